@@ -18,6 +18,7 @@ namespace engine {
 
 class Scene {
  public:
+  friend void KeepAcrossScenes(Object*);
   explicit Scene(std::string name) : name_(std::move(name)) {}
   ~Scene();
   const std::string& name() const { return name_; }
@@ -54,7 +55,8 @@ class App {
   static bool HasCurrent();
 
   // Runs one frame. In fast mode the clock (a TestClock) advances by 1/targetFrameRate first.
-  void Frame();
+  // dt (fast mode only) overrides the frame length.
+  void Frame(double dt = -1);
   // Runs frames until Quit() or the predicate (if any) says stop.
   void Run(const std::function<bool()>& stop = nullptr);
   void Quit();
@@ -105,7 +107,7 @@ class App {
   Internals& internals() { return *in_; }
 
  private:
-  void AdvanceTime();
+  void AdvanceTime(double dt);
   void RunStarts();
   void RunUpdates(bool late);
   void RunDelayed();

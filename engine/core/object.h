@@ -79,7 +79,7 @@ class Transform {
   unsigned version() const;
 
  private:
-  void Changed() { ++localVersion_; }
+  void Changed();
   Object& owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
@@ -153,12 +153,15 @@ class Component {
   friend class Object;
   friend class Scene;
   friend class App;
+  friend void Destroy(Component*, float);
+  friend void DestroyImmediate(Component*);
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
-  bool destroying_ = false;
+  bool destroying_ = false;  // Destroy was called: lookups skip it
+  bool destroyed_ = false;   // OnDisable/OnDestroy ran
   Lifetime lifetime_;
   std::unordered_map<std::string, std::function<void(const std::any&)>> messages_;
 };
@@ -227,6 +230,7 @@ class Object {
   friend class Component;
   friend class Scene;
   friend class App;
+  friend void KeepAcrossScenes(Object*);
   friend void Destroy(Object*, float);
   friend void DestroyImmediate(Object*);
   friend void Destroy(Component*, float);

@@ -1,0 +1,74 @@
+// State of the frame loop shared by the engine core's own files. Not for game code.
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+struct RoutineState {
+  const Component* host = nullptr;
+  Ref<Component> hostRef;
+  Routine::Handle root;
+  std::coroutine_handle<> leaf;  // the innermost suspended coroutine
+  Wait wait;
+  int waitFrame = 0;        // frame in which the wait began
+  bool waitInEndPhase = false;
+  bool running = false;
+  bool done = false;
+  ~RoutineState() {
+    if (root) root.destroy();
+  }
+};
+
+struct DelayedCall {
+  double due = 0;
+  double repeat = -1;  // >= 0 repeats with that period
+  Ref<Component> owner;
+  bool hasOwner = false;
+  std::string name;  // Invoke name; empty for CallLater
+  std::function<void()> fn;
+  long seq = 0;
+  bool cancelled = false;
+};
+
+struct PendingDestroy {
+  Ref<Object> object;
+  Ref<Component> component;
+  double due = 0;
+};
+
+struct App::Internals {
+  std::vector<std::shared_ptr<RoutineState>> routines;
+  RoutineState* current = nullptr;  // the routine being resumed
+  bool inEndPhase = false;
+
+  std::vector<DelayedCall> delayed;
+  long delayedSeq = 0;
+
+  std::vector<PendingDestroy> destroys;
+  std::vector<Ref<Component>> startQueue;
+
+  std::map<int, std::function<void()>> frameHooks;
+  std::map<int, std::function<void()>> endHooks;
+  int nextHookId = 1;
+
+  std::map<std::string, std::function<void()>> sceneBuilders;
+  std::string pendingScene;
+
+  std::vector<Ref<Component>> scratch;  // reused per pass to avoid allocation
+};
+
+// Stops every routine hosted by c (from object deactivation or destruction).
+void StopRoutinesOf(const Component* c);
+// Cancels Invoke calls owned by c.
+void CancelInvokesOf(const Component* c);
+
+}  // namespace engine

@@ -1,0 +1,500 @@
+#include "engine/core/object.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/app.h"
+#include "engine/core/app_internals.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+unsigned g_transformCounter = 0;
+
+std::set<std::string>& KnownMessages() {
+  static std::set<std::string> names;
+  return names;
+}
+
+// Components of o that are alive now, as Refs (callbacks may destroy any of them).
+std::vector<Ref<Component>> Snapshot(const Object& o) {
+  std::vector<Ref<Component>> out;
+  for (Component* c : o.components()) out.emplace_back(c);
+  return out;
+}
+
+void CollectSubtree(Object& o, std::vector<Ref<Object>>& out) {
+  out.emplace_back(&o);
+  for (auto& child : o.children()) CollectSubtree(*child, out);
+}
+
+}  // namespace
+
+// ---------------- Transform ----------------
+
+Mat4 Transform::localToWorld() const {
+  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  if (Transform* p = parent()) return p->localToWorld() * local;
+  return local;
+}
+
+Vec3 Transform::position() const {
+  if (Transform* p = parent()) return p->TransformPoint(localPosition_);
+  return localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  if (Transform* p = parent()) SetLocalPosition(p->InverseTransformPoint(world));
+  else SetLocalPosition(world);
+}
+
+Quat Transform::rotation() const {
+  if (Transform* p = parent()) return p->rotation() * localRotation_;
+  return localRotation_;
+}
+
+void Transform::SetRotation(Quat world) {
+  if (Transform* p = parent()) SetLocalRotation(p->rotation().Inverse() * world);
+  else SetLocalRotation(world);
+}
+
+Vec3 Transform::lossyScale() const {
+  if (Transform* p = parent()) return Vec3::Scale(p->lossyScale(), localScale_);
+  return localScale_;
+}
+
+Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent()) t = t->parent();
+  return const_cast<Transform*>(t);
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return &owner_.children_[index]->transform_;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Object* o = &owner_;
+  while (!path.empty()) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const Object* next = nullptr;
+    for (auto& c : o->children_)
+      if (!c->destroying_ && c->name_ == part) {
+        next = c.get();
+        break;
+      }
+    if (!next) return nullptr;
+    o = next;
+  }
+  return const_cast<Transform*>(&o->transform_);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  Object* self = &owner_;
+  Object* target = newParent ? &newParent->owner_ : nullptr;
+  if (target == self->parent_) return;
+  for (Object* p = target; p; p = p->parent_)
+    if (p == self) {
+      Log::Error("cannot parent " + Path() + " under its own descendant");
+      return;
+    }
+  Vec3 worldPos = position();
+  Quat worldRot = rotation();
+  Vec3 worldScale = lossyScale();
+  bool wasActive = self->activeInHierarchy();
+
+  // Move ownership.
+  std::vector<std::unique_ptr<Object>>& from =
+      self->parent_ ? self->parent_->children_ : self->scene_->roots_;
+  auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == self; });
+  std::unique_ptr<Object> owned = std::move(*it);
+  from.erase(it);
+  if (target) {
+    target->children_.push_back(std::move(owned));
+    self->scene_ = target->scene_;
+  } else {
+    Scene& scene = self->scene_ ? *self->scene_ : App::Current().activeScene();
+    scene.roots_.push_back(std::move(owned));
+    self->scene_ = &scene;
+  }
+  self->parent_ = target;
+  self->Walk([&](Object& o) {
+    o.scene_ = self->scene_;
+    return true;
+  });
+
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vec3 ps = target ? target->transform_.lossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
+  }
+  Changed();
+  self->ActivationChanged(wasActive);
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& list = owner_.parent_ ? owner_.parent_->children_ : owner_.scene_->roots_;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == &owner_) return static_cast<int>(i);
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& list = owner_.parent_ ? owner_.parent_->children_ : owner_.scene_->roots_;
+  int cur = GetSiblingIndex();
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (cur == index) return;
+  std::unique_ptr<Object> owned = std::move(list[cur]);
+  list.erase(list.begin() + cur);
+  list.insert(list.begin() + index, std::move(owned));
+  Changed();
+}
+
+void Transform::SetAsLastSibling() {
+  const auto& list = owner_.parent_ ? owner_.parent_->children_ : owner_.scene_->roots_;
+  SetSiblingIndex(static_cast<int>(list.size()) - 1);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t == other) return true;
+  return false;
+}
+
+std::string Transform::Path() const {
+  std::string path = owner_.name_;
+  for (const Object* p = owner_.parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+  return path;
+}
+
+unsigned Transform::version() const {
+  unsigned v = localVersion_;
+  for (const Object* p = owner_.parent_; p; p = p->parent_) v = std::max(v, p->transform_.localVersion_);
+  return v;
+}
+
+// A fresh global value, so that version() (the max over the chain) grows on any change
+// anywhere in the chain, also after a reparent.
+void Transform::Changed() { localVersion_ = ++g_transformCounter; }
+
+// ---------------- Component ----------------
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+const std::string& Component::name() const { return object_->name(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroying_ && object_ && object_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (!object_ || destroying_ || !object_->activeInHierarchy()) return;
+  if (value) {
+    if (!enabledCalled_ && awoken_) {
+      enabledCalled_ = true;
+      OnEnable();
+      if (!started_ && App::HasCurrent()) App::Current().internals().startQueue.emplace_back(this);
+    }
+  } else if (enabledCalled_) {
+    enabledCalled_ = false;
+    OnDisable();
+  }
+}
+
+void Component::RegisterMessage(const std::string& name, std::function<void(const std::any&)> handler) {
+  KnownMessages().insert(name);
+  messages_[name] = std::move(handler);
+}
+
+bool Component::Receive(const std::string& name, const std::any& arg) {
+  auto it = messages_.find(name);
+  if (it == messages_.end()) return false;
+  auto fn = it->second;  // the handler may re-register
+  fn(arg);
+  return true;
+}
+
+bool IsKnownMessage(const std::string& name) { return KnownMessages().count(name) != 0; }
+void DeclareMessage(const std::string& name) { KnownMessages().insert(name); }
+
+void Component::Invoke(const std::string& name, float seconds) { InvokeRepeating(name, seconds, -1); }
+
+void Component::InvokeRepeating(const std::string& name, float seconds, float repeatRate) {
+  if (!HasMessage(name)) {
+    Log::Error("Invoke of unregistered method \"" + name + "\" on " + object_->transform().Path());
+    return;
+  }
+  if (!App::HasCurrent()) return;
+  App::Internals& in = App::Current().internals();
+  DelayedCall call;
+  call.due = App::Current().timeState().time + seconds;
+  call.repeat = repeatRate;
+  call.owner = this;
+  call.hasOwner = true;
+  call.name = name;
+  call.seq = ++in.delayedSeq;
+  in.delayed.push_back(std::move(call));
+}
+
+void Component::CancelInvoke() { CancelInvokesOf(this); }
+
+void Component::CancelInvoke(const std::string& name) {
+  if (!App::HasCurrent()) return;
+  for (auto& c : App::Current().internals().delayed)
+    if (c.hasOwner && c.owner == this && c.name == name) c.cancelled = true;
+}
+
+bool Component::IsInvoking(const std::string& name) const {
+  if (!App::HasCurrent()) return false;
+  for (auto& c : App::Current().internals().delayed)
+    if (!c.cancelled && c.hasOwner && c.owner.get() == this && c.name == name) return true;
+  return false;
+}
+
+void CancelInvokesOf(const Component* comp) {
+  if (!App::HasCurrent()) return;
+  for (auto& c : App::Current().internals().delayed)
+    if (c.hasOwner && c.owner.get() == comp && !c.name.empty()) c.cancelled = true;
+}
+
+// ---------------- Object ----------------
+
+Object::Object(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() = default;
+
+Object* Object::Create(std::string name, Object* parent) {
+  auto owned = std::make_unique<Object>(std::move(name));
+  Object* raw = owned.get();
+  if (parent) {
+    raw->parent_ = parent;
+    raw->scene_ = parent->scene_;
+    parent->children_.push_back(std::move(owned));
+  } else {
+    Scene& scene = App::Current().activeScene();
+    raw->scene_ = &scene;
+    scene.roots_.push_back(std::move(owned));
+  }
+  return raw;
+}
+
+Scene* Object::scene() const { return scene_; }
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+std::vector<Component*> Object::components() const {
+  std::vector<Component*> out;
+  out.reserve(components_.size());
+  for (auto& c : components_)
+    if (!c->destroying_) out.push_back(c.get());
+  return out;
+}
+
+void Object::RunAwakeAndEnable(Component* c) {
+  Ref<Component> ref(c);
+  if (!activeInHierarchy() || c->destroying_) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+    if (!ref || c->destroying_ || !activeInHierarchy()) return;
+  }
+  if (c->enabled_ && !c->enabledCalled_) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+    if (ref && !c->started_ && App::HasCurrent()) App::Current().internals().startQueue.emplace_back(c);
+  }
+}
+
+Component* Object::AddComponent(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  raw->object_ = this;
+  components_.push_back(std::move(component));
+  RunAwakeAndEnable(raw);
+  return raw;
+}
+
+void Object::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = active;
+  ActivationChanged(was);
+}
+
+void Object::ActivationChanged(bool wasActive) {
+  bool now = activeInHierarchy();
+  if (now == wasActive) return;
+  std::vector<Ref<Object>> objects;
+  // Only objects whose own flag lets the change through are affected.
+  std::function<void(Object&)> collect = [&](Object& o) {
+    if (!o.activeSelf_ || o.destroying_) return;
+    objects.emplace_back(&o);
+    for (auto& c : o.children_) collect(*c);
+  };
+  if (activeSelf_ || !now) {
+    // Deactivation: this object (activeSelf may be false now) and its active descendants.
+    objects.emplace_back(this);
+    for (auto& c : children_) collect(*c);
+  }
+  for (auto& ref : objects) {
+    if (!ref) continue;
+    Object& o = *ref;
+    if (o.activeInHierarchy() != now) continue;  // changed again by a callback
+    for (auto& cref : Snapshot(o)) {
+      if (!cref) continue;
+      Component* c = cref.get();
+      if (now) {
+        o.RunAwakeAndEnable(c);
+      } else {
+        if (c->enabledCalled_) {
+          c->enabledCalled_ = false;
+          c->OnDisable();
+        }
+        if (cref) StopRoutinesOf(c);
+      }
+    }
+  }
+}
+
+void Object::SendMessage(const std::string& name, const std::any& arg) {
+  if (!IsKnownMessage(name)) {
+    Log::Error("SendMessage \"" + name + "\" to " + transform_.Path() + ": no component type registers it");
+    return;
+  }
+  for (auto& cref : Snapshot(*this))
+    if (cref) cref->Receive(name, arg);
+}
+
+void Object::BroadcastMessage(const std::string& name, const std::any& arg) {
+  if (!IsKnownMessage(name)) {
+    Log::Error("BroadcastMessage \"" + name + "\" to " + transform_.Path() + ": no component type registers it");
+    return;
+  }
+  std::vector<Ref<Object>> objects;
+  std::function<void(Object&)> collect = [&](Object& o) {
+    if (o.destroying_ || !o.activeInHierarchy()) return;
+    objects.emplace_back(&o);
+    for (auto& c : o.children_) collect(*c);
+  };
+  collect(*this);
+  for (auto& o : objects)
+    if (o)
+      for (auto& cref : Snapshot(*o))
+        if (cref) cref->Receive(name, arg);
+}
+
+void Object::Walk(const std::function<bool(Object&)>& fn) {
+  if (!fn(*this)) return;
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->Walk(fn);
+}
+
+void Object::FreeImmediate() {
+  std::vector<Ref<Object>> subtree;
+  CollectSubtree(*this, subtree);
+  for (auto& o : subtree) o->destroying_ = true;
+  auto eachComponent = [&](const std::function<void(Component&)>& fn) {
+    for (auto& o : subtree)
+      for (std::size_t i = 0; o && i < o->components_.size(); ++i) {
+        Ref<Component> c(o->components_[i].get());
+        if (!c->destroyed_) fn(*c);
+      }
+  };
+  // OnDisable on everything that was enabled, then OnDestroy on everything that woke.
+  eachComponent([](Component& c) {
+    if (c.enabledCalled_) {
+      c.enabledCalled_ = false;
+      c.OnDisable();
+    }
+  });
+  eachComponent([](Component& c) {
+    c.destroying_ = true;
+    StopRoutinesOf(&c);
+    CancelInvokesOf(&c);
+  });
+  eachComponent([](Component& c) {
+    c.destroyed_ = true;
+    if (c.awoken_) c.OnDestroy();
+  });
+  // Detach and free the whole subtree (if a callback freed it already, the Ref says so).
+  Ref<Object> self(this);
+  if (!self) return;
+  auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
+  if (it != list.end()) {
+    std::unique_ptr<Object> owned = std::move(*it);
+    list.erase(it);
+    owned.reset();
+  }
+}
+
+void DestroyImmediate(Object* object) {
+  if (!object) return;
+  Ref<Object> ref(object);
+  object->FreeImmediate();
+}
+
+void DestroyImmediate(Component* component) {
+  if (!component || !component->object_) return;
+  Object* o = component->object_;
+  Ref<Component> ref(component);
+  component->destroying_ = true;
+  if (!component->destroyed_) {
+    component->destroyed_ = true;
+    if (component->enabledCalled_) {
+      component->enabledCalled_ = false;
+      component->OnDisable();
+    }
+    StopRoutinesOf(component);
+    CancelInvokesOf(component);
+    if (component->awoken_ && ref) component->OnDestroy();
+  }
+  if (!ref) return;
+  auto it = std::find_if(o->components_.begin(), o->components_.end(),
+                         [&](auto& p) { return p.get() == component; });
+  if (it != o->components_.end()) o->components_.erase(it);
+}
+
+void Destroy(Object* object, float seconds) {
+  if (!object || !App::HasCurrent()) return;
+  App& app = App::Current();
+  if (seconds <= 0) {
+    // Gone from lookups now; freed (with its callbacks) at the end of the frame.
+    object->Walk([](Object& o) {
+      o.destroying_ = true;
+      return true;
+    });
+  }
+  PendingDestroy p;
+  p.object = object;
+  p.due = app.timeState().time + (seconds > 0 ? seconds : 0);
+  app.internals().destroys.push_back(std::move(p));
+}
+
+void Destroy(Component* component, float seconds) {
+  if (!component || !App::HasCurrent()) return;
+  App& app = App::Current();
+  if (seconds <= 0) component->destroying_ = true;
+  PendingDestroy p;
+  p.component = component;
+  p.due = app.timeState().time + (seconds > 0 ? seconds : 0);
+  app.internals().destroys.push_back(std::move(p));
+}
+
+}  // namespace engine
