@@ -1,0 +1,164 @@
+#include "engine/fx/particle_system.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/time.h"
+
+namespace engine::fx {
+
+template <class F>
+void ParticleSystem::ForTree(bool withChildren, F f) {
+  if (!withChildren) {
+    f(*this);
+    return;
+  }
+  for (ParticleSystem* p : object().GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  ForTree(withChildren, [](ParticleSystem& p) {
+    if (p.paused_) {
+      p.paused_ = false;
+      return;
+    }
+    if (p.playing_ && p.emitting_) return;
+    p.playing_ = p.emitting_ = true;
+    p.time_ = 0;
+    p.age_ = 0;
+    p.aliveUntil_ = 0;
+  });
+}
+
+void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
+  ForTree(withChildren, [behavior](ParticleSystem& p) {
+    p.emitting_ = false;
+    p.paused_ = false;
+    if (behavior == StopBehavior::StopEmittingAndClear || !p.hasParticles()) {
+      p.playing_ = false;
+      p.aliveUntil_ = p.age_;
+      p.time_ = 0;
+    }
+  });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+  ForTree(withChildren, [](ParticleSystem& p) {
+    if (p.playing_) p.paused_ = true;
+  });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  ForTree(withChildren, [](ParticleSystem& p) { p.aliveUntil_ = p.age_; });
+}
+
+void ParticleSystem::Awake() {
+  if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::Update() {
+  if (!playing_ || paused_) return;
+  float dt = Time::deltaTime();
+  age_ += dt;
+  if (emitting_) {
+    time_ += dt;
+    aliveUntil_ = age_ + startLifetime;
+    if (time_ >= duration) {
+      if (loop && duration > 0) time_ = std::fmod(time_, duration);
+      else emitting_ = false, time_ = duration;
+    }
+  }
+  // A system that no longer emits stops playing once its last particle died.
+  if (!emitting_ && !hasParticles()) playing_ = false;
+}
+
+std::string ParticleSystem::Describe() const {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "particles %s speed=%g size=%g", isPlaying() ? "playing" : "stopped",
+                startSpeed, startSize);
+  return buf;
+}
+
+namespace {
+
+ParticleSystemDef ParseNode(const nlohmann::json& j, const std::string& asset, const std::string& where) {
+  auto fail = [&](const std::string& why) {
+    return std::runtime_error("particle system '" + asset + "' at " + where + ": " + why);
+  };
+  if (!j.is_object()) throw fail("not a JSON object");
+  ParticleSystemDef d;
+  auto number = [&](const char* key, float& out) {
+    if (auto it = j.find(key); it != j.end()) {
+      if (!it->is_number()) throw fail(std::string("\"") + key + "\" must be a number");
+      out = it->get<float>();
+    }
+  };
+  auto boolean = [&](const char* key, bool& out) {
+    if (auto it = j.find(key); it != j.end()) {
+      if (!it->is_boolean()) throw fail(std::string("\"") + key + "\" must be true or false");
+      out = it->get<bool>();
+    }
+  };
+  if (auto it = j.find("name"); it != j.end()) {
+    if (!it->is_string()) throw fail("\"name\" must be a string");
+    d.name = it->get<std::string>();
+  }
+  number("duration", d.duration);
+  number("startSpeed", d.startSpeed);
+  number("startSize", d.startSize);
+  number("startLifetime", d.startLifetime);
+  boolean("loop", d.loop);
+  boolean("playOnAwake", d.playOnAwake);
+  if (auto it = j.find("materials"); it != j.end()) {
+    if (!it->is_array()) throw fail("\"materials\" must be a list of names");
+    for (auto& m : *it) {
+      if (!m.is_string()) throw fail("\"materials\" must be a list of names");
+      d.materials.push_back(m.get<std::string>());
+    }
+  }
+  if (auto it = j.find("position"); it != j.end()) {
+    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+        !(*it)[2].is_number())
+      throw fail("\"position\" must be [x, y, z]");
+    d.position = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+  }
+  if (auto it = j.find("children"); it != j.end()) {
+    if (!it->is_array()) throw fail("\"children\" must be a list");
+    for (size_t i = 0; i < it->size(); ++i)
+      d.children.push_back(ParseNode((*it)[i], asset, where + "/children[" + std::to_string(i) + "]"));
+  }
+  return d;
+}
+
+}  // namespace
+
+ParticleSystemDef ParseParticleSystem(std::string_view json, const std::string& assetName) {
+  nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+  if (j.is_discarded()) throw std::runtime_error("particle system '" + assetName + "': malformed JSON");
+  ParticleSystemDef d = ParseNode(j, assetName, "root");
+  if (d.name.empty()) d.name = assetName;
+  return d;
+}
+
+Object* BuildParticleSystem(const ParticleSystemDef& def, Object* parent) {
+  Object* o = Object::Create(def.name.empty() ? "ParticleSystem" : def.name, parent);
+  o->transform().SetLocalPosition(def.position);
+  auto* p = o->AddComponent<ParticleSystem>();
+  p->duration = def.duration;
+  p->loop = def.loop;
+  p->startSpeed = def.startSpeed;
+  p->startSize = def.startSize;
+  p->startLifetime = def.startLifetime;
+  p->playOnAwake = def.playOnAwake;
+  p->materials = def.materials;
+  // AddComponent ran Awake with the defaults; play according to the asset instead.
+  if (def.playOnAwake) p->Play(false);
+  else p->Stop(false, ParticleSystem::StopBehavior::StopEmittingAndClear);
+  for (const auto& c : def.children) BuildParticleSystem(c, o);
+  return o;
+}
+
+}  // namespace engine::fx

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "engine/fx/effects.h"
+#include "engine/fx/particle_system.h"
+#include "engine/testing/world.h"
+
+namespace engine::fx {
+namespace {
+
+class FxTest : public ::testing::Test {
+ protected:
+  testing::World world;
+};
+
+TEST_F(FxTest, ParticleSystemPlayStopClearWithChildren) {
+  auto def = ParseParticleSystem(R"({"name":"Burst","duration":1,"loop":false,"startLifetime":0.5,
+      "children":[{"name":"Sparks","startSpeed":2,"materials":["spark"]}]})", "fx/Burst.json");
+  Object* root = BuildParticleSystem(def);
+  auto* burst = root->GetComponent<ParticleSystem>();
+  auto* sparks = root->Find("Sparks")->GetComponent<ParticleSystem>();
+  EXPECT_EQ(sparks->materials, std::vector<std::string>{"spark"});
+  EXPECT_TRUE(burst->isPlaying());
+  EXPECT_TRUE(sparks->isPlaying());
+
+  burst->Pause();
+  EXPECT_TRUE(sparks->isPaused());
+  burst->Play();
+  EXPECT_TRUE(sparks->isPlaying());
+
+  world.Advance(1.1);  // one non-looping cycle: no longer emits, particles still alive
+  EXPECT_FALSE(burst->isEmitting());
+  EXPECT_TRUE(burst->isPlaying());
+  world.Advance(0.6);
+  EXPECT_FALSE(burst->isPlaying());
+  EXPECT_TRUE(sparks->isPlaying());  // a looping child goes on
+
+  burst->Stop();  // stop emitting: live particles stay a while
+  EXPECT_FALSE(sparks->isEmitting());
+  EXPECT_TRUE(sparks->hasParticles());
+  burst->Clear();
+  EXPECT_FALSE(sparks->hasParticles());
+  sparks->Play(false);
+  sparks->Stop(false, ParticleSystem::StopBehavior::StopEmittingAndClear);
+  EXPECT_FALSE(sparks->isPlaying());
+}
+
+TEST_F(FxTest, MalformedDefinitionsNameTheAsset) {
+  for (const char* bad : {"{", "[]", R"({"duration":"long"})", R"({"children":[{"loop":1}]})",
+                          R"({"position":[1,2]})", R"({"materials":[3]})"}) {
+    try {
+      ParseParticleSystem(bad, "fx/Bad.json");
+      ADD_FAILURE() << bad;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("fx/Bad.json"), std::string::npos) << e.what();
+    }
+  }
+}
+
+struct LifetimeCase {
+  float delay, duration;
+  double at;
+  bool exists, visible;
+};
+
+class EffectLifetime : public FxTest, public ::testing::WithParamInterface<LifetimeCase> {};
+
+TEST_P(EffectLifetime, HiddenDuringDelayDestroyedAfterDuration) {
+  const auto& c = GetParam();
+  Object* host = Object::Create("Host");
+  int id = Effects::Attach(Object::Create("Glow"), &host->transform(), {0, 1, 0}, c.duration, {}, c.delay);
+  world.Advance(c.at);
+  Object* fx = Effects::Find(id);
+  EXPECT_EQ(fx != nullptr, c.exists);
+  if (fx) {
+    EXPECT_EQ(fx->activeSelf(), c.visible);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EffectLifetime,
+                         ::testing::Values(LifetimeCase{0.5f, 2, 0.3, true, false},
+                                           LifetimeCase{0.5f, 2, 1.0, true, true},
+                                           LifetimeCase{0.5f, 2, 2.2, false, false},
+                                           LifetimeCase{0, 3, 2.9, true, true},
+                                           LifetimeCase{0, 3, 3.2, false, false},
+                                           LifetimeCase{0, 0, 30, true, true}));
+
+TEST_F(FxTest, AttachPlacesScalesAndDestroysById) {
+  Object* host = Object::Create("Host");
+  host->transform().SetLocalScale({2, 2, 2});
+  int a = Effects::Attach(Object::Create("A"), &host->transform(), {1, 0, 0});
+  int b = Effects::Attach(Object::Create("B"), &host->transform(), {}, 3, {0.5f, 0.5f, 0.5f});
+  EXPECT_EQ(b, a + 1);
+  EXPECT_EQ(Effects::Find(a)->transform().lossyScale(), Vec3(1, 1, 1));
+  EXPECT_EQ(Effects::Find(b)->transform().lossyScale(), Vec3(0.5f, 0.5f, 0.5f));
+  EXPECT_EQ(Effects::Find(a)->transform().position(), Vec3(2, 0, 0));
+  EXPECT_TRUE(Effects::Destroy(a));
+  EXPECT_FALSE(Effects::Destroy(a));
+  EXPECT_EQ(Effects::Find(a), nullptr);
+  EXPECT_EQ(Effects::Attach(nullptr, &host->transform()), 0);
+}
+
+TEST_F(FxTest, HidingTheHostEndsTheEffectButNotDuringItsDelay) {
+  Object* host = Object::Create("Host");
+  int shown = Effects::Attach(Object::Create("Shown"), &host->transform(), {}, 5);
+  int delayed = Effects::Attach(Object::Create("Delayed"), &host->transform(), {}, 5, {}, 1);
+  host->SetActive(false);
+  world.StepFrames(1);
+  EXPECT_EQ(Effects::Find(shown), nullptr);
+  ASSERT_NE(Effects::Find(delayed), nullptr);
+  host->SetActive(true);
+  world.Advance(1.2);
+  ASSERT_NE(Effects::Find(delayed), nullptr);
+  EXPECT_TRUE(Effects::Find(delayed)->activeInHierarchy());
+  host->SetActive(false);
+  world.StepFrames(1);
+  EXPECT_EQ(Effects::Find(delayed), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::fx
