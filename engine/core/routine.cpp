@@ -136,6 +136,9 @@ int RunningRoutineCount(const Component* host) {
 // Called by the frame loop: resumes routines whose wait is over in this phase and drops the
 // finished ones (never while one of them is running).
 void RunRoutinePhase(App& app, bool endPhase) {
+  // Frame times are sums of 1/rate steps; without a tolerance a wait of exactly n frames would
+  // end one frame late.
+  constexpr double kEpsilon = 1e-6;
   App::Internals& in = app.internals();
   const auto& ts = app.timeState();
   in.inEndPhase = endPhase;
@@ -155,8 +158,8 @@ void RunRoutinePhase(App& app, bool endPhase) {
       case WaitKind::None: ready = false; break;
       case WaitKind::NextFrame: ready = !endPhase && later; break;
       case WaitKind::EndOfFrame: ready = endPhase && (later || !s->waitInEndPhase); break;
-      case WaitKind::Seconds: ready = !endPhase && later && ts.time >= w.until; break;
-      case WaitKind::RealSeconds: ready = !endPhase && later && Time::realtimeSinceStartupAsDouble() >= w.until; break;
+      case WaitKind::Seconds: ready = !endPhase && later && ts.time + kEpsilon >= w.until; break;
+      case WaitKind::RealSeconds: ready = !endPhase && later && Time::realtimeSinceStartupAsDouble() + kEpsilon >= w.until; break;
       case WaitKind::Until: ready = !endPhase && later && w.predicate && w.predicate(); break;
       case WaitKind::While: ready = !endPhase && later && (!w.predicate || !w.predicate()); break;
     }

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/testing/world.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string tag = "r") : tag_(std::move(tag)) {}
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { if (logUpdates) Note("Update"); }
+  void LateUpdate() override { if (logUpdates) Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Unpause"); }
+  bool logUpdates = true;
+
+ private:
+  void Note(const char* what) { g_log.push_back(tag_ + ":" + what); }
+  std::string tag_;
+};
+
+struct LifecycleTest : ::testing::Test {
+  void SetUp() override { g_log.clear(); }
+  engine::testing::World world;
+};
+
+TEST_F(LifecycleTest, OrderOnActiveObject) {
+  Object* o = Object::Create("a");
+  o->AddComponent<Recorder>();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+  world.StepFrames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnActivation) {
+  Object* parent = Object::Create("p");
+  parent->SetActive(false);
+  Object* child = Object::Create("c", parent);
+  child->AddComponent<Recorder>();
+  world.StepFrames(2);
+  EXPECT_TRUE(g_log.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+  g_log.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r:OnDisable"}));
+  g_log.clear();
+  // An inactive child stays untouched when the parent toggles.
+  child->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButDoesNotEnableOrStart) {
+  Object* o = Object::Create("a");
+  o->SetActive(false);
+  auto* r = o->AddComponent<Recorder>();
+  r->SetEnabled(false);
+  o->SetActive(true);
+  world.StepFrames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r:Awake"}));
+  r->SetEnabled(true);
+  world.StepFrames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, StartRunsOnceAcrossReenable) {
+  Object* o = Object::Create("a");
+  auto* r = o->AddComponent<Recorder>();
+  r->logUpdates = false;
+  world.StepFrames(1);
+  o->SetActive(false);
+  o->SetActive(true);
+  world.StepFrames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:OnDisable", "r:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyAtEndOfFrameAndRefBecomesNull) {
+  Object* o = Object::Create("a");
+  Object* child = Object::Create("b", o);
+  auto* r = child->AddComponent<Recorder>();
+  r->logUpdates = false;
+  Ref<Object> ref(o);
+  Ref<Recorder> rref(r);
+  world.StepFrames(1);
+  g_log.clear();
+  Destroy(o);
+  EXPECT_TRUE(ref != nullptr);  // still there until the end of the frame
+  EXPECT_EQ(FindObject("a"), nullptr);  // but gone from lookups
+  EXPECT_TRUE(g_log.empty());
+  world.StepFrames(1);
+  EXPECT_TRUE(ref == nullptr);
+  EXPECT_TRUE(rref == nullptr);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyImmediateAndDelayedDestroy) {
+  Object* a = Object::Create("a");
+  Ref<Object> ra(a);
+  DestroyImmediate(a);
+  EXPECT_TRUE(ra == nullptr);
+
+  Object* b = Object::Create("b");
+  Ref<Object> rb(b);
+  Destroy(b, 1.0f);
+  world.Advance(0.9);
+  EXPECT_TRUE(rb != nullptr);
+  world.Advance(0.2);
+  EXPECT_TRUE(rb == nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyComponentOnly) {
+  Object* o = Object::Create("a");
+  auto* r = o->AddComponent<Recorder>();
+  Ref<Recorder> ref(r);
+  Destroy(r);
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+  EXPECT_TRUE(ref != nullptr);
+  world.StepFrames(1);
+  EXPECT_TRUE(ref == nullptr);
+  EXPECT_TRUE(Ref<Object>(o) != nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
+  struct Spawner : Component {
+    void Update() override {
+      if (!done) {
+        done = true;
+        AddComponent<Recorder>("late")->logUpdates = false;
+      }
+    }
+    bool done = false;
+  };
+  Object::Create("a")->AddComponent<Spawner>();
+  world.StepFrames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
+  world.StepFrames(1);
+  EXPECT_EQ(g_log.back(), "late:Start");
+}
+
+TEST_F(LifecycleTest, PauseAndBackgroundStopGameTime) {
+  Object::Create("a")->AddComponent<Recorder>()->logUpdates = false;
+  world.StepFrames(3);
+  float game = Time::time();
+  float real = Time::realtimeSinceStartup();
+  int64_t wall = Time::WallUtcMilliseconds();
+  world.Background(100);
+  world.StepFrames(1);
+  EXPECT_NEAR(Time::time() - game, 1.0f / 30, 1e-4);
+  EXPECT_NEAR(Time::realtimeSinceStartup() - real, 100.0f + 1.0f / 30, 1e-3);
+  EXPECT_NEAR(static_cast<double>(Time::WallUtcMilliseconds() - wall), 100033.0, 2.0);
+  EXPECT_NE(std::find(g_log.begin(), g_log.end(), "r:Pause"), g_log.end());
+  EXPECT_EQ(g_log.back(), "r:Unpause");
+}
+
+TEST_F(LifecycleTest, TimeScaleAndDeltaCap) {
+  world.StepFrames(1);
+  Time::SetTimeScale(2);
+  float t = Time::time();
+  world.StepFrames(3);
+  EXPECT_NEAR(Time::time() - t, 0.2f, 1e-4);
+  EXPECT_NEAR(Time::deltaTime(), 2.0f / 30, 1e-5);
+  Time::SetTimeScale(1);
+  world.app().Frame(5.0);  // a long frame is capped
+  EXPECT_NEAR(Time::deltaTime(), Time::maximumDeltaTime(), 1e-5);
+}
+
+TEST_F(LifecycleTest, GetComponentVariants) {
+  struct A : Component {};
+  struct B : A {};
+  Object* root = Object::Create("root");
+  Object* mid = Object::Create("mid", root);
+  Object* leaf = Object::Create("leaf", mid);
+  auto* b = leaf->AddComponent<B>();
+  auto* a = mid->AddComponent<A>();
+  EXPECT_EQ(leaf->GetComponent<A>(), b);  // subclasses match
+  EXPECT_EQ(root->GetComponentInChildren<A>(), a);  // pre-order
+  EXPECT_EQ(root->GetComponentsInChildren<A>().size(), 2u);
+  EXPECT_EQ(leaf->GetComponentInParent<A>(), b);
+  mid->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<A>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<A>(true), a);
+  EXPECT_EQ(root->Find("mid/leaf"), leaf);
+  EXPECT_EQ(leaf->transform().Path(), "root/mid/leaf");
+  EXPECT_EQ(FindObject("root/mid/leaf"), nullptr);  // scene lookups find active objects only
+}
+
+TEST_F(LifecycleTest, MessagesReachRegisteredComponentsOnly) {
+  struct Listener : Component {
+    Listener() { RegisterMessage("OnClick", &Listener::OnClick); RegisterMessage("OnSelect", &Listener::OnSelect); }
+    void OnClick() { ++clicks; }
+    void OnSelect(bool v) { selected = v; }
+    int clicks = 0;
+    bool selected = false;
+  };
+  struct Other : Component {};
+  Object* o = Object::Create("a");
+  auto* l1 = o->AddComponent<Listener>();
+  o->AddComponent<Other>();
+  auto* l2 = o->AddComponent<Listener>();
+  o->SendMessage("OnClick");
+  o->SendMessage("OnSelect", true);
+  EXPECT_EQ(l1->clicks, 1);
+  EXPECT_EQ(l2->clicks, 1);
+  EXPECT_TRUE(l2->selected);
+  LogCapture cap;
+  o->SendMessage("NoSuchMessage");
+  EXPECT_TRUE(cap.Contains("NoSuchMessage", LogLevel::Error));
+}
+
+TEST_F(LifecycleTest, InvokeAndCancel) {
+  struct Caller : Component {
+    Caller() { RegisterMessage("Tick", &Caller::Tick); }
+    void Tick() { ++ticks; }
+    int ticks = 0;
+  };
+  auto* c = Object::Create("a")->AddComponent<Caller>();
+  c->Invoke("Tick", 0.5f);
+  EXPECT_TRUE(c->IsInvoking("Tick"));
+  world.Advance(0.4);
+  EXPECT_EQ(c->ticks, 0);
+  world.Advance(0.2);
+  EXPECT_EQ(c->ticks, 1);
+  EXPECT_FALSE(c->IsInvoking("Tick"));
+  c->InvokeRepeating("Tick", 0, 0.25f);
+  world.Advance(1.0);
+  EXPECT_GE(c->ticks, 5);
+  c->CancelInvoke();
+  int n = c->ticks;
+  world.Advance(1.0);
+  EXPECT_EQ(c->ticks, n);
+  LogCapture cap;
+  c->Invoke("Missing", 0);
+  EXPECT_TRUE(cap.Contains("Missing", LogLevel::Error));
+}
+
+TEST_F(LifecycleTest, ReparentKeepsWorldPosition) {
+  Object* a = Object::Create("a");
+  a->transform().SetLocalPosition({10, 0, 0});
+  a->transform().SetLocalScale({2, 2, 1});
+  Object* b = Object::Create("b");
+  b->transform().SetLocalPosition({4, 6, 0});
+  b->transform().SetParent(&a->transform());
+  EXPECT_NEAR(b->transform().position().x, 4, 1e-5);
+  EXPECT_NEAR(b->transform().localPosition().x, -3, 1e-5);
+  EXPECT_NEAR(b->transform().localPosition().y, 3, 1e-5);
+  unsigned v = b->transform().version();
+  a->transform().Translate({1, 0, 0});
+  EXPECT_GT(b->transform().version(), v);
+  EXPECT_NEAR(b->transform().position().x, 5, 1e-5);
+}
+
+TEST_F(LifecycleTest, ScenesSwapAtEndOfFrameAndKeepPersistentRoots) {
+  int built = 0;
+  world.app().RegisterScene("Town", [&] { ++built; Object::Create("townRoot"); });
+  Object* keep = Object::Create("keep");
+  KeepAcrossScenes(keep);
+  Object::Create("old");
+  world.app().LoadScene("Town");
+  EXPECT_NE(FindObject("old"), nullptr);
+  world.StepFrames(1);
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(FindObject("old"), nullptr);
+  EXPECT_NE(FindObject("keep"), nullptr);
+  EXPECT_NE(FindObject("townRoot"), nullptr);
+}
+
+}  // namespace
