@@ -1,0 +1,279 @@
+#include "engine/core/files.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/core/reset.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+struct Folders {
+  std::string data;
+  std::string install;
+};
+
+Folders& TheFolders() {
+  static Folders folders;
+  return folders;
+}
+
+const bool kResetRegistered = [] {
+  AddResetHook([] { TheFolders() = Folders{}; });
+  return true;
+}();
+
+bool Fail(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+  return false;
+}
+
+std::string Errno(std::string_view what, const std::string& path) {
+  return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+// Closes a descriptor on every road out of a function.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { Close(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  int Close() {
+    int rc = 0;
+    if (fd_ >= 0) rc = ::close(fd_);
+    fd_ = -1;
+    return rc;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Reads the whole file, feeding each chunk to `sink`.
+template <class Sink>
+bool ReadChunks(const std::string& path, Sink sink, std::string* error) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) return Fail(error, Errno("cannot open", path));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return Fail(error, Errno("cannot stat", path));
+  if (!S_ISREG(st.st_mode)) return Fail(error, "not a regular file: " + path);
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Fail(error, Errno("cannot read", path));
+    }
+    if (n == 0) return true;
+    sink(std::string_view(buf, static_cast<std::size_t>(n)));
+  }
+}
+
+std::string Hex(const unsigned char* data, unsigned len) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(len * 2);
+  for (unsigned i = 0; i < len; ++i) {
+    out.push_back(digits[data[i] >> 4]);
+    out.push_back(digits[data[i] & 15]);
+  }
+  return out;
+}
+
+struct Md5 {
+  Md5() : ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free) { EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr); }
+  void Update(std::string_view bytes) { EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()); }
+  std::string Final() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    EVP_DigestFinal_ex(ctx.get(), digest, &len);
+    return Hex(digest, len);
+  }
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx;
+};
+
+bool IsRealDirectory(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RemoveAll(const fs::path& path, std::string* error) {
+  std::error_code ec;
+  // remove_all does not follow links: a link is removed, its target left alone.
+  fs::remove_all(path, ec);
+  if (ec) return Fail(error, "cannot remove " + path.string() + ": " + ec.message());
+  return true;
+}
+
+}  // namespace
+
+const std::string& Files::DataFolder() { return TheFolders().data; }
+void Files::SetDataFolder(std::string path) { TheFolders().data = std::move(path); }
+const std::string& Files::InstallFolder() { return TheFolders().install; }
+void Files::SetInstallFolder(std::string path) { TheFolders().install = std::move(path); }
+
+std::optional<std::string> Files::JoinUnder(std::string_view root, std::string_view relative,
+                                            std::string* error) {
+  auto reject = [&](std::string_view why) -> std::optional<std::string> {
+    Fail(error, "bad path \"" + std::string(relative) + "\": " + std::string(why));
+    return std::nullopt;
+  };
+  if (root.empty()) return reject("no root folder set");
+  if (relative.empty()) return reject("empty");
+  if (relative.find('\0') != std::string_view::npos) return reject("contains NUL");
+  if (relative.find('\\') != std::string_view::npos) return reject("contains a backslash");
+  if (relative.front() == '/') return reject("absolute");
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string_view::npos) end = relative.size();
+    std::string_view part = relative.substr(start, end - start);
+    if (part.empty()) return reject("empty component");
+    if (part == "." || part == "..") return reject("\".\" or \"..\" component");
+    start = end + 1;
+  }
+  std::string out(root);
+  if (out.back() != '/') out.push_back('/');
+  out.append(relative);
+  return out;
+}
+
+std::optional<std::string> Files::ReadFile(const std::string& path, std::string* error) {
+  std::string out;
+  if (!ReadChunks(path, [&](std::string_view chunk) { out.append(chunk); }, error)) return std::nullopt;
+  return out;
+}
+
+bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+  fs::path target(path);
+  fs::path parent = target.parent_path();
+  if (!parent.empty() && !MakeDirs(parent.string(), error)) return false;
+
+  std::string temp = path + ".tmp.XXXXXX";
+  Fd fd(::mkstemp(temp.data()));
+  if (!fd.ok()) return Fail(error, Errno("cannot create a temporary file for", path));
+  auto fail = [&](std::string text) {
+    ::unlink(temp.c_str());
+    return Fail(error, std::move(text));
+  };
+  if (::fchmod(fd.get(), 0644) != 0) return fail(Errno("cannot set the mode of", temp));
+  if (!WriteAll(fd.get(), bytes)) return fail(Errno("cannot write", temp));
+  if (::fsync(fd.get()) != 0) return fail(Errno("cannot flush", temp));
+  if (fd.Close() != 0) return fail(Errno("cannot close", temp));
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(Errno("cannot rename over", path));
+  // The rename itself is durable only once the folder is flushed.
+  std::string dir = parent.empty() ? "." : parent.string();
+  Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.ok()) ::fsync(dirFd.get());
+  return true;
+}
+
+bool Files::Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool Files::MakeDirs(const std::string& path, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec) return Fail(error, "cannot create folder " + path + ": " + ec.message());
+  if (!fs::is_directory(path, ec)) return Fail(error, "not a folder: " + path);
+  return true;
+}
+
+bool Files::Remove(const std::string& path, std::string* error) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  if (ec) return Fail(error, "cannot remove " + path + ": " + ec.message());
+  return true;
+}
+
+std::vector<std::string> Files::ListFiles(const std::string& root, std::string* error) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    Fail(error, "not a folder: " + root);
+    return out;
+  }
+  fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code statEc;
+    if (it->symlink_status(statEc).type() == fs::file_type::regular) {
+      out.push_back(fs::relative(it->path(), root, statEc).generic_string());
+    }
+  }
+  if (ec) Fail(error, "cannot list " + root + ": " + ec.message());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool Files::RemoveTree(const std::string& root, std::string_view relative, std::string* error) {
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) return Fail(error, "not a folder: " + root);
+  if (relative.empty()) {
+    fs::directory_iterator it(root, ec), end;
+    std::vector<fs::path> entries;
+    for (; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    if (ec) return Fail(error, "cannot list " + root + ": " + ec.message());
+    for (const auto& entry : entries) {
+      if (!RemoveAll(entry, error)) return false;
+    }
+    return true;
+  }
+  auto joined = JoinUnder(root, relative, error);
+  if (!joined) return false;
+  // Every folder between root and the target must be a real folder: a link there could lead
+  // the removal out of root.
+  std::string prefix = root;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t slash = relative.find('/', start);
+    if (slash == std::string_view::npos) break;
+    prefix = *JoinUnder(root, relative.substr(0, slash));
+    if (!Exists(prefix)) return true;
+    if (!IsRealDirectory(prefix)) return Fail(error, "refusing to remove through a link or file: " + prefix);
+    start = slash + 1;
+  }
+  if (!Exists(*joined)) return true;
+  return RemoveAll(*joined, error);
+}
+
+std::string Files::Md5Hex(std::string_view bytes) {
+  Md5 md5;
+  md5.Update(bytes);
+  return md5.Final();
+}
+
+std::optional<std::string> Files::Md5OfFile(const std::string& path, std::string* error) {
+  Md5 md5;
+  if (!ReadChunks(path, [&](std::string_view chunk) { md5.Update(chunk); }, error)) return std::nullopt;
+  return md5.Final();
+}
+
+}  // namespace engine
