@@ -1,0 +1,236 @@
+#include "engine/net/fetch.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/net/curl_global.h"
+#include "engine/net/transfers.h"
+
+namespace engine::net {
+
+namespace {
+
+constexpr const char* kAborted = "Request aborted";
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view Trim(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A name or value with CR, LF or NUL would let the caller's text forge further headers.
+bool IsSafeHeaderText(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == s.npos; }
+
+bool HasHeader(const Headers& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return EqualsNoCase(h.first, name); });
+}
+
+}  // namespace
+
+std::shared_ptr<Fetch> Fetch::Get(std::string url, double timeoutSeconds) {
+  return Start(std::move(url), {}, false, {}, timeoutSeconds);
+}
+
+std::shared_ptr<Fetch> Fetch::PostForm(std::string url, const Form& form, double timeoutSeconds) {
+  return Start(std::move(url), form.Encode(), true, {{"Content-Type", "application/x-www-form-urlencoded"}},
+               timeoutSeconds);
+}
+
+std::shared_ptr<Fetch> Fetch::PostRaw(std::string url, std::string body, const Headers& headers,
+                                      double timeoutSeconds) {
+  Headers all = headers;
+  if (!HasHeader(all, "Content-Type")) all.emplace_back("Content-Type", "application/octet-stream");
+  return Start(std::move(url), std::move(body), true, all, timeoutSeconds);
+}
+
+std::shared_ptr<Fetch> Fetch::Start(std::string url, std::string body, bool post, const Headers& headers,
+                                    double timeoutSeconds) {
+  EnsureCurlGlobal();
+  std::shared_ptr<Fetch> f(new Fetch());
+  f->url_ = std::move(url);
+  f->requestBody_ = std::move(body);
+  auto transfers = Transfers::Current(true);
+  f->transfers_ = transfers;
+
+  // Input errors end the fetch like a transport error, in the next poll.
+  auto fail = [&](std::string message) {
+    f->error_ = std::move(message);
+    transfers->AddFailed(f.get(), CURLE_OK);
+    return f;
+  };
+  if (f->url_.find('\0') != std::string::npos) return fail("Invalid URL: contains a NUL character");
+  for (const auto& [name, value] : headers) {
+    if (name.empty() || !IsSafeHeaderText(name) || name.find(':') != std::string::npos || !IsSafeHeaderText(value))
+      return fail("Invalid request header \"" + name + "\"");
+  }
+
+  f->easy_ = curl_easy_init();
+  if (!f->easy_) {
+    transfers->AddFailed(f.get(), CURLE_OUT_OF_MEMORY);
+    return f;
+  }
+  CURL* e = f->easy_;
+  CURLcode code = CURLE_OK;
+  auto set = [&](CURLoption option, auto value) {
+    if (code == CURLE_OK) code = curl_easy_setopt(e, option, value);
+  };
+  set(CURLOPT_URL, f->url_.c_str());
+  set(CURLOPT_PRIVATE, static_cast<void*>(f.get()));
+  set(CURLOPT_ERRORBUFFER, f->errorBuffer_);
+  set(CURLOPT_NOSIGNAL, 1L);
+  // Addresses come from content and servers: never let one reach file:// or other schemes.
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_SSL_VERIFYPEER, 1L);
+  set(CURLOPT_SSL_VERIFYHOST, 2L);
+  set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  set(CURLOPT_WRITEFUNCTION, &Fetch::OnBody);
+  set(CURLOPT_WRITEDATA, static_cast<void*>(f.get()));
+  set(CURLOPT_HEADERFUNCTION, &Fetch::OnHeader);
+  set(CURLOPT_HEADERDATA, static_cast<void*>(f.get()));
+  if (timeoutSeconds > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000.0 + 0.5));
+  if (post) {
+    set(CURLOPT_POST, 1L);
+    set(CURLOPT_POSTFIELDS, f->requestBody_.data());
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(f->requestBody_.size()));
+  }
+  for (const auto& [name, value] : headers) {
+    std::string line = value.empty() ? name + ";" : name + ": " + value;
+    if (curl_slist* next = curl_slist_append(f->requestHeaders_, line.c_str())) f->requestHeaders_ = next;
+    else code = CURLE_OUT_OF_MEMORY;
+  }
+  if (post) {
+    // No "Expect: 100-continue" round trip before a larger body.
+    if (curl_slist* next = curl_slist_append(f->requestHeaders_, "Expect:")) f->requestHeaders_ = next;
+    else code = CURLE_OUT_OF_MEMORY;
+  }
+  if (f->requestHeaders_) set(CURLOPT_HTTPHEADER, f->requestHeaders_);
+
+  if (code != CURLE_OK) transfers->AddFailed(f.get(), code);
+  else transfers->Add(f.get());
+  return f;
+}
+
+Fetch::~Fetch() { Dispose(); }
+
+float Fetch::progress() const {
+  if (done_) return 1.0f;
+  if (expectedLength_ <= 0) return 0.0f;
+  double p = static_cast<double>(body_.size()) / static_cast<double>(expectedLength_);
+  return static_cast<float>(std::min(p, 1.0));
+}
+
+std::optional<std::string> Fetch::responseHeader(std::string_view name) const {
+  for (const auto& [n, v] : responseHeaders_)
+    if (EqualsNoCase(n, name)) return v;
+  return std::nullopt;
+}
+
+void Fetch::Dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  if (!done_) {
+    if (auto t = transfers_.lock()) t->Remove(this);
+    done_ = true;
+    error_ = kAborted;
+  }
+  ReleaseHandle();
+  std::string().swap(body_);
+  Headers().swap(responseHeaders_);
+}
+
+void Fetch::Finish(int curlCode) {
+  done_ = true;
+  if (easy_) {
+    long status = 0;
+    if (curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status != 0)
+      statusCode_ = static_cast<int>(status);
+  }
+  if (!error_.empty()) {
+    // Set before the start (bad input).
+  } else if (curlCode != CURLE_OK) {
+    error_ = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+  } else if (statusCode_ < 200 || statusCode_ > 299) {
+    error_ = !statusLine_.empty() ? statusLine_ : "HTTP " + std::to_string(statusCode_);
+  }
+  ReleaseHandle();
+}
+
+void Fetch::Abandon() {
+  if (!done_) {
+    done_ = true;
+    error_ = kAborted;
+  }
+  ReleaseHandle();
+}
+
+void Fetch::ReleaseHandle() {
+  if (easy_) {
+    curl_easy_cleanup(easy_);
+    easy_ = nullptr;
+  }
+  if (requestHeaders_) {
+    curl_slist_free_all(requestHeaders_);
+    requestHeaders_ = nullptr;
+  }
+  std::string().swap(requestBody_);
+}
+
+std::size_t Fetch::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+  auto* f = static_cast<Fetch*>(self);
+  std::size_t n = size * count;
+  if (f->expectedLength_ < 0) {
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(f->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+      f->expectedLength_ = length;
+  }
+  f->body_.append(data, n);
+  return n;
+}
+
+std::size_t Fetch::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+  auto* f = static_cast<Fetch*>(self);
+  std::size_t n = size * count;
+  std::string_view line(data, n);
+  if (line.starts_with("HTTP/")) {
+    // Each reply (an interim 100 Continue, then the final one) starts over.
+    f->statusLine_ = std::string(Trim(line));
+    f->responseHeaders_.clear();
+    f->expectedLength_ = -1;
+    if (auto space = f->statusLine_.find(' '); space != std::string::npos)
+      f->statusCode_ = std::atoi(f->statusLine_.c_str() + space + 1);
+  } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+    // A folded continuation of the previous header.
+    if (!f->responseHeaders_.empty()) {
+      auto& value = f->responseHeaders_.back().second;
+      value += ' ';
+      value += Trim(line);
+    }
+  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+    f->responseHeaders_.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+  }
+  return n;
+}
+
+void PollNow() {
+  if (auto t = Transfers::Current(false)) t->Poll();
+}
+
+void Wait(Fetch& fetch) {
+  while (!fetch.isDone()) {
+    auto t = fetch.transfers_.lock();
+    if (!t) break;
+    t->Poll();
+    if (!fetch.isDone()) t->WaitForActivity(10);
+  }
+}
+
+}  // namespace engine::net

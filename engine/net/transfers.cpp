@@ -1,0 +1,109 @@
+#include "engine/net/transfers.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/core/app.h"
+#include "engine/net/curl_global.h"
+#include "engine/net/fetch.h"
+
+namespace engine::net {
+
+Transfers::Transfers() {
+  EnsureCurlGlobal();
+  multi_ = curl_multi_init();
+  if (!multi_) throw std::runtime_error("curl_multi_init failed");
+}
+
+Transfers::~Transfers() {
+  // The App (or thread) that polled these is gone: whatever is still in flight can never end.
+  for (Fetch* f : active_) {
+    curl_multi_remove_handle(multi_, f->easy_);
+    f->Abandon();
+  }
+  for (auto& [f, code] : failed_) f->Abandon();
+  curl_multi_cleanup(multi_);
+}
+
+namespace {
+
+// Static initialisation runs on the main thread, the one the frame loop runs on. The current App
+// is process-wide, so other threads (server handlers, tools) must not join its transfers.
+const std::thread::id kMainThread = std::this_thread::get_id();
+
+}  // namespace
+
+std::shared_ptr<Transfers> Transfers::Current(bool create) {
+  if (App::HasCurrent() && std::this_thread::get_id() == kMainThread) {
+    // Keyed by App; an entry expires with its App, whose frame hook owns the transfers.
+    static std::map<const App*, std::weak_ptr<Transfers>> perApp;
+    App& app = App::Current();
+    if (auto it = perApp.find(&app); it != perApp.end()) {
+      if (auto t = it->second.lock()) return t;
+    }
+    if (!create) return nullptr;
+    std::erase_if(perApp, [](const auto& entry) { return entry.second.expired(); });
+    auto t = std::make_shared<Transfers>();
+    perApp[&app] = t;
+    app.AddFrameHook([t] { t->Poll(); });
+    return t;
+  }
+  thread_local std::shared_ptr<Transfers> local;
+  if (!local && create) local = std::make_shared<Transfers>();
+  return local;
+}
+
+void Transfers::Add(Fetch* fetch) {
+  CURLMcode code = curl_multi_add_handle(multi_, fetch->easy_);
+  if (code != CURLM_OK) {
+    AddFailed(fetch, CURLE_FAILED_INIT);
+    return;
+  }
+  active_.push_back(fetch);
+}
+
+void Transfers::AddFailed(Fetch* fetch, CURLcode code) { failed_.emplace_back(fetch, code); }
+
+void Transfers::Remove(Fetch* fetch) {
+  if (auto it = std::find(active_.begin(), active_.end(), fetch); it != active_.end()) {
+    curl_multi_remove_handle(multi_, fetch->easy_);
+    active_.erase(it);
+  }
+  std::erase_if(failed_, [fetch](const auto& entry) { return entry.first == fetch; });
+}
+
+void Transfers::Poll() {
+  if (!active_.empty()) {
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      CURL* easy = msg->easy_handle;
+      CURLcode result = msg->data.result;
+      auto it = std::find_if(active_.begin(), active_.end(), [easy](Fetch* f) { return f->easy_ == easy; });
+      if (it == active_.end()) continue;
+      Fetch* f = *it;
+      active_.erase(it);
+      curl_multi_remove_handle(multi_, easy);
+      f->Finish(result);
+    }
+  }
+  if (!failed_.empty()) {
+    auto failed = std::move(failed_);
+    failed_.clear();
+    for (auto& [f, code] : failed) f->Finish(code);
+  }
+}
+
+void Transfers::WaitForActivity(int milliseconds) {
+  if (active_.empty()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return;
+  }
+  curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
+}
+
+}  // namespace engine::net

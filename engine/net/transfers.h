@@ -1,0 +1,44 @@
+// The transfers of one context: a libcurl multi handle and the fetches in it. One per App
+// (polled by a frame hook for as long as the App lives) and one per thread for code without an
+// App. Internal to engine/net.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <vector>
+
+namespace engine::net {
+
+class Fetch;
+
+class Transfers {
+ public:
+  Transfers();
+  ~Transfers();
+  Transfers(const Transfers&) = delete;
+  Transfers& operator=(const Transfers&) = delete;
+
+  // The transfers new fetches join now: the current App's, else this thread's. Null when there
+  // are none yet and `create` is false.
+  static std::shared_ptr<Transfers> Current(bool create);
+
+  // Takes a fetch whose easy handle is set up; it ends in a later Poll.
+  void Add(Fetch* fetch);
+  // Takes a fetch that failed before it could start; it ends with that code in the next Poll, so
+  // callers see every outcome the same way.
+  void AddFailed(Fetch* fetch, CURLcode code);
+  void Remove(Fetch* fetch);
+
+  // Advances every transfer and ends those that completed.
+  void Poll();
+  // Sleeps until a socket has activity or the time passed.
+  void WaitForActivity(int milliseconds);
+
+ private:
+  CURLM* multi_ = nullptr;
+  std::vector<Fetch*> active_;
+  std::vector<std::pair<Fetch*, CURLcode>> failed_;
+};
+
+}  // namespace engine::net
