@@ -1,0 +1,37 @@
+#include "server/api/api.h"
+
+namespace server {
+
+void Context::Delay(std::chrono::milliseconds duration) const { stop_.WaitFor(duration); }
+
+void Api::Register(const std::string& name, Access access, Handler handler) {
+  std::lock_guard lock(mutex_);
+  entries_[name] = Entry{access, std::move(handler)};
+}
+
+std::optional<Api::Entry> Api::Find(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  auto it = entries_.find(name);
+  if (it == entries_.end()) return std::nullopt;
+  return it->second;
+}
+
+void StopSignal::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
+  cv_.notify_all();
+}
+
+void StopSignal::Reset() {
+  std::lock_guard lock(mutex_);
+  stopped_ = false;
+}
+
+bool StopSignal::WaitFor(std::chrono::milliseconds duration) const {
+  std::unique_lock lock(mutex_);
+  return cv_.wait_for(lock, duration, [this] { return stopped_; });
+}
+
+}  // namespace server

@@ -1,0 +1,90 @@
+// The API registry: one handler per API name. A handler runs inside its package's transaction
+// and answers one message (code and data). The caller is always the session's user, taken from
+// the package's token, never from a parameter.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "server/store/transaction.h"
+#include "server/wire/answer.h"
+
+namespace server {
+
+using wire::Json;
+using wire::Message;
+
+class StopSignal;
+
+enum class Access {
+  kPublic,     // runs without a session (login); userId() is then 0
+  kSession,    // needs the token of a session
+  kDeveloper,  // needs a session and a server in developer mode
+};
+
+class Context {
+ public:
+  Context(const std::string& api, const Json& params, std::int64_t userId, bool developerMode, std::int64_t gmt,
+          store::Transaction& tx, const StopSignal& stop)
+      : api_(api), params_(params), userId_(userId), developerMode_(developerMode), gmt_(gmt), tx_(tx), stop_(stop) {}
+
+  const std::string& api() const { return api_; }
+  const Json& params() const { return params_; }  // the positional parameters, a JSON array
+  std::int64_t userId() const { return userId_; }  // 0 without a session
+  bool developerMode() const { return developerMode_; }
+  std::int64_t gmt() const { return gmt_; }        // the server second of this package
+  store::Transaction& tx() const { return tx_; }
+
+  // Holds the answer back on purpose (tests of client time-outs); ends early when the server stops.
+  void Delay(std::chrono::milliseconds duration) const;
+
+ private:
+  const std::string& api_;
+  const Json& params_;
+  std::int64_t userId_;
+  bool developerMode_;
+  std::int64_t gmt_;
+  store::Transaction& tx_;
+  const StopSignal& stop_;
+};
+
+// A handler may throw: the whole package is then rolled back and answered as a server error.
+using Handler = std::function<Message(Context&)>;
+
+class Api {
+ public:
+  struct Entry {
+    Access access = Access::kSession;
+    Handler handler;
+  };
+
+  // A later registration of the same name replaces the earlier one.
+  void Register(const std::string& name, Access access, Handler handler);
+  std::optional<Entry> Find(const std::string& name) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, Entry, std::less<>> entries_;
+};
+
+// Lets a server stop cut delays short.
+class StopSignal {
+ public:
+  void Stop();
+  void Reset();
+  // Waits for the duration or until Stop; true when stopped.
+  bool WaitFor(std::chrono::milliseconds duration) const;
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable cv_;
+  bool stopped_ = false;
+};
+
+}  // namespace server

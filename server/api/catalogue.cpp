@@ -1,0 +1,7 @@
+#include "server/api/catalogue.h"
+
+namespace server {
+
+void RegisterGameApis(Api&) {}
+
+}  // namespace server

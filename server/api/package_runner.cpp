@@ -1,0 +1,89 @@
+#include "server/api/package_runner.h"
+
+#include <iostream>
+
+#include "server/store/sessions.h"
+#include "server/wire/codes.h"
+
+namespace server {
+namespace {
+
+// Thrown past the request loop so that the package's transaction is rolled back.
+struct HandlerFailed {
+  std::size_t index;
+};
+
+}  // namespace
+
+wire::Answer PackageRunner::Failure(int code, const std::string& text) const {
+  return wire::Answer{clock_.NowSeconds(), code, Json(text)};
+}
+
+wire::Answer PackageRunner::Run(const wire::Package& package) {
+  std::int64_t gmt = clock_.NowSeconds();
+  try {
+    store::Transaction tx = store_.Begin();
+    std::optional<std::int64_t> user;
+    if (package.token) {
+      user = store::SessionUser(tx, *package.token);
+      if (!user) return Failure(codes::kTokenInvalid, "token names no session");
+      if (auto stored = store::FindAnswer(tx, *package.token, *package.pkgIndex))
+        return wire::Answer{gmt, stored->code, Json::parse(stored->msg)};
+    }
+    wire::Answer answer{gmt, codes::kSuccess, Json::array()};
+    for (std::size_t i = 0; i < package.requests.size(); ++i) {
+      Message message;
+      try {
+        message = RunRequest(package.requests[i], user, tx, gmt);
+      } catch (const std::exception& e) {
+        std::cerr << "bellmeadow-server: " << package.requests[i].api << ": " << e.what() << "\n";
+        throw HandlerFailed{i};
+      } catch (...) {
+        throw HandlerFailed{i};
+      }
+      answer.msg.push_back(wire::MessageJson(message));
+    }
+    if (package.token) {
+      std::string msg = answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
+      store::SaveAnswer(tx, *package.token, *package.pkgIndex, {answer.code, msg});
+    }
+    tx.Commit();
+    return answer;
+  } catch (const HandlerFailed& failed) {
+    return ServerError(package, failed.index, gmt);
+  } catch (const std::exception& e) {
+    std::cerr << "bellmeadow-server: store: " << e.what() << "\n";
+    return ServerError(package, package.requests.size(), gmt);
+  }
+}
+
+Message PackageRunner::RunRequest(const wire::RequestEntry& request, std::optional<std::int64_t> user,
+                                  store::Transaction& tx, std::int64_t gmt) {
+  auto entry = api_.Find(request.api);
+  if (!entry) return Message::Fail(codes::kUnknownApi, "unknown API \"" + request.api + "\"");
+  if (entry->access != Access::kPublic && !user) return Message::Fail(codes::kTokenInvalid, "API needs a session");
+  if (entry->access == Access::kDeveloper && !developerMode_)
+    return Message::Fail(codes::kDeveloperOnly, "developer API refused");
+  store::Transaction::Savepoint step(tx);
+  Context context(request.api, request.params, user.value_or(0), developerMode_, gmt, tx, stop_);
+  Message message = entry->handler(context);
+  if (message.code == codes::kSuccess)
+    step.Release();
+  else
+    step.Rollback();
+  return message;
+}
+
+// Every request of the package gets a message: the one that failed kServerError, the others
+// kRequestNotExecuted, since none of their changes were kept.
+wire::Answer PackageRunner::ServerError(const wire::Package& package, std::size_t failed, std::int64_t gmt) const {
+  wire::Answer answer{gmt, codes::kServerError, Json::array()};
+  for (std::size_t i = 0; i < package.requests.size(); ++i) {
+    answer.msg.push_back(wire::MessageJson(i == failed || failed >= package.requests.size()
+                                               ? Message::Fail(codes::kServerError, "server error")
+                                               : Message::Fail(codes::kRequestNotExecuted, "request not executed")));
+  }
+  return answer;
+}
+
+}  // namespace server

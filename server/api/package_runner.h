@@ -1,0 +1,41 @@
+// Runs one package: its requests in order inside one store transaction.
+//
+// - A token that names no session fails the whole package with kTokenInvalid.
+// - A (token, pkgIndex) already answered is answered again from the store, with the current
+//   "gmt", without running anything: a resend of a package whose answer was lost.
+// - A request that fails (non-zero code) has its own changes undone; the others stand.
+// - A handler that throws, or a store failure, undoes the whole package and answers kServerError.
+// - The answer is stored in the same transaction as the package's changes, so either both are
+//   kept or neither is.
+#pragma once
+
+#include "server/api/api.h"
+#include "server/clock.h"
+#include "server/store/store.h"
+#include "server/wire/package.h"
+
+namespace server {
+
+class PackageRunner {
+ public:
+  PackageRunner(store::Store& store, const Api& api, const Clock& clock, bool developerMode, const StopSignal& stop)
+      : store_(store), api_(api), clock_(clock), developerMode_(developerMode), stop_(stop) {}
+
+  wire::Answer Run(const wire::Package& package);
+
+  // The answer to a package that failed as a whole, with the reason as "msg".
+  wire::Answer Failure(int code, const std::string& text) const;
+
+ private:
+  Message RunRequest(const wire::RequestEntry& request, std::optional<std::int64_t> user, store::Transaction& tx,
+                     std::int64_t gmt);
+  wire::Answer ServerError(const wire::Package& package, std::size_t failed, std::int64_t gmt) const;
+
+  store::Store& store_;
+  const Api& api_;
+  const Clock& clock_;
+  bool developerMode_;
+  const StopSignal& stop_;
+};
+
+}  // namespace server

@@ -1,0 +1,132 @@
+#include "server/game_server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "server/wire/codes.h"
+
+namespace server {
+namespace {
+
+bool IsFormType(std::string_view contentType) {
+  return contentType.empty() || contentType.starts_with("application/x-www-form-urlencoded");
+}
+
+}  // namespace
+
+GameServer::GameServer(ServerOptions options, const Api& api, const Clock& clock)
+    : options_(std::move(options)),
+      clock_(clock),
+      store_(std::make_unique<store::Store>(options_.dbPath)),
+      runner_(*store_, api, clock, options_.developerMode, stop_) {}
+
+GameServer::~GameServer() { Stop(); }
+
+bool GameServer::Start(std::string* error) {
+  if (http_) return true;
+  auto http = std::make_unique<httplib::Server>();
+  http->set_payload_max_length(options_.maxBodyBytes);
+  // Bounds how long Stop waits for an idle kept-alive connection.
+  http->set_keep_alive_timeout(1);
+  const char* kAny = R"(/.*)";
+  http->Post(kAny, [this](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(AnswerForm(req.body, req.get_header_value("Content-Type")),
+                    options_.zip ? "text/plain" : "application/json");
+  });
+  http->Get(kAny, [this](const httplib::Request& req, httplib::Response& res) {
+    std::string_view target = req.target;
+    std::size_t mark = target.find('?');
+    res.set_content(AnswerQuery(mark == std::string_view::npos ? std::string_view{} : target.substr(mark + 1)),
+                    options_.zip ? "text/plain" : "application/json");
+  });
+  // A package too large for the front still gets an envelope, so the client does not resend it.
+  http->set_error_handler([this](const httplib::Request&, httplib::Response& res) {
+    if (res.status == 413 || res.status == 414) {
+      res.status = 200;
+      res.set_content(Encode(nullptr, runner_.Failure(codes::kPackageTooLarge, "package too large")),
+                      options_.zip ? "text/plain" : "application/json");
+    }
+  });
+  int port = options_.port;
+  if (port == 0) {
+    port = http->bind_to_any_port(options_.host);
+    if (port < 0) port = 0;
+  } else if (!http->bind_to_port(options_.host, port)) {
+    port = 0;
+  }
+  if (port == 0) {
+    if (error) *error = "cannot bind " + options_.host + ":" + std::to_string(options_.port);
+    return false;
+  }
+  stop_.Reset();
+  port_ = port;
+  http_ = std::move(http);
+  listenEnded_ = false;
+  thread_ = std::thread([this, server = http_.get()] {
+    server->listen_after_bind();
+    listenEnded_ = true;
+  });
+  // A stop before the loop runs would be lost; wait until it does.
+  while (!http_->is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+void GameServer::Stop() {
+  if (!http_) return;
+  stop_.Stop();
+  http_->stop();
+  if (thread_.joinable()) thread_.join();
+  http_.reset();
+}
+
+std::string GameServer::AnswerForm(std::string_view body, std::string_view contentType) {
+  if (!IsFormType(contentType)) {
+    wire::DecodeResult bad;
+    bad.error = "content type is not application/x-www-form-urlencoded";
+    return Reply(bad);
+  }
+  if (body.size() > options_.maxBodyBytes) {
+    wire::DecodeResult big;
+    big.error = "package too large";
+    big.tooLarge = true;
+    return Reply(big);
+  }
+  return Reply(wire::DecodeForm(body, options_.zip, options_.limits));
+}
+
+std::string GameServer::AnswerQuery(std::string_view query) { return Reply(wire::DecodeQuery(query, options_.limits)); }
+
+std::string GameServer::Reply(const wire::DecodeResult& decoded) {
+  if (!decoded.package) {
+    int code = decoded.tooLarge ? codes::kPackageTooLarge : codes::kMalformedPackage;
+    return Encode(nullptr, runner_.Failure(code, decoded.error));
+  }
+  return Encode(&*decoded.package, runner_.Run(*decoded.package));
+}
+
+std::string GameServer::Encode(const wire::Package* package, wire::Answer answer) {
+  AnswerHook answerHook;
+  BodyHook bodyHook;
+  {
+    std::lock_guard lock(hookMutex_);
+    answerHook = answerHook_;
+    bodyHook = bodyHook_;
+  }
+  if (answerHook) answerHook(package, answer);
+  std::string body = wire::EncodeAnswer(answer, options_.zip);
+  if (bodyHook) bodyHook(body);
+  return body;
+}
+
+void GameServer::SetAnswerHook(AnswerHook hook) {
+  std::lock_guard lock(hookMutex_);
+  answerHook_ = std::move(hook);
+}
+
+void GameServer::SetBodyHook(BodyHook hook) {
+  std::lock_guard lock(hookMutex_);
+  bodyHook_ = std::move(hook);
+}
+
+}  // namespace server

@@ -1,0 +1,82 @@
+// The game server's HTTP front on loopback: every path answers a package posted as a form
+// (POST) or sent as a query (GET) with an answer envelope, HTTP status 200, also when the package
+// is refused (the envelope's "code" says why). Runs on its own threads; Stop is graceful.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "server/api/api.h"
+#include "server/api/package_runner.h"
+#include "server/clock.h"
+#include "server/store/store.h"
+#include "server/wire/package.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace server {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 0;                        // 0: any free port, see GameServer::port
+  std::string dbPath;
+  bool zip = false;                    // "*" fields and answers as base64 zlib streams
+  bool developerMode = false;          // developer APIs allowed
+  std::size_t maxBodyBytes = 4 << 20;  // body of a post, or the request line of a query
+  wire::DecodeLimits limits;
+};
+
+class GameServer {
+ public:
+  // Opens the store; throws store::StoreError.
+  GameServer(ServerOptions options, const Api& api, const Clock& clock);
+  ~GameServer();
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // Binds and starts serving; false (and the reason) when the address cannot be bound.
+  bool Start(std::string* error = nullptr);
+  // Ends delays in progress, lets running packages finish, and closes the port.
+  void Stop();
+  int port() const { return port_; }
+  store::Store& store() { return *store_; }
+  const ServerOptions& options() const { return options_; }
+
+  // The exchange itself, without HTTP: the answer body for a form body or a query.
+  std::string AnswerForm(std::string_view body, std::string_view contentType);
+  std::string AnswerQuery(std::string_view query);
+
+  // Test hooks: rewrite an answer before it is encoded (the package is null when it could not
+  // be decoded), or the encoded body before it is sent. What was stored for replay is unchanged.
+  using AnswerHook = std::function<void(const wire::Package*, wire::Answer&)>;
+  using BodyHook = std::function<void(std::string&)>;
+  void SetAnswerHook(AnswerHook hook);
+  void SetBodyHook(BodyHook hook);
+
+ private:
+  std::string Reply(const wire::DecodeResult& decoded);
+  std::string Encode(const wire::Package* package, wire::Answer answer);
+
+  ServerOptions options_;
+  const Clock& clock_;
+  std::unique_ptr<store::Store> store_;
+  StopSignal stop_;
+  PackageRunner runner_;
+  std::unique_ptr<httplib::Server> http_;
+  std::thread thread_;
+  std::atomic<bool> listenEnded_{false};
+  int port_ = 0;
+  std::mutex hookMutex_;
+  AnswerHook answerHook_;
+  BodyHook bodyHook_;
+};
+
+}  // namespace server

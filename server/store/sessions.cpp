@@ -1,0 +1,55 @@
+#include "server/store/sessions.h"
+
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+namespace server::store {
+namespace {
+
+std::string Digest(std::string_view token) {
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
+  return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+}
+
+Statement& BindDigest(Statement& stmt, int index, std::string_view token) { return stmt.BindBlob(index, Digest(token)); }
+
+}  // namespace
+
+std::string NewToken() {
+  unsigned char bytes[32];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) throw StoreError("no random bytes for a token");
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string token;
+  for (unsigned char b : bytes) {
+    token += kHex[b >> 4];
+    token += kHex[b & 15];
+  }
+  return token;
+}
+
+void AddSession(Transaction& tx, std::string_view token, std::int64_t userId) {
+  Statement stmt = tx.Prepare("INSERT INTO sessions (token_digest, user_id) VALUES (?1, ?2)");
+  BindDigest(stmt, 1, token).Bind(2, userId).Run();
+}
+
+std::optional<std::int64_t> SessionUser(Transaction& tx, std::string_view token) {
+  Statement stmt = tx.Prepare("SELECT user_id FROM sessions WHERE token_digest = ?1");
+  BindDigest(stmt, 1, token);
+  if (!stmt.Step()) return std::nullopt;
+  return stmt.Int(0);
+}
+
+std::optional<StoredAnswer> FindAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex) {
+  Statement stmt = tx.Prepare("SELECT code, msg FROM answers WHERE token_digest = ?1 AND pkg_index = ?2");
+  BindDigest(stmt, 1, token).Bind(2, pkgIndex);
+  if (!stmt.Step()) return std::nullopt;
+  return StoredAnswer{int(stmt.Int(0)), stmt.Text(1)};
+}
+
+void SaveAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex, const StoredAnswer& answer) {
+  Statement stmt = tx.Prepare("INSERT INTO answers (token_digest, pkg_index, code, msg) VALUES (?1, ?2, ?3, ?4)");
+  BindDigest(stmt, 1, token).Bind(2, pkgIndex).Bind(3, std::int64_t(answer.code)).Bind(4, answer.msg).Run();
+}
+
+}  // namespace server::store

@@ -1,0 +1,46 @@
+#include "server/testing/server.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace server::testing {
+
+Server::Server(Options options) : options_(options), clock_(options.gmt) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "bm-server-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+  dir_ = pattern;
+  dbPath_ = dir_ + "/game.db";
+  StartGame();
+}
+
+Server::~Server() {
+  game_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string Server::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port()); }
+
+std::string Server::requestUrl() const { return baseUrl() + "/?dev=master&{0}"; }
+
+void Server::Handle(const std::string& name, Handler handler, Access access) {
+  api_.Register(name, access, std::move(handler));
+}
+
+void Server::Restart() {
+  game_.reset();
+  StartGame();
+}
+
+void Server::StartGame() {
+  ServerOptions options;
+  options.dbPath = dbPath_;
+  options.zip = options_.zip;
+  options.developerMode = options_.developerMode;
+  game_ = std::make_unique<GameServer>(options, api_, clock_);
+  std::string error;
+  if (!game_->Start(&error)) throw std::runtime_error(error);
+}
+
+}  // namespace server::testing

@@ -1,0 +1,23 @@
+// Result codes the server puts into "code" (package) and into a message's "code" (one request).
+// The client's own codes (-2 time-out, -3 empty answer) never come from here.
+#pragma once
+
+namespace server::codes {
+
+inline constexpr int kSuccess = 0;
+// The token names no session (the client offers to return to login).
+inline constexpr int kTokenInvalid = 20010;
+// The request was not executed because another request of its package failed the package.
+inline constexpr int kRequestNotExecuted = 10407;
+// The package could not be decoded (form, query, base64, zlib, JSON or field rules).
+inline constexpr int kMalformedPackage = 10400;
+// A developer API was called on a server that does not run in developer mode.
+inline constexpr int kDeveloperOnly = 10403;
+// No handler is registered under the API name.
+inline constexpr int kUnknownApi = 10404;
+// The body, the query or an inflated request field is larger than the server accepts.
+inline constexpr int kPackageTooLarge = 10413;
+// A handler or the store failed; every change of the package was rolled back.
+inline constexpr int kServerError = 10500;
+
+}  // namespace server::codes
