@@ -1,0 +1,193 @@
+#include "engine/core/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/reset.h"
+#include "engine/core/temp_dir.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FilesTest : ::testing::Test {
+  void SetUp() override { RunResetHooks(); }
+  void TearDown() override { RunResetHooks(); }
+
+  void Write(const std::string& relative, const std::string& bytes) {
+    ASSERT_TRUE(Files::WriteAtomic(root / relative, bytes));
+  }
+
+  engine::testing::TempDir root;
+  engine::testing::TempDir outside;
+};
+
+TEST_F(FilesTest, JoinUnderAcceptsOnlyPathsThatStayUnderTheRoot) {
+  struct Case {
+    std::string relative;
+    std::optional<std::string> joined;
+  };
+  const Case cases[] = {
+      {"a", "/r/a"},
+      {"a/b.txt", "/r/a/b.txt"},
+      {".hidden/x..y/...", "/r/.hidden/x..y/..."},
+      {"lua/lua_main.bytes", "/r/lua/lua_main.bytes"},
+      {"", std::nullopt},
+      {"/etc/passwd", std::nullopt},
+      {"..", std::nullopt},
+      {"../r2/x", std::nullopt},
+      {"a/../../x", std::nullopt},
+      {"a/..", std::nullopt},
+      {"./a", std::nullopt},
+      {"a/./b", std::nullopt},
+      {"a//b", std::nullopt},
+      {"a/", std::nullopt},
+      {"a\\b", std::nullopt},
+      {"..\\..\\x", std::nullopt},
+      {std::string("a\0/../../x", 10), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto joined = Files::JoinUnder("/r", c.relative, &error);
+    EXPECT_EQ(joined, c.joined) << "relative \"" << c.relative << "\"";
+    EXPECT_EQ(error.empty(), c.joined.has_value()) << c.relative << ": " << error;
+  }
+  EXPECT_EQ(Files::JoinUnder("/r/", "a"), "/r/a");
+  std::string error;
+  EXPECT_EQ(Files::JoinUnder("", "a", &error), std::nullopt);
+  EXPECT_NE(error.find("no root"), std::string::npos);
+}
+
+TEST_F(FilesTest, WriteAtomicCreatesFoldersReplacesWholeAndLeavesNoTemporaries) {
+  const std::string bytes("binary\0\xff\n", 9);
+  ASSERT_TRUE(Files::WriteAtomic(root / "a/b/c.bin", bytes));
+  EXPECT_EQ(Files::ReadFile(root / "a/b/c.bin"), bytes);
+  ASSERT_TRUE(Files::WriteAtomic(root / "a/b/c.bin", "second"));
+  EXPECT_EQ(Files::ReadFile(root / "a/b/c.bin"), "second");
+  ASSERT_TRUE(Files::WriteAtomic(root / "a/b/c.bin", ""));
+  EXPECT_EQ(Files::ReadFile(root / "a/b/c.bin"), "");
+  EXPECT_EQ(Files::ListFiles(root.path()), std::vector<std::string>{"a/b/c.bin"});
+}
+
+TEST_F(FilesTest, FailedWritesAndReadsSayWhyAndLeaveNothingBehind) {
+  Write("file", "keep");
+  Write("folder/inner", "x");
+  std::string error;
+  EXPECT_FALSE(Files::WriteAtomic(root / "file/child", "x", &error));
+  EXPECT_NE(error.find(root / "file"), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(Files::WriteAtomic(root / "folder", "x", &error));
+  EXPECT_NE(error.find(root / "folder"), std::string::npos) << error;
+  EXPECT_EQ(Files::ListFiles(root.path()), (std::vector<std::string>{"file", "folder/inner"}));
+  EXPECT_EQ(Files::ReadFile(root / "file"), "keep");
+
+  for (const std::string& bad : {root / "missing", root / "folder"}) {
+    error.clear();
+    EXPECT_EQ(Files::ReadFile(bad, &error), std::nullopt);
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
+    EXPECT_EQ(Files::Md5OfFile(bad), std::nullopt);
+  }
+}
+
+TEST_F(FilesTest, ExistsMakeDirsRemove) {
+  EXPECT_FALSE(Files::Exists(root / "d"));
+  ASSERT_TRUE(Files::MakeDirs(root / "d/e/f"));
+  ASSERT_TRUE(Files::MakeDirs(root / "d/e/f"));
+  EXPECT_TRUE(Files::Exists(root / "d/e/f"));
+  Write("d/file", "x");
+  EXPECT_FALSE(Files::MakeDirs(root / "d/file"));
+  EXPECT_TRUE(Files::Remove(root / "d/file"));
+  EXPECT_FALSE(Files::Exists(root / "d/file"));
+  EXPECT_TRUE(Files::Remove(root / "d/file"));
+  std::string error;
+  EXPECT_FALSE(Files::Remove(root / "d/e", &error));  // not empty
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(FilesTest, Md5KnownVectors) {
+  struct Case {
+    std::string text, hex;
+  };
+  // RFC 1321, appendix A.5.
+  const Case cases[] = {
+      {"", "d41d8cd98f00b204e9800998ecf8427e"},
+      {"a", "0cc175b9c0f1b6a831c399e269772661"},
+      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+      {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+      {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "57edf4a22be3c955ac49da2e2107b67a"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Files::Md5Hex(c.text), c.hex) << c.text;
+    Write("m", c.text);
+    EXPECT_EQ(Files::Md5OfFile(root / "m"), c.hex) << c.text;
+  }
+  // A file longer than one read chunk.
+  std::string big(200000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 % 251);
+  Write("big", big);
+  EXPECT_EQ(Files::Md5OfFile(root / "big"), Files::Md5Hex(big));
+}
+
+// root: B.txt, a/x, a/y/z, a/link-out -> outside, a/link-file -> outside/secret, empty/
+TEST_F(FilesTest, ListAndRemoveStayInsideTheRootAndNeverFollowLinks) {
+  Write("a/y/z", "z");
+  Write("a/x", "x");
+  Write("B.txt", "b");
+  ASSERT_TRUE(Files::MakeDirs(root / "empty"));
+  ASSERT_TRUE(Files::WriteAtomic(outside / "secret", "s"));
+  ASSERT_TRUE(Files::WriteAtomic(outside / "deep/file", "d"));
+  fs::create_directory_symlink(outside.path(), root / "a/link-out");
+  fs::create_symlink(outside / "secret", root / "a/link-file");
+  const std::vector<std::string> outsideFiles = {"deep/file", "secret"};
+
+  EXPECT_EQ(Files::ListFiles(root.path()), (std::vector<std::string>{"B.txt", "a/x", "a/y/z"}));
+
+  struct Case {
+    std::string relative;
+    bool ok;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {"../" + fs::path(outside.path()).filename().string(), false, {"B.txt", "a/x", "a/y/z"}},
+      {"a/link-out/secret", false, {"B.txt", "a/x", "a/y/z"}},
+      {"a/link-out/deep", false, {"B.txt", "a/x", "a/y/z"}},
+      {"missing/thing", true, {"B.txt", "a/x", "a/y/z"}},
+      {"a/link-file", true, {"B.txt", "a/x", "a/y/z"}},
+      {"a/y", true, {"B.txt", "a/x"}},
+      {"a", true, {"B.txt"}},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(Files::RemoveTree(root.path(), c.relative, &error), c.ok) << c.relative << ": " << error;
+    EXPECT_EQ(Files::ListFiles(root.path()), c.left) << c.relative;
+    EXPECT_EQ(Files::ListFiles(outside.path()), outsideFiles) << c.relative;
+  }
+  EXPECT_FALSE(Files::Exists(root / "a"));
+
+  // Emptying the root keeps the root and what links inside it pointed to.
+  fs::create_directory_symlink(outside.path(), root / "link-out");
+  ASSERT_TRUE(Files::RemoveTree(root.path(), ""));
+  EXPECT_TRUE(fs::is_directory(root.path()));
+  EXPECT_TRUE(fs::is_empty(root.path()));
+  EXPECT_EQ(Files::ListFiles(outside.path()), outsideFiles);
+}
+
+TEST_F(FilesTest, FoldersAreUnsetUntilTheProgramSetsThem) {
+  EXPECT_EQ(Files::DataFolder(), "");
+  Files::SetDataFolder(root.path());
+  Files::SetInstallFolder(outside.path());
+  EXPECT_EQ(Files::DataFolder(), root.path());
+  EXPECT_EQ(Files::InstallFolder(), outside.path());
+  RunResetHooks();
+  EXPECT_EQ(Files::DataFolder(), "");
+  EXPECT_EQ(Files::InstallFolder(), "");
+}
+
+}  // namespace
