@@ -225,7 +225,7 @@ std::vector<std::string> Files::ListFiles(const std::string& root, std::string* 
   for (; !ec && it != end; it.increment(ec)) {
     std::error_code statEc;
     if (it->symlink_status(statEc).type() == fs::file_type::regular) {
-      out.push_back(fs::relative(it->path(), root, statEc).generic_string());
+      out.push_back(it->path().lexically_relative(root).generic_string());
     }
   }
   if (ec) Fail(error, "cannot list " + root + ": " + ec.message());
