@@ -252,12 +252,13 @@ TEST_F(PrefsTest, KillDuringSaveLeavesOldOrNewValues) {
     }
     ::close(fds[1]);
     char byte = 0;
-    ASSERT_EQ(::read(fds[0], &byte, 1), 1) << "the child stopped before saving three times";
+    ssize_t got = ::read(fds[0], &byte, 1);
     ::close(fds[0]);
     ::usleep(static_cast<useconds_t>(700 * round));
-    ::kill(pid, SIGKILL);
+    ::kill(pid, SIGKILL);  // before any assertion, so no child outlives the test
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(got, 1) << "the child stopped before saving three times";
     ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
 
     LogCapture log;
