@@ -1,0 +1,208 @@
+#include "engine/ui/label.h"
+
+#include <cmath>
+#include <limits>
+
+namespace engine::ui {
+namespace {
+
+float Advance(char32_t code, int size) { return code < 0x80 ? size * 0.5f : static_cast<float>(size); }
+
+struct Layout {
+  std::vector<std::vector<Glyph>> lines;
+  bool brokeWord = false;
+};
+
+float LineWidth(const std::vector<Glyph>& line, int size, int spacingX) {
+  float w = 0;
+  for (auto& g : line) w += Advance(g.code, size);
+  if (line.size() > 1) w += spacingX * static_cast<float>(line.size() - 1);
+  return w;
+}
+
+Layout Wrap(const std::vector<Glyph>& glyphs, int size, int spacingX, float maxWidth) {
+  Layout out;
+  out.lines.emplace_back();
+  for (const Glyph& g : glyphs) {
+    auto* line = &out.lines.back();
+    if (g.code == U'\n') {
+      out.lines.emplace_back();
+      continue;
+    }
+    line->push_back(g);
+    if (LineWidth(*line, size, spacingX) <= maxWidth || line->size() == 1) continue;
+    if (g.code == U' ') {
+      line->pop_back();
+      out.lines.emplace_back();
+      continue;
+    }
+    // Break at the last space of the line, else before this glyph.
+    std::size_t space = line->size();
+    for (std::size_t i = line->size() - 1; i-- > 0;)
+      if ((*line)[i].code == U' ') {
+        space = i;
+        break;
+      }
+    std::vector<Glyph> next;
+    if (space < line->size()) {
+      next.assign(line->begin() + static_cast<long>(space) + 1, line->end());
+      line->resize(space);
+    } else {
+      next.push_back(g);
+      line->pop_back();
+      out.brokeWord = true;
+    }
+    out.lines.push_back(std::move(next));
+  }
+  return out;
+}
+
+float LinesHeight(std::size_t lines, int size, int spacingY) {
+  if (lines == 0) return 0;
+  return static_cast<float>(lines) * size + static_cast<float>(lines - 1) * spacingY;
+}
+
+}  // namespace
+
+Label::Label() { SetDimensions(100, 20); }
+
+void Label::SetText(const std::string& text, bool forceReprocess) {
+  if (text == text_ && !forceReprocess) return;
+  text_ = text;
+  ProcessText();
+}
+
+void Label::SetSupportEncoding(bool on) {
+  if (on == supportEncoding_) return;
+  supportEncoding_ = on;
+  ProcessText();
+}
+
+void Label::SetFontSize(int size) {
+  size = size < 1 ? 1 : size;
+  if (size == fontSize_) return;
+  fontSize_ = size;
+  ProcessText();
+}
+
+void Label::SetOverflowMethod(Overflow o) {
+  if (o == overflow_) return;
+  overflow_ = o;
+  ProcessText();
+}
+
+void Label::SetMaxLineCount(int n) {
+  if (n == maxLineCount_) return;
+  maxLineCount_ = n < 0 ? 0 : n;
+  ProcessText();
+}
+
+void Label::SetSpacing(int x, int y) {
+  spacingX_ = x;
+  spacingY_ = y;
+  ProcessText();
+}
+
+void Label::SetVisibleCharacters(int n) {
+  if (n == visibleCharacters_) return;
+  visibleCharacters_ = n;
+  ProcessText();
+}
+
+void Label::OnDimensionsChanged() {
+  if (!processing_) ProcessText();
+}
+
+const std::string& Label::printedText() const { return printed_; }
+const std::vector<Glyph>& Label::printedGlyphs() const { return shown_; }
+Vec2 Label::printedSize() const { return printedSize_; }
+int Label::finalFontSize() const { return finalFontSize_; }
+int Label::lineCount() const { return lines_; }
+
+int Label::characterCount() const {
+  int n = 0;
+  for (auto& g : glyphs_)
+    if (g.code != U'\n') ++n;
+  return n;
+}
+
+Vec2 Label::Measure(std::string_view text, int fontSize, int spacingX, int spacingY, bool markup) {
+  auto glyphs = ParseMarkup(text, Color::White(), markup);
+  Layout l = Wrap(glyphs, fontSize, spacingX, std::numeric_limits<float>::infinity());
+  float w = 0;
+  for (auto& line : l.lines) w = std::max(w, LineWidth(line, fontSize, spacingX));
+  bool blank = glyphs.empty();
+  return {w, blank ? 0.0f : LinesHeight(l.lines.size(), fontSize, spacingY)};
+}
+
+void Label::ProcessText() {
+  processing_ = true;
+  std::string source = customModifier ? customModifier(text_) : text_;
+  auto glyphs = ParseMarkup(source, Color::White(), supportEncoding_);
+  float inf = std::numeric_limits<float>::infinity();
+  float maxW = overflow_ == Overflow::ResizeFreely ? inf : static_cast<float>(width_);
+  int size = fontSize_;
+  Layout layout = Wrap(glyphs, size, spacingX_, maxW);
+  auto fitsHeight = [&](std::size_t n, int s) {
+    return LinesHeight(n, s, spacingY_) <= static_cast<float>(height_) && (maxLineCount_ == 0 || n <= static_cast<std::size_t>(maxLineCount_));
+  };
+  if (overflow_ == Overflow::ShrinkContent) {
+    while (size > 1 && (layout.brokeWord || !fitsHeight(layout.lines.size(), size))) {
+      --size;
+      layout = Wrap(glyphs, size, spacingX_, maxW);
+    }
+  } else if (overflow_ == Overflow::ClampContent) {
+    std::size_t keep = 0;
+    while (keep < layout.lines.size() && fitsHeight(keep + 1, size)) ++keep;
+    layout.lines.resize(keep);
+  } else if (overflow_ == Overflow::ResizeHeight && maxLineCount_ > 0 &&
+             layout.lines.size() > static_cast<std::size_t>(maxLineCount_)) {
+    layout.lines.resize(static_cast<std::size_t>(maxLineCount_));
+  }
+  if (glyphs.empty()) layout.lines.clear();
+
+  glyphs_.clear();
+  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+    if (i > 0) glyphs_.push_back({"\n", U'\n', Color::White()});
+    for (auto& g : layout.lines[i]) glyphs_.push_back(g);
+  }
+  // Cut to the visible character count (newlines are free).
+  shown_.clear();
+  printed_.clear();
+  int left = visibleCharacters_;
+  for (auto& g : glyphs_) {
+    if (g.code != U'\n') {
+      if (left == 0) break;
+      if (left > 0) --left;
+    }
+    shown_.push_back(g);
+    printed_ += g.text;
+  }
+  // Size of the whole processed text, so that a typewriter does not make the widget grow.
+  float w = 0;
+  for (auto& line : layout.lines) w = std::max(w, LineWidth(line, size, spacingX_));
+  printedSize_ = {w, LinesHeight(layout.lines.size(), size, spacingY_)};
+  finalFontSize_ = size;
+  lines_ = static_cast<int>(layout.lines.size());
+
+  if (overflow_ == Overflow::ResizeFreely)
+    SetDimensions(static_cast<int>(std::ceil(printedSize_.x)), static_cast<int>(std::ceil(printedSize_.y)));
+  else if (overflow_ == Overflow::ResizeHeight)
+    SetHeight(static_cast<int>(std::ceil(printedSize_.y)));
+  processing_ = false;
+  MarkAsChanged();
+}
+
+void Label::MakePixelPerfect() {
+  Widget::MakePixelPerfect();
+  if (overflow_ == Overflow::ResizeFreely) return;
+  Vec2 m = Measure(customModifier ? customModifier(text_) : text_, fontSize_, spacingX_, spacingY_, supportEncoding_);
+  processing_ = true;
+  SetDimensions(static_cast<int>(std::ceil(m.x)), static_cast<int>(std::ceil(m.y)));
+  processing_ = false;
+  ProcessText();
+}
+
+std::string Label::Describe() const { return "label \"" + printed_ + "\""; }
+
+}  // namespace engine::ui

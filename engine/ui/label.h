@@ -1,0 +1,106 @@
+// A text widget. The text may carry colour markup (markup.h) unless `supportEncoding` is off;
+// SetRawText escapes untrusted text (player and town names) so that it prints as written.
+//
+// Measurement (the stand-in's font metric, deterministic on every machine): at font size f a
+// code point below U+0080 advances f / 2 pixels, every other code point advances f pixels, plus
+// spacingX between characters; a line is f pixels high, plus spacingY between lines. Lines wrap
+// at spaces (a word wider than the line breaks between characters) when the overflow wraps.
+//
+// Overflow: ShrinkContent wraps to the width and lowers the font size one step at a time until
+// the text fits the height (and no word had to be broken); ClampContent wraps and drops what does
+// not fit the height; ResizeFreely does not wrap and sizes the widget to the text; ResizeHeight
+// wraps and sets the height to the text.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/markup.h"
+#include "engine/ui/widget.h"
+
+namespace engine::ui {
+
+class Label : public Widget {
+ public:
+  enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
+  enum class Alignment { Automatic, Left, Center, Right, Justified };
+  enum class Effect { None, Shadow, Outline, Outline8 };
+
+  Label();
+
+  const std::string& text() const { return text_; }
+  // An equal text is not processed again unless forced (a custom modifier may change its output).
+  void SetText(const std::string& text, bool forceReprocess = false);
+  // Shows text exactly as given, even with markup on.
+  void SetRawText(const std::string& text) { SetText(supportEncoding_ ? EscapeMarkup(text) : text); }
+
+  bool supportEncoding() const { return supportEncoding_; }
+  void SetSupportEncoding(bool on);
+  int fontSize() const { return fontSize_; }
+  void SetFontSize(int size);
+  Overflow overflowMethod() const { return overflow_; }
+  void SetOverflowMethod(Overflow o);
+  int maxLineCount() const { return maxLineCount_; }
+  void SetMaxLineCount(int n);
+  int spacingX() const { return spacingX_; }
+  int spacingY() const { return spacingY_; }
+  void SetSpacing(int x, int y);
+  Alignment alignment = Alignment::Automatic;
+  Effect effectStyle = Effect::None;
+  Color effectColor = Color::Black();
+
+  // Applied to the text before processing (localisation hooks, number formatting).
+  std::function<std::string(const std::string&)> customModifier;
+
+  // What is shown: markup removed, wrapped lines joined with "\n", clamped, and cut to the
+  // visible character count.
+  const std::string& printedText() const;
+  // Glyphs as shown, with "\n" glyphs between lines; colours are the markup's (white where none),
+  // drawn multiplied by the drawing colour.
+  const std::vector<Glyph>& printedGlyphs() const;
+  // Size of the shown text in pixels.
+  Vec2 printedSize() const;
+  // Font size actually used (smaller than fontSize after shrinking).
+  int finalFontSize() const;
+  // Lines shown.
+  int lineCount() const;
+
+  // Glyphs shown, -1 for all (the typewriter effect counts up).
+  int visibleCharacters() const { return visibleCharacters_; }
+  void SetVisibleCharacters(int n);
+  // Glyphs in the processed text (newlines excluded).
+  int characterCount() const;
+
+  // Measures text at a font size without wrapping (the metric above).
+  static Vec2 Measure(std::string_view text, int fontSize, int spacingX = 0, int spacingY = 0, bool markup = true);
+
+  // Processes the text again (also resizes the widget for the resizing overflows).
+  void ProcessText();
+  void MakePixelPerfect() override;
+  std::string_view TypeName() const override { return "Label"; }
+  std::string Describe() const override;
+
+ protected:
+  void OnDimensionsChanged() override;
+
+ private:
+
+  std::string text_;
+  bool supportEncoding_ = true;
+  int fontSize_ = 20;
+  Overflow overflow_ = Overflow::ShrinkContent;
+  int maxLineCount_ = 0;
+  int spacingX_ = 0, spacingY_ = 0;
+  int visibleCharacters_ = -1;
+
+  bool processing_ = false;
+  std::vector<Glyph> glyphs_;  // all processed glyphs, wrapped, before the visible cut
+  std::vector<Glyph> shown_;
+  std::string printed_;
+  Vec2 printedSize_{};
+  int finalFontSize_ = 20;
+  int lines_ = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,141 @@
+#include "engine/ui/testing.h"
+
+#include <cmath>
+
+#include "engine/core/app.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/input.h"
+#include "engine/ui/label.h"
+#include "engine/ui/widget.h"
+
+namespace engine::ui::testing {
+namespace {
+
+Object* Resolve(const std::string& path, std::string& error) {
+  Object* o = FindObject(path);
+  if (!o) error = "no object at " + path;
+  return o;
+}
+
+bool Related(const Object* a, const Object* b) {
+  return a == b || a->transform().IsChildOf(&b->transform()) || b->transform().IsChildOf(&a->transform());
+}
+
+std::string CheckHittable(const std::string& path, Vec2& point) {
+  std::string error = ScreenPointOf(path, point);
+  if (!error.empty()) return error;
+  Object* target = FindObject(path);
+  auto hit = Camera::RaycastScreen(point);
+  if (!hit) return path + " is not hittable: nothing takes taps there";
+  if (!Related(hit->object, target)) return path + " is not hittable: covered by " + hit->object->transform().Path();
+  return {};
+}
+
+}  // namespace
+
+std::string ScreenPointOf(const std::string& path, Vec2& out) {
+  std::string error;
+  Object* o = Resolve(path, error);
+  if (!o) return error;
+  Camera* cam = Camera::FindCameraForLayer(o->layer());
+  if (!cam) return "no UI camera sees " + path;
+  Vec3 world = o->transform().position();
+  if (auto* box = o->GetComponent<BoxCollider>()) {
+    world = o->transform().TransformPoint(box->center);
+  } else if (auto* w = o->GetComponent<Widget>()) {
+    auto c = w->worldCorners();
+    world = (c[0] + c[2]) * 0.5f;
+  }
+  out = cam->WorldToScreenPoint(world).xy();
+  return {};
+}
+
+std::string Press(const std::string& path) {
+  Vec2 p;
+  std::string error = CheckHittable(path, p);
+  if (!error.empty()) return error;
+  Camera::Press(p);
+  return {};
+}
+
+std::string Release(const std::string& path) {
+  Vec2 p;
+  std::string error = ScreenPointOf(path, p);
+  if (!error.empty()) return error;
+  if (!Camera::isPressed()) return "nothing is pressed";
+  Camera::Release(p);
+  return {};
+}
+
+std::string Tap(const std::string& path) {
+  Vec2 p;
+  std::string error = CheckHittable(path, p);
+  if (!error.empty()) return error;
+  Camera::Press(p);
+  Camera::Release(p);
+  return {};
+}
+
+std::string Drag(const std::string& path, float dx, float dy) {
+  Vec2 p;
+  std::string error = CheckHittable(path, p);
+  if (!error.empty()) return error;
+  Camera::Press(p);
+  float length = std::sqrt(dx * dx + dy * dy);
+  int steps = std::max(1, static_cast<int>(std::ceil(length / 10.0f)));
+  for (int i = 1; i <= steps; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(steps);
+    Camera::Move({p.x + dx * t, p.y + dy * t});
+    if (App::HasCurrent()) App::Current().Frame();
+  }
+  Camera::Release({p.x + dx, p.y + dy});
+  return {};
+}
+
+std::string Type(const std::string& path, const std::string& text) {
+  std::string error;
+  Object* o = Resolve(path, error);
+  if (!o) return error;
+  auto* input = o->GetComponent<Input>();
+  if (!input) return path + " is not an input field";
+  if (!input->isSelected()) {
+    Vec2 p;
+    error = CheckHittable(path, p);
+    if (!error.empty()) return error;
+    Camera::Press(p);
+    Camera::Release(p);
+    input->SetSelected(true);
+  }
+  bool submit = !text.empty() && text.back() == '\n';
+  input->SetValue(submit ? text.substr(0, text.size() - 1) : text);
+  if (submit) input->Submit();
+  return {};
+}
+
+std::string Text(const std::string& path, std::string* error) {
+  std::string err;
+  Object* o = Resolve(path, err);
+  if (o) {
+    if (auto* input = o->GetComponent<Input>()) return input->value();
+    if (auto* label = o->GetComponent<Label>()) return label->printedText();
+    if (auto* label = o->GetComponentInChildren<Label>()) return label->printedText();
+    err = path + " shows no text";
+  }
+  if (error) *error = err;
+  return {};
+}
+
+std::string Expect(const std::string& path, const std::string& expected) {
+  std::string error;
+  std::string shown = Text(path, &error);
+  if (!error.empty()) return error;
+  if (shown == expected) return {};
+  return path + " shows \"" + shown + "\", expected \"" + expected + "\"";
+}
+
+bool TapWidget(const std::string& path) { return Tap(path).empty(); }
+bool DragWidget(const std::string& path, Vec2 delta) { return Drag(path, delta.x, delta.y).empty(); }
+std::string LabelText(const std::string& path) { return Text(path); }
+
+}  // namespace engine::ui::testing

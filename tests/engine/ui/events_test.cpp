@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/input_gate.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/testing.h"
+#include "engine/ui/toggle.h"
+#include "ui_fixture.h"
+
+namespace engine::ui {
+namespace {
+
+// Records every toolkit message an object receives, in order.
+class Recorder : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  Recorder() {
+    RegisterMessage("OnPress", &Recorder::OnPress);
+    RegisterMessage("OnClick", &Recorder::OnClick);
+    RegisterMessage("OnDoubleClick", &Recorder::OnDoubleClick);
+    RegisterMessage("OnDragStart", &Recorder::OnDragStart);
+    RegisterMessage("OnDrag", &Recorder::OnDrag);
+    RegisterMessage("OnDragEnd", &Recorder::OnDragEnd);
+    RegisterMessage("OnDrop", &Recorder::OnDrop);
+    RegisterMessage("OnSelect", &Recorder::OnSelect);
+    RegisterMessage("OnDragOver", &Recorder::OnDragOver);
+    RegisterMessage("OnDragOut", &Recorder::OnDragOut);
+  }
+  void Put(const std::string& s) { log->push_back(object().name() + "." + s); }
+  void OnPress(bool d) { Put(d ? "press" : "release"); }
+  void OnClick() { Put("click"); }
+  void OnDoubleClick() { Put("doubleclick"); }
+  void OnDragStart() { Put("dragstart"); }
+  void OnDrag(Vec2) { Put("drag"); }
+  void OnDragEnd() { Put("dragend"); }
+  void OnDrop(Object* o) { Put("drop:" + (o ? o->name() : std::string("-"))); }
+  void OnSelect(bool s) { Put(s ? "select" : "deselect"); }
+  void OnDragOver(Object*) { Put("dragover"); }
+  void OnDragOut(Object*) { Put("dragout"); }
+};
+
+class EventsTest : public UiTest {
+ protected:
+  Widget* Target(const std::string& name, Vec3 pos, int depth) {
+    Widget* w = Add(name, nullptr, pos, 100, 100, depth, true);
+    w->AddComponent<Recorder>()->log = &log;
+    return w;
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(EventsTest, TopmostColliderByDepthTakesTheHit) {
+  Target("low", {0, 0, 0}, 1);
+  Target("high", {20, 0, 0}, 5);
+  Object* window = Object::Create("Window", rootObject);
+  window->AddComponent<Panel>()->SetDepth(2);
+  Add("inPanel", window, {40, 0, 0}, 100, 100, 0, true);
+  struct Case {
+    Vec3 at;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{-45, 0, 0}, "low"},       // only low there
+      {{0, 0, 0}, "inPanel"},     // panel depth 2 * 1000 beats widget depth 5
+      {{65, 0, 0}, "inPanel"},    // high and inPanel overlap; the panel wins
+      {{-200, 0, 0}, nullptr},    // nothing
+  };
+  for (auto& c : cases) {
+    auto hit = camera->Raycast(ScreenOf(c.at));
+    if (!c.expected) {
+      EXPECT_FALSE(hit.has_value());
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value()) << c.expected;
+    EXPECT_EQ(hit->object->name(), c.expected);
+  }
+}
+
+TEST_F(EventsTest, ClippingDisabledPanelsAndInvisibleWidgetsTakeNoHits) {
+  Object* clipObject = Object::Create("Clip", rootObject);
+  Panel* clip = clipObject->AddComponent<Panel>();
+  clip->clipping = Panel::Clipping::SoftClip;
+  clip->SetBaseClipRegion({0, 0, 100, 100});
+  Widget* w = Add("w", clipObject, {60, 0, 0}, 100, 100, 0, true);
+  EXPECT_TRUE(camera->Raycast(ScreenOf({20, 0, 0})).has_value());    // inside the clip
+  EXPECT_FALSE(camera->Raycast(ScreenOf({80, 0, 0})).has_value());   // widget, but clipped away
+  clip->SetClipOffset({60, 0});                                      // region moves right
+  EXPECT_TRUE(camera->Raycast(ScreenOf({80, 0, 0})).has_value());
+  clip->SetEnabled(false);
+  EXPECT_FALSE(camera->Raycast(ScreenOf({80, 0, 0})).has_value());
+  clip->SetEnabled(true);
+  w->SetAlpha(0);
+  EXPECT_FALSE(camera->Raycast(ScreenOf({80, 0, 0})).has_value());
+  w->SetAlpha(1);
+  w->object().SetLayer(8);
+  camera->eventReceiverMask = 1 << 5;
+  EXPECT_FALSE(camera->Raycast(ScreenOf({80, 0, 0})).has_value());
+}
+
+TEST_F(EventsTest, TapSendsPressReleaseClickInOrder) {
+  Target("a", {0, 0, 0}, 1);
+  Camera::Press(ScreenOf({0, 0, 0}));
+  EXPECT_TRUE(Camera::IsPressed(FindObject("UI Root/a")));
+  Camera::Release(ScreenOf({0, 0, 0}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a.press", "a.select", "a.release", "a.click"}));
+  EXPECT_FALSE(Camera::isPressed());
+  EXPECT_EQ(Camera::selectedObject()->name(), "a");
+}
+
+TEST_F(EventsTest, DragBeyondTheThresholdStartsADragAndDrops) {
+  Target("a", {0, 0, 0}, 1);
+  Target("b", {200, 0, 0}, 1);
+  Vec2 start = ScreenOf({0, 0, 0});
+  Camera::Press(start);
+  Camera::Move(start + Vec2{30, 0});   // under the 40 pixel threshold: no drag yet
+  EXPECT_EQ(log.back(), "a.select");
+  Camera::Move(start + Vec2{50, 0});   // beyond it
+  Camera::Move(ScreenOf({200, 0, 0}));
+  Camera::Release(ScreenOf({200, 0, 0}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a.press", "a.select", "a.dragstart", "a.dragover", "a.drag",
+                                           "a.dragout", "b.dragover", "a.drag", "b.dragout", "a.dragend",
+                                           "a.release", "b.drop:a"}));
+}
+
+TEST_F(EventsTest, ClickNeedsTheSameObjectAndLittleMovement) {
+  Target("a", {0, 0, 0}, 1);
+  Target("b", {200, 0, 0}, 1);
+  struct Case {
+    Vec3 releaseAt;
+    bool clicked;
+  };
+  const Case cases[] = {{{20, 0, 0}, true}, {{45, 0, 0}, false}, {{200, 0, 0}, false}};
+  for (auto& c : cases) {
+    log.clear();
+    Camera::Press(ScreenOf({0, 0, 0}));
+    Camera::Release(ScreenOf(c.releaseAt));
+    bool clicked = std::find(log.begin(), log.end(), "a.click") != log.end();
+    EXPECT_EQ(clicked, c.clicked) << c.releaseAt.x;
+  }
+}
+
+TEST_F(EventsTest, DoubleClickWithinAQuarterSecond) {
+  Target("a", {0, 0, 0}, 1);
+  for (double gap : {0.1, 0.5}) {
+    log.clear();
+    ui::testing::Tap("UI Root/a");
+    world.clock().Advance(gap);
+    world.StepFrames(1);
+    ui::testing::Tap("UI Root/a");
+    bool dbl = std::find(log.begin(), log.end(), "a.doubleclick") != log.end();
+    EXPECT_EQ(dbl, gap < 0.25) << gap;
+    world.Advance(1);
+  }
+}
+
+TEST_F(EventsTest, IgnoreAllEventsAndTheInputGateSilenceInput) {
+  Target("a", {0, 0, 0}, 1);
+  Camera::ignoreAllEvents = true;
+  EXPECT_TRUE(ui::testing::TapWidget("UI Root/a"));
+  EXPECT_TRUE(log.empty());
+  Camera::ignoreAllEvents = false;
+  InputGate::ui = false;
+  ui::testing::Tap("UI Root/a");
+  EXPECT_TRUE(log.empty());
+  InputGate::ui = true;
+  ui::testing::Tap("UI Root/a");
+  EXPECT_FALSE(log.empty());
+}
+
+TEST_F(EventsTest, GlobalNoticesCarryTheHitObject) {
+  Target("a", {0, 0, 0}, 1);
+  std::vector<std::string> seen;
+  Camera::onPress.Add([&](Object* o, bool d) { seen.push_back(o->name() + (d ? "+" : "-")); });
+  Camera::onClick.Add([&](Object* o) { seen.push_back(o->name() + "!"); });
+  Camera::onDragStart.Add([&](Object* o) { seen.push_back(o->name() + "~"); });
+  ui::testing::Tap("UI Root/a");
+  ui::testing::Drag("UI Root/a", 100, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a+", "a-", "a!", "a+", "a~", "a-"}));
+}
+
+TEST_F(EventsTest, TapHelpersReportWhatIsWrong) {
+  Target("a", {0, 0, 0}, 1);
+  Target("cover", {0, 0, 0}, 9);
+  EXPECT_EQ(ui::testing::Tap("UI Root/missing"), "no object at UI Root/missing");
+  EXPECT_EQ(ui::testing::Tap("UI Root/a"), "UI Root/a is not hittable: covered by UI Root/cover");
+  EXPECT_EQ(ui::testing::Tap("UI Root/cover"), "");
+}
+
+TEST_F(EventsTest, ListenerAndMessagesReachEveryComponent) {
+  Widget* w = Target("a", {0, 0, 0}, 1);
+  int clicks = 0;
+  EventListener* l = EventListener::Get(&w->object());
+  EXPECT_EQ(EventListener::Get(&w->object()), l);
+  int id = l->onClick.Add([&](Object*) { ++clicks; });
+  ui::testing::Tap("UI Root/a");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a.click"), 1);  // the recorder heard it too
+  l->onClick.Remove(id);
+  ui::testing::Tap("UI Root/a");
+  EXPECT_EQ(clicks, 1);
+  l->onClick.Set([&](Object*) { clicks += 10; });
+  ui::testing::Tap("UI Root/a");
+  EXPECT_EQ(clicks, 11);
+}
+
+TEST_F(EventsTest, DisabledButtonTakesNoTapAndTints) {
+  Widget* w = Add("btn", nullptr, {}, 100, 50, 1, true);
+  w->SetColor({1, 1, 1, 1});
+  Button* b = w->AddComponent<Button>();
+  int clicks = 0;
+  b->onClick.Add([&] { ++clicks; });
+  EXPECT_TRUE(ui::testing::TapWidget("UI Root/btn"));
+  EXPECT_EQ(clicks, 1);
+  b->SetIsEnabled(false);
+  EXPECT_EQ(w->color(), b->disabledColor);
+  EXPECT_FALSE(ui::testing::TapWidget("UI Root/btn"));
+  EXPECT_EQ(clicks, 1);
+  b->SetIsEnabled(true);
+  Camera::Press(ScreenOf({}));
+  EXPECT_EQ(w->color(), b->pressed);
+  Camera::Release(ScreenOf({}));
+  EXPECT_EQ(w->color(), Color::White());
+  EXPECT_EQ(clicks, 2);
+}
+
+class ToggleTest : public UiTest {
+ protected:
+  Toggle* Make(const std::string& name, int group, bool on, float x) {
+    Widget* w = Add(name, nullptr, {x, 0, 0}, 50, 50, 1, true);
+    Toggle* t = w->AddComponent<Toggle>();
+    t->group = group;
+    t->startsActive = on;
+    t->onChange.Add([this, name] { changes.push_back(name + (Toggle::current->value() ? "+" : "-")); });
+    return t;
+  }
+  std::vector<std::string> changes;
+};
+
+TEST_F(ToggleTest, GroupRules) {
+  Toggle* a = Make("a", 1, true, -100);
+  Toggle* b = Make("b", 1, false, 0);
+  Toggle* solo = Make("solo", 0, false, 100);
+  world.StepFrames(1);
+  EXPECT_TRUE(changes.empty());  // starting states fire nothing
+
+  ui::testing::Tap("UI Root/b");
+  EXPECT_FALSE(a->value());
+  EXPECT_TRUE(b->value());
+  EXPECT_EQ(changes, (std::vector<std::string>{"a-", "b+"}));
+
+  changes.clear();
+  ui::testing::Tap("UI Root/b");  // the active one of a group stays on
+  EXPECT_TRUE(b->value());
+  EXPECT_TRUE(changes.empty());
+
+  b->optionCanBeNone = true;
+  ui::testing::Tap("UI Root/b");
+  EXPECT_FALSE(b->value());
+  EXPECT_EQ(Toggle::GetActiveToggle(1), nullptr);
+
+  ui::testing::Tap("UI Root/solo");
+  ui::testing::Tap("UI Root/solo");  // outside a group a click always flips
+  EXPECT_FALSE(solo->value());
+
+  changes.clear();
+  a->Set(true, false);  // without firing
+  EXPECT_TRUE(a->value());
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(Toggle::GetActiveToggle(1), a);
+}
+
+TEST_F(ToggleTest, BeforeStartOnlyTheStartingStateIsRecorded) {
+  Toggle* a = Make("a", 2, false, 0);
+  Widget* mark = Add("mark", &a->object(), {}, 10, 10);
+  a->activeSprite = mark;
+  a->Set(true);
+  EXPECT_TRUE(a->startsActive);
+  EXPECT_TRUE(changes.empty());
+  world.StepFrames(1);
+  EXPECT_TRUE(a->value());
+  EXPECT_FLOAT_EQ(mark->alpha(), 1);
+  a->validator = [](bool v) { return v; };  // refuses switching off
+  a->optionCanBeNone = true;
+  a->SetValue(false);
+  EXPECT_TRUE(a->value());
+}
+
+}  // namespace
+}  // namespace engine::ui
