@@ -1,0 +1,285 @@
+// The server over loopback: packages posted with httplib, answers read back as the client would.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "server/store/sessions.h"
+#include "server/testing/server.h"
+#include "server/wire/codec.h"
+#include "server/wire/codes.h"
+
+namespace server {
+namespace {
+
+using wire::Json;
+
+std::string Escape(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
+      out += char(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+// A package body as the client builds it: one "*" field per request.
+std::string Package(const std::vector<std::string>& requests, const std::string& token = "", int pkgIndex = 0,
+                    bool zip = false) {
+  std::string body = "dev=master";
+  if (!token.empty()) body += "&token=" + Escape(token);
+  body += "&halt=123&sign=&vnId=";
+  if (!token.empty()) body += "&pkgIndex=" + std::to_string(pkgIndex);
+  for (const std::string& r : requests)
+    body += "&*=" + Escape(zip ? wire::Base64Encode(wire::ZlibCompress(r)) : r);
+  return body;
+}
+
+Json Post(testing::Server& server, const std::string& body, bool zip = false) {
+  httplib::Client client("127.0.0.1", server.port());
+  auto res = client.Post("/", body, "application/x-www-form-urlencoded");
+  if (!res) {
+    ADD_FAILURE() << "no answer";
+    return nullptr;
+  }
+  EXPECT_EQ(res->status, 200);
+  std::string text = res->body;
+  if (zip) {
+    auto bytes = wire::Base64Decode(text);
+    if (!bytes) return "not base64: " + text;
+    text = wire::ZlibInflate(*bytes, 1 << 20).value_or("not a zlib stream");
+  }
+  return Json::parse(text, nullptr, false);
+}
+
+int Count(store::Store& store, const char* sql) {
+  store::Transaction tx = store.Begin();
+  store::Statement stmt = tx.Prepare(sql);
+  return stmt.Step() ? int(stmt.Int(0)) : -1;
+}
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.Handle("test.echo", [](Context& c) { return Message::Ok(Json{{"params", c.params()}, {"user", c.userId()}}); });
+    server.Handle("test.fail", [](Context&) { return Message::Fail(20014, "refused"); });
+  }
+  testing::Server server;
+};
+
+TEST_F(ServerTest, AnswersEachRequestInOrderWithTheClockAsGmt) {
+  server.clock().Set(4'102'444'800);  // past 2038: needs 64 bits
+  Json answer = Post(server, Package({R"([["test.echo",[42,"a b&c"]]])", R"([["test.fail",[]]])",
+                                      R"([["test.echo",[{"k":[1,true]}]]])"}));
+  EXPECT_EQ(answer.dump(), R"({"gmt":4102444800,"code":0,"msg":[{"code":0,"params":[42,"a b&c"],"user":0},)"
+                           R"({"code":20014,"msg":"refused"},{"code":0,"params":[{"k":[1,true]}],"user":0}]})");
+}
+
+TEST_F(ServerTest, UnknownApiAnswersAFailingMessageAndTheRestRuns) {
+  Json answer = Post(server, Package({R"([["no.such",[]]])", R"([["test.echo",[]]])"}));
+  EXPECT_EQ(answer["code"], 0);
+  EXPECT_EQ(answer["msg"][0]["code"], codes::kUnknownApi);
+  EXPECT_EQ(answer["msg"][0]["msg"], "unknown API \"no.such\"");
+  EXPECT_EQ(answer["msg"][1]["code"], 0);
+}
+
+TEST_F(ServerTest, HandBuiltRawBodyGetsAValidEnvelope) {
+  httplib::Client client("127.0.0.1", server.port());
+  auto res = client.Post("/", "dev=master&halt=7&sign=&vnId=&*=%5B%5B%22test.echo%22%2C%5B42%5D%5D%5D",
+                         "application/x-www-form-urlencoded");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, R"({"gmt":1700000000,"code":0,"msg":[{"code":0,"params":[42],"user":0}]})");
+}
+
+TEST_F(ServerTest, QueryPackageIsAnsweredLikeAPost) {
+  httplib::Client client("127.0.0.1", server.port());
+  auto res = client.Get("/?dev=master&*=[[%22test.echo%22,[1e+2,%22x%26y%22]]]&halt=1&sign=&vnId=");
+  ASSERT_TRUE(res);
+  Json answer = Json::parse(res->body);
+  EXPECT_EQ(answer["msg"][0]["params"], Json::parse(R"([100.0,"x&y"])"));
+}
+
+TEST_F(ServerTest, RefusedPackagesStillGetAnEnvelope) {
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string contentType;
+    int code;
+  };
+  const Case cases[] = {
+      {"malformed field", "*=%5B", "application/x-www-form-urlencoded", codes::kMalformedPackage},
+      {"not a form", "{}", "application/json", codes::kMalformedPackage},
+      {"unknown token", Package({R"([["test.echo",[]]])"}, "nobody", 0), "application/x-www-form-urlencoded",
+       codes::kTokenInvalid},
+      {"too large", "*=" + std::string(5 << 20, 'x'), "application/x-www-form-urlencoded", codes::kPackageTooLarge},
+  };
+  httplib::Client client("127.0.0.1", server.port());
+  for (const Case& c : cases) {
+    auto res = client.Post("/", c.body, c.contentType.c_str());
+    ASSERT_TRUE(res) << c.what;
+    EXPECT_EQ(res->status, 200) << c.what;
+    Json answer = Json::parse(res->body, nullptr, false);
+    EXPECT_EQ(answer["code"], c.code) << c.what;
+    EXPECT_TRUE(answer["msg"].is_string()) << c.what;
+  }
+}
+
+TEST_F(ServerTest, UserComesFromTheTokenAndSessionApisNeedOne) {
+  server.Handle("test.mine", [](Context& c) { return Message::Ok(Json{{"user", c.userId()}}); }, Access::kSession);
+  std::string token = server.CreateSession(77);
+  Json answer = Post(server, Package({R"([["test.mine",[5]]])"}, token, 0));
+  EXPECT_EQ(answer["msg"][0]["user"], 77);
+  answer = Post(server, Package({R"([["test.mine",[77]]])"}));
+  EXPECT_EQ(answer["msg"][0]["code"], codes::kTokenInvalid);
+}
+
+TEST(ServerModes, DeveloperApisRunOnlyInDeveloperMode) {
+  for (bool developer : {false, true}) {
+    testing::Server server({.developerMode = developer});
+    server.Handle("temp.gm", [](Context&) { return Message::Ok(); }, Access::kDeveloper);
+    Json answer = Post(server, Package({R"([["temp.gm",[]]])"}, server.CreateSession(1), 0));
+    EXPECT_EQ(answer["msg"][0]["code"], developer ? 0 : codes::kDeveloperOnly);
+  }
+}
+
+TEST(ServerModes, CompressedServerReadsZippedFieldsAndZipsItsAnswer) {
+  testing::Server server({.zip = true});
+  server.Handle("test.echo", [](Context& c) { return Message::Ok(Json{{"params", c.params()}}); });
+  Json answer = Post(server, Package({R"([["test.echo",["é"]]])", R"([["test.echo",[2]]])"}, "", 0, true), true);
+  EXPECT_EQ(answer["msg"][0]["params"][0], "é");
+  EXPECT_EQ(answer["msg"][1]["params"][0], 2);
+  // A plain field is refused, in a compressed envelope.
+  answer = Post(server, Package({R"([["test.echo",[]]])"}), true);
+  EXPECT_EQ(answer["code"], codes::kMalformedPackage);
+}
+
+TEST_F(ServerTest, RepeatedPackageIndexReplaysTheStoredAnswerAcrossARestart) {
+  std::atomic<int> runs = 0;
+  server.Handle("test.count", [&](Context&) { return Message::Ok(Json{{"run", ++runs}}); }, Access::kSession);
+  std::string token = server.CreateSession(5);
+  std::string body = Package({R"([["test.count",[]]])", R"([["no.such",[]]])"}, token, 3);
+  Json first = Post(server, body);
+  server.Restart();
+  server.clock().Advance(30);
+  Json again = Post(server, body);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(again["msg"], first["msg"]);
+  EXPECT_EQ(again["gmt"], first["gmt"].get<std::int64_t>() + 30);  // the clock is not set back
+  // The next index runs again; another session's index 3 is its own.
+  EXPECT_EQ(Post(server, Package({R"([["test.count",[]]])"}, token, 4))["msg"][0]["run"], 2);
+  EXPECT_EQ(Post(server, Package({R"([["test.count",[]]])"}, server.CreateSession(6), 3))["msg"][0]["run"], 3);
+}
+
+TEST_F(ServerTest, FailingRequestUndoesOnlyItsOwnChanges) {
+  {
+    store::Transaction tx = server.store().Begin();
+    tx.Exec("CREATE TABLE items (name TEXT)");
+    tx.Commit();
+  }
+  auto add = [](const char* name, int code) {
+    return [name, code](Context& c) {
+      c.tx().Prepare("INSERT INTO items (name) VALUES (?1)").Bind(1, std::string_view(name)).Run();
+      return Message{code, Json::object()};
+    };
+  };
+  server.Handle("test.keep", add("kept", 0));
+  server.Handle("test.refuse", add("refused", 20014));
+  Json answer = Post(server, Package({R"([["test.keep",[]]])", R"([["test.refuse",[]]])"}));
+  EXPECT_EQ(answer["msg"][1]["code"], 20014);
+  EXPECT_EQ(Count(server.store(), "SELECT COUNT(*) FROM items WHERE name = 'kept'"), 1);
+  EXPECT_EQ(Count(server.store(), "SELECT COUNT(*) FROM items WHERE name = 'refused'"), 0);
+}
+
+TEST_F(ServerTest, ThrowingHandlerRollsBackThePackageAndIsNotStored) {
+  {
+    store::Transaction tx = server.store().Begin();
+    tx.Exec("CREATE TABLE items (name TEXT)");
+    tx.Commit();
+  }
+  int throws = 1;
+  server.Handle("test.add", [](Context& c) {
+    c.tx().Prepare("INSERT INTO items (name) VALUES ('x')").Run();
+    return Message::Ok();
+  }, Access::kSession);
+  server.Handle("test.boom", [&](Context&) -> Message {
+    if (throws-- > 0) throw std::runtime_error("boom");
+    return Message::Ok();
+  }, Access::kSession);
+  std::string token = server.CreateSession(1);
+  std::string body = Package({R"([["test.add",[]]])", R"([["test.boom",[]]])", R"([["test.add",[]]])"}, token, 0);
+  Json answer = Post(server, body);
+  EXPECT_EQ(answer["code"], codes::kServerError);
+  ASSERT_EQ(answer["msg"].size(), 3u);
+  EXPECT_EQ(answer["msg"][0]["code"], codes::kRequestNotExecuted);
+  EXPECT_EQ(answer["msg"][1]["code"], codes::kServerError);
+  EXPECT_EQ(answer["msg"][2]["code"], codes::kRequestNotExecuted);
+  EXPECT_EQ(Count(server.store(), "SELECT COUNT(*) FROM items"), 0);
+  // Nothing was kept, so the resend runs the package for real.
+  answer = Post(server, body);
+  EXPECT_EQ(answer["code"], 0);
+  EXPECT_EQ(Count(server.store(), "SELECT COUNT(*) FROM items"), 2);
+}
+
+TEST_F(ServerTest, SessionTokensAreRandomAndStoredOnlyAsDigests) {
+  std::string a = server.CreateSession(1), b = server.CreateSession(1);
+  EXPECT_EQ(a.size(), 64u);
+  EXPECT_NE(a, b);
+  store::Transaction tx = server.store().Begin();
+  store::Statement stmt = tx.Prepare("SELECT COUNT(*) FROM sessions WHERE token_digest = ?1 OR token_digest = ?2");
+  stmt.Bind(1, std::string_view(a)).BindBlob(2, a).Step();
+  EXPECT_EQ(stmt.Int(0), 0);
+  EXPECT_EQ(store::SessionUser(tx, a), 1);
+}
+
+TEST_F(ServerTest, AnswerHookRewritesWhatIsSentNotWhatIsStored) {
+  server.game().SetAnswerHook([](const wire::Package*, wire::Answer& a) {
+    a.code = 20050;
+    a.msg = Json("held");
+  });
+  std::string token = server.CreateSession(1);
+  server.Handle("test.mine", [](Context&) { return Message::Ok(); }, Access::kSession);
+  std::string body = Package({R"([["test.mine",[]]])"}, token, 0);
+  EXPECT_EQ(Post(server, body)["msg"], "held");
+  server.game().SetAnswerHook(nullptr);
+  EXPECT_EQ(Post(server, body)["msg"], Json::parse(R"([{"code":0}])"));
+}
+
+TEST_F(ServerTest, DelayedHandlerStillAnswers) {
+  server.Handle("test.slow", [](Context& c) {
+    c.Delay(std::chrono::milliseconds(20));
+    return Message::Ok();
+  });
+  EXPECT_EQ(Post(server, Package({R"([["test.slow",[]]])"}))["msg"][0]["code"], 0);
+}
+
+TEST(ServerStop, StopEndsADelayInProgress) {
+  testing::Server server;
+  std::promise<void> entered;
+  server.Handle("test.slow", [&](Context& c) {
+    entered.set_value();
+    c.Delay(std::chrono::hours(1));
+    return Message::Ok();
+  });
+  int port = server.port();
+  std::thread client([port] {
+    httplib::Client cl("127.0.0.1", port);
+    cl.Post("/", Package({R"([["test.slow",[]]])"}), "application/x-www-form-urlencoded");
+  });
+  entered.get_future().wait();
+  server.Stop();  // would wait the whole hour if the delay were not cut short
+  client.join();
+}
+
+}  // namespace
+}  // namespace server
