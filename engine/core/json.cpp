@@ -1,0 +1,231 @@
+#include "engine/core/json.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/format.h"
+#include "engine/core/semantics.h"
+
+namespace engine::json {
+namespace {
+
+// Position of the first bracket nested deeper than kMaxDepth, or npos.
+std::size_t FindTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::string Describe(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "object";
+    case Json::value_t::array: return "array";
+    case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+    default: break;
+  }
+  std::string text = j.dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return (j.is_string() ? "string " : "number ") + text;
+}
+
+// A floating number that is whole and within [min, max].
+template <class Int>
+bool WholeInRange(double d, Int& out) {
+  if (!(d >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+        d < -static_cast<double>(std::numeric_limits<Int>::min())) ||
+      d != std::trunc(d))
+    return false;
+  out = static_cast<Int>(d);
+  return true;
+}
+
+template <class Int>
+bool ReadInteger(const Json& j, Int& out, detail::Context& cx, std::string_view expected,
+                 bool (*parse)(std::string_view, Int&)) {
+  switch (j.type()) {
+    case Json::value_t::null: return true;
+    case Json::value_t::number_integer: {
+      std::int64_t v = j.get<std::int64_t>();
+      if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) break;
+      out = static_cast<Int>(v);
+      return true;
+    }
+    case Json::value_t::number_unsigned: {
+      std::uint64_t v = j.get<std::uint64_t>();
+      if (v > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) break;
+      out = static_cast<Int>(v);
+      return true;
+    }
+    case Json::value_t::number_float:
+      if (WholeInRange(j.get<double>(), out)) return true;
+      break;
+    case Json::value_t::string: {
+      const std::string& s = j.get_ref<const std::string&>();
+      if (s.empty()) {
+        out = 0;
+        return true;
+      }
+      Int v = 0;
+      if (!parse(s, v)) break;
+      out = v;
+      return true;
+    }
+    default: break;
+  }
+  return cx.Mismatch(expected, j);
+}
+
+}  // namespace
+
+ParseResult ParseJson(std::string_view text) {
+  ParseResult r;
+  if (std::size_t deep = FindTooDeep(text); deep != std::string_view::npos) {
+    r.error = "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels at byte " + std::to_string(deep);
+    r.position = deep;
+    return r;
+  }
+  try {
+    r.value = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    std::string what = e.what();
+    // Drop the library's "[json.exception.parse_error.N] " tag.
+    if (auto tag = what.find("] "); what.starts_with("[json.exception") && tag != std::string::npos)
+      what.erase(0, tag + 2);
+    r.value = nullptr;
+    r.error = "JSON " + what;
+    r.position = e.byte > 0 ? e.byte - 1 : 0;
+  }
+  return r;
+}
+
+namespace detail {
+
+void Context::PushMember(std::string_view name) {
+  if (!path_.empty()) path_ += '.';
+  path_ += name;
+}
+
+void Context::PushIndex(std::size_t index) {
+  path_ += '[';
+  path_ += std::to_string(index);
+  path_ += ']';
+}
+
+bool Context::Mismatch(std::string_view expected, const Json& got) {
+  return Fail("expected " + std::string(expected) + ", got " + Describe(got));
+}
+
+bool Context::Fail(std::string text) {
+  error_ = (path_.empty() ? std::string("(root)") : path_) + ": " + text;
+  return false;
+}
+
+bool ReadValue(const Json& j, std::int32_t& out, Context& cx) { return ReadInteger(j, out, cx, "int", &TryParseInt); }
+
+bool ReadValue(const Json& j, std::int64_t& out, Context& cx) {
+  return ReadInteger(j, out, cx, "long", &TryParseLong);
+}
+
+bool ReadValue(const Json& j, double& out, Context& cx) {
+  if (j.is_null()) return true;
+  if (j.is_number()) {
+    out = j.get<double>();
+    return true;
+  }
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    double v = 0;
+    if (s.empty() || TryParseDouble(s, v)) {
+      out = v;
+      return true;
+    }
+  }
+  return cx.Mismatch("double", j);
+}
+
+bool ReadValue(const Json& j, float& out, Context& cx) {
+  if (j.is_null()) return true;
+  if (j.is_number()) {
+    double d = j.get<double>();
+    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+      float f = 0;
+      // Only values that would narrow to infinity are out of range.
+      if (!TryParseFloat(j.dump(), f)) return cx.Fail("expected float, got number " + j.dump() + " (out of range)");
+      out = f;
+      return true;
+    }
+    out = static_cast<float>(d);
+    return true;
+  }
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    float v = 0;
+    if (s.empty() || TryParseFloat(s, v)) {
+      out = v;
+      return true;
+    }
+  }
+  return cx.Mismatch("float", j);
+}
+
+bool ReadValue(const Json& j, bool& out, Context& cx) {
+  if (j.is_null()) return true;
+  if (j.is_boolean()) {
+    out = j.get<bool>();
+    return true;
+  }
+  if (j.is_number_integer()) {  // signed and unsigned
+    if (j == 0 || j == 1) {
+      out = j == 1;
+      return true;
+    }
+  }
+  return cx.Mismatch("bool", j);
+}
+
+bool ReadValue(const Json& j, std::string& out, Context& cx) {
+  switch (j.type()) {
+    case Json::value_t::null: return true;
+    case Json::value_t::string: out = j.get<std::string>(); return true;
+    case Json::value_t::number_integer: out = std::to_string(j.get<std::int64_t>()); return true;
+    case Json::value_t::number_unsigned: out = std::to_string(j.get<std::uint64_t>()); return true;
+    case Json::value_t::number_float: out = ToString(j.get<double>()); return true;
+    default: return cx.Mismatch("string", j);
+  }
+}
+
+bool ReadMapKey(std::string_view key, std::int32_t& out, Context& cx) {
+  if (TryParseInt(key, out)) return true;
+  return cx.Fail("expected int key, got \"" + std::string(key) + "\"");
+}
+
+Json WriteValue(float v) {
+  if (!std::isfinite(v)) return Json(nullptr);
+  // The shortest text that reads back as this float, so 0.1f is written 0.1, not 0.100000001490116.
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  double d = 0;
+  std::from_chars(buf, end, d);
+  (void)ec;
+  return Json(d);
+}
+
+}  // namespace detail
+}  // namespace engine::json

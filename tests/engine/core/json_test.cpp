@@ -1,0 +1,256 @@
+#include "engine/core/json.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::json {
+namespace {
+
+struct Reward {
+  int itemId = 0;
+  int count = 1;
+  bool operator==(const Reward&) const = default;
+};
+BM_FIELDS(Reward, itemId, count)
+
+struct Player {
+  int userId = 0;
+  std::int64_t gold = 0;
+  float speed = 1.5f;
+  double ratio = 0;
+  bool vip = false;
+  std::string name = "guest";
+  std::vector<Reward> rewards;
+  std::map<std::string, int> flags;
+  std::map<int, Reward> byId;
+  std::optional<int> level;
+  Json extra;
+  bool operator==(const Player&) const = default;
+};
+BM_FIELDS(Player, userId, gold, speed, ratio, vip, name, rewards, flags, byId, level, extra)
+
+Json Parse(const char* text) {
+  ParseResult r = ParseJson(text);
+  EXPECT_TRUE(r.ok()) << r.error;
+  return r.value;
+}
+
+TEST(JsonTest, AbsentAndNullMembersKeepDefaults) {
+  Player p;
+  ASSERT_TRUE(FromJson(Parse(R"({"userId": 5, "name": null, "rewards": null, "unknown": [1, 2]})"), p));
+  EXPECT_EQ(p.userId, 5);
+  EXPECT_EQ(p.name, "guest");
+  EXPECT_EQ(p.speed, 1.5f);
+  EXPECT_TRUE(p.rewards.empty());
+  EXPECT_FALSE(p.level.has_value());
+  EXPECT_TRUE(p.extra.is_null());
+}
+
+TEST(JsonTest, ReadsEveryMemberKind) {
+  Player p;
+  Result r = FromJson(Parse(R"({
+    "userId": 7, "gold": 9000000000, "speed": 2.25, "ratio": 0.5, "vip": true, "name": "Ann",
+    "rewards": [{"itemId": 1, "count": 3}, {"itemId": 2}],
+    "flags": {"b": 1, "a": 2},
+    "byId": {"10": {"itemId": 10, "count": 4}},
+    "level": 12,
+    "extra": {"z": 1, "a": [true]}
+  })"), p);
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_EQ(p.userId, 7);
+  EXPECT_EQ(p.gold, 9000000000);
+  EXPECT_EQ(p.speed, 2.25f);
+  EXPECT_EQ(p.ratio, 0.5);
+  EXPECT_TRUE(p.vip);
+  EXPECT_EQ(p.name, "Ann");
+  EXPECT_EQ(p.rewards, (std::vector<Reward>{{1, 3}, {2, 1}}));  // element defaults apply too
+  EXPECT_EQ(p.flags, (std::map<std::string, int>{{"a", 2}, {"b", 1}}));
+  EXPECT_EQ(p.byId, (std::map<int, Reward>{{10, {10, 4}}}));
+  EXPECT_EQ(p.level, 12);
+  EXPECT_EQ(p.extra.dump(), R"({"z":1,"a":[true]})");  // kept raw, in order
+}
+
+template <class T>
+struct Conversion {
+  const char* json;
+  bool ok;
+  T value;  // expected value when ok; the untouched preset otherwise
+};
+
+template <class T>
+void CheckConversions(T preset, const std::vector<Conversion<T>>& cases) {
+  for (const auto& c : cases) {
+    T v = preset;
+    Result r = FromJson(Parse(c.json), v);
+    EXPECT_EQ(r.ok(), c.ok) << c.json << " -> " << r.error;
+    EXPECT_EQ(v, c.value) << c.json;
+  }
+}
+
+TEST(JsonTest, ConversionsToInt) {
+  CheckConversions<int>(9, {
+                               {"5", true, 5},
+                               {"-5", true, -5},
+                               {R"("12")", true, 12},
+                               {R"(" 7 ")", true, 7},
+                               {R"("")", true, 0},
+                               {"3.0", true, 3},
+                               {"null", true, 9},
+                               {"2147483647", true, 2147483647},
+                               {"3000000000", false, 9},
+                               {"-3000000000", false, 9},
+                               {"2.5", false, 9},
+                               {R"("abc")", false, 9},
+                               {R"("1.5")", false, 9},
+                               {"true", false, 9},
+                               {"[]", false, 9},
+                           });
+}
+
+TEST(JsonTest, ConversionsToLong) {
+  CheckConversions<std::int64_t>(9, {
+                                        {"3000000000", true, 3000000000},
+                                        {R"("9000000000")", true, 9000000000},
+                                        {R"("")", true, 0},
+                                        {"-9223372036854775808", true, INT64_MIN},
+                                        {"9223372036854775808", false, 9},
+                                        {"1e19", false, 9},
+                                        {R"("12x")", false, 9},
+                                    });
+}
+
+TEST(JsonTest, ConversionsToFloatingAndBool) {
+  CheckConversions<float>(9.0f, {
+                                    {"2", true, 2.0f},
+                                    {"0.1", true, 0.1f},
+                                    {R"("1.5")", true, 1.5f},
+                                    {R"("")", true, 0.0f},
+                                    {"1e39", false, 9.0f},
+                                    {R"("x")", false, 9.0f},
+                                    {"false", false, 9.0f},
+                                });
+  CheckConversions<double>(9.0, {
+                                    {"1", true, 1.0},
+                                    {R"("2.25")", true, 2.25},
+                                    {R"("")", true, 0.0},
+                                    {R"("1,000.5")", true, 1000.5},
+                                    {R"("x")", false, 9.0},
+                                });
+  CheckConversions<bool>(true, {
+                                   {"false", true, false},
+                                   {"0", true, false},
+                                   {"1", true, true},
+                                   {"2", false, true},
+                                   {"1.0", false, true},
+                                   {R"("true")", false, true},
+                               });
+}
+
+TEST(JsonTest, ConversionsToText) {
+  CheckConversions<std::string>("-", {
+                                         {R"("a")", true, "a"},
+                                         {"5", true, "5"},
+                                         {"-3", true, "-3"},
+                                         {"18446744073709551615", true, "18446744073709551615"},
+                                         {"1.5", true, "1.5"},
+                                         {"0.30000000000000004", true, "0.3"},
+                                         {"true", false, "-"},
+                                         {"{}", false, "-"},
+                                     });
+}
+
+TEST(JsonTest, MismatchNamesPathAndLeavesTargetUntouched) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {R"({"userId": 3, "rewards": [{"itemId": 1}, {"itemId": "x"}]})",
+       R"(rewards[1].itemId: expected int, got string "x")"},
+      {R"({"byId": {"7": {"count": "z"}}})", R"(byId.7.count: expected int, got string "z")"},
+      {R"({"byId": {"x": {}}})", R"(byId.x: expected int key, got "x")"},
+      {R"({"rewards": {"itemId": 1}})", "rewards: expected array, got object"},
+      {R"({"flags": {"a": [1]}})", "flags.a: expected int, got array"},
+      {R"({"vip": 2})", "vip: expected bool, got number 2"},
+      {R"({"level": "high"})", R"(level: expected int, got string "high")"},
+      {R"({"speed": 1e300})", "speed: expected float, got number 1e+300 (out of range)"},
+      {"[1]", "(root): expected object, got array"},
+  };
+  for (const Case& c : cases) {
+    Player p;
+    p.userId = 42;
+    p.rewards = {{5, 5}};
+    Result r = FromJson(Parse(c.json), p);
+    EXPECT_FALSE(r.ok()) << c.json;
+    EXPECT_EQ(r.error, c.error) << c.json;
+    EXPECT_EQ(p.userId, 42) << c.json;
+    EXPECT_EQ(p.rewards, (std::vector<Reward>{{5, 5}})) << c.json;
+  }
+}
+
+TEST(JsonTest, TopLevelContainers) {
+  std::vector<Reward> list;
+  ASSERT_TRUE(FromJson(Parse(R"([{"itemId": 1}, {"itemId": 2, "count": 0}])"), list));
+  EXPECT_EQ(list, (std::vector<Reward>{{1, 1}, {2, 0}}));
+  Result r = FromJson(Parse(R"([{"itemId": 1}, 5])"), list);
+  EXPECT_EQ(r.error, "[1]: expected object, got number 5");
+}
+
+TEST(JsonTest, ToJsonWritesDeclaredOrderAndReadsBack) {
+  Player p;
+  p.userId = 3;
+  p.gold = 9000000000;
+  p.speed = 0.1f;
+  p.rewards = {{1, 2}};
+  p.flags = {{"k", 1}};
+  p.byId = {{-4, {4, 4}}};
+  p.extra = Parse(R"({"y": 1, "x": 2})");
+  Json j = ToJson(p);
+  EXPECT_EQ(j.dump(),
+            R"({"userId":3,"gold":9000000000,"speed":0.1,"ratio":0.0,"vip":false,"name":"guest",)"
+            R"("rewards":[{"itemId":1,"count":2}],"flags":{"k":1},"byId":{"-4":{"itemId":4,"count":4}},)"
+            R"("level":null,"extra":{"y":1,"x":2}})");
+  Player back;
+  ASSERT_TRUE(FromJson(ParseJson(j.dump()).value, back));
+  EXPECT_EQ(back, p);
+}
+
+TEST(JsonTest, ParseJsonReportsPositionInsteadOfThrowing) {
+  ParseResult ok = ParseJson(R"({"b": 1, "a": 2})");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok.value.begin().key(), "b");
+
+  struct Case {
+    const char* text;
+    std::size_t position;
+  };
+  const std::vector<Case> bad = {{R"({"a":1,})", 7}, {"[1,2", 4}, {"", 0}, {"{\"a\" 1}", 5}, {"[1] x", 4}};
+  for (const Case& c : bad) {
+    ParseResult r = ParseJson(c.text);
+    EXPECT_FALSE(r.ok()) << c.text;
+    EXPECT_FALSE(r.error.empty()) << c.text;
+    EXPECT_EQ(r.position, c.position) << c.text << ": " << r.error;
+    EXPECT_TRUE(r.value.is_null());
+  }
+}
+
+TEST(JsonTest, ParseJsonRefusesDeepNesting) {
+  std::string deep(kMaxDepth + 1, '[');
+  deep += std::string(kMaxDepth + 1, ']');
+  ParseResult r = ParseJson(deep);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.position, static_cast<std::size_t>(kMaxDepth));
+
+  std::string fine(kMaxDepth, '[');
+  fine += std::string(kMaxDepth, ']');
+  EXPECT_TRUE(ParseJson(fine).ok());
+  EXPECT_TRUE(ParseJson("\"" + std::string(1000, '[') + "\"").ok());  // brackets inside text don't nest
+}
+
+}  // namespace
+}  // namespace engine::json
