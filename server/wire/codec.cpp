@@ -82,7 +82,8 @@ std::string ZlibCompress(std::string_view bytes) {
   return out;
 }
 
-std::optional<std::string> ZlibInflate(std::string_view stream, std::size_t maxBytes) {
+std::optional<std::string> ZlibInflate(std::string_view stream, std::size_t maxBytes, bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
   if (stream.size() > UINT_MAX) return std::nullopt;
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) return std::nullopt;
@@ -98,6 +99,7 @@ std::optional<std::string> ZlibInflate(std::string_view stream, std::size_t maxB
     if (rc != Z_OK && rc != Z_STREAM_END) break;
     std::size_t produced = chunk.size() - zs.avail_out;
     if (out.size() + produced > maxBytes) {
+      if (tooLarge) *tooLarge = true;
       rc = Z_MEM_ERROR;
       break;
     }

@@ -17,8 +17,8 @@ std::optional<std::string> Base64Decode(std::string_view text);
 // A complete zlib stream (header, deflate data, Adler-32).
 std::string ZlibCompress(std::string_view bytes);
 // Fails on a damaged or truncated stream, on trailing bytes, and when the output would exceed
-// `maxBytes` (a small stream can inflate to gigabytes).
-std::optional<std::string> ZlibInflate(std::string_view stream, std::size_t maxBytes);
+// `maxBytes` (a small stream can inflate to gigabytes); `tooLarge` tells that last case apart.
+std::optional<std::string> ZlibInflate(std::string_view stream, std::size_t maxBytes, bool* tooLarge = nullptr);
 
 // Decodes %XX sequences; fails on a "%" without two hex digits. A form body turns "+" into a
 // blank; a query keeps "+" (a JSON number such as 1e+5 is sent unescaped there).

@@ -68,8 +68,10 @@ DecodeResult Assemble(const std::vector<Field>& fields, bool zip, const DecodeLi
       if (zip) {
         auto bytes = Base64Decode(field.value);
         if (!bytes) return Error("request field is not base64");
-        auto inflated = ZlibInflate(*bytes, limits.maxFieldBytes);
-        if (!inflated) return Error("request field is not a zlib stream or inflates too large");
+        bool tooLarge = false;
+        auto inflated = ZlibInflate(*bytes, limits.maxFieldBytes, &tooLarge);
+        if (tooLarge) return Error("request field inflates too large", true);
+        if (!inflated) return Error("request field is not a zlib stream");
         text = std::move(*inflated);
       } else if (text.size() > limits.maxFieldBytes) {
         return Error("request field too large", true);

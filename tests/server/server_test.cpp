@@ -181,6 +181,30 @@ TEST_F(ServerTest, RepeatedPackageIndexReplaysTheStoredAnswerAcrossARestart) {
   EXPECT_EQ(Post(server, Package({R"([["test.count",[]]])"}, server.CreateSession(6), 3))["msg"][0]["run"], 3);
 }
 
+TEST_F(ServerTest, ResendWhileTheFirstAttemptRunsIsAnsweredFromTheStore) {
+  std::atomic<int> runs = 0;
+  std::promise<void> entered, release;
+  std::shared_future<void> released = release.get_future().share();
+  server.Handle("test.slow", [&](Context&) {
+    if (++runs == 1) {
+      entered.set_value();
+      released.wait();
+    }
+    return Message::Ok(Json{{"run", runs.load()}});
+  }, Access::kSession);
+  std::string body = Package({R"([["test.slow",[]]])"}, server.CreateSession(1), 0);
+  Json first, second;
+  std::thread attempt1([&] { first = Post(server, body); });
+  entered.get_future().wait();
+  std::thread attempt2([&] { second = Post(server, body); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // lets the resend queue up behind the first
+  release.set_value();
+  attempt1.join();
+  attempt2.join();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(first["msg"], second["msg"]);
+}
+
 TEST_F(ServerTest, FailingRequestUndoesOnlyItsOwnChanges) {
   {
     store::Transaction tx = server.store().Begin();

@@ -53,7 +53,9 @@ TEST(Codec, InflateRejectsDamageTrailingBytesAndOversizeOutput) {
   std::string text(10000, 'a');
   std::string stream = ZlibCompress(text);
   EXPECT_EQ(ZlibInflate(stream, text.size()), text);
-  EXPECT_FALSE(ZlibInflate(stream, text.size() - 1));          // would inflate past the limit
+  bool tooLarge = false;
+  EXPECT_FALSE(ZlibInflate(stream, text.size() - 1, &tooLarge));  // would inflate past the limit
+  EXPECT_TRUE(tooLarge);
   EXPECT_FALSE(ZlibInflate(stream.substr(0, stream.size() - 3), 1 << 20));  // truncated
   EXPECT_FALSE(ZlibInflate(stream + "x", 1 << 20));            // trailing bytes
   EXPECT_FALSE(ZlibInflate("[[\"a\",[]]]", 1 << 20));          // not compressed at all
@@ -145,6 +147,7 @@ TEST(DecodeForm, RefusesMalformedPackagesWithAReason) {
       {"plain field on a compressing server", Form({{"*", ok}}), true, false},
       {"not a zlib stream", Form({{"*", Base64Encode(ok)}}), true, false},
       {"broken escape", "*=%5", false, false},
+ {"inflates too large", Form({{"*", Zip(R"([["a.b",[")" + std::string(2 << 20, 'x') + "\"]]]")}}), true, true},
       {"field too large", Form({{"*", R"([["a.b",[")" + std::string(2 << 20, 'x') + "\"]]]"}}), false, true},
   };
   for (const Case& c : cases) {
