@@ -111,6 +111,17 @@ ParseResult ParseJson(std::string_view text) {
     r.value = nullptr;
     r.error = "JSON " + what;
     r.position = e.byte > 0 ? e.byte - 1 : 0;
+  } catch (const Json::exception& e) {
+    // A number too large for a double ("number overflow parsing '1e400'") has no byte offset;
+    // the offending token is quoted in the message.
+    std::string what = e.what();
+    r.value = nullptr;
+    r.error = "JSON " + what.substr(what.find("] ") == std::string::npos ? 0 : what.find("] ") + 2);
+    auto open = what.find('\'');
+    auto close = what.rfind('\'');
+    std::size_t at = open != std::string::npos && close > open ? text.find(what.substr(open + 1, close - open - 1))
+                                                               : std::string_view::npos;
+    r.position = at == std::string_view::npos ? 0 : at;
   }
   return r;
 }
@@ -209,6 +220,14 @@ bool ReadValue(const Json& j, std::string& out, Context& cx) {
     case Json::value_t::number_float: out = ToString(j.get<double>()); return true;
     default: return cx.Mismatch("string", j);
   }
+}
+
+Json::const_iterator FindMember(const Json& j, Json::const_iterator hint, std::string_view name) {
+  for (auto it = hint; it != j.end(); ++it)
+    if (it.key() == name) return it;
+  for (auto it = j.begin(); it != hint; ++it)
+    if (it.key() == name) return it;
+  return j.end();
 }
 
 bool ReadMapKey(std::string_view key, std::int32_t& out, Context& cx) {

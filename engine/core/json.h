@@ -27,6 +27,7 @@
 #pragma once
 
 #include <concepts>
+#include <iterator>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -110,6 +111,9 @@ constexpr bool kScalar = std::is_same_v<T, std::int32_t> || std::is_same_v<T, st
 template <class T>
 bool Read(const Json& j, T& out, Context& cx);
 
+// The member called name of object j, looking from hint to the end and then from the start.
+Json::const_iterator FindMember(const Json& j, Json::const_iterator hint, std::string_view name);
+
 template <class T>
 bool ReadMember(const Json& j, T& out, Context& cx, std::string_view name) {
   const std::size_t mark = cx.Mark();
@@ -176,10 +180,14 @@ bool Read(const Json& j, T& out, Context& cx) {
       static_assert(reflect::Reflected<T>, "no JSON mapping for this type");
       if (!j.is_object()) return cx.Mismatch("object", j);
       bool ok = true;
+      // Answers usually list members in declared order: search on from the last match.
+      auto hint = j.begin();
       reflect::ForEachField(out, [&](std::string_view name, auto& field) {
         if (!ok) return;
-        auto it = j.find(name);
-        if (it != j.end()) ok = ReadMember(*it, field, cx, name);
+        auto it = FindMember(j, hint, name);
+        if (it == j.end()) return;
+        ok = ReadMember(*it, field, cx, name);
+        hint = std::next(it);
       });
       return ok;
     }

@@ -193,6 +193,12 @@ TEST(JsonTest, MismatchNamesPathAndLeavesTargetUntouched) {
   }
 }
 
+TEST(JsonTest, MembersInAnyOrder) {
+  std::vector<Reward> list;
+  ASSERT_TRUE(FromJson(Parse(R"([{"count": 2, "itemId": 1}, {"x": 0, "itemId": 3, "count": 4}, {"count": 5}])"), list));
+  EXPECT_EQ(list, (std::vector<Reward>{{1, 2}, {3, 4}, {0, 5}}));
+}
+
 TEST(JsonTest, TopLevelContainers) {
   std::vector<Reward> list;
   ASSERT_TRUE(FromJson(Parse(R"([{"itemId": 1}, {"itemId": 2, "count": 0}])"), list));
@@ -229,7 +235,8 @@ TEST(JsonTest, ParseJsonReportsPositionInsteadOfThrowing) {
     const char* text;
     std::size_t position;
   };
-  const std::vector<Case> bad = {{R"({"a":1,})", 7}, {"[1,2", 4}, {"", 0}, {"{\"a\" 1}", 5}, {"[1] x", 4}};
+  const std::vector<Case> bad = {{R"({"a":1,})", 7}, {"[1,2", 4}, {"", 0}, {"{\"a\" 1}", 5}, {"[1] x", 4},
+                                 {"[1, 1e400]", 4}};  // too large for a double
   for (const Case& c : bad) {
     ParseResult r = ParseJson(c.text);
     EXPECT_FALSE(r.ok()) << c.text;
