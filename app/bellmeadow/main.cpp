@@ -1,0 +1,64 @@
+// The game client: boots the engine, the main scene and the console.
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/bellmeadow/options.h"
+#include "engine/console/console.h"
+#include "engine/core/app.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/time.h"
+
+int main(int argc, char** argv) {
+  using namespace engine;
+  bellmeadow::Options opt;
+  std::string error;
+  if (!bellmeadow::ParseOptions({argv + 1, argv + argc}, opt, error)) {
+    std::cerr << "bellmeadow: " << error << "\n" << bellmeadow::Usage();
+    return 2;
+  }
+  if (opt.help) {
+    std::cout << bellmeadow::Usage();
+    return 0;
+  }
+  LogLevel level;
+  if (!Log::ParseLevel(opt.logLevel, level)) {
+    std::cerr << "bellmeadow: unknown log level " << opt.logLevel << "\n";
+    return 2;
+  }
+  Log::SetLevel(level);
+  std::error_code ec;
+  std::filesystem::create_directories(opt.dataDir, ec);
+  if (ec) {
+    std::cerr << "bellmeadow: cannot create data folder " << opt.dataDir << ": " << ec.message() << "\n";
+    return 2;
+  }
+
+  Files::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
+  if (!opt.installDir.empty()) Files::SetInstallFolder(std::filesystem::absolute(opt.installDir).string());
+  Prefs::Open((std::filesystem::path(Files::DataFolder()) / "prefs.db").string());
+
+  std::shared_ptr<Clock> clock;
+  if (opt.fast) clock = std::make_shared<TestClock>(RealClock().WallUtcMilliseconds(), RealClock().LocalOffsetSeconds());
+  else clock = std::make_shared<RealClock>();
+  App app(clock, opt.fast ? App::Mode::Fast : App::Mode::RealTime);
+  app.RegisterScene("Main", [] {});
+  app.LoadSceneNow("Main");
+
+  console::Console console(app, std::cout);
+  if (!opt.script.empty()) {
+    if (!console.LoadScript(opt.script, error)) {
+      std::cerr << "bellmeadow: " << error << "\n";
+      return 2;
+    }
+  } else {
+    console.AttachInput(STDIN_FILENO);
+    if (isatty(STDIN_FILENO)) std::cout << "bellmeadow console — type help\n";
+  }
+  int code = console.Run();
+  Prefs::Close();  // the store is written at quit
+  return code;
+}

@@ -1,0 +1,254 @@
+#include "engine/console/console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/notice.h"
+#include "engine/core/time.h"
+
+namespace engine::console {
+namespace {
+
+bool ParseNumber(const std::string& s, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && out >= 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+void DumpObject(const Object& o, int depth, std::ostringstream& out) {
+  if (o.destroying() || !o.activeSelf()) return;
+  out << std::string(depth * 2, ' ') << o.name();
+  for (Component* c : o.components()) {
+    std::string d = c->Describe();
+    if (!d.empty()) out << " [" << d << "]";
+    else if (c->TypeName() != "Component") out << " [" << c->TypeName() << "]";
+  }
+  out << "\n";
+  for (auto& child : o.children()) DumpObject(*child, depth + 1, out);
+}
+
+}  // namespace
+
+Args SplitLine(const std::string& line) {
+  Args words;
+  std::string cur;
+  bool inQuotes = false, any = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char ch = line[i];
+    if (ch == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
+      cur += '"';
+      ++i;
+      any = true;
+    } else if (ch == '"') {
+      inQuotes = !inQuotes;
+      any = true;
+    } else if ((ch == ' ' || ch == '\t') && !inQuotes) {
+      if (any) words.push_back(cur);
+      cur.clear();
+      any = false;
+    } else {
+      cur += ch;
+      any = true;
+    }
+  }
+  if (any) words.push_back(cur);
+  return words;
+}
+
+std::string Console::DumpObjects(App& app) {
+  std::ostringstream out;
+  for (Scene* s : {&app.activeScene(), &app.persistentScene()})
+    for (auto& root : s->roots()) DumpObject(*root, 0, out);
+  return out.str();
+}
+
+Console::Console(App& app, std::ostream& out) : app_(app), out_(out) {
+  Register("help", "help — lists the commands", [this](const Args&) {
+    std::string text;
+    for (auto& [name, entry] : commands_) text += entry.first + "\n";
+    return Result::Ok(text);
+  });
+  Register("quit", "quit — ends the program", [this](const Args&) {
+    app_.Quit();
+    return Result::Ok();
+  });
+  Register("frames", "frames N — runs N frames", [this](const Args& a) {
+    double n = 0;
+    if (a.size() != 2 || !ParseNumber(a[1], n)) return Result::Fail("usage: frames N");
+    int target = Time::frameCount() + static_cast<int>(n);
+    Result r;
+    r.pending = [target] { return Time::frameCount() >= target; };
+    return r;
+  });
+  Register("wait", "wait SECONDS — runs frames for that much game time", [](const Args& a) {
+    double s = 0;
+    if (a.size() != 2 || !ParseNumber(a[1], s)) return Result::Fail("usage: wait SECONDS");
+    double until = Time::time() + s;
+    Result r;
+    r.pending = [until] { return Time::time() + 1e-6 >= until; };
+    return r;
+  });
+  Register("background", "background SECONDS — the app goes to the background for that long", [this](const Args& a) {
+    double s = 0;
+    if (a.size() != 2 || !ParseNumber(a[1], s)) return Result::Fail("usage: background SECONDS");
+    app_.Background(s);
+    return Result::Ok();
+  });
+  Register("until", "until EVENT [SECONDS] — runs frames until the game publishes EVENT (default 60 s)",
+           [this](const Args& a) {
+             double limit = 60;
+             if (a.size() < 2 || a.size() > 3 || (a.size() == 3 && !ParseNumber(a[2], limit)))
+               return Result::Fail("usage: until EVENT [SECONDS]");
+             std::string name = a[1];
+             // Each until consumes one occurrence, so an event that already happened counts once.
+             int& seen = untilSeen_[name];
+             double deadline = Time::realtimeSinceStartupAsDouble() + limit;
+             Result r;
+             r.pending = [this, name, &seen] {
+               if (Notices::Count(name) > seen) {
+                 ++seen;
+                 return true;
+               }
+               return false;
+             };
+             r.timedOut = [name, deadline, limit] {
+               if (Time::realtimeSinceStartupAsDouble() < deadline) return std::string();
+               return "until " + name + ": not seen within " + std::to_string(static_cast<int>(limit)) + " s";
+             };
+             return r;
+           });
+  Register("screen", "screen — prints what is on the screen", [this](const Args&) {
+    return Result::Ok(DumpObjects(app_));
+  });
+  Register("expect", "expect PATH TEXT — fails unless the object at PATH shows TEXT", [](const Args& a) {
+    if (a.size() != 3) return Result::Fail("usage: expect PATH TEXT");
+    Object* o = FindObject(a[1]);
+    if (!o) return Result::Fail("expect: no active object at " + a[1]);
+    for (Component* c : o->components())
+      if (c->Describe().find(a[2]) != std::string::npos) return Result::Ok();
+    return Result::Fail("expect: " + a[1] + " does not show \"" + a[2] + "\"");
+  });
+  hook_ = app_.AddEndOfFrameHook([this] { Pump(); });
+}
+
+Console::~Console() { app_.RemoveEndOfFrameHook(hook_); }
+
+void Console::Register(const std::string& name, const std::string& usage, Handler handler) {
+  commands_[name] = {usage, std::move(handler)};
+}
+
+void Console::Print(const std::string& text) {
+  if (text.empty()) return;
+  out_ << text;
+  if (text.back() != '\n') out_ << '\n';
+  out_.flush();
+}
+
+Result Console::Execute(const std::string& line) {
+  Args words = SplitLine(line);
+  if (words.empty() || words[0][0] == '#') return Result::Ok();
+  auto it = commands_.find(words[0]);
+  if (it == commands_.end()) return Result::Fail("unknown command: " + words[0] + " (try help)");
+  return it->second.second(words);
+}
+
+bool Console::LoadScript(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read script " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  QueueLines(ss.str());
+  return true;
+}
+
+void Console::QueueLines(const std::string& text) {
+  script_ = true;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines_.push_back(line);
+  }
+}
+
+void Console::AttachInput(int fd) { inputFd_ = fd; }
+
+bool Console::ReadInput() {
+  if (inputFd_ < 0 || inputClosed_) return false;
+  pollfd p{inputFd_, POLLIN, 0};
+  bool got = false;
+  while (::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP))) {
+    char buf[512];
+    ssize_t n = ::read(inputFd_, buf, sizeof buf);
+    if (n <= 0) {
+      inputClosed_ = true;
+      break;
+    }
+    inputBuffer_.append(buf, static_cast<std::size_t>(n));
+    got = true;
+  }
+  std::size_t nl;
+  while ((nl = inputBuffer_.find('\n')) != std::string::npos) {
+    lines_.push_back(inputBuffer_.substr(0, nl));
+    inputBuffer_.erase(0, nl + 1);
+  }
+  return got;
+}
+
+void Console::Pump() {
+  if (busy_) {
+    if (pending_.timedOut) {
+      std::string why = pending_.timedOut();
+      if (!why.empty()) {
+        busy_ = false;
+        failed_ = true;
+        Print("FAILED: " + why);
+        if (script_) app_.Quit();
+        return;
+      }
+    }
+    if (!pending_.pending()) return;
+    busy_ = false;
+  }
+  ReadInput();
+  while (!busy_ && next_ < lines_.size() && !app_.quitting()) {
+    currentLine_ = lines_[next_++];
+    Result r = Execute(currentLine_);
+    if (!r.ok) {
+      Print("FAILED: " + r.message + "   (" + currentLine_ + ")");
+      failed_ = failed_ || script_;
+      if (script_) {
+        app_.Quit();
+        return;
+      }
+      continue;
+    }
+    Print(r.message);
+    if (r.pending && !r.pending()) {
+      pending_ = std::move(r);
+      busy_ = true;
+    }
+  }
+  if (!busy_ && script_ && next_ >= lines_.size()) app_.Quit();
+  if (!busy_ && !script_ && inputClosed_ && next_ >= lines_.size()) app_.Quit();
+}
+
+int Console::Run() {
+  Pump();  // commands before the first frame
+  app_.Run();
+  return failed_ ? 1 : 0;
+}
+
+}  // namespace engine::console
