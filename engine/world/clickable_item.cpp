@@ -1,0 +1,100 @@
+#include "engine/world/clickable_item.h"
+
+#include <algorithm>
+
+#include "engine/core/input_gate.h"
+#include "engine/core/reset.h"
+#include "engine/world/map_camera.h"
+#include "engine/world/physics2d.h"
+
+namespace engine::world {
+namespace {
+
+struct State {
+  Ref<ClickableItem> pressed;
+  Ref<ClickableItem> hovered;
+};
+
+State& S() {
+  static State s;
+  static bool hooked = [] { AddResetHook([] { s = State{}; }); return true; }();
+  (void)hooked;
+  return s;
+}
+
+}  // namespace
+
+int WorldEvent::Add(std::function<void()> fn) {
+  handlers_.push_back({next_, {}, std::move(fn)});
+  return next_++;
+}
+
+void WorldEvent::Add(const std::string& key, std::function<void()> fn) {
+  Remove(key);
+  handlers_.push_back({next_++, key, std::move(fn)});
+}
+
+void WorldEvent::Remove(int id) {
+  std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
+}
+
+void WorldEvent::Remove(const std::string& key) {
+  std::erase_if(handlers_, [&](const Handler& h) { return !h.key.empty() && h.key == key; });
+}
+
+void WorldEvent::Raise() const {
+  auto copy = handlers_;  // a handler may add or remove handlers
+  for (auto& h : copy)
+    if (h.fn) h.fn();
+}
+
+ClickableItem* ClickableItem::pressed() { return S().pressed.get(); }
+
+void ClickableItem::OnDisable() {
+  if (S().pressed == this) S().pressed.reset();
+  if (S().hovered == this) S().hovered.reset();
+}
+
+ClickableItem* WorldInput::ItemAt(Vec2 screen) {
+  MapCamera* cam = MapCamera::main();
+  if (!cam) return nullptr;
+  for (const RaycastHit2D& hit : Physics2D::GetRayIntersectionAll(cam->ScreenPointToRay(screen), cam->farClipPlane)) {
+    ClickableItem* item = hit.collider->GetComponentInParent<ClickableItem>();
+    if (item && item->isActiveAndEnabled()) return item;
+  }
+  return nullptr;
+}
+
+void WorldInput::Press(Vec2 screen) {
+  if (!InputGate::worldUi) return;
+  ClickableItem* item = ItemAt(screen);
+  S().pressed = item;
+  if (item) item->OnDown.Raise();
+}
+
+void WorldInput::Move(Vec2 screen) {
+  Hover(screen);
+  if (ClickableItem* item = S().pressed.get()) item->OnMove.Raise();
+}
+
+void WorldInput::Release(Vec2 screen) {
+  Ref<ClickableItem> item = S().pressed;
+  S().pressed.reset();
+  if (!item) return;
+  item->OnRelease.Raise();
+  if (item && InputGate::worldUi && ItemAt(screen) == item.get()) {
+    item->OnUp.Raise();
+    if (item) item->OnClick.Raise();
+  }
+}
+
+void WorldInput::Hover(Vec2 screen) {
+  ClickableItem* now = InputGate::worldUi ? ItemAt(screen) : nullptr;
+  if (S().hovered == now) return;
+  Ref<ClickableItem> before = S().hovered;
+  S().hovered = now;
+  if (before) before->OnHoverOut.Raise();
+  if (now) now->OnHoverOver.Raise();
+}
+
+}  // namespace engine::world

@@ -1,0 +1,58 @@
+// Clickable world items: a map object with a 2D collider (on itself or a child) that the
+// finger can press. WorldInput finds the item under a screen point through the map camera's
+// ray and raises, in order: down on press, move while held, release when the finger lifts,
+// then up and click when it lifts over the same item; hover over/out as the pointer passes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/math.h"
+
+namespace engine::world {
+
+// A list of handlers. A keyed handler is held at most once however often it is added.
+class WorldEvent {
+ public:
+  int Add(std::function<void()> fn);
+  void Add(const std::string& key, std::function<void()> fn);
+  void Remove(int id);
+  void Remove(const std::string& key);
+  void Clear() { handlers_.clear(); }
+  bool empty() const { return handlers_.empty(); }
+  size_t size() const { return handlers_.size(); }
+  void Raise() const;
+
+ private:
+  struct Handler { int id; std::string key; std::function<void()> fn; };
+  std::vector<Handler> handlers_;
+  int next_ = 1;
+};
+
+class ClickableItem : public Component {
+ public:
+  WorldEvent OnDown, OnUp, OnClick, OnRelease, OnMove, OnHoverOver, OnHoverOut;
+
+  bool isPressed() const { return pressed() == this; }
+  // The item the finger holds now, or null.
+  static ClickableItem* pressed();
+
+  void OnDisable() override;
+  std::string_view TypeName() const override { return "ClickableItem"; }
+  std::string Describe() const override { return "clickable"; }
+};
+
+// Pointer input for the world, gated by InputGate::worldUi. Screen points in pixels.
+class WorldInput {
+ public:
+  // The first enabled clickable item along the map camera's ray (nearest the viewer).
+  static ClickableItem* ItemAt(Vec2 screen);
+  static void Press(Vec2 screen);
+  static void Move(Vec2 screen);
+  static void Release(Vec2 screen);
+  static void Hover(Vec2 screen);
+};
+
+}  // namespace engine::world

@@ -1,0 +1,65 @@
+#include "engine/world/mixed_sprite.h"
+
+#include <cstdio>
+
+namespace engine::world {
+
+Bounds SpriteRenderer::bounds() const {
+  if (!sprite) return Renderer::bounds();
+  Bounds local = sprite.collection->TrimmedBounds(*sprite.sprite);
+  if (flipX) local.center.x = -local.center.x;
+  if (flipY) local.center.y = -local.center.y;
+  Vec3 mn = local.min(), mx = local.max();
+  Bounds b{transform().TransformPoint(mn), {}};
+  b.Encapsulate(transform().TransformPoint({mx.x, mn.y, 0}));
+  b.Encapsulate(transform().TransformPoint(mx));
+  b.Encapsulate(transform().TransformPoint({mn.x, mx.y, 0}));
+  return b;
+}
+
+std::string SpriteRenderer::Describe() const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, " order=%d", sortingOrder);
+  return "sprite " + (sprite ? sprite.sprite->name : std::string("(none)")) + buf;
+}
+
+void MixedSprite::Awake() {
+  if (!SRenderer) SRenderer = GetComponent<SpriteRenderer>();
+}
+
+SpriteRenderer* MixedSprite::Renderer() const {
+  return SRenderer ? SRenderer.get() : GetComponent<SpriteRenderer>();
+}
+
+void MixedSprite::SetSprite(const std::string& spriteName) {
+  if (spriteName == "PlaceHolder") {
+    object().SetActive(false);
+    return;
+  }
+  SpriteRenderer* r = Renderer();
+  if (!r) return;
+  PackedSprite p = SpriteCollections::FindPacked(spriteName);
+  spriteIndex_ = p.index;
+  r->material = p.material;
+  r->sprite = std::move(p);
+}
+
+void MixedSprite::SetGray(bool isGray) {
+  if (SpriteRenderer* r = Renderer()) r->color = {isGray ? 0.f : 1.f, 1, 1, defaultColor.a};
+}
+
+void MixedSprite::ShowOutline(bool canShow) {
+  if (SpriteRenderer* r = Renderer()) r->color = {1, canShow ? 0.f : 1.f, 1, defaultColor.a};
+}
+
+std::string MixedSprite::CurrentSprite() const {
+  SpriteRenderer* r = Renderer();
+  return r && r->sprite ? r->sprite.sprite->name : std::string();
+}
+
+bool MixedSprite::FlipX() const { SpriteRenderer* r = Renderer(); return r && r->flipX; }
+bool MixedSprite::FlipY() const { SpriteRenderer* r = Renderer(); return r && r->flipY; }
+void MixedSprite::SetFlipX(bool f) { if (SpriteRenderer* r = Renderer()) r->flipX = f; }
+void MixedSprite::SetFlipY(bool f) { if (SpriteRenderer* r = Renderer()) r->flipY = f; }
+
+}  // namespace engine::world

@@ -1,0 +1,50 @@
+// The engine's plain sprite renderer, and the mixed sprite that shows a packed sprite on it
+// by name, with grey and outline switches (each sets the whole colour: the latest wins).
+#pragma once
+
+#include <string>
+
+#include "engine/world/renderer.h"
+#include "engine/world/sprite_collection.h"
+
+namespace engine::world {
+
+class SpriteRenderer : public Renderer {
+ public:
+  PackedSprite sprite;
+  std::string material;
+  Color color = Color::White();
+  bool flipX = false, flipY = false;
+
+  Bounds bounds() const override;
+  std::string_view TypeName() const override { return "SpriteRenderer"; }
+  std::string Describe() const override;
+};
+
+class MixedSprite : public Component {
+ public:
+  Ref<SpriteRenderer> SRenderer;  // the renderer on the same object when not set
+  Color defaultColor = Color::White();
+
+  // "PlaceHolder" deactivates the object (a later name does not bring it back). A name not
+  // found clears the sprite and sets SpriteIndex to -1.
+  void SetSprite(const std::string& spriteName);
+  void SetGray(bool isGray);
+  void ShowOutline(bool canShow);
+  int GetSpriteIdByName(const std::string& n) const { return SpriteCollections::GetSpriteIdByName(n); }
+  std::string CurrentSprite() const;
+  int SpriteIndex() const { return spriteIndex_; }
+  bool FlipX() const;
+  bool FlipY() const;
+  void SetFlipX(bool f);
+  void SetFlipY(bool f);
+
+  void Awake() override;
+  std::string_view TypeName() const override { return "MixedSprite"; }
+
+ private:
+  SpriteRenderer* Renderer() const;
+  int spriteIndex_ = -1;
+};
+
+}  // namespace engine::world

@@ -1,0 +1,131 @@
+#include "engine/world/physics2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/reset.h"
+
+namespace engine::world {
+namespace {
+
+struct Registry {
+  std::vector<Collider2D*> live;
+  uint64_t next = 1;
+};
+
+Registry& R() {
+  static Registry r;
+  static bool hooked = [] { AddResetHook([] { r = Registry{}; }); return true; }();
+  (void)hooked;
+  return r;
+}
+
+const std::vector<Vec2> kNoPath;
+
+}  // namespace
+
+bool PointInPolygon(Vec2 p, std::span<const Vec2> poly) {
+  bool inside = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const Vec2 a = poly[i], b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+void Collider2D::OnEnable() {
+  order_ = R().next++;
+  R().live.push_back(this);
+}
+
+void Collider2D::OnDisable() { std::erase(R().live, this); }
+
+bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
+  Vec3 local = transform().InverseTransformPoint({worldPoint.x, worldPoint.y, transform().position().z});
+  return ContainsLocal(local.xy() - offset);
+}
+
+Bounds Collider2D::LocalBoxToWorld(Vec2 mn, Vec2 mx) const {
+  const Vec2 corners[4] = {mn, {mx.x, mn.y}, mx, {mn.x, mx.y}};
+  Bounds b{transform().TransformPoint(corners[0]), {}};
+  for (const Vec2& c : corners) b.Encapsulate(transform().TransformPoint(c));
+  return b;
+}
+
+bool BoxCollider2D::ContainsLocal(Vec2 p) const {
+  return std::abs(p.x) <= size.x * 0.5f && std::abs(p.y) <= size.y * 0.5f;
+}
+
+Bounds BoxCollider2D::bounds() const {
+  return LocalBoxToWorld(offset - size * 0.5f, offset + size * 0.5f);
+}
+
+const std::vector<Vec2>& PolygonCollider2D::GetPath(int index) const {
+  return index >= 0 && index < pathCount() ? paths_[index] : kNoPath;
+}
+
+void PolygonCollider2D::SetPath(int index, std::vector<Vec2> points) {
+  if (index < 0) return;
+  if (index >= pathCount()) paths_.resize(index + 1);
+  paths_[index] = std::move(points);
+}
+
+void PolygonCollider2D::CopyPathsFrom(const PolygonCollider2D& other) {
+  paths_ = other.paths_;
+  offset = other.offset;
+}
+
+bool PolygonCollider2D::ContainsLocal(Vec2 p) const {
+  // Paths combine even-odd, so an inner path cuts a hole.
+  bool inside = false;
+  for (const auto& path : paths_)
+    if (path.size() >= 3 && PointInPolygon(p, path)) inside = !inside;
+  return inside;
+}
+
+Bounds PolygonCollider2D::bounds() const {
+  bool any = false;
+  Vec2 mn{}, mx{};
+  for (const auto& path : paths_)
+    for (Vec2 q : path) {
+      if (!any) mn = mx = q, any = true;
+      mn = {std::min(mn.x, q.x), std::min(mn.y, q.y)};
+      mx = {std::max(mx.x, q.x), std::max(mx.y, q.y)};
+    }
+  return LocalBoxToWorld(mn + offset, mx + offset);
+}
+
+std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(const Ray& ray, float maxDistance, int maxHits) {
+  std::vector<std::pair<uint64_t, RaycastHit2D>> hits;
+  for (Collider2D* c : R().live) {
+    if (!c->object().activeInHierarchy()) continue;
+    // A 2D collider lies in the plane z = its object's world z.
+    float z = c->transform().position().z;
+    float t = 0;
+    if (ray.direction.z != 0) t = (z - ray.origin.z) / ray.direction.z;
+    else if (ray.origin.z != z) continue;
+    if (t < 0 || t > maxDistance) continue;
+    Vec3 p = ray.GetPoint(t);
+    if (c->OverlapPoint(p.xy())) hits.push_back({c->order(), {c, p, t}});
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+    return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
+  });
+  std::vector<RaycastHit2D> out;
+  for (auto& h : hits) {
+    if (maxHits > 0 && static_cast<int>(out.size()) >= maxHits) break;
+    out.push_back(h.second);
+  }
+  return out;
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point) {
+  std::vector<Collider2D*> out;
+  for (Collider2D* c : R().live)
+    if (c->object().activeInHierarchy() && c->OverlapPoint(point)) out.push_back(c);
+  return out;
+}
+
+const std::vector<Collider2D*>& Physics2D::colliders() { return R().live; }
+
+}  // namespace engine::world
