@@ -35,7 +35,7 @@ class Parser {
       auto type = static_cast<Record>(U8());
       if (type == Record::MessageEnd) break;
       if (type == Record::BinaryLibrary) {
-        ReadLibrary();
+        ReadLibrary(at);
         continue;
       }
       if (!IsObjectRecord(type)) Fail(at, "record type " + std::to_string(int(type)) + " cannot stand at the top level");
@@ -206,7 +206,8 @@ class Parser {
         break;
       case BinaryType::Class: {
         type.className = LengthPrefixedString("a class name");
-        type.library = LibraryName(pos_, I32("a library id"));
+        std::size_t at = pos_;
+        type.library = LibraryName(at, I32("a library id"));
         break;
       }
       default:
@@ -245,8 +246,7 @@ class Parser {
     }
   }
 
-  void ReadLibrary() {
-    std::size_t at = pos_;
+  void ReadLibrary(std::size_t at) {
     std::int32_t id = I32("a library id");
     std::string name = LengthPrefixedString("a library name");
     if (!libraries_.emplace(id, std::move(name)).second) {
@@ -313,7 +313,10 @@ class Parser {
       info->memberTypes.reserve(count);
       for (BinaryType bt : codes) info->memberTypes.push_back(AdditionalInfo(bt));
     }
-    if (!system) info->library = LibraryName(pos_, I32("a library id"));
+    if (!system) {
+      std::size_t libraryAt = pos_;
+      info->library = LibraryName(libraryAt, I32("a library id"));
+    }
     classes_[id] = info;
     return ReadInstance(std::move(info), id, at, depth, inPlace);
   }
@@ -452,7 +455,7 @@ class Parser {
       auto type = static_cast<Record>(U8("a record type"));
       switch (type) {
         case Record::BinaryLibrary:
-          ReadLibrary();  // written just before the first record that needs it
+          ReadLibrary(at);  // written just before the first record that needs it
           continue;
         case Record::MemberReference:
           return {Value::Reference(I32("a reference id"))};

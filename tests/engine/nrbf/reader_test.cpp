@@ -1,0 +1,429 @@
+// Hand-checked byte fixtures for every record kind the reader understands.
+#include "engine/nrbf/reader.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/nrbf/bytes.h"
+#include "engine/nrbf/views.h"
+
+namespace engine::nrbf {
+namespace {
+
+using nrbf_test::Bytes;
+using K = Value::Kind;
+
+Value MustRead(std::string_view bytes) {
+  ReadError error;
+  std::optional<Value> v = Read(bytes, &error);
+  EXPECT_TRUE(v.has_value()) << error.Text();
+  return v ? *v : Value();
+}
+
+TEST(NrbfReader, ClassWithMembersAndTypesCarriesEveryPrimitive) {
+  Bytes b;
+  b.header(1)
+      .library(2, "Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null")
+      // ClassWithMembersAndTypes: id 1, name, 18 members
+      .u8({0x05}).i32(1).str("Game.Row").i32(18)
+      .str("b").str("u8").str("i8").str("c").str("i16").str("u16").str("i32").str("u32").str("i64")
+      .str("u64").str("f").str("d").str("m").str("t").str("dt").str("s").str("n").str("o")
+      // BinaryTypeEnums: 15 x Primitive, String, String, Object
+      .u8({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2})
+      // AdditionalInfos: the primitive codes of the first 15
+      .u8({1, 2, 10, 3, 7, 14, 8, 15, 9, 16, 11, 6, 5, 12, 13})
+      .i32(2)                         // library id
+      .u8({0x01})                     // b: true
+      .u8({0xFE})                     // u8: 254
+      .u8({0xFF})                     // i8: -1
+      .u8({0xC3, 0xA9})               // c: U+00E9 in UTF-8
+      .i16(-300)                      // i16
+      .u8({0x10, 0x27})               // u16: 10000
+      .i32(-123456)                   // i32
+      .u8({0xFF, 0xFF, 0xFF, 0xFF})   // u32: 4294967295
+      .i64(-5000000000)               // i64
+      .u8({1, 0, 0, 0, 0, 0, 0, 0x80})  // u64: 2^63 + 1
+      .f32(0.25f)                     // f
+      .f64(-2.5)                      // d
+      .str("12.50")                   // m: Decimal as text
+      .i64(600000000)                 // t: one minute in ticks
+      .i64(0x48D0000000000000)        // dt: raw word
+      .u8({0x06}).i32(3).str("héllo")  // s: BinaryObjectString id 3
+      .u8({0x0A})                     // n: ObjectNull
+      .u8({0x08, 0x08}).i32(7)        // o: MemberPrimitiveTyped Int32 7
+      .end();
+  Value root = MustRead(b);
+  const Object* o = root.object();
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->className(), "Game.Row");
+  EXPECT_EQ(o->library(), "Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
+  EXPECT_EQ(o->offset, 17u + 1 + 4 + 1 + 59);  // header, library record (59-byte name), then the class
+  ASSERT_EQ(o->size(), 18u);
+  EXPECT_TRUE(o->Find("b")->boolean());
+  EXPECT_EQ(o->Find("u8")->kind(), K::Byte);
+  EXPECT_EQ(o->Find("u8")->unsignedInteger(), 254u);
+  EXPECT_EQ(o->Find("i8")->integer(), -1);
+  EXPECT_EQ(o->Find("c")->unsignedInteger(), 0xE9u);
+  EXPECT_EQ(o->Find("i16")->integer(), -300);
+  EXPECT_EQ(o->Find("u16")->unsignedInteger(), 10000u);
+  EXPECT_EQ(o->Find("i32")->kind(), K::Int32);
+  EXPECT_EQ(o->Find("i32")->integer(), -123456);
+  EXPECT_EQ(o->Find("u32")->unsignedInteger(), 4294967295u);
+  EXPECT_EQ(o->Find("i64")->integer(), -5000000000);
+  EXPECT_EQ(o->Find("u64")->unsignedInteger(), (std::uint64_t{1} << 63) + 1);
+  EXPECT_EQ(o->Find("f")->single(), 0.25f);
+  EXPECT_EQ(o->Find("d")->real(), -2.5);
+  EXPECT_EQ(o->Find("m")->kind(), K::Decimal);
+  EXPECT_EQ(o->Find("m")->text(), "12.50");
+  EXPECT_EQ(o->Find("t")->kind(), K::TimeSpan);
+  EXPECT_EQ(o->Find("t")->integer(), 600000000);
+  EXPECT_EQ(o->Find("dt")->kind(), K::DateTime);
+  EXPECT_EQ(o->Find("dt")->integer(), 0x48D0000000000000);
+  EXPECT_EQ(o->Find("s")->text(), "héllo");
+  EXPECT_TRUE(o->Find("n")->IsNull());
+  EXPECT_EQ(o->Find("o")->kind(), K::Int32);
+  EXPECT_EQ(o->Find("o")->integer(), 7);
+  ASSERT_EQ(o->info->memberTypes.size(), 18u);
+  EXPECT_EQ(o->info->memberTypes[6], MemberType::Primitive(PrimitiveType::Int32));
+  EXPECT_EQ(o->info->memberTypes[17], MemberType::Object());
+}
+
+// Members refer forward to objects and a string defined later; a second instance reuses the
+// first one's metadata; one object is referred to twice.
+TEST(NrbfReader, ForwardReferencesClassWithIdAndSharedNodes) {
+  Bytes b;
+  b.header(1)
+      .library(2, "Game")
+      // id 1 Game.Pair: a, b, c (Class Game.Item), name (String)
+      .u8({0x05}).i32(1).str("Game.Pair").i32(4).str("a").str("b").str("c").str("name")
+      .u8({4, 4, 4, 1}).str("Game.Item").i32(2).str("Game.Item").i32(2).str("Game.Item").i32(2)
+      .i32(2)
+      .u8({0x09}).i32(5)   // a -> id 5 (defined later)
+      .u8({0x09}).i32(6)   // b -> id 6
+      .u8({0x09}).i32(5)   // c -> id 5 again
+      .u8({0x09}).i32(7)   // name -> string id 7, defined later
+      // id 5 Game.Item: value Int32, label String
+      .u8({0x05}).i32(5).str("Game.Item").i32(2).str("value").str("label").u8({0, 1}).u8({8}).i32(2)
+      .i32(11)
+      .u8({0x06}).i32(7).str("hi")  // label: the string the root's name refers to
+      // id 6: ClassWithId reusing id 5's metadata
+      .u8({0x01}).i32(6).i32(5)
+      .i32(22)
+      .u8({0x09}).i32(7)  // label -> the same string
+      .end();
+  Value root = MustRead(b);
+  const Object& pair = *root.object();
+  const Object* a = pair.Find("a")->object();
+  const Object* bb = pair.Find("b")->object();
+  ASSERT_TRUE(a && bb);
+  EXPECT_EQ(a, pair.Find("c")->object()) << "one node for one object id";
+  EXPECT_EQ(a->Find("value")->integer(), 11);
+  EXPECT_EQ(bb->Find("value")->integer(), 22);
+  EXPECT_EQ(bb->className(), "Game.Item");
+  EXPECT_EQ(bb->info, a->info) << "ClassWithId shares the metadata";
+  EXPECT_EQ(bb->id, 6);
+  EXPECT_FALSE(a->valueType);
+  EXPECT_EQ(pair.Find("name")->text(), "hi");
+  EXPECT_EQ(pair.Find("name")->textPtr(), bb->Find("label")->textPtr());
+}
+
+TEST(NrbfReader, ClassesWithoutMemberTypes) {
+  Bytes b;
+  b.header(1)
+      .library(3, "Game")
+      // SystemClassWithMembers id 1: x, y, z
+      .u8({0x02}).i32(1).str("System.Thing").i32(3).str("x").str("y").str("z")
+      .u8({0x08, 0x06}).f64(1.5)      // x: MemberPrimitiveTyped Double
+      .u8({0x06}).i32(2).str("text")  // y: BinaryObjectString
+      // z: ClassWithMembers in place (a value type), id -3, library 3, one member
+      .u8({0x03}).i32(-3).str("Game.Tag").i32(1).str("k").i32(3)
+      .u8({0x08, 0x01, 0x01})         // k: MemberPrimitiveTyped Boolean true
+      .end();
+  Value root = MustRead(b);
+  const Object& o = *root.object();
+  EXPECT_EQ(o.className(), "System.Thing");
+  EXPECT_EQ(o.library(), "");
+  EXPECT_FALSE(o.info->hasTypes);
+  EXPECT_EQ(o.Find("x")->real(), 1.5);
+  EXPECT_EQ(o.Find("y")->text(), "text");
+  const Object* z = o.Find("z")->object();
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z->className(), "Game.Tag");
+  EXPECT_EQ(z->library(), "Game");
+  EXPECT_TRUE(z->valueType);
+  EXPECT_TRUE(z->Find("k")->boolean());
+}
+
+TEST(NrbfReader, ArraysOfEveryFormAndNullRuns) {
+  Bytes b;
+  b.header(1)
+      // ArraySingleObject id 1, 9 elements
+      .u8({0x10}).i32(1).i32(9)
+      .u8({0x09}).i32(2)   // [0] -> primitive array
+      .u8({0x09}).i32(3)   // [1] -> string array
+      .u8({0x0D, 3})       // [2..4] ObjectNullMultiple256(3)
+      .u8({0x0E}).i32(1)   // [5] ObjectNullMultiple(1)
+      .u8({0x09}).i32(4)   // [6] -> rectangular
+      .u8({0x09}).i32(5)   // [7] -> jagged
+      .u8({0x09}).i32(7)   // [8] -> single with offset
+      // ArraySinglePrimitive id 2, Int32 x3
+      .u8({0x0F}).i32(2).i32(3).u8({8}).i32(1).i32(-2).i32(3)
+      // ArraySingleString id 3, 4 elements: "a", null, null, "b"
+      .u8({0x11}).i32(3).i32(4).u8({0x06}).i32(8).str("a").u8({0x0D, 2}).u8({0x06}).i32(9).str("b")
+      // BinaryArray id 4, Rectangular, rank 2, lengths 2 x 3, Primitive Int32
+      .u8({0x07}).i32(4).u8({2}).i32(2).i32(2).i32(3).u8({0, 8})
+      .i32(1).i32(2).i32(3).i32(4).i32(5).i32(6)
+      // BinaryArray id 5, Jagged, rank 1, length 2, PrimitiveArray Int32
+      .u8({0x07}).i32(5).u8({1}).i32(1).i32(2).u8({7, 8})
+      .u8({0x09}).i32(6).u8({0x0A})
+      .u8({0x0F}).i32(6).i32(1).u8({8}).i32(9)
+      // BinaryArray id 7, SingleOffset, rank 1, length 2, lower bound 5, Primitive Double
+      .u8({0x07}).i32(7).u8({3}).i32(1).i32(2).i32(5).u8({0, 6}).f64(0.5).f64(1.5)
+      .end();
+  Value root = MustRead(b);
+  const Array& top = *root.array();
+  EXPECT_EQ(top.record, ArrayRecord::SingleObject);
+  ASSERT_EQ(top.size(), 9u);
+  for (int i : {2, 3, 4, 5}) EXPECT_TRUE(top.items[i].IsNull()) << i;
+
+  const Array& ints = *top.items[0].array();
+  EXPECT_EQ(ints.record, ArrayRecord::SinglePrimitive);
+  ASSERT_EQ(ints.size(), 3u);
+  EXPECT_EQ(ints.items[1].integer(), -2);
+
+  const Array& strings = *top.items[1].array();
+  EXPECT_EQ(strings.record, ArrayRecord::SingleString);
+  ASSERT_EQ(strings.size(), 4u);
+  EXPECT_EQ(strings.items[0].text(), "a");
+  EXPECT_TRUE(strings.items[1].IsNull());
+  EXPECT_TRUE(strings.items[2].IsNull());
+  EXPECT_EQ(strings.items[3].text(), "b");
+
+  const Array& grid = *top.items[6].array();
+  EXPECT_EQ(grid.shape, BinaryArrayType::Rectangular);
+  EXPECT_EQ(grid.lengths, (std::vector<std::int32_t>{2, 3}));
+  ASSERT_EQ(grid.size(), 6u);
+  EXPECT_EQ(grid.items[5].integer(), 6);
+
+  const Array& jagged = *top.items[7].array();
+  EXPECT_EQ(jagged.shape, BinaryArrayType::Jagged);
+  EXPECT_EQ(jagged.element, MemberType::PrimitiveArray(PrimitiveType::Int32));
+  EXPECT_EQ(jagged.items[0].array()->items[0].integer(), 9);
+  EXPECT_TRUE(jagged.items[1].IsNull());
+
+  const Array& offset = *top.items[8].array();
+  EXPECT_EQ(offset.shape, BinaryArrayType::SingleOffset);
+  EXPECT_EQ(offset.lowerBounds, std::vector<std::int32_t>{5});
+  EXPECT_EQ(offset.items[1].real(), 1.5);
+}
+
+TEST(NrbfReader, CharArraysDecodeUtf8IntoUtf16Units) {
+  Bytes b;
+  // ArraySinglePrimitive Char x4: 'A', U+00E9, U+1F600 (two units)
+  b.header(1).u8({0x0F}).i32(1).i32(4).u8({3}).u8({'A', 0xC3, 0xA9, 0xF0, 0x9F, 0x98, 0x80}).end();
+  Value root = MustRead(b);
+  const Array& a = *root.array();
+  ASSERT_EQ(a.size(), 4u);
+  EXPECT_EQ(a.items[0].unsignedInteger(), u'A');
+  EXPECT_EQ(a.items[1].unsignedInteger(), 0xE9u);
+  EXPECT_EQ(a.items[2].unsignedInteger(), 0xD83Du);
+  EXPECT_EQ(a.items[3].unsignedInteger(), 0xDE00u);
+}
+
+// A list of a user class as the runtime writes it: the library before the list, _items an
+// array of that class with unused slots null, and only _size items counting.
+TEST(NrbfReader, GenericListAsTheRuntimeWritesIt) {
+  const std::string listName =
+      "System.Collections.Generic.List`1[[Game.Item, Game, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null]]";
+  Bytes b;
+  b.header(1)
+      .library(2, "Game, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null")
+      // SystemClassWithMembersAndTypes id 1: _items (Class Game.Item[] lib 2), _size, _version
+      .u8({0x04}).i32(1).str(listName).i32(3).str("_items").str("_size").str("_version")
+      .u8({4, 0, 0}).str("Game.Item[]").i32(2).u8({8, 8})
+      .u8({0x09}).i32(3).i32(2).i32(2)
+      // BinaryArray id 3, Single, rank 1, length 4, Class Game.Item lib 2
+      .u8({0x07}).i32(3).u8({0}).i32(1).i32(4).u8({4}).str("Game.Item").i32(2)
+      .u8({0x09}).i32(4).u8({0x09}).i32(5).u8({0x0D, 2})
+      .u8({0x05}).i32(4).str("Game.Item").i32(1).str("value").u8({0}).u8({8}).i32(2).i32(10)
+      .u8({0x01}).i32(5).i32(4).i32(20)
+      .end();
+  Value root = MustRead(b);
+  EXPECT_TRUE(IsList(root));
+  EXPECT_FALSE(IsDictionary(root));
+  std::string error;
+  auto items = AsList(root, &error);
+  ASSERT_TRUE(items) << error;
+  ASSERT_EQ(items->size(), 2u);
+  EXPECT_EQ((*items)[0].object()->Find("value")->integer(), 10);
+  EXPECT_EQ((*items)[1].object()->Find("value")->integer(), 20);
+}
+
+// Dictionary<string,string> as the runtime writes it: comparer and pair array by reference,
+// the KeyValuePair`2 instances in place with negative ids.
+Bytes DictionaryFixture(std::string_view secondKey) {
+  const std::string str = "[System.String, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]";
+  const std::string pair = "System.Collections.Generic.KeyValuePair`2[" + str + "," + str + "]";
+  Bytes b;
+  b.header(1)
+      .u8({0x04}).i32(1).str("System.Collections.Generic.Dictionary`2[" + str + "," + str + "]").i32(4)
+      .str("Version").str("Comparer").str("HashSize").str("KeyValuePairs")
+      .u8({0, 3, 0, 3}).u8({8}).str("System.Collections.Generic.GenericEqualityComparer`1[" + str + "]").u8({8})
+      .str(pair + "[]")
+      .i32(2).u8({0x09}).i32(2).i32(3).u8({0x09}).i32(3)
+      // the comparer: no members
+      .u8({0x04}).i32(2).str("System.Collections.Generic.GenericEqualityComparer`1[" + str + "]").i32(0)
+      // BinaryArray id 3 of 2 pairs
+      .u8({0x07}).i32(3).u8({0}).i32(1).i32(2).u8({3}).str(pair)
+      .u8({0x04}).i32(-4).str(pair).i32(2).str("key").str("value").u8({1, 1})
+      .u8({0x06}).i32(5).str("hello").u8({0x06}).i32(6).str("Hello!")
+      .u8({0x01}).i32(-7).i32(-4)
+      .u8({0x06}).i32(8).str(secondKey).u8({0x06}).i32(9).str("Bye\\nnow")
+      .end();
+  return b;
+}
+
+TEST(NrbfReader, GenericDictionaryAsTheRuntimeWritesIt) {
+  Value root = MustRead(DictionaryFixture("bye"));
+  EXPECT_TRUE(IsDictionary(root));
+  std::string error;
+  auto entries = AsDictionary(root, &error);
+  ASSERT_TRUE(entries) << error;
+  ASSERT_EQ(entries->size(), 2u);
+  EXPECT_EQ((*entries)[0].key.text(), "hello");
+  EXPECT_EQ((*entries)[0].value.text(), "Hello!");
+  EXPECT_EQ((*entries)[1].key.text(), "bye");
+  EXPECT_EQ((*entries)[1].value.text(), "Bye\\nnow");
+  EXPECT_TRUE(root.object()->Find("KeyValuePairs")->array()->items[0].object()->valueType);
+}
+
+TEST(NrbfReader, DictionaryWithARepeatedKeyIsRefused) {
+  Value root = MustRead(DictionaryFixture("hello"));
+  std::string error;
+  EXPECT_FALSE(AsDictionary(root, &error));
+  EXPECT_NE(error.find("repeats an earlier key"), std::string::npos) << error;
+}
+
+TEST(NrbfReader, MalformedListsAreRefused) {
+  auto list = [](std::int32_t size) {
+    Bytes b;
+    b.header(1)
+        .u8({0x04}).i32(1).str("System.Collections.Generic.List`1[[System.Int32, mscorlib]]").i32(3)
+        .str("_items").str("_size").str("_version").u8({7, 0, 0}).u8({8, 8, 8})
+        .u8({0x09}).i32(2).i32(size).i32(0)
+        .u8({0x0F}).i32(2).i32(2).u8({8}).i32(5).i32(6)
+        .end();
+    return MustRead(b);
+  };
+  std::string error;
+  EXPECT_EQ(AsList(list(2), &error)->size(), 2u);
+  EXPECT_EQ(AsList(list(0), &error)->size(), 0u);
+  EXPECT_FALSE(AsList(list(3), &error));
+  EXPECT_NE(error.find("_size 3"), std::string::npos) << error;
+  EXPECT_FALSE(AsList(list(-1), &error));
+  EXPECT_FALSE(AsList(Value::Int32(1), &error));
+}
+
+struct BadCase {
+  const char* name;
+  Bytes bytes;
+  std::size_t offset;
+  const char* message;
+};
+
+Bytes Header(std::int32_t rootId = 1) { return Bytes().header(rootId); }
+
+// One class record id 1 "C" (library 2) with one Object-typed member holding the given record.
+Bytes OneMember(const Bytes& member) {
+  return Header().library(2, "L").u8({0x05}).i32(1).str("C").i32(1).str("m").u8({2}).i32(2).raw(member.str());
+}
+
+std::vector<BadCase> BadCases() {
+  std::vector<BadCase> cases;
+  cases.push_back({"empty", Bytes(), 0, "serialization header"});
+  cases.push_back({"not a header", Bytes().u8({0x05, 1, 2, 3}), 0, "serialization header"});
+  cases.push_back({"version", Bytes().u8({0}).i32(1).i32(-1).i32(2).i32(0), 9, "version 2.0"});
+  cases.push_back({"unknown record", Header().u8({99}), 17, "record type 99"});
+  cases.push_back({"method call", Header().u8({21}), 17, "record type 21"});
+  cases.push_back({"no MessageEnd", Header().u8({0x06}).i32(1).str("x"), 24, "before its MessageEnd"});
+  cases.push_back({"root missing", Header(2).u8({0x06}).i32(1).str("x").end(), 25, "root object id 2"});
+  cases.push_back({"string too long", Header().u8({0x06}).i32(1).u8({100, 'a'}), 22, "declares 100 bytes"});
+  cases.push_back({"length prefix too long", Header().u8({0x06}).i32(1).u8({0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), 22,
+                   "invalid length prefix"});
+  cases.push_back({"primitive array too long", Header().u8({0x0F}).i32(1).i32(1000).u8({8}).i32(0).end(), 22,
+                   "exceeds"});
+  cases.push_back({"negative length", Header().u8({0x10}).i32(1).i32(-1).end(), 22, "negative"});
+  cases.push_back({"object array beyond the bytes", Header().u8({0x10}).i32(1).i32(1000000).u8({0x0E}).i32(1000000).end(),
+                   22, "exceeds"});
+  cases.push_back({"huge member count", Header().u8({0x02}).i32(1).str("C").i32(0x7FFFFFFF), 24, "member count"});
+  cases.push_back({"huge rectangle", Header().u8({0x07}).i32(1).u8({2}).i32(2).i32(65536).i32(65536).u8({0, 1}).end(),
+                   27, "array size"});
+  cases.push_back({"bad primitive code", Header().u8({0x0F}).i32(1).i32(1).u8({4}).end(), 26, "primitive type code 4"});
+  cases.push_back({"bad binary type", Header().u8({0x04}).i32(1).str("C").i32(1).str("m").u8({9}), 30,
+                   "binary type code 9"});
+  cases.push_back({"record out of place", OneMember(Bytes().u8({99})), 42, "record type 99 in a member list"});
+  cases.push_back({"header out of place", OneMember(Bytes().header(1)), 42, "record type 0 in a member list"});
+  cases.push_back({"null run overruns", Header().u8({0x10}).i32(1).i32(2).u8({0x0D, 3}).end(), 26, "overruns the array"});
+  cases.push_back({"zero null run", Header().u8({0x10}).i32(1).i32(2).u8({0x0D, 0}).end(), 26, "null run of 0"});
+  cases.push_back({"null run in members", Header().u8({0x02}).i32(1).str("C").i32(1).str("m").u8({0x0D, 2}).end(), 30,
+                   "outside an array"});
+  cases.push_back({"undefined reference", Header().u8({0x10}).i32(1).i32(1).u8({0x09}).i32(9).end(), 17,
+                   "object id 9, which the stream does not define"});
+  cases.push_back({"self reference", Header().u8({0x10}).i32(1).i32(1).u8({0x09}).i32(1).end(), 17, "cycle"});
+  cases.push_back({"two-object cycle",
+                   Header().u8({0x10}).i32(1).i32(1).u8({0x09}).i32(2).u8({0x10}).i32(2).i32(1).u8({0x09}).i32(1).end(),
+                   17, "cycle through object id 1"});
+  cases.push_back({"duplicate id", Header().u8({0x06}).i32(1).str("a").u8({0x06}).i32(1).str("b").end(), 24,
+                   "defined twice"});
+  cases.push_back({"duplicate library", Header().library(2, "A").library(2, "B").end(), 24, "library id 2"});
+  cases.push_back({"unknown metadata", Header().u8({0x01}).i32(1).i32(7).end(), 22, "metadata id 7"});
+  cases.push_back({"unknown library", Header().u8({0x03}).i32(1).str("C").i32(0).i32(5).end(), 28, "library id 5"});
+  cases.push_back({"string array holds an int",
+                   Header().u8({0x11}).i32(1).i32(1).u8({0x08, 0x08}).i32(1).end(), 26, "string array holds a Int32"});
+  cases.push_back({"invalid UTF-8 char", Header().u8({0x0F}).i32(1).i32(1).u8({3, 0xFF}).end(), 27, "UTF-8"});
+  cases.push_back({"surrogate pair overruns", Header().u8({0x0F}).i32(1).i32(1).u8({3, 0xF0, 0x9F, 0x98, 0x80}).end(), 27,
+                   "surrogate pair"});
+  cases.push_back({"bad array shape", Header().u8({0x07}).i32(1).u8({9}).end(), 22, "array shape 9"});
+  cases.push_back({"single array of rank 2", Header().u8({0x07}).i32(1).u8({0}).i32(2).i32(1).i32(1).u8({0, 8}).end(), 23,
+                   "rank 2"});
+  return cases;
+}
+
+TEST(NrbfReader, MalformedStreamsFailWithTheOffset) {
+  for (const BadCase& c : BadCases()) {
+    ReadError error;
+    EXPECT_FALSE(Read(c.bytes, &error)) << c.name;
+    EXPECT_EQ(error.offset, c.offset) << c.name << ": " << error.Text();
+    EXPECT_NE(error.message.find(c.message), std::string::npos) << c.name << ": " << error.Text();
+  }
+}
+
+TEST(NrbfReader, NestingIsBounded) {
+  // Value types in place, each holding the next: the parse depth limit stops them.
+  Bytes inPlace = Header().u8({0x02}).i32(1).str("C").i32(1).str("m");
+  for (int i = 0; i < kMaxDepth + 5; ++i) inPlace.u8({0x02}).i32(-2 - i).str("C").i32(1).str("m");
+  ReadError error;
+  EXPECT_FALSE(Read(inPlace, &error));
+  EXPECT_NE(error.message.find("deeper"), std::string::npos) << error.Text();
+
+  // A chain of arrays by reference: the resolution depth limit stops it.
+  Bytes chain = Header();
+  const int n = kMaxDepth + 5;
+  for (int i = 1; i <= n; ++i) chain.u8({0x10}).i32(i).i32(1).u8({0x09}).i32(i + 1);
+  chain.u8({0x10}).i32(n + 1).i32(0).end();
+  EXPECT_FALSE(Read(chain, &error));
+  EXPECT_NE(error.message.find("deeper"), std::string::npos) << error.Text();
+
+  // Within the limit the same chain reads.
+  Bytes shortChain = Header();
+  for (int i = 1; i <= 10; ++i) shortChain.u8({0x10}).i32(i).i32(1).u8({0x09}).i32(i + 1);
+  shortChain.u8({0x10}).i32(11).i32(0).end();
+  EXPECT_TRUE(Read(shortChain, &error)) << error.Text();
+}
+
+TEST(NrbfReader, BytesAfterMessageEndAreIgnored) {
+  Bytes b = Header().u8({0x06}).i32(1).str("x").end().u8({0xFF, 0xFF});
+  EXPECT_EQ(MustRead(b).text(), "x");
+}
+
+}  // namespace
+}  // namespace engine::nrbf
