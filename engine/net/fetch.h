@@ -2,7 +2,7 @@
 // polled once per frame by the frame loop, so a routine waits for one with
 //
 //   auto f = engine::net::Fetch::Get(url);
-//   co_await engine::Until([f] { return f->isDone(); });
+//   co_await engine::Until([&f] { return f->isDone(); });  // by reference (GCC 12 co_await bug)
 //   if (f->error().empty()) Use(f->text());
 //
 // Nothing runs on another thread: transfers advance only when polled. A fetch created on the main
