@@ -1,0 +1,42 @@
+#include "tools/bellmeadow-bundle/tool.h"
+
+namespace bundle_tool {
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"pack", "DIR OUT", "pack every file below DIR into the bundle OUT, named by relative path, in sorted order", 2, &Pack},
+      {"list", "BUNDLE", "print the asset names of BUNDLE in stored order", 1, &List},
+      {"cat", "BUNDLE ASSET", "write the bytes of ASSET in BUNDLE to standard output", 2, &Cat},
+  };
+  return commands;
+}
+
+namespace {
+
+void Usage(std::ostream& err) {
+  err << "usage: bellmeadow-bundle COMMAND ARGS...\n";
+  for (auto& c : Commands()) err << "  " << c.name << " " << c.usage << "\n      " << c.help << "\n";
+}
+
+}  // namespace
+
+int Run(const Args& args, std::ostream& out, std::ostream& err) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    Usage(args.empty() ? err : out);
+    return args.empty() ? 2 : 0;
+  }
+  for (auto& c : Commands()) {
+    if (c.name != args[0]) continue;
+    Args rest(args.begin() + 1, args.end());
+    if (rest.size() != c.argc) {
+      err << "usage: bellmeadow-bundle " << c.name << " " << c.usage << "\n";
+      return 2;
+    }
+    return c.run(rest, out, err);
+  }
+  err << "bellmeadow-bundle: unknown command \"" << args[0] << "\"\n";
+  Usage(err);
+  return 2;
+}
+
+}  // namespace bundle_tool
