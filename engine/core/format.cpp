@@ -164,8 +164,8 @@ void AppendScientific(std::string& out, const Number& n, int maxDigits, char exp
   AppendExponent(out, n.digits.empty() ? 0 : n.scale - 1, expChar, 3, true);
 }
 
-[[noreturn]] void BadSpecifier(std::string_view format) {
-  throw FormatError("format specifier was invalid: \"" + std::string(format) + "\"");
+[[noreturn]] void BadFormatString(std::string_view format) {
+  throw FormatError("unknown number format \"" + std::string(format) + "\"");
 }
 
 // Standard formats are a letter followed by at most two digits; anything else is custom.
@@ -228,7 +228,7 @@ std::string StandardNumber(Number n, char letter, int digits, std::string_view f
       out += " %";
       return out;
     default:
-      BadSpecifier(format);
+      BadFormatString(format);
   }
 }
 
@@ -483,7 +483,7 @@ std::string IntegerToString(const FormatArg& v, std::string_view format) {
       return mag;
     }
     case 'R':
-    case 'r': BadSpecifier(format);
+    case 'r': BadFormatString(format);
     default: return StandardNumber(FromInteger(v), letter, digits, format);
   }
 }
@@ -513,7 +513,7 @@ std::string FloatingToString(double value, bool single, std::string_view format)
     }
     case 'D': case 'd':
     case 'X': case 'x':
-      BadSpecifier(format);
+      BadFormatString(format);
     case 'E':
     case 'e':
       if (digits > typePrecision - 1) precision = extended;
@@ -606,7 +606,7 @@ std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
     }
     while (at(pos) == ' ') ++pos;
 
-    std::string spec;
+    std::string itemFormat;
     if (at(pos) == ':') {
       ++pos;
       while (true) {
@@ -616,7 +616,7 @@ std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
           if (at(pos) == '{')
             ++pos;
           else
-            BadComposite(f, pos - 1, "unescaped '{' in format specifier");
+            BadComposite(f, pos - 1, "unescaped '{' in item format");
         } else if (ch == '}') {
           if (at(pos) == '}') {
             ++pos;
@@ -625,13 +625,13 @@ std::string FormatList(std::string_view f, std::span<const FormatArg> args) {
             break;
           }
         }
-        spec += ch;
+        itemFormat += ch;
       }
     }
     if (at(pos) != '}') BadComposite(f, itemStart, "unclosed '{'");
     ++pos;
 
-    std::string text = ToString(args[index], spec);
+    std::string text = ToString(args[index], itemFormat);
     std::size_t w = TextWidth(text);
     std::size_t pad = width > w ? width - w : 0;
     if (!leftAlign) out.append(pad, ' ');

@@ -32,7 +32,7 @@ TEST(FormatTest, CompositeItems) {
   EXPECT_EQ(Format("{{0}}"), "{0}");
   EXPECT_EQ(Format("{0:D2}:{1:D2}", 5, 7), "05:07");
   EXPECT_EQ(Format("[{0,6:F1}]", 3.14159), "[   3.1]");
-  EXPECT_EQ(Format("{0:0}}}", 5), "5}");  // "}}" inside a format specifier is a literal brace
+  EXPECT_EQ(Format("{0:0}}}", 5), "5}");  // "}}" inside an item format is a literal brace
   EXPECT_EQ(Format("{0} {1} {2}", true, false, std::string("x")), "True False x");
   EXPECT_EQ(Format("{0:N0}", "text"), "text");  // text ignores the format
   EXPECT_EQ(Format("{0}{1}", 'c', static_cast<std::int64_t>(1) << 40), "c1099511627776");
@@ -244,7 +244,7 @@ TEST(FormatTest, CustomFormatSections) {
   });
 }
 
-TEST(FormatTest, BadStandardSpecifierThrows) {
+TEST(FormatTest, UnknownNumberFormatThrows) {
   EXPECT_THROW(ToString(1.5, "D2"), FormatError);
   EXPECT_THROW(ToString(1.5f, "X"), FormatError);
   EXPECT_THROW(ToString(15, "R"), FormatError);
