@@ -67,6 +67,7 @@ ClickableItem* WorldInput::ItemAt(Vec2 screen) {
 
 void WorldInput::Press(Vec2 screen) {
   if (!InputGate::worldUi) return;
+  Hover(screen);
   ClickableItem* item = ItemAt(screen);
   S().pressed = item;
   if (item) item->OnDown.Raise();

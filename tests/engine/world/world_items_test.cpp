@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/input_gate.h"
+#include "engine/testing/world.h"
+#include "engine/world/clickable_item.h"
+#include "engine/world/clip_animation.h"
+#include "engine/world/map_camera.h"
+#include "engine/world/mixed_sprite.h"
+#include "engine/world/physics2d.h"
+#include "engine/world/sprite.h"
+#include "engine/world/text_mesh.h"
+
+namespace engine::world {
+namespace {
+
+constexpr const char* kBuildings = R"({"name": "buildings", "orthoSize": 1, "targetHeight": 640,
+  "material": "buildings_mat",
+  "sprites": [{"name": "house", "width": 128, "height": 96, "pivot": [0.5, 0], "trimmed": [8, 0, 112, 90]},
+              {"name": "tree.png", "width": 64, "height": 64},
+              {"name": "well", "width": 32, "height": 32}]})";
+
+class WorldItemsTest : public ::testing::Test {
+ public:
+  WorldItemsTest() {
+    Object* o = Object::Create("MapCamera");
+    o->transform().SetPosition({0, 0, -10});
+    cam = o->AddComponent<MapCamera>();
+    cam->orthographicSize = 5;
+  }
+  Vec2 Screen(Vec3 w) const { return cam->WorldToScreenPoint(w).xy(); }
+  testing::World world;
+  MapCamera* cam;
+};
+
+// ---- colliders ----
+
+TEST(PointInPolygonTest, ConcaveShape) {
+  const std::vector<Vec2> l = {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}};
+  struct Case { Vec2 p; bool inside; };
+  for (const Case& c : {Case{{0.5f, 0.5f}, true}, Case{{3, 0.5f}, true}, Case{{0.5f, 3}, true},
+                        Case{{3, 3}, false}, Case{{-1, 0.5f}, false}, Case{{2, 2}, false}, Case{{5, 0.5f}, false}})
+    EXPECT_EQ(PointInPolygon(c.p, l), c.inside) << c.p.x << "," << c.p.y;
+  EXPECT_FALSE(PointInPolygon({0, 0}, std::vector<Vec2>{}));
+}
+
+TEST_F(WorldItemsTest, RayCastsReturnOverlappingHitsNearestFirst) {
+  auto box = [](const char* name, float z) {
+    Object* o = Object::Create(name);
+    o->transform().SetPosition({0, 0, z});
+    o->AddComponent<BoxCollider2D>()->size = {2, 2};
+    return o;
+  };
+  Object* back = box("back", 1);
+  Object* front = box("front", -1);
+  Object* mid = box("mid", 0);
+  Object* tie = box("tie", 0);  // same depth as mid: enabled later, comes later
+  Object* off = box("off", -2);
+  off->SetActive(false);
+
+  Ray ray = cam->ScreenPointToRay(Screen({0.5f, 0.5f, 0}));
+  auto hits = Physics2D::GetRayIntersectionAll(ray);
+  std::vector<std::string> names;
+  for (auto& h : hits) names.push_back(h.collider->object().name());
+  EXPECT_EQ(names, (std::vector<std::string>{"front", "mid", "tie", "back"}));
+  EXPECT_NEAR(hits[0].point.x, 0.5f, 1e-4);
+  EXPECT_NEAR(hits[0].distance, 10 - 1 - cam->nearClipPlane, 1e-4);
+
+  EXPECT_EQ(Physics2D::GetRayIntersectionAll(ray, 1e9f, 2).size(), 2u);
+  mid->GetComponent<BoxCollider2D>()->SetEnabled(false);
+  EXPECT_EQ(Physics2D::GetRayIntersectionAll(ray).size(), 3u);
+  EXPECT_TRUE(Physics2D::GetRayIntersectionAll(cam->ScreenPointToRay(Screen({3, 0, 0}))).empty());
+  EXPECT_EQ(Physics2D::OverlapPointAll({0.9f, -0.9f}).size(), 3u);
+  (void)back, (void)front, (void)tie;
+}
+
+TEST_F(WorldItemsTest, ColliderShapesFollowTheirTransform) {
+  Object* o = Object::Create("Thing");
+  o->transform().SetPosition({10, 0, 0});
+  o->transform().SetLocalScale({2, 1, 1});
+  o->transform().SetLocalEulerAngles({0, 0, 90});
+  auto* box = o->AddComponent<BoxCollider2D>();
+  box->size = {2, 1};
+  box->SetCenter({1, 0});
+  // Local x (scaled by 2) now points up: the box spans y 0..4 and x 9.5..10.5.
+  EXPECT_TRUE(box->OverlapPoint({10, 3.9f}));
+  EXPECT_FALSE(box->OverlapPoint({10, -0.1f}));
+  EXPECT_FALSE(box->OverlapPoint({10.6f, 2}));
+  Bounds b = box->bounds();
+  EXPECT_NEAR(b.min().y, 0, 1e-4);
+  EXPECT_NEAR(b.max().y, 4, 1e-4);
+
+  auto* poly = Object::Create("Template")->AddComponent<PolygonCollider2D>();
+  poly->SetPath(0, {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}});
+  poly->SetPath(1, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});  // a hole
+  auto* copy = Object::Create("Copy")->AddComponent<PolygonCollider2D>();
+  copy->CopyPathsFrom(*poly);
+  EXPECT_EQ(copy->pathCount(), 2);
+  EXPECT_TRUE(copy->OverlapPoint({1.5f, 0}));
+  EXPECT_FALSE(copy->OverlapPoint({0, 0}));
+  EXPECT_TRUE(copy->GetPath(5).empty());
+}
+
+// ---- sprites ----
+
+TEST_F(WorldItemsTest, SpriteSelectionBoundsAndPlaceHolder) {
+  auto buildings = ParseSpriteCollection(kBuildings, "sprites/buildings.json");
+  Object* o = Object::Create("House");
+  o->transform().SetPosition({1, 2, -3});
+  auto* s = o->AddComponent<Sprite>();
+  s->collection = buildings;
+  EXPECT_TRUE(s->SetSprite("house"));
+  EXPECT_FALSE(s->SetSprite("castle"));
+  EXPECT_EQ(s->CurrentSprite(), "house");
+  EXPECT_TRUE(s->SetSprite(2));
+  EXPECT_EQ(s->CurrentSprite(), "well");
+  s->SetSprite("house");
+  // 1/320 units a pixel; pivot at the bottom centre.
+  Bounds u = s->GetUntrimmedBounds();
+  EXPECT_FLOAT_EQ(u.min().x, -0.2f);
+  EXPECT_FLOAT_EQ(u.max().y, 0.3f);
+  Bounds t = s->GetTrimmedBounds();
+  EXPECT_FLOAT_EQ(t.min().x, -0.175f);
+  EXPECT_FLOAT_EQ(t.size().y, 90.f / 320);
+  EXPECT_EQ(s->GetUntrimmedPixelsDimensions(), Vec2(128, 96));
+  EXPECT_NEAR(s->GetPixelsDimensions().x, 112, 1e-3);
+  s->SetFlipX(true);
+  EXPECT_FLOAT_EQ(s->GetTrimmedBounds().max().x, 0.175f);  // trimmed from the other side
+  Bounds w = s->bounds();
+  EXPECT_NEAR(w.min().x, 1 - 0.175f, 1e-5);
+  EXPECT_NEAR(w.center.z, -3, 1e-5);
+  EXPECT_FLOAT_EQ(s->depth(), -3);
+  auto outline = s->OutlineVertices();
+  EXPECT_NEAR(outline[2].y, 2 + 90.f / 320, 1e-5);
+  s->dimensions = {256, 64};  // sliced
+  EXPECT_EQ(s->GetPixelsDimensions(), Vec2(256, 64));
+
+  s->MakePixelPerfect();  // 108 screen px a unit vs 320 sprite px a unit
+  EXPECT_NEAR(o->transform().localScale().x, 320.f / 108, 1e-4);
+  EXPECT_FALSE(s->SetSprite(Sprite::kPlaceHolder));
+  EXPECT_FALSE(o->activeSelf());
+}
+
+TEST(SpriteCollectionTest, PackedIdsRunAcrossCollectionsAndMalformedNamesTheAsset) {
+  testing::World world;
+  SpriteCollections::Add(ParseSpriteCollection(kBuildings, "a"));
+  SpriteCollections::Add(ParseSpriteCollection(
+      R"({"name":"plants","material":"plants_mat","sprites":[{"name":"rose"},{"name":"well"}]})", "b"));
+  EXPECT_FALSE(SpriteCollections::IsLoaded());
+  SpriteCollections::SetLoaded(true);
+  struct Case { const char* name; int id; const char* material; };
+  for (const Case& c : {Case{"house", 0, "buildings_mat"}, Case{"tree", 1, "buildings_mat"}, Case{"tree.png", -1, ""},
+                        Case{"rose", 3, "plants_mat"}, Case{"well", 2, "buildings_mat"}, Case{"nope", -1, ""}}) {
+    PackedSprite p = SpriteCollections::FindPacked(c.name);
+    EXPECT_EQ(p.index, c.id) << c.name;
+    EXPECT_EQ(p.material, c.material) << c.name;
+  }
+  EXPECT_EQ(SpriteCollections::Find("plants")->sprites.size(), 2u);
+
+  for (const char* bad : {"{", R"({"sprites":{}})", R"({"sprites":[{"width":3}]})", R"({"name":5,"sprites":[]})",
+                          R"({"sprites":[{"name":"a","pivot":[1]}]})", R"({"orthoSize":0,"sprites":[]})"}) {
+    try {
+      ParseSpriteCollection(bad, "sprites/bad.json");
+      ADD_FAILURE() << bad;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("sprites/bad.json"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(WorldItemsTest, MixedSpriteGreyOutlineAndNotFound) {
+  SpriteCollections::Add(ParseSpriteCollection(kBuildings, "a"));
+  Object* o = Object::Create("Flower");
+  auto* r = o->AddComponent<SpriteRenderer>();
+  auto* m = o->AddComponent<MixedSprite>();
+  m->defaultColor.a = 0.5f;
+  m->SetSprite("tree");
+  EXPECT_EQ(m->CurrentSprite(), "tree.png");
+  EXPECT_EQ(m->SpriteIndex(), 1);
+  EXPECT_EQ(r->material, "buildings_mat");
+  m->SetGray(true);
+  m->ShowOutline(false);  // the latest call sets the whole colour
+  EXPECT_EQ(r->color, (Color{1, 1, 1, 0.5f}));
+  m->SetGray(true);
+  EXPECT_EQ(r->color, (Color{0, 1, 1, 0.5f}));
+  m->SetFlipX(true);
+  EXPECT_TRUE(m->FlipX());
+  m->SetSprite("missing");
+  EXPECT_EQ(m->SpriteIndex(), -1);
+  EXPECT_EQ(m->CurrentSprite(), "");
+  m->SetSprite("PlaceHolder");
+  EXPECT_FALSE(o->activeSelf());
+}
+
+// ---- renderers ----
+
+TEST_F(WorldItemsTest, VisibilityCallbacksAndChildBounds) {
+  auto buildings = ParseSpriteCollection(kBuildings, "a");
+  Object* root = Object::Create("Thing");
+  auto* s = Object::Create("Body", root)->AddComponent<Sprite>();
+  s->collection = buildings;
+  s->SetSprite("well");  // 0.1 x 0.1 around the centre
+  auto* label = Object::Create("Label", root)->AddComponent<TextMesh>();
+  label->SetText("ab");
+  label->transform().SetPosition({1, 0, 0});
+  std::vector<std::string> seen;
+  s->onBecameVisible.push_back([&] { seen.push_back("visible"); });
+  s->onBecameInvisible.push_back([&] { seen.push_back("invisible"); });
+  world.StepFrames(1);
+  EXPECT_TRUE(s->isVisible());
+  cam->transform().SetPosition({100, 0, -10});
+  world.StepFrames(1);
+  EXPECT_FALSE(s->isVisible());
+  EXPECT_EQ(seen, (std::vector<std::string>{"visible", "invisible"}));
+
+  Bounds all;
+  ASSERT_TRUE(Renderer::BoundsOfChildren(*root, all));
+  EXPECT_NEAR(all.min().x, -0.05f, 1e-5);
+  EXPECT_NEAR(all.max().x, 1.5f, 1e-5);
+  label->SetEnabled(false);
+  ASSERT_TRUE(Renderer::BoundsOfChildren(*root, all));
+  EXPECT_NEAR(all.max().x, 0.05f, 1e-5);
+}
+
+TEST(TextMeshTest, WrapCutAndMeasure) {
+  testing::World world;
+  auto* t = Object::Create("Tip")->AddComponent<TextMesh>();
+  t->characterSize = 2;  // 1 unit a character, 2 a line
+  t->SetText("hello big world");
+  EXPECT_EQ(t->MeasuredSize(), Vec2(15, 2));
+  t->wordWrapWidth = 9;
+  EXPECT_EQ(t->FormattedText(), "hello big\nworld");
+  EXPECT_EQ(t->MeasuredSize(), Vec2(9, 4));
+  t->maxChars = 7;
+  EXPECT_EQ(t->FormattedText(), "hello b");
+  t->maxChars = 0;
+  t->wordWrapWidth = 0;
+  t->SetText("\xC3\xA9t\xC3\xA9\nx");  // two-byte letters count once
+  EXPECT_EQ(t->MeasuredSize(), Vec2(3, 4));
+}
+
+// ---- clickable items ----
+
+TEST_F(WorldItemsTest, TapPressDragAndHoverEvents) {
+  Object* o = Object::Create("Shop");
+  o->AddComponent<BoxCollider2D>()->size = {2, 2};
+  auto* item = o->AddComponent<ClickableItem>();
+  std::vector<std::string> log;
+  for (int i = 0; i < 3; ++i) item->OnClick.Add("once", [&] { log.push_back("click"); });
+  item->OnDown.Add([&] { log.push_back(ClickableItem::pressed() == item ? "down(pressed)" : "down"); });
+  item->OnRelease.Add([&] { log.push_back("release"); });
+  item->OnUp.Add([&] { log.push_back("up"); });
+  item->OnMove.Add([&] { log.push_back("move"); });
+  item->OnHoverOver.Add([&] { log.push_back("over"); });
+  item->OnHoverOut.Add([&] { log.push_back("out"); });
+
+  Vec2 on = Screen({0, 0, 0}), off = Screen({4, 0, 0});
+  WorldInput::Press(on);
+  WorldInput::Release(on);
+  EXPECT_EQ(log, (std::vector<std::string>{"over", "down(pressed)", "release", "up", "click"}));
+  EXPECT_EQ(ClickableItem::pressed(), nullptr);
+
+  log.clear();
+  WorldInput::Press(on);
+  WorldInput::Move(off);
+  WorldInput::Release(off);  // lifted elsewhere: released, not clicked
+  EXPECT_EQ(log, (std::vector<std::string>{"down(pressed)", "out", "move", "release"}));
+
+  log.clear();
+  WorldInput::Hover(on);
+  WorldInput::Hover(on);
+  WorldInput::Hover(off);
+  EXPECT_EQ(log, (std::vector<std::string>{"over", "out"}));
+
+  log.clear();
+  InputGate::worldUi = false;
+  WorldInput::Press(on);
+  WorldInput::Release(on);
+  EXPECT_TRUE(log.empty());
+  InputGate::worldUi = true;
+  item->OnClick.Remove("once");
+  WorldInput::Press(on);
+  WorldInput::Release(on);
+  EXPECT_EQ(log, (std::vector<std::string>{"over", "down(pressed)", "release", "up"}));
+}
+
+TEST_F(WorldItemsTest, FrontItemTakesTheTapAndChildColliderCounts) {
+  Object* back = Object::Create("Back");
+  back->AddComponent<BoxCollider2D>()->size = {4, 4};
+  back->AddComponent<ClickableItem>();
+  Object* front = Object::Create("Front");
+  front->transform().SetPosition({0, 0, -1});
+  auto* frontItem = front->AddComponent<ClickableItem>();
+  Object::Create("Hit", front)->AddComponent<BoxCollider2D>()->size = {1, 1};
+  EXPECT_EQ(WorldInput::ItemAt(Screen({0, 0, 0})), frontItem);
+  EXPECT_EQ(WorldInput::ItemAt(Screen({1.5f, 0, 0})), back->GetComponent<ClickableItem>());
+  frontItem->SetEnabled(false);
+  EXPECT_EQ(WorldInput::ItemAt(Screen({0, 0, 0})), back->GetComponent<ClickableItem>());
+}
+
+// ---- clip animation ----
+
+TEST(ClipAnimationTest, PlaysCurvesByNameAndFinishes) {
+  testing::World world;
+  Object* o = Object::Create("Window");
+  auto* anim = o->AddComponent<ClipAnimation>();
+  AnimationClip entrance{"Entrance", 1, false, {}};
+  entrance.curves["localScale.x"] = Curve::Linear(0, 0, 1, 1);
+  entrance.curves["alpha"] = Curve::Linear(0, 0, 1, 0.5f);
+  anim->AddClip(entrance);
+  std::vector<std::string> finished;
+  anim->onFinished.push_back([&](const std::string& n) { finished.push_back(n); });
+  EXPECT_FALSE(anim->Play("Exit"));
+  ASSERT_TRUE(anim->Play());
+  EXPECT_TRUE(anim->IsPlaying("Entrance"));
+  anim->speed = 2;
+  world.StepFrames(6);  // 0.2 s at double speed
+  EXPECT_NEAR(o->transform().localScale().x, 0.4f, 1e-4);
+  EXPECT_NEAR(anim->Value("alpha"), 0.2f, 1e-4);
+  world.Advance(0.5);
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_FLOAT_EQ(o->transform().localScale().x, 1);
+  EXPECT_EQ(finished, std::vector<std::string>{"Entrance"});
+  EXPECT_FLOAT_EQ(anim->ClipLength("Entrance"), 1);
+}
+
+}  // namespace
+}  // namespace engine::world
