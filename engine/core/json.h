@@ -206,7 +206,7 @@ Json Write(const T& v) {
     return v ? Write(*v) : Json(nullptr);
   } else if constexpr (IsVector<T>::value) {
     Json a = Json::array();
-    for (const auto& item : v) a.push_back(Write(item));
+    for (const typename T::value_type& item : v) a.push_back(Write(item));  // also vector<bool>
     return a;
   } else if constexpr (IsMap<T>::value) {
     Json o = Json::object();
