@@ -40,6 +40,9 @@ struct Field {
   Value Owner::*member;
 };
 
+template <class Owner, class Value>
+Field(std::string_view, Value Owner::*) -> Field<Owner, Value>;
+
 template <class T>
 concept Reflected = requires(const T* p) { bm_reflect_fields(p); };
 
