@@ -96,7 +96,11 @@ std::shared_ptr<Fetch> Fetch::Start(std::string url, std::string body, bool post
   set(CURLOPT_WRITEDATA, static_cast<void*>(f.get()));
   set(CURLOPT_HEADERFUNCTION, &Fetch::OnHeader);
   set(CURLOPT_HEADERDATA, static_cast<void*>(f.get()));
-  if (timeoutSeconds > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000.0 + 0.5));
+  if (timeoutSeconds > 0) {
+    // Clamped so that a huge value cannot overflow the conversion to milliseconds.
+    double ms = std::min(timeoutSeconds, 1e6) * 1000.0 + 0.5;
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(ms));
+  }
   if (post) {
     set(CURLOPT_POST, 1L);
     set(CURLOPT_POSTFIELDS, f->requestBody_.data());
