@@ -136,7 +136,8 @@ class Parser {
       if ((c & 0xC0) != 0x80) Fail(at, "invalid UTF-8 in a Char");
       cp = (cp << 6) | (c & 0x3F);
     }
-    if (cp > 0x10FFFF) Fail(at, "invalid UTF-8 in a Char");
+    // Surrogate code points are not characters; one here would leave a lone UTF-16 half.
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) Fail(at, "invalid UTF-8 in a Char");
     return cp;
   }
 
