@@ -9,6 +9,8 @@
 // thread while an App is current is polled at the start of each of that App's frames; any other
 // (tools, server threads) by PollNow or Wait on the creating thread. A fetch is used on the thread
 // that made it. A fetch still in flight when its App or thread ends fails with "Request aborted".
+// Only http and https addresses are fetched; TLS peer and host are always verified; redirects are
+// not followed (a 3xx is a reply outside 2xx).
 #pragma once
 
 #include <cstddef>
