@@ -1,6 +1,7 @@
 #include "server/game_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 
@@ -27,6 +28,12 @@ bool GameServer::Start(std::string* error) {
   if (http_) return true;
   auto http = std::make_unique<httplib::Server>();
   http->set_payload_max_length(options_.maxBodyBytes);
+  // The library's default SO_REUSEPORT lets a second server bind the same port and take half
+  // of the packages; a taken port must fail to bind instead.
+  http->set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   // Bounds how long Stop waits for an idle kept-alive connection.
   http->set_keep_alive_timeout(1);
   const char* kAny = R"(/.*)";
