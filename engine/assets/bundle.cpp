@@ -141,8 +141,12 @@ Result<std::string> Bundle::ReadBytes(std::string_view name) const {
   std::string where = Origin() + ", asset \"" + stored + "\"";
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat_index(zip_, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > kMaxEntryBytes)
+  if (zip_stat_index(zip_, index, 0, &st) != 0) return Error{where + ": damaged (" + std::string(zip_strerror(zip_)) + ")"};
+  if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxEntryBytes)
     return Error{where + ": larger than " + std::to_string(kMaxEntryBytes) + " bytes"};
+  // Bundles hold stored or deflated entries; other methods expand far more from a few bytes.
+  if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)
+    return Error{where + ": compressed with an unsupported method (" + std::to_string(st.comp_method) + ")"};
   zip_file_t* file = zip_fopen_index(zip_, index, 0);
   if (!file) return Error{where + ": cannot be read (" + std::string(zip_strerror(zip_)) + ")"};
   // Read in pieces: the stored size is not trusted to allocate up front.

@@ -1,4 +1,4 @@
-// Asset bundles: ZIP archives of named assets, opened from a file or from bytes, synchronously
+// Asset bundles: ZIP archives (entries stored or deflated) of named assets, opened from a file or from bytes, synchronously
 // or through a request that completes on a later frame.
 //
 // Asset names keep their stored order. A lookup takes the exact stored name first, then the

@@ -164,7 +164,7 @@ Result<TemplatePtr> Template::Parse(std::string_view json, std::string path) {
   Json doc;
   try {
     doc = Json::parse(json);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // parse_error, and out_of_range for numbers like 1e999
     return Error{path + ": not valid JSON (" + e.what() + ")"};
   }
   return FromJson(doc, std::move(path));

@@ -280,6 +280,7 @@ TEST(TemplateParse, ShapeErrorsNameThePathAndTheObject) {
       {"{\"children\": [{\"template\": \"x.prefab\", \"components\": []}]}", "a nested template node may not have \"components\""},
       {"{\"children\": [{\"template\": 5}]}", "\"template\" must be a template path"},
       {"{\"name\": ", "not valid JSON"},
+      {"{\"layer\": 555e5511}", "not valid JSON"},
   };
   for (auto& c : cases) {
     Result<TemplatePtr> t = Template::Parse(c.json, "views/T.prefab");
