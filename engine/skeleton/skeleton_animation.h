@@ -42,6 +42,7 @@ struct SkeletonBounds {
 class SkeletonAnimation : public Component {
  public:
   float timeScale = 1;
+  int sortingOrder = 0;  // of its mesh renderer
 
   // Takes new data and re-initialises (slots to setup pose, tracks cleared, no skin).
   void SetSkeletonData(SkeletonDataPtr data);

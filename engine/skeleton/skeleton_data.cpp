@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/reset.h"
+
 namespace engine::skeleton {
 
 using Json = nlohmann::ordered_json;
@@ -172,6 +174,31 @@ class Parser {
 
 SkeletonDataPtr ParseSkeletonData(std::string_view json, const std::string& assetName) {
   return Parser(assetName).Parse(json);
+}
+
+namespace {
+
+std::vector<SkeletonDataPtr>& Loaded() {
+  static std::vector<SkeletonDataPtr> loaded;
+  static bool hooked = [] { AddResetHook([] { loaded.clear(); }); return true; }();
+  (void)hooked;
+  return loaded;
+}
+
+}  // namespace
+
+void SkeletonDataAssets::Add(SkeletonDataPtr data) {
+  if (!data) return;
+  auto& all = Loaded();
+  // A newer load of the same name replaces the older one.
+  std::erase_if(all, [&](const SkeletonDataPtr& d) { return d->name == data->name; });
+  all.push_back(std::move(data));
+}
+
+SkeletonDataPtr SkeletonDataAssets::Find(std::string_view name) {
+  for (const auto& d : Loaded())
+    if (d->name == name) return d;
+  return nullptr;
 }
 
 }  // namespace engine::skeleton

@@ -84,4 +84,11 @@ using SkeletonDataPtr = std::shared_ptr<const SkeletonData>;
 // Throws std::runtime_error naming the asset and the bad member for malformed data.
 SkeletonDataPtr ParseSkeletonData(std::string_view json, const std::string& assetName);
 
+// Skeleton data loaded so far, by name, for templates that name the data they show.
+class SkeletonDataAssets {
+ public:
+  static void Add(SkeletonDataPtr data);
+  static SkeletonDataPtr Find(std::string_view name);
+};
+
 }  // namespace engine::skeleton

@@ -1,0 +1,28 @@
+#include "engine/skeleton/register.h"
+
+#include "engine/skeleton/skeleton_animation_player.h"
+
+namespace engine::skeleton {
+
+void RegisterComponents(assets::ComponentRegistry& registry) {
+  registry.Register<SkeletonAnimation>("SkeletonAnimation")
+      .RawField("skeletonDataAsset",
+                [](SkeletonAnimation& s, const assets::Json& j, const assets::FieldContext&) -> assets::Status {
+                  if (!j.is_string()) return assets::Error{"skeletonDataAsset must be the name of skeleton data"};
+                  SkeletonDataPtr d = SkeletonDataAssets::Find(j.get<std::string>());
+                  if (!d) return assets::Error{"no skeleton data named '" + j.get<std::string>() + "' is loaded"};
+                  s.SetSkeletonData(std::move(d));
+                  return {};
+                })
+      .Field<std::string>("initialSkinName",
+                          [](SkeletonAnimation& s, std::string name) {
+                            if (!name.empty() && s.skeletonData() && s.skeletonData()->FindSkin(name)) s.SetSkin(name);
+                          })
+      .Field<std::string>("AnimationName", [](SkeletonAnimation& s, std::string n) { s.SetAnimationName(n); })
+      .Field<bool>("flipX", [](SkeletonAnimation& s, bool f) { s.SetFlipX(f); })
+      .Member("timeScale", &SkeletonAnimation::timeScale)
+      .Member("sortingOrder", &SkeletonAnimation::sortingOrder);
+  registry.Register<SkeletonAnimationPlayer>("SkeletonAnimationPlayer");
+}
+
+}  // namespace engine::skeleton
