@@ -22,7 +22,8 @@ class Store {
   // Waits for the transaction in progress to end, then begins one.
   Transaction Begin();
 
-  // Starts a session for the user and returns its new token (random, 256 bits, hex).
+  // Starts a session for the user and returns its new token (random, 256 bits, hex). Not from
+  // inside a package (it takes the store); a handler calls AddSession(ctx.tx(), NewToken(), id).
   std::string CreateSession(std::int64_t userId);
 
  private:
