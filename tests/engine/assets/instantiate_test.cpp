@@ -1,5 +1,7 @@
 #include "engine/assets/instantiate.h"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "asset_fixtures.h"
@@ -261,6 +263,36 @@ TEST_F(Templates, DisabledComponentWakesWithoutEnable) {
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_FALSE((*r)->GetComponent<Label>()->enabled());
   EXPECT_EQ(log, std::vector<std::string>{"Awake P"});
+}
+
+struct Tinted : Component {
+  Color tint;
+  int clicks = 0;
+  std::map<std::string, int> table;  // reflected for dumps; templates cannot set it
+};
+BM_FIELDS(Tinted, table)
+
+TEST_F(Templates, CustomSettersTakeConvertedOrRawValues) {
+  registry.Register<Tinted>("Tinted")
+      .Field<Color>("tint", [](Tinted& t, Color c) { t.tint = c; })
+      .RawField("clicks", [](Tinted& t, const Json& j, const FieldContext&) -> Status {
+        if (!j.is_string()) return Error{"expected a count as text"};
+        t.clicks = static_cast<int>(j.get<std::string>().size());
+        return {};
+      });
+  TemplatePtr ok = Parse(R"({"components": [{"type": "Tinted", "tint": {"r": 0, "a": 0.5}, "clicks": "xxx"}]})");
+  Result<Object*> r = Instantiate(*ok, nullptr, registry);
+  ASSERT_TRUE(r.ok()) << r.error();
+  auto* t = (*r)->GetComponent<Tinted>();
+  EXPECT_EQ(t->tint, (Color{0, 1, 1, 0.5f}));
+  EXPECT_EQ(t->clicks, 3);
+
+  for (const char* json : {R"({"components": [{"type": "Tinted", "clicks": 3}]})",
+                           R"({"components": [{"type": "Tinted", "table": {}}]})"}) {
+    Result<Object*> bad = Instantiate(*Parse(json), nullptr, registry);
+    ASSERT_FALSE(bad.ok()) << json;
+    EXPECT_NE(bad.error().find("Tinted."), std::string::npos) << bad.error();
+  }
 }
 
 TEST(TemplateParse, ShapeErrorsNameThePathAndTheObject) {
