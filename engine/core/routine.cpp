@@ -82,8 +82,8 @@ WaitAwaiter RealSeconds(float seconds) {
   double now = App::HasCurrent() ? Time::realtimeSinceStartupAsDouble() : 0;
   return {Wait{WaitKind::RealSeconds, now + seconds, nullptr}};
 }
-WaitAwaiter Until(std::function<bool()> predicate) { return {Wait{WaitKind::Until, 0, std::move(predicate)}}; }
-WaitAwaiter While(std::function<bool()> predicate) { return {Wait{WaitKind::While, 0, std::move(predicate)}}; }
+WaitAwaiter UntilFn(std::function<bool()> predicate) { return {Wait{WaitKind::Until, 0, std::move(predicate)}}; }
+WaitAwaiter WhileFn(std::function<bool()> predicate) { return {Wait{WaitKind::While, 0, std::move(predicate)}}; }
 
 bool RoutineHandle::running() const {
   auto s = state_.lock();

@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -88,8 +89,25 @@ WaitAwaiter NextFrame();
 WaitAwaiter EndOfFrame();
 WaitAwaiter Seconds(float seconds);      // scaled game time
 WaitAwaiter RealSeconds(float seconds);  // real time, not scaled, not paused
-WaitAwaiter Until(std::function<bool()> predicate);
-WaitAwaiter While(std::function<bool()> predicate);
+// GCC 12 destroys a closure that is a temporary of a co_await expression twice. A predicate
+// whose captures have destructors (shared_ptr, string by value) must therefore be a named
+// local: `auto ready = [p] { return p->done; }; co_await Until(ready);`. Capturing by
+// reference or `this` inline is fine. The assertion turns the crash into a compile error.
+template <class F>
+constexpr bool kSafeInCoAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_reference_t<F>>;
+WaitAwaiter UntilFn(std::function<bool()> predicate);
+WaitAwaiter WhileFn(std::function<bool()> predicate);
+template <class F>
+WaitAwaiter Until(F&& predicate) {
+  static_assert(kSafeInCoAwait<F>, "bind a predicate with owning captures to a named local first");
+  return UntilFn(std::function<bool()>(predicate));
+}
+template <class F>
+WaitAwaiter While(F&& predicate) {
+  static_assert(kSafeInCoAwait<F>, "bind a predicate with owning captures to a named local first");
+  return WhileFn(std::function<bool()>(predicate));
+}
 
 // A running routine, for StopRoutine. Empty when the routine ended or never started.
 class RoutineHandle {

@@ -216,3 +216,27 @@ TEST_F(RoutineTest, StartOnInactiveHostFailsAndExceptionsEndTheRoutine) {
 }
 
 }  // namespace
+
+namespace {
+// Predicates with owning captures, bound to locals as routine.h asks, keep their captures intact.
+TEST(RoutinePredicates, OwningCapturesSurviveTheWait) {
+  engine::testing::World world;
+  auto* host = Object::Create("h")->AddComponent<Host>();
+  auto count = std::make_shared<int>(0);
+  auto r = [](std::shared_ptr<int> p, std::string text) -> Routine {
+    auto ready = [p, text] { return *p > 0 && !text.empty(); };
+    co_await Until(ready);
+    auto busy = [p, text] { return *p < 2 && !text.empty(); };
+    co_await While(busy);
+    *p = 10;
+  };
+  host->StartRoutine(r(count, std::string(64, 'x')));
+  world.StepFrames(2);
+  *count = 1;
+  world.StepFrames(2);
+  *count = 2;
+  world.StepFrames(2);
+  EXPECT_EQ(*count, 10);
+  EXPECT_EQ(count.use_count(), 1);
+}
+}  // namespace
