@@ -87,13 +87,13 @@ void MapCamera::OnDisable() { std::erase(S().cameras, this); }
 void MapCamera::LateUpdate() {
   if (main() == this) {
     Bounds view = viewBounds();
-    // Copied: a visibility callback may enable or disable renderers.
-    std::vector<Renderer*> renderers = Renderer::all();
-    for (Renderer* r : renderers) {
-      auto& live = Renderer::all();
-      if (std::find(live.begin(), live.end(), r) == live.end()) continue;
-      r->SetVisible(view.Intersects2D(r->bounds()));
+    // Copied as refs: a visibility callback may disable or destroy renderers.
+    scratch_.assign(Renderer::all().begin(), Renderer::all().end());
+    for (const Ref<Component>& ref : scratch_) {
+      auto* r = static_cast<Renderer*>(ref.get());
+      if (r && r->isActiveAndEnabled() && !r->destroying()) r->SetVisible(view.Intersects2D(r->bounds()));
     }
+    scratch_.clear();
   }
   Vec3 p = transform().position();
   if (p == lastPosition_ && orthographicSize == lastSize_) return;
