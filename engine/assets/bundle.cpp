@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+
+#include "engine/core/files.h"
 
 namespace engine::assets {
 
@@ -26,12 +25,10 @@ std::string_view FileName(std::string_view path) {
 }
 
 Result<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error{"bundle \"" + path + "\": cannot open the file"};
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return Error{"bundle \"" + path + "\": cannot read the file"};
-  return out.str();
+  std::string why;
+  std::optional<std::string> bytes = Files::ReadFile(path, &why);
+  if (!bytes) return Error{"bundle \"" + path + "\": " + why};
+  return std::move(*bytes);
 }
 
 std::string ZipErrorText(zip_error_t* error) {

@@ -2,17 +2,11 @@
 
 #include <zip.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
-#include <system_error>
+
+#include "engine/core/files.h"
 
 namespace engine::assets {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -81,50 +75,20 @@ Result<std::string> BundleWriter::Finish() const {
 Status BundleWriter::WriteTo(const std::string& path) const {
   Result<std::string> bytes = Finish();
   if (!bytes) return Error{path + ": " + bytes.error()};
-  std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return Error{path + ": cannot create " + temp};
-    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      return Error{path + ": cannot write"};
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    return Error{path + ": cannot write (" + ec.message() + ")"};
-  }
+  std::string why;
+  if (!Files::WriteAtomic(path, *bytes, &why)) return Error{path + ": " + why};
   return {};
 }
 
 Result<BundleWriter> CollectFolder(const std::string& dir) {
-  std::error_code ec;
-  if (!fs::is_directory(fs::symlink_status(dir, ec)) && !fs::is_directory(dir, ec))
-    return Error{dir + ": not a folder"};
-  std::vector<std::string> names;
-  fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec), end;
-  if (ec) return Error{dir + ": cannot list (" + ec.message() + ")"};
-  for (; it != end; it.increment(ec)) {
-    if (ec) return Error{dir + ": cannot list (" + ec.message() + ")"};
-    fs::file_status st = it->symlink_status(ec);
-    if (ec) return Error{it->path().string() + ": " + ec.message()};
-    if (!fs::is_regular_file(st)) continue;
-    names.push_back(fs::relative(it->path(), dir, ec).generic_string());
-    if (ec) return Error{it->path().string() + ": " + ec.message()};
-  }
-  std::sort(names.begin(), names.end());
+  std::string why;
+  std::vector<std::string> names = Files::ListFiles(dir, &why);
+  if (!why.empty()) return Error{dir + ": " + why};
   BundleWriter writer;
   for (auto& name : names) {
-    std::ifstream in(fs::path(dir) / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in || in.bad()) return Error{(fs::path(dir) / name).string() + ": cannot read"};
-    writer.Add(name, bytes.str());
+    std::optional<std::string> bytes = Files::ReadFile(dir + "/" + name, &why);
+    if (!bytes) return Error{dir + "/" + name + ": " + why};
+    writer.Add(name, std::move(*bytes));
   }
   return writer;
 }

@@ -28,7 +28,7 @@ class BundleWriter {
 // Every regular file below dir (links neither followed nor packed), named by its path relative
 // to dir, in ordinal order of those names.
 Result<BundleWriter> CollectFolder(const std::string& dir);
-// CollectFolder written to out (through a temporary file, so a reader never sees half a bundle).
+// CollectFolder written to out atomically (a reader sees the old file or the whole new one).
 Status PackFolder(const std::string& dir, const std::string& out);
 
 }  // namespace engine::assets
