@@ -10,26 +10,9 @@
 
 #include "engine/core/object.h"
 #include "engine/core/math.h"
+#include "engine/world/world_event.h"
 
 namespace engine::world {
-
-// A list of handlers. A keyed handler is held at most once however often it is added.
-class WorldEvent {
- public:
-  int Add(std::function<void()> fn);
-  void Add(const std::string& key, std::function<void()> fn);
-  void Remove(int id);
-  void Remove(const std::string& key);
-  void Clear() { handlers_.clear(); }
-  bool empty() const { return handlers_.empty(); }
-  size_t size() const { return handlers_.size(); }
-  void Raise() const;
-
- private:
-  struct Handler { int id; std::string key; std::function<void()> fn; };
-  std::vector<Handler> handlers_;
-  int next_ = 1;
-};
 
 class ClickableItem : public Component {
  public:

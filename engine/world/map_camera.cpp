@@ -100,10 +100,7 @@ void MapCamera::LateUpdate() {
   bool first = lastSize_ < 0;
   lastPosition_ = p;
   lastSize_ = orthographicSize;
-  if (first) return;
-  auto callbacks = onMoved;
-  for (auto& fn : callbacks)
-    if (fn) fn();
+  if (!first) onMoved.Raise();
 }
 
 std::string MapCamera::Describe() const {

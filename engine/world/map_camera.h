@@ -13,6 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/world/bounds.h"
 #include "engine/world/physics2d.h"
+#include "engine/world/world_event.h"
 
 namespace engine::world {
 
@@ -48,8 +49,9 @@ class MapCamera : public Component {
   // What the camera sees, in world x and y.
   Bounds viewBounds() const;
 
-  // Raised after the frame's updates in which the camera moved or zoomed.
-  std::vector<std::function<void()>> onMoved;
+  // The camera-moved notice: raised after the updates of a frame in which the camera moved
+  // or zoomed. Map UI subscribes under a key, so it never holds two subscriptions.
+  WorldEvent onMoved;
 
   // The enabled map camera enabled last (the town's), or null.
   static MapCamera* main();

@@ -30,6 +30,18 @@ void TouchCamera::SetDefaultZoom(float z) { DefaultZoom() = z; }
 
 MapCamera* TouchCamera::camera() const { return GetComponent<MapCamera>(); }
 
+WorldEvent& TouchCamera::cameraMoved() {
+  static WorldEvent none;  // without a camera nothing ever moves
+  MapCamera* c = camera();
+  return c ? c->onMoved : none;
+}
+
+bool TouchCamera::MayMove(Vec2 at) const {
+  if (mayMove && !mayMove()) return false;
+  if (onMapMoved) onMapMoved(at);
+  return true;
+}
+
 Vec3 TouchCamera::GroundPoint(Vec2 screen) const {
   MapCamera* c = camera();
   return c ? c->ScreenToGround(screen) : Vec3{};
@@ -109,7 +121,8 @@ void TouchCamera::FingerDown(int id, Vec2 screen) {
   if (!InputGate::touchCamera || !isActiveAndEnabled()) return;
   fingers_[id] = {screen, screen};
   momentum_ = {};
-  if (fingers_.size() == 2 && multiTouch_ && canScale_) {
+  if (onFingerDown) onFingerDown(screen);
+  if (fingers_.size() == 2 && multiTouch_ && canScale_ && MayMove(AverageTouchPosition())) {
     pinching_ = true;
     dragging_ = false;
     pinchStartSpread_ = FingerSpread();
@@ -122,18 +135,17 @@ void TouchCamera::FingerMove(int id, Vec2 screen) {
   if (it == fingers_.end()) return;
   Vec2 previous = it->second.pos;
   it->second.pos = screen;
-  if (!InputGate::touchCamera) return;
+  if (!InputGate::touchCamera || !isActiveAndEnabled()) return;
   if (pinching_) {
+    if (onMapMoved) onMapMoved(AverageTouchPosition());
     if (pinchStartSpread_ > 0) SetZoom(pinchStartZoom_ * FingerSpread() / pinchStartSpread_);
     return;
   }
   if (fingers_.size() != 1 || dragLock) return;
-  if (!dragging_) {
-    if ((screen - it->second.start).Length() < dragThreshold) return;
-    dragging_ = true;
-  }
+  if (!dragging_ && (screen - it->second.start).Length() < dragThreshold) return;
   MapCamera* c = camera();
-  if (!c) return;
+  if (!c || !MayMove(screen)) return;
+  dragging_ = true;
   // The ground point under the finger stays under it.
   Vec2 d = (previous - screen) * c->worldUnitsPerPixel();
   MoveBy(d);
@@ -145,6 +157,7 @@ void TouchCamera::FingerUp(int id, Vec2 screen) {
   if (it == fingers_.end()) return;
   FingerMove(id, screen);
   fingers_.erase(id);
+  if (onFingerUp) onFingerUp(screen);
   if (pinching_) {
     pinching_ = fingers_.size() >= 2;
     // The finger left on the glass starts a fresh drag instead of jumping.

@@ -1,10 +1,15 @@
 // The touch controller of the map camera: one finger drags the town (with momentum after the
 // finger lifts), two fingers pinch the zoom between limits, and the camera stays inside the
 // map's boundary. Zoom z shows the town at baseOrthographicSize / z. Fingers arrive through
-// FingerDown/Move/Up (the console and tests drive them) and only while InputGate::touchCamera
-// is open.
+// FingerDown/Move/Up (the console and tests drive them) while the component is enabled and
+// InputGate::touchCamera is open.
+//
+// The map's side: onFingerDown / onFingerUp get every finger's screen position; before a drag
+// starts, each drag step and a pinch start, mayMove is asked (false: the camera stays still)
+// and then onMapMoved is told; every pinch update tells onMapMoved without asking.
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "engine/core/object.h"
@@ -23,6 +28,11 @@ class TouchCamera : public Component {
   float dragThreshold = 10;        // pixels a finger moves before the press becomes a drag
   float momentumDamping = 6;       // fraction of the glide speed lost per second
   bool dragLock = false;           // fingers do not move the camera (a thing is being dragged)
+
+  std::function<void(Vec2)> onFingerDown, onFingerUp, onMapMoved;
+  std::function<bool()> mayMove;
+  // The camera-moved notice of the map camera.
+  WorldEvent& cameraMoved();
 
   float zoom() const { return zoom_; }
   void SetZoom(float z);  // clamped to the limits
@@ -64,6 +74,7 @@ class TouchCamera : public Component {
   void ApplyZoom();
   void MoveBy(Vec2 worldDelta);
   float FingerSpread() const;
+  bool MayMove(Vec2 at) const;
 
   std::map<int, Finger> fingers_;
   float zoom_ = 1;

@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kConsoleFinger = 100;
 
+// When the map listens to the touch camera's fingers it forwards taps to world items itself;
+// pressing the items here too would tap them twice.
+bool MapHandlesTaps(const TouchCamera* t) { return t && (t->onFingerDown || t->onFingerUp); }
+
 std::string Fmt(const char* f, float a, float b) {
   char buf[64];
   std::snprintf(buf, sizeof buf, f, a, b);
@@ -90,9 +94,10 @@ std::string TapWorld(float x, float y) {
   ClickableItem* item = WorldInput::ItemAt(s);
   std::string what = item ? "tapped " + item->transform().Path() : "nothing to tap at " + Fmt("(%.0f, %.0f)", x, y);
   TouchCamera* t = MainTouchCamera();
+  bool direct = !MapHandlesTaps(t);
   if (t) t->FingerDown(kConsoleFinger, s);
-  WorldInput::Press(s);
-  WorldInput::Release(s);
+  if (direct) WorldInput::Press(s);
+  if (direct) WorldInput::Release(s);
   if (t) t->FingerUp(kConsoleFinger, s);
   return what;
 }
@@ -100,15 +105,16 @@ std::string TapWorld(float x, float y) {
 std::string DragWorld(float x, float y, float dx, float dy) {
   Vec2 from{x, y}, delta{dx, dy};
   TouchCamera* t = MainTouchCamera();
+  bool direct = !MapHandlesTaps(t);
   if (t) t->FingerDown(kConsoleFinger, from);
-  WorldInput::Press(from);
+  if (direct) WorldInput::Press(from);
   for (int i = 1; i <= 10; ++i) {
     Vec2 at = from + delta * (static_cast<float>(i) / 10.f);
     if (t) t->FingerMove(kConsoleFinger, at);
-    WorldInput::Move(at);
+    if (direct) WorldInput::Move(at);
   }
   if (t) t->FingerUp(kConsoleFinger, from + delta);
-  WorldInput::Release(from + delta);
+  if (direct) WorldInput::Release(from + delta);
   MapCamera* cam = MapCamera::main();
   if (!cam) return "dragged; no map camera";
   Vec3 p = cam->transform().position();

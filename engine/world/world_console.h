@@ -19,8 +19,9 @@ namespace engine::world {
 // twice the view): its path, its cell when the map mapped cells, what it shows, active or
 // not, its sorting order.
 std::string DumpMap();
-// Presses and lifts a finger at the point: the touch camera and the world item under it
-// both see it. Tells what was tapped.
+// Presses and lifts a finger at the point: the touch camera sees it, and so does the world
+// item under it (directly, unless the map listens to the touch camera's fingers and forwards
+// taps itself). Tells what is under the finger.
 std::string TapWorld(float x, float y);
 // A finger down at (x, y), moved by (dx, dy) in ten steps, lifted.
 std::string DragWorld(float x, float y, float dx, float dy);

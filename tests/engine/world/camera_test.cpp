@@ -79,7 +79,8 @@ TEST_F(CameraTest, ScreenToCellUsesTheMapsMapper) {
 
 TEST_F(CameraTest, MovedNoticeAfterMoveOrZoom) {
   int moved = 0;
-  cam->onMoved.push_back([&] { ++moved; });
+  cam->onMoved.Add("count", [&] { ++moved; });
+  cam->onMoved.Add("count", [&] { ++moved; });  // keyed: held once
   world.StepFrames(2);
   EXPECT_EQ(moved, 0);
   focus->SetPosition({3, 3, 0});
@@ -183,6 +184,37 @@ INSTANTIATE_TEST_SUITE_P(Table, Pinching,
                                            PinchCase{"below min", 0.2f, true, true, 0.5f},
                                            PinchCase{"pinch switched off", 1.5f, false, true, 1},
                                            PinchCase{"multitouch off", 1.5f, true, false, 1}));
+
+TEST_F(CameraTest, MapIsToldOfFingersAndMayHoldTheCameraStill) {
+  std::vector<std::string> log;
+  bool may = false;
+  touch->onFingerDown = [&](Vec2 p) { log.push_back("down " + std::to_string(static_cast<int>(p.x))); };
+  touch->onFingerUp = [&](Vec2 p) { log.push_back("up " + std::to_string(static_cast<int>(p.x))); };
+  touch->onMapMoved = [&](Vec2) { log.push_back("moved"); };
+  touch->mayMove = [&] { return may; };
+  Vec3 start = pos();
+  touch->FingerDown(1, {960, 540});
+  touch->FingerMove(1, {800, 540});
+  EXPECT_EQ(pos(), start);  // the map said no
+  EXPECT_FALSE(touch->isDragging());
+  may = true;
+  touch->FingerMove(1, {700, 540});
+  EXPECT_TRUE(touch->isDragging());
+  EXPECT_GT(pos().x, start.x);
+  touch->FingerUp(1, {700, 540});
+  EXPECT_EQ(log, (std::vector<std::string>{"down 960", "moved", "moved", "up 700"}));
+
+  log.clear();
+  may = false;  // a pinch does not start either
+  touch->FingerDown(1, {860, 540});
+  touch->FingerDown(2, {1060, 540});
+  EXPECT_FALSE(touch->isPinching());
+  touch->FingerUp(1, {860, 540});
+  touch->FingerUp(2, {1060, 540});
+  touch->SetEnabled(false);  // a disabled controller takes no fingers
+  touch->FingerDown(1, {0, 0});
+  EXPECT_EQ(touch->touchCount(), 0);
+}
 
 TEST(TouchCameraDefaults, DefaultZoomIsSharedAndGateClosesInput) {
   testing::World world;
