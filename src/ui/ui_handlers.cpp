@@ -1,0 +1,10 @@
+#include "src/ui/ui_handlers.h"
+
+#include <memory>
+
+#include "src/core/cs_event_handlers_register.h"
+#include "src/ui/confirm_handler.h"
+
+void ProvideUiHandlers() {
+  CSEventHandlersRegister::Provide("ConfirmHandler", [] { return std::make_unique<ConfirmHandler>(); });
+}
