@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/json.h"
+
 namespace engine::assets {
 
 namespace {
@@ -30,10 +32,10 @@ std::string Stem(std::string_view path) {
 }
 
 Result<Json> ParseObject(const std::string& bytes, const std::string& where) {
-  Json doc = Json::parse(bytes, nullptr, false);
-  if (doc.is_discarded()) return Error{where + ": not valid JSON"};
-  if (!doc.is_object()) return Error{where + ": must be a JSON object"};
-  return doc;
+  engine::json::ParseResult doc = engine::json::ParseJson(bytes);
+  if (!doc) return Error{where + ": not valid JSON (" + doc.error + ")"};
+  if (!doc.value.is_object()) return Error{where + ": must be a JSON object"};
+  return std::move(doc.value);
 }
 
 Result<AssetPtr> MakeAudioClip(const std::string& path, const std::string& bytes, const std::string& where) {

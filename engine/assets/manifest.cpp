@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json.h"
 
 namespace engine::assets {
 
 Result<Manifest> Manifest::Parse(std::string_view json, const std::string& source) {
-  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(json, nullptr, false);
-  if (doc.is_discarded()) return Error{source + ": the manifest is not valid JSON"};
+  engine::json::ParseResult parsed = engine::json::ParseJson(json);
+  if (!parsed) return Error{source + ": the manifest is not valid JSON (" + parsed.error + ")"};
+  const engine::json::Json& doc = parsed.value;
   if (!doc.is_object()) return Error{source + ": the manifest must be a JSON object of bundle names"};
   Manifest m;
   for (auto& [bundle, deps] : doc.items()) {

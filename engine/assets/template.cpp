@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/json.h"
+
 namespace engine::assets {
 
 namespace {
@@ -161,13 +163,9 @@ class Reader {
 }  // namespace
 
 Result<TemplatePtr> Template::Parse(std::string_view json, std::string path) {
-  Json doc;
-  try {
-    doc = Json::parse(json);
-  } catch (const Json::exception& e) {  // parse_error, and out_of_range for numbers like 1e999
-    return Error{path + ": not valid JSON (" + e.what() + ")"};
-  }
-  return FromJson(doc, std::move(path));
+  engine::json::ParseResult doc = engine::json::ParseJson(json);
+  if (!doc) return Error{path + ": not valid JSON (" + doc.error + ")"};
+  return FromJson(doc.value, std::move(path));
 }
 
 Result<TemplatePtr> Template::FromJson(const Json& doc, std::string path) {

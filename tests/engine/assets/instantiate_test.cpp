@@ -297,7 +297,7 @@ TEST_F(Templates, CustomSettersTakeConvertedOrRawValues) {
 
 TEST(TemplateParse, ShapeErrorsNameThePathAndTheObject) {
   struct Case {
-    const char* json;
+    std::string json;
     const char* fragment;
   } cases[] = {
       {"[]", "views/T.prefab: T: an object must be a JSON object"},
@@ -313,6 +313,8 @@ TEST(TemplateParse, ShapeErrorsNameThePathAndTheObject) {
       {"{\"children\": [{\"template\": 5}]}", "\"template\" must be a template path"},
       {"{\"name\": ", "not valid JSON"},
       {"{\"layer\": 555e5511}", "not valid JSON"},
+      {("{\"components\": [{\"type\": \"L\", \"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}]}"),
+       "nested deeper than"},
   };
   for (auto& c : cases) {
     Result<TemplatePtr> t = Template::Parse(c.json, "views/T.prefab");
