@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -19,9 +21,10 @@ ClipPtr ParseClip(std::string_view json, const std::string& assetName) {
   auto name = j.find("name");
   auto length = j.find("length");
   if (name == j.end() || !name->is_string()) throw fail("\"name\" must be a string");
-  if (length == j.end() || !length->is_number() || length->get<float>() < 0)
+  double seconds = length != j.end() && length->is_number() ? length->get<double>() : -1;
+  if (!(seconds >= 0 && seconds <= std::numeric_limits<float>::max()))
     throw fail("\"length\" must be a number of seconds, not negative");
-  return MakeClip(name->get<std::string>(), length->get<float>());
+  return MakeClip(name->get<std::string>(), static_cast<float>(seconds));
 }
 
 }  // namespace engine::audio

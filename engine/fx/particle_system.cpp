@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -84,6 +85,15 @@ std::string ParticleSystem::Describe() const {
 
 namespace {
 
+// A JSON number as a float; false when it is out of float range (converting it would be undefined).
+bool FiniteFloat(const nlohmann::json& v, float& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 ParticleSystemDef ParseNode(const nlohmann::json& j, const std::string& asset, const std::string& where) {
   auto fail = [&](const std::string& why) {
     return std::runtime_error("particle system '" + asset + "' at " + where + ": " + why);
@@ -92,8 +102,7 @@ ParticleSystemDef ParseNode(const nlohmann::json& j, const std::string& asset, c
   ParticleSystemDef d;
   auto number = [&](const char* key, float& out) {
     if (auto it = j.find(key); it != j.end()) {
-      if (!it->is_number()) throw fail(std::string("\"") + key + "\" must be a number");
-      out = it->get<float>();
+      if (!FiniteFloat(*it, out)) throw fail(std::string("\"") + key + "\" must be a number in float range");
     }
   };
   auto boolean = [&](const char* key, bool& out) {
@@ -120,10 +129,9 @@ ParticleSystemDef ParseNode(const nlohmann::json& j, const std::string& asset, c
     }
   }
   if (auto it = j.find("position"); it != j.end()) {
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number())
+    if (!it->is_array() || it->size() != 3 || !FiniteFloat((*it)[0], d.position.x) ||
+        !FiniteFloat((*it)[1], d.position.y) || !FiniteFloat((*it)[2], d.position.z))
       throw fail("\"position\" must be [x, y, z]");
-    d.position = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
   }
   if (auto it = j.find("children"); it != j.end()) {
     if (!it->is_array()) throw fail("\"children\" must be a list");

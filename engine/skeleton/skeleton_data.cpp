@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -51,6 +52,15 @@ int SkeletonData::FindSlotIndex(std::string_view name) const {
 
 namespace {
 
+// A JSON number as a float; false when it is out of float range (converting it would be undefined).
+bool FiniteFloat(const Json& v, float& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 class Parser {
  public:
   explicit Parser(const std::string& asset) : asset_(asset) {}
@@ -68,7 +78,10 @@ class Parser {
   }
   float Number(const Json& j, const char* key, float def, const std::string& where) const {
     const Json& v = Member(j, key, Json::value_t::number_float, where);
-    return v.is_null() ? def : v.get<float>();
+    if (v.is_null()) return def;
+    float out = 0;
+    if (!FiniteFloat(v, out)) Fail(where + "." + key, "number out of range");
+    return out;
   }
   std::string Text(const Json& j, const char* key, const std::string& where) const {
     const Json& v = Member(j, key, Json::value_t::string, where);
@@ -141,7 +154,12 @@ class Parser {
       e.name = Text(events[i], "name", ew);
       if (e.name.empty()) Fail(ew, "event without a name");
       const Json& iv = Member(events[i], "int", Json::value_t::number_float, ew);
-      e.intValue = iv.is_null() ? 0 : iv.get<int>();
+      if (!iv.is_null()) {
+        if (!iv.is_number_integer() || iv.get<long long>() < std::numeric_limits<int>::min() ||
+            iv.get<long long>() > std::numeric_limits<int>::max())
+          Fail(ew + ".int", "must be a 32-bit integer");
+        e.intValue = static_cast<int>(iv.get<long long>());
+      }
       e.floatValue = Number(events[i], "float", 0, ew);
       e.stringValue = Text(events[i], "string", ew);
       last = std::max(last, e.time);

@@ -1,5 +1,7 @@
 #include "engine/world/sprite_collection.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +34,15 @@ Bounds SpriteCollection::TrimmedBounds(const SpriteDef& d) const {
 
 namespace {
 
+// A JSON number as a float; false when it is out of float range (converting it would be undefined).
+bool FiniteFloat(const nlohmann::json& v, float& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 CollectionPtr ParseCollection(std::string_view text, const std::string& assetName) {
   auto fail = [&](const std::string& where, const std::string& why) {
     return std::runtime_error("sprite collection '" + assetName + "' at " + where + ": " + why);
@@ -42,8 +53,9 @@ CollectionPtr ParseCollection(std::string_view text, const std::string& assetNam
   auto number = [&](const nlohmann::json& o, const char* key, float def, const std::string& where) {
     auto it = o.find(key);
     if (it == o.end()) return def;
-    if (!it->is_number()) throw fail(where + "." + key, "must be a number");
-    return it->get<float>();
+    float out = 0;
+    if (!FiniteFloat(*it, out)) throw fail(where + "." + key, "must be a number in float range");
+    return out;
   };
   auto numbers = [&](const nlohmann::json& o, const char* key, size_t n, const std::string& where) {
     std::vector<float> out;
@@ -51,8 +63,9 @@ CollectionPtr ParseCollection(std::string_view text, const std::string& assetNam
     if (it == o.end()) return out;
     if (!it->is_array() || it->size() != n) throw fail(where + "." + key, "must be " + std::to_string(n) + " numbers");
     for (auto& v : *it) {
-      if (!v.is_number()) throw fail(where + "." + key, "must be " + std::to_string(n) + " numbers");
-      out.push_back(v.get<float>());
+      float f = 0;
+      if (!FiniteFloat(v, f)) throw fail(where + "." + key, "must be " + std::to_string(n) + " numbers");
+      out.push_back(f);
     }
     return out;
   };

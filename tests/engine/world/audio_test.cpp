@@ -104,7 +104,8 @@ TEST_F(AudioTest, ClipAndOneShotsEndByLength) {
 
 TEST(AudioClipTest, MalformedAssetsNameTheAsset) {
   EXPECT_EQ(ParseClip(R"({"name":"UI_Warn","length":1.5})", "a.json")->length, 1.5f);
-  for (const char* bad : {"", "[1]", R"({"name":3,"length":1})", R"({"name":"x"})", R"({"name":"x","length":-1})"}) {
+  for (const char* bad : {"", "[1]", R"({"name":3,"length":1})", R"({"name":"x"})", R"({"name":"x","length":-1})",
+                          R"({"name":"x","length":1e300})"}) {
     try {
       ParseClip(bad, "sounds/UI_Warn.json");
       ADD_FAILURE() << bad;

@@ -46,7 +46,8 @@ TEST_F(FxTest, ParticleSystemPlayStopClearWithChildren) {
 
 TEST_F(FxTest, MalformedDefinitionsNameTheAsset) {
   for (const char* bad : {"{", "[]", R"({"duration":"long"})", R"({"children":[{"loop":1}]})",
-                          R"({"position":[1,2]})", R"({"materials":[3]})"}) {
+                          R"({"position":[1,2]})", R"({"materials":[3]})",
+                          R"({"duration":1e300})", R"({"position":[0,0,-1e300]})"}) {
     try {
       ParseParticleSystem(bad, "fx/Bad.json");
       ADD_FAILURE() << bad;

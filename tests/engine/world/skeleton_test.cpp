@@ -234,7 +234,10 @@ TEST(SkeletonDataTest, MalformedDataNamesTheAsset) {
   for (const char* bad : {"{", "[]", R"({"slots":{}})", R"({"slots":[{"bone":"x"}]})",
                           R"({"skins":{"default":{"nope":{}}}})", R"({"animations":{"a":{"duration":"x"}}})",
                           R"({"animations":{"a":{"duration":-1}}})", R"({"animations":{"a":{"events":[{"time":1}]}}})",
-                          R"({"animations":{"a":{"attachments":[{"slot":"x"}]}}})"}) {
+                          R"({"animations":{"a":{"attachments":[{"slot":"x"}]}}})",
+                          R"({"animations":{"a":{"duration":1e300}}})",
+                          R"({"animations":{"a":{"events":[{"name":"e","int":1e12}]}}})",
+                          R"({"animations":{"a":{"events":[{"name":"e","int":1.5}]}}})"}) {
     try {
       ParseSkeletonData(bad, "thing/a1_SkeletonData.asset");
       ADD_FAILURE() << bad;

@@ -157,7 +157,8 @@ TEST(SpriteCollectionTest, PackedIdsRunAcrossCollectionsAndMalformedNamesTheAsse
   EXPECT_EQ(SpriteCollections::Find("plants")->sprites.size(), 2u);
 
   for (const char* bad : {"{", R"({"sprites":{}})", R"({"sprites":[{"width":3}]})", R"({"name":5,"sprites":[]})",
-                          R"({"sprites":[{"name":"a","pivot":[1]}]})", R"({"orthoSize":0,"sprites":[]})"}) {
+                          R"({"sprites":[{"name":"a","pivot":[1]}]})", R"({"orthoSize":0,"sprites":[]})",
+                          R"({"sprites":[{"name":"a","width":1e300}]})"}) {
     try {
       ParseSpriteCollection(bad, "sprites/bad.json");
       ADD_FAILURE() << bad;
