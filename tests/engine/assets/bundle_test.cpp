@@ -1,6 +1,7 @@
 #include "engine/assets/bundle.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "asset_fixtures.h"
 #include "engine/core/temp_dir.h"
@@ -79,10 +80,35 @@ TEST(Bundle, LoadsEachKindFromItsName) {
   auto shop = b->LoadAssetAs<TemplateAsset>("views/Shop.prefab");
   ASSERT_TRUE(shop.ok());
   EXPECT_EQ((*shop)->get()->root().children.size(), 1u);
+  auto wrongKind = b->LoadAssetAs<TextureAsset>("texts/hello.txt");
+  ASSERT_FALSE(wrongKind.ok());
+  EXPECT_NE(wrongKind.error().find("is a TextAsset"), std::string::npos) << wrongKind.error();
   // An explicit kind reads the same bytes another way.
   auto asText = b->LoadAsset("views/Shop.prefab", AssetKind::Text);
   ASSERT_TRUE(asText.ok());
   EXPECT_EQ((*asText)->kind(), AssetKind::Text);
+}
+
+TEST(Bundle, SkipsFolderEntriesOfArchivesMadeByOtherTools) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* archive = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* za = zip_open_from_source(archive, ZIP_TRUNCATE, &error);
+  ASSERT_TRUE(za);
+  zip_source_keep(archive);
+  zip_dir_add(za, "views/", 0);
+  const char text[] = "{}";
+  zip_file_add(za, "views/A.prefab", zip_source_buffer(za, text, 2, 0), 0);
+  ASSERT_EQ(zip_close(za), 0);
+  zip_source_open(archive);
+  std::string bytes(4096, '\0');
+  bytes.resize(static_cast<std::size_t>(zip_source_read(archive, bytes.data(), bytes.size())));
+  zip_source_close(archive);
+  zip_source_free(archive);
+
+  Result<BundlePtr> b = Bundle::LoadFromMemory(bytes, "tool.ab");
+  ASSERT_TRUE(b.ok()) << b.error();
+  EXPECT_EQ((*b)->assetNames(), std::vector<std::string>{"views/A.prefab"});
 }
 
 TEST(Bundle, FindsAssetsByNameInAnyCaseAndByFileName) {
