@@ -1,0 +1,73 @@
+#include "src/core/request.h"
+
+#include <utility>
+
+#include "src/core/request_queue_manager.h"
+
+Request::Request(std::string command, Json commandParams) : APIName(std::move(command)) {
+  SetParams(std::move(commandParams));
+}
+
+Request& Request::SetParams(Json params) {
+  if (params.is_null()) params = Json::array();
+  if (!params.is_array()) params = Json::array({std::move(params)});
+  APIParams = std::move(params);
+  return *this;
+}
+
+Request& Request::SetImmediate(bool value) {
+  bImmediate = value;
+  return *this;
+}
+
+Request& Request::SetNeedLoading(bool value) {
+  bNeedLoading = value;
+  return *this;
+}
+
+void Request::Do(ServiceSuccess onSuccess, ServiceFail onFail) { Do(std::move(onSuccess), nullptr, std::move(onFail)); }
+
+void Request::DoWithFailHandle(ServiceSuccess onSuccess, ServiceFail2 onFail2) {
+  Do(std::move(onSuccess), std::move(onFail2), nullptr);
+}
+
+void Request::Do(ServiceSuccess onSuccess, ServiceFail2 onFail2, ServiceFail onFail) {
+  RequestPtr self = weak_from_this().lock();
+  if (!self) throw std::logic_error("Request::Do: the request " + APIName + " is not owned by a shared_ptr");
+  successCallBack = std::move(onSuccess);
+  failCallBack2 = std::move(onFail2);
+  failCallBack = std::move(onFail);
+  failHandle = false;
+  RequestQueueManager::Instance()->PackRequest(std::move(self));
+}
+
+void Request::Sucess(const Json& message) { OnSuccessCallback(message); }
+
+void Request::OnSuccessCallback(const std::any& ack) {
+  // Dropped before the call: a callback that fails or re-enters cannot run twice.
+  ServiceSuccess callback = std::exchange(successCallBack, nullptr);
+  if (callback) callback(ack);
+}
+
+void Request::Fail(int code, const std::string& msg) {
+  failHandle = preHandled_;
+  if (failCallBack) failCallBack(code, msg);
+  if (failCallBack2) {
+    FailResponse response{code, msg, preHandled_, weak_from_this().lock()};
+    ServiceFail2 callback = std::exchange(failCallBack2, nullptr);
+    callback(response);
+    failHandle = response.handle || preHandled_;
+  }
+  failCallBack = nullptr;
+}
+
+void Request::FailHandled(int code, const std::string& msg) {
+  preHandled_ = true;
+  try {
+    Fail(code, msg);
+  } catch (...) {
+    preHandled_ = false;
+    throw;
+  }
+  preHandled_ = false;
+}

@@ -1,0 +1,98 @@
+// A call to the game server: one API name, its positional parameters and the callbacks that
+// report its outcome. A feature creates it (shared), sets its flags and calls Do; the request
+// queue batches it into the next package; the transport later calls exactly one of Sucess or
+// Fail, on the main thread.
+//
+//   auto r = std::make_shared<Request>(APINameConst::UpdateBubble, Json::array({userId}));
+//   r->Do([](const std::any& ack) { ... }, [](int code, const std::string& msg) { ... });
+//
+// A subclass's Sucess turns the message into its typed answer with ReadAck<T>, applies it and
+// ends with OnSuccessCallback(ack).
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/json.h"
+
+using Json = engine::json::Json;
+
+class Request;
+
+// The failure as a record the callee may take over by setting `handle`.
+struct FailResponse {
+  int code = 0;
+  std::string msg;
+  bool handle = false;
+  std::shared_ptr<Request> request;
+};
+
+// The answer: the typed answer object when the subclass converted it, else the raw Json message.
+using ServiceSuccess = std::function<void(const std::any& ack)>;
+using ServiceFail = std::function<void(int code, const std::string& msg)>;
+using ServiceFail2 = std::function<void(FailResponse& response)>;
+
+// A message that cannot be read as the request's answer type. The transport fails that request
+// and goes on with the rest of the package.
+class AckConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Request : public std::enable_shared_from_this<Request> {
+ public:
+  Request(std::string command, Json commandParams = Json::array());
+  virtual ~Request() = default;
+  Request(const Request&) = delete;
+  Request& operator=(const Request&) = delete;
+
+  bool bImmediate = false;
+  bool bNeedLoading = false;
+  std::string APIName;
+  Json APIParams = Json::array();  // always a JSON array, sent in this order
+  ServiceSuccess successCallBack;
+  ServiceFail failCallBack;
+  ServiceFail2 failCallBack2;
+  bool failHandle = false;
+
+  Request& SetParams(Json params);
+  Request& SetImmediate(bool value);
+  Request& SetNeedLoading(bool value);
+
+  virtual void Do(ServiceSuccess onSuccess, ServiceFail onFail);
+  virtual void DoWithFailHandle(ServiceSuccess onSuccess, ServiceFail2 onFail2);
+  // Stores the callbacks and hands the request to the queue. The request must be owned by a
+  // shared_ptr (the queue keeps it until its outcome).
+  void Do(ServiceSuccess onSuccess, ServiceFail2 onFail2, ServiceFail onFail);
+
+  virtual void Sucess(const Json& message);
+  virtual void Fail(int code, const std::string& msg);
+  virtual void OnLazyPack() {}
+
+  // Calls the success callback once, then drops it.
+  void OnSuccessCallback(const std::any& ack);
+
+  // A failure the pipeline has already taken over (codes 20000 and 21112): the callbacks run
+  // with `handle` set, so buttons and barriers waiting on the outcome are released, and no
+  // generic display follows.
+  void FailHandled(int code, const std::string& msg);
+
+  // Reads a message into a typed answer with the reader's conversions; throws
+  // AckConversionError naming the member at fault.
+  template <class T>
+  static T ReadAck(const Json& message) {
+    T ack{};
+    if (auto result = engine::json::FromJson(message, ack); !result)
+      throw AckConversionError("answer does not convert: " + result.error);
+    return ack;
+  }
+
+ private:
+  bool preHandled_ = false;
+};
+
+// The queue holds requests as shared pointers.
+using RequestPtr = std::shared_ptr<Request>;

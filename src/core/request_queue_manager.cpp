@@ -1,0 +1,86 @@
+#include "src/core/request_queue_manager.h"
+
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/reset.h"
+#include "src/core/network_const.h"
+#include "src/core/server_link_host.h"
+#include "src/core/sync.h"
+
+namespace {
+
+[[maybe_unused]] const bool kStaticsReset = [] {
+  engine::AddResetHook([] {
+    RequestQueueManager::AllowSendManually = true;
+    RequestQueueManager::StaticPkgIndex = 0;
+  });
+  return true;
+}();
+
+}  // namespace
+
+HttpRequest& RequestQueueManager::sender() {
+  // The request address is read once, when the queue is first used. The reader's conversions of
+  // answer values (text <-> numbers, int <-> long) are built into engine::json.
+  if (!sender_) sender_ = std::make_unique<HttpRequest>(ServerLink::host().RequestUrl(), this);
+  return *sender_;
+}
+
+void RequestQueueManager::PackRequest(RequestPtr request) {
+  if (!request) return;
+  sender();
+  allRequests_.push_back(std::move(request));
+  checkNeedLoading();
+  TryToSend();
+}
+
+void RequestQueueManager::checkNeedLoading() {
+  ServerLinkHost& host = ServerLink::host();
+  for (const RequestPtr& r : allRequests_) {
+    if (r && r->bNeedLoading) {
+      if (!host.IsLoading()) host.Wait();
+      return;
+    }
+  }
+}
+
+void RequestQueueManager::TryToSend() {
+  if (AllowSendManually && !current_) Send();
+}
+
+void RequestQueueManager::Send() {
+  if (allRequests_.empty() || current_) return;
+  ServerLinkHost& host = ServerLink::host();
+  if (host.Available() && host.IsGameLoggedIn() && host.IntSetting("GameSyncEnable") == 1)
+    allRequests_.push_back(std::make_shared<Sync>());
+  // Taken before the hand-off, so a request queued while the package is built stays pending.
+  std::vector<RequestPtr> requests = std::move(allRequests_);
+  allRequests_.clear();
+  current_ = std::make_shared<RequestPackerData>(std::move(requests));
+  sender().Send(current_);
+}
+
+void RequestQueueManager::FinishTryNextSend() {
+  current_.reset();
+  TryToSend();
+}
+
+void RequestQueueManager::Dispose() {
+  sender().Dispose();
+  std::vector<RequestPtr> pending = std::move(allRequests_);
+  allRequests_.clear();
+  for (const RequestPtr& r : pending) {
+    if (!r) continue;
+    try {
+      r->Fail(NetworkConst::OTHER_ERROR_CODE, HttpRequest::kConnectTimeoutText);
+    } catch (const std::exception& e) {
+      engine::Log::Error("RequestQueueManager: a failure step threw: " + std::string(e.what()));
+    } catch (...) {
+    }
+  }
+  allRequests_.clear();
+  current_.reset();
+  AllowSendManually = false;
+  ServerLink::host().Continue();
+}
