@@ -6,11 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/asset.h"
+
 namespace engine::audio {
 
 ClipPtr MakeClip(std::string name, float length) {
   return std::make_shared<AudioClip>(AudioClip{std::move(name), length});
 }
+
+ClipPtr ClipFromAsset(const assets::AudioClipAsset& asset) { return MakeClip(asset.name(), asset.length()); }
 
 ClipPtr ParseClip(std::string_view json, const std::string& assetName) {
   auto fail = [&](const std::string& why) {

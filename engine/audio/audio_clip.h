@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine::assets {
+class AudioClipAsset;
+}
+
 namespace engine::audio {
 
 struct AudioClip {
@@ -18,5 +22,7 @@ ClipPtr MakeClip(std::string name, float length);
 // Parses the clip asset JSON {"name": ..., "length": ...}. Throws std::runtime_error naming
 // the asset when the text is not such an object.
 ClipPtr ParseClip(std::string_view json, const std::string& assetName);
+// The clip an audio clip asset holds (its name and length).
+ClipPtr ClipFromAsset(const assets::AudioClipAsset& asset);
 
 }  // namespace engine::audio

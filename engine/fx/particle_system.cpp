@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/asset.h"
 #include "engine/core/time.h"
 
 namespace engine::fx {
@@ -148,6 +149,12 @@ ParticleSystemDef ParseParticleSystem(std::string_view json, const std::string& 
   if (j.is_discarded()) throw std::runtime_error("particle system '" + assetName + "': malformed JSON");
   ParticleSystemDef d = ParseNode(j, assetName, "root");
   if (d.name.empty()) d.name = assetName;
+  return d;
+}
+
+ParticleSystemDef ParticleSystemFromAsset(const assets::DocumentAsset& asset) {
+  ParticleSystemDef d = ParseNode(nlohmann::json::parse(asset.document().dump()), asset.path(), "root");
+  if (d.name.empty()) d.name = asset.name();
   return d;
 }
 

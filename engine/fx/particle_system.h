@@ -8,6 +8,10 @@
 
 #include "engine/core/object.h"
 
+namespace engine::assets {
+class DocumentAsset;
+}
+
 namespace engine::fx {
 
 class ParticleSystem : public Component {
@@ -64,6 +68,8 @@ struct ParticleSystemDef {
 
 // Throws std::runtime_error naming the asset for malformed text or fields of the wrong type.
 ParticleSystemDef ParseParticleSystem(std::string_view json, const std::string& assetName);
+// The same from a particle system asset's document.
+ParticleSystemDef ParticleSystemFromAsset(const assets::DocumentAsset& asset);
 // Builds the object tree (one ParticleSystem per node) under parent; returns its root.
 Object* BuildParticleSystem(const ParticleSystemDef& def, Object* parent = nullptr);
 

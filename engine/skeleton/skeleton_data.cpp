@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/asset.h"
 #include "engine/core/reset.h"
 
 namespace engine::skeleton {
@@ -91,6 +92,10 @@ class Parser {
   SkeletonDataPtr Parse(std::string_view text) {
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) Fail("root", "malformed JSON");
+    return Parse(j);
+  }
+
+  SkeletonDataPtr Parse(const Json& j) {
     if (!j.is_object()) Fail("root", "not a JSON object");
     auto d = std::make_shared<SkeletonData>();
     d->name = Text(j, "name", "root");
@@ -192,6 +197,14 @@ class Parser {
 
 SkeletonDataPtr ParseSkeletonData(std::string_view json, const std::string& assetName) {
   return Parser(assetName).Parse(json);
+}
+
+SkeletonDataPtr SkeletonDataFromAsset(const assets::DocumentAsset& asset) {
+  // An asset stored as "a1_SkeletonData.asset" names its data "a1_SkeletonData".
+  std::string name = asset.name();
+  auto d = Parser(asset.path()).Parse(asset.document());
+  if (d->name == asset.path()) std::const_pointer_cast<SkeletonData>(d)->name = name;
+  return d;
 }
 
 namespace {

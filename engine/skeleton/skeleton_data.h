@@ -18,6 +18,10 @@
 
 #include "engine/core/math.h"
 
+namespace engine::assets {
+class DocumentAsset;
+}
+
 namespace engine::skeleton {
 
 // A textured quad placed on a slot: offset, rotation (degrees), scale and size in
@@ -83,6 +87,8 @@ using SkeletonDataPtr = std::shared_ptr<const SkeletonData>;
 
 // Throws std::runtime_error naming the asset and the bad member for malformed data.
 SkeletonDataPtr ParseSkeletonData(std::string_view json, const std::string& assetName);
+// The same from a skeleton data asset's document (its name names the data and the errors).
+SkeletonDataPtr SkeletonDataFromAsset(const assets::DocumentAsset& asset);
 
 // Skeleton data loaded so far, by name, for templates that name the data they show.
 class SkeletonDataAssets {

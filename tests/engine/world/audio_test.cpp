@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/asset.h"
 #include "engine/audio/ambient_loop.h"
 #include "engine/audio/audio_log.h"
 #include "engine/audio/audio_types.h"
@@ -104,6 +105,9 @@ TEST_F(AudioTest, ClipAndOneShotsEndByLength) {
 
 TEST(AudioClipTest, MalformedAssetsNameTheAsset) {
   EXPECT_EQ(ParseClip(R"({"name":"UI_Warn","length":1.5})", "a.json")->length, 1.5f);
+  ClipPtr fromAsset = ClipFromAsset(assets::AudioClipAsset("sounds/Amb_Bee_01.mp3", 2.5f));
+  EXPECT_EQ(fromAsset->name, "Amb_Bee_01");
+  EXPECT_EQ(fromAsset->length, 2.5f);
   for (const char* bad : {"", "[1]", R"({"name":3,"length":1})", R"({"name":"x"})", R"({"name":"x","length":-1})",
                           R"({"name":"x","length":1e300})"}) {
     try {

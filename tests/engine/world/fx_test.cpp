@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/asset.h"
 #include "engine/fx/effects.h"
 #include "engine/fx/particle_system.h"
 #include "engine/testing/world.h"
@@ -42,6 +43,17 @@ TEST_F(FxTest, ParticleSystemPlayStopClearWithChildren) {
   sparks->Play(false);
   sparks->Stop(false, ParticleSystem::StopBehavior::StopEmittingAndClear);
   EXPECT_FALSE(sparks->isPlaying());
+}
+
+TEST_F(FxTest, DefinitionFromAnAsset) {
+  assets::DocumentAsset asset(assets::AssetKind::ParticleSystem, "EFX/Coins.particle",
+                              assets::Json::parse(R"({"startSpeed": 3, "children": [{"name": "Dust"}]})"));
+  ParticleSystemDef d = ParticleSystemFromAsset(asset);
+  EXPECT_EQ(d.name, "Coins");
+  EXPECT_EQ(d.startSpeed, 3);
+  ASSERT_EQ(d.children.size(), 1u);
+  assets::DocumentAsset broken(assets::AssetKind::ParticleSystem, "EFX/Bad.particle", assets::Json::parse("[1]"));
+  EXPECT_THROW(ParticleSystemFromAsset(broken), std::runtime_error);
 }
 
 TEST_F(FxTest, MalformedDefinitionsNameTheAsset) {

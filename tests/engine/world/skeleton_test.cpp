@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/assets/asset.h"
 #include "engine/core/log.h"
 #include "engine/skeleton/skeleton_animation_player.h"
 #include "engine/skeleton/skeleton_testing.h"
@@ -245,6 +246,14 @@ TEST(SkeletonDataTest, MalformedDataNamesTheAsset) {
       EXPECT_NE(std::string(e.what()).find("thing/a1_SkeletonData.asset"), std::string::npos) << e.what();
     }
   }
+  assets::DocumentAsset asset(assets::AssetKind::SkeletonData, "thing/a1_SkeletonData.asset",
+                              assets::Json::parse(R"({"slots":[{"name":"s"}],"animations":{"idle":{"duration":2}}})"));
+  auto fromAsset = SkeletonDataFromAsset(asset);
+  EXPECT_EQ(fromAsset->name, "a1_SkeletonData");
+  EXPECT_FLOAT_EQ(fromAsset->FindAnimation("idle")->duration, 2);
+  assets::DocumentAsset broken(assets::AssetKind::SkeletonData, "thing/b_SkeletonData.asset", assets::Json::array());
+  EXPECT_THROW(SkeletonDataFromAsset(broken), std::runtime_error);
+
   auto d = ParseSkeletonData(R"({"animations":{"a":{"events":[{"time":0.7,"name":"e"}]}}})", "x");
   EXPECT_FLOAT_EQ(d->FindAnimation("a")->duration, 0.7f);  // from the last key
 }
