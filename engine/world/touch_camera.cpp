@@ -61,7 +61,9 @@ void TouchCamera::SetZoom(float z) {
 
 void TouchCamera::ApplyZoom() {
   MapCamera* c = camera();
-  if (!c || baseOrthographicSize <= 0) return;
+  if (!c) return;
+  // A camera added after this component gives its size on the first zoom.
+  if (baseOrthographicSize <= 0) baseOrthographicSize = c->orthographicSize;
   c->orthographicSize = baseOrthographicSize / zoom_;
   Clamp();
 }
