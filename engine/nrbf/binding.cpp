@@ -2,7 +2,8 @@
 
 namespace engine::nrbf::detail {
 
-const Value* FindMember(const Object& o, std::string_view name) {
+const Value* FindMember(const Object& o, std::string_view name, std::size_t index) {
+  if (index < o.values.size() && o.memberName(index) == name) return &o.values[index];
   if (const Value* v = o.Find(name)) return v;
   std::string backing = "<" + std::string(name) + ">k__BackingField";
   return o.Find(backing);

@@ -45,8 +45,9 @@ constexpr bool kBindable = std::is_same_v<T, std::int32_t> || std::is_same_v<T, 
                            std::is_same_v<T, bool> || std::is_same_v<T, std::string> ||
                            IsVector<T>::value || reflect::Reflected<T>;
 
-// The member of `o` that binds field `name`.
-const Value* FindMember(const Object& o, std::string_view name);
+// The member of `o` that binds field `name`, the field at `index` in declared order (members
+// usually stand in the same order, which spares a search).
+const Value* FindMember(const Object& o, std::string_view name, std::size_t index);
 // "Bellmeadow.Config.Bm_x (byte 123) member 'name': "
 std::string Where(const Object& o, std::string_view member);
 // The items of a one-dimensional array or a List`1; false when the value is neither.
@@ -118,9 +119,10 @@ class Binder {
     const Object* o = v.object();
     if (!o) return Mismatch(v, "class instance");
     bool ok = true;
+    std::size_t index = 0;
     reflect::ForEachField(out, [&](std::string_view name, auto& field) {
       if (!ok) return;
-      const Value* m = FindMember(*o, name);
+      const Value* m = FindMember(*o, name, index++);
       if (!m) {
         ok = Fail(Where(*o, name) + "no such member");
         return;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/nrbf/records.h"
@@ -23,6 +24,63 @@ struct Item {
   std::int64_t nulls = 0;
 };
 
+// Objects by id, with their resolution state. The runtime hands out ids in sequence (positive
+// for objects, negative for value types), so ids up to twice the count so far live in vectors;
+// any other id goes to a map. The vectors grow only with the number of records read.
+class IdTable {
+ public:
+  enum class State : std::uint8_t { Fresh, Busy, Done };
+
+  bool Insert(std::int32_t id, const Value& value) {
+    ++count_;
+    if (Slot* slot = Dense(id, true)) {
+      if (slot->defined) return false;
+      *slot = {value, true, State::Fresh};
+      return true;
+    }
+    return sparse_.emplace(id, Slot{value, true, State::Fresh}).second;
+  }
+
+  // The object defined under id, or null.
+  Value* Find(std::int32_t id) {
+    Slot* slot = Lookup(id);
+    return slot ? &slot->value : nullptr;
+  }
+
+  State& StateOf(std::int32_t id) { return Lookup(id)->state; }
+
+ private:
+  struct Slot {
+    Value value;
+    bool defined = false;
+    State state = State::Fresh;
+  };
+
+  Slot* Lookup(std::int32_t id) {
+    Slot* slot = Dense(id, false);
+    if (!slot) {
+      auto it = sparse_.find(id);
+      slot = it == sparse_.end() ? nullptr : &it->second;
+    }
+    return slot && slot->defined ? slot : nullptr;
+  }
+
+  Slot* Dense(std::int32_t id, bool grow) {
+    if (id == 0 || id == std::numeric_limits<std::int32_t>::min()) return nullptr;
+    std::vector<Slot>& v = id > 0 ? positive_ : negative_;
+    std::size_t index = static_cast<std::size_t>(id > 0 ? id : -id) - 1;
+    if (index < v.size()) return &v[index];
+    if (!grow || index > 2 * count_ + 1024) return nullptr;
+    v.resize(index + 1);
+    return &v[index];
+  }
+
+  std::vector<Slot> positive_;
+  std::vector<Slot> negative_;
+  std::unordered_map<std::int32_t, Slot> sparse_;
+  std::size_t count_ = 0;  // ids defined so far: bounds the vectors
+};
+
 class Parser {
  public:
   explicit Parser(std::string_view bytes) : bytes_(bytes) {}
@@ -41,11 +99,9 @@ class Parser {
       if (!IsObjectRecord(type)) Fail(at, "record type " + std::to_string(int(type)) + " cannot stand at the top level");
       ReadObjectRecord(type, at, 0, false);
     }
-    auto root = objects_.find(rootId_);
-    if (root == objects_.end()) {
-      Fail(pos_, "the root object id " + std::to_string(rootId_) + " is not defined in the stream");
-    }
-    return Resolve(root->second, 0, pos_);
+    Value* root = objects_.Find(rootId_);
+    if (!root) Fail(pos_, "the root object id " + std::to_string(rootId_) + " is not defined in the stream");
+    return Resolve(*root, 0, pos_);
   }
 
  private:
@@ -256,7 +312,7 @@ class Parser {
   }
 
   void Define(std::size_t at, std::int32_t id, const Value& value) {
-    if (!objects_.emplace(id, value).second) {
+    if (!objects_.Insert(id, value)) {
       Fail(at, "object id " + std::to_string(id) + " is defined twice");
     }
   }
@@ -485,40 +541,39 @@ class Parser {
   }
 
   // ---- references ----
-  enum class State : std::uint8_t { Busy, Done };
+  using State = IdTable::State;
 
   Value Resolve(Value v, int depth, std::size_t at) {
     if (v.kind() == Value::Kind::Reference) {
-      auto it = objects_.find(static_cast<std::int32_t>(v.integer()));
-      if (it == objects_.end()) {
+      Value* target = objects_.Find(static_cast<std::int32_t>(v.integer()));
+      if (!target) {
         Fail(at, "a reference to object id " + std::to_string(v.integer()) + ", which the stream does not define");
       }
-      v = it->second;
+      v = *target;
     }
     if (v.kind() == Value::Kind::Object) {
       Object& o = *v.objectPtr();
-      if (Enter(&o, o.id, o.offset, depth)) {
+      if (Enter(o.id, o.offset, depth)) {
         for (Value& m : o.values) m = Resolve(std::move(m), depth + 1, o.offset);
-        state_[&o] = State::Done;
+        objects_.StateOf(o.id) = State::Done;
       }
     } else if (v.kind() == Value::Kind::Array) {
       Array& a = *v.arrayPtr();
-      if (a.element.binary != BinaryType::Primitive && Enter(&a, a.id, a.offset, depth)) {
+      if (a.element.binary != BinaryType::Primitive && Enter(a.id, a.offset, depth)) {
         for (Value& e : a.items) e = Resolve(std::move(e), depth + 1, a.offset);
-        state_[&a] = State::Done;
+        objects_.StateOf(a.id) = State::Done;
       }
     }
     return v;
   }
 
   // Whether the node still needs resolving; fails on a cycle or too deep a nesting.
-  bool Enter(const void* node, std::int32_t id, std::size_t at, int depth) {
-    auto [it, fresh] = state_.emplace(node, State::Busy);
-    if (!fresh) {
-      if (it->second == State::Busy) Fail(at, "a reference cycle through object id " + std::to_string(id));
-      return false;
-    }
+  bool Enter(std::int32_t id, std::size_t at, int depth) {
+    State& state = objects_.StateOf(id);
+    if (state == State::Busy) Fail(at, "a reference cycle through object id " + std::to_string(id));
+    if (state == State::Done) return false;
     if (depth > kMaxDepth) Fail(at, "objects nest deeper than " + std::to_string(kMaxDepth));
+    state = State::Busy;
     return true;
   }
 
@@ -526,9 +581,8 @@ class Parser {
   std::size_t pos_ = 0;
   std::int32_t rootId_ = 0;
   std::unordered_map<std::int32_t, std::string> libraries_;
-  std::unordered_map<std::int32_t, Value> objects_;
+  IdTable objects_;
   std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> classes_;
-  std::unordered_map<const void*, State> state_;
 };
 
 }  // namespace

@@ -45,8 +45,7 @@ class Emitter {
   std::string Run() {
     Header();
     for (std::size_t i = 0; i < pending_.size(); ++i) {
-      Value v = pending_[i];
-      std::int32_t id = ids_.at(Node(v));
+      auto [v, id] = pending_[i];
       if (const Object* o = v.object()) {
         WriteObject(*o, id, 0);
       } else if (const Array* a = v.array()) {
@@ -61,8 +60,8 @@ class Emitter {
 
   void Schedule(const Value& root) {
     if (root.kind() == Value::Kind::String) {
-      ids_[Node(root)] = nextId_++;
-      pending_.push_back(root);
+      ids_[Node(root)] = nextId_;
+      pending_.emplace_back(root, nextId_++);
     } else if (root.object() || root.array()) {
       if (root.object() && root.object()->valueType) Fail("the root is a value-type instance");
       ScheduleNode(root);
@@ -168,10 +167,15 @@ class Emitter {
 
   // ---- ids and libraries ----
   std::int32_t ScheduleNode(const Value& v) {
+    // A node held by this Value alone cannot be met again: no need to remember it.
+    long holders = v.object() ? v.objectPtr().use_count() : v.arrayPtr().use_count();
+    if (holders == 1) {
+      pending_.emplace_back(v, nextId_);
+      return nextId_++;
+    }
     auto [it, fresh] = ids_.emplace(Node(v), nextId_);
     if (fresh) {
-      ++nextId_;
-      pending_.push_back(v);
+      pending_.emplace_back(v, nextId_++);
     }
     return it->second;
   }
@@ -206,6 +210,43 @@ class Emitter {
   }
 
   // ---- objects ----
+  // The class record, or ClassWithId when an earlier instance of the class wrote the same
+  // layout. `shared`: the types belong to the ClassInfo, so the info pointer can key the reuse.
+  void WriteClassHeader(const ClassInfo& info, const std::vector<MemberType>& types, std::int32_t id, bool shared) {
+    if (shared) {
+      auto known = metadataByInfo_.find(&info);
+      if (known != metadataByInfo_.end()) {
+        U8(Record::ClassWithId);
+        I32(id);
+        I32(known->second);
+        return;
+      }
+    }
+    std::string key = info.library + '\n' + info.name;
+    auto known = metadata_.find(key);
+    if (known != metadata_.end() && known->second.names == info.memberNames && known->second.types == types) {
+      if (shared) metadataByInfo_.emplace(&info, known->second.id);
+      U8(Record::ClassWithId);
+      I32(id);
+      I32(known->second.id);
+      return;
+    }
+    Library(info.library);
+    Libraries(types);
+    U8(info.library.empty() ? Record::SystemClassWithMembersAndTypes : Record::ClassWithMembersAndTypes);
+    I32(id);
+    Text(info.name);
+    I32(static_cast<std::int32_t>(info.memberNames.size()));
+    for (const std::string& n : info.memberNames) Text(n);
+    for (const MemberType& t : types) TypeCodes(t);
+    for (const MemberType& t : types) TypeInfo(t);
+    if (!info.library.empty()) I32(libraries_.at(info.library));
+    if (known == metadata_.end()) {
+      metadata_.emplace(key, Metadata{id, info.memberNames, types});
+      if (shared) metadataByInfo_.emplace(&info, id);
+    }
+  }
+
   void WriteObject(const Object& o, std::int32_t id, int depth) {
     if (depth > kMaxDepth) Fail("value-type instances nest deeper than " + std::to_string(kMaxDepth));
     const ClassInfo& info = *o.info;
@@ -213,31 +254,15 @@ class Emitter {
       Fail(info.name + " has " + std::to_string(info.memberNames.size()) + " members but " +
            std::to_string(o.values.size()) + " values");
     }
-    std::vector<MemberType> types;
-    if (info.hasTypes && info.memberTypes.size() == info.memberNames.size()) {
-      types = info.memberTypes;
-    } else {
-      for (const Value& v : o.values) types.push_back(Infer(v));
+    // Declared types: the class's own, or inferred from the values.
+    std::vector<MemberType> inferred;
+    const std::vector<MemberType>* declared = &info.memberTypes;
+    if (!info.hasTypes || info.memberTypes.size() != info.memberNames.size()) {
+      for (const Value& v : o.values) inferred.push_back(Infer(v));
+      declared = &inferred;
     }
-    std::string key = info.library + '\n' + info.name;
-    auto known = metadata_.find(key);
-    if (known != metadata_.end() && known->second.names == info.memberNames && known->second.types == types) {
-      U8(Record::ClassWithId);
-      I32(id);
-      I32(known->second.id);
-    } else {
-      Library(info.library);
-      Libraries(types);
-      U8(info.library.empty() ? Record::SystemClassWithMembersAndTypes : Record::ClassWithMembersAndTypes);
-      I32(id);
-      Text(info.name);
-      I32(static_cast<std::int32_t>(info.memberNames.size()));
-      for (const std::string& n : info.memberNames) Text(n);
-      for (const MemberType& t : types) TypeCodes(t);
-      for (const MemberType& t : types) TypeInfo(t);
-      if (!info.library.empty()) I32(libraries_.at(info.library));
-      if (known == metadata_.end()) metadata_.emplace(key, Metadata{id, info.memberNames, types});
-    }
+    const std::vector<MemberType>& types = *declared;
+    WriteClassHeader(info, types, id, declared == &info.memberTypes);
     for (std::size_t i = 0; i < o.values.size(); ++i) {
       try {
         if (types[i].binary == BinaryType::Primitive) {
@@ -263,6 +288,11 @@ class Emitter {
     switch (v.kind()) {
       case Value::Kind::Null: U8(Record::ObjectNull); return;
       case Value::Kind::String: {
+        // A text node held by this Value alone cannot be met again: no need to remember it.
+        if (v.textPtr().use_count() == 1) {
+          WriteString(v.text(), nextId_++);
+          return;
+        }
         auto [it, fresh] = ids_.emplace(Node(v), nextId_);
         if (fresh) {
           ++nextId_;
@@ -386,7 +416,8 @@ class Emitter {
   std::unordered_map<const void*, std::int32_t> ids_;
   std::unordered_map<std::string, std::int32_t> libraries_;
   std::unordered_map<std::string, Metadata> metadata_;
-  std::deque<Value> pending_;
+  std::unordered_map<const ClassInfo*, std::int32_t> metadataByInfo_;
+  std::deque<std::pair<Value, std::int32_t>> pending_;  // objects and arrays to write, with their ids
 };
 
 }  // namespace
