@@ -112,6 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                     });
                   },
                   0.8, "attack", {"idle", "attack"}, true},
+        QueueCase{"completion callback queues a plain play that starts at once",
+                  [](SkeletonTest& t) {
+                    t.player->Play("idle", 1, true, [&t](SkeletonPlayParam& a) {
+                      t.ended.push_back(a.actionName);
+                      t.player->Play("walk", 1, false, t.Note());
+                    });
+                  },
+                  0.6, "walk", {"idle", "walk"}, true},
         QueueCase{"stop leaves waiting actions; a plain play does not start them",
                   [](SkeletonTest& t) {
                     t.player->Play("walk", 0, true, t.Note());
