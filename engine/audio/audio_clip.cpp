@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset.h"
+#include "engine/core/json.h"
 
 namespace engine::audio {
 
@@ -20,8 +21,10 @@ ClipPtr ParseClip(std::string_view json, const std::string& assetName) {
   auto fail = [&](const std::string& why) {
     return std::runtime_error("audio clip '" + assetName + "': " + why);
   };
-  nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) throw fail("not a JSON object");
+  engine::json::ParseResult parsed = engine::json::ParseJson(json);
+  if (!parsed) throw fail(parsed.error);
+  const engine::json::Json& j = parsed.value;
+  if (!j.is_object()) throw fail("not a JSON object");
   auto name = j.find("name");
   auto length = j.find("length");
   if (name == j.end() || !name->is_string()) throw fail("\"name\" must be a string");

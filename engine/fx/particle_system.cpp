@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset.h"
+#include "engine/core/json.h"
 #include "engine/core/time.h"
 
 namespace engine::fx {
@@ -87,7 +88,7 @@ std::string ParticleSystem::Describe() const {
 namespace {
 
 // A JSON number as a float; false when it is out of float range (converting it would be undefined).
-bool FiniteFloat(const nlohmann::json& v, float& out) {
+bool FiniteFloat(const engine::json::Json& v, float& out) {
   if (!v.is_number()) return false;
   double d = v.get<double>();
   if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
@@ -95,7 +96,7 @@ bool FiniteFloat(const nlohmann::json& v, float& out) {
   return true;
 }
 
-ParticleSystemDef ParseNode(const nlohmann::json& j, const std::string& asset, const std::string& where) {
+ParticleSystemDef ParseNode(const engine::json::Json& j, const std::string& asset, const std::string& where) {
   auto fail = [&](const std::string& why) {
     return std::runtime_error("particle system '" + asset + "' at " + where + ": " + why);
   };
@@ -145,15 +146,15 @@ ParticleSystemDef ParseNode(const nlohmann::json& j, const std::string& asset, c
 }  // namespace
 
 ParticleSystemDef ParseParticleSystem(std::string_view json, const std::string& assetName) {
-  nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-  if (j.is_discarded()) throw std::runtime_error("particle system '" + assetName + "': malformed JSON");
-  ParticleSystemDef d = ParseNode(j, assetName, "root");
+  engine::json::ParseResult parsed = engine::json::ParseJson(json);
+  if (!parsed) throw std::runtime_error("particle system '" + assetName + "': " + parsed.error);
+  ParticleSystemDef d = ParseNode(parsed.value, assetName, "root");
   if (d.name.empty()) d.name = assetName;
   return d;
 }
 
 ParticleSystemDef ParticleSystemFromAsset(const assets::DocumentAsset& asset) {
-  ParticleSystemDef d = ParseNode(nlohmann::json::parse(asset.document().dump()), asset.path(), "root");
+  ParticleSystemDef d = ParseNode(asset.document(), asset.path(), "root");
   if (d.name.empty()) d.name = asset.name();
   return d;
 }

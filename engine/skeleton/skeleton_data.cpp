@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset.h"
+#include "engine/core/json.h"
 #include "engine/core/reset.h"
 
 namespace engine::skeleton {
@@ -90,9 +91,9 @@ class Parser {
   }
 
   SkeletonDataPtr Parse(std::string_view text) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) Fail("root", "malformed JSON");
-    return Parse(j);
+    engine::json::ParseResult r = engine::json::ParseJson(text);
+    if (!r) Fail("root", r.error);
+    return Parse(r.value);
   }
 
   SkeletonDataPtr Parse(const Json& j) {

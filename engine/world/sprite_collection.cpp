@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json.h"
 #include "engine/core/reset.h"
 
 namespace engine::world {
@@ -35,7 +36,7 @@ Bounds SpriteCollection::TrimmedBounds(const SpriteDef& d) const {
 namespace {
 
 // A JSON number as a float; false when it is out of float range (converting it would be undefined).
-bool FiniteFloat(const nlohmann::json& v, float& out) {
+bool FiniteFloat(const engine::json::Json& v, float& out) {
   if (!v.is_number()) return false;
   double d = v.get<double>();
   if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
@@ -47,17 +48,18 @@ CollectionPtr ParseCollection(std::string_view text, const std::string& assetNam
   auto fail = [&](const std::string& where, const std::string& why) {
     return std::runtime_error("sprite collection '" + assetName + "' at " + where + ": " + why);
   };
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) throw fail("root", "malformed JSON");
+  engine::json::ParseResult parsed = engine::json::ParseJson(text);
+  if (!parsed) throw fail("root", parsed.error);
+  const engine::json::Json& j = parsed.value;
   if (!j.is_object()) throw fail("root", "not a JSON object");
-  auto number = [&](const nlohmann::json& o, const char* key, float def, const std::string& where) {
+  auto number = [&](const engine::json::Json& o, const char* key, float def, const std::string& where) {
     auto it = o.find(key);
     if (it == o.end()) return def;
     float out = 0;
     if (!FiniteFloat(*it, out)) throw fail(where + "." + key, "must be a number in float range");
     return out;
   };
-  auto numbers = [&](const nlohmann::json& o, const char* key, size_t n, const std::string& where) {
+  auto numbers = [&](const engine::json::Json& o, const char* key, size_t n, const std::string& where) {
     std::vector<float> out;
     auto it = o.find(key);
     if (it == o.end()) return out;

@@ -56,6 +56,12 @@ TEST_F(FxTest, DefinitionFromAnAsset) {
   EXPECT_THROW(ParticleSystemFromAsset(broken), std::runtime_error);
 }
 
+TEST_F(FxTest, DeeplyNestedDefinitionIsRefused) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += R"({"children":[)";
+  EXPECT_THROW(ParseParticleSystem(deep, "fx/Deep.json"), std::runtime_error);
+}
+
 TEST_F(FxTest, MalformedDefinitionsNameTheAsset) {
   for (const char* bad : {"{", "[]", R"({"duration":"long"})", R"({"children":[{"loop":1}]})",
                           R"({"position":[1,2]})", R"({"materials":[3]})",

@@ -262,6 +262,8 @@ TEST(SkeletonDataTest, MalformedDataNamesTheAsset) {
   assets::DocumentAsset broken(assets::AssetKind::SkeletonData, "thing/b_SkeletonData.asset", assets::Json::array());
   EXPECT_THROW(SkeletonDataFromAsset(broken), std::runtime_error);
 
+  EXPECT_THROW(ParseSkeletonData(std::string(100000, '['), "deep"), std::runtime_error);
+
   auto d = ParseSkeletonData(R"({"animations":{"a":{"events":[{"time":0.7,"name":"e"}]}}})", "x");
   EXPECT_FLOAT_EQ(d->FindAnimation("a")->duration, 0.7f);  // from the last key
 }
