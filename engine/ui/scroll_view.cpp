@@ -328,6 +328,8 @@ void ScrollView::LateUpdate() {
     RestrictWithinBounds(true);
   }
   if (!p) return;
+  // Content laid out after this view started (grids, recyclers) shows on the bars too.
+  if (horizontalScrollBar.get() || verticalScrollBar.get()) UpdateScrollbars();
   if (pressed_) {
     // A finger held still loses its momentum.
     SpringDampen(momentum_, 9, RealDelta());

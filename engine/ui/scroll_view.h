@@ -90,6 +90,7 @@ class ScrollView : public Component {
   void Drag();
 
   void Awake() override;
+  void Start() override { UpdateScrollbars(); }
   void LateUpdate() override;
   std::string_view TypeName() const override { return "ScrollView"; }
 
