@@ -30,6 +30,10 @@ std::vector<std::string> Samples() {
       WriteDictionary(named, {"Game.Cell"}),
       nrbf_test::ListFixture().str(),
       nrbf_test::DictionaryFixture("bye").str(),
+      nrbf_test::PrimitivesFixture().str(),
+      nrbf_test::ReferencesFixture().str(),
+      nrbf_test::ArraysFixture().str(),
+      nrbf_test::CharsFixture().str(),
   };
 }
 
@@ -59,7 +63,7 @@ TEST(NrbfRobustness, RandomCorruptionFailsCleanly) {
   std::mt19937 rng(4242);
   int failures = 0;
   std::vector<std::string> samples = Samples();
-  for (int iteration = 0; iteration < 4000; ++iteration) {
+  for (int iteration = 0; iteration < 6000; ++iteration) {
     std::string bytes = samples[iteration % samples.size()];
     int edits = 1 + static_cast<int>(rng() % 4);
     for (int e = 0; e < edits; ++e) {
@@ -81,7 +85,7 @@ TEST(NrbfRobustness, RandomCorruptionFailsCleanly) {
     }
     Exercise(*tree);
   }
-  EXPECT_GT(failures, 1000) << "most corruptions are detected";
+  EXPECT_GT(failures, 1500) << "most corruptions are detected";
 }
 
 }  // namespace

@@ -143,6 +143,25 @@ TEST(NrbfWriter, UnwritableTreesFail) {
   EXPECT_NE(error.find("do not fill"), std::string::npos) << error;
 }
 
+// Trees read from the hand-made fixtures (every primitive, forward and shared references, every
+// array form, chars, collections) are written and read back unchanged.
+TEST(NrbfRoundTrip, FixtureTreesSurviveWriteAndRead) {
+  const nrbf_test::Bytes fixtures[] = {nrbf_test::PrimitivesFixture(), nrbf_test::ReferencesFixture(),
+                                       nrbf_test::ArraysFixture(),     nrbf_test::CharsFixture(),
+                                       nrbf_test::ListFixture(),       nrbf_test::DictionaryFixture("bye")};
+  for (const auto& fixture : fixtures) {
+    std::optional<Value> tree = Read(fixture);
+    ASSERT_TRUE(tree);
+    std::string error;
+    std::optional<std::string> bytes = Write(*tree, &error);
+    ASSERT_TRUE(bytes) << error;
+    ReadError readError;
+    std::optional<Value> again = Read(*bytes, &readError);
+    ASSERT_TRUE(again) << readError.Text();
+    EXPECT_TRUE(*again == *tree) << Hex(fixture);
+  }
+}
+
 // reader(writer(x)) == x over random rows, lists and dictionaries; and writing what was read
 // gives the same bytes again.
 TEST(NrbfRoundTrip, RandomRowsSurviveWriteAndRead) {
