@@ -46,6 +46,7 @@ std::shared_ptr<Transfers> Transfers::Current(bool create) {
     if (!create) return nullptr;
     std::erase_if(perApp, [](const auto& entry) { return entry.second.expired(); });
     auto t = std::make_shared<Transfers>();
+    t->appOwned_ = true;
     perApp[&app] = t;
     app.AddFrameHook([t] { t->Poll(); });
     return t;
@@ -74,21 +75,31 @@ void Transfers::Remove(Fetch* fetch) {
   std::erase_if(failed_, [fetch](const auto& entry) { return entry.first == fetch; });
 }
 
+void Transfers::PerformAndFinish() {
+  int running = 0;
+  curl_multi_perform(multi_, &running);
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    CURL* easy = msg->easy_handle;
+    CURLcode result = msg->data.result;
+    auto it = std::find_if(active_.begin(), active_.end(), [easy](Fetch* f) { return f->easy_ == easy; });
+    if (it == active_.end()) continue;
+    Fetch* f = *it;
+    active_.erase(it);
+    curl_multi_remove_handle(multi_, easy);
+    f->Finish(result);
+  }
+}
+
 void Transfers::Poll() {
   if (!active_.empty()) {
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      CURL* easy = msg->easy_handle;
-      CURLcode result = msg->data.result;
-      auto it = std::find_if(active_.begin(), active_.end(), [easy](Fetch* f) { return f->easy_ == easy; });
-      if (it == active_.end()) continue;
-      Fetch* f = *it;
-      active_.erase(it);
-      curl_multi_remove_handle(multi_, easy);
-      f->Finish(result);
+    PerformAndFinish();
+    if (!active_.empty() && appOwned_ && App::HasCurrent() && App::Current().mode() == App::Mode::Fast) {
+      int rate = App::Current().targetFrameRate();
+      int frameMs = rate > 0 ? std::max(1, 1000 / rate) : 33;
+      curl_multi_poll(multi_, nullptr, 0, frameMs, nullptr);
+      PerformAndFinish();
     }
   }
   if (!failed_.empty()) {

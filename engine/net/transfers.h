@@ -30,13 +30,18 @@ class Transfers {
   void AddFailed(Fetch* fetch, CURLcode code);
   void Remove(Fetch* fetch);
 
-  // Advances every transfer and ends those that completed.
+  // Advances every transfer and ends those that completed. The transfers of an App in fast mode
+  // also wait up to one frame's length for I/O while any is in flight: simulated time runs far
+  // ahead of the network otherwise, and a loopback answer would take thousands of frames.
   void Poll();
   // Sleeps until a socket has activity or the time passed.
   void WaitForActivity(int milliseconds);
 
  private:
+  void PerformAndFinish();
+
   CURLM* multi_ = nullptr;
+  bool appOwned_ = false;
   std::vector<Fetch*> active_;
   std::vector<std::pair<Fetch*, CURLcode>> failed_;
 };
