@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/bellmeadow/commands.h"
 #include "app/bellmeadow/options.h"
 #include "engine/console/console.h"
 #include "engine/core/app.h"
@@ -48,7 +49,9 @@ int main(int argc, char** argv) {
   app.RegisterScene("Main", [] {});
   app.LoadSceneNow("Main");
 
+  bellmeadow::RegisterEngineComponents();
   console::Console console(app, std::cout);
+  bellmeadow::RegisterEngineCommands(console);
   if (!opt.script.empty()) {
     if (!console.LoadScript(opt.script, error)) {
       std::cerr << "bellmeadow: " << error << "\n";

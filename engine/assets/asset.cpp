@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 
 #include "engine/core/json.h"
@@ -42,7 +43,8 @@ Result<AssetPtr> MakeAudioClip(const std::string& path, const std::string& bytes
   Result<Json> doc = ParseObject(bytes, where);
   if (!doc) return Error{doc.error()};
   auto length = doc->find("length");
-  if (length == doc->end() || !length->is_number() || !std::isfinite(length->get<double>()) || length->get<double>() < 0)
+  if (length == doc->end() || !length->is_number() || !std::isfinite(length->get<double>()) || length->get<double>() < 0 ||
+      length->get<double>() > std::numeric_limits<float>::max())
     return Error{where + ": an audio clip needs \"length\", a number of seconds of at least 0"};
   auto clip = std::make_shared<AudioClipAsset>(path, length->get<float>());
   if (auto name = doc->find("name"); name != doc->end()) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/input_gate.h"
+
 namespace engine {
 namespace {
 std::vector<std::function<void()>>& Hooks() {
@@ -13,6 +15,7 @@ std::vector<std::function<void()>>& Hooks() {
 void AddResetHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
 
 void RunResetHooks() {
+  InputGate::Reset();
   // A hook may register another (a singleton created during a reset); index, don't iterate.
   for (std::size_t i = 0; i < Hooks().size(); ++i) Hooks()[i]();
 }

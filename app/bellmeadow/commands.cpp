@@ -1,0 +1,107 @@
+#include "app/bellmeadow/commands.h"
+
+#include "engine/assets/component_registry.h"
+#include "engine/audio/audio_log.h"
+#include "engine/audio/register.h"
+#include "engine/fx/register.h"
+#include "engine/skeleton/register.h"
+#include "engine/ui/dump.h"
+#include "engine/ui/register.h"
+#include "engine/ui/testing.h"
+#include "engine/world/register.h"
+#include "engine/world/world_console.h"
+
+namespace bellmeadow {
+namespace {
+
+using engine::console::Args;
+using engine::console::Result;
+
+bool ToFloat(const std::string& s, float& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stof(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+// A command whose action returns an empty text on success, else the reason.
+Result FromError(const std::string& error) { return error.empty() ? Result::Ok() : Result::Fail(error); }
+
+}  // namespace
+
+void RegisterEngineComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  auto& registry = engine::assets::ComponentRegistry::Global();
+  engine::ui::RegisterComponents(registry);
+  engine::world::RegisterComponents(registry);
+  engine::skeleton::RegisterComponents(registry);
+  engine::audio::RegisterComponents(registry);
+  engine::fx::RegisterComponents(registry);
+}
+
+void RegisterEngineCommands(engine::console::Console& console) {
+  namespace uit = engine::ui::testing;
+  console.Register("screen", "screen — prints the open windows (or the object tree when no UI is up)",
+                   [](const Args&) {
+                     std::string text = engine::ui::DumpScreen();
+                     if (text.empty()) text = engine::console::Console::DumpObjects(engine::App::Current());
+                     return Result::Ok(text);
+                   });
+  console.Register("tap", "tap PATH — taps the widget at PATH", [](const Args& a) {
+    if (a.size() != 2) return Result::Fail("usage: tap PATH");
+    return FromError(uit::Tap(a[1]));
+  });
+  console.Register("press", "press PATH — puts a finger down on the widget", [](const Args& a) {
+    if (a.size() != 2) return Result::Fail("usage: press PATH");
+    return FromError(uit::Press(a[1]));
+  });
+  console.Register("release", "release PATH — lifts the finger from the widget", [](const Args& a) {
+    if (a.size() != 2) return Result::Fail("usage: release PATH");
+    return FromError(uit::Release(a[1]));
+  });
+  console.Register("drag", "drag PATH DX DY — drags the widget by screen pixels", [](const Args& a) {
+    float dx = 0, dy = 0;
+    if (a.size() != 4 || !ToFloat(a[2], dx) || !ToFloat(a[3], dy)) return Result::Fail("usage: drag PATH DX DY");
+    return FromError(uit::Drag(a[1], dx, dy));
+  });
+  console.Register("type", "type PATH TEXT — types into the input field", [](const Args& a) {
+    if (a.size() != 3) return Result::Fail("usage: type PATH TEXT");
+    return FromError(uit::Type(a[1], a[2]));
+  });
+  console.Register("expect", "expect PATH TEXT — fails unless the widget at PATH shows TEXT", [](const Args& a) {
+    if (a.size() != 3) return Result::Fail("usage: expect PATH TEXT");
+    std::string error;
+    std::string shown = uit::Text(a[1], &error);
+    if (!error.empty()) return Result::Fail("expect: " + error);
+    if (shown != a[2]) return Result::Fail("expect: " + a[1] + " shows \"" + shown + "\", not \"" + a[2] + "\"");
+    return Result::Ok();
+  });
+
+  console.Register("map", "map — prints the camera and the world objects around it",
+                   [](const Args&) { return Result::Ok(engine::world::DumpMap()); });
+  console.Register("tapworld", "tapworld X Y — taps the map at a screen point", [](const Args& a) {
+    float x = 0, y = 0;
+    if (a.size() != 3 || !ToFloat(a[1], x) || !ToFloat(a[2], y)) return Result::Fail("usage: tapworld X Y");
+    return Result::Ok(engine::world::TapWorld(x, y));
+  });
+  console.Register("dragworld", "dragworld X Y DX DY — drags on the map", [](const Args& a) {
+    float x = 0, y = 0, dx = 0, dy = 0;
+    if (a.size() != 5 || !ToFloat(a[1], x) || !ToFloat(a[2], y) || !ToFloat(a[3], dx) || !ToFloat(a[4], dy))
+      return Result::Fail("usage: dragworld X Y DX DY");
+    return Result::Ok(engine::world::DragWorld(x, y, dx, dy));
+  });
+  console.Register("pinch", "pinch FACTOR — two fingers spread by FACTOR (above 1 zooms in)", [](const Args& a) {
+    float f = 0;
+    if (a.size() != 2 || !ToFloat(a[1], f) || f <= 0) return Result::Fail("usage: pinch FACTOR");
+    return Result::Ok(engine::world::Pinch(f));
+  });
+  console.Register("sounds", "sounds — prints what played",
+                   [](const Args&) { return Result::Ok(engine::audio::DumpSounds()); });
+}
+
+}  // namespace bellmeadow
