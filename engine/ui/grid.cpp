@@ -149,19 +149,24 @@ void Table::Reposition() {
 
 ScrollView* CenterOnChild::scrollView() const { return GetComponentInParent<ScrollView>(); }
 
-void CenterOnChild::Start() {
+void CenterOnChild::OnEnable() {
   if (ScrollView* sv = scrollView()) {
     hooked_ = sv;
+    sv->centerOnChild = this;
     Ref<CenterOnChild> self(this);
     hookId_ = sv->onDragFinished.Add([self] {
       if (CenterOnChild* me = self.get(); me && me->enabled()) me->Recenter();
     });
   }
-  Recenter();
 }
 
+void CenterOnChild::Start() { Recenter(); }
+
 void CenterOnChild::OnDisable() {
-  if (ScrollView* sv = hooked_.get()) sv->onDragFinished.Remove(hookId_);
+  if (ScrollView* sv = hooked_.get()) {
+    sv->onDragFinished.Remove(hookId_);
+    if (sv->centerOnChild.get() == this) sv->centerOnChild.reset();
+  }
   hooked_.reset();
 }
 
@@ -198,6 +203,7 @@ void CenterOnChild::CenterOn(Transform* target) {
   // The offset is in the view's own space; the spring moves its local position (parent space).
   Vec3 parentOffset = Vec3::Scale(offset, pt.localScale());
   centered_ = Ref<Object>(&target->object());
+  sv->SetCurrentMomentum({});
   SpringPanel* sp = SpringPanel::Begin(&sv->object(), pt.localPosition() - parentOffset, springStrength);
   Ref<CenterOnChild> self(this);
   sp->onFinished.Add([self] {

@@ -92,6 +92,7 @@ class CenterOnChild : public Component {
   Object* centeredObject() const { return centered_.get(); }
   void Recenter();
   void CenterOn(Transform* target);
+  void OnEnable() override;
   void Start() override;
   void OnDisable() override;
   std::string_view TypeName() const override { return "CenterOnChild"; }

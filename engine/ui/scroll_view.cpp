@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/widget.h"
@@ -338,8 +339,11 @@ void ScrollView::LateUpdate() {
   if (Mag(momentum_) > 0.0001f) {
     Vec3 offset = SpringDampen(momentum_, dampenStrength, RealDelta());
     MoveAbsolute(offset);
-    if (restrictWithinPanel && p->clipping != Panel::Clipping::None)
-      RestrictWithinBounds(false, canMoveHorizontally(), canMoveVertically());
+    if (restrictWithinPanel && p->clipping != Panel::Clipping::None) {
+      CenterOnChild* centre = centerOnChild.get();
+      if (centre && centre->isActiveAndEnabled()) centre->Recenter();
+      else RestrictWithinBounds(false, canMoveHorizontally(), canMoveVertically());
+    }
     onMomentumMove();
     if (Mag(momentum_) <= 0.0001f) {
       momentum_ = {};

@@ -48,6 +48,8 @@ class ScrollView : public Component {
   Pivot contentPivot = Pivot::TopLeft;
   Ref<ScrollBar> horizontalScrollBar;
   Ref<ScrollBar> verticalScrollBar;
+  // While set and active, momentum ends by centring on a child instead of restricting.
+  Ref<class CenterOnChild> centerOnChild;
 
   Callbacks<> onDragStarted, onDragFinished, onMomentumMove, onStoppedMoving;
 
@@ -65,6 +67,7 @@ class ScrollView : public Component {
   bool shouldMove() const { return shouldMoveHorizontally() || shouldMoveVertically(); }
   bool isDragging() const { return pressed_ && dragStarted_; }
   Vec3 currentMomentum() const { return momentum_; }
+  void SetCurrentMomentum(Vec3 m) { momentum_ = m; }
 
   // Moves the content by a local offset / a world offset.
   void MoveRelative(Vec3 relative);
