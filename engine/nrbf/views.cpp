@@ -49,7 +49,14 @@ std::optional<std::vector<Entry>> AsDictionary(const Value& value, std::string* 
   if (!IsDictionary(value)) return Refuse<Result>(error, o, "not a generic dictionary");
   Result entries;
   const Value* pairs = o->Find("KeyValuePairs");
-  if (!pairs || pairs->IsNull()) return entries;
+  if (!pairs || pairs->IsNull()) {
+    // The runtime leaves the pairs out only when it has no buckets, and refuses anything else.
+    const Value* hashSize = o->Find("HashSize");
+    if (hashSize && hashSize->kind() == Value::Kind::Int32 && hashSize->integer() != 0) {
+      return Refuse<Result>(error, o, "HashSize " + std::to_string(hashSize->integer()) + " but no KeyValuePairs");
+    }
+    return entries;
+  }
   const Array* a = pairs->array();
   if (!a || a->rank() != 1) return Refuse<Result>(error, o, "KeyValuePairs is not a one-dimensional array");
   std::unordered_set<std::string_view> texts;

@@ -30,8 +30,8 @@ struct Entry {
 };
 
 // The dictionary's pairs in stored order; nullopt when the value is not a dictionary or the
-// instance is malformed. A null or repeated key is refused, as the runtime refuses it when it
-// rebuilds the dictionary.
+// instance is malformed. A null or repeated key, or a non-zero HashSize without pairs, is
+// refused, as the runtime refuses them when it rebuilds the dictionary.
 std::optional<std::vector<Entry>> AsDictionary(const Value& value, std::string* error = nullptr);
 
 }  // namespace engine::nrbf

@@ -181,11 +181,26 @@ TEST(NrbfReader, GenericDictionaryAsTheRuntimeWritesIt) {
   EXPECT_TRUE(root.object()->Find("KeyValuePairs")->array()->items[0].object()->valueType);
 }
 
-TEST(NrbfReader, DictionaryWithARepeatedKeyIsRefused) {
+TEST(NrbfReader, MalformedDictionariesAreRefused) {
   Value root = MustRead(DictionaryFixture("hello"));
   std::string error;
   EXPECT_FALSE(AsDictionary(root, &error));
   EXPECT_NE(error.find("repeats an earlier key"), std::string::npos) << error;
+
+  // Buckets but no pairs: three members, HashSize 3.
+  const std::string str = "[System.String, mscorlib]";
+  auto dictionary = [&](std::int32_t hashSize) {
+    return MustRead(Bytes()
+                        .header(1)
+                        .u8({0x04}).i32(1).str("System.Collections.Generic.Dictionary`2[" + str + "," + str + "]")
+                        .i32(3).str("Version").str("Comparer").str("HashSize").u8({0, 2, 0}).u8({8, 8})
+                        .i32(0).u8({0x0A}).i32(hashSize)
+                        .end());
+  };
+  EXPECT_FALSE(AsDictionary(dictionary(3), &error));
+  EXPECT_NE(error.find("HashSize 3 but no KeyValuePairs"), std::string::npos) << error;
+  ASSERT_TRUE(AsDictionary(dictionary(0), &error)) << error;
+  EXPECT_TRUE(AsDictionary(dictionary(0))->empty());
 }
 
 TEST(NrbfReader, MalformedListsAreRefused) {
