@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+#include "engine/assets/instantiate.h"
+#include "engine/assets/resources.h"
 #include "engine/core/app.h"
+
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/input.h"
 #include "engine/ui/label.h"
+#include "engine/ui/root.h"
 #include "engine/ui/widget.h"
 
 namespace engine::ui::testing {
@@ -87,7 +91,6 @@ std::string Drag(const std::string& path, float dx, float dy) {
   for (int i = 1; i <= steps; ++i) {
     float t = static_cast<float>(i) / static_cast<float>(steps);
     Camera::Move({p.x + dx * t, p.y + dy * t});
-    if (App::HasCurrent()) App::Current().Frame();
   }
   Camera::Release({p.x + dx, p.y + dy});
   return {};
@@ -132,6 +135,15 @@ std::string Expect(const std::string& path, const std::string& expected) {
   if (!error.empty()) return error;
   if (shown == expected) return {};
   return path + " shows \"" + shown + "\", expected \"" + expected + "\"";
+}
+
+std::string Open(const std::string& templatesRoot, const std::string& path) {
+  assets::Resources res(templatesRoot);
+  auto tpl = res.LoadTemplate(path);
+  if (!tpl) return tpl.error();
+  auto made = assets::Instantiate(**tpl, Root::FindRootObject(), assets::ComponentRegistry::Global(), res.templates());
+  if (!made) return made.error();
+  return {};
 }
 
 bool TapWidget(const std::string& path) { return Tap(path).empty(); }

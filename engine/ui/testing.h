@@ -16,7 +16,8 @@ std::string ScreenPointOf(const std::string& path, Vec2& out);
 
 // Each returns an empty text on success, else the reason ("no object at PATH", "PATH is not
 // hittable: covered by OTHER", ...). Drag moves in screen pixels, in steps of at most 10 pixels,
-// so drag thresholds and drag-over events behave as with a finger.
+// so drag thresholds and drag-over events behave as with a finger; it runs within the call (no
+// frames pass: the console calls it from inside a frame).
 std::string Tap(const std::string& path);
 std::string Press(const std::string& path);
 std::string Release(const std::string& path);
@@ -27,6 +28,11 @@ std::string Type(const std::string& path, const std::string& text);
 std::string Text(const std::string& path, std::string* error = nullptr);
 // Empty when the shown text equals expected, else what was shown.
 std::string Expect(const std::string& path, const std::string& expected);
+
+// Instantiates the template at `path` (below the folder `templatesRoot`, e.g. content/templates)
+// under the UI root (the object tagged "GuiRoot" or named "UI Root"; a scene root when there is
+// none), with the global component registry. Error text on failure, naming the template.
+std::string Open(const std::string& templatesRoot, const std::string& path);
 
 // Test shorthands: fail (return false / empty) instead of giving the reason.
 bool TapWidget(const std::string& path);

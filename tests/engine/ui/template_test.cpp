@@ -11,6 +11,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/progress_bar.h"
+#include "engine/ui/register.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sound.h"
 #include "engine/ui/sprite.h"
@@ -56,6 +57,16 @@ TEST_F(SampleTest, TapTheCounterAndReadItsLabel) {
   // Tapping the button's label reaches the button (the label takes no taps of its own).
   EXPECT_EQ(t::Tap("UI Root/CounterWindow/AddButton/Label"), "");
   EXPECT_EQ(t::LabelText("UI Root/CounterWindow/Count"), "3");
+}
+
+TEST_F(SampleTest, OpenATemplateAsTheConsoleDoes) {
+  static const bool registered = (RegisterComponents(assets::ComponentRegistry::Global()), true);
+  (void)registered;
+  std::string templates = std::string(BM_SOURCE_DIR) + "/content/templates";
+  EXPECT_EQ(t::Open(templates, "ui-samples/Counter.prefab"), "");
+  EXPECT_EQ(t::Tap("UI Root/CounterWindow/AddButton"), "");
+  EXPECT_EQ(t::Expect("UI Root/CounterWindow/Count", "1"), "");
+  EXPECT_NE(t::Open(templates, "ui-samples/Missing.prefab").find("Missing"), std::string::npos);
 }
 
 TEST_F(SampleTest, ScreenDumpShowsVisibleWidgetsTopDown) {
