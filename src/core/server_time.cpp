@@ -11,11 +11,15 @@ std::int64_t WallMs() { return engine::App::HasCurrent() ? engine::Time::WallUtc
 
 std::int64_t ServerTime::ServerSecond() const {
   if (!counting_) return mServerSecond;
-  // A wall clock set back makes the elapsed time negative: the clock stands still until it has
-  // caught up again (or the next answer restarts the count).
+  // Whole seconds since the count restarted, taken once each. A wall clock set back lowers the
+  // count: the clock stands still until it has caught up again (or the next answer restarts it).
   std::int64_t elapsed = WallMs() - countStartMs_;
   std::int64_t whole = elapsed > 0 ? elapsed / 1000 : 0;
-  return mServerSecond + (whole > counted_ ? whole - counted_ : 0);
+  if (whole > counted_) {
+    mServerSecond += whole - counted_;
+    counted_ = whole;
+  }
+  return mServerSecond;
 }
 
 void ServerTime::SetServerSecond(std::int64_t value) {

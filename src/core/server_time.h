@@ -22,10 +22,10 @@ class ServerTime : public SingletonProvider<ServerTime> {
   void Update(int fireCount);
 
  private:
-  std::int64_t mServerSecond = 0;
+  mutable std::int64_t mServerSecond = 0;
   int m_TimezoneOffset = 0;
   std::int64_t m_TimezoneOffsetTicks = 0;
   bool counting_ = false;
   std::int64_t countStartMs_ = 0;  // wall clock when the count restarted
-  std::int64_t counted_ = 0;       // whole seconds already added since then
+  mutable std::int64_t counted_ = 0;  // whole seconds already added since then
 };

@@ -1,0 +1,210 @@
+// The pieces of the pipeline that need no server: request callbacks, the server clock, the
+// state check's comparisons, the device summary and the field compression.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/device.h"
+#include "engine/core/notice.h"
+#include "engine/testing/world.h"
+#include "src/core/messenger.h"
+#include "src/core/request.h"
+#include "src/core/server_link_host.h"
+#include "src/core/server_time.h"
+#include "src/core/sync.h"
+#include "src/core/system_info_x.h"
+#include "src/core/zip_codec.h"
+
+namespace {
+
+TEST(PipelineRequest, FailCallsBothCallbacksInOrderAndKeepsTheTakeOver) {
+  engine::testing::World world;
+  auto r = std::make_shared<Request>("test.x");
+  std::vector<std::string> calls;
+  r->failCallBack = [&](int code, const std::string& msg) { calls.push_back("fail:" + std::to_string(code) + msg); };
+  r->failCallBack2 = [&](FailResponse& f) {
+    calls.push_back("fail2:" + std::to_string(f.code) + f.msg + (f.handle ? "+" : "-"));
+    EXPECT_EQ(f.request, r);
+    f.handle = true;
+  };
+  r->Fail(7, "x");
+  EXPECT_EQ(calls, (std::vector<std::string>{"fail:7x", "fail2:7x-"}));
+  EXPECT_TRUE(r->failHandle);
+  EXPECT_FALSE(r->failCallBack);
+  EXPECT_FALSE(r->failCallBack2);
+  // Callbacks are dropped after use: a second failure reaches nobody and is not taken over.
+  r->Fail(8, "y");
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_FALSE(r->failHandle);
+}
+
+TEST(PipelineRequest, APreHandledFailureReachesTheCallbackMarkedHandled) {
+  engine::testing::World world;
+  auto r = std::make_shared<Request>("test.x");
+  bool given = false;
+  r->failCallBack2 = [&](FailResponse& f) { given = f.handle; };
+  r->FailHandled(20000, "locked");
+  EXPECT_TRUE(given);
+  EXPECT_TRUE(r->failHandle);
+}
+
+TEST(PipelineRequest, SuccessCallbackRunsOnceWithTheRawMessage) {
+  engine::testing::World world;
+  Request r("test.x");
+  int calls = 0;
+  Json seen;
+  r.successCallBack = [&](const std::any& ack) {
+    ++calls;
+    seen = std::any_cast<Json>(ack);
+  };
+  r.Sucess(Json::array({1, "two"}));
+  r.OnSuccessCallback(Json(3));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seen, Json::array({1, "two"}));
+}
+
+TEST(PipelineRequest, ParametersAreAlwaysAnArrayAndDoNeedsSharedOwnership) {
+  engine::testing::World world;
+  Request r("test.x", Json(5));
+  EXPECT_EQ(r.APIParams, Json::array({5}));
+  r.SetParams(nullptr);
+  EXPECT_EQ(r.APIParams, Json::array());
+  EXPECT_THROW(r.Do(nullptr, ServiceFail(nullptr)), std::logic_error);
+}
+
+TEST(PipelineServerTime, AdvancesByWholeWallSecondsAndRestartsAtEachAnswer) {
+  engine::testing::World world;
+  ServerTime& t = ServerTime::Instance();
+  EXPECT_EQ(t.ServerSecond(), 0);
+  t.SetServerSecond(1000);
+  world.Advance(0.9);
+  EXPECT_EQ(t.ServerSecond(), 1000);
+  t.SetServerSecond(1000);  // the same "gmt" 0.9 s later: the fraction is dropped
+  world.Advance(0.9);
+  EXPECT_EQ(t.ServerSecond(), 1000);
+  world.Advance(0.2);
+  EXPECT_EQ(t.ServerSecond(), 1001);
+  world.Background(90);
+  world.StepFrames(1);
+  EXPECT_EQ(t.ServerSecond(), 1091);
+  // A wall clock set back stands the clock still until it has caught up.
+  world.clock().SetWallUtcMilliseconds(world.clock().WallUtcMilliseconds() - 5000);
+  world.Advance(3);
+  EXPECT_EQ(t.ServerSecond(), 1091);
+  world.Advance(3);
+  EXPECT_EQ(t.ServerSecond(), 1092);
+}
+
+TEST(PipelineServerTime, TimezoneTicksIn64Bits) {
+  engine::testing::World world;
+  ServerTime::Instance().SetTimezoneOffset(-18000);
+  EXPECT_EQ(ServerTime::Instance().timezoneOffset(), -18000);
+  EXPECT_EQ(ServerTime::Instance().timezoneOffsetTicks(), -180'000'000'000LL);
+}
+
+class AccountHost : public ServerLinkHost {
+ public:
+  AccountValues values;
+  AccountValues Account() override { return values; }
+};
+
+struct SyncCase {
+  const char* name;
+  AccountValues local;
+  int level, exp, coin, gem;
+  std::vector<std::string> events;
+};
+
+class PipelineSyncCompare : public ::testing::TestWithParam<SyncCase> {};
+
+TEST_P(PipelineSyncCompare, BroadcastsOneResultPerValueInOrder) {
+  engine::testing::World world;
+  AccountHost host;
+  host.values = GetParam().local;
+  ServerLink::SetHost(&host);
+  std::vector<std::string> heard;
+  for (const std::string& name :
+       {SyncProxy::LEVEL_UNANIMOUS, SyncProxy::LEVEL_DIFFERENT, SyncProxy::EXP_UNANIMOUS, SyncProxy::EXP_DIFFERENT,
+        SyncProxy::COIN_UNANIMOUS, SyncProxy::COIN_DIFFERENT, SyncProxy::GEM_UNANIMOUS, SyncProxy::GEM_DIFFERENT})
+    Messenger::AddListener(name, [&heard](const std::string& n, const Values& args) {
+      EXPECT_TRUE(args.empty());
+      heard.push_back(n);
+    });
+  const SyncCase& c = GetParam();
+  SyncProxy::Instance().Tick(c.level, c.exp, c.coin, c.gem);
+  EXPECT_EQ(heard, c.events);
+  ServerLink::SetHost(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PipelineSyncCompare,
+    ::testing::Values(
+        SyncCase{"AllAgree", {true, true, 5, 10, 300, 7}, 5, 10, 300, 7,
+                 {"LEVEL_UNANIMOUS", "EXP_UNANIMOUS", "COIN_UNANIMOUS", "GEM_UNANIMOUS"}},
+        SyncCase{"EachDiffers", {true, true, 5, 10, 300, 7}, 6, 11, 301, 8,
+                 {"LEVEL_DIFFERENT", "EXP_DIFFERENT", "COIN_DIFFERENT", "GEM_DIFFERENT"}},
+        SyncCase{"CoinsOnly", {true, true, 5, 10, 300, 7}, 5, 10, 299, 7,
+                 {"LEVEL_UNANIMOUS", "EXP_UNANIMOUS", "COIN_DIFFERENT", "GEM_UNANIMOUS"}},
+        SyncCase{"NoProfile", {false, true, 0, 0, 0, 7}, 0, 0, 0, 7,
+                 {"LEVEL_DIFFERENT", "EXP_DIFFERENT", "COIN_DIFFERENT", "GEM_UNANIMOUS"}},
+        SyncCase{"NoPayment", {true, false, 5, 10, 300, 0}, 5, 10, 300, 0,
+                 {"LEVEL_UNANIMOUS", "EXP_UNANIMOUS", "COIN_UNANIMOUS", "GEM_DIFFERENT"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PipelineSync, AnswerValuesAreReadAsIntegersAndAMissingOneIsRefused) {
+  engine::testing::World world;
+  AccountHost host;
+  host.values = {true, true, 5, 10, 300, 7};
+  ServerLink::SetHost(&host);
+  Sync sync;
+  sync.Sucess(Json{{"level", "5"}, {"exp", 10}, {"token", 300}, {"money", 7}});
+  EXPECT_EQ(engine::Notices::Count("LEVEL_UNANIMOUS"), 1);
+  EXPECT_EQ(engine::Notices::Count("GEM_UNANIMOUS"), 1);
+  EXPECT_THROW(sync.Sucess(Json{{"level", 5}, {"exp", 10}, {"token", 300}}), AckConversionError);
+  EXPECT_THROW(sync.Sucess(Json{{"level", "five"}, {"exp", 10}, {"token", 300}, {"money", 7}}), AckConversionError);
+  ServerLink::SetHost(nullptr);
+}
+
+TEST(PipelineDeviceSummary, EightFieldsEachClosedByABar) {
+  struct Case {
+    std::string model;
+    engine::NetworkReachability reach;
+    std::string platform;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"Pixel|9", engine::NetworkReachability::ViaLocalAreaNetwork, "Android",
+       "device:Pixel 9|debug:False|os:4|width:1920|height:1080|memory:5632|network:wifi|deviceId:null|"},
+      {"Phone", engine::NetworkReachability::ViaCarrierDataNetwork, "Android",
+       "device:Phone|debug:False|os:4|width:1920|height:1080|memory:5632|network:3G/4G|deviceId:null|"},
+      {"Phone", engine::NetworkReachability::NotReachable, "LinuxPlayer",
+       "device:Phone|debug:False|os:6|width:1920|height:1080|memory:5632|network:wifi|deviceId:null|"},
+  };
+  for (const Case& c : cases) {
+    engine::testing::World world;
+    engine::DeviceProfile profile;
+    profile.deviceModel = c.model;
+    profile.internetReachability = c.reach;
+    profile.platform = c.platform;
+    engine::Device::SetProfile(profile);
+    EXPECT_EQ(SystemInfoX::Formatted(), c.expected);
+  }
+}
+
+TEST(PipelineZipCodec, RoundTripsAndRefusesDamagedText) {
+  for (std::string text : {std::string(), std::string("a"), std::string("[[\"game.bubble\",[42]]]"),
+                           std::string(100000, 'z')}) {
+    auto back = ZipCodec::Decompress(ZipCodec::Compress(text));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, text);
+  }
+  EXPECT_EQ(ZipCodec::Base64Encode("ab"), "YWI=");
+  std::string good = ZipCodec::Compress("hello world");
+  for (std::string bad : {std::string("not base64!"), std::string("YWI"), std::string("=YWI"),
+                          ZipCodec::Base64Encode("plain"), good.substr(0, good.size() - 4)}) {
+    EXPECT_FALSE(ZipCodec::Decompress(bad)) << bad;
+  }
+}
+
+}  // namespace
