@@ -306,6 +306,8 @@ class Parser {
   void ReadLibrary(std::size_t at) {
     std::int32_t id = I32("a library id");
     std::string name = LengthPrefixedString("a library name");
+    // An empty name would make its classes indistinguishable from system classes.
+    if (name.empty()) Fail(at, "library id " + std::to_string(id) + " has an empty name");
     if (!libraries_.emplace(id, std::move(name)).second) {
       Fail(at, "library id " + std::to_string(id) + " is defined twice");
     }
@@ -560,7 +562,13 @@ class Parser {
     } else if (v.kind() == Value::Kind::Array) {
       Array& a = *v.arrayPtr();
       if (a.element.binary != BinaryType::Primitive && Enter(a.id, a.offset, depth)) {
-        for (Value& e : a.items) e = Resolve(std::move(e), depth + 1, a.offset);
+        bool strings = a.element.binary == BinaryType::String;
+        for (Value& e : a.items) {
+          e = Resolve(std::move(e), depth + 1, a.offset);
+          if (strings && !e.IsNull() && e.kind() != Value::Kind::String) {
+            Fail(a.offset, std::string("a string array refers to a ") + KindName(e.kind()));
+          }
+        }
         objects_.StateOf(a.id) = State::Done;
       }
     }

@@ -63,8 +63,7 @@ class Emitter {
       ids_[Node(root)] = nextId_;
       pending_.emplace_back(root, nextId_++);
     } else if (root.object() || root.array()) {
-      if (root.object() && root.object()->valueType) Fail("the root is a value-type instance");
-      ScheduleNode(root);
+      ScheduleNode(root);  // at the top level even when it is a value type
     } else {
       Fail(std::string("the root is a ") + KindName(root.kind()) + ", not an object, array or string");
     }
@@ -189,6 +188,12 @@ class Emitter {
     Text(name);
   }
 
+  std::int32_t LibraryId(const std::string& name) {
+    auto it = libraries_.find(name);
+    if (it == libraries_.end()) Fail("a class type without a library");
+    return it->second;
+  }
+
   void Libraries(const std::vector<MemberType>& types) {
     for (const MemberType& t : types) {
       if (t.binary == BinaryType::Class) Library(t.library);
@@ -203,7 +208,7 @@ class Emitter {
       case BinaryType::SystemClass: Text(t.className); break;
       case BinaryType::Class:
         Text(t.className);
-        I32(libraries_.at(t.library));
+        I32(LibraryId(t.library));
         break;
       default: break;
     }
@@ -240,7 +245,7 @@ class Emitter {
     for (const std::string& n : info.memberNames) Text(n);
     for (const MemberType& t : types) TypeCodes(t);
     for (const MemberType& t : types) TypeInfo(t);
-    if (!info.library.empty()) I32(libraries_.at(info.library));
+    if (!info.library.empty()) I32(LibraryId(info.library));
     if (known == metadata_.end()) {
       metadata_.emplace(key, Metadata{id, info.memberNames, types});
       if (shared) metadataByInfo_.emplace(&info, id);

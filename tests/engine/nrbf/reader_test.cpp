@@ -274,11 +274,15 @@ std::vector<BadCase> BadCases() {
                    17, "cycle through object id 1"});
   cases.push_back({"duplicate id", Header().u8({0x06}).i32(1).str("a").u8({0x06}).i32(1).str("b").end(), 24,
                    "defined twice"});
+  cases.push_back({"empty library name", Header().library(2, "").end(), 17, "empty name"});
   cases.push_back({"duplicate library", Header().library(2, "A").library(2, "B").end(), 24, "library id 2"});
   cases.push_back({"unknown metadata", Header().u8({0x01}).i32(1).i32(7).end(), 22, "metadata id 7"});
   cases.push_back({"unknown library", Header().u8({0x03}).i32(1).str("C").i32(0).i32(5).end(), 28, "library id 5"});
   cases.push_back({"string array holds an int",
                    Header().u8({0x11}).i32(1).i32(1).u8({0x08, 0x08}).i32(1).end(), 26, "string array holds a Int32"});
+  cases.push_back({"string array refers to an array",
+                   Header().u8({0x11}).i32(1).i32(1).u8({0x09}).i32(2).u8({0x10}).i32(2).i32(0).end(), 17,
+                   "string array refers to a Array"});
   cases.push_back({"invalid UTF-8 char", Header().u8({0x0F}).i32(1).i32(1).u8({3, 0xFF}).end(), 27, "UTF-8"});
   cases.push_back({"encoded surrogate", Header().u8({0x0F}).i32(1).i32(1).u8({3, 0xED, 0xA0, 0x80}).end(), 27, "UTF-8"});
   cases.push_back({"surrogate pair overruns", Header().u8({0x0F}).i32(1).i32(1).u8({3, 0xF0, 0x9F, 0x98, 0x80}).end(), 27,

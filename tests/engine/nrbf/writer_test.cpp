@@ -137,6 +137,10 @@ TEST(NrbfWriter, UnwritableTreesFail) {
   o->values = {Value::Reference(3)};
   EXPECT_FALSE(Write(Value::FromObject(o), &error));
   EXPECT_FALSE(Write(Value::Int32(1), &error));
+  info->memberTypes = {MemberType::Class("D", "")};
+  o->values = {Value()};
+  EXPECT_FALSE(Write(Value::FromObject(o), &error));
+  EXPECT_NE(error.find("without a library"), std::string::npos) << error;
   auto a = std::make_shared<Array>();
   a->lengths = {3};
   EXPECT_FALSE(Write(Value::FromArray(a), &error));
