@@ -76,6 +76,12 @@ class DragDropRoot : public Component {
   static void DestroyAllClones();
   // Detaches and destroys every child of the root.
   static void DestroyChildren();
+  // The first component of kind T below the root, inactive objects included.
+  template <class T>
+  static T* FindBelow() {
+    Transform* r = root();
+    return r ? r->object().GetComponentInChildren<T>(true) : nullptr;
+  }
 
   void OnEnable() override;
   void OnDisable() override;

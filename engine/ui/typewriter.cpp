@@ -31,6 +31,10 @@ void Typewriter::Update() {
   l->SetVisibleCharacters(count);
 }
 
+void Typewriter::OnDestroy() {
+  if (Label* l = label()) l->SetVisibleCharacters(-1);
+}
+
 void Typewriter::Finish() {
   if (active_) Done();
 }

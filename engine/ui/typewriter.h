@@ -23,6 +23,8 @@ class Typewriter : public Component {
   void Finish();
 
   void OnEnable() override { ResetToBeginning(); }
+  // Removed half-way, it leaves the whole text shown (without finishing).
+  void OnDestroy() override;
   void Update() override;
   std::string_view TypeName() const override { return "Typewriter"; }
 

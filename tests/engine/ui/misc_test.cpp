@@ -3,6 +3,7 @@
 #include "engine/core/device.h"
 #include "engine/ui/anchor.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/fit_on_screen.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sound.h"
@@ -87,6 +88,34 @@ TEST_F(UiTest, SoundsAndTriggerListsFollowTheirEvents) {
   EXPECT_EQ(heard, (std::vector<std::string>{"press", "click"}));
   EXPECT_FLOAT_EQ(PlaySound::log()[0].volume, 0.5f);
   EXPECT_EQ(releases, 1);
+}
+
+}  // namespace
+}  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+TEST_F(UiTest, FitOnScreenPullsThePopupInwards) {
+  struct Case {
+    Vec2 touch;
+    Vec2 local;  // the pop-up's position in the root (screen 1136 x 640, one pixel each)
+  };
+  // A 200 x 100 pop-up hanging right and down from its pivot (top-left).
+  const Case cases[] = {
+      {{100, 500}, {-468, 180}},       // fits as it is
+      {{1100, 500}, {368, 180}},       // right edge pulled to the screen's edge
+      {{100, 20}, {-468, -220}},       // bottom edge kept above the screen's bottom
+      {{-50, 900}, {-568, 320}},       // off the screen: its nearest corner
+  };
+  Object* tip = Object::Create("Tip", rootObject);
+  Widget* body = Add("Body", tip, {}, 200, 100);
+  body->SetRawPivot(Pivot::TopLeft);
+  for (auto& c : cases) {
+    FitOnScreen(*camera, tip->transform(), {c.touch.x, c.touch.y, 0});
+    Vec3 p = tip->transform().localPosition();
+    EXPECT_EQ(Vec2(p.x, p.y), c.local) << c.touch.x << "," << c.touch.y;
+  }
 }
 
 }  // namespace

@@ -153,6 +153,15 @@ TEST_F(SampleTest, DragACloneOntoTheShelf) {
   DragDropRoot::DestroyAllClones();
   EXPECT_EQ(dragRoot->childCount(), 0);
   Camera::Release(to);
+
+  // Losing focus mid-drag removes the clone too.
+  Camera::Press(from);
+  Camera::Move(from + Vec2{0, -50});
+  ASSERT_NE(DragDropRoot::FindBelow<DragDropItem>(), nullptr);
+  world.Background(5);
+  world.StepFrames(1);
+  EXPECT_EQ(DragDropRoot::FindBelow<DragDropItem>(), nullptr);
+  Camera::Release(to);
 }
 
 TEST_F(SampleTest, DraggingAnItemIntoAContainerMovesIt) {
