@@ -8,6 +8,7 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/drag_drop.h"
 #include "engine/ui/dump.h"
+#include "engine/ui/event_listener.h"
 #include "engine/ui/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/progress_bar.h"
@@ -180,6 +181,31 @@ TEST_F(SampleTest, DraggingAnItemIntoAContainerMovesIt) {
   Object* back = FindObject("UI Root/Gallery/Shelf/Items/Goods");
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->transform().localPosition(), Vec3(0, 0, 0));
+}
+
+TEST_F(SampleTest, ListsSampleLaysOutAndAnimates) {
+  ASSERT_NE(Open("ui-samples/Lists.prefab", root), nullptr);
+  world.StepFrames(1);
+  // The table stacks its notes downwards.
+  float a = FindObject("UI Root/Lists/Notes/A")->transform().localPosition().y;
+  float b = FindObject("UI Root/Lists/Notes/B")->transform().localPosition().y;
+  float c = FindObject("UI Root/Lists/Notes/C")->transform().localPosition().y;
+  EXPECT_GT(a, b);
+  EXPECT_GT(b, c);
+  // The recycler placed its lines 50 apart and culled those it could not wrap.
+  EXPECT_FLOAT_EQ(FindObject("UI Root/Lists/Rows/Wrap/line2")->transform().localPosition().y, -100);
+  EXPECT_EQ(FindObject("UI Root/Lists/Rows/Wrap/line4"), nullptr);
+  // The entrance tweens end where they should; the button then takes taps.
+  world.Advance(0.5);
+  EXPECT_EQ(FindObject("UI Root/Lists/Claim")->transform().localPosition(), Vec3(0, -250, 0));
+  int clicks = 0;
+  EventListener::Get(FindObject("UI Root/Lists/Claim"))->onClick.Add([&](Object*) { ++clicks; });
+  EXPECT_TRUE(t::TapWidget("UI Root/Lists/Claim"));
+  EXPECT_EQ(clicks, 1);
+  // The pager centres on the page nearest its middle after a drag.
+  EXPECT_TRUE(t::DragWidget("UI Root/Lists/Pager/Pages/page0", {-200, 0}));
+  world.Advance(3);
+  EXPECT_NEAR(FindObject("UI Root/Lists/Pager")->transform().localPosition().x, 350 - 200, 0.5f);
 }
 
 TEST_F(SampleTest, BadTemplatesNameTheTemplateAndThePath) {
