@@ -1,0 +1,78 @@
+// A configuration bundle built in the test: typed tables and languages as the content tool
+// writes them, stored where StartLoad looks (install tree or data folder of a temporary root).
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/bundle_writer.h"
+#include "engine/core/files.h"
+#include "engine/nrbf/encoding.h"
+#include "src/config/config_table.h"
+
+namespace config_test {
+
+class ConfigBundle {
+ public:
+  template <class T>
+  ConfigBundle& Table(const std::vector<T>& rows) {
+    std::string name = Bellmeadow::Config::FullNameOf<T>();
+    writer_.Add(name + ".bytes", engine::nrbf::WriteList(rows, {name}));
+    return *this;
+  }
+  ConfigBundle& Language(int index, const std::vector<std::pair<std::string, std::string>>& texts) {
+    writer_.Add(std::to_string(index) + ".bytes", engine::nrbf::WriteDictionary(texts));
+    return *this;
+  }
+  ConfigBundle& Raw(std::string name, std::string bytes) {
+    writer_.Add(std::move(name), std::move(bytes));
+    return *this;
+  }
+  std::string Bytes() const {
+    auto bytes = writer_.Finish();
+    if (!bytes) throw std::runtime_error(bytes.error());
+    return *bytes;
+  }
+  void WriteTo(const std::string& root, const std::string& relative) const {
+    auto path = engine::Files::JoinUnder(root, relative);
+    engine::Files::WriteAtomic(*path, Bytes());
+  }
+
+ private:
+  engine::assets::BundleWriter writer_;
+};
+
+// Fresh data and install folders under the test's temporary directory.
+class TempRoots {
+ public:
+  TempRoots() {
+    base_ = std::filesystem::temp_directory_path() /
+            ("bm_config_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+    std::filesystem::remove_all(base_);
+    std::filesystem::create_directories(base_ / "data");
+    std::filesystem::create_directories(base_ / "install");
+    engine::Files::SetDataFolder((base_ / "data").string());
+    engine::Files::SetInstallFolder((base_ / "install").string());
+  }
+  ~TempRoots() {
+    engine::Files::SetDataFolder("");
+    engine::Files::SetInstallFolder("");
+    std::error_code ec;
+    std::filesystem::remove_all(base_, ec);
+  }
+  std::string data() const { return (base_ / "data").string(); }
+  std::string install() const { return (base_ / "install").string(); }
+
+ private:
+  std::filesystem::path base_;
+  static inline int counter_ = 0;
+};
+
+inline const char* kDefaultBundle = "BundleResources/bundlesettinginfo/configuration/data.ab";
+
+}  // namespace config_test
