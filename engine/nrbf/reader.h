@@ -11,7 +11,10 @@
 // the header's root object. Malformed input fails with the byte offset of the fault: a length or
 // count larger than the bytes left, an unknown record, type, library or metadata id, an id
 // defined twice, a reference that nothing defines, a reference cycle (the tree has none), or
-// nesting deeper than kMaxDepth. Memory stays proportional to the input size.
+// nesting deeper than kMaxDepth. Memory stays proportional to the input size: an array may not
+// declare more elements than bytes are left, even one that null runs would fill cheaply.
+// Decimal stays text; DateTime and TimeSpan stay 64-bit words; a Boolean byte other than 0 is
+// true, as the runtime reads it.
 #pragma once
 
 #include <cstddef>
