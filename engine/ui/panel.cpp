@@ -5,6 +5,7 @@
 #include "engine/core/reset.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/root.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/core/device.h"
 #include "engine/ui/widget.h"
 
@@ -87,13 +88,20 @@ Vec3 Panel::CalculateConstrainOffset(Vec2 min, Vec2 max) const {
   return {o.x, o.y, 0};
 }
 
-bool Panel::ConstrainTargetToBounds(Transform& target, bool /*immediate*/) {
+bool Panel::ConstrainTargetToBounds(Transform& target, bool immediate) {
   Bounds b = CalculateRelativeWidgetBounds(transform(), target);
   Vec3 offset = CalculateConstrainOffset(b.min.xy(), b.max.xy());
   if (offset.x * offset.x + offset.y * offset.y <= 0) return false;
   // The offset is in panel space; move the target by it as seen from its parent.
   Vec3 worldDelta = transform().TransformVector(offset);
-  target.SetPosition(target.position() + worldDelta);
+  Vec3 world = target.position() + worldDelta;
+  if (immediate) {
+    target.SetPosition(world);
+  } else {
+    Transform* parent = target.parent();
+    Vec3 local = parent ? parent->InverseTransformPoint(world) : world;
+    SpringPosition::Begin(&target.object(), local, 13);
+  }
   return true;
 }
 

@@ -53,7 +53,8 @@ class Panel : public Component {
   // Offset (local pixels) that brings the box min..max (panel local) inside the clip region
   // less its softness.
   Vec3 CalculateConstrainOffset(Vec2 min, Vec2 max) const;
-  // Moves target so that its widgets lie inside the clip region; returns whether it moved.
+  // Moves target so that its widgets lie inside the clip region, at once or springing there;
+  // returns whether it had to move.
   bool ConstrainTargetToBounds(Transform& target, bool immediate);
 
   // Active panels (enabled, object active), by depth then creation order.

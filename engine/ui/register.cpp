@@ -282,6 +282,7 @@ void RegisterComponents(ComponentRegistry& r) {
       .Member("horizontalScrollBar", &ScrollView::horizontalScrollBar)
       .Member("verticalScrollBar", &ScrollView::verticalScrollBar);
   r.Register<DragScrollView>("DragScrollView").Member("scrollView", &DragScrollView::scrollView);
+  r.Register<SpringPosition>("SpringPosition").Member("target", &SpringPosition::target).Member("strength", &SpringPosition::strength);
   r.Register<SpringPanel>("SpringPanel").Member("target", &SpringPanel::target).Member("strength", &SpringPanel::strength);
 
   r.Register<Grid>("Grid")

@@ -80,6 +80,37 @@ void SpringPanel::Advance() {
   }
 }
 
+// ---- SpringPosition ----
+
+SpringPosition* SpringPosition::Begin(Object* o, Vec3 target, float strength) {
+  if (!o) return nullptr;
+  auto* sp = o->GetComponent<SpringPosition>();
+  if (!sp) sp = o->AddComponent<SpringPosition>();
+  sp->target = target;
+  sp->strength = strength;
+  sp->threshold_ = 0;
+  sp->onFinished.Clear();
+  sp->SetEnabled(true);
+  return sp;
+}
+
+void SpringPosition::LateUpdate() {
+  Transform& t = transform();
+  Vec3 before = t.localPosition();
+  if (threshold_ == 0) {
+    Vec3 d = target - before;
+    threshold_ = (d.x * d.x + d.y * d.y + d.z * d.z) * 0.001f;
+  }
+  Vec3 after = SpringLerp(before, target, strength, RealDelta());
+  Vec3 rest = target - after;
+  bool done = threshold_ >= rest.x * rest.x + rest.y * rest.y + rest.z * rest.z;
+  t.SetLocalPosition(done ? target : after);
+  if (done) {
+    SetEnabled(false);
+    onFinished();
+  }
+}
+
 // ---- ScrollView ----
 
 ScrollView::ScrollView() = default;

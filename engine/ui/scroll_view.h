@@ -30,6 +30,21 @@ class SpringPanel : public Component {
   float threshold_ = 0;
 };
 
+// Moves an object's local position to a target, easing per millisecond; disables itself on
+// arrival (a panel constraining its content without jumping uses it).
+class SpringPosition : public Component {
+ public:
+  Vec3 target{};
+  float strength = 10;
+  Callbacks<> onFinished;
+  static SpringPosition* Begin(Object* object, Vec3 target, float strength);
+  void LateUpdate() override;
+  std::string_view TypeName() const override { return "SpringPosition"; }
+
+ private:
+  float threshold_ = 0;
+};
+
 class ScrollView : public Component {
  public:
   enum class Movement { Horizontal, Vertical, Unrestricted };

@@ -120,3 +120,28 @@ TEST_F(UiTest, FitOnScreenPullsThePopupInwards) {
 
 }  // namespace
 }  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+TEST_F(UiTest, ConstrainTargetAtOnceOrSpringing) {
+  Object* o = Object::Create("Clip", rootObject);
+  Panel* p = o->AddComponent<Panel>();
+  p->clipping = Panel::Clipping::SoftClip;
+  p->clipSoftness = {0, 0};
+  p->SetBaseClipRegion({0, 0, 200, 200});
+  Widget* w = Add("pop", o, {150, 0, 0}, 50, 50);
+  EXPECT_TRUE(p->ConstrainTargetToBounds(w->transform(), true));
+  EXPECT_FLOAT_EQ(w->transform().localPosition().x, 75);
+  EXPECT_FALSE(p->ConstrainTargetToBounds(w->transform(), true));
+  w->transform().SetLocalPosition({-150, 0, 0});
+  EXPECT_TRUE(p->ConstrainTargetToBounds(w->transform(), false));
+  EXPECT_FLOAT_EQ(w->transform().localPosition().x, -150);
+  world.StepFrames(1);
+  EXPECT_GT(w->transform().localPosition().x, -150);
+  world.Advance(3);
+  EXPECT_FLOAT_EQ(w->transform().localPosition().x, -75);
+}
+
+}  // namespace
+}  // namespace engine::ui
