@@ -1,0 +1,75 @@
+// A binary min-heap in array form (position 1 is the minimum, the children of p are 2p and
+// 2p + 1). Equal elements leave in the order they came in: each insertion takes a sequence
+// number that breaks ties, so equal due times run first-in first-out.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+template <class T, class Less = std::less<T>>
+class BinaryHeapMin {
+ public:
+  explicit BinaryHeapMin(Less less = {}) : less_(std::move(less)) {}
+
+  void Enqueue(T x) {
+    list.push_back({std::move(x), nextSeq_++});
+    SiftUp(list.size() - 1);
+  }
+  // The minimum, or the empty value when the heap is empty.
+  T FindMin() const { return list.empty() ? T{} : list.front().value; }
+  // Removes and returns the minimum (the empty value when empty); the last element takes the
+  // hole and sinks until heap order holds again.
+  T DequeueMin() {
+    if (list.empty()) return T{};
+    T min = std::move(list.front().value);
+    list.front() = std::move(list.back());
+    list.pop_back();
+    if (!list.empty()) SiftDown(0);
+    return min;
+  }
+  int nSize() const { return static_cast<int>(list.size()); }
+
+  // For checks: whether every parent is ordered before its children.
+  bool IsHeapOrdered() const {
+    for (std::size_t i = 1; i < list.size(); ++i)
+      if (Before(list[i], list[(i - 1) / 2])) return false;
+    return true;
+  }
+
+ private:
+  struct Entry {
+    T value;
+    std::uint64_t seq;
+  };
+  bool Before(const Entry& a, const Entry& b) const {
+    if (less_(a.value, b.value)) return true;
+    if (less_(b.value, a.value)) return false;
+    return a.seq < b.seq;
+  }
+  // Zero-based here: the children of i are 2i + 1 and 2i + 2.
+  void SiftUp(std::size_t i) {
+    while (i > 0) {
+      std::size_t parent = (i - 1) / 2;
+      if (!Before(list[i], list[parent])) break;
+      std::swap(list[i], list[parent]);
+      i = parent;
+    }
+  }
+  void SiftDown(std::size_t i) {
+    const std::size_t n = list.size();
+    for (;;) {
+      std::size_t left = 2 * i + 1, best = i;
+      if (left < n && Before(list[left], list[best])) best = left;
+      if (left + 1 < n && Before(list[left + 1], list[best])) best = left + 1;
+      if (best == i) return;
+      std::swap(list[i], list[best]);
+      i = best;
+    }
+  }
+
+  std::vector<Entry> list;
+  Less less_;
+  std::uint64_t nextSeq_ = 0;
+};

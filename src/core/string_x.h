@@ -1,0 +1,27 @@
+// Short texts the game builds and parses: abbreviated counts, query parameters, id lists.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class StringX {
+ public:
+  // Below 1,000 the number; below 10,000 thousands with one decimal and "k" (1500 -> "1.5k");
+  // from 10,000 on ten-thousands with one decimal and "w" (12345 -> "1.2w").
+  static std::string Quantize(int count);
+  // The percent-decoded value of the query parameter, or "" when the address has no query or
+  // lacks it. A name given twice answers its first value.
+  static std::string GetParam(std::string_view uri, std::string_view key);
+  // `src` without double quotes at its start and end.
+  static std::string WipeQuotationMark(std::string_view src);
+  static std::optional<std::vector<int>> ToListInt(std::string_view input);
+  static std::string ListIntToString(const std::vector<int>& list);
+  // defaultsize copies of defaultvalue, overwritten by the pieces of `input` split at any
+  // character of `split`. A piece that is no integer throws std::invalid_argument; more pieces
+  // than defaultsize throw std::out_of_range.
+  static std::vector<int> Split(std::string_view input, std::string_view split, int defaultsize, int defaultvalue);
+  // Removes every character outside the Basic Multilingual Plane (most emoji).
+  static std::string RemoveEmoji(std::string_view str);
+};

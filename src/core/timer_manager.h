@@ -1,0 +1,63 @@
+// Interval timers run in due-time order. Every frame the scheduler runs each timer whose due time
+// has passed, then reschedules it by its interval or drops it. The clock is wall-clock (UTC)
+// seconds since the scheduler woke, so timers that fell due in the background run on the first
+// frames after the return, one run per timer per frame.
+//
+//   auto t = Timer::Create(5, [](Timer&) { Refresh(); }, /*bAutoRun=*/true, /*bRunOnce=*/false);
+//   ...
+//   t->Stop();   // dropped unrun when it next comes due
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "src/core/binary_heap_min.h"
+#include "src/core/singleton.h"
+
+class Timer : public std::enable_shared_from_this<Timer> {
+ public:
+  using OnTimer = std::function<void(Timer&)>;
+
+  // With an interval of 0 or less the callback runs at once and nothing is scheduled.
+  static std::shared_ptr<Timer> Create(float times, OnTimer onTimer, bool bAutoRun, bool bRunOnce);
+
+  void Start();
+  // A stopped timer stays stopped: starting it again schedules it, but it is dropped unrun.
+  void Stop() { bKilled = true; }
+  void Run();
+
+  bool bKilled = false;
+  float times = 0;
+  float fTimer = 0;
+  bool bRunOnce = false;
+  OnTimer onTimer;
+
+ private:
+  Timer() = default;
+};
+
+class TimerManager : public SingleInstance<TimerManager> {
+ public:
+  static void SetTimer(std::shared_ptr<Timer> timer);
+  void SetTimer(std::shared_ptr<Timer> tr, float fTime);
+  static void Run(float fTime);
+  void CheckTimer(float fTime);
+
+  static float fRealTime() { return sRealTime; }
+  int Count() const { return timers.nSize(); }
+
+  void Awake() override;
+  void Update() override;
+  std::string_view TypeName() const override { return "TimerManager"; }
+
+ private:
+  struct ByDueTime {
+    bool operator()(const std::shared_ptr<Timer>& a, const std::shared_ptr<Timer>& b) const {
+      return a->fTimer < b->fTimer;
+    }
+  };
+  BinaryHeapMin<std::shared_ptr<Timer>, ByDueTime> timers;
+  std::int64_t _startTimeMs = 0;
+  static inline float sRealTime = 0;
+};
