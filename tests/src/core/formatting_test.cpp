@@ -5,6 +5,7 @@
 
 #include "engine/testing/world.h"
 #include "src/core/date_time_extend.h"
+#include "src/core/language_extends.h"
 #include "src/core/server_time.h"
 #include "src/core/string_format.h"
 #include "src/core/string_x.h"
@@ -123,6 +124,23 @@ TEST(StringXTest, ListsAndSplits) {
   EXPECT_THROW(StringX::Split("1_a", "_", 3, 0), std::invalid_argument);
   EXPECT_THROW(StringX::Split("1_2_3", "_", 2, 0), std::out_of_range);
   EXPECT_EQ(StringX::RemoveEmoji("ok\xF0\x9F\x98\x80!\xE4\xBD\xA0"), "ok!\xE4\xBD\xA0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LanguageExtendsTest, SpriteSuffixOfTheGameLanguage) {
+  engine::testing::World world;
+  EXPECT_EQ(LanguageExtends::AutoLanguageSpriteName("btn_go"), "btn_go");
+  int language = 1;
+  LanguageExtends::SetLanguageSource([&] { return language; });
+  const std::pair<int, const char*> cases[] = {{1, "btn_go"}, {2, "btn_go_de"}, {3, "btn_go_fr"},
+                                               {4, "btn_go_es"}, {5, "btn_go_pt"}, {9, "btn_go"}};
+  for (auto [index, name] : cases) {
+    language = index;
+    EXPECT_EQ(LanguageExtends::AutoLanguageSpriteName("btn_go"), name) << index;
+  }
 }
 
 }  // namespace
