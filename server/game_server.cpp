@@ -1,6 +1,8 @@
 #include "server/game_server.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -29,10 +31,13 @@ bool GameServer::Start(std::string* error) {
   auto http = std::make_unique<httplib::Server>();
   http->set_payload_max_length(options_.maxBodyBytes);
   // The library's default SO_REUSEPORT lets a second server bind the same port and take half
-  // of the packages; a taken port must fail to bind instead.
+  // of the packages; a taken port must fail to bind instead. Accepted sockets inherit
+  // TCP_NODELAY: an answer's headers and body go out as two writes, and without it the body
+  // waits for the client's delayed acknowledgement (tens of milliseconds per package).
   http->set_socket_options([](int sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   });
   // Bounds how long Stop waits for an idle kept-alive connection.
   http->set_keep_alive_timeout(1);

@@ -59,9 +59,10 @@ std::string HttpRequest::PostTarget(const std::string& requestUrl) {
   auto url = engine::net::ParseUrl(requestUrl);
   if (!url) return requestUrl;  // the fetch reports the address as its error
   int defaultPort = url->scheme == "https" ? 443 : url->scheme == "http" ? 80 : 0;
-  std::string target = url->scheme + "://" + url->host;
-  if (url->port != 0 && url->port != defaultPort) target += ":" + std::to_string(url->port);
-  return target + url->path;
+  std::string target = url->scheme;
+  target.append("://").append(url->host);
+  if (url->port != 0 && url->port != defaultPort) target.append(":").append(std::to_string(url->port));
+  return target.append(url->path);
 }
 
 void HttpRequest::Send(std::shared_ptr<RequestPackerData> package) {
@@ -90,13 +91,18 @@ std::string HttpRequest::BuildGetUrl(const RequestPackerData& package, bool forR
   ServerLinkHost& host = Host();
   const std::string token = host.Token();
   // Every value is one data component, so text in parameters cannot add or end query fields.
-  std::string query = "*=" + EscapeDataString("[" + package.GetUrlParam() + "]") +
-                      "&halt=" + std::to_string(RequestPackerData::NewHalt()) + "&sign=" +
-                      "&vnId=" + EscapeDataString(host.VnId());
+  std::string list = "[";
+  list.append(package.GetUrlParam()).append("]");
+  std::string query = "*=";
+  query.append(EscapeDataString(list))
+      .append("&halt=")
+      .append(std::to_string(RequestPackerData::NewHalt()))
+      .append("&sign=&vnId=")
+      .append(EscapeDataString(host.VnId()));
   if (!token.empty()) {
     // The recorder keeps addresses; the token never goes into it.
-    if (!forRecorder) query += "&token=" + EscapeDataString(token);
-    query += "&pkgIndex=" + std::to_string(package.pkgIndex);
+    if (!forRecorder) query.append("&token=").append(EscapeDataString(token));
+    query.append("&pkgIndex=").append(std::to_string(package.pkgIndex));
   }
   if (!forRecorder) sign_ = query;
   // The address around {0} is escaped as an address; the query is already escaped.
