@@ -16,6 +16,7 @@ namespace engine::ui {
 bool Camera::ignoreAllEvents = false;
 float Camera::touchDragThreshold = 40;
 float Camera::touchClickThreshold = 40;
+float Camera::tooltipDelay = 1;
 Vec2 Camera::lastEventPosition{};
 Camera* Camera::currentCamera = nullptr;
 Camera::Touch* Camera::currentTouch = nullptr;
@@ -102,6 +103,7 @@ void Camera::ResetState() {
   ignoreAllEvents = false;
   touchDragThreshold = 40;
   touchClickThreshold = 40;
+  tooltipDelay = 1;
   lastEventPosition = {};
   currentCamera = nullptr;
   currentTouch = nullptr;
@@ -115,6 +117,23 @@ void Camera::ResetState() {
 }
 
 void Camera::OnEnable() { S().cameras.push_back(this); }
+
+namespace {
+void HideTooltip(Camera::Touch& t) {
+  if (!t.tooltipShown) return;
+  t.tooltipShown = false;
+  Camera::Notify(t.pressed.get(), "OnTooltip", false);
+}
+}  // namespace
+
+void Camera::Update() {
+  if (main() != this) return;
+  Touch& t = S().touch;
+  if (!S().down || t.tooltipShown || t.dragStarted || !t.clickable || !t.pressed.get()) return;
+  if (Time::realtimeSinceStartup() - t.pressTime < tooltipDelay) return;
+  t.tooltipShown = true;
+  Notify(t.pressed.get(), "OnTooltip", true);
+}
 void Camera::OnDisable() {
   std::erase(S().cameras, this);
   if (currentCamera == this) currentCamera = nullptr;
@@ -304,6 +323,7 @@ void Camera::Press(Vec2 screen) {
   t.pos = t.lastPos = screen;
   t.touchBegan = t.pressStarted = true;
   t.clickable = true;
+  t.pressTime = Now();
   Object* hit = HitAt(screen);
   t.current = Ref<Object>(hit);
   t.pressed = Ref<Object>(hit);
@@ -330,6 +350,7 @@ void Camera::Move(Vec2 screen) {
   float mag2 = t.totalDelta.x * t.totalDelta.x + t.totalDelta.y * t.totalDelta.y;
   if (t.clickable && mag2 > touchClickThreshold * touchClickThreshold) t.clickable = false;
   if (!t.dragStarted && t.pressed.get() && mag2 > touchDragThreshold * touchDragThreshold) {
+    HideTooltip(t);
     t.dragStarted = true;
     t.dragged = t.pressed;
     isDragging = true;
@@ -376,6 +397,7 @@ void Camera::Release(Vec2 screen) {
     Notify(dragged, "OnDragEnd");
     isDragging = false;
   }
+  HideTooltip(t);
   S().down = false;
   if (pressed) {
     Notify(pressed, "OnPress", false);

@@ -13,6 +13,8 @@
 //   "OnClick"()           on up when the touch never moved beyond touchClickThreshold and is
 //                         still over the pressed object; "OnDoubleClick"() within 0.25 s
 //   "OnDrop"(Object*)     the object under the touch, on up after a drag (argument: dragged)
+//   "OnTooltip"(bool)     true once a touch has been held still on the object for tooltipDelay
+//                         seconds (real time, checked each frame); false when it lifts or drags
 // Order on up: OnDragOut, OnDragEnd, OnPress(false), then OnClick/OnDoubleClick or OnDrop.
 #pragma once
 
@@ -78,6 +80,8 @@ class Camera : public Component {
     Ref<Object> dragged;   // object being dragged
     Ref<Object> last;      // last object a drag went over
     bool touchBegan = false, pressStarted = false, dragStarted = false, clickable = false;
+    bool tooltipShown = false;
+    float pressTime = 0;
     float clickTime = 0;
     Ref<Object> lastClicked;
   };
@@ -85,6 +89,7 @@ class Camera : public Component {
   static bool ignoreAllEvents;
   static float touchDragThreshold;
   static float touchClickThreshold;
+  static float tooltipDelay;
   static Vec2 lastEventPosition;
   static Camera* currentCamera;
   static Touch* currentTouch;
@@ -115,6 +120,8 @@ class Camera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  // The first camera checks the held touch for the tooltip.
+  void Update() override;
   std::string_view TypeName() const override { return "Camera"; }
 };
 

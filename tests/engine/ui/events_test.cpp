@@ -156,6 +156,26 @@ TEST_F(EventsTest, DoubleClickWithinAQuarterSecond) {
   }
 }
 
+TEST_F(EventsTest, TooltipAfterHoldingStill) {
+  Widget* w = Target("a", {0, 0, 0}, 1);
+  std::vector<bool> tips;
+  EventListener::Get(&w->object())->onTooltip.Add([&](Object*, bool on) { tips.push_back(on); });
+  Camera::Press(ScreenOf({}));
+  world.Advance(0.5);
+  EXPECT_TRUE(tips.empty());
+  world.Advance(0.6);
+  EXPECT_EQ(tips, (std::vector<bool>{true}));
+  Camera::Release(ScreenOf({}));
+  EXPECT_EQ(tips, (std::vector<bool>{true, false}));
+  // A touch that drags never shows it.
+  tips.clear();
+  Camera::Press(ScreenOf({}));
+  Camera::Move(ScreenOf({60, 0, 0}));
+  world.Advance(2);
+  Camera::Release(ScreenOf({60, 0, 0}));
+  EXPECT_TRUE(tips.empty());
+}
+
 TEST_F(EventsTest, IgnoreAllEventsAndTheInputGateSilenceInput) {
   Target("a", {0, 0, 0}, 1);
   Camera::ignoreAllEvents = true;
