@@ -328,10 +328,8 @@ void Camera::Press(Vec2 screen) {
   t.current = Ref<Object>(hit);
   t.pressed = Ref<Object>(hit);
   S().down = true;
-  if (hit) {
-    Notify(hit, "OnPress", true);
-    onPress(hit, true);
-  }
+  Notify(t.pressed.get(), "OnPress", true);
+  if (Object* p = t.pressed.get()) onPress(p, true);
   SetSelectedObject(t.pressed.get());
   EndEvent();
 }
@@ -345,8 +343,8 @@ void Camera::Move(Vec2 screen) {
   t.delta = screen - t.pos;
   t.pos = screen;
   t.totalDelta += t.delta;
-  Object* hit = HitAt(screen);
-  t.current = Ref<Object>(hit);
+  Ref<Object> hit(HitAt(screen));
+  t.current = hit;
   float mag2 = t.totalDelta.x * t.totalDelta.x + t.totalDelta.y * t.totalDelta.y;
   if (t.clickable && mag2 > touchClickThreshold * touchClickThreshold) t.clickable = false;
   if (!t.dragStarted && t.pressed.get() && mag2 > touchDragThreshold * touchDragThreshold) {
@@ -355,21 +353,22 @@ void Camera::Move(Vec2 screen) {
     t.dragged = t.pressed;
     isDragging = true;
     Notify(t.dragged.get(), "OnDragStart");
-    onDragStart(t.dragged.get());
+    if (Object* d = t.dragged.get()) onDragStart(d);
     isDragging = false;
   }
   if (t.dragStarted) {
-    Object* dragged = t.dragged.get();
-    if (hit != t.last.get()) {
+    // Read after OnDragStart: a drag item may hand the finger to its clone.
+    Ref<Object> dragged = t.dragged;
+    if (hit.get() != t.last.get()) {
       isDragging = true;
-      if (t.last.get()) Notify(t.last.get(), "OnDragOut", dragged);
-      if (hit) Notify(hit, "OnDragOver", dragged);
+      if (t.last.get()) Notify(t.last.get(), "OnDragOut", dragged.get());
+      if (hit.get()) Notify(hit.get(), "OnDragOver", dragged.get());
       isDragging = false;
-      t.last = Ref<Object>(hit);
+      t.last = hit;
     }
-    if (dragged && (t.delta.x != 0 || t.delta.y != 0)) {
+    if (dragged.get() && (t.delta.x != 0 || t.delta.y != 0)) {
       isDragging = true;
-      Notify(dragged, "OnDrag", t.delta);
+      Notify(dragged.get(), "OnDrag", t.delta);
       isDragging = false;
     }
   }
@@ -387,32 +386,33 @@ void Camera::Release(Vec2 screen) {
   if (!(screen == S().touch.pos)) Move(screen);
   BeginEvent(screen);
   Touch& t = S().touch;
-  Object* hit = HitAt(screen);
-  t.current = Ref<Object>(hit);
-  Object* pressed = t.pressed.get();
-  Object* dragged = t.dragged.get();
-  if (t.dragStarted) {
+  // Refs, not pointers: a handler may destroy any of these objects at once.
+  Ref<Object> hit(HitAt(screen));
+  t.current = hit;
+  Ref<Object> pressed = t.pressed;
+  Ref<Object> dragged = t.dragged;
+  bool dragStarted = t.dragStarted;
+  bool clickable = t.clickable && pressed.get() && hit.get() == pressed.get();
+  if (dragStarted) {
     isDragging = true;
-    if (t.last.get()) Notify(t.last.get(), "OnDragOut", dragged);
-    Notify(dragged, "OnDragEnd");
+    if (t.last.get()) Notify(t.last.get(), "OnDragOut", dragged.get());
+    Notify(dragged.get(), "OnDragEnd");
     isDragging = false;
   }
   HideTooltip(t);
   S().down = false;
-  if (pressed) {
-    Notify(pressed, "OnPress", false);
-    onPress(pressed, false);
-  }
-  if (pressed && t.clickable && hit == pressed) {
+  Notify(pressed.get(), "OnPress", false);
+  if (Object* p = pressed.get()) onPress(p, false);
+  if (clickable && pressed.get()) {
     float now = Now();
-    bool isDouble = t.lastClicked.get() == pressed && now - t.clickTime < kDoubleClickSeconds;
+    bool isDouble = t.lastClicked.get() == pressed.get() && now - t.clickTime < kDoubleClickSeconds;
     t.clickTime = now;
-    t.lastClicked = Ref<Object>(pressed);
-    Notify(pressed, "OnClick");
-    onClick(pressed);
-    if (isDouble) Notify(pressed, "OnDoubleClick");
-  } else if (t.dragStarted && hit) {
-    Notify(hit, "OnDrop", dragged);
+    t.lastClicked = pressed;
+    Notify(pressed.get(), "OnClick");
+    if (Object* p = pressed.get()) onClick(p);
+    if (isDouble) Notify(pressed.get(), "OnDoubleClick");
+  } else if (dragStarted && hit.get()) {
+    Notify(hit.get(), "OnDrop", dragged.get());
   }
   t.pressed.reset();
   t.dragged.reset();

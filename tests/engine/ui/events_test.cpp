@@ -156,6 +156,27 @@ TEST_F(EventsTest, DoubleClickWithinAQuarterSecond) {
   }
 }
 
+TEST_F(EventsTest, HandlersMayDestroyWhatWasTapped) {
+  for (const std::string when : {"press", "release", "click", "dragstart"}) {
+    Object* window = Object::Create("Window", rootObject);
+    Widget* w = Add("close", window, {}, 100, 100, 1, true);
+    EventListener* l = EventListener::Get(&w->object());
+    auto kill = [window] { DestroyImmediate(window); };
+    if (when == "press") l->onPress.Add([kill](Object*, bool d) {
+      if (d) kill();
+    });
+    if (when == "release") l->onPress.Add([kill](Object*, bool d) {
+      if (!d) kill();
+    });
+    if (when == "click") l->onClick.Add([kill](Object*) { kill(); });
+    if (when == "dragstart") l->onDragStart.Add([kill](Object*) { kill(); });
+    Camera::Press(ScreenOf({}));
+    if (when == "dragstart") Camera::Move(ScreenOf({50, 0, 0}));
+    Camera::Release(ScreenOf({}));
+    EXPECT_EQ(FindObject("UI Root/Window"), nullptr) << when;
+  }
+}
+
 TEST_F(EventsTest, TooltipAfterHoldingStill) {
   Widget* w = Target("a", {0, 0, 0}, 1);
   std::vector<bool> tips;
