@@ -6,6 +6,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/net/url.h"
+#include "src/core/heart_beat.h"
 #include "src/core/network_const.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
@@ -40,7 +41,7 @@ HttpRequest::HttpRequest(std::string requestURL, RequestQueueManager* owner)
       _requestURL(std::move(requestURL)) {}
 
 HttpRequest::~HttpRequest() {
-  ++timerGeneration_;
+  StopCounting();
   if (www_) www_->Dispose();
 }
 
@@ -259,21 +260,19 @@ void HttpRequest::StopFetch() {
 }
 
 void HttpRequest::StartCounting(float seconds) {
-  const std::uint64_t generation = ++timerGeneration_;
+  HeartBeat* beat = HeartBeat::Instance();
+  beat->StopCounting();  // one response timer, for the attempt in flight
   timerArmed_ = true;
-  engine::App::Current().CallLater(
-      seconds,
-      [this, generation] {
-        if (generation != timerGeneration_) return;
-        timerArmed_ = false;
-        handleTimeout();
-      },
-      owner_);
+  beat->StartCounting(seconds, [this] {
+    timerArmed_ = false;
+    handleTimeout();
+  });
 }
 
 void HttpRequest::StopCounting() {
-  ++timerGeneration_;
+  if (!timerArmed_) return;
   timerArmed_ = false;
+  if (HeartBeat::Exists()) HeartBeat::Instance()->StopCounting();
 }
 
 void HttpRequest::handleTimeout() {

@@ -82,7 +82,7 @@ class HttpRequest {
   void StopFetch();
   std::string BuildGetUrl(const RequestPackerData& package, bool forRecorder);
 
-  // The response timer: one delayed call in game seconds; a newer start or a stop voids it.
+  // The response timer: the heartbeat's delayed action, in game seconds.
   void StartCounting(float seconds);
   void StopCounting();
 
@@ -109,5 +109,4 @@ class HttpRequest {
   std::shared_ptr<RequestPackerData> current_;
   bool needLoading_ = false;
   bool timerArmed_ = false;
-  std::uint64_t timerGeneration_ = 0;
 };
