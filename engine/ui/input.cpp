@@ -41,10 +41,12 @@ void Input::SetSelected(bool on) {
   if (on == selected_) return;
   selected_ = on;
   if (!on) {
+    Ref<Input> self(this);
     Input* saved = current;
     current = this;
     onDeselect();
     current = saved;
+    if (!self) return;  // a handler destroyed the field
     if (Camera::selectedObject() == &object()) Camera::SetSelectedObject(nullptr);
   }
 }
@@ -58,8 +60,11 @@ void Input::Append(const std::string& typed) {
       while (!v.empty() && (static_cast<unsigned char>(v.back()) & 0xC0) == 0x80) v.pop_back();
       if (!v.empty()) v.pop_back();
     } else if (c == '\n' || c == '\r') {
+      Ref<Input> self(this);
       SetValue(v);
+      if (!self) return;
       Submit();
+      if (!self) return;  // a submit handler may close the window
       v = value_;
     } else {
       v += c;
@@ -69,11 +74,12 @@ void Input::Append(const std::string& typed) {
 }
 
 void Input::Submit() {
+  Ref<Input> self(this);
   Input* saved = current;
   current = this;
   onSubmit();
   current = saved;
-  Camera::Notify(&object(), "OnSubmit");
+  if (self) Camera::Notify(&object(), "OnSubmit");
 }
 
 void Input::UpdateLabel() {

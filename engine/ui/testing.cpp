@@ -111,8 +111,9 @@ std::string Type(const std::string& path, const std::string& text) {
     input->SetSelected(true);
   }
   bool submit = !text.empty() && text.back() == '\n';
+  Ref<Input> field(input);
   input->SetValue(submit ? text.substr(0, text.size() - 1) : text);
-  if (submit) input->Submit();
+  if (submit && field) field->Submit();
   return {};
 }
 
