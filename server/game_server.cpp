@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "server/content/content_root.h"
 #include "server/wire/codes.h"
 
 namespace server {
@@ -41,6 +42,10 @@ bool GameServer::Start(std::string* error) {
   });
   // Bounds how long Stop waits for an idle kept-alive connection.
   http->set_keep_alive_timeout(1);
+  if (options_.content) {
+    options_.content->Resume();
+    options_.content->Mount(*http);  // before the catch-all routes
+  }
   const char* kAny = R"(/.*)";
   http->Post(kAny, [this](const httplib::Request& req, httplib::Response& res) {
     res.set_content(AnswerForm(req.body, req.get_header_value("Content-Type")),
@@ -86,6 +91,7 @@ bool GameServer::Start(std::string* error) {
 
 void GameServer::Stop() {
   if (!http_) return;
+  if (options_.content) options_.content->Interrupt();
   stop_.Stop();
   http_->stop();
   if (thread_.joinable()) thread_.join();

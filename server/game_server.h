@@ -24,6 +24,10 @@ class Server;
 
 namespace server {
 
+namespace content {
+class ContentRoot;
+}
+
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;                        // 0: any free port, see GameServer::port
@@ -32,6 +36,7 @@ struct ServerOptions {
   bool developerMode = false;          // developer APIs allowed
   std::size_t maxBodyBytes = 4 << 20;  // body of a post, or the request line of a query
   wire::DecodeLimits limits;
+  std::shared_ptr<content::ContentRoot> content;  // static files under its mount path, if set
 };
 
 class GameServer {

@@ -1,5 +1,6 @@
-// bellmeadow-server --port P --db FILE [--zip] [--dev]
-// Serves the game on 127.0.0.1:P (P 0: any free port) until SIGINT or SIGTERM.
+// bellmeadow-server --port P --db FILE [--zip] [--dev] [--content-root DIR]
+// Serves the game on 127.0.0.1:P (P 0: any free port) until SIGINT or SIGTERM; with a content
+// root, also its files under "/cdn/".
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +9,13 @@
 #include <string_view>
 
 #include "server/api/catalogue.h"
+#include "server/content/content_root.h"
 #include "server/game_server.h"
 
 namespace {
 
 int Usage(const char* why) {
-  std::cerr << "bellmeadow-server: " << why << "\nusage: bellmeadow-server --port P --db FILE [--zip] [--dev]\n";
+  std::cerr << "bellmeadow-server: " << why << "\nusage: bellmeadow-server --port P --db FILE [--zip] [--dev] [--content-root DIR]\n";
   return 2;
 }
 
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
       options.zip = true;
     } else if (arg == "--dev") {
       options.developerMode = true;
+    } else if (arg == "--content-root" && i + 1 < argc) {
+      options.content = std::make_shared<server::content::ContentRoot>(argv[++i]);
     } else {
       return Usage(("unknown argument " + std::string(arg)).c_str());
     }

@@ -1,0 +1,24 @@
+#include "server/content/embedded.h"
+
+#include <stdexcept>
+
+#include "server/api/catalogue.h"
+
+namespace server::content {
+
+Embedded::Embedded(const std::string& dbPath, const std::string& contentRoot)
+    : content_(std::make_shared<ContentRoot>(contentRoot)) {
+  RegisterGameApis(api_);
+  ServerOptions options;
+  options.dbPath = dbPath;
+  options.content = content_;
+  game_ = std::make_unique<GameServer>(options, api_, clock_);
+  std::string error;
+  if (!game_->Start(&error)) throw std::runtime_error(error);
+}
+
+Embedded::~Embedded() { game_.reset(); }
+
+std::string Embedded::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port()); }
+
+}  // namespace server::content

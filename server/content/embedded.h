@@ -1,0 +1,38 @@
+// The reference servers inside the client's process: the game server and the content server on
+// one loopback port (ephemeral), the database and the content root under a data folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "server/api/api.h"
+#include "server/clock.h"
+#include "server/content/content_root.h"
+#include "server/game_server.h"
+
+namespace server::content {
+
+class Embedded {
+ public:
+  // Throws std::runtime_error when the database cannot be opened or no port can be bound.
+  Embedded(const std::string& dbPath, const std::string& contentRoot);
+  ~Embedded();
+
+  int port() const { return game_->port(); }
+  // "http://127.0.0.1:PORT"
+  std::string baseUrl() const;
+  // The content server's base address (CDN_HOST): baseUrl + the mount.
+  std::string contentUrl() const { return baseUrl() + content_->mount(); }
+  // The game server's request address (a version entry's ReleaseServers[0]).
+  std::string requestUrl() const { return baseUrl() + "/"; }
+  ContentRoot& content() { return *content_; }
+  GameServer& game() { return *game_; }
+
+ private:
+  Api api_;
+  SystemClock clock_;
+  std::shared_ptr<ContentRoot> content_;
+  std::unique_ptr<GameServer> game_;
+};
+
+}  // namespace server::content

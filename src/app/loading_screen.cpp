@@ -1,0 +1,73 @@
+#include "src/app/loading_screen.h"
+
+#include <cstdio>
+
+#include "engine/core/reset.h"
+
+namespace app {
+
+LoadingScreen& LoadingScreen::Current() {
+  static LoadingScreen screen;
+  static bool hooked = [] {
+    engine::AddResetHook([] { screen = LoadingScreen{}; });
+    return true;
+  }();
+  (void)hooked;
+  return screen;
+}
+
+LoadingScreen::Setter LoadingScreen::Show(bool keepBkgnd, std::function<void()> onFinished, std::string tip,
+                                          float duration) {
+  input_ = false;
+  visible_ = true;
+  finishCalled_ = false;
+  onFinished_ = std::move(onFinished);
+  tip_ = std::move(tip);
+  tipShown_ = !tip_.empty();
+  duration_ = duration;
+  background_ = keepBkgnd;
+  return [this](float p) { SetBarProgress(p); };
+}
+
+void LoadingScreen::SetBarProgress(float progress) {
+  if (progress >= 1) {
+    bar_ = false;
+    percent_.clear();
+    tipShown_ = false;
+    if (!finishCalled_) {
+      finishCalled_ = true;
+      if (onFinished_) {
+        auto finish = onFinished_;  // the action may show the screen again
+        finish();
+      }
+    }
+    input_ = true;
+    return;
+  }
+  bar_ = true;
+  value_ = progress;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f%%", static_cast<double>(progress) * 100.0);
+  percent_ = buf;
+  butterflyX_ = progress * 2400 - 1200;
+  tipText_ = "[ffffffff]" + tip_ + "[-]";
+  input_ = false;
+}
+
+void LoadingScreen::Close(bool keepBkgnd) {
+  background_ = keepBkgnd;
+  visible_ = keepBkgnd;
+  bar_ = false;
+  tipShown_ = false;
+  input_ = true;
+}
+
+std::string LoadingScreen::Describe() const {
+  std::string line = "loading";
+  if (background_) line += " [background]";
+  if (bar_) line += " " + percent_;
+  if (tipShown_ && bar_) line += " \"" + tip_ + "\"";
+  return line;
+}
+
+}  // namespace app

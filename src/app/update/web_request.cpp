@@ -1,0 +1,232 @@
+#include "src/app/update/web_request.h"
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace app {
+
+std::shared_ptr<WWWHelper> WWWHelper::Start(std::string url, engine::Component* host, ErrorCallback onError) {
+  std::shared_ptr<WWWHelper> h(new WWWHelper());
+  h->url_ = std::move(url);
+  h->mono_ = host;
+  h->monoRef_ = engine::Ref<engine::Component>(host);
+  h->errorCallback_ = std::move(onError);
+  h->Retry();
+  return h;
+}
+
+void WWWHelper::Retry() {
+  if (isRequest_ || !monoRef_.get()) return;
+  mono_->StartRoutine(Run());
+}
+
+void WWWHelper::Dispose() {
+  if (www_) www_->Dispose();
+}
+
+engine::Routine WWWHelper::Run() {
+  auto self = shared_from_this();  // alive while the routine runs
+  isRequest_ = true;
+  isDone_ = false;
+  if (www_) www_->Dispose();
+  www_ = engine::net::Fetch::Get(url_, 60);
+  auto* fetch = www_.get();
+  co_await engine::Until([fetch] { return fetch->isDone(); });
+  isRequest_ = false;
+  if (!www_->error().empty()) {
+    lastError_ = www_->error();
+    engine::Log::Warning("fetch of " + url_ + " failed: " + lastError_);
+    if (errorCallback_) errorCallback_(*this);
+  } else {
+    lastError_.clear();
+    isDone_ = true;
+  }
+}
+
+std::int64_t DefaultWebRequestManager::Agent::DownloadSize() const {
+  if (!www) return 0;
+  auto percent = static_cast<std::int64_t>(www->progress() * 100.0f);
+  return unit.length * percent / 100;
+}
+
+void DefaultWebRequestManager::SetDownloadEvent(FinishCallback finish, ProgressCallback progress,
+                                                FailureCallback failure, FileCallback downloadSuccess) {
+  finish_ = std::move(finish);
+  progress_ = std::move(progress);
+  failure_ = std::move(failure);
+  downloadSuccess_ = std::move(downloadSuccess);
+}
+
+void DefaultWebRequestManager::Requests(std::vector<DownLoadFileUnit> list) {
+  list_ = std::move(list);
+  next_ = 0;
+  Check();
+  // Nothing could be started (all units skipped): the run is over at once.
+  if (IsSuccess()) {
+    list_.clear();
+    if (finish_) finish_();
+  }
+}
+
+void DefaultWebRequestManager::Check() {
+  while (next_ < list_.size()) {
+    const auto& unit = list_[next_];
+    if (unit.downloadUrl.empty() || unit.savePath.empty()) {
+      ++next_;
+      continue;
+    }
+    if (!Request(unit)) break;
+    ++next_;
+  }
+}
+
+DefaultWebRequestManager::Agent* DefaultWebRequestManager::FreeAgent() {
+  for (auto& a : agents_)
+    if (!a->run) return a.get();
+  if (agents_.size() >= MAX_REQUEST) return nullptr;
+  agents_.push_back(std::make_unique<Agent>());
+  return agents_.back().get();
+}
+
+bool DefaultWebRequestManager::Request(const DownLoadFileUnit& unit) {
+  if (unit.downloadUrl.empty() || unit.savePath.empty()) return false;
+  Agent* agent = FreeAgent();
+  if (!agent) return false;
+  disconnect_ = false;
+  Alive();
+  agent->unit = unit;
+  StartAgent(*agent);
+  return true;
+}
+
+void DefaultWebRequestManager::StartAgent(Agent& agent) {
+  agent.progress = 0;
+  agent.received = 0;
+  agent.run = true;
+  agent.www = engine::net::Fetch::Get(agent.unit.downloadUrl);
+}
+
+void DefaultWebRequestManager::Alive() {
+  lastTime_ = engine::Time::time();
+  lastReal_ = std::chrono::steady_clock::now();
+}
+
+bool DefaultWebRequestManager::Stalled() const {
+  float game = engine::Time::time() - lastTime_;
+  double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - lastReal_).count();
+  return game > stallTimeout_ && real > stallTimeout_;
+}
+
+void DefaultWebRequestManager::Update() {
+  if (list_.empty() || disconnect_) return;
+  if (Stalled()) {
+    OnFailure("no data for " + std::to_string(stallTimeout_) + " seconds");
+    return;
+  }
+  for (std::size_t i = 0; i < agents_.size() && !disconnect_; ++i) Step(*agents_[i]);
+}
+
+void DefaultWebRequestManager::Step(Agent& agent) {
+  if (!agent.www) return;
+  float p = agent.www->progress();
+  // Bytes arriving count as a sign of life even while the length is not known yet.
+  if (agent.www->size() != agent.received) {
+    agent.received = agent.www->size();
+    Alive();
+  }
+  if (p != agent.progress) {
+    agent.progress = p;
+    Alive();
+    if (progress_) progress_(GetCurDownloadSize());
+  }
+  if (!agent.www->isDone()) return;
+  std::string why;
+  if (!agent.www->error().empty()) {
+    OnFailure(agent.unit.fileName + ": " + agent.www->error());
+    return;
+  }
+  if (!Save(agent, why)) {
+    OnFailure(agent.unit.fileName + ": " + why);
+    return;
+  }
+  agent.www.reset();
+  agent.run = false;
+  OnSuccess(agent);
+}
+
+bool DefaultWebRequestManager::Save(Agent& agent, std::string& why) {
+  const auto& unit = agent.unit;
+  const std::string& bytes = agent.www->text();
+  if (static_cast<std::int64_t>(bytes.size()) != unit.length) {
+    why = "received " + std::to_string(bytes.size()) + " bytes, the list says " + std::to_string(unit.length);
+    return false;
+  }
+  std::string md5 = engine::Files::Md5Hex(bytes);
+  if (md5 != unit.md5) {
+    why = "digest " + md5 + " does not match the list's " + unit.md5;
+    return false;
+  }
+  // WriteAtomic writes a temporary file and renames it, so the save path holds a whole,
+  // verified file or nothing.
+  if (!engine::Files::WriteAtomic(unit.savePath, bytes, &why)) return false;
+  return true;
+}
+
+void DefaultWebRequestManager::OnSuccess(Agent& agent) {
+  successSize_ += agent.unit.length;
+  curReconnectionCount_ = 0;
+  if (downloadSuccess_) downloadSuccess_(agent.unit);
+  if (progress_) progress_(GetCurDownloadSize());
+  if (IsSuccess()) {
+    list_.clear();
+    next_ = 0;
+    if (finish_) finish_();
+  } else {
+    Check();
+  }
+}
+
+void DefaultWebRequestManager::OnFailure(std::string why) {
+  engine::Log::Warning("download failed: " + why);
+  lastFailure_ = std::move(why);
+  for (auto& a : agents_) {
+    if (a->www) a->www->Dispose();
+    a->www.reset();
+  }
+  disconnect_ = true;
+  curReconnectionCount_ = 0;
+  if (failure_) failure_(*this);
+}
+
+void DefaultWebRequestManager::Reconnection() {
+  if (!disconnect_) return;
+  disconnect_ = false;
+  Alive();
+  ++curReconnectionCount_;
+  for (auto& a : agents_)
+    if (a->run) StartAgent(*a);
+  Check();
+}
+
+bool DefaultWebRequestManager::IsSuccess() const { return next_ >= list_.size() && !IsRun(); }
+
+bool DefaultWebRequestManager::IsRun() const {
+  for (auto& a : agents_)
+    if (a->run) return true;
+  return false;
+}
+
+int DefaultWebRequestManager::runningAgents() const {
+  int n = 0;
+  for (auto& a : agents_) n += a->run ? 1 : 0;
+  return n;
+}
+
+std::int64_t DefaultWebRequestManager::GetCurDownloadSize() const {
+  std::int64_t total = successSize_;
+  for (auto& a : agents_) total += a->DownloadSize();
+  return total;
+}
+
+}  // namespace app
