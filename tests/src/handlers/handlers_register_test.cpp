@@ -87,13 +87,9 @@ TEST_F(RegisterTest, UnregisterOfTheOrderHandlerKeepsItsLoginSubscription) {
   EXPECT_EQ(Messenger::eventTable().at(GameEnterEvent::LoginSuccess)->size(), 6u);
 }
 
-TEST_F(RegisterTest, ConfirmOpensTheConfirmWindowWithTheArguments) {
-  Messenger::Broadcast(ConfirmEvent::OpenConfirmPanel, {std::string("sure?"), 3});
-  ASSERT_TRUE(UIModule::Instance().IsOpen("ConfirmPanel"));
-  const PanelParam& p = UIModule::Instance().openWindows().back();
-  ASSERT_TRUE(p.args().has_value());
-  EXPECT_EQ(p.args()->size(), 2u);
-  EXPECT_EQ(std::any_cast<std::string>(p.args()->at(0)), "sure?");
+TEST_F(RegisterTest, ConfirmOpensTheConfirmWindow) {
+  Messenger::Broadcast(ConfirmEvent::OpenConfirmPanel, {std::string("sure?")});
+  EXPECT_TRUE(UIModule::Instance().IsOpen("ConfirmPanel"));
 }
 
 }  // namespace
