@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "src/core/cs_event_handlers_register.h"
-#include "src/ui/confirm_handler.h"
+#include "src/ui/dialogs/confirm_handler.h"
 
 void ProvideUiHandlers() {
   CSEventHandlersRegister::Provide("ConfirmHandler", [] { return std::make_unique<ConfirmHandler>(); });

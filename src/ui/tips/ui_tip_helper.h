@@ -1,0 +1,84 @@
+// Tooltips bound to target widgets: at most one tip per target, any number of targets. A tip is
+// made from its template under the shared parent "ItemInfoTipHelper", placed beside the target
+// on the first side where it fits on screen (up, right, left, else the side away from the
+// screen's nearer edge), shows the arrow of that side under its "dir" child, and is destroyed
+// when hidden: explicitly, when its target is disabled, when the target's window closes, when
+// another tip closes the others, or (stay tips) 1.5 real seconds after the pointer let go.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/template.h"
+#include "engine/core/object.h"
+#include "engine/ui/geometry.h"
+#include "src/core/heart_beat.h"
+#include "src/core/singleton.h"
+
+class UITipData {
+ public:
+  engine::Ref<engine::Object> mBindTarget;
+  engine::assets::TemplatePtr mTipPrefab;
+  engine::Vec2 mLocalScreenOffset{};
+  bool mbCloseOthers = false;
+  bool mbStayWhenOnTip = false;
+  bool mbHoveTip = false;
+  bool mbNeedFix = true;
+  engine::Ref<engine::Object> TipObject;
+  bool TimeoutClose = true;
+
+  engine::Object* BindTarget() const { return mBindTarget.get(); }
+  bool bStayWhenOnTip() const { return mbStayWhenOnTip; }
+  bool bHoverTip() const { return mbHoveTip; }
+
+  UITipData& SetBindTargetInfo(engine::Object* bindTarget, engine::Vec2 offset, engine::assets::TemplatePtr tipPrefab);
+  UITipData& SetTipAttribute(bool bCloseOthers, bool bStayWhenOnTip);
+  void Init();
+  void DestroyMe();
+  void ListenToHover();
+  void StartCloseTimer();
+  void EndCloseTimer();
+  void HeartBeatCallBack(int firecount, const Values* param);
+  void OnPress() { mbHoveTip = true; }
+  void onRelease();
+  HeartBeatDelegate TimerDelegate() { return HeartBeatDelegate::Bind(this, &UITipData::HeartBeatCallBack); }
+};
+
+class UITipHelper : public SingletonProvider<UITipHelper> {
+ public:
+  static constexpr float kGraceSeconds = 1.5f;
+
+  UITipHelper();
+
+  // Null for a null template or target. A target that already has a tip gets its record back
+  // unchanged (its grace timer stopped).
+  UITipData* ShowTip(engine::Object* bindTarget, engine::Vec2 localScreenOffset, engine::assets::TemplatePtr tipPrefab,
+                     bool bCloseOthers, bool bStayWhenOnTip, bool bNeedFix);
+  void HideTip(engine::Object* bindTarget, bool bImmediately, bool bDirectTarget);
+  void HideAllTips();
+  bool HasTip(engine::Object* target) const;
+  UITipData* GetTipByBindObject(engine::Object* bindTarget, bool bCreateNew);
+  std::vector<UITipData*> GetAllTipsByParent(engine::Object* bindParent) const;
+  void ShowTipImp(UITipData& data);
+  void HideTipImp(UITipData* data);
+
+  engine::Object* root() const { return root_.get(); }
+  const std::vector<std::shared_ptr<UITipData>>& Tips() const { return tips_; }
+  std::size_t PoolSize() const { return pool_.size(); }
+
+  // Placement of tip ui beside target; each answers whether the tip lies wholly on screen.
+  static bool SetUpPosition(engine::Transform& ui, engine::Transform& target, float space = 0);
+  static bool SetDownPosition(engine::Transform& ui, engine::Transform& target, float space = 0);
+  static bool SetRightPosition(engine::Transform& ui, engine::Transform& target, float space = 0);
+  static bool SetLeftPosition(engine::Transform& ui, engine::Transform& target, float space = 0);
+  // "right" for a target in the left half of the screen, else "left"; then moved vertically
+  // into the screen.
+  static std::string AutoPosition(engine::Transform& ui, engine::Transform& target, float space);
+  static bool BoundsInScreen(engine::Transform& t, const engine::ui::Bounds& bounds);
+
+ private:
+  engine::Ref<engine::Object> root_;
+  std::vector<std::shared_ptr<UITipData>> tips_;
+  std::vector<std::shared_ptr<UITipData>> pool_;
+};

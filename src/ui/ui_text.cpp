@@ -1,0 +1,32 @@
+#include "src/ui/ui_text.h"
+
+#include "engine/core/reset.h"
+#include "src/config/config_manager.h"
+
+namespace {
+std::function<std::string(const std::string&)>& Source() {
+  static std::function<std::string(const std::string&)> source;
+  return source;
+}
+const bool kHooked = [] {
+  engine::AddResetHook([] { Source() = nullptr; });
+  return true;
+}();
+}  // namespace
+
+void UIText::SetSource(std::function<std::string(const std::string&)> source) { Source() = std::move(source); }
+
+std::string UIText::GetTextByConfigId(const std::string& id) {
+  std::string text = Source() ? Source()(id) : Bellmeadow::Config::ConfigManager::Instance()->GetLanguageTxt(id);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}

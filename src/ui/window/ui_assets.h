@@ -1,0 +1,29 @@
+// Where window, mask and tip templates come from. Asset paths are the game's ("views/Foo.prefab"
+// plus the bundle suffix); the loader strips the suffix and reads the template from the install
+// folder's Resources, else from the source tree's content/templates. The app or a test may point
+// it elsewhere (a bundle, an in-memory set); a loader may complete at once or on a later frame.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/assets/result.h"
+#include "engine/assets/template.h"
+
+using UITemplateResult = engine::assets::Result<engine::assets::TemplatePtr>;
+using UIAssetLoader = std::function<void(const std::string& path, std::function<void(UITemplateResult)> done)>;
+
+class UIAssets {
+ public:
+  static void SetLoader(UIAssetLoader loader);
+  // Calls done exactly once.
+  static void Load(const std::string& path, std::function<void(UITemplateResult)> done);
+  // Synchronous form of the default reading (nested templates, tips).
+  static UITemplateResult LoadNow(const std::string& path);
+  // Nested templates of a window resolve through the same folders.
+  static engine::assets::TemplateSource NestedSource();
+  // The bundle suffix: the framework setting "AssetBundleExt".
+  static std::string BundleExt();
+  // The path without the bundle suffix and with the folder in lower case ("Views/X" -> "views/X").
+  static std::string Normalise(const std::string& path);
+};

@@ -1,0 +1,86 @@
+#include "src/ui/window/ui_controller.h"
+
+#include "engine/core/log.h"
+#include "src/ui/window/ui_base_panel.h"
+#include "src/ui/window/ui_hooks.h"
+#include "src/ui/window/ui_module.h"
+
+void UIController::BeforeOpen(const Values&, std::function<void()> doOpen) {
+  if (doOpen) doOpen();
+}
+
+void UIController::BeforeClose(std::function<void()> doCloseAction) {
+  if (doCloseAction) doCloseAction();
+}
+
+engine::Object* UIController::GetControl(const std::string& uri, engine::Transform* findTrans) const {
+  engine::Transform* from = findTrans ? findTrans : &transform();
+  engine::Transform* t = from->Find(uri);
+  return t ? &t->object() : nullptr;
+}
+
+namespace {
+engine::Object* FindDepthFirst(const engine::Object& o, const std::string& name) {
+  for (auto& child : o.children()) {
+    if (child->destroying()) continue;
+    if (child->name() == name) return child.get();
+    if (engine::Object* found = FindDepthFirst(*child, name)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+engine::Object* UIController::FindGameObject(const std::string& name) const { return FindDepthFirst(object(), name); }
+
+void UIController::DestroyGameObjectChildren(engine::Object* go) const {
+  if (!go) return;
+  for (auto& child : go->children()) engine::Destroy(child.get());
+}
+
+void UIController::OpenWindow(const std::string& uiName, const Values& args) const {
+  UIModule::Instance().OpenWindow(uiName, args);
+}
+
+void UIController::CloseWindow(const std::string& uiName) const {
+  UIModule::Instance().CloseWindow(uiName.empty() ? UIName : uiName);
+}
+
+UIBasePanel* LumoUIController::Comp() {
+  if (UIBasePanel* c = comp_.get()) return c;
+  UIBasePanel* c = object().GetComponent<UIBasePanel>();
+  if (!c) c = object().AddComponent<UIBasePanel>();
+  comp_ = engine::Ref<UIBasePanel>(c);
+  return c;
+}
+
+void LumoUIController::OnInit() {
+  UIController::OnInit();
+  Comp()->InitPanel();
+}
+
+void LumoUIController::OnOpen(const Values& args) {
+  UIController::OnOpen(args);
+  UIBasePanel* comp = Comp();
+  comp->OnOpen(args);
+  comp->CalcDepth();
+  if (UIBasePanel::OnOpenedForGuide) UIBasePanel::OnOpenedForGuide();
+  int itemID = UIJumpHooks::GetItemID ? UIJumpHooks::GetItemID() : -1;
+  if (itemID > 0) {
+    comp->Locating(itemID);
+    if (UIJumpHooks::SetItemID) UIJumpHooks::SetItemID(-1);
+  }
+}
+
+void LumoUIController::SetOpenPanelParam(const std::optional<PanelParam>& param) { Comp()->SetOpenPanelParam(param); }
+
+void LumoUIController::CallInterface(const std::string& interfaceName, const Values& args) {
+  if (!Comp()->CallInterface(interfaceName, args))
+    engine::Log::Warning("UIModule: window " + UIName + " offers no operation \"" + interfaceName + "\"");
+}
+
+void LumoUIController::OnClose() {
+  UIController::OnClose();
+  Comp()->onClose();
+}
+
+void LumoUIController::BeforeClose(std::function<void()> doCloseAction) { Comp()->BeforeClose(std::move(doCloseAction)); }

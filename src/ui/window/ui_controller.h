@@ -1,0 +1,69 @@
+// The controller the window manager drives: its hooks run when the window is created, opened and
+// closed. LumoUIController, the one every window of the game carries, forwards each hook to the
+// window's UIBasePanel (adding a plain one when the template has none).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "src/core/values.h"
+#include "src/ui/window/k_behaviour.h"
+#include "src/ui/window/panel_param.h"
+
+class UIBasePanel;
+
+class UIController : public KBehaviour {
+ public:
+  std::string UITemplateName;
+  std::string UIName;
+
+  virtual void OnInit() {}
+  // The base runs doOpen at once; a controller may run it later.
+  virtual void BeforeOpen(const Values& onOpenArgs, std::function<void()> doOpen);
+  virtual void OnOpen(const Values& /*args*/) {}
+  virtual void SetOpenPanelParam(const std::optional<PanelParam>& /*param*/) {}
+  virtual void CallInterface(const std::string& /*interfaceName*/, const Values& /*args*/) {}
+  virtual void OnClose() {}
+  virtual void BeforeClose(std::function<void()> doCloseAction);
+
+  // The descendant at the slash path below findTrans (default: this window); none when missing.
+  engine::Object* GetControl(const std::string& uri, engine::Transform* findTrans = nullptr) const;
+  template <class T>
+  T* GetControl(const std::string& uri, engine::Transform* findTrans = nullptr) const {
+    engine::Object* o = GetControl(uri, findTrans);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  // Depth-first search of the descendants by name, children in index order.
+  engine::Object* FindGameObject(const std::string& name) const;
+  template <class T>
+  T* FindControl(const std::string& name) const {
+    engine::Object* o = FindGameObject(name);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  void DestroyGameObjectChildren(engine::Object* go) const;
+  void OpenWindow(const std::string& uiName, const Values& args = {}) const;
+  // Closes uiName, or this window when empty.
+  void CloseWindow(const std::string& uiName = {}) const;
+
+  std::string_view TypeName() const override { return "UIController"; }
+};
+
+class LumoUIController : public UIController {
+ public:
+  // The window base, added when missing.
+  UIBasePanel* Comp();
+
+  void OnInit() override;
+  void OnOpen(const Values& args) override;
+  void SetOpenPanelParam(const std::optional<PanelParam>& param) override;
+  // Calls the operation the window base offers under that name; others are logged and dropped.
+  void CallInterface(const std::string& interfaceName, const Values& args) override;
+  void OnClose() override;
+  void BeforeClose(std::function<void()> doCloseAction) override;
+
+  std::string_view TypeName() const override { return "LumoUIController"; }
+
+ private:
+  engine::Ref<UIBasePanel> comp_;
+};

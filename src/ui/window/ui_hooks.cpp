@@ -1,0 +1,25 @@
+#include "src/ui/window/ui_hooks.h"
+
+#include "engine/core/reset.h"
+
+void UIMapHooks::Reset() {
+  SetMultiTouchDisable = nullptr;
+  SetMultiTouchEnable = nullptr;
+  SetCanScale = nullptr;
+  IsDecorate = nullptr;
+}
+
+void UIJumpHooks::Reset() {
+  GetItemID = nullptr;
+  SetItemID = nullptr;
+}
+
+namespace {
+const bool kHooked = [] {
+  engine::AddResetHook([] {
+    UIMapHooks::Reset();
+    UIJumpHooks::Reset();
+  });
+  return true;
+}();
+}  // namespace
