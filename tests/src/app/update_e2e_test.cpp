@@ -109,7 +109,7 @@ TEST_P(UpdateFaultTest, EndsInTheRetryQuestionAndKeepsThePreviousSetUntilTheRetr
 INSTANTIATE_TEST_SUITE_P(Faults, UpdateFaultTest,
                          ::testing::Values(FaultCase{"Corrupted", {0, false, true}},
                                            FaultCase{"Dropped", {0, true, false}},
-                                           FaultCase{"Stalled", {3, false, false}}),
+                                           FaultCase{"Stalled", {1, false, false}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateTest, AListNamingAPathOutsideTheDownloadFolderIsRefused) {
