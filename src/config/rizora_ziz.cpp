@@ -1,0 +1,69 @@
+#include "src/config/rizora_ziz.h"
+
+#include "engine/core/semantics.h"
+#include "src/config/settings_table.h"
+
+namespace {
+
+template <class Table>
+const std::string* ValueOf(std::string_view key) {
+  if (key.empty()) return nullptr;
+  const auto* row = Table::Get(key);
+  return row ? &row->Value : nullptr;
+}
+
+std::int32_t IntOf(const std::string* value) {
+  std::int32_t v = 0;
+  if (!value || value->empty() || !engine::TryParseInt(*value, v)) return RizoraZiz::kMissing;
+  return v;
+}
+
+}  // namespace
+
+std::string RizoraZiz::ConnectionString(std::string_view key) {
+  const std::string* v = ValueOf<AppSettings::GameConfigConnections>(key);
+  return v ? *v : std::string();
+}
+
+std::string RizoraZiz::ConstString(std::string_view key) {
+  const std::string* v = ValueOf<AppSettings::GameConfigTypeDefines>(key);
+  return v ? *v : std::string();
+}
+
+std::int32_t RizoraZiz::ConstValue(std::string_view key) { return IntOf(ValueOf<AppSettings::GameConfigTypeDefines>(key)); }
+
+std::string RizoraZiz::ParameterizeString(std::string_view key) {
+  const std::string* v = ValueOf<AppSettings::GameConfigParameters>(key);
+  return v ? *v : std::string();
+}
+
+std::int32_t RizoraZiz::ParameterizeInt(std::string_view key) { return IntOf(ValueOf<AppSettings::GameConfigParameters>(key)); }
+
+float RizoraZiz::ParameterizeFloat(std::string_view key) {
+  const std::string* v = ValueOf<AppSettings::GameConfigParameters>(key);
+  float f = 0;
+  if (!v || v->empty() || !engine::TryParseFloat(*v, f)) return static_cast<float>(kMissing);
+  return f;
+}
+
+bool RizoraZiz::ParameterizeBool(std::string_view key) {
+  const std::string* v = ValueOf<AppSettings::GameConfigParameters>(key);
+  return v && *v == "1";
+}
+
+std::optional<std::vector<std::string>> RizoraZiz::ParameterizeStringArray(std::string_view key) {
+  const std::string* v = ValueOf<AppSettings::GameConfigParameters>(key);
+  if (!v || v->empty()) return std::nullopt;
+  std::string text;
+  for (char c : *v)
+    if (c != '[' && c != ']') text += c;
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == ',') {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
