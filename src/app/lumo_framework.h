@@ -1,0 +1,50 @@
+// The app's Lua host on the main scene object: reads scripts from the script bundle
+// "BundleLua/lua{suffix}" (the downloaded copy first), runs the start script "Base.InitLua" when
+// it wakes, applies the hot-fix scripts one frame later, then steps the Lua GC once a second.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/bundle.h"
+#include "engine/lua/lua_state.h"
+#include "src/core/singleton.h"
+
+namespace app {
+
+// The hot-fix registry: the names of the hot-fix scripts in the order they run.
+class LumoHotfixManager : public SingleInstance<LumoHotfixManager> {
+ public:
+  std::vector<std::string> hotFixScriptList;
+  // Runs "Hotfix.<name>" for each name, each in its own environment. A script that fails is
+  // logged and skipped; the later ones still run and funnel step 8 is still posted.
+  void HotFixAll();
+  std::string_view TypeName() const override { return "LumoHotfixManager"; }
+};
+
+class LumoFramework : public engine::Component {
+ public:
+  static constexpr float GCInterval = 1;
+  static LumoFramework* instance();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  bool DoFile(const std::string& name, const engine::lua::Table* env = nullptr);
+  engine::lua::Table GetNewEnv() { return luaEnv->NewEnv(); }
+  // The script's bytes: the asset of the name's last part with ".lua" and ".bytes" appended.
+  std::optional<std::string> ReadZipFile(std::string fileName);
+  int gcSteps() const { return gcSteps_; }
+
+  std::unique_ptr<engine::lua::State> luaEnv;
+  std::string_view TypeName() const override { return "LumoFramework"; }
+
+ private:
+  engine::Routine Run();
+  engine::assets::BundlePtr bundle_;
+  int gcSteps_ = 0;
+};
+
+}  // namespace app
