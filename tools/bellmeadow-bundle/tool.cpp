@@ -7,6 +7,9 @@ const std::vector<Command>& Commands() {
       {"pack", "DIR OUT", "pack every file below DIR into the bundle OUT, named by relative path, in sorted order", 2, &Pack},
       {"list", "BUNDLE", "print the asset names of BUNDLE in stored order", 1, &List},
       {"cat", "BUNDLE ASSET", "write the bytes of ASSET in BUNDLE to standard output", 2, &Cat},
+      {"build", "CONTENT OUT", "write the shipped tree (configuration, settings and manifest bundles, AppConfigs) of CONTENT under OUT", 2, &Build},
+      {"dump", "BUNDLE ASSET", "print the NRBF asset ASSET of BUNDLE as JSON", 2, &Dump},
+      {"table", "BUNDLE CLASS", "print the rows of the table of row class CLASS in BUNDLE as JSON", 2, &Table},
   };
   return commands;
 }

@@ -28,5 +28,8 @@ int Run(const Args& args, std::ostream& out, std::ostream& err);
 int Pack(const Args& args, std::ostream& out, std::ostream& err);
 int List(const Args& args, std::ostream& out, std::ostream& err);
 int Cat(const Args& args, std::ostream& out, std::ostream& err);
+int Build(const Args& args, std::ostream& out, std::ostream& err);
+int Dump(const Args& args, std::ostream& out, std::ostream& err);
+int Table(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace bundle_tool

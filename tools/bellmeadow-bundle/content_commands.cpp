@@ -1,0 +1,240 @@
+// build, dump, table: the shipped tree from content/, and NRBF assets back as JSON.
+//
+// content/ holds
+//   tables/<RowClass>.json      the rows of one table, an array of objects (every column)
+//   texts/<index>.json          the texts of one language, an object text id -> text
+//   settings/<Name>.txt         the tab-separated settings files (Connection, Parameter, ...)
+//   AppConfigs                  the app configuration (INI)
+//   manifest.json               the bundle manifest
+// and build writes under OUT
+//   BundleResources/bundlesettinginfo/configuration/data.ab   tables and languages
+//   BundleResources/bundlesettinginfo/gameconfig/<name>.txt.ab one settings file each
+//   BundleResources/BundleResources                            the manifest
+//   Resources/AppConfigs.txt
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/assets/bundle.h"
+#include "engine/assets/bundle_writer.h"
+#include "engine/assets/manifest.h"
+#include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "engine/nrbf/encoding.h"
+#include "engine/nrbf/reader.h"
+#include "src/config/nrbf_json.h"
+#include "src/config/row_registry.h"
+#include "tools/bellmeadow-bundle/tool.h"
+
+namespace bundle_tool {
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Files;
+using engine::json::Json;
+
+constexpr std::string_view kConfigBundle = "BundleResources/bundlesettinginfo/configuration/data.ab";
+constexpr std::string_view kSettingsFolder = "BundleResources/bundlesettinginfo/gameconfig/";
+constexpr std::string_view kManifestBundle = "BundleResources/BundleResources";
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+// The files of one content folder with the given extension, by name, in ordinal order.
+std::vector<fs::path> FilesOf(const fs::path& dir, std::string_view ext) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  for (auto& e : fs::directory_iterator(dir, ec))
+    if (e.is_regular_file() && e.path().extension() == ext) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool ReadJson(const fs::path& file, Json& out, std::string& error) {
+  auto text = Files::ReadFile(file.string(), &error);
+  if (!text) return false;
+  auto parsed = engine::json::ParseJson(*text);
+  if (!parsed.ok()) {
+    error = file.string() + ": byte " + std::to_string(parsed.position) + ": " + parsed.error;
+    return false;
+  }
+  out = std::move(parsed.value);
+  return true;
+}
+
+bool Write(const std::string& out, std::string_view relative, const std::string& bytes, std::string& error) {
+  auto path = Files::JoinUnder(out, relative, &error);
+  return path && Files::WriteAtomic(*path, bytes, &error);
+}
+
+bool BuildConfiguration(const fs::path& content, const std::string& out, std::size_t& assets, std::string& error) {
+  engine::assets::BundleWriter writer;
+  for (const fs::path& file : FilesOf(content / "tables", ".json")) {
+    std::string cls = file.stem().string();
+    const Bellmeadow::Config::RowClass* row = Bellmeadow::Config::FindRowClass(cls);
+    if (!row) {
+      error = file.string() + ": no row class " + cls;
+      return false;
+    }
+    Json rows;
+    if (!ReadJson(file, rows, error)) return false;
+    auto bytes = row->fromJson(rows, &error);
+    if (!bytes) {
+      error = file.string() + ": " + error;
+      return false;
+    }
+    writer.Add(row->fullName + ".bytes", std::move(*bytes));
+  }
+  for (const fs::path& file : FilesOf(content / "texts", ".json")) {
+    std::string index = file.stem().string();
+    if (index.empty() || !std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      error = file.string() + ": a language file is named by its decimal index";
+      return false;
+    }
+    Json texts;
+    if (!ReadJson(file, texts, error)) return false;
+    if (!texts.is_object()) {
+      error = file.string() + ": the texts must be an object of text id to text";
+      return false;
+    }
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (auto& [id, text] : texts.items()) {
+      if (!text.is_string()) {
+        error = file.string() + ": text \"" + id + "\" is not a string";
+        return false;
+      }
+      entries.emplace_back(id, text.get<std::string>());
+    }
+    writer.Add(index + ".bytes", engine::nrbf::WriteDictionary(entries));
+  }
+  assets += writer.size();
+  auto bytes = writer.Finish();
+  if (!bytes) {
+    error = bytes.error();
+    return false;
+  }
+  return Write(out, kConfigBundle, *bytes, error);
+}
+
+bool BuildSettings(const fs::path& content, const std::string& out, std::size_t& assets, std::string& error) {
+  for (const fs::path& file : FilesOf(content / "settings", ".txt")) {
+    auto text = Files::ReadFile(file.string(), &error);
+    if (!text) return false;
+    engine::assets::BundleWriter writer;
+    writer.Add(file.filename().string(), *text);
+    auto bytes = writer.Finish();
+    if (!bytes) {
+      error = bytes.error();
+      return false;
+    }
+    if (!Write(out, std::string(kSettingsFolder) + Lower(file.filename().string()) + ".ab", *bytes, error)) return false;
+    ++assets;
+  }
+  return true;
+}
+
+bool BuildManifestAndAppConfigs(const fs::path& content, const std::string& out, std::size_t& assets,
+                                std::string& error) {
+  fs::path manifest = content / "manifest.json";
+  if (Files::Exists(manifest.string())) {
+    auto text = Files::ReadFile(manifest.string(), &error);
+    if (!text) return false;
+    auto parsed = engine::assets::Manifest::Parse(*text, manifest.string());
+    if (!parsed) {
+      error = parsed.error();
+      return false;
+    }
+    engine::assets::BundleWriter writer;
+    writer.Add(std::string(engine::assets::Manifest::kAssetName), *text);
+    auto bytes = writer.Finish();
+    if (!bytes) {
+      error = bytes.error();
+      return false;
+    }
+    if (!Write(out, kManifestBundle, *bytes, error)) return false;
+    ++assets;
+  }
+  fs::path appConfigs = content / "AppConfigs";
+  if (Files::Exists(appConfigs.string())) {
+    auto text = Files::ReadFile(appConfigs.string(), &error);
+    if (!text || !Write(out, "Resources/AppConfigs.txt", *text, error)) return false;
+    ++assets;
+  }
+  return true;
+}
+
+// The asset of a bundle that holds a table or a language: by its name or its name + ".bytes".
+engine::assets::Result<std::string> AssetBytes(const std::string& bundlePath, const std::string& asset) {
+  auto b = engine::assets::Bundle::LoadFromFile(bundlePath);
+  if (!b) return engine::assets::Error{b.error()};
+  if ((*b)->Contains(asset + ".bytes")) return (*b)->ReadBytes(asset + ".bytes");
+  return (*b)->ReadBytes(asset);
+}
+
+}  // namespace
+
+int Build(const Args& args, std::ostream& out, std::ostream& err) {
+  fs::path content = args[0];
+  std::string error;
+  std::size_t assets = 0;
+  std::error_code ec;
+  if (!fs::is_directory(content, ec)) {
+    err << "bellmeadow-bundle build: " << args[0] << " is not a folder\n";
+    return 1;
+  }
+  if (!BuildConfiguration(content, args[1], assets, error) || !BuildSettings(content, args[1], assets, error) ||
+      !BuildManifestAndAppConfigs(content, args[1], assets, error)) {
+    err << "bellmeadow-bundle build: " << error << "\n";
+    return 1;
+  }
+  out << args[1] << ": " << assets << " assets\n";
+  return 0;
+}
+
+int Dump(const Args& args, std::ostream& out, std::ostream& err) {
+  auto bytes = AssetBytes(args[0], args[1]);
+  if (!bytes) {
+    err << "bellmeadow-bundle dump: " << bytes.error() << "\n";
+    return 1;
+  }
+  engine::nrbf::ReadError readError;
+  auto tree = engine::nrbf::Read(*bytes, &readError);
+  if (!tree) {
+    err << "bellmeadow-bundle dump: " << args[0] << ", asset \"" << args[1] << "\": " << readError.Text() << "\n";
+    return 1;
+  }
+  out << Bellmeadow::Config::TreeToJson(*tree).dump(2) << "\n";
+  return 0;
+}
+
+int Table(const Args& args, std::ostream& out, std::ostream& err) {
+  const Bellmeadow::Config::RowClass* cls = Bellmeadow::Config::FindRowClass(args[1]);
+  if (!cls) {
+    err << "bellmeadow-bundle table: no row class " << args[1] << "\n";
+    return 1;
+  }
+  auto bytes = AssetBytes(args[0], cls->fullName);
+  if (!bytes) {
+    err << "bellmeadow-bundle table: " << bytes.error() << "\n";
+    return 1;
+  }
+  engine::nrbf::ReadError readError;
+  auto tree = engine::nrbf::Read(*bytes, &readError);
+  if (!tree) {
+    err << "bellmeadow-bundle table: " << args[0] << ", asset \"" << cls->fullName << "\": " << readError.Text() << "\n";
+    return 1;
+  }
+  std::string error;
+  auto table = cls->bind(*tree, &error);
+  if (!table) {
+    err << "bellmeadow-bundle table: " << cls->fullName << ": " << error << "\n";
+    return 1;
+  }
+  out << table->ToJson().dump(2) << "\n";
+  return 0;
+}
+
+}  // namespace bundle_tool
