@@ -6,12 +6,15 @@
 
 #include "app/bellmeadow/commands.h"
 #include "app/bellmeadow/options.h"
+#include "app/bellmeadow/startup.h"
 #include "engine/console/console.h"
 #include "engine/core/app.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
+#include "server/content/embedded.h"
+#include "src/app/game_main.h"
 
 int main(int argc, char** argv) {
   using namespace engine;
@@ -46,7 +49,12 @@ int main(int argc, char** argv) {
   if (opt.fast) clock = std::make_shared<TestClock>(RealClock().WallUtcMilliseconds(), RealClock().LocalOffsetSeconds());
   else clock = std::make_shared<RealClock>();
   App app(clock, opt.fast ? App::Mode::Fast : App::Mode::RealTime);
-  app.RegisterScene("Main", [] {});
+  auto servers = bellmeadow::PrepareLaunch(opt, error);
+  if (!error.empty()) {
+    std::cerr << "bellmeadow: " << error << "\n";
+    return 2;
+  }
+  app.RegisterScene("Main", [] { engine::Object::Create("Main")->AddComponent<app::GameMain>(); });
   app.LoadSceneNow("Main");
 
   bellmeadow::RegisterEngineComponents();

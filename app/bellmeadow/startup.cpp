@@ -1,0 +1,52 @@
+#include "app/bellmeadow/startup.h"
+
+#include <stdexcept>
+
+#include "engine/assets/bundle_writer.h"
+#include "engine/core/files.h"
+#include "server/content/embedded.h"
+#include "server/content/publish.h"
+#include "src/app/launch_settings.h"
+
+namespace bellmeadow {
+
+std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options, std::string& error) {
+  auto& s = app::LaunchSettings::Current();
+  const std::string data = engine::Files::DataFolder();
+  s.downloadFolder = data + "/luaframework";
+  s.shippedFolder = engine::Files::InstallFolder();
+  if (s.shippedFolder.empty()) {
+    // No shipped tree given: a minimal one with an empty start script.
+    s.shippedFolder = data + "/shipped";
+    engine::assets::BundleWriter scripts;
+    scripts.Add("InitLua.lua.bytes", "-- start script\n");
+    if (!scripts.WriteTo(s.shippedFolder + "/BundleLua/lua").ok()) {
+      error = "cannot write the shipped tree under " + s.shippedFolder;
+      return nullptr;
+    }
+  }
+  if (!engine::Files::Exists(s.shippedFolder + "/version.txt")) {
+    std::string list = server::content::FileListOf(s.shippedFolder, &error);
+    if (!error.empty() || !engine::Files::WriteAtomic(s.shippedFolder + "/version.txt", list, &error)) return nullptr;
+  }
+  if (!options.contentUrl.empty()) {
+    s.webUrl = options.contentUrl;
+    return nullptr;
+  }
+  std::unique_ptr<server::content::Embedded> servers;
+  try {
+    servers = std::make_unique<server::content::Embedded>(data + "/game.db", data + "/cdn");
+  } catch (const std::exception& e) {
+    error = std::string("cannot start the embedded servers: ") + e.what();
+    return nullptr;
+  }
+  server::content::PublishOptions publish;
+  publish.version = s.apkVersion;
+  publish.channel = s.channel;
+  publish.servers = {servers->requestUrl()};
+  if (!server::content::Publish(s.shippedFolder, data + "/cdn", publish, &error)) return nullptr;
+  s.webUrl = servers->contentUrl();
+  return servers;
+}
+
+}  // namespace bellmeadow

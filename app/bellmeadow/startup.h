@@ -1,0 +1,21 @@
+// The start-up's deployment: where the launch finds its content server and folders. With no
+// --content-url the reference servers run in this process on an ephemeral loopback port, serving
+// the shipped tree published as the shipped resource version under the data folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/bellmeadow/options.h"
+
+namespace server::content {
+class Embedded;
+}
+
+namespace bellmeadow {
+
+// Fills the launch settings; returns the embedded servers (null with --content-url), or null
+// with `error` set when they cannot start.
+std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options, std::string& error);
+
+}  // namespace bellmeadow
