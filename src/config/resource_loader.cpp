@@ -1,0 +1,156 @@
+#include "src/config/resource_loader.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/reset.h"
+#include "engine/core/time.h"
+
+namespace KavelEngine {
+
+namespace {
+
+struct GcState {
+  float lastGcTime = -1;
+  // Released by their last user, with the game time of that release, in release order.
+  std::vector<std::pair<std::shared_ptr<KAbstractResourceLoader>, float>> unUsed;
+};
+
+GcState& Gc() {
+  static GcState state;
+  return state;
+}
+
+}  // namespace
+
+KAbstractResourceLoader::PoolMap& KAbstractResourceLoader::Pool() {
+  static PoolMap pool;
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    engine::AddResetHook([] {
+      pool.clear();
+      Gc() = GcState{};
+    });
+  }
+  return pool;
+}
+
+float KAbstractResourceLoader::GcIntervalTime() {
+#ifdef NDEBUG
+  return 10;
+#else
+  return 5;
+#endif
+}
+
+void KAbstractResourceLoader::Init(const std::string& url, const std::vector<std::string>&) {
+  InitTiming = engine::Time::realtimeSinceStartup();
+  ResultObject.reset();
+  IsReadyDisposed = IsError = IsCompleted = false;
+  Url = url;
+  progress_ = 0;
+}
+
+void KAbstractResourceLoader::Acquire() {
+  ++RefCount;
+  auto& unUsed = Gc().unUsed;
+  auto it = std::find_if(unUsed.begin(), unUsed.end(), [&](auto& e) { return e.first.get() == this; });
+  if (it != unUsed.end()) {
+    unUsed.erase(it);
+    Revive();
+  }
+}
+
+void KAbstractResourceLoader::AddCallback(LoaderDelgate callback) {
+  if (!callback) return;
+  if (!IsCompleted) {
+    afterFinishedCallbacks_.push_back(std::move(callback));
+    return;
+  }
+  callback(ResultObject != nullptr, ResultObject);
+}
+
+void KAbstractResourceLoader::OnFinish(std::shared_ptr<void> result) {
+  ResultObject = std::move(result);
+  std::shared_ptr<void> reported = IsReadyDisposed ? nullptr : ResultObject;
+  FinishTiming = engine::Time::realtimeSinceStartup();
+  progress_ = 1;
+  IsError = reported == nullptr;
+  IsCompleted = true;
+  // A callback that throws leaves itself and the later ones queued.
+  while (!afterFinishedCallbacks_.empty()) {
+    LoaderDelgate cb = afterFinishedCallbacks_.front();
+    cb(IsSuccess(), reported);
+    afterFinishedCallbacks_.erase(afterFinishedCallbacks_.begin());
+  }
+}
+
+void KAbstractResourceLoader::Release() {
+  if (--RefCount >= 1) return;
+  if (RefCount < 0) RefCount = 0;
+  auto& unUsed = Gc().unUsed;
+  float now = engine::Time::time();
+  auto it = std::find_if(unUsed.begin(), unUsed.end(), [&](auto& e) { return e.first.get() == this; });
+  if (it != unUsed.end()) it->second = now;
+  else unUsed.emplace_back(shared_from_this(), now);
+  IsReadyDisposed = true;
+  OnReadyDisposed();
+}
+
+void KAbstractResourceLoader::Release(bool now) {
+  if (now) IsBeenReleaseNow = true;
+  Release();
+  if (now) DoGarbageCollect();
+}
+
+void KAbstractResourceLoader::CheckGcCollect() {
+  GcState& gc = Gc();
+  float now = engine::Time::time();
+  if (gc.lastGcTime < 0 || now - gc.lastGcTime >= GcIntervalTime()) {
+    DoGarbageCollect();
+    gc.lastGcTime = now;
+  }
+}
+
+void KAbstractResourceLoader::DoGarbageCollect() {
+  auto scratch = std::move(Gc().unUsed);
+  Gc().unUsed.clear();
+  for (auto it = scratch.rbegin(); it != scratch.rend(); ++it) {
+    try {
+      it->first->Dispose();
+    } catch (const std::exception& e) {
+      engine::Log::Warning(std::string("loader disposal failed: ") + e.what());
+    }
+  }
+}
+
+void KAbstractResourceLoader::Dispose() {
+  auto keep = shared_from_this();
+  for (auto& e : DisposeEvent) e();
+  if (!IsForceNew) {
+    auto& pool = Pool();
+    if (auto t = pool.find(type_); t != pool.end()) {
+      if (auto l = t->second.find(Url); l != t->second.end() && l->second.get() == this) t->second.erase(l);
+    }
+  }
+  if (IsCompleted) DoDispose();
+}
+
+void KAbstractResourceLoader::ForceDispose() { Dispose(); }
+
+void KAbstractResourceLoader::ForceDisposeAll() {
+  std::vector<std::shared_ptr<KAbstractResourceLoader>> all;
+  for (auto& [type, byUrl] : Pool())
+    for (auto& [url, loader] : byUrl) all.push_back(loader);
+  for (auto& l : all) l->ForceDispose();
+  Pool().clear();
+  Gc().unUsed.clear();
+}
+
+void KAbstractResourceLoader::SetDesc(std::string desc) {
+  desc_ = std::move(desc);
+  for (auto& e : SetDescEvent) e(desc_);
+}
+
+}  // namespace KavelEngine
