@@ -1,0 +1,190 @@
+#include "src/data/data_manager.h"
+
+#include <map>
+#include <random>
+
+#include "engine/core/prefs.h"
+#include "engine/core/reset.h"
+#include "src/core/messenger.h"
+#include "src/core/server_time.h"
+#include "src/core/until_last_call.h"
+#include "src/data/item_proxy.h"
+#include "src/data/user_data_manager.h"
+
+const std::array<const char*, DataManager::kProxyCount> DataManager::kProxyNames = {
+    "DepotProxy", "PartyProxy", "UserDataManager", "ItemProxy", "BlockProxy", "BuildingProxy", "PlantProxy",
+    "OrderProxy", "MailProxy", "TrainOrderProxy", "BuildingWorkmenProxy", "ItemLogsProxy", "LikeProxy",
+    "GlobalextDropProxy", "FlowerStandProxy", "TreeProxy", "FriendProxy", "StoryProxy", "CollectorProxy",
+    "RechargeProxy", "ActivityProxy", "FunctionalBuildingProxy", "COCHelper", "MissionConditionManager",
+    "MissionProxy", "AchievementProxy", "FlowerLittleShopProxy"};
+
+namespace {
+std::map<std::string, DataManager::ProxyAccessor>& Accessors() {
+  static std::map<std::string, DataManager::ProxyAccessor> table;
+  return table;
+}
+DataManager::Hooks& HookSlot() {
+  static DataManager::Hooks h;
+  return h;
+}
+void InstallOwn() {
+  DataManager::RegisterProxy("UserDataManager", [](GameMode m) -> IProxy* { return &UserDataManager::Same(m); });
+  DataManager::RegisterProxy("ItemProxy", [](GameMode m) -> IProxy* { return &ItemProxy::Same(m); });
+}
+const bool kHooked = [] {
+  engine::AddResetHook([] {
+    Accessors().clear();
+    HookSlot() = DataManager::Hooks{};
+    DataManager::IsGameLoggedIn = false;
+    DataManager::isLogin = false;
+    GameModeSource::Set({});
+  });
+  return true;
+}();
+void BroadcastIfListened(const char* name) {
+  if (Messenger::HasEvent(name)) Messenger::Broadcast(name);
+}
+float FillSeconds() {
+  static std::mt19937 rng(7);
+  return std::uniform_real_distribution<float>(1.0f, 3.0f)(rng);
+}
+}  // namespace
+
+void DataManager::RegisterProxy(const std::string& name, ProxyAccessor accessor) { Accessors()[name] = std::move(accessor); }
+DataManager::Hooks& DataManager::hooks() { return HookSlot(); }
+
+void DataManager::Awake() {
+  InstallOwn();
+  GameModeSource::Set([] { return DataManager::Mode(); });
+}
+
+GameMode DataManager::Mode() {
+  if (!Exists()) return GameMode::Self;
+  return Instance()->visit_ ? GameMode::Other : GameMode::Self;
+}
+
+bool DataManager::Available() {
+  if (!Exists()) return false;
+  DataManager* dm = Instance();
+  return !dm->visit_ && dm->shown_;
+}
+
+int DataManager::ownUserId() const {
+  const auto& user = UserDataManager::Instance().user;
+  return user ? user->userId : 0;
+}
+
+void DataManager::Init(const GameInitAck& ack) {
+  auto& h = hooks();
+  if (h.holdQueue) h.holdQueue(false);
+  shown_ = std::make_shared<GameInitAck>(ack);
+  ServerTime::Instance().SetTimezoneOffset(ack.timezoneOffset);
+  GameMode mode = Mode();
+  lastFilled_.clear();
+  for (const char* name : kProxyNames) {
+    auto it = Accessors().find(name);
+    IProxy* proxy = it == Accessors().end() ? nullptr : it->second(mode);
+    if (!proxy) continue;
+    proxy->NewOrClear();
+    proxy->Init(*shown_);
+    lastFilled_.push_back(name);
+  }
+  if (h.afterProxies) h.afterProxies(*shown_, mode);
+  // The own-town gacha takes only the own payload, never a visited one.
+  if (mode == GameMode::Self && h.ownGacha) h.ownGacha(*shown_);
+  if (h.buildTown)
+    h.buildTown([this] { afterEntranceThenBeginGuide(); });
+  else
+    afterEntranceThenBeginGuide();
+  IsGameLoggedIn = true;
+  OnSwitchUser();
+  Messenger::Broadcast(Event_User_Initial);
+  isLogin = false;
+}
+
+void DataManager::OnSwitchUser() {
+  std::string id = std::to_string(ownUserId());
+  if (engine::Prefs::GetString(UserIDKey, "") != id) {
+    engine::Prefs::SetString(UserIDKey, id);
+    engine::Prefs::Save();
+    engine::Prefs::DeleteKey("rechargeRewardFirstNotifyIds");
+    engine::Prefs::SetInt("DisableOrderUseTips", 0);
+    engine::Prefs::SetInt("disable_fb_bingding_button", 0);
+    engine::Prefs::Save();
+  }
+}
+
+void DataManager::afterEntranceThenBeginGuide() {
+  auto& h = hooks();
+  if (h.openMainScreen) h.openMainScreen();
+  BroadcastIfListened("datastatus:windowreadytowork");
+  if (h.holdQueue) h.holdQueue(true);
+}
+
+void DataManager::disposeForVisit() {
+  UserDataManager::Instance().ClearCallback();
+  UserDataManager::Neighbor().ClearCallback();
+  if (auto& t = hooks().tearDownTown) t();
+}
+
+void DataManager::EnterVisit(int otherUserId, int trigger) {
+  if (otherUserId == ownUserId()) return;
+  BroadcastIfListened("datastatus:resetnetworkstatus");
+  auto failCode = std::make_shared<int>(0);
+  UntilLastCall success([this] {
+    disposeForVisit();
+    if (visit_) Init(*visit_);
+  }, 2);
+  UntilLastCall failure([failCode] {
+    // Any failure reopens the main screen so the player is never left without a window.
+    if (*failCode == 20014 && hooks().showHomeBuildHint) hooks().showHomeBuildHint();
+    if (hooks().openMainScreen) hooks().openMainScreen();
+  }, 2);
+  auto& h = hooks();
+  std::function<void()> filled = [success, failure]() mutable {
+    success.Invoke();
+    failure.Invoke();
+  };
+  if (h.loading)
+    h.loading(FillSeconds(), filled);
+  else
+    filled();
+  if (h.sendVisitInit)
+    h.sendVisitInit(
+        otherUserId, trigger,
+        [this, success](std::optional<GameInitAck> ack) mutable {
+          if (ack) visit_ = std::make_shared<GameInitAck>(std::move(*ack));
+          success.Invoke();
+        },
+        [failCode, failure](int code) mutable {
+          *failCode = code;
+          failure.Invoke();
+        });
+  if (auto& t = h.tearDownTown) t();
+}
+
+void DataManager::ExitVisit() {
+  BroadcastIfListened("datastatus:resetnetworkstatus");
+  disposeForVisit();
+  auto& h = hooks();
+  if (h.loading) h.loading(FillSeconds(), [] {});
+  shown_.reset();
+  visit_.reset();
+  if (h.sendGameInit)
+    h.sendGameInit([] {}, [this](int code, std::string msg) { ReturnBackToLogin(std::to_string(code), msg, true); });
+}
+
+void DataManager::ClearAllThingsForLogin() {
+  BroadcastIfListened("datastatus:resetnetworkstatus");
+  if (auto& t = hooks().tearDownTown) t();
+  IsGameLoggedIn = false;
+  visit_.reset();
+  // The payload goes too, so features gated on Available stop acting at the login screen.
+  shown_.reset();
+  if (auto& q = hooks().holdQueue) q(false);
+}
+
+void DataManager::ReturnBackToLogin(const std::string& errorCode, const std::string& overrideMsg, bool force) {
+  ClearAllThingsForLogin();
+  if (auto& open = hooks().openLogin) open(errorCode, overrideMsg, force);
+}

@@ -1,0 +1,79 @@
+// The game session: the payload of the town shown, the visited town's payload, and the 27 data
+// proxies emptied and filled in their fixed order at every entry. Rooms above this one register
+// the proxy of their slot (and the entry steps they own) when they arrive; empty slots are skipped.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "src/core/game_mode.h"
+#include "src/core/iproxy.h"
+#include "src/core/singleton.h"
+#include "src/data/vo.h"
+
+class DataManager : public SingleInstance<DataManager> {
+ public:
+  static constexpr const char* Event_User_Initial = "User.Initial";
+  static constexpr const char* UserIDKey = "user.id";
+  static constexpr int kProxyCount = 27;
+  // The proxy names in filling order.
+  static const std::array<const char*, kProxyCount> kProxyNames;
+
+  static inline bool IsGameLoggedIn = false;
+  static inline bool isLogin = false;
+
+  // The proxy of a slot in the given town, installed by its room; nullptr when absent.
+  using ProxyAccessor = std::function<IProxy*(GameMode)>;
+  static void RegisterProxy(const std::string& name, ProxyAccessor accessor);
+
+  // Entry steps owned by later rooms (market stalls, rank journal, shoppers, tutorial, gacha,
+  // town map, activities, windows, loading screen, requests); each may be left unset.
+  struct Hooks {
+    std::function<void(bool allow)> holdQueue;           // false holds, true releases and sends
+    std::function<void(const GameInitAck&, GameMode)> afterProxies;  // steps 7-10, 14 of entry
+    std::function<void(const GameInitAck&)> ownGacha;    // fills the own-town gacha only
+    std::function<void(std::function<void()> done)> buildTown;  // the map calls done when built
+    std::function<void()> openMainScreen;
+    std::function<void()> tearDownTown;                  // windows, map things, countdowns
+    std::function<void(float seconds, std::function<void()> done)> loading;
+    // "visit.init": success with the payload (or none), failure with the code.
+    std::function<void(int otherUserId, int trigger, std::function<void(std::optional<GameInitAck>)>,
+                       std::function<void(int)>)> sendVisitInit;
+    std::function<void(std::function<void()> ok, std::function<void(int, std::string)>)> sendGameInit;
+    std::function<void(const std::string& errorCode, const std::string& msg, bool force)> openLogin;
+    std::function<void()> showHomeBuildHint;              // visit refused with 20014
+  };
+  static Hooks& hooks();
+
+  std::string_view TypeName() const override { return "DataManager"; }
+
+  static GameMode Mode();
+  static bool Available();
+  const GameInitAck* current() const { return shown_.get(); }
+  const GameInitAck* visitInit() const { return visit_.get(); }
+  int ownUserId() const;
+
+  // Enters the town of the payload; throws when a proxy cannot take it (the caller clears the
+  // session and reports), leaving the queue held.
+  void Init(const GameInitAck& ack);
+  void EnterVisit(int otherUserId, int trigger);
+  void ExitVisit();
+  void ClearAllThingsForLogin();
+  void ReturnBackToLogin(const std::string& errorCode = "", const std::string& overrideMsg = "", bool forcePopDialog = true);
+  // The filled proxies of the last entry, in order (names of the registered slots).
+  const std::vector<std::string>& lastFilled() const { return lastFilled_; }
+
+ private:
+  void Awake() override;
+  void OnSwitchUser();
+  void afterEntranceThenBeginGuide();
+  void disposeForVisit();
+
+  std::shared_ptr<GameInitAck> shown_;
+  std::shared_ptr<GameInitAck> visit_;
+  std::vector<std::string> lastFilled_;
+};

@@ -1,0 +1,130 @@
+// The player profile of one town: level and experience against the level table, the six
+// currencies, and the change records listeners receive (with the data of the gain flight).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "src/core/delegate.h"
+#include "src/core/iproxy.h"
+#include "src/core/proxy.h"
+#include "src/core/utilities.h"
+#include "src/data/item_ids.h"
+#include "src/data/vo.h"
+
+struct UIItemAnimData {
+  bool hasAnim = false;
+  int itemId = -1;
+  int count = 0;
+  engine::Vec3 startPos{};
+  bool hideCount = false;
+  void Init(bool anim, int id, int amount, engine::Vec3 pos) { hasAnim = anim, itemId = id, count = amount, startPos = pos; }
+};
+
+struct UserExpChangedData {
+  int oldLevel = -1, newLevel = -1, oldExp = -1, newExp = -1, oldNextLevelExp = -1, newNextLevelExp = -1;
+  bool refreshMainUI = true, checkLevelUpUI = true;
+  UIItemAnimData animData;
+};
+struct UserLevelChangedData {
+  int oldLevel = -1, newLevel = -1, oldNextLevelExp = -1, newNextLevelExp = -1;
+  UIItemAnimData animData;
+};
+struct UserCurrencyChangedData {
+  ItemType type = ItemType::None;
+  int oldCount = -1, newCount = -1;
+  UIItemAnimData animData;
+};
+struct UserItemChangedData {
+  int itemDefId = -1, buildingDefId = -1, depotId = -1, depotOldCount = 0, depotNewCount = 0, oldCount = 0, newCount = 0;
+  UIItemAnimData animData;
+};
+
+// A multicast listener list; a listener added twice is called twice, Remove drops one copy.
+template <class T>
+class Multicast {
+ public:
+  using Listener = Delegate<const T&>;
+  void Add(Listener l) { listeners_.push_back(std::move(l)); }
+  void Remove(const Listener& l) {
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
+      if (*it == l) {
+        listeners_.erase(it);
+        return;
+      }
+  }
+  bool HasListeners() const { return !listeners_.empty(); }
+  void Clear() { listeners_.clear(); }
+  void operator()(const T& value) const {
+    auto copy = listeners_;  // a listener may remove itself
+    for (const auto& l : copy) l(value);
+  }
+
+ private:
+  std::vector<Listener> listeners_;
+};
+
+struct PersonalInfo {
+  std::optional<AssistantInfo> assistantInfo;
+  int userId = 0;
+  int playerIconId = 0;
+  std::string nickName;
+  std::string previous_nickname;
+  void SavePrevious() { previous_nickname = nickName; }
+  void Restore() { nickName = previous_nickname; }
+};
+
+// Mission condition types this room reports.
+struct MissionConditionTypes {
+  static constexpr int PlayLevel = 1900, ObtainExpCount = 2215, ObtainGoldCount = 2211;
+};
+
+class UserDataManager : public Proxy<UserDataManager>, public IProxy {
+ public:
+  std::optional<Vo::ModuleProfile> user;
+  std::optional<Vo::ModuleProfileInfo> userInfo, cashInfo, bellmeadowInfo;
+  std::optional<Vo::ModulePayment> userPayment;
+  PersonalInfo personalInfo;
+  int cocMoney = 0;
+  int coupon = 0;
+
+  Multicast<UserExpChangedData> OnUserExpChangedCallback;
+  Multicast<UserExpChangedData> OnUserExpChangedAnimCallback;
+  Multicast<UserLevelChangedData> OnUserLevelChangedCallback;
+  Multicast<UserCurrencyChangedData> OnCurrencyChangedCallback;
+  Multicast<UserItemChangedData> OnItemChangedCallback;
+  Multicast<UserItemChangedData> OnItemAnimFunction;
+
+  void NewOrClear() override {}
+  // Throws std::runtime_error when the payload lacks the profile entry "0" or the town name entry.
+  void Init(const GameInitAck& ack) override;
+
+  int collectionCoin() const;
+  void set_collectionCoin(int value);
+  int UserExp() const { return user ? user->exp : 0; }
+  void SetUserExp(int value);
+
+  void AddUserExp(int exp, bool hasAnim, bool refreshMainUI, bool checkLevelUpUI);
+  void AddUserExp(int exp, bool hasAnim, engine::Vec3 animStartPos, bool refreshMainUI, bool checkLevelUpUI);
+  void ChangeExpAnimation(int oldExp, int newExp, engine::Vec3 scrPos);
+  int GetMaxLevel() const;
+  int GetMaxExp(int level) const;
+  int GetLevelByExp(int exp) const;
+  void AddCurrency(ItemType type, int count, bool hasAnim);
+  void AddCurrency(ItemType type, int count, bool hasAnim, engine::Vec3 animStartPos);
+  void SetCurrency(ItemType type, int count);
+  bool CheckEnoughCurrency(ItemType type, int count) const;
+  void AddDebris(int itemid, int count, bool hasAnim, engine::Vec3 animStartPos);
+  void ClearCallback();
+  bool IsRobot() const;
+
+ private:
+  void LevelLoop(UserLevelChangedData& record, bool report);
+};
+
+class PlayerUtility {
+ public:
+  static std::string ToPlayerIconStr(int tindex);
+};

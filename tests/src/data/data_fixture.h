@@ -1,0 +1,62 @@
+// A world with the level, item and warehouse tables loaded and an own-town payload at hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/files.h"
+#include "engine/testing/world.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Module_item_defConfig.h"
+#include "src/config/rows/Module_profile_levelConfig.h"
+#include "src/data/data_manager.h"
+#include "src/data/data_utility.h"
+#include "tests/src/config/config_fixture.h"
+
+namespace data_test {
+
+using namespace Bellmeadow::Config;
+
+inline Module_item_defConfig Def(int id, int type, double quickBuyCost = 0.0) {
+  Module_item_defConfig d;
+  d.itemDefId = id;
+  d.type = type;
+  d.resourceId = "r" + std::to_string(id);
+  d.quickBuyCost = quickBuyCost;
+  return d;
+}
+
+inline std::string OwnPayload(int userId = 7, int level = 1, int exp = 0, int token = 100, int money = 50) {
+  return R"({"profile":{"userId":)" + std::to_string(userId) + R"(,"level":)" + std::to_string(level) +
+         R"(,"exp":)" + std::to_string(exp) + R"(,"token":)" + std::to_string(token) +
+         R"(},"profileInfoList":{"0":{"userId":7,"infoType":0,"info":""},"":{"infoType":5,"info":"\"T\\u4e2down\""}},)"
+         R"("profilePayment":{"money":)" + std::to_string(money) +
+         R"(},"itemList":{"a":{"1":{"itemDefId":42010001,"count":4}},"b":{"2":{"itemDefId":40010001,"count":3}}},)"
+         R"("townName":"\"Home\"","buildingList":{"9":{"x":1}}})";
+}
+
+class DataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<Module_profile_levelConfig> levels;
+    int thresholds[] = {0, 0, 10, 30, 60, 100, 150};
+    for (int l = 1; l <= 7; ++l) levels.push_back({l, thresholds[l - 1]});
+    std::vector<Module_item_defConfig> defs = {Def(42010001, 4201, 2.5), Def(40010001, 4001, 0.5),
+                                               Def(22060005, 2206), Def(10000001, 1000), Def(11000001, 1100)};
+    config_test::ConfigBundle bundle;
+    bundle.Table(levels).Table(defs);
+    path_ = roots_.data() + "/tables.ab";
+    engine::Files::WriteAtomic(path_, bundle.Bytes());
+    auto r = ConfigManager::Instance()->LoadBundleFile(path_);
+    ASSERT_TRUE(r.ok) << r.error;
+    DataManager::Instance();
+  }
+  GameInitAck Payload(const std::string& text) { return *DataUtility::CopyDataStructure<GameInitAck>(text); }
+
+  config_test::TempRoots roots_;
+  engine::testing::World world_;
+  std::string path_;
+};
+
+}  // namespace data_test

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "src/data/item_proxy.h"
+#include "src/data/user_data_manager.h"
+#include "tests/src/data/data_fixture.h"
+
+using data_test::DataTest;
+
+namespace {
+// A proxy of a later room that records when it is emptied and filled.
+struct Recorder : IProxy {
+  std::string name;
+  std::vector<std::string>* log = nullptr;
+  void NewOrClear() override { log->push_back("clear " + name); }
+  void Init(const GameInitAck&) override { log->push_back("init " + name); }
+};
+}  // namespace
+
+class SessionTest : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    for (const char* name : {"DepotProxy", "FlowerLittleShopProxy", "BuildingProxy"}) {
+      for (int m = 0; m < 2; ++m) {
+        auto& r = recorders_[name][m];
+        r.name = std::string(name) + (m ? "/other" : "/own");
+        r.log = &log_;
+      }
+      DataManager::RegisterProxy(name, [this, n = std::string(name)](GameMode m) -> IProxy* {
+        return &recorders_[n][m == GameMode::Other ? 1 : 0];
+      });
+    }
+    auto& h = DataManager::hooks();
+    h.loading = [this](float, std::function<void()> done) { fill_ = done; };
+    h.sendVisitInit = [this](int, int, std::function<void(std::optional<GameInitAck>)> ok, std::function<void(int)> fail) {
+      visitOk_ = ok;
+      visitFail_ = fail;
+    };
+    h.sendGameInit = [this](std::function<void()>, std::function<void(int, std::string)>) { ++gameInits_; };
+    h.openMainScreen = [this] { ++mainScreens_; };
+  }
+  std::map<std::string, Recorder[2]> recorders_;
+  std::vector<std::string> log_;
+  std::function<void()> fill_;
+  std::function<void(std::optional<GameInitAck>)> visitOk_;
+  std::function<void(int)> visitFail_;
+  int gameInits_ = 0, mainScreens_ = 0;
+};
+
+TEST_F(SessionTest, FillsProxiesInFixedOrder) {
+  DataManager::Instance()->Init(Payload(data_test::OwnPayload()));
+  EXPECT_EQ(log_, (std::vector<std::string>{"clear DepotProxy/own", "init DepotProxy/own", "clear BuildingProxy/own",
+                                            "init BuildingProxy/own", "clear FlowerLittleShopProxy/own",
+                                            "init FlowerLittleShopProxy/own"}));
+  EXPECT_EQ(DataManager::Instance()->lastFilled(),
+            (std::vector<std::string>{"DepotProxy", "UserDataManager", "ItemProxy", "BuildingProxy", "FlowerLittleShopProxy"}));
+  EXPECT_TRUE(DataManager::Available());
+  EXPECT_EQ(DataManager::Mode(), GameMode::Self);
+  EXPECT_FALSE(DataManager::Instance()->current()->buildingList.is_null());  // kept, not dropped
+}
+
+TEST_F(SessionTest, VisitWaitsForBothFillAndAnswerThenReturnRestoresOwnTown) {
+  DataManager::Instance()->Init(Payload(data_test::OwnPayload(7, 3, 12, 100, 50)));
+  log_.clear();
+  DataManager::Instance()->EnterVisit(9, 1);
+  ASSERT_TRUE(visitOk_);
+  visitOk_(Payload(data_test::OwnPayload(9, 5, 70, 1, 2)));
+  EXPECT_EQ(DataManager::Mode(), GameMode::Other);  // answer stored, fill still running
+  EXPECT_TRUE(log_.empty());
+  fill_();
+  EXPECT_EQ(log_.front(), "clear DepotProxy/other");
+  EXPECT_FALSE(DataManager::Available());
+  EXPECT_EQ(UserDataManager::Automatic().user->userId, 9);
+  EXPECT_EQ(UserDataManager::Instance().user->userId, 7);
+  EXPECT_EQ(UserDataManager::Instance().user->level, 3);
+
+  DataManager::Instance()->ExitVisit();
+  EXPECT_EQ(gameInits_, 1);
+  EXPECT_EQ(DataManager::Mode(), GameMode::Self);
+  EXPECT_FALSE(DataManager::Available());
+  EXPECT_EQ(UserDataManager::Automatic().user->userId, 7);
+  EXPECT_EQ(ItemProxy::Automatic().GetItemCount(42010001), 4);
+}
+
+TEST_F(SessionTest, VisitOwnUserDoesNothingAndFailureReopensMainScreen) {
+  DataManager::Instance()->Init(Payload(data_test::OwnPayload()));
+  int before = mainScreens_;
+  DataManager::Instance()->EnterVisit(7, 1);
+  EXPECT_FALSE(visitOk_);
+  DataManager::Instance()->EnterVisit(9, 1);
+  visitFail_(500);
+  fill_();
+  EXPECT_EQ(mainScreens_, before + 1);
+  EXPECT_EQ(DataManager::Mode(), GameMode::Self);
+}
+
+TEST_F(SessionTest, ClearForLoginEmptiesPayload) {
+  DataManager::Instance()->Init(Payload(data_test::OwnPayload()));
+  DataManager::Instance()->ClearAllThingsForLogin();
+  EXPECT_FALSE(DataManager::Available());
+  EXPECT_FALSE(DataManager::IsGameLoggedIn);
+}
+
+TEST_F(SessionTest, BadPayloadNamesTheMember) {
+  try {
+    DataUtility::CopyDataStructure<GameInitAck>(std::string(R"({"profile":{"level":"abc"}})"));
+    FAIL();
+  } catch (const DataConversionError& e) {
+    EXPECT_NE(std::string(e.what()).find("profile.level"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(DataUtility::CopyDataStructure<GameInitAck>(std::any{}).has_value());
+  auto ack = DataUtility::CopyDataStructure<Vo::ModuleProfile>(std::string(R"({"level":"","exp":"12"})"));
+  EXPECT_EQ(ack->level, 0);
+  EXPECT_EQ(ack->exp, 12);
+}
