@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/sprite.h"
+#include "src/ui/tips/ui_tip_helper.h"
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+class TipTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    tipParent = engine::Object::Create("ItemInfoTipHelper", rootObject);
+    tipParent->SetLayer(5);
+    tipParent->AddComponent<engine::ui::Panel>()->SetDepth(200);
+    tip = *engine::assets::Template::Parse(R"({"name": "Tip", "layer": 5,
+      "components": [{"type": "Sprite", "width": 200, "height": 100}],
+      "children": [{"name": "dir", "children": [{"name": "up"}, {"name": "right"}, {"name": "left"}]}]})",
+                                            "tip.prefab");
+  }
+  engine::Object* Target(engine::Vec3 at, engine::Object* parent = nullptr) {
+    engine::Object* t = engine::Object::Create("Target", parent ? parent : rootObject);
+    t->SetLayer(5);
+    t->transform().SetLocalPosition(at);
+    t->AddComponent<engine::ui::Sprite>()->SetDimensions(80, 80);
+    return t;
+  }
+  std::string Arrow(UITipData* d) {
+    std::string side;
+    engine::Transform* dir = d->TipObject->transform().Find("dir");
+    for (int i = 0; i < dir->childCount(); ++i)
+      if (dir->GetChild(i)->object().activeSelf()) side += dir->GetChild(i)->object().name();
+    return side;
+  }
+  UITipHelper& tips() { return UITipHelper::Instance(); }
+
+  engine::Object* tipParent = nullptr;
+  engine::assets::TemplatePtr tip;
+};
+
+TEST_F(TipTest, TheTipSitsOnTheFirstSideThatFits) {
+  struct Case {
+    engine::Vec3 at;
+    const char* side;
+  } cases[] = {
+      {{0, 0, 0}, "up"},          // room above
+      {{0, 230, 0}, "right"},     // near the top edge
+      {{520, 230, 0}, "left"},    // near the top-right corner
+  };
+  for (const Case& c : cases) {
+    engine::Object* t = Target(c.at);
+    UITipData* d = tips().ShowTip(t, {}, tip, true, false, true);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Arrow(d), c.side) << c.at.x << "," << c.at.y;
+    if (std::string(c.side) == "up") {
+      EXPECT_EQ(d->TipObject->transform().localPosition().y, c.at.y + 50 + 40);
+    }
+  }
+  EXPECT_EQ(tips().Tips().size(), 1u);  // each closed the others
+}
+
+TEST_F(TipTest, ASecondShowReturnsTheSameTipAndNoFixLeavesItInPlace) {
+  engine::Object* t = Target({0, 0, 0});
+  UITipData* a = tips().ShowTip(t, {}, tip, false, false, false);
+  EXPECT_EQ(Arrow(a), "");
+  EXPECT_EQ(a->TipObject->transform().localPosition().y, 0);
+  EXPECT_EQ(tips().ShowTip(t, {}, tip, false, false, true), a);
+  EXPECT_EQ(tips().ShowTip(t, {}, nullptr, false, false, true), nullptr);
+}
+
+TEST_F(TipTest, TipsCloseWithTheirWindowAndTheirTarget) {
+  AddWindow("MailPanel");
+  Open("MailPanel", PanelMode::Cover);
+  engine::Object* inWindow = Target({0, 0, 0}, Win("MailPanel"));
+  engine::Object* outside = Target({-300, 0, 0});
+  tips().ShowTip(inWindow, {}, tip, false, false, true);
+  tips().ShowTip(outside, {}, tip, false, false, true);
+  ui().CloseWindow("MailPanel");
+  EXPECT_FALSE(tips().HasTip(inWindow));
+  EXPECT_TRUE(tips().HasTip(outside));
+  outside->SetActive(false);
+  EXPECT_FALSE(tips().HasTip(outside));
+  EXPECT_EQ(tips().PoolSize(), 2u);
+}
+
+TEST_F(TipTest, AStayTipWaitsOutItsGraceTime) {
+  engine::Object* t = Target({0, 0, 0});
+  UITipData* d = tips().ShowTip(t, {}, tip, false, true, true);
+  tips().HideTip(t, false, true);
+  world.Advance(1.0);
+  EXPECT_TRUE(tips().HasTip(t));
+  world.Advance(1.0);
+  EXPECT_FALSE(tips().HasTip(t));
+
+  d = tips().ShowTip(t, {}, tip, false, true, true);
+  d->TimeoutClose = false;
+  tips().HideTip(t, false, true);
+  world.Advance(2.0);
+  EXPECT_TRUE(tips().HasTip(t));
+  tips().HideTip(t, true, true);
+  EXPECT_FALSE(tips().HasTip(t));
+}
+
+}  // namespace
+}  // namespace uitest
