@@ -8,6 +8,7 @@
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
 #include "src/core/until_last_call.h"
+#include "src/data/item_logs_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 
@@ -30,6 +31,8 @@ DataManager::Hooks& HookSlot() {
 void InstallOwn() {
   DataManager::RegisterProxy("UserDataManager", [](GameMode m) -> IProxy* { return &UserDataManager::Same(m); });
   DataManager::RegisterProxy("ItemProxy", [](GameMode m) -> IProxy* { return &ItemProxy::Same(m); });
+  DataManager::RegisterProxy("ItemLogsProxy", [](GameMode m) -> IProxy* { return &ItemLogsProxy::Same(m); });
+  DataManager::RegisterProxy("GlobalextDropProxy", [](GameMode m) -> IProxy* { return &GlobalextDropProxy::Same(m); });
 }
 const bool kHooked = [] {
   engine::AddResetHook([] {

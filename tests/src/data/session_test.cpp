@@ -53,7 +53,7 @@ TEST_F(SessionTest, FillsProxiesInFixedOrder) {
                                             "init BuildingProxy/own", "clear FlowerLittleShopProxy/own",
                                             "init FlowerLittleShopProxy/own"}));
   EXPECT_EQ(DataManager::Instance()->lastFilled(),
-            (std::vector<std::string>{"DepotProxy", "UserDataManager", "ItemProxy", "BuildingProxy", "FlowerLittleShopProxy"}));
+            (std::vector<std::string>{"DepotProxy", "UserDataManager", "ItemProxy", "BuildingProxy", "ItemLogsProxy", "GlobalextDropProxy", "FlowerLittleShopProxy"}));
   EXPECT_TRUE(DataManager::Available());
   EXPECT_EQ(DataManager::Mode(), GameMode::Self);
   EXPECT_FALSE(DataManager::Instance()->current()->buildingList.is_null());  // kept, not dropped
