@@ -8,6 +8,7 @@
 #include "engine/core/files.h"
 #include "engine/testing/world.h"
 #include "src/config/config_manager.h"
+#include "src/config/rows/Bm_game_system_unlockConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/config/rows/Module_profile_levelConfig.h"
 #include "src/data/data_manager.h"
@@ -45,7 +46,8 @@ class DataTest : public ::testing::Test {
     std::vector<Module_item_defConfig> defs = {Def(42010001, 4201, 2.5), Def(40010001, 4001, 0.5),
                                                Def(22060005, 2206), Def(10000001, 1000), Def(11000001, 1100)};
     config_test::ConfigBundle bundle;
-    bundle.Table(levels).Table(defs);
+    std::vector<Bm_game_system_unlockConfig> unlocks = {{17000013, 4}, {17000014, 0}};
+    bundle.Table(levels).Table(defs).Table(unlocks);
     path_ = roots_.data() + "/tables.ab";
     engine::Files::WriteAtomic(path_, bundle.Bytes());
     auto r = ConfigManager::Instance()->LoadBundleFile(path_);

@@ -113,3 +113,22 @@ TEST_F(SessionTest, BadPayloadNamesTheMember) {
   EXPECT_EQ(ack->level, 0);
   EXPECT_EQ(ack->exp, 12);
 }
+
+#include "src/data/feature_proxy.h"
+
+TEST_F(SessionTest, FeatureUnlocksFollowTheTownShown) {
+  DataManager::Instance()->Init(Payload(data_test::OwnPayload(7, 3)));
+  const auto board = static_cast<FeatureCategory>(17000013);
+  struct Case { int level; bool open; } cases[] = {{3, false}, {4, true}, {9, true}};
+  for (auto c : cases) EXPECT_EQ(FeatureProxy::Instance().IsAvailable(board, c.level), c.open) << c.level;
+  EXPECT_FALSE(FeatureProxy::Instance().IsAvailable(board));
+  EXPECT_EQ(FeatureProxy::Instance().GetAvailableLevel(static_cast<FeatureCategory>(17000099)), -1);
+  EXPECT_FALSE(FeatureProxy::Instance().IsAvailable(static_cast<FeatureCategory>(17000099), 100));
+  EXPECT_EQ(FeatureProxy::Instance().AvailableFeatures(0).size(), 1u);
+
+  DataManager::Instance()->EnterVisit(9, 1);
+  visitOk_(Payload(data_test::OwnPayload(9, 5)));
+  fill_();
+  EXPECT_TRUE(FeatureProxy::Automatic().IsAvailable(board));
+  EXPECT_FALSE(FeatureProxy::Instance().IsAvailable(board));
+}
