@@ -113,7 +113,12 @@ ConfigLoadResult ConfigManager::LoadBundleFile(const std::string& path) {
           break;
         }
         // A row class of none of ours: kept in its generic form for lookups by name.
-        tables.emplace(name, std::make_shared<UntypedTable>(TreeToJson(*root), items->size()));
+        auto generic = TreeToJson(*root, &error);
+        if (!generic) {
+          failure = where + error;
+          break;
+        }
+        tables.emplace(name, std::make_shared<UntypedTable>(std::move(*generic), items->size()));
       }
     } else if (engine::nrbf::IsDictionary(*root)) {
       std::int32_t index = 0;

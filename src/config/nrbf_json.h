@@ -4,11 +4,23 @@
 // 64-bit integers beyond 2^53 and decimals keep their exact value as text.
 #pragma once
 
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string>
+
 #include "engine/core/json.h"
 #include "engine/nrbf/value.h"
 
 namespace Bellmeadow::Config {
 
-engine::json::Json TreeToJson(const engine::nrbf::Value& value);
+struct TreeTooLarge : std::exception {
+  const char* what() const noexcept override;
+};
+
+// Null with the reason in error when the tree expands to more than maxValues values (shared
+// nodes count at every place they are referenced).
+std::optional<engine::json::Json> TreeToJson(const engine::nrbf::Value& value, std::string* error = nullptr,
+                                             std::size_t maxValues = 16'000'000);
 
 }  // namespace Bellmeadow::Config

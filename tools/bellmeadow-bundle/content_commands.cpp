@@ -206,7 +206,13 @@ int Dump(const Args& args, std::ostream& out, std::ostream& err) {
     err << "bellmeadow-bundle dump: " << args[0] << ", asset \"" << args[1] << "\": " << readError.Text() << "\n";
     return 1;
   }
-  out << Bellmeadow::Config::TreeToJson(*tree).dump(2) << "\n";
+  std::string error;
+  auto json = Bellmeadow::Config::TreeToJson(*tree, &error);
+  if (!json) {
+    err << "bellmeadow-bundle dump: " << args[0] << ", asset \"" << args[1] << "\": " << error << "\n";
+    return 1;
+  }
+  out << json->dump(2) << "\n";
   return 0;
 }
 
