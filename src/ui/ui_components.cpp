@@ -3,6 +3,7 @@
 #include "engine/ui/register.h"
 #include "src/ui/dialogs/confirm_panel.h"
 #include "src/ui/dialogs/dialog_box.h"
+#include "src/ui/lists/ui_auto_change_language.h"
 #include "src/ui/window/ui_base_panel.h"
 #include "src/ui/window/ui_controller.h"
 
@@ -21,6 +22,7 @@ void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
       .Member("CancelBtnTxt", &DialogBox::CancelBtnTxt)
       .Member("Mask", &DialogBox::Mask)
       .Member("m_ScrollView", &DialogBox::m_ScrollView);
+  r.Register<UIAutoChangeLanguage>("UIAutoChangeLanguage");
   r.Register<DialogHelp>("DialogHelp").Member("content", &DialogHelp::content).Member("btnClose", &DialogHelp::btnClose);
 }
 
