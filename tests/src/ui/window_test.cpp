@@ -9,6 +9,9 @@
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/ui/dialogs/confirm_handler.h"
+#include "src/ui/window_commands.h"
+#include "engine/console/console.h"
+#include <sstream>
 #include "src/ui/window/popup_proxy.h"
 #include "src/ui/window/ui_hooks.h"
 #include "ui_fixture.h"
@@ -397,6 +400,25 @@ TEST_F(WindowTest, ConfirmEventOpensTheShippedConfirmationWindow) {
   Messenger::Broadcast(ConfirmEvent::OpenConfirmPanel, {std::string("x"), PanelMode::PopUp});
   EXPECT_EQ(ui()._GetUIState("ConfirmPanel")->PanelParams->openMode(), PanelMode::PopUp);
   handler.Unregister();
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(WindowTest, ConsoleCommandsOpenListAndClose) {
+  std::ostringstream out;
+  engine::console::Console console(world.app(), out);
+  RegisterWindowCommands(console);
+  Open("GameMainUI", PanelMode::Cover, false, false);
+  EXPECT_TRUE(console.Execute("open MailPanel").ok);
+  EXPECT_FALSE(console.Execute("open NoSuchPanel").ok);
+  auto listed = console.Execute("windows");
+  EXPECT_EQ(listed.message, "MailPanel Cover 20\nGameMainUI Cover -15\n");
+  EXPECT_TRUE(console.Execute("close MailPanel").ok);
+  EXPECT_FALSE(ui().IsOpen("MailPanel"));
 }
 
 }  // namespace
