@@ -3,12 +3,14 @@
 #include "engine/assets/component_registry.h"
 #include "engine/audio/audio_log.h"
 #include "engine/audio/register.h"
+#include "engine/core/files.h"
 #include "engine/fx/register.h"
 #include "engine/skeleton/register.h"
 #include "engine/ui/dump.h"
 #include "engine/ui/register.h"
 #include "engine/ui/testing.h"
 #include "engine/world/register.h"
+#include "engine/world/sample_scene.h"
 #include "engine/world/world_console.h"
 
 namespace bellmeadow {
@@ -52,6 +54,12 @@ void RegisterEngineCommands(engine::console::Console& console) {
                      if (text.empty()) text = engine::console::Console::DumpObjects(engine::App::Current());
                      return Result::Ok(text);
                    });
+  console.Register("open", "open TEMPLATE — instantiates a template of the built-in resources under the UI root",
+                   [](const Args& a) {
+                     if (a.size() != 2) return Result::Fail("usage: open TEMPLATE");
+                     if (engine::Files::InstallFolder().empty()) return Result::Fail("open: no --install-dir");
+                     return FromError(uit::Open(engine::Files::InstallFolder() + "/Resources", a[1]));
+                   });
   console.Register("tap", "tap PATH — taps the widget at PATH", [](const Args& a) {
     if (a.size() != 2) return Result::Fail("usage: tap PATH");
     return FromError(uit::Tap(a[1]));
@@ -82,6 +90,15 @@ void RegisterEngineCommands(engine::console::Console& console) {
     return Result::Ok();
   });
 
+  console.Register("openworld", "openworld SAMPLE — builds a world sample of the built-in resources (samples/SAMPLE)",
+                   [](const Args& a) {
+                     if (a.size() != 2) return Result::Fail("usage: openworld SAMPLE");
+                     auto folder = engine::Files::JoinUnder(engine::Files::InstallFolder() + "/Resources/samples", a[1]);
+                     if (engine::Files::InstallFolder().empty() || !folder) return Result::Fail("openworld: no such sample " + a[1]);
+                     auto made = engine::world::LoadWorldSample(*folder);
+                     if (!made) return Result::Fail("openworld: " + made.error());
+                     return Result::Ok();
+                   });
   console.Register("map", "map — prints the camera and the world objects around it",
                    [](const Args&) { return Result::Ok(engine::world::DumpMap()); });
   console.Register("tapworld", "tapworld X Y — taps the map at a screen point", [](const Args& a) {

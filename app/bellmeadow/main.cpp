@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/bellmeadow/commands.h"
+#include "app/bellmeadow/handlers.h"
 #include "app/bellmeadow/options.h"
 #include "app/bellmeadow/startup.h"
 #include "engine/console/console.h"
@@ -54,10 +55,11 @@ int main(int argc, char** argv) {
     std::cerr << "bellmeadow: " << error << "\n";
     return 2;
   }
+  bellmeadow::RegisterEngineComponents();
+  bellmeadow::ProvideFeatureHandlers();
   app.RegisterScene("Main", [] { engine::Object::Create("Main")->AddComponent<app::GameMain>(); });
   app.LoadSceneNow("Main");
 
-  bellmeadow::RegisterEngineComponents();
   console::Console console(app, std::cout);
   bellmeadow::RegisterEngineCommands(console);
   if (!opt.script.empty()) {

@@ -11,6 +11,7 @@
 //   BundleResources/bundlesettinginfo/gameconfig/<name>.txt.ab one settings file each
 //   BundleResources/BundleResources                            the manifest
 //   Resources/AppConfigs.txt
+//   Resources/<templates...>, Resources/samples/<samples...>          built-in resources
 #include <algorithm>
 #include <filesystem>
 
@@ -166,6 +167,22 @@ bool BuildManifestAndAppConfigs(const fs::path& content, const std::string& out,
   return true;
 }
 
+// Built-in resources: the templates (by their path under templates/) and the samples (under
+// samples/) go to Resources/ as they are.
+bool BuildResources(const fs::path& content, const std::string& out, std::size_t& assets, std::string& error) {
+  for (auto [from, to] : {std::pair<const char*, const char*>{"templates", "Resources/"}, {"samples", "Resources/samples/"}}) {
+    fs::path root = content / from;
+    if (!Files::Exists(root.string())) continue;
+    for (const std::string& rel : Files::ListFiles(root.string(), &error)) {
+      auto text = Files::ReadFile((root / rel).string(), &error);
+      if (!text || !Write(out, to + rel, *text, error)) return false;
+      ++assets;
+    }
+    if (!error.empty()) return false;
+  }
+  return true;
+}
+
 // The asset of a bundle that holds a table or a language: by its name or its name + ".bytes".
 engine::assets::Result<std::string> AssetBytes(const std::string& bundlePath, const std::string& asset) {
   auto b = engine::assets::Bundle::LoadFromFile(bundlePath);
@@ -186,7 +203,7 @@ int Build(const Args& args, std::ostream& out, std::ostream& err) {
     return 1;
   }
   if (!BuildConfiguration(content, args[1], assets, error) || !BuildSettings(content, args[1], assets, error) ||
-      !BuildManifestAndAppConfigs(content, args[1], assets, error)) {
+      !BuildManifestAndAppConfigs(content, args[1], assets, error) || !BuildResources(content, args[1], assets, error)) {
     err << "bellmeadow-bundle build: " << error << "\n";
     return 1;
   }
