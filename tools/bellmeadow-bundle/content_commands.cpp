@@ -11,6 +11,7 @@
 //   BundleResources/bundlesettinginfo/gameconfig/<name>.txt.ab one settings file each
 //   BundleResources/BundleResources                            the manifest
 //   Resources/AppConfigs.txt
+//   BundleLua/lua                                               the scripts, as <name>.bytes
 //   Resources/<templates...>, Resources/samples/<samples...>          built-in resources
 #include <algorithm>
 #include <filesystem>
@@ -167,6 +168,26 @@ bool BuildManifestAndAppConfigs(const fs::path& content, const std::string& out,
   return true;
 }
 
+// Scripts: every file under scripts/ as "<name>.bytes" in the script bundle.
+bool BuildScripts(const fs::path& content, const std::string& out, std::size_t& assets, std::string& error) {
+  fs::path root = content / "scripts";
+  if (!Files::Exists(root.string())) return true;
+  engine::assets::BundleWriter writer;
+  for (const std::string& rel : Files::ListFiles(root.string(), &error)) {
+    auto text = Files::ReadFile((root / rel).string(), &error);
+    if (!text) return false;
+    writer.Add(rel + ".bytes", *text);
+    ++assets;
+  }
+  if (!error.empty()) return false;
+  auto bytes = writer.Finish();
+  if (!bytes) {
+    error = bytes.error();
+    return false;
+  }
+  return Write(out, "BundleLua/lua", *bytes, error);
+}
+
 // Built-in resources: the templates (by their path under templates/) and the samples (under
 // samples/) go to Resources/ as they are.
 bool BuildResources(const fs::path& content, const std::string& out, std::size_t& assets, std::string& error) {
@@ -203,7 +224,8 @@ int Build(const Args& args, std::ostream& out, std::ostream& err) {
     return 1;
   }
   if (!BuildConfiguration(content, args[1], assets, error) || !BuildSettings(content, args[1], assets, error) ||
-      !BuildManifestAndAppConfigs(content, args[1], assets, error) || !BuildResources(content, args[1], assets, error)) {
+      !BuildManifestAndAppConfigs(content, args[1], assets, error) || !BuildResources(content, args[1], assets, error) ||
+      !BuildScripts(content, args[1], assets, error)) {
     err << "bellmeadow-bundle build: " << error << "\n";
     return 1;
   }

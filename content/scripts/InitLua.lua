@@ -1,0 +1,1 @@
+-- The start script: runs once when the script host starts, before the hot-fix scripts.
