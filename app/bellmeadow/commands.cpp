@@ -54,10 +54,10 @@ void RegisterEngineCommands(engine::console::Console& console) {
                      if (text.empty()) text = engine::console::Console::DumpObjects(engine::App::Current());
                      return Result::Ok(text);
                    });
-  console.Register("open", "open TEMPLATE — instantiates a template of the built-in resources under the UI root",
+  console.Register("instantiate", "instantiate TEMPLATE — builds a template of the built-in resources under the UI root",
                    [](const Args& a) {
-                     if (a.size() != 2) return Result::Fail("usage: open TEMPLATE");
-                     if (engine::Files::InstallFolder().empty()) return Result::Fail("open: no --install-dir");
+                     if (a.size() != 2) return Result::Fail("usage: instantiate TEMPLATE");
+                     if (engine::Files::InstallFolder().empty()) return Result::Fail("instantiate: no --install-dir");
                      return FromError(uit::Open(engine::Files::InstallFolder() + "/Resources", a[1]));
                    });
   console.Register("tap", "tap PATH — taps the widget at PATH", [](const Args& a) {

@@ -7,6 +7,8 @@
 #include "app/bellmeadow/commands.h"
 #include "app/bellmeadow/handlers.h"
 #include "app/bellmeadow/options.h"
+#include "src/ui/window/ui_module.h"
+#include "src/ui/window_commands.h"
 #include "app/bellmeadow/startup.h"
 #include "engine/console/console.h"
 #include "engine/core/app.h"
@@ -57,11 +59,13 @@ int main(int argc, char** argv) {
   }
   bellmeadow::RegisterEngineComponents();
   bellmeadow::ProvideFeatureHandlers();
+  UIModule::Instance().Init();
   app.RegisterScene("Main", [] { engine::Object::Create("Main")->AddComponent<app::GameMain>(); });
   app.LoadSceneNow("Main");
 
   console::Console console(app, std::cout);
   bellmeadow::RegisterEngineCommands(console);
+  RegisterWindowCommands(console);
   if (!opt.script.empty()) {
     if (!console.LoadScript(opt.script, error)) {
       std::cerr << "bellmeadow: " << error << "\n";
