@@ -22,7 +22,10 @@ std::string_view TrimSpace(std::string_view s) {
 }  // namespace
 
 std::string ConfigManagerExt::GetTextByConfigId(std::string_view txtId) {
-  std::string text = ConfigManager::Instance()->GetLanguageTxt(txtId);
+  return UnescapeLineBreaks(ConfigManager::Instance()->GetLanguageTxt(txtId));
+}
+
+std::string ConfigManagerExt::UnescapeLineBreaks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -22,6 +22,8 @@ class ConfigManagerExt {
   // The text in the current language with each backslash-n turned into a line break; the id
   // itself when there is none.
   static std::string GetTextByConfigId(std::string_view txtId);
+  // A stored text with its written "\n" pairs turned into line breaks.
+  static std::string UnescapeLineBreaks(std::string_view text);
   // The same without the line-break step; the language argument does not change the result.
   static std::string GetTextByConfigId(std::string_view txtId, int systemLanguage);
   // A loading tip drawn from "LoadingTipKeyStart" (inclusive) to "LoadingTipKeyEnd" (exclusive)

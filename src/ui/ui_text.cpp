@@ -2,6 +2,7 @@
 
 #include "engine/core/reset.h"
 #include "src/config/config_manager.h"
+#include "src/config/config_manager_ext.h"
 
 namespace {
 std::function<std::string(const std::string&)>& Source() {
@@ -18,15 +19,5 @@ void UIText::SetSource(std::function<std::string(const std::string&)> source) { 
 
 std::string UIText::GetTextByConfigId(const std::string& id) {
   std::string text = Source() ? Source()(id) : Bellmeadow::Config::ConfigManager::Instance()->GetLanguageTxt(id);
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-      out += '\n';
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  return Bellmeadow::Config::ConfigManagerExt::UnescapeLineBreaks(text);
 }
