@@ -2,6 +2,7 @@
 // (the original runtime's representation, so tick arithmetic matches it).
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 class DateTime {
