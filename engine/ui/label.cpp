@@ -1,5 +1,6 @@
 #include "engine/ui/label.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,7 @@ float Advance(char32_t code, int size) { return code < 0x80 ? size * 0.5f : stat
 
 struct Layout {
   std::vector<std::vector<Glyph>> lines;
+  std::vector<bool> hardEnd;  // per line: ended by "\n" or the text, not by wrapping
   bool brokeWord = false;
 };
 
@@ -26,6 +28,8 @@ Layout Wrap(const std::vector<Glyph>& glyphs, int size, int spacingX, float maxW
   for (const Glyph& g : glyphs) {
     auto* line = &out.lines.back();
     if (g.code == U'\n') {
+      out.hardEnd.resize(out.lines.size());
+      out.hardEnd.back() = true;
       out.lines.emplace_back();
       continue;
     }
@@ -54,6 +58,8 @@ Layout Wrap(const std::vector<Glyph>& glyphs, int size, int spacingX, float maxW
     }
     out.lines.push_back(std::move(next));
   }
+  out.hardEnd.resize(out.lines.size());
+  out.hardEnd.back() = true;
   return out;
 }
 
@@ -182,6 +188,10 @@ void Label::ProcessText() {
   float w = 0;
   for (auto& line : layout.lines) w = std::max(w, LineWidth(line, size, spacingX_));
   printedSize_ = {w, LinesHeight(layout.lines.size(), size, spacingY_)};
+  lineInfo_.clear();
+  for (std::size_t i = 0; i < layout.lines.size(); ++i)
+    lineInfo_.push_back({LineWidth(layout.lines[i], size, spacingX_), static_cast<int>(layout.lines[i].size()),
+                         i + 1 == layout.lines.size() || layout.hardEnd[i]});
   finalFontSize_ = size;
   lines_ = static_cast<int>(layout.lines.size());
 
@@ -191,6 +201,44 @@ void Label::ProcessText() {
     SetHeight(static_cast<int>(std::ceil(printedSize_.y)));
   processing_ = false;
   MarkAsChanged();
+}
+
+std::vector<Label::PrintedLine> Label::printedLines() const {
+  std::vector<PrintedLine> out;
+  if (lineInfo_.empty()) return out;
+  Vec4 d = drawingDimensions();
+  Vec2 po = pivotOffset();
+  Alignment a = alignment;
+  if (a == Alignment::Automatic) a = po.x < 0.25f ? Alignment::Left : po.x > 0.75f ? Alignment::Right : Alignment::Center;
+  float boxW = d.z - d.x;
+  // Top of the block: the pivot's row places it at the top, middle or bottom of the widget.
+  float top = po.y > 0.75f ? d.w : po.y < 0.25f ? d.y + printedSize_.y : d.w - (d.w - d.y - printedSize_.y) * 0.5f;
+  float step = static_cast<float>(finalFontSize_ + spacingY_);
+  for (std::size_t i = 0; i < lineInfo_.size(); ++i) {
+    const LineInfo& li = lineInfo_[i];
+    PrintedLine p{d.x, top - step * static_cast<float>(i), li.width, 0, li.glyphs};
+    if (a == Alignment::Right) {
+      p.x = d.z - li.width;
+    } else if (a == Alignment::Center) {
+      p.x = d.x + (boxW - li.width) * 0.5f;
+    } else if (a == Alignment::Justified && !li.endsParagraph && li.glyphs > 1 && li.width < boxW) {
+      p.extraSpacing = (boxW - li.width) / static_cast<float>(li.glyphs - 1);
+      p.width = boxW;
+    }
+    out.push_back(p);
+  }
+  return out;
+}
+
+Vec4 Label::printedBounds() const {
+  auto lines = printedLines();
+  if (lines.empty()) return {};
+  Vec4 b{lines[0].x, lines.back().top - static_cast<float>(finalFontSize_), lines[0].x + lines[0].width, lines[0].top};
+  for (auto& l : lines) {
+    b.x = std::min(b.x, l.x);
+    b.z = std::max(b.z, l.x + l.width);
+  }
+  return b;
 }
 
 void Label::MakePixelPerfect() {

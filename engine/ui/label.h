@@ -6,6 +6,11 @@
 // spacingX between characters; a line is f pixels high, plus spacingY between lines. Lines wrap
 // at spaces (a word wider than the line breaks between characters) when the overflow wraps.
 //
+// Layout: each line is placed horizontally by `alignment` (Automatic follows the pivot's column:
+// left, centre or right); Justified stretches every line that wraps (not one that ends a paragraph
+// or the text) to the widget's width by widening the gaps between its glyphs. The block of lines
+// sits vertically by the pivot's row: at the top, centred, or at the bottom of the widget.
+//
 // Overflow: ShrinkContent wraps to the width and lowers the font size one step at a time until
 // the text fits the height (and no word had to be broken); ClampContent wraps and drops what does
 // not fit the height; ResizeFreely does not wrap and sizes the widget to the text; ResizeHeight
@@ -61,6 +66,16 @@ class Label : public Widget {
   const std::vector<Glyph>& printedGlyphs() const;
   // Size of the shown text in pixels.
   Vec2 printedSize() const;
+  // One printed line in local pixels (the pivot at the origin): left edge, top edge, width, and
+  // the extra advance between its glyphs (non-zero only for justified lines). Covers the whole
+  // processed text, whatever the typewriter shows.
+  struct PrintedLine {
+    float x = 0, top = 0, width = 0, extraSpacing = 0;
+    int glyphs = 0;
+  };
+  std::vector<PrintedLine> printedLines() const;
+  // Edges of the printed lines in local pixels: (left, bottom, right, top); all zero for no text.
+  Vec4 printedBounds() const;
   // Font size actually used (smaller than fontSize after shrinking).
   int finalFontSize() const;
   // Lines shown.
@@ -101,6 +116,12 @@ class Label : public Widget {
   Vec2 printedSize_{};
   int finalFontSize_ = 20;
   int lines_ = 0;
+  struct LineInfo {
+    float width = 0;
+    int glyphs = 0;
+    bool endsParagraph = false;
+  };
+  std::vector<LineInfo> lineInfo_;
 };
 
 }  // namespace engine::ui

@@ -132,6 +132,73 @@ TEST_F(LabelTest, CustomModifierRunsAgainOnForcedEqualText) {
   EXPECT_EQ(l->printedText(), "x2");
 }
 
+struct AlignCase {
+  Label::Alignment alignment;
+  Pivot pivot;
+  float x[3];
+  float top;
+  float extra0, width0;
+};
+
+TEST_F(LabelTest, LinesAreAlignedPerLineWithinTheWidget) {
+  using A = Label::Alignment;
+  // 100 x 60, 20 px font: "hello" / "world" (wrapped, 50 px each, the second ends a paragraph), "ab" (20 px).
+  const AlignCase cases[] = {
+      {A::Left, Pivot::Center, {-50, -50, -50}, 30, 0, 50},
+      {A::Center, Pivot::Center, {-25, -25, -10}, 30, 0, 50},
+      {A::Right, Pivot::Center, {0, 0, 30}, 30, 0, 50},
+      {A::Automatic, Pivot::TopLeft, {0, 0, 0}, 0, 0, 50},
+      {A::Automatic, Pivot::Right, {-50, -50, -20}, 30, 0, 50},
+      {A::Automatic, Pivot::Bottom, {-25, -25, -10}, 60, 0, 50},
+      // Only the wrapped line stretches: 50 spare pixels over 4 gaps.
+      {A::Justified, Pivot::Center, {-50, -50, -50}, 30, 12.5f, 100},
+  };
+  for (auto& c : cases) {
+    Label* l = Make(100, 60, Label::Overflow::ClampContent);
+    l->SetRawPivot(c.pivot);
+    l->alignment = c.alignment;
+    l->SetText("hello world\nab");
+    ASSERT_EQ(l->printedText(), "hello\nworld\nab");
+    auto lines = l->printedLines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FLOAT_EQ(lines[i].x, c.x[i]) << static_cast<int>(c.alignment) << " line " << i;
+      EXPECT_FLOAT_EQ(lines[i].top, c.top - 20.0f * static_cast<float>(i)) << static_cast<int>(c.alignment);
+    }
+    EXPECT_FLOAT_EQ(lines[0].extraSpacing, c.extra0);
+    EXPECT_FLOAT_EQ(lines[0].width, c.width0);
+    EXPECT_FLOAT_EQ(lines[1].extraSpacing, 0);
+    EXPECT_FLOAT_EQ(lines[2].extraSpacing, 0);
+    DestroyImmediate(&l->object());
+  }
+}
+
+struct BoundsCase {
+  Pivot pivot;
+  Vec4 bounds;  // left, bottom, right, top
+};
+
+TEST_F(LabelTest, PrintedBoundsFollowThePivotRow) {
+  // One 20 x 20 line, centred, in a 100 x 60 widget.
+  const BoundsCase cases[] = {
+      {Pivot::Center, {-10, -10, 10, 10}},
+      {Pivot::TopLeft, {40, -20, 60, 0}},
+      {Pivot::Left, {40, -10, 60, 10}},
+      {Pivot::BottomRight, {-60, 0, -40, 20}},
+  };
+  for (auto& c : cases) {
+    Label* l = Make(100, 60, Label::Overflow::ClampContent);
+    l->SetRawPivot(c.pivot);
+    l->alignment = Label::Alignment::Center;
+    l->SetText("ab");
+    EXPECT_EQ(l->printedBounds(), c.bounds) << static_cast<int>(c.pivot);
+    l->SetText("");
+    EXPECT_EQ(l->printedBounds(), Vec4{});
+    EXPECT_TRUE(l->printedLines().empty());
+    DestroyImmediate(&l->object());
+  }
+}
+
 TEST_F(LabelTest, TypewriterRevealsAndFinishesOnce) {
   Label* l = Make(400, 40, Label::Overflow::ResizeFreely);
   l->SetText("[ff0000]abcdef[-]");
