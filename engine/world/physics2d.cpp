@@ -52,6 +52,18 @@ Bounds Collider2D::LocalBoxToWorld(Vec2 mn, Vec2 mx) const {
   return b;
 }
 
+std::vector<std::vector<Vec2>> Collider2D::WorldPaths() const {
+  auto paths = LocalPaths();
+  for (auto& path : paths)
+    for (Vec2& q : path) q = transform().TransformPoint(q).xy();
+  return paths;
+}
+
+std::vector<std::vector<Vec2>> BoxCollider2D::LocalPaths() const {
+  const Vec2 mn = offset - size * 0.5f, mx = offset + size * 0.5f;
+  return {{mn, {mx.x, mn.y}, mx, {mn.x, mx.y}}};
+}
+
 bool BoxCollider2D::ContainsLocal(Vec2 p) const {
   return std::abs(p.x) <= size.x * 0.5f && std::abs(p.y) <= size.y * 0.5f;
 }
@@ -83,6 +95,13 @@ bool PolygonCollider2D::ContainsLocal(Vec2 p) const {
   return inside;
 }
 
+std::vector<std::vector<Vec2>> PolygonCollider2D::LocalPaths() const {
+  auto paths = paths_;
+  for (auto& path : paths)
+    for (Vec2& q : path) q += offset;
+  return paths;
+}
+
 Bounds PolygonCollider2D::bounds() const {
   bool any = false;
   Vec2 mn{}, mx{};
@@ -107,6 +126,59 @@ std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(const Ray& ray, float
     if (t < 0 || t > maxDistance) continue;
     Vec3 p = ray.GetPoint(t);
     if (c->OverlapPoint(p.xy())) hits.push_back({c->order(), {c, p, t}});
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+    return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
+  });
+  std::vector<RaycastHit2D> out;
+  for (auto& h : hits) {
+    if (maxHits > 0 && static_cast<int>(out.size()) >= maxHits) break;
+    out.push_back(h.second);
+  }
+  return out;
+}
+
+namespace {
+
+// Distance along the unit ray o + d*t (0 <= t <= maxT) to its first crossing of segment ab, or
+// a negative value when it does not cross.
+float CrossSegment(Vec2 o, Vec2 d, float maxT, Vec2 a, Vec2 b) {
+  const Vec2 e = b - a, w = a - o;
+  const float denom = d.x * e.y - d.y * e.x;
+  if (denom == 0) return -1;  // parallel: the neighbouring edges report any touch
+  const float t = (w.x * e.y - w.y * e.x) / denom;
+  const float u = (w.x * d.y - w.y * d.x) / denom;
+  return t >= 0 && t <= maxT && u >= 0 && u <= 1 ? t : -1;
+}
+
+// Where the ray first meets the collider: 0 when it starts inside, else the nearest edge
+// crossing (with even-odd paths any crossing from outside enters the shape).
+float EntryDistance(const Collider2D& c, Vec2 o, Vec2 d, float maxT) {
+  if (c.OverlapPoint(o)) return 0;
+  float best = -1;
+  for (const auto& path : c.WorldPaths()) {
+    if (path.size() < 2) continue;
+    for (size_t i = 0, j = path.size() - 1; i < path.size(); j = i++) {
+      const float t = CrossSegment(o, d, maxT, path[j], path[i]);
+      if (t >= 0 && (best < 0 || t < best)) best = t;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::vector<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int maxHits) {
+  const float len = direction.Length();
+  if (len == 0 || !(distance >= 0)) return {};
+  const Vec2 d = direction / len;
+  std::vector<std::pair<uint64_t, RaycastHit2D>> hits;
+  for (Collider2D* c : R().live) {
+    if (!c->object().activeInHierarchy()) continue;
+    const float t = EntryDistance(*c, origin, d, distance);
+    if (t < 0) continue;
+    const Vec2 p = origin + d * t;
+    hits.push_back({c->order(), {c, {p.x, p.y, 0}, t}});
   }
   std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
     return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;

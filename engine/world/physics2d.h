@@ -20,6 +20,8 @@ class Collider2D : public Component {
   // Whether the point (world space, z ignored) lies inside.
   bool OverlapPoint(Vec2 worldPoint) const;
   virtual Bounds bounds() const = 0;
+  // The outline paths in world space (x, y): what a ray along the plane crosses.
+  std::vector<std::vector<Vec2>> WorldPaths() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -27,6 +29,8 @@ class Collider2D : public Component {
 
  protected:
   virtual bool ContainsLocal(Vec2 local) const = 0;
+  // Outline paths in local space, offset included.
+  virtual std::vector<std::vector<Vec2>> LocalPaths() const = 0;
   Bounds LocalBoxToWorld(Vec2 mn, Vec2 mx) const;
 
  private:
@@ -44,6 +48,7 @@ class BoxCollider2D : public Collider2D {
 
  protected:
   bool ContainsLocal(Vec2 local) const override;
+  std::vector<std::vector<Vec2>> LocalPaths() const override;
 };
 
 class PolygonCollider2D : public Collider2D {
@@ -63,6 +68,7 @@ class PolygonCollider2D : public Collider2D {
 
  protected:
   bool ContainsLocal(Vec2 local) const override;
+  std::vector<std::vector<Vec2>> LocalPaths() const override;
 
  private:
   std::vector<std::vector<Vec2>> paths_;
@@ -84,6 +90,11 @@ class Physics2D {
   // Hits of the ray within maxDistance against enabled colliders of active objects, nearest
   // first, at most maxHits (0 = all).
   static std::vector<RaycastHit2D> GetRayIntersectionAll(const Ray& ray, float maxDistance = 1e9f, int maxHits = 0);
+  // A ray along the plane from origin towards direction (any length but zero), up to distance:
+  // hits against enabled colliders of active objects, nearest first (an origin inside a collider
+  // hits it at distance 0), ties in enable order, at most maxHits (0 = all). point is where the
+  // ray enters the shape, distance is measured in world units along the ray.
+  static std::vector<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance = 1e9f, int maxHits = 0);
   static std::vector<Collider2D*> OverlapPointAll(Vec2 point);
   static const std::vector<Collider2D*>& colliders();
 };

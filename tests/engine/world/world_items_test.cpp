@@ -73,6 +73,62 @@ TEST_F(WorldItemsTest, RayCastsReturnOverlappingHitsNearestFirst) {
   (void)back, (void)front, (void)tie;
 }
 
+// A ray along the plane through a row of overlapping shapes on the x axis.
+TEST_F(WorldItemsTest, PlaneRayCastHitsInPhysicsOrder) {
+  auto box = [](const char* name, Vec2 at, Vec2 size) {
+    Object* o = Object::Create(name);
+    o->transform().SetPosition({at.x, at.y, 0});
+    o->AddComponent<BoxCollider2D>()->size = size;
+    return o;
+  };
+  box("near", {2, 0}, {2, 2});     // spans x 1..3
+  box("wide", {4, 0}, {4, 4});     // spans x 2..6
+  box("twin", {4, 0}, {4, 4});     // same entry as "wide", enabled later
+  Object* tri = Object::Create("tri");
+  tri->transform().SetPosition({8, 0, 0});
+  auto* poly = tri->AddComponent<PolygonCollider2D>();
+  poly->offset = {1, 0};
+  poly->SetPoints({{-1, -1}, {1, 0}, {-1, 1}});  // entry edge at local x 0, world x 8
+  box("off", {2.5f, 0}, {1, 1})->GetComponent<BoxCollider2D>()->SetEnabled(false);
+  box("asleep", {2.5f, 0}, {1, 1})->SetActive(false);
+  box("above", {2, 5}, {1, 1});
+
+  struct Case {
+    const char* what;
+    Vec2 origin, direction;
+    float distance;
+    int maxHits;
+    std::vector<std::string> names;
+    std::vector<float> distances;
+  };
+  const Case cases[] = {
+      {"all, nearest first", {0, 0}, {1, 0}, 1e9f, 0, {"near", "wide", "twin", "tri"}, {1, 2, 2, 8}},
+      {"direction length ignored", {0, 0}, {5, 0}, 1e9f, 0, {"near", "wide", "twin", "tri"}, {1, 2, 2, 8}},
+      {"N limit keeps the nearest", {0, 0}, {1, 0}, 1e9f, 2, {"near", "wide"}, {1, 2}},
+      {"distance limit", {0, 0}, {1, 0}, 1.5f, 0, {"near"}, {1}},
+      {"origin inside hits at 0", {2.5f, 0}, {1, 0}, 1e9f, 0, {"near", "wide", "twin", "tri"}, {0, 0, 0, 5.5f}},
+      {"backwards, into the polygon's tip", {11, 0}, {-1, 0}, 1e9f, 0, {"tri", "wide", "twin", "near"}, {1, 5, 5, 8}},
+      {"upwards", {2, -3}, {0, 1}, 1e9f, 0, {"wide", "twin", "near", "above"}, {1, 1, 2, 7.5f}},
+      {"miss", {0, 3}, {1, 0}, 1e9f, 0, {}, {}},
+      {"zero direction", {0, 0}, {0, 0}, 1e9f, 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto hits = Physics2D::Raycast(c.origin, c.direction, c.distance, c.maxHits);
+    std::vector<std::string> names;
+    for (auto& h : hits) names.push_back(h.collider->object().name());
+    EXPECT_EQ(names, c.names);
+    const std::vector<float>& want = c.distances;
+    ASSERT_EQ(hits.size(), want.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+      EXPECT_NEAR(hits[i].distance, want[i], 1e-4);
+      const Vec2 p = c.origin + c.direction / c.direction.Length() * want[i];
+      EXPECT_NEAR(hits[i].point.x, p.x, 1e-4);
+      EXPECT_NEAR(hits[i].point.y, p.y, 1e-4);
+    }
+  }
+}
+
 TEST_F(WorldItemsTest, ColliderShapesFollowTheirTransform) {
   Object* o = Object::Create("Thing");
   o->transform().SetPosition({10, 0, 0});
