@@ -37,6 +37,11 @@ struct InputState {
   bool down = false;
   Ref<Object> hovered;
   Ref<Object> selected;
+  // Hover tooltip: due time while the pointer rests (none when not armed), where it rests, and
+  // the object showing the tooltip.
+  std::optional<float> hoverTooltipAt;
+  Vec2 hoverPos{};
+  Ref<Object> hoverTooltip;
 };
 InputState& S() {
   static InputState s;
@@ -99,6 +104,9 @@ void Camera::ResetState() {
   s.down = false;
   s.hovered.reset();
   s.selected.reset();
+  s.hoverTooltipAt.reset();
+  s.hoverPos = {};
+  s.hoverTooltip.reset();
   s.cameras.clear();
   ignoreAllEvents = false;
   touchDragThreshold = 40;
@@ -124,15 +132,38 @@ void HideTooltip(Camera::Touch& t) {
   t.tooltipShown = false;
   Camera::Notify(t.pressed.get(), "OnTooltip", false);
 }
+
+void HideHoverTooltip() {
+  InputState& s = S();
+  s.hoverTooltipAt.reset();
+  Ref<Object> shown = std::move(s.hoverTooltip);
+  s.hoverTooltip.reset();
+  Camera::Notify(shown.get(), "OnTooltip", false);
+}
+
+void CheckTouchTooltip() {
+  Camera::Touch& t = S().touch;
+  if (!S().down || t.tooltipShown || t.dragStarted || !t.clickable || !t.pressed.get()) return;
+  if (Time::realtimeSinceStartup() - t.pressTime < Camera::tooltipDelay) return;
+  t.tooltipShown = true;
+  Camera::Notify(t.pressed.get(), "OnTooltip", true);
+}
+
+void CheckHoverTooltip() {
+  InputState& s = S();
+  if (s.down || !s.hoverTooltipAt || Time::realtimeSinceStartup() < *s.hoverTooltipAt) return;
+  s.hoverTooltipAt.reset();
+  Object* over = s.hovered.get();
+  if (!over) return;
+  s.hoverTooltip = Ref<Object>(over);
+  Camera::Notify(over, "OnTooltip", true);
+}
 }  // namespace
 
 void Camera::Update() {
   if (main() != this) return;
-  Touch& t = S().touch;
-  if (!S().down || t.tooltipShown || t.dragStarted || !t.clickable || !t.pressed.get()) return;
-  if (Time::realtimeSinceStartup() - t.pressTime < tooltipDelay) return;
-  t.tooltipShown = true;
-  Notify(t.pressed.get(), "OnTooltip", true);
+  CheckTouchTooltip();
+  CheckHoverTooltip();
 }
 void Camera::OnDisable() {
   std::erase(S().cameras, this);
@@ -296,6 +327,15 @@ void Camera::Hover(Vec2 screen) {
   BeginEvent(screen);
   Object* now = HitAt(screen);
   Object* old = S().hovered.get();
+  // A moving pointer takes a shown tooltip away; a resting one shows it after tooltipDelay,
+  // counted from the last move (and again only after it went over another object).
+  bool moved = screen != S().hoverPos || now != old;
+  S().hoverPos = screen;
+  if (moved) {
+    bool armed = S().hoverTooltipAt.has_value();
+    if (S().hoverTooltip.get() || now != old) HideHoverTooltip();
+    if (now && (armed || now != old)) S().hoverTooltipAt = Now() + tooltipDelay;
+  }
   if (now != old) {
     if (old) {
       Notify(old, "OnHover", false);
@@ -313,6 +353,7 @@ void Camera::Hover(Vec2 screen) {
 void Camera::Press(Vec2 screen) {
   if (InputBlocked()) return;
   if (S().down) Release(S().touch.pos);
+  HideHoverTooltip();
   BeginEvent(screen);
   Touch& t = S().touch;
   Ref<Object> lastClicked = t.lastClicked;

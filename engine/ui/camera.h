@@ -14,7 +14,9 @@
 //                         still over the pressed object; "OnDoubleClick"() within 0.25 s
 //   "OnDrop"(Object*)     the object under the touch, on up after a drag (argument: dragged)
 //   "OnTooltip"(bool)     true once a touch has been held still on the object for tooltipDelay
-//                         seconds (real time, checked each frame); false when it lifts or drags
+//                         seconds (real time, checked each frame); false when it lifts or drags.
+//                         A hovering pointer (Hover) resting on the object for tooltipDelay
+//                         raises it too; a move or a press takes it away
 // Order on up: OnDragOut, OnDragEnd, OnPress(false), then OnClick/OnDoubleClick or OnDrop.
 #pragma once
 

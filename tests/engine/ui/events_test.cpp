@@ -197,6 +197,46 @@ TEST_F(EventsTest, TooltipAfterHoldingStill) {
   EXPECT_TRUE(tips.empty());
 }
 
+TEST_F(EventsTest, HoverTooltipAfterRestingAndGoneOnMove) {
+  Widget* a = Target("a", {0, 0, 0}, 1);
+  Widget* b = Target("b", {200, 0, 0}, 1);
+  std::vector<std::string> tips;
+  auto record = [&](const char* name) {
+    return [&tips, name](Object*, bool on) { tips.push_back(std::string(name) + (on ? "+" : "-")); };
+  };
+  EventListener::Get(&a->object())->onTooltip.Add(record("a"));
+  EventListener::Get(&b->object())->onTooltip.Add(record("b"));
+  Camera::tooltipDelay = 1;
+
+  Camera::Hover(ScreenOf({}));
+  world.Advance(0.6);
+  Camera::Hover(ScreenOf({5, 0, 0}));  // a move restarts the wait
+  world.Advance(0.6);
+  EXPECT_TRUE(tips.empty());
+  world.Advance(0.5);
+  EXPECT_EQ(tips, (std::vector<std::string>{"a+"}));
+  Camera::Hover(ScreenOf({5, 0, 0}));  // resting in place keeps it
+  world.Advance(2);
+  EXPECT_EQ(tips, (std::vector<std::string>{"a+"}));
+  Camera::Hover(ScreenOf({6, 0, 0}));  // a move takes it away and it stays away on the same object
+  world.Advance(2);
+  EXPECT_EQ(tips, (std::vector<std::string>{"a+", "a-"}));
+
+  Camera::Hover(ScreenOf({200, 0, 0}));  // over another object it comes after the delay again
+  world.Advance(1.1);
+  Camera::Hover(ScreenOf({400, 0, 0}));  // moving off everything clears it
+  world.Advance(2);
+  EXPECT_EQ(tips, (std::vector<std::string>{"a+", "a-", "b+", "b-"}));
+
+  // A press takes a hover tooltip away; a pressed pointer does not raise one by hovering.
+  tips.clear();
+  Camera::Hover(ScreenOf({}));
+  world.Advance(1.1);
+  Camera::Press(ScreenOf({}));
+  EXPECT_EQ(tips, (std::vector<std::string>{"a+", "a-"}));
+  Camera::Release(ScreenOf({}));
+}
+
 TEST_F(EventsTest, IgnoreAllEventsAndTheInputGateSilenceInput) {
   Target("a", {0, 0, 0}, 1);
   Camera::ignoreAllEvents = true;
