@@ -1,5 +1,6 @@
 #include "engine/skeleton/register.h"
 
+#include "engine/skeleton/skeleton_animation_container.h"
 #include "engine/skeleton/skeleton_animation_player.h"
 
 namespace engine::skeleton {
@@ -23,6 +24,20 @@ void RegisterComponents(assets::ComponentRegistry& registry) {
       .Member("timeScale", &SkeletonAnimation::timeScale)
       .Member("sortingOrder", &SkeletonAnimation::sortingOrder);
   registry.Register<SkeletonAnimationPlayer>("SkeletonAnimationPlayer");
+  registry.Register<SkeletonAnimationContainer>("SkeletonAnimationContainer")
+      .RawField("Assets",
+                [](SkeletonAnimationContainer& c, const assets::Json& j, const assets::FieldContext&) -> assets::Status {
+                  if (!j.is_array()) return assets::Error{"Assets must be a list of skeleton data names"};
+                  std::vector<SkeletonDataPtr> found;
+                  for (const auto& n : j) {
+                    if (!n.is_string()) return assets::Error{"Assets must be a list of skeleton data names"};
+                    SkeletonDataPtr d = SkeletonDataAssets::Find(n.get<std::string>());
+                    if (!d) return assets::Error{"no skeleton data named '" + n.get<std::string>() + "' is loaded"};
+                    found.push_back(std::move(d));
+                  }
+                  c.Assets = std::move(found);
+                  return {};
+                });
 }
 
 }  // namespace engine::skeleton

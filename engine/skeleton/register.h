@@ -6,7 +6,8 @@
 namespace engine::skeleton {
 
 // "SkeletonAnimation" (skeletonDataAsset: the name of data in SkeletonDataAssets;
-// AnimationName loops that animation), "SkeletonAnimationPlayer".
+// AnimationName loops that animation), "SkeletonAnimationPlayer", "SkeletonAnimationContainer"
+// (Assets: names of data in SkeletonDataAssets).
 void RegisterComponents(assets::ComponentRegistry& registry);
 
 }  // namespace engine::skeleton

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/result.h"
+#include "engine/assets/template.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/skeleton/skeleton_animation.h"
@@ -72,6 +74,19 @@ class SkeletonAnimationPlayer : public Component {
   std::string currentAnimationName() const;
   // Finishes when the animation completed count times (at once for count 0).
   Routine PlayCoroutine(std::string animName, int count = 1, bool reset = true, std::string skin = "default");
+
+  // Answers a template path now or on a later frame; the game's asset loader goes here.
+  using TemplateLoader =
+      std::function<void(const std::string& path, std::function<void(assets::Result<assets::TemplatePtr>)> done)>;
+  // The loader of the spawn helpers below: they load "<asset>.prefab<bundleSuffix>"; nested
+  // templates resolve through `nested`. Without a loader the helpers spawn nothing.
+  static void SetTemplateLoader(TemplateLoader loader, std::string bundleSuffix = "",
+                                assets::TemplateSource nested = {});
+  // Spawn the template at position (no rotation), play animation on the first player in it
+  // and destroy it after the animation's duration plus 0.01 s. A failed load spawns nothing.
+  static void PlayOnece(const std::string& asset, Vec3 position, const std::string& animation);
+  // The same, loopCount times, destroyed after duration x loopCount (at once for 0).
+  static void Play(const std::string& asset, Vec3 position, const std::string& animation, int loopCount);
 
   SkeletonAnimation* skeletonAnimation() const;
   void SetSkeletonAnimation(SkeletonAnimation* s) { m_Animation = s; }
