@@ -39,76 +39,47 @@ float Mag(Vec3 v) { return v.Length(); }
 
 }  // namespace
 
-// ---- SpringPanel ----
+// ---- Spring ----
 
-SpringPanel* SpringPanel::Begin(Object* o, Vec3 target, float strength) {
-  if (!o) return nullptr;
-  auto* sp = o->GetComponent<SpringPanel>();
-  if (!sp) sp = o->AddComponent<SpringPanel>();
-  sp->target = target;
-  sp->strength = strength;
-  sp->threshold_ = 0;
-  sp->onFinished.Clear();
-  sp->SetEnabled(true);
-  return sp;
+Vec3 Spring::Step(Vec3 before, bool& done) {
+  if (threshold_ == 0) {
+    Vec3 d = target - before;
+    threshold_ = (d.x * d.x + d.y * d.y + d.z * d.z) * thresholdFactor_;
+  }
+  Vec3 after = SpringLerp(before, target, strength, RealDelta());
+  Vec3 rest = target - after;
+  done = threshold_ >= rest.x * rest.x + rest.y * rest.y + rest.z * rest.z;
+  return done ? target : after;
 }
+
+void Spring::Finish() {
+  SetEnabled(false);
+  onFinished();
+}
+
+// ---- SpringPanel ----
 
 void SpringPanel::Advance() {
   if (!enabled()) return;
   Transform& t = transform();
   Vec3 before = t.localPosition();
-  if (threshold_ == 0) {
-    Vec3 d = target - before;
-    threshold_ = (d.x * d.x + d.y * d.y + d.z * d.z) * 0.00001f;
-  }
-  Vec3 after = SpringLerp(before, target, strength, RealDelta());
-  Vec3 rest = target - after;
-  bool done = threshold_ >= rest.x * rest.x + rest.y * rest.y + rest.z * rest.z;
-  if (done) after = target;
+  bool done = false;
+  Vec3 after = Step(before, done);
   Vec3 offset = after - before;
-  if (auto* p = GetComponent<Panel>()) {
-    Vec2 co = p->clipOffset();
-    t.SetLocalPosition(after);
-    p->SetClipOffset({co.x - offset.x, co.y - offset.y});
-  } else {
-    t.SetLocalPosition(after);
-  }
+  Panel* p = GetComponent<Panel>();
+  Vec2 co = p ? p->clipOffset() : Vec2{};
+  t.SetLocalPosition(after);
+  if (p) p->SetClipOffset({co.x - offset.x, co.y - offset.y});
   if (auto* sv = GetComponent<ScrollView>()) sv->UpdateScrollbars();
-  if (done) {
-    SetEnabled(false);
-    onFinished();
-  }
+  if (done) Finish();
 }
 
 // ---- SpringPosition ----
 
-SpringPosition* SpringPosition::Begin(Object* o, Vec3 target, float strength) {
-  if (!o) return nullptr;
-  auto* sp = o->GetComponent<SpringPosition>();
-  if (!sp) sp = o->AddComponent<SpringPosition>();
-  sp->target = target;
-  sp->strength = strength;
-  sp->threshold_ = 0;
-  sp->onFinished.Clear();
-  sp->SetEnabled(true);
-  return sp;
-}
-
 void SpringPosition::LateUpdate() {
-  Transform& t = transform();
-  Vec3 before = t.localPosition();
-  if (threshold_ == 0) {
-    Vec3 d = target - before;
-    threshold_ = (d.x * d.x + d.y * d.y + d.z * d.z) * 0.001f;
-  }
-  Vec3 after = SpringLerp(before, target, strength, RealDelta());
-  Vec3 rest = target - after;
-  bool done = threshold_ >= rest.x * rest.x + rest.y * rest.y + rest.z * rest.z;
-  t.SetLocalPosition(done ? target : after);
-  if (done) {
-    SetEnabled(false);
-    onFinished();
-  }
+  bool done = false;
+  transform().SetLocalPosition(Step(transform().localPosition(), done));
+  if (done) Finish();
 }
 
 // ---- ScrollView ----

@@ -13,36 +13,63 @@ namespace engine::ui {
 class Panel;
 class ScrollBar;
 
-// Moves a panel's object to a target local position, easing per millisecond, keeping its clip
-// region in place; disables itself on arrival.
-class SpringPanel : public Component {
+// The easing both springs share: each step moves toward the target by the real frame delta; the
+// arrival threshold is fixed from the distance at the first step.
+class Spring : public Component {
  public:
   Vec3 target{};
-  float strength = 8;
+  float strength;
   Callbacks<> onFinished;
-  static SpringPanel* Begin(Object* panelObject, Vec3 target, float strength);
+
+ protected:
+  Spring(float defaultStrength, float thresholdFactor) : strength(defaultStrength), thresholdFactor_(thresholdFactor) {}
+  // Adds (or reuses) a T on the object and starts it toward target.
+  template <class T>
+  static T* BeginOn(Object* o, Vec3 target, float strength) {
+    if (!o) return nullptr;
+    auto* sp = o->GetComponent<T>();
+    if (!sp) sp = o->AddComponent<T>();
+    sp->target = target;
+    sp->strength = strength;
+    sp->threshold_ = 0;
+    sp->onFinished.Clear();
+    sp->SetEnabled(true);
+    return sp;
+  }
+  // The next position from `before`; on arrival it is the target and `done` is set.
+  Vec3 Step(Vec3 before, bool& done);
+  // Disables the spring and runs the finished callbacks.
+  void Finish();
+
+ private:
+  float thresholdFactor_;
+  float threshold_ = 0;
+};
+
+// Moves a panel's object to a target local position, easing per millisecond, keeping its clip
+// region in place; disables itself on arrival.
+class SpringPanel : public Spring {
+ public:
+  SpringPanel() : Spring(8, 0.00001f) {}
+  static SpringPanel* Begin(Object* panelObject, Vec3 target, float strength) {
+    return BeginOn<SpringPanel>(panelObject, target, strength);
+  }
   void LateUpdate() override { Advance(); }
   // One step by this frame's real delta.
   void Advance();
   std::string_view TypeName() const override { return "SpringPanel"; }
-
- private:
-  float threshold_ = 0;
 };
 
 // Moves an object's local position to a target, easing per millisecond; disables itself on
 // arrival (a panel constraining its content without jumping uses it).
-class SpringPosition : public Component {
+class SpringPosition : public Spring {
  public:
-  Vec3 target{};
-  float strength = 10;
-  Callbacks<> onFinished;
-  static SpringPosition* Begin(Object* object, Vec3 target, float strength);
+  SpringPosition() : Spring(10, 0.001f) {}
+  static SpringPosition* Begin(Object* object, Vec3 target, float strength) {
+    return BeginOn<SpringPosition>(object, target, strength);
+  }
   void LateUpdate() override;
   std::string_view TypeName() const override { return "SpringPosition"; }
-
- private:
-  float threshold_ = 0;
 };
 
 class ScrollView : public Component {
