@@ -16,6 +16,21 @@ T* Finish(T* t, float duration) {
   }
   return t;
 }
+// Starts a T on the object from its current value toward `to`; `setup` runs before the current
+// value is read (a position tween first chooses its space).
+template <class T, class V, class Setup>
+T* BeginFromCurrent(Object* object, float duration, V to, Setup setup) {
+  auto* t = BeginTween<T>(object, duration);
+  if (!t) return nullptr;
+  setup(*t);
+  t->from = t->value();
+  t->to = to;
+  return Finish(t, duration);
+}
+template <class T, class V>
+T* BeginFromCurrent(Object* object, float duration, V to) {
+  return BeginFromCurrent<T>(object, duration, to, [](T&) {});
+}
 int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
@@ -25,28 +40,15 @@ void TweenPosition::SetValue(Vec3 v) {
   else transform().SetLocalPosition(v);
 }
 TweenPosition* TweenPosition::Begin(Object* object, float duration, Vec3 pos, bool worldSpace) {
-  auto* t = BeginTween<TweenPosition>(object, duration);
-  if (!t) return nullptr;
-  t->worldSpace = worldSpace;
-  t->from = t->value();
-  t->to = pos;
-  return Finish(t, duration);
+  return BeginFromCurrent<TweenPosition>(object, duration, pos, [&](TweenPosition& t) { t.worldSpace = worldSpace; });
 }
 
 TweenScale* TweenScale::Begin(Object* object, float duration, Vec3 scale) {
-  auto* t = BeginTween<TweenScale>(object, duration);
-  if (!t) return nullptr;
-  t->from = t->value();
-  t->to = scale;
-  return Finish(t, duration);
+  return BeginFromCurrent<TweenScale>(object, duration, scale);
 }
 
 TweenRotation* TweenRotation::Begin(Object* object, float duration, Vec3 euler) {
-  auto* t = BeginTween<TweenRotation>(object, duration);
-  if (!t) return nullptr;
-  t->from = t->value();
-  t->to = euler;
-  return Finish(t, duration);
+  return BeginFromCurrent<TweenRotation>(object, duration, euler);
 }
 
 float TweenAlpha::value() const {
@@ -59,11 +61,7 @@ void TweenAlpha::SetValue(float a) {
   else if (auto* p = GetComponent<Panel>()) p->SetAlpha(a);
 }
 TweenAlpha* TweenAlpha::Begin(Object* object, float duration, float alpha) {
-  auto* t = BeginTween<TweenAlpha>(object, duration);
-  if (!t) return nullptr;
-  t->from = t->value();
-  t->to = alpha;
-  return Finish(t, duration);
+  return BeginFromCurrent<TweenAlpha>(object, duration, alpha);
 }
 
 Color TweenColor::value() const {
@@ -74,11 +72,7 @@ void TweenColor::SetValue(Color c) {
   if (auto* w = GetComponent<Widget>()) w->SetColor(c);
 }
 TweenColor* TweenColor::Begin(Object* object, float duration, Color color) {
-  auto* t = BeginTween<TweenColor>(object, duration);
-  if (!t) return nullptr;
-  t->from = t->value();
-  t->to = color;
-  return Finish(t, duration);
+  return BeginFromCurrent<TweenColor>(object, duration, color);
 }
 
 int TweenWidth::value() const {
@@ -89,11 +83,7 @@ void TweenWidth::OnUpdate(float f, bool) {
   if (auto* w = GetComponent<Widget>()) w->SetWidth(RoundHalfEven(from * (1 - f) + to * f));
 }
 TweenWidth* TweenWidth::Begin(Object* object, float duration, int width) {
-  auto* t = BeginTween<TweenWidth>(object, duration);
-  if (!t) return nullptr;
-  t->from = t->value();
-  t->to = width;
-  return Finish(t, duration);
+  return BeginFromCurrent<TweenWidth>(object, duration, width);
 }
 
 int TweenHeight::value() const {
@@ -104,11 +94,7 @@ void TweenHeight::OnUpdate(float f, bool) {
   if (auto* w = GetComponent<Widget>()) w->SetHeight(RoundHalfEven(from * (1 - f) + to * f));
 }
 TweenHeight* TweenHeight::Begin(Object* object, float duration, int height) {
-  auto* t = BeginTween<TweenHeight>(object, duration);
-  if (!t) return nullptr;
-  t->from = t->value();
-  t->to = height;
-  return Finish(t, duration);
+  return BeginFromCurrent<TweenHeight>(object, duration, height);
 }
 
 }  // namespace engine::ui
