@@ -1,0 +1,50 @@
+// Stand-in of the maker's account and payment SDK (its Java bridge class). Each static method
+// is the vendor method of the same name; every call is recorded under "account". Answers are
+// JSON texts sent on a later frame to the engine message entries of the scene object
+// "varnelsdk": "_initSdkCallBack", "_loginCallBack", "_payCallBack" and
+// "_modifyUserInfoCallBack" (account binding).
+//
+// Default answers (scripted answers are merged over them, see sdk_host.h):
+//   init           {"msg":"","code":0,"timestamp":T}
+//   login          {"msg":"","code":0,"timestamp":T,"sdk_id","fb_id","gg_id","gc_id","vn_id",
+//                   "token":<fresh random>,"operation_type":5}
+//   switchAccount  the login answer with operation_type 1
+//   loginFacebook  the login answer with operation_type 2 and an fb_id (the Facebook stand-in
+//                  then reports a logged-in user)
+//   bindAccount    {"msg","code":0,"timestamp","sdk_id","fb_id","gg_id","gc_id","vn_id",
+//                   "platform":1} with a vn_id
+//   pay            {"msg","code":0,"timestamp","sdk_id","game_id":<gameId of initSdk>,
+//                   "game_product_id":<productId>,"vn_order_id":"vn-order-<n>",
+//                   "pay_type":<payType>,"currency":"USD","amount":"0.99"}
+//   checkOrder     the pay answer form with code 834 and no product
+// A successful login or bind answer becomes the account's ids for later answers.
+#pragma once
+
+#include <string>
+
+namespace engine::sdk {
+
+class AccountSdk {
+ public:
+  static constexpr const char* kObjectName = "varnelsdk";
+
+  static void initSdk(const std::string& cpId, const std::string& cpKey, int gameId);
+  static void login();
+  static bool logout();
+  static void setLogState(bool isOutput);
+  static void pay(const std::string& productId, int payType);
+  static void checkOrder();
+  static void registerPush(int mode);
+  static void openSocial();
+  static void openService();
+  static void switchLanguage();
+  static void switchAccount();
+  static void bindAccount();
+  static void loginFacebook();
+  static void setServer(int vnServerType);
+
+  // Whether initSdk has been answered with code 0 (for the console and tests).
+  static bool initialised();
+};
+
+}  // namespace engine::sdk

@@ -1,0 +1,53 @@
+// Small platform services the game reaches outside the engine: the crash reporter, the push
+// notification SDK, the clipboard and the device ids. Calls are recorded under "crash", "push"
+// and "clipboard".
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine::sdk {
+
+class CrashReporter {
+ public:
+  static void Init(const std::string& appId);
+  static bool IsInitialized();  // after Init, unless the behaviour's "crash/initialized" is false
+  static void SetUserId(const std::string& userId);
+  static void ReportException(const std::string& name, const std::string& reason,
+                              const std::string& stackTrace);
+};
+
+// A local notification as scheduled, kept until the engine reset.
+struct LocalNotification {
+  int builderId = 0;
+  std::string content;
+  std::string title;
+  int notificationId = 0;
+  int delaySeconds = 0;
+  std::string extras;
+};
+
+class PushSdk {
+ public:
+  static void StartPush(const std::string& callbackObjectName);
+  static void AddLocalNotification(int builderId, const std::string& content,
+                                   const std::string& title, int notificationId, int delaySeconds,
+                                   const std::string& extras);
+  static bool started();
+  static const std::vector<LocalNotification>& Scheduled();
+};
+
+class Clipboard {
+ public:
+  static void SetText(const std::string& text);
+  static std::string GetText();
+};
+
+// Device ids as the platform reports them; "null" stands for a missing id.
+class DeviceIds {
+ public:
+  static std::string AndroidId();  // behaviour "device/android_id", default "bm-local-device"
+  static std::string Imei();       // behaviour "device/imei", default "null"
+};
+
+}  // namespace engine::sdk
