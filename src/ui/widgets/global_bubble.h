@@ -38,6 +38,10 @@ class GlobalBubble : public engine::Component {
 
   // The instance: set when the component is created, none once it is destroyed.
   static engine::Ref<GlobalBubble> I;
+  // The overlay template's path and the start-up step that makes the overlay under the UI root
+  // (logged and none when the template is missing or broken).
+  static constexpr const char* kTemplatePath = "widgets/GlobalBubble.prefab";
+  static GlobalBubble* Create(engine::Object* uiRoot);
 
   bool IsWaiting = false;
   std::deque<float> timeElapsed{kFirstSample};

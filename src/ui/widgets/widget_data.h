@@ -1,0 +1,48 @@
+// What the widgets need of the player data, the item tables and the sound player, which this
+// room does not link: the program (or src/data) installs one WidgetData at start-up. Until then
+// the default answers as an empty install would: no names, no prices, every spend refused.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Object;
+}
+
+class WidgetData {
+ public:
+  virtual ~WidgetData() = default;
+
+  // ID.ItemName, ID.IIcon, ID.ToHeadIcon.
+  virtual std::string ItemName(int itemDefId) { (void)itemDefId; return {}; }
+  virtual std::string ItemIcon(int itemDefId) { return "i" + std::to_string(itemDefId); }
+  virtual std::string HeadIcon(int headIconId) { return "head_" + std::to_string(headIconId); }
+
+  // ItemProxy.QuickBuyNeedMoney: diamonds that buy `count` of the item.
+  virtual int QuickBuyNeedMoney(int itemDefId, int count) { (void)itemDefId, (void)count; return 0; }
+  // SpendMoneyHandler.SpendMoney / QuickBuyItem: false (nothing taken) when the player has too
+  // few diamonds. A quick buy sends one "item.quickBuy" per listed item; `button` (may be null)
+  // is greyed by each request until its answer.
+  virtual bool SpendMoney(int money) { (void)money; return false; }
+  virtual bool QuickBuyItem(const std::vector<int>& itemDefIds, const std::vector<int>& itemNums, int exId,
+                            engine::Object* button) {
+    (void)itemDefIds, (void)itemNums, (void)exId, (void)button;
+    return false;
+  }
+
+  // FeatureProxy.GetAvailableLevel of the session's proxy; -1 without an unlock row.
+  virtual int FeatureAvailableLevel(int featureCategory) { (void)featureCategory; return -1; }
+
+  // SoundFX.PlayFx on the shared source; whether an object carries a click sound of its own
+  // (UIPlaySoundX; the toolkit's PlaySound is checked by the caller).
+  virtual void PlayFx(int sound, float volume) { (void)sound, (void)volume; }
+  virtual bool HasClickSound(const engine::Object& button) { (void)button; return false; }
+
+  // The atlas of item icons (UIAnimationHelper.iconAtlas), used for the debris mask.
+  virtual std::string IconAtlas() { return {}; }
+
+  // The installed source, or the default one. Not owned; null restores the default.
+  static WidgetData& Get();
+  static void Set(WidgetData* data);
+};
