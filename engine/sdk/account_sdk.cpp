@@ -1,0 +1,247 @@
+#include "engine/sdk/account_sdk.h"
+
+#include <openssl/rand.h>
+
+#include <cstdio>
+
+#include "engine/core/app.h"
+#include "engine/core/reset.h"
+#include "engine/core/time.h"
+#include "engine/sdk/facebook_sdk.h"
+#include "engine/sdk/sdk_host.h"
+
+namespace engine::sdk {
+namespace {
+
+constexpr const char* kSdk = "account";
+
+struct AccountState {
+  bool initialised = false;
+  int gameId = 0;
+  int nextOrder = 1;
+  bool idsLoaded = false;
+  std::string sdk_id, fb_id, gg_id, gc_id, vn_id;
+};
+
+AccountState& State() {
+  static AccountState state;
+  static bool hooked = [] {
+    AddResetHook([] { state = AccountState{}; });
+    return true;
+  }();
+  (void)hooked;
+  return state;
+}
+
+std::string Text(const Json& j, const char* key, const std::string& fallback) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+// The account's ids: from the behaviour on first use, then as later answers change them.
+AccountState& Account() {
+  auto& s = State();
+  if (!s.idsLoaded) {
+    const Json& a = Behaviour::At("account");
+    const Json& src = a.is_object() ? a : Json::object();
+    s.sdk_id = Text(src, "sdk_id", "local-1");
+    s.fb_id = Text(src, "fb_id", "");
+    s.gg_id = Text(src, "gg_id", "");
+    s.gc_id = Text(src, "gc_id", "");
+    s.vn_id = Text(src, "vn_id", "");
+    s.idsLoaded = true;
+  }
+  return s;
+}
+
+int Timestamp() { return App::HasCurrent() ? static_cast<int>(Time::WallUtcSeconds()) : 0; }
+
+// A fresh login token, as the vendor issues one per login.
+std::string FreshToken() {
+  unsigned char bytes[16];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) return "local-token";
+  std::string out;
+  char hex[3];
+  for (unsigned char b : bytes) {
+    std::snprintf(hex, sizeof hex, "%02x", b);
+    out += hex;
+  }
+  return out;
+}
+
+Json LoginDefault(int operationType) {
+  auto& a = Account();
+  Json j = Json::object();
+  j["msg"] = "";
+  j["code"] = 0;
+  j["timestamp"] = Timestamp();
+  j["sdk_id"] = a.sdk_id;
+  j["fb_id"] = a.fb_id;
+  j["gg_id"] = a.gg_id;
+  j["gc_id"] = a.gc_id;
+  j["vn_id"] = a.vn_id;
+  j["token"] = FreshToken();
+  j["operation_type"] = operationType;
+  return j;
+}
+
+Json BindDefault() {
+  auto& a = Account();
+  Json j = Json::object();
+  j["msg"] = "";
+  j["code"] = 0;
+  j["timestamp"] = Timestamp();
+  j["sdk_id"] = a.sdk_id;
+  j["fb_id"] = a.fb_id;
+  j["gg_id"] = a.gg_id;
+  j["gc_id"] = a.gc_id;
+  j["vn_id"] = a.vn_id.empty() ? "vn-" + a.sdk_id : a.vn_id;
+  j["platform"] = 1;
+  return j;
+}
+
+Json PayDefault(const std::string& productId, int payType, int code) {
+  Json j = Json::object();
+  j["msg"] = "";
+  j["code"] = code;
+  j["timestamp"] = Timestamp();
+  j["sdk_id"] = Account().sdk_id;
+  j["game_id"] = State().gameId;
+  j["game_product_id"] = productId;
+  j["vn_order_id"] = productId.empty() ? "" : "vn-order-" + std::to_string(State().nextOrder++);
+  j["pay_type"] = payType == 0 ? "" : std::to_string(payType);
+  j["currency"] = productId.empty() ? "" : "USD";
+  j["amount"] = productId.empty() ? "" : "0.99";
+  return j;
+}
+
+// The answer text of a kind: the scripted entry merged over the default, or a scripted raw text.
+// Returns false when the SDK is scripted to stay silent.
+bool Compose(const std::string& kind, Json def, std::string& text, Json& answer) {
+  auto scripted = Behaviour::Next("account/" + kind);
+  if (scripted.silent) return false;
+  if (scripted.scripted && scripted.answer.is_string()) {
+    text = scripted.answer.get<std::string>();
+    answer = Json();
+    return true;
+  }
+  if (scripted.scripted && scripted.answer.is_object())
+    for (auto it = scripted.answer.begin(); it != scripted.answer.end(); ++it) def[it.key()] = it.value();
+  answer = def;
+  text = def.dump();
+  return true;
+}
+
+bool IsOk(const Json& answer) {
+  return answer.is_object() && answer.contains("code") && answer["code"].is_number_integer() &&
+         answer["code"].get<int>() == 0;
+}
+
+void Send(const std::string& entry, std::string text, std::function<void()> before = nullptr) {
+  DeliverLater([entry, text = std::move(text), before = std::move(before)] {
+    if (before) before();
+    SendToObject(AccountSdk::kObjectName, entry, text);
+  });
+}
+
+// A successful login or bind answer becomes the account's ids.
+void AdoptIds(const Json& answer) {
+  if (!IsOk(answer)) return;
+  auto& a = Account();
+  a.sdk_id = Text(answer, "sdk_id", a.sdk_id);
+  a.fb_id = Text(answer, "fb_id", a.fb_id);
+  a.gg_id = Text(answer, "gg_id", a.gg_id);
+  a.gc_id = Text(answer, "gc_id", a.gc_id);
+  a.vn_id = Text(answer, "vn_id", a.vn_id);
+}
+
+void SendLogin(const std::string& kind, Json def) {
+  std::string text;
+  Json answer;
+  if (!Compose(kind, std::move(def), text, answer)) return;
+  Send("_loginCallBack", std::move(text), [answer] {
+    AdoptIds(answer);
+    if (IsOk(answer) && answer.value("operation_type", 0) == 2) {
+      const std::string fb = Text(answer, "fb_id", "");
+      if (!fb.empty()) FacebookSdk::SetLoggedInUser(fb);
+    }
+  });
+}
+
+}  // namespace
+
+void AccountSdk::initSdk(const std::string& cpId, const std::string& cpKey, int gameId) {
+  // The partner key is a secret of the game's build: only whether one was given is recorded.
+  Recorder::Add(kSdk, "initSdk", Json::array({cpId, cpKey.empty() ? "" : "<set>", gameId}));
+  State().gameId = gameId;
+  std::string text;
+  Json answer;
+  Json def = Json::object();
+  def["msg"] = "";
+  def["code"] = 0;
+  def["timestamp"] = Timestamp();
+  if (!Compose("init", std::move(def), text, answer)) return;
+  Send("_initSdkCallBack", std::move(text), [answer] {
+    if (IsOk(answer)) State().initialised = true;
+  });
+}
+
+void AccountSdk::login() {
+  Recorder::Add(kSdk, "login", Json::array());
+  SendLogin("login", LoginDefault(5));
+}
+
+bool AccountSdk::logout() {
+  Recorder::Add(kSdk, "logout", Json::array());
+  const Json& r = Behaviour::At("account/logout");
+  return r.is_boolean() ? r.get<bool>() : true;
+}
+
+void AccountSdk::setLogState(bool isOutput) { Recorder::Add(kSdk, "setLogState", Json::array({isOutput})); }
+
+void AccountSdk::pay(const std::string& productId, int payType) {
+  Recorder::Add(kSdk, "pay", Json::array({productId, payType}));
+  std::string text;
+  Json answer;
+  if (!Compose("pay", PayDefault(productId, payType, 0), text, answer)) return;
+  Send("_payCallBack", std::move(text));
+}
+
+void AccountSdk::checkOrder() {
+  Recorder::Add(kSdk, "checkOrder", Json::array());
+  std::string text;
+  Json answer;
+  if (!Compose("check_order", PayDefault("", 0, 834), text, answer)) return;
+  Send("_payCallBack", std::move(text));
+}
+
+void AccountSdk::registerPush(int mode) { Recorder::Add(kSdk, "registerPush", Json::array({mode})); }
+void AccountSdk::openSocial() { Recorder::Add(kSdk, "openSocial", Json::array()); }
+void AccountSdk::openService() { Recorder::Add(kSdk, "openService", Json::array()); }
+void AccountSdk::switchLanguage() { Recorder::Add(kSdk, "switchLanguage", Json::array()); }
+
+void AccountSdk::switchAccount() {
+  Recorder::Add(kSdk, "switchAccount", Json::array());
+  SendLogin("switch_account", LoginDefault(1));
+}
+
+void AccountSdk::bindAccount() {
+  Recorder::Add(kSdk, "bindAccount", Json::array());
+  std::string text;
+  Json answer;
+  if (!Compose("bind", BindDefault(), text, answer)) return;
+  Send("_modifyUserInfoCallBack", std::move(text), [answer] { AdoptIds(answer); });
+}
+
+void AccountSdk::loginFacebook() {
+  Recorder::Add(kSdk, "loginFacebook", Json::array());
+  Json def = LoginDefault(2);
+  if (def["fb_id"].get<std::string>().empty()) def["fb_id"] = "fb-" + Account().sdk_id;
+  SendLogin("login_facebook", std::move(def));
+}
+
+void AccountSdk::setServer(int vnServerType) { Recorder::Add(kSdk, "setServer", Json::array({vnServerType})); }
+
+bool AccountSdk::initialised() { return State().initialised; }
+
+}  // namespace engine::sdk

@@ -1,0 +1,68 @@
+#include "engine/sdk/platform_services.h"
+
+#include "engine/core/reset.h"
+#include "engine/sdk/sdk_host.h"
+
+namespace engine::sdk {
+namespace {
+
+struct ServiceState {
+  bool crashInitialised = false;
+  bool pushStarted = false;
+  std::vector<LocalNotification> scheduled;
+  std::string clipboard;
+};
+
+ServiceState& State() {
+  static ServiceState state;
+  static bool hooked = [] {
+    AddResetHook([] { state = ServiceState{}; });
+    return true;
+  }();
+  (void)hooked;
+  return state;
+}
+
+std::string DeviceText(const char* key, const char* fallback) {
+  const Json& v = Behaviour::At(std::string("device/") + key);
+  return v.is_string() ? v.get<std::string>() : std::string(fallback);
+}
+
+}  // namespace
+
+void CrashReporter::Init(const std::string& appId) {
+  Recorder::Add("crash", "Init", Json::array({appId}));
+  const Json& ok = Behaviour::At("crash/initialized");
+  State().crashInitialised = ok.is_boolean() ? ok.get<bool>() : true;
+}
+bool CrashReporter::IsInitialized() { return State().crashInitialised; }
+void CrashReporter::SetUserId(const std::string& userId) { Recorder::Add("crash", "SetUserId", Json::array({userId})); }
+void CrashReporter::ReportException(const std::string& name, const std::string& reason,
+                                    const std::string& stackTrace) {
+  Recorder::Add("crash", "ReportException", Json::array({name, reason, stackTrace}));
+}
+
+void PushSdk::StartPush(const std::string& callbackObjectName) {
+  Recorder::Add("push", "StartPush", Json::array({callbackObjectName}));
+  State().pushStarted = true;
+}
+void PushSdk::AddLocalNotification(int builderId, const std::string& content, const std::string& title,
+                                   int notificationId, int delaySeconds, const std::string& extras) {
+  Recorder::Add("push", "AddLocalNotification",
+                Json::array({builderId, content, title, notificationId, delaySeconds, extras}));
+  State().scheduled.push_back({builderId, content, title, notificationId, delaySeconds, extras});
+}
+bool PushSdk::started() { return State().pushStarted; }
+const std::vector<LocalNotification>& PushSdk::Scheduled() { return State().scheduled; }
+
+void Clipboard::SetText(const std::string& text) {
+  // Only the length is recorded: the clipboard may hold a migration code.
+  Recorder::Add("clipboard", "SetText", Json::array({text.size()}));
+  State().clipboard = text;
+}
+std::string Clipboard::GetText() { return State().clipboard; }
+
+std::string DeviceIds::AndroidId() { return DeviceText("android_id", "bm-local-device"); }
+std::string DeviceIds::Imei() { return DeviceText("imei", "null"); }
+
+}  // namespace engine::sdk
