@@ -6,6 +6,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/routine.h"
+#include "engine/core/time.h"
 #include "src/config/app_engine.h"
 #include "src/config/k_resource_module.h"
 
@@ -92,6 +93,7 @@ engine::Routine KAssetFileLoader::Run(std::shared_ptr<KAssetFileLoader> self) {
       co_return;
     }
     self->assetBundle = self->bundleLoader_->Bundle();
+    float startTime = engine::Time::time();
     std::string name = AssetNameOf(self->Url);
     if (self->mode_ == LoaderMode::Sync) {
       auto loaded = self->assetBundle->LoadAsset(name);
@@ -101,6 +103,7 @@ engine::Routine KAssetFileLoader::Run(std::shared_ptr<KAssetFileLoader> self) {
       while (!request->isDone()) co_await engine::NextFrame();
       asset = request->asset();
     }
+    KResourceModule::LogLoadTime("AssetFileBridge", self->Url, startTime);
   }
   if (asset) asset->SetName(asset->name() + " (" + std::string(engine::assets::KindName(asset->kind())) + ")~" + self->Url);
   self->OnFinish(asset);

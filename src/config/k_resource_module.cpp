@@ -84,6 +84,10 @@ std::optional<std::string> KResourceModule::GetResourceFullPath(std::string_view
   return path;
 }
 
+void KResourceModule::LogRequest(std::string_view, std::string_view) {}
+
+void KResourceModule::LogLoadTime(std::string_view, std::string_view, float) {}
+
 void KResourceModule::Update() { KAbstractResourceLoader::CheckGcCollect(); }
 
 }  // namespace KavelEngine

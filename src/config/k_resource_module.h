@@ -29,6 +29,11 @@ class KResourceModule : public engine::Component {
   static GetResourceFullPathType GetResourceFullPath(std::string_view url, std::optional<std::string>& fullPath);
   static std::optional<std::string> GetResourceFullPath(std::string_view url);
 
+  // Hooks the loaders call with a tag ("AssetBundle", "WWW", "AssetFileBridge"), the path and,
+  // for a load time, the game time the load started; they record nothing.
+  static void LogRequest(std::string_view type, std::string_view path);
+  static void LogLoadTime(std::string_view type, std::string_view path, float startTime);
+
   void Update() override;
 };
 
