@@ -1,0 +1,104 @@
+#include "src/platform/game_init_req.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/reset.h"
+#include "src/core/api_name_const.h"
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
+#include "src/core/network_const.h"
+#include "src/core/request_queue_manager.h"
+#include "src/data/data_manager.h"
+#include "src/ui/window/ui_module.h"
+#include "src/ui/window/window_name.h"
+
+namespace {
+GameInitReq::Hooks& HookSlot() {
+  static GameInitReq::Hooks h;
+  return h;
+}
+const bool kHooked = [] {
+  engine::AddResetHook([] { HookSlot() = GameInitReq::Hooks{}; });
+  return true;
+}();
+
+bool RequireObject(const Json& m, const char* name, std::string& error) {
+  auto it = m.find(name);
+  if (it == m.end() || it->is_null()) {
+    error = std::string("member ") + name + " is missing";
+    return false;
+  }
+  if (!it->is_object()) {
+    error = std::string("member ") + name + " is not an object";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+GameInitReq::Hooks& GameInitReq::hooks() { return HookSlot(); }
+
+GameInitReq::GameInitReq(int userId) : Request(APINameConst::sGameInit, Json::array({userId})) {}
+
+bool GameInitReq::ReadForEntry(const Json& message, GameInitAck& out, std::string& error) {
+  if (!message.is_object()) {
+    error = "the answer is not a JSON object";
+    return false;
+  }
+  // The own town is entered from the profile and the diamonds; without them every proxy would
+  // start from nothing and the session would look like a new empty account.
+  if (!RequireObject(message, "profile", error) || !RequireObject(message, "profilePayment", error)) return false;
+  GameInitAck ack;
+  if (auto r = MapGameInitAck(message, ack); !r) {
+    error = r.error;
+    return false;
+  }
+  out = std::move(ack);
+  return true;
+}
+
+void GameInitReq::FailEntry(const std::string& why) {
+  engine::Log::Error("game.init: the game cannot be entered: " + why);
+  DataManager::Instance()->ClearAllThingsForLogin();
+  // Clearing holds the queue; the login window must be able to send again.
+  RequestQueueManager::AllowSendManually = true;
+  if (auto& open = hooks().openReportBugPanel) open();
+  else UIModule::Instance().GetWindow(WindowName::ReportBugPanel).SetPanelMode(PanelMode::Cover, true, true).Open();
+  Request::Fail(NetworkConst::EMPTY_ERROR_CODE, "game.init: " + why);
+}
+
+void GameInitReq::Sucess(const Json& message) {
+  GameInitAck ack;
+  std::string error;
+  if (!ReadForEntry(message, ack, error)) {
+    FailEntry(error);
+    return;
+  }
+  try {
+    DataManager::Instance()->Init(ack);
+    UIModule::Instance().CloseWindow(WindowName::SLoginPanel());
+    Messenger::Broadcast(GameEnterEvent::LoginSuccess, {DataManager::Mode()});
+    if (auto& report = hooks().broadcastCondition) report(kEntryCondition, kEntryConditionDelay);
+  } catch (const std::exception& e) {
+    FailEntry(e.what());
+    return;
+  } catch (...) {
+    FailEntry("unknown exception");
+    return;
+  }
+  OnSuccessCallback(ack);
+}
+
+void GameInitReq::Fail(int code, const std::string& msg) {
+  if (code == kResendCode) {
+    int taken = m_RequestedCount++;
+    if (taken < m_MaxRequestedCount) {
+      Request::Do(successCallBack, failCallBack2, failCallBack);
+      failHandle = true;  // after the sending, which clears it: no central display
+      return;
+    }
+  }
+  Request::Fail(code, msg);
+}

@@ -1,0 +1,60 @@
+#include "src/platform/platform_setup.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/format.h"
+#include "src/core/request_queue_manager.h"
+#include "src/data/data_manager.h"
+#include "src/platform/login_flow.h"
+#include "src/platform/login_panel.h"
+#include "src/platform/login_panel_no_sdk.h"
+#include "src/platform/platform_server_link_host.h"
+#include "src/platform/report_bug_panel.h"
+#include "src/ui/ui_components.h"
+#include "src/ui/widgets/global_bubble.h"
+
+void RegisterPlatformComponents(engine::assets::ComponentRegistry& r) {
+  r.Register<LoginPanel>("LoginPanel").Member("CloseListeners", &LoginPanel::CloseListeners);
+  r.Register<LoginPanelNoSDK>("LoginPanelNoSDK")
+      .Member("CloseListeners", &LoginPanelNoSDK::CloseListeners)
+      .Member("UserNameInput", &LoginPanelNoSDK::UserNameInput)
+      .Member("PasswordInput", &LoginPanelNoSDK::PasswordInput)
+      .Member("LoginBtn", &LoginPanelNoSDK::LoginBtn);
+  r.Register<ReportBugPanel>("ReportBugPanel").Member("CloseListeners", &ReportBugPanel::CloseListeners);
+}
+
+std::string ReturnToLoginText(const std::string& errorCode, const std::string& overrideMsg) {
+  std::string text = LoginFlow::Text("Network_Timeout_Relogin_Tip");
+  if (!errorCode.empty() && errorCode != "-3")
+    text += "\n\n" + engine::Format(LoginFlow::Text("Network_Failed_with_ErrorCode"), errorCode);
+  std::string lower = overrideMsg;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (!overrideMsg.empty() && (errorCode != "-3" || lower.find("hostname") == std::string::npos)) text = overrideMsg;
+  return text;
+}
+
+void OpenLoginAfterError(const std::string& errorCode, const std::string& overrideMsg, bool forcePopDialog) {
+  if (!forcePopDialog || !GlobalBubble::I) {
+    LoginFlow::OpenLoginWindow();
+    return;
+  }
+  DialogParam p;
+  p.msg = ReturnToLoginText(errorCode, overrideMsg);
+  p.onConfirm = [] { LoginFlow::OpenLoginWindow(); };
+  p.onClose = p.onConfirm;
+  GlobalBubble::I->ShowDialog(p);
+}
+
+void SetUpPlatform() {
+  PlatformServerLinkHost::Install();
+  auto& registry = engine::assets::ComponentRegistry::Global();
+  UiComponentRegistry();
+  if (!registry.Find("LoginPanel")) RegisterPlatformComponents(registry);
+  auto& h = DataManager::hooks();
+  h.holdQueue = [](bool allow) {
+    RequestQueueManager::AllowSendManually = allow;
+    if (allow) RequestQueueManager::Instance()->Send();
+  };
+  if (!h.openLogin) h.openLogin = &OpenLoginAfterError;
+}
