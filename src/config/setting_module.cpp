@@ -12,8 +12,8 @@ namespace KavelEngine::Modules {
 
 namespace {
 
-std::map<std::string, std::unique_ptr<Table::TableFile>, std::less<>>& Cache() {
-  static std::map<std::string, std::unique_ptr<Table::TableFile>, std::less<>> cache;
+std::map<std::string, std::unique_ptr<Table::TableFile<>>, std::less<>>& Cache() {
+  static std::map<std::string, std::unique_ptr<Table::TableFile<>>, std::less<>> cache;
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -47,8 +47,8 @@ std::string SettingModule::LoadSetting(std::string_view path) {
   return std::move(*bytes);
 }
 
-Table::TableFile& SettingModule::Get(std::string_view path, bool useCache,
-                                     const std::function<void(Table::TableFile&)>& callBack) {
+Table::TableFile<>& SettingModule::Get(std::string_view path, bool useCache,
+                                     const std::function<void(Table::TableFile<>&)>& callBack) {
   auto& cache = Cache();
   if (useCache) {
     if (auto it = cache.find(path); it != cache.end()) {
@@ -59,7 +59,7 @@ Table::TableFile& SettingModule::Get(std::string_view path, bool useCache,
   Table::TableFileConfig config;
   config.Content = LoadSetting(path);
   config.SkipBlankLines = true;
-  auto table = std::make_unique<Table::TableFile>(std::move(config));
+  auto table = std::make_unique<Table::TableFile<>>(std::move(config));
   auto& slot = cache[std::string(path)];
   slot = std::move(table);
   return *slot;

@@ -24,8 +24,8 @@ class SettingModule {
   // missing, damaged or holds no asset.
   static std::string LoadSetting(std::string_view path);
   // Parses afresh unless `useCache` and a parse is held; keeps the parse in the cache.
-  static Table::TableFile& Get(std::string_view path, bool useCache,
-                               const std::function<void(Table::TableFile&)>& callBack = {});
+  static Table::TableFile<>& Get(std::string_view path, bool useCache,
+                               const std::function<void(Table::TableFile<>&)>& callBack = {});
   static void ClearCacheForTests();
 };
 

@@ -57,8 +57,8 @@ class SettingsTable : public KavelEngine::Modules::IReloadableSettings {
 
   void _ReloadAll(bool throwWhenDuplicatePrimaryKey, const std::optional<std::string>& customContent) {
     std::string_view path = Derived::TabFilePath;
-    std::optional<KavelEngine::Table::TableFile> own;
-    KavelEngine::Table::TableFile* table = nullptr;
+    std::optional<KavelEngine::Table::TableFile<>> own;
+    KavelEngine::Table::TableFile<>* table = nullptr;
     try {
       if (customContent) {
         KavelEngine::Table::TableFileConfig config;
@@ -73,7 +73,7 @@ class SettingsTable : public KavelEngine::Modules::IReloadableSettings {
       throw std::runtime_error("settings \"" + std::string(path) + "\" line " + std::to_string(e.line()) + ": " + e.what());
     }
     struct DisposeAfter {
-      KavelEngine::Table::TableFile* t;
+      KavelEngine::Table::TableFile<>* t;
       ~DisposeAfter() { t->Dispose(); }
     } dispose{table};
     for (const KavelEngine::Table::TableRow* row : table->GetAll()) {

@@ -211,104 +211,32 @@ void TableRow::Set(std::string_view headerName, std::string value) {
 
 // ---- table ----
 
-TableFile::TableFile() : headers_(std::make_shared<HeaderMap>()) {}
-
-TableFile::TableFile(std::string_view content) : TableFile() {
-  if (!content.empty()) ParseString(content);
+std::vector<std::string> CutCells(std::string_view line, const std::vector<char>& separators) {
+  return Cut(line, separators);
 }
 
-TableFile::TableFile(TableFileConfig config) : config_(std::move(config)), headers_(std::make_shared<HeaderMap>()) {
-  if (config_.Content && !config_.Content->empty()) ParseString(*config_.Content);
-}
-
-TableFile TableFile::LoadFromFile(const std::string& fileFullPath) {
+std::string ReadTableText(const std::string& fileFullPath) {
   std::string error;
   auto text = engine::Files::ReadFile(fileFullPath, &error);
   if (!text) throw std::runtime_error(error);
-  return TableFile(*text);
+  return std::move(*text);
 }
 
-void TableFile::OnException(TableFileExceptionType type, std::vector<std::string> args, int line) {
+void ReportTableError(const TableFileConfig& config, TableFileExceptionType type, std::vector<std::string> args,
+                      int line) {
   bool handled = false;
   if (TableFileStaticConfig::GlobalExceptionEvent) {
     TableFileStaticConfig::GlobalExceptionEvent(type, args);
     handled = true;
   }
-  if (config_.OnExceptionEvent) {
-    config_.OnExceptionEvent(type, args);
+  if (config.OnExceptionEvent) {
+    config.OnExceptionEvent(type, args);
     handled = true;
   }
   if (handled) return;
   std::string joined;
   for (std::size_t i = 0; i < args.size(); ++i) joined += (i ? "|" : "") + args[i];
   throw TableFileError(type, std::string(ExceptionTypeName(type)) + " - " + joined, line);
-}
-
-void TableFile::ParseString(std::string_view content) {
-  std::vector<std::string_view> lines = SplitLines(content);
-  if (lines.empty()) return OnException(TableFileExceptionType::HeadLineNull, {}, 1);
-  if (lines.size() < 2) return OnException(TableFileExceptionType::MetaLineNull, {}, 2);
-  std::vector<std::string> names = Cut(lines[0], config_.Separators);
-  std::vector<std::string> metas = Cut(lines[1], config_.Separators);
-  if (metas.size() > names.size())
-    throw std::invalid_argument("the type line has " + std::to_string(metas.size()) + " cells, the header line " +
-                                std::to_string(names.size()));
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    HeaderInfo info{static_cast<std::int32_t>(i), names[i], std::nullopt};
-    if (i < metas.size()) info.HeaderMeta = metas[i];
-    (*headers_)[names[i]] = std::move(info);
-  }
-  colCount_ = static_cast<std::int32_t>(names.size());
-  std::int32_t n = 1;
-  for (std::size_t li = 2; li < lines.size(); ++li) {
-    if (config_.SkipBlankLines && lines[li].find_first_not_of(" \t") == std::string_view::npos) continue;
-    std::vector<std::string> cells = Cut(lines[li], config_.Separators);
-    tabInfo_[n] = cells;
-    auto row = std::make_shared<TableRow>(n, headers_);
-    row->Values = cells;
-    row->Parse(cells);
-    std::string key = row->PrimaryKey();
-    auto [it, added] = primaryKey2Row_.emplace(key, row);
-    if (!added) {
-      OnException(TableFileExceptionType::DuplicatedKey, {it->second->PrimaryKey()}, static_cast<int>(li + 1));
-      row = it->second;
-    }
-    rows_[n++] = row;
-  }
-}
-
-std::vector<std::string> TableFile::HeaderNames() const {
-  std::vector<std::string> names;
-  for (auto& [name, info] : *headers_) names.push_back(name);
-  return names;
-}
-
-const TableRow* TableFile::GetRow(std::int32_t row) {
-  auto it = rows_.find(row);
-  if (it != rows_.end()) return it->second.get();
-  OnException(TableFileExceptionType::NotFoundRow, {std::to_string(row)});
-  return nullptr;
-}
-
-const TableRow* TableFile::FindByPrimaryKey(std::string_view primaryKey, bool throwError) {
-  auto it = primaryKey2Row_.find(std::string(primaryKey));
-  if (it != primaryKey2Row_.end()) return it->second.get();
-  if (throwError) OnException(TableFileExceptionType::NotFoundPrimaryKey, {std::string(primaryKey)});
-  return nullptr;
-}
-
-std::vector<const TableRow*> TableFile::GetAll() const {
-  std::vector<const TableRow*> out;
-  out.reserve(rows_.size());
-  for (auto& [n, row] : rows_) out.push_back(row.get());
-  return out;
-}
-
-void TableFile::Dispose() {
-  headers_ = std::make_shared<HeaderMap>();
-  tabInfo_.clear();
-  rows_.clear();
-  primaryKey2Row_.clear();
 }
 
 }  // namespace KavelEngine::Table

@@ -16,7 +16,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/reflect.h"
 
 namespace KavelEngine::Table {
 
@@ -111,44 +114,187 @@ class TableRow : public TableRowParser {
   std::vector<std::string> Values;
 };
 
+// Cuts a line into cells at every separator; a line without separators is one cell.
+std::vector<std::string> CutCells(std::string_view line, const std::vector<char>& separators);
+// The error procedure: the global handler, then the table's handler; with neither it throws.
+void ReportTableError(const TableFileConfig& config, TableFileExceptionType type, std::vector<std::string> args,
+                      int line = 0);
+// A file's whole text; throws std::runtime_error naming the file when it cannot be read.
+std::string ReadTableText(const std::string& fileFullPath);
+// Fills the reflected fields of an automatically parsed row, each from the column of its name
+// through the reader "Get_{type}" of the field's runtime type name; only String, Int32 and
+// Boolean fields have one.
+template <class T>
+void AutoParseRow(T& row, const TableFileConfig& config);
+
+// A table over the row type T, which is constructed from its row number and the header map.
+// `TableFile<>` is the table of plain TableRow rows that keep their cells as text.
+template <class T = TableRow>
 class TableFile {
  public:
-  TableFile();
-  explicit TableFile(std::string_view content);
-  explicit TableFile(TableFileConfig config);
+  TableFile() : headers_(std::make_shared<HeaderMap>()) {}
+  explicit TableFile(std::string_view content) : TableFile() {
+    if (!content.empty()) ParseString(content);
+  }
+  explicit TableFile(TableFileConfig config) : config_(std::move(config)), headers_(std::make_shared<HeaderMap>()) {
+    if (config_.Content && !config_.Content->empty()) ParseString(*config_.Content);
+  }
   static TableFile LoadFromString(std::string_view content) { return TableFile(content); }
   // Throws std::runtime_error naming the file when it cannot be read.
-  static TableFile LoadFromFile(const std::string& fileFullPath);
+  static TableFile LoadFromFile(const std::string& fileFullPath) { return TableFile(ReadTableText(fileFullPath)); }
 
-  std::vector<std::string> HeaderNames() const;
+  std::vector<std::string> HeaderNames() const {
+    std::vector<std::string> names;
+    for (auto& [name, info] : *headers_) names.push_back(name);
+    return names;
+  }
   bool HasColumn(std::string_view colName) const { return headers_->count(std::string(colName)) > 0; }
   std::int32_t GetHeight() const { return static_cast<std::int32_t>(rows_.size()); }
   std::int32_t GetRowCount() const { return GetHeight(); }
   std::int32_t GetColumnCount() const { return colCount_; }
   std::int32_t GetWidth() const { return colCount_; }
-  const TableRow* GetRow(std::int32_t row);
+  const T* GetRow(std::int32_t row) {
+    auto it = rows_.find(row);
+    if (it != rows_.end()) return it->second.get();
+    ReportTableError(config_, TableFileExceptionType::NotFoundRow, {std::to_string(row)});
+    return nullptr;
+  }
   bool HasPrimaryKey(std::string_view primaryKey) const { return primaryKey2Row_.count(std::string(primaryKey)) > 0; }
-  const TableRow* FindByPrimaryKey(std::string_view primaryKey, bool throwError);
-  const TableRow* GetByPrimaryKey(std::string_view primaryKey) { return FindByPrimaryKey(primaryKey, true); }
+  const T* FindByPrimaryKey(std::string_view primaryKey, bool throwError) {
+    auto it = primaryKey2Row_.find(std::string(primaryKey));
+    if (it != primaryKey2Row_.end()) return it->second.get();
+    if (throwError) ReportTableError(config_, TableFileExceptionType::NotFoundPrimaryKey, {std::string(primaryKey)});
+    return nullptr;
+  }
+  const T* GetByPrimaryKey(std::string_view primaryKey) { return FindByPrimaryKey(primaryKey, true); }
   // The rows in row-number order.
-  std::vector<const TableRow*> GetAll() const;
+  std::vector<const T*> GetAll() const {
+    std::vector<const T*> out;
+    out.reserve(rows_.size());
+    for (auto& [n, row] : rows_) out.push_back(row.get());
+    return out;
+  }
   const std::map<std::int32_t, std::vector<std::string>>& TabInfo() const { return tabInfo_; }
-  void Dispose();
+  const std::shared_ptr<HeaderMap>& Headers() const { return headers_; }
+  // Empties the table; the column count stays.
+  void Dispose() {
+    headers_ = std::make_shared<HeaderMap>();
+    tabInfo_.clear();
+    rows_.clear();
+    primaryKey2Row_.clear();
+  }
   void Close() { Dispose(); }
 
  private:
   void ParseString(std::string_view content);
-  void OnException(TableFileExceptionType type, std::vector<std::string> args, int line = 0);
 
   TableFileConfig config_;
   std::int32_t colCount_ = 0;
   std::shared_ptr<HeaderMap> headers_;
   std::map<std::int32_t, std::vector<std::string>> tabInfo_;
-  std::map<std::int32_t, std::shared_ptr<TableRow>> rows_;
-  std::unordered_map<std::string, std::shared_ptr<TableRow>> primaryKey2Row_;
+  std::map<std::int32_t, std::shared_ptr<T>> rows_;
+  std::unordered_map<std::string, std::shared_ptr<T>> primaryKey2Row_;
 };
 
 // Lines of a text: ends at LF, CR LF or CR; a terminator at the very end adds no line.
 std::vector<std::string_view> SplitLines(std::string_view text);
+
+}  // namespace KavelEngine::Table
+
+// ---- templates ----
+
+namespace KavelEngine::Table {
+
+template <class T>
+void TableFile<T>::ParseString(std::string_view content) {
+  std::vector<std::string_view> lines = SplitLines(content);
+  if (lines.empty()) return ReportTableError(config_, TableFileExceptionType::HeadLineNull, {}, 1);
+  if (lines.size() < 2) return ReportTableError(config_, TableFileExceptionType::MetaLineNull, {}, 2);
+  std::vector<std::string> names = CutCells(lines[0], config_.Separators);
+  std::vector<std::string> metas = CutCells(lines[1], config_.Separators);
+  if (metas.size() > names.size())
+    throw std::invalid_argument("the type line has " + std::to_string(metas.size()) + " cells, the header line " +
+                                std::to_string(names.size()));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    HeaderInfo info{static_cast<std::int32_t>(i), names[i], std::nullopt};
+    if (i < metas.size()) info.HeaderMeta = metas[i];
+    (*headers_)[names[i]] = std::move(info);
+  }
+  colCount_ = static_cast<std::int32_t>(names.size());
+  std::int32_t n = 1;
+  for (std::size_t li = 2; li < lines.size(); ++li) {
+    if (config_.SkipBlankLines && lines[li].find_first_not_of(" \t") == std::string_view::npos) continue;
+    std::vector<std::string> cells = CutCells(lines[li], config_.Separators);
+    tabInfo_[n] = cells;
+    auto row = std::make_shared<T>(n, headers_);
+    row->Values = cells;
+    if (row->IsAutoParse()) {
+      if constexpr (engine::reflect::Reflected<T>) AutoParseRow(*row, config_);
+    } else {
+      row->Parse(cells);
+    }
+    std::string key = row->PrimaryKey();
+    auto [it, added] = primaryKey2Row_.emplace(key, row);
+    if (!added) {
+      ReportTableError(config_, TableFileExceptionType::DuplicatedKey, {it->second->PrimaryKey()},
+                       static_cast<int>(li + 1));
+      row = it->second;
+    }
+    rows_[n++] = row;
+  }
+}
+
+namespace detail {
+
+// The runtime's name of a field type, as the automatic parser names its reader after it.
+template <class V>
+constexpr std::string_view RuntimeTypeName() {
+  if constexpr (std::is_same_v<V, std::string>) return "String";
+  else if constexpr (std::is_same_v<V, bool>) return "Boolean";
+  else if constexpr (std::is_same_v<V, std::int32_t>) return "Int32";
+  else if constexpr (std::is_same_v<V, std::int64_t>) return "Int64";
+  else if constexpr (std::is_same_v<V, std::uint32_t>) return "UInt32";
+  else if constexpr (std::is_same_v<V, std::uint16_t>) return "UInt16";
+  else if constexpr (std::is_same_v<V, std::uint8_t>) return "Byte";
+  else if constexpr (std::is_same_v<V, float>) return "Single";
+  else if constexpr (std::is_same_v<V, double>) return "Double";
+  else if constexpr (std::is_same_v<V, std::vector<std::string>>) return "String[]";
+  else if constexpr (std::is_same_v<V, std::vector<std::int32_t>>) return "Int32[]";
+  else if constexpr (std::is_same_v<V, std::vector<std::uint16_t>>) return "UInt16[]";
+  else if constexpr (std::is_same_v<V, std::map<std::string, std::int32_t>>) return "Dictionary`2";
+  else return "Object";
+}
+
+}  // namespace detail
+
+template <class T>
+void AutoParseRow(T& row, const TableFileConfig& config) {
+  const HeaderMap& headers = *row.HeaderInfos;
+  engine::reflect::ForEachField(row, [&](std::string_view name, auto& field) {
+    using V = std::remove_cvref_t<decltype(field)>;
+    auto header = headers.find(std::string(name));
+    if (header == headers.end()) {
+      ReportTableError(config, TableFileExceptionType::NotFoundHeader,
+                       {std::string(engine::reflect::TypeName<T>()), std::string(name)});
+      return;
+    }
+    std::string cell;
+    if (auto i = static_cast<std::size_t>(header->second.ColumnIndex); i < row.Values.size()) cell = row.Values[i];
+    // The default text is the second comma part of the type cell, when there is one.
+    std::string defaultValue;
+    if (const auto& meta = header->second.HeaderMeta) {
+      std::vector<std::string> parts;
+      for (std::string& p : CutCells(*meta, {','}))
+        if (!p.empty()) parts.push_back(std::move(p));
+      if (parts.size() >= 2) defaultValue = parts[1];
+    }
+    if constexpr (std::is_same_v<V, std::string>) field = TableRowParser::Get_String(cell, defaultValue);
+    else if constexpr (std::is_same_v<V, std::int32_t>) field = TableRowParser::Get_Int32(cell, defaultValue);
+    else if constexpr (std::is_same_v<V, bool>) field = TableRowParser::Get_Boolean(cell, defaultValue);
+    else
+      ReportTableError(config, TableFileExceptionType::NotFoundGetMethod,
+                       {"Get_" + std::string(detail::RuntimeTypeName<V>())});
+  });
+}
 
 }  // namespace KavelEngine::Table

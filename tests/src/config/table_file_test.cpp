@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "src/config/tab_file_writer.h"
+
 namespace {
 
 using namespace KavelEngine::Table;
@@ -131,6 +135,118 @@ TEST(TableRowParser, CellReaders) {
   EXPECT_EQ(TableRowParser::Get_byte("255", ""), 255);
   EXPECT_THROW(TableRowParser::Get_byte("256", ""), std::out_of_range);
   EXPECT_DOUBLE_EQ(TableRowParser::Get_double("2.5", ""), 2.5);
+}
+
+// A row type filled by automatic parsing from the columns of its field names.
+struct AutoRow : TableRow {
+  using TableRow::TableRow;
+  bool IsAutoParse() const override { return true; }
+  std::string Id;
+  std::int32_t Count = 0;
+  bool Enabled = false;
+};
+BM_FIELDS(AutoRow, Id, Count, Enabled)
+
+struct FloatRow : TableRow {
+  using TableRow::TableRow;
+  bool IsAutoParse() const override { return true; }
+  std::string Id;
+  float Scale = 0;
+};
+BM_FIELDS(FloatRow, Id, Scale)
+
+// A row type with its own Parse and key.
+struct KeyedRow : TableRow {
+  using TableRow::TableRow;
+  void Parse(const std::vector<std::string>& cells) override { key = cells.size() > 1 ? cells[1] : ""; }
+  std::string PrimaryKey() const override { return key; }
+  std::string key;
+};
+
+TEST(TableFileOfRows, AutomaticParsingFillsFieldsWithColumnDefaults) {
+  TableFile<AutoRow> t("Id\tCount\tEnabled\nstring\tint,5\tbool,,True\na\t3\t0\nb\t\t\n");
+  const AutoRow* a = t.GetByPrimaryKey("a");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->Id, "a");
+  EXPECT_EQ(a->Count, 3);
+  EXPECT_FALSE(a->Enabled);
+  const AutoRow* b = t.GetRow(2);
+  EXPECT_EQ(b->Count, 5) << "empty cell takes the type line's default";
+  EXPECT_TRUE(b->Enabled) << "empty parts of the type cell are dropped";
+}
+
+TEST(TableFileOfRows, AutomaticParsingReportsMissingColumnsAndReaders) {
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"Id\tCount\ns\ti\nx\t1\n", "NotFoundHeader - AutoRow|Enabled"},
+      {"Id\tScale\ns\tf\nx\t1.5\n", "NotFoundGetMethod - Get_Single"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    try {
+      if (c.text.find("Scale") != std::string::npos) TableFile<FloatRow> t(c.text);
+      else TableFile<AutoRow> t(c.text);
+    } catch (const TableFileError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+  std::vector<std::string> reported;
+  TableFileConfig config;
+  config.Content = "Id\tScale\ns\tf\nx\t1.5\n";
+  config.OnExceptionEvent = [&](TableFileExceptionType, const std::vector<std::string>& args) { reported.push_back(args.at(0)); };
+  TableFile<FloatRow> handled(config);
+  EXPECT_EQ(reported, (std::vector<std::string>{"Get_Single"}));
+  EXPECT_EQ(handled.GetRow(1)->Id, "x") << "the other fields are still set";
+}
+
+TEST(TableFileOfRows, RowTypesKeyByTheirOwnPrimaryKey) {
+  TableFile<KeyedRow> t("a\tb\ns\ts\n1\tone\n2\ttwo\n");
+  ASSERT_TRUE(t.HasPrimaryKey("two"));
+  EXPECT_EQ(t.GetByPrimaryKey("two")->RowNumber, 2);
+  EXPECT_FALSE(t.HasPrimaryKey("1"));
+}
+
+TEST(TabFileWriter, WritesWhatTheReaderReadsBack) {
+  TabFileWriter w;
+  EXPECT_EQ(w.NewColumn("Id"), 0);
+  w.NewColumn("Value", "int,0");
+  int r1 = w.NewRow();
+  w.SetValue(r1, 0, "first");
+  w.SetValue(r1, "Value", "1");
+  int r2 = w.NewRow();
+  w.SetValue(r2, "Id", "second");
+  w.NewColumn("Note");  // rows written before get an empty cell
+  w.SetValue(r2, 2, "a note");
+  EXPECT_EQ(w.ToString(), "Id\tValue\tNote\nstring\tint,0\tstring\nfirst\t1\t\nsecond\t\ta note\n");
+
+  TableFile back(w.ToString());
+  EXPECT_EQ(back.GetRow(2)->Values, (std::vector<std::string>{"second", "", "a note"}));
+  EXPECT_EQ(back.Headers()->at("Value").HeaderMeta, "int,0");
+  TabFileWriter again(back);
+  EXPECT_EQ(again.ToString(), w.ToString());
+
+  auto path = (std::filesystem::temp_directory_path() / "bm_tab_writer_test.txt").string();
+  ASSERT_TRUE(w.Save(path));
+  EXPECT_EQ(TableFile<>::LoadFromFile(path).GetByPrimaryKey("first")->Get("Value"), "1");
+  std::filesystem::remove(path);
+}
+
+TEST(TabFileWriter, RefusesCellsTheFormatCannotHoldAndUnknownPlaces) {
+  TabFileWriter w;
+  w.NewColumn("Id");
+  int r = w.NewRow();
+  for (std::string_view bad : {"a\tb", "a\nb", "a\rb"}) {
+    EXPECT_THROW(w.SetValue(r, 0, bad), std::invalid_argument) << bad;
+    EXPECT_THROW(w.NewColumn(bad), std::invalid_argument) << bad;
+  }
+  EXPECT_EQ(w.GetValue(r, 0), "");
+  EXPECT_EQ(w.GetColumnCount(), 1);
+  EXPECT_THROW(w.SetValue(2, 0, "x"), std::out_of_range);
+  EXPECT_THROW(w.SetValue(r, 1, "x"), std::out_of_range);
+  EXPECT_THROW(w.SetValue(r, "Nope", "x"), std::out_of_range);
 }
 
 }  // namespace
