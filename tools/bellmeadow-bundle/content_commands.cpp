@@ -12,13 +12,16 @@
 //   BundleResources/BundleResources                            the manifest
 //   Resources/AppConfigs.txt
 //   BundleLua/lua                                               the scripts, as <name>.bytes
+//   BundleResources/views/<name>.prefab.ab                      one window template each
 //   Resources/<templates...>, Resources/samples/<samples...>          built-in resources
+// The manifest lists every views bundle (added with no dependencies when content/ leaves it out).
 #include <algorithm>
 #include <filesystem>
 
 #include "engine/assets/bundle.h"
 #include "engine/assets/bundle_writer.h"
 #include "engine/assets/manifest.h"
+#include "engine/assets/template.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/nrbf/encoding.h"
@@ -38,6 +41,7 @@ using engine::json::Json;
 constexpr std::string_view kConfigBundle = "BundleResources/bundlesettinginfo/configuration/data.ab";
 constexpr std::string_view kSettingsFolder = "BundleResources/bundlesettinginfo/gameconfig/";
 constexpr std::string_view kManifestBundle = "BundleResources/BundleResources";
+constexpr std::string_view kBundleSuffix = ".ab";
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -138,27 +142,68 @@ bool BuildSettings(const fs::path& content, const std::string& out, std::size_t&
   return true;
 }
 
-bool BuildManifestAndAppConfigs(const fs::path& content, const std::string& out, std::size_t& assets,
-                                std::string& error) {
-  fs::path manifest = content / "manifest.json";
-  if (Files::Exists(manifest.string())) {
-    auto text = Files::ReadFile(manifest.string(), &error);
+// The window templates under templates/views/, each checked and packed alone into the bundle
+// the game loads it from: "views/Foo.prefab" -> BundleResources/views/foo.prefab.ab holding the
+// asset "views/Foo.prefab". Returns the bundle names for the manifest.
+bool BuildViews(const fs::path& content, const std::string& out, std::vector<std::string>& bundles,
+                std::size_t& assets, std::string& error) {
+  fs::path root = content / "templates" / "views";
+  if (!Files::Exists(root.string())) return true;
+  for (const std::string& rel : Files::ListFiles(root.string(), &error)) {
+    if (fs::path(rel).extension() != ".prefab") continue;
+    auto text = Files::ReadFile((root / rel).string(), &error);
     if (!text) return false;
-    auto parsed = engine::assets::Manifest::Parse(*text, manifest.string());
-    if (!parsed) {
-      error = parsed.error();
+    std::string asset = "views/" + rel;
+    if (auto parsed = engine::assets::Template::Parse(*text, asset); !parsed) {
+      error = (root / rel).string() + ": " + parsed.error();
       return false;
     }
     engine::assets::BundleWriter writer;
-    writer.Add(std::string(engine::assets::Manifest::kAssetName), *text);
+    writer.Add(asset, *text);
     auto bytes = writer.Finish();
     if (!bytes) {
       error = bytes.error();
       return false;
     }
-    if (!Write(out, kManifestBundle, *bytes, error)) return false;
+    std::string bundle = Lower(asset) + std::string(kBundleSuffix);
+    if (!Write(out, "BundleResources/" + bundle, *bytes, error)) return false;
+    bundles.push_back(bundle);
     ++assets;
   }
+  return error.empty();
+}
+
+// content/manifest.json with every built bundle it does not list added, without dependencies.
+bool BuildManifest(const fs::path& content, const std::string& out, const std::vector<std::string>& built,
+                   std::size_t& assets, std::string& error) {
+  fs::path manifest = content / "manifest.json";
+  Json doc = Json::object();
+  if (Files::Exists(manifest.string())) {
+    auto text = Files::ReadFile(manifest.string(), &error);
+    if (!text) return false;
+    if (auto parsed = engine::assets::Manifest::Parse(*text, manifest.string()); !parsed) {
+      error = parsed.error();
+      return false;
+    }
+    if (!ReadJson(manifest, doc, error)) return false;
+  } else if (built.empty()) {
+    return true;
+  }
+  for (const std::string& bundle : built)
+    if (!doc.contains(bundle)) doc[bundle] = Json::array();
+  engine::assets::BundleWriter writer;
+  writer.Add(std::string(engine::assets::Manifest::kAssetName), doc.dump(2) + "\n");
+  auto bytes = writer.Finish();
+  if (!bytes) {
+    error = bytes.error();
+    return false;
+  }
+  if (!Write(out, kManifestBundle, *bytes, error)) return false;
+  ++assets;
+  return true;
+}
+
+bool BuildAppConfigs(const fs::path& content, const std::string& out, std::size_t& assets, std::string& error) {
   fs::path appConfigs = content / "AppConfigs";
   if (Files::Exists(appConfigs.string())) {
     auto text = Files::ReadFile(appConfigs.string(), &error);
@@ -223,8 +268,10 @@ int Build(const Args& args, std::ostream& out, std::ostream& err) {
     err << "bellmeadow-bundle build: " << args[0] << " is not a folder\n";
     return 1;
   }
+  std::vector<std::string> views;
   if (!BuildConfiguration(content, args[1], assets, error) || !BuildSettings(content, args[1], assets, error) ||
-      !BuildManifestAndAppConfigs(content, args[1], assets, error) || !BuildResources(content, args[1], assets, error) ||
+      !BuildViews(content, args[1], views, assets, error) || !BuildManifest(content, args[1], views, assets, error) ||
+      !BuildAppConfigs(content, args[1], assets, error) || !BuildResources(content, args[1], assets, error) ||
       !BuildScripts(content, args[1], assets, error)) {
     err << "bellmeadow-bundle build: " << error << "\n";
     return 1;

@@ -1,11 +1,13 @@
 #include "src/ui/window/ui_assets.h"
 
 #include <cctype>
+#include <optional>
 
 #include "engine/assets/resources.h"
 #include "engine/core/files.h"
 #include "engine/core/reset.h"
 #include "src/config/app_engine.h"
+#include "src/config/k_asset_bundle_file_loader.h"
 
 #ifndef BM_CONTENT_TEMPLATES
 #define BM_CONTENT_TEMPLATES ""
@@ -37,9 +39,29 @@ std::string UIAssets::Normalise(const std::string& path) {
   return p;
 }
 
+namespace {
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The template's own bundle ("views/Foo.prefab" -> BundleResources/views/foo.prefab.ab, the
+// downloaded copy first), as the game's asset loaders find it; none when there is no such bundle.
+std::optional<UITemplateResult> FromBundle(const std::string& normalised) {
+  std::string loadBundles = KavelEngine::AppEngine::GetConfig("KavelEngine", "IsLoadAssetBundle");
+  if (loadBundles == "0") return std::nullopt;
+  engine::assets::BundlePtr bundle = KavelEngine::KAssetBundleFileLoader::LoadFromFile(Lower(normalised) + UIAssets::BundleExt());
+  if (!bundle) return std::nullopt;
+  auto asset = bundle->LoadAssetAs<engine::assets::TemplateAsset>(normalised);
+  bundle->Unload(false);  // the template stays usable
+  if (!asset) return UITemplateResult(engine::assets::Error{asset.error()});
+  return UITemplateResult((*asset)->get());
+}
+}  // namespace
+
 UITemplateResult UIAssets::LoadNow(const std::string& path) {
   std::string p = Normalise(path);
-  std::string why;
+  if (auto found = FromBundle(p)) return *found;
   for (const std::string& root : {engine::assets::Resources::Installed().root(), std::string(BM_CONTENT_TEMPLATES)}) {
     if (root.empty()) continue;
     engine::assets::Resources res(root);

@@ -1,7 +1,9 @@
 // Where window, mask and tip templates come from. Asset paths are the game's ("views/Foo.prefab"
-// plus the bundle suffix); the loader strips the suffix and reads the template from the install
-// folder's Resources, else from the source tree's content/templates. The app or a test may point
-// it elsewhere (a bundle, an in-memory set); a loader may complete at once or on a later frame.
+// plus the bundle suffix); the loader reads the template from its own bundle below BundleResources
+// (the downloaded copy, else the shipped one: "views/foo.prefab.ab" holding "views/Foo.prefab"),
+// else, with the suffix stripped, from the install folder's Resources, else from the source
+// tree's content/templates. The app or a test may point it elsewhere (an in-memory set); a loader
+// may complete at once or on a later frame.
 #pragma once
 
 #include <functional>

@@ -46,6 +46,16 @@ TEST(ContentCommands, BuildWritesTheShippedTreeAndTablesReadBackEqualToTheirSour
   EXPECT_TRUE(fs::exists(root / "BundleResources/BundleResources"));
   EXPECT_TRUE(fs::exists(root / "Resources/AppConfigs.txt"));
 
+  // Each window template ships in its own bundle, which the manifest lists.
+  Outcome listed = RunTool({"list", (root / "BundleResources/views/confirmpanel.prefab.ab").string()});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out, "views/ConfirmPanel.prefab\n");
+  Outcome manifest = RunTool({"cat", (root / "BundleResources/BundleResources").string(), "AssetBundleManifest"});
+  ASSERT_EQ(manifest.status, 0) << manifest.err;
+  Json listedBundles = engine::json::ParseJson(manifest.out).value;
+  EXPECT_EQ(listedBundles["views/confirmpanel.prefab.ab"], Json::array());
+  EXPECT_TRUE(listedBundles.contains("bundlesettinginfo/configuration/data.ab"));
+
   int tables = 0;
   for (auto& e : fs::directory_iterator(kContent / "tables")) {
     Outcome t = RunTool({"table", config, e.path().stem().string()});
@@ -76,6 +86,16 @@ TEST(ContentCommands, BadContentAndMissingAssetsFailNamingTheFile) {
   Outcome mistyped = RunTool({"build", content.path(), out.path()});
   EXPECT_EQ(mistyped.status, 1);
   EXPECT_NE(mistyped.err.find("Module_profile_levelConfig.json: "), std::string::npos) << mistyped.err;
+
+  fs::remove(fs::path(content.path()) / "tables/Module_profile_levelConfig.json");
+  fs::copy_file(kContent / "tables/Bm_gameConfig.json", fs::path(content.path()) / "tables/Bm_gameConfig.json");
+  fs::create_directories(fs::path(content.path()) / "templates/views");
+  {
+    std::ofstream(fs::path(content.path()) / "templates/views/Broken.prefab") << R"({"name": "Broken", "children": 3})";
+  }
+  Outcome broken = RunTool({"build", content.path(), out.path()});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.err.find("Broken.prefab: "), std::string::npos) << broken.err;
 
   EXPECT_EQ(RunTool({"table", "/nonexistent.ab", "Bm_gameConfig"}).status, 1);
   EXPECT_EQ(RunTool({"table", "/nonexistent.ab", "Bm_nosuchConfig"}).status, 1);
