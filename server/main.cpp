@@ -1,6 +1,7 @@
-// bellmeadow-server --port P --db FILE [--zip] [--dev] [--content-root DIR]
+// bellmeadow-server --port P --db FILE [--zip] [--dev] [--content-root DIR] [--game-content DIR]
 // Serves the game on 127.0.0.1:P (P 0: any free port) until SIGINT or SIGTERM; with a content
-// root, also its files under "/cdn/".
+// root, also its files under "/cdn/". The game content (starting town, item prices) is read from
+// --game-content, by default the content folder the server was built from.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,7 @@
 namespace {
 
 int Usage(const char* why) {
-  std::cerr << "bellmeadow-server: " << why << "\nusage: bellmeadow-server --port P --db FILE [--zip] [--dev] [--content-root DIR]\n";
+  std::cerr << "bellmeadow-server: " << why << "\nusage: bellmeadow-server --port P --db FILE [--zip] [--dev] [--content-root DIR] [--game-content DIR]\n";
   return 2;
 }
 
@@ -34,6 +35,7 @@ bool ParsePort(std::string_view text, int& port) {
 int main(int argc, char** argv) {
   server::ServerOptions options;
   bool havePort = false;
+  std::string gameContent = server::DefaultContentFolder();
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
       options.zip = true;
     } else if (arg == "--dev") {
       options.developerMode = true;
+    } else if (arg == "--game-content" && i + 1 < argc) {
+      gameContent = argv[++i];
     } else if (arg == "--content-root" && i + 1 < argc) {
       options.content = std::make_shared<server::content::ContentRoot>(argv[++i]);
     } else {
@@ -62,9 +66,11 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   server::Api api;
-  server::RegisterGameApis(api);
   server::SystemClock clock;
   try {
+    server::GameApiOptions apis;
+    apis.content = server::GameContent::Load(gameContent);
+    server::RegisterGameApis(api, apis);
     server::GameServer game(options, api, clock);
     std::string error;
     if (!game.Start(&error)) {

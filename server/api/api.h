@@ -23,7 +23,8 @@ using wire::Message;
 class StopSignal;
 
 enum class Access {
-  kPublic,     // runs without a session (login); userId() is then 0
+  kPublic,     // runs without a session; userId() is then 0
+  kLogin,      // opens a session: runs without one, and a package of these only ignores its token
   kSession,    // needs the token of a session
   kDeveloper,  // needs a session and a server in developer mode
 };

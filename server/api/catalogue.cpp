@@ -2,6 +2,21 @@
 
 namespace server {
 
-void RegisterGameApis(Api&) {}
+std::string DefaultContentFolder() { return BM_GAME_CONTENT_DIR; }
+
+void RegisterGameApis(Api& api) {
+  GameApiOptions options;
+  options.content = GameContent::Load(DefaultContentFolder());
+  RegisterGameApis(api, options);
+}
+
+void RegisterGameApis(Api& api, const GameApiOptions& options) {
+  if (!options.content) throw ContentError("the game APIs need the game content");
+  RegisterLoginApis(api, options);
+  RegisterTownApis(api, options);
+  RegisterItemApis(api, options);
+  RegisterSocialApis(api, options);
+  RegisterStatisticsApis(api, options);
+}
 
 }  // namespace server

@@ -1,10 +1,32 @@
 // Registers the game's API handlers; each family adds its registrations here.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "server/api/api.h"
+#include "server/api/game_content.h"
 
 namespace server {
 
+struct GameApiOptions {
+  std::shared_ptr<const GameContent> content;  // required
+  std::int64_t sessionSeconds = 24 * 60 * 60;  // how long a login's token stays valid
+};
+
+// The game's content folder this server was built with (the repository's content/).
+std::string DefaultContentFolder();
+
+// With the content of DefaultContentFolder(); throws ContentError when it cannot be read.
 void RegisterGameApis(Api& api);
+void RegisterGameApis(Api& api, const GameApiOptions& options);
+
+// The families.
+void RegisterLoginApis(Api& api, const GameApiOptions& options);      // game.login, game.recoverByUniqueCode
+void RegisterTownApis(Api& api, const GameApiOptions& options);       // game.init, game.sync, visit.init
+void RegisterItemApis(Api& api, const GameApiOptions& options);       // item.quickBuy, item.sell
+void RegisterSocialApis(Api& api, const GameApiOptions& options);     // friend.getFBFriendsInfo
+void RegisterStatisticsApis(Api& api, const GameApiOptions& options); // statistics.saveLog, activity.getActivityLibInfo
 
 }  // namespace server

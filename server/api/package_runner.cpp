@@ -15,6 +15,14 @@ struct HandlerFailed {
 
 }  // namespace
 
+bool PackageRunner::OnlyLogins(const wire::Package& package) const {
+  for (const auto& request : package.requests) {
+    auto entry = api_.Find(request.api);
+    if (!entry || entry->access != Access::kLogin) return false;
+  }
+  return true;
+}
+
 wire::Answer PackageRunner::Failure(int code, const std::string& text) const {
   return wire::Answer{clock_.NowSeconds(), code, Json(text)};
 }
@@ -24,9 +32,15 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
   try {
     store::Transaction tx = store_.Begin();
     std::optional<std::int64_t> user;
-    if (package.token) {
-      user = store::SessionUser(tx, *package.token);
-      if (!user) return Failure(codes::kTokenInvalid, "token names no session");
+    // A login package runs without a session even when it carries the token of an earlier one:
+    // that token may have ended, and its stored answers must not be replayed for a package
+    // index the login window has counted from 0 again.
+    bool session = package.token && !OnlyLogins(package);
+    if (session) {
+      auto found = store::FindSession(tx, *package.token);
+      if (!found) return Failure(codes::kTokenInvalid, "token names no session");
+      if (found->ExpiredAt(gmt)) return Failure(codes::kTokenExpired, "session expired");
+      user = found->userId;
       if (auto stored = store::FindAnswer(tx, *package.token, *package.pkgIndex))
         return wire::Answer{gmt, stored->code, Json::parse(stored->msg)};
     }
@@ -43,7 +57,7 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
       }
       answer.msg.push_back(wire::MessageJson(message));
     }
-    if (package.token) {
+    if (session) {
       std::string msg = answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
       store::SaveAnswer(tx, *package.token, *package.pkgIndex, {answer.code, msg});
     }
@@ -61,11 +75,12 @@ Message PackageRunner::RunRequest(const wire::RequestEntry& request, std::option
                                   store::Transaction& tx, std::int64_t gmt) {
   auto entry = api_.Find(request.api);
   if (!entry) return Message::Fail(codes::kUnknownApi, "unknown API \"" + request.api + "\"");
-  if (entry->access != Access::kPublic && !user) return Message::Fail(codes::kTokenInvalid, "API needs a session");
+  if ((entry->access == Access::kSession || entry->access == Access::kDeveloper) && !user) return Message::Fail(codes::kTokenInvalid, "API needs a session");
   if (entry->access == Access::kDeveloper && !developerMode_)
     return Message::Fail(codes::kDeveloperOnly, "developer API refused");
   store::Transaction::Savepoint step(tx);
-  Context context(request.api, request.params, user.value_or(0), developerMode_, gmt, tx, stop_);
+  std::int64_t caller = entry->access == Access::kLogin ? 0 : user.value_or(0);
+  Context context(request.api, request.params, caller, developerMode_, gmt, tx, stop_);
   Message message = entry->handler(context);
   if (message.code == codes::kSuccess)
     step.Release();

@@ -1,6 +1,7 @@
 // Runs one package: its requests in order inside one store transaction.
 //
-// - A token that names no session fails the whole package with kTokenInvalid.
+// - A token that names no session fails the whole package with kTokenInvalid, an expired one
+//   with kTokenExpired. A package of login requests only ignores its token.
 // - A (token, pkgIndex) already answered is answered again from the store, with the current
 //   "gmt", without running anything: a resend of a package whose answer was lost.
 // - A request that fails (non-zero code) has its own changes undone; the others stand.
@@ -29,6 +30,7 @@ class PackageRunner {
  private:
   Message RunRequest(const wire::RequestEntry& request, std::optional<std::int64_t> user, store::Transaction& tx,
                      std::int64_t gmt);
+  bool OnlyLogins(const wire::Package& package) const;
   wire::Answer ServerError(const wire::Package& package, std::size_t failed, std::int64_t gmt) const;
 
   store::Store& store_;

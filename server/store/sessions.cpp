@@ -28,16 +28,30 @@ std::string NewToken() {
   return token;
 }
 
-void AddSession(Transaction& tx, std::string_view token, std::int64_t userId) {
-  Statement stmt = tx.Prepare("INSERT INTO sessions (token_digest, user_id) VALUES (?1, ?2)");
-  BindDigest(stmt, 1, token).Bind(2, userId).Run();
+void AddSession(Transaction& tx, std::string_view token, std::int64_t userId, std::int64_t expiresAt) {
+  Statement stmt = tx.Prepare("INSERT INTO sessions (token_digest, user_id, expires_at) VALUES (?1, ?2, ?3)");
+  BindDigest(stmt, 1, token).Bind(2, userId).Bind(3, expiresAt).Run();
 }
 
-std::optional<std::int64_t> SessionUser(Transaction& tx, std::string_view token) {
-  Statement stmt = tx.Prepare("SELECT user_id FROM sessions WHERE token_digest = ?1");
+// The stored answers of ended sessions go with them: nobody can present those tokens again.
+void EndSessionsOf(Transaction& tx, std::int64_t userId) {
+  tx.Prepare("DELETE FROM answers WHERE token_digest IN (SELECT token_digest FROM sessions WHERE user_id = ?1)")
+      .Bind(1, userId)
+      .Run();
+  tx.Prepare("DELETE FROM sessions WHERE user_id = ?1").Bind(1, userId).Run();
+}
+
+std::optional<SessionInfo> FindSession(Transaction& tx, std::string_view token) {
+  Statement stmt = tx.Prepare("SELECT user_id, expires_at FROM sessions WHERE token_digest = ?1");
   BindDigest(stmt, 1, token);
   if (!stmt.Step()) return std::nullopt;
-  return stmt.Int(0);
+  return SessionInfo{stmt.Int(0), stmt.Int(1)};
+}
+
+std::optional<std::int64_t> SessionUser(Transaction& tx, std::string_view token, std::int64_t now) {
+  auto session = FindSession(tx, token);
+  if (!session || session->ExpiredAt(now)) return std::nullopt;
+  return session->userId;
 }
 
 std::optional<StoredAnswer> FindAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex) {

@@ -1,8 +1,10 @@
 // Sessions and stored answers. Tokens are bearer secrets: the database keeps only their
-// SHA-256 digests, so a copy of it gives nobody a usable token.
+// SHA-256 digests, so a copy of it gives nobody a usable token. A session ends at its expiry
+// second or when its user logs in again (one session per user).
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,12 +13,24 @@
 
 namespace server::store {
 
+inline constexpr std::int64_t kNoExpiry = std::numeric_limits<std::int64_t>::max();
+
 // 32 bytes from the OpenSSL CSPRNG as 64 lower-case hex digits; throws StoreError if it fails.
 std::string NewToken();
 
-void AddSession(Transaction& tx, std::string_view token, std::int64_t userId);
-// The user of the session the token opened, if any.
-std::optional<std::int64_t> SessionUser(Transaction& tx, std::string_view token);
+void AddSession(Transaction& tx, std::string_view token, std::int64_t userId, std::int64_t expiresAt = kNoExpiry);
+// Ends every session of the user (a new login replaces them).
+void EndSessionsOf(Transaction& tx, std::int64_t userId);
+
+struct SessionInfo {
+  std::int64_t userId = 0;
+  std::int64_t expiresAt = kNoExpiry;
+  bool ExpiredAt(std::int64_t now) const { return now >= expiresAt; }
+};
+// The session the token opened, if any (expired or not).
+std::optional<SessionInfo> FindSession(Transaction& tx, std::string_view token);
+// The user of the session the token opened, if it has not expired at `now`.
+std::optional<std::int64_t> SessionUser(Transaction& tx, std::string_view token, std::int64_t now);
 
 struct StoredAnswer {
   int code = 0;

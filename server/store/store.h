@@ -1,4 +1,5 @@
-// The server's SQLite database: sessions, stored answers and, later, every player's state.
+// The server's SQLite database: sessions, stored answers and every player's state (accounts,
+// profile and diamonds, owned items, user-info entries, the statistics log).
 // One connection; packages take it one at a time through Begin.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "server/store/sessions.h"
 #include "server/store/transaction.h"
 
 namespace server::store {
@@ -24,7 +26,7 @@ class Store {
 
   // Starts a session for the user and returns its new token (random, 256 bits, hex). Not from
   // inside a package (it takes the store); a handler calls AddSession(ctx.tx(), NewToken(), id).
-  std::string CreateSession(std::int64_t userId);
+  std::string CreateSession(std::int64_t userId, std::int64_t expiresAt = kNoExpiry);
 
  private:
   sqlite3* db_ = nullptr;

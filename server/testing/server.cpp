@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "server/api/catalogue.h"
+
 namespace server::testing {
 
 Server::Server(Options options) : options_(options), clock_(options.gmt) {
@@ -11,6 +13,7 @@ Server::Server(Options options) : options_(options), clock_(options.gmt) {
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
   dir_ = pattern;
   dbPath_ = dir_ + "/game.db";
+  if (options_.gameContent) RegisterGameApis(api_, {options_.gameContent, options_.sessionSeconds});
   StartGame();
 }
 

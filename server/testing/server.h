@@ -1,5 +1,6 @@
 // The game server in-process for tests: an ephemeral port on 127.0.0.1, a fresh database in a
-// temporary folder (removed at the end), a hand-set clock and handlers the test registers.
+// temporary folder (removed at the end), a hand-set clock, handlers the test registers and,
+// with Options::gameContent, the game's own APIs.
 //
 //   server::testing::Server server;
 //   server.Handle("test.echo", [](server::Context& c) { return server::Message::Ok({{"p", c.params()}}); });
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "server/api/api.h"
+#include "server/api/game_content.h"
 #include "server/clock.h"
 #include "server/game_server.h"
 
@@ -20,6 +22,9 @@ struct Options {
   bool zip = false;
   bool developerMode = false;
   std::int64_t gmt = 1'700'000'000;  // the clock's first reading
+  // When set, the game's APIs ("game.login", "game.init", ...) are registered with it.
+  std::shared_ptr<const GameContent> gameContent = nullptr;
+  std::int64_t sessionSeconds = 24 * 60 * 60;
 };
 
 class Server {

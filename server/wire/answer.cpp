@@ -5,6 +5,7 @@
 namespace server::wire {
 
 Json MessageJson(const Message& message) {
+  if (message.code == 0 && message.bare) return message.data;
   if (message.data.is_object()) {
     Json out = Json::object();
     out["code"] = message.code;

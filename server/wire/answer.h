@@ -18,8 +18,11 @@ namespace server::wire {
 struct Message {
   int code = 0;
   Json data = Json::object();
+  bool bare = false;  // a success sent exactly as `data`, without "code"
 
   static Message Ok(Json data = Json::object()) { return {0, std::move(data)}; }
+  // A success whose data is a map keyed by ids: a "code" member would read as one more entry.
+  static Message Map(Json data) { return {0, std::move(data), true}; }
   static Message Fail(int code, std::string text) { return {code, Json(std::move(text))}; }
 };
 

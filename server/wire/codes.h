@@ -7,6 +7,10 @@ namespace server::codes {
 inline constexpr int kSuccess = 0;
 // The token names no session (the client offers to return to login).
 inline constexpr int kTokenInvalid = 20010;
+// The token's session has expired (the client returns to login).
+inline constexpr int kTokenExpired = 20050;
+// The visited player has no town to show.
+inline constexpr int kVisitTargetUnavailable = 20014;
 // The request was not executed because another request of its package failed the package.
 inline constexpr int kRequestNotExecuted = 10407;
 // The package could not be decoded (form, query, base64, zlib, JSON or field rules).
@@ -17,6 +21,17 @@ inline constexpr int kDeveloperOnly = 10403;
 inline constexpr int kUnknownApi = 10404;
 // The body, the query or an inflated request field is larger than the server accepts.
 inline constexpr int kPackageTooLarge = 10413;
+// A user id parameter names someone other than the session's user.
+inline constexpr int kNotTheCaller = 10401;
+// A login was refused: its identity record is incomplete or does not agree with itself.
+inline constexpr int kLoginRefused = 10402;
+// A parameter is missing, of the wrong type or out of range (a count of 0, a negative amount).
+inline constexpr int kBadParameter = 10422;
+// Item rules: no such item, not enough owned, not enough diamonds, not for sale.
+inline constexpr int kUnknownItem = 30104;
+inline constexpr int kItemCountNotEnough = 30105;
+inline constexpr int kNotEnoughDiamonds = 30106;
+inline constexpr int kNotForSale = 30107;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 

@@ -1,0 +1,123 @@
+#include "server/api/game_content.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace server {
+namespace {
+
+using wire::Json;
+
+Json ReadJson(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError("cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  Json doc = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) throw ContentError(path + " is not JSON");
+  return doc;
+}
+
+// Readers that name the member at fault; `where` is the document's name and path so far.
+const Json& Member(const Json& object, const char* name, const std::string& where) {
+  if (!object.is_object()) throw ContentError(where + " is not an object");
+  auto it = object.find(name);
+  if (it == object.end()) throw ContentError(where + "." + name + " is missing");
+  return *it;
+}
+
+std::int64_t Int(const Json& object, const char* name, const std::string& where, std::int64_t low = 0) {
+  const Json& v = Member(object, name, where);
+  if (!v.is_number_integer()) throw ContentError(where + "." + name + " is not an integer");
+  std::int64_t value = v.get<std::int64_t>();
+  if (value < low || value > std::numeric_limits<std::int32_t>::max())
+    throw ContentError(where + "." + name + " is out of range");
+  return value;
+}
+
+std::string Text(const Json& object, const char* name, const std::string& where) {
+  const Json& v = Member(object, name, where);
+  if (!v.is_string()) throw ContentError(where + "." + name + " is not a text");
+  return v.get<std::string>();
+}
+
+const Json& List(const Json& object, const char* name, const std::string& where) {
+  const Json& v = Member(object, name, where);
+  if (!v.is_array()) throw ContentError(where + "." + name + " is not a list");
+  return v;
+}
+
+StartingState ReadStart(const Json& doc) {
+  const std::string w = "new_player.json";
+  StartingState s;
+  s.townName = Text(doc, "townName", w);
+  s.timezoneOffset = Int(doc, "timezoneOffset", w, std::numeric_limits<std::int32_t>::min());
+  const Json& profile = Member(doc, "profile", w);
+  const std::string wp = w + ".profile";
+  s.level = Int(profile, "level", wp, 1);
+  s.exp = Int(profile, "exp", wp);
+  s.token = Int(profile, "token", wp);
+  s.freeToken = Int(profile, "freeToken", wp);
+  s.purchasedToken = Int(profile, "purchasedToken", wp);
+  s.commodityValue = Int(profile, "commodityValue", wp);
+  s.energy = Int(profile, "energy", wp);
+  s.energyLimit = Int(profile, "energyLimit", wp);
+  const Json& payment = Member(doc, "payment", w);
+  const std::string wm = w + ".payment";
+  s.money = Int(payment, "money", wm);
+  s.bonusMoney = Int(payment, "bonusMoney", wm);
+  s.purchasedMoney = Int(payment, "purchasedMoney", wm);
+  const Json& items = List(doc, "items", w);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string wi = w + ".items[" + std::to_string(i) + "]";
+    s.items.push_back({Int(items[i], "itemDefId", wi, 1), Int(items[i], "count", wi, 1)});
+  }
+  const Json& info = List(doc, "info", w);
+  for (std::size_t i = 0; i < info.size(); ++i) {
+    const std::string wi = w + ".info[" + std::to_string(i) + "]";
+    s.info.push_back({Int(info[i], "infoType", wi), Text(info[i], "info", wi)});
+  }
+  return s;
+}
+
+}  // namespace
+
+std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) {
+  return FromJson(ReadJson(folder + "/server/new_player.json"), ReadJson(folder + "/tables/Module_item_defConfig.json"),
+                  ReadJson(folder + "/tables/Bm_gameConfig.json"));
+}
+
+std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, const Json& itemTable,
+                                                         const Json& gameTable) {
+  auto content = std::make_shared<GameContent>();
+  content->start_ = ReadStart(newPlayer);
+  if (!itemTable.is_array()) throw ContentError("Module_item_defConfig.json is not a list");
+  for (std::size_t i = 0; i < itemTable.size(); ++i) {
+    const std::string w = "Module_item_defConfig.json[" + std::to_string(i) + "]";
+    const Json& row = itemTable[i];
+    ItemDef def;
+    def.itemDefId = Int(row, "itemDefId", w, 1);
+    def.type = Int(row, "type", w, std::numeric_limits<std::int32_t>::min());
+    const Json& cost = Member(row, "quickBuyCost", w);
+    if (!cost.is_number() || cost.get<double>() < 0) throw ContentError(w + ".quickBuyCost is not a price");
+    def.quickBuyCost = cost.get<double>();
+    def.recycleId = Text(row, "recycleId", w);
+    def.recycleCount = Int(row, "recycleCount", w);
+    // The first row of an id wins, as the client's lookups take the first.
+    content->items_.emplace(def.itemDefId, def);
+  }
+  if (!gameTable.is_array() || gameTable.empty()) throw ContentError("Bm_gameConfig.json has no row");
+  content->gemGoldRatio_ = Int(gameTable[0], "gemGoldRatio", "Bm_gameConfig.json[0]");
+  for (const StartingItem& item : content->start_.items)
+    if (!content->Item(item.itemDefId))
+      throw ContentError("new_player.json: item " + std::to_string(item.itemDefId) + " has no definition");
+  return content;
+}
+
+const ItemDef* GameContent::Item(std::int64_t itemDefId) const {
+  auto it = items_.find(itemDefId);
+  return it == items_.end() ? nullptr : &it->second;
+}
+
+}  // namespace server

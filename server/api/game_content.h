@@ -1,0 +1,68 @@
+// What the game server reads from the game's content folder: the starting town of a new player
+// (server/new_player.json), the item definitions that price quick buys and sales
+// (tables/Module_item_defConfig.json) and the coins a diamond buys (tables/Bm_gameConfig.json).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "server/wire/package.h"
+
+namespace server {
+
+class ContentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ItemDef {
+  std::int64_t itemDefId = 0;
+  std::int64_t type = 0;
+  double quickBuyCost = 0;  // diamonds per unit; 0: not for quick purchase
+  std::string recycleId;    // what one sold unit gives: an item or currency id, "" for nothing
+  std::int64_t recycleCount = 0;
+};
+
+struct StartingItem {
+  std::int64_t itemDefId = 0;
+  std::int64_t count = 0;
+};
+
+struct StartingInfo {
+  std::int64_t infoType = 0;
+  std::string info;
+};
+
+struct StartingState {
+  std::string townName;
+  std::int64_t timezoneOffset = 0;
+  std::int64_t level = 1, exp = 0, token = 0, freeToken = 0, purchasedToken = 0, commodityValue = 0, energy = 0,
+               energyLimit = 0;
+  std::int64_t money = 0, bonusMoney = 0, purchasedMoney = 0;
+  std::vector<StartingItem> items;
+  std::vector<StartingInfo> info;
+};
+
+class GameContent {
+ public:
+  // Reads the three files under the folder; throws ContentError naming the file and member.
+  static std::shared_ptr<const GameContent> Load(const std::string& folder);
+  // The same from parsed documents (tests build their own).
+  static std::shared_ptr<const GameContent> FromJson(const wire::Json& newPlayer, const wire::Json& itemTable,
+                                                     const wire::Json& gameTable);
+
+  const StartingState& start() const { return start_; }
+  const ItemDef* Item(std::int64_t itemDefId) const;
+  std::int64_t gemGoldRatio() const { return gemGoldRatio_; }
+
+ private:
+  StartingState start_;
+  std::map<std::int64_t, ItemDef> items_;
+  std::int64_t gemGoldRatio_ = 0;
+};
+
+}  // namespace server

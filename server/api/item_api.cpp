@@ -1,0 +1,137 @@
+// "item.quickBuy" ([user id, item id, count, exId]) and "item.sell" ([user id, item id, count]),
+// decided by the server: prices come from the item table, the player is the session's user,
+// and an answer reports what was applied. A refusal changes nothing.
+//
+// Quick buy: count x quickBuyCost diamonds rounded up (as the client prices it); coins
+// (11000001) cost count / gemGoldRatio diamonds rounded up. Sale: each unit gives recycleCount
+// of recycleId (coins, diamonds or an item); an item without a recycle price is not for sale.
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "server/api/catalogue.h"
+#include "server/api/params.h"
+#include "server/store/player_items.h"
+#include "server/store/players.h"
+#include "server/wire/codes.h"
+
+namespace server {
+namespace {
+
+constexpr std::int64_t kDiamondId = 10000001;
+constexpr std::int64_t kCoinId = 11000001;
+constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+
+struct Amounts {
+  std::int64_t itemDefId = 0;
+  std::int64_t count = 0;
+};
+
+std::variant<Amounts, Message> ReadAmounts(const Context& c) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto id = IntParam(c, 1);
+  auto count = IntParam(c, 2);
+  if (!id) return BadParameter("parameter 2 is not an item id");
+  if (!count || *count <= 0) return BadParameter("parameter 3 is not a positive count");
+  return Amounts{*id, *count};
+}
+
+Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
+
+std::optional<std::int64_t> ParseId(const std::string& text) {
+  std::int64_t id = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (ec != std::errc() || end != text.data() + text.size() || id <= 0) return std::nullopt;
+  return id;
+}
+
+Message QuickBuy(Context& c, const GameContent& content) {
+  auto read = ReadAmounts(c);
+  if (auto* refusal = std::get_if<Message>(&read)) return *refusal;
+  auto [id, count] = std::get<Amounts>(read);
+  if (!IntParam(c, 3)) return BadParameter("parameter 4 is not an exchange id");
+  const ItemDef* def = id == kCoinId ? nullptr : content.Item(id);
+  std::int64_t cost = 0;
+  if (id == kCoinId) {
+    std::int64_t ratio = content.gemGoldRatio();
+    if (ratio <= 0) return Message::Fail(codes::kNotForSale, "coins are not for sale");
+    cost = (count + ratio - 1) / ratio;
+  } else {
+    if (!def) return Message::Fail(codes::kUnknownItem, "no item " + std::to_string(id));
+    if (def->quickBuyCost <= 0) return Message::Fail(codes::kNotForSale, "item " + std::to_string(id) + " is not for sale");
+    double price = std::ceil(double(count) * def->quickBuyCost);
+    if (price > double(kMaxAmount)) return TooMuch();
+    cost = std::int64_t(price);
+  }
+  store::Transaction& tx = c.tx();
+  auto player = store::LoadPlayer(tx, c.userId());
+  if (!player) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
+  if (player->money < cost) return Message::Fail(codes::kNotEnoughDiamonds, "not enough diamonds");
+  std::int64_t owned = 0;
+  if (id == kCoinId) {
+    if (player->token + count > kMaxAmount) return TooMuch();
+    player->token += count;
+    owned = player->token;
+  } else {
+    owned = count;
+    if (auto item = store::FindItem(tx, c.userId(), id)) owned += item->count;
+    if (owned > kMaxAmount) return TooMuch();
+    store::SetItemCount(tx, c.userId(), id, def->type, owned, c.gmt());
+  }
+  player->money -= cost;
+  store::SavePlayer(tx, *player);
+  return Message::Ok(Json{{"itemDefId", id}, {"count", count}, {"cost", cost}, {"money", player->money}, {"itemCount", owned}});
+}
+
+Message Sell(Context& c, const GameContent& content) {
+  auto read = ReadAmounts(c);
+  if (auto* refusal = std::get_if<Message>(&read)) return *refusal;
+  auto [id, count] = std::get<Amounts>(read);
+  const ItemDef* def = content.Item(id);
+  if (!def) return Message::Fail(codes::kUnknownItem, "no item " + std::to_string(id));
+  store::Transaction& tx = c.tx();
+  auto item = store::FindItem(tx, c.userId(), id);
+  if (!item || item->count < count) return Message::Fail(codes::kItemCountNotEnough, "not enough of the item");
+  auto gainId = ParseId(def->recycleId);
+  const ItemDef* gainDef = gainId ? content.Item(*gainId) : nullptr;
+  bool currency = gainId == kCoinId || gainId == kDiamondId;
+  if (!gainId || def->recycleCount <= 0 || (!currency && !gainDef))
+    return Message::Fail(codes::kNotForSale, "item " + std::to_string(id) + " cannot be sold");
+  std::int64_t gain = def->recycleCount * count;  // both within 32 bits: no overflow in 64
+  auto player = store::LoadPlayer(tx, c.userId());
+  if (!player) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
+  store::SetItemCount(tx, c.userId(), id, item->type, item->count - count, c.gmt());
+  std::int64_t gained = 0;
+  if (currency) {
+    std::int64_t& purse = *gainId == kCoinId ? player->token : player->money;
+    if (purse + gain > kMaxAmount) return TooMuch();
+    purse += gain;
+    gained = purse;
+    store::SavePlayer(tx, *player);
+  } else {
+    // Read after the sale: an item may be its own recycle.
+    gained = gain;
+    if (auto held = store::FindItem(tx, c.userId(), *gainId)) gained += held->count;
+    if (gained > kMaxAmount) return TooMuch();
+    store::SetItemCount(tx, c.userId(), *gainId, gainDef->type, gained, c.gmt());
+  }
+  return Message::Ok(Json{{"itemDefId", id},
+                          {"count", count},
+                          {"itemCount", item->count - count},
+                          {"gainId", *gainId},
+                          {"gain", gain},
+                          {"gainCount", gained}});
+}
+
+}  // namespace
+
+void RegisterItemApis(Api& api, const GameApiOptions& options) {
+  auto content = options.content;
+  api.Register("item.quickBuy", Access::kSession, [content](Context& c) { return QuickBuy(c, *content); });
+  api.Register("item.sell", Access::kSession, [content](Context& c) { return Sell(c, *content); });
+}
+
+}  // namespace server

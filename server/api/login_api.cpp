@@ -1,0 +1,157 @@
+// "game.login" in its two forms and "game.recoverByUniqueCode".
+//
+// SDK form: [sdk_id, sdk name, game id, cp game id, device id, SDK login record, token]. The
+//   record must be a successful login of the same sdk_id carrying the same token; the player is
+//   the one of the identity "sdk:<sdk_id>".
+// Developer form: [user name, "dev", game id, cp game id]; only on a server in developer mode.
+//   The player is the one of the identity "dev:<user name>".
+// A first login creates the player with the starting town. Each login ends the player's
+// earlier sessions and opens one with a new random token that expires.
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "server/api/catalogue.h"
+#include "server/api/params.h"
+#include "server/store/player_items.h"
+#include "server/store/players.h"
+#include "server/store/sessions.h"
+#include "server/wire/codec.h"
+#include "server/wire/codes.h"
+
+namespace server {
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 64;
+constexpr int kUnlockMigrationLevel = 20;
+
+Message Refused(const std::string& why) { return Message::Fail(codes::kLoginRefused, why); }
+
+struct Identity {
+  std::string account;
+  std::string fbId;
+};
+
+// The identity of a login, or the refusal.
+std::variant<Identity, Message> ReadIdentity(const Context& c) {
+  auto marker = TextParam(c, 1);
+  if (!marker) return BadParameter("parameter 2 is not a text");
+  if (*marker == "dev") {
+    if (!c.developerMode()) return Message::Fail(codes::kDeveloperOnly, "developer login refused");
+    auto name = TextParam(c, 0);
+    if (!name || name->empty() || name->size() > kMaxNameBytes) return BadParameter("the user name is not a name");
+    return Identity{"dev:" + *name, ""};
+  }
+  auto sdkId = TextParam(c, 0);
+  auto token = TextParam(c, 6);
+  const Json* record = ParamOf(c, 5);
+  if (!sdkId || sdkId->empty() || sdkId->size() > kMaxNameBytes) return Refused("no SDK account id");
+  if (!token || token->empty()) return Refused("no SDK token");
+  if (!record || !record->is_object()) return Refused("no SDK login record");
+  auto text = [&](const char* name) {
+    auto it = record->find(name);
+    return it != record->end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  auto code = record->find("code");
+  if (code == record->end() || !code->is_number_integer() || code->get<std::int64_t>() != 0)
+    return Refused("the SDK login record is not a successful login");
+  if (text("sdk_id") != *sdkId || text("token") != *token)
+    return Refused("the SDK login record does not match the login");
+  return Identity{"sdk:" + *sdkId, text("fb_id")};
+}
+
+std::int64_t CreatePlayer(store::Transaction& tx, const GameContent& content, std::int64_t now) {
+  const StartingState& s = content.start();
+  store::Player p;
+  p.townName = s.townName;
+  p.timezoneOffset = s.timezoneOffset;
+  p.level = s.level;
+  p.exp = s.exp;
+  p.token = s.token;
+  p.freeToken = s.freeToken;
+  p.purchasedToken = s.purchasedToken;
+  p.commodityValue = s.commodityValue;
+  p.energy = s.energy;
+  p.energyLimit = s.energyLimit;
+  p.lastEnergyChargedTime = now;
+  p.registerTime = now;
+  p.lastLoginTime = now;
+  p.money = s.money;
+  p.bonusMoney = s.bonusMoney;
+  p.purchasedMoney = s.purchasedMoney;
+  std::int64_t userId = store::InsertPlayer(tx, p);
+  for (const StartingItem& item : s.items)
+    store::SetItemCount(tx, userId, item.itemDefId, content.Item(item.itemDefId)->type, item.count, now);
+  for (const StartingInfo& info : s.info) store::SetInfo(tx, userId, {info.infoType, info.info, now});
+  return userId;
+}
+
+Message Login(Context& c, const GameApiOptions& options) {
+  auto identity = ReadIdentity(c);
+  if (auto* refusal = std::get_if<Message>(&identity)) return *refusal;
+  const Identity& id = std::get<Identity>(identity);
+  store::Transaction& tx = c.tx();
+  bool created = false;
+  std::optional<std::int64_t> userId = store::FindAccount(tx, id.account);
+  if (!userId) {
+    userId = CreatePlayer(tx, *options.content, c.gmt());
+    store::BindAccount(tx, id.account, *userId);
+    created = true;
+  }
+  auto player = store::LoadPlayer(tx, *userId);
+  if (!player) throw store::StoreError("account without a player");
+  player->lastLoginTime = c.gmt();
+  if (!id.fbId.empty()) player->fbId = id.fbId;
+  store::SavePlayer(tx, *player);
+  store::EndSessionsOf(tx, *userId);
+  std::string token = store::NewToken();
+  store::AddSession(tx, token, *userId, c.gmt() + options.sessionSeconds);
+  return Message::Ok(Json{{"WEB_HOST", ""},
+                          {"CDN_HOST", ""},
+                          {"USER_ID", *userId},
+                          {"TOKEN", token},
+                          {"LANG", "en"},
+                          {"PHP_VER", "master"},
+                          {"TIME_OFFSET", player->timezoneOffset},
+                          {"IS_COMPRESS", false},
+                          {"IS_INSTALL", created}});
+}
+
+// The statuses the settings window tells apart.
+enum RecoverStatus { kRecovered = 0, kCodeUsed = 1, kNoSuchCode = 2, kOwnCode = 3, kCallerMigrated = 4, kTooLow = 5 };
+
+// Moves the caller's login identities to the account of the code; the next login enters it.
+Message Recover(Context& c) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto typed = TextParam(c, 1);
+  if (!typed) return BadParameter("parameter 2 is not a migration code");
+  // The client escapes the code as URI data.
+  auto code = wire::PercentDecode(*typed, /*plusIsBlank=*/false);
+  if (!code) return BadParameter("the migration code has a broken %-escape");
+  store::Transaction& tx = c.tx();
+  auto status = [](int s) { return Message::Ok(Json{{"status", s}}); };
+  auto target = store::FindPlayerByCode(tx, *code);
+  if (!target) return status(kNoSuchCode);
+  if (*target == c.userId()) return status(kOwnCode);
+  auto owner = store::LoadPlayer(tx, *target);
+  auto caller = store::LoadPlayer(tx, c.userId());
+  if (!owner || !caller) return status(kNoSuchCode);
+  if (owner->codeUsed) return status(kCodeUsed);
+  if (caller->migrated) return status(kCallerMigrated);
+  if (owner->level < kUnlockMigrationLevel) return status(kTooLow);
+  tx.Prepare("UPDATE accounts SET user_id = ?1 WHERE user_id = ?2").Bind(1, *target).Bind(2, c.userId()).Run();
+  owner->codeUsed = true;
+  store::SavePlayer(tx, *owner);
+  caller->migrated = true;
+  store::SavePlayer(tx, *caller);
+  return status(kRecovered);
+}
+
+}  // namespace
+
+void RegisterLoginApis(Api& api, const GameApiOptions& options) {
+  api.Register("game.login", Access::kLogin, [options](Context& c) { return Login(c, options); });
+  api.Register("game.recoverByUniqueCode", Access::kSession, [](Context& c) { return Recover(c); });
+}
+
+}  // namespace server

@@ -1,0 +1,40 @@
+#include "server/api/params.h"
+
+#include <limits>
+
+#include "server/wire/codes.h"
+
+namespace server {
+
+const Json* ParamOf(const Context& c, std::size_t index) {
+  const Json& params = c.params();
+  if (!params.is_array() || index >= params.size()) return nullptr;
+  return &params[index];
+}
+
+std::optional<std::int64_t> IntParam(const Context& c, std::size_t index) {
+  const Json* p = ParamOf(c, index);
+  if (!p || !p->is_number_integer()) return std::nullopt;
+  if (p->is_number_unsigned() && p->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
+    return std::nullopt;
+  std::int64_t v = p->get<std::int64_t>();
+  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return v;
+}
+
+std::optional<std::string> TextParam(const Context& c, std::size_t index) {
+  const Json* p = ParamOf(c, index);
+  if (!p || !p->is_string()) return std::nullopt;
+  return p->get<std::string>();
+}
+
+Message BadParameter(const std::string& what) { return Message::Fail(codes::kBadParameter, what); }
+
+std::optional<Message> CheckCaller(const Context& c, std::size_t index) {
+  auto id = IntParam(c, index);
+  if (!id) return BadParameter("parameter " + std::to_string(index + 1) + " is not a user id");
+  if (*id != c.userId()) return Message::Fail(codes::kNotTheCaller, "the user id is not the session's user");
+  return std::nullopt;
+}
+
+}  // namespace server

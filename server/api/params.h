@@ -1,0 +1,24 @@
+// Readers of a request's positional parameters, and the caller check: a user id parameter must
+// be the session's user. Each reader gives nothing when the parameter is absent or mistyped;
+// the handler then answers BadParameter.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/api/api.h"
+
+namespace server {
+
+// An integer within 32 bits (the client's int).
+std::optional<std::int64_t> IntParam(const Context& c, std::size_t index);
+std::optional<std::string> TextParam(const Context& c, std::size_t index);
+const Json* ParamOf(const Context& c, std::size_t index);
+
+Message BadParameter(const std::string& what);
+
+// Nothing when parameter `index` is the session user's id; otherwise the refusal to answer.
+std::optional<Message> CheckCaller(const Context& c, std::size_t index = 0);
+
+}  // namespace server

@@ -1,0 +1,45 @@
+// "game.init" (the caller's town), "visit.init" (another player's town, read only) and
+// "game.sync" (the caller's level, experience, coins and diamonds as the server holds them).
+#include "server/api/catalogue.h"
+#include "server/api/params.h"
+#include "server/api/town_payload.h"
+#include "server/store/players.h"
+#include "server/wire/codes.h"
+
+namespace server {
+namespace {
+
+Message Init(Context& c) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto payload = TownPayload(c.tx(), c.userId());
+  if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
+  return Message::Ok(std::move(*payload));
+}
+
+Message Visit(Context& c) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto other = IntParam(c, 1);
+  if (!other) return BadParameter("parameter 2 is not a user id");
+  if (!IntParam(c, 2)) return BadParameter("parameter 3 is not a visit trigger");
+  auto payload = TownPayload(c.tx(), *other);
+  if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "that player has no town");
+  return Message::Ok(std::move(*payload));
+}
+
+// The client's own four values (parameters 2 to 5) are only compared by the client.
+Message Sync(Context& c) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto player = store::LoadPlayer(c.tx(), c.userId());
+  if (!player) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
+  return Message::Ok(Json{{"level", player->level}, {"exp", player->exp}, {"token", player->token}, {"money", player->money}});
+}
+
+}  // namespace
+
+void RegisterTownApis(Api& api, const GameApiOptions&) {
+  api.Register("game.init", Access::kSession, [](Context& c) { return Init(c); });
+  api.Register("visit.init", Access::kSession, [](Context& c) { return Visit(c); });
+  api.Register("game.sync", Access::kSession, [](Context& c) { return Sync(c); });
+}
+
+}  // namespace server

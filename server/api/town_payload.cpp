@@ -1,0 +1,98 @@
+#include "server/api/town_payload.h"
+
+#include <string>
+
+#include "server/store/player_items.h"
+#include "server/store/players.h"
+
+namespace server {
+namespace {
+
+using wire::Json;
+
+Json Profile(const store::Player& p) {
+  return Json{{"userId", p.userId},
+              {"level", p.level},
+              {"exp", p.exp},
+              {"token", p.token},
+              {"freeToken", p.freeToken},
+              {"purchasedToken", p.purchasedToken},
+              {"commodityValue", p.commodityValue},
+              {"energy", p.energy},
+              {"energyLimit", p.energyLimit},
+              {"lastEnergyChargedTime", p.lastEnergyChargedTime},
+              {"registerTime", p.registerTime},
+              {"lastLoginTime", p.lastLoginTime}};
+}
+
+Json Payment(const store::Player& p) {
+  return Json{{"userId", p.userId}, {"money", p.money}, {"bonusMoney", p.bonusMoney}, {"purchasedMoney", p.purchasedMoney}};
+}
+
+// Keyed by the info type number as text.
+Json InfoList(store::Transaction& tx, std::int64_t userId) {
+  Json list = Json::object();
+  for (const store::InfoEntry& e : store::LoadInfo(tx, userId))
+    list[std::to_string(e.infoType)] =
+        Json{{"userId", userId}, {"infoType", e.infoType}, {"info", e.info}, {"time", e.time}};
+  return list;
+}
+
+// A map of maps: item definition id text -> item id text -> record. An item used up stays
+// listed with count 0, as the client's mirror keeps its record.
+Json ItemList(store::Transaction& tx, std::int64_t userId) {
+  Json list = Json::object();
+  for (const store::OwnedItem& item : store::LoadItems(tx, userId)) {
+    Json record{{"itemId", item.itemId},         {"userId", userId},          {"itemDefId", item.itemDefId},
+                {"type", item.type},             {"count", item.count},       {"expireTime", item.expireTime},
+                {"updateTime", item.updateTime}};
+    list[std::to_string(item.itemDefId)] = Json{{std::to_string(item.itemId), std::move(record)}};
+  }
+  return list;
+}
+
+}  // namespace
+
+std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId) {
+  auto player = store::LoadPlayer(tx, userId);
+  if (!player) return std::nullopt;
+  const Json map = Json::object();
+  Json out = Json::object();
+  out["profile"] = Profile(*player);
+  out["profileInfoList"] = InfoList(tx, userId);
+  out["profilePayment"] = Payment(*player);
+  out["itemList"] = ItemList(tx, userId);
+  for (const char* name :
+       {"itemLogsList", "warehouseList", "groundList", "buildingList", "orderBoardList", "produceListNum",
+        "produceInfoList", "produceArrList", "orderList", "orderBoardReward", "unreadMailList", "chatCocList",
+        "orderBuildingFriendshipList", "plantList", "flowerBuildingList", "flowerQueueList", "flowerArrangementList",
+        "flowerProduceList", "goodsList", "orderTrainList"})
+    out[name] = map;
+  out["journalInfo"] = Json::object();
+  out["treeList"] = map;
+  out["timezoneOffset"] = player->timezoneOffset;
+  out["friends"] = Json{{"friendsInfoList", map}, {"fansInfoList", map}, {"followingInfoList", map}, {"friendsCount", 0}};
+  out["friendCode"] = Json::object();
+  out["activitySignedInfo"] = map;
+  out["missionList"] = map;
+  out["storyList"] = map;
+  out["cocInfo"] = nullptr;  // no guild
+  out["cocMissionInfo"] = nullptr;
+  for (const char* name : {"debrisList", "collectionInfoList", "handbookInfoList", "wrapperList", "giftList"})
+    out[name] = map;
+  out["globalRobotInfo"] = Json::object();
+  out["noticeList"] = map;
+  out["mineList"] = map;
+  out["townName"] = player->townName;
+  out["activityList"] = map;
+  out["ticketRefTime"] = 0;
+  out["activityPartyList"] = map;
+  out["dropList"] = map;
+  out["activityDrawList"] = map;
+  out["valuePackList"] = map;
+  out["uniqueCode"] = player->uniqueCode;
+  out["guideVo"] = Json::object();
+  return out;
+}
+
+}  // namespace server

@@ -1,0 +1,43 @@
+// Players: login identities, the profile with coins and diamonds, and the migration code. Every
+// function works inside the caller's transaction; values reach SQL only through Bind.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/store/transaction.h"
+
+namespace server::store {
+
+struct Player {
+  std::int64_t userId = 0;
+  std::string uniqueCode;  // the account's migration code
+  bool codeUsed = false;   // its code has moved it to another login identity
+  bool migrated = false;   // this account's identity has taken over another account
+  std::string fbId;
+  std::string townName;
+  std::int64_t timezoneOffset = 0;
+  std::int64_t level = 1, exp = 0, token = 0, freeToken = 0, purchasedToken = 0, commodityValue = 0, energy = 0,
+               energyLimit = 0, lastEnergyChargedTime = 0, registerTime = 0, lastLoginTime = 0;
+  std::int64_t money = 0, bonusMoney = 0, purchasedMoney = 0;  // diamonds
+};
+
+// The player a login identity names, if any.
+std::optional<std::int64_t> FindAccount(Transaction& tx, std::string_view account);
+// Points the identity at the player (a new identity, or one moved by a migration).
+void BindAccount(Transaction& tx, std::string_view account, std::int64_t userId);
+
+// Inserts the player with a new user id and a new migration code; returns the user id.
+std::int64_t InsertPlayer(Transaction& tx, Player player);
+std::optional<Player> LoadPlayer(Transaction& tx, std::int64_t userId);
+// Writes every member but the user id and the migration code.
+void SavePlayer(Transaction& tx, const Player& player);
+std::optional<std::int64_t> FindPlayerByCode(Transaction& tx, std::string_view uniqueCode);
+std::optional<std::int64_t> FindPlayerByFacebookId(Transaction& tx, std::string_view fbId);
+
+// Ten characters from an alphabet without look-alike letters, from the OpenSSL CSPRNG.
+std::string NewUniqueCode();
+
+}  // namespace server::store

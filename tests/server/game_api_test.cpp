@@ -1,0 +1,409 @@
+// The game's APIs over loopback: logins in both forms, session tokens, the town payload, item
+// purchases and sales kept in SQLite, and the small APIs of the login road.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "server/api/game_content.h"
+#include "server/store/sessions.h"
+#include "server/testing/server.h"
+#include "server/wire/codes.h"
+#include "server_client.h"
+
+namespace server {
+namespace {
+
+using wire::Json;
+
+constexpr int kCoin = 11000001, kDiamond = 10000001;
+constexpr int kRose = 101, kTulip = 102, kSeed = 103, kJewel = 104;
+
+std::shared_ptr<const GameContent> TestContent() {
+  Json start = Json::parse(R"({
+    "townName": "Meadow", "timezoneOffset": 3600,
+    "profile": {"level": 1, "exp": 0, "token": 100, "freeToken": 0, "purchasedToken": 0, "commodityValue": 0,
+                "energy": 50, "energyLimit": 50},
+    "payment": {"money": 10, "bonusMoney": 0, "purchasedMoney": 0},
+    "items": [{"itemDefId": 101, "count": 4}, {"itemDefId": 102, "count": 2}],
+    "info": [{"infoType": 1, "info": "\"Meadow\""}]})");
+  auto row = [](int id, double cost, const char* recycleId, int recycleCount) {
+    return Json{{"itemDefId", id}, {"type", 4001},          {"quickBuyCost", cost},
+                {"recycleId", recycleId}, {"recycleCount", recycleCount}};
+  };
+  Json items = Json::array({row(kRose, 1.5, "11000001", 3), row(kTulip, 0, "", 0), row(kSeed, 0.5, "101", 1),
+                            row(kJewel, 100000, "10000001", 2)});
+  return GameContent::FromJson(start, items, Json::parse(R"([{"gemGoldRatio": 10}])"));
+}
+
+struct Reply {
+  int code = 0;  // the package code
+  Json msg;      // the first request's message
+  int MessageCode() const { return msg.is_object() && msg.contains("code") ? msg["code"].get<int>() : code; }
+};
+
+struct Session {
+  std::int64_t userId = 0;
+  std::string token;
+  int pkgIndex = 0;
+};
+
+class GameApiTest : public ::testing::Test {
+ protected:
+  explicit GameApiTest(bool developerMode = true)
+      : server({.developerMode = developerMode, .gameContent = TestContent(), .sessionSeconds = 3600}) {}
+
+  Reply Call(const std::string& api, const Json& params, Session* session = nullptr) {
+    std::string entry = Json::array({Json::array({api, params})}).dump();
+    std::string body = session ? test::Package({entry}, session->token, session->pkgIndex++) : test::Package({entry});
+    Json answer = test::Post(server, body);
+    Reply r;
+    r.code = answer["code"].get<int>();
+    if (answer["msg"].is_array() && !answer["msg"].empty()) r.msg = answer["msg"][0];
+    else r.msg = answer["msg"];
+    return r;
+  }
+
+  static Json SdkRecord(const std::string& sdkId, const std::string& token, const std::string& fbId = "") {
+    return Json{{"msg", ""},    {"code", 0},  {"timestamp", 1}, {"sdk_id", sdkId}, {"fb_id", fbId}, {"gg_id", ""},
+                {"gc_id", ""},  {"vn_id", ""}, {"token", token}, {"operation_type", 5}};
+  }
+  static Json SdkLogin(const std::string& sdkId, const std::string& fbId = "") {
+    return Json::array({sdkId, "RiDir", "1001", 7, "device-1", SdkRecord(sdkId, "sdk-token", fbId), "sdk-token"});
+  }
+  static Json DevLogin(const std::string& name) { return Json::array({name, "dev", "1001", 7}); }
+
+  Session LoginWith(const Json& params) {
+    Reply r = Call("game.login", params);
+    EXPECT_EQ(r.MessageCode(), 0) << r.msg.dump();
+    if (r.MessageCode() != 0) return {};
+    return Session{r.msg["USER_ID"].get<std::int64_t>(), r.msg["TOKEN"].get<std::string>()};
+  }
+  Session Login(const std::string& name) { return LoginWith(DevLogin(name)); }
+
+  Json Init(Session& s) {
+    Reply r = Call("game.init", Json::array({s.userId}), &s);
+    EXPECT_EQ(r.MessageCode(), 0) << r.msg.dump();
+    return r.msg;
+  }
+  static int Owned(const Json& town, int itemDefId) {
+    const Json& list = town["itemList"];
+    auto it = list.find(std::to_string(itemDefId));
+    return it == list.end() ? 0 : it->begin()->at("count").get<int>();
+  }
+
+  testing::Server server;
+};
+
+class ProductionServerTest : public GameApiTest {
+ protected:
+  ProductionServerTest() : GameApiTest(false) {}
+};
+
+TEST_F(GameApiTest, BothLoginFormsAnswerEveryMemberWithItsJsonType) {
+  for (const Json& params : {SdkLogin("sdk-42"), DevLogin("alice")}) {
+    SCOPED_TRACE(params.dump());
+    Reply r = Call("game.login", params);
+    ASSERT_EQ(r.MessageCode(), 0) << r.msg.dump();
+    const Json& m = r.msg;
+    for (const char* text : {"WEB_HOST", "CDN_HOST", "TOKEN", "LANG", "PHP_VER"}) EXPECT_TRUE(m[text].is_string()) << text;
+    EXPECT_TRUE(m["USER_ID"].is_number_integer());
+    EXPECT_GT(m["USER_ID"].get<int>(), 0);
+    EXPECT_TRUE(m["TIME_OFFSET"].is_number_integer());
+    EXPECT_TRUE(m["IS_COMPRESS"].is_boolean());
+    ASSERT_TRUE(m["IS_INSTALL"].is_boolean());
+    EXPECT_TRUE(m["IS_INSTALL"].get<bool>());
+    EXPECT_EQ(m["TOKEN"].get<std::string>().size(), 64u);
+    EXPECT_EQ(m["TIME_OFFSET"], 3600);
+    // The same identity again is the same player, no longer a first login.
+    Reply again = Call("game.login", params);
+    EXPECT_EQ(again.msg["USER_ID"], m["USER_ID"]);
+    EXPECT_FALSE(again.msg["IS_INSTALL"].get<bool>());
+    EXPECT_NE(again.msg["TOKEN"], m["TOKEN"]);
+  }
+  // Two identities, two players.
+  EXPECT_NE(Login("bob").userId, Login("carol").userId);
+}
+
+TEST_F(GameApiTest, LoginRefusals) {
+  Json wrongId = SdkLogin("sdk-1");
+  wrongId[5]["sdk_id"] = "sdk-2";
+  Json wrongToken = SdkLogin("sdk-1");
+  wrongToken[6] = "another-token";
+  Json failedSdk = SdkLogin("sdk-1");
+  failedSdk[5]["code"] = 3;
+  Json noRecord = SdkLogin("sdk-1");
+  noRecord[5] = "{}";
+  Json noToken = SdkLogin("sdk-1");
+  noToken[6] = "";
+  noToken[5]["token"] = "";
+  struct Case {
+    const char* name;
+    Json params;
+    int code;
+  } cases[] = {
+      {"record of another account", wrongId, codes::kLoginRefused},
+      {"record with another token", wrongToken, codes::kLoginRefused},
+      {"record of a failed SDK login", failedSdk, codes::kLoginRefused},
+      {"record that is not an object", noRecord, codes::kLoginRefused},
+      {"no token", noToken, codes::kLoginRefused},
+      {"no parameters", Json::array(), codes::kBadParameter},
+      {"empty developer name", DevLogin(""), codes::kBadParameter},
+      {"developer name not a text", Json::array({5, "dev", "1001", 7}), codes::kBadParameter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Call("game.login", c.params).MessageCode(), c.code);
+  }
+  // None of them created a player.
+  store::Transaction tx = server.store().Begin();
+  store::Statement count = tx.Prepare("SELECT COUNT(*) FROM players");
+  count.Step();
+  EXPECT_EQ(count.Int(0), 0);
+}
+
+TEST_F(ProductionServerTest, DeveloperLoginIsRefusedOutsideDeveloperMode) {
+  EXPECT_EQ(Call("game.login", DevLogin("alice")).MessageCode(), codes::kDeveloperOnly);
+  EXPECT_EQ(Call("game.login", SdkLogin("sdk-1")).MessageCode(), 0);
+}
+
+TEST_F(GameApiTest, TokenChecks) {
+  Session alice = Login("alice");
+  Session bob = Login("bob");
+  Session wrong{alice.userId, std::string(64, 'a')};
+  Reply missing = Call("game.init", Json::array({alice.userId}));
+  EXPECT_EQ(missing.MessageCode(), codes::kTokenInvalid);
+  EXPECT_EQ(Call("game.init", Json::array({alice.userId}), &wrong).code, codes::kTokenInvalid);
+  // Bob's token asking for Alice's town: refused, not answered with either town.
+  Reply other = Call("game.init", Json::array({alice.userId}), &bob);
+  EXPECT_EQ(other.MessageCode(), codes::kNotTheCaller);
+  EXPECT_FALSE(other.msg.contains("profile"));
+  // A new login of Alice ends her earlier session.
+  Session again = Login("alice");
+  EXPECT_EQ(Call("game.sync", Json::array({alice.userId, 1, 0, 0, 0}), &alice).code, codes::kTokenInvalid);
+  EXPECT_EQ(Call("game.sync", Json::array({alice.userId, 1, 0, 0, 0}), &again).MessageCode(), 0);
+  // Sessions expire.
+  server.clock().Advance(3599);
+  EXPECT_EQ(Call("game.sync", Json::array({alice.userId, 1, 0, 0, 0}), &again).MessageCode(), 0);
+  server.clock().Advance(1);
+  EXPECT_EQ(Call("game.sync", Json::array({alice.userId, 1, 0, 0, 0}), &again).code, codes::kTokenExpired);
+  // A login package that carries the ended token still logs in.
+  std::string entry = Json::array({Json::array({"game.login", DevLogin("alice")})}).dump();
+  Json answer = test::Post(server, test::Package({entry}, again.token, 0));
+  EXPECT_EQ(answer["msg"][0]["code"], 0);
+  EXPECT_EQ(answer["msg"][0]["USER_ID"], alice.userId);
+}
+
+TEST_F(GameApiTest, NewPlayerGetsTheStartingTownWithEveryMemberInOrder) {
+  Session s = Login("alice");
+  Json town = Init(s);
+  static const std::vector<std::string> kMembers = {
+      "profile", "profileInfoList", "profilePayment", "itemList", "itemLogsList", "warehouseList", "groundList",
+      "buildingList", "orderBoardList", "produceListNum", "produceInfoList", "produceArrList", "orderList",
+      "orderBoardReward", "unreadMailList", "chatCocList", "orderBuildingFriendshipList", "plantList",
+      "flowerBuildingList", "flowerQueueList", "flowerArrangementList", "flowerProduceList", "goodsList",
+      "orderTrainList", "journalInfo", "treeList", "timezoneOffset", "friends", "friendCode", "activitySignedInfo",
+      "missionList", "storyList", "cocInfo", "cocMissionInfo", "debrisList", "collectionInfoList",
+      "handbookInfoList", "wrapperList", "giftList", "globalRobotInfo", "noticeList", "mineList", "townName",
+      "activityList", "ticketRefTime", "activityPartyList", "dropList", "activityDrawList", "valuePackList",
+      "uniqueCode", "guideVo"};
+  std::vector<std::string> members;
+  for (auto it = town.begin(); it != town.end(); ++it)
+    if (it.key() != "code") members.push_back(it.key());
+  EXPECT_EQ(members, kMembers);
+  EXPECT_EQ(town["profile"]["userId"], s.userId);
+  EXPECT_EQ(town["profile"]["level"], 1);
+  EXPECT_EQ(town["profile"]["token"], 100);
+  EXPECT_EQ(town["profile"]["registerTime"], server.clock().NowSeconds());
+  EXPECT_EQ(town["profilePayment"]["money"], 10);
+  EXPECT_EQ(Owned(town, kRose), 4);
+  EXPECT_EQ(town["profileInfoList"]["1"]["info"], "\"Meadow\"");
+  EXPECT_EQ(town["townName"], "Meadow");
+  EXPECT_EQ(town["timezoneOffset"], 3600);
+  EXPECT_EQ(town["uniqueCode"].get<std::string>().size(), 10u);
+  EXPECT_TRUE(town["groundList"].is_object());
+}
+
+TEST_F(GameApiTest, LoggingInAgainRestoresTheSameStateFromTheDatabase) {
+  Session s = Login("alice");
+  ASSERT_EQ(Call("item.quickBuy", Json::array({s.userId, kSeed, 3, 0}), &s).MessageCode(), 0);
+  ASSERT_EQ(Call("item.sell", Json::array({s.userId, kRose, 1}), &s).MessageCode(), 0);
+  Json before = Init(s);
+  server.Restart();
+  Session again = Login("alice");
+  ASSERT_EQ(again.userId, s.userId);
+  Json after = Init(again);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(Owned(after, kSeed), 3);
+  EXPECT_EQ(Owned(after, kRose), 3);
+}
+
+TEST_F(GameApiTest, QuickBuyTakesTheTablePriceAndAddsTheItems) {
+  struct Case {
+    int itemDefId, count;
+    int cost;
+  } cases[] = {
+      {kRose, 3, 5},  // 4.5 rounded up
+      {kSeed, 1, 1},  // 0.5 rounded up
+      {kCoin, 25, 3}, // 10 coins a diamond, rounded up
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.itemDefId);
+    Session s = Login("buyer" + std::to_string(c.itemDefId));
+    Json before = Init(s);
+    Reply r = Call("item.quickBuy", Json::array({s.userId, c.itemDefId, c.count, 0}), &s);
+    ASSERT_EQ(r.MessageCode(), 0) << r.msg.dump();
+    EXPECT_EQ(r.msg["cost"], c.cost);
+    EXPECT_EQ(r.msg["money"], 10 - c.cost);
+    Json after = Init(s);
+    EXPECT_EQ(after["profilePayment"]["money"], 10 - c.cost);
+    if (c.itemDefId == kCoin) {
+      EXPECT_EQ(after["profile"]["token"], 100 + c.count);
+    } else {
+      EXPECT_EQ(Owned(after, c.itemDefId), Owned(before, c.itemDefId) + c.count);
+      EXPECT_EQ(r.msg["itemCount"], Owned(after, c.itemDefId));
+    }
+  }
+}
+
+TEST_F(GameApiTest, QuickBuyAndSellRefusalsChangeNothing) {
+  Session s = Login("alice");
+  Json before = Init(s);
+  struct Case {
+    const char* api;
+    Json params;
+    int code;
+  } cases[] = {
+      {"item.quickBuy", Json::array({s.userId, kJewel, 1, 0}), codes::kNotEnoughDiamonds},
+      {"item.quickBuy", Json::array({s.userId, kRose, 7, 0}), codes::kNotEnoughDiamonds},  // 11 > 10
+      {"item.quickBuy", Json::array({s.userId, 999, 1, 0}), codes::kUnknownItem},
+      {"item.quickBuy", Json::array({s.userId, kDiamond, 1, 0}), codes::kUnknownItem},
+      {"item.quickBuy", Json::array({s.userId, kTulip, 1, 0}), codes::kNotForSale},
+      {"item.quickBuy", Json::array({s.userId, kRose, 0, 0}), codes::kBadParameter},
+      {"item.quickBuy", Json::array({s.userId, kRose, -2, 0}), codes::kBadParameter},
+      {"item.quickBuy", Json::array({s.userId, kRose, "2", 0}), codes::kBadParameter},
+      {"item.quickBuy", Json::array({s.userId, kRose, 5'000'000'000LL, 0}), codes::kBadParameter},
+      {"item.quickBuy", Json::array({s.userId, kRose, 1}), codes::kBadParameter},
+      {"item.quickBuy", Json::array({s.userId + 1, kRose, 1, 0}), codes::kNotTheCaller},
+      {"item.sell", Json::array({s.userId, kRose, 5}), codes::kItemCountNotEnough},
+      {"item.sell", Json::array({s.userId, kSeed, 1}), codes::kItemCountNotEnough},
+      {"item.sell", Json::array({s.userId, 999, 1}), codes::kUnknownItem},
+      {"item.sell", Json::array({s.userId, kTulip, 1}), codes::kNotForSale},  // no recycle price
+      {"item.sell", Json::array({s.userId, kRose, 0}), codes::kBadParameter},
+      {"item.sell", Json::array({s.userId, kRose, -1}), codes::kBadParameter},
+      {"item.sell", Json::array({s.userId}), codes::kBadParameter},
+      {"item.sell", Json::array({s.userId + 1, kRose, 1}), codes::kNotTheCaller},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.api) + " " + c.params.dump());
+    EXPECT_EQ(Call(c.api, c.params, &s).MessageCode(), c.code);
+  }
+  EXPECT_EQ(Init(s), before);
+}
+
+TEST_F(GameApiTest, SellGivesTheRecyclePriceOfEachUnit) {
+  Session s = Login("alice");
+  // Roses sell for 3 coins each.
+  Reply coins = Call("item.sell", Json::array({s.userId, kRose, 3}), &s);
+  ASSERT_EQ(coins.MessageCode(), 0) << coins.msg.dump();
+  EXPECT_EQ(coins.msg["itemCount"], 1);
+  EXPECT_EQ(coins.msg["gain"], 9);
+  Json town = Init(s);
+  EXPECT_EQ(town["profile"]["token"], 109);
+  EXPECT_EQ(Owned(town, kRose), 1);
+  // A seed sells for a rose.
+  ASSERT_EQ(Call("item.quickBuy", Json::array({s.userId, kSeed, 2, 0}), &s).MessageCode(), 0);
+  ASSERT_EQ(Call("item.sell", Json::array({s.userId, kSeed, 2}), &s).MessageCode(), 0);
+  town = Init(s);
+  EXPECT_EQ(Owned(town, kSeed), 0);
+  EXPECT_EQ(Owned(town, kRose), 3);
+}
+
+TEST_F(GameApiTest, SyncAnswersTheFourValuesOfTheStore) {
+  Session s = Login("alice");
+  // The client's own values are only compared by the client.
+  Reply r = Call("game.sync", Json::array({s.userId, 9, 9, 9, 9}), &s);
+  ASSERT_EQ(r.MessageCode(), 0);
+  EXPECT_EQ(r.msg["level"], 1);
+  EXPECT_EQ(r.msg["exp"], 0);
+  EXPECT_EQ(r.msg["token"], 100);
+  EXPECT_EQ(r.msg["money"], 10);
+  ASSERT_EQ(Call("item.quickBuy", Json::array({s.userId, kCoin, 20, 0}), &s).MessageCode(), 0);
+  r = Call("game.sync", Json::array({s.userId, 1, 0, 100, 10}), &s);
+  EXPECT_EQ(r.msg["token"], 120);
+  EXPECT_EQ(r.msg["money"], 8);
+}
+
+TEST_F(GameApiTest, VisitShowsTheOtherTownAndLeavesItUntouched) {
+  Session alice = Login("alice");
+  Session bob = Login("bob");
+  Json bobsTown = Init(bob);
+  Reply visit = Call("visit.init", Json::array({alice.userId, bob.userId, 1}), &alice);
+  ASSERT_EQ(visit.MessageCode(), 0);
+  EXPECT_EQ(visit.msg, bobsTown);
+  EXPECT_EQ(Call("visit.init", Json::array({alice.userId, 9999, 1}), &alice).MessageCode(),
+            codes::kVisitTargetUnavailable);
+  EXPECT_EQ(Call("visit.init", Json::array({alice.userId, bob.userId}), &alice).MessageCode(), codes::kBadParameter);
+}
+
+TEST_F(GameApiTest, StatisticsLogKeepsEachRow) {
+  Session s = Login("alice");
+  EXPECT_EQ(Call("statistics.saveLog", Json::array({s.userId, "explorer", {"device_info", "Linux; 8 cores", "2"}}), &s)
+                .MessageCode(),
+            0);
+  EXPECT_EQ(Call("statistics.saveLog", Json::array({s.userId, "explorer", {"device_info", "x"}}), &s).MessageCode(),
+            codes::kBadParameter);
+  EXPECT_EQ(Call("statistics.saveLog", Json::array({s.userId, "explorer", {"a", 1, "b"}}), &s).MessageCode(),
+            codes::kBadParameter);
+  store::Transaction tx = server.store().Begin();
+  store::Statement rows = tx.Prepare("SELECT user_id, act, tid, item, value FROM statistics_log");
+  ASSERT_TRUE(rows.Step());
+  EXPECT_EQ(rows.Int(0), s.userId);
+  EXPECT_EQ(rows.Text(1), "explorer");
+  EXPECT_EQ(rows.Text(2), "device_info");
+  EXPECT_EQ(rows.Text(3), "Linux; 8 cores");
+  EXPECT_EQ(rows.Text(4), "2");
+  EXPECT_FALSE(rows.Step());
+}
+
+TEST_F(GameApiTest, MapAnswersCarryNoCodeMember) {
+  Session alice = LoginWith(SdkLogin("sdk-a", "fb-a"));
+  Session bob = LoginWith(SdkLogin("sdk-b", "fb-b"));
+  EXPECT_EQ(Call("activity.getActivityLibInfo", Json::array({alice.userId}), &alice).msg, Json::object());
+  Reply friends = Call("friend.getFBFriendsInfo", Json::array({alice.userId, {"fb-b", "fb-nobody", "fb-a"}}), &alice);
+  ASSERT_EQ(friends.code, 0);
+  ASSERT_EQ(friends.msg.size(), 2u) << friends.msg.dump();
+  const Json& b = friends.msg[std::to_string(bob.userId)];
+  EXPECT_EQ(b["userId"], bob.userId);
+  EXPECT_EQ(b["facebookId"], "\"fb-b\"");  // the client drops one character at each end
+  EXPECT_EQ(b["townName"], "\"Meadow\"");
+  EXPECT_EQ(b["golds"], 100);
+  EXPECT_TRUE(friends.msg.contains(std::to_string(alice.userId)));
+  EXPECT_EQ(Call("friend.getFBFriendsInfo", Json::array({alice.userId, "fb-b"}), &alice).MessageCode(),
+            codes::kBadParameter);
+}
+
+TEST_F(GameApiTest, RecoverByCodeMovesTheLoginToTheCodesAccount) {
+  Session old = Login("old-device");
+  std::string code = Init(old)["uniqueCode"];
+  Session fresh = Login("new-device");
+  auto recover = [&](const std::string& typed) {
+    return Call("game.recoverByUniqueCode", Json::array({fresh.userId, typed}), &fresh).msg["status"];
+  };
+  EXPECT_EQ(recover("NOSUCHCODE"), 2);
+  EXPECT_EQ(recover(Init(fresh)["uniqueCode"]), 3);
+  EXPECT_EQ(recover(code), 5);  // the old account is below the migration level
+  {
+    store::Transaction tx = server.store().Begin();
+    tx.Prepare("UPDATE players SET level = 20 WHERE user_id = ?1").Bind(1, old.userId).Run();
+    tx.Commit();
+  }
+  EXPECT_EQ(recover(test::Escape(code)), 0);
+  // The new device's login now enters the old account.
+  EXPECT_EQ(Login("new-device").userId, old.userId);
+  Session other = Login("third-device");
+  EXPECT_EQ(Call("game.recoverByUniqueCode", Json::array({other.userId, code}), &other).msg["status"], 1);
+}
+
+}  // namespace
+}  // namespace server
