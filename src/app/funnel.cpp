@@ -9,6 +9,7 @@ struct FunnelState {
   bool enabled = true;
   bool loggedIn = false;
   std::vector<FunnelRecord> posted;
+  std::function<void(int, const std::string&)> poster;
 };
 FunnelState& State() {
   static FunnelState state;
@@ -26,9 +27,11 @@ void Funnel::Post(int step, const std::string& action) {
   if (!s.enabled || s.loggedIn) return;
   s.posted.push_back({step, action});
   engine::Notices::Publish("Funnel." + std::to_string(step) + "." + action);
+  if (s.poster) s.poster(step, action);
 }
 void Funnel::SetEnabled(bool enabled) { State().enabled = enabled; }
 void Funnel::SetLoggedIn(bool loggedIn) { State().loggedIn = loggedIn; }
 const std::vector<FunnelRecord>& Funnel::Posted() { return State().posted; }
+void Funnel::SetPoster(std::function<void(int, const std::string&)> poster) { State().poster = std::move(poster); }
 
 }  // namespace app

@@ -1,13 +1,15 @@
-// The main scene's component and the module host. GameMain marks the first run and hands
-// control to the launch driver; when the launch has finished it fixes the frame rate, adds the
-// Lua host and the module host, which initialises its modules one after another and, one frame
-// after the last, registers the feature handlers and opens the login window.
+// The main scene's component and the module host. GameMain marks the first run, reads the
+// settings and hands control to the launch driver; when the launch has finished it fixes the
+// frame rate, reads the settings again (downloaded copies now count), adds the Lua host and the
+// module host, which initialises its modules one after another and, one frame after the last,
+// registers the feature handlers and opens the login window.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/core/object.h"
+#include "src/app/module_host.h"
+#include "src/app/render_quality.h"
 
 namespace app {
 
@@ -19,12 +21,17 @@ class GameMain : public engine::Component {
   void OnApplicationPause(bool paused) override;
   std::string_view TypeName() const override { return "GameMain"; }
 
+  // Reads the Connection, Parameter and TypeDefine settings again, in that order. A set that
+  // fails to read is logged and keeps what it held.
+  static void ReloadSettings();
+
  private:
   void OnLaunchFinished();
 };
 
-// The module host's entry. Publishes "LoginPanel.Opened" when the login window opens (the login
-// room replaces the stub window).
+// The module host's entry: the resource module, then the window manager and the Lua module, each
+// after the one before is ready; then OnGameStart. Publishes "LoginPanel.Opened" when the login
+// window opens.
 class GameFramework : public engine::Component {
  public:
   static constexpr const char* kLoginWindow = "SLoginPanel";
@@ -41,10 +48,5 @@ class GameFramework : public engine::Component {
   bool inited_ = false;
   std::string openWindow_;
 };
-
-// The render quality rule of the boot scene: medium and low quality render at 7/8 of the screen.
-enum class SGameRenderQuality { High = 0, Medium = 1, Low = 2 };
-SGameRenderQuality CheckGpuAndroid(const std::string& graphicsDeviceName, int systemMemoryMb);
-void RefreshResolution();
 
 }  // namespace app

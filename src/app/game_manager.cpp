@@ -9,6 +9,7 @@
 #include "src/app/launch_settings.h"
 #include "src/app/loading_screen.h"
 #include "src/app/update/update_state.h"
+#include "src/config/app_const.h"
 
 namespace app {
 std::string_view ToString(LaunchState state) {
@@ -34,7 +35,20 @@ void GameManager::InitResource(std::function<void()> onFinished) {
   Init();
 }
 
+void GameManager::InstallVersionEntry() {
+  // The server accessors of AppConst follow the entry of the latest version check.
+  AppConst::VersionEntry = []() -> std::optional<AppConst::ServerEntry> {
+    if (!GameManager::Exists()) return std::nullopt;
+    const auto& info = GameManager::Instance()->VersionInfo();
+    if (!info || !info->versionInfo()) return std::nullopt;
+    // The switch is handed on already read (case and blanks ignored), as "true" or "false".
+    return AppConst::ServerEntry{info->ServerConfig(), info->GetServerUrl(),
+                                 ReadLogSwitch(info->WaylaidLogEnable()) ? "true" : "false"};
+  };
+}
+
 void GameManager::Init() {
+  InstallVersionEntry();
   engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
   StartRoutine(HotUpdate());
 }

@@ -57,7 +57,10 @@ class AFlower {
 class GameManager : public SingleInstance<GameManager> {
  public:
   void InitResource(std::function<void()> onFinished);
+  // Keeps the screen awake, points AppConst's server settings at this driver's version entry
+  // and starts HotUpdate.
   void Init();
+  static void InstallVersionEntry();
   engine::Routine HotUpdate();
   void CheckVersion(std::function<void(ResourceVersionState)> callback, bool quietCheck);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/reset.h"
+#include "src/config/app_const.h"
 
 namespace app {
 
@@ -15,6 +16,16 @@ LaunchSettings& LaunchSettings::Current() {
   }();
   (void)hooked;
   return settings;
+}
+
+void LaunchSettings::ReadAppConst() {
+  webUrl = AppConst::WebUrl();
+  if (std::string named = AppConst::Channel(); !named.empty()) channel = named;
+  appVersion = AppConst::AppVersion();
+  apkVersion = AppConst::ApkVersion;
+  isSmallPackage = AppConst::IsSmallPackage;
+  updateMode = AppConst::UpdateMode;
+  platformFile = AppConst::PlatformFile();
 }
 
 std::string SizeText(std::int64_t bytes) {

@@ -1,6 +1,6 @@
 // What the launch reads of the app's build and deployment: the content-server address, the
 // channel, the app and shipped resource versions, the folders. The program fills it at start
-// (from "AppConfigs" and its options); tests fill it directly.
+// from AppConst ("AppConfigs" and the build switches) and its folders; tests fill it directly.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,10 @@ struct LaunchSettings {
   std::string bundleVersionCode;
 
   static LaunchSettings& Current();
+  // Takes the address, channel, versions and switches from AppConst: [Update] CDN_HOST and
+  // Channel of "AppConfigs", ApkVersion, IsSmallPackage, UpdateMode. A channel left empty there
+  // keeps the current one. Folders are left as they are.
+  void ReadAppConst();
   // The staging folder of a download run, inside the download folder.
   std::string StagingFolder() const { return downloadFolder + "/.staging"; }
 };
