@@ -7,11 +7,28 @@
 #include "server/content/embedded.h"
 #include "server/content/publish.h"
 #include "src/app/launch_settings.h"
+#include "src/config/app_const.h"
+#include "src/config/app_engine.h"
 
 namespace bellmeadow {
+namespace {
+
+// The content server's address becomes "AppConfigs" [Update] CDN_HOST, which the launch reads.
+bool PointContentHostAt(const std::string& url, std::string& error) {
+  if (url.find_first_of("\r\n") != std::string::npos) {
+    error = "the content address holds a line break";
+    return false;
+  }
+  if (!KavelEngine::AppEngine::MergeOverride("[Update]\nCDN_HOST = " + url + "\n", &error)) return false;
+  app::LaunchSettings::Current().webUrl = AppConst::WebUrl();
+  return true;
+}
+
+}  // namespace
 
 std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options, std::string& error) {
   auto& s = app::LaunchSettings::Current();
+  s.ReadAppConst();
   const std::string data = engine::Files::DataFolder();
   s.downloadFolder = data + "/luaframework";
   s.shippedFolder = engine::Files::InstallFolder();
@@ -30,7 +47,7 @@ std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options,
     if (!error.empty() || !engine::Files::WriteAtomic(s.shippedFolder + "/version.txt", list, &error)) return nullptr;
   }
   if (!options.contentUrl.empty()) {
-    s.webUrl = options.contentUrl;
+    PointContentHostAt(options.contentUrl, error);
     return nullptr;
   }
   std::unique_ptr<server::content::Embedded> servers;
@@ -45,7 +62,7 @@ std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options,
   publish.channel = s.channel;
   publish.servers = {servers->requestUrl()};
   if (!server::content::Publish(s.shippedFolder, data + "/cdn", publish, &error)) return nullptr;
-  s.webUrl = servers->contentUrl();
+  if (!PointContentHostAt(servers->contentUrl(), error)) return nullptr;
   return servers;
 }
 

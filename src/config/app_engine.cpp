@@ -116,6 +116,11 @@ const EngineConfigs& AppEngine::PreloadConfigs(bool forceReload) {
   return *loaded;
 }
 
+bool AppEngine::MergeOverride(std::string_view text, std::string* error) {
+  PreloadConfigs();
+  return Loaded()->Merge(text, error);
+}
+
 std::string AppEngine::GetConfig(std::string_view section, std::string_view key) {
   return PreloadConfigs().GetConfig(section, key).value_or("");
 }

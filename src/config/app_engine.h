@@ -36,6 +36,9 @@ class AppEngine {
   static std::string GetConfig(std::string_view section, std::string_view key);
   static std::string GetConfig(VedereDefaultConfigs key);
   static const EngineConfigs& PreloadConfigs(bool forceReload = false);
+  // Merges INI text over the loaded configuration: the program's deployment values, such as the
+  // embedded content server's [Update] CDN_HOST. False with `error` and nothing merged on bad text.
+  static bool MergeOverride(std::string_view text, std::string* error = nullptr);
   // Forgets the loaded configuration (tests).
   static void ResetForTests();
 };
