@@ -3,7 +3,13 @@
 #include "engine/ui/register.h"
 #include "src/ui/dialogs/confirm_panel.h"
 #include "src/ui/dialogs/dialog_box.h"
+#include "src/ui/lists/attri_wrap_content.h"
+#include "src/ui/lists/custom_view.h"
+#include "src/ui/lists/data_wrap_content.h"
+#include "src/ui/lists/grid_list.h"
+#include "src/ui/lists/page_grid_list.h"
 #include "src/ui/lists/ui_auto_change_language.h"
+#include "src/ui/lists/wrap_content_variants.h"
 #include "src/ui/window/ui_base_panel.h"
 #include "src/ui/window/ui_controller.h"
 
@@ -24,6 +30,52 @@ void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
       .Member("m_ScrollView", &DialogBox::m_ScrollView);
   r.Register<UIAutoChangeLanguage>("UIAutoChangeLanguage");
   r.Register<DialogHelp>("DialogHelp").Member("content", &DialogHelp::content).Member("btnClose", &DialogHelp::btnClose);
+  RegisterListComponents(r);
+}
+
+void RegisterListComponents(engine::assets::ComponentRegistry& r) {
+  r.RegisterEnum<AttriWrapContent::Movement>(
+      {{"Horizontal", AttriWrapContent::Movement::Horizontal}, {"Vertical", AttriWrapContent::Movement::Vertical}});
+  r.Register<DataWrapContentItem>("DataWrapContentItem");
+  r.Register<AttriWrapContent>("AttriWrapContent")
+      .Member("CellHeight", &AttriWrapContent::CellHeight)
+      .Member("CellWidth", &AttriWrapContent::CellWidth)
+      .Member("ColLimit", &AttriWrapContent::ColLimit)
+      .Member("RowLimit", &AttriWrapContent::RowLimit)
+      .Member("movement", &AttriWrapContent::movement)
+      .Field<std::string>("ItemPrefab", [](AttriWrapContent& a, std::string path) { a.SetItemPrefabPath(path); });
+  r.Register<DataWrapContent>("DataWrapContent").Member("mWrapContent", &DataWrapContent::mWrapContent);
+  r.Register<GridList>("GridList").Member("ChildrenNamePrefix", &GridList::ChildrenNamePrefix);
+  r.Register<GridListInstance>("GridListInstance")
+      .Member("ChildrenNamePrefix", &GridListInstance::ChildrenNamePrefix)
+      .Member("bubbleCount", &GridListInstance::bubbleCount)
+      .Member("sortCount", &GridListInstance::sortCount)
+      .Field<std::string>("childRen", [](GridListInstance& g, std::string path) { g.SetChildRenPath(path); });
+  r.Register<PageGridList>("PageGridList").Member("m_ArrayButtonAutoHide", &PageGridList::m_ArrayButtonAutoHide);
+  r.Register<CustomView>("CustomView")
+      .Member("Scrollview", &CustomView::Scrollview)
+      .Member("Grid", &CustomView::Grid)
+      .Member("ItemCount", &CustomView::ItemCount)
+      .Field<std::string>("ItemPrefab", [](CustomView& v, std::string path) { v.SetItemPrefabPath(path); });
+  r.Register<CustomViewItemUI>("CustomViewItemUI")
+      .Member("Icon", &CustomViewItemUI::Icon)
+      .Member("Title", &CustomViewItemUI::Title)
+      .Member("Num", &CustomViewItemUI::Num)
+      .Member("StateGameObjects", &CustomViewItemUI::StateGameObjects)
+      .Member("RewardIcons", &CustomViewItemUI::RewardIcons)
+      .Member("RewardNums", &CustomViewItemUI::RewardNums);
+  r.Register<UIWrapContentVoidable>("UIWrapContentVoidable")
+      .Member("itemSize", &UIWrapContentVoidable::itemSize)
+      .Member("cullContent", &UIWrapContentVoidable::cullContent)
+      .Member("minIndex", &UIWrapContentVoidable::minIndex)
+      .Member("maxIndex", &UIWrapContentVoidable::maxIndex)
+      .Member("hideInactive", &UIWrapContentVoidable::hideInactive);
+  r.Register<VUIWrapContent>("VUIWrapContent")
+      .Member("itemSize", &VUIWrapContent::itemSize)
+      .Member("cullContent", &VUIWrapContent::cullContent)
+      .Member("minIndex", &VUIWrapContent::minIndex)
+      .Member("maxIndex", &VUIWrapContent::maxIndex)
+      .Member("hideInactive", &VUIWrapContent::hideInactive);
 }
 
 const engine::assets::ComponentRegistry& UiComponentRegistry() {

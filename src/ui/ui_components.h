@@ -7,3 +7,5 @@
 const engine::assets::ComponentRegistry& UiComponentRegistry();
 // Adds this room's components to a registry (the app's start-up, tools).
 void RegisterUiComponents(engine::assets::ComponentRegistry& registry);
+// The list components alone (part of RegisterUiComponents).
+void RegisterListComponents(engine::assets::ComponentRegistry& registry);
