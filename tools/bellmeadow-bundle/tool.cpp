@@ -10,6 +10,7 @@ const std::vector<Command>& Commands() {
       {"build", "CONTENT OUT", "write the shipped tree (configuration, settings and manifest bundles, AppConfigs) of CONTENT under OUT", 2, &Build},
       {"dump", "BUNDLE ASSET", "print the NRBF asset ASSET of BUNDLE as JSON", 2, &Dump},
       {"table", "BUNDLE CLASS", "print the rows of the table of row class CLASS in BUNDLE as JSON", 2, &Table},
+      {"publish", "CONTENT ROOT --version M.m.r", "build CONTENT and lay it out under the content root ROOT as resource version M.m.r, with the version file and the file list", 4, &Publish},
   };
   return commands;
 }

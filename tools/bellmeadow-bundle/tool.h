@@ -31,5 +31,6 @@ int Cat(const Args& args, std::ostream& out, std::ostream& err);
 int Build(const Args& args, std::ostream& out, std::ostream& err);
 int Dump(const Args& args, std::ostream& out, std::ostream& err);
 int Table(const Args& args, std::ostream& out, std::ostream& err);
+int Publish(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace bundle_tool

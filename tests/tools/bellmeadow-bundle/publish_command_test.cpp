@@ -1,0 +1,105 @@
+// publish over the real content set: the layout a content server serves, a second version
+// beside the first, and refused arguments that leave the root untouched.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "tests/engine/core/temp_dir.h"
+#include "tools/bellmeadow-bundle/tool.h"
+
+namespace bundle_tool {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::json::Json;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome RunTool(const Args& args) {
+  std::ostringstream out, err;
+  int status = Run(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const std::string kContent = (fs::path(BM_SOURCE_DIR) / "content").string();
+
+TEST(PublishCommand, LaysOutTheVersionFileTheListAndTheFilesOfTheBuiltTree) {
+  engine::testing::TempDir root;
+  Outcome published = RunTool({"publish", kContent, root.path(), "--version", "2.0.0"});
+  ASSERT_EQ(published.status, 0) << published.err;
+
+  Json entries = engine::json::ParseJson(ReadAll(root / "versionInfoConfig.json")).value;
+  ASSERT_TRUE(entries.is_array());
+  ASSERT_EQ(entries.size(), 1u);
+  // The channel is the one the shipped AppConfigs names, so the built client finds its entry.
+  EXPECT_EQ(entries[0]["Channel"], "web");
+  EXPECT_EQ(entries[0]["ResourceVersion"], "2.0.0");
+
+  fs::path version = fs::path(root.path()) / "Android/2.0.0";
+  std::istringstream list(ReadAll(version / "version.txt"));
+  int lines = 0;
+  bool hasScripts = false;
+  for (std::string line; std::getline(list, line); ++lines) {
+    auto first = line.find('|'), second = line.rfind('|');
+    ASSERT_NE(first, second) << line;
+    std::string name = line.substr(0, first);
+    hasScripts |= name == "BundleLua/lua";
+    auto md5 = engine::Files::Md5OfFile((version / name).string());
+    ASSERT_TRUE(md5) << name;
+    EXPECT_EQ(line.substr(first + 1, second - first - 1), *md5) << name;
+    EXPECT_EQ(line.substr(second + 1), std::to_string(fs::file_size(version / name))) << name;
+  }
+  EXPECT_GT(lines, 3);
+  EXPECT_TRUE(hasScripts);
+}
+
+TEST(PublishCommand, ANewVersionKeepsTheEarlierOneAndMovesTheEntry) {
+  engine::testing::TempDir root;
+  ASSERT_EQ(RunTool({"publish", kContent, root.path(), "--version", "2.0.0"}).status, 0);
+  Outcome second = RunTool({"publish", kContent, root.path(), "--version", "2.0.1"});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_TRUE(fs::exists(fs::path(root.path()) / "Android/2.0.0/version.txt"));
+  EXPECT_TRUE(fs::exists(fs::path(root.path()) / "Android/2.0.1/version.txt"));
+  Json entries = engine::json::ParseJson(ReadAll(root / "versionInfoConfig.json")).value;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["ResourceVersion"], "2.0.1");
+}
+
+TEST(PublishCommand, RefusedArgumentsLeaveTheRootEmpty) {
+  struct Case {
+    Args args;
+    int status;
+  };
+  engine::testing::TempDir root;
+  const Case cases[] = {
+      {{"publish", kContent, root.path(), "--version", "2.0"}, 1},
+      {{"publish", kContent, root.path(), "--version", "2.0.0.1"}, 1},
+      {{"publish", kContent, root.path(), "--channel", "2.0.0"}, 2},
+      {{"publish", kContent, root.path()}, 2},
+      {{"publish", root / "missing", root.path(), "--version", "2.0.0"}, 1},
+  };
+  for (const auto& c : cases) {
+    Outcome o = RunTool(c.args);
+    EXPECT_EQ(o.status, c.status) << c.args.back();
+    EXPECT_FALSE(o.err.empty());
+    EXPECT_FALSE(fs::exists(root / "versionInfoConfig.json"));
+    EXPECT_FALSE(fs::exists(root / "Android"));
+  }
+}
+
+}  // namespace
+}  // namespace bundle_tool
