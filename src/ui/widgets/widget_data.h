@@ -39,6 +39,9 @@ class WidgetData {
   virtual void PlayFx(int sound, float volume) { (void)sound, (void)volume; }
   virtual bool HasClickSound(const engine::Object& button) { (void)button; return false; }
 
+  // HintManager.IsTabHint: whether a building-shop tab of this weight carries an item hint.
+  virtual bool IsTabHint(const std::string& weight) { (void)weight; return false; }
+
   // The atlas of item icons (UIAnimationHelper.iconAtlas), used for the debris mask.
   virtual std::string IconAtlas() { return {}; }
 
