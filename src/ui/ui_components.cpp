@@ -10,6 +10,7 @@
 #include "src/ui/lists/page_grid_list.h"
 #include "src/ui/lists/ui_auto_change_language.h"
 #include "src/ui/lists/wrap_content_variants.h"
+#include "src/ui/window/safe_area.h"
 #include "src/ui/window/ui_base_panel.h"
 #include "src/ui/window/ui_controller.h"
 
@@ -31,6 +32,18 @@ void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
   r.Register<UIAutoChangeLanguage>("UIAutoChangeLanguage");
   r.Register<DialogHelp>("DialogHelp").Member("content", &DialogHelp::content).Member("btnClose", &DialogHelp::btnClose);
   RegisterListComponents(r);
+  r.Register<IPhoneXEdge>("IPhoneXEdge");
+  r.Register<IPhoneXUIAnchor>("IPhoneXUIAnchor")
+      .Member("side", &IPhoneXUIAnchor::side)
+      .Member("runOnlyOnce", &IPhoneXUIAnchor::runOnlyOnce)
+      .Member("widthEdgeSize", &IPhoneXUIAnchor::widthEdgeSize)
+      .Member("heightEdgeSize", &IPhoneXUIAnchor::heightEdgeSize);
+  r.Register<IPhoneXUIOffset>("IPhoneXUIOffset").Member("m_Offset", &IPhoneXUIOffset::m_Offset);
+  r.Register<IPhoneXUISize>("IPhoneXUISize")
+      .Member("m_Width", &IPhoneXUISize::m_Width)
+      .Member("m_Height", &IPhoneXUISize::m_Height)
+      .Member("m_PanelClip", &IPhoneXUISize::m_PanelClip)
+      .Member("m_ClipOffset", &IPhoneXUISize::m_ClipOffset);
 }
 
 void RegisterListComponents(engine::assets::ComponentRegistry& r) {
