@@ -19,6 +19,8 @@ struct DataHooks {
     int warehouseId = -1, buildingDefId = -1, fill = 0, itemLimit = 0;
   };
   std::function<bool(int itemDefId, DepotInfo& out)> depotOf;
+  // The item ids a depot stores (DepotInfo.containItems), by its warehouse id.
+  std::function<std::vector<int>(int warehouseId)> depotContents;
   // A crop of the own town grows this item.
   std::function<bool(int itemDefId)> cropGrows;
   // The player's guild experience; false without a guild. addGuildExp may raise the guild level.
@@ -33,6 +35,9 @@ struct DataHooks {
   std::function<void(const std::string& debrisEntityId, int count)> updateDebris;
   // Mission condition reports with their delay in seconds.
   std::function<void(int conditionType, int count, float delay)> reportCondition;
+  // The definition ids of the buildings placed on the map of a town (mode 0 own, 1 visited),
+  // one entry per building (BuildingProxy); none until the buildings room installs it.
+  std::function<std::vector<int>(int mode)> placedBuildingDefIds;
   // The screen position of the last pointer event.
   std::function<engine::Vec3()> pointerPosition;
 

@@ -6,6 +6,8 @@
 #include "src/config/rows/Bm_buildingConfig.h"
 #include "src/config/rows/Bm_building_upgradeConfig.h"
 #include "src/config/rows/Bm_plant_fieldcountConfig.h"
+#include "src/data/data_hooks.h"
+#include "src/data/item_ids.h"
 #include "src/data/user_data_manager.h"
 
 using namespace Bellmeadow::Config;
@@ -47,6 +49,16 @@ std::vector<ItemInfo*> ItemProxy::FindAll(const std::function<bool(const Module_
 int ItemProxy::GetItemCount(int defId) {
   ItemInfo* info = GetItemInfo(defId);
   return info ? info->itemCount() : 0;
+}
+
+int ItemProxy::GetCurrentCount(int defId, bool isSubTypeMerged) {
+  int placed = 0;
+  if (auto& buildings = DataHooks::Get().placedBuildingDefIds) {
+    for (int id : buildings(mode() == GameMode::Other ? 1 : 0))
+      if (isSubTypeMerged ? ID::ItemSubType(id) == ID::ItemSubType(defId) : id == defId) ++placed;
+  }
+  // Placed and stored copies are not added together.
+  return placed > 0 ? placed : GetItemCount(defId);
 }
 
 bool ItemProxy::AddItem(int itemDefId, int count) {

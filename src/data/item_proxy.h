@@ -39,6 +39,9 @@ class ItemProxy : public Proxy<ItemProxy>, public IProxy {
   int GetItemCount_UpgradeId(int defId);
   int GetRealTimeOwnLimit(int defId);
   int QuickBuyNeedMoney(int itemDefId, int needCount);
+  // How many of a building the player has: the placed buildings of defId (of its sub type when
+  // merged) on this town's map when there are any, else the owned (stored) count.
+  int GetCurrentCount(int defId, bool isSubTypeMerged);
 
  private:
   std::map<int, std::unique_ptr<ItemInfo>> mItemInfoDic;

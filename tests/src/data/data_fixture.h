@@ -25,6 +25,8 @@ inline Module_item_defConfig Def(int id, int type, double quickBuyCost = 0.0) {
   d.type = type;
   d.resourceId = "r" + std::to_string(id);
   d.quickBuyCost = quickBuyCost;
+  // Flowers (42...) go to the flower depot, goods (40...) to the goods depot.
+  d.warehouseId = id / 1000000 == 42 ? 2402 : id / 1000000 == 40 ? 2401 : 0;
   return d;
 }
 
