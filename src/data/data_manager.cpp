@@ -1,11 +1,16 @@
 #include "src/data/data_manager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <random>
 
+#include "engine/core/format.h"
 #include "engine/core/prefs.h"
 #include "engine/core/reset.h"
+#include "src/config/config_manager_ext.h"
 #include "src/core/messenger.h"
+#include "src/core/server_link_host.h"
 #include "src/core/server_time.h"
 #include "src/core/until_last_call.h"
 #include "src/data/item_logs_proxy.h"
@@ -187,7 +192,74 @@ void DataManager::ClearAllThingsForLogin() {
   if (auto& q = hooks().holdQueue) q(false);
 }
 
+namespace {
+
+constexpr float kReturnToLoginFill = 0.5f;
+
+// Runs `then` once the loading screen has filled and been closed again (at once without one).
+void AfterLoading(std::function<void()> then) {
+  auto& h = DataManager::hooks();
+  auto closed = [then = std::move(then)] {
+    if (auto& close = DataManager::hooks().closeLoading) close();
+    then();
+  };
+  if (h.loading) h.loading(kReturnToLoginFill, closed);
+  else closed();
+}
+
+void OpenLoginWindow() {
+  if (auto& open = DataManager::hooks().openLoginWindow) open();
+  else if (auto& legacy = DataManager::hooks().openLogin) legacy("", "", false);
+}
+
+std::string Text(std::string_view key) { return Bellmeadow::Config::ConfigManagerExt::GetTextByConfigId(key); }
+
+}  // namespace
+
+std::string DataManager::ReturnToLoginText(const std::string& errorCode, const std::string& overrideMsg) {
+  std::string text = Text("Network_Timeout_Relogin_Tip");
+  if (!errorCode.empty() && errorCode != "-3")
+    text += "\n\n" + engine::Format(Text("Network_Failed_with_ErrorCode"), errorCode);
+  std::string lower = overrideMsg;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (!overrideMsg.empty() && (errorCode != "-3" || lower.find("hostname") == std::string::npos)) text = overrideMsg;
+  return text;
+}
+
 void DataManager::ReturnBackToLogin(const std::string& errorCode, const std::string& overrideMsg, bool force) {
+  ReturnBackToLoginWithCallback({}, errorCode, overrideMsg, force);
+}
+
+void DataManager::ReturnBackToLoginWithCallback(std::function<void(std::function<void()>)> callback,
+                                                const std::string& errorCode, const std::string& overrideMsg,
+                                                bool force) {
   ClearAllThingsForLogin();
-  if (auto& open = hooks().openLogin) open(errorCode, overrideMsg, force);
+  // A program that has only the older openLogin hook shows its dialog and opens the window there.
+  if (!hooks().openLoginWindow && hooks().openLogin && !callback) {
+    AfterLoading([errorCode, overrideMsg, force] { hooks().openLogin(errorCode, overrideMsg, force); });
+    return;
+  }
+  AfterLoading([callback = std::move(callback), errorCode, overrideMsg, force] {
+    auto open = [callback] {
+      if (callback) callback(&OpenLoginWindow);
+      else OpenLoginWindow();
+    };
+    if (!force) return open();
+    ServerLink::host().ShowDialog(ReturnToLoginText(errorCode, overrideMsg), open);
+  });
+}
+
+void DataManager::AccountOnOtherDevicesAndShowNewGameDialog() {
+  ClearAllThingsForLogin();
+  AfterLoading([] {
+    std::string text = Text("common_hint_account");
+    if (auto& show = hooks().showAccountInUse) {
+      show(text, Text("common_button_account"), &OpenLoginWindow, [] {
+        if (auto& logout = hooks().accountLogout) logout();
+        OpenLoginWindow();
+      });
+      return;
+    }
+    ServerLink::host().ShowDialog(text, &OpenLoginWindow);
+  });
 }

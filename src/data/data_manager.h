@@ -44,7 +44,19 @@ class DataManager : public SingleInstance<DataManager> {
     std::function<void(int otherUserId, int trigger, std::function<void(std::optional<GameInitAck>)>,
                        std::function<void(int)>)> sendVisitInit;
     std::function<void(std::function<void()> ok, std::function<void(int, std::string)>)> sendGameInit;
+    // Opens the login window (pop-up mode, no mask, closing on map clicks).
+    std::function<void()> openLoginWindow;
+    // Until openLoginWindow is set: shows the return-to-login dialog (when forced) and opens the
+    // login window itself.
     std::function<void(const std::string& errorCode, const std::string& msg, bool force)> openLogin;
+    // Closes the loading screen keeping its background and hides the spinner.
+    std::function<void()> closeLoading;
+    // The account-in-use dialog: confirm (or close) opens the login window, the cancel button
+    // (captioned cancelCaption) logs the platform account out first. Without it a plain message
+    // box shows the text and opens the login window.
+    std::function<void(const std::string& text, const std::string& cancelCaption, std::function<void()> onConfirm,
+                       std::function<void()> onCancel)> showAccountInUse;
+    std::function<void()> accountLogout;                  // RIDIRHelp.Account_Logout
     std::function<void()> showHomeBuildHint;              // visit refused with 20014
   };
   static Hooks& hooks();
@@ -63,7 +75,18 @@ class DataManager : public SingleInstance<DataManager> {
   void EnterVisit(int otherUserId, int trigger);
   void ExitVisit();
   void ClearAllThingsForLogin();
+  // Ends the session and, after the loading screen has filled, opens the login window, first
+  // showing the return-to-login dialog when forcePopDialog is set.
   void ReturnBackToLogin(const std::string& errorCode = "", const std::string& overrideMsg = "", bool forcePopDialog = true);
+  // The same, but the step that opens the login window is handed to the callback (none: opens it).
+  void ReturnBackToLoginWithCallback(std::function<void(std::function<void()> openLogin)> backToLoginCallback,
+                                     const std::string& errorCode = "", const std::string& overrideMsg = "",
+                                     bool forcePopDialog = true);
+  // Ends the session and tells the player that the account is in use on another device.
+  void AccountOnOtherDevicesAndShowNewGameDialog();
+  // The return-to-login dialog text: the relogin tip with the error code (unless -3), replaced by
+  // overrideMsg when one is given (a "hostname" message of code -3 is not shown).
+  static std::string ReturnToLoginText(const std::string& errorCode, const std::string& overrideMsg);
   // The filled proxies of the last entry, in order (names of the registered slots).
   const std::vector<std::string>& lastFilled() const { return lastFilled_; }
 
