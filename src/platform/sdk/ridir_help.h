@@ -132,10 +132,9 @@ class RIDIRHelp : public SingletonProvider<RIDIRHelp> {
   void OnSwitchAccount(int operationType);
   void ReportInit(int code, const std::string& msg);
   void ReturnToLogin();
-  void RefreshTokenThenReturn(bool returnAfter);
   void OnFBProfile(const std::string& raw);
   void OnFBFriends(const std::string& raw);
-  bool ParseJsonObject(const std::string& json, engine::json::Json& out, std::string* error) const;
+  void OnFBFriendsInfo(const engine::json::Json& answer);
 };
 
 // GetSdkAck: defined in ridir_help.cpp for the answer records.

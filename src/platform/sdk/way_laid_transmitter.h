@@ -8,7 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "src/core/singleton.h"
 
@@ -62,7 +65,15 @@ class WayLaidTransmitter : public SingleInstance<WayLaidTransmitter> {
   // Makes the transmitter the poster of the start-up steps src/app records (app::Funnel).
   static void InstallAsFunnelPoster();
 
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+  const Headers& headers() const { return headers_; }
+  // How a body leaves: by default an HTTP POST carried by a routine of the transmitter until the
+  // transfer ends. Tests put a recorder here.
+  using Transport = std::function<void(const std::string& url, const std::string& body, const Headers& headers)>;
+  static void SetTransport(Transport transport);
+
  private:
+  Headers headers_{{"Content-Type", "application/json"}};
   std::string lastJson_;
   std::string lastSecret_;
 };
