@@ -282,8 +282,8 @@ const std::vector<std::string>& InitResourceFlow::PrefabArray() {
   return names;
 }
 
-InitResourceFlow::Loaders& InitResourceFlow::Hooks() {
-  static Loaders hooks{
+InitResourceFlow::Loaders InitResourceFlow::InstantLoaders() {
+  return {
       [](std::function<void()> done) { done(); },
       [](const std::string&, std::function<void(bool)> done) { done(true); },
       [] { return 45; },
@@ -291,6 +291,10 @@ InitResourceFlow::Loaders& InitResourceFlow::Hooks() {
         for (int i = 0; i < 45; ++i) one();
       },
   };
+}
+
+InitResourceFlow::Loaders& InitResourceFlow::Hooks() {
+  static Loaders hooks = GameLoaders();
   return hooks;
 }
 
@@ -308,6 +312,7 @@ engine::Routine InitResourceFlow::DoFlow() {
   for (const auto& name : PrefabArray()) Hooks().loadManager(name, [this](bool) { LoadEnd(); });
   Hooks().loadWindows([this] { LoadEnd(); });
   co_await engine::While([this] { return loadPrefabCount_ >= 1; });
+  gm_->LoadFinishCallback();
   Funnel::Post(3, "activate");
 }
 

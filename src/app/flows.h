@@ -66,7 +66,9 @@ class StartDownLoadFlow : public AFlower {
 class InitResourceFlow : public AFlower {
  public:
   static const std::vector<std::string>& PrefabArray();
-  // How the loads are done; the defaults complete at once (no table store or templates bound).
+  // How the loads are done. The game's: the table store, the manager templates
+  // "Managers/{name}.prefab{suffix}" instantiated to survive scene loads, and the window-template
+  // preload of UIManager. Tests without a shipped tree install InstantLoaders.
   struct Loaders {
     std::function<void(std::function<void()> done)> loadTables;
     std::function<void(const std::string& name, std::function<void(bool ok)> done)> loadManager;
@@ -74,6 +76,8 @@ class InitResourceFlow : public AFlower {
     std::function<void(std::function<void()> oneLoaded)> loadWindows;
   };
   static Loaders& Hooks();
+  static Loaders GameLoaders();
+  static Loaders InstantLoaders();
   LaunchState state() const override { return LaunchState::InitResource; }
 
  protected:

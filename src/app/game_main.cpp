@@ -10,7 +10,8 @@
 #include "src/app/funnel.h"
 #include "src/app/game_manager.h"
 #include "src/app/launch_settings.h"
-#include "src/app/loading_screen.h"
+#include "src/app/loading_panel.h"
+#include "src/app/ui_manager.h"
 #include "src/app/lumo_framework.h"
 #include "src/config/app_const.h"
 #include "src/config/settings_table.h"
@@ -44,6 +45,7 @@ void GameMain::ReloadSettings() {
 
 void GameMain::Awake() {
   GameSettings::RefreshResolution();
+  LaunchScreens::Ensure();
   if (engine::Prefs::IsOpen() && !engine::Prefs::HasKey(NotiConst::InstalledKey)) {
     std::time_t t = static_cast<std::time_t>(engine::Time::WallUtcSeconds());
     std::tm tm{};
@@ -93,8 +95,7 @@ engine::Routine GameFramework::OnGameStart() {
   CSEventHandlersRegister::Instance().RegistHandlers();
   openWindow_ = kLoginWindow;
   if (auto& open = ModuleHooks::Current().openLoginWindow) open(kLoginWindow);
-  auto& screen = LoadingScreen::Current();
-  screen.Show(true, {}, "")(1);
+  UIManager::Instance()->Loading(true, {}, "")(1);
   engine::Notices::Publish(kLoginOpenedNotice);
 }
 

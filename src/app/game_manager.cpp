@@ -1,5 +1,6 @@
 #include "src/app/game_manager.h"
 
+#include "engine/assets/instantiate.h"
 #include "engine/core/app.h"
 #include "engine/core/device.h"
 #include "engine/core/format.h"
@@ -8,6 +9,7 @@
 #include "src/app/flows.h"
 #include "src/app/launch_settings.h"
 #include "src/app/loading_screen.h"
+#include "src/app/ui_manager.h"
 #include "src/app/update/update_state.h"
 #include "src/config/app_const.h"
 
@@ -97,8 +99,9 @@ void GameManager::CheckVersion(std::function<void(ResourceVersionState)> callbac
 
 void GameManager::SetProgress(const std::string& stage, float progress) {
   std::string tip = progress >= 1 ? std::string() : stage;
+  auto* ui = UIManager::Instance();
+  auto setter = ui->Loading(true, [] { UIManager::Instance()->CloseLoading(true); }, tip);
   auto& screen = LoadingScreen::Current();
-  auto setter = screen.Show(true, [&screen] { screen.Close(true); }, tip);
   screen.SetVersionText(UpdateStateManager::IsOpen()
                             ? UpdateStateManager::ShowResourceVersion(
                                   versionInfo_ ? versionInfo_->GetResourceVersion() : std::string(),
@@ -193,6 +196,29 @@ void GameManager::QuitApp(bool nextFrame) {
   quitRequested_ = true;
   if (nextFrame) engine::App::Current().CallLater(0, [] { engine::App::Current().Quit(); });
   else engine::App::Current().Quit();
+}
+
+void GameManager::LoadAssetFileCallback(bool ok, const engine::assets::AssetPtr& asset, const std::string& name) {
+  auto* t = ok ? dynamic_cast<const engine::assets::TemplateAsset*>(asset.get()) : nullptr;
+  if (!t || !t->get()) {
+    engine::Log::Warning("manager template " + name + " did not load; the app goes on without it");
+    return;
+  }
+  auto made = engine::assets::Instantiate(*t->get(), nullptr);
+  if (!made) {
+    engine::Log::Error("manager template " + name + ": " + made.error());
+    return;
+  }
+  engine::KeepAcrossScenes(made.value());
+}
+
+void GameManager::LoadFinishCallback() {
+  engine::Object* root = engine::FindObjectWithTag("GuiRoot");
+  if (!root) return;
+  for (const char* name : {"MapBubbleTipUIManager", "UIAnimationHelper"}) {
+    if (engine::Object* manager = engine::FindObject(name); manager && manager != root)
+      manager->transform().SetParent(&root->transform(), false);
+  }
 }
 
 void GameManager::OnFinished() {

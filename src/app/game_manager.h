@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset.h"
 #include "engine/core/object.h"
 #include "src/app/update/version_info.h"
 #include "src/app/update/web_request.h"
@@ -102,6 +103,12 @@ class GameManager : public SingleInstance<GameManager> {
   void QuitApp(bool nextFrame = false);
   bool quitRequested() const { return quitRequested_; }
 
+  // A manager template of the initial resource load arrived: an instance of it survives scene
+  // loads. A failed load is logged and leaves no manager.
+  void LoadAssetFileCallback(bool ok, const engine::assets::AssetPtr& asset, const std::string& name);
+  // All loads done: the map bubble-tip manager and the UI animation helper go under the UI root,
+  // keeping their local placement.
+  void LoadFinishCallback();
   void OnFinished();
   std::string_view TypeName() const override { return "GameManager"; }
   std::string Describe() const override { return "launch: " + StateText(); }

@@ -82,6 +82,8 @@ class LaunchFixture : public ::testing::Test {
     s.channel = "Android";
     s.downloadFolder = data_;
     s.shippedFolder = shipped_;
+    // The shipped tree here holds no tables or templates: the last step completes at once.
+    InitResourceFlow::Hooks() = InitResourceFlow::InstantLoaders();
     finished_ = false;
   }
 

@@ -1,0 +1,86 @@
+// The loading screen and the launch's message box as widgets: what they show for the model and
+// what a tap on their buttons does.
+#include <gtest/gtest.h>
+
+#include "engine/core/app.h"
+#include "engine/testing/world.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/testing.h"
+#include "src/app/game_manager.h"
+#include "src/app/loading_panel.h"
+#include "src/app/loading_screen.h"
+
+namespace app {
+namespace {
+
+namespace ui = engine::ui;
+
+class LoadingPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { LaunchScreens::Ensure(); }
+  static bool Shown(const char* path) { return engine::FindObject(std::string("UI Root/") + path) != nullptr; }
+  engine::testing::World world_;
+};
+
+TEST_F(LoadingPanelTest, HalfWayShowsThePercentTheTipAndTheButterflyAtTheMiddle) {
+  auto set = LoadingScreen::Current().Show(true, {}, "Loading , please wait...");
+  set(0.5f);
+  world_.StepFrames(1);
+  EXPECT_EQ(ui::testing::LabelText("UI Root/LoadingPanel/Thumb"), "50.0%");
+  EXPECT_EQ(ui::testing::LabelText("UI Root/LoadingPanel/Tip"), "Loading , please wait...");
+  auto* butterfly = engine::FindObject("UI Root/LoadingPanel/mButterfly");
+  ASSERT_NE(butterfly, nullptr);
+  EXPECT_EQ(butterfly->transform().localPosition(), (engine::Vec3{0, -600, 0}));
+  EXPECT_FLOAT_EQ(engine::FindObject("UI Root/LoadingPanel/mProgressBar")->GetComponent<ui::ProgressBar>()->value(), 0.5f);
+  EXPECT_TRUE(Shown("LoadingPanel/LoadingBkgnd"));
+
+  // The end of the showing hides bar, butterfly and tip and keeps the background.
+  set(1);
+  world_.StepFrames(1);
+  EXPECT_FALSE(Shown("LoadingPanel/mProgressBar"));
+  EXPECT_FALSE(Shown("LoadingPanel/mButterfly"));
+  EXPECT_FALSE(Shown("LoadingPanel/Tip"));
+  EXPECT_TRUE(Shown("LoadingPanel/LoadingBkgnd"));
+  LoadingScreen::Current().Close(false);
+  world_.StepFrames(1);
+  EXPECT_FALSE(Shown("LoadingPanel/LoadingBkgnd"));
+  EXPECT_FALSE(Shown("LoadingPanel/Logo"));
+}
+
+TEST_F(LoadingPanelTest, TheMessageBoxButtonsAnswerTheDriverAndTheBoxGoes) {
+  struct Case {
+    bool hasCancel;
+    const char* tap;
+    int confirmed, cancelled;
+  };
+  const Case cases[] = {{false, "BtnConfirm", 1, 0}, {true, "BtnConfirm", 1, 0}, {true, "BtnCancel", 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tap) + (c.hasCancel ? " with cancel" : ""));
+    int confirmed = 0, cancelled = 0;
+    GameManager::Instance()->ShowDialog(
+        {"Update failed!\n\nPlease try again!", c.hasCancel, [&] { ++confirmed; }, [&] { ++cancelled; }});
+    world_.StepFrames(1);
+    EXPECT_EQ(ui::testing::LabelText("UI Root/LaunchDialog/Text"), "Update failed!\n\nPlease try again!");
+    EXPECT_EQ(Shown("LaunchDialog/BtnCancel"), c.hasCancel);
+    ASSERT_TRUE(ui::testing::TapWidget(std::string("UI Root/LaunchDialog/") + c.tap));
+    EXPECT_EQ(confirmed, c.confirmed);
+    EXPECT_EQ(cancelled, c.cancelled);
+    world_.StepFrames(1);
+    EXPECT_FALSE(GameManager::Instance()->dialog().has_value());
+    EXPECT_FALSE(Shown("LaunchDialog/Text"));
+  }
+}
+
+TEST_F(LoadingPanelTest, EnsuringTwiceMakesOneOfEach) {
+  LaunchScreens::Ensure();
+  int panels = 0, dialogs = 0;
+  for (const auto& child : LaunchScreens::UiRoot()->children()) {
+    panels += child->name() == "LoadingPanel";
+    dialogs += child->name() == LaunchDialogPanel::kName;
+  }
+  EXPECT_EQ(panels, 1);
+  EXPECT_EQ(dialogs, 1);
+}
+
+}  // namespace
+}  // namespace app
