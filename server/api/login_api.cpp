@@ -139,7 +139,7 @@ Message Recover(Context& c) {
   if (owner->codeUsed) return status(kCodeUsed);
   if (caller->migrated) return status(kCallerMigrated);
   if (owner->level < kUnlockMigrationLevel) return status(kTooLow);
-  tx.Prepare("UPDATE accounts SET user_id = ?1 WHERE user_id = ?2").Bind(1, *target).Bind(2, c.userId()).Run();
+  store::MoveAccounts(tx, c.userId(), *target);
   owner->codeUsed = true;
   store::SavePlayer(tx, *owner);
   caller->migrated = true;

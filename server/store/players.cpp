@@ -42,6 +42,10 @@ void BindAccount(Transaction& tx, std::string_view account, std::int64_t userId)
       .Run();
 }
 
+void MoveAccounts(Transaction& tx, std::int64_t fromUserId, std::int64_t toUserId) {
+  tx.Prepare("UPDATE accounts SET user_id = ?2 WHERE user_id = ?1").Bind(1, fromUserId).Bind(2, toUserId).Run();
+}
+
 std::int64_t InsertPlayer(Transaction& tx, Player player) {
   // A clash of two random codes is rare; a few tries make it practically impossible.
   for (int attempt = 0;; ++attempt) {

@@ -28,6 +28,8 @@ struct Player {
 std::optional<std::int64_t> FindAccount(Transaction& tx, std::string_view account);
 // Points the identity at the player (a new identity, or one moved by a migration).
 void BindAccount(Transaction& tx, std::string_view account, std::int64_t userId);
+// Points every identity of one player at another (a migration by code).
+void MoveAccounts(Transaction& tx, std::int64_t fromUserId, std::int64_t toUserId);
 
 // Inserts the player with a new user id and a new migration code; returns the user id.
 std::int64_t InsertPlayer(Transaction& tx, Player player);
