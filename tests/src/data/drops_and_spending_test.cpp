@@ -2,6 +2,7 @@
 
 #include "src/data/item_logs_proxy.h"
 #include "src/data/item_proxy.h"
+#include "src/data/store_real_time_price.h"
 #include "src/data/user_data_manager.h"
 #include "tests/src/data/data_fixture.h"
 
@@ -62,4 +63,18 @@ TEST_F(DropsTest, QuickBuyIsAllOrNothingAndChangesMirrorAtOnce) {
   EXPECT_EQ(user.userPayment->money, 0);
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(42010001), 7);
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), 6);
+}
+
+TEST_F(DropsTest, StorePricesRiseWithTheRealOrPreviewedPurchaseCount) {
+  Bellmeadow::Config::Module_item_storeConfig row;
+  row.itemDefId = 42010001;  // bought 3 times
+  row.priceBase = 10;
+  row.priceRiseRate = 5;
+  EXPECT_EQ(Bellmeadow::Config::GetRealTimePrice(&row), 25);
+  ItemLogsProxy::Instance().AddFakeLog(42010001, 2);
+  EXPECT_EQ(Bellmeadow::Config::GetFakeRealTimePrice(&row), 35) << "the preview counts on from the real count";
+  EXPECT_EQ(Bellmeadow::Config::GetRealTimePrice(&row), 25);
+  row.itemDefId = 40010001;  // never bought
+  EXPECT_EQ(Bellmeadow::Config::GetRealTimePrice(&row), 10);
+  EXPECT_EQ(Bellmeadow::Config::GetRealTimePrice(nullptr), 0);
 }
