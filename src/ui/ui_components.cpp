@@ -10,6 +10,10 @@
 #include "src/ui/lists/page_grid_list.h"
 #include "src/ui/lists/ui_auto_change_language.h"
 #include "src/ui/lists/wrap_content_variants.h"
+#include "src/ui/tips/item_info_go_tip_ui.h"
+#include "src/ui/tips/item_info_tip_helper.h"
+#include "src/ui/tips/item_info_tip_ui.h"
+#include "src/ui/tips/ui_item_tooltip_listener.h"
 #include "src/ui/window/safe_area.h"
 #include "src/ui/window/ui_base_panel.h"
 #include "src/ui/window/ui_controller.h"
@@ -32,6 +36,7 @@ void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
   r.Register<UIAutoChangeLanguage>("UIAutoChangeLanguage");
   r.Register<DialogHelp>("DialogHelp").Member("content", &DialogHelp::content).Member("btnClose", &DialogHelp::btnClose);
   RegisterListComponents(r);
+  RegisterTipComponents(r);
   r.Register<IPhoneXEdge>("IPhoneXEdge");
   r.Register<IPhoneXUIAnchor>("IPhoneXUIAnchor")
       .Member("side", &IPhoneXUIAnchor::side)
@@ -100,4 +105,30 @@ const engine::assets::ComponentRegistry& UiComponentRegistry() {
     if (!global.Find("UIBasePanel")) RegisterUiComponents(global);
   }
   return global;
+}
+
+void RegisterTipComponents(engine::assets::ComponentRegistry& r) {
+  r.RegisterEnum<TipType>(
+      {{"Normal", TipType::Normal}, {"Go", TipType::Go}, {"Source", TipType::Source}, {"Count", TipType::Count}});
+  r.Register<ItemInfoTipUI>("ItemInfoTipUI")
+      .Member("m_LBName", &ItemInfoTipUI::m_LBName)
+      .Member("m_LBDesc", &ItemInfoTipUI::m_LBDesc)
+      .Member("lblCount", &ItemInfoTipUI::lblCount);
+  r.Register<ItemInfoGoTipUI>("ItemInfoGoTipUI")
+      .Member("m_LBName", &ItemInfoGoTipUI::m_LBName)
+      .Member("m_LBDesc", &ItemInfoGoTipUI::m_LBDesc)
+      .Member("icon", &ItemInfoGoTipUI::icon)
+      .Member("btnGo", &ItemInfoGoTipUI::btnGo)
+      .Member("m_Duration", &ItemInfoGoTipUI::m_Duration);
+  r.Register<UIItemTooltipListener>("UIItemTooltipListener")
+      .Member("itemId", &UIItemTooltipListener::itemId)
+      .Member("tipType", &UIItemTooltipListener::tipType)
+      .Member("m_IsShowWhenPressDown", &UIItemTooltipListener::m_IsShowWhenPressDown)
+      .Member("localScreenOffset", &UIItemTooltipListener::localScreenOffset);
+  r.Register<TipsBehaviour>("TipsBehaviour")
+      .Member("go", &TipsBehaviour::go)
+      .Member("itemDefId", &TipsBehaviour::itemDefId)
+      .Member("tipType", &TipsBehaviour::tipType)
+      .Member("offset", &TipsBehaviour::offset);
+  r.Register<ItemInfoTipHelper>("ItemInfoTipHelper");
 }

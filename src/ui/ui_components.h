@@ -9,3 +9,5 @@ const engine::assets::ComponentRegistry& UiComponentRegistry();
 void RegisterUiComponents(engine::assets::ComponentRegistry& registry);
 // The list components alone (part of RegisterUiComponents).
 void RegisterListComponents(engine::assets::ComponentRegistry& registry);
+// The tip components alone (part of RegisterUiComponents).
+void RegisterTipComponents(engine::assets::ComponentRegistry& registry);

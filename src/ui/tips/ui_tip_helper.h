@@ -15,6 +15,9 @@
 #include "engine/ui/geometry.h"
 #include "src/core/heart_beat.h"
 #include "src/core/singleton.h"
+#include "src/ui/tips/item_info_tip_ui.h"
+
+class UIItemTooltipListener;
 
 class UITipData {
  public:
@@ -48,6 +51,11 @@ class UITipData {
 class UITipHelper : public SingletonProvider<UITipHelper> {
  public:
   static constexpr float kGraceSeconds = 1.5f;
+  using TipType = ::TipType;
+  // The offset a listener gets when none is given.
+  static inline engine::Vec2 ItemOffset{0, 60};
+  // One-shot: the next SetItemTip or item tip show checks the unlock condition, then it resets.
+  static inline bool checkUnlock = false;
 
   UITipHelper();
 
@@ -62,6 +70,24 @@ class UITipHelper : public SingletonProvider<UITipHelper> {
   std::vector<UITipData*> GetAllTipsByParent(engine::Object* bindParent) const;
   void ShowTipImp(UITipData& data);
   void HideTipImp(UITipData* data);
+
+  // Item tips (one at a time): Count uses its own template, Go the go tip, the others the
+  // normal one. Nothing for a null target, an id below 1 or an item without a record.
+  void ShowItemTip(engine::Object* bindTarget, int itemId) { ShowItemTip(TipType::Normal, bindTarget, itemId, {}); }
+  void ShowItemTip(TipType tipType, engine::Object* bindTarget, int itemId, engine::Vec2 localScreenOffset = {});
+  // The one go tip, under the UI root; not a tip of this framework (HideTip leaves it).
+  void ShowItemGoTip(engine::Object* bindTarget, int itemId, engine::Vec2 offset = {});
+  // Puts (or reuses) the widget's listener; a Go listener for an item without a source link
+  // becomes Normal. Null for a null target.
+  UIItemTooltipListener* SetItemTip(engine::Object* target, int itemDefId) {
+    return SetItemTip(TipType::Normal, target, itemDefId, ItemOffset);
+  }
+  UIItemTooltipListener* SetItemTip(TipType tipType, engine::Object* target, int itemDefId) {
+    return SetItemTip(tipType, target, itemDefId, ItemOffset);
+  }
+  UIItemTooltipListener* SetItemTip(TipType tipType, engine::Object* target, int itemDefId, engine::Vec2 posOffset);
+  // The storage-full tip at its template's place on the shared tip parent; null without template.
+  UITipData* ShowStorageFullTip();
 
   engine::Object* root() const { return root_.get(); }
   const std::vector<std::shared_ptr<UITipData>>& Tips() const { return tips_; }
@@ -78,7 +104,10 @@ class UITipHelper : public SingletonProvider<UITipHelper> {
   static bool BoundsInScreen(engine::Transform& t, const engine::ui::Bounds& bounds);
 
  private:
+  engine::assets::TemplatePtr ItemTemplate(engine::assets::TemplatePtr& cache, const char* path);
+
   engine::Ref<engine::Object> root_;
+  engine::assets::TemplatePtr m_ItemTipPrefab, m_ItemCountTipPrefab, m_ItemGoTipPrefab, m_StorageTipPrefab;
   std::vector<std::shared_ptr<UITipData>> tips_;
   std::vector<std::shared_ptr<UITipData>> pool_;
 };
