@@ -80,7 +80,8 @@ void SkeletonAnimationPlayer::canPlayMe(const ActionPtr& action) {
     m_Actions.clear();
     m_Actions.push_back(action);
   }
-  if (start || m_Actions.size() < 2) PlayNext();
+  // Nothing current (first action, or the queue was stopped): the queue starts again.
+  if (start || !m_curAction) PlayNext();
 }
 
 void SkeletonAnimationPlayer::PlayNext() {

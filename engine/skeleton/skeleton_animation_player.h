@@ -65,7 +65,8 @@ class SkeletonAnimationPlayer : public Component {
                  const std::string& skin = "default", bool canBreak = true, bool resetSlots = false,
                  float mixDuration = 0);
   void Play(const ActionPtr& action);
-  // Ends the current action without its callback; waiting actions stay and do not start.
+  // Ends the current action without its callback; waiting actions stay and start with the
+  // next queued action.
   void Stop();
   bool isStop() const { return m_curAction == nullptr; }
   // Clears the current animation and re-initialises the skeleton (after swapping its data).

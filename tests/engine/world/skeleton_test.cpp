@@ -120,12 +120,19 @@ INSTANTIATE_TEST_SUITE_P(
                     });
                   },
                   0.6, "walk", {"idle", "walk"}, true},
-        QueueCase{"stop leaves waiting actions; a plain play does not start them",
+        QueueCase{"stop leaves waiting actions; the next play starts the queue from its head",
                   [](SkeletonTest& t) {
                     t.player->Play("walk", 0, true, t.Note());
                     t.player->Play("idle", 1, false, t.Note());
                     t.player->Stop();
                     t.player->Play("attack", 1, false, t.Note());
+                  },
+                  0.3, "idle", {"idle", "attack"}, true},
+        QueueCase{"stop alone starts nothing",
+                  [](SkeletonTest& t) {
+                    t.player->Play("walk", 0, true, t.Note());
+                    t.player->Play("idle", 1, false, t.Note());
+                    t.player->Stop();
                   },
                   0.5, "-", {}, true},
         QueueCase{"loop count two", [](SkeletonTest& t) { t.player->Play("walk", 2, true, t.Note()); }, 1.5, "walk",
