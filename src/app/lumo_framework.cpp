@@ -1,5 +1,7 @@
 #include "src/app/lumo_framework.h"
 
+#include <lua.hpp>
+
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "src/app/funnel.h"
@@ -24,6 +26,7 @@ void LumoHotfixManager::HotFixAll() {
 
 void LumoFramework::Awake() {
   gInstance = this;
+  ScriptHost::Install(this);
   const auto& st = LaunchSettings::Current();
   std::string relative = "BundleLua/lua" + st.bundleSuffix;
   for (const std::string& folder : {st.downloadFolder, st.shippedFolder}) {
@@ -73,6 +76,51 @@ engine::Routine LumoFramework::Run() {
 
 void LumoFramework::OnDestroy() {
   if (gInstance == this) gInstance = nullptr;
+  ScriptHost::Uninstall(this);
+}
+
+ScriptHost::Env LumoFramework::NewEnv() {
+  Env id = ++nextEnv_;
+  envs_.emplace(id, luaEnv->NewEnv());
+  return id;
+}
+
+void LumoFramework::SetObject(Env env, const std::string& key, const void* object) {
+  if (auto it = envs_.find(env); it != envs_.end()) luaEnv->Set(it->second, key, engine::lua::ObjectPtr{object});
+}
+
+bool LumoFramework::DoFile(const std::string& dottedName, Env env) {
+  auto it = envs_.find(env);
+  if (it == envs_.end()) return false;
+  return DoFile(dottedName, &it->second);
+}
+
+bool LumoFramework::HasFunction(Env env, const std::string& name) {
+  auto it = envs_.find(env);
+  if (it == envs_.end()) return false;
+  std::lock_guard guard(luaEnv->lock());
+  lua_State* L = luaEnv->raw();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, it->second.ref());
+  lua_getfield(L, -1, name.c_str());
+  bool isFunction = lua_isfunction(L, -1);
+  lua_pop(L, 2);
+  return isFunction;
+}
+
+bool LumoFramework::Call(Env env, const std::string& function) {
+  auto it = envs_.find(env);
+  if (it == envs_.end()) return false;
+  std::string error;
+  if (luaEnv->CallFunction(it->second, function, &error)) return true;
+  engine::Log::Error("script function " + function + " failed: " + error);
+  return false;
+}
+
+void LumoFramework::Release(Env env) {
+  auto it = envs_.find(env);
+  if (it == envs_.end()) return;
+  luaEnv->Release(it->second);
+  envs_.erase(it);
 }
 
 }  // namespace app

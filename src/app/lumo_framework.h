@@ -3,12 +3,14 @@
 // it wakes, applies the hot-fix scripts one frame later, then steps the Lua GC once a second.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/bundle.h"
 #include "engine/lua/lua_state.h"
+#include "src/core/script_host.h"
 #include "src/core/singleton.h"
 
 namespace app {
@@ -23,7 +25,8 @@ class LumoHotfixManager : public SingleInstance<LumoHotfixManager> {
   std::string_view TypeName() const override { return "LumoHotfixManager"; }
 };
 
-class LumoFramework : public engine::Component {
+// Also the script host of script-driven windows and components (installed while it lives).
+class LumoFramework : public engine::Component, public ScriptHost {
  public:
   static constexpr float GCInterval = 1;
   static LumoFramework* instance();
@@ -38,6 +41,14 @@ class LumoFramework : public engine::Component {
   std::optional<std::string> ReadZipFile(std::string fileName);
   int gcSteps() const { return gcSteps_; }
 
+  // ScriptHost
+  Env NewEnv() override;
+  void SetObject(Env env, const std::string& key, const void* object) override;
+  bool DoFile(const std::string& dottedName, Env env) override;
+  bool HasFunction(Env env, const std::string& name) override;
+  bool Call(Env env, const std::string& function) override;
+  void Release(Env env) override;
+
   std::unique_ptr<engine::lua::State> luaEnv;
   std::string_view TypeName() const override { return "LumoFramework"; }
 
@@ -45,6 +56,8 @@ class LumoFramework : public engine::Component {
   engine::Routine Run();
   engine::assets::BundlePtr bundle_;
   int gcSteps_ = 0;
+  std::map<Env, engine::lua::Table> envs_;
+  Env nextEnv_ = 0;
 };
 
 }  // namespace app
