@@ -10,6 +10,7 @@
 #include "src/ui/lists/page_grid_list.h"
 #include "src/ui/lists/ui_auto_change_language.h"
 #include "src/ui/lists/wrap_content_variants.h"
+#include "src/ui/tips/drag_drop_extend_tip.h"
 #include "src/ui/tips/item_info_go_tip_ui.h"
 #include "src/ui/tips/item_info_tip_helper.h"
 #include "src/ui/tips/item_info_tip_ui.h"
@@ -131,4 +132,13 @@ void RegisterTipComponents(engine::assets::ComponentRegistry& r) {
       .Member("tipType", &TipsBehaviour::tipType)
       .Member("offset", &TipsBehaviour::offset);
   r.Register<ItemInfoTipHelper>("ItemInfoTipHelper");
+  r.Register<UIDragDropItemExtendTip>("UIDragDropItemExtendTip")
+      .Member("restriction", &UIDragDropItemExtendTip::restriction)
+      .Member("cloneOnDrag", &UIDragDropItemExtendTip::cloneOnDrag)
+      .Member("interactable", &UIDragDropItemExtendTip::interactable)
+      .Field<std::string>("TipPrefab", [](UIDragDropItemExtendTip& d, std::string path) { d.SetTipPrefabPath(path); });
+  r.Register<UIDragDropContainerExtendTip>("UIDragDropContainerExtendTip")
+      .Member("Widget", &UIDragDropContainerExtendTip::Widget)
+      .Member("reparentTarget", &UIDragDropContainerExtendTip::reparentTarget);
+  r.Register<UIDragDropRoot>("UIDragDropRoot");
 }

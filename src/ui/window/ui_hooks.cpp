@@ -7,6 +7,8 @@ void UIMapHooks::Reset() {
   SetMultiTouchEnable = nullptr;
   SetCanScale = nullptr;
   IsDecorate = nullptr;
+  EnterDrag = nullptr;
+  LeaveDrag = nullptr;
 }
 
 void UIJumpHooks::Reset() {

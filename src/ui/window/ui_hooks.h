@@ -11,11 +11,16 @@ struct UIMapHooks {
   static inline std::function<void(bool)> SetCanScale;
   // MapStatus.IsDecorate.
   static inline std::function<bool()> IsDecorate;
+  // MapStatus.EnterDrag / LeaveDrag: the icon-dragging map mode while an item icon is dragged.
+  static inline std::function<void()> EnterDrag;
+  static inline std::function<void()> LeaveDrag;
 
   static void CallMultiTouchDisable() { if (SetMultiTouchDisable) SetMultiTouchDisable(); }
   static void CallMultiTouchEnable() { if (SetMultiTouchEnable) SetMultiTouchEnable(); }
   static void CallCanScale(bool v) { if (SetCanScale) SetCanScale(v); }
   static bool CallIsDecorate() { return IsDecorate ? IsDecorate() : false; }
+  static void CallEnterDrag() { if (EnterDrag) EnterDrag(); }
+  static void CallLeaveDrag() { if (LeaveDrag) LeaveDrag(); }
   static void Reset();
 };
 
