@@ -1,0 +1,56 @@
+// Placing widgets on screen and walking map cells: screen positions through the UI camera,
+// keeping a pop-up on screen next to a touch, cell index conversions of the 100-cell-wide town
+// map, and vectors from the tables' number arrays. Screen points are pixels from the bottom left.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/geometry.h"
+
+// A cell of the town map, numbered from (1, 1).
+struct Grid {
+  int X = 0, Y = 0;
+  bool operator==(const Grid&) const = default;
+};
+
+namespace GameObjectExtends {
+
+// The object's screen point (x, y, depth) through camera, else through the UI camera of the
+// current input event; zero without either or without the object.
+engine::Vec3 GetScreenPosition(const engine::Object* go, const engine::ui::Camera* camera = nullptr);
+// Sets the local z, keeping x and y.
+void SetZDepth(engine::Object* go, int zDepth);
+
+}  // namespace GameObjectExtends
+
+namespace Utility {
+
+constexpr int kMapWidth = 100;
+
+// index 1 is (1, 1), 100 is (100, 1), 101 is (1, 2).
+Grid ToDimensionalGrid(int index);
+void ToDimensionalGrids(int start, int end, Grid& nStart, Grid& nEnd);
+int ToUniDimension(Grid g);
+void ToUniDimensions(Grid start, Grid end, int& nStart, int& nEnd);
+// The same footprint turned by a quarter around start.
+void AntiDirectionOfGrids(Grid start, Grid end, Grid& nStart, Grid& nEnd);
+// Every cell of the rectangle (corners included), x outer and y inner, each from the smaller to
+// the larger; stops when the callback returns false.
+void ForeachStart2End(Grid s, Grid e, const std::function<bool(Grid)>& callback);
+
+// (a[0], a[1], a[2]) with at least three elements, else zero (also for none).
+engine::Vec3 DoubleArrayToVec3(const std::vector<double>* a);
+engine::Vec2 DoubleArrayToVec2(const std::vector<double>* a);
+
+// Moves t next to the screen point pos so that the far (right and top) corner of the widgets
+// under content stays on screen. With a camera the anchor is kept inside the screen and its
+// local x and y are rounded; without one the point is taken in pixels from the screen centre.
+void FitOnScreenEx(const engine::ui::Camera* cam, engine::Transform& t, engine::Vec3 pos);
+void FitOnScreenEx(const engine::ui::Camera* cam, engine::Transform& t, engine::Transform& content, engine::Vec3 pos);
+void FitOnScreenEx(const engine::ui::Camera* cam, engine::Transform& t, engine::Transform& content, engine::Vec3 pos,
+                   engine::ui::Bounds& bounds);
+
+}  // namespace Utility
