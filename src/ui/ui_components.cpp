@@ -1,6 +1,7 @@
 #include "src/ui/ui_components.h"
 
 #include "engine/ui/register.h"
+#include "src/ui/dialogs/common_reward_dialog.h"
 #include "src/ui/dialogs/confirm_panel.h"
 #include "src/ui/dialogs/dialog_box.h"
 #include "src/ui/lists/attri_wrap_content.h"
@@ -36,6 +37,15 @@ void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
       .Member("m_ScrollView", &DialogBox::m_ScrollView);
   r.Register<UIAutoChangeLanguage>("UIAutoChangeLanguage");
   r.Register<DialogHelp>("DialogHelp").Member("content", &DialogHelp::content).Member("btnClose", &DialogHelp::btnClose);
+  r.Register<CommonRewardDialog>("CommonRewardDialog")
+      .Member("CloseListeners", &CommonRewardDialog::CloseListeners)
+      .Field<std::string>("itemGoTemp", [](CommonRewardDialog& d, std::string path) { d.SetItemGoTempPath(path); })
+      .Member("okBtn", &CommonRewardDialog::okBtn)
+      .Member("closeBtn", &CommonRewardDialog::closeBtn)
+      .Member("titleTxt", &CommonRewardDialog::titleTxt)
+      .Member("contentTxt", &CommonRewardDialog::contentTxt)
+      .Member("sv", &CommonRewardDialog::sv)
+      .Member("grid", &CommonRewardDialog::grid);
   RegisterListComponents(r);
   RegisterTipComponents(r);
   r.Register<IPhoneXEdge>("IPhoneXEdge");

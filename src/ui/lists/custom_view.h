@@ -13,12 +13,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "src/core/values.h"
-
-// One reward shown by a row: the item and its amount.
-struct RewardEntry {
-  int itemDefId = 0;
-  long long count = 0;
-};
+#include "src/ui/lists/reward_entry.h"
 
 class CustomViewItemUI : public engine::Component {
  public:
