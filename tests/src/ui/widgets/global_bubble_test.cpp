@@ -22,13 +22,16 @@ class SoundLog : public WidgetData {
  public:
   std::vector<int> played;
   void PlayFx(int sound, float) override { played.push_back(sound); }
+  int FeatureAvailableLevel(int feature) override { return feature == 3 ? 12 : -1; }
 };
 
 class BubbleTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    UIText::SetSource([](const std::string& id) { return id; });
+    UIText::SetSource([](const std::string& id) {
+      return id == "extensions_unlockLevel" ? std::string("Unlocks at level {0}") : id;
+    });
     WidgetData::Set(&sounds);
     SetMaxTryTime("10");
     bubble = GlobalBubble::Create(rootObject);
@@ -227,6 +230,13 @@ TEST_F(BubbleTest, HelpFromAButtonPlaysTheClickSoundOnlyWhenTheButtonHasNone) {
   EXPECT_EQ(bubble->dialogHelp->content->text(), "b");
   bubble->HideHelpDialog();
   EXPECT_FALSE(bubble->dialogHelp->object().activeSelf());
+}
+
+TEST_F(BubbleTest, FeatureLockToastNamesTheUnlockLevel) {
+  bubble->ShowFeatureLockMessage(3);
+  EXPECT_EQ(bubble->MsgLabel->text(), "Unlocks at level 12");
+  bubble->ShowFeatureLockMessage(99);
+  EXPECT_EQ(bubble->MsgLabel->text(), "Unlocks at level -1");
 }
 
 TEST_F(BubbleTest, ScreenShowsToastsAndDialogs) {
