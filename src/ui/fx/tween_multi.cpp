@@ -1,0 +1,115 @@
+#include "src/ui/fx/tween_multi.h"
+
+#include <algorithm>
+
+namespace {
+float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+template <class T>
+void Collect(engine::Object& o, std::vector<engine::Ref<T>>& out) {
+  for (T* c : o.GetComponentsInChildren<T>(true)) out.emplace_back(c);
+}
+}  // namespace
+
+// ---- TweenMultiAlpha ----
+
+void TweenMultiAlpha::Cache() {
+  mCached = true;
+  mRect.clear(), mPanels.clear(), mSr.clear(), m_SprkSpr.clear();
+  Collect(object(), mRect);
+  Collect(object(), mPanels);
+  Collect(object(), mSr);
+  Collect(object(), m_SprkSpr);
+  if (!mRect.empty() && mRect.front()) m_CurrValue = mRect.front()->alpha();
+  else if (!mPanels.empty() && mPanels.front()) m_CurrValue = mPanels.front()->alpha();
+}
+
+void TweenMultiAlpha::SetValue(float v) {
+  if (!mCached) Cache();
+  m_CurrValue = v;
+  if (!mRect.empty() || !mPanels.empty()) {
+    for (auto& w : mRect)
+      if (w) w->SetAlpha(v);
+    for (auto& p : mPanels)
+      if (p) p->SetAlpha(v);
+  } else if (!mSr.empty()) {
+    for (auto& r : mSr)
+      if (r) r->color.a = v;
+  } else {
+    for (auto& s : m_SprkSpr)
+      if (s) s->color.a = v;
+  }
+}
+
+void TweenMultiAlpha::OnUpdate(float f, bool) { SetValue(from + (to - from) * Clamp01(f)); }
+
+TweenMultiAlpha* TweenMultiAlpha::Begin(engine::Object* object, float duration, float alpha, float fromAlpha) {
+  auto* tw = engine::ui::BeginTween<TweenMultiAlpha>(object, duration);
+  if (!tw) return nullptr;
+  tw->from = fromAlpha;
+  tw->to = alpha;
+  if (duration <= 0) {
+    tw->Sample(1, true);
+    tw->SetEnabled(false);
+  }
+  return tw;
+}
+
+// ---- TweenMultiColor ----
+
+void TweenMultiColor::CacheFrom(engine::Object& o) {
+  Collect(o, mWidget);
+  Collect(o, mSr);
+  Collect(o, m_SprkSpr);
+}
+
+void TweenMultiColor::Cache() {
+  mCached = true;
+  mWidget.clear(), mSr.clear(), m_SprkSpr.clear();
+  CacheFrom(object());
+  for (auto& t : m_ListExTarget)
+    if (t) CacheFrom(*t);
+}
+
+void TweenMultiColor::SetValue(engine::Color c) {
+  if (!mCached) Cache();
+  m_CurrValue = c;
+  for (auto& w : mWidget)
+    if (w) w->SetColor(c);
+  for (auto& r : mSr)
+    if (r) r->color = c;
+  for (auto& s : m_SprkSpr)
+    if (s) s->color = c;
+}
+
+void TweenMultiColor::OnUpdate(float f, bool) { SetValue(engine::Color::Lerp(from, to, Clamp01(f))); }
+
+void TweenMultiColor::AddTarget(engine::Object* target) {
+  if (!target) return;
+  if (std::any_of(m_ListExTarget.begin(), m_ListExTarget.end(), [&](const auto& t) { return t == target; })) return;
+  m_ListExTarget.emplace_back(target);
+  if (mCached) CacheFrom(*target);
+}
+
+void TweenMultiColor::RemoveTarget(engine::Object* target) {
+  if (!target) return;
+  std::erase_if(m_ListExTarget, [&](const auto& t) { return t == target; });
+  mCached = false;
+}
+
+void TweenMultiColor::RemoveAllTargets() {
+  m_ListExTarget.clear();
+  mCached = false;
+}
+
+TweenMultiColor* TweenMultiColor::Begin(engine::Object* object, float duration, engine::Color color) {
+  auto* tw = engine::ui::BeginTween<TweenMultiColor>(object, duration);
+  if (!tw) return nullptr;
+  tw->from = tw->value();
+  tw->to = color;
+  if (duration <= 0) {
+    tw->Sample(1, true);
+    tw->SetEnabled(false);
+  }
+  return tw;
+}

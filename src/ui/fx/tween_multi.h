@@ -1,0 +1,71 @@
+// Tweens over everything drawable under an object: TweenMultiAlpha fades UI widgets and panels,
+// else world sprite renderers, else sprite-toolkit sprites (only the first kind present takes
+// the alpha); TweenMultiColor tints widgets, sprite renderers and sprites under the object and
+// under extra target objects. Targets are collected once (own components first, then the
+// descendants depth first, inactive ones included) and again only after a target was removed.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/tween.h"
+#include "engine/ui/widget.h"
+#include "engine/world/mixed_sprite.h"
+#include "engine/world/sprite.h"
+
+class TweenMultiAlpha : public engine::ui::Tween {
+ public:
+  float from = 1, to = 1;
+
+  float value() const { return m_CurrValue; }
+  void SetValue(float v);
+  void SetStartToCurrentValue() override { from = value(); }
+  void SetEndToCurrentValue() override { to = value(); }
+  // Note the order: the target alpha comes before the start alpha.
+  static TweenMultiAlpha* Begin(engine::Object* object, float duration, float alpha, float fromAlpha);
+  std::string_view TypeName() const override { return "TweenMultiAlpha"; }
+
+ protected:
+  void OnUpdate(float f, bool) override;
+
+ private:
+  void Cache();
+  float m_CurrValue = 0;
+  bool mCached = false;
+  std::vector<engine::Ref<engine::ui::Widget>> mRect;
+  std::vector<engine::Ref<engine::ui::Panel>> mPanels;  // rect components of the second sort
+  std::vector<engine::Ref<engine::world::SpriteRenderer>> mSr;
+  std::vector<engine::Ref<engine::world::Sprite>> m_SprkSpr;
+};
+
+class TweenMultiColor : public engine::ui::Tween {
+ public:
+  engine::Color from = engine::Color::White(), to = engine::Color::White();
+
+  engine::Color value() const { return m_CurrValue; }
+  void SetValue(engine::Color c);
+  void AddTarget(engine::Object* target);
+  void RemoveTarget(engine::Object* target);
+  void RemoveAllTargets();
+  void SetStartToCurrentValue() override { from = value(); }
+  void SetEndToCurrentValue() override { to = value(); }
+  void SetCurrentValueToStart() { SetValue(from); }
+  void SetCurrentValueToEnd() { SetValue(to); }
+  // Starts from the current value.
+  static TweenMultiColor* Begin(engine::Object* object, float duration, engine::Color color);
+  std::string_view TypeName() const override { return "TweenMultiColor"; }
+
+ protected:
+  void OnUpdate(float f, bool) override;
+
+ private:
+  void Cache();
+  void CacheFrom(engine::Object& o);
+  engine::Color m_CurrValue = engine::Color::White();
+  bool mCached = false;
+  std::vector<engine::Ref<engine::ui::Widget>> mWidget;
+  std::vector<engine::Ref<engine::world::SpriteRenderer>> mSr;
+  std::vector<engine::Ref<engine::world::Sprite>> m_SprkSpr;
+  std::vector<engine::Ref<engine::Object>> m_ListExTarget;
+};
