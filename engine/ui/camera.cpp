@@ -22,6 +22,7 @@ Camera* Camera::currentCamera = nullptr;
 Camera::Touch* Camera::currentTouch = nullptr;
 int Camera::currentTouchID = -100;
 bool Camera::isDragging = false;
+int Camera::releaseCount = 0;
 Callbacks<Object*, bool> Camera::onHover;
 Callbacks<Object*, bool> Camera::onPress;
 Callbacks<Object*> Camera::onClick;
@@ -109,6 +110,7 @@ void Camera::ResetState() {
   s.hoverTooltip.reset();
   s.cameras.clear();
   ignoreAllEvents = false;
+  releaseCount = 0;
   touchDragThreshold = 40;
   touchClickThreshold = 40;
   tooltipDelay = 1;
@@ -424,6 +426,7 @@ void Camera::Release(Vec2 screen) {
     S().touch = Touch{};
     return;
   }
+  ++releaseCount;
   if (!(screen == S().touch.pos)) Move(screen);
   BeginEvent(screen);
   Touch& t = S().touch;

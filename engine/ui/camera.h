@@ -97,6 +97,9 @@ class Camera : public Component {
   static Touch* currentTouch;
   static int currentTouchID;
   static bool isDragging;
+  // Touch ends heard so far (not those swallowed while input is blocked): components that react
+  // to a release anywhere on the screen compare it once a frame.
+  static int releaseCount;
 
   static Object* hoveredObject();
   static Object* selectedObject();

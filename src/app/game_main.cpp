@@ -13,6 +13,7 @@
 #include "src/app/loading_panel.h"
 #include "src/app/ui_manager.h"
 #include "src/app/lumo_framework.h"
+#include "src/app/setting_proxy.h"
 #include "src/config/app_const.h"
 #include "src/config/settings_table.h"
 #include "src/core/cs_event_handlers_register.h"
@@ -46,6 +47,7 @@ void GameMain::ReloadSettings() {
 void GameMain::Awake() {
   GameSettings::RefreshResolution();
   LaunchScreens::Ensure();
+  SettingProxy::Install();
   if (engine::Prefs::IsOpen() && !engine::Prefs::HasKey(NotiConst::InstalledKey)) {
     std::time_t t = static_cast<std::time_t>(engine::Time::WallUtcSeconds());
     std::tm tm{};

@@ -109,3 +109,17 @@ std::string StringX::RemoveEmoji(std::string_view str) {
   }
   return out;
 }
+
+std::optional<Grid> StringX::ToGrid(std::string_view key) {
+  if (key.empty()) return std::nullopt;
+  std::size_t x = key.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  std::string_view first = key.substr(0, x);
+  std::string_view rest = key.substr(x + 1);
+  std::string_view second = rest.substr(0, rest.find('x'));
+  std::int32_t gx = 0, gy = 0;
+  for (auto [piece, out] : {std::pair{first, &gx}, std::pair{second, &gy}})
+    if (!engine::TryParseInt(piece, *out))
+      throw std::invalid_argument("StringX.ToGrid: \"" + std::string(piece) + "\" is no integer");
+  return Grid(gx, gy);
+}

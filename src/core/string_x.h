@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "src/core/grid.h"
+
 class StringX {
  public:
   // Below 1,000 the number; below 10,000 thousands with one decimal and "k" (1500 -> "1.5k");
@@ -22,6 +24,9 @@ class StringX {
   // character of `split`. A piece that is no integer throws std::invalid_argument; more pieces
   // than defaultsize throw std::out_of_range.
   static std::vector<int> Split(std::string_view input, std::string_view split, int defaultsize, int defaultvalue);
+  // A map cell id "12x34": none for an empty key or one without "x"; otherwise the cell of the
+  // first two pieces. A piece that is no integer throws std::invalid_argument.
+  static std::optional<Grid> ToGrid(std::string_view key);
   // Removes every character outside the Basic Multilingual Plane (most emoji).
   static std::string RemoveEmoji(std::string_view str);
 };

@@ -1,5 +1,5 @@
-// Small utilities: capped sums, tolerant comparisons, tags, the watering record, debug switches
-// and timing sections.
+// Small utilities: capped sums, tolerant comparisons, comparisons by three-way order, key/value
+// records, tags, the watering record, debug switches and timing sections.
 #pragma once
 
 #include <cmath>
@@ -18,6 +18,44 @@ class IntX {
 class Extensions {
  public:
   static bool AlmostEquals(float target, float second, float floatDiff) { return std::fabs(target - second) < floatDiff; }
+};
+
+// Comparisons of two values by their three-way order.
+class Formula {
+ public:
+  template <class T> static bool Greater(const T& a, const T& b) { return Compare(a, b) > 0; }
+  template <class T> static bool GEqual(const T& a, const T& b) { return Compare(a, b) >= 0; }
+  template <class T> static bool Equal(const T& a, const T& b) { return Compare(a, b) == 0; }
+  template <class T> static bool NotEqual(const T& a, const T& b) { return Compare(a, b) != 0; }
+  template <class T> static bool Less(const T& a, const T& b) { return Compare(a, b) < 0; }
+  template <class T> static bool LEqual(const T& a, const T& b) { return Compare(a, b) <= 0; }
+
+ private:
+  template <class T>
+  static int Compare(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+  }
+};
+
+struct StringIntPair {
+  std::string key;
+  std::int32_t value = 0;
+};
+struct StringStringPair {
+  std::string key;
+  std::string value;
+};
+struct StringFloatPair {
+  std::string key;
+  float value = 0;
+};
+
+// A task of a formula: only its id is kept, and it is always complete.
+class Task {
+ public:
+  Task(std::int32_t id, std::int32_t /*formula*/) : Id(id) {}
+  bool IsComplete() const { return true; }
+  std::int32_t Id = 0;
 };
 
 struct Tags {
