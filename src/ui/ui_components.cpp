@@ -5,6 +5,9 @@
 #include "src/ui/dialogs/confirm_panel.h"
 #include "src/ui/dialogs/dialog_box.h"
 #include "src/ui/lists/attri_wrap_content.h"
+#include "src/ui/lists/auto_language.h"
+#include "src/ui/lists/scroll_view_arrow.h"
+#include "src/ui/lists/ui_play_sound_x.h"
 #include "src/ui/lists/custom_view.h"
 #include "src/ui/lists/data_wrap_content.h"
 #include "src/ui/lists/grid_list.h"
@@ -93,6 +96,29 @@ void RegisterListComponents(engine::assets::ComponentRegistry& r) {
       .Member("StateGameObjects", &CustomViewItemUI::StateGameObjects)
       .Member("RewardIcons", &CustomViewItemUI::RewardIcons)
       .Member("RewardNums", &CustomViewItemUI::RewardNums);
+  r.Register<AutoLanguage>("AutoLanguage")
+      .Member("languageKey", &AutoLanguage::languageKey)
+      .Member("isEnableTrigger", &AutoLanguage::isEnableTrigger)
+      .Member("MakePixelPerfect", &AutoLanguage::MakePixelPerfect);
+  r.RegisterEnum<UIPlaySoundX::Trigger>({{"OnClick", UIPlaySoundX::Trigger::OnClick},
+                                         {"OnMouseOver", UIPlaySoundX::Trigger::OnMouseOver},
+                                         {"OnMouseOut", UIPlaySoundX::Trigger::OnMouseOut},
+                                         {"OnPress", UIPlaySoundX::Trigger::OnPress},
+                                         {"OnRelease", UIPlaySoundX::Trigger::OnRelease},
+                                         {"Custom", UIPlaySoundX::Trigger::Custom},
+                                         {"OnEnable", UIPlaySoundX::Trigger::OnEnable},
+                                         {"OnDisable", UIPlaySoundX::Trigger::OnDisable}});
+  r.Register<UIPlaySoundX>("UIPlaySoundX")
+      .Field<int>("SoundType", [](UIPlaySoundX& p, int id) {
+        if (SoundIds::IsDefined(id)) p.SoundType = static_cast<Sound>(id);
+      })
+      .Member("trigger", &UIPlaySoundX::trigger)
+      .Member("volume", &UIPlaySoundX::volume)
+      .Member("pitch", &UIPlaySoundX::pitch)
+      .Member("isNew", &UIPlaySoundX::isNew);
+  r.Register<ScrollViewArrow>("ScrollViewArrow")
+      .Member("arrowLeft", &ScrollViewArrow::arrowLeft)
+      .Member("arrowRight", &ScrollViewArrow::arrowRight);
   r.Register<UIWrapContentVoidable>("UIWrapContentVoidable")
       .Member("itemSize", &UIWrapContentVoidable::itemSize)
       .Member("cullContent", &UIWrapContentVoidable::cullContent)
