@@ -118,6 +118,11 @@ void KAssetBundleFileLoader::Init(const std::string& url, const std::vector<std:
     OnFinish(LoadFromFile(Lower(RelativeResourceUrl)));
     return;
   }
+  std::weak_ptr<KAbstractResourceLoader> weak = shared_from_this();
+  DisposeEvent.push_back([weak] {
+    auto self = std::static_pointer_cast<KAssetBundleFileLoader>(weak.lock());
+    if (self && !self->IsCompleted) self->disposedWhileLoading_ = true;
+  });
   KResourceModule::Instance()->StartRoutine(
       LoadAsync(std::static_pointer_cast<KAssetBundleFileLoader>(shared_from_this())));
 }
@@ -142,6 +147,7 @@ engine::Routine KAssetBundleFileLoader::LoadAsync(std::shared_ptr<KAssetBundleFi
     co_await engine::NextFrame();
   }
   self->OnFinish(request->bundle());
+  if (self->disposedWhileLoading_) self->DoDispose();
 }
 
 void KAssetBundleFileLoader::DoDispose() {

@@ -60,6 +60,9 @@ class KAssetBundleFileLoader : public KAbstractResourceLoader {
   void LoadDependencies();
 
   std::vector<std::shared_ptr<KAssetBundleFileLoader>> _depLoaders;
+  // Disposed by the disposal pass before it finished: its disposal step runs when it finishes,
+  // so its bundle is unloaded and its dependencies are released all the same.
+  bool disposedWhileLoading_ = false;
 };
 
 // Opens a bundle file at once without a loader; `path` is relative to the data folder (tried

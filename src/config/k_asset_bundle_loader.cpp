@@ -166,6 +166,11 @@ std::shared_ptr<HotBytesLoader> HotBytesLoader::Load(const std::string& path, Lo
 void HotBytesLoader::Init(const std::string& url, const std::vector<std::string>& args) {
   KAbstractResourceLoader::Init(url, args);
   _loaderMode = ModeOf(args);
+  std::weak_ptr<KAbstractResourceLoader> weak = shared_from_this();
+  DisposeEvent.push_back([weak] {
+    auto self = std::static_pointer_cast<HotBytesLoader>(weak.lock());
+    if (self && !self->IsCompleted) self->disposedWhileLoading_ = true;
+  });
   KResourceModule::Instance()->StartRoutine(Run(std::static_pointer_cast<HotBytesLoader>(shared_from_this())));
 }
 
@@ -194,11 +199,8 @@ engine::Routine HotBytesLoader::Run(std::shared_ptr<HotBytesLoader> self) {
     self->progress_ = self->_wwwLoader->Progress();
     co_await engine::NextFrame();
   }
-  if (!self->_wwwLoader->IsSuccess()) {
-    self->OnFinish(nullptr);
-    co_return;
-  }
-  self->OnFinish(std::make_shared<std::string>(*self->_wwwLoader->Bytes()));
+  self->OnFinish(self->_wwwLoader->IsSuccess() ? std::make_shared<std::string>(*self->_wwwLoader->Bytes()) : nullptr);
+  if (self->disposedWhileLoading_) self->DoDispose();
 }
 
 void HotBytesLoader::DoDispose() {
@@ -325,6 +327,11 @@ void KAssetBundleLoader::Init(const std::string& url, const std::vector<std::str
   _loaderMode = ModeOf(args);
   for (auto& cb : std::vector(NewAssetBundleLoaderEvent())) cb(url);
   RelativeResourceUrl = url;
+  std::weak_ptr<KAbstractResourceLoader> weak = shared_from_this();
+  DisposeEvent.push_back([weak] {
+    auto self = std::static_pointer_cast<KAssetBundleLoader>(weak.lock());
+    if (self && !self->IsCompleted) self->disposedWhileLoading_ = true;
+  });
   KResourceModule::Instance()->StartRoutine(Run(std::static_pointer_cast<KAssetBundleLoader>(shared_from_this())));
 }
 
@@ -344,7 +351,7 @@ engine::Routine KAssetBundleLoader::Run(std::shared_ptr<KAssetBundleLoader> self
   if (!bytesLoader->IsSuccess()) {
     bytesLoader->Release();
     for (auto& cb : std::vector(AssetBundlerLoaderErrorEvent())) cb(*self);
-    self->OnFinish(nullptr);
+    self->Finish(nullptr);
     co_return;
   }
   std::string bytes = *bytesLoader->Bytes();
@@ -355,16 +362,21 @@ engine::Routine KAssetBundleLoader::Run(std::shared_ptr<KAssetBundleLoader> self
   for (;;) {
     if (self->BundleParser->IsFinished) {
       self->progress_ = 1;
-      self->OnFinish(self->BundleParser->Bundle);
+      self->Finish(self->BundleParser->Bundle);
       co_return;
     }
     if (self->IsReadyDisposed) {
-      self->OnFinish(nullptr);
+      self->Finish(nullptr);
       co_return;
     }
     self->progress_ = self->BundleParser->Progress() * 0.5f + 0.5f;
     co_await engine::NextFrame();
   }
+}
+
+void KAssetBundleLoader::Finish(BundlePtr bundle) {
+  OnFinish(std::move(bundle));
+  if (disposedWhileLoading_) DoDispose();
 }
 
 void KAssetBundleLoader::DoDispose() {

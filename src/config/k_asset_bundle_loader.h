@@ -72,6 +72,8 @@ class HotBytesLoader : public KAbstractResourceLoader {
 
  private:
   static engine::Routine Run(std::shared_ptr<HotBytesLoader> self);
+  // Disposed before its fetch ended: the fetch loader is released when it ends.
+  bool disposedWhileLoading_ = false;
 };
 
 enum class CAssetBundleParserMode { Async = 0, Sync = 1 };
@@ -140,6 +142,9 @@ class KAssetBundleLoader : public KAbstractResourceLoader {
   static engine::Routine Run(std::shared_ptr<KAssetBundleLoader> self);
 
   std::vector<std::shared_ptr<KAssetBundleLoader>> _depLoaders;
+  // As for the bundle file loader: a loader disposed while loading is disposed when it finishes.
+  bool disposedWhileLoading_ = false;
+  void Finish(engine::assets::BundlePtr bundle);
 };
 
 }  // namespace KavelEngine

@@ -141,4 +141,21 @@ TEST_F(BundleFileLoaderTest, WithoutAManifestBundlesLoadAlone) {
   EXPECT_FALSE(KAssetBundleFileLoader::Manifest());
 }
 
+TEST_F(BundleFileLoaderTest, DisposedWhileLoadingStillReleasesItsDependencies) {
+  auto shop = KAssetBundleFileLoader::Load("ui/shop.ab", {}, LoaderMode::Async);
+  ASSERT_FALSE(shop->IsCompleted);
+  shop->Release();
+  KAbstractResourceLoader::DoGarbageCollect();  // takes it out of the pool while it loads
+  EXPECT_EQ(KAbstractResourceLoader::GetRefCount<KAssetBundleFileLoader>("ui/shop.ab"), 0);
+  world.StepFrames(30);
+  ASSERT_TRUE(shop->IsCompleted);
+  EXPECT_FALSE(shop->IsSuccess());
+  if (auto bundle = shop->Bundle()) {
+    EXPECT_FALSE(bundle->loaded());
+  }
+  CollectAll();
+  // Without the late disposal both dependencies would stay held (and loaded) for good.
+  EXPECT_EQ(KAbstractResourceLoader::GetCount<KAssetBundleFileLoader>(), 0);
+}
+
 }  // namespace

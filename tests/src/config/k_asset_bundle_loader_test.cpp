@@ -177,6 +177,20 @@ TEST_F(InMemoryBundleTest, FetchLoaderReadsLocalFilesOnlyInsideTheResourceRoots)
   engine::Files::Remove(outside);
 }
 
+TEST_F(InMemoryBundleTest, DisposedWhileLoadingStillReleasesItsDependencies) {
+  auto shop = KAssetBundleLoader::Load("ui/shop.ab");
+  ASSERT_FALSE(shop->IsCompleted);
+  shop->Release();
+  KAbstractResourceLoader::DoGarbageCollect();
+  world.StepFrames(30);
+  ASSERT_TRUE(shop->IsCompleted);
+  EXPECT_FALSE(shop->IsSuccess());
+  for (int i = 0; i < 4; ++i) KAbstractResourceLoader::DoGarbageCollect();
+  EXPECT_EQ(KAbstractResourceLoader::GetCount<KAssetBundleLoader>(), 0);
+  EXPECT_EQ(KAbstractResourceLoader::GetCount<HotBytesLoader>(), 0);
+  EXPECT_EQ(KAbstractResourceLoader::GetCount<KWWWLoader>(), 0);
+}
+
 TEST(FetchLoaderSize, DescribesKilobytesAsAnExactDecimal) {
   struct Case {
     std::size_t bytes;
