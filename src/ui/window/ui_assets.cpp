@@ -49,7 +49,8 @@ std::string Lower(std::string s) {
 // downloaded copy first), as the game's asset loaders find it; none when there is no such bundle.
 std::optional<UITemplateResult> FromBundle(const std::string& normalised) {
   std::string loadBundles = KavelEngine::AppEngine::GetConfig("KavelEngine", "IsLoadAssetBundle");
-  if (loadBundles == "0") return std::nullopt;
+  // Without an install tree (tools, tests) there are no bundles to look in.
+  if (loadBundles == "0" || engine::Files::InstallFolder().empty()) return std::nullopt;
   engine::assets::BundlePtr bundle = KavelEngine::KAssetBundleFileLoader::LoadFromFile(Lower(normalised) + UIAssets::BundleExt());
   if (!bundle) return std::nullopt;
   auto asset = bundle->LoadAssetAs<engine::assets::TemplateAsset>(normalised);

@@ -4,6 +4,7 @@
 #include "src/ui/window/ui_base_panel.h"
 #include "src/ui/window/ui_hooks.h"
 #include "src/ui/window/ui_module.h"
+#include "src/ui/window/ui_window_script.h"
 
 void UIController::BeforeOpen(const Values&, std::function<void()> doOpen) {
   if (doOpen) doOpen();
@@ -55,11 +56,17 @@ UIBasePanel* LumoUIController::Comp() {
 
 void LumoUIController::OnInit() {
   UIController::OnInit();
+  engine::Ref<LumoUIController> self(this);
+  if (const UIWindowScript* s = UIWindowScripts::Find(UIName); s && s->init) s->init(this);
+  if (!self.get()) return;
   Comp()->InitPanel();
 }
 
 void LumoUIController::OnOpen(const Values& args) {
   UIController::OnOpen(args);
+  engine::Ref<LumoUIController> self(this);
+  if (const UIWindowScript* s = UIWindowScripts::Find(UIName); s && s->open) s->open(this, args);
+  if (!self.get()) return;
   UIBasePanel* comp = Comp();
   comp->OnOpen(args);
   comp->CalcDepth();
@@ -80,7 +87,15 @@ void LumoUIController::CallInterface(const std::string& interfaceName, const Val
 
 void LumoUIController::OnClose() {
   UIController::OnClose();
+  engine::Ref<LumoUIController> self(this);
+  if (const UIWindowScript* s = UIWindowScripts::Find(UIName); s && s->close) s->close(this);
+  if (!self.get()) return;
   Comp()->onClose();
+}
+
+void LumoUIController::OnDestroy() {
+  UIController::OnDestroy();
+  if (const UIWindowScript* s = UIWindowScripts::Find(UIName); s && s->destroy) s->destroy(this);
 }
 
 void LumoUIController::BeforeClose(std::function<void()> doCloseAction) { Comp()->BeforeClose(std::move(doCloseAction)); }

@@ -61,6 +61,8 @@ class LumoUIController : public UIController {
   void CallInterface(const std::string& interfaceName, const Values& args) override;
   void OnClose() override;
   void BeforeClose(std::function<void()> doCloseAction) override;
+  // The framework's destroy notices, then the window script's destroy.
+  void OnDestroy() override;
 
   std::string_view TypeName() const override { return "LumoUIController"; }
 

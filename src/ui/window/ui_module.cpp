@@ -20,6 +20,7 @@ const bool kHooked = [] {
     UIModule::OnInitEvent.Clear();
     UIModule::OnOpenEvent.Clear();
     UIModule::OnCloseEvent.Clear();
+    UIModule::PreloadedUI = nullptr;
   });
   return true;
 }();
@@ -108,6 +109,11 @@ UIStatePtr UIModule::LoadWindow(const std::string& name, bool openWhenFinish, co
 void UIModule::LoadUIAssetBundle(const UIStatePtr& state, std::function<void()> callback) {
   ++loadingUICount_;
   auto request = std::make_shared<UILoadRequest>();
+  if (engine::assets::TemplatePtr cached; PreloadedUI && PreloadedUI(state->TemplateName, cached) && cached) {
+    request->Asset = cached;
+    FinishLoad(state, request, std::move(callback));
+    return;
+  }
   bridge_->LoadUIAsset(*state, request, [this, state, request, callback = std::move(callback)]() mutable {
     FinishLoad(state, request, std::move(callback));
   });

@@ -97,6 +97,10 @@ class UIModule : public SingletonProvider<UIModule> {
   std::string DescribeOpenWindows() const;
 
   static inline engine::ui::Callbacks<UIController*> OnInitEvent, OnOpenEvent, OnCloseEvent;
+  // The cache of window templates preloaded at start-up (UIManager.GetUIPanel), installed by the
+  // program: true with the template when the name was preloaded. A hit with a template skips the
+  // bridge, so the window is made within the same call.
+  static inline std::function<bool(const std::string& templateName, engine::assets::TemplatePtr& asset)> PreloadedUI;
 
  private:
   UIStatePtr LoadWindow(const std::string& name, bool openWhenFinish, const std::optional<Values>& args);
