@@ -75,7 +75,8 @@ Message PackageRunner::RunRequest(const wire::RequestEntry& request, std::option
                                   store::Transaction& tx, std::int64_t gmt) {
   auto entry = api_.Find(request.api);
   if (!entry) return Message::Fail(codes::kUnknownApi, "unknown API \"" + request.api + "\"");
-  if ((entry->access == Access::kSession || entry->access == Access::kDeveloper) && !user) return Message::Fail(codes::kTokenInvalid, "API needs a session");
+  bool needsSession = entry->access == Access::kSession || entry->access == Access::kDeveloper;
+  if (needsSession && !user) return Message::Fail(codes::kTokenInvalid, "API needs a session");
   if (entry->access == Access::kDeveloper && !developerMode_)
     return Message::Fail(codes::kDeveloperOnly, "developer API refused");
   store::Transaction::Savepoint step(tx);

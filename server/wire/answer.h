@@ -2,7 +2,7 @@
 //
 // "msg" holds one message per request, in the package's order. A message of a request that
 // succeeded is its data as the handler gave it; data that is an object also carries "code": 0 as
-// its first member. A failed request's message is an object whose first member is its "code",
+// its first member, except a map keyed by ids (Message::Map), which is sent as it is. A failed request's message is an object whose first member is its "code",
 // followed by the handler's object members or by "msg" with the handler's text. A package that
 // failed as a whole has a non-zero "code" and, when no request could be told apart, "msg" is the
 // reason as a text. With compression the whole JSON text is sent as base64 of a zlib stream.
