@@ -1,6 +1,8 @@
 #include "src/app/module_host.h"
 
+#include "engine/core/log.h"
 #include "engine/core/reset.h"
+#include "engine/core/semantics.h"
 #include "src/app/lumo_framework.h"
 #include "src/config/app_const.h"
 
@@ -15,6 +17,24 @@ bool LuaModule::HasScript(const std::string& name) const {
   if (AppConst::IsReaderPackager) return true;
   auto* host = LumoFramework::instance();
   return host && host->ReadZipFile(name).has_value();
+}
+
+void LuaModule::GetLuaTabValue(int& dst, const std::optional<std::string>& src) {
+  if (!src) return;
+  std::int32_t v = 0;
+  if (engine::TryParseInt(*src, v)) dst = v;
+  else engine::Log::Error("GetLuaTabValue Error src(" + *src + ") can't convert to int");
+}
+
+void LuaModule::GetLuaTabValue(float& dst, const std::optional<std::string>& src) {
+  if (!src) return;
+  float v = 0;
+  if (engine::TryParseFloat(*src, v)) dst = v;
+  else engine::Log::Error("GetLuaTabValue Error src(" + *src + ") can't convert to float");
+}
+
+void LuaModule::GetLuaTabValue(std::string& dst, const std::optional<std::string>& src) {
+  if (src) dst = *src;
 }
 
 ModuleHooks& ModuleHooks::Current() {

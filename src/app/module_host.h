@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/core/routine.h"
 #include "src/core/singleton.h"
@@ -24,6 +26,14 @@ class LuaModule : public IModuleInitable, public SingletonSimple<LuaModule> {
   bool IsInited() const { return inited_; }
   // Whether a script of that name can be loaded; with IsReaderPackager every script counts as present.
   bool HasScript(const std::string& name) const;
+  static std::string GetScriptPath(const std::string& scriptRelativePath) { return scriptRelativePath + ".lua"; }
+  // Kept for scripts; runs nothing and answers true with no result.
+  bool ExecuteScript(const std::string& /*scriptCode*/) { return true; }
+  // A table value converted to the destination's type; with no value, or one that does not
+  // convert (logged), the destination keeps what it held.
+  static void GetLuaTabValue(int& dst, const std::optional<std::string>& src);
+  static void GetLuaTabValue(float& dst, const std::optional<std::string>& src);
+  static void GetLuaTabValue(std::string& dst, const std::optional<std::string>& src);
 
  private:
   bool inited_ = false;

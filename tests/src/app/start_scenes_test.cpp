@@ -1,0 +1,42 @@
+// From the boot scene to the login window without an update (updating switched off).
+#include <gtest/gtest.h>
+
+#include "engine/core/app.h"
+#include "engine/core/device.h"
+#include "engine/core/notice.h"
+#include "engine/testing/world.h"
+#include "src/app/flows.h"
+#include "src/app/game_main.h"
+#include "src/app/launch_settings.h"
+#include "src/app/start_scenes.h"
+#include "tests/engine/core/temp_dir.h"
+
+namespace app {
+namespace {
+
+TEST(StartScenes, BootSizesTheScreenLoadsMainAndTheLaunchOpensTheLoginWindow) {
+  engine::testing::TempDir dir;
+  engine::testing::World world;
+  engine::DeviceProfile p;
+  p.graphicsDeviceName = "Adreno (TM) 320";  // Medium: 7/8 at each application
+  engine::Device::SetProfile(p);
+  auto& s = LaunchSettings::Current();
+  s.updateMode = false;
+  s.downloadFolder = dir / "downloads";
+  s.shippedFolder = dir / "shipped";
+  InitResourceFlow::Hooks() = InitResourceFlow::InstantLoaders();
+
+  RegisterStartScenes(engine::App::Current());
+  engine::App::Current().LoadSceneNow(kBootScene);
+  EXPECT_EQ(engine::Screen::width(), 1680);  // the boot scene's application
+  world.StepFrames(2);
+  EXPECT_EQ(engine::App::Current().activeScene().name(), kMainScene);
+  EXPECT_EQ(engine::Screen::width(), 1470);  // and the main scene's
+  EXPECT_EQ(engine::Screen::height(), 826);
+  for (int i = 0; i < 30 && engine::Notices::Count(GameFramework::kLoginOpenedNotice) == 0; ++i) world.StepFrames(1);
+  EXPECT_EQ(engine::Notices::Count(GameFramework::kLoginOpenedNotice), 1);
+  EXPECT_EQ(engine::App::Current().targetFrameRate(), GameMain::GameFrameRate);
+}
+
+}  // namespace
+}  // namespace app
