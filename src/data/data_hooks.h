@@ -38,6 +38,11 @@ struct DataHooks {
   // The definition ids of the buildings placed on the map of a town (mode 0 own, 1 visited),
   // one entry per building (BuildingProxy); none until the buildings room installs it.
   std::function<std::vector<int>(int mode)> placedBuildingDefIds;
+  // The collection has registered this item (CollectorProxy.IsCollected of the town shown).
+  std::function<bool(int itemDefId)> isCollected;
+  // Guild logo and country sprite names (COCInfoHelper.GetLogoResource / GetCountryResource).
+  std::function<std::string(int cocLogo)> cocLogoResource;
+  std::function<std::string(int cocCountry)> cocCountryResource;
   // The screen position of the last pointer event.
   std::function<engine::Vec3()> pointerPosition;
 

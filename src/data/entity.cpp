@@ -55,6 +55,13 @@ EntityData::EntityData(EntityBehaviourType t, int defId, int num)
 
 int EntityData::currCount() const { return itemInfo ? itemInfo->itemCount() : 0; }
 bool EntityData::bOk() const { return EntityManager::Instance().Check(*this, EntityParam()); }
+bool EntityData::isunLockCollect() const {
+  auto& collected = DataHooks::Get().isCollected;
+  return isCollect() && collected && collected(itemDefId);
+}
+
+bool EntityData::isCanUseCollect() const { return isCollect() && isunLockCollect() && bOk(); }
+
 bool EntityData::isCollect() const {
   if (!itemInfo || !itemInfo->itemDef) return false;
   const auto& req = itemInfo->itemDef->collectionRequests;

@@ -46,6 +46,10 @@ class EntityData {
   int currCount() const;
   bool bOk() const;
   bool isCollect() const;
+  // A collection piece the collection has registered.
+  bool isunLockCollect() const;
+  // isCollect, isunLockCollect, then bOk, stopping at the first false.
+  bool isCanUseCollect() const;
 };
 
 enum class AnimQueueState { None = 0, Begin = 1, End = 2 };

@@ -8,6 +8,7 @@
 #include "src/config/rows/Bm_building_flowershelfConfig.h"
 #include "src/config/rows/Bm_game_npcConfig.h"
 #include "src/config/rows/Bm_game_player_iconConfig.h"
+#include "src/data/data_hooks.h"
 #include "src/data/item_proxy.h"
 
 using namespace Bellmeadow::Config;
@@ -99,6 +100,28 @@ std::string ID::ToHeadIcon(int headIconId) {
 std::string ID::ToCOCJoinLevelLimitString(int limit) {
   if (limit == 1) return ConfigManagerExt::GetTextByConfigId("COC_Join_Limit_EveryBody");
   return engine::Format(ConfigManagerExt::GetTextByConfigId("coc_join_level_limit2"), limit);
+}
+
+std::string ID::ToCOCJoinTypeString(int joinType) {
+  static constexpr const char* kNames[] = {nullptr, "everyone", "request", "invite"};
+  std::string name = joinType >= 1 && joinType <= 3 ? kNames[joinType] : std::to_string(joinType);
+  return ConfigManagerExt::GetTextByConfigId("coc_join_type_" + name);
+}
+
+std::string ID::ToCOCMemberRightString(int right) {
+  static constexpr const char* kNames[] = {"none", "chairman", "vicechairman", "member"};
+  std::string name = right >= 0 && right <= 3 ? kNames[right] : std::to_string(right);
+  return ConfigManagerExt::GetTextByConfigId("coc_member_right_" + name);
+}
+
+std::string ID::ToCOCLogoResource(int cocLogo) {
+  auto& hook = DataHooks::Get().cocLogoResource;
+  return hook ? hook(cocLogo) : "";
+}
+
+std::string ID::ToCOCCountryResource(int cocCountry) {
+  auto& hook = DataHooks::Get().cocCountryResource;
+  return hook ? hook(cocCountry) : "";
 }
 
 std::string ID::ParseUnicodeZhString(std::string_view str) {

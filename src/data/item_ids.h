@@ -89,6 +89,16 @@ class ID {
   static std::string NPCResourceId(int npcDefId);
   static std::string ToHeadIcon(int headIconId);
   static std::string ToCOCJoinLevelLimitString(int limit);
+  // The text "coc_join_type_" + the join type's lower-cased name (1 everyone, 2 request, 3 invite);
+  // another value contributes its digits.
+  static std::string ToCOCJoinTypeString(int joinType);
+  // The text "coc_member_right_" + the right's lower-cased name (0 none, 1 chairman,
+  // 2 vicechairman, 3 member); another value contributes its digits.
+  static std::string ToCOCMemberRightString(int right);
+  // The sprite names of a guild logo and a guild country, as the guild room names them ("" until
+  // it installs them in DataHooks).
+  static std::string ToCOCLogoResource(int cocLogo);
+  static std::string ToCOCCountryResource(int cocCountry);
   // Decodes the \uXXXX escapes of server text; an escape that is not hexadecimal is dropped.
   static std::string ParseUnicodeZhString(std::string_view str);
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "src/data/data_hooks.h"
 #include "src/data/entity.h"
 #include "src/data/item_ids.h"
+#include "src/data/item_proxy.h"
 #include "tests/src/data/data_fixture.h"
 
 TEST(ItemIds, ArithmeticTable) {
@@ -63,4 +65,45 @@ TEST(EntityParams, BuilderFlags) {
   EXPECT_FALSE(p.AnimParam.hasAnim);
   EXPECT_FALSE(p.AnimParam.hideCount);
   EXPECT_FALSE(p.OnSucces);
+}
+
+class GuildTextsAndCollectionsTest : public data_test::DataTest {};
+
+TEST_F(GuildTextsAndCollectionsTest, GuildTextKeysFromTheirMemberNames) {
+  // Without a text table the keys stand for their texts.
+  struct Case {
+    int value;
+    const char* joinType;
+    const char* right;
+  } cases[] = {
+      {0, "coc_join_type_0", "coc_member_right_none"},
+      {1, "coc_join_type_everyone", "coc_member_right_chairman"},
+      {2, "coc_join_type_request", "coc_member_right_vicechairman"},
+      {3, "coc_join_type_invite", "coc_member_right_member"},
+      {7, "coc_join_type_7", "coc_member_right_7"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ID::ToCOCJoinTypeString(c.value), c.joinType) << c.value;
+    EXPECT_EQ(ID::ToCOCMemberRightString(c.value), c.right) << c.value;
+  }
+  EXPECT_EQ(ID::ToCOCLogoResource(3), "");
+  DataHooks::Get().cocLogoResource = [](int logo) { return "coc_logo_" + std::to_string(logo); };
+  EXPECT_EQ(ID::ToCOCLogoResource(3), "coc_logo_3");
+}
+
+TEST_F(GuildTextsAndCollectionsTest, CollectionPiecesAreUsableOnlyOnceRegistered) {
+  Bellmeadow::Config::Module_item_defConfig piece = data_test::Def(42020001, 4202);
+  piece.collectionRequests.resize(1);
+  piece.collectionRequests[0].count = 1;
+  ItemInfo info(42020001, &piece);
+  EntityData ed("0720142020001", 1);
+  ed.itemInfo = &info;
+  ASSERT_TRUE(ed.isCollect());
+  EXPECT_FALSE(ed.isunLockCollect()) << "no collection room: nothing is registered";
+  EXPECT_FALSE(ed.isCanUseCollect());
+  DataHooks::Get().isCollected = [](int id) { return id == 42020001; };
+  EXPECT_TRUE(ed.isunLockCollect());
+  EXPECT_EQ(ed.isCanUseCollect(), ed.bOk());
+  EntityData plain("0720142010001", 1);
+  EXPECT_FALSE(plain.isCanUseCollect());
 }
