@@ -157,3 +157,15 @@ TEST(UILabelXTest, ColourTags) {
 }
 
 }  // namespace
+
+#include "src/ui/widgets/debug_color.h"
+
+namespace {
+
+TEST(DebugColorTest, RedLineWithTheTimeOfDay) {
+  EXPECT_EQ(Utility::DebugColorLine("boom", ((13 * 60 + 4) * 60 + 5) * 1000LL + 7),
+            "<color=#FF0000>boom</color>   13:04:05:007");
+  EXPECT_EQ(Utility::DebugColorLine("x", 24LL * 3600 * 1000 + 1), "<color=#FF0000>x</color>   00:00:00:001");
+}
+
+}  // namespace

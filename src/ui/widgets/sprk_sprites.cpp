@@ -1,0 +1,77 @@
+#include "src/ui/widgets/sprk_sprites.h"
+
+#include "engine/core/reset.h"
+#include "src/ui/widgets/object_search.h"
+
+namespace GameObjectExtends {
+
+void RefreshItemSprkSprite(engine::Object* goItem, const std::string& itemSprite, const std::string& itemSpriteName,
+                           bool makePixelPerfect, engine::world::CollectionPtr collection) {
+  auto* sprite = Utility::FindComponent<engine::world::Sprite>(goItem, itemSpriteName);
+  if (!sprite) return;
+  if (collection) sprite->collection = std::move(collection);
+  sprite->SetSprite(itemSprite);
+  if (makePixelPerfect) sprite->MakePixelPerfect();
+}
+
+bool TryRefreshItemSprkSprite(engine::Object* goItem, const std::string& itemSprite, const std::string& itemSpriteName,
+                              bool makePixelPerfect, engine::world::CollectionPtr collection) {
+  auto* sprite = Utility::FindComponent<engine::world::Sprite>(goItem, itemSpriteName);
+  if (!sprite) return false;
+  engine::world::CollectionPtr use = collection ? collection : sprite->collection;
+  if (!use || use->GetSpriteIdByName(itemSprite) < 0) return false;
+  sprite->collection = use;
+  sprite->SetSprite(itemSprite);
+  sprite->Build();
+  if (makePixelPerfect) sprite->MakePixelPerfect();
+  return true;
+}
+
+}  // namespace GameObjectExtends
+
+namespace SpriteX {
+namespace {
+
+struct Remembered {
+  engine::Ref<engine::world::Sprite> flower, field;
+};
+
+Remembered& Last() {
+  static Remembered last = [] {
+    engine::AddResetHook([] { Last() = Remembered{}; });
+    return Remembered{};
+  }();
+  return last;
+}
+
+}  // namespace
+
+void SetGray(engine::world::Sprite* sprite, bool isGray) {
+  if (!sprite) return;
+  sprite->color.r = isGray ? 0.0f : 1.0f;
+  sprite->SetGrey(isGray);
+}
+
+void ShowOutline(engine::world::Sprite* sprite, bool canShow) {
+  if (!sprite) return;
+  sprite->color.g = canShow ? 0.0f : 1.0f;
+  sprite->ShowOutline(canShow);
+}
+
+void ShowOutlineOnSelectPlant(engine::world::Sprite* flowerSprite, engine::world::Sprite* fieldSprite, bool canShow) {
+  HideOutline();
+  ShowOutline(flowerSprite, canShow);
+  ShowOutline(fieldSprite, canShow);
+  Last().flower = engine::Ref<engine::world::Sprite>(flowerSprite);
+  Last().field = engine::Ref<engine::world::Sprite>(fieldSprite);
+}
+
+void HideOutline() {
+  ShowOutline(Last().flower.get(), false);
+  ShowOutline(Last().field.get(), false);
+}
+
+engine::world::Sprite* oldFlowerSprite() { return Last().flower.get(); }
+engine::world::Sprite* oldFieldSprite() { return Last().field.get(); }
+
+}  // namespace SpriteX

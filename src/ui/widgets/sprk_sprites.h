@@ -1,0 +1,37 @@
+// Helpers for sprite-toolkit (world) sprites: item sprites selected by name, the grey look (red
+// channel 0) and the selection outline of map sprites (green channel 0), with the flower and
+// field outlined last remembered so a new selection clears the old one.
+#pragma once
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/world/sprite.h"
+
+namespace GameObjectExtends {
+
+// On the named sprite-toolkit sprite: the collection when given, the sprite by name, then
+// pixel-perfect when asked.
+void RefreshItemSprkSprite(engine::Object* goItem, const std::string& itemSprite,
+                           const std::string& itemSpriteName = "item_sprite", bool makePixelPerfect = false,
+                           engine::world::CollectionPtr collection = nullptr);
+// False, the sprite unchanged, when the object or the named sprite is missing or the collection
+// has no sprite of that name; else selects it, rebuilds its mesh and returns true.
+bool TryRefreshItemSprkSprite(engine::Object* goItem, const std::string& itemSprite,
+                              const std::string& itemSpriteName = "item_sprite", bool makePixelPerfect = false,
+                              engine::world::CollectionPtr collection = nullptr);
+
+}  // namespace GameObjectExtends
+
+namespace SpriteX {
+
+void SetGray(engine::world::Sprite* sprite, bool isGray);
+void ShowOutline(engine::world::Sprite* sprite, bool canShow);
+// Clears the outline of the remembered flower and field, outlines the new ones and remembers them.
+void ShowOutlineOnSelectPlant(engine::world::Sprite* flowerSprite, engine::world::Sprite* fieldSprite, bool canShow);
+// Clears the outline of the remembered flower and field (they stay remembered).
+void HideOutline();
+engine::world::Sprite* oldFlowerSprite();
+engine::world::Sprite* oldFieldSprite();
+
+}  // namespace SpriteX

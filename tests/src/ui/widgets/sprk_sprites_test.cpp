@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "engine/testing/world.h"
+#include "engine/world/sprite.h"
+#include "src/ui/widgets/sprk_sprites.h"
+
+namespace {
+
+using engine::world::Sprite;
+
+std::shared_ptr<engine::world::SpriteCollection> Collection() {
+  auto c = std::make_shared<engine::world::SpriteCollection>();
+  c->name = "Goods";
+  for (const char* n : {"apple", "pear"}) {
+    engine::world::SpriteDef d;
+    d.name = n;
+    d.id = static_cast<int>(c->sprites.size());
+    d.width = d.height = d.trimWidth = d.trimHeight = 32;
+    c->sprites.push_back(d);
+  }
+  return c;
+}
+
+TEST(SprkSpriteTest, TryRefreshKeepsTheSpriteForUnknownNames) {
+  engine::testing::World world;
+  engine::Object* cell = engine::Object::Create("Cell");
+  auto* sprite = engine::Object::Create("item_sprite", cell)->AddComponent<Sprite>();
+  auto goods = Collection();
+  GameObjectExtends::RefreshItemSprkSprite(cell, "apple", "item_sprite", false, goods);
+  EXPECT_EQ(sprite->CurrentSprite(), "apple");
+  const int builds = sprite->buildCount();
+  EXPECT_FALSE(GameObjectExtends::TryRefreshItemSprkSprite(cell, "plum"));
+  EXPECT_EQ(sprite->CurrentSprite(), "apple");
+  EXPECT_EQ(sprite->buildCount(), builds);
+  EXPECT_TRUE(GameObjectExtends::TryRefreshItemSprkSprite(cell, "pear"));
+  EXPECT_EQ(sprite->CurrentSprite(), "pear");
+  EXPECT_GT(sprite->buildCount(), builds);
+  EXPECT_FALSE(GameObjectExtends::TryRefreshItemSprkSprite(cell, "pear", "missing"));
+  EXPECT_FALSE(GameObjectExtends::TryRefreshItemSprkSprite(nullptr, "pear"));
+}
+
+TEST(SprkSpriteTest, GreyAndOutlineChannels) {
+  engine::testing::World world;
+  auto* s = engine::Object::Create("s")->AddComponent<Sprite>();
+  s->color.a = 0.5f;
+  SpriteX::SetGray(s, true);
+  EXPECT_EQ(s->color.r, 0);
+  EXPECT_EQ(s->color.a, 0.5f);
+  EXPECT_TRUE(s->grey());
+  SpriteX::SetGray(s, false);
+  EXPECT_EQ(s->color.r, 1);
+  SpriteX::ShowOutline(s, true);
+  EXPECT_EQ(s->color.g, 0);
+  EXPECT_TRUE(s->outline());
+}
+
+TEST(SprkSpriteTest, SelectingANewPlantClearsTheOldOutline) {
+  engine::testing::World world;
+  auto make = [](const char* n) { return engine::Object::Create(n)->AddComponent<Sprite>(); };
+  Sprite *flower1 = make("f1"), *field1 = make("d1"), *flower2 = make("f2"), *field2 = make("d2");
+  SpriteX::ShowOutlineOnSelectPlant(flower1, field1, true);
+  EXPECT_TRUE(flower1->outline());
+  EXPECT_TRUE(field1->outline());
+  SpriteX::ShowOutlineOnSelectPlant(flower2, field2, true);
+  EXPECT_FALSE(flower1->outline());
+  EXPECT_FALSE(field1->outline());
+  EXPECT_TRUE(flower2->outline());
+  SpriteX::HideOutline();
+  EXPECT_FALSE(flower2->outline());
+  EXPECT_EQ(SpriteX::oldFlowerSprite(), flower2);
+  engine::Destroy(&flower2->object());
+  world.StepFrames(1);
+  SpriteX::HideOutline();  // a destroyed remembered sprite is skipped
+  EXPECT_EQ(SpriteX::oldFlowerSprite(), nullptr);
+}
+
+}  // namespace
