@@ -206,3 +206,21 @@ TEST_F(HelperTest, SharedValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelperTest, MapUIScaleFollowsTheZoom) {
+  Object* cam = Object::Create("MapCamera");
+  cam->AddComponent<engine::world::MapCamera>();
+  auto* touch = cam->AddComponent<engine::world::TouchCamera>();
+  touch->minZoom = 0.1f, touch->maxZoom = 3;
+  struct Case {
+    float zoom, scale;
+  };
+  for (Case c : {Case{0.2f, 0.5f}, Case{0.25f, 0.5f}, Case{0.625f, 1.15f}, Case{1, 1.8f}, Case{1.5f, 1.8f}}) {
+    touch->SetZoom(c.zoom);
+    EXPECT_NEAR(helper->GetCurrentUIScale(), c.scale, 1e-5) << c.zoom;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+// Start-up wiring of this room's engine hooks: the skeleton spawn helpers
+// (SkeletonAnimationPlayer::PlayOnece / Play) load their templates through the game's template
+// loader with the bundle suffix. The program calls it once after its settings are read.
+#pragma once
+
+void InstallFxServices();
