@@ -67,3 +67,8 @@ std::optional<std::vector<std::string>> RizoraZiz::ParameterizeStringArray(std::
   }
   return parts;
 }
+
+std::optional<Grid> RizoraZiz::ToGrid(const std::vector<std::int32_t>* pair) {
+  if (!pair || pair->size() != 2) return std::nullopt;
+  return Grid((*pair)[0], (*pair)[1]);
+}

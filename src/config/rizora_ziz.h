@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "src/core/grid.h"
+
 class RizoraZiz {
  public:
   static constexpr std::int32_t kMissing = std::numeric_limits<std::int32_t>::min();
@@ -23,4 +25,6 @@ class RizoraZiz {
   static bool ParameterizeBool(std::string_view key);
   // The value without "[" and "]", cut at commas; nullopt when absent or empty.
   static std::optional<std::vector<std::string>> ParameterizeStringArray(std::string_view key);
+  // The map cell (pair[0], pair[1]); none without a pair or unless it holds exactly two values.
+  static std::optional<Grid> ToGrid(const std::vector<std::int32_t>* pair);
 };

@@ -115,3 +115,14 @@ TEST_F(SettingsTest, DeviceProfilesReadSixColumnsInOrder) {
 }
 
 }  // namespace
+
+TEST(RizoraZizCells, ToGridTakesExactlyTwoValues) {
+  std::vector<std::int32_t> two{12, 34}, three{1, 2, 3}, one{5};
+  auto cell = RizoraZiz::ToGrid(&two);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(*cell, Grid(12, 34));
+  EXPECT_FALSE(cell->cellId);
+  EXPECT_FALSE(RizoraZiz::ToGrid(&three));
+  EXPECT_FALSE(RizoraZiz::ToGrid(&one));
+  EXPECT_FALSE(RizoraZiz::ToGrid(nullptr));
+}
