@@ -19,7 +19,7 @@ struct AccountState {
   bool initialised = false;
   int gameId = 0;
   int nextOrder = 1;
-  bool idsLoaded = false;
+  int idsGeneration = -1;  // the behaviour the ids were taken from
   std::string sdk_id, fb_id, gg_id, gc_id, vn_id;
 };
 
@@ -41,7 +41,7 @@ std::string Text(const Json& j, const char* key, const std::string& fallback) {
 // The account's ids: from the behaviour on first use, then as later answers change them.
 AccountState& Account() {
   auto& s = State();
-  if (!s.idsLoaded) {
+  if (s.idsGeneration != Behaviour::Generation()) {
     const Json& a = Behaviour::At("account");
     const Json& src = a.is_object() ? a : Json::object();
     s.sdk_id = Text(src, "sdk_id", "local-1");
@@ -49,7 +49,7 @@ AccountState& Account() {
     s.gg_id = Text(src, "gg_id", "");
     s.gc_id = Text(src, "gc_id", "");
     s.vn_id = Text(src, "vn_id", "");
-    s.idsLoaded = true;
+    s.idsGeneration = Behaviour::Generation();
   }
   return s;
 }

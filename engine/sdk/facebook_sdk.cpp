@@ -13,7 +13,7 @@ constexpr const char* kMePath = "/me?fields=id,name,picture";
 constexpr const char* kFriendsPath = "/me/friends?fields=id,name,picture";
 
 struct FacebookState {
-  bool loaded = false;
+  int generation = -1;  // the behaviour the starting state was taken from
   bool initialized = false;
   std::string userId;  // empty: nobody logged in
 };
@@ -37,14 +37,15 @@ std::string Text(const Json& j, const char* key) {
 // The starting state comes from the behaviour the first time it is needed.
 FacebookState& Loaded() {
   auto& s = State();
-  if (!s.loaded) {
+  if (s.generation != Behaviour::Generation()) {
     const Json& fb = Behaviour::At("facebook");
     s.initialized = fb.is_object() && fb.value("initialized", false);
+    s.userId.clear();
     if (fb.is_object() && fb.value("logged_in", false)) {
       s.userId = Text(fb, "user_id");
       if (s.userId.empty()) s.userId = "fb-local-1";
     }
-    s.loaded = true;
+    s.generation = Behaviour::Generation();
   }
   return s;
 }
@@ -77,7 +78,7 @@ void FacebookSdk::Init(std::function<void()> onInitComplete) {
   Recorder::Add(kSdk, "Init", Json::array({onInitComplete != nullptr}));
   Loaded();
   DeliverLater([cb = std::move(onInitComplete)] {
-    State().initialized = true;
+    Loaded().initialized = true;
     if (cb) cb();
   });
 }

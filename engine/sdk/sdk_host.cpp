@@ -24,6 +24,7 @@ struct HostState {
   Json behaviour = Json::object();
   bool loaded = false;
   std::map<std::string, std::size_t> nextIndex;  // per answer kind, the entry used next
+  int generation = 0;
   std::vector<Pending> pending;
   App* hookedApp = nullptr;
 };
@@ -98,6 +99,7 @@ bool Behaviour::LoadFromDataFolder(std::string* error) {
   s.loaded = true;
   s.behaviour = Json::object();
   s.nextIndex.clear();
+  ++s.generation;
   if (Files::DataFolder().empty()) return true;
   auto path = Files::JoinUnder(Files::DataFolder(), kFileName);
   if (!path || !Files::Exists(*path)) return true;
@@ -134,6 +136,12 @@ void Behaviour::Set(Json behaviour) {
   s.behaviour = behaviour.is_object() ? std::move(behaviour) : Json::object();
   s.loaded = true;
   s.nextIndex.clear();
+  ++s.generation;
+}
+
+int Behaviour::Generation() {
+  EnsureLoaded();
+  return State().generation;
 }
 
 const Json& Behaviour::Get() {

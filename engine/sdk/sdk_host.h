@@ -81,6 +81,9 @@ class Behaviour {
   };
   static Scripted Next(const std::string& path);
   static int DelayFrames();
+  // Counts replacements of the behaviour: stand-ins take their starting state (account ids,
+  // the social user) afresh from a new behaviour.
+  static int Generation();
 };
 
 // Runs fn at the start of a later frame (DelayFrames() frames from now) of the current App.
