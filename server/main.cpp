@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   try {
     server::GameApiOptions apis;
     apis.content = server::GameContent::Load(gameContent);
+    apis.compress = options.zip;
     server::RegisterGameApis(api, apis);
     server::GameServer game(options, api, clock);
     std::string error;

@@ -13,6 +13,7 @@ namespace server {
 struct GameApiOptions {
   std::shared_ptr<const GameContent> content;  // required
   std::int64_t sessionSeconds = 24 * 60 * 60;  // how long a login's token stays valid
+  bool compress = false;                       // the server sends zlib streams (told in IS_COMPRESS)
 };
 
 // The game's content folder this server was built with (the repository's content/).

@@ -113,7 +113,7 @@ Message Login(Context& c, const GameApiOptions& options) {
                           {"LANG", "en"},
                           {"PHP_VER", "master"},
                           {"TIME_OFFSET", player->timezoneOffset},
-                          {"IS_COMPRESS", false},
+                          {"IS_COMPRESS", options.compress},
                           {"IS_INSTALL", created}});
 }
 

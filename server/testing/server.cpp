@@ -13,7 +13,7 @@ Server::Server(Options options) : options_(options), clock_(options.gmt) {
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
   dir_ = pattern;
   dbPath_ = dir_ + "/game.db";
-  if (options_.gameContent) RegisterGameApis(api_, {options_.gameContent, options_.sessionSeconds});
+  if (options_.gameContent) RegisterGameApis(api_, {options_.gameContent, options_.sessionSeconds, options_.zip});
   StartGame();
 }
 

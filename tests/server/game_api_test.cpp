@@ -110,7 +110,8 @@ TEST_F(GameApiTest, BothLoginFormsAnswerEveryMemberWithItsJsonType) {
     EXPECT_TRUE(m["USER_ID"].is_number_integer());
     EXPECT_GT(m["USER_ID"].get<int>(), 0);
     EXPECT_TRUE(m["TIME_OFFSET"].is_number_integer());
-    EXPECT_TRUE(m["IS_COMPRESS"].is_boolean());
+    ASSERT_TRUE(m["IS_COMPRESS"].is_boolean());
+    EXPECT_FALSE(m["IS_COMPRESS"].get<bool>());
     ASSERT_TRUE(m["IS_INSTALL"].is_boolean());
     EXPECT_TRUE(m["IS_INSTALL"].get<bool>());
     EXPECT_EQ(m["TOKEN"].get<std::string>().size(), 64u);
@@ -123,6 +124,16 @@ TEST_F(GameApiTest, BothLoginFormsAnswerEveryMemberWithItsJsonType) {
   }
   // Two identities, two players.
   EXPECT_NE(Login("bob").userId, Login("carol").userId);
+}
+
+TEST(CompressingServerTest, LoginTellsThatPackagesAreCompressed) {
+  testing::Server server({.zip = true, .gameContent = TestContent()});
+  std::string entry = Json::array({Json::array({"game.login", {"local-1", "RiDir", "1001", 7, "d",
+                                                              {{"code", 0}, {"sdk_id", "local-1"}, {"token", "t"}}, "t"}})})
+                          .dump();
+  Json answer = test::Post(server, test::Package({entry}, "", 0, /*zip=*/true), /*zip=*/true);
+  ASSERT_EQ(answer["msg"][0]["code"], 0) << answer.dump();
+  EXPECT_EQ(answer["msg"][0]["IS_COMPRESS"], true);
 }
 
 TEST_F(GameApiTest, LoginRefusals) {
