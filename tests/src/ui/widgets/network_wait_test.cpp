@@ -1,0 +1,132 @@
+// The request pipeline driving the overlay: a package that needs the wait indicator, sent to a
+// server that never answers, blocks input at once, shows the spinner after the adapted delay and,
+// once its resends are exhausted, ends in the reconnect panel with input given back.
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "engine/assets/bundle_writer.h"
+#include "src/config/config_fixture.h"
+#include "src/core/request.h"
+#include "src/core/request_queue_manager.h"
+#include "src/core/server_link_host.h"
+#include "src/ui/ui_fixture.h"
+#include "src/ui/ui_text.h"
+#include "src/ui/widgets/global_bubble.h"
+#include "src/ui/widgets/player_input.h"
+
+namespace uitest {
+namespace {
+
+// Accepts connections into its backlog and never answers.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd_, 16);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~SilentServer() { close(fd_); }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/?dev=master&{0}"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// The program's host as far as the overlay goes: every overlay call reaches GlobalBubble.
+class OverlayHost : public ServerLinkHost {
+ public:
+  std::map<std::string, int> ints{{"IsPost", 1}, {"IsZip", 0}, {"Network_waitResponseTime", 2},
+                                  {"Network_maxTryTime", 1}, {"GameSyncEnable", 0}};
+  std::string url;
+  bool IsLoading() override { return GlobalBubble::I && GlobalBubble::I->IsLoading(); }
+  void Wait() override { GlobalBubble::I->Wait(); }
+  void Continue() override { GlobalBubble::I->Continue(); }
+  void ShowDialog(const std::string& text, std::function<void()>) override { GlobalBubble::I->ShowDialog(text); }
+  void ShowReconnect() override { GlobalBubble::I->ShowReconnect(); }
+  std::string RequestUrl() override { return url; }
+  std::string Token() override { return "token"; }
+  long long UserId() override { return 42; }
+  int IntSetting(const std::string& key) override {
+    auto it = ints.find(key);
+    return it == ints.end() ? kMissingInt : it->second;
+  }
+};
+
+class NetworkWaitTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    UIText::SetSource([](const std::string& id) { return id; });
+    engine::assets::BundleWriter w;
+    w.Add("TypeDefine.txt", "TypeName\tValue\nstring\tstring\nNetwork_maxTryTime\t1\n");
+    ASSERT_TRUE(w.WriteTo(*engine::Files::JoinUnder(
+        roots.install(), "BundleResources/bundlesettinginfo/gameconfig/typedefine.txt.ab")));
+    bubble = GlobalBubble::Create(rootObject);
+    ASSERT_NE(bubble, nullptr);
+    host.url = silent.url();
+    ServerLink::SetHost(&host);
+  }
+  void TearDown() override {
+    ServerLink::SetHost(nullptr);
+    UIText::SetSource(nullptr);
+    UiTest::TearDown();
+  }
+  // Frames of a quarter second: the response timer and the spinner delay run on game time.
+  void Step(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += 0.25) world.app().Frame(0.25);
+  }
+
+  config_test::TempRoots roots;
+  SilentServer silent;
+  OverlayHost host;
+  GlobalBubble* bubble = nullptr;
+};
+
+TEST_F(NetworkWaitTest, UnansweredPackageShowsTheSpinnerThenTheReconnectPanel) {
+  int failures = 0;
+  auto r = std::make_shared<Request>("test.echo", Json::array());
+  r->SetNeedLoading(true);
+  r->Do([](const std::any&) {}, [&failures](int, const std::string&) { ++failures; });
+  ASSERT_TRUE(RequestQueueManager::Instance()->current());
+  EXPECT_TRUE(bubble->IsWaiting);
+  EXPECT_TRUE(Utility::IsPlayerInputBlockedBy(GlobalBubble::kWaitOwner));
+  EXPECT_FALSE(bubble->IsLoading());
+
+  Step(0.5);  // the first wait's delay is 1.5 x the seed 0.35 = 0.525 s
+  EXPECT_FALSE(bubble->IsLoading());
+  Step(0.25);
+  EXPECT_TRUE(bubble->IsLoading());
+
+  Step(3.0);  // the first attempt times out at 2 s and is sent again
+  EXPECT_TRUE(bubble->IsLoading());
+  EXPECT_FALSE(bubble->IsReconnectShown());
+
+  Step(1.5);  // the resend times out too
+  EXPECT_TRUE(bubble->IsReconnectShown());
+  EXPECT_FALSE(bubble->IsLoading());
+  EXPECT_FALSE(bubble->IsWaiting);
+  EXPECT_FALSE(Utility::IsPlayerInputBlocked());
+  EXPECT_EQ(failures, 1);
+  // The queue's disposal and the time-out each end the wait: one sample all the same.
+  ASSERT_EQ(bubble->timeElapsed.size(), 2u);
+  EXPECT_NEAR(bubble->timeElapsed.back(), 4.0f, 0.3f);
+
+  bubble->ShowDialog("dropped while the panel shows");
+  EXPECT_FALSE(bubble->Dialog->object().activeSelf());
+}
+
+}  // namespace
+}  // namespace uitest
