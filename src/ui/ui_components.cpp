@@ -6,6 +6,7 @@
 #include "src/ui/dialogs/dialog_box.h"
 #include "src/ui/lists/attri_wrap_content.h"
 #include "src/ui/lists/auto_language.h"
+#include "src/ui/lists/common_rows.h"
 #include "src/ui/lists/scroll_view_arrow.h"
 #include "src/ui/lists/ui_play_sound_x.h"
 #include "src/ui/lists/custom_view.h"
@@ -76,6 +77,14 @@ void RegisterListComponents(engine::assets::ComponentRegistry& r) {
       .Member("RowLimit", &AttriWrapContent::RowLimit)
       .Member("movement", &AttriWrapContent::movement)
       .Field<std::string>("ItemPrefab", [](AttriWrapContent& a, std::string path) { a.SetItemPrefabPath(path); });
+  r.Register<DataWrapAwardItem>("DataWrapAwardItem");
+  r.Register<DataWrapCostItem>("DataWrapCostItem");
+  r.Register<DataWrapCostItemNoPerfect>("DataWrapCostItemNoPerfect")
+      .Member("m_DisableColor", &DataWrapCostItemNoPerfect::m_DisableColor)
+      .Member("m_EnableColor", &DataWrapCostItemNoPerfect::m_EnableColor);
+  r.Register<MaterialItemDataWrap>("MaterialItemDataWrap");
+  r.Register<BuyItemDataWrap>("BuyItemDataWrap");
+  r.Register<ConsumeItemDataWrap>("ConsumeItemDataWrap");
   r.Register<DataWrapContent>("DataWrapContent").Member("mWrapContent", &DataWrapContent::mWrapContent);
   r.Register<GridList>("GridList").Member("ChildrenNamePrefix", &GridList::ChildrenNamePrefix);
   r.Register<GridListInstance>("GridListInstance")
