@@ -289,3 +289,59 @@ TEST_F(SdkTest, LogoutClearsTheKindAndFacebook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdkTest, FacebookFriendRefreshFillsTheOwnRecordAndTheFriends) {
+  using engine::json::Json;
+  Script(R"({"facebook": {"initialized": true, "logged_in": true, "user_id": "fb-me", "name": "Me",
+             "friends": [{"id": "fb-ann", "name": "Ann", "picture": "http://p/ann"}, {"id": "fb-bo", "name": "Bo"}]},
+             "account": {"login": {"fb_id": "fb-me"}}})");
+  LogIn();
+  RIDIRHelp::SetAccountType(2);
+  ASSERT_TRUE(help().isFbLogin());
+
+  std::vector<std::string> askedIds, friendUserIds;
+  Json friendData;
+  auto& h = RIDIRHelp::hooks();
+  h.getFBFriendsInfo = [&](const std::vector<std::string>& ids, std::function<void(const Json&)> ok,
+                           std::function<void(const std::string&)>) {
+    askedIds = ids;
+    ok(Json::parse(R"({"7": {"userId": 7, "facebookId": "fb-me", "townName": "\"Rosehill\"", "userLevel": 12},
+                       "8": {"userId": 8, "facebookId": "fb-ann", "townName": "Elm"}})"));
+  };
+  h.updateFBFriendsUserIds = [&](const std::vector<std::string>& ids) { friendUserIds = ids; };
+  h.updateFBFriendData = [&](const Json& data) { friendData = data; };
+  int called = 0;
+  help().FB_UpdateFriendList([&called] { ++called; });
+  world().StepFrames(3);
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(askedIds, (std::vector<std::string>{"fb-ann", "fb-bo", "fb-me"})) << "friends, then the player";
+  EXPECT_EQ(friendUserIds, std::vector<std::string>{"8"}) << "the player is not among the friends";
+  EXPECT_EQ(help().fbSelfInfo["townName"], "Rosehill") << "stored quotes removed";
+  EXPECT_EQ(help().fbSelfInfo["userLevel"], 12);
+  EXPECT_EQ(help().fbSelfInfo["facebookName"], "Me");
+  EXPECT_EQ(friendData["8"]["facebookName"], "Ann");
+  EXPECT_EQ(friendData["8"]["facebookHeadImgUrl"], "http://p/ann");
+  EXPECT_EQ(help().fbFriendList.size(), 2u);
+
+  // A failed game-server answer shows the toast and keeps the data.
+  std::string toast;
+  h.showMessage = [&toast](const std::string& t) { toast = t; };
+  h.getFBFriendsInfo = [](const std::vector<std::string>&, std::function<void(const Json&)>,
+                          std::function<void(const std::string&)> fail) { fail("timeout"); };
+  help().FB_UpdateFriendList([&called] { ++called; });
+  world().StepFrames(3);
+  EXPECT_EQ(toast, "fail timeout");
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(friendData["8"]["facebookName"], "Ann") << "the friend data stay as they were";
+
+  // Without a Facebook login the friend data are cleared and the callback runs at once.
+  RIDIRHelp::SetAccountType(0);
+  help().FB_UpdateFriendList([&called] { ++called; });
+  EXPECT_EQ(called, 2);
+  EXPECT_TRUE(help().fbSelfInfo.is_null());
+  EXPECT_TRUE(friendUserIds.empty());
+}
+
+}  // namespace
