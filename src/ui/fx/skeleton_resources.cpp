@@ -1,0 +1,204 @@
+#include "src/ui/fx/skeleton_resources.h"
+
+#include <cctype>
+
+#include "engine/core/log.h"
+#include "engine/core/reset.h"
+#include "src/config/k_asset_bundle_file_loader.h"
+#include "src/config/k_asset_loaders.h"
+#include "src/ui/fx/fx_names.h"
+#include "src/ui/window/ui_assets.h"
+
+namespace SkeletonResources {
+namespace {
+
+// Loaders that succeeded stay referenced until the game ends.
+std::vector<std::shared_ptr<void>>& Kept() {
+  static std::vector<std::shared_ptr<void>> kept;
+  return kept;
+}
+
+engine::assets::AssetPtr DefaultLoad(const std::string& file, const std::string& assetName) {
+  try {
+    if (assetName.empty()) {
+      auto loader = KavelEngine::KStaticAssetLoader::Load(file, {}, KavelEngine::LoaderMode::Sync);
+      if (!loader || !loader->IsSuccess()) {
+        if (loader) loader->Release();
+        return nullptr;
+      }
+      Kept().push_back(loader);
+      return loader->TheAsset();
+    }
+    auto bundle = KavelEngine::KAssetBundleFileLoader::LoadFromFile(file);
+    if (!bundle) return nullptr;
+    auto asset = bundle->LoadAsset(assetName);
+    if (!asset) return nullptr;
+    Kept().push_back(bundle);
+    return *asset;
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("skeleton resources: ") + e.what());
+    return nullptr;
+  }
+}
+
+AssetLoader& Loader() {
+  static AssetLoader loader;
+  static bool hooked = [] { engine::AddResetHook([] { loader = nullptr; }); return true; }();
+  (void)hooked;
+  return loader;
+}
+
+}  // namespace
+
+void SetAssetLoader(AssetLoader loader) { Loader() = std::move(loader); }
+
+engine::assets::AssetPtr Load(const std::string& file, const std::string& assetName) {
+  return Loader() ? Loader()(file, assetName) : DefaultLoad(file, assetName);
+}
+
+std::string Format(const std::string& pattern, const std::string& a, const std::string& b) {
+  std::string out = pattern;
+  if (auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, a);
+  if (auto at = out.find("{1}"); at != std::string::npos) out.replace(at, 3, b);
+  return out;
+}
+
+std::string BundleSuffix() { return UIAssets::BundleExt(); }
+
+std::string LowerPath(std::string path) {
+  for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return path;
+}
+
+bool IsSafeResource(const std::string& resource) {
+  if (FxNames::IsSafe(resource)) return true;
+  engine::Log::Warning("skeleton resources: refused name '" + resource + "'");
+  return false;
+}
+
+bool IsSafeBundle(const std::string& bundle) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t slash = bundle.find('/', start);
+    if (!FxNames::IsSafe(std::string_view(bundle).substr(start, slash == std::string::npos ? slash : slash - start))) {
+      engine::Log::Warning("skeleton resources: refused bundle '" + bundle + "'");
+      return false;
+    }
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
+}  // namespace SkeletonResources
+
+SkeletonAnimDataManager::SkeletonAnimDataManager() {
+  m_AnimDataPathFormat = "Thing/{0}{1}";
+  m_AnimResPathFormat = "{0}_SkeletonData.asset";
+}
+
+engine::skeleton::SkeletonDataPtr SkeletonAnimDataManager::Convert(const engine::assets::AssetPtr& asset) {
+  auto doc = std::dynamic_pointer_cast<engine::assets::DocumentAsset>(asset);
+  if (!doc || doc->kind() != engine::assets::AssetKind::SkeletonData) return nullptr;
+  try {
+    return engine::skeleton::SkeletonDataFromAsset(*doc);
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("skeleton resources: ") + e.what());
+    return nullptr;
+  }
+}
+
+SkeletonSpritePtr SkeletonAnimSpriteManager::Convert(const engine::assets::AssetPtr& asset) {
+  auto tex = std::dynamic_pointer_cast<engine::assets::TextureAsset>(asset);
+  if (!tex) return nullptr;
+  std::string name = tex->path();
+  if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+  if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  auto s = std::make_shared<SkeletonSprite>();
+  s->name = name;
+  s->width = tex->width();
+  s->height = tex->height();
+  return s;
+}
+
+bool SkeletonAnimSlotRegionChangerData::Equals(const SkeletonAnimSlotRegionChangerData& o) const {
+  return slotName == o.slotName && attachmentName == o.attachmentName && offset.x == o.offset.x &&
+         offset.y == o.offset.y && rotation == o.rotation && scaleX == o.scaleX && scaleY == o.scaleY &&
+         bundleName == o.bundleName && useAtlas == o.useAtlas && atlasName == o.atlasName && spriteName == o.spriteName;
+}
+
+void SkeletonAnimSlotRegionChanger::Awake() {
+  if (!m_AnimPlayer) m_AnimPlayer = GetComponent<engine::skeleton::SkeletonAnimationPlayer>();
+}
+
+engine::skeleton::SkeletonAnimation* SkeletonAnimSlotRegionChanger::Skeleton() const {
+  return m_AnimPlayer ? m_AnimPlayer->skeletonAnimation() : nullptr;
+}
+
+std::vector<SkeletonAnimSlotRegionChanger::Entry> SkeletonAnimSlotRegionChanger::Change(
+    const std::optional<std::vector<Entry>>& changerData, const std::string& skinName) {
+  engine::skeleton::SkeletonAnimation* skel = Skeleton();
+  if (!skel) return changerData.value_or(std::vector<Entry>{});
+  std::vector<Entry> failed;
+  if (changerData) {
+    m_ListChangerData.clear();
+    for (const Entry& e : *changerData) m_ListChangerData.push_back(e.Clone());
+    failed = GenerateSkin(skinName);
+  } else if (!m_CurrSkin || m_CurrSkin->name() != skinName) {
+    GenerateSkin(skinName);
+  }
+  if (m_CurrSkin) {
+    skel->SetSkin(std::shared_ptr<const engine::skeleton::Skin>(m_CurrSkin));
+    skel->SetSlotsToSetupPose();
+  }
+  return failed;
+}
+
+std::vector<SkeletonAnimSlotRegionChanger::Entry> SkeletonAnimSlotRegionChanger::GenerateSkin(
+    const std::string& skinName) {
+  m_CurrSkin = std::make_shared<engine::skeleton::Skin>(skinName);
+  std::vector<Entry> failed;
+  for (const Entry& e : m_ListChangerData)
+    if (!AddSlotAttachment(e)) failed.push_back(e);
+  return failed;
+}
+
+bool SkeletonAnimSlotRegionChanger::AddSlotAttachment(const Entry& e) {
+  engine::skeleton::SkeletonAnimation* skel = Skeleton();
+  if (!skel || !m_CurrSkin) return false;
+  const int slot = skel->FindSlotIndex(e.slotName);
+  if (slot < 0) return false;
+  if (e.useAtlas) {
+    // Skeleton atlases are not part of this engine's assets: an atlas entry cannot be built.
+    engine::Log::Warning("slot changer: no atlas '" + e.atlasName + "' for slot " + e.slotName);
+    return false;
+  }
+  std::optional<engine::skeleton::RegionAttachment> built = AttachmentFromSprite(e);
+  if (!built) return false;
+  // Each entry gets its own copy of the cached attachment, so two slots showing one image keep
+  // their own offsets. The offsets are crossed: x takes offset.y and y takes offset.x.
+  engine::skeleton::RegionAttachment a = *built;
+  a.name = e.attachmentName;
+  a.x = e.offset.y;
+  a.y = e.offset.x;
+  a.rotation = e.rotation;
+  if (e.scaleX != 0) a.scaleX = e.scaleX;
+  if (e.scaleY != 0) a.scaleY = e.scaleY;
+  a.UpdateOffset();
+  m_CurrSkin->SetAttachment(slot, e.attachmentName, a);
+  return true;
+}
+
+std::optional<engine::skeleton::RegionAttachment> SkeletonAnimSlotRegionChanger::AttachmentFromSprite(const Entry& e) {
+  const auto key = std::make_pair(e.spriteName, e.bundleName);
+  if (auto it = m_DicRegionSpriteCache.find(key); it != m_DicRegionSpriteCache.end()) return it->second;
+  const auto* data = SkeletonAnimSpriteManager::Instance()->GetData(e.spriteName, e.bundleName);
+  if (!data || !data->resourceData) return std::nullopt;
+  const SkeletonSprite& s = *data->resourceData;
+  engine::skeleton::RegionAttachment a;
+  a.name = s.name;
+  a.width = static_cast<float>(s.width);
+  a.height = static_cast<float>(s.height);
+  a.scaleX = a.scaleY = 1.0f / s.pixelsPerUnit;
+  a.UpdateOffset();
+  return m_DicRegionSpriteCache.emplace(key, a).first->second;
+}

@@ -1,0 +1,174 @@
+// Skeleton data and replacement sprites loaded on demand and kept until the game ends, one
+// cache per kind, keyed by the exact (bundle name, resource name) pair; a failed load is not
+// remembered, so the next request tries again. SkeletonAnimSlotRegionChanger re-skins a
+// playing skeleton: chosen slots show a sprite in a generated skin. Resource and bundle names
+// reach file paths, so only plain names (letters, digits, underscores; folders of such names
+// for bundles) are accepted.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/skeleton/skeleton_animation_player.h"
+#include "engine/skeleton/skeleton_data.h"
+#include "src/core/singleton.h"
+
+// A loose image used as a replacement: its size and a pivot at the lower-left corner.
+struct SkeletonSprite {
+  std::string name;
+  int width = 0, height = 0;
+  engine::Vec2 pivot{0, 0};
+  float pixelsPerUnit = 100;
+};
+using SkeletonSpritePtr = std::shared_ptr<const SkeletonSprite>;
+
+namespace SkeletonResources {
+// Loads one asset synchronously: `file` is the lower-cased path of the bundle (or of the single
+// asset when `assetName` is empty). Null when it cannot be loaded. Tests install their own.
+using AssetLoader = std::function<engine::assets::AssetPtr(const std::string& file, const std::string& assetName)>;
+void SetAssetLoader(AssetLoader loader);
+engine::assets::AssetPtr Load(const std::string& file, const std::string& assetName);
+// "{0}" and "{1}" of a pattern replaced.
+std::string Format(const std::string& pattern, const std::string& a, const std::string& b = "");
+std::string LowerPath(std::string path);
+// The bundle file suffix (the framework setting "AssetBundleExt").
+std::string BundleSuffix();
+bool IsSafeResource(const std::string& resource);
+bool IsSafeBundle(const std::string& bundle);
+}  // namespace SkeletonResources
+
+template <class TResource>
+struct SkeletonResourceData {
+  std::string bundleName;
+  std::string resource;
+  TResource resourceData{};
+  std::string layerName = "Sprk";
+};
+
+template <class T, class TResource>
+class SkeletonAnimResourceManager : public SingleInstance<T> {
+ public:
+  using ResourceData = SkeletonResourceData<TResource>;
+
+  std::string m_AnimDataPathFormat = "{0}{1}";  // bundle (or resource) name, bundle suffix
+  std::string m_AnimResPathFormat = "{0}";      // asset inside the bundle
+
+  // The entry for the pair, loaded and kept on a miss; null when it cannot be loaded.
+  const ResourceData* GetData(const std::string& resource, const std::string& bundleName = "") {
+    for (const auto& e : m_ListData)
+      if (e->bundleName == bundleName && e->resource == resource) return e.get();
+    TResource loaded = _LoadAnimationDataAsset(bundleName, resource);
+    if (!loaded) return nullptr;
+    ResourceData entry;
+    entry.bundleName = bundleName;
+    entry.resource = resource;
+    entry.resourceData = std::move(loaded);
+    return AddData(std::move(entry));
+  }
+  // Replaces the asset of an entry with the same key, else appends.
+  const ResourceData* AddData(ResourceData data) {
+    ResourceData* found = nullptr;
+    for (auto& e : m_ListData)
+      if (e->bundleName == data.bundleName && e->resource == data.resource) {
+        e->resourceData = data.resourceData;
+        if (!found) found = e.get();
+      }
+    if (found) return found;
+    m_ListData.push_back(std::make_unique<ResourceData>(std::move(data)));
+    return m_ListData.back().get();
+  }
+  std::size_t size() const { return m_ListData.size(); }
+
+ protected:
+  virtual TResource Convert(const engine::assets::AssetPtr& asset) = 0;
+  virtual std::string AssetNameIn(const std::string& resource) {
+    return SkeletonResources::Format(m_AnimResPathFormat, resource);
+  }
+  TResource _LoadAnimationDataAsset(const std::string& bundleName, const std::string& resource);
+
+ private:
+  std::vector<std::unique_ptr<ResourceData>> m_ListData;
+};
+
+class SkeletonAnimDataManager
+    : public SkeletonAnimResourceManager<SkeletonAnimDataManager, engine::skeleton::SkeletonDataPtr> {
+ public:
+  SkeletonAnimDataManager();
+  std::string_view TypeName() const override { return "SkeletonAnimDataManager"; }
+
+ protected:
+  engine::skeleton::SkeletonDataPtr Convert(const engine::assets::AssetPtr& asset) override;
+};
+
+class SkeletonAnimSpriteManager : public SkeletonAnimResourceManager<SkeletonAnimSpriteManager, SkeletonSpritePtr> {
+ public:
+  std::string_view TypeName() const override { return "SkeletonAnimSpriteManager"; }
+
+ protected:
+  // A texture becomes a sprite covering all of it, pivot at the lower-left corner.
+  SkeletonSpritePtr Convert(const engine::assets::AssetPtr& asset) override;
+  std::string AssetNameIn(const std::string& resource) override { return resource; }
+};
+
+// One slot replacement.
+struct SkeletonAnimSlotRegionChangerData {
+  bool useInspectorValue = false;
+  std::string slotName;
+  std::string attachmentName;
+  engine::Vec2 offset{};
+  float rotation = 0;
+  float scaleX = 0, scaleY = 0;  // 0 keeps the attachment's scale
+  std::string bundleName;
+  bool useAtlas = false;
+  std::string atlasName;
+  std::string spriteName;
+
+  SkeletonAnimSlotRegionChangerData Clone() const {
+    SkeletonAnimSlotRegionChangerData c = *this;
+    c.useInspectorValue = false;
+    return c;
+  }
+  bool Equals(const SkeletonAnimSlotRegionChangerData& o) const;
+};
+
+class SkeletonAnimSlotRegionChanger : public engine::Component {
+ public:
+  using Entry = SkeletonAnimSlotRegionChangerData;
+  engine::Ref<engine::skeleton::SkeletonAnimationPlayer> m_AnimPlayer;
+
+  // Applies the list as a new skin and returns the entries that failed; without a list the
+  // stored entries are applied again when the current skin has another name.
+  std::vector<Entry> Change(const std::optional<std::vector<Entry>>& changerData, const std::string& skinName = "new skin");
+  void ClearCache() { m_DicRegionSpriteCache.clear(); }
+  const engine::skeleton::Skin* currentSkin() const { return m_CurrSkin.get(); }
+
+  void Awake() override;
+  std::string_view TypeName() const override { return "SkeletonAnimSlotRegionChanger"; }
+
+ private:
+  engine::skeleton::SkeletonAnimation* Skeleton() const;
+  std::vector<Entry> GenerateSkin(const std::string& skinName);
+  bool AddSlotAttachment(const Entry& e);
+  std::optional<engine::skeleton::RegionAttachment> AttachmentFromSprite(const Entry& e);
+
+  std::vector<Entry> m_ListChangerData;
+  std::shared_ptr<engine::skeleton::Skin> m_CurrSkin;
+  std::map<std::pair<std::string, std::string>, engine::skeleton::RegionAttachment> m_DicRegionSpriteCache;
+};
+
+template <class T, class TResource>
+TResource SkeletonAnimResourceManager<T, TResource>::_LoadAnimationDataAsset(const std::string& bundleName,
+                                                                             const std::string& resource) {
+  if (!SkeletonResources::IsSafeResource(resource) || (!bundleName.empty() && !SkeletonResources::IsSafeBundle(bundleName)))
+    return TResource{};
+  std::string file = SkeletonResources::LowerPath(SkeletonResources::Format(
+      m_AnimDataPathFormat, bundleName.empty() ? resource : bundleName, SkeletonResources::BundleSuffix()));
+  auto asset = SkeletonResources::Load(file, bundleName.empty() ? std::string() : AssetNameIn(resource));
+  return asset ? Convert(asset) : TResource{};
+}

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/testing/world.h"
+#include "src/ui/fx/skeleton_resources.h"
+
+namespace {
+
+using engine::Object;
+
+constexpr const char* kShopper = R"({
+  "name": "shopper",
+  "slots": [{"name": "body", "bone": "root", "attachment": "body"},
+            {"name": "hand", "bone": "arm", "attachment": ""},
+            {"name": "bag", "bone": "arm", "attachment": ""}],
+  "skins": {"default": {"body": {"body": {"width": 2, "height": 4}}}},
+  "animations": {"walk": {"duration": 1.0}}
+})";
+
+class SkeletonResourcesTest : public ::testing::Test {
+ public:
+  SkeletonResourcesTest() {
+    SkeletonResources::SetAssetLoader([this](const std::string& file, const std::string& asset) {
+      calls.push_back(file + "|" + asset);
+      if (failNext) {
+        failNext = false;
+        return engine::assets::AssetPtr();
+      }
+      if (asset.ends_with("_SkeletonData.asset") || file.starts_with("thing/"))
+        return engine::assets::AssetPtr(std::make_shared<engine::assets::DocumentAsset>(
+            engine::assets::AssetKind::SkeletonData, asset, engine::assets::Json::parse(kShopper)));
+      return engine::assets::AssetPtr(std::make_shared<engine::assets::TextureAsset>("goods/" + asset + ".png", 64, 32));
+    });
+  }
+  engine::testing::World world;
+  std::vector<std::string> calls;
+  bool failNext = false;
+};
+
+TEST_F(SkeletonResourcesTest, DataIsLoadedOncePerExactKeyAndFailuresAreRetried) {
+  auto* m = SkeletonAnimDataManager::Instance();
+  const auto* a = m->GetData("a25030002", "a25030002");
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(a->resourceData);
+  EXPECT_EQ(a->layerName, "Sprk");
+  EXPECT_EQ(m->GetData("a25030002", "a25030002"), a);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], "thing/a25030002" + SkeletonResources::LowerPath(SkeletonResources::BundleSuffix()) +
+                          "|a25030002_SkeletonData.asset");
+  m->GetData("A25030002", "A25030002");
+  EXPECT_EQ(calls.size(), 2u) << "keys are case-sensitive";
+  EXPECT_EQ(calls[1].substr(0, 15), "thing/a25030002") << "paths are lower-cased";
+
+  failNext = true;
+  EXPECT_EQ(m->GetData("a1", "a1"), nullptr);
+  EXPECT_NE(m->GetData("a1", "a1"), nullptr) << "tried again";
+  const std::size_t before = m->size();
+  SkeletonResourceData<engine::skeleton::SkeletonDataPtr> replacement{"a1", "a1", nullptr, "Sprk"};
+  m->AddData(replacement);
+  EXPECT_EQ(m->size(), before);
+  EXPECT_EQ(m->GetData("a1", "a1")->resourceData, nullptr);
+}
+
+TEST_F(SkeletonResourcesTest, NamesThatCouldLeaveTheirFolderAreRefused) {
+  auto* m = SkeletonAnimDataManager::Instance();
+  for (const auto& [resource, bundle] : std::vector<std::pair<std::string, std::string>>{
+           {"../a1", ""}, {"a1", "../x"}, {"a/1", ""}, {"a1", "/abs"}, {"", ""}, {"a1", "x//y"}})
+    EXPECT_EQ(m->GetData(resource, bundle), nullptr) << resource << " in " << bundle;
+  EXPECT_TRUE(calls.empty());
+  EXPECT_NE(SkeletonAnimSpriteManager::Instance()->GetData("flower", "goodssprite/goodssprite"), nullptr);
+}
+
+TEST_F(SkeletonResourcesTest, TexturesBecomeSpritesPivotedAtTheLowerLeft) {
+  const auto* s = SkeletonAnimSpriteManager::Instance()->GetData("rose", "goods");
+  ASSERT_TRUE(s && s->resourceData);
+  EXPECT_EQ(s->resourceData->name, "rose");
+  EXPECT_EQ(s->resourceData->width, 64);
+  EXPECT_EQ(s->resourceData->pivot.x, 0);
+  EXPECT_EQ(calls.back(), "goods" + SkeletonResources::LowerPath(SkeletonResources::BundleSuffix()) + "|rose");
+}
+
+TEST_F(SkeletonResourcesTest, SlotChangerBuildsANewSkinAndReportsFailedEntries) {
+  Object* o = Object::Create("Shopper");
+  auto* skel = o->AddComponent<engine::skeleton::SkeletonAnimation>();
+  skel->SetSkeletonData(engine::skeleton::ParseSkeletonData(kShopper, "thing/shopper_SkeletonData.asset"));
+  o->AddComponent<engine::skeleton::SkeletonAnimationPlayer>();
+  auto* changer = o->AddComponent<SkeletonAnimSlotRegionChanger>();
+
+  SkeletonAnimSlotRegionChangerData hand;
+  hand.slotName = "hand", hand.attachmentName = "flower", hand.spriteName = "rose", hand.bundleName = "goods";
+  hand.offset = {57.48f, 3.95f};
+  SkeletonAnimSlotRegionChangerData bag = hand;
+  bag.slotName = "bag", bag.offset = {1, 2}, bag.scaleX = 0.5f;
+  SkeletonAnimSlotRegionChangerData missing = hand;
+  missing.slotName = "nope";
+
+  auto failed = changer->Change(std::vector{hand, missing, bag});
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_TRUE(failed[0].Equals(missing));
+  ASSERT_NE(skel->skin(), nullptr);
+  EXPECT_EQ(skel->skin()->name(), "new skin");
+  const auto* h = skel->skin()->GetAttachment(skel->FindSlotIndex("hand"), "flower");
+  const auto* b = skel->skin()->GetAttachment(skel->FindSlotIndex("bag"), "flower");
+  ASSERT_TRUE(h && b);
+  EXPECT_FLOAT_EQ(h->x, 3.95f) << "offsets are crossed";
+  EXPECT_FLOAT_EQ(h->y, 57.48f);
+  EXPECT_FLOAT_EQ(h->scaleX, 0.01f) << "scale 0 keeps the built scale";
+  EXPECT_FLOAT_EQ(b->scaleX, 0.5f);
+  EXPECT_FLOAT_EQ(b->x, 2) << "one cached image, two slots, their own offsets";
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.ends_with("|rose"); }), 1);
+
+  // Without a list, the same skin name keeps the skin.
+  const engine::skeleton::Skin* skin = changer->currentSkin();
+  changer->Change(std::nullopt);
+  EXPECT_EQ(changer->currentSkin(), skin);
+}
+
+}  // namespace
