@@ -2,6 +2,8 @@
 // views and the recycler variants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/instantiate.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/button.h"
@@ -244,6 +246,61 @@ TEST_F(ListTest, ASecondSetUpAddsNoSecondHandlerSoAPressReachesItsCellOnce) {
   engine::ui::Camera::Release({screen.x, screen.y});
   world.StepFrames(1);
   EXPECT_EQ(TestRow::input, (std::vector<std::string>{"4 press", "4 release", "4 click"}));
+}
+
+TEST_F(ListTest, APressThatTurnsIntoADragReleasesTheCellTwiceAndClicksNothing) {
+  engine::Object* list = MakeList("Vertical", 3, 4);
+  ListOf(list)->SetDatas(Numbers(20), false);
+  world.StepFrames(2);
+  engine::Transform* cellT = (*ListOf(list)->mImp()->getGameObjectsByIndex(1))[1];
+  engine::Vec3 at = camera->WorldToScreenPoint(cellT->position());
+  engine::ui::Camera::Press({at.x, at.y});
+  engine::ui::Camera::Move({at.x, at.y + 60});
+  engine::ui::Camera::Release({at.x, at.y + 60});
+  world.StepFrames(1);
+  EXPECT_EQ(TestRow::input, (std::vector<std::string>{"4 press", "4 release", "4 release"}));
+}
+
+TEST_F(ListTest, JumpingToTheBottomBringsTheItemsLineToTheViewsBottom) {
+  engine::Object* list = MakeList("Vertical", 1, 4);
+  ListOf(list)->mWrapContent = list->transform().Find("Scroll/Wrap")->object().GetComponent<engine::ui::Recycler>();
+  ListOf(list)->SetDatas(Numbers(20), false);
+  world.StepFrames(2);
+  auto* panel = list->transform().Find("Scroll")->object().GetComponent<engine::ui::Panel>();
+  float start = panel->clipOffset().y;
+  ListOf(list)->JumpToData_Bottom(std::any(19));
+  EXPECT_EQ(panel->clipOffset().y, start - (1900 - 300));
+  std::vector<std::string> shown;
+  for (int i = 0; i < 5; ++i) shown.push_back(Line(list, i));
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"15", "16", "17", "18", "19"}));
+  ListOf(list)->JumpToData_Bottom(std::any(99));  // not in the list
+  EXPECT_EQ(panel->clipOffset().y, start - 1600);
+}
+
+TEST_F(ListTest, AnInstanceGridMakesItsCellsAtTheSavedPlacesAndOrdersTheirDrawing) {
+  class SortedRow : public TestRow, public IGridListSortOrder {
+   public:
+    void UpdateSortOrder(int idx, int total) override { order = idx * 100 + total; }
+    int order = 0;
+  };
+  auto& r = engine::assets::ComponentRegistry::Global();
+  if (!r.Find("SortedRow")) r.Register<SortedRow>("SortedRow");
+  auto* grid = engine::Object::Create("Bubbles", rootObject)->AddComponent<GridListInstance>();
+  grid->childRen = *engine::assets::Template::Parse(R"({"name": "Bubble", "components": [{"type": "SortedRow"}],
+      "children": [{"name": "Text", "components": [{"type": "Label"}]}]})", "bubble.prefab");
+  grid->bubbleCount = 3;
+  for (int i = 0; i < 5; ++i) grid->ChildArray[static_cast<std::size_t>(i)].m_position = {static_cast<float>(10 * i), 0, 0};
+  grid->SetDatas(MakeDataList(std::vector<int>{5, 6}));
+  ASSERT_EQ(grid->GridNum(), 3);
+  EXPECT_EQ(grid->list()[1]->name(), "children_2");
+  EXPECT_EQ(grid->list()[1]->transform().localPosition().x, 10);
+  EXPECT_EQ(grid->list()[0]->GetComponent<SortedRow>()->order, 9 * 100 + 3);  // (3 - 0) x 3
+  EXPECT_EQ(grid->list()[2]->GetComponent<SortedRow>()->order, 3 * 100 + 3);
+  EXPECT_FALSE(grid->list()[2]->activeSelf());  // no data for the third
+  grid->SetDatas(MakeDataList(std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(grid->GridNum(), 3);  // no new cells
+  EXPECT_TRUE(grid->list()[2]->activeSelf());
 }
 
 // A grid whose numbered cells carry rows.
