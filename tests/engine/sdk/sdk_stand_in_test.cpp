@@ -236,3 +236,30 @@ TEST_F(SdkStandIn, PushScheduleAndDeviceIds) {
 }
 
 }  // namespace
+
+#include <sstream>
+
+#include "engine/console/console.h"
+#include "engine/sdk/sdk_console.h"
+
+namespace {
+
+TEST_F(SdkStandIn, ConsoleShowsCallsAndReplacesTheBehaviour) {
+  std::ostringstream out;
+  engine::console::Console console(world.app(), out);
+  engine::sdk::RegisterConsoleCommands(console);
+  EXPECT_EQ(console.Execute("sdk").message, "(no calls)");
+  AccountSdk::login();
+  engine::sdk::PushSdk::StartPush("TollyNotification");
+  auto r = console.Execute("sdk account");
+  EXPECT_TRUE(r.ok);
+  EXPECT_NE(r.message.find("account.login []"), std::string::npos) << r.message;
+  EXPECT_EQ(r.message.find("push."), std::string::npos);
+
+  EXPECT_TRUE(console.Execute(R"(sdkscript "{\"account\": {\"login\": {\"code\": 8}}}")").ok);
+  EXPECT_EQ(Behaviour::Next("account/login").answer["code"], 8);
+  EXPECT_FALSE(console.Execute("sdkscript ../outside.json").ok) << "files only inside the data folder";
+  EXPECT_FALSE(console.Execute("sdkscript {broken").ok);
+}
+
+}  // namespace
