@@ -7,6 +7,7 @@
 #include "src/ui/lists/attri_wrap_content.h"
 #include "src/ui/lists/auto_language.h"
 #include "src/ui/lists/common_rows.h"
+#include "src/ui/lists/duplicator.h"
 #include "src/ui/lists/scroll_view_arrow.h"
 #include "src/ui/lists/ui_play_sound_x.h"
 #include "src/ui/lists/custom_view.h"
@@ -125,6 +126,12 @@ void RegisterListComponents(engine::assets::ComponentRegistry& r) {
       .Member("volume", &UIPlaySoundX::volume)
       .Member("pitch", &UIPlaySoundX::pitch)
       .Member("isNew", &UIPlaySoundX::isNew);
+  r.Register<Duplicator>("Duplicator")
+      .Member("patten", &Duplicator::patten)
+      .Member("halfWidth", &Duplicator::halfWidth)
+      .Member("halfHeight", &Duplicator::halfHeight)
+      .Field<int>("X", [](Duplicator& d, int v) { d.X = static_cast<std::uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); })
+      .Field<int>("Y", [](Duplicator& d, int v) { d.Y = static_cast<std::uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); });
   r.Register<ScrollViewArrow>("ScrollViewArrow")
       .Member("arrowLeft", &ScrollViewArrow::arrowLeft)
       .Member("arrowRight", &ScrollViewArrow::arrowRight);

@@ -10,6 +10,7 @@
 #include "engine/ui/sprite.h"
 #include "src/core/messenger.h"
 #include "src/ui/lists/auto_language.h"
+#include "src/ui/lists/duplicator.h"
 #include "src/ui/lists/scroll_view_arrow.h"
 #include "src/ui/lists/ui_auto_change_language.h"
 #include "src/ui/lists/ui_play_sound_x.h"
@@ -133,6 +134,23 @@ TEST_F(SmallComponentsTest, ResetPositionExZeroesOnlyTheChosenAxes) {
   EXPECT_EQ(view->transform().localPosition().y, 0);
   EXPECT_EQ(panel->clipOffset().y, 0);
   EXPECT_EQ(view->transform().localPosition().x + panel->clipOffset().x, 0);  // x moved together, not zeroed
+}
+
+TEST_F(SmallComponentsTest, TheDuplicatorLaysADiamondOfCopiesAndReplacesThemOnEachRun) {
+  engine::Object* host = engine::Object::Create("Lawn");
+  auto* pattern = engine::Object::Create("Grass", host)->AddComponent<engine::world::Sprite>();
+  auto* dup = host->AddComponent<Duplicator>();
+  dup->patten = pattern;
+  dup->Construct();
+  ASSERT_EQ(dup->list().size(), 9u);
+  EXPECT_EQ(dup->list()[1]->transform().localPosition(), (engine::Vec3{-40, 20, 0}));  // i 0, j 1
+  EXPECT_EQ(dup->list()[3]->transform().localPosition(), (engine::Vec3{40, 20, 0}));   // i 1, j 0
+  EXPECT_EQ(dup->list()[8]->transform().localPosition(), (engine::Vec3{0, 80, 0}));
+  dup->X = 2;
+  dup->Y = 1;
+  dup->Construct();
+  EXPECT_EQ(dup->list().size(), 2u);
+  EXPECT_EQ(host->transform().childCount(), 3);  // the pattern and the two copies
 }
 
 }  // namespace
