@@ -8,7 +8,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <poll.h>
+
+#include <cctype>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "engine/assets/bundle_writer.h"
 #include "src/config/config_fixture.h"
@@ -45,6 +53,92 @@ class SilentServer {
   int port_ = 0;
 };
 
+// Answers every package with success over plain HTTP/1.1, each answer held until the test
+// releases it.
+class HeldServer {
+ public:
+  HeldServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd_, 16);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~HeldServer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    cv_.notify_all();
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+    thread_.join();
+  }
+  void ReleaseOne() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++released_;
+    }
+    cv_.notify_all();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/?dev=master&{0}"; }
+
+ private:
+  void Serve() {
+    while (true) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
+        continue;
+      }
+      int c = accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      Answer(c);
+      close(c);
+    }
+  }
+  void Answer(int c) {
+    std::string in;
+    char buf[4096];
+    std::size_t body = std::string::npos, length = 0;
+    while (body == std::string::npos || in.size() < body + length) {
+      ssize_t n = recv(c, buf, sizeof buf, 0);
+      if (n <= 0) return;
+      in.append(buf, static_cast<std::size_t>(n));
+      if (body == std::string::npos && (body = in.find("\r\n\r\n")) != std::string::npos) {
+        body += 4;
+        std::string head = in.substr(0, body);
+        for (auto& ch : head) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (auto at = head.find("content-length:"); at != std::string::npos) length = std::stoul(head.substr(at + 15));
+      }
+    }
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      cv_.wait(lock, [this] { return released_ > answered_ || stopping_; });
+      if (stopping_) return;
+      ++answered_;
+    }
+    const std::string json = R"({"gmt": 1700000000, "code": 0, "msg": [{"code": 0}]})";
+    const std::string out = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+                            std::to_string(json.size()) + "\r\n\r\n" + json;
+    send(c, out.data(), out.size(), MSG_NOSIGNAL);
+  }
+
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  int released_ = 0, answered_ = 0;
+  bool stopping_ = false;
+};
+
 // The program's host as far as the overlay goes: every overlay call reaches GlobalBubble.
 class OverlayHost : public ServerLinkHost {
  public:
@@ -71,7 +165,7 @@ class NetworkWaitTest : public UiTest {
     UiTest::SetUp();
     UIText::SetSource([](const std::string& id) { return id; });
     engine::assets::BundleWriter w;
-    w.Add("TypeDefine.txt", "TypeName\tValue\nstring\tstring\nNetwork_maxTryTime\t1\n");
+    w.Add("TypeDefine.txt", "TypeName\tValue\nstring\tstring\nNetwork_maxTryTime\t10\n");
     ASSERT_TRUE(w.WriteTo(*engine::Files::JoinUnder(
         roots.install(), "BundleResources/bundlesettinginfo/gameconfig/typedefine.txt.ab")));
     bubble = GlobalBubble::Create(rootObject);
@@ -126,6 +220,46 @@ TEST_F(NetworkWaitTest, UnansweredPackageShowsTheSpinnerThenTheReconnectPanel) {
 
   bubble->ShowDialog("dropped while the panel shows");
   EXPECT_FALSE(bubble->Dialog->object().activeSelf());
+}
+
+TEST_F(NetworkWaitTest, ASlowAnswerAdaptsTheNextSpinnerDelay) {
+  HeldServer held;
+  host.url = held.url();
+  host.ints["Network_waitResponseTime"] = 30;
+  auto send = [](int& successes) {
+    auto r = std::make_shared<Request>("test.echo", Json::array());
+    r->SetNeedLoading(true);
+    r->Do([&successes](const std::any&) { ++successes; }, [](int, const std::string&) {});
+  };
+  // Frames without game time until the held answer arrives, so the wait lasts exactly what the
+  // test stepped.
+  auto answer = [&](int& successes, int want) {
+    held.ReleaseOne();
+    for (int i = 0; i < 50000 && successes < want; ++i) {
+      world.app().Frame(0);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(successes, want);
+  };
+
+  int successes = 0;
+  send(successes);
+  Step(1.0);
+  EXPECT_TRUE(bubble->IsLoading());
+  answer(successes, 1);
+  EXPECT_FALSE(bubble->IsLoading());
+  EXPECT_FALSE(Utility::IsPlayerInputBlocked());
+  ASSERT_EQ(bubble->timeElapsed.size(), 2u);
+  EXPECT_NEAR(bubble->timeElapsed.back(), 1.0f, 1e-3);
+
+  // The next delay is 1.5 x mean(0.35, 1.0) = 1.0125 s.
+  send(successes);
+  Step(1.0);
+  EXPECT_FALSE(bubble->IsLoading());
+  Step(0.25);
+  EXPECT_TRUE(bubble->IsLoading());
+  answer(successes, 2);
+  EXPECT_FALSE(bubble->IsLoading());
 }
 
 }  // namespace
