@@ -16,9 +16,24 @@ LoadingScreen& LoadingScreen::Current() {
   return screen;
 }
 
+namespace {
+std::function<void(bool)>& InputSwitch() {
+  static std::function<void(bool)> inputSwitch;
+  return inputSwitch;
+}
+}  // namespace
+
+void LoadingScreen::SetInputSwitch(std::function<void(bool)> inputSwitch) { InputSwitch() = std::move(inputSwitch); }
+
+void LoadingScreen::SetInput(bool enabled) {
+  bool changed = input_ != enabled;
+  input_ = enabled;
+  if (changed && InputSwitch()) InputSwitch()(enabled);
+}
+
 LoadingScreen::Setter LoadingScreen::Show(bool keepBkgnd, std::function<void()> onFinished, std::string tip,
                                           float duration) {
-  input_ = false;
+  SetInput(false);
   visible_ = true;
   finishCalled_ = false;
   onFinished_ = std::move(onFinished);
@@ -41,7 +56,7 @@ void LoadingScreen::SetBarProgress(float progress) {
         finish();
       }
     }
-    input_ = true;
+    SetInput(true);
     return;
   }
   bar_ = true;
@@ -51,7 +66,7 @@ void LoadingScreen::SetBarProgress(float progress) {
   percent_ = buf;
   butterflyX_ = progress * 2400 - 1200;
   tipText_ = "[ffffffff]" + tip_ + "[-]";
-  input_ = false;
+  SetInput(false);
 }
 
 void LoadingScreen::Close(bool keepBkgnd) {
@@ -59,7 +74,7 @@ void LoadingScreen::Close(bool keepBkgnd) {
   visible_ = keepBkgnd;
   bar_ = false;
   tipShown_ = false;
-  input_ = true;
+  SetInput(true);
 }
 
 std::string LoadingScreen::Describe() const {

@@ -13,6 +13,9 @@ class LoadingScreen {
   using Setter = std::function<void(float)>;
 
   static LoadingScreen& Current();
+  // The player's input switch, called with the new state whenever the screen turns input on or
+  // off. The program points it at the UI's input blocking; without one only the model changes.
+  static void SetInputSwitch(std::function<void(bool enabled)> inputSwitch);
 
   // Shows the screen and returns the progress setter.
   Setter Show(bool keepBkgnd, std::function<void()> onFinished, std::string tip, float duration = -1);
@@ -36,6 +39,7 @@ class LoadingScreen {
  private:
   bool visible_ = false, background_ = false, bar_ = false, tipShown_ = false, input_ = true;
   bool finishCalled_ = false;
+  void SetInput(bool enabled);
   float value_ = 0, butterflyX_ = 0, duration_ = -1;
   std::string tip_, tipText_, percent_, version_;
   std::function<void()> onFinished_;

@@ -56,6 +56,7 @@ void UIManager::StartAdvanceLoaderUI(std::function<void()> finish, std::function
 engine::Routine UIManager::Preload() {
   const auto names = AdvancedUIList();
   const std::string suffix = AppConst::ExtName();
+  int missing = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
     auto loader = KavelEngine::KStaticAssetLoader::Load("views/" + names[i] + ".prefab" + suffix, {},
                                                         KavelEngine::LoaderMode::Async);
@@ -63,7 +64,10 @@ engine::Routine UIManager::Preload() {
     co_await engine::Until(completed);
     UIResData entry{loader, nullptr, nullptr};
     if (auto* t = dynamic_cast<const engine::assets::TemplateAsset*>(loader->TheAsset().get())) entry.asset = t->get();
-    else engine::Log::Warning("window template " + names[i] + " was not preloaded; it loads when opened");
+    else {
+      ++missing;
+      engine::Log::Info("window template " + names[i] + " was not preloaded; it loads when opened");
+    }
     UICacheList[names[i]] = entry;
     for (const auto& dep : loader->depLoaders()) {
       if (!dep || UICacheList.count(dep->Url)) continue;
@@ -71,6 +75,9 @@ engine::Routine UIManager::Preload() {
     }
     SetProgress(static_cast<float>(i + 1));
   }
+  if (missing > 0)
+    engine::Log::Warning(std::to_string(missing) + " of " + std::to_string(names.size()) +
+                         " window templates were not preloaded; they load when opened");
   if (loaderFinishBack_) loaderFinishBack_();
 }
 

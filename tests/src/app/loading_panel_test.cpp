@@ -84,3 +84,24 @@ TEST_F(LoadingPanelTest, EnsuringTwiceMakesOneOfEach) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+TEST(LoadingScreenInput, TheSwitchHearsEachChangeOnce) {
+  engine::testing::World world;
+  std::vector<bool> heard;
+  LoadingScreen::SetInputSwitch([&](bool on) { heard.push_back(on); });
+  auto set = LoadingScreen::Current().Show(true, {}, "tip");
+  set(0.25f);
+  set(0.5f);
+  set(1);
+  set(1);
+  LoadingScreen::Current().Show(true, {}, "");
+  LoadingScreen::Current().Close(true);
+  LoadingScreen::SetInputSwitch(nullptr);
+  EXPECT_EQ(heard, (std::vector<bool>{false, true, false, true}));
+}
+
+}  // namespace
+}  // namespace app
