@@ -1,7 +1,5 @@
 #include "src/ui/lists/data_wrap_content_item.h"
 
-#include <functional>
-
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "src/ui/lists/data_list.h"
@@ -33,14 +31,15 @@ void DataWrapContentItem::UpdateVisible() {
   }
   object().SetActive(true);
   EnsureInit();
-  // The cell and every active object below it draw exactly when there is data.
-  std::function<void(engine::Object&)> apply = [&](engine::Object& o) {
-    for (auto* w : o.GetComponents<engine::ui::Widget>())
-      if (dynamic_cast<engine::ui::Sprite*>(w) || dynamic_cast<engine::ui::Label*>(w)) w->SetEnabled(bHaveData);
-    for (int i = 0; i < o.transform().childCount(); ++i) {
-      engine::Object& child = o.transform().GetChild(i)->object();
-      if (child.activeSelf()) apply(child);
-    }
-  };
-  apply(object());
+  SetDrawn(object(), bHaveData);
+}
+
+// The object and every active object below it draw (sprites and labels) exactly when `on`.
+void DataWrapContentItem::SetDrawn(engine::Object& o, bool on) {
+  for (engine::Component* c : o.components())
+    if (dynamic_cast<engine::ui::Sprite*>(c) || dynamic_cast<engine::ui::Label*>(c)) c->SetEnabled(on);
+  for (int i = 0; i < o.transform().childCount(); ++i) {
+    engine::Object& child = o.transform().GetChild(i)->object();
+    if (child.activeSelf()) SetDrawn(child, on);
+  }
 }

@@ -43,5 +43,6 @@ class DataWrapContentItem : public engine::Component {
 
  private:
   void EnsureInit();
+  static void SetDrawn(engine::Object& o, bool on);
   bool inited_ = false;
 };
