@@ -2,12 +2,132 @@
 
 #include "engine/fx/register.h"
 #include "engine/world/register.h"
+#include "src/ui/fx/quill_animators.h"
+#include "src/ui/fx/sprk_item.h"
+#include "src/ui/fx/ui_animation_helper.h"
 #include "src/ui/ui_components.h"
+
+namespace {
+
+using engine::assets::Error;
+using engine::assets::FieldContext;
+using engine::assets::Status;
+using engine::assets::Json;
+
+// [[time, value(, in, out)], ...] into a curve.
+Status ReadCurve(const Json& j, engine::Curve& out) {
+  if (!j.is_array()) return Error{"expected an array of keys [time, value, in, out]"};
+  std::vector<engine::Keyframe> keys;
+  for (const Json& k : j) {
+    if (!k.is_array() || k.size() < 2 || k.size() > 4) return Error{"a key is [time, value(, in, out)]"};
+    engine::Keyframe key;
+    float* parts[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
+    for (std::size_t i = 0; i < k.size(); ++i) {
+      if (!k[i].is_number()) return Error{"a key holds numbers"};
+      *parts[i] = k[i].get<float>();
+    }
+    keys.push_back(key);
+  }
+  out = engine::Curve(std::move(keys));
+  return {};
+}
+
+// The settings every animator shares; "curves" is one key list per channel, in channel order.
+template <class T>
+void AnimatorFields(engine::assets::ComponentTypeBuilder<T>& b) {
+  b.Member("BlendingMode", &QuillAnimator::BlendingMode)
+      .Member("TimerMode", &QuillAnimator::TimerMode)
+      .Member("LoopMode", &QuillAnimator::LoopMode)
+      .Member("AnimationDelay", &QuillAnimator::AnimationDelay)
+      .Member("AnimationLength", &QuillAnimator::AnimationLength)
+      .Member("LoopInterval", &QuillAnimator::LoopInterval)
+      .Member("maxDeltaTime", &QuillAnimator::maxDeltaTime)
+      .Member("AutoPlay", &QuillAnimator::AutoPlay)
+      .RawField("curves", [](T& t, const Json& j, const FieldContext&) -> Status {
+        if (!j.is_array() || j.size() > t.Curves().size()) return Error{"expected at most one key list per channel"};
+        for (std::size_t i = 0; i < j.size(); ++i)
+          if (Status s = ReadCurve(j[i], t.Curves()[i]->Curve); !s) return s;
+        return {};
+      });
+}
+
+void RegisterFxComponents(engine::assets::ComponentRegistry& r) {
+  using Q = QuillAnimator;
+  r.RegisterEnum<Q::EBlendingMode>({{"IGNORE_LATTER", Q::EBlendingMode::IGNORE_LATTER},
+                                     {"SWITCH_TO_LATTER", Q::EBlendingMode::SWITCH_TO_LATTER},
+                                     {"THROW_EXCEPTION", Q::EBlendingMode::THROW_EXCEPTION}});
+  r.RegisterEnum<Q::ETimerMode>({{"ENGINE_TIMER", Q::ETimerMode::ENGINE_TIMER}, {"SYSTEM_TIMER", Q::ETimerMode::SYSTEM_TIMER}});
+  r.RegisterEnum<Q::ELoopMode>(
+      {{"ONCE", Q::ELoopMode::ONCE}, {"LOOP", Q::ELoopMode::LOOP}, {"PINGPONG", Q::ELoopMode::PINGPONG}});
+
+  auto move = r.Register<QuillMovementAnimator>("QuillMovementAnimator");
+  AnimatorFields(move);
+  move.Member("InitialPosition", &QuillMovementAnimator::InitialPosition)
+      .Member("TargetPosition", &QuillMovementAnimator::TargetPosition)
+      .Member("StaticPosition", &QuillMovementAnimator::StaticPosition)
+      .Member("UseWorldSpacePosition", &QuillMovementAnimator::UseWorldSpacePosition)
+      .Member("IncludeZ", &QuillMovementAnimator::IncludeZ);
+  auto scale = r.Register<QuillScalingAnimator>("QuillScalingAnimator");
+  AnimatorFields(scale);
+  scale.Member("InitialScale", &QuillScalingAnimator::InitialScale)
+      .Member("TargetScale", &QuillScalingAnimator::TargetScale)
+      .Member("StaticScale", &QuillScalingAnimator::StaticScale);
+  auto rot = r.Register<QuillEulerRotationAnimator>("QuillEulerRotationAnimator");
+  AnimatorFields(rot);
+  rot.Member("InitialRotation_Angle", &QuillEulerRotationAnimator::InitialRotation_Angle)
+      .Member("TargetRotation_Angle", &QuillEulerRotationAnimator::TargetRotation_Angle)
+      .Member("StaticRotation_Angle", &QuillEulerRotationAnimator::StaticRotation_Angle);
+  auto alpha = r.Register<QuillWidgetAlphaAnimator>("QuillWidgetAlphaAnimator");
+  AnimatorFields(alpha);
+  alpha.Member("InitAlpha", &QuillWidgetAlphaAnimator::InitAlpha)
+      .Member("TargetAlpha", &QuillWidgetAlphaAnimator::TargetAlpha)
+      .Member("StaticAlpha", &QuillWidgetAlphaAnimator::StaticAlpha)
+      .Member("UseInitAlpha", &QuillWidgetAlphaAnimator::UseInitAlpha);
+  auto colour = r.Register<QuillWidgetColorAnimator>("QuillWidgetColorAnimator");
+  AnimatorFields(colour);
+  colour.Member("InitialColor", &QuillWidgetColorAnimator::InitialColor)
+      .Member("TargetColor", &QuillWidgetColorAnimator::TargetColor)
+      .Member("StaticColor", &QuillWidgetColorAnimator::StaticColor);
+  auto depth = r.Register<QuillWidgetDepthAnimator>("QuillWidgetDepthAnimator");
+  AnimatorFields(depth);
+  depth.Member("InitDepth", &QuillWidgetDepthAnimator::InitDepth)
+      .Member("TargetDepth", &QuillWidgetDepthAnimator::TargetDepth)
+      .Member("StaticDepth", &QuillWidgetDepthAnimator::StaticDepth);
+  auto dimen = r.Register<QuillWidgetDimenAnimator>("QuillWidgetDimenAnimator");
+  AnimatorFields(dimen);
+  dimen.Member("InitDimension", &QuillWidgetDimenAnimator::InitDimension)
+      .Member("TargetDimension", &QuillWidgetDimenAnimator::TargetDimension)
+      .Member("StaticDimension", &QuillWidgetDimenAnimator::StaticDimension);
+  auto frames = r.Register<QuillSpriteAnimator>("QuillSpriteAnimator");
+  AnimatorFields(frames);
+  frames.Field<std::string>("namePrefix", [](QuillSpriteAnimator& a, std::string p) { a.SetNamePrefix(p); });
+  auto delegate = r.Register<QuillDelegateAnimator>("QuillDelegateAnimator");
+  AnimatorFields(delegate);
+  delegate.Member("InitialValue", &QuillDelegateAnimator::InitialValue)
+      .Member("TargetValue", &QuillDelegateAnimator::TargetValue);
+  r.Register<QuillDelegateAniProgressBarValue>("QuillDelegateAniProgressBarValue");
+  r.Register<QuillDelegateAniSpriteFillAmount>("QuillDelegateAniSpriteFillAmount");
+  r.Register<QuillAnimatorTotalCommander>("QuillAnimatorTotalCommander");
+
+  r.Register<SprkUIItemWrapper>("SprkUIItemWrapper");
+  r.Register<SprkUITweenItemX>("SprkUITweenItemX")
+      .Member("CanScaleAnyway", &SprkUITweenItemX::CanScaleAnyway)
+      .Member("onUpScale", &SprkUITweenItemX::onUpScale)
+      .Member("onDownScale", &SprkUITweenItemX::onDownScale)
+      .Member("tweenDuration", &SprkUITweenItemX::tweenDuration)
+      .Member("canButtonBeHeldDown", &SprkUITweenItemX::canButtonBeHeldDown)
+      .Member("useOnReleaseInsteadOfOnUp", &SprkUITweenItemX::useOnReleaseInsteadOfOnUp);
+  r.Register<UIAnimationCurve>("UIAnimationCurve")
+      .RawField("curve", [](UIAnimationCurve& c, const Json& j, const FieldContext&) { return ReadCurve(j, c.curve); });
+}
+
+}  // namespace
 
 const engine::assets::ComponentRegistry& FxComponentRegistry() {
   (void)UiComponentRegistry();  // the UI components first
   auto& global = engine::assets::ComponentRegistry::Global();
   if (!global.Find("ParticleSystem")) engine::fx::RegisterComponents(global);
   if (!global.Find("SpriteRenderer")) engine::world::RegisterComponents(global);
+  if (!global.Find("QuillScalingAnimator")) RegisterFxComponents(global);
   return global;
 }

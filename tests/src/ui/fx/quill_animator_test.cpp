@@ -254,3 +254,31 @@ TEST_F(QuillTest, DelegateHandsVectorsAndDrivesAProgressBar) {
 }
 
 }  // namespace
+
+#include "engine/assets/instantiate.h"
+#include "src/ui/fx/fx_registry.h"
+
+namespace {
+
+TEST_F(QuillTest, TemplatesCarryAnimatorsThatPlayByThemselves) {
+  auto t = engine::assets::Template::Parse(R"({"name": "Pointer", "components": [{"type": "QuillScalingAnimator",
+      "LoopMode": "PINGPONG", "AnimationLength": 0.5, "AutoPlay": true, "TargetScale": [1.1, 1.1, 1],
+      "curves": [[[0, 0], [1, 1]], [[0, 0], [1, 1]], [[0, 0], [1, 1]]]}]})",
+                                           "views/Pointer.prefab");
+  ASSERT_TRUE(t) << t.error();
+  auto made = engine::assets::Instantiate(**t, nullptr, FxComponentRegistry());
+  ASSERT_TRUE(made) << made.error();
+  Object* o = *made;
+  world.StepFrames(6);  // start, delay passed, 0.5 s forward
+  EXPECT_NEAR(o->transform().localScale().x, 1.1f, 0.021f);
+  world.StepFrames(5);
+  EXPECT_NEAR(o->transform().localScale().x, 1.0f, 0.021f) << "and back";
+
+  auto bad = engine::assets::Template::Parse(
+      R"({"name": "Bad", "components": [{"type": "QuillWidgetAlphaAnimator", "curves": [[[0, 0]], [[0, 1]]]}]})",
+      "views/Bad.prefab");
+  ASSERT_TRUE(bad);
+  EXPECT_FALSE(engine::assets::Instantiate(**bad, nullptr, FxComponentRegistry())) << "two curves for one channel";
+}
+
+}  // namespace
