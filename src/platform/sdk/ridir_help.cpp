@@ -10,7 +10,10 @@
 #include "src/config/app_const.h"
 #include "src/config/config_manager.h"
 #include "src/config/rizora_ziz.h"
+#include "src/core/api_name_const.h"
+#include "src/core/request.h"
 #include "src/data/data_manager.h"
+#include "src/data/user_data_manager.h"
 #include "src/platform/sdk/ri_dir.h"
 #include "src/platform/sdk/vn_events_logger.h"
 #include "src/ui/widgets/global_bubble.h"
@@ -43,6 +46,24 @@ FBFriendData ReadProfile(const Json& j) {
     if (pic.is_object() && pic.contains("data")) d.headUrl = Text(pic["data"], "url");
   }
   return d;
+}
+
+// "friend.getFBFriendsInfo" with [user id, Facebook ids]; its answer maps user ids to social records.
+void RequestFBFriendsInfo(const std::vector<std::string>& fbIds, std::function<void(const Json&)> onSuccess,
+                          std::function<void(const std::string&)> onFail) {
+  const auto& user = UserDataManager::Instance().user;
+  if (!user) {
+    onFail("no player is logged in");
+    return;
+  }
+  Json ids = Json::array();
+  for (const auto& id : fbIds) ids.push_back(id);
+  auto request = std::make_shared<Request>(APINameConst::FriendGetFBFriendsInfo, Json::array({user->userId, ids}));
+  request->Do(
+      [onSuccess](const std::any& ack) {
+        if (const Json* j = std::any_cast<Json>(&ack)) onSuccess(*j);
+      },
+      [onFail](int, const std::string& msg) { onFail(msg); });
 }
 
 std::string StripQuotes(std::string s) {
@@ -447,11 +468,8 @@ void RIDIRHelp::OnFBFriends(const std::string& raw) {
       fbFriendList[d.id] = std::move(d);
     }
   ids.push_back(Text(fbSelfInfo, "facebookId"));
-  if (!hooks().getFBFriendsInfo) {
-    engine::Log::Warning("Facebook friends: no friend store to ask for their game data");
-    return;
-  }
-  hooks().getFBFriendsInfo(
+  auto send = hooks().getFBFriendsInfo ? hooks().getFBFriendsInfo : RequestFBFriendsInfo;
+  send(
       ids, [](const Json& answer) { Instance().OnFBFriendsInfo(answer); },
       [](const std::string& msg) {
         if (hooks().showMessage) hooks().showMessage("fail " + msg);

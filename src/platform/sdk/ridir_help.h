@@ -61,9 +61,9 @@ class RIDIRHelp : public SingletonProvider<RIDIRHelp> {
     // (VNEventsLogger.LogPurchase); default: VNEventsLogger.
     std::function<void(const std::string& currency, const std::string& costNum,
                        const std::string& productId)> logPurchase;
-    // Friend store: "friend.getFBFriendsInfo" with the collected Facebook ids; the answer
-    // (user id text -> social record as JSON) or a failure message comes back through the
-    // callbacks. The own record and friend data are then handed over as JSON.
+    // "friend.getFBFriendsInfo" with the collected Facebook ids; the answer (user id text ->
+    // social record as JSON) or a failure message comes back through the callbacks. Default:
+    // the request itself. The own record and friend data are then handed to the friend store.
     std::function<void(const std::vector<std::string>& fbIds,
                        std::function<void(const engine::json::Json& answer)> onSuccess,
                        std::function<void(const std::string& msg)> onFail)> getFBFriendsInfo;
