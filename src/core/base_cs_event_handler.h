@@ -23,6 +23,9 @@ class BaseCSEventHandler {
   BaseCSEventHandler& operator=(const BaseCSEventHandler&) = delete;
 
   virtual void handler(const std::string& eventType, const Values& param);
+  // What the bus calls: a hot-fix replacement registered for the handler's class and "handler"
+  // (object, event name, arguments) runs instead of `handler`.
+  void Dispatch(const std::string& eventType, const Values& param);
 
   // Removes the names the last RegistEvent subscribed; other subscriptions stay.
   void Unregister();
@@ -36,8 +39,8 @@ class BaseCSEventHandler {
     RegistEvent(EventClass::Members());
   }
   void RegistEvent(const EventMemberList& members);
-  // The bus listener bound to this object's `handler` (equal on every call).
-  CallbackDelegate Listener() { return CallbackDelegate::Bind(this, &BaseCSEventHandler::handler); }
+  // The bus listener bound to this object's dispatch (equal on every call).
+  CallbackDelegate Listener() { return CallbackDelegate::Bind(this, &BaseCSEventHandler::Dispatch); }
 
  private:
   std::optional<std::vector<std::string>> listEventTypes_;

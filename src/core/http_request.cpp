@@ -210,14 +210,14 @@ void HttpRequest::handleReturn(int code) {
       genericFilter(requestCode, request, message);
     } else if (hasMessage) {
       try {
-        request->Sucess(message);
+        request->RunSucess(message);
       } catch (const AckConversionError& e) {
         // Only this request's answer is unreadable: it fails, the others still get theirs.
         engine::Log::Warning("HttpRequest: " + request->APIName + ": " + e.what());
-        request->Fail(NetworkConst::EMPTY_ERROR_CODE, kNoRowText);
+        request->RunFail(NetworkConst::EMPTY_ERROR_CODE, kNoRowText);
       }
     } else {
-      request->Fail(NetworkConst::EMPTY_ERROR_CODE, kNoMessageText);
+      request->RunFail(NetworkConst::EMPTY_ERROR_CODE, kNoMessageText);
       if (!request->failHandle) Host().ReturnBackToLogin("0", "", true);
     }
   }
@@ -241,7 +241,7 @@ void HttpRequest::Dispose() {
     for (const RequestPtr& r : requests) {
       if (!r) continue;
       try {
-        r->Fail(NetworkConst::OTHER_ERROR_CODE, kConnectTimeoutText);
+        r->RunFail(NetworkConst::OTHER_ERROR_CODE, kConnectTimeoutText);
       } catch (const std::exception& e) {
         engine::Log::Error("HttpRequest: a failure step threw: " + std::string(e.what()));
       } catch (...) {
@@ -322,7 +322,7 @@ void HttpRequest::genericFilter(int code, const RequestPtr& request, const Json&
 }
 
 void HttpRequest::requestEatenByServer(const RequestPtr& request) {
-  request->Fail(NetworkConst::REQUEST_EATEN_BY_SERVER, engine::Format("Request {0} does not execute", request->APIName));
+  request->RunFail(NetworkConst::REQUEST_EATEN_BY_SERVER, engine::Format("Request {0} does not execute", request->APIName));
 }
 
 namespace {
@@ -366,7 +366,7 @@ std::string HttpRequest::ErrorText(int code, const std::optional<ErrorCodeRow>& 
 void HttpRequest::switchAccordingToConfig(int code, const RequestPtr& request) {
   std::optional<ErrorCodeRow> row = Host().FindErrorCode(code);
   std::string text = ErrorText(code, row);
-  request->Fail(code, text);
+  request->RunFail(code, text);
   if (!request->failHandle) showError(code, row, text);
 }
 

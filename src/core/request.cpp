@@ -1,5 +1,8 @@
 #include "src/core/request.h"
 
+#include "engine/lua/patch_points.h"
+#include "src/core/singleton.h"
+
 #include <utility>
 
 #include "src/core/request_queue_manager.h"
@@ -43,6 +46,28 @@ void Request::Do(ServiceSuccess onSuccess, ServiceFail2 onFail2, ServiceFail onF
 
 void Request::Sucess(const Json& message) { OnSuccessCallback(message); }
 
+void Request::RunSucess(const Json& message) {
+  if (!engine::lua::PatchPoints::Empty()) {
+    std::string cls = singleton_detail::SimpleTypeName(typeid(*this));
+    if (const auto* patch = engine::lua::PatchPoints::Find(cls.c_str(), "Sucess", 0)) {
+      engine::lua::CallPatch<void>(*patch, this, message.dump());
+      return;
+    }
+  }
+  Sucess(message);
+}
+
+void Request::RunFail(int code, const std::string& msg) {
+  if (!engine::lua::PatchPoints::Empty()) {
+    std::string cls = singleton_detail::SimpleTypeName(typeid(*this));
+    if (const auto* patch = engine::lua::PatchPoints::Find(cls.c_str(), "Fail", 0)) {
+      engine::lua::CallPatch<void>(*patch, this, code, msg);
+      return;
+    }
+  }
+  Fail(code, msg);
+}
+
 void Request::OnSuccessCallback(const std::any& ack) {
   // Dropped before the call: a callback that fails or re-enters cannot run twice.
   ServiceSuccess callback = std::exchange(successCallBack, nullptr);
@@ -64,7 +89,7 @@ void Request::Fail(int code, const std::string& msg) {
 void Request::FailHandled(int code, const std::string& msg) {
   preHandled_ = true;
   try {
-    Fail(code, msg);
+    RunFail(code, msg);
   } catch (...) {
     preHandled_ = false;
     throw;

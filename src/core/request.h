@@ -70,6 +70,11 @@ class Request : public std::enable_shared_from_this<Request> {
 
   virtual void Sucess(const Json& message);
   virtual void Fail(int code, const std::string& msg);
+  // The pipeline's calls of the two outcome steps. A hot-fix replacement registered for the
+  // request's class and "Sucess" (object, message text) or "Fail" (object, code, text) runs
+  // instead of the step.
+  void RunSucess(const Json& message);
+  void RunFail(int code, const std::string& msg);
   virtual void OnLazyPack() {}
 
   // Calls the success callback once, then drops it.

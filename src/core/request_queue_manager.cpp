@@ -73,7 +73,7 @@ void RequestQueueManager::Dispose() {
   for (const RequestPtr& r : pending) {
     if (!r) continue;
     try {
-      r->Fail(NetworkConst::OTHER_ERROR_CODE, HttpRequest::kConnectTimeoutText);
+      r->RunFail(NetworkConst::OTHER_ERROR_CODE, HttpRequest::kConnectTimeoutText);
     } catch (const std::exception& e) {
       engine::Log::Error("RequestQueueManager: a failure step threw: " + std::string(e.what()));
     } catch (...) {
