@@ -2,7 +2,11 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+
 #include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "src/config/config_manager.h"
 #include "engine/core/log.h"
 #include "src/app/funnel.h"
 #include "src/app/launch_settings.h"
@@ -41,7 +45,86 @@ void LumoFramework::Awake() {
   }
   luaEnv = std::make_unique<engine::lua::State>();
   luaEnv->SetLoader([this](const std::string& name) { return ReadZipFile(name); });
+  RegisterTableHandOver();
   DoFile("Base.InitLua");
+  scriptTableStore_ = luaEnv->GetTable(luaEnv->Globals(), "ConfigManager");
+}
+
+namespace {
+
+// JSON as Lua values: objects as tables by member name, arrays from index 1, null as nil.
+void PushJson(lua_State* L, const engine::json::Json& j) {
+  if (j.is_object()) {
+    lua_createtable(L, 0, static_cast<int>(j.size()));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      PushJson(L, it.value());
+      lua_setfield(L, -2, it.key().c_str());
+    }
+  } else if (j.is_array()) {
+    lua_createtable(L, static_cast<int>(j.size()), 0);
+    lua_Integer i = 1;
+    for (const auto& item : j) {
+      PushJson(L, item);
+      lua_rawseti(L, -2, i++);
+    }
+  } else if (j.is_boolean()) {
+    lua_pushboolean(L, j.get<bool>());
+  } else if (j.is_number_integer()) {
+    lua_pushinteger(L, static_cast<lua_Integer>(j.get<std::int64_t>()));
+  } else if (j.is_number()) {
+    lua_pushnumber(L, j.get<double>());
+  } else if (j.is_string()) {
+    const auto& text = j.get_ref<const std::string&>();
+    lua_pushlstring(L, text.data(), text.size());
+  } else {
+    lua_pushnil(L);
+  }
+}
+
+int LoadDataToLuaConfigMgrFromScript(lua_State* L) {
+  auto* host = static_cast<LumoFramework*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const char* key = luaL_checkstring(L, 1);
+  bool ok = true;
+  {
+    // The error leaves by a long jump: nothing with a destructor may be alive then.
+    std::string error;
+    ok = host->LoadDataToLuaConfigMgr(key, &error);
+    if (!ok) lua_pushlstring(L, error.data(), error.size());
+  }
+  return ok ? 0 : lua_error(L);
+}
+
+}  // namespace
+
+void LumoFramework::RegisterTableHandOver() {
+  std::lock_guard guard(luaEnv->lock());
+  lua_State* L = luaEnv->raw();
+  lua_pushlightuserdata(L, this);
+  lua_pushcclosure(L, &LoadDataToLuaConfigMgrFromScript, 1);
+  lua_setglobal(L, "LoadDataToLuaConfigMgr");
+}
+
+bool LumoFramework::LoadDataToLuaConfigMgr(const std::string& keyName, std::string* error) {
+  if (!scriptTableStore_) {
+    if (error) *error = "LoadDataToLuaConfigMgr: the start script defined no ConfigManager table";
+    return false;
+  }
+  if (std::find(handedOver_.begin(), handedOver_.end(), keyName) != handedOver_.end()) return true;
+  engine::json::Json rows = engine::json::Json::array();
+  if (Bellmeadow::Config::ConfigManager::Exists()) {
+    if (const auto* table = Bellmeadow::Config::ConfigManager::Instance()->FindTable("Bellmeadow.Config." + keyName))
+      rows = table->ToJson();
+  }
+  std::lock_guard guard(luaEnv->lock());
+  lua_State* L = luaEnv->raw();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, scriptTableStore_->ref());
+  lua_newtable(L);
+  PushJson(L, rows);
+  lua_setfield(L, -2, "Datas");
+  lua_setfield(L, -2, keyName.c_str());
+  lua_pop(L, 1);
+  handedOver_.push_back(keyName);
+  return true;
 }
 
 std::optional<std::string> LumoFramework::ReadZipFile(std::string fileName) {

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,13 @@ class LumoFramework : public engine::Component, public ScriptHost {
   std::optional<std::string> ReadZipFile(std::string fileName);
   int gcSteps() const { return gcSteps_; }
 
+  // Hands one game table to scripts: the first time for a key, a new table under that key in the
+  // script table store (the global "ConfigManager" the start script defines) whose "Datas" holds
+  // the rows of "Bellmeadow.Config.{keyName}" (empty without such a table); later calls with the
+  // same key do nothing. Scripts call it as the global function LoadDataToLuaConfigMgr(key).
+  // False with `error` when the start script defined no store.
+  bool LoadDataToLuaConfigMgr(const std::string& keyName, std::string* error = nullptr);
+
   // ScriptHost
   Env NewEnv() override;
   void SetObject(Env env, const std::string& key, const void* object) override;
@@ -54,9 +63,12 @@ class LumoFramework : public engine::Component, public ScriptHost {
 
  private:
   engine::Routine Run();
+  void RegisterTableHandOver();
   engine::assets::BundlePtr bundle_;
   int gcSteps_ = 0;
   std::map<Env, engine::lua::Table> envs_;
+  std::optional<engine::lua::Table> scriptTableStore_;
+  std::vector<std::string> handedOver_;
   Env nextEnv_ = 0;
 };
 

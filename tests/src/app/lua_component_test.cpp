@@ -87,3 +87,47 @@ TEST_F(LuaComponentTest, WithoutAHostTheComponentRunsNothing) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+TEST(LuaTableHandOver, ScriptsGetATablePerKeyOnceAndAnUnknownTableGivesNoRows) {
+  engine::testing::TempDir dir;
+  engine::testing::World world;
+  engine::assets::BundleWriter w;
+  w.Add("InitLua.lua.bytes", "ConfigManager = {}\n");
+  // The store is the start script's table once that script has run; later scripts hand over.
+  w.Add("Later.lua.bytes",
+        "LoadDataToLuaConfigMgr('Bm_unknown_tableConfig')\n"
+        "first = ConfigManager.Bm_unknown_tableConfig\n"
+        "LoadDataToLuaConfigMgr('Bm_unknown_tableConfig')\n"
+        "same = rawequal(first, ConfigManager.Bm_unknown_tableConfig)\n"
+        "rows = #first.Datas\n");
+  ASSERT_TRUE(w.WriteTo(dir / "BundleLua/lua").ok());
+  LaunchSettings::Current().shippedFolder = dir.path();
+  LaunchSettings::Current().downloadFolder = dir / "downloads";
+  auto* host = engine::Object::Create("Main")->AddComponent<LumoFramework>();
+  ASSERT_TRUE(host->DoFile("Later"));
+  auto g = host->luaEnv->Globals();
+  EXPECT_EQ(host->luaEnv->Get(g, "same"), lua::Value(true));
+  EXPECT_EQ(host->luaEnv->Get(g, "rows"), lua::Value(std::int64_t{0}));
+}
+
+TEST(LuaTableHandOver, WithoutTheStoreTheCallingScriptGetsAnError) {
+  engine::testing::TempDir dir;
+  engine::testing::World world;
+  engine::assets::BundleWriter w;
+  w.Add("InitLua.lua.bytes", "ok, err = pcall(LoadDataToLuaConfigMgr, 'Bm_x')\n");
+  ASSERT_TRUE(w.WriteTo(dir / "BundleLua/lua").ok());
+  LaunchSettings::Current().shippedFolder = dir.path();
+  LaunchSettings::Current().downloadFolder = dir / "downloads";
+  auto* host = engine::Object::Create("Main")->AddComponent<LumoFramework>();
+  auto g = host->luaEnv->Globals();
+  EXPECT_EQ(host->luaEnv->Get(g, "ok"), lua::Value(false));
+  std::string error;
+  EXPECT_FALSE(host->LoadDataToLuaConfigMgr("Bm_x", &error));
+  EXPECT_NE(error.find("ConfigManager"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
