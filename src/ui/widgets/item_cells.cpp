@@ -7,6 +7,7 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/event_listener.h"
 #include "src/core/string_format.h"
+#include "src/ui/tips/item_info_tip_helper.h"
 #include "src/ui/widgets/object_search.h"
 #include "src/ui/widgets/widget_data.h"
 
@@ -96,6 +97,18 @@ void RefreshItemDebrisMask(engine::Object* goItemSprite, int itemDefId, const st
   sprite->SetSpriteName("ipart_coin_1");
   sprite->MakePixelPerfect();
   sprite->SetDepth(depth);
+}
+
+void BindItemInfoTip(engine::Object* goItem, int itemDefId, engine::Vec3 offset, const std::string& bindTargetName) {
+  engine::Object* target = Utility::FindGameObject(goItem, bindTargetName);
+  if (!target) return;
+  ItemInfoTipHelper::Instance()->BindTarget(target, itemDefId, offset, true);
+}
+
+void UnbindItemInfoTip(engine::Object* goItem, const std::string& bindTargetName) {
+  engine::Object* target = Utility::FindGameObject(goItem, bindTargetName);
+  if (!target) return;
+  ItemInfoTipHelper::Instance()->UnbindTarget(target);
 }
 
 void RefreshUnderlineButton(engine::Object* go, const std::string& text, std::function<void(engine::Object*)> onClick) {

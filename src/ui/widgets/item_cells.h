@@ -33,6 +33,11 @@ engine::ui::Label* RefreshItemCount(engine::Object* goItem, int count, int maxCo
 // Shown next to the icon only for items of main type 12, with the "ipart_coin_1" sprite.
 void RefreshItemDebrisMask(engine::Object* goItemSprite, int itemDefId, const std::string& debrisName = "debris_mask",
                            int depth = 0);
+// The item tooltip (shown on press) bound to the descendant named bindTargetName, when found.
+inline constexpr const char* kTipTarget = "tip_target";
+void BindItemInfoTip(engine::Object* goItem, int itemDefId, engine::Vec3 offset,
+                     const std::string& bindTargetName = kTipTarget);
+void UnbindItemInfoTip(engine::Object* goItem, const std::string& bindTargetName = kTipTarget);
 // "label" takes the text; "button" and "sprite_underline" take the label's width; the button's
 // click handler is replaced.
 void RefreshUnderlineButton(engine::Object* go, const std::string& text, std::function<void(engine::Object*)> onClick);

@@ -7,6 +7,8 @@
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "src/ui/tips/item_info_tip_helper.h"
+#include "src/ui/ui_fixture.h"
 #include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/item_cells.h"
 #include "src/ui/widgets/widget_data.h"
@@ -189,3 +191,25 @@ TEST_F(ButtonStateTest, GrayNormalAndClickable) {
 }
 
 }  // namespace
+
+namespace uitest {
+namespace {
+
+class CellTipTest : public UiTest {};
+
+TEST_F(CellTipTest, TheTipBindsToTheNamedTargetOnly) {
+  engine::Object* cell = engine::Object::Create("Cell", rootObject);
+  engine::Object* target = engine::Object::Create("tip_target", cell);
+  target->AddComponent<engine::ui::Sprite>()->SetDimensions(80, 80);
+  ItemInfoTipHelper* helper = ItemInfoTipHelper::Instance();
+  GameObjectExtends::BindItemInfoTip(cell, 11000001, {0, 61, 0});
+  ASSERT_NE(helper->GetItemInfoTipByTarget(target), nullptr);
+  GameObjectExtends::BindItemInfoTip(cell, 11000001, {0, 61, 0}, "missing");
+  EXPECT_EQ(helper->boundCount(), 1u);
+  GameObjectExtends::UnbindItemInfoTip(cell);
+  EXPECT_EQ(helper->GetItemInfoTipByTarget(target), nullptr);
+  EXPECT_EQ(helper->boundCount(), 0u);
+}
+
+}  // namespace
+}  // namespace uitest

@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "src/config/rows/Bm_task_conditionConfig.h"
 #include "src/ui/ui_text.h"
+#include "src/ui/widgets/debug_color.h"
 #include "src/ui/widgets/text_format.h"
 #include "src/ui/widgets/ui_label_x.h"
 #include "src/ui/widgets/widget_data.h"
@@ -157,8 +158,6 @@ TEST(UILabelXTest, ColourTags) {
 }
 
 }  // namespace
-
-#include "src/ui/widgets/debug_color.h"
 
 namespace {
 
