@@ -1,6 +1,7 @@
 #include "src/ui/window/ui_controller.h"
 
 #include "engine/core/log.h"
+#include "engine/lua/patch_points.h"
 #include "src/ui/window/ui_base_panel.h"
 #include "src/ui/window/ui_hooks.h"
 #include "src/ui/window/ui_module.h"
@@ -46,6 +47,15 @@ void UIController::CloseWindow(const std::string& uiName) const {
   UIModule::Instance().CloseWindow(uiName.empty() ? UIName : uiName);
 }
 
+bool LumoUIController::Patched(const char* method) {
+  if (engine::lua::PatchPoints::Empty()) return false;
+  std::string cls(Comp()->TypeName());
+  const engine::lua::Replacement* fn = engine::lua::PatchPoints::Find(cls.c_str(), method, 0);
+  if (!fn) return false;
+  (*fn)({engine::lua::ToValue(UIName)});
+  return true;
+}
+
 UIBasePanel* LumoUIController::Comp() {
   if (UIBasePanel* c = comp_.get()) return c;
   UIBasePanel* c = object().GetComponent<UIBasePanel>();
@@ -58,7 +68,7 @@ void LumoUIController::OnInit() {
   UIController::OnInit();
   engine::Ref<LumoUIController> self(this);
   if (const UIWindowScript* s = UIWindowScripts::Find(UIName); s && s->init) s->init(this);
-  if (!self.get()) return;
+  if (!self.get() || Patched("InitPanel")) return;
   Comp()->InitPanel();
 }
 
@@ -68,7 +78,7 @@ void LumoUIController::OnOpen(const Values& args) {
   if (const UIWindowScript* s = UIWindowScripts::Find(UIName); s && s->open) s->open(this, args);
   if (!self.get()) return;
   UIBasePanel* comp = Comp();
-  comp->OnOpen(args);
+  if (!Patched("OnOpen")) comp->OnOpen(args);
   comp->CalcDepth();
   if (UIBasePanel::OnOpenedForGuide) UIBasePanel::OnOpenedForGuide();
   int itemID = UIJumpHooks::GetItemID ? UIJumpHooks::GetItemID() : -1;
@@ -89,7 +99,7 @@ void LumoUIController::OnClose() {
   UIController::OnClose();
   engine::Ref<LumoUIController> self(this);
   if (const UIWindowScript* s = UIWindowScripts::Find(UIName); s && s->close) s->close(this);
-  if (!self.get()) return;
+  if (!self.get() || Patched("onClose")) return;
   Comp()->onClose();
 }
 

@@ -67,5 +67,8 @@ class LumoUIController : public UIController {
   std::string_view TypeName() const override { return "LumoUIController"; }
 
  private:
+  // A script replacement registered under the window base's type and hook (patch points) runs
+  // instead of the hook, with the window's name.
+  bool Patched(const char* method);
   engine::Ref<UIBasePanel> comp_;
 };

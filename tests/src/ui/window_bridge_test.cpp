@@ -2,6 +2,9 @@
 // script-bridging controller, between the framework's step and the window base's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/lua/patch_points.h"
 #include "src/ui/window/ui_window_script.h"
 #include "ui_fixture.h"
 
@@ -51,6 +54,22 @@ TEST_F(WindowBridgeTest, AWindowScriptRunsBetweenTheFrameworkAndTheWindowBase) {
   EXPECT_EQ(hooks, (std::vector<std::string>{"script init MailPanel", "Init MailPanel", "script open MailPanel 2",
                                              "Open MailPanel", "script close MailPanel", "Close MailPanel",
                                              "script destroy MailPanel"}));
+}
+
+TEST_F(WindowBridgeTest, AScriptReplacementOfAWindowBaseHookRunsInsteadOfIt) {
+  AddWindow("MailPanel");
+  std::vector<std::string> replaced;
+  // The test window base keeps the base type name.
+  engine::lua::PatchPoints::Register("UIBasePanel", "OnOpen", 0, [&](const std::vector<engine::lua::Value>& args) {
+    replaced.push_back(std::get<std::string>(args.at(0)));
+    return engine::lua::Value{};
+  });
+  Open("MailPanel", PanelMode::Cover);
+  engine::lua::PatchPoints::ClearAll();
+  EXPECT_EQ(replaced, (std::vector<std::string>{"MailPanel"}));
+  std::vector<std::string> log = TakeLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Open MailPanel"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Init MailPanel"), 1);
 }
 
 }  // namespace
