@@ -10,6 +10,7 @@
 #include "src/core/network_const.h"
 #include "src/core/request_queue_manager.h"
 #include "src/platform/report_bug_panel.h"
+#include "src/platform/sdk/morrow_notification.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
@@ -69,7 +70,7 @@ engine::Routine LoginFlow::PreLoad(Done sendInit) {
   done = Start(hooks().loadShoppers);
   co_await engine::Until(isDone);
   // 4. push SDK and the daily notification
-  if (auto& n = hooks().scheduleNotification) n();
+  MorrowNotification::Instance()->Init();
   // 5. "game.init"
   sendInit();
 }

@@ -18,10 +18,6 @@ class LoginFlow {
     std::function<void()> clearEnvironment;          // EnvironmentAnimation.Clear, when it exists
     std::function<void(Done)> generateMap;           // MapCtrller.GenerateMap
     std::function<void(Done)> loadShoppers;          // NPCManager2.LoadAllNPCPrefabAsync
-    std::function<void()> scheduleNotification;      // MorrowNotification.Init
-    std::function<void()> logRegister;               // VNEventsLogger.LogRegister
-    std::function<void()> logGameLoggedIn;           // VNEventsLogger.LogGameLoggedIn
-    std::function<std::string()> deviceId;           // VNEventsLogger.Get_Device_ID
   };
   static Hooks& hooks();
 

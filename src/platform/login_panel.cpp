@@ -15,6 +15,7 @@
 #include "src/platform/game_init_req.h"
 #include "src/platform/login_flow.h"
 #include "src/platform/sdk/ridir_help.h"
+#include "src/platform/sdk/vn_events_logger.h"
 #include "src/platform/statistics_save_log_req.h"
 #include "src/ui/widgets/global_bubble.h"
 
@@ -22,7 +23,7 @@ Json LoginPanel::LoginParams() {
   const auto& ret = RIDIRHelp::Instance().sdkLoginRet;
   SDKLoginAck ack = ret ? *ret : SDKLoginAck{};
   Json record = engine::json::ToJson(ack);
-  std::string device = LoginFlow::hooks().deviceId ? LoginFlow::hooks().deviceId() : std::string("null");
+  std::string device = VNEventsLogger::Get_Device_ID();
   return Json::array({ack.sdk_id, kSdkName, AppConst::gameId(), AppConst::cp_game_id(), device, record, ack.token});
 }
 
@@ -77,9 +78,8 @@ void LoginPanel::onLoginSucceed(const std::any& answer) {
   const auto* ack = std::any_cast<GameLoginAck>(&answer);
   if (!ack) return;
   CopyToAppData(*ack);
-  if (ack->IS_INSTALL)
-    if (auto& log = LoginFlow::hooks().logRegister) log();
-  if (auto& log = LoginFlow::hooks().logGameLoggedIn) log();
+  if (ack->IS_INSTALL) VNEventsLogger::LogRegister();
+  VNEventsLogger::LogGameLoggedIn();
   engine::Ref<LoginPanel> self(this);
   StartRoutine(LoginFlow::PreLoad([self] {
     if (LoginPanel* p = self.get()) p->SendGameInitReq();

@@ -12,6 +12,7 @@
 #include "src/data/user_data_manager.h"
 #include "src/platform/network_behaviour_recorder.h"
 #include "src/platform/report_bug_panel.h"
+#include "src/platform/sdk/vn_events_logger.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
@@ -19,11 +20,6 @@
 namespace {
 bool SdkLoginSetting() { return RizoraZiz::ParameterizeString("sdkLogin") == "1"; }
 }  // namespace
-
-std::function<std::string()>& PlatformServerLinkHost::DeviceIdSource() {
-  static std::function<std::string()> source;
-  return source;
-}
 
 void PlatformServerLinkHost::Install() {
   static PlatformServerLinkHost host;
@@ -136,4 +132,4 @@ std::string PlatformServerLinkHost::Text(const std::string& textId) {
 
 void PlatformServerLinkHost::RecordGetUrl(const std::string& url) { NetworkBehaviourRecorder::Record(url); }
 
-std::string PlatformServerLinkHost::DeviceId() { return DeviceIdSource() ? DeviceIdSource()() : "null"; }
+std::string PlatformServerLinkHost::DeviceId() { return VNEventsLogger::Get_Device_ID(); }

@@ -9,8 +9,6 @@ class PlatformServerLinkHost : public ServerLinkHost {
  public:
   // Installs the process's host (ServerLink::SetHost) and the login window's name source.
   static void Install();
-  // Where the device id comes from (the attribution logger installs its reader); "null" without.
-  static std::function<std::string()>& DeviceIdSource();
 
   bool IsLoading() override;
   void Wait() override;

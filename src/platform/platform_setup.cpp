@@ -4,11 +4,14 @@
 #include <cctype>
 
 #include "engine/core/format.h"
+#include "src/config/app_data.h"
+#include "src/core/api_name_const.h"
 #include "src/core/request_queue_manager.h"
 #include "src/data/data_manager.h"
 #include "src/platform/login_flow.h"
 #include "src/platform/login_panel.h"
 #include "src/platform/login_panel_no_sdk.h"
+#include "src/platform/migration_panel.h"
 #include "src/platform/platform_server_link_host.h"
 #include "src/platform/report_bug_panel.h"
 #include "src/ui/ui_components.h"
@@ -22,6 +25,17 @@ void RegisterPlatformComponents(engine::assets::ComponentRegistry& r) {
       .Member("PasswordInput", &LoginPanelNoSDK::PasswordInput)
       .Member("LoginBtn", &LoginPanelNoSDK::LoginBtn);
   r.Register<ReportBugPanel>("ReportBugPanel").Member("CloseListeners", &ReportBugPanel::CloseListeners);
+  r.Register<MigrationPanel>("MigrationPanel")
+      .Member("CloseListeners", &MigrationPanel::CloseListeners)
+      .Member("rewardItem", &MigrationPanel::rewardItem)
+      .Member("content", &MigrationPanel::content)
+      .Member("lbCode", &MigrationPanel::lbCode)
+      .Member("lbExplain", &MigrationPanel::lbExplain)
+      .Member("btnCopy", &MigrationPanel::btnCopy);
+  r.Register<SettingPanel_Migration>("SettingPanel_Migration")
+      .Member("codeBtn", &SettingPanel_Migration::codeBtn)
+      .Member("codeTxt", &SettingPanel_Migration::codeTxt)
+      .Member("lbExplain", &SettingPanel_Migration::lbExplain);
 }
 
 std::string ReturnToLoginText(const std::string& errorCode, const std::string& overrideMsg) {
@@ -46,6 +60,12 @@ void OpenLoginAfterError(const std::string& errorCode, const std::string& overri
   GlobalBubble::I->ShowDialog(p);
 }
 
+void FetchActivityLibrary(const GameInitAck&, GameMode mode) {
+  if (mode != GameMode::Self) return;
+  auto r = std::make_shared<Request>(APINameConst::ActivityGetGMData, Json::array({AppData::USER_ID}));
+  r->Do(nullptr, nullptr);
+}
+
 void SetUpPlatform() {
   PlatformServerLinkHost::Install();
   auto& registry = engine::assets::ComponentRegistry::Global();
@@ -57,4 +77,5 @@ void SetUpPlatform() {
     if (allow) RequestQueueManager::Instance()->Send();
   };
   if (!h.openLogin) h.openLogin = &OpenLoginAfterError;
+  if (!h.afterProxies) h.afterProxies = &FetchActivityLibrary;
 }

@@ -3,13 +3,22 @@
 // window (holding and releasing the queue, the return to login).
 #pragma once
 
-#include "engine/assets/component_registry.h"
+#include <string>
 
-// Adds LoginPanel, LoginPanelNoSDK and ReportBugPanel to a registry.
+#include "engine/assets/component_registry.h"
+#include "src/core/game_mode.h"
+#include "src/data/vo.h"
+
+// Adds the login windows, the help window and the migration screens to a registry.
 void RegisterPlatformComponents(engine::assets::ComponentRegistry& registry);
 
-// Installs the host, the components (in the global registry) and the session owner's hooks.
+// Installs the host, the components (in the global registry) and the session owner's hooks
+// (those another room has installed stay).
 void SetUpPlatform();
+
+// The activity manager's first step at an own-town entry, until its room provides the manager:
+// "activity.getActivityLibInfo" with the user id, held with the queue until the town is entered.
+void FetchActivityLibrary(const GameInitAck& ack, GameMode mode);
 
 // The return to login: with forcePopDialog a dialog explains the error first; then the login
 // window opens in pop-up mode without mask.

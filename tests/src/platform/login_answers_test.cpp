@@ -1,0 +1,158 @@
+// "game.login" and "game.init" answers that do not lead into the game: failures, malformed
+// members, the silent resends of 20013 and entries that cannot complete.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "src/core/messenger.h"
+#include "src/platform/game_init_req.h"
+#include "src/platform/login_fixture.h"
+#include "src/platform/report_bug_panel.h"
+
+namespace login_testing {
+namespace {
+
+TEST_F(LoginTest, LoginFailureShowsTheServerMessageAndNothingIsSent) {
+  Answer("game.login", [](const Json&) { return server::Message::Fail(10001, "account locked"); });
+  OpenLogin();
+  ASSERT_TRUE(Run([this] { return !seenOf("game.login").empty(); }));
+  ASSERT_TRUE(RunIdle());
+  world_->StepFrames(5);
+  EXPECT_TRUE(seenOf("game.init").empty());
+  EXPECT_FALSE(Entered());
+  EXPECT_EQ(AppData::USER_ID, 0);
+}
+
+struct MalformedLogin {
+  const char* name;
+  std::function<void(Json&)> spoil;
+};
+
+class MalformedLoginTest : public LoginTest, public ::testing::WithParamInterface<MalformedLogin> {};
+
+TEST_P(MalformedLoginTest, FailsWithTheRelogInTipAndKeepsTheSession) {
+  auto spoil = GetParam().spoil;
+  Answer("game.login", [spoil](const Json&) {
+    Json a = LoginAnswer();
+    spoil(a);
+    return server::Message::Ok(a);
+  });
+  OpenLogin();
+  ASSERT_TRUE(Run([this] { return !DialogText().empty(); }));
+  EXPECT_NE(DialogText().find("Network_Timeout_Relogin_Tip"), std::string::npos) << DialogText();
+  EXPECT_EQ(AppData::USER_ID, 0);
+  EXPECT_EQ(AppData::TOKEN, "");
+  world_->StepFrames(10);
+  EXPECT_TRUE(seenOf("game.init").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, MalformedLoginTest,
+    ::testing::Values(MalformedLogin{"missing_user", [](Json& a) { a.erase("USER_ID"); }},
+                      MalformedLogin{"user_as_text", [](Json& a) { a["USER_ID"] = "77"; }},
+                      MalformedLogin{"install_as_number", [](Json& a) { a["IS_INSTALL"] = 1; }},
+                      MalformedLogin{"compress_as_text", [](Json& a) { a["IS_COMPRESS"] = "false"; }},
+                      MalformedLogin{"token_empty", [](Json& a) { a["TOKEN"] = ""; }},
+                      MalformedLogin{"token_as_number", [](Json& a) { a["TOKEN"] = 5; }},
+                      MalformedLogin{"not_an_object", [](Json& a) { a = Json::array({1, 2}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, AStaleClientNeverReachesTheLoginSuccess) {
+  versionCurrent_ = false;
+  OpenLogin();
+  ASSERT_TRUE(Run([this] { return versionChecks_ == 1; }));
+  world_->StepFrames(20);
+  EXPECT_EQ(AppData::USER_ID, 0);
+  EXPECT_EQ(AppData::TOKEN, "");
+  EXPECT_TRUE(seenOf("game.init").empty());
+}
+
+TEST_F(LoginTest, FiveSilentResendsOf20013ThenEntry) {
+  auto answers = std::make_shared<std::atomic<int>>(0);
+  Answer("game.init", [answers](const Json&) {
+    if (answers->fetch_add(1) < 5) return server::Message::Fail(20013, "busy");
+    return server::Message::Ok(InitAnswer());
+  });
+  OpenLogin();
+  ASSERT_TRUE(Run([this] { return Entered(); }));
+  EXPECT_EQ(seenOf("game.init").size(), 6u);
+  EXPECT_EQ(DialogText(), "");
+}
+
+TEST_F(LoginTest, TheSixth20013ReachesTheFailurePath) {
+  Answer("game.init", [](const Json&) { return server::Message::Fail(20013, "busy"); });
+  OpenLogin();
+  // The failure reaches the central handling, which returns to login: the road starts again.
+  ASSERT_TRUE(Run([] { return engine::Notices::Count("GameEnterEvent_Reset") == 2; }));
+  EXPECT_EQ(seenOf("game.init").size(), 6u);
+  EXPECT_FALSE(Entered());
+}
+
+TEST_F(LoginTest, OtherInitCodesAreNotResent) {
+  Answer("game.init", [](const Json&) { return server::Message::Fail(10500, "server error"); });
+  OpenLogin();
+  ASSERT_TRUE(Run([] { return engine::Notices::Count("GameEnterEvent_Reset") == 2; }));
+  EXPECT_EQ(seenOf("game.init").size(), 1u);
+  EXPECT_FALSE(Entered());
+}
+
+struct BadEntry {
+  const char* name;
+  std::function<void(Json&)> spoil;
+};
+
+class BadEntryTest : public LoginTest, public ::testing::WithParamInterface<BadEntry> {};
+
+TEST_P(BadEntryTest, ClearsTheSessionOpensTheHelpWindowAndReopensTheQueue) {
+  auto spoil = GetParam().spoil;
+  Answer("game.init", [spoil](const Json&) {
+    Json a = InitAnswer();
+    spoil(a);
+    return server::Message::Ok(a);
+  });
+  OpenLogin();
+  ASSERT_TRUE(Run([this] { return IsOpen(ReportBugPanel::kName); }));
+  ASSERT_TRUE(RunIdle());
+  EXPECT_FALSE(Entered());
+  EXPECT_FALSE(DataManager::IsGameLoggedIn);
+  EXPECT_EQ(DataManager::Instance()->current(), nullptr);
+  EXPECT_TRUE(RequestQueueManager::AllowSendManually);
+  // Nothing acts as if the game was entered: no device summary.
+  EXPECT_TRUE(seenOf("statistics.saveLog").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, BadEntryTest,
+    ::testing::Values(BadEntry{"no_profile", [](Json& a) { a.erase("profile"); }},
+                      BadEntry{"null_payment", [](Json& a) { a["profilePayment"] = nullptr; }},
+                      BadEntry{"profile_as_array", [](Json& a) { a["profile"] = Json::array(); }},
+                      BadEntry{"level_as_object", [](Json& a) { a["profile"]["level"] = Json::object(); }},
+                      BadEntry{"items_as_text", [](Json& a) { a["itemList"] = "none"; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, AnEntryThatThrowsTakesTheFailurePath) {
+  DataManager::hooks().afterProxies = [](const GameInitAck&, GameMode) { throw std::runtime_error("town broken"); };
+  OpenLogin();
+  ASSERT_TRUE(Run([this] { return IsOpen(ReportBugPanel::kName); }));
+  ASSERT_TRUE(RunIdle());
+  EXPECT_FALSE(Entered());
+  EXPECT_FALSE(DataManager::IsGameLoggedIn);
+  EXPECT_TRUE(RequestQueueManager::AllowSendManually);
+  EXPECT_TRUE(seenOf("statistics.saveLog").empty());
+}
+
+TEST_F(LoginTest, LoggedInGuardDropsTheLoginButStillEmptiesTheQueue) {
+  DataManager::IsGameLoggedIn = true;
+  RequestQueueManager::AllowSendManually = false;
+  auto req = std::make_shared<GameLoginReq>(Json::array({"x"}));
+  EXPECT_TRUE(RequestQueueManager::AllowSendManually);
+  bool called = false;
+  req->Do([&](const std::any&) { called = true; }, [&](int, const std::string&) { called = true; });
+  EXPECT_TRUE(RequestQueueManager::Instance()->allRequests().empty());
+  world_->StepFrames(5);
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(seenOf("game.login").empty());
+}
+
+}  // namespace
+}  // namespace login_testing
