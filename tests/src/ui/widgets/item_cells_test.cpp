@@ -138,6 +138,30 @@ TEST(HeaderTest, HeadIconIsAtLeastOne) {
   EXPECT_EQ(nick->text(), "Ann");
 }
 
+TEST(UnderlineButtonTest, ButtonAndUnderlineTakeTheLabelsWidth) {
+  engine::testing::World world;
+  Object* go = Object::Create("Link");
+  auto* label = Object::Create("label", go)->AddComponent<engine::ui::Label>();
+  label->SetOverflowMethod(engine::ui::Label::Overflow::ResizeFreely);
+  label->SetFontSize(20);
+  auto* button = Object::Create("button", go)->AddComponent<engine::ui::Widget>();
+  auto* line = Object::Create("sprite_underline", go)->AddComponent<engine::ui::Sprite>();
+  line->SetDimensions(10, 4);
+  auto* box = line->object().AddComponent<engine::ui::BoxCollider>();
+  int clicks = 0, old = 0;
+  engine::ui::EventListener::Get(&button->object())->onClick.Add([&](Object*) { ++old; });
+  GameObjectExtends::RefreshUnderlineButton(go, "Go there", [&](Object*) { ++clicks; });
+  EXPECT_EQ(label->text(), "Go there");
+  EXPECT_GT(label->width(), 10);
+  EXPECT_EQ(button->width(), label->width());
+  EXPECT_EQ(line->width(), label->width());
+  EXPECT_EQ(box->size.x, static_cast<float>(label->width()));
+  EXPECT_EQ(box->size.y, 4);
+  button->object().SendMessage("OnClick");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(old, 0);  // the handler is replaced
+}
+
 class ButtonStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
