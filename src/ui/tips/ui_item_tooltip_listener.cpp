@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/sound.h"
+#include "src/ui/lists/ui_play_sound_x.h"
 #include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/widgets/widget_data.h"
 
@@ -34,7 +35,8 @@ void UIItemTooltipListener::OnDestroy() { Unsubscribe(); }
 
 void UIItemTooltipListener::OnUIClick(engine::Object*) {
   WidgetData& sounds = WidgetData::Get();
-  if (!sounds.HasClickSound(object()) && !GetComponent<engine::ui::PlaySound>()) sounds.PlayFx(kSoundButtonClickDefault, 1);
+  bool ownSound = GetComponent<UIPlaySoundX>() || GetComponent<engine::ui::PlaySound>() || sounds.HasClickSound(object());
+  if (!ownSound) sounds.PlayFx(kSoundButtonClickDefault, 1);
   if (tipType == TipType::Go) Show();
 }
 

@@ -401,6 +401,23 @@ TEST_F(ListTest, JumpingToAnItemTurnsToItsPageOnly) {
   EXPECT_FALSE(grid->list()[1]->activeSelf());
 }
 
+TEST_F(ListTest, CentringAGridMovesItsContentCentreToItsParentOnOneAxis) {
+  struct Case {
+    int direction;
+    engine::Vec3 expected;
+  } cases[] = {{1, {5, -30, 0}}, {0, {-60, 7, 0}}, {2, {5, 7, 0}}};
+  for (const Case& c : cases) {
+    engine::Object* g = MakeGrid(rootObject, {"children_1", "children_2"});
+    g->transform().SetLocalPosition({5, 7, 0});
+    g->transform().Find("children_1")->SetLocalPosition({35, 55, 0});
+    g->transform().Find("children_2")->SetLocalPosition({85, 5, 0});
+    GridListUtil::CenterGridList(g->GetComponent<GridList>(), c.direction);
+    EXPECT_EQ(g->transform().localPosition(), c.expected) << c.direction;
+    engine::DestroyImmediate(g);
+  }
+  GridListUtil::CenterGridList(nullptr, 1);
+}
+
 class TestViewRow : public CustomViewItemUI {
  public:
   void InitItem(const std::any& info, int idx) override { CustomViewItemUI::InitItem(info, idx); }
