@@ -4,6 +4,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/log.h"
+#include "src/app/app_components.h"
 #include "src/app/flows.h"
 #include "src/app/lumo_framework.h"
 #include "src/app/ui_manager.h"
@@ -32,14 +33,7 @@ struct TableLoad : WebReconnection, std::enable_shared_from_this<TableLoad> {
   void Reconnection() override { Start(); }
 };
 
-// Templates name these components; registered once for the process.
-void RegisterManagerComponents() {
-  auto& registry = engine::assets::ComponentRegistry::Global();
-  if (!registry.Find("LumoHotfixManager"))
-    registry.Register<LumoHotfixManager>("LumoHotfixManager")
-        .Field<std::vector<std::string>>("hotFixScriptList",
-                                         [](LumoHotfixManager& m, std::vector<std::string> v) { m.hotFixScriptList = std::move(v); });
-}
+void RegisterManagerComponents() { RegisterAppComponents(engine::assets::ComponentRegistry::Global()); }
 
 }  // namespace
 

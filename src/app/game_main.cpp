@@ -2,11 +2,13 @@
 
 #include <ctime>
 
+#include "engine/assets/component_registry.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
+#include "src/app/app_components.h"
 #include "src/app/funnel.h"
 #include "src/app/game_manager.h"
 #include "src/app/launch_settings.h"
@@ -48,6 +50,7 @@ void GameMain::Awake() {
   GameSettings::RefreshResolution();
   LaunchScreens::Ensure();
   SettingProxy::Install();
+  RegisterAppComponents(engine::assets::ComponentRegistry::Global());
   if (engine::Prefs::IsOpen() && !engine::Prefs::HasKey(NotiConst::InstalledKey)) {
     std::time_t t = static_cast<std::time_t>(engine::Time::WallUtcSeconds());
     std::tm tm{};

@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/bundle_writer.h"
+#include "engine/assets/component_registry.h"
+#include "engine/assets/instantiate.h"
+#include "engine/assets/template.h"
+#include "src/app/app_components.h"
+#include "src/core/engine_messenger.h"
+#include "src/core/utility_components.h"
 #include "engine/testing/world.h"
 #include "src/app/launch_settings.h"
 #include "src/app/lua_component.h"
@@ -127,6 +133,52 @@ TEST(LuaTableHandOver, WithoutTheStoreTheCallingScriptGetsAnError) {
   std::string error;
   EXPECT_FALSE(host->LoadDataToLuaConfigMgr("Bm_x", &error));
   EXPECT_NE(error.find("ConfigManager"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
+
+
+namespace app {
+namespace {
+
+TEST(AppComponentsInTemplates, FieldsAndReferencesAreSetFromTheTemplateAndBadEntriesNameTheField) {
+  engine::testing::World world;
+  engine::assets::ComponentRegistry registry;
+  RegisterAppComponents(registry);
+  RegisterAppComponents(registry);  // a second registration leaves the table as it is
+  auto t = engine::assets::Template::Parse(R"({
+    "name": "Panel",
+    "children": [
+      {"name": "Target"},
+      {"name": "Spinner", "components": [
+        {"type": "LuaComponent", "luaScriptName": "Ui.Spinner", "luaFields": [{"name": "target", "value": "@Target"}]},
+        {"type": "EngineMessenger", "Target": "@Target", "MethodName": "OnStep", "intValue": 3, "EType": "DoubleClick"},
+        {"type": "destroyTimed", "destroyTime": 2.5}
+      ]}
+    ]})", "test/Panel.prefab");
+  ASSERT_TRUE(t) << t.error();
+  auto made = engine::assets::Instantiate(**t, nullptr, registry);
+  ASSERT_TRUE(made) << made.error();
+  engine::Object* spinner = (*made)->Find("Spinner");
+  ASSERT_NE(spinner, nullptr);
+  auto* lua = spinner->GetComponent<LuaComponent>();
+  ASSERT_NE(lua, nullptr);
+  EXPECT_EQ(lua->luaScriptName, "Ui.Spinner");
+  ASSERT_EQ(lua->luaFields.size(), 1u);
+  EXPECT_EQ(lua->luaFields[0].value.get(), (*made)->Find("Target"));
+  auto* messenger = spinner->GetComponent<EngineMessenger>();
+  EXPECT_EQ(messenger->EType, EngineMessenger::SendEventType::DoubleClick);
+  EXPECT_EQ(messenger->intValue, 3);
+  EXPECT_EQ(messenger->Target.get(), (*made)->Find("Target"));
+  EXPECT_FLOAT_EQ(spinner->GetComponent<destroyTimed>()->destroyTime, 2.5f);
+
+  auto bad = engine::assets::Template::Parse(
+      R"({"name": "P", "components": [{"type": "LuaComponent", "luaFields": [{"value": "@"}]}]})", "test/Bad.prefab");
+  ASSERT_TRUE(bad);
+  auto refused = engine::assets::Instantiate(**bad, nullptr, registry);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("luaFields"), std::string::npos) << refused.error();
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include "src/app/app_components.h"
+
+#include "engine/assets/component_registry.h"
+#include "src/app/lua_component.h"
+#include "src/app/lumo_framework.h"
+#include "src/core/engine_messenger.h"
+#include "src/core/utility_components.h"
+
+namespace app {
+namespace {
+
+using engine::assets::FieldContext;
+using engine::assets::FieldValue;
+using engine::assets::Status;
+
+// luaFields: [{"name": "target", "value": "@path"}, ...]
+Status ReadLuaFields(LuaComponent& c, const engine::assets::Json& j, const FieldContext& ctx) {
+  if (!j.is_array()) return engine::assets::Error{"luaFields: expected an array of {name, value}"};
+  std::vector<LuaField> fields;
+  for (const auto& item : j) {
+    if (!item.is_object() || !item.contains("name") || !item["name"].is_string())
+      return engine::assets::Error{"luaFields: every entry needs a text \"name\""};
+    LuaField f{item["name"].get<std::string>(), {}};
+    if (item.contains("value")) {
+      if (Status s = FieldValue<engine::Ref<engine::Object>>::Read(item["value"], f.value, ctx); !s) return s;
+    }
+    fields.push_back(std::move(f));
+  }
+  c.luaFields = std::move(fields);
+  return {};
+}
+
+}  // namespace
+
+void RegisterAppComponents(engine::assets::ComponentRegistry& registry) {
+  if (!registry.Find("LumoHotfixManager"))
+    registry.Register<LumoHotfixManager>("LumoHotfixManager")
+        .Field<std::vector<std::string>>("hotFixScriptList",
+                                         [](LumoHotfixManager& m, std::vector<std::string> v) { m.hotFixScriptList = std::move(v); });
+  if (!registry.Find("LuaComponent"))
+    registry.Register<LuaComponent>("LuaComponent")
+        .Field<std::string>("luaScriptName", [](LuaComponent& c, std::string v) { c.luaScriptName = std::move(v); })
+        .RawField("luaFields", &ReadLuaFields);
+  if (!registry.Find("EngineMessenger")) {
+    using T = EngineMessenger::SendEventType;
+    registry.RegisterEnum<T>({{"None", T::None}, {"Submit", T::Submit}, {"Click", T::Click},
+                              {"DoubleClick", T::DoubleClick}, {"DragStart", T::DragStart},
+                              {"DragOver", T::DragOver}, {"DragOut", T::DragOut}, {"DragEnd", T::DragEnd}});
+    registry.Register<EngineMessenger>("EngineMessenger")
+        .Field<engine::Ref<engine::Object>>("Target", [](EngineMessenger& m, engine::Ref<engine::Object> v) { m.Target = v; })
+        .Field<std::string>("MethodName", [](EngineMessenger& m, std::string v) { m.MethodName = std::move(v); })
+        .Field<std::int32_t>("intValue", [](EngineMessenger& m, std::int32_t v) { m.intValue = v; })
+        .Field<T>("EType", [](EngineMessenger& m, T v) { m.EType = v; });
+  }
+  if (!registry.Find("destroyTimed"))
+    registry.Register<destroyTimed>("destroyTimed").Field<float>("destroyTime", [](destroyTimed& d, float v) { d.destroyTime = v; });
+  if (!registry.Find("ShowFPS"))
+    registry.Register<ShowFPS>("ShowFPS").Field<float>("f_UpdateInterval", [](ShowFPS& s, float v) { s.f_UpdateInterval = v; });
+  if (!registry.Find("DebugUtil")) registry.Register<DebugUtil>("DebugUtil");
+}
+
+}  // namespace app
