@@ -294,6 +294,41 @@ void UIAnimationHelper::ClearAll(bool stop) {
 
 // ---- shared values ----
 
+engine::assets::TemplatePtr UIAnimationHelper::GetShopThingItemPrefab() {
+  if (m_PrefabSprkItem) return m_PrefabSprkItem;
+  const std::string path = FormatPattern(m_StrPrefabSprkShopThingName, UIAssets::BundleExt());
+  UITemplateResult r = UIAssets::LoadNow(path);
+  if (r && *r) m_PrefabSprkItem = *r;
+  else engine::Log::Warning("UIAnimationHelper: template '" + path + "' not loaded");
+  return m_PrefabSprkItem;
+}
+
+// ---- straight flight ----
+
+void UIMoveItemAnimation::Move(int itemDefId, int itemCount, Vec2 begin, Vec2 end, std::function<void(int, int)> cb,
+                               UIAnimationCurve* /*curve*/, bool autoDelete) {
+  StartRoutine(Flight(itemDefId, itemCount, begin, end, std::move(cb), autoDelete));
+}
+
+Routine UIMoveItemAnimation::Flight(int itemDefId, int itemCount, Vec2 begin, Vec2 end, std::function<void(int, int)> cb,
+                                    bool autoDelete) {
+  UIAnimationHelper* helper = UIAnimationHelper::Instance();
+  if (!helper->prefabUIItem()) co_await helper->LoadPrefabs();
+  Ref<Object> icon = helper->Spawn(helper->prefabUIItem(), &object(), "item");
+  if (icon) {
+    GameObjectExtends::RefreshItemIconUI(icon.get(), itemDefId, itemCount, -1, "+{0}", false, false);
+    engine::Transform* space = transform().parent() ? transform().parent() : &transform();
+    auto local = [space](Vec2 p) -> Vec3 {
+      if (auto* cam = engine::ui::Camera::main()) return cam->ScreenToLocal(p, *space);
+      return {p.x, p.y, 0};
+    };
+    icon->transform().SetLocalPosition(local(begin));
+    co_await TweenWaits::WaitForTweenEnd(engine::ui::TweenPosition::Begin(icon.get(), 1.5f, local(end)));
+    if (autoDelete && icon) engine::Destroy(icon.get());
+  }
+  if (cb) cb(itemDefId, itemCount);
+}
+
 float UIAnimationHelper::testMaturityStartDelay() const {
   static std::mt19937 rng{std::random_device{}()};
   return std::uniform_real_distribution<float>(m_TestMaturityStartDelay.x,

@@ -40,6 +40,19 @@ struct UIAnimationGroupData {
   engine::Vec2 startPos{};
 };
 
+// Flies an item icon in a straight line in 1.5 s under this component's object; the icon is not
+// tracked by the helper. The curve argument is accepted and not used.
+class UIMoveItemAnimation : public engine::Component {
+ public:
+  void Move(int itemDefId, int itemCount, engine::Vec2 beginScreenPos, engine::Vec2 endScreenPos,
+            std::function<void(int, int)> callback = {}, UIAnimationCurve* curve = nullptr, bool autoDelete = true);
+  std::string_view TypeName() const override { return "UIMoveItemAnimation"; }
+
+ private:
+  engine::Routine Flight(int itemDefId, int itemCount, engine::Vec2 begin, engine::Vec2 end,
+                         std::function<void(int, int)> callback, bool autoDelete);
+};
+
 class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
  public:
   using ArrivalCallback = std::function<void(int itemDefId, int itemCount)>;
@@ -109,6 +122,12 @@ class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
   static engine::Vec3 BezierControlPoint(engine::Vec3 begin, engine::Vec3 end);
 
   // ---- shared values ----
+  // The shop-thing template, loaded at the first call (a failed load is tried again next time).
+  engine::assets::TemplatePtr GetShopThingItemPrefab();
+  engine::assets::TemplatePtr m_PrefabThingBottomMask;  // set on the helper's template
+  std::string m_IconAtlas;                              // set on the helper's template
+  const engine::assets::TemplatePtr& prefabThingBottomMask() const { return m_PrefabThingBottomMask; }
+  const std::string& iconAtlas() const { return m_IconAtlas; }
   float testMaturityStartDelay() const;  // a new random value in the range at every read
   float GetUserCurrencyAnimTime(int diffCount) const;
   float GetUserCurrencyShowAnimPercent(float t) const;
@@ -118,6 +137,9 @@ class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
   void Awake() override;
   std::string_view TypeName() const override { return "UIAnimationHelper"; }
 
+  // Shared with UIMoveItemAnimation.
+  engine::Object* Spawn(const engine::assets::TemplatePtr& t, engine::Object* parent, const char* what);
+
   // The burst number after n (2,147,483,647 is never used).
   static int NextQueueIndex(int n) { return n >= 2147483646 ? 0 : n + 1; }
 
@@ -125,7 +147,6 @@ class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
   void StartOrQueue(engine::Routine routine);
   engine::Routine PlayQueue(int index);
   engine::Routine LoadOne(std::string pattern, engine::assets::TemplatePtr* into);
-  engine::Object* Spawn(const engine::assets::TemplatePtr& t, engine::Object* parent, const char* what);
   void Track(engine::Object* icon);
   void Untrack(engine::Object* icon);
   engine::Vec3 ToFlightSpace(engine::Vec2 screen) const;
@@ -140,7 +161,8 @@ class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
   engine::Routine ConsumeEffect(int itemDefId, std::string itemName, int itemCount, engine::Vec3 begin,
                                 std::function<void()> cb, bool autoDelete, bool hideCount);
 
-  engine::assets::TemplatePtr m_PrefabUIItem, m_PrefabDebris, m_PrefabCurrencyItem, m_PrefabSprkFlowerItem;
+  engine::assets::TemplatePtr m_PrefabUIItem, m_PrefabDebris, m_PrefabCurrencyItem, m_PrefabSprkFlowerItem,
+      m_PrefabSprkItem;
   std::vector<engine::Ref<engine::Object>> m_ListGOAll;
   bool m_IsDuringAnimQueue = false;
   int m_CurrQueueAnimIdx = 0;

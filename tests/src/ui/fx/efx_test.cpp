@@ -145,3 +145,43 @@ TEST(FxNamesTest, OnlyPlainNamesReachPaths) {
 }
 
 }  // namespace
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/instantiate.h"
+#include "src/ui/fx/fx_registry.h"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(ShippedEffectsTest, EveryRowNamesAnEffectWithATemplateThatBuilds) {
+  engine::testing::World world;
+  const std::filesystem::path content = std::filesystem::path(BM_SOURCE_DIR) / "content";
+  auto rows = engine::assets::Json::parse(ReadText(content / "tables" / "EffectConfig.json"));
+  ASSERT_TRUE(rows.is_array());
+  for (const auto& row : rows) {
+    const std::string name = row.at("name").get<std::string>();
+    bool known = false;
+    for (int i = 0; i < FXIds::kCount; ++i) known = known || FXIds::Name(static_cast<FX>(i)) == name;
+    EXPECT_TRUE(known) << name;
+    EXPECT_TRUE(std::filesystem::exists(content / "templates" / "efx" / (name + ".prefab"))) << name;
+  }
+  for (const char* folder : {"efx", "thing"}) {
+    for (const auto& file : std::filesystem::directory_iterator(content / "templates" / folder)) {
+      auto t = engine::assets::Template::Parse(ReadText(file.path()), file.path().filename().string());
+      ASSERT_TRUE(t) << t.error();
+      auto made = engine::assets::Instantiate(**t, nullptr, FxComponentRegistry());
+      EXPECT_TRUE(made) << file.path() << ": " << (made ? "" : made.error());
+    }
+  }
+}
+
+}  // namespace

@@ -224,3 +224,19 @@ TEST_F(HelperTest, MapUIScaleFollowsTheZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelperTest, StraightFlightTakesOneAndAHalfSecondsAndIsNotTracked) {
+  Object* panel = Object::Create("Panel");
+  auto* mover = Object::Create("Mover", panel)->AddComponent<UIMoveItemAnimation>();
+  int got = 0;
+  mover->Move(7, 2, {0, 0}, {300, 0}, [&](int id, int count) { got = id * 10 + count; });
+  EXPECT_TRUE(helper->trackedIcons().empty());
+  world.Advance(1.4);
+  EXPECT_EQ(got, 0);
+  world.Advance(0.2);
+  EXPECT_EQ(got, 72);
+}
+
+}  // namespace
