@@ -6,6 +6,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/semantics.h"
 #include "engine/core/time.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/drag_drop.h"
@@ -158,10 +159,23 @@ bool GlobalBubble::IsReconnectShown() const {
 
 void GlobalBubble::ShowCommonRewardDialog(const std::vector<std::pair<std::string, int>>& rewardInfos,
                                           const std::string& title, const std::string& content) {
+  // The window reads its list as RewardEntry values; pairs handed on as they are would read as
+  // a missing list and show an empty window.
+  std::vector<RewardEntry> rewards;
+  for (const auto& [entityId, count] : rewardInfos) {
+    std::int32_t id = -1;
+    if (entityId.size() < 11 || !engine::TryParseInt(std::string_view(entityId).substr(entityId.size() - 8), id)) id = -1;
+    rewards.push_back({id, count});
+  }
+  ShowCommonRewardDialog(rewards, title, content);
+}
+
+void GlobalBubble::ShowCommonRewardDialog(const std::vector<RewardEntry>& rewards, const std::string& title,
+                                          const std::string& content) {
   UIModule::Instance()
       .GetWindow("CommonRewardDialog")
       .SetPanelMode(PanelMode::PopUp, true, true)
-      .Open({rewardInfos, title, content});
+      .Open({rewards, title, content});
 }
 
 void GlobalBubble::HideCommonRewardDialog() { UIModule::Instance().CloseWindow("CommonRewardDialog"); }

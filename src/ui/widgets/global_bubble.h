@@ -22,6 +22,7 @@
 #include "engine/ui/label.h"
 #include "src/ui/dialogs/dialog_box.h"
 #include "src/ui/dialogs/dialog_param.h"
+#include "src/ui/lists/reward_entry.h"
 
 class GlobalBubble : public engine::Component {
  public:
@@ -71,9 +72,13 @@ class GlobalBubble : public engine::Component {
   void TryToCloseReconnectPop();
   bool IsReconnectShown() const;
 
-  // Opens "CommonRewardDialog" as a pop-up with mask, closing on a map click.
+  // Opens "CommonRewardDialog" as a pop-up with mask, closing on a map click. Rewards given as
+  // (entity id, count) pairs name their item by the id's last eight digits (-1 for an id
+  // shorter than 11 characters).
   void ShowCommonRewardDialog(const std::vector<std::pair<std::string, int>>& rewardInfos,
                               const std::string& title, const std::string& content);
+  void ShowCommonRewardDialog(const std::vector<RewardEntry>& rewards, const std::string& title,
+                              const std::string& content);
   void HideCommonRewardDialog();
 
   // Network wait. A Wait while one is open keeps the running one; a Continue without an open

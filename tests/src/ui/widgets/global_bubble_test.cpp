@@ -239,6 +239,20 @@ TEST_F(BubbleTest, FeatureLockToastNamesTheUnlockLevel) {
   EXPECT_EQ(bubble->MsgLabel->text(), "Unlocks at level -1");
 }
 
+TEST_F(BubbleTest, RewardDialogListsTheEntitiesItems) {
+  bubble->ShowCommonRewardDialog({{"1000110000001", 120}, {"1000142010001", 3}}, "Well done", "Your rewards");
+  ASSERT_TRUE(ui().IsOpen("CommonRewardDialog"));
+  engine::Transform* grid = Win("CommonRewardDialog")->transform().Find("CenterAnchor/Scroll/Grid");
+  ASSERT_NE(grid, nullptr);
+  std::vector<std::string> counts;
+  for (int i = 0; i < grid->childCount(); ++i)
+    if (grid->GetChild(i)->object().activeSelf())
+      counts.push_back(grid->GetChild(i)->Find("Count")->object().GetComponent<engine::ui::Label>()->text());
+  EXPECT_EQ(counts, (std::vector<std::string>{"120", "3"}));
+  bubble->HideCommonRewardDialog();
+  EXPECT_FALSE(ui().IsOpen("CommonRewardDialog"));
+}
+
 TEST_F(BubbleTest, ScreenShowsToastsAndDialogs) {
   bubble->ShowMessage("Not enough coins", {568, 320});
   bubble->ShowDialog("Server busy");
