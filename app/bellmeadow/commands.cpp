@@ -1,5 +1,7 @@
 #include "app/bellmeadow/commands.h"
 
+#include "app/bellmeadow/road.h"
+
 #include "engine/assets/component_registry.h"
 #include "engine/audio/audio_log.h"
 #include "engine/audio/register.h"
@@ -52,7 +54,8 @@ void RegisterEngineCommands(engine::console::Console& console) {
                    [](const Args&) {
                      std::string text = engine::ui::DumpScreen();
                      if (text.empty()) text = engine::console::Console::DumpObjects(engine::App::Current());
-                     return Result::Ok(text);
+                     if (!text.empty() && text.back() != '\n') text += '\n';
+                     return Result::Ok(text + SessionLine());
                    });
   console.Register("instantiate", "instantiate TEMPLATE — builds a template of the built-in resources under the UI root",
                    [](const Args& a) {

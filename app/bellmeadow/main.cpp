@@ -7,6 +7,7 @@
 #include "app/bellmeadow/commands.h"
 #include "app/bellmeadow/handlers.h"
 #include "app/bellmeadow/options.h"
+#include "app/bellmeadow/road.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window_commands.h"
 #include "app/bellmeadow/startup.h"
@@ -60,12 +61,14 @@ int main(int argc, char** argv) {
   bellmeadow::RegisterEngineComponents();
   bellmeadow::ProvideFeatureHandlers();
   UIModule::Instance().Init();
+  bellmeadow::InstallRoad();
   app.RegisterScene("Main", [] { engine::Object::Create("Main")->AddComponent<app::GameMain>(); });
   app.LoadSceneNow("Main");
 
   console::Console console(app, std::cout);
   bellmeadow::RegisterEngineCommands(console);
   RegisterWindowCommands(console);
+  bellmeadow::RegisterRoadCommands(console);
   if (!opt.script.empty()) {
     if (!console.LoadScript(opt.script, error)) {
       std::cerr << "bellmeadow: " << error << "\n";

@@ -1,0 +1,80 @@
+#include "app/bellmeadow/road.h"
+
+#include <memory>
+
+#include "engine/core/app.h"
+#include "engine/core/notice.h"
+#include "engine/sdk/sdk_console.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/root.h"
+#include "engine/core/time.h"
+#include "src/app/game_main.h"
+#include "src/config/app_data.h"
+#include "src/core/string_x.h"
+#include "src/data/data_manager.h"
+#include "src/data/user_data_manager.h"
+#include "src/platform/login_flow.h"
+#include "src/platform/platform_setup.h"
+#include "src/platform/sdk/ridir_help.h"
+#include "src/platform/sdk/way_laid_transmitter.h"
+#include "src/platform/statistics_save_log_req.h"
+#include "src/ui/widgets/global_bubble.h"
+
+namespace bellmeadow {
+namespace {
+
+// The UI root every window and the overlay hang under; it lives for the whole run.
+engine::Object* MakeUiRoot() {
+  if (engine::Object* found = engine::ui::Root::FindRootObject()) return found;
+  engine::Object* root = engine::Object::Create("UI Root");
+  root->SetTag("GuiRoot");
+  root->SetLayer(5);
+  root->AddComponent<engine::ui::Root>()->manualHeight = 640;
+  root->AddComponent<engine::ui::Panel>();
+  engine::Object::Create("Camera", root)->AddComponent<engine::ui::Camera>();
+  engine::KeepAcrossScenes(root);
+  return root;
+}
+
+}  // namespace
+
+void InstallRoad() {
+  SetUpPlatform();
+  WayLaidTransmitter::InstallAsFunnelPoster();
+  RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,
+                                  const std::string& value) { StatisticsSaveLogReq::Send(act, tid, item, value); };
+
+  // The module host announces the login window once it is ready; open the real one then. The
+  // overlay is created with the first frame, when the UI root exists.
+  auto seen = std::make_shared<int>(0);
+  auto overlayMade = std::make_shared<bool>(false);
+  engine::App::Current().AddFrameHook([seen, overlayMade] {
+    if (!*overlayMade) {
+      *overlayMade = true;
+      GlobalBubble::Create(MakeUiRoot());
+    }
+    int opened = engine::Notices::Count(app::GameFramework::kLoginOpenedNotice);
+    if (opened > *seen) {
+      *seen = opened;
+      LoginFlow::OpenLoginWindow();
+    }
+  });
+}
+
+std::string SessionLine() {
+  std::string frame = " (frame " + std::to_string(engine::Time::frameCount()) + ")";
+  const GameInitAck* shown = DataManager::Exists() ? DataManager::Instance()->current() : nullptr;
+  if (!DataManager::IsGameLoggedIn || !shown) return "session: at login" + frame;
+  const auto& user = UserDataManager::Instance().user;
+  return "session: in the game as user " + std::to_string(AppData::USER_ID) + ", level " +
+         std::to_string(user ? user->level : 0) + ", town \"" + StringX::WipeQuotationMark(shown->townName) + "\"" + frame;
+}
+
+void RegisterRoadCommands(engine::console::Console& console) {
+  engine::sdk::RegisterConsoleCommands(console);
+  console.Register("session", "session — prints whether the game is entered, as whom, and the frame",
+                   [](const engine::console::Args&) { return engine::console::Result::Ok(SessionLine()); });
+}
+
+}  // namespace bellmeadow

@@ -1,0 +1,145 @@
+// The developer login window, the statistics log, the help window's links, the return-to-login
+// text and the migration code on the clipboard.
+#include <gtest/gtest.h>
+
+#include "engine/core/prefs.h"
+#include "engine/sdk/platform_services.h"
+#include "engine/ui/testing.h"
+#include "src/platform/login_fixture.h"
+#include "src/platform/login_panel_no_sdk.h"
+#include "src/platform/migration_panel.h"
+#include "src/platform/report_bug_panel.h"
+#include "src/platform/statistics_save_log_req.h"
+
+namespace login_testing {
+namespace {
+
+class DevLoginTest : public LoginTest {
+ protected:
+  void SetUp() override {
+    sdkLogin_ = false;
+    LoginTest::SetUp();
+    engine::Prefs::Open(dir_ + "/prefs.db");
+  }
+  void TearDown() override {
+    engine::Prefs::Close();
+    LoginTest::TearDown();
+  }
+  LoginPanelNoSDK* Panel() {
+    UIController* ui = UIModule::Instance().GetUIBase(LoginPanelNoSDK::kName);
+    return ui ? ui->object().GetComponent<LoginPanelNoSDK>() : nullptr;
+  }
+};
+
+TEST_F(DevLoginTest, SendsTheNameAndDevButNeverThePasswordAndRemembersTheName) {
+  OpenLogin();
+  ASSERT_NE(Panel(), nullptr);
+  Panel()->UserNameInput->SetValue("alice", false);
+  Panel()->PasswordInput->SetValue("secret-password", false);
+  Panel()->handleLogin();
+  ASSERT_TRUE(Run([this] { return Entered(); })) << Trace();
+  auto logins = seenOf("game.login");
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_EQ(logins[0].params, Json::array({"alice", "dev", "bellmeadow", 7}));
+  EXPECT_EQ(Trace().find("secret-password"), std::string::npos);
+  EXPECT_EQ(engine::Prefs::GetString(LoginPanelNoSDK::kLoginNameKey, ""), "alice");
+  // No device summary from the developer login.
+  ASSERT_TRUE(RunIdle());
+  EXPECT_TRUE(seenOf("statistics.saveLog").empty());
+
+  // The next opening offers the stored name.
+  DataManager::Instance()->ReturnBackToLogin("", "", false);
+  world_->StepFrames(2);
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_EQ(Panel()->UserNameInput->value(), "alice");
+}
+
+TEST_F(DevLoginTest, EmptyNameOrPasswordSendsNothing) {
+  OpenLogin();
+  ASSERT_NE(Panel(), nullptr);
+  for (auto [name, password] : {std::pair{"", "x"}, std::pair{"bob", ""}}) {
+    Panel()->UserNameInput->SetValue(name, false);
+    Panel()->PasswordInput->SetValue(password, false);
+    Panel()->handleLogin();
+    world_->StepFrames(5);
+    EXPECT_TRUE(seenOf("game.login").empty()) << name << "/" << password;
+    ASSERT_TRUE(Panel()->loginBtnCollider);
+    EXPECT_TRUE(Panel()->loginBtnCollider->enabled());
+  }
+}
+
+TEST_F(DevLoginTest, ARefusedLoginEnablesInputAndShowsTheMessage) {
+  Answer("game.login", [](const Json&) { return server::Message::Fail(10003, "developer login refused"); });
+  OpenLogin();
+  Panel()->handleLogin();
+  ASSERT_TRUE(Run([this] { return !DialogText().empty(); })) << Trace();
+  EXPECT_TRUE(Panel()->loginBtnCollider->enabled());
+  EXPECT_FALSE(Entered());
+}
+
+TEST_F(LoginTest, StatisticsLogNeedsTheProfileAndSendsThreeTexts) {
+  StatisticsSaveLogReq before("userorbit", "Module:Tips|action:click|", "", "1");
+  EXPECT_FALSE(before.isValid);
+  OpenLogin();
+  ASSERT_TRUE(Run([this] { return Entered(); }));
+  ASSERT_TRUE(RunIdle());
+  StatisticsSaveLogReq::Send("userorbit", "Module:Party|action:click_icon|", "", "");
+  ASSERT_TRUE(RunIdle());
+  auto logs = seenOf("statistics.saveLog");
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs[1].params, Json::array({77, "userorbit", Json::array({"Module:Party|action:click_icon|", "", ""})}));
+}
+
+TEST(ReportBugLinks, AddressesRunToTheLineEndAndBecomeLinks) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> links;
+    std::string linked;
+  };
+  const Case cases[] = {
+      {"No address here.", {}, "No address here."},
+      {"See https://help.example/a?b=1", {"https://help.example/a?b=1"},
+       "See [url=https://help.example/a?b=1][u][0000ff]https://help.example/a?b=1[-][/u][/url]"},
+      {"One http://a.example\nTwo https://b.example", {"http://a.example", "https://b.example"},
+       "One [url=http://a.example][u][0000ff]http://a.example[-][/u][/url]\n"
+       "Two [url=https://b.example][u][0000ff]https://b.example[-][/u][/url]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReportBugPanel::FindLinks(c.text), c.links) << c.text;
+    EXPECT_EQ(ReportBugPanel::Linkify(c.text), c.linked) << c.text;
+  }
+}
+
+TEST(ReturnToLogin, DialogTextByCodeAndMessage) {
+  // Without tables the texts are their ids.
+  const std::string tip = "Network_Timeout_Relogin_Tip";
+  struct Case {
+    std::string code, msg, text;
+  };
+  const Case cases[] = {
+      {"", "", tip},
+      {"-3", "Could not resolve hostname", tip},
+      {"-3", "read failed", "read failed"},
+      {"20046", "", tip + "\n\nNetwork_Failed_with_ErrorCode"},
+      {"20046", "Server is under maintainance!", "Server is under maintainance!"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReturnToLoginText(c.code, c.msg), c.text) << c.code << "|" << c.msg;
+}
+
+TEST_F(LoginTest, TheCopiedMigrationCodeLeavesTheClipboardAfterAWhile) {
+  MigrationPanel::CopyForAWhile("CODE-123", 2);
+  EXPECT_EQ(engine::sdk::Clipboard::GetText(), "CODE-123");
+  world_->Advance(1);
+  EXPECT_EQ(engine::sdk::Clipboard::GetText(), "CODE-123");
+  world_->Advance(1.5);
+  EXPECT_EQ(engine::sdk::Clipboard::GetText(), "");
+
+  // Something copied meanwhile stays.
+  MigrationPanel::CopyForAWhile("CODE-456", 2);
+  engine::sdk::Clipboard::SetText("a note");
+  world_->Advance(3);
+  EXPECT_EQ(engine::sdk::Clipboard::GetText(), "a note");
+}
+
+}  // namespace
+}  // namespace login_testing
