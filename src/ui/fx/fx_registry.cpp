@@ -105,6 +105,12 @@ void RegisterFxComponents(engine::assets::ComponentRegistry& r) {
   AnimatorFields(delegate);
   delegate.Member("InitialValue", &QuillDelegateAnimator::InitialValue)
       .Member("TargetValue", &QuillDelegateAnimator::TargetValue);
+  auto clip = r.Register<QuillAnimAnimator>("QuillAnimAnimator");
+  AnimatorFields(clip);
+  clip.Member("animationName", &QuillAnimAnimator::animationName)
+      .Member("targetAnimation", &QuillAnimAnimator::targetAnimation)
+      .Member("animation_delayTime", &QuillAnimAnimator::animation_delayTime)
+      .Member("animation_intervalTime", &QuillAnimAnimator::animation_intervalTime);
   r.Register<QuillDelegateAniProgressBarValue>("QuillDelegateAniProgressBarValue");
   r.Register<QuillDelegateAniSpriteFillAmount>("QuillDelegateAniSpriteFillAmount");
   r.Register<QuillAnimatorTotalCommander>("QuillAnimatorTotalCommander");

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/semantics.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/ui/atlas.h"
 
 using engine::Vec3;
@@ -226,6 +227,69 @@ void QuillSpriteAnimator::CopyTo(QuillAnimator& target) {
   QuillAnimator::CopyTo(target);
   CopyIfSame<QuillSpriteAnimator>(target, [this](QuillSpriteAnimator& t) {
     t.mSprite = mSprite, t.mPrefix = mPrefix, t.mIndex = mIndex;
+  });
+}
+
+// ---- clip animation ----
+
+void QuillAnimAnimator::Interpolate(const std::vector<float>& v) {
+  if (targetAnimation && targetAnimation->GetClip(animationName)) targetAnimation->speed = v[0];
+}
+
+void QuillAnimAnimator::OnPlay() {
+  animInterop = 0;
+  m_AnimState = AnimState::Delay;
+}
+
+void QuillAnimAnimator::OnStop() {
+  if (auto* own = GetComponent<engine::world::ClipAnimation>()) own->Stop();
+  m_AnimState = AnimState::Stop;
+}
+
+void QuillAnimAnimator::OnUpdate() {
+  float dt = getDeltaTime();
+  const float cap = maxDeltaTime * engine::Time::timeScale();
+  if (dt > cap) dt = cap;
+  animInterop += dt;
+  static constexpr const char* kNames[] = {"Delay", "Playing", "Interval", "Stop"};
+  engine::Log::Debug("======");
+  engine::Log::Debug(" Interop : " + std::to_string(animInterop) + ", State : " + kNames[static_cast<int>(m_AnimState)]);
+  switch (m_AnimState) {
+    case AnimState::Delay:
+      if (animInterop > animation_delayTime) {
+        animInterop = 0;
+        m_AnimState = AnimState::Playing;
+        if (targetAnimation && !targetAnimation->isPlaying()) {
+          targetAnimation->Play(animationName);
+          engine::Log::Debug("Play Animation!!!!");
+        }
+      }
+      break;
+    case AnimState::Playing:
+      if (!targetAnimation || !targetAnimation->isPlaying()) {
+        animInterop = 0;
+        m_AnimState = AnimState::Interval;
+      }
+      break;
+    case AnimState::Interval:
+      if (animInterop > animation_intervalTime) {
+        animInterop = 0;
+        m_AnimState = AnimState::Delay;
+      }
+      break;
+    case AnimState::Stop: break;
+  }
+}
+
+void QuillAnimAnimator::ResetToStaticState() {
+  if (targetAnimation) targetAnimation->Stop();
+}
+
+void QuillAnimAnimator::CopyTo(QuillAnimator& target) {
+  QuillAnimator::CopyTo(target);
+  CopyIfSame<QuillAnimAnimator>(target, [this](QuillAnimAnimator& t) {
+    t.animationName = animationName, t.targetAnimation = targetAnimation;
+    t.animation_delayTime = animation_delayTime, t.animation_intervalTime = animation_intervalTime;
   });
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
+#include "engine/world/clip_animation.h"
 #include "src/ui/fx/quill_animator.h"
 
 class QuillMovementAnimator : public QuillAnimator {
@@ -161,6 +162,31 @@ class QuillDelegateAnimator : public QuillAnimator {
 
  protected:
   void Interpolate(const std::vector<float>& v) override;
+};
+
+// Drives the playback speed of a clip by the curve, and cycles the clip itself every frame:
+// wait animation_delayTime, play it, wait for it to stop, wait animation_intervalTime, again.
+class QuillAnimAnimator : public QuillAnimator {
+ public:
+  enum class AnimState { Delay = 0, Playing = 1, Interval = 2, Stop = 3 };
+  QuillAnimAnimator() : QuillAnimator(1) {}
+  std::string animationName;
+  engine::Ref<engine::world::ClipAnimation> targetAnimation;
+  float animation_delayTime = 0, animation_intervalTime = 0;
+  AnimState animState() const { return m_AnimState; }
+  void ResetToStaticState() override;
+  void CopyTo(QuillAnimator& target) override;
+  std::string_view TypeName() const override { return "QuillAnimAnimator"; }
+
+ protected:
+  void OnPlay() override;
+  void OnStop() override;
+  void OnUpdate() override;
+  void Interpolate(const std::vector<float>& v) override;
+
+ private:
+  float animInterop = 0;
+  AnimState m_AnimState = AnimState::Stop;
 };
 
 // Binds the delegate animator on the same object to its target's progress bar value.

@@ -282,3 +282,33 @@ TEST_F(QuillTest, TemplatesCarryAnimatorsThatPlayByThemselves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuillTest, ClipAnimatorCyclesItsClipAndSetsItsSpeed) {
+  Object* o = Object::Create("Door");
+  auto* clips = o->AddComponent<engine::world::ClipAnimation>();
+  clips->AddClip({"open", 0.3f, false, {}});
+  auto* a = o->AddComponent<QuillAnimAnimator>();
+  a->Curves()[0]->Curve = engine::Curve::Linear(0, 2, 1, 2);
+  a->animationName = "open";
+  a->targetAnimation = clips;
+  a->animation_delayTime = 0.15f;
+  a->animation_intervalTime = 0.15f;
+  a->AnimationLength = 10;
+  a->Play();
+  EXPECT_EQ(a->animState(), QuillAnimAnimator::AnimState::Delay);
+  EXPECT_FLOAT_EQ(clips->speed, 2);
+  world.StepFrames(2);
+  EXPECT_TRUE(clips->isPlaying());
+  EXPECT_EQ(a->animState(), QuillAnimAnimator::AnimState::Playing);
+  world.StepFrames(4);
+  EXPECT_FALSE(clips->isPlaying()) << "0.3 s at double speed";
+  world.StepFrames(2);
+  EXPECT_TRUE(clips->isPlaying()) << "played again after the interval and the delay";
+  a->Stop();
+  EXPECT_EQ(a->animState(), QuillAnimAnimator::AnimState::Stop);
+  EXPECT_FALSE(clips->isPlaying());
+}
+
+}  // namespace
