@@ -23,7 +23,8 @@ class WidgetData {
   virtual int QuickBuyNeedMoney(int itemDefId, int count) { (void)itemDefId, (void)count; return 0; }
   // SpendMoneyHandler.SpendMoney / QuickBuyItem: false (nothing taken) when the player has too
   // few diamonds. A quick buy sends one "item.quickBuy" per listed item; `button` (may be null)
-  // is greyed by each request until its answer.
+  // stays grey until the last of them is answered (the requests leave in order, so the last one
+  // is sent as a BtnRequest of the button: GameObjectExtends::SendBtnReqeust).
   virtual bool SpendMoney(int money) { (void)money; return false; }
   virtual bool QuickBuyItem(const std::vector<int>& itemDefIds, const std::vector<int>& itemNums, int exId,
                             engine::Object* button) {

@@ -25,7 +25,14 @@
 #include "src/core/server_link_host.h"
 #include "src/ui/ui_fixture.h"
 #include "src/ui/ui_text.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/testing.h"
+#include "src/ui/widgets/button_states.h"
+#include "src/ui/widgets/custom_button.h"
 #include "src/ui/widgets/global_bubble.h"
+#include "src/ui/widgets/widget_data.h"
 #include "src/ui/widgets/player_input.h"
 
 namespace uitest {
@@ -87,6 +94,10 @@ class HeldServer {
     cv_.notify_all();
   }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/?dev=master&{0}"; }
+  std::vector<std::string> bodies() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return bodies_;
+  }
 
  private:
   void Serve() {
@@ -120,6 +131,7 @@ class HeldServer {
     }
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      bodies_.push_back(in.substr(body));
       cv_.wait(lock, [this] { return released_ > answered_ || stopping_; });
       if (stopping_) return;
       ++answered_;
@@ -137,6 +149,7 @@ class HeldServer {
   std::condition_variable cv_;
   int released_ = 0, answered_ = 0;
   bool stopping_ = false;
+  std::vector<std::string> bodies_;
 };
 
 // The program's host as far as the overlay goes: every overlay call reaches GlobalBubble.
@@ -260,6 +273,81 @@ TEST_F(NetworkWaitTest, ASlowAnswerAdaptsTheNextSpinnerDelay) {
   EXPECT_TRUE(bubble->IsLoading());
   answer(successes, 2);
   EXPECT_FALSE(bubble->IsLoading());
+}
+
+// A quick buy that sends one "item.quickBuy" per item. The requests leave in order, so the last
+// one carries the button: it stays grey until the last answer.
+class QuickBuyData : public WidgetData {
+ public:
+  int QuickBuyNeedMoney(int, int count) override { return 3 * count; }
+  bool QuickBuyItem(const std::vector<int>& ids, const std::vector<int>& nums, int exId,
+                    engine::Object* button) override {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      Json params = Json::array({42, ids[i], nums[i], exId});
+      std::shared_ptr<Request> r = i + 1 == ids.size()
+                                       ? GameObjectExtends::SendBtnReqeust(button, "item.quickBuy", std::move(params))
+                                       : std::make_shared<Request>("item.quickBuy", std::move(params));
+      r->Do([](const std::any&) {}, [](int, const std::string&) {});
+    }
+    return true;
+  }
+};
+
+class GreyingHost : public OverlayHost {
+ public:
+  void SetGray(engine::Object& b) override { GameObjectExtends::SetGray(&b); }
+  void SetNormal(engine::Object& b) override { GameObjectExtends::SetNormal(&b); }
+};
+
+TEST_F(NetworkWaitTest, PriceButtonSendsOneQuickBuyPerItemAndStaysGreyUntilTheAnswer) {
+  HeldServer held;
+  GreyingHost greying;
+  greying.url = held.url();
+  greying.ints["Network_waitResponseTime"] = 30;
+  ServerLink::SetHost(&greying);
+  QuickBuyData data;
+  WidgetData::Set(&data);
+
+  engine::Object* go = engine::Object::Create("BuyBtn", rootObject);
+  go->SetActive(false);
+  go->SetLayer(5);
+  go->AddComponent<engine::ui::Sprite>()->SetDimensions(160, 60);
+  auto* box = go->AddComponent<engine::ui::BoxCollider>();
+  box->size = {160, 60, 0};
+  go->AddComponent<engine::ui::EventListener>();
+  auto* button = go->AddComponent<CustomButton>();
+  go->SetActive(true);
+  int succeeded = 0;
+  button->successCallBack = [&](engine::Object*) { ++succeeded; };
+  button->SetBuyItemInfo({11000001, 12000002}, {1, 2});
+
+  ASSERT_TRUE(engine::ui::testing::TapWidget("UI Root/BuyBtn"));
+  EXPECT_EQ(succeeded, 1);
+  auto grey = [&] { return !box->enabled() && go->GetComponent<engine::ui::Sprite>()->color().r == 0; };
+  EXPECT_TRUE(grey());  // greyed while the quick buys are under way
+  auto frames = [&](const std::function<bool()>& until) {
+    for (int i = 0; i < 50000 && !until(); ++i) {
+      world.app().Frame(0);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  };
+  std::size_t answered = 0;
+  for (std::size_t package = 1; package <= 2; ++package) {
+    frames([&] { return held.bodies().size() == package; });
+    ASSERT_EQ(held.bodies().size(), package);
+    EXPECT_TRUE(grey()) << "before answer " << package;
+    held.ReleaseOne();
+    ++answered;
+  }
+  frames([&] { return !grey(); });
+  EXPECT_FALSE(grey());
+  EXPECT_EQ(answered, 2u);
+  std::size_t sent = 0;
+  for (const std::string& body : held.bodies())
+    for (std::size_t at = body.find("quickBuy"); at != std::string::npos; at = body.find("quickBuy", at + 1)) ++sent;
+  EXPECT_EQ(sent, 2u);
+  WidgetData::Set(nullptr);
+  ServerLink::SetHost(&host);
 }
 
 }  // namespace
