@@ -4,6 +4,8 @@
 // (first-run update and a new player); "next_start" keeps it (nothing to download, the same player).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -8,6 +8,7 @@
 #include "src/core/api_name_const.h"
 #include "src/core/request_queue_manager.h"
 #include "src/data/data_manager.h"
+#include "src/platform/facebook_binding_panel.h"
 #include "src/platform/login_flow.h"
 #include "src/platform/login_panel.h"
 #include "src/platform/login_panel_no_sdk.h"
@@ -32,6 +33,15 @@ void RegisterPlatformComponents(engine::assets::ComponentRegistry& r) {
       .Member("lbCode", &MigrationPanel::lbCode)
       .Member("lbExplain", &MigrationPanel::lbExplain)
       .Member("btnCopy", &MigrationPanel::btnCopy);
+  r.Register<FacebookBindingPanel>("FacebookBindingPanel")
+      .Member("CloseListeners", &FacebookBindingPanel::CloseListeners)
+      .Member("content", &FacebookBindingPanel::content)
+      .Member("rewardItem", &FacebookBindingPanel::rewardItem)
+      .Member("tglDisplay", &FacebookBindingPanel::tglDisplay)
+      .Member("btnBinding", &FacebookBindingPanel::btnBinding);
+  r.Register<ContactUsPanel>("ContactUsPanel")
+      .Member("CloseListeners", &ContactUsPanel::CloseListeners)
+      .Member("okBtn", &ContactUsPanel::okBtn);
   r.Register<SettingPanel_Migration>("SettingPanel_Migration")
       .Member("codeBtn", &SettingPanel_Migration::codeBtn)
       .Member("codeTxt", &SettingPanel_Migration::codeTxt)
