@@ -152,6 +152,14 @@ TEST_F(BubbleTest, ContinueReleasesOnlyTheNetworkWaitsBlock) {
   EXPECT_FALSE(engine::ui::Camera::ignoreAllEvents);
 }
 
+TEST_F(BubbleTest, ADestroyedOverlayGivesItsBlockBack) {
+  bubble->Wait();
+  engine::Destroy(&bubble->object());
+  world.StepFrames(1);
+  EXPECT_EQ(GlobalBubble::I, nullptr);
+  EXPECT_FALSE(Utility::IsPlayerInputBlocked());
+}
+
 TEST_F(BubbleTest, ToastRisesFromThePointOrFromTheBottomOutsideTheBand) {
   struct Case {
     float screenX;
