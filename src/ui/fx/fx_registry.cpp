@@ -4,6 +4,7 @@
 #include "engine/world/register.h"
 #include "src/ui/fx/quill_animators.h"
 #include "src/ui/fx/sprk_item.h"
+#include "src/ui/fx/sprk_typewriter_effect.h"
 #include "src/ui/fx/ui_animation_helper.h"
 #include "src/ui/ui_components.h"
 
@@ -123,6 +124,13 @@ void RegisterFxComponents(engine::assets::ComponentRegistry& r) {
       .Member("tweenDuration", &SprkUITweenItemX::tweenDuration)
       .Member("canButtonBeHeldDown", &SprkUITweenItemX::canButtonBeHeldDown)
       .Member("useOnReleaseInsteadOfOnUp", &SprkUITweenItemX::useOnReleaseInsteadOfOnUp);
+  r.Register<SprkTypewriterEffect>("SprkTypewriterEffect")
+      .Member("charsPerSecond", &SprkTypewriterEffect::charsPerSecond)
+      .Member("fadeInTime", &SprkTypewriterEffect::fadeInTime)
+      .Member("delayOnPeriod", &SprkTypewriterEffect::delayOnPeriod)
+      .Member("delayOnNewLine", &SprkTypewriterEffect::delayOnNewLine)
+      .Member("scrollView", &SprkTypewriterEffect::scrollView)
+      .Member("keepFullDimensions", &SprkTypewriterEffect::keepFullDimensions);
   r.Register<UIAnimationCurve>("UIAnimationCurve")
       .RawField("curve", [](UIAnimationCurve& c, const Json& j, const FieldContext&) { return ReadCurve(j, c.curve); });
 }
