@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/format.h"
+#include "src/app/funnel.h"
 #include "src/config/app_data.h"
 #include "src/core/api_name_const.h"
 #include "src/core/request_queue_manager.h"
@@ -87,5 +88,11 @@ void SetUpPlatform() {
     if (allow) RequestQueueManager::Instance()->Send();
   };
   if (!h.openLogin) h.openLogin = &OpenLoginAfterError;
-  if (!h.afterProxies) h.afterProxies = &FetchActivityLibrary;
+  if (!h.afterProxies)
+    h.afterProxies = [](const GameInitAck& ack, GameMode mode) {
+      // Funnel step 10: the transmitter sends it only before the login completes, so only the
+      // first entry of a login reports it.
+      app::Funnel::Post(10, "activate");
+      FetchActivityLibrary(ack, mode);
+    };
 }

@@ -51,8 +51,10 @@ TEST_F(LoginTest, DefaultAccountLogsInAndEntersTheGame) {
   ASSERT_EQ(log[2].size(), 3u);
   EXPECT_EQ(log[2][0], "device_info");
   EXPECT_EQ(log[2][2], "2");
-  // Funnel step 9 is posted with the SDK's answer; the crash reporter learns the user id.
+  // Funnel step 9 is posted with the SDK's answer and step 10 at the entry; the crash reporter
+  // learns the user id.
   EXPECT_EQ(engine::Notices::Count("Funnel.9.activate"), 1);
+  EXPECT_EQ(engine::Notices::Count("Funnel.10.activate"), 1);
   EXPECT_FALSE(engine::sdk::Recorder::Of("crash", "SetUserId").empty());
 }
 
