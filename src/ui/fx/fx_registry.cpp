@@ -131,6 +131,33 @@ void RegisterFxComponents(engine::assets::ComponentRegistry& r) {
       .Member("delayOnNewLine", &SprkTypewriterEffect::delayOnNewLine)
       .Member("scrollView", &SprkTypewriterEffect::scrollView)
       .Member("keepFullDimensions", &SprkTypewriterEffect::keepFullDimensions);
+  using H = UIAnimationHelper;
+  r.Register<H>("UIAnimationHelper")
+      .Member("m_ItemMoveSpeed", &H::m_ItemMoveSpeed)
+      .Member("m_GroupAnimValidDuration", &H::m_GroupAnimValidDuration)
+      .Member("m_TestCurve", &H::m_TestCurve)
+      .Member("m_GOHighDepthLevelPanel", &H::m_GOHighDepthLevelPanel)
+      .Member("m_EffectGroupAble", &H::effectGroupAble)
+      .Member("m_StrPrefabItemName", &H::m_StrPrefabItemName)
+      .Member("m_strPrefabDebris", &H::m_strPrefabDebris)
+      .Member("m_PrefabCurrencyItemName", &H::m_PrefabCurrencyItemName)
+      .Member("m_StrPrefabSprkFlowerName", &H::m_StrPrefabSprkFlowerName)
+      .Member("m_StrPrefabSprkShopThingName", &H::m_StrPrefabSprkShopThingName)
+      .Member("m_TestConsumeDuration", &H::m_TestConsumeDuration)
+      .Member("m_TestConsumeOffset", &H::m_TestConsumeOffset)
+      .Member("m_TestNormalMaturityDuration", &H::testNormalMaturityDuration)
+      .Member("m_TestNormalMaturityYScale", &H::testNormalMaturityYScale)
+      .Member("m_TestHoverMaturityDuration", &H::testHoverMaturityDuration)
+      .Member("m_TestHoverMaturityYScale", &H::testHoverMaturityYScale)
+      .Member("m_TestDragBeginScale", &H::testDragBeginScale)
+      .Member("m_TestDragTweenDuration", &H::testDragTweenDuration)
+      .Member("m_TestDragNormalColor", &H::testDragNormalColor)
+      .Member("m_TestDragDisableColor", &H::testDragDisableColor)
+      .Member("m_TestDragEndColor", &H::testDragEndColor)
+      .Member("m_TestMaturityStartDelay", &H::m_TestMaturityStartDelay)
+      .Member("m_UIMapScaleMin", &H::m_UIMapScaleMin)
+      .Member("m_UIMapScaleMax", &H::m_UIMapScaleMax)
+      .Member("m_IconAtlas", &H::m_IconAtlas);
   r.Register<UIAnimationCurve>("UIAnimationCurve")
       .RawField("curve", [](UIAnimationCurve& c, const Json& j, const FieldContext&) { return ReadCurve(j, c.curve); });
 }

@@ -240,3 +240,26 @@ TEST_F(HelperTest, StraightFlightTakesOneAndAHalfSecondsAndIsNotTracked) {
 }
 
 }  // namespace
+
+#include "engine/assets/instantiate.h"
+#include "src/ui/fx/fx_registry.h"
+
+namespace {
+
+TEST(HelperTemplateTest, TheManagerTemplateSetsTheHelpersValues) {
+  engine::testing::World world;
+  auto t = engine::assets::Template::Parse(R"({"name": "UIAnimationHelper", "components": [
+      {"type": "UIAnimationHelper", "m_ItemMoveSpeed": 800, "m_TestCurve": "@Curve#UIAnimationCurve"}],
+      "children": [{"name": "Curve", "components": [{"type": "UIAnimationCurve", "curve": [[0, 0], [1, 1]]}]}]})",
+                                           "Managers/UIAnimationHelper.prefab");
+  ASSERT_TRUE(t) << t.error();
+  auto made = engine::assets::Instantiate(**t, nullptr, FxComponentRegistry());
+  ASSERT_TRUE(made) << made.error();
+  UIAnimationHelper* helper = UIAnimationHelper::Instance();
+  EXPECT_EQ(helper->object().name(), "UIAnimationHelper") << "the template's helper is the instance";
+  EXPECT_FLOAT_EQ(helper->m_ItemMoveSpeed, 800);
+  ASSERT_NE(helper->m_TestCurve, nullptr);
+  EXPECT_FLOAT_EQ(helper->m_TestCurve->curve.Evaluate(0.5f), 0.5f);
+}
+
+}  // namespace
