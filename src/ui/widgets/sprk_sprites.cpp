@@ -29,6 +29,25 @@ bool TryRefreshItemSprkSprite(engine::Object* goItem, const std::string& itemSpr
 
 }  // namespace GameObjectExtends
 
+namespace Utility {
+
+engine::Vec2 GetUntrimmedPixelsDimesions(const engine::world::Sprite* sprite) {
+  return sprite ? sprite->GetUntrimmedPixelsDimensions() : engine::Vec2{};
+}
+
+engine::Vec2 GetPixelsDimesions(const engine::world::Sprite* sprite) {
+  return sprite ? sprite->GetPixelsDimensions() : engine::Vec2{};
+}
+
+engine::world::Bounds GetWorldBounds(const engine::world::Sprite* sprite) {
+  if (!sprite) return {};
+  engine::world::Bounds b = sprite->GetTrimmedBounds();
+  b.center = b.center + sprite->transform().position();
+  return b;
+}
+
+}  // namespace Utility
+
 namespace SpriteX {
 namespace {
 

@@ -23,6 +23,18 @@ bool TryRefreshItemSprkSprite(engine::Object* goItem, const std::string& itemSpr
 
 }  // namespace GameObjectExtends
 
+namespace Utility {
+
+// The current sprite's size in pixels with its transparent borders / without them; zero for a
+// missing sprite.
+engine::Vec2 GetUntrimmedPixelsDimesions(const engine::world::Sprite* sprite);
+engine::Vec2 GetPixelsDimesions(const engine::world::Sprite* sprite);
+// The current sprite's trimmed bounds centred on the sprite's world position (extents not
+// scaled); empty bounds for a missing sprite.
+engine::world::Bounds GetWorldBounds(const engine::world::Sprite* sprite);
+
+}  // namespace Utility
+
 namespace SpriteX {
 
 void SetGray(engine::world::Sprite* sprite, bool isGray);

@@ -39,6 +39,21 @@ TEST(SprkSpriteTest, TryRefreshKeepsTheSpriteForUnknownNames) {
   EXPECT_FALSE(GameObjectExtends::TryRefreshItemSprkSprite(nullptr, "pear"));
 }
 
+TEST(SprkSpriteTest, WorldBoundsFollowThePositionNotTheScale) {
+  engine::testing::World world;
+  auto* sprite = engine::Object::Create("s")->AddComponent<Sprite>();
+  sprite->collection = Collection();
+  ASSERT_TRUE(sprite->SetSprite("apple"));
+  sprite->transform().SetLocalPosition({10, 20, 0});
+  sprite->transform().SetLocalScale({3, 3, 1});
+  engine::world::Bounds local = sprite->GetTrimmedBounds();
+  engine::world::Bounds b = Utility::GetWorldBounds(sprite);
+  EXPECT_EQ(b.center, (local.center + engine::Vec3{10, 20, 0}));
+  EXPECT_EQ(b.extents, local.extents);
+  EXPECT_EQ(Utility::GetPixelsDimesions(sprite), sprite->GetPixelsDimensions());
+  EXPECT_EQ(Utility::GetUntrimmedPixelsDimesions(nullptr), (engine::Vec2{}));
+}
+
 TEST(SprkSpriteTest, GreyAndOutlineChannels) {
   engine::testing::World world;
   auto* s = engine::Object::Create("s")->AddComponent<Sprite>();
