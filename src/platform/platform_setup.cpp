@@ -10,6 +10,7 @@
 #include "src/core/request_queue_manager.h"
 #include "src/data/data_manager.h"
 #include "src/platform/facebook_binding_panel.h"
+#include "src/platform/game_init_req.h"
 #include "src/platform/login_flow.h"
 #include "src/platform/login_panel.h"
 #include "src/platform/login_panel_no_sdk.h"
@@ -88,6 +89,14 @@ void SetUpPlatform() {
     if (allow) RequestQueueManager::Instance()->Send();
   };
   if (!h.openLogin) h.openLogin = &OpenLoginAfterError;
+  // The return home from a visit loads the own town again through "game.init".
+  if (!h.sendGameInit)
+    h.sendGameInit = [](std::function<void()> ok, std::function<void(int, std::string)> fail) {
+      auto req = std::make_shared<GameInitReq>(AppData::USER_ID);
+      req->SetImmediate(true);
+      req->Do([ok](const std::any&) { if (ok) ok(); },
+              [fail](int code, const std::string& msg) { if (fail) fail(code, msg); });
+    };
   if (!h.afterProxies)
     h.afterProxies = [](const GameInitAck& ack, GameMode mode) {
       // Funnel step 10: the transmitter sends it only before the login completes, so only the

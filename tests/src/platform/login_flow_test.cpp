@@ -58,6 +58,20 @@ TEST_F(LoginTest, DefaultAccountLogsInAndEntersTheGame) {
   EXPECT_FALSE(engine::sdk::Recorder::Of("crash", "SetUserId").empty());
 }
 
+TEST_F(LoginTest, ReturningHomeFromAVisitEntersTheOwnTownAgain) {
+  OpenLogin();
+  ASSERT_TRUE(Run([this] { return Entered(); }));
+  ASSERT_TRUE(RunIdle());
+  DataManager::Instance()->ExitVisit();
+  ASSERT_TRUE(Run([] { return engine::Notices::Count("GameEnterEvent_LoginSuccess") == 2; }));
+  EXPECT_EQ(seenOf("game.init").size(), 2u);
+  EXPECT_EQ(seenOf("game.login").size(), 1u);
+  EXPECT_TRUE(DataManager::Available());
+  // The device summary belongs to a login only.
+  ASSERT_TRUE(RunIdle());
+  EXPECT_EQ(seenOf("statistics.saveLog").size(), 1u);
+}
+
 TEST_F(LoginTest, OpeningResetsThePackageIndexAndTheEntryTrigger) {
   RequestQueueManager::StaticPkgIndex = 12;
   OpenLogin();
