@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/button.h"
-#include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "src/ui/widgets/custom_button.h"
 
 namespace {
 engine::Object* ChildAt(engine::Transform& t, const char* path) {
@@ -20,13 +19,13 @@ void PageGridList::Awake() {
   gridList_ = grid ? grid->GetComponent<GridList>() : nullptr;
   GridNum = ChildAt(transform(), "GridNum/GridNum");
   engine::Ref<PageGridList> self(this);
-  // The page handlers run only from an enabled button.
-  if (engine::Object* left = LeftButton.get())
-    if (auto* b = left->GetComponent<engine::ui::Button>())
-      b->onClick.Add([self] { if (PageGridList* p = self.get()) p->OnLeftPage(); });
-  if (engine::Object* right = RightButton.get())
-    if (auto* b = right->GetComponent<engine::ui::Button>())
-      b->onClick.Add([self] { if (PageGridList* p = self.get()) p->OnRightPage(); });
+  // The page handlers are the buttons' success actions, which run only from an enabled button.
+  if (LeftButton.get() && RightButton.get()) {
+    if (auto* b = LeftButton->GetComponent<CustomButton>())
+      b->successCallBack = [self](engine::Object*) { if (PageGridList* p = self.get()) p->OnLeftPage(); };
+    if (auto* b = RightButton->GetComponent<CustomButton>())
+      b->successCallBack = [self](engine::Object*) { if (PageGridList* p = self.get()) p->OnRightPage(); };
+  }
 }
 
 void PageGridList::SetDatas(DataListPtr data) {
@@ -47,10 +46,10 @@ void PageGridList::SetDatas(DataListPtr data) {
 
 void PageGridList::SetButton(engine::Object* button, bool on) {
   if (!button) return;
-  auto* b = button->GetComponent<engine::ui::Button>();
+  auto* b = button->GetComponent<CustomButton>();
   if (!b) return;
-  if (m_ArrayButtonAutoHide) button->SetActive(on);
-  else b->SetIsEnabled(on);
+  if (m_ArrayButtonAutoHide) b->SetBActive(on);
+  else b->SetBtnEnable(on);
 }
 
 void PageGridList::ShowPage() {

@@ -32,8 +32,8 @@ void ScrollViewArrow::OnEnable() {
 void ScrollViewArrow::UpdateArrows() {
   engine::ui::ScrollView* sv = scrollView.get();
   if (!sv) return;
-  auto set = [](const engine::Ref<engine::ui::Button>& b, bool on) {
-    if (engine::ui::Button* button = b.get()) button->SetIsEnabled(on);
+  auto set = [](const engine::Ref<CustomButton>& b, bool on) {
+    if (CustomButton* button = b.get()) button->SetBtnEnable(on);
   };
   engine::ui::ScrollBar* bar = sv->horizontalScrollBar.get();
   if (!sv->shouldMoveHorizontally() || !bar) {

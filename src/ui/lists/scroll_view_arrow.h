@@ -2,12 +2,13 @@
 // (both off when the content fits); and a reset of a scroll view that zeroes chosen axes.
 #pragma once
 
-#include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
+#include "src/ui/widgets/custom_button.h"
 
 class ScrollViewArrow : public engine::Component {
  public:
-  engine::Ref<engine::ui::Button> arrowLeft, arrowRight;
+  // Disabled through their enabled state (greyed), not hidden.
+  engine::Ref<CustomButton> arrowLeft, arrowRight;
 
   void UpdateArrows();
   void Start() override;

@@ -18,6 +18,7 @@
 #include "src/ui/lists/grid_list.h"
 #include "src/ui/lists/page_grid_list.h"
 #include "src/ui/lists/wrap_content_variants.h"
+#include "src/ui/widgets/custom_button.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -357,7 +358,7 @@ TEST_F(ListTest, APagedGridShowsOnePageAtATime) {
       engine::Object* button = engine::Object::Create(b, paged);
       button->AddComponent<engine::ui::Sprite>()->SetDimensions(40, 40);
       button->AddComponent<engine::ui::BoxCollider>();
-      button->AddComponent<engine::ui::Button>();
+      button->AddComponent<CustomButton>();
     }
     engine::Object::Create("GridNum", paged);
     engine::Object::Create("GridNum", paged->transform().Find("GridNum"))->AddComponent<engine::ui::Label>();
@@ -368,14 +369,15 @@ TEST_F(ListTest, APagedGridShowsOnePageAtATime) {
     pages->SetDatas(Numbers(c.count));
     EXPECT_EQ(pages->MaxPageNum(), c.maxPage);
     EXPECT_EQ(paged->transform().Find("GridNum/GridNum")->object().GetComponent<engine::ui::Label>()->text(), c.label);
-    auto* left = paged->transform().Find("LeftButton")->object().GetComponent<engine::ui::Button>();
-    auto* right = paged->transform().Find("RightButton")->object().GetComponent<engine::ui::Button>();
-    EXPECT_FALSE(left->isEnabled());
-    EXPECT_EQ(right->isEnabled(), c.maxPage > 0);
-    for (int p = 0; p < c.maxPage; ++p) pages->OnRightPage();
+    auto* left = paged->transform().Find("LeftButton")->object().GetComponent<CustomButton>();
+    auto* right = paged->transform().Find("RightButton")->object().GetComponent<CustomButton>();
+    EXPECT_FALSE(left->btnEnable());
+    EXPECT_EQ(right->btnEnable(), c.maxPage > 0);
+    // The right button's success action turns the page.
+    for (int p = 0; p < c.maxPage; ++p) right->successCallBack(&right->object());
     if (c.maxPage > 0) {
-      EXPECT_TRUE(left->isEnabled());
-      EXPECT_FALSE(right->isEnabled());
+      EXPECT_TRUE(left->btnEnable());
+      EXPECT_FALSE(right->btnEnable());
     }
     if (c.count == 0) sizes.erase(sizes.begin());  // the one empty page
     EXPECT_EQ(sizes, c.pageSizes);

@@ -15,6 +15,7 @@
 #include "src/ui/lists/ui_auto_change_language.h"
 #include "src/ui/lists/ui_play_sound_x.h"
 #include "src/ui/ui_text.h"
+#include "src/ui/widgets/custom_button.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -98,7 +99,7 @@ TEST_F(SmallComponentsTest, ScrollArrowsFollowTheScrollBar) {
   auto makeButton = [this](const char* name) {
     engine::Object* b = engine::Object::Create(name, rootObject);
     b->AddComponent<engine::ui::BoxCollider>();
-    return b->AddComponent<engine::ui::Button>();
+    return b->AddComponent<CustomButton>();
   };
   auto* left = makeButton("Left");
   auto* right = makeButton("Right");
@@ -114,13 +115,13 @@ TEST_F(SmallComponentsTest, ScrollArrowsFollowTheScrollBar) {
   for (const Case& c : cases) {
     bar->Set(c.value, false);
     arrows->UpdateArrows();
-    EXPECT_EQ(left->isEnabled(), c.left) << c.value;
-    EXPECT_EQ(right->isEnabled(), c.right) << c.value;
+    EXPECT_EQ(left->btnEnable(), c.left) << c.value;
+    EXPECT_EQ(right->btnEnable(), c.right) << c.value;
   }
   wide->SetDimensions(100, 50);  // fits: both off
   arrows->UpdateArrows();
-  EXPECT_FALSE(left->isEnabled());
-  EXPECT_FALSE(right->isEnabled());
+  EXPECT_FALSE(left->btnEnable());
+  EXPECT_FALSE(right->btnEnable());
 }
 
 TEST_F(SmallComponentsTest, ResetPositionExZeroesOnlyTheChosenAxes) {
