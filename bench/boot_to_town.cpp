@@ -2,6 +2,8 @@
 // runs in fast mode against its embedded servers with the shipped content, logs in with the SDK
 // stand-in's default account and enters the town. "first_start" uses a fresh data folder each time
 // (first-run update and a new player); "next_start" keeps it (nothing to download, the same player).
+// First figures (Debug build with ASan+UBSan, shared 8-core machine under load): first start
+// 1.59 s and 162 frames, next start 1.51 s and 157 frames; most of it is process start-up.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
