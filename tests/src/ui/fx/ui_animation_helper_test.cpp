@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/touch_camera.h"
 #include "fx_fixture.h"
@@ -260,6 +261,27 @@ TEST(HelperTemplateTest, TheManagerTemplateSetsTheHelpersValues) {
   EXPECT_FLOAT_EQ(helper->m_ItemMoveSpeed, 800);
   ASSERT_NE(helper->m_TestCurve, nullptr);
   EXPECT_FLOAT_EQ(helper->m_TestCurve->curve.Evaluate(0.5f), 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HelperTest, ConsumeByIconNameShowsThatSpriteAndCallsBackWithTheName) {
+  world.Advance(1);
+  std::string gotName;
+  int gotCount = 0;
+  helper->ConsumeWithItemName("ipart_coin_1", -3, {10, 10, 0}, [&](const std::string& n, int c) {
+    gotName = n;
+    gotCount = c;
+  });
+  Object* icon = OnlyIcon();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(Utility::FindComponent<engine::ui::Sprite>(icon, "item_icon")->spriteName(), "ipart_coin_1");
+  EXPECT_EQ(Utility::FindComponent<engine::ui::Label>(icon, "item_count")->text(), "-3");
+  world.Advance(0.6);
+  EXPECT_EQ(gotName, "ipart_coin_1");
+  EXPECT_EQ(gotCount, -3);
 }
 
 }  // namespace
