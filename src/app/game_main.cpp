@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
 #include "engine/core/prefs.h"
+#include "engine/core/reset.h"
 #include "engine/core/time.h"
 #include "src/app/app_components.h"
 #include "src/app/funnel.h"
@@ -74,12 +75,28 @@ void GameMain::OnLaunchFinished() {
   object().AddComponent<LumoFramework>();
   object().AddComponent<GameFramework>();
   Funnel::Post(4, "activate");
-  Funnel::Post(6, "activate");  // the social-network SDK reports activation
-  Funnel::Post(7, "activate");  // the attribution logger started
+  auto& sdk = SdkStartHooks::Current();
+  if (sdk.startCrashReporter) sdk.startCrashReporter();
+  if (sdk.activateSocial) sdk.activateSocial();
+  else Funnel::Post(6, "activate");
+  if (sdk.startAttribution) sdk.startAttribution();
+  else Funnel::Post(7, "activate");
 }
 
 void GameMain::OnApplicationPause(bool paused) {
-  if (!paused) GameSettings::RefreshResolution();
+  if (paused) return;
+  if (auto& social = SdkStartHooks::Current().activateSocial) social();
+  GameSettings::RefreshResolution();
+}
+
+SdkStartHooks& SdkStartHooks::Current() {
+  static SdkStartHooks hooks;
+  static bool hooked = [] {
+    engine::AddResetHook([] { hooks = SdkStartHooks{}; });
+    return true;
+  }();
+  (void)hooked;
+  return hooks;
 }
 
 void GameFramework::Awake() { StartRoutine(InitModules()); }

@@ -5,6 +5,7 @@
 // registers the feature handlers and opens the login window.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/object.h"
@@ -12,6 +13,16 @@
 #include "src/app/render_quality.h"
 
 namespace app {
+
+// The SDK starts after the launch, installed by the platform room. Each replaces the default:
+// without a crash-reporter start nothing is configured (funnel step 5 needs one); without the
+// social-network or attribution start their funnel steps 6 and 7 are posted directly.
+struct SdkStartHooks {
+  std::function<void()> startCrashReporter;
+  std::function<void()> activateSocial;      // also on every return from the background
+  std::function<void()> startAttribution;
+  static SdkStartHooks& Current();
+};
 
 class GameMain : public engine::Component {
  public:

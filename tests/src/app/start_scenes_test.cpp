@@ -6,6 +6,7 @@
 #include "engine/core/notice.h"
 #include "engine/testing/world.h"
 #include "src/app/flows.h"
+#include "src/app/funnel.h"
 #include "src/app/game_main.h"
 #include "src/app/launch_settings.h"
 #include "src/app/start_scenes.h"
@@ -36,6 +37,39 @@ TEST(StartScenes, BootSizesTheScreenLoadsMainAndTheLaunchOpensTheLoginWindow) {
   for (int i = 0; i < 30 && engine::Notices::Count(GameFramework::kLoginOpenedNotice) == 0; ++i) world.StepFrames(1);
   EXPECT_EQ(engine::Notices::Count(GameFramework::kLoginOpenedNotice), 1);
   EXPECT_EQ(engine::App::Current().targetFrameRate(), GameMain::GameFrameRate);
+}
+
+}  // namespace
+}  // namespace app
+
+
+namespace app {
+namespace {
+
+TEST(StartScenes, InstalledSdkStartsRunAfterTheLaunchInOrderAndSocialAgainOnResume) {
+  engine::testing::TempDir dir;
+  engine::testing::World world;
+  auto& s = LaunchSettings::Current();
+  s.updateMode = false;
+  s.downloadFolder = dir / "downloads";
+  s.shippedFolder = dir / "shipped";
+  InitResourceFlow::Hooks() = InitResourceFlow::InstantLoaders();
+  int socials = 0;
+  auto& sdk = SdkStartHooks::Current();
+  sdk.startCrashReporter = [] { Funnel::Post(5, "activate"); };
+  sdk.activateSocial = [&socials] {
+    if (++socials == 1) Funnel::Post(6, "activate");
+  };
+  sdk.startAttribution = [] { Funnel::Post(7, "activate"); };
+  auto* main = engine::Object::Create("Main")->AddComponent<GameMain>();
+  for (int i = 0; i < 30 && engine::Notices::Count(GameFramework::kLoginOpenedNotice) == 0; ++i) world.StepFrames(1);
+  std::vector<int> steps;
+  for (const auto& r : Funnel::Posted()) steps.push_back(r.step);
+  EXPECT_EQ(steps, (std::vector<int>{1, 3, 4, 5, 6, 7, 8}));
+  main->OnApplicationPause(true);
+  EXPECT_EQ(socials, 1);
+  main->OnApplicationPause(false);
+  EXPECT_EQ(socials, 2);
 }
 
 }  // namespace
