@@ -11,6 +11,7 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/tweens.h"
 #include "engine/world/map_camera.h"
+#include "engine/world/mixed_sprite.h"
 #include "src/ui/fx/tween_multi.h"
 #include "src/ui/fx/tween_position_bezier.h"
 #include "src/ui/fx/tween_waits.h"
@@ -277,6 +278,101 @@ Routine UIAnimationHelper::ConsumeEffect(int itemDefId, std::string itemName, in
     co_await TweenWaits::WaitForMultiTweensEnd(tweens);
     Untrack(icon.get());
     if (autoDelete && icon) engine::Destroy(icon.get());
+  }
+  if (cb) cb();
+}
+
+// ---- harvest and NPC-gain effects ----
+
+void UIAnimationHelper::Gathering(Object* thing, Object* flowerRoot, int sortingOrder, std::optional<Vec2> fieldCells,
+                                  std::function<void()> cb, bool autoDelete) {
+  StartOrQueue(GatheringEffect(thing, flowerRoot, sortingOrder, fieldCells, std::move(cb), autoDelete));
+}
+
+Routine UIAnimationHelper::GatheringEffect(Ref<Object> thing, Ref<Object> flowerRoot, int sortingOrder,
+                                           std::optional<Vec2> fieldCells, std::function<void()> cb,
+                                           bool autoDelete) {
+  if (!thing) {
+    if (cb) cb();
+    co_return;
+  }
+  if (!m_PrefabSprkFlowerItem) co_await LoadPrefabs();
+  // The stage children are hidden; the first stage sprite names the flower: "a", its 8-digit
+  // resource id, "_" and the stage.
+  std::string flowerId;
+  bool searching = true;
+  if (flowerRoot) {
+    for (int i = 0; i < flowerRoot->transform().childCount(); ++i) {
+      Object& child = flowerRoot->transform().GetChild(i)->object();
+      const std::string& n = child.name();
+      if (n != "Seed" && n != "Seedling" && n != "Maturity" && n != "Harvest") continue;
+      child.SetActive(false);
+      if (!searching) continue;
+      if (auto* mixed = Utility::FindComponent<engine::world::MixedSprite>(&child)) {
+        const std::string sprite = mixed->CurrentSprite();
+        searching = false;
+        auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (sprite.size() >= 9 && std::all_of(sprite.begin() + 1, sprite.begin() + 9, digit))
+          flowerId = sprite.substr(1, 8);
+      }
+    }
+  }
+  const Vec3 startScale = fieldCells ? Vec3{fieldCells->x, fieldCells->y, 1} : Vec3{1, 1, 1};
+  Ref<Object> item = thing ? Spawn(m_PrefabSprkFlowerItem, thing.get(), "flower item") : nullptr;
+  if (item) {
+    Track(item.get());
+    item->transform().SetLocalScale(startScale);
+    item->SetActive(false);
+    co_await engine::Seconds(m_TestJumpDelay);
+  }
+  if (item) {
+    item->SetActive(true);
+    if (auto* mixed = item->GetComponent<engine::world::MixedSprite>(); mixed && !flowerId.empty())
+      mixed->SetSprite("a" + flowerId + "_3");
+    if (auto* sr = item->GetComponent<engine::world::SpriteRenderer>(); sr && sortingOrder != -1)
+      sr->sortingOrder = sortingOrder;
+  }
+  if (item) {
+    auto* move = engine::ui::TweenPosition::Begin(item.get(), m_TestJumpDuration, m_TestJumpEndPos);
+    move->from = m_TestJumpBeginPos;
+    auto* turn = engine::ui::TweenRotation::Begin(item.get(), m_TestJumpDuration, m_TestJumpRotMax);
+    turn->from = {};
+    auto* grow = engine::ui::TweenScale::Begin(item.get(), m_TestJumpDuration, m_TestJumpScaleMax);
+    grow->from = {1, 1, 1};
+    if (m_TestJumpCurve) move->animationCurve = *m_TestJumpCurve;
+    if (m_TestJumpRotCurve) turn->animationCurve = *m_TestJumpRotCurve;
+    if (m_TestJumpScaleCurve) grow->animationCurve = *m_TestJumpScaleCurve;
+    std::vector<engine::ui::Tween*> jump{move, turn, grow};
+    co_await TweenWaits::WaitForMultiTweensEnd(jump);
+    Untrack(item.get());
+    if (item) engine::Destroy(item.get());
+  }
+  if (autoDelete && thing) engine::Destroy(thing.get());
+  if (cb) cb();
+}
+
+void UIAnimationHelper::GainNPCItem(Vec2 top, int itemDefId, int itemCount, std::function<void()> cb,
+                                    engine::Transform* parent) {
+  if (!m_PrefabNPCItemTip) return;
+  StartOrQueue(NPCTip(top, itemDefId, itemCount, std::move(cb), parent));
+}
+
+Routine UIAnimationHelper::NPCTip(Vec2 top, int itemDefId, int itemCount, std::function<void()> cb,
+                                  engine::Transform* parent) {
+  Object* under = parent ? &parent->object() : &object();
+  Ref<Object> tip = Spawn(m_PrefabNPCItemTip, under, "NPC tip");
+  if (tip) {
+    Track(tip.get());
+    GameObjectExtends::RefreshItemIconUI(tip.get(), itemDefId, itemCount, -1, "", true, false);
+    Vec3 local{top.x, top.y, 0};
+    if (auto* cam = engine::ui::Camera::main()) local = cam->ScreenToLocal(top, under->transform());
+    const Vec3 old = tip->transform().localPosition();
+    tip->transform().SetLocalPosition({local.x, local.y, old.z});
+    // A tip whose template holds no tween ends at once instead of waiting for ever.
+    std::vector<engine::ui::Tween*> tweens = tip->GetComponentsInChildren<engine::ui::Tween>(true);
+    co_await TweenWaits::WaitForMultiTweensEnd(tweens);
+    Untrack(tip.get());
+    if (tip) engine::DestroyImmediate(tip.get());
   }
   if (cb) cb();
 }

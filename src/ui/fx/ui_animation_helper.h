@@ -101,6 +101,23 @@ class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
   void ConsumeWithItemName(const std::string& itemName, int itemCount, engine::Vec3 beginScreenPos,
                            NamedCallback onEnd = {}, bool autoDelete = true, bool hideCount = false);
 
+  // ---- harvest and NPC-gain effects ----
+  // The harvest jump of a flower field: `flowerRoot` (the flower controller's root) has its stage
+  // children hidden; after m_TestJumpDelay a flower item of the same flower jumps out of `thing`.
+  // `sortingOrder` (-1: keep) is the depth of the field's cell; `fieldCells` its size in cells
+  // (the jump's starting scale). Without a thing it calls back at once.
+  void Gathering(engine::Object* thing, engine::Object* flowerRoot, int sortingOrder,
+                 std::optional<engine::Vec2> fieldCells, std::function<void()> onEnd = {}, bool autoDelete = true);
+  // An item tip above an NPC's head (`npcTopScreenPos`), played by the tip template's own tweens.
+  // Without a tip template nothing happens and nothing calls back.
+  void GainNPCItem(engine::Vec2 npcTopScreenPos, int itemDefId, int itemCount, std::function<void()> onEnd = {},
+                   engine::Transform* parent = nullptr);
+  engine::assets::TemplatePtr m_PrefabNPCItemTip;  // set on the helper's template
+  float m_TestJumpDelay = 0.5f, m_TestJumpDuration = 0.5f;
+  engine::Vec3 m_TestJumpBeginPos{0, 1, 0}, m_TestJumpEndPos{0, 2, 0};
+  std::optional<engine::Curve> m_TestJumpCurve, m_TestJumpRotCurve, m_TestJumpScaleCurve;
+  engine::Vec3 m_TestJumpRotMax{}, m_TestJumpScaleMax{2, 2, 1};
+
   // ---- bursts ----
   void BeginAnimationQueue();
   void EndAnimationQueue();
@@ -158,6 +175,11 @@ class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
                                ArrivalCallback cb, bool autoDelete, IconCallback onIcon);
   engine::Routine CurrencyFlight(int itemDefId, int itemCount, engine::Vec2 begin, engine::Vec2 end,
                                  ArrivalCallback cb, IconCallback onIcon, UIAnimationGroup group);
+  engine::Routine GatheringEffect(engine::Ref<engine::Object> thing, engine::Ref<engine::Object> flowerRoot,
+                                  int sortingOrder, std::optional<engine::Vec2> fieldCells, std::function<void()> cb,
+                                  bool autoDelete);
+  engine::Routine NPCTip(engine::Vec2 top, int itemDefId, int itemCount, std::function<void()> cb,
+                         engine::Transform* parent);
   engine::Routine ConsumeEffect(int itemDefId, std::string itemName, int itemCount, engine::Vec3 begin,
                                 std::function<void()> cb, bool autoDelete, bool hideCount);
 

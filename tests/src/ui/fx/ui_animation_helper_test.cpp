@@ -285,3 +285,56 @@ TEST_F(HelperTest, ConsumeByIconNameShowsThatSpriteAndCallsBackWithTheName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelperTest, HarvestHidesTheStagesJumpsAndRemovesTheField) {
+  int ended = 0;
+  helper->Gathering(nullptr, nullptr, -1, std::nullopt, [&] { ++ended; });
+  ASSERT_EQ(ended, 1) << "no thing: called back at once";
+
+  Object* field = Object::Create("Field");
+  Object* root = Object::Create("root", field);
+  Object* seed = Object::Create("Seed", root);
+  Object* other = Object::Create("Fence", root);
+  engine::Ref<Object> fieldRef(field);
+  helper->Gathering(field, root, 12, engine::Vec2{3, 2}, [&] { ++ended; });
+  EXPECT_FALSE(seed->IsActiveSelf());
+  EXPECT_TRUE(other->IsActiveSelf());
+  ASSERT_EQ(helper->trackedIcons().size(), 1u);
+  Object* jump = helper->trackedIcons()[0].get();
+  EXPECT_FALSE(jump->IsActiveSelf()) << "waits before it jumps";
+  EXPECT_FLOAT_EQ(jump->transform().localScale().x, 3) << "starts at the field's size";
+  world.Advance(0.55);
+  EXPECT_TRUE(jump->IsActiveSelf());
+  world.Advance(0.6);
+  EXPECT_EQ(ended, 2);
+  world.StepFrames(1);
+  EXPECT_EQ(fieldRef, nullptr) << "the field's flower object goes with autoDelete";
+}
+
+TEST_F(HelperTest, NPCTipPlaysItsTemplatesTweensOrEndsAtOnceWithoutThem) {
+  int ended = 0;
+  helper->GainNPCItem({100, 200}, 1, 2, [&] { ++ended; });
+  world.StepFrames(2);
+  EXPECT_EQ(ended, 0) << "no tip template: nothing at all";
+
+  Add("Tip", R"({"name": "Tip", "children": [{"name": "item_count", "components": [{"type": "Label"},
+      {"type": "TweenAlpha", "from": 1, "to": 0, "duration": 0.3}]}]})");
+  helper->m_PrefabNPCItemTip = templates[Path("Tip")];
+  helper->GainNPCItem({100, 200}, 1, 2, [&] { ++ended; });
+  ASSERT_EQ(helper->trackedIcons().size(), 1u);
+  EXPECT_FLOAT_EQ(helper->trackedIcons()[0]->transform().localPosition().y, 200);
+  world.Advance(0.2);
+  EXPECT_EQ(ended, 0);
+  world.Advance(0.2);
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(helper->trackedIcons().empty());
+
+  Add("Bare", R"({"name": "Bare"})");
+  helper->m_PrefabNPCItemTip = templates[Path("Bare")];
+  helper->GainNPCItem({0, 0}, 1, 2, [&] { ++ended; });
+  EXPECT_EQ(ended, 2) << "a tip without tweens ends at once";
+}
+
+}  // namespace
