@@ -2,19 +2,42 @@
 
 #include <algorithm>
 
+namespace {
+template <class List>
+auto Find(List& list, const std::string& name) {
+  return std::find_if(list.begin(), list.end(), [&name](const auto& c) { return c.first == name; });
+}
+}  // namespace
+
 void ConditionTrigger::RegisterCondition(const std::string& name) {
-  if (std::find(conditions_.begin(), conditions_.end(), name) == conditions_.end()) conditions_.push_back(name);
+  auto it = Find(conditions_, name);
+  if (it == conditions_.end()) conditions_.emplace_back(name, false);
+  else it->second = false;
 }
 
-void ConditionTrigger::Report(const std::string& name) {
-  if (fired_ || std::find(conditions_.begin(), conditions_.end(), name) == conditions_.end()) return;
-  reported_.insert(name);
-  if (reported_.size() < conditions_.size()) return;
-  fired_ = true;
-  if (onMet_) onMet_();
+void ConditionTrigger::UnregisterCondition(const std::string& name) {
+  auto it = Find(conditions_, name);
+  if (it != conditions_.end()) conditions_.erase(it);
 }
 
 void ConditionTrigger::Reset() {
-  reported_.clear();
-  fired_ = false;
+  for (auto& c : conditions_) c.second = false;
+}
+
+void ConditionTrigger::Trigger(const std::string& name) {
+  auto it = Find(conditions_, name);
+  if (it == conditions_.end() || it->second) return;
+  it->second = true;
+  if (!met()) return;
+  // Copied first: the callback may change the trigger.
+  if (auto callback = TriggerCallback) callback();
+}
+
+bool ConditionTrigger::met() const {
+  return !conditions_.empty() && std::all_of(conditions_.begin(), conditions_.end(), [](const auto& c) { return c.second; });
+}
+
+bool ConditionTrigger::IsMet(const std::string& name) const {
+  auto it = Find(conditions_, name);
+  return it != conditions_.end() && it->second;
 }

@@ -1,25 +1,34 @@
-// Runs its action once every registered condition name has been reported; Reset starts over.
+// A set of named conditions with one callback: the callback runs when a trigger meets the last
+// open condition. It runs again only after Reset or after a condition is registered anew.
 #pragma once
 
 #include <functional>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ConditionTrigger {
  public:
-  explicit ConditionTrigger(std::function<void()> onMet) : onMet_(std::move(onMet)) {}
+  ConditionTrigger() = default;
+  explicit ConditionTrigger(std::function<void()> callback) : TriggerCallback(std::move(callback)) {}
 
+  std::function<void()> TriggerCallback;
+
+  // Adds the name as unmet, or marks it unmet again.
   void RegisterCondition(const std::string& name);
-  // Marks the name as met; names that are no condition are ignored.
-  void Report(const std::string& name);
-  // Forgets what was reported, so the action can run again.
+  // Removes the name; an absent name is ignored.
+  void UnregisterCondition(const std::string& name);
+  void Clear() { conditions_.clear(); }
+  // Marks every condition unmet; the callback stays.
   void Reset();
-  bool met() const { return fired_; }
+  // Marks one registered, unmet condition met; when none is left open, runs the callback.
+  void Trigger(const std::string& name);
+  void Report(const std::string& name) { Trigger(name); }
+
+  // Every registered condition is met (and there is at least one).
+  bool met() const;
+  bool IsMet(const std::string& name) const;
 
  private:
-  std::function<void()> onMet_;
-  std::vector<std::string> conditions_;
-  std::set<std::string> reported_;
-  bool fired_ = false;
+  std::vector<std::pair<std::string, bool>> conditions_;  // registration order
 };

@@ -10,7 +10,7 @@ GameEnterEventHandler::GameEnterEventHandler() : trigger_([this] { OnConditionMe
 
 void GameEnterEventHandler::handler(const std::string& eventType, const Values&) {
   if (eventType == GameEnterEvent::Reset) trigger_.Reset();
-  else trigger_.Report(eventType);
+  else trigger_.Trigger(eventType);
 }
 
 void GameEnterEventHandler::OnConditionMet() {
