@@ -134,6 +134,19 @@ TEST_F(EFXTest, HidingTheHostEndsAShownEffectButNotOneInItsDelay) {
   EXPECT_EQ(delayed, nullptr);
 }
 
+TEST_F(EFXTest, AHostGoneBeforeTheTemplateArrivesLeavesTheEffectWhereItWasAsked) {
+  deferFrames = 2;
+  host->transform().SetPosition({5, 6, 0});
+  auto a = efx->Attach(FX::EF_dengjitisheng, &host->transform(), engine::Vec3{1, 0, 0}, 1);
+  engine::Destroy(host);
+  world.StepFrames(3);
+  ASSERT_NE(a->fx, nullptr);
+  EXPECT_EQ(a->fx->transform().parent(), nullptr);
+  EXPECT_FLOAT_EQ(a->fx->transform().position().x, 6);
+  world.Advance(1.1);
+  EXPECT_EQ(a->fx, nullptr) << "its timers still run";
+}
+
 TEST(FxNamesTest, OnlyPlainNamesReachPaths) {
   struct Case {
     const char* name;
