@@ -3,6 +3,7 @@
 #include "engine/fx/register.h"
 #include "engine/world/register.h"
 #include "src/ui/fx/quill_animators.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/fx/sprk_item.h"
 #include "src/ui/fx/sprk_typewriter_effect.h"
 #include "src/ui/fx/ui_animation_helper.h"
@@ -131,6 +132,7 @@ void RegisterFxComponents(engine::assets::ComponentRegistry& r) {
       .Member("delayOnNewLine", &SprkTypewriterEffect::delayOnNewLine)
       .Member("scrollView", &SprkTypewriterEffect::scrollView)
       .Member("keepFullDimensions", &SprkTypewriterEffect::keepFullDimensions);
+  r.Register<SoundFX>("SoundFX");
   using H = UIAnimationHelper;
   r.Register<H>("UIAnimationHelper")
       .Member("m_ItemMoveSpeed", &H::m_ItemMoveSpeed)

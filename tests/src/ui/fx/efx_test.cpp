@@ -187,7 +187,7 @@ TEST(ShippedEffectsTest, EveryRowNamesAnEffectWithATemplateThatBuilds) {
     EXPECT_TRUE(known) << name;
     EXPECT_TRUE(std::filesystem::exists(content / "templates" / "efx" / (name + ".prefab"))) << name;
   }
-  for (const char* folder : {"efx", "thing"}) {
+  for (const char* folder : {"efx", "thing", "managers"}) {
     for (const auto& file : std::filesystem::directory_iterator(content / "templates" / folder)) {
       auto t = engine::assets::Template::Parse(ReadText(file.path()), file.path().filename().string());
       ASSERT_TRUE(t) << t.error();
