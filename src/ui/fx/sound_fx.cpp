@@ -109,6 +109,8 @@ bool SoundFX::Known(Sound s, const char* operation) {
 ClipPtr SoundFX::GetClip(Sound s) const {
   for (const auto& entry : fxs)
     if (entry.Type == s && entry.Clip) return entry.Clip;
+  if (missingClipsLogged_.insert(static_cast<int>(s)).second)
+    engine::Log::Warning("SoundFX: no clip for " + std::string(SoundIds::Name(s)) + "; it plays silence");
   return engine::audio::MakeClip(std::string(SoundIds::Name(s)), 0);
 }
 

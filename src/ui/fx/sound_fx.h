@@ -2,9 +2,10 @@
 // town ambience and a fading environmental loop), clips by Sound id from a configured list, and
 // the table from building ids to their ambient loop. Every source follows the audio settings of
 // SoundManager. A number that names no Sound is logged and plays nothing; an id without a
-// configured clip plays a silent clip named after the id.
+// configured clip is logged and plays a silent clip named after the id.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ class SoundFX : public SingleInstance<SoundFX> {
   void PauseFx(engine::Object* goAudioSource = nullptr);
   void UnPauseFx(engine::Object* goAudioSource = nullptr);
 
-  // The configured clip, or a silent clip (length 0) named after the id.
+  // The configured clip, or a silent clip (length 0) named after the id; a missing clip is
+  // logged once per id.
   engine::audio::ClipPtr GetClip(Sound s) const;
 
   // Fades the environmental loop in over `time` seconds; id 0 does nothing. The same sound (or
@@ -86,4 +88,5 @@ class SoundFX : public SingleInstance<SoundFX> {
   engine::Ref<engine::audio::AudioSource> source_, loopSource_, bgmSrc_, bgEnvironmentalSource_,
       environmentalSource_;
   int lastPlayEnvironmental_ = 0;
+  mutable std::set<int> missingClipsLogged_;
 };

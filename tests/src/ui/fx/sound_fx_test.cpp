@@ -111,7 +111,9 @@ TEST_F(SoundFXTest, UnknownIdsAreLoggedAndPlayNothingWhileUnconfiguredOnesPlaySi
   EXPECT_TRUE(AudioLog::Entries().empty());
   EXPECT_TRUE(log.Contains("unknown sound id 131", engine::LogLevel::Warning));
   fx->PlayFx(Sound::UI_Warn);
-  ASSERT_EQ(AudioLog::Entries().size(), 1u);
+  fx->PlayFx(Sound::UI_Warn);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3u) << "two unknown ids and one missing clip, logged once";
+  ASSERT_EQ(AudioLog::Entries().size(), 2u);
   EXPECT_EQ(AudioLog::Entries()[0].id, "UI_Warn");
   EXPECT_FLOAT_EQ(fx->GetClip(Sound::UI_Warn)->length, 0);
 }
