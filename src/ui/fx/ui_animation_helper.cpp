@@ -7,6 +7,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
+#include "engine/core/reset.h"
 #include "engine/core/time.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/tweens.h"
@@ -375,6 +376,31 @@ Routine UIAnimationHelper::NPCTip(Vec2 top, int itemDefId, int itemCount, std::f
     if (tip) engine::DestroyImmediate(tip.get());
   }
   if (cb) cb();
+}
+
+// ---- item-gain notice ----
+
+namespace {
+UIAnimationHelper::ItemGainNotifier& Notifier() {
+  static UIAnimationHelper::ItemGainNotifier notifier;
+  static bool hooked = [] { engine::AddResetHook([] { notifier = nullptr; }); return true; }();
+  (void)hooked;
+  return notifier;
+}
+}  // namespace
+
+void UIAnimationHelper::SetItemGainNotifier(ItemGainNotifier notifier) { Notifier() = std::move(notifier); }
+
+void UIAnimationHelper::PlayAddItemAni(int itemDefId, int num, Vec3 start) {
+  if (start.x == 0 && start.y == 0 && start.z == 0) {
+    if (!m_TouchCamera)
+      if (auto* map = engine::world::MapCamera::main()) m_TouchCamera = map->GetComponent<engine::world::TouchCamera>();
+    if (m_TouchCamera) {
+      const Vec2 touch = m_TouchCamera->AverageTouchPosition();
+      start = {touch.x, touch.y, 0};
+    }
+  }
+  if (Notifier()) Notifier()(itemDefId, num, start);
 }
 
 // ---- clearing ----

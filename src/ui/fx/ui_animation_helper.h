@@ -118,6 +118,14 @@ class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
   std::optional<engine::Curve> m_TestJumpCurve, m_TestJumpRotCurve, m_TestJumpScaleCurve;
   engine::Vec3 m_TestJumpRotMax{}, m_TestJumpScaleMax{2, 2, 1};
 
+  // ---- item-gain notice ----
+  // Tells the depot indicator that harvested items enter their depot: a zero start position
+  // means the average touch position. The player data installs the notifier (it finds the depot
+  // and raises the item-animation notice); without one nothing happens.
+  using ItemGainNotifier = std::function<void(int itemDefId, int num, engine::Vec3 startPos)>;
+  static void SetItemGainNotifier(ItemGainNotifier notifier);
+  void PlayAddItemAni(int itemDefId, int num, engine::Vec3 animStartPos);
+
   // ---- bursts ----
   void BeginAnimationQueue();
   void EndAnimationQueue();

@@ -338,3 +338,18 @@ TEST_F(HelperTest, NPCTipPlaysItsTemplatesTweensOrEndsAtOnceWithoutThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelperTest, ItemGainNoticeGoesToTheInstalledNotifier) {
+  helper->PlayAddItemAni(1, 2, {5, 5, 0});  // none installed: nothing happens
+  std::vector<std::string> got;
+  UIAnimationHelper::SetItemGainNotifier([&](int id, int num, engine::Vec3 p) {
+    got.push_back(std::to_string(id) + "x" + std::to_string(num) + "@" + std::to_string(static_cast<int>(p.x)));
+  });
+  helper->PlayAddItemAni(11030001, 3, {40, 50, 0});
+  helper->PlayAddItemAni(11030001, 1, {});
+  EXPECT_EQ(got, (std::vector<std::string>{"11030001x3@40", "11030001x1@0"})) << "no touch camera: stays at zero";
+}
+
+}  // namespace
