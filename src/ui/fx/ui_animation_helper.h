@@ -132,8 +132,9 @@ class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
   bool isDuringAnimQueue() const { return m_IsDuringAnimQueue; }
   int currentQueueIndex() const { return m_CurrQueueAnimIdx; }
 
-  // Destroys every tracked icon now; with stop, also ends every routine of the helper (no
-  // callbacks). Bursts, collected lists and group states are kept.
+  // Destroys every tracked icon now. With stop, every routine of the helper ends too, without
+  // callbacks; without it, the flights whose icons went end at their next frame and still call
+  // back. Bursts, collected lists and group states are kept.
   void ClearAll(bool stop);
   // Loads the missing item, flower, currency and debris templates, one after another.
   engine::Routine LoadPrefabs();
