@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "src/core/vedere_extensions.h"
+
 namespace UI::Util {
 
 ClippingInfo::ClippingInfo(const engine::ui::Panel& panel)
@@ -63,17 +65,9 @@ void TransformX::SetLocalScale(engine::Transform& xform, std::initializer_list<f
   xform.SetLocalScale(s);
 }
 
-void TransformX::SetLocalX(engine::Transform& xform, float value) { SetLocalPosition(xform, {value}); }
-void TransformX::SetLocalY(engine::Transform& xform, float value) {
-  engine::Vec3 p = xform.localPosition();
-  p.y = value;
-  xform.SetLocalPosition(p);
-}
-void TransformX::SetLocalZ(engine::Transform& xform, float value) {
-  engine::Vec3 p = xform.localPosition();
-  p.z = value;
-  xform.SetLocalPosition(p);
-}
+void TransformX::SetLocalX(engine::Transform& xform, float value) { VedereExtensions::SetLocalPositionX(xform, value); }
+void TransformX::SetLocalY(engine::Transform& xform, float value) { VedereExtensions::SetLocalPositionY(xform, value); }
+void TransformX::SetLocalZ(engine::Transform& xform, float value) { VedereExtensions::SetLocalPositionZ(xform, value); }
 void TransformX::AdjustLocalX(engine::Transform& xform, float delta) { SetLocalX(xform, xform.localPosition().x + delta); }
 void TransformX::AdjustLocalY(engine::Transform& xform, float delta) { SetLocalY(xform, xform.localPosition().y + delta); }
 void TransformX::AdjustLocalZ(engine::Transform& xform, float delta) { SetLocalZ(xform, xform.localPosition().z + delta); }
