@@ -5,7 +5,11 @@ namespace engine::nrbf::detail {
 const Value* FindMember(const Object& o, std::string_view name, std::size_t index) {
   if (index < o.values.size() && o.memberName(index) == name) return &o.values[index];
   if (const Value* v = o.Find(name)) return v;
-  std::string backing = "<" + std::string(name) + ">k__BackingField";
+  // Built by appending: "<" + std::string(...) inserts at the front, which GCC 12 at -O3
+  // reports as an overlapping copy (a false -Wrestrict).
+  std::string backing;
+  backing.reserve(name.size() + 17);
+  backing.append("<").append(name).append(">k__BackingField");
   return o.Find(backing);
 }
 
