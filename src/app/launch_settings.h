@@ -16,7 +16,10 @@ struct LaunchSettings {
   bool isSmallPackage = true;
   bool updateMode = true;
   std::string platformFile = "Android";
-  std::string downloadFolder;    // downloads and the update-state file
+  // Downloads and the update-state file: the program sets Kavel::Util::DownloadFolder(), where
+  // the loaders look for downloaded copies. Never the data folder itself: a clean start empties
+  // this folder, and the data folder also holds the preferences and the local databases.
+  std::string downloadFolder;
   std::string shippedFolder;     // the shipped tree (its "version.txt" lists the shipped files)
   std::string bundleSuffix;      // the bundle file suffix; empty: every file counts as a bundle
   std::string bundleVersionCode;

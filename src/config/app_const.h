@@ -49,6 +49,8 @@ class AppConst {
   static std::string AppVersion();
   static std::string PlatformFile() { return "Android"; }
   static std::string AssetDir() { return "StreamingAssets/" + PlatformFile(); }
+  // The data-folder name: the subfolder of the data folder that holds the downloaded copy of the
+  // resources (Kavel::Util::DataPath, the launch's download folder).
   static std::string ResourcePath() { return "luaframework"; }
   static std::vector<std::string> ServerConfig();
   static std::string requestURL();

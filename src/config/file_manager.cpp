@@ -8,14 +8,21 @@
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "engine/core/semantics.h"
+#include "src/config/app_const.h"
 
 namespace Kavel {
 
 using engine::Files;
 
-const std::string& Util::DataPath() { return Files::DataFolder(); }
+// Recomputed at every call: the data folder is set once by the program but per test in tests.
+const std::string& Util::DataPath() {
+  static std::string path;
+  const std::string& data = Files::DataFolder();
+  path = data.empty() ? std::string() : data + "/" + AppConst::ResourcePath();
+  return path;
+}
 const std::string& Util::StreamingAssetsPath() { return Files::InstallFolder(); }
-const std::string& Util::DownloadFolder() { return Files::DataFolder(); }
+const std::string& Util::DownloadFolder() { return DataPath(); }
 
 std::string Util::md5(std::string_view text) { return Files::Md5Hex(text); }
 

@@ -1,6 +1,8 @@
-// The two copies of the resources: the downloaded copy in the data folder (--data-dir) and the
-// shipped copy in the install tree (--install-dir). A relative path is tried in the data folder
-// first, at every call; paths are confined to their root (no "..", no absolute path, no "\").
+// The two copies of the resources: the downloaded copy in the data folder's subfolder
+// AppConst::ResourcePath() (the data folder, --data-dir, also holds the preferences and local
+// databases) and the shipped copy in the install tree (--install-dir). A relative path is tried
+// in the downloaded copy first, at every call; paths are confined to their root (no "..", no
+// absolute path, no "\").
 #pragma once
 
 #include <cstdint>
@@ -12,11 +14,13 @@ namespace Kavel {
 
 class Util {
  public:
-  // Where downloaded copies are looked for.
+  // Where downloaded copies are looked for: the data folder, "/", AppConst::ResourcePath();
+  // empty while no data folder is set.
   static const std::string& DataPath();
   // The shipped copy.
   static const std::string& StreamingAssetsPath();
-  // Where the launch keeps its downloads and update state.
+  // Where the launch keeps its downloads and update state: DataPath, so that what the launch
+  // downloads is what the loaders find.
   static const std::string& DownloadFolder();
 
   static std::string md5(std::string_view text);

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
 #include "engine/core/routine.h"
+#include "src/config/file_manager.h"
 #include "src/config/k_resource_module.h"
 
 namespace KavelEngine {
@@ -38,7 +39,7 @@ std::string Lower(std::string s) {
 std::optional<std::string> FormatUnder(const std::string& path, std::string_view prefix = KResourceModule::BundlesPathRelative) {
   if (path.empty()) return std::nullopt;
   std::string rel = std::string(prefix) + path;
-  if (auto data = engine::Files::JoinUnder(engine::Files::DataFolder(), rel); data && engine::Files::Exists(*data))
+  if (auto data = engine::Files::JoinUnder(Kavel::Util::DataPath(), rel); data && engine::Files::Exists(*data))
     return data;
   return engine::Files::JoinUnder(engine::Files::InstallFolder(), rel);
 }

@@ -46,7 +46,7 @@ bool Inside(const std::string& root, const std::string& path) {
 // A local address is read only inside the two resource roots: an address handed to the fetch
 // loader must not reach any other file of the device.
 std::optional<std::string> ReadLocal(const std::string& path, std::string* error) {
-  if (!Inside(engine::Files::DataFolder(), path) && !Inside(engine::Files::InstallFolder(), path)) {
+  if (!Inside(Kavel::Util::DataPath(), path) && !Inside(engine::Files::InstallFolder(), path)) {
     *error = "not inside the data folder or the install tree: " + path;
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/core/files.h"
 #include "engine/core/reset.h"
+#include "src/config/file_manager.h"
 #include "src/config/resource_loader.h"
 
 namespace KavelEngine {
@@ -48,7 +49,7 @@ KResourceModule* KResourceModule::Instance() {
 }
 
 bool KResourceModule::ExistDocument(std::string_view url) {
-  auto p = Under(engine::Files::DataFolder(), url);
+  auto p = Under(Kavel::Util::DataPath(), url);
   return p && engine::Files::Exists(*p);
 }
 
@@ -68,7 +69,7 @@ KResourceModule::GetResourceFullPathType KResourceModule::GetResourceFullPath(st
                                                                               std::optional<std::string>& fullPath) {
   fullPath.reset();
   if (ResourcePathPriorityType == KResourcePathPriorityType::PersistentDataPathPriority && ExistDocument(url)) {
-    fullPath = Under(engine::Files::DataFolder(), url);
+    fullPath = Under(Kavel::Util::DataPath(), url);
     return GetResourceFullPathType::InDocument;
   }
   if (ExistStreaming(url)) {

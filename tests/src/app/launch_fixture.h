@@ -20,6 +20,7 @@
 #include "src/app/game_manager.h"
 #include "src/app/launch_settings.h"
 #include "src/app/update/update_state.h"
+#include "src/config/file_manager.h"
 
 namespace app::testing {
 
@@ -51,6 +52,8 @@ class LaunchFixture : public ::testing::Test {
 
   void TearDown() override {
     world_.reset();
+    engine::Files::SetDataFolder("");
+    engine::Files::SetInstallFolder("");
     server_.reset();
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
@@ -80,7 +83,11 @@ class LaunchFixture : public ::testing::Test {
     auto& s = LaunchSettings::Current();
     s.webUrl = server_->contentUrl();
     s.channel = "Android";
-    s.downloadFolder = data_;
+    // As the program does: the launch downloads where the loaders look for downloaded copies.
+    engine::Files::SetDataFolder(dir_ + "/data");
+    engine::Files::SetInstallFolder(shipped_);
+    s.downloadFolder = Kavel::Util::DownloadFolder();
+    ASSERT_EQ(s.downloadFolder, data_);
     s.shippedFolder = shipped_;
     // The shipped tree here holds no tables or templates: the last step completes at once.
     InitResourceFlow::Hooks() = InitResourceFlow::InstantLoaders();

@@ -65,7 +65,10 @@ class TempRoots {
     std::error_code ec;
     std::filesystem::remove_all(base_, ec);
   }
-  std::string data() const { return (base_ / "data").string(); }
+  // Where downloaded copies are found: the data folder's subfolder AppConst::ResourcePath().
+  std::string data() const { return (base_ / "data" / "luaframework").string(); }
+  // The data folder itself (preferences, databases).
+  std::string dataFolder() const { return (base_ / "data").string(); }
   std::string install() const { return (base_ / "install").string(); }
 
  private:
