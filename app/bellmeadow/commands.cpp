@@ -5,6 +5,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/audio/audio_log.h"
 #include "engine/audio/register.h"
+#include "engine/core/app.h"
 #include "engine/core/files.h"
 #include "engine/fx/register.h"
 #include "engine/skeleton/register.h"
@@ -90,6 +91,13 @@ void RegisterEngineCommands(engine::console::Console& console) {
     std::string shown = uit::Text(a[1], &error);
     if (!error.empty()) return Result::Fail("expect: " + error);
     if (shown != a[2]) return Result::Fail("expect: " + a[1] + " shows \"" + shown + "\", not \"" + a[2] + "\"");
+    return Result::Ok();
+  });
+
+  // What a screen no longer shows: a window closed, the loading screen ended.
+  console.Register("gone", "gone PATH — fails while an active object is at PATH", [](const Args& a) {
+    if (a.size() != 2) return Result::Fail("usage: gone PATH");
+    if (engine::FindObject(a[1])) return Result::Fail("gone: " + a[1] + " is still shown");
     return Result::Ok();
   });
 

@@ -7,7 +7,7 @@ namespace bellmeadow {
 
 // Registers every engine component type with the template registry (once per process).
 void RegisterEngineComponents();
-// Adds tap/press/release/drag/type/expect/screen and map/tapworld/dragworld/pinch/sounds.
+// Adds tap/press/release/drag/type/expect/gone/screen and map/tapworld/dragworld/pinch/sounds.
 void RegisterEngineCommands(engine::console::Console& console);
 
 }  // namespace bellmeadow

@@ -18,7 +18,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
 #include "server/content/embedded.h"
-#include "src/app/game_main.h"
+#include "src/app/start_scenes.h"
 
 int main(int argc, char** argv) {
   using namespace engine;
@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
   bellmeadow::ProvideFeatureHandlers();
   UIModule::Instance().Init();
   bellmeadow::InstallRoad();
-  app.RegisterScene("Main", [] { engine::Object::Create("Main")->AddComponent<app::GameMain>(); });
-  app.LoadSceneNow("Main");
+  // The boot scene sizes the screen and loads the main scene, whose GameMain runs the launch.
+  app::RegisterStartScenes(app);
+  app.LoadSceneNow(app::kBootScene);
 
   console::Console console(app, std::cout);
   bellmeadow::RegisterEngineCommands(console);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/bellmeadow/seams.h"
 #include "engine/core/app.h"
 #include "engine/core/notice.h"
 #include "engine/sdk/sdk_console.h"
@@ -41,6 +42,7 @@ engine::Object* MakeUiRoot() {
 
 void InstallRoad() {
   SetUpPlatform();
+  InstallSeams();
   WayLaidTransmitter::InstallAsFunnelPoster();
   RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,
                                   const std::string& value) { StatisticsSaveLogReq::Send(act, tid, item, value); };
@@ -56,6 +58,8 @@ void InstallRoad() {
     }
     int opened = engine::Notices::Count(app::GameFramework::kLoginOpenedNotice);
     if (opened > *seen) {
+      // The launch has read its settings by now; the effects' services and managers need them.
+      if (*seen == 0) InstallFxAfterLaunch();
       *seen = opened;
       LoginFlow::OpenLoginWindow();
     }

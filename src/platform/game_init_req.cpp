@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
+#include "src/app/ui_manager.h"
 #include "src/core/api_name_const.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
@@ -78,6 +79,9 @@ void GameInitReq::Sucess(const Json& message) {
   }
   try {
     DataManager::Instance()->Init(ack);
+    // The town is entered: the loading screen (left up by the login's version re-check) goes,
+    // background included.
+    app::UIManager::Instance()->CloseLoading(false);
     UIModule::Instance().CloseWindow(WindowName::SLoginPanel());
     Messenger::Broadcast(GameEnterEvent::LoginSuccess, {DataManager::Mode()});
     if (auto& report = hooks().broadcastCondition) report(kEntryCondition, kEntryConditionDelay);

@@ -2,11 +2,9 @@
 
 #include <utility>
 
-#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
-#include "src/app/game_manager.h"
-#include "src/app/launch_settings.h"
+#include "src/app/game_version_manager.h"
 #include "src/config/app_data.h"
 #include "src/core/api_name_const.h"
 #include "src/core/network_const.h"
@@ -43,38 +41,6 @@ bool Has(const Json& m, const char* name, Kind kind, std::string& error) {
     return false;
   }
   return true;
-}
-
-// The launch driver's re-read of the version file, ending the session with the fixed dialogs
-// when the client is no longer current.
-void DefaultVersionCheck(std::function<void()> sameVersion) {
-  auto* gm = app::GameManager::Instance();
-  gm->CheckVersion(
-      [gm, sameVersion = std::move(sameVersion)](app::ResourceVersionState state) {
-        using S = app::ResourceVersionState;
-        switch (state) {
-          case S::SameVersion:
-            sameVersion();
-            return;
-          case S::BigVersion: {
-            std::string address = gm->VersionInfo() ? gm->VersionInfo()->GetPackageUpdateUrl() : std::string();
-            gm->ShowDialog({app::NotiConst::APK_FORCE_UPDATE_TIP, false, [gm, address] {
-                              gm->OpenUrl(address);
-                              gm->QuitApp(true);
-                            }, {}});
-            return;
-          }
-          case S::SmallVersion:
-            gm->ShowDialog({app::NotiConst::FORCE_RESTART_UPDATE_RES_TIP, false, [gm] { gm->QuitApp(); }, {}});
-            return;
-          case S::ChannelError:
-          case S::PlatformError:
-            gm->ShowDialog({engine::Format(app::NotiConst::CHANNEL_ERROR, app::LaunchSettings::Current().channel),
-                            false, [gm] { gm->QuitApp(); }, {}});
-            return;
-        }
-      },
-      false);
 }
 
 }  // namespace
@@ -124,7 +90,9 @@ void GameLoginReq::SetVersionCheck(VersionCheck check) { Check() = std::move(che
 
 void GameLoginReq::CheckVersion(std::function<void()> sameVersion) {
   if (Check()) Check()(std::move(sameVersion));
-  else DefaultVersionCheck(std::move(sameVersion));
+  // The version manager re-reads the version file and ends the session with its fixed dialogs
+  // when the client is no longer current.
+  else app::GameVersionManager::Instance().CheckVersion(std::move(sameVersion), false);
 }
 
 GameLoginReq::GameLoginReq(Json params) : Request(APINameConst::sGameLogin, std::move(params)) {

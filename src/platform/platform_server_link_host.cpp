@@ -13,6 +13,7 @@
 #include "src/platform/network_behaviour_recorder.h"
 #include "src/platform/report_bug_panel.h"
 #include "src/platform/sdk/vn_events_logger.h"
+#include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
@@ -60,8 +61,7 @@ void PlatformServerLinkHost::ReturnBackToLogin(const std::string& code, const st
 }
 
 void PlatformServerLinkHost::AccountOnOtherDevicesAndShowNewGameDialog() {
-  // The account is in use elsewhere: the session ends and the login window explains it.
-  DataManager::Instance()->ReturnBackToLogin(std::to_string(20010), "", true);
+  DataManager::Instance()->AccountOnOtherDevicesAndShowNewGameDialog();
 }
 
 void PlatformServerLinkHost::ClearAllThingsForLogin() { DataManager::Instance()->ClearAllThingsForLogin(); }
@@ -129,6 +129,9 @@ std::string PlatformServerLinkHost::Text(const std::string& textId) {
   using Bellmeadow::Config::ConfigManager;
   return ConfigManager::Exists() ? ConfigManager::Instance()->GetLanguageTxt(textId) : textId;
 }
+
+void PlatformServerLinkHost::SetGray(engine::Object& button) { GameObjectExtends::SetGray(&button); }
+void PlatformServerLinkHost::SetNormal(engine::Object& button) { GameObjectExtends::SetNormal(&button); }
 
 void PlatformServerLinkHost::RecordGetUrl(const std::string& url) { NetworkBehaviourRecorder::Record(url); }
 

@@ -37,6 +37,9 @@ class PlatformServerLinkHost : public ServerLinkHost {
   std::optional<ErrorCodeRow> FindErrorCode(int code) override;
   std::string Text(const std::string& textId) override;
 
+  void SetGray(engine::Object& button) override;
+  void SetNormal(engine::Object& button) override;
+
   void RecordGetUrl(const std::string& url) override;
   std::string DeviceId() override;
 };

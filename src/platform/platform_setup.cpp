@@ -5,6 +5,8 @@
 
 #include "engine/core/format.h"
 #include "src/app/funnel.h"
+#include "src/app/loading_panel.h"
+#include "src/app/ui_manager.h"
 #include "src/config/app_data.h"
 #include "src/core/api_name_const.h"
 #include "src/core/request_queue_manager.h"
@@ -17,6 +19,8 @@
 #include "src/platform/migration_panel.h"
 #include "src/platform/platform_server_link_host.h"
 #include "src/platform/report_bug_panel.h"
+#include "src/platform/sdk/ridir_help.h"
+#include "src/platform/sdk_starts.h"
 #include "src/ui/ui_components.h"
 #include "src/ui/widgets/global_bubble.h"
 
@@ -50,26 +54,45 @@ void RegisterPlatformComponents(engine::assets::ComponentRegistry& r) {
       .Member("lbExplain", &SettingPanel_Migration::lbExplain);
 }
 
-std::string ReturnToLoginText(const std::string& errorCode, const std::string& overrideMsg) {
-  std::string text = LoginFlow::Text("Network_Timeout_Relogin_Tip");
-  if (!errorCode.empty() && errorCode != "-3")
-    text += "\n\n" + engine::Format(LoginFlow::Text("Network_Failed_with_ErrorCode"), errorCode);
-  std::string lower = overrideMsg;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (!overrideMsg.empty() && (errorCode != "-3" || lower.find("hostname") == std::string::npos)) text = overrideMsg;
-  return text;
-}
-
 void OpenLoginAfterError(const std::string& errorCode, const std::string& overrideMsg, bool forcePopDialog) {
   if (!forcePopDialog || !GlobalBubble::I) {
     LoginFlow::OpenLoginWindow();
     return;
   }
   DialogParam p;
-  p.msg = ReturnToLoginText(errorCode, overrideMsg);
+  p.msg = DataManager::ReturnToLoginText(errorCode, overrideMsg);
   p.onConfirm = [] { LoginFlow::OpenLoginWindow(); };
   p.onClose = p.onConfirm;
   GlobalBubble::I->ShowDialog(p);
+}
+
+void InstallSessionScreens(DataManager::Hooks& h) {
+  if (!h.openLoginWindow) h.openLoginWindow = &LoginFlow::OpenLoginWindow;
+  if (!h.loading)
+    h.loading = [](float seconds, std::function<void()> done) {
+      auto set = app::UIManager::Instance()->Loading(true, std::move(done), "", seconds);
+      // The loading panel fills the bar over the given time; without one nothing would ever
+      // finish the showing, so it ends at once.
+      if (!app::LoadingPanel::Find()) set(1);
+    };
+  if (!h.closeLoading) h.closeLoading = [] { app::UIManager::Instance()->CloseLoading(true); };
+  if (!h.showAccountInUse)
+    h.showAccountInUse = [](const std::string& text, const std::string& cancelCaption, std::function<void()> onConfirm,
+                            std::function<void()> onCancel) {
+      if (!GlobalBubble::I) {
+        if (onConfirm) onConfirm();
+        return;
+      }
+      DialogParam p;
+      p.msg = text;
+      p.onConfirm = onConfirm;
+      p.onClose = onConfirm;
+      p.hasCancelBtn = true;
+      p.onCancel = std::move(onCancel);
+      p.replaceCancelTxtKey = cancelCaption;  // a text that is no text id is shown as it stands
+      GlobalBubble::I->ShowDialog(p);
+    };
+  if (!h.accountLogout) h.accountLogout = [] { RIDIRHelp::Instance().Account_Logout(); };
 }
 
 void FetchActivityLibrary(const GameInitAck&, GameMode mode) {
@@ -80,6 +103,7 @@ void FetchActivityLibrary(const GameInitAck&, GameMode mode) {
 
 void SetUpPlatform() {
   PlatformServerLinkHost::Install();
+  InstallSdkStarts();
   auto& registry = engine::assets::ComponentRegistry::Global();
   UiComponentRegistry();
   if (!registry.Find("LoginPanel")) RegisterPlatformComponents(registry);
@@ -89,6 +113,7 @@ void SetUpPlatform() {
     if (allow) RequestQueueManager::Instance()->Send();
   };
   if (!h.openLogin) h.openLogin = &OpenLoginAfterError;
+  InstallSessionScreens(h);
   // The return home from a visit loads the own town again through "game.init".
   if (!h.sendGameInit)
     h.sendGameInit = [](std::function<void()> ok, std::function<void(int, std::string)> fail) {

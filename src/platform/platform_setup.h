@@ -7,6 +7,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "src/core/game_mode.h"
+#include "src/data/data_manager.h"
 #include "src/data/vo.h"
 
 // Adds the login windows, the help window and the migration screens to a registry.
@@ -23,5 +24,8 @@ void FetchActivityLibrary(const GameInitAck& ack, GameMode mode);
 // The return to login: with forcePopDialog a dialog explains the error first; then the login
 // window opens in pop-up mode without mask.
 void OpenLoginAfterError(const std::string& errorCode, const std::string& overrideMsg, bool forcePopDialog);
-// The dialog text of a forced return to login.
-std::string ReturnToLoginText(const std::string& errorCode, const std::string& overrideMsg);
+
+// The session owner's screens: the login window, the loading screen (filled over the given time,
+// or at once without a loading panel; closed keeping its background), the account-in-use dialog
+// and the platform account's logout. Hooks another room has installed stay.
+void InstallSessionScreens(DataManager::Hooks& hooks);

@@ -24,6 +24,7 @@
 #include "src/ui/window/safe_area.h"
 #include "src/ui/window/ui_base_panel.h"
 #include "src/ui/window/ui_controller.h"
+#include "src/ui/widgets/widget_components.h"
 
 void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
   r.Register<UIBasePanel>("UIBasePanel").Member("CloseListeners", &UIBasePanel::CloseListeners);
@@ -53,6 +54,7 @@ void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
       .Member("grid", &CommonRewardDialog::grid);
   RegisterListComponents(r);
   RegisterTipComponents(r);
+  RegisterWidgetComponents(r);
   r.Register<IPhoneXEdge>("IPhoneXEdge");
   r.Register<IPhoneXUIAnchor>("IPhoneXUIAnchor")
       .Member("side", &IPhoneXUIAnchor::side)

@@ -111,6 +111,7 @@ TEST(ReportBugLinks, AddressesRunToTheLineEndAndBecomeLinks) {
 }
 
 TEST(ReturnToLogin, DialogTextByCodeAndMessage) {
+  engine::testing::World world;
   // Without tables the texts are their ids.
   const std::string tip = "Network_Timeout_Relogin_Tip";
   struct Case {
@@ -123,7 +124,7 @@ TEST(ReturnToLogin, DialogTextByCodeAndMessage) {
       {"20046", "", tip + "\n\nNetwork_Failed_with_ErrorCode"},
       {"20046", "Server is under maintainance!", "Server is under maintainance!"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReturnToLoginText(c.code, c.msg), c.text) << c.code << "|" << c.msg;
+  for (const auto& c : cases) EXPECT_EQ(DataManager::ReturnToLoginText(c.code, c.msg), c.text) << c.code << "|" << c.msg;
 }
 
 TEST_F(LoginTest, TheCopiedMigrationCodeLeavesTheClipboardAfterAWhile) {
