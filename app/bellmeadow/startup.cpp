@@ -9,6 +9,7 @@
 #include "src/app/launch_settings.h"
 #include "src/config/app_const.h"
 #include "src/config/app_engine.h"
+#include "src/config/file_manager.h"
 
 namespace bellmeadow {
 namespace {
@@ -30,7 +31,7 @@ std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options,
   auto& s = app::LaunchSettings::Current();
   s.ReadAppConst();
   const std::string data = engine::Files::DataFolder();
-  s.downloadFolder = data + "/luaframework";
+  s.downloadFolder = Kavel::Util::DownloadFolder();
   s.shippedFolder = engine::Files::InstallFolder();
   if (s.shippedFolder.empty()) {
     // No shipped tree given: a minimal one with an empty start script.

@@ -8,6 +8,7 @@
 #include "engine/core/files.h"
 #include "engine/core/temp_dir.h"
 #include "engine/testing/world.h"
+#include "src/config/file_manager.h"
 #include "src/ui/window/ui_assets.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST_F(UIAssetsTest, TheTemplatesBundleWinsAndTheDownloadedCopyWinsOverTheShippe
   WriteBundle(install.path(), "Shipped");
   EXPECT_EQ(RootNameOf("views/ConfirmPanel.prefab.ab"), "Shipped");
   EXPECT_EQ(RootNameOf("Views/ConfirmPanel.prefab"), "Shipped");  // nested form, no suffix
-  WriteBundle(data.path(), "Downloaded");
+  WriteBundle(Kavel::Util::DataPath(), "Downloaded");
   EXPECT_EQ(RootNameOf("views/ConfirmPanel.prefab.ab"), "Downloaded");
 }
 
