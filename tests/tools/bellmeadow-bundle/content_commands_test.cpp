@@ -7,7 +7,7 @@
 
 #include "engine/core/json.h"
 #include "engine/core/temp_dir.h"
-#include "tools/bellmeadow-bundle/tool.h"
+#include "tests/tools/bellmeadow-bundle/tool_fixture.h"
 
 namespace bundle_tool {
 namespace {
@@ -15,16 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::json::Json;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome RunTool(const Args& args) {
-  std::ostringstream out, err;
-  int status = Run(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using tool_testing::Outcome;
+using tool_testing::RunTool;
 
 Json ParseFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -9,7 +9,7 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "tests/engine/core/temp_dir.h"
-#include "tools/bellmeadow-bundle/tool.h"
+#include "tests/tools/bellmeadow-bundle/tool_fixture.h"
 
 namespace bundle_tool {
 namespace {
@@ -17,23 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using engine::json::Json;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome RunTool(const Args& args) {
-  std::ostringstream out, err;
-  int status = Run(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tool_testing::Outcome;
+using tool_testing::RunTool;
+using tool_testing::ReadAll;
 
 const std::string kContent = (fs::path(BM_SOURCE_DIR) / "content").string();
 

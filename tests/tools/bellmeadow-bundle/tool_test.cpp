@@ -1,5 +1,3 @@
-#include "tools/bellmeadow-bundle/tool.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,29 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/temp_dir.h"
+#include "tests/tools/bellmeadow-bundle/tool_fixture.h"
 
 namespace bundle_tool {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome RunTool(const Args& args) {
-  std::ostringstream out, err;
-  int status = Run(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tool_testing::Outcome;
+using tool_testing::RunTool;
+using tool_testing::ReadAll;
 
 class BundleTool : public ::testing::Test {
  protected:
