@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include "tests/src/core/loopback_listener.h"
 #include "tests/src/core/pipeline_fixture.h"
 
 #include "src/core/btn_request.h"
@@ -160,28 +161,6 @@ TEST_F(PipelineTest, ABtnRequestGreysUntilItsOutcome) {
   EXPECT_EQ(calls, (std::vector<std::string>{"gray:Btn", "gray:Gone", "normal:Btn"}));
   ServerLink::SetHost(&host_);
 }
-
-// Accepts connections and never answers: every attempt runs into the response timer.
-class SilentServer {
- public:
-  SilentServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(fd_, 16);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-  }
-  ~SilentServer() { close(fd_); }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/?dev=master&{0}"; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 struct TimeoutCase {
   const char* name;

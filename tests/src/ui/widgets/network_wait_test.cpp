@@ -20,6 +20,7 @@
 
 #include "engine/assets/bundle_writer.h"
 #include "src/config/config_fixture.h"
+#include "tests/src/core/loopback_listener.h"
 #include "src/core/request.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_link_host.h"
@@ -38,52 +39,19 @@
 namespace uitest {
 namespace {
 
-// Accepts connections into its backlog and never answers.
-class SilentServer {
- public:
-  SilentServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(fd_, 16);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-  }
-  ~SilentServer() { close(fd_); }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/?dev=master&{0}"; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
 // Answers every package with success over plain HTTP/1.1, each answer held until the test
 // releases it.
 class HeldServer {
  public:
-  HeldServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(fd_, 16);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
+  // The thread starts once every member it uses exists.
+  HeldServer() { thread_ = std::thread([this] { Serve(); }); }
   ~HeldServer() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
     cv_.notify_all();
-    shutdown(fd_, SHUT_RDWR);
-    close(fd_);
+    listener_.Close();
     thread_.join();
   }
   void ReleaseOne() {
@@ -93,7 +61,7 @@ class HeldServer {
     }
     cv_.notify_all();
   }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/?dev=master&{0}"; }
+  std::string url() const { return listener_.url(); }
   std::vector<std::string> bodies() {
     std::lock_guard<std::mutex> lock(mutex_);
     return bodies_;
@@ -102,13 +70,13 @@ class HeldServer {
  private:
   void Serve() {
     while (true) {
-      pollfd p{fd_, POLLIN, 0};
+      pollfd p{listener_.fd(), POLLIN, 0};
       if (poll(&p, 1, 50) <= 0) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) return;
         continue;
       }
-      int c = accept(fd_, nullptr, nullptr);
+      int c = accept(listener_.fd(), nullptr, nullptr);
       if (c < 0) return;
       Answer(c);
       close(c);
@@ -142,8 +110,7 @@ class HeldServer {
     send(c, out.data(), out.size(), MSG_NOSIGNAL);
   }
 
-  int fd_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable cv_;
