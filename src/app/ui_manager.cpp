@@ -66,7 +66,7 @@ engine::Routine UIManager::Preload() {
     if (auto* t = dynamic_cast<const engine::assets::TemplateAsset*>(loader->TheAsset().get())) entry.asset = t->get();
     else {
       ++missing;
-      engine::Log::Info("window template " + names[i] + " was not preloaded; it loads when opened");
+      engine::Log::Debug("window template " + names[i] + " was not preloaded; it loads when opened");
     }
     UICacheList[names[i]] = entry;
     for (const auto& dep : loader->depLoaders()) {
