@@ -4,6 +4,7 @@
 // (first-run update and a new player); "next_start" keeps it (nothing to download, the same player).
 // First figures (Debug build with ASan+UBSan, shared 8-core machine under load): first start
 // 1.59 s and 162 frames, next start 1.51 s and 157 frames; most of it is process start-up.
+// RelWithDebInfo: first start 67 ms and 160 frames, next start 61 ms and 157 frames.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

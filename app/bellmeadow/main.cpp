@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/bellmeadow/commands.h"
 #include "app/bellmeadow/handlers.h"
@@ -52,8 +53,11 @@ int main(int argc, char** argv) {
   std::shared_ptr<Clock> clock;
   if (opt.fast) clock = std::make_shared<TestClock>(RealClock().WallUtcMilliseconds(), RealClock().LocalOffsetSeconds());
   else clock = std::make_shared<RealClock>();
+  // The embedded servers outlive the App: its transfers close their kept-alive connections
+  // first, so the servers stop at once instead of waiting out an idle connection.
+  std::unique_ptr<server::content::Embedded> servers;
   App app(clock, opt.fast ? App::Mode::Fast : App::Mode::RealTime);
-  auto servers = bellmeadow::PrepareLaunch(opt, error);
+  servers = bellmeadow::PrepareLaunch(opt, error);
   if (!error.empty()) {
     std::cerr << "bellmeadow: " << error << "\n";
     return 2;
