@@ -69,7 +69,8 @@ std::string FreshToken() {
   return out;
 }
 
-Json LoginDefault(int operationType) {
+// A successful answer naming the account's ids.
+Json AccountAnswer(const std::string& vnId) {
   auto& a = Account();
   Json j = Json::object();
   j["msg"] = "";
@@ -79,7 +80,12 @@ Json LoginDefault(int operationType) {
   j["fb_id"] = a.fb_id;
   j["gg_id"] = a.gg_id;
   j["gc_id"] = a.gc_id;
-  j["vn_id"] = a.vn_id;
+  j["vn_id"] = vnId;
+  return j;
+}
+
+Json LoginDefault(int operationType) {
+  Json j = AccountAnswer(Account().vn_id);
   j["token"] = FreshToken();
   j["operation_type"] = operationType;
   return j;
@@ -87,15 +93,7 @@ Json LoginDefault(int operationType) {
 
 Json BindDefault() {
   auto& a = Account();
-  Json j = Json::object();
-  j["msg"] = "";
-  j["code"] = 0;
-  j["timestamp"] = Timestamp();
-  j["sdk_id"] = a.sdk_id;
-  j["fb_id"] = a.fb_id;
-  j["gg_id"] = a.gg_id;
-  j["gc_id"] = a.gc_id;
-  j["vn_id"] = a.vn_id.empty() ? "vn-" + a.sdk_id : a.vn_id;
+  Json j = AccountAnswer(a.vn_id.empty() ? "vn-" + a.sdk_id : a.vn_id);
   j["platform"] = 1;
   return j;
 }

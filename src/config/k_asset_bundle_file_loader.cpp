@@ -95,18 +95,22 @@ void KAssetBundleFileLoader::PreloadManifest() {
   state.hasPreload = true;
   BundlePtr bundle = Open(std::string(engine::assets::Manifest::kBundleName));
   if (!bundle) return;
-  auto text = bundle->ReadBytes(engine::assets::Manifest::kAssetName);
+  state.manifest = ReadManifest(*bundle);
   bundle->Unload(false);
+}
+
+std::shared_ptr<engine::assets::Manifest> KAssetBundleFileLoader::ReadManifest(const engine::assets::Bundle& bundle) {
+  auto text = bundle.ReadBytes(engine::assets::Manifest::kAssetName);
   if (!text) {
     engine::Log::Warning(text.error());
-    return;
+    return nullptr;
   }
   auto manifest = engine::assets::Manifest::Parse(*text, "BundleResources/BundleResources");
   if (!manifest) {
     engine::Log::Warning(manifest.error());
-    return;
+    return nullptr;
   }
-  state.manifest = std::make_shared<engine::assets::Manifest>(std::move(*manifest));
+  return std::make_shared<engine::assets::Manifest>(std::move(*manifest));
 }
 
 void KAssetBundleFileLoader::Init(const std::string& url, const std::vector<std::string>& args) {

@@ -41,6 +41,9 @@ class KAssetBundleFileLoader : public KAbstractResourceLoader {
   static void ClearData();
   // The manifest read by the first load (none when it could not be read).
   static const std::shared_ptr<engine::assets::Manifest>& Manifest();
+  // The manifest asset of a "BundleResources" bundle; none (and a warning) when it is missing or
+  // does not parse.
+  static std::shared_ptr<engine::assets::Manifest> ReadManifest(const engine::assets::Bundle& bundle);
 
   void DisposeBundle(bool unloadAllLoadedObjects);
   engine::assets::BundlePtr Bundle() const;

@@ -308,17 +308,7 @@ void KAssetBundleLoader::PreloadManifest() {
     return;
   }
   state.mainAssetBundle = *bundle;
-  auto text = state.mainAssetBundle->ReadBytes(engine::assets::Manifest::kAssetName);
-  if (!text) {
-    engine::Log::Warning(text.error());
-    return;
-  }
-  auto manifest = engine::assets::Manifest::Parse(*text, "BundleResources/BundleResources");
-  if (!manifest) {
-    engine::Log::Warning(manifest.error());
-    return;
-  }
-  state.manifest = std::make_shared<engine::assets::Manifest>(std::move(*manifest));
+  state.manifest = KAssetBundleFileLoader::ReadManifest(*state.mainAssetBundle);
 }
 
 void KAssetBundleLoader::Init(const std::string& url, const std::vector<std::string>& args) {
