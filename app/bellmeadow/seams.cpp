@@ -1,5 +1,8 @@
 #include "app/bellmeadow/seams.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "src/app/loading_screen.h"
@@ -38,11 +41,13 @@ bool GameWidgetData::QuickBuyItem(const std::vector<int>& ids, const std::vector
   if (ids.size() != nums.size()) return false;
   // With a button the last purchase goes out as the button's request, so the button stays grey
   // until the last answer; the others leave before it, in order.
-  int total = 0;
+  // Summed in 64 bits: a wrapped total would turn the price into a gain of diamonds.
+  std::int64_t total = 0;
   for (std::size_t i = 0; i < ids.size(); ++i) total += ItemProxy::Instance().QuickBuyNeedMoney(ids[i], nums[i]);
+  if (total < 0 || total > INT_MAX) return false;
   EntityParam pay;
   pay.AddAnyWay().WithoutAnim();
-  if (EntityManager::Instance().ChangeDiamond(-total, pay) != 0) return false;
+  if (EntityManager::Instance().ChangeDiamond(-static_cast<int>(total), pay) != 0) return false;
   const int userId = UserDataManager::Instance().user ? UserDataManager::Instance().user->userId : 0;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i + 1 < ids.size()) {

@@ -15,14 +15,12 @@ namespace Kavel {
 using engine::Files;
 
 // Recomputed at every call: the data folder is set once by the program but per test in tests.
-const std::string& Util::DataPath() {
-  static std::string path;
+std::string Util::DataPath() {
   const std::string& data = Files::DataFolder();
-  path = data.empty() ? std::string() : data + "/" + AppConst::ResourcePath();
-  return path;
+  return data.empty() ? std::string() : data + "/" + AppConst::ResourcePath();
 }
 const std::string& Util::StreamingAssetsPath() { return Files::InstallFolder(); }
-const std::string& Util::DownloadFolder() { return DataPath(); }
+std::string Util::DownloadFolder() { return DataPath(); }
 
 std::string Util::md5(std::string_view text) { return Files::Md5Hex(text); }
 

@@ -15,13 +15,14 @@ namespace Kavel {
 class Util {
  public:
   // Where downloaded copies are looked for: the data folder, "/", AppConst::ResourcePath();
-  // empty while no data folder is set.
-  static const std::string& DataPath();
+  // empty while no data folder is set. A value: the data folder changes per test, and a shared
+  // buffer would rewrite a path a caller still holds.
+  static std::string DataPath();
   // The shipped copy.
   static const std::string& StreamingAssetsPath();
   // Where the launch keeps its downloads and update state: DataPath, so that what the launch
   // downloads is what the loaders find.
-  static const std::string& DownloadFolder();
+  static std::string DownloadFolder();
 
   static std::string md5(std::string_view text);
   // Throws std::runtime_error "md5file() fail, error:..." when the file cannot be read.

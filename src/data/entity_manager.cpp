@@ -1,5 +1,8 @@
 #include "src/data/entity_manager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <random>
 #include <tuple>
 
@@ -189,7 +192,8 @@ int EntityManager::CheckCode(const std::vector<const EntityData*>& datas, const 
     if (int code = hooks.depotCheck(datas, cond.exceedLimitOnce, cond.addAnyWay); code != kOk) return code;
   } else if (!cond.addAnyWay && hooks.depotOf) {
     // Capacity of each depot over every item gain of the list.
-    std::map<int, std::pair<DataHooks::DepotInfo, int>> gains;
+    // 64-bit sums: gains that overflow an int must still count as over the limit.
+    std::map<int, std::pair<DataHooks::DepotInfo, std::int64_t>> gains;
     for (const EntityData* d : datas) {
       if (d->moduleType != M::Item || d->behaviourType != B::Gain) continue;
       DataHooks::DepotInfo depot;
@@ -199,7 +203,7 @@ int EntityManager::CheckCode(const std::vector<const EntityData*>& datas, const 
     }
     for (const auto& [type, entry] : gains) {
       const auto& [depot, amount] = entry;
-      bool over = depot.fill + amount > depot.itemLimit && !(cond.exceedLimitOnce && depot.fill < depot.itemLimit);
+      bool over = std::int64_t{depot.fill} + amount > depot.itemLimit && !(cond.exceedLimitOnce && depot.fill < depot.itemLimit);
       if (over)
         return type == CommonItemID::FlowerWarehouse ? DepotEntityBehaviourType::FlowerStorageUpperLimit
                                                      : DepotEntityBehaviourType::GoodStorageUpperLimit;
@@ -207,7 +211,9 @@ int EntityManager::CheckCode(const std::vector<const EntityData*>& datas, const 
   }
   // Equal entities are checked with their amounts merged; item spends of either spend type are
   // tested for stock here, so a list that passes can be applied whole.
-  std::vector<std::tuple<B, M, int, std::string, int>> merged;
+  // Merged in 64 bits and checked saturated: a total beyond an int can never be afforded, while a
+  // wrapped total would look small enough to pass.
+  std::vector<std::tuple<B, M, int, std::string, std::int64_t>> merged;
   for (const EntityData* d : datas) {
     if (d->moduleType == M::Item && !IsSpend(d->behaviourType)) continue;
     bool found = false;
@@ -220,7 +226,7 @@ int EntityManager::CheckCode(const std::vector<const EntityData*>& datas, const 
     if (!found) merged.emplace_back(d->behaviourType, d->moduleType, d->itemDefId, d->entityId, d->count());
   }
   for (const auto& [b, m, id, eid, amount] : merged) {
-    EntityData entry(eid, amount);
+    EntityData entry(eid, static_cast<int>(std::clamp<std::int64_t>(amount, INT_MIN, INT_MAX)));
     entry.itemDefId = id;
     auto it = m_DicBehaviour.find(b);
     if (it == m_DicBehaviour.end()) return DepotEntityBehaviourType::OtherError;

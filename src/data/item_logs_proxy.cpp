@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/semantics.h"
+
 #include "src/data/data_utility.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
@@ -68,7 +70,7 @@ void GlobalextDropProxy::UpdateCondition(int conditionType, int count) {
     if (it == dropList->end()) continue;
     Vo::GlobalDrop& drop = it->second;
     int old = drop.behaviour;
-    drop.behaviour += count;
+    drop.behaviour = engine::AddWrap(drop.behaviour, count);  // the counter wraps like the server's
     for (const auto& [key, step] : drop.drops.behaviourDrop) {
       if (step.needCount <= old || step.needCount > drop.behaviour) continue;
       auto list = DataUtility::ConvertToEntityList(&step.extDrop);

@@ -251,19 +251,27 @@ TEST_F(ServerTest, DelayedHandlerStillAnswers) {
 TEST(ServerStop, StopEndsADelayInProgress) {
   testing::Server server;
   std::promise<void> entered;
+  std::atomic<bool> delayEnded{false};
   server.Handle("test.slow", [&](Context& c) {
     entered.set_value();
     c.Delay(std::chrono::hours(1));
+    delayEnded = true;
     return Message::Ok();
   });
   int port = server.port();
-  std::thread client([port] {
+  std::atomic<bool> clientReturned{false};
+  std::thread client([port, &clientReturned] {
     httplib::Client cl("127.0.0.1", port);
     cl.Post("/", Package({R"([["test.slow",[]]])"}), "application/x-www-form-urlencoded");
+    clientReturned = true;
   });
   entered.get_future().wait();
+  EXPECT_FALSE(delayEnded);
   server.Stop();  // would wait the whole hour if the delay were not cut short
+  // Stop returns only after the handler left its delay; the waiting client is answered or cut off.
+  EXPECT_TRUE(delayEnded);
   client.join();
+  EXPECT_TRUE(clientReturned);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "src/ui/widgets/custom_button.h"
 
+#include "engine/core/semantics.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_listener.h"
@@ -55,7 +56,7 @@ int CustomButton::NeedMoneyForItems() const {
   if (mneedItemIds.size() != mneedItemNums.size()) return 0;
   int sum = 0;
   for (std::size_t i = 0; i < mneedItemIds.size(); ++i)
-    sum += WidgetData::Get().QuickBuyNeedMoney(mneedItemIds[i], mneedItemNums[i]);
+    sum = engine::AddWrap(sum, WidgetData::Get().QuickBuyNeedMoney(mneedItemIds[i], mneedItemNums[i]));
   return sum;
 }
 

@@ -34,6 +34,14 @@ TEST_F(FileManagerTest, DownloadedCopiesLiveInTheDataFolderNamedSubfolder) {
   EXPECT_EQ(*FileManager::WWWPathWithoutFileHeader("a/b.txt"), roots.install() + "/a/b.txt");
 }
 
+TEST_F(FileManagerTest, AHeldDataPathStaysWhenTheDataFolderChanges) {
+  const std::string& held = Util::DataPath();
+  const std::string before = held;
+  engine::Files::SetDataFolder("/elsewhere");
+  EXPECT_EQ(Util::DataPath(), "/elsewhere/" + AppConst::ResourcePath());
+  EXPECT_EQ(held, before);
+}
+
 // Every lookup of a downloaded copy: the path it answers for the relative path "BundleResources/x.ab".
 struct Lookup {
   const char* name;

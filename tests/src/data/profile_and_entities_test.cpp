@@ -100,6 +100,25 @@ TEST_F(ProfileTest, SpendListIsAllOrNothing) {
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(42010001), 0);
 }
 
+TEST_F(ProfileTest, TotalsBeyondAnIntAreRefusedNotWrapped) {
+  // Two spends of 2^30 coins each merge to 2^31: more than any balance, though it wraps to a
+  // negative int.
+  user().user->token = 100;
+  EntityData a = EntityManager::GenerateEntity(1 << 30, EntityBehaviourType::Consume, EntityBehaviourModuleType::Token, 11000001);
+  EntityData b = a;
+  EXPECT_LT(EntityManager::Instance().CheckCode({&a, &b}, EntityParam()), 0);
+  EXPECT_EQ(user().user->token, 100);
+
+  // Two gains whose sum overflows still exceed the depot.
+  DataHooks::Get().depotOf = [](int, DataHooks::DepotInfo& d) {
+    d = {2402, 24020001, 0, 100};
+    return true;
+  };
+  EntityData g(EntityBehaviourType::Gain, 40010001, 1 << 30);
+  EntityData h = g;
+  EXPECT_LT(EntityManager::Instance().CheckCode({&g, &h}, EntityParam().CanNotExceedLimitOnce()), 0);
+}
+
 TEST_F(ProfileTest, DepotCapacityAndLastFlower) {
   auto& hooks = DataHooks::Get();
   hooks.depotOf = [](int, DataHooks::DepotInfo& d) {

@@ -106,7 +106,7 @@ class LoginTest : public ::testing::Test {
     world_ = std::make_unique<engine::testing::World>();
     engine::Files::SetDataFolder(dir_);
     // The shipped tree of this build: settings and tables as the game reads them.
-    engine::Files::SetInstallFolder(BM_BINARY_DIR "/install");
+    engine::Files::SetInstallFolder(std::string(BM_BINARY_DIR) + "/install");
     // Read the three settings sets now, as the main scene does at start.
     RizoraZiz::ConnectionString("gameId");
     RizoraZiz::ParameterizeString("sdkLogin");

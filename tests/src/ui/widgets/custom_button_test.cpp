@@ -229,15 +229,18 @@ TEST_F(IconCellTest, FitSnapsSmallSourcesOnly) {
   struct Case {
     const char* sprite;
     CustomIconSimpleAlign align;
-    int want;
-  } cases[] = {{"small", CustomIconSimpleAlign::Fit, 40},
-               {"big", CustomIconSimpleAlign::Fit, 64},
-               {"small", CustomIconSimpleAlign::MakePerfect, 40},
-               {"small", CustomIconSimpleAlign::None, 64}};
+    int size, want;
+  } cases[] = {{"small", CustomIconSimpleAlign::Fit, 64, 40},
+               {"big", CustomIconSimpleAlign::Fit, 64, 64},
+               // A cell within one pixel of the source keeps its size; two pixels more snaps.
+               {"small", CustomIconSimpleAlign::Fit, 41, 41},
+               {"small", CustomIconSimpleAlign::Fit, 42, 40},
+               {"small", CustomIconSimpleAlign::MakePerfect, 64, 40},
+               {"small", CustomIconSimpleAlign::None, 64, 64}};
   for (const Case& c : cases) {
-    sprite->SetDimensions(64, 64);
+    sprite->SetDimensions(c.size, c.size);
     cell->SetSpriteName(c.sprite, c.align);
-    EXPECT_EQ(sprite->width(), c.want) << c.sprite << static_cast<int>(c.align);
+    EXPECT_EQ(sprite->width(), c.want) << c.sprite << static_cast<int>(c.align) << " at " << c.size;
     EXPECT_EQ(sprite->spriteName(), c.sprite);
   }
 }
