@@ -122,7 +122,7 @@ TEST_F(ScriptWindowTest, WithoutAWorkingScriptTheWindowRunsItsFrameworkAndWindow
     const char* window;
     const char* script;
   };
-  const Case cases[] = {{"Plain", ""}, {"Missing", "Ui.Nowhere"}, {"Broken", "Ui.Broken"}};
+  const Case cases[] = {{"StoragePanel", ""}, {"OrderPanel", "Ui.Nowhere"}, {"MailReadPanel", "Ui.Broken"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.window);
     templates[std::string("views/") + c.window + ".prefab"] = ScriptWindowJson(c.window, c.script);
