@@ -25,8 +25,11 @@ using Replacement = std::function<Value(const std::vector<Value>& args)>;
 
 class PatchPoints {
  public:
-  static void Register(const std::string& cls, const std::string& method, int overload, Replacement fn);
+  // `owner` marks the replacements of one script state, removed together with RemoveOwner.
+  static void Register(const std::string& cls, const std::string& method, int overload, Replacement fn,
+                       const void* owner = nullptr);
   static void Clear(const std::string& cls, const std::string& method, int overload);
+  static void RemoveOwner(const void* owner);
   static void ClearAll();
   // The registered replacement, or null.
   static const Replacement* Find(const char* cls, const char* method, int overload);

@@ -30,6 +30,27 @@ Status ReadLuaFields(LuaComponent& c, const engine::assets::Json& j, const Field
   return {};
 }
 
+// OutletInfos: [{"Name": "title", "ComponentType": "Label", "Object": "@path"}, ...]
+Status ReadOutlets(UILuaOutlet& c, const engine::assets::Json& j, const FieldContext& ctx) {
+  if (!j.is_array()) return engine::assets::Error{"OutletInfos: expected an array of {Name, ComponentType, Object}"};
+  std::vector<OutletInfo> outlets;
+  for (const auto& item : j) {
+    if (!item.is_object() || !item.contains("Name") || !item["Name"].is_string())
+      return engine::assets::Error{"OutletInfos: every entry needs a text \"Name\""};
+    OutletInfo o{item["Name"].get<std::string>(), {}, {}};
+    if (item.contains("ComponentType")) {
+      if (!item["ComponentType"].is_string()) return engine::assets::Error{"OutletInfos: \"ComponentType\" is a text"};
+      o.ComponentType = item["ComponentType"].get<std::string>();
+    }
+    if (item.contains("Object")) {
+      if (Status s = FieldValue<engine::Ref<engine::Object>>::Read(item["Object"], o.Object, ctx); !s) return s;
+    }
+    outlets.push_back(std::move(o));
+  }
+  c.OutletInfos = std::move(outlets);
+  return {};
+}
+
 }  // namespace
 
 void RegisterAppComponents(engine::assets::ComponentRegistry& registry) {
@@ -41,6 +62,14 @@ void RegisterAppComponents(engine::assets::ComponentRegistry& registry) {
     registry.Register<LuaComponent>("LuaComponent")
         .Field<std::string>("luaScriptName", [](LuaComponent& c, std::string v) { c.luaScriptName = std::move(v); })
         .RawField("luaFields", &ReadLuaFields);
+  if (!registry.Find("LuaBehaviour"))
+    registry.Register<LuaBehaviour>("LuaBehaviour")
+        .Field<std::string>("LuaPath", [](LuaBehaviour& b, std::string v) { b.LuaPath = std::move(v); });
+  if (!registry.Find("UILuaOutlet")) registry.Register<UILuaOutlet>("UILuaOutlet").RawField("OutletInfos", &ReadOutlets);
+  if (!registry.Find("Injection"))
+    registry.Register<Injection>("Injection")
+        .Field<std::string>("name", [](Injection& i, std::string v) { i.name = std::move(v); })
+        .Field<engine::Ref<engine::Object>>("value", [](Injection& i, engine::Ref<engine::Object> v) { i.value = v; });
   if (!registry.Find("EngineMessenger")) {
     using T = EngineMessenger::SendEventType;
     registry.RegisterEnum<T>({{"None", T::None}, {"Submit", T::Submit}, {"Click", T::Click},

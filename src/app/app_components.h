@@ -8,7 +8,8 @@ class ComponentRegistry;
 
 namespace app {
 
-// LumoHotfixManager, LuaComponent, EngineMessenger, destroyTimed, ShowFPS and DebugUtil.
+// LumoHotfixManager, LuaComponent, LuaBehaviour, UILuaOutlet, Injection, EngineMessenger,
+// destroyTimed, ShowFPS and DebugUtil.
 void RegisterAppComponents(engine::assets::ComponentRegistry& registry);
 
 }  // namespace app

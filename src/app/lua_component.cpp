@@ -24,4 +24,17 @@ void LuaComponent::OnDestroy() {
   script_.Release();
 }
 
+LuaBehaviour* LuaBehaviour::Create(engine::Object* attach, const std::string& luaPath) {
+  if (!attach) return nullptr;
+  auto* b = attach->AddComponent<LuaBehaviour>();
+  b->LuaPath = luaPath;
+  b->created_ = true;
+  return b;
+}
+
+void LuaBehaviour::Start() {
+  if (!created_ && LuaPath.empty())
+    engine::Log::Error("LuaBehaviour on " + object().name() + ": made without Create and without a LuaPath");
+}
+
 }  // namespace app

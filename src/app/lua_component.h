@@ -14,10 +14,7 @@
 
 namespace app {
 
-struct LuaField {
-  std::string name;
-  engine::Ref<engine::Object> value;
-};
+using LuaField = ::LuaField;
 
 class LuaComponent : public engine::Component {
  public:
@@ -33,6 +30,51 @@ class LuaComponent : public engine::Component {
 
  private:
   ScriptBinding script_;
+};
+
+// The older script layer, kept for templates and scripts of a release that still name it: its
+// components hold their data and run nothing.
+//
+// LuaBehaviour: a component naming a script path; made through Create (or AddLuaComponent). Its
+// start reports an error when it has no path and was not made through Create.
+class LuaBehaviour : public engine::Component {
+ public:
+  std::string LuaPath;
+  static inline bool CacheMode = true;
+
+  static LuaBehaviour* Create(engine::Object* attach, const std::string& luaPath);
+  void Start() override;
+  std::string_view TypeName() const override { return "LuaBehaviour"; }
+
+ private:
+  bool created_ = false;
+};
+
+struct LuaBehaivourExtensions {
+  static LuaBehaviour* AddLuaComponent(engine::Object* attach, const std::string& luaPath) {
+    return LuaBehaviour::Create(attach, luaPath);
+  }
+};
+
+// UILuaOutlet: named objects of a window, with the component type a script would use them as.
+struct OutletInfo {
+  std::string Name;
+  std::string ComponentType;
+  engine::Ref<engine::Object> Object;
+};
+
+class UILuaOutlet : public engine::Component {
+ public:
+  std::vector<OutletInfo> OutletInfos;
+  std::string_view TypeName() const override { return "UILuaOutlet"; }
+};
+
+// Injection: one named object.
+class Injection : public engine::Component {
+ public:
+  std::string name;
+  engine::Ref<engine::Object> value;
+  std::string_view TypeName() const override { return "Injection"; }
 };
 
 }  // namespace app

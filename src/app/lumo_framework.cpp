@@ -8,8 +8,10 @@
 #include "engine/core/json.h"
 #include "src/config/config_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/semantics.h"
 #include "src/app/funnel.h"
 #include "src/app/launch_settings.h"
+#include "src/config/app_engine.h"
 
 namespace app {
 namespace {
@@ -17,6 +19,22 @@ LumoFramework* gInstance = nullptr;
 }
 
 LumoFramework* LumoFramework::instance() { return gInstance; }
+
+engine::lua::Limits LumoFramework::ConfiguredLimits() {
+  engine::lua::Limits limits;
+  std::int32_t v = 0;
+  // Millions of VM instructions per chunk or call, and megabytes; missing or not positive: the defaults.
+  if (engine::TryParseInt(KavelEngine::AppEngine::GetConfig("Lua", "InstructionBudgetMillions"), v) && v > 0)
+    limits.instructionBudget = std::int64_t{v} * 1'000'000;
+  if (engine::TryParseInt(KavelEngine::AppEngine::GetConfig("Lua", "MemoryLimitMB"), v) && v > 0)
+    limits.memoryBytes = static_cast<std::size_t>(v) << 20;
+  return limits;
+}
+
+LumoFramework::~LumoFramework() {
+  // The state's finalizers may still call into this host: close it while the rest is alive.
+  luaEnv.reset();
+}
 
 void LumoHotfixManager::HotFixAll() {
   auto* host = LumoFramework::instance();
@@ -31,20 +49,15 @@ void LumoHotfixManager::HotFixAll() {
 void LumoFramework::Awake() {
   gInstance = this;
   ScriptHost::Install(this);
-  const auto& st = LaunchSettings::Current();
-  std::string relative = "BundleLua/lua" + st.bundleSuffix;
-  for (const std::string& folder : {st.downloadFolder, st.shippedFolder}) {
-    auto path = engine::Files::JoinUnder(folder, relative);
-    if (!path || !engine::Files::Exists(*path)) continue;
-    auto opened = engine::assets::Bundle::LoadFromFile(*path);
-    if (opened) {
-      bundle_ = opened.value();
-      break;
-    }
-    engine::Log::Error("script bundle " + *path + " does not open: " + opened.error());
-  }
-  luaEnv = std::make_unique<engine::lua::State>();
-  luaEnv->SetLoader([this](const std::string& name) { return ReadZipFile(name); });
+  // Scripts always come from the bundle; a missing bundle leaves every read empty.
+  loader = std::make_unique<LuaLoader>();
+  for (const char* name : {"lua"})
+    if (!loader->AddBundle(name)) engine::Log::Error(std::string("script bundle \"") + name + "\" not found");
+  luaEnv = std::make_unique<engine::lua::State>(ConfiguredLimits());
+  luaEnv->SetLoader([this](const std::string& name) {
+    std::string filePath = name;
+    return CustomerLoader(filePath);
+  });
   RegisterTableHandOver();
   DoFile("Base.InitLua");
   scriptTableStore_ = luaEnv->GetTable(luaEnv->Globals(), "ConfigManager");
@@ -54,6 +67,7 @@ namespace {
 
 // JSON as Lua values: objects as tables by member name, arrays from index 1, null as nil.
 void PushJson(lua_State* L, const engine::json::Json& j) {
+  luaL_checkstack(L, 3, "table rows nested too deep");
   if (j.is_object()) {
     lua_createtable(L, 0, static_cast<int>(j.size()));
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -81,30 +95,32 @@ void PushJson(lua_State* L, const engine::json::Json& j) {
   }
 }
 
-int LoadDataToLuaConfigMgrFromScript(lua_State* L) {
-  auto* host = static_cast<LumoFramework*>(lua_touserdata(L, lua_upvalueindex(1)));
-  const char* key = luaL_checkstring(L, 1);
-  bool ok = true;
-  {
-    // The error leaves by a long jump: nothing with a destructor may be alive then.
-    std::string error;
-    ok = host->LoadDataToLuaConfigMgr(key, &error);
-    if (!ok) lua_pushlstring(L, error.data(), error.size());
-  }
-  return ok ? 0 : lua_error(L);
-}
-
 }  // namespace
 
+int LumoFramework::LoadDataToLuaConfigMgrFromScript(lua_State* L) {
+  auto* host = static_cast<LumoFramework*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const char* key = luaL_checkstring(L, 1);
+  // Errors leave by a long jump: nothing with a destructor may be alive then, so the text is
+  // kept by the host.
+  if (host->LoadDataToLuaConfigMgr(key, &host->scriptError_)) return 0;
+  lua_pushlstring(L, host->scriptError_.data(), host->scriptError_.size());
+  return lua_error(L);
+}
+
 void LumoFramework::RegisterTableHandOver() {
-  std::lock_guard guard(luaEnv->lock());
   lua_State* L = luaEnv->raw();
-  lua_pushlightuserdata(L, this);
-  lua_pushcclosure(L, &LoadDataToLuaConfigMgrFromScript, 1);
-  lua_setglobal(L, "LoadDataToLuaConfigMgr");
+  luaEnv->Protected([&] {
+    lua_pushlightuserdata(L, this);
+    lua_pushcclosure(L, &LoadDataToLuaConfigMgrFromScript, 1);
+    lua_setglobal(L, "LoadDataToLuaConfigMgr");
+  });
 }
 
 bool LumoFramework::LoadDataToLuaConfigMgr(const std::string& keyName, std::string* error) {
+  if (!luaEnv || luaEnv->closing()) {
+    if (error) *error = "LoadDataToLuaConfigMgr: the script host is closing";
+    return false;
+  }
   if (!scriptTableStore_) {
     if (error) *error = "LoadDataToLuaConfigMgr: the start script defined no ConfigManager table";
     return false;
@@ -115,26 +131,32 @@ bool LumoFramework::LoadDataToLuaConfigMgr(const std::string& keyName, std::stri
     if (const auto* table = Bellmeadow::Config::ConfigManager::Instance()->FindTable("Bellmeadow.Config." + keyName))
       rows = table->ToJson();
   }
-  std::lock_guard guard(luaEnv->lock());
   lua_State* L = luaEnv->raw();
-  lua_rawgeti(L, LUA_REGISTRYINDEX, scriptTableStore_->ref());
-  lua_newtable(L);
-  PushJson(L, rows);
-  lua_setfield(L, -2, "Datas");
-  lua_setfield(L, -2, keyName.c_str());
-  lua_pop(L, 1);
+  int store = scriptTableStore_->ref();
+  std::string why;
+  bool ok = luaEnv->Protected(
+      [&] {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, store);
+        lua_newtable(L);
+        PushJson(L, rows);
+        lua_setfield(L, -2, "Datas");
+        lua_setfield(L, -2, keyName.c_str());
+      },
+      &why);
+  if (!ok) {
+    if (error) *error = "LoadDataToLuaConfigMgr(" + keyName + "): " + why;
+    return false;
+  }
   handedOver_.push_back(keyName);
   return true;
 }
 
 std::optional<std::string> LumoFramework::ReadZipFile(std::string fileName) {
-  if (auto slash = fileName.rfind('/'); slash != std::string::npos && slash > 0) fileName = fileName.substr(slash + 1);
-  if (!fileName.ends_with(".lua")) fileName += ".lua";
-  fileName += ".bytes";
-  if (!bundle_) return std::nullopt;
-  auto bytes = bundle_->ReadBytes(fileName);
-  if (!bytes) return std::nullopt;
-  return bytes.value();
+  return loader ? loader->ReadZipFile(std::move(fileName)) : std::nullopt;
+}
+
+std::optional<std::string> LumoFramework::CustomerLoader(std::string& filePath) {
+  return loader ? loader->ReadFile(filePath) : std::nullopt;
 }
 
 bool LumoFramework::DoFile(const std::string& name, const engine::lua::Table* env) {
@@ -181,12 +203,14 @@ bool LumoFramework::DoFile(const std::string& dottedName, Env env) {
 bool LumoFramework::HasFunction(Env env, const std::string& name) {
   auto it = envs_.find(env);
   if (it == envs_.end()) return false;
-  std::lock_guard guard(luaEnv->lock());
   lua_State* L = luaEnv->raw();
-  lua_rawgeti(L, LUA_REGISTRYINDEX, it->second.ref());
-  lua_getfield(L, -1, name.c_str());
-  bool isFunction = lua_isfunction(L, -1);
-  lua_pop(L, 2);
+  int ref = it->second.ref();
+  bool isFunction = false;
+  luaEnv->Protected([&] {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_getfield(L, -1, name.c_str());
+    isFunction = lua_isfunction(L, -1);
+  });
   return isFunction;
 }
 

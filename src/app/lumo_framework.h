@@ -1,17 +1,18 @@
-// The app's Lua host on the main scene object: reads scripts from the script bundle
-// "BundleLua/lua{suffix}" (the downloaded copy first), runs the start script "Base.InitLua" when
-// it wakes, applies the hot-fix scripts one frame later, then steps the Lua GC once a second.
+// The app's Lua host on the main scene object: reads scripts through its LuaLoader from the
+// script bundle "BundleLua/lua{suffix}" (the downloaded copy first), runs the start script
+// "Base.InitLua" when it wakes, applies the hot-fix scripts one frame later, then steps the Lua
+// GC once a second. Its state holds scripts to the limits the "AppConfigs" [Lua] section sets.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <string>
 #include <vector>
 
 #include "engine/assets/bundle.h"
 #include "engine/lua/lua_state.h"
+#include "src/app/lua_loader.h"
 #include "src/core/script_host.h"
 #include "src/core/singleton.h"
 
@@ -32,6 +33,10 @@ class LumoFramework : public engine::Component, public ScriptHost {
  public:
   static constexpr float GCInterval = 1;
   static LumoFramework* instance();
+  // The script limits: "AppConfigs" [Lua] InstructionBudgetMillions and MemoryLimitMB over the
+  // state's defaults.
+  static engine::lua::Limits ConfiguredLimits();
+  ~LumoFramework() override;
 
   void Awake() override;
   void Start() override;
@@ -41,6 +46,8 @@ class LumoFramework : public engine::Component, public ScriptHost {
   engine::lua::Table GetNewEnv() { return luaEnv->NewEnv(); }
   // The script's bytes: the asset of the name's last part with ".lua" and ".bytes" appended.
   std::optional<std::string> ReadZipFile(std::string fileName);
+  // The script loader of the state: the reader's ReadFile, which rewrites the name it is given.
+  std::optional<std::string> CustomerLoader(std::string& filePath);
   int gcSteps() const { return gcSteps_; }
 
   // Hands one game table to scripts: the first time for a key, a new table under that key in the
@@ -59,17 +66,19 @@ class LumoFramework : public engine::Component, public ScriptHost {
   void Release(Env env) override;
 
   std::unique_ptr<engine::lua::State> luaEnv;
+  std::unique_ptr<LuaLoader> loader;
   std::string_view TypeName() const override { return "LumoFramework"; }
 
  private:
   engine::Routine Run();
   void RegisterTableHandOver();
-  engine::assets::BundlePtr bundle_;
+  static int LoadDataToLuaConfigMgrFromScript(lua_State* L);
   int gcSteps_ = 0;
   std::map<Env, engine::lua::Table> envs_;
   std::optional<engine::lua::Table> scriptTableStore_;
   std::vector<std::string> handedOver_;
   Env nextEnv_ = 0;
+  std::string scriptError_;
 };
 
 }  // namespace app

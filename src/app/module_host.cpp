@@ -8,6 +8,14 @@
 
 namespace app {
 
+LuaModule::LuaModule() : loader_(std::make_unique<LuaLoader>()) {
+  OpenLibs();
+  InitLuaPath();
+  InitLuaBundle();
+}
+
+LuaModule::~LuaModule() = default;
+
 engine::Routine LuaModule::Init() {
   inited_ = true;
   co_await engine::NextFrame();

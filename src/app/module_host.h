@@ -5,10 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/routine.h"
+#include "src/app/lua_loader.h"
 #include "src/core/singleton.h"
 
 namespace app {
@@ -19,9 +21,12 @@ class IModuleInitable {
   virtual engine::Routine Init() = 0;
 };
 
-// The Lua module: ready one frame after its initialisation starts.
+// The Lua module: ready one frame after its initialisation starts. Its script reader becomes the
+// shared reader when the module is made; its set-up steps have nothing to do.
 class LuaModule : public IModuleInitable, public SingletonSimple<LuaModule> {
  public:
+  LuaModule();
+  ~LuaModule() override;
   engine::Routine Init() override;
   bool IsInited() const { return inited_; }
   // Whether a script of that name can be loaded; with IsReaderPackager every script counts as present.
@@ -34,8 +39,17 @@ class LuaModule : public IModuleInitable, public SingletonSimple<LuaModule> {
   static void GetLuaTabValue(int& dst, const std::optional<std::string>& src);
   static void GetLuaTabValue(float& dst, const std::optional<std::string>& src);
   static void GetLuaTabValue(std::string& dst, const std::optional<std::string>& src);
+  // Kept for scripts; they leave the destination as it is.
+  static void GetLuaRetValue(int&, const std::optional<std::string>&, const std::string&) {}
+  static void GetLuaRetValue(float&, const std::optional<std::string>&, const std::string&) {}
+  static void GetLuaRetValue(std::string&, const std::optional<std::string>&, const std::string&) {}
 
  private:
+  void OpenLibs() { OpenCJson(); }
+  void OpenCJson() {}
+  void InitLuaPath() {}
+  void InitLuaBundle() {}
+  std::unique_ptr<LuaLoader> loader_;
   bool inited_ = false;
 };
 

@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Object;
-}
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+
+// One object a script-driven window or component hands to its script, under `name`.
+struct LuaField {
+  std::string name;
+  engine::Ref<engine::Object> value;
+};
 
 class ScriptHost {
  public:

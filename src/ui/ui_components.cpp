@@ -26,9 +26,35 @@
 #include "src/ui/window/ui_controller.h"
 #include "src/ui/widgets/widget_components.h"
 
+namespace {
+
+// luaFields: [{"name": "target", "value": "@path"}, ...]
+engine::assets::Status ReadLuaFields(std::vector<LuaField>& out, const engine::assets::Json& j,
+                                     const engine::assets::FieldContext& ctx) {
+  if (!j.is_array()) return engine::assets::Error{"luaFields: expected an array of {name, value}"};
+  std::vector<LuaField> fields;
+  for (const auto& item : j) {
+    if (!item.is_object() || !item.contains("name") || !item["name"].is_string())
+      return engine::assets::Error{"luaFields: every entry needs a text \"name\""};
+    LuaField f{item["name"].get<std::string>(), {}};
+    if (item.contains("value")) {
+      if (auto s = engine::assets::FieldValue<engine::Ref<engine::Object>>::Read(item["value"], f.value, ctx); !s) return s;
+    }
+    fields.push_back(std::move(f));
+  }
+  out = std::move(fields);
+  return {};
+}
+
+}  // namespace
+
 void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
   r.Register<UIBasePanel>("UIBasePanel").Member("CloseListeners", &UIBasePanel::CloseListeners);
-  r.Register<LumoUIController>("LumoUIController");
+  r.Register<LumoUIController>("LumoUIController")
+      .Member("luaScriptName", &LumoUIController::luaScriptName)
+      .RawField("luaFields", [](LumoUIController& c, const engine::assets::Json& j, const engine::assets::FieldContext& ctx) {
+        return ReadLuaFields(c.luaFields, j, ctx);
+      });
   r.Register<ConfirmPanel>("ConfirmPanel").Member("CloseListeners", &ConfirmPanel::CloseListeners);
   r.Register<DialogBox>("DialogBox")
       .Member("X_Offset", &DialogBox::X_Offset)

@@ -5,7 +5,6 @@
 #include "src/ui/window/ui_base_panel.h"
 #include "src/ui/window/ui_hooks.h"
 #include "src/ui/window/ui_module.h"
-#include "src/ui/window/ui_window_script.h"
 
 void UIController::BeforeOpen(const Values&, std::function<void()> doOpen) {
   if (doOpen) doOpen();
@@ -64,10 +63,22 @@ UIBasePanel* LumoUIController::Comp() {
   return c;
 }
 
+void LumoUIController::Awake() {
+  UIController::Awake();
+  if (!script_.Open()) return;  // no script host: a plain window
+  for (const auto& f : luaFields) script_.Set(f.name, f.value.get());
+  if (luaScriptName.empty()) return;
+  script_.Run(luaScriptName, {"Awake", "Start", "Update", "OnDestroy", "OnInit", "OnOpen", "OnClose"});
+  script_.Set("luaUIController", this);
+  script_.Set("gameObject", &object());
+  script_.Set("transform", &transform());
+  script_.Call("Awake");
+}
+
 void LumoUIController::OnInit() {
   UIController::OnInit();
   engine::Ref<LumoUIController> self(this);
-  if (const UIWindowScript* s = UIWindowScripts::Find(UIName); s && s->init) s->init(this);
+  script_.Call("OnInit");
   if (!self.get() || Patched("InitPanel")) return;
   Comp()->InitPanel();
 }
@@ -75,7 +86,7 @@ void LumoUIController::OnInit() {
 void LumoUIController::OnOpen(const Values& args) {
   UIController::OnOpen(args);
   engine::Ref<LumoUIController> self(this);
-  if (const UIWindowScript* s = UIWindowScripts::Find(UIName); s && s->open) s->open(this, args);
+  script_.Call("OnOpen");
   if (!self.get()) return;
   UIBasePanel* comp = Comp();
   if (!Patched("OnOpen")) comp->OnOpen(args);
@@ -98,14 +109,16 @@ void LumoUIController::CallInterface(const std::string& interfaceName, const Val
 void LumoUIController::OnClose() {
   UIController::OnClose();
   engine::Ref<LumoUIController> self(this);
-  if (const UIWindowScript* s = UIWindowScripts::Find(UIName); s && s->close) s->close(this);
+  script_.Call("OnClose");
   if (!self.get() || Patched("onClose")) return;
   Comp()->onClose();
 }
 
 void LumoUIController::OnDestroy() {
   UIController::OnDestroy();
-  if (const UIWindowScript* s = UIWindowScripts::Find(UIName); s && s->destroy) s->destroy(this);
+  script_.Call("OnDestroy");
+  luaFields.clear();
+  script_.Release();
 }
 
 void LumoUIController::BeforeClose(std::function<void()> doCloseAction) { Comp()->BeforeClose(std::move(doCloseAction)); }

@@ -1,12 +1,15 @@
 // The controller the window manager drives: its hooks run when the window is created, opened and
 // closed. LumoUIController, the one every window of the game carries, forwards each hook to the
-// window's UIBasePanel (adding a plain one when the template has none).
+// window's UIBasePanel (adding a plain one when the template has none) and, when the template
+// names a script, to the script's functions.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "src/core/script_host.h"
 #include "src/core/values.h"
 #include "src/ui/window/k_behaviour.h"
 #include "src/ui/window/panel_param.h"
@@ -49,11 +52,27 @@ class UIController : public KBehaviour {
   std::string_view TypeName() const override { return "UIController"; }
 };
 
+// A window driven by a script: when it wakes, the script named by luaScriptName (dotted, read
+// through the Lua host) runs in a fresh environment holding each of luaFields by its name; after
+// it ran, the environment also holds the controller ("luaUIController"), the window object
+// ("gameObject") and its transform ("transform"). The script's "Awake", "Start", "Update",
+// "OnDestroy", "OnInit", "OnOpen" and "OnClose" run at those hooks, each after the framework's
+// own step and before the window base's. Without a script name, or when the script is missing or
+// fails, the window runs its framework and window-base parts only.
 class LumoUIController : public UIController {
  public:
+  std::string luaScriptName;
+  std::vector<LuaField> luaFields;
+  Values LastOnOpenArgs;  // kept for scripts
+
   // The window base, added when missing.
   UIBasePanel* Comp();
+  bool HasScriptFunction(const char* name) const { return script_.Has(name); }
+  void ReloadLua() {}
 
+  void Awake() override;
+  void Start() override { script_.Call("Start"); }
+  void Update() override { script_.Call("Update"); }
   void OnInit() override;
   void OnOpen(const Values& args) override;
   void SetOpenPanelParam(const std::optional<PanelParam>& param) override;
@@ -61,7 +80,8 @@ class LumoUIController : public UIController {
   void CallInterface(const std::string& interfaceName, const Values& args) override;
   void OnClose() override;
   void BeforeClose(std::function<void()> doCloseAction) override;
-  // The framework's destroy notices, then the window script's destroy.
+  // The framework's destroy notices, then the script's "OnDestroy"; the fields, functions and
+  // environment go.
   void OnDestroy() override;
 
   std::string_view TypeName() const override { return "LumoUIController"; }
@@ -71,4 +91,5 @@ class LumoUIController : public UIController {
   // instead of the hook, with the window's name.
   bool Patched(const char* method);
   engine::Ref<UIBasePanel> comp_;
+  ScriptBinding script_;
 };

@@ -4,6 +4,7 @@
 #include "engine/assets/bundle_writer.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
+#include "engine/core/log.h"
 #include "engine/assets/template.h"
 #include "src/app/app_components.h"
 #include "src/core/engine_messenger.h"
@@ -179,6 +180,59 @@ TEST(AppComponentsInTemplates, FieldsAndReferencesAreSetFromTheTemplateAndBadEnt
   auto refused = engine::assets::Instantiate(**bad, nullptr, registry);
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().find("luaFields"), std::string::npos) << refused.error();
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(OlderScriptLayer, ItsComponentsLoadFromTemplatesAndABareLuaBehaviourReportsItsMissingPath) {
+  engine::testing::World world;
+  engine::assets::ComponentRegistry registry;
+  RegisterAppComponents(registry);
+  auto t = engine::assets::Template::Parse(R"({
+    "name": "Panel",
+    "children": [
+      {"name": "Title"},
+      {"name": "Holder", "components": [
+        {"type": "UILuaOutlet", "OutletInfos": [{"Name": "title", "ComponentType": "Label", "Object": "@Title"}]},
+        {"type": "Injection", "name": "target", "value": "@Title"},
+        {"type": "LuaBehaviour", "LuaPath": "Ui.Holder"}
+      ]}
+    ]})", "test/Panel.prefab");
+  ASSERT_TRUE(t) << t.error();
+  auto made = engine::assets::Instantiate(**t, nullptr, registry);
+  ASSERT_TRUE(made) << made.error();
+  engine::Object* holder = (*made)->Find("Holder");
+  engine::Object* title = (*made)->Find("Title");
+  auto* outlet = holder->GetComponent<UILuaOutlet>();
+  ASSERT_EQ(outlet->OutletInfos.size(), 1u);
+  EXPECT_EQ(outlet->OutletInfos[0].Name, "title");
+  EXPECT_EQ(outlet->OutletInfos[0].ComponentType, "Label");
+  EXPECT_EQ(outlet->OutletInfos[0].Object.get(), title);
+  EXPECT_EQ(holder->GetComponent<Injection>()->value.get(), title);
+  EXPECT_EQ(holder->GetComponent<LuaBehaviour>()->LuaPath, "Ui.Holder");
+
+  auto bad = engine::assets::Template::Parse(
+      R"({"name": "P", "components": [{"type": "UILuaOutlet", "OutletInfos": [{"Object": "@"}]}]})", "test/Bad.prefab");
+  ASSERT_TRUE(bad);
+  auto refused = engine::assets::Instantiate(**bad, nullptr, registry);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("OutletInfos"), std::string::npos) << refused.error();
+
+  std::vector<std::string> errors;
+  engine::Log::SetSink([&](const engine::LogEntry& e) {
+    if (e.level == engine::LogLevel::Error) errors.push_back(e.text);
+  });
+  engine::Object* bare = engine::Object::Create("Bare");
+  bare->AddComponent<LuaBehaviour>();
+  EXPECT_NE(LuaBehaivourExtensions::AddLuaComponent(engine::Object::Create("Made"), ""), nullptr);
+  world.StepFrames(1);
+  engine::Log::ResetSink();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Bare"), std::string::npos) << errors[0];
 }
 
 }  // namespace

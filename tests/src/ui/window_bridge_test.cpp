@@ -1,11 +1,10 @@
-// Preloaded templates skip the bridge's load; window scripts run on every hook of the
-// script-bridging controller, between the framework's step and the window base's.
+// Preloaded templates skip the bridge's load; a script replacement of a window-base hook runs
+// instead of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/lua/patch_points.h"
-#include "src/ui/window/ui_window_script.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -33,27 +32,6 @@ TEST_F(WindowBridgeTest, APreloadedWindowOpensWithinTheCallWhileOthersWaitForThe
   FinishLoads();
   EXPECT_TRUE(ui().IsOpen("OrderPanel"));
   EXPECT_EQ(asked, (std::vector<std::string>{"MailPanel", "OrderPanel"}));
-}
-
-TEST_F(WindowBridgeTest, AWindowScriptRunsBetweenTheFrameworkAndTheWindowBase) {
-  AddWindow("MailPanel");
-  UIWindowScripts::Register("MailPanel", {
-      [](UIController* c) { TestPanel::log.push_back("script init " + c->UIName); },
-      [](UIController* c, const Values& a) { TestPanel::log.push_back("script open " + c->UIName + " " + std::to_string(a.size())); },
-      [](UIController* c) { TestPanel::log.push_back("script close " + c->UIName); },
-      [](UIController* c) { TestPanel::log.push_back("script destroy " + c->UIName); },
-  });
-  Open("MailPanel", PanelMode::Cover, true, true, {1, 2});
-  ui().CloseWindow("MailPanel");
-  ui().DestroyWindow("MailPanel");
-  world.StepFrames(1);
-  std::vector<std::string> log = TakeLog();
-  std::vector<std::string> hooks;
-  for (const std::string& l : log)
-    if (l.rfind("Depth", 0) != 0) hooks.push_back(l);
-  EXPECT_EQ(hooks, (std::vector<std::string>{"script init MailPanel", "Init MailPanel", "script open MailPanel 2",
-                                             "Open MailPanel", "script close MailPanel", "Close MailPanel",
-                                             "script destroy MailPanel"}));
 }
 
 TEST_F(WindowBridgeTest, AScriptReplacementOfAWindowBaseHookRunsInsteadOfIt) {
