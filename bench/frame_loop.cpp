@@ -4,6 +4,7 @@
 // divided by the plain loop's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -15,6 +16,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Repetitions also report their lowest and highest figures.
+void WithRange(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
 
 class Counter : public engine::Component {
  public:
@@ -76,13 +84,13 @@ void RunFrames(benchmark::State& state, int roots, int depth) {
 }
 
 void BM_FrameFlat(benchmark::State& state) { RunFrames(state, static_cast<int>(state.range(0)), 1); }
-BENCHMARK(BM_FrameFlat)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameFlat)->Apply(WithRange)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FrameNested(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   RunFrames(state, side, side);
 }
-BENCHMARK(BM_FrameNested)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameNested)->Apply(WithRange)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,10 +8,12 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/testing/world.h"
 #include "src/config/settings_table.h"
@@ -57,6 +59,13 @@ const std::string& Payload(int steps) {
 }
 
 using Clock = std::chrono::steady_clock;
+
+// Repetitions also report their lowest and highest figures.
+void WithRange(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void Report(benchmark::State& state, const std::string& payload) {
@@ -116,7 +125,7 @@ void BM_MapIntoProxies(benchmark::State& state) {
   state.counters["x_floor"] = floor > 0 ? ours / floor : 0;
   Report(state, payload);
 }
-BENCHMARK(BM_MapIntoProxies)->Arg(1)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapIntoProxies)->Apply(WithRange)->Arg(1)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,8 +18,15 @@ RequestPackerData::RequestPackerData(std::vector<RequestPtr> requests) : request
 }
 
 std::string RequestPackerData::FieldText(const Request& request) {
-  Json entry = Json::array({Json::array({request.APIName, request.APIParams})});
-  return entry.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // Written around the two dumps rather than dumping a copied [[name, params]] tree: the same text
+  // without copying the parameters.
+  constexpr auto kReplace = Json::error_handler_t::replace;
+  std::string name = Json(request.APIName).dump(-1, ' ', false, kReplace);
+  std::string params = request.APIParams.dump(-1, ' ', false, kReplace);
+  std::string text;
+  text.reserve(name.size() + params.size() + 5);
+  text.append("[[").append(name).append(",").append(params).append("]]");
+  return text;
 }
 
 std::string RequestPackerData::QueryParameter(const std::string& url, const std::string& name) {
