@@ -96,7 +96,7 @@ void BM_MapIntoProxies(benchmark::State& state) {
       state.SkipWithError("the payload did not map");
       break;
     }
-    DataManager::Instance()->Init(*ack);
+    DataManager::Instance()->Init(std::move(*ack));
     benchmark::DoNotOptimize(DataManager::Instance()->current());
     ack.reset();
     auto t1 = Clock::now();

@@ -231,8 +231,8 @@ bool ParseFast(std::string_view text, Json& out) {
   thread_local simdjson::dom::parser parser;
   simdjson::dom::element root;
   bool ok = !parser.parse(text.data(), text.size()).get(root) && BuildTree(root, out, 0);
-  // A large answer's buffers are not kept for the rest of the run.
-  if (parser.capacity() > (std::size_t{4} << 20)) parser = simdjson::dom::parser();
+  // The buffers of a large text (a megabyte and more) are not kept for the rest of the run.
+  if (parser.capacity() >= (std::size_t{1} << 20)) parser = simdjson::dom::parser();
   return ok;
 }
 

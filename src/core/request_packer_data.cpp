@@ -17,15 +17,31 @@ RequestPackerData::RequestPackerData(std::vector<RequestPtr> requests) : request
   NeedLoading = startedWait && RequestQueueManager::AllowSendManually;
 }
 
+namespace {
+
+// A name the library writes as it is between quotes: printable ASCII without quote or backslash.
+bool PlainName(const std::string& name) {
+  for (char c : name)
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+  return true;
+}
+
+}  // namespace
+
 std::string RequestPackerData::FieldText(const Request& request) {
-  // Written around the two dumps rather than dumping a copied [[name, params]] tree: the same text
-  // without copying the parameters.
+  // The text of dumping [[name, params]], written around one dump of the parameters instead of
+  // dumping a copied tree; API names are plain, so they are quoted here as the library would.
   constexpr auto kReplace = Json::error_handler_t::replace;
-  std::string name = Json(request.APIName).dump(-1, ' ', false, kReplace);
+  const std::string& name = request.APIName;
   std::string params = request.APIParams.dump(-1, ' ', false, kReplace);
   std::string text;
-  text.reserve(name.size() + params.size() + 5);
-  text.append("[[").append(name).append(",").append(params).append("]]");
+  text.reserve(name.size() + params.size() + 7);
+  text.append("[[");
+  if (PlainName(name))
+    text.append("\"").append(name).append("\"");
+  else
+    text.append(Json(name).dump(-1, ' ', false, kReplace));
+  text.append(",").append(params).append("]]");
   return text;
 }
 

@@ -52,6 +52,28 @@ TEST(JsonTest, AbsentAndNullMembersKeepDefaults) {
   EXPECT_TRUE(p.extra.is_null());
 }
 
+TEST(JsonTest, TakingReadsAsCopyingAndMovesRawMembers) {
+  const char* text = R"({"userId": 3, "name": 12, "rewards": [{"itemId": 1}], "flags": {"a": "5"},
+                          "byId": {"2": {"count": 9}}, "level": "", "extra": {"z": [1, {"y": null}], "a": 2}})";
+  Player copied, taken;
+  Json source = Parse(text);
+  ASSERT_TRUE(FromJson(source, copied));
+  ASSERT_TRUE(FromJsonTaking(Parse(text), taken));
+  EXPECT_EQ(taken, copied);
+  EXPECT_EQ(taken.extra.begin().key(), "z");  // raw members keep their order
+
+  Json given = Parse(R"({"extra": {"k": 1}})");
+  ASSERT_TRUE(FromJsonTaking(std::move(given), taken));
+  EXPECT_EQ(taken.extra, Json::object({{"k", 1}}));
+  EXPECT_TRUE(given["extra"].is_null());  // moved, not copied
+
+  Player kept = taken;
+  Result bad = FromJsonTaking(Parse(R"({"extra": [1], "userId": "x"})"), taken);
+  EXPECT_FALSE(bad);
+  EXPECT_EQ(bad.error, R"(userId: expected int, got string "x")");
+  EXPECT_EQ(taken, kept);
+}
+
 TEST(JsonTest, ReadsEveryMemberKind) {
   Player p;
   Result r = FromJson(Parse(R"({

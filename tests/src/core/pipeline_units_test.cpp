@@ -85,6 +85,7 @@ TEST(PipelineRequest, FieldTextIsTheCompactDumpOfNameAndParameters) {
       {"a\"b\\c", Json::array({1, -2, 2.5, true, nullptr, "Grüße \"q\"\n"})},
       {"bad\xff", Json::array({std::string("x\xc3"), Json::object({{"k", Json::array({1, Json::object()})}})})},
       {"", Json::array({Json::array({Json::array()}), 18446744073709551615ULL})},
+      {"tab\there\x7f", Json::array({"\x01"})},
   };
   for (const Case& c : cases) {
     Request r(c.name, c.params);
