@@ -1,11 +1,16 @@
-// Packages per second through the whole request pipeline (queue, package, form, fetch on the
-// frame loop, answer parsing and distribution) against the reference server over loopback, and
-// raw libcurl posts of the same bodies to the same server for comparison.
+// Packages of 1, 10 and 100 requests through the whole request pipeline (queue, package, form,
+// fetch on the frame loop, answer parsing and distribution) against the reference server over
+// loopback, each followed in the same iteration by the anchor: a raw libcurl post of the same
+// body to the same server on a kept-alive handle. x_anchor is the pipeline's time divided by the
+// anchor's.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/testing/world.h"
 #include "server/testing/server.h"
@@ -35,32 +40,6 @@ void AddNoop(server::testing::Server& server) {
 
 std::shared_ptr<Request> NoopRequest(int i) { return std::make_shared<Request>("bench.noop", Json::array({i, "text"})); }
 
-void BM_PipelinePackages(benchmark::State& state) {
-  const int perPackage = static_cast<int>(state.range(0));
-  server::testing::Server server;
-  AddNoop(server);
-  auto world = std::make_unique<engine::testing::World>();
-  BenchHost host;
-  host.url = server.requestUrl();
-  ServerLink::SetHost(&host);
-  int answered = 0;
-  int failed = 0;
-  for (auto _ : state) {
-    RequestQueueManager::AllowSendManually = false;
-    for (int i = 0; i < perPackage; ++i)
-      NoopRequest(i)->Do([&answered](const std::any&) { ++answered; }, [&failed](int, const std::string&) { ++failed; });
-    RequestQueueManager::AllowSendManually = true;
-    RequestQueueManager::Instance()->Send();
-    world->StepUntil([] { return !RequestQueueManager::Instance()->current(); }, 100000);
-  }
-  if (failed) state.SkipWithError("requests failed");
-  state.counters["packages_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["requests"] = answered;
-  world.reset();  // closes the client's connections before the server stops
-  ServerLink::SetHost(nullptr);
-}
-BENCHMARK(BM_PipelinePackages)->Arg(1)->Arg(10)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
 std::size_t Discard(char*, std::size_t size, std::size_t count, void* body) {
   static_cast<std::string*>(body)->append(size * count, ' ');
   return size * count;
@@ -68,17 +47,31 @@ std::size_t Discard(char*, std::size_t size, std::size_t count, void* body) {
 
 // The form body the pipeline posts for a package of `perPackage` requests (without a token).
 std::string PackageBody(int perPackage, const std::string& url) {
-  engine::testing::World world;
   std::vector<RequestPtr> requests;
   for (int i = 0; i < perPackage; ++i) requests.push_back(NoopRequest(i));
   RequestPackerData package(requests);
   return package.GetWWWFrom(url).Encode();
 }
 
-void BM_RawCurlPosts(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+// Repetitions also report their lowest and highest figures.
+void WithRange(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_RoundTrip(benchmark::State& state) {
   const int perPackage = static_cast<int>(state.range(0));
   server::testing::Server server;
   AddNoop(server);
+  auto world = std::make_unique<engine::testing::World>();
+  BenchHost host;
+  host.url = server.requestUrl();
+  ServerLink::SetHost(&host);
+
   const std::string body = PackageBody(perPackage, server.requestUrl());
   const std::string target = server.baseUrl() + "/";
   CURL* easy = curl_easy_init();
@@ -88,18 +81,41 @@ void BM_RawCurlPosts(benchmark::State& state) {
   curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Discard);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
+
+  int answered = 0;
+  int failed = 0;
+  double ours = 0, anchor = 0;
   for (auto _ : state) {
+    auto t0 = Clock::now();
+    RequestQueueManager::AllowSendManually = false;
+    for (int i = 0; i < perPackage; ++i)
+      NoopRequest(i)->Do([&answered](const std::any&) { ++answered; }, [&failed](int, const std::string&) { ++failed; });
+    RequestQueueManager::AllowSendManually = true;
+    RequestQueueManager::Instance()->Send();
+    world->StepUntil([] { return !RequestQueueManager::Instance()->current(); }, 100000);
+    auto t1 = Clock::now();
     answer.clear();
     if (curl_easy_perform(easy) != CURLE_OK) {
       state.SkipWithError("post failed");
       break;
     }
     benchmark::DoNotOptimize(answer.size());
+    auto t2 = Clock::now();
+    ours += Seconds(t1 - t0);
+    anchor += Seconds(t2 - t1);
+    state.SetIterationTime(Seconds(t1 - t0));
   }
   curl_easy_cleanup(easy);
-  state.counters["packages_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  if (failed || answered != perPackage * static_cast<int>(state.iterations())) state.SkipWithError("requests failed");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_us"] = ours / n * 1e6;
+  state.counters["anchor_us"] = anchor / n * 1e6;
+  state.counters["x_anchor"] = anchor > 0 ? ours / anchor : 0;
+  state.counters["requests"] = perPackage;
+  world.reset();  // closes the client's connections before the server stops
+  ServerLink::SetHost(nullptr);
 }
-BENCHMARK(BM_RawCurlPosts)->Arg(1)->Arg(10)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundTrip)->Apply(WithRange)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

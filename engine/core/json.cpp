@@ -3,6 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include <simdjson.h>
 
 #include "engine/core/format.h"
 #include "engine/core/semantics.h"
@@ -92,9 +99,8 @@ bool ReadInteger(const Json& j, Int& out, detail::Context& cx, std::string_view 
   return cx.Mismatch(expected, j);
 }
 
-}  // namespace
-
-ParseResult ParseJson(std::string_view text) {
+// The library parser: the reference for what is accepted, and the source of every error text.
+ParseResult ParseWithLibrary(std::string_view text) {
   ParseResult r;
   if (std::size_t deep = FindTooDeep(text); deep != std::string_view::npos) {
     r.error = "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels at byte " + std::to_string(deep);
@@ -124,6 +130,118 @@ ParseResult ParseJson(std::string_view text) {
     r.position = at == std::string_view::npos ? 0 : at;
   }
   return r;
+}
+
+// Text the fast reader might read differently from the library parser: an escaped UTF-16
+// surrogate (its pair checks are looser) or a "-0" literal (the library keeps it a signed integer).
+bool NeedsLibraryParser(std::string_view text) {
+  for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at + 1)) {
+    if (at + 3 < text.size() && text[at + 1] == 'u' && (text[at + 2] == 'd' || text[at + 2] == 'D')) {
+      char c = text[at + 3];
+      if ((c >= '8' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) return true;
+    }
+  }
+  for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 1)) {
+    char next = at + 2 < text.size() ? text[at + 2] : ' ';
+    if (next != '.' && next != 'e' && next != 'E' && !(next >= '0' && next <= '9')) return true;
+  }
+  return false;
+}
+
+using Members = Json::object_t::Container;
+
+bool HasDuplicateKeys(const Members& m) {
+  if (m.size() <= 16) {
+    for (std::size_t i = 1; i < m.size(); ++i)
+      for (std::size_t k = 0; k < i; ++k)
+        if (m[i].first == m[k].first) return true;
+    return false;
+  }
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(m.size());
+  for (const auto& member : m)
+    if (!seen.insert(member.first).second) return true;
+  return false;
+}
+
+// A repeated key keeps its first position and takes its last value, as the library parser does.
+void MergeDuplicateKeys(Json::object_t& m) {
+  Json::object_t merged;
+  std::unordered_map<std::string_view, std::size_t> at;
+  merged.reserve(m.size());
+  for (auto& member : m) {
+    auto [it, added] = at.try_emplace(member.first, merged.size());
+    if (added)
+      merged.Members::emplace_back(member.first, std::move(member.second));
+    else
+      merged.Members::operator[](it->second).second = std::move(member.second);
+  }
+  m.swap(merged);
+}
+
+// Builds the ordered tree from the fast reader's document in one pass: members are appended in
+// text order, and only objects that repeat a key are merged. False when the nesting is too deep.
+bool BuildTree(simdjson::dom::element e, Json& out, int depth) {
+  using simdjson::dom::element_type;
+  switch (e.type()) {
+    case element_type::ARRAY: {
+      if (depth >= kMaxDepth) return false;
+      simdjson::dom::array items = e.get_array().value_unsafe();
+      out = Json::array();
+      auto& a = out.get_ref<Json::array_t&>();
+      a.reserve(items.size());
+      for (simdjson::dom::element item : items) {
+        a.emplace_back();
+        if (!BuildTree(item, a.back(), depth + 1)) return false;
+      }
+      return true;
+    }
+    case element_type::OBJECT: {
+      if (depth >= kMaxDepth) return false;
+      simdjson::dom::object fields = e.get_object().value_unsafe();
+      out = Json::object();
+      auto& m = out.get_ref<Json::object_t&>();
+      m.reserve(fields.size());
+      for (simdjson::dom::key_value_pair field : fields) {
+        m.Members::emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple());
+        if (!BuildTree(field.value, m.back().second, depth + 1)) return false;
+      }
+      if (m.size() > 1 && HasDuplicateKeys(m)) MergeDuplicateKeys(m);
+      return true;
+    }
+    case element_type::INT64: {
+      // The library keeps non-negative integers unsigned.
+      std::int64_t v = e.get_int64().value_unsafe();
+      out = v >= 0 ? Json(static_cast<std::uint64_t>(v)) : Json(v);
+      return true;
+    }
+    case element_type::UINT64: out = e.get_uint64().value_unsafe(); return true;
+    case element_type::DOUBLE: out = e.get_double().value_unsafe(); return true;
+    case element_type::STRING: out = std::string(e.get_string().value_unsafe()); return true;
+    case element_type::BOOL: out = e.get_bool().value_unsafe(); return true;
+    case element_type::NULL_VALUE: out = nullptr; return true;
+  }
+  return false;
+}
+
+// The fast reader's parse, or false when the text is not plainly valid (the library parser then
+// decides and words the error).
+bool ParseFast(std::string_view text, Json& out) {
+  if (NeedsLibraryParser(text)) return false;
+  thread_local simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  bool ok = !parser.parse(text.data(), text.size()).get(root) && BuildTree(root, out, 0);
+  // The buffers of a large text (a megabyte and more) are not kept for the rest of the run.
+  if (parser.capacity() >= (std::size_t{1} << 20)) parser = simdjson::dom::parser();
+  return ok;
+}
+
+}  // namespace
+
+ParseResult ParseJson(std::string_view text) {
+  ParseResult r;
+  if (ParseFast(text, r.value)) return r;
+  return ParseWithLibrary(text);
 }
 
 namespace detail {

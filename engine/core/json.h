@@ -80,6 +80,8 @@ class Context {
   bool Mismatch(std::string_view expected, const Json& got);
   bool Fail(std::string text);
   std::string& error() { return error_; }
+  // Raw members are moved out of a source tree the caller gave up, instead of copied.
+  bool take = false;
 
  private:
   std::string path_;
@@ -126,7 +128,10 @@ bool ReadMember(const Json& j, T& out, Context& cx, std::string_view name) {
 template <class T>
 bool Read(const Json& j, T& out, Context& cx) {
   if constexpr (std::is_same_v<T, Json>) {
-    out = j;
+    if (cx.take)
+      out = std::move(const_cast<Json&>(j));  // the source is the caller's, given up by FromJsonTaking
+    else
+      out = j;
     return true;
   } else if constexpr (kScalar<T>) {
     return ReadValue(j, out, cx);
@@ -231,6 +236,18 @@ Json Write(const T& v) {
 template <class T>
 Result FromJson(const Json& j, T& out) {
   detail::Context cx;
+  T value = out;
+  if (!detail::Read(j, value, cx)) return Result{std::move(cx.error())};
+  out = std::move(value);
+  return {};
+}
+
+// FromJson for a tree the caller gives up: raw Json members are moved out of j, not copied. On
+// failure out is unchanged and j may have lost members.
+template <class T>
+Result FromJsonTaking(Json&& j, T& out) {
+  detail::Context cx;
+  cx.take = true;
   T value = out;
   if (!detail::Read(j, value, cx)) return Result{std::move(cx.error())};
   out = std::move(value);

@@ -134,9 +134,10 @@ void HttpRequest::ParseAnswer() {
     handlerWithCatchException(NetworkConst::EMPTY_ERROR_CODE, {});
     return;
   }
-  std::string text = wwwText_;
+  std::string inflatedText;
+  std::string_view text = wwwText_;
   if (Host().IntSetting("IsZip") == 1) {
-    auto inflated = ZipCodec::Decompress(text);
+    auto inflated = ZipCodec::Decompress(wwwText_);
     // An answer that cannot be read would leave the package in flight for good: it is handled as
     // an empty answer so the traffic goes on.
     if (!inflated) {
@@ -144,10 +145,11 @@ void HttpRequest::ParseAnswer() {
       handlerWithCatchException(NetworkConst::EMPTY_ERROR_CODE, {});
       return;
     }
-    text = std::move(*inflated);
+    inflatedText = std::move(*inflated);
+    text = inflatedText;
   }
   auto parsed = engine::json::ParseJson(text);
-  const Json& answer = parsed.value;
+  Json& answer = parsed.value;
   if (!parsed || !answer.is_object() || !answer.contains("gmt") || !answer["gmt"].is_number_integer() ||
       !answer.contains("code") || !answer["code"].is_number_integer()) {
     engine::Log::Warning("HttpRequest: the answer is not a JSON object with integer gmt and code");
@@ -157,10 +159,11 @@ void HttpRequest::ParseAnswer() {
   ServerTime::Instance().SetServerSecond(answer["gmt"].get<std::int64_t>());
   std::vector<Json> messages;
   if (auto it = answer.find("msg"); it != answer.end() && !it->is_null()) {
+    // The parsed answer is this call's own: its messages are moved out, not copied.
     if (it->is_array())
-      messages.assign(it->begin(), it->end());
+      messages.assign(std::make_move_iterator(it->begin()), std::make_move_iterator(it->end()));
     else
-      messages.push_back(*it);  // a text counts as the single message
+      messages.push_back(std::move(*it));  // a text counts as the single message
   }
   std::int64_t code = answer["code"].get<std::int64_t>();
   handlerWithCatchException(static_cast<int>(code), std::move(messages));

@@ -17,9 +17,32 @@ RequestPackerData::RequestPackerData(std::vector<RequestPtr> requests) : request
   NeedLoading = startedWait && RequestQueueManager::AllowSendManually;
 }
 
+namespace {
+
+// A name the library writes as it is between quotes: printable ASCII without quote or backslash.
+bool PlainName(const std::string& name) {
+  for (char c : name)
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+  return true;
+}
+
+}  // namespace
+
 std::string RequestPackerData::FieldText(const Request& request) {
-  Json entry = Json::array({Json::array({request.APIName, request.APIParams})});
-  return entry.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // The text of dumping [[name, params]], written around one dump of the parameters instead of
+  // dumping a copied tree; API names are plain, so they are quoted here as the library would.
+  constexpr auto kReplace = Json::error_handler_t::replace;
+  const std::string& name = request.APIName;
+  std::string params = request.APIParams.dump(-1, ' ', false, kReplace);
+  std::string text;
+  text.reserve(name.size() + params.size() + 7);
+  text.append("[[");
+  if (PlainName(name))
+    text.append("\"").append(name).append("\"");
+  else
+    text.append(Json(name).dump(-1, ' ', false, kReplace));
+  text.append(",").append(params).append("]]");
+  return text;
 }
 
 std::string RequestPackerData::QueryParameter(const std::string& url, const std::string& name) {

@@ -82,11 +82,13 @@ int DataManager::ownUserId() const {
   return user ? user->userId : 0;
 }
 
-void DataManager::Init(const GameInitAck& ack) {
+void DataManager::Init(const GameInitAck& ack) { Init(GameInitAck(ack)); }
+
+void DataManager::Init(GameInitAck&& ack) {
   auto& h = hooks();
   if (h.holdQueue) h.holdQueue(false);
-  shown_ = std::make_shared<GameInitAck>(ack);
-  ServerTime::Instance().SetTimezoneOffset(ack.timezoneOffset);
+  shown_ = std::make_shared<GameInitAck>(std::move(ack));
+  ServerTime::Instance().SetTimezoneOffset(shown_->timezoneOffset);
   GameMode mode = Mode();
   lastFilled_.clear();
   for (const char* name : kProxyNames) {

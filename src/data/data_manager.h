@@ -72,6 +72,8 @@ class DataManager : public SingleInstance<DataManager> {
   // Enters the town of the payload; throws when a proxy cannot take it (the caller clears the
   // session and reports), leaving the queue held.
   void Init(const GameInitAck& ack);
+  // The same, keeping the payload itself instead of a copy.
+  void Init(GameInitAck&& ack);
   void EnterVisit(int otherUserId, int trigger);
   void ExitVisit();
   void ClearAllThingsForLogin();

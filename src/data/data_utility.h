@@ -27,20 +27,24 @@ class DataUtility {
   template <class T>
   static std::optional<T> CopyDataStructure(const std::any& source) {
     const Json* tree = std::any_cast<Json>(&source);
-    Json parsed;
+    T value{};
+    engine::json::Result result;
     if (const std::string* text = std::any_cast<std::string>(&source)) {
       auto r = engine::json::ParseJson(*text);
       if (!r) throw DataConversionError("not JSON at byte " + std::to_string(r.position) + ": " + r.error);
-      parsed = std::move(r.value);
-      tree = &parsed;
+      // The parsed tree is this call's own: raw members are moved out of it.
+      if constexpr (std::is_same_v<T, GameInitAck>)
+        result = MapGameInitAckTaking(std::move(r.value), value);
+      else
+        result = engine::json::FromJsonTaking(std::move(r.value), value);
+    } else if (tree) {
+      if constexpr (std::is_same_v<T, GameInitAck>)
+        result = MapGameInitAck(*tree, value);
+      else
+        result = engine::json::FromJson(*tree, value);
+    } else {
+      return std::nullopt;
     }
-    if (!tree) return std::nullopt;
-    T value{};
-    engine::json::Result result;
-    if constexpr (std::is_same_v<T, GameInitAck>)
-      result = MapGameInitAck(*tree, value);
-    else
-      result = engine::json::FromJson(*tree, value);
     if (!result) throw DataConversionError(result.error);
     return value;
   }

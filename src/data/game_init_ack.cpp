@@ -14,9 +14,10 @@ std::string GameInitAck::Item(std::string_view type, bool wipe) const {
   return wipe ? StringX::WipeQuotationMark(entry->info) : entry->info;
 }
 
-engine::json::Result MapGameInitAck(const engine::json::Json& j, GameInitAck& out) {
-  GameInitAck ack;
-  if (auto r = engine::json::FromJson(j, ack); !r) return r;
+namespace {
+
+// The inner maps of the raw itemList, in payload order, into itemListOrdered.
+engine::json::Result OrderItems(GameInitAck& ack) {
   const auto& items = ack.itemList;
   if (!items.is_null()) {
     if (!items.is_object()) return {"itemList: expected object, got " + std::string(items.type_name())};
@@ -32,6 +33,23 @@ engine::json::Result MapGameInitAck(const engine::json::Json& j, GameInitAck& ou
       ack.itemListOrdered.push_back(std::move(records));
     }
   }
+  return {};
+}
+
+}  // namespace
+
+engine::json::Result MapGameInitAck(const engine::json::Json& j, GameInitAck& out) {
+  GameInitAck ack;
+  if (auto r = engine::json::FromJson(j, ack); !r) return r;
+  if (auto r = OrderItems(ack); !r) return r;
+  out = std::move(ack);
+  return {};
+}
+
+engine::json::Result MapGameInitAckTaking(engine::json::Json&& j, GameInitAck& out) {
+  GameInitAck ack;
+  if (auto r = engine::json::FromJsonTaking(std::move(j), ack); !r) return r;
+  if (auto r = OrderItems(ack); !r) return r;
   out = std::move(ack);
   return {};
 }

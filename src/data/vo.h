@@ -111,3 +111,5 @@ BM_FIELDS(GameInitAck, profile, profileInfoList, profilePayment, itemList, itemL
 
 // Maps a payload; on failure `out` is untouched and the result names the member at fault.
 engine::json::Result MapGameInitAck(const engine::json::Json& j, GameInitAck& out);
+// The same for a tree the caller gives up: its raw members are moved, not copied.
+engine::json::Result MapGameInitAckTaking(engine::json::Json&& j, GameInitAck& out);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +50,28 @@ TEST(JsonTest, AbsentAndNullMembersKeepDefaults) {
   EXPECT_TRUE(p.rewards.empty());
   EXPECT_FALSE(p.level.has_value());
   EXPECT_TRUE(p.extra.is_null());
+}
+
+TEST(JsonTest, TakingReadsAsCopyingAndMovesRawMembers) {
+  const char* text = R"({"userId": 3, "name": 12, "rewards": [{"itemId": 1}], "flags": {"a": "5"},
+                          "byId": {"2": {"count": 9}}, "level": "", "extra": {"z": [1, {"y": null}], "a": 2}})";
+  Player copied, taken;
+  Json source = Parse(text);
+  ASSERT_TRUE(FromJson(source, copied));
+  ASSERT_TRUE(FromJsonTaking(Parse(text), taken));
+  EXPECT_EQ(taken, copied);
+  EXPECT_EQ(taken.extra.begin().key(), "z");  // raw members keep their order
+
+  Json given = Parse(R"({"extra": {"k": 1}})");
+  ASSERT_TRUE(FromJsonTaking(std::move(given), taken));
+  EXPECT_EQ(taken.extra, Json::object({{"k", 1}}));
+  EXPECT_TRUE(given["extra"].is_null());  // moved, not copied
+
+  Player kept = taken;
+  Result bad = FromJsonTaking(Parse(R"({"extra": [1], "userId": "x"})"), taken);
+  EXPECT_FALSE(bad);
+  EXPECT_EQ(bad.error, R"(userId: expected int, got string "x")");
+  EXPECT_EQ(taken, kept);
 }
 
 TEST(JsonTest, ReadsEveryMemberKind) {
@@ -244,6 +267,72 @@ TEST(JsonTest, ParseJsonReportsPositionInsteadOfThrowing) {
     EXPECT_EQ(r.position, c.position) << c.text << ": " << r.error;
     EXPECT_TRUE(r.value.is_null());
   }
+}
+
+// Same types all the way down (1 unsigned and 1 signed compare equal as values) and same text.
+::testing::AssertionResult SameTree(const Json& a, const Json& b) {
+  if (a.type() != b.type()) return ::testing::AssertionFailure() << a.dump() << " vs " << b.dump() << ": types differ";
+  if (a.is_structured()) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
+    auto ib = b.begin();
+    for (auto ia = a.begin(); ia != a.end(); ++ia, ++ib) {
+      if (a.is_object() && ia.key() != ib.key()) return ::testing::AssertionFailure() << ia.key() << " vs " << ib.key();
+      if (auto r = SameTree(*ia, *ib); !r) return r;
+    }
+  }
+  if (a.dump() != b.dump()) return ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
+  return ::testing::AssertionSuccess();
+}
+
+TEST(JsonTest, ParseJsonReadsEveryTextAsTheLibraryParser) {
+  std::string wide = "{";
+  for (int i = 0; i < 40; ++i) wide += "\"k" + std::to_string(i % 30) + "\":" + std::to_string(i) + ",";
+  wide += "\"last\":{\"k1\":[1],\"k1\":[2]}}";
+  std::string mixedDeep;
+  for (int i = 0; i < kMaxDepth / 2; ++i) mixedDeep += "{\"a\":[";
+  mixedDeep += "-1";
+  for (int i = 0; i < kMaxDepth / 2; ++i) mixedDeep += "]}";
+  const std::vector<std::string> texts = {
+      // Repeated keys keep the first position and the last value, also in wide and nested objects.
+      R"({"a":1,"b":2,"a":3})", R"({"a":{"x":1},"b":0,"a":{"y":2}})", wide,
+      // Numbers: unsigned and signed integers, the integer limits, -0, floats, underflow.
+      "[0,-1,1,18446744073709551615,9223372036854775807,-9223372036854775808,-9223372036854775809]",
+      "-0", "[-0]", "{\"a\":-0}", "[-0.0,-0e1,-0.5,0.1,1E2,1e-400,2.5e-3]", "18446744073709551616",
+      "[1.7976931348623157e308,123456789012345678901234567890]",
+      // Text: escapes, pairs and lone halves of surrogates, raw UTF-8, broken UTF-8, control bytes.
+      R"("a\"b\\c\/\n\t\u0000\u00e9")", R"("\ud83d\ude00")", R"("\udc00")", R"("\ud800")", R"("\ud800\u0041")",
+      "\"\xc3\xa9\"", "\"\xff\"", "\"\xed\xa0\x80\"", "\"a\x01\"", "\"2026-01-02 x-0\"",
+      // Layout: a byte-order mark, white space, scalars at the root, empty containers, bad texts.
+      "\xEF\xBB\xBF{}", " \t\n{ \"a\" : [ ] }\r\n", "true", "null", "\"x\"", "5", "[[],{},[{}]]", mixedDeep,
+      "[1,]", "{\"a\":}", "01", "[1 2]", "nul", "{\"a\":1}}", std::string("[1]\0", 4), "[\"a\"]x"};
+  for (const std::string& text : texts) {
+    ParseResult r = ParseJson(text);
+    Json expected;
+    bool accepted = true;
+    try {
+      expected = Json::parse(text);
+    } catch (const Json::exception&) {
+      accepted = false;
+    }
+    ASSERT_EQ(r.ok(), accepted) << text << ": " << r.error;
+    if (accepted) {
+      EXPECT_TRUE(SameTree(r.value, expected)) << text;
+    }
+  }
+}
+
+TEST(JsonTest, ParseJsonKeepsLargeObjectsInTextOrder) {
+  // Many members, one repeated near the end: order and values as the library parser gives them.
+  std::string text = "{";
+  for (int i = 0; i < 5000; ++i) text += "\"" + std::to_string(4999 - i) + "\":{\"v\":" + std::to_string(i) + "},";
+  text += "\"17\":\"again\",\"tail\":[]}";
+  ParseResult r = ParseJson(text);
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_TRUE(SameTree(r.value, Json::parse(text)));
+  ASSERT_EQ(r.value.size(), 5001u);
+  EXPECT_EQ(r.value.begin().key(), "4999");
+  EXPECT_EQ(r.value["17"], "again");
+  EXPECT_EQ(std::prev(r.value.end()).key(), "tail");
 }
 
 TEST(JsonTest, ParseJsonRefusesDeepNesting) {

@@ -10,6 +10,7 @@
 #include "engine/testing/world.h"
 #include "src/core/messenger.h"
 #include "src/core/request.h"
+#include "src/core/request_packer_data.h"
 #include "src/core/server_link_host.h"
 #include "src/core/server_time.h"
 #include "src/core/sync.h"
@@ -71,6 +72,26 @@ TEST(PipelineRequest, ParametersAreAlwaysAnArrayAndDoNeedsSharedOwnership) {
   r.SetParams(nullptr);
   EXPECT_EQ(r.APIParams, Json::array());
   EXPECT_THROW(r.Do(nullptr, ServiceFail(nullptr)), std::logic_error);
+}
+
+TEST(PipelineRequest, FieldTextIsTheCompactDumpOfNameAndParameters) {
+  engine::testing::World world;
+  struct Case {
+    std::string name;
+    Json params;
+  };
+  const std::vector<Case> cases = {
+      {"test.x", Json::array()},
+      {"a\"b\\c", Json::array({1, -2, 2.5, true, nullptr, "Grüße \"q\"\n"})},
+      {"bad\xff", Json::array({std::string("x\xc3"), Json::object({{"k", Json::array({1, Json::object()})}})})},
+      {"", Json::array({Json::array({Json::array()}), 18446744073709551615ULL})},
+      {"tab\there\x7f", Json::array({"\x01"})},
+  };
+  for (const Case& c : cases) {
+    Request r(c.name, c.params);
+    Json entry = Json::array({Json::array({c.name, c.params})});
+    EXPECT_EQ(RequestPackerData::FieldText(r), entry.dump(-1, ' ', false, Json::error_handler_t::replace)) << c.name;
+  }
 }
 
 TEST(PipelineServerTime, AdvancesByWholeWallSecondsAndRestartsAtEachAnswer) {
