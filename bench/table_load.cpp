@@ -9,6 +9,13 @@
 // Counters (medians over the iterations): ms (ours), mono_ms, floor_ms, x_anchor (ours / mono,
 // per iteration; the goal is 0.05 or less) and x_floor (ours / floor; the goal is 3 or less).
 // Run with --benchmark_repetitions=N for the median and range (min, max) over repetitions.
+//
+// Measured 2026-12-27 (RelWithDebInfo, GCC 12, 15-core VM at load 40-70 from other builds),
+// 3 repetitions of 5 iterations, median [range]:
+//   12,540 rows: 9.6 ms [8.8, 10.2]; mono 254 ms [214, 254]; floor 4.6 ms; x_anchor 0.039
+//                [0.035, 0.046]; x_floor 2.06 [1.86, 2.27]
+//   50,046 rows: 24.0 ms [22.1, 35.3]; mono 1,105 ms [1,016, 1,119]; floor 13.5 ms; x_anchor
+//                0.021 [0.019, 0.030]; x_floor 1.70 [1.66, 2.61]; peak resident 59 MiB
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
