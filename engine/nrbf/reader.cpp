@@ -1,5 +1,6 @@
 #include "engine/nrbf/reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -83,7 +84,7 @@ class IdTable {
 
 class Parser {
  public:
-  explicit Parser(std::string_view bytes) : bytes_(bytes) {}
+  explicit Parser(std::string_view bytes) : bytes_(bytes), nullAllowance_(NullAllowance(bytes.size())) {}
 
   Value Run() {
     ReadHeader();
@@ -142,6 +143,30 @@ class Parser {
       Fail(at, std::string(what) + " of " + std::to_string(n) + " exceeds the " +
                    std::to_string(Left()) + " bytes left");
     }
+  }
+
+  // Elements of an object or string array: each takes a record of one byte or more, but one
+  // null-run record stands for many. Elements beyond one per byte are drawn from the stream's
+  // allowance for null runs, which keeps memory proportional to the input.
+  void CheckRecordsFit(std::size_t at, std::uint64_t n, const char* what) {
+    if (n > Left() + nullAllowance_) {
+      Fail(at, std::string(what) + " of " + std::to_string(n) + " exceeds the " + std::to_string(Left()) +
+                   " bytes left and the " + std::to_string(nullAllowance_) + " elements null runs may still fill");
+    }
+  }
+
+  // A run of n nulls read from a record of `recordBytes` bytes.
+  void DrawNulls(std::size_t at, std::uint64_t n, std::size_t recordBytes) {
+    if (n <= recordBytes) return;
+    if (n - recordBytes > nullAllowance_) {
+      Fail(at, "null runs fill more than the " + std::to_string(NullAllowance(bytes_.size())) +
+                   " elements this stream allows beyond its size");
+    }
+    nullAllowance_ -= n - recordBytes;
+  }
+
+  static std::uint64_t NullAllowance(std::size_t streamBytes) {
+    return std::max<std::uint64_t>(std::uint64_t{1} << 16, streamBytes);
   }
 
   std::string LengthPrefixedString(const char* what) {
@@ -437,7 +462,7 @@ class Parser {
       bool strings = type == Record::ArraySingleString;
       array->record = strings ? ArrayRecord::SingleString : ArrayRecord::SingleObject;
       array->element = strings ? MemberType::String() : MemberType::Object();
-      CheckFits(countAt, length, 1, "the array length");
+      CheckRecordsFit(countAt, length, "the array length");
       ReadElements(*array, length, depth, strings);
     }
     return v;
@@ -461,15 +486,20 @@ class Parser {
     if (rank < 1 || (!rectangular && rank != 1) || rank > 32) {
       Fail(rankAt, "invalid rank " + std::to_string(rank) + " for this array shape");
     }
+    // The size is checked once every dimension is known: a zero dimension empties the array
+    // however long the others are. Products beyond any stream's size saturate.
+    const std::size_t lengthsAt = pos_;
+    constexpr std::uint64_t kHuge = std::uint64_t{1} << 48;
     std::uint64_t total = 1;
     for (std::int32_t i = 0; i < rank; ++i) {
       std::size_t lengthAt = pos_;
       std::int32_t length = I32("an array length");
       if (length < 0) Fail(lengthAt, "an array length is negative (" + std::to_string(length) + ")");
-      total *= static_cast<std::uint64_t>(length);
-      CheckFits(lengthAt, total, 1, "the array size");
+      if (length == 0) total = 0;
+      else total = total > kHuge / static_cast<std::uint64_t>(length) ? kHuge : total * static_cast<std::uint64_t>(length);
       array->lengths.push_back(length);
     }
+    CheckRecordsFit(lengthsAt, total, "the array size");
     for (std::int32_t i = 0; i < rank; ++i) array->lowerBounds.push_back(offsets ? I32("a lower bound") : 0);
     array->element = AdditionalInfo(BinaryTypeCode());
     Value v = Value::FromArray(array);
@@ -478,14 +508,15 @@ class Parser {
       CheckFits(rankAt, total, MinSize(array->element.primitive), "the array size");
       ReadPrimitives(*array, total, array->element.primitive);
     } else {
-      CheckFits(rankAt, total, 1, "the array size");
+      CheckRecordsFit(rankAt, total, "the array size");
       ReadElements(*array, total, depth, array->element.binary == BinaryType::String);
     }
     return v;
   }
 
   void ReadElements(Array& array, std::size_t count, int depth, bool stringsOnly) {
-    array.items.reserve(count);
+    // Null runs grow the items as they are read; only what the bytes could hold is reserved.
+    array.items.reserve(std::min<std::size_t>(count, Left()));
     while (array.items.size() < count) {
       std::size_t at = pos_;
       Item item = ReadItem(depth + 1, true);
@@ -495,6 +526,7 @@ class Parser {
           Fail(at, "a run of " + std::to_string(item.nulls) + " nulls overruns the array (" +
                        std::to_string(left) + " elements left)");
         }
+        DrawNulls(at, static_cast<std::uint64_t>(item.nulls), pos_ - at);
         array.items.resize(array.items.size() + item.nulls);
         continue;
       }
@@ -588,6 +620,7 @@ class Parser {
   std::string_view bytes_;
   std::size_t pos_ = 0;
   std::int32_t rootId_ = 0;
+  std::uint64_t nullAllowance_;  // elements null runs may still fill beyond one per byte
   std::unordered_map<std::int32_t, std::string> libraries_;
   IdTable objects_;
   std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> classes_;

@@ -11,8 +11,10 @@
 // the header's root object. Malformed input fails with the byte offset of the fault: a length or
 // count larger than the bytes left, an unknown record, type, library or metadata id, an id
 // defined twice, a reference that nothing defines, a reference cycle (the tree has none), or
-// nesting deeper than kMaxDepth. Memory stays proportional to the input size: an array may not
-// declare more elements than bytes are left, even one that null runs would fill cheaply.
+// nesting deeper than kMaxDepth. Memory stays proportional to the input size: a primitive array
+// may not declare more elements than the bytes left hold; an object or string array counts one
+// byte per record, and the elements its null runs fill beyond that come from an allowance of
+// max(65,536, stream size) per stream.
 // Decimal stays text; DateTime and TimeSpan stay 64-bit words; a Boolean byte other than 0 is
 // true, as the runtime reads it.
 #pragma once

@@ -87,6 +87,18 @@ ConfigLoadResult ConfigManager::LoadBundleFile(const std::string& path) {
       failure = bytes.error();
       break;
     }
+    // A table of ours binds straight from the bytes; any other form takes the generic tree.
+    const RowClass* rowClass = FindRowClass(name);
+    if (rowClass && rowClass->fullName == name) {
+      if (std::unique_ptr<ConfigTable> table = rowClass->read(*bytes)) {
+        if (tables.count(name)) {
+          failure = where + "a second table " + name;
+          break;
+        }
+        tables.emplace(name, std::move(table));
+        continue;
+      }
+    }
     engine::nrbf::ReadError readError;
     std::optional<engine::nrbf::Value> root = engine::nrbf::Read(*bytes, &readError);
     if (!root) {
@@ -99,8 +111,8 @@ ConfigLoadResult ConfigManager::LoadBundleFile(const std::string& path) {
         break;
       }
       std::string error;
-      if (const RowClass* cls = FindRowClass(name); cls && cls->fullName == name) {
-        std::unique_ptr<ConfigTable> table = cls->bind(*root, &error);
+      if (rowClass && rowClass->fullName == name) {
+        std::unique_ptr<ConfigTable> table = rowClass->bind(*root, &error);
         if (!table) {
           failure = where + error;
           break;

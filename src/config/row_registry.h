@@ -20,6 +20,9 @@ struct RowClass {
   std::unique_ptr<ConfigTable> (*bind)(const engine::nrbf::Value& root, std::string* error);
   // The NRBF table asset of JSON rows (an array of objects); nullopt with `error` set.
   std::optional<std::string> (*fromJson)(const engine::json::Json& rows, std::string* error);
+  // The rows of a table asset read straight from its bytes in one pass; null when the stream
+  // takes a form left to the generic tree (Read, then `bind`, which also names any fault).
+  std::unique_ptr<ConfigTable> (*read)(std::string_view bytes);
 };
 
 // In table order.

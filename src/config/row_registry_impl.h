@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/nrbf/direct.h"
 #include "engine/nrbf/encoding.h"
 #include "src/config/row_registry.h"
 
@@ -15,6 +16,13 @@ template <class T>
 std::unique_ptr<ConfigTable> BindRows(const engine::nrbf::Value& root, std::string* error) {
   std::vector<T> rows;
   if (!engine::nrbf::Bind(root, rows, error)) return nullptr;
+  return std::make_unique<RowTable<T>>(std::move(rows));
+}
+
+template <class T>
+std::unique_ptr<ConfigTable> ReadRows(std::string_view bytes) {
+  std::vector<T> rows;
+  if (!engine::nrbf::TryReadList(bytes, rows)) return nullptr;
   return std::make_unique<RowTable<T>>(std::move(rows));
 }
 
@@ -34,7 +42,7 @@ std::optional<std::string> RowsFromJson(const engine::json::Json& json, std::str
 
 template <class T>
 RowClass MakeRowClass() {
-  return RowClass{FullNameOf<T>(), &BindRows<T>, &RowsFromJson<T>};
+  return RowClass{FullNameOf<T>(), &BindRows<T>, &RowsFromJson<T>, &ReadRows<T>};
 }
 
 }  // namespace Bellmeadow::Config

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/nrbf/bytes.h"
 #include "engine/nrbf/fixtures.h"
 #include "engine/nrbf/views.h"
+#include "engine/nrbf/writer.h"
 
 namespace engine::nrbf {
 namespace {
@@ -288,6 +291,9 @@ std::vector<BadCase> BadCases() {
   cases.push_back({"surrogate pair overruns", Header().u8({0x0F}).i32(1).i32(1).u8({3, 0xF0, 0x9F, 0x98, 0x80}).end(), 27,
                    "surrogate pair"});
   cases.push_back({"bad array shape", Header().u8({0x07}).i32(1).u8({9}).end(), 22, "array shape 9"});
+  cases.push_back({"null runs beyond the allowance",
+                   Header().u8({0x10}).i32(1).i32(70000).u8({0x0E}).i32(70000).end().raw(std::string(10000, '\0')), 26,
+                   "null runs fill more than the 65536 elements"});
   cases.push_back({"single array of rank 2", Header().u8({0x07}).i32(1).u8({0}).i32(2).i32(1).i32(1).u8({0, 8}).end(), 23,
                    "rank 2"});
   return cases;
@@ -299,6 +305,45 @@ TEST(NrbfReader, MalformedStreamsFailWithTheOffset) {
     EXPECT_FALSE(Read(c.bytes, &error)) << c.name;
     EXPECT_EQ(error.offset, c.offset) << c.name << ": " << error.Text();
     EXPECT_NE(error.message.find(c.message), std::string::npos) << c.name << ": " << error.Text();
+  }
+}
+
+// The size checks count records, not elements: a zero dimension empties an array whatever the
+// other lengths, and one null-run record fills many elements (the writer's own form).
+TEST(NrbfReader, EmptyDimensionsAndLongNullRunsRead) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::vector<std::int32_t> lengths;
+    std::size_t nulls;
+  };
+  const Case cases[] = {
+      {"[38,0] of Int32", Header().u8({0x07}).i32(1).u8({2}).i32(2).i32(38).i32(0).u8({0, 8}).end(), {38, 0}, 0},
+      {"[38,0] of objects", Header().u8({0x07}).i32(1).u8({2}).i32(2).i32(38).i32(0).u8({2}).end(), {38, 0}, 0},
+      {"[0,1000000] of objects", Header().u8({0x07}).i32(1).u8({2}).i32(2).i32(0).i32(1000000).u8({2}).end(),
+       {0, 1000000}, 0},
+      {"1000 nulls, one record", Header().u8({0x10}).i32(1).i32(1000).u8({0x0E}).i32(1000).end(), {1000}, 1000},
+      {"1000 null strings, one record", Header().u8({0x11}).i32(1).i32(1000).u8({0x0E}).i32(1000).end(), {1000}, 1000},
+      {"1000 null instances, one record",
+       Header().library(2, "L").u8({0x07}).i32(1).u8({0}).i32(1).i32(1000).u8({4}).str("C").i32(2).u8({0x0E}).i32(1000).end(),
+       {1000}, 1000},
+  };
+  for (const Case& c : cases) {
+    ReadError error;
+    std::optional<Value> v = Read(c.bytes, &error);
+    ASSERT_TRUE(v) << c.name << ": " << error.Text();
+    const Array* a = v->array();
+    ASSERT_NE(a, nullptr) << c.name;
+    EXPECT_EQ(a->lengths, c.lengths) << c.name;
+    EXPECT_EQ(a->size(), c.nulls) << c.name;
+    EXPECT_TRUE(std::all_of(a->items.begin(), a->items.end(), [](const Value& e) { return e.IsNull(); })) << c.name;
+    // What the writer makes of it reads back the same.
+    std::string writeError;
+    std::optional<std::string> again = Write(*v, &writeError);
+    ASSERT_TRUE(again) << c.name << ": " << writeError;
+    std::optional<Value> back = Read(*again, &error);
+    ASSERT_TRUE(back) << c.name << " written again: " << error.Text();
+    EXPECT_TRUE(*back == *v) << c.name;
   }
 }
 
