@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/input_gate.h"
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/testing.h"
@@ -367,6 +369,38 @@ TEST_F(ToggleTest, BeforeStartOnlyTheStartingStateIsRecorded) {
   a->optionCanBeNone = true;
   a->SetValue(false);
   EXPECT_TRUE(a->value());
+}
+
+}  // namespace
+}  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+TEST_F(EventsTest, AThrowingClickHandlerIsLoggedWithThePathAndLaterTapsStillWork) {
+  LogCapture capture;
+  Widget* w = Add("btn", nullptr, {}, 100, 50, 1, true);
+  Button* b = w->AddComponent<Button>();
+  int clicks = 0;
+  b->onClick.Add([&] {
+    if (++clicks == 1) throw std::runtime_error("first tap fails");
+  });
+  EventListener* listener = EventListener::Get(&w->object());
+  int listened = 0;
+  listener->onClick.Add([&](Object*) { ++listened; });
+  int camera = 0;
+  int cameraId = Camera::onClick.Add([&](Object*) {
+    ++camera;
+    throw std::runtime_error("global hook fails");
+  });
+  EXPECT_NO_THROW(EXPECT_TRUE(ui::testing::TapWidget("UI Root/btn")));
+  EXPECT_TRUE(capture.Contains("on UI Root/btn failed: first tap fails", LogLevel::Error));
+  EXPECT_TRUE(capture.Contains("onClick on UI Root/btn failed: global hook fails", LogLevel::Error));
+  EXPECT_NO_THROW(EXPECT_TRUE(ui::testing::TapWidget("UI Root/btn")));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(listened, 2);
+  EXPECT_EQ(camera, 2);
+  Camera::onClick.Remove(cameraId);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/notice.h"
 #include "engine/testing/world.h"
 
@@ -123,6 +125,16 @@ TEST_F(MessengerTest, TheHelperObjectSurvivesSceneLoads) {
   world.app().LoadSceneNow("Next");
   EXPECT_NE(engine::FindObject("MessengerHelper"), nullptr);
   EXPECT_TRUE(Messenger::HasEvent("E"));
+}
+
+TEST_F(MessengerTest, AThrowingListenerIsLoggedAndTheOthersStillHearTheEvent) {
+  engine::LogCapture log;
+  Messenger::AddListener("E", a.Listener());
+  Messenger::AddListener("E", [](const std::string&, const Values&) { throw std::runtime_error("bad listener"); });
+  Messenger::AddListener("E", b.Listener());
+  EXPECT_NO_THROW(Messenger::Broadcast("E", {1}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"A:E:1", "B:E:1"}));
+  EXPECT_TRUE(log.Contains("listener of \"E\" failed: bad listener", engine::LogLevel::Error));
 }
 
 TEST(DelegateTest, EqualityFollowsTargetAndMethod) {
