@@ -4,7 +4,6 @@
 
 #include "engine/core/app.h"
 #include "engine/core/format.h"
-#include "engine/core/guard.h"
 #include "engine/core/notice.h"
 #include "engine/core/reset.h"
 
@@ -80,9 +79,9 @@ void Messenger::Broadcast(const std::string& eventType, const Values& args) {
   if (list->empty())
     throw BroadcastException(engine::Format(
         "Broadcasting message \"{0}\" but listeners have a different signature than the broadcaster.", eventType));
-  // A listener that throws is logged; the other listeners still hear the event.
-  for (const auto& listener : *list)
-    engine::Guard("listener of \"" + eventType + "\"", [&] { listener(eventType, args); });
+  // An error stops the broadcast and reaches the broadcaster; the hook or handler that broadcast
+  // logs it (the frame goes on).
+  for (const auto& listener : *list) listener(eventType, args);
 }
 
 void Messenger::MarkAsPermanent(const std::string& eventType) {

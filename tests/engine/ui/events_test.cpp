@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/testing.h"
+#include "engine/ui/progress_bar.h"
 #include "engine/ui/toggle.h"
 #include "ui_fixture.h"
 
@@ -401,6 +402,25 @@ TEST_F(EventsTest, AThrowingClickHandlerIsLoggedWithThePathAndLaterTapsStillWork
   EXPECT_EQ(listened, 2);
   EXPECT_EQ(camera, 2);
   Camera::onClick.Remove(cameraId);
+}
+
+// A control's change callbacks run with the control marked as the current one; a callback that
+// throws must not leave the mark set, or no control of that kind would notify again.
+TEST_F(EventsTest, AThrowingChangeCallbackLeavesLaterChangesNotifying) {
+  Toggle* first = Add("a", nullptr, {}, 10, 10)->object().AddComponent<Toggle>();
+  Toggle* second = Add("b", nullptr, {20, 0, 0}, 10, 10)->object().AddComponent<Toggle>();
+  ProgressBar* bar = Add("bar", nullptr, {40, 0, 0}, 10, 10)->object().AddComponent<ProgressBar>();
+  int changes = 0;
+  first->onChange.Add([] { throw std::runtime_error("bad toggle"); });
+  second->onChange.Add([&] { ++changes; });
+  bar->onChange.Add([&] {
+    if (++changes == 2) throw std::runtime_error("bad bar");
+  });
+  EXPECT_THROW(first->Set(!first->value()), std::runtime_error);  // outside any dispatch it reaches the caller
+  second->Set(!second->value());
+  EXPECT_THROW(bar->Set(0.5f), std::runtime_error);
+  bar->Set(0.25f);
+  EXPECT_EQ(changes, 3);
 }
 
 }  // namespace

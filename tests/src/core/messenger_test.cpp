@@ -127,14 +127,24 @@ TEST_F(MessengerTest, TheHelperObjectSurvivesSceneLoads) {
   EXPECT_TRUE(Messenger::HasEvent("E"));
 }
 
-TEST_F(MessengerTest, AThrowingListenerIsLoggedAndTheOthersStillHearTheEvent) {
+// Broadcasts "Tick" from its Update.
+class Ticker : public engine::Component {
+ public:
+  void Update() override { Messenger::Broadcast("Tick"); }
+  std::string_view TypeName() const override { return "Ticker"; }
+};
+
+TEST_F(MessengerTest, AListenerThatThrowsIsLoggedWithTheBroadcastersPathAndTheFramesGoOn) {
   engine::LogCapture log;
-  Messenger::AddListener("E", a.Listener());
-  Messenger::AddListener("E", [](const std::string&, const Values&) { throw std::runtime_error("bad listener"); });
-  Messenger::AddListener("E", b.Listener());
-  EXPECT_NO_THROW(Messenger::Broadcast("E", {1}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"A:E:1", "B:E:1"}));
-  EXPECT_TRUE(log.Contains("listener of \"E\" failed: bad listener", engine::LogLevel::Error));
+  int ticks = 0;
+  Messenger::AddListener("Tick", [&](const std::string&, const Values&) {
+    if (++ticks == 1) throw std::runtime_error("bad listener");
+  });
+  engine::Object* town = engine::Object::Create("Town");
+  engine::Object::Create("Clock", town)->AddComponent<Ticker>();
+  EXPECT_NO_THROW(world.StepFrames(3));
+  EXPECT_EQ(ticks, 3);
+  EXPECT_TRUE(log.Contains("Update of Ticker on Town/Clock failed: bad listener", engine::LogLevel::Error));
 }
 
 TEST(DelegateTest, EqualityFollowsTargetAndMethod) {
