@@ -410,6 +410,7 @@ TEST_F(EventsTest, AThrowingChangeCallbackLeavesLaterChangesNotifying) {
   Toggle* first = Add("a", nullptr, {}, 10, 10)->object().AddComponent<Toggle>();
   Toggle* second = Add("b", nullptr, {20, 0, 0}, 10, 10)->object().AddComponent<Toggle>();
   ProgressBar* bar = Add("bar", nullptr, {40, 0, 0}, 10, 10)->object().AddComponent<ProgressBar>();
+  world.StepFrames(1);
   int changes = 0;
   first->onChange.Add([] { throw std::runtime_error("bad toggle"); });
   second->onChange.Add([&] { ++changes; });

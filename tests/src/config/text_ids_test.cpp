@@ -179,8 +179,11 @@ TEST(TextIds, EveryIdTheGameUsesIsInEveryShippedLanguage) {
     ASSERT_TRUE(fs::exists(file)) << row["value"] << " ships no text table";
     const Json texts = Json::parse(ReadFile(file));
     for (auto it = english.begin(); it != english.end(); ++it) {
-      EXPECT_TRUE(texts.contains(it.key())) << file.filename() << " lacks \"" << it.key() << "\"";
-      if (texts.contains(it.key())) EXPECT_FALSE(texts[it.key()].get<std::string>().empty()) << it.key();
+      if (!texts.contains(it.key())) {
+        ADD_FAILURE() << file.filename() << " lacks \"" << it.key() << "\"";
+        continue;
+      }
+      EXPECT_FALSE(texts[it.key()].get<std::string>().empty()) << it.key();
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/testing.h"
 #include "src/config/config_manager_ext.h"
@@ -95,9 +96,11 @@ bool ConfirmDialog() {
 TEST_F(LoginTest, TheSixth20013ShowsItsErrorWaitsForThePlayerAndTheNextLoginsBackOff) {
   Answer("game.init", [](const Json&) { return server::Message::Fail(20013, "busy"); });
   OpenLogin();
-  const std::string busy = Bellmeadow::Config::ConfigManagerExt::GetTextByConfigId("error_20013");
-  auto shown = [this, busy] {
-    return DialogText().find(busy) != std::string::npos && DialogText().find("20013") != std::string::npos;
+  // The tables load during the login: the text is looked up when the dialog is checked.
+  auto shown = [this] {
+    std::string busy = Bellmeadow::Config::ConfigManagerExt::GetTextByConfigId("error_20013");
+    return busy != "error_20013" && DialogText().find(busy) != std::string::npos &&
+           DialogText().find("20013") != std::string::npos;
   };
   ASSERT_TRUE(Run(shown)) << Trace();
   EXPECT_EQ(seenOf("game.init").size(), 6u);
@@ -121,17 +124,16 @@ TEST_F(LoginTest, TheSixth20013ShowsItsErrorWaitsForThePlayerAndTheNextLoginsBac
   EXPECT_EQ(seenOf("game.init").size(), 18u);
 }
 
-TEST_F(LoginTest, AnEntryAfterFailedOnesLogsInAtOnceNextTime) {
-  auto fail = std::make_shared<std::atomic<bool>>(true);
-  Answer("game.init", [fail](const Json&) {
-    return fail->load() ? server::Message::Fail(20000, "locked") : server::Message::Ok(InitAnswer());
-  });
-  OpenLogin();
-  ASSERT_TRUE(Run([this] { return DialogText().find("20000") != std::string::npos; })) << Trace();
-  EXPECT_EQ(LoginFlow::AutoLoginDelay(), 2.0f);
-  fail->store(false);
-  ASSERT_TRUE(ConfirmDialog());
-  ASSERT_TRUE(Run([this] { return Entered(); })) << Trace();
+TEST(LoginBackOff, DoublesFromTwoSecondsUpToAMinuteAndAnEntryEndsIt) {
+  engine::testing::World world;
+  EXPECT_EQ(LoginFlow::AutoLoginDelay(), 0.0f);
+  std::vector<float> delays;
+  for (int i = 0; i < 8; ++i) {
+    LoginFlow::NoteEntryFailed();
+    delays.push_back(LoginFlow::AutoLoginDelay());
+  }
+  EXPECT_EQ(delays, (std::vector<float>{2, 4, 8, 16, 32, 60, 60, 60}));
+  LoginFlow::NoteEntered();
   EXPECT_EQ(LoginFlow::AutoLoginDelay(), 0.0f);
 }
 
@@ -149,9 +151,10 @@ TEST_P(TakenOverInitCodeTest, ShowsTheErrorWithItsCodeAndReturnsToTheLoginWindow
   const int code = GetParam().code;
   Answer("game.init", [code](const Json&) { return server::Message::Fail(code, "refused"); });
   OpenLogin();
-  const std::string text = Bellmeadow::Config::ConfigManagerExt::GetTextByConfigId(GetParam().textId);
   ASSERT_TRUE(Run([&] {
-    return DialogText().find(text) != std::string::npos && DialogText().find(std::to_string(code)) != std::string::npos;
+    std::string text = Bellmeadow::Config::ConfigManagerExt::GetTextByConfigId(GetParam().textId);
+    return text != GetParam().textId && DialogText().find(text) != std::string::npos &&
+           DialogText().find(std::to_string(code)) != std::string::npos;
   })) << Trace();
   EXPECT_FALSE(Entered());
   EXPECT_EQ(seenOf("game.init").size(), 1u);
