@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace server {
 
@@ -27,6 +28,20 @@ class ManualClock final : public Clock {
   void Advance(std::int64_t seconds) { now_.fetch_add(seconds); }
 
  private:
+  std::atomic<std::int64_t> now_;
+};
+
+// A clock that follows another one, such as the client's simulated wall clock when the program
+// runs in fast mode. Follow() copies the source's reading; call it on the thread that owns the
+// source (the client's frame loop, every frame). The server's threads read the copy.
+class FollowingClock final : public Clock {
+ public:
+  explicit FollowingClock(std::function<std::int64_t()> sourceSeconds);
+  std::int64_t NowSeconds() const override { return now_.load(); }
+  void Follow() { now_.store(source_()); }
+
+ private:
+  std::function<std::int64_t()> source_;
   std::atomic<std::int64_t> now_;
 };
 

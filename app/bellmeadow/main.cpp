@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
+#include "server/clock.h"
 #include "server/content/embedded.h"
 #include "src/app/start_scenes.h"
 
@@ -53,11 +54,16 @@ int main(int argc, char** argv) {
   std::shared_ptr<Clock> clock;
   if (opt.fast) clock = std::make_shared<TestClock>(RealClock().WallUtcMilliseconds(), RealClock().LocalOffsetSeconds());
   else clock = std::make_shared<RealClock>();
+  // In fast mode the embedded game server's time is the client's simulated wall clock, taken at
+  // the start of every frame (so `wait` and `background` move it too, before any request of the
+  // frame goes out); real-time play keeps the system clock.
+  server::FollowingClock serverClock([clock] { return clock->WallUtcMilliseconds() / 1000; });
   // The embedded servers outlive the App: its transfers close their kept-alive connections
   // first, so the servers stop at once instead of waiting out an idle connection.
   std::unique_ptr<server::content::Embedded> servers;
   App app(clock, opt.fast ? App::Mode::Fast : App::Mode::RealTime);
-  servers = bellmeadow::PrepareLaunch(opt, error);
+  if (opt.fast) app.AddFrameHook([&serverClock] { serverClock.Follow(); });
+  servers = bellmeadow::PrepareLaunch(opt, error, opt.fast ? &serverClock : nullptr);
   if (!error.empty()) {
     std::cerr << "bellmeadow: " << error << "\n";
     return 2;

@@ -27,7 +27,8 @@ bool PointContentHostAt(const std::string& url, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options, std::string& error) {
+std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options, std::string& error,
+                                                         const server::Clock* serverClock) {
   auto& s = app::LaunchSettings::Current();
   s.ReadAppConst();
   const std::string data = engine::Files::DataFolder();
@@ -53,7 +54,7 @@ std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options,
   }
   std::unique_ptr<server::content::Embedded> servers;
   try {
-    servers = std::make_unique<server::content::Embedded>(data + "/game.db", data + "/cdn");
+    servers = std::make_unique<server::content::Embedded>(data + "/game.db", data + "/cdn", serverClock);
   } catch (const std::exception& e) {
     error = std::string("cannot start the embedded servers: ") + e.what();
     return nullptr;

@@ -8,6 +8,9 @@
 
 #include "app/bellmeadow/options.h"
 
+namespace server {
+class Clock;
+}
 namespace server::content {
 class Embedded;
 }
@@ -15,7 +18,9 @@ class Embedded;
 namespace bellmeadow {
 
 // Fills the launch settings; returns the embedded servers (null with --content-url), or null
-// with `error` set when they cannot start.
-std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options, std::string& error);
+// with `error` set when they cannot start. The embedded game server reads `serverClock` (which
+// must outlive the servers) or, without one, the system clock.
+std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options, std::string& error,
+                                                         const server::Clock* serverClock = nullptr);
 
 }  // namespace bellmeadow

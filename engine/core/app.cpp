@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/app_internals.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -122,7 +123,7 @@ void App::Frame(double dt) {
   if (paused_) return;
   AdvanceTime(dt);
   for (auto& [id, hook] : std::map<int, std::function<void()>>(in_->frameHooks)) {
-    if (in_->frameHooks.count(id)) hook();
+    if (in_->frameHooks.count(id)) Guard("frame hook", hook);
   }
   RunStarts();
   RunUpdates(false);
@@ -136,7 +137,7 @@ void App::Frame(double dt) {
     LoadSceneNow(name);
   }
   for (auto& [id, hook] : std::map<int, std::function<void()>>(in_->endHooks)) {
-    if (in_->endHooks.count(id)) hook();
+    if (in_->endHooks.count(id)) Guard("end-of-frame hook", hook);
   }
 }
 
@@ -150,7 +151,7 @@ void App::Run(const std::function<bool()>& stop) {
 void App::Quit() {
   if (quit_) return;
   quit_ = true;
-  SendToAll([](Component& c) { c.OnApplicationQuit(); });
+  SendToAll([](Component& c) { Guard("OnApplicationQuit", Ref<Component>(&c), [&] { c.OnApplicationQuit(); }); });
 }
 
 void App::SendToAll(const std::function<void(Component&)>& fn) {
@@ -162,8 +163,8 @@ void App::SendToAll(const std::function<void(Component&)>& fn) {
 void App::Pause() {
   if (paused_) return;
   paused_ = true;
-  SendToAll([](Component& c) { c.OnApplicationPause(true); });
-  SendToAll([](Component& c) { c.OnApplicationFocus(false); });
+  SendToAll([](Component& c) { Guard("OnApplicationPause", Ref<Component>(&c), [&] { c.OnApplicationPause(true); }); });
+  SendToAll([](Component& c) { Guard("OnApplicationFocus", Ref<Component>(&c), [&] { c.OnApplicationFocus(false); }); });
 }
 
 void App::Resume() {
@@ -171,8 +172,8 @@ void App::Resume() {
   paused_ = false;
   // Game time does not advance over the time spent in the background.
   time_.lastReal = clock_->MonotonicSeconds();
-  SendToAll([](Component& c) { c.OnApplicationFocus(true); });
-  SendToAll([](Component& c) { c.OnApplicationPause(false); });
+  SendToAll([](Component& c) { Guard("OnApplicationFocus", Ref<Component>(&c), [&] { c.OnApplicationFocus(true); }); });
+  SendToAll([](Component& c) { Guard("OnApplicationPause", Ref<Component>(&c), [&] { c.OnApplicationPause(false); }); });
 }
 
 void App::Background(double seconds) {
@@ -245,7 +246,7 @@ void App::RunStarts() {
       Component* c = ref.get();
       if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
-      c->Start();
+      Guard("Start", ref, [&] { c->Start(); });
     }
   }
 }
@@ -266,8 +267,8 @@ void App::RunUpdates(bool late) {
   for (auto& ref : snapshot) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (late) c->LateUpdate();
-    else c->Update();
+    if (late) Guard("LateUpdate", ref, [&] { c->LateUpdate(); });
+    else Guard("Update", ref, [&] { c->Update(); });
   }
   snapshot.clear();
   if (list.empty()) list.swap(snapshot);  // keep the capacity for the next pass
@@ -299,7 +300,8 @@ void App::RunDelayed() {
     if (!call.name.empty()) {
       if (call.owner) call.owner->Receive(call.name, {});
     } else if (call.fn) {
-      call.fn();
+      if (call.hasOwner) Guard("delayed call", call.owner, call.fn);
+      else Guard("delayed call", call.fn);
     }
   }
   std::erase_if(in_->delayed, [](const DelayedCall& c) { return c.cancelled; });

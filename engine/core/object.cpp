@@ -5,6 +5,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/app_internals.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -206,12 +207,12 @@ void Component::SetEnabled(bool value) {
   if (value) {
     if (!enabledCalled_ && awoken_) {
       enabledCalled_ = true;
-      OnEnable();
+      Guard("OnEnable", Ref<Component>(this), [&] { OnEnable(); });
       if (!started_ && App::HasCurrent()) App::Current().internals().startQueue.emplace_back(this);
     }
   } else if (enabledCalled_) {
     enabledCalled_ = false;
-    OnDisable();
+    Guard("OnDisable", Ref<Component>(this), [&] { OnDisable(); });
   }
 }
 
@@ -224,7 +225,7 @@ bool Component::Receive(const std::string& name, const std::any& arg) {
   auto it = messages_.find(name);
   if (it == messages_.end()) return false;
   auto fn = it->second;  // the handler may re-register
-  fn(arg);
+  Guard(name, Ref<Component>(this), [&] { fn(arg); });
   return true;
 }
 
@@ -313,12 +314,12 @@ void Object::RunAwakeAndEnable(Component* c) {
   if (!activeInHierarchy() || c->destroying_) return;
   if (!c->awoken_) {
     c->awoken_ = true;
-    c->Awake();
+    Guard("Awake", ref, [&] { c->Awake(); });
     if (!ref || c->destroying_ || !activeInHierarchy()) return;
   }
   if (c->enabled_ && !c->enabledCalled_) {
     c->enabledCalled_ = true;
-    c->OnEnable();
+    Guard("OnEnable", ref, [&] { c->OnEnable(); });
     if (ref && !c->started_ && App::HasCurrent()) App::Current().internals().startQueue.emplace_back(c);
   }
 }
@@ -365,7 +366,7 @@ void Object::ActivationChanged(bool wasActive) {
       } else {
         if (c->enabledCalled_) {
           c->enabledCalled_ = false;
-          c->OnDisable();
+          Guard("OnDisable", cref, [&] { c->OnDisable(); });
         }
         if (cref) StopRoutinesOf(c);
       }
@@ -420,7 +421,7 @@ void Object::FreeImmediate() {
   eachComponent([](Component& c) {
     if (c.enabledCalled_) {
       c.enabledCalled_ = false;
-      c.OnDisable();
+      Guard("OnDisable", Ref<Component>(&c), [&] { c.OnDisable(); });
     }
   });
   eachComponent([](Component& c) {
@@ -430,7 +431,7 @@ void Object::FreeImmediate() {
   });
   eachComponent([](Component& c) {
     c.destroyed_ = true;
-    if (c.awoken_) c.OnDestroy();
+    if (c.awoken_) Guard("OnDestroy", Ref<Component>(&c), [&] { c.OnDestroy(); });
   });
   // Detach and free the whole subtree (if a callback freed it already, the Ref says so).
   Ref<Object> self(this);
@@ -459,11 +460,11 @@ void DestroyImmediate(Component* component) {
     component->destroyed_ = true;
     if (component->enabledCalled_) {
       component->enabledCalled_ = false;
-      component->OnDisable();
+      Guard("OnDisable", ref, [&] { component->OnDisable(); });
     }
     StopRoutinesOf(component);
     CancelInvokesOf(component);
-    if (component->awoken_ && ref) component->OnDestroy();
+    if (component->awoken_ && ref) Guard("OnDestroy", ref, [&] { component->OnDestroy(); });
   }
   if (!ref) return;
   auto it = std::find_if(o->components_.begin(), o->components_.end(),

@@ -2,6 +2,7 @@
 
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/current_scope.h"
 #include "engine/ui/widget.h"
 
 namespace engine::ui {
@@ -71,9 +72,8 @@ void Button::Tint() {
 
 void Button::OnClick() {
   if (!isEnabled() || current) return;
-  current = this;
+  CurrentScope<Button> scope(current, this);
   onClick();
-  current = nullptr;
 }
 
 void Button::OnPress(bool down) {

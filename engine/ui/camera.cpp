@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/app.h"
+#include "engine/core/guard.h"
 #include "engine/core/reset.h"
 #include "engine/core/time.h"
 #include "engine/ui/box_collider.h"
@@ -290,11 +291,11 @@ void Camera::SetSelectedObject(Object* object) {
   S().selected = Ref<Object>(object);
   if (old) {
     Notify(old, "OnSelect", false);
-    onSelect(old, false);
+    Guard("onSelect", Ref<Object>(old), [&] { onSelect(old, false); });
   }
   if (object) {
     Notify(object, "OnSelect", true);
-    onSelect(object, true);
+    Guard("onSelect", Ref<Object>(object), [&] { onSelect(object, true); });
   }
 }
 
@@ -341,12 +342,12 @@ void Camera::Hover(Vec2 screen) {
   if (now != old) {
     if (old) {
       Notify(old, "OnHover", false);
-      onHover(old, false);
+      Guard("onHover", Ref<Object>(old), [&] { onHover(old, false); });
     }
     S().hovered = Ref<Object>(now);
     if (now) {
       Notify(now, "OnHover", true);
-      onHover(now, true);
+      Guard("onHover", Ref<Object>(now), [&] { onHover(now, true); });
     }
   }
   EndEvent();
@@ -372,7 +373,7 @@ void Camera::Press(Vec2 screen) {
   t.pressed = Ref<Object>(hit);
   S().down = true;
   Notify(t.pressed.get(), "OnPress", true);
-  if (Object* p = t.pressed.get()) onPress(p, true);
+  if (Object* p = t.pressed.get()) Guard("onPress", Ref<Object>(p), [&] { onPress(p, true); });
   SetSelectedObject(t.pressed.get());
   EndEvent();
 }
@@ -396,7 +397,7 @@ void Camera::Move(Vec2 screen) {
     t.dragged = t.pressed;
     isDragging = true;
     Notify(t.dragged.get(), "OnDragStart");
-    if (Object* d = t.dragged.get()) onDragStart(d);
+    if (Object* d = t.dragged.get()) Guard("onDragStart", Ref<Object>(d), [&] { onDragStart(d); });
     isDragging = false;
   }
   if (t.dragStarted) {
@@ -446,14 +447,14 @@ void Camera::Release(Vec2 screen) {
   HideTooltip(t);
   S().down = false;
   Notify(pressed.get(), "OnPress", false);
-  if (Object* p = pressed.get()) onPress(p, false);
+  if (Object* p = pressed.get()) Guard("onPress", Ref<Object>(p), [&] { onPress(p, false); });
   if (clickable && pressed.get()) {
     float now = Now();
     bool isDouble = t.lastClicked.get() == pressed.get() && now - t.clickTime < kDoubleClickSeconds;
     t.clickTime = now;
     t.lastClicked = pressed;
     Notify(pressed.get(), "OnClick");
-    if (Object* p = pressed.get()) onClick(p);
+    if (Object* p = pressed.get()) Guard("onClick", Ref<Object>(p), [&] { onClick(p); });
     if (isDouble) Notify(pressed.get(), "OnDoubleClick");
   } else if (dragStarted && hit.get()) {
     Notify(hit.get(), "OnDrop", dragged.get());

@@ -1,6 +1,7 @@
 #include "engine/ui/input.h"
 
 #include "engine/ui/camera.h"
+#include "engine/ui/current_scope.h"
 #include "engine/ui/label.h"
 
 namespace engine::ui {
@@ -28,10 +29,8 @@ void Input::SetValue(const std::string& v, bool notify) {
   value_ = cut;
   UpdateLabel();
   if (notify) {
-    Input* saved = current;
-    current = this;
+    CurrentScope<Input> scope(current, this);
     onChange();
-    current = saved;
   }
 }
 
@@ -42,10 +41,10 @@ void Input::SetSelected(bool on) {
   selected_ = on;
   if (!on) {
     Ref<Input> self(this);
-    Input* saved = current;
-    current = this;
-    onDeselect();
-    current = saved;
+    {
+      CurrentScope<Input> scope(current, this);
+      onDeselect();
+    }
     if (!self) return;  // a handler destroyed the field
     if (Camera::selectedObject() == &object()) Camera::SetSelectedObject(nullptr);
   }
@@ -75,10 +74,10 @@ void Input::Append(const std::string& typed) {
 
 void Input::Submit() {
   Ref<Input> self(this);
-  Input* saved = current;
-  current = this;
-  onSubmit();
-  current = saved;
+  {
+    CurrentScope<Input> scope(current, this);
+    onSubmit();
+  }
   if (self) Camera::Notify(&object(), "OnSubmit");
 }
 

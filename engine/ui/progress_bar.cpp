@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/ui/camera.h"
+#include "engine/ui/current_scope.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 
@@ -26,9 +27,8 @@ void ProgressBar::Set(float v, bool notify) {
   float after = value();
   ForceUpdate();
   if (notify && before != after && !current) {
-    current = this;
+    CurrentScope<ProgressBar> scope(current, this);
     onChange();
-    current = nullptr;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/reset.h"
 #include "engine/ui/box_collider.h"
+#include "engine/ui/current_scope.h"
 #include "engine/ui/widget.h"
 
 namespace engine::ui {
@@ -66,9 +67,8 @@ void Toggle::Set(bool state, bool notify) {
   isActive_ = state;
   ShowCheckmark();
   if (notify && !current) {
-    current = this;
+    CurrentScope<Toggle> scope(current, this);
     onChange();
-    current = nullptr;
   }
 }
 

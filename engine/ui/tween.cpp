@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/time.h"
+#include "engine/ui/current_scope.h"
 
 namespace engine::ui {
 
@@ -65,9 +66,8 @@ void Tween::Step() {
     Sample(factor_, true);
     SetEnabled(false);
     if (!current) {
-      current = this;
+      CurrentScope<Tween> scope(current, this);
       onFinished();
-      current = nullptr;
     }
   } else {
     Sample(factor_, false);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "engine/ui/current_scope.h"
 #include "engine/ui/label.h"
 
 namespace engine::ui {
@@ -42,10 +43,8 @@ void Typewriter::Finish() {
 void Typewriter::Done() {
   active_ = false;
   if (Label* l = label()) l->SetVisibleCharacters(-1);
-  Typewriter* saved = current;
-  current = this;
+  CurrentScope<Typewriter> scope(current, this);
   onFinished();
-  current = saved;
 }
 
 }  // namespace engine::ui

@@ -46,22 +46,22 @@ void WorldInput::Press(Vec2 screen) {
   Hover(screen);
   ClickableItem* item = ItemAt(screen);
   S().pressed = item;
-  if (item) item->OnDown.Raise();
+  if (item) item->OnDown.Raise(&item->object());
 }
 
 void WorldInput::Move(Vec2 screen) {
   Hover(screen);
-  if (ClickableItem* item = S().pressed.get()) item->OnMove.Raise();
+  if (ClickableItem* item = S().pressed.get()) item->OnMove.Raise(&item->object());
 }
 
 void WorldInput::Release(Vec2 screen) {
   Ref<ClickableItem> item = S().pressed;
   S().pressed.reset();
   if (!item) return;
-  item->OnRelease.Raise();
+  item->OnRelease.Raise(&item->object());
   if (item && InputGate::worldUi && ItemAt(screen) == item.get()) {
-    item->OnUp.Raise();
-    if (item) item->OnClick.Raise();
+    item->OnUp.Raise(&item->object());
+    if (item) item->OnClick.Raise(&item->object());
   }
 }
 
@@ -70,8 +70,8 @@ void WorldInput::Hover(Vec2 screen) {
   if (S().hovered == now) return;
   Ref<ClickableItem> before = S().hovered;
   S().hovered = now;
-  if (before) before->OnHoverOut.Raise();
-  if (now) now->OnHoverOver.Raise();
+  if (before) before->OnHoverOut.Raise(&before->object());
+  if (now) now->OnHoverOver.Raise(&now->object());
 }
 
 }  // namespace engine::world

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/guard.h"
 #include "engine/core/time.h"
 
 namespace engine::world {
@@ -65,8 +66,9 @@ void ClipAnimation::Update() {
   playing_ = nullptr;
   std::string name = c.name;
   auto callbacks = onFinished;
+  Ref<Object> self(&object());
   for (auto& fn : callbacks)
-    if (fn) fn(name);
+    if (fn) Guard("clip finished handler", self, [&] { fn(name); });
 }
 
 void ClipAnimation::Apply(const AnimationClip& c, float t) {

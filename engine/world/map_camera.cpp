@@ -100,7 +100,7 @@ void MapCamera::LateUpdate() {
   bool first = lastSize_ < 0;
   lastPosition_ = p;
   lastSize_ = orthographicSize;
-  if (!first) onMoved.Raise();
+  if (!first) onMoved.Raise(&object());
 }
 
 std::string MapCamera::Describe() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/guard.h"
 #include "engine/core/reset.h"
 
 namespace engine::world {
@@ -38,9 +39,10 @@ void Renderer::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   auto callbacks = visible ? onBecameVisible : onBecameInvisible;
+  Ref<Object> self(&object());
   for (auto& fn : callbacks)
-    if (fn) fn();
-  if (!object().destroying()) object().SendMessage(visible ? "OnBecameVisible" : "OnBecameInvisible");
+    if (fn) Guard(visible ? "onBecameVisible" : "onBecameInvisible", self, fn);
+  if (self && !object().destroying()) object().SendMessage(visible ? "OnBecameVisible" : "OnBecameInvisible");
 }
 
 bool Renderer::BoundsOfChildren(const Object& root, Bounds& out) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/guard.h"
+#include "engine/core/object.h"
+
 namespace engine::world {
 
 int WorldEvent::Add(std::function<void()> fn) {
@@ -22,10 +25,15 @@ void WorldEvent::Remove(const std::string& key) {
   std::erase_if(handlers_, [&](const Handler& h) { return !h.key.empty() && h.key == key; });
 }
 
-void WorldEvent::Raise() const {
+void WorldEvent::Raise(const Object* source) const {
   auto copy = handlers_;  // a handler may add or remove handlers
-  for (auto& h : copy)
-    if (h.fn) h.fn();
+  Ref<Object> from(const_cast<Object*>(source));
+  for (auto& h : copy) {
+    if (!h.fn) continue;
+    std::string what = h.key.empty() ? std::string("world event handler") : "world event handler \"" + h.key + "\"";
+    if (source) Guard(what, from, h.fn);
+    else Guard(what, h.fn);
+  }
 }
 
 }  // namespace engine::world

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Object;
+}
+
 namespace engine::world {
 
 class WorldEvent {
@@ -18,7 +22,8 @@ class WorldEvent {
   void Clear() { handlers_.clear(); }
   bool empty() const { return handlers_.empty(); }
   size_t size() const { return handlers_.size(); }
-  void Raise() const;
+  // A handler that throws is logged (with the source object's path when given); the rest still run.
+  void Raise(const Object* source = nullptr) const;
 
  private:
   struct Handler { int id; std::string key; std::function<void()> fn; };

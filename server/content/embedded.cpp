@@ -6,13 +6,13 @@
 
 namespace server::content {
 
-Embedded::Embedded(const std::string& dbPath, const std::string& contentRoot)
+Embedded::Embedded(const std::string& dbPath, const std::string& contentRoot, const Clock* clock)
     : content_(std::make_shared<ContentRoot>(contentRoot)) {
   RegisterGameApis(api_);
   ServerOptions options;
   options.dbPath = dbPath;
   options.content = content_;
-  game_ = std::make_unique<GameServer>(options, api_, clock_);
+  game_ = std::make_unique<GameServer>(options, api_, clock ? *clock : clock_);
   std::string error;
   if (!game_->Start(&error)) throw std::runtime_error(error);
 }

@@ -14,8 +14,9 @@ namespace server::content {
 
 class Embedded {
  public:
-  // Throws std::runtime_error when the database cannot be opened or no port can be bound.
-  Embedded(const std::string& dbPath, const std::string& contentRoot);
+  // Throws std::runtime_error when the database cannot be opened or no port can be bound. The
+  // game server reads `clock` (which must outlive it) or, without one, the system clock.
+  Embedded(const std::string& dbPath, const std::string& contentRoot, const Clock* clock = nullptr);
   ~Embedded();
 
   int port() const { return game_->port(); }

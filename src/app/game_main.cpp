@@ -18,6 +18,8 @@
 #include "src/app/lumo_framework.h"
 #include "src/app/setting_proxy.h"
 #include "src/config/app_const.h"
+#include "src/config/rizora_ziz.h"
+#include "src/config/setting_keys.h"
 #include "src/config/settings_table.h"
 #include "src/core/cs_event_handlers_register.h"
 
@@ -45,6 +47,8 @@ void GameMain::ReloadSettings() {
   Reload<AppSettings::GameConfigConnections>();
   Reload<AppSettings::GameConfigParameters>();
   Reload<AppSettings::GameConfigTypeDefines>();
+  // The build code shown beside the resource version and sent with the funnel's steps.
+  LaunchSettings::Current().bundleVersionCode = RizoraZiz::ParameterizeString(SettingKeys::Parameter::bundleVersionCode);
 }
 
 void GameMain::Awake() {

@@ -5,6 +5,8 @@
 
 #include "engine/core/reset.h"
 #include "src/config/app_const.h"
+#include "src/config/rizora_ziz.h"
+#include "src/config/setting_keys.h"
 
 namespace app {
 
@@ -26,6 +28,7 @@ void LaunchSettings::ReadAppConst() {
   isSmallPackage = AppConst::IsSmallPackage;
   updateMode = AppConst::UpdateMode;
   platformFile = AppConst::PlatformFile();
+  bundleVersionCode = RizoraZiz::ParameterizeString(SettingKeys::Parameter::bundleVersionCode);
 }
 
 std::string SizeText(std::int64_t bytes) {

@@ -114,7 +114,7 @@ void LoadingPanel::Draw() {
   }
   if (m.tipShown()) SetText(Widget<engine::ui::Label>(o, "Tip"), m.tipText());
   SetText(Widget<engine::ui::Label>(o, "versionTxt"), m.versionText());
-  SetText(Widget<engine::ui::Label>(o, "deviceCodeTxt"), engine::Device::deviceUniqueIdentifier());
+  SetText(Widget<engine::ui::Label>(o, "deviceCodeTxt"), LoadingScreen::DeviceIdText());
 }
 
 LoadingPanel* LoadingPanel::Find() {

@@ -21,9 +21,18 @@ std::function<void(bool)>& InputSwitch() {
   static std::function<void(bool)> inputSwitch;
   return inputSwitch;
 }
+
+std::function<std::string()>& DeviceIdSource() {
+  static std::function<std::string()> source;
+  return source;
+}
 }  // namespace
 
 void LoadingScreen::SetInputSwitch(std::function<void(bool)> inputSwitch) { InputSwitch() = std::move(inputSwitch); }
+
+void LoadingScreen::SetDeviceIdSource(std::function<std::string()> source) { DeviceIdSource() = std::move(source); }
+
+std::string LoadingScreen::DeviceIdText() { return DeviceIdSource() ? DeviceIdSource()() : std::string(); }
 
 void LoadingScreen::SetInput(bool enabled) {
   bool changed = input_ != enabled;

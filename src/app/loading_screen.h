@@ -16,6 +16,10 @@ class LoadingScreen {
   // The player's input switch, called with the new state whenever the screen turns input on or
   // off. The program points it at the UI's input blocking; without one only the model changes.
   static void SetInputSwitch(std::function<void(bool enabled)> inputSwitch);
+  // The device id the screen's corner shows: the attribution logger's, which the platform room
+  // installs; empty without one.
+  static void SetDeviceIdSource(std::function<std::string()> source);
+  static std::string DeviceIdText();
 
   // Shows the screen and returns the progress setter.
   Setter Show(bool keepBkgnd, std::function<void()> onFinished, std::string tip, float duration = -1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/guard.h"
 #include "engine/core/semantics.h"
 #include "engine/core/time.h"
 #include "src/core/action_x.h"
@@ -11,7 +12,8 @@ void HeartBeatData::Update(float delta) {
   if (_fdeltaTime < _fdelta) return;
   int n = engine::TruncToInt(_fdeltaTime / _fdelta);
   _haveFireCount += n;
-  if (action) action(n, actionparams ? &*actionparams : nullptr);
+  // A callback that throws is logged; its fire count still advances so it does not fire again at once.
+  if (action) engine::Guard("heartbeat", [&] { action(n, actionparams ? &*actionparams : nullptr); });
   // Read after the call: a callback that registered itself anew leaves a negative remainder.
   _fdeltaTime = _fdeltaTime - static_cast<float>(n) * _fdelta;
 }

@@ -79,6 +79,8 @@ void Messenger::Broadcast(const std::string& eventType, const Values& args) {
   if (list->empty())
     throw BroadcastException(engine::Format(
         "Broadcasting message \"{0}\" but listeners have a different signature than the broadcaster.", eventType));
+  // An error stops the broadcast and reaches the broadcaster; the hook or handler that broadcast
+  // logs it (the frame goes on).
   for (const auto& listener : *list) listener(eventType, args);
 }
 

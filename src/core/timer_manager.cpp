@@ -1,5 +1,6 @@
 #include "src/core/timer_manager.h"
 
+#include "engine/core/guard.h"
 #include "engine/core/reset.h"
 #include "engine/core/time.h"
 
@@ -20,7 +21,8 @@ void Timer::Start() { TimerManager::SetTimer(shared_from_this()); }
 
 void Timer::Run() {
   if (bKilled) return;
-  if (onTimer) onTimer(*this);
+  // A callback that throws is logged and the timer keeps its schedule.
+  if (onTimer) engine::Guard("timer", [&] { onTimer(*this); });
   if (bRunOnce) bKilled = true;
 }
 

@@ -12,6 +12,7 @@
 #include "src/core/network_const.h"
 #include "src/core/request_queue_manager.h"
 #include "src/data/data_manager.h"
+#include "src/platform/login_flow.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
 
@@ -62,6 +63,7 @@ bool GameInitReq::ReadForEntry(const Json& message, GameInitAck& out, std::strin
 
 void GameInitReq::FailEntry(const std::string& why) {
   engine::Log::Error("game.init: the game cannot be entered: " + why);
+  LoginFlow::NoteEntryFailed();
   DataManager::Instance()->ClearAllThingsForLogin();
   // Clearing holds the queue; the login window must be able to send again.
   RequestQueueManager::AllowSendManually = true;
@@ -92,6 +94,7 @@ void GameInitReq::Sucess(const Json& message) {
     FailEntry("unknown exception");
     return;
   }
+  LoginFlow::NoteEntered();
   OnSuccessCallback(ack);
 }
 
@@ -104,5 +107,15 @@ void GameInitReq::Fail(int code, const std::string& msg) {
       return;
     }
   }
+  bool loggingIn = !DataManager::IsGameLoggedIn;
+  if (loggingIn) LoginFlow::NoteEntryFailed();
   Request::Fail(code, msg);
+  // The pipeline shows nothing for 20000 and 21112, which would leave the login on "Logging in"
+  // for good, and a server that keeps answering 20013 must not be asked again unseen: show the
+  // error with its code and wait for the player, who logs in again from the login window.
+  if (loggingIn && (code == kResendCode || code == NetworkConst::FEATURE_LOCKED ||
+                    code == NetworkConst::BE_REMOVED_FROM_GUILD)) {
+    failHandle = true;
+    DataManager::Instance()->ReturnBackToLogin(std::to_string(code), LoginFlow::ErrorWithCode(code, msg), true);
+  }
 }

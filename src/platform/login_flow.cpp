@@ -1,14 +1,18 @@
 #include "src/platform/login_flow.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
 #include "src/config/config_manager.h"
+#include "src/config/config_manager_ext.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/network_const.h"
 #include "src/core/request_queue_manager.h"
+#include "src/core/server_link_host.h"
 #include "src/platform/report_bug_panel.h"
 #include "src/platform/sdk/morrow_notification.h"
 #include "src/ui/widgets/global_bubble.h"
@@ -20,8 +24,15 @@ LoginFlow::Hooks& HookSlot() {
   static LoginFlow::Hooks h;
   return h;
 }
+int& FailedEntries() {
+  static int count = 0;
+  return count;
+}
 const bool kHooked = [] {
-  engine::AddResetHook([] { HookSlot() = LoginFlow::Hooks{}; });
+  engine::AddResetHook([] {
+    HookSlot() = LoginFlow::Hooks{};
+    FailedEntries() = 0;
+  });
   return true;
 }();
 
@@ -41,7 +52,34 @@ LoginFlow::Hooks& LoginFlow::hooks() { return HookSlot(); }
 
 std::string LoginFlow::Text(const std::string& id) {
   using Bellmeadow::Config::ConfigManager;
-  return ConfigManager::Exists() ? ConfigManager::Instance()->GetLanguageTxt(id) : id;
+  return ConfigManager::Exists() ? Bellmeadow::Config::ConfigManagerExt::GetTextByConfigId(id) : id;
+}
+
+std::string LoginFlow::ErrorWithCode(int code, const std::string& msg) {
+  std::string text = msg;
+  if (auto row = ServerLink::host().FindErrorCode(code)) {
+    text = Text(row->desId);
+    try {
+      text = engine::Format(text, code);
+    } catch (const engine::FormatError&) {
+    }
+  }
+  std::string line;
+  try {
+    line = engine::Format(Text("Network_Failed_with_ErrorCode"), code);
+  } catch (const engine::FormatError&) {
+    line = "Error code: " + std::to_string(code);  // a broken table text must not hide the code
+  }
+  return text.empty() ? line : text + "\n\n" + line;
+}
+
+void LoginFlow::NoteEntryFailed() { ++FailedEntries(); }
+void LoginFlow::NoteEntered() { FailedEntries() = 0; }
+
+float LoginFlow::AutoLoginDelay() {
+  int n = FailedEntries();
+  if (n <= 0) return 0;
+  return n >= 6 ? kMaxAutoLoginDelay : std::min(kMaxAutoLoginDelay, static_cast<float>(1 << n));
 }
 
 void LoginFlow::ResetOnOpen() {

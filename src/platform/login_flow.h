@@ -37,6 +37,17 @@ class LoginFlow {
   // map click (a window that is already open runs its open step again).
   static void OpenLoginWindow();
 
-  // Text lookup through the tables when they are loaded.
+  // Text lookup through the tables when they are loaded (a stored backslash-n reads as a line break).
   static std::string Text(const std::string& id);
+
+  // The error dialog text of a failed entry: the error table's text for the code (else `msg`),
+  // a blank line and "Network_Failed_with_ErrorCode" filled with the code.
+  static std::string ErrorWithCode(int code, const std::string& msg);
+
+  // Entries ("game.init") that failed in a row. The SDK's automatic login waits 2, 4, 8 … up to
+  // 60 s after them, so a server that keeps refusing is never asked again without a pause.
+  static void NoteEntryFailed();
+  static void NoteEntered();
+  static float AutoLoginDelay();
+  static constexpr float kMaxAutoLoginDelay = 60;
 };

@@ -31,6 +31,18 @@ void LoginPanel::OnOpen(const Values& param) {
   RequestQueueManager::StaticPkgIndex = 0;
   UIBasePanel::OnOpen(param);
   LoginFlow::ResetOnOpen();
+  StopRoutine(pendingLogin_);
+  float delay = LoginFlow::AutoLoginDelay();
+  if (delay <= 0) {
+    handleLogin();
+    return;
+  }
+  engine::Log::Info(engine::Format("login: the automatic login waits {0} s after failed entries", delay));
+  pendingLogin_ = StartRoutine(LoginAfter(delay));
+}
+
+engine::Routine LoginPanel::LoginAfter(float seconds) {
+  co_await engine::RealSeconds(seconds);
   handleLogin();
 }
 

@@ -1,12 +1,14 @@
 // The login window: the only road into the town. Opening it resets the session's traffic and asks
 // the platform SDK to initialise and log in; the SDK's answer sends "game.login", whose success
 // (after the version re-check) stores the login values, preloads what the town needs and sends
-// "game.init". The window has no controls; "game.init"'s success step closes it.
+// "game.init". The window has no controls; "game.init"'s success step closes it. After failed
+// entries the SDK login waits (LoginFlow::AutoLoginDelay) before it starts.
 #pragma once
 
 #include <any>
 #include <string>
 
+#include "engine/core/routine.h"
 #include "src/platform/game_login_req.h"
 #include "src/ui/window/ui_base_panel.h"
 
@@ -34,4 +36,6 @@ class LoginPanel : public UIBasePanel {
 
  private:
   void handleLogin();
+  engine::Routine LoginAfter(float seconds);
+  engine::RoutineHandle pendingLogin_;
 };

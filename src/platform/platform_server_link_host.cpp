@@ -6,6 +6,7 @@
 #include "src/config/app_const.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
+#include "src/config/config_manager_ext.h"
 #include "src/config/rizora_ziz.h"
 #include "src/config/rows/Bm_errorcodeConfig.h"
 #include "src/data/data_manager.h"
@@ -127,7 +128,8 @@ std::optional<ErrorCodeRow> PlatformServerLinkHost::FindErrorCode(int code) {
 
 std::string PlatformServerLinkHost::Text(const std::string& textId) {
   using Bellmeadow::Config::ConfigManager;
-  return ConfigManager::Exists() ? ConfigManager::Instance()->GetLanguageTxt(textId) : textId;
+  // Through the extension, so a stored backslash-n reads as a line break in dialogs.
+  return ConfigManager::Exists() ? Bellmeadow::Config::ConfigManagerExt::GetTextByConfigId(textId) : textId;
 }
 
 void PlatformServerLinkHost::SetGray(engine::Object& button) { GameObjectExtends::SetGray(&button); }

@@ -6,6 +6,7 @@
 #include "engine/core/format.h"
 #include "src/app/funnel.h"
 #include "src/app/loading_panel.h"
+#include "src/app/loading_screen.h"
 #include "src/app/ui_manager.h"
 #include "src/config/app_data.h"
 #include "src/core/api_name_const.h"
@@ -20,6 +21,7 @@
 #include "src/platform/platform_server_link_host.h"
 #include "src/platform/report_bug_panel.h"
 #include "src/platform/sdk/ridir_help.h"
+#include "src/platform/sdk/vn_events_logger.h"
 #include "src/platform/sdk_starts.h"
 #include "src/ui/ui_components.h"
 #include "src/ui/widgets/global_bubble.h"
@@ -104,6 +106,9 @@ void FetchActivityLibrary(const GameInitAck&, GameMode mode) {
 void SetUpPlatform() {
   PlatformServerLinkHost::Install();
   InstallSdkStarts();
+  // The loading screen shows the device id the attribution logger reports (and the device
+  // summary sends).
+  app::LoadingScreen::SetDeviceIdSource([] { return VNEventsLogger::Get_Device_ID(); });
   auto& registry = engine::assets::ComponentRegistry::Global();
   UiComponentRegistry();
   if (!registry.Find("LoginPanel")) RegisterPlatformComponents(registry);

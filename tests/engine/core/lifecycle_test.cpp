@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -275,6 +278,74 @@ TEST_F(LifecycleTest, ScenesSwapAtEndOfFrameAndKeepPersistentRoots) {
   EXPECT_EQ(FindObject("old"), nullptr);
   EXPECT_NE(FindObject("keep"), nullptr);
   EXPECT_NE(FindObject("townRoot"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Throws from the one hook it is told to; every other hook records that it ran.
+class Thrower : public Component {
+ public:
+  explicit Thrower(std::string hook) : hook_(std::move(hook)) {}
+  void Awake() override { Run("Awake"); }
+  void OnEnable() override { Run("OnEnable"); }
+  void Start() override { Run("Start"); }
+  void Update() override { Run("Update"); }
+  void LateUpdate() override { Run("LateUpdate"); }
+  void OnDisable() override { Run("OnDisable"); }
+  void OnDestroy() override { Run("OnDestroy"); }
+  void OnApplicationPause(bool) override { Run("OnApplicationPause"); }
+  std::string_view TypeName() const override { return "Thrower"; }
+
+ private:
+  void Run(const std::string& hook) {
+    if (hook == hook_) throw std::runtime_error("boom in " + hook);
+  }
+  std::string hook_;
+};
+
+TEST_F(LifecycleTest, AThrowingHookIsLoggedWithItsPathAndTheFrameGoesOn) {
+  for (std::string hook : {"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnDisable", "OnDestroy",
+                           "OnApplicationPause"}) {
+    SCOPED_TRACE(hook);
+    g_log.clear();
+    LogCapture log;
+    Object* parent = Object::Create("Town");
+    Object* o = Object::Create("Mill", parent);
+    Object* other = Object::Create("Bakery");
+    EXPECT_NO_THROW({
+      o->AddComponent<Thrower>(hook);
+      other->AddComponent<Recorder>("next");
+      world.StepFrames(2);
+      world.app().Pause();
+      world.app().Resume();
+      o->SetActive(false);
+      DestroyImmediate(parent);
+    });
+    EXPECT_TRUE(log.Contains(hook + " of Thrower on Town/Mill failed: boom in " + hook, LogLevel::Error))
+        << (log.entries().empty() ? "" : log.entries().back().text);
+    // The other component's hooks all ran, every frame.
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "next:Update"), 2);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "next:LateUpdate"), 2);
+    DestroyImmediate(other);
+  }
+}
+
+TEST_F(LifecycleTest, ThrowingDelayedCallsAndMessagesAreLoggedAndOthersStillRun) {
+  LogCapture log;
+  Object* o = Object::Create("Shop");
+  Recorder* r = o->AddComponent<Recorder>();
+  r->logUpdates = false;
+  r->RegisterMessage("Refresh", [](const std::any&) { throw std::runtime_error("no stock"); });
+  int later = 0;
+  world.app().CallLater(0.01f, [] { throw std::logic_error("late"); }, r);
+  world.app().CallLater(0.01f, [&] { ++later; });
+  EXPECT_NO_THROW(o->SendMessage("Refresh"));
+  EXPECT_NO_THROW(world.StepFrames(3));
+  EXPECT_TRUE(log.Contains("Refresh of Component on Shop failed: no stock", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("delayed call of Component on Shop failed: late", LogLevel::Error));
+  EXPECT_EQ(later, 1);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/input_gate.h"
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/testing.h"
+#include "engine/ui/progress_bar.h"
 #include "engine/ui/toggle.h"
 #include "ui_fixture.h"
 
@@ -367,6 +370,58 @@ TEST_F(ToggleTest, BeforeStartOnlyTheStartingStateIsRecorded) {
   a->optionCanBeNone = true;
   a->SetValue(false);
   EXPECT_TRUE(a->value());
+}
+
+}  // namespace
+}  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+TEST_F(EventsTest, AThrowingClickHandlerIsLoggedWithThePathAndLaterTapsStillWork) {
+  LogCapture capture;
+  Widget* w = Add("btn", nullptr, {}, 100, 50, 1, true);
+  Button* b = w->AddComponent<Button>();
+  int clicks = 0;
+  b->onClick.Add([&] {
+    if (++clicks == 1) throw std::runtime_error("first tap fails");
+  });
+  EventListener* listener = EventListener::Get(&w->object());
+  int listened = 0;
+  listener->onClick.Add([&](Object*) { ++listened; });
+  int camera = 0;
+  int cameraId = Camera::onClick.Add([&](Object*) {
+    ++camera;
+    throw std::runtime_error("global hook fails");
+  });
+  EXPECT_NO_THROW(EXPECT_TRUE(ui::testing::TapWidget("UI Root/btn")));
+  EXPECT_TRUE(capture.Contains("on UI Root/btn failed: first tap fails", LogLevel::Error));
+  EXPECT_TRUE(capture.Contains("onClick on UI Root/btn failed: global hook fails", LogLevel::Error));
+  EXPECT_NO_THROW(EXPECT_TRUE(ui::testing::TapWidget("UI Root/btn")));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(listened, 2);
+  EXPECT_EQ(camera, 2);
+  Camera::onClick.Remove(cameraId);
+}
+
+// A control's change callbacks run with the control marked as the current one; a callback that
+// throws must not leave the mark set, or no control of that kind would notify again.
+TEST_F(EventsTest, AThrowingChangeCallbackLeavesLaterChangesNotifying) {
+  Toggle* first = Add("a", nullptr, {}, 10, 10)->object().AddComponent<Toggle>();
+  Toggle* second = Add("b", nullptr, {20, 0, 0}, 10, 10)->object().AddComponent<Toggle>();
+  ProgressBar* bar = Add("bar", nullptr, {40, 0, 0}, 10, 10)->object().AddComponent<ProgressBar>();
+  world.StepFrames(1);
+  int changes = 0;
+  first->onChange.Add([] { throw std::runtime_error("bad toggle"); });
+  second->onChange.Add([&] { ++changes; });
+  bar->onChange.Add([&] {
+    if (++changes == 2) throw std::runtime_error("bad bar");
+  });
+  EXPECT_THROW(first->Set(!first->value()), std::runtime_error);  // outside any dispatch it reaches the caller
+  second->Set(!second->value());
+  EXPECT_THROW(bar->Set(0.5f), std::runtime_error);
+  bar->Set(0.25f);
+  EXPECT_EQ(changes, 3);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/core/input_gate.h"
+#include "engine/core/log.h"
 #include "engine/testing/world.h"
 #include "engine/world/clickable_item.h"
 #include "engine/world/clip_animation.h"
@@ -9,6 +14,7 @@
 #include "engine/world/physics2d.h"
 #include "engine/world/sprite.h"
 #include "engine/world/text_mesh.h"
+#include "engine/world/world_event.h"
 
 namespace engine::world {
 namespace {
@@ -338,6 +344,30 @@ TEST_F(WorldItemsTest, TapPressDragAndHoverEvents) {
   WorldInput::Press(on);
   WorldInput::Release(on);
   EXPECT_EQ(log, (std::vector<std::string>{"over", "down(pressed)", "release", "up"}));
+}
+
+TEST_F(WorldItemsTest, AThrowingTapHandlerIsLoggedWithThePathAndTheOthersStillRun) {
+  LogCapture capture;
+  Object* town = Object::Create("Town");
+  Object* o = Object::Create("Shop", town);
+  o->AddComponent<BoxCollider2D>()->size = {2, 2};
+  auto* item = o->AddComponent<ClickableItem>();
+  std::vector<std::string> log;
+  item->OnClick.Add([] { throw std::runtime_error("no stock"); });
+  item->OnClick.Add("sound", [&] { log.push_back("click"); });
+  item->OnUp.Add([&] { log.push_back("up"); });
+  Vec2 on = Screen({0, 0, 0});
+  for (int tap = 0; tap < 2; ++tap) {
+    EXPECT_NO_THROW(WorldInput::Press(on));
+    EXPECT_NO_THROW(WorldInput::Release(on));
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"up", "click", "up", "click"}));
+  EXPECT_TRUE(capture.Contains("world event handler on Town/Shop failed: no stock", LogLevel::Error));
+  // Without a source object the handler's failure is still logged.
+  WorldEvent bare;
+  bare.Add("refresh", [] { throw std::logic_error("stale"); });
+  EXPECT_NO_THROW(bare.Raise());
+  EXPECT_TRUE(capture.Contains("world event handler \"refresh\" failed: stale", LogLevel::Error));
 }
 
 TEST_F(WorldItemsTest, FrontItemTakesTheTapAndChildColliderCounts) {

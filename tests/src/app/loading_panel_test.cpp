@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/app.h"
+#include "engine/core/files.h"
 #include "engine/testing/world.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/testing.h"
 #include "src/app/game_manager.h"
 #include "src/app/loading_panel.h"
+#include "src/app/launch_settings.h"
 #include "src/app/loading_screen.h"
+#include "src/app/update/update_state.h"
 
 namespace app {
 namespace {
@@ -45,6 +48,24 @@ TEST_F(LoadingPanelTest, HalfWayShowsThePercentTheTipAndTheButterflyAtTheMiddle)
   world_.StepFrames(1);
   EXPECT_FALSE(Shown("LoadingPanel/LoadingBkgnd"));
   EXPECT_FALSE(Shown("LoadingPanel/Logo"));
+}
+
+TEST_F(LoadingPanelTest, TheCornersShowTheVersionWithTheShippedBuildCodeAndTheInstalledDeviceId) {
+  engine::Files::SetInstallFolder(BM_BINARY_DIR "/install");
+  auto& s = LaunchSettings::Current();
+  s.ReadAppConst();
+  EXPECT_EQ(s.bundleVersionCode, "1");  // the shipped settings' bundleVersionCode
+  auto set = LoadingScreen::Current().Show(true, {}, "");
+  LoadingScreen::Current().SetVersionText(UpdateStateManager::ShowResourceVersion("2.0.1", s.apkVersion, s.bundleVersionCode));
+  world_.StepFrames(1);
+  EXPECT_EQ(ui::testing::LabelText("UI Root/LoadingPanel/versionTxt"), "v2.0.1 b1");
+  // The device id is the one the installed source reports, never the engine's placeholder.
+  EXPECT_EQ(ui::testing::LabelText("UI Root/LoadingPanel/deviceCodeTxt"), "");
+  LoadingScreen::SetDeviceIdSource([] { return std::string("bm-local-device"); });
+  LoadingScreen::Current().SetBarProgress(0.5f);
+  world_.StepFrames(1);
+  EXPECT_EQ(ui::testing::LabelText("UI Root/LoadingPanel/deviceCodeTxt"), "bm-local-device");
+  LoadingScreen::SetDeviceIdSource(nullptr);
 }
 
 TEST_F(LoadingPanelTest, TheMessageBoxButtonsAnswerTheDriverAndTheBoxGoes) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/notice.h"
 #include "engine/testing/world.h"
 
@@ -123,6 +125,26 @@ TEST_F(MessengerTest, TheHelperObjectSurvivesSceneLoads) {
   world.app().LoadSceneNow("Next");
   EXPECT_NE(engine::FindObject("MessengerHelper"), nullptr);
   EXPECT_TRUE(Messenger::HasEvent("E"));
+}
+
+// Broadcasts "Tick" from its Update.
+class Ticker : public engine::Component {
+ public:
+  void Update() override { Messenger::Broadcast("Tick"); }
+  std::string_view TypeName() const override { return "Ticker"; }
+};
+
+TEST_F(MessengerTest, AListenerThatThrowsIsLoggedWithTheBroadcastersPathAndTheFramesGoOn) {
+  engine::LogCapture log;
+  int ticks = 0;
+  Messenger::AddListener("Tick", [&](const std::string&, const Values&) {
+    if (++ticks == 1) throw std::runtime_error("bad listener");
+  });
+  engine::Object* town = engine::Object::Create("Town");
+  engine::Object::Create("Clock", town)->AddComponent<Ticker>();
+  EXPECT_NO_THROW(world.StepFrames(3));
+  EXPECT_EQ(ticks, 3);
+  EXPECT_TRUE(log.Contains("Update of Ticker on Town/Clock failed: bad listener", engine::LogLevel::Error));
 }
 
 TEST(DelegateTest, EqualityFollowsTargetAndMethod) {

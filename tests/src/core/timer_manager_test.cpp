@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/testing/world.h"
 
 namespace {
@@ -82,6 +84,21 @@ TEST_F(TimerManagerTest, RepeatingTimerCatchesUpOneRunPerFrame) {
   EXPECT_EQ(runs.size(), 10u);  // due at 1..10, the clock is just past 10
   EXPECT_EQ(runs.front(), 1.0f);
   EXPECT_EQ(runs.back(), 10.0f);
+}
+
+TEST_F(TimerManagerTest, AThrowingTimerIsLoggedKeepsItsScheduleAndOthersRun) {
+  engine::LogCapture log;
+  int runs = 0, others = 0;
+  auto t = Timer::Create(1, [&](Timer&) {
+    ++runs;
+    throw std::runtime_error("tick failed");
+  }, true, false);
+  auto other = Timer::Create(1, [&](Timer&) { ++others; }, true, false);
+  EXPECT_NO_THROW(FrameAfter(1.5));
+  EXPECT_NO_THROW(FrameAfter(1));
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(others, 2);
+  EXPECT_TRUE(log.Contains("timer failed: tick failed", engine::LogLevel::Error));
 }
 
 TEST_F(TimerManagerTest, OneShotRunsOnceAndLeaves) {

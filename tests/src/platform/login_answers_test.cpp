@@ -1,11 +1,18 @@
 // "game.login" and "game.init" answers that do not lead into the game: failures, malformed
-// members, the silent resends of 20013 and entries that cannot complete.
+// members, the silent resends of 20013, the error shown after them and entries that cannot
+// complete.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/ui/testing.h"
+#include "src/config/config_manager_ext.h"
 #include "src/core/messenger.h"
 #include "src/platform/game_init_req.h"
+#include "src/platform/login_flow.h"
 #include "src/platform/login_fixture.h"
 #include "src/platform/report_bug_panel.h"
 
@@ -79,14 +86,87 @@ TEST_F(LoginTest, FiveSilentResendsOf20013ThenEntry) {
   EXPECT_EQ(DialogText(), "");
 }
 
-TEST_F(LoginTest, TheSixth20013ReachesTheFailurePath) {
+// Taps the open dialog's confirm button.
+bool ConfirmDialog() {
+  auto* d = GlobalBubble::I ? GlobalBubble::I->Dialog.get() : nullptr;
+  if (!d || !d->ConfirmBtn || !d->ConfirmBtn->object().activeInHierarchy()) return false;
+  return engine::ui::testing::TapWidget(d->ConfirmBtn->object().transform().Path());
+}
+
+TEST_F(LoginTest, TheSixth20013ShowsItsErrorWaitsForThePlayerAndTheNextLoginsBackOff) {
   Answer("game.init", [](const Json&) { return server::Message::Fail(20013, "busy"); });
   OpenLogin();
-  // The failure reaches the central handling, which returns to login: the road starts again.
-  ASSERT_TRUE(Run([] { return engine::Notices::Count("GameEnterEvent_Reset") == 2; }));
+  // The tables load during the login: the text is looked up when the dialog is checked.
+  auto shown = [this] {
+    std::string busy = Bellmeadow::Config::ConfigManagerExt::GetTextByConfigId("error_20013");
+    return busy != "error_20013" && DialogText().find(busy) != std::string::npos &&
+           DialogText().find("20013") != std::string::npos;
+  };
+  ASSERT_TRUE(Run(shown)) << Trace();
   EXPECT_EQ(seenOf("game.init").size(), 6u);
   EXPECT_FALSE(Entered());
+  // Nothing more goes out while the dialog waits for the player.
+  world_->StepFrames(300);
+  EXPECT_EQ(seenOf("game.login").size(), 1u);
+  EXPECT_EQ(seenOf("game.init").size(), 6u);
+  // Each confirm opens the login window, whose automatic login waits 2 s, then 4 s.
+  for (double wait : {2.0, 4.0}) {
+    SCOPED_TRACE(wait);
+    std::size_t logins = seenOf("game.login").size();
+    ASSERT_TRUE(ConfirmDialog());
+    ASSERT_TRUE(Run([this] { return IsOpen(WindowName::SLoginPanel()); }));
+    double opened = world_->clock().MonotonicSeconds();
+    ASSERT_TRUE(Run([&] { return seenOf("game.login").size() > logins; })) << Trace();
+    EXPECT_GE(world_->clock().MonotonicSeconds() - opened, wait - 0.1);
+    EXPECT_LE(world_->clock().MonotonicSeconds() - opened, wait + 1);
+    ASSERT_TRUE(Run(shown)) << Trace();
+  }
+  EXPECT_EQ(seenOf("game.init").size(), 18u);
 }
+
+TEST(LoginBackOff, DoublesFromTwoSecondsUpToAMinuteAndAnEntryEndsIt) {
+  engine::testing::World world;
+  EXPECT_EQ(LoginFlow::AutoLoginDelay(), 0.0f);
+  std::vector<float> delays;
+  for (int i = 0; i < 8; ++i) {
+    LoginFlow::NoteEntryFailed();
+    delays.push_back(LoginFlow::AutoLoginDelay());
+  }
+  EXPECT_EQ(delays, (std::vector<float>{2, 4, 8, 16, 32, 60, 60, 60}));
+  LoginFlow::NoteEntered();
+  EXPECT_EQ(LoginFlow::AutoLoginDelay(), 0.0f);
+}
+
+struct TakenOverCode {
+  const char* name;
+  int code;
+  const char* textId;
+};
+
+class TakenOverInitCodeTest : public LoginTest, public ::testing::WithParamInterface<TakenOverCode> {};
+
+// The pipeline takes 20000 and 21112 over without a display; during the login the player would
+// stay on "Logging in" for good.
+TEST_P(TakenOverInitCodeTest, ShowsTheErrorWithItsCodeAndReturnsToTheLoginWindow) {
+  const int code = GetParam().code;
+  Answer("game.init", [code](const Json&) { return server::Message::Fail(code, "refused"); });
+  OpenLogin();
+  ASSERT_TRUE(Run([&] {
+    std::string text = Bellmeadow::Config::ConfigManagerExt::GetTextByConfigId(GetParam().textId);
+    return text != GetParam().textId && DialogText().find(text) != std::string::npos &&
+           DialogText().find(std::to_string(code)) != std::string::npos;
+  })) << Trace();
+  EXPECT_FALSE(Entered());
+  EXPECT_EQ(seenOf("game.init").size(), 1u);
+  ASSERT_TRUE(ConfirmDialog());
+  ASSERT_TRUE(Run([this] { return IsOpen(WindowName::SLoginPanel()); }));
+  ASSERT_TRUE(Run([this] { return seenOf("game.login").size() == 2; })) << Trace();
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, TakenOverInitCodeTest,
+                         ::testing::Values(TakenOverCode{"feature_locked", 20000, "error_20000"},
+                                           TakenOverCode{"removed_from_guild", 21112, "error_21112"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoginTest, OtherInitCodesAreNotResent) {
   Answer("game.init", [](const Json&) { return server::Message::Fail(10500, "server error"); });

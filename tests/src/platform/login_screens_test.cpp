@@ -5,10 +5,12 @@
 #include "engine/core/prefs.h"
 #include "engine/sdk/platform_services.h"
 #include "engine/ui/testing.h"
+#include "src/app/loading_screen.h"
 #include "src/platform/login_fixture.h"
 #include "src/platform/login_panel_no_sdk.h"
 #include "src/platform/migration_panel.h"
 #include "src/platform/report_bug_panel.h"
+#include "src/platform/sdk/vn_events_logger.h"
 #include "src/platform/statistics_save_log_req.h"
 
 namespace login_testing {
@@ -140,6 +142,14 @@ TEST_F(LoginTest, TheCopiedMigrationCodeLeavesTheClipboardAfterAWhile) {
   engine::sdk::Clipboard::SetText("a note");
   world_->Advance(3);
   EXPECT_EQ(engine::sdk::Clipboard::GetText(), "a note");
+}
+
+TEST_F(LoginTest, TheLoadingScreenShowsTheAttributionLoggersDeviceId) {
+  for (const char* id : {"a-77", "device-2"}) {
+    Script(std::string(R"({"device": {"android_id": ")") + id + "\"}}");
+    EXPECT_EQ(app::LoadingScreen::DeviceIdText(), id);
+    EXPECT_EQ(app::LoadingScreen::DeviceIdText(), VNEventsLogger::Get_Device_ID());
+  }
 }
 
 }  // namespace
