@@ -51,7 +51,7 @@ TEST_F(LoadingPanelTest, HalfWayShowsThePercentTheTipAndTheButterflyAtTheMiddle)
 }
 
 TEST_F(LoadingPanelTest, TheCornersShowTheVersionWithTheShippedBuildCodeAndTheInstalledDeviceId) {
-  engine::Files::SetInstallFolder(BM_BINARY_DIR "/install");
+  engine::Files::SetInstallFolder(std::string(BM_BINARY_DIR) + "/install");
   auto& s = LaunchSettings::Current();
   s.ReadAppConst();
   EXPECT_EQ(s.bundleVersionCode, "1");  // the shipped settings' bundleVersionCode
