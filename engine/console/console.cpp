@@ -81,7 +81,7 @@ Console::Console(App& app, std::ostream& out) : app_(app), out_(out) {
     app_.Quit();
     return Result::Ok();
   });
-  Register("frames", "frames N — runs N frames", [this](const Args& a) {
+  Register("frames", "frames N — runs N frames", [](const Args& a) {
     double n = 0;
     if (a.size() != 2 || !ParseNumber(a[1], n)) return Result::Fail("usage: frames N");
     int target = Time::frameCount() + static_cast<int>(n);
@@ -113,7 +113,7 @@ Console::Console(App& app, std::ostream& out) : app_(app), out_(out) {
              int& seen = untilSeen_[name];
              double deadline = Time::realtimeSinceStartupAsDouble() + limit;
              Result r;
-             r.pending = [this, name, &seen] {
+             r.pending = [name, &seen] {
                if (Notices::Count(name) > seen) {
                  ++seen;
                  return true;
