@@ -1,8 +1,17 @@
+# Precompiled headers: the JSON library and the standard headers nearly every unit reads (about a
+# fifth of a unit's compile time); test programs add GoogleTest. cpp-httplib stays out: its
+# behaviour is set by macros defined before it is included.
+option(BM_PCH "Precompile the heaviest system headers" ON)
+set(BM_PCH_HEADERS <nlohmann/json.hpp> <functional> <map> <memory> <optional> <string> <string_view> <vector>)
+
 # bm_library(NAME DEPS...) — a library from every .cpp under the current folder.
 function(bm_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    if(BM_PCH)
+      target_precompile_headers(${name} PRIVATE ${BM_PCH_HEADERS})
+    endif()
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
@@ -21,6 +30,9 @@ function(bm_test name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
+  if(BM_PCH)
+    target_precompile_headers(${name} PRIVATE ${BM_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARGN} engine_testing GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE BM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BM_BINARY_DIR="${CMAKE_BINARY_DIR}")
