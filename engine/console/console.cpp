@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -83,7 +84,9 @@ Console::Console(App& app, std::ostream& out) : app_(app), out_(out) {
   });
   Register("frames", "frames N — runs N frames", [](const Args& a) {
     double n = 0;
-    if (a.size() != 2 || !ParseNumber(a[1], n)) return Result::Fail("usage: frames N");
+    // A count beyond what an int frame counter can reach would overflow the conversion.
+    if (a.size() != 2 || !ParseNumber(a[1], n) || n > std::numeric_limits<int>::max() - Time::frameCount())
+      return Result::Fail("usage: frames N");
     int target = Time::frameCount() + static_cast<int>(n);
     Result r;
     r.pending = [target] { return Time::frameCount() >= target; };
