@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <string>
+
+#include "engine/core/pattern.h"
 
 #ifndef BM_BINARY_DIR
 #define BM_BINARY_DIR "."
@@ -33,9 +35,9 @@ int RunClient(const std::string& dataDir, const std::string& script) {
   char buf[4096];
   while (std::size_t n = fread(buf, 1, sizeof buf, out)) text.append(buf, n);
   if (pclose(out) != 0) return -1;
-  std::smatch m;
-  static const std::regex line("session: in the game[^\\n]*\\(frame ([0-9]+)\\)");
-  return std::regex_search(text, m, line) ? std::stoi(m[1]) : -1;
+  static const engine::Pattern line("session: in the game[^\\n]*\\(frame ([0-9]+)\\)");
+  std::optional<engine::Pattern::Match> m = line.Search(text);
+  return m ? std::stoi((*m)[1]) : -1;
 }
 
 void BootToTown(benchmark::State& state, bool fresh) {

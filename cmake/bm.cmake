@@ -1,8 +1,17 @@
+# Precompiled headers: the JSON library and the standard headers nearly every unit reads (about a
+# fifth of a unit's compile time); test programs add GoogleTest. cpp-httplib stays out: its
+# behaviour is set by macros defined before it is included.
+option(BM_PCH "Precompile the heaviest system headers" ON)
+set(BM_PCH_HEADERS <nlohmann/json.hpp> <functional> <map> <memory> <optional> <string> <string_view> <vector>)
+
 # bm_library(NAME DEPS...) — a library from every .cpp under the current folder.
 function(bm_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    if(BM_PCH)
+      target_precompile_headers(${name} PRIVATE ${BM_PCH_HEADERS})
+    endif()
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
@@ -21,9 +30,15 @@ function(bm_test name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
+  # The test paths header comes first, inside the precompiled header when there is one.
+  if(BM_PCH)
+    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/bm_test_paths.h ${BM_PCH_HEADERS}
+      <gtest/gtest.h> <gmock/gmock.h>)
+  else()
+    target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/bm_test_paths.h)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARGN} bm_test_paths engine_testing GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/bm_test_paths.h)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 300)
 endfunction()

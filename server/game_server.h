@@ -71,7 +71,7 @@ class GameServer {
   std::string Encode(const wire::Package* package, wire::Answer answer);
 
   ServerOptions options_;
-  const Clock& clock_;
+  [[maybe_unused]] const Clock& clock_;
   std::unique_ptr<store::Store> store_;
   StopSignal stop_;
   PackageRunner runner_;

@@ -67,7 +67,8 @@ std::string DescribeJson(const Json& value) {
     default: break;
   }
   std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  // Shortened in place: GCC 12 at -O2 reports a false out-of-bounds copy for substr(...) + "...".
+  if (text.size() > 40) text.replace(37, std::string::npos, "...");
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -81,9 +82,11 @@ Console::Console(App& app, std::ostream& out) : app_(app), out_(out) {
     app_.Quit();
     return Result::Ok();
   });
-  Register("frames", "frames N — runs N frames", [this](const Args& a) {
+  Register("frames", "frames N — runs N frames", [](const Args& a) {
     double n = 0;
-    if (a.size() != 2 || !ParseNumber(a[1], n)) return Result::Fail("usage: frames N");
+    // A count beyond what an int frame counter can reach would overflow the conversion.
+    if (a.size() != 2 || !ParseNumber(a[1], n) || n > std::numeric_limits<int>::max() - Time::frameCount())
+      return Result::Fail("usage: frames N");
     int target = Time::frameCount() + static_cast<int>(n);
     Result r;
     r.pending = [target] { return Time::frameCount() >= target; };
@@ -113,7 +116,7 @@ Console::Console(App& app, std::ostream& out) : app_(app), out_(out) {
              int& seen = untilSeen_[name];
              double deadline = Time::realtimeSinceStartupAsDouble() + limit;
              Result r;
-             r.pending = [this, name, &seen] {
+             r.pending = [name, &seen] {
                if (Notices::Count(name) > seen) {
                  ++seen;
                  return true;

@@ -1,18 +1,33 @@
 #include "server/content/publish.h"
 
 #include <openssl/evp.h>
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 namespace server::content {
 namespace {
 
 namespace fs = std::filesystem;
+
+// "M.m.r": three runs of digits. The server does not link the engine, so it keeps its own compiled pattern.
+bool IsVersion(const std::string& version) {
+  static pcre2_code* const pattern = [] {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(R"(\d+\.\d+\.\d+)"), PCRE2_ZERO_TERMINATED,
+                         PCRE2_ANCHORED | PCRE2_ENDANCHORED, &error, &offset, nullptr);
+  }();
+  pcre2_match_data* data = pcre2_match_data_create_from_pattern(pattern, nullptr);
+  int rc = pcre2_match(pattern, reinterpret_cast<PCRE2_SPTR>(version.data()), version.size(), 0, 0, data, nullptr);
+  pcre2_match_data_free(data);
+  return rc > 0;
+}
 
 bool ReadAll(const fs::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -88,7 +103,7 @@ std::string FileListOf(const std::string& tree, std::string* error) {
 }
 
 bool Publish(const std::string& tree, const std::string& root, const PublishOptions& o, std::string* error) {
-  if (!std::regex_match(o.version, std::regex(R"(\d+\.\d+\.\d+)"))) {
+  if (!IsVersion(o.version)) {
     if (error) *error = "version \"" + o.version + "\" is not M.m.r";
     return false;
   }

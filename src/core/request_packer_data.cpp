@@ -1,9 +1,9 @@
 #include "src/core/request_packer_data.h"
 
 #include <random>
-#include <regex>
 #include <utility>
 
+#include "engine/core/pattern.h"
 #include "src/core/http_request_url_creater_helper.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_link_host.h"
@@ -46,9 +46,9 @@ std::string RequestPackerData::FieldText(const Request& request) {
 }
 
 std::string RequestPackerData::QueryParameter(const std::string& url, const std::string& name) {
-  static const std::regex pattern(R"([\?&](([^&=]+)=([^&=#]*)))");
-  for (std::sregex_iterator it(url.begin(), url.end(), pattern), end; it != end; ++it)
-    if ((*it)[2].str() == name) return (*it)[3].str();
+  static const engine::Pattern pattern(R"([\?&](([^&=]+)=([^&=#]*)))");
+  for (const engine::Pattern::Match& m : pattern.FindAll(url))
+    if (m[2] == name) return m[3];
   return {};
 }
 

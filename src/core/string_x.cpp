@@ -1,9 +1,9 @@
 #include "src/core/string_x.h"
 
-#include <regex>
 #include <stdexcept>
 
 #include "engine/core/format.h"
+#include "engine/core/pattern.h"
 #include "engine/core/semantics.h"
 
 std::string StringX::Quantize(int count) {
@@ -49,9 +49,9 @@ std::string StringX::GetParam(std::string_view uri, std::string_view key) {
   if (q == std::string_view::npos) return {};
   std::string query(uri.substr(q));
   if (auto hash = query.find('#'); hash != std::string::npos) query.erase(hash);
-  static const std::regex pattern(R"([\?&](([^&=]+)=([^&=#]*)))");
-  for (auto it = std::sregex_iterator(query.begin(), query.end(), pattern); it != std::sregex_iterator(); ++it)
-    if (PercentDecode((*it)[2].str()) == key) return PercentDecode((*it)[3].str());
+  static const engine::Pattern pattern(R"([\?&](([^&=]+)=([^&=#]*)))");
+  for (const engine::Pattern::Match& m : pattern.FindAll(query))
+    if (PercentDecode(m[2]) == key) return PercentDecode(m[3]);
   return {};
 }
 

@@ -1,8 +1,7 @@
 #include "src/data/item_ids.h"
 
-#include <regex>
-
 #include "engine/core/format.h"
+#include "engine/core/pattern.h"
 #include "src/config/config_manager.h"
 #include "src/config/config_manager_ext.h"
 #include "src/config/rows/Bm_building_flowershelfConfig.h"
@@ -125,7 +124,7 @@ std::string ID::ToCOCCountryResource(int cocCountry) {
 }
 
 std::string ID::ParseUnicodeZhString(std::string_view str) {
-  static const std::regex escape(R"((\\u[0-9|a-z|A-Z]{4}))");
+  static const engine::Pattern escape(R"((\\u[0-9|a-z|A-Z]{4}))");
   std::string input(str), out;
   auto append = [&](const std::string& piece) {
     if (piece.empty()) return;
@@ -138,10 +137,10 @@ std::string ID::ParseUnicodeZhString(std::string_view str) {
     AppendUtf8(out, static_cast<unsigned>(std::stoul(digits, nullptr, 16)));
   };
   std::size_t last = 0;
-  for (auto it = std::sregex_iterator(input.begin(), input.end(), escape); it != std::sregex_iterator(); ++it) {
-    append(input.substr(last, it->position() - last));
-    append(it->str());
-    last = it->position() + it->length();
+  for (const engine::Pattern::Match& m : escape.FindAll(input)) {
+    append(input.substr(last, m.position - last));
+    append(m.Text());
+    last = m.position + m.length;
   }
   append(input.substr(last));
   return out;

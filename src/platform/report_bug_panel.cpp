@@ -1,10 +1,10 @@
 #include "src/platform/report_bug_panel.h"
 
 #include <filesystem>
-#include <regex>
 
 #include "engine/core/files.h"
 #include "engine/core/format.h"
+#include "engine/core/pattern.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_listener.h"
 #include "src/app/game_manager.h"
@@ -18,8 +18,8 @@
 #include "src/ui/window/window_name.h"
 
 namespace {
-const std::regex& LinkPattern() {
-  static const std::regex pattern("http[^\n]*");
+const engine::Pattern& LinkPattern() {
+  static const engine::Pattern pattern("http[^\n]*");
   return pattern;
 }
 
@@ -50,20 +50,12 @@ void ReportBugPanel::OpenForHelp() {
 
 std::vector<std::string> ReportBugPanel::FindLinks(const std::string& text) {
   std::vector<std::string> links;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), LinkPattern()); it != std::sregex_iterator(); ++it)
-    links.push_back(it->str());
+  for (const engine::Pattern::Match& m : LinkPattern().FindAll(text)) links.push_back(m.Text());
   return links;
 }
 
 std::string ReportBugPanel::Linkify(const std::string& text) {
-  std::string out;
-  std::size_t last = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), LinkPattern()); it != std::sregex_iterator(); ++it) {
-    out += text.substr(last, it->position() - last);
-    out += engine::Format(kLinkFormat, it->str());
-    last = it->position() + it->length();
-  }
-  return out + text.substr(last);
+  return LinkPattern().Replace(text, [](const engine::Pattern::Match& m) { return engine::Format(kLinkFormat, m.Text()); });
 }
 
 void ReportBugPanel::InitPanel() {

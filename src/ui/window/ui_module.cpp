@@ -211,7 +211,7 @@ void UIModule::OnOpen(const UIStatePtr& uiState, const std::optional<Values>& ar
   if (runHook && obj.activeSelf()) ui->OnClose();
   Values openArgs = args.value_or(Values{});
   engine::Ref<UIController> ref(ui);
-  ui->BeforeOpen(openArgs, [this, uiState, ref, runHook, openArgs] {
+  ui->BeforeOpen(openArgs, [uiState, ref, runHook, openArgs] {
     UIController* c = ref.get();
     if (!c) return;
     engine::Object& o = c->object();

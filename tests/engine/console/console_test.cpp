@@ -77,6 +77,8 @@ TEST_F(ConsoleTest, BadCommandsFailWithUsage) {
       {"nosuch", "unknown command: nosuch"},
       {"frames", "usage: frames N"},
       {"frames -1", "usage: frames N"},
+      {"frames 3e36", "usage: frames N"},
+      {"frames nan", "usage: frames N"},
       {"wait x", "usage: wait SECONDS"},
       {"until", "usage: until EVENT"},
   };

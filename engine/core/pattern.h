@@ -1,0 +1,47 @@
+// A regular expression compiled once with PCRE2 (Perl syntax, bytes rather than UTF-8 characters).
+//
+//   Pattern(R"(frame ([0-9]+))").Search(text)     -> the first match; (*m)[1] is the number
+//   pattern.FindAll(text)                         -> every match, left to right, not overlapping
+//   pattern.Replace(text, [](const Match& m) { return "<" + m.Text() + ">"; })
+//
+// A pattern that does not compile throws std::invalid_argument with PCRE2's message and offset;
+// a match that PCRE2 gives up on (its backtracking limits) throws std::runtime_error, so a
+// pathological input is an error rather than a silent "no match".
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Pattern {
+ public:
+  struct Match {
+    std::size_t position = 0;  // of the whole match in the searched text
+    std::size_t length = 0;
+    // Group 0 is the whole match; a group that took no part is empty.
+    std::vector<std::string> groups;
+    const std::string& operator[](std::size_t group) const { return groups.at(group); }
+    const std::string& Text() const { return groups.at(0); }
+  };
+
+  explicit Pattern(std::string_view pattern);
+  ~Pattern();
+  Pattern(const Pattern&) = delete;
+  Pattern& operator=(const Pattern&) = delete;
+
+  // The first match at or after `start`.
+  std::optional<Match> Search(std::string_view text, std::size_t start = 0) const;
+  std::vector<Match> FindAll(std::string_view text) const;
+  // `text` with every match replaced by what `with` gives for it.
+  std::string Replace(std::string_view text, const std::function<std::string(const Match&)>& with) const;
+
+ private:
+  void* code_ = nullptr;  // pcre2_code_8, kept out of the header
+};
+
+}  // namespace engine
