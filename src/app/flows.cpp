@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/device.h"
 #include "engine/core/files.h"
@@ -66,6 +67,14 @@ bool CheckChangePackage::IsChangePackage() {
 }
 
 void CheckChangePackage::CheckPackage() {
+  EnsureStateOpen();
+  const auto& settings = LaunchSettings::Current();
+  if (UpdateStateManager::UpdateState() != EnumUpdateState::InUpdate &&
+      engine::Files::Exists(settings.StagingFolder())) {
+    // Left by a run stopped after its record was written: nothing in it is used any more.
+    std::string error;
+    if (!engine::Files::RemoveTree(settings.downloadFolder, kStagingFolderName, &error)) engine::Log::Warning(error);
+  }
   if (!IsChangePackage()) return;
   const auto& st = LaunchSettings::Current();
   std::string error;
@@ -223,7 +232,11 @@ bool StartDownLoadFlow::CommitStaged(GameManager& gm, std::string& error) {
     touch(move.from);
     touch(move.to);
   }
+  std::set<std::string> placed;
+  for (const auto& unit : gm.DownLoadList()) placed.insert(unit.fileName);
   for (const auto& name : gm.RemoveList()) {
+    // A downloaded copy that was just replaced by its new version is no copy to delete.
+    if (placed.count(name)) continue;
     auto target = engine::Files::JoinUnder(st.downloadFolder, name, &error);
     if (!target || !engine::Files::Remove(*target, &error)) return false;
     touch(*target);
@@ -298,6 +311,9 @@ engine::Routine StartDownLoadFlow::DoFlow() {
     record.curUpdateState = EnumUpdateState::UpdateEnd;
     record.curResourceVersion = gm_->VersionInfo()->GetResourceVersion();
     UpdateStateManager::SetRecord(record);
+    // An interrupted run may have moved every file already and left its emptied staging folder.
+    std::string ignored;
+    engine::Files::RemoveTree(LaunchSettings::Current().downloadFolder, kStagingFolderName, &ignored);
   }
   gm_->ClearDownLoadData();
   co_await engine::NextFrame();

@@ -94,7 +94,9 @@ TEST_F(UpdateKillTest, AKillAtAnyPointLeavesTheOldOrTheNewSetAndTheNextStartComp
     ASSERT_TRUE(finished_) << when << ": " << gm()->StateText();
     EXPECT_EQ(UpdateStateManager::ResourceVersion(), "2.0.1") << when;
     EXPECT_EQ(UpdateStateManager::UpdateState(), EnumUpdateState::UpdateEnd) << when;
-    EXPECT_FALSE(engine::Files::Exists(data_ + "/" + std::string(kStagingFolderName))) << when;
+    std::string staging = data_ + "/" + std::string(kStagingFolderName);
+    EXPECT_FALSE(engine::Files::Exists(staging))
+        << when << ": " << ::testing::PrintToString(engine::Files::ListFiles(staging));
     for (const auto& [name, bytes] : release_) EXPECT_TRUE(Downloaded(name) == bytes) << when << ": " << name;
   }
 }
