@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/reset.h"
 
@@ -274,6 +278,130 @@ std::optional<std::string> Files::Md5OfFile(const std::string& path, std::string
   Md5 md5;
   if (!ReadChunks(path, [&](std::string_view chunk) { md5.Update(chunk); }, error)) return std::nullopt;
   return md5.Final();
+}
+
+namespace {
+
+// Opens the path and flushes it; fdatasync for files, fsync for folders (their entries).
+bool SyncPath(const std::string& path, bool folder, std::string* error) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0)));
+  if (!fd.ok()) return Fail(error, Errno("cannot open", path));
+  if ((folder ? ::fsync(fd.get()) : ::fdatasync(fd.get())) != 0) return Fail(error, Errno("cannot flush", path));
+  return true;
+}
+
+// Runs SyncPath over the paths on up to 16 threads at once; each call blocks on the disk only.
+bool SyncAll(const std::vector<std::string>& paths, bool folders, std::string* error) {
+  constexpr std::size_t kAtOnce = 16;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex firstErrorLock;
+  std::string firstError;
+  auto work = [&] {
+    while (!failed) {
+      std::size_t i = next++;
+      if (i >= paths.size()) break;
+      std::string why;
+      if (SyncPath(paths[i], folders, &why)) continue;
+      std::lock_guard<std::mutex> lock(firstErrorLock);
+      if (!failed.exchange(true)) firstError = std::move(why);
+    }
+  };
+  std::size_t threads = std::min(kAtOnce, paths.size());
+  if (threads <= 1) {
+    work();
+  } else {
+    std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& th : pool) th.join();
+  }
+  if (failed) return Fail(error, firstError);
+  return true;
+}
+
+}  // namespace
+
+bool Files::SyncFiles(const std::vector<std::string>& paths, std::string* error) {
+  return SyncAll(paths, false, error);
+}
+
+bool Files::SyncFolders(const std::vector<std::string>& folders, std::string* error) {
+  std::set<std::string> distinct;
+  for (const auto& f : folders)
+    if (IsRealDirectory(f)) distinct.insert(f);
+  return SyncAll(std::vector<std::string>(distinct.begin(), distinct.end()), true, error);
+}
+
+struct Md5Stream::State {
+  Md5 md5;
+};
+
+Md5Stream::Md5Stream() : state_(std::make_unique<State>()) {}
+Md5Stream::~Md5Stream() = default;
+void Md5Stream::Update(std::string_view bytes) { state_->md5.Update(bytes); }
+std::string Md5Stream::Hex() {
+  std::string hex = state_->md5.Final();
+  state_ = std::make_unique<State>();
+  return hex;
+}
+
+PendingFile::PendingFile(std::string path) : path_(std::move(path)) {}
+
+PendingFile::~PendingFile() { Discard(); }
+
+bool PendingFile::Open(std::string* error) {
+  if (fd_ >= 0) return true;
+  fs::path parent = fs::path(path_).parent_path();
+  if (!parent.empty() && !Files::MakeDirs(parent.string(), error)) return false;
+  std::string temp = path_ + ".tmp.XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return Fail(error, Errno("cannot create a temporary file for", path_));
+  if (::fchmod(fd, 0644) != 0) {
+    std::string why = Errno("cannot set the mode of", temp);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return Fail(error, why);
+  }
+  fd_ = fd;
+  temp_ = std::move(temp);
+  return true;
+}
+
+bool PendingFile::Write(std::string_view bytes, std::string* error) {
+  if (!Open(error)) return false;
+  if (!WriteAll(fd_, bytes)) {
+    std::string why = Errno("cannot write", temp_);
+    Discard();
+    return Fail(error, why);
+  }
+  return true;
+}
+
+bool PendingFile::Commit(std::string* error) {
+  if (!Open(error)) return false;
+  int rc = ::close(fd_);
+  fd_ = -1;
+  if (rc != 0) {
+    std::string why = Errno("cannot close", temp_);
+    Discard();
+    return Fail(error, why);
+  }
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+    std::string why = Errno("cannot rename over", path_);
+    Discard();
+    return Fail(error, why);
+  }
+  temp_.clear();
+  return true;
+}
+
+void PendingFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // says why in a sentence naming the path. Bytes are held in std::string.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,57 @@ class Files {
   // MD5 (RFC 1321) as 32 lower-case hexadecimal digits.
   static std::string Md5Hex(std::string_view bytes);
   static std::optional<std::string> Md5OfFile(const std::string& path, std::string* error = nullptr);
+
+  // Flushes the data of each file to disk, several at a time: one flush per file costs a disk
+  // round trip, and the disk serves concurrent ones together. False at the first that fails.
+  static bool SyncFiles(const std::vector<std::string>& paths, std::string* error = nullptr);
+  // Flushes each folder once (each distinct path), so renames into and out of it are durable.
+  // A folder that is not there (nothing was left in it to flush) is passed over.
+  static bool SyncFolders(const std::vector<std::string>& folders, std::string* error = nullptr);
+};
+
+// MD5 over bytes fed in pieces; Hex gives the same digits as Files::Md5Hex of the whole.
+class Md5Stream {
+ public:
+  Md5Stream();
+  ~Md5Stream();
+  Md5Stream(const Md5Stream&) = delete;
+  Md5Stream& operator=(const Md5Stream&) = delete;
+  void Update(std::string_view bytes);
+  // Ends the digest; the stream starts over afterwards.
+  std::string Hex();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// A file written in pieces into a temporary file beside `path` and put at `path` whole by Commit
+// (a rename), so the path holds nothing or the complete file. Nothing is flushed to disk: for
+// files whose content is checked again before it is relied on, with Files::SyncFiles at the
+// point where it must be durable. Discarded unless committed.
+class PendingFile {
+ public:
+  explicit PendingFile(std::string path);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  bool isOpen() const { return fd_ >= 0; }
+  // Creates missing parent folders and the temporary file.
+  bool Open(std::string* error = nullptr);
+  // Opens first when not open yet.
+  bool Write(std::string_view bytes, std::string* error = nullptr);
+  // Closes the temporary file and renames it over `path` (opening it first for an empty file).
+  bool Commit(std::string* error = nullptr);
+  // Closes and deletes the temporary file; safe at any time, also twice.
+  void Discard();
+
+ private:
+  std::string path_;
+  std::string temp_;
+  int fd_ = -1;
 };
 
 }  // namespace engine

@@ -52,12 +52,18 @@ std::shared_ptr<Fetch> Fetch::PostRaw(std::string url, std::string body, const H
   return Start(std::move(url), std::move(body), true, all, timeoutSeconds);
 }
 
+std::shared_ptr<Fetch> Fetch::Stream(std::string url, BodySink sink, DoneCallback onDone, double timeoutSeconds) {
+  return Start(std::move(url), {}, false, {}, timeoutSeconds, std::move(sink), std::move(onDone));
+}
+
 std::shared_ptr<Fetch> Fetch::Start(std::string url, std::string body, bool post, const Headers& headers,
-                                    double timeoutSeconds) {
+                                    double timeoutSeconds, BodySink sink, DoneCallback onDone) {
   EnsureCurlGlobal();
   std::shared_ptr<Fetch> f(new Fetch());
   f->url_ = std::move(url);
   f->requestBody_ = std::move(body);
+  f->sink_ = std::move(sink);
+  f->onDone_ = std::move(onDone);
   auto transfers = Transfers::Current(true);
   f->transfers_ = transfers;
 
@@ -128,7 +134,7 @@ Fetch::~Fetch() { Dispose(); }
 float Fetch::progress() const {
   if (done_) return 1.0f;
   if (expectedLength_ <= 0) return 0.0f;
-  double p = static_cast<double>(body_.size()) / static_cast<double>(expectedLength_);
+  double p = static_cast<double>(received_) / static_cast<double>(expectedLength_);
   return static_cast<float>(std::min(p, 1.0));
 }
 
@@ -147,6 +153,8 @@ void Fetch::Dispose() {
     error_ = kAborted;
   }
   ReleaseHandle();
+  sink_ = nullptr;
+  onDone_ = nullptr;
   std::string().swap(body_);
   Headers().swap(responseHeaders_);
 }
@@ -166,6 +174,13 @@ void Fetch::Finish(int curlCode) {
     error_ = !statusLine_.empty() ? statusLine_ : "HTTP " + std::to_string(statusCode_);
   }
   ReleaseHandle();
+  sink_ = nullptr;
+  if (onDone_) {
+    // Taken out first: the callback may release the last reference to this fetch.
+    DoneCallback done = std::move(onDone_);
+    onDone_ = nullptr;
+    done(*this);
+  }
 }
 
 void Fetch::Abandon() {
@@ -174,6 +189,8 @@ void Fetch::Abandon() {
     error_ = kAborted;
   }
   ReleaseHandle();
+  sink_ = nullptr;
+  onDone_ = nullptr;
 }
 
 void Fetch::ReleaseHandle() {
@@ -195,6 +212,11 @@ std::size_t Fetch::OnBody(char* data, std::size_t size, std::size_t count, void*
     curl_off_t length = -1;
     if (curl_easy_getinfo(f->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
       f->expectedLength_ = length;
+  }
+  f->received_ += n;
+  if (f->sink_ && f->statusCode_ >= 200 && f->statusCode_ <= 299) {
+    // Any count but n makes curl end the transfer with a write error.
+    return f->sink_(std::string_view(data, n)) ? n : 0;
   }
   f->body_.append(data, n);
   return n;

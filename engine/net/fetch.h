@@ -5,6 +5,11 @@
 //   co_await engine::Until([&f] { return f->isDone(); });  // by reference (GCC 12 co_await bug)
 //   if (f->error().empty()) Use(f->text());
 //
+// A download that goes to a file uses Stream: the body is handed over piece by piece and a
+// callback runs when the transfer ends, both inside the poll, so the caller can start the next
+// transfer at once; while such a fetch is in flight the App's poll keeps the transfers moving
+// for the rest of the frame instead of advancing them once per frame.
+//
 // Nothing runs on another thread: transfers advance only when polled. A fetch created on the main
 // thread while an App is current is polled at the start of each of that App's frames; any other
 // (tools, server threads) by PollNow or Wait on the creating thread. A fetch is used on the thread
@@ -15,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,6 +50,15 @@ class Fetch {
   static std::shared_ptr<Fetch> PostRaw(std::string url, std::string body, const Headers& headers = {},
                                         double timeoutSeconds = 0);
 
+  // A GET whose 2xx body goes to `sink` as it arrives instead of text() (a reply outside 2xx keeps
+  // its body in text() as usual). A sink that returns false aborts the transfer with an error.
+  // `onDone` runs once, inside the poll in which the fetch ended, whatever the outcome; never
+  // after Dispose or once its App or thread has ended. The fetch may be released inside it.
+  using BodySink = std::function<bool(std::string_view bytes)>;
+  using DoneCallback = std::function<void(Fetch&)>;
+  static std::shared_ptr<Fetch> Stream(std::string url, BodySink sink, DoneCallback onDone,
+                                       double timeoutSeconds = 0);
+
   ~Fetch();
   Fetch(const Fetch&) = delete;
   Fetch& operator=(const Fetch&) = delete;
@@ -64,6 +79,8 @@ class Fetch {
     return {reinterpret_cast<const std::uint8_t*>(body_.data()), body_.size()};
   }
   std::size_t size() const { return body_.size(); }
+  // Body bytes received so far, kept or handed to the sink.
+  std::size_t received() const { return received_; }
 
   // 0 until a reply arrived.
   int statusCode() const { return statusCode_; }
@@ -82,7 +99,8 @@ class Fetch {
   friend void Wait(Fetch& fetch);
   Fetch() = default;
   static std::shared_ptr<Fetch> Start(std::string url, std::string body, bool post, const Headers& headers,
-                                      double timeoutSeconds);
+                                      double timeoutSeconds, BodySink sink = {}, DoneCallback onDone = {});
+  bool hasDoneCallback() const { return static_cast<bool>(onDone_); }
   void Finish(int curlCode);
   void Abandon();
   void ReleaseHandle();
@@ -101,6 +119,9 @@ class Fetch {
   bool disposed_ = false;
   std::string error_;
   std::string body_;
+  std::size_t received_ = 0;
+  BodySink sink_;
+  DoneCallback onDone_;
   std::int64_t expectedLength_ = -1;
   int statusCode_ = 0;
   std::string statusLine_;

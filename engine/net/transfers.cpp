@@ -1,6 +1,7 @@
 #include "engine/net/transfers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -75,10 +76,12 @@ void Transfers::Remove(Fetch* fetch) {
   std::erase_if(failed_, [fetch](const auto& entry) { return entry.first == fetch; });
 }
 
-void Transfers::PerformAndFinish() {
+bool Transfers::PerformAndFinish() {
   int running = 0;
   curl_multi_perform(multi_, &running);
+  bool polledEnded = false;
   int left = 0;
+  // One message at a time: a callback may remove other handles, whose messages libcurl then drops.
   while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     CURL* easy = msg->easy_handle;
@@ -88,12 +91,40 @@ void Transfers::PerformAndFinish() {
     Fetch* f = *it;
     active_.erase(it);
     curl_multi_remove_handle(multi_, easy);
-    f->Finish(result);
+    if (!f->hasDoneCallback()) polledEnded = true;
+    f->Finish(result);  // may release f
   }
+  return polledEnded;
+}
+
+bool Transfers::AnyWithCallback() const {
+  return std::any_of(active_.begin(), active_.end(), [](const Fetch* f) { return f->hasDoneCallback(); });
+}
+
+double Transfers::FrameBudgetSeconds() const {
+  if (!appOwned_ || !App::HasCurrent()) return 0;
+  App& app = App::Current();
+  int rate = app.targetFrameRate();
+  if (app.mode() == App::Mode::Fast) return rate > 0 ? 1.0 / rate : 1.0 / 30;
+  if (rate <= 0) return 0;
+  // The frame loop sleeps until one frame length after this frame began; the wait takes its place.
+  double left = app.timeState().lastReal + 1.0 / rate - app.clock().MonotonicSeconds();
+  return std::clamp(left, 0.0, 1.0 / rate);
 }
 
 void Transfers::Poll() {
-  if (!active_.empty()) {
+  if (!active_.empty() && AnyWithCallback()) {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(FrameBudgetSeconds()));
+    for (;;) {
+      bool polledEnded = PerformAndFinish();
+      if (polledEnded || active_.empty() || !AnyWithCallback()) break;
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (ms < 1) break;
+      curl_multi_poll(multi_, nullptr, 0, static_cast<int>(ms), nullptr);
+    }
+  } else if (!active_.empty()) {
     PerformAndFinish();
     if (!active_.empty() && appOwned_ && App::HasCurrent() && App::Current().mode() == App::Mode::Fast) {
       int rate = App::Current().targetFrameRate();

@@ -33,12 +33,20 @@ class Transfers {
   // Advances every transfer and ends those that completed. The transfers of an App in fast mode
   // also wait up to one frame's length for I/O while any is in flight: simulated time runs far
   // ahead of the network otherwise, and a loopback answer would take thousands of frames.
+  // While a fetch with a done callback is in flight, an App's transfers keep moving (waiting for
+  // I/O, ending transfers, running callbacks that start the next) until the frame's time is up:
+  // in real time until the frame loop would sleep to, in fast mode for one frame's length. The
+  // loop returns early when a fetch without a callback ended, so its poller sees it this frame.
   void Poll();
   // Sleeps until a socket has activity or the time passed.
   void WaitForActivity(int milliseconds);
 
  private:
-  void PerformAndFinish();
+  // Returns whether a fetch without a done callback ended.
+  bool PerformAndFinish();
+  bool AnyWithCallback() const;
+  // Real seconds this App's poll may keep driving transfers this frame.
+  double FrameBudgetSeconds() const;
 
   CURLM* multi_ = nullptr;
   bool appOwned_ = false;

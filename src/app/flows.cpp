@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/device.h"
 #include "engine/core/files.h"
@@ -66,6 +67,14 @@ bool CheckChangePackage::IsChangePackage() {
 }
 
 void CheckChangePackage::CheckPackage() {
+  EnsureStateOpen();
+  const auto& settings = LaunchSettings::Current();
+  if (UpdateStateManager::UpdateState() != EnumUpdateState::InUpdate &&
+      engine::Files::Exists(settings.StagingFolder())) {
+    // Left by a run stopped after its record was written: nothing in it is used any more.
+    std::string error;
+    if (!engine::Files::RemoveTree(settings.downloadFolder, kStagingFolderName, &error)) engine::Log::Warning(error);
+  }
   if (!IsChangePackage()) return;
   const auto& st = LaunchSettings::Current();
   std::string error;
@@ -177,35 +186,70 @@ engine::Routine CheckFileState::DoFlow() {
 
 bool StartDownLoadFlow::CommitStaged(GameManager& gm, std::string& error) {
   const auto& st = LaunchSettings::Current();
+  namespace fs = std::filesystem;
+  // Every folder whose entries change, up to the download folder (new subfolders are entries of
+  // their parents), is flushed once after the moves.
+  std::vector<std::string> folders;
+  auto touch = [&](const std::string& path) {
+    fs::path root = fs::path(st.downloadFolder).lexically_normal();
+    for (fs::path at = fs::path(path).parent_path().lexically_normal(); !at.empty(); at = at.parent_path()) {
+      folders.push_back(at.string());
+      if (at == root || at == at.parent_path()) break;
+    }
+  };
+  struct Move {
+    std::string from, to;
+  };
+  std::vector<Move> moves;
+  std::vector<std::string> staged;
   for (const auto& unit : gm.DownLoadList()) {
     auto target = engine::Files::JoinUnder(st.downloadFolder, unit.fileName, &error);
     if (!target) return false;
     if (!engine::Files::Exists(unit.savePath)) {
       // Moved by an earlier, interrupted commit: the target must then hold the verified file.
       auto md5 = engine::Files::Md5OfFile(*target, &error);
-      if (md5 && *md5 == unit.md5) continue;
+      if (md5 && *md5 == unit.md5) {
+        touch(*target);
+        continue;
+      }
       error = "staged file " + unit.savePath + " is missing";
       return false;
     }
-    if (!engine::Files::MakeDirs(std::filesystem::path(*target).parent_path().string(), &error)) return false;
+    moves.push_back({unit.savePath, *target});
+    staged.push_back(unit.savePath);
+  }
+  // The files were written without flushing; their data reach the disk, all at once, before any
+  // of them is moved into place.
+  if (!engine::Files::SyncFiles(staged, &error)) return false;
+  for (const auto& move : moves) {
+    if (!engine::Files::MakeDirs(fs::path(move.to).parent_path().string(), &error)) return false;
     std::error_code ec;
-    std::filesystem::rename(unit.savePath, *target, ec);
+    fs::rename(move.from, move.to, ec);
     if (ec) {
-      error = "cannot move " + unit.savePath + " to " + *target + ": " + ec.message();
+      error = "cannot move " + move.from + " to " + move.to + ": " + ec.message();
       return false;
     }
+    touch(move.from);
+    touch(move.to);
   }
+  std::set<std::string> placed;
+  for (const auto& unit : gm.DownLoadList()) placed.insert(unit.fileName);
   for (const auto& name : gm.RemoveList()) {
+    // A downloaded copy that was just replaced by its new version is no copy to delete.
+    if (placed.count(name)) continue;
     auto target = engine::Files::JoinUnder(st.downloadFolder, name, &error);
     if (!target || !engine::Files::Remove(*target, &error)) return false;
+    touch(*target);
   }
+  // The moves and removals are durable before the record names the new set.
+  if (!engine::Files::SyncFolders(folders, &error)) return false;
   // The new set is complete: only now does the record name the new version.
   LocalVersionInfo record = UpdateStateManager::Instance();
   record.curUpdateState = EnumUpdateState::UpdateEnd;
   record.curResourceVersion = gm.VersionInfo()->GetResourceVersion();
   UpdateStateManager::SetRecord(record);
   std::string ignored;
-  engine::Files::RemoveTree(st.downloadFolder, ".staging", &ignored);
+  engine::Files::RemoveTree(st.downloadFolder, kStagingFolderName, &ignored);
   return true;
 }
 
@@ -267,6 +311,9 @@ engine::Routine StartDownLoadFlow::DoFlow() {
     record.curUpdateState = EnumUpdateState::UpdateEnd;
     record.curResourceVersion = gm_->VersionInfo()->GetResourceVersion();
     UpdateStateManager::SetRecord(record);
+    // An interrupted run may have moved every file already and left its emptied staging folder.
+    std::string ignored;
+    engine::Files::RemoveTree(LaunchSettings::Current().downloadFolder, kStagingFolderName, &ignored);
   }
   gm_->ClearDownLoadData();
   co_await engine::NextFrame();

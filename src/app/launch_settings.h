@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "src/app/update/file_list.h"
+
 namespace app {
 
 struct LaunchSettings {
@@ -30,7 +32,7 @@ struct LaunchSettings {
   // keeps the current one. Folders are left as they are.
   void ReadAppConst();
   // The staging folder of a download run, inside the download folder.
-  std::string StagingFolder() const { return downloadFolder + "/.staging"; }
+  std::string StagingFolder() const { return downloadFolder + "/" + std::string(kStagingFolderName); }
 };
 
 // The fixed English texts of the start-up.

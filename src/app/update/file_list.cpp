@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/files.h"
+#include "src/app/update/update_state.h"
 
 namespace app {
 namespace {
@@ -24,7 +25,9 @@ bool IsMd5(std::string_view s) {
 }  // namespace
 
 bool IsSafeResourceName(std::string_view name) {
-  return engine::Files::JoinUnder("/r", name).has_value();
+  if (!engine::Files::JoinUnder("/r", name)) return false;
+  std::string_view first = name.substr(0, name.find('/'));
+  return first != kStagingFolderName && first != UpdateStateManager::kFileName;
 }
 
 FileListResult ParseFileList(std::string_view text) {

@@ -32,7 +32,13 @@ FileListResult ParseFileList(std::string_view text);
 // One "name|md5|length\n" line per entry.
 std::string FormatFileList(const std::vector<FileEntry>& entries);
 
-// Whether a list name is a plain relative path (no "..", ".", empty part, "/" first, "\" or NUL).
+// The download folder's own entries besides the resource files: the staging folder of a
+// download run (deleted whole once the run is committed) and the update-state file.
+inline constexpr std::string_view kStagingFolderName = ".staging";
+
+// Whether a list name is a plain relative path (no "..", ".", empty part, "/" first, "\" or NUL)
+// that reaches neither the staging folder nor the update-state file: a file put there would be
+// deleted with the staging folder, or would overwrite the record, after the update counted it in.
 bool IsSafeResourceName(std::string_view name);
 
 }  // namespace app

@@ -74,7 +74,7 @@ std::vector<FileEntry> ScanDownloadFolder(const std::string& folder, const std::
     out.push_back({name, *md5, static_cast<std::int64_t>(bytes->size())});
   };
   for (const auto& name : engine::Files::ListFiles(folder)) {
-    if (name.starts_with(".staging/") || name == "versionInfoConfig.json") continue;
+    if (!IsSafeResourceName(name)) continue;  // the staging folder and the update-state file
     if (name == "BundleResources/BundleResources" || name == "BundleLua/BundleLua") continue;
     if (bundleSuffix.empty() || name.ends_with(bundleSuffix)) add(name);
   }

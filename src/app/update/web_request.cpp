@@ -1,6 +1,5 @@
 #include "src/app/update/web_request.h"
 
-#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -103,8 +102,52 @@ bool DefaultWebRequestManager::Request(const DownLoadFileUnit& unit) {
 void DefaultWebRequestManager::StartAgent(Agent& agent) {
   agent.progress = 0;
   agent.received = 0;
+  agent.written = 0;
+  agent.writeError.clear();
   agent.run = true;
-  agent.www = engine::net::Fetch::Get(agent.unit.downloadUrl);
+  agent.file = std::make_unique<engine::PendingFile>(agent.unit.savePath);
+  agent.md5 = std::make_unique<engine::Md5Stream>();
+  Agent* a = &agent;
+  agent.www = engine::net::Fetch::Stream(
+      agent.unit.downloadUrl, [this, a](std::string_view bytes) { return Receive(*a, bytes); },
+      [this, a](engine::net::Fetch& fetch) { Finished(*a, fetch); });
+}
+
+bool DefaultWebRequestManager::Receive(Agent& agent, std::string_view bytes) {
+  if (agent.written + static_cast<std::int64_t>(bytes.size()) > agent.unit.length) {
+    agent.writeError = "received more than the list's " + std::to_string(agent.unit.length) + " bytes";
+    return false;
+  }
+  if (!agent.file->Write(bytes, &agent.writeError)) return false;
+  agent.md5->Update(bytes);
+  agent.written += static_cast<std::int64_t>(bytes.size());
+  return true;
+}
+
+void DefaultWebRequestManager::Finished(Agent& agent, engine::net::Fetch& fetch) {
+  const auto& unit = agent.unit;
+  std::string why;
+  if (!agent.writeError.empty()) {
+    why = agent.writeError;
+  } else if (!fetch.error().empty()) {
+    why = fetch.error();
+  } else if (agent.written != unit.length) {
+    why = "received " + std::to_string(agent.written) + " bytes, the list says " + std::to_string(unit.length);
+  } else if (std::string md5 = agent.md5->Hex(); md5 != unit.md5) {
+    why = "digest " + md5 + " does not match the list's " + unit.md5;
+  } else {
+    // The rename puts a whole, verified file at the save path, or nothing.
+    agent.file->Commit(&why);
+  }
+  if (!why.empty()) {
+    agent.file->Discard();
+    OnFailure(unit.fileName + ": " + why);
+    return;
+  }
+  agent.www.reset();  // the fetch that is calling: it allows being released here
+  agent.file.reset();
+  agent.run = false;
+  OnSuccess(agent);
 }
 
 void DefaultWebRequestManager::Alive() {
@@ -124,53 +167,22 @@ void DefaultWebRequestManager::Update() {
     OnFailure("no data for " + std::to_string(stallTimeout_) + " seconds");
     return;
   }
-  for (std::size_t i = 0; i < agents_.size() && !disconnect_; ++i) Step(*agents_[i]);
-}
-
-void DefaultWebRequestManager::Step(Agent& agent) {
-  if (!agent.www) return;
-  float p = agent.www->progress();
-  // Bytes arriving count as a sign of life even while the length is not known yet.
-  if (agent.www->size() != agent.received) {
-    agent.received = agent.www->size();
-    Alive();
+  bool moved = false;
+  for (auto& agent : agents_) {
+    if (!agent->www) continue;
+    // Bytes arriving count as a sign of life even while the length is not known yet.
+    if (agent->www->received() != agent->received) {
+      agent->received = agent->www->received();
+      Alive();
+    }
+    float p = agent->www->progress();
+    if (p != agent->progress) {
+      agent->progress = p;
+      Alive();
+      moved = true;
+    }
   }
-  if (p != agent.progress) {
-    agent.progress = p;
-    Alive();
-    if (progress_) progress_(GetCurDownloadSize());
-  }
-  if (!agent.www->isDone()) return;
-  std::string why;
-  if (!agent.www->error().empty()) {
-    OnFailure(agent.unit.fileName + ": " + agent.www->error());
-    return;
-  }
-  if (!Save(agent, why)) {
-    OnFailure(agent.unit.fileName + ": " + why);
-    return;
-  }
-  agent.www.reset();
-  agent.run = false;
-  OnSuccess(agent);
-}
-
-bool DefaultWebRequestManager::Save(Agent& agent, std::string& why) {
-  const auto& unit = agent.unit;
-  const std::string& bytes = agent.www->text();
-  if (static_cast<std::int64_t>(bytes.size()) != unit.length) {
-    why = "received " + std::to_string(bytes.size()) + " bytes, the list says " + std::to_string(unit.length);
-    return false;
-  }
-  std::string md5 = engine::Files::Md5Hex(bytes);
-  if (md5 != unit.md5) {
-    why = "digest " + md5 + " does not match the list's " + unit.md5;
-    return false;
-  }
-  // WriteAtomic writes a temporary file and renames it, so the save path holds a whole,
-  // verified file or nothing.
-  if (!engine::Files::WriteAtomic(unit.savePath, bytes, &why)) return false;
-  return true;
+  if (moved && progress_) progress_(GetCurDownloadSize());
 }
 
 void DefaultWebRequestManager::OnSuccess(Agent& agent) {
@@ -193,6 +205,7 @@ void DefaultWebRequestManager::OnFailure(std::string why) {
   for (auto& a : agents_) {
     if (a->www) a->www->Dispose();
     a->www.reset();
+    if (a->file) a->file->Discard();
   }
   disconnect_ = true;
   curReconnectionCount_ = 0;

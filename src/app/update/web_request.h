@@ -1,7 +1,11 @@
-// The transfers of the hot update, polled on the main thread: WWWHelper fetches one address
-// (version file, file list); DefaultWebRequestManager downloads a list of files with up to four
-// agents, verifies each against its list entry, reports the bytes received (64-bit), detects a
-// stall and, on any failure, stops everything and hands itself over for a retry.
+// The transfers of the hot update, on the main thread: WWWHelper fetches one address (version
+// file, file list); DefaultWebRequestManager downloads a list of files with up to four agents.
+// Each agent streams its file into a temporary file beside the save path while hashing it, and
+// when the transfer ends (in the network poll, not a frame later) checks length and MD5 against
+// the list entry, renames the file into place and starts the next one. Saved files are not
+// flushed to disk one by one: the caller makes the set durable at its commit point. The manager
+// reports the bytes received (64-bit), detects a stall and, on any failure, stops everything and
+// hands itself over for a retry.
 #pragma once
 
 #include <chrono>
@@ -11,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/core/object.h"
 #include "engine/net/fetch.h"
 #include "src/core/singleton.h"
@@ -102,11 +107,15 @@ class DefaultWebRequestManager : public SingleInstance<DefaultWebRequestManager>
 
  private:
   struct Agent {
-    engine::net::FetchHandle www;
     DownLoadFileUnit unit;
+    std::unique_ptr<engine::PendingFile> file;
+    std::unique_ptr<engine::Md5Stream> md5;
+    std::int64_t written = 0;
+    std::string writeError;
     float progress = 0;
     std::size_t received = 0;
     bool run = false;
+    engine::net::FetchHandle www;
     std::int64_t DownloadSize() const;
   };
 
@@ -114,9 +123,10 @@ class DefaultWebRequestManager : public SingleInstance<DefaultWebRequestManager>
   bool Request(const DownLoadFileUnit& unit);
   Agent* FreeAgent();
   void StartAgent(Agent& agent);
-  void Step(Agent& agent);
-  // Verifies the fetched bytes against the unit and writes them whole; the reason on failure.
-  bool Save(Agent& agent, std::string& why);
+  // The fetch's sink: writes and hashes a piece; false (with writeError set) stops the transfer.
+  bool Receive(Agent& agent, std::string_view bytes);
+  // The fetch's end: verifies the file against the unit and puts it at its save path.
+  void Finished(Agent& agent, engine::net::Fetch& fetch);
   void OnSuccess(Agent& agent);
   void OnFailure(std::string why);
   void Alive();

@@ -133,6 +133,66 @@ TEST_F(FilesTest, Md5KnownVectors) {
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 % 251);
   Write("big", big);
   EXPECT_EQ(Files::Md5OfFile(root / "big"), Files::Md5Hex(big));
+
+  // Fed in pieces of every size, also across the digest's 64-byte blocks, and again after Hex.
+  Md5Stream stream;
+  for (std::size_t piece : {1u, 63u, 64u, 65u, 4096u, 199999u}) {
+    for (std::size_t at = 0; at < big.size(); at += piece) stream.Update(std::string_view(big).substr(at, piece));
+    EXPECT_EQ(stream.Hex(), Files::Md5Hex(big)) << piece;
+  }
+  EXPECT_EQ(stream.Hex(), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST_F(FilesTest, APendingFileAppearsWholeAtCommitAndLeavesNothingWhenDiscarded) {
+  Write("a/old", "old content");
+  {
+    PendingFile file(root / "a/old");
+    ASSERT_TRUE(file.Write("new "));
+    ASSERT_TRUE(file.Write("content"));
+    EXPECT_EQ(Files::ReadFile(root / "a/old"), "old content");  // nothing at the path before the commit
+    ASSERT_TRUE(file.Commit());
+  }
+  EXPECT_EQ(Files::ReadFile(root / "a/old"), "new content");
+  {
+    PendingFile empty(root / "b/c/empty");
+    ASSERT_TRUE(empty.Commit());
+  }
+  EXPECT_EQ(Files::ReadFile(root / "b/c/empty"), "");
+  {
+    PendingFile dropped(root / "a/dropped");
+    ASSERT_TRUE(dropped.Write("part"));
+    dropped.Discard();
+    dropped.Discard();
+    PendingFile unfinished(root / "a/unfinished");
+    ASSERT_TRUE(unfinished.Write("part"));
+  }
+  EXPECT_EQ(Files::ListFiles(root.path()), (std::vector<std::string>{"a/old", "b/c/empty"}));
+
+  // Under a file no folder can be made: the reason names the path, nothing is left.
+  std::string error;
+  PendingFile blocked(root / "a/old/child");
+  EXPECT_FALSE(blocked.Write("x", &error));
+  EXPECT_NE(error.find(root / "a/old"), std::string::npos) << error;
+  EXPECT_FALSE(blocked.Commit());
+  EXPECT_EQ(Files::ListFiles(root.path()), (std::vector<std::string>{"a/old", "b/c/empty"}));
+}
+
+TEST_F(FilesTest, SyncFlushesFilesAndFoldersAndNamesAMissingFile) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; ++i) {
+    paths.push_back(root / ("f/" + std::to_string(i)));
+    PendingFile file(paths.back());
+    ASSERT_TRUE(file.Write("x"));
+    ASSERT_TRUE(file.Commit());
+  }
+  std::string error;
+  EXPECT_TRUE(Files::SyncFiles(paths, &error)) << error;
+  EXPECT_TRUE(Files::SyncFiles({}, &error)) << error;
+  EXPECT_TRUE(Files::SyncFolders({root / "f", root.path(), root / "f", root / "gone"}, &error)) << error;
+
+  paths.insert(paths.begin() + 20, root / "f/missing");
+  EXPECT_FALSE(Files::SyncFiles(paths, &error));
+  EXPECT_NE(error.find(root / "f/missing"), std::string::npos) << error;
 }
 
 // root: B.txt, a/x, a/y/z, a/link-out -> outside, a/link-file -> outside/secret, empty/

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -323,6 +324,107 @@ TEST_F(FetchTest, HeaderTextThatCouldForgeHeadersIsRefused) {
     ASSERT_TRUE(StepUntilDone(f));
     EXPECT_THAT(f->error(), HasSubstr("Invalid request header"));
   }
+}
+
+TEST_F(FetchTest, StreamHandsA2xxBodyOverInPiecesAndCallsBackOnceAtTheEnd) {
+  server_.Allow(kLargeSize);
+  std::string streamed;
+  int pieces = 0, calls = 0;
+  auto f = Fetch::Stream(
+      server_.Url("/large"),
+      [&](std::string_view bytes) {
+        streamed += bytes;
+        ++pieces;
+        return true;
+      },
+      [&](Fetch& done) {
+        ++calls;
+        EXPECT_TRUE(done.isDone());
+      });
+  ASSERT_TRUE(StepUntilDone(f));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(f->error(), "");
+  EXPECT_EQ(streamed.size(), kLargeSize);
+  EXPECT_GT(pieces, 1);
+  EXPECT_EQ(streamed.substr(0, 3), "aaa");
+  EXPECT_EQ(f->text(), "");  // handed over, not kept
+  EXPECT_EQ(f->received(), kLargeSize);
+  EXPECT_EQ(f->progress(), 1.0f);
+
+  // A reply outside 2xx is no body for the sink: it stays readable as with Get.
+  pieces = calls = 0;
+  auto g = Fetch::Stream(server_.Url("/status/404"), [&](std::string_view) {
+                           ++pieces;
+                           return true;
+                         },
+                         [&](Fetch&) { ++calls; });
+  ASSERT_TRUE(StepUntilDone(g));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(pieces, 0);
+  EXPECT_THAT(g->error(), HasSubstr("404"));
+  EXPECT_EQ(g->text(), "body of 404");
+}
+
+TEST_F(FetchTest, StreamEndsWithAnErrorWhenTheSinkRefusesOrTheTransferFailsAndNeverAfterDispose) {
+  server_.Allow(kLargeSize);
+  std::string error;
+  int calls = 0;
+  auto refuse = Fetch::Stream(server_.Url("/large"), [](std::string_view) { return false; },
+                              [&](Fetch& f) {
+    ++calls;
+    error = f.error();
+  });
+  ASSERT_TRUE(StepUntilDone(refuse));
+  EXPECT_EQ(calls, 1);
+  EXPECT_NE(error, "");
+
+  calls = 0;
+  auto refused = Fetch::Stream("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", [](std::string_view) { return true; },
+                               [&](Fetch& f) {
+    ++calls;
+    error = f.error();
+  });
+  ASSERT_TRUE(StepUntilDone(refused));
+  EXPECT_EQ(calls, 1);
+  EXPECT_THAT(error, HasSubstr("Failed to connect"));
+
+  calls = 0;
+  auto disposed = Fetch::Stream(server_.Url("/slow"), [](std::string_view) { return true; }, [&](Fetch&) { ++calls; });
+  world_.StepFrames(2);
+  disposed->Dispose();
+  server_.Release();
+  world_.StepFrames(3);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(disposed->error(), "Request aborted");
+}
+
+// The callback of one streamed fetch starts the next and drops the one that called: the chain goes
+// on within the frame instead of advancing one fetch per frame.
+TEST_F(FetchTest, StreamedFetchesStartedFromCallbacksRunOnWithinAFrame) {
+  constexpr int kChain = 20;
+  int done = 0;
+  std::string texts;
+  FetchHandle current;
+  std::function<void()> next = [&] {
+    current = Fetch::Stream(server_.Url("/text"), [&](std::string_view bytes) {
+                              texts += bytes;
+                              return true;
+                            },
+                            [&](Fetch& f) {
+                              EXPECT_EQ(f.error(), "");
+                              if (++done < kChain) next();
+                              else current.reset();
+                            });
+  };
+  next();
+  int frames = 0;
+  while (done < kChain && frames < 1000) {
+    world_.StepFrames(1);
+    ++frames;
+  }
+  EXPECT_EQ(done, kChain);
+  EXPECT_LT(frames, kChain);
+  EXPECT_EQ(texts.size(), 11u * kChain);
 }
 
 // A fetch still in flight when its App goes away can never end by itself: it is aborted.

@@ -112,9 +112,12 @@ INSTANTIATE_TEST_SUITE_P(Faults, UpdateFaultTest,
                                            FaultCase{"Stalled", {1, false, false}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UpdateTest, AListNamingAPathOutsideTheDownloadFolderIsRefused) {
+TEST_F(UpdateTest, AListNamingAPathOutsideTheDownloadFolderOrIntoItsOwnFilesIsRefused) {
   InstallAndPublishNext();
-  for (const char* lie : {"../../escape.bundle", "/etc/passwd", "BundleResources\\x.bundle"}) {
+  // Into its own files: the staging folder is deleted whole after the commit, and the update-state
+  // file is the record itself.
+  for (const char* lie : {"../../escape.bundle", "/etc/passwd", "BundleResources\\x.bundle", ".staging/x.ab",
+                          "versionInfoConfig.json", "versionInfoConfig.json/x.ab"}) {
     std::string list = std::string(lie) + "|0123456789abcdef0123456789abcdef|4\n";
     ASSERT_TRUE(engine::Files::WriteAtomic(root_ + "/Android/2.0.1/version.txt", list));
     NewProcess();
@@ -126,6 +129,10 @@ TEST_F(UpdateTest, AListNamingAPathOutsideTheDownloadFolderIsRefused) {
     EXPECT_EQ(gm()->state(), LaunchState::CheckFileState);
     EXPECT_FALSE(engine::Files::Exists(dir_ + "/escape.bundle"));
     EXPECT_EQ(UpdateStateManager::ResourceVersion(), "2.0.0");
+    EXPECT_EQ(Served("2.0.1", lie), 0) << lie;
+    auto record = ParseUpdateState(engine::Files::ReadFile(UpdateStateManager::Path()).value_or(""));
+    ASSERT_TRUE(record) << lie;
+    EXPECT_EQ(record->curResourceVersion, "2.0.0") << lie;
   }
 }
 
@@ -238,6 +245,43 @@ TEST_F(UpdateTest, AMalformedVersionFileAsksForARetryAndTheRetryFetchesAgain) {
   gm()->ConfirmDialog();
   ASSERT_TRUE(RunToEndOrDialog());
   EXPECT_TRUE(finished_) << gm()->StateText();
+}
+
+TEST_F(UpdateTest, OffTheLocalNetworkOnlyADownloadOverOneMegabyteAsksFirst) {
+  StartLaunch();
+  ASSERT_TRUE(RunToEndOrDialog());
+  ASSERT_TRUE(finished_) << gm()->StateText();
+  struct Case {
+    std::size_t bytes;
+    engine::NetworkReachability network;
+    bool asks;
+  };
+  const Case cases[] = {
+      {1048576, engine::NetworkReachability::ViaCarrierDataNetwork, false},
+      {1048577, engine::NetworkReachability::ViaCarrierDataNetwork, true},
+      {1048578, engine::NetworkReachability::ViaLocalAreaNetwork, false},
+  };
+  int release = 1;
+  for (const Case& c : cases) {
+    // Only main.bundle changes, so the download's total is exactly its length.
+    auto files = tree_;
+    files["BundleResources/ui/main.bundle"] = std::string(c.bytes, 'm');
+    Publish(files, "2.0." + std::to_string(release++));
+    NewProcess();
+    engine::Device::SetInternetReachability(c.network);
+    StartLaunch();
+    ASSERT_TRUE(RunToEndOrDialog()) << c.bytes;
+    if (c.asks) {
+      ASSERT_TRUE(gm()->dialog()) << c.bytes;
+      EXPECT_EQ(gm()->dialog()->text, NotiConst::REACHABLE_VIA_CARRIER_TIP);
+      ASSERT_TRUE(gm()->ConfirmDialog());
+      ASSERT_TRUE(RunToEndOrDialog());
+    } else {
+      EXPECT_FALSE(gm()->dialog()) << c.bytes << " bytes asked: " << gm()->dialog()->text;
+    }
+    ASSERT_TRUE(finished_) << c.bytes << ": " << gm()->StateText();
+    EXPECT_EQ(Downloaded("BundleResources/ui/main.bundle").size(), c.bytes);
+  }
 }
 
 TEST_F(UpdateTest, ALargeDownloadOffWifiAsksFirstAndCancelQuits) {
