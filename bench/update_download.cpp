@@ -15,6 +15,7 @@
 
 #include "engine/core/files.h"
 #include "engine/testing/world.h"
+#include "server/api/catalogue.h"
 #include "server/content/embedded.h"
 #include "server/content/publish.h"
 #include "src/app/update/file_list.h"
@@ -42,7 +43,7 @@ struct Content {
       bytes[0] = static_cast<char>(i);
       engine::Files::WriteAtomic(tree + "/BundleResources/file" + std::to_string(i) + ".ab", bytes);
     }
-    server = std::make_unique<server::content::Embedded>(dir + "/game.db", dir + "/cdn");
+    server = std::make_unique<server::content::Embedded>(dir + "/game.db", dir + "/cdn", server::DefaultContentFolder());
     server::content::PublishOptions o;
     o.version = "2.0.1";
     o.servers = {server->requestUrl()};

@@ -25,12 +25,17 @@ int main(int argc, char** argv) {
   using namespace engine;
   bellmeadow::Options opt;
   std::string error;
+  const std::string programFolder = bellmeadow::ProgramFolder();
+  std::string installDefault;
+  for (const std::string& c : bellmeadow::ShippedTreeCandidates(programFolder))
+    installDefault += (installDefault.empty() ? "" : ", else ") + c;
+  if (installDefault.empty()) installDefault = "none (the program's folder is unknown)";
   if (!bellmeadow::ParseOptions({argv + 1, argv + argc}, opt, error)) {
-    std::cerr << "bellmeadow: " << error << "\n" << bellmeadow::Usage();
+    std::cerr << "bellmeadow: " << error << "\n" << bellmeadow::Usage(installDefault);
     return 2;
   }
   if (opt.help) {
-    std::cout << bellmeadow::Usage();
+    std::cout << bellmeadow::Usage(installDefault);
     return 0;
   }
   LogLevel level;
@@ -39,6 +44,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   Log::SetLevel(level);
+  const std::string shipped = bellmeadow::FindShippedTree(opt.installDir, programFolder, error);
+  if (shipped.empty()) {
+    std::cerr << "bellmeadow: " << error << "\n";
+    return 2;
+  }
   std::error_code ec;
   std::filesystem::create_directories(opt.dataDir, ec);
   if (ec) {
@@ -47,7 +57,7 @@ int main(int argc, char** argv) {
   }
 
   Files::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
-  if (!opt.installDir.empty()) Files::SetInstallFolder(std::filesystem::absolute(opt.installDir).string());
+  Files::SetInstallFolder(std::filesystem::absolute(shipped).string());
   Prefs::Open((std::filesystem::path(Files::DataFolder()) / "prefs.db").string());
 
   std::shared_ptr<Clock> clock;

@@ -12,10 +12,14 @@
 
 namespace server::content {
 
+// The folder of a shipped tree that holds the game server's content (server/, tables/).
+inline constexpr const char* kShippedGameContent = "GameServer";
+
 class Embedded {
  public:
-  // Throws std::runtime_error when the database cannot be opened or no port can be bound.
-  Embedded(const std::string& dbPath, const std::string& contentRoot);
+  // Throws std::runtime_error when the database cannot be opened or no port can be bound, and
+  // ContentError when the game content (tables, starting town) under `gameContent` cannot be read.
+  Embedded(const std::string& dbPath, const std::string& contentRoot, const std::string& gameContent);
   ~Embedded();
 
   int port() const { return game_->port(); }

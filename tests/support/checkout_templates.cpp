@@ -1,0 +1,10 @@
+// Test programs read the checkout's window templates where a test's install folder has none; the
+// program itself reads only its shipped tree.
+#include "src/ui/window/ui_assets.h"
+
+namespace {
+const bool kCheckoutTemplates = [] {
+  UIAssets::SetFallbackFolder(BM_SOURCE_DIR "/content/templates");
+  return true;
+}();
+}  // namespace
