@@ -91,7 +91,10 @@ int main(int argc, char** argv) {
     }
   } else {
     console.AttachInput(STDIN_FILENO);
-    if (isatty(STDIN_FILENO)) std::cout << "bellmeadow console — type help\n";
+    if (isatty(STDIN_FILENO)) {
+      std::cout << "bellmeadow console — type help\n";
+      console.SetPrompt("bellmeadow> ");
+    }
   }
   int code = console.Run();
   Prefs::Close();  // the store is written at quit

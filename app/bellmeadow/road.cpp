@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "src/app/game_main.h"
 #include "src/config/app_data.h"
+#include "src/core/messenger.h"
 #include "src/core/string_x.h"
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
@@ -75,8 +76,23 @@ std::string SessionLine() {
          std::to_string(user ? user->level : 0) + ", town \"" + StringX::WipeQuotationMark(shown->townName) + "\"" + frame;
 }
 
+namespace {
+bool IsPublishedEvent(const std::string& name) {
+  // The names the game publishes itself; every event of the game's messenger that something
+  // listens to is published through it too.
+  static const char* const kNames[] = {app::GameFramework::kLoginOpenedNotice, "GlobalBubble.ShowDialog"};
+  static const char* const kPrefixes[] = {"Launch.", "Funnel."};
+  for (const char* n : kNames)
+    if (name == n) return true;
+  for (const char* p : kPrefixes)
+    if (name.rfind(p, 0) == 0 && name.size() > std::string_view(p).size()) return true;
+  return Messenger::HasEvent(name) || engine::Notices::Count(name) > 0;
+}
+}  // namespace
+
 void RegisterRoadCommands(engine::console::Console& console) {
   engine::sdk::RegisterConsoleCommands(console);
+  console.SetEventCheck(IsPublishedEvent);
   console.Register("session", "session — prints whether the game is entered, as whom, and the frame",
                    [](const engine::console::Args&) { return engine::console::Result::Ok(SessionLine()); });
 }

@@ -329,7 +329,11 @@ int Dump(const Args& args, std::ostream& out, std::ostream& err) {
 int Table(const Args& args, std::ostream& out, std::ostream& err) {
   const Bellmeadow::Config::RowClass* cls = Bellmeadow::Config::FindRowClass(args[1]);
   if (!cls) {
-    err << "bellmeadow-bundle table: no row class " << args[1] << "\n";
+    err << "bellmeadow-bundle table: no row class " << args[1] << "; the classes are:\n";
+    for (const auto& row : Bellmeadow::Config::RowClasses()) {
+      std::string_view name = row.fullName;
+      err << "  " << name.substr(name.rfind('.') + 1) << "\n";
+    }
     return 1;
   }
   auto bytes = AssetBytes(args[0], cls->fullName);
