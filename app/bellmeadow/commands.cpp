@@ -86,12 +86,20 @@ void RegisterEngineCommands(engine::console::Console& console) {
     if (a.size() < 3) return Result::Fail("usage: type PATH TEXT");
     return FromError(uit::Type(a[1], RestOf(a, 2)));
   });
-  console.Register("expect", "expect PATH TEXT — fails unless the widget at PATH shows TEXT", [](const Args& a) {
+  console.Register("expect", "expect PATH TEXT — fails unless the widget at PATH shows TEXT (an object without text: "
+                   "unless one of its components describes itself with TEXT)", [](const Args& a) {
     if (a.size() < 3) return Result::Fail("usage: expect PATH TEXT");
     const std::string text = RestOf(a, 2);
     std::string error;
     std::string shown = uit::Text(a[1], &error);
-    if (!error.empty()) return Result::Fail("expect: " + error);
+    if (!error.empty()) {
+      // An object without a label (a world object, a sprite) shows what its components describe.
+      engine::Object* o = engine::FindObject(a[1]);
+      if (!o) return Result::Fail("expect: " + error);
+      for (engine::Component* c : o->components())
+        if (c->Describe().find(text) != std::string::npos) return Result::Ok();
+      return Result::Fail("expect: " + a[1] + " shows no text and does not show \"" + text + "\"");
+    }
     if (shown != text) return Result::Fail("expect: " + a[1] + " shows \"" + shown + "\", not \"" + text + "\"");
     return Result::Ok();
   });

@@ -67,13 +67,19 @@ void InstallRoad() {
   });
 }
 
-std::string SessionLine() {
-  std::string frame = " (frame " + std::to_string(engine::Time::frameCount()) + ")";
+namespace {
+// "at login", or "in the game as user N, level L, town "T"".
+std::string SessionState() {
   const GameInitAck* shown = DataManager::Exists() ? DataManager::Instance()->current() : nullptr;
-  if (!DataManager::IsGameLoggedIn || !shown) return "session: at login" + frame;
+  if (!DataManager::IsGameLoggedIn || !shown) return "at login";
   const auto& user = UserDataManager::Instance().user;
-  return "session: in the game as user " + std::to_string(AppData::USER_ID) + ", level " +
-         std::to_string(user ? user->level : 0) + ", town \"" + StringX::WipeQuotationMark(shown->townName) + "\"" + frame;
+  return "in the game as user " + std::to_string(AppData::USER_ID) + ", level " + std::to_string(user ? user->level : 0) +
+         ", town \"" + StringX::WipeQuotationMark(shown->townName) + "\"";
+}
+}  // namespace
+
+std::string SessionLine() {
+  return "session: " + SessionState() + " (frame " + std::to_string(engine::Time::frameCount()) + ")";
 }
 
 namespace {
@@ -93,8 +99,15 @@ bool IsPublishedEvent(const std::string& name) {
 void RegisterRoadCommands(engine::console::Console& console) {
   engine::sdk::RegisterConsoleCommands(console);
   console.SetEventCheck(IsPublishedEvent);
-  console.Register("session", "session — prints whether the game is entered, as whom, and the frame",
-                   [](const engine::console::Args&) { return engine::console::Result::Ok(SessionLine()); });
+  console.Register("session",
+                   "session [STATE] — prints whether the game is entered, as whom, and the frame; with STATE "
+                   "(e.g. in the game as user 1, level 1, town \\\"Bellmeadow\\\") fails unless that is the session",
+                   [](const engine::console::Args& a) {
+                     if (a.size() < 2) return engine::console::Result::Ok(SessionLine());
+                     const std::string wanted = engine::console::RestOf(a, 1), state = SessionState();
+                     if (state != wanted) return engine::console::Result::Fail("session: " + state + ", not " + wanted);
+                     return engine::console::Result::Ok(SessionLine());
+                   });
 }
 
 }  // namespace bellmeadow
