@@ -1,6 +1,7 @@
 #include "app/bellmeadow/road.h"
 
 #include <memory>
+#include <set>
 
 #include "app/bellmeadow/seams.h"
 #include "engine/core/app.h"
@@ -12,6 +13,7 @@
 #include "engine/core/time.h"
 #include "src/app/game_main.h"
 #include "src/config/app_data.h"
+#include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/string_x.h"
 #include "src/data/data_manager.h"
@@ -83,13 +85,24 @@ std::string SessionLine() {
 }
 
 namespace {
+// The event names `until` waits for: the notices the launch and the overlay publish, the feature
+// events (each goes out through the messenger, which publishes it), and any other messenger event
+// something listens to or that was already published.
 bool IsPublishedEvent(const std::string& name) {
-  // The names the game publishes itself; every event of the game's messenger that something
-  // listens to is published through it too.
-  static const char* const kNames[] = {app::GameFramework::kLoginOpenedNotice, "GlobalBubble.ShowDialog"};
+  static const std::set<std::string> kNames = [] {
+    std::set<std::string> names{app::GameFramework::kLoginOpenedNotice, "GlobalBubble.ShowDialog",
+                                DataManager::Event_User_Initial};
+    for (const EventMemberList* list :
+         {&DepotEvent::Members(), &OrderEvent::Members(), &BuildingWorkmenEvent::Members(), &BuyMaterialEvent::Members(),
+          &TrainOrderEvent::Members(), &MapEvent::Members(), &GameEnterEvent::Members(), &MailEvent::Members(),
+          &MsgBoardEvent::Members(), &ConfirmEvent::Members(), &RankBuildingEvent::Members(), &SignInEvent::Members(),
+          &LikeEvent::Members(), &CocMissionEvent::Members(), &AchievementEvent::Members(), &MineEvent::Members(),
+          &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members()})
+      for (const EventMember& m : *list) names.insert(m.value);
+    return names;
+  }();
   static const char* const kPrefixes[] = {"Launch.", "Funnel."};
-  for (const char* n : kNames)
-    if (name == n) return true;
+  if (kNames.count(name)) return true;
   for (const char* p : kPrefixes)
     if (name.rfind(p, 0) == 0 && name.size() > std::string_view(p).size()) return true;
   return Messenger::HasEvent(name) || engine::Notices::Count(name) > 0;

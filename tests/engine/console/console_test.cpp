@@ -110,7 +110,9 @@ TEST_F(ConsoleTest, ThePromptShowsWhileWaitingForTheNextLine) {
   struct Typist : Component {
     int fd = -1;
     void Update() override {
-      if (Time::frameCount() == 5) ASSERT_EQ(::write(fd, "quit\n", 5), 5);
+      if (Time::frameCount() == 5) {
+        ASSERT_EQ(::write(fd, "quit\n", 5), 5);
+      }
     }
   };
   Object::Create("typist")->AddComponent<Typist>()->fd = fds[1];

@@ -77,7 +77,7 @@ TEST_F(BundleTool, BadInputIsReportedWithTheFileAndAStatus) {
       {{"list", out / "empty.ab"}, 1, "empty.ab is empty, not a bundle"},
       {{"pack", out / "nothing", out / "x.ab"}, 1, "holds no files; nothing to pack"},
       // An unknown class names the classes there are.
-      {{"table", out / "ok.ab", "NoSuchConfig"}, 1, "no row class NoSuchConfig; the classes are:\n  Bm_gameConfig\n"},
+      {{"table", out / "ok.ab", "NoSuchConfig"}, 1, "no row class NoSuchConfig; the classes are:\n  Module_item_defConfig\n"},
   };
   for (auto& c : cases) {
     Outcome o = RunTool(c.args);
