@@ -31,7 +31,7 @@ until GameEnterEvent_LoginSuccess 60
 frames 30
 session in the game as user 1, level 1, town \"Bellmeadow\"
 open ConfirmPanel
-expect "UI Root/ConfirmPanel/CenterAnchor/OkBtn/Label" OK
+expect "UI Root/ConfirmPanel/CenterAnchor/OkBtn/Label" Confirm
 close ConfirmPanel
 frames 2
 gone "UI Root/ConfirmPanel"
