@@ -95,8 +95,8 @@ TEST_F(SampleTest, ScreenDumpShowsVisibleWidgetsTopDown) {
   };
   for (const char* l : lines) EXPECT_NE(dump.find(l), std::string::npos) << l << "\n" << dump;
   // Rows scrolled out of the list's clip region are not on screen.
-  EXPECT_NE(dump.find("Row1  label"), std::string::npos);
-  EXPECT_EQ(dump.find("Row6  label"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Row1\"  label"), std::string::npos);
+  EXPECT_EQ(dump.find("Row6\"  label"), std::string::npos) << dump;
   // A multi-line label stays on its line of the tree.
   FindObject("UI Root/Gallery/Title")->GetComponent<Label>()->SetText("two\nlines");
   world.StepFrames(1);
