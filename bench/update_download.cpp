@@ -30,6 +30,7 @@
 #include "engine/core/reset.h"
 #include "engine/core/time.h"
 #include "engine/testing/world.h"
+#include "server/api/catalogue.h"
 #include "server/content/embedded.h"
 #include "server/content/publish.h"
 #include "src/app/flows.h"
@@ -64,7 +65,7 @@ struct Content {
       bytes[1] = static_cast<char>(i >> 8);
       engine::Files::WriteAtomic(tree + "/BundleResources/file" + std::to_string(i) + ".ab", bytes);
     }
-    server = std::make_unique<server::content::Embedded>(dir + "/game.db", dir + "/cdn");
+    server = std::make_unique<server::content::Embedded>(dir + "/game.db", dir + "/cdn", server::DefaultContentFolder());
     server::content::PublishOptions o;
     o.version = "2.0.1";
     o.servers = {server->requestUrl()};

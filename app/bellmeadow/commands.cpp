@@ -21,6 +21,7 @@ namespace {
 
 using engine::console::Args;
 using engine::console::Result;
+using engine::console::RestOf;
 
 bool ToFloat(const std::string& s, float& out) {
   try {
@@ -60,21 +61,21 @@ void RegisterEngineCommands(engine::console::Console& console) {
                    });
   console.Register("instantiate", "instantiate TEMPLATE — builds a template of the built-in resources under the UI root",
                    [](const Args& a) {
-                     if (a.size() != 2) return Result::Fail("usage: instantiate TEMPLATE");
+                     if (a.size() < 2) return Result::Fail("usage: instantiate TEMPLATE");
                      if (engine::Files::InstallFolder().empty()) return Result::Fail("instantiate: no --install-dir");
-                     return FromError(uit::Open(engine::Files::InstallFolder() + "/Resources", a[1]));
+                     return FromError(uit::Open(engine::Files::InstallFolder() + "/Resources", RestOf(a, 1)));
                    });
   console.Register("tap", "tap PATH — taps the widget at PATH", [](const Args& a) {
-    if (a.size() != 2) return Result::Fail("usage: tap PATH");
-    return FromError(uit::Tap(a[1]));
+    if (a.size() < 2) return Result::Fail("usage: tap PATH");
+    return FromError(uit::Tap(RestOf(a, 1)));
   });
   console.Register("press", "press PATH — puts a finger down on the widget", [](const Args& a) {
-    if (a.size() != 2) return Result::Fail("usage: press PATH");
-    return FromError(uit::Press(a[1]));
+    if (a.size() < 2) return Result::Fail("usage: press PATH");
+    return FromError(uit::Press(RestOf(a, 1)));
   });
   console.Register("release", "release PATH — lifts the finger from the widget", [](const Args& a) {
-    if (a.size() != 2) return Result::Fail("usage: release PATH");
-    return FromError(uit::Release(a[1]));
+    if (a.size() < 2) return Result::Fail("usage: release PATH");
+    return FromError(uit::Release(RestOf(a, 1)));
   });
   console.Register("drag", "drag PATH DX DY — drags the widget by screen pixels", [](const Args& a) {
     float dx = 0, dy = 0;
@@ -82,22 +83,32 @@ void RegisterEngineCommands(engine::console::Console& console) {
     return FromError(uit::Drag(a[1], dx, dy));
   });
   console.Register("type", "type PATH TEXT — types into the input field", [](const Args& a) {
-    if (a.size() != 3) return Result::Fail("usage: type PATH TEXT");
-    return FromError(uit::Type(a[1], a[2]));
+    if (a.size() < 3) return Result::Fail("usage: type PATH TEXT");
+    return FromError(uit::Type(a[1], RestOf(a, 2)));
   });
-  console.Register("expect", "expect PATH TEXT — fails unless the widget at PATH shows TEXT", [](const Args& a) {
-    if (a.size() != 3) return Result::Fail("usage: expect PATH TEXT");
+  console.Register("expect", "expect PATH TEXT — fails unless the widget at PATH shows TEXT (an object without text: "
+                   "unless one of its components describes itself with TEXT)", [](const Args& a) {
+    if (a.size() < 3) return Result::Fail("usage: expect PATH TEXT");
+    const std::string text = RestOf(a, 2);
     std::string error;
     std::string shown = uit::Text(a[1], &error);
-    if (!error.empty()) return Result::Fail("expect: " + error);
-    if (shown != a[2]) return Result::Fail("expect: " + a[1] + " shows \"" + shown + "\", not \"" + a[2] + "\"");
+    if (!error.empty()) {
+      // An object without a label (a world object, a sprite) shows what its components describe.
+      engine::Object* o = engine::FindObject(a[1]);
+      if (!o) return Result::Fail("expect: " + error);
+      for (engine::Component* c : o->components())
+        if (c->Describe().find(text) != std::string::npos) return Result::Ok();
+      return Result::Fail("expect: " + a[1] + " shows no text and does not show \"" + text + "\"");
+    }
+    if (shown != text) return Result::Fail("expect: " + a[1] + " shows \"" + shown + "\", not \"" + text + "\"");
     return Result::Ok();
   });
 
   // What a screen no longer shows: a window closed, the loading screen ended.
   console.Register("gone", "gone PATH — fails while an active object is at PATH", [](const Args& a) {
-    if (a.size() != 2) return Result::Fail("usage: gone PATH");
-    if (engine::FindObject(a[1])) return Result::Fail("gone: " + a[1] + " is still shown");
+    if (a.size() < 2) return Result::Fail("usage: gone PATH");
+    const std::string path = RestOf(a, 1);
+    if (engine::FindObject(path)) return Result::Fail("gone: " + path + " is still shown");
     return Result::Ok();
   });
 
@@ -115,18 +126,25 @@ void RegisterEngineCommands(engine::console::Console& console) {
   console.Register("tapworld", "tapworld X Y — taps the map at a screen point", [](const Args& a) {
     float x = 0, y = 0;
     if (a.size() != 3 || !ToFloat(a[1], x) || !ToFloat(a[2], y)) return Result::Fail("usage: tapworld X Y");
-    return Result::Ok(engine::world::TapWorld(x, y));
+    std::string tapped = engine::world::TapWorld(x, y);
+    // A tap that hits nothing did not do what the line asked: a script stops there.
+    if (tapped.rfind("tapped ", 0) != 0) return Result::Fail("tapworld: " + tapped);
+    return Result::Ok(tapped);
   });
   console.Register("dragworld", "dragworld X Y DX DY — drags on the map", [](const Args& a) {
     float x = 0, y = 0, dx = 0, dy = 0;
     if (a.size() != 5 || !ToFloat(a[1], x) || !ToFloat(a[2], y) || !ToFloat(a[3], dx) || !ToFloat(a[4], dy))
       return Result::Fail("usage: dragworld X Y DX DY");
-    return Result::Ok(engine::world::DragWorld(x, y, dx, dy));
+    std::string dragged = engine::world::DragWorld(x, y, dx, dy);
+    if (dragged.find("no map camera") != std::string::npos) return Result::Fail("dragworld: no map to drag");
+    return Result::Ok(dragged);
   });
   console.Register("pinch", "pinch FACTOR — two fingers spread by FACTOR (above 1 zooms in)", [](const Args& a) {
     float f = 0;
     if (a.size() != 2 || !ToFloat(a[1], f) || f <= 0) return Result::Fail("usage: pinch FACTOR");
-    return Result::Ok(engine::world::Pinch(f));
+    std::string pinched = engine::world::Pinch(f);
+    if (pinched.rfind("zoom ", 0) != 0) return Result::Fail("pinch: " + pinched);
+    return Result::Ok(pinched);
   });
   console.Register("sounds", "sounds — prints what played",
                    [](const Args&) { return Result::Ok(engine::audio::DumpSounds()); });

@@ -26,12 +26,17 @@ int main(int argc, char** argv) {
   using namespace engine;
   bellmeadow::Options opt;
   std::string error;
+  const std::string programFolder = bellmeadow::ProgramFolder();
+  std::string installDefault;
+  for (const std::string& c : bellmeadow::ShippedTreeCandidates(programFolder))
+    installDefault += (installDefault.empty() ? "" : ", else ") + c;
+  if (installDefault.empty()) installDefault = "none (the program's folder is unknown)";
   if (!bellmeadow::ParseOptions({argv + 1, argv + argc}, opt, error)) {
-    std::cerr << "bellmeadow: " << error << "\n" << bellmeadow::Usage();
+    std::cerr << "bellmeadow: " << error << "\n" << bellmeadow::Usage(installDefault);
     return 2;
   }
   if (opt.help) {
-    std::cout << bellmeadow::Usage();
+    std::cout << bellmeadow::Usage(installDefault);
     return 0;
   }
   LogLevel level;
@@ -40,6 +45,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   Log::SetLevel(level);
+  const std::string shipped = bellmeadow::FindShippedTree(opt.installDir, programFolder, error);
+  if (shipped.empty()) {
+    std::cerr << "bellmeadow: " << error << "\n";
+    return 2;
+  }
   std::error_code ec;
   std::filesystem::create_directories(opt.dataDir, ec);
   if (ec) {
@@ -48,7 +58,7 @@ int main(int argc, char** argv) {
   }
 
   Files::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
-  if (!opt.installDir.empty()) Files::SetInstallFolder(std::filesystem::absolute(opt.installDir).string());
+  Files::SetInstallFolder(std::filesystem::absolute(shipped).string());
   Prefs::Open((std::filesystem::path(Files::DataFolder()) / "prefs.db").string());
 
   std::shared_ptr<Clock> clock;
@@ -87,7 +97,10 @@ int main(int argc, char** argv) {
     }
   } else {
     console.AttachInput(STDIN_FILENO);
-    if (isatty(STDIN_FILENO)) std::cout << "bellmeadow console — type help\n";
+    if (isatty(STDIN_FILENO)) {
+      std::cout << "bellmeadow console — type help\n";
+      console.SetPrompt("bellmeadow> ");
+    }
   }
   int code = console.Run();
   Prefs::Close();  // the store is written at quit

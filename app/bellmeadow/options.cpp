@@ -1,11 +1,16 @@
 #include "app/bellmeadow/options.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace bellmeadow {
 
-std::string Usage() {
+namespace fs = std::filesystem;
+
+std::string Usage(const std::string& installDefault) {
   return "usage: bellmeadow [options]\n"
          "  --data-dir DIR      persistent data (downloads, preferences); default ./bellmeadow-data\n"
-         "  --install-dir DIR   the shipped game tree\n"
+         "  --install-dir DIR   the shipped game tree; default " + installDefault + "\n"
          "  --content-url URL   play against an external content server instead of the embedded ones\n"
          "  --script FILE       run console commands from FILE in fast mode, then exit\n"
          "  --fast              run frames without waiting (simulated clock)\n"
@@ -39,6 +44,41 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
   if (!out.script.empty()) out.fast = true;
   if (out.dataDir.empty()) out.dataDir = "bellmeadow-data";
   return true;
+}
+
+std::vector<std::string> ShippedTreeCandidates(const std::string& programFolder) {
+  if (programFolder.empty()) return {};
+  fs::path parent = fs::path(programFolder).parent_path();
+  return {(parent / "install").string(), (parent / "share" / "bellmeadow").string()};
+}
+
+namespace {
+bool HoldsMarker(const std::string& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(folder) / kShippedMarker, ec);
+}
+}  // namespace
+
+std::string FindShippedTree(const std::string& given, const std::string& programFolder, std::string& error) {
+  if (!given.empty()) {
+    if (HoldsMarker(given)) return given;
+    error = "--install-dir " + given + " is not a shipped game tree (no " + kShippedMarker + ")";
+    return {};
+  }
+  std::vector<std::string> candidates = ShippedTreeCandidates(programFolder);
+  for (const std::string& c : candidates)
+    if (HoldsMarker(c)) return c;
+  std::string where;
+  for (const std::string& c : candidates) where += (where.empty() ? "" : " or ") + c;
+  error = "no shipped game tree (" + std::string(kShippedMarker) + ") in " + (where.empty() ? "the program's folder" : where) +
+          "; build it (cmake --build) or give --install-dir DIR";
+  return {};
+}
+
+std::string ProgramFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
 }
 
 }  // namespace bellmeadow

@@ -8,7 +8,7 @@ namespace bellmeadow {
 
 struct Options {
   std::string dataDir;     // persistent data: downloads, preferences
-  std::string installDir;  // the shipped (read-only) tree
+  std::string installDir;  // the shipped (read-only) tree; empty = found next to the program
   std::string contentUrl;  // external content server; empty = embedded reference servers
   std::string script;      // console script to run in fast mode
   bool fast = false;
@@ -18,6 +18,21 @@ struct Options {
 
 // Parses argv; on a bad option returns false with the reason in error.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
-std::string Usage();
+// The option list; `installDefault` is what --install-dir falls back to (see FindShippedTree).
+std::string Usage(const std::string& installDefault);
+
+// A file every shipped tree holds; a folder without it is not one.
+inline constexpr const char* kShippedMarker = "Resources/AppConfigs.txt";
+
+// Where a shipped tree is looked for beside the program at `programFolder`, in order: the build's
+// "install" folder (program in build/app/) and an installed share folder (program in PREFIX/bin/).
+std::vector<std::string> ShippedTreeCandidates(const std::string& programFolder);
+
+// The shipped tree to use: `given` when set, else the first candidate holding the marker. On
+// failure returns empty with a one-line reason in `error` (what is missing, where it was looked for).
+std::string FindShippedTree(const std::string& given, const std::string& programFolder, std::string& error);
+
+// The folder of the running program (from /proc/self/exe); empty when it cannot be read.
+std::string ProgramFolder();
 
 }  // namespace bellmeadow

@@ -1,6 +1,7 @@
 #include "app/bellmeadow/road.h"
 
 #include <memory>
+#include <set>
 
 #include "app/bellmeadow/seams.h"
 #include "engine/core/app.h"
@@ -12,6 +13,8 @@
 #include "engine/core/time.h"
 #include "src/app/game_main.h"
 #include "src/config/app_data.h"
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
 #include "src/core/string_x.h"
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
@@ -66,19 +69,58 @@ void InstallRoad() {
   });
 }
 
-std::string SessionLine() {
-  std::string frame = " (frame " + std::to_string(engine::Time::frameCount()) + ")";
+namespace {
+// "at login", or "in the game as user N, level L, town "T"".
+std::string SessionState() {
   const GameInitAck* shown = DataManager::Exists() ? DataManager::Instance()->current() : nullptr;
-  if (!DataManager::IsGameLoggedIn || !shown) return "session: at login" + frame;
+  if (!DataManager::IsGameLoggedIn || !shown) return "at login";
   const auto& user = UserDataManager::Instance().user;
-  return "session: in the game as user " + std::to_string(AppData::USER_ID) + ", level " +
-         std::to_string(user ? user->level : 0) + ", town \"" + StringX::WipeQuotationMark(shown->townName) + "\"" + frame;
+  return "in the game as user " + std::to_string(AppData::USER_ID) + ", level " + std::to_string(user ? user->level : 0) +
+         ", town \"" + StringX::WipeQuotationMark(shown->townName) + "\"";
 }
+}  // namespace
+
+std::string SessionLine() {
+  return "session: " + SessionState() + " (frame " + std::to_string(engine::Time::frameCount()) + ")";
+}
+
+namespace {
+// The event names `until` waits for: the notices the launch and the overlay publish, the feature
+// events (each goes out through the messenger, which publishes it), and any other messenger event
+// something listens to or that was already published.
+bool IsPublishedEvent(const std::string& name) {
+  static const std::set<std::string> kNames = [] {
+    std::set<std::string> names{app::GameFramework::kLoginOpenedNotice, "GlobalBubble.ShowDialog",
+                                DataManager::Event_User_Initial};
+    for (const EventMemberList* list :
+         {&DepotEvent::Members(), &OrderEvent::Members(), &BuildingWorkmenEvent::Members(), &BuyMaterialEvent::Members(),
+          &TrainOrderEvent::Members(), &MapEvent::Members(), &GameEnterEvent::Members(), &MailEvent::Members(),
+          &MsgBoardEvent::Members(), &ConfirmEvent::Members(), &RankBuildingEvent::Members(), &SignInEvent::Members(),
+          &LikeEvent::Members(), &CocMissionEvent::Members(), &AchievementEvent::Members(), &MineEvent::Members(),
+          &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members()})
+      for (const EventMember& m : *list) names.insert(m.value);
+    return names;
+  }();
+  static const char* const kPrefixes[] = {"Launch.", "Funnel."};
+  if (kNames.count(name)) return true;
+  for (const char* p : kPrefixes)
+    if (name.rfind(p, 0) == 0 && name.size() > std::string_view(p).size()) return true;
+  return Messenger::HasEvent(name) || engine::Notices::Count(name) > 0;
+}
+}  // namespace
 
 void RegisterRoadCommands(engine::console::Console& console) {
   engine::sdk::RegisterConsoleCommands(console);
-  console.Register("session", "session — prints whether the game is entered, as whom, and the frame",
-                   [](const engine::console::Args&) { return engine::console::Result::Ok(SessionLine()); });
+  console.SetEventCheck(IsPublishedEvent);
+  console.Register("session",
+                   "session [STATE] — prints whether the game is entered, as whom, and the frame; with STATE "
+                   "(e.g. in the game as user 1, level 1, town \\\"Bellmeadow\\\") fails unless that is the session",
+                   [](const engine::console::Args& a) {
+                     if (a.size() < 2) return engine::console::Result::Ok(SessionLine());
+                     const std::string wanted = engine::console::RestOf(a, 1), state = SessionState();
+                     if (state != wanted) return engine::console::Result::Fail("session: " + state + ", not " + wanted);
+                     return engine::console::Result::Ok(SessionLine());
+                   });
 }
 
 }  // namespace bellmeadow

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/assets/bundle_writer.h"
 #include "engine/core/files.h"
 #include "server/content/embedded.h"
 #include "server/content/publish.h"
@@ -34,16 +33,6 @@ std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options,
   const std::string data = engine::Files::DataFolder();
   s.downloadFolder = Kavel::Util::DownloadFolder();
   s.shippedFolder = engine::Files::InstallFolder();
-  if (s.shippedFolder.empty()) {
-    // No shipped tree given: a minimal one with an empty start script.
-    s.shippedFolder = data + "/shipped";
-    engine::assets::BundleWriter scripts;
-    scripts.Add("InitLua.lua.bytes", "-- start script\n");
-    if (!scripts.WriteTo(s.shippedFolder + "/BundleLua/lua").ok()) {
-      error = "cannot write the shipped tree under " + s.shippedFolder;
-      return nullptr;
-    }
-  }
   if (!engine::Files::Exists(s.shippedFolder + "/version.txt")) {
     std::string list = server::content::FileListOf(s.shippedFolder, &error);
     if (!error.empty() || !engine::Files::WriteAtomic(s.shippedFolder + "/version.txt", list, &error)) return nullptr;
@@ -54,7 +43,9 @@ std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options,
   }
   std::unique_ptr<server::content::Embedded> servers;
   try {
-    servers = std::make_unique<server::content::Embedded>(data + "/game.db", data + "/cdn", serverClock);
+    // The game server's tables and starting town ship with the client's tree.
+    servers = std::make_unique<server::content::Embedded>(
+        data + "/game.db", data + "/cdn", s.shippedFolder + "/" + server::content::kShippedGameContent, serverClock);
   } catch (const std::exception& e) {
     error = std::string("cannot start the embedded servers: ") + e.what();
     return nullptr;

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <ostream>
@@ -27,10 +28,10 @@ bool ParseNumber(const std::string& s, double& out) {
 
 void DumpObject(const Object& o, int depth, std::ostringstream& out) {
   if (o.destroying() || !o.activeSelf()) return;
-  out << std::string(depth * 2, ' ') << o.name();
+  out << std::string(depth * 2, ' ') << EscapeLineBreaks(o.name());
   for (Component* c : o.components()) {
     std::string d = c->Describe();
-    if (!d.empty()) out << " [" << d << "]";
+    if (!d.empty()) out << " [" << EscapeLineBreaks(d) << "]";
     else if (c->TypeName() != "Component") out << " [" << c->TypeName() << "]";
   }
   out << "\n";
@@ -65,6 +66,34 @@ Args SplitLine(const std::string& line) {
   return words;
 }
 
+std::string RestOf(const Args& words, std::size_t from) {
+  std::string out;
+  for (std::size_t i = from; i < words.size(); ++i) out += (i > from ? " " : "") + words[i];
+  return out;
+}
+
+std::string QuoteWord(const std::string& word) {
+  if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
+  std::string out = "\"";
+  for (char ch : word) {
+    if (ch == '"') out += '\\';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+std::string EscapeLineBreaks(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    if (ch == '\n') out += "\\n";
+    else if (ch == '\r') out += "\\r";
+    else if (ch == '\t') out += "\\t";
+    else out += ch;
+  }
+  return out;
+}
+
 std::string Console::DumpObjects(App& app) {
   std::ostringstream out;
   for (Scene* s : {&app.activeScene(), &app.persistentScene()})
@@ -76,6 +105,8 @@ Console::Console(App& app, std::ostream& out) : app_(app), out_(out) {
   Register("help", "help — lists the commands", [this](const Args&) {
     std::string text;
     for (auto& [name, entry] : commands_) text += entry.first + "\n";
+    text += "A path or text with spaces goes in double quotes (\"UI Root/LoginPanel\"); as a command's last\n"
+            "argument it may also be typed unquoted, to the end of the line.\n";
     return Result::Ok(text);
   });
   Register("quit", "quit — ends the program", [this](const Args&) {
@@ -112,6 +143,7 @@ Console::Console(App& app, std::ostream& out) : app_(app), out_(out) {
              if (a.size() < 2 || a.size() > 3 || (a.size() == 3 && !ParseNumber(a[2], limit)))
                return Result::Fail("usage: until EVENT [SECONDS]");
              std::string name = a[1];
+             if (eventKnown_ && !eventKnown_(name)) return Result::Fail("until " + name + ": the game never publishes this event");
              // Each until consumes one occurrence, so an event that already happened counts once.
              int& seen = untilSeen_[name];
              double deadline = Time::realtimeSinceStartupAsDouble() + limit;
@@ -133,12 +165,13 @@ Console::Console(App& app, std::ostream& out) : app_(app), out_(out) {
     return Result::Ok(DumpObjects(app_));
   });
   Register("expect", "expect PATH TEXT — fails unless the object at PATH shows TEXT", [](const Args& a) {
-    if (a.size() != 3) return Result::Fail("usage: expect PATH TEXT");
+    if (a.size() < 3) return Result::Fail("usage: expect PATH TEXT");
+    const std::string text = RestOf(a, 2);
     Object* o = FindObject(a[1]);
     if (!o) return Result::Fail("expect: no active object at " + a[1]);
     for (Component* c : o->components())
-      if (c->Describe().find(a[2]) != std::string::npos) return Result::Ok();
-    return Result::Fail("expect: " + a[1] + " does not show \"" + a[2] + "\"");
+      if (c->Describe().find(text) != std::string::npos) return Result::Ok();
+    return Result::Fail("expect: " + a[1] + " does not show \"" + text + "\"");
   });
   hook_ = app_.AddEndOfFrameHook([this] { Pump(); });
 }
@@ -165,6 +198,11 @@ Result Console::Execute(const std::string& line) {
 }
 
 bool Console::LoadScript(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "script " + path + " is a folder, not a file";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = "cannot read script " + path;
@@ -206,6 +244,7 @@ bool Console::ReadInput() {
   while ((nl = inputBuffer_.find('\n')) != std::string::npos) {
     lines_.push_back(inputBuffer_.substr(0, nl));
     inputBuffer_.erase(0, nl + 1);
+    prompted_ = false;
   }
   return got;
 }
@@ -246,6 +285,12 @@ void Console::Pump() {
   }
   if (!busy_ && script_ && next_ >= lines_.size()) app_.Quit();
   if (!busy_ && !script_ && inputClosed_ && next_ >= lines_.size()) app_.Quit();
+  if (!busy_ && !script_ && !inputClosed_ && inputFd_ >= 0 && next_ >= lines_.size() && !prompt_.empty() &&
+      !prompted_ && !app_.quitting()) {
+    out_ << prompt_;
+    out_.flush();
+    prompted_ = true;
+  }
 }
 
 int Console::Run() {

@@ -2,7 +2,9 @@
 // terminal and runs them between frames; rooms add their own commands (tap, map, sounds...).
 //
 // Built in: frames N, wait SECONDS, background SECONDS, until EVENT [SECONDS], expect PATH TEXT,
-// screen, help, quit. Lines starting with '#' and empty lines are skipped.
+// screen, help, quit. Lines starting with '#' and empty lines are skipped. Words are split at
+// spaces; a word with spaces is put in double quotes, and a command's last argument (a path, a
+// text) may also be the rest of the line unquoted.
 #pragma once
 
 #include <functional>
@@ -33,6 +35,16 @@ using Handler = std::function<Result(const Args&)>;
 // Splits a command line into words; double quotes group words ("a b"), \" escapes a quote.
 Args SplitLine(const std::string& line);
 
+// The words from `from` on joined by single spaces: a last argument given without quotes.
+std::string RestOf(const Args& words, std::size_t from);
+
+// A word as it is typed back: in double quotes (with \" for a quote) when it holds a space, a
+// tab or a quote, else as it is.
+std::string QuoteWord(const std::string& word);
+
+// Line breaks, carriage returns and tabs as \n, \r and \t, so a text stays on its line.
+std::string EscapeLineBreaks(const std::string& text);
+
 class Console {
  public:
   // Output goes to out (stdout for the program, a string stream in tests).
@@ -44,6 +56,13 @@ class Console {
   // Adds or replaces a command.
   void Register(const std::string& name, const std::string& usage, Handler handler);
   bool Has(const std::string& name) const { return commands_.count(name) != 0; }
+
+  // Which event names `until` accepts: a name the check refuses fails at once instead of
+  // waiting out its time limit for an event that never comes. Without a check any name is taken.
+  void SetEventCheck(std::function<bool(const std::string&)> known) { eventKnown_ = std::move(known); }
+
+  // Printed (without a line break) whenever the console waits for the next interactive line.
+  void SetPrompt(std::string prompt) { prompt_ = std::move(prompt); }
 
   // Runs one line now; a pending command keeps the console busy for later frames.
   Result Execute(const std::string& line);
@@ -84,6 +103,9 @@ class Console {
   int hook_ = 0;
   std::map<std::string, int> untilSeen_;
   std::string currentLine_;
+  std::function<bool(const std::string&)> eventKnown_;
+  std::string prompt_;
+  bool prompted_ = false;
 };
 
 }  // namespace engine::console

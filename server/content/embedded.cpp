@@ -6,9 +6,12 @@
 
 namespace server::content {
 
-Embedded::Embedded(const std::string& dbPath, const std::string& contentRoot, const Clock* clock)
+Embedded::Embedded(const std::string& dbPath, const std::string& contentRoot, const std::string& gameContent,
+                   const Clock* clock)
     : content_(std::make_shared<ContentRoot>(contentRoot)) {
-  RegisterGameApis(api_);
+  GameApiOptions apis;
+  apis.content = GameContent::Load(gameContent);
+  RegisterGameApis(api_, apis);
   ServerOptions options;
   options.dbPath = dbPath;
   options.content = content_;

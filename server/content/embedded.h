@@ -12,11 +12,16 @@
 
 namespace server::content {
 
+// The folder of a shipped tree that holds the game server's content (server/, tables/).
+inline constexpr const char* kShippedGameContent = "GameServer";
+
 class Embedded {
  public:
-  // Throws std::runtime_error when the database cannot be opened or no port can be bound. The
-  // game server reads `clock` (which must outlive it) or, without one, the system clock.
-  Embedded(const std::string& dbPath, const std::string& contentRoot, const Clock* clock = nullptr);
+  // Throws std::runtime_error when the database cannot be opened or no port can be bound, and
+  // ContentError when the game content (tables, starting town) under `gameContent` cannot be read.
+  // The game server reads `clock` (which must outlive it) or, without one, the system clock.
+  Embedded(const std::string& dbPath, const std::string& contentRoot, const std::string& gameContent,
+           const Clock* clock = nullptr);
   ~Embedded();
 
   int port() const { return game_->port(); }

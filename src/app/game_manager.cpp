@@ -201,7 +201,7 @@ void GameManager::QuitApp(bool nextFrame) {
 void GameManager::LoadAssetFileCallback(bool ok, const engine::assets::AssetPtr& asset, const std::string& name) {
   auto* t = ok ? dynamic_cast<const engine::assets::TemplateAsset*>(asset.get()) : nullptr;
   if (!t || !t->get()) {
-    engine::Log::Info("manager template " + name + " did not load; the app goes on without it");
+    engine::Log::Debug("manager template " + name + " did not load; the app goes on without it");
     return;
   }
   auto made = engine::assets::Instantiate(*t->get(), nullptr);

@@ -40,7 +40,7 @@ namespace NotiConst {
 inline constexpr const char* InstalledKey = "BellmeadowInstalled";
 inline constexpr const char* VERSION_CHECK_ID = "Checking for latest resources, please wait...";
 inline constexpr const char* RESOURCE_UPDATE_ID = "Loading, please wait...{0}/{1}";
-inline constexpr const char* LOAD_RESOURCE_ID = "Loading , please wait...";
+inline constexpr const char* LOAD_RESOURCE_ID = "Loading, please wait...";
 inline constexpr const char* UPDATE_RES_FAIL_TIP = "Update failed!\n\nPlease try again!";
 inline constexpr const char* APK_FORCE_UPDATE_TIP = "The latest app version is available!";
 inline constexpr const char* REACHABLE_VIA_CARRIER_TIP =

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/temp_dir.h"
+#include "server/api/catalogue.h"
 #include "server/content/embedded.h"
 #include "server_client.h"
 
@@ -25,15 +27,15 @@ Json Ask(content::Embedded& servers, const std::string& api, const Json& params,
 }
 
 TEST(EmbeddedGameTest, NewPlayerLogsInAndComesBackToTheSameTown) {
-  auto dir = std::filesystem::temp_directory_path() / ("bm-embedded-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  engine::testing::TempDir tmp("bm-embedded");
+  const std::filesystem::path dir = tmp.path();
   std::filesystem::create_directories(dir / "cdn");
   Json record{{"msg", ""},   {"code", 0},   {"timestamp", 1},        {"sdk_id", "local-1"}, {"fb_id", ""},
               {"gg_id", ""}, {"gc_id", ""}, {"vn_id", "vn-local-1"}, {"token", "t"},        {"operation_type", 5}};
   Json login = Json::array({"local-1", "RiDir", "1001", 7, "device", record, "t"});
   Json first;
   {
-    content::Embedded servers((dir / "game.db").string(), (dir / "cdn").string());
+    content::Embedded servers((dir / "game.db").string(), (dir / "cdn").string(), DefaultContentFolder());
     Json ack = Ask(servers, "game.login", login);
     ASSERT_EQ(ack["code"], 0) << ack.dump();
     EXPECT_TRUE(ack["IS_INSTALL"].get<bool>());
@@ -42,14 +44,13 @@ TEST(EmbeddedGameTest, NewPlayerLogsInAndComesBackToTheSameTown) {
     // Not a developer server: the name-only login is refused.
     EXPECT_EQ(Ask(servers, "game.login", {"alice", "dev", "1001", 7})["code"], 10403);
   }
-  content::Embedded servers((dir / "game.db").string(), (dir / "cdn").string());
+  content::Embedded servers((dir / "game.db").string(), (dir / "cdn").string(), DefaultContentFolder());
   Json ack = Ask(servers, "game.login", login);
   EXPECT_FALSE(ack["IS_INSTALL"].get<bool>());
   Json again = Ask(servers, "game.init", Json::array({ack["USER_ID"]}), ack["TOKEN"]);
   first["profile"].erase("lastLoginTime");
   again["profile"].erase("lastLoginTime");
   EXPECT_EQ(again, first);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

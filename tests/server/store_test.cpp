@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/temp_dir.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
 #include "server/store/sessions.h"
@@ -17,14 +18,9 @@ namespace {
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("bm-store-" + std::to_string(::getpid()) + "-" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "game.db").string();
+    path_ = tmp_ / "game.db";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  engine::testing::TempDir tmp_{"bm-store"};
   std::string path_;
 };
 

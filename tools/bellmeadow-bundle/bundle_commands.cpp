@@ -1,4 +1,6 @@
 // pack, list, cat: a folder into a bundle and back out.
+#include <filesystem>
+
 #include "engine/assets/bundle.h"
 #include "engine/assets/bundle_writer.h"
 #include "tools/bellmeadow-bundle/tool.h"
@@ -15,6 +17,10 @@ int Pack(const Args& args, std::ostream& out, std::ostream& err) {
     err << "bellmeadow-bundle pack: " << writer.error() << "\n";
     return 1;
   }
+  if (writer->size() == 0) {
+    err << "bellmeadow-bundle pack: " << args[0] << " holds no files; nothing to pack\n";
+    return 1;
+  }
   engine::assets::Status written = writer->WriteTo(args[1]);
   if (!written) {
     err << "bellmeadow-bundle pack: " << written.error() << "\n";
@@ -25,6 +31,11 @@ int Pack(const Args& args, std::ostream& out, std::ostream& err) {
 }
 
 int List(const Args& args, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(args[0], ec) && std::filesystem::file_size(args[0], ec) == 0 && !ec) {
+    err << "bellmeadow-bundle list: " << args[0] << " is empty, not a bundle\n";
+    return 1;
+  }
   Result<BundlePtr> b = Bundle::LoadFromFile(args[0]);
   if (!b) {
     err << "bellmeadow-bundle list: " << b.error() << "\n";

@@ -14,6 +14,8 @@
 //   BundleLua/lua                                               the scripts, as <name>.bytes
 //   BundleResources/views/<name>.prefab.ab                      one window template each
 //   Resources/<templates...>, Resources/samples/<samples...>          built-in resources
+//   GameServer/server/*.json, GameServer/tables/*.json          the game server's content, as authored
+//   version.txt                                                 the file list of the tree
 // The manifest lists every views bundle (added with no dependencies when content/ leaves it out).
 #include <algorithm>
 #include <filesystem>
@@ -26,6 +28,7 @@
 #include "engine/core/json.h"
 #include "engine/nrbf/encoding.h"
 #include "engine/nrbf/reader.h"
+#include "server/content/publish.h"
 #include "src/config/nrbf_json.h"
 #include "src/config/row_registry.h"
 #include "tools/bellmeadow-bundle/tool.h"
@@ -249,12 +252,32 @@ bool BuildResources(const fs::path& content, const std::string& out, std::size_t
   return true;
 }
 
+// The game server's content (the starting town, the tables it prices with) as authored, so the
+// program's embedded server reads it from the shipped tree.
+bool BuildGameServer(const fs::path& content, const std::string& out, std::size_t& assets, std::string& error) {
+  for (const char* folder : {"server", "tables"}) {
+    for (const fs::path& file : FilesOf(content / folder, ".json")) {
+      auto text = Files::ReadFile(file.string(), &error);
+      if (!text || !Write(out, std::string("GameServer/") + folder + "/" + file.filename().string(), *text, error)) return false;
+      ++assets;
+    }
+  }
+  return true;
+}
+
 // The asset of a bundle that holds a table or a language: by its name or its name + ".bytes".
 engine::assets::Result<std::string> AssetBytes(const std::string& bundlePath, const std::string& asset) {
   auto b = engine::assets::Bundle::LoadFromFile(bundlePath);
   if (!b) return engine::assets::Error{b.error()};
   if ((*b)->Contains(asset + ".bytes")) return (*b)->ReadBytes(asset + ".bytes");
   return (*b)->ReadBytes(asset);
+}
+
+// "version.txt": the shipped file list the update compares against, written with the tree so an
+// installed (read-only) tree needs no writing at start.
+bool WriteFileList(const std::string& out, std::string& error) {
+  std::string list = server::content::FileListOf(out, &error);
+  return error.empty() && Write(out, "version.txt", list, error);
 }
 
 }  // namespace
@@ -272,7 +295,8 @@ int Build(const Args& args, std::ostream& out, std::ostream& err) {
   if (!BuildConfiguration(content, args[1], assets, error) || !BuildSettings(content, args[1], assets, error) ||
       !BuildViews(content, args[1], views, assets, error) || !BuildManifest(content, args[1], views, assets, error) ||
       !BuildAppConfigs(content, args[1], assets, error) || !BuildResources(content, args[1], assets, error) ||
-      !BuildScripts(content, args[1], assets, error)) {
+      !BuildScripts(content, args[1], assets, error) || !BuildGameServer(content, args[1], assets, error) ||
+      !WriteFileList(args[1], error)) {
     err << "bellmeadow-bundle build: " << error << "\n";
     return 1;
   }
@@ -305,7 +329,11 @@ int Dump(const Args& args, std::ostream& out, std::ostream& err) {
 int Table(const Args& args, std::ostream& out, std::ostream& err) {
   const Bellmeadow::Config::RowClass* cls = Bellmeadow::Config::FindRowClass(args[1]);
   if (!cls) {
-    err << "bellmeadow-bundle table: no row class " << args[1] << "\n";
+    err << "bellmeadow-bundle table: no row class " << args[1] << "; the classes are:\n";
+    for (const auto& row : Bellmeadow::Config::RowClasses()) {
+      std::string_view name = row.fullName;
+      err << "  " << name.substr(name.rfind('.') + 1) << "\n";
+    }
     return 1;
   }
   auto bytes = AssetBytes(args[0], cls->fullName);

@@ -1,6 +1,7 @@
-// publish CONTENT ROOT --version M.m.r: builds the shipped tree of CONTENT exactly as `build`
-// does, then lays it out under the content root ROOT as that resource version: the version file
-// "ROOT/versionInfoConfig.json" (the entry of the channel named in the built AppConfigs) and
+// publish CONTENT ROOT --version M.m.r [--channel NAME] [--server URL]...: builds the shipped tree
+// of CONTENT exactly as `build` does, then lays it out under the content root ROOT as that
+// resource version: the version file "ROOT/versionInfoConfig.json" (the entry of the channel given,
+// else the one named in the built AppConfigs, listing the game servers given) and
 // "ROOT/Android/M.m.r/" with its "version.txt" and the files. Earlier versions stay in place.
 #include <cstdlib>
 #include <filesystem>
@@ -54,12 +55,32 @@ bool ChannelOf(const std::string& tree, std::string& channel, std::string& error
 }  // namespace
 
 int Publish(const Args& args, std::ostream& out, std::ostream& err) {
-  if (args[2] != "--version") {
-    err << "usage: bellmeadow-bundle publish CONTENT ROOT --version M.m.r\n";
+  server::content::PublishOptions options;
+  std::string channel;
+  bool haveVersion = false;
+  for (std::size_t i = 2; i < args.size(); i += 2) {
+    const std::string& name = args[i];
+    const bool known = name == "--version" || name == "--channel" || name == "--server";
+    const bool hasValue = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+    if (!known || !hasValue) {
+      err << "bellmeadow-bundle publish: " << (known ? name + " needs a value" : "unknown option " + name)
+          << "\nusage: bellmeadow-bundle publish CONTENT ROOT --version M.m.r [--channel NAME] [--server URL]...\n";
+      return 2;
+    }
+    const std::string& value = args[i + 1];
+    if (name == "--version") {
+      options.version = value;
+      haveVersion = true;
+    } else if (name == "--channel") {
+      channel = value;
+    } else {
+      options.servers.push_back(value);
+    }
+  }
+  if (!haveVersion) {
+    err << "usage: bellmeadow-bundle publish CONTENT ROOT --version M.m.r [--channel NAME] [--server URL]...\n";
     return 2;
   }
-  server::content::PublishOptions options;
-  options.version = args[3];
   ScratchFolder scratch;
   if (scratch.path().empty()) {
     err << "bellmeadow-bundle publish: cannot create a build folder\n";
@@ -69,12 +90,22 @@ int Publish(const Args& args, std::ostream& out, std::ostream& err) {
   if (int status = Build({args[0], scratch.path()}, buildOut, err); status != 0) return status;
 
   std::string error;
-  if (!ChannelOf(scratch.path(), options.channel, error) ||
+  if (!channel.empty()) options.channel = channel;
+  if ((channel.empty() && !ChannelOf(scratch.path(), options.channel, error)) ||
       !server::content::Publish(scratch.path(), args[1], options, &error)) {
     err << "bellmeadow-bundle publish: " << error << "\n";
     return 1;
   }
-  out << args[1] << ": version " << options.version << " for channel " << options.channel << "\n";
+  const std::string files = (fs::path(args[1]) / options.platform / options.version).string();
+  out << files << ": version " << options.version << " for channel " << options.channel << "\n";
+  if (options.servers.empty()) {
+    err << "bellmeadow-bundle publish: no --server given: the channel's entry keeps the game servers it had"
+           " (none in a new version file), and clients of it cannot log in without one\n";
+  } else {
+    out << "game servers:";
+    for (const auto& s : options.servers) out << " " << s;
+    out << "\n";
+  }
   return 0;
 }
 

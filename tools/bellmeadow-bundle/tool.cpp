@@ -10,7 +10,11 @@ const std::vector<Command>& Commands() {
       {"build", "CONTENT OUT", "write the shipped tree (configuration, settings and manifest bundles, AppConfigs) of CONTENT under OUT", 2, &Build},
       {"dump", "BUNDLE ASSET", "print the NRBF asset ASSET of BUNDLE as JSON", 2, &Dump},
       {"table", "BUNDLE CLASS", "print the rows of the table of row class CLASS in BUNDLE as JSON", 2, &Table},
-      {"publish", "CONTENT ROOT --version M.m.r", "build CONTENT and lay it out under the content root ROOT as resource version M.m.r, with the version file and the file list", 4, &Publish},
+      {"publish", "CONTENT ROOT --version M.m.r [--channel NAME] [--server URL]...",
+       "build CONTENT and lay it out under the content root ROOT as resource version M.m.r, with the version file "
+       "and the file list; the version file's entry for the channel (default: the one AppConfigs names) lists each "
+       "--server as a game server's request address",
+       4, &Publish, true},
   };
   return commands;
 }
@@ -32,7 +36,11 @@ int Run(const Args& args, std::ostream& out, std::ostream& err) {
   for (auto& c : Commands()) {
     if (c.name != args[0]) continue;
     Args rest(args.begin() + 1, args.end());
-    if (rest.size() != c.argc) {
+    if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
+      out << "usage: bellmeadow-bundle " << c.name << " " << c.usage << "\n  " << c.help << "\n";
+      return 0;
+    }
+    if (c.options ? rest.size() < c.argc : rest.size() != c.argc) {
       err << "usage: bellmeadow-bundle " << c.name << " " << c.usage << "\n";
       return 2;
     }

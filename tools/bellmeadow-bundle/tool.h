@@ -15,8 +15,9 @@ struct Command {
   std::string_view name;
   std::string_view usage;  // the arguments, e.g. "DIR OUT"
   std::string_view help;
-  std::size_t argc;        // how many arguments it takes
+  std::size_t argc;        // how many arguments it takes (at least, with options)
   int (*run)(const Args& args, std::ostream& out, std::ostream& err);
+  bool options = false;    // options follow the arguments; the command reads them
 };
 
 const std::vector<Command>& Commands();

@@ -9,14 +9,14 @@
 #include "src/config/app_engine.h"
 #include "src/config/k_asset_bundle_file_loader.h"
 
-#ifndef BM_CONTENT_TEMPLATES
-#define BM_CONTENT_TEMPLATES ""
-#endif
-
 namespace {
 UIAssetLoader& Loader() {
   static UIAssetLoader loader;
   return loader;
+}
+std::string& FallbackFolder() {
+  static std::string folder;
+  return folder;
 }
 const bool kHooked = [] {
   engine::AddResetHook([] { Loader() = nullptr; });
@@ -25,6 +25,8 @@ const bool kHooked = [] {
 }  // namespace
 
 void UIAssets::SetLoader(UIAssetLoader loader) { Loader() = std::move(loader); }
+
+void UIAssets::SetFallbackFolder(std::string folder) { FallbackFolder() = std::move(folder); }
 
 std::string UIAssets::BundleExt() { return KavelEngine::AppEngine::GetConfig(KavelEngine::VedereDefaultConfigs::AssetBundleExt); }
 
@@ -63,7 +65,7 @@ std::optional<UITemplateResult> FromBundle(const std::string& normalised) {
 UITemplateResult UIAssets::LoadNow(const std::string& path) {
   std::string p = Normalise(path);
   if (auto found = FromBundle(p)) return *found;
-  for (const std::string& root : {engine::assets::Resources::Installed().root(), std::string(BM_CONTENT_TEMPLATES)}) {
+  for (const std::string& root : {engine::assets::Resources::Installed().root(), FallbackFolder()}) {
     if (root.empty()) continue;
     engine::assets::Resources res(root);
     if (!res.Exists(p)) continue;

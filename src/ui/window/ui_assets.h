@@ -1,9 +1,9 @@
 // Where window, mask and tip templates come from. Asset paths are the game's ("views/Foo.prefab"
 // plus the bundle suffix); the loader reads the template from its own bundle below BundleResources
 // (the downloaded copy, else the shipped one: "views/foo.prefab.ab" holding "views/Foo.prefab"),
-// else, with the suffix stripped, from the install folder's Resources, else from the source
-// tree's content/templates. The app or a test may point it elsewhere (an in-memory set); a loader
-// may complete at once or on a later frame.
+// else, with the suffix stripped, from the install folder's Resources, else from a fallback folder
+// that only test programs set (the checkout's templates). The app or a test may point it elsewhere
+// (an in-memory set); a loader may complete at once or on a later frame.
 #pragma once
 
 #include <functional>
@@ -18,6 +18,9 @@ using UIAssetLoader = std::function<void(const std::string& path, std::function<
 class UIAssets {
  public:
   static void SetLoader(UIAssetLoader loader);
+  // A templates folder read after the install folder's Resources; empty (the program) for none.
+  // It outlives engine resets.
+  static void SetFallbackFolder(std::string folder);
   // Calls done exactly once.
   static void Load(const std::string& path, std::function<void(UITemplateResult)> done);
   // Synchronous form of the default reading (nested templates, tips).

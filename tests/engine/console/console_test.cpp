@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "engine/console/console.h"
 #include "engine/core/notice.h"
+#include "engine/core/temp_dir.h"
 #include "engine/testing/world.h"
 
 using namespace engine;
@@ -22,6 +26,18 @@ TEST(SplitLine, Words) {
       {"", {}},
   };
   for (auto& c : cases) EXPECT_EQ(console::SplitLine(c.line), c.words) << c.line;
+}
+
+// What `screen` prints can be typed back: a quoted word splits to itself.
+TEST(SplitLine, QuotedWordsReadBackAsThemselves) {
+  for (std::string word : {"a/b", "UI Root/LoginPanel/OkBtn", "say \"hi\"", "", "tab\there"}) {
+    std::string quoted = console::QuoteWord(word);
+    EXPECT_EQ(console::SplitLine("tap " + quoted), (console::Args{"tap", word})) << quoted;
+  }
+  EXPECT_EQ(console::QuoteWord("plain"), "plain");
+  EXPECT_EQ(console::RestOf({"tap", "UI", "Root/OkBtn"}, 1), "UI Root/OkBtn");
+  EXPECT_EQ(console::RestOf({"tap"}, 1), "");
+  EXPECT_EQ(console::EscapeLineBreaks("two\nlines\r\tend"), "two\\nlines\\r\\tend");
 }
 
 struct Shower : Component {
@@ -58,6 +74,56 @@ TEST_F(ConsoleTest, UntilTimesOutAndFailsTheScript) {
   EXPECT_EQ(console.Run(), 1);
   EXPECT_NE(out.str().find("not seen within 2 s"), std::string::npos);
   EXPECT_NEAR(Time::time(), 2.0, 0.1);
+}
+
+// A name the game never publishes fails at once rather than waiting out the limit.
+TEST_F(ConsoleTest, UntilAnEventTheGameNeverPublishesFailsAtOnce) {
+  console.SetEventCheck([](const std::string& name) { return name == "Login.Done"; });
+  console.QueueLines("until Login.Dnoe 30\nframes 1\n");
+  EXPECT_EQ(console.Run(), 1);
+  EXPECT_NE(out.str().find("until Login.Dnoe: the game never publishes this event"), std::string::npos) << out.str();
+  EXPECT_LT(Time::time(), 0.5);
+}
+
+TEST_F(ConsoleTest, AScriptThatIsAFolderOrMissingIsRefused) {
+  engine::testing::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(console.LoadScript(dir.path(), error));
+  EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+  EXPECT_FALSE(console.LoadScript(dir / "none.txt", error));
+  EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
+}
+
+// The last argument may be typed without quotes, to the end of the line.
+TEST_F(ConsoleTest, ExpectTakesTheRestOfTheLineAsTheText) {
+  Object* root = Object::Create("UI Root");
+  Object::Create("Title", root)->AddComponent<Shower>()->text = "Welcome home";
+  console.QueueLines("expect \"UI Root/Title\" Welcome home\nexpect \"UI Root/Title\" home  Welcome\n");
+  EXPECT_EQ(console.Run(), 1);
+  EXPECT_NE(out.str().find("does not show \"home Welcome\""), std::string::npos) << out.str();
+}
+
+// In a terminal the console shows its prompt each time it waits for a line, not while a command runs.
+TEST_F(ConsoleTest, ThePromptShowsWhileWaitingForTheNextLine) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  struct Typist : Component {
+    int fd = -1;
+    void Update() override {
+      if (Time::frameCount() == 5) {
+        ASSERT_EQ(::write(fd, "quit\n", 5), 5);
+      }
+    }
+  };
+  Object::Create("typist")->AddComponent<Typist>()->fd = fds[1];
+  ASSERT_EQ(::write(fds[1], "frames 2\n", 9), 9);
+  console.SetPrompt("> ");
+  console.AttachInput(fds[0]);
+  EXPECT_EQ(console.Run(), 0);
+  ::close(fds[0]);
+  ::close(fds[1]);
+  EXPECT_EQ(out.str(), "> ");
+  EXPECT_LT(Time::frameCount(), 10);
 }
 
 TEST_F(ConsoleTest, ExpectAndScreen) {

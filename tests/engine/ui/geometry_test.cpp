@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/param_name.h"
 #include "engine/ui/sprite.h"
 #include "ui_fixture.h"
 
@@ -33,7 +34,12 @@ INSTANTIATE_TEST_SUITE_P(Heights, ScreenToLocal,
                                            ScreenCase{1136, 640, 640, {0, 0}, {-568, -320}},
                                            ScreenCase{1920, 1080, 640, {960 + 540, 540}, {320, 0}},
                                            ScreenCase{1920, 1080, 1080, {0, 1080}, {-960, 540}},
-                                           ScreenCase{1136, 640, 1280, {568 + 100, 320 - 10}, {200, -20}}));
+                                           ScreenCase{1136, 640, 1280, {568 + 100, 320 - 10}, {200, -20}}),
+                         [](const auto& info) {
+                           const ScreenCase& c = info.param;
+                           return bm_testing::ParamNameOf("Screen%dx%d_Height%d_At%d_%d", c.screenW, c.screenH, c.manualHeight,
+                                                          static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+                         });
 
 TEST_F(UiTest, ViewportAndScreenAgree) {
   Vec3 v = camera->WorldToViewportPoint(rootObject->transform().TransformPoint({568, 0, 0}));

@@ -77,26 +77,30 @@ TEST_F(SampleTest, ScreenDumpShowsVisibleWidgetsTopDown) {
   FindObject("UI Root/Gallery/Icon")->GetComponent<Sprite>()->SetGrey(true);
   std::string dump = DumpScreen();
   // The gallery's panel is above the counter's: it comes first.
-  EXPECT_LT(dump.find("UI Root/Gallery"), dump.find("UI Root/CounterWindow"));
+  EXPECT_LT(dump.find("\"UI Root/Gallery"), dump.find("\"UI Root/CounterWindow"));
   const char* lines[] = {
-      "  UI Root/CounterWindow\n",
-      "    UI Root/CounterWindow/Count  label \"0\"\n",
-      "    UI Root/CounterWindow/AddButton  sprite btn_green | button enabled\n",
-      "      UI Root/CounterWindow/AddButton/Label  label \"Add\"\n",
-      "    UI Root/Gallery/Title  label \"Gallery of widgets\"\n",
-      "    UI Root/Gallery/Icon  sprite icon_coin grey\n",
-      "    UI Root/Gallery/Timer  sprite ring fill 25%\n",
-      "    UI Root/Gallery/Photo  texture goods_101\n",
-      "      UI Root/Gallery/Tabs/TabA  sprite tab | toggle on\n",
-      "      UI Root/Gallery/Tabs/TabB  sprite tab | toggle off\n",
-      "    UI Root/Gallery/Name  sprite input_bg | input \"\"\n",
-      "    UI Root/Gallery/Volume  sprite bar_bg | Slider 0.50\n",
-      "    UI Root/Gallery/Close  sprite btn_close | button disabled\n",
+      "  \"UI Root/CounterWindow\"\n",
+      "    \"UI Root/CounterWindow/Count\"  label \"0\"\n",
+      "    \"UI Root/CounterWindow/AddButton\"  sprite btn_green | button enabled\n",
+      "      \"UI Root/CounterWindow/AddButton/Label\"  label \"Add\"\n",
+      "    \"UI Root/Gallery/Title\"  label \"Gallery of widgets\"\n",
+      "    \"UI Root/Gallery/Icon\"  sprite icon_coin grey\n",
+      "    \"UI Root/Gallery/Timer\"  sprite ring fill 25%\n",
+      "    \"UI Root/Gallery/Photo\"  texture goods_101\n",
+      "      \"UI Root/Gallery/Tabs/TabA\"  sprite tab | toggle on\n",
+      "      \"UI Root/Gallery/Tabs/TabB\"  sprite tab | toggle off\n",
+      "    \"UI Root/Gallery/Name\"  sprite input_bg | input \"\"\n",
+      "    \"UI Root/Gallery/Volume\"  sprite bar_bg | Slider 0.50\n",
+      "    \"UI Root/Gallery/Close\"  sprite btn_close | button disabled\n",
   };
   for (const char* l : lines) EXPECT_NE(dump.find(l), std::string::npos) << l << "\n" << dump;
   // Rows scrolled out of the list's clip region are not on screen.
-  EXPECT_NE(dump.find("Row1  label"), std::string::npos);
-  EXPECT_EQ(dump.find("Row6  label"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Row1\"  label"), std::string::npos);
+  EXPECT_EQ(dump.find("Row6\"  label"), std::string::npos) << dump;
+  // A multi-line label stays on its line of the tree.
+  FindObject("UI Root/Gallery/Title")->GetComponent<Label>()->SetText("two\nlines");
+  world.StepFrames(1);
+  EXPECT_NE(DumpScreen().find("    \"UI Root/Gallery/Title\"  label \"two\\nlines\"\n"), std::string::npos) << DumpScreen();
   // A hidden window disappears from the dump.
   FindObject("UI Root/CounterWindow")->SetActive(false);
   EXPECT_EQ(DumpScreen().find("CounterWindow"), std::string::npos);

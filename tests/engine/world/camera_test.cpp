@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "support/param_name.h"
 #include "engine/core/input_gate.h"
 #include "engine/testing/world.h"
 #include "engine/world/camera_focus.h"
@@ -65,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(Table, Conversions,
                                            ConversionCase{2, {11, 21, 5}, {1176, 756}},
                                            ConversionCase{0.5f, {11, 21, 0}, {1014, 594}},
                                            ConversionCase{0.5f, {10 - 160.f / 9, 10, 0}, {0, 0}},
-                                           ConversionCase{1, {10 + 80.f / 9, 25, -3}, {1920, 1080}}));
+                                           ConversionCase{1, {10 + 80.f / 9, 25, -3}, {1920, 1080}}),
+                         [](const auto& info) {
+                           return bm_testing::ParamNameOf("Zoom%g_Screen%d_%d", info.param.zoom, static_cast<int>(info.param.screen.x),
+                                                          static_cast<int>(info.param.screen.y));
+                         });
 
 TEST_F(CameraTest, ScreenToCellUsesTheMapsMapper) {
   EXPECT_FALSE(cam->ScreenToCell({960, 540}).has_value());
@@ -117,7 +122,12 @@ INSTANTIATE_TEST_SUITE_P(Table, Clamping,
                          ::testing::Values(ClampCase{1, {-20, -20}, {20, 20}, {0, 0, 0}, {0, 0}},
                                            ClampCase{1, {-20, -20}, {20, 20}, {50, -50, 0}, {20 - 80.f / 9, -15}},
                                            ClampCase{0.5f, {-20, -20}, {20, 20}, {-50, 50, 0}, {-20 + 160.f / 9, 10}},
-                                           ClampCase{0.5f, {0, 0}, {10, 10}, {50, 50, 0}, {5, 5}}));
+                                           ClampCase{0.5f, {0, 0}, {10, 10}, {50, 50, 0}, {5, 5}}),
+                         [](const auto& info) {
+                           const ClampCase& c = info.param;
+                           return bm_testing::ParamNameOf("Zoom%g_Bounds%g_%g_Wanted%g_%g", c.zoom, c.boundaryMin.x,
+                                                          c.boundaryMax.x, c.wanted.x, c.wanted.y);
+                         });
 
 TEST_F(CameraTest, DragMovesTheGroundWithTheFingerThenGlides) {
   focus->SetPosition({0, 0, 0});
@@ -183,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Pinching,
                                            PinchCase{"above max", 3, true, true, 2},
                                            PinchCase{"below min", 0.2f, true, true, 0.5f},
                                            PinchCase{"pinch switched off", 1.5f, false, true, 1},
-                                           PinchCase{"multitouch off", 1.5f, true, false, 1}));
+                                           PinchCase{"multitouch off", 1.5f, true, false, 1}),
+                         [](const auto& info) { return bm_testing::ParamName(info.param.label); });
 
 TEST_F(CameraTest, MapIsToldOfFingersAndMayHoldTheCameraStill) {
   std::vector<std::string> log;
@@ -261,7 +272,12 @@ INSTANTIATE_TEST_SUITE_P(Table, Easing,
                                            EaseCase{CameraFocus::MoveMode::Sin, 7, false},
                                            EaseCase{CameraFocus::MoveMode::Sin, 16, true},
                                            EaseCase{CameraFocus::MoveMode::Linear, 15, false},
-                                           EaseCase{CameraFocus::MoveMode::Linear, 31, true}));
+                                           EaseCase{CameraFocus::MoveMode::Linear, 31, true}),
+                         [](const auto& info) {
+                           return bm_testing::ParamNameOf("%s_After%dFrames",
+                                                          info.param.mode == CameraFocus::MoveMode::Sin ? "Sin" : "Linear",
+                                                          info.param.frames);
+                         });
 
 TEST_F(CameraTest, FocusReplacesCallbackZoomsAndStops) {
   focus->SetPosition({0, 0, 0});
@@ -355,7 +371,11 @@ INSTANTIATE_TEST_SUITE_P(Table, EdgePan,
                                            EdgeCase{{960 + 0.39f * 1920, 540}, false},
                                            EdgeCase{{960, 540 - 0.4f * 1080}, true},
                                            EdgeCase{{100, 1000}, true},
-                                           EdgeCase{{960, 540}, false}));
+                                           EdgeCase{{960, 540}, false}),
+                         [](const auto& info) {
+                           return bm_testing::ParamNameOf("Touch%d_%d_%s", static_cast<int>(info.param.touch.x),
+                                                          static_cast<int>(info.param.touch.y), info.param.moves ? "Pans" : "Stays");
+                         });
 
 TEST_F(CameraTest, AttachFollowsAMovingObject) {
   Object* car = Object::Create("Car");

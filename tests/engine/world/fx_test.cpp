@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/param_name.h"
 #include "engine/assets/asset.h"
 #include "engine/fx/effects.h"
 #include "engine/fx/particle_system.h"
@@ -101,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(Table, EffectLifetime,
                                            LifetimeCase{0.5f, 2, 2.2, false, false},
                                            LifetimeCase{0, 3, 2.9, true, true},
                                            LifetimeCase{0, 3, 3.2, false, false},
-                                           LifetimeCase{0, 0, 30, true, true}));
+                                           LifetimeCase{0, 0, 30, true, true}),
+                         [](const auto& info) {
+                           return bm_testing::ParamNameOf("Delay%g_Duration%g_At%g", info.param.delay, info.param.duration,
+                                                          info.param.at);
+                         });
 
 TEST_F(FxTest, AttachPlacesScalesAndDestroysById) {
   Object* host = Object::Create("Host");

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/audio/audio_log.h"
+#include "engine/core/temp_dir.h"
 #include "engine/skeleton/skeleton_animation_player.h"
 #include "engine/skeleton/skeleton_testing.h"
 #include "engine/testing/world.h"
@@ -89,12 +90,13 @@ TEST_F(SampleSceneTest, DragAndPinchMoveTheCameraWithinTheTown) {
 
 TEST(SampleSceneErrors, MissingOrMalformedFilesAreNamed) {
   testing::World world;
-  auto missing = LoadWorldSample(std::string(BM_BINARY_DIR) + "/no-such-folder");
+  engine::testing::TempDir scratch("bm-world-sample");
+  auto missing = LoadWorldSample(scratch / "no-such-folder");
   ASSERT_FALSE(missing);
   EXPECT_NE(missing.error().find("sprites.json"), std::string::npos) << missing.error();
 
   namespace fs = std::filesystem;
-  fs::path dir = fs::path(BM_BINARY_DIR) / "world-sample-bad";
+  fs::path dir = scratch / "bad";
   fs::create_directories(dir);
   for (const char* f : {"sprites.json", "npc_SkeletonData.asset", "sparkle.particle", "town.prefab"})
     fs::copy_file(fs::path(kSample) / f, dir / f, fs::copy_options::overwrite_existing);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "support/param_name.h"
 #include "engine/assets/asset.h"
 #include "engine/core/log.h"
 #include "engine/skeleton/skeleton_animation_player.h"
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0.5, "-", {}, true},
         QueueCase{"loop count two", [](SkeletonTest& t) { t.player->Play("walk", 2, true, t.Note()); }, 1.5, "walk",
                   {"walk"}, true}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return bm_testing::ParamName(info.param.label); });
 
 TEST_F(SkeletonTest, MissingAnimationIsReportedAndCallbackRunsOnce) {
   LogCapture log;

@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "engine/core/files.h"
+#include "engine/core/temp_dir.h"
 #include "engine/testing/world.h"
+#include "server/api/catalogue.h"
 #include "server/content/embedded.h"
 #include "server/content/publish.h"
 #include "src/app/flows.h"
@@ -29,14 +31,13 @@ namespace fs = std::filesystem;
 class LaunchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "bm-launch-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    tmp_ = std::make_unique<engine::testing::TempDir>("bm-launch");
+    dir_ = tmp_->path();
     shipped_ = dir_ + "/shipped";
     root_ = dir_ + "/cdn";
     data_ = dir_ + "/data/luaframework";
     fs::create_directories(root_);
-    server_ = std::make_unique<server::content::Embedded>(dir_ + "/game.db", root_);
+    server_ = std::make_unique<server::content::Embedded>(dir_ + "/game.db", root_, server::DefaultContentFolder());
     // The shipped tree and its published twin 2.0.0.
     tree_ = {{"BundleResources/ui/main.bundle", "main-ui v1"},
              {"BundleResources/ui/shop.bundle", std::string(70000, 's')},
@@ -55,8 +56,7 @@ class LaunchFixture : public ::testing::Test {
     engine::Files::SetDataFolder("");
     engine::Files::SetInstallFolder("");
     server_.reset();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    tmp_.reset();
   }
 
   static void WriteTree(const std::string& at, const std::map<std::string, std::string>& files) {
@@ -120,6 +120,7 @@ class LaunchFixture : public ::testing::Test {
     return server_->content().Served("Android/" + version + "/" + name);
   }
 
+  std::unique_ptr<engine::testing::TempDir> tmp_;
   std::string dir_, shipped_, root_, data_;
   std::map<std::string, std::string> tree_;
   std::unique_ptr<server::content::Embedded> server_;

@@ -26,11 +26,11 @@ class LoadingPanelTest : public ::testing::Test {
 };
 
 TEST_F(LoadingPanelTest, HalfWayShowsThePercentTheTipAndTheButterflyAtTheMiddle) {
-  auto set = LoadingScreen::Current().Show(true, {}, "Loading , please wait...");
+  auto set = LoadingScreen::Current().Show(true, {}, "Loading, please wait...");
   set(0.5f);
   world_.StepFrames(1);
   EXPECT_EQ(ui::testing::LabelText("UI Root/LoadingPanel/Thumb"), "50.0%");
-  EXPECT_EQ(ui::testing::LabelText("UI Root/LoadingPanel/Tip"), "Loading , please wait...");
+  EXPECT_EQ(ui::testing::LabelText("UI Root/LoadingPanel/Tip"), "Loading, please wait...");
   auto* butterfly = engine::FindObject("UI Root/LoadingPanel/mButterfly");
   ASSERT_NE(butterfly, nullptr);
   EXPECT_EQ(butterfly->transform().localPosition(), (engine::Vec3{0, -600, 0}));

@@ -12,6 +12,7 @@
 
 #include "engine/assets/bundle_writer.h"
 #include "engine/core/files.h"
+#include "engine/core/temp_dir.h"
 #include "engine/nrbf/encoding.h"
 #include "src/config/config_table.h"
 
@@ -50,10 +51,7 @@ class ConfigBundle {
 // Fresh data and install folders under the test's temporary directory.
 class TempRoots {
  public:
-  TempRoots() {
-    base_ = std::filesystem::temp_directory_path() /
-            ("bm_config_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    std::filesystem::remove_all(base_);
+  TempRoots() : dir_("bm-config"), base_(dir_.path()) {
     std::filesystem::create_directories(base_ / "data");
     std::filesystem::create_directories(base_ / "install");
     engine::Files::SetDataFolder((base_ / "data").string());
@@ -62,8 +60,6 @@ class TempRoots {
   ~TempRoots() {
     engine::Files::SetDataFolder("");
     engine::Files::SetInstallFolder("");
-    std::error_code ec;
-    std::filesystem::remove_all(base_, ec);
   }
   // Where downloaded copies are found: the data folder's subfolder AppConst::ResourcePath().
   std::string data() const { return (base_ / "data" / "luaframework").string(); }
@@ -72,8 +68,8 @@ class TempRoots {
   std::string install() const { return (base_ / "install").string(); }
 
  private:
+  engine::testing::TempDir dir_;
   std::filesystem::path base_;
-  static inline int counter_ = 0;
 };
 
 inline const char* kDefaultBundle = "BundleResources/bundlesettinginfo/configuration/data.ab";

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/temp_dir.h"
 #include "src/config/tab_file_writer.h"
 
 namespace {
@@ -228,7 +229,8 @@ TEST(TabFileWriter, WritesWhatTheReaderReadsBack) {
   TabFileWriter again(back);
   EXPECT_EQ(again.ToString(), w.ToString());
 
-  auto path = (std::filesystem::temp_directory_path() / "bm_tab_writer_test.txt").string();
+  engine::testing::TempDir tmp("bm-tab-writer");
+  auto path = tmp / "table.txt";
   ASSERT_TRUE(w.Save(path));
   EXPECT_EQ(TableFile<>::LoadFromFile(path).GetByPrimaryKey("first")->Get("Value"), "1");
   std::filesystem::remove(path);

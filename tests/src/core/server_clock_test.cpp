@@ -68,7 +68,8 @@ TEST(FastModeServerClock, TheEmbeddedGameServerAnswersWithTheFollowedTime) {
   fs::create_directories(dir / "cdn");
   {
     FastModeClocks clocks;
-    server::content::Embedded servers((dir / "game.db").string(), (dir / "cdn").string(), &clocks.server);
+    server::content::Embedded servers((dir / "game.db").string(), (dir / "cdn").string(), server::DefaultContentFolder(),
+                                      &clocks.server);
     const std::int64_t start = ServerTimeOf(servers);
     ASSERT_EQ(start, clocks.ClientSeconds());
     clocks.world.Background(7200);

@@ -14,6 +14,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/notice.h"
+#include "engine/core/temp_dir.h"
 #include "engine/sdk/sdk_host.h"
 #include "engine/testing/world.h"
 #include "engine/ui/camera.h"
@@ -84,8 +85,7 @@ inline Json InitAnswer(int userId = 77) {
 class LoginTest : public ::testing::Test {
  protected:
   LoginTest() {
-    std::string pattern = (fs::temp_directory_path() / "bm-login-XXXXXX").string();
-    if (mkdtemp(pattern.data())) dir_ = pattern;
+    dir_ = tmp_.path();
     engine::Files::SetDataFolder(dir_);
     server_ = std::make_unique<server::testing::Server>();
     host_.url = server_->requestUrl();
@@ -138,8 +138,6 @@ class LoginTest : public ::testing::Test {
     sdkLogin_ = true;
     AppConst::VersionEntry = nullptr;
     AppData::Reset();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   // Scripts the server's answer to one API (called on server threads).
@@ -195,6 +193,7 @@ class LoginTest : public ::testing::Test {
     return d->Message->text();
   }
 
+  engine::testing::TempDir tmp_{"bm-login"};
   std::string dir_;
   TestHost host_;
   std::unique_ptr<server::testing::Server> server_;

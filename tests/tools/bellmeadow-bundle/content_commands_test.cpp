@@ -7,6 +7,8 @@
 
 #include "engine/core/json.h"
 #include "engine/core/temp_dir.h"
+#include "server/api/game_content.h"
+#include "server/content/embedded.h"
 #include "tests/tools/bellmeadow-bundle/tool_fixture.h"
 
 namespace bundle_tool {
@@ -37,6 +39,12 @@ TEST(ContentCommands, BuildWritesTheShippedTreeAndTablesReadBackEqualToTheirSour
   EXPECT_TRUE(fs::exists(root / "BundleResources/bundlesettinginfo/gameconfig/connection.txt.ab"));
   EXPECT_TRUE(fs::exists(root / "BundleResources/BundleResources"));
   EXPECT_TRUE(fs::exists(root / "Resources/AppConfigs.txt"));
+  // The game server's content ships too, readable by the server; the file list names every file.
+  EXPECT_NO_THROW(server::GameContent::Load((root / server::content::kShippedGameContent).string()));
+  std::string list = tool_testing::ReadAll(root / "version.txt");
+  for (const char* name : {"GameServer/server/new_player.json", "GameServer/tables/Module_item_defConfig.json",
+                           "Resources/AppConfigs.txt", "BundleLua/lua"})
+    EXPECT_NE(("\n" + list).find(std::string("\n") + name + "|"), std::string::npos) << name << "\n" << list;
 
   // Each window template ships in its own bundle, which the manifest lists.
   Outcome listed = RunTool({"list", (root / "BundleResources/views/confirmpanel.prefab.ab").string()});

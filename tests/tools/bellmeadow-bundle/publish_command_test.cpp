@@ -53,6 +53,27 @@ TEST(PublishCommand, LaysOutTheVersionFileTheListAndTheFilesOfTheBuiltTree) {
   EXPECT_TRUE(hasScripts);
 }
 
+// The channel and the game servers given land in the version file; the message names the folder
+// written and the channel, and without a server the tool warns that clients cannot log in.
+TEST(PublishCommand, TheChannelAndTheServersGivenGoToTheVersionEntry) {
+  engine::testing::TempDir root;
+  Outcome published = RunTool({"publish", kContent, root.path(), "--version", "2.0.0", "--server",
+                               "http://127.0.0.1:8080/", "--channel", "test", "--server", "http://10.0.0.2:8080/"});
+  ASSERT_EQ(published.status, 0) << published.err;
+  EXPECT_EQ(published.out, root / "Android/2.0.0: version 2.0.0 for channel test\n"
+                               "game servers: http://127.0.0.1:8080/ http://10.0.0.2:8080/\n");
+  EXPECT_EQ(published.err, "");
+  Json entries = engine::json::ParseJson(ReadAll(root / "versionInfoConfig.json")).value;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["Channel"], "test");
+  EXPECT_EQ(entries[0]["ReleaseServers"], Json::array({"http://127.0.0.1:8080/", "http://10.0.0.2:8080/"}));
+
+  Outcome bare = RunTool({"publish", kContent, root.path(), "--version", "2.0.1"});
+  ASSERT_EQ(bare.status, 0) << bare.err;
+  EXPECT_EQ(bare.out, root / "Android/2.0.1: version 2.0.1 for channel web\n");
+  EXPECT_NE(bare.err.find("no --server given"), std::string::npos) << bare.err;
+}
+
 TEST(PublishCommand, ANewVersionKeepsTheEarlierOneAndMovesTheEntry) {
   engine::testing::TempDir root;
   ASSERT_EQ(RunTool({"publish", kContent, root.path(), "--version", "2.0.0"}).status, 0);
@@ -76,6 +97,9 @@ TEST(PublishCommand, RefusedArgumentsLeaveTheRootEmpty) {
       {{"publish", kContent, root.path(), "--version", "2.0.0.1"}, 1},
       {{"publish", kContent, root.path(), "--channel", "2.0.0"}, 2},
       {{"publish", kContent, root.path()}, 2},
+      {{"publish", kContent, root.path(), "--version", "2.0.0", "--server"}, 2},
+      {{"publish", kContent, root.path(), "--version", "2.0.0", "--server", "--channel", "web"}, 2},
+      {{"publish", kContent, root.path(), "--version", "2.0.0", "--servers", "http://x/"}, 2},
       {{"publish", root / "missing", root.path(), "--version", "2.0.0"}, 1},
   };
   for (const auto& c : cases) {

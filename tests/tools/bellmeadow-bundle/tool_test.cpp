@@ -59,6 +59,8 @@ TEST_F(BundleTool, PackingTheSameFolderTwiceGivesTheSameBytes) {
 
 TEST_F(BundleTool, BadInputIsReportedWithTheFileAndAStatus) {
   std::ofstream(out / "junk.ab") << "not a zip";
+  std::ofstream(out / "empty.ab");
+  fs::create_directories(out / "nothing/inside");
   ASSERT_EQ(RunTool({"pack", content.path(), out / "ok.ab"}).status, 0);
   struct Case {
     Args args;
@@ -72,6 +74,10 @@ TEST_F(BundleTool, BadInputIsReportedWithTheFileAndAStatus) {
       {{"list", out / "junk.ab"}, 1, "not a bundle"},
       {{"list", out / "none.ab"}, 1, "none.ab"},
       {{"cat", out / "ok.ab", "views/Gone.prefab"}, 1, "no asset \"views/Gone.prefab\""},
+      {{"list", out / "empty.ab"}, 1, "empty.ab is empty, not a bundle"},
+      {{"pack", out / "nothing", out / "x.ab"}, 1, "holds no files; nothing to pack"},
+      // An unknown class names the classes there are.
+      {{"table", out / "ok.ab", "NoSuchConfig"}, 1, "no row class NoSuchConfig; the classes are:\n  Module_item_defConfig\n"},
   };
   for (auto& c : cases) {
     Outcome o = RunTool(c.args);
@@ -79,6 +85,19 @@ TEST_F(BundleTool, BadInputIsReportedWithTheFileAndAStatus) {
     EXPECT_NE(o.err.find(c.fragment), std::string::npos) << o.err;
   }
   EXPECT_FALSE(fs::exists(out / "x.ab"));
+}
+
+// "COMMAND --help" prints that command's usage, not a complaint about a file named --help.
+TEST(BundleToolHelp, EachCommandPrintsItsOwnUsage) {
+  for (const auto& c : Commands()) {
+    for (const char* flag : {"--help", "-h"}) {
+      Outcome o = RunTool({std::string(c.name), flag});
+      EXPECT_EQ(o.status, 0) << c.name << ": " << o.err;
+      EXPECT_EQ(o.out.rfind("usage: bellmeadow-bundle " + std::string(c.name) + " " + std::string(c.usage) + "\n", 0), 0u)
+          << o.out;
+      EXPECT_EQ(o.err, "");
+    }
+  }
 }
 
 }  // namespace
