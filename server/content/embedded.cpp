@@ -6,9 +6,9 @@
 
 namespace server::content {
 
-Embedded::Embedded(const std::string& dbPath, const std::string& contentRoot)
+Embedded::Embedded(const std::string& dbPath, const std::string& contentRoot, const std::string& sdkKey)
     : content_(std::make_shared<ContentRoot>(contentRoot)) {
-  RegisterGameApis(api_);
+  RegisterGameApis(api_, sdkKey);
   ServerOptions options;
   options.dbPath = dbPath;
   options.content = content_;

@@ -15,7 +15,9 @@ namespace server::content {
 class Embedded {
  public:
   // Throws std::runtime_error when the database cannot be opened or no port can be bound.
-  Embedded(const std::string& dbPath, const std::string& contentRoot);
+  // SDK logins are accepted with tokens signed with `sdkKey` (see server/sdk_token.h); without
+  // a key they are refused.
+  Embedded(const std::string& dbPath, const std::string& contentRoot, const std::string& sdkKey = {});
   ~Embedded();
 
   int port() const { return game_->port(); }
