@@ -473,7 +473,9 @@ TEST_F(GameApiTest, VisitShowsThePublicPartsOfTheOtherTownAndLeavesItUntouched) 
     EXPECT_NE(status, 0);
     EXPECT_NE(status, 1);
   }
-  EXPECT_EQ(Login("alice").userId, alice.userId);
+  Session again = Login("alice");
+  EXPECT_EQ(again.userId, alice.userId);
+  alice = again;
   // The visit changed nothing of Bob's own town.
   EXPECT_EQ(Init(bob), bobsTown);
   EXPECT_EQ(Call("visit.init", Json::array({alice.userId, 9999, 1}), &alice).MessageCode(),

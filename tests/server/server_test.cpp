@@ -101,10 +101,11 @@ TEST_F(ServerTest, RefusedPackagesStillGetAnEnvelope) {
 
 TEST_F(ServerTest, FormBodiesUpToTheServersLimitArePackages) {
   // Far beyond the 8 KB the HTTP library allows form bodies by itself.
-  std::string big(2 << 20, 'p');
+  std::string big(900 << 10, 'p');
+  std::string field = R"([["test.echo",[")" + big + R"("]]])";
   for (bool chunked : {false, true}) {
     SCOPED_TRACE(chunked ? "chunked" : "with a length");
-    std::string body = Package({R"([["test.echo",[")" + big + R"("]]])"});
+    std::string body = Package({field, field, field});
     httplib::Client client("127.0.0.1", server.port());
     httplib::Result res = chunked ? client.Post(
                                         "/",
@@ -120,7 +121,8 @@ TEST_F(ServerTest, FormBodiesUpToTheServersLimitArePackages) {
     ASSERT_TRUE(res);
     Json answer = Json::parse(res->body, nullptr, false);
     ASSERT_EQ(answer["code"], 0) << res->body.substr(0, 200);
-    EXPECT_EQ(answer["msg"][0]["params"][0].get<std::string>().size(), big.size());
+    ASSERT_EQ(answer["msg"].size(), 3u);
+    EXPECT_EQ(answer["msg"][2]["params"][0].get<std::string>().size(), big.size());
   }
   // Beyond it, also without a length up front, the package is refused before it is all read.
   std::string huge = "*=" + std::string(5 << 20, 'x');
