@@ -114,6 +114,7 @@ bool GameServer::Start(std::string* error) {
     if (error) *error = "cannot bind " + options_.host + ":" + std::to_string(options_.port);
     return false;
   }
+  WidenListenBacklog(*http);
   stop_.Reset();
   port_ = port;
   http_ = std::move(http);

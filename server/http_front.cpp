@@ -215,6 +215,13 @@ class Front final : public httplib::Server {
     new_task_queue = [limit = std::max<std::size_t>(limits.maxConnections, 1)] { return new ConnectionThreads(limit); };
   }
 
+  // The library listens with a backlog of 5: a burst of connections beyond it waits for the
+  // peers' SYN retransmissions (seconds). Listening again widens the queue.
+  void WidenBacklog() {
+    socket_t sock = svr_sock_;
+    if (sock != INVALID_SOCKET) ::listen(sock, static_cast<int>(std::max<std::size_t>(limits_.maxConnections, 16)));
+  }
+
  private:
   // Serves one connection: its requests in turn while it is kept alive, each through the
   // library's request handling on a stream that enforces the time-outs.
@@ -246,5 +253,9 @@ class Front final : public httplib::Server {
 std::unique_ptr<httplib::Server> MakeHttpFront(const ConnectionLimits& limits) { return std::make_unique<Front>(limits); }
 
 void CloseConnectionAfterAnswer() { tCloseAfterAnswer = true; }
+
+void WidenListenBacklog(httplib::Server& front) {
+  if (auto* f = dynamic_cast<Front*>(&front)) f->WidenBacklog();
+}
 
 }  // namespace server

@@ -13,6 +13,8 @@
 namespace server {
 
 std::unique_ptr<httplib::Server> MakeHttpFront(const ConnectionLimits& limits);
+// Once bound: room for a burst of connections waiting to be accepted.
+void WidenListenBacklog(httplib::Server& front);
 
 // For a handler whose request was not read to its end: the connection is closed after the answer
 // instead of reading the rest as the next request.
