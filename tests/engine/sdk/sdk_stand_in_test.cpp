@@ -280,7 +280,10 @@ TEST_F(SdkStandIn, LoginTokensAreSignedForTheAnswersIdsAndTheKeyStaysOutOfRecord
   // "<expiry>.<nonce>.<signature>", valid for an hour from the answer's time.
   auto parts = [](const std::string& token) {
     std::vector<std::string> out(1);
-    for (char c : token) c == '.' ? out.emplace_back() : out.back().push_back(c);
+    for (char c : token) {
+      if (c == '.') out.emplace_back();
+      else out.back().push_back(c);
+    }
     return out;
   };
   std::vector<std::string> own = parts(rx->got[0].answer["token"].get<std::string>());
