@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "server/content/content_root.h"
+#include "server/http_front.h"
 #include "server/wire/codes.h"
 
 namespace server {
@@ -29,7 +30,8 @@ GameServer::~GameServer() { Stop(); }
 
 bool GameServer::Start(std::string* error) {
   if (http_) return true;
-  auto http = std::make_unique<httplib::Server>();
+  auto http = MakeHttpFront(options_.connections);
+  // Bodies longer than this are skipped unread and answered as too large.
   http->set_payload_max_length(options_.maxBodyBytes);
   // The library's default SO_REUSEPORT lets a second server bind the same port and take half
   // of the packages; a taken port must fail to bind instead. Accepted sockets inherit
@@ -47,23 +49,59 @@ bool GameServer::Start(std::string* error) {
     options_.content->Mount(*http);  // before the catch-all routes
   }
   const char* kAny = R"(/.*)";
-  http->Post(kAny, [this](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(AnswerForm(req.body, req.get_header_value("Content-Type")),
-                    options_.zip ? "text/plain" : "application/json");
+  const char* answerType = options_.zip ? "text/plain" : "application/json";
+  // The body is read here, not by the library, whose own form handling refuses form bodies
+  // beyond 8 KB and parses them a second time.
+  http->Post(kAny, [this, answerType](const httplib::Request& req, httplib::Response& res,
+                                      const httplib::ContentReader& content) {
+    std::string body;
+    bool tooLarge = false;
+    bool complete = false;
+    if (req.is_multipart_form_data()) {
+      // Read to its end so that the connection stays in step; the content type is refused below.
+      complete = content([](const httplib::MultipartFormData&) { return true; },
+                         [](const char*, std::size_t) { return true; });
+    } else {
+      complete = content([&](const char* data, std::size_t size) {
+        if (size > options_.maxBodyBytes - body.size()) {
+          tooLarge = true;
+          return false;
+        }
+        body.append(data, size);
+        return true;
+      });
+    }
+    std::string answer;
+    if (!complete) {
+      // The rest of the body may still be on its way: it must not be read as another request.
+      CloseConnectionAfterAnswer();
+      res.set_header("Connection", "close");
+      wire::DecodeResult unread;
+      unread.tooLarge = tooLarge || res.status == 413;
+      unread.error = unread.tooLarge ? "package too large" : "the body could not be read";
+      answer = Reply(unread);
+    } else {
+      answer = AnswerForm(body, req.get_header_value("Content-Type"));
+    }
+    res.status = 200;
+    res.set_content(answer, answerType);
   });
-  http->Get(kAny, [this](const httplib::Request& req, httplib::Response& res) {
+  http->Get(kAny, [this, answerType](const httplib::Request& req, httplib::Response& res) {
     std::string_view target = req.target;
     std::size_t mark = target.find('?');
     res.set_content(AnswerQuery(mark == std::string_view::npos ? std::string_view{} : target.substr(mark + 1)),
-                    options_.zip ? "text/plain" : "application/json");
+                    answerType);
   });
-  // A package too large for the front still gets an envelope, so the client does not resend it.
-  http->set_error_handler([this](const httplib::Request&, httplib::Response& res) {
-    if (res.status == 413 || res.status == 414) {
-      res.status = 200;
-      res.set_content(Encode(nullptr, runner_.Failure(codes::kPackageTooLarge, "package too large")),
-                      options_.zip ? "text/plain" : "application/json");
-    }
+  // A request the front refuses (too large, unreadable, a method nothing answers) still gets an
+  // envelope, so the client does not resend it. The content root's own answers stay as they are.
+  std::string mount = options_.content ? options_.content->mount() + "/" : std::string();
+  http->set_error_handler([this, answerType, mount](const httplib::Request& req, httplib::Response& res) {
+    if (res.status >= 500 || (!mount.empty() && req.path.starts_with(mount))) return;
+    bool tooLarge = res.status == 413 || res.status == 414;
+    std::string why = tooLarge ? "package too large" : "the request is not a package (HTTP " + std::to_string(res.status) + ")";
+    res.status = 200;
+    res.set_content(Encode(nullptr, runner_.Failure(tooLarge ? codes::kPackageTooLarge : codes::kMalformedPackage, why)),
+                    answerType);
   });
   int port = options_.port;
   if (port == 0) {
@@ -76,6 +114,7 @@ bool GameServer::Start(std::string* error) {
     if (error) *error = "cannot bind " + options_.host + ":" + std::to_string(options_.port);
     return false;
   }
+  WidenListenBacklog(*http);
   stop_.Reset();
   port_ = port;
   http_ = std::move(http);

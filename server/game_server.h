@@ -1,9 +1,12 @@
 // The game server's HTTP front on loopback: every path answers a package posted as a form
 // (POST) or sent as a query (GET) with an answer envelope, HTTP status 200, also when the package
-// is refused (the envelope's "code" says why). Runs on its own threads; Stop is graceful.
+// or the HTTP request is refused (the envelope's "code" says why). Paths under the content root's
+// mount are its files. Each connection runs on its own thread, up to a limit; a peer too slow to
+// send its request loses its connection. Stop is graceful.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -28,14 +31,25 @@ namespace content {
 class ContentRoot;
 }
 
+// How long a peer may take and how many peers are served at once. A request's line and headers
+// must arrive within headerTimeout and its body within bodyTimeout, or the connection is closed
+// (after an envelope when the request can still be answered).
+struct ConnectionLimits {
+  std::chrono::milliseconds headerTimeout{5000};
+  std::chrono::milliseconds bodyTimeout{30000};
+  std::chrono::milliseconds writeTimeout{5000};  // each wait for the peer to take more of an answer
+  std::size_t maxConnections = 128;              // a connection beyond them is closed at once
+};
+
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;                        // 0: any free port, see GameServer::port
   std::string dbPath;
   bool zip = false;                    // "*" fields and answers as base64 zlib streams
   bool developerMode = false;          // developer APIs allowed
-  std::size_t maxBodyBytes = 4 << 20;  // body of a post, or the request line of a query
+  std::size_t maxBodyBytes = 4 << 20;  // body of a post
   wire::DecodeLimits limits;
+  ConnectionLimits connections;
   std::shared_ptr<content::ContentRoot> content;  // static files under its mount path, if set
 };
 

@@ -1,10 +1,9 @@
-// bellmeadow-server --port P --db FILE [--zip] [--dev] [--content-root DIR] [--game-content DIR]
-// Serves the game on 127.0.0.1:P (P 0: any free port) until SIGINT or SIGTERM; with a content
-// root, also its files under "/cdn/". The game content (starting town, item prices) is read from
-// --game-content, by default the content folder the server was built from.
+// bellmeadow-server: the reference game server (and content server) on 127.0.0.1 until SIGINT or
+// SIGTERM. Usage() lists the options.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -12,11 +11,25 @@
 #include "server/api/catalogue.h"
 #include "server/content/content_root.h"
 #include "server/game_server.h"
+#include "server/sdk_token.h"
 
 namespace {
 
-int Usage(const char* why) {
-  std::cerr << "bellmeadow-server: " << why << "\nusage: bellmeadow-server --port P --db FILE [--zip] [--dev] [--content-root DIR] [--game-content DIR]\n";
+constexpr const char* kUsage =
+    "usage: bellmeadow-server --port P --db FILE [options]\n"
+    "  --port P               serve on 127.0.0.1:P (0: any free port, printed at start)\n"
+    "  --db FILE              the SQLite database of the players (created when missing)\n"
+    "  --sdk-key-file FILE    the key the account SDK signs its login tokens with (created with a\n"
+    "                         new key when missing, mode 0600); without it SDK logins are refused\n"
+    "  --content-root DIR     also serve the published content under DIR at /cdn/\n"
+    "  --game-content DIR     the game content (starting town, item prices); default the content\n"
+    "                         folder the server was built from\n"
+    "  --zip                  request fields and answers as base64 zlib streams\n"
+    "  --dev                  developer mode: name-only logins and developer APIs allowed\n"
+    "  --help                 this text\n";
+
+int Usage(const std::string& why) {
+  std::cerr << "bellmeadow-server: " << why << "\n" << kUsage;
   return 2;
 }
 
@@ -36,27 +49,51 @@ int main(int argc, char** argv) {
   server::ServerOptions options;
   bool havePort = false;
   std::string gameContent = server::DefaultContentFolder();
+  std::string sdkKeyFile;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg == "--port" && i + 1 < argc) {
+    bool hasValue = i + 1 < argc;
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--port" && hasValue) {
       if (!ParsePort(argv[++i], options.port)) return Usage("--port needs a number from 0 to 65535");
       havePort = true;
-    } else if (arg == "--db" && i + 1 < argc) {
+    } else if (arg == "--db" && hasValue) {
       options.dbPath = argv[++i];
     } else if (arg == "--zip") {
       options.zip = true;
     } else if (arg == "--dev") {
       options.developerMode = true;
-    } else if (arg == "--game-content" && i + 1 < argc) {
+    } else if (arg == "--game-content" && hasValue) {
       gameContent = argv[++i];
-    } else if (arg == "--content-root" && i + 1 < argc) {
-      options.content = std::make_shared<server::content::ContentRoot>(argv[++i]);
+    } else if (arg == "--sdk-key-file" && hasValue) {
+      sdkKeyFile = argv[++i];
+    } else if (arg == "--content-root" && hasValue) {
+      std::string root = argv[++i];
+      std::error_code ec;
+      if (!std::filesystem::is_directory(root, ec)) return Usage("--content-root " + root + " is not a folder");
+      options.content = std::make_shared<server::content::ContentRoot>(root);
+    } else if (!hasValue &&
+               (arg == "--port" || arg == "--db" || arg == "--game-content" || arg == "--sdk-key-file" ||
+                arg == "--content-root")) {
+      return Usage(std::string(arg) + " needs a value");
     } else {
-      return Usage(("unknown argument " + std::string(arg)).c_str());
+      return Usage("unknown argument " + std::string(arg));
     }
   }
   if (!havePort) return Usage("--port is required");
   if (options.dbPath.empty()) return Usage("--db is required");
+  std::string sdkKey;
+  if (!sdkKeyFile.empty()) {
+    std::string error;
+    auto key = server::LoadOrCreateSdkKey(sdkKeyFile, &error);
+    if (!key) {
+      std::cerr << "bellmeadow-server: " << error << "\n";
+      return 1;
+    }
+    sdkKey = std::move(*key);
+  }
 
   // Signals are taken by sigwait below, never by the server's threads.
   sigset_t signals;
@@ -71,6 +108,7 @@ int main(int argc, char** argv) {
     server::GameApiOptions apis;
     apis.content = server::GameContent::Load(gameContent);
     apis.compress = options.zip;
+    apis.sdkKey = sdkKey;
     server::RegisterGameApis(api, apis);
     server::GameServer game(options, api, clock);
     std::string error;
@@ -79,6 +117,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::cout << "bellmeadow-server: listening on http://" << options.host << ":" << game.port() << "/" << std::endl;
+    if (sdkKey.empty()) std::cout << "bellmeadow-server: no --sdk-key-file: SDK logins are refused" << std::endl;
     int signal = 0;
     sigwait(&signals, &signal);
     game.Stop();

@@ -3,8 +3,10 @@
 #include <stdexcept>
 
 #include "engine/core/files.h"
+#include "engine/sdk/account_sdk.h"
 #include "server/content/embedded.h"
 #include "server/content/publish.h"
+#include "server/sdk_token.h"
 #include "src/app/launch_settings.h"
 #include "src/config/app_const.h"
 #include "src/config/app_engine.h"
@@ -12,6 +14,8 @@
 
 namespace bellmeadow {
 namespace {
+
+constexpr const char* kSdkKeyFile = "sdk_token.key";
 
 // The content server's address becomes "AppConfigs" [Update] CDN_HOST, which the launch reads.
 bool PointContentHostAt(const std::string& url, std::string& error) {
@@ -37,6 +41,11 @@ std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options,
     std::string list = server::content::FileListOf(s.shippedFolder, &error);
     if (!error.empty() || !engine::Files::WriteAtomic(s.shippedFolder + "/version.txt", list, &error)) return nullptr;
   }
+  // The account SDK stand-in signs its login tokens with the key the game server checks them
+  // with; an external server is given the same file (bellmeadow-server --sdk-key-file).
+  auto sdkKey = server::LoadOrCreateSdkKey(data + "/" + kSdkKeyFile, &error);
+  if (!sdkKey) return nullptr;
+  engine::sdk::AccountSdk::SetTokenKey(*sdkKey);
   if (!options.contentUrl.empty()) {
     PointContentHostAt(options.contentUrl, error);
     return nullptr;
@@ -44,8 +53,9 @@ std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options,
   std::unique_ptr<server::content::Embedded> servers;
   try {
     // The game server's tables and starting town ship with the client's tree.
-    servers = std::make_unique<server::content::Embedded>(
-        data + "/game.db", data + "/cdn", s.shippedFolder + "/" + server::content::kShippedGameContent, serverClock);
+    servers = std::make_unique<server::content::Embedded>(data + "/game.db", data + "/cdn",
+                                                          s.shippedFolder + "/" + server::content::kShippedGameContent,
+                                                          *sdkKey, serverClock);
   } catch (const std::exception& e) {
     error = std::string("cannot start the embedded servers: ") + e.what();
     return nullptr;

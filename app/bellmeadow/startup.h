@@ -1,6 +1,8 @@
 // The start-up's deployment: where the launch finds its content server and folders. With no
 // --content-url the reference servers run in this process on an ephemeral loopback port, serving
-// the shipped tree published as the shipped resource version under the data folder.
+// the shipped tree published as the shipped resource version under the data folder. The key the
+// SDK stand-in and the game server share lives in the data folder as "sdk_token.key" (created at
+// the first start, mode 0600).
 #pragma once
 
 #include <memory>

@@ -1,8 +1,12 @@
 #include "engine/sdk/account_sdk.h"
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include "engine/core/app.h"
 #include "engine/core/reset.h"
@@ -21,6 +25,7 @@ struct AccountState {
   int nextOrder = 1;
   int idsGeneration = -1;  // the behaviour the ids were taken from
   std::string sdk_id, fb_id, gg_id, gc_id, vn_id;
+  std::string tokenKey;
 };
 
 AccountState& State() {
@@ -56,17 +61,37 @@ AccountState& Account() {
 
 int Timestamp() { return App::HasCurrent() ? static_cast<int>(Time::WallUtcSeconds()) : 0; }
 
-// A fresh login token, as the vendor issues one per login.
-std::string FreshToken() {
-  unsigned char bytes[16];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) return "local-token";
+std::string Hex(const unsigned char* bytes, std::size_t size) {
   std::string out;
   char hex[3];
-  for (unsigned char b : bytes) {
-    std::snprintf(hex, sizeof hex, "%02x", b);
+  for (std::size_t i = 0; i < size; ++i) {
+    std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
     out += hex;
   }
   return out;
+}
+
+// 16 random bytes as hex.
+std::string RandomHex() {
+  unsigned char bytes[16];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+  return Hex(bytes, sizeof bytes);
+}
+
+// A login token for the ids, signed with the shared key (a random text without a key).
+std::string LoginToken(const std::string& sdkId, const std::string& fbId) {
+  const std::string& key = State().tokenKey;
+  const std::string nonce = RandomHex();
+  if (key.empty() || nonce.empty()) return nonce.empty() ? "local-token" : nonce;
+  const long long now = App::HasCurrent() ? static_cast<long long>(Time::WallUtcSeconds()) : std::time(nullptr);
+  const std::string expiry = std::to_string(now + AccountSdk::kTokenSeconds);
+  const std::string message = "bellmeadow-sdk-token\n" + sdkId + "\n" + fbId + "\n" + expiry + "\n" + nonce;
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+            reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &size))
+    return nonce;
+  return expiry + "." + nonce + "." + Hex(mac, size);
 }
 
 // A successful answer naming the account's ids.
@@ -84,9 +109,10 @@ Json AccountAnswer(const std::string& vnId) {
   return j;
 }
 
+// The token is filled in once the scripted answer is merged (it signs the final ids).
 Json LoginDefault(int operationType) {
   Json j = AccountAnswer(Account().vn_id);
-  j["token"] = FreshToken();
+  j["token"] = "";
   j["operation_type"] = operationType;
   return j;
 }
@@ -114,8 +140,10 @@ Json PayDefault(const std::string& productId, int payType, int code) {
 }
 
 // The answer text of a kind: the scripted entry merged over the default, or a scripted raw text.
-// Returns false when the SDK is scripted to stay silent.
-bool Compose(const std::string& kind, Json def, std::string& text, Json& answer) {
+// `finish` sees the merged answer and the scripted object (null when none). Returns false when the
+// SDK is scripted to stay silent.
+bool Compose(const std::string& kind, Json def, std::string& text, Json& answer,
+             const std::function<void(Json&, const Json&)>& finish = nullptr) {
   auto scripted = Behaviour::Next("account/" + kind);
   if (scripted.silent) return false;
   if (scripted.scripted && scripted.answer.is_string()) {
@@ -123,8 +151,10 @@ bool Compose(const std::string& kind, Json def, std::string& text, Json& answer)
     answer = Json();
     return true;
   }
-  if (scripted.scripted && scripted.answer.is_object())
+  const bool merged = scripted.scripted && scripted.answer.is_object();
+  if (merged)
     for (auto it = scripted.answer.begin(); it != scripted.answer.end(); ++it) def[it.key()] = it.value();
+  if (finish) finish(def, merged ? scripted.answer : Json());
   answer = def;
   text = def.dump();
   return true;
@@ -156,7 +186,11 @@ void AdoptIds(const Json& answer) {
 void SendLogin(const std::string& kind, Json def) {
   std::string text;
   Json answer;
-  if (!Compose(kind, std::move(def), text, answer)) return;
+  auto sign = [](Json& merged, const Json& scripted) {
+    if (scripted.is_object() && scripted.contains("token")) return;
+    merged["token"] = LoginToken(Text(merged, "sdk_id", ""), Text(merged, "fb_id", ""));
+  };
+  if (!Compose(kind, std::move(def), text, answer, sign)) return;
   Send("_loginCallBack", std::move(text), [answer] {
     AdoptIds(answer);
     if (IsOk(answer) && answer.value("operation_type", 0) == 2) {
@@ -241,5 +275,10 @@ void AccountSdk::loginFacebook() {
 void AccountSdk::setServer(int vnServerType) { Recorder::Add(kSdk, "setServer", Json::array({vnServerType})); }
 
 bool AccountSdk::initialised() { return State().initialised; }
+
+void AccountSdk::SetTokenKey(std::string key) {
+  OPENSSL_cleanse(State().tokenKey.data(), State().tokenKey.size());
+  State().tokenKey = std::move(key);
+}
 
 }  // namespace engine::sdk

@@ -7,7 +7,7 @@
 // Default answers (scripted answers are merged over them, see sdk_host.h):
 //   init           {"msg":"","code":0,"timestamp":T}
 //   login          {"msg":"","code":0,"timestamp":T,"sdk_id","fb_id","gg_id","gc_id","vn_id",
-//                   "token":<fresh random>,"operation_type":5}
+//                   "token":<signed>,"operation_type":5}
 //   switchAccount  the login answer with operation_type 1
 //   loginFacebook  the login answer with operation_type 2 and an fb_id (the Facebook stand-in
 //                  then reports a logged-in user)
@@ -18,6 +18,12 @@
 //                   "pay_type":<payType>,"currency":"USD","amount":"0.99"}
 //   checkOrder     the pay answer form with code 834 and no product
 // A successful login or bind answer becomes the account's ids for later answers.
+//
+// Login tokens are signed as the vendor signs them, with the key the game server also holds
+// (SetTokenKey): "<expiry>.<nonce>.<signature>", the signature HMAC-SHA256 over the answer's
+// sdk_id and fb_id, the expiry and the nonce; a token is valid for kTokenSeconds from the
+// answer's time. A scripted answer that names its own "token" keeps it. Without a key the token
+// is a random text that no game server accepts.
 #pragma once
 
 #include <string>
@@ -27,6 +33,10 @@ namespace engine::sdk {
 class AccountSdk {
  public:
   static constexpr const char* kObjectName = "varnelsdk";
+  static constexpr long long kTokenSeconds = 60 * 60;
+
+  // The key login tokens are signed with (bytes; empty: unsigned tokens). Never recorded or logged.
+  static void SetTokenKey(std::string key);
 
   static void initSdk(const std::string& cpId, const std::string& cpKey, int gameId);
   static void login();

@@ -4,9 +4,10 @@ namespace server {
 
 std::string DefaultContentFolder() { return BM_GAME_CONTENT_DIR; }
 
-void RegisterGameApis(Api& api) {
+void RegisterGameApis(Api& api, const std::string& sdkKey) {
   GameApiOptions options;
   options.content = GameContent::Load(DefaultContentFolder());
+  options.sdkKey = sdkKey;
   RegisterGameApis(api, options);
 }
 

@@ -14,13 +14,14 @@ struct GameApiOptions {
   std::shared_ptr<const GameContent> content;  // required
   std::int64_t sessionSeconds = 24 * 60 * 60;  // how long a login's token stays valid
   bool compress = false;                       // the server sends zlib streams (told in IS_COMPRESS)
+  std::string sdkKey{};                        // the key SDK tokens are signed with; empty: SDK logins refused
 };
 
 // The game's content folder this server was built with (the repository's content/).
 std::string DefaultContentFolder();
 
 // With the content of DefaultContentFolder(); throws ContentError when it cannot be read.
-void RegisterGameApis(Api& api);
+void RegisterGameApis(Api& api, const std::string& sdkKey);
 void RegisterGameApis(Api& api, const GameApiOptions& options);
 
 // The families.

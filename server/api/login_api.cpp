@@ -1,8 +1,9 @@
 // "game.login" in its two forms and "game.recoverByUniqueCode".
 //
 // SDK form: [sdk_id, sdk name, game id, cp game id, device id, SDK login record, token]. The
-//   record must be a successful login of the same sdk_id carrying the same token; the player is
-//   the one of the identity "sdk:<sdk_id>".
+//   record must be a successful login of the same sdk_id carrying the same token, and the token
+//   one the vendor signed for that sdk_id and the record's fb_id that has not expired (see
+//   server/sdk_token.h); the player is the one of the identity "sdk:<sdk_id>".
 // Developer form: [user name, "dev", game id, cp game id]; only on a server in developer mode.
 //   The player is the one of the identity "dev:<user name>".
 // A first login creates the player with the starting town. Each login ends the player's
@@ -13,6 +14,7 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/params.h"
+#include "server/sdk_token.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
 #include "server/store/sessions.h"
@@ -33,7 +35,7 @@ struct Identity {
 };
 
 // The identity of a login, or the refusal.
-std::variant<Identity, Message> ReadIdentity(const Context& c) {
+std::variant<Identity, Message> ReadIdentity(const Context& c, const std::string& sdkKey) {
   auto marker = TextParam(c, 1);
   if (!marker) return BadParameter("parameter 2 is not a text");
   if (*marker == "dev") {
@@ -57,7 +59,9 @@ std::variant<Identity, Message> ReadIdentity(const Context& c) {
     return Refused("the SDK login record is not a successful login");
   if (text("sdk_id") != *sdkId || text("token") != *token)
     return Refused("the SDK login record does not match the login");
-  return Identity{"sdk:" + *sdkId, text("fb_id")};
+  std::string fbId = text("fb_id");
+  if (auto why = CheckSdkToken(sdkKey, *sdkId, fbId, *token, c.gmt())) return Refused(*why);
+  return Identity{"sdk:" + *sdkId, fbId};
 }
 
 std::int64_t CreatePlayer(store::Transaction& tx, const GameContent& content, std::int64_t now) {
@@ -87,7 +91,7 @@ std::int64_t CreatePlayer(store::Transaction& tx, const GameContent& content, st
 }
 
 Message Login(Context& c, const GameApiOptions& options) {
-  auto identity = ReadIdentity(c);
+  auto identity = ReadIdentity(c, options.sdkKey);
   if (auto* refusal = std::get_if<Message>(&identity)) return *refusal;
   const Identity& id = std::get<Identity>(identity);
   store::Transaction& tx = c.tx();

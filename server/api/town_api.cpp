@@ -1,4 +1,4 @@
-// "game.init" (the caller's town), "visit.init" (another player's town, read only) and
+// "game.init" (the caller's town), "visit.init" (what another player may see of a town) and
 // "game.sync" (the caller's level, experience, coins and diamonds as the server holds them).
 #include "server/api/catalogue.h"
 #include "server/api/params.h"
@@ -21,7 +21,7 @@ Message Visit(Context& c) {
   auto other = IntParam(c, 1);
   if (!other) return BadParameter("parameter 2 is not a user id");
   if (!IntParam(c, 2)) return BadParameter("parameter 3 is not a visit trigger");
-  auto payload = TownPayload(c.tx(), *other);
+  auto payload = TownPayload(c.tx(), *other, Viewer::kVisitor);
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "that player has no town");
   return Message::Ok(std::move(*payload));
 }

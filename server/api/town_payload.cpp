@@ -1,6 +1,8 @@
 #include "server/api/town_payload.h"
 
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "server/store/player_items.h"
 #include "server/store/players.h"
@@ -51,9 +53,60 @@ Json ItemList(store::Transaction& tx, std::int64_t userId) {
   return list;
 }
 
+// The members a visitor gets as they are: the town on the map and the records its bars show.
+bool PublicMember(std::string_view name) {
+  static const std::set<std::string_view> kPublic = {
+      "groundList", "buildingList", "plantList", "treeList", "flowerBuildingList", "goodsList", "mineList",
+      "timezoneOffset", "townName", "cocInfo", "globalRobotInfo"};
+  return kPublic.contains(name);
+}
+
+// The profile info types a visitor gets: town name, head icon, land blocks and guild id.
+bool PublicInfoType(std::int64_t infoType) { return infoType == 1 || infoType == 2 || infoType == 6 || infoType == 40; }
+
+// The same JSON type with nothing in it, so that the client's mapping still reads the member.
+Json Emptied(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::object: return Json::object();
+    case Json::value_t::array: return Json::array();
+    case Json::value_t::string: return "";
+    case Json::value_t::boolean: return false;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return 0;
+    default: return nullptr;
+  }
+}
+
+// The owner's payload cut down to what a visitor may see.
+Json ForVisitor(Json own) {
+  for (auto it = own.begin(); it != own.end(); ++it) {
+    const std::string& name = it.key();
+    Json& value = it.value();
+    if (name == "profile") {
+      for (auto member = value.begin(); member != value.end(); ++member)
+        if (member.key() != "userId" && member.key() != "level") member.value() = Emptied(member.value());
+    } else if (name == "profilePayment" || name == "friends") {
+      // Records the client reads member by member keep their shape.
+      for (auto member = value.begin(); member != value.end(); ++member)
+        if (member.key() != "userId") member.value() = Emptied(member.value());
+    } else if (name == "profileInfoList") {
+      Json kept = Json::object();
+      for (auto entry = value.begin(); entry != value.end(); ++entry)
+        if (entry->is_object() && (*entry)["infoType"].is_number_integer() &&
+            PublicInfoType((*entry)["infoType"].get<std::int64_t>()))
+          kept[entry.key()] = *entry;
+      value = std::move(kept);
+    } else if (!PublicMember(name)) {
+      value = Emptied(value);
+    }
+  }
+  return own;
+}
+
 }  // namespace
 
-std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId) {
+std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Viewer viewer) {
   auto player = store::LoadPlayer(tx, userId);
   if (!player) return std::nullopt;
   const Json map = Json::object();
@@ -92,7 +145,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId) {
   out["valuePackList"] = map;
   out["uniqueCode"] = player->uniqueCode;
   out["guideVo"] = Json::object();
-  return out;
+  return viewer == Viewer::kOwner ? out : ForVisitor(std::move(out));
 }
 
 }  // namespace server

@@ -1,6 +1,11 @@
-// The whole state of one town as the answer of "game.init" and "visit.init": the 51 members in
-// the client's order, from the store. Members of features the server does not keep yet are
-// empty maps or empty records.
+// The state of one town as the answer of "game.init" and "visit.init": the 51 members in the
+// client's order, from the store. Members of features the server does not keep yet are empty
+// maps or empty records.
+//
+// The owner gets everything. A visitor gets the same members, but only what another player may
+// see is filled in: the town on the map, the town name, level and head icon, the land blocks, the
+// guild and the global robot. Everything else (the migration code, mail, items, balances,
+// purchases, friends, missions, settings) is sent empty, as is any member not named public.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +16,9 @@
 
 namespace server {
 
+enum class Viewer { kOwner, kVisitor };
+
 // Nothing when the user has no player record.
-std::optional<wire::Json> TownPayload(store::Transaction& tx, std::int64_t userId);
+std::optional<wire::Json> TownPayload(store::Transaction& tx, std::int64_t userId, Viewer viewer = Viewer::kOwner);
 
 }  // namespace server

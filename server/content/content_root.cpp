@@ -73,16 +73,16 @@ void ContentRoot::Mount(httplib::Server& http) {
   std::string pattern = mount_ + "/(.*)";
   http.Get(pattern, [this](const httplib::Request& req, httplib::Response& res) {
     std::string relative = req.matches.size() > 1 ? req.matches[1].str() : std::string();
+    Reply reply = Read(relative);
     Fault fault;
     {
       std::lock_guard lock(mutex_);
       if (auto it = faults_.find(relative); it != faults_.end()) fault = it->second;
-      ++served_[relative];
+      if (reply.status == 200) ++served_[relative];
     }
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(fault.delaySeconds);
     while (!interrupted_ && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    Reply reply = Read(relative);
     res.status = reply.status;
     if (reply.status != 200) {
       res.set_content("not found", "text/plain");

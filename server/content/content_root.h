@@ -43,7 +43,8 @@ class ContentRoot {
   // A fault for one relative path; cleared by ClearFaults.
   void SetFault(const std::string& relative, Fault fault);
   void ClearFaults();
-  // How many answers were sent per relative path (tests count downloads).
+  // How many times the file at a relative path was sent (tests count downloads). Paths that name
+  // no file are not counted, so the counts never outgrow the files under the root.
   int Served(const std::string& relative) const;
 
   // Registers the GET route on the HTTP front. Called before the front's catch-all routes.

@@ -7,10 +7,11 @@
 namespace server::content {
 
 Embedded::Embedded(const std::string& dbPath, const std::string& contentRoot, const std::string& gameContent,
-                   const Clock* clock)
+                   const std::string& sdkKey, const Clock* clock)
     : content_(std::make_shared<ContentRoot>(contentRoot)) {
   GameApiOptions apis;
   apis.content = GameContent::Load(gameContent);
+  apis.sdkKey = sdkKey;
   RegisterGameApis(api_, apis);
   ServerOptions options;
   options.dbPath = dbPath;

@@ -19,9 +19,11 @@ class Embedded {
  public:
   // Throws std::runtime_error when the database cannot be opened or no port can be bound, and
   // ContentError when the game content (tables, starting town) under `gameContent` cannot be read.
-  // The game server reads `clock` (which must outlive it) or, without one, the system clock.
+  // SDK logins are accepted with tokens signed with `sdkKey` (see server/sdk_token.h); without a
+  // key they are refused. The game server reads `clock` (which must outlive it) or, without one,
+  // the system clock.
   Embedded(const std::string& dbPath, const std::string& contentRoot, const std::string& gameContent,
-           const Clock* clock = nullptr);
+           const std::string& sdkKey = {}, const Clock* clock = nullptr);
   ~Embedded();
 
   int port() const { return game_->port(); }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "server/api/catalogue.h"
+#include "server/sdk_token.h"
 
 namespace server::testing {
 
@@ -13,7 +14,9 @@ Server::Server(Options options) : options_(options), clock_(options.gmt) {
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
   dir_ = pattern;
   dbPath_ = dir_ + "/game.db";
-  if (options_.gameContent) RegisterGameApis(api_, {options_.gameContent, options_.sessionSeconds, options_.zip});
+  if (options_.sdkKey.empty()) options_.sdkKey = NewSdkKey();
+  if (options_.gameContent)
+    RegisterGameApis(api_, {options_.gameContent, options_.sessionSeconds, options_.zip, options_.sdkKey});
   StartGame();
 }
 
@@ -26,6 +29,10 @@ Server::~Server() {
 std::string Server::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port()); }
 
 std::string Server::requestUrl() const { return baseUrl() + "/?dev=master&{0}"; }
+
+std::string Server::SdkToken(const std::string& sdkId, const std::string& fbId, std::int64_t validSeconds) {
+  return SignSdkToken(options_.sdkKey, sdkId, fbId, clock_.NowSeconds() + validSeconds);
+}
 
 void Server::Handle(const std::string& name, Handler handler, Access access) {
   api_.Register(name, access, std::move(handler));
@@ -41,6 +48,7 @@ void Server::StartGame() {
   options.dbPath = dbPath_;
   options.zip = options_.zip;
   options.developerMode = options_.developerMode;
+  options.connections = options_.connections;
   game_ = std::make_unique<GameServer>(options, api_, clock_);
   std::string error;
   if (!game_->Start(&error)) throw std::runtime_error(error);

@@ -25,6 +25,9 @@ struct Options {
   // When set, the game's APIs ("game.login", "game.init", ...) are registered with it.
   std::shared_ptr<const GameContent> gameContent = nullptr;
   std::int64_t sessionSeconds = 24 * 60 * 60;
+  ConnectionLimits connections{};  // tests of slow peers shorten the time-outs
+  // The key SDK tokens are signed with; empty: a new random key for this server.
+  std::string sdkKey{};
 };
 
 class Server {
@@ -50,6 +53,9 @@ class Server {
   // Registers a handler (public by default: test packages often have no token).
   void Handle(const std::string& name, Handler handler, Access access = Access::kPublic);
   std::string CreateSession(std::int64_t userId) { return store().CreateSession(userId); }
+  const std::string& sdkKey() const { return options_.sdkKey; }
+  // An SDK token this server accepts for the ids until `validSeconds` past its clock.
+  std::string SdkToken(const std::string& sdkId, const std::string& fbId = "", std::int64_t validSeconds = 3600);
 
   // Stops the server and starts a new one on the same database, handlers and clock (a new port).
   void Restart();

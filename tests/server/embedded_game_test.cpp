@@ -9,6 +9,8 @@
 #include "engine/core/temp_dir.h"
 #include "server/api/catalogue.h"
 #include "server/content/embedded.h"
+#include "server/sdk_token.h"
+#include "server/wire/codes.h"
 #include "server_client.h"
 
 namespace server {
@@ -30,12 +32,20 @@ TEST(EmbeddedGameTest, NewPlayerLogsInAndComesBackToTheSameTown) {
   engine::testing::TempDir tmp("bm-embedded");
   const std::filesystem::path dir = tmp.path();
   std::filesystem::create_directories(dir / "cdn");
+  // The key both sides read from the data folder; the token as the SDK stand-in signs it.
+  std::string error;
+  auto key = LoadOrCreateSdkKey((dir / "sdk_token.key").string(), &error);
+  ASSERT_TRUE(key) << error;
+  std::string t = SignSdkToken(*key, "local-1", "", SystemClock().NowSeconds() + 3600);
   Json record{{"msg", ""},   {"code", 0},   {"timestamp", 1},        {"sdk_id", "local-1"}, {"fb_id", ""},
-              {"gg_id", ""}, {"gc_id", ""}, {"vn_id", "vn-local-1"}, {"token", "t"},        {"operation_type", 5}};
-  Json login = Json::array({"local-1", "RiDir", "1001", 7, "device", record, "t"});
+              {"gg_id", ""}, {"gc_id", ""}, {"vn_id", "vn-local-1"}, {"token", t},          {"operation_type", 5}};
+  Json login = Json::array({"local-1", "RiDir", "1001", 7, "device", record, t});
   Json first;
   {
-    content::Embedded servers((dir / "game.db").string(), (dir / "cdn").string(), DefaultContentFolder());
+    content::Embedded servers((dir / "game.db").string(), (dir / "cdn").string(), DefaultContentFolder(), *key);
+    // Without the key the same login is refused.
+    content::Embedded keyless((dir / "other.db").string(), (dir / "cdn").string(), DefaultContentFolder());
+    EXPECT_EQ(Ask(keyless, "game.login", login)["code"], codes::kLoginRefused);
     Json ack = Ask(servers, "game.login", login);
     ASSERT_EQ(ack["code"], 0) << ack.dump();
     EXPECT_TRUE(ack["IS_INSTALL"].get<bool>());
@@ -44,7 +54,7 @@ TEST(EmbeddedGameTest, NewPlayerLogsInAndComesBackToTheSameTown) {
     // Not a developer server: the name-only login is refused.
     EXPECT_EQ(Ask(servers, "game.login", {"alice", "dev", "1001", 7})["code"], 10403);
   }
-  content::Embedded servers((dir / "game.db").string(), (dir / "cdn").string(), DefaultContentFolder());
+  content::Embedded servers((dir / "game.db").string(), (dir / "cdn").string(), DefaultContentFolder(), *key);
   Json ack = Ask(servers, "game.login", login);
   EXPECT_FALSE(ack["IS_INSTALL"].get<bool>());
   Json again = Ask(servers, "game.init", Json::array({ack["USER_ID"]}), ack["TOKEN"]);

@@ -2,10 +2,15 @@
 // purchases and sales kept in SQLite, and the small APIs of the login road.
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "server/api/catalogue.h"
 #include "server/api/game_content.h"
+#include "server/sdk_token.h"
+#include "server/store/player_items.h"
 #include "server/store/sessions.h"
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
@@ -68,8 +73,12 @@ class GameApiTest : public ::testing::Test {
     return Json{{"msg", ""},    {"code", 0},  {"timestamp", 1}, {"sdk_id", sdkId}, {"fb_id", fbId}, {"gg_id", ""},
                 {"gc_id", ""},  {"vn_id", ""}, {"token", token}, {"operation_type", 5}};
   }
-  static Json SdkLogin(const std::string& sdkId, const std::string& fbId = "") {
-    return Json::array({sdkId, "RiDir", "1001", 7, "device-1", SdkRecord(sdkId, "sdk-token", fbId), "sdk-token"});
+  static Json SdkLoginWith(const std::string& sdkId, const std::string& fbId, const std::string& token) {
+    return Json::array({sdkId, "RiDir", "1001", 7, "device-1", SdkRecord(sdkId, token, fbId), token});
+  }
+  // With a token the vendor signed for the ids.
+  Json SdkLogin(const std::string& sdkId, const std::string& fbId = "") {
+    return SdkLoginWith(sdkId, fbId, server.SdkToken(sdkId, fbId));
   }
   static Json DevLogin(const std::string& name) { return Json::array({name, "dev", "1001", 7}); }
 
@@ -128,8 +137,9 @@ TEST_F(GameApiTest, BothLoginFormsAnswerEveryMemberWithItsJsonType) {
 
 TEST(CompressingServerTest, LoginTellsThatPackagesAreCompressed) {
   testing::Server server({.zip = true, .gameContent = TestContent()});
+  std::string t = server.SdkToken("local-1");
   std::string entry = Json::array({Json::array({"game.login", {"local-1", "RiDir", "1001", 7, "d",
-                                                              {{"code", 0}, {"sdk_id", "local-1"}, {"token", "t"}}, "t"}})})
+                                                              {{"code", 0}, {"sdk_id", "local-1"}, {"token", t}}, t}})})
                           .dump();
   Json answer = test::Post(server, test::Package({entry}, "", 0, /*zip=*/true), /*zip=*/true);
   ASSERT_EQ(answer["msg"][0]["code"], 0) << answer.dump();
@@ -140,7 +150,7 @@ TEST_F(GameApiTest, LoginRefusals) {
   Json wrongId = SdkLogin("sdk-1");
   wrongId[5]["sdk_id"] = "sdk-2";
   Json wrongToken = SdkLogin("sdk-1");
-  wrongToken[6] = "another-token";
+  wrongToken[6] = server.SdkToken("sdk-1");
   Json failedSdk = SdkLogin("sdk-1");
   failedSdk[5]["code"] = 3;
   Json noRecord = SdkLogin("sdk-1");
@@ -171,6 +181,72 @@ TEST_F(GameApiTest, LoginRefusals) {
   store::Statement count = tx.Prepare("SELECT COUNT(*) FROM players");
   count.Step();
   EXPECT_EQ(count.Int(0), 0);
+}
+
+TEST_F(GameApiTest, SdkLoginNeedsATokenTheVendorSignedForTheAccount) {
+  const std::string& key = server.sdkKey();
+  std::string good = server.SdkToken("sdk-1", "fb-1");
+  std::string forged = good;
+  forged.back() = forged.back() == '0' ? '1' : '0';
+  std::string otherKey = SignSdkToken(NewSdkKey(), "sdk-1", "fb-1", server.clock().NowSeconds() + 3600);
+  std::string shortLived = server.SdkToken("sdk-1", "fb-1", 60);
+  struct Case {
+    const char* name;
+    Json params;
+  } refused[] = {
+      {"forged signature", SdkLoginWith("sdk-1", "fb-1", forged)},
+      {"signed with another key", SdkLoginWith("sdk-1", "fb-1", otherKey)},
+      {"token of another vendor id", SdkLoginWith("sdk-2", "fb-1", good)},
+      {"token of another Facebook id", SdkLoginWith("sdk-1", "fb-2", good)},
+      {"not a signed token", SdkLoginWith("sdk-1", "fb-1", "sdk-token")},
+      {"expiry that is not a number", SdkLoginWith("sdk-1", "fb-1", "x" + good.substr(good.find('.')))},
+  };
+  std::ostringstream log;
+  std::streambuf* saved = std::cerr.rdbuf(log.rdbuf());
+  std::vector<Json> answers;
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    Reply r = Call("game.login", c.params);
+    EXPECT_EQ(r.MessageCode(), codes::kLoginRefused) << r.msg.dump();
+    answers.push_back(r.msg);
+  }
+  // Valid for a minute: accepted now, refused once it has expired.
+  Reply fresh = Call("game.login", SdkLoginWith("sdk-1", "fb-1", shortLived));
+  EXPECT_EQ(fresh.MessageCode(), 0) << fresh.msg.dump();
+  server.clock().Advance(60);
+  Reply expired = Call("game.login", SdkLoginWith("sdk-1", "fb-1", shortLived));
+  EXPECT_EQ(expired.MessageCode(), codes::kLoginRefused);
+  EXPECT_EQ(expired.msg["msg"], "the SDK token has expired");
+  answers.push_back(expired.msg);
+  Reply ok = Call("game.login", SdkLoginWith("sdk-1", "fb-1", server.SdkToken("sdk-1", "fb-1")));
+  EXPECT_EQ(ok.MessageCode(), 0) << ok.msg.dump();
+  EXPECT_EQ(ok.msg["USER_ID"], fresh.msg["USER_ID"]);
+  std::cerr.rdbuf(saved);
+  // The key shows nowhere: not in the refusals, not in the server's log.
+  std::string seen = log.str();
+  for (const Json& a : answers) seen += a.dump();
+  std::string hex;
+  for (unsigned char c : key) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+  EXPECT_EQ(seen.find(hex), std::string::npos);
+  EXPECT_EQ(seen.find(key), std::string::npos);
+}
+
+TEST(SdkKeylessServerTest, RefusesEverySdkLogin) {
+  testing::Server signer({.gameContent = TestContent()});
+  // A server started without a key cannot tell a vendor's token from a forged one.
+  server::GameApiOptions apis{TestContent()};
+  Api api;
+  RegisterGameApis(api, apis);
+  ServerOptions options;
+  options.dbPath = signer.dbPath() + ".keyless";
+  ManualClock clock(signer.clock().NowSeconds());
+  GameServer keyless(options, api, clock);
+  std::string t = signer.SdkToken("sdk-1");
+  Json login = Json::array({"sdk-1", "RiDir", "1001", 7, "d", {{"code", 0}, {"sdk_id", "sdk-1"}, {"token", t}}, t});
+  std::string entry = Json::array({Json::array({"game.login", login})}).dump();
+  Json answer = Json::parse(keyless.AnswerForm(test::Package({entry}), "application/x-www-form-urlencoded"));
+  EXPECT_EQ(answer["msg"][0]["code"], codes::kLoginRefused);
+  EXPECT_EQ(answer["msg"][0]["msg"], "the server holds no SDK key");
 }
 
 TEST_F(ProductionServerTest, DeveloperLoginIsRefusedOutsideDeveloperMode) {
@@ -345,13 +421,63 @@ TEST_F(GameApiTest, SyncAnswersTheFourValuesOfTheStore) {
   EXPECT_EQ(r.msg["money"], 8);
 }
 
-TEST_F(GameApiTest, VisitShowsTheOtherTownAndLeavesItUntouched) {
+TEST_F(GameApiTest, VisitShowsThePublicPartsOfTheOtherTownAndLeavesItUntouched) {
   Session alice = Login("alice");
   Session bob = Login("bob");
+  {
+    store::Transaction tx = server.store().Begin();
+    tx.Prepare("UPDATE players SET level = 20 WHERE user_id = ?1").Bind(1, bob.userId).Run();
+    // Head icon, land blocks, a purchase record and the guild.
+    for (auto [type, info] : {std::pair{2, "7"}, {6, "3,4"}, {12, "receipt-1"}, {40, "\"guild-9\""}})
+      store::SetInfo(tx, bob.userId, {type, info, 0});
+    tx.Commit();
+  }
   Json bobsTown = Init(bob);
   Reply visit = Call("visit.init", Json::array({alice.userId, bob.userId, 1}), &alice);
-  ASSERT_EQ(visit.MessageCode(), 0);
-  EXPECT_EQ(visit.msg, bobsTown);
+  ASSERT_EQ(visit.MessageCode(), 0) << visit.msg.dump();
+  const Json& town = visit.msg;
+  // The same members in the same order, so the client reads it as a town.
+  std::vector<std::string> members, own;
+  for (auto it = town.begin(); it != town.end(); ++it) members.push_back(it.key());
+  for (auto it = bobsTown.begin(); it != bobsTown.end(); ++it) own.push_back(it.key());
+  EXPECT_EQ(members, own);
+  // What the visit bars and the map show.
+  EXPECT_EQ(town["profile"]["userId"], bob.userId);
+  EXPECT_EQ(town["profile"]["level"], 20);
+  EXPECT_EQ(town["townName"], "Meadow");
+  EXPECT_EQ(town["timezoneOffset"], 3600);
+  for (const char* type : {"1", "2", "6", "40"}) EXPECT_EQ(town["profileInfoList"][type], bobsTown["profileInfoList"][type]) << type;
+  // Nothing of the account, its balances, purchases or belongings.
+  EXPECT_EQ(town["uniqueCode"], "");
+  EXPECT_FALSE(town["profileInfoList"].contains("12"));
+  EXPECT_EQ(town["profile"]["token"], 0);
+  EXPECT_EQ(town["profile"]["registerTime"], 0);
+  EXPECT_EQ(town["profilePayment"]["money"], 0);
+  EXPECT_EQ(town["itemList"], Json::object());
+  EXPECT_EQ(town["friends"]["friendsInfoList"], Json::object());
+  EXPECT_EQ(town["friends"]["friendsCount"], 0);
+  // Nothing in the answer recovers Bob's account, though his level allows a migration.
+  std::vector<std::string> texts;
+  auto collect = [&texts](const Json& j, auto& self) -> void {
+    if (j.is_string()) texts.push_back(j.get<std::string>());
+    if (j.is_structured())
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (j.is_object()) texts.push_back(it.key());
+        self(*it, self);
+      }
+  };
+  collect(town, collect);
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    Json status = Call("game.recoverByUniqueCode", Json::array({alice.userId, text}), &alice).msg["status"];
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, 1);
+  }
+  Session again = Login("alice");
+  EXPECT_EQ(again.userId, alice.userId);
+  alice = again;
+  // The visit changed nothing of Bob's own town.
+  EXPECT_EQ(Init(bob), bobsTown);
   EXPECT_EQ(Call("visit.init", Json::array({alice.userId, 9999, 1}), &alice).MessageCode(),
             codes::kVisitTargetUnavailable);
   EXPECT_EQ(Call("visit.init", Json::array({alice.userId, bob.userId}), &alice).MessageCode(), codes::kBadParameter);

@@ -84,6 +84,9 @@ TEST_F(ServerTest, RefusedPackagesStillGetAnEnvelope) {
       {"unknown token", Package({R"([["test.echo",[]]])"}, "nobody", 0), "application/x-www-form-urlencoded",
        codes::kTokenInvalid},
       {"too large", "*=" + std::string(5 << 20, 'x'), "application/x-www-form-urlencoded", codes::kPackageTooLarge},
+      {"multipart form", "--b\r\nContent-Disposition: form-data; name=\"*\"\r\n\r\n[[\"test.echo\",[]]]\r\n--b--\r\n",
+       "multipart/form-data; boundary=b", codes::kMalformedPackage},
+      {"multipart without a boundary", "--b\r\n\r\n", "multipart/form-data", codes::kMalformedPackage},
   };
   httplib::Client client("127.0.0.1", server.port());
   for (const Case& c : cases) {
@@ -94,6 +97,49 @@ TEST_F(ServerTest, RefusedPackagesStillGetAnEnvelope) {
     EXPECT_EQ(answer["code"], c.code) << c.what;
     EXPECT_TRUE(answer["msg"].is_string()) << c.what;
   }
+}
+
+TEST_F(ServerTest, FormBodiesUpToTheServersLimitArePackages) {
+  // Far beyond the 8 KB the HTTP library allows form bodies by itself.
+  std::string big(900 << 10, 'p');
+  std::string field = R"([["test.echo",[")" + big + R"("]]])";
+  for (bool chunked : {false, true}) {
+    SCOPED_TRACE(chunked ? "chunked" : "with a length");
+    std::string body = Package({field, field, field});
+    httplib::Client client("127.0.0.1", server.port());
+    httplib::Result res = chunked ? client.Post(
+                                        "/",
+                                        [&body](std::size_t offset, httplib::DataSink& sink) {
+                                          if (offset < body.size())
+                                            sink.write(body.data() + offset, std::min<std::size_t>(65536, body.size() - offset));
+                                          else
+                                            sink.done();
+                                          return true;
+                                        },
+                                        "application/x-www-form-urlencoded")
+                                  : client.Post("/", body, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res);
+    Json answer = Json::parse(res->body, nullptr, false);
+    ASSERT_EQ(answer["code"], 0) << res->body.substr(0, 200);
+    ASSERT_EQ(answer["msg"].size(), 3u);
+    EXPECT_EQ(answer["msg"][2]["params"][0].get<std::string>().size(), big.size());
+  }
+  // Beyond it, also without a length up front, the package is refused before it is all read.
+  std::string huge = "*=" + std::string(5 << 20, 'x');
+  httplib::Client client("127.0.0.1", server.port());
+  auto res = client.Post(
+      "/",
+      [&huge](std::size_t offset, httplib::DataSink& sink) {
+        if (offset < huge.size()) sink.write(huge.data() + offset, std::min<std::size_t>(65536, huge.size() - offset));
+        else sink.done();
+        return true;
+      },
+      "application/x-www-form-urlencoded");
+  if (res) {
+    EXPECT_EQ(Json::parse(res->body, nullptr, false)["code"], codes::kPackageTooLarge);
+  }
+  // The server goes on answering.
+  EXPECT_EQ(Post(server, Package({R"([["test.echo",[]]])"}))["code"], 0);
 }
 
 TEST_F(ServerTest, UserComesFromTheTokenAndSessionApisNeedOne) {

@@ -164,9 +164,10 @@ namespace {
 TEST_F(QuickBuyRoundTrip, ShippedStartingTownCanBeEntered) {
   auto content = server::GameContent::Load(server::DefaultContentFolder());
   server::testing::Server shipped({.gameContent = content});
+  std::string t = shipped.SdkToken("local-1");
   Json record{{"msg", ""},   {"code", 0},   {"timestamp", 1},     {"sdk_id", "local-1"},   {"fb_id", ""},
-              {"gg_id", ""}, {"gc_id", ""}, {"vn_id", "vn-local-1"}, {"token", "t"}, {"operation_type", 5}};
-  std::string login = Json::array({Json::array({"game.login", {"local-1", "RiDir", "1001", 7, "d", record, "t"}})}).dump();
+              {"gg_id", ""}, {"gc_id", ""}, {"vn_id", "vn-local-1"}, {"token", t}, {"operation_type", 5}};
+  std::string login = Json::array({Json::array({"game.login", {"local-1", "RiDir", "1001", 7, "d", record, t}})}).dump();
   Json ack = server::test::Post(shipped, server::test::Package({login}))["msg"][0];
   ASSERT_EQ(ack["code"], 0) << ack.dump();
   int userId = ack["USER_ID"].get<int>();

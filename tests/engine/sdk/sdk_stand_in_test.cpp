@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/sdk/account_sdk.h"
 #include "engine/sdk/facebook_sdk.h"
@@ -260,6 +261,53 @@ TEST_F(SdkStandIn, ConsoleShowsCallsAndReplacesTheBehaviour) {
   EXPECT_EQ(Behaviour::Next("account/login").answer["code"], 8);
   EXPECT_FALSE(console.Execute("sdkscript ../outside.json").ok) << "files only inside the data folder";
   EXPECT_FALSE(console.Execute("sdkscript {broken").ok);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SdkStandIn, LoginTokensAreSignedForTheAnswersIdsAndTheKeyStaysOutOfRecordsAndLogs) {
+  engine::LogCapture log;
+  const std::string key(32, '\x5a');
+  AccountSdk::SetTokenKey(key);
+  AccountSdk::login();
+  Script(R"({"account": {"login": [{"sdk_id": "player-2"}, {"token": "scripted"}]}})");
+  AccountSdk::login();
+  AccountSdk::login();
+  world.StepFrames(1);
+  ASSERT_EQ(rx->got.size(), 3u);
+  // "<expiry>.<nonce>.<signature>", valid for an hour from the answer's time.
+  auto parts = [](const std::string& token) {
+    std::vector<std::string> out(1);
+    for (char c : token) {
+      if (c == '.') out.emplace_back();
+      else out.back().push_back(c);
+    }
+    return out;
+  };
+  std::vector<std::string> own = parts(rx->got[0].answer["token"].get<std::string>());
+  std::vector<std::string> other = parts(rx->got[1].answer["token"].get<std::string>());
+  ASSERT_EQ(own.size(), 3u);
+  ASSERT_EQ(other.size(), 3u);
+  EXPECT_EQ(own[0], std::to_string(rx->got[0].answer["timestamp"].get<long long>() + AccountSdk::kTokenSeconds));
+  EXPECT_EQ(own[1].size(), 32u);
+  EXPECT_EQ(own[2].size(), 64u);
+  EXPECT_EQ(rx->got[1].answer["sdk_id"], "player-2");
+  EXPECT_NE(own[2], other[2]);
+  // A scripted token is sent as written.
+  EXPECT_EQ(rx->got[2].answer["token"], "scripted");
+  std::string seen = Recorder::Dump();
+  for (const auto& e : log.entries()) seen += e.text;
+  EXPECT_EQ(seen.find(key), std::string::npos);
+  EXPECT_EQ(seen.find("5a5a5a5a"), std::string::npos);
+  // Without a key the token is a plain random text no server accepts.
+  AccountSdk::SetTokenKey("");
+  Script("{}");
+  AccountSdk::login();
+  world.StepFrames(1);
+  ASSERT_EQ(rx->got.size(), 4u);
+  EXPECT_EQ(rx->got[3].answer["token"].get<std::string>().find('.'), std::string::npos);
 }
 
 }  // namespace

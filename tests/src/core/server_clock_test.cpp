@@ -69,7 +69,7 @@ TEST(FastModeServerClock, TheEmbeddedGameServerAnswersWithTheFollowedTime) {
   {
     FastModeClocks clocks;
     server::content::Embedded servers((dir / "game.db").string(), (dir / "cdn").string(), server::DefaultContentFolder(),
-                                      &clocks.server);
+                                      "", &clocks.server);
     const std::int64_t start = ServerTimeOf(servers);
     ASSERT_EQ(start, clocks.ClientSeconds());
     clocks.world.Background(7200);

@@ -5,9 +5,11 @@
 
 #include <memory>
 
+#include "engine/sdk/account_sdk.h"
 #include "server/api/catalogue.h"
 #include "server/clock.h"
 #include "server/game_server.h"
+#include "server/sdk_token.h"
 #include "src/data/user_data_manager.h"
 #include "src/platform/login_fixture.h"
 
@@ -17,8 +19,9 @@ namespace {
 class LoginServerTest : public LoginTest {
  protected:
   void SetUp() override {
-    server::RegisterGameApis(api_);
+    server::RegisterGameApis(api_, sdkKey_);
     LoginTest::SetUp();
+    engine::sdk::AccountSdk::SetTokenKey(sdkKey_);
     Start(0);
   }
   void TearDown() override {
@@ -61,6 +64,7 @@ class LoginServerTest : public LoginTest {
   }
   int LoginSuccesses() const { return engine::Notices::Count("GameEnterEvent_LoginSuccess"); }
 
+  std::string sdkKey_ = server::NewSdkKey();
   server::Api api_;
   server::ManualClock clock_{1'700'000'000};
   std::unique_ptr<server::GameServer> game_;

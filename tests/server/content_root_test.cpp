@@ -1,0 +1,58 @@
+// The content server beside the game server: files under the mount, 404 for anything else (kept
+// as plain HTTP, not turned into a package envelope), and download counts only for files.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "server/api/api.h"
+#include "server/clock.h"
+#include "server/content/content_root.h"
+#include "server/game_server.h"
+
+namespace server {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ContentRootTest, FilesAreCountedAndMissingPathsAreNot) {
+  std::string pattern = (fs::temp_directory_path() / "bm-content-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern;
+  fs::create_directories(dir + "/root/Android/2.0.1");
+  std::ofstream(dir + "/root/Android/2.0.1/version.txt") << "list";
+  Api api;
+  ManualClock clock(1);
+  ServerOptions options;
+  options.dbPath = dir + "/game.db";
+  options.content = std::make_shared<content::ContentRoot>(dir + "/root");
+  {
+    GameServer game(options, api, clock);
+    ASSERT_TRUE(game.Start());
+    httplib::Client client("127.0.0.1", game.port());
+    for (int i = 0; i < 2; ++i) {
+      auto res = client.Get("/cdn/Android/2.0.1/version.txt?v=" + std::to_string(i));
+      ASSERT_TRUE(res);
+      EXPECT_EQ(res->status, 200);
+      EXPECT_EQ(res->body, "list");
+    }
+    // Many distinct paths that name nothing: each a 404, none remembered.
+    for (int i = 0; i < 500; ++i) {
+      std::string path = "Android/2.0.1/missing-" + std::to_string(i) + ".ab";
+      auto res = client.Get("/cdn/" + path);
+      ASSERT_TRUE(res);
+      EXPECT_EQ(res->status, 404);
+      EXPECT_EQ(res->body, "not found");
+      EXPECT_EQ(options.content->Served(path), 0);
+    }
+    EXPECT_EQ(options.content->Served("Android/2.0.1/version.txt"), 2);
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+}  // namespace
+}  // namespace server

@@ -1,0 +1,183 @@
+// Peers that send their requests too slowly lose their own connections while everyone else is
+// served, and connections beyond the limit are closed at once. The time-outs are shortened here.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/testing/server.h"
+#include "server/wire/codes.h"
+#include "server_client.h"
+
+namespace server {
+namespace {
+
+using namespace std::chrono_literals;
+using wire::Json;
+
+// A raw connection that sends whatever the test says, when it says.
+class Peer {
+ public:
+  explicit Peer(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~Peer() { close(fd_); }
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+
+  bool connected() const { return connected_; }
+  bool closedByServer() const { return closed_; }
+  const std::string& received() const { return received_; }
+
+  void Send(const std::string& text) {
+    if (!closed_ && send(fd_, text.data(), text.size(), MSG_NOSIGNAL) < 0) closed_ = true;
+  }
+  // Takes what has arrived; notes when the server has closed the connection.
+  void Poll() {
+    char buffer[4096];
+    for (;;) {
+      ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) {
+        received_.append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) closed_ = true;
+      return;
+    }
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+  bool closed_ = false;
+  std::string received_;
+};
+
+std::string Echo() { return test::Package({R"([["test.echo",[1]]])"}); }
+
+class SlowPeerTest : public ::testing::Test {
+ protected:
+  explicit SlowPeerTest(ConnectionLimits limits = {.headerTimeout = 400ms, .bodyTimeout = 400ms})
+      : server({.connections = limits}) {
+    server.Handle("test.echo", [](Context& c) { return Message::Ok(Json{{"params", c.params()}}); });
+  }
+
+  // A request from a well-behaved client while the slow peers hang on.
+  void ExpectNormalClientServed() {
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(10, 0);
+    auto res = client.Post("/", Echo(), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res) << "no answer";
+    Json answer = Json::parse(res->body, nullptr, false);
+    EXPECT_EQ(answer["msg"][0]["params"], Json::array({1}));
+  }
+
+  testing::Server server;
+};
+
+TEST_F(SlowPeerTest, SlowHeadsAndBodiesLoseOnlyTheirOwnConnections) {
+  // More slow peers than the HTTP library's own thread pool has threads.
+  const std::size_t kHeads = 40, kBodies = 8;
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (std::size_t i = 0; i < kHeads + kBodies; ++i) {
+    peers.push_back(std::make_unique<Peer>(server.port()));
+    ASSERT_TRUE(peers.back()->connected());
+  }
+  std::string body = Echo();
+  for (std::size_t i = 0; i < peers.size(); ++i) {
+    if (i < kHeads) {
+      peers[i]->Send("POST / HTTP/1.1\r\nHost: x\r\n");
+    } else {
+      peers[i]->Send("POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                     "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+    }
+  }
+  // Each slow peer keeps sending, a header line or a byte of body every 100 ms.
+  std::atomic<bool> done{false};
+  std::thread drip([&] {
+    std::size_t step = 0;
+    while (!done) {
+      for (std::size_t i = 0; i < peers.size(); ++i) {
+        if (i < kHeads) peers[i]->Send("X-Slow-" + std::to_string(step) + ": 1\r\n");
+        else if (step < body.size()) peers[i]->Send(body.substr(step, 1));
+      }
+      ++step;
+      std::this_thread::sleep_for(100ms);
+    }
+  });
+  ExpectNormalClientServed();
+  // The server closes every slow connection once its time-out has passed.
+  auto until = std::chrono::steady_clock::now() + 20s;
+  std::size_t closed = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    closed = 0;
+    for (auto& p : peers) {
+      p->Poll();
+      closed += p->closedByServer();
+    }
+    if (closed == peers.size()) break;
+    std::this_thread::sleep_for(20ms);
+  }
+  done = true;
+  drip.join();
+  EXPECT_EQ(closed, peers.size());
+  // A peer cut short in its body still learns why, in an envelope.
+  const std::string& answer = peers.back()->received();
+  std::size_t json = answer.find("{\"gmt\"");
+  ASSERT_NE(json, std::string::npos) << answer;
+  EXPECT_EQ(Json::parse(answer.substr(json), nullptr, false)["code"], codes::kMalformedPackage);
+  ExpectNormalClientServed();
+}
+
+class ConnectionLimitTest : public SlowPeerTest {
+ protected:
+  ConnectionLimitTest() : SlowPeerTest({.headerTimeout = 20s, .maxConnections = 3}) {}
+};
+
+TEST_F(ConnectionLimitTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
+  std::vector<std::unique_ptr<Peer>> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(std::make_unique<Peer>(server.port()));
+    held.back()->Send("POST / HTTP/1.1\r\n");
+  }
+  // Let the server take up the three before the fourth arrives.
+  std::this_thread::sleep_for(200ms);
+  Peer extra(server.port());
+  auto until = std::chrono::steady_clock::now() + 10s;
+  while (!extra.closedByServer() && std::chrono::steady_clock::now() < until) {
+    extra.Poll();
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(extra.closedByServer());
+  for (auto& p : held) {
+    p->Poll();
+    EXPECT_FALSE(p->closedByServer()) << "within the limit, well inside the time-out";
+  }
+  // Once they go, the server takes new connections again.
+  held.clear();
+  bool served = false;
+  for (int attempt = 0; attempt < 100 && !served; ++attempt) {
+    httplib::Client client("127.0.0.1", server.port());
+    auto res = client.Post("/", Echo(), "application/x-www-form-urlencoded");
+    served = res && res->status == 200;
+    if (!served) std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(served);
+}
+
+}  // namespace
+}  // namespace server
