@@ -1,7 +1,14 @@
 # Precompiled headers: the JSON library and the standard headers nearly every unit reads (about a
 # fifth of a unit's compile time); test programs add GoogleTest. cpp-httplib stays out: its
 # behaviour is set by macros defined before it is included.
-option(BM_PCH "Precompile the heaviest system headers" ON)
+# On by default for Debug builds (CI's sanitizer build) only: with precompiled headers GCC 12's
+# optimiser reports false -Warray-bounds overruns inside std::string at -O2.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(bm_pch_default ON)
+else()
+  set(bm_pch_default OFF)
+endif()
+option(BM_PCH "Precompile the heaviest system headers" ${bm_pch_default})
 set(BM_PCH_HEADERS <nlohmann/json.hpp> <functional> <map> <memory> <optional> <string> <string_view> <vector>)
 
 # bm_library(NAME DEPS...) — a library from every .cpp under the current folder.
