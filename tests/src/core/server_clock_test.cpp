@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/testing/world.h"
+#include "server/api/catalogue.h"
 #include "server/content/embedded.h"
 #include "server/server_client.h"
 
@@ -77,7 +78,7 @@ TEST(FastModeServerClock, TheEmbeddedGameServerAnswersWithTheFollowedTime) {
     EXPECT_EQ(ServerTimeOf(servers), clocks.ClientSeconds());
     EXPECT_GE(ServerTimeOf(servers), start + 7200);
     // Without a clock the servers keep the machine's time, as in real-time play.
-    server::content::Embedded system((dir / "game2.db").string(), (dir / "cdn").string());
+    server::content::Embedded system((dir / "game2.db").string(), (dir / "cdn").string(), server::DefaultContentFolder());
     EXPECT_NEAR(static_cast<double>(ServerTimeOf(system)), static_cast<double>(server::SystemClock().NowSeconds()), 5);
   }
   fs::remove_all(dir);
