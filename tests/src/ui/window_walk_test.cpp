@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/ui/label.h"
 #include "src/config/config_manager.h"
 #include "src/platform/platform_setup.h"
 #include "tests/src/config/config_fixture.h"
+#include "english_texts.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -27,14 +25,6 @@ const std::set<std::string> kOwned = {
     "ContactUsPanel", "LoginPanel",         "LoginPanelNoSDK"};
 
 fs::path Views() { return fs::path(BM_SOURCE_DIR) / "content/templates/views"; }
-
-std::vector<std::pair<std::string, std::string>> EnglishTexts() {
-  std::ifstream in(fs::path(BM_SOURCE_DIR) / "content/texts/1.json");
-  nlohmann::json j = nlohmann::json::parse(in);
-  std::vector<std::pair<std::string, std::string>> out;
-  for (auto& [k, v] : j.items()) out.emplace_back(k, v.get<std::string>());
-  return out;
-}
 
 // Labels under the window (active ones) whose text still looks like a text id.
 std::vector<std::string> RawIds(engine::Object& window) {
