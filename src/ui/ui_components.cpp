@@ -26,6 +26,7 @@
 #include "src/ui/window/ui_controller.h"
 #include "src/ui/widgets/widget_components.h"
 #include "src/ui/level_up/user_level_up_ui.h"
+#include "src/ui/pickers/select_depot_item_ui.h"
 #include "src/ui/pickers/select_item_count_ui.h"
 
 namespace {
@@ -87,6 +88,17 @@ void RegisterLevelUpAndPickerWindows(engine::assets::ComponentRegistry& r) {
       .Member("m_CountSelectUI", &SelectItemCountUI::m_CountSelectUI)
       .Member("m_BtnClose", &SelectItemCountUI::m_BtnClose)
       .Member("m_BtnMask", &SelectItemCountUI::m_BtnMask);
+  r.Register<SelectDepotItemUI>("SelectDepotItemUI")
+      .Member("CloseListeners", &SelectDepotItemUI::CloseListeners)
+      .Member("m_LBTitle", &SelectDepotItemUI::m_LBTitle)
+      .Member("m_LBStorageEmpty", &SelectDepotItemUI::m_LBStorageEmpty)
+      .Member("m_GridTabs", &SelectDepotItemUI::m_GridTabs)
+      .Member("m_GridItems", &SelectDepotItemUI::m_GridItems)
+      .Member("m_SVItems", &SelectDepotItemUI::m_SVItems)
+      .Field<std::string>("m_GridTabsTemplate",
+                          [](SelectDepotItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridTabsTemplate, path); })
+      .Field<std::string>("m_GridItemsTemplate",
+                          [](SelectDepotItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridItemsTemplate, path); });
 }
 }  // namespace
 
