@@ -5,10 +5,14 @@
 #include "engine/ui/testing.h"
 #include "src/config/rows/Module_profile_levelup_bonusConfig.h"
 #include "src/core/messenger.h"
+#include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/ui/level_up/user_level_up_ui.h"
+#include "src/data/data_hooks.h"
+#include "src/ui/pickers/select_depot_item_ui.h"
 #include "src/ui/pickers/select_item_count_ui.h"
+#include "src/ui/ui_text.h"
 #include "src/ui/widgets/player_input.h"
 #include "src/ui/window/popup_proxy.h"
 #include "tests/src/data/data_fixture.h"
@@ -169,6 +173,131 @@ TEST_F(LevelUpWindowTest, TheCountPickerOffersOwnedAmountsReportsTheChoiceAndClo
   world.StepFrames(2);
   EXPECT_FALSE(ui().IsOpen(WindowName::SelectItemCountUI)) << "the mask closes it";
   EXPECT_TRUE(chosen.empty()) << "without a choice";
+}
+
+// A picker window from a small template: a tab grid and an item grid in a clipped scroll view.
+constexpr const char* kPickerJson = R"({"name": "COCSelectDepotItemUI", "layer": 5,
+  "components": [{"type": "Panel", "depth": 0},
+    {"type": "SelectDepotItemUI", "m_LBTitle": "@Title", "m_LBStorageEmpty": "@Empty", "m_GridTabs": "@Tabs",
+     "m_GridItems": "@Scroll/Grid", "m_SVItems": "@Scroll"}],
+  "children": [
+    {"name": "Title", "layer": 5, "position": [0, 250, 0], "components": [{"type": "Label", "text": "", "depth": 2}]},
+    {"name": "Empty", "layer": 5, "components": [{"type": "Label", "text": "", "depth": 2}]},
+    {"name": "Tabs", "layer": 5, "position": [-300, 200, 0], "components": [{"type": "Grid", "cellWidth": 120, "cellHeight": 60}]},
+    {"name": "Scroll", "layer": 5, "components": [
+      {"type": "Panel", "depth": 1, "clipping": "SoftClip", "baseClipRegion": [0, 0, 500, 300]},
+      {"type": "ScrollView", "movement": "Vertical"}], "children": [
+      {"name": "Grid", "layer": 5, "position": [-180, 100, 0], "components": [
+        {"type": "Grid", "cellWidth": 120, "cellHeight": 120, "maxPerLine": 4}]}]}
+  ]})";
+constexpr const char* kTabJson = R"({"name": "Tab", "layer": 5, "components": [
+    {"type": "Sprite", "width": 110, "height": 50, "depth": 3}, {"type": "BoxCollider", "size": [110, 50, 0]},
+    {"type": "EventListener"}, {"type": "Toggle", "group": 3}],
+  "children": [{"name": "lb_depot_name", "layer": 5, "components": [{"type": "Label", "text": "", "depth": 4}]}]})";
+constexpr const char* kCellJson = R"({"name": "Cell", "layer": 5, "components": [
+    {"type": "Sprite", "width": 100, "height": 100, "depth": 3}, {"type": "BoxCollider", "size": [100, 100, 0]},
+    {"type": "EventListener"}],
+  "children": [{"name": "item_count", "layer": 5, "components": [{"type": "Label", "text": "", "depth": 4}]}]})";
+
+class DepotPickerTest : public LevelUpWindowTest {
+ protected:
+  void SetUp() override {
+    LevelUpWindowTest::SetUp();
+    templates["views/COCSelectDepotItemUI.prefab"] = kPickerJson;
+    DataHooks::Get().depotOf = [this](int itemDefId, DataHooks::DepotInfo& out) {
+      if (!depotsBuilt) return false;
+      int w = itemDefId / 1000000 == 42 ? 2402 : itemDefId / 1000000 == 40 ? 2401 : 0;
+      if (!w) return false;
+      out.warehouseId = w;
+      out.buildingDefId = w == 2402 ? 42010001 : 40010001;
+      return true;
+    };
+    auto state = ui().GetLoadState("COCSelectDepotItemUI");
+    ASSERT_TRUE(state);
+    picker = Win("COCSelectDepotItemUI")->GetComponent<SelectDepotItemUI>();
+    picker->m_GridTabsTemplate = *engine::assets::Template::Parse(kTabJson, "Tab");
+    picker->m_GridItemsTemplate = *engine::assets::Template::Parse(kCellJson, "Cell");
+  }
+  void TearDown() override {
+    DataHooks::Get().depotOf = nullptr;
+    DataHooks::Get().depotContents = nullptr;
+    LevelUpWindowTest::TearDown();
+  }
+  void OpenWith(std::optional<std::vector<ItemInfo*>> items, bool onlySpecified = true) {
+    SelectDepotItemUI::OpenParam p;
+    p.title = "Pick";
+    p.onlySpecifyItemList = onlySpecified;
+    p.listItems = std::move(items);
+    Open("COCSelectDepotItemUI", PanelMode::Cover, false, true, {p});
+    world.StepFrames(2);
+  }
+  std::vector<std::string> ActiveChildren(const std::string& path) {
+    std::vector<std::string> out;
+    engine::Transform* g = Win("COCSelectDepotItemUI")->transform().Find(path);
+    for (int i = 0; i < g->childCount(); ++i)
+      if (g->GetChild(i)->object().activeSelf()) out.push_back(g->GetChild(i)->object().name());
+    return out;
+  }
+  std::string Shown(const std::string& path) {
+    return Win("COCSelectDepotItemUI")->transform().Find(path)->object().GetComponent<engine::ui::Label>()->text();
+  }
+  std::vector<int> Tabs() {
+    std::vector<int> out;
+    for (auto& [w, tab] : picker->m_DicDepotTab) out.push_back(w);
+    return out;
+  }
+  SelectDepotItemUI* picker = nullptr;
+  bool depotsBuilt = true;
+};
+
+TEST_F(DepotPickerTest, TabsFollowTheOfferedItemsDepotsAndTheFirstOpens) {
+  ItemProxy& items = ItemProxy::Instance();
+  ItemInfo* flower = items.GetItemInfo(42010001);
+  ItemInfo* goods = items.GetItemInfo(40010001);
+  OpenWith(std::vector<ItemInfo*>{flower, goods, flower});
+  EXPECT_EQ(ActiveChildren("Tabs"), (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(t::LabelText("UI Root/COCSelectDepotItemUI/Tabs/0/lb_depot_name"), "Flower") << "flower depot first";
+  EXPECT_EQ(t::LabelText("UI Root/COCSelectDepotItemUI/Tabs/1/lb_depot_name"), "Tool");
+  EXPECT_EQ(Tabs(), (std::vector<int>{2401, 2402}));
+  EXPECT_EQ(picker->data.m_CurrClickedWarehouseId, 2402) << "the first tab is tapped at open";
+  EXPECT_EQ(ActiveChildren("Scroll/Grid"), (std::vector<std::string>{"42010001", "42010001"}));
+  EXPECT_EQ(Shown("Title"), ID::ItemName(42010001)) << "the depot's name";
+  EXPECT_EQ(Shown("Empty"), "");
+
+  ASSERT_TRUE(t::TapWidget("UI Root/COCSelectDepotItemUI/Tabs/1"));
+  EXPECT_EQ(picker->data.m_CurrClickedWarehouseId, 2401);
+  EXPECT_EQ(ActiveChildren("Scroll/Grid"), (std::vector<std::string>{"40010001"}));
+
+  ASSERT_TRUE(t::TapWidget("UI Root/COCSelectDepotItemUI/Scroll/Grid/40010001"));
+  ASSERT_TRUE(t::TapWidget("UI Root/COCSelectDepotItemUI/Scroll/Grid/40010001"));
+  EXPECT_EQ(picker->data.m_SelectedItem.itemDefId, 40010001);
+  EXPECT_EQ(picker->data.m_LastSelectedItem.itemDefId, 40010001) << "a second tap passes the same item twice";
+
+  // Not only the offered items: a tab shows its depot's whole contents.
+  DataHooks::Get().depotContents = [](int warehouseId) {
+    return warehouseId == 2401 ? std::vector<int>{40010001, 22060005} : std::vector<int>{};
+  };
+  OpenWith(std::vector<ItemInfo*>{goods}, false);
+  EXPECT_EQ(Tabs(), (std::vector<int>{2401}));
+  EXPECT_EQ(ActiveChildren("Scroll/Grid"), (std::vector<std::string>{"40010001", "22060005"}));
+  EXPECT_EQ(picker->data.m_SelectedItem.itemDefId, -1) << "a new opening clears the selection";
+  EXPECT_EQ(picker->data.m_LastSelectedItem.itemDefId, 40010001);
+}
+
+TEST_F(DepotPickerTest, WithoutDepotsTheWholeListShowsAndAnEmptyListSaysSo) {
+  depotsBuilt = false;
+  ItemInfo* flower = ItemProxy::Instance().GetItemInfo(42010001);
+  ItemInfo* goods = ItemProxy::Instance().GetItemInfo(40010001);
+  OpenWith(std::vector<ItemInfo*>{goods, flower});
+  EXPECT_TRUE(Tabs().empty());
+  EXPECT_EQ(ActiveChildren("Tabs"), std::vector<std::string>{});
+  EXPECT_EQ(ActiveChildren("Scroll/Grid"), (std::vector<std::string>{"40010001", "42010001"}));
+  EXPECT_EQ(picker->data.m_SelectedItem.itemDefId, -1);
+
+  OpenWith(std::vector<ItemInfo*>{});
+  EXPECT_EQ(ActiveChildren("Scroll/Grid"), std::vector<std::string>{});
+  EXPECT_EQ(Shown("Empty"), UIText::GetTextByConfigId("common_hint_storageEmpty"));
+  EXPECT_NE(Shown("Empty"), "common_hint_storageEmpty") << "a text, not its id";
 }
 
 }  // namespace
