@@ -25,6 +25,9 @@
 #include "src/ui/window/ui_base_panel.h"
 #include "src/ui/window/ui_controller.h"
 #include "src/ui/widgets/widget_components.h"
+#include "src/ui/level_up/user_level_up_ui.h"
+#include "src/ui/pickers/select_depot_item_ui.h"
+#include "src/ui/pickers/select_item_count_ui.h"
 
 namespace {
 
@@ -48,6 +51,57 @@ engine::assets::Status ReadLuaFields(std::vector<LuaField>& out, const engine::a
 
 }  // namespace
 
+namespace {
+template <class T>
+void LevelUpMembers(engine::assets::ComponentTypeBuilder<T>& t) {
+  t.Member("CloseListeners", &T::CloseListeners)
+      .Member("m_LBTitle", &T::m_LBTitle)
+      .Member("m_LBLevel", &T::m_LBLevel)
+      .Member("m_LBBtnOk", &T::m_LBBtnOk)
+      .Member("m_BtnOk", &T::m_BtnOk)
+      .Member("m_SVRewards", &T::m_SVRewards)
+      .Member("m_SVUnlock", &T::m_SVUnlock)
+      .Member("m_GridRewards", &T::m_GridRewards)
+      .Member("m_GridUnlock", &T::m_GridUnlock)
+      .template Field<std::string>("m_GridRewardsTemplate",
+                                   [](T& w, std::string path) { w.SetCellTemplate(w.m_GridRewardsTemplate, path); })
+      .template Field<std::string>("m_GridUnlockTemplate",
+                                   [](T& w, std::string path) { w.SetCellTemplate(w.m_GridUnlockTemplate, path); });
+}
+
+void RegisterLevelUpAndPickerWindows(engine::assets::ComponentRegistry& r) {
+  auto tip = r.Register<UserLevelUpTipUI>("UserLevelUpTipUI");
+  LevelUpMembers(tip);
+  auto reward = r.Register<UserLevelUpRewardUI>("UserLevelUpRewardUI");
+  LevelUpMembers(reward);
+  reward.Member("m_SpriteMask", &UserLevelUpRewardUI::m_SpriteMask)
+      .Member("m_ClickMask", &UserLevelUpRewardUI::m_ClickMask)
+      .Member("m_GOUIRoot", &UserLevelUpRewardUI::m_GOUIRoot);
+  r.Register<SelectItemCountUI>("SelectItemCountUI")
+      .Member("CloseListeners", &SelectItemCountUI::CloseListeners)
+      .Member("m_LBTitle", &SelectItemCountUI::m_LBTitle)
+      .Member("m_LBCount", &SelectItemCountUI::m_LBCount)
+      .Member("m_LBBtnSelect", &SelectItemCountUI::m_LBBtnSelect)
+      .Member("m_GOItem", &SelectItemCountUI::m_GOItem)
+      .Member("m_GOBtnClose", &SelectItemCountUI::m_GOBtnClose)
+      .Member("m_BtnSelect", &SelectItemCountUI::m_BtnSelect)
+      .Member("m_CountSelectUI", &SelectItemCountUI::m_CountSelectUI)
+      .Member("m_BtnClose", &SelectItemCountUI::m_BtnClose)
+      .Member("m_BtnMask", &SelectItemCountUI::m_BtnMask);
+  r.Register<SelectDepotItemUI>("SelectDepotItemUI")
+      .Member("CloseListeners", &SelectDepotItemUI::CloseListeners)
+      .Member("m_LBTitle", &SelectDepotItemUI::m_LBTitle)
+      .Member("m_LBStorageEmpty", &SelectDepotItemUI::m_LBStorageEmpty)
+      .Member("m_GridTabs", &SelectDepotItemUI::m_GridTabs)
+      .Member("m_GridItems", &SelectDepotItemUI::m_GridItems)
+      .Member("m_SVItems", &SelectDepotItemUI::m_SVItems)
+      .Field<std::string>("m_GridTabsTemplate",
+                          [](SelectDepotItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridTabsTemplate, path); })
+      .Field<std::string>("m_GridItemsTemplate",
+                          [](SelectDepotItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridItemsTemplate, path); });
+}
+}  // namespace
+
 void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
   r.Register<UIBasePanel>("UIBasePanel").Member("CloseListeners", &UIBasePanel::CloseListeners);
   r.Register<LumoUIController>("LumoUIController")
@@ -68,6 +122,7 @@ void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
       .Member("Mask", &DialogBox::Mask)
       .Member("m_ScrollView", &DialogBox::m_ScrollView);
   r.Register<UIAutoChangeLanguage>("UIAutoChangeLanguage");
+  RegisterLevelUpAndPickerWindows(r);
   r.Register<DialogHelp>("DialogHelp").Member("content", &DialogHelp::content).Member("btnClose", &DialogHelp::btnClose);
   r.Register<CommonRewardDialog>("CommonRewardDialog")
       .Member("CloseListeners", &CommonRewardDialog::CloseListeners)
