@@ -9,18 +9,37 @@
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "src/config/app_engine.h"
 
 namespace KavelEngine {
 
 enum class KResourcePathPriorityType { Invalid = 0, InAppPathPriority = 1, PersistentDataPathPriority = 2 };
+enum class KResourceQuality { Hd = 1, Sd = 2, Ld = 4 };
 
-class KResourceModule : public engine::Component {
+class KResourceModule : public engine::Component, public IModuleInitable {
  public:
   enum class GetResourceFullPathType { Invalid = 0, InApp = 1, InDocument = 2 };
   static constexpr std::string_view BundlesPathRelative = "BundleResources/";
   static inline KResourcePathPriorityType ResourcePathPriorityType = KResourcePathPriorityType::PersistentDataPathPriority;
 
+  // Resource quality; TextureScale is 1 / Quality. Nothing here reads either, nor LoadByQueue.
+  static inline KResourceQuality Quality = KResourceQuality::Sd;
+  static inline bool LoadByQueue = false;
+  static float TextureScale() { return 1.0f / static_cast<float>(Quality); }
+
   static KResourceModule* Instance();
+
+  // The roots of the two copies, ending in "/": the shipped bundles (install tree) and the
+  // downloaded bundles (data folder), each as a plain path and as an address with FileProtocol.
+  static constexpr std::string_view FileProtocol = "file://";
+  static std::string BundlesPathWithoutFileProtocol();
+  static std::string BundlesPathWithProtocol();
+  static std::string DocumentResourcesPathWithoutFileProtocol();
+  static std::string DocumentResourcesPath();
+  // `newUrl` is the copy's root (with or without the protocol) plus `url`, built even when the
+  // answer is false; the answer is whether that copy holds the resource.
+  static bool TryGetDocumentResourceUrl(std::string_view url, bool withFileProtocol, std::string& newUrl);
+  static bool TryGetInAppStreamingUrl(std::string_view url, bool withFileProtocol, std::string& newUrl);
 
   // Whether the resource (a path below "BundleResources/", any letter case) exists in either copy.
   static bool Exists(std::string_view url);
@@ -28,12 +47,18 @@ class KResourceModule : public engine::Component {
   static bool ExistStreaming(std::string_view url);
   static GetResourceFullPathType GetResourceFullPath(std::string_view url, std::optional<std::string>& fullPath);
   static std::optional<std::string> GetResourceFullPath(std::string_view url);
+  // As above, the path prefixed with FileProtocol when `withFileProtocol`.
+  static GetResourceFullPathType GetResourceFullPath(std::string_view url, bool withFileProtocol,
+                                                     std::optional<std::string>& fullPath);
+  static bool ContainsResourceUrl(std::string_view url) { return GetResourceFullPath(url).has_value(); }
 
   // Hooks the loaders call with a tag ("AssetBundle", "WWW", "AssetFileBridge"), the path and,
   // for a load time, the game time the load started; they record nothing.
   static void LogRequest(std::string_view type, std::string_view path);
   static void LogLoadTime(std::string_view type, std::string_view path, float startTime);
 
+  // Nothing to set up: ends at once.
+  engine::Routine Init() override;
   void Update() override;
 };
 
