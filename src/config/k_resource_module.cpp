@@ -130,6 +130,22 @@ void KResourceModule::LogLoadTime(std::string_view, std::string_view, float) {}
 
 engine::Routine KResourceModule::Init() { co_return; }
 
+engine::Routine KResourceModule::UnInit() { co_return; }
+
+bool KResourceModule::IsStreamingAssetsExists(std::string_view path) {
+  if (path.empty()) return false;
+  auto p = engine::Files::JoinUnder(engine::Files::InstallFolder(), std::string(path));
+  return p && engine::Files::Exists(*p);
+}
+
+std::string KResourceModule::LoadSyncFromStreamingAssets(std::string_view path) {
+  std::optional<std::string> bytes;
+  if (IsStreamingAssetsExists(path))
+    bytes = engine::Files::ReadFile(*engine::Files::JoinUnder(engine::Files::InstallFolder(), std::string(path)));
+  if (!bytes) throw std::runtime_error("Not exist StreamingAssets path: " + std::string(path));
+  return *bytes;
+}
+
 void KResourceModule::Update() { KAbstractResourceLoader::CheckGcCollect(); }
 
 }  // namespace KavelEngine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,17 @@ namespace KavelEngine {
 
 enum class KResourcePathPriorityType { Invalid = 0, InAppPathPriority = 1, PersistentDataPathPriority = 2 };
 enum class KResourceQuality { Hd = 1, Sd = 2, Ld = 4 };
+
+// Folder names of the bundle build; at run time only ResourcesBuildDir and SettingInfoBuildDir
+// are read.
+struct KavelEngineDef {
+  static constexpr std::string_view SettingInfoBuildDir = "BundleSettingInfo";
+  static constexpr std::string_view ResourcesBuildDir = "BundleResources";
+  static constexpr std::string_view ResourcesEditDir = "BundleEditing";
+  static constexpr std::string_view ResourcesBuildCacheDir = "_ResourcesCache_";
+  static constexpr std::string_view ResourcesBuildInfosDir = "ResourcesBuildInfos";
+  static constexpr std::string_view RedundaciesDir = "_Redundancies_";
+};
 
 class KResourceModule : public engine::Component, public IModuleInitable {
  public:
@@ -52,6 +64,13 @@ class KResourceModule : public engine::Component, public IModuleInitable {
                                                      std::optional<std::string>& fullPath);
   static bool ContainsResourceUrl(std::string_view url) { return GetResourceFullPath(url).has_value(); }
 
+  // A shipped file by its path relative to the install tree (confined to it). Loading a missing
+  // file throws std::runtime_error "Not exist StreamingAssets path: <path>".
+  static bool IsStreamingAssetsExists(std::string_view path);
+  static std::string LoadSyncFromStreamingAssets(std::string_view path);
+  // The folder name for a resource: outside an editor, `resName` unchanged.
+  static std::string GetBuildPlatformName(std::string_view resName) { return std::string(resName); }
+
   // Hooks the loaders call with a tag ("AssetBundle", "WWW", "AssetFileBridge"), the path and,
   // for a load time, the game time the load started; they record nothing.
   static void LogRequest(std::string_view type, std::string_view path);
@@ -59,6 +78,7 @@ class KResourceModule : public engine::Component, public IModuleInitable {
 
   // Nothing to set up: ends at once.
   engine::Routine Init() override;
+  engine::Routine UnInit();
   void Update() override;
 };
 

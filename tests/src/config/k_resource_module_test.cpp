@@ -84,6 +84,25 @@ TEST_F(ResourceModuleTest, CopyRootsWithAndWithoutTheFileProtocol) {
   EXPECT_FLOAT_EQ(KResourceModule::TextureScale(), 0.5f);
 }
 
+TEST_F(ResourceModuleTest, ShippedFilesAreReadOnlyInsideTheInstallTree) {
+  Put(roots.install(), "ui/main.ab");
+  Put(roots.data(), "ui/only_downloaded.ab");
+  EXPECT_TRUE(KResourceModule::IsStreamingAssetsExists("BundleResources/ui/main.ab"));
+  EXPECT_EQ(KResourceModule::LoadSyncFromStreamingAssets("BundleResources/ui/main.ab"), "x");
+  for (const char* bad : {"", "BundleResources/ui/only_downloaded.ab", "../data/luaframework/BundleResources/ui/only_downloaded.ab",
+                          "/etc/hostname"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(KResourceModule::IsStreamingAssetsExists(bad));
+    try {
+      KResourceModule::LoadSyncFromStreamingAssets(bad);
+      ADD_FAILURE() << "loaded";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "Not exist StreamingAssets path: " + std::string(bad));
+    }
+  }
+  EXPECT_EQ(KResourceModule::GetBuildPlatformName("BundleResources"), "BundleResources");
+}
+
 TEST_F(ResourceModuleTest, ModuleDrivesTheDisposalPassEachFrame) {
   KResourceModule* module = KResourceModule::Instance();
   EXPECT_EQ(KResourceModule::Instance(), module);
