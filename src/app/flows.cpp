@@ -329,17 +329,6 @@ const std::vector<std::string>& InitResourceFlow::PrefabArray() {
   return names;
 }
 
-InitResourceFlow::Loaders InitResourceFlow::InstantLoaders() {
-  return {
-      [](std::function<void()> done) { done(); },
-      [](const std::string&, std::function<void(bool)> done) { done(true); },
-      [] { return 45; },
-      [](std::function<void()> one) {
-        for (int i = 0; i < 45; ++i) one();
-      },
-  };
-}
-
 InitResourceFlow::Loaders& InitResourceFlow::Hooks() {
   static Loaders hooks = GameLoaders();
   return hooks;

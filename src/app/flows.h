@@ -68,7 +68,7 @@ class InitResourceFlow : public AFlower {
   static const std::vector<std::string>& PrefabArray();
   // How the loads are done. The game's: the table store, the manager templates
   // "Managers/{name}.prefab{suffix}" instantiated to survive scene loads, and the window-template
-  // preload of UIManager. Tests without a shipped tree install InstantLoaders.
+  // preload of UIManager. Tests without a shipped tree install loaders that finish at once.
   struct Loaders {
     std::function<void(std::function<void()> done)> loadTables;
     std::function<void(const std::string& name, std::function<void(bool ok)> done)> loadManager;
@@ -77,7 +77,6 @@ class InitResourceFlow : public AFlower {
   };
   static Loaders& Hooks();
   static Loaders GameLoaders();
-  static Loaders InstantLoaders();
   LaunchState state() const override { return LaunchState::InitResource; }
 
  protected:

@@ -35,11 +35,6 @@ void Reload() {
   }
 }
 
-engine::Routine Step(std::function<void()>& action) {
-  if (action) action();
-  co_return;
-}
-
 }  // namespace
 
 void GameMain::ReloadSettings() {
@@ -103,18 +98,7 @@ SdkStartHooks& SdkStartHooks::Current() {
   return hooks;
 }
 
-void GameFramework::Awake() { StartRoutine(InitModules()); }
-
-engine::Routine GameFramework::InitModules() {
-  auto& hooks = ModuleHooks::Current();
-  co_await Step(hooks.initResourceModule);
-  co_await engine::NextFrame();
-  co_await Step(hooks.initWindowManager);
-  co_await engine::NextFrame();
-  co_await LuaModule::Instance().Init();
-  co_await OnGameStart();
-  inited_ = true;
-}
+engine::Routine GameFramework::OnBeforeInit() { co_return; }
 
 engine::Routine GameFramework::OnGameStart() {
   co_await engine::NextFrame();

@@ -40,23 +40,22 @@ class GameMain : public engine::Component {
   void OnLaunchFinished();
 };
 
-// The module host's entry: the resource module, then the window manager and the Lua module, each
-// after the one before is ready; then OnGameStart. Publishes "LoginPanel.Opened" when the login
-// window opens.
-class GameFramework : public engine::Component {
+// The game's entry: nothing to do before the game modules; once they are ready, one frame later,
+// it registers the feature handlers, opens the login window and shows the loading screen's
+// background behind it. Publishes "LoginPanel.Opened" when the login window opens.
+class GameFramework : public KavelFramework::KavelGame {
  public:
   static constexpr const char* kLoginWindow = "SLoginPanel";
   static constexpr const char* kLoginOpenedNotice = "LoginPanel.Opened";
-  void Awake() override;
-  bool isInited() const { return inited_; }
+  engine::Routine OnBeforeInit() override;
+  engine::Routine OnGameStart() override;
+  // The core has finished: modules ready and OnGameStart done.
+  bool isInited() const { return engineCore() && engineCore()->IsInited(); }
   const std::string& openWindow() const { return openWindow_; }
   std::string_view TypeName() const override { return "GameFramework"; }
   std::string Describe() const override { return openWindow_.empty() ? "" : "window: " + openWindow_; }
 
  private:
-  engine::Routine InitModules();
-  engine::Routine OnGameStart();
-  bool inited_ = false;
   std::string openWindow_;
 };
 

@@ -45,6 +45,11 @@ void LuaModule::GetLuaTabValue(std::string& dst, const std::optional<std::string
   if (src) dst = *src;
 }
 
+engine::Routine UIModule::Init() {
+  if (auto& init = ModuleHooks::Current().initWindowManager) init();
+  co_return;
+}
+
 ModuleHooks& ModuleHooks::Current() {
   static ModuleHooks hooks;
   static bool hooked = [] {
@@ -56,3 +61,21 @@ ModuleHooks& ModuleHooks::Current() {
 }
 
 }  // namespace app
+
+namespace KavelFramework {
+
+KavelGame::~KavelGame() {
+  if (Instance == this) Instance = nullptr;
+}
+
+std::vector<app::IModuleInitable*> KavelGame::CreateModules() {
+  return {&app::UIModule::Instance(), &app::LuaModule::Instance()};
+}
+
+void KavelGame::Awake() {
+  Instance = this;
+  LuaModule = &app::LuaModule::Instance();
+  core_ = KavelEngine::AppEngine::New(&object(), this, CreateModules());
+}
+
+}  // namespace KavelFramework

@@ -1,7 +1,8 @@
-// The module host's pieces: a framework module is initialised by a routine that may take several
-// frames; the game's entry is called back before and after the game modules. The window manager
-// lives above this room, so the program hands its initialisation and the opening of the login
-// window in through ModuleHooks.
+// The module host's pieces: the game's entry KavelGame, which on waking creates the engine core
+// (KavelEngine::AppEngine) with its game modules; the core initialises each module through a
+// routine that may take several frames and calls the entry back before and after the game
+// modules. The window manager lives above this room, so the program hands its initialisation and
+// the opening of the login window in through ModuleHooks.
 #pragma once
 
 #include <functional>
@@ -11,15 +12,13 @@
 
 #include "engine/core/routine.h"
 #include "src/app/lua_loader.h"
+#include "src/config/app_engine.h"
 #include "src/core/singleton.h"
 
 namespace app {
 
-class IModuleInitable {
- public:
-  virtual ~IModuleInitable() = default;
-  virtual engine::Routine Init() = 0;
-};
+using KavelEngine::IAppEntry;
+using KavelEngine::IModuleInitable;
 
 // The Lua module: ready one frame after its initialisation starts. Its script reader becomes the
 // shared reader when the module is made; its set-up steps have nothing to do.
@@ -53,12 +52,39 @@ class LuaModule : public IModuleInitable, public SingletonSimple<LuaModule> {
   bool inited_ = false;
 };
 
+// The window manager's module: its initialisation is the program's ModuleHooks::initWindowManager.
+class UIModule : public IModuleInitable, public SingletonSimple<UIModule> {
+ public:
+  engine::Routine Init() override;
+};
+
 // What the program installs; the defaults do nothing (tests see the window name in GameFramework).
 struct ModuleHooks {
-  std::function<void()> initResourceModule;
   std::function<void()> initWindowManager;
   std::function<void(const char* windowName)> openLoginWindow;
   static ModuleHooks& Current();
 };
 
 }  // namespace app
+
+namespace KavelFramework {
+
+// The game's entry component. On waking it becomes Instance, takes the Lua module and adds the
+// engine core to its object with itself as entry and the modules of CreateModules.
+class KavelGame : public engine::Component, public app::IAppEntry {
+ public:
+  static inline KavelGame* Instance = nullptr;
+  app::LuaModule* LuaModule = nullptr;
+
+  ~KavelGame() override;
+  // The window manager's module, then the Lua module.
+  virtual std::vector<app::IModuleInitable*> CreateModules();
+  void Awake() override;
+  // The core this entry created; null before it woke.
+  KavelEngine::AppEngine* engineCore() const { return core_; }
+
+ private:
+  KavelEngine::AppEngine* core_ = nullptr;
+};
+
+}  // namespace KavelFramework

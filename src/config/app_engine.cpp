@@ -1,6 +1,7 @@
 #include "src/config/app_engine.h"
 
 #include <ini.h>
+#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
+#include "src/config/k_resource_module.h"
 
 namespace KavelEngine {
 
@@ -132,5 +134,46 @@ std::string AppEngine::GetConfig(VedereDefaultConfigs key) {
 }
 
 void AppEngine::ResetForTests() { Loaded().reset(); }
+
+// ---- the core component ----
+
+AppEngine* AppEngine::New(engine::Object* owner, IAppEntry* entry, std::vector<IModuleInitable*> modules) {
+  return owner->AddComponent<AppEngine>(entry, std::move(modules), true);
+}
+
+AppEngine* AppEngine::New(engine::Object* owner, std::vector<IModuleInitable*> modules) {
+  return New(owner, nullptr, std::move(modules));
+}
+
+AppEngine::~AppEngine() {
+  if (EngineInstance == this) EngineInstance = nullptr;
+}
+
+void AppEngine::Awake() {
+#ifdef NDEBUG
+  IsDebugBuild = false;
+#else
+  IsDebugBuild = true;
+#endif
+  EngineInstance = this;
+  const std::string& data = engine::Files::DataFolder();
+  IsRootUser = !data.empty() && ::access(data.c_str(), W_OK) == 0;
+  StartRoutine(DoInit());
+}
+
+engine::Routine AppEngine::InitModules(std::vector<IModuleInitable*> modules) {
+  for (IModuleInitable* module : modules) {
+    if (module) co_await module->Init();
+  }
+}
+
+engine::Routine AppEngine::DoInit() {
+  std::vector<IModuleInitable*> baseModules{KResourceModule::Instance()};
+  co_await InitModules(std::move(baseModules));
+  if (AppEntry) co_await AppEntry->OnBeforeInit();
+  co_await InitModules(GameModules);
+  if (AppEntry) co_await AppEntry->OnGameStart();
+  isInited_ = true;
+}
 
 }  // namespace KavelEngine

@@ -1,10 +1,11 @@
 // Static helpers over the table store: the text lookup every window uses, the loading tip, the
 // chat quoting, MaxBy/MinBy, the input checks for names and mail, the store price and the cells
-// of a background row.
+// of a background row, and the language-independent text row.
 #pragma once
 
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,7 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "src/config/rizora_ziz.h"
 #include "src/config/rows/Bm_bgConfig.h"
+#include "src/config/rows/Bm_deConfig.h"
+#include "src/config/rows/Bm_enConfig.h"
+#include "src/config/rows/Bm_esConfig.h"
+#include "src/config/rows/Bm_frConfig.h"
+#include "src/config/rows/Bm_ptConfig.h"
+#include "src/config/rows/Bm_zhcnConfig.h"
 #include "src/config/rows/Module_item_storeConfig.h"
 
 namespace Bellmeadow::Config {
@@ -61,8 +69,33 @@ class ConfigManagerExt {
   }
 };
 
+// One text row whatever its language, converted from a row of any per-language text table.
+struct LanguageConfig {
+  std::string txtId;
+  std::string value;
+  LanguageConfig() = default;
+  LanguageConfig(std::string id, std::string text) : txtId(std::move(id)), value(std::move(text)) {}
+  LanguageConfig(const Bm_enConfig& row) : txtId(row.txtId), value(row.value) {}
+  LanguageConfig(const Bm_zhcnConfig& row) : txtId(row.txtId), value(row.value) {}
+  LanguageConfig(const Bm_deConfig& row) : txtId(row.txtId), value(row.value) {}
+  LanguageConfig(const Bm_frConfig& row) : txtId(row.txtId), value(row.value) {}
+  LanguageConfig(const Bm_esConfig& row) : txtId(row.txtId), value(row.value) {}
+  LanguageConfig(const Bm_ptConfig& row) : txtId(row.txtId), value(row.value) {}
+  bool operator==(const LanguageConfig&) const = default;
+};
+
 class ModuleProfileInfoX {
  public:
+  // The entry stored under the type-define value of `settingsKey`; none for an empty key or one
+  // the settings do not hold (or hold empty).
+  template <class V, class Less>
+  static const V* GetByKey(const std::map<std::string, V, Less>& entries, std::string_view settingsKey) {
+    if (settingsKey.empty()) return nullptr;
+    std::string key = RizoraZiz::ConstString(settingsKey);
+    if (key.empty()) return nullptr;
+    auto it = entries.find(key);
+    return it == entries.end() ? nullptr : &it->second;
+  }
   // False when the trimmed text is "0".
   static bool IsValidStringForServer(std::string_view text);
   // Also false when the text holds a line feed, a carriage return or a tab.

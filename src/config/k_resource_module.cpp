@@ -25,12 +25,51 @@ engine::Ref<KResourceModule>& Held() {
     engine::AddResetHook([] {
       held.reset();
       KResourceModule::ResourcePathPriorityType = KResourcePathPriorityType::PersistentDataPathPriority;
+      KResourceModule::Quality = KResourceQuality::Sd;
+      KResourceModule::LoadByQueue = false;
     });
   }
   return held;
 }
 
+std::string RootOf(const std::string& folder) {
+  std::string root = folder;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  std::string_view rel = KResourceModule::BundlesPathRelative;
+  return root + "/" + std::string(rel);
+}
+
 }  // namespace
+
+std::string KResourceModule::BundlesPathWithoutFileProtocol() { return RootOf(engine::Files::InstallFolder()); }
+
+std::string KResourceModule::BundlesPathWithProtocol() {
+  return std::string(FileProtocol) + BundlesPathWithoutFileProtocol();
+}
+
+std::string KResourceModule::DocumentResourcesPathWithoutFileProtocol() { return RootOf(Kavel::Util::DataPath()); }
+
+std::string KResourceModule::DocumentResourcesPath() {
+  return std::string(FileProtocol) + DocumentResourcesPathWithoutFileProtocol();
+}
+
+bool KResourceModule::TryGetDocumentResourceUrl(std::string_view url, bool withFileProtocol, std::string& newUrl) {
+  newUrl = (withFileProtocol ? DocumentResourcesPath() : DocumentResourcesPathWithoutFileProtocol()) + std::string(url);
+  return ExistDocument(url);
+}
+
+bool KResourceModule::TryGetInAppStreamingUrl(std::string_view url, bool withFileProtocol, std::string& newUrl) {
+  newUrl = (withFileProtocol ? BundlesPathWithProtocol() : BundlesPathWithoutFileProtocol()) + std::string(url);
+  return ExistStreaming(url);
+}
+
+KResourceModule::GetResourceFullPathType KResourceModule::GetResourceFullPath(std::string_view url,
+                                                                              bool withFileProtocol,
+                                                                              std::optional<std::string>& fullPath) {
+  GetResourceFullPathType type = GetResourceFullPath(url, fullPath);
+  if (fullPath && withFileProtocol) fullPath = std::string(FileProtocol) + *fullPath;
+  return type;
+}
 
 KResourceModule* KResourceModule::Instance() {
   auto& held = Held();
@@ -88,6 +127,24 @@ std::optional<std::string> KResourceModule::GetResourceFullPath(std::string_view
 void KResourceModule::LogRequest(std::string_view, std::string_view) {}
 
 void KResourceModule::LogLoadTime(std::string_view, std::string_view, float) {}
+
+engine::Routine KResourceModule::Init() { co_return; }
+
+engine::Routine KResourceModule::UnInit() { co_return; }
+
+bool KResourceModule::IsStreamingAssetsExists(std::string_view path) {
+  if (path.empty()) return false;
+  auto p = engine::Files::JoinUnder(engine::Files::InstallFolder(), std::string(path));
+  return p && engine::Files::Exists(*p);
+}
+
+std::string KResourceModule::LoadSyncFromStreamingAssets(std::string_view path) {
+  std::optional<std::string> bytes;
+  if (IsStreamingAssetsExists(path))
+    bytes = engine::Files::ReadFile(*engine::Files::JoinUnder(engine::Files::InstallFolder(), std::string(path)));
+  if (!bytes) throw std::runtime_error("Not exist StreamingAssets path: " + std::string(path));
+  return *bytes;
+}
 
 void KResourceModule::Update() { KAbstractResourceLoader::CheckGcCollect(); }
 

@@ -5,22 +5,53 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "src/config/app_engine.h"
 
 namespace KavelEngine {
 
 enum class KResourcePathPriorityType { Invalid = 0, InAppPathPriority = 1, PersistentDataPathPriority = 2 };
+enum class KResourceQuality { Hd = 1, Sd = 2, Ld = 4 };
 
-class KResourceModule : public engine::Component {
+// Folder names of the bundle build; at run time only ResourcesBuildDir and SettingInfoBuildDir
+// are read.
+struct KavelEngineDef {
+  static constexpr std::string_view SettingInfoBuildDir = "BundleSettingInfo";
+  static constexpr std::string_view ResourcesBuildDir = "BundleResources";
+  static constexpr std::string_view ResourcesEditDir = "BundleEditing";
+  static constexpr std::string_view ResourcesBuildCacheDir = "_ResourcesCache_";
+  static constexpr std::string_view ResourcesBuildInfosDir = "ResourcesBuildInfos";
+  static constexpr std::string_view RedundaciesDir = "_Redundancies_";
+};
+
+class KResourceModule : public engine::Component, public IModuleInitable {
  public:
   enum class GetResourceFullPathType { Invalid = 0, InApp = 1, InDocument = 2 };
   static constexpr std::string_view BundlesPathRelative = "BundleResources/";
   static inline KResourcePathPriorityType ResourcePathPriorityType = KResourcePathPriorityType::PersistentDataPathPriority;
 
+  // Resource quality; TextureScale is 1 / Quality. Nothing here reads either, nor LoadByQueue.
+  static inline KResourceQuality Quality = KResourceQuality::Sd;
+  static inline bool LoadByQueue = false;
+  static float TextureScale() { return 1.0f / static_cast<float>(Quality); }
+
   static KResourceModule* Instance();
+
+  // The roots of the two copies, ending in "/": the shipped bundles (install tree) and the
+  // downloaded bundles (data folder), each as a plain path and as an address with FileProtocol.
+  static constexpr std::string_view FileProtocol = "file://";
+  static std::string BundlesPathWithoutFileProtocol();
+  static std::string BundlesPathWithProtocol();
+  static std::string DocumentResourcesPathWithoutFileProtocol();
+  static std::string DocumentResourcesPath();
+  // `newUrl` is the copy's root (with or without the protocol) plus `url`, built even when the
+  // answer is false; the answer is whether that copy holds the resource.
+  static bool TryGetDocumentResourceUrl(std::string_view url, bool withFileProtocol, std::string& newUrl);
+  static bool TryGetInAppStreamingUrl(std::string_view url, bool withFileProtocol, std::string& newUrl);
 
   // Whether the resource (a path below "BundleResources/", any letter case) exists in either copy.
   static bool Exists(std::string_view url);
@@ -28,12 +59,26 @@ class KResourceModule : public engine::Component {
   static bool ExistStreaming(std::string_view url);
   static GetResourceFullPathType GetResourceFullPath(std::string_view url, std::optional<std::string>& fullPath);
   static std::optional<std::string> GetResourceFullPath(std::string_view url);
+  // As above, the path prefixed with FileProtocol when `withFileProtocol`.
+  static GetResourceFullPathType GetResourceFullPath(std::string_view url, bool withFileProtocol,
+                                                     std::optional<std::string>& fullPath);
+  static bool ContainsResourceUrl(std::string_view url) { return GetResourceFullPath(url).has_value(); }
+
+  // A shipped file by its path relative to the install tree (confined to it). Loading a missing
+  // file throws std::runtime_error "Not exist StreamingAssets path: <path>".
+  static bool IsStreamingAssetsExists(std::string_view path);
+  static std::string LoadSyncFromStreamingAssets(std::string_view path);
+  // The folder name for a resource: outside an editor, `resName` unchanged.
+  static std::string GetBuildPlatformName(std::string_view resName) { return std::string(resName); }
 
   // Hooks the loaders call with a tag ("AssetBundle", "WWW", "AssetFileBridge"), the path and,
   // for a load time, the game time the load started; they record nothing.
   static void LogRequest(std::string_view type, std::string_view path);
   static void LogLoadTime(std::string_view type, std::string_view path, float startTime);
 
+  // Nothing to set up: ends at once.
+  engine::Routine Init() override;
+  engine::Routine UnInit();
   void Update() override;
 };
 

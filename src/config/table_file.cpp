@@ -179,6 +179,36 @@ std::map<std::string, std::int32_t> TableRowParser::Get_Dictionary_string_int(st
   return out;
 }
 
+std::vector<std::pair<std::string_view, std::string_view>> TableRowParser::DictionaryPairs(std::string_view value,
+                                                                                           std::string_view defaultValue) {
+  std::vector<std::pair<std::string_view, std::string_view>> pairs;
+  for (auto part : CutAt(WithDefault(value, defaultValue), ',', true)) {
+    auto pieces = CutAt(part, ':', true);
+    if (pieces.size() < 2) throw std::out_of_range("Index was outside the bounds of the array: \"" + std::string(part) + "\"");
+    pairs.emplace_back(pieces[0], pieces[1]);
+  }
+  return pairs;
+}
+
+std::int64_t TableRowParser::ConvertWhole(std::string_view text, std::int64_t min, std::int64_t max) {
+  return ParseWhole(text, min, max);
+}
+
+double TableRowParser::ConvertReal(std::string_view text) {
+  double d = 0;
+  if (Trim(text).empty() || !engine::TryParseDouble(Trim(text), d))
+    throw std::invalid_argument("Input string was not in a correct format: \"" + std::string(text) + "\"");
+  return d;
+}
+
+bool TableRowParser::ConvertBool(std::string_view text) {
+  std::string lower(Trim(text));
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower == "true") return true;
+  if (lower == "false") return false;
+  throw std::invalid_argument("String was not recognized as a valid Boolean: \"" + std::string(text) + "\"");
+}
+
 // ---- rows ----
 
 TableRow::TableRow(std::int32_t rowNumber, std::shared_ptr<const HeaderMap> headerInfos)

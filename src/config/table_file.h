@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/reflect.h"
@@ -90,6 +92,42 @@ class TableRowParser {
   static std::vector<std::uint16_t> Get_ushort_array(std::string_view value, std::string_view defaultValue);
   // "a:1,b:2"; a part without a value throws std::out_of_range.
   static std::map<std::string, std::int32_t> Get_Dictionary_string_int(std::string_view value, std::string_view defaultValue);
+
+  // "k:v,k:v" with each key and value converted by ConvertString (empty parts and pieces are
+  // dropped; a later pair with the same key replaces the earlier one). A part without a value
+  // throws std::out_of_range; a piece that does not convert throws as ConvertString does.
+  template <class K, class V>
+  static std::map<K, V> GetDictionary(std::string_view value, std::string_view defaultValue) {
+    std::map<K, V> out;
+    for (const auto& [key, val] : DictionaryPairs(value, defaultValue)) out[ConvertString<K>(key)] = ConvertString<V>(val);
+    return out;
+  }
+
+  // The text as T: text as it is; a whole number within T's range (surrounding white space
+  // allowed); a real number; "true"/"false" in any letter case. Anything else throws
+  // std::invalid_argument, a whole number outside T's range std::out_of_range.
+  template <class T>
+  static T ConvertString(std::string_view text) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      return std::string(text);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      return ConvertBool(text);
+    } else if constexpr (std::is_integral_v<T>) {
+      static_assert(sizeof(T) < 8 || std::is_signed_v<T>, "64-bit unsigned values are not converted");
+      return static_cast<T>(ConvertWhole(text, static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+                                         static_cast<std::int64_t>(std::numeric_limits<T>::max())));
+    } else {
+      static_assert(std::is_floating_point_v<T>, "ConvertString converts to text, bool, numbers only");
+      return static_cast<T>(ConvertReal(text));
+    }
+  }
+
+ private:
+  static std::vector<std::pair<std::string_view, std::string_view>> DictionaryPairs(std::string_view value,
+                                                                                    std::string_view defaultValue);
+  static std::int64_t ConvertWhole(std::string_view text, std::int64_t min, std::int64_t max);
+  static double ConvertReal(std::string_view text);
+  static bool ConvertBool(std::string_view text);
 };
 
 class TableRow : public TableRowParser {

@@ -19,6 +19,7 @@
 #include "server/content/embedded.h"
 #include "server/content/publish.h"
 #include "src/app/flows.h"
+#include "src/app/instant_loaders.h"
 #include "src/app/game_manager.h"
 #include "src/app/launch_settings.h"
 #include "src/app/update/update_state.h"
@@ -90,7 +91,7 @@ class LaunchFixture : public ::testing::Test {
     ASSERT_EQ(s.downloadFolder, data_);
     s.shippedFolder = shipped_;
     // The shipped tree here holds no tables or templates: the last step completes at once.
-    InitResourceFlow::Hooks() = InitResourceFlow::InstantLoaders();
+    InitResourceFlow::Hooks() = app::testing::InstantLoaders();
     finished_ = false;
   }
 

@@ -6,6 +6,7 @@
 #include "engine/core/notice.h"
 #include "engine/testing/world.h"
 #include "src/app/flows.h"
+#include "src/app/instant_loaders.h"
 #include "src/app/funnel.h"
 #include "src/app/game_main.h"
 #include "src/app/launch_settings.h"
@@ -25,7 +26,7 @@ TEST(StartScenes, BootSizesTheScreenLoadsMainAndTheLaunchOpensTheLoginWindow) {
   s.updateMode = false;
   s.downloadFolder = dir / "downloads";
   s.shippedFolder = dir / "shipped";
-  InitResourceFlow::Hooks() = InitResourceFlow::InstantLoaders();
+  InitResourceFlow::Hooks() = app::testing::InstantLoaders();
 
   RegisterStartScenes(engine::App::Current());
   engine::App::Current().LoadSceneNow(kBootScene);
@@ -53,7 +54,7 @@ TEST(StartScenes, InstalledSdkStartsRunAfterTheLaunchInOrderAndSocialAgainOnResu
   s.updateMode = false;
   s.downloadFolder = dir / "downloads";
   s.shippedFolder = dir / "shipped";
-  InitResourceFlow::Hooks() = InitResourceFlow::InstantLoaders();
+  InitResourceFlow::Hooks() = app::testing::InstantLoaders();
   int socials = 0;
   auto& sdk = SdkStartHooks::Current();
   sdk.startCrashReporter = [] { Funnel::Post(5, "activate"); };

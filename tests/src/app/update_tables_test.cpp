@@ -32,7 +32,7 @@ class UpdateTablesTest : public LaunchFixture {
   }
   // The game's table load; the other loads have nothing to load in this tree.
   static void UseGameTableLoad() {
-    InitResourceFlow::Loaders hooks = InitResourceFlow::InstantLoaders();
+    InitResourceFlow::Loaders hooks = app::testing::InstantLoaders();
     hooks.loadTables = InitResourceFlow::GameLoaders().loadTables;
     InitResourceFlow::Hooks() = hooks;
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/bundle_writer.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/testing/world.h"
 #include "src/config/config_fixture.h"
@@ -45,6 +47,30 @@ TEST(ConfigManagerExt, QuotingAndInputChecks) {
   EXPECT_FALSE(ModuleProfileInfoX::IsValidStringForServerEx(" 0 "));
   EXPECT_FALSE(ModuleProfileInfoX::IsValidStringForServerEx("a\tb"));
   EXPECT_TRUE(ModuleProfileInfoX::IsValidStringForServerEx("town"));
+}
+
+TEST(ConfigManagerExt, GetByKeyFollowsTheTypeDefineValue) {
+  engine::testing::World world;
+  config_test::TempRoots roots;
+  engine::assets::BundleWriter w;
+  w.Add("TypeDefine.txt", "TypeName\tValue\nstring\tstring\nHomeInfo\thome\nBlankInfo\t\nLostInfo\tnowhere\n");
+  ASSERT_TRUE(w.WriteTo(*engine::Files::JoinUnder(roots.install(), "BundleResources/bundlesettinginfo/gameconfig/typedefine.txt.ab")));
+  const std::map<std::string, int> entries{{"home", 1}, {"", 2}, {"HomeInfo", 3}};
+  struct Case {
+    const char* key;
+    const int* expected;
+  };
+  const Case cases[] = {{"HomeInfo", &entries.at("home")}, {"", nullptr}, {"BlankInfo", nullptr},
+                        {"LostInfo", nullptr}, {"Absent", nullptr}};
+  for (const Case& c : cases) EXPECT_EQ(ModuleProfileInfoX::GetByKey(entries, c.key), c.expected) << c.key;
+}
+
+TEST(ConfigManagerExt, LanguageConfigCopiesAnyLanguageRow) {
+  EXPECT_EQ(LanguageConfig(Bm_enConfig{"t1", "Hello"}), LanguageConfig("t1", "Hello"));
+  EXPECT_EQ(LanguageConfig(Bm_deConfig{"t1", "Hallo"}).value, "Hallo");
+  LanguageConfig row = Bm_zhcnConfig{"t2", "ni hao"};
+  row.value = "changed";
+  EXPECT_EQ(row, LanguageConfig("t2", "changed"));
 }
 
 TEST(ConfigManagerExt, StorePrice) {

@@ -41,6 +41,68 @@ TEST_F(ResourceModuleTest, ExistsIgnoresCaseAndRefusesEscapingPaths) {
     EXPECT_FALSE(KResourceModule::Exists(bad)) << bad;
 }
 
+TEST_F(ResourceModuleTest, CopyRootsWithAndWithoutTheFileProtocol) {
+  Put(roots.data(), "ui/shop.ab");
+  Put(roots.install(), "ui/main.ab");
+  const std::string doc = roots.data() + "/BundleResources/", app = roots.install() + "/BundleResources/";
+  EXPECT_EQ(KResourceModule::DocumentResourcesPathWithoutFileProtocol(), doc);
+  EXPECT_EQ(KResourceModule::DocumentResourcesPath(), "file://" + doc);
+  EXPECT_EQ(KResourceModule::BundlesPathWithoutFileProtocol(), app);
+  EXPECT_EQ(KResourceModule::BundlesPathWithProtocol(), "file://" + app);
+  struct Case {
+    const char* url;
+    bool withProtocol;
+    bool inDocument;
+    std::string documentUrl;
+    bool inApp;
+    std::string appUrl;
+  };
+  const Case cases[] = {
+      {"ui/shop.ab", false, true, doc + "ui/shop.ab", false, app + "ui/shop.ab"},
+      {"ui/main.ab", true, false, "file://" + doc + "ui/main.ab", true, "file://" + app + "ui/main.ab"},
+      // An escaping path is built as given but never found.
+      {"../data/luaframework/BundleResources/ui/shop.ab", false, false,
+       doc + "../data/luaframework/BundleResources/ui/shop.ab", false,
+       app + "../data/luaframework/BundleResources/ui/shop.ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string url = "stale";
+    EXPECT_EQ(KResourceModule::TryGetDocumentResourceUrl(c.url, c.withProtocol, url), c.inDocument);
+    EXPECT_EQ(url, c.documentUrl);
+    EXPECT_EQ(KResourceModule::TryGetInAppStreamingUrl(c.url, c.withProtocol, url), c.inApp);
+    EXPECT_EQ(url, c.appUrl);
+  }
+  std::optional<std::string> path;
+  EXPECT_EQ(KResourceModule::GetResourceFullPath("ui/main.ab", true, path), Where::InApp);
+  EXPECT_EQ(path, "file://" + app + "ui/main.ab");
+  EXPECT_EQ(KResourceModule::GetResourceFullPath("ui/none.ab", true, path), Where::Invalid);
+  EXPECT_FALSE(path);
+  EXPECT_TRUE(KResourceModule::ContainsResourceUrl("ui/shop.ab"));
+  EXPECT_FALSE(KResourceModule::ContainsResourceUrl("ui/none.ab"));
+  EXPECT_EQ(KResourceModule::Quality, KavelEngine::KResourceQuality::Sd);
+  EXPECT_FLOAT_EQ(KResourceModule::TextureScale(), 0.5f);
+}
+
+TEST_F(ResourceModuleTest, ShippedFilesAreReadOnlyInsideTheInstallTree) {
+  Put(roots.install(), "ui/main.ab");
+  Put(roots.data(), "ui/only_downloaded.ab");
+  EXPECT_TRUE(KResourceModule::IsStreamingAssetsExists("BundleResources/ui/main.ab"));
+  EXPECT_EQ(KResourceModule::LoadSyncFromStreamingAssets("BundleResources/ui/main.ab"), "x");
+  for (const char* bad : {"", "BundleResources/ui/only_downloaded.ab", "../data/luaframework/BundleResources/ui/only_downloaded.ab",
+                          "/etc/hostname"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(KResourceModule::IsStreamingAssetsExists(bad));
+    try {
+      KResourceModule::LoadSyncFromStreamingAssets(bad);
+      ADD_FAILURE() << "loaded";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "Not exist StreamingAssets path: " + std::string(bad));
+    }
+  }
+  EXPECT_EQ(KResourceModule::GetBuildPlatformName("BundleResources"), "BundleResources");
+}
+
 TEST_F(ResourceModuleTest, ModuleDrivesTheDisposalPassEachFrame) {
   KResourceModule* module = KResourceModule::Instance();
   EXPECT_EQ(KResourceModule::Instance(), module);

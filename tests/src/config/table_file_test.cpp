@@ -138,6 +138,34 @@ TEST(TableRowParser, CellReaders) {
   EXPECT_DOUBLE_EQ(TableRowParser::Get_double("2.5", ""), 2.5);
 }
 
+TEST(TableRowParser, GenericDictionaryConvertsKeysAndValues) {
+  auto ints = TableRowParser::GetDictionary<std::int32_t, float>(",1:0.5,,2:1.25:x,1:2", "");
+  EXPECT_EQ(ints, (std::map<std::int32_t, float>{{1, 2.0f}, {2, 1.25f}}));
+  auto flags = TableRowParser::GetDictionary<std::string, bool>("", "on:True,off:false");
+  EXPECT_EQ(flags, (std::map<std::string, bool>{{"off", false}, {"on", true}}));
+  EXPECT_TRUE((TableRowParser::GetDictionary<std::string, std::string>("", "")).empty());
+  EXPECT_THROW((TableRowParser::GetDictionary<std::string, std::int32_t>("a:1,b", "")), std::out_of_range);
+  EXPECT_THROW((TableRowParser::GetDictionary<std::uint8_t, std::int32_t>("300:1", "")), std::out_of_range);
+  EXPECT_THROW((TableRowParser::GetDictionary<std::string, std::int32_t>("a:one", "")), std::invalid_argument);
+}
+
+TEST(TableRowParser, ConvertStringFollowsTheResultType) {
+  EXPECT_EQ(TableRowParser::ConvertString<std::string>(" a b "), " a b ");
+  EXPECT_EQ(TableRowParser::ConvertString<std::int32_t>(" -7 "), -7);
+  EXPECT_EQ(TableRowParser::ConvertString<std::int64_t>("9000000000"), 9000000000LL);
+  EXPECT_EQ(TableRowParser::ConvertString<std::uint16_t>("65535"), 65535);
+  EXPECT_DOUBLE_EQ(TableRowParser::ConvertString<double>(" 2.5 "), 2.5);
+  EXPECT_TRUE(TableRowParser::ConvertString<bool>("TRUE"));
+  EXPECT_FALSE(TableRowParser::ConvertString<bool>(" false "));
+  // Unlike the cell readers, an empty text is no number and "1" is no truth value.
+  EXPECT_THROW(TableRowParser::ConvertString<std::int32_t>(""), std::invalid_argument);
+  EXPECT_THROW(TableRowParser::ConvertString<float>(""), std::invalid_argument);
+  EXPECT_THROW(TableRowParser::ConvertString<bool>("1"), std::invalid_argument);
+  EXPECT_THROW(TableRowParser::ConvertString<std::uint16_t>("-1"), std::out_of_range);
+  EXPECT_THROW(TableRowParser::ConvertString<std::int32_t>("2147483648"), std::out_of_range);
+  EXPECT_THROW(TableRowParser::ConvertString<double>("2.5x"), std::invalid_argument);
+}
+
 // A row type filled by automatic parsing from the columns of its field names.
 struct AutoRow : TableRow {
   using TableRow::TableRow;

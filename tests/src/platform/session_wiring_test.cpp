@@ -10,6 +10,7 @@
 #include "engine/sdk/sdk_host.h"
 #include "engine/ui/testing.h"
 #include "src/app/flows.h"
+#include "src/app/instant_loaders.h"
 #include "src/app/funnel.h"
 #include "src/app/game_main.h"
 #include "src/app/launch_settings.h"
@@ -41,7 +42,7 @@ class SdkStartsTest : public sdk_test::SdkTest {
     s.updateMode = false;
     s.downloadFolder = dir_ / "downloads";
     s.shippedFolder = dir_ / "shipped";
-    app::InitResourceFlow::Hooks() = app::InitResourceFlow::InstantLoaders();
+    app::InitResourceFlow::Hooks() = app::testing::InstantLoaders();
     InstallSdkStarts();
     auto* main = engine::Object::Create("Main")->AddComponent<app::GameMain>();
     world().StepUntil([] { return engine::Notices::Count(app::GameFramework::kLoginOpenedNotice) > 0; }, 60);
