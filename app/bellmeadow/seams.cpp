@@ -53,7 +53,10 @@ bool GameWidgetData::QuickBuyItem(const std::vector<int>& ids, const std::vector
     if (i + 1 < ids.size()) {
       std::make_shared<ItemQuickBuyReq>(userId, ids[i], nums[i], exId)->Do(ServiceSuccess{}, ServiceFail{});
     } else {
-      GameObjectExtends::SendBtnReqeust(button, "item.quickBuy", Json::array({userId, ids[i], nums[i], exId}));
+      // Sent like the others, so it leaves after them and ungreys the button with the last answer.
+      auto last = GameObjectExtends::SendBtnReqeust(button, "item.quickBuy", Json::array({userId, ids[i], nums[i], exId}));
+      last->bImmediate = true;
+      last->Do(ServiceSuccess{}, ServiceFail{});
     }
     EntityParam gain;
     gain.AddAnyWay().WithoutAnim();

@@ -1,5 +1,10 @@
 #include "engine/sdk/platform_services.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
 #include "engine/core/reset.h"
 #include "engine/sdk/sdk_host.h"
 
@@ -64,5 +69,25 @@ std::string Clipboard::GetText() { return State().clipboard; }
 
 std::string DeviceIds::AndroidId() { return DeviceText("android_id", "bm-local-device"); }
 std::string DeviceIds::Imei() { return DeviceText("imei", "null"); }
+
+std::string DeviceIds::NetworkAddress() {
+  const Json& v = Behaviour::At("device/ip");
+  if (v.is_string()) return v.get<std::string>();
+  std::string found = "127.0.0.1";
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return found;
+  for (ifaddrs* a = list; a; a = a->ifa_next) {
+    if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+    if (!(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) continue;
+    char text[INET_ADDRSTRLEN] = {};
+    const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+    if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) {
+      found = text;
+      break;
+    }
+  }
+  freeifaddrs(list);
+  return found;
+}
 
 }  // namespace engine::sdk

@@ -48,6 +48,9 @@ class DeviceIds {
  public:
   static std::string AndroidId();  // behaviour "device/android_id", default "bm-local-device"
   static std::string Imei();       // behaviour "device/imei", default "null"
+  // The device's own IPv4 address: behaviour "device/ip", else the first interface that is up and
+  // not loopback, else "127.0.0.1".
+  static std::string NetworkAddress();
 };
 
 }  // namespace engine::sdk

@@ -12,6 +12,7 @@
 #include "engine/core/semantics.h"
 #include "engine/core/time.h"
 #include "engine/net/fetch.h"
+#include "engine/sdk/platform_services.h"
 #include "src/app/funnel.h"
 #include "src/app/launch_settings.h"
 #include "src/app/update/update_state.h"
@@ -80,7 +81,7 @@ analyte::analyte(int step, const std::string& act) {
                       ? engine::Prefs::GetString("BellmeadowInstalled")
                       : UtcText(now);
   message.token.clear();  // never the session token
-  message.ip.clear();     // our engine reports no network address of its own
+  message.ip = engine::sdk::DeviceIds::NetworkAddress();
   message.act = act;
   message.tid = act == "activate" ? std::string() : ShownResourceVersion();
   message.item = std::to_string(step);

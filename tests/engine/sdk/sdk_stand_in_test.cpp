@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <string>
 #include <vector>
 
@@ -228,9 +229,15 @@ TEST_F(SdkStandIn, PushScheduleAndDeviceIds) {
   EXPECT_EQ(Recorder::Of("push").size(), 2u);
   EXPECT_EQ(DeviceIds::Imei(), "null");
   EXPECT_EQ(DeviceIds::AndroidId(), "bm-local-device");
+  // Unscripted, a dotted IPv4 address of this machine (loopback when it has no other).
+  const std::string ip = DeviceIds::NetworkAddress();
+  in_addr parsed{};
+  EXPECT_EQ(inet_pton(AF_INET, ip.c_str(), &parsed), 1) << ip;
   Script(R"({"device": {"android_id": "null", "imei": "35-1"}})");
   EXPECT_EQ(DeviceIds::AndroidId(), "null");
   EXPECT_EQ(DeviceIds::Imei(), "35-1");
+  Script(R"({"device": {"ip": "10.1.2.3"}})");
+  EXPECT_EQ(DeviceIds::NetworkAddress(), "10.1.2.3");
   Clipboard::SetText("MIGRATE-123");
   EXPECT_EQ(Clipboard::GetText(), "MIGRATE-123");
   EXPECT_EQ(Recorder::Dump("clipboard").find("MIGRATE"), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/json.h"
+#include "engine/sdk/platform_services.h"
 #include "src/app/funnel.h"
 #include "src/app/update/update_state.h"
 #include "src/config/app_const.h"
@@ -97,6 +98,9 @@ TEST_F(FunnelTest, RecordMembersAndTheirOrder) {
   EXPECT_EQ(message["coin"], 0);
   EXPECT_EQ(message["cash"], 0);
   EXPECT_EQ(message["level"], 1);
+  // The device's own address, as the engine reports it.
+  EXPECT_EQ(message["ip"], engine::sdk::DeviceIds::NetworkAddress());
+  EXPECT_FALSE(message["ip"].get<std::string>().empty());
 }
 
 TEST_F(FunnelTest, DownloadStepCarriesTheShownResourceVersion) {

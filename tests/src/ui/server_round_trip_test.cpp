@@ -1,16 +1,17 @@
 // Widgets whose data seams send real requests through the client's pipeline to the reference
-// server on loopback: the price button's quick purchase of missing items and the go tip's click
-// log, checked against what the server answered and stored.
+// server on loopback: the price button's quick purchase of missing items through the program's
+// own widget data, and the go tip's click log, checked against what the server answered and stored.
 #include <gtest/gtest.h>
 
 #include <any>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/bellmeadow/seams.h"
+#include "engine/assets/bundle_writer.h"
 #include "engine/core/app.h"
 #include "engine/core/device.h"
 #include "engine/core/files.h"
@@ -29,8 +30,14 @@
 #include "server/store/store.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_game_guide_goConfig.h"
+#include "src/config/rows/Bm_game_system_unlockConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
+#include "src/config/rows/Module_profile_levelConfig.h"
 #include "src/core/btn_request.h"
+#include "src/data/data_manager.h"
+#include "src/data/item_proxy.h"
+#include "src/data/user_data_manager.h"
+#include "src/data/vo.h"
 #include "src/ui/tips/item_info_go_tip_ui.h"
 #include "src/ui/tips/tip_item_data.h"
 #include "src/ui/ui_components.h"
@@ -55,33 +62,6 @@ class GreyingHost : public RecordingHost {
  public:
   void SetGray(engine::Object& button) override { GameObjectExtends::SetGray(&button); }
   void SetNormal(engine::Object& button) override { GameObjectExtends::SetNormal(&button); }
-};
-
-// Prices from the shipped content; a quick buy spends nothing locally and sends one
-// "item.quickBuy" per item, the last one as the button's request.
-class ServerWallet : public WidgetData {
- public:
-  const server::GameContent* content = nullptr;
-  int userId = 0;
-  std::function<void(int itemDefId)> onAnswer;  // each success, in arrival order
-  int failures = 0;
-
-  int QuickBuyNeedMoney(int itemDefId, int count) override {
-    const server::ItemDef* def = content->Item(itemDefId);
-    return def ? static_cast<int>(std::ceil(count * def->quickBuyCost)) : 0;
-  }
-  bool QuickBuyItem(const std::vector<int>& ids, const std::vector<int>& nums, int exId, engine::Object* button) override {
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      Json params = Json::array({userId, ids[i], nums[i], exId});
-      std::shared_ptr<Request> r = i + 1 == ids.size()
-                                       ? GameObjectExtends::SendBtnReqeust(button, "item.quickBuy", params)
-                                       : std::make_shared<Request>("item.quickBuy", params);
-      int id = ids[i];
-      r->Do([this, id](const std::any&) { if (onAnswer) onAnswer(id); },
-            [this](int, const std::string&) { ++failures; });
-    }
-    return true;
-  }
 };
 
 // The tip's log goes to the server as "statistics.saveLog"; nothing is on the map.
@@ -173,68 +153,125 @@ bool IsGrey(engine::Object* button) {
          !button->GetComponent<engine::ui::BoxCollider>()->enabled();
 }
 
-TEST_F(WidgetServerTest, PriceButtonBuysEachMissingItemOnceAndStaysGreyUntilTheLastAnswer) {
-  ServerWallet wallet;
-  wallet.content = ShippedContent().get();
-  wallet.userId = userId;
-  WidgetData::Set(&wallet);
-  const std::int64_t diamonds = StoredDiamonds();
-  const std::int64_t roses = StoredCount(kRose), seeds = StoredCount(kRoseSeed);
+// The program's widget data over the client's mirror of the town, filled from "game.init".
+class ProgramSeamTest : public WidgetServerTest {
+ protected:
+  void SetUp() override {
+    WidgetServerTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The client's item table carries the prices the server's content has.
+    std::vector<Module_item_defConfig> defs;
+    for (int id : {kRose, kTulip, kRoseSeed, 10000001, 11000001}) {
+      Module_item_defConfig d;
+      d.itemDefId = id;
+      d.resourceId = "r" + std::to_string(id);
+      if (const server::ItemDef* def = ShippedContent()->Item(id)) d.quickBuyCost = def->quickBuyCost;
+      defs.push_back(d);
+    }
+    std::vector<Module_profile_levelConfig> levels = {{1, 0}, {2, 10}, {3, 30}};
+    std::vector<Bm_game_system_unlockConfig> unlocks = {{17000014, 0}};
+    config_test::ConfigBundle bundle;
+    bundle.Table(levels).Table(defs).Table(unlocks);
+    ASSERT_TRUE(engine::Files::WriteAtomic(roots.data() + "/tables.ab", bundle.Bytes()));
+    auto loaded = ConfigManager::Instance()->LoadBundleFile(roots.data() + "/tables.ab");
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    auto typeDefine = engine::Files::ReadFile(std::string(BM_SOURCE_DIR) + "/content/settings/TypeDefine.txt");
+    ASSERT_TRUE(typeDefine);
+    engine::assets::BundleWriter settings;
+    settings.Add("TypeDefine.txt", *typeDefine);
+    ASSERT_TRUE(settings.WriteTo(roots.install() + "/BundleResources/bundlesettinginfo/gameconfig/typedefine.txt.ab"));
 
-  engine::Object* go = Child(rootObject, "Buy");
-  go->SetActive(false);
-  go->AddComponent<engine::ui::Sprite>()->SetDimensions(100, 50);
-  go->AddComponent<engine::ui::BoxCollider>()->size = {100, 50, 0};
-  go->AddComponent<engine::ui::EventListener>();
-  Child(go, "Icon")->AddComponent<engine::ui::Sprite>();
-  Child(go, "Count")->AddComponent<engine::ui::Label>();
-  CustomButton* button = go->AddComponent<CustomButton>();
-  go->SetActive(true);
-  int successes = 0;
-  button->successCallBack = [&](engine::Object*) { ++successes; };
+    Outcome init;
+    Queue("game.init", Json::array({userId}), init);
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_EQ(init.successes, 1) << init.msg;
+    GameInitAck ack;
+    auto mapped = MapGameInitAck(init.ack, ack);
+    ASSERT_TRUE(mapped) << mapped.error;
+    DataManager::Instance()->Init(ack);
+    WidgetData::Set(&data);
+
+    button = MakeButton();
+    button->successCallBack = [this](engine::Object*) { results.push_back("ok"); };
+    button->failCallBack = [this](engine::Object*) { results.push_back("fail"); };
+  }
+
+  CustomButton* MakeButton() {
+    go = Child(rootObject, "Buy");
+    go->SetActive(false);
+    go->AddComponent<engine::ui::Sprite>()->SetDimensions(100, 50);
+    go->AddComponent<engine::ui::BoxCollider>()->size = {100, 50, 0};
+    go->AddComponent<engine::ui::EventListener>();
+    Child(go, "Icon")->AddComponent<engine::ui::Sprite>();
+    Child(go, "Count")->AddComponent<engine::ui::Label>();
+    CustomButton* b = go->AddComponent<CustomButton>();
+    go->SetActive(true);
+    return b;
+  }
+  int Diamonds() { return UserDataManager::Same(GameMode::Self).userPayment->money; }
+  int Owned(int id) { return ItemProxy::Instance().GetItemCount(id); }
+
+  config_test::TempRoots roots;
+  bellmeadow::GameWidgetData data;
+  engine::Object* go = nullptr;
+  CustomButton* button = nullptr;
+  std::vector<std::string> results;
+};
+
+TEST_F(ProgramSeamTest, QuickBuyGreysTheButtonUntilTheLastAnswer) {
+  const int diamonds = Diamonds();
+  ASSERT_EQ(diamonds, StoredDiamonds());
+  const int roses = Owned(kRose), seeds = Owned(kRoseSeed);
   button->SetBuyItemInfo({kRose, kRoseSeed}, {3, 3});
   const int price = 5 + 2;  // ceil(4.5) + ceil(1.5)
   ASSERT_EQ(button->NeedMoneyForItems(), price);
-  ASSERT_LE(price, diamonds);
+  ASSERT_LE(2 * price, diamonds);
 
-  std::vector<std::string> answers;  // item and the button's state when its answer arrived
-  wallet.onAnswer = [&](int id) { answers.push_back(std::to_string(id) + (IsGrey(go) ? " grey" : " normal")); };
   ASSERT_EQ(engine::ui::testing::Tap("UI Root/Buy"), "");
-  EXPECT_EQ(successes, 1);
+  EXPECT_EQ(results, std::vector<std::string>{"ok"});
+  // The mirror changes at once; the button waits for the server.
+  EXPECT_EQ(Diamonds(), diamonds - price);
+  EXPECT_EQ(Owned(kRose), roses + 3);
+  EXPECT_EQ(Owned(kRoseSeed), seeds + 3);
   EXPECT_TRUE(IsGrey(go));
-  // Until the last answer the button takes no tap and nothing more is sent.
-  ASSERT_TRUE(world_.StepUntil(
-      [&] {
-        if (answers.size() < 2u) {
-          EXPECT_TRUE(IsGrey(go)) << "after " << answers.size() << " answers";
-        }
-        if (answers.empty()) {
-          EXPECT_NE(engine::ui::testing::Tap("UI Root/Buy"), "");
-        }
-        return answers.size() >= 2u;
-      },
-      3000));
+  EXPECT_NE(engine::ui::testing::Tap("UI Root/Buy"), "");
+  // The button turns normal only once the server has applied both purchases.
+  ASSERT_TRUE(world_.StepUntil([&] { return !IsGrey(go); }, 3000));
+  EXPECT_EQ(StoredCount(kRose), roses + 3);
+  EXPECT_EQ(StoredCount(kRoseSeed), seeds + 3);
   ASSERT_TRUE(RunUntilIdle());
-  EXPECT_EQ(answers, (std::vector<std::string>{std::to_string(kRose) + " grey", std::to_string(kRoseSeed) + " grey"}));
-  EXPECT_EQ(wallet.failures, 0);
-  EXPECT_FALSE(IsGrey(go));
-  EXPECT_EQ(successes, 1);
+  EXPECT_EQ(results, std::vector<std::string>{"ok"});
 
   std::vector<Json> sent = QuickBuysSent();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0], Json::array({userId, kRose, 3, 0}));
   EXPECT_EQ(sent[1], Json::array({userId, kRoseSeed, 3, 0}));
-  EXPECT_EQ(StoredDiamonds(), diamonds - price);
-  EXPECT_EQ(StoredCount(kRose), roses + 3);
-  EXPECT_EQ(StoredCount(kRoseSeed), seeds + 3);
+  EXPECT_EQ(StoredDiamonds(), Diamonds());
   EXPECT_EQ(StoredCount(kTulip), 0);
 
   // Normal again, the button buys once more.
   ASSERT_EQ(engine::ui::testing::Tap("UI Root/Buy"), "");
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(QuickBuysSent().size(), 4u);
-  EXPECT_EQ(StoredDiamonds(), diamonds - 2 * price);
+  EXPECT_EQ(Diamonds(), diamonds - 2 * price);
+  EXPECT_EQ(StoredDiamonds(), Diamonds());
+  EXPECT_EQ(StoredCount(kRose), Owned(kRose));
   EXPECT_FALSE(IsGrey(go));
+}
+
+TEST_F(ProgramSeamTest, QuickBuyBeyondTheDiamondsFailsAndSendsNothing) {
+  const int diamonds = Diamonds();
+  const int tulips = Owned(kTulip);
+  button->SetBuyItemInfo({kRose, kTulip}, {1, 100});
+  ASSERT_GT(button->NeedMoneyForItems(), diamonds);
+  ASSERT_EQ(engine::ui::testing::Tap("UI Root/Buy"), "");
+  EXPECT_EQ(results, std::vector<std::string>{"fail"});
+  EXPECT_FALSE(IsGrey(go));
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_TRUE(QuickBuysSent().empty());
+  EXPECT_EQ(Diamonds(), diamonds);
+  EXPECT_EQ(Owned(kTulip), tulips);
+  EXPECT_EQ(StoredDiamonds(), diamonds);
 }
 
 TEST_F(WidgetServerTest, GoTipClickStoresTheLogRowOnTheServer) {

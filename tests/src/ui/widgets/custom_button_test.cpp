@@ -8,7 +8,6 @@
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
-#include "src/core/server_link_host.h"
 #include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/custom_button.h"
 #include "src/ui/widgets/custom_icon.h"
@@ -162,41 +161,8 @@ TEST_F(PriceButtonTest, AToolkitButtonTakesTheEnabledState) {
   EXPECT_TRUE(tint->isEnabled());
 }
 
-// The program's host greys request buttons with the widget helpers.
-class GreyingHost : public ServerLinkHost {
- public:
-  void SetGray(engine::Object& b) override { GameObjectExtends::SetGray(&b); }
-  void SetNormal(engine::Object& b) override { GameObjectExtends::SetNormal(&b); }
-};
-
-// A quick buy that sends one "item.quickBuy" per item, each greying the button that asked.
-class RequestingWallet : public Wallet {
- public:
-  std::vector<std::shared_ptr<BtnRequest>> sent;
-  bool QuickBuyItem(const std::vector<int>& ids, const std::vector<int>& nums, int exId, Object* button) override {
-    for (std::size_t i = 0; i < ids.size(); ++i)
-      sent.push_back(GameObjectExtends::SendBtnReqeust(button, "item.quickBuy", Json::array({42, ids[i], nums[i], exId})));
-    return true;
-  }
-};
-
-TEST_F(PriceButtonTest, QuickBuyGreysTheButtonUntilTheAnswer) {
-  GreyingHost host;
-  ServerLink::SetHost(&host);
-  RequestingWallet requesting;
-  WidgetData::Set(&requesting);
-  button->SetBuyItemInfo({11000001, 12000002}, {1, 2});
-  Click();
-  ASSERT_EQ(requesting.sent.size(), 2u);
-  EXPECT_EQ(requesting.sent[1]->APIName, "item.quickBuy");
-  EXPECT_EQ(requesting.sent[1]->APIParams, Json::array({42, 12000002, 2, 0}));
-  auto* box = go->GetComponent<engine::ui::BoxCollider>();
-  EXPECT_FALSE(box->enabled());
-  EXPECT_EQ(icon->color().r, 0);
-  requesting.sent[0]->Sucess(Json::object());
-  EXPECT_TRUE(box->enabled());
-  ServerLink::SetHost(nullptr);
-}
+// The quick buy through the program's own widget data, greying the button until the last
+// answer, is tested against the reference server in server_round_trip_test.cpp.
 
 class IconCellTest : public ::testing::Test {
  protected:
