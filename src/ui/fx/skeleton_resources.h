@@ -1,7 +1,7 @@
 // Skeleton data and replacement sprites loaded on demand and kept until the game ends, one
 // cache per kind, keyed by the exact (bundle name, resource name) pair; a failed load is not
 // remembered, so the next request tries again. SkeletonAnimSlotRegionChanger re-skins a
-// playing skeleton: chosen slots show a sprite in a generated skin. Resource and bundle names
+// playing skeleton: chosen slots show a sprite or an atlas region in a generated skin. Resource and bundle names
 // reach file paths, so only plain names (letters, digits, underscores; folders of such names
 // for bundles) are accepted.
 #pragma once

@@ -138,6 +138,15 @@ TEST_F(EventsTest, TwoFingersPressAndClickTheirOwnObjects) {
                                            "b.dragstart", "b.drag", "b.dragend", "b.release", "a.release",
                                            "a.click"}));
 
+  // Two fingers on one object: each lift is a click of its own.
+  log.clear();
+  Camera::Press(ScreenOf({0, 0, 0}), 0);
+  Camera::Press(ScreenOf({0, 0, 0}), 1);
+  Camera::Release(ScreenOf({0, 0, 0}), 1);
+  EXPECT_TRUE(Camera::IsPressed(a));
+  Camera::Release(ScreenOf({0, 0, 0}), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a.click"), 2) << ::testing::PrintToString(log);
+
   // Pressing a finger that is down lifts it first; the other finger stays.
   log.clear();
   Camera::Press(ScreenOf({0, 0, 0}), 0);
