@@ -77,6 +77,20 @@ void RegisterEngineCommands(engine::console::Console& console) {
     if (a.size() < 2) return Result::Fail("usage: release PATH");
     return FromError(uit::Release(RestOf(a, 1)));
   });
+  // Further fingers: `touch N PATH` puts finger N (1 and up; finger 0 is press/release's) down
+  // while the others stay, `lift N PATH` lifts it.
+  console.Register("touch", "touch N PATH — puts finger N down on the widget, the other fingers staying", [](const Args& a) {
+    float n = 0;
+    if (a.size() != 3 || !ToFloat(a[1], n) || n < 1 || n > 9 || n != static_cast<float>(static_cast<int>(n)))
+      return Result::Fail("usage: touch N PATH (N from 1 to 9)");
+    return FromError(uit::Press(a[2], static_cast<int>(n)));
+  });
+  console.Register("lift", "lift N PATH — lifts finger N from the widget", [](const Args& a) {
+    float n = 0;
+    if (a.size() != 3 || !ToFloat(a[1], n) || n < 1 || n > 9 || n != static_cast<float>(static_cast<int>(n)))
+      return Result::Fail("usage: lift N PATH (N from 1 to 9)");
+    return FromError(uit::Release(a[2], static_cast<int>(n)));
+  });
   console.Register("drag", "drag PATH DX DY — drags the widget by screen pixels", [](const Args& a) {
     float dx = 0, dy = 0;
     if (a.size() != 4 || !ToFloat(a[2], dx) || !ToFloat(a[3], dy)) return Result::Fail("usage: drag PATH DX DY");

@@ -28,6 +28,10 @@ namespace bellmeadow {
 std::string GameWidgetData::ItemName(int itemDefId) { return ID::ItemName(itemDefId); }
 std::string GameWidgetData::ItemIcon(int itemDefId) { return ID::IIcon(itemDefId); }
 std::string GameWidgetData::HeadIcon(int headIconId) { return ID::ToHeadIcon(headIconId); }
+std::string GameWidgetData::CocLogoResource(int cocLogo) { return ID::ToCOCLogoResource(cocLogo); }
+std::string GameWidgetData::CocCountryResource(int cocCountryId) { return ID::ToCOCCountryResource(cocCountryId); }
+std::string GameWidgetData::CocJoinTypeText(int joinType) { return ID::ToCOCJoinTypeString(joinType); }
+std::string GameWidgetData::CocJoinLevelLimitText(int limit) { return ID::ToCOCJoinLevelLimitString(limit); }
 
 int GameWidgetData::QuickBuyNeedMoney(int itemDefId, int count) {
   return ItemProxy::Instance().QuickBuyNeedMoney(itemDefId, count);

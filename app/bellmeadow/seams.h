@@ -15,6 +15,10 @@ class GameWidgetData : public WidgetData {
   std::string ItemName(int itemDefId) override;
   std::string ItemIcon(int itemDefId) override;
   std::string HeadIcon(int headIconId) override;
+  std::string CocLogoResource(int cocLogo) override;
+  std::string CocCountryResource(int cocCountryId) override;
+  std::string CocJoinTypeText(int joinType) override;
+  std::string CocJoinLevelLimitText(int limit) override;
   int QuickBuyNeedMoney(int itemDefId, int count) override;
   bool SpendMoney(int money) override;
   bool QuickBuyItem(const std::vector<int>& itemDefIds, const std::vector<int>& itemNums, int exId,

@@ -1,6 +1,7 @@
 #include "engine/ui/camera.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/app.h"
 #include "engine/core/guard.h"
@@ -35,8 +36,13 @@ constexpr float kDoubleClickSeconds = 0.25f;
 
 struct InputState {
   std::vector<Camera*> cameras;
-  Camera::Touch touch;
-  bool down = false;
+  // Fingers by touch id. A finger's record stays after it lifts (it keeps the double-click
+  // memory); `down` says whether it touches the screen now.
+  struct Finger {
+    Camera::Touch touch;
+    bool down = false;
+  };
+  std::map<int, Finger> fingers;
   Ref<Object> hovered;
   Ref<Object> selected;
   // Hover tooltip: due time while the pointer rests (none when not armed), where it rests, and
@@ -51,6 +57,9 @@ InputState& S() {
   (void)hooked;
   return s;
 }
+// Map nodes stay put while other fingers are added, so a held reference survives handlers
+// that put another finger down.
+InputState::Finger& F(int id) { return S().fingers[id]; }
 
 // Registers the reset hook at load time, so state set before any input is still reset.
 [[maybe_unused]] const bool kStateHooked = (S(), true);
@@ -102,8 +111,7 @@ float Now() { return Time::realtimeSinceStartup(); }
 
 void Camera::ResetState() {
   InputState& s = S();
-  s.touch = Touch{};
-  s.down = false;
+  s.fingers.clear();
   s.hovered.reset();
   s.selected.reset();
   s.hoverTooltipAt.reset();
@@ -144,9 +152,9 @@ void HideHoverTooltip() {
   Camera::Notify(shown.get(), "OnTooltip", false);
 }
 
-void CheckTouchTooltip() {
-  Camera::Touch& t = S().touch;
-  if (!S().down || t.tooltipShown || t.dragStarted || !t.clickable || !t.pressed.get()) return;
+void CheckTouchTooltip(InputState::Finger& f) {
+  Camera::Touch& t = f.touch;
+  if (!f.down || t.tooltipShown || t.dragStarted || !t.clickable || !t.pressed.get()) return;
   if (Time::realtimeSinceStartup() - t.pressTime < Camera::tooltipDelay) return;
   t.tooltipShown = true;
   Camera::Notify(t.pressed.get(), "OnTooltip", true);
@@ -154,7 +162,7 @@ void CheckTouchTooltip() {
 
 void CheckHoverTooltip() {
   InputState& s = S();
-  if (s.down || !s.hoverTooltipAt || Time::realtimeSinceStartup() < *s.hoverTooltipAt) return;
+  if (Camera::isPressed() || !s.hoverTooltipAt || Time::realtimeSinceStartup() < *s.hoverTooltipAt) return;
   s.hoverTooltipAt.reset();
   Object* over = s.hovered.get();
   if (!over) return;
@@ -165,7 +173,7 @@ void CheckHoverTooltip() {
 
 void Camera::Update() {
   if (main() != this) return;
-  CheckTouchTooltip();
+  for (auto& [id, f] : S().fingers) CheckTouchTooltip(f);
   CheckHoverTooltip();
 }
 void Camera::OnDisable() {
@@ -299,9 +307,21 @@ void Camera::SetSelectedObject(Object* object) {
   }
 }
 
-bool Camera::isPressed() { return S().down; }
+bool Camera::isPressed() { return touchCount() > 0; }
+int Camera::touchCount() {
+  int n = 0;
+  for (auto& [id, f] : S().fingers) n += f.down ? 1 : 0;
+  return n;
+}
 bool Camera::IsPressed(const Object* object) {
-  return S().down && object && S().touch.pressed.get() == object;
+  if (!object) return false;
+  for (auto& [id, f] : S().fingers)
+    if (f.down && f.touch.pressed.get() == object) return true;
+  return false;
+}
+bool Camera::IsTouchDown(int id) {
+  auto it = S().fingers.find(id);
+  return it != S().fingers.end() && it->second.down;
 }
 
 namespace {
@@ -313,10 +333,10 @@ Object* HitAt(Vec2 screen) {
   return hit ? hit->object : nullptr;
 }
 
-void BeginEvent(Vec2 screen) {
+void BeginEvent(Vec2 screen, int id) {
   Camera::lastEventPosition = screen;
-  Camera::currentTouchID = 0;
-  Camera::currentTouch = &S().touch;
+  Camera::currentTouchID = id;
+  Camera::currentTouch = &F(id).touch;
 }
 
 void EndEvent() {
@@ -327,7 +347,7 @@ void EndEvent() {
 
 void Camera::Hover(Vec2 screen) {
   if (InputBlocked()) return;
-  BeginEvent(screen);
+  BeginEvent(screen, 0);
   Object* now = HitAt(screen);
   Object* old = S().hovered.get();
   // A moving pointer takes a shown tooltip away; a resting one shows it after tooltipDelay,
@@ -353,12 +373,12 @@ void Camera::Hover(Vec2 screen) {
   EndEvent();
 }
 
-void Camera::Press(Vec2 screen) {
+void Camera::Press(Vec2 screen, int id) {
   if (InputBlocked()) return;
-  if (S().down) Release(S().touch.pos);
+  if (F(id).down) Release(F(id).touch.pos, id);
   HideHoverTooltip();
-  BeginEvent(screen);
-  Touch& t = S().touch;
+  BeginEvent(screen, id);
+  Touch& t = F(id).touch;
   Ref<Object> lastClicked = t.lastClicked;
   float clickTime = t.clickTime;
   t = Touch{};
@@ -371,17 +391,17 @@ void Camera::Press(Vec2 screen) {
   Object* hit = HitAt(screen);
   t.current = Ref<Object>(hit);
   t.pressed = Ref<Object>(hit);
-  S().down = true;
+  F(id).down = true;
   Notify(t.pressed.get(), "OnPress", true);
   if (Object* p = t.pressed.get()) Guard("onPress", Ref<Object>(p), [&] { onPress(p, true); });
   SetSelectedObject(t.pressed.get());
   EndEvent();
 }
 
-void Camera::Move(Vec2 screen) {
-  if (InputBlocked() || !S().down) return;
-  BeginEvent(screen);
-  Touch& t = S().touch;
+void Camera::Move(Vec2 screen, int id) {
+  if (InputBlocked() || !IsTouchDown(id)) return;
+  BeginEvent(screen, id);
+  Touch& t = F(id).touch;
   t.touchBegan = false;
   t.lastPos = t.pos;
   t.delta = screen - t.pos;
@@ -419,18 +439,18 @@ void Camera::Move(Vec2 screen) {
   EndEvent();
 }
 
-void Camera::Release(Vec2 screen) {
-  if (!S().down) return;
+void Camera::Release(Vec2 screen, int id) {
+  if (!IsTouchDown(id)) return;
   if (InputBlocked()) {
     // The touch still ends, so a later press starts clean; nobody hears of it.
-    S().down = false;
-    S().touch = Touch{};
+    F(id).down = false;
+    F(id).touch = Touch{};
     return;
   }
   ++releaseCount;
-  if (!(screen == S().touch.pos)) Move(screen);
-  BeginEvent(screen);
-  Touch& t = S().touch;
+  if (!(screen == F(id).touch.pos)) Move(screen, id);
+  BeginEvent(screen, id);
+  Touch& t = F(id).touch;
   // Refs, not pointers: a handler may destroy any of these objects at once.
   Ref<Object> hit(HitAt(screen));
   t.current = hit;
@@ -445,7 +465,7 @@ void Camera::Release(Vec2 screen) {
     isDragging = false;
   }
   HideTooltip(t);
-  S().down = false;
+  F(id).down = false;
   Notify(pressed.get(), "OnPress", false);
   if (Object* p = pressed.get()) Guard("onPress", Ref<Object>(p), [&] { onPress(p, false); });
   if (clickable && pressed.get()) {

@@ -68,10 +68,13 @@ class Camera : public Component {
   // The topmost hit over every camera.
   static std::optional<Hit> RaycastScreen(Vec2 screen);
 
-  // ---- pointer input (one touch, id 0) ----
-  static void Press(Vec2 screen);
-  static void Move(Vec2 screen);
-  static void Release(Vec2 screen);
+  // ---- pointer input ----
+  // Each finger is a touch id (0 for a single pointer); fingers are independent: each has its
+  // own pressed object, drag and click. Pressing an id that is down lifts it first; moving or
+  // lifting an id that is not down does nothing.
+  static void Press(Vec2 screen, int id = 0);
+  static void Move(Vec2 screen, int id = 0);
+  static void Release(Vec2 screen, int id = 0);
   // A mouse-like pointer without a press: sends OnHover to what it is over.
   static void Hover(Vec2 screen);
 
@@ -105,9 +108,12 @@ class Camera : public Component {
   static Object* selectedObject();
   // Sends OnSelect(false) to the old and OnSelect(true) to the new one.
   static void SetSelectedObject(Object* object);
-  // Whether the touch is down, and whether it went down on object.
+  // Whether some touch is down, and whether a touch that is down went down on object.
   static bool isPressed();
   static bool IsPressed(const Object* object);
+  // Fingers on the screen now, and whether finger id is one of them.
+  static int touchCount();
+  static bool IsTouchDown(int id);
   // Whether some touch is down on anything.
   static bool IsPressedAnything() { return isPressed(); }
 

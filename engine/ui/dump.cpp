@@ -45,6 +45,7 @@ std::string Describe(const Object& o) {
     if (!out.empty()) out += " | ";
     out += d;
   }
+  if (own && own->enabled() && own->material()) out += (out.empty() ? "" : " | ") + own->material()->Describe();
   return out;
 }
 

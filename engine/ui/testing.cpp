@@ -1,6 +1,7 @@
 #include "engine/ui/testing.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
@@ -55,20 +56,22 @@ std::string ScreenPointOf(const std::string& path, Vec2& out) {
   return {};
 }
 
-std::string Press(const std::string& path) {
+std::string Press(const std::string& path, int finger) {
+  if (finger < 0) return "no finger " + std::to_string(finger);
   Vec2 p;
   std::string error = CheckHittable(path, p);
   if (!error.empty()) return error;
-  Camera::Press(p);
+  Camera::Press(p, finger);
   return {};
 }
 
-std::string Release(const std::string& path) {
+std::string Release(const std::string& path, int finger) {
   Vec2 p;
   std::string error = ScreenPointOf(path, p);
   if (!error.empty()) return error;
-  if (!Camera::isPressed()) return "nothing is pressed";
-  Camera::Release(p);
+  if (!Camera::IsTouchDown(finger))
+    return finger == 0 ? std::string("nothing is pressed") : "finger " + std::to_string(finger) + " is not down";
+  Camera::Release(p, finger);
   return {};
 }
 

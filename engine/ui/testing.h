@@ -19,8 +19,10 @@ std::string ScreenPointOf(const std::string& path, Vec2& out);
 // so drag thresholds and drag-over events behave as with a finger; it runs within the call (no
 // frames pass: the console calls it from inside a frame).
 std::string Tap(const std::string& path);
-std::string Press(const std::string& path);
-std::string Release(const std::string& path);
+// Press and Release take a finger (touch id, 0 by default): a second finger goes down while the
+// first stays, as a two-finger gesture does.
+std::string Press(const std::string& path, int finger = 0);
+std::string Release(const std::string& path, int finger = 0);
 std::string Drag(const std::string& path, float dx, float dy);
 // Selects the input field at path and replaces its text (submitting with a trailing "\n").
 std::string Type(const std::string& path, const std::string& text);

@@ -3,8 +3,10 @@
 // panel (the drawing colour).
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/assets/material.h"
 #include "engine/core/object.h"
 #include "engine/ui/geometry.h"
 
@@ -38,6 +40,22 @@ class Widget : public Component {
 
   Color color() const { return color_; }
   void SetColor(Color c);
+
+  // The material the widget is drawn with (none: its atlas's). A material set here may be shared
+  // with other widgets; MaterialInstance gives this widget a copy of its own on first use (none
+  // without a material), so animating it changes this widget alone.
+  const assets::MaterialPtr& material() const { return material_; }
+  void SetMaterial(assets::MaterialPtr m) {
+    material_ = std::move(m);
+    ownMaterial_ = false;
+  }
+  assets::Material* MaterialInstance() {
+    if (material_ && !ownMaterial_) {
+      material_ = std::make_shared<assets::Material>(*material_);
+      ownMaterial_ = true;
+    }
+    return material_.get();
+  }
   float alpha() const { return color_.a; }
   void SetAlpha(float a);
   // Own alpha times the alpha of every parent widget and panel.
@@ -87,6 +105,8 @@ class Widget : public Component {
   int depth_ = 0;
   Color color_ = Color::White();
   unsigned changeCount_ = 0;
+  assets::MaterialPtr material_;
+  bool ownMaterial_ = false;
 };
 
 // Alpha of the nearest widget or panel strictly above object (through its own chain); 1 for none.

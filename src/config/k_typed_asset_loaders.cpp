@@ -1,6 +1,7 @@
 #include "src/config/k_typed_asset_loaders.h"
 
 #include "engine/assets/instantiate.h"
+#include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "src/config/k_resource_module.h"
 
@@ -82,6 +83,82 @@ engine::Routine KShaderLoader::Run(std::shared_ptr<KShaderLoader> self) {
 void KShaderLoader::DoDispose() {
   KAbstractResourceLoader::DoDispose();
   if (auto shader = ShaderAsset()) shader->Unload();
+}
+
+// ---- KMaterialLoader ----
+
+std::shared_ptr<KMaterialLoader> KMaterialLoader::Load(const std::string& path, CCMaterialLoaderDelegate callback) {
+  LoaderDelgate adapted;
+  if (callback)
+    adapted = [cb = std::move(callback)](bool ok, const std::shared_ptr<void>& result) {
+      cb(ok, std::static_pointer_cast<engine::assets::Material>(result));
+    };
+  return AutoNew<KMaterialLoader>(path, std::move(adapted));
+}
+
+void KMaterialLoader::Init(const std::string& url, const std::vector<std::string>& args) {
+  KAbstractResourceLoader::Init(url, args);
+  KResourceModule::Instance()->StartRoutine(Run(std::static_pointer_cast<KMaterialLoader>(shared_from_this())));
+}
+
+engine::Routine KMaterialLoader::Run(std::shared_ptr<KMaterialLoader> self) {
+  namespace ea = engine::assets;
+  auto fileLoader = KAssetFileLoader::Load(self->Url, {}, LoaderMode::Async);
+  while (!fileLoader->IsCompleted) {
+    self->progress_ = fileLoader->Progress() * 0.5f;
+    co_await engine::NextFrame();
+  }
+  std::optional<ea::SerializedMaterial> stored;
+  if (auto text = std::dynamic_pointer_cast<ea::TextAsset>(fileLoader->Asset())) {
+    std::string error;
+    stored = ea::SerializedMaterial::Parse(text->text(), error);
+    if (!stored) engine::Log::Error(self->Url + ": " + error);
+  }
+  if (!stored || self->IsReadyDisposed) {
+    fileLoader->Release();
+    self->OnFinish(nullptr);
+    co_return;
+  }
+  self->SetDesc(stored->shaderName);
+
+  std::optional<ea::Shader> shader;
+  if (!stored->shaderPath.empty()) {
+    auto shaderLoader = KShaderLoader::Load(stored->shaderPath);
+    while (!shaderLoader->IsCompleted) co_await engine::NextFrame();
+    if (auto source = shaderLoader->ShaderAsset()) {
+      std::string error;
+      shader = ea::Shader::Parse(stored->shaderName.empty() ? source->name() : stored->shaderName, source->text(), error);
+      if (!shader) engine::Log::Error(stored->shaderPath + ": " + error);
+    }
+    shaderLoader->Release();
+  }
+  if (!shader) {
+    const ea::Shader* builtIn = ea::BuiltInShader(stored->shaderName);
+    shader = builtIn ? *builtIn : *ea::BuiltInShader("Diffuse");
+  }
+  auto material = std::make_shared<ea::Material>(stored->materialName, std::move(*shader));
+  for (const auto& prop : stored->props) {
+    if (prop.type == ea::ShaderPropertyType::RenderTexture) continue;
+    if (prop.type != ea::ShaderPropertyType::Texture) {
+      ea::ApplyMaterialProperty(*material, prop);
+      continue;
+    }
+    auto texture = ea::ParseMaterialTexture(prop.value);
+    if (!texture) continue;
+    auto loader = KTextureLoader::Load(texture->path);
+    self->textureLoaders_.push_back(loader);
+    while (!loader->IsCompleted) co_await engine::NextFrame();
+    if (loader->Asset()) material->SetTexture(prop.name, *texture);
+  }
+  fileLoader->Release();
+  self->OnFinish(material);
+}
+
+void KMaterialLoader::DoDispose() {
+  KAbstractResourceLoader::DoDispose();
+  auto loaders = std::move(textureLoaders_);
+  textureLoaders_.clear();
+  for (auto& l : loaders) l->Release(IsBeenReleaseNow);
 }
 
 // ---- KInstanceAssetLoader ----

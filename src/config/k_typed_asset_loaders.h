@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/assets/asset.h"
+#include "engine/assets/material.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "src/config/k_asset_bundle_file_loader.h"
@@ -93,6 +94,29 @@ class KShaderLoader : public KAbstractResourceLoader {
 
  private:
   static engine::Routine Run(std::shared_ptr<KShaderLoader> self);
+};
+
+// A material from its stored form (a text asset holding the JSON of engine/assets/material.h):
+// the shader comes from the shader path (its source lists the properties), else the built-in
+// shader of the shader name, else "Diffuse". Colour, range and vector properties the shader
+// declares are set; each texture property is loaded with the texture loader and set once it
+// loaded; render textures are skipped. Finishes in error (no material) when the asset is missing
+// or malformed. The texture loaders are held until this loader is disposed.
+class KMaterialLoader : public KAbstractResourceLoader {
+ public:
+  using CCMaterialLoaderDelegate = std::function<void(bool isOk, const engine::assets::MaterialPtr& material)>;
+
+  static std::shared_ptr<KMaterialLoader> Load(const std::string& path, CCMaterialLoaderDelegate callback = {});
+
+  engine::assets::MaterialPtr Mat() const { return std::static_pointer_cast<engine::assets::Material>(ResultObject); }
+
+ protected:
+  void Init(const std::string& url, const std::vector<std::string>& args) override;
+  void DoDispose() override;
+
+ private:
+  static engine::Routine Run(std::shared_ptr<KMaterialLoader> self);
+  std::vector<std::shared_ptr<KTextureLoader>> textureLoaders_;
 };
 
 // A new copy of a template per call; the copy is destroyed with the loader.

@@ -90,6 +90,16 @@ void RegisterFxComponents(engine::assets::ComponentRegistry& r) {
   colour.Member("InitialColor", &QuillWidgetColorAnimator::InitialColor)
       .Member("TargetColor", &QuillWidgetColorAnimator::TargetColor)
       .Member("StaticColor", &QuillWidgetColorAnimator::StaticColor);
+  auto hsv = r.Register<QuillHSVAnimator>("QuillHSVAnimator");
+  AnimatorFields(hsv);
+  hsv.Member("initH", &QuillHSVAnimator::initH)
+      .Member("targetH", &QuillHSVAnimator::targetH)
+      .Member("initS", &QuillHSVAnimator::initS)
+      .Member("targetS", &QuillHSVAnimator::targetS)
+      .Member("initV", &QuillHSVAnimator::initV)
+      .Member("targetV", &QuillHSVAnimator::targetV)
+      .Member("initA", &QuillHSVAnimator::initA)
+      .Member("targetA", &QuillHSVAnimator::targetA);
   auto depth = r.Register<QuillWidgetDepthAnimator>("QuillWidgetDepthAnimator");
   AnimatorFields(depth);
   depth.Member("InitDepth", &QuillWidgetDepthAnimator::InitDepth)

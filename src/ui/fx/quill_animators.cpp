@@ -166,6 +166,16 @@ void QuillWidgetColorAnimator::ResetToStaticState() {
   for (auto* w : ActiveWidgets(*Target())) w->SetColor(StaticColor);
 }
 
+void QuillHSVAnimator::Interpolate(const std::vector<float>& v) {
+  auto* w = Target()->GetComponent<engine::ui::Widget>();
+  engine::assets::Material* m = w ? w->MaterialInstance() : nullptr;
+  if (!m) return;
+  m->SetFloat("_HueShift", Free(initH, targetH, Clamp01(v[0])));
+  m->SetFloat("_Sat", Free(initS, targetS, Clamp01(v[1])));
+  m->SetFloat("_Val", Free(initV, targetV, Clamp01(v[2])));
+  m->SetFloat("_Alpha", Free(initA, targetA, Clamp01(v[3])));
+}
+
 // ---- widget depth and size ----
 
 void QuillWidgetDepthAnimator::Interpolate(const std::vector<float>& v) {

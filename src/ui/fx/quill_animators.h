@@ -101,6 +101,19 @@ class QuillWidgetColorAnimator : public QuillAnimator {
   std::vector<engine::Ref<engine::ui::Widget>> m_Widget;
 };
 
+// Clamped blends of hue shift, saturation, value and alpha (curves 1-4) into the float properties
+// "_HueShift", "_Sat", "_Val" and "_Alpha" of the material instance of the target's widget
+// (nothing when it has no widget or no material).
+class QuillHSVAnimator : public QuillAnimator {
+ public:
+  QuillHSVAnimator() : QuillAnimator(4) {}
+  float initH = 0, targetH = 0, initS = 0, targetS = 0, initV = 0, targetV = 0, initA = 0, targetA = 0;
+  std::string_view TypeName() const override { return "QuillHSVAnimator"; }
+
+ protected:
+  void Interpolate(const std::vector<float>& v) override;
+};
+
 // The depth of the target's own widget, rounded half to even.
 class QuillWidgetDepthAnimator : public QuillAnimator {
  public:

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
 #include "src/config/k_asset_bundle_file_loader.h"
@@ -107,6 +108,50 @@ engine::skeleton::SkeletonDataPtr SkeletonAnimDataManager::Convert(const engine:
   }
 }
 
+SkeletonAnimAtlasManager::SkeletonAnimAtlasManager() {
+  m_AnimDataPathFormat = "{0}_Atlas.asset{1}";
+  m_AnimResPathFormat = "{0}";
+}
+
+SkeletonAtlasPtr SkeletonAnimAtlasManager::Convert(const engine::assets::AssetPtr& asset) {
+  auto text = std::dynamic_pointer_cast<engine::assets::TextAsset>(asset);
+  if (!text) return nullptr;
+  std::string error;
+  auto atlas = SkeletonAtlas::Parse(text->path(), text->text(), error);
+  if (!atlas) engine::Log::Warning("skeleton atlas " + text->path() + ": " + error);
+  return atlas;
+}
+
+std::shared_ptr<const SkeletonAtlas> SkeletonAtlas::Parse(const std::string& name, const std::string& text, std::string& error) {
+  auto parsed = engine::json::ParseJson(text);
+  if (!parsed) {
+    error = parsed.error;
+    return nullptr;
+  }
+  const auto& j = parsed.value;
+  auto atlas = std::make_shared<SkeletonAtlas>();
+  atlas->name = name;
+  auto material = j.is_object() ? j.find("material") : j.end();
+  auto regions = j.is_object() ? j.find("regions") : j.end();
+  if (!j.is_object() || (material != j.end() && !material->is_string()) || regions == j.end() || !regions->is_object()) {
+    error = "expected {\"material\": text, \"regions\": {...}}";
+    return nullptr;
+  }
+  if (material != j.end()) atlas->material = material->get<std::string>();
+  for (auto it = regions->begin(); it != regions->end(); ++it) {
+    const auto& r = it.value();
+    auto w = r.is_object() ? r.find("width") : r.end();
+    auto h = r.is_object() ? r.find("height") : r.end();
+    if (w == r.end() || h == r.end() || !w->is_number_integer() || !h->is_number_integer() || w->get<long long>() < 0 ||
+        h->get<long long>() < 0 || w->get<long long>() > 1 << 16 || h->get<long long>() > 1 << 16) {
+      error = "region " + it.key() + ": needs whole width and height from 0 to 65536";
+      return nullptr;
+    }
+    atlas->regions[it.key()] = {it.key(), static_cast<int>(w->get<long long>()), static_cast<int>(h->get<long long>())};
+  }
+  return atlas;
+}
+
 SkeletonSpritePtr SkeletonAnimSpriteManager::Convert(const engine::assets::AssetPtr& asset) {
   auto tex = std::dynamic_pointer_cast<engine::assets::TextureAsset>(asset);
   if (!tex) return nullptr;
@@ -167,12 +212,7 @@ bool SkeletonAnimSlotRegionChanger::AddSlotAttachment(const Entry& e) {
   if (!skel || !m_CurrSkin) return false;
   const int slot = skel->FindSlotIndex(e.slotName);
   if (slot < 0) return false;
-  if (e.useAtlas) {
-    // Skeleton atlases are not part of this engine's assets: an atlas entry cannot be built.
-    engine::Log::Warning("slot changer: no atlas '" + e.atlasName + "' for slot " + e.slotName);
-    return false;
-  }
-  std::optional<engine::skeleton::RegionAttachment> built = AttachmentFromSprite(e);
+  std::optional<engine::skeleton::RegionAttachment> built = e.useAtlas ? AttachmentFromAtlas(e) : AttachmentFromSprite(e);
   if (!built) return false;
   // Each entry gets its own copy of the cached attachment, so two slots showing one image keep
   // their own offsets. The offsets are crossed: x takes offset.y and y takes offset.x.
@@ -186,6 +226,23 @@ bool SkeletonAnimSlotRegionChanger::AddSlotAttachment(const Entry& e) {
   a.UpdateOffset();
   m_CurrSkin->SetAttachment(slot, e.attachmentName, a);
   return true;
+}
+
+// One attachment per atlas and region name, shared by every entry showing that region.
+std::optional<engine::skeleton::RegionAttachment> SkeletonAnimSlotRegionChanger::AttachmentFromAtlas(const Entry& e) {
+  const std::string key = e.atlasName + "_" + e.spriteName;
+  if (auto it = m_DicRegionAtlasCache.find(key); it != m_DicRegionAtlasCache.end()) return it->second;
+  const auto* data = SkeletonAnimAtlasManager::Instance()->GetData(e.atlasName, e.bundleName);
+  if (!data || !data->resourceData) return std::nullopt;
+  const SkeletonAtlasRegion* region = data->resourceData->FindRegion(e.spriteName);
+  if (!region) return std::nullopt;
+  engine::skeleton::RegionAttachment a;
+  a.name = e.attachmentName;
+  a.width = static_cast<float>(region->width);
+  a.height = static_cast<float>(region->height);
+  a.scaleX = a.scaleY = 0.01f;
+  a.UpdateOffset();
+  return m_DicRegionAtlasCache.emplace(key, a).first->second;
 }
 
 std::optional<engine::skeleton::RegionAttachment> SkeletonAnimSlotRegionChanger::AttachmentFromSprite(const Entry& e) {

@@ -1,7 +1,7 @@
 // Skeleton data and replacement sprites loaded on demand and kept until the game ends, one
 // cache per kind, keyed by the exact (bundle name, resource name) pair; a failed load is not
 // remembered, so the next request tries again. SkeletonAnimSlotRegionChanger re-skins a
-// playing skeleton: chosen slots show a sprite in a generated skin. Resource and bundle names
+// playing skeleton: chosen slots show a sprite or an atlas region in a generated skin. Resource and bundle names
 // reach file paths, so only plain names (letters, digits, underscores; folders of such names
 // for bundles) are accepted.
 #pragma once
@@ -27,6 +27,26 @@ struct SkeletonSprite {
   float pixelsPerUnit = 100;
 };
 using SkeletonSpritePtr = std::shared_ptr<const SkeletonSprite>;
+
+// A skeleton atlas: the material its page is drawn with and its named regions (sizes in pixels).
+// Stored as a text asset of JSON: {"material": "goods_mat", "regions": {"rose": {"width": 64,
+// "height": 32}, ...}}.
+struct SkeletonAtlasRegion {
+  std::string name;
+  int width = 0, height = 0;
+};
+struct SkeletonAtlas {
+  std::string name;
+  std::string material;
+  std::map<std::string, SkeletonAtlasRegion> regions;
+  const SkeletonAtlasRegion* FindRegion(const std::string& region) const {
+    auto it = regions.find(region);
+    return it == regions.end() ? nullptr : &it->second;
+  }
+  // None (error says why) for text that is not such an atlas.
+  static std::shared_ptr<const SkeletonAtlas> Parse(const std::string& name, const std::string& text, std::string& error);
+};
+using SkeletonAtlasPtr = std::shared_ptr<const SkeletonAtlas>;
 
 namespace SkeletonResources {
 // Loads one asset synchronously: `file` is the lower-cased path of the bundle (or of the single
@@ -116,6 +136,16 @@ class SkeletonAnimSpriteManager : public SkeletonAnimResourceManager<SkeletonAni
   std::string AssetNameIn(const std::string& resource) override { return resource; }
 };
 
+// Atlases at "{atlas}_Atlas.asset{suffix}" (or the bundle's), the asset named as the atlas.
+class SkeletonAnimAtlasManager : public SkeletonAnimResourceManager<SkeletonAnimAtlasManager, SkeletonAtlasPtr> {
+ public:
+  SkeletonAnimAtlasManager();
+  std::string_view TypeName() const override { return "SkeletonAnimAtlasManager"; }
+
+ protected:
+  SkeletonAtlasPtr Convert(const engine::assets::AssetPtr& asset) override;
+};
+
 // One slot replacement.
 struct SkeletonAnimSlotRegionChangerData {
   bool useInspectorValue = false;
@@ -145,7 +175,10 @@ class SkeletonAnimSlotRegionChanger : public engine::Component {
   // Applies the list as a new skin and returns the entries that failed; without a list the
   // stored entries are applied again when the current skin has another name.
   std::vector<Entry> Change(const std::optional<std::vector<Entry>>& changerData, const std::string& skinName = "new skin");
-  void ClearCache() { m_DicRegionSpriteCache.clear(); }
+  void ClearCache() {
+    m_DicRegionSpriteCache.clear();
+    m_DicRegionAtlasCache.clear();
+  }
   const engine::skeleton::Skin* currentSkin() const { return m_CurrSkin.get(); }
 
   void Awake() override;
@@ -156,10 +189,12 @@ class SkeletonAnimSlotRegionChanger : public engine::Component {
   std::vector<Entry> GenerateSkin(const std::string& skinName);
   bool AddSlotAttachment(const Entry& e);
   std::optional<engine::skeleton::RegionAttachment> AttachmentFromSprite(const Entry& e);
+  std::optional<engine::skeleton::RegionAttachment> AttachmentFromAtlas(const Entry& e);
 
   std::vector<Entry> m_ListChangerData;
   std::shared_ptr<engine::skeleton::Skin> m_CurrSkin;
   std::map<std::pair<std::string, std::string>, engine::skeleton::RegionAttachment> m_DicRegionSpriteCache;
+  std::map<std::string, engine::skeleton::RegionAttachment> m_DicRegionAtlasCache;
 };
 
 template <class T, class TResource>

@@ -148,7 +148,8 @@ void ItemInfoGoTipUI::Update() {
   bool pressed = engine::ui::Camera::isPressed();
   bool released = wasPressed_ && !pressed;
   wasPressed_ = pressed;
-  if (released || (t && !t->activeInHierarchy()) ||
+  // A second finger down (a pinch or a two-finger pan) takes the tip away too.
+  if (released || (t && !t->activeInHierarchy()) || engine::ui::Camera::touchCount() > 1 ||
       (hideAt_ >= 0 && engine::Time::realtimeSinceStartup() >= hideAt_))
     Hide();
 }

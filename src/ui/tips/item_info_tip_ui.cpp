@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/format.h"
+#include "engine/ui/camera.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_building_flowershelfConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
@@ -113,9 +114,11 @@ void ItemInfoTipUI::Hide() {
   hiding_ = false;
 }
 
+// Hidden when its target left the screen, or when a second finger comes down (a pinch or a
+// two-finger pan takes the tip away).
 void ItemInfoTipUI::Update() {
   engine::Object* t = m_Target.get();
-  if (t && !t->activeInHierarchy()) Hide();
+  if ((t && !t->activeInHierarchy()) || engine::ui::Camera::touchCount() > 1) Hide();
 }
 
 void ItemInfoTipUI::OnDisable() {

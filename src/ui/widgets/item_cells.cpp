@@ -170,4 +170,30 @@ void RefreshUserHeadUI(engine::Object* go, int headIconId, int level, const std:
   if (auto* l = FindComponent<engine::ui::Label>(go, "user_town_name")) l->SetText(townName);
 }
 
+void RefreshCOCInfoUI(engine::Object* go, const COCInfo* cocInfo, const std::string& levelFormat) {
+  if (!go || go->destroying() || !cocInfo) return;
+  WidgetData& data = WidgetData::Get();
+  if (auto* s = FindComponent<engine::ui::Sprite>(go, "sprite_coc_logo"))
+    s->SetSpriteName(data.CocLogoResource(cocInfo->cocLogo));
+  if (auto* l = FindComponent<engine::ui::Label>(go, "lb_coc_level")) {
+    std::string level = std::to_string(cocInfo->cocLevel);
+    if (!levelFormat.empty()) {
+      try {
+        level = engine::Format(levelFormat, cocInfo->cocLevel);
+      } catch (const engine::FormatError& e) {
+        engine::Log::Error("guild level pattern \"" + levelFormat + "\": " + e.what());
+      }
+    }
+    l->SetText(level);
+  }
+  if (auto* l = FindComponent<engine::ui::Label>(go, "lb_coc_name")) l->SetText(cocInfo->cocName);
+  if (auto* s = FindComponent<engine::ui::Sprite>(go, "sprite_coc_country"))
+    s->SetSpriteName(data.CocCountryResource(cocInfo->cocCountryId));
+  if (auto* l = FindComponent<engine::ui::Label>(go, "lb_coc_join_type")) l->SetText(data.CocJoinTypeText(cocInfo->cocJoinType));
+  if (auto* l = FindComponent<engine::ui::Label>(go, "lb_coc_join_level_limit"))
+    l->SetText(data.CocJoinLevelLimitText(cocInfo->cocJoinLevelLimit));
+  if (auto* l = FindComponent<engine::ui::Label>(go, "lb_coc_tag"))
+    l->SetText(COCIdMode() == COCIDMode::Tag ? COCIdExtension::ToCOCTag(cocInfo->cocId) : std::to_string(cocInfo->cocId));
+}
+
 }  // namespace Utility

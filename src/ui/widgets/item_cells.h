@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "src/ui/widgets/coc_info.h"
 
 namespace GameObjectExtends {
 
@@ -50,5 +51,9 @@ namespace Utility {
 void RefreshRankingUI(engine::Object* go, int rank, bool autoHideRank = true, const std::string& showRank = "");
 void RefreshUserHeadUI(engine::Object* go, int headIconId, int level, const std::string& nickname,
                        const std::string& townName, const std::string& levelFormat = "{0}");
+// The guild card: "sprite_coc_logo", "lb_coc_level" (the level, into levelFormat when one is
+// given), "lb_coc_name", "sprite_coc_country", "lb_coc_join_type", "lb_coc_join_level_limit" and
+// "lb_coc_tag" (the id as the display mode shows it). Nothing without a record.
+void RefreshCOCInfoUI(engine::Object* go, const COCInfo* cocInfo, const std::string& levelFormat = "");
 
 }  // namespace Utility

@@ -1,6 +1,7 @@
 #include "src/ui/widgets/sprk_sprites.h"
 
 #include "engine/core/reset.h"
+#include "engine/world/map_camera.h"
 #include "src/ui/widgets/object_search.h"
 
 namespace GameObjectExtends {
@@ -64,6 +65,18 @@ Remembered& Last() {
 }
 
 }  // namespace
+
+void SetSizeByPixels(engine::world::Sprite* sprite, int width, int height, const std::string& spriteName) {
+  if (!sprite) return;
+  if (!spriteName.empty()) sprite->SetSprite(spriteName);
+  engine::world::MapCamera* cam = engine::world::MapCamera::main();
+  if (!cam) return;
+  engine::Vec3 size = sprite->GetUntrimmedBounds().size();
+  float unitsPerPixel = cam->worldUnitsPerPixel();
+  if (size.x <= 0 || size.y <= 0 || !(unitsPerPixel > 0)) return;
+  sprite->transform().SetLocalScale(
+      {static_cast<float>(width) * unitsPerPixel / size.x, static_cast<float>(height) * unitsPerPixel / size.y, 1});
+}
 
 void SetGray(engine::world::Sprite* sprite, bool isGray) {
   if (!sprite) return;

@@ -38,6 +38,10 @@ engine::world::Bounds GetWorldBounds(const engine::world::Sprite* sprite);
 namespace SpriteX {
 
 void SetGray(engine::world::Sprite* sprite, bool isGray);
+// Selects spriteName first when given, then scales the sprite (z scale 1) so its untrimmed size
+// covers width by height screen pixels of the map camera. Unscaled without a map camera or
+// for a sprite of no size.
+void SetSizeByPixels(engine::world::Sprite* sprite, int width, int height, const std::string& spriteName = "");
 void ShowOutline(engine::world::Sprite* sprite, bool canShow);
 // Clears the outline of the remembered flower and field, outlines the new ones and remembers them.
 void ShowOutlineOnSelectPlant(engine::world::Sprite* flowerSprite, engine::world::Sprite* fieldSprite, bool canShow);

@@ -19,6 +19,13 @@ class WidgetData {
   virtual std::string ItemIcon(int itemDefId) { return "i" + std::to_string(itemDefId); }
   virtual std::string HeadIcon(int headIconId) { return "head_" + std::to_string(headIconId); }
 
+  // ID.ToCOCLogoResource, ID.ToCOCCountryResource (sprite names), ID.ToCOCJoinTypeString,
+  // ID.ToCOCJoinLevelLimitString (texts) of a guild card.
+  virtual std::string CocLogoResource(int cocLogo) { (void)cocLogo; return {}; }
+  virtual std::string CocCountryResource(int cocCountryId) { (void)cocCountryId; return {}; }
+  virtual std::string CocJoinTypeText(int joinType) { (void)joinType; return {}; }
+  virtual std::string CocJoinLevelLimitText(int limit) { (void)limit; return {}; }
+
   // ItemProxy.QuickBuyNeedMoney: diamonds that buy `count` of the item.
   virtual int QuickBuyNeedMoney(int itemDefId, int count) { (void)itemDefId, (void)count; return 0; }
   // SpendMoneyHandler.SpendMoney / QuickBuyItem: false (nothing taken) when the player has too

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -111,6 +112,52 @@ TEST_F(EventsTest, TapSendsPressReleaseClickInOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"a.press", "a.select", "a.release", "a.click"}));
   EXPECT_FALSE(Camera::isPressed());
   EXPECT_EQ(Camera::selectedObject()->name(), "a");
+}
+
+// Two fingers are independent touches: each presses, drags and clicks its own object, and
+// lifting one leaves the other down.
+TEST_F(EventsTest, TwoFingersPressAndClickTheirOwnObjects) {
+  Target("a", {0, 0, 0}, 1);
+  Target("b", {200, 0, 0}, 1);
+  Object* a = FindObject("UI Root/a");
+  Object* b = FindObject("UI Root/b");
+  Camera::Press(ScreenOf({0, 0, 0}), 0);
+  Camera::Press(ScreenOf({200, 0, 0}), 1);
+  EXPECT_EQ(Camera::touchCount(), 2);
+  EXPECT_TRUE(Camera::IsPressed(a));
+  EXPECT_TRUE(Camera::IsPressed(b));
+  Camera::Move(ScreenOf({200, 0, 0}) + Vec2{60, 0}, 1);  // finger 1 drags b off it; a is untouched
+  Camera::Release(ScreenOf({200, 0, 0}) + Vec2{60, 0}, 1);
+  EXPECT_EQ(Camera::touchCount(), 1);
+  EXPECT_TRUE(Camera::IsTouchDown(0));
+  EXPECT_FALSE(Camera::IsTouchDown(1));
+  EXPECT_TRUE(Camera::IsPressed(a));
+  EXPECT_FALSE(Camera::IsPressed(b));
+  Camera::Release(ScreenOf({200, 0, 0}), 1);  // not down: nothing happens
+  Camera::Move(ScreenOf({200, 0, 0}), 1);
+  Camera::Release(ScreenOf({0, 0, 0}), 0);
+  EXPECT_FALSE(Camera::isPressed());
+  EXPECT_EQ(log, (std::vector<std::string>{"a.press", "a.select", "b.press", "a.deselect", "b.select",
+                                           "b.dragstart", "b.drag", "b.dragend", "b.release", "a.release",
+                                           "a.click"}));
+
+  // Two fingers on one object: each lift is a click of its own.
+  log.clear();
+  Camera::Press(ScreenOf({0, 0, 0}), 0);
+  Camera::Press(ScreenOf({0, 0, 0}), 1);
+  Camera::Release(ScreenOf({0, 0, 0}), 1);
+  EXPECT_TRUE(Camera::IsPressed(a));
+  Camera::Release(ScreenOf({0, 0, 0}), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a.click"), 2) << ::testing::PrintToString(log);
+
+  // Pressing a finger that is down lifts it first; the other finger stays.
+  log.clear();
+  Camera::Press(ScreenOf({0, 0, 0}), 0);
+  Camera::Press(ScreenOf({200, 0, 0}), 2);
+  Camera::Press(ScreenOf({200, 0, 0}), 2);
+  EXPECT_EQ(Camera::touchCount(), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "b.click"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a.release"), 0);
 }
 
 TEST_F(EventsTest, DragBeyondTheThresholdStartsADragAndDrops) {

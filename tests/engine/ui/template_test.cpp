@@ -75,6 +75,9 @@ TEST_F(SampleTest, ScreenDumpShowsVisibleWidgetsTopDown) {
   ASSERT_NE(Open("ui-samples/Gallery.prefab", root), nullptr);
   world.StepFrames(1);
   FindObject("UI Root/Gallery/Icon")->GetComponent<Sprite>()->SetGrey(true);
+  auto glow = std::make_shared<assets::Material>("glow", *assets::BuiltInShader("HSV"));
+  glow->SetFloat("_HueShift", 0.25f);
+  FindObject("UI Root/Gallery/Title")->GetComponent<Widget>()->SetMaterial(glow);
   std::string dump = DumpScreen();
   // The gallery's panel is above the counter's: it comes first.
   EXPECT_LT(dump.find("\"UI Root/Gallery"), dump.find("\"UI Root/CounterWindow"));
@@ -83,7 +86,7 @@ TEST_F(SampleTest, ScreenDumpShowsVisibleWidgetsTopDown) {
       "    \"UI Root/CounterWindow/Count\"  label \"0\"\n",
       "    \"UI Root/CounterWindow/AddButton\"  sprite btn_green | button enabled\n",
       "      \"UI Root/CounterWindow/AddButton/Label\"  label \"Add\"\n",
-      "    \"UI Root/Gallery/Title\"  label \"Gallery of widgets\"\n",
+      "    \"UI Root/Gallery/Title\"  label \"Gallery of widgets\" | material glow shader=HSV _HueShift=0.25\n",
       "    \"UI Root/Gallery/Icon\"  sprite icon_coin grey\n",
       "    \"UI Root/Gallery/Timer\"  sprite ring fill 25%\n",
       "    \"UI Root/Gallery/Photo\"  texture goods_101\n",

@@ -210,6 +210,22 @@ class TypedLoadersTest : public InMemoryBundleTest {
     Put(roots.install(), "texts/note.txt.ab", {{"Texts/note.txt", "note"}});
     Put(roots.install(), "shaders/glow.ab", {{"Glow.shader", "shader source"}, {"other.txt", "x"}});
     Put(roots.install(), "thing/tree.prefab.ab", {{"Thing/tree.prefab", R"({"name": "Tree", "children": [{"name": "Leaf"}]})"}});
+    Put(roots.install(), "shaders/tint.ab", {{"Tint.shader", "_Tint color\n_MainTex texture\n_Power range\n"}});
+    Put(roots.install(), "tex/glow.png.ab", {{"Tex/glow.png", Png(4, 2)}});
+  }
+  // The header of a 4 by 2 picture: enough for its size.
+  static std::string Png(unsigned w, unsigned h) {
+    std::string b = "\x89PNG\r\n\x1a\n";
+    auto be32 = [&](unsigned v) {
+      for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<char>((v >> s) & 0xff));
+    };
+    be32(13);
+    b += "IHDR";
+    be32(w);
+    be32(h);
+    b += std::string("\x08\x06\x00\x00\x00", 5);
+    be32(0);
+    return b;
   }
   static void CollectAll() {
     for (int i = 0; i < 6; ++i) KAbstractResourceLoader::DoGarbageCollect();
@@ -264,6 +280,62 @@ TEST_F(TypedLoadersTest, ShaderIsTheBundlesFirstAssetAndOutlivesTheBundle) {
   KavelEngine::KShaderLoader::Load("shaders/none.ab", [&](bool isOk, const auto&) { ok = isOk; });
   world.StepFrames(10);
   EXPECT_FALSE(ok) << "a missing shader finishes in error";
+}
+
+TEST_F(TypedLoadersTest, MaterialTakesItsShadersPropertiesAndLoadedTextures) {
+  Put(roots.install(), "materials/glow.mat.ab",
+      {{"Materials/glow.mat", R"j({"MaterialName": "Glow", "ShaderName": "Tint", "ShaderPath": "shaders/tint.ab",
+          "Props": [{"Type": 1, "PropName": "_Tint", "PropValue": "RGBA(1, 0.5, 0, 1)"},
+                    {"Type": 2, "PropName": "_Power", "PropValue": "2.5"},
+                    {"Type": 2, "PropName": "_NotDeclared", "PropValue": "1"},
+                    {"Type": 0, "PropName": "_MainTex", "PropValue": "tex/glow.png.ab|2|1|0.5|0"},
+                    {"Type": 0, "PropName": "_Missing", "PropValue": "tex/none.png.ab"},
+                    {"Type": 4, "PropName": "_RT", "PropValue": "x"}]})j"}});
+  engine::assets::MaterialPtr got;
+  auto loader = KavelEngine::KMaterialLoader::Load("materials/glow.mat.ab", [&](bool ok, const auto& m) {
+    EXPECT_TRUE(ok);
+    got = m;
+  });
+  world.StepFrames(40);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(loader->Desc(), "Tint");
+  EXPECT_EQ(got->name(), "Glow");
+  EXPECT_EQ(got->shader().name, "Tint");
+  EXPECT_EQ(got->GetColor("_Tint"), (engine::Color{1, 0.5f, 0, 1}));
+  EXPECT_EQ(got->GetFloat("_Power"), 2.5f);
+  EXPECT_FALSE(got->GetFloat("_NotDeclared"));
+  EXPECT_EQ(got->GetTexture("_MainTex"), (engine::assets::MaterialTexture{"tex/glow.png.ab", {2, 1}, {0.5f, 0}}));
+  EXPECT_FALSE(got->GetTexture("_Missing")) << "a texture that did not load is not set";
+  EXPECT_GT(KAbstractResourceLoader::GetRefCount<KavelEngine::KTextureLoader>("tex/glow.png.ab"), 0);
+  loader->Release();
+  CollectAll();
+  EXPECT_EQ(KAbstractResourceLoader::GetRefCount<KavelEngine::KTextureLoader>("tex/glow.png.ab"), 0)
+      << "the texture loaders go with the material loader";
+
+  // Without a shader asset the built-in shader of the name serves, else "Diffuse".
+  Put(roots.install(), "materials/plain.mat.ab",
+      {{"Materials/plain.mat", R"j({"MaterialName": "Plain", "ShaderName": "Nowhere", "ShaderPath": "shaders/none.ab",
+          "Props": [{"Type": 1, "PropName": "_Color", "PropValue": "RGBA(0,0,0,1)"}]})j"}});
+  engine::assets::MaterialPtr plain;
+  KavelEngine::KMaterialLoader::Load("materials/plain.mat.ab", [&](bool, const auto& m) { plain = m; });
+  world.StepFrames(40);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->shader().name, "Diffuse");
+  EXPECT_EQ(plain->GetColor("_Color"), (engine::Color{0, 0, 0, 1}));
+
+  // A missing or malformed material finishes in error.
+  Put(roots.install(), "materials/bad.mat.ab", {{"Materials/bad.mat", "{\"Props\": 3}"}});
+  for (const char* path : {"materials/bad.mat.ab", "materials/none.mat.ab"}) {
+    bool ok = true, called = false;
+    KavelEngine::KMaterialLoader::Load(path, [&](bool isOk, const auto& m) {
+      ok = isOk;
+      called = true;
+      EXPECT_FALSE(m);
+    });
+    world.StepFrames(20);
+    EXPECT_TRUE(called) << path;
+    EXPECT_FALSE(ok) << path;
+  }
 }
 
 TEST_F(TypedLoadersTest, InstanceLoaderMakesANewCopyPerCallAndDestroysItWithTheLoader) {

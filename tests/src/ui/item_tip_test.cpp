@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/box_collider.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -221,6 +222,35 @@ TEST_F(ItemTipTest, BoundTipsComeFromAPoolAndFollowTheirTargetsPresses) {
   EXPECT_EQ(va->itemDefId(), -1);
   EXPECT_EQ(helper->BindTarget(Icon(), kPlain, true), va);  // reused
   EXPECT_EQ(helper->boundCount(), 2u);
+}
+
+// A second finger coming down (a pinch, a two-finger pan) takes a shown tip away, for the item
+// tip and the go tip alike; one finger alone keeps it.
+TEST_F(ItemTipTest, ASecondFingerHidesAShownTip) {
+  engine::Object* icon = Icon();
+  engine::ui::EventListener::Get(icon);
+  ItemInfoTipUI* view = ItemInfoTipHelper::Instance()->BindTarget(icon, kPlain, true);
+  ASSERT_NE(view, nullptr);
+  engine::Vec3 s = camera->WorldToScreenPoint(Icon({300, 0, 0})->transform().position());
+  engine::ui::Camera::Press({s.x, s.y}, 0);
+  icon->GetComponent<engine::ui::EventListener>()->onPress(icon, true);
+  world.StepFrames(2);
+  ASSERT_TRUE(view->isShowing());  // one finger keeps it
+  engine::ui::Camera::Press({s.x + 50, s.y}, 1);
+  world.StepFrames(1);
+  EXPECT_FALSE(view->isShowing());
+  engine::ui::Camera::Release({s.x + 50, s.y}, 1);
+
+  UITipHelper::Instance().ShowItemGoTip(icon, kLinked);
+  ItemInfoGoTipUI* go = ItemInfoGoTipUI::instance.get();
+  ASSERT_NE(go, nullptr);
+  world.StepFrames(2);
+  ASSERT_TRUE(go->isShowing());
+  engine::ui::Camera::Press({s.x + 50, s.y}, 1);
+  world.StepFrames(1);
+  EXPECT_FALSE(go->isShowing());
+  engine::ui::Camera::Release({s.x + 50, s.y}, 1);
+  engine::ui::Camera::Release({s.x, s.y}, 0);
 }
 
 TEST_F(ItemTipTest, TheGoTipShowsTheSourceAndFollowsThePrimaryLinkOnlyWhenItsThingIsPlaced) {

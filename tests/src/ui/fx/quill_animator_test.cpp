@@ -186,6 +186,38 @@ TEST_F(QuillTest, WidgetMembersRoundCutAndClamp) {
   EXPECT_FLOAT_EQ(sprite->color().r, 0);
 }
 
+// The HSV animator writes its clamped blends into the widget's own copy of a shared material.
+TEST_F(QuillTest, HsvBlendsGoIntoTheWidgetsOwnMaterial) {
+  auto shared = std::make_shared<engine::assets::Material>("glow", *engine::assets::BuiltInShader("HSV"));
+  Object* a = Object::Create("A");
+  auto* sprite = a->AddComponent<engine::ui::Sprite>();
+  sprite->SetMaterial(shared);
+  auto* other = Object::Create("B")->AddComponent<engine::ui::Sprite>();
+  other->SetMaterial(shared);
+  auto* hsv = a->AddComponent<QuillHSVAnimator>();
+  for (auto& c : hsv->Curves()) c->Curve = engine::Curve::Linear(0, 0, 1, 1.2f);
+  hsv->initH = 0, hsv->targetH = 0.5f, hsv->initS = 1, hsv->targetS = 0, hsv->initV = 1, hsv->targetV = 2,
+  hsv->initA = 0, hsv->targetA = 1;
+  hsv->Sample(0.5f);
+  const engine::assets::Material& m = *sprite->material();
+  EXPECT_NEAR(*m.GetFloat("_HueShift"), 0.3f, 1e-5);
+  EXPECT_NEAR(*m.GetFloat("_Sat"), 0.4f, 1e-5);
+  EXPECT_NEAR(*m.GetFloat("_Val"), 1.6f, 1e-5);
+  EXPECT_NEAR(*m.GetFloat("_Alpha"), 0.6f, 1e-5);
+  hsv->Sample(1);  // the curve overshoots to 1.2; the blend stops at the target
+  EXPECT_NEAR(*sprite->material()->GetFloat("_HueShift"), 0.5f, 1e-5);
+  EXPECT_NE(sprite->material(), shared);
+  EXPECT_FALSE(shared->GetFloat("_HueShift").has_value());
+  EXPECT_EQ(other->material(), shared);
+
+  // No material: nothing to animate, nothing made up.
+  Object* plain = Object::Create("Plain");
+  auto* bare = plain->AddComponent<engine::ui::Sprite>();
+  auto* none = plain->AddComponent<QuillHSVAnimator>();
+  none->Sample(1);
+  EXPECT_EQ(bare->material(), nullptr);
+}
+
 TEST_F(QuillTest, AlphaCapturedAtEachForwardPlayWithoutInitAlpha) {
   Object* o = Object::Create("Fade");
   auto* sprite = o->AddComponent<engine::ui::Sprite>();

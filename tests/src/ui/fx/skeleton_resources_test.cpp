@@ -28,6 +28,9 @@ class SkeletonResourcesTest : public ::testing::Test {
         failNext = false;
         return engine::assets::AssetPtr();
       }
+      if (file.find("_atlas.asset") != std::string::npos)
+        return engine::assets::AssetPtr(std::make_shared<engine::assets::TextAsset>(
+            asset, R"({"material": "goods_mat", "regions": {"rose": {"width": 40, "height": 20}}})"));
       if (asset.ends_with("_SkeletonData.asset") || file.starts_with("thing/"))
         return engine::assets::AssetPtr(std::make_shared<engine::assets::DocumentAsset>(
             engine::assets::AssetKind::SkeletonData, asset, engine::assets::Json::parse(kShopper)));
@@ -110,6 +113,28 @@ TEST_F(SkeletonResourcesTest, SlotChangerBuildsANewSkinAndReportsFailedEntries) 
   EXPECT_FLOAT_EQ(b->scaleX, 0.5f);
   EXPECT_FLOAT_EQ(b->x, 2) << "one cached image, two slots, their own offsets";
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.ends_with("|rose"); }), 1);
+
+  // Atlas entries show a region of a cached atlas, one attachment per atlas and region.
+  SkeletonAnimSlotRegionChangerData fromAtlas = hand;
+  fromAtlas.useAtlas = true, fromAtlas.atlasName = "goods", fromAtlas.bundleName = "", fromAtlas.spriteName = "rose";
+  SkeletonAnimSlotRegionChangerData noRegion = fromAtlas;
+  noRegion.slotName = "bag", noRegion.spriteName = "tulip";
+  failed = changer->Change(std::vector{fromAtlas, noRegion});
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_TRUE(failed[0].Equals(noRegion));
+  const auto* r = skel->skin()->GetAttachment(skel->FindSlotIndex("hand"), "flower");
+  ASSERT_NE(r, nullptr);
+  EXPECT_FLOAT_EQ(r->width, 40);
+  EXPECT_FLOAT_EQ(r->height, 20);
+  EXPECT_FLOAT_EQ(r->scaleX, 0.01f);
+  EXPECT_FLOAT_EQ(r->x, 3.95f);
+  const auto* atlas = SkeletonAnimAtlasManager::Instance()->GetData("goods");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->resourceData->material, "goods_mat");
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.find("goods_atlas") != std::string::npos; }), 1);
+  std::string error;
+  for (const char* bad : {"[]", R"({"regions": {"a": {"width": -1, "height": 2}}})", R"({"material": 1, "regions": {}})", "{"})
+    EXPECT_EQ(SkeletonAtlas::Parse("x", bad, error), nullptr) << bad;
 
   // Without a list, the same skin name keeps the skin.
   const engine::skeleton::Skin* skin = changer->currentSkin();

@@ -138,6 +138,53 @@ TEST(HeaderTest, HeadIconIsAtLeastOne) {
   EXPECT_EQ(nick->text(), "Ann");
 }
 
+// Guild card texts and sprites as the guild data names them.
+class GuildItems : public Items {
+ public:
+  std::string CocLogoResource(int logo) override { return "logo" + std::to_string(logo); }
+  std::string CocCountryResource(int country) override { return "flag" + std::to_string(country); }
+  std::string CocJoinTypeText(int type) override { return "join" + std::to_string(type); }
+  std::string CocJoinLevelLimitText(int limit) override { return "from level " + std::to_string(limit); }
+};
+
+TEST(HeaderTest, AGuildCardShowsTheRecordAndTheIdInDecimal) {
+  engine::testing::World world;
+  GuildItems items;
+  WidgetData::Set(&items);
+  Object* card = Object::Create("Card");
+  auto* logo = Object::Create("sprite_coc_logo", card)->AddComponent<engine::ui::Sprite>();
+  auto* level = Object::Create("lb_coc_level", card)->AddComponent<engine::ui::Label>();
+  auto* name = Object::Create("lb_coc_name", card)->AddComponent<engine::ui::Label>();
+  auto* flag = Object::Create("sprite_coc_country", card)->AddComponent<engine::ui::Sprite>();
+  auto* join = Object::Create("lb_coc_join_type", card)->AddComponent<engine::ui::Label>();
+  auto* limit = Object::Create("lb_coc_join_level_limit", card)->AddComponent<engine::ui::Label>();
+  auto* tag = Object::Create("lb_coc_tag", card)->AddComponent<engine::ui::Label>();
+  COCInfo info{3054, "Bees", 7, 44, 2, 1, 15};
+  Utility::RefreshCOCInfoUI(card, &info);
+  EXPECT_EQ(logo->spriteName(), "logo2");
+  EXPECT_EQ(level->text(), "7");
+  EXPECT_EQ(name->text(), "Bees");
+  EXPECT_EQ(flag->spriteName(), "flag44");
+  EXPECT_EQ(join->text(), "join1");
+  EXPECT_EQ(limit->text(), "from level 15");
+  EXPECT_EQ(tag->text(), "3054");
+  Utility::RefreshCOCInfoUI(card, &info, "Lv.{0}");
+  EXPECT_EQ(level->text(), "Lv.7");
+
+  // No record: the card keeps what it showed.
+  Utility::RefreshCOCInfoUI(card, nullptr, "Lv.{0}");
+  EXPECT_EQ(name->text(), "Bees");
+  // A template without some children: the others are still filled.
+  Object* small = Object::Create("Small");
+  auto* onlyName = Object::Create("lb_coc_name", small)->AddComponent<engine::ui::Label>();
+  Utility::RefreshCOCInfoUI(small, &info);
+  EXPECT_EQ(onlyName->text(), "Bees");
+  WidgetData::Set(nullptr);
+
+  EXPECT_EQ(COCIdExtension::ToCOCTag(3054), "bee");
+  EXPECT_EQ(COCIdExtension::ToCOCTag(-1), "ffffffff");
+}
+
 TEST(UnderlineButtonTest, ButtonAndUnderlineTakeTheLabelsWidth) {
   engine::testing::World world;
   Object* go = Object::Create("Link");

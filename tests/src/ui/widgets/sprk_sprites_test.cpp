@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/world.h"
+#include "engine/world/map_camera.h"
 #include "engine/world/sprite.h"
 #include "src/ui/widgets/sprk_sprites.h"
 
@@ -52,6 +53,28 @@ TEST(SprkSpriteTest, WorldBoundsFollowThePositionNotTheScale) {
   EXPECT_EQ(b.extents, local.extents);
   EXPECT_EQ(Utility::GetPixelsDimesions(sprite), sprite->GetPixelsDimensions());
   EXPECT_EQ(Utility::GetUntrimmedPixelsDimesions(nullptr), (engine::Vec2{}));
+}
+
+// The sprite is scaled so its untrimmed size covers the asked pixels of the map camera.
+TEST(SprkSpriteTest, SetSizeByPixelsCoversTheAskedScreenPixels) {
+  engine::testing::World world;
+  auto* sprite = engine::Object::Create("s")->AddComponent<Sprite>();
+  sprite->collection = Collection();
+  ASSERT_TRUE(sprite->SetSprite("apple"));
+  SpriteX::SetSizeByPixels(sprite, 64, 16);  // no map camera: unscaled
+  EXPECT_EQ(sprite->transform().localScale(), (engine::Vec3{1, 1, 1}));
+
+  auto* cam = engine::Object::Create("cam")->AddComponent<engine::world::MapCamera>();
+  cam->orthographicSize = 5;
+  SpriteX::SetSizeByPixels(sprite, 64, 16, "pear");
+  EXPECT_EQ(sprite->CurrentSprite(), "pear");
+  engine::Vec3 screen = cam->WorldToScreenPoint(sprite->transform().TransformPoint({0.5f * sprite->GetUntrimmedBounds().size().x, 0, 0})) -
+                        cam->WorldToScreenPoint(sprite->transform().TransformPoint({-0.5f * sprite->GetUntrimmedBounds().size().x, 0, 0}));
+  EXPECT_NEAR(screen.x, 64, 1e-3);
+  engine::Vec3 scale = sprite->transform().localScale();
+  EXPECT_NEAR(scale.x / scale.y, 4, 1e-4);
+  EXPECT_EQ(scale.z, 1);
+  SpriteX::SetSizeByPixels(nullptr, 64, 16);
 }
 
 TEST(SprkSpriteTest, GreyAndOutlineChannels) {

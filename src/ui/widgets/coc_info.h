@@ -1,0 +1,30 @@
+// The guild record as a guild card reads it, and the guild id's two display forms. The guild
+// room's model fills one of these for the card fillers (Utility::RefreshCOCInfoUI).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+struct COCInfo {
+  int cocId = 0;
+  std::string cocName;
+  int cocLevel = 0;
+  int cocCountryId = 0;
+  int cocLogo = 0;
+  int cocJoinType = 0;
+  int cocJoinLevelLimit = 0;
+};
+
+// How a guild id is shown: in decimal, or as its tag.
+enum class COCIDMode { ID = 0, Tag = 1 };
+// The mode the game shows guild ids in: always the decimal id.
+inline COCIDMode COCIdMode() { return COCIDMode::ID; }
+
+namespace COCIdExtension {
+// The id in lower-case hexadecimal (a negative id as its 32-bit two's complement).
+inline std::string ToCOCTag(int cocId) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%x", static_cast<unsigned>(cocId));
+  return buf;
+}
+}  // namespace COCIdExtension
