@@ -103,7 +103,7 @@ TEST_F(SampleTest, ScreenDumpShowsVisibleWidgetsTopDown) {
   // A multi-line label stays on its line of the tree.
   FindObject("UI Root/Gallery/Title")->GetComponent<Label>()->SetText("two\nlines");
   world.StepFrames(1);
-  EXPECT_NE(DumpScreen().find("    \"UI Root/Gallery/Title\"  label \"two\\nlines\"\n"), std::string::npos) << DumpScreen();
+  EXPECT_NE(DumpScreen().find("    \"UI Root/Gallery/Title\"  label \"two\\nlines\" | material glow shader=HSV _HueShift=0.25\n"), std::string::npos) << DumpScreen();
   // A hidden window disappears from the dump.
   FindObject("UI Root/CounterWindow")->SetActive(false);
   EXPECT_EQ(DumpScreen().find("CounterWindow"), std::string::npos);
