@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/png.h"
+
 #include "engine/assets/bundle_writer.h"
 #include "engine/core/app.h"
 #include "engine/core/files.h"
@@ -214,19 +216,7 @@ class TypedLoadersTest : public InMemoryBundleTest {
     Put(roots.install(), "tex/glow.png.ab", {{"Tex/glow.png", Png(4, 2)}});
   }
   // The header of a 4 by 2 picture: enough for its size.
-  static std::string Png(unsigned w, unsigned h) {
-    std::string b = "\x89PNG\r\n\x1a\n";
-    auto be32 = [&](unsigned v) {
-      for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<char>((v >> s) & 0xff));
-    };
-    be32(13);
-    b += "IHDR";
-    be32(w);
-    be32(h);
-    b += std::string("\x08\x06\x00\x00\x00", 5);
-    be32(0);
-    return b;
-  }
+  static std::string Png(unsigned w, unsigned h) { return engine::testing::PngHeader(w, h); }
   static void CollectAll() {
     for (int i = 0; i < 6; ++i) KAbstractResourceLoader::DoGarbageCollect();
   }

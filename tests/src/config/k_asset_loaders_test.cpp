@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/png.h"
+
 #include "engine/assets/bundle_writer.h"
 #include "engine/core/files.h"
 #include "engine/testing/world.h"
@@ -18,19 +20,7 @@ using KavelEngine::KStaticAssetLoader;
 using KavelEngine::KTextureLoader;
 using KavelEngine::LoaderMode;
 
-std::string Png(unsigned w, unsigned h) {
-  std::string b = "\x89PNG\r\n\x1a\n";
-  auto be32 = [&](unsigned v) {
-    for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<char>((v >> s) & 0xff));
-  };
-  be32(13);
-  b += "IHDR";
-  be32(w);
-  be32(h);
-  b += std::string("\x08\x06\x00\x00\x00", 5);
-  be32(0);
-  return b;
-}
+std::string Png(unsigned w, unsigned h) { return engine::testing::PngHeader(w, h); }
 
 std::string TextOf(const AssetPtr& asset) {
   auto text = std::dynamic_pointer_cast<engine::assets::TextAsset>(asset);
