@@ -353,10 +353,15 @@ PendingFile::~PendingFile() { Discard(); }
 
 bool PendingFile::Open(std::string* error) {
   if (fd_ >= 0) return true;
-  fs::path parent = fs::path(path_).parent_path();
-  if (!parent.empty() && !Files::MakeDirs(parent.string(), error)) return false;
   std::string temp = path_ + ".tmp.XXXXXX";
   int fd = ::mkstemp(temp.data());
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    // The folder is made only when missing: most files of a batch share one that exists.
+    fs::path parent = fs::path(path_).parent_path();
+    if (!parent.empty() && !Files::MakeDirs(parent.string(), error)) return false;
+    temp = path_ + ".tmp.XXXXXX";
+    fd = ::mkstemp(temp.data());
+  }
   if (fd < 0) return Fail(error, Errno("cannot create a temporary file for", path_));
   if (::fchmod(fd, 0644) != 0) {
     std::string why = Errno("cannot set the mode of", temp);

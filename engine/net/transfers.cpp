@@ -50,6 +50,9 @@ std::shared_ptr<Transfers> Transfers::Current(bool create) {
     t->appOwned_ = true;
     perApp[&app] = t;
     app.AddFrameHook([t] { t->Poll(); });
+    // The rest of a frame after the updates would be spent asleep: streamed downloads started in
+    // it (the next file of a list) keep moving until the frame's time is up.
+    app.AddEndOfFrameHook([t] { t->PollCallbacks(); });
     return t;
   }
   thread_local std::shared_ptr<Transfers> local;
@@ -138,6 +141,11 @@ void Transfers::Poll() {
     failed_.clear();
     for (auto& [f, code] : failed) f->Finish(code);
   }
+}
+
+void Transfers::PollCallbacks() {
+  if (!active_.empty() && AnyWithCallback() && App::HasCurrent() && App::Current().mode() == App::Mode::RealTime)
+    Poll();
 }
 
 void Transfers::WaitForActivity(int milliseconds) {
