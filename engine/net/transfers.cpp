@@ -123,9 +123,10 @@ void Transfers::Poll() {
     for (;;) {
       bool polledEnded = PerformAndFinish();
       if (polledEnded || active_.empty() || !AnyWithCallback()) break;
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (ms < 1) break;
-      curl_multi_poll(multi_, nullptr, 0, static_cast<int>(ms), nullptr);
+      auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+      if (left <= 0) break;
+      // Rounded up: the frame loop would otherwise sleep out the last part of a millisecond.
+      curl_multi_poll(multi_, nullptr, 0, static_cast<int>((left + 999) / 1000), nullptr);
     }
   } else if (!active_.empty()) {
     PerformAndFinish();
