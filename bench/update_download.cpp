@@ -170,9 +170,16 @@ Times RunAgents(Content& c, int files, bool fast) {
   auto* mgr = app::DefaultWebRequestManager::Instance();
   mgr->SetDownloadEvent([&done] { done = true; }, [](std::int64_t) {},
                         [&failed, &done](app::WebReconnection&) { failed = done = true; });
-  auto start = Clock::now();
-  mgr->Requests(std::move(units));
-  while (!done) e.Frame();
+  // The program starts the downloads from a routine inside a running frame, not between frames.
+  Clock::time_point start;
+  bool started = false;
+  engine::App& app = e.world ? e.world->app() : *e.app;
+  app.CallLater(0, [&] {
+    started = true;
+    start = Clock::now();
+    mgr->Requests(std::move(units));
+  });
+  while (!started || !done) e.Frame();
   t.download = Since(start);
   if (failed) return t;
 

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -347,18 +349,46 @@ std::string Md5Stream::Hex() {
   return hex;
 }
 
+namespace {
+
+// Opens a new file "<path>.tmp.XXXXXX" (six random letters or digits) with mode 0644 (less the
+// umask), failing rather than opening one that exists. -1 with errno set on failure.
+int CreateTemp(const std::string& path, std::string& temp) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}() ^ (static_cast<std::uint64_t>(::getpid()) << 32)};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + ".tmp.";
+    std::uint64_t bits = random();
+    for (int i = 0; i < 6; ++i, bits >>= 6) temp += kLetters[bits % (sizeof kLetters - 1)];
+    int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
 PendingFile::PendingFile(std::string path) : path_(std::move(path)) {}
 
 PendingFile::~PendingFile() { Discard(); }
 
 bool PendingFile::Open(std::string* error) {
   if (fd_ >= 0) return true;
-  fs::path parent = fs::path(path_).parent_path();
-  if (!parent.empty() && !Files::MakeDirs(parent.string(), error)) return false;
-  std::string temp = path_ + ".tmp.XXXXXX";
-  int fd = ::mkstemp(temp.data());
+  std::string temp;
+  int fd = CreateTemp(path_, temp);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    // The folder is made only when missing: most files of a batch share one that exists.
+    fs::path parent = fs::path(path_).parent_path();
+    if (!parent.empty() && !Files::MakeDirs(parent.string(), error)) return false;
+    fd = CreateTemp(path_, temp);
+  }
   if (fd < 0) return Fail(error, Errno("cannot create a temporary file for", path_));
-  if (::fchmod(fd, 0644) != 0) {
+  // Created 0644 already unless the umask took bits away: the mode change (a journalled inode
+  // update) is then not needed.
+  struct stat st {};
+  bool modeOk = ::fstat(fd, &st) == 0 && (st.st_mode & 07777) == 0644;
+  if (!modeOk && ::fchmod(fd, 0644) != 0) {
     std::string why = Errno("cannot set the mode of", temp);
     ::close(fd);
     ::unlink(temp.c_str());

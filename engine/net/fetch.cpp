@@ -102,6 +102,9 @@ std::shared_ptr<Fetch> Fetch::Start(std::string url, std::string body, bool post
   set(CURLOPT_WRITEDATA, static_cast<void*>(f.get()));
   set(CURLOPT_HEADERFUNCTION, &Fetch::OnHeader);
   set(CURLOPT_HEADERDATA, static_cast<void*>(f.get()));
+  // A streamed body arrives in fewer, larger pieces (fewer reads, sink calls and file writes):
+  // a 64 KB file in one piece instead of four.
+  if (f->sink_) set(CURLOPT_BUFFERSIZE, 100L * 1024);
   if (timeoutSeconds > 0) {
     // Clamped so that a huge value cannot overflow the conversion to milliseconds.
     double ms = std::min(timeoutSeconds, 1e6) * 1000.0 + 0.5;

@@ -50,6 +50,9 @@ std::shared_ptr<Transfers> Transfers::Current(bool create) {
     t->appOwned_ = true;
     perApp[&app] = t;
     app.AddFrameHook([t] { t->Poll(); });
+    // The rest of a frame after the updates would be spent asleep: streamed downloads started in
+    // it (the next file of a list) keep moving until the frame's time is up.
+    app.AddEndOfFrameHook([t] { t->PollCallbacks(); });
     return t;
   }
   thread_local std::shared_ptr<Transfers> local;
@@ -120,9 +123,10 @@ void Transfers::Poll() {
     for (;;) {
       bool polledEnded = PerformAndFinish();
       if (polledEnded || active_.empty() || !AnyWithCallback()) break;
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (ms < 1) break;
-      curl_multi_poll(multi_, nullptr, 0, static_cast<int>(ms), nullptr);
+      auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+      if (left <= 0) break;
+      // Rounded up: the frame loop would otherwise sleep out the last part of a millisecond.
+      curl_multi_poll(multi_, nullptr, 0, static_cast<int>((left + 999) / 1000), nullptr);
     }
   } else if (!active_.empty()) {
     PerformAndFinish();
@@ -138,6 +142,11 @@ void Transfers::Poll() {
     failed_.clear();
     for (auto& [f, code] : failed) f->Finish(code);
   }
+}
+
+void Transfers::PollCallbacks() {
+  if (!active_.empty() && AnyWithCallback() && App::HasCurrent() && App::Current().mode() == App::Mode::RealTime)
+    Poll();
 }
 
 void Transfers::WaitForActivity(int milliseconds) {

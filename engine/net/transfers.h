@@ -38,6 +38,10 @@ class Transfers {
   // in real time until the frame loop would sleep to, in fast mode for one frame's length. The
   // loop returns early when a fetch without a callback ended, so its poller sees it this frame.
   void Poll();
+  // At the end of a real-time App's frame: while a fetch with a done callback is in flight, the
+  // same as Poll (the frame's remaining time goes to the transfers instead of the frame loop's
+  // sleep); otherwise nothing, so fetches without a callback still end at the start of a frame.
+  void PollCallbacks();
   // Sleeps until a socket has activity or the time passed.
   void WaitForActivity(int milliseconds);
 

@@ -1,6 +1,7 @@
 #include "engine/core/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -175,6 +176,20 @@ TEST_F(FilesTest, APendingFileAppearsWholeAtCommitAndLeavesNothingWhenDiscarded)
   EXPECT_NE(error.find(root / "a/old"), std::string::npos) << error;
   EXPECT_FALSE(blocked.Commit());
   EXPECT_EQ(Files::ListFiles(root.path()), (std::vector<std::string>{"a/old", "b/c/empty"}));
+}
+
+TEST_F(FilesTest, ACommittedPendingFileIsReadableByAllWhateverTheUmask) {
+  for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+    mode_t previous = ::umask(mask);
+    std::string name = "m/" + std::to_string(mask);
+    PendingFile file(root / name);
+    bool written = file.Write("x") && file.Commit();
+    ::umask(previous);
+    ASSERT_TRUE(written) << mask;
+    struct stat st {};
+    ASSERT_EQ(::stat((root / name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "umask " << mask;
+  }
 }
 
 TEST_F(FilesTest, SyncFlushesFilesAndFoldersAndNamesAMissingFile) {
