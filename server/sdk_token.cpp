@@ -12,6 +12,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "server/wire/codec.h"
+
 namespace server {
 namespace {
 
@@ -20,21 +22,7 @@ constexpr std::size_t kNonceHex = 32;
 constexpr std::size_t kSignatureHex = 64;
 
 std::string Hex(const unsigned char* bytes, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(size * 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 15];
-  }
-  return out;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return wire::HexEncode(std::string_view(reinterpret_cast<const char*>(bytes), size));
 }
 
 bool IsLowerHex(std::string_view text) {
@@ -117,7 +105,7 @@ std::optional<std::string> LoadOrCreateSdkKey(const std::string& path, std::stri
   std::string key;
   bool hex = text.size() % 2 == 0 && text.size() >= kKeyBytes * 2;
   for (std::size_t i = 0; hex && i < text.size(); i += 2) {
-    int high = HexValue(text[i]), low = HexValue(text[i + 1]);
+    int high = wire::HexDigit(text[i]), low = wire::HexDigit(text[i + 1]);
     if (high < 0 || low < 0) hex = false;
     else key += static_cast<char>(high * 16 + low);
   }

@@ -3,6 +3,8 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include "server/wire/codec.h"
+
 namespace server::store {
 namespace {
 
@@ -19,13 +21,7 @@ Statement& BindDigest(Statement& stmt, int index, std::string_view token) { retu
 std::string NewToken() {
   unsigned char bytes[32];
   if (RAND_bytes(bytes, sizeof bytes) != 1) throw StoreError("no random bytes for a token");
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string token;
-  for (unsigned char b : bytes) {
-    token += kHex[b >> 4];
-    token += kHex[b & 15];
-  }
-  return token;
+  return wire::HexEncode(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
 void AddSession(Transaction& tx, std::string_view token, std::int64_t userId, std::int64_t expiresAt) {

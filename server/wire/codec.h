@@ -10,6 +10,10 @@
 namespace server::wire {
 
 // Standard alphabet with "=" padding.
+// Lower-case hex digits of the bytes; the value of one hex digit (either case), -1 for another byte.
+std::string HexEncode(std::string_view bytes);
+int HexDigit(char c);
+
 std::string Base64Encode(std::string_view bytes);
 // Strict: only the standard alphabet, length a multiple of 4, padding only at the end.
 std::optional<std::string> Base64Decode(std::string_view text);
