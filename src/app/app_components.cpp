@@ -4,6 +4,7 @@
 #include "src/app/lua_component.h"
 #include "src/app/lumo_framework.h"
 #include "src/core/engine_messenger.h"
+#include "src/core/lua_fields_reader.h"
 #include "src/core/utility_components.h"
 
 namespace app {
@@ -13,21 +14,8 @@ using engine::assets::FieldContext;
 using engine::assets::FieldValue;
 using engine::assets::Status;
 
-// luaFields: [{"name": "target", "value": "@path"}, ...]
-Status ReadLuaFields(LuaComponent& c, const engine::assets::Json& j, const FieldContext& ctx) {
-  if (!j.is_array()) return engine::assets::Error{"luaFields: expected an array of {name, value}"};
-  std::vector<LuaField> fields;
-  for (const auto& item : j) {
-    if (!item.is_object() || !item.contains("name") || !item["name"].is_string())
-      return engine::assets::Error{"luaFields: every entry needs a text \"name\""};
-    LuaField f{item["name"].get<std::string>(), {}};
-    if (item.contains("value")) {
-      if (Status s = FieldValue<engine::Ref<engine::Object>>::Read(item["value"], f.value, ctx); !s) return s;
-    }
-    fields.push_back(std::move(f));
-  }
-  c.luaFields = std::move(fields);
-  return {};
+Status ReadLuaComponentFields(LuaComponent& c, const engine::assets::Json& j, const FieldContext& ctx) {
+  return ReadLuaFields(c.luaFields, j, ctx);
 }
 
 // OutletInfos: [{"Name": "title", "ComponentType": "Label", "Object": "@path"}, ...]
@@ -61,7 +49,7 @@ void RegisterAppComponents(engine::assets::ComponentRegistry& registry) {
   if (!registry.Find("LuaComponent"))
     registry.Register<LuaComponent>("LuaComponent")
         .Field<std::string>("luaScriptName", [](LuaComponent& c, std::string v) { c.luaScriptName = std::move(v); })
-        .RawField("luaFields", &ReadLuaFields);
+        .RawField("luaFields", &ReadLuaComponentFields);
   if (!registry.Find("LuaBehaviour"))
     registry.Register<LuaBehaviour>("LuaBehaviour")
         .Field<std::string>("LuaPath", [](LuaBehaviour& b, std::string v) { b.LuaPath = std::move(v); });

@@ -1,6 +1,7 @@
 #include "src/ui/ui_components.h"
 
 #include "engine/ui/register.h"
+#include "src/core/lua_fields_reader.h"
 #include "src/ui/dialogs/common_reward_dialog.h"
 #include "src/ui/dialogs/confirm_panel.h"
 #include "src/ui/dialogs/dialog_box.h"
@@ -29,27 +30,6 @@
 #include "src/ui/pickers/select_depot_item_ui.h"
 #include "src/ui/pickers/select_item_count_ui.h"
 
-namespace {
-
-// luaFields: [{"name": "target", "value": "@path"}, ...]
-engine::assets::Status ReadLuaFields(std::vector<LuaField>& out, const engine::assets::Json& j,
-                                     const engine::assets::FieldContext& ctx) {
-  if (!j.is_array()) return engine::assets::Error{"luaFields: expected an array of {name, value}"};
-  std::vector<LuaField> fields;
-  for (const auto& item : j) {
-    if (!item.is_object() || !item.contains("name") || !item["name"].is_string())
-      return engine::assets::Error{"luaFields: every entry needs a text \"name\""};
-    LuaField f{item["name"].get<std::string>(), {}};
-    if (item.contains("value")) {
-      if (auto s = engine::assets::FieldValue<engine::Ref<engine::Object>>::Read(item["value"], f.value, ctx); !s) return s;
-    }
-    fields.push_back(std::move(f));
-  }
-  out = std::move(fields);
-  return {};
-}
-
-}  // namespace
 
 namespace {
 template <class T>
