@@ -72,28 +72,6 @@ std::string RestOf(const Args& words, std::size_t from) {
   return out;
 }
 
-std::string QuoteWord(const std::string& word) {
-  if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
-  std::string out = "\"";
-  for (char ch : word) {
-    if (ch == '"') out += '\\';
-    out += ch;
-  }
-  return out + "\"";
-}
-
-std::string EscapeLineBreaks(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    if (ch == '\n') out += "\\n";
-    else if (ch == '\r') out += "\\r";
-    else if (ch == '\t') out += "\\t";
-    else out += ch;
-  }
-  return out;
-}
-
 std::string Console::DumpObjects(App& app) {
   std::ostringstream out;
   for (Scene* s : {&app.activeScene(), &app.persistentScene()})

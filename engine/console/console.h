@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/app.h"
+#include "engine/core/format.h"
 
 namespace engine::console {
 
@@ -38,12 +39,10 @@ Args SplitLine(const std::string& line);
 // The words from `from` on joined by single spaces: a last argument given without quotes.
 std::string RestOf(const Args& words, std::size_t from);
 
-// A word as it is typed back: in double quotes (with \" for a quote) when it holds a space, a
-// tab or a quote, else as it is.
-std::string QuoteWord(const std::string& word);
+// The console's word quoting and line-break escaping (engine/core/format.h).
+using engine::EscapeLineBreaks;
+using engine::QuoteWord;
 
-// Line breaks, carriage returns and tabs as \n, \r and \t, so a text stays on its line.
-std::string EscapeLineBreaks(const std::string& text);
 
 class Console {
  public:

@@ -36,6 +36,12 @@
 
 namespace engine {
 
+// A word as it is typed back on the console: in double quotes (with \" for a quote) when it is
+// empty or holds a space, a tab or a quote, else as it is.
+std::string QuoteWord(const std::string& word);
+// Line breaks, carriage returns and tabs as \n, \r and \t, so a text stays on its line.
+std::string EscapeLineBreaks(const std::string& text);
+
 class FormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -1,5 +1,7 @@
 #include "engine/ui/dump.h"
 
+#include "engine/core/format.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -12,27 +14,6 @@ namespace engine::ui {
 namespace {
 
 // A path as the console takes it back: quoted (\" for a quote) when it holds a space or a quote.
-std::string Typeable(const std::string& path) {
-  if (path.find_first_of(" \t\"") == std::string::npos) return path;
-  std::string out = "\"";
-  for (char ch : path) {
-    if (ch == '"') out += '\\';
-    out += ch;
-  }
-  return out + "\"";
-}
-
-// A multi-line label stays on its line of the tree.
-std::string OneLine(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    if (ch == '\n') out += "\\n";
-    else if (ch == '\r') out += "\\r";
-    else out += ch;
-  }
-  return out;
-}
-
 std::string Describe(const Object& o) {
   const Widget* own = o.GetComponent<Widget>();
   bool visible = !own || own->isVisible();
@@ -63,8 +44,8 @@ bool DumpTree(const Object& o, int indent, std::string& out) {
   if (o.destroying() || !o.activeInHierarchy()) return false;
   if (auto* p = o.GetComponent<Panel>(); p && !p->enabled()) return false;
   std::string line(static_cast<std::size_t>(indent) * 2, ' ');
-  line += Typeable(OneLine(o.transform().Path()));
-  std::string d = OneLine(Describe(o));
+  line += QuoteWord(EscapeLineBreaks(o.transform().Path()));
+  std::string d = EscapeLineBreaks(Describe(o));
   if (!d.empty()) line += "  " + d;
   line += "\n";
   std::vector<const Object*> kids;
