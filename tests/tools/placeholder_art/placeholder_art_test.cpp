@@ -206,7 +206,8 @@ TEST(PlaceholderArt, TheShippedTreeCarriesArtForEverySpriteAndTextureTheContentN
   engine::ui::Atlas::Clear();
 }
 
-// A small content folder: a sliced panel and a button in a UI atlas, a texture, a world sprite,
+// A small content folder: a sliced panel and a button in a UI atlas, an item icon whose name code
+// fills in, a texture, a world sprite,
 // item rows with an English name, ground kinds of two sizes, lock art, a building with its
 // footprint and height, and a ground object.
 void WriteFixture(const fs::path& c) {
@@ -214,6 +215,7 @@ void WriteFixture(const fs::path& c) {
     "components": [{"type": "Sprite", "atlas": "Hud", "spriteName": "frame", "spriteType": "Sliced", "width": 300, "height": 200}],
     "children": [
       {"name": "Ok", "components": [{"type": "Sprite", "atlas": "Hud", "spriteName": "btn_ok", "width": 120, "height": 40}]},
+      {"name": "Icon", "components": [{"type": "Sprite", "atlas": "Item", "spriteName": "", "width": 48, "height": 40}]},
       {"name": "Poster", "components": [{"type": "Texture", "texture": {"name": "poster", "width": 40, "height": 30}}]},
       {"name": "Well", "components": [{"type": "SpriteRenderer", "spriteName": "well"}]}]})");
   Put(c / "texts/1.json", R"({"item_1_name": "Red apple"})");
@@ -262,6 +264,7 @@ TEST(PlaceholderArt, NamesComeFromTheContentAndTheSameContentGivesTheSameBytes) 
   auto item = engine::ui::ParseAtlas(files["atlas/Item.json"], "Item.json");
   ASSERT_TRUE(item) << item.error();
   EXPECT_EQ(item->GetListOfSprites(), (std::vector<std::string>{"iapple", "ibench", "iboulder"}));
+  EXPECT_EQ(item->GetSprite("iapple")->width, 48);  // the size the templates draw item icons at
   EXPECT_EQ(ReadPng(files["textures/poster.png"]).width, 40);
 
   // World sprites: an isometric diamond spans (x + y) half-cells of 64 x 32 pixels; a block
@@ -322,8 +325,21 @@ TEST(PlaceholderArt, NamesThatCannotNameAFileGetNoArtAndBadArgumentsAreRefused) 
   EXPECT_NE(run.err.find("'../escaped' cannot name a file"), std::string::npos) << run.err;
   EXPECT_EQ(FilesUnder(out.path()), (std::map<std::string, std::string>{}));
 
-  EXPECT_EQ(Generate({content / "no-such-folder", out.path()}).status, 1);
-  EXPECT_EQ(Generate({content.path()}).status, 2);
+  engine::testing::TempDir broken;
+  Put(fs::path(broken.path()) / "templates/Half.prefab", R"({"name": )");
+  struct Refusal {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  for (const Refusal& r : {Refusal{{content / "no-such-folder", out.path()}, 1, "no-such-folder is not a folder"},
+                           Refusal{{broken.path(), out.path()}, 1, "Half.prefab: "},
+                           Refusal{{content.path()}, 2, "usage: placeholder-art CONTENT OUT"}}) {
+    Outcome o = Generate(r.args);
+    EXPECT_EQ(o.status, r.status) << r.message;
+    EXPECT_NE(o.err.find(r.message), std::string::npos) << o.err;
+  }
+  EXPECT_EQ(FilesUnder(out.path()), (std::map<std::string, std::string>{}));
 }
 
 }  // namespace
