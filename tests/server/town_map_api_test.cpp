@@ -7,6 +7,8 @@
 // 2x2 statue at (14,14), a rock obstacle stands at (18,18) until level 3.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -431,6 +433,21 @@ TEST(TownMapContentTest, AStartingThingThatCannotStandThereIsRefused) {
   MapContent::Tables broken = MapTables();
   broken["Bm_ground_block_costConfig"][0]["unlockItemId_1"] = "12345";
   EXPECT_THROW(MapContent::FromJson(broken), ContentError);
+}
+
+// The client ends the session on a code its error table lacks; a refused purchase or placement
+// must show its text instead.
+TEST(TownMapContentTest, EveryGameRuleRefusalHasARowInTheClientsErrorTable) {
+  std::ifstream in(std::string(BM_SOURCE_DIR) + "/content/tables/Bm_errorcodeConfig.json");
+  Json rows = Json::parse(in);
+  std::set<int> listed;
+  for (const Json& row : rows) listed.insert(row["errorcodeId"].get<int>());
+  for (int code : {codes::kUnknownItem, codes::kItemCountNotEnough, codes::kNotEnoughDiamonds, codes::kNotForSale,
+                   codes::kNotEnoughCoins, codes::kNotPlaceable, codes::kFootprintMismatch, codes::kLandLocked,
+                   codes::kOnRoad, codes::kWrongLand, codes::kCellsTaken, codes::kLevelTooLow, codes::kLimitReached,
+                   codes::kNothingThere, codes::kNotMovable, codes::kNotRotatable, codes::kNotStorable,
+                   codes::kNotFinished, codes::kUnknownBlock, codes::kBlockUnlocked, codes::kPrerequisiteLocked})
+    EXPECT_TRUE(listed.contains(code)) << code;
 }
 
 TEST(TownMapRulesTest, BlockListsAndCellIdsReadOnlyWhatTheyShould) {
