@@ -109,6 +109,8 @@ void SetUpPlatform() {
   // The loading screen shows the device id the attribution logger reports (and the device
   // summary sends).
   app::LoadingScreen::SetDeviceIdSource([] { return VNEventsLogger::Get_Device_ID(); });
+  // The loading screen's question button opens the login help over a mask that a tap closes.
+  app::LoadingScreen::SetQuestionAction(&ReportBugPanel::OpenForHelp);
   auto& registry = engine::assets::ComponentRegistry::Global();
   UiComponentRegistry();
   if (!registry.Find("LoginPanel")) RegisterPlatformComponents(registry);
