@@ -41,6 +41,7 @@ class LoadingScreen {
   const std::string& percentText() const { return percent_; }
   bool tipShown() const { return tipShown_; }
   const std::string& tipText() const { return tipText_; }  // as drawn, colour tags included
+  const std::string& tip() const { return tip_; }          // the tip of the current showing
   bool inputEnabled() const { return input_; }
   float butterflyX() const { return butterflyX_; }
   void SetVersionText(std::string text) { version_ = std::move(text); }
