@@ -1,6 +1,7 @@
 #include "src/config/settings_info.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "src/config/setting_module.h"
 #include "src/config/settings_table.h"
