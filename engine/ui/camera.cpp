@@ -326,6 +326,11 @@ bool Camera::IsTouchDown(int id) {
 
 namespace {
 bool InputBlocked() { return Camera::ignoreAllEvents || !InputGate::ui; }
+}  // namespace
+
+bool Camera::inputBlocked() { return InputBlocked(); }
+
+namespace {
 
 Object* HitAt(Vec2 screen) {
   auto hit = Camera::RaycastScreen(screen);

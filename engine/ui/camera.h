@@ -77,6 +77,9 @@ class Camera : public Component {
   static void Release(Vec2 screen, int id = 0);
   // A mouse-like pointer without a press: sends OnHover to what it is over.
   static void Hover(Vec2 screen);
+  // Whether pointer input is switched off (ignoreAllEvents or the input gate): a press then
+  // reaches nothing, and a lift ends its touch without a click.
+  static bool inputBlocked();
 
   struct Touch {
     Vec2 pos{}, lastPos{}, delta{}, totalDelta{};
