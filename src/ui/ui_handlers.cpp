@@ -4,7 +4,9 @@
 
 #include "src/core/cs_event_handlers_register.h"
 #include "src/ui/dialogs/confirm_handler.h"
+#include "src/ui/window/town_teardown.h"
 
 void ProvideUiHandlers() {
   CSEventHandlersRegister::Provide("ConfirmHandler", [] { return std::make_unique<ConfirmHandler>(); });
+  InstallTownTeardown();
 }

@@ -1,4 +1,5 @@
-// Hands this room's feature event handlers (ConfirmHandler) to the register of the fixed order.
+// Hands this room's feature event handlers (ConfirmHandler) to the register of the fixed order,
+// and installs its part of the town teardown.
 #pragma once
 
 void ProvideUiHandlers();

@@ -12,7 +12,9 @@
 #include "src/ui/window_commands.h"
 #include "engine/console/console.h"
 #include <sstream>
+#include "src/data/data_manager.h"
 #include "src/ui/window/popup_proxy.h"
+#include "src/ui/window/town_teardown.h"
 #include "src/ui/window/ui_hooks.h"
 #include "ui_fixture.h"
 
@@ -419,6 +421,30 @@ TEST_F(WindowTest, ConsoleCommandsOpenListAndClose) {
   EXPECT_EQ(listed.message, "MailPanel Cover 20\nGameMainUI Cover -15\n");
   EXPECT_TRUE(console.Execute("close MailPanel").ok);
   EXPECT_FALSE(ui().IsOpen("MailPanel"));
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// Taking the town down for a visit or a return to login closes every window, the main screen
+// too, and runs a teardown installed before.
+TEST_F(WindowTest, TownTeardownClosesEveryWindowTheMainScreenToo) {
+  int earlier = 0;
+  DataManager::hooks().tearDownTown = [&] { ++earlier; };
+  InstallTownTeardown();
+  InstallTownTeardown();  // once only
+  Open("GameMainUI", PanelMode::Cover, false, false);
+  Open("MailPanel", PanelMode::Cover);
+  DataManager::Instance()->ClearAllThingsForLogin();
+  EXPECT_EQ(earlier, 1);
+  EXPECT_FALSE(ui().IsOpen("GameMainUI"));
+  EXPECT_FALSE(ui().IsOpen("MailPanel"));
+  Open("MailPanel", PanelMode::Cover);
+  DataManager::Instance()->EnterVisit(DataManager::Instance()->ownUserId() + 1, 1);
+  EXPECT_FALSE(ui().IsOpen("MailPanel")) << "entering a visit closes the windows at once";
 }
 
 }  // namespace

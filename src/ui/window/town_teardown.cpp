@@ -1,0 +1,39 @@
+#include "src/ui/window/town_teardown.h"
+
+#include <functional>
+
+#include "engine/core/app.h"
+#include "engine/core/reset.h"
+#include "src/data/data_manager.h"
+#include "src/ui/fx/ui_animation_helper.h"
+#include "src/ui/tips/ui_tip_helper.h"
+#include "src/ui/widgets/sprk_sprites.h"
+#include "src/ui/window/ui_module.h"
+
+void TearDownTownUI() {
+  if (UIAnimationHelper::Exists()) UIAnimationHelper::Instance()->ClearAll(true);
+  UITipHelper::Instance().HideAllTips();
+  if (engine::App::HasCurrent()) UIModule::Instance().CloseAllWindows();
+  SpriteX::HideOutline();
+}
+
+namespace {
+bool& Installed() {
+  static bool installed = false;
+  static bool hooked = (engine::AddResetHook([] { installed = false; }), true);
+  (void)hooked;
+  return installed;
+}
+}  // namespace
+
+void InstallTownTeardown() {
+  // Once per run: a second install would tear the UI down twice.
+  if (Installed()) return;
+  Installed() = true;
+  auto& hook = DataManager::hooks().tearDownTown;
+  std::function<void()> before = hook;
+  hook = [before] {
+    if (before) before();
+    TearDownTownUI();
+  };
+}

@@ -1,0 +1,9 @@
+// The UI's part when a town is taken down (entering or leaving a visit, returning to login):
+// running flights and effects end without callbacks, anchored tips hide, every window closes and
+// the sprite outlines clear. Installed as the session owner's town teardown; a teardown another
+// room installed first still runs, before this one.
+#pragma once
+
+void InstallTownTeardown();
+// The steps alone.
+void TearDownTownUI();
