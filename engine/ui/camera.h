@@ -117,6 +117,8 @@ class Camera : public Component {
   // Fingers on the screen now, and whether finger id is one of them.
   static int touchCount();
   static bool IsTouchDown(int id);
+  // The mean screen position of the fingers down now; none when no finger is down.
+  static std::optional<Vec2> averageTouchPosition();
   // Whether some touch is down on anything.
   static bool IsPressedAnything() { return isPressed(); }
 

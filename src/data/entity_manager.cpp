@@ -304,6 +304,34 @@ void EntityManager::AfterConfirm(const std::vector<EntityData>& list, EntityPara
   }, {});
 }
 
+void EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(const EntityData& data, std::function<void()> successCall,
+                                                         std::function<void()> failCall) {
+  ConsumeLastFlowerWithWindowTip(std::vector<EntityData>{data}, std::move(successCall), std::move(failCall));
+}
+
+void EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(const std::vector<EntityData>& listData,
+                                                         std::function<void()> successCall,
+                                                         std::function<void()> failCall) {
+  std::vector<int> ids;
+  for (const auto& d : listData)
+    if (ConsumeLastFlower(&d)) ids.push_back(d.itemDefId);
+  auto& confirm = DataHooks::Get().confirmLastFlower;
+  if (ids.empty() || !confirm) {
+    if (successCall) successCall();
+    return;
+  }
+  confirm(
+      ids,
+      [successCall, ids] {
+        if (successCall) successCall();
+        if (Messenger::HasEvent("EntityBehaviourEvent:ConsumeLastFlower"))
+          Messenger::Broadcast("EntityBehaviourEvent:ConsumeLastFlower", {ids});
+      },
+      [failCall] {
+        if (failCall) failCall();
+      });
+}
+
 void EntityManager::Do(const EntityData& ed, EntityParam& param) {
   if (!EntityBehaviourUtil::ConsumeLastFlower(&ed) || param.ConditionParam.consumeAnyWay) {
     doImp({&ed}, param, false);

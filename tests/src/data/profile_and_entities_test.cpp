@@ -151,6 +151,56 @@ TEST_F(ProfileTest, DepotCapacityAndLastFlower) {
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), 1);
 }
 
+// Features spending flowers through their own requests ask about the last flower first and
+// apply nothing themselves.
+TEST_F(ProfileTest, LastFlowerQuestionForOwnSpending) {
+  auto& hooks = DataHooks::Get();
+  hooks.depotOf = [](int, DataHooks::DepotInfo& d) {
+    d = {2402, 24020001, 5, 100};
+    return true;
+  };
+  std::vector<std::vector<int>> asked;
+  std::function<void()> yes, no;
+  hooks.confirmLastFlower = [&](const std::vector<int>& ids, std::function<void()> ok, std::function<void()> cancel) {
+    asked.push_back(ids);
+    yes = ok, no = cancel;
+  };
+  std::vector<std::vector<int>> broadcast;
+  Messenger::AddListener("EntityBehaviourEvent:ConsumeLastFlower", [&](const std::string&, const Values& v) {
+    broadcast.push_back(std::any_cast<std::vector<int>>(v.at(0)));
+  });
+  std::string got;
+  auto success = [&] { got += "ok "; };
+  auto fail = [&] { got += "fail "; };
+  const int stock = ItemProxy::Instance().GetItemCount(40010001);
+  ASSERT_GT(stock, 1);
+
+  EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(EntityData(EntityBehaviourType::Consume, 40010001, stock - 1),
+                                                      success, fail);
+  EXPECT_EQ(got, "ok ") << "not the last: at once";
+  EXPECT_TRUE(asked.empty());
+
+  got.clear();
+  EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(
+      {EntityData(EntityBehaviourType::Consume, 42010001, 1), EntityData(EntityBehaviourType::Consume, 40010001, stock)},
+      success, fail);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (std::vector<int>{40010001}));
+  EXPECT_EQ(got, "") << "waits for the answer";
+  yes();
+  EXPECT_EQ(got, "ok ");
+  ASSERT_EQ(broadcast.size(), 1u);
+  EXPECT_EQ(broadcast[0], (std::vector<int>{40010001}));
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), stock) << "nothing applied here";
+
+  got.clear();
+  EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(EntityData(EntityBehaviourType::Consume, 40010001, stock), success,
+                                                      fail);
+  no();
+  EXPECT_EQ(got, "fail ");
+  EXPECT_EQ(broadcast.size(), 1u);
+}
+
 TEST_F(ProfileTest, ItemChangeNoticesAndQuickBuyPrice) {
   std::vector<UserItemChangedData> seen;
   user().OnItemChangedCallback.Add([&](const UserItemChangedData& d) { seen.push_back(d); });
