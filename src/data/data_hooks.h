@@ -43,6 +43,9 @@ struct DataHooks {
   // Guild logo and country sprite names (COCInfoHelper.GetLogoResource / GetCountryResource).
   std::function<std::string(int cocLogo)> cocLogoResource;
   std::function<std::string(int cocCountry)> cocCountryResource;
+  // The attribution logger's level-up event (VNEventsLogger.LogLevelUp), for each level gained
+  // while the own town is shown and someone listens to level changes.
+  std::function<void(int level)> logLevelUp;
   // The screen position of the last pointer event.
   std::function<engine::Vec3()> pointerPosition;
 

@@ -102,7 +102,10 @@ void UserDataManager::LevelLoop(UserLevelChangedData& record, bool report) {
     user->level += 1;
     record.newLevel = user->level;
     record.newNextLevelExp = GetMaxExp(user->level + 1);
-    if (OnUserLevelChangedCallback.HasListeners() && DataManager::Available()) OnUserLevelChangedCallback(record);
+    if (OnUserLevelChangedCallback.HasListeners() && DataManager::Available()) {
+      OnUserLevelChangedCallback(record);
+      if (auto& log = DataHooks::Get().logLevelUp) log(user->level);
+    }
     if (report) Report(MissionConditionTypes::PlayLevel);
   }
 }

@@ -43,12 +43,20 @@ TEST_F(ProfileTest, SeveralLevelsAtOnceCallOncePerLevel) {
     EXPECT_EQ(d.oldLevel, 1);
     EXPECT_EQ(d.newLevel, 4);
   });
+  std::vector<int> logged;
+  DataHooks::Get().logLevelUp = [&](int level) { logged.push_back(level); };
   user().AddUserExp(35, false, {}, true, true);
   EXPECT_EQ(user().user->level, 4);
   EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {3, 4}}));
+  EXPECT_EQ(logged, (std::vector<int>{2, 3, 4})) << "each gained level goes to the attribution log";
   EXPECT_EQ(expCalls, 1);
   user().AddUserExp(0, false, {}, true, true);
   EXPECT_EQ(expCalls, 1);
+  user().OnUserLevelChangedCallback.Clear();
+  user().OnUserExpChangedCallback.Clear();
+  user().AddUserExp(30, false, {}, true, true);
+  EXPECT_EQ(user().user->level, 5);
+  EXPECT_EQ(logged.size(), 3u) << "nobody listens to levels: nothing logged";
 }
 
 TEST_F(ProfileTest, CurrencyCapsAndRecords) {
