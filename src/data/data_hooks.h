@@ -43,6 +43,8 @@ struct DataHooks {
   // Guild logo and country sprite names (COCInfoHelper.GetLogoResource / GetCountryResource).
   std::function<std::string(int cocLogo)> cocLogoResource;
   std::function<std::string(int cocCountry)> cocCountryResource;
+  // The spending sound (Sound_Expend) when diamonds or coins are spent.
+  std::function<void()> spendSound;
   // The attribution logger's level-up event (VNEventsLogger.LogLevelUp), for each level gained
   // while the own town is shown and someone listens to level changes.
   std::function<void(int level)> logLevelUp;

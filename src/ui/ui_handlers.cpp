@@ -9,4 +9,5 @@
 void ProvideUiHandlers() {
   CSEventHandlersRegister::Provide("ConfirmHandler", [] { return std::make_unique<ConfirmHandler>(); });
   InstallTownTeardown();
+  InstallSpendSound();
 }

@@ -4,7 +4,9 @@
 
 #include "engine/core/app.h"
 #include "engine/core/reset.h"
+#include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/fx/ui_animation_helper.h"
 #include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/widgets/sprk_sprites.h"
@@ -35,5 +37,11 @@ void InstallTownTeardown() {
   hook = [before] {
     if (before) before();
     TearDownTownUI();
+  };
+}
+
+void InstallSpendSound() {
+  DataHooks::Get().spendSound = [] {
+    if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(Sound::Sound_Expend);
   };
 }

@@ -5,5 +5,8 @@
 #pragma once
 
 void InstallTownTeardown();
+// The player data's spending sound: Sound_Expend on the shared source when diamonds or coins
+// are spent (nothing before the sound player exists).
+void InstallSpendSound();
 // The steps alone.
 void TearDownTownUI();

@@ -69,6 +69,15 @@ TEST_F(ProfileTest, CurrencyCapsAndRecords) {
   user().AddCurrency(ItemType::CocExp, 5, false);  // no guild
   user().AddCurrency(ItemType::Coupon, 0, false);
   ASSERT_EQ(records.size(), 3u);
+  // The spending sound: diamonds and coins spent, not gained, not other currencies.
+  int sounds = 0;
+  DataHooks::Get().spendSound = [&] { ++sounds; };
+  user().AddCurrency(ItemType::Gem, 10, false);
+  user().AddCurrency(ItemType::Gem, -10, false);
+  user().AddCurrency(ItemType::Token, -1, false);
+  user().AddCurrency(ItemType::Coupon, -1, false);
+  EXPECT_EQ(sounds, 2);
+  records.resize(3);
   EXPECT_EQ(records[0].oldCount, 2147483000);
   EXPECT_EQ(records[0].newCount, 2147483647);
   EXPECT_EQ(records[1].newCount, 70);
