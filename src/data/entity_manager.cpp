@@ -260,7 +260,12 @@ bool EntityManager::Checks(const std::vector<EntityData>& datas, const EntityPar
 int EntityManager::doBehaviour(const EntityData& data, EntityParam& param) {
   auto it = m_DicBehaviour.find(data.behaviourType);
   if (it == m_DicBehaviour.end()) return -1;
-  return it->second->DoBehaviour(data, param) == kOk ? 0 : -1;
+  const AnimQueueState queue = param.AnimParam.animQueueState;
+  auto& hooks = DataHooks::Get();
+  if (queue == AnimQueueState::Begin && hooks.beginAnimationQueue) hooks.beginAnimationQueue();
+  const bool ok = it->second->DoBehaviour(data, param) == kOk;
+  if (queue == AnimQueueState::End && hooks.endAnimationQueue) hooks.endAnimationQueue();
+  return ok ? 0 : -1;
 }
 
 bool EntityManager::doImp(const std::vector<const EntityData*>& list, EntityParam& param, bool scatter) {

@@ -1,5 +1,6 @@
 // Hands this room's feature event handlers (ConfirmHandler) to the register of the fixed order,
-// and installs its part of the town teardown and the spending sound.
+// and installs what the player data asks of the UI: its part of the town teardown, the spending
+// sound and the reward bursts.
 #pragma once
 
 void ProvideUiHandlers();

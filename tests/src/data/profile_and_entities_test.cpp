@@ -218,6 +218,35 @@ TEST_F(ProfileTest, LastFlowerQuestionForOwnSpending) {
   EXPECT_EQ(broadcast.size(), 1u);
 }
 
+// An entity whose parameters open or close a reward burst does so around its own application,
+// for each entity of a list.
+TEST_F(ProfileTest, AnimationQueueOpensBeforeAndClosesAfterTheEntity) {
+  std::string log;
+  auto& hooks = DataHooks::Get();
+  hooks.beginAnimationQueue = [&] { log += "begin "; };
+  hooks.endAnimationQueue = [&] { log += "end "; };
+  user().OnItemChangedCallback.Add([&](const UserItemChangedData&) { log += "item "; });
+  struct Case {
+    const char* name;
+    AnimQueueState state;
+    int entities;
+    const char* want;
+  } cases[] = {
+      {"none", AnimQueueState::None, 1, "item "},
+      {"begin", AnimQueueState::Begin, 1, "begin item "},
+      {"end", AnimQueueState::End, 1, "item end "},
+      {"begin, two entities", AnimQueueState::Begin, 2, "begin item begin item "},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    EntityParam p;
+    p.AnimParam.animQueueState = c.state;
+    std::vector<EntityData> list(c.entities, EntityData(EntityBehaviourType::Gain, 42010001, 1));
+    EntityManager::Instance().Do(list, p);
+    EXPECT_EQ(log, c.want) << c.name;
+  }
+}
+
 TEST_F(ProfileTest, ItemChangeNoticesAndQuickBuyPrice) {
   std::vector<UserItemChangedData> seen;
   user().OnItemChangedCallback.Add([&](const UserItemChangedData& d) { seen.push_back(d); });

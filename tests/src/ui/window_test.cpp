@@ -14,7 +14,7 @@
 #include <sstream>
 #include "src/data/data_manager.h"
 #include "src/ui/window/popup_proxy.h"
-#include "src/ui/window/town_teardown.h"
+#include "src/ui/ui_data_hooks.h"
 #include "src/ui/window/ui_hooks.h"
 #include "ui_fixture.h"
 

@@ -1,12 +1,16 @@
+// What the player data asks of the UI room, installed into its hooks at start-up.
+#pragma once
+
 // The UI's part when a town is taken down (entering or leaving a visit, returning to login):
 // running flights and effects end without callbacks, anchored tips hide, every window closes and
 // the sprite outlines clear. Installed as the session owner's town teardown; a teardown another
 // room installed first still runs, before this one.
-#pragma once
-
 void InstallTownTeardown();
 // The player data's spending sound: Sound_Expend on the shared source when diamonds or coins
 // are spent (nothing before the sound player exists).
 void InstallSpendSound();
+// The player data's reward bursts: the entity applier opens and closes the flight helper's
+// animation queue around the entities that ask for it.
+void InstallAnimationQueue();
 // The steps alone.
 void TearDownTownUI();

@@ -1,4 +1,4 @@
-#include "src/ui/window/town_teardown.h"
+#include "src/ui/ui_data_hooks.h"
 
 #include <functional>
 
@@ -43,5 +43,15 @@ void InstallTownTeardown() {
 void InstallSpendSound() {
   DataHooks::Get().spendSound = [] {
     if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(Sound::Sound_Expend);
+  };
+}
+
+void InstallAnimationQueue() {
+  auto& hooks = DataHooks::Get();
+  hooks.beginAnimationQueue = [] {
+    if (engine::App::HasCurrent()) UIAnimationHelper::Instance()->BeginAnimationQueue();
+  };
+  hooks.endAnimationQueue = [] {
+    if (UIAnimationHelper::Exists()) UIAnimationHelper::Instance()->EndAnimationQueue();
   };
 }
