@@ -1,14 +1,17 @@
 #include "src/ui/ui_data_hooks.h"
 
 #include <functional>
+#include <string>
 
 #include "engine/core/app.h"
 #include "engine/core/reset.h"
+#include "engine/ui/camera.h"
 #include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/fx/ui_animation_helper.h"
 #include "src/ui/tips/ui_tip_helper.h"
+#include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/sprk_sprites.h"
 #include "src/ui/window/ui_module.h"
 
@@ -53,5 +56,16 @@ void InstallAnimationQueue() {
   };
   hooks.endAnimationQueue = [] {
     if (UIAnimationHelper::Exists()) UIAnimationHelper::Instance()->EndAnimationQueue();
+  };
+}
+
+void InstallToastAndPointer() {
+  auto& hooks = DataHooks::Get();
+  hooks.showMessage = [](const std::string& text) {
+    if (GlobalBubble* bubble = GlobalBubble::I.get()) bubble->ShowMessage(text);
+  };
+  hooks.pointerPosition = [] {
+    const engine::Vec2 p = engine::ui::Camera::lastEventPosition;
+    return engine::Vec3{p.x, p.y, 0};
   };
 }

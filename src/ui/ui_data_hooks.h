@@ -12,5 +12,8 @@ void InstallSpendSound();
 // The player data's reward bursts: the entity applier opens and closes the flight helper's
 // animation queue around the entities that ask for it.
 void InstallAnimationQueue();
+// The player data's toasts (through the app-wide overlay) and the screen position of the last
+// pointer event (where gains fly from when no position is given).
+void InstallToastAndPointer();
 // The steps alone.
 void TearDownTownUI();

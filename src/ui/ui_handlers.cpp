@@ -11,4 +11,5 @@ void ProvideUiHandlers() {
   InstallTownTeardown();
   InstallSpendSound();
   InstallAnimationQueue();
+  InstallToastAndPointer();
 }

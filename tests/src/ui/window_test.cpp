@@ -12,7 +12,9 @@
 #include "src/ui/window_commands.h"
 #include "engine/console/console.h"
 #include <sstream>
+#include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
+#include "src/ui/fx/ui_animation_helper.h"
 #include "src/ui/window/popup_proxy.h"
 #include "src/ui/ui_data_hooks.h"
 #include "src/ui/window/ui_hooks.h"
@@ -445,6 +447,21 @@ TEST_F(WindowTest, TownTeardownClosesEveryWindowTheMainScreenToo) {
   Open("MailPanel", PanelMode::Cover);
   DataManager::Instance()->EnterVisit(DataManager::Instance()->ownUserId() + 1, 1);
   EXPECT_FALSE(ui().IsOpen("MailPanel")) << "entering a visit closes the windows at once";
+}
+
+// The player data reaches the UI through its hooks: the last pointer position and the bursts
+// of the flight helper.
+TEST_F(WindowTest, PlayerDataHooksReachTheUi) {
+  InstallAnimationQueue();
+  InstallToastAndPointer();
+  engine::ui::Camera::Press({100, 50});
+  engine::ui::Camera::Release({100, 50});
+  EXPECT_EQ(DataHooks::Get().pointerPosition(), (engine::Vec3{100, 50, 0}));
+  DataHooks::Get().beginAnimationQueue();
+  EXPECT_TRUE(UIAnimationHelper::Instance()->isDuringAnimQueue());
+  DataHooks::Get().endAnimationQueue();
+  EXPECT_FALSE(UIAnimationHelper::Instance()->isDuringAnimQueue());
+  DataHooks::Get().showMessage("no overlay: nothing happens");
 }
 
 }  // namespace
