@@ -12,6 +12,7 @@
 #include "src/core/messenger.h"
 #include "src/core/server_link_host.h"
 #include "src/core/server_time.h"
+#include "src/core/timer_wrap.h"
 #include "src/core/until_last_call.h"
 #include "src/data/item_logs_proxy.h"
 #include "src/data/item_proxy.h"
@@ -135,6 +136,7 @@ void DataManager::disposeForVisit() {
   UserDataManager::Instance().ClearCallback();
   UserDataManager::Neighbor().ClearCallback();
   if (auto& t = hooks().tearDownTown) t();
+  TimerWrap::Instance().DestroyAllTimer();
 }
 
 void DataManager::EnterVisit(int otherUserId, int trigger) {
@@ -187,6 +189,8 @@ void DataManager::ExitVisit() {
 void DataManager::ClearAllThingsForLogin() {
   BroadcastIfListened("datastatus:resetnetworkstatus");
   if (auto& t = hooks().tearDownTown) t();
+  if (auto& c = hooks().clearForLogin) c();
+  TimerWrap::Instance().DestroyAllTimer();
   IsGameLoggedIn = false;
   visit_.reset();
   // The payload goes too, so features gated on Available stop acting at the login screen.

@@ -13,6 +13,7 @@
 #include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/sprk_sprites.h"
+#include "src/ui/window/popup_proxy.h"
 #include "src/ui/window/ui_module.h"
 
 void TearDownTownUI() {
@@ -40,6 +41,14 @@ void InstallTownTeardown() {
   hook = [before] {
     if (before) before();
     TearDownTownUI();
+  };
+  // The return to login also empties the pop-up queue, so nothing queued in the old session
+  // shows in the next one.
+  auto& login = DataManager::hooks().clearForLogin;
+  std::function<void()> beforeLogin = login;
+  login = [beforeLogin] {
+    if (beforeLogin) beforeLogin();
+    PopupProxy::Instance().NewOrClear();
   };
 }
 

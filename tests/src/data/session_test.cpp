@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src/core/timer_wrap.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "tests/src/data/data_fixture.h"
@@ -99,6 +100,32 @@ TEST_F(SessionTest, ClearForLoginEmptiesPayload) {
   DataManager::Instance()->ClearAllThingsForLogin();
   EXPECT_FALSE(DataManager::Available());
   EXPECT_FALSE(DataManager::IsGameLoggedIn);
+}
+
+// Taking a town down (a visit, its return, the return to login) ends every named countdown
+// without its end callbacks; only the return to login runs the further login steps.
+TEST_F(SessionTest, TeardownsEndTheCountdowns) {
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    int loginSteps;
+  } cases[] = {
+      {"return to login", [] { DataManager::Instance()->ClearAllThingsForLogin(); }, 1},
+      {"leaving a visit", [] { DataManager::Instance()->ExitVisit(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataManager::Instance()->Init(Payload(data_test::OwnPayload()));
+    int ended = 0, loginSteps = 0;
+    DataManager::hooks().clearForLogin = [&] { ++loginSteps; };
+    TimerWrap::Instance().ListenToTimer("shop", nullptr, [&](const Values*) { ++ended; }, 60, false, 0);
+    ASSERT_TRUE(TimerWrap::Instance().HaveTimer("shop"));
+    c.run();
+    EXPECT_FALSE(TimerWrap::Instance().HaveTimer("shop"));
+    EXPECT_EQ(loginSteps, c.loginSteps);
+    world_.Advance(61);
+    EXPECT_EQ(ended, 0);
+  }
 }
 
 TEST_F(SessionTest, BadPayloadNamesTheMember) {

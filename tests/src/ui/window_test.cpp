@@ -440,8 +440,10 @@ TEST_F(WindowTest, TownTeardownClosesEveryWindowTheMainScreenToo) {
   InstallTownTeardown();  // once only
   Open("GameMainUI", PanelMode::Cover, false, false);
   Open("MailPanel", PanelMode::Cover);
+  PopupProxy::Instance().AddPopUpPanel("SignInPanel", 1);
   DataManager::Instance()->ClearAllThingsForLogin();
   EXPECT_EQ(earlier, 1);
+  EXPECT_TRUE(PopupProxy::Instance().needPopPanels().empty()) << "nothing queued shows in the next session";
   EXPECT_FALSE(ui().IsOpen("GameMainUI"));
   EXPECT_FALSE(ui().IsOpen("MailPanel"));
   Open("MailPanel", PanelMode::Cover);
