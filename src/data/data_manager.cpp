@@ -9,6 +9,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/reset.h"
 #include "src/config/config_manager_ext.h"
+#include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_link_host.h"
 #include "src/core/server_time.h"
@@ -189,6 +190,7 @@ void DataManager::ExitVisit() {
 void DataManager::ClearAllThingsForLogin() {
   BroadcastIfListened("datastatus:resetnetworkstatus");
   if (auto& t = hooks().tearDownTown) t();
+  Messenger::Broadcast(MailEvent::CancelBubble);
   if (auto& c = hooks().clearForLogin) c();
   TimerWrap::Instance().DestroyAllTimer();
   IsGameLoggedIn = false;

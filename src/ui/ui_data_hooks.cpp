@@ -43,12 +43,13 @@ void InstallTownTeardown() {
     TearDownTownUI();
   };
   // The return to login also empties the pop-up queue, so nothing queued in the old session
-  // shows in the next one.
+  // shows in the next one, and pauses the looped sound.
   auto& login = DataManager::hooks().clearForLogin;
   std::function<void()> beforeLogin = login;
   login = [beforeLogin] {
     if (beforeLogin) beforeLogin();
     PopupProxy::Instance().NewOrClear();
+    if (SoundFX::Exists()) SoundFX::Instance()->PauseLoop();
   };
 }
 

@@ -3,7 +3,7 @@
 
 // The UI's part when a town is taken down (entering or leaving a visit, returning to login):
 // running flights and effects end without callbacks, anchored tips hide, every window closes and
-// the sprite outlines clear; on the return to login the pop-up queue empties too. Installed as
+// the sprite outlines clear; on the return to login the pop-up queue empties and the looped sound pauses too. Installed as
 // the session owner's teardown hooks; hooks another room installed first still run, before these.
 void InstallTownTeardown();
 // The player data's spending sound: Sound_Expend on the shared source when diamonds or coins

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
 #include "src/core/timer_wrap.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
@@ -116,13 +118,17 @@ TEST_F(SessionTest, TeardownsEndTheCountdowns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DataManager::Instance()->Init(Payload(data_test::OwnPayload()));
-    int ended = 0, loginSteps = 0;
+    int ended = 0, loginSteps = 0, bubbles = 0;
     DataManager::hooks().clearForLogin = [&] { ++loginSteps; };
+    CallbackDelegate onBubble = [&](const std::string&, const Values&) { ++bubbles; };
+    Messenger::AddListener(MailEvent::CancelBubble, onBubble);
     TimerWrap::Instance().ListenToTimer("shop", nullptr, [&](const Values*) { ++ended; }, 60, false, 0);
     ASSERT_TRUE(TimerWrap::Instance().HaveTimer("shop"));
     c.run();
     EXPECT_FALSE(TimerWrap::Instance().HaveTimer("shop"));
     EXPECT_EQ(loginSteps, c.loginSteps);
+    EXPECT_EQ(bubbles, c.loginSteps) << "the mail bubble goes with the return to login";
+    Messenger::RemoveListener(MailEvent::CancelBubble, onBubble);
     world_.Advance(61);
     EXPECT_EQ(ended, 0);
   }
