@@ -12,6 +12,7 @@
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_link_host.h"
+#include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
 #include "src/core/timer_wrap.h"
 #include "src/core/until_last_call.h"
@@ -197,6 +198,8 @@ void DataManager::ClearAllThingsForLogin() {
   visit_.reset();
   // The payload goes too, so features gated on Available stop acting at the login screen.
   shown_.reset();
+  // The old session's requests fail now and are dropped; the queue is held until the next login.
+  RequestQueueManager::Instance()->Dispose();
   if (auto& q = hooks().holdQueue) q(false);
 }
 

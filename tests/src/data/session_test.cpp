@@ -2,6 +2,8 @@
 
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
+#include "src/core/request.h"
+#include "src/core/request_queue_manager.h"
 #include "src/core/timer_wrap.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
@@ -102,6 +104,21 @@ TEST_F(SessionTest, ClearForLoginEmptiesPayload) {
   DataManager::Instance()->ClearAllThingsForLogin();
   EXPECT_FALSE(DataManager::Available());
   EXPECT_FALSE(DataManager::IsGameLoggedIn);
+}
+
+// A request still queued when the session ends fails then and never leaves.
+TEST_F(SessionTest, ClearForLoginFailsAndDropsQueuedRequests) {
+  DataManager::Instance()->Init(Payload(data_test::OwnPayload()));
+  RequestQueueManager::AllowSendManually = false;
+  int failed = 0, succeeded = 0;
+  auto r = std::make_shared<Request>("item.quickBuy", Json::array({7, 42010001, 1, 0}));
+  r->Do([&](const std::any&) { ++succeeded; }, [&](int, const std::string&) { ++failed; });
+  ASSERT_EQ(RequestQueueManager::Instance()->allRequests().size(), 1u);
+  DataManager::Instance()->ClearAllThingsForLogin();
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(succeeded, 0);
+  EXPECT_TRUE(RequestQueueManager::Instance()->allRequests().empty());
+  EXPECT_FALSE(RequestQueueManager::AllowSendManually) << "held until the next login";
 }
 
 // Taking a town down (a visit, its return, the return to login) ends every named countdown
