@@ -214,6 +214,7 @@ std::string SkeletonAnimation::Describe() const {
   s += " anim=" + AnimationName();
   if (skin_) s += " skin=" + skin_->name();
   if (!visible_) s += " hidden";
+  if (color.r == 0) s += " grey";
   return s;
 }
 

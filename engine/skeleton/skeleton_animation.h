@@ -43,6 +43,8 @@ class SkeletonAnimation : public Component {
  public:
   float timeScale = 1;
   int sortingOrder = 0;  // of its mesh renderer
+  // The skeleton's tint over every slot; red 0 draws it grey (the grey shader reads red).
+  Color color = Color::White();
 
   // Takes new data and re-initialises (slots to setup pose, tracks cleared, no skin).
   void SetSkeletonData(SkeletonDataPtr data);

@@ -319,6 +319,15 @@ bool Camera::IsPressed(const Object* object) {
     if (f.down && f.touch.pressed.get() == object) return true;
   return false;
 }
+std::optional<Vec2> Camera::averageTouchPosition() {
+  Vec2 sum{};
+  int n = 0;
+  for (auto& [id, f] : S().fingers)
+    if (f.down) sum += f.touch.pos, ++n;
+  if (n == 0) return std::nullopt;
+  return sum / static_cast<float>(n);
+}
+
 bool Camera::IsTouchDown(int id) {
   auto it = S().fingers.find(id);
   return it != S().fingers.end() && it->second.down;
@@ -326,6 +335,11 @@ bool Camera::IsTouchDown(int id) {
 
 namespace {
 bool InputBlocked() { return Camera::ignoreAllEvents || !InputGate::ui; }
+}  // namespace
+
+bool Camera::inputBlocked() { return InputBlocked(); }
+
+namespace {
 
 Object* HitAt(Vec2 screen) {
   auto hit = Camera::RaycastScreen(screen);

@@ -77,6 +77,9 @@ class Camera : public Component {
   static void Release(Vec2 screen, int id = 0);
   // A mouse-like pointer without a press: sends OnHover to what it is over.
   static void Hover(Vec2 screen);
+  // Whether pointer input is switched off (ignoreAllEvents or the input gate): a press then
+  // reaches nothing, and a lift ends its touch without a click.
+  static bool inputBlocked();
 
   struct Touch {
     Vec2 pos{}, lastPos{}, delta{}, totalDelta{};
@@ -114,6 +117,8 @@ class Camera : public Component {
   // Fingers on the screen now, and whether finger id is one of them.
   static int touchCount();
   static bool IsTouchDown(int id);
+  // The mean screen position of the fingers down now; none when no finger is down.
+  static std::optional<Vec2> averageTouchPosition();
   // Whether some touch is down on anything.
   static bool IsPressedAnything() { return isPressed(); }
 

@@ -30,6 +30,8 @@ bool Related(const Object* a, const Object* b) {
 std::string CheckHittable(const std::string& path, Vec2& point) {
   std::string error = ScreenPointOf(path, point);
   if (!error.empty()) return error;
+  // A finger put down now reaches nothing; saying so beats reporting a press nobody heard.
+  if (Camera::inputBlocked()) return "input is blocked: nothing takes a touch on " + path + " now";
   Object* target = FindObject(path);
   auto hit = Camera::RaycastScreen(point);
   if (!hit) return path + " is not hittable: nothing takes taps there";
@@ -71,7 +73,9 @@ std::string Release(const std::string& path, int finger) {
   if (!error.empty()) return error;
   if (!Camera::IsTouchDown(finger))
     return finger == 0 ? std::string("nothing is pressed") : "finger " + std::to_string(finger) + " is not down";
+  const bool blocked = Camera::inputBlocked();
   Camera::Release(p, finger);
+  if (blocked) return "input is blocked: the touch ended without a click";
   return {};
 }
 

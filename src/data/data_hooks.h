@@ -43,6 +43,14 @@ struct DataHooks {
   // Guild logo and country sprite names (COCInfoHelper.GetLogoResource / GetCountryResource).
   std::function<std::string(int cocLogo)> cocLogoResource;
   std::function<std::string(int cocCountry)> cocCountryResource;
+  // The reward-flight bursts of the UI (UIAnimationHelper.BeginAnimationQueue and
+  // EndAnimationQueue): the effects an applied entity asks for in between play one by one.
+  std::function<void()> beginAnimationQueue, endAnimationQueue;
+  // The spending sound (Sound_Expend) when diamonds or coins are spent.
+  std::function<void()> spendSound;
+  // The attribution logger's level-up event (VNEventsLogger.LogLevelUp), for each level gained
+  // while the own town is shown and someone listens to level changes.
+  std::function<void(int level)> logLevelUp;
   // The screen position of the last pointer event.
   std::function<engine::Vec3()> pointerPosition;
 

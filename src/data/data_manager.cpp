@@ -9,9 +9,12 @@
 #include "engine/core/prefs.h"
 #include "engine/core/reset.h"
 #include "src/config/config_manager_ext.h"
+#include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_link_host.h"
+#include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
+#include "src/core/timer_wrap.h"
 #include "src/core/until_last_call.h"
 #include "src/data/item_logs_proxy.h"
 #include "src/data/item_proxy.h"
@@ -135,6 +138,7 @@ void DataManager::disposeForVisit() {
   UserDataManager::Instance().ClearCallback();
   UserDataManager::Neighbor().ClearCallback();
   if (auto& t = hooks().tearDownTown) t();
+  TimerWrap::Instance().DestroyAllTimer();
 }
 
 void DataManager::EnterVisit(int otherUserId, int trigger) {
@@ -187,10 +191,15 @@ void DataManager::ExitVisit() {
 void DataManager::ClearAllThingsForLogin() {
   BroadcastIfListened("datastatus:resetnetworkstatus");
   if (auto& t = hooks().tearDownTown) t();
+  Messenger::Broadcast(MailEvent::CancelBubble);
+  if (auto& c = hooks().clearForLogin) c();
+  TimerWrap::Instance().DestroyAllTimer();
   IsGameLoggedIn = false;
   visit_.reset();
   // The payload goes too, so features gated on Available stop acting at the login screen.
   shown_.reset();
+  // The old session's requests fail now and are dropped; the queue is held until the next login.
+  RequestQueueManager::Instance()->Dispose();
   if (auto& q = hooks().holdQueue) q(false);
 }
 

@@ -38,7 +38,8 @@ class DataManager : public SingleInstance<DataManager> {
     std::function<void(const GameInitAck&)> ownGacha;    // fills the own-town gacha only
     std::function<void(std::function<void()> done)> buildTown;  // the map calls done when built
     std::function<void()> openMainScreen;
-    std::function<void()> tearDownTown;                  // windows, map things, countdowns
+    std::function<void()> tearDownTown;                  // windows, map things
+    std::function<void()> clearForLogin;                 // further steps of the return to login
     std::function<void(float seconds, std::function<void()> done)> loading;
     // "visit.init": success with the payload (or none), failure with the code.
     std::function<void(int otherUserId, int trigger, std::function<void(std::optional<GameInitAck>)>,

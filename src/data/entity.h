@@ -98,4 +98,12 @@ class EntityBehaviourUtil {
   static EntityData GenerateDiamondEntity(int count, EntityBehaviourType behaviourType);
   // Spends the whole stock of a field or water flower that no crop of the own town grows.
   static bool ConsumeLastFlower(const EntityData* tdata);
+  // For features that spend flowers through their own requests: when the spending takes the last
+  // of a flower (ConsumeLastFlower), asks the player first; confirm calls successCall, then
+  // broadcasts "EntityBehaviourEvent:ConsumeLastFlower" with the ids; cancel calls failCall.
+  // Otherwise (or with nobody to ask) successCall runs at once. Nothing is applied here.
+  static void ConsumeLastFlowerWithWindowTip(const EntityData& data, std::function<void()> successCall,
+                                             std::function<void()> failCall);
+  static void ConsumeLastFlowerWithWindowTip(const std::vector<EntityData>& listData, std::function<void()> successCall,
+                                             std::function<void()> failCall);
 };

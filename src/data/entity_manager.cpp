@@ -260,7 +260,12 @@ bool EntityManager::Checks(const std::vector<EntityData>& datas, const EntityPar
 int EntityManager::doBehaviour(const EntityData& data, EntityParam& param) {
   auto it = m_DicBehaviour.find(data.behaviourType);
   if (it == m_DicBehaviour.end()) return -1;
-  return it->second->DoBehaviour(data, param) == kOk ? 0 : -1;
+  const AnimQueueState queue = param.AnimParam.animQueueState;
+  auto& hooks = DataHooks::Get();
+  if (queue == AnimQueueState::Begin && hooks.beginAnimationQueue) hooks.beginAnimationQueue();
+  const bool ok = it->second->DoBehaviour(data, param) == kOk;
+  if (queue == AnimQueueState::End && hooks.endAnimationQueue) hooks.endAnimationQueue();
+  return ok ? 0 : -1;
 }
 
 bool EntityManager::doImp(const std::vector<const EntityData*>& list, EntityParam& param, bool scatter) {
@@ -302,6 +307,34 @@ void EntityManager::AfterConfirm(const std::vector<EntityData>& list, EntityPara
     if (Messenger::HasEvent("EntityBehaviourEvent:ConsumeLastFlower"))
       Messenger::Broadcast("EntityBehaviourEvent:ConsumeLastFlower", {ids});
   }, {});
+}
+
+void EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(const EntityData& data, std::function<void()> successCall,
+                                                         std::function<void()> failCall) {
+  ConsumeLastFlowerWithWindowTip(std::vector<EntityData>{data}, std::move(successCall), std::move(failCall));
+}
+
+void EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(const std::vector<EntityData>& listData,
+                                                         std::function<void()> successCall,
+                                                         std::function<void()> failCall) {
+  std::vector<int> ids;
+  for (const auto& d : listData)
+    if (ConsumeLastFlower(&d)) ids.push_back(d.itemDefId);
+  auto& confirm = DataHooks::Get().confirmLastFlower;
+  if (ids.empty() || !confirm) {
+    if (successCall) successCall();
+    return;
+  }
+  confirm(
+      ids,
+      [successCall, ids] {
+        if (successCall) successCall();
+        if (Messenger::HasEvent("EntityBehaviourEvent:ConsumeLastFlower"))
+          Messenger::Broadcast("EntityBehaviourEvent:ConsumeLastFlower", {ids});
+      },
+      [failCall] {
+        if (failCall) failCall();
+      });
 }
 
 void EntityManager::Do(const EntityData& ed, EntityParam& param) {

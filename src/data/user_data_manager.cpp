@@ -3,6 +3,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "engine/core/semantics.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_game_player_iconConfig.h"
 #include "src/config/rows/Module_profile_levelConfig.h"
@@ -102,7 +103,10 @@ void UserDataManager::LevelLoop(UserLevelChangedData& record, bool report) {
     user->level += 1;
     record.newLevel = user->level;
     record.newNextLevelExp = GetMaxExp(user->level + 1);
-    if (OnUserLevelChangedCallback.HasListeners() && DataManager::Available()) OnUserLevelChangedCallback(record);
+    if (OnUserLevelChangedCallback.HasListeners() && DataManager::Available()) {
+      OnUserLevelChangedCallback(record);
+      if (auto& log = DataHooks::Get().logLevelUp) log(user->level);
+    }
     if (report) Report(MissionConditionTypes::PlayLevel);
   }
 }
@@ -168,16 +172,26 @@ void UserDataManager::AddCurrency(ItemType type, int count, bool hasAnim, engine
   record.animData.Init(hasAnim, -1, count, pos);
   auto change = [&](int& balance, int item) {
     record.oldCount = balance;
-    balance = count > 0 ? IntX::SumExceedProtection(balance, count) : balance + count;
+    balance = count > 0 ? IntX::SumExceedProtection(balance, count) : engine::AddWrap(balance, count);
     record.newCount = balance;
     record.animData.itemId = item;
   };
+  auto spent = [count] {
+    if (count >= 0) return;
+    if (auto& sound = DataHooks::Get().spendSound) sound();
+  };
   switch (type) {
     case ItemType::Gem:
-      if (userPayment) change(userPayment->money, CommonItemID::Gem);
+      if (userPayment) {
+        change(userPayment->money, CommonItemID::Gem);
+        spent();
+      }
       break;
     case ItemType::Token:
-      if (user) change(user->token, CommonItemID::Token);
+      if (user) {
+        change(user->token, CommonItemID::Token);
+        spent();
+      }
       break;
     case ItemType::CocExp: {
       auto& hooks = DataHooks::Get();

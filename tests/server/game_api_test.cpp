@@ -514,10 +514,45 @@ TEST_F(GameApiTest, MapAnswersCarryNoCodeMember) {
   EXPECT_EQ(b["userId"], bob.userId);
   EXPECT_EQ(b["facebookId"], "\"fb-b\"");  // the client drops one character at each end
   EXPECT_EQ(b["townName"], "\"Meadow\"");
-  EXPECT_EQ(b["golds"], 100);
   EXPECT_TRUE(friends.msg.contains(std::to_string(alice.userId)));
   EXPECT_EQ(Call("friend.getFBFriendsInfo", Json::array({alice.userId, "fb-b"}), &alice).MessageCode(),
             codes::kBadParameter);
+}
+
+TEST_F(GameApiTest, FacebookFriendRecordsShowOthersOnlyWhatAVisitorSees) {
+  Session alice = LoginWith(SdkLogin("sdk-a", "fb-a"));
+  Session bob = LoginWith(SdkLogin("sdk-b", "fb-b"));
+  {
+    store::Transaction tx = server.store().Begin();
+    tx.Prepare("UPDATE players SET token = 777, money = 55, level = 9 WHERE user_id = ?1").Bind(1, bob.userId).Run();
+    tx.Prepare("UPDATE players SET token = 321, money = 12 WHERE user_id = ?1").Bind(1, alice.userId).Run();
+    tx.Commit();
+  }
+  auto records = [&](Session& caller) {
+    Reply r = Call("friend.getFBFriendsInfo", Json::array({caller.userId, {"fb-a", "fb-b"}}), &caller);
+    EXPECT_EQ(r.code, 0);
+    return r.msg;
+  };
+  struct Case {
+    Session* caller;
+    Session* about;
+    Json golds, diamonds;
+  };
+  for (const Case& c : {Case{&alice, &bob, 0, 0}, Case{&alice, &alice, 321, 12}, Case{&bob, &alice, 0, 0},
+                        Case{&bob, &bob, 777, 55}}) {
+    Json all = records(*c.caller);
+    SCOPED_TRACE(std::to_string(c.caller->userId) + " asks about " + std::to_string(c.about->userId));
+    const Json& rec = all[std::to_string(c.about->userId)];
+    EXPECT_EQ(rec["golds"], c.golds);
+    EXPECT_EQ(rec["diamonds"], c.diamonds);
+    // Every member the client maps is present, public ones filled in.
+    for (const char* key : {"userId", "userLevel", "townName", "headImgId", "isNew", "plantCnt", "golds", "diamonds",
+                            "facebookId", "facebookName", "facebookHeadImgUrl"})
+      EXPECT_TRUE(rec.contains(key)) << key;
+    EXPECT_EQ(rec["userId"], c.about->userId);
+    EXPECT_EQ(rec["townName"], "\"Meadow\"");
+  }
+  EXPECT_EQ(records(alice)[std::to_string(bob.userId)]["userLevel"], 9);
 }
 
 TEST_F(GameApiTest, RecoverByCodeMovesTheLoginToTheCodesAccount) {

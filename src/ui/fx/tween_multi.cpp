@@ -61,11 +61,12 @@ void TweenMultiColor::CacheFrom(engine::Object& o) {
   Collect(o, mWidget);
   Collect(o, mSr);
   Collect(o, m_SprkSpr);
+  Collect(o, m_OssoSkeletonAnim);
 }
 
 void TweenMultiColor::Cache() {
   mCached = true;
-  mWidget.clear(), mSr.clear(), m_SprkSpr.clear();
+  mWidget.clear(), mSr.clear(), m_SprkSpr.clear(), m_OssoSkeletonAnim.clear();
   CacheFrom(object());
   for (auto& t : m_ListExTarget)
     if (t) CacheFrom(*t);
@@ -80,6 +81,8 @@ void TweenMultiColor::SetValue(engine::Color c) {
     if (r) r->color = c;
   for (auto& s : m_SprkSpr)
     if (s) s->color = c;
+  for (auto& k : m_OssoSkeletonAnim)
+    if (k && k->valid()) k->color = c;
 }
 
 void TweenMultiColor::OnUpdate(float f, bool) { SetValue(engine::Color::Lerp(from, to, Clamp01(f))); }

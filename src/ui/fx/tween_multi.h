@@ -1,7 +1,8 @@
 // Tweens over everything drawable under an object: TweenMultiAlpha fades UI widgets and panels,
 // else world sprite renderers, else sprite-toolkit sprites (only the first kind present takes
-// the alpha); TweenMultiColor tints widgets, sprite renderers and sprites under the object and
-// under extra target objects. Targets are collected once (own components first, then the
+// the alpha); TweenMultiColor tints widgets, sprite renderers, sprites and skeletons under the
+// object and under extra target objects. (The engine's world renderers hold no material objects
+// and it has no lights, so the material and light fallbacks have nothing to drive.) Targets are collected once (own components first, then the
 // descendants depth first, inactive ones included) and again only after a target was removed.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "engine/ui/tween.h"
 #include "engine/ui/widget.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/world/sprite.h"
 
 class TweenMultiAlpha : public engine::ui::Tween {
@@ -67,5 +69,6 @@ class TweenMultiColor : public engine::ui::Tween {
   std::vector<engine::Ref<engine::ui::Widget>> mWidget;
   std::vector<engine::Ref<engine::world::SpriteRenderer>> mSr;
   std::vector<engine::Ref<engine::world::Sprite>> m_SprkSpr;
+  std::vector<engine::Ref<engine::skeleton::SkeletonAnimation>> m_OssoSkeletonAnim;
   std::vector<engine::Ref<engine::Object>> m_ListExTarget;
 };

@@ -8,6 +8,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
+#include "engine/core/semantics.h"
 #include "engine/core/time.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/tweens.h"
@@ -17,6 +18,8 @@
 #include "src/ui/fx/tween_position_bezier.h"
 #include "src/ui/fx/tween_waits.h"
 #include "src/ui/fx/fx_registry.h"
+#include "src/data/data_hooks.h"
+#include "src/data/user_data_manager.h"
 #include "src/ui/widgets/item_cells.h"
 #include "src/ui/widgets/object_search.h"
 #include "src/ui/window/ui_assets.h"
@@ -380,17 +383,6 @@ Routine UIAnimationHelper::NPCTip(Vec2 top, int itemDefId, int itemCount, std::f
 
 // ---- item-gain notice ----
 
-namespace {
-UIAnimationHelper::ItemGainNotifier& Notifier() {
-  static UIAnimationHelper::ItemGainNotifier notifier;
-  static bool hooked = [] { engine::AddResetHook([] { notifier = nullptr; }); return true; }();
-  (void)hooked;
-  return notifier;
-}
-}  // namespace
-
-void UIAnimationHelper::SetItemGainNotifier(ItemGainNotifier notifier) { Notifier() = std::move(notifier); }
-
 void UIAnimationHelper::PlayAddItemAni(int itemDefId, int num, Vec3 start) {
   if (start.x == 0 && start.y == 0 && start.z == 0) {
     if (!m_TouchCamera)
@@ -400,7 +392,17 @@ void UIAnimationHelper::PlayAddItemAni(int itemDefId, int num, Vec3 start) {
       start = {touch.x, touch.y, 0};
     }
   }
-  if (Notifier()) Notifier()(itemDefId, num, start);
+  DataHooks::DepotInfo depot;
+  const auto& depotOf = DataHooks::Get().depotOf;
+  if (!depotOf || !depotOf(itemDefId, depot)) return;
+  UserItemChangedData change;
+  change.itemDefId = itemDefId;
+  change.buildingDefId = depot.buildingDefId;
+  change.depotId = depot.warehouseId;
+  change.depotNewCount = change.newCount = depot.fill;
+  change.depotOldCount = change.oldCount = engine::SubWrap(depot.fill, num);
+  change.animData.Init(true, itemDefId, num, start);
+  UserDataManager::Instance().OnItemAnimFunction(change);
 }
 
 // ---- clearing ----

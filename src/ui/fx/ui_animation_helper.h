@@ -119,11 +119,10 @@ class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
   engine::Vec3 m_TestJumpRotMax{}, m_TestJumpScaleMax{2, 2, 1};
 
   // ---- item-gain notice ----
-  // Tells the depot indicator that harvested items enter their depot: a zero start position
-  // means the average touch position. The player data installs the notifier (it finds the depot
-  // and raises the item-animation notice); without one nothing happens.
-  using ItemGainNotifier = std::function<void(int itemDefId, int num, engine::Vec3 startPos)>;
-  static void SetItemGainNotifier(ItemGainNotifier notifier);
+  // Tells the depot indicator that harvested items enter their depot: raises the own town's
+  // item-animation notice (UserDataManager.OnItemAnimFunction) for the depot that stores the
+  // item, its total before (total - num) and after. A zero start position means the average
+  // touch position. An item no depot stores raises nothing.
   void PlayAddItemAni(int itemDefId, int num, engine::Vec3 animStartPos);
 
   // ---- bursts ----

@@ -83,4 +83,9 @@ void SetGray(engine::ui::Sprite* sprite, bool isGray) {
   sprite->SetColor(c);
 }
 
+void SetGray(engine::skeleton::SkeletonAnimation* skeleton, bool isGray) {
+  if (!skeleton) return;
+  skeleton->color.r = isGray ? 0.0f : 1.0f;
+}
+
 }  // namespace SpriteX

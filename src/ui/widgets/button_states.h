@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/sprite.h"
 #include "src/core/btn_request.h"
 
@@ -27,7 +28,8 @@ std::shared_ptr<BtnRequest> SendBtnReqeust(engine::Object* btnGo, const std::str
 
 namespace SpriteX {
 
-// Red channel 0 (grey) or 1, other channels kept; nothing for a missing sprite.
+// Red channel 0 (grey) or 1, other channels kept; nothing for a missing sprite or skeleton.
 void SetGray(engine::ui::Sprite* sprite, bool isGray);
+void SetGray(engine::skeleton::SkeletonAnimation* skeleton, bool isGray);
 
 }  // namespace SpriteX

@@ -11,8 +11,16 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/event_listener.h"
+#include "src/core/delegate.h"
 
 namespace Utility {
+
+// Whether the combined callback holds a callback equal to me (same target and method); false
+// when either is missing.
+template <class... A>
+bool ContainDelegate(const MulticastDelegate<A...>* source, const Delegate<A...>& me) {
+  return source && me && source->Contains(me);
+}
 
 namespace detail {
 // Calls fn on `root` and each descendant in pre-order until fn returns true.

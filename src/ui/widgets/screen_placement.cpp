@@ -17,6 +17,18 @@ engine::Vec3 GetScreenPosition(const engine::Object* go, const engine::ui::Camer
   return cam->WorldToScreenPoint(go->transform().position());
 }
 
+engine::Vec3 GetWidgetLocalPosition(const engine::Object* go, const engine::world::MapCamera* worldCamera,
+                                    const engine::ui::Camera* /*uiCamera*/) {
+  if (!go || go->destroying()) return {};
+  const engine::world::MapCamera* world = worldCamera ? worldCamera : engine::world::MapCamera::main();
+  const engine::ui::Camera* ui = engine::ui::Camera::main();
+  if (!world || !ui) return {};
+  const engine::Vec3 screen = world->WorldToScreenPoint(go->transform().position());
+  const engine::Transform* parent = go->transform().parent();
+  if (!parent) return {screen.x, screen.y, 0};
+  return ui->ScreenToLocal({screen.x, screen.y}, *parent);
+}
+
 void SetZDepth(engine::Object* go, int zDepth) {
   if (!go || go->destroying()) return;
   engine::Vec3 p = go->transform().localPosition();

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/geometry.h"
+#include "engine/world/map_camera.h"
 
 // A cell of the town map, numbered from (1, 1).
 struct Grid {
@@ -21,6 +22,11 @@ namespace GameObjectExtends {
 // The object's screen point (x, y, depth) through camera, else through the UI camera of the
 // current input event; zero without either or without the object.
 engine::Vec3 GetScreenPosition(const engine::Object* go, const engine::ui::Camera* camera = nullptr);
+// The object's screen point through worldCamera (default: the map camera) in the pixel space of
+// the object's parent (through the UI camera); zero without the object or either camera.
+// uiCamera is accepted and not used.
+engine::Vec3 GetWidgetLocalPosition(const engine::Object* go, const engine::world::MapCamera* worldCamera = nullptr,
+                                    const engine::ui::Camera* uiCamera = nullptr);
 // Sets the local z, keeping x and y.
 void SetZDepth(engine::Object* go, int zDepth);
 

@@ -47,6 +47,43 @@ engine::world::Bounds GetWorldBounds(const engine::world::Sprite* sprite) {
   return b;
 }
 
+namespace {
+engine::Vec3 MapScreenPoint(engine::Vec3 world) {
+  const engine::world::MapCamera* cam = engine::world::MapCamera::main();
+  if (!cam) return {};
+  engine::Vec3 p = cam->WorldToScreenPoint(world);
+  p.z = 0;
+  return p;
+}
+}  // namespace
+
+engine::Vec3 GetTopScreenPos(const engine::world::Sprite* sprite) {
+  if (!sprite) return {};
+  const engine::world::Bounds b = GetWorldBounds(sprite);
+  return MapScreenPoint({b.center.x, b.max().y, b.max().z});
+}
+
+engine::Vec3 GetBottomScreenPos(const engine::world::Sprite* sprite) {
+  if (!sprite) return {};
+  const engine::world::Bounds b = GetWorldBounds(sprite);
+  return MapScreenPoint({b.center.x, b.min().y, b.min().z});
+}
+
+engine::Vec3 GetTopScreenPos(const engine::world::MixedSprite* sprite) {
+  if (!sprite || sprite->CurrentSprite().empty()) return {};
+  const engine::world::SpriteRenderer* renderer = sprite->SRenderer.get();
+  if (!renderer) renderer = sprite->GetComponent<engine::world::SpriteRenderer>();
+  if (!renderer) return {};
+  engine::Vec3 p = sprite->transform().position();
+  p.y += renderer->bounds().size().y;
+  return MapScreenPoint(p);
+}
+
+engine::Vec3 GetBottomScreenPos(const engine::world::MixedSprite* sprite) {
+  if (!sprite || sprite->CurrentSprite().empty()) return {};
+  return MapScreenPoint(sprite->transform().position());
+}
+
 }  // namespace Utility
 
 namespace SpriteX {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/world/mixed_sprite.h"
 #include "engine/world/sprite.h"
 
 namespace GameObjectExtends {
@@ -32,6 +33,15 @@ engine::Vec2 GetPixelsDimesions(const engine::world::Sprite* sprite);
 // The current sprite's trimmed bounds centred on the sprite's world position (extents not
 // scaled); empty bounds for a missing sprite.
 engine::world::Bounds GetWorldBounds(const engine::world::Sprite* sprite);
+// The map camera's screen point (z 0) of the top centre / bottom centre of those bounds; zero
+// for a missing sprite or without a map camera.
+engine::Vec3 GetTopScreenPos(const engine::world::Sprite* sprite);
+engine::Vec3 GetBottomScreenPos(const engine::world::Sprite* sprite);
+// A mixed sprite: the map camera's screen point (z 0) of its object raised by its renderer's
+// bounds height / of its object; zero without a current sprite name (or a renderer, for the top)
+// or without a map camera.
+engine::Vec3 GetTopScreenPos(const engine::world::MixedSprite* sprite);
+engine::Vec3 GetBottomScreenPos(const engine::world::MixedSprite* sprite);
 
 }  // namespace Utility
 

@@ -35,8 +35,9 @@ void UISlideGesture::OnPress(bool isPressed) {
 void UISlideGesture::Update() {
   if (!m_IsSliding) return;
   m_LastTouchScreen = m_CurrTouchScreen;
-  // One finger: the last pointer position the toolkit saw.
-  m_CurrTouchScreen = engine::ui::Camera::lastEventPosition;
+  // The mean of every finger down (two fingers slide from their midpoint); with none down
+  // (the slide outlived its touch) the last pointer position the toolkit saw.
+  m_CurrTouchScreen = engine::ui::Camera::averageTouchPosition().value_or(engine::ui::Camera::lastEventPosition);
   engine::Vec2 offset = m_CurrTouchScreen - m_BeginTouchScreen;
   engine::Vec2 lastOffset{};
   if (m_IsFirstUpdateSlideGesture) m_IsFirstUpdateSlideGesture = false;

@@ -290,7 +290,8 @@ TEST_F(EventsTest, HoverTooltipAfterRestingAndGoneOnMove) {
 TEST_F(EventsTest, IgnoreAllEventsAndTheInputGateSilenceInput) {
   Target("a", {0, 0, 0}, 1);
   Camera::ignoreAllEvents = true;
-  EXPECT_TRUE(ui::testing::TapWidget("UI Root/a"));
+  // The helpers say so instead of reporting a tap nobody heard.
+  EXPECT_EQ(ui::testing::Tap("UI Root/a"), "input is blocked: nothing takes a touch on UI Root/a now");
   EXPECT_TRUE(log.empty());
   Camera::ignoreAllEvents = false;
   InputGate::ui = false;
@@ -299,6 +300,39 @@ TEST_F(EventsTest, IgnoreAllEventsAndTheInputGateSilenceInput) {
   InputGate::ui = true;
   ui::testing::Tap("UI Root/a");
   EXPECT_FALSE(log.empty());
+}
+
+// A finger held over several frames, with input switched off at some point of the hold.
+TEST_F(EventsTest, APressHeldAcrossFramesClicksUnlessInputIsBlockedAtTheEnds) {
+  Target("a", {0, 0, 0}, 1);
+  struct Case {
+    const char* name;
+    bool blockedAtPress, blockedDuringHold, blockedAtRelease;
+    const char* pressSays;
+    const char* releaseSays;
+    bool clicks;
+  } cases[] = {
+      {"never blocked", false, false, false, "", "", true},
+      {"blocked for a while in between", false, true, false, "", "", true},
+      {"blocked from the middle on", false, true, true, "", "input is blocked: the touch ended without a click", false},
+      {"blocked at the press", true, false, false, "input is blocked: nothing takes a touch on UI Root/a now",
+       "nothing is pressed", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    InputGate::ui = !c.blockedAtPress;
+    EXPECT_EQ(ui::testing::Press("UI Root/a"), c.pressSays);
+    world.StepFrames(3);
+    InputGate::ui = !c.blockedDuringHold;
+    world.StepFrames(3);
+    InputGate::ui = !c.blockedAtRelease;
+    world.StepFrames(3);
+    EXPECT_EQ(ui::testing::Release("UI Root/a"), c.releaseSays);
+    InputGate::ui = true;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a.click"), c.clicks ? 1 : 0);
+    EXPECT_FALSE(Camera::isPressed());
+  }
 }
 
 TEST_F(EventsTest, GlobalNoticesCarryTheHitObject) {

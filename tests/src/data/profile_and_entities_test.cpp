@@ -43,12 +43,20 @@ TEST_F(ProfileTest, SeveralLevelsAtOnceCallOncePerLevel) {
     EXPECT_EQ(d.oldLevel, 1);
     EXPECT_EQ(d.newLevel, 4);
   });
+  std::vector<int> logged;
+  DataHooks::Get().logLevelUp = [&](int level) { logged.push_back(level); };
   user().AddUserExp(35, false, {}, true, true);
   EXPECT_EQ(user().user->level, 4);
   EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {3, 4}}));
+  EXPECT_EQ(logged, (std::vector<int>{2, 3, 4})) << "each gained level goes to the attribution log";
   EXPECT_EQ(expCalls, 1);
   user().AddUserExp(0, false, {}, true, true);
   EXPECT_EQ(expCalls, 1);
+  user().OnUserLevelChangedCallback.Clear();
+  user().OnUserExpChangedCallback.Clear();
+  user().AddUserExp(30, false, {}, true, true);
+  EXPECT_EQ(user().user->level, 5);
+  EXPECT_EQ(logged.size(), 3u) << "nobody listens to levels: nothing logged";
 }
 
 TEST_F(ProfileTest, CurrencyCapsAndRecords) {
@@ -61,6 +69,15 @@ TEST_F(ProfileTest, CurrencyCapsAndRecords) {
   user().AddCurrency(ItemType::CocExp, 5, false);  // no guild
   user().AddCurrency(ItemType::Coupon, 0, false);
   ASSERT_EQ(records.size(), 3u);
+  // The spending sound: diamonds and coins spent, not gained, not other currencies.
+  int sounds = 0;
+  DataHooks::Get().spendSound = [&] { ++sounds; };
+  user().AddCurrency(ItemType::Gem, 10, false);
+  user().AddCurrency(ItemType::Gem, -10, false);
+  user().AddCurrency(ItemType::Token, -1, false);
+  user().AddCurrency(ItemType::Coupon, -1, false);
+  EXPECT_EQ(sounds, 2);
+  records.resize(3);
   EXPECT_EQ(records[0].oldCount, 2147483000);
   EXPECT_EQ(records[0].newCount, 2147483647);
   EXPECT_EQ(records[1].newCount, 70);
@@ -149,6 +166,85 @@ TEST_F(ProfileTest, DepotCapacityAndLastFlower) {
   EntityManager::Instance().Do(EntityData(EntityBehaviourType::Consume, 40010001, 2), spendTwo);
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), 1);
+}
+
+// Features spending flowers through their own requests ask about the last flower first and
+// apply nothing themselves.
+TEST_F(ProfileTest, LastFlowerQuestionForOwnSpending) {
+  auto& hooks = DataHooks::Get();
+  hooks.depotOf = [](int, DataHooks::DepotInfo& d) {
+    d = {2402, 24020001, 5, 100};
+    return true;
+  };
+  std::vector<std::vector<int>> asked;
+  std::function<void()> yes, no;
+  hooks.confirmLastFlower = [&](const std::vector<int>& ids, std::function<void()> ok, std::function<void()> cancel) {
+    asked.push_back(ids);
+    yes = ok, no = cancel;
+  };
+  std::vector<std::vector<int>> broadcast;
+  Messenger::AddListener("EntityBehaviourEvent:ConsumeLastFlower", [&](const std::string&, const Values& v) {
+    broadcast.push_back(std::any_cast<std::vector<int>>(v.at(0)));
+  });
+  std::string got;
+  auto success = [&] { got += "ok "; };
+  auto fail = [&] { got += "fail "; };
+  const int stock = ItemProxy::Instance().GetItemCount(40010001);
+  ASSERT_GT(stock, 1);
+
+  EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(EntityData(EntityBehaviourType::Consume, 40010001, stock - 1),
+                                                      success, fail);
+  EXPECT_EQ(got, "ok ") << "not the last: at once";
+  EXPECT_TRUE(asked.empty());
+
+  got.clear();
+  EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(
+      {EntityData(EntityBehaviourType::Consume, 42010001, 1), EntityData(EntityBehaviourType::Consume, 40010001, stock)},
+      success, fail);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (std::vector<int>{40010001}));
+  EXPECT_EQ(got, "") << "waits for the answer";
+  yes();
+  EXPECT_EQ(got, "ok ");
+  ASSERT_EQ(broadcast.size(), 1u);
+  EXPECT_EQ(broadcast[0], (std::vector<int>{40010001}));
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), stock) << "nothing applied here";
+
+  got.clear();
+  EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(EntityData(EntityBehaviourType::Consume, 40010001, stock), success,
+                                                      fail);
+  no();
+  EXPECT_EQ(got, "fail ");
+  EXPECT_EQ(broadcast.size(), 1u);
+}
+
+// An entity whose parameters open or close a reward burst does so around its own application,
+// for each entity of a list.
+TEST_F(ProfileTest, AnimationQueueOpensBeforeAndClosesAfterTheEntity) {
+  std::string log;
+  auto& hooks = DataHooks::Get();
+  hooks.beginAnimationQueue = [&] { log += "begin "; };
+  hooks.endAnimationQueue = [&] { log += "end "; };
+  user().OnItemChangedCallback.Add([&](const UserItemChangedData&) { log += "item "; });
+  struct Case {
+    const char* name;
+    AnimQueueState state;
+    int entities;
+    const char* want;
+  } cases[] = {
+      {"none", AnimQueueState::None, 1, "item "},
+      {"begin", AnimQueueState::Begin, 1, "begin item "},
+      {"end", AnimQueueState::End, 1, "item end "},
+      {"begin, two entities", AnimQueueState::Begin, 2, "begin item begin item "},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    EntityParam p;
+    p.AnimParam.animQueueState = c.state;
+    std::vector<EntityData> list(c.entities, EntityData(EntityBehaviourType::Gain, 42010001, 1));
+    EntityManager::Instance().Do(list, p);
+    EXPECT_EQ(log, c.want) << c.name;
+  }
 }
 
 TEST_F(ProfileTest, ItemChangeNoticesAndQuickBuyPrice) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
+#include "src/core/request.h"
+#include "src/core/request_queue_manager.h"
+#include "src/core/timer_wrap.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "tests/src/data/data_fixture.h"
@@ -99,6 +104,51 @@ TEST_F(SessionTest, ClearForLoginEmptiesPayload) {
   DataManager::Instance()->ClearAllThingsForLogin();
   EXPECT_FALSE(DataManager::Available());
   EXPECT_FALSE(DataManager::IsGameLoggedIn);
+}
+
+// A request still queued when the session ends fails then and never leaves.
+TEST_F(SessionTest, ClearForLoginFailsAndDropsQueuedRequests) {
+  DataManager::Instance()->Init(Payload(data_test::OwnPayload()));
+  RequestQueueManager::AllowSendManually = false;
+  int failed = 0, succeeded = 0;
+  auto r = std::make_shared<Request>("item.quickBuy", Json::array({7, 42010001, 1, 0}));
+  r->Do([&](const std::any&) { ++succeeded; }, [&](int, const std::string&) { ++failed; });
+  ASSERT_EQ(RequestQueueManager::Instance()->allRequests().size(), 1u);
+  DataManager::Instance()->ClearAllThingsForLogin();
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(succeeded, 0);
+  EXPECT_TRUE(RequestQueueManager::Instance()->allRequests().empty());
+  EXPECT_FALSE(RequestQueueManager::AllowSendManually) << "held until the next login";
+}
+
+// Taking a town down (a visit, its return, the return to login) ends every named countdown
+// without its end callbacks; only the return to login runs the further login steps.
+TEST_F(SessionTest, TeardownsEndTheCountdowns) {
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    int loginSteps;
+  } cases[] = {
+      {"return to login", [] { DataManager::Instance()->ClearAllThingsForLogin(); }, 1},
+      {"leaving a visit", [] { DataManager::Instance()->ExitVisit(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataManager::Instance()->Init(Payload(data_test::OwnPayload()));
+    int ended = 0, loginSteps = 0, bubbles = 0;
+    DataManager::hooks().clearForLogin = [&] { ++loginSteps; };
+    CallbackDelegate onBubble = [&](const std::string&, const Values&) { ++bubbles; };
+    Messenger::AddListener(MailEvent::CancelBubble, onBubble);
+    TimerWrap::Instance().ListenToTimer("shop", nullptr, [&](const Values*) { ++ended; }, 60, false, 0);
+    ASSERT_TRUE(TimerWrap::Instance().HaveTimer("shop"));
+    c.run();
+    EXPECT_FALSE(TimerWrap::Instance().HaveTimer("shop"));
+    EXPECT_EQ(loginSteps, c.loginSteps);
+    EXPECT_EQ(bubbles, c.loginSteps) << "the mail bubble goes with the return to login";
+    Messenger::RemoveListener(MailEvent::CancelBubble, onBubble);
+    world_.Advance(61);
+    EXPECT_EQ(ended, 0);
+  }
 }
 
 TEST_F(SessionTest, BadPayloadNamesTheMember) {

@@ -12,7 +12,11 @@
 #include "src/ui/window_commands.h"
 #include "engine/console/console.h"
 #include <sstream>
+#include "src/data/data_hooks.h"
+#include "src/data/data_manager.h"
+#include "src/ui/fx/ui_animation_helper.h"
 #include "src/ui/window/popup_proxy.h"
+#include "src/ui/ui_data_hooks.h"
 #include "src/ui/window/ui_hooks.h"
 #include "ui_fixture.h"
 
@@ -419,6 +423,47 @@ TEST_F(WindowTest, ConsoleCommandsOpenListAndClose) {
   EXPECT_EQ(listed.message, "MailPanel Cover 20\nGameMainUI Cover -15\n");
   EXPECT_TRUE(console.Execute("close MailPanel").ok);
   EXPECT_FALSE(ui().IsOpen("MailPanel"));
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// Taking the town down for a visit or a return to login closes every window, the main screen
+// too, and runs a teardown installed before.
+TEST_F(WindowTest, TownTeardownClosesEveryWindowTheMainScreenToo) {
+  int earlier = 0;
+  DataManager::hooks().tearDownTown = [&] { ++earlier; };
+  InstallTownTeardown();
+  InstallTownTeardown();  // once only
+  Open("GameMainUI", PanelMode::Cover, false, false);
+  Open("MailPanel", PanelMode::Cover);
+  PopupProxy::Instance().AddPopUpPanel("SignInPanel", 1);
+  DataManager::Instance()->ClearAllThingsForLogin();
+  EXPECT_EQ(earlier, 1);
+  EXPECT_TRUE(PopupProxy::Instance().needPopPanels().empty()) << "nothing queued shows in the next session";
+  EXPECT_FALSE(ui().IsOpen("GameMainUI"));
+  EXPECT_FALSE(ui().IsOpen("MailPanel"));
+  Open("MailPanel", PanelMode::Cover);
+  DataManager::Instance()->EnterVisit(DataManager::Instance()->ownUserId() + 1, 1);
+  EXPECT_FALSE(ui().IsOpen("MailPanel")) << "entering a visit closes the windows at once";
+}
+
+// The player data reaches the UI through its hooks: the last pointer position and the bursts
+// of the flight helper.
+TEST_F(WindowTest, PlayerDataHooksReachTheUi) {
+  InstallAnimationQueue();
+  InstallToastAndPointer();
+  engine::ui::Camera::Press({100, 50});
+  engine::ui::Camera::Release({100, 50});
+  EXPECT_EQ(DataHooks::Get().pointerPosition(), (engine::Vec3{100, 50, 0}));
+  DataHooks::Get().beginAnimationQueue();
+  EXPECT_TRUE(UIAnimationHelper::Instance()->isDuringAnimQueue());
+  DataHooks::Get().endAnimationQueue();
+  EXPECT_FALSE(UIAnimationHelper::Instance()->isDuringAnimQueue());
+  DataHooks::Get().showMessage("no overlay: nothing happens");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "engine/testing/world.h"
 #include "engine/ui/widget.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "src/ui/fx/tween_multi.h"
+#include "src/ui/widgets/button_states.h"
 #include "src/ui/fx/tween_position_bezier.h"
 #include "src/ui/fx/tween_waits.h"
 #include "src/ui/fx/ui_animation_helper.h"
@@ -142,6 +144,29 @@ TEST_F(TweenTest, MultiColorStartsFromTheLastColourAndTintsExtraTargets) {
   tw->RemoveTarget(extra);
   tw->SetValue(engine::Color::White());
   EXPECT_FLOAT_EQ(extraWidget->color().r, 0) << "a removed target is left alone";
+}
+
+}  // namespace
+
+namespace {
+
+// Skeletons under the object take the tint when they have a skeleton; the grey switch of a
+// skeleton sets its red channel alone.
+TEST_F(TweenTest, MultiColorTintsSkeletonsThatHaveData) {
+  auto data = std::make_shared<engine::skeleton::SkeletonData>();
+  data->name = "npc";
+  auto* withData = Object::Create("Npc", icon)->AddComponent<engine::skeleton::SkeletonAnimation>();
+  withData->SetSkeletonData(data);
+  auto* empty = Object::Create("Empty", icon)->AddComponent<engine::skeleton::SkeletonAnimation>();
+  TweenMultiColor::Begin(icon, 0, engine::Color{0.5f, 0.25f, 1, 1});
+  EXPECT_EQ(withData->color, (engine::Color{0.5f, 0.25f, 1, 1}));
+  EXPECT_EQ(empty->color, engine::Color::White()) << "no skeleton: left alone";
+
+  SpriteX::SetGray(withData, true);
+  EXPECT_EQ(withData->color, (engine::Color{0, 0.25f, 1, 1}));
+  SpriteX::SetGray(withData, false);
+  EXPECT_EQ(withData->color, (engine::Color{1, 0.25f, 1, 1}));
+  SpriteX::SetGray(static_cast<engine::skeleton::SkeletonAnimation*>(nullptr), true);
 }
 
 }  // namespace

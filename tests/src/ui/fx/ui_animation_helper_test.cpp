@@ -10,6 +10,8 @@
 #include "engine/world/map_camera.h"
 #include "engine/world/touch_camera.h"
 #include "fx_fixture.h"
+#include "src/data/data_hooks.h"
+#include "src/data/user_data_manager.h"
 #include "src/ui/fx/ui_animation_helper.h"
 #include "src/ui/widgets/object_search.h"
 
@@ -341,15 +343,38 @@ TEST_F(HelperTest, NPCTipPlaysItsTemplatesTweensOrEndsAtOnceWithoutThem) {
 
 namespace {
 
-TEST_F(HelperTest, ItemGainNoticeGoesToTheInstalledNotifier) {
-  helper->PlayAddItemAni(1, 2, {5, 5, 0});  // none installed: nothing happens
-  std::vector<std::string> got;
-  UIAnimationHelper::SetItemGainNotifier([&](int id, int num, engine::Vec3 p) {
-    got.push_back(std::to_string(id) + "x" + std::to_string(num) + "@" + std::to_string(static_cast<int>(p.x)));
-  });
+TEST_F(HelperTest, ItemGainNoticeReportsTheDepotThatStoresTheItem) {
+  std::vector<UserItemChangedData> got;
+  UserDataManager::Instance().OnItemAnimFunction.Add([&](const UserItemChangedData& d) { got.push_back(d); });
+  helper->PlayAddItemAni(40010001, 2, {5, 5, 0});
+  EXPECT_TRUE(got.empty()) << "no depot stores the item: nothing is raised";
+
+  DataHooks::Get().depotOf = [](int itemDefId, DataHooks::DepotInfo& d) {
+    if (itemDefId != 40010001) return false;
+    d = {2402, 24020001, 37, 100};
+    return true;
+  };
   helper->PlayAddItemAni(11030001, 3, {40, 50, 0});
-  helper->PlayAddItemAni(11030001, 1, {});
-  EXPECT_EQ(got, (std::vector<std::string>{"11030001x3@40", "11030001x1@0"})) << "no touch camera: stays at zero";
+  EXPECT_TRUE(got.empty());
+  helper->PlayAddItemAni(40010001, 3, {40, 50, 0});
+  ASSERT_EQ(got.size(), 1u);
+  const UserItemChangedData& d = got[0];
+  EXPECT_EQ(d.itemDefId, 40010001);
+  EXPECT_EQ(d.buildingDefId, 24020001);
+  EXPECT_EQ(d.depotId, 2402);
+  EXPECT_EQ(d.depotNewCount, 37);
+  EXPECT_EQ(d.newCount, 37);
+  EXPECT_EQ(d.depotOldCount, 34);
+  EXPECT_EQ(d.oldCount, 34);
+  EXPECT_TRUE(d.animData.hasAnim);
+  EXPECT_EQ(d.animData.itemId, 40010001);
+  EXPECT_EQ(d.animData.count, 3);
+  EXPECT_FLOAT_EQ(d.animData.startPos.x, 40);
+  EXPECT_FLOAT_EQ(d.animData.startPos.y, 50);
+
+  helper->PlayAddItemAni(40010001, 1, {});
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_FLOAT_EQ(got[1].animData.startPos.x, 0) << "no touch camera: stays at zero";
 }
 
 }  // namespace

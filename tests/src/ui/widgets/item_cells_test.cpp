@@ -258,7 +258,7 @@ TEST_F(ButtonStateTest, GrayNormalAndClickable) {
   EXPECT_EQ(State(), "n1111");
 
   GameObjectExtends::SetGray(nullptr);
-  SpriteX::SetGray(nullptr, true);
+  SpriteX::SetGray(static_cast<engine::ui::Sprite*>(nullptr), true);
 }
 
 }  // namespace

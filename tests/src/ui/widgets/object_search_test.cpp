@@ -135,3 +135,31 @@ TEST(ResizeByTemplateTest, HidesSurplusFromTheFrontAndReusesItBeforeCopying) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Listener {
+  void OnA(int) {}
+  void OnB(int) {}
+};
+
+TEST(ContainDelegateTest, MatchesTargetAndMethodOnly) {
+  Listener one, two;
+  MulticastDelegate<int> source;
+  source.Add(Delegate<int>::Bind(&one, &Listener::OnA));
+  struct Case {
+    const char* what;
+    const MulticastDelegate<int>* source;
+    Delegate<int> me;
+    bool want;
+  } cases[] = {
+      {"same target and method", &source, Delegate<int>::Bind(&one, &Listener::OnA), true},
+      {"other method", &source, Delegate<int>::Bind(&one, &Listener::OnB), false},
+      {"other target", &source, Delegate<int>::Bind(&two, &Listener::OnA), false},
+      {"no source", nullptr, Delegate<int>::Bind(&one, &Listener::OnA), false},
+      {"no callback", &source, Delegate<int>(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utility::ContainDelegate(c.source, c.me), c.want) << c.what;
+}
+
+}  // namespace

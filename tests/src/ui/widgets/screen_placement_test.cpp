@@ -57,6 +57,24 @@ TEST_F(PlacementTest, ScreenPositionNeedsACamera) {
   EXPECT_EQ(go->transform().localPosition(), (engine::Vec3{100, 50, -7}));
 }
 
+// A widget over a map object: the object's map-camera screen point in the pixels of its parent.
+TEST_F(PlacementTest, WidgetLocalPositionComesThroughTheMapCamera) {
+  engine::Object* panel = engine::Object::Create("Panel", rootObject);
+  panel->transform().SetLocalPosition({30, -20, 0});
+  engine::Object* go = engine::Object::Create("Bubble", panel);
+  EXPECT_EQ(GameObjectExtends::GetWidgetLocalPosition(go), (engine::Vec3{})) << "no map camera";
+
+  auto* map = engine::Object::Create("MapCamera")->AddComponent<engine::world::MapCamera>();
+  map->orthographicSize = 4;
+  go->transform().SetPosition({0.5f, 0.25f, 0});
+  const engine::Vec3 screen = map->WorldToScreenPoint(go->transform().position());
+  const engine::Vec3 want = camera->ScreenToLocal({screen.x, screen.y}, panel->transform());
+  const engine::Vec3 got = GameObjectExtends::GetWidgetLocalPosition(go);
+  EXPECT_NEAR(got.x, want.x, 1e-3);
+  EXPECT_NEAR(got.y, want.y, 1e-3);
+  EXPECT_EQ(GameObjectExtends::GetWidgetLocalPosition(nullptr, map), (engine::Vec3{}));
+}
+
 TEST_F(PlacementTest, PopUpKeepsItsFarCornerOnScreen) {
   engine::Object* tip = engine::Object::Create("Tip", rootObject);
   tip->SetLayer(5);

@@ -113,3 +113,47 @@ TEST(SprkSpriteTest, SelectingANewPlantClearsTheOldOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+// Screen points of a sprite's top and bottom through the map camera, for the toolkit sprite and
+// the mixed sprite.
+TEST(SprkSpriteTest, TopAndBottomScreenPointsGoThroughTheMapCamera) {
+  engine::testing::World world;
+  auto* sprite = engine::Object::Create("s")->AddComponent<Sprite>();
+  sprite->collection = Collection();
+  ASSERT_TRUE(sprite->SetSprite("apple"));
+  sprite->transform().SetLocalPosition({1, 2, 3});
+  EXPECT_EQ(Utility::GetTopScreenPos(sprite), (engine::Vec3{})) << "no map camera";
+
+  auto* cam = engine::Object::Create("cam")->AddComponent<engine::world::MapCamera>();
+  cam->orthographicSize = 5;
+  const engine::world::Bounds b = Utility::GetWorldBounds(sprite);
+  engine::Vec3 top = cam->WorldToScreenPoint({b.center.x, b.max().y, b.max().z});
+  engine::Vec3 bottom = cam->WorldToScreenPoint({b.center.x, b.min().y, b.min().z});
+  top.z = bottom.z = 0;
+  EXPECT_EQ(Utility::GetTopScreenPos(sprite), top);
+  EXPECT_EQ(Utility::GetBottomScreenPos(sprite), bottom);
+  EXPECT_GT(top.y, bottom.y);
+  EXPECT_EQ(Utility::GetBottomScreenPos(static_cast<const Sprite*>(nullptr)), (engine::Vec3{}));
+
+  engine::Object* flower = engine::Object::Create("flower");
+  flower->transform().SetLocalPosition({-2, 1, 0});
+  auto* renderer = flower->AddComponent<engine::world::SpriteRenderer>();
+  auto* mixed = flower->AddComponent<engine::world::MixedSprite>();
+  EXPECT_EQ(Utility::GetTopScreenPos(mixed), (engine::Vec3{})) << "no sprite name";
+  EXPECT_EQ(Utility::GetBottomScreenPos(mixed), (engine::Vec3{}));
+  auto packed = Collection();
+  renderer->sprite.collection = packed;
+  renderer->sprite.sprite = &packed->sprites[1];
+  ASSERT_EQ(mixed->CurrentSprite(), "pear");
+  ASSERT_GT(renderer->bounds().size().y, 0);
+  engine::Vec3 foot = cam->WorldToScreenPoint({-2, 1, 0});
+  foot.z = 0;
+  EXPECT_EQ(Utility::GetBottomScreenPos(mixed), foot);
+  engine::Vec3 head = cam->WorldToScreenPoint({-2, 1 + renderer->bounds().size().y, 0});
+  head.z = 0;
+  EXPECT_EQ(Utility::GetTopScreenPos(mixed), head);
+}
+
+}  // namespace

@@ -60,6 +60,25 @@ TEST_F(SlideTest, ReportsOffsetsFromThePressAndTheLastFrame) {
   EXPECT_EQ(reports.size(), 3u);  // a release ends without a final report
 }
 
+// A second finger down beside the page: the slide follows the mean of the fingers down.
+TEST_F(SlideTest, TwoFingersSlideFromTheirMidpoint) {
+  Make<UISlideGesture>();
+  Camera::Press({568, 320}, 0);
+  world.StepFrames(1);
+  Camera::Press({568, 570}, 1);  // above the page
+  world.StepFrames(1);
+  Camera::Move({588, 610}, 1);
+  world.StepFrames(1);
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[1].offset, (engine::Vec2{0, 125}));
+  EXPECT_EQ(reports[2].offset, (engine::Vec2{10, 145}));
+  EXPECT_EQ(reports[2].last, (engine::Vec2{-10, -20}));
+  Camera::Release({588, 610}, 1);
+  world.StepFrames(1);
+  EXPECT_EQ(reports.back().offset, (engine::Vec2{0, 0})) << "back to the first finger alone";
+  Camera::Release({568, 320}, 0);
+}
+
 TEST_F(SlideTest, InterruptAndDisabledSliding) {
   auto* g = Make<UISlideGesture>();
   interruptAt = 50;
