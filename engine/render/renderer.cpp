@@ -114,30 +114,60 @@ void DrawPart(cairo_t* cr, const Image& img, double sx, double sy, double sw, do
   cairo_surface_destroy(src);
 }
 
-// Text drawn small and centred in a rectangle, when the rectangle is large enough on screen.
-void DrawName(cairo_t* cr, const std::string& name, double x, double y, double w, double h) {
-  double ux = 1, uy = 0;
-  cairo_user_to_device_distance(cr, &ux, &uy);
-  double scale = std::hypot(ux, uy);  // device pixels per user unit
-  if (scale <= 0 || w * scale < 24 || h * scale < 10) return;
-  int px = static_cast<int>(std::clamp(h * scale * 0.4, 8.0, 12.0));
-  cairo_save(cr);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_clip(cr);
-  cairo_translate(cr, x + w / 2, y + h / 2);
-  cairo_scale(cr, 1 / scale, 1 / scale);
+// A name rendered once as a coverage mask, by name, pixel size and wrap width.
+struct NameMask {
+  cairo_surface_t* surface = nullptr;
+  int width = 0, height = 0;
+};
+
+cairo_surface_t* RenderName(const std::string& name, int px, int wrap, int& w, int& h) {
   PangoLayout* layout = pango_layout_new(ui::font::Context());
   pango_layout_set_font_description(layout, ui::font::Description(px));
   pango_layout_set_text(layout, name.c_str(), static_cast<int>(name.size()));
-  pango_layout_set_width(layout, static_cast<int>(w * scale * PANGO_SCALE));
+  pango_layout_set_width(layout, wrap * PANGO_SCALE);
   pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  int lw = 0, lh = 0;
-  pango_layout_get_pixel_size(layout, &lw, &lh);
-  cairo_move_to(cr, -w * scale / 2, -lh / 2.0);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.75);
+  pango_layout_get_pixel_size(layout, &w, &h);
+  w = std::max(w, wrap);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(w, 1), std::max(h, 1));
+  cairo_t* cr = cairo_create(s);
   pango_cairo_show_layout(cr, layout);
+  cairo_destroy(cr);
   g_object_unref(layout);
+  return s;
+}
+
+const NameMask& NameMaskFor(const std::string& name, int px, int wrap) {
+  static std::unordered_map<std::string, NameMask> cache;
+  if (cache.size() > 4096) {
+    for (auto& [k, m] : cache) cairo_surface_destroy(m.surface);
+    cache.clear();
+  }
+  std::string key = name + '\n' + std::to_string(px) + '/' + std::to_string(wrap);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  NameMask m;
+  m.surface = RenderName(name, px, wrap, m.width, m.height);
+  return cache.emplace(std::move(key), m).first->second;
+}
+
+// A name printed small and centred in a rectangle, when the rectangle is large enough on screen
+// to read it. Drawn upright in device pixels from a cached mask, so that thousands of
+// placeholders stay cheap.
+void DrawName(cairo_t* cr, const std::string& name, double x, double y, double w, double h) {
+  double x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+  cairo_user_to_device(cr, &x0, &y0);
+  cairo_user_to_device(cr, &x1, &y1);
+  double dw = std::fabs(x1 - x0), dh = std::fabs(y1 - y0);
+  if (dw < 40 || dh < 14) return;
+  int px = static_cast<int>(std::clamp(dh * 0.3, 9.0, 12.0));
+  const NameMask& m = NameMaskFor(name, px, static_cast<int>(dw) - 2);
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.75);
+  cairo_mask_surface(cr, m.surface, std::round((x0 + x1) / 2 - m.width / 2.0), std::round((y0 + y1) / 2 - m.height / 2.0));
   cairo_restore(cr);
 }
 
