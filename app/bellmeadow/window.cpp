@@ -75,8 +75,11 @@ struct GameWindow::State {
     auto* t = engine::world::MainTouchCamera();
     return t && (t->onFingerDown || t->onFingerUp);
   }
+  // Typing goes to the input field the last press selected.
   static void Type(const std::string& text) {
-    if (engine::ui::Input::current) engine::ui::Input::current->Append(text);
+    engine::Object* selected = engine::ui::Camera::selectedObject();
+    auto* field = selected ? selected->GetComponent<engine::ui::Input>() : nullptr;
+    if (field && field->isSelected()) field->Append(text);
   }
 
   void Pump() {
@@ -203,7 +206,8 @@ void GameWindow::RegisterCommands(engine::console::Console& console) {
   using engine::console::Args;
   using engine::console::Result;
   State* s = s_.get();
-  console.Register("window", "window click PATH | window capture FILE.png — the window's mouse and pixels",
+  console.Register("window", "window click PATH | type TEXT | key backspace|enter | capture FILE.png — the window's "
+                   "mouse, keyboard and pixels",
                    [s](const Args& a) {
                      if (a.size() >= 3 && a[1] == "click") {
                        Vec2 p;
@@ -225,12 +229,37 @@ void GameWindow::RegisterCommands(engine::console::Console& console) {
                        }
                        return Result::Ok("clicked at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
                      }
+                     if (a.size() >= 3 && a[1] == "type") {
+                       // One text-input event per code point, as a keyboard sends them.
+                       std::string text = engine::console::RestOf(a, 2);
+                       for (std::size_t i = 0; i < text.size();) {
+                         std::size_t n = 1;
+                         while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+                         SDL_Event e{};
+                         e.type = SDL_TEXTINPUT;
+                         e.text.windowID = SDL_GetWindowID(s->window);
+                         std::memcpy(e.text.text, text.data() + i, std::min<std::size_t>(n, sizeof e.text.text - 1));
+                         if (SDL_PushEvent(&e) != 1) return Result::Fail(std::string("window: typing refused: ") + SDL_GetError());
+                         i += n;
+                       }
+                       return Result::Ok();
+                     }
+                     if (a.size() == 3 && a[1] == "key" && (a[2] == "backspace" || a[2] == "enter")) {
+                       SDL_Event e{};
+                       e.type = SDL_KEYDOWN;
+                       e.key.windowID = SDL_GetWindowID(s->window);
+                       e.key.state = SDL_PRESSED;
+                       e.key.keysym.sym = a[2] == "enter" ? SDLK_RETURN : SDLK_BACKSPACE;
+                       SDL_PushEvent(&e);
+                       return Result::Ok();
+                     }
                      if (a.size() == 3 && a[1] == "capture") {
                        std::string error;
                        if (!s->Capture(a[2], error)) return Result::Fail("window: " + error);
                        return Result::Ok("captured " + a[2]);
                      }
-                     return Result::Fail("usage: window click PATH | window capture FILE.png");
+                     return Result::Fail(
+                         "usage: window click PATH | window type TEXT | window key backspace|enter | window capture FILE.png");
                    });
 }
 

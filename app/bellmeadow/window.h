@@ -22,8 +22,9 @@ class GameWindow {
 
   // Opens the window and hooks it into the frame loop; false with the reason in error.
   bool Open(std::string& error);
-  // Console commands of the window: `window click PATH` (a mouse click at the widget's centre,
-  // through the window's event queue) and `window capture FILE.png` (the window's pixels as the
+  // Console commands of the window, through its event queue as from a real mouse and keyboard:
+  // `window click PATH` (a left click at the widget's centre), `window type TEXT` (typed text),
+  // `window key backspace|enter`; and `window capture FILE.png` (the window's pixels as the
   // display shows them).
   void RegisterCommands(engine::console::Console& console);
 
