@@ -169,3 +169,20 @@ int LineHeightUnits(int size) {
 }
 
 }  // namespace engine::ui::font
+
+// Under LeakSanitizer: fontconfig keeps its caches behind offsets rather than pointers, so the
+// font machinery's lifelong allocations (fontconfig's, and the cairo and pango objects only they
+// reach) look lost at exit. They are allocated once per font and size, not per frame.
+#if defined(__SANITIZE_ADDRESS__)
+#define BM_FONT_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BM_FONT_LSAN 1
+#endif
+#endif
+#ifdef BM_FONT_LSAN
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libcairo.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\n"
+         "leak:libpangocairo-1.0.so\nleak:libharfbuzz.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n";
+}
+#endif

@@ -27,6 +27,8 @@ if [ ! -s display.txt ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n1 display.txt)"
+# In the sanitizer build: the display libraries' own lifelong allocations are not ours.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 SDL_VIDEODRIVER=x11 "$program" --window --script "$here/window.console" --data-dir "$work/data" \
   --install-dir "$install" --log-level warning
 "$check" same frame.png window.png
