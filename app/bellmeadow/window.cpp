@@ -29,6 +29,7 @@ struct GameWindow::State {
   SDL_Window* window = nullptr;
   int width = 0, height = 0;
   int frameHook = 0, endHook = 0;
+  engine::render::Image frame;
   // Where the held button went down: the UI, the map, or nowhere (button up).
   enum class Held { Nothing, Ui, World } held = Held::Nothing;
   static constexpr int kMouseFinger = 0;
@@ -116,8 +117,12 @@ struct GameWindow::State {
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return;
-    engine::render::Image frame = engine::render::DrawFrame();
+    // One picture kept across frames (a new one only when the screen's size changes).
+    if (frame.width() != w || frame.height() != h) frame = engine::render::Image(w, h);
     if (frame.empty()) return;
+    cairo_t* cr = cairo_create(frame.surface());
+    engine::render::DrawFrame(cr, w, h);
+    cairo_destroy(cr);
     cairo_surface_flush(frame.surface());
     int cw = std::min(w, surface->w), ch = std::min(h, surface->h);
     SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(frame.surface()),

@@ -15,6 +15,7 @@
 #include "engine/ui/texture.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/world/map_camera.h"
+#include "engine/world/sample_scene.h"
 #include "engine/world/sprite.h"
 
 namespace engine::render {
@@ -359,6 +360,43 @@ TEST_F(RenderTest, WorldSpriteNearerDrawsOverFartherAndUiOverWorld) {
   AddSprite("hud", {0, 0, 0}, 20, 20);
   EXPECT_TRUE(Near(DrawFrame().At(568, 320 - 8), ToRgba(PlaceholderColor("hud"))));
   EXPECT_EQ(DrawFrame(Layers::Ui).At(568 + 40, 320), kBlack);
+}
+
+TEST(RenderWorldSample, DrawsSpritesTextSkeletonAttachmentsAndLiveParticles) {
+  engine::testing::World world;
+  Screen::SetResolution(960, 540, true);
+  auto town = world::LoadWorldSample(std::string(BM_SOURCE_DIR) + "/content/samples/world");
+  ASSERT_TRUE(town) << town.error();
+  world.StepFrames(2);
+  // Pixels of a colour anywhere in the frame.
+  auto count = [](const Image& img, const std::function<bool(Rgba)>& is) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += is(img.At(x, y));
+    return n;
+  };
+  auto colour = [](const char* name) {
+    Rgba want = ToRgba(PlaceholderColor(name));
+    return [want](Rgba p) { return Near(p, want); };
+  };
+  Image img = DrawFrame(Layers::World);
+  EXPECT_GT(count(img, colour("flower_shop")), 500);
+  EXPECT_GT(count(img, colour("fountain")), 200);
+  EXPECT_GT(count(img, colour("body")), 200);  // the shopper's skeleton, by its attachment
+  const int white = count(img, [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; });
+  EXPECT_GT(white, 20);  // the sign's text mesh
+
+  // Switched off, things draw nothing: the effect's live particles, then the sign's text.
+  FindObject("Town/Fountain/Sparkle")->SetActive(false);
+  Image noSparkle = DrawFrame(Layers::World);
+  int changed = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) changed += !(img.At(x, y) == noSparkle.At(x, y));
+  EXPECT_GT(changed, 3);
+  FindObject("Town/FlowerShop/Sign")->SetActive(false);
+  img = DrawFrame(Layers::World);
+  EXPECT_EQ(count(img, [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; }), 0);
+  EXPECT_GT(count(img, colour("flower_shop")), 500);
 }
 
 TEST(RenderLayers, ParsesTheThreeNames) {
