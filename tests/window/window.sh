@@ -27,8 +27,10 @@ if [ ! -s display.txt ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n1 display.txt)"
-# In the sanitizer build: the display libraries' own lifelong allocations are not ours.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# In the sanitizer build the window's process is not checked for leaks: SDL loads the X libraries
+# with dlopen and starts threads, and what the sanitizer runtime allocates for them cannot be told
+# apart from a leak. The same drawing and input code runs leak-checked in the other tests.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 SDL_VIDEODRIVER=x11 "$program" --window --script "$here/window.console" --data-dir "$work/data" \
   --install-dir "$install" --log-level warning
 "$check" same frame.png window.png
