@@ -3,7 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <set>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
@@ -14,7 +14,7 @@ namespace {
 struct Store {
   std::map<std::string, Region> textures;
   std::map<std::string, std::map<std::string, Region>> atlases;
-  std::set<std::string> noted;
+  std::unordered_set<std::string> noted;
 };
 
 Store& S() {
