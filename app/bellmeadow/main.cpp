@@ -12,6 +12,10 @@
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window_commands.h"
 #include "app/bellmeadow/startup.h"
+#include "app/bellmeadow/window.h"
+#include "engine/console/snapshot.h"
+#include "engine/ui/font.h"
+#include "src/config/app_engine.h"
 #include "engine/console/console.h"
 #include "engine/core/app.h"
 #include "engine/core/files.h"
@@ -60,6 +64,9 @@ int main(int argc, char** argv) {
   Files::SetDataFolder(std::filesystem::absolute(opt.dataDir).string());
   Files::SetInstallFolder(std::filesystem::absolute(shipped).string());
   Prefs::Open((std::filesystem::path(Files::DataFolder()) / "prefs.db").string());
+  // The font labels are measured and drawn with, from the app configuration.
+  if (std::string font = KavelEngine::AppEngine::GetConfig("Display", "Font"); !font.empty())
+    ui::font::SetFamily(font);
 
   std::shared_ptr<Clock> clock;
   if (opt.fast) clock = std::make_shared<TestClock>(RealClock().WallUtcMilliseconds(), RealClock().LocalOffsetSeconds());
@@ -86,7 +93,16 @@ int main(int argc, char** argv) {
   app::RegisterStartScenes(app);
   app.LoadSceneNow(app::kBootScene);
 
+  // The window opens at the screen's size once the boot scene has set it.
+  bellmeadow::GameWindow window(app);
+  if (opt.window && !window.Open(error)) {
+    std::cerr << "bellmeadow: " << error << "\n";
+    return 2;
+  }
+
   console::Console console(app, std::cout);
+  console::RegisterSnapshotCommand(console);
+  if (opt.window) window.RegisterCommands(console);
   bellmeadow::RegisterEngineCommands(console);
   RegisterWindowCommands(console);
   bellmeadow::RegisterRoadCommands(console);

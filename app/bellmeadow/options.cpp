@@ -14,6 +14,7 @@ std::string Usage(const std::string& installDefault) {
          "  --content-url URL   play against an external content server instead of the embedded ones\n"
          "  --script FILE       run console commands from FILE in fast mode, then exit\n"
          "  --fast              run frames without waiting (simulated clock)\n"
+         "  --window            show the game in a window: the mouse is the finger, the keyboard types\n"
          "  --log-level LEVEL   debug, info, warning, error or none\n"
          "  --help              this text\n";
 }
@@ -31,6 +32,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     };
     if (a == "--help" || a == "-h") out.help = true;
     else if (a == "--fast") out.fast = true;
+    else if (a == "--window") out.window = true;
     else if (a == "--data-dir") { if (!value(out.dataDir)) return false; }
     else if (a == "--install-dir") { if (!value(out.installDir)) return false; }
     else if (a == "--content-url") { if (!value(out.contentUrl)) return false; }

@@ -12,6 +12,7 @@ struct Options {
   std::string contentUrl;  // external content server; empty = embedded reference servers
   std::string script;      // console script to run in fast mode
   bool fast = false;
+  bool window = false;     // show the game in a desktop window
   std::string logLevel = "info";
   bool help = false;
 };

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/ui/font.h"
+
 namespace engine::ui {
 namespace {
 
-float Advance(char32_t code, int size) { return code < 0x80 ? size * 0.5f : static_cast<float>(size); }
+float LineHeight(int size) { return font::ToPixels(font::LineHeightUnits(size)); }
 
 struct Layout {
   std::vector<std::vector<Glyph>> lines;
@@ -16,8 +18,10 @@ struct Layout {
 };
 
 float LineWidth(const std::vector<Glyph>& line, int size, int spacingX) {
-  float w = 0;
-  for (auto& g : line) w += Advance(g.code, size);
+  // Summed in pango units, as pango sums them, so the width equals pango's to the unit.
+  long units = 0;
+  for (auto& g : line) units += font::AdvanceUnits(g.code, size);
+  float w = font::ToPixels(units);
   if (line.size() > 1) w += spacingX * static_cast<float>(line.size() - 1);
   return w;
 }
@@ -65,7 +69,7 @@ Layout Wrap(const std::vector<Glyph>& glyphs, int size, int spacingX, float maxW
 
 float LinesHeight(std::size_t lines, int size, int spacingY) {
   if (lines == 0) return 0;
-  return static_cast<float>(lines) * size + static_cast<float>(lines - 1) * spacingY;
+  return static_cast<float>(lines) * LineHeight(size) + static_cast<float>(lines - 1) * spacingY;
 }
 
 }  // namespace
@@ -213,7 +217,7 @@ std::vector<Label::PrintedLine> Label::printedLines() const {
   float boxW = d.z - d.x;
   // Top of the block: the pivot's row places it at the top, middle or bottom of the widget.
   float top = po.y > 0.75f ? d.w : po.y < 0.25f ? d.y + printedSize_.y : d.w - (d.w - d.y - printedSize_.y) * 0.5f;
-  float step = static_cast<float>(finalFontSize_ + spacingY_);
+  float step = LineHeight(finalFontSize_) + static_cast<float>(spacingY_);
   for (std::size_t i = 0; i < lineInfo_.size(); ++i) {
     const LineInfo& li = lineInfo_[i];
     PrintedLine p{d.x, top - step * static_cast<float>(i), li.width, 0, li.glyphs};
@@ -233,7 +237,7 @@ std::vector<Label::PrintedLine> Label::printedLines() const {
 Vec4 Label::printedBounds() const {
   auto lines = printedLines();
   if (lines.empty()) return {};
-  Vec4 b{lines[0].x, lines.back().top - static_cast<float>(finalFontSize_), lines[0].x + lines[0].width, lines[0].top};
+  Vec4 b{lines[0].x, lines.back().top - LineHeight(finalFontSize_), lines[0].x + lines[0].width, lines[0].top};
   for (auto& l : lines) {
     b.x = std::min(b.x, l.x);
     b.z = std::max(b.z, l.x + l.width);

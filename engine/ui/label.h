@@ -1,9 +1,8 @@
 // A text widget. The text may carry colour markup (markup.h) unless `supportEncoding` is off;
 // SetRawText escapes untrusted text (player and town names) so that it prints as written.
 //
-// Measurement (the stand-in's font metric, deterministic on every machine): at font size f a
-// code point below U+0080 advances f / 2 pixels, every other code point advances f pixels, plus
-// spacingX between characters; a line is f pixels high, plus spacingY between lines. Lines wrap
+// Measurement: the glyphs' advances and the line height of the configured font (font.h) at the
+// font size in pixels, plus spacingX between characters and spacingY between lines. Lines wrap
 // at spaces (a word wider than the line breaks between characters) when the overflow wraps.
 //
 // Layout: each line is placed horizontally by `alignment` (Automatic follows the pivot's column:
@@ -87,7 +86,7 @@ class Label : public Widget {
   // Glyphs in the processed text (newlines excluded).
   int characterCount() const;
 
-  // Measures text at a font size without wrapping (the metric above).
+  // Measures text at a font size without wrapping (the font's metric).
   static Vec2 Measure(std::string_view text, int fontSize, int spacingX = 0, int spacingY = 0, bool markup = true);
 
   // Processes the text again (also resizes the widget for the resizing overflows).

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/ui/font.h"
 #include "engine/ui/label.h"
 #include "engine/ui/typewriter.h"
 #include "ui_fixture.h"
@@ -62,27 +67,63 @@ TEST_F(LabelTest, RawTextPrintsAsWrittenAndMarkupCanBeOff) {
   EXPECT_EQ(l->text(), "[a]");
 }
 
+// Pango's own layout of a text in the label font (kerning off, as labels lay out): the size the
+// label's measurement must equal.
+Vec2 PangoSize(const std::string& text, int size) {
+  PangoLayout* layout = pango_layout_new(font::Context());
+  PangoAttrList* attrs = font::NewAttributes();
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  pango_layout_set_font_description(layout, font::Description(size));
+  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  PangoRectangle logical{};
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return {font::ToPixels(logical.width), font::ToPixels(logical.height)};
+}
+float W(const std::string& text, int size = 20) { return PangoSize(text, size).x; }
+float LH(int size = 20) { return PangoSize("A", size).y; }
+int Ceil(float v) { return static_cast<int>(std::ceil(v)); }
+
 struct MeasureCase {
   const char* text;
   int size, spacingX, spacingY;
-  Vec2 expected;
+  const char* asPango;  // the text pango lays out for the same size
+  Vec2 spacing;         // what the spacing adds
 };
 
-TEST(LabelMeasure, PerCharacterMetric) {
+TEST(LabelMeasure, EqualsPangosLayoutOfTheConfiguredFont) {
+  EXPECT_EQ(font::Family(), "DejaVu Sans");
   const MeasureCase cases[] = {
-      {"abcd", 20, 0, 0, {40, 20}},
-      {"ab\ncdef", 20, 0, 0, {40, 40}},
-      {"ab", 20, 2, 0, {22, 20}},
-      {"a\nb", 10, 0, 4, {5, 24}},
-      {"\xE6\x9D\x91\xE5\xAE\xB6", 20, 0, 0, {40, 20}},  // two wide characters
-      {"[ff0000]ab[-]", 20, 0, 0, {20, 20}},
-      {"", 20, 0, 0, {0, 0}},
+      {"abcd", 20, 0, 0, "abcd", {}},
+      {"Hello, world!", 20, 0, 0, "Hello, world!", {}},
+      {"ab\ncdef", 20, 0, 0, "ab\ncdef", {}},
+      {"ab", 20, 2, 0, "ab", {2, 0}},
+      {"a\nb", 10, 0, 4, "a\nb", {0, 4}},
+      {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC" "5", 24, 0, 0, "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC" "5", {}},
+      {"[ff0000]ab[-]", 20, 0, 0, "ab", {}},
+      {"AV Wa To", 30, 0, 0, "AV Wa To", {}},  // kerning pairs: off in both
   };
   for (auto& c : cases) {
     Vec2 m = Label::Measure(c.text, c.size, c.spacingX, c.spacingY);
-    EXPECT_FLOAT_EQ(m.x, c.expected.x) << c.text;
-    EXPECT_FLOAT_EQ(m.y, c.expected.y) << c.text;
+    Vec2 p = PangoSize(c.asPango, c.size);
+    EXPECT_NEAR(m.x, p.x + c.spacing.x, 1e-3) << c.text;
+    EXPECT_NEAR(m.y, p.y + c.spacing.y, 1e-3) << c.text;
   }
+  EXPECT_EQ(Label::Measure("", 20), (Vec2{0, 0}));
+  // A proportional font: narrow letters are narrower, and the size scales the text.
+  EXPECT_LT(Label::Measure("iiii", 20).x * 2, Label::Measure("MMMM", 20).x);
+  EXPECT_NEAR(Label::Measure("MMMM", 40).x, 2 * Label::Measure("MMMM", 20).x, 0.01);
+}
+
+TEST(LabelMeasure, AFontTheSystemLacksFallsBackWithOneWarning) {
+  LogCapture log;
+  EXPECT_FALSE(font::SetFamily("No Such Font Family"));
+  EXPECT_EQ(font::Family(), "DejaVu Sans");
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  EXPECT_TRUE(log.Contains("No Such Font Family", LogLevel::Warning));
+  EXPECT_TRUE(font::SetFamily("DejaVu Sans"));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
 struct OverflowCase {
@@ -96,18 +137,32 @@ struct OverflowCase {
 
 TEST_F(LabelTest, OverflowModes) {
   using O = Label::Overflow;
+  // Sizes from the font: one line of "hello" or "world" fits `col`, "hello world" does not.
+  const int col = Ceil(std::max(W("hello"), W("world"))) + 1;
+  ASSERT_GT(W("hello world"), col);
+  const float lh = LH();
+  // The largest size at which a text fits the height (and, for one word, the width).
+  auto fitting = [](const char* text, float maxW, float maxH) {
+    int s = 20;
+    while (s > 1 && (PangoSize(text, s).x > maxW || PangoSize(text, s).y > maxH)) --s;
+    return s;
+  };
+  const int tight = static_cast<int>(2 * lh) - 2;
+  ASSERT_LT(fitting("hello\nworld", 1e9f, tight), 20);
+  ASSERT_LT(fitting("abcdefgh", 60, 40), 20);
+  const int abcd = Ceil(W("abcd")) + 1;
+  ASSERT_GT(W("abcde"), abcd);
   const OverflowCase cases[] = {
-      // 20 px font: 10 px per letter. "hello world" is 110 px wide.
-      {O::ResizeFreely, 10, 10, "hello world", "hello world", 20, 110, 20},
-      {O::ResizeHeight, 60, 10, "hello world", "hello\nworld", 20, 60, 40},
-      {O::ClampContent, 60, 30, "hello world again", "hello", 20, 60, 30},
-      {O::ClampContent, 60, 45, "hello world again", "hello\nworld", 20, 60, 45},
-      {O::ShrinkContent, 60, 40, "hello world", "hello\nworld", 20, 60, 40},
-      // Does not fit two lines of 20 in 30 px: shrinks until it does (two lines of 15).
-      {O::ShrinkContent, 60, 30, "hello world", "hello\nworld", 15, 60, 30},
+      {O::ResizeFreely, 10, 10, "hello world", "hello world", 20, Ceil(W("hello world")), Ceil(lh)},
+      {O::ResizeHeight, col, 10, "hello world", "hello\nworld", 20, col, Ceil(2 * lh)},
+      {O::ClampContent, col, Ceil(lh) + 5, "hello world again", "hello", 20, col, Ceil(lh) + 5},
+      {O::ClampContent, col, Ceil(2 * lh) + 5, "hello world again", "hello\nworld", 20, col, Ceil(2 * lh) + 5},
+      {O::ShrinkContent, col, Ceil(2 * lh), "hello world", "hello\nworld", 20, col, Ceil(2 * lh)},
+      // Two lines of 20 do not fit: shrinks until two lines do.
+      {O::ShrinkContent, col, tight, "hello world", "hello\nworld", fitting("hello\nworld", 1e9f, tight), col, tight},
       // A word wider than the line at 20 px shrinks rather than breaking.
-      {O::ShrinkContent, 60, 40, "abcdefgh", "abcdefgh", 15, 60, 40},
-      {O::ResizeHeight, 40, 10, "abcdefgh", "abcd\nefgh", 20, 40, 40},
+      {O::ShrinkContent, 60, 40, "abcdefgh", "abcdefgh", fitting("abcdefgh", 60, 40), 60, 40},
+      {O::ResizeHeight, abcd, 10, "abcdefgh", "abcd\nefgh", 20, abcd, Ceil(2 * lh)},
   };
   for (auto& c : cases) {
     Label* l = Make(c.width, c.height, c.overflow);
@@ -135,26 +190,29 @@ TEST_F(LabelTest, CustomModifierRunsAgainOnForcedEqualText) {
 struct AlignCase {
   Label::Alignment alignment;
   Pivot pivot;
-  float x[3];
-  float top;
-  float extra0, width0;
+  float left;      // the widget's left edge from its pivot
+  char place;      // each line at the left, centre or right of the widget; J: justified
+  float topLines;  // the first line's top, in line heights above the pivot
 };
 
 TEST_F(LabelTest, LinesAreAlignedPerLineWithinTheWidget) {
   using A = Label::Alignment;
-  // 100 x 60, 20 px font: "hello" / "world" (wrapped, 50 px each, the second ends a paragraph), "ab" (20 px).
+  // 100 x 72: "hello" / "world" (wrapped, the second ends a paragraph) / "ab", three lines.
+  const float lh = LH();
+  const int height = Ceil(3 * lh) + 2;
+  const float widths[3] = {W("hello"), W("world"), W("ab")};
+  const float mid = height / 2.0f, spare = (height - 3 * lh) / 2 / lh;
   const AlignCase cases[] = {
-      {A::Left, Pivot::Center, {-50, -50, -50}, 30, 0, 50},
-      {A::Center, Pivot::Center, {-25, -25, -10}, 30, 0, 50},
-      {A::Right, Pivot::Center, {0, 0, 30}, 30, 0, 50},
-      {A::Automatic, Pivot::TopLeft, {0, 0, 0}, 0, 0, 50},
-      {A::Automatic, Pivot::Right, {-50, -50, -20}, 30, 0, 50},
-      {A::Automatic, Pivot::Bottom, {-25, -25, -10}, 60, 0, 50},
-      // Only the wrapped line stretches: 50 spare pixels over 4 gaps.
-      {A::Justified, Pivot::Center, {-50, -50, -50}, 30, 12.5f, 100},
+      {A::Left, Pivot::Center, -50, 'L', mid / lh - spare},
+      {A::Center, Pivot::Center, -50, 'C', mid / lh - spare},
+      {A::Right, Pivot::Center, -50, 'R', mid / lh - spare},
+      {A::Automatic, Pivot::TopLeft, 0, 'L', 0},
+      {A::Automatic, Pivot::Right, -100, 'R', mid / lh - spare},
+      {A::Automatic, Pivot::Bottom, -50, 'C', 3},
+      {A::Justified, Pivot::Center, -50, 'J', mid / lh - spare},
   };
   for (auto& c : cases) {
-    Label* l = Make(100, 60, Label::Overflow::ClampContent);
+    Label* l = Make(100, height, Label::Overflow::ClampContent);
     l->SetRawPivot(c.pivot);
     l->alignment = c.alignment;
     l->SetText("hello world\nab");
@@ -162,11 +220,13 @@ TEST_F(LabelTest, LinesAreAlignedPerLineWithinTheWidget) {
     auto lines = l->printedLines();
     ASSERT_EQ(lines.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_FLOAT_EQ(lines[i].x, c.x[i]) << static_cast<int>(c.alignment) << " line " << i;
-      EXPECT_FLOAT_EQ(lines[i].top, c.top - 20.0f * static_cast<float>(i)) << static_cast<int>(c.alignment);
+      float x = c.place == 'C' ? c.left + (100 - widths[i]) / 2 : c.place == 'R' ? c.left + 100 - widths[i] : c.left;
+      EXPECT_NEAR(lines[i].x, x, 1e-3) << static_cast<int>(c.alignment) << " line " << i;
+      EXPECT_NEAR(lines[i].top, (c.topLines - static_cast<float>(i)) * lh, 1e-3) << static_cast<int>(c.alignment);
     }
-    EXPECT_FLOAT_EQ(lines[0].extraSpacing, c.extra0);
-    EXPECT_FLOAT_EQ(lines[0].width, c.width0);
+    // Only the wrapped line stretches: the spare pixels over its 4 gaps.
+    EXPECT_NEAR(lines[0].extraSpacing, c.place == 'J' ? (100 - widths[0]) / 4 : 0, 1e-3);
+    EXPECT_NEAR(lines[0].width, c.place == 'J' ? 100 : widths[0], 1e-3);
     EXPECT_FLOAT_EQ(lines[1].extraSpacing, 0);
     EXPECT_FLOAT_EQ(lines[2].extraSpacing, 0);
     DestroyImmediate(&l->object());
@@ -175,23 +235,29 @@ TEST_F(LabelTest, LinesAreAlignedPerLineWithinTheWidget) {
 
 struct BoundsCase {
   Pivot pivot;
-  Vec4 bounds;  // left, bottom, right, top
+  Vec2 centre;  // of the printed block, from the pivot
 };
 
 TEST_F(LabelTest, PrintedBoundsFollowThePivotRow) {
-  // One 20 x 20 line, centred, in a 100 x 60 widget.
+  // One line, centred, in a 100 x 60 widget: pango's size of "ab" around the widget's centre row.
+  const float w = W("ab"), h = LH();
   const BoundsCase cases[] = {
-      {Pivot::Center, {-10, -10, 10, 10}},
-      {Pivot::TopLeft, {40, -20, 60, 0}},
-      {Pivot::Left, {40, -10, 60, 10}},
-      {Pivot::BottomRight, {-60, 0, -40, 20}},
+      {Pivot::Center, {0, 0}},
+      {Pivot::TopLeft, {50, -h / 2}},
+      {Pivot::Left, {50, 0}},
+      {Pivot::BottomRight, {-50, h / 2}},
   };
   for (auto& c : cases) {
     Label* l = Make(100, 60, Label::Overflow::ClampContent);
     l->SetRawPivot(c.pivot);
     l->alignment = Label::Alignment::Center;
     l->SetText("ab");
-    EXPECT_EQ(l->printedBounds(), c.bounds) << static_cast<int>(c.pivot);
+    Vec4 b = l->printedBounds();
+    // The top-left pivot puts the line at the top; the bottom-right one at the bottom.
+    EXPECT_NEAR(b.x, c.centre.x - w / 2, 1e-3) << static_cast<int>(c.pivot);
+    EXPECT_NEAR(b.z, c.centre.x + w / 2, 1e-3) << static_cast<int>(c.pivot);
+    EXPECT_NEAR(b.y, c.centre.y - h / 2, 1e-3) << static_cast<int>(c.pivot);
+    EXPECT_NEAR(b.w, c.centre.y + h / 2, 1e-3) << static_cast<int>(c.pivot);
     l->SetText("");
     EXPECT_EQ(l->printedBounds(), Vec4{});
     EXPECT_TRUE(l->printedLines().empty());
@@ -207,7 +273,7 @@ TEST_F(LabelTest, TypewriterRevealsAndFinishesOnce) {
   int finished = 0;
   tw->onFinished.Add([&] { ++finished; });
   EXPECT_EQ(l->printedText(), "");
-  EXPECT_EQ(l->width(), 60);  // the size is the whole text's from the start
+  EXPECT_EQ(l->width(), Ceil(W("abcdef")));  // the size is the whole text's from the start
   world.Advance(0.35);
   EXPECT_EQ(l->printedText(), "abc");
   world.Advance(1);

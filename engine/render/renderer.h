@@ -1,0 +1,32 @@
+// The display: one frame of the game drawn into an image with cairo, at the screen's size in
+// device pixels (Screen). Beneath, the map camera's view of the world: world sprites, text
+// meshes, skeletons by their current attachments and live particles, farther things first
+// (sorting order, then depth: a larger z is farther). Above, every UI root seen by its UI
+// camera: panel by panel in the order the hit test uses (panel depth, then creation), inside a
+// panel widget by widget by depth, then tree order. Clipping panels clip what is under them
+// (soft clipping fades over the clip softness); alpha multiplies through widgets and panels;
+// colours tint; sprites draw simple, sliced, tiled or filled; labels draw their printed lines
+// with the font they were measured with, markup colours and effects included.
+//
+// Art without pixels (art.h) draws as its placeholder. Nothing that is drawn can fail the frame.
+#pragma once
+
+#include <string_view>
+
+#include "engine/render/image.h"
+
+typedef struct _cairo cairo_t;
+
+namespace engine::render {
+
+enum class Layers { Ui, World, Both };
+
+// "ui", "world" or "both".
+bool ParseLayers(std::string_view word, Layers& out);
+
+// The current frame on an opaque black background.
+Image DrawFrame(Layers layers = Layers::Both);
+// The same into a cairo context whose device is width x height pixels (the screen's size).
+void DrawFrame(cairo_t* cr, int width, int height, Layers layers = Layers::Both);
+
+}  // namespace engine::render

@@ -1,0 +1,411 @@
+// Frames drawn from small scenes, checked by pixels and regions (never whole images: font
+// rasterisation differs between releases).
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/render/art.h"
+#include "engine/render/renderer.h"
+#include "engine/testing/png.h"
+#include "engine/ui/font.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/texture.h"
+#include "engine/ui/ui_fixture.h"
+#include "engine/world/map_camera.h"
+#include "engine/world/sample_scene.h"
+#include "engine/world/sprite.h"
+
+namespace engine::render {
+namespace {
+
+using ui::Label;
+using ui::Panel;
+using ui::Sprite;
+
+// A PNG of w x h pixels painted by fn.
+std::string MakePng(int w, int h, const std::function<void(cairo_t*)>& fn) {
+  Image img(w, h);
+  cairo_t* cr = cairo_create(img.surface());
+  fn(cr);
+  cairo_destroy(cr);
+  return img.EncodePng();
+}
+
+std::string FlatPng(int w, int h, double r, double g, double b) {
+  return MakePng(w, h, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_paint(cr);
+  });
+}
+
+Rgba ToRgba(Color c) {
+  auto k = [](float v) { return static_cast<std::uint8_t>(std::lround(v * 255)); };
+  return {k(c.r), k(c.g), k(c.b), k(c.a)};
+}
+
+bool Near(Rgba a, Rgba b, int tolerance = 3) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
+         std::abs(a.a - b.a) <= tolerance;
+}
+
+const Rgba kBlack{0, 0, 0, 255};
+
+class RenderTest : public ui::UiTest {
+ protected:
+  void DumpFrame(const Image& img) {
+    std::string png = img.EncodePng();
+    FILE* f = fopen("/tmp/dump.png", "wb");
+    fwrite(png.data(), 1, png.size(), f);
+    fclose(f);
+  }
+  // The device pixel of a root-local point (the screen is 1136 x 640 at one device pixel per
+  // virtual pixel, the root's origin at the centre).
+  Rgba At(const Image& img, float x, float y) {
+    Vec2 s = ScreenOf({x, y, 0});
+    return img.At(static_cast<int>(s.x), img.height() - 1 - static_cast<int>(s.y));
+  }
+  Sprite* AddSprite(const std::string& name, Vec3 pos, int w, int h, int depth = 0, Object* parent = nullptr) {
+    Sprite* s = Add<Sprite>(name, parent, pos, w, h, depth);
+    s->SetSpriteName(name);
+    return s;
+  }
+  // Pixels in the root-local rectangle (x0..x1, y0..y1) that are not black.
+  int Lit(const Image& img, float x0, float y0, float x1, float y1) {
+    int n = 0;
+    for (float y = y0; y < y1; ++y)
+      for (float x = x0; x < x1; ++x)
+        if (!(At(img, x + 0.5f, y + 0.5f) == kBlack)) ++n;
+    return n;
+  }
+};
+
+TEST_F(RenderTest, FrameHasTheScreenSizeAndEmptyIsBlack) {
+  Image img = DrawFrame();
+  EXPECT_EQ(img.width(), 1136);
+  EXPECT_EQ(img.height(), 640);
+  EXPECT_EQ(img.At(10, 10), kBlack);
+  auto decoded = Image::DecodePng(img.EncodePng());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->width(), 1136);
+}
+
+TEST_F(RenderTest, ClippingPanelHidesWhatLiesOutsideItsRegion) {
+  Object* box = Object::Create("Box", rootObject);
+  Panel* clip = box->AddComponent<Panel>();
+  clip->SetDepth(1);
+  clip->clipping = Panel::Clipping::SoftClip;
+  clip->clipSoftness = {0, 0};
+  clip->SetBaseClipRegion({0, 0, 100, 100});
+  AddSprite("inside", {0, 0, 0}, 40, 40, 0, box);
+  AddSprite("outside", {150, 0, 0}, 40, 40, 0, box);
+  AddSprite("straddling", {0, 60, 0}, 40, 40, 0, box);  // y 40..80: clipped at 50
+  Image img = DrawFrame();
+  // Placeholders print their name at the centre: colours are read off-centre.
+  EXPECT_TRUE(Near(At(img, 0, 15), ToRgba(PlaceholderColor("inside"))));
+  EXPECT_EQ(At(img, 150, 0), kBlack);
+  EXPECT_TRUE(Near(At(img, 0, 45), ToRgba(PlaceholderColor("straddling"))));
+  EXPECT_EQ(At(img, 0, 55), kBlack);
+
+  // With softness the edge fades: half-way through the soft band it is dimmer than inside.
+  clip->clipSoftness = {10, 10};
+  img = DrawFrame();
+  Rgba edge = At(img, 0, 45), in = At(img, 0, 15);
+  EXPECT_LT(edge.r + edge.g + edge.b, in.r + in.g + in.b);
+  EXPECT_FALSE(edge == kBlack);
+}
+
+TEST_F(RenderTest, HigherDepthDrawsOverLowerPanelDepthFirst) {
+  struct Case {
+    int panelA, depthA, panelB, depthB;
+    const char* top;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 2, "B"},   // panels of one depth: widget depth
+      {0, 5, 0, 2, "A"},
+      {2, 0, 1, 9, "A"},   // panel depth comes first
+      {1, 9, 2, 0, "B"},
+  };
+  for (const Case& c : cases) {
+    Object* pa = Object::Create("PA", rootObject);
+    pa->AddComponent<Panel>()->SetDepth(c.panelA);
+    Object* pb = Object::Create("PB", rootObject);
+    pb->AddComponent<Panel>()->SetDepth(c.panelB);
+    AddSprite("A", {0, 0, 0}, 60, 60, c.depthA, pa);
+    AddSprite("B", {20, 0, 0}, 60, 60, c.depthB, pb);
+    Image img = DrawFrame();
+    EXPECT_TRUE(Near(At(img, 10, 20), ToRgba(PlaceholderColor(c.top)))) << c.panelA << c.depthA << c.panelB << c.depthB;
+    EXPECT_TRUE(Near(At(img, -25, 20), ToRgba(PlaceholderColor("A"))));
+    DestroyImmediate(pa);
+    DestroyImmediate(pb);
+  }
+}
+
+TEST_F(RenderTest, AlphaZeroDrawsNothingAndHalfAlphaBlends) {
+  Sprite* s = AddSprite("ghost", {0, 0, 0}, 50, 50);
+  Rgba full = ToRgba(PlaceholderColor("ghost"));
+  s->SetAlpha(0);
+  EXPECT_EQ(Lit(DrawFrame(), -25, -25, 25, 25), 0);
+  s->SetAlpha(1);
+  rootPanel->SetAlpha(0);
+  EXPECT_EQ(Lit(DrawFrame(), -25, -25, 25, 25), 0);
+  rootPanel->SetAlpha(0.5f);
+  Rgba half = At(DrawFrame(), 0, 20);
+  EXPECT_NEAR(half.g, full.g / 2, 5);
+  EXPECT_NEAR(half.r, full.r / 2, 5);
+}
+
+TEST_F(RenderTest, FilledSpriteCoversItsAmount) {
+  struct Case {
+    Sprite::FillDirection direction;
+    bool invert;
+    float amount;
+  };
+  const Case cases[] = {
+      {Sprite::FillDirection::Horizontal, false, 0.25f}, {Sprite::FillDirection::Horizontal, true, 0.25f},
+      {Sprite::FillDirection::Vertical, false, 0.25f},   {Sprite::FillDirection::Radial360, false, 0.25f},
+      {Sprite::FillDirection::Radial360, true, 0.75f},   {Sprite::FillDirection::Radial180, false, 0.5f},
+      {Sprite::FillDirection::Radial90, false, 0.5f},  // radial fills go by angle: half is the diagonal
+  };
+  Sprite* s = AddSprite("bar", {0, 0, 0}, 80, 80);
+  s->type = Sprite::Type::Filled;
+  for (const Case& c : cases) {
+    s->fillDirection = c.direction;
+    s->invert = c.invert;
+    s->SetFillAmount(c.amount);
+    Image img = DrawFrame();
+    int lit = Lit(img, -40, -40, 40, 40);
+    EXPECT_NEAR(lit, 6400 * c.amount, 6400 * 0.03) << static_cast<int>(c.direction) << c.invert;
+  }
+  // Where the quarter lies: the left for a horizontal fill, the right when inverted, the
+  // bottom for a vertical one, the top-right for a radial 360 from the top.
+  s->SetFillAmount(0.25f);
+  s->invert = false;
+  s->fillDirection = Sprite::FillDirection::Horizontal;
+  Image img = DrawFrame();
+  EXPECT_FALSE(At(img, -35, 0) == kBlack);
+  EXPECT_EQ(At(img, 35, 0), kBlack);
+  s->invert = true;
+  img = DrawFrame();
+  EXPECT_EQ(At(img, -35, 0), kBlack);
+  EXPECT_FALSE(At(img, 35, 0) == kBlack);
+  s->invert = false;
+  s->fillDirection = Sprite::FillDirection::Vertical;
+  img = DrawFrame();
+  EXPECT_FALSE(At(img, 0, -35) == kBlack);
+  EXPECT_EQ(At(img, 0, 35), kBlack);
+  s->fillDirection = Sprite::FillDirection::Radial360;
+  img = DrawFrame();
+  EXPECT_FALSE(At(img, 20, 20) == kBlack);
+  EXPECT_EQ(At(img, -20, 20), kBlack);
+  EXPECT_EQ(At(img, 20, -20), kBlack);
+}
+
+TEST_F(RenderTest, SlicedSpriteKeepsItsBordersAtAnySize) {
+  // 30 x 30: a red frame 10 px wide around green.
+  std::string png = MakePng(30, 30, [](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_rectangle(cr, 10, 10, 10, 10);
+    cairo_fill(cr);
+  });
+  ui::Atlas atlas("Frames");
+  atlas.Add({"frame", 30, 30, 10, 10, 10, 10});
+  ui::Atlas::Register(atlas);
+  ASSERT_TRUE(Art::AddAtlas("Frames", png, {{"frame", {0, 0, 30, 30}}}));
+  Sprite* s = AddSprite("frame", {0, 0, 0}, 60, 40);
+  s->SetAtlas("Frames");
+  s->type = Sprite::Type::Sliced;
+  const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
+  for (auto [w, h] : {std::pair{60, 40}, {200, 120}, {31, 31}}) {
+    s->SetDimensions(w, h);
+    Image img = DrawFrame();
+    float left = -w / 2.0f, top = h / 2.0f;
+    EXPECT_TRUE(Near(At(img, left + 3, 0), red, 40)) << w;
+    EXPECT_TRUE(Near(At(img, 0, top - 3), red, 40)) << w;
+    EXPECT_TRUE(Near(At(img, left + 7, top - 7), red, 40)) << w;  // the corner stays a corner
+    if (w > 40) {
+      EXPECT_TRUE(Near(At(img, left + 14, 0), green, 40)) << w;  // the border ends at 10 px
+      EXPECT_TRUE(Near(At(img, 0, 0), green, 40)) << w;
+    }
+  }
+  // Simple: the same picture stretched, the frame grows with it.
+  s->type = Sprite::Type::Simple;
+  s->SetDimensions(300, 300);
+  Image img = DrawFrame();
+  EXPECT_TRUE(Near(At(img, -150 + 70, 0), red, 40));
+}
+
+TEST_F(RenderTest, TintMultipliesPixelsAndGreyDropsColour) {
+  ui::Atlas atlas("Flat");
+  atlas.Add({"white", 4, 4});
+  ui::Atlas::Register(atlas);
+  ASSERT_TRUE(Art::AddAtlas("Flat", FlatPng(4, 4, 1, 1, 1), {{"white", {0, 0, 4, 4}}}));
+  Sprite* s = AddSprite("white", {0, 0, 0}, 40, 40);
+  s->SetAtlas("Flat");
+  s->SetColor({1, 0.5f, 0, 1});
+  EXPECT_TRUE(Near(At(DrawFrame(), 0, 0), {255, 128, 0, 255}, 3));
+  Sprite* p = AddSprite("orange-ish", {100, 0, 0}, 40, 40);
+  p->SetGrey(true);
+  Rgba g = At(DrawFrame(), 100, 0);
+  EXPECT_TRUE(g.r == g.g && g.g == g.b) << int(g.r) << " " << int(g.g) << " " << int(g.b);
+}
+
+TEST_F(RenderTest, RefusedArtIsLoggedAndDrawnAsThePlaceholder) {
+  LogCapture log;
+  std::string big = engine::testing::PngHeader(Art::kMaxSide + 1, 16);
+  struct Case {
+    std::string name, png, logged;
+  };
+  const Case cases[] = {
+      {"garbage", "not a png at all", "texture garbage"},
+      {"truncated", FlatPng(8, 8, 1, 1, 1).substr(0, 40), "texture truncated"},
+      {"huge", big, "more than 8192"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Art::AddTexture(c.name, c.png)) << c.name;
+    EXPECT_TRUE(log.Contains(c.logged, LogLevel::Error)) << c.name;
+    EXPECT_EQ(Art::FindTexture(c.name), nullptr);
+  }
+  ui::Texture* t = Add<ui::Texture>("Tex", nullptr, {0, 0, 0}, 50, 50);
+  t->SetTexture({"garbage", 8, 8});
+  log.Clear();
+  EXPECT_TRUE(Near(At(DrawFrame(), 0, 20), ToRgba(PlaceholderColor("garbage"))));
+
+  // A sprite rectangle outside its image is refused alone.
+  EXPECT_TRUE(Art::AddAtlas("Icons", FlatPng(16, 16, 0, 0, 1), {{"ok", {0, 0, 16, 16}}, {"off", {8, 8, 16, 16}}}));
+  EXPECT_TRUE(log.Contains("sprite off of atlas Icons", LogLevel::Error));
+  EXPECT_NE(Art::FindSprite("Icons", "ok"), nullptr);
+  EXPECT_EQ(Art::FindSprite("Icons", "off"), nullptr);
+
+  // The placeholder is listed once however often it is drawn.
+  DrawFrame();
+  DrawFrame();
+  int mentions = 0;
+  for (auto& e : log.entries())
+    if (e.text.find("no pixels for garbage") != std::string::npos) ++mentions;
+  EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(RenderTest, LabelDrawsInsideItsPrintedBoundsInItsColours) {
+  Label* l = Add<Label>("Text", nullptr, {0, 0, 0}, 300, 40);
+  l->SetOverflowMethod(Label::Overflow::ResizeFreely);
+  l->SetFontSize(32);
+  l->SetText("[ff0000]MMMM[-]MMMM");
+  Image img = DrawFrame();
+  ui::Vec4 b = l->printedBounds();  // left, bottom, right, top
+  ASSERT_GT(b.z - b.x, 50);
+  int red = 0, white = 0, outside = 0;
+  for (int y = -60; y < 60; ++y)
+    for (int x = -200; x < 200; ++x) {
+      Rgba p = At(img, x + 0.5f, y + 0.5f);
+      bool in = x >= b.x - 1 && x <= b.z + 1 && y >= b.y - 1 && y <= b.w + 1;
+      if (p == kBlack) continue;
+      if (!in) ++outside;
+      if (p.r > 200 && p.g < 60) ++red;
+      if (p.r > 200 && p.g > 200) white += x > (b.x + b.z) / 2;
+    }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(red, 50);
+  EXPECT_GT(white, 50);
+  // The red half is the left one.
+  EXPECT_TRUE(At(img, (b.x + b.z) / 2 + 20, 0).g > 100 || At(img, (b.x + b.z) / 2 + 20, 0) == kBlack);
+
+  // An outline adds its colour around the glyphs.
+  l->effectStyle = Label::Effect::Outline8;
+  l->effectColor = {0, 0, 1, 1};
+  img = DrawFrame();
+  int blue = 0;
+  for (int y = -30; y < 30; ++y)
+    for (int x = static_cast<int>(b.x); x < b.z; ++x) {
+      Rgba p = At(img, x + 0.5f, y + 0.5f);
+      if (p.b > 200 && p.r < 60 && p.g < 60) ++blue;
+    }
+  EXPECT_GT(blue, 30);
+}
+
+TEST_F(RenderTest, WorldSpriteNearerDrawsOverFartherAndUiOverWorld) {
+  world::SpriteCollections::Add(world::ParseSpriteCollection(
+      R"({"name": "town", "orthoSize": 1, "targetHeight": 640,
+          "sprites": [{"name": "far", "width": 100, "height": 100}, {"name": "near", "width": 100, "height": 100}]})",
+      "town.json"));
+  Object* camObj = Object::Create("Map Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  auto* cam = camObj->AddComponent<world::MapCamera>();
+  cam->orthographicSize = 1;
+  auto make = [](const char* name, float x, float z) {
+    Object* o = Object::Create(name);
+    o->transform().SetPosition({x, 0, z});
+    auto* s = o->AddComponent<world::Sprite>();
+    s->SetSprite(world::SpriteCollections::Find("town"), name);
+    return s;
+  };
+  make("far", 0, 2);
+  make("near", 0.1f, 1);
+  world.StepFrames(1);
+  Image img = DrawFrame(Layers::World);
+  // The camera shows 2 world units over 640 px: the sprites are 100 px wide, "near" 32 px right.
+  auto px = [&](float wx) { return img.At(static_cast<int>(568 + wx * 320), 320 - 40); };
+  EXPECT_TRUE(Near(px(0.1f), ToRgba(PlaceholderColor("near"))));
+  EXPECT_TRUE(Near(px(-0.12f), ToRgba(PlaceholderColor("far"))));
+  // Swapping depths swaps what is on top.
+  FindObject("far")->transform().SetPosition({0, 0, 0.5f});
+  img = DrawFrame(Layers::World);
+  EXPECT_TRUE(Near(px(0.1f), ToRgba(PlaceholderColor("far"))));
+
+  // The UI draws above the world; "ui" leaves the world out.
+  AddSprite("hud", {0, 0, 0}, 20, 20);
+  EXPECT_TRUE(Near(DrawFrame().At(568, 320 - 8), ToRgba(PlaceholderColor("hud"))));
+  EXPECT_EQ(DrawFrame(Layers::Ui).At(568 + 40, 320), kBlack);
+}
+
+TEST(RenderWorldSample, DrawsSpritesTextSkeletonAttachmentsAndLiveParticles) {
+  engine::testing::World world;
+  Screen::SetResolution(960, 540, true);
+  auto town = world::LoadWorldSample(std::string(BM_SOURCE_DIR) + "/content/samples/world");
+  ASSERT_TRUE(town) << town.error();
+  world.StepFrames(2);
+  // Pixels of a colour anywhere in the frame.
+  auto count = [](const Image& img, const std::function<bool(Rgba)>& is) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += is(img.At(x, y));
+    return n;
+  };
+  auto colour = [](const char* name) {
+    Rgba want = ToRgba(PlaceholderColor(name));
+    return [want](Rgba p) { return Near(p, want); };
+  };
+  Image img = DrawFrame(Layers::World);
+  EXPECT_GT(count(img, colour("flower_shop")), 500);
+  EXPECT_GT(count(img, colour("fountain")), 200);
+  EXPECT_GT(count(img, colour("body")), 200);  // the shopper's skeleton, by its attachment
+  const int white = count(img, [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; });
+  EXPECT_GT(white, 20);  // the sign's text mesh
+
+  // Switched off, things draw nothing: the effect's live particles, then the sign's text.
+  FindObject("Town/Fountain/Sparkle")->SetActive(false);
+  Image noSparkle = DrawFrame(Layers::World);
+  int changed = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) changed += !(img.At(x, y) == noSparkle.At(x, y));
+  EXPECT_GT(changed, 3);
+  FindObject("Town/FlowerShop/Sign")->SetActive(false);
+  img = DrawFrame(Layers::World);
+  EXPECT_EQ(count(img, [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; }), 0);
+  EXPECT_GT(count(img, colour("flower_shop")), 500);
+}
+
+TEST(RenderLayers, ParsesTheThreeNames) {
+  Layers l{};
+  EXPECT_TRUE(ParseLayers("ui", l) && l == Layers::Ui);
+  EXPECT_TRUE(ParseLayers("world", l) && l == Layers::World);
+  EXPECT_TRUE(ParseLayers("both", l) && l == Layers::Both);
+  EXPECT_FALSE(ParseLayers("all", l));
+}
+
+}  // namespace
+}  // namespace engine::render
