@@ -14,8 +14,10 @@
 #include "app/bellmeadow/startup.h"
 #include "app/bellmeadow/window.h"
 #include "engine/console/snapshot.h"
+#include "engine/render/art_bundle.h"
 #include "engine/ui/font.h"
 #include "src/config/app_engine.h"
+#include "src/config/k_resource_module.h"
 #include "engine/console/console.h"
 #include "engine/core/app.h"
 #include "engine/core/files.h"
@@ -85,6 +87,10 @@ int main(int argc, char** argv) {
     std::cerr << "bellmeadow: " << error << "\n";
     return 2;
   }
+  // The display's pictures: the art bundles load with the resource module, before any window.
+  KavelEngine::KResourceModule::ArtLoaded = [](const std::vector<assets::BundlePtr>& bundles) {
+    render::RegisterArt(bundles);
+  };
   bellmeadow::RegisterEngineComponents();
   bellmeadow::ProvideFeatureHandlers();
   UIModule::Instance().Init();

@@ -4,8 +4,10 @@
 
 #include "engine/core/app.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/core/reset.h"
 #include "src/config/file_manager.h"
+#include "src/config/k_asset_bundle_file_loader.h"
 #include "src/config/resource_loader.h"
 
 namespace KavelEngine {
@@ -128,7 +130,35 @@ void KResourceModule::LogRequest(std::string_view, std::string_view) {}
 
 void KResourceModule::LogLoadTime(std::string_view, std::string_view, float) {}
 
-engine::Routine KResourceModule::Init() { co_return; }
+std::vector<std::string> KResourceModule::ArtBundles() {
+  std::vector<std::string> out;
+  auto bundle = AssetBundleHelper::LoadAssetBundleSync(std::string(BundlesPathRelative) +
+                                                       std::string(engine::assets::Manifest::kBundleName));
+  if (!bundle) return out;
+  auto manifest = KAssetBundleFileLoader::ReadManifest(*bundle);
+  bundle->Unload(false);
+  if (!manifest) return out;
+  for (const std::string& name : manifest->GetAllAssetBundles())
+    for (std::string_view folder : ArtFolders)
+      if (name.compare(0, folder.size(), folder) == 0) out.push_back(name);
+  return out;
+}
+
+engine::Routine KResourceModule::Init() {
+  if (ArtLoaded) {
+    std::vector<std::shared_ptr<KAssetBundleFileLoader>> loaders;
+    std::vector<engine::assets::BundlePtr> bundles;
+    for (const std::string& name : ArtBundles()) {
+      auto loader = KAssetBundleFileLoader::Load(name, {}, LoaderMode::Sync);
+      if (auto bundle = loader->Bundle()) bundles.push_back(std::move(bundle));
+      else engine::Log::Warning("art bundle " + name + " could not be loaded; its pictures are placeholders");
+      loaders.push_back(std::move(loader));
+    }
+    ArtLoaded(bundles);
+    for (auto& loader : loaders) loader->Release();
+  }
+  co_return;
+}
 
 engine::Routine KResourceModule::UnInit() { co_return; }
 

@@ -4,10 +4,14 @@
 // root: "..", absolute paths and backslashes resolve to nothing.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/assets/bundle.h"
 
 #include "engine/core/object.h"
 #include "src/config/app_engine.h"
@@ -76,7 +80,16 @@ class KResourceModule : public engine::Component, public IModuleInitable {
   static void LogRequest(std::string_view type, std::string_view path);
   static void LogLoadTime(std::string_view type, std::string_view path, float startTime);
 
-  // Nothing to set up: ends at once.
+  // The art the program draws with: every bundle the manifest lists under one of these folders
+  // is loaded at Init (the downloaded copy first, like any bundle) and handed to ArtLoaded, which
+  // takes what it needs from them; the bundles are unloaded afterwards. Nothing loads without
+  // ArtLoaded (the program sets it; headless rooms need no pixels).
+  static constexpr std::string_view ArtFolders[] = {"atlas/", "textures/", "sprites/"};
+  static inline std::function<void(const std::vector<engine::assets::BundlePtr>&)> ArtLoaded;
+  // The art bundles the manifest lists, in its order.
+  static std::vector<std::string> ArtBundles();
+
+  // Loads the art (see ArtLoaded); ends at once.
   engine::Routine Init() override;
   engine::Routine UnInit();
   void Update() override;
