@@ -1,11 +1,17 @@
 // Checks pictures for the display's end-to-end tests.
 //   png_check picture FILE W H   the file is a W x H picture of more than one colour
 //   png_check same A B           A and B show the same picture within a small tolerance
+//   png_check sprite FILE BUNDLE ATLAS SPRITE X Y W H
+//                                the device rectangle X Y W H of FILE shows the sprite of the art
+//                                bundle's atlas drawn simple (stretched), not its placeholder
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "engine/assets/bundle.h"
 #include "engine/core/files.h"
+#include "engine/render/art.h"
+#include "engine/render/art_bundle.h"
 #include "engine/render/image.h"
 
 using engine::render::Image;
@@ -68,6 +74,48 @@ int main(int argc, char** argv) {
     std::printf("png_check: %ld of %ld pixels differ\n", differing, total);
     return differing * 200 <= total ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: png_check picture FILE W H | png_check same A B\n");
+  if (mode == "sprite" && argc == 10) {
+    Image img;
+    if (!Load(argv[2], img)) return 1;
+    auto bundle = engine::assets::Bundle::LoadFromFile(argv[3]);
+    if (!bundle) {
+      std::fprintf(stderr, "png_check: %s\n", bundle.error().c_str());
+      return 1;
+    }
+    engine::render::RegisterArt(**bundle);
+    const engine::render::Region* art = engine::render::Art::FindSprite(argv[4], argv[5]);
+    if (!art) {
+      std::fprintf(stderr, "png_check: no pixels for %s of atlas %s in %s\n", argv[5], argv[4], argv[3]);
+      return 1;
+    }
+    const int x0 = std::atoi(argv[6]), y0 = std::atoi(argv[7]), w = std::atoi(argv[8]), h = std::atoi(argv[9]);
+    if (w < 20 || h < 20) {
+      std::fprintf(stderr, "png_check: a %dx%d rectangle is too small to sample\n", w, h);
+      return 2;
+    }
+    engine::Color pc = engine::render::PlaceholderColor(argv[5]);
+    auto near = [](engine::render::Rgba p, int r, int g, int b) {
+      return std::abs(p.r - r) <= 10 && std::abs(p.g - g) <= 10 && std::abs(p.b - b) <= 10;
+    };
+    const int pr = static_cast<int>(pc.r * 255 + 0.5f), pg = static_cast<int>(pc.g * 255 + 0.5f),
+              pb = static_cast<int>(pc.b * 255 + 0.5f);
+    // A grid inside the rectangle (a few pixels in from its edges, where rounding and filtering
+    // blur), each point against the sprite's pixel at the same place; a label over the sprite
+    // may cover some of them.
+    int samples = 0, same = 0, placeholder = 0;
+    for (int j = 1; j < 16; ++j)
+      for (int i = 1; i < 16; ++i) {
+        double fx = i / 16.0, fy = j / 16.0;
+        auto want = art->image.At(static_cast<int>(fx * art->image.width()), static_cast<int>(fy * art->image.height()));
+        if (want.a < 250) continue;
+        auto got = img.At(x0 + static_cast<int>(fx * w), y0 + static_cast<int>(fy * h));
+        ++samples;
+        same += near(got, want.r, want.g, want.b);
+        placeholder += near(got, pr, pg, pb) && !near(want, pr, pg, pb);
+      }
+    std::printf("png_check: %d of %d points show %s, %d its placeholder\n", same, samples, argv[5], placeholder);
+    return samples >= 50 && same * 4 >= samples * 3 && placeholder == 0 ? 0 : 1;
+  }
+  std::fprintf(stderr, "usage: png_check picture FILE W H | png_check same A B | png_check sprite FILE BUNDLE ATLAS SPRITE X Y W H\n");
   return 2;
 }
