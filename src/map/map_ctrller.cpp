@@ -615,7 +615,9 @@ void MapCtrller::Select(ThingCtrller* thing) {
   if (selected_.get() == thing) return;
   EndManipulation();
   selected_ = thing;
+  beginOrient_ = 0;
   if (thing) thing->selected = true;
+  if (thing && onToolbox) onToolbox(true);
 }
 
 void MapCtrller::EndManipulation() {
@@ -623,13 +625,16 @@ void MapCtrller::EndManipulation() {
   if (!s) return;
   s->selected = false;
   selected_ = nullptr;
-  if (s->Item.OrientChanged && s->Item.buidlingInfo) {
+  // One turn request for all presses of this selection, none when it ends where it began.
+  if (beginOrient_ != 0 && s->Item.buidlingInfo && beginOrient_ != s->Item.orient()) {
     BuildingInfo* info = s->Item.buidlingInfo;
     SendRequest(std::make_shared<BuildingRotateReq>(AppData::USER_ID, info->startGrid, info->endGrid,
                                                     BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid),
                                                     info->layer(), info->building->orient));
-    s->Item.OrientChanged = false;
   }
+  beginOrient_ = 0;
+  s->Item.OrientChanged = false;
+  if (onToolbox) onToolbox(false);
 }
 
 bool MapCtrller::RotateSelection(std::string* why) {
@@ -648,6 +653,7 @@ bool MapCtrller::RotateSelection(std::string* why) {
   const Grid end = EndGridByOrient(info->startGrid, w, h, o);
   if (!IsAvailable(info->startGrid, end, s->Item, s))
     return refuse("turn of " + std::to_string(s->Item.itemDefId) + " refused: no room for the turned footprint");
+  if (beginOrient_ == 0) beginOrient_ = s->Item.orient();
   s->Item.SetOrient(o);
   s->OnSetOrient(o);
   if (ThingOnMap* e = EntryOf(s)) e->UpdateItem(s->Item);
@@ -667,7 +673,10 @@ bool MapCtrller::StoreSelection(std::string* why) {
   if (s->state != ConstructionState::Finish)
     return refuse("store of " + std::to_string(s->Item.itemDefId) + " refused: not finished");
   BuildingInfo* info = s->Item.buidlingInfo;
-  s->Item.OrientChanged = false;  // the take-back replaces the pending turn
+  // The take-back replaces a pending turn: the thing goes back to where it began first.
+  if (beginOrient_ != 0 && beginOrient_ != s->Item.orient()) s->Item.SetOrient(beginOrient_);
+  beginOrient_ = 0;
+  s->Item.OrientChanged = false;
   SendRequest(std::make_shared<BuildingTakeBackReq>(AppData::USER_ID, info->startGrid, info->layer()));
   ItemProxy::Automatic().AddItem(info->defId(), 1);
   ConstructionManager::Instance().Remove(info->startGrid, info->layer());
@@ -675,6 +684,7 @@ bool MapCtrller::StoreSelection(std::string* why) {
   s->selected = false;
   RemoveThing(s);
   BuildingProxy::Automatic().DelBuildingInfo(info);
+  if (onToolbox) onToolbox(false);
   return true;
 }
 

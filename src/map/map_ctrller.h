@@ -128,6 +128,7 @@ class MapCtrller : public engine::Component {
   void InitBlockAutoUnlock();
   std::function<void(int blockId)> UnlockBlockCallback;
   std::function<void(int blockId)> onTapLockedBlock;  // opens the unlock window
+  std::function<void(bool open)> onToolbox;          // opens or closes the toolbox window
 
   // Text of the map.
   std::string Dump(std::optional<std::array<int, 4>> rect = std::nullopt);
@@ -166,6 +167,7 @@ class MapCtrller : public engine::Component {
   engine::Vec2 downScreen_;
   Grid downCell_, grabOffset_, ghostStart_, originStart_;
   bool ghostFits_ = true;
+  int beginOrient_ = 0;  // orientation before the first turn of this selection; 0 none
   engine::Ref<ThingCtrller> pressed_, selected_;
 };
 

@@ -1,19 +1,48 @@
 #include "src/map/map_setup.h"
 
+#include <algorithm>
+
 #include "src/buildings/building_info.h"
 #include "src/buildings/construction_manager.h"
 #include "src/data/data_manager.h"
 #include "src/map/block_proxy.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/map_windows.h"
+#include "src/ui/window/ui_module.h"
+
+namespace {
+// The map with its windows wired: the toolbox follows the selection, a tap on locked land opens
+// the unlock window when the block could be opened next.
+MapCtrller* Map() {
+  MapCtrller* map = MapCtrller::Ensure();
+  if (!map->onToolbox) {
+    map->onToolbox = [](bool open) {
+      if (open) UIModule::Instance().OpenWindow("ManipulateUI");
+      else if (UIModule::Instance().IsOpen("ManipulateUI")) UIModule::Instance().CloseWindow("ManipulateUI");
+    };
+    map->onTapLockedBlock = [map](int blockId) {
+      BlockInfo* b = BlockProxy::Instance().GetBlockById(blockId);
+      if (!b || std::find(map->tipBlocks.begin(), map->tipBlocks.end(), blockId) == map->tipBlocks.end()) return;
+      if (!b->isReachLevel()) {
+        map->log.push_back("block " + std::to_string(blockId) + " needs level " + std::to_string(b->needLevel));
+        return;
+      }
+      UIModule::Instance().OpenWindow("LevelUnlockUI", {blockId});
+    };
+  }
+  return map;
+}
+}  // namespace
 
 void InstallTownMap() {
   static bool done = false;
   if (done) return;
   done = true;
   RegisterBlockProxy();
+  InstallMapWindows();
   RegisterBuildingProxy();
   auto& h = DataManager::hooks();
-  h.buildTown = [](std::function<void()> built) { MapCtrller::Ensure()->Init(std::move(built)); };
+  h.buildTown = [](std::function<void()> built) { Map()->Init(std::move(built)); };
   auto before = h.tearDownTown;
   h.tearDownTown = [before] {
     if (before) before();
@@ -22,4 +51,4 @@ void InstallTownMap() {
   };
 }
 
-void GenerateTownBackground(std::function<void()> done) { MapCtrller::Ensure()->GenerateMap(std::move(done)); }
+void GenerateTownBackground(std::function<void()> done) { Map()->GenerateMap(std::move(done)); }
