@@ -18,6 +18,9 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterItemApis(api, options);
   RegisterSocialApis(api, options);
   RegisterStatisticsApis(api, options);
+  RegisterBuildingApis(api, options);
+  RegisterGroundApis(api, options);
+  RegisterShopApis(api, options);
 }
 
 }  // namespace server

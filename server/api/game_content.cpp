@@ -1,52 +1,16 @@
 #include "server/api/game_content.h"
 
-#include <fstream>
+#include <filesystem>
 #include <limits>
-#include <sstream>
+
+#include "server/api/content_reader.h"
+#include "server/api/town_rules.h"
 
 namespace server {
 namespace {
 
 using wire::Json;
-
-Json ReadJson(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError("cannot read " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  Json doc = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) throw ContentError(path + " is not JSON");
-  return doc;
-}
-
-// Readers that name the member at fault; `where` is the document's name and path so far.
-const Json& Member(const Json& object, const char* name, const std::string& where) {
-  if (!object.is_object()) throw ContentError(where + " is not an object");
-  auto it = object.find(name);
-  if (it == object.end()) throw ContentError(where + "." + name + " is missing");
-  return *it;
-}
-
-std::int64_t Int(const Json& object, const char* name, const std::string& where, std::int64_t low = 0) {
-  const Json& v = Member(object, name, where);
-  if (!v.is_number_integer()) throw ContentError(where + "." + name + " is not an integer");
-  std::int64_t value = v.get<std::int64_t>();
-  if (value < low || value > std::numeric_limits<std::int32_t>::max())
-    throw ContentError(where + "." + name + " is out of range");
-  return value;
-}
-
-std::string Text(const Json& object, const char* name, const std::string& where) {
-  const Json& v = Member(object, name, where);
-  if (!v.is_string()) throw ContentError(where + "." + name + " is not a text");
-  return v.get<std::string>();
-}
-
-const Json& List(const Json& object, const char* name, const std::string& where) {
-  const Json& v = Member(object, name, where);
-  if (!v.is_array()) throw ContentError(where + "." + name + " is not a list");
-  return v;
-}
+using namespace content;
 
 StartingState ReadStart(const Json& doc) {
   const std::string w = "new_player.json";
@@ -78,18 +42,34 @@ StartingState ReadStart(const Json& doc) {
     const std::string wi = w + ".info[" + std::to_string(i) + "]";
     s.info.push_back({Int(info[i], "infoType", wi), Text(info[i], "info", wi)});
   }
+  if (doc.contains("buildings")) {
+    const Json& buildings = List(doc, "buildings", w);
+    for (std::size_t i = 0; i < buildings.size(); ++i) {
+      const std::string wb = At(w + ".buildings", i);
+      const Json& b = buildings[i];
+      s.buildings.push_back({Int(b, "itemDefId", wb, 1), {int(Int(b, "x", wb)), int(Int(b, "y", wb))},
+                             int(Int(b, "orient", wb, kEast))});
+      if (s.buildings.back().orient > kNorth) throw ContentError(wb + ".orient is out of range");
+    }
+  }
   return s;
 }
 
 }  // namespace
 
 std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) {
+  MapContent::Tables tables;
+  for (const std::string& name : MapContent::TableNames()) {
+    std::string path = folder + "/tables/" + name + ".json";
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) tables.emplace(name, ReadJson(path));
+  }
   return FromJson(ReadJson(folder + "/server/new_player.json"), ReadJson(folder + "/tables/Module_item_defConfig.json"),
-                  ReadJson(folder + "/tables/Bm_gameConfig.json"));
+                  ReadJson(folder + "/tables/Bm_gameConfig.json"), tables);
 }
 
 std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, const Json& itemTable,
-                                                         const Json& gameTable) {
+                                                         const Json& gameTable, const MapContent::Tables& mapTables) {
   auto content = std::make_shared<GameContent>();
   content->start_ = ReadStart(newPlayer);
   if (!itemTable.is_array()) throw ContentError("Module_item_defConfig.json is not a list");
@@ -104,6 +84,8 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
     def.quickBuyCost = cost.get<double>();
     def.recycleId = Text(row, "recycleId", w);
     def.recycleCount = Int(row, "recycleCount", w);
+    def.unlockLv = IntOr(row, "unlockLv", w, 0);
+    def.warehouseId = IntOr(row, "warehouseId", w, 0);
     // The first row of an id wins, as the client's lookups take the first.
     content->items_.emplace(def.itemDefId, def);
   }
@@ -112,6 +94,8 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   for (const StartingItem& item : content->start_.items)
     if (!content->Item(item.itemDefId))
       throw ContentError("new_player.json: item " + std::to_string(item.itemDefId) + " has no definition");
+  content->map_ = MapContent::FromJson(mapTables);
+  CheckStartingTown(*content);
   return content;
 }
 

@@ -1,6 +1,7 @@
 // What the game server reads from the game's content folder: the starting town of a new player
 // (server/new_player.json), the item definitions that price quick buys and sales
-// (tables/Module_item_defConfig.json) and the coins a diamond buys (tables/Bm_gameConfig.json).
+// (tables/Module_item_defConfig.json), the coins a diamond buys (tables/Bm_gameConfig.json) and
+// the town map's tables (land, placeable things, store offers; see map_content.h).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "server/api/map_content.h"
 #include "server/wire/package.h"
 
 namespace server {
@@ -25,6 +27,8 @@ struct ItemDef {
   double quickBuyCost = 0;  // diamonds per unit; 0: not for quick purchase
   std::string recycleId;    // what one sold unit gives: an item or currency id, "" for nothing
   std::int64_t recycleCount = 0;
+  std::int64_t unlockLv = 0;
+  std::int64_t warehouseId = 0;  // the depot that stores it: 2401 goods, 2402 flowers
 };
 
 struct StartingItem {
@@ -37,6 +41,13 @@ struct StartingInfo {
   std::string info;
 };
 
+// A thing standing in the starting town, at its start cell.
+struct StartingBuilding {
+  std::int64_t itemDefId = 0;
+  Cell start;
+  int orient = kWest;
+};
+
 struct StartingState {
   std::string townName;
   std::int64_t timezoneOffset = 0;
@@ -45,24 +56,29 @@ struct StartingState {
   std::int64_t money = 0, bonusMoney = 0, purchasedMoney = 0;
   std::vector<StartingItem> items;
   std::vector<StartingInfo> info;
+  std::vector<StartingBuilding> buildings;  // placed where the starting town's rules allow
 };
 
 class GameContent {
  public:
-  // Reads the three files under the folder; throws ContentError naming the file and member.
+  // Reads the files under the folder (a map table that is not there has no rows); throws
+  // ContentError naming the file and member.
   static std::shared_ptr<const GameContent> Load(const std::string& folder);
   // The same from parsed documents (tests build their own).
   static std::shared_ptr<const GameContent> FromJson(const wire::Json& newPlayer, const wire::Json& itemTable,
-                                                     const wire::Json& gameTable);
+                                                     const wire::Json& gameTable,
+                                                     const MapContent::Tables& mapTables = {});
 
   const StartingState& start() const { return start_; }
   const ItemDef* Item(std::int64_t itemDefId) const;
   std::int64_t gemGoldRatio() const { return gemGoldRatio_; }
+  const MapContent& map() const { return map_; }
 
  private:
   StartingState start_;
   std::map<std::int64_t, ItemDef> items_;
   std::int64_t gemGoldRatio_ = 0;
+  MapContent map_;
 };
 
 }  // namespace server

@@ -6,7 +6,8 @@
 //   server/sdk_token.h); the player is the one of the identity "sdk:<sdk_id>".
 // Developer form: [user name, "dev", game id, cp game id]; only on a server in developer mode.
 //   The player is the one of the identity "dev:<user name>".
-// A first login creates the player with the starting town. Each login ends the player's
+// A first login creates the player with the starting town (items, user-info entries and the
+// things standing on the map). Each login ends the player's
 // earlier sessions and opens one with a new random token that expires.
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "server/store/player_items.h"
 #include "server/store/players.h"
 #include "server/store/sessions.h"
+#include "server/store/town.h"
 #include "server/wire/codec.h"
 #include "server/wire/codes.h"
 
@@ -87,6 +89,18 @@ std::int64_t CreatePlayer(store::Transaction& tx, const GameContent& content, st
   for (const StartingItem& item : s.items)
     store::SetItemCount(tx, userId, item.itemDefId, content.Item(item.itemDefId)->type, item.count, now);
   for (const StartingInfo& info : s.info) store::SetInfo(tx, userId, {info.infoType, info.info, now});
+  // The content check made sure that every starting thing has its row and fits where it is.
+  for (const StartingBuilding& b : s.buildings) {
+    const BuildingRow& row = *content.map().Building(int(b.itemDefId));
+    store::PlacedBuilding placed;
+    placed.userId = userId;
+    placed.buildingDefId = b.itemDefId;
+    placed.x = b.start.x;
+    placed.y = b.start.y;
+    placed.layer = row.layer;
+    placed.orient = MapContent::Effective(row, b.orient);
+    store::InsertBuilding(tx, placed);
+  }
   return userId;
 }
 

@@ -9,19 +9,19 @@
 namespace server {
 namespace {
 
-Message Init(Context& c) {
+Message Init(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  auto payload = TownPayload(c.tx(), c.userId());
+  auto payload = TownPayload(c.tx(), c.userId(), Viewer::kOwner, &content);
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
   return Message::Ok(std::move(*payload));
 }
 
-Message Visit(Context& c) {
+Message Visit(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto other = IntParam(c, 1);
   if (!other) return BadParameter("parameter 2 is not a user id");
   if (!IntParam(c, 2)) return BadParameter("parameter 3 is not a visit trigger");
-  auto payload = TownPayload(c.tx(), *other, Viewer::kVisitor);
+  auto payload = TownPayload(c.tx(), *other, Viewer::kVisitor, &content);
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "that player has no town");
   return Message::Ok(std::move(*payload));
 }
@@ -36,9 +36,10 @@ Message Sync(Context& c) {
 
 }  // namespace
 
-void RegisterTownApis(Api& api, const GameApiOptions&) {
-  api.Register("game.init", Access::kSession, [](Context& c) { return Init(c); });
-  api.Register("visit.init", Access::kSession, [](Context& c) { return Visit(c); });
+void RegisterTownApis(Api& api, const GameApiOptions& options) {
+  auto content = options.content;
+  api.Register("game.init", Access::kSession, [content](Context& c) { return Init(c, *content); });
+  api.Register("visit.init", Access::kSession, [content](Context& c) { return Visit(c, *content); });
   api.Register("game.sync", Access::kSession, [](Context& c) { return Sync(c); });
 }
 

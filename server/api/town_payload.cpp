@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "server/store/player_items.h"
+#include "server/api/town_records.h"
 #include "server/store/players.h"
+#include "server/store/town.h"
 
 namespace server {
 namespace {
@@ -106,7 +108,8 @@ Json ForVisitor(Json own) {
 
 }  // namespace
 
-std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Viewer viewer) {
+std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Viewer viewer,
+                                const GameContent* content) {
   auto player = store::LoadPlayer(tx, userId);
   if (!player) return std::nullopt;
   const Json map = Json::object();
@@ -121,6 +124,11 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
         "orderBuildingFriendshipList", "plantList", "flowerBuildingList", "flowerQueueList", "flowerArrangementList",
         "flowerProduceList", "goodsList", "orderTrainList"})
     out[name] = map;
+  std::vector<store::PlacedBuilding> town = store::LoadBuildings(tx, userId);
+  out["itemLogsList"] = ItemLogsList(tx, userId);
+  if (content) out["warehouseList"] = WarehouseList(tx, *content, userId, town);
+  out["groundList"] = GroundList(userId, town);
+  out["buildingList"] = BuildingList(town);
   out["journalInfo"] = Json::object();
   out["treeList"] = map;
   out["timezoneOffset"] = player->timezoneOffset;

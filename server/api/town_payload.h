@@ -1,6 +1,7 @@
 // The state of one town as the answer of "game.init" and "visit.init": the 51 members in the
 // client's order, from the store. Members of features the server does not keep yet are empty
-// maps or empty records.
+// maps or empty records. With the game content the map lists (cells, placed things, depots and
+// store purchase counts) are filled in.
 //
 // The owner gets everything. A visitor gets the same members, but only what another player may
 // see is filled in: the town on the map, the town name, level and head icon, the land blocks, the
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "server/api/game_content.h"
 #include "server/store/transaction.h"
 #include "server/wire/package.h"
 
@@ -19,6 +21,7 @@ namespace server {
 enum class Viewer { kOwner, kVisitor };
 
 // Nothing when the user has no player record.
-std::optional<wire::Json> TownPayload(store::Transaction& tx, std::int64_t userId, Viewer viewer = Viewer::kOwner);
+std::optional<wire::Json> TownPayload(store::Transaction& tx, std::int64_t userId, Viewer viewer = Viewer::kOwner,
+                                      const GameContent* content = nullptr);
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "server/store/sessions.h"
+#include "server/store/town.h"
 
 namespace server::store {
 namespace {
@@ -45,6 +46,7 @@ void CreateTables(Transaction& tx) {
   tx.Exec(
       "CREATE TABLE IF NOT EXISTS statistics_log (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, "
       "gmt INTEGER NOT NULL, act TEXT NOT NULL, tid TEXT NOT NULL, item TEXT NOT NULL, value TEXT NOT NULL)");
+  CreateTownTables(tx);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The server's SQLite database: sessions, stored answers and every player's state (accounts,
-// profile and diamonds, owned items, user-info entries, the statistics log).
+// profile and diamonds, owned items, user-info entries, the statistics log, the placed things
+// and the store purchase log).
 // One connection; packages take it one at a time through Begin.
 #pragma once
 

@@ -32,6 +32,35 @@ inline constexpr int kUnknownItem = 30104;
 inline constexpr int kItemCountNotEnough = 30105;
 inline constexpr int kNotEnoughDiamonds = 30106;
 inline constexpr int kNotForSale = 30107;
+inline constexpr int kNotEnoughCoins = 30108;
+// Town map rules; each refusal leaves the town as it was.
+// The item has no row of a thing a put places (or its row is disabled).
+inline constexpr int kNotPlaceable = 30201;
+// The end cell or the land block ids sent differ from the ones the server computes.
+inline constexpr int kFootprintMismatch = 30202;
+// A cell lies outside every land block or on a locked one.
+inline constexpr int kLandLocked = 30203;
+// A cell lies on a road or rail block.
+inline constexpr int kOnRoad = 30204;
+// A block under the thing is of another kind than the land the thing stands on.
+inline constexpr int kWrongLand = 30205;
+// Another thing or an obstacle already covers a cell.
+inline constexpr int kCellsTaken = 30206;
+// The player's level is below the level the thing, the land or the feature needs.
+inline constexpr int kLevelTooLow = 30207;
+// As many things of the kind stand in the town as the player's level allows.
+inline constexpr int kLimitReached = 30208;
+// The caller has no thing starting at that cell on that layer.
+inline constexpr int kNothingThere = 30209;
+inline constexpr int kNotMovable = 30210;
+inline constexpr int kNotRotatable = 30211;
+inline constexpr int kNotStorable = 30212;
+// The thing's construction or ribbon cutting is not over.
+inline constexpr int kNotFinished = 30213;
+// Land unlocking: no such block, unlocked already, none of its prerequisites unlocked.
+inline constexpr int kUnknownBlock = 30301;
+inline constexpr int kBlockUnlocked = 30302;
+inline constexpr int kPrerequisiteLocked = 30303;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 

@@ -1,0 +1,265 @@
+// The placed things of the caller's town, decided by the server from the tables:
+//
+// "building.put" [user id, item id, [start cell, end cell], block ids, orientation, from stock
+//   (1) or bought for this placement (0), client second]: takes one unit of the item from the
+//   caller's stock (a bought unit arrived there with "item.buy" first) and places it. The server
+//   computes the footprint (West stands for the row's own orientation; East swaps the sizes) and
+//   the blocks under it; the end cell and the block ids sent must be those. Every cell must lie
+//   on an unlocked block of the row's land kind, off roads and rails, free on the thing's layer
+//   (placed things and obstacles), and the player must reach the thing's level and stay within
+//   its limit. Answers the cell record and the new thing's record with its decorId.
+// "building.move" [user id, origin cell, layer, [new start, new end], block ids]: the caller's
+//   movable thing starting there goes to the new cells under the same rules (it does not block
+//   itself). Answers the cell records of the origin and the target.
+// "building.rotate" [user id, [start, end] after the turn, block ids, layer, orientation]: the
+//   caller's rotatable thing starting there turns; the same orientation changes nothing.
+// "building.takeback" [user id, start cell, layer]: the caller's storable, finished thing goes
+//   back into the stock.
+// Moving, turning and storing need the feature that opens them. A refusal changes nothing.
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "server/api/catalogue.h"
+#include "server/api/params.h"
+#include "server/api/town_records.h"
+#include "server/api/town_rules.h"
+#include "server/store/player_items.h"
+#include "server/store/players.h"
+#include "server/store/town.h"
+#include "server/wire/codes.h"
+
+namespace server {
+namespace {
+
+constexpr int kFeatureManipulate = 17000032;
+constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+
+// Main types a put places: outdoor and indoor decorations, workshops, workbenches, buildings.
+bool Placeable(int itemDefId) {
+  int type = itemDefId / 1000000;
+  return type == 22 || type == 23 || type == 25 || type == 27 || type == 28;
+}
+
+std::optional<Cell> CellParam(const Context& c, std::size_t index) {
+  auto text = TextParam(c, index);
+  return text ? ParseCellId(*text) : std::nullopt;
+}
+
+std::optional<Rect> RectParam(const Context& c, std::size_t index) {
+  const Json* p = ParamOf(c, index);
+  if (!p || !p->is_array() || p->size() != 2 || !(*p)[0].is_string() || !(*p)[1].is_string()) return std::nullopt;
+  auto start = ParseCellId((*p)[0].get<std::string>());
+  auto end = ParseCellId((*p)[1].get<std::string>());
+  if (!start || !end) return std::nullopt;
+  return Rect{*start, *end};
+}
+
+std::optional<std::vector<int>> IdsParam(const Context& c, std::size_t index) {
+  const Json* p = ParamOf(c, index);
+  if (!p || !p->is_array()) return std::nullopt;
+  std::vector<int> ids;
+  for (const Json& v : *p) {
+    if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
+        v.get<std::int64_t>() > kMaxAmount)
+      return std::nullopt;
+    ids.push_back(int(v.get<std::int64_t>()));
+  }
+  return ids;
+}
+
+bool IsOrient(std::int64_t v) { return v >= kEast && v <= kNorth; }
+
+Message Refuse(int code, const std::string& why) { return Message::Fail(code, why); }
+
+// The footprint the tables give must be the one sent, and so must the blocks under it.
+std::variant<Rect, Message> CheckFootprint(const MapContent& map, const BuildingRow& row, const Rect& sent,
+                                           int orient, const std::vector<int>& blocks) {
+  auto rect = map.Footprint(row, sent.start, orient);
+  if (!rect || !(rect->end == sent.end)) return Refuse(codes::kFootprintMismatch, "the end cell is not the thing's");
+  if (!SameBlocks(map, *rect, blocks)) return Refuse(codes::kFootprintMismatch, "the block ids are not those under it");
+  return *rect;
+}
+
+struct Town {
+  store::Player player;
+  std::vector<store::PlacedBuilding> things;
+};
+
+std::variant<Town, Message> LoadTown(Context& c) {
+  auto player = store::LoadPlayer(c.tx(), c.userId());
+  if (!player) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
+  return Town{*player, store::LoadBuildings(c.tx(), c.userId())};
+}
+
+// The caller's thing starting at the cell on the layer, with its row.
+struct Thing {
+  store::PlacedBuilding placed;
+  const BuildingRow* row = nullptr;
+};
+
+std::variant<Thing, Message> FindThing(const GameContent& content, const Town& town, Cell cell, std::int64_t layer) {
+  for (const store::PlacedBuilding& b : town.things)
+    if (b.x == cell.x && b.y == cell.y && b.layer == layer) {
+      const BuildingRow* row = content.map().Building(int(b.buildingDefId));
+      if (!row) return Refuse(codes::kNotPlaceable, "the thing has no row");
+      if (town.player.level < content.map().FeatureLevel(kFeatureManipulate))
+        return Refuse(codes::kLevelTooLow, "moving, turning and storing are not open yet");
+      return Thing{b, row};
+    }
+  return Refuse(codes::kNothingThere, "no thing of yours starts at " + CellId(cell) + " on that layer");
+}
+
+Message Put(Context& c, const GameContent& content) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto id = IntParam(c, 1);
+  auto sent = RectParam(c, 2);
+  auto blocks = IdsParam(c, 3);
+  auto orient = IntParam(c, 4);
+  auto fromStock = IntParam(c, 5);
+  if (!id) return BadParameter("parameter 2 is not an item id");
+  if (!sent) return BadParameter("parameter 3 is not a [start, end] pair of cells");
+  if (!blocks) return BadParameter("parameter 4 is not a list of block ids");
+  if (!orient || !IsOrient(*orient)) return BadParameter("parameter 5 is not an orientation");
+  if (!fromStock || (*fromStock != 0 && *fromStock != 1)) return BadParameter("parameter 6 is not 0 or 1");
+  if (!IntParam(c, 6)) return BadParameter("parameter 7 is not a second");
+  const MapContent& map = content.map();
+  const BuildingRow* row = map.Building(int(*id));
+  const ItemDef* item = content.Item(*id);
+  if (!row || !item || row->disabled || !Placeable(int(*id)))
+    return Refuse(codes::kNotPlaceable, "item " + std::to_string(*id) + " is not placed on the map");
+  auto footprint = CheckFootprint(map, *row, *sent, int(*orient), *blocks);
+  if (auto* refusal = std::get_if<Message>(&footprint)) return *refusal;
+  const Rect rect = std::get<Rect>(footprint);
+  auto loaded = LoadTown(c);
+  if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
+  const Town& town = std::get<Town>(loaded);
+  if (town.player.level < NeedLevel(content, int(*id))) return Refuse(codes::kLevelTooLow, "the level is too low");
+  int same = 0;
+  for (const store::PlacedBuilding& b : town.things) same += b.buildingDefId / 10000 == *id / 10000;
+  if (same >= LimitAt(*row, town.player.level)) return Refuse(codes::kLimitReached, "the limit is reached");
+  TownLand land = LoadLand(c.tx(), content, c.userId(), town.player.level);
+  if (int code = land.CheckPlace(*row, rect, Standings(content, land, town.things)))
+    return Refuse(code, "it cannot stand there");
+  auto held = store::FindItem(c.tx(), c.userId(), *id);
+  if (!held || held->count < 1) return Refuse(codes::kItemCountNotEnough, "no unit of the item in stock");
+  store::SetItemCount(c.tx(), c.userId(), *id, item->type, held->count - 1, c.gmt());
+  store::PlacedBuilding placed;
+  placed.userId = c.userId();
+  placed.buildingDefId = *id;
+  placed.x = rect.start.x;
+  placed.y = rect.start.y;
+  placed.layer = row->layer;
+  placed.orient = MapContent::Effective(*row, int(*orient));
+  // A unit from stock was built before; a new one opens with a ribbon cutting when its row says so.
+  placed.cutRibbon = *fromStock == 1 || !map.NeedsRibbon(int(*id)) ? 1 : 0;
+  placed.decorId = store::InsertBuilding(c.tx(), placed);
+  std::vector<store::PlacedBuilding> after = town.things;
+  after.push_back(placed);
+  return Message::Ok(Json{{"ground", GroundJson(c.userId(), rect.start, after)}, {"building", BuildingJson(placed)}});
+}
+
+Message Move(Context& c, const GameContent& content) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto origin = CellParam(c, 1);
+  auto layer = IntParam(c, 2);
+  auto sent = RectParam(c, 3);
+  auto blocks = IdsParam(c, 4);
+  if (!origin) return BadParameter("parameter 2 is not a cell");
+  if (!layer) return BadParameter("parameter 3 is not a layer");
+  if (!sent) return BadParameter("parameter 4 is not a [start, end] pair of cells");
+  if (!blocks) return BadParameter("parameter 5 is not a list of block ids");
+  auto loaded = LoadTown(c);
+  if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
+  Town& town = std::get<Town>(loaded);
+  auto found = FindThing(content, town, *origin, *layer);
+  if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
+  auto [thing, row] = std::get<Thing>(found);
+  if (!row->movable) return Refuse(codes::kNotMovable, "the thing does not move");
+  auto footprint = CheckFootprint(content.map(), *row, *sent, thing.orient, *blocks);
+  if (auto* refusal = std::get_if<Message>(&footprint)) return *refusal;
+  const Rect rect = std::get<Rect>(footprint);
+  if (!(rect.start == *origin)) {
+    TownLand land = LoadLand(c.tx(), content, c.userId(), town.player.level);
+    if (int code = land.CheckPlace(*row, rect, Standings(content, land, town.things), thing.decorId))
+      return Refuse(code, "it cannot stand there");
+    thing.x = rect.start.x;
+    thing.y = rect.start.y;
+    store::UpdateBuilding(c.tx(), thing);
+    for (store::PlacedBuilding& b : town.things)
+      if (b.decorId == thing.decorId) b = thing;
+  }
+  return Message::Ok(Json{{"originGround", GroundJson(c.userId(), *origin, town.things)},
+                          {"targetGround", GroundJson(c.userId(), rect.start, town.things)}});
+}
+
+Message Rotate(Context& c, const GameContent& content) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto sent = RectParam(c, 1);
+  auto blocks = IdsParam(c, 2);
+  auto layer = IntParam(c, 3);
+  auto orient = IntParam(c, 4);
+  if (!sent) return BadParameter("parameter 2 is not a [start, end] pair of cells");
+  if (!blocks) return BadParameter("parameter 3 is not a list of block ids");
+  if (!layer) return BadParameter("parameter 4 is not a layer");
+  if (!orient || !IsOrient(*orient)) return BadParameter("parameter 5 is not an orientation");
+  auto loaded = LoadTown(c);
+  if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
+  Town& town = std::get<Town>(loaded);
+  auto found = FindThing(content, town, sent->start, *layer);
+  if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
+  auto [thing, row] = std::get<Thing>(found);
+  if (!row->rotatable) return Refuse(codes::kNotRotatable, "the thing does not turn");
+  int turned = MapContent::Effective(*row, int(*orient));
+  auto footprint = CheckFootprint(content.map(), *row, *sent, turned, *blocks);
+  if (auto* refusal = std::get_if<Message>(&footprint)) return *refusal;
+  if (turned != thing.orient) {
+    TownLand land = LoadLand(c.tx(), content, c.userId(), town.player.level);
+    if (int code = land.CheckPlace(*row, std::get<Rect>(footprint), Standings(content, land, town.things),
+                                   thing.decorId))
+      return Refuse(code, "it cannot turn there");
+    thing.orient = turned;
+    store::UpdateBuilding(c.tx(), thing);
+  }
+  return Message::Ok(Json{{"ground", GroundJson(c.userId(), sent->start, town.things)}});
+}
+
+Message TakeBack(Context& c, const GameContent& content) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto cell = CellParam(c, 1);
+  auto layer = IntParam(c, 2);
+  if (!cell) return BadParameter("parameter 2 is not a cell");
+  if (!layer) return BadParameter("parameter 3 is not a layer");
+  auto loaded = LoadTown(c);
+  if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
+  Town& town = std::get<Town>(loaded);
+  auto found = FindThing(content, town, *cell, *layer);
+  if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
+  auto [thing, row] = std::get<Thing>(found);
+  if (!row->storable) return Refuse(codes::kNotStorable, "the thing is not stored");
+  if (thing.effectiveTime > c.gmt() || thing.cutRibbon != 1) return Refuse(codes::kNotFinished, "it is not finished");
+  const ItemDef* item = content.Item(thing.buildingDefId);
+  if (!item) return Refuse(codes::kNotPlaceable, "the thing has no item definition");
+  std::int64_t owned = 1;
+  if (auto held = store::FindItem(c.tx(), c.userId(), thing.buildingDefId)) owned += held->count;
+  if (owned > kMaxAmount) return BadParameter("the stock would exceed what a count can hold");
+  store::DeleteBuilding(c.tx(), thing.decorId);
+  store::SetItemCount(c.tx(), c.userId(), thing.buildingDefId, item->type, owned, c.gmt());
+  std::erase_if(town.things, [&](const store::PlacedBuilding& b) { return b.decorId == thing.decorId; });
+  return Message::Ok(Json{{"ground", GroundJson(c.userId(), *cell, town.things)}});
+}
+
+}  // namespace
+
+void RegisterBuildingApis(Api& api, const GameApiOptions& options) {
+  auto content = options.content;
+  api.Register("building.put", Access::kSession, [content](Context& c) { return Put(c, *content); });
+  api.Register("building.move", Access::kSession, [content](Context& c) { return Move(c, *content); });
+  api.Register("building.rotate", Access::kSession, [content](Context& c) { return Rotate(c, *content); });
+  api.Register("building.takeback", Access::kSession, [content](Context& c) { return TakeBack(c, *content); });
+}
+
+}  // namespace server

@@ -1,0 +1,32 @@
+// Readers of the game content's JSON documents that name the member at fault: `where` is the
+// document's name and the path so far ("new_player.json.items[2]"). Each throws ContentError.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "server/api/game_content.h"
+
+namespace server::content {
+
+using wire::Json;
+
+Json ReadJson(const std::string& path);
+
+const Json& Member(const Json& object, const char* name, const std::string& where);
+// An integer within 32 bits and at least `low` (0 unless told).
+std::int64_t Int(const Json& object, const char* name, const std::string& where,
+                 std::int64_t low = 0);
+// The same, or `fallback` when the member is absent.
+std::int64_t IntOr(const Json& object, const char* name, const std::string& where, std::int64_t fallback);
+double Real(const Json& object, const char* name, const std::string& where);
+bool Flag(const Json& object, const char* name, const std::string& where);
+std::string Text(const Json& object, const char* name, const std::string& where);
+const Json& List(const Json& object, const char* name, const std::string& where);
+std::vector<int> IntList(const Json& object, const char* name, const std::string& where);
+// "<where>[<index>]"
+std::string At(const std::string& where, std::size_t index);
+
+}  // namespace server::content

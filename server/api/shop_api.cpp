@@ -1,0 +1,79 @@
+// "item.buy" [user id, item id, count]: buys units of a store item at the store's price. Each
+// unit costs ceil(discount x (priceBase + bought x priceRiseRate)) in single precision, where
+// bought counts the units this player bought before (the purchase log, which then grows) and
+// the discount applies while discountStart <= server second <= discountEnd; the price is paid
+// in the row's currency (coins, diamonds or an item). The player must reach the row's level.
+// Answers what was applied. A refusal changes nothing.
+#include <cmath>
+#include <limits>
+
+#include "server/api/catalogue.h"
+#include "server/api/costs.h"
+#include "server/api/params.h"
+#include "server/store/player_items.h"
+#include "server/store/players.h"
+#include "server/store/town.h"
+#include "server/wire/codes.h"
+
+namespace server {
+namespace {
+
+constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+// One purchase buys at most this many units: each unit is priced on its own.
+constexpr std::int64_t kMaxUnits = 9999;
+
+// The price of one unit after `bought` earlier ones; nothing beyond what a count holds.
+std::optional<std::int64_t> UnitPrice(const StoreRow& row, std::int64_t bought, std::int64_t now) {
+  bool window = row.discountStart && row.discountEnd && *row.discountStart <= now && now <= *row.discountEnd;
+  float factor = window ? static_cast<float>(row.discount) : 1.0f;
+  std::int64_t base = row.priceBase + bought * row.priceRiseRate;
+  if (base > kMaxAmount) return std::nullopt;
+  float price = std::ceil(factor * static_cast<float>(base));
+  if (!(price <= float(kMaxAmount))) return std::nullopt;
+  return std::int64_t(price);
+}
+
+Message Buy(Context& c, const GameContent& content) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto id = IntParam(c, 1);
+  auto count = IntParam(c, 2);
+  if (!id) return BadParameter("parameter 2 is not an item id");
+  if (!count || *count <= 0 || *count > kMaxUnits) return BadParameter("parameter 3 is not a count from 1 to 9999");
+  const ItemDef* def = content.Item(*id);
+  if (!def) return Message::Fail(codes::kUnknownItem, "no item " + std::to_string(*id));
+  const StoreRow* row = content.map().Store(int(*id));
+  if (!row) return Message::Fail(codes::kNotForSale, "item " + std::to_string(*id) + " is not in the store");
+  store::Transaction& tx = c.tx();
+  auto player = store::LoadPlayer(tx, c.userId());
+  if (!player) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
+  if (player->level < row->level) return Message::Fail(codes::kLevelTooLow, "the level is too low");
+  std::int64_t bought = store::BoughtCount(tx, c.userId(), *id);
+  std::int64_t total = 0;
+  for (std::int64_t k = 0; k < *count; ++k) {
+    auto unit = UnitPrice(*row, bought + k, c.gmt());
+    if (!unit || total + *unit > kMaxAmount) return BadParameter("the price would exceed what a count can hold");
+    total += *unit;
+  }
+  Cost cost{row->money, row->moneyItemDefId, total};
+  std::int64_t owned = *count;
+  if (auto held = store::FindItem(tx, c.userId(), *id)) owned += held->count;
+  if (owned > kMaxAmount) return BadParameter("the stock would exceed what a count can hold");
+  if (int code = CheckFunds(tx, *player, {cost})) return Message::Fail(code, "the price is more than is held");
+  Charge(tx, content, *player, {cost}, c.gmt());
+  // Read after the charge: an item may be paid with itself.
+  owned = *count;
+  if (auto held = store::FindItem(tx, c.userId(), *id)) owned += held->count;
+  store::SetItemCount(tx, c.userId(), *id, def->type, owned, c.gmt());
+  store::SetBoughtCount(tx, c.userId(), *id, bought + *count);
+  return Message::Ok(Json{{"itemDefId", *id}, {"count", *count}, {"cost", total}, {"itemCount", owned},
+                          {"boughtCount", bought + *count}});
+}
+
+}  // namespace
+
+void RegisterShopApis(Api& api, const GameApiOptions& options) {
+  auto content = options.content;
+  api.Register("item.buy", Access::kSession, [content](Context& c) { return Buy(c, *content); });
+}
+
+}  // namespace server
