@@ -8,7 +8,9 @@
 #include "src/config/config_manager.h"
 #include "src/config/rows/Module_item_storeConfig.h"
 #include "src/core/server_time.h"
+#include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
+#include "src/data/store_real_time_price.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_ctrller.h"
 
@@ -105,28 +107,11 @@ ConstructionState ConstructionManager::StateOf(const BuildingInfo& info) const {
   return ConstructionState::Finish;
 }
 
-std::pair<int, int> ConstructionManager::StorePrice(int itemDefId) const {
+std::pair<std::string, int> ConstructionManager::StorePrice(int itemDefId) const {
   const auto* row = ConfigManager::Instance()->Find<Module_item_storeConfig>(
       [itemDefId](const Module_item_storeConfig& r) { return r.itemDefId == itemDefId; });
-  if (!row) return {0, 0};
-  // The price is an entity text whose last eight digits name the currency, with the amount
-  // in priceBase (the rise with owned units is the server's to check).
-  int currency = 11000001;
-  if (!row->moneyType.empty()) {
-    try {
-      currency = static_cast<int>(std::stoll(row->moneyType) % 100000000);
-    } catch (...) {
-    }
-  }
-  int amount = row->priceBase;
-  if (amount <= 0) {
-    try {
-      amount = std::stoi(row->price);
-    } catch (...) {
-      amount = 0;
-    }
-  }
-  return {currency, amount};
+  if (!row || row->moneyType.empty()) return {"", 0};
+  return {row->moneyType, GetRealTimePrice(row)};
 }
 
 std::string ConstructionManager::DropThing(int itemDefId, const Grid& at, int orient) {
@@ -146,10 +131,13 @@ std::string ConstructionManager::DropThing(int itemDefId, const Grid& at, int or
   ItemProxy& items = ItemProxy::Instance();
   const bool fromStock = items.GetItemCount(itemDefId) > 0;
   if (!fromStock) {
-    auto [currency, amount] = StorePrice(itemDefId);
-    if (!currency) return "not sold in the shop";
-    if (items.GetItemCount(currency) < amount) return "not enough of " + std::to_string(currency);
-    items.ReduceItem(currency, amount);
+    auto [money, amount] = StorePrice(itemDefId);
+    if (money.empty()) return "not sold in the shop";
+    std::vector<EntityData> cost{EntityData(money, amount)};
+    EntityParam param;
+    param.WithoutAnim();
+    if (!EntityManager::Instance().Checks(cost, param)) return "not enough to buy " + std::to_string(itemDefId);
+    EntityManager::Instance().Do(cost, param);
     SendRequest(std::make_shared<ItemBuyReq>(AppData::USER_ID, itemDefId, 1));
   }
   BuildingInfo* info = BuildingProxy::Instance().AddBuidingInfo(at, itemDefId);

@@ -41,8 +41,8 @@ class ConstructionManager {
   // Places an item from stock, or buys one first ("item.buy" before "building.put"): "" when
   // placed, else the reason (nothing changes then).
   std::string DropThing(int itemDefId, const Grid& at, int orient);
-  // The price of one unit from the store row: (currency item id, amount); (0, 0) when not sold.
-  std::pair<int, int> StorePrice(int itemDefId) const;
+  // The price of the next unit from the store row: (money entity id, amount); ("", 0) when not sold.
+  std::pair<std::string, int> StorePrice(int itemDefId) const;
   void SendTownExtend(int blockId, const std::vector<std::pair<std::string, int>>& costs);
   void Clear() { cells_.clear(); }
 

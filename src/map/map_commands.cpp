@@ -11,6 +11,7 @@
 #include "engine/world/world_console.h"
 #include "src/data/item_proxy.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/map_windows.h"
 
 using engine::console::Args;
 using engine::console::Result;
@@ -31,6 +32,16 @@ bool ToFloat(const std::string& s, float& out) {
   } catch (...) {
     return false;
   }
+}
+
+// A step that lets one frame pass.
+std::function<bool()> OneFrame() {
+  auto waited = std::make_shared<bool>(false);
+  return [waited] {
+    if (*waited) return true;
+    *waited = true;
+    return false;
+  };
 }
 
 // Steps run one per console poll (after each frame); a step returns true when it is done.
@@ -114,7 +125,7 @@ void RegisterMapCommands(engine::console::Console& console) {
     const engine::Vec2 at = *p;
     const std::size_t notes = map->log.size();
     map->touch()->FingerDown(kFinger, at);
-    return Steps({[] { return true; },
+    return Steps({OneFrame(),
                   [map, at, notes] {
                     map->touch()->FingerUp(kFinger, at);
                     std::cout << LastNotes(map, notes) << std::flush;
@@ -158,31 +169,44 @@ void RegisterMapCommands(engine::console::Console& console) {
     auto step = std::make_shared<int>(0);
     return Steps({[held] { return engine::Time::unscaledTime() >= held; },
                   [map, p0, p1, step] {
+                    // One move per frame, so the map sees every position on the way.
                     constexpr int kSteps = 10;
+                    if (*step >= kSteps) return true;
                     ++*step;
                     map->touch()->FingerMove(kFinger, p0 + (p1 - p0) * (static_cast<float>(*step) / kSteps));
-                    return *step >= kSteps;
+                    return false;
                   },
-                  [] { return true; },
+                  OneFrame(),
                   [map, p1, notes] {
                     map->touch()->FingerUp(kFinger, p1);
                     std::cout << LastNotes(map, notes) << std::flush;
                     return true;
                   }});
   });
+  console.Register("dropcell", "dropcell PATH X Y — drags the shop cell at PATH out onto a town cell and lets go",
+                   [](const Args& a) {
+                     int x = 0, y = 0;
+                     if (a.size() != 4 || !ToInt(a[2], x) || !ToInt(a[3], y)) return Result::Fail("usage: dropcell PATH X Y");
+                     const std::string why = DropShopCell(a[1], x, y);
+                     // A refused drop is the game's answer, not a failed command: it is printed.
+                     // A placed thing stands on the map from the next frame on.
+                     Result r = why.empty() ? Steps({OneFrame(), OneFrame()}) : Result::Ok();
+                     r.message = why.empty() ? "placed" : "refused: " + why;
+                     return r;
+                   });
   console.Register("item", "item ID — prints how many of an item the player holds and has placed", [](const Args& a) {
     int id = 0;
     if (a.size() != 2 || !ToInt(a[1], id)) return Result::Fail("usage: item ID");
     int placed = 0;
     if (MapCtrller::I)
       for (ThingOnMap* e : MapCtrller::I->All()) placed += e->DefID == id ? 1 : 0;
-    return Result::Ok("item " + std::to_string(id) + ": " + std::to_string(ItemProxy::Automatic().GetItemCount(id)) +
+    return Result::Ok("item " + std::to_string(id) + ": " + std::to_string(HeldCount(id)) +
                       " held, " + std::to_string(placed) + " placed");
   });
   console.Register("expectitem", "expectitem ID N — fails unless the player holds N of the item", [](const Args& a) {
     int id = 0, n = 0;
     if (a.size() != 3 || !ToInt(a[1], id) || !ToInt(a[2], n)) return Result::Fail("usage: expectitem ID N");
-    const int held = ItemProxy::Automatic().GetItemCount(id);
+    const int held = HeldCount(id);
     if (held != n) return Result::Fail("expectitem: " + std::to_string(held) + " of " + std::to_string(id) + " held, not " +
                                        std::to_string(n));
     return Result::Ok();

@@ -18,6 +18,7 @@
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/server_time.h"
 #include "src/data/data_manager.h"
+#include "src/data/entity_manager.h"
 #include "src/data/feature_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
@@ -64,6 +65,13 @@ int PlayerLevel() {
   return u ? u->level : 0;
 }
 }  // namespace
+
+int HeldCount(int def) {
+  const auto& u = UserDataManager::Instance();
+  if (def == 11000001) return u.user ? u.user->token : 0;
+  if (def == 10000001) return u.userPayment ? u.userPayment->money : 0;
+  return ItemProxy::Instance().GetItemCount(def);
+}
 
 // ---- GuideLog, MapEffectLog ----
 std::vector<std::string>& GuideLog::Events() {
@@ -739,12 +747,13 @@ bool MapCtrller::UnlockBlock(int blockId, std::string* why) {
   if (!b->isReachLevel()) return refuse("unlock refused: level " + std::to_string(b->needLevel) + " needed");
   if (!b->isPreBlockUnlock()) return refuse("unlock refused: no neighbouring block is open");
   auto costs = b->unlockCosts();
-  for (auto& [entity, count] : costs) {
-    const int def = static_cast<int>(std::stoll(entity) % 100000000);
-    if (ItemProxy::Instance().GetItemCount(def) < count)
-      return refuse("unlock refused: " + std::to_string(count) + " of " + std::to_string(def) + " needed");
-  }
-  for (auto& [entity, count] : costs) ItemProxy::Instance().ReduceItem(static_cast<int>(std::stoll(entity) % 100000000), count);
+  std::vector<EntityData> cost;
+  for (auto& [entity, count] : costs) cost.emplace_back(entity, count);
+  EntityParam param;
+  param.WithoutAnim();
+  // Every cost is checked before any is taken.
+  if (!cost.empty() && !EntityManager::Instance().Checks(cost, param)) return refuse("unlock refused: the cost is not covered");
+  if (!cost.empty()) EntityManager::Instance().Do(cost, param);
   b->bUnlock = true;
   ConstructionManager::Instance().SendTownExtend(blockId, costs);
   if (UnlockBlockCallback) UnlockBlockCallback(blockId);

@@ -171,6 +171,9 @@ class MapCtrller : public engine::Component {
   engine::Ref<ThingCtrller> pressed_, selected_;
 };
 
+// What the own town holds of an item or a currency (coins, diamonds from the profile).
+int HeldCount(int itemDefId);
+
 // Tutorial messages the map sends (recorded for the tutorial and for tests).
 struct GuideLog {
   static std::vector<std::string>& Events();

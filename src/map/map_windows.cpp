@@ -12,7 +12,9 @@
 #include "src/buildings/construction_manager.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Module_item_storeConfig.h"
+#include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
+#include "src/data/user_data_manager.h"
 #include "src/map/map_ctrller.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
@@ -34,6 +36,13 @@ void OnClick(T* self, engine::Object* button, F f) {
     if (T* p = ref.get()) f(p);
   });
 }
+// The text id of an item's name: its definition row's, the currencies' own without a row.
+std::string ItemNameId(int def) {
+  if (def == 11000001) return "currency_coins";
+  if (def == 10000001) return "currency_diamonds";
+  const ItemInfo* info = ItemProxy::Instance().GetItemInfo(def);
+  return info && info->itemDef ? info->itemDef->name : "item_" + std::to_string(def) + "_name";
+}
 int DefOfEntity(const std::string& entity) {
   try {
     return static_cast<int>(std::stoll(entity) % 100000000);
@@ -50,7 +59,7 @@ void ManipulateUI::InitPanel() {
     if (MapCtrller::I) MapCtrller::I->RotateSelection();
   });
   OnClick(this, RequireChild(kRecyclePath), [](ManipulateUI*) {
-    if (MapCtrller::I && MapCtrller::I->StoreSelection()) UIModule::Instance().CloseWindow("ManipulateUI");
+    if (MapCtrller::I) MapCtrller::I->StoreSelection();  // closes the window when stored
   });
   OnClick(this, RequireChild(kOkPath), [](ManipulateUI*) {
     if (MapCtrller::I) MapCtrller::I->EndManipulation();
@@ -94,11 +103,12 @@ void LevelUnlockUI::Refresh() {
   isPrepared = false;
   BlockInfo* b = BlockProxy::Instance().GetBlockById(blockId);
   auto costs = b ? b->unlockCosts() : std::vector<std::pair<std::string, int>>{};
-  bool covered = true;
-  for (std::size_t i = 0; i < costs.size(); ++i) {
-    const int def = DefOfEntity(costs[i].first);
-    if (ItemProxy::Instance().GetItemCount(def) < costs[i].second) covered = false;  // every cost counts
-  }
+  // Every cost counts, also those beyond the three rows shown.
+  std::vector<EntityData> cost;
+  for (auto& [entity, count] : costs) cost.emplace_back(entity, count);
+  EntityParam check;
+  check.WithoutAnim();
+  const bool covered = cost.empty() || EntityManager::Instance().Checks(cost, check);
   for (int i = 0; i < 3; ++i) {
     engine::Object* row = object().Find("Bkgnd/Item" + std::to_string(i));
     if (!row) continue;
@@ -106,8 +116,8 @@ void LevelUnlockUI::Refresh() {
     row->SetActive(shown);
     if (!shown) continue;
     const int def = DefOfEntity(costs[static_cast<std::size_t>(i)].first);
-    const int need = costs[static_cast<std::size_t>(i)].second, have = ItemProxy::Instance().GetItemCount(def);
-    SetLabel(row, "Name", UIText::GetTextByConfigId("item_" + std::to_string(def) + "_name"));
+    const int need = costs[static_cast<std::size_t>(i)].second, have = HeldCount(def);
+    SetLabel(row, "Name", UIText::GetTextByConfigId(ItemNameId(def)));
     SetLabel(row, "Count", std::string(have >= need ? "[ffffff]" : "[ff0000]") + std::to_string(have) + "/" +
                                std::to_string(need) + "[-]");
     if (engine::Object* buy = row->Find("BuyBtn")) buy->SetActive(have < need);
@@ -123,16 +133,18 @@ void LevelUnlockUI::BuyClick(int row) {
   auto costs = b->unlockCosts();
   if (static_cast<std::size_t>(row) >= costs.size()) return;
   const int def = DefOfEntity(costs[static_cast<std::size_t>(row)].first);
-  const int missing = costs[static_cast<std::size_t>(row)].second - ItemProxy::Instance().GetItemCount(def);
+  const int missing = costs[static_cast<std::size_t>(row)].second - HeldCount(def);
   if (missing <= 0) return;
   // The quick-buy price as the server computes it: count x the table price in double precision,
   // rounded up, in diamonds.
   const int price = ItemProxy::Instance().QuickBuyNeedMoney(def, missing);
-  if (ItemProxy::Instance().GetItemCount(10000001) < price) {
+  if (price <= 0 || CheckReduceGameCurrency(10000001, price) != 0) {
     engine::Log::Info("LevelUnlockUI: " + std::to_string(price) + " diamonds needed");
     return;
   }
-  ItemProxy::Instance().ReduceItem(10000001, price);
+  EntityParam param;
+  param.WithoutAnim();
+  EntityManager::Instance().ChangeDiamond(-price, param);
   ItemProxy::Instance().AddItem(def, missing);
   SendRequest(std::make_shared<ItemQuickBuyReq>(AppData::USER_ID, def, missing, 0));
   Refresh();
@@ -173,7 +185,7 @@ void ThingFactoryUI::OnOpen(const Values& param) {
     engine::Object* name = engine::Object::Create("Name", cell);
     name->SetLayer(5);
     auto* l = name->AddComponent<engine::ui::Label>();
-    l->SetText(UIText::GetTextByConfigId("item_" + std::to_string(r.itemDefId) + "_name"));
+    l->SetText(UIText::GetTextByConfigId(ItemNameId(r.itemDefId)));
     ++n;
   }
 }
