@@ -704,13 +704,14 @@ std::string MapCtrller::DropThing(int itemDefId, const Grid& at, int orient) {
 Grid MapCtrller::TipCell(const BlockInfo& b) const {
   if (b.areaList.empty()) return Grid(-1, -1);
   const auto& a = b.areaList.front();
-  return Grid((a.startingX + a.endingX + 1) / 2, (a.startingY + a.endingY + 1) / 2);
+  return Grid((a.startingX + a.endingX) / 2, (a.startingY + a.endingY) / 2);
 }
 
 void MapCtrller::RefreshUnlockTips() {
   tipBlocks.clear();
   for (BlockInfo* b : BlockProxy::Automatic().GetAll()) {
-    if (b->bUnlock || b->blockType() != static_cast<int>(BlockType::OutSize)) continue;
+    const auto kind = static_cast<BlockType>(b->blockType());
+    if (b->bUnlock || (kind != BlockType::OutSize && kind != BlockType::WaterArea)) continue;
     if (!b->isPreBlockUnlock()) continue;
     if (std::find(tipBlocks.begin(), tipBlocks.end(), b->blockId()) != tipBlocks.end()) {
       engine::Log::Warning("duplicate error info: block " + std::to_string(b->blockId()) + " already has a tip");

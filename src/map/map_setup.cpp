@@ -35,13 +35,11 @@ MapCtrller* Map() {
 }  // namespace
 
 void InstallTownMap() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   RegisterBlockProxy();
   InstallMapWindows();
   RegisterBuildingProxy();
   auto& h = DataManager::hooks();
+  if (h.buildTown) return;  // installed (the session's hooks outlive a test world only when kept)
   h.buildTown = [](std::function<void()> built) { Map()->Init(std::move(built)); };
   auto before = h.tearDownTown;
   h.tearDownTown = [before] {

@@ -159,11 +159,12 @@ void ThingDepthManager::SortMovingThings() {
     groups[Key(s.x, s.y)].push_back(t);
   }
   for (auto& [key, group] : groups) {
-    // Front first: smaller world y, then smaller world x, then higher priority (a strict order).
+    // Back first (larger world y, then larger world x, then lower priority), a strict order;
+    // each later one steps further to the front.
     std::stable_sort(group.begin(), group.end(), [](ISortableThing* a, ISortableThing* b) {
-      if (a->worldY() != b->worldY()) return a->worldY() < b->worldY();
-      if (a->worldX() != b->worldX()) return a->worldX() < b->worldX();
-      return a->priority() > b->priority();
+      if (a->worldY() != b->worldY()) return a->worldY() > b->worldY();
+      if (a->worldX() != b->worldX()) return a->worldX() > b->worldX();
+      return a->priority() < b->priority();
     });
     auto z = nullCellZ_.find(key);
     if (z == nullCellZ_.end()) continue;

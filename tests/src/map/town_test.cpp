@@ -1,0 +1,284 @@
+#include "engine/world/touch_camera.h"
+#include "tests/src/map/map_fixture.h"
+
+namespace map_test {
+namespace {
+
+class Town : public MapTest {};
+
+TEST_F(Town, BuildsFromThePayloadAndPrintsIt) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}, {7, 7, 12, 22020001}, {0, 0, 13, 24010001}}));
+  EXPECT_EQ(map_->All().size(), 4u);  // the shop and three things
+  EXPECT_EQ(engine::Notices::Count("Map.TownReady"), 1);
+  const std::string text = map_->Dump(std::array<int, 4>{0, 0, 14, 12});
+  const std::string cells =
+      "12 %%%%%%%%%%#####\n11 %%%%%%%%%%#####\n10 %%%%%%%%%%#####\n 9 .....=....#####\n 8 .....=....#####\n"
+      " 7 .....=.bb.#####\n 6 .....=....#####\n 5 .....=....#####\n 4 .....=....##?##\n 3 .....=....#####\n"
+      " 2 ..a..=....#####\n 1 cc...=....#####\n 0 cc...=....#####\n";
+  EXPECT_NE(text.find(cells), std::string::npos) << text;
+  EXPECT_NE(text.find("a 22010001 [2,2]-[2,2] layer 3 orient 3 state Finish"), std::string::npos) << text;
+  EXPECT_NE(text.find("c 24010001 [0,0]-[1,1] layer 3 orient 3 state Finish"), std::string::npos) << text;
+  EXPECT_EQ(map_->CellLine(7, 7).rfind("[7,7] t block 1 type 1 unlocked thing 22020001 [7,7]-[8,7]", 0), 0u);
+  EXPECT_EQ(map_->CellLine(12, 4), "[12,4] ? block 3 type 1 locked");
+  // z follows the depth order: nearer rows in front.
+  EXPECT_LT(At(0, 0)->z(), At(2, 2)->z());
+  EXPECT_LT(At(2, 2)->z(), At(7, 7)->z());
+}
+
+TEST_F(Town, BadRecordsAreSkippedAndTheBuildStillEnds) {
+  // An unparsable cell id, an unknown definition and an empty layer: each left out.
+  const std::string payload = R"({"profile":{"userId":7,"level":1},"profileInfoList":{"0":{"infoType":0,"info":""},"":{"infoType":6,"info":"[1]"}},)"
+                              R"("groundList":{"ax3":{"gridId":"ax3","layer3":1},"3x3":{"gridId":"3x3","layer3":2},)"
+                              R"("4x4":{"gridId":"4x4","layer3":3}},)"
+                              R"("buildingList":{"1":{"decorId":1,"buildingDefId":22010001},"2":{"decorId":2,"buildingDefId":99990001},)"
+                              R"("3":{"decorId":3,"buildingDefId":22010001}}})";
+  Enter(payload);
+  EXPECT_EQ(map_->All().size(), 2u);
+  EXPECT_NE(At(4, 4), nullptr);
+}
+
+TEST_F(Town, OccupancyAndPlacementRules) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}, {7, 7, 12, 22020001}}));
+  ThingCtrller* bench = At(2, 2);
+  struct Case {
+    int def, x0, y0, x1, y1;
+    bool self, fits;
+    const char* why;
+  } cases[] = {
+      {22010001, 1, 1, 1, 1, false, true, "free land"},
+      {22010001, 2, 2, 2, 2, false, false, "another thing"},
+      {22010001, 2, 2, 2, 2, true, true, "its own cell"},
+      {22010001, 5, 3, 5, 3, false, false, "the road"},
+      {22020001, 4, 3, 5, 3, false, false, "partly on the road"},
+      {22010001, 12, 3, 12, 3, false, false, "locked land"},
+      {22010001, 9, 3, 10, 3, false, false, "reaching into locked land"},
+      {22010001, 3, 11, 3, 11, false, false, "shop land for an outdoor thing"},
+      {22010001, 60, 60, 60, 60, false, false, "no block"},
+      {22020001, 6, 7, 7, 7, false, false, "overlapping a footprint"},
+      {99990001, 1, 1, 1, 1, false, false, "no building row"},
+  };
+  for (const Case& c : cases) {
+    PutItem probe;
+    probe.itemDefId = c.def;
+    EXPECT_EQ(map_->IsAvailable(Grid(c.x0, c.y0), Grid(c.x1, c.y1), probe, c.self ? bench : nullptr), c.fits) << c.why;
+  }
+  std::vector<ThingOnMap*> things;
+  EXPECT_TRUE(map_->IsOcupiedByOther(Grid(0, 0), Grid(9, 9), &things, nullptr));
+  EXPECT_EQ(things.size(), 2u);  // each occupant once
+  EXPECT_FALSE(map_->IsOcupiedByOtherLayer(Grid(0, 0), Grid(9, 9), 1, nullptr, nullptr));
+}
+
+// Fingers through the touch camera on a stepped clock.
+class Fingers : public MapTest {
+ protected:
+  void Press(int x, int y, float seconds, int moveToX = -1, int moveToY = -1) {
+    auto at = map_->CellScreenPoint(Grid(x, y));
+    ASSERT_TRUE(at.has_value());
+    auto* t = map_->touch();
+    t->FingerDown(3, *at);
+    const int frames = static_cast<int>(seconds * 30 + 0.5f);
+    for (int i = 0; i < frames; ++i) world_.StepFrames(1);
+    engine::Vec2 end = *at;
+    if (moveToX >= 0) {
+      auto to = map_->CellScreenPoint(Grid(moveToX, moveToY));
+      ASSERT_TRUE(to.has_value());
+      for (int i = 1; i <= 5; ++i) {
+        end = *at + (*to - *at) * (static_cast<float>(i) / 5);
+        t->FingerMove(3, end);
+        world_.StepFrames(1);
+      }
+    }
+    t->FingerUp(3, end);
+    world_.StepFrames(1);
+  }
+};
+
+TEST_F(Fingers, OutcomesOfTapsPressesAndDrags) {
+  struct Case {
+    float hold;
+    int toX, toY;
+    const char* log;  // what the map noted, "" for nothing
+    bool selected;
+    int x, y;  // where the bench stands after
+  } cases[] = {
+      {0.1f, -1, -1, "tapped 22010001 at [2,2]", false, 2, 2},  // a tap
+      {0.3f, -1, -1, "tapped 22010001 at [2,2]", false, 2, 2},  // still a tap before the press fills
+      {0.1f, 4, 4, "", false, 2, 2},                            // an early move drags the camera
+      {0.6f, -1, -1, "", true, 2, 2},                           // a long press selects
+      {0.6f, 3, 4, "", true, 3, 4},                             // then the thing follows the finger
+      {0.6f, 5, 4, "move of 22010001 to [5,4] refused: cells do not fit", true, 2, 2},  // not onto the road
+  };
+  for (const Case& c : cases) {
+    Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+    map_->LookAt(Grid(4, 4));
+    world_.StepFrames(1);
+    const std::size_t notes = map_->log.size();
+    Press(2, 2, c.hold, c.toX, c.toY);
+    const std::string noted = map_->log.size() > notes ? map_->log.back() : "";
+    EXPECT_EQ(noted, c.log) << c.hold << " to " << c.toX;
+    ThingOnMap* e = map_->ThingAt(c.x, c.y);
+    ASSERT_NE(e, nullptr) << c.hold << " to " << c.toX;
+    EXPECT_EQ(e->DefID, 22010001);
+    EXPECT_EQ(e->ctrl->selected, c.selected) << c.hold << " to " << c.toX;
+    map_->EndManipulation();
+    map_->ClearAllThings();
+  }
+}
+
+TEST_F(Fingers, AMoveUpdatesTheRecordsAndSendsOneMove) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  Press(2, 2, 0.6f, 3, 4);
+  EXPECT_EQ(BuildingProxy::Instance().groundList.count("2x2"), 0u);
+  ASSERT_EQ(BuildingProxy::Instance().groundList.count("3x4"), 1u);
+  EXPECT_EQ(BuildingProxy::Instance().groundList["3x4"]->layer3, 11);
+  EXPECT_EQ(ConstructionManager::Instance().EndCell(Grid(3, 4), 3).x, 3);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{R"(building.move [0,"2x2",3,["3x4","3x4"],[1]])"}));
+  EXPECT_EQ(GuideLog::Events().back(), "Thing.Move");
+}
+
+TEST_F(Town, TurnsSendOneRequestPerSelection) {
+  struct Case {
+    int presses;
+    std::vector<std::string> sent;
+  } cases[] = {{0, {}},
+               {1, {R"(building.rotate [0,["7x7","7x8"],[1],3,1])"}},
+               {2, {}},  // back where it began: nothing to tell
+               {3, {R"(building.rotate [0,["7x7","7x8"],[1],3,1])"}}};
+  for (const Case& c : cases) {
+    RequestQueueManager::Instance()->Dispose();
+    Enter(TownText("[1,2,4]", {{7, 7, 12, 22020001}}));
+    RequestQueueManager::Instance()->Dispose();
+    map_->Select(At(7, 7));
+    for (int i = 0; i < c.presses; ++i) ASSERT_TRUE(map_->RotateSelection());
+    map_->EndManipulation();
+    EXPECT_EQ(Sent(), c.sent) << c.presses << " presses";
+    map_->ClearAllThings();
+  }
+}
+
+TEST_F(Town, ATurnWithoutRoomIsRefusedAndLogged) {
+  // The 2x1 arch at (7,8) turned would reach (7,9)..: free; at (8,9) it would leave the block.
+  Enter(TownText("[1,2,4]", {{8, 9, 12, 22020001}}));
+  map_->Select(At(8, 9));
+  std::string why;
+  EXPECT_FALSE(map_->RotateSelection(&why));
+  EXPECT_EQ(why, "turn of 22020001 refused: no room for the turned footprint");
+  EXPECT_EQ(At(8, 9)->Item.orient(), 3);
+}
+
+TEST_F(Town, StoringGivesTheUnitBackAndReusesTheObject) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}, {0, 0, 13, 24010001}}));
+  engine::Object* benchObject = &At(2, 2)->object();
+  map_->Select(At(0, 0));
+  std::string why;
+  EXPECT_FALSE(map_->StoreSelection(&why));  // a depot cannot be stored
+  EXPECT_EQ(why, "store of 24010001 refused: not storable");
+  map_->Select(At(2, 2));
+  ASSERT_TRUE(map_->StoreSelection());
+  EXPECT_EQ(map_->ThingAt(2, 2), nullptr);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(22010001), 2);
+  EXPECT_EQ(BuildingProxy::Instance().groundList.count("2x2"), 0u);
+  EXPECT_EQ(Sent().back(), R"(building.takeback [0,"2x2",3])");
+  // Placed again from stock: the pooled object comes back.
+  EXPECT_EQ(map_->DropThing(22010001, Grid(3, 3)), "");
+  world_.StepFrames(1);
+  ASSERT_NE(At(3, 3), nullptr);
+  EXPECT_EQ(&At(3, 3)->object(), benchObject);
+}
+
+TEST_F(Town, DroppingByKind) {
+  struct Case {
+    int def, x, y;
+    std::string result;
+    int coins, stock;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {22010001, 1, 1, "", 500, 0, {R"(building.put [0,22010001,["1x1","1x1"],[1],3,1,0])"}},
+      {22020001, 1, 1, "", 380, 0, {"item.buy [0,22020001,1]", R"(building.put [0,22020001,["1x1","2x1"],[1],3,0,0])"}},
+      {22020001, 4, 1, "common_hint_cannotPlace", 500, 0, {}},   // onto the road: nothing bought
+      {40010001, 1, 1, "items of kind 40 are not placed here", 500, 0, {}},  // refused before buying
+      {21010001, 1, 1, "items of kind 21 are not placed here", 500, 0, {}},
+      {24010001, 1, 1, "not sold in the shop", 500, 0, {}},
+  };
+  for (const Case& c : cases) {
+    Enter(TownText("[1,2,4]", {}));
+    RequestQueueManager::Instance()->Dispose();
+    EXPECT_EQ(map_->DropThing(c.def, Grid(c.x, c.y)), c.result) << c.def;
+    world_.StepFrames(1);
+    EXPECT_EQ(HeldCount(11000001), c.coins) << c.def;
+    EXPECT_EQ(HeldCount(c.def), c.stock) << c.def;
+    EXPECT_EQ(Sent(), c.sent) << c.def;
+    if (c.result.empty()) {
+      ASSERT_NE(At(c.x, c.y), nullptr);
+      EXPECT_EQ(MapEffectLog::Entries().back(), "put dust at " + GridText(Grid(c.x, c.y)));
+    }
+    map_->ClearAllThings();
+  }
+}
+
+TEST_F(Town, UnlockingChecksEveryCost) {
+  // Three blocks unlocked: block 3 costs row 4, 200 coins and two stakes.
+  struct Case {
+    int token, stakes;
+    bool unlocked;
+  } cases[] = {{500, 2, true}, {500, 1, false}, {100, 2, false}};
+  for (const Case& c : cases) {
+    Enter(TownText("[1,2,4]", {}, c.token));
+    ItemProxy::Instance().AddItem(41010001, c.stakes);
+    RequestQueueManager::Instance()->Dispose();
+    EXPECT_EQ(map_->UnlockBlock(3), c.unlocked) << c.token << " " << c.stakes;
+    EXPECT_EQ(BlockProxy::Instance().GetBlockById(3)->bUnlock, c.unlocked);
+    EXPECT_EQ(HeldCount(11000001), c.unlocked ? c.token - 200 : c.token);
+    EXPECT_EQ(HeldCount(41010001), c.unlocked ? 0 : c.stakes);
+    EXPECT_EQ(Sent().size(), c.unlocked ? 1u : 0u);
+    map_->ClearAllThings();
+  }
+}
+
+class FreeChain : public MapTest {
+  std::vector<Bm_ground_block_costConfig> CostRows() const override { return {}; }
+};
+
+TEST_F(FreeChain, FreeBlocksUnlockInOnePassAndTipsStandOnce) {
+  // With no cost rows every block whose level and neighbours allow is free: block 1 opens
+  // block 3 in the same pass, and the callback is raised for each at once.
+  std::vector<int> raised;
+  InstallTownMap();
+  MapCtrller::Ensure()->UnlockBlockCallback = [&raised](int id) { raised.push_back(id); };
+  Enter(TownText("[2]", {}));
+  EXPECT_EQ(raised, (std::vector<int>{1, 3, 4}));
+  EXPECT_TRUE(map_->tipBlocks.empty());
+  std::vector<std::string> sent = Sent();
+  EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& s) { return s.rfind("ground.townExtend", 0) == 0; }), 3);
+}
+
+TEST_F(Town, AVisitAndTheWayBack) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  engine::Object* own = &At(2, 2)->object();
+  // Clearing and building the other town: the own things leave, the pooled object is reused.
+  map_->ClearAllThings();
+  EXPECT_FALSE(map_->bInitedData);
+  EXPECT_TRUE(map_->All().empty());
+  Enter(TownText("[1,2,4]", {{6, 6, 21, 22010001}}));
+  EXPECT_EQ(map_->ThingAt(2, 2), nullptr);
+  ASSERT_NE(At(6, 6), nullptr);
+  EXPECT_EQ(&At(6, 6)->object(), own);
+  EXPECT_EQ(engine::Notices::Count("Map.TownReady"), 2);
+}
+
+TEST_F(Town, AClearedBuildNeverFinishes) {
+  InstallTownMap();
+  RequestQueueManager::AllowSendManually = false;
+  DataManager::Instance()->Init(Payload(TownText("[1,2,4]", {{2, 2, 11, 22010001}})));
+  world_.StepFrames(3);
+  MapCtrller::I->ClearAllThings();
+  for (int i = 0; i < 200; ++i) world_.StepFrames(1);
+  EXPECT_FALSE(MapCtrller::I->bInitedData);
+  EXPECT_TRUE(MapCtrller::I->All().empty());
+  EXPECT_EQ(engine::Notices::Count("Map.TownReady"), 0);
+}
+
+}  // namespace
+}  // namespace map_test
