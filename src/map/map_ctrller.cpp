@@ -401,8 +401,10 @@ bool MapCtrller::IsAvailable(const Grid& s, const Grid& e, const PutItem& item, 
 // ---- build ----
 void MapCtrller::GenerateMap(std::function<void()> done) {
   IsInitPut = true;
-  backgroundBuilt = true;
-  if (done) done();
+  background.GenerateBackground(this, [this, done] {
+    backgroundBuilt = true;
+    if (done) done();
+  });
 }
 
 void MapCtrller::AddFakeBuildings() {
@@ -448,10 +450,10 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
         }
     LookAt(n ? Grid(static_cast<int>(sx / n), static_cast<int>(sy / n)) : Grid(50, 50));
   }
+  background.GeneratelockResource();
   co_await engine::NextFrame();
   co_await engine::NextFrame();
   if (gen != generation) co_return;
-  if (auto& close = DataManager::hooks().closeLoading) close();
 
   // The flower shop: the rectangle over its blocks.
   bool shopPut = false;
@@ -730,6 +732,7 @@ void MapCtrller::InitBlockAutoUnlock() {
       if (!b->bUnlock && b->IsUnlock()) {
         b->bUnlock = true;
         again = true;
+        background.UnlockBlock(b->blockId());
         ConstructionManager::Instance().SendTownExtend(b->blockId(), {});
         if (UnlockBlockCallback) UnlockBlockCallback(b->blockId());
       }
@@ -756,6 +759,7 @@ bool MapCtrller::UnlockBlock(int blockId, std::string* why) {
   if (!cost.empty() && !EntityManager::Instance().Checks(cost, param)) return refuse("unlock refused: the cost is not covered");
   if (!cost.empty()) EntityManager::Instance().Do(cost, param);
   b->bUnlock = true;
+  background.UnlockBlock(blockId);
   ConstructionManager::Instance().SendTownExtend(blockId, costs);
   if (UnlockBlockCallback) UnlockBlockCallback(blockId);
   for (ThingOnMap* e : All())

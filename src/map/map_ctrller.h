@@ -14,6 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "src/map/block_proxy.h"
+#include "src/map/map_background.h"
 #include "src/map/put_item.h"
 #include "src/map/thing_depth.h"
 
@@ -72,6 +73,7 @@ class MapCtrller : public engine::Component {
 
   std::map<int, std::vector<std::shared_ptr<ThingOnMap>>> thingsOnMap;
   ThingDepthManager depth;
+  MapBackgroundBatcher background;
   bool IsInitPut = true;
   bool bInitedData = false;
   bool backgroundBuilt = false;

@@ -15,6 +15,7 @@
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/map/map_background.h"
 #include "src/map/map_ctrller.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
@@ -206,5 +207,6 @@ void InstallMapWindows() {
     r.Register<LevelUnlockUI>("LevelUnlockUI").Member("CloseListeners", &LevelUnlockUI::CloseListeners);
     r.Register<ThingFactoryUI>("ThingFactoryUI").Member("CloseListeners", &ThingFactoryUI::CloseListeners);
     r.Register<GameDragDropItem>("GameDragDropItem").Member("itemDefId", &GameDragDropItem::itemDefId);
+    r.Register<MapPieceView>("MapPieceView").Member("resource", &MapPieceView::resource);
   }
 }

@@ -9,6 +9,9 @@
 
 #include "src/buildings/building_info.h"
 #include "src/buildings/construction_manager.h"
+#include "src/config/rows/Bm_bgConfig.h"
+#include "src/config/rows/Bm_bg_resourceConfig.h"
+#include "src/config/rows/Bm_bg_sideConfig.h"
 #include "src/config/rows/Bm_buildingConfig.h"
 #include "src/config/rows/Bm_ground_areaConfig.h"
 #include "src/config/rows/Bm_ground_blockConfig.h"

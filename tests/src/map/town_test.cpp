@@ -282,3 +282,69 @@ TEST_F(Town, AClearedBuildNeverFinishes) {
 
 }  // namespace
 }  // namespace map_test
+
+namespace map_test {
+namespace {
+
+class Ground : public MapTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    MapTest::AddTables(b);
+    Bm_bgConfig grass;
+    grass.indexId = 1;
+    grass.endingX = grass.endingY = 9;
+    grass.resource = "bg_grass";
+    grass.carvel = 1;
+    grass.layer = 1;
+    grass.sizes = {4, 5};  // x 0, 4, 8 and y 0, 5: six pieces
+    Bm_bgConfig stuck = grass;
+    stuck.indexId = 2;
+    stuck.sizes = {0, 1};  // would never end
+    Bm_bgConfig rock = grass;
+    rock.indexId = 3;
+    rock.carvel = 0;
+    rock.layer = 2;
+    rock.direction = 2;
+    b.Table(std::vector<Bm_bgConfig>{grass, stuck, rock});
+    Bm_bg_resourceConfig fence;
+    fence.indexId = 1;
+    fence.blockId = 3;
+    fence.anchorX = 10;
+    fence.resource = "lock_fence";
+    fence.layer = 3;
+    b.Table(std::vector<Bm_bg_resourceConfig>{fence});
+    Bm_bg_sideConfig shore;
+    shore.indexId = 1;
+    shore.blockId = 1;
+    shore.triggerBlockId = 3;
+    shore.anchorX = 9;
+    shore.resource = "side_shore";
+    shore.layer = 2;
+    b.Table(std::vector<Bm_bg_sideConfig>{shore});
+  }
+};
+
+TEST_F(Ground, PiecesLockArtAndShores) {
+  InstallTownMap();
+  MapCtrller* map = MapCtrller::Ensure();
+  bool done = false;
+  map->GenerateMap([&done] { done = true; });
+  for (int i = 0; i < 10 && !done; ++i) world_.StepFrames(1);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(map->background.groundPieces, 7);
+  ASSERT_EQ(map->background.errors.size(), 1u);
+  EXPECT_EQ(map->background.errors[0], "background row 2 refused: tiling step below 1");
+  Enter(TownText("[1,2,4]", {}, 500));
+  ItemProxy::Instance().AddItem(41010001, 2);
+  ASSERT_EQ(map_->background.dicBlockResource[3].size(), 1u);
+  engine::Object* shore = map_->background.waterGoDict[1].get();
+  ASSERT_NE(shore, nullptr);
+  EXPECT_TRUE(shore->IsActiveSelf());  // block 1 open, block 3 still locked
+  ASSERT_TRUE(map_->UnlockBlock(3));
+  EXPECT_TRUE(map_->background.dicBlockResource[3].empty());
+  EXPECT_FALSE(shore->IsActiveSelf());
+  EXPECT_EQ(MapEffectLog::Entries().back(), "EF_dikuaijiesuo at [12,4]");
+}
+
+}  // namespace
+}  // namespace map_test
