@@ -51,6 +51,9 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   bool CanRecycle() const;
   void OnSetOrient(int orient);
   void RefreshState();
+  // One step of a running countdown (the thing updater calls it once per frame).
+  virtual void Tick() { ++ticks; }
+  long ticks = 0;
   std::string_view TypeName() const override { return "ThingCtrller"; }
   std::string Describe() const override;
 };

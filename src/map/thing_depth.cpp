@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "src/map/map_geometry.h"
@@ -43,24 +44,20 @@ bool ThingDepthManager::IsInNPCWalkRange(int x, int y) {
   return false;
 }
 
-namespace {
-struct Cell {
-  std::vector<ISortableThing*> things;  // descending priority, arrival order among equals
-  std::map<int, bool>* map = nullptr;   // completion map of the first thing
-};
-bool AllTrue(const std::map<int, bool>& m) {
-  for (const auto& [k, v] : m)
-    if (!v) return false;
-  return true;
-}
-}  // namespace
-
 void ThingDepthManager::SortStaticThings() {
   if (staticThings_.empty()) return;
   skippedLastPass = 0;
-  std::vector<Cell> cells(RangeX * RangeY);
-  auto at = [&](int gx, int gy) -> Cell& { return cells[static_cast<std::size_t>(gx * RangeY + gy)]; };
-  std::vector<std::map<int, bool>> maps(staticThings_.size());
+  cells_.resize(static_cast<std::size_t>(RangeX * RangeY));
+  for (int i : touched_) cells_[static_cast<std::size_t>(i)] = Cell{};
+  touched_.clear();
+  auto at = [&](int gx, int gy) -> Cell& { return cells_[static_cast<std::size_t>(gx * RangeY + gy)]; };
+  // One completion record per thing: the rows of its start column still to visit.
+  struct Completion {
+    int y0 = 0, rows = 0, remaining = 0;
+    std::vector<char> seen;
+  };
+  std::vector<Completion> comps(staticThings_.size());
+  std::vector<char> listed(staticThings_.size(), 0);
 
   for (std::size_t i = 0; i < staticThings_.size(); ++i) {
     ISortableThing* t = staticThings_[i];
@@ -73,14 +70,17 @@ void ThingDepthManager::SortStaticThings() {
       ++skippedLastPass;
       continue;
     }
-    std::map<int, bool>& m = maps[i];
     for (int y = y0; y <= y1; ++y) {
-      Cell& c = at(s.x - MinX, y - MinY);
+      const int index = (s.x - MinX) * RangeY + (y - MinY);
+      Cell& c = cells_[static_cast<std::size_t>(index)];
       if (c.things.empty()) {
+        touched_.push_back(index);
         c.things.push_back(t);
-        c.map = &m;
-        m.clear();
-        for (int yy = y0; yy <= y1; ++yy) m[s.x * 1000 + yy] = false;
+        c.comp = static_cast<int>(i);
+        Completion& m = comps[i];
+        m.y0 = y0;
+        m.rows = m.remaining = y1 - y0 + 1;
+        m.seen.assign(static_cast<std::size_t>(m.rows), 0);
       } else {
         auto it = std::find_if(c.things.begin(), c.things.end(),
                                [&](ISortableThing* o) { return o->priority() < t->priority(); });
@@ -90,12 +90,20 @@ void ThingDepthManager::SortStaticThings() {
   }
 
   std::vector<ISortableThing*> sortRet;
-  struct Point { bool isStatic; int key; };
+  sortRet.reserve(staticThings_.size());
+  std::vector<int> owner;  // index of each sortRet entry in staticThings_
+  struct Point {
+    bool isStatic;
+    int key;
+  };
   std::vector<Point> points;
   std::vector<std::pair<int, int>> stack;
   std::vector<int> cursor(RangeY, 0);
   nullCellZ_.clear();
   int backDoor = 0;
+  std::unordered_map<ISortableThing*, std::size_t> indexOf;
+  indexOf.reserve(staticThings_.size() * 2);
+  for (std::size_t i = 0; i < staticThings_.size(); ++i) indexOf.emplace(staticThings_[i], i);
 
   for (int r = 0; r < RangeY; ++r) {
     int c = cursor[static_cast<std::size_t>(r)];
@@ -108,22 +116,29 @@ void ThingDepthManager::SortStaticThings() {
         ++c;
         continue;
       }
-      std::map<int, bool>& m = *cell.map;
-      if (AllTrue(m)) {
+      Completion& m = comps[static_cast<std::size_t>(cell.comp)];
+      if (m.remaining == 0) {
         ++c;
         continue;
       }
-      m[x * 1000 + y] = true;
-      if (!AllTrue(m)) {
+      char& seen = m.seen[static_cast<std::size_t>(y - m.y0)];
+      if (!seen) {
+        seen = 1;
+        --m.remaining;
+      }
+      if (m.remaining > 0) {
         const bool sameTop = !stack.empty() && at(stack.back().first, stack.back().second).things.front() ==
                                                    cell.things.front();
         if (!sameTop) stack.push_back({c, r});
         break;  // on with the next row
       }
-      for (ISortableThing* t : cell.things) sortRet.push_back(t);
+      for (ISortableThing* t : cell.things) {
+        sortRet.push_back(t);
+        if (auto f = indexOf.find(t); f != indexOf.end()) listed[f->second] = 1;
+      }
       if (x == 45 && y == 70) backDoor = static_cast<int>(sortRet.size()) - 1;
       points.push_back({true, static_cast<int>(sortRet.size()) - 1});
-      if (m.size() > 1 && !stack.empty()) {
+      if (m.rows > 1 && !stack.empty()) {
         auto [pc, pr] = stack.back();
         stack.pop_back();
         r = pr;
@@ -144,8 +159,8 @@ void ThingDepthManager::SortStaticThings() {
   if (backDoor > 0 && backDoor < static_cast<int>(sortRet.size()))
     nullCellZ_[Key(45, 70)] = sortRet[static_cast<std::size_t>(backDoor)]->z();
   // Things left out keep their place in the list for the next pass.
-  for (ISortableThing* t : staticThings_)
-    if (std::find(sortRet.begin(), sortRet.end(), t) == sortRet.end()) sortRet.push_back(t);
+  for (std::size_t i = 0; i < staticThings_.size(); ++i)
+    if (!listed[i]) sortRet.push_back(staticThings_[i]);
   staticThings_ = std::move(sortRet);
   if (SortCompleteCallback) SortCompleteCallback();
 }

@@ -44,6 +44,12 @@ class ThingDepthManager {
   static int Key(int x, int y) { return (x + 20) * 1000 + (y + 20); }
 
  private:
+  struct Cell {
+    std::vector<ISortableThing*> things;  // descending priority, arrival order among equals
+    int comp = -1;                        // completion record of the cell's first thing
+  };
   std::vector<ISortableThing*> staticThings_, movingThings_;
   std::map<int, float> nullCellZ_;
+  std::vector<Cell> cells_;  // kept from pass to pass; only the touched ones are emptied
+  std::vector<int> touched_;
 };

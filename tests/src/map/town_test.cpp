@@ -1,4 +1,5 @@
 #include "engine/world/touch_camera.h"
+#include "src/map/thing_updater.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace map_test {
@@ -344,6 +345,55 @@ TEST_F(Ground, PiecesLockArtAndShores) {
   EXPECT_TRUE(map_->background.dicBlockResource[3].empty());
   EXPECT_FALSE(shore->IsActiveSelf());
   EXPECT_EQ(MapEffectLog::Entries().back(), "EF_dikuaijiesuo at [12,4]");
+}
+
+}  // namespace
+}  // namespace map_test
+
+namespace map_test {
+namespace {
+
+// A tick that changes the updater's list changes the next frame's ticks, not this frame's.
+class Adder : public ThingCtrller {
+ public:
+  ThingUpdater* updater = nullptr;
+  ThingCtrller* other = nullptr;
+  bool remove = false;
+  void Tick() override {
+    ThingCtrller::Tick();
+    if (other) {
+      if (remove) updater->RemoveConstruction(other, true);
+      else updater->AddConstruction(other);
+    }
+  }
+};
+
+TEST(ThingUpdaterTest, TicksASnapshotOfTheFrame) {
+  engine::testing::World world;
+  auto* host = engine::Object::Create("updater");
+  auto* updater = host->AddComponent<ThingUpdater>();
+  auto* a = engine::Object::Create("a")->AddComponent<Adder>();
+  auto* b = engine::Object::Create("b")->AddComponent<ThingCtrller>();
+  a->updater = updater;
+  a->other = b;
+  updater->AddConstruction(a);
+  updater->AddConstruction(a);  // once
+  world.StepFrames(1);
+  EXPECT_EQ(a->ticks, 1);
+  EXPECT_EQ(b->ticks, 0);  // added during the frame: ticks from the next one
+  world.StepFrames(1);
+  EXPECT_EQ(b->ticks, 1);
+  // Removed during a's tick: b (after a in the snapshot) still ticks this frame, not the next.
+  a->remove = true;
+  world.StepFrames(1);
+  EXPECT_EQ(b->ticks, 2);
+  world.StepFrames(1);
+  EXPECT_EQ(b->ticks, 2);
+  // A later removal waits for the end of the frame; a destroyed thing drops out.
+  updater->RemoveConstruction(a, false);
+  EXPECT_EQ(updater->count(), 1u);
+  world.StepFrames(1);
+  EXPECT_EQ(updater->count(), 0u);
 }
 
 }  // namespace
