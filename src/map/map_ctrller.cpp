@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -22,6 +23,8 @@
 #include "src/data/feature_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/ui/window/ui_assets.h"
+#include "engine/assets/instantiate.h"
 
 using namespace Bellmeadow::Config;
 
@@ -236,6 +239,34 @@ void MapCtrller::PutThing(const PutItem& item, bool checkAvailable, bool sortDep
   pending_.push_back({generation, item, sortDepth, std::move(done)});
 }
 
+engine::Object* MapCtrller::Instantiate(const PutItem& item, engine::Object* parent) {
+  const std::string res = item.resName();
+  const std::string suffix = UIAssets::BundleExt();
+  // Resource names come from the tables: anything but [A-Za-z0-9_] could leave the folder.
+  const bool safe = !res.empty() && std::all_of(res.begin(), res.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+  UITemplateResult t = engine::assets::Error{"refused resource name \"" + res + "\""};
+  bool generic = false;
+  if (safe) t = UIAssets::LoadNow("Thing/" + res + ".prefab" + suffix);
+  else Note("resource name \"" + res + "\" of " + std::to_string(item.itemDefId) + " refused");
+  if (!t || !*t) {
+    t = UIAssets::LoadNow(item.GetAssetPath(suffix));
+    generic = true;
+  }
+  if (!t || !*t) {
+    Note("no template for " + std::to_string(item.itemDefId) + " \"" + res + "\": " + (t ? "empty" : t.error()));
+    return nullptr;
+  }
+  auto made = engine::assets::Instantiate(**t, parent, engine::assets::ComponentRegistry::Global(), UIAssets::NestedSource());
+  if (!made) {
+    Note("template of " + std::to_string(item.itemDefId) + " not made: " + made.error());
+    return nullptr;
+  }
+  if (generic) (*made)->SetName(res);  // a generic template is named after the thing
+  return *made;
+}
+
 engine::Object* MapCtrller::Deliver(PendingPut& p) {
   const std::string res = p.item.resName();
   engine::Object* o = nullptr;
@@ -249,7 +280,8 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
     o->transform().SetParent(&parent->transform(), false);
     o->SetActive(true);
   } else {
-    o = engine::Object::Create(res.empty() ? "thing" : res, parent);
+    o = Instantiate(p.item, parent);
+    if (!o) return nullptr;
   }
   auto* ctrl = o->GetComponent<ThingCtrller>();
   if (!ctrl) ctrl = o->AddComponent<ThingCtrller>();

@@ -157,6 +157,8 @@ class MapCtrller : public engine::Component {
   std::map<std::string, std::vector<engine::Ref<engine::Object>>> pool_;
   engine::Object* layerRoot(int layer);
   engine::Object* Deliver(PendingPut& p);
+  // The thing's own template "Thing/<resName>", else the generic one of its kind; null when neither loads.
+  engine::Object* Instantiate(const PutItem& item, engine::Object* parent);
   engine::Routine BuildTown(int gen, std::function<void()> done);
   void AddFakeBuildings();
   void Note(const std::string& text);

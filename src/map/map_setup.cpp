@@ -6,8 +6,10 @@
 #include "src/buildings/construction_manager.h"
 #include "src/data/data_manager.h"
 #include "src/map/block_proxy.h"
+#include "engine/world/map_camera.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_windows.h"
+#include "src/ui/widgets/map_widget_position.h"
 #include "src/ui/window/ui_module.h"
 
 namespace {
@@ -38,6 +40,15 @@ void InstallTownMap() {
   RegisterBlockProxy();
   InstallMapWindows();
   RegisterBuildingProxy();
+  // Widgets over the map snap to the screen point of the cell under them (the cell's position).
+  MapWidgetHooks::Get().cellScreenPoint = [](engine::Vec2 screen) -> std::optional<engine::Vec2> {
+    MapCtrller* map = MapCtrller::I;
+    auto* cam = map ? map->camera() : nullptr;
+    if (!cam) return std::nullopt;
+    const engine::Vec2 w = MapMath::Grid2WorldPosition(map->ScreenPosToGrid(screen));
+    const engine::Vec3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
+    return engine::Vec2{s.x, s.y};
+  };
   auto& h = DataManager::hooks();
   if (h.buildTown) return;  // installed (the session's hooks outlive a test world only when kept)
   h.buildTown = [](std::function<void()> built) { Map()->Init(std::move(built)); };

@@ -40,6 +40,17 @@ inline Bm_ground_blockConfig Block(int id, std::vector<int> areas, int type, int
   b.preBlocks = std::move(pre);
   return b;
 }
+inline Module_item_defConfig Res(int id, std::string resource) {
+  Module_item_defConfig d = data_test::Def(id, id / 10000);
+  d.resourceId = std::move(resource);
+  return d;
+}
+// A depot has no generic template: it stands on its own.
+inline Module_item_defConfig Depot() {
+  Module_item_defConfig d = data_test::Def(24010001, 2401);
+  d.resourceId = "depot_goods";
+  return d;
+}
 inline Bm_buildingConfig Row(int id, int w, int h, bool storable = true, int position = 1) {
   Bm_buildingConfig r;
   r.buildingDefId = id;
@@ -87,10 +98,11 @@ class MapTest : public ::testing::Test {
                                                Block(4, {4}, 2)});
     b.Table(CostRows());
     b.Table(std::vector<Bm_buildingConfig>{Row(22010001, 1, 1), Row(22020001, 2, 1), Row(24010001, 2, 2, false),
-                                           Row(23030001, 1, 1, true, 2)});
+                                           Row(23030001, 1, 1, true, 2), Row(28010001, 1, 1), Row(28020001, 1, 1)});
     std::vector<Module_item_defConfig> defs = {data_test::Def(42010001, 4201, 2.5), data_test::Def(40010001, 4001, 0.5),
                                                data_test::Def(22010001, 2201), data_test::Def(22020001, 2202),
-                                               data_test::Def(24010001, 2401), data_test::Def(41010001, 4101, 2.0),
+                                               Depot(), data_test::Def(41010001, 4101, 2.0), Res(28010001, "../views/LoginPanel"),
+                                               Res(28020001, "no_such_thing"),
                                                data_test::Def(10000001, 1000), data_test::Def(11000001, 1100)};
     b.Table(defs);
     b.Table(Unlocks());

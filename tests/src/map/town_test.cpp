@@ -38,6 +38,24 @@ TEST_F(Town, BadRecordsAreSkippedAndTheBuildStillEnds) {
   EXPECT_NE(At(4, 4), nullptr);
 }
 
+TEST_F(Town, ThingsWithoutTemplatesAreLeftOutAndTheBuildEnds) {
+  // A resource name that leaves its folder is refused; a missing template of a kind without a
+  // generic one fails: both puts complete without an object.
+  Enter(TownText("[1,2,4]", {{1, 1, 11, 28010001}, {3, 3, 12, 28020001}, {2, 2, 13, 22010001}}));
+  EXPECT_EQ(map_->ThingAt(1, 1), nullptr);
+  EXPECT_EQ(map_->ThingAt(3, 3), nullptr);
+  ASSERT_NE(At(2, 2), nullptr);
+  EXPECT_EQ(At(2, 2)->object().name(), "r22010001");  // the generic template, named after the thing
+  const std::string notes = [&] {
+    std::string all;
+    for (const auto& n : map_->log) all += n + "\n";
+    return all;
+  }();
+  EXPECT_NE(notes.find("resource name \"../views/LoginPanel\" of 28010001 refused"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("no template for 28010001"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("no template for 28020001 \"no_such_thing\""), std::string::npos) << notes;
+}
+
 TEST_F(Town, OccupancyAndPlacementRules) {
   Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}, {7, 7, 12, 22020001}}));
   ThingCtrller* bench = At(2, 2);
