@@ -14,6 +14,7 @@
 #include "src/buildings/construction_manager.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
+#include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Bm_ground_objectConfig.h"
 #include "src/config/rows/Bm_ground_resourceConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
@@ -469,19 +470,7 @@ void MapCtrller::Init(std::function<void()> done) {
 }
 
 engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
-  // The camera over the own unlocked land: the middle of its unlocked outdoor blocks.
-  {
-    int n = 0;
-    long sx = 0, sy = 0;
-    for (BlockInfo* b : BlockProxy::Automatic().GetAll())
-      if (b->bUnlock && b->blockType() == static_cast<int>(BlockType::OutSize))
-        for (const auto& a : b->areaList) {
-          sx += (a.startingX + a.endingX) / 2;
-          sy += (a.startingY + a.endingY) / 2;
-          ++n;
-        }
-    LookAt(n ? Grid(static_cast<int>(sx / n), static_cast<int>(sy / n)) : Grid(50, 50));
-  }
+  LocateAndClampBoundary();
   background.GeneratelockResource();
   co_await engine::NextFrame();
   co_await engine::NextFrame();
@@ -538,6 +527,18 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
   if (done) done();
   bInitedData = true;
   engine::Notices::Publish("Map.TownReady");
+}
+
+void MapCtrller::LocateAndClampBoundary() {
+  const auto* row = ConfigManager::Instance()->Find<Bm_gameConfig>();
+  if (!row || row->screenCenters.size() < 2) {
+    LookAt(Grid(50, 50));
+    return;
+  }
+  if (auto* t = touch(); t && row->screenLeftLowers.size() >= 2 && row->screenRightUppers.size() >= 2)
+    t->SetBoundary({static_cast<float>(row->screenLeftLowers[0]), static_cast<float>(row->screenLeftLowers[1])},
+                   {static_cast<float>(row->screenRightUppers[0]), static_cast<float>(row->screenRightUppers[1])});
+  LookAt(Grid(row->screenCenters[0], row->screenCenters[1]));
 }
 
 // ---- fingers ----

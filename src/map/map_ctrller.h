@@ -114,6 +114,9 @@ class MapCtrller : public engine::Component {
   std::optional<engine::Vec2> CellScreenPoint(const Grid& g) const;
   Grid ScreenPosToGrid(engine::Vec2 screen) const;
   void LookAt(const Grid& g);
+  // The camera over the start cell of the game table and inside its boundary (the whole map
+  // without a row).
+  void LocateAndClampBoundary();
 
   // Selection and manipulation.
   ThingCtrller* selection() const { return selected_.get(); }
