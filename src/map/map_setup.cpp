@@ -7,6 +7,7 @@
 #include "src/data/data_manager.h"
 #include "src/map/block_proxy.h"
 #include "engine/world/map_camera.h"
+#include "src/map/map_bubble_tip.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_windows.h"
 #include "src/ui/widgets/map_widget_position.h"
@@ -56,6 +57,7 @@ void InstallTownMap() {
   h.tearDownTown = [before] {
     if (before) before();
     if (MapCtrller::I) MapCtrller::I->ClearAllThings();
+    MapBubbleTipUIManager::Instance().RecycleAllUI();
     ConstructionManager::Instance().Clear();
   };
 }

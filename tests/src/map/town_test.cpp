@@ -1,4 +1,5 @@
 #include "engine/world/touch_camera.h"
+#include "src/map/map_bubble_tip.h"
 #include "src/map/thing_updater.h"
 #include "tests/src/map/map_fixture.h"
 
@@ -412,6 +413,45 @@ TEST(ThingUpdaterTest, TicksASnapshotOfTheFrame) {
   EXPECT_EQ(updater->count(), 1u);
   world.StepFrames(1);
   EXPECT_EQ(updater->count(), 0u);
+}
+
+}  // namespace
+}  // namespace map_test
+
+namespace map_test {
+namespace {
+
+TEST(BubbleTips, PoolReuseAndBubbleCounts) {
+  engine::testing::World world;
+  auto& pool = MapBubbleTipUIManager::Instance();
+  MapBubbleTipUI* a = pool.GetUI(MapBubbleTipUIType::Normal);
+  MapBubbleTipUI* b = pool.GetUI(MapBubbleTipUIType::Sprite);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(pool.busy(), 2u);
+  MapBubbleTipUI::ShowParam three;
+  three.count = 3;
+  a->Show(three);
+  engine::Object* last = a->m_ListBubble.back().get();
+  MapBubbleTipUI::ShowParam one;
+  one.count = 1;
+  a->Show(one);  // the first two go, the last stays
+  ASSERT_EQ(a->m_ListBubble.size(), 1u);
+  EXPECT_EQ(a->m_ListBubble[0].get(), last);
+  const engine::Vec3 kept = last->transform().localPosition();
+  MapBubbleTipUI::ShowParam two;
+  two.count = 2;
+  a->Show(two);  // the kept one stays where it was
+  EXPECT_EQ(a->m_ListBubble[0]->transform().localPosition().x, kept.x);
+  pool.RecycleUI(a);
+  pool.RecycleUI(a);  // once in the idle list
+  EXPECT_EQ(pool.idle(MapBubbleTipUIType::Normal), 1u);
+  EXPECT_FALSE(a->object().IsActiveSelf());
+  EXPECT_EQ(pool.GetUI(MapBubbleTipUIType::Normal), a);  // reused
+  EXPECT_NE(pool.GetUI(MapBubbleTipUIType::Normal), a);  // a second one is new
+  pool.RecycleAllUI();
+  EXPECT_EQ(pool.busy(), 0u);
+  EXPECT_EQ(pool.idle(MapBubbleTipUIType::Normal), 2u);
+  EXPECT_EQ(pool.idle(MapBubbleTipUIType::Sprite), 1u);
 }
 
 }  // namespace
