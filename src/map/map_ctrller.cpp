@@ -18,6 +18,8 @@
 #include "src/config/rows/Bm_ground_objectConfig.h"
 #include "src/config/rows/Bm_ground_resourceConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
 #include "src/core/server_time.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
@@ -33,6 +35,7 @@ MapCtrller* MapCtrller::I = nullptr;
 
 namespace {
 constexpr float kPressWait = 0.18f, kPressFill = 0.3f;
+constexpr float kTapTime = 0.19f;  // shorter presses are taps
 constexpr float kEntranceWait = 1.8f;
 
 const char* LayerName(int layer) {
@@ -51,11 +54,11 @@ const char* StateName(ConstructionState s) {
     default: return "None";
   }
 }
-const char* StatusName(MapStatus s) {
+const char* StatusName(MapStatusEnum s) {
   switch (s) {
-    case MapStatus::Map_DragIcon: return "Map_DragIcon";
-    case MapStatus::Map_Decorate: return "Map_Decorate";
-    case MapStatus::Map_Shop: return "Map_Shop";
+    case MapStatusEnum::Map_DragIcon: return "Map_DragIcon";
+    case MapStatusEnum::Map_Decorate: return "Map_Decorate";
+    case MapStatusEnum::Map_Shop: return "Map_Shop";
     default: return "Map_Normal";
   }
 }
@@ -75,6 +78,35 @@ int HeldCount(int def) {
   if (def == 11000001) return u.user ? u.user->token : 0;
   if (def == 10000001) return u.userPayment ? u.userPayment->money : 0;
   return ItemProxy::Instance().GetItemCount(def);
+}
+
+// ---- MapStatus ----
+MapStatus& MapStatus::Instance() {
+  static MapStatus s;
+  return s;
+}
+bool MapStatus::IsClickable() const {
+  return MapCtrller::I && MapCtrller::I->bInitedData && mmapStatus == MapStatusEnum::Map_Normal && !isOverUI;
+}
+bool MapStatus::EnableTkCamera() const {
+  return MapCtrller::I && MapCtrller::I->bInitedData && mmapStatus != MapStatusEnum::Map_DragIcon && !isOverUI;
+}
+void MapStatus::EnterDrag() {
+  mmapStatus = MapStatusEnum::Map_DragIcon;
+  if (MapCtrller::I)
+    if (auto* t = MapCtrller::I->touch()) t->SetCanScale(false);
+}
+void MapStatus::LeaveDrag() {
+  if (mmapStatus == MapStatusEnum::Map_DragIcon) mmapStatus = MapStatusEnum::Map_Normal;
+  if (MapCtrller::I)
+    if (auto* t = MapCtrller::I->touch()) {
+      t->SetMultiTouch(true);
+      t->SetCanScale(true);
+    }
+}
+void MapStatus::ChangeUIMaskStatus(const std::string& e) {
+  isOverUI = e == "MapEvent::HoverUIErea" || e == "MapEvent::PressUIErea" || e == "MapEvent::HoverMaskErea" ||
+             e == "MapEvent::PressMaskErea";
 }
 
 // ---- GuideLog, MapEffectLog ----
@@ -542,47 +574,54 @@ void MapCtrller::LocateAndClampBoundary() {
 }
 
 // ---- fingers ----
-bool MapCtrller::MayMove() const { return !dragging_; }
+bool MapCtrller::MayMove() const {
+  // A finger on the selected thing moves the thing, not the camera.
+  const bool onSelection = pressed_.get() && pressed_.get() == selected_.get();
+  return !dragging_ && !onSelection && MapStatus::Instance().EnableTkCamera();
+}
 
 void MapCtrller::OnFingerDown(engine::Vec2 screen) {
   if (!bInitedData) return;
+  const MapStatus& status = MapStatus::Instance();
+  if (!status.IsClickable() && !status.IsDraging() && !status.IsDecorate()) return;
   fingerDown_ = true;
   cameraMoved_ = false;
   downTime_ = engine::Time::unscaledTime();
   downScreen_ = screen;
   downCell_ = ScreenPosToGrid(screen);
   ThingOnMap* under = ThingAt(downCell_.x, downCell_.y);
-  // A selected thing under the finger is dragged at once; another waits out the long press.
+  // A selected thing under the finger moves as soon as the finger does; another waits out the
+  // long press.
   pressed_ = under ? under->ctrl : nullptr;
-  if (pressed_.get() && pressed_.get() == selected_.get() && pressed_->CanMove()) {
-    dragging_ = true;
-    originStart_ = pressed_->Item.startGrid();
-    ghostStart_ = originStart_;
-    grabOffset_ = Grid(downCell_.x - originStart_.x, downCell_.y - originStart_.y);
-    ghostFits_ = true;
-    if (auto* t = touch()) t->dragLock = true;
-    GuideLog::Send("Thing.Drag.Start");
-  }
+}
+
+void MapCtrller::BeginDrag(ThingCtrller* p) {
+  dragging_ = true;
+  MapStatus::Instance().EnterDrag();
+  if (auto* t = touch()) t->dragLock = true;
+  originStart_ = p->Item.startGrid();
+  ghostStart_ = originStart_;
+  grabOffset_ = Grid(downCell_.x - originStart_.x, downCell_.y - originStart_.y);
+  ghostFits_ = true;
+  depth.DelThing(p);
+  GuideLog::Send("Thing.Drag.Start");
 }
 
 void MapCtrller::DragStep() {
   auto* t = touch();
   if (!t || t->touchCount() == 0) return;
   ThingCtrller* p = pressed_.get();
+  if (!dragging_ && p && p == selected_.get() && p->CanMove()) {
+    const Grid under = ScreenPosToGrid(t->AverageTouchPosition());
+    if (under.x == downCell_.x && under.y == downCell_.y) return;
+    BeginDrag(p);
+  }
   if (!dragging_) {
     if (!p || cameraMoved_) return;
     if (engine::Time::unscaledTime() - downTime_ < kPressWait + kPressFill) return;
     if (!p->CanMove() && !p->CanRotate() && !p->CanRecycle()) return;
     Select(p);
-    if (!p->CanMove()) return;
-    dragging_ = true;
-    t->dragLock = true;
-    originStart_ = p->Item.startGrid();
-    ghostStart_ = originStart_;
-    grabOffset_ = Grid(downCell_.x - originStart_.x, downCell_.y - originStart_.y);
-    ghostFits_ = true;
-    depth.DelThing(p);
-    GuideLog::Send("Thing.Drag.Start");
+    if (p->CanMove()) BeginDrag(p);
     return;
   }
   if (!p) return;
@@ -604,6 +643,7 @@ void MapCtrller::DragStep() {
 void MapCtrller::Drop() {
   ThingCtrller* p = pressed_.get();
   dragging_ = false;
+  MapStatus::Instance().LeaveDrag();
   if (auto* t = touch()) t->dragLock = false;
   if (!p) return;
   p->tint = "white";
@@ -635,22 +675,42 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
     Drop();
     return;
   }
-  const bool isTap = !cameraMoved_ && engine::Time::unscaledTime() - downTime_ < kPressWait + kPressFill;
-  if (!isTap) return;
+  const MapStatus& status = MapStatus::Instance();
   const Grid cell = ScreenPosToGrid(screen);
-  if (ThingOnMap* e = ThingAt(cell.x, cell.y)) {
+  if (status.IsDecorate()) {
+    if (cameraMoved_) return;
+    Messenger::Broadcast(MapEvent::MAP_CLICK);
+    ClickBlock(cell);
+    return;
+  }
+  if (!status.IsClickable() && !status.IsDraging()) return;
+  const float press = engine::Time::unscaledTime() - downTime_;
+  if (press >= kTapTime) {
+    // A long press clicks neither a thing nor the land.
+    Messenger::Broadcast(cameraMoved_ ? MapEvent::MAP_UP_DRAGED : MapEvent::MAP_CLICK);
+    return;
+  }
+  ThingOnMap* e = ThingAt(cell.x, cell.y);
+  const bool toolboxOpen = isToolboxOpen && isToolboxOpen();
+  if (e && !toolboxOpen) {
     Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start));
     if (selected_.get() && selected_.get() != e->ctrl) EndManipulation();
     GuideLog::Send("OnClickThing");
     return;
   }
+  Messenger::Broadcast(MapEvent::MAP_CLICK);
+  ClickBlock(cell);
+}
+
+void MapCtrller::ClickBlock(const Grid& cell) {
   BlockInfo* b = BlockProxy::Automatic().GetBlockByGrid(cell);
-  if (b && !b->bUnlock) {
-    Note("tapped locked block " + std::to_string(b->blockId()));
-    if (onTapLockedBlock) onTapLockedBlock(b->blockId());
+  if (!b || !DataManager::Available()) return;
+  if (MapStatus::Instance().IsDecorate() || b->bUnlock) {
+    EndManipulation();
     return;
   }
-  EndManipulation();
+  Note("tapped locked block " + std::to_string(b->blockId()));
+  if (onTapLockedBlock) onTapLockedBlock(b->blockId());
 }
 
 // ---- selection, turn, store ----
@@ -854,7 +914,7 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
     x0 = std::max(0, std::min((*rect)[0], (*rect)[2])), x1 = std::min(99, std::max((*rect)[0], (*rect)[2]));
     y0 = std::max(0, std::min((*rect)[1], (*rect)[3])), y1 = std::min(99, std::max((*rect)[1], (*rect)[3]));
   }
-  std::string out = "town camera " + GridText(camCell) + " zoom " + Fixed(zoom, 2) + " mode " + StatusName(mapStatus);
+  std::string out = "town camera " + GridText(camCell) + " zoom " + Fixed(zoom, 2) + " mode " + StatusName(MapStatus::Instance().mmapStatus);
   ThingCtrller* sel = selected_.get();
   out += " selection " + (sel ? std::to_string(sel->Item.itemDefId) + " " + GridText(sel->sGrid()) : std::string("none"));
   if (dragging_ && pressed_.get())

@@ -23,7 +23,21 @@ class MapCamera;
 class TouchCamera;
 }  // namespace engine::world
 
-enum class MapStatus : int { Map_Normal = 0, Map_DragIcon = 1, Map_Decorate = 2, Map_Shop = 3 };
+enum class MapStatusEnum : int { Map_Normal = 0, Map_DragIcon = 1, Map_Decorate = 2, Map_Shop = 3 };
+
+// The map's mode and the pointer-over-UI flag, from which taps and camera moves are allowed.
+struct MapStatus {
+  MapStatusEnum mmapStatus = MapStatusEnum::Map_Normal;
+  bool isOverUI = false;
+  static MapStatus& Instance();
+  bool IsClickable() const;
+  bool IsDraging() const { return mmapStatus == MapStatusEnum::Map_DragIcon; }
+  bool IsDecorate() const { return mmapStatus == MapStatusEnum::Map_Decorate; }
+  bool EnableTkCamera() const;
+  void EnterDrag();
+  void LeaveDrag();
+  void ChangeUIMaskStatus(const std::string& eventType);
+};
 
 // Construction states shown by the map's building controllers.
 enum class ConstructionState : int { None = -1, Put = 0, Lock = 1, Finish = 8 };
@@ -80,7 +94,6 @@ class MapCtrller : public engine::Component {
   bool IsInitPut = true;
   bool bInitedData = false;
   bool backgroundBuilt = false;
-  MapStatus mapStatus = MapStatus::Map_Normal;
   int generation = 0;
   // Templates of things, by path; the build goes on without one (a plain object stands in).
   std::function<const engine::json::Json*(const std::string& path)> templateLookup;
@@ -137,6 +150,10 @@ class MapCtrller : public engine::Component {
   std::function<void(int blockId)> UnlockBlockCallback;
   std::function<void(int blockId)> onTapLockedBlock;  // opens the unlock window
   std::function<void(bool open)> onToolbox;          // opens or closes the toolbox window
+  std::function<bool()> isToolboxOpen;
+  // A tap on the land at a cell: a locked block opens its unlock flow, other land ends the
+  // manipulation.
+  void ClickBlock(const Grid& cell);
 
   // Text of the map.
   std::string Dump(std::optional<std::array<int, 4>> rect = std::nullopt);
@@ -171,6 +188,7 @@ class MapCtrller : public engine::Component {
   void OnFingerUp(engine::Vec2 screen);
   bool MayMove() const;
   void DragStep();
+  void BeginDrag(ThingCtrller* thing);
   void Drop();
   bool fingerDown_ = false, cameraMoved_ = false, dragging_ = false;
   float downTime_ = 0;

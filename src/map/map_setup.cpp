@@ -23,6 +23,7 @@ MapCtrller* Map() {
       if (open) UIModule::Instance().OpenWindow("ManipulateUI");
       else if (UIModule::Instance().IsOpen("ManipulateUI")) UIModule::Instance().CloseWindow("ManipulateUI");
     };
+    map->isToolboxOpen = [] { return UIModule::Instance().IsOpen("ManipulateUI"); };
     map->onTapLockedBlock = [map](int blockId) {
       BlockInfo* b = BlockProxy::Instance().GetBlockById(blockId);
       if (!b || std::find(map->tipBlocks.begin(), map->tipBlocks.end(), blockId) == map->tipBlocks.end()) return;

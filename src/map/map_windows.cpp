@@ -77,6 +77,11 @@ void ManipulateUI::OnOpen(const Values& param) {
   if (engine::Object* s = object().Find(kRecyclePath)) s->SetActive(t && t->CanRecycle());
 }
 
+void ManipulateUI::onClose() {
+  UIBasePanel::onClose();
+  if (MapCtrller::I && MapCtrller::I->selection()) MapCtrller::I->EndManipulation();
+}
+
 // ---- LevelUnlockUI ----
 void LevelUnlockUI::InitPanel() {
   UIBasePanel::InitPanel();

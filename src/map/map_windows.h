@@ -16,6 +16,8 @@ class ManipulateUI : public UIBasePanel {
   static constexpr const char* kOkPath = "ToolBoxBkgnd/OkBtn";
   void InitPanel() override;
   void OnOpen(const Values& param) override;
+  // Closing ends the manipulation (and sends its pending turn).
+  void onClose() override;
   std::string_view TypeName() const override { return "ManipulateUI"; }
 };
 

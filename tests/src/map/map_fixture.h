@@ -149,6 +149,7 @@ class MapTest : public ::testing::Test {
     RequestQueueManager::AllowSendManually = false;
     ConstructionManager::Instance().Clear();
     GuideLog::Events().clear();
+    MapStatus::Instance() = MapStatus{};
     DataManager::Instance()->Init(Payload(payload));
     for (int i = 0; i < 400 && !(MapCtrller::I && MapCtrller::I->bInitedData); ++i) world_.StepFrames(1);
     ASSERT_TRUE(MapCtrller::I && MapCtrller::I->bInitedData);

@@ -115,27 +115,40 @@ class Fingers : public MapTest {
 
 TEST_F(Fingers, OutcomesOfTapsPressesAndDrags) {
   struct Case {
+    bool selectFirst;
     float hold;
     int toX, toY;
-    const char* log;  // what the map noted, "" for nothing
+    const char* log;    // what the map noted, "" for nothing
+    const char* event;  // the map event sent, "" for none
     bool selected;
     int x, y;  // where the bench stands after
   } cases[] = {
-      {0.1f, -1, -1, "tapped 22010001 at [2,2]", false, 2, 2},  // a tap
-      {0.3f, -1, -1, "tapped 22010001 at [2,2]", false, 2, 2},  // still a tap before the press fills
-      {0.1f, 4, 4, "", false, 2, 2},                            // an early move drags the camera
-      {0.6f, -1, -1, "", true, 2, 2},                           // a long press selects
-      {0.6f, 3, 4, "", true, 3, 4},                             // then the thing follows the finger
-      {0.6f, 5, 4, "move of 22010001 to [5,4] refused: cells do not fit", true, 2, 2},  // not onto the road
+      {false, 0.1f, -1, -1, "tapped 22010001 at [2,2]", "", false, 2, 2},  // a tap clicks the thing
+      {false, 0.3f, -1, -1, "", "MapEvent::MAP_CLICK", false, 2, 2},      // a slow press clicks nothing
+      {false, 0.1f, 4, 4, "", "MapEvent::MAP_CLICK_DRAGED", false, 2, 2},  // a slow drag moves the camera
+      {false, 0.6f, -1, -1, "", "", true, 2, 2},                           // a long press selects
+      {false, 0.6f, 3, 4, "", "", true, 3, 4},                             // then the thing follows the finger
+      {false, 0.6f, 5, 4, "move of 22010001 to [5,4] refused: cells do not fit", "", true, 2, 2},  // not onto the road
+      {true, 0.1f, -1, -1, "", "MapEvent::MAP_CLICK", false, 2, 2},  // with the toolbox open a tap is a map click
   };
   for (const Case& c : cases) {
     Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
     map_->LookAt(Grid(4, 4));
     world_.StepFrames(1);
+    if (c.selectFirst) {
+      map_->Select(At(2, 2));
+      world_.StepFrames(2);
+      ASSERT_TRUE(map_->isToolboxOpen && map_->isToolboxOpen());
+    }
     const std::size_t notes = map_->log.size();
+    const int clicks = engine::Notices::Count("MapEvent::MAP_CLICK"), drags = engine::Notices::Count("MapEvent::MAP_CLICK_DRAGED");
     Press(2, 2, c.hold, c.toX, c.toY);
     const std::string noted = map_->log.size() > notes ? map_->log.back() : "";
+    const std::string sent = engine::Notices::Count("MapEvent::MAP_CLICK") > clicks ? "MapEvent::MAP_CLICK"
+                             : engine::Notices::Count("MapEvent::MAP_CLICK_DRAGED") > drags ? "MapEvent::MAP_CLICK_DRAGED"
+                                                                                           : "";
     EXPECT_EQ(noted, c.log) << c.hold << " to " << c.toX;
+    EXPECT_EQ(sent, c.event) << c.hold << " to " << c.toX;
     ThingOnMap* e = map_->ThingAt(c.x, c.y);
     ASSERT_NE(e, nullptr) << c.hold << " to " << c.toX;
     EXPECT_EQ(e->DefID, 22010001);
