@@ -9,6 +9,8 @@
 #include "src/config/rows/Module_item_storeConfig.h"
 #include "src/core/server_time.h"
 #include "src/data/entity_manager.h"
+#include "src/data/data_manager.h"
+#include "src/data/item_logs_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/data/store_real_time_price.h"
 #include "src/data/user_data_manager.h"
@@ -117,6 +119,7 @@ std::pair<std::string, int> ConstructionManager::StorePrice(int itemDefId) const
 std::string ConstructionManager::DropThing(int itemDefId, const Grid& at, int orient) {
   MapCtrller* map = MapCtrller::I;
   if (!map || !map->bInitedData) return "the town is not ready";
+  if (!DataManager::Available()) return "not in the own town";
   const int tt = itemDefId / 1000000;
   // Kinds placed by other roads (fields, crops, trees) are refused before anything is bought.
   if (tt == 21 || tt == 26 || tt == 40 || tt == 0) return "items of kind " + std::to_string(tt) + " are not placed here";
@@ -138,6 +141,8 @@ std::string ConstructionManager::DropThing(int itemDefId, const Grid& at, int or
     param.WithoutAnim();
     if (!EntityManager::Instance().Checks(cost, param)) return "not enough to buy " + std::to_string(itemDefId);
     EntityManager::Instance().Do(cost, param);
+    // The purchase log raises the next unit's price, as the server counts it.
+    ItemLogsProxy::Instance().AddLog(itemDefId, 1);
     SendRequest(std::make_shared<ItemBuyReq>(AppData::USER_ID, itemDefId, 1));
   }
   BuildingInfo* info = BuildingProxy::Instance().AddBuidingInfo(at, itemDefId);

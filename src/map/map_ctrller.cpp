@@ -140,14 +140,17 @@ bool MoveFeatureOpen() {
 }  // namespace
 
 bool ThingCtrller::CanMove() const {
+  if (!DataManager::Available()) return false;  // a visited town is only looked at
   const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig : nullptr;
   return row && MoveFeatureOpen() && row->movable;
 }
 bool ThingCtrller::CanRotate() const {
+  if (!DataManager::Available()) return false;
   const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig : nullptr;
   return row && MoveFeatureOpen() && row->rotatable;
 }
 bool ThingCtrller::CanRecycle() const {
+  if (!DataManager::Available()) return false;
   const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig : nullptr;
   return row && MoveFeatureOpen() && row->storable;
 }

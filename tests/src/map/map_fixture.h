@@ -110,6 +110,8 @@ class MapTest : public ::testing::Test {
     store.itemDefId = 22020001;
     store.moneyType = "0741111000001";
     store.priceBase = 120;
+    store.priceRiseRate = 20;
+    store.discount = 1.0;
     store.level = 1;
     b.Table(std::vector<Module_item_storeConfig>{store});
   }

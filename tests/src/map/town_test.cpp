@@ -251,6 +251,13 @@ TEST_F(Town, DroppingByKind) {
   }
 }
 
+TEST_F(Town, ASecondPurchaseCostsTheRisenPrice) {
+  Enter(TownText("[1,2,4]", {}));
+  EXPECT_EQ(map_->DropThing(22020001, Grid(1, 1)), "");
+  EXPECT_EQ(map_->DropThing(22020001, Grid(1, 3)), "");
+  EXPECT_EQ(HeldCount(11000001), 500 - 120 - 140);  // the second unit: 120 + 1 x 20
+}
+
 TEST_F(Town, UnlockingChecksEveryCost) {
   // Three blocks unlocked: block 3 costs row 4, 200 coins and two stakes.
   struct Case {
