@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/touch_camera.h"
+#include "src/buildings/construction_ctrller2.h"
 #include "src/buildings/construction_manager.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
@@ -156,14 +157,6 @@ bool ThingCtrller::CanRecycle() const {
 }
 
 void ThingCtrller::OnSetOrient(int orient) { mirrored = orient == 1 || orient == 2; }
-
-void ThingCtrller::RefreshState() {
-  if (!Item.buidlingInfo || Item.isFlowerShop) {
-    state = ConstructionState::Finish;
-    return;
-  }
-  state = ConstructionManager::Instance().StateOf(*Item.buidlingInfo);
-}
 
 std::string ThingCtrller::Describe() const {
   return "thing " + std::to_string(Item.itemDefId) + " " + GridText(sGrid()) + "-" + GridText(eGrid()) + " " +
@@ -320,7 +313,11 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
     if (!o) return nullptr;
   }
   auto* ctrl = o->GetComponent<ThingCtrller>();
-  if (!ctrl) ctrl = o->AddComponent<ThingCtrller>();
+  if (!ctrl) {
+    // Things with a building record get the building controller, the others the base.
+    if (p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
+    else ctrl = o->AddComponent<ThingCtrller>();
+  }
   ctrl->Item = p.item;
   ctrl->selected = false;
   ctrl->tint = "white";

@@ -64,7 +64,7 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   bool CanRotate() const;
   bool CanRecycle() const;
   void OnSetOrient(int orient);
-  void RefreshState();
+  virtual void RefreshState() {}
   // One step of a running countdown (the thing updater calls it once per frame).
   virtual void Tick() { ++ticks; }
   long ticks = 0;

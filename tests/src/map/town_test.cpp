@@ -1,4 +1,5 @@
 #include "engine/world/touch_camera.h"
+#include "src/buildings/construction_ctrller2.h"
 #include "src/map/map_bubble_tip.h"
 #include "src/map/thing_updater.h"
 #include "tests/src/map/map_fixture.h"
@@ -249,6 +250,16 @@ TEST_F(Town, DroppingByKind) {
     }
     map_->ClearAllThings();
   }
+}
+
+TEST_F(Town, BuildingsShowLockUntilTheirLandOpens) {
+  Enter(TownText("[1,2,4]", {{12, 4, 11, 22010001}, {2, 2, 12, 22010001}}, 500));
+  ASSERT_NE(dynamic_cast<ConstructionCtrller2*>(At(12, 4)), nullptr);
+  EXPECT_EQ(At(12, 4)->state, ConstructionState::Lock);
+  EXPECT_EQ(At(2, 2)->state, ConstructionState::Finish);
+  ItemProxy::Instance().AddItem(41010001, 2);
+  ASSERT_TRUE(map_->UnlockBlock(3));
+  EXPECT_EQ(At(12, 4)->state, ConstructionState::Finish);
 }
 
 TEST_F(Town, ASecondPurchaseCostsTheRisenPrice) {
