@@ -3,6 +3,9 @@
 # behaviour is set by macros defined before it is included.
 # On by default for Debug builds (CI's sanitizer build) only: with precompiled headers GCC 12's
 # optimiser reports false -Warray-bounds overruns inside std::string at -O2.
+# One header is precompiled for every library and one for every test program (each is well over
+# 100 MB; one per target filled a CI disk). -Winvalid-pch with -Werror stops the build should a
+# target's flags ever make the shared header unusable.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(bm_pch_default ON)
 else()
@@ -10,6 +13,15 @@ else()
 endif()
 option(BM_PCH "Precompile the heaviest system headers" ${bm_pch_default})
 set(BM_PCH_HEADERS <nlohmann/json.hpp> <functional> <map> <memory> <optional> <string> <string_view> <vector>)
+if(BM_PCH)
+  add_library(bm_pch_lib OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_unit.cpp)
+  target_precompile_headers(bm_pch_lib PRIVATE ${BM_PCH_HEADERS})
+  add_library(bm_pch_test OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_unit.cpp)
+  target_precompile_headers(bm_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/tests/bm_test_paths.h ${BM_PCH_HEADERS}
+    <gtest/gtest.h> <gmock/gmock.h>)
+  target_link_libraries(bm_pch_test PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
+  target_link_libraries(bm_pch_lib PRIVATE nlohmann_json::nlohmann_json)
+endif()
 
 # bm_library(NAME DEPS...) — a library from every .cpp under the current folder.
 function(bm_library name)
@@ -17,7 +29,7 @@ function(bm_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     if(BM_PCH)
-      target_precompile_headers(${name} PRIVATE ${BM_PCH_HEADERS})
+      target_precompile_headers(${name} REUSE_FROM bm_pch_lib)
     endif()
     set(scope PUBLIC)
   else()
@@ -39,8 +51,7 @@ function(bm_test name dir)
   add_executable(${name} ${srcs})
   # The test paths header comes first, inside the precompiled header when there is one.
   if(BM_PCH)
-    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/bm_test_paths.h ${BM_PCH_HEADERS}
-      <gtest/gtest.h> <gmock/gmock.h>)
+    target_precompile_headers(${name} REUSE_FROM bm_pch_test)
   else()
     target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/bm_test_paths.h)
   endif()

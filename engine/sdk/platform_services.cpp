@@ -16,6 +16,7 @@ struct ServiceState {
   bool pushStarted = false;
   std::vector<LocalNotification> scheduled;
   std::string clipboard;
+  bool backKeyHeld = false;
 };
 
 ServiceState& State() {
@@ -58,6 +59,10 @@ void PushSdk::AddLocalNotification(int builderId, const std::string& content, co
   State().scheduled.push_back({builderId, content, title, notificationId, delaySeconds, extras});
 }
 bool PushSdk::started() { return State().pushStarted; }
+
+bool Activity::BackKeyHeld() { return State().backKeyHeld; }
+void Activity::SetBackKeyHeld(bool held) { State().backKeyHeld = held; }
+void Activity::MoveTaskToBack(bool nonRoot) { Recorder::Add("activity", "moveTaskToBack", Json::array({nonRoot})); }
 const std::vector<LocalNotification>& PushSdk::Scheduled() { return State().scheduled; }
 
 void Clipboard::SetText(const std::string& text) {

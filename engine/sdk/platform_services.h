@@ -43,6 +43,15 @@ class Clipboard {
   static std::string GetText();
 };
 
+// The phone's back key and the app's Android activity. The key is held by a test or the console;
+// moving the task to the back is recorded under "activity".
+class Activity {
+ public:
+  static bool BackKeyHeld();
+  static void SetBackKeyHeld(bool held);
+  static void MoveTaskToBack(bool nonRoot);
+};
+
 // Device ids as the platform reports them; "null" stands for a missing id.
 class DeviceIds {
  public:

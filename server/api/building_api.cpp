@@ -177,7 +177,9 @@ Message Move(Context& c, const GameContent& content) {
   Town& town = std::get<Town>(loaded);
   auto found = FindThing(content, town, *origin, *layer);
   if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
-  auto [thing, row] = std::get<Thing>(found);
+  Thing& target = std::get<Thing>(found);
+  store::PlacedBuilding& thing = target.placed;
+  const BuildingRow* row = target.row;
   if (!row->movable) return Refuse(codes::kNotMovable, "the thing does not move");
   auto footprint = CheckFootprint(content.map(), *row, *sent, thing.orient, *blocks);
   if (auto* refusal = std::get_if<Message>(&footprint)) return *refusal;
@@ -211,7 +213,9 @@ Message Rotate(Context& c, const GameContent& content) {
   Town& town = std::get<Town>(loaded);
   auto found = FindThing(content, town, sent->start, *layer);
   if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
-  auto [thing, row] = std::get<Thing>(found);
+  Thing& target = std::get<Thing>(found);
+  store::PlacedBuilding& thing = target.placed;
+  const BuildingRow* row = target.row;
   if (!row->rotatable) return Refuse(codes::kNotRotatable, "the thing does not turn");
   int turned = MapContent::Effective(*row, int(*orient));
   auto footprint = CheckFootprint(content.map(), *row, *sent, turned, *blocks);
@@ -238,7 +242,9 @@ Message TakeBack(Context& c, const GameContent& content) {
   Town& town = std::get<Town>(loaded);
   auto found = FindThing(content, town, *cell, *layer);
   if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
-  auto [thing, row] = std::get<Thing>(found);
+  Thing& target = std::get<Thing>(found);
+  store::PlacedBuilding& thing = target.placed;
+  const BuildingRow* row = target.row;
   if (!row->storable) return Refuse(codes::kNotStorable, "the thing is not stored");
   if (thing.effectiveTime > c.gmt() || thing.cutRibbon != 1) return Refuse(codes::kNotFinished, "it is not finished");
   const ItemDef* item = content.Item(thing.buildingDefId);

@@ -4,11 +4,13 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/app.h"
+#include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
 #include "engine/core/prefs.h"
 #include "engine/core/reset.h"
 #include "engine/core/time.h"
+#include "engine/sdk/platform_services.h"
 #include "src/app/app_components.h"
 #include "src/app/funnel.h"
 #include "src/app/game_manager.h"
@@ -86,6 +88,13 @@ void GameMain::OnApplicationPause(bool paused) {
   if (paused) return;
   if (auto& social = SdkStartHooks::Current().activateSocial) social();
   GameSettings::RefreshResolution();
+}
+
+void GameMain::LateUpdate() {
+  if (!engine::sdk::Activity::BackKeyHeld()) return;
+  const std::string& model = engine::Device::deviceModel();
+  if (model.find("Meizu") != std::string::npos && model.find("S6") != std::string::npos)
+    engine::sdk::Activity::MoveTaskToBack(true);
 }
 
 SdkStartHooks& SdkStartHooks::Current() {

@@ -30,6 +30,8 @@ class GameMain : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnApplicationPause(bool paused) override;
+  // While the back key is held on a Meizu S6, the app's task goes to the back instead.
+  void LateUpdate() override;
   std::string_view TypeName() const override { return "GameMain"; }
 
   // Reads the Connection, Parameter and TypeDefine settings again, in that order. A set that

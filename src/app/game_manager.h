@@ -41,11 +41,18 @@ std::string_view ToString(LaunchState state);
 class GameManager;
 
 // A launch step: the driver hands itself over, then the step's routine runs to its end.
-class AFlower {
+class IFlow {
  public:
-  virtual ~AFlower() = default;
-  virtual void SetFlowState(GameManager* gm) { gm_ = gm; }
-  engine::Routine OnFlow();
+  virtual ~IFlow() = default;
+  virtual void SetFlowState(GameManager* gm) = 0;
+  virtual engine::Routine OnFlow() = 0;
+};
+
+// The base of the steps: OnFlow runs DoFlow on the driver's component, then OnComplete.
+class AFlower : public IFlow {
+ public:
+  void SetFlowState(GameManager* gm) override { gm_ = gm; }
+  engine::Routine OnFlow() override;
   virtual LaunchState state() const = 0;
   std::function<void()> OnComplete = [] {};
 

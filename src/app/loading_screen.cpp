@@ -26,7 +26,18 @@ std::function<std::string()>& DeviceIdSource() {
   static std::function<std::string()> source;
   return source;
 }
+
+std::function<void()>& QuestionAction() {
+  static std::function<void()> action;
+  return action;
+}
 }  // namespace
+
+void LoadingScreen::SetQuestionAction(std::function<void()> action) { QuestionAction() = std::move(action); }
+
+void LoadingScreen::OnClick_BtnQuestion() {
+  if (QuestionAction()) QuestionAction()();
+}
 
 void LoadingScreen::SetInputSwitch(std::function<void(bool)> inputSwitch) { InputSwitch() = std::move(inputSwitch); }
 
@@ -82,7 +93,12 @@ void LoadingScreen::Close(bool keepBkgnd) {
   background_ = keepBkgnd;
   visible_ = keepBkgnd;
   bar_ = false;
+  CloseChrysanthemun();
+}
+
+void LoadingScreen::CloseChrysanthemun() {
   tipShown_ = false;
+  percent_.clear();
   SetInput(true);
 }
 

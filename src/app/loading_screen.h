@@ -20,11 +20,19 @@ class LoadingScreen {
   // installs; empty without one.
   static void SetDeviceIdSource(std::function<std::string()> source);
   static std::string DeviceIdText();
+  // What the screen's question button does: the platform room opens the login help window.
+  static void SetQuestionAction(std::function<void()> action);
+  static void OnClick_BtnQuestion();
 
   // Shows the screen and returns the progress setter.
   Setter Show(bool keepBkgnd, std::function<void()> onFinished, std::string tip, float duration = -1);
   void SetBarProgress(float progress);
+  // Hides the screen and closes the busy spinner.
   void Close(bool keepBkgnd);
+  // The busy spinner shows nothing, as on the phone.
+  void ShowChrysanthemum(bool /*withMask*/, const std::string& /*tip*/) {}
+  // Closes the busy spinner: the tip line goes, the percentage empties and input comes back.
+  void CloseChrysanthemun();
 
   bool visible() const { return visible_; }
   bool backgroundShown() const { return background_; }
@@ -33,6 +41,7 @@ class LoadingScreen {
   const std::string& percentText() const { return percent_; }
   bool tipShown() const { return tipShown_; }
   const std::string& tipText() const { return tipText_; }  // as drawn, colour tags included
+  const std::string& tip() const { return tip_; }          // the tip of the current showing
   bool inputEnabled() const { return input_; }
   float butterflyX() const { return butterflyX_; }
   void SetVersionText(std::string text) { version_ = std::move(text); }

@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <optional>
+#include <regex>
 #include <vector>
 
 #include "engine/core/app.h"
 #include "engine/core/device.h"
 #include "engine/core/reset.h"
+#include "src/config/settings_table.h"
 
 namespace app {
 namespace {
@@ -182,6 +184,45 @@ SGameRenderQuality DetectRenderQuality::check_Android() {
   Q quality = checkGPU_Android(engine::Device::graphicsDeviceName(), engine::Device::systemMemorySize());
   ModelOverride(engine::Device::deviceModel(), quality);
   return quality;
+}
+
+const std::string& DetectRenderQuality::getCpuName() {
+  static std::string cpuName;
+  static bool initcpuName = false;
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    engine::AddResetHook([] {
+      cpuName.clear();
+      initcpuName = false;
+    });
+  }
+  if (!initcpuName) {
+    initcpuName = true;
+    cpuName = engine::Device::processorType();
+  }
+  return cpuName;
+}
+
+std::string DetectRenderQuality::GetCurrentDeviceRenderQuality() {
+  auto fits = [](const std::string& expression, const std::string& value) {
+    if (expression.empty()) return true;
+    try {
+      return std::regex_search(value, std::regex(expression, std::regex::icase | std::regex::ECMAScript));
+    } catch (const std::regex_error&) {
+      return false;
+    }
+  };
+  const std::string& cpu = getCpuName();
+  for (const auto* row : AppSettings::GameConfigDeviceProfiless::GetAll()) {
+    if (!fits(row->GPU_RegexMatchString, engine::Device::graphicsDeviceName())) continue;
+    if (!row->DeviceCPU_RegexMatchString.empty() && (cpu.empty() || !fits(row->DeviceCPU_RegexMatchString, cpu)))
+      continue;
+    if (!fits(row->GLVersion_RegexMatchString, engine::Device::graphicsDeviceVersion())) continue;
+    if (!fits(row->DeviceModel_RegexMatchString, engine::Device::deviceModel())) continue;
+    return row->RenderQuality;
+  }
+  return std::string(ToString(Q::Low));
 }
 
 SGameRenderQuality GameSettings::Quality() { return LastQuality(); }

@@ -22,6 +22,13 @@ class DetectRenderQuality {
   static SGameRenderQuality checkGPU_Android(std::string_view graphicsDeviceName, int systemMemoryMb);
   // The quality a known device model forces (lower-cased model compared whole), if any.
   static bool ModelOverride(std::string_view deviceModel, SGameRenderQuality& quality);
+  // The second detection path, not used by the start-up: the RenderQuality name of the first
+  // device-profile row whose expressions (ignoring case; an empty one always matches) fit the
+  // graphics device, the CPU name, the graphics API version and the model; "Low" without a match.
+  // A row with a CPU expression never matches without a CPU name; a bad expression never matches.
+  static std::string GetCurrentDeviceRenderQuality();
+  // The CPU name, asked of the device once and kept.
+  static const std::string& getCpuName();
 };
 
 class GameSettings {

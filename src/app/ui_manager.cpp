@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "src/app/loading_panel.h"
 #include "src/config/app_const.h"
+#include "src/config/config_manager_ext.h"
 #include "src/config/k_asset_loaders.h"
 
 namespace app {
@@ -41,6 +42,10 @@ void UIManager::CloseLoading(bool keepBkgnd) {
   LoadingScreen::Current().Close(keepBkgnd);
 }
 
+void UIManager::LoadingMum(bool withMask, bool withRandomTip) {
+  LoadingScreen::Current().ShowChrysanthemum(withMask, withRandomTip ? Bellmeadow::Config::ConfigManagerExt::RandomTip() : std::string());
+}
+
 void UIManager::SetProgress(float value) {
   progress_ = value;
   if (loaderProgressBack_) loaderProgressBack_(value);
@@ -60,7 +65,7 @@ engine::Routine UIManager::Preload() {
   for (std::size_t i = 0; i < names.size(); ++i) {
     auto loader = KavelEngine::KStaticAssetLoader::Load("views/" + names[i] + ".prefab" + suffix, {},
                                                         KavelEngine::LoaderMode::Async);
-    auto completed = [&loader] { return loader->IsCompleted; };
+    auto completed = [&loader] { return loader->IsCompleted(); };
     co_await engine::Until(completed);
     UIResData entry{loader, nullptr, nullptr};
     if (auto* t = dynamic_cast<const engine::assets::TemplateAsset*>(loader->TheAsset().get())) entry.asset = t->get();

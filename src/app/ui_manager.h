@@ -40,6 +40,9 @@ class UIManager : public SingleInstance<UIManager> {
                                 float duration = -1, bool hasMum = false, bool hasMumMask = false);
   // Hides the screen and stops a timed fill.
   void CloseLoading(bool keepBkgnd);
+  // Asks for the busy spinner (with a random loading tip when asked); the spinner shows nothing.
+  void LoadingMum(bool withMask, bool withRandomTip);
+  void CloseMum() { LoadingScreen::Current().CloseChrysanthemun(); }
 
   // Preloads the list; progress sees 1, 2, ... n as the templates complete; an empty list calls
   // neither callback.

@@ -126,7 +126,7 @@ void KAssetBundleFileLoader::Init(const std::string& url, const std::vector<std:
   std::weak_ptr<KAbstractResourceLoader> weak = shared_from_this();
   DisposeEvent.push_back([weak] {
     auto self = std::static_pointer_cast<KAssetBundleFileLoader>(weak.lock());
-    if (self && !self->IsCompleted) self->disposedWhileLoading_ = true;
+    if (self && !self->IsCompleted()) self->disposedWhileLoading_ = true;
   });
   KResourceModule::Instance()->StartRoutine(
       LoadAsync(std::static_pointer_cast<KAssetBundleFileLoader>(shared_from_this())));
@@ -144,7 +144,7 @@ engine::Routine KAssetBundleFileLoader::LoadAsync(std::shared_ptr<KAssetBundleFi
   self->LoadDependencies();
   // One check per frame, in order; a dependency that failed does not stop the load.
   for (std::size_t i = 0; i < self->_depLoaders.size(); ++i) {
-    while (!self->_depLoaders[i]->IsCompleted) co_await engine::NextFrame();
+    while (!self->_depLoaders[i]->IsCompleted()) co_await engine::NextFrame();
   }
   auto request = LoadFromFileAsync(Lower(self->RelativeResourceUrl));
   while (!request->isDone()) {

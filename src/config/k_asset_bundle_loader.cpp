@@ -88,7 +88,7 @@ std::shared_ptr<KWWWLoader> KWWWLoader::Load(const std::string& url, LoaderDelga
 }
 
 float KWWWLoader::LoadSpeed() const {
-  if (!IsCompleted) return 0;
+  if (!IsCompleted()) return 0;
   float seconds = FinishLoadTime - BeginLoadTime;
   return seconds > 0 ? static_cast<float>(Size()) / seconds : 0;
 }
@@ -169,7 +169,7 @@ void HotBytesLoader::Init(const std::string& url, const std::vector<std::string>
   std::weak_ptr<KAbstractResourceLoader> weak = shared_from_this();
   DisposeEvent.push_back([weak] {
     auto self = std::static_pointer_cast<HotBytesLoader>(weak.lock());
-    if (self && !self->IsCompleted) self->disposedWhileLoading_ = true;
+    if (self && !self->IsCompleted()) self->disposedWhileLoading_ = true;
   });
   KResourceModule::Instance()->StartRoutine(Run(std::static_pointer_cast<HotBytesLoader>(shared_from_this())));
 }
@@ -195,7 +195,7 @@ engine::Routine HotBytesLoader::Run(std::shared_ptr<HotBytesLoader> self) {
   }
   self->_fullUrl = *address;
   self->_wwwLoader = KWWWLoader::Load(self->_fullUrl);
-  while (!self->_wwwLoader->IsCompleted) {
+  while (!self->_wwwLoader->IsCompleted()) {
     self->progress_ = self->_wwwLoader->Progress();
     co_await engine::NextFrame();
   }
@@ -320,7 +320,7 @@ void KAssetBundleLoader::Init(const std::string& url, const std::vector<std::str
   std::weak_ptr<KAbstractResourceLoader> weak = shared_from_this();
   DisposeEvent.push_back([weak] {
     auto self = std::static_pointer_cast<KAssetBundleLoader>(weak.lock());
-    if (self && !self->IsCompleted) self->disposedWhileLoading_ = true;
+    if (self && !self->IsCompleted()) self->disposedWhileLoading_ = true;
   });
   KResourceModule::Instance()->StartRoutine(Run(std::static_pointer_cast<KAssetBundleLoader>(shared_from_this())));
 }
@@ -333,11 +333,11 @@ engine::Routine KAssetBundleLoader::Run(std::shared_ptr<KAssetBundleLoader> self
     for (const std::string& dep : deps) self->_depLoaders.push_back(Load(dep, {}, self->_loaderMode));
   }
   for (std::size_t i = 0; i < self->_depLoaders.size(); ++i) {
-    while (!self->_depLoaders[i]->IsCompleted) co_await engine::NextFrame();
+    while (!self->_depLoaders[i]->IsCompleted()) co_await engine::NextFrame();
   }
 
   auto bytesLoader = HotBytesLoader::Load(path, self->_loaderMode);
-  while (!bytesLoader->IsCompleted) co_await engine::NextFrame();
+  while (!bytesLoader->IsCompleted()) co_await engine::NextFrame();
   if (!bytesLoader->IsSuccess()) {
     bytesLoader->Release();
     for (auto& cb : std::vector(AssetBundlerLoaderErrorEvent())) cb(*self);

@@ -78,7 +78,7 @@ engine::Routine KAssetFileLoader::Run(std::shared_ptr<KAssetFileLoader> self) {
     if (loaded) asset = *loaded;
   } else {
     self->bundleLoader_ = KAssetBundleFileLoader::Load(self->Url, {}, self->mode_);
-    while (!self->bundleLoader_->IsCompleted) {
+    while (!self->bundleLoader_->IsCompleted()) {
       if (self->IsReadyDisposed) {
         self->DropBundleLoader(false);
         self->OnFinish(nullptr);
@@ -141,7 +141,7 @@ void KStaticAssetLoader::Init(const std::string& url, const std::vector<std::str
   std::weak_ptr<KAbstractResourceLoader> weak = shared_from_this();
   fileLoader_ = KAssetFileLoader::Load(url, [weak](bool, const AssetPtr& asset) {
     auto self = std::static_pointer_cast<KStaticAssetLoader>(weak.lock());
-    if (self && !self->IsCompleted) self->OnFinish(asset);
+    if (self && !self->IsCompleted()) self->OnFinish(asset);
   }, mode);
 }
 
@@ -182,7 +182,7 @@ void KTextureLoader::Init(const std::string& url, const std::vector<std::string>
   std::weak_ptr<KAbstractResourceLoader> weak = shared_from_this();
   AssetFileBridge = KAssetFileLoader::Load(url, [weak](bool ok, const AssetPtr& asset) {
     auto self = std::static_pointer_cast<KTextureLoader>(weak.lock());
-    if (!self || self->IsCompleted) return;
+    if (!self || self->IsCompleted()) return;
     self->OnFinish(asset);
     if (auto texture = self->Asset(); ok && texture) {
       // Our textures carry no pixel format, so its name is empty.

@@ -29,7 +29,7 @@ void KTypedAssetLoader<AssetT>::Init(const std::string& url, const std::vector<s
   std::weak_ptr<KAbstractResourceLoader> weak = this->shared_from_this();
   AssetFileBridge = KAssetFileLoader::Load(url, [weak](bool, const AssetPtr& asset) {
     auto self = weak.lock();
-    if (self && !self->IsCompleted) static_cast<KTypedAssetLoader&>(*self).OnFinish(asset);
+    if (self && !self->IsCompleted()) static_cast<KTypedAssetLoader&>(*self).OnFinish(asset);
   }, LoaderMode::Async);
 }
 
@@ -61,7 +61,7 @@ void KShaderLoader::Init(const std::string& url, const std::vector<std::string>&
 
 engine::Routine KShaderLoader::Run(std::shared_ptr<KShaderLoader> self) {
   auto bundleLoader = KAssetBundleFileLoader::Load(self->Url, {}, LoaderMode::Async);
-  while (!bundleLoader->IsCompleted) {
+  while (!bundleLoader->IsCompleted()) {
     self->progress_ = bundleLoader->Progress();
     co_await engine::NextFrame();
   }
@@ -104,7 +104,7 @@ void KMaterialLoader::Init(const std::string& url, const std::vector<std::string
 engine::Routine KMaterialLoader::Run(std::shared_ptr<KMaterialLoader> self) {
   namespace ea = engine::assets;
   auto fileLoader = KAssetFileLoader::Load(self->Url, {}, LoaderMode::Async);
-  while (!fileLoader->IsCompleted) {
+  while (!fileLoader->IsCompleted()) {
     self->progress_ = fileLoader->Progress() * 0.5f;
     co_await engine::NextFrame();
   }
@@ -124,7 +124,7 @@ engine::Routine KMaterialLoader::Run(std::shared_ptr<KMaterialLoader> self) {
   std::optional<ea::Shader> shader;
   if (!stored->shaderPath.empty()) {
     auto shaderLoader = KShaderLoader::Load(stored->shaderPath);
-    while (!shaderLoader->IsCompleted) co_await engine::NextFrame();
+    while (!shaderLoader->IsCompleted()) co_await engine::NextFrame();
     if (auto source = shaderLoader->ShaderAsset()) {
       std::string error;
       shader = ea::Shader::Parse(stored->shaderName.empty() ? source->name() : stored->shaderName, source->text(), error);
@@ -147,7 +147,7 @@ engine::Routine KMaterialLoader::Run(std::shared_ptr<KMaterialLoader> self) {
     if (!texture) continue;
     auto loader = KTextureLoader::Load(texture->path);
     self->textureLoaders_.push_back(loader);
-    while (!loader->IsCompleted) co_await engine::NextFrame();
+    while (!loader->IsCompleted()) co_await engine::NextFrame();
     if (loader->Asset()) material->SetTexture(prop.name, *texture);
   }
   fileLoader->Release();
@@ -181,8 +181,8 @@ std::shared_ptr<KAssetFileLoader> KInstanceAssetLoader::Preload(const std::strin
 
 engine::Routine KInstanceAssetLoader::CoPreload(std::string path, std::function<void(bool)> callback) {
   auto loader = Preload(path);
-  while (!loader->IsCompleted) co_await engine::NextFrame();
-  if (callback) callback(!loader->IsError);
+  while (!loader->IsCompleted()) co_await engine::NextFrame();
+  if (callback) callback(!loader->IsError());
 }
 
 void KInstanceAssetLoader::Init(const std::string& url, const std::vector<std::string>& args) {
@@ -192,7 +192,7 @@ void KInstanceAssetLoader::Init(const std::string& url, const std::vector<std::s
   AssetFileBridge = KAssetFileLoader::Load(url, {}, LoaderMode::Async);
   AssetFileBridge->AddCallback([weak](bool ok, const std::shared_ptr<void>& result) {
     auto self = std::static_pointer_cast<KInstanceAssetLoader>(weak.lock());
-    if (!self || self->IsCompleted) return;
+    if (!self || self->IsCompleted()) return;
     auto templ = std::dynamic_pointer_cast<engine::assets::TemplateAsset>(std::static_pointer_cast<engine::assets::Asset>(result));
     if (!ok || !templ || !templ->get() || self->IsReadyDisposed) {
       self->OnFinish(nullptr);

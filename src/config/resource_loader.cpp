@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
 #include "engine/core/time.h"
+#include "src/config/k_asset_bundle_file_loader.h"
 
 namespace KavelEngine {
 
@@ -47,7 +48,7 @@ float KAbstractResourceLoader::GcIntervalTime() {
 void KAbstractResourceLoader::Init(const std::string& url, const std::vector<std::string>&) {
   InitTiming = engine::Time::realtimeSinceStartup();
   ResultObject.reset();
-  IsReadyDisposed = IsError = IsCompleted = false;
+  IsReadyDisposed = isError_ = isCompleted_ = false;
   Url = url;
   progress_ = 0;
 }
@@ -64,7 +65,7 @@ void KAbstractResourceLoader::Acquire() {
 
 void KAbstractResourceLoader::AddCallback(LoaderDelgate callback) {
   if (!callback) return;
-  if (!IsCompleted) {
+  if (!isCompleted_) {
     afterFinishedCallbacks_.push_back(std::move(callback));
     return;
   }
@@ -76,8 +77,8 @@ void KAbstractResourceLoader::OnFinish(std::shared_ptr<void> result) {
   std::shared_ptr<void> reported = IsReadyDisposed ? nullptr : ResultObject;
   FinishTiming = engine::Time::realtimeSinceStartup();
   progress_ = 1;
-  IsError = reported == nullptr;
-  IsCompleted = true;
+  isError_ = reported == nullptr;
+  isCompleted_ = true;
   // A callback that throws leaves itself and the later ones queued.
   while (!afterFinishedCallbacks_.empty()) {
     LoaderDelgate cb = afterFinishedCallbacks_.front();
@@ -134,10 +135,12 @@ void KAbstractResourceLoader::Dispose() {
       if (auto l = t->second.find(Url); l != t->second.end() && l->second.get() == this) t->second.erase(l);
     }
   }
-  if (IsCompleted) DoDispose();
+  if (isCompleted_) DoDispose();
 }
 
-void KAbstractResourceLoader::ForceDispose() { Dispose(); }
+void KAbstractResourceLoader::ForceDispose() {
+  if (!isQuitApplication_) Dispose();
+}
 
 void KAbstractResourceLoader::ForceDisposeAll() {
   std::vector<std::shared_ptr<KAbstractResourceLoader>> all;
@@ -146,6 +149,8 @@ void KAbstractResourceLoader::ForceDisposeAll() {
   for (auto& l : all) l->ForceDispose();
   Pool().clear();
   Gc().unUsed.clear();
+  // The manifest is read again by the next bundle load.
+  KAssetBundleFileLoader::ClearData();
 }
 
 void KAbstractResourceLoader::SetDesc(std::string desc) {

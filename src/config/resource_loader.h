@@ -14,7 +14,31 @@
 
 namespace KavelEngine {
 
-class KAbstractResourceLoader : public std::enable_shared_from_this<KAbstractResourceLoader> {
+// The read side of anything that completes later.
+class IAsyncObject {
+ public:
+  virtual ~IAsyncObject() = default;
+  virtual std::shared_ptr<void> AsyncResult() const = 0;
+  virtual bool IsCompleted() const = 0;
+  virtual bool IsError() const = 0;
+  virtual std::string AsyncMessage() const = 0;
+  virtual bool IsSuccess() const = 0;
+};
+
+// A disposable object whose disposal does nothing.
+class KObject {
+ public:
+  virtual ~KObject() = default;
+  virtual void Dispose() {}
+};
+
+// The outcome of a coroutine step: whether it went well, and what it hands on.
+struct CCoroutineState {
+  bool IsOk = true;
+  std::shared_ptr<void> Param;
+};
+
+class KAbstractResourceLoader : public IAsyncObject, public std::enable_shared_from_this<KAbstractResourceLoader> {
  public:
   using LoaderDelgate = std::function<void(bool isOk, const std::shared_ptr<void>& result)>;
   static constexpr float LoaderDisposeTime = 0;
@@ -64,17 +88,23 @@ class KAbstractResourceLoader : public std::enable_shared_from_this<KAbstractRes
   virtual void Release();
   void Release(bool now);
   void Dispose();
+  // Does nothing once the quit hook ran.
   void ForceDispose();
+  // The quit hook: the app is ending, so forced disposal no longer frees anything.
+  void OnApplicationQuit() { isQuitApplication_ = true; }
 
-  bool IsSuccess() const { return !IsError && ResultObject && !IsReadyDisposed; }
-  float FinishUsedTime() const { return IsCompleted ? FinishTiming - InitTiming : -1; }
-  float Progress() const { return progress_; }
+  std::shared_ptr<void> AsyncResult() const override { return ResultObject; }
+  bool IsCompleted() const override { return isCompleted_; }
+  bool IsError() const override { return isError_; }
+  std::string AsyncMessage() const override { return {}; }
+  bool IsSuccess() const override { return !isError_ && ResultObject && !IsReadyDisposed; }
+  float FinishUsedTime() const { return isCompleted_ ? FinishTiming - InitTiming : -1; }
+  virtual float Progress() const { return progress_; }
+  void SetProgress(float progress) { progress_ = progress; }
   const std::string& Desc() const { return desc_; }
   void SetDesc(std::string desc);
 
   std::shared_ptr<void> ResultObject;
-  bool IsCompleted = false;
-  bool IsError = false;
   bool IsReadyDisposed = false;
   float InitTiming = -1;
   float FinishTiming = -1;
@@ -102,6 +132,9 @@ class KAbstractResourceLoader : public std::enable_shared_from_this<KAbstractRes
   void Acquire();
 
   std::vector<LoaderDelgate> afterFinishedCallbacks_;
+  bool isCompleted_ = false;
+  bool isError_ = false;
+  bool isQuitApplication_ = false;
   std::type_index type_ = typeid(void);
   std::string desc_;
 };

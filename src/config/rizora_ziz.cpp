@@ -1,5 +1,7 @@
 #include "src/config/rizora_ziz.h"
 
+#include <stdexcept>
+
 #include "engine/core/semantics.h"
 #include "src/config/settings_table.h"
 
@@ -71,4 +73,21 @@ std::optional<std::vector<std::string>> RizoraZiz::ParameterizeStringArray(std::
 std::optional<Grid> RizoraZiz::ToGrid(const std::vector<std::int32_t>* pair) {
   if (!pair || pair->size() != 2) return std::nullopt;
   return Grid((*pair)[0], (*pair)[1]);
+}
+
+GuideProgress RizoraZiz::GetLast(const std::vector<std::string>* history) {
+  GuideProgress progress;
+  if (!history || history->empty()) return progress;
+  const std::string& last = history->back();
+  std::size_t cut = last.find('_');
+  if (cut == std::string::npos || last.find('_', cut + 1) != std::string::npos) return progress;
+  auto part = [&](std::string_view text) {
+    std::int32_t v = 0;
+    if (!engine::TryParseInt(text, v))
+      throw std::invalid_argument("tutorial progress \"" + last + "\": \"" + std::string(text) + "\" is no integer");
+    return v;
+  };
+  progress.guideGroup = part(std::string_view(last).substr(0, cut));
+  progress.stepId = part(std::string_view(last).substr(cut + 1));
+  return progress;
 }

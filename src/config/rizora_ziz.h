@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "src/core/grid.h"
+#include "src/core/guide_progress.h"
 
 class RizoraZiz {
  public:
@@ -27,4 +28,7 @@ class RizoraZiz {
   static std::optional<std::vector<std::string>> ParameterizeStringArray(std::string_view key);
   // The map cell (pair[0], pair[1]); none without a pair or unless it holds exactly two values.
   static std::optional<Grid> ToGrid(const std::vector<std::int32_t>* pair);
+  // The progress of the last "group_step" entry; (0, 0) without a history or when the last entry
+  // does not cut into two parts at "_". A part that is no integer throws std::invalid_argument.
+  static GuideProgress GetLast(const std::vector<std::string>* history);
 };

@@ -9,6 +9,7 @@
 #include "src/app/loading_screen.h"
 #include "src/app/ui_manager.h"
 #include "src/config/app_data.h"
+#include "src/config/config_manager_ext.h"
 #include "src/core/api_name_const.h"
 #include "src/core/request_queue_manager.h"
 #include "src/data/data_manager.h"
@@ -72,7 +73,10 @@ void InstallSessionScreens(DataManager::Hooks& h) {
   if (!h.openLoginWindow) h.openLoginWindow = &LoginFlow::OpenLoginWindow;
   if (!h.loading)
     h.loading = [](float seconds, std::function<void()> done) {
-      auto set = app::UIManager::Instance()->Loading(true, std::move(done), "", seconds);
+      // A random loading tip and the busy spinner without its mask, as on every visit and return
+      // to login.
+      auto set = app::UIManager::Instance()->Loading(true, std::move(done), Bellmeadow::Config::ConfigManagerExt::RandomTip(),
+                                                     seconds, true, false);
       // The loading panel fills the bar over the given time; without one nothing would ever
       // finish the showing, so it ends at once.
       if (!app::LoadingPanel::Find()) set(1);
@@ -109,6 +113,8 @@ void SetUpPlatform() {
   // The loading screen shows the device id the attribution logger reports (and the device
   // summary sends).
   app::LoadingScreen::SetDeviceIdSource([] { return VNEventsLogger::Get_Device_ID(); });
+  // The loading screen's question button opens the login help over a mask that a tap closes.
+  app::LoadingScreen::SetQuestionAction(&ReportBugPanel::OpenForHelp);
   auto& registry = engine::assets::ComponentRegistry::Global();
   UiComponentRegistry();
   if (!registry.Find("LoginPanel")) RegisterPlatformComponents(registry);

@@ -16,7 +16,10 @@
 //   Resources/<templates...>, Resources/samples/<samples...>          built-in resources
 //   GameServer/server/*.json, GameServer/tables/*.json          the game server's content, as authored
 //   version.txt                                                 the file list of the tree
-// The manifest lists every views bundle (added with no dependencies when content/ leaves it out).
+// and, for each --art DIR (art drawn elsewhere, such as the placeholder art of the build), the
+// files of one stem in one folder as one bundle: DIR/atlas/Common.{json,png} ->
+// BundleResources/atlas/common.ab holding "atlas/Common.json" and "atlas/Common.png".
+// The manifest lists every views and art bundle (added with no dependencies when content/ leaves it out).
 #include <algorithm>
 #include <filesystem>
 
@@ -176,6 +179,48 @@ bool BuildViews(const fs::path& content, const std::string& out, std::vector<std
   return error.empty();
 }
 
+// The art under `root`: each group of files sharing a folder and a stem packed into one bundle,
+// the files named by their paths under root. Returns the bundle names for the manifest; a
+// bundle name built twice (from two folders) is an error.
+bool BuildArt(const fs::path& root, const std::string& out, std::vector<std::string>& bundles, std::size_t& assets,
+              std::string& error) {
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    error = "--art " + root.string() + " is not a folder";
+    return false;
+  }
+  std::vector<std::pair<std::string, std::vector<std::string>>> groups;  // bundle -> files, in file order
+  for (const std::string& rel : Files::ListFiles(root.string(), &error)) {
+    fs::path p(rel);
+    std::string bundle = Lower((p.parent_path() / p.stem()).generic_string()) + std::string(kBundleSuffix);
+    auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == bundle; });
+    if (it == groups.end()) it = groups.insert(groups.end(), {bundle, {}});
+    it->second.push_back(rel);
+  }
+  if (!error.empty()) return false;
+  for (auto& [bundle, files] : groups) {
+    if (std::find(bundles.begin(), bundles.end(), bundle) != bundles.end()) {
+      error = (root / files.front()).string() + ": the bundle " + bundle + " is built twice";
+      return false;
+    }
+    engine::assets::BundleWriter writer;
+    for (const std::string& rel : files) {
+      auto bytes = Files::ReadFile((root / rel).string(), &error);
+      if (!bytes) return false;
+      writer.Add(rel, std::move(*bytes));
+      ++assets;
+    }
+    auto bytes = writer.Finish();
+    if (!bytes) {
+      error = bytes.error();
+      return false;
+    }
+    if (!Write(out, "BundleResources/" + bundle, *bytes, error)) return false;
+    bundles.push_back(bundle);
+  }
+  return true;
+}
+
 // content/manifest.json with every built bundle it does not list added, without dependencies.
 bool BuildManifest(const fs::path& content, const std::string& out, const std::vector<std::string>& built,
                    std::size_t& assets, std::string& error) {
@@ -291,9 +336,23 @@ int Build(const Args& args, std::ostream& out, std::ostream& err) {
     err << "bellmeadow-bundle build: " << args[0] << " is not a folder\n";
     return 1;
   }
-  std::vector<std::string> views;
+  std::vector<fs::path> art;
+  for (std::size_t i = 2; i < args.size(); i += 2) {
+    if (args[i] != "--art" || i + 1 >= args.size()) {
+      err << "usage: bellmeadow-bundle build CONTENT OUT [--art DIR]...\n";
+      return 2;
+    }
+    art.emplace_back(args[i + 1]);
+  }
+  std::vector<std::string> bundles;
+  auto buildArt = [&] {
+    for (const fs::path& dir : art)
+      if (!BuildArt(dir, args[1], bundles, assets, error)) return false;
+    return true;
+  };
   if (!BuildConfiguration(content, args[1], assets, error) || !BuildSettings(content, args[1], assets, error) ||
-      !BuildViews(content, args[1], views, assets, error) || !BuildManifest(content, args[1], views, assets, error) ||
+      !BuildViews(content, args[1], bundles, assets, error) || !buildArt() ||
+      !BuildManifest(content, args[1], bundles, assets, error) ||
       !BuildAppConfigs(content, args[1], assets, error) || !BuildResources(content, args[1], assets, error) ||
       !BuildScripts(content, args[1], assets, error) || !BuildGameServer(content, args[1], assets, error) ||
       !WriteFileList(args[1], error)) {

@@ -1,8 +1,9 @@
-// publish CONTENT ROOT --version M.m.r [--channel NAME] [--server URL]...: builds the shipped tree
-// of CONTENT exactly as `build` does, then lays it out under the content root ROOT as that
-// resource version: the version file "ROOT/versionInfoConfig.json" (the entry of the channel given,
-// else the one named in the built AppConfigs, listing the game servers given) and
-// "ROOT/Android/M.m.r/" with its "version.txt" and the files. Earlier versions stay in place.
+// publish CONTENT ROOT --version M.m.r [--channel NAME] [--server URL]... [--art DIR]...: builds the
+// shipped tree of CONTENT exactly as `build` does (with the art of each DIR), then lays it out under
+// the content root ROOT as that resource version: the version file "ROOT/versionInfoConfig.json"
+// (the entry of the channel given, else the one named in the built AppConfigs, listing the game
+// servers given) and "ROOT/Android/M.m.r/" with its "version.txt" and the files. Earlier versions
+// stay in place.
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -57,14 +58,15 @@ bool ChannelOf(const std::string& tree, std::string& channel, std::string& error
 int Publish(const Args& args, std::ostream& out, std::ostream& err) {
   server::content::PublishOptions options;
   std::string channel;
+  Args build = {args[0], ""};  // the build's arguments; the scratch folder goes in second
   bool haveVersion = false;
   for (std::size_t i = 2; i < args.size(); i += 2) {
     const std::string& name = args[i];
-    const bool known = name == "--version" || name == "--channel" || name == "--server";
+    const bool known = name == "--version" || name == "--channel" || name == "--server" || name == "--art";
     const bool hasValue = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
     if (!known || !hasValue) {
       err << "bellmeadow-bundle publish: " << (known ? name + " needs a value" : "unknown option " + name)
-          << "\nusage: bellmeadow-bundle publish CONTENT ROOT --version M.m.r [--channel NAME] [--server URL]...\n";
+          << "\nusage: bellmeadow-bundle publish CONTENT ROOT --version M.m.r [--channel NAME] [--server URL]... [--art DIR]...\n";
       return 2;
     }
     const std::string& value = args[i + 1];
@@ -73,6 +75,8 @@ int Publish(const Args& args, std::ostream& out, std::ostream& err) {
       haveVersion = true;
     } else if (name == "--channel") {
       channel = value;
+    } else if (name == "--art") {
+      build.insert(build.end(), {name, value});
     } else {
       options.servers.push_back(value);
     }
@@ -87,7 +91,8 @@ int Publish(const Args& args, std::ostream& out, std::ostream& err) {
     return 1;
   }
   std::ostringstream buildOut;
-  if (int status = Build({args[0], scratch.path()}, buildOut, err); status != 0) return status;
+  build[1] = scratch.path();
+  if (int status = Build(build, buildOut, err); status != 0) return status;
 
   std::string error;
   if (!channel.empty()) options.channel = channel;

@@ -7,13 +7,16 @@ const std::vector<Command>& Commands() {
       {"pack", "DIR OUT", "pack every file below DIR into the bundle OUT, named by relative path, in sorted order", 2, &Pack},
       {"list", "BUNDLE", "print the asset names of BUNDLE in stored order", 1, &List},
       {"cat", "BUNDLE ASSET", "write the bytes of ASSET in BUNDLE to standard output", 2, &Cat},
-      {"build", "CONTENT OUT", "write the shipped tree (configuration, settings and manifest bundles, AppConfigs) of CONTENT under OUT", 2, &Build},
+      {"build", "CONTENT OUT [--art DIR]...",
+       "write the shipped tree (configuration, settings and manifest bundles, AppConfigs) of CONTENT under OUT; "
+       "the files of one stem in one folder under each DIR become one art bundle",
+       2, &Build, true},
       {"dump", "BUNDLE ASSET", "print the NRBF asset ASSET of BUNDLE as JSON", 2, &Dump},
       {"table", "BUNDLE CLASS", "print the rows of the table of row class CLASS in BUNDLE as JSON", 2, &Table},
-      {"publish", "CONTENT ROOT --version M.m.r [--channel NAME] [--server URL]...",
+      {"publish", "CONTENT ROOT --version M.m.r [--channel NAME] [--server URL]... [--art DIR]...",
        "build CONTENT and lay it out under the content root ROOT as resource version M.m.r, with the version file "
        "and the file list; the version file's entry for the channel (default: the one AppConfigs names) lists each "
-       "--server as a game server's request address",
+       "--server as a game server's request address; --art as for build",
        4, &Publish, true},
   };
   return commands;

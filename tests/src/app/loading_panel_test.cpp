@@ -11,6 +11,7 @@
 #include "src/app/loading_panel.h"
 #include "src/app/launch_settings.h"
 #include "src/app/loading_screen.h"
+#include "src/app/ui_manager.h"
 #include "src/app/update/update_state.h"
 
 namespace app {
@@ -122,6 +123,30 @@ TEST(LoadingScreenInput, TheSwitchHearsEachChangeOnce) {
   LoadingScreen::Current().Close(true);
   LoadingScreen::SetInputSwitch(nullptr);
   EXPECT_EQ(heard, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST(LoadingScreenInput, ClosingTheSpinnerEmptiesThePercentAndGivesInputBack) {
+  engine::testing::World world;
+  auto& screen = LoadingScreen::Current();
+  auto set = screen.Show(true, {}, "tip");
+  set(0.5f);
+  ASSERT_FALSE(screen.inputEnabled());
+  UIManager::Instance()->LoadingMum(true, true);  // shows nothing
+  EXPECT_EQ(screen.percentText(), "50.0%");
+  UIManager::Instance()->CloseMum();
+  EXPECT_TRUE(screen.inputEnabled());
+  EXPECT_EQ(screen.percentText(), "");
+  EXPECT_FALSE(screen.tipShown());
+}
+
+TEST(LoadingScreenInput, TheQuestionButtonRunsTheInstalledAction) {
+  engine::testing::World world;
+  LoadingScreen::OnClick_BtnQuestion();  // nothing installed: nothing happens
+  int asked = 0;
+  LoadingScreen::SetQuestionAction([&] { ++asked; });
+  LoadingScreen::OnClick_BtnQuestion();
+  LoadingScreen::SetQuestionAction(nullptr);
+  EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The render-quality guess from the chip name, memory and device model, and the 7/8 rule.
 #include <gtest/gtest.h>
 
+#include "engine/assets/bundle_writer.h"
 #include "engine/core/device.h"
+#include "engine/core/files.h"
 #include "engine/testing/world.h"
 #include "src/app/render_quality.h"
+#include "src/config/config_fixture.h"
 
 namespace app {
 namespace {
@@ -79,6 +82,42 @@ TEST(RenderQuality, MediumAndLowRenderAtSevenEighthsOfTheCurrentScreen) {
   GameSettings::RefreshResolution();
   EXPECT_EQ(engine::Screen::width(), 1470);
   EXPECT_EQ(engine::Screen::height(), 826);
+}
+
+TEST(RenderQuality, DeviceProfilesPickTheFirstRowThatFits) {
+  struct Case {
+    const char *gpu, *gl, *cpu, *model, *expected;
+  };
+  const Case cases[] = {
+      {"Adreno (TM) 640", "OpenGL ES 3.2", "Qualcomm SM8150", "Phone", "High"},
+      {"Adreno (TM) 640", "OpenGL ES 3.2", "", "Phone", "Medium"},  // a CPU expression needs a CPU name
+      {"Adreno (TM) 306", "OpenGL ES 2.0", "MSM8916", "Phone", "Low"},
+      {"Mali-G76", "OpenGL ES 3.2", "Exynos", "Pixel 4", "Medium"},
+      {"Mali-G76", "OpenGL ES 3.2", "Exynos", "Phone", "Low"},  // no row fits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gpu) + " / " + c.cpu + " / " + c.model);
+    engine::testing::World world;  // the profiles and the CPU name are read once per process
+    config_test::TempRoots roots;
+    engine::assets::BundleWriter w;
+    // Columns: name, graphics device, API version, CPU, model, quality; a broken expression never fits.
+    w.Add("DeviceProfiles.txt",
+          "DeviceName\tGPU\tGL\tCPU\tModel\tRenderQuality\ns\ts\ts\ts\ts\ts\n"
+          "Broken\t(\t\t\t\tHigh\n"
+          "Snapdragon\tadreno\t\tsm8150\t\tHigh\n"
+          "OldGl\tadreno\tES 2\\.\t\t\tLow\n"
+          "Pixel\t\t\t\t^pixel\tMedium\n"
+          "AnyAdreno\tADRENO\t\t\t\tMedium\n");
+    ASSERT_TRUE(w.WriteTo(*engine::Files::JoinUnder(roots.install(), "BundleResources/bundlesettinginfo/gameconfig/"
+                                                                     "deviceprofiles.txt.ab")));
+    engine::DeviceProfile p;
+    p.graphicsDeviceName = c.gpu;
+    p.graphicsDeviceVersion = c.gl;
+    p.processorType = c.cpu;
+    p.deviceModel = c.model;
+    engine::Device::SetProfile(p);
+    EXPECT_EQ(DetectRenderQuality::GetCurrentDeviceRenderQuality(), c.expected);
+  }
 }
 
 }  // namespace

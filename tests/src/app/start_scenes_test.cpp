@@ -4,6 +4,8 @@
 #include "engine/core/app.h"
 #include "engine/core/device.h"
 #include "engine/core/notice.h"
+#include "engine/sdk/platform_services.h"
+#include "engine/sdk/sdk_host.h"
 #include "engine/testing/world.h"
 #include "src/app/flows.h"
 #include "src/app/instant_loaders.h"
@@ -71,6 +73,48 @@ TEST(StartScenes, InstalledSdkStartsRunAfterTheLaunchInOrderAndSocialAgainOnResu
   EXPECT_EQ(socials, 1);
   main->OnApplicationPause(false);
   EXPECT_EQ(socials, 2);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(StartScenes, TheBackKeySendsTheAppToTheBackOnlyOnAMeizuS6) {
+  engine::testing::TempDir dir;
+  engine::testing::World world;
+  auto& s = LaunchSettings::Current();
+  s.updateMode = false;
+  s.downloadFolder = dir / "downloads";
+  s.shippedFolder = dir / "shipped";
+  InitResourceFlow::Hooks() = app::testing::InstantLoaders();
+  RegisterStartScenes(engine::App::Current());
+  engine::App::Current().LoadSceneNow(kBootScene);
+  world.StepFrames(2);
+  ASSERT_EQ(engine::App::Current().activeScene().name(), kMainScene);
+
+  struct Case {
+    const char* model;
+    bool held;
+    bool toBack;
+  };
+  const Case cases[] = {
+      {"Meizu S6", true, true},   {"Meizu M5", true, false},  {"meizu s6", true, false},
+      {"Xiaomi S6", true, false}, {"Meizu S6", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + (c.held ? " held" : " released"));
+    engine::sdk::Recorder::Clear();
+    engine::DeviceProfile p;
+    p.deviceModel = c.model;
+    engine::Device::SetProfile(p);
+    engine::sdk::Activity::SetBackKeyHeld(c.held);
+    world.StepFrames(1);
+    auto calls = engine::sdk::Recorder::Of("activity", "moveTaskToBack");
+    EXPECT_EQ(!calls.empty(), c.toBack);
+  }
+  engine::sdk::Activity::SetBackKeyHeld(false);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(BundleFileLoaderTest, SyncLoadsDependenciesFirstSharedAndCounted) {
   auto shop = KAssetBundleFileLoader::Load("UI/Shop.ab", [&](bool ok, auto& b) {
     if (ok && b) order.push_back("shop");
   });
-  ASSERT_TRUE(shop->IsCompleted);
+  ASSERT_TRUE(shop->IsCompleted());
   EXPECT_EQ(Who(shop), "shop");
   ASSERT_EQ(shop->depLoaders().size(), 2u);
   EXPECT_EQ(shop->depLoaders()[0], common);
@@ -82,16 +82,16 @@ TEST_F(BundleFileLoaderTest, AsyncCompletesOnALaterFrameAfterItsDependencies) {
     EXPECT_TRUE(ok);
     EXPECT_TRUE(b);
   }, LoaderMode::Async);
-  EXPECT_FALSE(shop->IsCompleted);
+  EXPECT_FALSE(shop->IsCompleted());
   ASSERT_EQ(shop->depLoaders().size(), 2u);
-  for (int frame = 0; frame < 30 && !shop->IsCompleted; ++frame) {
+  for (int frame = 0; frame < 30 && !shop->IsCompleted(); ++frame) {
     world.StepFrames(1);
-    if (shop->IsCompleted) continue;
+    if (shop->IsCompleted()) continue;
     EXPECT_FALSE(called);
   }
-  ASSERT_TRUE(shop->IsCompleted);
+  ASSERT_TRUE(shop->IsCompleted());
   EXPECT_TRUE(called);
-  for (auto& dep : shop->depLoaders()) EXPECT_TRUE(dep->IsCompleted && dep->IsSuccess());
+  for (auto& dep : shop->depLoaders()) EXPECT_TRUE(dep->IsCompleted() && dep->IsSuccess());
   EXPECT_LE(shop->depLoaders()[0]->FinishTiming, shop->FinishTiming);
   EXPECT_EQ(Who(shop), "shop");
 }
@@ -117,16 +117,16 @@ TEST_F(BundleFileLoaderTest, MissingOrUnsafeBundlesFailWithoutStoppingTheLoad) {
   for (LoaderMode mode : {LoaderMode::Sync, LoaderMode::Async}) {
     auto shop = KAssetBundleFileLoader::Load("ui/shop.ab", {}, mode);
     world.StepFrames(20);
-    ASSERT_TRUE(shop->IsCompleted);
+    ASSERT_TRUE(shop->IsCompleted());
     EXPECT_TRUE(shop->IsSuccess());
-    EXPECT_TRUE(shop->depLoaders()[0]->IsError);
+    EXPECT_TRUE(shop->depLoaders()[0]->IsError());
     shop->Release();
     CollectAll();
   }
   for (const char* bad : {"../outside.ab", "/etc/passwd", "ui\\shop.ab", "nothing.ab"}) {
     bool ok = true;
     auto l = KAssetBundleFileLoader::Load(bad, [&](bool isOk, auto&) { ok = isOk; });
-    EXPECT_TRUE(l->IsError) << bad;
+    EXPECT_TRUE(l->IsError()) << bad;
     EXPECT_FALSE(ok) << bad;
     EXPECT_FALSE(AssetBundleHelper::LoadAssetBundleSync(bad)) << bad;
   }
@@ -143,12 +143,12 @@ TEST_F(BundleFileLoaderTest, WithoutAManifestBundlesLoadAlone) {
 
 TEST_F(BundleFileLoaderTest, DisposedWhileLoadingStillReleasesItsDependencies) {
   auto shop = KAssetBundleFileLoader::Load("ui/shop.ab", {}, LoaderMode::Async);
-  ASSERT_FALSE(shop->IsCompleted);
+  ASSERT_FALSE(shop->IsCompleted());
   shop->Release();
   KAbstractResourceLoader::DoGarbageCollect();  // takes it out of the pool while it loads
   EXPECT_EQ(KAbstractResourceLoader::GetRefCount<KAssetBundleFileLoader>("ui/shop.ab"), 0);
   world.StepFrames(30);
-  ASSERT_TRUE(shop->IsCompleted);
+  ASSERT_TRUE(shop->IsCompleted());
   EXPECT_FALSE(shop->IsSuccess());
   if (auto bundle = shop->Bundle()) {
     EXPECT_FALSE(bundle->loaded());
@@ -156,6 +156,22 @@ TEST_F(BundleFileLoaderTest, DisposedWhileLoadingStillReleasesItsDependencies) {
   CollectAll();
   // Without the late disposal both dependencies would stay held (and loaded) for good.
   EXPECT_EQ(KAbstractResourceLoader::GetCount<KAssetBundleFileLoader>(), 0);
+}
+
+TEST_F(BundleFileLoaderTest, ForceDisposeAllUnloadsEverythingAndRereadsTheManifest) {
+  auto shop = KAssetBundleFileLoader::Load("ui/shop.ab");
+  auto shopBundle = shop->Bundle();
+  ASSERT_TRUE(KAssetBundleFileLoader::Manifest());
+  KAbstractResourceLoader::ForceDisposeAll();
+  EXPECT_FALSE(shopBundle->loaded());
+  EXPECT_EQ(KAbstractResourceLoader::GetCount<KAssetBundleFileLoader>(), 0);
+  EXPECT_FALSE(KAssetBundleFileLoader::Manifest());
+
+  // A manifest changed on disk takes effect with the next load.
+  PutManifest(R"({"ui/shop.ab": ["fonts/main.ab"]})");
+  auto again = KAssetBundleFileLoader::Load("ui/shop.ab");
+  ASSERT_EQ(again->depLoaders().size(), 1u);
+  EXPECT_EQ(Who(again->depLoaders()[0]), "font");
 }
 
 }  // namespace

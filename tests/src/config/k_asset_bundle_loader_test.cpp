@@ -60,16 +60,16 @@ TEST_F(InMemoryBundleTest, LoadsDependenciesThenBytesThenBundleWithProgressHalfW
     EXPECT_TRUE(ok);
     got = b;
   });
-  EXPECT_FALSE(shop->IsCompleted);
+  EXPECT_FALSE(shop->IsCompleted());
   bool sawHalf = false;
-  for (int frame = 0; frame < 40 && !shop->IsCompleted; ++frame) {
+  for (int frame = 0; frame < 40 && !shop->IsCompleted(); ++frame) {
     world.StepFrames(1);
-    if (!shop->IsCompleted && shop->BundleParser) {
+    if (!shop->IsCompleted() && shop->BundleParser) {
       EXPECT_GE(shop->Progress(), 0.5f);
       sawHalf = true;
     }
   }
-  ASSERT_TRUE(shop->IsCompleted);
+  ASSERT_TRUE(shop->IsCompleted());
   EXPECT_TRUE(sawHalf) << "the bytes arrive a frame before the bundle is built";
   EXPECT_EQ(shop->Progress(), 1.0f);
   EXPECT_EQ(Who(got), "shop");
@@ -88,7 +88,7 @@ TEST_F(InMemoryBundleTest, LoadsDependenciesThenBytesThenBundleWithProgressHalfW
 TEST_F(InMemoryBundleTest, SyncWithoutDependenciesFinishesInsideLoadFromTheDownloadedCopy) {
   Put(roots.data(), "atlas/common.ab", {{"who.txt", "downloaded"}});
   auto common = KAssetBundleLoader::Load("atlas/common.ab", {}, LoaderMode::Sync);
-  ASSERT_TRUE(common->IsCompleted);
+  ASSERT_TRUE(common->IsCompleted());
   EXPECT_TRUE(common->depLoaders().empty());
   EXPECT_EQ(Who(common->Bundle()), "downloaded");
 }
@@ -112,7 +112,7 @@ TEST_F(InMemoryBundleTest, UnreadableBytesFireTheErrorEventAndFinishInError) {
     world.StepFrames(3);
     EXPECT_TRUE(called) << c.path;
     EXPECT_FALSE(ok) << c.path;
-    EXPECT_TRUE(loader->IsError) << c.path;
+    EXPECT_TRUE(loader->IsError()) << c.path;
     EXPECT_EQ(failed.size(), c.errorEvent ? 1u : 0u) << c.path;
   }
 }
@@ -150,7 +150,7 @@ TEST_F(InMemoryBundleTest, HotBytesLoaderReadsAsyncThroughTheFetchLoader) {
   std::vector<std::string> fetched;
   KWWWLoader::WWWFinishCallback().push_back([&](const std::string& url) { fetched.push_back(url); });
   auto bytes = HotBytesLoader::Load("ui/shop.ab", LoaderMode::Async);
-  EXPECT_FALSE(bytes->IsCompleted);
+  EXPECT_FALSE(bytes->IsCompleted());
   world.StepFrames(5);
   ASSERT_TRUE(bytes->IsSuccess());
   EXPECT_EQ(*bytes->Bytes(), BundleBytes({{"who.txt", "shop"}}));
@@ -161,8 +161,8 @@ TEST_F(InMemoryBundleTest, HotBytesLoaderReadsAsyncThroughTheFetchLoader) {
 
   auto missing = HotBytesLoader::Load("nothing.ab", LoaderMode::Async);
   world.StepFrames(2);
-  EXPECT_TRUE(missing->IsCompleted);
-  EXPECT_TRUE(missing->IsError);
+  EXPECT_TRUE(missing->IsCompleted());
+  EXPECT_TRUE(missing->IsError());
 }
 
 TEST_F(InMemoryBundleTest, FetchLoaderReadsLocalFilesOnlyInsideTheResourceRoots) {
@@ -171,8 +171,8 @@ TEST_F(InMemoryBundleTest, FetchLoaderReadsLocalFilesOnlyInsideTheResourceRoots)
   auto refused = KWWWLoader::Load("file://" + outside);
   auto allowed = KWWWLoader::Load("file://" + roots.install() + "/BundleResources/ui/shop.ab");
   world.StepFrames(3);
-  EXPECT_TRUE(refused->IsCompleted);
-  EXPECT_TRUE(refused->IsError);
+  EXPECT_TRUE(refused->IsCompleted());
+  EXPECT_TRUE(refused->IsError());
   EXPECT_FALSE(refused->Bytes());
   EXPECT_TRUE(allowed->IsSuccess());
   EXPECT_GT(allowed->Size(), 0u);
@@ -181,11 +181,11 @@ TEST_F(InMemoryBundleTest, FetchLoaderReadsLocalFilesOnlyInsideTheResourceRoots)
 
 TEST_F(InMemoryBundleTest, DisposedWhileLoadingStillReleasesItsDependencies) {
   auto shop = KAssetBundleLoader::Load("ui/shop.ab");
-  ASSERT_FALSE(shop->IsCompleted);
+  ASSERT_FALSE(shop->IsCompleted());
   shop->Release();
   KAbstractResourceLoader::DoGarbageCollect();
   world.StepFrames(30);
-  ASSERT_TRUE(shop->IsCompleted);
+  ASSERT_TRUE(shop->IsCompleted());
   EXPECT_FALSE(shop->IsSuccess());
   for (int i = 0; i < 4; ++i) KAbstractResourceLoader::DoGarbageCollect();
   EXPECT_EQ(KAbstractResourceLoader::GetCount<KAssetBundleLoader>(), 0);
@@ -354,7 +354,7 @@ TEST_F(TypedLoadersTest, InstanceLoaderMakesANewCopyPerCallAndDestroysItWithTheL
   EXPECT_TRUE(preloaded) << "the asset was already loaded";
   auto failed = KavelEngine::KInstanceAssetLoader::Load("texts/note.txt.ab");
   world.StepFrames(20);
-  EXPECT_TRUE(failed->IsCompleted);
+  EXPECT_TRUE(failed->IsCompleted());
   EXPECT_FALSE(failed->InstanceAsset()) << "a text is no template";
 }
 

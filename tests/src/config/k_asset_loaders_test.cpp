@@ -76,7 +76,7 @@ TEST_F(AssetLoadersTest, SharedStaticLoaderCallsBackInOrderAndKeepsTheAssetUntil
   EXPECT_EQ(a, b);
   EXPECT_TRUE(calls.empty());
   world.StepFrames(20);
-  ASSERT_TRUE(a->IsCompleted);
+  ASSERT_TRUE(a->IsCompleted());
   EXPECT_EQ(calls, (std::vector<int>{1, 2}));
   AssetPtr asset = a->TheAsset();
   EXPECT_EQ(asset->name(), "Hello (TextAsset)~texts/hello.txt.ab");
@@ -105,7 +105,7 @@ TEST_F(AssetLoadersTest, SyncLoadsFinishInsideLoadAndJoinAnAsyncLoadInProgress) 
   called = false;
   auto joined = KStaticAssetLoader::Load("texts/hello.txt.ab", [&](bool ok, const AssetPtr&) { called = ok; }, LoaderMode::Sync);
   EXPECT_EQ(joined, async);
-  EXPECT_FALSE(joined->IsCompleted);
+  EXPECT_FALSE(joined->IsCompleted());
   world.StepFrames(20);
   EXPECT_TRUE(called);
 }
@@ -133,7 +133,7 @@ TEST_F(AssetLoadersTest, MissingBundlesAndAssetsFinishInError) {
       bool ok = true;
       auto l = KAssetFileLoader::Load(path, [&](bool isOk, const AssetPtr& a) { ok = isOk || a; }, mode);
       world.StepFrames(20);
-      EXPECT_TRUE(l->IsCompleted && l->IsError) << path;
+      EXPECT_TRUE(l->IsCompleted() && l->IsError()) << path;
       EXPECT_FALSE(ok) << path;
       l->Release();
       CollectAll();
@@ -145,7 +145,7 @@ TEST_F(AssetLoadersTest, ReleaseBeforeTheBundleArrivedFinishesWithoutTheAsset) {
   auto l = KAssetFileLoader::Load("texts/hello.txt.ab");
   l->Release();
   world.StepFrames(20);
-  EXPECT_TRUE(l->IsCompleted);
+  EXPECT_TRUE(l->IsCompleted());
   EXPECT_FALSE(l->Asset());
   CollectAll();
   EXPECT_EQ(KAbstractResourceLoader::GetCount<KAssetFileLoader>(), 0);

@@ -86,7 +86,30 @@ TEST_F(LoaderTest, ReleasedWhileLoadingReportsFailure) {
   l->Release();
   l->Complete(true);
   EXPECT_FALSE(reported);
-  EXPECT_TRUE(l->IsError);
+  EXPECT_TRUE(l->IsError());
+}
+
+TEST_F(LoaderTest, TheAsyncViewFollowsTheLoader) {
+  auto l = KAbstractResourceLoader::AutoNew<TestLoader>("later:c");
+  const KavelEngine::IAsyncObject& view = *l;
+  EXPECT_FALSE(view.IsCompleted());
+  EXPECT_FALSE(view.AsyncResult());
+  l->Complete(true);
+  EXPECT_TRUE(view.IsCompleted() && view.IsSuccess() && !view.IsError());
+  EXPECT_EQ(*std::static_pointer_cast<int>(view.AsyncResult()), 7);
+  EXPECT_EQ(view.AsyncMessage(), "");
+}
+
+TEST_F(LoaderTest, ForcedDisposalDoesNothingOnceTheAppQuits) {
+  auto kept = KAbstractResourceLoader::AutoNew<TestLoader>("kept");
+  auto freed = KAbstractResourceLoader::AutoNew<TestLoader>("freed");
+  kept->OnApplicationQuit();
+  kept->ForceDispose();
+  freed->ForceDispose();
+  EXPECT_EQ(kept->disposed, 0);
+  EXPECT_EQ(KAbstractResourceLoader::GetRefCount<TestLoader>("kept"), 1);
+  EXPECT_EQ(freed->disposed, 1);
+  EXPECT_EQ(KAbstractResourceLoader::GetRefCount<TestLoader>("freed"), 0);
 }
 
 }  // namespace

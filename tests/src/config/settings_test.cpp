@@ -6,6 +6,7 @@
 #include "src/config/config_fixture.h"
 #include "src/config/rizora_ziz.h"
 #include "src/config/setting_keys.h"
+#include "src/config/settings_info.h"
 #include "src/config/settings_table.h"
 
 namespace {
@@ -114,7 +115,55 @@ TEST_F(SettingsTest, DeviceProfilesReadSixColumnsInOrder) {
   EXPECT_EQ(rows[0]->RenderQuality, "High");
 }
 
+TEST_F(SettingsTest, SettingsManagerReloadsAllFourSets) {
+  for (const char* file : {"Connection.txt", "Parameter.txt", "TypeDefine.txt"})
+    WriteSettings(roots.install(), file, "Id\tValue\nstring\tstring\nK\t1\n");
+  WriteSettings(roots.install(), "DeviceProfiles.txt", "D\tG\tL\tC\tM\tQ\ns\ts\ts\ts\ts\ts\nAny\t.*\t.*\t.*\t.*\tHigh\n");
+  KavelEngine::Modules::SettingsManager::ReloadAll();
+  for (int count : {GameConfigConnections::ReloadCount, GameConfigParameters::ReloadCount,
+                    GameConfigTypeDefines::ReloadCount, GameConfigDeviceProfiless::ReloadCount})
+    EXPECT_EQ(count, 2);  // the first use's load, then the explicit one
+  EXPECT_EQ(RizoraZiz::ConstValue("K"), 1);
+}
+
+TEST_F(SettingsTest, SettingInfoManagerAnswersCellsByTableRowAndHeader) {
+  using KavelEngine::Table::TableFile;
+  auto& info = *KavelEngine::Modules::SettingInfoManager::Instance();
+  // The row id comes from the last header containing "id" (any case); an empty one falls back to
+  // the first cell.
+  info.Add("shops", TableFile<>::LoadFromString("Name\tShopId\tPrice\ns\ts\ti\nrose\t7\t10\ntulip\t\t20\n"));
+  info.Add("plain", TableFile<>::LoadFromString("Name\tPrice\ns\ti\nrose\t30\n"));
+  struct Case {
+    const char *table, *row, *header, *expected;
+  };
+  const Case cases[] = {
+      {"shops", "7", "Price", "10"},          {"shops", "7", "Name", "rose"},
+      {"shops", "tulip", "Price", "20"},      {"plain", "rose", "Price", "30"},
+      {"shops", "rose", "Price", "not find rose"}, {"shops", "7", "Colour", "not find Colour"},
+      {"absent", "7", "Price", "not find absent"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(info.Get(c.table, c.row, c.header), c.expected) << c.table << "/" << c.row;
+
+  WriteSettings(roots.install(), "Parameter.txt", "Id\tValue\nstring\tstring\nChannel\tweb\n");
+  info.Load("parameters", "GameConfig/Parameter.txt");
+  EXPECT_EQ(info.Get("parameters", "Channel", "Value"), "web");
+}
+
 }  // namespace
+
+TEST(RizoraZizCells, GetLastReadsTheLastGroupAndStep) {
+  struct Case {
+    std::vector<std::string> history;
+    GuideProgress expected;
+  };
+  const Case cases[] = {
+      {{"1_2", "3_5"}, {3, 5}}, {{"3_5", "12"}, {0, 0}}, {{"1_2_3"}, {0, 0}}, {{}, {0, 0}}, {{" 4_-1"}, {4, -1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RizoraZiz::GetLast(&c.history), c.expected) << c.history.size();
+  EXPECT_EQ(RizoraZiz::GetLast(nullptr), GuideProgress{});
+  for (std::vector<std::string> bad : {std::vector<std::string>{"a_5"}, {"3_"}})
+    EXPECT_THROW(RizoraZiz::GetLast(&bad), std::invalid_argument) << bad[0];
+}
 
 TEST(RizoraZizCells, ToGridTakesExactlyTwoValues) {
   std::vector<std::int32_t> two{12, 34}, three{1, 2, 3}, one{5};

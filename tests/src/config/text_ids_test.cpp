@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -185,6 +186,30 @@ TEST(TextIds, EveryIdTheGameUsesIsInEveryShippedLanguage) {
       }
       EXPECT_FALSE(texts[it.key()].get<std::string>().empty()) << it.key();
     }
+  }
+}
+
+// A code without a row sends the player back to login with no text, so every code the server
+// answers with needs a row whose text ships.
+TEST(TextIds, EveryCodeTheServerAnswersHasAnErrorRow) {
+  const std::string codes = ReadFile(kRoot / "server/wire/codes.h");
+  const std::regex constant(R"(inline constexpr int (\w+) = (-?\d+);)");
+  std::set<int> answered;
+  for (std::sregex_iterator it(codes.begin(), codes.end(), constant), end; it != end; ++it)
+    answered.insert(std::stoi((*it)[2]));
+  ASSERT_TRUE(answered.count(10400) && answered.count(10413)) << "the scan of the server's codes found nothing";
+
+  const Json rows = Json::parse(ReadFile(kRoot / "content/tables/Bm_errorcodeConfig.json"));
+  const Json english = Json::parse(ReadFile(kRoot / "content/texts/1.json"));
+  std::map<int, std::string> textOf;
+  for (const auto& row : rows) textOf.emplace(row["errorcodeId"].get<int>(), row["desId"].get<std::string>());
+  for (int code : answered) {
+    auto it = textOf.find(code);
+    if (it == textOf.end()) {
+      ADD_FAILURE() << "no error row for the server's code " << code;
+      continue;
+    }
+    EXPECT_TRUE(english.contains(it->second)) << code << " names \"" << it->second << "\"";
   }
 }
 

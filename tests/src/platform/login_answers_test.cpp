@@ -168,12 +168,19 @@ INSTANTIATE_TEST_SUITE_P(Codes, TakenOverInitCodeTest,
                                            TakenOverCode{"removed_from_guild", 21112, "error_21112"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The server's own failure is explained before the login window comes back.
 TEST_F(LoginTest, OtherInitCodesAreNotResent) {
   Answer("game.init", [](const Json&) { return server::Message::Fail(10500, "server error"); });
   OpenLogin();
-  ASSERT_TRUE(Run([] { return engine::Notices::Count("GameEnterEvent_Reset") == 2; }));
+  ASSERT_TRUE(Run([this] {
+    std::string text = Bellmeadow::Config::ConfigManagerExt::GetTextByConfigId("error_10500");
+    return text != "error_10500" && DialogText().find(text) != std::string::npos;
+  })) << Trace();
   EXPECT_EQ(seenOf("game.init").size(), 1u);
   EXPECT_FALSE(Entered());
+  ASSERT_TRUE(ConfirmDialog());
+  ASSERT_TRUE(Run([] { return engine::Notices::Count("GameEnterEvent_Reset") == 2; }));
+  EXPECT_EQ(seenOf("game.init").size(), 1u);
 }
 
 struct BadEntry {

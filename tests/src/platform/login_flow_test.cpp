@@ -1,8 +1,12 @@
 // The login window's road on a stepped clock: the SDK stand-in scripted, the game server scripted.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/sdk/platform_services.h"
 #include "engine/sdk/sdk_host.h"
+#include "src/app/loading_screen.h"
+#include "src/config/config_manager_ext.h"
 #include "src/core/messenger.h"
 #include "src/data/user_data_manager.h"
 #include "src/platform/login_fixture.h"
@@ -70,6 +74,22 @@ TEST_F(LoginTest, ReturningHomeFromAVisitEntersTheOwnTownAgain) {
   // The device summary belongs to a login only.
   ASSERT_TRUE(RunIdle());
   EXPECT_EQ(seenOf("statistics.saveLog").size(), 1u);
+}
+
+TEST_F(LoginTest, LeavingAVisitAndReturningToLoginShowAShippedLoadingTip) {
+  OpenLogin();
+  ASSERT_TRUE(Run([this] { return Entered(); }));
+  ASSERT_TRUE(RunIdle());
+  std::set<std::string> tips;
+  for (const char* id : {"tip_1", "tip_2", "tip_3"}) tips.insert(Bellmeadow::Config::ConfigManagerExt::GetTextByConfigId(id));
+  ASSERT_FALSE(tips.count("tip_1"));
+  const app::LoadingScreen& screen = app::LoadingScreen::Current();
+  DataManager::Instance()->ExitVisit();
+  EXPECT_TRUE(tips.count(screen.tip())) << screen.tip();
+  ASSERT_TRUE(Run([this] { return Entered(); }));
+  ASSERT_TRUE(RunIdle());
+  DataManager::Instance()->ReturnBackToLogin("", "", false);
+  EXPECT_TRUE(tips.count(screen.tip())) << screen.tip();
 }
 
 TEST_F(LoginTest, OpeningResetsThePackageIndexAndTheEntryTrigger) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/prefs.h"
 #include "src/app/launch_settings.h"
+#include "src/app/loading_screen.h"
 #include "src/platform/login_fixture.h"
 #include "src/platform/network_behaviour_recorder.h"
 #include "src/platform/report_bug_panel.h"
@@ -24,6 +25,12 @@ TEST_F(LoginTest, ClearingTheCacheDeletesTheDownloadsAndAsksForARestart) {
   panel->OnClearClick();
   EXPECT_FALSE(engine::Files::Exists(downloads + "/BundleResources/a.ab"));
   EXPECT_NE(DialogText().find("please download the latest game resources"), std::string::npos) << DialogText();
+}
+
+TEST_F(LoginTest, TheLoadingScreensQuestionButtonOpensTheHelpWindow) {
+  app::LoadingScreen::OnClick_BtnQuestion();
+  world_->StepFrames(1);
+  EXPECT_TRUE(UIModule::Instance().IsOpen(ReportBugPanel::kName));
 }
 
 TEST_F(LoginTest, TheRecorderNamesItsFilesByAHashAndUploadsNothingWithoutRecords) {

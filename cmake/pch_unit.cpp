@@ -1,0 +1,1 @@
+// Compiled once so its precompiled header can be shared by every target.
