@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cctype>
 #include <cstdio>
+#include <set>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
@@ -537,8 +539,22 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
   AddFakeBuildings();
   auto parsed = std::make_shared<int>(0);
   int expected = 0;
+  // Cells taken on each layer: a record overlapping one put before it is logged and left out.
+  std::set<std::tuple<int, int, int>> taken;
   for (BuildingInfo* info : BuildingProxy::Automatic().All()) {
     if (!info->buildingConfig || SubType(info->defId()) == 2301 || MainType(info->defId()) == 20) continue;
+    bool overlaps = false;
+    std::vector<std::tuple<int, int, int>> cells;
+    for (int x = info->startGrid.x; x <= info->endGrid.x; ++x)
+      for (int y = info->startGrid.y; y <= info->endGrid.y; ++y) {
+        cells.emplace_back(info->layer(), x, y);
+        overlaps = overlaps || taken.count(cells.back());
+      }
+    if (overlaps) {
+      Note("record " + std::to_string(info->defId()) + " at " + GridText(info->startGrid) + " overlaps a thing; left out");
+      continue;
+    }
+    taken.insert(cells.begin(), cells.end());
     ++expected;
     PutItem item;
     item.itemDefId = info->defId();

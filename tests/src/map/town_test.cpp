@@ -40,6 +40,18 @@ TEST_F(Town, BadRecordsAreSkippedAndTheBuildStillEnds) {
   EXPECT_NE(At(4, 4), nullptr);
 }
 
+TEST_F(Town, OverlappingRecordsAreLeftOut) {
+  // Records are put in definition order: the bench at (8,7) stands first, and the arch from
+  // (7,7) that would cover it is left out with a note.
+  Enter(TownText("[1,2,4]", {{7, 7, 12, 22020001}, {8, 7, 13, 22010001}, {9, 7, 14, 22010001}}));
+  EXPECT_EQ(At(8, 7)->Item.itemDefId, 22010001);
+  EXPECT_EQ(At(7, 7), nullptr);
+  EXPECT_NE(At(9, 7), nullptr);
+  EXPECT_EQ(map_->All().size(), 3u);  // the shop and two benches
+  EXPECT_NE(std::find(map_->log.begin(), map_->log.end(), "record 22020001 at [7,7] overlaps a thing; left out"),
+            map_->log.end());
+}
+
 TEST_F(Town, ThingsWithoutTemplatesAreLeftOutAndTheBuildEnds) {
   // A resource name that leaves its folder is refused; a missing template of a kind without a
   // generic one fails: both puts complete without an object.
