@@ -966,6 +966,14 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
              (c->tint != "white" ? " tint " + c->tint : "") + (c->selected ? " selected" : "");
     out += '\n';
   }
+  // The latest effects the map played (placement dust, unlocked land).
+  const auto& fx = MapEffectLog::Entries();
+  if (!fx.empty()) {
+    out += "effects:";
+    const std::size_t from = fx.size() > 5 ? fx.size() - 5 : 0;
+    for (std::size_t i = from; i < fx.size(); ++i) out += (i == from ? " " : "; ") + fx[i];
+    out += '\n';
+  }
   return out;
 }
 
