@@ -1,8 +1,9 @@
 // One frame of the town: N placed things in depth order, 50 movers slotted in by the moving
 // pass every 0.2 s, and the thing updater ticking a tenth of the things, next to a same-run
 // baseline of as many engine objects with an empty per-frame component. x_anchor is the town
-// frame's median divided by the baseline's. Also one full static pass, one drag step (the
-// occupancy walk of a dragged 2x2 thing) and the peak memory, at 1,000, 10,000 and 20,000 things.
+// frame's median divided by the baseline's. Also a full static pass and one drag step (the
+// occupancy walk of a dragged 2x2 thing), each the median of a few, and the peak memory, at
+// 1,000, 10,000 and 20,000 things.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "src/buildings/building_info.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/thing_updater.h"
+#include "src/ui/window/ui_assets.h"
 
 namespace {
 
@@ -82,6 +84,7 @@ struct Town {
   ThingUpdater* updater = nullptr;
 
   explicit Town(int things) {
+    UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
     map = MapCtrller::Ensure();
     map->bInitedData = true;
     for (int i = 0; i < things; ++i) {
@@ -95,6 +98,7 @@ struct Town {
       PutItem item;
       item.itemDefId = 22010001;
       item.buidlingInfo = infos.back().get();
+      item.mresName = "bench";  // no own template: the generic outdoor decoration
       map->PutThing(item, false, false);
     }
     world.StepFrames(1);  // the objects arrive
@@ -128,13 +132,21 @@ void TownFrame(benchmark::State& state) {
     ours.push_back(Seconds(t1 - t0));
     state.SetIterationTime(Seconds(t1 - t0));
   }
-  auto t0 = Clock::now();
-  town.map->depth.SortStaticThings();
-  const double staticPass = Seconds(Clock::now() - t0);
-  std::vector<ThingOnMap*> hits;
-  t0 = Clock::now();
-  town.map->IsOcupiedByOther(Grid(50, 50), Grid(51, 51), &hits, nullptr);
-  const double dragStep = Seconds(Clock::now() - t0);
+  // Medians of a few repetitions: one pass alone is at the mercy of the machine's load.
+  std::vector<double> passes, steps;
+  for (int i = 0; i < 7; ++i) {
+    auto t0 = Clock::now();
+    town.map->depth.SortStaticThings();
+    passes.push_back(Seconds(Clock::now() - t0));
+  }
+  for (int i = 0; i < 21; ++i) {
+    std::vector<ThingOnMap*> hits;
+    auto t0 = Clock::now();
+    town.map->IsOcupiedByOther(Grid(50, 50 + i % 3), Grid(51, 51 + i % 3), &hits, nullptr);
+    steps.push_back(Seconds(Clock::now() - t0));
+    benchmark::DoNotOptimize(hits);
+  }
+  const double staticPass = Median(passes), dragStep = Median(steps);
   const long peak = PeakKb();
   {
     engine::testing::World world;

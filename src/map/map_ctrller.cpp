@@ -277,12 +277,18 @@ engine::Object* MapCtrller::Instantiate(const PutItem& item, engine::Object* par
   const bool safe = !res.empty() && std::all_of(res.begin(), res.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
   });
+  // Loaded templates stay for the run, the failed ones too (they are not asked again).
+  auto load = [this](const std::string& path) -> UITemplateResult {
+    auto it = templates_.find(path);
+    if (it == templates_.end()) it = templates_.emplace(path, UIAssets::LoadNow(path)).first;
+    return it->second;
+  };
   UITemplateResult t = engine::assets::Error{"refused resource name \"" + res + "\""};
   bool generic = false;
-  if (safe) t = UIAssets::LoadNow("Thing/" + res + ".prefab" + suffix);
+  if (safe) t = load("Thing/" + res + ".prefab" + suffix);
   else Note("resource name \"" + res + "\" of " + std::to_string(item.itemDefId) + " refused");
   if (!t || !*t) {
-    t = UIAssets::LoadNow(item.GetAssetPath(suffix));
+    t = load(item.GetAssetPath(suffix));
     generic = true;
   }
   if (!t || !*t) {

@@ -12,6 +12,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/assets/result.h"
+#include "engine/assets/template.h"
 #include "engine/core/routine.h"
 #include "src/map/block_proxy.h"
 #include "src/map/map_background.h"
@@ -175,6 +177,7 @@ class MapCtrller : public engine::Component {
   };
   std::vector<PendingPut> pending_;
   std::map<std::string, std::vector<engine::Ref<engine::Object>>> pool_;
+  std::map<std::string, engine::assets::Result<engine::assets::TemplatePtr>> templates_;
   engine::Object* layerRoot(int layer);
   engine::Object* Deliver(PendingPut& p);
   // The thing's own template "Thing/<resName>", else the generic one of its kind; null when neither loads.
