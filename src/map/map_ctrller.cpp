@@ -368,6 +368,8 @@ void MapCtrller::RemoveThing(ThingCtrller* thing) {
   thing->selected = false;
   o.SetActive(false);
   pool_[thing->Item.resName()].push_back(&o);
+  // A pooled object keeps no record: the building record may go before the object is reused.
+  thing->Item = PutItem{};
 }
 
 ThingOnMap* MapCtrller::EntryOf(const ThingCtrller* thing) {
@@ -400,6 +402,8 @@ void MapCtrller::ClearAllThings() {
       engine::Object& o = e->ctrl->object();
       o.SetActive(false);
       pool_[e->ctrl->Item.resName()].push_back(&o);
+      e->ctrl->selected = false;
+      e->ctrl->Item = PutItem{};
     }
   thingsOnMap.clear();
   depth.ResetThings();

@@ -227,6 +227,10 @@ TEST_F(Town, StoringGivesTheUnitBackAndReusesTheObject) {
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(22010001), 2);
   EXPECT_EQ(BuildingProxy::Instance().groundList.count("2x2"), 0u);
   EXPECT_EQ(Sent().back(), R"(building.takeback [0,"2x2",3])");
+  // The pooled object holds no record of the removed thing.
+  auto* pooled = benchObject->GetComponent<ThingCtrller>();
+  EXPECT_EQ(pooled->Item.buidlingInfo, nullptr);
+  EXPECT_EQ(pooled->Describe(), "thing 0 [0,0]-[0,0] Finish");
   // Placed again from stock: the pooled object comes back.
   EXPECT_EQ(map_->DropThing(22010001, Grid(3, 3)), "");
   world_.StepFrames(1);
