@@ -18,6 +18,8 @@
 #include "src/core/string_x.h"
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
+#include "src/map/map_commands.h"
+#include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
 #include "src/platform/platform_setup.h"
 #include "src/platform/sdk/ridir_help.h"
@@ -46,6 +48,8 @@ engine::Object* MakeUiRoot() {
 void InstallRoad() {
   SetUpPlatform();
   InstallSeams();
+  InstallTownMap();
+  LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();
   RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,
                                   const std::string& value) { StatisticsSaveLogReq::Send(act, tid, item, value); };
@@ -102,7 +106,7 @@ bool IsPublishedEvent(const std::string& name) {
     return names;
   }();
   static const char* const kPrefixes[] = {"Launch.", "Funnel."};
-  if (kNames.count(name)) return true;
+  if (kNames.count(name) || name == "Map.TownReady") return true;
   for (const char* p : kPrefixes)
     if (name.rfind(p, 0) == 0 && name.size() > std::string_view(p).size()) return true;
   return Messenger::HasEvent(name) || engine::Notices::Count(name) > 0;
@@ -111,6 +115,7 @@ bool IsPublishedEvent(const std::string& name) {
 
 void RegisterRoadCommands(engine::console::Console& console) {
   engine::sdk::RegisterConsoleCommands(console);
+  RegisterMapCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   console.Register("session",
                    "session [STATE] — prints whether the game is entered, as whom, and the frame; with STATE "

@@ -1,13 +1,24 @@
 #include "src/map/map_handler.h"
 
-#include "engine/core/log.h"
 #include "src/core/feature_events.h"
+#include "src/map/map_ctrller.h"
+#include "src/ui/window/open_panel_manager.h"
+#include "src/ui/window/ui_module.h"
 
 MapHandler::MapHandler() {
   RegistEvent<MapEvent>();
 }
 
 void MapHandler::handler(const std::string& eventType, const Values&) {
-  // Not built yet: closing the top window on map taps and the map's UI-mask status.
-  engine::Log::Debug("MapHandler: " + eventType + " has no action yet");
+  MapStatus& status = MapStatus::Instance();
+  status.ChangeUIMaskStatus(eventType);
+  // A tap or drag on the bare map (or on the mask) closes the top window, unless a thing is
+  // being dragged; a drag also leaves the building shop open.
+  const bool tap = eventType == MapEvent::MAP_CLICK || eventType == MapEvent::DragMaskErea ||
+                   eventType == MapEvent::PressMaskErea;
+  const bool drag = eventType == MapEvent::DragMapErea || eventType == MapEvent::MAP_UP_DRAGED;
+  if (!tap && !drag) return;
+  if (status.IsDraging()) return;
+  if (drag && UIModule::Instance().IsOpen("ThingFactoryUI")) return;
+  OpenPanelManager::Instance().CloseTopWindow(false);
 }

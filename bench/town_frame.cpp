@@ -1,0 +1,175 @@
+// One frame of the town: N placed things in depth order, 50 movers slotted in by the moving
+// pass every 0.2 s, and the thing updater ticking a tenth of the things, next to a same-run
+// baseline of as many engine objects with an empty per-frame component. x_anchor is the town
+// frame's median divided by the baseline's. Also a full static pass and one drag step (the
+// occupancy walk of a dragged 2x2 thing), each the median of a few, and the peak memory, at
+// 1,000, 10,000 and 20,000 things.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/core/object.h"
+#include "engine/testing/world.h"
+#include "src/buildings/building_info.h"
+#include "src/map/map_ctrller.h"
+#include "src/map/thing_updater.h"
+#include "src/ui/window/ui_assets.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+long PeakKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+class Empty : public engine::Component {
+ public:
+  void Update() override {}
+};
+
+// A shopper walking along a row: it moves every frame and is slotted in by the moving pass.
+class Walker : public engine::Component, public ISortableThing {
+ public:
+  Grid at{30, 50};
+  Grid sGrid() const override { return at; }
+  Grid eGrid() const override { return at; }
+  float z() const override { return object().transform().localPosition().z; }
+  void SetZ(float z) override {
+    engine::Vec3 p = object().transform().localPosition();
+    p.z = z;
+    object().transform().SetLocalPosition(p);
+  }
+  void Update() override {
+    step_ = (step_ + 1) % 600;
+    at = Grid(26 + step_ / 10, 74 + (step_ % 4));
+  }
+
+ private:
+  int step_ = 0;
+};
+
+Bellmeadow::Config::Bm_buildingConfig& Row() {
+  static Bellmeadow::Config::Bm_buildingConfig row = [] {
+    Bellmeadow::Config::Bm_buildingConfig r;
+    r.buildingDefId = 22010001;
+    r.layer = 3;
+    r.areas = {1, 1};
+    return r;
+  }();
+  return row;
+}
+
+struct Town {
+  engine::testing::World world;
+  std::vector<std::unique_ptr<BuildingInfo>> infos;
+  MapCtrller* map = nullptr;
+  ThingUpdater* updater = nullptr;
+
+  explicit Town(int things) {
+    UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
+    map = MapCtrller::Ensure();
+    map->bInitedData = true;
+    for (int i = 0; i < things; ++i) {
+      auto g = std::make_shared<Vo::Ground>();
+      const int cell = i % 10000;
+      g->gridId = std::to_string(cell % 100) + "x" + std::to_string(cell / 100);
+      auto b = std::make_shared<Vo::Building>();
+      b->buildingDefId = 22010001;
+      b->decorId = i + 1;
+      infos.push_back(std::make_unique<BuildingInfo>(&Row(), nullptr, b, g));
+      PutItem item;
+      item.itemDefId = 22010001;
+      item.buidlingInfo = infos.back().get();
+      item.mresName = "bench";  // no own template: the generic outdoor decoration
+      map->PutThing(item, false, false);
+    }
+    world.StepFrames(1);  // the objects arrive
+    map->depth.SortStaticThings();
+    updater = map->object().AddComponent<ThingUpdater>();
+    int n = 0;
+    for (ThingOnMap* e : map->All())
+      if (n++ % 10 == 0) updater->AddConstruction(e->ctrl);
+    for (int i = 0; i < 50; ++i) {
+      auto* w = engine::Object::Create("walker", &map->object())->AddComponent<Walker>();
+      map->depth.AddMovingThing(w);
+    }
+    world.StepFrames(1);
+  }
+  void Frame(int frame) {
+    world.app().Frame();
+    if (frame % 6 == 0) map->depth.SortMovingThings();  // every 0.2 s at 30 frames a second
+  }
+};
+
+void TownFrame(benchmark::State& state) {
+  const int things = static_cast<int>(state.range(0));
+  Town town(things);
+  std::vector<double> ours, base;
+  // The baseline lives in its own world, built after the town's frames are measured.
+  int frame = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    town.Frame(++frame);
+    auto t1 = Clock::now();
+    ours.push_back(Seconds(t1 - t0));
+    state.SetIterationTime(Seconds(t1 - t0));
+  }
+  // Medians of a few repetitions: one pass alone is at the mercy of the machine's load.
+  std::vector<double> passes, steps;
+  for (int i = 0; i < 7; ++i) {
+    auto t0 = Clock::now();
+    town.map->depth.SortStaticThings();
+    passes.push_back(Seconds(Clock::now() - t0));
+  }
+  for (int i = 0; i < 21; ++i) {
+    std::vector<ThingOnMap*> hits;
+    auto t0 = Clock::now();
+    town.map->IsOcupiedByOther(Grid(50, 50 + i % 3), Grid(51, 51 + i % 3), &hits, nullptr);
+    steps.push_back(Seconds(Clock::now() - t0));
+    benchmark::DoNotOptimize(hits);
+  }
+  const double staticPass = Median(passes), dragStep = Median(steps);
+  const long peak = PeakKb();
+  {
+    engine::testing::World world;
+    for (int i = 0; i < things + 50; ++i) engine::Object::Create("o")->AddComponent<Empty>();
+    world.StepFrames(1);
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      auto b0 = Clock::now();
+      world.app().Frame();
+      base.push_back(Seconds(Clock::now() - b0));
+    }
+  }
+  const double townFrame = Median(ours), baseline = Median(base);
+  state.counters["things"] = things;
+  state.counters["town_ms"] = townFrame * 1e3;
+  state.counters["baseline_ms"] = baseline * 1e3;
+  state.counters["x_anchor"] = baseline > 0 ? townFrame / baseline : 0;
+  state.counters["static_pass_ms"] = staticPass * 1e3;
+  state.counters["drag_step_ms"] = dragStep * 1e3;
+  state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
+}
+
+}  // namespace
+
+BENCHMARK(TownFrame)->Arg(1000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,359 @@
+#include "src/buildings/building_info.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/log.h"
+#include "src/config/config_manager.h"
+#include "src/data/data_manager.h"
+#include "src/data/item_proxy.h"
+
+using Bellmeadow::Config::Bm_buildingConfig;
+using Bellmeadow::Config::ConfigManager;
+
+std::string ServerGridId(const Grid& g) { return std::to_string(g.x) + "x" + std::to_string(g.y); }
+
+namespace {
+bool ParseInt(std::string_view s, int& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+const Bm_buildingConfig* RowOf(int defId) {
+  return ConfigManager::Instance()->Find<Bm_buildingConfig>(
+      [defId](const Bm_buildingConfig& r) { return r.buildingDefId == defId; });
+}
+
+int& LayerValue(Vo::Ground& g, int layer) {
+  return layer == 1 ? g.layer1 : layer == 2 ? g.layer2 : g.layer3;
+}
+}  // namespace
+
+std::optional<Grid> ParseServerGridId(const std::string& id) {
+  auto x = id.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  int gx = 0, gy = 0;
+  if (!ParseInt(std::string_view(id).substr(0, x), gx) || !ParseInt(std::string_view(id).substr(x + 1), gy))
+    return std::nullopt;
+  return Grid(gx, gy);
+}
+
+Grid EndGridByOrient(const Grid& s, int width, int height, int orient) {
+  if (orient == 1) return Grid(s.x + height - 1, s.y + width - 1);
+  return Grid(s.x + width - 1, s.y + height - 1);
+}
+
+BuildingInfo::BuildingInfo(const Bm_buildingConfig* row, ItemInfo* item, std::shared_ptr<Vo::Building> b,
+                           std::shared_ptr<Vo::Ground> g)
+    : buildingConfig(row), itemInfo(item), building(std::move(b)), ground(std::move(g)) {
+  Recompute();
+}
+
+void BuildingInfo::Recompute() {
+  auto parsed = ground ? ParseServerGridId(ground->gridId) : std::nullopt;
+  validGrid = parsed.has_value();
+  startGrid = parsed.value_or(Grid(0, 0));
+  int w = 1, h = 1;
+  if (buildingConfig && buildingConfig->areas.size() >= 2) {
+    w = std::max(1, buildingConfig->areas[0]);
+    h = std::max(1, buildingConfig->areas[1]);
+  }
+  endGrid = EndGridByOrient(startGrid, w, h, building ? building->orient : 0);
+}
+
+void BuildingInfo::Move(const Grid& to) {
+  if (ground) ground->gridId = ServerGridId(to);
+  Recompute();
+}
+
+void BuildingInfo::Rotate(int orient) {
+  if (building) building->orient = orient;
+  Recompute();
+}
+
+void BuildingInfo::UpdateBuilding(std::shared_ptr<Vo::Building> b) {
+  building = std::move(b);
+  Recompute();
+}
+
+void BuildingInfo::UpdateGround(std::shared_ptr<Vo::Ground> g) {
+  ground = std::move(g);
+  Recompute();
+}
+
+void BuildingInfo::UpdateGroundById(int value) {
+  if (!ground || !building) return;
+  for (int layer = 1; layer <= 3; ++layer) {
+    int& v = LayerValue(*ground, layer);
+    if (v >= 1 && (v == building->buildingDefId || v == building->decorId)) {
+      v = value;
+      return;
+    }
+  }
+}
+
+void BuildingProxy::NewOrClear() { dicBuildingList.clear(); }
+
+void BuildingProxy::Init(const GameInitAck& ack) {
+  mode = this == &Neighbor() ? 1 : 0;
+  if (ack.groundList.is_null()) return;
+  InitFrom(ack.groundList, ack.buildingList);
+}
+
+void BuildingProxy::InitFrom(const Json& grounds, const Json& buildings) {
+  groundList.clear();
+  buildingList.clear();
+  std::vector<std::string> order;
+  if (grounds.is_object()) {
+    for (auto it = grounds.begin(); it != grounds.end(); ++it) {
+      auto g = std::make_shared<Vo::Ground>();
+      if (auto r = engine::json::FromJson(it.value(), *g); !r) {
+        engine::Log::Warning("BuildingProxy: cell record " + it.key() + " skipped: " + r.error);
+        continue;
+      }
+      if (g->gridId.empty()) g->gridId = it.key();
+      order.push_back(g->gridId);
+      groundList[g->gridId] = g;
+    }
+  }
+  if (buildings.is_object()) {
+    for (auto it = buildings.begin(); it != buildings.end(); ++it) {
+      auto b = std::make_shared<Vo::Building>();
+      if (auto r = engine::json::FromJson(it.value(), *b); !r) {
+        engine::Log::Warning("BuildingProxy: building record " + it.key() + " skipped: " + r.error);
+        continue;
+      }
+      buildingList[it.key()] = b;
+    }
+  }
+  for (const std::string& key : order) {
+    const Vo::Ground& g = *groundList[key];
+    for (int v : {g.layer1, g.layer2, g.layer3}) Add(Create(v, key));
+  }
+}
+
+std::unique_ptr<BuildingInfo> BuildingProxy::Create(int decorId, const std::string& grid) {
+  auto b = buildingList.find(std::to_string(decorId));
+  auto g = groundList.find(grid);
+  if (b == buildingList.end() || g == groundList.end()) return nullptr;
+  const Bm_buildingConfig* row = RowOf(b->second->buildingDefId);
+  if (!row) {
+    engine::Log::Warning("BuildingProxy: no building row for " + std::to_string(b->second->buildingDefId) + " at " + grid);
+    return nullptr;
+  }
+  auto info = std::make_unique<BuildingInfo>(row, ItemProxy::Same(mode ? GameMode::Other : GameMode::Self)
+                                                       .GetItemInfo(b->second->buildingDefId),
+                                             b->second, g->second);
+  if (!info->validGrid) {
+    engine::Log::Warning("BuildingProxy: unparsable cell id \"" + grid + "\" skipped");
+    return nullptr;
+  }
+  return info;
+}
+
+BuildingInfo* BuildingProxy::Add(std::unique_ptr<BuildingInfo> info) {
+  if (!info) return nullptr;
+  auto& list = dicBuildingList[info->defId()];
+  for (auto& e : list)
+    if (e->ground && info->ground && e->ground->gridId == info->ground->gridId) {
+      e = std::move(info);
+      return e.get();
+    }
+  list.push_back(std::move(info));
+  return list.back().get();
+}
+
+std::unique_ptr<BuildingInfo> BuildingProxy::Remove(BuildingInfo* info) {
+  if (!info) return nullptr;
+  for (auto& [id, list] : dicBuildingList)
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (it->get() == info) {
+        auto owned = std::move(*it);
+        list.erase(it);
+        return owned;
+      }
+  return nullptr;
+}
+
+BuildingInfo* BuildingProxy::AddBuidingInfo(const Grid& grid, int defId) {
+  if (defId <= 0) return nullptr;
+  const Bm_buildingConfig* row = RowOf(defId);
+  if (!row) return nullptr;
+  const std::string id = ServerGridId(grid);
+  auto& g = groundList[id];
+  if (!g) {
+    g = std::make_shared<Vo::Ground>();
+    g->gridId = id;
+  }
+  if (row->layer >= 1 && row->layer <= 3) LayerValue(*g, row->layer) = defId;
+  if (BuildingInfo* existing = GetBuildingByBuildingDefId(defId, &grid)) return existing;
+  auto b = std::make_shared<Vo::Building>();
+  b->buildingDefId = defId;
+  b->orient = row->orient;
+  return Add(std::make_unique<BuildingInfo>(
+      row, ItemProxy::Same(mode ? GameMode::Other : GameMode::Self).GetItemInfo(defId), b, g));
+}
+
+void BuildingProxy::RemoveGroundInfo(BuildingInfo* info) {
+  info->UpdateGroundById(-1);
+  const Vo::Ground& g = *info->ground;
+  if (g.layer1 < 1 && g.layer2 < 1 && g.layer3 < 1) {
+    auto it = groundList.find(g.gridId);
+    if (it != groundList.end() && it->second == info->ground) groundList.erase(it);
+  }
+}
+
+void BuildingProxy::DelBuildingInfo(BuildingInfo* info) {
+  if (!info || !info->ground || !info->building) return;
+  RemoveGroundInfo(info);
+  Remove(info);
+}
+
+void BuildingProxy::MoveBuildingInfo(BuildingInfo* info, const Grid& to) {
+  if (!info || !info->ground || !info->building) return;
+  const std::string id = ServerGridId(to);
+  if (id == info->ground->gridId) return;
+  auto target = groundList.count(id) ? groundList[id] : std::make_shared<Vo::Ground>();
+  target->gridId = id;
+  target->userId = info->ground->userId;
+  // Only this thing's layer moves; the other layers of the target cell stay as they are.
+  const int layer = info->layer();
+  if (layer >= 1 && layer <= 3) {
+    LayerValue(*target, layer) = LayerValue(*info->ground, layer);
+    int& t = layer == 1 ? target->layer1Type : layer == 2 ? target->layer2Type : target->layer3Type;
+    t = layer == 1 ? info->ground->layer1Type : layer == 2 ? info->ground->layer2Type : info->ground->layer3Type;
+  }
+  RemoveGroundInfo(info);
+  groundList[id] = target;
+  info->UpdateGround(target);
+}
+
+void BuildingProxy::UpdateServerInfo(const Vo::Building& b, const Vo::Ground& g) {
+  auto cell = ParseServerGridId(g.gridId);
+  if (!cell) return;
+  BuildingInfo* info = GetBuildingByBuildingDefId(b.buildingDefId, &*cell);
+  if (!info) return;
+  auto nb = std::make_shared<Vo::Building>(b);
+  auto ng = std::make_shared<Vo::Ground>(g);
+  info->UpdateBuilding(nb);
+  info->UpdateGround(ng);
+  groundList[g.gridId] = ng;
+  buildingList[std::to_string(b.decorId)] = nb;
+}
+
+BuildingInfo* BuildingProxy::GetBuildingByBuildingDefId(int defId, const Grid* grid) {
+  auto it = dicBuildingList.find(defId);
+  if (it == dicBuildingList.end()) return nullptr;
+  for (auto& e : it->second) {
+    if (!grid) return e.get();
+    if (e->ground && e->ground->gridId == ServerGridId(*grid)) return e.get();
+  }
+  return nullptr;
+}
+
+BuildingInfo* BuildingProxy::GetBuidlingByGrid(const Grid& grid, int layer) {
+  auto it = groundList.find(ServerGridId(grid));
+  if (it == groundList.end()) return nullptr;
+  const Vo::Ground& g = *it->second;
+  int v = layer == 3 ? g.layer3 : layer == 2 ? g.layer2 : layer == 1 ? g.layer1
+          : g.layer3 >= 1 ? g.layer3 : g.layer2 >= 1 ? g.layer2 : g.layer1;
+  if (v < 1) return nullptr;
+  auto b = buildingList.find(std::to_string(v));
+  if (b != buildingList.end()) v = b->second->buildingDefId;
+  return GetBuildingByBuildingDefId(v, &grid);
+}
+
+BuildingInfo* BuildingProxy::GetBuildingInfoByDecorId(int decorId) {
+  auto b = buildingList.find(std::to_string(decorId));
+  if (b == buildingList.end()) return nullptr;
+  auto it = dicBuildingList.find(b->second->buildingDefId);
+  if (it == dicBuildingList.end()) return nullptr;
+  for (auto& e : it->second)
+    if (e->building && e->building->decorId == decorId) return e.get();
+  return nullptr;
+}
+
+std::vector<BuildingInfo*> BuildingProxy::GetBuildingListWithFilterItemSubType(int defId) {
+  std::vector<BuildingInfo*> out;
+  for (auto& [id, list] : dicBuildingList)
+    if (id / 10000 == defId / 10000)
+      for (auto& e : list) out.push_back(e.get());
+  return out;
+}
+
+std::vector<BuildingInfo*> BuildingProxy::All() {
+  std::vector<BuildingInfo*> out;
+  for (auto& [id, list] : dicBuildingList)
+    for (auto& e : list) out.push_back(e.get());
+  return out;
+}
+
+void RegisterBuildingProxy() {
+  DataManager::RegisterProxy("BuildingProxy", [](GameMode m) -> IProxy* { return &BuildingProxy::Same(m); });
+}
+
+Json GridRect(const Grid& start, const Grid& end) { return Json::array({ServerGridId(start), ServerGridId(end)}); }
+
+Json IntArray(const std::vector<int>& ids) {
+  Json a = Json::array();
+  for (int i : ids) a.push_back(i);
+  return a;
+}
+
+BuildingPutReq::BuildingPutReq(int u, int def, const Grid& s, const Grid& e, const std::vector<int>& blocks, int o,
+                               int fromPkg, std::int64_t t, const Bm_buildingConfig* config, std::function<void()> cb)
+    : Request("building.put", Json::array({u, def, GridRect(s, e), IntArray(blocks), o, fromPkg, t})),
+      userId(u), itemDefId(def), orient(o), isFromPkg(fromPkg), start(s), end(e), blockIds(blocks), reqTime(t),
+      _config(config), callback(std::move(cb)) {}
+
+void BuildingPutReq::Do(ServiceSuccess onSuccess, ServiceFail onFail) {
+  Request::Do(std::move(onSuccess), std::move(onFail));
+  if (_config && _config->storable && callback) callback();
+}
+
+void BuildingPutReq::Sucess(const Json& message) {
+  Vo::Ground g;
+  Vo::Building b;
+  bool mapped = message.is_object() && message.contains("ground") && message.contains("building") &&
+                engine::json::FromJson(message["ground"], g).ok() && engine::json::FromJson(message["building"], b).ok();
+  if (mapped) BuildingProxy::Automatic().UpdateServerInfo(b, g);
+  else engine::Log::Warning("building.put: answer without ground and building records");
+  if (successCallBack) successCallBack(mapped ? std::any(b) : std::any());
+}
+
+BuildingMoveReq::BuildingMoveReq(int u, const Grid& origin, int layer, const Grid& ns, const Grid& ne,
+                                 const std::vector<int>& blocks)
+    : Request("building.move", Json::array({u, ServerGridId(origin), layer, GridRect(ns, ne), IntArray(blocks)})) {
+  bImmediate = true;
+}
+void BuildingMoveReq::Sucess(const Json& message) {
+  if (successCallBack) successCallBack(message);
+}
+
+BuildingRotateReq::BuildingRotateReq(int u, const Grid& s, const Grid& e, const std::vector<int>& blocks, int layer,
+                                     int orient)
+    : Request("building.rotate", Json::array({u, GridRect(s, e), IntArray(blocks), layer, orient})) {
+  bImmediate = true;
+}
+void BuildingRotateReq::Sucess(const Json& message) {
+  if (successCallBack) successCallBack(message);
+}
+
+BuildingTakeBackReq::BuildingTakeBackReq(int u, const Grid& s, int layer)
+    : Request("building.takeback", Json::array({u, ServerGridId(s), layer})) {}
+void BuildingTakeBackReq::Sucess(const Json& message) {
+  if (successCallBack) successCallBack(message);
+}
+
+ItemBuyReq::ItemBuyReq(int u, int def, int count) : Request("item.buy", Json::array({u, def, count})) {}
+void ItemBuyReq::Sucess(const Json&) {}
+
+void SendRequest(std::shared_ptr<Request> request, std::function<void(int)> onFail) {
+  const std::string name = request->APIName;
+  request->Do([](const std::any&) {},
+              [name, onFail](int code, const std::string& msg) {
+                engine::Log::Warning(name + " refused: " + std::to_string(code) + " " + msg);
+                if (onFail) onFail(code);
+              });
+}

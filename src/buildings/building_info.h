@@ -1,0 +1,146 @@
+// The placed things of one town: the server's cell and building records joined into one
+// BuildingInfo per thing, the two-town proxy that keeps them, and the requests that place,
+// move, turn, store and buy them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/reflect.h"
+#include "src/config/rows/Bm_buildingConfig.h"
+#include "src/core/grid.h"
+#include "src/core/iproxy.h"
+#include "src/core/proxy.h"
+#include "src/core/request.h"
+
+class ItemInfo;
+
+namespace Vo {
+// The server's record of one start cell: the instance id of what starts there on each layer.
+struct Ground {
+  std::int32_t userId = 0;
+  std::string gridId;
+  std::int32_t layer1Type = 0, layer1 = 0, layer2Type = 0, layer2 = 0, layer3Type = 0, layer3 = 0;
+};
+struct Building {
+  std::int32_t decorId = 0, userId = 0, buildingDefId = 0, orient = 0, effectiveTime = 0, cutRibbon = 0, status = 0;
+};
+BM_FIELDS(Ground, userId, gridId, layer1Type, layer1, layer2Type, layer2, layer3Type, layer3)
+BM_FIELDS(Building, decorId, userId, buildingDefId, orient, effectiveTime, cutRibbon, status)
+}  // namespace Vo
+
+// Cell ids: "{x}x{y}" and back. Parsing refuses anything but two optionally signed integers.
+std::string ServerGridId(const Grid& g);
+std::optional<Grid> ParseServerGridId(const std::string& id);
+// The far corner of a width x height footprint from start: East swaps the sizes.
+Grid EndGridByOrient(const Grid& start, int width, int height, int orient);
+
+class BuildingInfo {
+ public:
+  BuildingInfo(const Bellmeadow::Config::Bm_buildingConfig* row, ItemInfo* item, std::shared_ptr<Vo::Building> building,
+               std::shared_ptr<Vo::Ground> ground);
+  const Bellmeadow::Config::Bm_buildingConfig* buildingConfig = nullptr;
+  ItemInfo* itemInfo = nullptr;
+  std::shared_ptr<Vo::Building> building;
+  std::shared_ptr<Vo::Ground> ground;
+  Grid startGrid, endGrid;
+  // The record's cell id parsed; false for an unparsable id (the thing is then left off the map).
+  bool validGrid = false;
+
+  int defId() const { return building ? building->buildingDefId : 0; }
+  int layer() const { return buildingConfig ? buildingConfig->layer : 0; }
+  void Move(const Grid& to);
+  void Rotate(int orient);
+  void UpdateBuilding(std::shared_ptr<Vo::Building> b);
+  void UpdateGround(std::shared_ptr<Vo::Ground> g);
+  void UpdateGroundById(int value);
+  void Recompute();
+};
+
+class BuildingProxy : public Proxy<BuildingProxy>, public IProxy {
+ public:
+  std::map<std::string, std::shared_ptr<Vo::Ground>> groundList;
+  std::map<std::string, std::shared_ptr<Vo::Building>> buildingList;
+  std::map<int, std::vector<std::unique_ptr<BuildingInfo>>> dicBuildingList;
+
+  void NewOrClear() override;
+  void Init(const GameInitAck& ack) override;
+  // Fills from the two payload lists (objects keyed by cell id and by instance id).
+  void InitFrom(const Json& grounds, const Json& buildings);
+
+  BuildingInfo* AddBuidingInfo(const Grid& grid, int buildingDefId);
+  void DelBuildingInfo(BuildingInfo* info);
+  void MoveBuildingInfo(BuildingInfo* info, const Grid& to);
+  void UpdateServerInfo(const Vo::Building& b, const Vo::Ground& g);
+
+  BuildingInfo* GetBuidlingByGrid(const Grid& grid, int layer);
+  BuildingInfo* GetBuildingByBuildingDefId(int defId, const Grid* grid);
+  BuildingInfo* GetBuildingInfoByDecorId(int decorId);
+  std::vector<BuildingInfo*> GetBuildingListWithFilterItemSubType(int defId);
+  std::vector<BuildingInfo*> All();
+  int mode = 0;  // 0 own town, 1 visited
+
+ private:
+  std::unique_ptr<BuildingInfo> Create(int decorId, const std::string& grid);
+  BuildingInfo* Add(std::unique_ptr<BuildingInfo> info);
+  std::unique_ptr<BuildingInfo> Remove(BuildingInfo* info);
+  void RemoveGroundInfo(BuildingInfo* info);
+};
+
+// Registers the proxy in its session slot.
+void RegisterBuildingProxy();
+
+// The cell rectangle on the wire: [start id, end id].
+Json GridRect(const Grid& start, const Grid& end);
+Json IntArray(const std::vector<int>& ids);
+
+class BuildingPutReq : public Request {
+ public:
+  BuildingPutReq(int userId, int itemDefId, const Grid& start, const Grid& end, const std::vector<int>& blockIds,
+                 int orient, int isFromPkg, std::int64_t reqTime, const Bellmeadow::Config::Bm_buildingConfig* config,
+                 std::function<void()> callback = {});
+  int userId, itemDefId, orient, isFromPkg;
+  Grid start, end;
+  std::vector<int> blockIds;
+  std::int64_t reqTime;
+  const Bellmeadow::Config::Bm_buildingConfig* _config;
+  std::function<void()> callback;
+  void Do(ServiceSuccess onSuccess, ServiceFail onFail) override;
+  void Sucess(const Json& message) override;
+};
+
+class BuildingMoveReq : public Request {
+ public:
+  BuildingMoveReq(int userId, const Grid& origin, int layer, const Grid& newStart, const Grid& newEnd,
+                  const std::vector<int>& blockIds);
+  void Sucess(const Json& message) override;
+};
+
+class BuildingRotateReq : public Request {
+ public:
+  BuildingRotateReq(int userId, const Grid& start, const Grid& end, const std::vector<int>& blockIds, int layer,
+                    int orient);
+  void Sucess(const Json& message) override;
+};
+
+class BuildingTakeBackReq : public Request {
+ public:
+  BuildingTakeBackReq(int userId, const Grid& start, int layer);
+  void Sucess(const Json& message) override;
+};
+
+// "item.buy": [userId, itemDefId, count]; the price is taken locally by the caller.
+class ItemBuyReq : public Request {
+ public:
+  ItemBuyReq(int userId, int itemDefId, int count);
+  void Sucess(const Json& message) override;
+};
+
+// Sends a request through the queue without callbacks of its own; failures go to the central
+// handling, and `onFail` (when given) is told the code.
+void SendRequest(std::shared_ptr<Request> request, std::function<void(int code)> onFail = {});

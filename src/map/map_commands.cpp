@@ -1,0 +1,214 @@
+#include "src/map/map_commands.h"
+
+#include <array>
+#include <charconv>
+#include <iostream>
+#include <memory>
+
+#include "engine/console/console.h"
+#include "engine/core/time.h"
+#include "engine/world/touch_camera.h"
+#include "engine/world/world_console.h"
+#include "src/data/item_proxy.h"
+#include "src/map/map_ctrller.h"
+#include "src/map/map_windows.h"
+
+using engine::console::Args;
+using engine::console::Result;
+
+namespace {
+
+constexpr int kFinger = 7;
+
+bool ToInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+bool ToFloat(const std::string& s, float& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stof(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+// A step that lets one frame pass.
+std::function<bool()> OneFrame() {
+  auto waited = std::make_shared<bool>(false);
+  return [waited] {
+    if (*waited) return true;
+    *waited = true;
+    return false;
+  };
+}
+
+// Steps run one per console poll (after each frame); a step returns true when it is done.
+Result Steps(std::vector<std::function<bool()>> steps) {
+  auto list = std::make_shared<std::vector<std::function<bool()>>>(std::move(steps));
+  auto at = std::make_shared<std::size_t>(0);
+  Result r = Result::Ok();
+  r.pending = [list, at] {
+    while (*at < list->size()) {
+      if (!(*list)[*at]()) return false;
+      ++*at;
+    }
+    return true;
+  };
+  return r;
+}
+
+// A cell's screen point, or a failure naming why there is none.
+std::optional<engine::Vec2> PointOf(MapCtrller* map, int x, int y, std::string& why) {
+  auto p = map->CellScreenPoint(Grid(x, y));
+  if (!p) why = "cell " + GridText(Grid(x, y)) + " is not on the screen (lookat it first)";
+  return p;
+}
+
+MapCtrller* Ready(std::string& why) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map) why = "no town map";
+  else if (!map->touch()) why = "no touch camera";
+  return map;
+}
+
+std::string LastNotes(MapCtrller* map, std::size_t from) {
+  std::string out;
+  for (std::size_t i = from; i < map->log.size(); ++i) out += map->log[i] + "\n";
+  return out;
+}
+
+}  // namespace
+
+void RegisterMapCommands(engine::console::Console& console) {
+  console.Register("map", "map [X0 Y0 X1 Y1] — prints the town cells in view (or the rectangle) and the things on them",
+                   [](const Args& a) {
+                     MapCtrller* map = MapCtrller::I;
+                     if (!map) return Result::Ok(engine::world::DumpMap());
+                     if (a.size() == 1) return Result::Ok(map->Dump());
+                     std::array<int, 4> r{};
+                     if (a.size() != 5 || !ToInt(a[1], r[0]) || !ToInt(a[2], r[1]) || !ToInt(a[3], r[2]) ||
+                         !ToInt(a[4], r[3]))
+                       return Result::Fail("usage: map [X0 Y0 X1 Y1]");
+                     return Result::Ok(map->Dump(r));
+                   });
+  console.Register("cell", "cell X Y — prints what the town shows at a cell", [](const Args& a) {
+    int x = 0, y = 0;
+    if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: cell X Y");
+    if (!MapCtrller::I) return Result::Fail("cell: no town map");
+    return Result::Ok(MapCtrller::I->CellLine(x, y));
+  });
+  console.Register("expectcell", "expectcell X Y TEXT — fails unless the cell's line contains TEXT", [](const Args& a) {
+    int x = 0, y = 0;
+    if (a.size() < 4 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: expectcell X Y TEXT");
+    if (!MapCtrller::I) return Result::Fail("expectcell: no town map");
+    const std::string text = engine::console::RestOf(a, 3), line = MapCtrller::I->CellLine(x, y);
+    if (line.find(text) == std::string::npos) return Result::Fail("expectcell: " + line + " — not \"" + text + "\"");
+    return Result::Ok();
+  });
+  console.Register("lookat", "lookat X Y — centres the camera on a cell", [](const Args& a) {
+    int x = 0, y = 0;
+    if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: lookat X Y");
+    if (!MapCtrller::I) return Result::Fail("lookat: no town map");
+    MapCtrller::I->LookAt(Grid(x, y));
+    return Result::Ok();
+  });
+  console.Register("tapcell", "tapcell X Y — a finger taps the town at a cell", [](const Args& a) {
+    int x = 0, y = 0;
+    if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: tapcell X Y");
+    std::string why;
+    MapCtrller* map = Ready(why);
+    if (!why.empty()) return Result::Fail("tapcell: " + why);
+    auto p = PointOf(map, x, y, why);
+    if (!p) return Result::Fail("tapcell: " + why);
+    const engine::Vec2 at = *p;
+    const std::size_t notes = map->log.size();
+    map->touch()->FingerDown(kFinger, at);
+    return Steps({OneFrame(),
+                  [map, at, notes] {
+                    map->touch()->FingerUp(kFinger, at);
+                    std::cout << LastNotes(map, notes) << std::flush;
+                    return true;
+                  }});
+  });
+  console.Register("holdcell", "holdcell X Y S — a finger presses a cell for S seconds", [](const Args& a) {
+    int x = 0, y = 0;
+    float s = 0;
+    if (a.size() != 4 || !ToInt(a[1], x) || !ToInt(a[2], y) || !ToFloat(a[3], s) || s < 0)
+      return Result::Fail("usage: holdcell X Y S");
+    std::string why;
+    MapCtrller* map = Ready(why);
+    if (!why.empty()) return Result::Fail("holdcell: " + why);
+    auto p = PointOf(map, x, y, why);
+    if (!p) return Result::Fail("holdcell: " + why);
+    const engine::Vec2 at = *p;
+    const float until = engine::Time::unscaledTime() + s;
+    map->touch()->FingerDown(kFinger, at);
+    return Steps({[until] { return engine::Time::unscaledTime() >= until; },
+                  [map, at] {
+                    map->touch()->FingerUp(kFinger, at);
+                    return true;
+                  }});
+  });
+  console.Register("dragcell", "dragcell X Y TX TY — a finger presses a thing at a cell, holds it and drags it so that cell "
+                   "lands on the target", [](const Args& a) {
+    int x = 0, y = 0, tx = 0, ty = 0;
+    if (a.size() != 5 || !ToInt(a[1], x) || !ToInt(a[2], y) || !ToInt(a[3], tx) || !ToInt(a[4], ty))
+      return Result::Fail("usage: dragcell X Y TX TY");
+    std::string why;
+    MapCtrller* map = Ready(why);
+    if (!why.empty()) return Result::Fail("dragcell: " + why);
+    auto from = PointOf(map, x, y, why);
+    auto to = from ? PointOf(map, tx, ty, why) : std::nullopt;
+    if (!from || !to) return Result::Fail("dragcell: " + why);
+    const engine::Vec2 p0 = *from, p1 = *to;
+    const float held = engine::Time::unscaledTime() + 0.6f;
+    const std::size_t notes = map->log.size();
+    map->touch()->FingerDown(kFinger, p0);
+    auto step = std::make_shared<int>(0);
+    return Steps({[held] { return engine::Time::unscaledTime() >= held; },
+                  [map, p0, p1, step] {
+                    // One move per frame, so the map sees every position on the way.
+                    constexpr int kSteps = 10;
+                    if (*step >= kSteps) return true;
+                    ++*step;
+                    map->touch()->FingerMove(kFinger, p0 + (p1 - p0) * (static_cast<float>(*step) / kSteps));
+                    return false;
+                  },
+                  OneFrame(),
+                  [map, p1, notes] {
+                    map->touch()->FingerUp(kFinger, p1);
+                    std::cout << LastNotes(map, notes) << std::flush;
+                    return true;
+                  }});
+  });
+  console.Register("dropcell", "dropcell PATH X Y — drags the shop cell at PATH out onto a town cell and lets go",
+                   [](const Args& a) {
+                     int x = 0, y = 0;
+                     if (a.size() != 4 || !ToInt(a[2], x) || !ToInt(a[3], y)) return Result::Fail("usage: dropcell PATH X Y");
+                     const std::string why = DropShopCell(a[1], x, y);
+                     // A refused drop is the game's answer, not a failed command: it is printed.
+                     // A placed thing stands on the map from the next frame on.
+                     Result r = why.empty() ? Steps({OneFrame(), OneFrame()}) : Result::Ok();
+                     r.message = why.empty() ? "placed" : "refused: " + why;
+                     return r;
+                   });
+  console.Register("item", "item ID — prints how many of an item the player holds and has placed", [](const Args& a) {
+    int id = 0;
+    if (a.size() != 2 || !ToInt(a[1], id)) return Result::Fail("usage: item ID");
+    int placed = 0;
+    if (MapCtrller::I)
+      for (ThingOnMap* e : MapCtrller::I->All()) placed += e->DefID == id ? 1 : 0;
+    return Result::Ok("item " + std::to_string(id) + ": " + std::to_string(HeldCount(id)) +
+                      " held, " + std::to_string(placed) + " placed");
+  });
+  console.Register("expectitem", "expectitem ID N — fails unless the player holds N of the item", [](const Args& a) {
+    int id = 0, n = 0;
+    if (a.size() != 3 || !ToInt(a[1], id) || !ToInt(a[2], n)) return Result::Fail("usage: expectitem ID N");
+    const int held = HeldCount(id);
+    if (held != n) return Result::Fail("expectitem: " + std::to_string(held) + " of " + std::to_string(id) + " held, not " +
+                                       std::to_string(n));
+    return Result::Ok();
+  });
+}

@@ -1,0 +1,1011 @@
+#include "src/map/map_ctrller.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cctype>
+#include <cstdio>
+#include <set>
+#include <tuple>
+
+#include "engine/core/log.h"
+#include "engine/core/notice.h"
+#include "engine/core/time.h"
+#include "engine/world/map_camera.h"
+#include "engine/world/touch_camera.h"
+#include "src/buildings/construction_ctrller2.h"
+#include "src/buildings/construction_manager.h"
+#include "src/config/app_data.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Bm_gameConfig.h"
+#include "src/config/rows/Bm_ground_objectConfig.h"
+#include "src/config/rows/Bm_ground_resourceConfig.h"
+#include "src/config/rows/Module_item_defConfig.h"
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
+#include "src/core/server_time.h"
+#include "src/data/data_manager.h"
+#include "src/data/entity_manager.h"
+#include "src/data/feature_proxy.h"
+#include "src/data/item_proxy.h"
+#include "src/data/user_data_manager.h"
+#include "src/ui/window/ui_assets.h"
+#include "engine/assets/instantiate.h"
+
+using namespace Bellmeadow::Config;
+
+MapCtrller* MapCtrller::I = nullptr;
+
+namespace {
+constexpr float kPressWait = 0.18f, kPressFill = 0.3f;
+constexpr float kTapTime = 0.19f;  // shorter presses are taps
+constexpr float kEntranceWait = 1.8f;
+
+const char* LayerName(int layer) {
+  switch (layer) {
+    case 1: return "Land";
+    case 2: return "Floor";
+    case 3: return "Building";
+    default: return "None";
+  }
+}
+const char* StateName(ConstructionState s) {
+  switch (s) {
+    case ConstructionState::Lock: return "Lock";
+    case ConstructionState::Finish: return "Finish";
+    case ConstructionState::Put: return "Put";
+    default: return "None";
+  }
+}
+const char* StatusName(MapStatusEnum s) {
+  switch (s) {
+    case MapStatusEnum::Map_DragIcon: return "Map_DragIcon";
+    case MapStatusEnum::Map_Decorate: return "Map_Decorate";
+    case MapStatusEnum::Map_Shop: return "Map_Shop";
+    default: return "Map_Normal";
+  }
+}
+std::string Fixed(float v, int digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", digits, static_cast<double>(v));
+  return buf;
+}
+int PlayerLevel() {
+  const auto& u = UserDataManager::Automatic().user;
+  return u ? u->level : 0;
+}
+}  // namespace
+
+int HeldCount(int def) {
+  const auto& u = UserDataManager::Instance();
+  if (def == 11000001) return u.user ? u.user->token : 0;
+  if (def == 10000001) return u.userPayment ? u.userPayment->money : 0;
+  return ItemProxy::Instance().GetItemCount(def);
+}
+
+// ---- MapStatus ----
+MapStatus& MapStatus::Instance() {
+  static MapStatus s;
+  return s;
+}
+bool MapStatus::IsClickable() const {
+  return MapCtrller::I && MapCtrller::I->bInitedData && mmapStatus == MapStatusEnum::Map_Normal && !isOverUI;
+}
+bool MapStatus::EnableTkCamera() const {
+  return MapCtrller::I && MapCtrller::I->bInitedData && mmapStatus != MapStatusEnum::Map_DragIcon && !isOverUI;
+}
+void MapStatus::EnterDrag() {
+  mmapStatus = MapStatusEnum::Map_DragIcon;
+  if (MapCtrller::I)
+    if (auto* t = MapCtrller::I->touch()) t->SetCanScale(false);
+}
+void MapStatus::LeaveDrag() {
+  if (mmapStatus == MapStatusEnum::Map_DragIcon) mmapStatus = MapStatusEnum::Map_Normal;
+  if (MapCtrller::I)
+    if (auto* t = MapCtrller::I->touch()) {
+      t->SetMultiTouch(true);
+      t->SetCanScale(true);
+    }
+}
+void MapStatus::ChangeUIMaskStatus(const std::string& e) {
+  isOverUI = e == "MapEvent::HoverUIErea" || e == "MapEvent::PressUIErea" || e == "MapEvent::HoverMaskErea" ||
+             e == "MapEvent::PressMaskErea";
+}
+
+// ---- GuideLog, MapEffectLog ----
+std::vector<std::string>& GuideLog::Events() {
+  static std::vector<std::string> events;
+  return events;
+}
+void GuideLog::Send(const std::string& message) {
+  Events().push_back(message);
+  engine::Notices::Publish("Guide." + message);
+}
+std::vector<std::string>& MapEffectLog::Entries() {
+  static std::vector<std::string> entries;
+  return entries;
+}
+
+// ---- ThingCtrller ----
+float ThingCtrller::z() const { return object().transform().localPosition().z; }
+void ThingCtrller::SetZ(float z) {
+  engine::Vec3 p = object().transform().localPosition();
+  p.z = z;
+  object().transform().SetLocalPosition(p);
+}
+float ThingCtrller::worldX() const { return object().transform().localPosition().x; }
+float ThingCtrller::worldY() const { return object().transform().localPosition().y; }
+
+namespace {
+bool MoveFeatureOpen() {
+  return FeatureProxy::Automatic().IsAvailable(FeatureCategory::SYS_ID_17000032, -1);
+}
+}  // namespace
+
+bool ThingCtrller::CanMove() const {
+  if (!DataManager::Available()) return false;  // a visited town is only looked at
+  const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig : nullptr;
+  return row && MoveFeatureOpen() && row->movable;
+}
+bool ThingCtrller::CanRotate() const {
+  if (!DataManager::Available()) return false;
+  const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig : nullptr;
+  return row && MoveFeatureOpen() && row->rotatable;
+}
+bool ThingCtrller::CanRecycle() const {
+  if (!DataManager::Available()) return false;
+  const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig : nullptr;
+  return row && MoveFeatureOpen() && row->storable;
+}
+
+void ThingCtrller::OnSetOrient(int orient) { mirrored = orient == 1 || orient == 2; }
+
+std::string ThingCtrller::Describe() const {
+  return "thing " + std::to_string(Item.itemDefId) + " " + GridText(sGrid()) + "-" + GridText(eGrid()) + " " +
+         StateName(state) + (selected ? " selected" : "");
+}
+
+void ThingOnMap::UpdateItem(const PutItem& pi) {
+  DefID = pi.itemDefId;
+  Type = pi.type();
+  Subtype = pi.subtype();
+  Start = pi.startGrid();
+  End = pi.endGrid();
+  Layer = pi.layer();
+  Orient = pi.orient();
+}
+
+bool ThingOnMap::IsIn(int x, int y) const {
+  return Start.x <= x && x <= End.x && std::min(Start.y, End.y) <= y && y <= std::max(Start.y, End.y);
+}
+
+// ---- set-up ----
+MapCtrller* MapCtrller::Ensure() {
+  if (I) return I;
+  engine::Object* root = engine::Object::Create("MapRoot");
+  engine::KeepAcrossScenes(root);
+  for (int layer : {1, 2, 3, 4}) engine::Object::Create(std::string("layer_") + LayerName(layer), root);
+  engine::Object* cam = engine::Object::Create("MapCamera", root);
+  auto* mc = cam->AddComponent<engine::world::MapCamera>();
+  mc->orthographicSize = 10;
+  cam->transform().SetLocalPosition({0, 40, -10});
+  cam->AddComponent<engine::world::TouchCamera>();
+  return root->AddComponent<MapCtrller>();
+}
+
+void MapCtrller::Awake() {
+  I = this;
+  if (auto* t = touch()) {
+    t->onFingerDown = [this](engine::Vec2 p) { OnFingerDown(p); };
+    t->onFingerUp = [this](engine::Vec2 p) { OnFingerUp(p); };
+    t->mayMove = [this] { return MayMove(); };
+    t->onMapMoved = [this](engine::Vec2) { cameraMoved_ = true; };
+    t->SetBoundary({-126.72f, 0.f}, {126.72f, 126.72f});
+  }
+}
+
+void MapCtrller::OnDestroy() {
+  if (I == this) I = nullptr;
+}
+
+engine::world::MapCamera* MapCtrller::camera() const {
+  engine::Object* c = object().Find("MapCamera");
+  return c ? c->GetComponent<engine::world::MapCamera>() : nullptr;
+}
+engine::world::TouchCamera* MapCtrller::touch() const {
+  engine::Object* c = object().Find("MapCamera");
+  return c ? c->GetComponent<engine::world::TouchCamera>() : nullptr;
+}
+
+engine::Object* MapCtrller::layerRoot(int layer) {
+  engine::Object* r = object().Find(std::string("layer_") + LayerName(layer));
+  return r ? r : &object();
+}
+
+void MapCtrller::Note(const std::string& text) {
+  log.push_back(text);
+  engine::Log::Info("Map: " + text);
+}
+
+std::optional<engine::Vec2> MapCtrller::CellScreenPoint(const Grid& g) const {
+  auto* cam = camera();
+  if (!cam) return std::nullopt;
+  engine::Vec2 w = MapMath::Grid2WorldPosition(g);
+  w.y = w.y + MapConst::HalfHeight;  // the diamond's centre
+  engine::Vec3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
+  if (s.x < 0 || s.y < 0 || s.x >= static_cast<float>(cam->pixelWidth()) || s.y >= static_cast<float>(cam->pixelHeight()))
+    return std::nullopt;
+  return engine::Vec2{s.x, s.y};
+}
+
+Grid MapCtrller::ScreenPosToGrid(engine::Vec2 screen) const {
+  auto* cam = camera();
+  if (!cam) return Grid(0, 0);
+  engine::Vec3 w = cam->ScreenToGround(screen);
+  return MapMath::WorldPosToGrid({w.x, w.y});
+}
+
+void MapCtrller::LookAt(const Grid& g) {
+  auto* cam = camera();
+  if (!cam) return;
+  engine::Vec2 w = MapMath::Grid2WorldPosition(g);
+  engine::Vec3 p = cam->object().transform().localPosition();
+  p.x = w.x;
+  p.y = w.y + MapConst::HalfHeight;
+  if (auto* t = touch()) {
+    t->StopMomentum();
+    p = t->ClampPosition(p);
+  }
+  cam->object().transform().SetLocalPosition(p);
+}
+
+// ---- registry and pool ----
+void MapCtrller::PutThing(const PutItem& item, bool checkAvailable, bool sortDepth,
+                          std::function<void(engine::Object*)> done) {
+  if (checkAvailable && !IsAvailable(item.startGrid(), item.endGrid(), item, nullptr)) {
+    Note("put of " + std::to_string(item.itemDefId) + " at " + GridText(item.startGrid()) + " refused: cells taken");
+    pending_.push_back({-1, item, sortDepth, std::move(done)});  // completes without an object
+    return;
+  }
+  pending_.push_back({generation, item, sortDepth, std::move(done)});
+}
+
+engine::Object* MapCtrller::Instantiate(const PutItem& item, engine::Object* parent) {
+  const std::string res = item.resName();
+  const std::string suffix = UIAssets::BundleExt();
+  // Resource names come from the tables: anything but [A-Za-z0-9_] could leave the folder.
+  const bool safe = !res.empty() && std::all_of(res.begin(), res.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+  // Loaded templates stay for the run, the failed ones too (they are not asked again).
+  auto load = [this](const std::string& path) -> UITemplateResult {
+    auto it = templates_.find(path);
+    if (it == templates_.end()) it = templates_.emplace(path, UIAssets::LoadNow(path)).first;
+    return it->second;
+  };
+  UITemplateResult t = engine::assets::Error{"refused resource name \"" + res + "\""};
+  bool generic = false;
+  if (safe) t = load("Thing/" + res + ".prefab" + suffix);
+  else Note("resource name \"" + res + "\" of " + std::to_string(item.itemDefId) + " refused");
+  if (!t || !*t) {
+    t = load(item.GetAssetPath(suffix));
+    generic = true;
+  }
+  if (!t || !*t) {
+    Note("no template for " + std::to_string(item.itemDefId) + " \"" + res + "\": " + (t ? "empty" : t.error()));
+    return nullptr;
+  }
+  auto made = engine::assets::Instantiate(**t, parent, engine::assets::ComponentRegistry::Global(), UIAssets::NestedSource());
+  if (!made) {
+    Note("template of " + std::to_string(item.itemDefId) + " not made: " + made.error());
+    return nullptr;
+  }
+  if (generic) (*made)->SetName(res);  // a generic template is named after the thing
+  return *made;
+}
+
+engine::Object* MapCtrller::Deliver(PendingPut& p) {
+  const std::string res = p.item.resName();
+  engine::Object* o = nullptr;
+  auto& free = pool_[res];
+  while (!free.empty() && !o) {
+    o = free.back().get();
+    free.pop_back();
+  }
+  engine::Object* parent = layerRoot(p.item.layer());
+  if (o) {
+    o->transform().SetParent(&parent->transform(), false);
+    o->SetActive(true);
+  } else {
+    o = Instantiate(p.item, parent);
+    if (!o) return nullptr;
+  }
+  auto* ctrl = o->GetComponent<ThingCtrller>();
+  if (!ctrl) {
+    // Things with a building record get the building controller, the others the base.
+    if (p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
+    else ctrl = o->AddComponent<ThingCtrller>();
+  }
+  ctrl->Item = p.item;
+  ctrl->selected = false;
+  ctrl->tint = "white";
+  ctrl->OnSetOrient(p.item.orient());
+  ctrl->RefreshState();
+  const engine::Vec2 w = MapMath::Grid2WorldPosition(p.item.startGrid());
+  o->transform().SetLocalPosition({w.x, w.y, MapMath::GridDepth(p.item.startGrid(), static_cast<PutItemLayer>(p.item.layer()), 0)});
+  auto entry = std::make_shared<ThingOnMap>();
+  entry->UpdateItem(p.item);
+  entry->Trans = o;
+  entry->ctrl = ctrl;
+  thingsOnMap[p.item.type()].push_back(entry);
+  if (ctrl->UseNewDepth()) depth.AddStaticThing(ctrl, p.sortDepth);
+  return o;
+}
+
+void MapCtrller::Update() {
+  // Objects arrive one frame after their put, as from the loader; a put of a cleared build
+  // completes without placing anything.
+  if (!pending_.empty()) {
+    std::vector<PendingPut> now;
+    now.swap(pending_);
+    for (auto& p : now) {
+      engine::Object* o = nullptr;
+      if (p.generation == generation) o = Deliver(p);
+      else if (p.generation >= 0) continue;  // an old build's put: dropped, its done never runs
+      if (p.done) p.done(o);
+    }
+  }
+  if (fingerDown_) DragStep();
+}
+
+void MapCtrller::RemoveThing(ThingCtrller* thing) {
+  if (!thing) return;
+  depth.DelThing(thing);
+  for (auto& [type, list] : thingsOnMap)
+    std::erase_if(list, [thing](const std::shared_ptr<ThingOnMap>& e) { return e->ctrl == thing; });
+  if (selected_.get() == thing) selected_ = nullptr;
+  engine::Object& o = thing->object();
+  thing->selected = false;
+  o.SetActive(false);
+  pool_[thing->Item.resName()].push_back(&o);
+  // A pooled object keeps no record: the building record may go before the object is reused.
+  thing->Item = PutItem{};
+}
+
+ThingOnMap* MapCtrller::EntryOf(const ThingCtrller* thing) {
+  for (auto& [type, list] : thingsOnMap)
+    for (auto& e : list)
+      if (e->ctrl == thing) return e.get();
+  return nullptr;
+}
+
+std::vector<ThingOnMap*> MapCtrller::All() {
+  std::vector<ThingOnMap*> out;
+  for (auto& [type, list] : thingsOnMap)
+    for (auto& e : list) out.push_back(e.get());
+  return out;
+}
+
+ThingOnMap* MapCtrller::ThingAt(int x, int y) {
+  ThingOnMap* best = nullptr;
+  for (ThingOnMap* e : All())
+    if (e->Type != static_cast<int>(ThingType::FlowerShop) && e->IsIn(x, y) && (!best || e->Layer > best->Layer)) best = e;
+  return best;
+}
+
+void MapCtrller::ClearAllThings() {
+  ++generation;
+  pending_.clear();
+  EndManipulation();
+  for (ThingOnMap* e : All())
+    if (e->ctrl) {
+      engine::Object& o = e->ctrl->object();
+      o.SetActive(false);
+      pool_[e->ctrl->Item.resName()].push_back(&o);
+      e->ctrl->selected = false;
+      e->ctrl->Item = PutItem{};
+    }
+  thingsOnMap.clear();
+  depth.ResetThings();
+  tipBlocks.clear();
+  bInitedData = false;
+  IsInitPut = true;
+  selected_ = nullptr;
+  pressed_ = nullptr;
+}
+
+// ---- occupancy ----
+bool MapCtrller::IsOcupiedByOther(const Grid& s, const Grid& e, std::vector<ThingOnMap*>* things,
+                                  const ThingCtrller* self) {
+  bool any = false;
+  for (ThingOnMap* t : All()) {
+    if (self && t->ctrl == self) continue;
+    bool hit = false;
+    for (int x = std::min(s.x, e.x); x <= std::max(s.x, e.x) && !hit; ++x)
+      for (int y = std::min(s.y, e.y); y <= std::max(s.y, e.y) && !hit; ++y) hit = t->IsIn(x, y);
+    if (hit) {
+      any = true;
+      if (things) things->push_back(t);
+    }
+  }
+  return any;
+}
+
+bool MapCtrller::IsOcupiedByOtherLayer(const Grid& s, const Grid& e, int layer, std::vector<ThingOnMap*>* things,
+                                       const ThingCtrller* self) {
+  bool any = false;
+  for (ThingOnMap* t : All()) {
+    if (t->Layer != layer || (self && t->ctrl == self)) continue;
+    bool hit = false;
+    for (int x = std::min(s.x, e.x); x <= std::max(s.x, e.x) && !hit; ++x)
+      for (int y = std::min(s.y, e.y); y <= std::max(s.y, e.y) && !hit; ++y) hit = t->IsIn(x, y);
+    if (hit) {
+      any = true;
+      if (things) things->push_back(t);
+    }
+  }
+  return any;
+}
+
+bool MapCtrller::IsBlockUnlock(const Grid& s, const Grid& e) {
+  BlockProxy& blocks = BlockProxy::Automatic();
+  if (blocks.IsAnyGridBeyondUndefinedBlock(s, e)) return false;
+  auto list = blocks.GetBlocksByGrids(s, e);
+  if (list.empty()) return false;
+  for (BlockInfo* b : list)
+    if (!b->bUnlock) return false;
+  return true;
+}
+
+bool MapCtrller::IsBlockOtherType(const Grid& s, const Grid& e, int blockType) {
+  for (BlockInfo* b : BlockProxy::Automatic().GetBlocksByGrids(s, e))
+    if (b->blockType() != blockType) return true;
+  return false;
+}
+
+bool MapCtrller::IsAvailable(const Grid& s, const Grid& e, const PutItem& item, const ThingCtrller* self) {
+  if (ConstructionManager::Instance().CanPut(item.itemDefId, s, e, self) != 0) return false;
+  std::vector<ThingOnMap*> others;
+  if (!IsOcupiedByOther(s, e, &others, self)) return true;
+  const int t = item.type();
+  if (t == 20 || t == 40) return true;
+  if (t != 23) return false;
+  for (ThingOnMap* o : others)
+    if (o->Type != 23 || o->Subtype == item.subtype()) return false;
+  return true;
+}
+
+// ---- build ----
+void MapCtrller::GenerateMap(std::function<void()> done) {
+  IsInitPut = true;
+  background.GenerateBackground(this, [this, done] {
+    backgroundBuilt = true;
+    if (done) done();
+  });
+}
+
+void MapCtrller::AddFakeBuildings() {
+  auto objects = ConfigManager::Instance()->FindTable<Bm_ground_objectConfig>();
+  if (!objects) return;
+  BuildingProxy& proxy = BuildingProxy::Automatic();
+  for (const auto& row : *objects) {
+    for (int id : row.objectIdArrays) {
+      const auto* res = ConfigManager::Instance()->Find<Bm_ground_resourceConfig>(
+          [id](const Bm_ground_resourceConfig& r) { return r.objectId == id; });
+      if (!res) continue;
+      const int defId = res->itemDefId;
+      const auto* def = ConfigManager::Instance()->Find<Module_item_defConfig>(
+          [defId](const Module_item_defConfig& r) { return r.itemDefId == defId; });
+      BlockInfo* block = BlockProxy::Automatic().GetBlockById(row.blockId);
+      if (!def || !block) continue;
+      if (block->bUnlock && (MainType(defId) == 23 || PlayerLevel() >= def->unlockLv)) continue;
+      if (BuildingInfo* info = proxy.AddBuidingInfo(Grid(res->anchorX, res->anchorY), defId))
+        info->Rotate(res->direction);
+    }
+  }
+}
+
+void MapCtrller::Init(std::function<void()> done) {
+  ++generation;
+  bInitedData = false;
+  IsInitPut = true;
+  depth.ResetThings();
+  StartRoutine(BuildTown(generation, std::move(done)));
+}
+
+engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
+  LocateAndClampBoundary();
+  background.GeneratelockResource();
+  co_await engine::NextFrame();
+  co_await engine::NextFrame();
+  if (gen != generation) co_return;
+
+  // The flower shop: the rectangle over its blocks.
+  bool shopPut = false;
+  {
+    PutItem shop;
+    shop.isFlowerShop = true;
+    shop.IsDelayCreate = false;
+    bool any = false;
+    for (BlockInfo* b : BlockProxy::Automatic().GetAll())
+      if (b->blockType() == static_cast<int>(BlockType::FlowerShop))
+        for (const auto& a : b->areaList) {
+          if (!any) {
+            shop.shopStart = Grid(a.startingX, a.startingY);
+            shop.shopEnd = Grid(a.endingX, a.endingY);
+            any = true;
+          }
+          shop.shopStart = Grid(std::min(shop.shopStart.x, a.startingX), std::min(shop.shopStart.y, a.startingY));
+          shop.shopEnd = Grid(std::max(shop.shopEnd.x, a.endingX), std::max(shop.shopEnd.y, a.endingY));
+        }
+    if (any) PutThing(shop, false, false, [&shopPut](engine::Object*) { shopPut = true; });
+    else shopPut = true;
+  }
+  while (!shopPut) {
+    co_await engine::NextFrame();
+    if (gen != generation) co_return;
+  }
+
+  AddFakeBuildings();
+  auto parsed = std::make_shared<int>(0);
+  int expected = 0;
+  // Cells taken on each layer: a record overlapping one put before it is logged and left out.
+  std::set<std::tuple<int, int, int>> taken;
+  for (BuildingInfo* info : BuildingProxy::Automatic().All()) {
+    if (!info->buildingConfig || SubType(info->defId()) == 2301 || MainType(info->defId()) == 20) continue;
+    bool overlaps = false;
+    std::vector<std::tuple<int, int, int>> cells;
+    for (int x = info->startGrid.x; x <= info->endGrid.x; ++x)
+      for (int y = info->startGrid.y; y <= info->endGrid.y; ++y) {
+        cells.emplace_back(info->layer(), x, y);
+        overlaps = overlaps || taken.count(cells.back());
+      }
+    if (overlaps) {
+      Note("record " + std::to_string(info->defId()) + " at " + GridText(info->startGrid) + " overlaps a thing; left out");
+      continue;
+    }
+    taken.insert(cells.begin(), cells.end());
+    ++expected;
+    PutItem item;
+    item.itemDefId = info->defId();
+    item.buidlingInfo = info;
+    ConstructionManager::Instance().Put(item, true, false, [parsed](engine::Object*) { ++*parsed; });
+  }
+  InitBlockAutoUnlock();
+  RefreshUnlockTips();
+  IsInitPut = false;
+  while (*parsed < expected) {
+    co_await engine::NextFrame();
+    if (gen != generation) co_return;
+  }
+
+  depth.SortStaticThings();
+  co_await engine::Seconds(kEntranceWait);
+  if (gen != generation) co_return;
+  if (done) done();
+  bInitedData = true;
+  engine::Notices::Publish("Map.TownReady");
+}
+
+void MapCtrller::LocateAndClampBoundary() {
+  const auto* row = ConfigManager::Instance()->Find<Bm_gameConfig>();
+  if (!row || row->screenCenters.size() < 2) {
+    LookAt(Grid(50, 50));
+    return;
+  }
+  if (auto* t = touch(); t && row->screenLeftLowers.size() >= 2 && row->screenRightUppers.size() >= 2)
+    t->SetBoundary({static_cast<float>(row->screenLeftLowers[0]), static_cast<float>(row->screenLeftLowers[1])},
+                   {static_cast<float>(row->screenRightUppers[0]), static_cast<float>(row->screenRightUppers[1])});
+  LookAt(Grid(row->screenCenters[0], row->screenCenters[1]));
+}
+
+// ---- fingers ----
+bool MapCtrller::MayMove() const {
+  // A finger on the selected thing moves the thing, not the camera.
+  const bool onSelection = pressed_.get() && pressed_.get() == selected_.get();
+  return !dragging_ && !onSelection && MapStatus::Instance().EnableTkCamera();
+}
+
+void MapCtrller::OnFingerDown(engine::Vec2 screen) {
+  if (!bInitedData) return;
+  const MapStatus& status = MapStatus::Instance();
+  if (!status.IsClickable() && !status.IsDraging() && !status.IsDecorate()) return;
+  fingerDown_ = true;
+  cameraMoved_ = false;
+  downTime_ = engine::Time::unscaledTime();
+  downScreen_ = screen;
+  downCell_ = ScreenPosToGrid(screen);
+  ThingOnMap* under = ThingAt(downCell_.x, downCell_.y);
+  // A selected thing under the finger moves as soon as the finger does; another waits out the
+  // long press.
+  pressed_ = under ? under->ctrl : nullptr;
+}
+
+void MapCtrller::BeginDrag(ThingCtrller* p) {
+  dragging_ = true;
+  MapStatus::Instance().EnterDrag();
+  if (auto* t = touch()) t->dragLock = true;
+  originStart_ = p->Item.startGrid();
+  ghostStart_ = originStart_;
+  grabOffset_ = Grid(downCell_.x - originStart_.x, downCell_.y - originStart_.y);
+  ghostFits_ = true;
+  depth.DelThing(p);
+  GuideLog::Send("Thing.Drag.Start");
+}
+
+void MapCtrller::DragStep() {
+  auto* t = touch();
+  if (!t || t->touchCount() == 0) return;
+  ThingCtrller* p = pressed_.get();
+  if (!dragging_ && p && p == selected_.get() && p->CanMove()) {
+    const Grid under = ScreenPosToGrid(t->AverageTouchPosition());
+    if (under.x == downCell_.x && under.y == downCell_.y) return;
+    BeginDrag(p);
+  }
+  if (!dragging_) {
+    if (!p || cameraMoved_) return;
+    if (engine::Time::unscaledTime() - downTime_ < kPressWait + kPressFill) return;
+    if (!p->CanMove() && !p->CanRotate() && !p->CanRecycle()) return;
+    Select(p);
+    if (p->CanMove()) BeginDrag(p);
+    return;
+  }
+  if (!p) return;
+  const Grid under = ScreenPosToGrid(t->AverageTouchPosition());
+  const Grid start(under.x - grabOffset_.x, under.y - grabOffset_.y);
+  if (start.x == ghostStart_.x && start.y == ghostStart_.y) return;
+  ghostStart_ = start;
+  const auto* row = p->Item.buidlingInfo ? p->Item.buidlingInfo->buildingConfig : nullptr;
+  int w = 1, h = 1;
+  if (row && row->areas.size() >= 2) w = row->areas[0], h = row->areas[1];
+  const Grid end = EndGridByOrient(start, w, h, p->Item.orient());
+  ghostFits_ = IsAvailable(start, end, p->Item, p);
+  p->tint = ghostFits_ ? "white" : "red";
+  const engine::Vec2 wpos = MapMath::Grid2WorldPosition(start);
+  p->object().transform().SetLocalPosition({wpos.x, wpos.y, p->z()});
+  GuideLog::Send("Thing.Drag.Moved");
+}
+
+void MapCtrller::Drop() {
+  ThingCtrller* p = pressed_.get();
+  dragging_ = false;
+  MapStatus::Instance().LeaveDrag();
+  if (auto* t = touch()) t->dragLock = false;
+  if (!p) return;
+  p->tint = "white";
+  BuildingInfo* info = p->Item.buidlingInfo;
+  const bool moved = ghostStart_.x != originStart_.x || ghostStart_.y != originStart_.y;
+  if (moved && ghostFits_ && info) {
+    const Grid origin = info->startGrid;
+    BuildingProxy::Instance().MoveBuildingInfo(info, ghostStart_);
+    ConstructionManager::Instance().MoveConstruction(origin, info->startGrid, info->layer());
+    if (ThingOnMap* e = EntryOf(p)) e->UpdateItem(p->Item);
+    SendRequest(std::make_shared<BuildingMoveReq>(AppData::USER_ID, origin, info->layer(), info->startGrid,
+                                                  info->endGrid,
+                                                  BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid)));
+    GuideLog::Send("Thing.Move");
+  } else if (moved) {
+    Note("move of " + std::to_string(p->Item.itemDefId) + " to " + GridText(ghostStart_) + " refused: cells do not fit");
+  }
+  const Grid s = p->Item.startGrid();
+  const engine::Vec2 w = MapMath::Grid2WorldPosition(s);
+  p->object().transform().SetLocalPosition({w.x, w.y, p->z()});
+  p->RefreshState();
+  if (p->UseNewDepth()) depth.AddStaticThing(p, true);
+}
+
+void MapCtrller::OnFingerUp(engine::Vec2 screen) {
+  if (!fingerDown_) return;
+  fingerDown_ = false;
+  if (dragging_) {
+    Drop();
+    return;
+  }
+  const MapStatus& status = MapStatus::Instance();
+  const Grid cell = ScreenPosToGrid(screen);
+  if (status.IsDecorate()) {
+    if (cameraMoved_) return;
+    Messenger::Broadcast(MapEvent::MAP_CLICK);
+    ClickBlock(cell);
+    return;
+  }
+  if (!status.IsClickable() && !status.IsDraging()) return;
+  const float press = engine::Time::unscaledTime() - downTime_;
+  if (press >= kTapTime) {
+    // A long press clicks neither a thing nor the land.
+    Messenger::Broadcast(cameraMoved_ ? MapEvent::MAP_UP_DRAGED : MapEvent::MAP_CLICK);
+    return;
+  }
+  ThingOnMap* e = ThingAt(cell.x, cell.y);
+  const bool toolboxOpen = isToolboxOpen && isToolboxOpen();
+  if (e && !toolboxOpen) {
+    Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start));
+    if (selected_.get() && selected_.get() != e->ctrl) EndManipulation();
+    GuideLog::Send("OnClickThing");
+    return;
+  }
+  Messenger::Broadcast(MapEvent::MAP_CLICK);
+  ClickBlock(cell);
+}
+
+void MapCtrller::ClickBlock(const Grid& cell) {
+  BlockInfo* b = BlockProxy::Automatic().GetBlockByGrid(cell);
+  if (!b || !DataManager::Available()) return;
+  if (MapStatus::Instance().IsDecorate() || b->bUnlock) {
+    EndManipulation();
+    return;
+  }
+  Note("tapped locked block " + std::to_string(b->blockId()));
+  if (onTapLockedBlock) onTapLockedBlock(b->blockId());
+}
+
+// ---- selection, turn, store ----
+void MapCtrller::Select(ThingCtrller* thing) {
+  if (selected_.get() == thing) return;
+  EndManipulation();
+  selected_ = thing;
+  beginOrient_ = 0;
+  if (thing) thing->selected = true;
+  if (thing && onToolbox) onToolbox(true);
+}
+
+void MapCtrller::EndManipulation() {
+  ThingCtrller* s = selected_.get();
+  if (!s) return;
+  s->selected = false;
+  selected_ = nullptr;
+  // One turn request for all presses of this selection, none when it ends where it began.
+  if (beginOrient_ != 0 && s->Item.buidlingInfo && beginOrient_ != s->Item.orient()) {
+    BuildingInfo* info = s->Item.buidlingInfo;
+    SendRequest(std::make_shared<BuildingRotateReq>(AppData::USER_ID, info->startGrid, info->endGrid,
+                                                    BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid),
+                                                    info->layer(), info->building->orient));
+  }
+  beginOrient_ = 0;
+  s->Item.OrientChanged = false;
+  if (onToolbox) onToolbox(false);
+}
+
+bool MapCtrller::RotateSelection(std::string* why) {
+  ThingCtrller* s = selected_.get();
+  auto refuse = [&](const std::string& text) {
+    Note(text);
+    if (why) *why = text;
+    return false;
+  };
+  if (!s) return refuse("turn refused: nothing selected");
+  if (!s->CanRotate()) return refuse("turn of " + std::to_string(s->Item.itemDefId) + " refused: not turnable");
+  BuildingInfo* info = s->Item.buidlingInfo;
+  const int o = MirrorOrient(s->Item.orient());
+  int w = 1, h = 1;
+  if (info->buildingConfig->areas.size() >= 2) w = info->buildingConfig->areas[0], h = info->buildingConfig->areas[1];
+  const Grid end = EndGridByOrient(info->startGrid, w, h, o);
+  if (!IsAvailable(info->startGrid, end, s->Item, s))
+    return refuse("turn of " + std::to_string(s->Item.itemDefId) + " refused: no room for the turned footprint");
+  if (beginOrient_ == 0) beginOrient_ = s->Item.orient();
+  s->Item.SetOrient(o);
+  s->OnSetOrient(o);
+  if (ThingOnMap* e = EntryOf(s)) e->UpdateItem(s->Item);
+  if (s->UseNewDepth()) depth.SortStaticThings();
+  return true;
+}
+
+bool MapCtrller::StoreSelection(std::string* why) {
+  ThingCtrller* s = selected_.get();
+  auto refuse = [&](const std::string& text) {
+    Note(text);
+    if (why) *why = text;
+    return false;
+  };
+  if (!s) return refuse("store refused: nothing selected");
+  if (!s->CanRecycle()) return refuse("store of " + std::to_string(s->Item.itemDefId) + " refused: not storable");
+  if (s->state != ConstructionState::Finish)
+    return refuse("store of " + std::to_string(s->Item.itemDefId) + " refused: not finished");
+  BuildingInfo* info = s->Item.buidlingInfo;
+  // The take-back replaces a pending turn: the thing goes back to where it began first.
+  if (beginOrient_ != 0 && beginOrient_ != s->Item.orient()) s->Item.SetOrient(beginOrient_);
+  beginOrient_ = 0;
+  s->Item.OrientChanged = false;
+  SendRequest(std::make_shared<BuildingTakeBackReq>(AppData::USER_ID, info->startGrid, info->layer()));
+  ItemProxy::Automatic().AddItem(info->defId(), 1);
+  ConstructionManager::Instance().Remove(info->startGrid, info->layer());
+  selected_ = nullptr;
+  s->selected = false;
+  RemoveThing(s);
+  BuildingProxy::Automatic().DelBuildingInfo(info);
+  if (onToolbox) onToolbox(false);
+  return true;
+}
+
+std::string MapCtrller::DropThing(int itemDefId, const Grid& at, int orient) {
+  return ConstructionManager::Instance().DropThing(itemDefId, at, orient);
+}
+
+// ---- land unlock ----
+Grid MapCtrller::TipCell(const BlockInfo& b) const {
+  if (b.areaList.empty()) return Grid(-1, -1);
+  const auto& a = b.areaList.front();
+  return Grid((a.startingX + a.endingX) / 2, (a.startingY + a.endingY) / 2);
+}
+
+void MapCtrller::RefreshUnlockTips() {
+  tipBlocks.clear();
+  for (BlockInfo* b : BlockProxy::Automatic().GetAll()) {
+    const auto kind = static_cast<BlockType>(b->blockType());
+    if (b->bUnlock || (kind != BlockType::OutSize && kind != BlockType::WaterArea)) continue;
+    if (!b->isPreBlockUnlock()) continue;
+    if (std::find(tipBlocks.begin(), tipBlocks.end(), b->blockId()) != tipBlocks.end()) {
+      engine::Log::Warning("duplicate error info: block " + std::to_string(b->blockId()) + " already has a tip");
+      continue;
+    }
+    tipBlocks.push_back(b->blockId());
+  }
+}
+
+void MapCtrller::InitBlockAutoUnlock() {
+  if (DataManager::Mode() == GameMode::Other) return;
+  bool again = true;
+  while (again) {
+    again = false;
+    for (BlockInfo* b : BlockProxy::Instance().GetAll())
+      if (!b->bUnlock && b->IsUnlock()) {
+        b->bUnlock = true;
+        again = true;
+        background.UnlockBlock(b->blockId());
+        ConstructionManager::Instance().SendTownExtend(b->blockId(), {});
+        if (UnlockBlockCallback) UnlockBlockCallback(b->blockId());
+      }
+  }
+}
+
+bool MapCtrller::UnlockBlock(int blockId, std::string* why) {
+  BlockInfo* b = BlockProxy::Instance().GetBlockById(blockId);
+  auto refuse = [&](const std::string& text) {
+    Note(text);
+    if (why) *why = text;
+    return false;
+  };
+  if (!b) return refuse("unlock refused: no block " + std::to_string(blockId));
+  if (b->bUnlock) return refuse("unlock refused: block " + std::to_string(blockId) + " is open");
+  if (!b->isReachLevel()) return refuse("unlock refused: level " + std::to_string(b->needLevel) + " needed");
+  if (!b->isPreBlockUnlock()) return refuse("unlock refused: no neighbouring block is open");
+  auto costs = b->unlockCosts();
+  std::vector<EntityData> cost;
+  for (auto& [entity, count] : costs) cost.emplace_back(entity, count);
+  EntityParam param;
+  param.WithoutAnim();
+  // Every cost is checked before any is taken.
+  if (!cost.empty() && !EntityManager::Instance().Checks(cost, param)) return refuse("unlock refused: the cost is not covered");
+  if (!cost.empty()) EntityManager::Instance().Do(cost, param);
+  b->bUnlock = true;
+  background.UnlockBlock(blockId);
+  ConstructionManager::Instance().SendTownExtend(blockId, costs);
+  if (UnlockBlockCallback) UnlockBlockCallback(blockId);
+  for (ThingOnMap* e : All())
+    if (e->ctrl) e->ctrl->RefreshState();
+  InitBlockAutoUnlock();
+  RefreshUnlockTips();
+  return true;
+}
+
+// ---- text ----
+char MapCtrller::CellChar(int x, int y, const std::map<const ThingOnMap*, char>& letters) {
+  if (ThingOnMap* e = ThingAt(x, y)) {
+    auto it = letters.find(e);
+    char c = it == letters.end() ? '*' : it->second;
+    if (e->ctrl && e->ctrl->selected && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return c;
+  }
+  for (int id : tipBlocks)
+    if (BlockInfo* b = BlockProxy::Automatic().GetBlockById(id)) {
+      Grid t = TipCell(*b);
+      if (t.x == x && t.y == y) return '?';
+    }
+  BlockInfo* b = BlockProxy::Automatic().GetBlockByGrid(Grid(x, y));
+  if (!b || !b->bUnlock) return '#';
+  switch (static_cast<BlockType>(b->blockType())) {
+    case BlockType::Road:
+    case BlockType::NormalRail:
+    case BlockType::LuxuryRail: return '=';
+    case BlockType::WaterArea: return '~';
+    case BlockType::FlowerShop: return '%';
+    default: return '.';
+  }
+}
+
+std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
+  int x0 = 0, y0 = 0, x1 = 99, y1 = 99;
+  Grid camCell(0, 0);
+  float zoom = 1;
+  if (auto* cam = camera()) {
+    const engine::Vec3 p = cam->object().transform().position();
+    camCell = MapMath::WorldPosToGrid({p.x, p.y});
+    if (auto* t = touch()) zoom = t->zoom();
+    if (!rect) {
+      const auto b = cam->viewBounds();
+      const engine::Vec3 mn = b.min(), mx = b.max();
+      const Grid corners[] = {MapMath::WorldPosToGrid({mn.x, mn.y}), MapMath::WorldPosToGrid({mx.x, mn.y}),
+                              MapMath::WorldPosToGrid({mn.x, mx.y}), MapMath::WorldPosToGrid({mx.x, mx.y})};
+      x0 = y0 = 1000;
+      x1 = y1 = -1000;
+      for (const Grid& c : corners) {
+        x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+      }
+      // At most 40 cells each way around the camera's cell keeps the text readable.
+      x0 = std::max({0, x0, camCell.x - 20}), y0 = std::max({0, y0, camCell.y - 20});
+      x1 = std::min({99, x1, camCell.x + 20}), y1 = std::min({99, y1, camCell.y + 20});
+    }
+  }
+  if (rect) {
+    x0 = std::max(0, std::min((*rect)[0], (*rect)[2])), x1 = std::min(99, std::max((*rect)[0], (*rect)[2]));
+    y0 = std::max(0, std::min((*rect)[1], (*rect)[3])), y1 = std::min(99, std::max((*rect)[1], (*rect)[3]));
+  }
+  std::string out = "town camera " + GridText(camCell) + " zoom " + Fixed(zoom, 2) + " mode " + StatusName(MapStatus::Instance().mmapStatus);
+  ThingCtrller* sel = selected_.get();
+  out += " selection " + (sel ? std::to_string(sel->Item.itemDefId) + " " + GridText(sel->sGrid()) : std::string("none"));
+  if (dragging_ && pressed_.get())
+    out += " drag " + GridText(ghostStart_) + (ghostFits_ ? " fits" : " does not fit");
+  else
+    out += " drag none";
+  out += std::string(bInitedData ? " ready" : " building") + "\n";
+  out += "cells x " + std::to_string(x0) + ".." + std::to_string(x1) + ", y " + std::to_string(y1) + ".." +
+         std::to_string(y0) + " (top row first)\n";
+
+  // Letters in registry order of the things that show in the rectangle.
+  std::map<const ThingOnMap*, char> letters;
+  std::vector<ThingOnMap*> shown;
+  for (ThingOnMap* e : All()) {
+    if (e->Type == static_cast<int>(ThingType::FlowerShop)) continue;
+    if (e->End.x < x0 || e->Start.x > x1 || std::max(e->Start.y, e->End.y) < y0 || std::min(e->Start.y, e->End.y) > y1)
+      continue;
+    const int n = static_cast<int>(shown.size());
+    letters[e] = static_cast<char>('a' + n % 26);
+    shown.push_back(e);
+  }
+  for (int y = y1; y >= y0; --y) {
+    out += (y < 10 ? " " : "") + std::to_string(y) + " ";
+    for (int x = x0; x <= x1; ++x) out += CellChar(x, y, letters);
+    out += '\n';
+  }
+  for (ThingOnMap* e : shown) {
+    ThingCtrller* c = e->ctrl;
+    out += std::string(1, letters[e]) + " " + std::to_string(e->DefID) + " " + GridText(e->Start) + "-" + GridText(e->End) +
+           " layer " + std::to_string(e->Layer) + " orient " + std::to_string(e->Orient);
+    if (c)
+      out += std::string(" state ") + StateName(c->state) + " z " + Fixed(c->z(), 4) + (c->mirrored ? " mirrored" : "") +
+             (c->tint != "white" ? " tint " + c->tint : "") + (c->selected ? " selected" : "");
+    out += '\n';
+  }
+  // The latest effects the map played (placement dust, unlocked land).
+  const auto& fx = MapEffectLog::Entries();
+  if (!fx.empty()) {
+    out += "effects:";
+    const std::size_t from = fx.size() > 5 ? fx.size() - 5 : 0;
+    for (std::size_t i = from; i < fx.size(); ++i) out += (i == from ? " " : "; ") + fx[i];
+    out += '\n';
+  }
+  return out;
+}
+
+std::string MapCtrller::CellLine(int x, int y) {
+  std::map<const ThingOnMap*, char> none;
+  std::string out = GridText(Grid(x, y)) + " ";
+  ThingOnMap* e = ThingAt(x, y);
+  BlockInfo* b = BlockProxy::Automatic().GetBlockByGrid(Grid(x, y));
+  char c = CellChar(x, y, none);
+  if (e) c = e->ctrl && e->ctrl->selected ? 'T' : 't';
+  out += c;
+  out += b ? " block " + std::to_string(b->blockId()) + " type " + std::to_string(b->blockType()) +
+                 (b->bUnlock ? " unlocked" : " locked")
+           : std::string(" no block");
+  if (e) {
+    out += " thing " + std::to_string(e->DefID) + " " + GridText(e->Start) + "-" + GridText(e->End) + " layer " +
+           std::to_string(e->Layer) + " orient " + std::to_string(e->Orient);
+    if (e->ctrl && e->ctrl->Item.buidlingInfo && e->ctrl->Item.buidlingInfo->building)
+      out += " decor " + std::to_string(e->ctrl->Item.buidlingInfo->building->decorId);
+    if (e->ctrl) out += std::string(" ") + StateName(e->ctrl->state);
+  } else {
+    out += c == '.' || c == '%' ? " free" : "";
+  }
+  return out;
+}

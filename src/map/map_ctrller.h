@@ -1,0 +1,217 @@
+// The town map: the registry of placed things with their scene objects and pool, the build
+// of a town from the session's data over frames, the occupancy and placement checks, the
+// finger road from the touch camera (tap, long press, drag, drop) and the text of the map.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/assets/result.h"
+#include "engine/assets/template.h"
+#include "engine/core/routine.h"
+#include "src/map/block_proxy.h"
+#include "src/map/map_background.h"
+#include "src/map/put_item.h"
+#include "src/map/thing_depth.h"
+
+namespace engine::world {
+class MapCamera;
+class TouchCamera;
+}  // namespace engine::world
+
+enum class MapStatusEnum : int { Map_Normal = 0, Map_DragIcon = 1, Map_Decorate = 2, Map_Shop = 3 };
+
+// The map's mode and the pointer-over-UI flag, from which taps and camera moves are allowed.
+struct MapStatus {
+  MapStatusEnum mmapStatus = MapStatusEnum::Map_Normal;
+  bool isOverUI = false;
+  static MapStatus& Instance();
+  bool IsClickable() const;
+  bool IsDraging() const { return mmapStatus == MapStatusEnum::Map_DragIcon; }
+  bool IsDecorate() const { return mmapStatus == MapStatusEnum::Map_Decorate; }
+  bool EnableTkCamera() const;
+  void EnterDrag();
+  void LeaveDrag();
+  void ChangeUIMaskStatus(const std::string& eventType);
+};
+
+// Construction states shown by the map's building controllers.
+enum class ConstructionState : int { None = -1, Put = 0, Lock = 1, Finish = 8 };
+
+// Base component of every thing on the map.
+class ThingCtrller : public engine::Component, public ISortableThing {
+ public:
+  PutItem Item;
+  ConstructionState state = ConstructionState::Finish;
+  bool selected = false;
+  std::string tint = "white";  // "red" while dragged onto cells that do not fit
+  bool mirrored = false;       // drawn turned (orientation East or South)
+
+  int priority() const override { return 10000; }
+  Grid sGrid() const override { return Item.startGrid(); }
+  Grid eGrid() const override { return Item.endGrid(); }
+  float z() const override;
+  void SetZ(float z) override;
+  float worldX() const override;
+  float worldY() const override;
+  bool UseNewDepth() const { return Item.layer() == static_cast<int>(PutItemLayer::Building); }
+
+  bool CanMove() const;
+  bool CanRotate() const;
+  bool CanRecycle() const;
+  void OnSetOrient(int orient);
+  virtual void RefreshState() {}
+  // One step of a running countdown (the thing updater calls it once per frame).
+  virtual void Tick() { ++ticks; }
+  long ticks = 0;
+  std::string_view TypeName() const override { return "ThingCtrller"; }
+  std::string Describe() const override;
+};
+
+// One registry entry: the record's fields when it was put, and the thing's scene object.
+struct ThingOnMap {
+  int DefID = 0, Type = 0, Subtype = 0, Layer = 0, Orient = 0;
+  Grid Start, End;
+  engine::Ref<engine::Object> Trans;
+  ThingCtrller* ctrl = nullptr;
+  void UpdateItem(const PutItem& pi);
+  bool IsIn(int x, int y) const;
+};
+
+class MapCtrller : public engine::Component {
+ public:
+  static MapCtrller* I;
+  // Creates "MapRoot" with the map camera and the layer roots when there is none.
+  static MapCtrller* Ensure();
+
+  std::map<int, std::vector<std::shared_ptr<ThingOnMap>>> thingsOnMap;
+  ThingDepthManager depth;
+  MapBackgroundBatcher background;
+  bool IsInitPut = true;
+  bool bInitedData = false;
+  bool backgroundBuilt = false;
+  int generation = 0;
+  // Templates of things, by path; the build goes on without one (a plain object stands in).
+  std::function<const engine::json::Json*(const std::string& path)> templateLookup;
+
+  // The town build from the session's proxies; done runs once when the entrance has ended.
+  void Init(std::function<void()> done);
+  // The background of the map (once per login).
+  void GenerateMap(std::function<void()> done);
+  void ClearAllThings();
+
+  // Puts a thing; done(object or null) runs once, on a later frame, when its object arrived.
+  void PutThing(const PutItem& item, bool checkAvailable, bool sortDepth,
+                std::function<void(engine::Object*)> done = {});
+  void RemoveThing(ThingCtrller* thing);
+  ThingOnMap* EntryOf(const ThingCtrller* thing);
+  std::vector<ThingOnMap*> All();
+  // The topmost thing covering a cell (Building over Floor over Land), null when none.
+  ThingOnMap* ThingAt(int x, int y);
+
+  // Occupancy and placement.
+  bool IsOcupiedByOther(const Grid& s, const Grid& e, std::vector<ThingOnMap*>* things, const ThingCtrller* self);
+  bool IsOcupiedByOtherLayer(const Grid& s, const Grid& e, int layer, std::vector<ThingOnMap*>* things,
+                             const ThingCtrller* self);
+  bool IsBlockUnlock(const Grid& s, const Grid& e);
+  bool IsBlockOtherType(const Grid& s, const Grid& e, int blockType);
+  bool IsAvailable(const Grid& s, const Grid& e, const PutItem& item, const ThingCtrller* self);
+
+  // Cell conversions through the map camera.
+  engine::world::MapCamera* camera() const;
+  engine::world::TouchCamera* touch() const;
+  std::optional<engine::Vec2> CellScreenPoint(const Grid& g) const;
+  Grid ScreenPosToGrid(engine::Vec2 screen) const;
+  void LookAt(const Grid& g);
+  // The camera over the start cell of the game table and inside its boundary (the whole map
+  // without a row).
+  void LocateAndClampBoundary();
+
+  // Selection and manipulation.
+  ThingCtrller* selection() const { return selected_.get(); }
+  void Select(ThingCtrller* thing);
+  bool RotateSelection(std::string* why = nullptr);
+  bool StoreSelection(std::string* why = nullptr);
+  void EndManipulation();
+  bool dragging() const { return dragging_; }
+  // A thing placed from the shop or stock at cell: "" when placed, else the reason.
+  std::string DropThing(int itemDefId, const Grid& at, int orient = 3);
+
+  // Land unlock.
+  std::vector<int> tipBlocks;  // blocks showing an unlock tip
+  void RefreshUnlockTips();
+  Grid TipCell(const BlockInfo& b) const;
+  bool UnlockBlock(int blockId, std::string* why = nullptr);
+  void InitBlockAutoUnlock();
+  std::function<void(int blockId)> UnlockBlockCallback;
+  std::function<void(int blockId)> onTapLockedBlock;  // opens the unlock window
+  std::function<void(bool open)> onToolbox;          // opens or closes the toolbox window
+  std::function<bool()> isToolboxOpen;
+  // A tap on the land at a cell: a locked block opens its unlock flow, other land ends the
+  // manipulation.
+  void ClickBlock(const Grid& cell);
+
+  // Text of the map.
+  std::string Dump(std::optional<std::array<int, 4>> rect = std::nullopt);
+  std::string CellLine(int x, int y);
+  char CellChar(int x, int y, const std::map<const ThingOnMap*, char>& letters);
+  std::vector<std::string> log;  // refusals and notes, also in the engine log
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  std::string_view TypeName() const override { return "MapCtrller"; }
+
+ private:
+  struct PendingPut {
+    int generation;
+    PutItem item;
+    bool sortDepth;
+    std::function<void(engine::Object*)> done;
+  };
+  std::vector<PendingPut> pending_;
+  std::map<std::string, std::vector<engine::Ref<engine::Object>>> pool_;
+  std::map<std::string, engine::assets::Result<engine::assets::TemplatePtr>> templates_;
+  engine::Object* layerRoot(int layer);
+  engine::Object* Deliver(PendingPut& p);
+  // The thing's own template "Thing/<resName>", else the generic one of its kind; null when neither loads.
+  engine::Object* Instantiate(const PutItem& item, engine::Object* parent);
+  engine::Routine BuildTown(int gen, std::function<void()> done);
+  void AddFakeBuildings();
+  void Note(const std::string& text);
+
+  // Fingers.
+  void OnFingerDown(engine::Vec2 screen);
+  void OnFingerUp(engine::Vec2 screen);
+  bool MayMove() const;
+  void DragStep();
+  void BeginDrag(ThingCtrller* thing);
+  void Drop();
+  bool fingerDown_ = false, cameraMoved_ = false, dragging_ = false;
+  float downTime_ = 0;
+  engine::Vec2 downScreen_;
+  Grid downCell_, grabOffset_, ghostStart_, originStart_;
+  bool ghostFits_ = true;
+  int beginOrient_ = 0;  // orientation before the first turn of this selection; 0 none
+  engine::Ref<ThingCtrller> pressed_, selected_;
+};
+
+// What the own town holds of an item or a currency (coins, diamonds from the profile).
+int HeldCount(int itemDefId);
+
+// Tutorial messages the map sends (recorded for the tutorial and for tests).
+struct GuideLog {
+  static std::vector<std::string>& Events();
+  static void Send(const std::string& message);
+};
+
+// Effects the map played (placement dust and the like), for `map` and tests.
+struct MapEffectLog {
+  static std::vector<std::string>& Entries();
+};

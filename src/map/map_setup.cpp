@@ -1,0 +1,66 @@
+#include "src/map/map_setup.h"
+
+#include <algorithm>
+
+#include "src/buildings/building_info.h"
+#include "src/buildings/construction_manager.h"
+#include "src/data/data_manager.h"
+#include "src/map/block_proxy.h"
+#include "engine/world/map_camera.h"
+#include "src/map/map_bubble_tip.h"
+#include "src/map/map_ctrller.h"
+#include "src/map/map_windows.h"
+#include "src/ui/widgets/map_widget_position.h"
+#include "src/ui/window/ui_module.h"
+
+namespace {
+// The map with its windows wired: the toolbox follows the selection, a tap on locked land opens
+// the unlock window when the block could be opened next.
+MapCtrller* Map() {
+  MapCtrller* map = MapCtrller::Ensure();
+  if (!map->onToolbox) {
+    map->onToolbox = [](bool open) {
+      if (open) UIModule::Instance().OpenWindow("ManipulateUI");
+      else if (UIModule::Instance().IsOpen("ManipulateUI")) UIModule::Instance().CloseWindow("ManipulateUI");
+    };
+    map->isToolboxOpen = [] { return UIModule::Instance().IsOpen("ManipulateUI"); };
+    map->onTapLockedBlock = [map](int blockId) {
+      BlockInfo* b = BlockProxy::Instance().GetBlockById(blockId);
+      if (!b || std::find(map->tipBlocks.begin(), map->tipBlocks.end(), blockId) == map->tipBlocks.end()) return;
+      if (!b->isReachLevel()) {
+        map->log.push_back("block " + std::to_string(blockId) + " needs level " + std::to_string(b->needLevel));
+        return;
+      }
+      UIModule::Instance().OpenWindow("LevelUnlockUI", {blockId});
+    };
+  }
+  return map;
+}
+}  // namespace
+
+void InstallTownMap() {
+  RegisterBlockProxy();
+  InstallMapWindows();
+  RegisterBuildingProxy();
+  // Widgets over the map snap to the screen point of the cell under them (the cell's position).
+  MapWidgetHooks::Get().cellScreenPoint = [](engine::Vec2 screen) -> std::optional<engine::Vec2> {
+    MapCtrller* map = MapCtrller::I;
+    auto* cam = map ? map->camera() : nullptr;
+    if (!cam) return std::nullopt;
+    const engine::Vec2 w = MapMath::Grid2WorldPosition(map->ScreenPosToGrid(screen));
+    const engine::Vec3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
+    return engine::Vec2{s.x, s.y};
+  };
+  auto& h = DataManager::hooks();
+  if (h.buildTown) return;  // installed (the session's hooks outlive a test world only when kept)
+  h.buildTown = [](std::function<void()> built) { Map()->Init(std::move(built)); };
+  auto before = h.tearDownTown;
+  h.tearDownTown = [before] {
+    if (before) before();
+    if (MapCtrller::I) MapCtrller::I->ClearAllThings();
+    MapBubbleTipUIManager::Instance().RecycleAllUI();
+    ConstructionManager::Instance().Clear();
+  };
+}
+
+void GenerateTownBackground(std::function<void()> done) { Map()->GenerateMap(std::move(done)); }

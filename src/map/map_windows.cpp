@@ -1,0 +1,217 @@
+#include "src/map/map_windows.h"
+
+#include <algorithm>
+
+#include "engine/assets/component_registry.h"
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "src/config/app_data.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/label.h"
+#include "src/buildings/construction_manager.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Module_item_storeConfig.h"
+#include "src/data/entity_manager.h"
+#include "src/data/item_proxy.h"
+#include "src/data/user_data_manager.h"
+#include "src/map/map_background.h"
+#include "src/map/map_ctrller.h"
+#include "src/ui/ui_text.h"
+#include "src/ui/window/ui_module.h"
+
+using namespace Bellmeadow::Config;
+
+namespace {
+void SetLabel(engine::Object* root, const std::string& path, const std::string& text) {
+  if (!root) return;
+  engine::Object* o = root->Find(path);
+  if (!o) return;
+  if (auto* l = o->GetComponent<engine::ui::Label>()) l->SetText(text);
+}
+template <class T, class F>
+void OnClick(T* self, engine::Object* button, F f) {
+  if (!button) return;
+  engine::Ref<T> ref(self);
+  engine::ui::EventListener::Get(button)->onClick.Set([ref, f](engine::Object*) {
+    if (T* p = ref.get()) f(p);
+  });
+}
+// The text id of an item's name: its definition row's, the currencies' own without a row.
+std::string ItemNameId(int def) {
+  if (def == 11000001) return "currency_coins";
+  if (def == 10000001) return "currency_diamonds";
+  const ItemInfo* info = ItemProxy::Instance().GetItemInfo(def);
+  return info && info->itemDef ? info->itemDef->name : "item_" + std::to_string(def) + "_name";
+}
+int DefOfEntity(const std::string& entity) {
+  try {
+    return static_cast<int>(std::stoll(entity) % 100000000);
+  } catch (...) {
+    return 0;
+  }
+}
+}  // namespace
+
+// ---- ManipulateUI ----
+void ManipulateUI::InitPanel() {
+  UIBasePanel::InitPanel();
+  OnClick(this, RequireChild(kRotatePath), [](ManipulateUI*) {
+    if (MapCtrller::I) MapCtrller::I->RotateSelection();
+  });
+  OnClick(this, RequireChild(kRecyclePath), [](ManipulateUI*) {
+    if (MapCtrller::I) MapCtrller::I->StoreSelection();  // closes the window when stored
+  });
+  OnClick(this, RequireChild(kOkPath), [](ManipulateUI*) {
+    if (MapCtrller::I) MapCtrller::I->EndManipulation();
+  });
+  SetLabel(&object(), std::string(kRotatePath) + "/Label", UIText::GetTextByConfigId("manipulate_rotate"));
+  SetLabel(&object(), std::string(kRecyclePath) + "/Label", UIText::GetTextByConfigId("manipulate_store"));
+  SetLabel(&object(), std::string(kOkPath) + "/Label", UIText::GetTextByConfigId("manipulate_done"));
+}
+
+void ManipulateUI::OnOpen(const Values& param) {
+  UIBasePanel::OnOpen(param);
+  ThingCtrller* t = MapCtrller::I ? MapCtrller::I->selection() : nullptr;
+  if (engine::Object* r = object().Find(kRotatePath)) r->SetActive(t && t->CanRotate());
+  if (engine::Object* s = object().Find(kRecyclePath)) s->SetActive(t && t->CanRecycle());
+}
+
+void ManipulateUI::onClose() {
+  UIBasePanel::onClose();
+  if (MapCtrller::I && MapCtrller::I->selection()) MapCtrller::I->EndManipulation();
+}
+
+// ---- LevelUnlockUI ----
+void LevelUnlockUI::InitPanel() {
+  UIBasePanel::InitPanel();
+  OnClick(this, RequireChild(kUnlockPath), [](LevelUnlockUI* w) { w->UnlockClick(); });
+  OnClick(this, RequireChild(kClosePath), [](LevelUnlockUI*) { UIModule::Instance().CloseWindow("LevelUnlockUI"); });
+  for (int i = 0; i < 3; ++i) {
+    const std::string row = "Bkgnd/Item" + std::to_string(i);
+    OnClick(this, object().Find(row + "/BuyBtn"), [i](LevelUnlockUI* w) { w->BuyClick(i); });
+    SetLabel(&object(), row + "/BuyBtn/Label", UIText::GetTextByConfigId("extensions_buy"));
+  }
+  SetLabel(&object(), "Bkgnd/Title", UIText::GetTextByConfigId("extensions_title"));
+  SetLabel(&object(), std::string(kUnlockPath) + "/Label", UIText::GetTextByConfigId("extensions_button"));
+  SetLabel(&object(), std::string(kClosePath) + "/Label", UIText::GetTextByConfigId("manipulate_done"));
+}
+
+void LevelUnlockUI::OnOpen(const Values& param) {
+  UIBasePanel::OnOpen(param);
+  blockId = 0;
+  if (!param.empty())
+    if (const int* id = std::any_cast<int>(&param[0])) blockId = *id;
+  Refresh();
+}
+
+void LevelUnlockUI::Refresh() {
+  isPrepared = false;
+  BlockInfo* b = BlockProxy::Instance().GetBlockById(blockId);
+  auto costs = b ? b->unlockCosts() : std::vector<std::pair<std::string, int>>{};
+  // Every cost counts, also those beyond the three rows shown.
+  std::vector<EntityData> cost;
+  for (auto& [entity, count] : costs) cost.emplace_back(entity, count);
+  EntityParam check;
+  check.WithoutAnim();
+  const bool covered = cost.empty() || EntityManager::Instance().Checks(cost, check);
+  for (int i = 0; i < 3; ++i) {
+    engine::Object* row = object().Find("Bkgnd/Item" + std::to_string(i));
+    if (!row) continue;
+    const bool shown = static_cast<std::size_t>(i) < costs.size();
+    row->SetActive(shown);
+    if (!shown) continue;
+    const int def = DefOfEntity(costs[static_cast<std::size_t>(i)].first);
+    const int need = costs[static_cast<std::size_t>(i)].second, have = HeldCount(def);
+    SetLabel(row, "Name", UIText::GetTextByConfigId(ItemNameId(def)));
+    SetLabel(row, "Count", std::string(have >= need ? "[ffffff]" : "[ff0000]") + std::to_string(have) + "/" +
+                               std::to_string(need) + "[-]");
+    if (engine::Object* buy = row->Find("BuyBtn")) buy->SetActive(have < need);
+  }
+  isPrepared = b && !b->bUnlock && b->isReachLevel() && b->isPreBlockUnlock() && covered;
+  if (engine::Object* u = object().Find(kUnlockPath))
+    if (auto* btn = u->GetComponent<engine::ui::Button>()) btn->SetIsEnabled(isPrepared);
+}
+
+void LevelUnlockUI::BuyClick(int row) {
+  BlockInfo* b = BlockProxy::Instance().GetBlockById(blockId);
+  if (!b) return;
+  auto costs = b->unlockCosts();
+  if (static_cast<std::size_t>(row) >= costs.size()) return;
+  const int def = DefOfEntity(costs[static_cast<std::size_t>(row)].first);
+  const int missing = costs[static_cast<std::size_t>(row)].second - HeldCount(def);
+  if (missing <= 0) return;
+  // The quick-buy price as the server computes it: count x the table price in double precision,
+  // rounded up, in diamonds.
+  const int price = ItemProxy::Instance().QuickBuyNeedMoney(def, missing);
+  if (price <= 0 || CheckReduceGameCurrency(10000001, price) != 0) {
+    engine::Log::Info("LevelUnlockUI: " + std::to_string(price) + " diamonds needed");
+    return;
+  }
+  EntityParam param;
+  param.WithoutAnim();
+  EntityManager::Instance().ChangeDiamond(-price, param);
+  ItemProxy::Instance().AddItem(def, missing);
+  SendRequest(std::make_shared<ItemQuickBuyReq>(AppData::USER_ID, def, missing, 0));
+  Refresh();
+}
+
+void LevelUnlockUI::UnlockClick() {
+  Refresh();  // the state is checked again at the press
+  if (!isPrepared || !MapCtrller::I) return;
+  if (MapCtrller::I->UnlockBlock(blockId)) UIModule::Instance().CloseWindow("LevelUnlockUI");
+}
+
+// ---- ThingFactoryUI ----
+void ThingFactoryUI::InitPanel() {
+  UIBasePanel::InitPanel();
+  OnClick(this, RequireChild("Bkgnd/CloseBtn"), [](ThingFactoryUI*) { UIModule::Instance().CloseWindow("ThingFactoryUI"); });
+  SetLabel(&object(), "Bkgnd/CloseBtn/Label", UIText::GetTextByConfigId("manipulate_done"));
+  SetLabel(&object(), "Bkgnd/Title", UIText::GetTextByConfigId("shop_tab_decoration"));
+}
+
+void ThingFactoryUI::OnOpen(const Values& param) {
+  UIBasePanel::OnOpen(param);
+  engine::Object* grid = object().Find(kGridPath);
+  if (!grid) return;
+  // One cell per store row of a placeable item, in table order; old cells go first.
+  std::vector<engine::Object*> old;
+  for (const auto& c : grid->children()) old.push_back(c.get());
+  for (engine::Object* o : old) engine::DestroyImmediate(o);
+  auto rows = ConfigManager::Instance()->FindTable<Module_item_storeConfig>();
+  if (!rows) return;
+  int n = 0;
+  for (const auto& r : *rows) {
+    const int tt = r.itemDefId / 1000000;
+    if (tt != 22 && tt != 24 && tt != 25 && tt != 28) continue;
+    engine::Object* cell = engine::Object::Create("Cell_" + std::to_string(r.itemDefId), grid);
+    cell->SetLayer(5);
+    cell->transform().SetLocalPosition({static_cast<float>(-200 + 110 * (n % 5)), static_cast<float>(-110 * (n / 5)), 0});
+    cell->AddComponent<GameDragDropItem>()->itemDefId = r.itemDefId;
+    engine::Object* name = engine::Object::Create("Name", cell);
+    name->SetLayer(5);
+    auto* l = name->AddComponent<engine::ui::Label>();
+    l->SetText(UIText::GetTextByConfigId(ItemNameId(r.itemDefId)));
+    ++n;
+  }
+}
+
+std::string DropShopCell(const std::string& path, int x, int y) {
+  engine::Object* o = engine::FindObject(path);
+  if (!o) return "no shop cell at " + path;
+  auto* cell = o->GetComponent<GameDragDropItem>();
+  if (!cell) return path + " drags nothing out";
+  if (!MapCtrller::I) return "no town map";
+  return MapCtrller::I->DropThing(cell->itemDefId, Grid(x, y));
+}
+
+void InstallMapWindows() {
+  auto& r = engine::assets::ComponentRegistry::Global();
+  if (!r.Find("ManipulateUI")) {
+    r.Register<ManipulateUI>("ManipulateUI").Member("CloseListeners", &ManipulateUI::CloseListeners);
+    r.Register<LevelUnlockUI>("LevelUnlockUI").Member("CloseListeners", &LevelUnlockUI::CloseListeners);
+    r.Register<ThingFactoryUI>("ThingFactoryUI").Member("CloseListeners", &ThingFactoryUI::CloseListeners);
+    r.Register<GameDragDropItem>("GameDragDropItem").Member("itemDefId", &GameDragDropItem::itemDefId);
+    r.Register<MapPieceView>("MapPieceView").Member("resource", &MapPieceView::resource);
+  }
+}

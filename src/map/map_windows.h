@@ -1,0 +1,59 @@
+// The map's windows: the manipulation toolbox over a selected thing ("ManipulateUI"), the land
+// unlock window ("LevelUnlockUI") and the one-grid building shop ("ThingFactoryUI") whose cells
+// drag out one item each.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "src/ui/window/ui_base_panel.h"
+
+class ManipulateUI : public UIBasePanel {
+ public:
+  static constexpr const char* kRotatePath = "ToolBoxBkgnd/RotateBtn";
+  static constexpr const char* kRecyclePath = "ToolBoxBkgnd/RecycleBtn";
+  static constexpr const char* kOkPath = "ToolBoxBkgnd/OkBtn";
+  void InitPanel() override;
+  void OnOpen(const Values& param) override;
+  // Closing ends the manipulation (and sends its pending turn).
+  void onClose() override;
+  std::string_view TypeName() const override { return "ManipulateUI"; }
+};
+
+// The unlock of one land block: up to three materials with stock and need, a buy button for each
+// shortfall, and the unlock button (normal only at level with every row covered).
+class LevelUnlockUI : public UIBasePanel {
+ public:
+  static constexpr const char* kUnlockPath = "Bkgnd/UnlockBtn";
+  static constexpr const char* kClosePath = "Bkgnd/CloseBtn";
+  int blockId = 0;
+  bool isPrepared = false;
+  void InitPanel() override;
+  void OnOpen(const Values& param) override;
+  void Refresh();
+  void UnlockClick();
+  void BuyClick(int row);
+  std::string_view TypeName() const override { return "LevelUnlockUI"; }
+};
+
+// A shop cell: the item it drags out onto the map.
+class GameDragDropItem : public engine::Component {
+ public:
+  int itemDefId = 0;
+  std::string_view TypeName() const override { return "GameDragDropItem"; }
+  std::string Describe() const override { return "drags " + std::to_string(itemDefId); }
+};
+
+class ThingFactoryUI : public UIBasePanel {
+ public:
+  static constexpr const char* kGridPath = "Bkgnd/Grid";
+  void InitPanel() override;
+  void OnOpen(const Values& param) override;
+  std::string_view TypeName() const override { return "ThingFactoryUI"; }
+};
+
+// Registers the windows' components and the map's hooks that open them.
+void InstallMapWindows();
+// A shop cell at `path` dropped on a map cell, as a finger ending its drag there: "" when placed.
+std::string DropShopCell(const std::string& path, int x, int y);

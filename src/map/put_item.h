@@ -1,0 +1,52 @@
+// The record of one thing handed to the map: its item, the building record that gives its
+// cells and orientation, its template name and layer. The flower shop carries its own cells.
+#pragma once
+
+#include <string>
+
+#include "src/buildings/building_info.h"
+#include "src/map/map_geometry.h"
+
+class PutItem {
+ public:
+  int itemDefId = 0;
+  BuildingInfo* buidlingInfo = nullptr;
+  std::string mresName;
+  bool OrientChanged = false;
+  bool IsDelayCreate = true;
+  bool isFlowerShop = false;
+  Grid shopStart, shopEnd;
+
+  int type() const { return isFlowerShop ? static_cast<int>(ThingType::FlowerShop) : MainType(itemDefId); }
+  int subtype() const { return SubType(itemDefId); }
+  int layer() const {
+    if (isFlowerShop) return static_cast<int>(PutItemLayer::Land);
+    return buidlingInfo ? buidlingInfo->layer() : 0;
+  }
+  int orient() const {
+    if (isFlowerShop) return static_cast<int>(PutItemOrient::West);
+    return buidlingInfo && buidlingInfo->building ? buidlingInfo->building->orient : 3;
+  }
+  Grid startGrid() const { return isFlowerShop ? shopStart : buidlingInfo ? buidlingInfo->startGrid : Grid(0, 0); }
+  Grid endGrid() const { return isFlowerShop ? shopEnd : buidlingInfo ? buidlingInfo->endGrid : Grid(0, 0); }
+  std::string resName() const;
+  void SetOrient(int o) {
+    if (!buidlingInfo) return;
+    buidlingInfo->Rotate(o);
+    OrientChanged = true;
+  }
+  int Rotate() {
+    if (!buidlingInfo) return 3;
+    const int o = MirrorOrient(orient());
+    SetOrient(o);
+    return o;
+  }
+  void MoveTo(const Grid& to) {
+    if (buidlingInfo) buidlingInfo->Move(to);
+  }
+  bool ForFlowerShop() const {
+    return type() == 23 || type() == 20 || subtype() == 2812;
+  }
+  // "Thing/<generic>.prefab<suffix>" of the thing's kind; "Thing/.prefab<suffix>" when it has none.
+  std::string GetAssetPath(const std::string& suffix = "") const;
+};

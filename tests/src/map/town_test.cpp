@@ -1,0 +1,505 @@
+#include "engine/world/touch_camera.h"
+#include "src/buildings/construction_ctrller2.h"
+#include "src/map/map_bubble_tip.h"
+#include "src/map/thing_updater.h"
+#include "tests/src/map/map_fixture.h"
+
+namespace map_test {
+namespace {
+
+class Town : public MapTest {};
+
+TEST_F(Town, BuildsFromThePayloadAndPrintsIt) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}, {7, 7, 12, 22020001}, {0, 0, 13, 24010001}}));
+  EXPECT_EQ(map_->All().size(), 4u);  // the shop and three things
+  EXPECT_EQ(engine::Notices::Count("Map.TownReady"), 1);
+  const std::string text = map_->Dump(std::array<int, 4>{0, 0, 14, 12});
+  const std::string cells =
+      "12 %%%%%%%%%%#####\n11 %%%%%%%%%%#####\n10 %%%%%%%%%%#####\n 9 .....=....#####\n 8 .....=....#####\n"
+      " 7 .....=.bb.#####\n 6 .....=....#####\n 5 .....=....#####\n 4 .....=....##?##\n 3 .....=....#####\n"
+      " 2 ..a..=....#####\n 1 cc...=....#####\n 0 cc...=....#####\n";
+  EXPECT_NE(text.find(cells), std::string::npos) << text;
+  EXPECT_NE(text.find("a 22010001 [2,2]-[2,2] layer 3 orient 3 state Finish"), std::string::npos) << text;
+  EXPECT_NE(text.find("c 24010001 [0,0]-[1,1] layer 3 orient 3 state Finish"), std::string::npos) << text;
+  EXPECT_EQ(map_->CellLine(7, 7).rfind("[7,7] t block 1 type 1 unlocked thing 22020001 [7,7]-[8,7]", 0), 0u);
+  EXPECT_EQ(map_->CellLine(12, 4), "[12,4] ? block 3 type 1 locked");
+  // z follows the depth order: nearer rows in front.
+  EXPECT_LT(At(0, 0)->z(), At(2, 2)->z());
+  EXPECT_LT(At(2, 2)->z(), At(7, 7)->z());
+}
+
+TEST_F(Town, BadRecordsAreSkippedAndTheBuildStillEnds) {
+  // An unparsable cell id, an unknown definition and an empty layer: each left out.
+  const std::string payload = R"({"profile":{"userId":7,"level":1},"profileInfoList":{"0":{"infoType":0,"info":""},"":{"infoType":6,"info":"[1]"}},)"
+                              R"("groundList":{"ax3":{"gridId":"ax3","layer3":1},"3x3":{"gridId":"3x3","layer3":2},)"
+                              R"("4x4":{"gridId":"4x4","layer3":3}},)"
+                              R"("buildingList":{"1":{"decorId":1,"buildingDefId":22010001},"2":{"decorId":2,"buildingDefId":99990001},)"
+                              R"("3":{"decorId":3,"buildingDefId":22010001}}})";
+  Enter(payload);
+  EXPECT_EQ(map_->All().size(), 2u);
+  EXPECT_NE(At(4, 4), nullptr);
+}
+
+TEST_F(Town, OverlappingRecordsAreLeftOut) {
+  // Records are put in definition order: the bench at (8,7) stands first, and the arch from
+  // (7,7) that would cover it is left out with a note.
+  Enter(TownText("[1,2,4]", {{7, 7, 12, 22020001}, {8, 7, 13, 22010001}, {9, 7, 14, 22010001}}));
+  EXPECT_EQ(At(8, 7)->Item.itemDefId, 22010001);
+  EXPECT_EQ(At(7, 7), nullptr);
+  EXPECT_NE(At(9, 7), nullptr);
+  EXPECT_EQ(map_->All().size(), 3u);  // the shop and two benches
+  EXPECT_NE(std::find(map_->log.begin(), map_->log.end(), "record 22020001 at [7,7] overlaps a thing; left out"),
+            map_->log.end());
+}
+
+TEST_F(Town, ThingsWithoutTemplatesAreLeftOutAndTheBuildEnds) {
+  // A resource name that leaves its folder is refused; a missing template of a kind without a
+  // generic one fails: both puts complete without an object.
+  Enter(TownText("[1,2,4]", {{1, 1, 11, 28010001}, {3, 3, 12, 28020001}, {2, 2, 13, 22010001}}));
+  EXPECT_EQ(map_->ThingAt(1, 1), nullptr);
+  EXPECT_EQ(map_->ThingAt(3, 3), nullptr);
+  ASSERT_NE(At(2, 2), nullptr);
+  EXPECT_EQ(At(2, 2)->object().name(), "r22010001");  // the generic template, named after the thing
+  const std::string notes = [&] {
+    std::string all;
+    for (const auto& n : map_->log) all += n + "\n";
+    return all;
+  }();
+  EXPECT_NE(notes.find("resource name \"../views/LoginPanel\" of 28010001 refused"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("no template for 28010001"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("no template for 28020001 \"no_such_thing\""), std::string::npos) << notes;
+}
+
+TEST_F(Town, OccupancyAndPlacementRules) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}, {7, 7, 12, 22020001}}));
+  ThingCtrller* bench = At(2, 2);
+  struct Case {
+    int def, x0, y0, x1, y1;
+    bool self, fits;
+    const char* why;
+  } cases[] = {
+      {22010001, 1, 1, 1, 1, false, true, "free land"},
+      {22010001, 2, 2, 2, 2, false, false, "another thing"},
+      {22010001, 2, 2, 2, 2, true, true, "its own cell"},
+      {22010001, 5, 3, 5, 3, false, false, "the road"},
+      {22020001, 4, 3, 5, 3, false, false, "partly on the road"},
+      {22010001, 12, 3, 12, 3, false, false, "locked land"},
+      {22010001, 9, 3, 10, 3, false, false, "reaching into locked land"},
+      {22010001, 3, 11, 3, 11, false, false, "shop land for an outdoor thing"},
+      {22010001, 60, 60, 60, 60, false, false, "no block"},
+      {22020001, 6, 7, 7, 7, false, false, "overlapping a footprint"},
+      {99990001, 1, 1, 1, 1, false, false, "no building row"},
+  };
+  for (const Case& c : cases) {
+    PutItem probe;
+    probe.itemDefId = c.def;
+    EXPECT_EQ(map_->IsAvailable(Grid(c.x0, c.y0), Grid(c.x1, c.y1), probe, c.self ? bench : nullptr), c.fits) << c.why;
+  }
+  std::vector<ThingOnMap*> things;
+  EXPECT_TRUE(map_->IsOcupiedByOther(Grid(0, 0), Grid(9, 9), &things, nullptr));
+  EXPECT_EQ(things.size(), 2u);  // each occupant once
+  EXPECT_FALSE(map_->IsOcupiedByOtherLayer(Grid(0, 0), Grid(9, 9), 1, nullptr, nullptr));
+}
+
+// Fingers through the touch camera on a stepped clock.
+class Fingers : public MapTest {
+ protected:
+  void Press(int x, int y, float seconds, int moveToX = -1, int moveToY = -1) {
+    auto at = map_->CellScreenPoint(Grid(x, y));
+    ASSERT_TRUE(at.has_value());
+    auto* t = map_->touch();
+    t->FingerDown(3, *at);
+    const int frames = static_cast<int>(seconds * 30 + 0.5f);
+    for (int i = 0; i < frames; ++i) world_.StepFrames(1);
+    engine::Vec2 end = *at;
+    if (moveToX >= 0) {
+      auto to = map_->CellScreenPoint(Grid(moveToX, moveToY));
+      ASSERT_TRUE(to.has_value());
+      for (int i = 1; i <= 5; ++i) {
+        end = *at + (*to - *at) * (static_cast<float>(i) / 5);
+        t->FingerMove(3, end);
+        world_.StepFrames(1);
+      }
+    }
+    t->FingerUp(3, end);
+    world_.StepFrames(1);
+  }
+};
+
+TEST_F(Fingers, OutcomesOfTapsPressesAndDrags) {
+  struct Case {
+    bool selectFirst;
+    float hold;
+    int toX, toY;
+    const char* log;    // what the map noted, "" for nothing
+    const char* event;  // the map event sent, "" for none
+    bool selected;
+    int x, y;  // where the bench stands after
+  } cases[] = {
+      {false, 0.1f, -1, -1, "tapped 22010001 at [2,2]", "", false, 2, 2},  // a tap clicks the thing
+      {false, 0.3f, -1, -1, "", "MapEvent::MAP_CLICK", false, 2, 2},      // a slow press clicks nothing
+      {false, 0.1f, 4, 4, "", "MapEvent::MAP_CLICK_DRAGED", false, 2, 2},  // a slow drag moves the camera
+      {false, 0.6f, -1, -1, "", "", true, 2, 2},                           // a long press selects
+      {false, 0.6f, 3, 4, "", "", true, 3, 4},                             // then the thing follows the finger
+      {false, 0.6f, 5, 4, "move of 22010001 to [5,4] refused: cells do not fit", "", true, 2, 2},  // not onto the road
+      {true, 0.1f, -1, -1, "", "MapEvent::MAP_CLICK", false, 2, 2},  // with the toolbox open a tap is a map click
+  };
+  for (const Case& c : cases) {
+    Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+    map_->LookAt(Grid(4, 4));
+    world_.StepFrames(1);
+    if (c.selectFirst) {
+      map_->Select(At(2, 2));
+      world_.StepFrames(2);
+      ASSERT_TRUE(map_->isToolboxOpen && map_->isToolboxOpen());
+    }
+    const std::size_t notes = map_->log.size();
+    const int clicks = engine::Notices::Count("MapEvent::MAP_CLICK"), drags = engine::Notices::Count("MapEvent::MAP_CLICK_DRAGED");
+    Press(2, 2, c.hold, c.toX, c.toY);
+    const std::string noted = map_->log.size() > notes ? map_->log.back() : "";
+    const std::string sent = engine::Notices::Count("MapEvent::MAP_CLICK") > clicks ? "MapEvent::MAP_CLICK"
+                             : engine::Notices::Count("MapEvent::MAP_CLICK_DRAGED") > drags ? "MapEvent::MAP_CLICK_DRAGED"
+                                                                                           : "";
+    EXPECT_EQ(noted, c.log) << c.hold << " to " << c.toX;
+    EXPECT_EQ(sent, c.event) << c.hold << " to " << c.toX;
+    ThingOnMap* e = map_->ThingAt(c.x, c.y);
+    ASSERT_NE(e, nullptr) << c.hold << " to " << c.toX;
+    EXPECT_EQ(e->DefID, 22010001);
+    EXPECT_EQ(e->ctrl->selected, c.selected) << c.hold << " to " << c.toX;
+    map_->EndManipulation();
+    map_->ClearAllThings();
+  }
+}
+
+TEST_F(Fingers, AMoveUpdatesTheRecordsAndSendsOneMove) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  Press(2, 2, 0.6f, 3, 4);
+  EXPECT_EQ(BuildingProxy::Instance().groundList.count("2x2"), 0u);
+  ASSERT_EQ(BuildingProxy::Instance().groundList.count("3x4"), 1u);
+  EXPECT_EQ(BuildingProxy::Instance().groundList["3x4"]->layer3, 11);
+  EXPECT_EQ(ConstructionManager::Instance().EndCell(Grid(3, 4), 3).x, 3);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{R"(building.move [0,"2x2",3,["3x4","3x4"],[1]])"}));
+  EXPECT_EQ(GuideLog::Events().back(), "Thing.Move");
+}
+
+TEST_F(Town, TurnsSendOneRequestPerSelection) {
+  struct Case {
+    int presses;
+    std::vector<std::string> sent;
+  } cases[] = {{0, {}},
+               {1, {R"(building.rotate [0,["7x7","7x8"],[1],3,1])"}},
+               {2, {}},  // back where it began: nothing to tell
+               {3, {R"(building.rotate [0,["7x7","7x8"],[1],3,1])"}}};
+  for (const Case& c : cases) {
+    RequestQueueManager::Instance()->Dispose();
+    Enter(TownText("[1,2,4]", {{7, 7, 12, 22020001}}));
+    RequestQueueManager::Instance()->Dispose();
+    map_->Select(At(7, 7));
+    for (int i = 0; i < c.presses; ++i) ASSERT_TRUE(map_->RotateSelection());
+    map_->EndManipulation();
+    EXPECT_EQ(Sent(), c.sent) << c.presses << " presses";
+    map_->ClearAllThings();
+  }
+}
+
+TEST_F(Town, ATurnWithoutRoomIsRefusedAndLogged) {
+  // The 2x1 arch at (7,8) turned would reach (7,9)..: free; at (8,9) it would leave the block.
+  Enter(TownText("[1,2,4]", {{8, 9, 12, 22020001}}));
+  map_->Select(At(8, 9));
+  std::string why;
+  EXPECT_FALSE(map_->RotateSelection(&why));
+  EXPECT_EQ(why, "turn of 22020001 refused: no room for the turned footprint");
+  EXPECT_EQ(At(8, 9)->Item.orient(), 3);
+}
+
+TEST_F(Town, StoringGivesTheUnitBackAndReusesTheObject) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}, {0, 0, 13, 24010001}}));
+  engine::Object* benchObject = &At(2, 2)->object();
+  map_->Select(At(0, 0));
+  std::string why;
+  EXPECT_FALSE(map_->StoreSelection(&why));  // a depot cannot be stored
+  EXPECT_EQ(why, "store of 24010001 refused: not storable");
+  map_->Select(At(2, 2));
+  ASSERT_TRUE(map_->StoreSelection());
+  EXPECT_EQ(map_->ThingAt(2, 2), nullptr);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(22010001), 2);
+  EXPECT_EQ(BuildingProxy::Instance().groundList.count("2x2"), 0u);
+  EXPECT_EQ(Sent().back(), R"(building.takeback [0,"2x2",3])");
+  // The pooled object holds no record of the removed thing.
+  auto* pooled = benchObject->GetComponent<ThingCtrller>();
+  EXPECT_EQ(pooled->Item.buidlingInfo, nullptr);
+  EXPECT_EQ(pooled->Describe(), "thing 0 [0,0]-[0,0] Finish");
+  // Placed again from stock: the pooled object comes back.
+  EXPECT_EQ(map_->DropThing(22010001, Grid(3, 3)), "");
+  world_.StepFrames(1);
+  ASSERT_NE(At(3, 3), nullptr);
+  EXPECT_EQ(&At(3, 3)->object(), benchObject);
+}
+
+TEST_F(Town, DroppingByKind) {
+  struct Case {
+    int def, x, y;
+    std::string result;
+    int coins, stock;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {22010001, 1, 1, "", 500, 0, {R"(building.put [0,22010001,["1x1","1x1"],[1],3,1,0])"}},
+      {22020001, 1, 1, "", 380, 0, {"item.buy [0,22020001,1]", R"(building.put [0,22020001,["1x1","2x1"],[1],3,0,0])"}},
+      {22020001, 4, 1, "common_hint_cannotPlace", 500, 0, {}},   // onto the road: nothing bought
+      {40010001, 1, 1, "items of kind 40 are not placed here", 500, 0, {}},  // refused before buying
+      {21010001, 1, 1, "items of kind 21 are not placed here", 500, 0, {}},
+      {24010001, 1, 1, "not sold in the shop", 500, 0, {}},
+  };
+  for (const Case& c : cases) {
+    Enter(TownText("[1,2,4]", {}));
+    RequestQueueManager::Instance()->Dispose();
+    EXPECT_EQ(map_->DropThing(c.def, Grid(c.x, c.y)), c.result) << c.def;
+    world_.StepFrames(1);
+    EXPECT_EQ(HeldCount(11000001), c.coins) << c.def;
+    EXPECT_EQ(HeldCount(c.def), c.stock) << c.def;
+    EXPECT_EQ(Sent(), c.sent) << c.def;
+    if (c.result.empty()) {
+      ASSERT_NE(At(c.x, c.y), nullptr);
+      EXPECT_EQ(MapEffectLog::Entries().back(), "put dust at " + GridText(Grid(c.x, c.y)));
+    }
+    map_->ClearAllThings();
+  }
+}
+
+TEST_F(Town, BuildingsShowLockUntilTheirLandOpens) {
+  Enter(TownText("[1,2,4]", {{12, 4, 11, 22010001}, {2, 2, 12, 22010001}}, 500));
+  ASSERT_NE(dynamic_cast<ConstructionCtrller2*>(At(12, 4)), nullptr);
+  EXPECT_EQ(At(12, 4)->state, ConstructionState::Lock);
+  EXPECT_EQ(At(2, 2)->state, ConstructionState::Finish);
+  ItemProxy::Instance().AddItem(41010001, 2);
+  ASSERT_TRUE(map_->UnlockBlock(3));
+  EXPECT_EQ(At(12, 4)->state, ConstructionState::Finish);
+}
+
+TEST_F(Town, ASecondPurchaseCostsTheRisenPrice) {
+  Enter(TownText("[1,2,4]", {}));
+  EXPECT_EQ(map_->DropThing(22020001, Grid(1, 1)), "");
+  EXPECT_EQ(map_->DropThing(22020001, Grid(1, 3)), "");
+  EXPECT_EQ(HeldCount(11000001), 500 - 120 - 140);  // the second unit: 120 + 1 x 20
+}
+
+TEST_F(Town, UnlockingChecksEveryCost) {
+  // Three blocks unlocked: block 3 costs row 4, 200 coins and two stakes.
+  struct Case {
+    int token, stakes;
+    bool unlocked;
+  } cases[] = {{500, 2, true}, {500, 1, false}, {100, 2, false}};
+  for (const Case& c : cases) {
+    Enter(TownText("[1,2,4]", {}, c.token));
+    ItemProxy::Instance().AddItem(41010001, c.stakes);
+    RequestQueueManager::Instance()->Dispose();
+    EXPECT_EQ(map_->UnlockBlock(3), c.unlocked) << c.token << " " << c.stakes;
+    EXPECT_EQ(BlockProxy::Instance().GetBlockById(3)->bUnlock, c.unlocked);
+    EXPECT_EQ(HeldCount(11000001), c.unlocked ? c.token - 200 : c.token);
+    EXPECT_EQ(HeldCount(41010001), c.unlocked ? 0 : c.stakes);
+    EXPECT_EQ(Sent().size(), c.unlocked ? 1u : 0u);
+    map_->ClearAllThings();
+  }
+}
+
+class FreeChain : public MapTest {
+  std::vector<Bm_ground_block_costConfig> CostRows() const override { return {}; }
+};
+
+TEST_F(FreeChain, FreeBlocksUnlockInOnePassAndTipsStandOnce) {
+  // With no cost rows every block whose level and neighbours allow is free: block 1 opens
+  // block 3 in the same pass, and the callback is raised for each at once.
+  std::vector<int> raised;
+  InstallTownMap();
+  MapCtrller::Ensure()->UnlockBlockCallback = [&raised](int id) { raised.push_back(id); };
+  Enter(TownText("[2]", {}));
+  EXPECT_EQ(raised, (std::vector<int>{1, 3, 4}));
+  EXPECT_TRUE(map_->tipBlocks.empty());
+  std::vector<std::string> sent = Sent();
+  EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& s) { return s.rfind("ground.townExtend", 0) == 0; }), 3);
+}
+
+TEST_F(Town, AVisitAndTheWayBack) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  engine::Object* own = &At(2, 2)->object();
+  // Clearing and building the other town: the own things leave, the pooled object is reused.
+  map_->ClearAllThings();
+  EXPECT_FALSE(map_->bInitedData);
+  EXPECT_TRUE(map_->All().empty());
+  Enter(TownText("[1,2,4]", {{6, 6, 21, 22010001}}));
+  EXPECT_EQ(map_->ThingAt(2, 2), nullptr);
+  ASSERT_NE(At(6, 6), nullptr);
+  EXPECT_EQ(&At(6, 6)->object(), own);
+  EXPECT_EQ(engine::Notices::Count("Map.TownReady"), 2);
+}
+
+TEST_F(Town, AClearedBuildNeverFinishes) {
+  InstallTownMap();
+  RequestQueueManager::AllowSendManually = false;
+  DataManager::Instance()->Init(Payload(TownText("[1,2,4]", {{2, 2, 11, 22010001}})));
+  world_.StepFrames(3);
+  MapCtrller::I->ClearAllThings();
+  for (int i = 0; i < 200; ++i) world_.StepFrames(1);
+  EXPECT_FALSE(MapCtrller::I->bInitedData);
+  EXPECT_TRUE(MapCtrller::I->All().empty());
+  EXPECT_EQ(engine::Notices::Count("Map.TownReady"), 0);
+}
+
+}  // namespace
+}  // namespace map_test
+
+namespace map_test {
+namespace {
+
+class Ground : public MapTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    MapTest::AddTables(b);
+    Bm_bgConfig grass;
+    grass.indexId = 1;
+    grass.endingX = grass.endingY = 9;
+    grass.resource = "bg_grass";
+    grass.carvel = 1;
+    grass.layer = 1;
+    grass.sizes = {4, 5};  // x 0, 4, 8 and y 0, 5: six pieces
+    Bm_bgConfig stuck = grass;
+    stuck.indexId = 2;
+    stuck.sizes = {0, 1};  // would never end
+    Bm_bgConfig rock = grass;
+    rock.indexId = 3;
+    rock.carvel = 0;
+    rock.layer = 2;
+    rock.direction = 2;
+    b.Table(std::vector<Bm_bgConfig>{grass, stuck, rock});
+    Bm_bg_resourceConfig fence;
+    fence.indexId = 1;
+    fence.blockId = 3;
+    fence.anchorX = 10;
+    fence.resource = "lock_fence";
+    fence.layer = 3;
+    b.Table(std::vector<Bm_bg_resourceConfig>{fence});
+    Bm_bg_sideConfig shore;
+    shore.indexId = 1;
+    shore.blockId = 1;
+    shore.triggerBlockId = 3;
+    shore.anchorX = 9;
+    shore.resource = "side_shore";
+    shore.layer = 2;
+    b.Table(std::vector<Bm_bg_sideConfig>{shore});
+  }
+};
+
+TEST_F(Ground, PiecesLockArtAndShores) {
+  InstallTownMap();
+  MapCtrller* map = MapCtrller::Ensure();
+  bool done = false;
+  map->GenerateMap([&done] { done = true; });
+  for (int i = 0; i < 10 && !done; ++i) world_.StepFrames(1);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(map->background.groundPieces, 7);
+  ASSERT_EQ(map->background.errors.size(), 1u);
+  EXPECT_EQ(map->background.errors[0], "background row 2 refused: tiling step below 1");
+  Enter(TownText("[1,2,4]", {}, 500));
+  ItemProxy::Instance().AddItem(41010001, 2);
+  ASSERT_EQ(map_->background.dicBlockResource[3].size(), 1u);
+  engine::Object* shore = map_->background.waterGoDict[1].get();
+  ASSERT_NE(shore, nullptr);
+  EXPECT_TRUE(shore->IsActiveSelf());  // block 1 open, block 3 still locked
+  ASSERT_TRUE(map_->UnlockBlock(3));
+  EXPECT_TRUE(map_->background.dicBlockResource[3].empty());
+  EXPECT_FALSE(shore->IsActiveSelf());
+  EXPECT_EQ(MapEffectLog::Entries().back(), "EF_dikuaijiesuo at [12,4]");
+}
+
+}  // namespace
+}  // namespace map_test
+
+namespace map_test {
+namespace {
+
+// A tick that changes the updater's list changes the next frame's ticks, not this frame's.
+class Adder : public ThingCtrller {
+ public:
+  ThingUpdater* updater = nullptr;
+  ThingCtrller* other = nullptr;
+  bool remove = false;
+  void Tick() override {
+    ThingCtrller::Tick();
+    if (other) {
+      if (remove) updater->RemoveConstruction(other, true);
+      else updater->AddConstruction(other);
+    }
+  }
+};
+
+TEST(ThingUpdaterTest, TicksASnapshotOfTheFrame) {
+  engine::testing::World world;
+  auto* host = engine::Object::Create("updater");
+  auto* updater = host->AddComponent<ThingUpdater>();
+  auto* a = engine::Object::Create("a")->AddComponent<Adder>();
+  auto* b = engine::Object::Create("b")->AddComponent<ThingCtrller>();
+  a->updater = updater;
+  a->other = b;
+  updater->AddConstruction(a);
+  updater->AddConstruction(a);  // once
+  world.StepFrames(1);
+  EXPECT_EQ(a->ticks, 1);
+  EXPECT_EQ(b->ticks, 0);  // added during the frame: ticks from the next one
+  world.StepFrames(1);
+  EXPECT_EQ(b->ticks, 1);
+  // Removed during a's tick: b (after a in the snapshot) still ticks this frame, not the next.
+  a->remove = true;
+  world.StepFrames(1);
+  EXPECT_EQ(b->ticks, 2);
+  world.StepFrames(1);
+  EXPECT_EQ(b->ticks, 2);
+  // A later removal waits for the end of the frame; a destroyed thing drops out.
+  updater->RemoveConstruction(a, false);
+  EXPECT_EQ(updater->count(), 1u);
+  world.StepFrames(1);
+  EXPECT_EQ(updater->count(), 0u);
+}
+
+}  // namespace
+}  // namespace map_test
+
+namespace map_test {
+namespace {
+
+TEST(BubbleTips, PoolReuseAndBubbleCounts) {
+  engine::testing::World world;
+  auto& pool = MapBubbleTipUIManager::Instance();
+  MapBubbleTipUI* a = pool.GetUI(MapBubbleTipUIType::Normal);
+  MapBubbleTipUI* b = pool.GetUI(MapBubbleTipUIType::Sprite);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(pool.busy(), 2u);
+  MapBubbleTipUI::ShowParam three;
+  three.count = 3;
+  a->Show(three);
+  engine::Object* last = a->m_ListBubble.back().get();
+  MapBubbleTipUI::ShowParam one;
+  one.count = 1;
+  a->Show(one);  // the first two go, the last stays
+  ASSERT_EQ(a->m_ListBubble.size(), 1u);
+  EXPECT_EQ(a->m_ListBubble[0].get(), last);
+  const engine::Vec3 kept = last->transform().localPosition();
+  MapBubbleTipUI::ShowParam two;
+  two.count = 2;
+  a->Show(two);  // the kept one stays where it was
+  EXPECT_EQ(a->m_ListBubble[0]->transform().localPosition().x, kept.x);
+  pool.RecycleUI(a);
+  pool.RecycleUI(a);  // once in the idle list
+  EXPECT_EQ(pool.idle(MapBubbleTipUIType::Normal), 1u);
+  EXPECT_FALSE(a->object().IsActiveSelf());
+  EXPECT_EQ(pool.GetUI(MapBubbleTipUIType::Normal), a);  // reused
+  EXPECT_NE(pool.GetUI(MapBubbleTipUIType::Normal), a);  // a second one is new
+  pool.RecycleAllUI();
+  EXPECT_EQ(pool.busy(), 0u);
+  EXPECT_EQ(pool.idle(MapBubbleTipUIType::Normal), 2u);
+  EXPECT_EQ(pool.idle(MapBubbleTipUIType::Sprite), 1u);
+}
+
+}  // namespace
+}  // namespace map_test
