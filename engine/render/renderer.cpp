@@ -292,6 +292,19 @@ void ClipToFill(cairo_t* cr, const ui::Sprite& s, double x, double y, double w, 
   cairo_clip(cr);
 }
 
+// Where two parts of a sliced sprite meet, both edges lie on the same whole device pixel: each
+// part's clip would otherwise cover a shared pixel partly, and the two partial coverages leave a
+// faint line of the background between them. Only for frames that are not rotated or skewed.
+void SnapInnerEdges(cairo_t* cr, double dx[4], double dy[4]) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy != 0 || m.yx != 0 || m.xx == 0 || m.yy == 0) return;
+  for (int i = 1; i < 3; ++i) {
+    dx[i] = (std::round(m.xx * dx[i] + m.x0) - m.x0) / m.xx;
+    dy[i] = (std::round(m.yy * dy[i] + m.y0) - m.y0) / m.yy;
+  }
+}
+
 void DrawSprite(cairo_t* cr, const ui::Sprite& s, double x, double y, double w, double h) {
   const ui::SpriteData* data = s.GetAtlasSprite();
   const Region* art = Art::FindSprite(s.atlasName(), s.spriteName());
@@ -335,6 +348,7 @@ void DrawSprite(cairo_t* cr, const ui::Sprite& s, double x, double y, double w, 
       double kx = bl + br > w ? w / (bl + br) : 1, ky = bt + bb > h ? h / (bt + bb) : 1;
       double sx[4] = {0, bl, iw - br, iw}, sy[4] = {0, bt, ih - bb, ih};
       double dx[4] = {x, x + bl * kx, x + w - br * kx, x + w}, dy[4] = {y, y + bt * ky, y + h - bb * ky, y + h};
+      SnapInnerEdges(cr, dx, dy);
       for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
           DrawPart(cr, img, sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j], dx[i], dy[j], dx[i + 1] - dx[i],

@@ -239,6 +239,32 @@ TEST_F(RenderTest, SlicedSpriteKeepsItsBordersAtAnySize) {
   EXPECT_TRUE(Near(At(img, -150 + 70, 0), red, 40));
 }
 
+TEST_F(RenderTest, SlicedSpriteOfOneColourShowsNoSeamsBetweenItsParts) {
+  // One colour all over: wherever the nine parts meet, the frame must show that colour alone.
+  ui::Atlas atlas("Plain");
+  atlas.Add({"plain", 32, 32, 8, 8, 8, 8});
+  ui::Atlas::Register(atlas);
+  ASSERT_TRUE(Art::AddAtlas("Plain", FlatPng(32, 32, 1, 1, 1), {{"plain", {0, 0, 32, 32}}}));
+  Sprite* s = AddSprite("plain", {0, 0, 0}, 100, 60);
+  s->SetAtlas("Plain");
+  s->type = Sprite::Type::Sliced;
+  const Rgba white{255, 255, 255, 255};
+  // Part edges on whole pixels, at half pixels, and scaled by an odd factor.
+  struct Case {
+    float x, y, scale;
+  };
+  for (const Case c : {Case{0, 0, 1}, Case{0.5f, 0.5f, 1}, Case{0.25f, 0.75f, 1.6875f}}) {
+    s->object().transform().SetLocalPosition({c.x, c.y, 0});
+    s->object().transform().SetLocalScale({c.scale, c.scale, 1});
+    Image img = DrawFrame();
+    int seams = 0;
+    // Rows and columns across the sprite, inside its outer edge.
+    for (float x = -45; x <= 45; x += 0.5f) seams += !(At(img, c.x + x * c.scale, c.y) == white);
+    for (float y = -25; y <= 25; y += 0.5f) seams += !(At(img, c.x, c.y + y * c.scale) == white);
+    EXPECT_EQ(seams, 0) << c.x << "," << c.y << " x" << c.scale;
+  }
+}
+
 TEST_F(RenderTest, TintMultipliesPixelsAndGreyDropsColour) {
   ui::Atlas atlas("Flat");
   atlas.Add({"white", 4, 4});
