@@ -29,6 +29,7 @@ engine::Ref<KResourceModule>& Held() {
       KResourceModule::ResourcePathPriorityType = KResourcePathPriorityType::PersistentDataPathPriority;
       KResourceModule::Quality = KResourceQuality::Sd;
       KResourceModule::LoadByQueue = false;
+      KResourceModule::ArtLoaded = nullptr;
     });
   }
   return held;

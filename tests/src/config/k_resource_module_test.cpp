@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/bundle_writer.h"
+#include "engine/core/routine.h"
 #include "engine/testing/world.h"
 #include "src/config/config_fixture.h"
 #include "src/config/resource_loader.h"
@@ -116,6 +118,38 @@ TEST_F(ResourceModuleTest, ModuleDrivesTheDisposalPassEachFrame) {
   l->Release();
   world.Advance(KavelEngine::KAbstractResourceLoader::GcIntervalTime() + 1);
   EXPECT_EQ(KavelEngine::KAbstractResourceLoader::GetCount<Sync>(), 0);
+}
+
+TEST_F(ResourceModuleTest, InitHandsTheManifestsArtBundlesToTheArtHookDownloadedCopyFirst) {
+  // A bundle of one asset saying which copy it is.
+  auto put = [](const std::string& root, const std::string& rel, const std::string& who) {
+    engine::assets::BundleWriter w;
+    w.Add(rel == "BundleResources" ? "AssetBundleManifest" : "who.txt", who);
+    ASSERT_TRUE(w.WriteTo(*engine::Files::JoinUnder(root, "BundleResources/" + rel)));
+  };
+  put(roots.install(), "BundleResources",
+      R"({"views/shop.prefab.ab": ["atlas/common.ab"], "atlas/common.ab": [], "sprites/things.ab": [],
+          "textures/goods_101.ab": [], "textures/missing.ab": [], "fonts/main.ab": [], "myatlas/x.ab": []})");
+  for (const char* b : {"views/shop.prefab.ab", "atlas/common.ab", "sprites/things.ab", "textures/goods_101.ab",
+                        "fonts/main.ab", "myatlas/x.ab"})
+    put(roots.install(), b, "shipped");
+  put(roots.data(), "sprites/things.ab", "downloaded");
+
+  // The bundles of the art folders, "myatlas/" not among them.
+  EXPECT_EQ(KResourceModule::ArtBundles(),
+            (std::vector<std::string>{"atlas/common.ab", "sprites/things.ab", "textures/goods_101.ab", "textures/missing.ab"}));
+  std::vector<std::string> got;
+  KResourceModule::ArtLoaded = [&](const std::vector<engine::assets::BundlePtr>& bundles) {
+    for (const auto& b : bundles) {
+      auto who = b->ReadBytes("who.txt");
+      got.push_back(b->name().substr(b->name().find("BundleResources/") + 16) + " " + (who ? *who : "?"));
+    }
+  };
+  KResourceModule* module = KResourceModule::Instance();
+  module->StartRoutine(module->Init());
+  // The art folders only, in the manifest's order; the missing one is left out (and logged).
+  EXPECT_EQ(got, (std::vector<std::string>{"atlas/common.ab shipped", "sprites/things.ab downloaded",
+                                           "textures/goods_101.ab shipped"}));
 }
 
 }  // namespace
