@@ -110,7 +110,9 @@ ArtCount RegisterArt(assets::Bundle& bundle) {
       try {
         world::CollectionPtr c = world::ParseSpriteCollection(*json, where);
         key = c->name;
-        world::SpriteCollections::Add(std::move(c));
+        // The packed-sprite registry is filled once: its ids run over every collection added,
+        // so a collection loaded again keeps its first entry (its pixels are taken anew).
+        if (!world::SpriteCollections::Find(key)) world::SpriteCollections::Add(std::move(c));
         ++count.collections;
       } catch (const std::exception& e) {
         Refused(count, e.what());

@@ -7,7 +7,7 @@
 //   textures/<Name>.png  a texture by its file name without the extension
 //
 // A UI atlas registers its sizes (so sprites find it) and its pixels; a world collection joins
-// the packed-sprite registry and gives its pixels. Assets in other folders are left alone. A
+// the packed-sprite registry (once: a name already there keeps its entry) and gives its pixels. Assets in other folders are left alone. A
 // malformed description, or an image missing or refused, is logged naming the asset and the
 // rest of the bundle still registers; what has no pixels then draws as its placeholder.
 #pragma once

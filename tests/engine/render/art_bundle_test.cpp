@@ -238,5 +238,20 @@ TEST_F(ArtBundleTest, DamagedArtIsReportedByAssetAndTheRestRegisters) {
   }
 }
 
+TEST_F(ArtBundleTest, ArtLoadedAgainKeepsThePackedSpriteIds) {
+  auto collection = [](const std::string& name, const std::string& sprite) {
+    return Pack({{"sprites/" + name + ".json", R"({"name": ")" + name + R"(", "texture": "p.png", "sprites": [
+                   {"name": "a_)" + sprite + R"(", "x": 0, "y": 0, "width": 4, "height": 4},
+                   {"name": "b_)" + sprite + R"(", "x": 4, "y": 0, "width": 4, "height": 4}]})"},
+                 {"sprites/p.png", FlatPng(8, 4)}});
+  };
+  auto first = collection("first", "one"), second = collection("second", "two");
+  RegisterArt(std::vector<assets::BundlePtr>{first});
+  RegisterArt(std::vector<assets::BundlePtr>{first, second});
+  EXPECT_EQ(world::SpriteCollections::GetSpriteIdByName("b_one"), 1);
+  EXPECT_EQ(world::SpriteCollections::GetSpriteIdByName("a_two"), 2);
+  EXPECT_NE(Art::FindSprite("first", "b_one"), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::render
