@@ -23,6 +23,17 @@ if(BM_PCH)
   target_link_libraries(bm_pch_lib PRIVATE nlohmann_json::nlohmann_json)
 endif()
 
+# pkg-config's -pthread (pango, glib) only defines _REENTRANT, which changes nothing with glibc,
+# but a macro the shared precompiled header was made without makes it unusable; it is left out of
+# an imported package's compile flags (glibc needs no flag to link threads).
+function(bm_drop_reentrant target)
+  get_target_property(opts ${target} INTERFACE_COMPILE_OPTIONS)
+  if(opts)
+    list(REMOVE_ITEM opts -pthread -D_REENTRANT)
+    set_target_properties(${target} PROPERTIES INTERFACE_COMPILE_OPTIONS "${opts}")
+  endif()
+endfunction()
+
 # bm_library(NAME DEPS...) — a library from every .cpp under the current folder.
 function(bm_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
