@@ -4,6 +4,9 @@
 #include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -336,6 +339,199 @@ bool Files::SyncFolders(const std::vector<std::string>& folders, std::string* er
   return SyncAll(std::vector<std::string>(distinct.begin(), distinct.end()), true, error);
 }
 
+namespace {
+
+// MD5 (RFC 1321) computed here for several inputs at once: the 64 steps of a block written once
+// over a word type that is either one 32-bit word or four of them in a vector, so four inputs
+// advance together at about the cost of one.
+using Lanes4 = std::uint32_t __attribute__((vector_size(16)));
+
+#define BM_MD5_INLINE inline __attribute__((always_inline))
+
+template <int S, class V>
+BM_MD5_INLINE V Rotl(V x) {
+  return (x << S) | (x >> (32 - S));
+}
+template <class V> BM_MD5_INLINE V Md5F(V x, V y, V z) { return z ^ (x & (y ^ z)); }
+template <class V> BM_MD5_INLINE V Md5G(V x, V y, V z) { return y ^ (z & (x ^ y)); }
+template <class V> BM_MD5_INLINE V Md5H(V x, V y, V z) { return x ^ y ^ z; }
+template <class V> BM_MD5_INLINE V Md5I(V x, V y, V z) { return y ^ (x | ~z); }
+
+#define BM_MD5_STEP(f, a, b, c, d, m, k, s) a = b + Rotl<s>(a + f(b, c, d) + m + std::uint32_t{k})
+
+template <class V>
+BM_MD5_INLINE void Md5Block(V h[4], const V x[16]) {
+  V a = h[0], b = h[1], c = h[2], d = h[3];
+  BM_MD5_STEP(Md5F, a, b, c, d, x[0], 0xd76aa478u, 7);
+  BM_MD5_STEP(Md5F, d, a, b, c, x[1], 0xe8c7b756u, 12);
+  BM_MD5_STEP(Md5F, c, d, a, b, x[2], 0x242070dbu, 17);
+  BM_MD5_STEP(Md5F, b, c, d, a, x[3], 0xc1bdceeeu, 22);
+  BM_MD5_STEP(Md5F, a, b, c, d, x[4], 0xf57c0fafu, 7);
+  BM_MD5_STEP(Md5F, d, a, b, c, x[5], 0x4787c62au, 12);
+  BM_MD5_STEP(Md5F, c, d, a, b, x[6], 0xa8304613u, 17);
+  BM_MD5_STEP(Md5F, b, c, d, a, x[7], 0xfd469501u, 22);
+  BM_MD5_STEP(Md5F, a, b, c, d, x[8], 0x698098d8u, 7);
+  BM_MD5_STEP(Md5F, d, a, b, c, x[9], 0x8b44f7afu, 12);
+  BM_MD5_STEP(Md5F, c, d, a, b, x[10], 0xffff5bb1u, 17);
+  BM_MD5_STEP(Md5F, b, c, d, a, x[11], 0x895cd7beu, 22);
+  BM_MD5_STEP(Md5F, a, b, c, d, x[12], 0x6b901122u, 7);
+  BM_MD5_STEP(Md5F, d, a, b, c, x[13], 0xfd987193u, 12);
+  BM_MD5_STEP(Md5F, c, d, a, b, x[14], 0xa679438eu, 17);
+  BM_MD5_STEP(Md5F, b, c, d, a, x[15], 0x49b40821u, 22);
+
+  BM_MD5_STEP(Md5G, a, b, c, d, x[1], 0xf61e2562u, 5);
+  BM_MD5_STEP(Md5G, d, a, b, c, x[6], 0xc040b340u, 9);
+  BM_MD5_STEP(Md5G, c, d, a, b, x[11], 0x265e5a51u, 14);
+  BM_MD5_STEP(Md5G, b, c, d, a, x[0], 0xe9b6c7aau, 20);
+  BM_MD5_STEP(Md5G, a, b, c, d, x[5], 0xd62f105du, 5);
+  BM_MD5_STEP(Md5G, d, a, b, c, x[10], 0x02441453u, 9);
+  BM_MD5_STEP(Md5G, c, d, a, b, x[15], 0xd8a1e681u, 14);
+  BM_MD5_STEP(Md5G, b, c, d, a, x[4], 0xe7d3fbc8u, 20);
+  BM_MD5_STEP(Md5G, a, b, c, d, x[9], 0x21e1cde6u, 5);
+  BM_MD5_STEP(Md5G, d, a, b, c, x[14], 0xc33707d6u, 9);
+  BM_MD5_STEP(Md5G, c, d, a, b, x[3], 0xf4d50d87u, 14);
+  BM_MD5_STEP(Md5G, b, c, d, a, x[8], 0x455a14edu, 20);
+  BM_MD5_STEP(Md5G, a, b, c, d, x[13], 0xa9e3e905u, 5);
+  BM_MD5_STEP(Md5G, d, a, b, c, x[2], 0xfcefa3f8u, 9);
+  BM_MD5_STEP(Md5G, c, d, a, b, x[7], 0x676f02d9u, 14);
+  BM_MD5_STEP(Md5G, b, c, d, a, x[12], 0x8d2a4c8au, 20);
+
+  BM_MD5_STEP(Md5H, a, b, c, d, x[5], 0xfffa3942u, 4);
+  BM_MD5_STEP(Md5H, d, a, b, c, x[8], 0x8771f681u, 11);
+  BM_MD5_STEP(Md5H, c, d, a, b, x[11], 0x6d9d6122u, 16);
+  BM_MD5_STEP(Md5H, b, c, d, a, x[14], 0xfde5380cu, 23);
+  BM_MD5_STEP(Md5H, a, b, c, d, x[1], 0xa4beea44u, 4);
+  BM_MD5_STEP(Md5H, d, a, b, c, x[4], 0x4bdecfa9u, 11);
+  BM_MD5_STEP(Md5H, c, d, a, b, x[7], 0xf6bb4b60u, 16);
+  BM_MD5_STEP(Md5H, b, c, d, a, x[10], 0xbebfbc70u, 23);
+  BM_MD5_STEP(Md5H, a, b, c, d, x[13], 0x289b7ec6u, 4);
+  BM_MD5_STEP(Md5H, d, a, b, c, x[0], 0xeaa127fau, 11);
+  BM_MD5_STEP(Md5H, c, d, a, b, x[3], 0xd4ef3085u, 16);
+  BM_MD5_STEP(Md5H, b, c, d, a, x[6], 0x04881d05u, 23);
+  BM_MD5_STEP(Md5H, a, b, c, d, x[9], 0xd9d4d039u, 4);
+  BM_MD5_STEP(Md5H, d, a, b, c, x[12], 0xe6db99e5u, 11);
+  BM_MD5_STEP(Md5H, c, d, a, b, x[15], 0x1fa27cf8u, 16);
+  BM_MD5_STEP(Md5H, b, c, d, a, x[2], 0xc4ac5665u, 23);
+
+  BM_MD5_STEP(Md5I, a, b, c, d, x[0], 0xf4292244u, 6);
+  BM_MD5_STEP(Md5I, d, a, b, c, x[7], 0x432aff97u, 10);
+  BM_MD5_STEP(Md5I, c, d, a, b, x[14], 0xab9423a7u, 15);
+  BM_MD5_STEP(Md5I, b, c, d, a, x[5], 0xfc93a039u, 21);
+  BM_MD5_STEP(Md5I, a, b, c, d, x[12], 0x655b59c3u, 6);
+  BM_MD5_STEP(Md5I, d, a, b, c, x[3], 0x8f0ccc92u, 10);
+  BM_MD5_STEP(Md5I, c, d, a, b, x[10], 0xffeff47du, 15);
+  BM_MD5_STEP(Md5I, b, c, d, a, x[1], 0x85845dd1u, 21);
+  BM_MD5_STEP(Md5I, a, b, c, d, x[8], 0x6fa87e4fu, 6);
+  BM_MD5_STEP(Md5I, d, a, b, c, x[15], 0xfe2ce6e0u, 10);
+  BM_MD5_STEP(Md5I, c, d, a, b, x[6], 0xa3014314u, 15);
+  BM_MD5_STEP(Md5I, b, c, d, a, x[13], 0x4e0811a1u, 21);
+  BM_MD5_STEP(Md5I, a, b, c, d, x[4], 0xf7537e82u, 6);
+  BM_MD5_STEP(Md5I, d, a, b, c, x[11], 0xbd3af235u, 10);
+  BM_MD5_STEP(Md5I, c, d, a, b, x[2], 0x2ad7d2bbu, 15);
+  BM_MD5_STEP(Md5I, b, c, d, a, x[9], 0xeb86d391u, 21);
+  h[0] += a;
+  h[1] += b;
+  h[2] += c;
+  h[3] += d;
+}
+
+#undef BM_MD5_STEP
+
+// The little-endian word at p.
+inline std::uint32_t Word(const unsigned char* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+// One input's digest: its four words, the bytes it has taken so far and its unfinished block.
+struct Md5Lane {
+  std::uint32_t h[4] = {0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};
+  std::uint64_t length = 0;
+
+  // Consumes whole blocks (blocks * 64 bytes at p) one lane alone.
+  void Blocks(const unsigned char* p, std::size_t blocks) {
+    length += blocks * 64;
+    for (; blocks > 0; --blocks, p += 64) {
+      std::uint32_t x[16];
+      for (int i = 0; i < 16; ++i) x[i] = Word(p + 4 * i);
+      Md5Block(h, x);
+    }
+  }
+  // Ends the digest with the last bytes (fewer than 64), which follow what Blocks took.
+  std::string Finish(const unsigned char* tail, std::size_t n) {
+    unsigned char last[128] = {};
+    std::memcpy(last, tail, n);
+    last[n] = 0x80;
+    std::size_t size = n < 56 ? 64 : 128;
+    std::uint64_t bits = (length + n) * 8;
+    for (int i = 0; i < 8; ++i) last[size - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
+    Blocks(last, size / 64);
+    unsigned char digest[16];
+    for (int i = 0; i < 16; ++i) digest[i] = static_cast<unsigned char>(h[i / 4] >> (8 * (i % 4)));
+    return Hex(digest, 16);
+  }
+};
+
+// Four lanes advance `blocks` blocks together; lane j reads from p[j] and moves on by step[j]
+// bytes a block (0 for a lane that only fills the vector: its state is not kept).
+BM_MD5_INLINE void Md5Blocks4Body(Md5Lane* lanes[4], const unsigned char* p[4], const std::size_t step[4],
+                                   std::size_t blocks) {
+  Lanes4 h[4];
+  for (int w = 0; w < 4; ++w) h[w] = Lanes4{lanes[0]->h[w], lanes[1]->h[w], lanes[2]->h[w], lanes[3]->h[w]};
+  const unsigned char* at[4] = {p[0], p[1], p[2], p[3]};
+  const std::size_t count = blocks;
+  for (; blocks > 0; --blocks) {
+    Lanes4 x[16];
+#if defined(__SSE2__)
+    // Four words of each lane loaded at once and transposed, so x[i] holds word i of every lane.
+    for (int q = 0; q < 4; ++q) {
+      __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at[0] + 16 * q));
+      __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at[1] + 16 * q));
+      __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at[2] + 16 * q));
+      __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at[3] + 16 * q));
+      __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+      __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+      x[4 * q + 0] = reinterpret_cast<Lanes4>(_mm_unpacklo_epi64(t0, t1));
+      x[4 * q + 1] = reinterpret_cast<Lanes4>(_mm_unpackhi_epi64(t0, t1));
+      x[4 * q + 2] = reinterpret_cast<Lanes4>(_mm_unpacklo_epi64(t2, t3));
+      x[4 * q + 3] = reinterpret_cast<Lanes4>(_mm_unpackhi_epi64(t2, t3));
+    }
+#else
+    for (int i = 0; i < 16; ++i) x[i] = Lanes4{Word(at[0] + 4 * i), Word(at[1] + 4 * i), Word(at[2] + 4 * i), Word(at[3] + 4 * i)};
+#endif
+    Md5Block(h, x);
+    for (int j = 0; j < 4; ++j) at[j] += step[j];
+  }
+  for (int j = 0; j < 4; ++j) {
+    for (int w = 0; w < 4; ++w) lanes[j]->h[w] = h[w][j];
+    if (step[j] != 0) lanes[j]->length += count * 64;
+  }
+}
+
+void Md5Blocks4Base(Md5Lane* lanes[4], const unsigned char* p[4], const std::size_t step[4], std::size_t blocks) {
+  Md5Blocks4Body(lanes, p, step, blocks);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same code where the processor has the 512-bit extensions: their rotate and three-input
+// logic instructions shorten each step by about a third.
+__attribute__((target("avx512f,avx512vl"))) void Md5Blocks4Wide(Md5Lane* lanes[4], const unsigned char* p[4],
+                                                               const std::size_t step[4], std::size_t blocks) {
+  Md5Blocks4Body(lanes, p, step, blocks);
+}
+#endif
+
+void Md5Blocks4(Md5Lane* lanes[4], const unsigned char* p[4], const std::size_t step[4], std::size_t blocks) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  if (wide) return Md5Blocks4Wide(lanes, p, step, blocks);
+#endif
+  Md5Blocks4Base(lanes, p, step, blocks);
+}
+
+#undef BM_MD5_INLINE
+
+}  // namespace
+
 struct Md5Stream::State {
   Md5 md5;
 };
@@ -406,6 +602,7 @@ bool PendingFile::Write(std::string_view bytes, std::string* error) {
     Discard();
     return Fail(error, why);
   }
+  size_ += bytes.size();
   return true;
 }
 
@@ -427,9 +624,83 @@ bool PendingFile::Commit(std::string* error) {
   return true;
 }
 
+bool PendingFile::Md5Hex(std::span<PendingFile* const> files, std::vector<std::string>& hex, std::string* error) {
+  constexpr std::size_t kChunk = 64 * 1024;
+  static const unsigned char kZero[64] = {};
+  thread_local std::vector<unsigned char> buffers(4 * (kChunk + 64));
+  hex.assign(files.size(), std::string());
+  for (std::size_t first = 0; first < files.size(); first += 4) {
+    std::size_t n = std::min<std::size_t>(4, files.size() - first);
+    Md5Lane lanes[4], spare;
+    unsigned char* buf[4];
+    std::size_t have[4] = {};        // bytes in buf[j] not hashed yet
+    std::uint64_t offset[4] = {};   // bytes read back so far
+    for (std::size_t j = 0; j < 4; ++j) buf[j] = buffers.data() + j * (kChunk + 64);
+    auto left = [&](std::size_t j) { return j < n ? files[first + j]->size_ - offset[j] : 0; };
+    for (;;) {
+      bool more = false;
+      for (std::size_t j = 0; j < n; ++j) {
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left(j), kChunk));
+        PendingFile& f = *files[first + j];
+        while (want > 0) {
+          ssize_t r = ::pread(f.fd_, buf[j] + have[j], want, static_cast<off_t>(offset[j]));
+          if (r < 0 && errno == EINTR) continue;
+          if (r <= 0) {
+            if (r == 0) errno = EIO;  // shorter than what was written
+            return Fail(error, Errno("cannot read back", f.temp_));
+          }
+          have[j] += static_cast<std::size_t>(r);
+          offset[j] += static_cast<std::uint64_t>(r);
+          want -= static_cast<std::size_t>(r);
+        }
+        more = more || left(j) > 0;
+      }
+      // Whole blocks: side by side while two or more lanes have some, one lane alone otherwise.
+      std::size_t blocks[4], done[4] = {};
+      for (std::size_t j = 0; j < 4; ++j) blocks[j] = have[j] / 64;
+      for (;;) {
+        std::size_t active = 0, only = 0, common = SIZE_MAX;
+        for (std::size_t j = 0; j < 4; ++j) {
+          if (done[j] == blocks[j]) continue;
+          ++active;
+          only = j;
+          common = std::min(common, blocks[j] - done[j]);
+        }
+        if (active == 0) break;
+        if (active == 1) {
+          lanes[only].Blocks(buf[only] + done[only] * 64, blocks[only] - done[only]);
+          done[only] = blocks[only];
+          continue;
+        }
+        Md5Lane* use[4];
+        const unsigned char* at[4];
+        std::size_t step[4];
+        for (std::size_t j = 0; j < 4; ++j) {
+          bool on = done[j] < blocks[j];
+          use[j] = on ? &lanes[j] : &spare;
+          at[j] = on ? buf[j] + done[j] * 64 : kZero;
+          step[j] = on ? 64 : 0;
+        }
+        Md5Blocks4(use, at, step, common);
+        for (std::size_t j = 0; j < 4; ++j)
+          if (done[j] < blocks[j]) done[j] += common;
+      }
+      for (std::size_t j = 0; j < 4; ++j) {
+        std::size_t rest = have[j] - blocks[j] * 64;
+        std::memmove(buf[j], buf[j] + blocks[j] * 64, rest);
+        have[j] = rest;
+      }
+      if (!more) break;
+    }
+    for (std::size_t j = 0; j < n; ++j) hex[first + j] = lanes[j].Finish(buf[j], have[j]);
+  }
+  return true;
+}
+
 void PendingFile::Discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  size_ = 0;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,11 +99,20 @@ class PendingFile {
   bool Commit(std::string* error = nullptr);
   // Closes and deletes the temporary file; safe at any time, also twice.
   void Discard();
+  // Bytes written so far.
+  std::uint64_t size() const { return size_; }
+
+  // The MD5 of what was written to each file (before its commit), the same digits as
+  // Files::Md5Hex of its bytes, read back from the temporary files. Four files are hashed side by
+  // side in vector lanes, at about the cost of one. False, with the reason, when one cannot be read.
+  static bool Md5Hex(std::span<PendingFile* const> files, std::vector<std::string>& hex,
+                     std::string* error = nullptr);
 
  private:
   std::string path_;
   std::string temp_;
   int fd_ = -1;
+  std::uint64_t size_ = 0;
 };
 
 }  // namespace engine
