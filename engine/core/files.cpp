@@ -4,9 +4,6 @@
 #include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <atomic>
@@ -342,11 +339,18 @@ bool Files::SyncFolders(const std::vector<std::string>& folders, std::string* er
 namespace {
 
 // MD5 (RFC 1321) computed here for several inputs at once: the 64 steps of a block written once
-// over a word type that is either one 32-bit word or four of them in a vector, so four inputs
-// advance together at about the cost of one.
-using Lanes4 = std::uint32_t __attribute__((vector_size(16)));
+// over a word type that is either one 32-bit word or eight of them in a vector, so eight inputs
+// advance together at little more than the cost of one (each step waits on the one before, and
+// the vector units have room for all eight).
+constexpr std::size_t kLanes = 8;
+using LaneWords = std::uint32_t __attribute__((vector_size(4 * kLanes)));
 
 #define BM_MD5_INLINE inline __attribute__((always_inline))
+#if defined(__GNUC__) && !defined(__clang__)
+// The vector helpers are always inlined: no vector crosses a call, whatever the processor. (GCC
+// reports this at the end of the file, so the warning stays off to the end.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 template <int S, class V>
 BM_MD5_INLINE V Rotl(V x) {
@@ -471,61 +475,50 @@ struct Md5Lane {
   }
 };
 
-// Four lanes advance `blocks` blocks together; lane j reads from p[j] and moves on by step[j]
+// The lanes advance `blocks` blocks together; lane j reads from p[j] and moves on by step[j]
 // bytes a block (0 for a lane that only fills the vector: its state is not kept).
-BM_MD5_INLINE void Md5Blocks4Body(Md5Lane* lanes[4], const unsigned char* p[4], const std::size_t step[4],
-                                   std::size_t blocks) {
-  Lanes4 h[4];
-  for (int w = 0; w < 4; ++w) h[w] = Lanes4{lanes[0]->h[w], lanes[1]->h[w], lanes[2]->h[w], lanes[3]->h[w]};
-  const unsigned char* at[4] = {p[0], p[1], p[2], p[3]};
+BM_MD5_INLINE void Md5BlocksBody(Md5Lane* lanes[kLanes], const unsigned char* p[kLanes],
+                                 const std::size_t step[kLanes], std::size_t blocks) {
+  LaneWords h[4];
+  for (std::size_t w = 0; w < 4; ++w)
+    for (std::size_t j = 0; j < kLanes; ++j) h[w][j] = lanes[j]->h[w];
+  const unsigned char* at[kLanes];
+  for (std::size_t j = 0; j < kLanes; ++j) at[j] = p[j];
   const std::size_t count = blocks;
   for (; blocks > 0; --blocks) {
-    Lanes4 x[16];
-#if defined(__SSE2__)
-    // Four words of each lane loaded at once and transposed, so x[i] holds word i of every lane.
-    for (int q = 0; q < 4; ++q) {
-      __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at[0] + 16 * q));
-      __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at[1] + 16 * q));
-      __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at[2] + 16 * q));
-      __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at[3] + 16 * q));
-      __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
-      __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
-      x[4 * q + 0] = reinterpret_cast<Lanes4>(_mm_unpacklo_epi64(t0, t1));
-      x[4 * q + 1] = reinterpret_cast<Lanes4>(_mm_unpackhi_epi64(t0, t1));
-      x[4 * q + 2] = reinterpret_cast<Lanes4>(_mm_unpacklo_epi64(t2, t3));
-      x[4 * q + 3] = reinterpret_cast<Lanes4>(_mm_unpackhi_epi64(t2, t3));
-    }
-#else
-    for (int i = 0; i < 16; ++i) x[i] = Lanes4{Word(at[0] + 4 * i), Word(at[1] + 4 * i), Word(at[2] + 4 * i), Word(at[3] + 4 * i)};
-#endif
+    LaneWords x[16];
+    for (int i = 0; i < 16; ++i)
+      for (std::size_t j = 0; j < kLanes; ++j) x[i][j] = Word(at[j] + 4 * i);
     Md5Block(h, x);
-    for (int j = 0; j < 4; ++j) at[j] += step[j];
+    for (std::size_t j = 0; j < kLanes; ++j) at[j] += step[j];
   }
-  for (int j = 0; j < 4; ++j) {
-    for (int w = 0; w < 4; ++w) lanes[j]->h[w] = h[w][j];
+  for (std::size_t j = 0; j < kLanes; ++j) {
+    for (std::size_t w = 0; w < 4; ++w) lanes[j]->h[w] = h[w][j];
     if (step[j] != 0) lanes[j]->length += count * 64;
   }
 }
 
-void Md5Blocks4Base(Md5Lane* lanes[4], const unsigned char* p[4], const std::size_t step[4], std::size_t blocks) {
-  Md5Blocks4Body(lanes, p, step, blocks);
+void Md5BlocksBase(Md5Lane* lanes[kLanes], const unsigned char* p[kLanes], const std::size_t step[kLanes],
+                   std::size_t blocks) {
+  Md5BlocksBody(lanes, p, step, blocks);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same code where the processor has the 512-bit extensions: their rotate and three-input
 // logic instructions shorten each step by about a third.
-__attribute__((target("avx512f,avx512vl"))) void Md5Blocks4Wide(Md5Lane* lanes[4], const unsigned char* p[4],
-                                                               const std::size_t step[4], std::size_t blocks) {
-  Md5Blocks4Body(lanes, p, step, blocks);
+__attribute__((target("avx512f,avx512vl"))) void Md5BlocksWide(Md5Lane* lanes[kLanes], const unsigned char* p[kLanes],
+                                                              const std::size_t step[kLanes], std::size_t blocks) {
+  Md5BlocksBody(lanes, p, step, blocks);
 }
 #endif
 
-void Md5Blocks4(Md5Lane* lanes[4], const unsigned char* p[4], const std::size_t step[4], std::size_t blocks) {
+void Md5Blocks(Md5Lane* lanes[kLanes], const unsigned char* p[kLanes], const std::size_t step[kLanes],
+               std::size_t blocks) {
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-  if (wide) return Md5Blocks4Wide(lanes, p, step, blocks);
+  if (wide) return Md5BlocksWide(lanes, p, step, blocks);
 #endif
-  Md5Blocks4Base(lanes, p, step, blocks);
+  Md5BlocksBase(lanes, p, step, blocks);
 }
 
 #undef BM_MD5_INLINE
@@ -625,17 +618,17 @@ bool PendingFile::Commit(std::string* error) {
 }
 
 bool PendingFile::Md5Hex(std::span<PendingFile* const> files, std::vector<std::string>& hex, std::string* error) {
-  constexpr std::size_t kChunk = 64 * 1024;
+  constexpr std::size_t kChunk = 32 * 1024;
   static const unsigned char kZero[64] = {};
-  thread_local std::vector<unsigned char> buffers(4 * (kChunk + 64));
+  thread_local std::vector<unsigned char> buffers(kLanes * (kChunk + 64));
   hex.assign(files.size(), std::string());
-  for (std::size_t first = 0; first < files.size(); first += 4) {
-    std::size_t n = std::min<std::size_t>(4, files.size() - first);
-    Md5Lane lanes[4], spare;
-    unsigned char* buf[4];
-    std::size_t have[4] = {};        // bytes in buf[j] not hashed yet
-    std::uint64_t offset[4] = {};   // bytes read back so far
-    for (std::size_t j = 0; j < 4; ++j) buf[j] = buffers.data() + j * (kChunk + 64);
+  for (std::size_t first = 0; first < files.size(); first += kLanes) {
+    std::size_t n = std::min(kLanes, files.size() - first);
+    Md5Lane lanes[kLanes], spare;
+    unsigned char* buf[kLanes];
+    std::size_t have[kLanes] = {};        // bytes in buf[j] not hashed yet
+    std::uint64_t offset[kLanes] = {};   // bytes read back so far
+    for (std::size_t j = 0; j < kLanes; ++j) buf[j] = buffers.data() + j * (kChunk + 64);
     auto left = [&](std::size_t j) { return j < n ? files[first + j]->size_ - offset[j] : 0; };
     for (;;) {
       bool more = false;
@@ -656,11 +649,11 @@ bool PendingFile::Md5Hex(std::span<PendingFile* const> files, std::vector<std::s
         more = more || left(j) > 0;
       }
       // Whole blocks: side by side while two or more lanes have some, one lane alone otherwise.
-      std::size_t blocks[4], done[4] = {};
-      for (std::size_t j = 0; j < 4; ++j) blocks[j] = have[j] / 64;
+      std::size_t blocks[kLanes], done[kLanes] = {};
+      for (std::size_t j = 0; j < kLanes; ++j) blocks[j] = have[j] / 64;
       for (;;) {
         std::size_t active = 0, only = 0, common = SIZE_MAX;
-        for (std::size_t j = 0; j < 4; ++j) {
+        for (std::size_t j = 0; j < kLanes; ++j) {
           if (done[j] == blocks[j]) continue;
           ++active;
           only = j;
@@ -672,20 +665,20 @@ bool PendingFile::Md5Hex(std::span<PendingFile* const> files, std::vector<std::s
           done[only] = blocks[only];
           continue;
         }
-        Md5Lane* use[4];
-        const unsigned char* at[4];
-        std::size_t step[4];
-        for (std::size_t j = 0; j < 4; ++j) {
+        Md5Lane* use[kLanes];
+        const unsigned char* at[kLanes];
+        std::size_t step[kLanes];
+        for (std::size_t j = 0; j < kLanes; ++j) {
           bool on = done[j] < blocks[j];
           use[j] = on ? &lanes[j] : &spare;
           at[j] = on ? buf[j] + done[j] * 64 : kZero;
           step[j] = on ? 64 : 0;
         }
-        Md5Blocks4(use, at, step, common);
-        for (std::size_t j = 0; j < 4; ++j)
+        Md5Blocks(use, at, step, common);
+        for (std::size_t j = 0; j < kLanes; ++j)
           if (done[j] < blocks[j]) done[j] += common;
       }
-      for (std::size_t j = 0; j < 4; ++j) {
+      for (std::size_t j = 0; j < kLanes; ++j) {
         std::size_t rest = have[j] - blocks[j] * 64;
         std::memmove(buf[j], buf[j] + blocks[j] * 64, rest);
         have[j] = rest;

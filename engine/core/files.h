@@ -103,8 +103,9 @@ class PendingFile {
   std::uint64_t size() const { return size_; }
 
   // The MD5 of what was written to each file (before its commit), the same digits as
-  // Files::Md5Hex of its bytes, read back from the temporary files. Four files are hashed side by
-  // side in vector lanes, at about the cost of one. False, with the reason, when one cannot be read.
+  // Files::Md5Hex of its bytes, read back from the temporary files. Up to eight files are hashed
+  // side by side in vector lanes, at little more than the cost of one. False, with the reason,
+  // when one cannot be read back.
   static bool Md5Hex(std::span<PendingFile* const> files, std::vector<std::string>& hex,
                      std::string* error = nullptr);
 

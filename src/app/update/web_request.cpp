@@ -96,8 +96,8 @@ DefaultWebRequestManager::Agent* DefaultWebRequestManager::FreeAgent() {
   if (Transferring() >= MAX_REQUEST) return nullptr;
   for (auto& a : agents_)
     if (!a->run) return a.get();
-  // Up to as many again whose files wait for their digest check.
-  if (agents_.size() >= 2 * MAX_REQUEST) return nullptr;
+  // Besides those, up to kVerifyTogether whose files wait for their digest check.
+  if (agents_.size() >= MAX_REQUEST + kVerifyTogether) return nullptr;
   agents_.push_back(std::make_unique<Agent>());
   return agents_.back().get();
 }
@@ -158,9 +158,10 @@ void DefaultWebRequestManager::Finished(Agent& agent, engine::net::Fetch& fetch)
   Check();
   int waiting = 0;
   for (auto& a : agents_) waiting += a->verifying ? 1 : 0;
-  // Four at a time while more files are to come; at the end of the list none waits for others,
-  // so a transfer that hangs there keeps no finished file from its place.
-  if (waiting >= MAX_REQUEST || next_ >= list_.size()) Verify();
+  // Eight at a time (one pass of the vector digest) while more files are to come; at the end of
+  // the list none waits for others, so a transfer that hangs there keeps no finished file from
+  // its place.
+  if (waiting >= kVerifyTogether || next_ >= list_.size()) Verify();
 }
 
 void DefaultWebRequestManager::Verify() {

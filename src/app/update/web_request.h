@@ -2,8 +2,8 @@
 // file, file list); DefaultWebRequestManager downloads a list of files with up to four agents.
 // Each agent streams its file into a temporary file beside the save path; when the transfer ends
 // (in the network poll, not a frame later) it checks the length against the list entry and the
-// next file starts. The MD5 of the finished files is checked four at a time, side by side, or as
-// soon as no transfer is left in flight, and each file that matches is renamed into place. Saved
+// next file starts. The MD5 of the finished files is checked eight at a time, side by side, or
+// at once at the end of the list, and each file that matches is renamed into place. Saved
 // files are not flushed to disk one by one: the caller makes the set durable at its commit point. The manager
 // reports the bytes received (64-bit), detects a stall and, on any failure, stops everything and
 // hands itself over for a retry.
@@ -80,6 +80,8 @@ class DefaultWebRequestManager : public SingleInstance<DefaultWebRequestManager>
  public:
   static constexpr int MAX_REQUEST = 4;
   static constexpr float TIME_OUT = 10.0f;
+  // Finished files whose digests are checked together.
+  static constexpr int kVerifyTogether = 8;
 
   using FinishCallback = std::function<void()>;
   using ProgressCallback = std::function<void(std::int64_t)>;
