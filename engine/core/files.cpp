@@ -346,7 +346,7 @@ constexpr std::size_t kLanes = 8;
 using LaneWords = std::uint32_t __attribute__((vector_size(4 * kLanes)));
 
 #define BM_MD5_INLINE inline __attribute__((always_inline))
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 // The vector helpers are always inlined: no vector crosses a call, whatever the processor. (GCC
 // reports this at the end of the file, so the warning stays off to the end.)
 #pragma GCC diagnostic ignored "-Wpsabi"
