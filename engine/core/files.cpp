@@ -540,20 +540,59 @@ std::string Md5Stream::Hex() {
 
 namespace {
 
-// Opens a new file "<path>.tmp.XXXXXX" (six random letters or digits) with mode 0644 (less the
-// umask), failing rather than opening one that exists. -1 with errno set on failure.
-int CreateTemp(const std::string& path, std::string& temp) {
+// "<path>.tmp.XXXXXX", six random letters or digits.
+std::string TempName(const std::string& path) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937_64 random{std::random_device{}() ^ (static_cast<std::uint64_t>(::getpid()) << 32)};
+  std::string temp = path + ".tmp.";
+  std::uint64_t bits = random();
+  for (int i = 0; i < 6; ++i, bits >>= 6) temp += kLetters[bits % (sizeof kLetters - 1)];
+  return temp;
+}
+
+// Opens a new file under a temporary name beside `path` with mode 0644 (less the umask), failing
+// rather than opening one that exists. -1 with errno set on failure.
+int CreateTemp(const std::string& path, std::string& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = path + ".tmp.";
-    std::uint64_t bits = random();
-    for (int i = 0; i < 6; ++i, bits >>= 6) temp += kLetters[bits % (sizeof kLetters - 1)];
+    temp = TempName(path);
     int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
+}
+
+// Opens a file without a name in the folder of `path` (mode 0644 less the umask), to be linked
+// in at its commit: it makes no folder entry of its own and vanishes with the process if never
+// linked. Only where the open descriptor can be linked by its /proc path (no privilege needed).
+// -1 with errno set on failure; EOPNOTSUPP where the system or file system cannot.
+int CreateUnnamed(const std::string& path) {
+#ifdef O_TMPFILE
+  static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+  if (linkable) {
+    std::string dir = fs::path(path).parent_path().string();
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    // Older kernels and some file systems: EISDIR or EOPNOTSUPP.
+    if (fd < 0 && errno == EISDIR) errno = EOPNOTSUPP;
+    return fd;
+  }
+#endif
+  errno = EOPNOTSUPP;
+  return -1;
+}
+
+// Gives the open unnamed file `fd` the name `path`; false with errno set.
+bool LinkUnnamed(int fd, const std::string& path) {
+  std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Creates the file: unnamed where possible, else under a temporary name (`temp`).
+int CreatePending(const std::string& path, std::string& temp) {
+  temp.clear();
+  int fd = CreateUnnamed(path);
+  if (fd < 0 && errno == EOPNOTSUPP) fd = CreateTemp(path, temp);
+  return fd;
 }
 
 }  // namespace
@@ -565,12 +604,12 @@ PendingFile::~PendingFile() { Discard(); }
 bool PendingFile::Open(std::string* error) {
   if (fd_ >= 0) return true;
   std::string temp;
-  int fd = CreateTemp(path_, temp);
+  int fd = CreatePending(path_, temp);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
     // The folder is made only when missing: most files of a batch share one that exists.
     fs::path parent = fs::path(path_).parent_path();
     if (!parent.empty() && !Files::MakeDirs(parent.string(), error)) return false;
-    fd = CreateTemp(path_, temp);
+    fd = CreatePending(path_, temp);
   }
   if (fd < 0) return Fail(error, Errno("cannot create a temporary file for", path_));
   // Created 0644 already unless the umask took bits away: the mode change (a journalled inode
@@ -578,9 +617,9 @@ bool PendingFile::Open(std::string* error) {
   struct stat st {};
   bool modeOk = ::fstat(fd, &st) == 0 && (st.st_mode & 07777) == 0644;
   if (!modeOk && ::fchmod(fd, 0644) != 0) {
-    std::string why = Errno("cannot set the mode of", temp);
+    std::string why = Errno("cannot set the mode of", temp.empty() ? path_ + " (unnamed)" : temp);
     ::close(fd);
-    ::unlink(temp.c_str());
+    if (!temp.empty()) ::unlink(temp.c_str());
     return Fail(error, why);
   }
   fd_ = fd;
@@ -591,7 +630,7 @@ bool PendingFile::Open(std::string* error) {
 bool PendingFile::Write(std::string_view bytes, std::string* error) {
   if (!Open(error)) return false;
   if (!WriteAll(fd_, bytes)) {
-    std::string why = Errno("cannot write", temp_);
+    std::string why = Errno("cannot write", TempLabel());
     Discard();
     return Fail(error, why);
   }
@@ -601,6 +640,38 @@ bool PendingFile::Write(std::string_view bytes, std::string* error) {
 
 bool PendingFile::Commit(std::string* error) {
   if (!Open(error)) return false;
+  if (temp_.empty()) {
+    // Unnamed: linked in at the path when nothing is there (one folder entry, no rename), else
+    // linked under a temporary name that then replaces the old file whole.
+    bool placed = LinkUnnamed(fd_, path_);
+    if (!placed && errno == EEXIST) {
+      std::string temp;
+      for (int attempt = 0; attempt < 100 && !placed; ++attempt) {
+        temp = TempName(path_);
+        if (LinkUnnamed(fd_, temp)) placed = true;
+        else if (errno != EEXIST) break;
+      }
+      if (placed && ::rename(temp.c_str(), path_.c_str()) != 0) {
+        std::string why = Errno("cannot rename over", path_);
+        ::unlink(temp.c_str());
+        Discard();
+        return Fail(error, why);
+      }
+    }
+    if (!placed) {
+      std::string why = Errno("cannot put in place", path_);
+      Discard();
+      return Fail(error, why);
+    }
+    int rc = ::close(fd_);
+    fd_ = -1;
+    if (rc != 0) {
+      std::string why = Errno("cannot close", path_);
+      ::unlink(path_.c_str());  // whole or nothing
+      return Fail(error, why);
+    }
+    return true;
+  }
   int rc = ::close(fd_);
   fd_ = -1;
   if (rc != 0) {
@@ -640,7 +711,7 @@ bool PendingFile::Md5Hex(std::span<PendingFile* const> files, std::vector<std::s
           if (r < 0 && errno == EINTR) continue;
           if (r <= 0) {
             if (r == 0) errno = EIO;  // shorter than what was written
-            return Fail(error, Errno("cannot read back", f.temp_));
+            return Fail(error, Errno("cannot read back", f.TempLabel()));
           }
           have[j] += static_cast<std::size_t>(r);
           offset[j] += static_cast<std::uint64_t>(r);
@@ -689,6 +760,8 @@ bool PendingFile::Md5Hex(std::span<PendingFile* const> files, std::vector<std::s
   }
   return true;
 }
+
+std::string PendingFile::TempLabel() const { return temp_.empty() ? path_ + " (unnamed)" : temp_; }
 
 void PendingFile::Discard() {
   if (fd_ >= 0) ::close(fd_);

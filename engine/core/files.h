@@ -78,8 +78,10 @@ class Md5Stream {
   std::unique_ptr<State> state_;
 };
 
-// A file written in pieces into a temporary file beside `path` and put at `path` whole by Commit
-// (a rename), so the path holds nothing or the complete file. Nothing is flushed to disk: for
+// A file written in pieces into a temporary file beside `path` and put at `path` whole by Commit,
+// so the path holds nothing or the complete file. The temporary file has no name where the
+// system allows (it is linked in at the commit, and a crash leaves nothing behind); elsewhere it
+// is "<path>.tmp.XXXXXX", renamed at the commit. Nothing is flushed to disk: for
 // files whose content is checked again before it is relied on, with Files::SyncFiles at the
 // point where it must be durable. Discarded unless committed.
 class PendingFile {
@@ -95,7 +97,8 @@ class PendingFile {
   bool Open(std::string* error = nullptr);
   // Opens first when not open yet.
   bool Write(std::string_view bytes, std::string* error = nullptr);
-  // Closes the temporary file and renames it over `path` (opening it first for an empty file).
+  // Puts the temporary file at `path`, replacing what is there whole, and closes it (opening it
+  // first for an empty file).
   bool Commit(std::string* error = nullptr);
   // Closes and deletes the temporary file; safe at any time, also twice.
   void Discard();
@@ -110,8 +113,10 @@ class PendingFile {
                      std::string* error = nullptr);
 
  private:
+  std::string TempLabel() const;
+
   std::string path_;
-  std::string temp_;
+  std::string temp_;  // the temporary file's name; empty while it has none
   int fd_ = -1;
   std::uint64_t size_ = 0;
 };
