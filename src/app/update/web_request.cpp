@@ -181,7 +181,7 @@ void DefaultWebRequestManager::Verify() {
   for (std::size_t i = 0; i < waiting.size(); ++i) {
     Agent& agent = *waiting[i];
     if (md5[i] != agent.unit.md5) why = "digest " + md5[i] + " does not match the list's " + agent.unit.md5;
-    // The rename puts a whole, verified file at the save path, or nothing.
+    // The commit puts a whole, verified file at the save path, or nothing.
     else agent.file->Commit(&why);
     if (!why.empty()) {
       OnFailure(agent.unit.fileName + ": " + why);

@@ -1,12 +1,12 @@
 // The transfers of the hot update, on the main thread: WWWHelper fetches one address (version
-// file, file list); DefaultWebRequestManager downloads a list of files with up to four agents.
-// Each agent streams its file into a temporary file beside the save path; when the transfer ends
-// (in the network poll, not a frame later) it checks the length against the list entry and the
-// next file starts. The MD5 of the finished files is checked eight at a time, side by side, or
-// at once at the end of the list, and each file that matches is renamed into place. Saved
-// files are not flushed to disk one by one: the caller makes the set durable at its commit point. The manager
-// reports the bytes received (64-bit), detects a stall and, on any failure, stops everything and
-// hands itself over for a retry.
+// file, file list); DefaultWebRequestManager downloads a list of files, four at a time. Each
+// agent streams its file into a temporary file beside the save path; when the transfer ends (in
+// the network poll, not a frame later) it checks the length against the list entry and the next
+// file starts. The MD5 of the finished files is checked eight at a time, side by side, and at
+// once at the end of the list; each file that matches is put at its save path. Saved files are
+// not flushed to disk one by one: the caller makes the set durable at its commit point. The
+// manager reports the bytes received (64-bit), detects a stall and, on any failure, stops
+// everything and hands itself over for a retry.
 #pragma once
 
 #include <chrono>
@@ -127,7 +127,7 @@ class DefaultWebRequestManager : public SingleInstance<DefaultWebRequestManager>
   bool Request(const DownLoadFileUnit& unit);
   Agent* FreeAgent();
   void StartAgent(Agent& agent);
-  // The fetch's sink: writes and hashes a piece; false (with writeError set) stops the transfer.
+  // The fetch's sink: writes a piece; false (with writeError set) stops the transfer.
   bool Receive(Agent& agent, std::string_view bytes);
   // The fetch's end: checks the length, starts the next transfers and, once enough files wait,
   // verifies them.
