@@ -180,9 +180,9 @@ TEST_F(FilesTest, APendingFileAppearsWholeAtCommitAndLeavesNothingWhenDiscarded)
 }
 
 TEST_F(FilesTest, PendingFilesHashedTogetherGiveEachFilesOwnDigest) {
-  // Lengths around the 56-byte padding edge, the 64-byte block and the 64 KB read-back chunk,
-  // in groups of one to six so that lanes run dry at different points and a second group of four
-  // starts over.
+  // Lengths around the 56-byte padding edge, the 64-byte block and the 32 KB read-back chunk,
+  // in groups of different sizes so that lanes run dry at different points, and one of more
+  // files than there are lanes, so that a second pass starts over.
   const std::vector<std::vector<std::size_t>> groups = {
       {0},
       {3},
@@ -192,6 +192,7 @@ TEST_F(FilesTest, PendingFilesHashedTogetherGiveEachFilesOwnDigest) {
       {65536, 65536, 65536, 65536},
       {65535, 65537, 1, 131072 + 7},
       {200003, 64, 0, 56, 70000, 65536},
+      {32768, 32769, 32767, 1, 2, 64, 65, 100000, 0, 5000, 131, 64 * 1024 * 3},
   };
   int round = 0;
   for (const auto& lengths : groups) {
@@ -213,8 +214,10 @@ TEST_F(FilesTest, PendingFilesHashedTogetherGiveEachFilesOwnDigest) {
     std::string error;
     ASSERT_TRUE(PendingFile::Md5Hex(all, hex, &error)) << error;
     ASSERT_EQ(hex.size(), contents.size());
-    for (std::size_t i = 0; i < contents.size(); ++i)
-      EXPECT_EQ(hex[i], Files::Md5Hex(contents[i])) << "group " << round << " file " << i << " of " << contents[i].size() << " bytes";
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+      EXPECT_EQ(hex[i], Files::Md5Hex(contents[i]))
+          << "group " << round << " file " << i << " of " << contents[i].size() << " bytes";
+    }
     // Reading back leaves what is committed intact.
     ASSERT_TRUE(files[0]->Commit());
     EXPECT_EQ(Files::ReadFile(files[0]->path()), contents[0]);
