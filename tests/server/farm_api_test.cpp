@@ -75,7 +75,10 @@ MapContent::Tables Tables() {
   // Tiers as the table writes them: a limit may carry quotes.
   t["Bm_game_speedupConfig"] =
       Json::array({{{"coolDownId", 1}, {"gemCosts", {Tier("0", 1), Tier("30", 2), Tier("\"60\"", 3), Tier("90", 50)}}},
-                   {{"coolDownId", 2}, {"gemCosts", {Tier("0", 2)}}}});
+                   {{"coolDownId", 2}, {"gemCosts", {Tier("0", 2)}}},
+                   {{"coolDownId", 3}, {"gemCosts", {Tier("", 9)}}},
+                   {{"coolDownId", 4}, {"gemCosts", {Tier("20", 4), Tier("soon", 6)}}},
+                   {{"coolDownId", 2}, {"gemCosts", {Tier("0", 99)}}}});
   t["Bm_game_npc_settingConfig"] = Json::parse(R"([
     {"indexId": "train", "level": 1, "idleTimes": [], "times": []},
     {"indexId": "revive", "level": 1, "idleTimes": [{"level": "1", "idleTime": 20}, {"level": "3", "idleTime": 0}],
@@ -552,8 +555,12 @@ TEST(FarmContentTest, SpeedUpTiersPriceAsTheClientDoes) {
     std::int64_t seconds;
     std::int64_t cost;
   };
-  const Case cases[] = {{1, -1, 0}, {1, 0, 1}, {1, 29, 1}, {1, 30, 2}, {1, 60, 3},
-                        {1, 89, 3}, {1, 90, 50}, {2, 5, 2}, {7, 100, 0}};
+  const Case cases[] = {
+      {1, -1, 0}, {1, 0, 1}, {1, 29, 1}, {1, 30, 2}, {1, 60, 3}, {1, 89, 3}, {1, 90, 50},
+      {2, 5, 2},     // the first row of an id counts
+      {3, 100, 0},   // one cell without a limit: no tiers
+      {4, 25, 6},    // a limit that is no number applies from 0 and comes later in the row
+      {7, 100, 0}};  // no row
   for (const Case& c : cases) EXPECT_EQ(farm.SpeedupCost(c.coolDownId, c.seconds), c.cost) << c.seconds;
   // The level table's top row is never reached.
   EXPECT_EQ(farm.levels().Climb(1, 5000), 3);
