@@ -34,5 +34,9 @@ void RegisterStatisticsApis(Api& api, const GameApiOptions& options); // statist
 void RegisterBuildingApis(Api& api, const GameApiOptions& options);
 void RegisterGroundApis(Api& api, const GameApiOptions& options);     // ground.townExtend
 void RegisterShopApis(Api& api, const GameApiOptions& options);       // item.buy
+// plant.putSoil, plant.plant, plant.harvest, plant.payForSpeedUp, plant.freeSpeedUp, tree.plant,
+// tree.harvestFruit, tree.speedUp, tree.requireRevive, tree.helpRevive, tree.thanksHelp,
+// tree.sendThanksMail, tree.clearDrop, robot.autoWater
+void RegisterFarmApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

@@ -61,6 +61,29 @@ inline constexpr int kNotFinished = 30213;
 inline constexpr int kUnknownBlock = 30301;
 inline constexpr int kBlockUnlocked = 30302;
 inline constexpr int kPrerequisiteLocked = 30303;
+// Farming; each refusal leaves the town as it was.
+// A call for help needs a dead tree with revivals left, no open call and no reviver recorded.
+inline constexpr int kCannotCallForHelp = 20157;
+// The field holds a crop already.
+inline constexpr int kFieldSown = 30401;
+// The seed grows on the other kind of field.
+inline constexpr int kWrongFieldType = 30402;
+// The field holds no crop.
+inline constexpr int kFieldEmpty = 30403;
+// The crop or the fruit is not ripe by the server's clock (or the tree bears none).
+inline constexpr int kNotRipe = 30404;
+// The crop or the tree is not growing: nothing to speed up.
+inline constexpr int kNotGrowing = 30405;
+// Only a dead tree is cleared.
+inline constexpr int kTreeAlive = 30406;
+// The tree's owner has not called for help.
+inline constexpr int kNoCallForHelp = 30407;
+// The player has watered as many trees today as a day allows.
+inline constexpr int kWateringLimit = 30408;
+// A player waters other players' trees, not their own.
+inline constexpr int kOwnTree = 30409;
+// No reviver of the tree waits for thanks.
+inline constexpr int kNoThanksDue = 30410;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 
