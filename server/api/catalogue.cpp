@@ -21,6 +21,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterBuildingApis(api, options);
   RegisterGroundApis(api, options);
   RegisterShopApis(api, options);
+  RegisterProductionApis(api, options);
 }
 
 }  // namespace server

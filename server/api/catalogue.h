@@ -15,6 +15,7 @@ struct GameApiOptions {
   std::int64_t sessionSeconds = 24 * 60 * 60;  // how long a login's token stays valid
   bool compress = false;                       // the server sends zlib streams (told in IS_COMPRESS)
   std::string sdkKey{};                        // the key SDK tokens are signed with; empty: SDK logins refused
+  std::uint64_t randomSeed = 0;                // seeds the rolls of products and mine drops; 0: a random seed
 };
 
 // The game's content folder this server was built with (the repository's content/).
@@ -34,5 +35,8 @@ void RegisterStatisticsApis(Api& api, const GameApiOptions& options); // statist
 void RegisterBuildingApis(Api& api, const GameApiOptions& options);
 void RegisterGroundApis(Api& api, const GameApiOptions& options);     // ground.townExtend
 void RegisterShopApis(Api& api, const GameApiOptions& options);       // item.buy
+// building.produce, building.produceUpSpeed, building.queueUnlock, building.acceptProduce,
+// flower.make, flower.payForSpeedUp, flower.unlockQueue, flower.finish, mine.burst, mine.receive
+void RegisterProductionApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

@@ -59,7 +59,9 @@ StartingState ReadStart(const Json& doc) {
 
 std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) {
   MapContent::Tables tables;
-  for (const std::string& name : MapContent::TableNames()) {
+  std::vector<std::string> names = MapContent::TableNames();
+  names.insert(names.end(), ProductionContent::TableNames().begin(), ProductionContent::TableNames().end());
+  for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) tables.emplace(name, ReadJson(path));
@@ -95,6 +97,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
     if (!content->Item(item.itemDefId))
       throw ContentError("new_player.json: item " + std::to_string(item.itemDefId) + " has no definition");
   content->map_ = MapContent::FromJson(mapTables);
+  content->production_ = ProductionContent::FromJson(mapTables);
   CheckStartingTown(*content);
   return content;
 }

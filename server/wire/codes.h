@@ -61,6 +61,33 @@ inline constexpr int kNotFinished = 30213;
 inline constexpr int kUnknownBlock = 30301;
 inline constexpr int kBlockUnlocked = 30302;
 inline constexpr int kPrerequisiteLocked = 30303;
+// Production: workshops, the flower workbench and the mine; each refusal changes nothing.
+// The thing at that cell makes nothing (no workshop, workbench or mine row).
+inline constexpr int kNotAProducer = 30401;
+// The recipe, arrangement or its index is not one the producer offers.
+inline constexpr int kUnknownRecipe = 30402;
+// No open slot is free.
+inline constexpr int kNoIdleSlot = 30403;
+// Waiting and working products reach three times the open slots.
+inline constexpr int kProductionCeiling = 30404;
+// The production record id names nothing of this producer.
+inline constexpr int kUnknownProduce = 30405;
+// A speed-up of a product that is finished already.
+inline constexpr int kProduceFinished = 30406;
+// The diamond cost sent matches no price of the seconds left.
+inline constexpr int kPriceMismatch = 30407;
+// Every slot the producer can have is open.
+inline constexpr int kNoSlotToBuy = 30408;
+// A harvest before the product's end.
+inline constexpr int kProduceNotReady = 30409;
+// The part list sent is not the arrangement's.
+inline constexpr int kPartsMismatch = 30410;
+// The item is no tool of this mine, or the tool has no drop row.
+inline constexpr int kUnknownTool = 30411;
+// The mine's last drops are not collected yet.
+inline constexpr int kDropsWaiting = 30412;
+// The mine holds no drops.
+inline constexpr int kNothingToCollect = 30413;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 
