@@ -415,5 +415,45 @@ TEST_F(ProductionApiTest, RefusalsChangeNothing) {
   EXPECT_EQ(State(Init()), before);
 }
 
+// A broken production row stops the server at start-up with the table and column named.
+TEST(ProductionContentTest, BrokenRowsAreRefusedWhenTheTablesAreRead) {
+  struct Case {
+    const char* what;
+    const char* table;
+    std::size_t row;
+    const char* column;
+    Json value;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"a level short", "Bm_building_workmenConfig", 0, "produceListUnlocks", {1}, "produceListUnlocks"},
+      {"more free slots than slots", "Bm_flower_workbenchConfig", 0, "produceQueueOwen", 2, "produceQueueOwen"},
+      {"a negative slot price", "Bm_building_workmenConfig", 1, "produceQueuePrices", {-5}, "produceQueuePrices"},
+      {"a material that names nothing", "Bm_building_produceConfig", 0, "requireId_1", "12", "requireId_1"},
+      {"a product range upside down", "Bm_building_produceConfig", 2, "productLimitLower_1", 3, "productLimit"},
+      {"tools without levels", "Bm_building_mineConfig", 0, "unlockLevels", {1}, "unlockLevels"},
+      {"units without drops", "Bm_building_mine_dropConfig", 0, "dropItems", Json::array(), "drops"},
+      {"a cost that names nothing", "Bm_building_mine_dropConfig", 1, "requireId", "x", "requireId"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapContent::Tables tables = Tables();
+    tables[c.table][c.row][c.column] = c.value;
+    try {
+      ProductionContent::FromJson(tables);
+      ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.table), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+  }
+  // Quoted tier limits are read; a cool-down id without a row prices everything at 0.
+  ProductionContent content = ProductionContent::FromJson(Tables());
+  EXPECT_EQ(content.Speedup(1001).Cost(19), 1);
+  EXPECT_EQ(content.Speedup(1001).Cost(20), 2);
+  EXPECT_EQ(content.Speedup(1001).Cost(-1), 0);
+  EXPECT_EQ(content.Speedup(4242).Cost(1000), 0);
+}
+
 }  // namespace
 }  // namespace server
