@@ -22,6 +22,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterGroundApis(api, options);
   RegisterShopApis(api, options);
   RegisterFarmApis(api, options);
+  RegisterProductionApis(api, options);
 }
 
 }  // namespace server

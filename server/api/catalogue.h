@@ -15,6 +15,7 @@ struct GameApiOptions {
   std::int64_t sessionSeconds = 24 * 60 * 60;  // how long a login's token stays valid
   bool compress = false;                       // the server sends zlib streams (told in IS_COMPRESS)
   std::string sdkKey{};                        // the key SDK tokens are signed with; empty: SDK logins refused
+  std::uint64_t randomSeed = 0;                // seeds the rolls of products and mine drops; 0: a random seed
 };
 
 // The game's content folder this server was built with (the repository's content/).
@@ -38,5 +39,8 @@ void RegisterShopApis(Api& api, const GameApiOptions& options);       // item.bu
 // tree.harvestFruit, tree.speedUp, tree.requireRevive, tree.helpRevive, tree.thanksHelp,
 // tree.sendThanksMail, tree.clearDrop, robot.autoWater
 void RegisterFarmApis(Api& api, const GameApiOptions& options);
+// building.produce, building.produceUpSpeed, building.queueUnlock, building.acceptProduce,
+// flower.make, flower.payForSpeedUp, flower.unlockQueue, flower.finish, mine.burst, mine.receive
+void RegisterProductionApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

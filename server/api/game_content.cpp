@@ -61,6 +61,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   MapContent::Tables tables;
   std::vector<std::string> names = MapContent::TableNames();
   for (const std::string& name : FarmContent::TableNames()) names.push_back(name);
+  names.insert(names.end(), ProductionContent::TableNames().begin(), ProductionContent::TableNames().end());
   for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
@@ -98,6 +99,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
       throw ContentError("new_player.json: item " + std::to_string(item.itemDefId) + " has no definition");
   content->map_ = MapContent::FromJson(mapTables);
   content->farm_ = FarmContent::FromJson(mapTables, gameTable);
+  content->production_ = ProductionContent::FromJson(mapTables);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
   return content;

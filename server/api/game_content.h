@@ -1,8 +1,9 @@
 // What the game server reads from the game's content folder: the starting town of a new player
 // (server/new_player.json), the item definitions that price quick buys and sales
 // (tables/Module_item_defConfig.json), the coins a diamond buys (tables/Bm_gameConfig.json) and
-// the town map's tables (land, placeable things, store offers; see map_content.h) and the
-// farming tables (crops, fields, fruit trees; see farm_content.h).
+// the town map's tables (land, placeable things, store offers; see map_content.h), the farming
+// tables (crops, fields, fruit trees; see farm_content.h) and the production tables (workshops,
+// workbench, mine, speed-up tiers; see production_content.h).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "server/api/farm_content.h"
 #include "server/api/map_content.h"
+#include "server/api/production_content.h"
 #include "server/wire/package.h"
 
 namespace server {
@@ -76,6 +78,7 @@ class GameContent {
   std::int64_t gemGoldRatio() const { return gemGoldRatio_; }
   const MapContent& map() const { return map_; }
   const FarmContent& farm() const { return farm_; }
+  const ProductionContent& production() const { return production_; }
 
  private:
   StartingState start_;
@@ -83,6 +86,7 @@ class GameContent {
   std::int64_t gemGoldRatio_ = 0;
   MapContent map_;
   FarmContent farm_;
+  ProductionContent production_;
 };
 
 }  // namespace server

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "server/api/farm.h"
+#include "server/api/production_payload.h"
 #include "server/store/player_items.h"
 #include "server/api/town_records.h"
 #include "server/store/players.h"
@@ -155,6 +156,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["valuePackList"] = map;
   out["uniqueCode"] = player->uniqueCode;
   out["guideVo"] = Json::object();
+  if (content) FillProductionMembers(tx, *content, userId, town, out);
   return viewer == Viewer::kOwner ? out : ForVisitor(std::move(out));
 }
 

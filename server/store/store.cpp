@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "server/store/farm.h"
+#include "server/store/production.h"
 #include "server/store/sessions.h"
 #include "server/store/town.h"
 
@@ -49,6 +50,7 @@ void CreateTables(Transaction& tx) {
       "gmt INTEGER NOT NULL, act TEXT NOT NULL, tid TEXT NOT NULL, item TEXT NOT NULL, value TEXT NOT NULL)");
   CreateTownTables(tx);
   CreateFarmTables(tx);
+  CreateProductionTables(tx);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ Server::Server(Options options) : options_(options), clock_(options.gmt) {
   dbPath_ = dir_ + "/game.db";
   if (options_.sdkKey.empty()) options_.sdkKey = NewSdkKey();
   if (options_.gameContent)
-    RegisterGameApis(api_, {options_.gameContent, options_.sessionSeconds, options_.zip, options_.sdkKey});
+    RegisterGameApis(api_, {options_.gameContent, options_.sessionSeconds, options_.zip, options_.sdkKey,
+                             options_.randomSeed});
   StartGame();
 }
 

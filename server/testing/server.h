@@ -28,6 +28,8 @@ struct Options {
   ConnectionLimits connections{};  // tests of slow peers shorten the time-outs
   // The key SDK tokens are signed with; empty: a new random key for this server.
   std::string sdkKey{};
+  // Seeds the rolls of products and mine drops; 0: a random seed.
+  std::uint64_t randomSeed = 0;
 };
 
 class Server {

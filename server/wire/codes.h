@@ -84,6 +84,33 @@ inline constexpr int kWateringLimit = 30408;
 inline constexpr int kOwnTree = 30409;
 // No reviver of the tree waits for thanks.
 inline constexpr int kNoThanksDue = 30410;
+// Production: workshops, the flower workbench and the mine; each refusal changes nothing.
+// The thing at that cell makes nothing (no workshop, workbench or mine row).
+inline constexpr int kNotAProducer = 30501;
+// The recipe, arrangement or its index is not one the producer offers.
+inline constexpr int kUnknownRecipe = 30502;
+// No open slot is free.
+inline constexpr int kNoIdleSlot = 30503;
+// Waiting and working products reach three times the open slots.
+inline constexpr int kProductionCeiling = 30504;
+// The production record id names nothing of this producer.
+inline constexpr int kUnknownProduce = 30505;
+// A speed-up of a product that is finished already.
+inline constexpr int kProduceFinished = 30506;
+// The diamond cost sent matches no price of the seconds left.
+inline constexpr int kPriceMismatch = 30507;
+// Every slot the producer can have is open.
+inline constexpr int kNoSlotToBuy = 30508;
+// A harvest before the product's end.
+inline constexpr int kProduceNotReady = 30509;
+// The part list sent is not the arrangement's.
+inline constexpr int kPartsMismatch = 30510;
+// The item is no tool of this mine, or the tool has no drop row.
+inline constexpr int kUnknownTool = 30511;
+// The mine's last drops are not collected yet.
+inline constexpr int kDropsWaiting = 30512;
+// The mine holds no drops.
+inline constexpr int kNothingToCollect = 30513;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 
