@@ -67,7 +67,7 @@ TEST_F(ProductionRoundTrip, CountdownsSurviveARestartAndEndOnTheServersClock) {
   ASSERT_NO_FATAL_FAILURE(Login());
   const std::int64_t u = userId, start = Now();
   Json made = Send({Json::array({"building.produce", Json::array({u, 0, "41x31", 3, start})}),
-                    Json::array({"flower.make", Json::array({u, "36x40", 3, kPosy, {1}, start})}),
+                    Json::array({"flower.make", Json::array({u, "34x30", 3, kPosy, {1}, start})}),
                     Json::array({"mine.burst", Json::array({u, "31x41", 3, kPickaxe, start})})});
   ASSERT_EQ(made["code"], 0) << made.dump();
   for (const Json& m : made["msg"]) ASSERT_EQ(m["code"], 0) << m.dump();
@@ -89,11 +89,11 @@ TEST_F(ProductionRoundTrip, CountdownsSurviveARestartAndEndOnTheServersClock) {
   // Ten seconds are left on the server's clock, whatever second the client claims.
   EXPECT_EQ(Call("building.acceptProduce", Json::array({u, "41x31", 3, plank, start + 60}))["code"],
             server::codes::kProduceNotReady);
-  EXPECT_EQ(Call("flower.finish", Json::array({u, "36x40", 3, posy, start + 60}))["code"],
+  EXPECT_EQ(Call("flower.finish", Json::array({u, "34x30", 3, posy, start + 60}))["code"],
             server::codes::kProduceNotReady);
   server.clock().Advance(10);
   Json collected = Send({Json::array({"building.acceptProduce", Json::array({u, "41x31", 3, plank, Now()})}),
-                         Json::array({"flower.finish", Json::array({u, "36x40", 3, posy, Now()})}),
+                         Json::array({"flower.finish", Json::array({u, "34x30", 3, posy, Now()})}),
                          Json::array({"mine.receive", Json::array({u, Now()})})});
   for (const Json& m : collected["msg"]) ASSERT_EQ(m["code"], 0) << m.dump();
   // The same package again: its stored answer, nothing granted twice.
