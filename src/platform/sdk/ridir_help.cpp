@@ -66,6 +66,15 @@ void RequestFBFriendsInfo(const std::vector<std::string>& fbIds, std::function<v
       [onFail](int, const std::string& msg) { onFail(msg); });
 }
 
+// The Facebook id of a social record as the game server sends it: inside one extra character at
+// each end (double quotes), which reading the record drops. A shorter text holds no id.
+std::string ReadSocialId(const Json& rec) {
+  auto it = rec.find("facebookId");
+  if (it == rec.end() || !it->is_string()) return Text(rec, "facebookId");
+  const auto& raw = it->get_ref<const std::string&>();
+  return raw.size() < 2 ? std::string() : raw.substr(1, raw.size() - 2);
+}
+
 std::string StripQuotes(std::string s) {
   std::size_t b = 0, e = s.size();
   while (b < e && s[b] == '"') ++b;
@@ -485,7 +494,10 @@ void RIDIRHelp::OnFBFriendsInfo(const Json& answer) {
   for (auto it = friends.begin(); it != friends.end(); ++it) {
     Json& rec = it.value();
     if (!rec.is_object()) continue;
-    if (Text(rec, "facebookId") == ownFb) {
+    // The record as read: its id without the wire's outer characters, as the own record holds it.
+    const std::string fbId = ReadSocialId(rec);
+    if (rec.contains("facebookId")) rec["facebookId"] = fbId;
+    if (!ownFb.empty() && fbId == ownFb) {
       for (const char* key : {"userId", "userLevel", "townName", "headImgId", "plantCnt", "golds", "diamonds"})
         if (rec.contains(key)) fbSelfInfo[key] = rec[key];
       if (fbSelfInfo.contains("townName") && fbSelfInfo["townName"].is_string())
@@ -493,7 +505,7 @@ void RIDIRHelp::OnFBFriendsInfo(const Json& answer) {
       continue;
     }
     userIds.push_back(Text(rec, "userId"));
-    auto known = fbFriendList.find(Text(rec, "facebookId"));
+    auto known = fbFriendList.find(fbId);
     if (known != fbFriendList.end()) {
       rec["facebookName"] = known->second.name;
       rec["facebookHeadImgUrl"] = known->second.headUrl;

@@ -307,8 +307,10 @@ TEST_F(SdkTest, FacebookFriendRefreshFillsTheOwnRecordAndTheFriends) {
   h.getFBFriendsInfo = [&](const std::vector<std::string>& ids, std::function<void(const Json&)> ok,
                            std::function<void(const std::string&)>) {
     askedIds = ids;
-    ok(Json::parse(R"({"7": {"userId": 7, "facebookId": "fb-me", "townName": "\"Rosehill\"", "userLevel": 12},
-                       "8": {"userId": 8, "facebookId": "fb-ann", "townName": "Elm"}})"));
+    // The game server's form: every Facebook id inside double quotes.
+    ok(Json::parse(R"({"7": {"userId": 7, "facebookId": "\"fb-me\"", "townName": "\"Rosehill\"", "userLevel": 12},
+                       "8": {"userId": 8, "facebookId": "\"fb-ann\"", "townName": "Elm"},
+                       "9": {"userId": 9, "facebookId": "\"fb-zed\"", "townName": "Oak"}})"));
   };
   h.updateFBFriendsUserIds = [&](const std::vector<std::string>& ids) { friendUserIds = ids; };
   h.updateFBFriendData = [&](const Json& data) { friendData = data; };
@@ -317,12 +319,14 @@ TEST_F(SdkTest, FacebookFriendRefreshFillsTheOwnRecordAndTheFriends) {
   world().StepFrames(3);
   EXPECT_EQ(called, 1);
   EXPECT_EQ(askedIds, (std::vector<std::string>{"fb-ann", "fb-bo", "fb-me"})) << "friends, then the player";
-  EXPECT_EQ(friendUserIds, std::vector<std::string>{"8"}) << "the player is not among the friends";
+  EXPECT_EQ(friendUserIds, (std::vector<std::string>{"8", "9"})) << "the player is not among the friends";
   EXPECT_EQ(help().fbSelfInfo["townName"], "Rosehill") << "stored quotes removed";
   EXPECT_EQ(help().fbSelfInfo["userLevel"], 12);
   EXPECT_EQ(help().fbSelfInfo["facebookName"], "Me");
   EXPECT_EQ(friendData["8"]["facebookName"], "Ann");
   EXPECT_EQ(friendData["8"]["facebookHeadImgUrl"], "http://p/ann");
+  EXPECT_EQ(friendData["8"]["facebookId"], "fb-ann") << "the records handed on hold the id as read";
+  EXPECT_EQ(friendData["9"]["facebookName"], nullptr) << "a player the Facebook friends do not name stays nameless";
   EXPECT_EQ(help().fbFriendList.size(), 2u);
 
   // A failed game-server answer shows the toast and keeps the data.
