@@ -145,6 +145,8 @@ void SetUpPlatform() {
       // Funnel step 10: the transmitter sends it only before the login completes, so only the
       // first entry of a login reports it.
       app::Funnel::Post(10, "activate");
+      // A fresh login (not a return from a visit) arms the hint dot of the Facebook binding.
+      if (DataManager::isLogin) FacebookBindingPanel::ShowBindingHit = true;
       FetchActivityLibrary(ack, mode);
     };
 }
