@@ -1,7 +1,8 @@
 // What the game server reads from the game's content folder: the starting town of a new player
 // (server/new_player.json), the item definitions that price quick buys and sales
 // (tables/Module_item_defConfig.json), the coins a diamond buys (tables/Bm_gameConfig.json) and
-// the town map's tables (land, placeable things, store offers; see map_content.h).
+// the town map's tables (land, placeable things, store offers; see map_content.h) and the
+// buildings' chain, speed-up and level tables (building_content.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "server/api/building_content.h"
 #include "server/api/map_content.h"
 #include "server/wire/package.h"
 
@@ -73,12 +75,14 @@ class GameContent {
   const ItemDef* Item(std::int64_t itemDefId) const;
   std::int64_t gemGoldRatio() const { return gemGoldRatio_; }
   const MapContent& map() const { return map_; }
+  const BuildingContent& buildings() const { return buildings_; }
 
  private:
   StartingState start_;
   std::map<std::int64_t, ItemDef> items_;
   std::int64_t gemGoldRatio_ = 0;
   MapContent map_;
+  BuildingContent buildings_;
 };
 
 }  // namespace server
