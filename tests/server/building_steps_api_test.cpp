@@ -133,8 +133,10 @@ class BuildingStepsApiTest : public ::testing::Test {
   Json Send(const std::vector<std::pair<std::string, Json>>& requests) {
     std::vector<std::string> entries;
     for (const auto& [api, params] : requests) entries.push_back(Json::array({Json::array({api, params})}).dump());
-    return test::Post(server, test::Package(entries, token, pkgIndex++))["msg"];
+    last = test::Package(entries, token, pkgIndex++);
+    return test::Post(server, last)["msg"];
   }
+  Json Resend() { return test::Post(server, last)["msg"]; }
   Json Call(const std::string& api, const Json& params) { return Send({{api, params}})[0]; }
   static int Code(const Json& msg) { return msg.is_object() && msg.contains("code") ? msg["code"].get<int>() : -1; }
 
@@ -180,6 +182,7 @@ class BuildingStepsApiTest : public ::testing::Test {
   std::int64_t user = 0;
   std::string token;
   int pkgIndex = 0;
+  std::string last;  // the body of the last package sent
 };
 
 TEST_F(BuildingStepsApiTest, RefusalsChangeNothing) {
@@ -326,7 +329,13 @@ TEST_F(BuildingStepsApiTest, ASpeedUpIsPricedBySecondsLeftWithinTheClockSkew) {
     tx.Commit();
   }
   EXPECT_EQ(Init()["profilePayment"]["money"], 20 - 2 - 1 - 1 - 0);
-  server.clock().Set(kStart + 66);
+  // A resent package is answered again and charges nothing more.
+  server.clock().Set(kStart + 30);
+  Json paid = Send({{"building.payForSpeedUp", Json::array({user, "10x10", 3, 2, 0})}});
+  ASSERT_EQ(Code(paid[0]), 0) << paid.dump();
+  EXPECT_EQ(Resend(), paid);
+  EXPECT_EQ(Init()["profilePayment"]["money"], 20 - 2 - 1 - 1 - 0 - 2);
+  server.clock().Set(kStart + 36);
   EXPECT_EQ(Code(SpeedUp("10x10", 0)), codes::kNothingToSpeedUp);
 }
 
