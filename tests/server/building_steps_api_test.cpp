@@ -10,6 +10,8 @@
 // (14,14). Levels need 10, 30 and 60 experience; level 3 is the highest reached.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
