@@ -31,8 +31,10 @@ void RegisterTownApis(Api& api, const GameApiOptions& options);       // game.in
 void RegisterItemApis(Api& api, const GameApiOptions& options);       // item.quickBuy, item.sell
 void RegisterSocialApis(Api& api, const GameApiOptions& options);     // friend.getFBFriendsInfo
 void RegisterStatisticsApis(Api& api, const GameApiOptions& options); // statistics.saveLog, activity.getActivityLibInfo
-// building.put, building.move, building.rotate, building.takeback
+// building.put, building.buy, building.move, building.rotate, building.takeback
 void RegisterBuildingApis(Api& api, const GameApiOptions& options);
+// building.upgrade, building.cutRibbon, building.payForSpeedUp, building.sell, game.getBuildingItems
+void RegisterBuildingStepApis(Api& api, const GameApiOptions& options);
 void RegisterGroundApis(Api& api, const GameApiOptions& options);     // ground.townExtend
 void RegisterShopApis(Api& api, const GameApiOptions& options);       // item.buy
 // plant.putSoil, plant.plant, plant.harvest, plant.payForSpeedUp, plant.freeSpeedUp, tree.plant,

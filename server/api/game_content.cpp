@@ -1,5 +1,6 @@
 #include "server/api/game_content.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -62,6 +63,8 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   std::vector<std::string> names = MapContent::TableNames();
   for (const std::string& name : FarmContent::TableNames()) names.push_back(name);
   names.insert(names.end(), ProductionContent::TableNames().begin(), ProductionContent::TableNames().end());
+  for (const std::string& name : BuildingContent::TableNames())
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
@@ -100,6 +103,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->map_ = MapContent::FromJson(mapTables);
   content->farm_ = FarmContent::FromJson(mapTables, gameTable);
   content->production_ = ProductionContent::FromJson(mapTables);
+  content->buildings_ = BuildingContent::FromJson(mapTables);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
   return content;

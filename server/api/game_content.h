@@ -1,9 +1,10 @@
 // What the game server reads from the game's content folder: the starting town of a new player
 // (server/new_player.json), the item definitions that price quick buys and sales
 // (tables/Module_item_defConfig.json), the coins a diamond buys (tables/Bm_gameConfig.json) and
-// the town map's tables (land, placeable things, store offers; see map_content.h), the farming
-// tables (crops, fields, fruit trees; see farm_content.h) and the production tables (workshops,
-// workbench, mine, speed-up tiers; see production_content.h).
+// the town map's tables (land, placeable things, store offers; see map_content.h), the
+// buildings' chain, speed-up and level tables (building_content.h), the farming tables (crops,
+// fields, fruit trees; see farm_content.h) and the production tables (workshops, workbench,
+// mine, speed-up tiers; see production_content.h).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "server/api/farm_content.h"
+#include "server/api/building_content.h"
 #include "server/api/map_content.h"
 #include "server/api/production_content.h"
 #include "server/wire/package.h"
@@ -79,6 +81,7 @@ class GameContent {
   const MapContent& map() const { return map_; }
   const FarmContent& farm() const { return farm_; }
   const ProductionContent& production() const { return production_; }
+  const BuildingContent& buildings() const { return buildings_; }
 
  private:
   StartingState start_;
@@ -87,6 +90,7 @@ class GameContent {
   MapContent map_;
   FarmContent farm_;
   ProductionContent production_;
+  BuildingContent buildings_;
 };
 
 }  // namespace server

@@ -44,8 +44,15 @@ void Server::Restart() {
   StartGame();
 }
 
-void Server::StartGame() {
+void Server::RestartOnSamePort() {
+  int port = game_->port();
+  game_.reset();
+  StartGame(port);
+}
+
+void Server::StartGame(int port) {
   ServerOptions options;
+  options.port = port;
   options.dbPath = dbPath_;
   options.zip = options_.zip;
   options.developerMode = options_.developerMode;

@@ -61,10 +61,12 @@ class Server {
 
   // Stops the server and starts a new one on the same database, handlers and clock (a new port).
   void Restart();
+  // The same on the port it had, as a restarted server would come back for its clients.
+  void RestartOnSamePort();
   void Stop() { game_->Stop(); }
 
  private:
-  void StartGame();
+  void StartGame(int port = 0);
 
   Options options_;
   std::string dir_;

@@ -57,6 +57,10 @@ inline constexpr int kNotRotatable = 30211;
 inline constexpr int kNotStorable = 30212;
 // The thing's construction or ribbon cutting is not over.
 inline constexpr int kNotFinished = 30213;
+// No ribbon cutting waits at the thing.
+inline constexpr int kNoRibbonDue = 30214;
+// The thing has no running step to speed up.
+inline constexpr int kNothingToSpeedUp = 30215;
 // Land unlocking: no such block, unlocked already, none of its prerequisites unlocked.
 inline constexpr int kUnknownBlock = 30301;
 inline constexpr int kBlockUnlocked = 30302;
@@ -111,6 +115,10 @@ inline constexpr int kUnknownTool = 30511;
 inline constexpr int kDropsWaiting = 30512;
 // The mine holds no drops.
 inline constexpr int kNothingToCollect = 30513;
+// Building steps: the thing has no recycle price; it has no next level, or its step is still
+// running or its ribbon waits.
+inline constexpr int kNotRecyclable = 20205;
+inline constexpr int kCannotUpgrade = 20206;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 
