@@ -190,10 +190,8 @@ Times RunAgents(Content& c, int files, bool fast) {
   return t;
 }
 
-// The same URLs through curl, from one config file of url/output pairs.
+// The same URLs through curl, from one config file of url/output pairs, into an empty folder.
 bool RunCurl(Content& c, int files) {
-  std::error_code ec;
-  fs::remove_all(c.dir + "/curl", ec);
   std::string config = c.dir + "/curl-" + std::to_string(files) + ".cfg";
   if (!fs::exists(config)) {
     std::ofstream out(config);
@@ -218,6 +216,9 @@ void BM_HotUpdate(benchmark::State& state) {
   for (auto _ : state) {
     Times t;
     auto timedCurl = [&] {
+      // The previous run's files go before the clock starts, as the agents' folder does.
+      std::error_code ec;
+      fs::remove_all(c.dir + "/curl", ec);
       auto start = Clock::now();
       ok = RunCurl(c, files) && ok;
       curl += Since(start);

@@ -336,6 +336,195 @@ bool Files::SyncFolders(const std::vector<std::string>& folders, std::string* er
   return SyncAll(std::vector<std::string>(distinct.begin(), distinct.end()), true, error);
 }
 
+namespace {
+
+// MD5 (RFC 1321) computed here for several inputs at once: the 64 steps of a block written once
+// over a word type that is either one 32-bit word or eight of them in a vector, so eight inputs
+// advance together at little more than the cost of one (each step waits on the one before, and
+// the vector units have room for all eight).
+constexpr std::size_t kLanes = 8;
+using LaneWords = std::uint32_t __attribute__((vector_size(4 * kLanes)));
+
+#define BM_MD5_INLINE inline __attribute__((always_inline))
+#if defined(__GNUC__)
+// The vector helpers are always inlined: no vector crosses a call, whatever the processor. (GCC
+// reports this at the end of the file, so the warning stays off to the end.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+template <int S, class V>
+BM_MD5_INLINE V Rotl(V x) {
+  return (x << S) | (x >> (32 - S));
+}
+template <class V> BM_MD5_INLINE V Md5F(V x, V y, V z) { return z ^ (x & (y ^ z)); }
+template <class V> BM_MD5_INLINE V Md5G(V x, V y, V z) { return y ^ (z & (x ^ y)); }
+template <class V> BM_MD5_INLINE V Md5H(V x, V y, V z) { return x ^ y ^ z; }
+template <class V> BM_MD5_INLINE V Md5I(V x, V y, V z) { return y ^ (x | ~z); }
+
+#define BM_MD5_STEP(f, a, b, c, d, m, k, s) a = b + Rotl<s>(a + f(b, c, d) + m + std::uint32_t{k})
+
+template <class V>
+BM_MD5_INLINE void Md5Block(V h[4], const V x[16]) {
+  V a = h[0], b = h[1], c = h[2], d = h[3];
+  BM_MD5_STEP(Md5F, a, b, c, d, x[0], 0xd76aa478u, 7);
+  BM_MD5_STEP(Md5F, d, a, b, c, x[1], 0xe8c7b756u, 12);
+  BM_MD5_STEP(Md5F, c, d, a, b, x[2], 0x242070dbu, 17);
+  BM_MD5_STEP(Md5F, b, c, d, a, x[3], 0xc1bdceeeu, 22);
+  BM_MD5_STEP(Md5F, a, b, c, d, x[4], 0xf57c0fafu, 7);
+  BM_MD5_STEP(Md5F, d, a, b, c, x[5], 0x4787c62au, 12);
+  BM_MD5_STEP(Md5F, c, d, a, b, x[6], 0xa8304613u, 17);
+  BM_MD5_STEP(Md5F, b, c, d, a, x[7], 0xfd469501u, 22);
+  BM_MD5_STEP(Md5F, a, b, c, d, x[8], 0x698098d8u, 7);
+  BM_MD5_STEP(Md5F, d, a, b, c, x[9], 0x8b44f7afu, 12);
+  BM_MD5_STEP(Md5F, c, d, a, b, x[10], 0xffff5bb1u, 17);
+  BM_MD5_STEP(Md5F, b, c, d, a, x[11], 0x895cd7beu, 22);
+  BM_MD5_STEP(Md5F, a, b, c, d, x[12], 0x6b901122u, 7);
+  BM_MD5_STEP(Md5F, d, a, b, c, x[13], 0xfd987193u, 12);
+  BM_MD5_STEP(Md5F, c, d, a, b, x[14], 0xa679438eu, 17);
+  BM_MD5_STEP(Md5F, b, c, d, a, x[15], 0x49b40821u, 22);
+
+  BM_MD5_STEP(Md5G, a, b, c, d, x[1], 0xf61e2562u, 5);
+  BM_MD5_STEP(Md5G, d, a, b, c, x[6], 0xc040b340u, 9);
+  BM_MD5_STEP(Md5G, c, d, a, b, x[11], 0x265e5a51u, 14);
+  BM_MD5_STEP(Md5G, b, c, d, a, x[0], 0xe9b6c7aau, 20);
+  BM_MD5_STEP(Md5G, a, b, c, d, x[5], 0xd62f105du, 5);
+  BM_MD5_STEP(Md5G, d, a, b, c, x[10], 0x02441453u, 9);
+  BM_MD5_STEP(Md5G, c, d, a, b, x[15], 0xd8a1e681u, 14);
+  BM_MD5_STEP(Md5G, b, c, d, a, x[4], 0xe7d3fbc8u, 20);
+  BM_MD5_STEP(Md5G, a, b, c, d, x[9], 0x21e1cde6u, 5);
+  BM_MD5_STEP(Md5G, d, a, b, c, x[14], 0xc33707d6u, 9);
+  BM_MD5_STEP(Md5G, c, d, a, b, x[3], 0xf4d50d87u, 14);
+  BM_MD5_STEP(Md5G, b, c, d, a, x[8], 0x455a14edu, 20);
+  BM_MD5_STEP(Md5G, a, b, c, d, x[13], 0xa9e3e905u, 5);
+  BM_MD5_STEP(Md5G, d, a, b, c, x[2], 0xfcefa3f8u, 9);
+  BM_MD5_STEP(Md5G, c, d, a, b, x[7], 0x676f02d9u, 14);
+  BM_MD5_STEP(Md5G, b, c, d, a, x[12], 0x8d2a4c8au, 20);
+
+  BM_MD5_STEP(Md5H, a, b, c, d, x[5], 0xfffa3942u, 4);
+  BM_MD5_STEP(Md5H, d, a, b, c, x[8], 0x8771f681u, 11);
+  BM_MD5_STEP(Md5H, c, d, a, b, x[11], 0x6d9d6122u, 16);
+  BM_MD5_STEP(Md5H, b, c, d, a, x[14], 0xfde5380cu, 23);
+  BM_MD5_STEP(Md5H, a, b, c, d, x[1], 0xa4beea44u, 4);
+  BM_MD5_STEP(Md5H, d, a, b, c, x[4], 0x4bdecfa9u, 11);
+  BM_MD5_STEP(Md5H, c, d, a, b, x[7], 0xf6bb4b60u, 16);
+  BM_MD5_STEP(Md5H, b, c, d, a, x[10], 0xbebfbc70u, 23);
+  BM_MD5_STEP(Md5H, a, b, c, d, x[13], 0x289b7ec6u, 4);
+  BM_MD5_STEP(Md5H, d, a, b, c, x[0], 0xeaa127fau, 11);
+  BM_MD5_STEP(Md5H, c, d, a, b, x[3], 0xd4ef3085u, 16);
+  BM_MD5_STEP(Md5H, b, c, d, a, x[6], 0x04881d05u, 23);
+  BM_MD5_STEP(Md5H, a, b, c, d, x[9], 0xd9d4d039u, 4);
+  BM_MD5_STEP(Md5H, d, a, b, c, x[12], 0xe6db99e5u, 11);
+  BM_MD5_STEP(Md5H, c, d, a, b, x[15], 0x1fa27cf8u, 16);
+  BM_MD5_STEP(Md5H, b, c, d, a, x[2], 0xc4ac5665u, 23);
+
+  BM_MD5_STEP(Md5I, a, b, c, d, x[0], 0xf4292244u, 6);
+  BM_MD5_STEP(Md5I, d, a, b, c, x[7], 0x432aff97u, 10);
+  BM_MD5_STEP(Md5I, c, d, a, b, x[14], 0xab9423a7u, 15);
+  BM_MD5_STEP(Md5I, b, c, d, a, x[5], 0xfc93a039u, 21);
+  BM_MD5_STEP(Md5I, a, b, c, d, x[12], 0x655b59c3u, 6);
+  BM_MD5_STEP(Md5I, d, a, b, c, x[3], 0x8f0ccc92u, 10);
+  BM_MD5_STEP(Md5I, c, d, a, b, x[10], 0xffeff47du, 15);
+  BM_MD5_STEP(Md5I, b, c, d, a, x[1], 0x85845dd1u, 21);
+  BM_MD5_STEP(Md5I, a, b, c, d, x[8], 0x6fa87e4fu, 6);
+  BM_MD5_STEP(Md5I, d, a, b, c, x[15], 0xfe2ce6e0u, 10);
+  BM_MD5_STEP(Md5I, c, d, a, b, x[6], 0xa3014314u, 15);
+  BM_MD5_STEP(Md5I, b, c, d, a, x[13], 0x4e0811a1u, 21);
+  BM_MD5_STEP(Md5I, a, b, c, d, x[4], 0xf7537e82u, 6);
+  BM_MD5_STEP(Md5I, d, a, b, c, x[11], 0xbd3af235u, 10);
+  BM_MD5_STEP(Md5I, c, d, a, b, x[2], 0x2ad7d2bbu, 15);
+  BM_MD5_STEP(Md5I, b, c, d, a, x[9], 0xeb86d391u, 21);
+  h[0] += a;
+  h[1] += b;
+  h[2] += c;
+  h[3] += d;
+}
+
+#undef BM_MD5_STEP
+
+// The little-endian word at p.
+inline std::uint32_t Word(const unsigned char* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+// One input's digest: its four words, the bytes it has taken so far and its unfinished block.
+struct Md5Lane {
+  std::uint32_t h[4] = {0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};
+  std::uint64_t length = 0;
+
+  // Consumes whole blocks (blocks * 64 bytes at p) one lane alone.
+  void Blocks(const unsigned char* p, std::size_t blocks) {
+    length += blocks * 64;
+    for (; blocks > 0; --blocks, p += 64) {
+      std::uint32_t x[16];
+      for (int i = 0; i < 16; ++i) x[i] = Word(p + 4 * i);
+      Md5Block(h, x);
+    }
+  }
+  // Ends the digest with the last bytes (fewer than 64), which follow what Blocks took.
+  std::string Finish(const unsigned char* tail, std::size_t n) {
+    unsigned char last[128] = {};
+    std::memcpy(last, tail, n);
+    last[n] = 0x80;
+    std::size_t size = n < 56 ? 64 : 128;
+    std::uint64_t bits = (length + n) * 8;
+    for (int i = 0; i < 8; ++i) last[size - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
+    Blocks(last, size / 64);
+    unsigned char digest[16];
+    for (int i = 0; i < 16; ++i) digest[i] = static_cast<unsigned char>(h[i / 4] >> (8 * (i % 4)));
+    return Hex(digest, 16);
+  }
+};
+
+// The lanes advance `blocks` blocks together; lane j reads from p[j] and moves on by step[j]
+// bytes a block (0 for a lane that only fills the vector: its state is not kept).
+BM_MD5_INLINE void Md5BlocksBody(Md5Lane* lanes[kLanes], const unsigned char* p[kLanes],
+                                 const std::size_t step[kLanes], std::size_t blocks) {
+  LaneWords h[4];
+  for (std::size_t w = 0; w < 4; ++w)
+    for (std::size_t j = 0; j < kLanes; ++j) h[w][j] = lanes[j]->h[w];
+  const unsigned char* at[kLanes];
+  for (std::size_t j = 0; j < kLanes; ++j) at[j] = p[j];
+  const std::size_t count = blocks;
+  for (; blocks > 0; --blocks) {
+    LaneWords x[16];
+    for (int i = 0; i < 16; ++i)
+      for (std::size_t j = 0; j < kLanes; ++j) x[i][j] = Word(at[j] + 4 * i);
+    Md5Block(h, x);
+    for (std::size_t j = 0; j < kLanes; ++j) at[j] += step[j];
+  }
+  for (std::size_t j = 0; j < kLanes; ++j) {
+    for (std::size_t w = 0; w < 4; ++w) lanes[j]->h[w] = h[w][j];
+    if (step[j] != 0) lanes[j]->length += count * 64;
+  }
+}
+
+void Md5BlocksBase(Md5Lane* lanes[kLanes], const unsigned char* p[kLanes], const std::size_t step[kLanes],
+                   std::size_t blocks) {
+  Md5BlocksBody(lanes, p, step, blocks);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same code where the processor has the 512-bit extensions: their rotate and three-input
+// logic instructions shorten each step by about a third.
+__attribute__((target("avx512f,avx512vl"))) void Md5BlocksWide(Md5Lane* lanes[kLanes], const unsigned char* p[kLanes],
+                                                              const std::size_t step[kLanes], std::size_t blocks) {
+  Md5BlocksBody(lanes, p, step, blocks);
+}
+#endif
+
+void Md5Blocks(Md5Lane* lanes[kLanes], const unsigned char* p[kLanes], const std::size_t step[kLanes],
+               std::size_t blocks) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  if (wide) return Md5BlocksWide(lanes, p, step, blocks);
+#endif
+  Md5BlocksBase(lanes, p, step, blocks);
+}
+
+#undef BM_MD5_INLINE
+
+}  // namespace
+
 struct Md5Stream::State {
   Md5 md5;
 };
@@ -351,20 +540,59 @@ std::string Md5Stream::Hex() {
 
 namespace {
 
-// Opens a new file "<path>.tmp.XXXXXX" (six random letters or digits) with mode 0644 (less the
-// umask), failing rather than opening one that exists. -1 with errno set on failure.
-int CreateTemp(const std::string& path, std::string& temp) {
+// "<path>.tmp.XXXXXX", six random letters or digits.
+std::string TempName(const std::string& path) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937_64 random{std::random_device{}() ^ (static_cast<std::uint64_t>(::getpid()) << 32)};
+  std::string temp = path + ".tmp.";
+  std::uint64_t bits = random();
+  for (int i = 0; i < 6; ++i, bits >>= 6) temp += kLetters[bits % (sizeof kLetters - 1)];
+  return temp;
+}
+
+// Opens a new file under a temporary name beside `path` with mode 0644 (less the umask), failing
+// rather than opening one that exists. -1 with errno set on failure.
+int CreateTemp(const std::string& path, std::string& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = path + ".tmp.";
-    std::uint64_t bits = random();
-    for (int i = 0; i < 6; ++i, bits >>= 6) temp += kLetters[bits % (sizeof kLetters - 1)];
+    temp = TempName(path);
     int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
+}
+
+// Opens a file without a name in the folder of `path` (mode 0644 less the umask), to be linked
+// in at its commit: it makes no folder entry of its own and vanishes with the process if never
+// linked. Only where the open descriptor can be linked by its /proc path (no privilege needed).
+// -1 with errno set on failure; EOPNOTSUPP where the system or file system cannot.
+int CreateUnnamed(const std::string& path) {
+#ifdef O_TMPFILE
+  static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+  if (linkable) {
+    std::string dir = fs::path(path).parent_path().string();
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    // Older kernels and some file systems: EISDIR or EOPNOTSUPP.
+    if (fd < 0 && errno == EISDIR) errno = EOPNOTSUPP;
+    return fd;
+  }
+#endif
+  errno = EOPNOTSUPP;
+  return -1;
+}
+
+// Gives the open unnamed file `fd` the name `path`; false with errno set.
+bool LinkUnnamed(int fd, const std::string& path) {
+  std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Creates the file: unnamed where possible, else under a temporary name (`temp`).
+int CreatePending(const std::string& path, std::string& temp) {
+  temp.clear();
+  int fd = CreateUnnamed(path);
+  if (fd < 0 && errno == EOPNOTSUPP) fd = CreateTemp(path, temp);
+  return fd;
 }
 
 }  // namespace
@@ -376,12 +604,12 @@ PendingFile::~PendingFile() { Discard(); }
 bool PendingFile::Open(std::string* error) {
   if (fd_ >= 0) return true;
   std::string temp;
-  int fd = CreateTemp(path_, temp);
+  int fd = CreatePending(path_, temp);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
     // The folder is made only when missing: most files of a batch share one that exists.
     fs::path parent = fs::path(path_).parent_path();
     if (!parent.empty() && !Files::MakeDirs(parent.string(), error)) return false;
-    fd = CreateTemp(path_, temp);
+    fd = CreatePending(path_, temp);
   }
   if (fd < 0) return Fail(error, Errno("cannot create a temporary file for", path_));
   // Created 0644 already unless the umask took bits away: the mode change (a journalled inode
@@ -389,9 +617,9 @@ bool PendingFile::Open(std::string* error) {
   struct stat st {};
   bool modeOk = ::fstat(fd, &st) == 0 && (st.st_mode & 07777) == 0644;
   if (!modeOk && ::fchmod(fd, 0644) != 0) {
-    std::string why = Errno("cannot set the mode of", temp);
+    std::string why = Errno("cannot set the mode of", temp.empty() ? path_ + " (unnamed)" : temp);
     ::close(fd);
-    ::unlink(temp.c_str());
+    if (!temp.empty()) ::unlink(temp.c_str());
     return Fail(error, why);
   }
   fd_ = fd;
@@ -402,15 +630,48 @@ bool PendingFile::Open(std::string* error) {
 bool PendingFile::Write(std::string_view bytes, std::string* error) {
   if (!Open(error)) return false;
   if (!WriteAll(fd_, bytes)) {
-    std::string why = Errno("cannot write", temp_);
+    std::string why = Errno("cannot write", TempLabel());
     Discard();
     return Fail(error, why);
   }
+  size_ += bytes.size();
   return true;
 }
 
 bool PendingFile::Commit(std::string* error) {
   if (!Open(error)) return false;
+  if (temp_.empty()) {
+    // Unnamed: linked in at the path when nothing is there (one folder entry, no rename), else
+    // linked under a temporary name that then replaces the old file whole.
+    bool placed = LinkUnnamed(fd_, path_);
+    if (!placed && errno == EEXIST) {
+      std::string temp;
+      for (int attempt = 0; attempt < 100 && !placed; ++attempt) {
+        temp = TempName(path_);
+        if (LinkUnnamed(fd_, temp)) placed = true;
+        else if (errno != EEXIST) break;
+      }
+      if (placed && ::rename(temp.c_str(), path_.c_str()) != 0) {
+        std::string why = Errno("cannot rename over", path_);
+        ::unlink(temp.c_str());
+        Discard();
+        return Fail(error, why);
+      }
+    }
+    if (!placed) {
+      std::string why = Errno("cannot put in place", path_);
+      Discard();
+      return Fail(error, why);
+    }
+    int rc = ::close(fd_);
+    fd_ = -1;
+    if (rc != 0) {
+      std::string why = Errno("cannot close", path_);
+      ::unlink(path_.c_str());  // whole or nothing
+      return Fail(error, why);
+    }
+    return true;
+  }
   int rc = ::close(fd_);
   fd_ = -1;
   if (rc != 0) {
@@ -427,9 +688,85 @@ bool PendingFile::Commit(std::string* error) {
   return true;
 }
 
+bool PendingFile::Md5Hex(std::span<PendingFile* const> files, std::vector<std::string>& hex, std::string* error) {
+  constexpr std::size_t kChunk = 32 * 1024;
+  static const unsigned char kZero[64] = {};
+  thread_local std::vector<unsigned char> buffers(kLanes * (kChunk + 64));
+  hex.assign(files.size(), std::string());
+  for (std::size_t first = 0; first < files.size(); first += kLanes) {
+    std::size_t n = std::min(kLanes, files.size() - first);
+    Md5Lane lanes[kLanes], spare;
+    unsigned char* buf[kLanes];
+    std::size_t have[kLanes] = {};        // bytes in buf[j] not hashed yet
+    std::uint64_t offset[kLanes] = {};   // bytes read back so far
+    for (std::size_t j = 0; j < kLanes; ++j) buf[j] = buffers.data() + j * (kChunk + 64);
+    auto left = [&](std::size_t j) { return j < n ? files[first + j]->size_ - offset[j] : 0; };
+    for (;;) {
+      bool more = false;
+      for (std::size_t j = 0; j < n; ++j) {
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left(j), kChunk));
+        PendingFile& f = *files[first + j];
+        while (want > 0) {
+          ssize_t r = ::pread(f.fd_, buf[j] + have[j], want, static_cast<off_t>(offset[j]));
+          if (r < 0 && errno == EINTR) continue;
+          if (r <= 0) {
+            if (r == 0) errno = EIO;  // shorter than what was written
+            return Fail(error, Errno("cannot read back", f.TempLabel()));
+          }
+          have[j] += static_cast<std::size_t>(r);
+          offset[j] += static_cast<std::uint64_t>(r);
+          want -= static_cast<std::size_t>(r);
+        }
+        more = more || left(j) > 0;
+      }
+      // Whole blocks: side by side while two or more lanes have some, one lane alone otherwise.
+      std::size_t blocks[kLanes], done[kLanes] = {};
+      for (std::size_t j = 0; j < kLanes; ++j) blocks[j] = have[j] / 64;
+      for (;;) {
+        std::size_t active = 0, only = 0, common = SIZE_MAX;
+        for (std::size_t j = 0; j < kLanes; ++j) {
+          if (done[j] == blocks[j]) continue;
+          ++active;
+          only = j;
+          common = std::min(common, blocks[j] - done[j]);
+        }
+        if (active == 0) break;
+        if (active == 1) {
+          lanes[only].Blocks(buf[only] + done[only] * 64, blocks[only] - done[only]);
+          done[only] = blocks[only];
+          continue;
+        }
+        Md5Lane* use[kLanes];
+        const unsigned char* at[kLanes];
+        std::size_t step[kLanes];
+        for (std::size_t j = 0; j < kLanes; ++j) {
+          bool on = done[j] < blocks[j];
+          use[j] = on ? &lanes[j] : &spare;
+          at[j] = on ? buf[j] + done[j] * 64 : kZero;
+          step[j] = on ? 64 : 0;
+        }
+        Md5Blocks(use, at, step, common);
+        for (std::size_t j = 0; j < kLanes; ++j)
+          if (done[j] < blocks[j]) done[j] += common;
+      }
+      for (std::size_t j = 0; j < kLanes; ++j) {
+        std::size_t rest = have[j] - blocks[j] * 64;
+        std::memmove(buf[j], buf[j] + blocks[j] * 64, rest);
+        have[j] = rest;
+      }
+      if (!more) break;
+    }
+    for (std::size_t j = 0; j < n; ++j) hex[first + j] = lanes[j].Finish(buf[j], have[j]);
+  }
+  return true;
+}
+
+std::string PendingFile::TempLabel() const { return temp_.empty() ? path_ + " (unnamed)" : temp_; }
+
 void PendingFile::Discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  size_ = 0;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
 }

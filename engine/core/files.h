@@ -6,7 +6,9 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,8 +78,10 @@ class Md5Stream {
   std::unique_ptr<State> state_;
 };
 
-// A file written in pieces into a temporary file beside `path` and put at `path` whole by Commit
-// (a rename), so the path holds nothing or the complete file. Nothing is flushed to disk: for
+// A file written in pieces into a temporary file beside `path` and put at `path` whole by Commit,
+// so the path holds nothing or the complete file. The temporary file has no name where the
+// system allows (it is linked in at the commit, and a crash leaves nothing behind); elsewhere it
+// is "<path>.tmp.XXXXXX", renamed at the commit. Nothing is flushed to disk: for
 // files whose content is checked again before it is relied on, with Files::SyncFiles at the
 // point where it must be durable. Discarded unless committed.
 class PendingFile {
@@ -93,15 +97,28 @@ class PendingFile {
   bool Open(std::string* error = nullptr);
   // Opens first when not open yet.
   bool Write(std::string_view bytes, std::string* error = nullptr);
-  // Closes the temporary file and renames it over `path` (opening it first for an empty file).
+  // Puts the temporary file at `path`, replacing what is there whole, and closes it (opening it
+  // first for an empty file).
   bool Commit(std::string* error = nullptr);
   // Closes and deletes the temporary file; safe at any time, also twice.
   void Discard();
+  // Bytes written so far.
+  std::uint64_t size() const { return size_; }
+
+  // The MD5 of what was written to each file (before its commit), the same digits as
+  // Files::Md5Hex of its bytes, read back from the temporary files. Up to eight files are hashed
+  // side by side in vector lanes, at little more than the cost of one. False, with the reason,
+  // when one cannot be read back.
+  static bool Md5Hex(std::span<PendingFile* const> files, std::vector<std::string>& hex,
+                     std::string* error = nullptr);
 
  private:
+  std::string TempLabel() const;
+
   std::string path_;
-  std::string temp_;
+  std::string temp_;  // the temporary file's name; empty while it has none
   int fd_ = -1;
+  std::uint64_t size_ = 0;
 };
 
 }  // namespace engine

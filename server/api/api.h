@@ -22,6 +22,10 @@ using wire::Message;
 
 class StopSignal;
 
+// What a request leaves for the later requests of its package, by name (as the units of an item
+// bought for a placement in the same package). A refused request's notes go with its changes.
+using PackageNotes = std::map<std::string, std::int64_t, std::less<>>;
+
 enum class Access {
   kPublic,     // runs without a session; userId() is then 0
   kLogin,      // opens a session: runs without one, and a package of these only ignores its token
@@ -32,8 +36,15 @@ enum class Access {
 class Context {
  public:
   Context(const std::string& api, const Json& params, std::int64_t userId, bool developerMode, std::int64_t gmt,
-          store::Transaction& tx, const StopSignal& stop)
-      : api_(api), params_(params), userId_(userId), developerMode_(developerMode), gmt_(gmt), tx_(tx), stop_(stop) {}
+          store::Transaction& tx, const StopSignal& stop, PackageNotes& notes)
+      : api_(api),
+        params_(params),
+        userId_(userId),
+        developerMode_(developerMode),
+        gmt_(gmt),
+        tx_(tx),
+        stop_(stop),
+        notes_(notes) {}
 
   const std::string& api() const { return api_; }
   const Json& params() const { return params_; }  // the positional parameters, a JSON array
@@ -41,6 +52,7 @@ class Context {
   bool developerMode() const { return developerMode_; }
   std::int64_t gmt() const { return gmt_; }        // the server second of this package
   store::Transaction& tx() const { return tx_; }
+  PackageNotes& notes() const { return notes_; }
 
   // Holds the answer back on purpose (tests of client time-outs); ends early when the server stops.
   void Delay(std::chrono::milliseconds duration) const;
@@ -53,6 +65,7 @@ class Context {
   std::int64_t gmt_;
   store::Transaction& tx_;
   const StopSignal& stop_;
+  PackageNotes& notes_;
 };
 
 // A handler may throw: the whole package is then rolled back and answered as a server error.

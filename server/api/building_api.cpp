@@ -2,12 +2,17 @@
 //
 // "building.put" [user id, item id, [start cell, end cell], block ids, orientation, from stock
 //   (1) or bought for this placement (0), client second]: takes one unit of the item from the
-//   caller's stock (a bought unit arrived there with "item.buy" first) and places it. The server
+//   caller's stock (a bought unit arrived there with "item.buy" first) and places it. A unit
+//   bought earlier in the same package is new: it counts down the construction step leading to
+//   its definition and waits for its ribbon cutting when its chain row asks; any other unit is
+//   finished at once. The flag sent is checked for its form only. The server
 //   computes the footprint (West stands for the row's own orientation; East swaps the sizes) and
 //   the blocks under it; the end cell and the block ids sent must be those. Every cell must lie
 //   on an unlocked block of the row's land kind, off roads and rails, free on the thing's layer
 //   (placed things and obstacles), and the player must reach the thing's level and stay within
 //   its limit. Answers the cell record and the new thing's record with its decorId.
+// "building.buy" [user id, item id, [start cell, end cell], block ids, orientation, client
+//   second]: "item.buy" of one unit and the placement of that new unit, as one request.
 // "building.move" [user id, origin cell, layer, [new start, new end], block ids]: the caller's
 //   movable thing starting there goes to the new cells under the same rules (it does not block
 //   itself). Answers the cell records of the origin and the target.
@@ -25,6 +30,7 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/params.h"
+#include "server/api/store_purchase.h"
 #include "server/api/town_records.h"
 #include "server/api/town_rules.h"
 #include "server/store/player_items.h"
@@ -113,6 +119,54 @@ std::variant<Thing, Message> FindThing(const GameContent& content, const Town& t
   return Refuse(codes::kNothingThere, "no thing of yours starts at " + CellId(cell) + " on that layer");
 }
 
+// Places one unit of the item from the caller's stock. The unit is new when the package bought
+// it before this request (always for "building.buy"): a new unit counts down the construction
+// step that leads to its definition and waits for its ribbon cutting when its row asks for one;
+// a unit that was in stock before is finished at once.
+Message Place(Context& c, const GameContent& content, std::int64_t id, const Rect& sent, const std::vector<int>& blocks,
+              int orient, bool bought) {
+  const MapContent& map = content.map();
+  const BuildingRow* row = map.Building(int(id));
+  const ItemDef* item = content.Item(id);
+  if (!row || !item || row->disabled || !Placeable(int(id)))
+    return Refuse(codes::kNotPlaceable, "item " + std::to_string(id) + " is not placed on the map");
+  auto footprint = CheckFootprint(map, *row, sent, orient, blocks);
+  if (auto* refusal = std::get_if<Message>(&footprint)) return *refusal;
+  const Rect rect = std::get<Rect>(footprint);
+  auto loaded = LoadTown(c);
+  if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
+  const Town& town = std::get<Town>(loaded);
+  if (town.player.level < NeedLevel(content, int(id))) return Refuse(codes::kLevelTooLow, "the level is too low");
+  int same = 0;
+  for (const store::PlacedBuilding& b : town.things) same += b.buildingDefId / 10000 == id / 10000;
+  if (same >= LimitAt(*row, town.player.level)) return Refuse(codes::kLimitReached, "the limit is reached");
+  TownLand land = LoadLand(c.tx(), content, c.userId(), town.player.level);
+  if (int code = land.CheckPlace(*row, rect, Standings(content, land, town.things)))
+    return Refuse(code, "it cannot stand there");
+  auto held = store::FindItem(c.tx(), c.userId(), id);
+  if (!held || held->count < 1) return Refuse(codes::kItemCountNotEnough, "no unit of the item in stock");
+  std::int64_t& fresh = c.notes()[BoughtNote(id)];
+  fresh = std::min(fresh, held->count);
+  bool isNew = bought || held->count - fresh < 1;
+  if (isNew && fresh > 0) --fresh;
+  store::SetItemCount(c.tx(), c.userId(), id, item->type, held->count - 1, c.gmt());
+  store::PlacedBuilding placed;
+  placed.userId = c.userId();
+  placed.buildingDefId = id;
+  placed.x = rect.start.x;
+  placed.y = rect.start.y;
+  placed.layer = row->layer;
+  placed.orient = MapContent::Effective(*row, orient);
+  placed.cutRibbon = !isNew || !map.NeedsRibbon(int(id)) ? 1 : 0;
+  if (const ChainStep* leading = content.buildings().Leading(int(id)); isNew && leading && leading->upgradeType == 1)
+    placed.effectiveTime = c.gmt() + leading->upgradeTime;
+  placed.decorId = store::InsertBuilding(c.tx(), placed);
+  std::vector<store::PlacedBuilding> after = town.things;
+  after.push_back(placed);
+  return Message::Ok(Json{{"ground", GroundJson(c.userId(), rect.start, after)}, {"building", BuildingJson(placed)}});
+}
+
+// The flag the client sends for "from stock" is read but not trusted: the package decides.
 Message Put(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto id = IntParam(c, 1);
@@ -126,40 +180,26 @@ Message Put(Context& c, const GameContent& content) {
   if (!orient || !IsOrient(*orient)) return BadParameter("parameter 5 is not an orientation");
   if (!fromStock || (*fromStock != 0 && *fromStock != 1)) return BadParameter("parameter 6 is not 0 or 1");
   if (!IntParam(c, 6)) return BadParameter("parameter 7 is not a second");
-  const MapContent& map = content.map();
-  const BuildingRow* row = map.Building(int(*id));
-  const ItemDef* item = content.Item(*id);
-  if (!row || !item || row->disabled || !Placeable(int(*id)))
+  return Place(c, content, *id, *sent, *blocks, int(*orient), false);
+}
+
+Message BuyAndPut(Context& c, const GameContent& content) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto id = IntParam(c, 1);
+  auto sent = RectParam(c, 2);
+  auto blocks = IdsParam(c, 3);
+  auto orient = IntParam(c, 4);
+  if (!id) return BadParameter("parameter 2 is not an item id");
+  if (!sent) return BadParameter("parameter 3 is not a [start, end] pair of cells");
+  if (!blocks) return BadParameter("parameter 4 is not a list of block ids");
+  if (!orient || !IsOrient(*orient)) return BadParameter("parameter 5 is not an orientation");
+  if (!IntParam(c, 5)) return BadParameter("parameter 6 is not a second");
+  if (!content.map().Building(int(*id)) || !Placeable(int(*id)))
     return Refuse(codes::kNotPlaceable, "item " + std::to_string(*id) + " is not placed on the map");
-  auto footprint = CheckFootprint(map, *row, *sent, int(*orient), *blocks);
-  if (auto* refusal = std::get_if<Message>(&footprint)) return *refusal;
-  const Rect rect = std::get<Rect>(footprint);
-  auto loaded = LoadTown(c);
-  if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
-  const Town& town = std::get<Town>(loaded);
-  if (town.player.level < NeedLevel(content, int(*id))) return Refuse(codes::kLevelTooLow, "the level is too low");
-  int same = 0;
-  for (const store::PlacedBuilding& b : town.things) same += b.buildingDefId / 10000 == *id / 10000;
-  if (same >= LimitAt(*row, town.player.level)) return Refuse(codes::kLimitReached, "the limit is reached");
-  TownLand land = LoadLand(c.tx(), content, c.userId(), town.player.level);
-  if (int code = land.CheckPlace(*row, rect, Standings(content, land, town.things)))
-    return Refuse(code, "it cannot stand there");
-  auto held = store::FindItem(c.tx(), c.userId(), *id);
-  if (!held || held->count < 1) return Refuse(codes::kItemCountNotEnough, "no unit of the item in stock");
-  store::SetItemCount(c.tx(), c.userId(), *id, item->type, held->count - 1, c.gmt());
-  store::PlacedBuilding placed;
-  placed.userId = c.userId();
-  placed.buildingDefId = *id;
-  placed.x = rect.start.x;
-  placed.y = rect.start.y;
-  placed.layer = row->layer;
-  placed.orient = MapContent::Effective(*row, int(*orient));
-  // A unit from stock was built before; a new one opens with a ribbon cutting when its row says so.
-  placed.cutRibbon = *fromStock == 1 || !map.NeedsRibbon(int(*id)) ? 1 : 0;
-  placed.decorId = store::InsertBuilding(c.tx(), placed);
-  std::vector<store::PlacedBuilding> after = town.things;
-  after.push_back(placed);
-  return Message::Ok(Json{{"ground", GroundJson(c.userId(), rect.start, after)}, {"building", BuildingJson(placed)}});
+  Message bought = BuyFromStore(c, content, *id, 1);
+  if (bought.code != codes::kSuccess) return bought;
+  // A refused placement refuses the request, and the purchase goes with it.
+  return Place(c, content, *id, *sent, *blocks, int(*orient), true);
 }
 
 Message Move(Context& c, const GameContent& content) {
@@ -263,6 +303,7 @@ Message TakeBack(Context& c, const GameContent& content) {
 void RegisterBuildingApis(Api& api, const GameApiOptions& options) {
   auto content = options.content;
   api.Register("building.put", Access::kSession, [content](Context& c) { return Put(c, *content); });
+  api.Register("building.buy", Access::kSession, [content](Context& c) { return BuyAndPut(c, *content); });
   api.Register("building.move", Access::kSession, [content](Context& c) { return Move(c, *content); });
   api.Register("building.rotate", Access::kSession, [content](Context& c) { return Rotate(c, *content); });
   api.Register("building.takeback", Access::kSession, [content](Context& c) { return TakeBack(c, *content); });

@@ -19,8 +19,11 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterSocialApis(api, options);
   RegisterStatisticsApis(api, options);
   RegisterBuildingApis(api, options);
+  RegisterBuildingStepApis(api, options);
   RegisterGroundApis(api, options);
   RegisterShopApis(api, options);
+  RegisterFarmApis(api, options);
+  RegisterProductionApis(api, options);
 }
 
 }  // namespace server

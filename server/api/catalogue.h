@@ -15,6 +15,7 @@ struct GameApiOptions {
   std::int64_t sessionSeconds = 24 * 60 * 60;  // how long a login's token stays valid
   bool compress = false;                       // the server sends zlib streams (told in IS_COMPRESS)
   std::string sdkKey{};                        // the key SDK tokens are signed with; empty: SDK logins refused
+  std::uint64_t randomSeed = 0;                // seeds the rolls of products and mine drops; 0: a random seed
 };
 
 // The game's content folder this server was built with (the repository's content/).
@@ -30,9 +31,18 @@ void RegisterTownApis(Api& api, const GameApiOptions& options);       // game.in
 void RegisterItemApis(Api& api, const GameApiOptions& options);       // item.quickBuy, item.sell
 void RegisterSocialApis(Api& api, const GameApiOptions& options);     // friend.getFBFriendsInfo
 void RegisterStatisticsApis(Api& api, const GameApiOptions& options); // statistics.saveLog, activity.getActivityLibInfo
-// building.put, building.move, building.rotate, building.takeback
+// building.put, building.buy, building.move, building.rotate, building.takeback
 void RegisterBuildingApis(Api& api, const GameApiOptions& options);
+// building.upgrade, building.cutRibbon, building.payForSpeedUp, building.sell, game.getBuildingItems
+void RegisterBuildingStepApis(Api& api, const GameApiOptions& options);
 void RegisterGroundApis(Api& api, const GameApiOptions& options);     // ground.townExtend
 void RegisterShopApis(Api& api, const GameApiOptions& options);       // item.buy
+// plant.putSoil, plant.plant, plant.harvest, plant.payForSpeedUp, plant.freeSpeedUp, tree.plant,
+// tree.harvestFruit, tree.speedUp, tree.requireRevive, tree.helpRevive, tree.thanksHelp,
+// tree.sendThanksMail, tree.clearDrop, robot.autoWater
+void RegisterFarmApis(Api& api, const GameApiOptions& options);
+// building.produce, building.produceUpSpeed, building.queueUnlock, building.acceptProduce,
+// flower.make, flower.payForSpeedUp, flower.unlockQueue, flower.finish, mine.burst, mine.receive
+void RegisterProductionApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

@@ -1,5 +1,6 @@
 #include "server/api/game_content.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -59,7 +60,12 @@ StartingState ReadStart(const Json& doc) {
 
 std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) {
   MapContent::Tables tables;
-  for (const std::string& name : MapContent::TableNames()) {
+  std::vector<std::string> names = MapContent::TableNames();
+  for (const std::string& name : FarmContent::TableNames()) names.push_back(name);
+  names.insert(names.end(), ProductionContent::TableNames().begin(), ProductionContent::TableNames().end());
+  for (const std::string& name : BuildingContent::TableNames())
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) tables.emplace(name, ReadJson(path));
@@ -95,7 +101,11 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
     if (!content->Item(item.itemDefId))
       throw ContentError("new_player.json: item " + std::to_string(item.itemDefId) + " has no definition");
   content->map_ = MapContent::FromJson(mapTables);
+  content->farm_ = FarmContent::FromJson(mapTables, gameTable);
+  content->production_ = ProductionContent::FromJson(mapTables);
+  content->buildings_ = BuildingContent::FromJson(mapTables);
   CheckStartingTown(*content);
+  CheckStartingFarm(*content);
   return content;
 }
 

@@ -1,7 +1,10 @@
 // What the game server reads from the game's content folder: the starting town of a new player
 // (server/new_player.json), the item definitions that price quick buys and sales
 // (tables/Module_item_defConfig.json), the coins a diamond buys (tables/Bm_gameConfig.json) and
-// the town map's tables (land, placeable things, store offers; see map_content.h).
+// the town map's tables (land, placeable things, store offers; see map_content.h), the
+// buildings' chain, speed-up and level tables (building_content.h), the farming tables (crops,
+// fields, fruit trees; see farm_content.h) and the production tables (workshops, workbench,
+// mine, speed-up tiers; see production_content.h).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "server/api/farm_content.h"
+#include "server/api/building_content.h"
 #include "server/api/map_content.h"
+#include "server/api/production_content.h"
 #include "server/wire/package.h"
 
 namespace server {
@@ -61,7 +67,7 @@ struct StartingState {
 
 class GameContent {
  public:
-  // Reads the files under the folder (a map table that is not there has no rows); throws
+  // Reads the files under the folder (a map or farm table that is not there has no rows); throws
   // ContentError naming the file and member.
   static std::shared_ptr<const GameContent> Load(const std::string& folder);
   // The same from parsed documents (tests build their own).
@@ -73,12 +79,18 @@ class GameContent {
   const ItemDef* Item(std::int64_t itemDefId) const;
   std::int64_t gemGoldRatio() const { return gemGoldRatio_; }
   const MapContent& map() const { return map_; }
+  const FarmContent& farm() const { return farm_; }
+  const ProductionContent& production() const { return production_; }
+  const BuildingContent& buildings() const { return buildings_; }
 
  private:
   StartingState start_;
   std::map<std::int64_t, ItemDef> items_;
   std::int64_t gemGoldRatio_ = 0;
   MapContent map_;
+  FarmContent farm_;
+  ProductionContent production_;
+  BuildingContent buildings_;
 };
 
 }  // namespace server

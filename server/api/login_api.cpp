@@ -6,14 +6,15 @@
 //   server/sdk_token.h); the player is the one of the identity "sdk:<sdk_id>".
 // Developer form: [user name, "dev", game id, cp game id]; only on a server in developer mode.
 //   The player is the one of the identity "dev:<user name>".
-// A first login creates the player with the starting town (items, user-info entries and the
-// things standing on the map). Each login ends the player's
+// A first login creates the player with the starting town (items, user-info entries, the
+// things standing on the map and the records of its young trees). Each login ends the player's
 // earlier sessions and opens one with a new random token that expires.
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "server/api/catalogue.h"
+#include "server/api/farm.h"
 #include "server/api/params.h"
 #include "server/sdk_token.h"
 #include "server/store/player_items.h"
@@ -99,7 +100,9 @@ std::int64_t CreatePlayer(store::Transaction& tx, const GameContent& content, st
     placed.y = b.start.y;
     placed.layer = row.layer;
     placed.orient = MapContent::Effective(row, b.orient);
-    store::InsertBuilding(tx, placed);
+    std::int64_t decorId = store::InsertBuilding(tx, placed);
+    // A starting tree is young: its first growth starts with the town.
+    if (const FruiterRow* tree = content.farm().Fruiter(b.itemDefId)) PlantTree(tx, *tree, userId, decorId, now);
   }
   return userId;
 }

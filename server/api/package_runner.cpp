@@ -45,10 +45,11 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
         return wire::Answer{gmt, stored->code, Json::parse(stored->msg)};
     }
     wire::Answer answer{gmt, codes::kSuccess, Json::array()};
+    PackageNotes notes;
     for (std::size_t i = 0; i < package.requests.size(); ++i) {
       Message message;
       try {
-        message = RunRequest(package.requests[i], user, tx, gmt);
+        message = RunRequest(package.requests[i], user, tx, gmt, notes);
       } catch (const std::exception& e) {
         std::cerr << "bellmeadow-server: " << package.requests[i].api << ": " << e.what() << "\n";
         throw HandlerFailed{i};
@@ -72,7 +73,7 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
 }
 
 Message PackageRunner::RunRequest(const wire::RequestEntry& request, std::optional<std::int64_t> user,
-                                  store::Transaction& tx, std::int64_t gmt) {
+                                  store::Transaction& tx, std::int64_t gmt, PackageNotes& notes) {
   auto entry = api_.Find(request.api);
   if (!entry) return Message::Fail(codes::kUnknownApi, "unknown API \"" + request.api + "\"");
   bool needsSession = entry->access == Access::kSession || entry->access == Access::kDeveloper;
@@ -81,12 +82,15 @@ Message PackageRunner::RunRequest(const wire::RequestEntry& request, std::option
     return Message::Fail(codes::kDeveloperOnly, "developer API refused");
   store::Transaction::Savepoint step(tx);
   std::int64_t caller = entry->access == Access::kLogin ? 0 : user.value_or(0);
-  Context context(request.api, request.params, caller, developerMode_, gmt, tx, stop_);
+  PackageNotes before = notes;
+  Context context(request.api, request.params, caller, developerMode_, gmt, tx, stop_, notes);
   Message message = entry->handler(context);
-  if (message.code == codes::kSuccess)
+  if (message.code == codes::kSuccess) {
     step.Release();
-  else
+  } else {
     step.Rollback();
+    notes = std::move(before);
+  }
   return message;
 }
 

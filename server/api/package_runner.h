@@ -29,7 +29,7 @@ class PackageRunner {
 
  private:
   Message RunRequest(const wire::RequestEntry& request, std::optional<std::int64_t> user, store::Transaction& tx,
-                     std::int64_t gmt);
+                     std::int64_t gmt, PackageNotes& notes);
   bool OnlyLogins(const wire::Package& package) const;
   wire::Answer ServerError(const wire::Package& package, std::size_t failed, std::int64_t gmt) const;
 

@@ -10,6 +10,7 @@
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
 #include "server/api/params.h"
+#include "server/api/store_purchase.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
 #include "server/store/town.h"
@@ -33,40 +34,52 @@ std::optional<std::int64_t> UnitPrice(const StoreRow& row, std::int64_t bought, 
   return std::int64_t(price);
 }
 
+}  // namespace
+
+Message BuyFromStore(Context& c, const GameContent& content, std::int64_t itemDefId, std::int64_t units) {
+  if (units <= 0 || units > kMaxUnits) return BadParameter("the count is not from 1 to 9999");
+  const ItemDef* def = content.Item(itemDefId);
+  if (!def) return Message::Fail(codes::kUnknownItem, "no item " + std::to_string(itemDefId));
+  const StoreRow* row = content.map().Store(int(itemDefId));
+  if (!row) return Message::Fail(codes::kNotForSale, "item " + std::to_string(itemDefId) + " is not in the store");
+  store::Transaction& tx = c.tx();
+  auto player = store::LoadPlayer(tx, c.userId());
+  if (!player) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
+  if (player->level < row->level) return Message::Fail(codes::kLevelTooLow, "the level is too low");
+  std::int64_t bought = store::BoughtCount(tx, c.userId(), itemDefId);
+  std::int64_t total = 0;
+  for (std::int64_t k = 0; k < units; ++k) {
+    auto unit = UnitPrice(*row, bought + k, c.gmt());
+    if (!unit || total + *unit > kMaxAmount) return BadParameter("the price would exceed what a count can hold");
+    total += *unit;
+  }
+  Cost cost{row->money, row->moneyItemDefId, total};
+  std::int64_t owned = units;
+  if (auto held = store::FindItem(tx, c.userId(), itemDefId)) owned += held->count;
+  if (owned > kMaxAmount) return BadParameter("the stock would exceed what a count can hold");
+  if (int code = CheckFunds(tx, *player, {cost})) return Message::Fail(code, "the price is more than is held");
+  Charge(tx, content, *player, {cost}, c.gmt());
+  // Read after the charge: an item may be paid with itself.
+  owned = units;
+  if (auto held = store::FindItem(tx, c.userId(), itemDefId)) owned += held->count;
+  store::SetItemCount(tx, c.userId(), itemDefId, def->type, owned, c.gmt());
+  store::SetBoughtCount(tx, c.userId(), itemDefId, bought + units);
+  c.notes()[BoughtNote(itemDefId)] += units;
+  return Message::Ok(Json{{"itemDefId", itemDefId}, {"count", units}, {"cost", total}, {"itemCount", owned},
+                          {"boughtCount", bought + units}});
+}
+
+std::string BoughtNote(std::int64_t itemDefId) { return "bought " + std::to_string(itemDefId); }
+
+namespace {
+
 Message Buy(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto id = IntParam(c, 1);
   auto count = IntParam(c, 2);
   if (!id) return BadParameter("parameter 2 is not an item id");
   if (!count || *count <= 0 || *count > kMaxUnits) return BadParameter("parameter 3 is not a count from 1 to 9999");
-  const ItemDef* def = content.Item(*id);
-  if (!def) return Message::Fail(codes::kUnknownItem, "no item " + std::to_string(*id));
-  const StoreRow* row = content.map().Store(int(*id));
-  if (!row) return Message::Fail(codes::kNotForSale, "item " + std::to_string(*id) + " is not in the store");
-  store::Transaction& tx = c.tx();
-  auto player = store::LoadPlayer(tx, c.userId());
-  if (!player) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
-  if (player->level < row->level) return Message::Fail(codes::kLevelTooLow, "the level is too low");
-  std::int64_t bought = store::BoughtCount(tx, c.userId(), *id);
-  std::int64_t total = 0;
-  for (std::int64_t k = 0; k < *count; ++k) {
-    auto unit = UnitPrice(*row, bought + k, c.gmt());
-    if (!unit || total + *unit > kMaxAmount) return BadParameter("the price would exceed what a count can hold");
-    total += *unit;
-  }
-  Cost cost{row->money, row->moneyItemDefId, total};
-  std::int64_t owned = *count;
-  if (auto held = store::FindItem(tx, c.userId(), *id)) owned += held->count;
-  if (owned > kMaxAmount) return BadParameter("the stock would exceed what a count can hold");
-  if (int code = CheckFunds(tx, *player, {cost})) return Message::Fail(code, "the price is more than is held");
-  Charge(tx, content, *player, {cost}, c.gmt());
-  // Read after the charge: an item may be paid with itself.
-  owned = *count;
-  if (auto held = store::FindItem(tx, c.userId(), *id)) owned += held->count;
-  store::SetItemCount(tx, c.userId(), *id, def->type, owned, c.gmt());
-  store::SetBoughtCount(tx, c.userId(), *id, bought + *count);
-  return Message::Ok(Json{{"itemDefId", *id}, {"count", *count}, {"cost", total}, {"itemCount", owned},
-                          {"boughtCount", bought + *count}});
+  return BuyFromStore(c, content, *id, *count);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "server/api/farm.h"
+#include "server/api/production_payload.h"
 #include "server/store/player_items.h"
 #include "server/api/town_records.h"
 #include "server/store/players.h"
@@ -129,8 +131,9 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   if (content) out["warehouseList"] = WarehouseList(tx, *content, userId, town);
   out["groundList"] = GroundList(userId, town);
   out["buildingList"] = BuildingList(town);
+  out["plantList"] = PlantList(tx, userId);
   out["journalInfo"] = Json::object();
-  out["treeList"] = map;
+  out["treeList"] = TreeList(tx, userId);
   out["timezoneOffset"] = player->timezoneOffset;
   out["friends"] = Json{{"friendsInfoList", map}, {"fansInfoList", map}, {"followingInfoList", map}, {"friendsCount", 0}};
   out["friendCode"] = Json::object();
@@ -153,6 +156,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["valuePackList"] = map;
   out["uniqueCode"] = player->uniqueCode;
   out["guideVo"] = Json::object();
+  if (content) FillProductionMembers(tx, *content, userId, town, out);
   return viewer == Viewer::kOwner ? out : ForVisitor(std::move(out));
 }
 

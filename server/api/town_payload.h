@@ -1,7 +1,7 @@
 // The state of one town as the answer of "game.init" and "visit.init": the 51 members in the
 // client's order, from the store. Members of features the server does not keep yet are empty
 // maps or empty records. With the game content the map lists (cells, placed things, depots and
-// store purchase counts) are filled in.
+// store purchase counts) and the production members are filled in.
 //
 // The owner gets everything. A visitor gets the same members, but only what another player may
 // see is filled in: the town on the map, the town name, level and head icon, the land blocks, the

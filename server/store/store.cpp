@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "server/store/farm.h"
+#include "server/store/production.h"
 #include "server/store/sessions.h"
 #include "server/store/town.h"
 
@@ -47,6 +49,8 @@ void CreateTables(Transaction& tx) {
       "CREATE TABLE IF NOT EXISTS statistics_log (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, "
       "gmt INTEGER NOT NULL, act TEXT NOT NULL, tid TEXT NOT NULL, item TEXT NOT NULL, value TEXT NOT NULL)");
   CreateTownTables(tx);
+  CreateFarmTables(tx);
+  CreateProductionTables(tx);
 }
 
 }  // namespace

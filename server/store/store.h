@@ -1,6 +1,6 @@
 // The server's SQLite database: sessions, stored answers and every player's state (accounts,
-// profile and diamonds, owned items, user-info entries, the statistics log, the placed things
-// and the store purchase log).
+// profile and diamonds, owned items, user-info entries, the statistics log, the placed things,
+// the store purchase log, the crops and the fruit trees, and production).
 // One connection; packages take it one at a time through Begin.
 #pragma once
 

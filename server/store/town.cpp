@@ -63,8 +63,8 @@ std::int64_t InsertBuilding(Transaction& tx, const PlacedBuilding& b) {
 
 void UpdateBuilding(Transaction& tx, const PlacedBuilding& b) {
   tx.Prepare(
-        "UPDATE buildings SET x = ?2, y = ?3, orient = ?4, effective_time = ?5, cut_ribbon = ?6, status = ?7 "
-        "WHERE decor_id = ?1")
+        "UPDATE buildings SET x = ?2, y = ?3, orient = ?4, effective_time = ?5, cut_ribbon = ?6, status = ?7, "
+        "building_def_id = ?8 WHERE decor_id = ?1")
       .Bind(1, b.decorId)
       .Bind(2, b.x)
       .Bind(3, b.y)
@@ -72,6 +72,7 @@ void UpdateBuilding(Transaction& tx, const PlacedBuilding& b) {
       .Bind(5, b.effectiveTime)
       .Bind(6, b.cutRibbon)
       .Bind(7, b.status)
+      .Bind(8, b.buildingDefId)
       .Run();
 }
 

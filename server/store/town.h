@@ -31,7 +31,7 @@ std::vector<PlacedBuilding> LoadBuildings(Transaction& tx, std::int64_t userId);
 std::optional<PlacedBuilding> FindBuilding(Transaction& tx, std::int64_t userId, int x, int y, int layer);
 // Inserts the record (its decorId is ignored) and returns the new decorId.
 std::int64_t InsertBuilding(Transaction& tx, const PlacedBuilding& b);
-// Writes the cell, orientation and progress of the record with b.decorId.
+// Writes the definition, cell, orientation and progress of the record with b.decorId.
 void UpdateBuilding(Transaction& tx, const PlacedBuilding& b);
 void DeleteBuilding(Transaction& tx, std::int64_t decorId);
 

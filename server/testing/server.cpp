@@ -16,7 +16,8 @@ Server::Server(Options options) : options_(options), clock_(options.gmt) {
   dbPath_ = dir_ + "/game.db";
   if (options_.sdkKey.empty()) options_.sdkKey = NewSdkKey();
   if (options_.gameContent)
-    RegisterGameApis(api_, {options_.gameContent, options_.sessionSeconds, options_.zip, options_.sdkKey});
+    RegisterGameApis(api_, {options_.gameContent, options_.sessionSeconds, options_.zip, options_.sdkKey,
+                             options_.randomSeed});
   StartGame();
 }
 
@@ -43,8 +44,15 @@ void Server::Restart() {
   StartGame();
 }
 
-void Server::StartGame() {
+void Server::RestartOnSamePort() {
+  int port = game_->port();
+  game_.reset();
+  StartGame(port);
+}
+
+void Server::StartGame(int port) {
   ServerOptions options;
+  options.port = port;
   options.dbPath = dbPath_;
   options.zip = options_.zip;
   options.developerMode = options_.developerMode;

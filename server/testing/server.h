@@ -28,6 +28,8 @@ struct Options {
   ConnectionLimits connections{};  // tests of slow peers shorten the time-outs
   // The key SDK tokens are signed with; empty: a new random key for this server.
   std::string sdkKey{};
+  // Seeds the rolls of products and mine drops; 0: a random seed.
+  std::uint64_t randomSeed = 0;
 };
 
 class Server {
@@ -59,10 +61,12 @@ class Server {
 
   // Stops the server and starts a new one on the same database, handlers and clock (a new port).
   void Restart();
+  // The same on the port it had, as a restarted server would come back for its clients.
+  void RestartOnSamePort();
   void Stop() { game_->Stop(); }
 
  private:
-  void StartGame();
+  void StartGame(int port = 0);
 
   Options options_;
   std::string dir_;

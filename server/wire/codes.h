@@ -57,10 +57,68 @@ inline constexpr int kNotRotatable = 30211;
 inline constexpr int kNotStorable = 30212;
 // The thing's construction or ribbon cutting is not over.
 inline constexpr int kNotFinished = 30213;
+// No ribbon cutting waits at the thing.
+inline constexpr int kNoRibbonDue = 30214;
+// The thing has no running step to speed up.
+inline constexpr int kNothingToSpeedUp = 30215;
 // Land unlocking: no such block, unlocked already, none of its prerequisites unlocked.
 inline constexpr int kUnknownBlock = 30301;
 inline constexpr int kBlockUnlocked = 30302;
 inline constexpr int kPrerequisiteLocked = 30303;
+// Farming; each refusal leaves the town as it was.
+// A call for help needs a dead tree with revivals left, no open call and no reviver recorded.
+inline constexpr int kCannotCallForHelp = 20157;
+// The field holds a crop already.
+inline constexpr int kFieldSown = 30401;
+// The seed grows on the other kind of field.
+inline constexpr int kWrongFieldType = 30402;
+// The field holds no crop.
+inline constexpr int kFieldEmpty = 30403;
+// The crop or the fruit is not ripe by the server's clock (or the tree bears none).
+inline constexpr int kNotRipe = 30404;
+// The crop or the tree is not growing: nothing to speed up.
+inline constexpr int kNotGrowing = 30405;
+// Only a dead tree is cleared.
+inline constexpr int kTreeAlive = 30406;
+// The tree's owner has not called for help.
+inline constexpr int kNoCallForHelp = 30407;
+// The player has watered as many trees today as a day allows.
+inline constexpr int kWateringLimit = 30408;
+// A player waters other players' trees, not their own.
+inline constexpr int kOwnTree = 30409;
+// No reviver of the tree waits for thanks.
+inline constexpr int kNoThanksDue = 30410;
+// Production: workshops, the flower workbench and the mine; each refusal changes nothing.
+// The thing at that cell makes nothing (no workshop, workbench or mine row).
+inline constexpr int kNotAProducer = 30501;
+// The recipe, arrangement or its index is not one the producer offers.
+inline constexpr int kUnknownRecipe = 30502;
+// No open slot is free.
+inline constexpr int kNoIdleSlot = 30503;
+// Waiting and working products reach three times the open slots.
+inline constexpr int kProductionCeiling = 30504;
+// The production record id names nothing of this producer.
+inline constexpr int kUnknownProduce = 30505;
+// A speed-up of a product that is finished already.
+inline constexpr int kProduceFinished = 30506;
+// The diamond cost sent matches no price of the seconds left.
+inline constexpr int kPriceMismatch = 30507;
+// Every slot the producer can have is open.
+inline constexpr int kNoSlotToBuy = 30508;
+// A harvest before the product's end.
+inline constexpr int kProduceNotReady = 30509;
+// The part list sent is not the arrangement's.
+inline constexpr int kPartsMismatch = 30510;
+// The item is no tool of this mine, or the tool has no drop row.
+inline constexpr int kUnknownTool = 30511;
+// The mine's last drops are not collected yet.
+inline constexpr int kDropsWaiting = 30512;
+// The mine holds no drops.
+inline constexpr int kNothingToCollect = 30513;
+// Building steps: the thing has no recycle price; it has no next level, or its step is still
+// running or its ribbon waits.
+inline constexpr int kNotRecyclable = 20205;
+inline constexpr int kCannotUpgrade = 20206;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 

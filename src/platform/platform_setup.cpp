@@ -12,6 +12,7 @@
 #include "src/config/config_manager_ext.h"
 #include "src/core/api_name_const.h"
 #include "src/core/request_queue_manager.h"
+#include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
 #include "src/platform/facebook_binding_panel.h"
 #include "src/platform/game_init_req.h"
@@ -107,8 +108,14 @@ void FetchActivityLibrary(const GameInitAck&, GameMode mode) {
   r->Do(nullptr, nullptr);
 }
 
+void InstallPlatformDataHooks() {
+  auto& hooks = DataHooks::Get();
+  if (!hooks.logLevelUp) hooks.logLevelUp = &VNEventsLogger::LogLevelUp;
+}
+
 void SetUpPlatform() {
   PlatformServerLinkHost::Install();
+  InstallPlatformDataHooks();
   InstallSdkStarts();
   // The loading screen shows the device id the attribution logger reports (and the device
   // summary sends).
@@ -138,6 +145,8 @@ void SetUpPlatform() {
       // Funnel step 10: the transmitter sends it only before the login completes, so only the
       // first entry of a login reports it.
       app::Funnel::Post(10, "activate");
+      // A fresh login (not a return from a visit) arms the hint dot of the Facebook binding.
+      if (DataManager::isLogin) FacebookBindingPanel::ShowBindingHit = true;
       FetchActivityLibrary(ack, mode);
     };
 }

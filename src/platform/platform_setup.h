@@ -13,6 +13,10 @@
 // Adds the login windows, the help window and the migration screens to a registry.
 void RegisterPlatformComponents(engine::assets::ComponentRegistry& registry);
 
+// Installs the data side's hooks this room answers: the attribution logger's level-up event.
+// A hook another room has installed stays.
+void InstallPlatformDataHooks();
+
 // Installs the host, the components (in the global registry) and the session owner's hooks
 // (those another room has installed stay).
 void SetUpPlatform();

@@ -138,6 +138,12 @@ class TownMapApiTest : public ::testing::Test {
     Json answer = test::Post(server, test::Package({entry}, s.token, s.pkgIndex++));
     return answer["msg"].is_array() && !answer["msg"].empty() ? answer["msg"][0] : answer;
   }
+  // Every message of one package holding the requests in order.
+  Json CallAll(const std::vector<std::pair<std::string, Json>>& requests, Session& s) {
+    std::vector<std::string> entries;
+    for (const auto& [api, params] : requests) entries.push_back(Json::array({Json::array({api, params})}).dump());
+    return test::Post(server, test::Package(entries, s.token, s.pkgIndex++))["msg"];
+  }
   static int Code(const Json& msg) { return msg.is_object() && msg.contains("code") ? msg["code"].get<int>() : -1; }
 
   Session Login(const std::string& name) {
@@ -207,12 +213,13 @@ TEST_F(TownMapApiTest, PutPlacesAUnitFromStockWithTheFootprintTheTablesGive) {
   Json town = Init(alice);
   EXPECT_EQ(Building(town, 16, 11)["decorId"], decorId);
   EXPECT_EQ(Owned(town, kBench), 1);
-  // A 2 x 1 arch bought for the placement: the unit from "item.buy" is the one put; a building of
-  // a chain that opens with a ribbon cutting waits for it unless it came from stock.
-  ASSERT_EQ(Code(Call("item.buy", Json::array({alice.userId, kHall, 1}), alice)), 0);
-  Json hall = Put(alice, kHall, "16x16", "17x17", {1}, 3, 0);
-  ASSERT_EQ(Code(hall), 0) << hall.dump();
-  EXPECT_EQ(hall["building"]["cutRibbon"], 0);
+  // A hall bought for the placement in the same package: the unit from "item.buy" is the one put;
+  // a building of a chain that opens with a ribbon cutting waits for it unless it came from stock.
+  Json bought = CallAll({{"item.buy", Json::array({alice.userId, kHall, 1})},
+                         {"building.put", Json::array({alice.userId, kHall, Pair("16x16", "17x17"), {1}, 3, 0, kStart})}},
+                        alice);
+  ASSERT_EQ(Code(bought[1]), 0) << bought.dump();
+  EXPECT_EQ(bought[1]["building"]["cutRibbon"], 0);
   EXPECT_EQ(Owned(Init(alice), kHall), 0);
 }
 
@@ -321,8 +328,10 @@ TEST_F(TownMapApiTest, MoveTurnAndStoreChangeOnlyTheCallersThing) {
   EXPECT_FALSE(after["groundList"].contains("12x13"));
   EXPECT_EQ(Owned(after, kArch), 1);
   // A hall bought for its placement waits for its ribbon cutting and cannot be stored before.
-  ASSERT_EQ(Code(Call("item.buy", Json::array({a, kHall, 1}), alice)), 0);
-  ASSERT_EQ(Code(Put(alice, kHall, "16x16", "17x17", {1}, 3, 0)), 0);
+  Json bought = CallAll({{"item.buy", Json::array({a, kHall, 1})},
+                         {"building.put", Json::array({a, kHall, Pair("16x16", "17x17"), {1}, 3, 0, kStart})}},
+                        alice);
+  ASSERT_EQ(Code(bought[1]), 0) << bought.dump();
   EXPECT_EQ(Code(Call("building.takeback", Json::array({a, "16x16", 3}), alice)), codes::kNotFinished);
 }
 
@@ -446,7 +455,8 @@ TEST(TownMapContentTest, EveryGameRuleRefusalHasARowInTheClientsErrorTable) {
                    codes::kNotEnoughCoins, codes::kNotPlaceable, codes::kFootprintMismatch, codes::kLandLocked,
                    codes::kOnRoad, codes::kWrongLand, codes::kCellsTaken, codes::kLevelTooLow, codes::kLimitReached,
                    codes::kNothingThere, codes::kNotMovable, codes::kNotRotatable, codes::kNotStorable,
-                   codes::kNotFinished, codes::kUnknownBlock, codes::kBlockUnlocked, codes::kPrerequisiteLocked})
+                   codes::kNotFinished, codes::kUnknownBlock, codes::kBlockUnlocked, codes::kPrerequisiteLocked,
+                   codes::kNotRecyclable, codes::kCannotUpgrade, codes::kNoRibbonDue, codes::kNothingToSpeedUp})
     EXPECT_TRUE(listed.contains(code)) << code;
 }
 

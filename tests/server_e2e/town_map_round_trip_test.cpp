@@ -81,9 +81,10 @@ TEST_F(TownMapRoundTrip, PlayedTownComesBackAfterARestart) {
   EXPECT_EQ(start["warehouseList"]["2401"]["decorId"], At(start, "31x31")["decorId"]);
   EXPECT_EQ(start["warehouseList"]["2402"]["decorId"], At(start, "31x36")["decorId"]);
   EXPECT_EQ(At(start, "31x36")["buildingDefId"], kFlowerDepot);
-  // The starting roses fill the flower depot, the seeds the goods depot.
-  EXPECT_EQ(start["warehouseList"]["2402"]["stock"], 5);
-  EXPECT_EQ(start["warehouseList"]["2401"]["stock"], 10);
+  // The starting roses, tulips and flower seeds fill the flower depot; the rose seeds, the axe,
+  // the logs and the pickaxes the goods depot.
+  EXPECT_EQ(start["warehouseList"]["2402"]["stock"], 5 + 5 + 3 + 3);
+  EXPECT_EQ(start["warehouseList"]["2401"]["stock"], 10 + 1 + 10 + 2);
   const std::int64_t u = userId;
   auto pair = [](const char* a, const char* b) { return Json::array({a, b}); };
 

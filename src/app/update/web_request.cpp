@@ -44,6 +44,7 @@ engine::Routine WWWHelper::Run() {
 }
 
 std::int64_t DefaultWebRequestManager::Agent::DownloadSize() const {
+  if (verifying) return unit.length;
   if (!www) return 0;
   auto percent = static_cast<std::int64_t>(www->progress() * 100.0f);
   return unit.length * percent / 100;
@@ -68,7 +69,18 @@ void DefaultWebRequestManager::Requests(std::vector<DownLoadFileUnit> list) {
   }
 }
 
+int DefaultWebRequestManager::Transferring() const {
+  int n = 0;
+  for (auto& a : agents_) n += a->run && !a->verifying && a->www ? 1 : 0;
+  return n;
+}
+
 void DefaultWebRequestManager::Check() {
+  // Files whose transfer a failure cut off (or whose digest it left unchecked) go first.
+  for (auto& a : agents_) {
+    if (Transferring() >= MAX_REQUEST) return;
+    if (a->run && !a->verifying && !a->www) StartAgent(*a);
+  }
   while (next_ < list_.size()) {
     const auto& unit = list_[next_];
     if (unit.downloadUrl.empty() || unit.savePath.empty()) {
@@ -81,9 +93,11 @@ void DefaultWebRequestManager::Check() {
 }
 
 DefaultWebRequestManager::Agent* DefaultWebRequestManager::FreeAgent() {
+  if (Transferring() >= MAX_REQUEST) return nullptr;
   for (auto& a : agents_)
     if (!a->run) return a.get();
-  if (agents_.size() >= MAX_REQUEST) return nullptr;
+  // Besides those, up to kVerifyTogether whose files wait for their digest check.
+  if (agents_.size() >= MAX_REQUEST + kVerifyTogether) return nullptr;
   agents_.push_back(std::make_unique<Agent>());
   return agents_.back().get();
 }
@@ -105,8 +119,8 @@ void DefaultWebRequestManager::StartAgent(Agent& agent) {
   agent.written = 0;
   agent.writeError.clear();
   agent.run = true;
+  agent.verifying = false;
   agent.file = std::make_unique<engine::PendingFile>(agent.unit.savePath);
-  agent.md5 = std::make_unique<engine::Md5Stream>();
   Agent* a = &agent;
   agent.www = engine::net::Fetch::Stream(
       agent.unit.downloadUrl, [this, a](std::string_view bytes) { return Receive(*a, bytes); },
@@ -119,7 +133,6 @@ bool DefaultWebRequestManager::Receive(Agent& agent, std::string_view bytes) {
     return false;
   }
   if (!agent.file->Write(bytes, &agent.writeError)) return false;
-  agent.md5->Update(bytes);
   agent.written += static_cast<std::int64_t>(bytes.size());
   return true;
 }
@@ -133,11 +146,6 @@ void DefaultWebRequestManager::Finished(Agent& agent, engine::net::Fetch& fetch)
     why = fetch.error();
   } else if (agent.written != unit.length) {
     why = "received " + std::to_string(agent.written) + " bytes, the list says " + std::to_string(unit.length);
-  } else if (std::string md5 = agent.md5->Hex(); md5 != unit.md5) {
-    why = "digest " + md5 + " does not match the list's " + unit.md5;
-  } else {
-    // The rename puts a whole, verified file at the save path, or nothing.
-    agent.file->Commit(&why);
   }
   if (!why.empty()) {
     agent.file->Discard();
@@ -145,9 +153,46 @@ void DefaultWebRequestManager::Finished(Agent& agent, engine::net::Fetch& fetch)
     return;
   }
   agent.www.reset();  // the fetch that is calling: it allows being released here
-  agent.file.reset();
-  agent.run = false;
-  OnSuccess(agent);
+  agent.verifying = true;
+  // The next transfers start before the digests are computed, so the network keeps working.
+  Check();
+  int waiting = 0;
+  for (auto& a : agents_) waiting += a->verifying ? 1 : 0;
+  // Eight at a time (one pass of the vector digest) while more files are to come; at the end of
+  // the list none waits for others, so a transfer that hangs there keeps no finished file from
+  // its place.
+  if (waiting >= kVerifyTogether || next_ >= list_.size()) Verify();
+}
+
+void DefaultWebRequestManager::Verify() {
+  std::vector<Agent*> waiting;
+  std::vector<engine::PendingFile*> files;
+  for (auto& a : agents_) {
+    if (!a->verifying) continue;
+    waiting.push_back(a.get());
+    files.push_back(a->file.get());
+  }
+  std::vector<std::string> md5;
+  std::string why;
+  if (!engine::PendingFile::Md5Hex(files, md5, &why)) {
+    OnFailure(why);
+    return;
+  }
+  for (std::size_t i = 0; i < waiting.size(); ++i) {
+    Agent& agent = *waiting[i];
+    if (md5[i] != agent.unit.md5) why = "digest " + md5[i] + " does not match the list's " + agent.unit.md5;
+    // The commit puts a whole, verified file at the save path, or nothing.
+    else agent.file->Commit(&why);
+    if (!why.empty()) {
+      OnFailure(agent.unit.fileName + ": " + why);
+      return;
+    }
+    agent.file.reset();
+    agent.verifying = false;
+    agent.run = false;
+    OnSuccess(agent);
+    if (disconnect_) return;
+  }
 }
 
 void DefaultWebRequestManager::Alive() {
@@ -206,6 +251,7 @@ void DefaultWebRequestManager::OnFailure(std::string why) {
     if (a->www) a->www->Dispose();
     a->www.reset();
     if (a->file) a->file->Discard();
+    a->verifying = false;  // fetched again on the retry
   }
   disconnect_ = true;
   curReconnectionCount_ = 0;
@@ -217,8 +263,6 @@ void DefaultWebRequestManager::Reconnection() {
   disconnect_ = false;
   Alive();
   ++curReconnectionCount_;
-  for (auto& a : agents_)
-    if (a->run) StartAgent(*a);
   Check();
 }
 

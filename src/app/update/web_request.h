@@ -1,11 +1,12 @@
 // The transfers of the hot update, on the main thread: WWWHelper fetches one address (version
-// file, file list); DefaultWebRequestManager downloads a list of files with up to four agents.
-// Each agent streams its file into a temporary file beside the save path while hashing it, and
-// when the transfer ends (in the network poll, not a frame later) checks length and MD5 against
-// the list entry, renames the file into place and starts the next one. Saved files are not
-// flushed to disk one by one: the caller makes the set durable at its commit point. The manager
-// reports the bytes received (64-bit), detects a stall and, on any failure, stops everything and
-// hands itself over for a retry.
+// file, file list); DefaultWebRequestManager downloads a list of files, four at a time. Each
+// agent streams its file into a temporary file beside the save path; when the transfer ends (in
+// the network poll, not a frame later) it checks the length against the list entry and the next
+// file starts. The MD5 of the finished files is checked eight at a time, side by side, and at
+// once at the end of the list; each file that matches is put at its save path. Saved files are
+// not flushed to disk one by one: the caller makes the set durable at its commit point. The
+// manager reports the bytes received (64-bit), detects a stall and, on any failure, stops
+// everything and hands itself over for a retry.
 #pragma once
 
 #include <chrono>
@@ -79,6 +80,8 @@ class DefaultWebRequestManager : public SingleInstance<DefaultWebRequestManager>
  public:
   static constexpr int MAX_REQUEST = 4;
   static constexpr float TIME_OUT = 10.0f;
+  // Finished files whose digests are checked together.
+  static constexpr int kVerifyTogether = 8;
 
   using FinishCallback = std::function<void()>;
   using ProgressCallback = std::function<void(std::int64_t)>;
@@ -109,24 +112,28 @@ class DefaultWebRequestManager : public SingleInstance<DefaultWebRequestManager>
   struct Agent {
     DownLoadFileUnit unit;
     std::unique_ptr<engine::PendingFile> file;
-    std::unique_ptr<engine::Md5Stream> md5;
     std::int64_t written = 0;
     std::string writeError;
     float progress = 0;
     std::size_t received = 0;
     bool run = false;
+    bool verifying = false;  // received whole, waiting for its digest check
     engine::net::FetchHandle www;
     std::int64_t DownloadSize() const;
   };
 
   void Check();
+  int Transferring() const;
   bool Request(const DownLoadFileUnit& unit);
   Agent* FreeAgent();
   void StartAgent(Agent& agent);
-  // The fetch's sink: writes and hashes a piece; false (with writeError set) stops the transfer.
+  // The fetch's sink: writes a piece; false (with writeError set) stops the transfer.
   bool Receive(Agent& agent, std::string_view bytes);
-  // The fetch's end: verifies the file against the unit and puts it at its save path.
+  // The fetch's end: checks the length, starts the next transfers and, once enough files wait,
+  // verifies them.
   void Finished(Agent& agent, engine::net::Fetch& fetch);
+  // Checks the digest of every waiting file and puts each that matches at its save path.
+  void Verify();
   void OnSuccess(Agent& agent);
   void OnFailure(std::string why);
   void Alive();

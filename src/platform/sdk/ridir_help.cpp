@@ -1,5 +1,6 @@
 #include "src/platform/sdk/ridir_help.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -7,6 +8,11 @@
 #include "engine/core/prefs.h"
 #include "engine/core/reset.h"
 #include "engine/sdk/facebook_sdk.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/widget.h"
+#include "src/app/loading_panel.h"
+#include "src/app/ui_manager.h"
 #include "src/config/app_const.h"
 #include "src/config/config_manager.h"
 #include "src/config/rizora_ziz.h"
@@ -66,6 +72,27 @@ void RequestFBFriendsInfo(const std::vector<std::string>& fbIds, std::function<v
       [onFail](int, const std::string& msg) { onFail(msg); });
 }
 
+// The Facebook id of a social record as the game server sends it: inside one extra character at
+// each end (double quotes), which reading the record drops. A shorter text holds no id.
+std::string ReadSocialId(const Json& rec) {
+  auto it = rec.find("facebookId");
+  if (it == rec.end() || !it->is_string()) return Text(rec, "facebookId");
+  const auto& raw = it->get_ref<const std::string&>();
+  return raw.size() < 2 ? std::string() : raw.substr(1, raw.size() - 2);
+}
+
+// What the purchase wait overlay changed and must restore: the loading panel's depth (only while
+// it is lifted) and the collider it added to swallow touches.
+struct LoadingOverlay {
+  bool lifted = false;
+  int originLoadingMumDepth = 0;
+  engine::Ref<engine::ui::BoxCollider> loadingBoxCollider;
+};
+LoadingOverlay& Overlay() {
+  static LoadingOverlay overlay;
+  return overlay;
+}
+
 std::string StripQuotes(std::string s) {
   std::size_t b = 0, e = s.size();
   while (b < e && s[b] == '"') ++b;
@@ -78,7 +105,10 @@ std::string StripQuotes(std::string s) {
 RIDIRHelp::Hooks& RIDIRHelp::hooks() {
   static Hooks hooks;
   static bool hooked = [] {
-    engine::AddResetHook([] { hooks = Hooks{}; });
+    engine::AddResetHook([] {
+      hooks = Hooks{};
+      Overlay() = LoadingOverlay{};
+    });
     return true;
   }();
   (void)hooked;
@@ -406,11 +436,52 @@ void RIDIRHelp::CheckOrder() {
 }
 
 void RIDIRHelp::ShowLoading() {
-  if (hooks().showLoading) hooks().showLoading();
+  if (hooks().showLoading) {
+    hooks().showLoading();
+    return;
+  }
+  app::UIManager::Instance()->LoadingMum(true, true);
+  app::LoadingPanel* loading = app::LoadingPanel::Find();
+  if (!loading) return;
+  LoadingOverlay& o = Overlay();
+  if (auto* panel = loading->object().GetComponent<engine::ui::Panel>()) {
+    // Above every other panel; a second showing keeps the depth remembered by the first.
+    if (!o.lifted) o.originLoadingMumDepth = panel->depth();
+    int top = panel->depth();
+    for (engine::ui::Panel* p : engine::ui::Panel::ActivePanels())
+      if (p != panel) top = std::max(top, p->depth() + 1);
+    panel->SetDepth(top);
+    o.lifted = true;
+  }
+  // A collider over the whole foreground swallows every touch while the purchase runs.
+  if (engine::Transform* t = loading->transform().Find("CenterAnchor/Foreground")) {
+    engine::Object& fg = t->object();
+    if (!fg.GetComponent<engine::ui::BoxCollider>()) {
+      auto* box = fg.AddComponent<engine::ui::BoxCollider>();
+      if (auto* w = fg.GetComponent<engine::ui::Widget>()) {
+        engine::Vec3 c = w->localCenter();
+        box->center = c;
+        box->size = {static_cast<float>(w->width()), static_cast<float>(w->height()), 0};
+      }
+      o.loadingBoxCollider = engine::Ref<engine::ui::BoxCollider>(box);
+    }
+  }
 }
 
 void RIDIRHelp::HideLoading() {
-  if (hooks().hideLoading) hooks().hideLoading();
+  if (hooks().hideLoading) {
+    hooks().hideLoading();
+    return;
+  }
+  LoadingOverlay& o = Overlay();
+  app::LoadingPanel* loading = app::LoadingPanel::Find();
+  // Only a lifted depth is put back: an order re-check answer may come before any showing.
+  if (o.lifted && loading)
+    if (auto* panel = loading->object().GetComponent<engine::ui::Panel>()) panel->SetDepth(o.originLoadingMumDepth);
+  o.lifted = false;
+  if (engine::ui::BoxCollider* box = o.loadingBoxCollider.get()) engine::DestroyImmediate(box);
+  o.loadingBoxCollider = {};
+  app::UIManager::Instance()->CloseMum();
 }
 
 void RIDIRHelp::FB_UpdateFriendList(FBFriendListCallBack checkCB) {
@@ -485,7 +556,10 @@ void RIDIRHelp::OnFBFriendsInfo(const Json& answer) {
   for (auto it = friends.begin(); it != friends.end(); ++it) {
     Json& rec = it.value();
     if (!rec.is_object()) continue;
-    if (Text(rec, "facebookId") == ownFb) {
+    // The record as read: its id without the wire's outer characters, as the own record holds it.
+    const std::string fbId = ReadSocialId(rec);
+    if (rec.contains("facebookId")) rec["facebookId"] = fbId;
+    if (!ownFb.empty() && fbId == ownFb) {
       for (const char* key : {"userId", "userLevel", "townName", "headImgId", "plantCnt", "golds", "diamonds"})
         if (rec.contains(key)) fbSelfInfo[key] = rec[key];
       if (fbSelfInfo.contains("townName") && fbSelfInfo["townName"].is_string())
@@ -493,7 +567,7 @@ void RIDIRHelp::OnFBFriendsInfo(const Json& answer) {
       continue;
     }
     userIds.push_back(Text(rec, "userId"));
-    auto known = fbFriendList.find(Text(rec, "facebookId"));
+    auto known = fbFriendList.find(fbId);
     if (known != fbFriendList.end()) {
       rec["facebookName"] = known->second.name;
       rec["facebookHeadImgUrl"] = known->second.headUrl;

@@ -44,7 +44,9 @@ class RIDIRHelp : public SingletonProvider<RIDIRHelp> {
     // RechargeProxy.NotifyGameContent: grants (or reports the failure of) a purchase.
     std::function<void(const std::string& productId, bool isSuccess, int errorCode,
                        const std::string& errorMsg)> notifyGameContent;
-    // UIManager.LoadingMum(true, true) / UIManager.CloseMum with the depth lift around them.
+    // The purchase wait overlay. Default: UIManager.LoadingMum(true, true) with the loading
+    // panel lifted above every other panel and its "CenterAnchor/Foreground" given a collider,
+    // and UIManager.CloseMum with both undone.
     std::function<void()> showLoading;
     std::function<void()> hideLoading;
     // "statistics.saveLog" without callbacks.

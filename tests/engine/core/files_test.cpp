@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -176,6 +177,52 @@ TEST_F(FilesTest, APendingFileAppearsWholeAtCommitAndLeavesNothingWhenDiscarded)
   EXPECT_NE(error.find(root / "a/old"), std::string::npos) << error;
   EXPECT_FALSE(blocked.Commit());
   EXPECT_EQ(Files::ListFiles(root.path()), (std::vector<std::string>{"a/old", "b/c/empty"}));
+}
+
+TEST_F(FilesTest, PendingFilesHashedTogetherGiveEachFilesOwnDigest) {
+  // Lengths around the 56-byte padding edge, the 64-byte block and the 32 KB read-back chunk,
+  // in groups of different sizes so that lanes run dry at different points, and one of more
+  // files than there are lanes, so that a second pass starts over.
+  const std::vector<std::vector<std::size_t>> groups = {
+      {0},
+      {3},
+      {55, 56},
+      {63, 64, 65},
+      {0, 119, 120, 128},
+      {65536, 65536, 65536, 65536},
+      {65535, 65537, 1, 131072 + 7},
+      {200003, 64, 0, 56, 70000, 65536},
+      {32768, 32769, 32767, 1, 2, 64, 65, 100000, 0, 5000, 131, 64 * 1024 * 3},
+  };
+  int round = 0;
+  for (const auto& lengths : groups) {
+    std::vector<std::unique_ptr<PendingFile>> files;
+    std::vector<std::string> contents;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+      std::string bytes(lengths[i], '\0');
+      for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>((k * 131 + i * 7 + round) % 251);
+      files.push_back(std::make_unique<PendingFile>(root / ("h/" + std::to_string(round) + "-" + std::to_string(i))));
+      // Written in uneven pieces; an empty file is never opened.
+      for (std::size_t at = 0; at < bytes.size(); at += 1000 + i) {
+        ASSERT_TRUE(files.back()->Write(std::string_view(bytes).substr(at, 1000 + i)));
+      }
+      contents.push_back(std::move(bytes));
+    }
+    std::vector<PendingFile*> all;
+    for (auto& f : files) all.push_back(f.get());
+    std::vector<std::string> hex;
+    std::string error;
+    ASSERT_TRUE(PendingFile::Md5Hex(all, hex, &error)) << error;
+    ASSERT_EQ(hex.size(), contents.size());
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+      EXPECT_EQ(hex[i], Files::Md5Hex(contents[i]))
+          << "group " << round << " file " << i << " of " << contents[i].size() << " bytes";
+    }
+    // Reading back leaves what is committed intact.
+    ASSERT_TRUE(files[0]->Commit());
+    EXPECT_EQ(Files::ReadFile(files[0]->path()), contents[0]);
+    ++round;
+  }
 }
 
 TEST_F(FilesTest, ACommittedPendingFileIsReadableByAllWhateverTheUmask) {

@@ -112,6 +112,41 @@ INSTANTIATE_TEST_SUITE_P(Faults, UpdateFaultTest,
                                            FaultCase{"Stalled", {1, false, false}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(UpdateTest, ACorruptFileAmongManyFailsTheRunAndTheRetryCompletesEveryFile) {
+  // Enough files that finished ones wait for their digests in groups while the next transfer; the
+  // corrupt one sits in the middle of a group, so others of it are placed and others dropped.
+  StartLaunch();
+  ASSERT_TRUE(RunToEndOrDialog());
+  ASSERT_TRUE(finished_) << gm()->StateText();
+  next_ = tree_;
+  for (int i = 0; i < 30; ++i) {
+    std::string bytes(3000 + 97 * i, static_cast<char>('a' + i % 26));
+    bytes[0] = static_cast<char>(i);
+    next_["BundleResources/many/file" + std::to_string(i) + ".bundle"] = bytes;
+  }
+  Publish(next_, "2.0.1");
+  NewProcess();
+  server_->content().SetFault("Android/2.0.1/BundleResources/many/file13.bundle", {0, false, true});
+  StartLaunch();
+  ASSERT_TRUE(RunToEndOrDialog());
+  ASSERT_FALSE(finished_);
+  ASSERT_TRUE(gm()->dialog());
+  EXPECT_EQ(gm()->dialog()->text, kFailed);
+  EXPECT_EQ(Downloaded("BundleResources/many/file0.bundle"), "<missing>");
+  EXPECT_EQ(UpdateStateManager::ResourceVersion(), "2.0.0");
+
+  server_->content().ClearFaults();
+  ASSERT_TRUE(gm()->ConfirmDialog());
+  ASSERT_TRUE(RunToEndOrDialog());
+  ASSERT_TRUE(finished_) << gm()->StateText();
+  for (const auto& [name, bytes] : next_) {
+    if (!name.starts_with("BundleResources/many/")) continue;  // the shipped ones did not change
+    EXPECT_TRUE(Downloaded(name) == bytes) << name;
+  }
+  EXPECT_EQ(UpdateStateManager::ResourceVersion(), "2.0.1");
+  EXPECT_FALSE(engine::Files::Exists(data_ + "/.staging"));
+}
+
 TEST_F(UpdateTest, AListNamingAPathOutsideTheDownloadFolderOrIntoItsOwnFilesIsRefused) {
   InstallAndPublishNext();
   // Into its own files: the staging folder is deleted whole after the commit, and the update-state

@@ -10,6 +10,7 @@
 #include "src/core/messenger.h"
 #include "src/data/user_data_manager.h"
 #include "src/platform/login_fixture.h"
+#include "src/platform/facebook_binding_panel.h"
 #include "src/platform/login_panel.h"
 #include "src/platform/sdk/ridir_help.h"
 
@@ -63,11 +64,15 @@ TEST_F(LoginTest, DefaultAccountLogsInAndEntersTheGame) {
 }
 
 TEST_F(LoginTest, ReturningHomeFromAVisitEntersTheOwnTownAgain) {
+  FacebookBindingPanel::ShowBindingHit = false;
   OpenLogin();
   ASSERT_TRUE(Run([this] { return Entered(); }));
+  EXPECT_TRUE(FacebookBindingPanel::ShowBindingHit) << "a fresh login arms the binding hint";
+  FacebookBindingPanel::ShowBindingHit = false;
   ASSERT_TRUE(RunIdle());
   DataManager::Instance()->ExitVisit();
   ASSERT_TRUE(Run([] { return engine::Notices::Count("GameEnterEvent_LoginSuccess") == 2; }));
+  EXPECT_FALSE(FacebookBindingPanel::ShowBindingHit) << "the return home is no fresh login";
   EXPECT_EQ(seenOf("game.init").size(), 2u);
   EXPECT_EQ(seenOf("game.login").size(), 1u);
   EXPECT_TRUE(DataManager::Available());

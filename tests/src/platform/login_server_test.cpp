@@ -11,6 +11,7 @@
 #include "server/game_server.h"
 #include "server/sdk_token.h"
 #include "src/data/user_data_manager.h"
+#include "src/platform/sdk/ridir_help.h"
 #include "src/platform/login_fixture.h"
 
 namespace login_testing {
@@ -115,6 +116,45 @@ TEST_F(LoginServerTest, AKilledServerEndsInTheReconnectPanelAndTheLoginWorksOnce
   DataManager::Instance()->ReturnBackToLogin("", "", false);
   ASSERT_TRUE(Run([this] { return Entered(); }));
   EXPECT_FALSE(GlobalBubble::I->IsReconnectShown());
+}
+
+// The Facebook friend refresh against the server's own answer: the player's own record is
+// recognised (the server sends every Facebook id inside quotes) and only the friend is counted.
+TEST_F(LoginServerTest, TheFacebookFriendRefreshTellsTheOwnRecordFromTheFriends) {
+  // Ann plays first, so the server knows her Facebook id; then the player logs in.
+  Script(R"({"account": {"login": {"sdk_id": "ann-1", "fb_id": "fb-ann"}}})");
+  OpenLogin();
+  ASSERT_TRUE(Run([this] { return LoginSuccesses() == 1; }));
+  ASSERT_TRUE(RunIdle());
+  const int ann = AppData::USER_ID;
+  Script(R"({"account": {"login": {"sdk_id": "me-1", "fb_id": "fb-me"}},
+             "facebook": {"initialized": true, "logged_in": true, "user_id": "fb-me", "name": "Me",
+                          "friends": [{"id": "fb-ann", "name": "Ann", "picture": "http://p/ann"}]}})");
+  DataManager::Instance()->ReturnBackToLogin("", "", false);
+  ASSERT_TRUE(Run([this] { return LoginSuccesses() == 2; }));
+  ASSERT_TRUE(RunIdle());
+  const int me = AppData::USER_ID;
+  ASSERT_NE(me, ann);
+
+  RIDIRHelp::SetAccountType(2);
+  ASSERT_TRUE(RIDIRHelp::Instance().isFbLogin());
+  std::vector<std::string> friendUserIds;
+  Json friendData;
+  auto& h = RIDIRHelp::hooks();
+  h.updateFBFriendsUserIds = [&](const std::vector<std::string>& ids) { friendUserIds = ids; };
+  h.updateFBFriendData = [&](const Json& data) { friendData = data; };
+  int called = 0;
+  RIDIRHelp::Instance().FB_UpdateFriendList([&called] { ++called; });
+  ASSERT_TRUE(Run([&called] { return called == 1; }));
+
+  EXPECT_EQ(friendUserIds, std::vector<std::string>{std::to_string(ann)}) << "the player is not among the friends";
+  const Json& self = RIDIRHelp::Instance().fbSelfInfo;
+  EXPECT_EQ(self["userId"], me);
+  EXPECT_EQ(self["facebookId"], "fb-me");
+  const Json& annRecord = friendData[std::to_string(ann)];
+  EXPECT_EQ(annRecord["facebookId"], "fb-ann");
+  EXPECT_EQ(annRecord["facebookName"], "Ann");
+  EXPECT_EQ(annRecord["facebookHeadImgUrl"], "http://p/ann");
 }
 
 }  // namespace

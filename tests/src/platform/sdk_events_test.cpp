@@ -6,6 +6,8 @@
 #include "engine/sdk/facebook_sdk.h"
 #include "engine/sdk/sdk_host.h"
 #include "src/app/funnel.h"
+#include "src/data/data_hooks.h"
+#include "src/platform/platform_setup.h"
 #include "src/platform/sdk/vn_data_analytics_sdk.h"
 #include "src/platform/sdk/vn_events_logger.h"
 #include "tests/src/platform/sdk_fixture.h"
@@ -39,6 +41,26 @@ TEST_F(EventsTest, LevelUpReportsOnlyLevelTen) {
   ASSERT_EQ(fb.size(), 1u);
   EXPECT_EQ(fb[0].args[0], "LevelUp");
   EXPECT_EQ(fb[0].args[1], (Json{{"level", 10}}));
+}
+
+// The profile raises its level-up hook for each level gained; the platform answers it with the
+// attribution logger, and keeps a hook another room installed first.
+TEST_F(EventsTest, ThePlatformAnswersTheProfilesLevelUpHook) {
+  FacebookUp();
+  DataHooks::Reset();
+  InstallPlatformDataHooks();
+  ASSERT_TRUE(DataHooks::Get().logLevelUp);
+  for (int level : {9, 10}) DataHooks::Get().logLevelUp(level);
+  EXPECT_EQ(Names("attribution", "trackEvent"), std::vector<std::string>{"af_level__achieved"});
+  EXPECT_EQ(Names("facebook", "LogAppEvent"), std::vector<std::string>{"LevelUp"});
+
+  std::vector<int> other;
+  DataHooks::Get().logLevelUp = [&other](int level) { other.push_back(level); };
+  InstallPlatformDataHooks();
+  DataHooks::Get().logLevelUp(10);
+  EXPECT_EQ(other, std::vector<int>{10});
+  EXPECT_EQ(Recorder::Of("attribution", "trackEvent").size(), 1u);
+  DataHooks::Reset();
 }
 
 TEST_F(EventsTest, LifeEventsGoToBothServicesAndFacebookOnlyWhenInitialised) {

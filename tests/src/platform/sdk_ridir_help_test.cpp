@@ -2,6 +2,10 @@
 
 #include "engine/sdk/facebook_sdk.h"
 #include "engine/sdk/sdk_host.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/sprite.h"
+#include "src/app/loading_panel.h"
 #include "src/platform/sdk/ridir_help.h"
 #include "tests/src/platform/sdk_fixture.h"
 
@@ -219,6 +223,46 @@ TEST_F(SdkTest, RecheckFailureWithoutAPurchaseOnlyKeepsCheckingAndPayNeedsInit) 
   EXPECT_EQ(hides, 1) << "hiding an overlay never shown is harmless";
 }
 
+// The game's own wait overlay: the loading panel goes above every window while a purchase runs,
+// its foreground swallows touches, and the answer puts both back; an order re-check answer that
+// comes before any purchase leaves the panel where it was.
+TEST_F(SdkTest, ThePurchaseOverlayLiftsTheLoadingPanelAndPutsItBack) {
+  auto& h = RIDIRHelp::hooks();
+  h.showLoading = nullptr;
+  h.hideLoading = nullptr;
+  app::LaunchScreens::Ensure();
+  app::LoadingPanel* loading = app::LoadingPanel::Find();
+  ASSERT_NE(loading, nullptr);
+  auto* panel = loading->object().GetComponent<engine::ui::Panel>();
+  ASSERT_NE(panel, nullptr);
+  const int normal = panel->depth();
+  engine::Object* center = engine::Object::Create("CenterAnchor", &loading->object());
+  auto* fg = engine::Object::Create("Foreground", center)->AddComponent<engine::ui::Sprite>();
+  fg->SetDimensions(300, 200);
+  engine::Object::Create("Window", app::LaunchScreens::UiRoot())->AddComponent<engine::ui::Panel>()->SetDepth(50);
+
+  Script(R"({"account": {"check_order": {"code": 1}, "pay": {"code": 605}}})");
+  LogIn();
+  help().needCheckOrder = true;
+  help().CheckOrder();
+  world().StepFrames(1);
+  EXPECT_EQ(panel->depth(), normal) << "a re-check answer before any purchase";
+
+  ASSERT_TRUE(help().Pay_Buy("pack_7"));
+  for (engine::ui::Panel* other : engine::ui::Panel::ActivePanels()) {
+    if (other == panel) continue;
+    EXPECT_GT(panel->depth(), other->depth()) << other->object().name();
+  }
+  auto* box = fg->object().GetComponent<engine::ui::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->size.x, 300);
+  EXPECT_EQ(box->size.y, 200);
+  ASSERT_TRUE(help().Pay_Buy("pack_7"));  // shown twice: the first depth is still the one put back
+  world().StepFrames(2);
+  EXPECT_EQ(panel->depth(), normal);
+  EXPECT_EQ(fg->object().GetComponent<engine::ui::BoxCollider>(), nullptr);
+}
+
 TEST_F(SdkTest, BindingCopiesTheIdLogsAndReturnsToLogin) {
   LogIn();
   std::vector<bool> told;
@@ -307,8 +351,10 @@ TEST_F(SdkTest, FacebookFriendRefreshFillsTheOwnRecordAndTheFriends) {
   h.getFBFriendsInfo = [&](const std::vector<std::string>& ids, std::function<void(const Json&)> ok,
                            std::function<void(const std::string&)>) {
     askedIds = ids;
-    ok(Json::parse(R"({"7": {"userId": 7, "facebookId": "fb-me", "townName": "\"Rosehill\"", "userLevel": 12},
-                       "8": {"userId": 8, "facebookId": "fb-ann", "townName": "Elm"}})"));
+    // The game server's form: every Facebook id inside double quotes.
+    ok(Json::parse(R"({"7": {"userId": 7, "facebookId": "\"fb-me\"", "townName": "\"Rosehill\"", "userLevel": 12},
+                       "8": {"userId": 8, "facebookId": "\"fb-ann\"", "townName": "Elm"},
+                       "9": {"userId": 9, "facebookId": "\"fb-zed\"", "townName": "Oak"}})"));
   };
   h.updateFBFriendsUserIds = [&](const std::vector<std::string>& ids) { friendUserIds = ids; };
   h.updateFBFriendData = [&](const Json& data) { friendData = data; };
@@ -317,12 +363,14 @@ TEST_F(SdkTest, FacebookFriendRefreshFillsTheOwnRecordAndTheFriends) {
   world().StepFrames(3);
   EXPECT_EQ(called, 1);
   EXPECT_EQ(askedIds, (std::vector<std::string>{"fb-ann", "fb-bo", "fb-me"})) << "friends, then the player";
-  EXPECT_EQ(friendUserIds, std::vector<std::string>{"8"}) << "the player is not among the friends";
+  EXPECT_EQ(friendUserIds, (std::vector<std::string>{"8", "9"})) << "the player is not among the friends";
   EXPECT_EQ(help().fbSelfInfo["townName"], "Rosehill") << "stored quotes removed";
   EXPECT_EQ(help().fbSelfInfo["userLevel"], 12);
   EXPECT_EQ(help().fbSelfInfo["facebookName"], "Me");
   EXPECT_EQ(friendData["8"]["facebookName"], "Ann");
   EXPECT_EQ(friendData["8"]["facebookHeadImgUrl"], "http://p/ann");
+  EXPECT_EQ(friendData["8"]["facebookId"], "fb-ann") << "the records handed on hold the id as read";
+  EXPECT_EQ(friendData["9"]["facebookName"], nullptr) << "a player the Facebook friends do not name stays nameless";
   EXPECT_EQ(help().fbFriendList.size(), 2u);
 
   // A failed game-server answer shows the toast and keeps the data.

@@ -221,7 +221,7 @@ class ProgramSeamTest : public WidgetServerTest {
 TEST_F(ProgramSeamTest, QuickBuyGreysTheButtonUntilTheLastAnswer) {
   const int diamonds = Diamonds();
   ASSERT_EQ(diamonds, StoredDiamonds());
-  const int roses = Owned(kRose), seeds = Owned(kRoseSeed);
+  const int roses = Owned(kRose), seeds = Owned(kRoseSeed), tulips = StoredCount(kTulip);
   button->SetBuyItemInfo({kRose, kRoseSeed}, {3, 3});
   const int price = 5 + 2;  // ceil(4.5) + ceil(1.5)
   ASSERT_EQ(button->NeedMoneyForItems(), price);
@@ -247,7 +247,7 @@ TEST_F(ProgramSeamTest, QuickBuyGreysTheButtonUntilTheLastAnswer) {
   EXPECT_EQ(sent[0], Json::array({userId, kRose, 3, 0}));
   EXPECT_EQ(sent[1], Json::array({userId, kRoseSeed, 3, 0}));
   EXPECT_EQ(StoredDiamonds(), Diamonds());
-  EXPECT_EQ(StoredCount(kTulip), 0);
+  EXPECT_EQ(StoredCount(kTulip), tulips);
 
   // Normal again, the button buys once more.
   ASSERT_EQ(engine::ui::testing::Tap("UI Root/Buy"), "");

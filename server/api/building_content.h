@@ -1,0 +1,67 @@
+// What the game server reads of a building's life: the construction and upgrade chain (each
+// definition's step to the next one, its costs, time and experience, whether the definition
+// opens with a ribbon cutting), the diamond price tiers of the speed-ups and the experience each
+// player level needs. Rows are checked when read; a broken row is a ContentError.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "server/api/map_content.h"
+
+namespace server {
+
+// One cost of a step: what it does (74 consume, 73 reduce, 60 paint) and the amount.
+struct StepCost {
+  int behaviour = 0;
+  Cost cost;
+};
+
+// The chain row of a definition: the step that leaves it and what reaching it gives.
+struct ChainStep {
+  int buildingDefId = 0;
+  int playerLevel = 0;
+  int exp = 0;          // given when a building reaches this definition
+  int upgradeType = 0;  // 1 construction, 2 upgrade
+  int upgradeTime = 0;  // seconds the step to `next` takes
+  int next = -1;        // the definition the step leads to; -1 at the end of the chain
+  int coolDownId = 0;   // the speed-up tiers of the step
+  bool cutRibbon = false;
+  std::vector<StepCost> costs;
+};
+
+class BuildingContent {
+ public:
+  static BuildingContent FromJson(const MapContent::Tables& tables);
+  static const std::vector<std::string>& TableNames();
+
+  // The first row of the definition; nothing without one.
+  const ChainStep* Step(int buildingDefId) const;
+  // The first row, in table order, whose step leads to the definition.
+  const ChainStep* Leading(int buildingDefId) const;
+
+  // The price of `secondsLeft` by the tiers: the cost of the last tier in table order whose
+  // limit is at or below it; 0 when none is reached or the id has no tiers.
+  std::int64_t SpeedUpPrice(int coolDownId, std::int64_t secondsLeft) const;
+
+  // The level reached from `level` with `exp` experience: up one level while the experience
+  // reaches the next level's row, never past the level below the table's highest.
+  std::int64_t LevelFor(std::int64_t level, std::int64_t exp) const;
+
+ private:
+  std::int64_t MaxLevel() const;
+  std::int64_t NeedExp(std::int64_t level) const;
+
+  std::vector<ChainStep> steps_;
+  std::map<int, std::size_t> stepIndex_;
+  std::map<int, std::vector<std::pair<std::int64_t, std::int64_t>>> tiers_;  // (limit, cost) in table order
+  std::vector<std::pair<std::int64_t, std::int64_t>> levels_;                // (level, exp) in table order
+};
+
+// A tier limit as the table writes it: double quotes at either end are dropped, blanks around it
+// and a sign are allowed; any other text counts as 0.
+std::int64_t ParseTierLimit(std::string text);
+
+}  // namespace server

@@ -1,0 +1,18 @@
+// Buying units of a store item at the store's rising price, for "item.buy" and for the requests
+// that buy and place in one ("building.buy").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "server/api/api.h"
+#include "server/api/game_content.h"
+
+namespace server {
+
+// Buys `units` of the item for the session's user (the caller checked the user id parameter).
+// Notes the units under BoughtNote(item) for the later requests of the package.
+Message BuyFromStore(Context& c, const GameContent& content, std::int64_t itemDefId, std::int64_t units);
+std::string BoughtNote(std::int64_t itemDefId);
+
+}  // namespace server
