@@ -110,6 +110,10 @@ MapContent::Tables Tables() {
       Json::array({{{"coolDownId", 1001}, {"gemCosts", tiers({{"0", 1}, {"\"20\"", 2}, {"60", 4}})}},
                    {{"coolDownId", 1003}, {"gemCosts", tiers({{"0", 1}, {"10", 3}})}}});
   t["Bm_game_system_unlockConfig"] = Json::array();
+  // The second oven is bought for a diamond, so the unit placed in the same package waits for its ribbon.
+  t["Module_item_storeConfig"] = Json::array({{{"itemDefId", kOven}, {"level", 1}, {"moneyType", "0741010000001"},
+                                               {"priceBase", 1}, {"priceRiseRate", 0}, {"discount", 1.0},
+                                               {"discountStart", ""}, {"discountEnd", ""}}});
   return t;
 }
 
@@ -126,8 +130,7 @@ Json StartingTown() {
                   {"itemDefId": 25080002, "x": 14, "y": 14, "orient": 3}]})");
   town["items"] = Json::array({{{"itemDefId", kLog}, {"count", 7}}, {{"itemDefId", kWheat}, {"count", 10}},
                                {{"itemDefId", kRose}, {"count", 5}}, {{"itemDefId", kPickaxe}, {"count", 1}},
-                               {{"itemDefId", kDrill}, {"count", 1}}, {{"itemDefId", kShovel}, {"count", 1}},
-                               {{"itemDefId", kOven}, {"count", 1}}});
+                               {{"itemDefId", kDrill}, {"count", 1}}, {{"itemDefId", kShovel}, {"count", 1}}});
   return town;
 }
 
@@ -353,7 +356,15 @@ TEST_F(ProductionApiTest, TheMineRollsTheToolsUnitsOnceAndGrantsThemWithTheirExp
 TEST_F(ProductionApiTest, RefusalsChangeNothing) {
   // Preparation: the workshop's only slot works, the second oven waits for its ribbon.
   ASSERT_EQ(Code(Produce(0)), 0);
-  ASSERT_EQ(Code(Call("building.put", Json::array({user, kOven, {"18x10", "20x12"}, {1}, 3, 0, Now()}))), 0);
+  {
+    std::string buy = Json::array({Json::array({"item.buy", Json::array({user, kOven, 1})})}).dump();
+    std::string put =
+        Json::array({Json::array({"building.put", Json::array({user, kOven, {"18x10", "20x12"}, {1}, 3, 0, Now()})})})
+            .dump();
+    Json answer = test::Post(server, test::Package({buy, put}, token, pkgIndex++));
+    ASSERT_TRUE(answer["msg"].is_array() && answer["msg"].size() == 2) << answer.dump();
+    for (const Json& m : answer["msg"]) ASSERT_EQ(Code(m), 0) << answer.dump();
+  }
   Json town = Init();
   std::int64_t working = town["produceInfoList"].begin()->at("prodId").get<std::int64_t>();
   struct Case {

@@ -19,6 +19,7 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/ui/font.h"
 #include "engine/ui/label.h"
 #include "src/ui/dialogs/dialog_box.h"
 #include "src/ui/dialogs/dialog_param.h"
@@ -48,6 +49,10 @@ class GlobalBubble : public engine::Component {
   std::deque<float> timeElapsed{kFirstSample};
   float waitTimePoint = 0;
   float continueTimePoint = 0;
+
+  // The font family of the toast label, for other texts that must match it (every label is
+  // measured and drawn with the configured family).
+  const std::string& WidgetFont() const { return engine::ui::font::Family(); }
 
   // Toasts. Without a position the toast rises from the last pointer position (screen pixels).
   void ShowMessage(const std::string& msg);

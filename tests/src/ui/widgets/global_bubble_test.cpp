@@ -270,5 +270,14 @@ TEST_F(BubbleTest, ScreenShowsToastsAndDialogs) {
   EXPECT_THAT(screen, testing::HasSubstr("Server busy"));
 }
 
+TEST_F(BubbleTest, TheWidgetFontIsTheFamilyTheToastIsMeasuredWith) {
+  ASSERT_TRUE(bubble->MsgLabel);
+  EXPECT_EQ(bubble->WidgetFont(), engine::ui::font::Family());
+  // A text of another widget set in that family at the toast's size measures as the toast does.
+  bubble->MsgLabel->SetText("Harvest ready");
+  engine::Vec2 same = engine::ui::Label::Measure("Harvest ready", bubble->MsgLabel->fontSize());
+  EXPECT_FLOAT_EQ(bubble->MsgLabel->printedSize().x, same.x);
+}
+
 }  // namespace
 }  // namespace uitest
