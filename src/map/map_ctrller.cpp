@@ -1,4 +1,5 @@
 #include "src/map/map_ctrller.h"
+#include "src/map/shop_drag.h"
 
 #include <algorithm>
 #include <array>
@@ -356,6 +357,7 @@ void MapCtrller::Update() {
     }
   }
   if (fingerDown_) DragStep();
+  ShopDrag::Live().Frame(*this);
 }
 
 void MapCtrller::RemoveThing(ThingCtrller* thing) {
@@ -607,6 +609,7 @@ bool MapCtrller::MayMove() const {
 }
 
 void MapCtrller::OnFingerDown(engine::Vec2 screen) {
+  ShopDrag::StopDraging();  // a touch on the map ends a drag out of a window
   if (!bInitedData) return;
   const MapStatus& status = MapStatus::Instance();
   if (!status.IsClickable() && !status.IsDraging() && !status.IsDecorate()) return;
@@ -943,7 +946,9 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
   std::string out = "town camera " + GridText(camCell) + " zoom " + Fixed(zoom, 2) + " mode " + StatusName(MapStatus::Instance().mmapStatus);
   ThingCtrller* sel = selected_.get();
   out += " selection " + (sel ? std::to_string(sel->Item.itemDefId) + " " + GridText(sel->sGrid()) : std::string("none"));
-  if (dragging_ && pressed_.get())
+  if (ShopDrag::Live().live())
+    out += " drag " + ShopDrag::Live().HeaderText();
+  else if (dragging_ && pressed_.get())
     out += " drag " + GridText(ghostStart_) + (ghostFits_ ? " fits" : " does not fit");
   else
     out += " drag none";

@@ -17,6 +17,8 @@
 #include "src/data/user_data_manager.h"
 #include "src/map/map_background.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/shop_drag.h"
+#include "src/ui/widgets/global_bubble.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 
@@ -196,16 +198,19 @@ void ThingFactoryUI::OnOpen(const Values& param) {
   }
 }
 
-std::string DropShopCell(const std::string& path, int x, int y) {
-  engine::Object* o = engine::FindObject(path);
-  if (!o) return "no shop cell at " + path;
-  auto* cell = o->GetComponent<GameDragDropItem>();
-  if (!cell) return path + " drags nothing out";
+std::string PlaceFromShop(int itemDefId, const Grid& cell, int orient) {
   if (!MapCtrller::I) return "no town map";
-  return MapCtrller::I->DropThing(cell->itemDefId, Grid(x, y));
+  const std::string why = MapCtrller::I->DropThing(itemDefId, cell, orient);
+  // An unfit cell is told to the player; the other refusals are the log's.
+  if (why == "common_hint_cannotPlace") {
+    if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowMessage(UIText::GetTextByConfigId(why));
+    engine::Log::Info("toast: " + why);
+  }
+  return why;
 }
 
 void InstallMapWindows() {
+  InstallShopDrag();
   auto& r = engine::assets::ComponentRegistry::Global();
   if (!r.Find("ManipulateUI")) {
     r.Register<ManipulateUI>("ManipulateUI").Member("CloseListeners", &ManipulateUI::CloseListeners);

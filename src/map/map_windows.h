@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "src/core/grid.h"
 #include "src/ui/window/ui_base_panel.h"
 
 class ManipulateUI : public UIBasePanel {
@@ -55,5 +56,6 @@ class ThingFactoryUI : public UIBasePanel {
 
 // Registers the windows' components and the map's hooks that open them.
 void InstallMapWindows();
-// A shop cell at `path` dropped on a map cell, as a finger ending its drag there: "" when placed.
-std::string DropShopCell(const std::string& path, int x, int y);
+// The shop's drop handler: places (or buys and places) the item at the cell; "" when placed,
+// else the reason (an unfit cell is toasted "common_hint_cannotPlace").
+std::string PlaceFromShop(int itemDefId, const Grid& cell, int orient);
