@@ -1,5 +1,6 @@
 #include "src/map/map_ctrller.h"
 #include "src/map/shop_drag.h"
+#include "src/map/map_feedback.h"
 
 #include <algorithm>
 #include <array>
@@ -738,8 +739,43 @@ void MapCtrller::ClickBlock(const Grid& cell) {
     EndManipulation();
     return;
   }
-  Note("tapped locked block " + std::to_string(b->blockId()));
-  if (onTapLockedBlock) onTapLockedBlock(b->blockId());
+  const int id = b->blockId();
+  Note("tapped locked block " + std::to_string(id));
+  background.BlinkLockBlock(id);
+  const std::string level = std::to_string(b->needLevel);
+  if (std::find(tipBlocks.begin(), tipBlocks.end(), id) != tipBlocks.end()) {
+    // The tip's click: the outline, then the window when the level is reached.
+    ShowBlockEdge(true, id);
+    if (b->isReachLevel()) {
+      if (onTapLockedBlock) onTapLockedBlock(id);
+    } else {
+      MapFeedback::Toast("extensions_unlockLevel", level);
+      MapFeedback::Play(Sound::UI_Warn);
+    }
+  } else if (static_cast<BlockType>(b->blockType()) != BlockType::FlowerShop) {
+    ShowBlockEdge(true, id);
+  }
+  if (b->isPreBlockUnlock()) {
+    if (id != 55 && b->isReachLevel()) return;
+    MapFeedback::Toast("extensions_unlockLevel", level);
+  } else {
+    MapFeedback::Toast("no_unlock");
+  }
+  MapFeedback::Play(Sound::UI_Warn);
+}
+
+void MapCtrller::ShowBlockEdge(bool isShow, int blockId) {
+  if (!isShow || blockId <= 0) return;
+  BlockInfo* b = BlockProxy::Automatic().GetBlockById(blockId);
+  if (!b) return;
+  Grid s(999, 999), e(0, 0);
+  for (const auto& a : b->areaList) {
+    s.x = std::min(s.x, a.startingX), s.y = std::min(s.y, a.startingY);
+    e.x = std::max(e.x, a.endingX), e.y = std::max(e.y, a.endingY);
+  }
+  const int flashes = blockEdge.flashes + 1;
+  blockEdge = {blockId, s, e, flashes};
+  MapEffectLog::Entries().push_back("outline block " + std::to_string(blockId) + " " + GridText(s) + "-" + GridText(e));
 }
 
 // ---- selection, turn, store ----
@@ -861,7 +897,7 @@ void MapCtrller::InitBlockAutoUnlock() {
   }
 }
 
-bool MapCtrller::UnlockBlock(int blockId, std::string* why) {
+bool MapCtrller::UnlockBlock(int blockId, std::string* why, std::function<void()> unlocked) {
   BlockInfo* b = BlockProxy::Instance().GetBlockById(blockId);
   auto refuse = [&](const std::string& text) {
     Note(text);
@@ -879,15 +915,29 @@ bool MapCtrller::UnlockBlock(int blockId, std::string* why) {
   param.WithoutAnim();
   // Every cost is checked before any is taken.
   if (!cost.empty() && !EntityManager::Instance().Checks(cost, param)) return refuse("unlock refused: the cost is not covered");
-  if (!cost.empty()) EntityManager::Instance().Do(cost, param);
-  b->bUnlock = true;
-  background.UnlockBlock(blockId);
-  ConstructionManager::Instance().SendTownExtend(blockId, costs);
-  if (UnlockBlockCallback) UnlockBlockCallback(blockId);
-  for (ThingOnMap* e : All())
-    if (e->ctrl) e->ctrl->RefreshState();
-  InitBlockAutoUnlock();
-  RefreshUnlockTips();
+  engine::Ref<MapCtrller> self(this);
+  // The block opens only once the cost was taken: the entity manager may first ask whether the
+  // last of a flower may go, and a refusal there leaves the block locked.
+  auto open = [self, blockId, costs, unlocked] {
+    MapCtrller* map = self.get();
+    BlockInfo* block = BlockProxy::Instance().GetBlockById(blockId);
+    if (!map || !block || block->bUnlock) return;
+    block->bUnlock = true;
+    map->background.UnlockBlock(blockId);
+    ConstructionManager::Instance().SendTownExtend(blockId, costs);
+    if (map->UnlockBlockCallback) map->UnlockBlockCallback(blockId);
+    for (ThingOnMap* e : map->All())
+      if (e->ctrl) e->ctrl->RefreshState();
+    map->InitBlockAutoUnlock();
+    map->RefreshUnlockTips();
+    if (unlocked) unlocked();
+  };
+  if (cost.empty()) {
+    open();
+    return true;
+  }
+  param.SetCallback(open);
+  EntityManager::Instance().Do(cost, param);
   return true;
 }
 

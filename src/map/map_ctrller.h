@@ -147,7 +147,17 @@ class MapCtrller : public engine::Component {
   std::vector<int> tipBlocks;  // blocks showing an unlock tip
   void RefreshUnlockTips();
   Grid TipCell(const BlockInfo& b) const;
-  bool UnlockBlock(int blockId, std::string* why = nullptr);
+  // Checks the level, the neighbours and every cost, then takes the cost; the block opens once
+  // the cost is taken (after the player's answer when the last of a flower would go), and then
+  // unlocked runs. False (why says it) when refused; true when the unlock is under way.
+  bool UnlockBlock(int blockId, std::string* why = nullptr, std::function<void()> unlocked = {});
+  // The outline of a block flashed by a tap: its rectangle and how often it flashed.
+  struct BlockEdge {
+    int blockId = 0;
+    Grid start, end;
+    int flashes = 0;
+  } blockEdge;
+  void ShowBlockEdge(bool isShow, int blockId);
   void InitBlockAutoUnlock();
   std::function<void(int blockId)> UnlockBlockCallback;
   std::function<void(int blockId)> onTapLockedBlock;  // opens the unlock window

@@ -11,20 +11,24 @@
 #include "engine/ui/label.h"
 #include "src/buildings/construction_manager.h"
 #include "src/config/config_manager.h"
+#include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Module_item_storeConfig.h"
+#include "src/data/data_hooks.h"
+#include "src/ui/fx/sound.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_background.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/shop_drag.h"
-#include "src/ui/widgets/global_bubble.h"
+#include "src/map/map_feedback.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 
 using namespace Bellmeadow::Config;
 
 namespace {
+constexpr int kCoinId = 11000001;
 void SetLabel(engine::Object* root, const std::string& path, const std::string& text) {
   if (!root) return;
   engine::Object* o = root->Find(path);
@@ -54,6 +58,20 @@ int DefOfEntity(const std::string& entity) {
   }
 }
 }  // namespace
+
+int ShortfallPrice(int def, int missing) {
+  if (missing <= 0) return 0;
+  if (def == kCoinId) {
+    auto rows = ConfigManager::Instance()->FindTable<Bm_gameConfig>();
+    const long long ratio = rows && !rows->empty() ? rows->front().gemGoldRatio : 0;
+    return ratio > 0 ? static_cast<int>((missing + ratio - 1) / ratio) : 0;
+  }
+  return ItemProxy::Instance().QuickBuyNeedMoney(def, missing);
+}
+std::string UnlockStockText(int def, int have, int need) {
+  return def == kCoinId && need > 9999 ? std::to_string(need) : std::to_string(have) + "/" + std::to_string(need);
+}
+
 
 // ---- ManipulateUI ----
 void ManipulateUI::InitPanel() {
@@ -105,6 +123,7 @@ void LevelUnlockUI::OnOpen(const Values& param) {
   if (!param.empty())
     if (const int* id = std::any_cast<int>(&param[0])) blockId = *id;
   Refresh();
+  MapFeedback::Play(Sound::UI_Warn);
 }
 
 void LevelUnlockUI::Refresh() {
@@ -117,6 +136,7 @@ void LevelUnlockUI::Refresh() {
   EntityParam check;
   check.WithoutAnim();
   const bool covered = cost.empty() || EntityManager::Instance().Checks(cost, check);
+  const bool level = b && b->isReachLevel();
   for (int i = 0; i < 3; ++i) {
     engine::Object* row = object().Find("Bkgnd/Item" + std::to_string(i));
     if (!row) continue;
@@ -126,11 +146,25 @@ void LevelUnlockUI::Refresh() {
     const int def = DefOfEntity(costs[static_cast<std::size_t>(i)].first);
     const int need = costs[static_cast<std::size_t>(i)].second, have = HeldCount(def);
     SetLabel(row, "Name", UIText::GetTextByConfigId(ItemNameId(def)));
-    SetLabel(row, "Count", std::string(have >= need ? "[ffffff]" : "[ff0000]") + std::to_string(have) + "/" +
-                               std::to_string(need) + "[-]");
-    if (engine::Object* buy = row->Find("BuyBtn")) buy->SetActive(have < need);
+    // A coin need above 9999 shows alone; the other needs show against the stock.
+    const std::string stock = UnlockStockText(def, have, need);
+    SetLabel(row, "Count", std::string(have >= need ? "[ffffff]" : "[ff0000]") + stock + "[-]");
+    if (engine::Object* buy = row->Find("BuyBtn")) {
+      buy->SetActive(have < need);
+      if (auto* btn = buy->GetComponent<engine::ui::Button>()) btn->SetIsEnabled(level);
+      SetLabel(buy, "Label", UIText::GetTextByConfigId("extensions_buy") + " " +
+                                 std::to_string(ShortfallPrice(def, need - have)));
+    }
   }
-  isPrepared = b && !b->bUnlock && b->isReachLevel() && b->isPreBlockUnlock() && covered;
+  // Below the level the button names the level instead of its caption.
+  std::string caption = UIText::GetTextByConfigId("extensions_button");
+  if (b && !level) {
+    caption = UIText::GetTextByConfigId("extensions_unlockLevel");
+    for (std::size_t at = caption.find("{0}"); at != std::string::npos; at = caption.find("{0}"))
+      caption.replace(at, 3, std::to_string(b->needLevel));
+  }
+  SetLabel(&object(), std::string(kUnlockPath) + "/Label", caption);
+  isPrepared = b && !b->bUnlock && level && b->isPreBlockUnlock() && covered;
   if (engine::Object* u = object().Find(kUnlockPath))
     if (auto* btn = u->GetComponent<engine::ui::Button>()) btn->SetIsEnabled(isPrepared);
 }
@@ -143,17 +177,26 @@ void LevelUnlockUI::BuyClick(int row) {
   const int def = DefOfEntity(costs[static_cast<std::size_t>(row)].first);
   const int missing = costs[static_cast<std::size_t>(row)].second - HeldCount(def);
   if (missing <= 0) return;
-  // The quick-buy price as the server computes it: count x the table price in double precision,
-  // rounded up, in diamonds.
-  const int price = ItemProxy::Instance().QuickBuyNeedMoney(def, missing);
-  if (price <= 0 || CheckReduceGameCurrency(10000001, price) != 0) {
+  if (!b->isReachLevel()) return;  // the buy buttons are gray below the level
+  const int price = ShortfallPrice(def, missing);
+  if (price <= 0) {
+    engine::Log::Info("LevelUnlockUI: " + std::to_string(def) + " is not for sale");
+    return;
+  }
+  if (CheckReduceGameCurrency(10000001, price) != 0) {
+    // Short of diamonds: the diamond store, nothing bought.
+    if (auto& open = DataHooks::Get().openRecharge) open(10000001);
     engine::Log::Info("LevelUnlockUI: " + std::to_string(price) + " diamonds needed");
     return;
   }
   EntityParam param;
   param.WithoutAnim();
   EntityManager::Instance().ChangeDiamond(-price, param);
-  ItemProxy::Instance().AddItem(def, missing);
+  if (def == kCoinId) {
+    EntityManager::Instance().ChangeToken(missing, param);
+  } else {
+    ItemProxy::Instance().AddItem(def, missing);  // also when the depot is full
+  }
   SendRequest(std::make_shared<ItemQuickBuyReq>(AppData::USER_ID, def, missing, 0));
   Refresh();
 }
@@ -161,7 +204,13 @@ void LevelUnlockUI::BuyClick(int row) {
 void LevelUnlockUI::UnlockClick() {
   Refresh();  // the state is checked again at the press
   if (!isPrepared || !MapCtrller::I) return;
-  if (MapCtrller::I->UnlockBlock(blockId)) UIModule::Instance().CloseWindow("LevelUnlockUI");
+  MapFeedback::Play(Sound::Sound_Button_Success_3);
+  // The window closes with the toast once the block has opened (the cost may wait for the
+  // player's answer about the last of a flower).
+  MapCtrller::I->UnlockBlock(blockId, nullptr, [] {
+    MapFeedback::Toast("extensions_succeed");
+    if (UIModule::Instance().IsOpen("LevelUnlockUI")) UIModule::Instance().CloseWindow("LevelUnlockUI");
+  });
 }
 
 // ---- ThingFactoryUI ----
@@ -202,10 +251,7 @@ std::string PlaceFromShop(int itemDefId, const Grid& cell, int orient) {
   if (!MapCtrller::I) return "no town map";
   const std::string why = MapCtrller::I->DropThing(itemDefId, cell, orient);
   // An unfit cell is told to the player; the other refusals are the log's.
-  if (why == "common_hint_cannotPlace") {
-    if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowMessage(UIText::GetTextByConfigId(why));
-    engine::Log::Info("toast: " + why);
-  }
+  if (why == "common_hint_cannotPlace") MapFeedback::Toast(why);
   return why;
 }
 

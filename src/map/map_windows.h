@@ -38,6 +38,13 @@ class LevelUnlockUI : public UIBasePanel {
   std::string_view TypeName() const override { return "LevelUnlockUI"; }
 };
 
+// The diamonds of an unlock shortfall as the server prices it: coins at the game table's coins
+// per diamond, items at count x their quick-buy price in double precision, both rounded up; 0
+// when the shortfall is not for sale.
+int ShortfallPrice(int def, int missing);
+// The stock text of an unlock row: a coin need above 9999 alone, else stock "/" need.
+std::string UnlockStockText(int def, int have, int need);
+
 // A shop cell: the item it drags out onto the map.
 class GameDragDropItem : public engine::Component {
  public:
