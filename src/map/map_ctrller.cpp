@@ -1,6 +1,7 @@
 #include "src/map/map_ctrller.h"
 #include "src/map/shop_drag.h"
 #include "src/map/map_feedback.h"
+#include "src/map/map_pads.h"
 
 #include <algorithm>
 #include <array>
@@ -397,6 +398,7 @@ ThingOnMap* MapCtrller::ThingAt(int x, int y) {
 }
 
 void MapCtrller::ClearAllThings() {
+  MapPads::Instance().Clear();
   ++generation;
   pending_.clear();
   EndManipulation();
@@ -623,6 +625,16 @@ void MapCtrller::OnFingerDown(engine::Vec2 screen) {
   // A selected thing under the finger moves as soon as the finger does; another waits out the
   // long press.
   pressed_ = under ? under->ctrl : nullptr;
+}
+
+std::optional<float> MapCtrller::PressRing() const {
+  ThingCtrller* p = pressed_.get();
+  if (!fingerDown_ || dragging_ || cameraMoved_ || !p || p == selected_.get()) return std::nullopt;
+  if (!p->CanMove() && !p->CanRotate() && !p->CanRecycle()) return std::nullopt;
+  // The ring shows once the press outlasts a tap and fills until the thing is taken.
+  const float held = engine::Time::unscaledTime() - downTime_;
+  if (held < kPressWait) return std::nullopt;
+  return std::min(1.f, (held - kPressWait) / kPressFill);
 }
 
 void MapCtrller::BeginDrag(ThingCtrller* p) {
@@ -1002,6 +1014,8 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
     out += " drag " + GridText(ghostStart_) + (ghostFits_ ? " fits" : " does not fit");
   else
     out += " drag none";
+  if (auto ring = PressRing()) out += " press ring " + Fixed(*ring, 2);
+  out += MapPads::Instance().HeaderText();
   out += std::string(bInitedData ? " ready" : " building") + "\n";
   out += "cells x " + std::to_string(x0) + ".." + std::to_string(x1) + ", y " + std::to_string(y1) + ".." +
          std::to_string(y0) + " (top row first)\n";
@@ -1062,5 +1076,6 @@ std::string MapCtrller::CellLine(int x, int y) {
   } else {
     out += c == '.' || c == '%' ? " free" : "";
   }
+  out += MapPads::Instance().CellNote(x, y);
   return out;
 }

@@ -140,6 +140,8 @@ class MapCtrller : public engine::Component {
   bool StoreSelection(std::string* why = nullptr);
   void EndManipulation();
   bool dragging() const { return dragging_; }
+  // The fill (0..1) of the ring of a long press on a thing that can be taken; none otherwise.
+  std::optional<float> PressRing() const;
   // A thing placed from the shop or stock at cell: "" when placed, else the reason.
   std::string DropThing(int itemDefId, const Grid& at, int orient = 3);
 

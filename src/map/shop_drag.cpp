@@ -15,6 +15,7 @@
 #include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/map_pads.h"
 #include "src/map/map_windows.h"
 #include "src/ui/window/ui_assets.h"
 
@@ -232,6 +233,10 @@ void ShopDrag::EnterMap(MapCtrller& map) {
 
 void ShopDrag::Snap(MapCtrller& map) {
   const Grid cell = map.ScreenPosToGrid(finger);
+  // The hover pad predicts the placed thing while the drag is on the map.
+  PutItem predict;
+  predict.itemDefId = itemDefId;
+  MapPads::Instance().SetPredictablePad(&predict);
   grid2Drop = cell;
   GameDragDropThing* g = ghost_.get();
   if (!g) return;
@@ -260,6 +265,7 @@ std::string ShopDrag::Release() {
   const std::optional<Grid> at = grid2Drop;
   DropHandler handler = std::move(onDrop_);
   End();
+  MapPads::Instance().SetPredictablePad(nullptr);
   MapStatus::Instance().LeaveDrag();
   if (!drop) lastDrop = stopped_ ? "drag ended by a touch on the map" : "released over the list";
   else lastDrop = handler ? handler(def, *at, o) : "nothing takes the drop";

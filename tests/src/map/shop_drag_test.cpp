@@ -1,5 +1,6 @@
 #include "engine/world/map_camera.h"
 #include "engine/world/touch_camera.h"
+#include "src/map/map_pads.h"
 #include "src/map/map_windows.h"
 #include "src/map/shop_drag.h"
 #include "tests/src/map/map_fixture.h"
@@ -220,6 +221,65 @@ TEST(DragGhost, FlipsAgainstWallsByKind) {
     EXPECT_EQ(o->Find("Sprite")->transform().localScale().x, c.scaleX) << c.def << " " << c.flip;
     engine::DestroyImmediate(o);
   }
+}
+
+}  // namespace
+}  // namespace map_test
+
+namespace map_test {
+namespace {
+
+class Pads : public MapTest {};
+
+TEST_F(Pads, HoverAndSelectionPadsAndThePressRing) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  MapPads& pads = MapPads::Instance();
+  EXPECT_EQ(pads.HeaderText(), "");
+  pads.HighLight(*map_, *map_->CellScreenPoint(Grid(3, 4)));
+  pads.SelectGrid(true);
+  EXPECT_NE(map_->Dump(std::array<int, 4>{0, 0, 1, 1}).find(" pads hover [3,4] select [3,4] "), std::string::npos);
+  EXPECT_EQ(map_->CellLine(3, 4), "[3,4] . block 1 type 1 unlocked free hover pad selection pad");
+  // The same cell again changes nothing; a placed thing carries the hover pad.
+  PutItem predict = At(2, 2)->Item;
+  pads.SetPredictablePad(&predict);
+  pads.HighLight(*map_, *map_->CellScreenPoint(Grid(3, 4)));
+  EXPECT_FALSE(pads.hoverOnPredict);
+  pads.HighLight(*map_, *map_->CellScreenPoint(Grid(6, 6)));
+  EXPECT_TRUE(pads.hoverOnPredict);
+  EXPECT_EQ(map_->CellLine(6, 6).find("hover pad"), std::string::npos);
+  // No pads before the sprites are there; a build clears them.
+  pads.spritesLoaded = [] { return false; };
+  pads.HighLight(*map_, *map_->CellScreenPoint(Grid(7, 7)));
+  EXPECT_EQ(pads.curGrid->x, 6);
+  pads.spritesLoaded = nullptr;
+  map_->ClearAllThings();
+  EXPECT_EQ(pads.HeaderText(), "");
+
+  // The ring of a long press on a thing: none for a tap's time, then filling, gone once taken.
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  map_->touch()->FingerDown(3, *map_->CellScreenPoint(Grid(2, 2)));
+  std::vector<float> fills;
+  for (int i = 0; i < 18; ++i) {
+    world_.StepFrames(1);
+    fills.push_back(map_->PressRing().value_or(-1));
+  }
+  map_->touch()->FingerUp(3, *map_->CellScreenPoint(Grid(2, 2)));
+  EXPECT_EQ(fills.front(), -1);  // a tap's time: no ring
+  EXPECT_EQ(fills.back(), -1);   // taken: the thing is selected and follows the finger
+  float last = -1;
+  bool rose = false;
+  for (float f : fills)
+    if (f >= 0) {
+      EXPECT_GE(f, last);
+      rose = rose || f > 0;
+      last = f;
+    }
+  EXPECT_TRUE(rose);
+  EXPECT_EQ(map_->PressRing(), std::nullopt);
 }
 
 }  // namespace
