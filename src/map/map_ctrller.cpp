@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 #include "engine/core/notice.h"
 #include "engine/core/time.h"
 #include "engine/world/map_camera.h"
@@ -353,13 +354,56 @@ void MapCtrller::Update() {
     now.swap(pending_);
     for (auto& p : now) {
       engine::Object* o = nullptr;
-      if (p.generation == generation) o = Deliver(p);
-      else if (p.generation >= 0) continue;  // an old build's put: dropped, its done never runs
+      if (p.generation == generation) {
+        if (!loadAll && p.item.IsDelayCreate && !InViewRange(p.item)) {
+          // Held back: the put is complete for its caller, the thing comes with the camera.
+          auto done = std::move(p.done);
+          staged_.push_back(std::move(p));
+          if (done) done(nullptr);
+          continue;
+        }
+        o = Deliver(p);
+      } else if (p.generation >= 0) {
+        continue;  // an old build's put: dropped, its done never runs
+      }
       if (p.done) p.done(o);
     }
   }
+  CheckStaged();
   if (fingerDown_) DragStep();
   ShopDrag::Live().Frame(*this);
+}
+
+bool MapCtrller::InViewRange(const PutItem& item) const {
+  auto* cam = camera();
+  if (!cam) return true;
+  const auto b = cam->viewBounds();
+  const engine::Vec3 mn = b.min(), mx = b.max();
+  // The view widened by a fifth each way, so things arrive before they show.
+  const float wx = (mx.x - mn.x) / 5, wy = (mx.y - mn.y) / 5;
+  const engine::Vec2 p = MapMath::Grid2WorldPosition(item.startGrid());
+  return p.x >= mn.x - wx && p.x <= mx.x + wx && p.y >= mn.y - wy && p.y <= mx.y + wy;
+}
+
+void MapCtrller::CheckStaged() {
+  if (staged_.empty()) return;
+  auto* cam = camera();
+  if (!cam) return;
+  // Measured only when the camera moved.
+  const engine::Vec3 at = cam->object().transform().position();
+  if (stagedCamera_ && stagedCamera_->x == at.x && stagedCamera_->y == at.y) return;
+  stagedCamera_ = at;
+  for (std::size_t i = staged_.size(); i-- > 0;) {
+    if (staged_[i].generation != generation) {
+      staged_.erase(staged_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (!InViewRange(staged_[i].item)) continue;
+    PendingPut unit = std::move(staged_[i]);
+    staged_.erase(staged_.begin() + static_cast<std::ptrdiff_t>(i));
+    // The object delivered (from the pool or the template) is the one placed.
+    Deliver(unit);
+  }
 }
 
 void MapCtrller::RemoveThing(ThingCtrller* thing) {
@@ -401,6 +445,8 @@ void MapCtrller::ClearAllThings() {
   MapPads::Instance().Clear();
   ++generation;
   pending_.clear();
+  staged_.clear();  // held-back things of the old town are dropped
+  stagedCamera_.reset();
   EndManipulation();
   for (ThingOnMap* e : All())
     if (e->ctrl) {
@@ -514,6 +560,7 @@ void MapCtrller::Init(std::function<void()> done) {
   ++generation;
   bInitedData = false;
   IsInitPut = true;
+  loadAll = engine::Prefs::GetString("LOAD_MODE", "True") != "False";
   depth.ResetThings();
   StartRoutine(BuildTown(generation, std::move(done)));
 }

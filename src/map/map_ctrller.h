@@ -94,6 +94,11 @@ class MapCtrller : public engine::Component {
   ThingDepthManager depth;
   MapBackgroundBatcher background;
   bool IsInitPut = true;
+  // Load-all (the stored preference "LOAD_MODE", "True" by default) makes every thing at once;
+  // staged ("False") holds back a thing whose start cell is out of view until the camera
+  // brings it in. A held-back thing is not in the registry yet.
+  bool loadAll = true;
+  std::size_t stagedCount() const { return staged_.size(); }
   bool bInitedData = false;
   bool backgroundBuilt = false;
   int generation = 0;
@@ -188,6 +193,10 @@ class MapCtrller : public engine::Component {
     std::function<void(engine::Object*)> done;
   };
   std::vector<PendingPut> pending_;
+  std::vector<PendingPut> staged_;  // held back until in view (staged mode)
+  std::optional<engine::Vec3> stagedCamera_;
+  bool InViewRange(const PutItem& item) const;
+  void CheckStaged();
   std::map<std::string, std::vector<engine::Ref<engine::Object>>> pool_;
   std::map<std::string, engine::assets::Result<engine::assets::TemplatePtr>> templates_;
   engine::Object* layerRoot(int layer);

@@ -1,3 +1,4 @@
+#include "engine/core/prefs.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/touch_camera.h"
 #include "src/map/map_pads.h"
@@ -280,6 +281,82 @@ TEST_F(Pads, HoverAndSelectionPadsAndThePressRing) {
     }
   EXPECT_TRUE(rose);
   EXPECT_EQ(map_->PressRing(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace map_test
+
+namespace map_test {
+namespace {
+
+class Staged : public MapTest {
+ protected:
+  void TearDown() override {
+    engine::Prefs::DeleteKey("LOAD_MODE");
+    MapTest::TearDown();
+  }
+  PutItem Record(int x, int y, bool delay = true) {
+    PutItem item;
+    item.itemDefId = 22010001;
+    item.buidlingInfo = BuildingProxy::Instance().AddBuidingInfo(Grid(x, y), 22010001);
+    item.IsDelayCreate = delay;
+    return item;
+  }
+};
+
+TEST_F(Staged, ThingsOutOfViewComeWithTheCamera) {
+  engine::Prefs::SetString("LOAD_MODE", "False");
+  Enter(TownText("[1,2,4]", {}));
+  ASSERT_FALSE(map_->loadAll);
+  map_->LookAt(Grid(95, 95));
+  world_.StepFrames(1);
+  std::vector<engine::Object*> done;
+  int calls = 0;
+  auto record = [&](engine::Object* o) {
+    ++calls;
+    done.push_back(o);
+  };
+  map_->PutThing(Record(3, 3), true, true, record);
+  map_->PutThing(Record(7, 7, false), true, true, record);  // not held back, wherever it is
+  world_.StepFrames(1);
+  EXPECT_EQ(calls, 2);  // each put completes once, the held-back one without an object
+  EXPECT_EQ(done[0], nullptr);
+  EXPECT_NE(done[1], nullptr);
+  EXPECT_EQ(map_->stagedCount(), 1u);
+  EXPECT_EQ(map_->ThingAt(3, 3), nullptr);  // not in the registry while held back
+  EXPECT_NE(map_->ThingAt(7, 7), nullptr);
+  // The camera brings it in: the object delivered is placed, once.
+  map_->LookAt(Grid(3, 3));
+  world_.StepFrames(2);
+  EXPECT_EQ(map_->stagedCount(), 0u);
+  ASSERT_NE(map_->ThingAt(3, 3), nullptr);
+  int benches = 0;
+  for (ThingOnMap* e : map_->All()) benches += e->Start.x == 3 && e->Start.y == 3 ? 1 : 0;
+  EXPECT_EQ(benches, 1);
+  EXPECT_EQ(calls, 2);
+
+  // A held-back thing of a cleared town never arrives.
+  map_->LookAt(Grid(95, 95));
+  world_.StepFrames(1);
+  map_->PutThing(Record(4, 4), true, true, record);
+  world_.StepFrames(1);
+  EXPECT_EQ(map_->stagedCount(), 1u);
+  map_->ClearAllThings();
+  EXPECT_EQ(map_->stagedCount(), 0u);
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(2);
+  EXPECT_EQ(map_->ThingAt(4, 4), nullptr);
+}
+
+TEST_F(Staged, LoadAllIsTheDefault) {
+  Enter(TownText("[1,2,4]", {}));
+  EXPECT_TRUE(map_->loadAll);
+  map_->LookAt(Grid(95, 95));
+  world_.StepFrames(1);
+  map_->PutThing(Record(3, 3), true, true);
+  world_.StepFrames(1);
+  EXPECT_EQ(map_->stagedCount(), 0u);
+  EXPECT_NE(map_->ThingAt(3, 3), nullptr);
 }
 
 }  // namespace
