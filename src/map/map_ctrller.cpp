@@ -1067,17 +1067,18 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
   out += "cells x " + std::to_string(x0) + ".." + std::to_string(x1) + ", y " + std::to_string(y1) + ".." +
          std::to_string(y0) + " (top row first)\n";
 
-  // Letters in registry order of the things that show in the rectangle.
+  // Letters of the things that show in the rectangle, by definition id and, within one, in the
+  // order they came: the text is the same for a played town and the same town built again.
   std::map<const ThingOnMap*, char> letters;
   std::vector<ThingOnMap*> shown;
   for (ThingOnMap* e : All()) {
     if (e->Type == static_cast<int>(ThingType::FlowerShop)) continue;
     if (e->End.x < x0 || e->Start.x > x1 || std::max(e->Start.y, e->End.y) < y0 || std::min(e->Start.y, e->End.y) > y1)
       continue;
-    const int n = static_cast<int>(shown.size());
-    letters[e] = static_cast<char>('a' + n % 26);
     shown.push_back(e);
   }
+  std::stable_sort(shown.begin(), shown.end(), [](const ThingOnMap* a, const ThingOnMap* b) { return a->DefID < b->DefID; });
+  for (std::size_t n = 0; n < shown.size(); ++n) letters[shown[n]] = static_cast<char>('a' + n % 26);
   for (int y = y1; y >= y0; --y) {
     out += (y < 10 ? " " : "") + std::to_string(y) + " ";
     for (int x = x0; x <= x1; ++x) out += CellChar(x, y, letters);
