@@ -22,6 +22,7 @@
 #include "src/map/map_ctrller.h"
 #include "src/map/shop_drag.h"
 #include "src/map/map_feedback.h"
+#include "src/ui/widgets/ui_label_x.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 
@@ -88,16 +89,79 @@ void ManipulateUI::InitPanel() {
   SetLabel(&object(), std::string(kRotatePath) + "/Label", UIText::GetTextByConfigId("manipulate_rotate"));
   SetLabel(&object(), std::string(kRecyclePath) + "/Label", UIText::GetTextByConfigId("manipulate_store"));
   SetLabel(&object(), std::string(kOkPath) + "/Label", UIText::GetTextByConfigId("manipulate_done"));
+  OnClick(this, object().Find(std::string(kBuyPath) + "/YesBtn"), [](ManipulateUI* w) { w->HandleYes(); });
+  OnClick(this, object().Find(std::string(kBuyPath) + "/NoBtn"), [](ManipulateUI* w) { w->HandleNo(); });
+  SetLabel(&object(), std::string(kBuyPath) + "/YesBtn/Label", UIText::GetTextByConfigId("common_button_ok"));
+  SetLabel(&object(), std::string(kBuyPath) + "/NoBtn/Label", UIText::GetTextByConfigId("common_button_cancel"));
 }
 
 void ManipulateUI::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
+  isContinually = isSelfClose = false;
+  yesCallback = noCallback = nullptr;
+  viewType = ManipulateType::ToolBox;
+  const int* view = param.empty() ? nullptr : std::any_cast<int>(&param[0]);
+  if (view && *view == static_cast<int>(ManipulateType::HideUI)) viewType = ManipulateType::HideUI;
+  // The purchase view needs its cost and both callbacks; shorter arguments are ignored.
+  if (view && *view == static_cast<int>(ManipulateType::BuyItem) && param.size() >= 4) {
+    viewType = ManipulateType::BuyItem;
+    if (auto* f = std::any_cast<std::function<void()>>(&param[2])) yesCallback = *f;
+    if (auto* f = std::any_cast<std::function<void()>>(&param[3])) noCallback = *f;
+    if (param.size() >= 5)
+      if (const bool* c = std::any_cast<bool>(&param[4])) isContinually = *c;
+    engine::Object* buy = object().Find(kBuyPath);
+    if (const auto* cost = std::any_cast<EntityData>(&param[1]); cost && buy) {
+      EntityParam check;
+      check.WithoutAnim();
+      const bool affordable = EntityManager::Instance().Check(*cost, check);
+      if (engine::Object* l = buy->Find("CostLabel"))
+        UILabelX::WhiteText(l->GetComponent<engine::ui::Label>(), UIText::GetTextByConfigId("common_confirm_cost"));
+      if (engine::Object* n = buy->Find("CostNum")) {
+        auto* label = n->GetComponent<engine::ui::Label>();
+        const std::string count = std::to_string(cost->count());
+        affordable ? UILabelX::WhiteText(label, count) : UILabelX::RedText(label, count);
+      }
+    }
+  }
+  if (engine::Object* box = object().Find("ToolBoxBkgnd")) box->SetActive(viewType == ManipulateType::ToolBox);
+  if (engine::Object* buy = object().Find(kBuyPath)) buy->SetActive(viewType == ManipulateType::BuyItem);
   ThingCtrller* t = MapCtrller::I ? MapCtrller::I->selection() : nullptr;
   if (engine::Object* r = object().Find(kRotatePath)) r->SetActive(t && t->CanRotate());
   if (engine::Object* s = object().Find(kRecyclePath)) s->SetActive(t && t->CanRecycle());
 }
 
+void ManipulateUI::UpdateBuyCountLimit(int current, int limit) {
+  engine::Object* o = object().Find(std::string(kBuyPath) + "/BuyCountLimit");
+  auto* label = o ? o->GetComponent<engine::ui::Label>() : nullptr;
+  const std::string text = std::to_string(current) + "/" + std::to_string(limit);
+  current < limit ? UILabelX::WhiteText(label, text) : UILabelX::RedText(label, text);
+}
+
+void ManipulateUI::HandleYes() {
+  isSelfClose = true;
+  auto yes = std::move(yesCallback);
+  yesCallback = nullptr;
+  // A confirmed purchase is not cancelled afterwards.
+  noCallback = nullptr;
+  if (yes) yes();
+  UIModule::Instance().CloseWindow("ManipulateUI");
+}
+
+void ManipulateUI::HandleNo() {
+  isSelfClose = true;
+  auto no = std::move(noCallback);
+  noCallback = nullptr;
+  if (no) no();
+  UIModule::Instance().CloseWindow("ManipulateUI");
+}
+
 void ManipulateUI::onClose() {
+  // A purchase view closed from outside counts as cancelled.
+  if (!isSelfClose && viewType == ManipulateType::BuyItem && noCallback) {
+    auto no = std::move(noCallback);
+    noCallback = nullptr;
+    no();
+  }
   UIBasePanel::onClose();
   if (MapCtrller::I && MapCtrller::I->selection()) MapCtrller::I->EndManipulation();
 }

@@ -3,6 +3,7 @@
 // drag out one item each.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,28 @@
 #include "src/core/grid.h"
 #include "src/ui/window/ui_base_panel.h"
 
+// Views of the toolbox window: the buttons over a selected thing (the default), and the
+// purchase confirmation with its cost and owned/limit counter.
+enum class ManipulateType : int { PressTime = 0, ToolBox = 1, BuyItem = 2, HideUI = 3 };
+
 class ManipulateUI : public UIBasePanel {
  public:
   static constexpr const char* kRotatePath = "ToolBoxBkgnd/RotateBtn";
   static constexpr const char* kRecyclePath = "ToolBoxBkgnd/RecycleBtn";
   static constexpr const char* kOkPath = "ToolBoxBkgnd/OkBtn";
+  static constexpr const char* kBuyPath = "BuyBkgnd";
+  ManipulateType viewType = ManipulateType::ToolBox;
+  std::function<void()> yesCallback, noCallback;
+  bool isContinually = false, isSelfClose = false;
   void InitPanel() override;
+  // No arguments: the toolbox. [2, cost (EntityData), confirm, cancel, continuous flag]: the
+  // purchase view; [3]: nothing shown.
   void OnOpen(const Values& param) override;
+  // The owned/limit counter: white below the limit, red at or above it.
+  void UpdateBuyCountLimit(int current, int limit);
+  // The purchase view's buttons: each runs its callback once and closes the window.
+  void HandleYes();
+  void HandleNo();
   // Closing ends the manipulation (and sends its pending turn).
   void onClose() override;
   std::string_view TypeName() const override { return "ManipulateUI"; }

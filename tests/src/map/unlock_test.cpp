@@ -1,7 +1,10 @@
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/data/data_hooks.h"
 #include "src/map/map_feedback.h"
+#include "engine/ui/label.h"
 #include "src/map/map_windows.h"
+#include "src/ui/ui_text.h"
+#include "src/ui/window/ui_module.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace map_test {
@@ -109,6 +112,87 @@ TEST_F(LockedTaps, WhatATapOnLockedLandShows) {
     EXPECT_EQ(started.size(), map_->background.lstCurBlinkLayers.size());
     map_->ClearAllThings();
   }
+}
+
+}  // namespace
+}  // namespace map_test
+
+namespace map_test {
+namespace {
+
+class Toolbox : public MapTest {
+ protected:
+  ManipulateUI* Open(const std::vector<std::any>& args) {
+    UIModule::Instance().OpenWindow("ManipulateUI", args);
+    world_.StepFrames(2);
+    UIController* ui = UIModule::Instance().GetUIBase("ManipulateUI");
+    window_ = ui ? ui->object().GetComponent<ManipulateUI>() : nullptr;
+    return window_;
+  }
+  std::string Text(const std::string& path) {
+    engine::Object* o = window_ ? window_->object().Find(path) : nullptr;
+    auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr;
+    return l ? l->text() : "<none>";
+  }
+  bool Shown(const std::string& path) {
+    engine::Object* o = window_ ? window_->object().Find(path) : nullptr;
+    return o && o->activeInHierarchy();
+  }
+  ManipulateUI* window_ = nullptr;
+};
+
+TEST_F(Toolbox, ThePurchaseViewConfirmsOrCancelsOnce) {
+  Enter(TownText("[1,2,4]", {}, 500));
+  const EntityData coins("0741111000001", 120), tooMuch("0741111000001", 9000);
+  struct Case {
+    const EntityData* cost;
+    const char* press;  // "yes", "no" or "close"
+    const char* count;
+    int yes, no;
+  } cases[] = {
+      {&coins, "yes", "[ffffffff]120[-]", 1, 0},   // a confirmed purchase is never cancelled after
+      {&coins, "no", "[ffffffff]120[-]", 0, 1},
+      {&tooMuch, "close", "[ff3000ff]9000[-]", 0, 1},  // closed from outside: cancelled
+  };
+  for (const Case& c : cases) {
+    int yes = 0, no = 0;
+    ManipulateUI* w = Open({2, *c.cost, std::function<void()>([&] { ++yes; }), std::function<void()>([&] { ++no; }), false});
+    ASSERT_NE(w, nullptr) << c.press;
+    EXPECT_EQ(w->viewType, ManipulateType::BuyItem);
+    EXPECT_TRUE(Shown("BuyBkgnd"));
+    EXPECT_FALSE(Shown("ToolBoxBkgnd"));
+    EXPECT_EQ(Text("BuyBkgnd/CostNum"), c.count) << c.press;
+    EXPECT_EQ(Text("BuyBkgnd/CostLabel"), "[ffffffff]" + UIText::GetTextByConfigId("common_confirm_cost") + "[-]");
+    if (std::string(c.press) == "yes") w->HandleYes();
+    else if (std::string(c.press) == "no") w->HandleNo();
+    else UIModule::Instance().CloseWindow("ManipulateUI");
+    world_.StepFrames(2);
+    EXPECT_EQ(yes, c.yes) << c.press;
+    EXPECT_EQ(no, c.no) << c.press;
+  }
+  // The counter, and the views that show no purchase.
+  ManipulateUI* w = Open({2, coins, std::function<void()>(), std::function<void()>()});
+  ASSERT_NE(w, nullptr);
+  struct Count {
+    int current, limit;
+    const char* text;
+  } counts[] = {{5, 5, "[ff3000ff]5/5[-]"}, {4, 5, "[ffffffff]4/5[-]"}, {6, 5, "[ff3000ff]6/5[-]"}};
+  for (const Count& n : counts) {
+    w->UpdateBuyCountLimit(n.current, n.limit);
+    EXPECT_EQ(Text("BuyBkgnd/BuyCountLimit"), n.text);
+  }
+  UIModule::Instance().CloseWindow("ManipulateUI");
+  world_.StepFrames(2);
+  w = Open({3});
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->viewType, ManipulateType::HideUI);
+  EXPECT_FALSE(Shown("BuyBkgnd"));
+  EXPECT_FALSE(Shown("ToolBoxBkgnd"));
+  UIModule::Instance().CloseWindow("ManipulateUI");
+  world_.StepFrames(2);
+  w = Open({2, coins});  // too short for a purchase: the toolbox
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->viewType, ManipulateType::ToolBox);
 }
 
 }  // namespace
