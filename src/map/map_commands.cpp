@@ -210,6 +210,8 @@ void RegisterMapCommands(engine::console::Console& console) {
                     if (*step >= kSteps) return true;
                     ++*step;
                     ShopDrag::Live().Move(p0 + (p1 - p0) * (static_cast<float>(*step) / kSteps));
+                    // The first step shows whether the finger still drags the icon over the list.
+                    if (*step == 1) std::cout << "drag " << ShopDrag::Live().HeaderText() << "\n";
                     return false;
                   },
                   OneFrame(),
