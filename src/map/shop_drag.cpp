@@ -221,8 +221,10 @@ void ShopDrag::EnterMap(MapCtrller& map) {
   engine::Object* o = Make(GameDragDropThing::kTemplate, &map.object());
   if (!o) return;
   o->SetName("GameDragDropThing");
+  // The template holds the ghost's parts (sprite, tile root); the ghost's behaviour is added here.
   auto* g = o->GetComponent<GameDragDropThing>();
-  if (!g || !g->UpdateThing(itemDefId, orient)) {
+  if (!g) g = o->AddComponent<GameDragDropThing>();
+  if (!g->UpdateThing(itemDefId, orient)) {
     // Nothing to show the thing with: the icon stays and follows the cells.
     engine::DestroyImmediate(o);
     return;
