@@ -950,7 +950,10 @@ void MapCtrller::InitBlockAutoUnlock() {
         b->bUnlock = true;
         again = true;
         background.UnlockBlock(b->blockId());
-        ConstructionManager::Instance().SendTownExtend(b->blockId(), {});
+        // A free block is announced once the server has answered with its record.
+        ConstructionManager::Instance().SendTownExtend(b->blockId(), {}, false, [](const engine::json::Json& answer) {
+          if (answer.is_object() && !answer.empty()) MapFeedback::Toast("extensions_succeed");
+        });
         if (UnlockBlockCallback) UnlockBlockCallback(b->blockId());
       }
   }
@@ -983,7 +986,7 @@ bool MapCtrller::UnlockBlock(int blockId, std::string* why, std::function<void()
     if (!map || !block || block->bUnlock) return;
     block->bUnlock = true;
     map->background.UnlockBlock(blockId);
-    ConstructionManager::Instance().SendTownExtend(blockId, costs);
+    ConstructionManager::Instance().SendTownExtend(blockId, costs, true);
     if (map->UnlockBlockCallback) map->UnlockBlockCallback(blockId);
     for (ThingOnMap* e : map->All())
       if (e->ctrl) e->ctrl->RefreshState();

@@ -197,3 +197,42 @@ TEST_F(Toolbox, ThePurchaseViewConfirmsOrCancelsOnce) {
 
 }  // namespace
 }  // namespace map_test
+
+namespace map_test {
+namespace {
+
+class FreeLand : public MapTest {
+  std::vector<Bm_ground_block_costConfig> CostRows() const override { return {}; }
+};
+
+TEST_F(FreeLand, FreeLandIsAnnouncedOnceTheServerAnswers) {
+  Enter(TownText("[2]", {}));
+  MapFeedback::Toasts().clear();
+  std::vector<std::shared_ptr<Request>> extends;
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "ground.townExtend") extends.push_back(r);
+  ASSERT_EQ(extends.size(), 3u);
+  EXPECT_FALSE(extends[0]->bImmediate);  // free land travels with the next package
+  EXPECT_TRUE(MapFeedback::Toasts().empty());
+  extends[0]->Sucess(Json::object({{"ground", Json::object()}}));
+  EXPECT_EQ(MapFeedback::Toasts(), std::vector<std::string>{"extensions_succeed"});
+  extends[1]->Sucess(Json());  // an answer without a record: nothing to announce
+  EXPECT_EQ(MapFeedback::Toasts().size(), 1u);
+}
+
+class PaidLand : public MapTest {};
+
+TEST_F(PaidLand, APaidUnlockIsSentAtOnce) {
+  Enter(TownText("[1,2,4]", {}, 500));
+  ItemProxy::Instance().AddItem(41010001, 2);
+  RequestQueueManager::Instance()->Dispose();
+  ASSERT_TRUE(map_->UnlockBlock(3));
+  std::vector<std::shared_ptr<Request>> extends;
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "ground.townExtend") extends.push_back(r);
+  ASSERT_EQ(extends.size(), 1u);
+  EXPECT_TRUE(extends[0]->bImmediate);
+}
+
+}  // namespace
+}  // namespace map_test
