@@ -268,10 +268,10 @@ void LevelUnlockUI::BuyClick(int row) {
 void LevelUnlockUI::UnlockClick() {
   Refresh();  // the state is checked again at the press
   if (!isPrepared || !MapCtrller::I) return;
-  MapFeedback::Play(Sound::Sound_Button_Success_3);
   // The window closes with the toast once the block has opened (the cost may wait for the
   // player's answer about the last of a flower).
   MapCtrller::I->UnlockBlock(blockId, nullptr, [] {
+    MapFeedback::Play(Sound::Sound_Button_Success_3);
     MapFeedback::Toast("extensions_succeed");
     if (UIModule::Instance().IsOpen("LevelUnlockUI")) UIModule::Instance().CloseWindow("LevelUnlockUI");
   });
