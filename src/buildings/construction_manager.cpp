@@ -163,6 +163,24 @@ std::string ConstructionManager::DropThing(int itemDefId, const Grid& at, int or
   return "";
 }
 
-void ConstructionManager::SendTownExtend(int blockId, const std::vector<std::pair<std::string, int>>&) {
-  SendRequest(std::make_shared<Request>("ground.townExtend", Json::array({AppData::USER_ID, blockId})));
+namespace {
+class GroundTownExtendReq : public Request {
+ public:
+  GroundTownExtendReq(int userId, int blockId, std::function<void(const Json&)> onAnswer)
+      : Request("ground.townExtend", Json::array({userId, blockId})), onAnswer_(std::move(onAnswer)) {}
+  void Sucess(const Json& message) override {
+    Request::Sucess(message);
+    if (onAnswer_) onAnswer_(message);
+  }
+
+ private:
+  std::function<void(const Json&)> onAnswer_;
+};
+}  // namespace
+
+void ConstructionManager::SendTownExtend(int blockId, const std::vector<std::pair<std::string, int>>&, bool immediate,
+                                         std::function<void(const Json&)> onAnswer) {
+  auto req = std::make_shared<GroundTownExtendReq>(AppData::USER_ID, blockId, std::move(onAnswer));
+  req->bImmediate = immediate;
+  SendRequest(req);
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "src/core/grid.h"
 
 namespace engine {
@@ -43,7 +44,9 @@ class ConstructionManager {
   std::string DropThing(int itemDefId, const Grid& at, int orient);
   // The price of the next unit from the store row: (money entity id, amount); ("", 0) when not sold.
   std::pair<std::string, int> StorePrice(int itemDefId) const;
-  void SendTownExtend(int blockId, const std::vector<std::pair<std::string, int>>& costs);
+  // "ground.townExtend"; immediate for a paid unlock. onAnswer gets the success answer.
+  void SendTownExtend(int blockId, const std::vector<std::pair<std::string, int>>& costs, bool immediate = false,
+                      std::function<void(const engine::json::Json&)> onAnswer = {});
   void Clear() { cells_.clear(); }
 
  private:

@@ -161,6 +161,21 @@ void MapBackgroundBatcher::UnlockBlock(int blockId) {
   ApplySideRules();
 }
 
+void MapBackgroundBatcher::BlinkLockBlock(int blockId) {
+  for (auto& o : lstCurBlinkLayers)
+    if (o.get() && stopBlinkLayer) stopBlinkLayer(o.get());
+  lstCurBlinkLayers.clear();
+  blinkBlock = 0;
+  auto it = dicBlockResource.find(blockId);
+  if (it == dicBlockResource.end()) return;
+  blinkBlock = blockId;
+  for (auto& o : it->second)
+    if (o.get()) {
+      lstCurBlinkLayers.push_back(o);
+      if (startBlinkLayer) startBlinkLayer(o.get());
+    }
+}
+
 void MapBackgroundBatcher::Clear() {
   if (engine::Object* old = blockRoot_.get()) engine::DestroyImmediate(old);
   dicBlockResource.clear();

@@ -31,6 +31,12 @@ class MapBackgroundBatcher {
   void GenerateBackground(engine::Component* host, std::function<void()> done);
   void GeneratelockResource();
   void UnlockBlock(int blockId);
+  // Makes a block's lock art the blinking one: the last block's containers are told to stop.
+  void BlinkLockBlock(int blockId);
+  // Blink visuals; nothing by default.
+  std::function<void(engine::Object*)> startBlinkLayer, stopBlinkLayer;
+  std::vector<engine::Ref<engine::Object>> lstCurBlinkLayers;
+  int blinkBlock = 0;  // the block whose lock art blinks, 0 none
   void Clear();
 
   bool pieceLoaded = false;

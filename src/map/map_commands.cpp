@@ -12,6 +12,8 @@
 #include "src/data/item_proxy.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_windows.h"
+#include "src/map/shop_drag.h"
+#include "engine/ui/camera.h"
 
 using engine::console::Args;
 using engine::console::Result;
@@ -183,17 +185,45 @@ void RegisterMapCommands(engine::console::Console& console) {
                     return true;
                   }});
   });
-  console.Register("dropcell", "dropcell PATH X Y — drags the shop cell at PATH out onto a town cell and lets go",
-                   [](const Args& a) {
-                     int x = 0, y = 0;
-                     if (a.size() != 4 || !ToInt(a[2], x) || !ToInt(a[3], y)) return Result::Fail("usage: dropcell PATH X Y");
-                     const std::string why = DropShopCell(a[1], x, y);
-                     // A refused drop is the game's answer, not a failed command: it is printed.
-                     // A placed thing stands on the map from the next frame on.
-                     Result r = why.empty() ? Steps({OneFrame(), OneFrame()}) : Result::Ok();
-                     r.message = why.empty() ? "placed" : "refused: " + why;
-                     return r;
-                   });
+  console.Register("dropcell", "dropcell PATH X Y — a finger drags the shop cell at PATH out of its list onto a town cell "
+                   "and lets go", [](const Args& a) {
+    int x = 0, y = 0;
+    if (a.size() != 4 || !ToInt(a[2], x) || !ToInt(a[3], y)) return Result::Fail("usage: dropcell PATH X Y");
+    std::string why;
+    MapCtrller* map = Ready(why);
+    if (!why.empty()) return Result::Fail("dropcell: " + why);
+    engine::Object* entry = engine::FindObject(a[1]);
+    if (!entry) return Result::Fail("dropcell: no shop cell at " + a[1]);
+    auto to = PointOf(map, x, y, why);
+    if (!to) return Result::Fail("dropcell: " + why);
+    // The finger starts on the entry (where the UI camera shows it) and moves to the cell.
+    engine::Vec2 from = *to;
+    if (const engine::ui::Camera* cam = engine::ui::Camera::FindCameraForLayer(entry->layer())) {
+      const engine::Vec3 p = cam->ScreenPosition(*entry);
+      from = {p.x, p.y};
+    }
+    if (!ShopDrag::Live().Begin(entry, from, PlaceFromShop)) return Result::Fail("dropcell: " + a[1] + " drags nothing out");
+    const engine::Vec2 p0 = from, p1 = *to;
+    auto step = std::make_shared<int>(0);
+    return Steps({[p0, p1, step] {
+                    constexpr int kSteps = 10;  // one move per frame
+                    if (*step >= kSteps) return true;
+                    ++*step;
+                    ShopDrag::Live().Move(p0 + (p1 - p0) * (static_cast<float>(*step) / kSteps));
+                    // The first step shows whether the finger still drags the icon over the list.
+                    if (*step == 1) std::cout << "drag " << ShopDrag::Live().HeaderText() << "\n";
+                    return false;
+                  },
+                  OneFrame(),
+                  [] {
+                    // What the map showed just before the finger lifted, then the answer.
+                    std::cout << "drag " << ShopDrag::Live().HeaderText() << "\n";
+                    const std::string answer = ShopDrag::Live().Release();
+                    std::cout << (answer.empty() ? std::string("placed") : "refused: " + answer) << "\n" << std::flush;
+                    return true;
+                  },
+                  OneFrame(), OneFrame()});
+  });
   console.Register("item", "item ID — prints how many of an item the player holds and has placed", [](const Args& a) {
     int id = 0;
     if (a.size() != 2 || !ToInt(a[1], id)) return Result::Fail("usage: item ID");

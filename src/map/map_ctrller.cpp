@@ -1,4 +1,7 @@
 #include "src/map/map_ctrller.h"
+#include "src/map/shop_drag.h"
+#include "src/map/map_feedback.h"
+#include "src/map/map_pads.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +12,7 @@
 #include <tuple>
 
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 #include "engine/core/notice.h"
 #include "engine/core/time.h"
 #include "engine/world/map_camera.h"
@@ -350,12 +354,56 @@ void MapCtrller::Update() {
     now.swap(pending_);
     for (auto& p : now) {
       engine::Object* o = nullptr;
-      if (p.generation == generation) o = Deliver(p);
-      else if (p.generation >= 0) continue;  // an old build's put: dropped, its done never runs
+      if (p.generation == generation) {
+        if (!loadAll && p.item.IsDelayCreate && !InViewRange(p.item)) {
+          // Held back: the put is complete for its caller, the thing comes with the camera.
+          auto done = std::move(p.done);
+          staged_.push_back(std::move(p));
+          if (done) done(nullptr);
+          continue;
+        }
+        o = Deliver(p);
+      } else if (p.generation >= 0) {
+        continue;  // an old build's put: dropped, its done never runs
+      }
       if (p.done) p.done(o);
     }
   }
+  CheckStaged();
   if (fingerDown_) DragStep();
+  ShopDrag::Live().Frame(*this);
+}
+
+bool MapCtrller::InViewRange(const PutItem& item) const {
+  auto* cam = camera();
+  if (!cam) return true;
+  const auto b = cam->viewBounds();
+  const engine::Vec3 mn = b.min(), mx = b.max();
+  // The view widened by a fifth each way, so things arrive before they show.
+  const float wx = (mx.x - mn.x) / 5, wy = (mx.y - mn.y) / 5;
+  const engine::Vec2 p = MapMath::Grid2WorldPosition(item.startGrid());
+  return p.x >= mn.x - wx && p.x <= mx.x + wx && p.y >= mn.y - wy && p.y <= mx.y + wy;
+}
+
+void MapCtrller::CheckStaged() {
+  if (staged_.empty()) return;
+  auto* cam = camera();
+  if (!cam) return;
+  // Measured only when the camera moved.
+  const engine::Vec3 at = cam->object().transform().position();
+  if (stagedCamera_ && stagedCamera_->x == at.x && stagedCamera_->y == at.y) return;
+  stagedCamera_ = at;
+  for (std::size_t i = staged_.size(); i-- > 0;) {
+    if (staged_[i].generation != generation) {
+      staged_.erase(staged_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (!InViewRange(staged_[i].item)) continue;
+    PendingPut unit = std::move(staged_[i]);
+    staged_.erase(staged_.begin() + static_cast<std::ptrdiff_t>(i));
+    // The object delivered (from the pool or the template) is the one placed.
+    Deliver(unit);
+  }
 }
 
 void MapCtrller::RemoveThing(ThingCtrller* thing) {
@@ -394,8 +442,11 @@ ThingOnMap* MapCtrller::ThingAt(int x, int y) {
 }
 
 void MapCtrller::ClearAllThings() {
+  MapPads::Instance().Clear();
   ++generation;
   pending_.clear();
+  staged_.clear();  // held-back things of the old town are dropped
+  stagedCamera_.reset();
   EndManipulation();
   for (ThingOnMap* e : All())
     if (e->ctrl) {
@@ -509,6 +560,7 @@ void MapCtrller::Init(std::function<void()> done) {
   ++generation;
   bInitedData = false;
   IsInitPut = true;
+  loadAll = engine::Prefs::GetString("LOAD_MODE", "True") != "False";
   depth.ResetThings();
   StartRoutine(BuildTown(generation, std::move(done)));
 }
@@ -607,6 +659,7 @@ bool MapCtrller::MayMove() const {
 }
 
 void MapCtrller::OnFingerDown(engine::Vec2 screen) {
+  ShopDrag::StopDraging();  // a touch on the map ends a drag out of a window
   if (!bInitedData) return;
   const MapStatus& status = MapStatus::Instance();
   if (!status.IsClickable() && !status.IsDraging() && !status.IsDecorate()) return;
@@ -619,6 +672,16 @@ void MapCtrller::OnFingerDown(engine::Vec2 screen) {
   // A selected thing under the finger moves as soon as the finger does; another waits out the
   // long press.
   pressed_ = under ? under->ctrl : nullptr;
+}
+
+std::optional<float> MapCtrller::PressRing() const {
+  ThingCtrller* p = pressed_.get();
+  if (!fingerDown_ || dragging_ || cameraMoved_ || !p || p == selected_.get()) return std::nullopt;
+  if (!p->CanMove() && !p->CanRotate() && !p->CanRecycle()) return std::nullopt;
+  // The ring shows once the press outlasts a tap and fills until the thing is taken.
+  const float held = engine::Time::unscaledTime() - downTime_;
+  if (held < kPressWait) return std::nullopt;
+  return std::min(1.f, (held - kPressWait) / kPressFill);
 }
 
 void MapCtrller::BeginDrag(ThingCtrller* p) {
@@ -735,8 +798,43 @@ void MapCtrller::ClickBlock(const Grid& cell) {
     EndManipulation();
     return;
   }
-  Note("tapped locked block " + std::to_string(b->blockId()));
-  if (onTapLockedBlock) onTapLockedBlock(b->blockId());
+  const int id = b->blockId();
+  Note("tapped locked block " + std::to_string(id));
+  background.BlinkLockBlock(id);
+  const std::string level = std::to_string(b->needLevel);
+  if (std::find(tipBlocks.begin(), tipBlocks.end(), id) != tipBlocks.end()) {
+    // The tip's click: the outline, then the window when the level is reached.
+    ShowBlockEdge(true, id);
+    if (b->isReachLevel()) {
+      if (onTapLockedBlock) onTapLockedBlock(id);
+    } else {
+      MapFeedback::Toast("extensions_unlockLevel", level);
+      MapFeedback::Play(Sound::UI_Warn);
+    }
+  } else if (static_cast<BlockType>(b->blockType()) != BlockType::FlowerShop) {
+    ShowBlockEdge(true, id);
+  }
+  if (b->isPreBlockUnlock()) {
+    if (id != 55 && b->isReachLevel()) return;
+    MapFeedback::Toast("extensions_unlockLevel", level);
+  } else {
+    MapFeedback::Toast("no_unlock");
+  }
+  MapFeedback::Play(Sound::UI_Warn);
+}
+
+void MapCtrller::ShowBlockEdge(bool isShow, int blockId) {
+  if (!isShow || blockId <= 0) return;
+  BlockInfo* b = BlockProxy::Automatic().GetBlockById(blockId);
+  if (!b) return;
+  Grid s(999, 999), e(0, 0);
+  for (const auto& a : b->areaList) {
+    s.x = std::min(s.x, a.startingX), s.y = std::min(s.y, a.startingY);
+    e.x = std::max(e.x, a.endingX), e.y = std::max(e.y, a.endingY);
+  }
+  const int flashes = blockEdge.flashes + 1;
+  blockEdge = {blockId, s, e, flashes};
+  MapEffectLog::Entries().push_back("outline block " + std::to_string(blockId) + " " + GridText(s) + "-" + GridText(e));
 }
 
 // ---- selection, turn, store ----
@@ -852,13 +950,16 @@ void MapCtrller::InitBlockAutoUnlock() {
         b->bUnlock = true;
         again = true;
         background.UnlockBlock(b->blockId());
-        ConstructionManager::Instance().SendTownExtend(b->blockId(), {});
+        // A free block is announced once the server has answered with its record.
+        ConstructionManager::Instance().SendTownExtend(b->blockId(), {}, false, [](const engine::json::Json& answer) {
+          if (answer.is_object() && !answer.empty()) MapFeedback::Toast("extensions_succeed");
+        });
         if (UnlockBlockCallback) UnlockBlockCallback(b->blockId());
       }
   }
 }
 
-bool MapCtrller::UnlockBlock(int blockId, std::string* why) {
+bool MapCtrller::UnlockBlock(int blockId, std::string* why, std::function<void()> unlocked) {
   BlockInfo* b = BlockProxy::Instance().GetBlockById(blockId);
   auto refuse = [&](const std::string& text) {
     Note(text);
@@ -876,15 +977,29 @@ bool MapCtrller::UnlockBlock(int blockId, std::string* why) {
   param.WithoutAnim();
   // Every cost is checked before any is taken.
   if (!cost.empty() && !EntityManager::Instance().Checks(cost, param)) return refuse("unlock refused: the cost is not covered");
-  if (!cost.empty()) EntityManager::Instance().Do(cost, param);
-  b->bUnlock = true;
-  background.UnlockBlock(blockId);
-  ConstructionManager::Instance().SendTownExtend(blockId, costs);
-  if (UnlockBlockCallback) UnlockBlockCallback(blockId);
-  for (ThingOnMap* e : All())
-    if (e->ctrl) e->ctrl->RefreshState();
-  InitBlockAutoUnlock();
-  RefreshUnlockTips();
+  engine::Ref<MapCtrller> self(this);
+  // The block opens only once the cost was taken: the entity manager may first ask whether the
+  // last of a flower may go, and a refusal there leaves the block locked.
+  auto open = [self, blockId, costs, unlocked] {
+    MapCtrller* map = self.get();
+    BlockInfo* block = BlockProxy::Instance().GetBlockById(blockId);
+    if (!map || !block || block->bUnlock) return;
+    block->bUnlock = true;
+    map->background.UnlockBlock(blockId);
+    ConstructionManager::Instance().SendTownExtend(blockId, costs, true);
+    if (map->UnlockBlockCallback) map->UnlockBlockCallback(blockId);
+    for (ThingOnMap* e : map->All())
+      if (e->ctrl) e->ctrl->RefreshState();
+    map->InitBlockAutoUnlock();
+    map->RefreshUnlockTips();
+    if (unlocked) unlocked();
+  };
+  if (cost.empty()) {
+    open();
+    return true;
+  }
+  param.SetCallback(open);
+  EntityManager::Instance().Do(cost, param);
   return true;
 }
 
@@ -943,25 +1058,30 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
   std::string out = "town camera " + GridText(camCell) + " zoom " + Fixed(zoom, 2) + " mode " + StatusName(MapStatus::Instance().mmapStatus);
   ThingCtrller* sel = selected_.get();
   out += " selection " + (sel ? std::to_string(sel->Item.itemDefId) + " " + GridText(sel->sGrid()) : std::string("none"));
-  if (dragging_ && pressed_.get())
+  if (ShopDrag::Live().live())
+    out += " drag " + ShopDrag::Live().HeaderText();
+  else if (dragging_ && pressed_.get())
     out += " drag " + GridText(ghostStart_) + (ghostFits_ ? " fits" : " does not fit");
   else
     out += " drag none";
+  if (auto ring = PressRing()) out += " press ring " + Fixed(*ring, 2);
+  out += MapPads::Instance().HeaderText();
   out += std::string(bInitedData ? " ready" : " building") + "\n";
   out += "cells x " + std::to_string(x0) + ".." + std::to_string(x1) + ", y " + std::to_string(y1) + ".." +
          std::to_string(y0) + " (top row first)\n";
 
-  // Letters in registry order of the things that show in the rectangle.
+  // Letters of the things that show in the rectangle, by definition id and, within one, in the
+  // order they came: the text is the same for a played town and the same town built again.
   std::map<const ThingOnMap*, char> letters;
   std::vector<ThingOnMap*> shown;
   for (ThingOnMap* e : All()) {
     if (e->Type == static_cast<int>(ThingType::FlowerShop)) continue;
     if (e->End.x < x0 || e->Start.x > x1 || std::max(e->Start.y, e->End.y) < y0 || std::min(e->Start.y, e->End.y) > y1)
       continue;
-    const int n = static_cast<int>(shown.size());
-    letters[e] = static_cast<char>('a' + n % 26);
     shown.push_back(e);
   }
+  std::stable_sort(shown.begin(), shown.end(), [](const ThingOnMap* a, const ThingOnMap* b) { return a->DefID < b->DefID; });
+  for (std::size_t n = 0; n < shown.size(); ++n) letters[shown[n]] = static_cast<char>('a' + n % 26);
   for (int y = y1; y >= y0; --y) {
     out += (y < 10 ? " " : "") + std::to_string(y) + " ";
     for (int x = x0; x <= x1; ++x) out += CellChar(x, y, letters);
@@ -1007,5 +1127,6 @@ std::string MapCtrller::CellLine(int x, int y) {
   } else {
     out += c == '.' || c == '%' ? " free" : "";
   }
+  out += MapPads::Instance().CellNote(x, y);
   return out;
 }

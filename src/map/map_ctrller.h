@@ -94,6 +94,11 @@ class MapCtrller : public engine::Component {
   ThingDepthManager depth;
   MapBackgroundBatcher background;
   bool IsInitPut = true;
+  // Load-all (the stored preference "LOAD_MODE", "True" by default) makes every thing at once;
+  // staged ("False") holds back a thing whose start cell is out of view until the camera
+  // brings it in. A held-back thing is not in the registry yet.
+  bool loadAll = true;
+  std::size_t stagedCount() const { return staged_.size(); }
   bool bInitedData = false;
   bool backgroundBuilt = false;
   int generation = 0;
@@ -140,6 +145,8 @@ class MapCtrller : public engine::Component {
   bool StoreSelection(std::string* why = nullptr);
   void EndManipulation();
   bool dragging() const { return dragging_; }
+  // The fill (0..1) of the ring of a long press on a thing that can be taken; none otherwise.
+  std::optional<float> PressRing() const;
   // A thing placed from the shop or stock at cell: "" when placed, else the reason.
   std::string DropThing(int itemDefId, const Grid& at, int orient = 3);
 
@@ -147,7 +154,17 @@ class MapCtrller : public engine::Component {
   std::vector<int> tipBlocks;  // blocks showing an unlock tip
   void RefreshUnlockTips();
   Grid TipCell(const BlockInfo& b) const;
-  bool UnlockBlock(int blockId, std::string* why = nullptr);
+  // Checks the level, the neighbours and every cost, then takes the cost; the block opens once
+  // the cost is taken (after the player's answer when the last of a flower would go), and then
+  // unlocked runs. False (why says it) when refused; true when the unlock is under way.
+  bool UnlockBlock(int blockId, std::string* why = nullptr, std::function<void()> unlocked = {});
+  // The outline of a block flashed by a tap: its rectangle and how often it flashed.
+  struct BlockEdge {
+    int blockId = 0;
+    Grid start, end;
+    int flashes = 0;
+  } blockEdge;
+  void ShowBlockEdge(bool isShow, int blockId);
   void InitBlockAutoUnlock();
   std::function<void(int blockId)> UnlockBlockCallback;
   std::function<void(int blockId)> onTapLockedBlock;  // opens the unlock window
@@ -176,6 +193,10 @@ class MapCtrller : public engine::Component {
     std::function<void(engine::Object*)> done;
   };
   std::vector<PendingPut> pending_;
+  std::vector<PendingPut> staged_;  // held back until in view (staged mode)
+  std::optional<engine::Vec3> stagedCamera_;
+  bool InViewRange(const PutItem& item) const;
+  void CheckStaged();
   std::map<std::string, std::vector<engine::Ref<engine::Object>>> pool_;
   std::map<std::string, engine::assets::Result<engine::assets::TemplatePtr>> templates_;
   engine::Object* layerRoot(int layer);

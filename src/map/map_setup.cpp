@@ -24,15 +24,8 @@ MapCtrller* Map() {
       else if (UIModule::Instance().IsOpen("ManipulateUI")) UIModule::Instance().CloseWindow("ManipulateUI");
     };
     map->isToolboxOpen = [] { return UIModule::Instance().IsOpen("ManipulateUI"); };
-    map->onTapLockedBlock = [map](int blockId) {
-      BlockInfo* b = BlockProxy::Instance().GetBlockById(blockId);
-      if (!b || std::find(map->tipBlocks.begin(), map->tipBlocks.end(), blockId) == map->tipBlocks.end()) return;
-      if (!b->isReachLevel()) {
-        map->log.push_back("block " + std::to_string(blockId) + " needs level " + std::to_string(b->needLevel));
-        return;
-      }
-      UIModule::Instance().OpenWindow("LevelUnlockUI", {blockId});
-    };
+    // The map calls it for a tapped tip whose level is reached.
+    map->onTapLockedBlock = [](int blockId) { UIModule::Instance().OpenWindow("LevelUnlockUI", {blockId}); };
   }
   return map;
 }

@@ -11,18 +11,25 @@
 #include "engine/ui/label.h"
 #include "src/buildings/construction_manager.h"
 #include "src/config/config_manager.h"
+#include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Module_item_storeConfig.h"
+#include "src/data/data_hooks.h"
+#include "src/ui/fx/sound.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_background.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/shop_drag.h"
+#include "src/map/map_feedback.h"
+#include "src/ui/widgets/ui_label_x.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 
 using namespace Bellmeadow::Config;
 
 namespace {
+constexpr int kCoinId = 11000001;
 void SetLabel(engine::Object* root, const std::string& path, const std::string& text) {
   if (!root) return;
   engine::Object* o = root->Find(path);
@@ -53,6 +60,20 @@ int DefOfEntity(const std::string& entity) {
 }
 }  // namespace
 
+int ShortfallPrice(int def, int missing) {
+  if (missing <= 0) return 0;
+  if (def == kCoinId) {
+    auto rows = ConfigManager::Instance()->FindTable<Bm_gameConfig>();
+    const long long ratio = rows && !rows->empty() ? rows->front().gemGoldRatio : 0;
+    return ratio > 0 ? static_cast<int>((missing + ratio - 1) / ratio) : 0;
+  }
+  return ItemProxy::Instance().QuickBuyNeedMoney(def, missing);
+}
+std::string UnlockStockText(int def, int have, int need) {
+  return def == kCoinId && need > 9999 ? std::to_string(need) : std::to_string(have) + "/" + std::to_string(need);
+}
+
+
 // ---- ManipulateUI ----
 void ManipulateUI::InitPanel() {
   UIBasePanel::InitPanel();
@@ -68,16 +89,79 @@ void ManipulateUI::InitPanel() {
   SetLabel(&object(), std::string(kRotatePath) + "/Label", UIText::GetTextByConfigId("manipulate_rotate"));
   SetLabel(&object(), std::string(kRecyclePath) + "/Label", UIText::GetTextByConfigId("manipulate_store"));
   SetLabel(&object(), std::string(kOkPath) + "/Label", UIText::GetTextByConfigId("manipulate_done"));
+  OnClick(this, object().Find(std::string(kBuyPath) + "/YesBtn"), [](ManipulateUI* w) { w->HandleYes(); });
+  OnClick(this, object().Find(std::string(kBuyPath) + "/NoBtn"), [](ManipulateUI* w) { w->HandleNo(); });
+  SetLabel(&object(), std::string(kBuyPath) + "/YesBtn/Label", UIText::GetTextByConfigId("common_button_ok"));
+  SetLabel(&object(), std::string(kBuyPath) + "/NoBtn/Label", UIText::GetTextByConfigId("common_button_cancel"));
 }
 
 void ManipulateUI::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
+  isContinually = isSelfClose = false;
+  yesCallback = noCallback = nullptr;
+  viewType = ManipulateType::ToolBox;
+  const int* view = param.empty() ? nullptr : std::any_cast<int>(&param[0]);
+  if (view && *view == static_cast<int>(ManipulateType::HideUI)) viewType = ManipulateType::HideUI;
+  // The purchase view needs its cost and both callbacks; shorter arguments are ignored.
+  if (view && *view == static_cast<int>(ManipulateType::BuyItem) && param.size() >= 4) {
+    viewType = ManipulateType::BuyItem;
+    if (auto* f = std::any_cast<std::function<void()>>(&param[2])) yesCallback = *f;
+    if (auto* f = std::any_cast<std::function<void()>>(&param[3])) noCallback = *f;
+    if (param.size() >= 5)
+      if (const bool* c = std::any_cast<bool>(&param[4])) isContinually = *c;
+    engine::Object* buy = object().Find(kBuyPath);
+    if (const auto* cost = std::any_cast<EntityData>(&param[1]); cost && buy) {
+      EntityParam check;
+      check.WithoutAnim();
+      const bool affordable = EntityManager::Instance().Check(*cost, check);
+      if (engine::Object* l = buy->Find("CostLabel"))
+        UILabelX::WhiteText(l->GetComponent<engine::ui::Label>(), UIText::GetTextByConfigId("common_confirm_cost"));
+      if (engine::Object* n = buy->Find("CostNum")) {
+        auto* label = n->GetComponent<engine::ui::Label>();
+        const std::string count = std::to_string(cost->count());
+        affordable ? UILabelX::WhiteText(label, count) : UILabelX::RedText(label, count);
+      }
+    }
+  }
+  if (engine::Object* box = object().Find("ToolBoxBkgnd")) box->SetActive(viewType == ManipulateType::ToolBox);
+  if (engine::Object* buy = object().Find(kBuyPath)) buy->SetActive(viewType == ManipulateType::BuyItem);
   ThingCtrller* t = MapCtrller::I ? MapCtrller::I->selection() : nullptr;
   if (engine::Object* r = object().Find(kRotatePath)) r->SetActive(t && t->CanRotate());
   if (engine::Object* s = object().Find(kRecyclePath)) s->SetActive(t && t->CanRecycle());
 }
 
+void ManipulateUI::UpdateBuyCountLimit(int current, int limit) {
+  engine::Object* o = object().Find(std::string(kBuyPath) + "/BuyCountLimit");
+  auto* label = o ? o->GetComponent<engine::ui::Label>() : nullptr;
+  const std::string text = std::to_string(current) + "/" + std::to_string(limit);
+  current < limit ? UILabelX::WhiteText(label, text) : UILabelX::RedText(label, text);
+}
+
+void ManipulateUI::HandleYes() {
+  isSelfClose = true;
+  auto yes = std::move(yesCallback);
+  yesCallback = nullptr;
+  // A confirmed purchase is not cancelled afterwards.
+  noCallback = nullptr;
+  if (yes) yes();
+  UIModule::Instance().CloseWindow("ManipulateUI");
+}
+
+void ManipulateUI::HandleNo() {
+  isSelfClose = true;
+  auto no = std::move(noCallback);
+  noCallback = nullptr;
+  if (no) no();
+  UIModule::Instance().CloseWindow("ManipulateUI");
+}
+
 void ManipulateUI::onClose() {
+  // A purchase view closed from outside counts as cancelled.
+  if (!isSelfClose && viewType == ManipulateType::BuyItem && noCallback) {
+    auto no = std::move(noCallback);
+    noCallback = nullptr;
+    no();
+  }
   UIBasePanel::onClose();
   if (MapCtrller::I && MapCtrller::I->selection()) MapCtrller::I->EndManipulation();
 }
@@ -103,6 +187,7 @@ void LevelUnlockUI::OnOpen(const Values& param) {
   if (!param.empty())
     if (const int* id = std::any_cast<int>(&param[0])) blockId = *id;
   Refresh();
+  MapFeedback::Play(Sound::UI_Warn);
 }
 
 void LevelUnlockUI::Refresh() {
@@ -115,6 +200,7 @@ void LevelUnlockUI::Refresh() {
   EntityParam check;
   check.WithoutAnim();
   const bool covered = cost.empty() || EntityManager::Instance().Checks(cost, check);
+  const bool level = b && b->isReachLevel();
   for (int i = 0; i < 3; ++i) {
     engine::Object* row = object().Find("Bkgnd/Item" + std::to_string(i));
     if (!row) continue;
@@ -124,11 +210,25 @@ void LevelUnlockUI::Refresh() {
     const int def = DefOfEntity(costs[static_cast<std::size_t>(i)].first);
     const int need = costs[static_cast<std::size_t>(i)].second, have = HeldCount(def);
     SetLabel(row, "Name", UIText::GetTextByConfigId(ItemNameId(def)));
-    SetLabel(row, "Count", std::string(have >= need ? "[ffffff]" : "[ff0000]") + std::to_string(have) + "/" +
-                               std::to_string(need) + "[-]");
-    if (engine::Object* buy = row->Find("BuyBtn")) buy->SetActive(have < need);
+    // A coin need above 9999 shows alone; the other needs show against the stock.
+    const std::string stock = UnlockStockText(def, have, need);
+    SetLabel(row, "Count", std::string(have >= need ? "[ffffff]" : "[ff0000]") + stock + "[-]");
+    if (engine::Object* buy = row->Find("BuyBtn")) {
+      buy->SetActive(have < need);
+      if (auto* btn = buy->GetComponent<engine::ui::Button>()) btn->SetIsEnabled(level);
+      SetLabel(buy, "Label", UIText::GetTextByConfigId("extensions_buy") + " " +
+                                 std::to_string(ShortfallPrice(def, need - have)));
+    }
   }
-  isPrepared = b && !b->bUnlock && b->isReachLevel() && b->isPreBlockUnlock() && covered;
+  // Below the level the button names the level instead of its caption.
+  std::string caption = UIText::GetTextByConfigId("extensions_button");
+  if (b && !level) {
+    caption = UIText::GetTextByConfigId("extensions_unlockLevel");
+    for (std::size_t at = caption.find("{0}"); at != std::string::npos; at = caption.find("{0}"))
+      caption.replace(at, 3, std::to_string(b->needLevel));
+  }
+  SetLabel(&object(), std::string(kUnlockPath) + "/Label", caption);
+  isPrepared = b && !b->bUnlock && level && b->isPreBlockUnlock() && covered;
   if (engine::Object* u = object().Find(kUnlockPath))
     if (auto* btn = u->GetComponent<engine::ui::Button>()) btn->SetIsEnabled(isPrepared);
 }
@@ -141,17 +241,26 @@ void LevelUnlockUI::BuyClick(int row) {
   const int def = DefOfEntity(costs[static_cast<std::size_t>(row)].first);
   const int missing = costs[static_cast<std::size_t>(row)].second - HeldCount(def);
   if (missing <= 0) return;
-  // The quick-buy price as the server computes it: count x the table price in double precision,
-  // rounded up, in diamonds.
-  const int price = ItemProxy::Instance().QuickBuyNeedMoney(def, missing);
-  if (price <= 0 || CheckReduceGameCurrency(10000001, price) != 0) {
+  if (!b->isReachLevel()) return;  // the buy buttons are gray below the level
+  const int price = ShortfallPrice(def, missing);
+  if (price <= 0) {
+    engine::Log::Info("LevelUnlockUI: " + std::to_string(def) + " is not for sale");
+    return;
+  }
+  if (CheckReduceGameCurrency(10000001, price) != 0) {
+    // Short of diamonds: the diamond store, nothing bought.
+    if (auto& open = DataHooks::Get().openRecharge) open(10000001);
     engine::Log::Info("LevelUnlockUI: " + std::to_string(price) + " diamonds needed");
     return;
   }
   EntityParam param;
   param.WithoutAnim();
   EntityManager::Instance().ChangeDiamond(-price, param);
-  ItemProxy::Instance().AddItem(def, missing);
+  if (def == kCoinId) {
+    EntityManager::Instance().ChangeToken(missing, param);
+  } else {
+    ItemProxy::Instance().AddItem(def, missing);  // also when the depot is full
+  }
   SendRequest(std::make_shared<ItemQuickBuyReq>(AppData::USER_ID, def, missing, 0));
   Refresh();
 }
@@ -159,7 +268,13 @@ void LevelUnlockUI::BuyClick(int row) {
 void LevelUnlockUI::UnlockClick() {
   Refresh();  // the state is checked again at the press
   if (!isPrepared || !MapCtrller::I) return;
-  if (MapCtrller::I->UnlockBlock(blockId)) UIModule::Instance().CloseWindow("LevelUnlockUI");
+  // The window closes with the toast once the block has opened (the cost may wait for the
+  // player's answer about the last of a flower).
+  MapCtrller::I->UnlockBlock(blockId, nullptr, [] {
+    MapFeedback::Play(Sound::Sound_Button_Success_3);
+    MapFeedback::Toast("extensions_succeed");
+    if (UIModule::Instance().IsOpen("LevelUnlockUI")) UIModule::Instance().CloseWindow("LevelUnlockUI");
+  });
 }
 
 // ---- ThingFactoryUI ----
@@ -196,16 +311,16 @@ void ThingFactoryUI::OnOpen(const Values& param) {
   }
 }
 
-std::string DropShopCell(const std::string& path, int x, int y) {
-  engine::Object* o = engine::FindObject(path);
-  if (!o) return "no shop cell at " + path;
-  auto* cell = o->GetComponent<GameDragDropItem>();
-  if (!cell) return path + " drags nothing out";
+std::string PlaceFromShop(int itemDefId, const Grid& cell, int orient) {
   if (!MapCtrller::I) return "no town map";
-  return MapCtrller::I->DropThing(cell->itemDefId, Grid(x, y));
+  const std::string why = MapCtrller::I->DropThing(itemDefId, cell, orient);
+  // An unfit cell is told to the player; the other refusals are the log's.
+  if (why == "common_hint_cannotPlace") MapFeedback::Toast(why);
+  return why;
 }
 
 void InstallMapWindows() {
+  InstallShopDrag();
   auto& r = engine::assets::ComponentRegistry::Global();
   if (!r.Find("ManipulateUI")) {
     r.Register<ManipulateUI>("ManipulateUI").Member("CloseListeners", &ManipulateUI::CloseListeners);

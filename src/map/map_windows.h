@@ -3,19 +3,36 @@
 // drag out one item each.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "src/core/grid.h"
 #include "src/ui/window/ui_base_panel.h"
+
+// Views of the toolbox window: the buttons over a selected thing (the default), and the
+// purchase confirmation with its cost and owned/limit counter.
+enum class ManipulateType : int { PressTime = 0, ToolBox = 1, BuyItem = 2, HideUI = 3 };
 
 class ManipulateUI : public UIBasePanel {
  public:
   static constexpr const char* kRotatePath = "ToolBoxBkgnd/RotateBtn";
   static constexpr const char* kRecyclePath = "ToolBoxBkgnd/RecycleBtn";
   static constexpr const char* kOkPath = "ToolBoxBkgnd/OkBtn";
+  static constexpr const char* kBuyPath = "BuyBkgnd";
+  ManipulateType viewType = ManipulateType::ToolBox;
+  std::function<void()> yesCallback, noCallback;
+  bool isContinually = false, isSelfClose = false;
   void InitPanel() override;
+  // No arguments: the toolbox. [2, cost (EntityData), confirm, cancel, continuous flag]: the
+  // purchase view; [3]: nothing shown.
   void OnOpen(const Values& param) override;
+  // The owned/limit counter: white below the limit, red at or above it.
+  void UpdateBuyCountLimit(int current, int limit);
+  // The purchase view's buttons: each runs its callback once and closes the window.
+  void HandleYes();
+  void HandleNo();
   // Closing ends the manipulation (and sends its pending turn).
   void onClose() override;
   std::string_view TypeName() const override { return "ManipulateUI"; }
@@ -37,6 +54,13 @@ class LevelUnlockUI : public UIBasePanel {
   std::string_view TypeName() const override { return "LevelUnlockUI"; }
 };
 
+// The diamonds of an unlock shortfall as the server prices it: coins at the game table's coins
+// per diamond, items at count x their quick-buy price in double precision, both rounded up; 0
+// when the shortfall is not for sale.
+int ShortfallPrice(int def, int missing);
+// The stock text of an unlock row: a coin need above 9999 alone, else stock "/" need.
+std::string UnlockStockText(int def, int have, int need);
+
 // A shop cell: the item it drags out onto the map.
 class GameDragDropItem : public engine::Component {
  public:
@@ -55,5 +79,6 @@ class ThingFactoryUI : public UIBasePanel {
 
 // Registers the windows' components and the map's hooks that open them.
 void InstallMapWindows();
-// A shop cell at `path` dropped on a map cell, as a finger ending its drag there: "" when placed.
-std::string DropShopCell(const std::string& path, int x, int y);
+// The shop's drop handler: places (or buys and places) the item at the cell; "" when placed,
+// else the reason (an unfit cell is toasted "common_hint_cannotPlace").
+std::string PlaceFromShop(int itemDefId, const Grid& cell, int orient);

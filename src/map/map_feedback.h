@@ -1,0 +1,16 @@
+// What the map tells the player: toasts through the app-wide overlay (also logged, so the
+// console and tests see them) and sounds of the map's flows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "src/ui/fx/sound.h"
+
+namespace MapFeedback {
+// Shows the text of an id as a toast; "{0}" in it becomes arg.
+void Toast(const std::string& textId, const std::string& arg = "");
+void Play(Sound s);
+// The text ids toasted so far (with their argument after a space), for the console and tests.
+std::vector<std::string>& Toasts();
+}  // namespace MapFeedback
