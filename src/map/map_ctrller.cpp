@@ -1,4 +1,5 @@
 #include "src/map/map_ctrller.h"
+#include "src/map/scaled_pad.h"
 
 #include <algorithm>
 #include <array>
@@ -329,6 +330,7 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   ctrl->Item = p.item;
   ctrl->selected = false;
   ctrl->tint = "white";
+  if (!o->GetComponent<SelectedShineAnimation>()) o->AddComponent<SelectedShineAnimation>();
   ctrl->OnSetOrient(p.item.orient());
   ctrl->RefreshState();
   const engine::Vec2 w = MapMath::Grid2WorldPosition(p.item.startGrid());
@@ -630,6 +632,11 @@ void MapCtrller::BeginDrag(ThingCtrller* p) {
   grabOffset_ = Grid(downCell_.x - originStart_.x, downCell_.y - originStart_.y);
   ghostFits_ = true;
   depth.DelThing(p);
+  ScaledPad::CheckInstanceCall([] { ScaledPad::I->Hide(); });
+  if (auto* shine = p->GetComponent<SelectedShineAnimation>()) {
+    shine->Play();
+    p->tint = shine->Look();
+  }
   GuideLog::Send("Thing.Drag.Start");
 }
 
@@ -661,6 +668,10 @@ void MapCtrller::DragStep() {
   const Grid end = EndGridByOrient(start, w, h, p->Item.orient());
   ghostFits_ = IsAvailable(start, end, p->Item, p);
   p->tint = ghostFits_ ? "white" : "red";
+  if (auto* shine = p->GetComponent<SelectedShineAnimation>()) {
+    shine->SetCanPut(ghostFits_, true);
+    p->tint = shine->Look();
+  }
   const engine::Vec2 wpos = MapMath::Grid2WorldPosition(start);
   p->object().transform().SetLocalPosition({wpos.x, wpos.y, p->z()});
   GuideLog::Send("Thing.Drag.Moved");
@@ -673,6 +684,7 @@ void MapCtrller::Drop() {
   if (auto* t = touch()) t->dragLock = false;
   if (!p) return;
   p->tint = "white";
+  if (auto* shine = p->GetComponent<SelectedShineAnimation>()) shine->Stop(true);
   BuildingInfo* info = p->Item.buidlingInfo;
   const bool moved = ghostStart_.x != originStart_.x || ghostStart_.y != originStart_.y;
   if (moved && ghostFits_ && info) {
@@ -733,9 +745,11 @@ void MapCtrller::ClickBlock(const Grid& cell) {
   if (!b || !DataManager::Available()) return;
   if (MapStatus::Instance().IsDecorate() || b->bUnlock) {
     EndManipulation();
+    ScaledPad::CheckInstanceCall([] { ScaledPad::I->Hide(); });
     return;
   }
   Note("tapped locked block " + std::to_string(b->blockId()));
+  if (b->blockType() != static_cast<int>(BlockType::FlowerShop)) ShowBlockEdge(true, b->blockId());
   if (onTapLockedBlock) onTapLockedBlock(b->blockId());
 }
 
@@ -976,6 +990,7 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
              (c->tint != "white" ? " tint " + c->tint : "") + (c->selected ? " selected" : "");
     out += '\n';
   }
+  if (ScaledPad::I) out += ScaledPad::I->Describe() + "\n";
   // The latest effects the map played (placement dust, unlocked land).
   const auto& fx = MapEffectLog::Entries();
   if (!fx.empty()) {

@@ -8,6 +8,7 @@
 #include "src/map/block_proxy.h"
 #include "engine/world/map_camera.h"
 #include "src/map/map_bubble_tip.h"
+#include "src/map/map_components.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_windows.h"
 #include "src/ui/widgets/map_widget_position.h"
@@ -40,6 +41,7 @@ MapCtrller* Map() {
 
 void InstallTownMap() {
   RegisterBlockProxy();
+  RegisterMapComponents();
   InstallMapWindows();
   RegisterBuildingProxy();
   // Widgets over the map snap to the screen point of the cell under them (the cell's position).

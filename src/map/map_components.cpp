@@ -1,0 +1,11 @@
+#include "src/map/map_components.h"
+
+#include "engine/assets/component_registry.h"
+#include "src/map/scaled_pad.h"
+
+void RegisterMapComponents() {
+  auto& r = engine::assets::ComponentRegistry::Global();
+  if (r.Find("ScaledPad")) return;
+  r.Register<ScaledPad>("ScaledPad");
+  r.Register<SelectedShineAnimation>("SelectedShineAnimation");
+}
