@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
 #include "engine/core/time.h"
+#include "engine/world/camera_focus.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/touch_camera.h"
 #include "src/buildings/construction_ctrller2.h"
@@ -191,6 +192,7 @@ MapCtrller* MapCtrller::Ensure() {
   mc->orthographicSize = 10;
   cam->transform().SetLocalPosition({0, 40, -10});
   cam->AddComponent<engine::world::TouchCamera>();
+  cam->AddComponent<engine::world::CameraFocus>();
   return root->AddComponent<MapCtrller>();
 }
 
@@ -658,6 +660,7 @@ void MapCtrller::DragStep() {
     return;
   }
   if (!p) return;
+  CheckMoveCameraAtEdge();
   const Grid under = ScreenPosToGrid(t->AverageTouchPosition());
   const Grid start(under.x - grabOffset_.x, under.y - grabOffset_.y);
   if (start.x == ghostStart_.x && start.y == ghostStart_.y) return;
@@ -734,6 +737,11 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
     Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start));
     if (selected_.get() && selected_.get() != e->ctrl) EndManipulation();
     GuideLog::Send("OnClickThing");
+    // The tapped thing glides toward the middle when it lies outside the central area.
+    engine::Vec3 dst;
+    if (NeedMoveThingToCenterArea(e->ctrl, dst))
+      if (auto* f = camera()->GetComponent<engine::world::CameraFocus>())
+        f->FocusCameraOnWorldPos(engine::world::CameraFocus::MoveMode::Sin, dst);
     return;
   }
   Messenger::Broadcast(MapEvent::MAP_CLICK);

@@ -129,6 +129,12 @@ class MapCtrller : public engine::Component {
   std::optional<engine::Vec2> CellScreenPoint(const Grid& g) const;
   Grid ScreenPosToGrid(engine::Vec2 screen) const;
   void LookAt(const Grid& g);
+  // While a thing is dragged: a finger in the outer tenth of the screen steps the camera 0.3
+  // world units toward it; true when it moved.
+  bool CheckMoveCameraAtEdge();
+  // Whether the thing's footprint centre lies outside the central 60 % of the screen; dst is
+  // where the camera must look to bring it onto that area's border.
+  bool NeedMoveThingToCenterArea(const ThingCtrller* thing, engine::Vec3& dst) const;
   // The camera over the start cell of the game table and inside its boundary (the whole map
   // without a row).
   void LocateAndClampBoundary();

@@ -3,6 +3,7 @@
 #include "engine/world/camera_focus.h"
 #include "engine/world/sprite.h"
 #include "engine/world/touch_camera.h"
+#include "src/map/map_focus.h"
 #include "src/map/scaled_pad.h"
 #include "tests/src/map/map_fixture.h"
 
@@ -126,6 +127,113 @@ TEST_F(Looks, ATapOnLockedLandFlashesItsOutline) {
   EXPECT_NE(map_->Dump().find("pad [10,0]-[14,9] shown alpha 0.00"), std::string::npos);
   map_->ClickBlock(Grid(2, 2));  // open land hides it
   EXPECT_FALSE(ScaledPad::I->shown());
+}
+
+
+TEST_F(Looks, FocusOnAreaStaysOverAListedCellElseGoesToTheNearest) {
+  Enter(TownText("[1,2,4]", {}));
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  auto* f = Focus::I();
+  ASSERT_NE(f, nullptr);
+  const engine::Vec3 p = f->transform().position();
+  const Grid here = MapMath::WorldPosToGrid({p.x, p.y});
+  Focus::FocusCameraOnArea(Focus::MoveMode::Sin, {Grid(1, 1), here});
+  EXPECT_FALSE(f->isTransitionStarted());
+  // Two cells at equal distance either side of the camera: the first is taken.
+  bool ended = false;
+  Focus::FocusCameraOnArea(Focus::MoveMode::Sin, {Grid(here.x + 2, here.y), Grid(here.x, here.y + 2)}, {}, -1,
+                           [&] { ended = true; });
+  EXPECT_TRUE(f->isTransitionStarted());
+  world_.StepFrames(20);
+  EXPECT_TRUE(ended);
+  const engine::Vec3 q = f->transform().position();
+  const engine::Vec2 want = MapMath::Grid2WorldPosition(Grid(here.x + 2, here.y));
+  EXPECT_NEAR(q.x - p.x, want.x - MapMath::Grid2WorldPosition(here).x, 0.3f);
+  Focus::FocusCameraOnArea(Focus::MoveMode::Sin, {});  // an empty list does nothing
+  EXPECT_FALSE(f->isTransitionStarted());
+}
+
+TEST_F(Looks, TheUiScaleAndTheMultitouchSwitches) {
+  Enter(TownText("[1,2,4]", {}));
+  auto* t = map_->touch();
+  struct Case { float zoom, scale; } cases[] = {{0.5f, 1.0f}, {1.0f, 0.5f}, {2.0f, 0.25f}};
+  for (const Case& c : cases) {
+    t->SetZoom(c.zoom);
+    EXPECT_FLOAT_EQ(Focus::scale(), c.scale) << c.zoom;
+  }
+  t->minZoom = 0.1f;
+  t->SetZoom(0.3f);
+  EXPECT_FLOAT_EQ(Focus::scale(), 1.5f);
+  MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Decorate;
+  Focus::SetMultiTouchDisable();  // decorate mode keeps two fingers
+  EXPECT_TRUE(t->multiTouch());
+  MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Normal;
+  Focus::SetMultiTouchDisable();
+  EXPECT_FALSE(t->multiTouch());
+  MapStatus::Instance().mmapStatus = MapStatusEnum::Map_DragIcon;
+  Focus::SetMultiTouchEnable();  // not while an item is dragged
+  EXPECT_FALSE(t->multiTouch());
+  MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Normal;
+  Focus::SetMultiTouchEnable();
+  EXPECT_TRUE(t->multiTouch());
+}
+
+TEST_F(Looks, ADraggedThingScrollsTheCameraOnlyAtTheScreenEdge) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  auto* cam = map_->camera();
+  const float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+  Hold(2, 2, 18);
+  ASSERT_TRUE(map_->dragging());
+  struct Case { float fraction; bool moves; } cases[] = {{0.39f, false}, {0.40f, true}, {-0.45f, true}};
+  for (const Case& c : cases) {
+    map_->touch()->FingerMove(3, {w * 0.5f + c.fraction * w, h * 0.5f});
+    world_.StepFrames(1);
+    const float x0 = cam->transform().position().x;
+    world_.StepFrames(3);
+    const float moved = cam->transform().position().x - x0;
+    if (c.moves) {
+      EXPECT_NEAR(std::abs(moved), 0.9f, 0.01f) << c.fraction;  // 0.3 a frame toward the finger
+      EXPECT_EQ(moved > 0, c.fraction > 0) << c.fraction;
+    } else {
+      EXPECT_FLOAT_EQ(moved, 0.f) << c.fraction;
+    }
+  }
+  last_ = {w * 0.5f, h * 0.5f};
+  Lift();
+}
+
+TEST_F(Looks, ATapGlidesAThingOutsideTheMiddleOntoItsBorder) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}, {4, 4, 12, 22010001}}));
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  auto* f = Focus::I();
+  engine::Vec3 dst;
+  EXPECT_FALSE(map_->NeedMoveThingToCenterArea(map_->ThingAt(4, 4)->ctrl, dst));  // in the middle
+  EXPECT_FALSE(map_->NeedMoveThingToCenterArea(nullptr, dst));
+  // Put the bench at (2,2) just inside the screen's outer fifth.
+  auto* cam = map_->camera();
+  const float w = static_cast<float>(cam->pixelWidth());
+  const engine::Vec2 a = MapMath::Grid2WorldPosition(Grid(2, 2)), b = MapMath::Grid2WorldPosition(Grid(3, 3));
+  const engine::Vec3 centre{(a.x + b.x) / 2, (a.y + b.y) / 2, 0};
+  engine::Vec3 p = cam->transform().position();
+  const float off = 0.35f * w * cam->worldUnitsPerPixel();  // the centre 35 % of the width right of the middle
+  cam->transform().SetPosition({centre.x - off, centre.y, p.z});
+  world_.StepFrames(1);
+  ThingCtrller* bench = map_->ThingAt(2, 2)->ctrl;
+  ASSERT_TRUE(map_->NeedMoveThingToCenterArea(bench, dst));
+  map_->touch()->FingerDown(3, *map_->CellScreenPoint(Grid(2, 2)));
+  world_.StepFrames(1);
+  map_->touch()->FingerUp(3, *map_->CellScreenPoint(Grid(2, 2)));
+  world_.StepFrames(1);
+  EXPECT_TRUE(f->isTransitionStarted());
+  world_.StepFrames(20);
+  EXPECT_FALSE(f->isTransitionStarted());
+  // Now on the border of the central area: 30 % of the width right of the middle.
+  const engine::Vec3 sp = cam->WorldToScreenPoint(centre);
+  EXPECT_NEAR(sp.x - w * 0.5f, 0.3f * w, 1.f);
 }
 
 }  // namespace
