@@ -2,10 +2,12 @@
 
 #include "engine/assets/component_registry.h"
 #include "src/map/scaled_pad.h"
+#include "src/map/tp_sprites_manager.h"
 
 void RegisterMapComponents() {
   auto& r = engine::assets::ComponentRegistry::Global();
   if (r.Find("ScaledPad")) return;
   r.Register<ScaledPad>("ScaledPad");
   r.Register<SelectedShineAnimation>("SelectedShineAnimation");
+  r.Register<TPSpritesManager>("TPSpritesManager");
 }
