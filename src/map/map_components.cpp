@@ -1,6 +1,7 @@
 #include "src/map/map_components.h"
 
 #include "engine/assets/component_registry.h"
+#include "src/map/path_finding.h"
 #include "src/map/scaled_pad.h"
 #include "src/map/tp_sprites_manager.h"
 
@@ -10,4 +11,5 @@ void RegisterMapComponents() {
   r.Register<ScaledPad>("ScaledPad");
   r.Register<SelectedShineAnimation>("SelectedShineAnimation");
   r.Register<TPSpritesManager>("TPSpritesManager");
+  r.Register<PathFinding>("PathFinding").Member("speed", &PathFinding::speed);
 }

@@ -1,6 +1,9 @@
 // The map's own life and helpers: packed sprites, path movers, butterflies over flowers,
 // fixed-depth props, ambient animation and parallax, and the decoration-to-cell look-up.
+#include <cmath>
+
 #include "engine/world/sprite_collection.h"
+#include "src/map/path_finding.h"
 #include "src/map/tp_sprites_manager.h"
 #include "tests/src/map/map_fixture.h"
 
@@ -37,6 +40,121 @@ TEST(PackedSprites, RunningIdsFirstAtlasWinsAndPngIsDropped) {
     EXPECT_EQ(static_cast<bool>(s), c.id >= 0) << c.name;
     EXPECT_EQ(static_cast<bool>(m->GetSprite(c.name)), c.id >= 0) << c.name;
   }
+}
+
+
+std::string Cells(const PathFindingNode& n) {
+  std::string out;
+  for (const engine::Vec3& p : n.nodes)  // each point is a cell's bottom vertex
+    out += GridText(Grid(static_cast<int>(std::lround((1.28f * p.y + 0.64f * p.x) * 0.6103515625f)),
+                         static_cast<int>(std::lround((1.28f * p.y - 0.64f * p.x) * 0.6103515625f))));
+  return out;
+}
+
+TEST(PathMovers, SegmentsFromCellsLayOutTheirPoints) {
+  struct Case {
+    PathFindingType type;
+    Grid s, e;
+    const char* cells;
+  } cases[] = {
+      {PathFindingType::TYPE_LINE_X, Grid(2, 5), Grid(4, 3), "[2,5][3,5][4,5][4,4][4,3]"},
+      {PathFindingType::TYPE_LINE_Y, Grid(2, 5), Grid(4, 3), "[2,5][2,4][2,3][3,3][4,3]"},
+      {PathFindingType::TYPE_LINE_CORSS, Grid(2, 5), Grid(4, 3), "[2,5][4,3]"},
+      {PathFindingType::TYPE_LINE_ORIGIN, Grid(2, 5), Grid(4, 3), "[2,5][4,3]"},
+      {PathFindingType::TYPE_ASTAR, Grid(2, 5), Grid(4, 3), "[2,5][4,3]"},
+      {PathFindingType::TYPE_LINE_X, Grid(3, 3), Grid(3, 3), "[3,3]"},
+      {PathFindingType::TYPE_ASTAR, Grid(3, 3), Grid(3, 3), "[3,3]"},
+  };
+  for (const Case& c : cases) {
+    PathFindingNode n(c.s, c.e, c.type, false);
+    EXPECT_EQ(Cells(n), c.cells) << static_cast<int>(c.type);
+    EXPECT_FLOAT_EQ(n.duration, 0.f);
+  }
+}
+
+class Walk : public ::testing::Test {
+ protected:
+  Walk() {
+    go_ = engine::Object::Create("mover");
+    path_ = go_->AddComponent<PathFinding>();
+    path_->chgGrid = [this](const Grid& g) { log_ += "grid" + GridText(g) + " "; };
+    path_->OnFlip = [this](bool f) { log_ += f ? "right " : "left "; };
+  }
+  engine::Vec3 Pos() const { return go_->transform().localPosition(); }
+  engine::testing::World world_;
+  engine::Object* go_;
+  PathFinding* path_;
+  std::string log_;
+};
+
+TEST_F(Walk, AWalkInPlaceEndsInsideTheCall) {
+  const engine::Vec2 p = MapMath::Grid2WorldPosition(Grid(3, 3));
+  go_->transform().SetLocalPosition({p.x, p.y, -7});
+  std::vector<PathFindingNode> road{PathFindingNode(Grid(3, 3), Grid(3, 3), PathFindingType::TYPE_LINE_X, false)};
+  int started = 0;
+  bool ended = false;
+  path_->EndMove = [&] { log_ += "end"; };
+  PathFinding* p2 = PathFinding::PathFindAccordingTo(go_, &road, 1, {this, [&] { ++started; }}, true);
+  ASSERT_EQ(p2, path_);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(log_, "left grid[3,3] end");  // a zero-length leg flips with false
+  EXPECT_FALSE(path_->walking());
+  // An end handler set after the call is not raised for that walk; the start callback is held once.
+  path_->EndMove = [&] { ended = true; };
+  PathFinding::PathFindAccordingTo(go_, &road, 1, {this, [&] { ++started; }}, true);
+  EXPECT_EQ(started, 2);
+  EXPECT_EQ(path_->StartMove.size(), 1u);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(PathFinding::PathFindAccordingTo(nullptr, &road, 1), nullptr);
+  EXPECT_EQ(PathFinding::PathFindAccordingTo(go_, nullptr, 1), nullptr);
+}
+
+TEST_F(Walk, TimedSegmentsTakeTheirTimeAndJumpsSkipToTheirStart) {
+  // Two timed segments of 2 s a leg; the object stands elsewhere and does not jump.
+  const engine::Vec3 a{0, 0, 0}, b{1, 0, 0}, c{5, 0, 0}, d{9, 0, 0};
+  go_->transform().SetLocalPosition({-3, 0, 4});
+  std::vector<PathFindingNode> road{PathFindingNode(a, b, PathFindingType::TYPE_LINE_X, false, 2)};
+  bool ended = false;
+  path_->EndMove = [&] { ended = true; };
+  path_->PathFindAccordingTo(road, 1);
+  world_.Advance(1.0);
+  EXPECT_NEAR(Pos().x, -1.5f, 0.1f);  // half way to a after 1 s of 2
+  EXPECT_NEAR(Pos().z, 2.f, 0.1f);    // a plain walk moves z too
+  world_.Advance(1.05);
+  EXPECT_NEAR(Pos().x, 0.f, 0.05f);
+  world_.Advance(2.0);
+  EXPECT_TRUE(ended);
+  EXPECT_FLOAT_EQ(Pos().x, 1.f);
+  // With a jump on every segment the object only moves to the segments' ends.
+  log_.clear();
+  ended = false;
+  std::vector<PathFindingNode> jumps{PathFindingNode(c, d, PathFindingType::TYPE_LINE_X, true, 1),
+                                     PathFindingNode(a, b, PathFindingType::TYPE_LINE_X, true, 1)};
+  path_->SetNoZChange(true);
+  go_->transform().SetLocalPosition({1, 0, 4});
+  path_->PathFindAccordingTo(jumps, 1);
+  EXPECT_FLOAT_EQ(Pos().x, 5.f);  // at c at once
+  EXPECT_FLOAT_EQ(Pos().z, 4.f);  // keep-z: the depth stays
+  world_.Advance(1.05);
+  EXPECT_NEAR(Pos().x, 0.05f, 0.04f);  // reached d, jumped to a and set off for b
+  world_.Advance(1.05);
+  EXPECT_TRUE(ended);
+  EXPECT_FLOAT_EQ(Pos().x, 1.f);
+  EXPECT_FLOAT_EQ(Pos().z, 4.f);
+}
+
+TEST_F(Walk, StoppingKeepsOrDropsTheListeners) {
+  std::vector<PathFindingNode> road{PathFindingNode(engine::Vec3{0, 0, 0}, engine::Vec3{4, 0, 0}, PathFindingType::TYPE_LINE_X, false, 1)};
+  path_->EndMove = [] {};
+  PathFinding::PathFindAccordingTo(go_, &road, 1, {this, [] {}});
+  PathFinding::Stop(go_, false);
+  EXPECT_FALSE(path_->walking());
+  EXPECT_TRUE(path_->EndMove && path_->chgGrid);
+  EXPECT_EQ(path_->StartMove.size(), 1u);
+  PathFinding::Stop(go_, true);
+  EXPECT_FALSE(path_->EndMove || path_->chgGrid);
+  EXPECT_TRUE(path_->StartMove.empty());
+  EXPECT_TRUE(static_cast<bool>(path_->OnFlip));  // the facing hook stays
 }
 
 }  // namespace
