@@ -2,6 +2,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "src/map/path_finding.h"
+#include "src/map/rail_props.h"
 #include "src/map/scaled_pad.h"
 #include "src/map/tp_sprites_manager.h"
 
@@ -11,5 +12,9 @@ void RegisterMapComponents() {
   r.Register<ScaledPad>("ScaledPad");
   r.Register<SelectedShineAnimation>("SelectedShineAnimation");
   r.Register<TPSpritesManager>("TPSpritesManager");
+  r.Register<TrafficLightCtrller>("TrafficLightCtrller");
+  r.Register<RightRailCtrller>("RightRailCtrller");
+  r.Register<RestStationCtrller>("RestStationCtrller");
+  r.Register<LeftRailCtrller>("LeftRailCtrller");
   r.Register<PathFinding>("PathFinding").Member("speed", &PathFinding::speed);
 }

@@ -160,6 +160,11 @@ bool ThingCtrller::CanRecycle() const {
   return row && MoveFeatureOpen() && row->storable;
 }
 
+void ThingCtrller::ReDepth(const Grid& grid) {
+  const int layer = Item.itemDefId ? Item.layer() : static_cast<int>(PutItemLayer::Building);
+  SetZ(MapMath::GridDepth(grid, static_cast<PutItemLayer>(layer), 0));
+}
+
 void ThingCtrller::OnSetOrient(int orient) { mirrored = orient == 1 || orient == 2; }
 
 std::string ThingCtrller::Describe() const {
@@ -342,7 +347,9 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   entry->Trans = o;
   entry->ctrl = ctrl;
   thingsOnMap[p.item.type()].push_back(entry);
-  if (ctrl->UseNewDepth()) depth.AddStaticThing(ctrl, p.sortDepth);
+  if (!ctrl->UseNewDepth()) ctrl->ReDepth(p.item.startGrid());
+  else if (ctrl->IsMovingDepthThing()) depth.AddMovingThing(ctrl);
+  else depth.AddStaticThing(ctrl, p.sortDepth);
   return o;
 }
 
@@ -706,7 +713,9 @@ void MapCtrller::Drop() {
   const engine::Vec2 w = MapMath::Grid2WorldPosition(s);
   p->object().transform().SetLocalPosition({w.x, w.y, p->z()});
   p->RefreshState();
-  if (p->UseNewDepth()) depth.AddStaticThing(p, true);
+  if (!p->UseNewDepth()) p->ReDepth(s);
+  else if (p->IsMovingDepthThing()) depth.AddMovingThing(p);
+  else depth.AddStaticThing(p, true);
 }
 
 void MapCtrller::OnFingerUp(engine::Vec2 screen) {

@@ -60,7 +60,12 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   void SetZ(float z) override;
   float worldX() const override;
   float worldY() const override;
-  bool UseNewDepth() const { return Item.layer() == static_cast<int>(PutItemLayer::Building); }
+  // Ordered by the depth manager (the Building layer), else by its cell through ReDepth.
+  virtual bool UseNewDepth() const { return Item.layer() == static_cast<int>(PutItemLayer::Building); }
+  // Things that move by themselves join the moving pass instead of the static one.
+  virtual bool IsMovingDepthThing() const { return false; }
+  // The per-cell depth of the thing's layer at a cell.
+  virtual void ReDepth(const Grid& grid);
 
   bool CanMove() const;
   bool CanRotate() const;

@@ -4,6 +4,7 @@
 
 #include "engine/world/sprite_collection.h"
 #include "src/map/path_finding.h"
+#include "src/map/rail_props.h"
 #include "src/map/tp_sprites_manager.h"
 #include "tests/src/map/map_fixture.h"
 
@@ -155,6 +156,33 @@ TEST_F(Walk, StoppingKeepsOrDropsTheListeners) {
   EXPECT_FALSE(path_->EndMove || path_->chgGrid);
   EXPECT_TRUE(path_->StartMove.empty());
   EXPECT_TRUE(static_cast<bool>(path_->OnFlip));  // the facing hook stays
+}
+
+
+TEST(RailProps, FixedDepthsWhateverTheCellAndInTheirOrder) {
+  engine::testing::World world;
+  engine::Object* layer = engine::Object::Create("layer");
+  layer->transform().SetLocalPosition({0, 0, 3});  // the world z is set, not the local one
+  engine::Object* o[4];
+  FixedDepthThing* t[4];
+  for (int i = 0; i < 4; ++i) o[i] = engine::Object::Create("prop", layer);
+  t[0] = o[0]->AddComponent<TrafficLightCtrller>();
+  t[1] = o[1]->AddComponent<RightRailCtrller>();
+  t[2] = o[2]->AddComponent<RestStationCtrller>();
+  t[3] = o[3]->AddComponent<LeftRailCtrller>();
+  const float want[4] = {-14.499998f, -14.299997f, -14.199997f, -14.699999f};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(t[i]->UseNewDepth());
+    for (const Grid& g : {Grid(0, 0), Grid(40, 70), Grid(99, 3)}) {
+      o[i]->transform().SetLocalPosition({1.5f, 2.5f, 0});
+      t[i]->ReDepth(g);
+      EXPECT_EQ(o[i]->transform().position().z, want[i]) << i << " at " << GridText(g);
+      EXPECT_FLOAT_EQ(o[i]->transform().position().x, 1.5f);
+    }
+  }
+  EXPECT_NE(want[0], -14.5f);
+  EXPECT_LT(want[0], want[1]);  // the light is nearest, then the right rail, then the station
+  EXPECT_LT(want[1], want[2]);
 }
 
 }  // namespace
