@@ -1,6 +1,7 @@
 #include "src/map/map_components.h"
 
 #include "engine/assets/component_registry.h"
+#include "src/map/butterflies.h"
 #include "src/map/path_finding.h"
 #include "src/map/rail_props.h"
 #include "src/map/scaled_pad.h"
@@ -16,5 +17,6 @@ void RegisterMapComponents() {
   r.Register<RightRailCtrller>("RightRailCtrller");
   r.Register<RestStationCtrller>("RestStationCtrller");
   r.Register<LeftRailCtrller>("LeftRailCtrller");
+  r.Register<ButterFlyCtrller>("ButterFlyCtrller").Member("skins", &ButterFlyCtrller::skins).Member("EnableFlip", &ButterFlyCtrller::EnableFlip);
   r.Register<PathFinding>("PathFinding").Member("speed", &PathFinding::speed);
 }

@@ -1,4 +1,5 @@
 #include "src/map/map_ctrller.h"
+#include "src/map/butterflies.h"
 #include "src/map/scaled_pad.h"
 
 #include <algorithm>
@@ -417,6 +418,7 @@ void MapCtrller::ClearAllThings() {
       e->ctrl->Item = PutItem{};
     }
   thingsOnMap.clear();
+  ButterFlyProxy::Instance().DestroyAllButterFly();
   depth.ResetThings();
   tipBlocks.clear();
   bInitedData = false;
@@ -595,6 +597,7 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
   if (gen != generation) co_return;
   if (done) done();
   bInitedData = true;
+  ButterFlyProxy::Instance().RefreshButterFly();
   engine::Notices::Publish("Map.TownReady");
 }
 
@@ -1008,6 +1011,9 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
     out += '\n';
   }
   if (ScaledPad::I) out += ScaledPad::I->Describe() + "\n";
+  for (const auto& c : ButterFlyProxy::Instance().mButterCreaters)
+    for (const auto& b : c->mButterFlys)
+      if (b.get() && b->object().IsActiveInHierarchy()) out += b->Describe() + "\n";
   // The latest effects the map played (placement dust, unlocked land).
   const auto& fx = MapEffectLog::Entries();
   if (!fx.empty()) {

@@ -120,6 +120,10 @@ class MapCtrller : public engine::Component {
   // The topmost thing covering a cell (Building over Floor over Land), null when none.
   ThingOnMap* ThingAt(int x, int y);
 
+  // Start cells of the placed flowers of a sub type, in registry order; the flower starting at a cell.
+  std::vector<Grid> GetAllFlowersGrids(int subTypeFilter);
+  ThingOnMap* GetFlowerByGrid(const Grid& g);
+
   // Occupancy and placement.
   bool IsOcupiedByOther(const Grid& s, const Grid& e, std::vector<ThingOnMap*>* things, const ThingCtrller* self);
   bool IsOcupiedByOtherLayer(const Grid& s, const Grid& e, int layer, std::vector<ThingOnMap*>* things,

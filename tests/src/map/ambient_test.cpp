@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/world/sprite_collection.h"
+#include "src/map/butterflies.h"
+#include "src/map/map_random.h"
 #include "src/map/path_finding.h"
 #include "src/map/rail_props.h"
 #include "src/map/tp_sprites_manager.h"
@@ -183,6 +185,136 @@ TEST(RailProps, FixedDepthsWhateverTheCellAndInTheirOrder) {
   EXPECT_NE(want[0], -14.5f);
   EXPECT_LT(want[0], want[1]);  // the light is nearest, then the right rail, then the station
   EXPECT_LT(want[1], want[2]);
+}
+
+
+std::string Groups(const std::vector<std::vector<Grid>>& groups) {
+  std::string out;
+  for (const auto& g : groups) {
+    out += "{";
+    for (const Grid& c : g) out += GridText(c);
+    out += "}";
+  }
+  return out;
+}
+
+TEST(ButterflyGroups, CellsJoinTheFirstNeighbouringGroupAndGroupsNeverMerge) {
+  struct Case {
+    std::vector<Grid> cells;
+    const char* groups;
+  } cases[] = {
+      {{Grid(10, 10), Grid(11, 11), Grid(13, 10)}, "{[10,10][11,11]}{[13,10]}"},
+      {{Grid(10, 10), Grid(12, 10), Grid(11, 10)}, "{[10,10][11,10]}{[12,10]}"},
+      {{}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Groups(ButterFlyProxy::AllGroupGrids(c.cells)), c.groups);
+}
+
+// Flowers stand in the registry as farming will put them (type 40, sub type 4001).
+class Butterflies : public MapTest {
+ protected:
+  void SetUp() override {
+    MapTest::SetUp();
+    MapRandom::Seed(7);
+    ButterFlyProxy::Instance().hasCrop = [this](const Grid& g) {
+      for (const Grid& c : crops_)
+        if (c.x == g.x && c.y == g.y) return true;
+      return false;
+    };
+  }
+  void TearDown() override {
+    ButterFlyProxy::Instance().hasCrop = nullptr;
+    MapTest::TearDown();
+  }
+  void Flower(int x, int y, int sub = 4001) {
+    auto e = std::make_shared<ThingOnMap>();
+    e->DefID = sub * 10000 + 1;
+    e->Type = 40;
+    e->Subtype = sub;
+    e->Start = e->End = Grid(x, y);
+    e->Layer = 2;
+    map_->thingsOnMap[40].push_back(e);
+  }
+  std::vector<ButterFlyCtrller*> Shown() {
+    std::vector<ButterFlyCtrller*> out;
+    for (auto& c : ButterFlyProxy::Instance().mButterCreaters)
+      for (auto& b : c->mButterFlys)
+        if (b.get() && b->object().IsActiveInHierarchy()) out.push_back(b.get());
+    return out;
+  }
+  std::vector<Grid> crops_;
+};
+
+TEST_F(Butterflies, EachGroupShowsHalfItsCellsUpToTwoAndOnlyWithCrops) {
+  Enter(TownText("[1,2,4]", {}));
+  Flower(2, 2);
+  Flower(3, 3);
+  Flower(7, 2);
+  Flower(8, 8, 4002);  // another sub type draws none
+  crops_ = {Grid(2, 2), Grid(7, 2)};
+  ButterFlyProxy::Instance().RefreshButterFly();
+  world_.StepFrames(3);  // the templates arrive
+  auto& creaters = ButterFlyProxy::Instance().mButterCreaters;
+  ASSERT_EQ(creaters.size(), 2u);
+  EXPECT_EQ(creaters[0]->mButterFlyCount, 1);
+  EXPECT_EQ(creaters[1]->mButterFlyCount, 0);
+  EXPECT_EQ(creaters[0]->mFields.size(), 7u);  // both cells with their three neighbours, once each
+  EXPECT_EQ(creaters[0]->mButterFlys.size(), 2u);
+  auto shown = Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(creaters[0]->Holds(shown[0]->sGrid())) << GridText(shown[0]->sGrid());
+  EXPECT_EQ(shown[0]->anim, "fly");
+  EXPECT_FLOAT_EQ(shown[0]->object().transform().localPosition().z, -7.f);
+  EXPECT_FALSE(shown[0]->skin.empty());
+  EXPECT_NE(map_->Dump().find("butterfly ["), std::string::npos);
+  // Without crops the group's butterflies hide but stay.
+  crops_.clear();
+  ButterFlyProxy::Instance().RefreshButterFly();
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(creaters[0]->mButterFlys.size(), 2u);
+  // Four cells show two; clearing the map removes them.
+  Flower(2, 3);
+  Flower(3, 2);
+  crops_ = {Grid(3, 2)};
+  ButterFlyProxy::Instance().RefreshButterFly();
+  EXPECT_EQ(Shown().size(), 2u);
+  map_->ClearAllThings();
+  world_.StepFrames(1);
+  EXPECT_TRUE(ButterFlyProxy::Instance().mButterCreaters.empty());
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(Butterflies, ARestOnAFlowerLastsTwoToEightSecondsElsewhereTheyFlyOn) {
+  Enter(TownText("[1,2,4]", {}));
+  Flower(2, 2);
+  Flower(3, 2);
+  crops_ = {Grid(2, 2)};
+  ButterFlyProxy::Instance().RefreshButterFly();
+  world_.StepFrames(3);
+  auto shown = Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  ButterFlyCtrller* b = shown[0];
+  // Only the flower's own cell to fly to: it lands there at once, rests, and the next
+  // flight (to the same cell) starts 2 to 8 seconds later.
+  std::vector<float> walks;
+  auto* path = b->GetComponent<PathFinding>();
+  ASSERT_NE(path, nullptr);
+  path->StartMove.push_back({this, [&] { walks.push_back(engine::Time::time()); }});
+  b->SetRoads({Grid(2, 2)});
+  EXPECT_EQ(b->anim, "idle");
+  EXPECT_TRUE(b->resting());
+  world_.Advance(8.2);
+  ASSERT_GE(walks.size(), 2u);
+  EXPECT_GE(walks[1] - walks[0], 2.f - 0.05f);
+  EXPECT_LE(walks[1] - walks[0], 8.f + 0.05f);
+  EXPECT_EQ(GridText(b->sGrid()), "[2,2]");
+  path->StartMove.clear();
+  b->SetRoads({Grid(6, 6)});  // no flower: it never rests
+  for (int i = 0; i < 30 * 6; ++i) {
+    world_.StepFrames(1);
+    EXPECT_EQ(b->anim, "fly");
+    if (b->anim != "fly") break;
+  }
 }
 
 }  // namespace
