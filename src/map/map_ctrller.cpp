@@ -1,5 +1,6 @@
 #include "src/map/map_ctrller.h"
 #include "src/map/butterflies.h"
+#include "src/map/environment_animation.h"
 #include "src/map/scaled_pad.h"
 
 #include <algorithm>
@@ -523,6 +524,7 @@ void MapCtrller::Init(std::function<void()> done) {
   bInitedData = false;
   IsInitPut = true;
   depth.ResetThings();
+  if (EnvironmentAnimation* env = EnvironmentAnimation::Ensure()) env->PlayAll(true);
   StartRoutine(BuildTown(generation, std::move(done)));
 }
 
@@ -532,6 +534,11 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
   co_await engine::NextFrame();
   co_await engine::NextFrame();
   if (gen != generation) co_return;
+  // A stationary cloud cover hides the town while it loads.
+  if (EnvironmentAnimation* env = EnvironmentAnimation::Instance) {
+    env->PauseAll();
+    env->PlayAnimation(EnvironmentAnimType::CloudStationary, false);
+  }
 
   // The flower shop: the rectangle over its blocks.
   bool shopPut = false;
@@ -593,7 +600,12 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
   }
 
   depth.SortStaticThings();
-  co_await engine::Seconds(kEntranceWait);
+  float entrance = kEntranceWait;
+  if (EnvironmentAnimation* env = EnvironmentAnimation::Instance) {
+    entrance = env->PlayAll(false);
+    env->StopAnimation(EnvironmentAnimType::CloudStationary);
+  }
+  co_await engine::Seconds(entrance);
   if (gen != generation) co_return;
   if (done) done();
   bInitedData = true;
@@ -605,12 +617,14 @@ void MapCtrller::LocateAndClampBoundary() {
   const auto* row = ConfigManager::Instance()->Find<Bm_gameConfig>();
   if (!row || row->screenCenters.size() < 2) {
     LookAt(Grid(50, 50));
+    LoadMapParallax();
     return;
   }
   if (auto* t = touch(); t && row->screenLeftLowers.size() >= 2 && row->screenRightUppers.size() >= 2)
     t->SetBoundary({static_cast<float>(row->screenLeftLowers[0]), static_cast<float>(row->screenLeftLowers[1])},
                    {static_cast<float>(row->screenRightUppers[0]), static_cast<float>(row->screenRightUppers[1])});
   LookAt(Grid(row->screenCenters[0], row->screenCenters[1]));
+  LoadMapParallax();
 }
 
 // ---- fingers ----
@@ -1011,6 +1025,7 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
     out += '\n';
   }
   if (ScaledPad::I) out += ScaledPad::I->Describe() + "\n";
+  if (EnvironmentAnimation::Instance) out += EnvironmentAnimation::Instance->Describe() + "\n";
   for (const auto& c : ButterFlyProxy::Instance().mButterCreaters)
     for (const auto& b : c->mButterFlys)
       if (b.get() && b->object().IsActiveInHierarchy()) out += b->Describe() + "\n";

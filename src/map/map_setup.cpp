@@ -8,6 +8,7 @@
 #include "src/map/block_proxy.h"
 #include "engine/world/map_camera.h"
 #include "src/map/map_bubble_tip.h"
+#include "src/map/environment_animation.h"
 #include "src/map/map_components.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_windows.h"
@@ -60,6 +61,8 @@ void InstallTownMap() {
   h.tearDownTown = [before] {
     if (before) before();
     if (MapCtrller::I) MapCtrller::I->ClearAllThings();
+    // Leaving the town stops the ambient life; the next town starts it again.
+    if (EnvironmentAnimation::Instance) EnvironmentAnimation::Instance->Clear();
     MapBubbleTipUIManager::Instance().RecycleAllUI();
     ConstructionManager::Instance().Clear();
   };

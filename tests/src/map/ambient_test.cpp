@@ -2,8 +2,10 @@
 // fixed-depth props, ambient animation and parallax, and the decoration-to-cell look-up.
 #include <cmath>
 
+#include "engine/world/map_camera.h"
 #include "engine/world/sprite_collection.h"
 #include "src/map/butterflies.h"
+#include "src/map/environment_animation.h"
 #include "src/map/map_random.h"
 #include "src/map/path_finding.h"
 #include "src/map/rail_props.h"
@@ -314,6 +316,81 @@ TEST_F(Butterflies, ARestOnAFlowerLastsTwoToEightSecondsElsewhereTheyFlyOn) {
     world_.StepFrames(1);
     EXPECT_EQ(b->anim, "fly");
     if (b->anim != "fly") break;
+  }
+}
+
+
+class Ambient : public MapTest {};
+
+TEST_F(Ambient, TheTownPlaysItsAmbientLifeAndKeepsTheCloudCoverOffOnceBuilt) {
+  Enter(TownText("[1,2,4]", {}));
+  EnvironmentAnimation* env = EnvironmentAnimation::Instance;
+  ASSERT_NE(env, nullptr);
+  EXPECT_NE(map_->Dump().find("ambient Sunshine playing, FallingFlower playing, CloudFlow playing, CloudStationary stopped"),
+            std::string::npos)
+      << map_->Dump();
+  EXPECT_TRUE(env->m_AutoAnimation);
+  EXPECT_FALSE(env->Find(EnvironmentAnimType::CloudStationary)->animPlayer->IsActiveSelf());
+  // Pausing keeps the players' objects; stopping hides them.
+  env->PauseAll();
+  EXPECT_TRUE(env->Find(EnvironmentAnimType::Sunshine)->animPlayer->IsActiveSelf());
+  EXPECT_EQ(env->Find(EnvironmentAnimType::Sunshine)->look, "paused");
+  env->StopAll();
+  EXPECT_FALSE(env->Find(EnvironmentAnimType::Sunshine)->animPlayer->IsActiveSelf());
+}
+
+TEST_F(Ambient, AutomaticPlaysWaitTheirFirstIntervalAndSomeNeverCome) {
+  Enter(TownText("[1,2,4]", {}));
+  EnvironmentAnimation* env = EnvironmentAnimation::Instance;
+  ASSERT_NE(env, nullptr);
+  env->m_ListAnimData[0].deltaTime = {3, 3};
+  env->Clear();
+  EXPECT_FALSE(env->m_AutoAnimation);
+  for (auto& d : env->m_ListAnimData) EXPECT_EQ(d.nextPlayTime, -1.f);
+  env->PlayAll(false);
+  std::vector<int> plays;
+  for (auto& d : env->m_ListAnimData) plays.push_back(d.plays);
+  env->AutoCheck();  // only schedules
+  for (std::size_t i = 0; i < plays.size(); ++i) EXPECT_EQ(env->m_ListAnimData[i].plays, plays[i]) << i;
+  EXPECT_GT(env->m_ListAnimData[0].nextPlayTime, 0.f);
+  EXPECT_EQ(env->Find(EnvironmentAnimType::CloudStationary)->nextPlayTime, -1.f);  // never automatic
+  world_.Advance(3.5);  // the once-a-second check plays the first entry after its interval
+  EXPECT_EQ(env->m_ListAnimData[0].plays, plays[0] + 1);
+  EXPECT_EQ(env->Find(EnvironmentAnimType::CloudStationary)->plays, plays[3]);
+}
+
+TEST_F(Ambient, CloudsWrapAndTheBackdropSlidesAcrossTheBoundary) {
+  Enter(TownText("[1,2,4]", {}));
+  engine::Object* cloud = engine::Object::Create("cloud");
+  cloud->AddComponent<MapParallaxCloud>();
+  struct Case { float x; bool wraps; } cases[] = {{0.41f, true}, {0.4f, false}, {-0.2f, false}};
+  for (const Case& c : cases) {
+    cloud->transform().SetLocalPosition({c.x, 0.5f, 3});
+    world_.StepFrames(1);
+    const engine::Vec3 p = cloud->transform().localPosition();
+    if (c.wraps) {
+      EXPECT_FLOAT_EQ(p.x, -0.4f);
+      EXPECT_GE(p.y, 0.1f);
+      EXPECT_LE(p.y, 0.15f);
+    } else {
+      EXPECT_FLOAT_EQ(p.x, c.x + 8e-5f);
+      EXPECT_FLOAT_EQ(p.y, 0.5f);
+    }
+    EXPECT_FLOAT_EQ(p.z, 3.f);
+  }
+  engine::Object* backdrop = map_->camera()->object().Find("MapParallax");
+  ASSERT_NE(backdrop, nullptr);
+  auto* par = backdrop->GetComponent<MapParallax>();
+  auto* cam = map_->camera();
+  const float W = cam->ViewportToWorldPoint({1, 1, cam->nearClipPlane}).x - cam->ViewportToWorldPoint({0, 0, cam->nearClipPlane}).x;
+  const float u = par->imgWidth;
+  struct Edge { float camX, backdropX; } edges[] = {{par->left, u / 2 - W / 2}, {par->right, -u / 2 + W / 2}};
+  for (const Edge& e : edges) {
+    engine::Vec3 p = cam->transform().localPosition();
+    cam->transform().SetLocalPosition({e.camX, p.y, p.z});
+    par->OnCameraMoved();
+    EXPECT_NEAR(backdrop->transform().localPosition().x, e.backdropX, 1e-3f) << e.camX;
+    EXPECT_FLOAT_EQ(backdrop->transform().localPosition().y, par->Top - p.y);
   }
 }
 
