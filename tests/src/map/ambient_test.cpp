@@ -8,6 +8,7 @@
 #include "src/map/environment_animation.h"
 #include "src/map/map_random.h"
 #include "src/map/path_finding.h"
+#include "src/map/scene_data_util.h"
 #include "src/map/rail_props.h"
 #include "src/map/tp_sprites_manager.h"
 #include "tests/src/map/map_fixture.h"
@@ -392,6 +393,16 @@ TEST_F(Ambient, CloudsWrapAndTheBackdropSlidesAcrossTheBoundary) {
     EXPECT_NEAR(backdrop->transform().localPosition().x, e.backdropX, 1e-3f) << e.camX;
     EXPECT_FLOAT_EQ(backdrop->transform().localPosition().y, par->Top - p.y);
   }
+}
+
+
+TEST_F(Ambient, ADecorationIdFindsItsOwnBuildingsGround) {
+  // Two benches of one kind: each id answers with its own cell, not the first of the kind.
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}, {4, 3, 12, 22010001}}));
+  struct Case { int decorId; const char* grid; } cases[] = {{11, "2x2"}, {12, "4x3"}, {13, ""}, {0, ""}};
+  for (const Case& c : cases) EXPECT_EQ(SceneDataUtil::DecorId2GridId(c.decorId), c.grid) << c.decorId;
+  BuildingProxy::Automatic().buildingList["14"] = nullptr;  // an empty record answers nothing
+  EXPECT_EQ(SceneDataUtil::DecorId2GridId(14), "");
 }
 
 }  // namespace
