@@ -266,6 +266,8 @@ void MapCtrller::LookAt(const Grid& g) {
     t->StopMomentum();
     p = t->ClampPosition(p);
   }
+  // A running glide would carry the camera on from here.
+  if (auto* f = cam->GetComponent<engine::world::CameraFocus>()) f->StopFocus();
   cam->object().transform().SetLocalPosition(p);
 }
 
@@ -339,7 +341,6 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   ctrl->Item = p.item;
   ctrl->selected = false;
   ctrl->tint = "white";
-  if (!o->GetComponent<SelectedShineAnimation>()) o->AddComponent<SelectedShineAnimation>();
   ctrl->OnSetOrient(p.item.orient());
   ctrl->RefreshState();
   const engine::Vec2 w = MapMath::Grid2WorldPosition(p.item.startGrid());
@@ -659,7 +660,11 @@ void MapCtrller::BeginDrag(ThingCtrller* p) {
   ghostFits_ = true;
   depth.DelThing(p);
   ScaledPad::CheckInstanceCall([] { ScaledPad::I->Hide(); });
-  if (auto* shine = p->GetComponent<SelectedShineAnimation>()) {
+  // The shine joins a thing when it is first picked up: most things never are, and an idle
+  // component on each of them would cost every frame.
+  auto* shine = p->GetComponent<SelectedShineAnimation>();
+  if (!shine) shine = p->object().AddComponent<SelectedShineAnimation>();
+  {
     shine->Play();
     p->tint = shine->Look();
   }

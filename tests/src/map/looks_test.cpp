@@ -92,10 +92,10 @@ TEST_F(Looks, AHeldThingPulsesThenShowsWhetherItFitsAndTheMapSaysSo) {
   map_->LookAt(Grid(4, 4));
   world_.StepFrames(1);
   ThingCtrller* bench = map_->ThingAt(2, 2)->ctrl;
-  auto* shine = bench->GetComponent<SelectedShineAnimation>();
-  ASSERT_NE(shine, nullptr);
   Hold(2, 2, 18);  // past the long press
   ASSERT_TRUE(map_->dragging());
+  auto* shine = bench->GetComponent<SelectedShineAnimation>();
+  ASSERT_NE(shine, nullptr);
   EXPECT_EQ(shine->Look(), "pulse");
   EXPECT_NE(map_->Dump().find("tint pulse"), std::string::npos);
   ASSERT_NE(ScaledPad::I, nullptr);  // the pad hides while a thing is dragged
@@ -152,6 +152,14 @@ TEST_F(Looks, FocusOnAreaStaysOverAListedCellElseGoesToTheNearest) {
   EXPECT_NEAR(q.x - p.x, want.x - MapMath::Grid2WorldPosition(here).x, 0.3f);
   Focus::FocusCameraOnArea(Focus::MoveMode::Sin, {});  // an empty list does nothing
   EXPECT_FALSE(f->isTransitionStarted());
+  // Looking at a cell drops a running glide: the camera stays where it was put.
+  Focus::FocusCameraOnArea(Focus::MoveMode::Sin, {Grid(9, 9)});
+  ASSERT_TRUE(f->isTransitionStarted());
+  map_->LookAt(Grid(4, 4));
+  const engine::Vec3 put = f->transform().position();
+  world_.StepFrames(20);
+  EXPECT_FALSE(f->isTransitionStarted());
+  EXPECT_EQ(f->transform().position(), put);
 }
 
 TEST_F(Looks, TheUiScaleAndTheMultitouchSwitches) {
