@@ -244,5 +244,25 @@ TEST_F(Looks, ATapGlidesAThingOutsideTheMiddleOntoItsBorder) {
   EXPECT_NEAR(sp.x - w * 0.5f, 0.3f * w, 1.f);
 }
 
+
+TEST_F(Looks, AThingOffTheDepthManagerTakesItsNewCellsDepthWhenMoved) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  ThingCtrller* bench = map_->ThingAt(2, 2)->ctrl;
+  // The same bench as a floor thing: ordered by its cell, not by the depth manager.
+  Bm_buildingConfig floorRow = *bench->Item.buidlingInfo->buildingConfig;
+  floorRow.layer = static_cast<int>(PutItemLayer::Floor);
+  bench->Item.buidlingInfo->buildingConfig = &floorRow;
+  ASSERT_FALSE(bench->UseNewDepth());
+  Hold(2, 2, 18);
+  ASSERT_TRUE(map_->dragging());
+  MoveTo(3, 4);
+  Lift();
+  ASSERT_EQ(GridText(bench->Item.startGrid()), "[3,4]");
+  EXPECT_FLOAT_EQ(bench->z(), MapMath::GridDepth(Grid(3, 4), PutItemLayer::Floor, 0));
+  bench->Item.buidlingInfo->buildingConfig = nullptr;  // the local row goes with the test
+}
+
 }  // namespace
 }  // namespace map_test
