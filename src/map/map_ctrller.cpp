@@ -370,6 +370,11 @@ void MapCtrller::Update() {
     }
   }
   if (fingerDown_) DragStep();
+  // Things that move by themselves are slotted into the static order every 0.2 s.
+  if (engine::Time::time() >= nextMovingPass_) {
+    depth.SortMovingThings();
+    nextMovingPass_ = engine::Time::time() + 0.2f;
+  }
 }
 
 void MapCtrller::RemoveThing(ThingCtrller* thing) {
@@ -422,6 +427,7 @@ void MapCtrller::ClearAllThings() {
   thingsOnMap.clear();
   ButterFlyProxy::Instance().DestroyAllButterFly();
   depth.ResetThings();
+  nextMovingPass_ = 0;
   tipBlocks.clear();
   bInitedData = false;
   IsInitPut = true;
@@ -525,6 +531,7 @@ void MapCtrller::Init(std::function<void()> done) {
   bInitedData = false;
   IsInitPut = true;
   depth.ResetThings();
+  nextMovingPass_ = 0;
   if (EnvironmentAnimation* env = EnvironmentAnimation::Ensure()) env->PlayAll(true);
   StartRoutine(BuildTown(generation, std::move(done)));
 }

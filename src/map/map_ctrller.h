@@ -191,6 +191,7 @@ class MapCtrller : public engine::Component {
     std::function<void(engine::Object*)> done;
   };
   std::vector<PendingPut> pending_;
+  float nextMovingPass_ = 0;  // game time of the next moving depth pass (every 0.2 s)
   std::map<std::string, std::vector<engine::Ref<engine::Object>>> pool_;
   std::map<std::string, engine::assets::Result<engine::assets::TemplatePtr>> templates_;
   engine::Object* layerRoot(int layer);

@@ -264,5 +264,31 @@ TEST_F(Looks, AThingOffTheDepthManagerTakesItsNewCellsDepthWhenMoved) {
   bench->Item.buidlingInfo->buildingConfig = nullptr;  // the local row goes with the test
 }
 
+
+// A mover on a cell of the shoppers' walk range, for the map's own moving pass.
+struct Mover : ISortableThing {
+  Grid at{30, 50};
+  float zz = 99;
+  Grid sGrid() const override { return at; }
+  Grid eGrid() const override { return at; }
+  float z() const override { return zz; }
+  void SetZ(float z) override { zz = z; }
+};
+
+TEST_F(Looks, TheMapSlotsMoversInEveryFifthOfASecond) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  Mover m;
+  map_->depth.AddMovingThing(&m);
+  world_.StepFrames(7);  // 0.23 s
+  EXPECT_NE(m.zz, 99.f);
+  EXPECT_LT(m.zz, -16.f);
+  m.zz = 99;
+  world_.StepFrames(3);  // 0.1 s: no pass yet
+  EXPECT_EQ(m.zz, 99.f);
+  world_.StepFrames(4);
+  EXPECT_NE(m.zz, 99.f);
+  map_->depth.DelThing(&m);
+}
+
 }  // namespace
 }  // namespace map_test
