@@ -113,10 +113,8 @@ struct Town {
     }
     world.StepFrames(1);
   }
-  void Frame(int frame) {
-    world.app().Frame();
-    if (frame % 6 == 0) map->depth.SortMovingThings();  // every 0.2 s at 30 frames a second
-  }
+  // The map runs the moving pass itself every 0.2 s.
+  void Frame(int) { world.app().Frame(); }
 };
 
 void TownFrame(benchmark::State& state) {

@@ -2,6 +2,9 @@
 #include "src/map/shop_drag.h"
 #include "src/map/map_feedback.h"
 #include "src/map/map_pads.h"
+#include "src/map/butterflies.h"
+#include "src/map/environment_animation.h"
+#include "src/map/scaled_pad.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +18,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/notice.h"
 #include "engine/core/time.h"
+#include "engine/world/camera_focus.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/touch_camera.h"
 #include "src/buildings/construction_ctrller2.h"
@@ -162,6 +166,11 @@ bool ThingCtrller::CanRecycle() const {
   return row && MoveFeatureOpen() && row->storable;
 }
 
+void ThingCtrller::ReDepth(const Grid& grid) {
+  const int layer = Item.itemDefId ? Item.layer() : static_cast<int>(PutItemLayer::Building);
+  SetZ(MapMath::GridDepth(grid, static_cast<PutItemLayer>(layer), 0));
+}
+
 void ThingCtrller::OnSetOrient(int orient) { mirrored = orient == 1 || orient == 2; }
 
 std::string ThingCtrller::Describe() const {
@@ -194,6 +203,7 @@ MapCtrller* MapCtrller::Ensure() {
   mc->orthographicSize = 10;
   cam->transform().SetLocalPosition({0, 40, -10});
   cam->AddComponent<engine::world::TouchCamera>();
+  cam->AddComponent<engine::world::CameraFocus>();
   return root->AddComponent<MapCtrller>();
 }
 
@@ -260,6 +270,8 @@ void MapCtrller::LookAt(const Grid& g) {
     t->StopMomentum();
     p = t->ClampPosition(p);
   }
+  // A running glide would carry the camera on from here.
+  if (auto* f = cam->GetComponent<engine::world::CameraFocus>()) f->StopFocus();
   cam->object().transform().SetLocalPosition(p);
 }
 
@@ -342,7 +354,9 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   entry->Trans = o;
   entry->ctrl = ctrl;
   thingsOnMap[p.item.type()].push_back(entry);
-  if (ctrl->UseNewDepth()) depth.AddStaticThing(ctrl, p.sortDepth);
+  if (!ctrl->UseNewDepth()) ctrl->ReDepth(p.item.startGrid());
+  else if (ctrl->IsMovingDepthThing()) depth.AddMovingThing(ctrl);
+  else depth.AddStaticThing(ctrl, p.sortDepth);
   return o;
 }
 
@@ -372,6 +386,11 @@ void MapCtrller::Update() {
   CheckStaged();
   if (fingerDown_) DragStep();
   ShopDrag::Live().Frame(*this);
+  // Things that move by themselves are slotted into the static order every 0.2 s.
+  if (engine::Time::time() >= nextMovingPass_) {
+    depth.SortMovingThings();
+    nextMovingPass_ = engine::Time::time() + 0.2f;
+  }
 }
 
 bool MapCtrller::InViewRange(const PutItem& item) const {
@@ -457,7 +476,9 @@ void MapCtrller::ClearAllThings() {
       e->ctrl->Item = PutItem{};
     }
   thingsOnMap.clear();
+  ButterFlyProxy::Instance().DestroyAllButterFly();
   depth.ResetThings();
+  nextMovingPass_ = 0;
   tipBlocks.clear();
   bInitedData = false;
   IsInitPut = true;
@@ -562,6 +583,8 @@ void MapCtrller::Init(std::function<void()> done) {
   IsInitPut = true;
   loadAll = engine::Prefs::GetString("LOAD_MODE", "True") != "False";
   depth.ResetThings();
+  nextMovingPass_ = 0;
+  if (EnvironmentAnimation* env = EnvironmentAnimation::Ensure()) env->PlayAll(true);
   StartRoutine(BuildTown(generation, std::move(done)));
 }
 
@@ -571,6 +594,11 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
   co_await engine::NextFrame();
   co_await engine::NextFrame();
   if (gen != generation) co_return;
+  // A stationary cloud cover hides the town while it loads.
+  if (EnvironmentAnimation* env = EnvironmentAnimation::Instance) {
+    env->PauseAll();
+    env->PlayAnimation(EnvironmentAnimType::CloudStationary, false);
+  }
 
   // The flower shop: the rectangle over its blocks.
   bool shopPut = false;
@@ -632,10 +660,16 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
   }
 
   depth.SortStaticThings();
-  co_await engine::Seconds(kEntranceWait);
+  float entrance = kEntranceWait;
+  if (EnvironmentAnimation* env = EnvironmentAnimation::Instance) {
+    entrance = env->PlayAll(false);
+    env->StopAnimation(EnvironmentAnimType::CloudStationary);
+  }
+  co_await engine::Seconds(entrance);
   if (gen != generation) co_return;
   if (done) done();
   bInitedData = true;
+  ButterFlyProxy::Instance().RefreshButterFly();
   engine::Notices::Publish("Map.TownReady");
 }
 
@@ -643,12 +677,14 @@ void MapCtrller::LocateAndClampBoundary() {
   const auto* row = ConfigManager::Instance()->Find<Bm_gameConfig>();
   if (!row || row->screenCenters.size() < 2) {
     LookAt(Grid(50, 50));
+    LoadMapParallax();
     return;
   }
   if (auto* t = touch(); t && row->screenLeftLowers.size() >= 2 && row->screenRightUppers.size() >= 2)
     t->SetBoundary({static_cast<float>(row->screenLeftLowers[0]), static_cast<float>(row->screenLeftLowers[1])},
                    {static_cast<float>(row->screenRightUppers[0]), static_cast<float>(row->screenRightUppers[1])});
   LookAt(Grid(row->screenCenters[0], row->screenCenters[1]));
+  LoadMapParallax();
 }
 
 // ---- fingers ----
@@ -693,6 +729,15 @@ void MapCtrller::BeginDrag(ThingCtrller* p) {
   grabOffset_ = Grid(downCell_.x - originStart_.x, downCell_.y - originStart_.y);
   ghostFits_ = true;
   depth.DelThing(p);
+  ScaledPad::CheckInstanceCall([] { ScaledPad::I->Hide(); });
+  // The shine joins a thing when it is first picked up: most things never are, and an idle
+  // component on each of them would cost every frame.
+  auto* shine = p->GetComponent<SelectedShineAnimation>();
+  if (!shine) shine = p->object().AddComponent<SelectedShineAnimation>();
+  {
+    shine->Play();
+    p->tint = shine->Look();
+  }
   GuideLog::Send("Thing.Drag.Start");
 }
 
@@ -714,6 +759,7 @@ void MapCtrller::DragStep() {
     return;
   }
   if (!p) return;
+  CheckMoveCameraAtEdge();
   const Grid under = ScreenPosToGrid(t->AverageTouchPosition());
   const Grid start(under.x - grabOffset_.x, under.y - grabOffset_.y);
   if (start.x == ghostStart_.x && start.y == ghostStart_.y) return;
@@ -724,6 +770,10 @@ void MapCtrller::DragStep() {
   const Grid end = EndGridByOrient(start, w, h, p->Item.orient());
   ghostFits_ = IsAvailable(start, end, p->Item, p);
   p->tint = ghostFits_ ? "white" : "red";
+  if (auto* shine = p->GetComponent<SelectedShineAnimation>()) {
+    shine->SetCanPut(ghostFits_, true);
+    p->tint = shine->Look();
+  }
   const engine::Vec2 wpos = MapMath::Grid2WorldPosition(start);
   p->object().transform().SetLocalPosition({wpos.x, wpos.y, p->z()});
   GuideLog::Send("Thing.Drag.Moved");
@@ -736,6 +786,7 @@ void MapCtrller::Drop() {
   if (auto* t = touch()) t->dragLock = false;
   if (!p) return;
   p->tint = "white";
+  if (auto* shine = p->GetComponent<SelectedShineAnimation>()) shine->Stop(true);
   BuildingInfo* info = p->Item.buidlingInfo;
   const bool moved = ghostStart_.x != originStart_.x || ghostStart_.y != originStart_.y;
   if (moved && ghostFits_ && info) {
@@ -754,7 +805,9 @@ void MapCtrller::Drop() {
   const engine::Vec2 w = MapMath::Grid2WorldPosition(s);
   p->object().transform().SetLocalPosition({w.x, w.y, p->z()});
   p->RefreshState();
-  if (p->UseNewDepth()) depth.AddStaticThing(p, true);
+  if (!p->UseNewDepth()) p->ReDepth(s);
+  else if (p->IsMovingDepthThing()) depth.AddMovingThing(p);
+  else depth.AddStaticThing(p, true);
 }
 
 void MapCtrller::OnFingerUp(engine::Vec2 screen) {
@@ -785,6 +838,11 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
     Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start));
     if (selected_.get() && selected_.get() != e->ctrl) EndManipulation();
     GuideLog::Send("OnClickThing");
+    // The tapped thing glides toward the middle when it lies outside the central area.
+    engine::Vec3 dst;
+    if (NeedMoveThingToCenterArea(e->ctrl, dst))
+      if (auto* f = camera()->GetComponent<engine::world::CameraFocus>())
+        f->FocusCameraOnWorldPos(engine::world::CameraFocus::MoveMode::Sin, dst);
     return;
   }
   Messenger::Broadcast(MapEvent::MAP_CLICK);
@@ -796,6 +854,7 @@ void MapCtrller::ClickBlock(const Grid& cell) {
   if (!b || !DataManager::Available()) return;
   if (MapStatus::Instance().IsDecorate() || b->bUnlock) {
     EndManipulation();
+    ScaledPad::CheckInstanceCall([] { ScaledPad::I->Hide(); });
     return;
   }
   const int id = b->blockId();
@@ -825,6 +884,7 @@ void MapCtrller::ClickBlock(const Grid& cell) {
 
 void MapCtrller::ShowBlockEdge(bool isShow, int blockId) {
   if (!isShow || blockId <= 0) return;
+  ::ShowBlockEdge(isShow, blockId);  // the outline pad on the map
   BlockInfo* b = BlockProxy::Automatic().GetBlockById(blockId);
   if (!b) return;
   Grid s(999, 999), e(0, 0);
@@ -1096,6 +1156,11 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
              (c->tint != "white" ? " tint " + c->tint : "") + (c->selected ? " selected" : "");
     out += '\n';
   }
+  if (ScaledPad::I) out += ScaledPad::I->Describe() + "\n";
+  if (EnvironmentAnimation::Instance) out += EnvironmentAnimation::Instance->Describe() + "\n";
+  for (const auto& c : ButterFlyProxy::Instance().mButterCreaters)
+    for (const auto& b : c->mButterFlys)
+      if (b.get() && b->object().IsActiveInHierarchy()) out += b->Describe() + "\n";
   // The latest effects the map played (placement dust, unlocked land).
   const auto& fx = MapEffectLog::Entries();
   if (!fx.empty()) {

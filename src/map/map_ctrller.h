@@ -60,7 +60,12 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   void SetZ(float z) override;
   float worldX() const override;
   float worldY() const override;
-  bool UseNewDepth() const { return Item.layer() == static_cast<int>(PutItemLayer::Building); }
+  // Ordered by the depth manager (the Building layer), else by its cell through ReDepth.
+  virtual bool UseNewDepth() const { return Item.layer() == static_cast<int>(PutItemLayer::Building); }
+  // Things that move by themselves join the moving pass instead of the static one.
+  virtual bool IsMovingDepthThing() const { return false; }
+  // The per-cell depth of the thing's layer at a cell.
+  virtual void ReDepth(const Grid& grid);
 
   bool CanMove() const;
   bool CanRotate() const;
@@ -120,6 +125,10 @@ class MapCtrller : public engine::Component {
   // The topmost thing covering a cell (Building over Floor over Land), null when none.
   ThingOnMap* ThingAt(int x, int y);
 
+  // Start cells of the placed flowers of a sub type, in registry order; the flower starting at a cell.
+  std::vector<Grid> GetAllFlowersGrids(int subTypeFilter);
+  ThingOnMap* GetFlowerByGrid(const Grid& g);
+
   // Occupancy and placement.
   bool IsOcupiedByOther(const Grid& s, const Grid& e, std::vector<ThingOnMap*>* things, const ThingCtrller* self);
   bool IsOcupiedByOtherLayer(const Grid& s, const Grid& e, int layer, std::vector<ThingOnMap*>* things,
@@ -134,6 +143,12 @@ class MapCtrller : public engine::Component {
   std::optional<engine::Vec2> CellScreenPoint(const Grid& g) const;
   Grid ScreenPosToGrid(engine::Vec2 screen) const;
   void LookAt(const Grid& g);
+  // While a thing is dragged: a finger in the outer tenth of the screen steps the camera 0.3
+  // world units toward it; true when it moved.
+  bool CheckMoveCameraAtEdge();
+  // Whether the thing's footprint centre lies outside the central 60 % of the screen; dst is
+  // where the camera must look to bring it onto that area's border.
+  bool NeedMoveThingToCenterArea(const ThingCtrller* thing, engine::Vec3& dst) const;
   // The camera over the start cell of the game table and inside its boundary (the whole map
   // without a row).
   void LocateAndClampBoundary();
@@ -197,6 +212,7 @@ class MapCtrller : public engine::Component {
   std::optional<engine::Vec3> stagedCamera_;
   bool InViewRange(const PutItem& item) const;
   void CheckStaged();
+  float nextMovingPass_ = 0;  // game time of the next moving depth pass (every 0.2 s)
   std::map<std::string, std::vector<engine::Ref<engine::Object>>> pool_;
   std::map<std::string, engine::assets::Result<engine::assets::TemplatePtr>> templates_;
   engine::Object* layerRoot(int layer);

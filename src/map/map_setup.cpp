@@ -8,6 +8,8 @@
 #include "src/map/block_proxy.h"
 #include "engine/world/map_camera.h"
 #include "src/map/map_bubble_tip.h"
+#include "src/map/environment_animation.h"
+#include "src/map/map_components.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_windows.h"
 #include "src/ui/widgets/map_widget_position.h"
@@ -33,6 +35,7 @@ MapCtrller* Map() {
 
 void InstallTownMap() {
   RegisterBlockProxy();
+  RegisterMapComponents();
   InstallMapWindows();
   RegisterBuildingProxy();
   // Widgets over the map snap to the screen point of the cell under them (the cell's position).
@@ -51,6 +54,8 @@ void InstallTownMap() {
   h.tearDownTown = [before] {
     if (before) before();
     if (MapCtrller::I) MapCtrller::I->ClearAllThings();
+    // Leaving the town stops the ambient life; the next town starts it again.
+    if (EnvironmentAnimation::Instance) EnvironmentAnimation::Instance->Clear();
     MapBubbleTipUIManager::Instance().RecycleAllUI();
     ConstructionManager::Instance().Clear();
   };

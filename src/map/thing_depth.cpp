@@ -1,6 +1,8 @@
 #include "src/map/thing_depth.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -10,21 +12,25 @@
 
 void ThingDepthManager::AddStaticThing(ISortableThing* thing, bool sortImmediately) {
   if (!thing) return;
-  if (std::find(staticThings_.begin(), staticThings_.end(), thing) != staticThings_.end()) {
+  if (members_.count(thing) && std::find(staticThings_.begin(), staticThings_.end(), thing) != staticThings_.end()) {
     SortStaticThings();
     return;
   }
   staticThings_.push_back(thing);
+  members_.insert(thing);
   if (sortImmediately) SortStaticThings();
 }
 
 void ThingDepthManager::AddMovingThing(ISortableThing* thing) {
-  if (!thing || std::find(movingThings_.begin(), movingThings_.end(), thing) != movingThings_.end()) return;
+  if (!thing || (members_.count(thing) &&
+                 std::find(movingThings_.begin(), movingThings_.end(), thing) != movingThings_.end()))
+    return;
   movingThings_.push_back(thing);
+  members_.insert(thing);
 }
 
 void ThingDepthManager::DelThing(ISortableThing* thing) {
-  if (!thing) return;
+  if (!thing || !members_.erase(thing)) return;
   std::erase(staticThings_, thing);
   std::erase(movingThings_, thing);
 }
@@ -33,7 +39,8 @@ void ThingDepthManager::ResetThings() {
   SortCompleteCallback = nullptr;
   staticThings_.clear();
   movingThings_.clear();
-  nullCellZ_.clear();
+  members_.clear();
+  nullCellZ_.assign(static_cast<std::size_t>(RangeX * RangeY), std::numeric_limits<float>::quiet_NaN());
 }
 
 bool ThingDepthManager::IsInNPCWalkRange(int x, int y) {
@@ -47,19 +54,14 @@ bool ThingDepthManager::IsInNPCWalkRange(int x, int y) {
 void ThingDepthManager::SortStaticThings() {
   if (staticThings_.empty()) return;
   skippedLastPass = 0;
-  cells_.resize(static_cast<std::size_t>(RangeX * RangeY));
-  for (int i : touched_) cells_[static_cast<std::size_t>(i)] = Cell{};
-  touched_.clear();
-  auto at = [&](int gx, int gy) -> Cell& { return cells_[static_cast<std::size_t>(gx * RangeY + gy)]; };
-  // One completion record per thing: the rows of its start column still to visit.
-  struct Completion {
-    int y0 = 0, rows = 0, remaining = 0;
-    std::vector<char> seen;
-  };
-  std::vector<Completion> comps(staticThings_.size());
-  std::vector<char> listed(staticThings_.size(), 0);
+  const std::size_t cellCount = static_cast<std::size_t>(RangeX * RangeY);
+  const std::size_t n = staticThings_.size();
 
-  for (std::size_t i = 0; i < staticThings_.size(); ++i) {
+  // Every footprint cell of the things' start columns, in arrival order.
+  entries_.clear();
+  comps_.assign(n, Completion{});
+  int seenTotal = 0;
+  for (std::size_t i = 0; i < n; ++i) {
     ISortableThing* t = staticThings_[i];
     const Grid s = t->sGrid(), e = t->eGrid();
     // A footprint whose rows run backwards is registered over the same rows in order.
@@ -70,98 +72,125 @@ void ThingDepthManager::SortStaticThings() {
       ++skippedLastPass;
       continue;
     }
-    for (int y = y0; y <= y1; ++y) {
-      const int index = (s.x - MinX) * RangeY + (y - MinY);
-      Cell& c = cells_[static_cast<std::size_t>(index)];
-      if (c.things.empty()) {
-        touched_.push_back(index);
-        c.things.push_back(t);
-        c.comp = static_cast<int>(i);
-        Completion& m = comps[i];
-        m.y0 = y0;
-        m.rows = m.remaining = y1 - y0 + 1;
-        m.seen.assign(static_cast<std::size_t>(m.rows), 0);
-      } else {
-        auto it = std::find_if(c.things.begin(), c.things.end(),
-                               [&](ISortableThing* o) { return o->priority() < t->priority(); });
-        c.things.insert(it, t);
+    const int priority = t->priority();
+    for (int y = y0; y <= y1; ++y) entries_.push_back({t, CellIndex(s.x, y), static_cast<int>(i), priority});
+    Completion& m = comps_[i];
+    m.y0 = y0;
+    m.rows = y1 - y0 + 1;
+    m.seenAt = seenTotal;
+    seenTotal += m.rows;
+  }
+  seen_.assign(static_cast<std::size_t>(seenTotal), 0);
+
+  // Grouped by cell (counting sort, arrival order kept), then each cell in descending priority,
+  // arrival order among equals. The first arrival in a cell owns the cell's completion record.
+  cellStart_.assign(cellCount + 1, 0);
+  for (const Entry& en : entries_) ++cellStart_[static_cast<std::size_t>(en.cell) + 1];
+  for (std::size_t c = 0; c < cellCount; ++c) cellStart_[c + 1] += cellStart_[c];
+  cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  byCell_.resize(entries_.size());
+  for (const Entry& en : entries_) byCell_[static_cast<std::size_t>(cursor_[static_cast<std::size_t>(en.cell)]++)] = en;
+  cellFirst_.assign(cellCount, -1);
+  for (std::size_t c = 0; c < cellCount; ++c) {
+    const int b = cellStart_[c], end = cellStart_[c + 1];
+    if (b == end) continue;
+    cellFirst_[c] = byCell_[static_cast<std::size_t>(b)].index;
+    for (int k = b + 1; k < end; ++k) {  // insertion sort: cells hold a few things
+      Entry v = byCell_[static_cast<std::size_t>(k)];
+      int j = k;
+      while (j > b && byCell_[static_cast<std::size_t>(j - 1)].priority < v.priority) {
+        byCell_[static_cast<std::size_t>(j)] = byCell_[static_cast<std::size_t>(j - 1)];
+        --j;
       }
+      byCell_[static_cast<std::size_t>(j)] = v;
     }
   }
+  // A thing first in none of its cells has no completion record to wait on.
+  for (std::size_t i = 0; i < n; ++i) comps_[i].remaining = 0;
+  for (std::size_t c = 0; c < cellCount; ++c)
+    if (cellFirst_[c] >= 0) {
+      Completion& m = comps_[static_cast<std::size_t>(cellFirst_[c])];
+      m.remaining = m.rows;
+    }
 
-  std::vector<ISortableThing*> sortRet;
-  sortRet.reserve(staticThings_.size());
-  std::vector<int> owner;  // index of each sortRet entry in staticThings_
-  struct Point {
-    bool isStatic;
-    int key;
-  };
-  std::vector<Point> points;
-  std::vector<std::pair<int, int>> stack;
-  std::vector<int> cursor(RangeY, 0);
-  nullCellZ_.clear();
+  sortRet_.clear();
+  sortRet_.reserve(n);
+  retIndex_.clear();
+  listed_.assign(n, 0);
+  points_.clear();
+  stack_.clear();
+  cursor_.assign(RangeY, 0);
+  std::fill(nullCellZ_.begin(), nullCellZ_.end(), std::numeric_limits<float>::quiet_NaN());
+  nullCellZ_.resize(cellCount, std::numeric_limits<float>::quiet_NaN());
   int backDoor = 0;
-  std::unordered_map<ISortableThing*, std::size_t> indexOf;
-  indexOf.reserve(staticThings_.size() * 2);
-  for (std::size_t i = 0; i < staticThings_.size(); ++i) indexOf.emplace(staticThings_[i], i);
+  auto index = [](int c, int r) { return static_cast<std::size_t>(c * RangeY + r); };
+  auto front = [&](std::size_t cell) { return byCell_[static_cast<std::size_t>(cellStart_[cell])].thing; };
 
   for (int r = 0; r < RangeY; ++r) {
-    int c = cursor[static_cast<std::size_t>(r)];
+    int c = cursor_[static_cast<std::size_t>(r)];
     while (c < RangeX) {
-      Cell& cell = at(c, r);
+      const std::size_t cell = index(c, r);
       const int x = c + MinX, y = r + MinY;
-      if (cell.things.empty()) {
-        if (IsInNPCWalkRange(x, y)) points.push_back({false, c * 1000 + r});
-        cursor[static_cast<std::size_t>(r)] = c + 1;
+      if (cellFirst_[cell] < 0) {
+        if (IsInNPCWalkRange(x, y)) points_.push_back({false, static_cast<int>(cell)});
+        cursor_[static_cast<std::size_t>(r)] = c + 1;
         ++c;
         continue;
       }
-      Completion& m = comps[static_cast<std::size_t>(cell.comp)];
+      Completion& m = comps_[static_cast<std::size_t>(cellFirst_[cell])];
       if (m.remaining == 0) {
         ++c;
         continue;
       }
-      char& seen = m.seen[static_cast<std::size_t>(y - m.y0)];
+      char& seen = seen_[static_cast<std::size_t>(m.seenAt + (y - m.y0))];
       if (!seen) {
         seen = 1;
         --m.remaining;
       }
       if (m.remaining > 0) {
-        const bool sameTop = !stack.empty() && at(stack.back().first, stack.back().second).things.front() ==
-                                                   cell.things.front();
-        if (!sameTop) stack.push_back({c, r});
+        const bool sameTop = !stack_.empty() && front(index(stack_.back().first, stack_.back().second)) == front(cell);
+        if (!sameTop) stack_.push_back({c, r});
         break;  // on with the next row
       }
-      for (ISortableThing* t : cell.things) {
-        sortRet.push_back(t);
-        if (auto f = indexOf.find(t); f != indexOf.end()) listed[f->second] = 1;
+      for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+        const Entry& en = byCell_[static_cast<std::size_t>(k)];
+        sortRet_.push_back(en.thing);
+        retIndex_.push_back(en.index);
       }
-      if (x == 45 && y == 70) backDoor = static_cast<int>(sortRet.size()) - 1;
-      points.push_back({true, static_cast<int>(sortRet.size()) - 1});
-      if (m.rows > 1 && !stack.empty()) {
-        auto [pc, pr] = stack.back();
-        stack.pop_back();
+      if (x == 45 && y == 70) backDoor = static_cast<int>(sortRet_.size()) - 1;
+      points_.push_back({true, static_cast<int>(sortRet_.size()) - 1});
+      if (m.rows > 1 && !stack_.empty()) {
+        auto [pc, pr] = stack_.back();
+        stack_.pop_back();
         r = pr;
         c = pc;
         continue;
       }
-      cursor[static_cast<std::size_t>(r)] = c + 1;
+      cursor_[static_cast<std::size_t>(r)] = c + 1;
       ++c;
     }
   }
 
-  const float n = static_cast<float>(points.size());
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    const float z = LayerMinZ + static_cast<float>(k) * (1.99f / n);
-    if (points[k].isStatic) sortRet[static_cast<std::size_t>(points[k].key)]->SetZ(z);
-    else nullCellZ_[points[k].key] = z;
+  const float count = static_cast<float>(points_.size());
+  for (std::size_t k = 0; k < points_.size(); ++k) {
+    const float z = LayerMinZ + static_cast<float>(k) * (1.99f / count);
+    if (points_[k].isStatic) sortRet_[static_cast<std::size_t>(points_[k].key)]->SetZ(z);
+    else nullCellZ_[static_cast<std::size_t>(points_[k].key)] = z;
   }
-  if (backDoor > 0 && backDoor < static_cast<int>(sortRet.size()))
-    nullCellZ_[Key(45, 70)] = sortRet[static_cast<std::size_t>(backDoor)]->z();
-  // Things left out keep their place in the list for the next pass.
-  for (std::size_t i = 0; i < staticThings_.size(); ++i)
-    if (!listed[i]) sortRet.push_back(staticThings_[i]);
-  staticThings_ = std::move(sortRet);
+  if (backDoor > 0 && backDoor < static_cast<int>(sortRet_.size()))
+    nullCellZ_[static_cast<std::size_t>(CellIndex(45, 70))] = sortRet_[static_cast<std::size_t>(backDoor)]->z();
+  // The list holds each thing once, in the order it was first emitted: a thing that overlaps
+  // another's column is emitted with each cell it shares, and its copies would otherwise
+  // multiply from pass to pass. Things left out keep their place for the next pass.
+  next_.clear();
+  for (std::size_t k = 0; k < sortRet_.size(); ++k) {
+    char& once = listed_[static_cast<std::size_t>(retIndex_[k])];
+    if (!once) next_.push_back(sortRet_[k]);
+    once = 1;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (!listed_[i]) next_.push_back(staticThings_[i]);
+  staticThings_.swap(next_);
   if (SortCompleteCallback) SortCompleteCallback();
 }
 
@@ -181,9 +210,11 @@ void ThingDepthManager::SortMovingThings() {
       if (a->worldX() != b->worldX()) return a->worldX() > b->worldX();
       return a->priority() < b->priority();
     });
-    auto z = nullCellZ_.find(key);
-    if (z == nullCellZ_.end()) continue;
-    for (std::size_t j = 0; j < group.size(); ++j)
-      group[j]->SetZ(z->second - 0.0001f * static_cast<float>(j + 1));
+    const int x = key / 1000 - 20, y = key % 1000 - 20;
+    if (x < MinX || x >= MaxX || y < MinY || y >= MaxY) continue;
+    const std::size_t cell = static_cast<std::size_t>(CellIndex(x, y));
+    if (cell >= nullCellZ_.size() || std::isnan(nullCellZ_[cell])) continue;
+    const float z = nullCellZ_[cell];
+    for (std::size_t j = 0; j < group.size(); ++j) group[j]->SetZ(z - 0.0001f * static_cast<float>(j + 1));
   }
 }

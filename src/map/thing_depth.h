@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "src/core/grid.h"
@@ -44,12 +45,32 @@ class ThingDepthManager {
   static int Key(int x, int y) { return (x + 20) * 1000 + (y + 20); }
 
  private:
-  struct Cell {
-    std::vector<ISortableThing*> things;  // descending priority, arrival order among equals
-    int comp = -1;                        // completion record of the cell's first thing
+  // One footprint cell of a thing: the pass groups them by cell without a list per cell.
+  struct Entry {
+    ISortableThing* thing;
+    int cell, index, priority;
   };
+  // The rows of a thing's start column still to visit; its seen marks live in seen_.
+  struct Completion {
+    int y0 = 0, rows = 0, remaining = 0, seenAt = 0;
+  };
+  static int CellIndex(int x, int y) { return (x - MinX) * RangeY + (y - MinY); }
+
   std::vector<ISortableThing*> staticThings_, movingThings_;
-  std::map<int, float> nullCellZ_;
-  std::vector<Cell> cells_;  // kept from pass to pass; only the touched ones are emptied
-  std::vector<int> touched_;
+  std::unordered_set<ISortableThing*> members_;  // both lists, for constant-time membership
+  // Slot z of the empty walkable cells by cell index; NaN where there is none.
+  std::vector<float> nullCellZ_;
+  // Kept from pass to pass so a pass allocates nothing once the town has been sorted once.
+  std::vector<Entry> entries_, byCell_;
+  std::vector<int> cellStart_, cellFirst_, cursor_;
+  std::vector<Completion> comps_;
+  std::vector<char> seen_, listed_;
+  struct Point {
+    bool isStatic;
+    int key;
+  };
+  std::vector<Point> points_;
+  std::vector<std::pair<int, int>> stack_;
+  std::vector<ISortableThing*> sortRet_, next_;
+  std::vector<int> retIndex_;
 };

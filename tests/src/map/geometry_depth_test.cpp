@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -145,6 +146,27 @@ TEST(DepthOrder, FaultyFootprintsAreSkippedOrKept) {
   EXPECT_EQ(m.staticThings().size(), 3u);
   EXPECT_FLOAT_EQ(out.zz, 99);
   EXPECT_LT(ok.zz, back.zz);  // row 1 before rows 2..4
+}
+
+TEST(DepthOrder, OverlappingColumnsListEachThingOncePassAfterPass) {
+  // A tall thing shares its column's cells with two others that arrived first: it is emitted
+  // with each shared cell, yet the list keeps it once, and repeated passes give the same order.
+  Thing first(Grid(3, 4), Grid(3, 4)), second(Grid(3, 5), Grid(3, 5)), tall(Grid(3, 3), Grid(3, 6)), near(Grid(4, 4), Grid(4, 4));
+  ThingDepthManager m;
+  for (Thing* t : {&first, &second, &tall, &near}) m.AddStaticThing(t, false);
+  std::vector<ISortableThing*> last;
+  for (int pass = 0; pass < 4; ++pass) {
+    m.SortStaticThings();
+    const std::vector<ISortableThing*> order(m.staticThings().begin(), m.staticThings().end());
+    EXPECT_EQ(order.size(), 4u) << pass;
+    for (Thing* t : {&first, &second, &tall, &near}) {
+      EXPECT_EQ(std::count(order.begin(), order.end(), t), 1) << pass;
+    }
+    if (pass > 0) {
+      EXPECT_EQ(order, last) << pass;
+    }
+    last = order;
+  }
 }
 
 TEST(DepthOrder, MoversSlotIntoTheirCellsFromTheBack) {

@@ -164,6 +164,7 @@ TEST(FxNamesTest, OnlyPlainNamesReachPaths) {
 #include <sstream>
 
 #include "engine/assets/instantiate.h"
+#include "src/map/map_components.h"
 #include "src/ui/fx/fx_registry.h"
 
 namespace {
@@ -187,6 +188,7 @@ TEST(ShippedEffectsTest, EveryRowNamesAnEffectWithATemplateThatBuilds) {
     EXPECT_TRUE(known) << name;
     EXPECT_TRUE(std::filesystem::exists(content / "templates" / "efx" / (name + ".prefab"))) << name;
   }
+  RegisterMapComponents();  // the map's own things (butterflies, ambient life) use them
   for (const char* folder : {"efx", "thing", "managers"}) {
     for (const auto& file : std::filesystem::directory_iterator(content / "templates" / folder)) {
       auto t = engine::assets::Template::Parse(ReadText(file.path()), file.path().filename().string());
