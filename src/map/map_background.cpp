@@ -2,6 +2,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
+#include "engine/world/mixed_sprite.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_bgConfig.h"
 #include "src/config/rows/Bm_bg_resourceConfig.h"
@@ -32,6 +33,8 @@ engine::Object* MapBackgroundBatcher::Piece(engine::Object* parent, int x, int y
   auto* v = o->AddComponent<MapPieceView>();
   v->resource = resource;
   v->mirrored = mirrored;
+  o->AddComponent<engine::world::SpriteRenderer>();
+  o->AddComponent<engine::world::MixedSprite>()->SetSprite(resource);
   const engine::Vec2 w = MapMath::Grid2WorldPosition(Grid(x, y));
   o->transform().SetLocalPosition({w.x, w.y, MapMath::GridDepth(Grid(x, y), static_cast<PutItemLayer>(layer), 0)});
   if (mirrored) o->transform().SetLocalScale({-1, 1, 1});

@@ -1,10 +1,12 @@
 #include "src/map/map_ctrller.h"
-#include "src/map/shop_drag.h"
-#include "src/map/map_feedback.h"
-#include "src/map/map_pads.h"
+
+#include "engine/world/mixed_sprite.h"
 #include "src/map/butterflies.h"
 #include "src/map/environment_animation.h"
+#include "src/map/map_feedback.h"
+#include "src/map/map_pads.h"
 #include "src/map/scaled_pad.h"
+#include "src/map/shop_drag.h"
 
 #include <algorithm>
 #include <array>
@@ -343,6 +345,9 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
     else ctrl = o->AddComponent<ThingCtrller>();
   }
   ctrl->Item = p.item;
+  if (!o->GetComponent<engine::world::SpriteRenderer>()) o->AddComponent<engine::world::SpriteRenderer>();
+  if (!o->GetComponent<engine::world::MixedSprite>()) o->AddComponent<engine::world::MixedSprite>();
+  o->GetComponent<engine::world::MixedSprite>()->SetSprite(res);
   ctrl->selected = false;
   ctrl->tint = "white";
   ctrl->OnSetOrient(p.item.orient());
