@@ -16,7 +16,7 @@ inline void InstallClientTables(const config_test::ConfigBundle& bundle, const s
                                 const std::string& installRoot) {
   std::string path = dataRoot + "/tables.ab";
   ASSERT_TRUE(engine::Files::WriteAtomic(path, bundle.Bytes()));
-  auto loaded = ConfigManager::Instance()->LoadBundleFile(path);
+  auto loaded = Bellmeadow::Config::ConfigManager::Instance()->LoadBundleFile(path);
   ASSERT_TRUE(loaded.ok) << loaded.error;
   auto typeDefine = engine::Files::ReadFile(std::string(BM_SOURCE_DIR) + "/content/settings/TypeDefine.txt");
   ASSERT_TRUE(typeDefine);
