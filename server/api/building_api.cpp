@@ -129,37 +129,28 @@ Message Place(Context& c, const GameContent& content, std::int64_t id, const Rec
 // The flag the client sends for "from stock" is read but not trusted: the package decides.
 Message Put(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  auto id = IntParam(c, 1);
-  auto sent = RectParam(c, 2);
-  auto blocks = IdsParam(c, 3);
-  auto orient = IntParam(c, 4);
+  auto read = ReadPlaceParams(c);
+  if (auto* refusal = std::get_if<Message>(&read)) return *refusal;
+  const PlaceParams& put = std::get<PlaceParams>(read);
   auto fromStock = IntParam(c, 5);
-  if (!id) return BadParameter("parameter 2 is not an item id");
-  if (!sent) return BadParameter("parameter 3 is not a [start, end] pair of cells");
-  if (!blocks) return BadParameter("parameter 4 is not a list of block ids");
-  if (!orient || !IsOrient(*orient)) return BadParameter("parameter 5 is not an orientation");
   if (!fromStock || (*fromStock != 0 && *fromStock != 1)) return BadParameter("parameter 6 is not 0 or 1");
   if (!IntParam(c, 6)) return BadParameter("parameter 7 is not a second");
-  return Place(c, content, *id, *sent, *blocks, int(*orient), false);
+  return Place(c, content, put.itemDefId, put.sent, put.blocks, put.orient, false);
 }
 
 Message BuyAndPut(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  auto id = IntParam(c, 1);
-  auto sent = RectParam(c, 2);
-  auto blocks = IdsParam(c, 3);
-  auto orient = IntParam(c, 4);
-  if (!id) return BadParameter("parameter 2 is not an item id");
-  if (!sent) return BadParameter("parameter 3 is not a [start, end] pair of cells");
-  if (!blocks) return BadParameter("parameter 4 is not a list of block ids");
-  if (!orient || !IsOrient(*orient)) return BadParameter("parameter 5 is not an orientation");
+  auto read = ReadPlaceParams(c);
+  if (auto* refusal = std::get_if<Message>(&read)) return *refusal;
+  const PlaceParams& put = std::get<PlaceParams>(read);
+  const std::int64_t id = put.itemDefId;
   if (!IntParam(c, 5)) return BadParameter("parameter 6 is not a second");
-  if (!content.map().Building(int(*id)) || !Placeable(int(*id)))
-    return Refuse(codes::kNotPlaceable, "item " + std::to_string(*id) + " is not placed on the map");
-  Message bought = BuyFromStore(c, content, *id, 1);
+  if (!content.map().Building(int(id)) || !Placeable(int(id)))
+    return Refuse(codes::kNotPlaceable, "item " + std::to_string(id) + " is not placed on the map");
+  Message bought = BuyFromStore(c, content, id, 1);
   if (bought.code != codes::kSuccess) return bought;
   // A refused placement refuses the request, and the purchase goes with it.
-  return Place(c, content, *id, *sent, *blocks, int(*orient), true);
+  return Place(c, content, id, put.sent, put.blocks, put.orient, true);
 }
 
 Message Move(Context& c, const GameContent& content) {

@@ -216,19 +216,15 @@ std::variant<std::int64_t, Message> PaySpeedUp(Context& c, store::Player& player
 
 Message PutSoil(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  auto id = IntParam(c, 1);
-  auto sent = RectParam(c, 2);
-  auto blocks = IdsParam(c, 3);
-  auto orient = IntParam(c, 4);
-  if (!id) return BadParameter("parameter 2 is not an item id");
-  if (!sent) return BadParameter("parameter 3 is not a [start, end] pair of cells");
-  if (!blocks) return BadParameter("parameter 4 is not a list of block ids");
-  if (!orient || *orient < kEast || *orient > kNorth) return BadParameter("parameter 5 is not an orientation");
+  auto read = ReadPlaceParams(c);
+  if (auto* refusal = std::get_if<Message>(&read)) return *refusal;
+  const PlaceParams& put = std::get<PlaceParams>(read);
+  const std::int64_t id = put.itemDefId;
   if (!IntParam(c, 5)) return BadParameter("parameter 6 is not a second");
-  const BuildingRow* row = content.map().Building(int(*id));
-  if (*id / 1000000 != kFieldType || !row || row->disabled || !content.Item(*id) || !content.farm().Field(*id))
-    return Refuse(codes::kNotPlaceable, "item " + std::to_string(*id) + " is not a field");
-  auto placed = Place(c, content, *id, *sent, *orient, *blocks, false);
+  const BuildingRow* row = content.map().Building(int(id));
+  if (id / 1000000 != kFieldType || !row || row->disabled || !content.Item(id) || !content.farm().Field(id))
+    return Refuse(codes::kNotPlaceable, "item " + std::to_string(id) + " is not a field");
+  auto placed = Place(c, content, id, put.sent, put.orient, put.blocks, false);
   if (auto* refusal = std::get_if<Message>(&placed)) return *refusal;
   const store::PlacedBuilding& field = std::get<store::PlacedBuilding>(placed);
   return Message::Ok(Json{{"ground", GroundJson(c.userId(), {field.x, field.y}, store::LoadBuildings(c.tx(), c.userId()))},

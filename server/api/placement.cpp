@@ -1,10 +1,24 @@
 #include "server/api/placement.h"
 
+#include "server/api/map_params.h"
+#include "server/api/params.h"
 #include "server/api/town_records.h"
 #include "server/api/town_rules.h"
 #include "server/wire/codes.h"
 
 namespace server {
+
+std::variant<PlaceParams, Message> ReadPlaceParams(const Context& c) {
+  auto id = IntParam(c, 1);
+  auto sent = RectParam(c, 2);
+  auto blocks = IdsParam(c, 3);
+  auto orient = IntParam(c, 4);
+  if (!id) return BadParameter("parameter 2 is not an item id");
+  if (!sent) return BadParameter("parameter 3 is not a [start, end] pair of cells");
+  if (!blocks) return BadParameter("parameter 4 is not a list of block ids");
+  if (!orient || *orient < kEast || *orient > kNorth) return BadParameter("parameter 5 is not an orientation");
+  return PlaceParams{*id, *sent, std::move(*blocks), int(*orient)};
+}
 
 std::variant<Rect, Message> CheckFootprint(const MapContent& map, const BuildingRow& row, const Rect& sent,
                                            int orient, const std::vector<int>& blocks) {

@@ -16,6 +16,17 @@
 
 namespace server {
 
+// Parameters 1 to 4 of a request that places a new thing:
+// [user id, item id, [start cell, end cell], block ids, orientation, ...].
+struct PlaceParams {
+  std::int64_t itemDefId = 0;
+  Rect sent;
+  std::vector<int> blocks;
+  int orient = 0;
+};
+// The parameters, or the BadParameter answer naming the first one that is absent or mistyped.
+std::variant<PlaceParams, Message> ReadPlaceParams(const Context& c);
+
 // The footprint of the row at the sent start cell turned to `orient`, when its end cell is the
 // one sent and the block ids sent are those under it; else the refusal.
 std::variant<Rect, Message> CheckFootprint(const MapContent& map, const BuildingRow& row, const Rect& sent,
