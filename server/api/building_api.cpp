@@ -29,7 +29,9 @@
 #include <vector>
 
 #include "server/api/catalogue.h"
+#include "server/api/map_params.h"
 #include "server/api/params.h"
+#include "server/api/placement.h"
 #include "server/api/store_purchase.h"
 #include "server/api/town_records.h"
 #include "server/api/town_rules.h"
@@ -50,45 +52,9 @@ bool Placeable(int itemDefId) {
   return type == 22 || type == 23 || type == 25 || type == 27 || type == 28;
 }
 
-std::optional<Cell> CellParam(const Context& c, std::size_t index) {
-  auto text = TextParam(c, index);
-  return text ? ParseCellId(*text) : std::nullopt;
-}
-
-std::optional<Rect> RectParam(const Context& c, std::size_t index) {
-  const Json* p = ParamOf(c, index);
-  if (!p || !p->is_array() || p->size() != 2 || !(*p)[0].is_string() || !(*p)[1].is_string()) return std::nullopt;
-  auto start = ParseCellId((*p)[0].get<std::string>());
-  auto end = ParseCellId((*p)[1].get<std::string>());
-  if (!start || !end) return std::nullopt;
-  return Rect{*start, *end};
-}
-
-std::optional<std::vector<int>> IdsParam(const Context& c, std::size_t index) {
-  const Json* p = ParamOf(c, index);
-  if (!p || !p->is_array()) return std::nullopt;
-  std::vector<int> ids;
-  for (const Json& v : *p) {
-    if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-        v.get<std::int64_t>() > kMaxAmount)
-      return std::nullopt;
-    ids.push_back(int(v.get<std::int64_t>()));
-  }
-  return ids;
-}
-
 bool IsOrient(std::int64_t v) { return v >= kEast && v <= kNorth; }
 
 Message Refuse(int code, const std::string& why) { return Message::Fail(code, why); }
-
-// The footprint the tables give must be the one sent, and so must the blocks under it.
-std::variant<Rect, Message> CheckFootprint(const MapContent& map, const BuildingRow& row, const Rect& sent,
-                                           int orient, const std::vector<int>& blocks) {
-  auto rect = map.Footprint(row, sent.start, orient);
-  if (!rect || !(rect->end == sent.end)) return Refuse(codes::kFootprintMismatch, "the end cell is not the thing's");
-  if (!SameBlocks(map, *rect, blocks)) return Refuse(codes::kFootprintMismatch, "the block ids are not those under it");
-  return *rect;
-}
 
 struct Town {
   store::Player player;
@@ -136,13 +102,7 @@ Message Place(Context& c, const GameContent& content, std::int64_t id, const Rec
   auto loaded = LoadTown(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
   const Town& town = std::get<Town>(loaded);
-  if (town.player.level < NeedLevel(content, int(id))) return Refuse(codes::kLevelTooLow, "the level is too low");
-  int same = 0;
-  for (const store::PlacedBuilding& b : town.things) same += b.buildingDefId / 10000 == id / 10000;
-  if (same >= LimitAt(*row, town.player.level)) return Refuse(codes::kLimitReached, "the limit is reached");
-  TownLand land = LoadLand(c.tx(), content, c.userId(), town.player.level);
-  if (int code = land.CheckPlace(*row, rect, Standings(content, land, town.things)))
-    return Refuse(code, "it cannot stand there");
+  if (auto refusal = CheckPlacement(c.tx(), content, *row, id, rect, town.player, town.things)) return *refusal;
   auto held = store::FindItem(c.tx(), c.userId(), id);
   if (!held || held->count < 1) return Refuse(codes::kItemCountNotEnough, "no unit of the item in stock");
   std::int64_t& fresh = c.notes()[BoughtNote(id)];
@@ -169,37 +129,28 @@ Message Place(Context& c, const GameContent& content, std::int64_t id, const Rec
 // The flag the client sends for "from stock" is read but not trusted: the package decides.
 Message Put(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  auto id = IntParam(c, 1);
-  auto sent = RectParam(c, 2);
-  auto blocks = IdsParam(c, 3);
-  auto orient = IntParam(c, 4);
+  auto read = ReadPlaceParams(c);
+  if (auto* refusal = std::get_if<Message>(&read)) return *refusal;
+  const PlaceParams& put = std::get<PlaceParams>(read);
   auto fromStock = IntParam(c, 5);
-  if (!id) return BadParameter("parameter 2 is not an item id");
-  if (!sent) return BadParameter("parameter 3 is not a [start, end] pair of cells");
-  if (!blocks) return BadParameter("parameter 4 is not a list of block ids");
-  if (!orient || !IsOrient(*orient)) return BadParameter("parameter 5 is not an orientation");
   if (!fromStock || (*fromStock != 0 && *fromStock != 1)) return BadParameter("parameter 6 is not 0 or 1");
   if (!IntParam(c, 6)) return BadParameter("parameter 7 is not a second");
-  return Place(c, content, *id, *sent, *blocks, int(*orient), false);
+  return Place(c, content, put.itemDefId, put.sent, put.blocks, put.orient, false);
 }
 
 Message BuyAndPut(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  auto id = IntParam(c, 1);
-  auto sent = RectParam(c, 2);
-  auto blocks = IdsParam(c, 3);
-  auto orient = IntParam(c, 4);
-  if (!id) return BadParameter("parameter 2 is not an item id");
-  if (!sent) return BadParameter("parameter 3 is not a [start, end] pair of cells");
-  if (!blocks) return BadParameter("parameter 4 is not a list of block ids");
-  if (!orient || !IsOrient(*orient)) return BadParameter("parameter 5 is not an orientation");
+  auto read = ReadPlaceParams(c);
+  if (auto* refusal = std::get_if<Message>(&read)) return *refusal;
+  const PlaceParams& put = std::get<PlaceParams>(read);
+  const std::int64_t id = put.itemDefId;
   if (!IntParam(c, 5)) return BadParameter("parameter 6 is not a second");
-  if (!content.map().Building(int(*id)) || !Placeable(int(*id)))
-    return Refuse(codes::kNotPlaceable, "item " + std::to_string(*id) + " is not placed on the map");
-  Message bought = BuyFromStore(c, content, *id, 1);
+  if (!content.map().Building(int(id)) || !Placeable(int(id)))
+    return Refuse(codes::kNotPlaceable, "item " + std::to_string(id) + " is not placed on the map");
+  Message bought = BuyFromStore(c, content, id, 1);
   if (bought.code != codes::kSuccess) return bought;
   // A refused placement refuses the request, and the purchase goes with it.
-  return Place(c, content, *id, *sent, *blocks, int(*orient), true);
+  return Place(c, content, id, put.sent, put.blocks, put.orient, true);
 }
 
 Message Move(Context& c, const GameContent& content) {

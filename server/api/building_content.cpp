@@ -11,14 +11,6 @@ namespace {
 
 using namespace content;
 
-const Json& Rows(const MapContent::Tables& tables, const std::string& name) {
-  static const Json kNone = Json::array();
-  auto it = tables.find(name);
-  if (it == tables.end()) return kNone;
-  if (!it->second.is_array()) throw ContentError(name + ".json is not a list");
-  return it->second;
-}
-
 std::string TextOr(const Json& row, const char* name, const std::string& where) {
   return row.contains(name) ? Text(row, name, where) : std::string();
 }

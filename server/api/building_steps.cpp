@@ -22,7 +22,6 @@
 // Experience raises the level by the level table, as the client's mirror does. The client's
 // second is read for its form only. A refusal changes nothing.
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
@@ -177,19 +176,12 @@ Message PayForSpeedUp(Context& c, const GameContent& content) {
   return Message::Ok(Json{{"status", true}, {"cost", *cost}, {"money", t.player.money}});
 }
 
-std::optional<std::int64_t> ParseId(const std::string& text) {
-  std::int64_t id = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (ec != std::errc() || end != text.data() + text.size() || id <= 0) return std::nullopt;
-  return id;
-}
-
 Message Sell(Context& c, const GameContent& content) {
   auto found = FindTarget(c);
   if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
   Target& t = std::get<Target>(found);
   const ItemDef* def = content.Item(t.thing.buildingDefId);
-  auto gainId = def ? ParseId(def->recycleId) : std::nullopt;
+  auto gainId = def ? ParsePositiveId(def->recycleId) : std::nullopt;
   const bool currency = gainId == kCoinId || gainId == kDiamondId;
   const ItemDef* gainDef = gainId && !currency ? content.Item(*gainId) : nullptr;
   if (!gainId || def->recycleCount <= 0 || (!currency && !gainDef))

@@ -82,4 +82,23 @@ std::vector<int> IntList(const Json& object, const char* name, const std::string
 
 std::string At(const std::string& where, std::size_t index) { return where + "[" + std::to_string(index) + "]"; }
 
+const Json& Rows(const MapContent::Tables& tables, const std::string& name) {
+  static const Json kNone = Json::array();
+  auto it = tables.find(name);
+  if (it == tables.end()) return kNone;
+  if (!it->second.is_array()) throw ContentError(name + ".json is not a list");
+  return it->second;
+}
+
+bool EmptySlot(const std::string& entityId) { return entityId.empty() || entityId == "-1"; }
+
+std::optional<Cost> CostSlot(const Json& row, const char* id, const char* count, const std::string& where,
+                             std::int64_t low) {
+  std::string entity = Text(row, id, where);
+  if (EmptySlot(entity)) return std::nullopt;
+  auto cost = ParseCost(entity, Int(row, count, where, low));
+  if (!cost) throw ContentError(where + "." + id + " names no coins, diamonds or item");
+  return cost;
+}
+
 }  // namespace server::content

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,14 @@ const Json& List(const Json& object, const char* name, const std::string& where)
 std::vector<int> IntList(const Json& object, const char* name, const std::string& where);
 // "<where>[<index>]"
 std::string At(const std::string& where, std::size_t index);
+
+// The rows of table `name` ("<name>.json"): none when the table is absent; throws when it is no list.
+const Json& Rows(const MapContent::Tables& tables, const std::string& name);
+// Whether the entity id of a cost slot names nothing ("" or "-1").
+bool EmptySlot(const std::string& entityId);
+// The cost of the slot whose entity id is member `id` and whose amount (at least `low`) is
+// member `count`; nothing for an empty slot; throws when the id names no coins, diamonds or item.
+std::optional<Cost> CostSlot(const Json& row, const char* id, const char* count, const std::string& where,
+                             std::int64_t low = 0);
 
 }  // namespace server::content

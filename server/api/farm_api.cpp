@@ -42,7 +42,10 @@
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
 #include "server/api/farm.h"
+#include "server/api/map_params.h"
 #include "server/api/params.h"
+#include "server/api/placement.h"
+#include "server/api/store_purchase.h"
 #include "server/api/town_records.h"
 #include "server/api/town_rules.h"
 #include "server/store/farm.h"
@@ -62,33 +65,6 @@ constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
 
 Message Refuse(int code, const std::string& why) { return Message::Fail(code, why); }
 Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
-
-std::optional<Cell> CellParam(const Context& c, std::size_t index) {
-  auto text = TextParam(c, index);
-  return text ? ParseCellId(*text) : std::nullopt;
-}
-
-std::optional<Rect> RectParam(const Context& c, std::size_t index) {
-  const Json* p = ParamOf(c, index);
-  if (!p || !p->is_array() || p->size() != 2 || !(*p)[0].is_string() || !(*p)[1].is_string()) return std::nullopt;
-  auto start = ParseCellId((*p)[0].get<std::string>());
-  auto end = ParseCellId((*p)[1].get<std::string>());
-  if (!start || !end) return std::nullopt;
-  return Rect{*start, *end};
-}
-
-std::optional<std::vector<int>> IdsParam(const Context& c, std::size_t index) {
-  const Json* p = ParamOf(c, index);
-  if (!p || !p->is_array()) return std::nullopt;
-  std::vector<int> ids;
-  for (const Json& v : *p) {
-    if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-        v.get<std::int64_t>() > kMaxAmount)
-      return std::nullopt;
-    ids.push_back(int(v.get<std::int64_t>()));
-  }
-  return ids;
-}
 
 struct Town {
   store::Player player;
@@ -129,16 +105,6 @@ void GainExp(store::Transaction& tx, const GameContent& content, store::Player& 
   store::SavePlayer(tx, player);
 }
 
-std::optional<std::int64_t> UnitPrice(const StoreRow& row, std::int64_t bought, std::int64_t now) {
-  bool window = row.discountStart && row.discountEnd && *row.discountStart <= now && now <= *row.discountEnd;
-  float factor = window ? static_cast<float>(row.discount) : 1.0f;
-  std::int64_t base = row.priceBase + bought * row.priceRiseRate;
-  if (base > kMaxAmount) return std::nullopt;
-  float price = std::ceil(factor * static_cast<float>(base));
-  if (!(price <= float(kMaxAmount))) return std::nullopt;
-  return std::int64_t(price);
-}
-
 // Places one unit of a field or tree for the caller under the map's rules: from stock, or, when
 // `mayBuy` and none is in stock, bought at its store price.
 std::variant<store::PlacedBuilding, Message> Place(Context& c, const GameContent& content, std::int64_t id,
@@ -146,19 +112,13 @@ std::variant<store::PlacedBuilding, Message> Place(Context& c, const GameContent
                                                    const std::vector<int>& blocks, bool mayBuy) {
   const MapContent& map = content.map();
   const BuildingRow* row = map.Building(int(id));
-  auto rect = map.Footprint(*row, sent.start, int(orient));
-  if (!rect || !(rect->end == sent.end)) return Refuse(codes::kFootprintMismatch, "the end cell is not the thing's");
-  if (!SameBlocks(map, *rect, blocks)) return Refuse(codes::kFootprintMismatch, "the block ids are not those under it");
+  auto footprint = CheckFootprint(map, *row, sent, int(orient), blocks);
+  if (auto* refusal = std::get_if<Message>(&footprint)) return *refusal;
+  const Rect rect = std::get<Rect>(footprint);
   auto loaded = LoadTown(c.tx(), c.userId());
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
   Town& town = std::get<Town>(loaded);
-  if (town.player.level < NeedLevel(content, int(id))) return Refuse(codes::kLevelTooLow, "the level is too low");
-  int same = 0;
-  for (const store::PlacedBuilding& b : town.things) same += b.buildingDefId / 10000 == id / 10000;
-  if (same >= LimitAt(*row, town.player.level)) return Refuse(codes::kLimitReached, "the limit is reached");
-  TownLand land = LoadLand(c.tx(), content, c.userId(), town.player.level);
-  if (int code = land.CheckPlace(*row, *rect, Standings(content, land, town.things)))
-    return Refuse(code, "it cannot stand there");
+  if (auto refusal = CheckPlacement(c.tx(), content, *row, id, rect, town.player, town.things)) return *refusal;
   const ItemDef* item = content.Item(id);
   auto held = store::FindItem(c.tx(), c.userId(), id);
   if (held && held->count >= 1) {
@@ -167,7 +127,7 @@ std::variant<store::PlacedBuilding, Message> Place(Context& c, const GameContent
     const StoreRow* offer = map.Store(int(id));
     if (!mayBuy || !offer) return Refuse(codes::kItemCountNotEnough, "no unit of the item in stock");
     std::int64_t bought = store::BoughtCount(c.tx(), c.userId(), id);
-    auto price = UnitPrice(*offer, bought, c.gmt());
+    auto price = StoreUnitPrice(*offer, bought, c.gmt());
     if (!price) return TooMuch();
     std::vector<Cost> cost{{offer->money, offer->moneyItemDefId, *price}};
     if (int code = CheckFunds(c.tx(), town.player, cost)) return Refuse(code, "the price is more than is held");
@@ -177,8 +137,8 @@ std::variant<store::PlacedBuilding, Message> Place(Context& c, const GameContent
   store::PlacedBuilding placed;
   placed.userId = c.userId();
   placed.buildingDefId = id;
-  placed.x = rect->start.x;
-  placed.y = rect->start.y;
+  placed.x = rect.start.x;
+  placed.y = rect.start.y;
   placed.layer = row->layer;
   placed.orient = MapContent::Effective(*row, int(orient));
   placed.decorId = store::InsertBuilding(c.tx(), placed);
@@ -256,19 +216,15 @@ std::variant<std::int64_t, Message> PaySpeedUp(Context& c, store::Player& player
 
 Message PutSoil(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  auto id = IntParam(c, 1);
-  auto sent = RectParam(c, 2);
-  auto blocks = IdsParam(c, 3);
-  auto orient = IntParam(c, 4);
-  if (!id) return BadParameter("parameter 2 is not an item id");
-  if (!sent) return BadParameter("parameter 3 is not a [start, end] pair of cells");
-  if (!blocks) return BadParameter("parameter 4 is not a list of block ids");
-  if (!orient || *orient < kEast || *orient > kNorth) return BadParameter("parameter 5 is not an orientation");
+  auto read = ReadPlaceParams(c);
+  if (auto* refusal = std::get_if<Message>(&read)) return *refusal;
+  const PlaceParams& put = std::get<PlaceParams>(read);
+  const std::int64_t id = put.itemDefId;
   if (!IntParam(c, 5)) return BadParameter("parameter 6 is not a second");
-  const BuildingRow* row = content.map().Building(int(*id));
-  if (*id / 1000000 != kFieldType || !row || row->disabled || !content.Item(*id) || !content.farm().Field(*id))
-    return Refuse(codes::kNotPlaceable, "item " + std::to_string(*id) + " is not a field");
-  auto placed = Place(c, content, *id, *sent, *orient, *blocks, false);
+  const BuildingRow* row = content.map().Building(int(id));
+  if (id / 1000000 != kFieldType || !row || row->disabled || !content.Item(id) || !content.farm().Field(id))
+    return Refuse(codes::kNotPlaceable, "item " + std::to_string(id) + " is not a field");
+  auto placed = Place(c, content, id, put.sent, put.orient, put.blocks, false);
   if (auto* refusal = std::get_if<Message>(&placed)) return *refusal;
   const store::PlacedBuilding& field = std::get<store::PlacedBuilding>(placed);
   return Message::Ok(Json{{"ground", GroundJson(c.userId(), {field.x, field.y}, store::LoadBuildings(c.tx(), c.userId()))},

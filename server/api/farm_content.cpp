@@ -12,14 +12,6 @@ namespace {
 
 using namespace content;
 
-const Json& Rows(const MapContent::Tables& tables, const std::string& name) {
-  static const Json kNone = Json::array();
-  auto it = tables.find(name);
-  if (it == tables.end()) return kNone;
-  if (!it->second.is_array()) throw ContentError(name + ".json is not a list");
-  return it->second;
-}
-
 // A decimal integer with blanks around it and an optional sign; nothing for any other text.
 std::optional<std::int64_t> Decimal(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -29,15 +21,6 @@ std::optional<std::int64_t> Decimal(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
-}
-
-// An entity id naming coins, diamonds or an item, or nothing for an empty slot ("" or "-1").
-std::optional<Cost> Amount(const Json& row, const char* id, const char* count, const std::string& where) {
-  std::string entity = Text(row, id, where);
-  if (entity.empty() || entity == "-1") return std::nullopt;
-  auto cost = ParseCost(entity, Int(row, count, where));
-  if (!cost) throw ContentError(where + "." + id + " names no coins, diamonds or item");
-  return cost;
 }
 
 }  // namespace
@@ -110,15 +93,15 @@ FarmContent FarmContent::FromJson(const MapContent::Tables& tables, const Json& 
     FruiterRow t;
     t.fruiterId = int(Int(r, "fruiterId", w, 1));
     t.fruitId = Text(r, "fruitId", w);
-    t.fruit = Amount(r, "fruitId", "harvestCount", w);
+    t.fruit = CostSlot(r, "fruitId", "harvestCount", w);
     t.growCycle = int(Int(r, "growCycle", w, 1));
     t.harvestTime = int(Int(r, "harvestTime", w, 1));
     t.harvestCount = int(Int(r, "harvestCount", w));
     t.exp = int(Int(r, "exp", w));
     t.reviveCount = int(Int(r, "reviveCount", w));
     t.coolDownId = int(Int(r, "coolDownId", w));
-    t.removeCost = Amount(r, "removeItemId", "removeItemQuantity", w);
-    t.gift = Amount(r, "giftId", "giftQuantity", w);
+    t.removeCost = CostSlot(r, "removeItemId", "removeItemQuantity", w);
+    t.gift = CostSlot(r, "giftId", "giftQuantity", w);
     t.giftExp = int(Int(r, "giftExp", w));
     f.fruiters_.emplace(t.fruiterId, t);
   }

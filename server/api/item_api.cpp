@@ -5,7 +5,6 @@
 // Quick buy: count x quickBuyCost diamonds rounded up (as the client prices it); coins
 // (11000001) cost count / gemGoldRatio diamonds rounded up. Sale: each unit gives recycleCount
 // of recycleId (coins, diamonds or an item); an item without a recycle price is not for sale.
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -40,13 +39,6 @@ std::variant<Amounts, Message> ReadAmounts(const Context& c) {
 }
 
 Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
-
-std::optional<std::int64_t> ParseId(const std::string& text) {
-  std::int64_t id = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (ec != std::errc() || end != text.data() + text.size() || id <= 0) return std::nullopt;
-  return id;
-}
 
 Message QuickBuy(Context& c, const GameContent& content) {
   auto read = ReadAmounts(c);
@@ -95,7 +87,7 @@ Message Sell(Context& c, const GameContent& content) {
   store::Transaction& tx = c.tx();
   auto item = store::FindItem(tx, c.userId(), id);
   if (!item || item->count < count) return Message::Fail(codes::kItemCountNotEnough, "not enough of the item");
-  auto gainId = ParseId(def->recycleId);
+  auto gainId = ParsePositiveId(def->recycleId);
   const ItemDef* gainDef = gainId ? content.Item(*gainId) : nullptr;
   bool currency = gainId == kCoinId || gainId == kDiamondId;
   if (!gainId || def->recycleCount <= 0 || (!currency && !gainDef))

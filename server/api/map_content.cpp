@@ -13,14 +13,6 @@ using namespace content;
 constexpr int kFeatureShopLand = 17000001;
 constexpr int kFeatureOutdoorLand = 17000025;
 
-const Json& Rows(const MapContent::Tables& tables, const std::string& name) {
-  static const Json kNone = Json::array();
-  auto it = tables.find(name);
-  if (it == tables.end()) return kNone;
-  if (!it->second.is_array()) throw ContentError(name + ".json is not a list");
-  return it->second;
-}
-
 std::optional<std::int64_t> ParseInt(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -31,9 +23,6 @@ std::optional<std::int64_t> ParseInt(std::string_view text) {
 }
 
 bool OnMap(int v) { return v >= 0 && v < kMapSize; }
-
-// The text of a cost slot that names nothing.
-bool EmptySlot(const std::string& id) { return id.empty() || id == "-1"; }
 
 }  // namespace
 
@@ -130,11 +119,7 @@ MapContent MapContent::FromJson(const Tables& tables) {
     std::vector<Cost> costs;
     for (int slot = 1; slot <= 5; ++slot) {
       const std::string id = "unlockItemId_" + std::to_string(slot), count = "unlockItemQuantity_" + std::to_string(slot);
-      std::string entity = Text(r, id.c_str(), w);
-      if (EmptySlot(entity)) continue;
-      auto cost = ParseCost(entity, Int(r, count.c_str(), w, 0));
-      if (!cost) throw ContentError(w + "." + id + " names no coins, diamonds or item");
-      costs.push_back(*cost);
+      if (auto cost = CostSlot(r, id.c_str(), count.c_str(), w, 0)) costs.push_back(*cost);
     }
     m.unlockCosts_.emplace(int(Int(r, "indexId", w)), std::move(costs));
   }

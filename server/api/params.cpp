@@ -1,5 +1,6 @@
 #include "server/api/params.h"
 
+#include <charconv>
 #include <limits>
 
 #include "server/wire/codes.h"
@@ -35,6 +36,13 @@ std::optional<Message> CheckCaller(const Context& c, std::size_t index) {
   if (!id) return BadParameter("parameter " + std::to_string(index + 1) + " is not a user id");
   if (*id != c.userId()) return Message::Fail(codes::kNotTheCaller, "the user id is not the session's user");
   return std::nullopt;
+}
+
+std::optional<std::int64_t> ParsePositiveId(const std::string& text) {
+  std::int64_t id = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (ec != std::errc() || end != text.data() + text.size() || id <= 0) return std::nullopt;
+  return id;
 }
 
 }  // namespace server

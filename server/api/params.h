@@ -18,6 +18,9 @@ const Json* ParamOf(const Context& c, std::size_t index);
 
 Message BadParameter(const std::string& what);
 
+// A positive decimal id written as text (an item's recycleId); nothing for any other text.
+std::optional<std::int64_t> ParsePositiveId(const std::string& text);
+
 // Nothing when parameter `index` is the session user's id; otherwise the refusal to answer.
 std::optional<Message> CheckCaller(const Context& c, std::size_t index = 0);
 

@@ -11,16 +11,6 @@ namespace {
 
 using namespace content;
 
-const Json& Rows(const MapContent::Tables& tables, const std::string& name) {
-  static const Json kNone = Json::array();
-  auto it = tables.find(name);
-  if (it == tables.end()) return kNone;
-  if (!it->second.is_array()) throw ContentError(name + ".json is not a list");
-  return it->second;
-}
-
-bool EmptySlot(const std::string& id) { return id.empty() || id == "-1"; }
-
 // "07201" + the item id as eight digits: one unit of an item gained.
 std::string GainEntity(int itemDefId) {
   std::string digits = std::to_string(itemDefId);
@@ -102,11 +92,7 @@ ProductionContent ProductionContent::FromJson(const MapContent::Tables& tables) 
     row.recipeId = int(Int(r, "produceId", w, 1));
     for (int n = 1; n <= 8; ++n) {
       const std::string id = "requireId_" + std::to_string(n), count = "requireCount_" + std::to_string(n);
-      std::string entity = Text(r, id.c_str(), w);
-      if (EmptySlot(entity)) continue;
-      auto cost = ParseCost(entity, Int(r, count.c_str(), w, 1));
-      if (!cost) throw ContentError(w + "." + id + " names no coins, diamonds or item");
-      row.materials.push_back(*cost);
+      if (auto cost = CostSlot(r, id.c_str(), count.c_str(), w, 1)) row.materials.push_back(*cost);
     }
     for (int n = 1; n <= 4; ++n) {
       const std::string id = "productId_" + std::to_string(n), suffix = "_" + std::to_string(n);

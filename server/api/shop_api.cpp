@@ -23,8 +23,9 @@ constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 // One purchase buys at most this many units: each unit is priced on its own.
 constexpr std::int64_t kMaxUnits = 9999;
 
-// The price of one unit after `bought` earlier ones; nothing beyond what a count holds.
-std::optional<std::int64_t> UnitPrice(const StoreRow& row, std::int64_t bought, std::int64_t now) {
+}  // namespace
+
+std::optional<std::int64_t> StoreUnitPrice(const StoreRow& row, std::int64_t bought, std::int64_t now) {
   bool window = row.discountStart && row.discountEnd && *row.discountStart <= now && now <= *row.discountEnd;
   float factor = window ? static_cast<float>(row.discount) : 1.0f;
   std::int64_t base = row.priceBase + bought * row.priceRiseRate;
@@ -33,8 +34,6 @@ std::optional<std::int64_t> UnitPrice(const StoreRow& row, std::int64_t bought, 
   if (!(price <= float(kMaxAmount))) return std::nullopt;
   return std::int64_t(price);
 }
-
-}  // namespace
 
 Message BuyFromStore(Context& c, const GameContent& content, std::int64_t itemDefId, std::int64_t units) {
   if (units <= 0 || units > kMaxUnits) return BadParameter("the count is not from 1 to 9999");
@@ -49,7 +48,7 @@ Message BuyFromStore(Context& c, const GameContent& content, std::int64_t itemDe
   std::int64_t bought = store::BoughtCount(tx, c.userId(), itemDefId);
   std::int64_t total = 0;
   for (std::int64_t k = 0; k < units; ++k) {
-    auto unit = UnitPrice(*row, bought + k, c.gmt());
+    auto unit = StoreUnitPrice(*row, bought + k, c.gmt());
     if (!unit || total + *unit > kMaxAmount) return BadParameter("the price would exceed what a count can hold");
     total += *unit;
   }

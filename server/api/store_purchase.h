@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "server/api/api.h"
@@ -14,5 +15,10 @@ namespace server {
 // Notes the units under BoughtNote(item) for the later requests of the package.
 Message BuyFromStore(Context& c, const GameContent& content, std::int64_t itemDefId, std::int64_t units);
 std::string BoughtNote(std::int64_t itemDefId);
+
+// The store price of one unit after `bought` earlier ones at server second `now`:
+// ceil(discount x (priceBase + bought x priceRiseRate)) in single precision, the discount
+// applying within its window; nothing beyond what a count holds.
+std::optional<std::int64_t> StoreUnitPrice(const StoreRow& row, std::int64_t bought, std::int64_t now);
 
 }  // namespace server

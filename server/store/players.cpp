@@ -59,8 +59,7 @@ std::int64_t InsertPlayer(Transaction& tx, Player player) {
   stmt.Bind(2, player.uniqueCode);
   BindState(stmt, player);
   stmt.Run();
-  Statement id = tx.Prepare("SELECT last_insert_rowid()");
-  return FirstInt(id).value_or(0);
+  return tx.LastInsertId();
 }
 
 std::optional<Player> LoadPlayer(Transaction& tx, std::int64_t userId) {

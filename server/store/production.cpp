@@ -48,9 +48,7 @@ std::int64_t InsertProduce(Transaction& tx, const ProduceRecord& r) {
       .Bind(8, r.exp)
       .Bind(9, r.parts)
       .Run();
-  Statement id = tx.Prepare("SELECT last_insert_rowid()");
-  id.Step();
-  return id.Int(0);
+  return tx.LastInsertId();
 }
 
 void SetProduceEnd(Transaction& tx, std::int64_t prodId, std::int64_t endTime) {

@@ -56,9 +56,7 @@ std::int64_t InsertBuilding(Transaction& tx, const PlacedBuilding& b) {
       .Bind(8, b.cutRibbon)
       .Bind(9, b.status)
       .Run();
-  Statement id = tx.Prepare("SELECT last_insert_rowid()");
-  id.Step();
-  return id.Int(0);
+  return tx.LastInsertId();
 }
 
 void UpdateBuilding(Transaction& tx, const PlacedBuilding& b) {

@@ -22,6 +22,12 @@ Statement Transaction::Prepare(std::string_view sql) { return Statement(db_, sql
 
 void Transaction::Exec(std::string_view sql) { Prepare(sql).Run(); }
 
+std::int64_t Transaction::LastInsertId() {
+  Statement id = Prepare("SELECT last_insert_rowid()");
+  id.Step();
+  return id.Int(0);
+}
+
 void Transaction::Commit() {
   Exec("COMMIT");
   open_ = false;

@@ -2,6 +2,7 @@
 // commits. Holding a transaction also holds the store: packages run one after another.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string_view>
 
@@ -21,6 +22,8 @@ class Transaction {
   Statement Prepare(std::string_view sql);
   // Runs one statement that takes no parameters (schema changes).
   void Exec(std::string_view sql);
+  // The rowid of the row the last INSERT of this connection added.
+  std::int64_t LastInsertId();
   void Commit();
 
   // A step inside the transaction that can be undone alone: one request of a package.

@@ -24,6 +24,8 @@ namespace server {
 namespace {
 
 using wire::Json;
+using test::Owned;
+using test::Code;
 
 constexpr int kSite = 28010001, kL1 = 28010002, kL2 = 28010003, kL3 = 28010004;
 constexpr int kDepot = 24010001, kDepot2 = 24010002, kBench = 22010001, kStatue = 22050001;
@@ -140,7 +142,6 @@ class BuildingStepsApiTest : public ::testing::Test {
   }
   Json Resend() { return test::Post(server, last)["msg"]; }
   Json Call(const std::string& api, const Json& params) { return Send({{api, params}})[0]; }
-  static int Code(const Json& msg) { return msg.is_object() && msg.contains("code") ? msg["code"].get<int>() : -1; }
 
   Json Init() { return Call("game.init", Json::array({user})); }
   Json Sync() { return Call("game.sync", Json::array({user, 0, 0, 0, 0})); }
@@ -148,10 +149,6 @@ class BuildingStepsApiTest : public ::testing::Test {
     Json town = Init();
     const Json& ground = town["groundList"].value(cell, Json());
     return ground.is_null() ? Json() : town["buildingList"][std::to_string(ground["layer3"].get<std::int64_t>())];
-  }
-  static int Owned(const Json& town, int id) {
-    auto it = town["itemList"].find(std::to_string(id));
-    return it == town["itemList"].end() ? 0 : it->begin()->at("count").get<int>();
   }
   // What a refusal must leave as it was.
   Json State() {

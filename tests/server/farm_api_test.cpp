@@ -25,6 +25,9 @@ namespace server {
 namespace {
 
 using wire::Json;
+using test::Owned;
+using test::Session;
+using test::Code;
 
 constexpr int kBed = 21010001, kPond = 21020001, kDaisy = 40010001, kRose = 40010002, kPoppy = 40010003,
               kLily = 40020001, kTree = 26010001, kApple = 42010001, kLog = 42020001, kAxe = 41020001;
@@ -117,11 +120,6 @@ std::shared_ptr<const GameContent> Content() {
   return GameContent::FromJson(StartingTown(), Items(), Json::parse(kGameTable), Tables());
 }
 
-struct Session {
-  std::int64_t userId = 0;
-  std::string token;
-  int pkgIndex = 0;
-};
 
 Json Pair(const char* a, const char* b) { return Json::array({a, b}); }
 
@@ -129,19 +127,9 @@ class FarmApiTest : public ::testing::Test {
  protected:
   FarmApiTest() : server({.developerMode = true, .gmt = kStart, .gameContent = Content()}) {}
 
-  Json Call(const std::string& api, const Json& params, Session& s) {
-    std::string entry = Json::array({Json::array({api, params})}).dump();
-    Json answer = test::Post(server, test::Package({entry}, s.token, s.pkgIndex++));
-    return answer["msg"].is_array() && !answer["msg"].empty() ? answer["msg"][0] : answer;
-  }
-  static int Code(const Json& msg) { return msg.is_object() && msg.contains("code") ? msg["code"].get<int>() : -1; }
+  Json Call(const std::string& api, const Json& params, Session& s) { return test::CallFirst(server, api, params, s); }
 
-  Session Login(const std::string& name) {
-    std::string entry = Json::array({Json::array({"game.login", Json::array({name, "dev", "1001", 7})})}).dump();
-    Json answer = test::Post(server, test::Package({entry}));
-    const Json& msg = answer["msg"][0];
-    return Session{msg["USER_ID"].get<std::int64_t>(), msg["TOKEN"].get<std::string>()};
-  }
+  Session Login(const std::string& name) { return test::DevLogin(server, name); }
   Json Init(Session& s) { return Call("game.init", Json::array({s.userId}), s); }
 
   static Json State(const Json& town) {
@@ -150,10 +138,6 @@ class FarmApiTest : public ::testing::Test {
                              "profileInfoList", "plantList", "treeList"})
       out[name] = town[name];
     return out;
-  }
-  static int Owned(const Json& town, int itemDefId) {
-    auto it = town["itemList"].find(std::to_string(itemDefId));
-    return it == town["itemList"].end() ? 0 : it->begin()->at("count").get<int>();
   }
   // The decorId of the thing starting at the cell on the layer.
   static std::string DecorAt(const Json& town, const char* cell, int layer) {

@@ -20,6 +20,8 @@ namespace server {
 namespace {
 
 using wire::Json;
+using test::Owned;
+using test::Session;
 
 constexpr int kCoin = 11000001, kDiamond = 10000001;
 constexpr int kRose = 101, kTulip = 102, kSeed = 103, kJewel = 104;
@@ -47,11 +49,6 @@ struct Reply {
   int MessageCode() const { return msg.is_object() && msg.contains("code") ? msg["code"].get<int>() : code; }
 };
 
-struct Session {
-  std::int64_t userId = 0;
-  std::string token;
-  int pkgIndex = 0;
-};
 
 class GameApiTest : public ::testing::Test {
  protected:
@@ -94,11 +91,6 @@ class GameApiTest : public ::testing::Test {
     Reply r = Call("game.init", Json::array({s.userId}), &s);
     EXPECT_EQ(r.MessageCode(), 0) << r.msg.dump();
     return r.msg;
-  }
-  static int Owned(const Json& town, int itemDefId) {
-    const Json& list = town["itemList"];
-    auto it = list.find(std::to_string(itemDefId));
-    return it == list.end() ? 0 : it->begin()->at("count").get<int>();
   }
 
   testing::Server server;

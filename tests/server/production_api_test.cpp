@@ -19,6 +19,8 @@ namespace server {
 namespace {
 
 using wire::Json;
+using test::Owned;
+using test::Code;
 
 constexpr int kWorkshop = 25070001, kOven = 25090001, kBench = 27060001, kMine = 25080002;
 constexpr int kLog = 30010001, kWheat = 30010002, kPlank = 31010001, kCrate = 31010002, kBread = 31020001;
@@ -159,15 +161,10 @@ class ProductionApiTest : public ::testing::Test {
     Json answer = test::Post(server, test::Package({entry}, token, pkgIndex++));
     return answer["msg"].is_array() && !answer["msg"].empty() ? answer["msg"][0] : answer;
   }
-  static int Code(const Json& msg) { return msg.is_object() && msg.contains("code") ? msg["code"].get<int>() : -1; }
   Json Init() { return Call("game.init", Json::array({user})); }
   std::int64_t Now() { return server.clock().NowSeconds(); }
   void Step(std::int64_t seconds) { server.clock().Set(Now() + seconds); }
 
-  static int Owned(const Json& town, int id) {
-    auto it = town["itemList"].find(std::to_string(id));
-    return it == town["itemList"].end() ? 0 : it->begin()->at("count").get<int>();
-  }
   // Everything a production request may change.
   static Json State(const Json& town) {
     Json out = Json::object();

@@ -24,6 +24,9 @@ namespace server {
 namespace {
 
 using wire::Json;
+using test::Owned;
+using test::Session;
+using test::Code;
 
 constexpr int kBench = 22010001, kArch = 22020001, kStatue = 22050001, kTall = 22060001, kRock = 22990001;
 constexpr int kShopChair = 23030001, kDepot = 24010001, kHall = 28010001, kStake = 41010001;
@@ -120,11 +123,6 @@ std::shared_ptr<const GameContent> Content() {
   return GameContent::FromJson(StartingTown(), Items(), Json::parse(R"([{"gemGoldRatio": 10}])"), MapTables());
 }
 
-struct Session {
-  std::int64_t userId = 0;
-  std::string token;
-  int pkgIndex = 0;
-};
 
 Json Pair(const char* a, const char* b) { return Json::array({a, b}); }
 
@@ -133,25 +131,15 @@ class TownMapApiTest : public ::testing::Test {
   TownMapApiTest() : server({.developerMode = true, .gmt = kStart, .gameContent = Content()}) {}
 
   // The first message of a one-request package.
-  Json Call(const std::string& api, const Json& params, Session& s) {
-    std::string entry = Json::array({Json::array({api, params})}).dump();
-    Json answer = test::Post(server, test::Package({entry}, s.token, s.pkgIndex++));
-    return answer["msg"].is_array() && !answer["msg"].empty() ? answer["msg"][0] : answer;
-  }
+  Json Call(const std::string& api, const Json& params, Session& s) { return test::CallFirst(server, api, params, s); }
   // Every message of one package holding the requests in order.
   Json CallAll(const std::vector<std::pair<std::string, Json>>& requests, Session& s) {
     std::vector<std::string> entries;
     for (const auto& [api, params] : requests) entries.push_back(Json::array({Json::array({api, params})}).dump());
     return test::Post(server, test::Package(entries, s.token, s.pkgIndex++))["msg"];
   }
-  static int Code(const Json& msg) { return msg.is_object() && msg.contains("code") ? msg["code"].get<int>() : -1; }
 
-  Session Login(const std::string& name) {
-    std::string entry = Json::array({Json::array({"game.login", Json::array({name, "dev", "1001", 7})})}).dump();
-    Json answer = test::Post(server, test::Package({entry}));
-    const Json& msg = answer["msg"][0];
-    return Session{msg["USER_ID"].get<std::int64_t>(), msg["TOKEN"].get<std::string>()};
-  }
+  Session Login(const std::string& name) { return test::DevLogin(server, name); }
   Json Init(Session& s) { return Call("game.init", Json::array({s.userId}), s); }
 
   // What a refusal must leave as it was.
@@ -166,10 +154,6 @@ class TownMapApiTest : public ::testing::Test {
     if (ground.is_null()) return nullptr;
     std::int64_t decorId = ground["layer" + std::to_string(layer)].get<std::int64_t>();
     return decorId > 0 ? town["buildingList"][std::to_string(decorId)] : Json();
-  }
-  static int Owned(const Json& town, int itemDefId) {
-    auto it = town["itemList"].find(std::to_string(itemDefId));
-    return it == town["itemList"].end() ? 0 : it->begin()->at("count").get<int>();
   }
 
   Json Put(Session& s, int id, const char* start, const char* end, std::vector<int> blocks, int orient = 3,

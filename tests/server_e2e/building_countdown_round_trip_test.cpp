@@ -26,6 +26,7 @@
 #include "src/data/user_data_manager.h"
 #include "src/data/vo.h"
 #include "tests/src/config/config_fixture.h"
+#include "tests/server_e2e/client_tables.h"
 #include "tests/src/core/pipeline_fixture.h"
 
 namespace {
@@ -81,15 +82,7 @@ class BuildingCountdownRoundTrip : public PipelineTest {
     defs[1].type = 1100;
     config_test::ConfigBundle bundle;
     bundle.Table(levels).Table(defs);
-    std::string path = roots_.data() + "/tables.ab";
-    ASSERT_TRUE(engine::Files::WriteAtomic(path, bundle.Bytes()));
-    auto loaded = ConfigManager::Instance()->LoadBundleFile(path);
-    ASSERT_TRUE(loaded.ok) << loaded.error;
-    auto typeDefine = engine::Files::ReadFile(std::string(BM_SOURCE_DIR) + "/content/settings/TypeDefine.txt");
-    ASSERT_TRUE(typeDefine);
-    engine::assets::BundleWriter settings;
-    settings.Add("TypeDefine.txt", *typeDefine);
-    ASSERT_TRUE(settings.WriteTo(roots_.install() + "/BundleResources/bundlesettinginfo/gameconfig/typedefine.txt.ab"));
+    ASSERT_NO_FATAL_FAILURE(InstallClientTables(bundle, roots_.data(), roots_.install()));
     RequestQueueManager::AllowSendManually = true;
     ASSERT_NO_FATAL_FAILURE(LogIn());
   }

@@ -18,6 +18,7 @@
 namespace {
 
 using server::wire::Json;
+using server::test::Owned;
 
 constexpr int kDaisy = 40010001, kApple = 42010001;
 constexpr std::int64_t kStart = 1'700'000'000;
@@ -50,10 +51,6 @@ class FarmRoundTrip : public ::testing::Test {
     return server::test::Post(server, p.last)["msg"][0];
   }
   Json Init(Player& p) { return Send(p, "game.init", Json::array({p.userId})); }
-  static int Owned(const Json& town, int id) {
-    auto it = town["itemList"].find(std::to_string(id));
-    return it == town["itemList"].end() ? 0 : it->begin()->at("count").get<int>();
-  }
   static std::string DecorAt(const Json& town, const char* cell, int layer) {
     return std::to_string(town["groundList"][cell]["layer" + std::to_string(layer)].get<std::int64_t>());
   }

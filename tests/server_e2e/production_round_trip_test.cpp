@@ -17,6 +17,7 @@
 namespace {
 
 using server::wire::Json;
+using server::test::Owned;
 
 constexpr int kLog = 30010001, kPlank = 31010001, kRose = 100101, kPosy = 32010001;
 constexpr int kPickaxe = 42070001, kOre = 30030001;
@@ -44,10 +45,6 @@ class ProductionRoundTrip : public ::testing::Test {
   Json Init() { return Call("game.init", Json::array({userId})); }
   std::int64_t Now() { return server.clock().NowSeconds(); }
 
-  static int Owned(const Json& town, int id) {
-    auto it = town["itemList"].find(std::to_string(id));
-    return it == town["itemList"].end() ? 0 : it->begin()->at("count").get<int>();
-  }
   static Json Production(const Json& town) {
     Json out = Json::object();
     for (const char* name : {"produceListNum", "produceInfoList", "produceArrList", "flowerBuildingList",

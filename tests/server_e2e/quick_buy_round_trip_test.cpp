@@ -25,6 +25,7 @@
 #include "src/data/user_data_manager.h"
 #include "src/data/vo.h"
 #include "tests/src/config/config_fixture.h"
+#include "tests/server_e2e/client_tables.h"
 #include "tests/src/core/pipeline_fixture.h"
 
 namespace {
@@ -69,16 +70,7 @@ class QuickBuyRoundTrip : public PipelineTest {
     std::vector<Bm_game_system_unlockConfig> unlocks = {{17000014, 0}};
     config_test::ConfigBundle bundle;
     bundle.Table(levels).Table(defs).Table(unlocks);
-    std::string path = roots_.data() + "/tables.ab";
-    ASSERT_TRUE(engine::Files::WriteAtomic(path, bundle.Bytes()));
-    auto loaded = ConfigManager::Instance()->LoadBundleFile(path);
-    ASSERT_TRUE(loaded.ok) << loaded.error;
-    // The shipped TypeDefine settings name the user-info entries the profile reads.
-    auto typeDefine = engine::Files::ReadFile(std::string(BM_SOURCE_DIR) + "/content/settings/TypeDefine.txt");
-    ASSERT_TRUE(typeDefine);
-    engine::assets::BundleWriter settings;
-    settings.Add("TypeDefine.txt", *typeDefine);
-    ASSERT_TRUE(settings.WriteTo(roots_.install() + "/BundleResources/bundlesettinginfo/gameconfig/typedefine.txt.ab"));
+    ASSERT_NO_FATAL_FAILURE(InstallClientTables(bundle, roots_.data(), roots_.install()));
 
     // The developer login, then "game.init" through the client's pipeline into the mirror.
     std::string entry = Json::array({Json::array({"game.login", {"alice", "dev", "1001", 7}})}).dump();

@@ -16,6 +16,7 @@
 namespace {
 
 using server::wire::Json;
+using server::test::Owned;
 
 constexpr int kBench = 22010001, kLamp = 22010002, kArch = 22020001, kStake = 41010001;
 constexpr int kGoodsDepot = 24010001, kFlowerDepot = 24020001;
@@ -46,10 +47,6 @@ class TownMapRoundTrip : public ::testing::Test {
   static void ExpectAllSucceeded(const Json& answer) {
     ASSERT_EQ(answer["code"], 0) << answer.dump();
     for (const Json& m : answer["msg"]) EXPECT_EQ(m["code"], 0) << m.dump();
-  }
-  static int Owned(const Json& town, int id) {
-    auto it = town["itemList"].find(std::to_string(id));
-    return it == town["itemList"].end() ? 0 : it->begin()->at("count").get<int>();
   }
   static Json At(const Json& town, const std::string& cell) {
     const Json& ground = town["groundList"].value(cell, Json());
