@@ -7,6 +7,7 @@
 #include <string>
 
 #include "server/api/catalogue.h"
+#include "server/api/content_reader.h"
 #include "server/api/game_content.h"
 #include "server/store/player_items.h"
 #include "server/testing/server.h"
@@ -292,6 +293,52 @@ TEST_F(OrderApiTest, RefusalsChangeNothing) {
   EXPECT_EQ(early["state"], "2");
   EXPECT_EQ(early["orderTrain"]["orderId"], tid);
   EXPECT_EQ(State(Init()), before);
+}
+
+// A broken order row stops the server at start-up with the table and column named.
+TEST(OrderContentTest, BrokenRowsAreRefusedWhenTheTablesAreRead) {
+  MapContent::Tables shipped;
+  for (const std::string& name : OrderContent::TableNames())
+    shipped[name] = content::ReadJson(DefaultContentFolder() + "/tables/" + name + ".json");
+  const Json game = content::ReadJson(DefaultContentFolder() + "/tables/Bm_gameConfig.json");
+  struct Case {
+    const char* what;
+    const char* table;
+    const char* column;
+    Json value;
+  };
+  const Case cases[] = {
+      {"an unknown board kind", "Bm_order_boardConfig", "orderBoardType", 4},
+      {"a train board with one speed-up", "Bm_order_boardConfig", "coolDownIds", {1602}},
+      {"a target that names nothing", "Bm_orderConfig", "targetId_1", "12"},
+      {"a negative amount", "Bm_orderConfig", "baseCount_1", -1.0},
+      {"a carriage without an amount", "Bm_order_trainConfig", "target_1", "0740130010001"},
+      {"a return for no carriage", "Bm_order_trainConfig", "finalReward", "0721111000001,5"},
+      {"a level reward it cannot give", "Bm_building_specialConfig", "friendLevelUpReward_1s",
+       Json::array({{{"entityId", "x"}, {"count", 1}}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapContent::Tables tables = shipped;
+    Json& row = tables[c.table][std::string(c.table) == "Bm_order_boardConfig" ? 1 : 0];
+    row[c.column] = c.value;
+    try {
+      OrderContent::FromJson(tables, game);
+      ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.table), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.column), std::string::npos) << e.what();
+    }
+  }
+  // The shipped rows: the reset tiers ("1", 5) and ("3", 10) price resets 0 and 1 at 5, then 10.
+  OrderContent orders = OrderContent::FromJson(shipped, game);
+  EXPECT_EQ(orders.ResetPrice(0), 5);
+  EXPECT_EQ(orders.ResetPrice(1), 5);
+  EXPECT_EQ(orders.ResetPrice(2), 10);
+  EXPECT_EQ(orders.DailyLimit(101), 5);
+  EXPECT_EQ(orders.DailyLimit(1), 0);
+  EXPECT_EQ(orders.Board(16020001)->OpenSlots(0), 0);
+  EXPECT_EQ(orders.Board(16020001)->OpenSlots(4), 4);
 }
 
 }  // namespace
