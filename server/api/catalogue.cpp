@@ -24,6 +24,8 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterShopApis(api, options);
   RegisterFarmApis(api, options);
   RegisterProductionApis(api, options);
+  RegisterOrderApis(api, options);
+  RegisterTrainApis(api, options);
 }
 
 }  // namespace server

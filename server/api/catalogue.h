@@ -44,5 +44,11 @@ void RegisterFarmApis(Api& api, const GameApiOptions& options);
 // building.produce, building.produceUpSpeed, building.queueUnlock, building.acceptProduce,
 // flower.make, flower.payForSpeedUp, flower.unlockQueue, flower.finish, mine.burst, mine.receive
 void RegisterProductionApis(Api& api, const GameApiOptions& options);
+// order.flush, order.complete, order.getReward, order.skipOrderCooldown, order.manualFlush,
+// order.doneFirst, order.getBuildingFriendshipReward
+void RegisterOrderApis(Api& api, const GameApiOptions& options);
+// order.flushTrainOrder, order.commitTrainOrder, order.helpCommitTrainOrder, order.setNeedHelpOrder,
+// order.startTrain, order.claimTrainReward, order.skipTrainCooldown, order.getTrainOrderVo
+void RegisterTrainApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

@@ -63,6 +63,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   std::vector<std::string> names = MapContent::TableNames();
   for (const std::string& name : FarmContent::TableNames()) names.push_back(name);
   names.insert(names.end(), ProductionContent::TableNames().begin(), ProductionContent::TableNames().end());
+  for (const std::string& name : OrderContent::TableNames()) names.push_back(name);
   for (const std::string& name : BuildingContent::TableNames())
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   for (const std::string& name : names) {
@@ -104,6 +105,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->farm_ = FarmContent::FromJson(mapTables, gameTable);
   content->production_ = ProductionContent::FromJson(mapTables);
   content->buildings_ = BuildingContent::FromJson(mapTables);
+  content->orders_ = OrderContent::FromJson(mapTables, gameTable);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
   return content;

@@ -1,6 +1,9 @@
 // "game.init" (the caller's town), "visit.init" (what another player may see of a town) and
 // "game.sync" (the caller's level, experience, coins and diamonds as the server holds them).
+#include <memory>
+
 #include "server/api/catalogue.h"
+#include "server/api/order_api.h"
 #include "server/api/params.h"
 #include "server/api/town_payload.h"
 #include "server/store/players.h"
@@ -9,9 +12,10 @@
 namespace server {
 namespace {
 
-Message Init(Context& c, const GameContent& content) {
+Message Init(Context& c, const GameContent& content, OrderDice& dice) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  auto payload = TownPayload(c.tx(), c.userId(), Viewer::kOwner, &content);
+  FillOpenSlots(c.tx(), content, dice, c.userId(), c.gmt());
+  auto payload = TownPayload(c.tx(), c.userId(), Viewer::kOwner, &content, c.gmt());
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
   return Message::Ok(std::move(*payload));
 }
@@ -21,7 +25,7 @@ Message Visit(Context& c, const GameContent& content) {
   auto other = IntParam(c, 1);
   if (!other) return BadParameter("parameter 2 is not a user id");
   if (!IntParam(c, 2)) return BadParameter("parameter 3 is not a visit trigger");
-  auto payload = TownPayload(c.tx(), *other, Viewer::kVisitor, &content);
+  auto payload = TownPayload(c.tx(), *other, Viewer::kVisitor, &content, c.gmt());
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "that player has no town");
   return Message::Ok(std::move(*payload));
 }
@@ -38,7 +42,8 @@ Message Sync(Context& c) {
 
 void RegisterTownApis(Api& api, const GameApiOptions& options) {
   auto content = options.content;
-  api.Register("game.init", Access::kSession, [content](Context& c) { return Init(c, *content); });
+  auto dice = std::make_shared<OrderDice>(options.randomSeed);
+  api.Register("game.init", Access::kSession, [content, dice](Context& c) { return Init(c, *content, *dice); });
   api.Register("visit.init", Access::kSession, [content](Context& c) { return Visit(c, *content); });
   api.Register("game.sync", Access::kSession, [](Context& c) { return Sync(c); });
 }

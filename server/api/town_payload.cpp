@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "server/api/farm.h"
+#include "server/api/order_api.h"
 #include "server/api/production_payload.h"
 #include "server/store/player_items.h"
 #include "server/api/town_records.h"
@@ -61,7 +62,7 @@ Json ItemList(store::Transaction& tx, std::int64_t userId) {
 bool PublicMember(std::string_view name) {
   static const std::set<std::string_view> kPublic = {
       "groundList", "buildingList", "plantList", "treeList", "flowerBuildingList", "goodsList", "mineList",
-      "timezoneOffset", "townName", "cocInfo", "globalRobotInfo"};
+      "timezoneOffset", "townName", "cocInfo", "globalRobotInfo", "orderTrainList"};
   return kPublic.contains(name);
 }
 
@@ -111,7 +112,7 @@ Json ForVisitor(Json own) {
 }  // namespace
 
 std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Viewer viewer,
-                                const GameContent* content) {
+                                const GameContent* content, std::int64_t now) {
   auto player = store::LoadPlayer(tx, userId);
   if (!player) return std::nullopt;
   const Json map = Json::object();
@@ -157,6 +158,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["uniqueCode"] = player->uniqueCode;
   out["guideVo"] = Json::object();
   if (content) FillProductionMembers(tx, *content, userId, town, out);
+  if (content) FillOrderMembers(tx, *content, userId, now, out);
   return viewer == Viewer::kOwner ? out : ForVisitor(std::move(out));
 }
 

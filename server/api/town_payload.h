@@ -5,7 +5,7 @@
 //
 // The owner gets everything. A visitor gets the same members, but only what another player may
 // see is filled in: the town on the map, the town name, level and head icon, the land blocks, the
-// guild and the global robot. Everything else (the migration code, mail, items, balances,
+// guild, the global robot and the trains (a visitor may load a carriage its owner asked help for). Everything else (the migration code, mail, items, balances,
 // purchases, friends, missions, settings) is sent empty, as is any member not named public.
 #pragma once
 
@@ -21,7 +21,8 @@ namespace server {
 enum class Viewer { kOwner, kVisitor };
 
 // Nothing when the user has no player record.
+// `now` is the server second the answer is for (it decides which of the day's counts still hold).
 std::optional<wire::Json> TownPayload(store::Transaction& tx, std::int64_t userId, Viewer viewer = Viewer::kOwner,
-                                      const GameContent* content = nullptr);
+                                      const GameContent* content = nullptr, std::int64_t now = 0);
 
 }  // namespace server

@@ -119,6 +119,59 @@ inline constexpr int kNothingToCollect = 30513;
 // running or its ribbon waits.
 inline constexpr int kNotRecyclable = 20205;
 inline constexpr int kCannotUpgrade = 20206;
+// Orders: the order board, special buildings' orders and trains; each refusal changes nothing.
+// No board has that id, the slot is not on it, or the board takes no such call.
+inline constexpr int kUnknownBoard = 30601;
+// The slot is not open: the level opens fewer slots, or it is not the special building's current slot (or the building is not in the town).
+inline constexpr int kSlotLocked = 30602;
+// No order row fits the slot at the player's level.
+inline constexpr int kNoOrderFits = 30603;
+// The slot holds no order, or another order than the one named.
+inline constexpr int kNoSuchOrder = 20351;
+// The slot's order is still cooling down.
+inline constexpr int kOrderCooling = 30604;
+// The slot's last delivery has not been collected.
+inline constexpr int kRewardWaiting = 30605;
+// No delivered order's reward waits at the slot.
+inline constexpr int kNoRewardDue = 30606;
+// The delivery's reward is not back yet by the server's clock.
+inline constexpr int kTruckNotBack = 30607;
+// The order is not cooling down: nothing to skip.
+inline constexpr int kNotCooling = 30608;
+// The building's orders have no speed-up price.
+inline constexpr int kNoSpeedUp = 30609;
+// The building has served as many orders today as the day's limit allows.
+inline constexpr int kDailyLimit = 30610;
+// A limit reset needs the day's limit reached.
+inline constexpr int kLimitNotReached = 30611;
+// The friendship level is not the one reached, or its rewards were claimed.
+inline constexpr int kFriendshipRewardNotDue = 20361;
+// The train is not at the station: it has left or its trip has started.
+inline constexpr int kTrainGone = 20358;
+// The board has no train order of that id any more.
+inline constexpr int kTrainOrderChanged = 20366;
+// The carriage is loaded already.
+inline constexpr int kCarriageLoaded = 20360;
+// The train is not unlocked at the player's level.
+inline constexpr int kTrainLocked = 30612;
+// The train order has no carriage of that id.
+inline constexpr int kUnknownCarriage = 30613;
+// The trip starts only once every carriage is loaded.
+inline constexpr int kTrainNotLoaded = 30614;
+// The train's trip has started already.
+inline constexpr int kTrainStarted = 30615;
+// The train's rewards are not back yet by the server's clock.
+inline constexpr int kTrainNotBack = 30616;
+// The carriage's returned reward was claimed already.
+inline constexpr int kCarriageClaimed = 30617;
+// The owner has not asked for help with the carriage.
+inline constexpr int kNotAskedForHelp = 30618;
+// A player helps other players' trains, not their own.
+inline constexpr int kOwnTrain = 30619;
+// The train waits for nothing a skip can shorten.
+inline constexpr int kNothingToSkip = 30620;
+// No train order row fits the board at the player's level.
+inline constexpr int kNoTrainFits = 30621;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 

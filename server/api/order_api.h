@@ -1,0 +1,23 @@
+// The orders' share of "game.init" and "visit.init".
+#pragma once
+
+#include <cstdint>
+
+#include "server/api/game_content.h"
+#include "server/api/order_grants.h"
+#include "server/store/transaction.h"
+
+namespace server {
+
+// Gives every open, empty slot of the order boards an order (the first orders of a new player,
+// and slots a level opened while the client was away).
+void FillOpenSlots(store::Transaction& tx, const GameContent& content, OrderDice& dice, std::int64_t userId,
+                   std::int64_t now);
+
+// Fills "orderBoardList", "orderList", "orderBoardReward", "orderBuildingFriendshipList" and
+// "orderTrainList" of a town payload from the store, and puts today's counts into the profile
+// entries "12" and "113" (an earlier day's counts read as none).
+void FillOrderMembers(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t now,
+                      wire::Json& payload);
+
+}  // namespace server

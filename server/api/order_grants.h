@@ -1,0 +1,64 @@
+// What the order board, the special buildings and the trains share: the dice that picks orders
+// and rolls extra drops, granting a map of rewards, taking a map of goods, the server day and the
+// friendship records of the special buildings.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "server/api/api.h"
+#include "server/api/game_content.h"
+#include "server/store/players.h"
+
+namespace server {
+
+// How far the client's clock may be from the server's when it says a wait has ended or prices
+// the seconds left.
+inline constexpr std::int64_t kOrderClockSkew = 5;
+
+class OrderDice {
+ public:
+  explicit OrderDice(std::uint64_t seed) : engine_(seed ? seed : std::random_device{}()) {}
+  // From lo to hi, both included.
+  std::int64_t Int(std::int64_t lo, std::int64_t hi) {
+    std::lock_guard lock(mutex_);
+    return std::uniform_int_distribution<std::int64_t>(lo, hi)(engine_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::mt19937_64 engine_;
+};
+
+// The server day of a second on the player's wall clock (days since 1970).
+std::int64_t ServerDay(const store::Player& player, std::int64_t second);
+
+// Grants every entry of the map (entity id -> amount), each amount times `factor`: coins,
+// diamonds, items, experience (raising the level by the level table) and friendship points
+// (raising the friendship level by its row). The player is saved by the caller. Something only
+// when a count would overflow.
+std::optional<Message> GrantAll(Context& c, const GameContent& content, store::Player& player, const Json& rewards,
+                                std::int64_t factor = 1);
+
+// The goods of a map (entity id -> amount) as costs; entries that name no coins, diamonds or
+// item are left out.
+std::vector<Cost> GoodsOf(const Json& goods);
+
+// The friendship record of a special row (a new one at level 0 when none is stored).
+Json LoadFriendship(store::Transaction& tx, std::int64_t userId, int friendshipId);
+void SaveFriendship(store::Transaction& tx, std::int64_t userId, const Json& record);
+
+// Today's counts by order type of a user-info entry ("12" served orders, "113" paid resets): a
+// JSON object, empty when the entry was last written on an earlier server day.
+inline constexpr std::int64_t kServedTodayInfo = 12, kResetsTodayInfo = 113, kFirstDeliveryInfo = 111;
+Json DayCounts(store::Transaction& tx, const store::Player& player, std::int64_t infoType, std::int64_t now);
+std::int64_t DayCount(store::Transaction& tx, const store::Player& player, std::int64_t infoType, int orderType,
+                      std::int64_t now);
+void SetDayCount(store::Transaction& tx, const store::Player& player, std::int64_t infoType, int orderType,
+                 std::int64_t value, std::int64_t now);
+
+}  // namespace server
