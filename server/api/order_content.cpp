@@ -13,15 +13,7 @@ using namespace content;
 
 constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
 
-const Json& Rows(const MapContent::Tables& tables, const std::string& name) {
-  static const Json kNone = Json::array();
-  auto it = tables.find(name);
-  if (it == tables.end()) return kNone;
-  if (!it->second.is_array()) throw ContentError(name + ".json is not a list");
-  return it->second;
-}
-
-bool EmptyEntity(const std::string& id) { return id.empty() || id == "-1"; }
+bool EmptyEntity(const std::string& id) { return EmptySlot(id); }
 
 // An entity the server can grant or take: coins, diamonds, an item, experience (module 14) or
 // friendship points (module 15).
