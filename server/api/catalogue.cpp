@@ -24,6 +24,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterShopApis(api, options);
   RegisterFarmApis(api, options);
   RegisterProductionApis(api, options);
+  RegisterGoodsApis(api, options);
 }
 
 }  // namespace server

@@ -44,5 +44,8 @@ void RegisterFarmApis(Api& api, const GameApiOptions& options);
 // building.produce, building.produceUpSpeed, building.queueUnlock, building.acceptProduce,
 // flower.make, flower.payForSpeedUp, flower.unlockQueue, flower.finish, mine.burst, mine.receive
 void RegisterProductionApis(Api& api, const GameApiOptions& options);
+// goods.onShelf, goods.onSell, goods.offShelf, goods.getExp, goods.sellUpSpeed, goods.sell,
+// goods.recycleCashier, goods.buyWrapper, goods.buyGift
+void RegisterGoodsApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

@@ -65,6 +65,8 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   names.insert(names.end(), ProductionContent::TableNames().begin(), ProductionContent::TableNames().end());
   for (const std::string& name : BuildingContent::TableNames())
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  for (const std::string& name : GoodsContent::TableNames())
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
@@ -104,6 +106,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->farm_ = FarmContent::FromJson(mapTables, gameTable);
   content->production_ = ProductionContent::FromJson(mapTables);
   content->buildings_ = BuildingContent::FromJson(mapTables);
+  content->goods_ = GoodsContent::FromJson(mapTables);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
   return content;

@@ -4,7 +4,7 @@
 // the town map's tables (land, placeable things, store offers; see map_content.h), the
 // buildings' chain, speed-up and level tables (building_content.h), the farming tables (crops,
 // fields, fruit trees; see farm_content.h) and the production tables (workshops, workbench,
-// mine, speed-up tiers; see production_content.h).
+// mine, speed-up tiers; see production_content.h) and the flower stands' tables (goods_content.h).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 
 #include "server/api/farm_content.h"
 #include "server/api/building_content.h"
+#include "server/api/goods_content.h"
 #include "server/api/map_content.h"
 #include "server/api/production_content.h"
 #include "server/wire/package.h"
@@ -82,6 +83,7 @@ class GameContent {
   const FarmContent& farm() const { return farm_; }
   const ProductionContent& production() const { return production_; }
   const BuildingContent& buildings() const { return buildings_; }
+  const GoodsContent& goods() const { return goods_; }
 
  private:
   StartingState start_;
@@ -91,6 +93,7 @@ class GameContent {
   FarmContent farm_;
   ProductionContent production_;
   BuildingContent buildings_;
+  GoodsContent goods_;
 };
 
 }  // namespace server

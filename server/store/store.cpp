@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "server/store/farm.h"
+#include "server/store/goods.h"
 #include "server/store/production.h"
 #include "server/store/sessions.h"
 #include "server/store/town.h"
@@ -51,6 +52,7 @@ void CreateTables(Transaction& tx) {
   CreateTownTables(tx);
   CreateFarmTables(tx);
   CreateProductionTables(tx);
+  CreateGoodsTables(tx);
 }
 
 }  // namespace
