@@ -23,6 +23,7 @@ using wire::Json;
 constexpr int kStand = 28120001, kOutdoorStand = 28120003, kBench = 22010001;
 constexpr int kDaisy = 40010001, kLily = 40020001, kPlainFlower = 40010002, kPosy = 32010001;
 constexpr int kRibbon = 50010001, kLace = 50010002, kCard = 50020001;
+constexpr int kOakFloor = 20020001, kTileFloor = 20020002, kCreamWall = 20010001;
 constexpr std::int64_t kStart = 1'700'000'000;
 const char* const kCoins = "0741111000001";
 const char* const kGems = "0741010000001";
@@ -52,7 +53,11 @@ MapContent::Tables Tables() {
   t["Bm_ground_blockConfig"] =
       Json::array({{{"blockId", 1}, {"areaIds", {1}}, {"preBlocks", {-1}}, {"unlockLv", 1}, {"blockType", 1}},
                    {{"blockId", 2}, {"areaIds", {2}}, {"preBlocks", {-1}}, {"unlockLv", 1}, {"blockType", 2}}});
-  t["Bm_buildingConfig"] = Json::array({Row(kStand, 2, true), Row(kOutdoorStand, 1), Row(kBench, 1)});
+  Json floor = Row(kOakFloor, 2, true), tiles = Row(kTileFloor, 2, true), wall = Row(kCreamWall, 2, true);
+  floor["layer"] = tiles["layer"] = 1;
+  wall["layer"] = 2;
+  t["Bm_buildingConfig"] =
+      Json::array({Row(kStand, 2, true), Row(kOutdoorStand, 1), Row(kBench, 1), floor, tiles, wall});
   t["Bm_building_flowershelfConfig"] =
       Json::array({{{"itemDefId", kStand}, {"count", 5}}, {{"itemDefId", kOutdoorStand}, {"count", 5}}});
   t["Bm_item_flowersellConfig"] = Json::array(
@@ -79,7 +84,9 @@ Json StartingTown() {
                   {"itemDefId": 28120003, "x": 11, "y": 11, "orient": 3},
                   {"itemDefId": 22010001, "x": 12, "y": 12, "orient": 3}]})");
   town["items"] = Json::array({{{"itemDefId", kDaisy}, {"count", 10}}, {{"itemDefId", kLily}, {"count", 6}},
-                               {{"itemDefId", kPlainFlower}, {"count", 3}}, {{"itemDefId", kPosy}, {"count", 2}}});
+                               {{"itemDefId", kPlainFlower}, {"count", 3}}, {{"itemDefId", kPosy}, {"count", 2}},
+                               {{"itemDefId", kOakFloor}, {"count", 1}}, {{"itemDefId", kTileFloor}, {"count", 1}},
+                               {{"itemDefId", kCreamWall}, {"count", 1}}});
   return town;
 }
 
@@ -87,7 +94,8 @@ std::shared_ptr<const GameContent> Content() {
   Json items = Json::array();
   for (int id : {kDaisy, kLily, kPlainFlower}) items.push_back(Item(id, 2402));
   items.push_back(Item(kPosy, 2401));
-  for (int id : {kStand, kOutdoorStand, kBench, kRibbon, kLace, kCard}) items.push_back(Item(id, 0));
+  for (int id : {kStand, kOutdoorStand, kBench, kRibbon, kLace, kCard, kOakFloor, kTileFloor, kCreamWall})
+    items.push_back(Item(id, 0));
   return GameContent::FromJson(StartingTown(), items, Json::parse(R"([{"gemGoldRatio": 10}])"), Tables());
 }
 
@@ -328,6 +336,21 @@ TEST_F(GoodsApiTest, RefusalsChangeNothing) {
     EXPECT_EQ(Code(answer), c.code) << answer;
     EXPECT_EQ(State(Init()), before);
   }
+}
+
+// Decorating: a piece goes onto shop land, is taken back and another takes its cell; a wall piece
+// lies on a layer of its own above the floor.
+TEST_F(GoodsApiTest, ShopPiecesArePaintedOverOnShopLand) {
+  auto put = [&](int id, const char* cell) {
+    return Call("building.put", Json::array({user, id, {cell, cell}, {2}, 3, 1, Now()}));
+  };
+  ASSERT_EQ(Code(put(kOakFloor, "25x15")), 0);
+  EXPECT_EQ(Code(put(kCreamWall, "25x15")), 0);
+  EXPECT_EQ(Code(put(kTileFloor, "25x15")), codes::kCellsTaken);
+  ASSERT_EQ(Code(Call("building.takeback", Json::array({user, "25x15", 1}))), 0);
+  EXPECT_EQ(Code(put(kTileFloor, "25x15")), 0);
+  EXPECT_EQ(Code(Call("building.put", Json::array({user, kOakFloor, {"15x15", "15x15"}, {1}, 3, 1, Now()}))),
+            codes::kWrongLand);
 }
 
 TEST_F(GoodsApiTest, AVisitorSeesTheStandsButNotTheirTakings) {
