@@ -102,10 +102,9 @@ std::optional<Message> AddCoins(store::Player& player, std::int64_t coins) {
   return std::nullopt;
 }
 
-Json StandAnswer(const Context& c, const Stand& s, bool status) {
-  Json out{{"status", status}, {"decorId", s.building.decorId}};
+Json StandAnswer(const Stand& s) {
+  Json out{{"status", true}, {"decorId", s.building.decorId}};
   if (s.goods) out["goods"] = GoodsJson(*s.goods);
-  (void)c;
   return out;
 }
 
@@ -174,7 +173,7 @@ Message OnShelf(Context& c, const GameContent& content) {
   store::SaveGoods(c.tx(), g);
   s.goods = g;
   std::optional<store::OwnedItem> after = store::FindItem(c.tx(), c.userId(), *goodsId);
-  Json out = StandAnswer(c, s, true);
+  Json out = StandAnswer(s);
   out["itemLogs"] = Json{{"userId", c.userId()}, {"itemDefId", *goodsId}, {"count", after ? after->count : 0}};
   return Message::Ok(std::move(out));
 }
@@ -188,7 +187,7 @@ Message OnSell(Context& c, const GameContent& content) {
   s.goods->isSell = true;
   s.goods->harvestTime = c.gmt() + s.goods->count * s.goods->sellTime;
   store::SaveGoods(c.tx(), *s.goods);
-  return Message::Ok(StandAnswer(c, s, true));
+  return Message::Ok(StandAnswer(s));
 }
 
 Message OffShelf(Context& c, const GameContent& content) {
@@ -250,7 +249,7 @@ Message SellUpSpeed(Context& c, const GameContent& content) {
   store::SavePlayer(c.tx(), s.player);
   s.goods->harvestTime = c.gmt();
   store::SaveGoods(c.tx(), *s.goods);
-  Json out = StandAnswer(c, s, true);
+  Json out = StandAnswer(s);
   out["cost"] = price;
   out["money"] = s.player.money;
   return Message::Ok(std::move(out));
