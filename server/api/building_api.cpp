@@ -35,6 +35,7 @@
 #include "server/api/store_purchase.h"
 #include "server/api/town_records.h"
 #include "server/api/town_rules.h"
+#include "server/store/goods.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
 #include "server/store/town.h"
@@ -46,10 +47,11 @@ namespace {
 constexpr int kFeatureManipulate = 17000032;
 constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 
-// Main types a put places: outdoor and indoor decorations, workshops, workbenches, buildings.
+// Main types a put places: the flower shop's walls and floors, outdoor and indoor decorations,
+// workshops, workbenches, buildings.
 bool Placeable(int itemDefId) {
   int type = itemDefId / 1000000;
-  return type == 22 || type == 23 || type == 25 || type == 27 || type == 28;
+  return type == 20 || type == 22 || type == 23 || type == 25 || type == 27 || type == 28;
 }
 
 bool IsOrient(std::int64_t v) { return v >= kEast && v <= kNorth; }
@@ -237,6 +239,7 @@ Message TakeBack(Context& c, const GameContent& content) {
   store::PlacedBuilding& thing = target.placed;
   const BuildingRow* row = target.row;
   if (!row->storable) return Refuse(codes::kNotStorable, "the thing is not stored");
+  if (store::FindGoods(c.tx(), thing.decorId)) return Refuse(codes::kStandBusy, "the stand holds goods");
   if (thing.effectiveTime > c.gmt() || thing.cutRibbon != 1) return Refuse(codes::kNotFinished, "it is not finished");
   const ItemDef* item = content.Item(thing.buildingDefId);
   if (!item) return Refuse(codes::kNotPlaceable, "the thing has no item definition");

@@ -26,6 +26,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterProductionApis(api, options);
   RegisterOrderApis(api, options);
   RegisterTrainApis(api, options);
+  RegisterGoodsApis(api, options);
 }
 
 }  // namespace server

@@ -50,5 +50,8 @@ void RegisterOrderApis(Api& api, const GameApiOptions& options);
 // order.flushTrainOrder, order.commitTrainOrder, order.helpCommitTrainOrder, order.setNeedHelpOrder,
 // order.startTrain, order.claimTrainReward, order.skipTrainCooldown, order.getTrainOrderVo
 void RegisterTrainApis(Api& api, const GameApiOptions& options);
+// goods.onShelf, goods.onSell, goods.offShelf, goods.getExp, goods.sellUpSpeed, goods.sell,
+// goods.recycleCashier, goods.buyWrapper, goods.buyGift
+void RegisterGoodsApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

@@ -66,6 +66,8 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   for (const std::string& name : OrderContent::TableNames()) names.push_back(name);
   for (const std::string& name : BuildingContent::TableNames())
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  for (const std::string& name : GoodsContent::TableNames())
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
@@ -106,6 +108,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->production_ = ProductionContent::FromJson(mapTables);
   content->buildings_ = BuildingContent::FromJson(mapTables);
   content->orders_ = OrderContent::FromJson(mapTables, gameTable);
+  content->goods_ = GoodsContent::FromJson(mapTables);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
   return content;

@@ -4,8 +4,8 @@
 // the town map's tables (land, placeable things, store offers; see map_content.h), the
 // buildings' chain, speed-up and level tables (building_content.h), the farming tables (crops,
 // fields, fruit trees; see farm_content.h) and the production tables (workshops, workbench,
-// mine, speed-up tiers; see production_content.h) and the order tables (boards, orders, trains,
-// special buildings; see order_content.h).
+// mine, speed-up tiers; see production_content.h), the order tables (boards, orders, trains,
+// special buildings; see order_content.h) and the flower stands' tables (goods_content.h).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 
 #include "server/api/farm_content.h"
 #include "server/api/building_content.h"
+#include "server/api/goods_content.h"
 #include "server/api/map_content.h"
 #include "server/api/order_content.h"
 #include "server/api/production_content.h"
@@ -85,6 +86,7 @@ class GameContent {
   const ProductionContent& production() const { return production_; }
   const BuildingContent& buildings() const { return buildings_; }
   const OrderContent& orders() const { return orders_; }
+  const GoodsContent& goods() const { return goods_; }
 
  private:
   StartingState start_;
@@ -95,6 +97,7 @@ class GameContent {
   ProductionContent production_;
   BuildingContent buildings_;
   OrderContent orders_;
+  GoodsContent goods_;
 };
 
 }  // namespace server

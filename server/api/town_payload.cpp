@@ -6,6 +6,7 @@
 
 #include "server/api/farm.h"
 #include "server/api/order_api.h"
+#include "server/api/goods_payload.h"
 #include "server/api/production_payload.h"
 #include "server/store/player_items.h"
 #include "server/api/town_records.h"
@@ -102,6 +103,10 @@ Json ForVisitor(Json own) {
             PublicInfoType((*entry)["infoType"].get<std::int64_t>()))
           kept[entry.key()] = *entry;
       value = std::move(kept);
+    } else if (name == "goodsList") {
+      // A visitor sees what the stands show, not what they will pay.
+      for (auto goods = value.begin(); goods != value.end(); ++goods)
+        if (goods->is_object()) (*goods)["rewards"] = Json::object();
     } else if (!PublicMember(name)) {
       value = Emptied(value);
     }
@@ -159,6 +164,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["guideVo"] = Json::object();
   if (content) FillProductionMembers(tx, *content, userId, town, out);
   if (content) FillOrderMembers(tx, *content, userId, now, out);
+  FillGoodsMembers(tx, userId, out);
   return viewer == Viewer::kOwner ? out : ForVisitor(std::move(out));
 }
 

@@ -4,6 +4,7 @@
 
 #include "server/store/farm.h"
 #include "server/store/orders.h"
+#include "server/store/goods.h"
 #include "server/store/production.h"
 #include "server/store/sessions.h"
 #include "server/store/town.h"
@@ -53,6 +54,7 @@ void CreateTables(Transaction& tx) {
   CreateFarmTables(tx);
   CreateProductionTables(tx);
   CreateOrderTables(tx);
+  CreateGoodsTables(tx);
 }
 
 }  // namespace

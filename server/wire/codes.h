@@ -172,6 +172,31 @@ inline constexpr int kOwnTrain = 30619;
 inline constexpr int kNothingToSkip = 30620;
 // No train order row fits the board at the player's level.
 inline constexpr int kNoTrainFits = 30621;
+// Flower stands; each refusal changes nothing.
+// "goods.onSell" of a stand that displays no goods waiting to be sold.
+inline constexpr int kGoodsNotDisplayed = 20405;
+// "goods.getExp" before the sale's end by the server's clock.
+inline constexpr int kSaleNotOver = 20411;
+// The thing at that cell is no flower stand (or the stand has no shelf row).
+inline constexpr int kNotAStand = 30701;
+// The stand does not stand wholly on flower-shop land.
+inline constexpr int kStandOutsideShop = 30702;
+// The stand holds goods already (shelving, storing the stand).
+inline constexpr int kStandBusy = 30703;
+// The goods have no sell row.
+inline constexpr int kNoSellRow = 30704;
+// More units than the stand shows.
+inline constexpr int kShelfTooSmall = 30705;
+// The wrapping or gift is none, or dresses only flowers.
+inline constexpr int kNotForTheseGoods = 30706;
+// The goods are on sale: they are not taken down.
+inline constexpr int kGoodsOnSale = 30707;
+// The stand holds no goods, or no sale runs on it.
+inline constexpr int kStandEmpty = 30708;
+// The register holds no takings.
+inline constexpr int kCashierEmpty = 30709;
+// The wrapping is bought for ever already.
+inline constexpr int kBoughtForEver = 30710;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 
