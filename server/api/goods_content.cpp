@@ -11,14 +11,6 @@ namespace {
 
 using namespace content;
 
-const Json& Rows(const MapContent::Tables& tables, const std::string& name) {
-  static const Json kNone = Json::array();
-  auto it = tables.find(name);
-  if (it == tables.end()) return kNone;
-  if (!it->second.is_array()) throw ContentError(name + ".json is not a list");
-  return it->second;
-}
-
 Cost PriceOf(const std::string& entity, std::int64_t amount, const std::string& w) {
   auto cost = ParseCost(entity, amount);
   if (!cost) throw ContentError(w + " names no currency or item");
