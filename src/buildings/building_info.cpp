@@ -176,6 +176,20 @@ std::unique_ptr<BuildingInfo> BuildingProxy::Remove(BuildingInfo* info) {
   return nullptr;
 }
 
+BuildingInfo* BuildingProxy::UpgradeBuilding(BuildingInfo* info, int newDefId) {
+  if (!info || !info->building || newDefId <= 0) return nullptr;
+  const Bm_buildingConfig* row = RowOf(newDefId);
+  if (!row) return nullptr;
+  auto owned = Remove(info);
+  if (!owned) return nullptr;
+  const int oldDefId = owned->defId();
+  owned->building->buildingDefId = newDefId;
+  if (owned->ground && row->layer >= 1 && row->layer <= 3 && LayerValue(*owned->ground, row->layer) == oldDefId)
+    LayerValue(*owned->ground, row->layer) = newDefId;
+  return Add(std::make_unique<BuildingInfo>(
+      row, ItemProxy::Same(mode ? GameMode::Other : GameMode::Self).GetItemInfo(newDefId), owned->building, owned->ground));
+}
+
 BuildingInfo* BuildingProxy::AddBuidingInfo(const Grid& grid, int defId) {
   if (defId <= 0) return nullptr;
   const Bm_buildingConfig* row = RowOf(defId);
@@ -348,6 +362,28 @@ void BuildingTakeBackReq::Sucess(const Json& message) {
 
 ItemBuyReq::ItemBuyReq(int u, int def, int count) : Request("item.buy", Json::array({u, def, count})) {}
 void ItemBuyReq::Sucess(const Json&) {}
+
+BuildingUpgradeReq::BuildingUpgradeReq(int u, const Grid& s, int layer, std::int64_t second)
+    : Request("building.upgrade", Json::array({u, ServerGridId(s), layer, second})) {}
+void BuildingUpgradeReq::Sucess(const Json& message) {
+  if (successCallBack) successCallBack(message);
+}
+
+BuildingCutRibbonReq::BuildingCutRibbonReq(int u, const Grid& s, int layer, std::int64_t second)
+    : Request("building.cutRibbon", Json::array({u, ServerGridId(s), layer, second})) {
+  bImmediate = true;
+}
+void BuildingCutRibbonReq::Sucess(const Json& message) {
+  if (successCallBack) successCallBack(message);
+}
+
+BuildingPayForSpeedUpReq::BuildingPayForSpeedUpReq(int u, const Grid& s, int layer, int cost, std::int64_t second)
+    : Request("building.payForSpeedUp", Json::array({u, ServerGridId(s), layer, cost, second})) {
+  bImmediate = true;
+}
+void BuildingPayForSpeedUpReq::Sucess(const Json& message) {
+  if (successCallBack) successCallBack(message);
+}
 
 void SendRequest(std::shared_ptr<Request> request, std::function<void(int)> onFail) {
   const std::string name = request->APIName;

@@ -54,6 +54,12 @@ const char* StateName(ConstructionState s) {
     case ConstructionState::Lock: return "Lock";
     case ConstructionState::Finish: return "Finish";
     case ConstructionState::Put: return "Put";
+    case ConstructionState::Construct: return "Construct";
+    case ConstructionState::Upgrade: return "Upgrade";
+    case ConstructionState::AutoUpgrade: return "AutoUpgrade";
+    case ConstructionState::NeedPaint: return "NeedPaint";
+    case ConstructionState::NeedRepair: return "NeedRepair";
+    case ConstructionState::RibbonCutting: return "RibbonCutting";
     default: return "None";
   }
 }
@@ -162,7 +168,8 @@ void ThingCtrller::OnSetOrient(int orient) { mirrored = orient == 1 || orient ==
 
 std::string ThingCtrller::Describe() const {
   return "thing " + std::to_string(Item.itemDefId) + " " + GridText(sGrid()) + "-" + GridText(eGrid()) + " " +
-         StateName(state) + (selected ? " selected" : "");
+         StateName(state) + (SecondsLeft() > 0 ? " left " + std::to_string(SecondsLeft()) + "s" : "") +
+         (selected ? " selected" : "");
 }
 
 void ThingOnMap::UpdateItem(const PutItem& pi) {
@@ -972,7 +979,8 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
     out += std::string(1, letters[e]) + " " + std::to_string(e->DefID) + " " + GridText(e->Start) + "-" + GridText(e->End) +
            " layer " + std::to_string(e->Layer) + " orient " + std::to_string(e->Orient);
     if (c)
-      out += std::string(" state ") + StateName(c->state) + " z " + Fixed(c->z(), 4) + (c->mirrored ? " mirrored" : "") +
+      out += std::string(" state ") + StateName(c->state) +
+             (c->SecondsLeft() > 0 ? " left " + std::to_string(c->SecondsLeft()) + "s" : "") + " z " + Fixed(c->z(), 4) + (c->mirrored ? " mirrored" : "") +
              (c->tint != "white" ? " tint " + c->tint : "") + (c->selected ? " selected" : "");
     out += '\n';
   }
