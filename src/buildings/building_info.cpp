@@ -180,14 +180,19 @@ BuildingInfo* BuildingProxy::UpgradeBuilding(BuildingInfo* info, int newDefId) {
   if (!info || !info->building || newDefId <= 0) return nullptr;
   const Bm_buildingConfig* row = RowOf(newDefId);
   if (!row) return nullptr;
+  // The same object moves to the new id's list: whoever holds the thing's info keeps it.
   auto owned = Remove(info);
   if (!owned) return nullptr;
   const int oldDefId = owned->defId();
   owned->building->buildingDefId = newDefId;
   if (owned->ground && row->layer >= 1 && row->layer <= 3 && LayerValue(*owned->ground, row->layer) == oldDefId)
     LayerValue(*owned->ground, row->layer) = newDefId;
-  return Add(std::make_unique<BuildingInfo>(
-      row, ItemProxy::Same(mode ? GameMode::Other : GameMode::Self).GetItemInfo(newDefId), owned->building, owned->ground));
+  owned->buildingConfig = row;
+  owned->itemInfo = ItemProxy::Same(mode ? GameMode::Other : GameMode::Self).GetItemInfo(newDefId);
+  owned->Recompute();
+  BuildingInfo* kept = owned.get();
+  dicBuildingList[newDefId].push_back(std::move(owned));
+  return kept;
 }
 
 BuildingInfo* BuildingProxy::AddBuidingInfo(const Grid& grid, int defId) {

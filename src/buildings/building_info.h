@@ -78,8 +78,8 @@ class BuildingProxy : public Proxy<BuildingProxy>, public IProxy {
   void MoveBuildingInfo(BuildingInfo* info, const Grid& to);
   void UpdateServerInfo(const Vo::Building& b, const Vo::Ground& g);
   // Moves a placed thing to another level of its chain: the same records under the new
-  // definition id. Returns the thing's new info (the old one is gone); null when the new id has
-  // no building row (nothing changes then).
+  // definition id, in the same info object. Returns it; null when the new id has no building
+  // row (nothing changes then).
   BuildingInfo* UpgradeBuilding(BuildingInfo* info, int newDefId);
 
   BuildingInfo* GetBuidlingByGrid(const Grid& grid, int layer);

@@ -27,7 +27,7 @@ void TakeConsumeCost(const std::string& id, int count) {
   if (id.size() < 6 || id.compare(0, 3, "074") != 0 || count <= 0) return;
   try {
     const int item = std::stoi(id.substr(5));
-    ItemProxy::Automatic().AddItem(item, -count);
+    ItemProxy::Automatic().ReduceItem(item, count);
   } catch (const std::exception&) {
     engine::Log::Warning("building cost \"" + id + "\" unreadable");
   }

@@ -341,7 +341,7 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   const engine::Vec2 w = MapMath::Grid2WorldPosition(p.item.startGrid());
   o->transform().SetLocalPosition({w.x, w.y, MapMath::GridDepth(p.item.startGrid(), static_cast<PutItemLayer>(p.item.layer()), 0)});
   auto entry = std::make_shared<ThingOnMap>();
-  entry->UpdateItem(p.item);
+  entry->UpdateItem(ctrl->Item);  // the state may have moved the thing on to its next level
   entry->Trans = o;
   entry->ctrl = ctrl;
   thingsOnMap[p.item.type()].push_back(entry);
@@ -1012,6 +1012,7 @@ std::string MapCtrller::CellLine(int x, int y) {
     if (e->ctrl && e->ctrl->Item.buidlingInfo && e->ctrl->Item.buidlingInfo->building)
       out += " decor " + std::to_string(e->ctrl->Item.buidlingInfo->building->decorId);
     if (e->ctrl) out += std::string(" ") + StateName(e->ctrl->state);
+    if (e->ctrl && e->ctrl->SecondsLeft() > 0) out += " left " + std::to_string(e->ctrl->SecondsLeft()) + "s";
   } else {
     out += c == '.' || c == '%' ? " free" : "";
   }
