@@ -33,7 +33,7 @@ class ConstructionCtrller2 : public ThingCtrller {
 
   // A tap: the speed-up offer while counting down, the ribbon, paint or repair when waiting.
   // Returns what happened ("" when nothing).
-  std::string OnClicked();
+  std::string OnClicked() override;
   // The next chain step: the record's end second, ribbon and level advance at once; in the own
   // town "building.upgrade" goes out and the costs are taken; a visited town changes only its
   // mirror. False (nothing changes) without a record or past the chain's end.

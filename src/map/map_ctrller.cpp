@@ -728,6 +728,10 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   if (e && !toolboxOpen) {
     Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start));
     if (selected_.get() && selected_.get() != e->ctrl) EndManipulation();
+    if (e->ctrl) {
+      const std::string did = e->ctrl->OnClicked();
+      if (!did.empty()) Note(std::to_string(e->DefID) + " " + did);
+    }
     GuideLog::Send("OnClickThing");
     return;
   }

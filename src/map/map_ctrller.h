@@ -72,6 +72,8 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual void RefreshState() {}
   // Seconds until the running step ends; 0 when nothing counts down.
   virtual long long SecondsLeft() const { return 0; }
+  // A tap on the thing; says what it did ("" when nothing).
+  virtual std::string OnClicked() { return {}; }
   // One step of a running countdown (the thing updater calls it once per frame).
   virtual void Tick() { ++ticks; }
   long ticks = 0;
