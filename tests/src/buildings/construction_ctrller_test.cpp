@@ -2,6 +2,7 @@
 // -> L1 (60 s construction, ribbon, paint) -> L2 (120 s upgrade, ribbon, repair) -> L3.
 #include <gtest/gtest.h>
 
+#include "engine/world/touch_camera.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/buildings/gem_speedup_proxy.h"
 #include "src/config/app_data.h"
@@ -170,6 +171,53 @@ TEST_F(Chain, DestroyingACountingDownBuildingLeavesTheUpdaterAtOnce) {
   ASSERT_EQ(updater->count(), 1u);
   engine::DestroyImmediate(&Cottage()->object());
   EXPECT_EQ(updater->count(), 0u);
+}
+
+}  // namespace
+}  // namespace buildings_test
+
+namespace buildings_test {
+namespace {
+
+// A cottage at L1 with its ribbon cut: waiting for the paint.
+class Waiting : public Chain {
+ protected:
+  void EnterWaiting() {
+    std::string text = TownText("[1]", {{2, 2, 11, kL1}});
+    const std::string plain = "\"orient\":3}";
+    text.replace(text.find(plain), plain.size(), "\"orient\":3,\"cutRibbon\":1}");
+    Enter(text);
+  }
+};
+
+TEST_F(Waiting, WithoutARecordAtTheCellTheStepStopsUnsentAndFree) {
+  EnterWaiting();
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->state, ConstructionState::NeedPaint);
+  BuildingProxy::Instance().groundList.erase("2x2");
+  const int exp = UserDataManager::Instance().UserExp();
+  EXPECT_EQ(c->OnClicked(), "");
+  EXPECT_EQ(Count("building.upgrade"), 0);
+  EXPECT_EQ(c->Item.itemDefId, kL1);
+  EXPECT_EQ(c->state, ConstructionState::NeedPaint);
+  EXPECT_EQ(UserDataManager::Instance().UserExp(), exp);
+}
+
+TEST_F(Waiting, ATapOnTheMapRunsTheClick) {
+  EnterWaiting();
+  ASSERT_NE(Cottage(), nullptr);
+  map_->LookAt(Grid(2, 2));
+  world_.StepFrames(1);
+  auto at = map_->CellScreenPoint(Grid(2, 2));
+  ASSERT_TRUE(at.has_value());
+  map_->touch()->FingerDown(3, *at);
+  world_.StepFrames(1);
+  map_->touch()->FingerUp(3, *at);
+  world_.StepFrames(1);
+  EXPECT_EQ(Count("building.upgrade"), 1);
+  EXPECT_EQ(Cottage()->Item.itemDefId, kL2);
+  EXPECT_EQ(Cottage()->state, ConstructionState::Upgrade);
 }
 
 }  // namespace
