@@ -252,7 +252,18 @@ void BuildingProxy::UpdateServerInfo(const Vo::Building& b, const Vo::Ground& g)
   auto cell = ParseServerGridId(g.gridId);
   if (!cell) return;
   BuildingInfo* info = GetBuildingByBuildingDefId(b.buildingDefId, &*cell);
-  if (!info) return;
+  if (!info) {
+    // The thing already moved on locally (a step started before the answer came): it keeps its
+    // own level and times and takes the server's ids.
+    const Bm_buildingConfig* row = RowOf(b.buildingDefId);
+    BuildingInfo* ahead = row ? GetBuidlingByGrid(*cell, row->layer) : nullptr;
+    if (!ahead || !ahead->building) return;
+    ahead->building->decorId = b.decorId;
+    ahead->building->userId = b.userId;
+    buildingList[std::to_string(b.decorId)] = ahead->building;
+    if (ahead->ground && row->layer >= 1 && row->layer <= 3) LayerValue(*ahead->ground, row->layer) = b.decorId;
+    return;
+  }
   auto nb = std::make_shared<Vo::Building>(b);
   auto ng = std::make_shared<Vo::Ground>(g);
   info->UpdateBuilding(nb);
