@@ -1,5 +1,7 @@
 #include "src/buildings/building_info.h"
 
+#include "src/buildings/depot_proxy.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -321,6 +323,7 @@ std::vector<BuildingInfo*> BuildingProxy::All() {
 
 void RegisterBuildingProxy() {
   DataManager::RegisterProxy("BuildingProxy", [](GameMode m) -> IProxy* { return &BuildingProxy::Same(m); });
+  RegisterDepotProxy();
 }
 
 Json GridRect(const Grid& start, const Grid& end) { return Json::array({ServerGridId(start), ServerGridId(end)}); }
