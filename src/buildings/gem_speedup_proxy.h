@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src/config/rows/Bm_game_speedupConfig.h"
+#include "src/data/entity.h"
 
 class SpeedupConfigInfo {
  public:
@@ -18,6 +19,8 @@ class SpeedupConfigInfo {
   // The cost of the last tier, in table order, whose limit is at or below the seconds left; 0
   // without a row or without such a tier.
   int GetCost(std::int64_t lastSeconds) const;
+  // The same price as a diamond cost entity (0741010000001), also when it is 0.
+  EntityData GetCostEntity(std::int64_t lastSeconds) const { return EntityData("0741010000001", GetCost(lastSeconds)); }
   const std::vector<int>& timeList() const { return mTimeList; }
   const std::vector<int>& costList() const { return mCostList; }
 

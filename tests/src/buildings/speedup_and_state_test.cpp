@@ -24,10 +24,15 @@ TEST(TimeLimit, ParsesQuotedSignedAndBadTexts) {
 }
 
 TEST(SpeedupConfigInfo, PricesTheLastReachedTierInTableOrder) {
+  engine::testing::World world;
   const auto row = Tiers({{"0", 1}, {"\"60\"", 3}, {"300", 8}});
   const SpeedupConfigInfo info(&row);
   const std::vector<std::pair<long long, int>> cases = {{-1, 0}, {0, 1}, {59, 1}, {60, 3}, {299, 3}, {300, 8}, {86400, 8}};
   for (auto [left, price] : cases) EXPECT_EQ(info.GetCost(left), price) << left;
+  EXPECT_EQ(info.GetCostEntity(60).count(), 3);
+  EXPECT_EQ(info.GetCostEntity(-1).count(), 0);
+  EXPECT_EQ(info.GetCostEntity(-1).behaviourType, EntityBehaviourType::Consume);
+  EXPECT_EQ(info.GetCostEntity(5).itemDefId, 10000001);
 
   // A smaller limit after a larger one wins wherever both are reached; equal limits: the later.
   const auto unsorted = Tiers({{"60", 3}, {"10", 2}, {"10", 5}});
