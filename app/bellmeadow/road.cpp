@@ -18,6 +18,7 @@
 #include "src/core/string_x.h"
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
+#include "src/buildings/building_commands.h"
 #include "src/map/map_commands.h"
 #include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
@@ -116,6 +117,7 @@ bool IsPublishedEvent(const std::string& name) {
 void RegisterRoadCommands(engine::console::Console& console) {
   engine::sdk::RegisterConsoleCommands(console);
   RegisterMapCommands(console);
+  RegisterBuildingCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   console.Register("session",
                    "session [STATE] — prints whether the game is entered, as whom, and the frame; with STATE "

@@ -1,5 +1,7 @@
 #include "src/buildings/building_info.h"
 
+#include "src/buildings/depot_proxy.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -176,6 +178,25 @@ std::unique_ptr<BuildingInfo> BuildingProxy::Remove(BuildingInfo* info) {
   return nullptr;
 }
 
+BuildingInfo* BuildingProxy::UpgradeBuilding(BuildingInfo* info, int newDefId) {
+  if (!info || !info->building || newDefId <= 0) return nullptr;
+  const Bm_buildingConfig* row = RowOf(newDefId);
+  if (!row) return nullptr;
+  // The same object moves to the new id's list: whoever holds the thing's info keeps it.
+  auto owned = Remove(info);
+  if (!owned) return nullptr;
+  const int oldDefId = owned->defId();
+  owned->building->buildingDefId = newDefId;
+  if (owned->ground && row->layer >= 1 && row->layer <= 3 && LayerValue(*owned->ground, row->layer) == oldDefId)
+    LayerValue(*owned->ground, row->layer) = newDefId;
+  owned->buildingConfig = row;
+  owned->itemInfo = ItemProxy::Same(mode ? GameMode::Other : GameMode::Self).GetItemInfo(newDefId);
+  owned->Recompute();
+  BuildingInfo* kept = owned.get();
+  dicBuildingList[newDefId].push_back(std::move(owned));
+  return kept;
+}
+
 BuildingInfo* BuildingProxy::AddBuidingInfo(const Grid& grid, int defId) {
   if (defId <= 0) return nullptr;
   const Bm_buildingConfig* row = RowOf(defId);
@@ -233,7 +254,18 @@ void BuildingProxy::UpdateServerInfo(const Vo::Building& b, const Vo::Ground& g)
   auto cell = ParseServerGridId(g.gridId);
   if (!cell) return;
   BuildingInfo* info = GetBuildingByBuildingDefId(b.buildingDefId, &*cell);
-  if (!info) return;
+  if (!info) {
+    // The thing already moved on locally (a step started before the answer came): it keeps its
+    // own level and times and takes the server's ids.
+    const Bm_buildingConfig* row = RowOf(b.buildingDefId);
+    BuildingInfo* ahead = row ? GetBuidlingByGrid(*cell, row->layer) : nullptr;
+    if (!ahead || !ahead->building) return;
+    ahead->building->decorId = b.decorId;
+    ahead->building->userId = b.userId;
+    buildingList[std::to_string(b.decorId)] = ahead->building;
+    if (ahead->ground && row->layer >= 1 && row->layer <= 3) LayerValue(*ahead->ground, row->layer) = b.decorId;
+    return;
+  }
   auto nb = std::make_shared<Vo::Building>(b);
   auto ng = std::make_shared<Vo::Ground>(g);
   info->UpdateBuilding(nb);
@@ -291,6 +323,7 @@ std::vector<BuildingInfo*> BuildingProxy::All() {
 
 void RegisterBuildingProxy() {
   DataManager::RegisterProxy("BuildingProxy", [](GameMode m) -> IProxy* { return &BuildingProxy::Same(m); });
+  RegisterDepotProxy();
 }
 
 Json GridRect(const Grid& start, const Grid& end) { return Json::array({ServerGridId(start), ServerGridId(end)}); }
@@ -348,6 +381,28 @@ void BuildingTakeBackReq::Sucess(const Json& message) {
 
 ItemBuyReq::ItemBuyReq(int u, int def, int count) : Request("item.buy", Json::array({u, def, count})) {}
 void ItemBuyReq::Sucess(const Json&) {}
+
+BuildingUpgradeReq::BuildingUpgradeReq(int u, const Grid& s, int layer, std::int64_t second)
+    : Request("building.upgrade", Json::array({u, ServerGridId(s), layer, second})) {}
+void BuildingUpgradeReq::Sucess(const Json& message) {
+  if (successCallBack) successCallBack(message);
+}
+
+BuildingCutRibbonReq::BuildingCutRibbonReq(int u, const Grid& s, int layer, std::int64_t second)
+    : Request("building.cutRibbon", Json::array({u, ServerGridId(s), layer, second})) {
+  bImmediate = true;
+}
+void BuildingCutRibbonReq::Sucess(const Json& message) {
+  if (successCallBack) successCallBack(message);
+}
+
+BuildingPayForSpeedUpReq::BuildingPayForSpeedUpReq(int u, const Grid& s, int layer, int cost, std::int64_t second)
+    : Request("building.payForSpeedUp", Json::array({u, ServerGridId(s), layer, cost, second})) {
+  bImmediate = true;
+}
+void BuildingPayForSpeedUpReq::Sucess(const Json& message) {
+  if (successCallBack) successCallBack(message);
+}
 
 void SendRequest(std::shared_ptr<Request> request, std::function<void(int)> onFail) {
   const std::string name = request->APIName;

@@ -77,6 +77,10 @@ class BuildingProxy : public Proxy<BuildingProxy>, public IProxy {
   void DelBuildingInfo(BuildingInfo* info);
   void MoveBuildingInfo(BuildingInfo* info, const Grid& to);
   void UpdateServerInfo(const Vo::Building& b, const Vo::Ground& g);
+  // Moves a placed thing to another level of its chain: the same records under the new
+  // definition id, in the same info object. Returns it; null when the new id has no building
+  // row (nothing changes then).
+  BuildingInfo* UpgradeBuilding(BuildingInfo* info, int newDefId);
 
   BuildingInfo* GetBuidlingByGrid(const Grid& grid, int layer);
   BuildingInfo* GetBuildingByBuildingDefId(int defId, const Grid* grid);
@@ -138,6 +142,25 @@ class BuildingTakeBackReq : public Request {
 class ItemBuyReq : public Request {
  public:
   ItemBuyReq(int userId, int itemDefId, int count);
+  void Sucess(const Json& message) override;
+};
+
+// "building.upgrade": [userId, cell, layer, second]; queued, its answer is not waited for.
+class BuildingUpgradeReq : public Request {
+ public:
+  BuildingUpgradeReq(int userId, const Grid& start, int layer, std::int64_t second);
+  void Sucess(const Json& message) override;
+};
+// "building.cutRibbon": [userId, cell, layer, second]; sent at once.
+class BuildingCutRibbonReq : public Request {
+ public:
+  BuildingCutRibbonReq(int userId, const Grid& start, int layer, std::int64_t second);
+  void Sucess(const Json& message) override;
+};
+// "building.payForSpeedUp": [userId, cell, layer, cost, second]; the client's price of the seconds left.
+class BuildingPayForSpeedUpReq : public Request {
+ public:
+  BuildingPayForSpeedUpReq(int userId, const Grid& start, int layer, int cost, std::int64_t second);
   void Sucess(const Json& message) override;
 };
 

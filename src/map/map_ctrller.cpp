@@ -64,6 +64,12 @@ const char* StateName(ConstructionState s) {
     case ConstructionState::Lock: return "Lock";
     case ConstructionState::Finish: return "Finish";
     case ConstructionState::Put: return "Put";
+    case ConstructionState::Construct: return "Construct";
+    case ConstructionState::Upgrade: return "Upgrade";
+    case ConstructionState::AutoUpgrade: return "AutoUpgrade";
+    case ConstructionState::NeedPaint: return "NeedPaint";
+    case ConstructionState::NeedRepair: return "NeedRepair";
+    case ConstructionState::RibbonCutting: return "RibbonCutting";
     default: return "None";
   }
 }
@@ -177,7 +183,8 @@ void ThingCtrller::OnSetOrient(int orient) { mirrored = orient == 1 || orient ==
 
 std::string ThingCtrller::Describe() const {
   return "thing " + std::to_string(Item.itemDefId) + " " + GridText(sGrid()) + "-" + GridText(eGrid()) + " " +
-         StateName(state) + (selected ? " selected" : "");
+         StateName(state) + (SecondsLeft() > 0 ? " left " + std::to_string(SecondsLeft()) + "s" : "") +
+         (selected ? " selected" : "");
 }
 
 void ThingOnMap::UpdateItem(const PutItem& pi) {
@@ -355,7 +362,7 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   const engine::Vec2 w = MapMath::Grid2WorldPosition(p.item.startGrid());
   o->transform().SetLocalPosition({w.x, w.y, MapMath::GridDepth(p.item.startGrid(), static_cast<PutItemLayer>(p.item.layer()), 0)});
   auto entry = std::make_shared<ThingOnMap>();
-  entry->UpdateItem(p.item);
+  entry->UpdateItem(ctrl->Item);  // the state may have moved the thing on to its next level
   entry->Trans = o;
   entry->ctrl = ctrl;
   thingsOnMap[p.item.type()].push_back(entry);
@@ -842,6 +849,10 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   if (e && !toolboxOpen) {
     Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start));
     if (selected_.get() && selected_.get() != e->ctrl) EndManipulation();
+    if (e->ctrl) {
+      const std::string did = e->ctrl->OnClicked();
+      if (!did.empty()) Note(std::to_string(e->DefID) + " " + did);
+    }
     GuideLog::Send("OnClickThing");
     // The tapped thing glides toward the middle when it lies outside the central area.
     engine::Vec3 dst;
@@ -1157,7 +1168,8 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
     out += std::string(1, letters[e]) + " " + std::to_string(e->DefID) + " " + GridText(e->Start) + "-" + GridText(e->End) +
            " layer " + std::to_string(e->Layer) + " orient " + std::to_string(e->Orient);
     if (c)
-      out += std::string(" state ") + StateName(c->state) + " z " + Fixed(c->z(), 4) + (c->mirrored ? " mirrored" : "") +
+      out += std::string(" state ") + StateName(c->state) +
+             (c->SecondsLeft() > 0 ? " left " + std::to_string(c->SecondsLeft()) + "s" : "") + " z " + Fixed(c->z(), 4) + (c->mirrored ? " mirrored" : "") +
              (c->tint != "white" ? " tint " + c->tint : "") + (c->selected ? " selected" : "");
     out += '\n';
   }
@@ -1194,6 +1206,7 @@ std::string MapCtrller::CellLine(int x, int y) {
     if (e->ctrl && e->ctrl->Item.buidlingInfo && e->ctrl->Item.buidlingInfo->building)
       out += " decor " + std::to_string(e->ctrl->Item.buidlingInfo->building->decorId);
     if (e->ctrl) out += std::string(" ") + StateName(e->ctrl->state);
+    if (e->ctrl && e->ctrl->SecondsLeft() > 0) out += " left " + std::to_string(e->ctrl->SecondsLeft()) + "s";
   } else {
     out += c == '.' || c == '%' ? " free" : "";
   }

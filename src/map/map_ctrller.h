@@ -42,7 +42,10 @@ struct MapStatus {
 };
 
 // Construction states shown by the map's building controllers.
-enum class ConstructionState : int { None = -1, Put = 0, Lock = 1, Finish = 8 };
+enum class ConstructionState : int {
+  None = -1, Put = 0, Lock = 1, Construct = 2, Upgrade = 3, AutoUpgrade = 4, NeedPaint = 5, NeedRepair = 6,
+  RibbonCutting = 7, Finish = 8, Max = 9
+};
 
 // Base component of every thing on the map.
 class ThingCtrller : public engine::Component, public ISortableThing {
@@ -72,6 +75,10 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   bool CanRecycle() const;
   void OnSetOrient(int orient);
   virtual void RefreshState() {}
+  // Seconds until the running step ends; 0 when nothing counts down.
+  virtual long long SecondsLeft() const { return 0; }
+  // A tap on the thing; says what it did ("" when nothing).
+  virtual std::string OnClicked() { return {}; }
   // One step of a running countdown (the thing updater calls it once per frame).
   virtual void Tick() { ++ticks; }
   long ticks = 0;

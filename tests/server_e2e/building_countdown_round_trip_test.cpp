@@ -17,7 +17,9 @@
 #include "server/api/game_content.h"
 #include "server/server_client.h"
 #include "server/store/players.h"
+#include "src/buildings/gem_speedup_proxy.h"
 #include "src/config/config_manager.h"
+#include "src/config/rows/Bm_game_speedupConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/config/rows/Module_profile_levelConfig.h"
 #include "src/core/request_queue_manager.h"
@@ -53,17 +55,9 @@ const Json& RowOf(const Json& rows, const char* key, int value) {
   return kNone;
 }
 
-// The client's price of the seconds left: the cost of the last tier, in table order, whose limit
-// (quotes dropped) is at or below them.
+// The client's price of the seconds left, from the shipped tiers it was given.
 int ClientPrice(int coolDownId, std::int64_t secondsLeft) {
-  const Json& row = RowOf(Shipped("Bm_game_speedupConfig"), "coolDownId", coolDownId);
-  int price = 0;
-  for (const Json& tier : row["gemCosts"]) {
-    std::string limit = tier["timeLimit"].get<std::string>();
-    std::erase(limit, '"');
-    if (std::stoll(limit) <= secondsLeft) price = tier["cost"].get<int>();
-  }
-  return price;
+  return GemSpeedupProxy::Instance().GetGemSpeedupInfo(coolDownId)->GetCost(secondsLeft);
 }
 
 class BuildingCountdownRoundTrip : public PipelineTest {
@@ -81,7 +75,14 @@ class BuildingCountdownRoundTrip : public PipelineTest {
     defs[1].itemDefId = 11000001;
     defs[1].type = 1100;
     config_test::ConfigBundle bundle;
-    bundle.Table(levels).Table(defs);
+    std::vector<Bm_game_speedupConfig> tiers;
+    for (const Json& r : Shipped("Bm_game_speedupConfig")) {
+      Bm_game_speedupConfig row;
+      row.coolDownId = r["coolDownId"].get<int>();
+      for (const Json& t : r["gemCosts"]) row.gemCosts.push_back({t["timeLimit"].get<std::string>(), t["cost"].get<int>()});
+      tiers.push_back(row);
+    }
+    bundle.Table(levels).Table(defs).Table(tiers);
     ASSERT_NO_FATAL_FAILURE(InstallClientTables(bundle, roots_.data(), roots_.install()));
     RequestQueueManager::AllowSendManually = true;
     ASSERT_NO_FATAL_FAILURE(LogIn());

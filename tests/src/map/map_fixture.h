@@ -13,6 +13,7 @@
 #include "src/config/rows/Bm_bg_resourceConfig.h"
 #include "src/config/rows/Bm_bg_sideConfig.h"
 #include "src/config/rows/Bm_buildingConfig.h"
+#include "src/config/rows/Bm_building_upgradeConfig.h"
 #include "src/config/rows/Bm_ground_areaConfig.h"
 #include "src/config/rows/Bm_ground_blockConfig.h"
 #include "src/config/rows/Bm_ground_block_costConfig.h"
@@ -99,6 +100,16 @@ class MapTest : public ::testing::Test {
     b.Table(CostRows());
     b.Table(std::vector<Bm_buildingConfig>{Row(22010001, 1, 1), Row(22020001, 2, 1), Row(24010001, 2, 2, false),
                                            Row(23030001, 1, 1, true, 2), Row(28010001, 1, 1), Row(28020001, 1, 1)});
+    // Every building a finished one-level chain: built, nothing more to do.
+    std::vector<Bm_building_upgradeConfig> chain;
+    for (int id : {22010001, 22020001, 24010001, 23030001, 28010001, 28020001}) {
+      Bm_building_upgradeConfig c;
+      c.buildingDefId = id;
+      c.upgradeType = 1;
+      c.upgradeBuildingId = -1;
+      chain.push_back(c);
+    }
+    b.Table(chain);
     std::vector<Module_item_defConfig> defs = {data_test::Def(42010001, 4201, 2.5), data_test::Def(40010001, 4001, 0.5),
                                                data_test::Def(22010001, 2201), data_test::Def(22020001, 2202),
                                                Depot(), data_test::Def(41010001, 4101, 2.0), Res(28010001, "../views/LoginPanel"),

@@ -1,0 +1,52 @@
+// The construction and upgrade chain of a building: one row per level, each naming the next
+// level's definition id (-1 at the end), and the state rule that decides from a building's
+// record, its chain rows and the server clock what the building is doing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "src/config/rows/Bm_building_upgradeConfig.h"
+
+enum class ConstructionState : int;
+
+namespace BuildingChain {
+using Row = Bellmeadow::Config::Bm_building_upgradeConfig;
+constexpr int kPaint = 60, kConsume = 74;
+// The row of a level; null when the chain has none.
+const Row* GetUpgradeInfoById(int buildingDefId);
+// The row whose next level is this one; null for the first level.
+const Row* GetPrevBuildingInfo(int buildingDefId);
+// Whether a row's cost list holds an entity of the behaviour type (the first three digits).
+bool HasCostOfBehaviour(const Row* row, int behaviourType);
+bool HaveNextLevel(const Row* row);
+// The definition ids from a level to the chain's end; stops, logged, at a repeated id.
+std::vector<int> Walk(int fromDefId);
+}  // namespace BuildingChain
+
+enum class ConstructionLockType : int { None = 0, Unlock = 1, Block = 2, Level = 3, Feature = 4, Construction = 5 };
+
+struct ConstructionLockInfo {
+  ConstructionLockType lockType = ConstructionLockType::None;
+  int constructionDefId = -1, requireLevel = 0, featureCategory = -1;
+};
+
+// The inputs of the state rule: the cached lock and paint/repair answers, the chain rows into
+// and out of the current level, the record's end second and ribbon flag, and the clock.
+struct ConstructionStateInputs {
+  ConstructionLockType lock = ConstructionLockType::Unlock;
+  const BuildingChain::Row* prev = nullptr;
+  const BuildingChain::Row* current = nullptr;
+  std::int64_t effectiveTime = 0;
+  bool ribbonCut = true;  // the record's cutRibbon == 1
+  bool needPaint = false, needRepair = false;
+  bool canAutoUpgrade = true;  // false for things that level up only on request (depots)
+  std::int64_t now = 0;
+};
+
+// First match: lock, construction running, upgrade running, ribbon due, paint, repair,
+// automatic next step, finished.
+ConstructionState DeriveConstructionState(const ConstructionStateInputs& in);
+// Paint and repair wait for the player only when there is a next level to reach.
+bool NeedsPaint(const BuildingChain::Row* row);
+bool NeedsRepair(const BuildingChain::Row* row);

@@ -1,0 +1,33 @@
+#include "src/buildings/building_commands.h"
+
+#include <charconv>
+
+#include "engine/console/console.h"
+#include "src/buildings/construction_ctrller2.h"
+
+using engine::console::Args;
+using engine::console::Result;
+
+namespace {
+bool ToInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+void RegisterBuildingCommands(engine::console::Console& console) {
+  console.Register("speedup", "speedup X Y — pays the diamonds for the running step of the building at a cell",
+                   [](const Args& a) {
+                     int x = 0, y = 0;
+                     if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: speedup X Y");
+                     MapCtrller* map = MapCtrller::I;
+                     if (!map) return Result::Fail("speedup: no town map");
+                     ThingOnMap* e = map->ThingAt(x, y);
+                     auto* c = e ? dynamic_cast<ConstructionCtrller2*>(e->ctrl) : nullptr;
+                     if (!c) return Result::Fail("speedup: no building at " + GridText(Grid(x, y)));
+                     const int cost = c->SpeedUpCost();
+                     const std::string why = c->PaySpeedUp();
+                     if (!why.empty()) return Result::Fail("speedup: " + why);
+                     return Result::Ok("paid " + std::to_string(cost) + " diamonds");
+                   });
+}

@@ -1,0 +1,65 @@
+// The two capacity-limited depots of a town (goods 2401, flowers 2402): which depot stores an
+// item, how full it is at the level its building stands at, and the capacity check every gain and
+// cost of items passes before it is applied.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "src/config/rows/Bm_building_warehouseConfig.h"
+#include "src/data/entity.h"
+#include "src/core/iproxy.h"
+#include "src/core/proxy.h"
+
+class ItemInfo;
+
+class DepotInfo {
+ public:
+  static constexpr int DEPOT = 2401, FLOWER_DEPOT = 2402;
+  static inline int DEPOT_Max = 0, FLOWER_DEPOT_Max = 0;
+
+  const ItemInfo* depotItemInfo = nullptr;
+  const Bellmeadow::Config::Bm_building_warehouseConfig* nextLevelDepotConfig = nullptr;
+  const Bellmeadow::Config::Bm_building_warehouseConfig* depotConfig = nullptr;
+  std::vector<ItemInfo*> containItems;
+
+  int itemsAmount() const;
+  // The fill as a share of the limit; a limit of 0 or less counts as full.
+  float percent() const;
+  bool IsFlowerDepot() const;
+  std::vector<ItemInfo*> containItemsByLevel(int userlevel) const;
+};
+
+class DepotProxy : public Proxy<DepotProxy>, public IProxy {
+ public:
+  void NewOrClear() override;
+  void Init(const GameInitAck& ack) override;
+
+  const Bellmeadow::Config::Bm_building_warehouseConfig* GetBuildingWarehouseConfigById(int buildingId) const;
+  const std::vector<const Bellmeadow::Config::Bm_building_warehouseConfig*>* GettBuildingWarehouseConfigByType(
+      int depotTypeId) const;
+  // Null for a building id without a warehouse row.
+  DepotInfo* GetDepotByBuildingId(int buildingId);
+  // The depot of that type placed in the town; null when none stands.
+  DepotInfo* GetDepotByDepotType(int depotTypeId);
+  DepotInfo* GetDepotByContainingItemDefId(int itemDefId);
+  void UpdateDepotItemSort(int buildingId);
+  // Owned entries first, then by ascending definition id.
+  static void SortItems(std::vector<ItemInfo*>& list);
+  bool IsDepotUpperLimitByItemId(int itemDefId);
+  // A DepotEntityBehaviourType code: 0, or -1/-2 (flower/goods depot over its limit), -3 (below 0).
+  int CanDoEntityBehaviour(const std::vector<const EntityData*>& entities,
+                           bool canExceedLimitOnce = true, bool addAnyWay = false);
+
+ private:
+  void IndexRows();
+  bool indexed_ = false;
+  std::map<int, std::unique_ptr<DepotInfo>> depots_;
+  std::map<int, const Bellmeadow::Config::Bm_building_warehouseConfig*> byBuilding_;
+  std::map<int, std::vector<const Bellmeadow::Config::Bm_building_warehouseConfig*>> byType_;
+  std::shared_ptr<const std::vector<Bellmeadow::Config::Bm_building_warehouseConfig>> rows_;
+};
+
+// Registers the proxy in its session slot and answers the player data's depot questions.
+void RegisterDepotProxy();

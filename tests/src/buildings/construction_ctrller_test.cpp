@@ -1,0 +1,224 @@
+// A cottage's chain played on a stepped server clock in a town of its own: site (built at once)
+// -> L1 (60 s construction, ribbon, paint) -> L2 (120 s upgrade, ribbon, repair) -> L3.
+#include <gtest/gtest.h>
+
+#include "engine/world/touch_camera.h"
+#include "src/buildings/construction_ctrller2.h"
+#include "src/buildings/gem_speedup_proxy.h"
+#include "src/config/app_data.h"
+#include "src/config/rows/Bm_game_speedupConfig.h"
+#include "src/core/game_mode.h"
+#include "src/core/server_time.h"
+#include "src/map/thing_updater.h"
+#include "tests/src/map/map_fixture.h"
+
+namespace buildings_test {
+namespace {
+
+using namespace map_test;
+using namespace Bellmeadow::Config;
+
+// Outdoor ids: their generic template stands in for the cottage's.
+constexpr int kSite = 22810001, kL1 = 22810002, kL2 = 22810003, kL3 = 22810004, kNails = 43010001;
+
+Bm_building_upgradeConfig Step(int id, int type, int time, int next, bool ribbon, int exp, std::string cost = "-1",
+                               int count = 0) {
+  Bm_building_upgradeConfig c;
+  c.buildingDefId = id;
+  c.upgradeType = type;
+  c.upgradeTime = time;
+  c.upgradeBuildingId = next;
+  c.cutRibbon = ribbon;
+  c.exp = exp;
+  c.coolDownId = 77;
+  c.upgradeItemId_1 = std::move(cost);
+  c.upgradeItemCount_1 = count;
+  c.upgradeItemId_2 = c.upgradeItemId_3 = "-1";
+  return c;
+}
+
+class Chain : public MapTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    b.Table(std::vector<Bm_ground_areaConfig>{{1, 0, 0, 9, 9}, {4, 0, 10, 9, 12}});
+    b.Table(std::vector<Bm_ground_blockConfig>{Block(1, {1}, 1), Block(4, {4}, 2)});
+    b.Table(std::vector<Bm_ground_block_costConfig>{Cost(1), Cost(4)});
+    b.Table(std::vector<Bm_buildingConfig>{Row(kSite, 1, 1), Row(kL1, 1, 1), Row(kL2, 1, 1), Row(kL3, 1, 1)});
+    b.Table(std::vector<Module_item_defConfig>{data_test::Def(kSite, 2281), data_test::Def(kL1, 2281),
+                                               data_test::Def(kL2, 2281), data_test::Def(kL3, 2281),
+                                               data_test::Def(kNails, 4301), data_test::Def(10000001, 1000)});
+    b.Table(std::vector<Bm_building_upgradeConfig>{
+        Step(kSite, 1, 60, kL1, false, 0), Step(kL1, 2, 120, kL2, true, 10, "0600143010003", 1),
+        Step(kL2, 2, 300, kL3, true, 20, "0740143010001", 2), Step(kL3, 2, 0, -1, true, 30)});
+    Bm_game_speedupConfig tiers;
+    tiers.coolDownId = 77;
+    tiers.gemCosts = {{"0", 1}, {"\"60\"", 3}, {"200", 6}};
+    b.Table(std::vector<Bm_game_speedupConfig>{tiers});
+  }
+  void SetUp() override {
+    MapTest::SetUp();
+    ServerTime::Instance().SetServerSecond(1000);
+  }
+  void Clock(std::int64_t s) {
+    ServerTime::Instance().SetServerSecond(s);
+    world_.StepFrames(1);
+  }
+  ConstructionCtrller2* Cottage() { return dynamic_cast<ConstructionCtrller2*>(At(2, 2)); }
+  // Answers the first held request of that name with success, or with a refusal code.
+  bool Answer(const std::string& api, int failCode = 0) {
+    for (const auto& r : RequestQueueManager::Instance()->allRequests())
+      if (r->APIName == api && (r->successCallBack || r->failCallBack)) {
+        if (failCode) r->RunFail(failCode, "refused");
+        else r->RunSucess(Json::object());
+        return true;
+      }
+    return false;
+  }
+  int Count(const std::string& api) {
+    int n = 0;
+    for (const std::string& s : Sent()) n += s.rfind(api + " ", 0) == 0;
+    return n;
+  }
+};
+
+TEST_F(Chain, PlaysTheChainOnTheClock) {
+  Enter(TownText("[1]", {{2, 2, 11, kSite}}, 500, 20));
+  // The site needs no player step: it starts the construction of L1 on entry.
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->Item.itemDefId, kL1);
+  EXPECT_EQ(c->state, ConstructionState::Construct);
+  // The frames of the entry may have moved the clock: count from the step's start.
+  const std::int64_t end = c->Item.buidlingInfo->building->effectiveTime;
+  Clock(end - 60);
+  EXPECT_EQ(c->SecondsLeft(), 60);
+  EXPECT_EQ(Count("building.upgrade"), 1);
+  EXPECT_NE(map_->CellLine(2, 2).find("Construct left 60s"), std::string::npos) << map_->CellLine(2, 2);
+  ThingUpdater* updater = ConstructionCtrller2::Updater();
+  ASSERT_NE(updater, nullptr);
+  EXPECT_EQ(updater->count(), 1u);
+
+  // The end second edges: one second left, then ended at the end second itself.
+  Clock(end - 1);
+  EXPECT_EQ(c->state, ConstructionState::Construct);
+  EXPECT_EQ(c->SecondsLeft(), 1);
+  Clock(end);
+  EXPECT_EQ(c->state, ConstructionState::RibbonCutting);
+  EXPECT_EQ(updater->count(), 0u);  // removed at the end of the frame that ended it
+
+  // The ribbon: one request in flight however often tapped; a refusal lets the player retry;
+  // success gives the row's experience and waits for the paint.
+  const int exp = UserDataManager::Instance().UserExp();
+  EXPECT_EQ(c->OnClicked(), "ribbon");
+  c->OnClicked();
+  EXPECT_EQ(Count("building.cutRibbon"), 1);
+  ASSERT_TRUE(Answer("building.cutRibbon", 30213));
+  EXPECT_FALSE(c->isRibbonCutting());
+  c->OnClicked();
+  ASSERT_TRUE(Answer("building.cutRibbon"));
+  EXPECT_EQ(UserDataManager::Instance().UserExp(), exp + 10);
+  EXPECT_EQ(c->state, ConstructionState::NeedPaint);
+
+  // Paint: the upgrade step to L2 counts down 120 s; the speed-up prices 120 s at 3 diamonds.
+  EXPECT_EQ(c->OnClicked(), "painted");
+  EXPECT_EQ(c->Item.itemDefId, kL2);
+  EXPECT_EQ(c->state, ConstructionState::Upgrade);
+  EXPECT_EQ(c->SecondsLeft(), 120);
+  EXPECT_EQ(c->SpeedUpCost(), 3);
+  EXPECT_EQ(c->OnClicked(), "speedup 3");
+  EXPECT_EQ(c->PaySpeedUp(), "");
+  EXPECT_EQ(UserDataManager::Instance().userPayment->money, 17);
+  EXPECT_EQ(c->state, ConstructionState::RibbonCutting);
+  EXPECT_EQ(c->SecondsLeft(), 0);
+  const std::vector<std::string> sent = Sent();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "building.payForSpeedUp [" + std::to_string(AppData::USER_ID) + ",\"2x2\",3,3," + std::to_string(end) + "]"),
+            sent.end());
+  EXPECT_EQ(c->PaySpeedUp(), "nothing counts down");
+
+  // Repair takes the nails; L3 is the chain's end: no step past it.
+  ItemProxy::Instance().AddItem(kNails, 5);
+  c->OnClicked();
+  ASSERT_TRUE(Answer("building.cutRibbon"));
+  EXPECT_EQ(c->state, ConstructionState::NeedRepair);
+  EXPECT_EQ(c->OnClicked(), "repaired");
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kNails), 3);
+  EXPECT_EQ(c->SecondsLeft(), 300);
+  Clock(end + 300);
+  EXPECT_EQ(c->state, ConstructionState::RibbonCutting);
+  c->OnClicked();
+  ASSERT_TRUE(Answer("building.cutRibbon"));
+  EXPECT_EQ(c->state, ConstructionState::Finish);
+  EXPECT_TRUE(c->IsCanGoGoGo());
+  EXPECT_FALSE(c->SendUpgrade());
+  EXPECT_EQ(Count("building.upgrade"), 3);
+}
+
+TEST_F(Chain, TooFewDiamondsOpensTheStoreAndSendsNothing) {
+  Enter(TownText("[1]", {{2, 2, 11, kSite}}, 500, 0));
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  Clock(c->Item.buidlingInfo->building->effectiveTime - 60);
+  engine::Notices::Clear();
+  EXPECT_EQ(c->PaySpeedUp(), "not enough diamonds");
+  EXPECT_EQ(engine::Notices::Count("RechargePanel.Opened"), 1);
+  EXPECT_EQ(Count("building.payForSpeedUp"), 0);
+  EXPECT_EQ(c->SecondsLeft(), 60);
+}
+
+TEST_F(Chain, DestroyingACountingDownBuildingLeavesTheUpdaterAtOnce) {
+  Enter(TownText("[1]", {{2, 2, 11, kSite}}));
+  ThingUpdater* updater = ConstructionCtrller2::Updater();
+  ASSERT_EQ(updater->count(), 1u);
+  engine::DestroyImmediate(&Cottage()->object());
+  EXPECT_EQ(updater->count(), 0u);
+}
+
+}  // namespace
+}  // namespace buildings_test
+
+namespace buildings_test {
+namespace {
+
+// A cottage at L1 with its ribbon cut: waiting for the paint.
+class Waiting : public Chain {
+ protected:
+  void EnterWaiting() {
+    std::string text = TownText("[1]", {{2, 2, 11, kL1}});
+    const std::string plain = "\"orient\":3}";
+    text.replace(text.find(plain), plain.size(), "\"orient\":3,\"cutRibbon\":1}");
+    Enter(text);
+  }
+};
+
+TEST_F(Waiting, WithoutARecordAtTheCellTheStepStopsUnsentAndFree) {
+  EnterWaiting();
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->state, ConstructionState::NeedPaint);
+  BuildingProxy::Instance().groundList.erase("2x2");
+  const int exp = UserDataManager::Instance().UserExp();
+  EXPECT_EQ(c->OnClicked(), "");
+  EXPECT_EQ(Count("building.upgrade"), 0);
+  EXPECT_EQ(c->Item.itemDefId, kL1);
+  EXPECT_EQ(c->state, ConstructionState::NeedPaint);
+  EXPECT_EQ(UserDataManager::Instance().UserExp(), exp);
+}
+
+TEST_F(Waiting, ATapOnTheMapRunsTheClick) {
+  EnterWaiting();
+  ASSERT_NE(Cottage(), nullptr);
+  map_->LookAt(Grid(2, 2));
+  world_.StepFrames(1);
+  auto at = map_->CellScreenPoint(Grid(2, 2));
+  ASSERT_TRUE(at.has_value());
+  map_->touch()->FingerDown(3, *at);
+  world_.StepFrames(1);
+  map_->touch()->FingerUp(3, *at);
+  world_.StepFrames(1);
+  EXPECT_EQ(Count("building.upgrade"), 1);
+  EXPECT_EQ(Cottage()->Item.itemDefId, kL2);
+  EXPECT_EQ(Cottage()->state, ConstructionState::Upgrade);
+}
+
+}  // namespace
+}  // namespace buildings_test
