@@ -1,5 +1,6 @@
 #include "app/bellmeadow/road.h"
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "src/config/app_data.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
+#include "src/core/request_queue_manager.h"
 #include "src/core/string_x.h"
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
@@ -112,6 +114,12 @@ bool IsPublishedEvent(const std::string& name) {
     if (name.rfind(p, 0) == 0 && name.size() > std::string_view(p).size()) return true;
   return Messenger::HasEvent(name) || engine::Notices::Count(name) > 0;
 }
+bool ParseSeconds(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0' && out >= 0 && out < 1e7;
+}
+
 }  // namespace
 
 void RegisterRoadCommands(engine::console::Console& console) {
@@ -119,6 +127,26 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterMapCommands(console);
   RegisterBuildingCommands(console);
   console.SetEventCheck(IsPublishedEvent);
+  // Scripts that end or restart the program wait here until the server has answered everything.
+  console.Register("settle",
+                   "settle [SECONDS] — runs frames until no request waits to be sent or for its answer (default 60 s)",
+                   [](const engine::console::Args& a) {
+                     double limit = 60;
+                     if (a.size() > 2 || (a.size() == 2 && !ParseSeconds(a[1], limit)))
+                       return engine::console::Result::Fail("usage: settle [SECONDS]");
+                     const double deadline = engine::Time::realtimeSinceStartupAsDouble() + limit;
+                     engine::console::Result r;
+                     r.pending = [] {
+                       if (!RequestQueueManager::Exists()) return true;
+                       auto* q = RequestQueueManager::Instance();
+                       return q->allRequests().empty() && !q->current();
+                     };
+                     r.timedOut = [deadline, limit] {
+                       if (engine::Time::realtimeSinceStartupAsDouble() < deadline) return std::string();
+                       return "settle: requests still unanswered after " + std::to_string(static_cast<int>(limit)) + " s";
+                     };
+                     return r;
+                   });
   console.Register("session",
                    "session [STATE] — prints whether the game is entered, as whom, and the frame; with STATE "
                    "(e.g. in the game as user 1, level 1, town \\\"Bellmeadow\\\") fails unless that is the session",
