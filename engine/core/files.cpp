@@ -689,6 +689,11 @@ bool PendingFile::Commit(std::string* error) {
 }
 
 bool PendingFile::Md5Hex(std::span<PendingFile* const> files, std::vector<std::string>& hex, std::string* error) {
+  return Md5HexUnless(files, hex, error, nullptr);
+}
+
+bool PendingFile::Md5HexUnless(std::span<PendingFile* const> files, std::vector<std::string>& hex,
+                               std::string* error, const std::atomic<bool>* stop) {
   constexpr std::size_t kChunk = 32 * 1024;
   static const unsigned char kZero[64] = {};
   thread_local std::vector<unsigned char> buffers(kLanes * (kChunk + 64));
@@ -702,6 +707,7 @@ bool PendingFile::Md5Hex(std::span<PendingFile* const> files, std::vector<std::s
     for (std::size_t j = 0; j < kLanes; ++j) buf[j] = buffers.data() + j * (kChunk + 64);
     auto left = [&](std::size_t j) { return j < n ? files[first + j]->size_ - offset[j] : 0; };
     for (;;) {
+      if (stop && stop->load(std::memory_order_relaxed)) return false;
       bool more = false;
       for (std::size_t j = 0; j < n; ++j) {
         std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left(j), kChunk));
@@ -769,6 +775,84 @@ void PendingFile::Discard() {
   size_ = 0;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+}
+
+PendingDigests::~PendingDigests() { Stop(); }
+
+void PendingDigests::Add(PendingFile* file) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queued_.push_back(file);
+  if (!thread_.joinable()) {
+    stop_ = false;
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the digest is computed here, the result the same.
+      queued_.pop_back();
+      Result result{file, {}, {}};
+      std::vector<std::string> hex;
+      PendingFile* one[] = {file};
+      if (PendingFile::Md5Hex(one, hex, &result.error)) result.md5 = std::move(hex[0]);
+      done_.push_back(std::move(result));
+      return;
+    }
+  }
+  wake_.notify_one();
+}
+
+std::optional<PendingDigests::Result> PendingDigests::Take(bool wait) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (wait) ready_.wait(lock, [this] { return !done_.empty() || (queued_.empty() && working_ == 0); });
+  if (done_.empty()) return std::nullopt;
+  Result result = std::move(done_.front());
+  done_.pop_front();
+  return result;
+}
+
+std::size_t PendingDigests::waiting() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queued_.size() + working_ + done_.size();
+}
+
+void PendingDigests::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    queued_.clear();
+    wake_.notify_all();
+  }
+  if (thread_.joinable()) thread_.join();
+  std::lock_guard<std::mutex> lock(mutex_);
+  done_.clear();
+  working_ = 0;
+}
+
+void PendingDigests::Run() {
+  std::vector<PendingFile*> batch;
+  std::vector<std::string> hex;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !queued_.empty(); });
+    if (stop_) return;
+    // Whatever waits, up to a full set of lanes: hashing them together costs about as much as one.
+    batch.clear();
+    while (!queued_.empty() && batch.size() < kLanes) {
+      batch.push_back(queued_.front());
+      queued_.pop_front();
+    }
+    working_ = batch.size();
+    lock.unlock();
+    std::string error;
+    bool ok = PendingFile::Md5HexUnless(batch, hex, &error, &stop_);
+    lock.lock();
+    working_ = 0;
+    if (stop_) return;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      if (ok) done_.push_back({batch[i], std::move(hex[i]), {}});
+      else done_.push_back({batch[i], {}, error});
+    }
+    ready_.notify_all();
+  }
 }
 
 }  // namespace engine

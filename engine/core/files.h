@@ -5,12 +5,17 @@
 // says why in a sentence naming the path. Bytes are held in std::string.
 #pragma once
 
-#include <memory>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -113,12 +118,61 @@ class PendingFile {
                      std::string* error = nullptr);
 
  private:
+  friend class PendingDigests;
+  // Md5Hex that gives up (false, no error text) once `stop` is set.
+  static bool Md5HexUnless(std::span<PendingFile* const> files, std::vector<std::string>& hex,
+                           std::string* error, const std::atomic<bool>* stop);
   std::string TempLabel() const;
 
   std::string path_;
   std::string temp_;  // the temporary file's name; empty while it has none
   int fd_ = -1;
   std::uint64_t size_ = 0;
+};
+
+// The MD5 of finished pending files, computed on a thread of its own so that the caller's thread
+// keeps working meanwhile: the files waiting when the thread turns to them are read back and
+// hashed together, up to eight side by side (as PendingFile::Md5Hex). Results are taken in the
+// order the files were added. The thread starts with the first file added after a Stop (or
+// construction) and is joined by Stop and the destructor. The thread reads the files only: it
+// touches nothing else of the caller's.
+class PendingDigests {
+ public:
+  struct Result {
+    PendingFile* file = nullptr;
+    std::string md5;    // empty when the file could not be read back
+    std::string error;  // why not
+  };
+
+  PendingDigests() = default;
+  ~PendingDigests();
+  PendingDigests(const PendingDigests&) = delete;
+  PendingDigests& operator=(const PendingDigests&) = delete;
+
+  // Queues a file that takes no more writes. Until its result is taken or Stop returns, the file
+  // stays alive and the caller neither writes, commits nor discards it.
+  void Add(PendingFile* file);
+  // The result for the oldest file not taken yet. With `wait`, blocks until it is ready; without,
+  // gives it only if it is ready now. Nothing when no file waits (or, without `wait`, when the
+  // oldest one is not done).
+  std::optional<Result> Take(bool wait);
+  // Files added and not taken.
+  std::size_t waiting() const;
+  // Drops every file not taken (their results are never given), returns once the thread has let
+  // go of all of them and ended. Safe at any time, also twice.
+  void Stop();
+
+ private:
+  void Run();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;  // the thread: a file was added, or stop
+  std::condition_variable ready_;  // the caller: a result is ready
+  std::deque<PendingFile*> queued_;  // added, not yet taken up by the thread
+  std::deque<Result> done_;          // in the order added
+  std::size_t working_ = 0;          // files the thread is hashing now
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 }  // namespace engine

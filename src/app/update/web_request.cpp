@@ -92,12 +92,14 @@ void DefaultWebRequestManager::Check() {
   }
 }
 
+DefaultWebRequestManager::~DefaultWebRequestManager() { digests_.Stop(); }
+
 DefaultWebRequestManager::Agent* DefaultWebRequestManager::FreeAgent() {
   if (Transferring() >= MAX_REQUEST) return nullptr;
   for (auto& a : agents_)
     if (!a->run) return a.get();
-  // Besides those, up to kVerifyTogether whose files wait for their digest check.
-  if (agents_.size() >= MAX_REQUEST + kVerifyTogether) return nullptr;
+  // Besides those, up to kVerifyQueue whose files wait for their digest check.
+  if (agents_.size() >= MAX_REQUEST + kVerifyQueue) return nullptr;
   agents_.push_back(std::make_unique<Agent>());
   return agents_.back().get();
 }
@@ -154,45 +156,44 @@ void DefaultWebRequestManager::Finished(Agent& agent, engine::net::Fetch& fetch)
   }
   agent.www.reset();  // the fetch that is calling: it allows being released here
   agent.verifying = true;
-  // The next transfers start before the digests are computed, so the network keeps working.
+  digests_.Add(agent.file.get());
+  // The next transfers start before the digests are taken, so the network keeps working.
   Check();
-  int waiting = 0;
-  for (auto& a : agents_) waiting += a->verifying ? 1 : 0;
-  // Eight at a time (one pass of the vector digest) while more files are to come; at the end of
-  // the list none waits for others, so a transfer that hangs there keeps no finished file from
-  // its place.
-  if (waiting >= kVerifyTogether || next_ >= list_.size()) Verify();
+  TakeDigests();
 }
 
-void DefaultWebRequestManager::Verify() {
-  std::vector<Agent*> waiting;
-  std::vector<engine::PendingFile*> files;
-  for (auto& a : agents_) {
-    if (!a->verifying) continue;
-    waiting.push_back(a.get());
-    files.push_back(a->file.get());
+void DefaultWebRequestManager::TakeDigests() {
+  while (!disconnect_ && !list_.empty()) {
+    // With no transfer left to run (the end of the list, or every agent waits for its digest)
+    // there is nothing else to do here: wait for the digest thread.
+    auto result = digests_.Take(Transferring() == 0);
+    if (!result) return;
+    Place(*result);
   }
-  std::vector<std::string> md5;
-  std::string why;
-  if (!engine::PendingFile::Md5Hex(files, md5, &why)) {
-    OnFailure(why);
+}
+
+void DefaultWebRequestManager::Place(const engine::PendingDigests::Result& result) {
+  Agent* found = nullptr;
+  for (auto& a : agents_)
+    if (a->verifying && a->file.get() == result.file) found = a.get();
+  if (!found) return;
+  Agent& agent = *found;
+  if (!result.error.empty()) {
+    OnFailure(result.error);
     return;
   }
-  for (std::size_t i = 0; i < waiting.size(); ++i) {
-    Agent& agent = *waiting[i];
-    if (md5[i] != agent.unit.md5) why = "digest " + md5[i] + " does not match the list's " + agent.unit.md5;
-    // The commit puts a whole, verified file at the save path, or nothing.
-    else agent.file->Commit(&why);
-    if (!why.empty()) {
-      OnFailure(agent.unit.fileName + ": " + why);
-      return;
-    }
-    agent.file.reset();
-    agent.verifying = false;
-    agent.run = false;
-    OnSuccess(agent);
-    if (disconnect_) return;
+  std::string why;
+  if (result.md5 != agent.unit.md5) why = "digest " + result.md5 + " does not match the list's " + agent.unit.md5;
+  // The commit puts a whole, verified file at the save path, or nothing.
+  else agent.file->Commit(&why);
+  if (!why.empty()) {
+    OnFailure(agent.unit.fileName + ": " + why);
+    return;
   }
+  agent.file.reset();
+  agent.verifying = false;
+  agent.run = false;
+  OnSuccess(agent);
 }
 
 void DefaultWebRequestManager::Alive() {
@@ -228,6 +229,8 @@ void DefaultWebRequestManager::Update() {
     }
   }
   if (moved && progress_) progress_(GetCurDownloadSize());
+  // Digests that became ready while no transfer ended (one hangs, or none is left).
+  TakeDigests();
 }
 
 void DefaultWebRequestManager::OnSuccess(Agent& agent) {
@@ -238,6 +241,7 @@ void DefaultWebRequestManager::OnSuccess(Agent& agent) {
   if (IsSuccess()) {
     list_.clear();
     next_ = 0;
+    digests_.Stop();
     if (finish_) finish_();
   } else {
     Check();
@@ -247,6 +251,8 @@ void DefaultWebRequestManager::OnSuccess(Agent& agent) {
 void DefaultWebRequestManager::OnFailure(std::string why) {
   engine::Log::Warning("download failed: " + why);
   lastFailure_ = std::move(why);
+  // The digest thread lets go of the files before they are discarded.
+  digests_.Stop();
   for (auto& a : agents_) {
     if (a->www) a->www->Dispose();
     a->www.reset();
