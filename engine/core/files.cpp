@@ -779,20 +779,22 @@ void PendingFile::Discard() {
 
 PendingDigests::~PendingDigests() { Stop(); }
 
-void PendingDigests::Add(PendingFile* file) {
+void PendingDigests::Add(PendingFile* file, std::string last) {
   std::lock_guard<std::mutex> lock(mutex_);
-  queued_.push_back(file);
+  queued_.push_back({file, std::move(last)});
   if (!thread_.joinable()) {
     stop_ = false;
     try {
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
-      // No thread to be had: the digest is computed here, the result the same.
+      // No thread to be had: the work is done here, the result the same.
+      Job job = std::move(queued_.back());
       queued_.pop_back();
       Result result{file, {}, {}};
       std::vector<std::string> hex;
       PendingFile* one[] = {file};
-      if (PendingFile::Md5Hex(one, hex, &result.error)) result.md5 = std::move(hex[0]);
+      if ((job.last.empty() || file->Write(job.last, &result.error)) && PendingFile::Md5Hex(one, hex, &result.error))
+        result.md5 = std::move(hex[0]);
       done_.push_back(std::move(result));
       return;
     }
@@ -828,7 +830,9 @@ void PendingDigests::Stop() {
 }
 
 void PendingDigests::Run() {
-  std::vector<PendingFile*> batch;
+  std::vector<Job> batch;
+  std::vector<Result> results;
+  std::vector<PendingFile*> hash;
   std::vector<std::string> hex;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -837,19 +841,33 @@ void PendingDigests::Run() {
     // Whatever waits, up to a full set of lanes: hashing them together costs about as much as one.
     batch.clear();
     while (!queued_.empty() && batch.size() < kLanes) {
-      batch.push_back(queued_.front());
+      batch.push_back(std::move(queued_.front()));
       queued_.pop_front();
     }
     working_ = batch.size();
     lock.unlock();
+    results.assign(batch.size(), Result{});
+    hash.clear();
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      results[i].file = batch[i].file;
+      if (batch[i].last.empty() || batch[i].file->Write(batch[i].last, &results[i].error)) hash.push_back(batch[i].file);
+      std::string().swap(batch[i].last);
+      if (stop_.load(std::memory_order_relaxed)) break;
+    }
     std::string error;
-    bool ok = PendingFile::Md5HexUnless(batch, hex, &error, &stop_);
+    bool ok = !stop_.load(std::memory_order_relaxed) && PendingFile::Md5HexUnless(hash, hex, &error, &stop_);
     lock.lock();
     working_ = 0;
     if (stop_) return;
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      if (ok) done_.push_back({batch[i], std::move(hex[i]), {}});
-      else done_.push_back({batch[i], {}, error});
+    for (std::size_t i = 0, h = 0; i < batch.size(); ++i) {
+      Result& r = results[i];
+      if (!r.error.empty()) {
+        done_.push_back(std::move(r));
+        continue;
+      }
+      if (ok) r.md5 = std::move(hex[h++]);
+      else r.error = error;
+      done_.push_back(std::move(r));
     }
     ready_.notify_all();
   }

@@ -132,15 +132,16 @@ class PendingFile {
 
 // The MD5 of finished pending files, computed on a thread of its own so that the caller's thread
 // keeps working meanwhile: the files waiting when the thread turns to them are read back and
-// hashed together, up to eight side by side (as PendingFile::Md5Hex). Results are taken in the
-// order the files were added. The thread starts with the first file added after a Stop (or
-// construction) and is joined by Stop and the destructor. The thread reads the files only: it
-// touches nothing else of the caller's.
+// hashed together, up to eight side by side (as PendingFile::Md5Hex). A file's last bytes may be
+// handed over with it, for the thread to write first: the caller's thread then spends no time in
+// the file system for it. Results are taken in the order the files were added. The thread starts
+// with the first file added after a Stop (or construction) and is joined by Stop and the
+// destructor. It touches the files it was given and nothing else of the caller's.
 class PendingDigests {
  public:
   struct Result {
     PendingFile* file = nullptr;
-    std::string md5;    // empty when the file could not be read back
+    std::string md5;    // empty when the file could not be written or read back
     std::string error;  // why not
   };
 
@@ -149,9 +150,10 @@ class PendingDigests {
   PendingDigests(const PendingDigests&) = delete;
   PendingDigests& operator=(const PendingDigests&) = delete;
 
-  // Queues a file that takes no more writes. Until its result is taken or Stop returns, the file
-  // stays alive and the caller neither writes, commits nor discards it.
-  void Add(PendingFile* file);
+  // Queues a file that takes no more writes from the caller; `last`, when not empty, is written at
+  // its end by the thread. Until its result is taken or Stop returns, the file stays alive and the
+  // caller neither writes, commits nor discards it.
+  void Add(PendingFile* file, std::string last = {});
   // The result for the oldest file not taken yet. With `wait`, blocks until it is ready; without,
   // gives it only if it is ready now. Nothing when no file waits (or, without `wait`, when the
   // oldest one is not done).
@@ -168,7 +170,11 @@ class PendingDigests {
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // the thread: a file was added, or stop
   std::condition_variable ready_;  // the caller: a result is ready
-  std::deque<PendingFile*> queued_;  // added, not yet taken up by the thread
+  struct Job {
+    PendingFile* file;
+    std::string last;
+  };
+  std::deque<Job> queued_;           // added, not yet taken up by the thread
   std::deque<Result> done_;          // in the order added
   std::size_t working_ = 0;          // files the thread is hashing now
   std::atomic<bool> stop_{false};

@@ -123,6 +123,9 @@ void DefaultWebRequestManager::StartAgent(Agent& agent) {
   agent.run = true;
   agent.verifying = false;
   agent.file = std::make_unique<engine::PendingFile>(agent.unit.savePath);
+  agent.hold = agent.unit.length >= 0 && agent.unit.length <= kHoldBytes;
+  agent.held.clear();
+  if (agent.hold) agent.held.reserve(static_cast<std::size_t>(agent.unit.length));
   Agent* a = &agent;
   agent.www = engine::net::Fetch::Stream(
       agent.unit.downloadUrl, [this, a](std::string_view bytes) { return Receive(*a, bytes); },
@@ -134,7 +137,8 @@ bool DefaultWebRequestManager::Receive(Agent& agent, std::string_view bytes) {
     agent.writeError = "received more than the list's " + std::to_string(agent.unit.length) + " bytes";
     return false;
   }
-  if (!agent.file->Write(bytes, &agent.writeError)) return false;
+  if (agent.hold) agent.held.append(bytes);
+  else if (!agent.file->Write(bytes, &agent.writeError)) return false;
   agent.written += static_cast<std::int64_t>(bytes.size());
   return true;
 }
@@ -151,12 +155,14 @@ void DefaultWebRequestManager::Finished(Agent& agent, engine::net::Fetch& fetch)
   }
   if (!why.empty()) {
     agent.file->Discard();
+    std::string().swap(agent.held);
     OnFailure(unit.fileName + ": " + why);
     return;
   }
   agent.www.reset();  // the fetch that is calling: it allows being released here
   agent.verifying = true;
-  digests_.Add(agent.file.get());
+  digests_.Add(agent.file.get(), std::move(agent.held));
+  agent.held.clear();
   // The next transfers start before the digests are taken, so the network keeps working.
   Check();
   TakeDigests();
@@ -257,6 +263,7 @@ void DefaultWebRequestManager::OnFailure(std::string why) {
     if (a->www) a->www->Dispose();
     a->www.reset();
     if (a->file) a->file->Discard();
+    std::string().swap(a->held);
     a->verifying = false;  // fetched again on the retry
   }
   disconnect_ = true;

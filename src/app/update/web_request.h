@@ -1,8 +1,9 @@
 // The transfers of the hot update, on the main thread: WWWHelper fetches one address (version
 // file, file list); DefaultWebRequestManager downloads a list of files, four at a time. Each
-// agent streams its file into a temporary file beside the save path; when the transfer ends (in
-// the network poll, not a frame later) it checks the length against the list entry, hands the
-// file to the digest thread and the next file starts. The main thread takes the digests back in
+// agent streams its file into a temporary file beside the save path (a small file is held in
+// memory instead, and the digest thread writes it); when the transfer ends (in the network poll,
+// not a frame later) it checks the length against the list entry, hands the file to the digest
+// thread and the next file starts. The main thread takes the digests back in
 // the order the files finished (as transfers end, each frame, and by waiting for them once no
 // transfer is left to run) and puts each file that matches at its save path. Saved files are not
 // flushed to disk one by one: the caller makes the set durable at its commit point. The manager
@@ -83,6 +84,9 @@ class DefaultWebRequestManager : public SingleInstance<DefaultWebRequestManager>
   static constexpr float TIME_OUT = 10.0f;
   // Finished files that may wait for their digest check while the next ones transfer.
   static constexpr int kVerifyQueue = 16;
+  // Files up to this length are held in memory while they arrive (at most the agents' number of
+  // them at once) and written by the digest thread.
+  static constexpr std::int64_t kHoldBytes = 256 * 1024;
 
   ~DefaultWebRequestManager() override;
 
@@ -115,6 +119,8 @@ class DefaultWebRequestManager : public SingleInstance<DefaultWebRequestManager>
   struct Agent {
     DownLoadFileUnit unit;
     std::unique_ptr<engine::PendingFile> file;
+    bool hold = false;  // the bytes go to `held`, not to the file
+    std::string held;
     std::int64_t written = 0;
     std::string writeError;
     float progress = 0;

@@ -227,7 +227,9 @@ TEST_F(FilesTest, PendingFilesHashedTogetherGiveEachFilesOwnDigest) {
 
 TEST_F(FilesTest, DigestsFromTheThreadComeBackInTheOrderAddedEachForItsOwnFile) {
   // More files than lanes, added while the thread already hashes earlier ones, in lengths that
-  // make batches finish unevenly; then a second round after a Stop starts the thread again.
+  // make batches finish unevenly, written by the caller, by the thread or by both; one that
+  // cannot be written among them. Then a second round after a Stop starts the thread again.
+  Write("blocked", "a file, no folder");
   for (int round = 0; round < 2; ++round) {
     PendingDigests digests;
     std::vector<std::unique_ptr<PendingFile>> files;
@@ -236,21 +238,31 @@ TEST_F(FilesTest, DigestsFromTheThreadComeBackInTheOrderAddedEachForItsOwnFile) 
       std::string bytes(static_cast<std::size_t>(i % 5 == 0 ? 0 : 1000 * i * i + 17 * round), '\0');
       for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>((k * 31 + i + round) % 253);
       files.push_back(std::make_unique<PendingFile>(root / ("d/" + std::to_string(round) + "-" + std::to_string(i))));
-      if (!bytes.empty()) {
-        ASSERT_TRUE(files.back()->Write(bytes));
-      }
       contents.push_back(std::move(bytes));
     }
+    constexpr std::size_t kUnwritable = 7;
+    files[kUnwritable] = std::make_unique<PendingFile>(root / "blocked/child");
     std::size_t taken = 0;
     auto expectNext = [&](const PendingDigests::Result& r) {
       ASSERT_LT(taken, files.size());
       EXPECT_EQ(r.file, files[taken].get()) << "result " << taken;
-      EXPECT_EQ(r.error, "");
-      EXPECT_EQ(r.md5, Files::Md5Hex(contents[taken])) << "file " << taken;
+      if (taken == kUnwritable) {
+        EXPECT_NE(r.error.find(root / "blocked"), std::string::npos) << r.error;
+        EXPECT_EQ(r.md5, "");
+      } else {
+        EXPECT_EQ(r.error, "") << "file " << taken;
+        EXPECT_EQ(r.md5, Files::Md5Hex(contents[taken])) << "file " << taken;
+      }
       ++taken;
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
-      digests.Add(files[i].get());
+      std::string_view bytes = contents[i];
+      std::size_t mine = i % 3 == 0 ? bytes.size() : i % 3 == 1 ? 0 : bytes.size() / 2;
+      if (i == kUnwritable) mine = 0;
+      if (mine > 0) {
+        ASSERT_TRUE(files[i]->Write(bytes.substr(0, mine)));
+      }
+      digests.Add(files[i].get(), std::string(bytes.substr(mine)));
       while (auto r = digests.Take(false)) expectNext(*r);
     }
     while (auto r = digests.Take(true)) expectNext(*r);
