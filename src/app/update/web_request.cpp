@@ -184,14 +184,11 @@ void DefaultWebRequestManager::Place(const engine::PendingDigests::Result& resul
     if (a->verifying && a->file.get() == result.file) found = a.get();
   if (!found) return;
   Agent& agent = *found;
-  if (!result.error.empty()) {
-    OnFailure(result.error);
-    return;
-  }
-  std::string why;
-  if (result.md5 != agent.unit.md5) why = "digest " + result.md5 + " does not match the list's " + agent.unit.md5;
+  std::string why = result.error;  // not written or not read back
+  if (why.empty() && result.md5 != agent.unit.md5)
+    why = "digest " + result.md5 + " does not match the list's " + agent.unit.md5;
   // The commit puts a whole, verified file at the save path, or nothing.
-  else agent.file->Commit(&why);
+  if (why.empty()) agent.file->Commit(&why);
   if (!why.empty()) {
     OnFailure(agent.unit.fileName + ": " + why);
     return;
