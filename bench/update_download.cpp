@@ -1,6 +1,7 @@
 // The hot update's download step onto disk: files of 64 KB from the reference content server on
 // loopback, fetched by the four download agents in the program's real-time frame loop (stream to
-// a temporary file, length and MD5 check, rename into the staging folder), and the same URLs
+// a temporary file or held in memory, length check, MD5 check (and the write of a held file) on
+// the digest thread, the file put into the staging folder on the frame thread), and the same URLs
 // fetched by `curl --parallel --parallel-max 4` in the same iteration, the two in alternating
 // order. The benchmark's time is the agents'; `curl_ms` is the anchor and `x_anchor` the ratio
 // agents / curl (lower is better). The commit that follows (every staged file flushed, the moves,

@@ -689,6 +689,11 @@ bool PendingFile::Commit(std::string* error) {
 }
 
 bool PendingFile::Md5Hex(std::span<PendingFile* const> files, std::vector<std::string>& hex, std::string* error) {
+  return Md5HexUnless(files, hex, error, nullptr);
+}
+
+bool PendingFile::Md5HexUnless(std::span<PendingFile* const> files, std::vector<std::string>& hex,
+                               std::string* error, const std::atomic<bool>* stop) {
   constexpr std::size_t kChunk = 32 * 1024;
   static const unsigned char kZero[64] = {};
   thread_local std::vector<unsigned char> buffers(kLanes * (kChunk + 64));
@@ -702,6 +707,7 @@ bool PendingFile::Md5Hex(std::span<PendingFile* const> files, std::vector<std::s
     for (std::size_t j = 0; j < kLanes; ++j) buf[j] = buffers.data() + j * (kChunk + 64);
     auto left = [&](std::size_t j) { return j < n ? files[first + j]->size_ - offset[j] : 0; };
     for (;;) {
+      if (stop && stop->load(std::memory_order_relaxed)) return false;
       bool more = false;
       for (std::size_t j = 0; j < n; ++j) {
         std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left(j), kChunk));
@@ -769,6 +775,102 @@ void PendingFile::Discard() {
   size_ = 0;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+}
+
+PendingDigests::~PendingDigests() { Stop(); }
+
+void PendingDigests::Add(PendingFile* file, std::string last) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queued_.push_back({file, std::move(last)});
+  if (!thread_.joinable()) {
+    stop_ = false;
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the work is done here, the result the same.
+      Job job = std::move(queued_.back());
+      queued_.pop_back();
+      Result result{file, {}, {}};
+      std::vector<std::string> hex;
+      PendingFile* one[] = {file};
+      if ((job.last.empty() || file->Write(job.last, &result.error)) && PendingFile::Md5Hex(one, hex, &result.error))
+        result.md5 = std::move(hex[0]);
+      done_.push_back(std::move(result));
+      return;
+    }
+  }
+  wake_.notify_one();
+}
+
+std::optional<PendingDigests::Result> PendingDigests::Take(bool wait) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (wait) ready_.wait(lock, [this] { return !done_.empty() || (queued_.empty() && working_ == 0); });
+  if (done_.empty()) return std::nullopt;
+  Result result = std::move(done_.front());
+  done_.pop_front();
+  return result;
+}
+
+std::size_t PendingDigests::waiting() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queued_.size() + working_ + done_.size();
+}
+
+void PendingDigests::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    queued_.clear();
+    wake_.notify_all();
+  }
+  if (thread_.joinable()) thread_.join();
+  std::lock_guard<std::mutex> lock(mutex_);
+  done_.clear();
+  working_ = 0;
+}
+
+void PendingDigests::Run() {
+  std::vector<Job> batch;
+  std::vector<Result> results;
+  std::vector<PendingFile*> hash;
+  std::vector<std::string> hex;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !queued_.empty(); });
+    if (stop_) return;
+    // Whatever waits, up to a full set of lanes: hashing them together costs about as much as one.
+    batch.clear();
+    while (!queued_.empty() && batch.size() < kLanes) {
+      batch.push_back(std::move(queued_.front()));
+      queued_.pop_front();
+    }
+    working_ = batch.size();
+    lock.unlock();
+    results.assign(batch.size(), Result{});
+    hash.clear();
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      results[i].file = batch[i].file;
+      if (batch[i].last.empty() || batch[i].file->Write(batch[i].last, &results[i].error)) hash.push_back(batch[i].file);
+      std::string().swap(batch[i].last);
+      if (stop_.load(std::memory_order_relaxed)) break;
+    }
+    std::string error;
+    bool ok = !stop_.load(std::memory_order_relaxed) && PendingFile::Md5HexUnless(hash, hex, &error, &stop_);
+    lock.lock();
+    working_ = 0;
+    if (stop_) return;
+    for (std::size_t i = 0, h = 0; i < batch.size(); ++i) {
+      Result& r = results[i];
+      if (!r.error.empty()) {
+        done_.push_back(std::move(r));
+        continue;
+      }
+      if (ok) r.md5 = std::move(hex[h++]);
+      else r.error = error;
+      done_.push_back(std::move(r));
+    }
+    ready_.notify_all();
+  }
 }
 
 }  // namespace engine

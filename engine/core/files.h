@@ -5,12 +5,17 @@
 // says why in a sentence naming the path. Bytes are held in std::string.
 #pragma once
 
-#include <memory>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -113,12 +118,67 @@ class PendingFile {
                      std::string* error = nullptr);
 
  private:
+  friend class PendingDigests;
+  // Md5Hex that gives up (false, no error text) once `stop` is set.
+  static bool Md5HexUnless(std::span<PendingFile* const> files, std::vector<std::string>& hex,
+                           std::string* error, const std::atomic<bool>* stop);
   std::string TempLabel() const;
 
   std::string path_;
   std::string temp_;  // the temporary file's name; empty while it has none
   int fd_ = -1;
   std::uint64_t size_ = 0;
+};
+
+// The MD5 of finished pending files, computed on a thread of its own so that the caller's thread
+// keeps working meanwhile: the files waiting when the thread turns to them are read back and
+// hashed together, up to eight side by side (as PendingFile::Md5Hex). A file's last bytes may be
+// handed over with it, for the thread to write first: the caller's thread then spends no time in
+// the file system for it. Results are taken in the order the files were added. The thread starts
+// with the first file added after a Stop (or construction) and is joined by Stop and the
+// destructor. It touches the files it was given and nothing else of the caller's.
+class PendingDigests {
+ public:
+  struct Result {
+    PendingFile* file = nullptr;
+    std::string md5;    // empty when the file could not be written or read back
+    std::string error;  // why not
+  };
+
+  PendingDigests() = default;
+  ~PendingDigests();
+  PendingDigests(const PendingDigests&) = delete;
+  PendingDigests& operator=(const PendingDigests&) = delete;
+
+  // Queues a file that takes no more writes from the caller; `last`, when not empty, is written at
+  // its end by the thread. Until its result is taken or Stop returns, the file stays alive and the
+  // caller neither writes, commits nor discards it.
+  void Add(PendingFile* file, std::string last = {});
+  // The result for the oldest file not taken yet. With `wait`, blocks until it is ready; without,
+  // gives it only if it is ready now. Nothing when no file waits (or, without `wait`, when the
+  // oldest one is not done).
+  std::optional<Result> Take(bool wait);
+  // Files added and not taken.
+  std::size_t waiting() const;
+  // Drops every file not taken (their results are never given), returns once the thread has let
+  // go of all of them and ended. Safe at any time, also twice.
+  void Stop();
+
+ private:
+  void Run();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;  // the thread: a file was added, or stop
+  std::condition_variable ready_;  // the caller: a result is ready
+  struct Job {
+    PendingFile* file;
+    std::string last;
+  };
+  std::deque<Job> queued_;           // added, not yet taken up by the thread
+  std::deque<Result> done_;          // in the order added
+  std::size_t working_ = 0;          // files the thread is hashing now
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 }  // namespace engine

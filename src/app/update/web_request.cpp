@@ -92,12 +92,14 @@ void DefaultWebRequestManager::Check() {
   }
 }
 
+DefaultWebRequestManager::~DefaultWebRequestManager() { digests_.Stop(); }
+
 DefaultWebRequestManager::Agent* DefaultWebRequestManager::FreeAgent() {
   if (Transferring() >= MAX_REQUEST) return nullptr;
   for (auto& a : agents_)
     if (!a->run) return a.get();
-  // Besides those, up to kVerifyTogether whose files wait for their digest check.
-  if (agents_.size() >= MAX_REQUEST + kVerifyTogether) return nullptr;
+  // Besides those, up to kVerifyQueue whose files wait for their digest check.
+  if (agents_.size() >= MAX_REQUEST + kVerifyQueue) return nullptr;
   agents_.push_back(std::make_unique<Agent>());
   return agents_.back().get();
 }
@@ -121,6 +123,9 @@ void DefaultWebRequestManager::StartAgent(Agent& agent) {
   agent.run = true;
   agent.verifying = false;
   agent.file = std::make_unique<engine::PendingFile>(agent.unit.savePath);
+  agent.hold = agent.unit.length >= 0 && agent.unit.length <= kHoldBytes;
+  agent.held.clear();
+  if (agent.hold) agent.held.reserve(static_cast<std::size_t>(agent.unit.length));
   Agent* a = &agent;
   agent.www = engine::net::Fetch::Stream(
       agent.unit.downloadUrl, [this, a](std::string_view bytes) { return Receive(*a, bytes); },
@@ -132,7 +137,8 @@ bool DefaultWebRequestManager::Receive(Agent& agent, std::string_view bytes) {
     agent.writeError = "received more than the list's " + std::to_string(agent.unit.length) + " bytes";
     return false;
   }
-  if (!agent.file->Write(bytes, &agent.writeError)) return false;
+  if (agent.hold) agent.held.append(bytes);
+  else if (!agent.file->Write(bytes, &agent.writeError)) return false;
   agent.written += static_cast<std::int64_t>(bytes.size());
   return true;
 }
@@ -149,50 +155,48 @@ void DefaultWebRequestManager::Finished(Agent& agent, engine::net::Fetch& fetch)
   }
   if (!why.empty()) {
     agent.file->Discard();
+    std::string().swap(agent.held);
     OnFailure(unit.fileName + ": " + why);
     return;
   }
   agent.www.reset();  // the fetch that is calling: it allows being released here
   agent.verifying = true;
-  // The next transfers start before the digests are computed, so the network keeps working.
+  digests_.Add(agent.file.get(), std::move(agent.held));
+  agent.held.clear();
+  // The next transfers start before the digests are taken, so the network keeps working.
   Check();
-  int waiting = 0;
-  for (auto& a : agents_) waiting += a->verifying ? 1 : 0;
-  // Eight at a time (one pass of the vector digest) while more files are to come; at the end of
-  // the list none waits for others, so a transfer that hangs there keeps no finished file from
-  // its place.
-  if (waiting >= kVerifyTogether || next_ >= list_.size()) Verify();
+  TakeDigests();
 }
 
-void DefaultWebRequestManager::Verify() {
-  std::vector<Agent*> waiting;
-  std::vector<engine::PendingFile*> files;
-  for (auto& a : agents_) {
-    if (!a->verifying) continue;
-    waiting.push_back(a.get());
-    files.push_back(a->file.get());
+void DefaultWebRequestManager::TakeDigests() {
+  while (!disconnect_ && !list_.empty()) {
+    // With no transfer left to run (the end of the list, or every agent waits for its digest)
+    // there is nothing else to do here: wait for the digest thread.
+    auto result = digests_.Take(Transferring() == 0);
+    if (!result) return;
+    Place(*result);
   }
-  std::vector<std::string> md5;
-  std::string why;
-  if (!engine::PendingFile::Md5Hex(files, md5, &why)) {
-    OnFailure(why);
+}
+
+void DefaultWebRequestManager::Place(const engine::PendingDigests::Result& result) {
+  Agent* found = nullptr;
+  for (auto& a : agents_)
+    if (a->verifying && a->file.get() == result.file) found = a.get();
+  if (!found) return;
+  Agent& agent = *found;
+  std::string why = result.error;  // not written or not read back
+  if (why.empty() && result.md5 != agent.unit.md5)
+    why = "digest " + result.md5 + " does not match the list's " + agent.unit.md5;
+  // The commit puts a whole, verified file at the save path, or nothing.
+  if (why.empty()) agent.file->Commit(&why);
+  if (!why.empty()) {
+    OnFailure(agent.unit.fileName + ": " + why);
     return;
   }
-  for (std::size_t i = 0; i < waiting.size(); ++i) {
-    Agent& agent = *waiting[i];
-    if (md5[i] != agent.unit.md5) why = "digest " + md5[i] + " does not match the list's " + agent.unit.md5;
-    // The commit puts a whole, verified file at the save path, or nothing.
-    else agent.file->Commit(&why);
-    if (!why.empty()) {
-      OnFailure(agent.unit.fileName + ": " + why);
-      return;
-    }
-    agent.file.reset();
-    agent.verifying = false;
-    agent.run = false;
-    OnSuccess(agent);
-    if (disconnect_) return;
-  }
+  agent.file.reset();
+  agent.verifying = false;
+  agent.run = false;
+  OnSuccess(agent);
 }
 
 void DefaultWebRequestManager::Alive() {
@@ -228,6 +232,8 @@ void DefaultWebRequestManager::Update() {
     }
   }
   if (moved && progress_) progress_(GetCurDownloadSize());
+  // Digests that became ready while no transfer ended (one hangs, or none is left).
+  TakeDigests();
 }
 
 void DefaultWebRequestManager::OnSuccess(Agent& agent) {
@@ -238,6 +244,7 @@ void DefaultWebRequestManager::OnSuccess(Agent& agent) {
   if (IsSuccess()) {
     list_.clear();
     next_ = 0;
+    digests_.Stop();
     if (finish_) finish_();
   } else {
     Check();
@@ -247,10 +254,13 @@ void DefaultWebRequestManager::OnSuccess(Agent& agent) {
 void DefaultWebRequestManager::OnFailure(std::string why) {
   engine::Log::Warning("download failed: " + why);
   lastFailure_ = std::move(why);
+  // The digest thread lets go of the files before they are discarded.
+  digests_.Stop();
   for (auto& a : agents_) {
     if (a->www) a->www->Dispose();
     a->www.reset();
     if (a->file) a->file->Discard();
+    std::string().swap(a->held);
     a->verifying = false;  // fetched again on the retry
   }
   disconnect_ = true;

@@ -1,12 +1,14 @@
 // The transfers of the hot update, on the main thread: WWWHelper fetches one address (version
 // file, file list); DefaultWebRequestManager downloads a list of files, four at a time. Each
-// agent streams its file into a temporary file beside the save path; when the transfer ends (in
-// the network poll, not a frame later) it checks the length against the list entry and the next
-// file starts. The MD5 of the finished files is checked eight at a time, side by side, and at
-// once at the end of the list; each file that matches is put at its save path. Saved files are
-// not flushed to disk one by one: the caller makes the set durable at its commit point. The
-// manager reports the bytes received (64-bit), detects a stall and, on any failure, stops
-// everything and hands itself over for a retry.
+// agent streams its file into a temporary file beside the save path (a small file is held in
+// memory instead, and the digest thread writes it); when the transfer ends (in the network poll,
+// not a frame later) it checks the length against the list entry, hands the file to the digest
+// thread and the next file starts. The main thread takes the digests back in
+// the order the files finished (as transfers end, each frame, and by waiting for them once no
+// transfer is left to run) and puts each file that matches at its save path. Saved files are not
+// flushed to disk one by one: the caller makes the set durable at its commit point. The manager
+// reports the bytes received (64-bit), detects a stall and, on any failure, stops everything
+// (the digest thread included) and hands itself over for a retry.
 #pragma once
 
 #include <chrono>
@@ -80,8 +82,13 @@ class DefaultWebRequestManager : public SingleInstance<DefaultWebRequestManager>
  public:
   static constexpr int MAX_REQUEST = 4;
   static constexpr float TIME_OUT = 10.0f;
-  // Finished files whose digests are checked together.
-  static constexpr int kVerifyTogether = 8;
+  // Finished files that may wait for their digest check while the next ones transfer.
+  static constexpr int kVerifyQueue = 16;
+  // Files up to this length are held in memory while they arrive (at most the agents' number of
+  // them at once) and written by the digest thread.
+  static constexpr std::int64_t kHoldBytes = 256 * 1024;
+
+  ~DefaultWebRequestManager() override;
 
   using FinishCallback = std::function<void()>;
   using ProgressCallback = std::function<void(std::int64_t)>;
@@ -112,12 +119,14 @@ class DefaultWebRequestManager : public SingleInstance<DefaultWebRequestManager>
   struct Agent {
     DownLoadFileUnit unit;
     std::unique_ptr<engine::PendingFile> file;
+    bool hold = false;  // the bytes go to `held`, not to the file
+    std::string held;
     std::int64_t written = 0;
     std::string writeError;
     float progress = 0;
     std::size_t received = 0;
     bool run = false;
-    bool verifying = false;  // received whole, waiting for its digest check
+    bool verifying = false;  // received whole, with the digest thread until its result is taken
     engine::net::FetchHandle www;
     std::int64_t DownloadSize() const;
   };
@@ -129,17 +138,22 @@ class DefaultWebRequestManager : public SingleInstance<DefaultWebRequestManager>
   void StartAgent(Agent& agent);
   // The fetch's sink: writes a piece; false (with writeError set) stops the transfer.
   bool Receive(Agent& agent, std::string_view bytes);
-  // The fetch's end: checks the length, starts the next transfers and, once enough files wait,
-  // verifies them.
+  // The fetch's end: checks the length, hands the file to the digest thread, starts the next
+  // transfers and takes the digests that are ready.
   void Finished(Agent& agent, engine::net::Fetch& fetch);
-  // Checks the digest of every waiting file and puts each that matches at its save path.
-  void Verify();
+  // Takes the digests in the order the files were handed over, those ready now, and all of them
+  // (waiting) while no transfer runs; puts each file that matches at its save path.
+  void TakeDigests();
+  void Place(const engine::PendingDigests::Result& result);
   void OnSuccess(Agent& agent);
   void OnFailure(std::string why);
   void Alive();
   bool Stalled() const;
 
   std::vector<std::unique_ptr<Agent>> agents_;
+  // Reads the agents' finished files: stopped (joined) before any of them is discarded, and
+  // destroyed before them.
+  engine::PendingDigests digests_;
   int curReconnectionCount_ = 0;
   float lastTime_ = 0;
   std::chrono::steady_clock::time_point lastReal_{};

@@ -225,6 +225,85 @@ TEST_F(FilesTest, PendingFilesHashedTogetherGiveEachFilesOwnDigest) {
   }
 }
 
+TEST_F(FilesTest, DigestsFromTheThreadComeBackInTheOrderAddedEachForItsOwnFile) {
+  // More files than lanes, added while the thread already hashes earlier ones, in lengths that
+  // make batches finish unevenly, written by the caller, by the thread or by both; one that
+  // cannot be written among them. Then a second round after a Stop starts the thread again.
+  Write("blocked", "a file, no folder");
+  for (int round = 0; round < 2; ++round) {
+    PendingDigests digests;
+    std::vector<std::unique_ptr<PendingFile>> files;
+    std::vector<std::string> contents;
+    for (int i = 0; i < 21; ++i) {
+      std::string bytes(static_cast<std::size_t>(i % 5 == 0 ? 0 : 1000 * i * i + 17 * round), '\0');
+      for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>((k * 31 + i + round) % 253);
+      files.push_back(std::make_unique<PendingFile>(root / ("d/" + std::to_string(round) + "-" + std::to_string(i))));
+      contents.push_back(std::move(bytes));
+    }
+    constexpr std::size_t kUnwritable = 7;
+    files[kUnwritable] = std::make_unique<PendingFile>(root / "blocked/child");
+    std::size_t taken = 0;
+    auto expectNext = [&](const PendingDigests::Result& r) {
+      ASSERT_LT(taken, files.size());
+      EXPECT_EQ(r.file, files[taken].get()) << "result " << taken;
+      if (taken == kUnwritable) {
+        EXPECT_NE(r.error.find(root / "blocked"), std::string::npos) << r.error;
+        EXPECT_EQ(r.md5, "");
+      } else {
+        EXPECT_EQ(r.error, "") << "file " << taken;
+        EXPECT_EQ(r.md5, Files::Md5Hex(contents[taken])) << "file " << taken;
+      }
+      ++taken;
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      std::string_view bytes = contents[i];
+      std::size_t mine = i % 3 == 0 ? bytes.size() : i % 3 == 1 ? 0 : bytes.size() / 2;
+      if (i == kUnwritable) mine = 0;
+      if (mine > 0) {
+        ASSERT_TRUE(files[i]->Write(bytes.substr(0, mine)));
+      }
+      digests.Add(files[i].get(), std::string(bytes.substr(mine)));
+      while (auto r = digests.Take(false)) expectNext(*r);
+    }
+    while (auto r = digests.Take(true)) expectNext(*r);
+    EXPECT_EQ(taken, files.size());
+    EXPECT_EQ(digests.waiting(), 0u);
+    EXPECT_FALSE(digests.Take(true));
+    // The files are the caller's again: they commit whole.
+    ASSERT_TRUE(files[3]->Commit());
+    EXPECT_EQ(Files::ReadFile(files[3]->path()), contents[3]);
+    digests.Stop();
+  }
+}
+
+TEST_F(FilesTest, StoppedDigestsLetGoOfTheirFilesAndGiveNoResult) {
+  // Large files so that the thread is mid-way through some when the stop comes.
+  PendingDigests digests;
+  std::vector<std::unique_ptr<PendingFile>> files;
+  std::string big(4 << 20, 'x');
+  for (int i = 0; i < 12; ++i) {
+    files.push_back(std::make_unique<PendingFile>(root / ("s/" + std::to_string(i))));
+    ASSERT_TRUE(files.back()->Write(big));
+    digests.Add(files.back().get());
+  }
+  EXPECT_GT(digests.waiting(), 0u);
+  digests.Stop();
+  EXPECT_EQ(digests.waiting(), 0u);
+  EXPECT_FALSE(digests.Take(true));
+  // Nothing reads them any more: they are discarded at once, and nothing is left behind.
+  for (auto& f : files) f->Discard();
+  EXPECT_EQ(Files::ListFiles(root.path()), std::vector<std::string>{});
+  digests.Stop();
+
+  // Added again after the stop, a file gets its digest.
+  PendingFile again(root / "s/again");
+  ASSERT_TRUE(again.Write("again"));
+  digests.Add(&again);
+  auto r = digests.Take(true);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->md5, Files::Md5Hex("again"));
+}
+
 TEST_F(FilesTest, ACommittedPendingFileIsReadableByAllWhateverTheUmask) {
   for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
     mode_t previous = ::umask(mask);
