@@ -4,6 +4,9 @@
 // and roads in a 100 x 100 grid), each next to cairo filling the same number of rectangles of
 // the same sizes into an image of the same size in the same run. x_anchor is the frame's time
 // divided by the anchor's; a town frame should take under 33 ms (30 frames a second).
+// BM_MapTownFrame draws the town map's own 10,000-thing town (src/map, the shipped placeholder
+// art from the build's install tree) as the map camera sees it; its anchor fills one rectangle
+// per thing in view.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -11,7 +14,9 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/assets/bundle.h"
 #include "engine/core/device.h"
+#include "engine/render/art_bundle.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/world.h"
@@ -21,7 +26,11 @@
 #include "engine/ui/root.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/sprite.h"
+#include "engine/world/mixed_sprite.h"
 #include "engine/world/sprite_collection.h"
+#include "src/buildings/building_info.h"
+#include "src/map/map_ctrller.h"
+#include "src/ui/window/ui_assets.h"
 
 namespace {
 
@@ -146,6 +155,66 @@ void BM_TownFrame(benchmark::State& state) {
   Run(state, engine::render::Layers::World, rects);
 }
 BENCHMARK(BM_TownFrame)->Apply(WithRange)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MapTownFrame(benchmark::State& state) {
+  engine::testing::World world;
+  engine::Screen::SetResolution(1920, 1080, true);
+  std::vector<engine::assets::BundlePtr> art;
+  for (const char* name : {"things", "ground"}) {
+    auto bundle = engine::assets::Bundle::LoadFromFile(std::string(BM_BINARY_DIR) + "/install/BundleResources/sprites/" +
+                                                       name + ".ab");
+    if (!bundle.ok()) {
+      state.SkipWithError("the shipped art is missing: build the content first");
+      return;
+    }
+    art.push_back(*bundle);
+  }
+  engine::render::RegisterArt(art);
+  UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
+  MapCtrller* map = MapCtrller::Ensure();
+  map->bInitedData = true;
+  static Bellmeadow::Config::Bm_buildingConfig row = [] {
+    Bellmeadow::Config::Bm_buildingConfig r;
+    r.buildingDefId = 22010001;
+    r.layer = 3;
+    r.areas = {1, 1};
+    return r;
+  }();
+  std::vector<std::unique_ptr<BuildingInfo>> infos;
+  const char* looks[] = {"bench", "lamp", "arch", "fountain"};
+  for (int i = 0; i < 10000; ++i) {
+    auto g = std::make_shared<Vo::Ground>();
+    g->gridId = std::to_string(i % 100) + "x" + std::to_string(i / 100);
+    auto b = std::make_shared<Vo::Building>();
+    b->buildingDefId = 22010001;
+    b->decorId = i + 1;
+    infos.push_back(std::make_unique<BuildingInfo>(&row, nullptr, b, g));
+    PutItem item;
+    item.itemDefId = 22010001;
+    item.buidlingInfo = infos.back().get();
+    item.mresName = looks[i % 4];
+    map->PutThing(item, false, false);
+  }
+  world.StepFrames(2);  // the objects arrive and take their depth
+  map->depth.SortStaticThings();
+  world.StepFrames(1);
+  // The anchor: one rectangle per sprite the camera sees, its bounds in device pixels.
+  engine::world::MapCamera* cam = map->camera();
+  const engine::world::Bounds view = cam->viewBounds();
+  std::vector<Rect> rects;
+  for (ThingOnMap* e : map->All()) {
+    auto* r = e->Trans ? e->Trans->GetComponent<engine::world::SpriteRenderer>() : nullptr;
+    if (!r) continue;
+    const engine::world::Bounds b = r->bounds();
+    if (b.max().x < view.min().x || b.min().x > view.max().x || b.max().y < view.min().y || b.min().y > view.max().y)
+      continue;
+    const engine::Vec3 lo = cam->WorldToScreenPoint(b.min()), hi = cam->WorldToScreenPoint(b.max());
+    rects.push_back({std::min(lo.x, hi.x), 1080 - std::max(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)});
+  }
+  state.counters["things"] = 10000;
+  Run(state, engine::render::Layers::World, rects);
+}
+BENCHMARK(BM_MapTownFrame)->Apply(WithRange)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
