@@ -1,6 +1,5 @@
 #include "app/bellmeadow/road.h"
 
-#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -114,12 +113,6 @@ bool IsPublishedEvent(const std::string& name) {
     if (name.rfind(p, 0) == 0 && name.size() > std::string_view(p).size()) return true;
   return Messenger::HasEvent(name) || engine::Notices::Count(name) > 0;
 }
-bool ParseSeconds(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0' && out >= 0 && out < 1e7;
-}
-
 }  // namespace
 
 void RegisterRoadCommands(engine::console::Console& console) {
@@ -132,7 +125,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
                    "settle [SECONDS] — runs frames until no request waits to be sent or for its answer (default 60 s)",
                    [](const engine::console::Args& a) {
                      double limit = 60;
-                     if (a.size() > 2 || (a.size() == 2 && !ParseSeconds(a[1], limit)))
+                     if (a.size() > 2 || (a.size() == 2 && !engine::console::ParseNumber(a[1], limit)))
                        return engine::console::Result::Fail("usage: settle [SECONDS]");
                      const double deadline = engine::Time::realtimeSinceStartupAsDouble() + limit;
                      engine::console::Result r;

@@ -14,7 +14,6 @@
 #include "engine/core/time.h"
 
 namespace engine::console {
-namespace {
 
 bool ParseNumber(const std::string& s, double& out) {
   try {
@@ -25,6 +24,8 @@ bool ParseNumber(const std::string& s, double& out) {
     return false;
   }
 }
+
+namespace {
 
 void DumpObject(const Object& o, int depth, std::ostringstream& out) {
   if (o.destroying() || !o.activeSelf()) return;

@@ -38,6 +38,8 @@ Args SplitLine(const std::string& line);
 
 // The words from `from` on joined by single spaces: a last argument given without quotes.
 std::string RestOf(const Args& words, std::size_t from);
+// A whole word as a number of at least 0 (seconds, frames).
+bool ParseNumber(const std::string& s, double& out);
 
 // The console's word quoting and line-break escaping (engine/core/format.h).
 using engine::EscapeLineBreaks;
