@@ -619,17 +619,16 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
     shop.isFlowerShop = true;
     shop.IsDelayCreate = false;
     bool any = false;
-    for (BlockInfo* b : BlockProxy::Automatic().GetAll())
-      if (b->blockType() == static_cast<int>(BlockType::FlowerShop))
-        for (const auto& a : b->areaList) {
-          if (!any) {
-            shop.shopStart = Grid(a.startingX, a.startingY);
-            shop.shopEnd = Grid(a.endingX, a.endingY);
-            any = true;
-          }
-          shop.shopStart = Grid(std::min(shop.shopStart.x, a.startingX), std::min(shop.shopStart.y, a.startingY));
-          shop.shopEnd = Grid(std::max(shop.shopEnd.x, a.endingX), std::max(shop.shopEnd.y, a.endingY));
-        }
+    for (BlockInfo* b : BlockProxy::Automatic().GetAll()) {
+      Grid s, e;
+      if (b->blockType() != static_cast<int>(BlockType::FlowerShop) || !b->Bounds(s, e)) continue;
+      if (!any) {
+        shop.shopStart = s, shop.shopEnd = e;
+        any = true;
+      }
+      shop.shopStart = Grid(std::min(shop.shopStart.x, s.x), std::min(shop.shopStart.y, s.y));
+      shop.shopEnd = Grid(std::max(shop.shopEnd.x, e.x), std::max(shop.shopEnd.y, e.y));
+    }
     if (any) PutThing(shop, false, false, [&shopPut](engine::Object*) { shopPut = true; });
     else shopPut = true;
   }
@@ -904,10 +903,7 @@ void MapCtrller::ShowBlockEdge(bool isShow, int blockId) {
   BlockInfo* b = BlockProxy::Automatic().GetBlockById(blockId);
   if (!b) return;
   Grid s(999, 999), e(0, 0);
-  for (const auto& a : b->areaList) {
-    s.x = std::min(s.x, a.startingX), s.y = std::min(s.y, a.startingY);
-    e.x = std::max(e.x, a.endingX), e.y = std::max(e.y, a.endingY);
-  }
+  b->Bounds(s, e);
   const int flashes = blockEdge.flashes + 1;
   blockEdge = {blockId, s, e, flashes};
   MapEffectLog::Entries().push_back("outline block " + std::to_string(blockId) + " " + GridText(s) + "-" + GridText(e));
