@@ -499,11 +499,13 @@ void MapCtrller::ClearAllThings() {
 }
 
 // ---- occupancy ----
-bool MapCtrller::IsOcupiedByOther(const Grid& s, const Grid& e, std::vector<ThingOnMap*>* things,
-                                  const ThingCtrller* self) {
+namespace {
+// Things other than self that cover any cell of the rectangle s-e, on one layer or on all.
+bool OccupiedBy(const std::vector<ThingOnMap*>& all, const Grid& s, const Grid& e, std::optional<int> layer,
+                std::vector<ThingOnMap*>* things, const ThingCtrller* self) {
   bool any = false;
-  for (ThingOnMap* t : All()) {
-    if (self && t->ctrl == self) continue;
+  for (ThingOnMap* t : all) {
+    if ((layer && t->Layer != *layer) || (self && t->ctrl == self)) continue;
     bool hit = false;
     for (int x = std::min(s.x, e.x); x <= std::max(s.x, e.x) && !hit; ++x)
       for (int y = std::min(s.y, e.y); y <= std::max(s.y, e.y) && !hit; ++y) hit = t->IsIn(x, y);
@@ -514,21 +516,16 @@ bool MapCtrller::IsOcupiedByOther(const Grid& s, const Grid& e, std::vector<Thin
   }
   return any;
 }
+}  // namespace
+
+bool MapCtrller::IsOcupiedByOther(const Grid& s, const Grid& e, std::vector<ThingOnMap*>* things,
+                                  const ThingCtrller* self) {
+  return OccupiedBy(All(), s, e, std::nullopt, things, self);
+}
 
 bool MapCtrller::IsOcupiedByOtherLayer(const Grid& s, const Grid& e, int layer, std::vector<ThingOnMap*>* things,
                                        const ThingCtrller* self) {
-  bool any = false;
-  for (ThingOnMap* t : All()) {
-    if (t->Layer != layer || (self && t->ctrl == self)) continue;
-    bool hit = false;
-    for (int x = std::min(s.x, e.x); x <= std::max(s.x, e.x) && !hit; ++x)
-      for (int y = std::min(s.y, e.y); y <= std::max(s.y, e.y) && !hit; ++y) hit = t->IsIn(x, y);
-    if (hit) {
-      any = true;
-      if (things) things->push_back(t);
-    }
-  }
-  return any;
+  return OccupiedBy(All(), s, e, layer, things, self);
 }
 
 bool MapCtrller::IsBlockUnlock(const Grid& s, const Grid& e) {
