@@ -89,6 +89,18 @@ bool BlockInfo::Contains(int x, int y) const {
   return false;
 }
 
+bool BlockInfo::Bounds(Grid& start, Grid& end) const {
+  if (areaList.empty()) return false;
+  Grid s = Grid(areaList.front().startingX, areaList.front().startingY);
+  Grid e = Grid(areaList.front().endingX, areaList.front().endingY);
+  for (const auto& a : areaList) {
+    s.x = std::min(s.x, a.startingX), s.y = std::min(s.y, a.startingY);
+    e.x = std::max(e.x, a.endingX), e.y = std::max(e.y, a.endingY);
+  }
+  start = s, end = e;
+  return true;
+}
+
 void BlockProxy::NewOrClear() {
   dicBlocks.clear();
   order.clear();

@@ -33,6 +33,8 @@ class BlockInfo {
   bool isItemNullUnlock() const { return unlockCosts().empty(); }
   bool IsUnlock() const { return isReachLevel() && isPreBlockUnlock() && isItemNullUnlock(); }
   bool Contains(int x, int y) const;
+  // The rectangle over all areas into start/end; false (both untouched) when the block has none.
+  bool Bounds(Grid& start, Grid& end) const;
 
  private:
   BlockProxy* owner_;

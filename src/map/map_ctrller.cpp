@@ -499,11 +499,13 @@ void MapCtrller::ClearAllThings() {
 }
 
 // ---- occupancy ----
-bool MapCtrller::IsOcupiedByOther(const Grid& s, const Grid& e, std::vector<ThingOnMap*>* things,
-                                  const ThingCtrller* self) {
+namespace {
+// Things other than self that cover any cell of the rectangle s-e, on one layer or on all.
+bool OccupiedBy(const std::vector<ThingOnMap*>& all, const Grid& s, const Grid& e, std::optional<int> layer,
+                std::vector<ThingOnMap*>* things, const ThingCtrller* self) {
   bool any = false;
-  for (ThingOnMap* t : All()) {
-    if (self && t->ctrl == self) continue;
+  for (ThingOnMap* t : all) {
+    if ((layer && t->Layer != *layer) || (self && t->ctrl == self)) continue;
     bool hit = false;
     for (int x = std::min(s.x, e.x); x <= std::max(s.x, e.x) && !hit; ++x)
       for (int y = std::min(s.y, e.y); y <= std::max(s.y, e.y) && !hit; ++y) hit = t->IsIn(x, y);
@@ -514,21 +516,16 @@ bool MapCtrller::IsOcupiedByOther(const Grid& s, const Grid& e, std::vector<Thin
   }
   return any;
 }
+}  // namespace
+
+bool MapCtrller::IsOcupiedByOther(const Grid& s, const Grid& e, std::vector<ThingOnMap*>* things,
+                                  const ThingCtrller* self) {
+  return OccupiedBy(All(), s, e, std::nullopt, things, self);
+}
 
 bool MapCtrller::IsOcupiedByOtherLayer(const Grid& s, const Grid& e, int layer, std::vector<ThingOnMap*>* things,
                                        const ThingCtrller* self) {
-  bool any = false;
-  for (ThingOnMap* t : All()) {
-    if (t->Layer != layer || (self && t->ctrl == self)) continue;
-    bool hit = false;
-    for (int x = std::min(s.x, e.x); x <= std::max(s.x, e.x) && !hit; ++x)
-      for (int y = std::min(s.y, e.y); y <= std::max(s.y, e.y) && !hit; ++y) hit = t->IsIn(x, y);
-    if (hit) {
-      any = true;
-      if (things) things->push_back(t);
-    }
-  }
-  return any;
+  return OccupiedBy(All(), s, e, layer, things, self);
 }
 
 bool MapCtrller::IsBlockUnlock(const Grid& s, const Grid& e) {
@@ -619,17 +616,16 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
     shop.isFlowerShop = true;
     shop.IsDelayCreate = false;
     bool any = false;
-    for (BlockInfo* b : BlockProxy::Automatic().GetAll())
-      if (b->blockType() == static_cast<int>(BlockType::FlowerShop))
-        for (const auto& a : b->areaList) {
-          if (!any) {
-            shop.shopStart = Grid(a.startingX, a.startingY);
-            shop.shopEnd = Grid(a.endingX, a.endingY);
-            any = true;
-          }
-          shop.shopStart = Grid(std::min(shop.shopStart.x, a.startingX), std::min(shop.shopStart.y, a.startingY));
-          shop.shopEnd = Grid(std::max(shop.shopEnd.x, a.endingX), std::max(shop.shopEnd.y, a.endingY));
-        }
+    for (BlockInfo* b : BlockProxy::Automatic().GetAll()) {
+      Grid s, e;
+      if (b->blockType() != static_cast<int>(BlockType::FlowerShop) || !b->Bounds(s, e)) continue;
+      if (!any) {
+        shop.shopStart = s, shop.shopEnd = e;
+        any = true;
+      }
+      shop.shopStart = Grid(std::min(shop.shopStart.x, s.x), std::min(shop.shopStart.y, s.y));
+      shop.shopEnd = Grid(std::max(shop.shopEnd.x, e.x), std::max(shop.shopEnd.y, e.y));
+    }
     if (any) PutThing(shop, false, false, [&shopPut](engine::Object*) { shopPut = true; });
     else shopPut = true;
   }
@@ -904,10 +900,7 @@ void MapCtrller::ShowBlockEdge(bool isShow, int blockId) {
   BlockInfo* b = BlockProxy::Automatic().GetBlockById(blockId);
   if (!b) return;
   Grid s(999, 999), e(0, 0);
-  for (const auto& a : b->areaList) {
-    s.x = std::min(s.x, a.startingX), s.y = std::min(s.y, a.startingY);
-    e.x = std::max(e.x, a.endingX), e.y = std::max(e.y, a.endingY);
-  }
+  b->Bounds(s, e);
   const int flashes = blockEdge.flashes + 1;
   blockEdge = {blockId, s, e, flashes};
   MapEffectLog::Entries().push_back("outline block " + std::to_string(blockId) + " " + GridText(s) + "-" + GridText(e));

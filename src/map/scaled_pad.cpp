@@ -169,15 +169,11 @@ std::string SelectedShineAnimation::Look() const {
 void ShowBlockEdge(bool isShow, int blockId, float tweenDuration) {
   if (!isShow || blockId <= 0) return;
   BlockInfo* b = BlockProxy::Automatic().GetBlockById(blockId);
-  if (!b || b->areaList.empty()) return;
-  int x0 = 999, y0 = 999, x1 = 0, y1 = 0;
-  for (const auto& a : b->areaList) {
-    x0 = std::min(x0, a.startingX), y0 = std::min(y0, a.startingY);
-    x1 = std::max(x1, a.endingX), y1 = std::max(y1, a.endingY);
-  }
-  ScaledPad::CheckInstanceCall([x0, y0, x1, y1, tweenDuration] {
+  Grid s, e;
+  if (!b || !b->Bounds(s, e)) return;
+  ScaledPad::CheckInstanceCall([s, e, tweenDuration] {
     ScaledPad* pad = ScaledPad::I;
-    pad->Locate(Grid(x0, y0), Grid(x1, y1), nullptr);
+    pad->Locate(s, e, nullptr);
     pad->TweenColor(tweenDuration * 0.5f, {1, 1, 1, 0}, engine::Color::White(), [tweenDuration] {
       if (ScaledPad::I) ScaledPad::I->TweenColor(tweenDuration, engine::Color::White(), {1, 1, 1, 0});
     });
