@@ -14,6 +14,7 @@
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
 #include "src/data/vo.h"
+#include "tests/server_e2e/shipped_town_fixture.h"
 
 namespace {
 
@@ -23,39 +24,14 @@ using server::test::Owned;
 constexpr int kDaisy = 40010001, kApple = 42010001;
 constexpr std::int64_t kStart = 1'700'000'000;
 
-struct Player {
-  std::int64_t userId = 0;
-  std::string token;
-  int pkgIndex = 0;
-  std::string last;
-};
+using server_e2e::Player;
 
-class FarmRoundTrip : public ::testing::Test {
+class FarmRoundTrip : public server_e2e::ShippedTownPlayersTest {
  protected:
-  FarmRoundTrip()
-      : server({.developerMode = true,
-                .gmt = kStart,
-                .gameContent = server::GameContent::Load(server::DefaultContentFolder())}) {}
-
-  Player Login(const std::string& name) {
-    std::string entry = Json::array({Json::array({"game.login", Json::array({name, "dev", "1001", 7})})}).dump();
-    Json answer = server::test::Post(server, server::test::Package({entry}));
-    EXPECT_EQ(answer["msg"][0]["code"], 0) << answer.dump();
-    Player p;
-    p.userId = answer["msg"][0]["USER_ID"].get<std::int64_t>();
-    p.token = answer["msg"][0]["TOKEN"].get<std::string>();
-    return p;
-  }
-  Json Send(Player& p, const std::string& api, const Json& params) {
-    p.last = server::test::Package({Json::array({Json::array({api, params})}).dump()}, p.token, p.pkgIndex++);
-    return server::test::Post(server, p.last)["msg"][0];
-  }
-  Json Init(Player& p) { return Send(p, "game.init", Json::array({p.userId})); }
+  FarmRoundTrip() : ShippedTownPlayersTest({.gmt = kStart}) {}
   static std::string DecorAt(const Json& town, const char* cell, int layer) {
     return std::to_string(town["groundList"][cell]["layer" + std::to_string(layer)].get<std::int64_t>());
   }
-
-  server::testing::Server server;
 };
 
 TEST_F(FarmRoundTrip, ACropKeepsItsSecondsLeftOverARestartAndRipensWhenTheClockPasses) {

@@ -13,6 +13,7 @@
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
 #include "src/data/vo.h"
+#include "tests/server_e2e/shipped_town_fixture.h"
 
 namespace {
 
@@ -20,39 +21,14 @@ using server::wire::Json;
 
 constexpr int kDaisy = 40010001, kLily = 40020001, kRibbon = 50010001;
 
-class FlowerStandRoundTrip : public ::testing::Test {
+class FlowerStandRoundTrip : public server_e2e::ShippedTownTest {
  protected:
-  FlowerStandRoundTrip()
-      : server({.developerMode = true, .gameContent = server::GameContent::Load(server::DefaultContentFolder())}) {}
-
-  void Login() {
-    std::string entry = Json::array({Json::array({"game.login", Json::array({"maker", "dev", "1001", 7})})}).dump();
-    Json answer = server::test::Post(server, server::test::Package({entry}));
-    ASSERT_EQ(answer["msg"][0]["code"], 0) << answer.dump();
-    userId = answer["msg"][0]["USER_ID"].get<std::int64_t>();
-    token = answer["msg"][0]["TOKEN"].get<std::string>();
-    pkgIndex = 0;
-  }
-  Json Send(const std::vector<Json>& requests) {
-    std::vector<std::string> fields;
-    for (const Json& r : requests) fields.push_back(Json::array({r}).dump());
-    last = server::test::Package(fields, token, pkgIndex++);
-    return server::test::Post(server, last);
-  }
-  Json Call(const char* api, Json params) { return Send({Json::array({api, std::move(params)})})["msg"][0]; }
-  Json Init() { return Call("game.init", Json::array({userId})); }
-  std::int64_t Now() { return server.clock().NowSeconds(); }
+  FlowerStandRoundTrip() : ShippedTownTest("maker") {}
 
   static int Owned(const Json& town, int id) {
     auto it = town["itemList"].find(std::to_string(id));
     return it == town["itemList"].end() ? 0 : it->begin()->at("count").get<int>();
   }
-
-  server::testing::Server server;
-  std::int64_t userId = 0;
-  std::string token;
-  int pkgIndex = 0;
-  std::string last;
 };
 
 TEST_F(FlowerStandRoundTrip, ASaleSurvivesARestartAndEndsOnTheServersClock) {

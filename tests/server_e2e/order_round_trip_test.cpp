@@ -13,6 +13,7 @@
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
 #include "src/data/vo.h"
+#include "tests/server_e2e/shipped_town_fixture.h"
 
 namespace {
 
@@ -22,42 +23,15 @@ constexpr int kLog = 30010001, kDaisy = 40010001, kPlank = 31010001;
 constexpr int kBoard = 16020001, kTrainSlot = 10;
 constexpr std::int64_t kStart = 1'700'000'000;
 
-struct Player {
-  std::int64_t userId = 0;
-  std::string token;
-  int pkgIndex = 0;
-  std::string last;
-};
+using server_e2e::Player;
 
-class OrderRoundTrip : public ::testing::Test {
+class OrderRoundTrip : public server_e2e::ShippedTownPlayersTest {
  protected:
-  OrderRoundTrip()
-      : server({.developerMode = true,
-                .gmt = kStart,
-                .gameContent = server::GameContent::Load(server::DefaultContentFolder()),
-                .randomSeed = 7}) {}
-
-  Player Login(const std::string& name) {
-    std::string entry = Json::array({Json::array({"game.login", Json::array({name, "dev", "1001", 7})})}).dump();
-    Json answer = server::test::Post(server, server::test::Package({entry}));
-    EXPECT_EQ(answer["msg"][0]["code"], 0) << answer.dump();
-    Player p;
-    p.userId = answer["msg"][0]["USER_ID"].get<std::int64_t>();
-    p.token = answer["msg"][0]["TOKEN"].get<std::string>();
-    return p;
-  }
-  Json Send(Player& p, const std::string& api, const Json& params) {
-    p.last = server::test::Package({Json::array({Json::array({api, params})}).dump()}, p.token, p.pkgIndex++);
-    return server::test::Post(server, p.last)["msg"][0];
-  }
-  Json Init(Player& p) { return Send(p, "game.init", Json::array({p.userId})); }
-  std::int64_t Now() { return server.clock().NowSeconds(); }
+  OrderRoundTrip() : ShippedTownPlayersTest({.gmt = kStart, .randomSeed = 7}) {}
   static int Owned(const Json& town, int id) {
     auto it = town["itemList"].find(std::to_string(id));
     return it == town["itemList"].end() ? 0 : it->begin()->at("count").get<int>();
   }
-
-  server::testing::Server server;
 };
 
 TEST_F(OrderRoundTrip, TheTruckAndTheTrainKeepTheirSecondsOverARestartAndPayOnce) {

@@ -13,6 +13,7 @@
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
 #include "src/data/vo.h"
+#include "tests/server_e2e/shipped_town_fixture.h"
 
 namespace {
 
@@ -22,28 +23,9 @@ using server::test::Owned;
 constexpr int kLog = 30010001, kPlank = 31010001, kRose = 100101, kPosy = 32010001;
 constexpr int kPickaxe = 42070001, kOre = 30030001;
 
-class ProductionRoundTrip : public ::testing::Test {
+class ProductionRoundTrip : public server_e2e::ShippedTownTest {
  protected:
-  ProductionRoundTrip()
-      : server({.developerMode = true, .gameContent = server::GameContent::Load(server::DefaultContentFolder())}) {}
-
-  void Login() {
-    std::string entry = Json::array({Json::array({"game.login", Json::array({"maker", "dev", "1001", 7})})}).dump();
-    Json answer = server::test::Post(server, server::test::Package({entry}));
-    ASSERT_EQ(answer["msg"][0]["code"], 0) << answer.dump();
-    userId = answer["msg"][0]["USER_ID"].get<std::int64_t>();
-    token = answer["msg"][0]["TOKEN"].get<std::string>();
-    pkgIndex = 0;
-  }
-  Json Send(const std::vector<Json>& requests) {
-    std::vector<std::string> fields;
-    for (const Json& r : requests) fields.push_back(Json::array({r}).dump());
-    last = server::test::Package(fields, token, pkgIndex++);
-    return server::test::Post(server, last);
-  }
-  Json Call(const char* api, Json params) { return Send({Json::array({api, std::move(params)})})["msg"][0]; }
-  Json Init() { return Call("game.init", Json::array({userId})); }
-  std::int64_t Now() { return server.clock().NowSeconds(); }
+  ProductionRoundTrip() : ShippedTownTest("maker") {}
 
   static Json Production(const Json& town) {
     Json out = Json::object();
@@ -52,12 +34,6 @@ class ProductionRoundTrip : public ::testing::Test {
       out[name] = town[name];
     return out;
   }
-
-  server::testing::Server server;
-  std::int64_t userId = 0;
-  std::string token;
-  int pkgIndex = 0;
-  std::string last;
 };
 
 TEST_F(ProductionRoundTrip, CountdownsSurviveARestartAndEndOnTheServersClock) {

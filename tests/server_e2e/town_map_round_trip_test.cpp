@@ -12,6 +12,7 @@
 #include "server/server_client.h"
 #include "server/testing/server.h"
 #include "src/data/vo.h"
+#include "tests/server_e2e/shipped_town_fixture.h"
 
 namespace {
 
@@ -21,28 +22,9 @@ using server::test::Owned;
 constexpr int kBench = 22010001, kLamp = 22010002, kArch = 22020001, kStake = 41010001;
 constexpr int kGoodsDepot = 24010001, kFlowerDepot = 24020001;
 
-class TownMapRoundTrip : public ::testing::Test {
+class TownMapRoundTrip : public server_e2e::ShippedTownTest {
  protected:
-  TownMapRoundTrip()
-      : server({.developerMode = true, .gameContent = server::GameContent::Load(server::DefaultContentFolder())}) {}
-
-  void Login() {
-    std::string entry = Json::array({Json::array({"game.login", Json::array({"mapper", "dev", "1001", 7})})}).dump();
-    Json answer = server::test::Post(server, server::test::Package({entry}));
-    ASSERT_EQ(answer["msg"][0]["code"], 0) << answer.dump();
-    userId = answer["msg"][0]["USER_ID"].get<std::int64_t>();
-    token = answer["msg"][0]["TOKEN"].get<std::string>();
-    pkgIndex = 0;
-  }
-
-  // One package with the requests in order; the body is kept so that it can be sent again.
-  Json Send(const std::vector<Json>& requests) {
-    std::vector<std::string> fields;
-    for (const Json& r : requests) fields.push_back(Json::array({r}).dump());
-    last = server::test::Package(fields, token, pkgIndex++);
-    return server::test::Post(server, last);
-  }
-  Json Init() { return Send({Json::array({"game.init", Json::array({userId})})})["msg"][0]; }
+  TownMapRoundTrip() : ShippedTownTest("mapper") {}
 
   static void ExpectAllSucceeded(const Json& answer) {
     ASSERT_EQ(answer["code"], 0) << answer.dump();
@@ -62,12 +44,6 @@ class TownMapRoundTrip : public ::testing::Test {
     out["level"] = town["profile"]["level"];
     return out;
   }
-
-  server::testing::Server server;
-  std::int64_t userId = 0;
-  std::string token;
-  int pkgIndex = 0;
-  std::string last;
 };
 
 TEST_F(TownMapRoundTrip, PlayedTownComesBackAfterARestart) {
