@@ -38,6 +38,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <variant>
 
 #include "server/api/catalogue.h"
@@ -177,6 +178,24 @@ bool ReachedDailyLimit(store::Transaction& tx, const GameContent& content, const
   return served > 0 && limit > 0 && served % limit == 0 && resets < served / limit;
 }
 
+struct OpenedSlot {
+  const BoardRow* board;
+  store::Player player;
+};
+
+// The slot's board and the caller's town, once the slot is open for the caller.
+std::variant<OpenedSlot, Message> OpenSlot(Context& c, const GameContent& content,
+                                           std::optional<std::int64_t> boardId, int slot) {
+  auto found = BoardOf(content, boardId, slot);
+  if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
+  const BoardRow* board = std::get<const BoardRow*>(found);
+  auto loaded = LoadCaller(c);
+  if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
+  store::Player& player = std::get<store::Player>(loaded);
+  if (auto refusal = CheckOpen(c, content, *board, slot, player)) return *refusal;
+  return OpenedSlot{board, std::move(player)};
+}
+
 Message Flush(Context& c, const Shared& s) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
@@ -187,13 +206,10 @@ Message Flush(Context& c, const Shared& s) {
   if (!slot) return BadParameter("parameter 3 is not a slot");
   if (!type || (*type != 1 && *type != 2)) return BadParameter("parameter 4 is not a flush type");
   if (!IntParam(c, 4)) return BadParameter("parameter 5 is not a second");
-  auto found = BoardOf(content, boardId, int(*slot));
-  if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
-  const BoardRow& board = *std::get<const BoardRow*>(found);
-  auto loaded = LoadCaller(c);
-  if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
-  store::Player& player = std::get<store::Player>(loaded);
-  if (auto refusal = CheckOpen(c, content, board, int(*slot), player)) return *refusal;
+  auto opened = OpenSlot(c, content, boardId, int(*slot));
+  if (auto* refusal = std::get_if<Message>(&opened)) return *refusal;
+  const BoardRow& board = *std::get<OpenedSlot>(opened).board;
+  store::Player& player = std::get<OpenedSlot>(opened).player;
   std::optional<Json> current = SlotOrder(c.tx(), c.userId(), int(*slot));
   std::int64_t cooldown = 0;
   if (*type == 1) {
@@ -225,13 +241,10 @@ Message Complete(Context& c, const Shared& s) {
   if (!slot) return BadParameter("parameter 3 is not a slot");
   if (!orderId) return BadParameter("parameter 4 is not an order id");
   if (!IntParam(c, 4)) return BadParameter("parameter 5 is not a second");
-  auto found = BoardOf(content, boardId, int(*slot));
-  if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
-  const BoardRow& board = *std::get<const BoardRow*>(found);
-  auto loaded = LoadCaller(c);
-  if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
-  store::Player& player = std::get<store::Player>(loaded);
-  if (auto refusal = CheckOpen(c, content, board, int(*slot), player)) return *refusal;
+  auto opened = OpenSlot(c, content, boardId, int(*slot));
+  if (auto* refusal = std::get_if<Message>(&opened)) return *refusal;
+  const BoardRow& board = *std::get<OpenedSlot>(opened).board;
+  store::Player& player = std::get<OpenedSlot>(opened).player;
   std::optional<Json> order = SlotOrder(c.tx(), c.userId(), int(*slot));
   if (!order || IntOf(*order, "orderId") != *orderId) return Refuse(codes::kNoSuchOrder, "the slot holds no such order");
   if (IntOf(*order, "cooldown") > c.gmt() + kOrderClockSkew) return Refuse(codes::kOrderCooling, "the order is cooling");

@@ -30,6 +30,25 @@ Tree ReadTree(const Statement& s) {
   return t;
 }
 
+// Every row the query finds for one id, in the query's order.
+template <class Row>
+std::vector<Row> ReadRows(Transaction& tx, const std::string& sql, std::int64_t id, Row (*read)(const Statement&)) {
+  Statement stmt = tx.Prepare(sql);
+  stmt.Bind(1, id);
+  std::vector<Row> out;
+  while (stmt.Step()) out.push_back(read(stmt));
+  return out;
+}
+
+// The first row the query finds for one id, if any.
+template <class Row>
+std::optional<Row> ReadRow(Transaction& tx, const std::string& sql, std::int64_t id, Row (*read)(const Statement&)) {
+  Statement stmt = tx.Prepare(sql);
+  stmt.Bind(1, id);
+  if (!stmt.Step()) return std::nullopt;
+  return read(stmt);
+}
+
 }  // namespace
 
 void CreateFarmTables(Transaction& tx) {
@@ -48,18 +67,11 @@ void CreateFarmTables(Transaction& tx) {
 }
 
 std::vector<Crop> LoadCrops(Transaction& tx, std::int64_t userId) {
-  Statement stmt = tx.Prepare(std::string(kCropColumns) + "WHERE user_id = ?1 ORDER BY sown");
-  stmt.Bind(1, userId);
-  std::vector<Crop> out;
-  while (stmt.Step()) out.push_back(ReadCrop(stmt));
-  return out;
+  return ReadRows(tx, std::string(kCropColumns) + "WHERE user_id = ?1 ORDER BY sown", userId, &ReadCrop);
 }
 
 std::optional<Crop> FindCrop(Transaction& tx, std::int64_t decorId) {
-  Statement stmt = tx.Prepare(std::string(kCropColumns) + "WHERE decor_id = ?1");
-  stmt.Bind(1, decorId);
-  if (!stmt.Step()) return std::nullopt;
-  return ReadCrop(stmt);
+  return ReadRow(tx, std::string(kCropColumns) + "WHERE decor_id = ?1", decorId, &ReadCrop);
 }
 
 void SaveCrop(Transaction& tx, const Crop& crop) {
@@ -80,18 +92,11 @@ void DeleteCrop(Transaction& tx, std::int64_t decorId) {
 }
 
 std::vector<Tree> LoadTrees(Transaction& tx, std::int64_t userId) {
-  Statement stmt = tx.Prepare(std::string(kTreeColumns) + "WHERE user_id = ?1 ORDER BY decor_id");
-  stmt.Bind(1, userId);
-  std::vector<Tree> out;
-  while (stmt.Step()) out.push_back(ReadTree(stmt));
-  return out;
+  return ReadRows(tx, std::string(kTreeColumns) + "WHERE user_id = ?1 ORDER BY decor_id", userId, &ReadTree);
 }
 
 std::optional<Tree> FindTree(Transaction& tx, std::int64_t decorId) {
-  Statement stmt = tx.Prepare(std::string(kTreeColumns) + "WHERE decor_id = ?1");
-  stmt.Bind(1, decorId);
-  if (!stmt.Step()) return std::nullopt;
-  return ReadTree(stmt);
+  return ReadRow(tx, std::string(kTreeColumns) + "WHERE decor_id = ?1", decorId, &ReadTree);
 }
 
 void SaveTree(Transaction& tx, const Tree& t) {
