@@ -27,12 +27,13 @@ const Json& Doc(const MapContent::Tables& docs, const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& ProfileContent::TableNames() {
-  static const std::vector<std::string> kNames = {"Bm_game_languageConfig", "Bm_game_player_iconConfig"};
+  static const std::vector<std::string> kNames = {"Bm_game_languageConfig", "Bm_game_player_iconConfig",
+                                                  "Bm_game_banedtext_nameConfig"};
   return kNames;
 }
 
 const std::vector<std::string>& ProfileContent::DocumentNames() {
-  static const std::vector<std::string> kNames = {"gift_codes", "notices", "name_words"};
+  static const std::vector<std::string> kNames = {"gift_codes", "notices"};
   return kNames;
 }
 
@@ -48,11 +49,12 @@ ProfileContent ProfileContent::FromJson(const MapContent::Tables& tables, const 
   if (gameTable.is_array() && !gameTable.empty())
     out.playerNameBit_ = IntOr(gameTable[0], "playerNameBit", "Bm_gameConfig.json[0]", 0);
 
-  const Json& words = Doc(docs, "name_words");
+  const Json& words = Rows(tables, "Bm_game_banedtext_nameConfig");
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (!words[i].is_string() || words[i].get<std::string>().empty())
-      throw ContentError(At("name_words.json", i) + " is not a word");
-    out.bannedWords_.push_back(Lower(words[i].get<std::string>()));
+    // Null rows and null words are skipped, as the client skips them.
+    if (words[i].is_null() || (words[i].is_object() && words[i].value("banedList", Json()).is_null())) continue;
+    std::string word = Text(words[i], "banedList", At("Bm_game_banedtext_nameConfig", i));
+    if (!word.empty()) out.bannedWords_.push_back(Lower(word));
   }
   const Json& gifts = Doc(docs, "gift_codes");
   for (std::size_t i = 0; i < gifts.size(); ++i) {
@@ -84,7 +86,8 @@ ProfileContent ProfileContent::FromJson(const MapContent::Tables& tables, const 
 }
 
 bool ProfileContent::HasBannedWord(const std::string& text) const {
-  const std::string lower = Lower(text);
+  std::string lower = Lower(text);
+  std::erase(lower, ' ');
   return std::any_of(bannedWords_.begin(), bannedWords_.end(),
                      [&](const std::string& word) { return lower.find(word) != std::string::npos; });
 }

@@ -1,8 +1,9 @@
 // What the game server reads for the player's own settings and the main screen: the language
-// table (Bm_game_languageConfig), the head icons (Bm_game_player_iconConfig), the longest town
-// name in UTF-8 bytes (Bm_gameConfig.playerNameBit), and from the content's server folder the
-// gift codes (gift_codes.json), the notices (notices.json) and the words a town name may not
-// hold (name_words.json). A broken row is a ContentError naming its file, row and member.
+// table (Bm_game_languageConfig), the head icons (Bm_game_player_iconConfig), the words a name
+// may not hold (Bm_game_banedtext_nameConfig, the client's own name list), the longest town name
+// in UTF-8 bytes (Bm_gameConfig.playerNameBit), and from the content's server folder the gift
+// codes (gift_codes.json) and the notices (notices.json). A broken row is a ContentError naming
+// its file, row and member.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,8 @@ class ProfileContent {
   bool HasLanguage(std::int64_t indexId) const { return languages_.contains(indexId); }
   bool HasIcon(std::int64_t index) const { return icons_.contains(index); }
   std::int64_t playerNameBit() const { return playerNameBit_; }
-  // Whether the text holds a banned word, letters compared without case.
+  // Whether the text holds a banned word of the name list, as the client tests it with the shipped
+  // "IsSensitiveTrimSpace" 1: ASCII letters compared without case, the text's spaces removed.
   bool HasBannedWord(const std::string& text) const;
   const GiftCode* Gift(const std::string& code) const;
   // The notice records as the content lists them.

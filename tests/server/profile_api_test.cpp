@@ -39,8 +39,7 @@ std::shared_ptr<const GameContent> Content() {
   tables["Bm_game_player_iconConfig"] =
       Json::parse(R"([{"index": 1, "iconID": "player_icon_1"}, {"index": 2, "iconID": "player_icon_2"}])");
   MapContent::Tables docs;
-  docs["name_words"] = Json::parse(R"(["badword"])");
-  const std::string start_ = std::to_string(kStart);
+  tables["Bm_game_banedtext_nameConfig"] = Json::parse(R"([{"index": 1, "banedList": "badword"}, {"index": 2, "banedList": ""}])");
   docs["gift_codes"] = Json::parse(R"([
     {"code": "PLAIN", "rewards": {"721111000001": 50, "721010000001": 3}},
     {"code": "SPRING-A", "batch": "spring", "rewards": {"721111000001": 1}},
@@ -132,6 +131,7 @@ TEST_F(ProfileApiTest, TownNameChecksDecodedBytes) {
       {"0", codes::kTownNameBlocked},
       {"%200%20", codes::kTownNameBlocked},
       {"my%20BadWord%20town", codes::kTownNameBlocked},
+      {"Bad%20word", codes::kTownNameBlocked},  // spaces do not hide a word
       {"abcdefghijklmnopq", codes::kTownNameTooLong},              // 17 bytes
       {"%C3%A9%C3%A9%C3%A9%C3%A9%C3%A9%C3%A9%C3%A9%C3%A9%C3%A9", codes::kTownNameTooLong},  // 9 x 2 bytes
       {"%ZZ", codes::kBadParameter},
