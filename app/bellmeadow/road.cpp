@@ -22,6 +22,7 @@
 #include "src/buildings/building_commands.h"
 #include "src/map/map_commands.h"
 #include "src/hud/profile_editors.h"
+#include "src/hud/setting_panel.h"
 #include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
 #include "src/platform/platform_setup.h"
@@ -53,6 +54,7 @@ void InstallRoad() {
   InstallSeams();
   InstallTownMap();
   InstallProfileEditors();
+  InstallSettingPanel();
   LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();
   RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,
