@@ -1,5 +1,7 @@
 #include "app/bellmeadow/commands.h"
 
+#include <algorithm>
+
 #include "app/bellmeadow/road.h"
 
 #include "engine/assets/component_registry.h"
@@ -114,7 +116,11 @@ void RegisterEngineCommands(engine::console::Console& console) {
         if (c->Describe().find(text) != std::string::npos) return Result::Ok();
       return Result::Fail("expect: " + a[1] + " shows no text and does not show \"" + text + "\"");
     }
-    if (shown != text) return Result::Fail("expect: " + a[1] + " shows \"" + shown + "\", not \"" + text + "\"");
+    // A label's layout wraps lines at blanks: the text also matches across those breaks.
+    std::string unwrapped = shown;
+    std::replace(unwrapped.begin(), unwrapped.end(), '\n', ' ');
+    if (shown != text && unwrapped != text)
+      return Result::Fail("expect: " + a[1] + " shows \"" + shown + "\", not \"" + text + "\"");
     return Result::Ok();
   });
 

@@ -21,6 +21,8 @@
 #include "src/data/user_data_manager.h"
 #include "src/buildings/building_commands.h"
 #include "src/map/map_commands.h"
+#include "src/hud/profile_editors.h"
+#include "src/hud/setting_panel.h"
 #include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
 #include "src/platform/platform_setup.h"
@@ -51,6 +53,8 @@ void InstallRoad() {
   SetUpPlatform();
   InstallSeams();
   InstallTownMap();
+  InstallProfileEditors();
+  InstallSettingPanel();
   LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();
   RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,
@@ -81,8 +85,11 @@ std::string SessionState() {
   const GameInitAck* shown = DataManager::Exists() ? DataManager::Instance()->current() : nullptr;
   if (!DataManager::IsGameLoggedIn || !shown) return "at login";
   const auto& user = UserDataManager::Instance().user;
+  // The own town shows the local profile's name (a rename applies at once); a visited town its payload's.
+  const bool own = shown->profile && shown->profile->userId == AppData::USER_ID;
+  const std::string town = own ? UserDataManager::Instance().personalInfo.nickName : StringX::WipeQuotationMark(shown->townName);
   return "in the game as user " + std::to_string(AppData::USER_ID) + ", level " + std::to_string(user ? user->level : 0) +
-         ", town \"" + StringX::WipeQuotationMark(shown->townName) + "\"";
+         ", town \"" + town + "\"";
 }
 }  // namespace
 

@@ -27,6 +27,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterOrderApis(api, options);
   RegisterTrainApis(api, options);
   RegisterGoodsApis(api, options);
+  RegisterProfileApis(api, options);
 }
 
 }  // namespace server

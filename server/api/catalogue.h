@@ -53,5 +53,8 @@ void RegisterTrainApis(Api& api, const GameApiOptions& options);
 // goods.onShelf, goods.onSell, goods.offShelf, goods.getExp, goods.sellUpSpeed, goods.sell,
 // goods.recycleCashier, goods.buyWrapper, goods.buyGift
 void RegisterGoodsApis(Api& api, const GameApiOptions& options);
+// game.bubble, game.notice, temp.gm, upvote.getInfo, game.receiveGiftCode, user.updateLanguage,
+// user.updateTownName, user.updateHeadImg
+void RegisterProfileApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

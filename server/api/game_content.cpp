@@ -68,17 +68,25 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   for (const std::string& name : GoodsContent::TableNames())
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  for (const std::string& name : ProfileContent::TableNames()) names.push_back(name);
   for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) tables.emplace(name, ReadJson(path));
   }
+  MapContent::Tables docs;
+  for (const std::string& name : ProfileContent::DocumentNames()) {
+    std::string path = folder + "/server/" + name + ".json";
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) docs.emplace(name, ReadJson(path));
+  }
   return FromJson(ReadJson(folder + "/server/new_player.json"), ReadJson(folder + "/tables/Module_item_defConfig.json"),
-                  ReadJson(folder + "/tables/Bm_gameConfig.json"), tables);
+                  ReadJson(folder + "/tables/Bm_gameConfig.json"), tables, docs);
 }
 
 std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, const Json& itemTable,
-                                                         const Json& gameTable, const MapContent::Tables& mapTables) {
+                                                         const Json& gameTable, const MapContent::Tables& mapTables,
+                                                         const MapContent::Tables& serverDocs) {
   auto content = std::make_shared<GameContent>();
   content->start_ = ReadStart(newPlayer);
   if (!itemTable.is_array()) throw ContentError("Module_item_defConfig.json is not a list");
@@ -109,6 +117,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->buildings_ = BuildingContent::FromJson(mapTables);
   content->orders_ = OrderContent::FromJson(mapTables, gameTable);
   content->goods_ = GoodsContent::FromJson(mapTables);
+  content->profile_ = ProfileContent::FromJson(mapTables, gameTable, serverDocs);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
   return content;

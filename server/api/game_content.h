@@ -5,7 +5,8 @@
 // buildings' chain, speed-up and level tables (building_content.h), the farming tables (crops,
 // fields, fruit trees; see farm_content.h) and the production tables (workshops, workbench,
 // mine, speed-up tiers; see production_content.h), the order tables (boards, orders, trains,
-// special buildings; see order_content.h) and the flower stands' tables (goods_content.h).
+// special buildings; see order_content.h), the flower stands' tables (goods_content.h) and the
+// player's settings, gift codes and notices (profile_content.h).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "server/api/map_content.h"
 #include "server/api/order_content.h"
 #include "server/api/production_content.h"
+#include "server/api/profile_content.h"
 #include "server/wire/package.h"
 
 namespace server {
@@ -76,7 +78,8 @@ class GameContent {
   // The same from parsed documents (tests build their own).
   static std::shared_ptr<const GameContent> FromJson(const wire::Json& newPlayer, const wire::Json& itemTable,
                                                      const wire::Json& gameTable,
-                                                     const MapContent::Tables& mapTables = {});
+                                                     const MapContent::Tables& mapTables = {},
+                                                     const MapContent::Tables& serverDocs = {});
 
   const StartingState& start() const { return start_; }
   const ItemDef* Item(std::int64_t itemDefId) const;
@@ -87,6 +90,7 @@ class GameContent {
   const BuildingContent& buildings() const { return buildings_; }
   const OrderContent& orders() const { return orders_; }
   const GoodsContent& goods() const { return goods_; }
+  const ProfileContent& profile() const { return profile_; }
 
  private:
   StartingState start_;
@@ -98,6 +102,7 @@ class GameContent {
   BuildingContent buildings_;
   OrderContent orders_;
   GoodsContent goods_;
+  ProfileContent profile_;
 };
 
 }  // namespace server

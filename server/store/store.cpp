@@ -5,6 +5,7 @@
 #include "server/store/farm.h"
 #include "server/store/orders.h"
 #include "server/store/goods.h"
+#include "server/store/profile.h"
 #include "server/store/production.h"
 #include "server/store/sessions.h"
 #include "server/store/town.h"
@@ -55,6 +56,7 @@ void CreateTables(Transaction& tx) {
   CreateProductionTables(tx);
   CreateOrderTables(tx);
   CreateGoodsTables(tx);
+  CreateProfileTables(tx);
 }
 
 }  // namespace

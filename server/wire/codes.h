@@ -197,6 +197,19 @@ inline constexpr int kStandEmpty = 30708;
 inline constexpr int kCashierEmpty = 30709;
 // The wrapping is bought for ever already.
 inline constexpr int kBoughtForEver = 30710;
+// The player's settings; each refusal changes nothing.
+// "user.updateLanguage": the language table has no such row.
+inline constexpr int kNoSuchLanguage = 30801;
+// "user.updateHeadImg": the icon table has no such row.
+inline constexpr int kNoSuchIcon = 30802;
+// "user.updateTownName": the name is empty once trimmed.
+inline constexpr int kTownNameEmpty = 30803;
+// "user.updateTownName": the name holds a banned word, or is "0".
+inline constexpr int kTownNameBlocked = 30804;
+// "user.updateTownName": more UTF-8 bytes than a town name may have.
+inline constexpr int kTownNameTooLong = 30805;
+// "temp.gm": the entity is no gain of coins, diamonds, experience or a defined item.
+inline constexpr int kNotAGain = 30806;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 

@@ -1,0 +1,211 @@
+// The main screen's polls and the player's own settings:
+// - "game.bubble" [user]: the notification flags the main screen lights. "shopSellBubbleState" is
+//   1 once after the player's market stall sold something; "cocId" is -1 (nobody is in a guild);
+//   the mail, guild, thank-you-mail and chat flags are 0 until their features keep such state.
+// - "game.notice" [user]: the content's valid notices whose time window holds the server's
+//   second, in the player's language or for every language (language 0).
+// - "temp.gm" [user, entity id, count] (developer servers only): grants a gain entity: coins,
+//   diamonds, experience or an item with a definition.
+// - "upvote.getInfo" [user]: the player's like record.
+// - "game.receiveGiftCode" [user, code]: redeems a content gift code once per player. The answer's
+//   "status" (the client shows a text for each):
+//     1 redeemed, the rewards granted;   2 no such code;
+//     3 the player redeemed this code;   4 the player redeemed another code of the same batch;
+//     5 the code has expired;            6 the code is not valid yet;
+//     7 the code's redemptions are used up.
+//   Only status 1 changes anything.
+// - "user.updateLanguage" [user, language index]: a row of the language table.
+// - "user.updateTownName" [user, percent-encoded name]: the decoded name must be UTF-8, not empty
+//   or "0" once trimmed, free of the banned words and at most playerNameBit bytes; it is stored as
+//   the player's town name and as the town-name info entry (a JSON text, as the client reads it).
+// - "user.updateHeadImg" [user, icon id]: a row of the icon table, stored as the head-icon entry.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "server/api/catalogue.h"
+#include "server/api/order_grants.h"
+#include "server/api/params.h"
+#include "server/store/player_items.h"
+#include "server/store/players.h"
+#include "server/store/profile.h"
+#include "server/wire/codec.h"
+#include "server/wire/codes.h"
+
+namespace server {
+namespace {
+
+constexpr std::int64_t kTownNameInfo = 1, kHeadIconInfo = 2;
+constexpr std::int64_t kDefaultLanguage = 1;
+constexpr std::string_view kGainBehaviour = "72";
+
+std::string_view Trimmed(std::string_view text) {
+  const char* blanks = " \t\r\n\f\v";
+  auto first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// Well-formed UTF-8: no stray or overlong bytes, no surrogates, nothing above U+10FFFF.
+bool ValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || s.size() - i <= std::size_t(extra)) return false;
+    std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto n = static_cast<unsigned char>(s[i + k]);
+      if ((n & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (n & 0x3F);
+    }
+    static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += std::size_t(extra) + 1;
+  }
+  return true;
+}
+
+Message Bubble(Context& c) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  return Message::Map(Json{{"mailBubbleState", 0},
+                           {"cocGiftBubbleState", 0},
+                           {"cocInviteBubbleState", 0},
+                           {"cocId", -1},
+                           {"thanksMailBubbleState", 0},
+                           {"shopSellBubbleState", store::TakeFlag(c.tx(), c.userId(), "shopSell") ? 1 : 0},
+                           {"cocChatBubbleState", 0}});
+}
+
+Message Notices(Context& c, const GameContent& content) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  const std::int64_t language = store::LoadLanguage(c.tx(), c.userId()).value_or(kDefaultLanguage);
+  Json list = Json::object();
+  for (const Json& n : content.profile().notices()) {
+    const std::int64_t lang = n.value("language", std::int64_t{0});
+    const std::int64_t end = n["endTime"].get<std::int64_t>();
+    if (n["isValid"].get<std::int64_t>() != 1 || n["startTime"].get<std::int64_t>() > c.gmt() ||
+        (end != 0 && c.gmt() >= end) || (lang != 0 && lang != language))
+      continue;
+    list[std::to_string(n["noticeId"].get<std::int64_t>())] = n;
+  }
+  return Message::Ok(Json{{"noticeList", std::move(list)}});
+}
+
+// Whether the entity id names a gain of something the server can grant.
+bool Grantable(const GameContent& content, const std::string& id) {
+  if (id.size() <= 10 || id.size() > 16 || id.substr(0, id.size() - 10) != kGainBehaviour) return false;
+  for (char ch : id)
+    if (ch < '0' || ch > '9') return false;
+  if (auto cost = ParseCost(id, 1)) return cost->kind != Cost::kItem || content.Item(cost->itemDefId);
+  return id.substr(id.size() - 10) == "1414000001";  // experience
+}
+
+Message Gm(Context& c, const GameContent& content) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto entity = TextParam(c, 1);
+  auto count = IntParam(c, 2);
+  if (!entity) return BadParameter("parameter 2 is not an entity id");
+  if (!count || *count < 1) return BadParameter("parameter 3 is not a positive count");
+  if (!Grantable(content, *entity))
+    return Message::Fail(codes::kNotAGain, "the entity is no gain of coins, diamonds, experience or an item");
+  auto player = store::LoadPlayer(c.tx(), c.userId());
+  if (!player) return Message::Fail(codes::kNotTheCaller, "no such player");
+  if (auto refusal = GrantAll(c, content, *player, Json{{*entity, *count}})) return *refusal;
+  store::SavePlayer(c.tx(), *player);
+  return Message::Ok();
+}
+
+Message LikeInfo(Context& c) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  const store::LikeRecord r = store::LoadLikes(c.tx(), c.userId());
+  return Message::Ok(Json{{"upvoteSum", r.upvoteSum},
+                          {"upvoteStage", r.upvoteStage},
+                          {"upvoteDay", r.upvoteDay},
+                          {"upvoteDayTime", r.upvoteDayTime},
+                          {"upvoteRewardItemId", r.upvoteRewardItemId},
+                          {"upvoteRewardCount", r.upvoteRewardCount},
+                          {"upvoteTotalRewardCount", r.upvoteTotalRewardCount},
+                          {"awardId", r.awardId},
+                          {"upvoteTotalCount", r.upvoteTotalCount},
+                          {"upvoteStageCount", r.upvoteStageCount},
+                          {"upvotepLastTime", r.upvotepLastTime}});
+}
+
+enum GiftStatus { kRedeemed = 1, kNoSuchCode, kCodeUsed, kBatchUsed, kExpired, kNotYet, kUsedUp };
+
+Message GiftCodeAnswer(int status) { return Message::Ok(Json{{"status", status}}); }
+
+Message ReceiveGiftCode(Context& c, const GameContent& content) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto text = TextParam(c, 1);
+  if (!text) return BadParameter("parameter 2 is not a gift code");
+  const std::string code(Trimmed(*text));
+  const GiftCode* gift = content.profile().Gift(code);
+  if (!gift) return GiftCodeAnswer(kNoSuchCode);
+  if (store::RedeemedCode(c.tx(), c.userId(), code)) return GiftCodeAnswer(kCodeUsed);
+  if (store::RedeemedBatch(c.tx(), c.userId(), gift->batch)) return GiftCodeAnswer(kBatchUsed);
+  if (gift->endTime != 0 && c.gmt() >= gift->endTime) return GiftCodeAnswer(kExpired);
+  if (c.gmt() < gift->startTime) return GiftCodeAnswer(kNotYet);
+  if (gift->uses != 0 && store::CodeRedemptions(c.tx(), code) >= gift->uses) return GiftCodeAnswer(kUsedUp);
+  auto player = store::LoadPlayer(c.tx(), c.userId());
+  if (!player) return Message::Fail(codes::kNotTheCaller, "no such player");
+  if (auto refusal = GrantAll(c, content, *player, gift->rewards)) return *refusal;
+  store::SavePlayer(c.tx(), *player);
+  store::SaveRedemption(c.tx(), c.userId(), code, gift->batch, c.gmt());
+  return GiftCodeAnswer(kRedeemed);
+}
+
+Message UpdateLanguage(Context& c, const GameContent& content) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto index = IntParam(c, 1);
+  if (!index) return BadParameter("parameter 2 is not a language index");
+  if (!content.profile().HasLanguage(*index))
+    return Message::Fail(codes::kNoSuchLanguage, "the language table has no such row");
+  store::SaveLanguage(c.tx(), c.userId(), *index);
+  return Message::Ok();
+}
+
+Message UpdateTownName(Context& c, const GameContent& content) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto encoded = TextParam(c, 1);
+  if (!encoded) return BadParameter("parameter 2 is not a town name");
+  auto name = wire::PercentDecode(*encoded, false);
+  if (!name || !ValidUtf8(*name)) return BadParameter("the town name is not percent-encoded UTF-8");
+  const std::string_view trimmed = Trimmed(*name);
+  if (trimmed.empty()) return Message::Fail(codes::kTownNameEmpty, "the town name is empty");
+  if (trimmed == "0" || content.profile().HasBannedWord(*name))
+    return Message::Fail(codes::kTownNameBlocked, "the town name holds a blocked word");
+  if (std::int64_t(name->size()) > content.profile().playerNameBit())
+    return Message::Fail(codes::kTownNameTooLong, "the town name is too long");
+  auto player = store::LoadPlayer(c.tx(), c.userId());
+  if (!player) return Message::Fail(codes::kNotTheCaller, "no such player");
+  player->townName = *name;
+  store::SavePlayer(c.tx(), *player);
+  store::SetInfo(c.tx(), c.userId(), {kTownNameInfo, Json(*name).dump(), c.gmt()});
+  return Message::Ok();
+}
+
+Message UpdateHeadImg(Context& c, const GameContent& content) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  auto icon = IntParam(c, 1);
+  if (!icon) return BadParameter("parameter 2 is not an icon id");
+  if (!content.profile().HasIcon(*icon)) return Message::Fail(codes::kNoSuchIcon, "the icon table has no such row");
+  store::SetInfo(c.tx(), c.userId(), {kHeadIconInfo, std::to_string(*icon), c.gmt()});
+  return Message::Ok();
+}
+
+}  // namespace
+
+void RegisterProfileApis(Api& api, const GameApiOptions& options) {
+  auto content = options.content;
+  api.Register("game.bubble", Access::kSession, [](Context& c) { return Bubble(c); });
+  api.Register("game.notice", Access::kSession, [content](Context& c) { return Notices(c, *content); });
+  api.Register("temp.gm", Access::kDeveloper, [content](Context& c) { return Gm(c, *content); });
+  api.Register("upvote.getInfo", Access::kSession, [](Context& c) { return LikeInfo(c); });
+  api.Register("game.receiveGiftCode", Access::kSession, [content](Context& c) { return ReceiveGiftCode(c, *content); });
+  api.Register("user.updateLanguage", Access::kSession, [content](Context& c) { return UpdateLanguage(c, *content); });
+  api.Register("user.updateTownName", Access::kSession, [content](Context& c) { return UpdateTownName(c, *content); });
+  api.Register("user.updateHeadImg", Access::kSession, [content](Context& c) { return UpdateHeadImg(c, *content); });
+}
+
+}  // namespace server

@@ -1,0 +1,100 @@
+#include "server/api/profile_content.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "server/api/content_reader.h"
+
+namespace server {
+namespace {
+
+using namespace content;
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+const Json& Doc(const MapContent::Tables& docs, const std::string& name) {
+  static const Json kNone = Json::array();
+  auto it = docs.find(name);
+  if (it == docs.end()) return kNone;
+  if (!it->second.is_array()) throw ContentError(name + ".json is not a list");
+  return it->second;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ProfileContent::TableNames() {
+  static const std::vector<std::string> kNames = {"Bm_game_languageConfig", "Bm_game_player_iconConfig",
+                                                  "Bm_game_banedtext_nameConfig"};
+  return kNames;
+}
+
+const std::vector<std::string>& ProfileContent::DocumentNames() {
+  static const std::vector<std::string> kNames = {"gift_codes", "notices"};
+  return kNames;
+}
+
+ProfileContent ProfileContent::FromJson(const MapContent::Tables& tables, const Json& gameTable,
+                                        const MapContent::Tables& docs) {
+  ProfileContent out;
+  const Json& languages = Rows(tables, "Bm_game_languageConfig");
+  for (std::size_t i = 0; i < languages.size(); ++i)
+    out.languages_.insert(Int(languages[i], "indexId", At("Bm_game_languageConfig", i)));
+  const Json& icons = Rows(tables, "Bm_game_player_iconConfig");
+  for (std::size_t i = 0; i < icons.size(); ++i)
+    out.icons_.insert(Int(icons[i], "index", At("Bm_game_player_iconConfig", i)));
+  if (gameTable.is_array() && !gameTable.empty())
+    out.playerNameBit_ = IntOr(gameTable[0], "playerNameBit", "Bm_gameConfig.json[0]", 0);
+
+  const Json& words = Rows(tables, "Bm_game_banedtext_nameConfig");
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    // Null rows and null words are skipped, as the client skips them.
+    if (words[i].is_null() || (words[i].is_object() && words[i].value("banedList", Json()).is_null())) continue;
+    std::string word = Text(words[i], "banedList", At("Bm_game_banedtext_nameConfig", i));
+    if (!word.empty()) out.bannedWords_.push_back(Lower(word));
+  }
+  const Json& gifts = Doc(docs, "gift_codes");
+  for (std::size_t i = 0; i < gifts.size(); ++i) {
+    const std::string w = At("gift_codes.json", i);
+    GiftCode g;
+    g.code = Text(gifts[i], "code", w);
+    if (g.code.empty()) throw ContentError(w + ".code is empty");
+    g.batch = gifts[i].contains("batch") ? Text(gifts[i], "batch", w) : "";
+    g.rewards = Member(gifts[i], "rewards", w);
+    if (!g.rewards.is_object()) throw ContentError(w + ".rewards is not a map of entity ids to amounts");
+    for (auto it = g.rewards.begin(); it != g.rewards.end(); ++it)
+      if (!it->is_number_integer() || it->get<std::int64_t>() <= 0)
+        throw ContentError(w + ".rewards." + it.key() + " is not a positive amount");
+    g.startTime = IntOr(gifts[i], "startTime", w, 0);
+    g.endTime = IntOr(gifts[i], "endTime", w, 0);
+    g.uses = IntOr(gifts[i], "uses", w, 0);
+    if (!out.gifts_.emplace(g.code, g).second) throw ContentError(w + ".code \"" + g.code + "\" is listed twice");
+  }
+  const Json& notices = Doc(docs, "notices");
+  for (std::size_t i = 0; i < notices.size(); ++i) {
+    const std::string w = At("notices.json", i);
+    Int(notices[i], "noticeId", w, 1);
+    Int(notices[i], "startTime", w);
+    Int(notices[i], "endTime", w);
+    Int(notices[i], "isValid", w);
+  }
+  out.notices_ = notices;
+  return out;
+}
+
+bool ProfileContent::HasBannedWord(const std::string& text) const {
+  std::string lower = Lower(text);
+  std::erase(lower, ' ');
+  return std::any_of(bannedWords_.begin(), bannedWords_.end(),
+                     [&](const std::string& word) { return lower.find(word) != std::string::npos; });
+}
+
+const GiftCode* ProfileContent::Gift(const std::string& code) const {
+  auto it = gifts_.find(code);
+  return it == gifts_.end() ? nullptr : &it->second;
+}
+
+}  // namespace server

@@ -1,0 +1,55 @@
+// What the game server reads for the player's own settings and the main screen: the language
+// table (Bm_game_languageConfig), the head icons (Bm_game_player_iconConfig), the words a name
+// may not hold (Bm_game_banedtext_nameConfig, the client's own name list), the longest town name
+// in UTF-8 bytes (Bm_gameConfig.playerNameBit), and from the content's server folder the gift
+// codes (gift_codes.json) and the notices (notices.json). A broken row is a ContentError naming
+// its file, row and member.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "server/api/map_content.h"
+#include "server/wire/package.h"
+
+namespace server {
+
+struct GiftCode {
+  std::string code;
+  std::string batch;            // a player redeems one code of a batch; "" for none
+  wire::Json rewards;           // entity id -> amount
+  std::int64_t startTime = 0;   // server seconds; 0: from the start
+  std::int64_t endTime = 0;     // 0: for ever
+  std::int64_t uses = 0;        // redemptions over all players; 0: no limit
+};
+
+class ProfileContent {
+ public:
+  // `docs` holds the server folder's documents by file name without ".json"; absent ones are empty.
+  static ProfileContent FromJson(const MapContent::Tables& tables, const wire::Json& gameTable,
+                                 const MapContent::Tables& docs);
+  static const std::vector<std::string>& TableNames();
+  static const std::vector<std::string>& DocumentNames();
+
+  bool HasLanguage(std::int64_t indexId) const { return languages_.contains(indexId); }
+  bool HasIcon(std::int64_t index) const { return icons_.contains(index); }
+  std::int64_t playerNameBit() const { return playerNameBit_; }
+  // Whether the text holds a banned word of the name list, as the client tests it with the shipped
+  // "IsSensitiveTrimSpace" 1: ASCII letters compared without case, the text's spaces removed.
+  bool HasBannedWord(const std::string& text) const;
+  const GiftCode* Gift(const std::string& code) const;
+  // The notice records as the content lists them.
+  const wire::Json& notices() const { return notices_; }
+
+ private:
+  std::set<std::int64_t> languages_, icons_;
+  std::int64_t playerNameBit_ = 0;
+  std::vector<std::string> bannedWords_;  // lower case
+  std::map<std::string, GiftCode> gifts_;
+  wire::Json notices_ = wire::Json::array();
+};
+
+}  // namespace server
