@@ -21,6 +21,7 @@
 #include "src/data/user_data_manager.h"
 #include "src/buildings/building_commands.h"
 #include "src/map/map_commands.h"
+#include "src/hud/credits_panel.h"
 #include "src/hud/profile_editors.h"
 #include "src/hud/setting_panel.h"
 #include "src/map/map_setup.h"
@@ -55,6 +56,7 @@ void InstallRoad() {
   InstallTownMap();
   InstallProfileEditors();
   InstallSettingPanel();
+  InstallCreditsPanel();
   LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();
   RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,
