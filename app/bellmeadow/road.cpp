@@ -21,7 +21,9 @@
 #include "src/data/user_data_manager.h"
 #include "src/buildings/building_commands.h"
 #include "src/map/map_commands.h"
+#include "src/app/game_version_manager.h"
 #include "src/hud/credits_panel.h"
+#include "src/social/game_bubble.h"
 #include "src/hud/profile_editors.h"
 #include "src/hud/setting_panel.h"
 #include "src/map/map_setup.h"
@@ -57,6 +59,9 @@ void InstallRoad() {
   InstallProfileEditors();
   InstallSettingPanel();
   InstallCreditsPanel();
+  // The notification poll's answer also checks pending payments and, quietly, the version.
+  BubbleHooks::Get().checkOrders = [] { RIDIRHelp::Instance().CheckOrder(); };
+  BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };
   LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();
   RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,
