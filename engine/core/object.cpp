@@ -34,10 +34,17 @@ void CollectSubtree(Object& o, std::vector<Ref<Object>>& out) {
 
 // ---------------- Transform ----------------
 
+// Every change in the chain (a setter, a reparent) takes a fresh global version, so an unchanged
+// version() means an unchanged chain and the cached matrix is exactly what would be computed.
 Mat4 Transform::localToWorld() const {
+  const unsigned v = version();
+  if (worldValid_ && worldVersion_ == v) return world_;
   Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-  if (Transform* p = parent()) return p->localToWorld() * local;
-  return local;
+  if (Transform* p = parent()) world_ = p->localToWorld() * local;
+  else world_ = local;
+  worldVersion_ = v;
+  worldValid_ = true;
+  return world_;
 }
 
 Vec3 Transform::position() const {

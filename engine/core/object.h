@@ -52,6 +52,7 @@ class Transform {
   Quat rotation() const;
   void SetRotation(Quat world);
   Vec3 lossyScale() const;
+  // Cached until this transform or an ancestor changes (the chain's version moves on).
   Mat4 localToWorld() const;
   Mat4 worldToLocal() const { return localToWorld().Inverse(); }
   Vec3 TransformPoint(Vec3 local) const { return localToWorld().MultiplyPoint(local); }
@@ -85,6 +86,10 @@ class Transform {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   unsigned localVersion_ = 0;
+  // The last world matrix and the version() it was computed at.
+  mutable Mat4 world_{};
+  mutable unsigned worldVersion_ = 0;
+  mutable bool worldValid_ = false;
 };
 
 class Component {

@@ -12,6 +12,17 @@
 #include "engine/core/time.h"
 
 namespace engine::fx {
+namespace {
+// Never freed: components may outlive static destruction at exit.
+std::vector<ParticleSystem*>& Live() {
+  static auto* live = new std::vector<ParticleSystem*>;
+  return *live;
+}
+}  // namespace
+
+ParticleSystem::~ParticleSystem() { std::erase(Live(), this); }
+const std::vector<ParticleSystem*>& ParticleSystem::all() { return Live(); }
+
 
 template <class F>
 void ParticleSystem::ForTree(bool withChildren, F f) {
@@ -59,6 +70,7 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Awake() {
+  Live().push_back(this);
   if (playOnAwake) Play(false);
 }
 

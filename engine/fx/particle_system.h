@@ -26,6 +26,11 @@ class ParticleSystem : public Component {
   bool playOnAwake = true;
   std::vector<std::string> materials;  // renderer materials, by name
 
+  ~ParticleSystem() override;
+  // Every particle system that was ever active (awoken) and still exists: the display finds the
+  // ones to draw here rather than by walking every object.
+  static const std::vector<ParticleSystem*>& all();
+
   // The *WithChildren forms reach every particle system below this object as well.
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);

@@ -532,6 +532,50 @@ void DrawUi(cairo_t* cr, int height) {
 
 // ---- world ----
 
+// A walk's place of an object: its scene (the active one first), then the index of each
+// ancestor among its siblings from the root down. Empty when no walk of the scenes reaches it:
+// in no drawn scene, or under an inactive or destroyed object or a UI root (itself included).
+std::vector<std::size_t> WalkPlace(const Object& o) {
+  std::vector<std::size_t> place;
+  if (!App::HasCurrent()) return place;
+  App& app = App::Current();
+  const Scene* scene = o.scene();
+  std::size_t sceneIndex = 0;
+  if (scene == &app.activeScene()) sceneIndex = 0;
+  else if (scene == &app.persistentScene()) sceneIndex = 1;
+  else return place;
+  const Object* at = &o;
+  for (; at; at = at->parent()) {
+    if (!at->activeSelf() || at->destroying() || at->GetComponent<ui::Root>()) return {};
+    const auto& siblings = at->parent() ? at->parent()->children() : scene->roots();
+    auto it = std::find_if(siblings.begin(), siblings.end(), [at](const auto& s) { return s.get() == at; });
+    place.push_back(static_cast<std::size_t>(it - siblings.begin()));
+  }
+  place.push_back(sceneIndex);
+  std::reverse(place.begin(), place.end());
+  return place;
+}
+
+// The objects holding a skeleton or a particle system that a walk of the scenes would reach,
+// in that walk's order, found from the lists of live ones instead of visiting every object.
+std::vector<Object*> SkeletonAndParticleHosts() {
+  std::vector<std::pair<std::vector<std::size_t>, Object*>> found;
+  auto add = [&](Component* c) {
+    if (c->destroying()) return;
+    Object* o = &c->object();
+    if (std::any_of(found.begin(), found.end(), [o](const auto& f) { return f.second == o; })) return;
+    auto place = WalkPlace(*o);
+    if (!place.empty()) found.emplace_back(std::move(place), o);
+  };
+  for (skeleton::SkeletonAnimation* sk : skeleton::SkeletonAnimation::all()) add(sk);
+  for (fx::ParticleSystem* ps : fx::ParticleSystem::all()) add(ps);
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Object*> out;
+  out.reserve(found.size());
+  for (auto& f : found) out.push_back(f.second);
+  return out;
+}
+
 struct WorldItem {
   int sortingOrder = 0;
   float depth = 0;
@@ -620,60 +664,57 @@ void DrawWorld(cairo_t* cr, int height) {
     }
   }
 
-  // Skeletons and particle systems are found in the scene (outside the UI roots).
-  ForEachRoot([&](Object& root) {
-    root.Walk([&](Object& o) {
-      if (!o.activeInHierarchy() || o.destroying() || o.GetComponent<ui::Root>()) return false;
-      float z = o.transform().position().z;
-      if (auto* sk = o.GetComponent<skeleton::SkeletonAnimation>(); sk && sk->enabled() && sk->valid() && sk->visible()) {
-        items.push_back({0, z, items.size(), [=] {
-          auto dev = toDevice(sk->object().transform());
-          float fx = sk->flipX() ? -1.f : 1.f;
-          for (int i = 0; i < sk->slotCount(); ++i) {
-            const skeleton::RegionAttachment* a = sk->GetSlotAttachment(i);
-            if (!a) continue;
-            // Corners: bottom-left, bottom-right, top-right, top-left (y up).
-            Vec2 tl{a->corners[3].x * fx, a->corners[3].y}, tr{a->corners[2].x * fx, a->corners[2].y},
-                bl{a->corners[0].x * fx, a->corners[0].y};
-            Vec2 dtl = dev(tl), dtr = dev(tr), dbl = dev(bl);
-            double w = a->width * a->scaleX, h = a->height * a->scaleY;
-            if (w == 0 || h == 0) continue;
-            cairo_matrix_t m;
-            cairo_matrix_init(&m, (dtr.x - dtl.x) / w, (dtr.y - dtl.y) / w, (dbl.x - dtl.x) / h, (dbl.y - dtl.y) / h,
-                              dtl.x, dtl.y);
-            if (!Invertible(m)) continue;
-            cairo_save(cr);
-            cairo_set_matrix(cr, &m);
-            DrawPlaceholder(cr, a->name, Color::White(), false, 0, 0, std::fabs(w), std::fabs(h));
-            cairo_restore(cr);
-          }
-        }});
-      }
-      if (auto* ps = o.GetComponent<fx::ParticleSystem>(); ps && ps->enabled() && ps->hasParticles()) {
-        items.push_back({0, z, items.size(), [=] {
-          // The state holds no particle positions: the live particles are drawn as a ring of
-          // dots moving out at the start speed over one lifetime.
-          auto dev = toDevice(ps->object().transform());
-          float life = ps->startLifetime > 0 ? ps->startLifetime : 1;
-          float age = std::fmod(ps->time(), life);
-          Color c = PlaceholderColor(ps->materials.empty() ? ps->object().name() : ps->materials.front());
-          c.a = 0.9f * (1 - age / life) + 0.1f;
-          SetColor(cr, c);
-          for (int i = 0; i < 8; ++i) {
-            float ang = static_cast<float>(i) * std::numbers::pi_v<float> / 4;
-            float dist = ps->startSpeed * 0.1f * age;
-            Vec2 p = dev({std::cos(ang) * dist, std::sin(ang) * dist});
-            Vec2 q = dev({std::cos(ang) * dist + ps->startSize * 0.05f, std::sin(ang) * dist});
-            double radius = std::max(1.5, static_cast<double>(std::hypot(q.x - p.x, q.y - p.y)));
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, p.x, p.y, radius, 0, 2 * std::numbers::pi);
-          }
-          cairo_fill(cr);
-        }});
-      }
-      return true;
-    });
-  });
+  // Skeletons and particle systems outside the UI roots, in the order a walk of the scenes finds
+  // their objects (the order breaks depth ties).
+  for (Object* host : SkeletonAndParticleHosts()) {
+    Object& o = *host;
+    if (auto* sk = o.GetComponent<skeleton::SkeletonAnimation>(); sk && sk->enabled() && sk->valid() && sk->visible()) {
+      items.push_back({0, o.transform().position().z, items.size(), [=] {
+        auto dev = toDevice(sk->object().transform());
+        float fx = sk->flipX() ? -1.f : 1.f;
+        for (int i = 0; i < sk->slotCount(); ++i) {
+          const skeleton::RegionAttachment* a = sk->GetSlotAttachment(i);
+          if (!a) continue;
+          // Corners: bottom-left, bottom-right, top-right, top-left (y up).
+          Vec2 tl{a->corners[3].x * fx, a->corners[3].y}, tr{a->corners[2].x * fx, a->corners[2].y},
+              bl{a->corners[0].x * fx, a->corners[0].y};
+          Vec2 dtl = dev(tl), dtr = dev(tr), dbl = dev(bl);
+          double w = a->width * a->scaleX, h = a->height * a->scaleY;
+          if (w == 0 || h == 0) continue;
+          cairo_matrix_t m;
+          cairo_matrix_init(&m, (dtr.x - dtl.x) / w, (dtr.y - dtl.y) / w, (dbl.x - dtl.x) / h, (dbl.y - dtl.y) / h,
+                            dtl.x, dtl.y);
+          if (!Invertible(m)) continue;
+          cairo_save(cr);
+          cairo_set_matrix(cr, &m);
+          DrawPlaceholder(cr, a->name, Color::White(), false, 0, 0, std::fabs(w), std::fabs(h));
+          cairo_restore(cr);
+        }
+      }});
+    }
+    if (auto* ps = o.GetComponent<fx::ParticleSystem>(); ps && ps->enabled() && ps->hasParticles()) {
+      items.push_back({0, o.transform().position().z, items.size(), [=] {
+        // The state holds no particle positions: the live particles are drawn as a ring of
+        // dots moving out at the start speed over one lifetime.
+        auto dev = toDevice(ps->object().transform());
+        float life = ps->startLifetime > 0 ? ps->startLifetime : 1;
+        float age = std::fmod(ps->time(), life);
+        Color c = PlaceholderColor(ps->materials.empty() ? ps->object().name() : ps->materials.front());
+        c.a = 0.9f * (1 - age / life) + 0.1f;
+        SetColor(cr, c);
+        for (int i = 0; i < 8; ++i) {
+          float ang = static_cast<float>(i) * std::numbers::pi_v<float> / 4;
+          float dist = ps->startSpeed * 0.1f * age;
+          Vec2 p = dev({std::cos(ang) * dist, std::sin(ang) * dist});
+          Vec2 q = dev({std::cos(ang) * dist + ps->startSize * 0.05f, std::sin(ang) * dist});
+          double radius = std::max(1.5, static_cast<double>(std::hypot(q.x - p.x, q.y - p.y)));
+          cairo_new_sub_path(cr);
+          cairo_arc(cr, p.x, p.y, radius, 0, 2 * std::numbers::pi);
+        }
+        cairo_fill(cr);
+      }});
+    }
+  }
 
   // Farther first: by sorting order, then larger depth, then the order found.
   std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {

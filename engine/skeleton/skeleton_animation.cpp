@@ -132,6 +132,18 @@ void SkeletonAnimation::RemoveHandler(int id) {
   std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
 }
 
+namespace {
+// Never freed: components may outlive static destruction at exit.
+std::vector<SkeletonAnimation*>& Live() {
+  static auto* live = new std::vector<SkeletonAnimation*>;
+  return *live;
+}
+}  // namespace
+
+void SkeletonAnimation::Awake() { Live().push_back(this); }
+SkeletonAnimation::~SkeletonAnimation() { std::erase(Live(), this); }
+const std::vector<SkeletonAnimation*>& SkeletonAnimation::all() { return Live(); }
+
 void SkeletonAnimation::Update() { Advance(Time::deltaTime()); }
 
 void SkeletonAnimation::Advance(float deltaSeconds) {

@@ -41,6 +41,12 @@ struct SkeletonBounds {
 
 class SkeletonAnimation : public Component {
  public:
+  ~SkeletonAnimation() override;
+  // Every skeleton that was ever active (awoken) and still exists: the display finds the ones
+  // to draw here rather than by walking every object.
+  static const std::vector<SkeletonAnimation*>& all();
+  void Awake() override;
+
   float timeScale = 1;
   int sortingOrder = 0;  // of its mesh renderer
   // The skeleton's tint over every slot; red 0 draws it grey (the grey shader reads red).

@@ -10,10 +10,11 @@ Bounds SpriteRenderer::bounds() const {
   if (flipX) local.center.x = -local.center.x;
   if (flipY) local.center.y = -local.center.y;
   Vec3 mn = local.min(), mx = local.max();
-  Bounds b{transform().TransformPoint(mn), {}};
-  b.Encapsulate(transform().TransformPoint({mx.x, mn.y, 0}));
-  b.Encapsulate(transform().TransformPoint(mx));
-  b.Encapsulate(transform().TransformPoint({mn.x, mx.y, 0}));
+  const Mat4 m = transform().localToWorld();
+  Bounds b{m.MultiplyPoint(mn), {}};
+  b.Encapsulate(m.MultiplyPoint({mx.x, mn.y, 0}));
+  b.Encapsulate(m.MultiplyPoint(mx));
+  b.Encapsulate(m.MultiplyPoint({mn.x, mx.y, 0}));
   return b;
 }
 

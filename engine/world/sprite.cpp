@@ -70,7 +70,8 @@ std::array<Vec2, 4> Sprite::OutlineVertices() const {
   Vec3 mn = b.min(), mx = b.max();
   const Vec3 local[4] = {mn, {mx.x, mn.y, 0}, {mx.x, mx.y, 0}, {mn.x, mx.y, 0}};
   std::array<Vec2, 4> out;
-  for (int i = 0; i < 4; ++i) out[i] = transform().TransformPoint(local[i]).xy();
+  const Mat4 m = transform().localToWorld();
+  for (int i = 0; i < 4; ++i) out[i] = m.MultiplyPoint(local[i]).xy();
   return out;
 }
 

@@ -397,6 +397,12 @@ void MapCtrller::Update() {
   }
   CheckStaged();
   if (fingerDown_) DragStep();
+  // The ring's view follows the press: shown when the ring appears, dropped when it goes
+  // without the thing being taken (a taken thing shows the toolbox instead).
+  if (const bool ring = PressRing().has_value(); ring != ringShown_) {
+    ringShown_ = ring;
+    if (onPressRing) onPressRing(ring);
+  }
   ShopDrag::Live().Frame(*this);
   // Things that move by themselves are slotted into the static order every 0.2 s.
   if (engine::Time::time() >= nextMovingPass_) {
@@ -762,6 +768,7 @@ void MapCtrller::DragStep() {
     if (!p || cameraMoved_) return;
     if (engine::Time::unscaledTime() - downTime_ < kPressWait + kPressFill) return;
     if (!p->CanMove() && !p->CanRotate() && !p->CanRecycle()) return;
+    MapFeedback::Play(Sound::Sound_TimeMax);  // the ring is full
     Select(p);
     if (p->CanMove()) BeginDrag(p);
     return;

@@ -169,6 +169,9 @@ class MapCtrller : public engine::Component {
   bool dragging() const { return dragging_; }
   // The fill (0..1) of the ring of a long press on a thing that can be taken; none otherwise.
   std::optional<float> PressRing() const;
+  // The thing under the pressing finger and where the finger went down (screen pixels).
+  ThingCtrller* pressedThing() const { return pressed_.get(); }
+  engine::Vec2 pressScreen() const { return downScreen_; }
   // A thing placed from the shop or stock at cell: "" when placed, else the reason.
   std::string DropThing(int itemDefId, const Grid& at, int orient = 3);
 
@@ -191,6 +194,9 @@ class MapCtrller : public engine::Component {
   std::function<void(int blockId)> UnlockBlockCallback;
   std::function<void(int blockId)> onTapLockedBlock;  // opens the unlock window
   std::function<void(bool open)> onToolbox;          // opens or closes the toolbox window
+  // Called when the ring of a long press appears (true) and when it goes without the thing
+  // being taken (false: released, cancelled): shows the ring in the toolbox window.
+  std::function<void(bool show)> onPressRing;
   std::function<bool()> isToolboxOpen;
   // A tap on the land at a cell: a locked block opens its unlock flow, other land ends the
   // manipulation.
@@ -238,6 +244,7 @@ class MapCtrller : public engine::Component {
   void BeginDrag(ThingCtrller* thing);
   void Drop();
   bool fingerDown_ = false, cameraMoved_ = false, dragging_ = false;
+  bool ringShown_ = false;  // onPressRing(true) was called and not yet answered
   float downTime_ = 0;
   engine::Vec2 downScreen_;
   Grid downCell_, grabOffset_, ghostStart_, originStart_;

@@ -25,7 +25,26 @@ MapCtrller* Map() {
       if (open) UIModule::Instance().OpenWindow("ManipulateUI");
       else if (UIModule::Instance().IsOpen("ManipulateUI")) UIModule::Instance().CloseWindow("ManipulateUI");
     };
-    map->isToolboxOpen = [] { return UIModule::Instance().IsOpen("ManipulateUI"); };
+    // The ring of a long press is not the toolbox: a tap still reaches the thing under it.
+    map->isToolboxOpen = [] {
+      auto* ui = UIModule::Instance().GetUIBase("ManipulateUI");
+      auto* w = ui ? ui->object().GetComponent<ManipulateUI>() : nullptr;
+      return UIModule::Instance().IsOpen("ManipulateUI") && !(w && w->viewType == ManipulateType::PressTime);
+    };
+    map->onPressRing = [](bool show) {
+      UIModule& windows = UIModule::Instance();
+      ThingCtrller* t = MapCtrller::I ? MapCtrller::I->pressedThing() : nullptr;
+      if (show) {
+        if (t)
+          windows.OpenWindow("ManipulateUI", {static_cast<int>(ManipulateType::PressTime), t, t->CanMove(),
+                                              t->CanRotate(), t->CanRecycle()});
+        return;
+      }
+      // Gone without the thing being taken: the ring's window closes (a taken thing shows the toolbox).
+      auto* ui = windows.GetUIBase("ManipulateUI");
+      auto* w = ui ? ui->object().GetComponent<ManipulateUI>() : nullptr;
+      if (w && w->viewType == ManipulateType::PressTime && windows.IsOpen("ManipulateUI")) w->StopEntering(true);
+    };
     // The map calls it for a tapped tip whose level is reached.
     map->onTapLockedBlock = [](int blockId) { UIModule::Instance().OpenWindow("LevelUnlockUI", {blockId}); };
   }

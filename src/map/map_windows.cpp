@@ -8,7 +8,9 @@
 #include "engine/ui/button.h"
 #include "src/config/app_data.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "src/buildings/construction_manager.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_gameConfig.h"
@@ -102,6 +104,10 @@ void ManipulateUI::OnOpen(const Values& param) {
   viewType = ManipulateType::ToolBox;
   const int* view = param.empty() ? nullptr : std::any_cast<int>(&param[0]);
   if (view && *view == static_cast<int>(ManipulateType::HideUI)) viewType = ManipulateType::HideUI;
+  // The ring needs the pressed thing; without it the arguments are ignored.
+  if (view && *view == static_cast<int>(ManipulateType::PressTime) && param.size() >= 2 &&
+      std::any_cast<ThingCtrller*>(&param[1]) && *std::any_cast<ThingCtrller*>(&param[1]))
+    viewType = ManipulateType::PressTime;
   // The purchase view needs its cost and both callbacks; shorter arguments are ignored.
   if (view && *view == static_cast<int>(ManipulateType::BuyItem) && param.size() >= 4) {
     viewType = ManipulateType::BuyItem;
@@ -125,9 +131,35 @@ void ManipulateUI::OnOpen(const Values& param) {
   }
   if (engine::Object* box = object().Find("ToolBoxBkgnd")) box->SetActive(viewType == ManipulateType::ToolBox);
   if (engine::Object* buy = object().Find(kBuyPath)) buy->SetActive(viewType == ManipulateType::BuyItem);
+  StopEntering(false);
+  if (viewType == ManipulateType::PressTime) {
+    if (engine::Object* ring = object().Find(kRingPath)) ring->SetActive(true);
+    Update();  // filled and placed before the first frame draws it
+  }
   ThingCtrller* t = MapCtrller::I ? MapCtrller::I->selection() : nullptr;
   if (engine::Object* r = object().Find(kRotatePath)) r->SetActive(t && t->CanRotate());
   if (engine::Object* s = object().Find(kRecyclePath)) s->SetActive(t && t->CanRecycle());
+}
+
+void ManipulateUI::Update() {
+  if (viewType != ManipulateType::PressTime) return;
+  engine::Object* ring = object().Find(kRingPath);
+  engine::Object* cover = object().Find(kRingCoverPath);
+  if (!ring || !cover || !ring->activeSelf()) return;
+  const std::optional<float> fill = MapCtrller::I ? MapCtrller::I->PressRing() : std::nullopt;
+  if (auto* s = cover->GetComponent<engine::ui::Sprite>()) s->SetFillAmount(fill.value_or(0));
+  // Above the finger, in the ring's parent's pixels.
+  engine::ui::Camera* cam = engine::ui::Camera::FindCameraForLayer(object().layer());
+  if (!cam || !MapCtrller::I || !ring->parent()) return;
+  const engine::Vec3 at = cam->ScreenToLocal(MapCtrller::I->pressScreen(), ring->parent()->transform());
+  ring->transform().SetLocalPosition(at + m_ArrayOffsetPos);
+}
+
+void ManipulateUI::StopEntering(bool close) {
+  if (engine::Object* cover = object().Find(kRingCoverPath))
+    if (auto* s = cover->GetComponent<engine::ui::Sprite>()) s->SetFillAmount(0);
+  if (engine::Object* ring = object().Find(kRingPath)) ring->SetActive(false);
+  if (close && UIModule::Instance().IsOpen("ManipulateUI")) UIModule::Instance().CloseWindow("ManipulateUI");
 }
 
 void ManipulateUI::UpdateBuyCountLimit(int current, int limit) {
@@ -162,8 +194,12 @@ void ManipulateUI::onClose() {
     noCallback = nullptr;
     no();
   }
+  // The ring's view closes before its thing is taken (or as the toolbox replaces it): no
+  // manipulation of its own to end.
+  const bool ring = viewType == ManipulateType::PressTime;
+  StopEntering(false);
   UIBasePanel::onClose();
-  if (MapCtrller::I && MapCtrller::I->selection()) MapCtrller::I->EndManipulation();
+  if (!ring && MapCtrller::I && MapCtrller::I->selection()) MapCtrller::I->EndManipulation();
 }
 
 // ---- LevelUnlockUI ----

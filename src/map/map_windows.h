@@ -11,8 +11,8 @@
 #include "src/core/grid.h"
 #include "src/ui/window/ui_base_panel.h"
 
-// Views of the toolbox window: the buttons over a selected thing (the default), and the
-// purchase confirmation with its cost and owned/limit counter.
+// Views of the toolbox window: the ring of a long press, the buttons over a selected thing (the
+// default), the purchase confirmation with its cost and owned/limit counter, and nothing.
 enum class ManipulateType : int { PressTime = 0, ToolBox = 1, BuyItem = 2, HideUI = 3 };
 
 class ManipulateUI : public UIBasePanel {
@@ -21,13 +21,23 @@ class ManipulateUI : public UIBasePanel {
   static constexpr const char* kRecyclePath = "ToolBoxBkgnd/RecycleBtn";
   static constexpr const char* kOkPath = "ToolBoxBkgnd/OkBtn";
   static constexpr const char* kBuyPath = "BuyBkgnd";
+  // The ring object (placed above the finger) and its filled sprite.
+  static constexpr const char* kRingPath = "PressRing";
+  static constexpr const char* kRingCoverPath = "PressRing/ProgressCover";
   ManipulateType viewType = ManipulateType::ToolBox;
+  // The ring's offset above the finger, in UI pixels.
+  engine::Vec3 m_ArrayOffsetPos{0, 160, 0};
   std::function<void()> yesCallback, noCallback;
   bool isContinually = false, isSelfClose = false;
   void InitPanel() override;
-  // No arguments: the toolbox. [2, cost (EntityData), confirm, cancel, continuous flag]: the
-  // purchase view; [3]: nothing shown.
+  // No arguments: the toolbox. [0, the pressed thing, can move, can rotate, can store]: the ring
+  // of its long press, filled as the map's press goes on. [2, cost (EntityData), confirm,
+  // cancel, continuous flag]: the purchase view; [3]: nothing shown.
   void OnOpen(const Values& param) override;
+  // The ring view: its fill follows the map's press, its place the finger.
+  void Update() override;
+  // Empties and hides the ring; with close also closes the window.
+  void StopEntering(bool close);
   // The owned/limit counter: white below the limit, red at or above it.
   void UpdateBuyCountLimit(int current, int limit);
   // The purchase view's buttons: each runs its callback once and closes the window.

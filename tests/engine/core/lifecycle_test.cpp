@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -263,6 +264,53 @@ TEST_F(LifecycleTest, ReparentKeepsWorldPosition) {
   a->transform().Translate({1, 0, 0});
   EXPECT_GT(b->transform().version(), v);
   EXPECT_NEAR(b->transform().position().x, 5, 1e-5);
+}
+
+// The world matrix is cached between changes: after every kind of change anywhere in the chain,
+// each transform's matrix equals one composed afresh from the local values.
+TEST_F(LifecycleTest, CachedWorldMatrixFollowsEveryChangeInTheChain) {
+  Object* top = Object::Create("top");
+  Object* mid = Object::Create("mid", top);
+  Object* leaf = Object::Create("leaf", mid);
+  Object* other = Object::Create("other");
+  other->transform().SetLocalPosition({-3, 1, 0});
+  other->transform().SetLocalEulerAngles({0, 0, 30});
+  std::function<Mat4(const Transform&)> fresh = [&](const Transform& t) {
+    Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? fresh(*t.parent()) * local : local;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"move the top", [&] { top->transform().SetLocalPosition({2, 5, 1}); }},
+      {"turn the middle", [&] { mid->transform().SetLocalEulerAngles({0, 0, 45}); }},
+      {"scale the top", [&] { top->transform().SetLocalScale({2, 0.5f, 1}); }},
+      {"place the leaf in world space", [&] { leaf->transform().SetPosition({7, -2, 0}); }},
+      {"turn the leaf in world space", [&] { leaf->transform().SetRotation(Quat::Euler({0, 0, 10})); }},
+      {"reparent the leaf, keeping its world place", [&] { leaf->transform().SetParent(&other->transform()); }},
+      {"reparent the leaf, keeping its local values", [&] { leaf->transform().SetParent(&mid->transform(), false); }},
+      {"reparent the middle to the scene root", [&] { mid->transform().SetParent(nullptr, false); }},
+      {"put the middle under the other", [&] { mid->transform().SetParent(&other->transform(), false); }},
+      {"turn the other", [&] { other->transform().SetLocalEulerAngles({0, 0, -60}); }},
+      {"translate the other", [&] { other->transform().Translate({0.25f, 0, 0}); }},
+  };
+  auto same = [](const Mat4& a, const Mat4& b) {
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r)
+        if (a.m[c][r] != b.m[c][r]) return false;
+    return true;
+  };
+  for (const Step& step : steps) {
+    for (Object* o : {top, mid, leaf, other}) (void)o->transform().localToWorld();  // cached before the change
+    step.change();
+    for (Object* o : {top, mid, leaf, other}) {
+      EXPECT_TRUE(same(o->transform().localToWorld(), fresh(o->transform()))) << step.what << ": " << o->name();
+      Vec3 p = fresh(o->transform()).MultiplyPoint({1, 1, 0});
+      EXPECT_EQ(o->transform().TransformPoint({1, 1, 0}), p) << step.what << ": " << o->name();
+    }
+  }
 }
 
 TEST_F(LifecycleTest, ScenesSwapAtEndOfFrameAndKeepPersistentRoots) {

@@ -1,11 +1,13 @@
 // Frames drawn from small scenes, checked by pixels and regions (never whole images: font
 // rasterisation differs between releases).
+#include <array>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/fx/particle_system.h"
 #include "engine/render/art.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/png.h"
@@ -386,6 +388,117 @@ TEST_F(RenderTest, WorldSpriteNearerDrawsOverFartherAndUiOverWorld) {
   AddSprite("hud", {0, 0, 0}, 20, 20);
   EXPECT_TRUE(Near(DrawFrame().At(568, 320 - 8), ToRgba(PlaceholderColor("hud"))));
   EXPECT_EQ(DrawFrame(Layers::Ui).At(568 + 40, 320), kBlack);
+}
+
+// World sprites are culled and drawn through cached world matrices: a sprite whose parent moves,
+// turns or changes draws where it now is, and its bounds follow.
+TEST_F(RenderTest, WorldSpriteFollowsItsParentsMoveTurnAndReparent) {
+  world::SpriteCollections::Add(world::ParseSpriteCollection(
+      R"({"name": "town", "orthoSize": 1, "targetHeight": 640,
+          "sprites": [{"name": "box", "width": 100, "height": 40}]})",
+      "town.json"));
+  Object* camObj = Object::Create("Map Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  camObj->AddComponent<world::MapCamera>()->orthographicSize = 1;  // 320 px a unit
+  Object* parent = Object::Create("Parent");
+  Object* other = Object::Create("Other");
+  other->transform().SetPosition({-1, 0.5f, 0});
+  Object* o = Object::Create("Box", parent);
+  auto* s = o->AddComponent<world::Sprite>();
+  s->SetSprite(world::SpriteCollections::Find("town"), "box");
+  world.StepFrames(1);
+  // The box's pixels as (x0, y0, x1, y1), device pixels from the top left.
+  auto box = [&] {
+    Image img = DrawFrame(Layers::World);
+    const Rgba want = ToRgba(PlaceholderColor("box"));
+    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (Near(img.At(x, y), want)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    return std::array<int, 4>{x0, y0, x1, y1};
+  };
+  // The bounds a fresh root object at the sprite's world place would have.
+  auto freshBounds = [&] {
+    Object* twin = Object::Create("Twin");
+    twin->transform().SetPosition(o->transform().position());
+    twin->transform().SetRotation(o->transform().rotation());
+    twin->transform().SetLocalScale(o->transform().lossyScale());
+    auto* t = twin->AddComponent<world::Sprite>();
+    t->SetSprite(world::SpriteCollections::Find("town"), "box");
+    world::Bounds b = t->bounds();
+    DestroyImmediate(twin);
+    return b;
+  };
+  auto near = [](const world::Bounds& a, const world::Bounds& b) {
+    return (a.center - b.center).Length() < 1e-4f && (a.extents - b.extents).Length() < 1e-4f;
+  };
+  const auto start = box();
+  ASSERT_GE(start[2], start[0]);
+  EXPECT_NEAR(start[2] - start[0] + 1, 100, 1);
+  EXPECT_NEAR(start[3] - start[1] + 1, 40, 1);
+
+  parent->transform().SetPosition({0.5f, 0, 0});
+  auto moved = box();
+  EXPECT_NEAR(moved[0], start[0] + 160, 1);
+  EXPECT_NEAR(moved[1], start[1], 1);
+  EXPECT_TRUE(near(s->bounds(), freshBounds()));
+
+  parent->transform().SetLocalEulerAngles({0, 0, 90});
+  auto turned = box();
+  EXPECT_NEAR(turned[2] - turned[0] + 1, 40, 1);
+  EXPECT_NEAR(turned[3] - turned[1] + 1, 100, 1);
+  EXPECT_TRUE(near(s->bounds(), freshBounds()));
+
+  o->transform().SetParent(&other->transform(), false);
+  auto reparented = box();
+  EXPECT_NEAR(reparented[0], start[0] - 320, 1);
+  EXPECT_NEAR(reparented[1], start[1] - 160, 1);
+  EXPECT_NEAR(reparented[2] - reparented[0] + 1, 100, 1);
+  EXPECT_TRUE(near(s->bounds(), freshBounds()));
+
+  // Out of view after its parent moves away: nothing drawn; back in view: drawn again.
+  other->transform().SetPosition({50, 0, 0});
+  EXPECT_EQ(box()[2], -1);
+  other->transform().SetPosition({-1, 0.5f, 0});
+  EXPECT_EQ(box(), reparented);
+}
+
+// Skeletons and particle systems at the same depth draw in the scene's tree order (the later
+// one on top), whatever order they were made in; one under an inactive object or a UI root is
+// not drawn.
+TEST_F(RenderTest, EqualDepthParticleSystemsDrawInTreeOrder) {
+  Object* camObj = Object::Create("Map Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  camObj->AddComponent<world::MapCamera>()->orthographicSize = 1;
+  Object* first = Object::Create("First");
+  Object* second = Object::Create("Second");
+  Object* hidden = Object::Create("Hidden");
+  Object* under = Object::Create("Sparkle", hidden);
+  // Made in the reverse of tree order.
+  auto add = [](Object* o, const char* material) {
+    auto* ps = o->AddComponent<fx::ParticleSystem>();
+    ps->materials = {material};
+    ps->startSize = 200;  // big dots over the centre
+    ps->startSpeed = 0;
+    return ps;
+  };
+  add(under, "hidden_fx");
+  add(Object::Create("UiSparkle", rootObject), "ui_fx");
+  add(second, "second_fx");
+  add(first, "first_fx");
+  hidden->SetActive(false);
+  world.StepFrames(1);
+  auto centre = [&] { return DrawFrame(Layers::World).At(568, 320); };
+  EXPECT_TRUE(Near(centre(), ToRgba(PlaceholderColor("second_fx")), 40)) << "the later in tree order is on top";
+  second->transform().SetAsFirstSibling();
+  EXPECT_TRUE(Near(centre(), ToRgba(PlaceholderColor("first_fx")), 40));
+  // The inactive one and the one under the UI root are not drawn; activated, it is.
+  first->SetActive(false);
+  second->SetActive(false);
+  EXPECT_EQ(centre(), kBlack);
+  hidden->SetActive(true);  // it wakes and starts emitting
+  world.StepFrames(1);
+  EXPECT_TRUE(Near(centre(), ToRgba(PlaceholderColor("hidden_fx")), 40));
 }
 
 TEST(RenderWorldSample, DrawsSpritesTextSkeletonAttachmentsAndLiveParticles) {

@@ -1,4 +1,11 @@
+#include <algorithm>
+
+#include "engine/ui/dump.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/event_listener.h"
 #include "engine/world/touch_camera.h"
+#include "src/map/map_windows.h"
+#include "src/ui/window/ui_module.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/map/map_bubble_tip.h"
 #include "src/map/thing_updater.h"
@@ -182,6 +189,105 @@ TEST_F(Fingers, AMoveUpdatesTheRecordsAndSendsOneMove) {
   EXPECT_EQ(ConstructionManager::Instance().EndCell(Grid(3, 4), 3).x, 3);
   EXPECT_EQ(Sent(), (std::vector<std::string>{R"(building.move [0,"2x2",3,["3x4","3x4"],[1]])"}));
   EXPECT_EQ(GuideLog::Events().back(), "Thing.Move");
+}
+
+// The ring of a long press is the toolbox window's first view: it shows once the press outlasts
+// a tap, fills as the press goes on (the console's screen text shows it), gives way to the
+// toolbox when the thing is taken, and empties and closes when the press ends early.
+TEST_F(Fingers, TheRingOfALongPressIsAViewOfTheToolboxWindow) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  auto window = [] {
+    UIController* ui = UIModule::Instance().GetUIBase("ManipulateUI");
+    return ui && UIModule::Instance().IsOpen("ManipulateUI") ? ui->object().GetComponent<ManipulateUI>() : nullptr;
+  };
+  auto ringShown = [&] {
+    ManipulateUI* w = window();
+    engine::Object* ring = w ? w->object().Find(ManipulateUI::kRingPath) : nullptr;
+    return ring && ring->activeInHierarchy();
+  };
+  auto fill = [&] {
+    ManipulateUI* w = window();
+    engine::Object* cover = w ? w->object().Find(ManipulateUI::kRingCoverPath) : nullptr;
+    auto* s = cover ? cover->GetComponent<engine::ui::Sprite>() : nullptr;
+    return s ? s->fillAmount() : -1.f;
+  };
+  const engine::Vec2 at = *map_->CellScreenPoint(Grid(2, 2));
+  auto* t = map_->touch();
+
+  // Held until the thing is taken.
+  t->FingerDown(3, at);
+  std::vector<float> fills;
+  bool screenShowedIt = false;
+  for (int i = 0; i < 18; ++i) {
+    world_.StepFrames(1);
+    const std::optional<float> ring = map_->PressRing();
+    EXPECT_EQ(ringShown(), ring.has_value()) << "frame " << i;
+    if (!ring) continue;
+    EXPECT_FLOAT_EQ(fill(), *ring) << "frame " << i;
+    fills.push_back(fill());
+    // What the console's screen prints of the window.
+    screenShowedIt = screenShowedIt || engine::ui::DumpObject(window()->object()).find("sprite press_ring fill") != std::string::npos;
+  }
+  ASSERT_GE(fills.size(), 3u);
+  EXPECT_LT(fills.front(), 0.2f);
+  EXPECT_GT(fills.back(), 0.6f);
+  EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+  EXPECT_TRUE(screenShowedIt);
+  // Taken: the toolbox shows, the ring is gone and empty.
+  ASSERT_NE(window(), nullptr);
+  EXPECT_EQ(window()->viewType, ManipulateType::ToolBox);
+  EXPECT_FALSE(ringShown());
+  EXPECT_EQ(fill(), 0);
+  EXPECT_TRUE(At(2, 2)->selected);
+  t->FingerUp(3, at);
+  world_.StepFrames(1);
+  // The toolbox's buttons still work: a turn, then the done button ends the manipulation.
+  auto click = [&](const std::string& path) {
+    engine::Object* button = window() ? window()->object().Find(path) : nullptr;
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(button->activeInHierarchy()) << path;
+    engine::ui::EventListener::Get(button)->onClick(button);
+  };
+  click(ManipulateUI::kRotatePath);
+  EXPECT_EQ(At(2, 2)->Item.orient(), 1);
+  click(ManipulateUI::kOkPath);
+  world_.StepFrames(1);
+  EXPECT_FALSE(At(2, 2)->selected);
+
+  // Released early, or cancelled by a pan: the ring empties, the window closes, nothing is taken;
+  // the next press starts from an empty ring.
+  for (bool pan : {false, true}) {
+    if (window()) UIModule::Instance().CloseWindow("ManipulateUI");
+    world_.StepFrames(1);
+    const engine::Vec2 at = *map_->CellScreenPoint(Grid(2, 2));  // the camera may have moved
+    t->FingerDown(3, at);
+    for (int i = 0; i < 9 && !(ringShown() && fill() > 0.2f); ++i) world_.StepFrames(1);
+    ASSERT_TRUE(ringShown()) << pan;
+    ASSERT_GT(fill(), 0.2f) << pan;
+    engine::Vec2 end = at;
+    if (pan) {
+      for (int i = 1; i <= 5; ++i) {
+        end = at + engine::Vec2(40.f * static_cast<float>(i), 0);
+        t->FingerMove(3, end);
+        world_.StepFrames(1);
+      }
+      EXPECT_FALSE(ringShown()) << "a pan cancels the press";
+    }
+    t->FingerUp(3, end);
+    world_.StepFrames(2);
+    EXPECT_EQ(window(), nullptr) << pan;
+    EXPECT_FALSE(At(2, 2)->selected) << pan;
+    EXPECT_FALSE(map_->dragging()) << pan;
+    const engine::Vec2 again = *map_->CellScreenPoint(Grid(2, 2));
+    t->FingerDown(3, again);
+    for (int i = 0; i < 9 && !ringShown(); ++i) world_.StepFrames(1);
+    ASSERT_TRUE(ringShown()) << pan;
+    EXPECT_LT(fill(), 0.2f) << pan;
+    t->FingerUp(3, again);
+    world_.StepFrames(2);
+  }
 }
 
 TEST_F(Town, TurnsSendOneRequestPerSelection) {
