@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "src/config/rows/Bm_building_upgradeConfig.h"
+#include "src/data/entity.h"
 
 enum class ConstructionState : int;
 
@@ -23,6 +26,38 @@ bool HaveNextLevel(const Row* row);
 // The definition ids from a level to the chain's end; stops, logged, at a repeated id.
 std::vector<int> Walk(int fromDefId);
 }  // namespace BuildingChain
+
+// One chain row with its materials (items 1, 2, 3 in order, those present) and the definition
+// whose row leads here (-1 for the first level). Made once per definition and never changed.
+class BuildingUpgradeInfo {
+ public:
+  explicit BuildingUpgradeInfo(const BuildingChain::Row& config);
+  const BuildingChain::Row& upgradeConfig() const { return upgradeConfig_; }
+  const std::vector<EntityData>& upgradeEntitys() const { return upgradeEntitys_; }
+  bool bHaveNextLevel() const { return BuildingChain::HaveNextLevel(&upgradeConfig_); }
+  // Every material is held (an empty list is).
+  bool bCanUpgrade() const;
+  int GetPrevBuildingDefId() const { return mPrevBuildingDefId; }
+  BuildingUpgradeInfo* GetPrevBuildingInfo() const;
+
+ private:
+  int mPrevBuildingDefId = -1;
+  // A copy: a reload of the tables frees the rows.
+  BuildingChain::Row upgradeConfig_;
+  std::vector<EntityData> upgradeEntitys_;
+};
+
+// The wrappers made so far, one for both towns; emptied at every building data load.
+class BuildingUpgradeInfoProxy {
+ public:
+  static BuildingUpgradeInfoProxy& Instance();
+  void NewOrClear() { mUpgradeDic.clear(); }
+  // Null when the table has no row for the id (nothing is kept then).
+  BuildingUpgradeInfo* GetUpgradeInfoById(int buildingId);
+
+ private:
+  std::map<int, std::unique_ptr<BuildingUpgradeInfo>> mUpgradeDic;
+};
 
 enum class ConstructionLockType : int { None = 0, Unlock = 1, Block = 2, Level = 3, Feature = 4, Construction = 5 };
 
