@@ -58,13 +58,19 @@ BuildingUpgradeInfo::BuildingUpgradeInfo(const BuildingChain::Row& config) : upg
                                                       {&config.upgradeItemId_2, config.upgradeItemCount_2},
                                                       {&config.upgradeItemId_3, config.upgradeItemCount_3}};
   for (const auto& [id, count] : costs)
-    if (!id->empty() && *id != "-1") upgradeEntitys_.emplace_back(*id, count);
+    if (!id->empty() && *id != "-1") costs_.emplace_back(*id, count);
   if (const BuildingChain::Row* prev = BuildingChain::GetPrevBuildingInfo(config.buildingDefId))
     mPrevBuildingDefId = prev->buildingDefId;
 }
 
+std::vector<EntityData> BuildingUpgradeInfo::upgradeEntitys() const {
+  std::vector<EntityData> out;
+  for (const auto& [id, count] : costs_) out.emplace_back(id, count);
+  return out;
+}
+
 bool BuildingUpgradeInfo::bCanUpgrade() const {
-  for (const EntityData& e : upgradeEntitys_)
+  for (const EntityData& e : upgradeEntitys())
     if (!e.bOk()) return false;
   return true;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "src/config/rows/Bm_building_upgradeConfig.h"
@@ -33,7 +35,9 @@ class BuildingUpgradeInfo {
  public:
   explicit BuildingUpgradeInfo(const BuildingChain::Row& config);
   const BuildingChain::Row& upgradeConfig() const { return upgradeConfig_; }
-  const std::vector<EntityData>& upgradeEntitys() const { return upgradeEntitys_; }
+  // Made anew on each call from the row's ids and counts, so each entity reads the item data of
+  // the town shown now (an entity keeps the item record of its moment).
+  std::vector<EntityData> upgradeEntitys() const;
   bool bHaveNextLevel() const { return BuildingChain::HaveNextLevel(&upgradeConfig_); }
   // Every material is held (an empty list is).
   bool bCanUpgrade() const;
@@ -44,7 +48,7 @@ class BuildingUpgradeInfo {
   int mPrevBuildingDefId = -1;
   // A copy: a reload of the tables frees the rows.
   BuildingChain::Row upgradeConfig_;
-  std::vector<EntityData> upgradeEntitys_;
+  std::vector<std::pair<std::string, int>> costs_;
 };
 
 // The wrappers made so far, one for both towns; emptied at every building data load.

@@ -1,7 +1,11 @@
 #include "src/buildings/building_info.h"
 
 #include "src/buildings/building_chain.h"
+#include "src/buildings/buy_material.h"
+#include "src/buildings/consume_material.h"
+#include "src/buildings/depot_ctrller.h"
 #include "src/buildings/depot_proxy.h"
+#include "src/buildings/depot_windows.h"
 
 #include <algorithm>
 #include <charconv>
@@ -409,6 +413,10 @@ std::vector<BuildingInfo*> BuildingProxy::All() {
 void RegisterBuildingProxy() {
   DataManager::RegisterProxy("BuildingProxy", [](GameMode m) -> IProxy* { return &BuildingProxy::Same(m); });
   RegisterDepotProxy();
+  RegisterDepotCtrller();
+  RegisterDepotWindows();
+  RegisterBuyMaterialWindows();
+  RegisterConsumeMaterial();
 }
 
 Json GridRect(const Grid& start, const Grid& end) { return Json::array({ServerGridId(start), ServerGridId(end)}); }

@@ -45,7 +45,7 @@ BuildingInfo* DepotHandler::openInfo() const {
 
 void DepotHandler::OpenStoragePanel(DepotInfo* depot) {
   if (!depot) return;
-  UIModule::Instance().OpenWindow(WindowName::sDepotPanel, {depot, depot->containItemsByLevel(PlayerLevel())});
+  UIModule::Instance().GetWindow(WindowName::sDepotPanel).Open({depot, depot->containItemsByLevel(PlayerLevel())});
 }
 
 void DepotHandler::openStorageUpgradePanel(DepotInfo* depot) {
@@ -67,7 +67,7 @@ void DepotHandler::handler(const std::string& eventType, const Values& param) {
                                          {depot, depot->containItemsByLevel(PlayerLevel())});
   } else if (eventType == DepotEvent::ShowDepotFullTip) {
     DepotInfo* depot = Arg<DepotInfo>(param);
-    UITipData* tip = UITipHelper::Instance()->ShowStorageFullTip();
+    UITipData* tip = UITipHelper::Instance().ShowStorageFullTip();
     engine::Object* o = tip ? tip->TipObject.get() : nullptr;
     if (StorageFullTip* c = o ? o->GetComponent<StorageFullTip>() : nullptr) {
       c->SetDepotData(depot);
@@ -102,7 +102,7 @@ bool DepotHandler::LevelUp(DepotInfo* depot) {
   BuildingUpgradeInfo* step = depot ? depot->upgradeInfo() : nullptr;
   if (!info || !step || !step->bHaveNextLevel() || GameModeSource::Current() == GameMode::Other) return false;
   // Every cost is checked before any is taken; they go as one list.
-  const std::vector<EntityData>& costs = step->upgradeEntitys();
+  const std::vector<EntityData> costs = step->upgradeEntitys();
   EntityParam param;
   if (!costs.empty() && !EntityManager::Instance().Checks(costs, param)) {
     engine::Log::Info("DepotHandler: the level-up costs are not covered");
@@ -118,6 +118,9 @@ bool DepotHandler::LevelUp(DepotInfo* depot) {
     // The record moves on before the request is built: the answer then finds it at its new id.
     BuildingProxy::Automatic().UpgradeBuilding(start, layer);
     SendRequest(std::make_shared<BuildingUpgradeReq>(AppData::USER_ID, start, layer, ServerTime::Instance().ServerSecond()));
+    // The upgrade window showed the level just left: it closes.
+    if (UIModule::Instance().IsOpen(WindowName::sDepotUpgradePanel))
+      UIModule::Instance().CloseWindow(WindowName::sDepotUpgradePanel);
     Messenger::Broadcast(DepotEvent::StorageLevelUpSuccess, {info});
     Messenger::Broadcast(DepotEvent::UpdateStoragePanel, {info});
   });
