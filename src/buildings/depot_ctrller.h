@@ -16,6 +16,7 @@ class DepotCtrller : public ConstructionCtrller2 {
   void Tick() override { ThingCtrller::Tick(); }
   long long SecondsLeft() const override { return 0; }
   std::string OnClicked() override;
+  void OnDisable() override { Listen(false); }
   void OnDestroy() override;
   std::string_view TypeName() const override { return "DepotCtrller"; }
 

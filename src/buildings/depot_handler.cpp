@@ -67,6 +67,9 @@ void DepotHandler::handler(const std::string& eventType, const Values& param) {
                                          {depot, depot->containItemsByLevel(PlayerLevel())});
   } else if (eventType == DepotEvent::ShowDepotFullTip) {
     DepotInfo* depot = Arg<DepotInfo>(param);
+    // The player data, which cannot name a DepotInfo, sends the depot type instead.
+    if (const int* type = !depot && !param.empty() ? std::any_cast<int>(&param[0]) : nullptr)
+      depot = DepotProxy::Automatic().GetDepotByDepotType(*type);
     UITipData* tip = UITipHelper::Instance().ShowStorageFullTip();
     engine::Object* o = tip ? tip->TipObject.get() : nullptr;
     if (StorageFullTip* c = o ? o->GetComponent<StorageFullTip>() : nullptr) {

@@ -13,6 +13,8 @@
 #include "src/config/rows/Bm_building_warehouseConfig.h"
 #include "src/core/feature_events.h"
 #include "src/core/server_time.h"
+#include "src/ui/ui_text.h"
+#include "engine/core/format.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace buildings_test {
@@ -199,6 +201,24 @@ TEST_F(DepotLevels, LastFlowerWindowListsAndAnswers) {
   EXPECT_EQ(ok + no, 0);
   panel->confirm();
   EXPECT_EQ(ok, 1);
+  engine::DestroyImmediate(root);
+}
+
+TEST_F(DepotLevels, FullTipNamesTheDepotAndOffersItsUpgradeBelowTheTop) {
+  engine::Object* root = engine::Object::Create("StorageTipUI");
+  engine::Object::Create("AchievementText", root)->AddComponent<engine::ui::Label>();
+  engine::Object::Create("StorageIcon", root)->AddComponent<engine::ui::Sprite>();
+  engine::Object* go = engine::Object::Create("Go", root);
+  auto* tip = root->AddComponent<StorageFullTip>();
+  auto text = [&] { return root->Find("AchievementText")->GetComponent<engine::ui::Label>()->text(); };
+  tip->SetDepotData(Goods());
+  EXPECT_EQ(text(), engine::Format(UIText::GetTextByConfigId("common_hint_storageFull"),
+                                   UIText::GetTextByConfigId(Goods()->depotItemInfo->itemDef->name)));
+  EXPECT_TRUE(go->IsActiveSelf());
+  // At the largest capacity there is no upgrade to go to.
+  tip->SetDepotData(DepotProxy::Instance().GetDepotByBuildingId(kD3));
+  EXPECT_EQ(text(), UIText::GetTextByConfigId("storage_reach_upper"));
+  EXPECT_FALSE(go->IsActiveSelf());
   engine::DestroyImmediate(root);
 }
 
