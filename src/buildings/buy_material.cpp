@@ -122,13 +122,13 @@ void BuyMaterialPanel::InitPanel() {
 void BuyMaterialPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
   buy = BuyArg(param);
-  if (!buy) return;
   itemIds.clear();
   std::vector<int> counts;
-  for (const auto& need : buy->listNeedMaterial) {
-    itemIds.push_back(need.size() > 0 ? need[0] : 0);
-    counts.push_back(need.size() > 1 ? need[1] : 0);
-  }
+  if (buy)
+    for (const auto& need : buy->listNeedMaterial) {
+      itemIds.push_back(need.size() > 0 ? need[0] : 0);
+      counts.push_back(need.size() > 1 ? need[1] : 0);
+    }
   if (CustomButton* b = ButtonAt(&object(), kBuyPath)) {
     const int* exId = param.size() > 1 ? std::any_cast<int>(&param[1]) : nullptr;
     b->exId = exId ? *exId : 0;

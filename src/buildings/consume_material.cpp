@@ -54,10 +54,12 @@ void ConsumeMaterialPanel::InitPanel() {
 
 void ConsumeMaterialPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
-  if (param.empty()) return;
-  const auto* c = std::any_cast<std::shared_ptr<ConsumeMaterial>>(&param[0]);
+  const auto* c = param.empty() ? nullptr : std::any_cast<std::shared_ptr<ConsumeMaterial>>(&param[0]);
   consume = c ? *c : nullptr;
-  if (!consume) return;
+  if (!consume) {
+    SetPanel({});
+    return;
+  }
   SetLabel(&object(), "CenterAnchor/Content", UIText::GetTextByConfigId("common_hint_flowerLast"));
   SetPanel(consume->consumeItemIds);
 }

@@ -237,7 +237,7 @@ void StorageUpgradePanel::OnOpen(const Values& param) {
   depotBuildingId_ = 0;
   if (DepotInfo* d = DepotArg(param)) {
     depotBuildingId_ = IdOf(d);
-    BuildingInfo* building = BuildingProxy::Automatic().GetBuildingByBuildingDefId(depotBuildingId_, nullptr);
+    BuildingInfo* building = BuildingProxy::Instance().GetBuildingByBuildingDefId(depotBuildingId_, nullptr);
     Messenger::Broadcast(DepotEvent::SetStorageInfo, {building});
     UpdateInfo(param);
   } else {
