@@ -1,6 +1,7 @@
 #include "src/buildings/depot_ctrller.h"
 
 #include "engine/assets/component_registry.h"
+#include "engine/assets/instantiate.h"
 #include "engine/core/notice.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/depot_proxy.h"
@@ -9,6 +10,7 @@
 #include "src/map/map_focus.h"
 #include "src/ui/fx/sound.h"
 #include "src/map/map_feedback.h"
+#include "src/ui/window/ui_assets.h"
 
 void DepotCtrller::RefreshState() {
   // Never locked, building, upgrading or waiting: the base's state rule is not asked.
@@ -49,7 +51,16 @@ void DepotCtrller::Focus() {
 }
 
 void DepotCtrller::PlayUpgradeEffect() {
-  engine::Object* effect = engine::Object::Create("depotaupgrade", &object());
+  engine::Object* effect = nullptr;
+  auto t = UIAssets::LoadNow("Thing/astorageupgrade.prefab" + UIAssets::BundleExt());
+  if (t && *t) {
+    auto made = engine::assets::Instantiate(**t, &object(), engine::assets::ComponentRegistry::Global(),
+                                            UIAssets::NestedSource());
+    if (made) effect = *made;
+  }
+  // Without its template the effect is an empty child, so the moment still shows in the scene.
+  if (!effect) effect = engine::Object::Create("depotaupgrade", &object());
+  effect->SetName("depotaupgrade");
   effect->transform().SetLocalPosition(m_UpgradeEffectPos);
   effect->transform().SetLocalScale({object().transform().localScale().x, m_UpgradeEffectScale.y, m_UpgradeEffectScale.z});
   engine::Destroy(effect, 2.0f);
