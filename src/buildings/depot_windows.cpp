@@ -191,11 +191,11 @@ void StorageUpgradeItemDataWrap::UpdateData(const EntityData& entity) {
   SetActive(&object(), "nookground", !ok);
   SetLabel(&object(), "Name", ItemName(entity.itemInfo ? entity.itemInfo : ItemProxy::Automatic().GetItemInfo(itemDefId)));
   SetLabel(&object(), "Count", StringFormat::FormatFontColorStr(owned, required, "ff0000", "ffffff"));
+  // The buy button offers the shortfall only while there is one.
   if (CustomButton* buy = ButtonAt(&object(), "BuyBtn")) {
+    if (ok) buy->ResetMoney();
+    else buy->SetBuyItemInfo(itemDefId, required - owned);
     buy->object().SetActive(!ok);
-    if (!ok) buy->SetBuyItemInfo(itemDefId, required - owned);
-    else buy->ResetMoney();
-    if (!ok) buy->object().SetActive(true);
   }
 }
 
