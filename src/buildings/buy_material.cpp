@@ -7,6 +7,7 @@
 #include "src/config/config_manager.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/feature_events.h"
+#include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/data/data_hooks.h"
 #include "src/data/item_proxy.h"
@@ -117,6 +118,15 @@ void BuyMaterialPanel::InitPanel() {
     };
   }
   SetTexts();
+  language_ = CallbackDelegate::Bind(this, &BuyMaterialPanel::OnLanguage);
+  Messenger::AddListener(GlobalEvent::ChangeLanguage, language_);
+}
+
+void BuyMaterialPanel::OnLanguage(const std::string&, const Values&) { SetTexts(); }
+
+void BuyMaterialPanel::OnDestroy() {
+  if (language_) Messenger::RemoveListener(GlobalEvent::ChangeLanguage, language_);
+  UIBasePanel::OnDestroy();
 }
 
 void BuyMaterialPanel::OnOpen(const Values& param) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "src/core/messenger.h"
 #include "src/core/values.h"
 #include "src/data/user_data_manager.h"
 #include "src/ui/window/ui_base_panel.h"
@@ -52,12 +53,15 @@ class BuyMaterialPanel : public UIBasePanel {
   void OnOpen(const Values& param) override;
   void SuccessStep();
   void FailStep();
+  void OnDestroy() override;
   std::vector<int> itemIds;
   std::string_view TypeName() const override { return "BuyMaterialPanel"; }
 
  private:
   void SetTexts();
+  void OnLanguage(const std::string& eventType, const Values& args);
   std::shared_ptr<BuyMaterial> buy;
+  CallbackDelegate language_;
 };
 
 class BuySplitMaterialUI : public UIBasePanel {

@@ -66,6 +66,19 @@ void StorageItemDataWrap::UpdateData(const ItemInfo* item) {
 
 void StorageItemDataWrap::onClick() { WidgetData::Get().PlayFx(1, 1.0f); }
 
+void StorageItemDataWrap::onPress(bool pressed) {
+  if (!pressed) {
+    UITipHelper::Instance().HideTip(&object(), false, true);
+    return;
+  }
+  if (itemDefId <= 0) return;
+  // The pressed item's tip says whether it is still locked; the switch holds for this tip only.
+  const bool before = UITipHelper::checkUnlock;
+  UITipHelper::checkUnlock = true;
+  UITipHelper::Instance().ShowItemTip(&object(), itemDefId);
+  UITipHelper::checkUnlock = before;
+}
+
 // ---- StoragePanel ----
 std::string StoragePanel::ForegroundSprite(float percent) {
   return static_cast<double>(percent) >= 0.9 ? "common_exp_1" : "common_exp";
@@ -174,6 +187,9 @@ void StoragePanel::Refresh(bool /*resetScrollView*/) {
     engine::Ref<StorageItemDataWrap> ref(wrap);
     engine::ui::EventListener::Get(cell)->onClick.Set([ref](engine::Object*) {
       if (StorageItemDataWrap* w = ref.get()) w->onClick();
+    });
+    engine::ui::EventListener::Get(cell)->onPress.Set([ref](engine::Object*, bool pressed) {
+      if (StorageItemDataWrap* w = ref.get()) w->onPress(pressed);
     });
     ++n;
   }

@@ -22,6 +22,8 @@ class StorageItemDataWrap : public engine::Component {
   int itemDefId = 0;
   void UpdateData(const ItemInfo* item);
   void onClick();
+  // While pressed the item's tip shows on the cell.
+  void onPress(bool pressed);
   std::string_view TypeName() const override { return "StorageItemDataWrap"; }
 };
 

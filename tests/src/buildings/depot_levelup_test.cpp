@@ -3,7 +3,11 @@
 // missing materials and the last-flower confirmation window.
 #include <gtest/gtest.h>
 
+#include "engine/ui/box_collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "src/ui/widgets/custom_button.h"
 #include "engine/ui/sprite.h"
 #include "src/buildings/buy_material.h"
 #include "src/buildings/consume_material.h"
@@ -168,6 +172,63 @@ TEST_F(DepotLevels, BuyingMissingMaterialsPricesEachItemRoundedUp) {
 
   EXPECT_TRUE(MaterialUnlocked(kNails));
   EXPECT_FALSE(MaterialUnlocked(kRare));  // unlocks at level 8
+}
+
+TEST_F(DepotLevels, SplitWindowRowsFollowTheStockAndResumeWhenCovered) {
+  engine::Object* root = engine::Object::Create("BuySplitMaterialUI");
+  auto make = [](const std::string& name, engine::Object* parent) { return engine::Object::Create(name, parent); };
+  engine::Object* center = make("CenterAnchor", root);
+  make("Title", center)->AddComponent<engine::ui::Label>();
+  make("Content", center)->AddComponent<engine::ui::Label>();
+  engine::Object* grid = make("Grid", center);
+  for (int i = 1; i <= BuySplitMaterialUI::kRows; ++i) {
+    engine::Object* row = make("children_" + std::to_string(i), grid);
+    make("Name", make("item", row))->AddComponent<engine::ui::Label>();
+    make("item_count", row)->AddComponent<engine::ui::Label>();
+    engine::Object* button = make("button", row);
+    button->AddComponent<engine::ui::EventListener>();
+    button->AddComponent<CustomButton>();
+  }
+  engine::Object* confirm = make("BtnConfirm", make("BtnRoot", center));
+  confirm->AddComponent<engine::ui::BoxCollider>();
+  confirm->AddComponent<engine::ui::Button>();
+  make("Label", confirm)->AddComponent<engine::ui::Label>();
+  auto* panel = root->AddComponent<BuySplitMaterialUI>();
+  panel->InitPanel();
+  auto label = [&](const std::string& path) { return root->Find(path)->GetComponent<engine::ui::Label>()->text(); };
+  const std::string row1 = "CenterAnchor/Grid/children_1";
+
+  auto buy = std::make_shared<BuyMaterial>();
+  int resumed = 0;
+  buy->SetCallBacks([&](const Values&) { ++resumed; }, nullptr);
+  buy->listNeedMaterial = {{kNails, 3}};
+  panel->OnOpen({buy, false, 0, std::string(), std::string("Short")});
+  EXPECT_EQ(label("CenterAnchor/Title"), "Short");
+  EXPECT_EQ(label(row1 + "/item_count"), "[ed132b]0[-][564a39]/3");
+  CustomButton* b = root->Find(row1 + "/button")->GetComponent<CustomButton>();
+  EXPECT_TRUE(b->object().IsActiveSelf());
+  EXPECT_EQ(b->needItemNums(), (std::vector<int>{3}));
+  EXPECT_FALSE(root->Find("CenterAnchor/Grid/children_2")->IsActiveSelf());
+  EXPECT_EQ(resumed, 0);
+
+  // The shortfall arrives: the row turns to the met colours, its button goes, and without a
+  // confirm button the caller resumes.
+  ItemProxy::Instance().AddItem(kNails, 3);
+  panel->Refresh();
+  EXPECT_EQ(label(row1 + "/item_count"), "[564a39]3[-][564a39]/3");
+  EXPECT_FALSE(b->object().IsActiveSelf());
+  EXPECT_TRUE(panel->CheckAllEnough());
+  EXPECT_EQ(resumed, 1);
+
+  // With a confirm button a covered list only enables it.
+  panel->OnOpen({buy, true, 0, std::string("Go"), std::string("Short")});
+  EXPECT_EQ(label("CenterAnchor/BtnRoot/BtnConfirm/Label"), "Go");
+  EXPECT_TRUE(confirm->GetComponent<engine::ui::Button>()->isEnabled());
+  EXPECT_EQ(resumed, 1);
+  panel->Confirm();
+  EXPECT_EQ(resumed, 2);
+  panel->onClose();
+  engine::DestroyImmediate(root);
 }
 
 TEST_F(DepotLevels, LastFlowerWindowListsAndAnswers) {
