@@ -12,6 +12,7 @@
 #include "src/data/data_hooks.h"
 #include "src/data/item_proxy.h"
 #include "src/map/map_feedback.h"
+#include "src/map/shop_drag.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/custom_button.h"
 #include "src/ui/window/ui_module.h"
@@ -125,7 +126,8 @@ void BuyMaterialPanel::InitPanel() {
 void BuyMaterialPanel::OnLanguage(const std::string&, const Values&) { SetTexts(); }
 
 void BuyMaterialPanel::OnDestroy() {
-  if (language_) Messenger::RemoveListener(GlobalEvent::ChangeLanguage, language_);
+  if (language_ && Messenger::HasEvent(GlobalEvent::ChangeLanguage))
+    Messenger::RemoveListener(GlobalEvent::ChangeLanguage, language_);
   UIBasePanel::OnDestroy();
 }
 
@@ -153,6 +155,8 @@ void BuyMaterialPanel::OnOpen(const Values& param) {
     SetLabel(cell, "Name", NameOf(itemIds[at]));
     SetLabel(cell, "Count", "x" + std::to_string(counts[at]));
   }
+  // A thing being dragged out of a window is let go: the purchase decides first.
+  ShopDrag::StopDraging();
 }
 
 void BuyMaterialPanel::SuccessStep() {

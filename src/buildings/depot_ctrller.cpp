@@ -23,7 +23,8 @@ void DepotCtrller::Listen(bool on) {
   if (!listener_) listener_ = CallbackDelegate::Bind(this, &DepotCtrller::OnDepotEvent);
   for (const std::string* name : {&DepotEvent::StorageLevelUpSuccess, &DepotEvent::FocusAndOpenUpgradePanel}) {
     if (on) Messenger::AddListener(*name, listener_);
-    else Messenger::RemoveListener(*name, listener_);
+    // The bus drops its names when it is cleaned up (a scene change, the end of the run).
+    else if (Messenger::HasEvent(*name)) Messenger::RemoveListener(*name, listener_);
   }
   listening_ = on;
 }

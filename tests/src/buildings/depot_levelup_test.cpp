@@ -11,6 +11,7 @@
 #include "engine/ui/sprite.h"
 #include "src/buildings/buy_material.h"
 #include "src/buildings/consume_material.h"
+#include "src/buildings/depot_ctrller.h"
 #include "src/buildings/depot_handler.h"
 #include "src/buildings/depot_proxy.h"
 #include "src/buildings/depot_windows.h"
@@ -106,7 +107,10 @@ TEST_F(DepotLevels, FillShareSpriteAndItemOrder) {
 
 TEST_F(DepotLevels, LevelUpChecksEveryCostBeforeTakingAny) {
   DepotHandler handler;
-  Messenger::Broadcast(DepotEvent::sOpenStoragePanel, {Record()});
+  // A tap on the depot names it to the handler.
+  auto* depot = dynamic_cast<DepotCtrller*>(At(0, 0));
+  ASSERT_NE(depot, nullptr) << (At(0, 0) ? At(0, 0)->TypeName() : "nothing");
+  EXPECT_EQ(depot->OnClicked(), "storage");
   ASSERT_EQ(handler.openInfo(), Record());
   DepotInfo* level1 = Goods();
   ASSERT_NE(level1, nullptr);
@@ -139,8 +143,11 @@ TEST_F(DepotLevels, LevelUpChecksEveryCostBeforeTakingAny) {
   ASSERT_EQ(upgrades(), 1);
   EXPECT_NE(std::find(Sent().begin(), Sent().end(), R"(building.upgrade [7,"0x0",3,5000])"), Sent().end());
   EXPECT_EQ(successes, 1);
-  // The same record stands at the next level, and the depot of the kind is the larger one.
+  // The same record stands at the next level, the thing on the map with it, and the depot of the
+  // kind is the larger one.
   EXPECT_EQ(Record()->defId(), kD2);
+  EXPECT_EQ(depot->Item.itemDefId, kD2);
+  EXPECT_NE(depot->object().Find("depotaupgrade"), nullptr);
   ASSERT_NE(Goods(), nullptr);
   EXPECT_EQ(Goods()->depotConfig->itemLimit, 150);
   EXPECT_EQ(DepotProxy::Instance().GetDepotByBuildingId(kD3)->AtTopLevel(), true);
