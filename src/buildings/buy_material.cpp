@@ -55,6 +55,13 @@ BuyMaterial& BuyMaterial::SetCallBackParam(Values param) {
 
 bool BuyMaterial::Fill(const std::vector<int>& items) {
   if (items.empty() || items.size() % 2 != 0) return false;
+  // A locked or uncollected item is not offered: bought first, it would take the diamonds and
+  // then refuse to resume the caller.
+  for (std::size_t i = 0; i < items.size(); i += 2)
+    if (!MaterialUnlocked(items[i])) {
+      MapFeedback::Toast("item_is_locked");
+      return false;
+    }
   listNeedMaterial.clear();
   for (std::size_t i = 0; i < items.size(); i += 2) listNeedMaterial.push_back({items[i], items[i + 1]});
   return true;
@@ -162,6 +169,7 @@ void BuyMaterialPanel::OnOpen(const Values& param) {
 void BuyMaterialPanel::SuccessStep() {
   auto kept = buy;
   UIModule::Instance().CloseWindow(WindowName::BuyMaterialPanel);
+  // Checked again: the level or the collection may have changed while the window was open.
   for (int id : itemIds)
     if (!MaterialUnlocked(id)) {
       MapFeedback::Toast("item_is_locked");

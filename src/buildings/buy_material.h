@@ -25,7 +25,8 @@ class BuyMaterial : public std::enable_shared_from_this<BuyMaterial> {
 
   BuyMaterial& SetCallBacks(VoidDelegate success, VoidDelegate fail);
   BuyMaterial& SetCallBackParam(Values param);
-  // `items` alternates id and missing count; none or an odd length opens nothing.
+  // `items` alternates id and missing count; none or an odd length opens nothing, nor does a
+  // list naming a locked or uncollected item (told "item_is_locked").
   void OpenBuyMaterialWindow(const std::vector<int>& items, int exId);
   // `items` alternates id and required count.
   void OpenBuySplitMaterialWindow(const std::vector<int>& items, bool showBtnConfirm, int exId,

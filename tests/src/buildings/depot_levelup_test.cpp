@@ -18,6 +18,7 @@
 #include "src/config/rows/Bm_building_warehouseConfig.h"
 #include "src/core/feature_events.h"
 #include "src/core/server_time.h"
+#include "src/map/map_feedback.h"
 #include "src/ui/ui_text.h"
 #include "engine/core/format.h"
 #include "tests/src/map/map_fixture.h"
@@ -175,10 +176,16 @@ TEST_F(DepotLevels, BuyingMissingMaterialsPricesEachItemRoundedUp) {
   ASSERT_EQ(opened, 1);
   EXPECT_EQ(buy->listNeedMaterial, (std::vector<std::vector<int>>{{kNails, 2}, {kGlass, 1}}));
   EXPECT_EQ(std::any_cast<int>(seen.at(1)), 7);
-  Messenger::RemoveListener(BuyMaterialEvent::OpenBuyMaterialPanel, count);
 
   EXPECT_TRUE(MaterialUnlocked(kNails));
   EXPECT_FALSE(MaterialUnlocked(kRare));  // unlocks at level 8
+  // A locked item is not offered at all: no window, the need list as it was.
+  buy->OpenBuyMaterialWindow({kNails, 1, kRare, 1}, 0);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(buy->listNeedMaterial.size(), 2u);
+  ASSERT_FALSE(MapFeedback::Toasts().empty());
+  EXPECT_EQ(MapFeedback::Toasts().back(), "item_is_locked");
+  Messenger::RemoveListener(BuyMaterialEvent::OpenBuyMaterialPanel, count);
 }
 
 TEST_F(DepotLevels, SplitWindowRowsFollowTheStockAndResumeWhenCovered) {
