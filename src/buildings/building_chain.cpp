@@ -53,6 +53,31 @@ std::vector<int> Walk(int from) {
 
 }  // namespace BuildingChain
 
+bool NeedsPaint(const BuildingChain::Row* row) {
+  return BuildingChain::HaveNextLevel(row) && BuildingChain::HasCostOfBehaviour(row, BuildingChain::kPaint);
+}
+bool NeedsRepair(const BuildingChain::Row* row) {
+  return BuildingChain::HaveNextLevel(row) && BuildingChain::HasCostOfBehaviour(row, BuildingChain::kConsume);
+}
+
+namespace {
+bool StepEnded(const BuildingChain::Row* prev, int type, const ConstructionStateInputs& in) {
+  if (!prev || prev->upgradeType != type) return true;
+  return in.now >= in.effectiveTime;
+}
+}  // namespace
+
+ConstructionState DeriveConstructionState(const ConstructionStateInputs& in) {
+  if (in.lock != ConstructionLockType::Unlock) return ConstructionState::Lock;
+  if (!StepEnded(in.prev, 1, in)) return ConstructionState::Construct;
+  if (!StepEnded(in.prev, 2, in)) return ConstructionState::Upgrade;
+  if (in.current && in.current->cutRibbon && !in.ribbonCut) return ConstructionState::RibbonCutting;
+  if (in.needPaint) return ConstructionState::NeedPaint;
+  if (in.needRepair) return ConstructionState::NeedRepair;
+  if (in.canAutoUpgrade && BuildingChain::HaveNextLevel(in.current)) return ConstructionState::AutoUpgrade;
+  return ConstructionState::Finish;
+}
+
 BuildingUpgradeInfo::BuildingUpgradeInfo(const BuildingChain::Row& config) : upgradeConfig_(config) {
   const std::pair<const std::string*, int> costs[] = {{&config.upgradeItemId_1, config.upgradeItemCount_1},
                                                       {&config.upgradeItemId_2, config.upgradeItemCount_2},
@@ -92,29 +117,4 @@ BuildingUpgradeInfo* BuildingUpgradeInfoProxy::GetUpgradeInfoById(int id) {
   const BuildingChain::Row* row = BuildingChain::GetUpgradeInfoById(id);
   if (!row) return nullptr;
   return (mUpgradeDic[id] = std::make_unique<BuildingUpgradeInfo>(*row)).get();
-}
-
-bool NeedsPaint(const BuildingChain::Row* row) {
-  return BuildingChain::HaveNextLevel(row) && BuildingChain::HasCostOfBehaviour(row, BuildingChain::kPaint);
-}
-bool NeedsRepair(const BuildingChain::Row* row) {
-  return BuildingChain::HaveNextLevel(row) && BuildingChain::HasCostOfBehaviour(row, BuildingChain::kConsume);
-}
-
-namespace {
-bool StepEnded(const BuildingChain::Row* prev, int type, const ConstructionStateInputs& in) {
-  if (!prev || prev->upgradeType != type) return true;
-  return in.now >= in.effectiveTime;
-}
-}  // namespace
-
-ConstructionState DeriveConstructionState(const ConstructionStateInputs& in) {
-  if (in.lock != ConstructionLockType::Unlock) return ConstructionState::Lock;
-  if (!StepEnded(in.prev, 1, in)) return ConstructionState::Construct;
-  if (!StepEnded(in.prev, 2, in)) return ConstructionState::Upgrade;
-  if (in.current && in.current->cutRibbon && !in.ribbonCut) return ConstructionState::RibbonCutting;
-  if (in.needPaint) return ConstructionState::NeedPaint;
-  if (in.needRepair) return ConstructionState::NeedRepair;
-  if (in.canAutoUpgrade && BuildingChain::HaveNextLevel(in.current)) return ConstructionState::AutoUpgrade;
-  return ConstructionState::Finish;
 }

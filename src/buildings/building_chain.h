@@ -29,6 +29,33 @@ bool HaveNextLevel(const Row* row);
 std::vector<int> Walk(int fromDefId);
 }  // namespace BuildingChain
 
+enum class ConstructionLockType : int { None = 0, Unlock = 1, Block = 2, Level = 3, Feature = 4, Construction = 5 };
+
+struct ConstructionLockInfo {
+  ConstructionLockType lockType = ConstructionLockType::None;
+  int constructionDefId = -1, requireLevel = 0, featureCategory = -1;
+};
+
+// The inputs of the state rule: the cached lock and paint/repair answers, the chain rows into
+// and out of the current level, the record's end second and ribbon flag, and the clock.
+struct ConstructionStateInputs {
+  ConstructionLockType lock = ConstructionLockType::Unlock;
+  const BuildingChain::Row* prev = nullptr;
+  const BuildingChain::Row* current = nullptr;
+  std::int64_t effectiveTime = 0;
+  bool ribbonCut = true;  // the record's cutRibbon == 1
+  bool needPaint = false, needRepair = false;
+  bool canAutoUpgrade = true;  // false for things that level up only on request (depots)
+  std::int64_t now = 0;
+};
+
+// First match: lock, construction running, upgrade running, ribbon due, paint, repair,
+// automatic next step, finished.
+ConstructionState DeriveConstructionState(const ConstructionStateInputs& in);
+// Paint and repair wait for the player only when there is a next level to reach.
+bool NeedsPaint(const BuildingChain::Row* row);
+bool NeedsRepair(const BuildingChain::Row* row);
+
 // One chain row with its materials (items 1, 2, 3 in order, those present) and the definition
 // whose row leads here (-1 for the first level). Made once per definition and never changed.
 class BuildingUpgradeInfo {
@@ -62,30 +89,3 @@ class BuildingUpgradeInfoProxy {
  private:
   std::map<int, std::unique_ptr<BuildingUpgradeInfo>> mUpgradeDic;
 };
-
-enum class ConstructionLockType : int { None = 0, Unlock = 1, Block = 2, Level = 3, Feature = 4, Construction = 5 };
-
-struct ConstructionLockInfo {
-  ConstructionLockType lockType = ConstructionLockType::None;
-  int constructionDefId = -1, requireLevel = 0, featureCategory = -1;
-};
-
-// The inputs of the state rule: the cached lock and paint/repair answers, the chain rows into
-// and out of the current level, the record's end second and ribbon flag, and the clock.
-struct ConstructionStateInputs {
-  ConstructionLockType lock = ConstructionLockType::Unlock;
-  const BuildingChain::Row* prev = nullptr;
-  const BuildingChain::Row* current = nullptr;
-  std::int64_t effectiveTime = 0;
-  bool ribbonCut = true;  // the record's cutRibbon == 1
-  bool needPaint = false, needRepair = false;
-  bool canAutoUpgrade = true;  // false for things that level up only on request (depots)
-  std::int64_t now = 0;
-};
-
-// First match: lock, construction running, upgrade running, ribbon due, paint, repair,
-// automatic next step, finished.
-ConstructionState DeriveConstructionState(const ConstructionStateInputs& in);
-// Paint and repair wait for the player only when there is a next level to reach.
-bool NeedsPaint(const BuildingChain::Row* row);
-bool NeedsRepair(const BuildingChain::Row* row);
