@@ -161,8 +161,8 @@ void StoragePanel::Refresh(bool /*resetScrollView*/) {
     b->SetBtnName(Text("storage_upgrade_button"));
     BuildingUpgradeInfo* step = d->upgradeInfo();
     b->SetBActive(step && step->bHaveNextLevel());
-    // At the largest capacity of its kind there is nothing to upgrade.
-    b->object().SetActive(b->bActive() && !d->AtTopLevel());
+    // At the largest capacity of its kind there is nothing to upgrade; a visitor upgrades nothing.
+    b->object().SetActive(b->bActive() && !d->AtTopLevel() && GameModeSource::Current() != GameMode::Other);
   }
   engine::Object* list = object().Find(kListPath);
   if (!list) return;
@@ -357,6 +357,7 @@ void StorageFullTip::Awake() {
     });
   }
   auto [in, out] = Fades(object());
+  if (out) out->SetEnabled(false);
   engine::Ref<StorageFullTip> self(this);
   if (in) in->onFinished.Add([self] {
     if (StorageFullTip* t = self.get()) t->OnFadeInEnd();
@@ -367,12 +368,11 @@ void StorageFullTip::Awake() {
 }
 
 void StorageFullTip::Start() {
-  started_ = true;
   auto [in, out] = Fades(object());
   Fill();
   if (in && out) {
-    in->SetEnabled(true);
-    out->SetEnabled(true);
+    // An enabled tween plays: the fade-out waits for the hold to end.
+    out->SetEnabled(false);
     in->ResetToBeginning();
     in->PlayForward();
   } else {

@@ -112,7 +112,7 @@ class StorageFullTip : public engine::Component {
  private:
   void Fill();
   int depotBuildingId_ = 0;
-  bool started_ = false, closing_ = false;
+  bool closing_ = false;
 };
 
 // Registers the windows' components.

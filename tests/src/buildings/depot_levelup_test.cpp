@@ -7,6 +7,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "engine/ui/tweens.h"
+#include "src/core/timer_wrap.h"
 #include "src/ui/widgets/custom_button.h"
 #include "engine/ui/sprite.h"
 #include "src/buildings/buy_material.h"
@@ -294,6 +296,38 @@ TEST_F(DepotLevels, FullTipNamesTheDepotAndOffersItsUpgradeBelowTheTop) {
   tip->SetDepotData(DepotProxy::Instance().GetDepotByBuildingId(kD3));
   EXPECT_EQ(text(), UIText::GetTextByConfigId("storage_reach_upper"));
   EXPECT_FALSE(go->IsActiveSelf());
+  engine::DestroyImmediate(root);
+}
+
+TEST_F(DepotLevels, FullTipFadesInHoldsAndGoesToTheUpgrade) {
+  engine::Object* root = engine::Object::Create("StorageTipUI");
+  for (float from : {0.0f, 1.0f}) {
+    auto* t = root->AddComponent<engine::ui::TweenAlpha>();
+    t->from = from;
+    t->to = 1 - from;
+    t->duration = 0.3f;
+  }
+  engine::Object::Create("AchievementText", root)->AddComponent<engine::ui::Label>();
+  engine::Object* go = engine::Object::Create("Go", root);
+  auto* tip = root->AddComponent<StorageFullTip>();
+  tip->SetDepotData(Goods());
+  auto tweens = root->GetComponents<engine::ui::TweenAlpha>();
+  world_.StepFrames(2);
+  // Only the fade-in plays; the hold starts when it ends.
+  EXPECT_FALSE(tweens[1]->enabled());
+  EXPECT_FALSE(TimerWrap::Instance().HaveTimer("StorageFullTip_Timer"));
+  world_.StepFrames(60);
+  EXPECT_TRUE(TimerWrap::Instance().HaveTimer("StorageFullTip_Timer"));
+  EXPECT_FALSE(tweens[1]->enabled());
+  // "Go" names the depot to its upgrade and ends the hold.
+  DepotInfo* asked = nullptr;
+  CallbackDelegate focus = [&](const std::string&, const Values& v) { asked = std::any_cast<DepotInfo*>(v.at(0)); };
+  Messenger::AddListener(DepotEvent::FocusAndOpenUpgradePanel, focus);
+  ASSERT_TRUE(go->IsActiveSelf());
+  tip->OnGoClik();
+  EXPECT_EQ(asked, Goods());
+  EXPECT_FALSE(TimerWrap::Instance().HaveTimer("StorageFullTip_Timer"));
+  Messenger::RemoveListener(DepotEvent::FocusAndOpenUpgradePanel, focus);
   engine::DestroyImmediate(root);
 }
 
