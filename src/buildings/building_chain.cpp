@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/reset.h"
 #include "src/config/config_manager.h"
 #include "src/map/map_ctrller.h"
 
@@ -75,4 +76,45 @@ ConstructionState DeriveConstructionState(const ConstructionStateInputs& in) {
   if (in.needRepair) return ConstructionState::NeedRepair;
   if (in.canAutoUpgrade && BuildingChain::HaveNextLevel(in.current)) return ConstructionState::AutoUpgrade;
   return ConstructionState::Finish;
+}
+
+BuildingUpgradeInfo::BuildingUpgradeInfo(const BuildingChain::Row& config) : upgradeConfig_(config) {
+  const std::pair<const std::string*, int> costs[] = {{&config.upgradeItemId_1, config.upgradeItemCount_1},
+                                                      {&config.upgradeItemId_2, config.upgradeItemCount_2},
+                                                      {&config.upgradeItemId_3, config.upgradeItemCount_3}};
+  for (const auto& [id, count] : costs)
+    if (!id->empty() && *id != "-1") costs_.emplace_back(*id, count);
+  if (const BuildingChain::Row* prev = BuildingChain::GetPrevBuildingInfo(config.buildingDefId))
+    mPrevBuildingDefId = prev->buildingDefId;
+}
+
+std::vector<EntityData> BuildingUpgradeInfo::upgradeEntitys() const {
+  std::vector<EntityData> out;
+  for (const auto& [id, count] : costs_) out.emplace_back(id, count);
+  return out;
+}
+
+bool BuildingUpgradeInfo::bCanUpgrade() const {
+  for (const EntityData& e : upgradeEntitys())
+    if (!e.bOk()) return false;
+  return true;
+}
+
+BuildingUpgradeInfo* BuildingUpgradeInfo::GetPrevBuildingInfo() const {
+  if (mPrevBuildingDefId == -1) return nullptr;
+  return BuildingUpgradeInfoProxy::Instance().GetUpgradeInfoById(mPrevBuildingDefId);
+}
+
+BuildingUpgradeInfoProxy& BuildingUpgradeInfoProxy::Instance() {
+  static BuildingUpgradeInfoProxy proxy;
+  static const bool hooked = (engine::AddResetHook([] { proxy.NewOrClear(); }), true);
+  (void)hooked;
+  return proxy;
+}
+
+BuildingUpgradeInfo* BuildingUpgradeInfoProxy::GetUpgradeInfoById(int id) {
+  if (auto it = mUpgradeDic.find(id); it != mUpgradeDic.end()) return it->second.get();
+  const BuildingChain::Row* row = BuildingChain::GetUpgradeInfoById(id);
+  if (!row) return nullptr;
+  return (mUpgradeDic[id] = std::make_unique<BuildingUpgradeInfo>(*row)).get();
 }

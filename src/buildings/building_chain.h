@@ -4,9 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "src/config/rows/Bm_building_upgradeConfig.h"
+#include "src/data/entity.h"
 
 enum class ConstructionState : int;
 
@@ -50,3 +55,37 @@ ConstructionState DeriveConstructionState(const ConstructionStateInputs& in);
 // Paint and repair wait for the player only when there is a next level to reach.
 bool NeedsPaint(const BuildingChain::Row* row);
 bool NeedsRepair(const BuildingChain::Row* row);
+
+// One chain row with its materials (items 1, 2, 3 in order, those present) and the definition
+// whose row leads here (-1 for the first level). Made once per definition and never changed.
+class BuildingUpgradeInfo {
+ public:
+  explicit BuildingUpgradeInfo(const BuildingChain::Row& config);
+  const BuildingChain::Row& upgradeConfig() const { return upgradeConfig_; }
+  // Made anew on each call from the row's ids and counts, so each entity reads the item data of
+  // the town shown now (an entity keeps the item record of its moment).
+  std::vector<EntityData> upgradeEntitys() const;
+  bool bHaveNextLevel() const { return BuildingChain::HaveNextLevel(&upgradeConfig_); }
+  // Every material is held (an empty list is).
+  bool bCanUpgrade() const;
+  int GetPrevBuildingDefId() const { return mPrevBuildingDefId; }
+  BuildingUpgradeInfo* GetPrevBuildingInfo() const;
+
+ private:
+  int mPrevBuildingDefId = -1;
+  // A copy: a reload of the tables frees the rows.
+  BuildingChain::Row upgradeConfig_;
+  std::vector<std::pair<std::string, int>> costs_;
+};
+
+// The wrappers made so far, one for both towns; emptied at every building data load.
+class BuildingUpgradeInfoProxy {
+ public:
+  static BuildingUpgradeInfoProxy& Instance();
+  void NewOrClear() { mUpgradeDic.clear(); }
+  // Null when the table has no row for the id (nothing is kept then).
+  BuildingUpgradeInfo* GetUpgradeInfoById(int buildingId);
+
+ private:
+  std::map<int, std::unique_ptr<BuildingUpgradeInfo>> mUpgradeDic;
+};

@@ -1,6 +1,11 @@
 #include "src/buildings/building_info.h"
 
+#include "src/buildings/building_chain.h"
+#include "src/buildings/buy_material.h"
+#include "src/buildings/consume_material.h"
+#include "src/buildings/depot_ctrller.h"
 #include "src/buildings/depot_proxy.h"
+#include "src/buildings/depot_windows.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,12 +61,7 @@ void BuildingInfo::Recompute() {
   auto parsed = ground ? ParseServerGridId(ground->gridId) : std::nullopt;
   validGrid = parsed.has_value();
   startGrid = parsed.value_or(Grid(0, 0));
-  int w = 1, h = 1;
-  if (buildingConfig && buildingConfig->areas.size() >= 2) {
-    w = std::max(1, buildingConfig->areas[0]);
-    h = std::max(1, buildingConfig->areas[1]);
-  }
-  endGrid = EndGridByOrient(startGrid, w, h, building ? building->orient : 0);
+  calEndGrid();
 }
 
 void BuildingInfo::Move(const Grid& to) {
@@ -95,10 +95,44 @@ void BuildingInfo::UpdateGroundById(int value) {
   }
 }
 
+void BuildingInfo::UpdateBuildingById(int newBuildingId) {
+  if (building) building->buildingDefId = newBuildingId;
+}
+
+void BuildingInfo::UpdateBuildingConfig(const Bm_buildingConfig* row, ItemInfo* item) {
+  buildingConfig = row;
+  itemInfo = item;
+}
+
+int BuildingInfo::groundInfoLayer() const {
+  if (!ground || !building) return 0;
+  for (int layer = 1; layer <= 3; ++layer) {
+    const int v = LayerValue(*ground, layer);
+    if (v >= 1 && (v == building->buildingDefId || v == building->decorId)) return layer;
+  }
+  return 0;
+}
+
+bool BuildingInfo::ContainsGrid(const Grid& g) const {
+  return std::min(startGrid.x, endGrid.x) <= g.x && g.x <= std::max(startGrid.x, endGrid.x) &&
+         std::min(startGrid.y, endGrid.y) <= g.y && g.y <= std::max(startGrid.y, endGrid.y);
+}
+
+void BuildingInfo::calEndGrid() {
+  int w = 1, h = 1;
+  if (buildingConfig && buildingConfig->areas.size() >= 2) {
+    w = std::max(1, buildingConfig->areas[0]);
+    h = std::max(1, buildingConfig->areas[1]);
+  }
+  endGrid = EndGridByOrient(startGrid, w, h, building ? building->orient : 0);
+}
+
 void BuildingProxy::NewOrClear() { dicBuildingList.clear(); }
 
 void BuildingProxy::Init(const GameInitAck& ack) {
   mode = this == &Neighbor() ? 1 : 0;
+  // Wrappers handed out before this load must not be served again.
+  BuildingUpgradeInfoProxy::Instance().NewOrClear();
   if (ack.groundList.is_null()) return;
   InitFrom(ack.groundList, ack.buildingList);
 }
@@ -180,21 +214,31 @@ std::unique_ptr<BuildingInfo> BuildingProxy::Remove(BuildingInfo* info) {
 
 BuildingInfo* BuildingProxy::UpgradeBuilding(BuildingInfo* info, int newDefId) {
   if (!info || !info->building || newDefId <= 0) return nullptr;
-  const Bm_buildingConfig* row = RowOf(newDefId);
-  if (!row) return nullptr;
+  return UpdateBuildingId(info, newDefId) ? info : nullptr;
+}
+
+bool BuildingProxy::UpdateBuildingId(BuildingInfo* info, int newBuildingId) {
+  if (!info || !info->building) return false;
+  const Bm_buildingConfig* row = RowOf(newBuildingId);
+  if (!row) return false;
   // The same object moves to the new id's list: whoever holds the thing's info keeps it.
   auto owned = Remove(info);
-  if (!owned) return nullptr;
-  const int oldDefId = owned->defId();
-  owned->building->buildingDefId = newDefId;
-  if (owned->ground && row->layer >= 1 && row->layer <= 3 && LayerValue(*owned->ground, row->layer) == oldDefId)
-    LayerValue(*owned->ground, row->layer) = newDefId;
-  owned->buildingConfig = row;
-  owned->itemInfo = ItemProxy::Same(mode ? GameMode::Other : GameMode::Self).GetItemInfo(newDefId);
+  if (!owned) return false;
+  owned->UpdateGroundById(newBuildingId);
+  owned->UpdateBuildingById(newBuildingId);
+  owned->UpdateBuildingConfig(row, ItemProxy::Same(mode ? GameMode::Other : GameMode::Self).GetItemInfo(newBuildingId));
   owned->Recompute();
-  BuildingInfo* kept = owned.get();
-  dicBuildingList[newDefId].push_back(std::move(owned));
-  return kept;
+  Add(std::move(owned));
+  return true;
+}
+
+bool BuildingProxy::UpgradeBuilding(const Grid& grid, int layer) {
+  BuildingInfo* info = GetBuidlingByGrid(grid, layer);
+  if (!info) return false;
+  BuildingUpgradeInfo* step = BuildingUpgradeInfoProxy::Instance().GetUpgradeInfoById(info->defId());
+  // Past the chain's end the record would turn into definition -1.
+  if (!step || !step->bHaveNextLevel()) return false;
+  return UpdateBuildingId(info, step->upgradeConfig().upgradeBuildingId);
 }
 
 BuildingInfo* BuildingProxy::AddBuidingInfo(const Grid& grid, int defId) {
@@ -274,6 +318,18 @@ void BuildingProxy::UpdateServerInfo(const Vo::Building& b, const Vo::Ground& g)
   buildingList[std::to_string(b.decorId)] = nb;
 }
 
+void BuildingProxy::UpdateServerInfoOnlyDecorId(const Vo::Building& b, const Vo::Ground& g) {
+  auto cell = ParseServerGridId(g.gridId);
+  if (!cell) return;
+  BuildingInfo* info = GetBuildingByBuildingDefId(b.buildingDefId, &*cell);
+  if (!info || !info->building) return;
+  auto ng = std::make_shared<Vo::Ground>(g);
+  info->UpdateGround(ng);
+  groundList[g.gridId] = ng;
+  info->building->decorId = b.decorId;
+  buildingList[std::to_string(b.decorId)] = info->building;
+}
+
 BuildingInfo* BuildingProxy::GetBuildingByBuildingDefId(int defId, const Grid* grid) {
   auto it = dicBuildingList.find(defId);
   if (it == dicBuildingList.end()) return nullptr;
@@ -314,6 +370,39 @@ std::vector<BuildingInfo*> BuildingProxy::GetBuildingListWithFilterItemSubType(i
   return out;
 }
 
+std::array<BuildingInfo*, 3> BuildingProxy::GetBuidlingListByGrid(const Grid& grid) {
+  return {GetBuidlingByGrid(grid, 1), GetBuidlingByGrid(grid, 2), GetBuidlingByGrid(grid, 3)};
+}
+
+BuildingInfo* BuildingProxy::GetBuildingInfoByGrid2(const Grid& grid) {
+  for (auto& [id, list] : dicBuildingList)
+    for (auto& e : list)
+      if (e->ContainsGrid(grid)) return e.get();
+  return nullptr;
+}
+
+std::vector<BuildingInfo*> BuildingProxy::GetBuildingListByBuildingDefId(int defId) {
+  std::vector<BuildingInfo*> out;
+  if (auto it = dicBuildingList.find(defId); it != dicBuildingList.end())
+    for (auto& e : it->second) out.push_back(e.get());
+  return out;
+}
+
+std::vector<BuildingInfo*> BuildingProxy::GetBuildingListByItemSubType(int subType) {
+  std::vector<BuildingInfo*> out;
+  for (auto& [id, list] : dicBuildingList)
+    if (id / 10000 == subType)
+      for (auto& e : list) out.push_back(e.get());
+  return out;
+}
+
+std::vector<BuildingInfo*> BuildingProxy::FindAll(const std::function<bool(const BuildingInfo&)>& match) {
+  std::vector<BuildingInfo*> out;
+  for (BuildingInfo* e : All())
+    if (!match || match(*e)) out.push_back(e);
+  return out;
+}
+
 std::vector<BuildingInfo*> BuildingProxy::All() {
   std::vector<BuildingInfo*> out;
   for (auto& [id, list] : dicBuildingList)
@@ -324,6 +413,10 @@ std::vector<BuildingInfo*> BuildingProxy::All() {
 void RegisterBuildingProxy() {
   DataManager::RegisterProxy("BuildingProxy", [](GameMode m) -> IProxy* { return &BuildingProxy::Same(m); });
   RegisterDepotProxy();
+  RegisterDepotCtrller();
+  RegisterDepotWindows();
+  RegisterBuyMaterialWindows();
+  RegisterConsumeMaterial();
 }
 
 Json GridRect(const Grid& start, const Grid& end) { return Json::array({ServerGridId(start), ServerGridId(end)}); }
@@ -382,10 +475,38 @@ void BuildingTakeBackReq::Sucess(const Json& message) {
 ItemBuyReq::ItemBuyReq(int u, int def, int count) : Request("item.buy", Json::array({u, def, count})) {}
 void ItemBuyReq::Sucess(const Json&) {}
 
+std::optional<BuildingRecordsAck> BuildingRecordsAck::From(const Json& message) {
+  BuildingRecordsAck ack;
+  if (!message.is_object() || !message.contains("ground") || !message.contains("building")) return std::nullopt;
+  if (!engine::json::FromJson(message["ground"], ack.ground).ok() ||
+      !engine::json::FromJson(message["building"], ack.building).ok())
+    return std::nullopt;
+  return ack;
+}
+
+BuildingSellReq::BuildingSellReq(int u, const Grid& s, int layer)
+    : Request("building.sell", Json::array({u, ServerGridId(s), layer})) {}
+void BuildingSellReq::Sucess(const Json& message) {
+  if (successCallBack) successCallBack(message);
+}
+
+BuildingBuyReq::BuildingBuyReq(int u, int def, const Grid& s, const Grid& e, const std::vector<int>& blocks, int o,
+                               std::int64_t t)
+    : Request("building.buy", Json::array({u, def, GridRect(s, e), IntArray(blocks), o, t})) {
+  bImmediate = true;
+}
+void BuildingBuyReq::Sucess(const Json& message) {
+  auto ack = BuildingRecordsAck::From(message);
+  if (ack) BuildingProxy::Automatic().UpdateServerInfo(ack->building, ack->ground);
+  if (successCallBack) successCallBack(ack ? std::any(*ack) : std::any());
+}
+
 BuildingUpgradeReq::BuildingUpgradeReq(int u, const Grid& s, int layer, std::int64_t second)
     : Request("building.upgrade", Json::array({u, ServerGridId(s), layer, second})) {}
 void BuildingUpgradeReq::Sucess(const Json& message) {
-  if (successCallBack) successCallBack(message);
+  auto ack = BuildingRecordsAck::From(message);
+  if (ack) BuildingProxy::Automatic().UpdateServerInfoOnlyDecorId(ack->building, ack->ground);
+  if (successCallBack) successCallBack(ack ? std::any(*ack) : std::any());
 }
 
 BuildingCutRibbonReq::BuildingCutRibbonReq(int u, const Grid& s, int layer, std::int64_t second)
@@ -401,7 +522,11 @@ BuildingPayForSpeedUpReq::BuildingPayForSpeedUpReq(int u, const Grid& s, int lay
   bImmediate = true;
 }
 void BuildingPayForSpeedUpReq::Sucess(const Json& message) {
-  if (successCallBack) successCallBack(message);
+  bool status = false;
+  if (message.is_boolean()) status = message.get<bool>();
+  else if (message.is_object() && message.contains("status") && message["status"].is_boolean())
+    status = message["status"].get<bool>();
+  if (successCallBack) successCallBack(status);
 }
 
 void SendRequest(std::shared_ptr<Request> request, std::function<void(int)> onFail) {

@@ -3,6 +3,7 @@
 // move, turn, store and buy them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -59,7 +60,16 @@ class BuildingInfo {
   void UpdateBuilding(std::shared_ptr<Vo::Building> b);
   void UpdateGround(std::shared_ptr<Vo::Ground> g);
   void UpdateGroundById(int value);
+  // The definition id only; the cells stay until the next move, turn or record change.
+  void UpdateBuildingById(int newBuildingId);
+  // The row and item entry only; the cells stay as they are.
+  void UpdateBuildingConfig(const Bellmeadow::Config::Bm_buildingConfig* row, ItemInfo* item);
+  // 1, 2 or 3: the cell record's layer holding this thing (its definition or instance id); 0 for none.
+  int groundInfoLayer() const;
+  // Inside the footprint, both corners included.
+  bool ContainsGrid(const Grid& g) const;
   void Recompute();
+  void calEndGrid();
 };
 
 class BuildingProxy : public Proxy<BuildingProxy>, public IProxy {
@@ -81,13 +91,35 @@ class BuildingProxy : public Proxy<BuildingProxy>, public IProxy {
   // definition id, in the same info object. Returns it; null when the new id has no building
   // row (nothing changes then).
   BuildingInfo* UpgradeBuilding(BuildingInfo* info, int newDefId);
+  // The thing at the cell on the layer (0: the topmost) moves to the next level of its chain.
+  // Nothing happens past the chain's end, without a chain row or without a thing there; returns
+  // whether it moved.
+  bool UpgradeBuilding(const Grid& grid, int layer);
+  // Moves one record to another definition: out of its list, the cell layer and the building
+  // record take the new id, the row and item follow, back into the new id's list. False (nothing
+  // changes) when the new id has no building row.
+  bool UpdateBuildingId(BuildingInfo* info, int newBuildingId);
+  // The server's cell record and only the instance id of its building record; the record's own
+  // times and flags stay.
+  void UpdateServerInfoOnlyDecorId(const Vo::Building& b, const Vo::Ground& g);
 
   BuildingInfo* GetBuidlingByGrid(const Grid& grid, int layer);
+  // Layers 1, 2, 3 in this order; null for an empty layer.
+  std::array<BuildingInfo*, 3> GetBuidlingListByGrid(const Grid& grid);
+  // The first record (in the order of All) whose footprint holds the cell.
+  BuildingInfo* GetBuildingInfoByGrid2(const Grid& grid);
+  std::vector<BuildingInfo*> GetBuildingListByBuildingDefId(int defId);
+  std::vector<BuildingInfo*> GetBuildingListByItemSubType(int subType);
+  std::vector<BuildingInfo*> FindAll(const std::function<bool(const BuildingInfo&)>& match);
   BuildingInfo* GetBuildingByBuildingDefId(int defId, const Grid* grid);
   BuildingInfo* GetBuildingInfoByDecorId(int decorId);
   std::vector<BuildingInfo*> GetBuildingListWithFilterItemSubType(int defId);
   std::vector<BuildingInfo*> All();
   int mode = 0;  // 0 own town, 1 visited
+
+  // Takes a record out of its definition's list (handing it over) before it is registered again.
+  std::unique_ptr<BuildingInfo> RemoveBuildingDictionary(BuildingInfo* info) { return Remove(info); }
+  BuildingInfo* AddToBuildingDictionary(std::unique_ptr<BuildingInfo> info) { return Add(std::move(info)); }
 
  private:
   std::unique_ptr<BuildingInfo> Create(int decorId, const std::string& grid);
@@ -145,7 +177,32 @@ class ItemBuyReq : public Request {
   void Sucess(const Json& message) override;
 };
 
-// "building.upgrade": [userId, cell, layer, second]; queued, its answer is not waited for.
+// "building.sell": [userId, cell, layer]; nothing in the game sends it.
+class BuildingSellReq : public Request {
+ public:
+  BuildingSellReq(int userId, const Grid& start, int layer);
+  void Sucess(const Json& message) override;
+};
+
+// "building.buy": [userId, itemDefId, [start, end], blockIds, orient, second], sent at once; the
+// answer's records replace the local ones.
+class BuildingBuyReq : public Request {
+ public:
+  BuildingBuyReq(int userId, int itemDefId, const Grid& start, const Grid& end, const std::vector<int>& blockIds,
+                 int orient, std::int64_t reqTime);
+  void Sucess(const Json& message) override;
+};
+
+// The answers that carry a thing's records: put, buy, upgrade and ribbon cutting. False when the
+// message lacks either record or one does not map.
+struct BuildingRecordsAck {
+  Vo::Ground ground;
+  Vo::Building building;
+  static std::optional<BuildingRecordsAck> From(const Json& message);
+};
+
+// "building.upgrade": [userId, cell, layer, second]; queued, its answer is not waited for. The
+// caller moves the local record on first; the answer brings the instance id and cell record.
 class BuildingUpgradeReq : public Request {
  public:
   BuildingUpgradeReq(int userId, const Grid& start, int layer, std::int64_t second);
@@ -157,7 +214,8 @@ class BuildingCutRibbonReq : public Request {
   BuildingCutRibbonReq(int userId, const Grid& start, int layer, std::int64_t second);
   void Sucess(const Json& message) override;
 };
-// "building.payForSpeedUp": [userId, cell, layer, cost, second]; the client's price of the seconds left.
+// "building.payForSpeedUp": [userId, cell, layer, cost, second]; the client's price of the seconds
+// left. The callback gets a bool: the answer itself when it is one, else its "status".
 class BuildingPayForSpeedUpReq : public Request {
  public:
   BuildingPayForSpeedUpReq(int userId, const Grid& start, int layer, int cost, std::int64_t second);

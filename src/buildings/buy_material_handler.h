@@ -1,4 +1,5 @@
-// Feature event handler: subscribes to every BuyMaterialEvent name.
+// Feature event handler of every BuyMaterialEvent name: opens "BuyMaterialPanel" or
+// "BuySplitMaterialUI" in cover mode with the event's arguments.
 #pragma once
 
 #include <string>

@@ -25,6 +25,16 @@ float DepotInfo::percent() const {
   return static_cast<float>(itemsAmount()) / static_cast<float>(depotConfig->itemLimit);
 }
 
+BuildingUpgradeInfo* DepotInfo::upgradeInfo() const {
+  return depotConfig ? BuildingUpgradeInfoProxy::Instance().GetUpgradeInfoById(depotConfig->buildingDefId) : nullptr;
+}
+
+bool DepotInfo::AtTopLevel() const {
+  if (!depotConfig) return false;
+  const int top = depotConfig->warehouseId == DEPOT ? DEPOT_Max : FLOWER_DEPOT_Max;
+  return depotConfig->itemLimit >= top;
+}
+
 bool DepotInfo::IsFlowerDepot() const {
   return depotItemInfo && depotItemInfo->itemDef && depotItemInfo->itemDef->type == FLOWER_DEPOT;
 }
@@ -174,6 +184,12 @@ void RegisterDepotProxy() {
     out.fill = d->itemsAmount();
     out.itemLimit = d->depotConfig->itemLimit;
     return true;
+  };
+  hooks.placedBuildingDefIds = [](int mode) {
+    std::vector<int> ids;
+    for (const BuildingInfo* b : BuildingProxy::Same(mode == 1 ? GameMode::Other : GameMode::Self).All())
+      ids.push_back(b->defId());
+    return ids;
   };
   hooks.depotContents = [](int warehouseId) {
     std::vector<int> ids;

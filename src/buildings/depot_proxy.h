@@ -3,16 +3,27 @@
 // cost of items passes before it is applied.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "engine/core/reflect.h"
 #include "src/config/rows/Bm_building_warehouseConfig.h"
 #include "src/data/entity.h"
 #include "src/core/iproxy.h"
 #include "src/core/proxy.h"
 
 class ItemInfo;
+class BuildingUpgradeInfo;
+
+namespace Vo {
+// A depot of the login payload's warehouseList; the client computes fill from item counts.
+struct Warehouse {
+  std::int32_t userId = 0, warehouseId = 0, decorId = 0, stock = 0;
+};
+BM_FIELDS(Warehouse, userId, warehouseId, decorId, stock)
+}  // namespace Vo
 
 class DepotInfo {
  public:
@@ -23,6 +34,11 @@ class DepotInfo {
   const Bellmeadow::Config::Bm_building_warehouseConfig* nextLevelDepotConfig = nullptr;
   const Bellmeadow::Config::Bm_building_warehouseConfig* depotConfig = nullptr;
   std::vector<ItemInfo*> containItems;
+  // The chain step out of the current level (next-level flag, costs); looked up on each call, as
+  // the wrappers are made anew at every town load.
+  BuildingUpgradeInfo* upgradeInfo() const;
+  // Whether this level has the largest capacity of its kind.
+  bool AtTopLevel() const;
 
   int itemsAmount() const;
   // The fill as a share of the limit; a limit of 0 or less counts as full.

@@ -164,6 +164,7 @@ TEST(FxNamesTest, OnlyPlainNamesReachPaths) {
 #include <sstream>
 
 #include "engine/assets/instantiate.h"
+#include "src/buildings/depot_ctrller.h"
 #include "src/map/map_components.h"
 #include "src/ui/fx/fx_registry.h"
 
@@ -189,6 +190,7 @@ TEST(ShippedEffectsTest, EveryRowNamesAnEffectWithATemplateThatBuilds) {
     EXPECT_TRUE(std::filesystem::exists(content / "templates" / "efx" / (name + ".prefab"))) << name;
   }
   RegisterMapComponents();  // the map's own things (butterflies, ambient life) use them
+  RegisterDepotCtrller();    // the depots carry their controller
   for (const char* folder : {"efx", "thing", "managers"}) {
     for (const auto& file : std::filesystem::directory_iterator(content / "templates" / folder)) {
       auto t = engine::assets::Template::Parse(ReadText(file.path()), file.path().filename().string());
