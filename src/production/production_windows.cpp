@@ -492,10 +492,11 @@ MineToolEffect MineToolEffectOf(int toolId) {
 void MinePanel::InitPanel() {
   UIBasePanel::InitPanel();
   Object* center = CommonFrame(this, "MinePanel");
-  Node(center, "ConsumeItems", {0, 20, 0});
+  Node(center, "ConsumeItems", {0, 150, 0});
   Object* tip = Node(center, "TipinfoView", {0, -120, 0});
   Text(tip, "TipInfoText", {}, "");
   tip->SetActive(false);
+  RegisterInterface("RefreshMineCallBack", [](const Values&) { MineProxy::Instance().NeedPlayWorkingAnim = false; });
 }
 
 void MinePanel::OnOpen(const Values& param) {
