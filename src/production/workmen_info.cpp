@@ -164,8 +164,9 @@ std::vector<BuildingWorkmenSlotInfo*> BuildingWorkmenSlotQueue::CanShowSlots() {
   }
   SortSlotList(out);
   if (!out.empty())
-    if (BuildingWorkmenSlotProduceInfo* w = out.front()->workingProduce()) {
-      // The head's placeholder shows as an estimate until its record arrives.
+    if (BuildingWorkmenSlotProduceInfo* w = out.front()->workingProduce(); w && !w->produceInfo()) {
+      // The head's placeholder shows as an estimate until its record arrives; a server end
+      // is never replaced.
       const std::int64_t estimate = GetProduceEndTime(w);
       if (w->endTime >= estimate) w->endTime = static_cast<int>(std::min<std::int64_t>(estimate, INT_MAX));
     }
