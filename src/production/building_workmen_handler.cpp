@@ -178,10 +178,30 @@ AddFlowerMakeAck ReadAddFlowerMakeAck(const Json& message) {
 // ---- the event handler ----
 BuildingWorkmenHandler::BuildingWorkmenHandler() {
   RegistEvent<BuildingWorkmenEvent>();
+  Messenger::AddListener(GameEnterEvent::LoginSuccess, Listener());
   gHandler = this;
 }
 
+BuildingWorkmenHandler::~BuildingWorkmenHandler() {
+  if (gHandler == this) gHandler = nullptr;
+}
+
+void BuildingWorkmenHandler::DropStale() {
+  // Every entry refills the proxies: records opened before are gone then.
+  bool live = false;
+  for (GameMode m : {GameMode::Self, GameMode::Other})
+    for (BuildingWorkmenInfo* w : BuildingWorkmenProxy::Same(m).workmenList()) live = live || w == openWorkmenInfo;
+  if (!live) openWorkmenInfo = nullptr;
+  if (!openWorkmenInfo) openBuildingInfo = nullptr;
+}
+
 void BuildingWorkmenHandler::handler(const std::string& e, const Values& param) {
+  if (e == GameEnterEvent::LoginSuccess) {
+    openWorkmenInfo = nullptr;
+    openBuildingInfo = nullptr;
+    return;
+  }
+  if (e != BuildingWorkmenEvent::OpenPanel && e != BuildingWorkmenEvent::HarvestProduct) DropStale();
   if (e == BuildingWorkmenEvent::OpenPanel) OpenPanel(param);
   else if (e == BuildingWorkmenEvent::AddProduceToSlot) AddProduceToSlot(param);
   else if (e == BuildingWorkmenEvent::UnlockSlot) UnlockSlot(param);

@@ -16,6 +16,7 @@
 class BuildingWorkmenHandler : public BaseCSEventHandler {
  public:
   BuildingWorkmenHandler();
+  ~BuildingWorkmenHandler() override;
   void handler(const std::string& eventType, const Values& param) override;
   void AddSlotProductSucess(BuildingProduce* info, bool consumeAnyWay);
   void AddSlotProductSucessImp(BuildingProduce* info);
@@ -27,6 +28,7 @@ class BuildingWorkmenHandler : public BaseCSEventHandler {
   BuildingInfo* openBuildingInfo = nullptr;
 
  private:
+  void DropStale();
   void OpenPanel(const Values& param);
   void AddProduceToSlot(const Values& param);
   void UnlockSlot(const Values& param);

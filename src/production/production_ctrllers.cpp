@@ -100,6 +100,13 @@ void BuildingWorkmenCtrller::OnEvent(const std::string& name, const Values& args
 }
 
 void BuildingWorkmenCtrller::RefreshState() {
+  // A moved producer keeps its record: the proxy is keyed by the start cell.
+  if (Item.buidlingInfo) {
+    const std::string grid = GridIdOf(*Item.buidlingInfo);
+    if (!lastGrid_.empty() && lastGrid_ != grid)
+      BuildingWorkmenProxy::Automatic().MoveBuilding(lastGrid_, grid, Item.buidlingInfo->defId());
+    lastGrid_ = grid;
+  }
   ConstructionCtrller2::RefreshState();
   Subscribe();
   if (state == ConstructionState::Finish && DataManager::Available())

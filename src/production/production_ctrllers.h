@@ -51,6 +51,7 @@ class BuildingWorkmenCtrller : public ConstructionCtrller2 {
   bool Concerns(const std::string& name, const Values& args) const;
   bool subscribed_ = false;
   std::string animation_;
+  std::string lastGrid_;
 };
 
 class MineCtrller : public ConstructionCtrller2 {

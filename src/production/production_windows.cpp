@@ -270,10 +270,13 @@ void BuildingWorkmenPanel::OnOpen(const Values& param) {
   SetText(&object(), "CenterAnchor/Title", ItemName(info->config->workmenId()));
   ShowPage();
   ShowSlots();
+  if (info->slotQueue->isWorking() && SoundFX::Exists())
+    SoundFX::Instance()->PlayEnvironmental(SoundFX::BuildIdToSound(info->config->workmenId()), 0.8f, 1);
 }
 
 void BuildingWorkmenPanel::onClose() {
   UIBasePanel::onClose();
+  if (info && SoundFX::Exists()) SoundFX::Instance()->StopEnvironmental(SoundFX::BuildIdToSound(info->config->workmenId()), 0.8f);
   gWorkshopSlots.clear();
 }
 
@@ -383,10 +386,13 @@ void FlowerMakeTablePanel::OnOpen(const Values& param) {
   SetText(&object(), "CenterAnchor/Title", ItemName(info->config->workmenId()));
   if (!info->produces.empty()) Select(info->produces.front().get());
   UpdatStatus();
+  if (info->slotQueue->isWorking() && SoundFX::Exists())
+    SoundFX::Instance()->PlayEnvironmental(SoundFX::BuildIdToSound(info->config->workmenId()), 0.8f, 1);
 }
 
 void FlowerMakeTablePanel::onClose() {
   UIBasePanel::onClose();
+  if (info && SoundFX::Exists()) SoundFX::Instance()->StopEnvironmental(SoundFX::BuildIdToSound(info->config->workmenId()), 0.8f);
   gBenchSlots.clear();
 }
 

@@ -234,6 +234,18 @@ TEST_F(Flow, WorkbenchRunsTakeSlotsByFinishTimeAndMakeSendsTheParts) {
   EXPECT_EQ(s[0]->produceList.back()->endTime, 1020);
 }
 
+TEST_F(Flow, AMovedWorkshopKeepsItsRecord) {
+  EnterTown(Town(Records({{7, kPlank, 900, 5000}})));
+  BuildingWorkmenInfo* w = Producer("1x1");
+  auto* ctrl = dynamic_cast<BuildingWorkmenCtrller*>(At(1, 1));
+  ASSERT_NE(ctrl, nullptr);
+  BuildingProxy::Instance().MoveBuildingInfo(w->myBuidlingInfo, Grid(1, 6));
+  ctrl->Item.buidlingInfo = w->myBuidlingInfo;
+  ctrl->RefreshState();
+  EXPECT_EQ(ctrl->workmenInfo(), w);
+  EXPECT_EQ(w->slotQueue->slots[0]->produceList.size(), 1u);
+}
+
 TEST_F(Flow, AVisitLeavesTheOwnRecordsAlone) {
   EnterTown(Town(Records({{7, kPlank, 900, 5000}})));
   BuildingWorkmenInfo* own = Producer("1x1");
