@@ -334,14 +334,16 @@ void FlowerTableServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const s
   }
   // Runs grouped by workbench through the queues that list them.
   std::vector<std::pair<int, std::vector<std::shared_ptr<Vo::FlowerProduceInfo>>>> groups;
-  for (const auto& [_, q] : queues)
-    for (const auto& [key, __] : q.produceArray) {
+  for (const auto& entry : queues)
+    for (const auto& run : entry.second.produceArray) {
+      const std::string& key = run.first;
+      const int decorId = entry.second.decorId;
       auto r = std::find_if(runs.begin(), runs.end(), [&key](const auto& e) { return e.first == key; });
       if (r == runs.end()) continue;
-      r->second->decorId = q.decorId;
-      auto g = std::find_if(groups.begin(), groups.end(), [&q](const auto& e) { return e.first == q.decorId; });
+      r->second->decorId = decorId;
+      auto g = std::find_if(groups.begin(), groups.end(), [decorId](const auto& e) { return e.first == decorId; });
       if (g == groups.end()) {
-        groups.push_back({q.decorId, {}});
+        groups.push_back({decorId, {}});
         g = groups.end() - 1;
       }
       g->second.push_back(r->second);
