@@ -156,7 +156,8 @@ std::string BuildingWorkmenCtrller::OnClicked() {
   if (state != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
   BuildingWorkmenInfo* w = workmenInfo();
   if (!w || !Item.buidlingInfo) return "";
-  if (BuildingWorkmenSlotProduceInfo* p = BuildingWorkmenProxy::Automatic().GetCanHarvestProduce(w)) {
+  // A visitor may look, never harvest.
+  if (BuildingWorkmenSlotProduceInfo* p = DataManager::Available() ? BuildingWorkmenProxy::Automatic().GetCanHarvestProduce(w) : nullptr) {
     Messenger::Broadcast(BuildingWorkmenEvent::HarvestProduct, {p, Item.buidlingInfo->startGrid});
     return "harvest";
   }

@@ -535,6 +535,9 @@ void MinePanel::RefreshItemView() {
     Text(cell, "Num", {0, -10, 0}, std::to_string(ItemProxy::Automatic().GetItemCount(tool)));
     auto* lock = Text(cell, "Lock", {0, -40, 0}, Format1("unlock_Level", need));
     lock->object().SetActive(!unlocked);
+    // A locked tool says for 3 seconds when it opens.
+    const int index = static_cast<int>(i);
+    if (!unlocked) OnClick(this, cell, [index](MinePanel* p) { p->ShowTipInfo(index); });
   }
 }
 
