@@ -89,16 +89,18 @@ void BuildingWorkmenSlotInfo::HarvestProduct(BuildingWorkmenSlotProduceInfo* tin
   if (it != produceList.end()) produceList.erase(it);
 }
 
-void BuildingWorkmenSlotInfo::ServerProduceInfo(std::unique_ptr<IWorkmenProductServerInfo> produce) {
-  if (!produce) return;
+bool BuildingWorkmenSlotInfo::ServerProduceInfo(std::unique_ptr<IWorkmenProductServerInfo> produce) {
+  if (!produce) return false;
   for (auto& p : produceList) {
     if (p->produceInfo() || !p->produceConfig || p->produceConfig->config->produceId() != produce->produceId()) continue;
     p->endTime = produce->endTime();
     p->set_produceInfo(std::move(produce));
-    return;
+    return true;
   }
   const int end = produce->endTime();
-  if (BuildingWorkmenSlotProduceInfo* p = AddProduct(produce->produceId(), end, 0)) p->set_produceInfo(std::move(produce));
+  BuildingWorkmenSlotProduceInfo* p = AddProduct(produce->produceId(), end, 0);
+  if (p) p->set_produceInfo(std::move(produce));
+  return p != nullptr;
 }
 
 // ---- queue ----

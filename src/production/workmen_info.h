@@ -52,7 +52,8 @@ class BuildingWorkmenSlotInfo {
   BuildingWorkmenSlotProduceInfo* AddProduct(int produceId, int endtime, int addIndex);
   // Removes the produce when the cache of finished produces is not empty.
   void HarvestProduct(BuildingWorkmenSlotProduceInfo* tinfo);
-  void ServerProduceInfo(std::unique_ptr<IWorkmenProductServerInfo> produce);
+  // Binds a record (false when its recipe has no table row: nothing changes).
+  bool ServerProduceInfo(std::unique_ptr<IWorkmenProductServerInfo> produce);
 
  private:
   SlotState mslotState = SlotState::Lock;

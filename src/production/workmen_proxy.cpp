@@ -1,6 +1,7 @@
 #include "src/production/workmen_proxy.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
@@ -151,12 +152,10 @@ std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::
                          std::to_string(decorId) + " has no such slot; dropped");
     return {};
   }
-  auto info = WorkmenUtility::GetProductServerInfo(v);
-  if (!info || !WorkmenUtility::GetProductConfig(info->produceId())) {
+  if (!s->ServerProduceInfo(WorkmenUtility::GetProductServerInfo(v))) {
     engine::Log::Warning("production: a record's recipe has no table row; dropped");
     return {};
   }
-  s->ServerProduceInfo(std::move(info));
   return {w, s};
 }
 
@@ -239,12 +238,14 @@ void BuildingWorkmenServerDataHandler::ParseInto(BuildingWorkmenProxy& into, con
         arrays[it.key()] = *a;
         arrayOrder.push_back(it.key());
       }
-  // 1. Each record's building from the arrays that list it.
+  // 1. Each record's building from the arrays that list it (the last array naming it wins).
+  std::unordered_map<std::string, std::vector<Vo::BuildingProduceInfo*>> byId;
+  for (auto& r : records) byId[std::to_string(r->prodId)].push_back(r.get());
   for (const auto& k : arrayOrder) {
     const auto& a = arrays[k];
-    for (const auto& [id, _] : a.prodIdArr)
-      for (auto& r : records)
-        if (std::to_string(r->prodId) == id) r->decorId = a.decorId;
+    for (const auto& entry : a.prodIdArr)
+      if (auto it = byId.find(entry.first); it != byId.end())
+        for (Vo::BuildingProduceInfo* r : it->second) r->decorId = a.decorId;
   }
   // 2. Groups by building, in order of first appearance.
   std::vector<std::pair<int, std::vector<std::shared_ptr<Vo::BuildingProduceInfo>>>> groups;
