@@ -316,11 +316,45 @@ void BuildingWorkmenPanel::ShowPage() {
     else if (r->iconEntity.count() > 1) count = std::to_string(r->iconEntity.count());
     Text(cell, "Icon", {0, 0, 0}, count);
     Text(cell, "Time", {0, -28, 0}, unlocked ? TimeStringFormat::Format(r->config->produceTime(), 0) : Format1("extensions_unlockLevel", r->unlockLevel()));
+    // Pressed, the cell's tooltip opens 200 to the right (first three) or left, 70 up.
+    const int real = i;
+    engine::Ref<BuildingWorkmenPanel> self(this);
+    engine::ui::EventListener::Get(cell)->onPress.Set([self, r, real, x](Object*, bool down) {
+      if (BuildingWorkmenPanel* p = self.get()) p->ShowRecipeTip(down ? r : nullptr, real, x);
+    });
     // The go cell of a locked recipe is hidden.
     Object* g = Node(go, "Go_" + std::to_string(i - from), {x, 0, 0});
     g->SetActive(unlocked);
     Node(g, "Icon");
     Node(g, "Lock")->SetActive(false);
+  }
+}
+
+void BuildingWorkmenPanel::ShowRecipeTip(BuildingProduce* r, int realIndex, float cellX) {
+  Object* tip = Node(object().Find("CenterAnchor"), "RecipeTip", {cellX + (realIndex <= 2 ? 200.f : -200.f), 190, 0});
+  if (!r) {
+    tip->SetActive(false);
+    return;
+  }
+  Play(Sound::Sound_Product_ClickDefault);
+  tip->SetActive(true);
+  const bool unlocked = r->isUnlock();
+  const int item = r->iconEntity.itemDefId;
+  Text(tip, "Title", {0, 40, 0}, ItemName(item), 12);
+  Text(tip, "Time", {0, 20, 0}, TimeStringFormat::Format(r->config->produceTime(), 0), 12)->object().SetActive(unlocked);
+  Text(tip, "Storage", {0, 0, 0}, Format1("machine_goods_product", ItemProxy::Automatic().GetItemCount(item)), 12)
+      ->object().SetActive(unlocked);
+  Text(tip, "LockContent", {0, -20, 0}, unlocked ? "" : Format1("extensions_unlockLevel", r->unlockLevel()), 12)
+      ->object().SetActive(!unlocked);
+  Object* mats = Node(tip, "MaterialList", {0, -40, 0});
+  ClearChildren(mats);
+  mats->SetActive(unlocked);
+  for (std::size_t i = 0; i < r->needMaterial.size(); ++i) {
+    const EntityData& m = r->needMaterial[i];
+    Text(mats, "Material_" + std::to_string(i), {0, -20.f * static_cast<float>(i), 0},
+         ItemName(m.itemDefId) + " " + std::to_string(ItemProxy::Automatic().GetItemCount(m.itemDefId)) + "/" +
+             std::to_string(m.count()),
+         12);
   }
 }
 

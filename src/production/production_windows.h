@@ -46,6 +46,8 @@ class BuildingWorkmenPanel : public UIBasePanel {
   void Update() override;
   void Locating(int itemID) override;
   bool IsProducer(const BuildingInfo* b) const;
+  // The pressed recipe's tooltip (null hides it).
+  void ShowRecipeTip(BuildingProduce* r, int realIndex, float cellX);
   std::string_view TypeName() const override { return "BuildingWorkmenPanel"; }
   BuildingWorkmenInfo* info = nullptr;
   int page = 0;
