@@ -90,11 +90,14 @@ void OnClick(T* self, Object* button, F f) {
   });
 }
 
+// The rows go at the end of the frame (out of lookups at once): a row's own button may be the
+// caller of the refresh.
 void ClearChildren(Object* o) {
   if (!o) return;
   std::vector<Object*> old;
-  for (const auto& c : o->children()) old.push_back(c.get());
-  for (Object* c : old) engine::DestroyImmediate(c);
+  for (const auto& c : o->children())
+    if (!c->destroying()) old.push_back(c.get());
+  for (Object* c : old) engine::Destroy(c);
 }
 
 std::string T(const std::string& id) { return UIText::GetTextByConfigId(id); }
@@ -164,7 +167,8 @@ void FillSlotRows(UIBasePanel* panel, Object* list, BuildingWorkmenInfo* info, c
     b->SetActive(button);
     const bool head = first;
     OnClick(panel, b, [s, head](UIBasePanel*) {
-      if (!IsLiveSlot(s)) return;
+      // A visitor may look: nothing is spent in another town.
+      if (!IsLiveSlot(s) || !DataManager::Available()) return;
       if (head && s->slotState() == SlotState::Working) {
         if (!Spend(SpeedCost(s))) return;
         Messenger::Broadcast(BuildingWorkmenEvent::SkipProduceTime, {s});
