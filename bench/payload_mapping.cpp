@@ -3,6 +3,9 @@
 // and simdjson's parse as the floor, all in the same run. The answer holds 2,000 owned items and
 // 10,000 ground and 10,000 building records per step of its size argument (2.5 MB a step).
 // x_anchor is the mapping's time divided by the anchor's; x_floor the same against simdjson.
+// BM_MapProduction maps a town of 200 workshops with 10 production records each (2,000 records:
+// the login sort inserts per building) into the building and production proxies, next to the
+// same two parses of its text.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -10,12 +13,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/assets/bundle_writer.h"
+#include "engine/core/files.h"
+#include "engine/nrbf/encoding.h"
 #include "engine/testing/world.h"
+#include "src/buildings/building_info.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Bm_buildingConfig.h"
+#include "src/config/rows/Bm_building_produceConfig.h"
+#include "src/config/rows/Bm_building_workmenConfig.h"
+#include "src/core/server_time.h"
+#include "src/production/workmen_proxy.h"
 #include "src/config/settings_table.h"
 #include "src/data/data_manager.h"
 #include "src/data/data_utility.h"
@@ -126,6 +140,135 @@ void BM_MapIntoProxies(benchmark::State& state) {
   Report(state, payload);
 }
 BENCHMARK(BM_MapIntoProxies)->Apply(WithRange)->Arg(1)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+constexpr int kProducers = 200, kRecordsEach = 10, kWorkshop = 25070001, kRecipe = 31010001;
+
+std::string ProductionPayload() {
+  std::string grounds, buildings, nums, infos, arrs;
+  int prodId = 1;
+  for (int b = 0; b < kProducers; ++b) {
+    const int decor = 1000 + b;
+    const std::string cell = std::to_string(b % 20 * 2) + "x" + std::to_string(b / 20 * 2);
+    const std::string sep = b ? "," : "";
+    grounds += sep + "\"" + cell + "\":{\"userId\":7,\"gridId\":\"" + cell + "\",\"layer3\":" + std::to_string(decor) + "}";
+    buildings += sep + "\"" + std::to_string(decor) + "\":{\"decorId\":" + std::to_string(decor) +
+                 ",\"userId\":7,\"buildingDefId\":" + std::to_string(kWorkshop) + ",\"orient\":3}";
+    nums += sep + "\"" + std::to_string(decor) + "\":{\"userId\":7,\"decorId\":" + std::to_string(decor) + ",\"queueNumber\":2}";
+    std::string ids;
+    for (int r = 0; r < kRecordsEach; ++r, ++prodId) {
+      const int start = 1000 + (r * 7919) % 500;
+      infos += std::string(infos.empty() ? "" : ",") + "\"" + std::to_string(prodId) + "\":{\"prodId\":" +
+               std::to_string(prodId) + ",\"userId\":7,\"produceId\":" + std::to_string(kRecipe) +
+               ",\"workmenId\":" + std::to_string(kWorkshop) + ",\"produceType\":2,\"startTime\":" + std::to_string(start) +
+               ",\"endTime\":" + std::to_string(start + (r % 2 ? 20 : 5000)) +
+               ",\"produce\":{\"0720131010001\":1},\"exp\":2,\"decorId\":0,\"slotid\":0}";
+      ids += std::string(ids.empty() ? "" : ",") + "\"" + std::to_string(prodId) + "\":" + std::to_string(r);
+    }
+    arrs += sep + "\"" + std::to_string(decor) + "\":{\"userId\":7,\"decorId\":" + std::to_string(decor) +
+            ",\"prodIdArr\":{" + ids + "}}";
+  }
+  return R"({"profile":{"userId":7,"level":12,"exp":340,"token":5000},"profileInfoList":{"0":{"userId":7,"infoType":0,"info":""},)"
+         R"("1":{"userId":7,"infoType":1,"info":"\"Home\""}},"groundList":{)" + grounds + R"(},"buildingList":{)" +
+         buildings + R"(},"produceListNum":{)" + nums + R"(},"produceInfoList":{)" + infos + R"(},"produceArrList":{)" + arrs +
+         R"(},"townName":"\"Home\"","timezoneOffset":0})";
+}
+
+// The workshop's rows, loaded as the content's bundle would be.
+bool LoadProductionTables(const std::string& folder) {
+  using namespace Bellmeadow::Config;
+  Bm_buildingConfig row;
+  row.buildingDefId = kWorkshop;
+  row.layer = 3;
+  row.orient = 3;
+  row.areas = {1, 1};
+  Bm_building_workmenConfig workshop;
+  workshop.workmenId = kWorkshop;
+  workshop.produceLists = {kRecipe};
+  workshop.produceListUnlocks = {1};
+  workshop.produceQueueLimit = 12;
+  workshop.produceQueueOwen = 2;
+  workshop.produceQueuePrices = {5, 10};
+  workshop.produceType = 2;
+  Bm_building_produceConfig recipe;
+  recipe.produceId = kRecipe;
+  recipe.produceTime = 20;
+  recipe.requireId_1 = "0740130010001";
+  recipe.requireCount_1 = 2;
+  for (std::string* id : {&recipe.requireId_2, &recipe.requireId_3, &recipe.requireId_4, &recipe.requireId_5,
+                          &recipe.requireId_6, &recipe.requireId_7, &recipe.requireId_8, &recipe.productId_2,
+                          &recipe.productId_3, &recipe.productId_4})
+    *id = "-1";
+  recipe.productId_1 = "0720131010001";
+  recipe.productLimitHigher_1 = 1;
+  engine::assets::BundleWriter w;
+  w.Add(FullNameOf<Bm_buildingConfig>() + ".bytes", engine::nrbf::WriteList(std::vector{row}, {FullNameOf<Bm_buildingConfig>()}));
+  w.Add(FullNameOf<Bm_building_workmenConfig>() + ".bytes",
+        engine::nrbf::WriteList(std::vector{workshop}, {FullNameOf<Bm_building_workmenConfig>()}));
+  w.Add(FullNameOf<Bm_building_produceConfig>() + ".bytes",
+        engine::nrbf::WriteList(std::vector{recipe}, {FullNameOf<Bm_building_produceConfig>()}));
+  auto bytes = w.Finish();
+  if (!bytes) return false;
+  const std::string path = folder + "/production-tables.ab";
+  engine::Files::WriteAtomic(path, *bytes);
+  return ConfigManager::Instance()->LoadBundleFile(path).ok;
+}
+
+void BM_MapProduction(benchmark::State& state) {
+  static const std::string payload = ProductionPayload();
+  engine::testing::World world;
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  if (!LoadProductionTables(folder)) {
+    state.SkipWithError("the tables did not load");
+    return;
+  }
+  AppSettings::GameConfigTypeDefines::ReloadCount = 1;
+  AppSettings::GameConfigTypeDefines::GetInstance().ReloadAllWithString("TypeName\tValue\nstring\tstring\nUSER_INFO_TYPE_TOWN_NAME\t1\n");
+  DataManager::Instance();
+  RegisterBuildingProxy();
+  RegisterBuildingWorkmenProxy();
+  ServerTime::Instance().SetServerSecond(1200);
+  const simdjson::padded_string padded(payload);
+  simdjson::dom::parser floorParser;
+  double ours = 0, anchor = 0, floor = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    auto ack = DataUtility::CopyDataStructure<GameInitAck>(payload);
+    if (!ack) {
+      state.SkipWithError("the payload did not map");
+      break;
+    }
+    DataManager::Instance()->Init(std::move(*ack));
+    benchmark::DoNotOptimize(BuildingWorkmenProxy::Instance().workmenList().size());
+    ack.reset();
+    auto t1 = Clock::now();
+    {
+      auto doc = nlohmann::json::parse(payload);
+      benchmark::DoNotOptimize(doc.size());
+    }
+    auto t2 = Clock::now();
+    simdjson::dom::element root;
+    if (floorParser.parse(padded).get(root)) {
+      state.SkipWithError("simdjson refused the payload");
+      break;
+    }
+    benchmark::DoNotOptimize(root);
+    auto t3 = Clock::now();
+    ours += Seconds(t1 - t0);
+    anchor += Seconds(t2 - t1);
+    floor += Seconds(t3 - t2);
+    state.SetIterationTime(Seconds(t1 - t0));
+  }
+  if (BuildingWorkmenProxy::Instance().workmenList().size() != static_cast<std::size_t>(kProducers))
+    state.SkipWithError("the producers did not map");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = ours / n * 1e3;
+  state.counters["anchor_ms"] = anchor / n * 1e3;
+  state.counters["floor_ms"] = floor / n * 1e3;
+  state.counters["x_anchor"] = anchor > 0 ? ours / anchor : 0;
+  state.counters["x_floor"] = floor > 0 ? ours / floor : 0;
+  Report(state, payload);
+}
+BENCHMARK(BM_MapProduction)->Apply(WithRange)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

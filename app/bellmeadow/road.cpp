@@ -11,6 +11,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
 #include "engine/core/time.h"
+#include "src/production/production_handlers.h"
 #include "src/app/game_main.h"
 #include "src/config/app_data.h"
 #include "src/core/feature_events.h"
@@ -62,6 +63,7 @@ void InstallRoad() {
   // The notification poll's answer also checks pending payments and, quietly, the version.
   BubbleHooks::Get().checkOrders = [] { RIDIRHelp::Instance().CheckOrder(); };
   BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };
+  InstallProduction();
   LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();
   RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,

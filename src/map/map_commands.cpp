@@ -202,7 +202,10 @@ void RegisterMapCommands(engine::console::Console& console) {
       const engine::Vec3 p = cam->ScreenPosition(*entry);
       from = {p.x, p.y};
     }
-    if (!ShopDrag::Live().Begin(entry, from, PlaceFromShop)) return Result::Fail("dropcell: " + a[1] + " drags nothing out");
+    ShopDrag::DropHandler drop = PlaceFromShop;
+    if (ShopDrag::dropFor)
+      if (auto own = ShopDrag::dropFor(*entry)) drop = std::move(own);
+    if (!ShopDrag::Live().Begin(entry, from, drop)) return Result::Fail("dropcell: " + a[1] + " drags nothing out");
     const engine::Vec2 p0 = from, p1 = *to;
     auto step = std::make_shared<int>(0);
     return Steps({[p0, p1, step] {

@@ -329,6 +329,15 @@ engine::Object* MapCtrller::Instantiate(const PutItem& item, engine::Object* par
   return *made;
 }
 
+namespace {
+std::vector<MapCtrller::CtrllerFactory>& CtrllerFactories() {
+  static std::vector<MapCtrller::CtrllerFactory> list;
+  return list;
+}
+}  // namespace
+
+void MapCtrller::AddCtrllerFactory(CtrllerFactory f) { CtrllerFactories().push_back(std::move(f)); }
+
 engine::Object* MapCtrller::Deliver(PendingPut& p) {
   const std::string res = p.item.resName();
   engine::Object* o = nullptr;
@@ -346,6 +355,8 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
     if (!o) return nullptr;
   }
   auto* ctrl = o->GetComponent<ThingCtrller>();
+  for (const auto& f : CtrllerFactories())
+    if (!ctrl) ctrl = f(*o, p.item);
   if (!ctrl) {
     // Things with a building record get the building controller, the others the base.
     if (p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
@@ -1207,6 +1218,7 @@ std::string MapCtrller::CellLine(int x, int y) {
       out += " decor " + std::to_string(e->ctrl->Item.buidlingInfo->building->decorId);
     if (e->ctrl) out += std::string(" ") + StateName(e->ctrl->state);
     if (e->ctrl && e->ctrl->SecondsLeft() > 0) out += " left " + std::to_string(e->ctrl->SecondsLeft()) + "s";
+    if (e->ctrl) out += e->ctrl->CellNote();
   } else {
     out += c == '.' || c == '%' ? " free" : "";
   }

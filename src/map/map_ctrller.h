@@ -81,6 +81,8 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual std::string OnClicked() { return {}; }
   // One step of a running countdown (the thing updater calls it once per frame).
   virtual void Tick() { ++ticks; }
+  // What a feature adds to the cell line of the thing ("" for nothing).
+  virtual std::string CellNote() const { return {}; }
   long ticks = 0;
   std::string_view TypeName() const override { return "ThingCtrller"; }
   std::string Describe() const override;
@@ -99,6 +101,10 @@ struct ThingOnMap {
 class MapCtrller : public engine::Component {
  public:
   static MapCtrller* I;
+  // Features that give some things their own controller: the first factory that answers for a
+  // thing's object makes its controller (null: not this feature's thing).
+  using CtrllerFactory = std::function<ThingCtrller*(engine::Object&, const PutItem&)>;
+  static void AddCtrllerFactory(CtrllerFactory f);
   // Creates "MapRoot" with the map camera and the layer roots when there is none.
   static MapCtrller* Ensure();
 

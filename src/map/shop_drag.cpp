@@ -148,6 +148,8 @@ ShopDrag& ShopDrag::Live() {
   return d;
 }
 
+std::function<ShopDrag::DropHandler(engine::Object& entry)> ShopDrag::dropFor;
+
 void ShopDrag::StopDraging() {
   ShopDrag& d = Live();
   if (d.live()) d.stopped_ = true;

@@ -58,6 +58,8 @@ class ShopDrag {
   using DropHandler = std::function<std::string(int itemDefId, const Grid& cell, int orient)>;
   // The flip hook against the flower shop's walls: nullopt where the map has no walls.
   static std::function<std::optional<bool>(int itemDefId, const Grid& cell)> wallFlip;
+  // A window's own drop for its entries (null: the shop's placement).
+  static std::function<DropHandler(engine::Object& entry)> dropFor;
 
   static ShopDrag& Live();
   // A touch-down on the map ends the live drag on its next frame, as a release over nothing.

@@ -1,4 +1,5 @@
-// Feature event handler: subscribes to every MineEvent name.
+// The mine's event handler: opens "MinePanel", sends "mine.burst" when a tool was used and
+// "mine.receive" when the drops were collected.
 #pragma once
 
 #include <string>

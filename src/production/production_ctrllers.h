@@ -1,0 +1,79 @@
+// The map components of the producers: BuildingWorkmenCtrller (workshops and the flower
+// workbench: a tap harvests the latest finished produce that fits or opens the window, finished
+// produces float as bubbles over "BubbleList", the skeleton plays start/working/off/idle) and
+// MineCtrller (a tap collects every drop or opens "MinePanel"; drops show on "children_N").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "src/buildings/construction_ctrller2.h"
+#include "src/core/messenger.h"
+
+class BuildingWorkmenInfo;
+class BuildingWorkmenSlotProduceInfo;
+
+// One harvest bubble: a finished produce of its building.
+class BuildingWorkmenBubble : public engine::Component {
+ public:
+  BuildingWorkmenSlotProduceInfo* produce = nullptr;
+  BuildingInfo* myBuildingWorkmen = nullptr;
+  int itemDefId = 0;
+  int count = 0;
+  // Broadcasts the harvest of its produce.
+  void OnClicked();
+  std::string_view TypeName() const override { return "BuildingWorkmenBubble"; }
+  std::string Describe() const override;
+};
+
+class BuildingWorkmenCtrller : public ConstructionCtrller2 {
+ public:
+  static constexpr const char* bubbleName = "BubbleList";
+  static constexpr int kBubbleCells = 5;
+  void RefreshState() override;
+  std::string OnClicked() override;
+  long long SecondsLeft() const override;
+  void OnDestroy() override;
+  std::string CellNote() const override;
+  std::string_view TypeName() const override { return "BuildingWorkmenCtrller"; }
+
+  BuildingWorkmenInfo* workmenInfo() const;
+  bool needPlay() const;
+  void UpdateBubbles();
+  void UpdateAnimation();
+  // The finished produces shown as bubbles, latest end first (at most kBubbleCells).
+  std::vector<BuildingWorkmenSlotProduceInfo*> bubbles() const;
+  const std::string& animation() const { return animation_; }
+
+ private:
+  void Subscribe();
+  void OnEvent(const std::string& name, const Values& args);
+  bool Concerns(const std::string& name, const Values& args) const;
+  bool subscribed_ = false;
+  std::string animation_;
+  std::string lastGrid_;
+};
+
+class MineCtrller : public ConstructionCtrller2 {
+ public:
+  static constexpr const char* bubbleList = "BubbleList";
+  static constexpr int kBubblePlaces = 6;
+  void RefreshState() override;
+  std::string OnClicked() override;
+  void OnDestroy() override;
+  std::string CellNote() const override;
+  std::string_view TypeName() const override { return "MineCtrller"; }
+  void ShowMinePanel();
+  void FinishedMine();
+  void RefreshAnimation();
+  void RefreshBubbles();
+  // Collects every waiting drop: all or nothing by the depot check; experience per entry.
+  bool HavestAllProduct();
+  const std::string& animation() const { return animation_; }
+
+ private:
+  std::string animation_;
+};
+
+// The map's controller for producers and the mine (installed into the map at start-up).
+void InstallProductionCtrllers();

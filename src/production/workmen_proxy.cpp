@@ -1,0 +1,404 @@
+#include "src/production/workmen_proxy.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/reset.h"
+#include "src/buildings/building_info.h"
+#include "src/data/data_manager.h"
+#include "src/data/entity_manager.h"
+#include "src/production/mine.h"
+
+using engine::json::Json;
+
+namespace {
+const bool kHooked = [] {
+  engine::AddResetHook([] {
+    static_cast<BuildingWorkmenServerDataHandler*>(WorkmenUtility::GetServerDataHandler(WorkmenUtility::BuildingWorkmen))
+        ->Reset();
+    static_cast<FlowerTableServerDataHandler*>(WorkmenUtility::GetServerDataHandler(WorkmenUtility::FlowerMakeTable))
+        ->Reset();
+  });
+  return true;
+}();
+
+// A record of a payload member, or nothing (logged) when it is mistyped.
+template <class T>
+std::shared_ptr<T> Read(const Json& j, const char* what) {
+  auto out = std::make_shared<T>();
+  if (auto r = engine::json::FromJson(j, *out); !r) {
+    engine::Log::Warning(std::string("production: ") + what + " skipped: " + r.error);
+    return nullptr;
+  }
+  return out;
+}
+
+std::string GridIdOf(const BuildingInfo& b) { return b.ground && !b.ground->gridId.empty() ? b.ground->gridId : ServerGridId(b.startGrid); }
+
+BuildingProxy& BuildingsOf(const BuildingWorkmenProxy& p) { return BuildingProxy::Same(p.mode()); }
+}  // namespace
+
+// ---- proxy ----
+void BuildingWorkmenProxy::NewOrClear() {
+  dicWorkmenInfo.clear();
+  order_.clear();
+}
+
+void BuildingWorkmenProxy::Init(const GameInitAck& ack) {
+  auto values = [](const Json& j) {
+    Json out = Json::array();
+    if (j.is_object())
+      for (auto it = j.begin(); it != j.end(); ++it) out.push_back(it.value());
+    return out;
+  };
+  auto* shops = static_cast<BuildingWorkmenServerDataHandler*>(WorkmenUtility::GetServerDataHandler(WorkmenUtility::BuildingWorkmen));
+  auto* bench = static_cast<FlowerTableServerDataHandler*>(WorkmenUtility::GetServerDataHandler(WorkmenUtility::FlowerMakeTable));
+  const std::vector<Json> workshop{values(ack.produceListNum), values(ack.produceInfoList), ack.produceArrList};
+  const std::vector<Json> flower{ack.flowerBuildingList, ack.flowerQueueList, ack.flowerProduceList,
+                                 ack.flowerArrangementList};
+  if (mode() == GameMode::Self) {
+    ParseServerInfo(WorkmenUtility::BuildingWorkmen, workshop);
+    ParseServerInfo(WorkmenUtility::FlowerMakeTable, flower);
+    ParseServerInfo(WorkmenUtility::Mine, {ack.mineList});
+    return;
+  }
+  // A visited town fills its own proxies only; the shared tables keep the own town's data.
+  shops->ParseInto(*this, workshop);
+  bench->ParseInto(*this, flower, false);
+  MineServerDataHandler::ParseInto(MineProxy::Neighbor(), ack.mineList, -1);
+}
+
+void BuildingWorkmenProxy::ParseServerInfo(int type, const std::vector<Json>& param) {
+  if (IWorkmenServerDataHandler* h = WorkmenUtility::GetServerDataHandler(type)) h->ParseServerInfo(param);
+}
+
+BuildingWorkmenInfo* BuildingWorkmenProxy::GetBuildingWorkmenInfo(const std::string& grid, bool bCreate) {
+  auto it = dicWorkmenInfo.find(grid);
+  if (bCreate || it == dicWorkmenInfo.end()) {
+    auto cell = ParseServerGridId(grid);
+    if (!cell) return nullptr;
+    BuildingInfo* b = BuildingsOf(*this).GetBuidlingByGrid(*cell, 0);
+    if (!b) return nullptr;
+    auto cfg = WorkmenUtility::GetWorkmenConfig(b->defId());
+    if (!cfg) return nullptr;
+    if (it == dicWorkmenInfo.end()) order_.push_back(grid);
+    auto& slot = dicWorkmenInfo[grid];
+    slot = std::make_unique<BuildingWorkmenInfo>(std::move(cfg), b);
+    return slot.get();
+  }
+  return it->second.get();
+}
+
+void BuildingWorkmenProxy::MoveBuilding(const std::string& startgrid, const std::string& endgrid, int buildingdefId) {
+  auto it = dicWorkmenInfo.find(startgrid);
+  if (it == dicWorkmenInfo.end() || !it->second->myBuidlingInfo || it->second->myBuidlingInfo->defId() != buildingdefId)
+    return;
+  auto rec = std::move(it->second);
+  dicWorkmenInfo.erase(it);
+  order_.erase(std::remove(order_.begin(), order_.end(), startgrid), order_.end());
+  if (!dicWorkmenInfo.count(endgrid)) order_.push_back(endgrid);
+  dicWorkmenInfo[endgrid] = std::move(rec);
+}
+
+BuildingWorkmenSlotInfo* BuildingWorkmenProxy::AddProduceToSlot(const std::string& gridId, int produceId, int slotId) {
+  BuildingWorkmenInfo* w = GetBuildingWorkmenInfo(gridId, false);
+  if (!w) return nullptr;
+  w->AddProduceCount(produceId, 1);
+  return w->slotQueue->AddProduceToSlot(produceId, slotId);
+}
+
+std::vector<BuildingWorkmenInfo*> BuildingWorkmenProxy::workmenList() const {
+  std::vector<BuildingWorkmenInfo*> out;
+  for (const auto& k : order_)
+    if (auto it = dicWorkmenInfo.find(k); it != dicWorkmenInfo.end()) out.push_back(it->second.get());
+  return out;
+}
+
+void BuildingWorkmenProxy::SaveProduceInfo(AddProductToSlotAck& ack) {
+  if (!ack.produceInfo || !ack.produceQueue) return;
+  if (ack.produceQueue->prodIdArr.count(std::to_string(ack.produceInfo->prodId)))
+    ack.produceInfo->decorId = ack.produceQueue->decorId;
+}
+
+void BuildingWorkmenProxy::SaveProduceInfo(AddFlowerMakeAck& ack) {
+  if (!ack.flowerProduceInfo) return;
+  const std::string key = std::to_string(ack.flowerProduceInfo->produceId);
+  for (const auto& [_, q] : ack.flowerQueueList)
+    if (q.produceArray.count(key)) ack.flowerProduceInfo->decorId = q.decorId;
+}
+
+std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::ParseServerProduceInfo(const std::any& v) {
+  int slotid = 0, decorId = 0;
+  if (auto* b = std::any_cast<std::shared_ptr<Vo::BuildingProduceInfo>>(&v); b && *b) {
+    slotid = (*b)->slotid;
+    decorId = (*b)->decorId;
+  } else if (auto* f = std::any_cast<std::shared_ptr<Vo::FlowerProduceInfo>>(&v); f && *f) {
+    slotid = (*f)->slotid;
+    decorId = (*f)->decorId;
+  } else {
+    return {};
+  }
+  BuildingInfo* b = BuildingsOf(*this).GetBuildingInfoByDecorId(decorId);
+  if (!b) {
+    engine::Log::Warning("production: a record of decor " + std::to_string(decorId) + " names no building here; dropped");
+    return {};
+  }
+  BuildingWorkmenInfo* w = GetBuildingWorkmenInfo(GridIdOf(*b), false);
+  if (!w) return {};
+  BuildingWorkmenSlotInfo* s = w->slotQueue->GetSlotInfoBySlotId(slotid);
+  if (!s) {
+    engine::Log::Warning("production: a record for slot " + std::to_string(slotid) + " of decor " +
+                         std::to_string(decorId) + " has no such slot; dropped");
+    return {};
+  }
+  if (!s->ServerProduceInfo(WorkmenUtility::GetProductServerInfo(v))) {
+    engine::Log::Warning("production: a record's recipe has no table row; dropped");
+    return {};
+  }
+  return {w, s};
+}
+
+void BuildingWorkmenProxy::ParseServerProduceArr(const std::any& v) {
+  const bool workshop = std::any_cast<Vo::BuildingProduceArr>(&v) != nullptr;
+  if (IWorkmenServerDataHandler* h =
+          WorkmenUtility::GetServerDataHandler(workshop ? WorkmenUtility::BuildingWorkmen : WorkmenUtility::FlowerMakeTable))
+    h->ParseServerProduceArr(v);
+}
+
+int BuildingWorkmenProxy::ProduceQueueIndex(const BuildingInfo* binfo, const BuildingWorkmenSlotProduceInfo* produce) {
+  if (!binfo || !produce || !produce->produceConfig) return -1;
+  const bool workshop = dynamic_cast<BuildingWorkmenProductConfig*>(produce->produceConfig->config.get()) != nullptr;
+  return WorkmenUtility::GetServerDataHandler(workshop ? 1 : 2)->ProduceQueueIndex(binfo, produce);
+}
+
+std::vector<BuildingWorkmenSlotProduceInfo*> BuildingWorkmenProxy::GetDoneProduces(BuildingWorkmenInfo* w) {
+  if (!w) return {};
+  std::vector<BuildingWorkmenSlotProduceInfo*> out;
+  for (auto& s : w->slotQueue->slots)
+    for (auto* p : s->doneProduces()) out.push_back(p);
+  std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->endTime > b->endTime; });
+  return out;
+}
+
+BuildingWorkmenSlotProduceInfo* BuildingWorkmenProxy::GetCanHarvestProduce(BuildingWorkmenInfo* w) {
+  for (auto* p : GetDoneProduces(w))
+    if (CanHarvestProduce(p)) return p;
+  return nullptr;
+}
+
+bool BuildingWorkmenProxy::CanHarvestProduce(const BuildingWorkmenSlotProduceInfo* p) {
+  if (!p) return false;
+  return EntityManager::Instance().Checks(p->produces, EntityParam());
+}
+
+// ---- workshop handler ----
+void BuildingWorkmenServerDataHandler::SortBuildingProduceInfo(std::vector<std::shared_ptr<Vo::BuildingProduceInfo>>& list,
+                                                               std::int64_t now) {
+  std::vector<std::shared_ptr<Vo::BuildingProduceInfo>> out;
+  int boundary = -1;  // the last unfinished position
+  auto insert = [&out](const std::shared_ptr<Vo::BuildingProduceInfo>& r, int start, int end) {
+    int at = end + 1;
+    for (int i = start; i <= end; ++i)
+      if (out[static_cast<std::size_t>(i)]->startTime >= r->startTime) {
+        at = i;
+        break;
+      }
+    out.insert(out.begin() + at, r);
+  };
+  for (const auto& r : list) {
+    if (r->endTime > now) {
+      insert(r, 0, boundary);
+      ++boundary;
+    } else {
+      insert(r, boundary + 1, static_cast<int>(out.size()) - 1);
+    }
+  }
+  list = std::move(out);
+}
+
+void BuildingWorkmenServerDataHandler::ParseServerInfo(const std::vector<Json>& param) {
+  ParseInto(BuildingWorkmenProxy::Instance(), param);
+}
+
+void BuildingWorkmenServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const std::vector<Json>& param) {
+  const Json none;
+  const Json& nums = param.size() > 0 ? param[0] : none;
+  const Json& infos = param.size() > 1 ? param[1] : none;
+  const Json& arrs = param.size() > 2 ? param[2] : none;
+  std::vector<std::shared_ptr<Vo::BuildingProduceInfo>> records;
+  if (infos.is_array())
+    for (const Json& j : infos)
+      if (auto r = Read<Vo::BuildingProduceInfo>(j, "workshop record")) records.push_back(r);
+  std::map<std::string, Vo::BuildingProduceArr> arrays;
+  std::vector<std::string> arrayOrder;
+  if (arrs.is_object())
+    for (auto it = arrs.begin(); it != arrs.end(); ++it)
+      if (auto a = Read<Vo::BuildingProduceArr>(it.value(), "workshop queue")) {
+        arrays[it.key()] = *a;
+        arrayOrder.push_back(it.key());
+      }
+  // 1. Each record's building from the arrays that list it (the last array naming it wins).
+  std::unordered_map<std::string, std::vector<Vo::BuildingProduceInfo*>> byId;
+  for (auto& r : records) byId[std::to_string(r->prodId)].push_back(r.get());
+  for (const auto& k : arrayOrder) {
+    const auto& a = arrays[k];
+    for (const auto& entry : a.prodIdArr)
+      if (auto it = byId.find(entry.first); it != byId.end())
+        for (Vo::BuildingProduceInfo* r : it->second) r->decorId = a.decorId;
+  }
+  // 2. Groups by building, in order of first appearance.
+  std::vector<std::pair<int, std::vector<std::shared_ptr<Vo::BuildingProduceInfo>>>> groups;
+  for (const auto& r : records) {
+    auto g = std::find_if(groups.begin(), groups.end(), [&r](const auto& e) { return e.first == r->decorId; });
+    if (g == groups.end()) {
+      groups.push_back({r->decorId, {}});
+      g = groups.end() - 1;
+    }
+    g->second.push_back(r);
+  }
+  // 3. Bought slots.
+  std::map<int, int> openCount;
+  BuildingProxy& buildings = BuildingProxy::Same(into.mode());
+  if (nums.is_array())
+    for (const Json& j : nums) {
+      auto n = Read<Vo::ProduceQueueNumber>(j, "bought slots");
+      if (!n) continue;
+      BuildingInfo* b = buildings.GetBuildingInfoByDecorId(n->decorId);
+      if (!b) continue;
+      if (BuildingWorkmenInfo* w = into.GetBuildingWorkmenInfo(GridIdOf(*b), true)) {
+        const int open = n->queueNumber + w->config->produceQueueOwen();
+        w->slotQueue->set_unLockSlotNum(open);
+        openCount[n->decorId] = open;
+      }
+    }
+  // 4. Slot ids by position in the sorted group; positions past the open slots go to slot 0.
+  const std::int64_t now = WorkmenNow();
+  for (auto& [decor, list] : groups) {
+    SortBuildingProduceInfo(list, now);
+    auto oc = openCount.find(decor);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      list[i]->slotid = static_cast<int>(i);
+      if (oc != openCount.end() && static_cast<int>(i) >= oc->second) list[i]->slotid = 0;
+    }
+  }
+  // 5. Each record into its slot, in the order received.
+  for (const auto& r : records) into.ParseServerProduceInfo(std::any(r));
+  if (&into == &BuildingWorkmenProxy::Instance()) dicProduceArrList = std::move(arrays);
+}
+
+void BuildingWorkmenServerDataHandler::ParseServerProduceArr(const std::any& v) {
+  if (auto* a = std::any_cast<Vo::BuildingProduceArr>(&v)) dicProduceArrList[std::to_string(a->decorId)] = *a;
+}
+
+int BuildingWorkmenServerDataHandler::ProduceQueueIndex(const BuildingInfo* binfo, const BuildingWorkmenSlotProduceInfo* p) {
+  if (!binfo || !binfo->building || !p || !p->slotInfo || !p->produceInfo()) return -1;
+  auto it = dicProduceArrList.find(std::to_string(binfo->building->decorId) + ":" + std::to_string(p->slotInfo->slotId));
+  if (it == dicProduceArrList.end()) return -1;
+  for (const auto& [k, v] : it->second.prodIdArr)
+    if (v == p->produceInfo()->prodId()) {
+      try {
+        return std::stoi(k);
+      } catch (const std::exception&) {
+        return -1;
+      }
+    }
+  return -1;
+}
+
+// ---- workbench handler ----
+void FlowerTableServerDataHandler::ParseServerInfo(const std::vector<Json>& param) {
+  ParseInto(BuildingWorkmenProxy::Instance(), param, true);
+}
+
+void FlowerTableServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const std::vector<Json>& param, bool keepTables) {
+  const Json none;
+  const Json& benches = param.size() > 0 ? param[0] : none;
+  const Json& queuesJ = param.size() > 1 ? param[1] : none;
+  const Json& runsJ = param.size() > 2 ? param[2] : none;
+  const Json& madeJ = param.size() > 3 ? param[3] : none;
+  std::vector<std::pair<std::string, Vo::FlowerQueue>> queues;
+  if (queuesJ.is_object())
+    for (auto it = queuesJ.begin(); it != queuesJ.end(); ++it)
+      if (auto q = Read<Vo::FlowerQueue>(it.value(), "workbench queue")) queues.push_back({it.key(), *q});
+  std::vector<std::pair<std::string, std::shared_ptr<Vo::FlowerProduceInfo>>> runs;
+  if (runsJ.is_object())
+    for (auto it = runsJ.begin(); it != runsJ.end(); ++it)
+      if (auto r = Read<Vo::FlowerProduceInfo>(it.value(), "workbench run")) runs.push_back({it.key(), r});
+  if (keepTables) {
+    mFlowerQueueList.clear();
+    for (const auto& [k, q] : queues) mFlowerQueueList[k] = q;
+    mflowerArrangementList.clear();
+    if (madeJ.is_object())
+      for (auto it = madeJ.begin(); it != madeJ.end(); ++it)
+        if (auto a = Read<Vo::FlowerArrangement>(it.value(), "arrangement count")) mflowerArrangementList[it.key()] = *a;
+  }
+  // Runs grouped by workbench through the queues that list them.
+  std::vector<std::pair<int, std::vector<std::shared_ptr<Vo::FlowerProduceInfo>>>> groups;
+  for (const auto& entry : queues)
+    for (const auto& run : entry.second.produceArray) {
+      const std::string& key = run.first;
+      const int decorId = entry.second.decorId;
+      auto r = std::find_if(runs.begin(), runs.end(), [&key](const auto& e) { return e.first == key; });
+      if (r == runs.end()) continue;
+      r->second->decorId = decorId;
+      auto g = std::find_if(groups.begin(), groups.end(), [decorId](const auto& e) { return e.first == decorId; });
+      if (g == groups.end()) {
+        groups.push_back({decorId, {}});
+        g = groups.end() - 1;
+      }
+      g->second.push_back(r->second);
+    }
+  std::map<int, int> openCount;
+  BuildingProxy& buildings = BuildingProxy::Same(into.mode());
+  if (benches.is_object())
+    for (auto it = benches.begin(); it != benches.end(); ++it) {
+      auto fb = Read<Vo::FlowerBuilding>(it.value(), "workbench slots");
+      if (!fb) continue;
+      BuildingInfo* b = buildings.GetBuildingInfoByDecorId(fb->decorId);
+      if (!b) continue;
+      if (BuildingWorkmenInfo* w = into.GetBuildingWorkmenInfo(GridIdOf(*b), false)) {
+        const int open = w->config->produceQueueOwen() + fb->queueNum;
+        w->slotQueue->set_unLockSlotNum(open);
+        openCount[fb->decorId] = open;
+      }
+    }
+  for (auto& [decor, list] : groups) {
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->finishTime > b->finishTime; });
+    auto oc = openCount.find(decor);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      list[i]->slotid = static_cast<int>(i);
+      if (oc != openCount.end() && static_cast<int>(i) >= oc->second) list[i]->slotid = 0;
+    }
+  }
+  for (const auto& [_, r] : runs) into.ParseServerProduceInfo(std::any(r));
+}
+
+void FlowerTableServerDataHandler::ParseServerProduceArr(const std::any& v) {
+  if (auto* m = std::any_cast<std::map<std::string, Vo::FlowerQueue>>(&v))
+    for (const auto& [k, q] : *m) mFlowerQueueList[k] = q;
+}
+
+int FlowerTableServerDataHandler::ProduceQueueIndex(const BuildingInfo* binfo, const BuildingWorkmenSlotProduceInfo* p) {
+  if (!binfo || !binfo->building || !p || !p->slotInfo || !p->produceInfo()) return -1;
+  auto it = mFlowerQueueList.find(std::to_string(binfo->building->decorId) + "_" + std::to_string(p->slotInfo->slotId));
+  if (it == mFlowerQueueList.end()) return -1;
+  for (const auto& [k, v] : it->second.produceArray)
+    if (v == p->produceInfo()->prodId()) {
+      try {
+        return std::stoi(k);
+      } catch (const std::exception&) {
+        return -1;
+      }
+    }
+  return -1;
+}
+
+int FlowerTableServerDataHandler::ProductProduceCount(int productId) {
+  auto it = mflowerArrangementList.find(std::to_string(productId));
+  return it == mflowerArrangementList.end() ? 0 : it->second.count;
+}
+
+void RegisterBuildingWorkmenProxy() {
+  DataManager::RegisterProxy("BuildingWorkmenProxy", [](GameMode m) -> IProxy* { return &BuildingWorkmenProxy::Same(m); });
+}

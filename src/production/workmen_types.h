@@ -1,0 +1,260 @@
+// The production framework's kinds and the five interfaces through which it sees a producer's
+// table rows and server records: a producer's configuration, a recipe, one production record, the
+// kind's parser of server data and the kind's actions. The workshop and flower-workbench wrappers
+// keep a copy of their row (a table reload must not leave them pointing into freed rows).
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/core/reflect.h"
+#include "src/config/rows/Bm_building_produceConfig.h"
+#include "src/config/rows/Bm_building_workmenConfig.h"
+#include "src/config/rows/Bm_flower_arrangementConfig.h"
+#include "src/config/rows/Bm_flower_partConfig.h"
+#include "src/config/rows/Bm_flower_workbenchConfig.h"
+#include "src/data/entity.h"
+
+class BuildingInfo;
+class BuildingWorkmenInfo;
+class BuildingWorkmenSlotInfo;
+class BuildingWorkmenSlotProduceInfo;
+class ItemInfo;
+
+namespace Vo {
+struct BuildingProduceInfo {
+  std::int32_t prodId = 0, userId = 0, produceId = 0, workmenId = 0, produceType = 0, startTime = 0, endTime = 0;
+  std::map<std::string, std::int32_t> produce;
+  std::int32_t exp = 0, decorId = 0, slotid = 0;
+};
+struct BuildingProduceArr {
+  std::int32_t userId = 0, decorId = 0;
+  std::map<std::string, std::int32_t> prodIdArr;
+};
+struct ProduceQueueNumber {
+  std::int32_t userId = 0, decorId = 0, queueNumber = 0;
+};
+struct FlowerBuilding {
+  std::int32_t userId = 0, decorId = 0, queueNum = 0;
+};
+struct FlowerQueue {
+  std::int32_t userId = 0, decorId = 0;
+  std::map<std::string, std::int32_t> produceArray;
+};
+struct FlowerProduceInfo {
+  std::int32_t produceId = 0, userId = 0, flowerArrangementId = 0;
+  std::string flowerRequirements;
+  std::int32_t finishTime = 0, decorId = 0, slotid = 0;
+};
+struct FlowerArrangement {
+  std::int32_t userId = 0, flowerArrangementId = 0, count = 0;
+};
+BM_FIELDS(BuildingProduceInfo, prodId, userId, produceId, workmenId, produceType, startTime, endTime, produce, exp,
+          decorId, slotid)
+BM_FIELDS(BuildingProduceArr, userId, decorId, prodIdArr)
+BM_FIELDS(ProduceQueueNumber, userId, decorId, queueNumber)
+BM_FIELDS(FlowerBuilding, userId, decorId, queueNum)
+BM_FIELDS(FlowerQueue, userId, decorId, produceArray)
+BM_FIELDS(FlowerProduceInfo, produceId, userId, flowerArrangementId, flowerRequirements, finishTime, decorId, slotid)
+BM_FIELDS(FlowerArrangement, userId, flowerArrangementId, count)
+}  // namespace Vo
+
+class IWorkmenConfig {
+ public:
+  virtual ~IWorkmenConfig() = default;
+  virtual int workmenId() const = 0;
+  virtual const std::vector<int>& produceLists() const = 0;
+  virtual const std::vector<int>& produceListUnlocks() const = 0;
+  virtual int produceQueueLimit() const = 0;
+  virtual int produceQueueOwen() const = 0;
+  virtual const std::vector<int>& produceQueuePrices() const = 0;
+  virtual int produceType() const = 0;
+  virtual int coolDownId() const = 0;
+  virtual const std::vector<int>& productAnchorPoints() const = 0;
+};
+
+class IWorkmenProductConfig {
+ public:
+  virtual ~IWorkmenProductConfig() = default;
+  virtual int produceId() const = 0;
+  virtual int produceTime() const = 0;
+  virtual int exp() const = 0;
+  // Built once and the same list afterwards.
+  virtual const std::vector<EntityData>& needMaterial() = 0;
+  virtual const std::vector<EntityData>& produces() = 0;
+  // A new entity on every call.
+  virtual EntityData iconEntity() const = 0;
+};
+
+class IWorkmenProductServerInfo {
+ public:
+  virtual ~IWorkmenProductServerInfo() = default;
+  virtual int prodId() const = 0;
+  virtual int produceId() const = 0;
+  virtual int endTime() const = 0;
+  // A new list on every call.
+  virtual std::vector<EntityData> produces() const = 0;
+};
+
+class IWorkmenServerDataHandler {
+ public:
+  virtual ~IWorkmenServerDataHandler() = default;
+  // Workshops: [produceListNum values, produceInfoList values, produceArrList]; the workbench:
+  // [flowerBuildingList, flowerQueueList, flowerProduceList, flowerArrangementList]; the mine:
+  // [mineList]. Each element is the payload member's JSON (null when absent).
+  virtual void ParseServerInfo(const std::vector<engine::json::Json>& param) = 0;
+  virtual void ParseServerProduceArr(const std::any& producearr) = 0;
+  virtual int ProduceQueueIndex(const BuildingInfo* binfo, const BuildingWorkmenSlotProduceInfo* produce) = 0;
+  virtual int ProductProduceCount(int productId) = 0;
+};
+
+class BuildingProduce;
+class IWorkmenEventHander {
+ public:
+  virtual ~IWorkmenEventHander() = default;
+  virtual void OpenWorkmenPanel(BuildingWorkmenInfo* workmenInfo) = 0;
+  virtual void CloseWorkmenPanel() = 0;
+  virtual void UpdateSlots(BuildingWorkmenInfo* workmenInfo, BuildingWorkmenSlotInfo* sinfo) = 0;
+  virtual void AddSlotProduct(BuildingWorkmenInfo* openWorkmenInfo, BuildingProduce* info, BuildingInfo* openBuildingInfo,
+                              BuildingWorkmenSlotInfo* sinfo) = 0;
+  virtual void SkipProductTime(BuildingInfo* openBuildingInfo, BuildingWorkmenSlotInfo* sinfo) = 0;
+  virtual void UnlockSlot(BuildingInfo* openBuildingInfo, BuildingWorkmenSlotInfo* sinfo) = 0;
+  virtual void HarvestProduct(BuildingInfo* openBuildingInfo, BuildingWorkmenSlotProduceInfo* pdata) = 0;
+  virtual void SelectProduct(BuildingProduce* info) = 0;
+};
+
+// ---- workshops ----
+class BuildingWorkmenConfig : public IWorkmenConfig {
+ public:
+  explicit BuildingWorkmenConfig(const Bellmeadow::Config::Bm_building_workmenConfig& row) : config(row) {}
+  int workmenId() const override { return config.workmenId; }
+  const std::vector<int>& produceLists() const override { return config.produceLists; }
+  const std::vector<int>& produceListUnlocks() const override { return config.produceListUnlocks; }
+  int produceQueueLimit() const override { return config.produceQueueLimit; }
+  int produceQueueOwen() const override { return config.produceQueueOwen; }
+  const std::vector<int>& produceQueuePrices() const override { return config.produceQueuePrices; }
+  int produceType() const override { return config.produceType; }
+  int coolDownId() const override { return config.coolDownId; }
+  const std::vector<int>& productAnchorPoints() const override { return config.productAnchorPoints; }
+  Bellmeadow::Config::Bm_building_workmenConfig config;
+};
+
+class BuildingWorkmenProductConfig : public IWorkmenProductConfig {
+ public:
+  explicit BuildingWorkmenProductConfig(const Bellmeadow::Config::Bm_building_produceConfig& row) : config(row) {}
+  int produceId() const override { return config.produceId; }
+  int produceTime() const override { return config.produceTime; }
+  // The row's experience times the product's upper amount (below 1 counts as 1).
+  int exp() const override;
+  const std::vector<EntityData>& needMaterial() override;
+  const std::vector<EntityData>& produces() override;
+  EntityData iconEntity() const override;
+  Bellmeadow::Config::Bm_building_produceConfig config;
+
+ private:
+  std::optional<std::vector<EntityData>> mneedMaterial, mproduces;
+};
+
+class BuildingWorkmenProductServerInfo : public IWorkmenProductServerInfo {
+ public:
+  explicit BuildingWorkmenProductServerInfo(std::shared_ptr<Vo::BuildingProduceInfo> info) : mproduceInfo(std::move(info)) {}
+  int prodId() const override { return mproduceInfo->prodId; }
+  int produceId() const override { return mproduceInfo->produceId; }
+  int endTime() const override { return mproduceInfo->endTime; }
+  std::vector<EntityData> produces() const override;
+  std::shared_ptr<Vo::BuildingProduceInfo> mproduceInfo;
+};
+
+// ---- the flower workbench ----
+class FlowerTableWorkmenConfig : public IWorkmenConfig {
+ public:
+  explicit FlowerTableWorkmenConfig(const Bellmeadow::Config::Bm_flower_workbenchConfig& row) : config(row) {}
+  int workmenId() const override { return config.flowerWorkbenchId; }
+  const std::vector<int>& produceLists() const override { return config.flowerArrangementLists; }
+  const std::vector<int>& produceListUnlocks() const override { return config.produceListUnlocks; }
+  int produceQueueLimit() const override { return config.produceQueueLimit; }
+  int produceQueueOwen() const override { return config.produceQueueOwen; }
+  const std::vector<int>& produceQueuePrices() const override { return config.produceQueuePrices; }
+  int produceType() const override { return config.produceType; }
+  int coolDownId() const override { return config.coolDownId; }
+  const std::vector<int>& productAnchorPoints() const override { return config.productAnchorPoints; }
+  Bellmeadow::Config::Bm_flower_workbenchConfig config;
+};
+
+class FlowerTableProductConfig : public IWorkmenProductConfig {
+ public:
+  explicit FlowerTableProductConfig(const Bellmeadow::Config::Bm_flower_arrangementConfig& row) : config(row) {}
+  int produceId() const override { return config.flowerArrangementId; }
+  int produceTime() const override { return config.produceTime; }
+  // Per arrangement item: exp times productCount when productCount is 1 or more.
+  int exp() const override;
+  const std::vector<EntityData>& needMaterial() override;
+  const std::vector<EntityData>& produces() override;
+  EntityData iconEntity() const override;
+  // The part rows of the eight requirement columns, in column order (a part listed twice is
+  // there twice; ids of 0 or less and ids without a row are skipped).
+  const std::vector<Bellmeadow::Config::Bm_flower_partConfig>& needParts();
+  static std::vector<Bellmeadow::Config::Bm_flower_partConfig> GetNeedParts(const std::vector<int>& requireParts);
+  static std::vector<EntityData> GetNeedMaterialEntitys(const std::vector<int>& requireParts);
+  Bellmeadow::Config::Bm_flower_arrangementConfig config;
+
+ private:
+  std::optional<std::vector<EntityData>> mneedMaterial, mproduces;
+  std::optional<std::vector<Bellmeadow::Config::Bm_flower_partConfig>> mneedParts;
+};
+
+class FlowerTableProductServerInfo : public IWorkmenProductServerInfo {
+ public:
+  explicit FlowerTableProductServerInfo(std::shared_ptr<Vo::FlowerProduceInfo> info) : mproduceInfo(std::move(info)) {}
+  int prodId() const override { return mproduceInfo->produceId; }
+  int produceId() const override { return mproduceInfo->flowerArrangementId; }
+  int endTime() const override { return mproduceInfo->finishTime; }
+  std::vector<EntityData> produces() const override;
+  std::shared_ptr<Vo::FlowerProduceInfo> mproduceInfo;
+};
+
+// A recipe as a producer offers it and as a produce refers to it.
+class BuildingProduce {
+ public:
+  BuildingProduce(std::unique_ptr<IWorkmenProductConfig> tconfig, std::optional<EntityData> tdata, int producecount);
+  std::unique_ptr<IWorkmenProductConfig> config;
+  std::optional<EntityData> checkLockEntity;
+  int ProduceCount = 0;
+  std::vector<EntityData> needMaterial;
+  EntityData iconEntity;
+  bool bConsumeAnyWay = false;
+  // True without a lock condition, else when the player's level reaches it.
+  bool isUnlock() const;
+  ItemInfo* itemInfo() const;
+  int unlockLevel() const { return checkLockEntity ? checkLockEntity->count() : 0; }
+};
+
+// The kinds and the factories.
+struct WorkmenUtility {
+  static constexpr int BuildingWorkmen = 1, FlowerMakeTable = 2, Mine = 3;
+  static std::unique_ptr<IWorkmenConfig> GetWorkmenConfig(int buildingDefId);
+  static std::unique_ptr<IWorkmenProductConfig> GetProductConfig(int produceId);
+  // For a std::shared_ptr of Vo::BuildingProduceInfo or Vo::FlowerProduceInfo; null otherwise.
+  static std::unique_ptr<IWorkmenProductServerInfo> GetProductServerInfo(const std::any& serverinfo);
+  // One shared handler per kind for the process; null for any other value.
+  static IWorkmenServerDataHandler* GetServerDataHandler(int type);
+};
+
+struct WorkmenHandlerFactory {
+  static bool isWorkmen(const BuildingWorkmenInfo* workmenInfo);
+  static bool isFlowerTable(const BuildingWorkmenInfo* workmenInfo);
+  static IWorkmenEventHander* GetHandler(const BuildingWorkmenInfo* workmenInfo);
+};
+
+// The level condition of a recipe: ReachLevel, module None, item 1, amount = the level.
+EntityData LevelCondition(int level);
+// The diamond price entity of one extra slot.
+EntityData DiamondCost(int amount);
+// The products of a server map (entity id to amount), one entity per entry in map order.
+std::vector<EntityData> EntitiesOf(const std::map<std::string, std::int32_t>& produce);
