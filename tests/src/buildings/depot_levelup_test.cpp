@@ -144,7 +144,8 @@ TEST_F(DepotLevels, LevelUpChecksEveryCostBeforeTakingAny) {
   EXPECT_EQ(Count(kPlanks), 0);
   EXPECT_EQ(UserDataManager::Instance().UserExp(), exp + 15);
   ASSERT_EQ(upgrades(), 1);
-  EXPECT_NE(std::find(Sent().begin(), Sent().end(), R"(building.upgrade [7,"0x0",3,5000])"), Sent().end());
+  const std::vector<std::string> sent = Sent();  // one copy: iterators of two copies do not compare
+  EXPECT_NE(std::find(sent.begin(), sent.end(), R"(building.upgrade [7,"0x0",3,5000])"), sent.end());
   EXPECT_EQ(successes, 1);
   // The same record stands at the next level, the thing on the map with it, and the depot of the
   // kind is the larger one.
