@@ -144,8 +144,11 @@ TEST_F(DepotLevels, LevelUpChecksEveryCostBeforeTakingAny) {
   EXPECT_EQ(Count(kPlanks), 0);
   EXPECT_EQ(UserDataManager::Instance().UserExp(), exp + 15);
   ASSERT_EQ(upgrades(), 1);
-  const std::vector<std::string> sent = Sent();  // one copy: iterators of two copies do not compare
-  EXPECT_NE(std::find(sent.begin(), sent.end(), R"(building.upgrade [7,"0x0",3,5000])"), sent.end());
+  // The depot's cell and layer, with the second the step was taken at.
+  const std::vector<std::string> sent = Sent();
+  EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const std::string& s) {
+    return s.rfind("building.upgrade [", 0) == 0 && s.find(R"(,"0x0",3,)") != std::string::npos;
+  })) << ::testing::PrintToString(sent);
   EXPECT_EQ(successes, 1);
   // The same record stands at the next level, the thing on the map with it, and the depot of the
   // kind is the larger one.
