@@ -79,6 +79,8 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual long long SecondsLeft() const { return 0; }
   // A tap on the thing; says what it did ("" when nothing).
   virtual std::string OnClicked() { return {}; }
+  // What the thing shows beyond its state (view, bubble, panels), appended to `cell` lines.
+  virtual std::string ViewNote() const { return {}; }
   // One step of a running countdown (the thing updater calls it once per frame).
   virtual void Tick() { ++ticks; }
   long ticks = 0;

@@ -119,8 +119,15 @@ TEST_F(Chain, PlaysTheChainOnTheClock) {
   EXPECT_EQ(UserDataManager::Instance().UserExp(), exp + 10);
   EXPECT_EQ(c->state, ConstructionState::NeedPaint);
 
-  // Paint: the upgrade step to L2 counts down 120 s; the speed-up prices 120 s at 3 diamonds.
-  EXPECT_EQ(c->OnClicked(), "painted");
+  // Paint: a tap shows the paint panel (a second hides it), its brush runs the upgrade step to
+  // L2, which counts down 120 s; the speed-up prices 120 s at 3 diamonds.
+  EXPECT_EQ(c->OnPaintClicked(), "");
+  EXPECT_EQ(c->OnClicked(), "paint panel");
+  EXPECT_EQ(c->OnClicked(), "paint panel hidden");
+  EXPECT_EQ(c->OnClicked(), "paint panel");
+  EXPECT_TRUE(c->isPaintPanelShown());
+  EXPECT_EQ(c->OnPaintClicked(), "painted");
+  EXPECT_FALSE(c->isPaintPanelShown());
   EXPECT_EQ(c->Item.itemDefId, kL2);
   EXPECT_EQ(c->state, ConstructionState::Upgrade);
   EXPECT_EQ(c->SecondsLeft(), 120);
@@ -140,7 +147,9 @@ TEST_F(Chain, PlaysTheChainOnTheClock) {
   c->OnClicked();
   ASSERT_TRUE(Answer("building.cutRibbon"));
   EXPECT_EQ(c->state, ConstructionState::NeedRepair);
-  EXPECT_EQ(c->OnClicked(), "repaired");
+  EXPECT_EQ(c->OnClicked(), "repair window");
+  EXPECT_EQ(Count("building.upgrade"), 2);
+  c->DoRepair();
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(kNails), 3);
   EXPECT_EQ(c->SecondsLeft(), 300);
   Clock(end + 300);
@@ -197,7 +206,8 @@ TEST_F(Waiting, WithoutARecordAtTheCellTheStepStopsUnsentAndFree) {
   ASSERT_EQ(c->state, ConstructionState::NeedPaint);
   BuildingProxy::Instance().groundList.erase("2x2");
   const int exp = UserDataManager::Instance().UserExp();
-  EXPECT_EQ(c->OnClicked(), "");
+  EXPECT_EQ(c->OnClicked(), "paint panel");
+  EXPECT_EQ(c->OnPaintClicked(), "");
   EXPECT_EQ(Count("building.upgrade"), 0);
   EXPECT_EQ(c->Item.itemDefId, kL1);
   EXPECT_EQ(c->state, ConstructionState::NeedPaint);
@@ -215,6 +225,8 @@ TEST_F(Waiting, ATapOnTheMapRunsTheClick) {
   world_.StepFrames(1);
   map_->touch()->FingerUp(3, *at);
   world_.StepFrames(1);
+  EXPECT_TRUE(Cottage()->isPaintPanelShown());
+  EXPECT_EQ(Cottage()->OnPaintClicked(), "painted");
   EXPECT_EQ(Count("building.upgrade"), 1);
   EXPECT_EQ(Cottage()->Item.itemDefId, kL2);
   EXPECT_EQ(Cottage()->state, ConstructionState::Upgrade);
