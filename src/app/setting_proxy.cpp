@@ -4,6 +4,7 @@
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_game_languageConfig.h"
 #include "src/core/language_extends.h"
+#include "src/core/messenger.h"
 
 namespace app {
 
@@ -43,6 +44,15 @@ void SettingProxy::SetLanguageIndex(std::int32_t index) {
   languageIndex_ = index;
   language_ = LanguageOfIndex(index);
   if (engine::Prefs::IsOpen()) engine::Prefs::SetInt(kLanguageKey, index);
+}
+
+bool SettingProxy::IsBuildTimes() const {
+  return !engine::Prefs::IsOpen() || engine::Prefs::GetInt(kBuildTimesKey, 1) != 0;
+}
+
+void SettingProxy::SetBuildTimes(bool on) {
+  if (engine::Prefs::IsOpen()) engine::Prefs::SetInt(kBuildTimesKey, on ? 1 : 0);
+  Messenger::Broadcast(kChangeBuildTimes);
 }
 
 void SettingProxy::Install() {

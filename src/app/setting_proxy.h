@@ -15,11 +15,18 @@ enum class SystemLanguage : std::int32_t { Other = 0, English = 10, French = 14,
 class SettingProxy : public Proxy<SettingProxy> {
  public:
   static constexpr const char* kLanguageKey = "LANGUAGE";
+  static constexpr const char* kBuildTimesKey = "BUILD_TIMES";
+  static constexpr const char* kChangeBuildTimes = "CHANGE_BUILDTIMES";
   SettingProxy();
 
   std::int32_t LanguageIndex() const { return languageIndex_; }
   void SetLanguageIndex(std::int32_t index);
   SystemLanguage language() const { return language_; }
+
+  // Whether building countdowns show their timers over the map (on by default), kept in the
+  // preferences; a change is broadcast as "CHANGE_BUILDTIMES".
+  bool IsBuildTimes() const;
+  void SetBuildTimes(bool on);
 
   // The device's own language. Our engine's device profile names none, so the game's default
   // (English) is taken unless a stored choice exists.

@@ -152,6 +152,29 @@ void ConstructionCtrller2::Awake() {
   if (m_NeedInitColliderPath) InitColliderPath();
 }
 
+void ConstructionCtrller2::OnEnable() {
+  ThingCtrller::OnEnable();
+  engine::Ref<ConstructionCtrller2> self(this);
+  levelListener_ = Delegate<const UserLevelChangedData&>([self](const UserLevelChangedData&) {
+    if (ConstructionCtrller2* c = self.get()) c->OnUserLevelUp();
+  });
+  UserDataManager::Instance().OnUserLevelChangedCallback.Add(levelListener_);
+}
+
+void ConstructionCtrller2::OnDisable() {
+  UserDataManager::Instance().OnUserLevelChangedCallback.Remove(levelListener_);
+  paintPanel_ = false;
+  ThingCtrller::OnDisable();
+}
+
+void ConstructionCtrller2::OnUserLevelUp() {
+  if (Item.itemDefId <= 0) return;
+  const ConstructionLockInfo fresh = LockInfo(Item, featureCategory());
+  if (lockInfo_.lockType == ConstructionLockType::Unlock || fresh.lockType != ConstructionLockType::Unlock) return;
+  lockInfo_ = fresh;
+  ChangeState(CurrentState(), false);
+}
+
 Grid ConstructionCtrller2::FrontCentre() const {
   const Grid s = Item.startGrid(), e = Item.endGrid();
   return Grid(static_cast<int>((s.x + e.x) * 0.5), std::min(e.y, static_cast<int>((s.y + e.y) * 0.5) + 1));
@@ -450,12 +473,6 @@ bool ConstructionCtrller2::SendUpgrade() {
     TakeConsumeCost(left->upgradeItemId_3, left->upgradeItemCount_3);
     TryAddUpgradeRewards();
   }
-  // The re-placed building: the map object keeps its controller and enters the new level.
-  if (MapCtrller* map = MapCtrller::I)
-    if (engine::Object* o = &object()) {
-      if (auto* sprite = o->GetComponent<engine::world::MixedSprite>()) sprite->SetSprite(Item.resName());
-      (void)map;
-    }
   RefreshState();
   return true;
 }
@@ -601,7 +618,11 @@ void ConstructionCtrller2::OnInitStateResourceData() {
   const engine::Vec2 area = row && row->areas.size() >= 2 ? engine::Vec2(float(row->areas[0]), float(row->areas[1]))
                                                            : engine::Vec2(0, 0);
   const bool hasItem = Item.itemDefId > 0;
-  std::string res = hasItem ? Item.resName() : "finish";
+  std::string res = "finish";
+  if (hasItem) {
+    const ItemInfo* info = ItemProxy::Automatic().GetItemInfo(Item.itemDefId);
+    res = info && info->itemDef && !info->itemDef->resourceId.empty() ? info->itemDef->resourceId : Item.resName();
+  }
   if (res.empty()) res = std::to_string(Item.itemDefId);
   auto missing = [this](ConstructionState s) { return GetStateResourceData(S(s)) == nullptr; };
   auto skeleton = [](ConstructionState s, const char* key, engine::Vec2 size) {

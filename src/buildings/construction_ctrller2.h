@@ -16,6 +16,7 @@
 #include "engine/core/math.h"
 #include "src/buildings/building_chain.h"
 #include "src/core/messenger.h"
+#include "src/data/user_data_manager.h"
 #include "src/map/map_ctrller.h"
 
 class ThingUpdater;
@@ -154,6 +155,10 @@ class ConstructionCtrller2 : public ThingCtrller {
   static RepairWindow& repairWindow();
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // A level reached: a level or chain-level lock that lifts enters the derived state.
+  void OnUserLevelUp();
   // The building's own cell first, then its front-centre cell decides its depth.
   void ReDepth(const Grid& grid) override;
   Grid FrontCentre() const;
@@ -200,4 +205,5 @@ class ConstructionCtrller2 : public ThingCtrller {
   bool restScaleKnown_ = false;
   engine::Ref<ConstructionSpeedUpUI> speedUp_;
   CallbackDelegate settingListener_;
+  Delegate<const UserLevelChangedData&> levelListener_;
 };

@@ -42,7 +42,7 @@ const std::vector<std::string>& WindowName::All() {
       ActivityPushPanel, ManualItemDetailPanel, TheNewFlowerPanel, FirstOrderCompletePanel, PartyPanel,
       FlowerLittleShopUI, FlowerLittleShopHireUI, FlowerLittleShopSelectItemUI, ReportBugPanel, MagicTreeUI,
       MagicTreeStarsUI, GachaPanel, GachaOneRewardPanel, GachaMoreRewardPanel, GachaGuidanceDialog,
-      FacebookBindingPanel, MigrationPanel, CommonRewardDialog};
+      FacebookBindingPanel, MigrationPanel, CommonRewardDialog, ConstructionRepairOPUI};
   return names;
 }
 
