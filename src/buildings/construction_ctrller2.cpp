@@ -576,7 +576,11 @@ void ConstructionCtrller2::HideSpeedUpUI() {
 
 void ConstructionCtrller2::CloseSpeedUI() {
   if (settingListener_) {
-    Messenger::RemoveListener(SpeedUpUIHelper::kChangeBuildTimes, settingListener_);
+    try {
+      Messenger::RemoveListener(SpeedUpUIHelper::kChangeBuildTimes, settingListener_);
+    } catch (const Messenger::ListenerException&) {
+      // The event table was cleared with the session: nothing is left to remove.
+    }
     settingListener_ = CallbackDelegate();
   }
   if (ConstructionSpeedUpUI* b = speedUp_.get()) SpeedUpUIHelper::Instance().DestroySpeedUpUI(b);
@@ -620,11 +624,23 @@ void ConstructionCtrller2::OnInitStateResourceData() {
   const bool hasItem = Item.itemDefId > 0;
   std::string res = "finish";
   if (hasItem) {
-    const ItemInfo* info = ItemProxy::Automatic().GetItemInfo(Item.itemDefId);
-    res = info && info->itemDef && !info->itemDef->resourceId.empty() ? info->itemDef->resourceId : Item.resName();
+    // The definition's own resource: the record may still carry the item of the level it left.
+    const int id = Item.itemDefId;
+    const auto* def = ConfigManager::Instance()->Find<Module_item_defConfig>(
+        [id](const Module_item_defConfig& r) { return r.itemDefId == id; });
+    res = def && !def->resourceId.empty() ? def->resourceId : Item.resName();
   }
   if (res.empty()) res = std::to_string(Item.itemDefId);
-  auto missing = [this](ConstructionState s) { return GetStateResourceData(S(s)) == nullptr; };
+  // The defaults of the last fill go: the building may have moved on to a level with another
+  // picture. Entries a subclass added stay and win over the defaults.
+  for (int st : baseWritten_) RemoveStateResourceData(st);
+  baseWritten_.clear();
+  filling_ = true;
+  auto missing = [this](ConstructionState s) {
+    if (GetStateResourceData(S(s))) return false;
+    baseWritten_.push_back(S(s));
+    return true;
+  };
   auto skeleton = [](ConstructionState s, const char* key, engine::Vec2 size) {
     ConstructionStateResource e;
     e.state = S(s);
@@ -655,6 +671,7 @@ void ConstructionCtrller2::OnInitStateResourceData() {
   if (missing(ConstructionState::RibbonCutting))
     AddStateResourceData(skeleton(ConstructionState::RibbonCutting, "build_2/build_2", {5, 5}));
   AddStateResourceData(S(ConstructionState::Finish), res, area);
+  filling_ = false;
 }
 
 void ConstructionCtrller2::AddStateResourceData(int state, const std::string& resource, engine::Vec2 sourceSize,
@@ -670,6 +687,8 @@ void ConstructionCtrller2::AddStateResourceData(int state, const std::string& re
 }
 
 void ConstructionCtrller2::AddStateResourceData(ConstructionStateResource entry) {
+  // An entry from outside the default fill is the subclass's own and stays.
+  if (!filling_) std::erase(baseWritten_, entry.state);
   for (auto& e : resources_)
     if (e.state == entry.state) {
       e.CopyFrom(&entry);

@@ -199,6 +199,8 @@ class ConstructionCtrller2 : public ThingCtrller {
   bool needPaint_ = false, needRepair_ = false, isCountdown_ = false, isRibbonCutting_ = false;
   bool paintPanel_ = false, colliderPathsReady_ = false;
   std::vector<ConstructionStateResource> resources_;
+  bool filling_ = false;
+  std::vector<int> baseWritten_;  // states whose entry the last default fill wrote
   ConstructionView view_;
   std::string diagnostic_;
   engine::Vec3 restScale_{1, 1, 1};
