@@ -6,6 +6,7 @@
 #include "src/app/setting_proxy.h"
 #include "src/config/config_manager.h"
 #include "src/core/language_extends.h"
+#include "src/core/messenger.h"
 #include "tests/engine/core/temp_dir.h"
 
 namespace app {
@@ -42,6 +43,24 @@ TEST(SettingProxyTest, ANewProcessReadsTheStoredIndex) {
   ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.db"));
   EXPECT_EQ(SettingProxy::Instance().LanguageIndex(), 5);
   EXPECT_EQ(SettingProxy::Instance().language(), SystemLanguage::Portuguese);
+  engine::Prefs::Close();
+}
+
+TEST(SettingProxyTest, BuildTimersAreOnUntilTurnedOffAndEachChangeIsAnnounced) {
+  engine::testing::TempDir dir;
+  engine::testing::World world;
+  ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.db"));
+  int changes = 0;
+  CallbackDelegate count([&changes](const std::string&, const Values&) { ++changes; });
+  Messenger::AddListener(SettingProxy::kChangeBuildTimes, count);
+  EXPECT_TRUE(SettingProxy::Instance().IsBuildTimes());
+  SettingProxy::Instance().SetBuildTimes(false);
+  EXPECT_FALSE(SettingProxy::Instance().IsBuildTimes());
+  EXPECT_EQ(engine::Prefs::GetInt(SettingProxy::kBuildTimesKey, 1), 0);
+  SettingProxy::Instance().SetBuildTimes(true);
+  EXPECT_TRUE(SettingProxy::Instance().IsBuildTimes());
+  EXPECT_EQ(changes, 2);
+  Messenger::RemoveListener(SettingProxy::kChangeBuildTimes, count);
   engine::Prefs::Close();
 }
 
