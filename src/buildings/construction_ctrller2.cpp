@@ -164,6 +164,8 @@ void ConstructionCtrller2::OnEnable() {
 void ConstructionCtrller2::OnDisable() {
   UserDataManager::Instance().OnUserLevelChangedCallback.Remove(levelListener_);
   paintPanel_ = false;
+  // Back in the pool: the bubble goes with the building.
+  CloseSpeedUI();
   ThingCtrller::OnDisable();
 }
 
@@ -523,7 +525,14 @@ int ConstructionCtrller2::SpeedUpCost() const {
 ConstructionSpeedUpUI* ConstructionCtrller2::speedUpUI() const { return speedUp_.get(); }
 
 void ConstructionCtrller2::InitSpeedUpUI() {
-  if (speedUp_.get() || !Item.buidlingInfo || !Item.buidlingInfo->building) return;
+  if (!Item.buidlingInfo || !Item.buidlingInfo->building) return;
+  // A bubble kept from an earlier step of this building counts down the new one.
+  if (ConstructionSpeedUpUI* kept = speedUp_.get()) {
+    kept->SetData(Item.buidlingInfo->building->effectiveTime, coolDownId(), -1, "", &object());
+    kept->SetDesc(ItemName(Item.itemDefId));
+    kept->Hide();
+    return;
+  }
   auto* bubble = dynamic_cast<ConstructionSpeedUpUI*>(SpeedUpUIHelper::Instance().GetValidSpeedUpUI(SpeedUpUIType::Construction));
   if (!bubble) return;
   speedUp_ = bubble;

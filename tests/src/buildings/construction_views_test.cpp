@@ -164,6 +164,22 @@ TEST_F(Views, TheSpeedUpIsPricedByTheCurrentRowAndThePaidBubbleIsDestroyed) {
   EXPECT_NE(c->speedUpUI(), bubble);  // a new bubble for the new countdown; the paid one is gone
 }
 
+TEST_F(Views, ABubbleKeptFromAnEndedStepCountsDownTheNextOne) {
+  Enter(TownText("[1]", {{2, 2, 11, kSite}}));
+  UserDataManager::Instance().AddUserExp(10, false, false, false);  // level 2 opens L2
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  ConstructionSpeedUpUI* b = c->speedUpUI();
+  ASSERT_NE(b, nullptr);
+  Clock(c->Item.buidlingInfo->building->effectiveTime);
+  // The construction ended: L1 starts its upgrade to L2 at once, 100 s, on the same bubble.
+  EXPECT_EQ(c->Item.itemDefId, kL2);
+  EXPECT_EQ(c->state, ConstructionState::Upgrade);
+  EXPECT_EQ(c->speedUpUI(), b);
+  world_.StepFrames(1);
+  EXPECT_EQ(b->StateText(), "timer 1m 40s");
+}
+
 TEST_F(Views, TheBuildingBubbleFollowsTheSettingTheTownAndItsMask) {
   bool timersOn = true;
   ConstructionSpeedUpUI::BuildTimesSetting() = [&timersOn] { return timersOn; };
