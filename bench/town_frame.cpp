@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@
 #include "engine/testing/world.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/construction_ctrller2.h"
+#include "src/buildings/speed_up_ui.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_game_speedupConfig.h"
 #include "src/config/rows/Bm_ground_areaConfig.h"
@@ -30,7 +33,10 @@
 #include "src/core/server_time.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/block_proxy.h"
-#include "tests/src/config/config_fixture.h"
+#include "engine/assets/bundle_writer.h"
+#include "engine/core/files.h"
+#include "engine/nrbf/encoding.h"
+#include "src/config/config_table.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/thing_updater.h"
 #include "src/ui/window/ui_assets.h"
@@ -130,11 +136,29 @@ struct Town {
   void Frame(int) { world.app().Frame(); }
 };
 
+// A table bundle as the configuration loader reads it.
+class Tables {
+ public:
+  template <class T>
+  Tables& Table(const std::vector<T>& rows) {
+    const std::string name = Bellmeadow::Config::FullNameOf<T>();
+    writer_.Add(name + ".bytes", engine::nrbf::WriteList(rows, {name}));
+    return *this;
+  }
+  std::string Bytes() const {
+    auto bytes = writer_.Finish();
+    return bytes ? *bytes : std::string();
+  }
+
+ private:
+  engine::assets::BundleWriter writer_;
+};
+
 // The tables of the countdown town: one unlocked block under everything, a chain into the
 // building (a 3,600 s construction) and its speed-up tiers.
 void LoadCountdownTables(const std::string& folder) {
   using namespace Bellmeadow::Config;
-  config_test::ConfigBundle b;
+  Tables b;
   b.Table(std::vector<Bm_ground_areaConfig>{{1, 0, 0, 99, 99}});
   Bm_ground_blockConfig block;
   block.blockId = 1;
@@ -205,11 +229,13 @@ struct CountdownTown {
     }
     world.StepFrames(1);
     map->depth.SortStaticThings();
+    // A phone's view of the town: the timers of the buildings in it draw, the others wait.
+    map->LookAt(Grid(50, 5));
     for (int i = 0; i < 50; ++i) {
       auto* w = engine::Object::Create("walker", &map->object())->AddComponent<Walker>();
       map->depth.AddMovingThing(w);
     }
-    world.StepFrames(1);
+    world.StepFrames(2);
   }
   int counting() const {
     int n = 0;
@@ -219,29 +245,34 @@ struct CountdownTown {
   }
 };
 
-std::vector<double> CountdownFrames(int things, bool countingDown, std::size_t frames, int& counting) {
-  config_test::TempRoots roots;
-  CountdownTown town(things, countingDown, roots.dataFolder());
-  counting = town.counting();
+std::vector<double> CountdownFrames(int things, bool countingDown, std::size_t frames, int& counting, int& shown) {
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/bm-town-countdown-" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
   std::vector<double> out;
-  for (std::size_t i = 0; i < frames; ++i) {
-    auto t0 = Clock::now();
-    town.world.app().Frame();
-    out.push_back(Seconds(Clock::now() - t0));
+  {
+    CountdownTown town(things, countingDown, folder);
+    counting = town.counting();
+    shown = static_cast<int>(SpeedUpUIHelper::Instance().shownTimers());
+    for (std::size_t i = 0; i < frames; ++i) {
+      auto t0 = Clock::now();
+      town.world.app().Frame();
+      out.push_back(Seconds(Clock::now() - t0));
+    }
   }
+  std::filesystem::remove_all(folder);
   return out;
 }
 
 void TownCountdown(benchmark::State& state) {
   const int things = static_cast<int>(state.range(0));
   std::vector<double> ours, quiet, base;
-  int counting = 0, none = 0;
+  int counting = 0, none = 0, shown = 0, shownQuiet = 0;
   std::size_t frames = 0;
   for (auto _ : state) ++frames;
   // Counting down and finished in turn, so a load change on the machine hits both alike.
   for (int round = 0; round < 3; ++round) {
-    auto a = CountdownFrames(things, true, frames, counting);
-    auto b = CountdownFrames(things, false, frames, none);
+    auto a = CountdownFrames(things, true, frames, counting, shown);
+    auto b = CountdownFrames(things, false, frames, none, shownQuiet);
     ours.insert(ours.end(), a.begin(), a.end());
     quiet.insert(quiet.end(), b.begin(), b.end());
   }
@@ -258,6 +289,7 @@ void TownCountdown(benchmark::State& state) {
   const double town = Median(ours), still = Median(quiet), baseline = Median(base);
   state.counters["counting"] = counting;
   state.counters["counting_in_quiet"] = none;
+  state.counters["timers_in_view"] = shown;
   state.counters["town_ms"] = town * 1e3;
   state.counters["quiet_ms"] = still * 1e3;
   state.counters["baseline_ms"] = baseline * 1e3;

@@ -64,11 +64,28 @@ void SpeedUpUI::RefreshLeft() {
   m_LeftTimeCache = static_cast<int>(std::clamp<std::int64_t>(left, INT32_MIN, INT32_MAX));
 }
 
+void SpeedUpUI::FindWidgets() {
+  if (widgetsFound_) return;
+  widgetsFound_ = true;
+  placer_ = object().Find("placer");
+  if (engine::Object* o = object().Find("placer/Offset/Countdown")) countdownLabel_ = o->GetComponent<engine::ui::Label>();
+  if (engine::Object* o = object().Find("placer/BtnSpeedUp/Price")) priceLabel_ = o->GetComponent<engine::ui::Label>();
+}
+
 void SpeedUpUI::RefreshLabels() {
-  SetLabel("placer/Offset/Countdown", countdownText());
+  FindWidgets();
+  labelsFresh_ = true;
+  // The texts change once a second: a label is only written when its text differs.
+  if (engine::ui::Label* l = countdownLabel_.get()) {
+    const std::string text = countdownText();
+    if (l->text() != text) l->SetText(text);
+  }
   if (m_SpeedUpInfo) {
     m_SpeedUpCostCache = m_SpeedUpInfo->GetCost(m_LeftTimeCache);
-    SetLabel("placer/BtnSpeedUp/Price", std::to_string(m_SpeedUpCostCache));
+    if (engine::ui::Label* l = priceLabel_.get()) {
+      const std::string text = std::to_string(m_SpeedUpCostCache);
+      if (l->text() != text) l->SetText(text);
+    }
   }
 }
 
@@ -96,12 +113,14 @@ void SpeedUpUI::Show(std::int64_t endTime, int cooldownId, int speedUpItemDefId,
   RefreshLabels();
   _OnShow();
   m_LastScale = 0;
+  lastZoom_ = -1;
   UpdatePosition();
   object().SetActive(true);
 }
 
 void SpeedUpUI::Hide() {
   m_LastScale = 0;
+  lastZoom_ = -1;
   object().SetActive(false);
   SpeedUpUIHelper::Instance().SetEnable(false);
   m_IsShowing = false;
@@ -131,15 +150,23 @@ void SpeedUpUI::UpdatePosition() {
   engine::Object* target = m_GOTarget.get();
   MapCtrller* map = MapCtrller::I;
   if (!m_IsShowing || !target || !map || !map->camera()) return;
-  const engine::Vec3 w = target->transform().position();
-  const engine::Vec3 s = map->camera()->WorldToScreenPoint(w);
-  if (engine::Object* placer = object().Find("placer")) placer->transform().SetLocalPosition({s.x, s.y, 0});
+  FindWidgets();
+  engine::Object* placer = placer_.get();
+  if (!placer) return;
+  const engine::world::MapCamera* cam = map->camera();
+  const engine::Vec3 at = cam->object().transform().position();
+  lastCamera_ = at;
+  lastZoom_ = cam->orthographicSize;
+  const engine::Vec3 s = cam->WorldToScreenPoint(target->transform().position());
+  placer->transform().SetLocalPosition({s.x, s.y, 0});
 }
 
 void SpeedUpUI::Update() {
+  const int before = m_LeftTimeCache;
   RefreshLeft();
-  RefreshLabels();
-  UpdatePosition();
+  if (!labelsFresh_ || m_LeftTimeCache != before) RefreshLabels();
+  // Placed again when shown and when the camera moves or zooms (the helper's camera watch).
+  if (lastZoom_ < 0) UpdatePosition();
   if (m_LeftTimeCache < 1) {
     Hide();
     if (endTimeCallback) endTimeCallback();
@@ -167,6 +194,8 @@ void ConstructionSpeedUpUI::SetData(std::int64_t endTime, int cooldownId, int sp
   caption_ = speedUpName;
   SetLabel("placer/Name", speedUpName);
   RefreshLeft();
+  labelsFresh_ = false;
+  lastZoom_ = -1;
 }
 
 void ConstructionSpeedUpUI::SetDesc(const std::string& desc) {
@@ -192,6 +221,8 @@ void ConstructionSpeedUpUI::_OnShow() {
   SetDesc("");
   Activate("placer/Desc", true);
   Activate("placer/RefreshRoot", true);
+  Activate("placer/BtnSpeedUp", true);
+  Activate("placer/Name", true);
   Layout(true);
   m_IsShowing = true;
   windowsAtShow_ = OpenPanelManager::Instance().m_OpenedPanels.size();
@@ -201,6 +232,7 @@ void ConstructionSpeedUpUI::Hide() {
   bSelected = false;
   collapseOnWindowChange = false;
   m_LastScale = 0;
+  lastZoom_ = -1;
   OnSettingBuildTimesChange();
   m_IsShowing = true;  // the collapsed timer keeps following its building
 }
@@ -215,11 +247,20 @@ void ConstructionSpeedUpUI::OnSettingBuildTimesChange() {
     return;
   }
   if (bSelected) return;
+  // A timer out of view draws nothing: it stays inactive (and costs no frame work) until the
+  // camera brings its building in.
+  if (!TargetInView()) {
+    if (object().IsActiveSelf()) object().SetActive(false);
+    return;
+  }
   if (!object().IsActiveSelf()) object().SetActive(true);
   Activate("placer/Mask", false);
   m_MaskOn = false;
   Activate("placer/Desc", false);
   Activate("placer/RefreshRoot", false);
+  // The plain timer is the countdown alone: no button, no empty caption.
+  Activate("placer/BtnSpeedUp", false);
+  Activate("placer/Name", !caption_.empty());
   Layout(false);
   SpeedUpUIHelper::Instance().SetEnable(true);
 }
@@ -232,6 +273,16 @@ void ConstructionSpeedUpUI::Update() {
   SpeedUpUI::Update();
 }
 
+bool ConstructionSpeedUpUI::TargetInView() const {
+  MapCtrller* map = MapCtrller::I;
+  const engine::Object* target = m_GOTarget.get();
+  if (!map || !map->camera() || !target) return true;
+  engine::world::Bounds view = map->camera()->viewBounds();
+  view.extents = view.extents + engine::Vec3(2, 2, 0);  // a bubble stands above its building
+  view.extents.z = 1e9f;
+  return view.Contains(target->transform().position());
+}
+
 std::string ConstructionSpeedUpUI::StateText() const {
   if (!object().IsActiveSelf()) return "hidden";
   if (!bSelected) return "timer " + countdownText();
@@ -239,6 +290,49 @@ std::string ConstructionSpeedUpUI::StateText() const {
 }
 
 // ---- SpeedUpUIHelper ----
+namespace {
+// Watches the map camera from the helper's object and tells the helper when it moved or zoomed.
+class SpeedUpCameraWatch : public engine::Component {
+ public:
+  void Update() override {
+    MapCtrller* map = MapCtrller::I;
+    const engine::world::MapCamera* cam = map ? map->camera() : nullptr;
+    if (!cam) return;
+    const engine::Vec3 at = cam->object().transform().position();
+    if (known_ && at.x == at_.x && at.y == at_.y && cam->orthographicSize == zoom_) return;
+    known_ = true;
+    at_ = at;
+    zoom_ = cam->orthographicSize;
+    SpeedUpUIHelper::Instance().CameraMoved();
+  }
+  std::string_view TypeName() const override { return "SpeedUpCameraWatch"; }
+
+ private:
+  bool known_ = false;
+  engine::Vec3 at_{};
+  float zoom_ = 0;
+};
+}  // namespace
+
+void SpeedUpUIHelper::CameraMoved() {
+  for (auto& [type, list] : busy_)
+    for (auto& ref : list) {
+      SpeedUpUI* b = ref.get();
+      if (!b) continue;
+      b->CameraMoved();
+      if (auto* c = dynamic_cast<ConstructionSpeedUpUI*>(b))
+        if (!c->bSelected && c->isShowing()) c->OnSettingBuildTimesChange();
+    }
+}
+
+std::size_t SpeedUpUIHelper::shownTimers() const {
+  std::size_t n = 0;
+  for (const auto& [type, list] : busy_)
+    for (const auto& ref : list)
+      if (auto* b = dynamic_cast<ConstructionSpeedUpUI*>(ref.get())) n += !b->bSelected && b->isValid();
+  return n;
+}
+
 SpeedUpUIHelper& SpeedUpUIHelper::Instance() {
   static SpeedUpUIHelper h;
   return h;
@@ -251,6 +345,7 @@ engine::Object* SpeedUpUIHelper::root() {
     engine::Object* r = engine::Object::Create("SpeedUpUIHelper");
     engine::KeepAcrossScenes(r);
     r->AddComponent<engine::ui::Panel>();
+    r->AddComponent<SpeedUpCameraWatch>();
     root_ = r;
     enabled_ = false;
   }

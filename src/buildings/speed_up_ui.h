@@ -12,6 +12,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/ui/label.h"
 #include "src/ui/window/ui_base_panel.h"
 
 class SpeedupConfigInfo;
@@ -41,6 +42,8 @@ class SpeedUpUI : public engine::Component {
   // The inputs of the bubble: a tap or the start of a drag on the mask, a tap on the button.
   void TapMask(bool isDrag);
   void TapSpeedUp();
+  // The map camera moved or zoomed: placed again at its next frame.
+  void CameraMoved() { lastZoom_ = -1; }
 
   SpeedUpUIType uiType() const { return m_UIType; }
   int leftTime() const { return m_LeftTimeCache; }
@@ -71,6 +74,14 @@ class SpeedUpUI : public engine::Component {
   void Activate(const std::string& path, bool on);
   void UpdatePosition();
 
+  // The widgets updated every frame, found once.
+  void FindWidgets();
+  engine::Ref<engine::Object> placer_;
+  engine::Ref<engine::ui::Label> countdownLabel_, priceLabel_;
+  bool widgetsFound_ = false, labelsFresh_ = false;
+  // The camera's place and zoom the bubble was last positioned for.
+  engine::Vec3 lastCamera_{};
+  float lastZoom_ = -1;
   std::int64_t m_EndTime = 0;
   int m_SpeedUpItemDefId = -1;
   const SpeedupConfigInfo* m_SpeedUpInfo = nullptr;
@@ -99,6 +110,8 @@ class ConstructionSpeedUpUI : public SpeedUpUI {
   void Update() override;
   std::string_view TypeName() const override { return "ConstructionSpeedUpUI"; }
 
+  // Whether the building stands within the map camera's view (true without a camera).
+  bool TargetInView() const;
   // The player's build-timer setting (SettingProxy in the program); on when unset.
   static std::function<bool()>& BuildTimesSetting();
 
@@ -133,6 +146,10 @@ class SpeedUpUIHelper {
   std::size_t busy(SpeedUpUIType type) const;
   bool LoadPrefabs(SpeedUpUIType type);
   engine::Object* root();
+  // After the camera moved or zoomed: collapsed building timers come into view or leave it.
+  void CameraMoved();
+  // Collapsed building timers shown now (those in view).
+  std::size_t shownTimers() const;
 
  private:
   engine::Ref<engine::Object> root_;

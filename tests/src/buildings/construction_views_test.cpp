@@ -64,6 +64,11 @@ class Views : public MapTest {
     world_.StepFrames(1);
   }
   ConstructionCtrller2* Cottage() { return dynamic_cast<ConstructionCtrller2*>(At(2, 2)); }
+  // The camera over the cottage: its timer draws only while in view.
+  void LookAtCottage() {
+    map_->LookAt(Grid(2, 2));
+    world_.StepFrames(1);
+  }
 };
 
 TEST_F(Views, EachStateShowsItsResourceScaledToTheFootprint) {
@@ -143,6 +148,7 @@ TEST_F(Views, TheSpeedUpIsPricedByTheCurrentRowAndThePaidBubbleIsDestroyed) {
   Enter(TownText("[1]", {{2, 2, 11, kSite}}, 500, 20));
   ConstructionCtrller2* c = Cottage();
   ASSERT_NE(c, nullptr);
+  LookAtCottage();
   const std::int64_t end = c->Item.buidlingInfo->building->effectiveTime;
   Clock(end - 40);
   EXPECT_EQ(c->SpeedUpCost(), 7);
@@ -169,6 +175,7 @@ TEST_F(Views, ABubbleKeptFromAnEndedStepCountsDownTheNextOne) {
   UserDataManager::Instance().AddUserExp(10, false, false, false);  // level 2 opens L2
   ConstructionCtrller2* c = Cottage();
   ASSERT_NE(c, nullptr);
+  LookAtCottage();
   ConstructionSpeedUpUI* b = c->speedUpUI();
   ASSERT_NE(b, nullptr);
   Clock(c->Item.buidlingInfo->building->effectiveTime);
@@ -188,6 +195,11 @@ TEST_F(Views, TheBuildingBubbleFollowsTheSettingTheTownAndItsMask) {
   ASSERT_NE(c, nullptr);
   ConstructionSpeedUpUI* b = c->speedUpUI();
   ASSERT_NE(b, nullptr);
+  // Out of view the timer waits inactive; the camera brings it back.
+  map_->LookAt(Grid(18, 18));
+  world_.StepFrames(1);
+  EXPECT_FALSE(b->isValid());
+  LookAtCottage();
   EXPECT_TRUE(b->isValid());
   timersOn = false;
   Messenger::Broadcast(SpeedUpUIHelper::kChangeBuildTimes);
