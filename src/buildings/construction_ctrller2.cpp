@@ -537,12 +537,7 @@ void ConstructionCtrller2::InitSpeedUpUI() {
   if (!bubble) return;
   speedUp_ = bubble;
   engine::Ref<ConstructionCtrller2> self(this);
-  if (!settingListener_) {
-    settingListener_ = CallbackDelegate([self](const std::string&, const Values&) {
-      if (ConstructionCtrller2* c = self.get()) c->OnChangeSettingBuildTimes();
-    });
-    Messenger::AddListener(SpeedUpUIHelper::kChangeBuildTimes, settingListener_);
-  }
+  // The helper hears "CHANGE_BUILDTIMES" once for every building timer it handed out.
   bubble->speedUpClickCallback = [self](int left, int item, int cost) {
     if (ConstructionCtrller2* c = self.get()) c->OnBtnSpeedUpClicked(left, item, cost);
   };
@@ -584,14 +579,6 @@ void ConstructionCtrller2::HideSpeedUpUI() {
 }
 
 void ConstructionCtrller2::CloseSpeedUI() {
-  if (settingListener_) {
-    try {
-      Messenger::RemoveListener(SpeedUpUIHelper::kChangeBuildTimes, settingListener_);
-    } catch (const Messenger::ListenerException&) {
-      // The event table was cleared with the session: nothing is left to remove.
-    }
-    settingListener_ = CallbackDelegate();
-  }
   if (ConstructionSpeedUpUI* b = speedUp_.get()) SpeedUpUIHelper::Instance().DestroySpeedUpUI(b);
   speedUp_ = nullptr;
 }

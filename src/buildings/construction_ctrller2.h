@@ -206,6 +206,5 @@ class ConstructionCtrller2 : public ThingCtrller {
   engine::Vec3 restScale_{1, 1, 1};
   bool restScaleKnown_ = false;
   engine::Ref<ConstructionSpeedUpUI> speedUp_;
-  CallbackDelegate settingListener_;
   Delegate<const UserLevelChangedData&> levelListener_;
 };

@@ -15,6 +15,7 @@
 #include "src/buildings/building_chain.h"
 #include "src/buildings/gem_speedup_proxy.h"
 #include "src/core/game_mode.h"
+#include "src/core/messenger.h"
 #include "src/core/server_time.h"
 #include "src/core/time_string_format.h"
 #include "src/data/item_proxy.h"
@@ -204,13 +205,13 @@ void ConstructionSpeedUpUI::SetDesc(const std::string& desc) {
 }
 
 void ConstructionSpeedUpUI::Layout(bool withButton) {
-  // The countdown moves aside for the button; its background narrows without it.
+  // The countdown (on its background) moves aside for the button and narrows without it.
   if (engine::Object* root = object().Find("placer/Offset")) {
     engine::Vec3 p = root->transform().localPosition();
     p.x = withButton ? -60.0f : 0.0f;
     root->transform().SetLocalPosition(p);
   }
-  if (engine::Object* bg = object().Find("placer/Offset/CDBG"))
+  if (engine::Object* bg = object().Find("placer/Offset"))
     if (auto* w = bg->GetComponent<engine::ui::Widget>()) w->SetWidth(withButton ? 150 : 120);
 }
 
@@ -314,6 +315,22 @@ class SpeedUpCameraWatch : public engine::Component {
 };
 }  // namespace
 
+void SpeedUpUIHelper::BuildTimesChanged() {
+  for (auto& [type, list] : busy_)
+    for (auto& ref : list)
+      if (auto* c = dynamic_cast<ConstructionSpeedUpUI*>(ref.get())) c->OnSettingBuildTimesChange();
+}
+
+void SpeedUpUIHelper::Listen() {
+  if (listening_ && Messenger::HasEvent(kChangeBuildTimes)) return;
+  listening_ = true;
+  // Kept across the event table's clean-ups: the helper lives as long as the program.
+  Messenger::MarkAsPermanent(kChangeBuildTimes);
+  Messenger::AddListener(kChangeBuildTimes, CallbackDelegate([](const std::string&, const Values&) {
+                           SpeedUpUIHelper::Instance().BuildTimesChanged();
+                         }));
+}
+
 void SpeedUpUIHelper::CameraMoved() {
   for (auto& [type, list] : busy_)
     for (auto& ref : list) {
@@ -359,6 +376,7 @@ bool SpeedUpUIHelper::LoadPrefabs(SpeedUpUIType type) {
 }
 
 SpeedUpUI* SpeedUpUIHelper::GetValidSpeedUpUI(SpeedUpUIType type) {
+  Listen();
   std::string path = kPrefabName;
   path.replace(path.find("{0}"), 3, TypeName(type));
   UITemplateResult t = UIAssets::LoadNow(path);

@@ -148,13 +148,16 @@ class SpeedUpUIHelper {
   engine::Object* root();
   // After the camera moved or zoomed: collapsed building timers come into view or leave it.
   void CameraMoved();
+  // "CHANGE_BUILDTIMES": every building timer handed out applies the setting again.
+  void BuildTimesChanged();
   // Collapsed building timers shown now (those in view).
   std::size_t shownTimers() const;
 
  private:
   engine::Ref<engine::Object> root_;
   std::map<SpeedUpUIType, std::vector<engine::Ref<SpeedUpUI>>> busy_;
-  bool enabled_ = false;
+  bool enabled_ = false, listening_ = false;
+  void Listen();
 };
 
 // The window of a flower stand's countdown: one Common bubble, kept between openings.
