@@ -276,6 +276,21 @@ bool ConstructionCtrller2::IsCanGoGoGo() const {
   return upgradeInfo_ && CurrentState() == ConstructionState::Finish && !BuildingChain::HaveNextLevel(upgradeInfo_);
 }
 
+bool ConstructionCtrller2::CanMove() const {
+  if (!BaseCanMove()) return false;
+  if (IsDepot(Item.itemDefId)) return true;
+  const int s = S(current_);
+  if (s >= S(ConstructionState::Construct) && s <= S(ConstructionState::RibbonCutting)) return true;
+  return IsCanGoGoGo();
+}
+
+bool ConstructionCtrller2::CanRotate() const {
+  if (!BaseCanRotate()) return false;
+  return IsDepot(Item.itemDefId) || IsCanGoGoGo();
+}
+
+bool ConstructionCtrller2::CanRecycle() const { return BaseCanRecycle() && IsCanGoGoGo(); }
+
 void ConstructionCtrller2::RefreshState() {
   upgradeInfo_ = BuildingChain::GetUpgradeInfoById(Item.itemDefId);
   prevUpgradeInfo_ = BuildingChain::GetPrevBuildingInfo(Item.itemDefId);

@@ -93,6 +93,14 @@ class ConstructionCtrller2 : public ThingCtrller {
   const BuildingChain::Row* upgradInfo() const { return upgradeInfo_; }
   // The ready rule: finished with nothing pending and no next level.
   bool IsCanGoGoGo() const;
+  // A building moves while a step runs or once it is ready; it turns and goes to the stock only
+  // when ready. Depots level up from their window and keep the plain answers for move and turn.
+  bool CanMove() const override;
+  bool CanRotate() const override;
+  bool CanRecycle() const override;
+  bool BaseCanMove() const { return ThingCtrller::CanMove(); }
+  bool BaseCanRotate() const { return ThingCtrller::CanRotate(); }
+  bool BaseCanRecycle() const { return ThingCtrller::CanRecycle(); }
 
   // A tap: lock explanation, the speed-up bubble while counting down, the paint panel, the
   // repair window or the ribbon. Returns what happened ("" when nothing).

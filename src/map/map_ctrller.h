@@ -70,9 +70,9 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   // The per-cell depth of the thing's layer at a cell.
   virtual void ReDepth(const Grid& grid);
 
-  bool CanMove() const;
-  bool CanRotate() const;
-  bool CanRecycle() const;
+  virtual bool CanMove() const;
+  virtual bool CanRotate() const;
+  virtual bool CanRecycle() const;
   void OnSetOrient(int orient);
   virtual void RefreshState() {}
   // Seconds until the running step ends; 0 when nothing counts down.

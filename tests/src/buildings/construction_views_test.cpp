@@ -54,6 +54,7 @@ class Views : public MapTest {
     two.coolDownId = 2;
     two.gemCosts = {{"0", 4}, {"30", 7}};
     b.Table(std::vector<Bm_game_speedupConfig>{one, two});
+    b.Table(Unlocks());
   }
   void SetUp() override {
     MapTest::SetUp();
@@ -257,6 +258,24 @@ TEST_F(Views, ALevelUpLiftsTheChainLockAndTheCountdownRuns) {
   UserDataManager::Instance().AddUserExp(10, false, false, false);
   EXPECT_EQ(c->lockInfo().lockType, ConstructionLockType::Unlock);
   EXPECT_EQ(c->state, ConstructionState::Finish);
+}
+
+TEST_F(Views, ABuildingMovesDuringItsStepButTurnsAndGoesToStockOnlyWhenReady) {
+  Enter(TownText("[1]", {{2, 2, 11, kSite}, {6, 6, 12, kDecor}}));
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->state, ConstructionState::Construct);
+  EXPECT_TRUE(c->CanMove());
+  EXPECT_FALSE(c->CanRotate());
+  EXPECT_FALSE(c->CanRecycle());
+  EXPECT_TRUE(c->BaseCanRotate());
+  // The decoration at its chain's end is ready: every answer is the row's.
+  auto* d = dynamic_cast<ConstructionCtrller2*>(At(6, 6));
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->IsCanGoGoGo());
+  EXPECT_TRUE(d->CanMove());
+  EXPECT_TRUE(d->CanRotate());
+  EXPECT_TRUE(d->CanRecycle());
 }
 
 TEST_F(Views, LockExplanationsByType) {
