@@ -43,6 +43,18 @@ void IndoorDecrorationCtrller::ReDepth(const Grid& grid) {
   depthCell_ = grid;
 }
 
+SpecialIndoorDecrorationCtrller::Tutorial& SpecialIndoorDecrorationCtrller::tutorial() {
+  static Tutorial t;
+  return t;
+}
+
+bool SpecialIndoorDecrorationCtrller::Gate(bool buildingRule) {
+  if (!buildingRule) return false;
+  const Tutorial& t = tutorial();
+  if (!t.enabled || !t.enabled()) return true;
+  return t.flowerSellFinished && t.flowerSellFinished();
+}
+
 void RegisterDecorationComponents() {
   auto& r = engine::assets::ComponentRegistry::Global();
   if (r.Find("OutdoorDecrorationCtrller")) return;

@@ -4,6 +4,8 @@
 // also closes the top window. Their templates carry the controller.
 #pragma once
 
+#include <functional>
+
 #include "src/buildings/construction_ctrller2.h"
 
 class OutdoorDecrorationCtrller : public ConstructionCtrller2 {
@@ -27,9 +29,23 @@ class IndoorDecrorationCtrller : public ConstructionCtrller2 {
   std::string_view TypeName() const override { return "IndoorDecrorationCtrller"; }
 };
 
+// While the tutorial runs, it moves, turns and goes to stock only once the flower-selling steps
+// are done.
 class SpecialIndoorDecrorationCtrller : public IndoorDecrorationCtrller {
  public:
+  bool CanMove() const override { return Gate(IndoorDecrorationCtrller::CanMove()); }
+  bool CanRotate() const override { return Gate(IndoorDecrorationCtrller::CanRotate()); }
+  bool CanRecycle() const override { return Gate(IndoorDecrorationCtrller::CanRecycle()); }
   std::string_view TypeName() const override { return "SpecialIndoorDecrorationCtrller"; }
+
+  // The tutorial's answers (its room installs them); unset reads as the tutorial disabled.
+  struct Tutorial {
+    std::function<bool()> enabled, flowerSellFinished;
+  };
+  static Tutorial& tutorial();
+
+ private:
+  static bool Gate(bool buildingRule);
 };
 
 // Registers the three controllers for the decoration templates (once).

@@ -278,6 +278,30 @@ TEST_F(Views, ABuildingMovesDuringItsStepButTurnsAndGoesToStockOnlyWhenReady) {
   EXPECT_TRUE(d->CanRecycle());
 }
 
+TEST_F(Views, ASpecialIndoorDecorationWaitsForTheFlowerSellingSteps) {
+  Enter(TownText("[1]", {{6, 6, 12, kDecor}}));
+  ConstructionCtrller2* plain = dynamic_cast<ConstructionCtrller2*>(At(6, 6));
+  ASSERT_NE(plain, nullptr);
+  // The same decoration with the special controller on an object of its own.
+  engine::Object* o = engine::Object::Create("special");
+  auto* s = o->AddComponent<SpecialIndoorDecrorationCtrller>();
+  s->Item = plain->Item;
+  s->RefreshState();
+  ASSERT_TRUE(s->IsCanGoGoGo());
+  bool enabled = true, finished = false;
+  SpecialIndoorDecrorationCtrller::tutorial() = {[&enabled] { return enabled; }, [&finished] { return finished; }};
+  EXPECT_FALSE(s->CanMove());
+  EXPECT_FALSE(s->CanRotate());
+  EXPECT_FALSE(s->CanRecycle());
+  finished = true;
+  EXPECT_TRUE(s->CanMove());
+  EXPECT_TRUE(s->CanRecycle());
+  finished = false;
+  enabled = false;
+  EXPECT_TRUE(s->CanRotate());
+  SpecialIndoorDecrorationCtrller::tutorial() = {};
+}
+
 TEST_F(Views, LockExplanationsByType) {
   engine::testing::World w;
   struct Case {
