@@ -660,7 +660,8 @@ void ConstructionCtrller2::OnInitStateResourceData() {
     e.resourceType = ConstructionStateResourceType::SkeletonAnim;
     return e;
   };
-  AddStateResourceData(S(ConstructionState::Lock), m_UseSpeicailLock && hasItem ? res + "_lock" : res, area);
+  AddStateResourceData(S(ConstructionState::Lock), m_UseSpeicailLock && hasItem ? res + "_lock" : res, area,
+                       [this](const ConstructionStateResource&) { OnLockStateFinishHandle(); });
   if (missing(ConstructionState::Construct)) AddStateResourceData(skeleton(ConstructionState::Construct, "build_1/build_1", {4, 4}));
   if (missing(ConstructionState::Upgrade)) AddStateResourceData(skeleton(ConstructionState::Upgrade, "build_1/build_1", {4, 4}));
   if (missing(ConstructionState::NeedPaint)) {
@@ -796,6 +797,12 @@ void ConstructionCtrller2::PlayAnimation(int state, const std::string& anim, boo
   view_.loop = loop;
 }
 
+void ConstructionCtrller2::OnLockStateFinishHandle() {
+  view_.lockLabel.clear();
+  if (!m_UseSpeicailLock || lockInfo_.lockType == ConstructionLockType::Unlock) return;
+  view_.lockLabel = Replace(UIText::GetTextByConfigId("levelup_explain"), "{0}", std::to_string(lockInfo_.requireLevel));
+}
+
 void ConstructionCtrller2::InitColliderPath() {
   colliderPathsReady_ = true;
   std::vector<int> needed = {S(ConstructionState::Construct), S(ConstructionState::Upgrade), S(ConstructionState::AutoUpgrade),
@@ -856,6 +863,7 @@ std::string ConstructionCtrller2::ViewNote() const {
     if (!view_.animation.empty()) out += " anim " + view_.animation + (view_.loop ? " loop" : "");
     if (view_.grey) out += " grey";
     if (!view_.collider.empty()) out += " collider " + view_.collider;
+    if (!view_.lockLabel.empty() && view_.state == S(ConstructionState::Lock)) out += " lock-label \"" + view_.lockLabel + "\"";
   }
   if (paintPanel_) out += " paint-panel";
   if (const ConstructionSpeedUpUI* b = speedUp_.get()) out += " bubble " + b->StateText();

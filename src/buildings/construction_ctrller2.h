@@ -60,6 +60,7 @@ struct ConstructionView {
   bool loop = false;
   bool grey = false;
   std::string collider;       // "path S" with its offset, "footprint WxH", or "" (unchanged)
+  std::string lockLabel;      // the special lock label's text while it shows ("" when hidden)
 };
 
 // Drag refusal codes of the building shop and their texts.
@@ -195,6 +196,8 @@ class ConstructionCtrller2 : public ThingCtrller {
   void CloseSpeedUI();
   void ShowSpeedUpUI(const std::string& msgId);
   void PlayAnimation(int state, const std::string& anim, bool loop);
+  // After the lock view: the special lock label names the level that lifts the lock.
+  void OnLockStateFinishHandle();
   void ApplySprite(const ConstructionStateResource& e);
   void ApplySkeleton(const ConstructionStateResource& e);
   void ShapeCollider(int state, const ConstructionStateResource& e);

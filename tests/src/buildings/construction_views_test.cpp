@@ -12,6 +12,7 @@
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
 #include "src/map/map_feedback.h"
+#include "src/ui/ui_text.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace buildings_views_test {
@@ -255,6 +256,13 @@ TEST_F(Views, ALevelUpLiftsTheChainLockAndTheCountdownRuns) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->state, ConstructionState::Lock);
   EXPECT_EQ(c->OnClicked(), "level lock 2");
+  // A template with the special lock shows its own lock picture and names the level.
+  UIText::SetSource([](const std::string& id) { return id == "levelup_explain" ? std::string("Level {0} brings:") : id; });
+  c->m_UseSpeicailLock = true;
+  c->RefreshState();
+  UIText::SetSource(nullptr);
+  EXPECT_EQ(c->view().resource, "cottage_two_lock");
+  EXPECT_EQ(c->view().lockLabel, "Level 2 brings:");
   UserDataManager::Instance().AddUserExp(10, false, false, false);
   EXPECT_EQ(c->lockInfo().lockType, ConstructionLockType::Unlock);
   EXPECT_EQ(c->state, ConstructionState::Finish);
