@@ -310,6 +310,41 @@ TEST_F(Views, ASpecialIndoorDecorationWaitsForTheFlowerSellingSteps) {
   SpecialIndoorDecrorationCtrller::tutorial() = {};
 }
 
+TEST_F(Views, AVisitedTownsStepChangesOnlyItsMirror) {
+  Enter(TownText("[1]", {}));
+  const int exp = UserDataManager::Instance().UserExp();
+  // The other town: a site whose step needs no player action starts it on entry.
+  std::string other = TownText("[1]", {{2, 2, 11, kSite}});
+  other.replace(other.find("\"userId\":7"), 10, "\"userId\":8");
+  auto& hooks = DataManager::hooks();
+  auto before = hooks.sendVisitInit;
+  std::function<void(std::optional<GameInitAck>)> answer;
+  hooks.sendVisitInit = [&answer](int, int, std::function<void(std::optional<GameInitAck>)> ok, std::function<void(int)>) {
+    answer = std::move(ok);
+  };
+  DataManager::Instance()->EnterVisit(8, 0);
+  world_.StepFrames(1);
+  ASSERT_TRUE(answer);
+  answer(Payload(other));  // the answer arrives after the own town was cleared
+  for (int i = 0; i < 400 && !(map_->bInitedData && Cottage()); ++i) world_.StepFrames(1);
+  hooks.sendVisitInit = before;
+  ASSERT_EQ(DataManager::Mode(), GameMode::Other);
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr) << map_->All().size() << " things, inited " << map_->bInitedData << " "
+                        << BuildingProxy::Same(GameMode::Other).buildingList.size();
+  EXPECT_EQ(c->Item.itemDefId, kL1);
+  EXPECT_EQ(c->state, ConstructionState::Construct);
+  EXPECT_EQ(BuildingProxy::Same(GameMode::Other).GetBuidlingByGrid(Grid(2, 2), 3)->defId(), kL1);
+  for (const std::string& sent : Sent()) EXPECT_EQ(sent.rfind("building.", 0), std::string::npos) << sent;
+  EXPECT_EQ(UserDataManager::Instance().UserExp(), exp);
+  // A visitor sees no timers and cannot pay.
+  LookAtCottage();
+  ASSERT_NE(c->speedUpUI(), nullptr);
+  EXPECT_FALSE(c->speedUpUI()->isValid());
+  EXPECT_EQ(c->PaySpeedUp(), "not in a visited town");
+  DataManager::Instance()->ExitVisit();
+}
+
 TEST_F(Views, LockExplanationsByType) {
   engine::testing::World w;
   struct Case {
