@@ -13,6 +13,7 @@
 #include "src/core/server_time.h"
 #include "src/map/map_feedback.h"
 #include "src/ui/ui_text.h"
+#include "src/ui/window/ui_module.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace buildings_views_test {
@@ -247,6 +248,48 @@ TEST_F(Views, ACommonBubbleHidesAtTheEndAndCallsItsOwnerOnce) {
   EXPECT_EQ(b->countdownText(), "0s");
   Clock(1011);
   EXPECT_EQ(ended, 1);
+}
+
+TEST_F(Views, TheSpeedUpWindowKeepsItsBubbleAndReportsTheLastPriceWhenClosed) {
+  Enter(TownText("[1]", {}));
+  SpeedUpWindowUI::OpenParam p;
+  p.endTime = 1000 + 45;
+  p.speedUpId = 2;
+  p.speedUpName = "stand";
+  p.isShowSpeedBtn = false;
+  int reportedLeft = -1, reportedCost = -1, paid = 0;
+  p.maskClickCallback = [&](engine::Object*, int left, int, int cost) {
+    reportedLeft = left;
+    reportedCost = cost;
+  };
+  p.speedUpClickCallback = [&paid](int, int, int) { ++paid; };
+  UIModule::Instance().OpenWindow("SpeedUpWindowUI", {p});
+  SpeedUpWindowUI* w = nullptr;
+  world_.StepUntil([&w] {
+    UIStatePtr st = UIModule::Instance().GetLoadState("SpeedUpWindowUI");
+    if (st && st->UIWindow.get() && st->isOpening()) w = st->UIWindow->object().GetComponent<SpeedUpWindowUI>();
+    return w != nullptr;
+  }, 200);
+  ASSERT_NE(w, nullptr);
+  SpeedUpUI* b = w->bubble();
+  ASSERT_NE(b, nullptr);
+  Clock(1010);
+  EXPECT_TRUE(b->isValid());
+  EXPECT_EQ(b->speedUpCost(), 7);
+  EXPECT_FALSE(b->speedUpButtonShown());
+  EXPECT_EQ(b->captionText(), "stand");
+  b->TapSpeedUp();
+  EXPECT_EQ(paid, 1);  // the owner pays, not the bubble
+  UIModule::Instance().CloseWindow("SpeedUpWindowUI");
+  EXPECT_EQ(reportedLeft, 35);
+  EXPECT_EQ(reportedCost, 7);
+  EXPECT_FALSE(b->isValid());
+  // Opened again, it re-targets the same bubble.
+  p.endTime = 1000 + 20;
+  UIModule::Instance().OpenWindow("SpeedUpWindowUI", {p});
+  world_.StepFrames(2);
+  EXPECT_EQ(w->bubble(), b);
+  EXPECT_EQ(b->endTime(), 1020);
 }
 
 TEST_F(Views, ALevelUpLiftsTheChainLockAndTheCountdownRuns) {
