@@ -4,11 +4,16 @@
 // frame's median divided by the baseline's. Also a full static pass and one drag step (the
 // occupancy walk of a dragged 2x2 thing), each the median of a few, and the peak memory, at
 // 1,000, 10,000 and 20,000 things.
+// The countdown case: 1,000 buildings counting down, each ticked by the updater with its timer
+// bubble re-pricing every frame, against the same town whose buildings have finished
+// (x_quiet, goal at most 1.2) and the same baseline (x_anchor).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,6 +23,20 @@
 #include "engine/core/object.h"
 #include "engine/testing/world.h"
 #include "src/buildings/building_info.h"
+#include "src/buildings/construction_ctrller2.h"
+#include "src/buildings/speed_up_ui.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Bm_game_speedupConfig.h"
+#include "src/config/rows/Bm_ground_areaConfig.h"
+#include "src/config/rows/Bm_ground_blockConfig.h"
+#include "src/config/rows/Module_item_defConfig.h"
+#include "src/core/server_time.h"
+#include "src/data/user_data_manager.h"
+#include "src/map/block_proxy.h"
+#include "engine/assets/bundle_writer.h"
+#include "engine/core/files.h"
+#include "engine/nrbf/encoding.h"
+#include "src/config/config_table.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/thing_updater.h"
 #include "src/ui/window/ui_assets.h"
@@ -117,6 +136,167 @@ struct Town {
   void Frame(int) { world.app().Frame(); }
 };
 
+// A table bundle as the configuration loader reads it.
+class Tables {
+ public:
+  template <class T>
+  Tables& Table(const std::vector<T>& rows) {
+    const std::string name = Bellmeadow::Config::FullNameOf<T>();
+    writer_.Add(name + ".bytes", engine::nrbf::WriteList(rows, {name}));
+    return *this;
+  }
+  std::string Bytes() const {
+    auto bytes = writer_.Finish();
+    return bytes ? *bytes : std::string();
+  }
+
+ private:
+  engine::assets::BundleWriter writer_;
+};
+
+// The tables of the countdown town: one unlocked block under everything, a chain into the
+// building (a 3,600 s construction) and its speed-up tiers.
+void LoadCountdownTables(const std::string& folder) {
+  using namespace Bellmeadow::Config;
+  Tables b;
+  b.Table(std::vector<Bm_ground_areaConfig>{{1, 0, 0, 99, 99}});
+  Bm_ground_blockConfig block;
+  block.blockId = 1;
+  block.areaIds = {1};
+  block.blockType = 1;
+  block.unlockLv = 1;
+  block.preBlocks = {-1};
+  b.Table(std::vector<Bm_ground_blockConfig>{block});
+  b.Table(std::vector<Bm_buildingConfig>{Row()});
+  Module_item_defConfig def;
+  def.itemDefId = 22010001;
+  def.type = 2201;
+  def.resourceId = "bench";
+  def.unlockLv = 1;
+  b.Table(std::vector<Module_item_defConfig>{def});
+  Bm_building_upgradeConfig site, built;
+  site.buildingDefId = 22010000;
+  site.upgradeType = 1;
+  site.upgradeTime = 3600;
+  site.upgradeBuildingId = 22010001;
+  site.coolDownId = 1;
+  built = site;
+  built.buildingDefId = 22010001;
+  built.upgradeType = 2;
+  built.upgradeBuildingId = -1;
+  for (auto* r : {&site, &built}) r->upgradeItemId_1 = r->upgradeItemId_2 = r->upgradeItemId_3 = "-1";
+  b.Table(std::vector<Bm_building_upgradeConfig>{site, built});
+  Bm_game_speedupConfig tiers;
+  tiers.coolDownId = 1;
+  tiers.gemCosts = {{"0", 1}, {"30", 2}, {"120", 3}, {"600", 5}, {"3600", 10}};
+  b.Table(std::vector<Bm_game_speedupConfig>{tiers});
+  const std::string path = folder + "/tables.ab";
+  engine::Files::WriteAtomic(path, b.Bytes());
+  auto r = ConfigManager::Instance()->LoadBundleFile(path);
+  if (!r.ok) std::fprintf(stderr, "countdown tables: %s\n", r.error.c_str());
+}
+
+// Buildings with the building controller: counting down (end an hour ahead) or finished.
+struct CountdownTown {
+  engine::testing::World world;
+  std::vector<std::unique_ptr<BuildingInfo>> infos;
+  MapCtrller* map = nullptr;
+
+  CountdownTown(int things, bool countingDown, const std::string& folder) {
+    UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
+    LoadCountdownTables(folder);
+    ServerTime::Instance().SetServerSecond(100000);
+    Vo::ModuleProfile profile;
+    profile.level = 1;
+    UserDataManager::Instance().user = profile;
+    BlockProxy::Instance().InitFrom("[1]");
+    map = MapCtrller::Ensure();
+    map->bInitedData = true;
+    for (int i = 0; i < things; ++i) {
+      auto g = std::make_shared<Vo::Ground>();
+      g->gridId = std::to_string(i % 100) + "x" + std::to_string(i / 100);
+      auto b = std::make_shared<Vo::Building>();
+      b->buildingDefId = 22010001;
+      b->decorId = i + 1;
+      b->cutRibbon = 1;
+      b->effectiveTime = countingDown ? 100000 + 3600 : 0;
+      infos.push_back(std::make_unique<BuildingInfo>(&Row(), nullptr, b, g));
+      PutItem item;
+      item.itemDefId = 22010001;
+      item.buidlingInfo = infos.back().get();
+      item.mresName = "bench";
+      map->PutThing(item, false, false);
+    }
+    world.StepFrames(1);
+    map->depth.SortStaticThings();
+    // A phone's view of the town: the timers of the buildings in it draw, the others wait.
+    map->LookAt(Grid(50, 5));
+    for (int i = 0; i < 50; ++i) {
+      auto* w = engine::Object::Create("walker", &map->object())->AddComponent<Walker>();
+      map->depth.AddMovingThing(w);
+    }
+    world.StepFrames(2);
+  }
+  int counting() const {
+    int n = 0;
+    for (ThingOnMap* e : map->All())
+      if (auto* c = dynamic_cast<ConstructionCtrller2*>(e->ctrl)) n += c->isCountdown() && c->speedUpUI() != nullptr;
+    return n;
+  }
+};
+
+std::vector<double> CountdownFrames(int things, bool countingDown, std::size_t frames, int& counting, int& shown) {
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/bm-town-countdown-" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  std::vector<double> out;
+  {
+    CountdownTown town(things, countingDown, folder);
+    counting = town.counting();
+    shown = static_cast<int>(SpeedUpUIHelper::Instance().shownTimers());
+    for (std::size_t i = 0; i < frames; ++i) {
+      auto t0 = Clock::now();
+      town.world.app().Frame();
+      out.push_back(Seconds(Clock::now() - t0));
+    }
+  }
+  std::filesystem::remove_all(folder);
+  return out;
+}
+
+void TownCountdown(benchmark::State& state) {
+  const int things = static_cast<int>(state.range(0));
+  std::vector<double> ours, quiet, base;
+  int counting = 0, none = 0, shown = 0, shownQuiet = 0;
+  std::size_t frames = 0;
+  for (auto _ : state) ++frames;
+  // Counting down and finished in turn, so a load change on the machine hits both alike.
+  for (int round = 0; round < 3; ++round) {
+    auto a = CountdownFrames(things, true, frames, counting, shown);
+    auto b = CountdownFrames(things, false, frames, none, shownQuiet);
+    ours.insert(ours.end(), a.begin(), a.end());
+    quiet.insert(quiet.end(), b.begin(), b.end());
+  }
+  {
+    engine::testing::World world;
+    for (int i = 0; i < things + 50; ++i) engine::Object::Create("o")->AddComponent<Empty>();
+    world.StepFrames(1);
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      auto b0 = Clock::now();
+      world.app().Frame();
+      base.push_back(Seconds(Clock::now() - b0));
+    }
+  }
+  const double town = Median(ours), still = Median(quiet), baseline = Median(base);
+  state.counters["counting"] = counting;
+  state.counters["counting_in_quiet"] = none;
+  state.counters["timers_in_view"] = shown;
+  state.counters["town_ms"] = town * 1e3;
+  state.counters["quiet_ms"] = still * 1e3;
+  state.counters["baseline_ms"] = baseline * 1e3;
+  state.counters["x_quiet"] = still > 0 ? town / still : 0;
+  state.counters["x_anchor"] = baseline > 0 ? town / baseline : 0;
+}
+
 void TownFrame(benchmark::State& state) {
   const int things = static_cast<int>(state.range(0));
   Town town(things);
@@ -169,5 +349,7 @@ void TownFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(TownFrame)->Arg(1000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+
+BENCHMARK(TownCountdown)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 BENCHMARK_MAIN();

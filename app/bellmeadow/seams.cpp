@@ -6,6 +6,8 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "src/app/loading_screen.h"
+#include "src/app/setting_proxy.h"
+#include "src/buildings/speed_up_ui.h"
 #include "src/app/ui_manager.h"
 #include "src/data/entity_manager.h"
 #include "src/data/feature_proxy.h"
@@ -130,6 +132,7 @@ void InstallSeams() {
   WidgetData::Set(&widgetData);
   static GameTipItemData tipData;
   TipItemData::Set(&tipData);
+  ConstructionSpeedUpUI::BuildTimesSetting() = [] { return app::SettingProxy::Instance().IsBuildTimes(); };
   UIModule::PreloadedUI = [](const std::string& templateName, engine::assets::TemplatePtr& asset) {
     return app::UIManager::Instance()->GetUIPanel(templateName, asset);
   };

@@ -1,18 +1,32 @@
 #include "src/buildings/construction_ctrller2.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
+#include "engine/world/physics2d.h"
+#include "engine/world/mixed_sprite.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/gem_speedup_proxy.h"
+#include "src/buildings/speed_up_ui.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_building_warehouseConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/game_mode.h"
 #include "src/core/server_time.h"
+#include "src/data/data_hooks.h"
+#include "src/data/data_manager.h"
+#include "src/data/feature_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/map/map_feedback.h"
 #include "src/map/thing_updater.h"
+#include "src/ui/ui_text.h"
+#include "src/ui/widgets/global_bubble.h"
+#include "src/ui/window/open_panel_manager.h"
+#include "src/ui/window/ui_module.h"
 
 using namespace Bellmeadow::Config;
 
@@ -22,17 +36,107 @@ bool IsDepot(int defId) {
   return ConfigManager::Instance()->Find<Bm_building_warehouseConfig>(
              [defId](const Bm_building_warehouseConfig& r) { return r.buildingDefId == defId; }) != nullptr;
 }
-// The item id and count of one "BBBMMIIIIIIII" cost with behaviour Consume.
-void TakeConsumeCost(const std::string& id, int count) {
-  if (id.size() < 6 || id.compare(0, 3, "074") != 0 || count <= 0) return;
+const Bm_buildingConfig* RowOf(int defId) {
+  return ConfigManager::Instance()->Find<Bm_buildingConfig>(
+      [defId](const Bm_buildingConfig& r) { return r.buildingDefId == defId; });
+}
+// The item id of a "BBBMMIIIIIIII" cost entity; 0 when unreadable.
+int ItemOfEntity(const std::string& id) {
+  if (id.size() < 6) return 0;
   try {
-    const int item = std::stoi(id.substr(5));
-    ItemProxy::Automatic().ReduceItem(item, count);
+    return std::stoi(id.substr(5));
   } catch (const std::exception&) {
-    engine::Log::Warning("building cost \"" + id + "\" unreadable");
+    return 0;
   }
 }
+// The item id and count of one cost with behaviour Consume.
+void TakeConsumeCost(const std::string& id, int count) {
+  if (id.size() < 6 || id.compare(0, 3, "074") != 0 || count <= 0) return;
+  if (const int item = ItemOfEntity(id)) ItemProxy::Automatic().ReduceItem(item, count);
+  else engine::Log::Warning("building cost \"" + id + "\" unreadable");
+}
+std::string Replace(std::string text, const std::string& key, const std::string& value) {
+  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+    text.replace(at, key.size(), value);
+  return text;
+}
+std::string ItemName(int defId) {
+  const ItemInfo* info = ItemProxy::Automatic().GetItemInfo(defId);
+  return info && info->itemDef ? UIText::GetTextByConfigId(info->itemDef->name) : std::to_string(defId);
+}
+std::string Num(float f) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+  return buf;
+}
+const char* TypeText(ConstructionStateResourceType t) {
+  switch (t) {
+    case ConstructionStateResourceType::SprkSprite: return "sprite";
+    case ConstructionStateResourceType::SkeletonAnim: return "skeleton";
+    default: return "none";
+  }
+}
+// The diamond store (the store's stand-in announces itself).
+void OpenRecharge() {
+  if (auto& open = DataHooks::Get().openRecharge) open(10000001);
+  else engine::Notices::Publish("RechargePanel.Opened");
+}
+constexpr int S(ConstructionState s) { return static_cast<int>(s); }
 }  // namespace
+
+// ---- drag refusal texts ----
+std::string ConstructionCanntDragCode::TextId(int code) {
+  switch (code) {
+    case LevelLock: return "Construction_Drag_LevelLock";
+    case UpperLimit: return "Construction_Drag_UpperLimit";
+    case NotCollected: return "Construction_Drag_NotCollected";
+    case EventLimit: return "party_itemTips";
+    default: return "";
+  }
+}
+std::string ConstructionCanntDragCode::GetText(int code) {
+  const std::string id = TextId(code);
+  return id.empty() ? std::string() : UIText::GetTextByConfigId(id);
+}
+
+ConstructionColliderPath ConstructionColliderPath::Clone() const {
+  ConstructionColliderPath c;
+  c.state = state;
+  c.listPoints = listPoints;
+  return c;
+}
+
+const std::vector<ConstructionColliderPath>& ConstructionCtrller2::ConstNormalColliderPath() {
+  static const std::vector<ConstructionColliderPath> paths = [] {
+    const std::vector<engine::Vec2> timed = {{0.1123825f, 6.303471f}, {3.806957f, 4.317261f}, {3.961931f, 1.323729f},
+                                             {0.3854846f, -0.2312148f}, {-3.255471f, 1.532103f}, {-3.466011f, 5.204462f}};
+    const std::vector<engine::Vec2> repair = {{-0.03068721f, 8.377979f}, {4.116941f, 6.105631f}, {4.177271f, 2.660701f},
+                                              {0.2844548f, 0.6342951f}, {-4.280803f, 2.62897f}, {-4.443653f, 5.991344f}};
+    const std::vector<engine::Vec2> ribbon = {{-0.03068721f, 8.377979f}, {4.116941f, 6.105631f}, {3.59638f, 2.109898f},
+                                              {0.1710451f, 0.5576172f}, {-4.280803f, 2.62897f}, {-4.443653f, 5.991344f}};
+    std::vector<ConstructionColliderPath> out;
+    auto add = [&out](ConstructionState s, engine::Vec2 offset, const std::vector<engine::Vec2>& pts) {
+      ConstructionColliderPath p;
+      p.state = S(s);
+      p.offset = offset;
+      p.listPoints.push_back({0, pts});
+      p.needScale = true;
+      out.push_back(std::move(p));
+    };
+    add(ConstructionState::Construct, {0, 0.85f}, timed);
+    add(ConstructionState::Upgrade, {0, 0.85f}, timed);
+    add(ConstructionState::AutoUpgrade, {0, 0.85f}, timed);
+    add(ConstructionState::NeedRepair, {0, 0}, repair);
+    add(ConstructionState::RibbonCutting, {0, 0}, ribbon);
+    return out;
+  }();
+  return paths;
+}
+
+ConstructionCtrller2::RepairWindow& ConstructionCtrller2::repairWindow() {
+  static RepairWindow w;
+  return w;
+}
 
 ThingUpdater* ConstructionCtrller2::Updater() {
   MapCtrller* map = MapCtrller::I;
@@ -43,7 +147,57 @@ ThingUpdater* ConstructionCtrller2::Updater() {
 
 bool ConstructionCtrller2::Visiting() const { return GameModeSource::Current() == GameMode::Other; }
 
-ConstructionLockInfo ConstructionCtrller2::LockInfo(const PutItem& item) {
+void ConstructionCtrller2::Awake() {
+  ThingCtrller::Awake();
+  if (m_NeedInitColliderPath) InitColliderPath();
+}
+
+void ConstructionCtrller2::OnEnable() {
+  ThingCtrller::OnEnable();
+  engine::Ref<ConstructionCtrller2> self(this);
+  levelListener_ = Delegate<const UserLevelChangedData&>([self](const UserLevelChangedData&) {
+    if (ConstructionCtrller2* c = self.get()) c->OnUserLevelUp();
+  });
+  UserDataManager::Instance().OnUserLevelChangedCallback.Add(levelListener_);
+}
+
+void ConstructionCtrller2::OnDisable() {
+  UserDataManager::Instance().OnUserLevelChangedCallback.Remove(levelListener_);
+  paintPanel_ = false;
+  // Back in the pool: the bubble goes with the building.
+  CloseSpeedUI();
+  ThingCtrller::OnDisable();
+}
+
+void ConstructionCtrller2::OnUserLevelUp() {
+  if (Item.itemDefId <= 0) return;
+  const ConstructionLockInfo fresh = LockInfo(Item, featureCategory());
+  if (lockInfo_.lockType == ConstructionLockType::Unlock || fresh.lockType != ConstructionLockType::Unlock) return;
+  lockInfo_ = fresh;
+  ChangeState(CurrentState(), false);
+}
+
+Grid ConstructionCtrller2::FrontCentre() const {
+  const Grid s = Item.startGrid(), e = Item.endGrid();
+  return Grid(static_cast<int>((s.x + e.x) * 0.5), std::min(e.y, static_cast<int>((s.y + e.y) * 0.5) + 1));
+}
+
+void ConstructionCtrller2::ReDepth(const Grid& grid) {
+  ThingCtrller::ReDepth(grid);
+  depthCell_ = FrontCentre();
+  ThingCtrller::ReDepth(depthCell_);
+}
+
+std::string ConstructionCtrller2::ToString() const {
+  const auto* row = RowOf(Item.itemDefId);
+  const bool has = Item.itemDefId > 0;
+  return std::string(TypeName()) + " defId is " + std::to_string(has ? Item.itemDefId : -1) + ", grid is " +
+         std::to_string(has ? Item.startGrid().x : -1) + "x" + std::to_string(has ? Item.startGrid().y : -1) +
+         ", layer is " + std::to_string(row ? row->layer : -1) + ", state is " + std::to_string(S(CurrentState())) + ".";
+}
+
+// ---- lock ----
+ConstructionLockInfo ConstructionCtrller2::LockInfo(const PutItem& item, int featureCategory) {
   ConstructionLockInfo info;
   const auto& user = UserDataManager::Automatic().user;
   if (item.itemDefId <= 0 || !user) return info;
@@ -61,17 +215,48 @@ ConstructionLockInfo ConstructionCtrller2::LockInfo(const PutItem& item) {
     if (def) info.requireLevel = def->unlockLv;
     return info;
   }
-  const auto* chain = BuildingChain::GetUpgradeInfoById(id);
-  if (chain && user->level >= chain->playerLevel) {
-    info.lockType = ConstructionLockType::Unlock;
-    info.constructionDefId = -1;
+  const bool available =
+      featureCategory == -1 || FeatureProxy::Instance().IsAvailable(static_cast<FeatureCategory>(featureCategory), -1);
+  if (available) {
+    const auto* chain = BuildingChain::GetUpgradeInfoById(id);
+    if (chain && user->level >= chain->playerLevel) {
+      info.lockType = ConstructionLockType::Unlock;
+      info.constructionDefId = -1;
+      return info;
+    }
+    info.lockType = ConstructionLockType::Construction;
+    if (chain) info.requireLevel = chain->playerLevel;
     return info;
   }
-  info.lockType = ConstructionLockType::Construction;
-  if (chain) info.requireLevel = chain->playerLevel;
+  info.lockType = ConstructionLockType::Feature;
+  info.featureCategory = featureCategory;
+  info.requireLevel = FeatureProxy::Instance().GetAvailableLevel(static_cast<FeatureCategory>(featureCategory));
   return info;
 }
 
+std::string ConstructionCtrller2::ShowLockInfo(const ConstructionLockInfo& info) {
+  switch (info.lockType) {
+    case ConstructionLockType::Feature:
+      if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowFeatureLockMessage(info.featureCategory);
+      return "feature lock " + std::to_string(info.featureCategory);
+    case ConstructionLockType::Level: {
+      std::string text = UIText::GetTextByConfigId("Construction_Unlock_Level");
+      text = Replace(Replace(text, "{0}", ItemName(info.constructionDefId)), "{1}", std::to_string(info.requireLevel));
+      MapFeedback::Toasts().push_back("Construction_Unlock_Level " + std::to_string(info.requireLevel));
+      engine::Log::Info("Map toast: " + text);
+      if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowMessage(text);
+      return "level lock " + std::to_string(info.requireLevel);
+    }
+    case ConstructionLockType::Block:
+      if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowDialog(UIText::GetTextByConfigId("common_hint_areaUnlock"));
+      engine::Notices::Publish("GlobalBubble.ShowDialog");
+      return "land lock";
+    default:
+      return "";
+  }
+}
+
+// ---- state rule ----
 ConstructionState ConstructionCtrller2::CurrentState() const {
   ConstructionStateInputs in;
   in.lock = lockInfo_.lockType;
@@ -91,6 +276,21 @@ bool ConstructionCtrller2::IsCanGoGoGo() const {
   return upgradeInfo_ && CurrentState() == ConstructionState::Finish && !BuildingChain::HaveNextLevel(upgradeInfo_);
 }
 
+bool ConstructionCtrller2::CanMove() const {
+  if (!BaseCanMove()) return false;
+  if (IsDepot(Item.itemDefId)) return true;
+  const int s = S(current_);
+  if (s >= S(ConstructionState::Construct) && s <= S(ConstructionState::RibbonCutting)) return true;
+  return IsCanGoGoGo();
+}
+
+bool ConstructionCtrller2::CanRotate() const {
+  if (!BaseCanRotate()) return false;
+  return IsDepot(Item.itemDefId) || IsCanGoGoGo();
+}
+
+bool ConstructionCtrller2::CanRecycle() const { return BaseCanRecycle() && IsCanGoGoGo(); }
+
 void ConstructionCtrller2::RefreshState() {
   upgradeInfo_ = BuildingChain::GetUpgradeInfoById(Item.itemDefId);
   prevUpgradeInfo_ = BuildingChain::GetPrevBuildingInfo(Item.itemDefId);
@@ -98,10 +298,13 @@ void ConstructionCtrller2::RefreshState() {
   const bool depot = IsDepot(Item.itemDefId);
   needPaint_ = !depot && NeedsPaint(upgradeInfo_);
   needRepair_ = !depot && NeedsRepair(upgradeInfo_);
-  lockInfo_ = LockInfo(Item);
+  lockInfo_ = LockInfo(Item, featureCategory());
   isRibbonCutting_ = false;
   isCountdown_ = false;
+  paintPanel_ = false;
   current_ = ConstructionState::None;
+  if (m_NeedInitColliderPath && !colliderPathsReady_) InitColliderPath();
+  OnInitStateResourceData();
   ChangeState(CurrentState(), false);
 }
 
@@ -112,6 +315,7 @@ void ConstructionCtrller2::ChangeState(ConstructionState s, bool dontChangeSameS
     const Vo::Building* b = Item.buidlingInfo ? Item.buidlingInfo->building.get() : nullptr;
     if (b && Now() < b->effectiveTime) {
       isCountdown_ = true;
+      InitSpeedUpUI();
       if (ThingUpdater* u = Updater()) u->AddConstruction(this);
     }
   }
@@ -122,25 +326,48 @@ void ConstructionCtrller2::ChangeState(ConstructionState s, bool dontChangeSameS
 
 void ConstructionCtrller2::EnterState(ConstructionState s) {
   switch (s) {
+    case ConstructionState::Lock:
+      ChangeStateResource(S(s));
+      if (view_.type == ConstructionStateResourceType::SkeletonAnim) PlayAnimation(S(s), "idle", true);
+      break;
+    case ConstructionState::Construct:
+    case ConstructionState::Upgrade:
+      // "stat" once, then "work" looping; the stand-in's skeletons finish at once.
+      PlayAnimation(S(s), "stat", false);
+      PlayAnimation(S(s), "work", true);
+      break;
     case ConstructionState::AutoUpgrade:
       SendUpgrade();
       break;
+    case ConstructionState::NeedPaint:
+    case ConstructionState::NeedRepair:
+      ChangeStateResource(S(s));
+      break;
     case ConstructionState::RibbonCutting:
+      ChangeStateResource(S(s));
       engine::Notices::Publish("Thing.RibbonCutting");
       break;
     case ConstructionState::Finish:
-      engine::Notices::Publish("Thing.Finish");
+      OnFinish();
       break;
     default:
       break;
   }
 }
 
+void ConstructionCtrller2::OnFinish() {
+  ChangeStateResource(S(ConstructionState::Finish));
+  if (view_.type == ConstructionStateResourceType::SkeletonAnim) PlayAnimation(S(ConstructionState::Finish), "", true);
+  engine::Notices::Publish("Thing.Finish");
+}
+
 void ConstructionCtrller2::EndState(ConstructionState s) {
-  if (s == ConstructionState::Construct || s == ConstructionState::Upgrade)
+  if (s == ConstructionState::Construct || s == ConstructionState::Upgrade) {
+    PlayAnimation(S(s), "end", false);
     ChangeState(CurrentState(), false);
-  else if (s == ConstructionState::RibbonCutting)
+  } else if (s == ConstructionState::RibbonCutting) {
     RibbonCuttingEnd();
+  }
 }
 
 void ConstructionCtrller2::Tick() {
@@ -159,27 +386,82 @@ long long ConstructionCtrller2::SecondsLeft() const {
 }
 
 void ConstructionCtrller2::OnDestroy() {
+  CloseSpeedUI();
   if (MapCtrller* map = MapCtrller::I)
     if (auto* u = map->GetComponent<ThingUpdater>()) u->RemoveConstruction(this, true);
 }
 
-std::string ConstructionCtrller2::OnClicked() {
-  switch (current_) {
+// ---- clicks ----
+void ConstructionCtrller2::BuildingClick(std::string& what) {
+  switch (CurrentState()) {
+    case ConstructionState::Lock:
+      what = ShowLockInfo(lockInfo_);
+      break;
     case ConstructionState::Construct:
     case ConstructionState::Upgrade:
-      return isCountdown_ ? "speedup " + std::to_string(SpeedUpCost()) : "";
+      SwitchSpeedUpUI();
+      what = isCountdown_ ? "speedup " + std::to_string(SpeedUpCost()) : "";
+      break;
+    case ConstructionState::AutoUpgrade:
+      if (current_ == ConstructionState::NeedRepair) {
+        what = ShowRepairUI();
+      } else {
+        SwitchSpeedUpUI();
+        what = isCountdown_ ? "speedup " + std::to_string(SpeedUpCost()) : "";
+      }
+      break;
+    case ConstructionState::NeedPaint:
+      paintPanel_ = !paintPanel_;
+      what = paintPanel_ ? "paint panel" : "paint panel hidden";
+      break;
+    case ConstructionState::NeedRepair:
+      what = ShowRepairUI();
+      break;
     case ConstructionState::RibbonCutting:
       SendRibbonCutting();
-      return "ribbon";
-    case ConstructionState::NeedPaint:
-      return SendUpgrade() ? "painted" : "";
-    case ConstructionState::NeedRepair:
-      return SendUpgrade() ? "repaired" : "";
+      what = "ribbon";
+      break;
     default:
-      return "";
+      break;
   }
 }
 
+std::string ConstructionCtrller2::OnClicked() {
+  std::string what;
+  BuildingClick(what);
+  return what;
+}
+
+std::string ConstructionCtrller2::OnPaintClicked() {
+  if (!paintPanel_) return "";
+  if (!SendUpgrade()) return "";
+  paintPanel_ = false;
+  return "painted";
+}
+
+std::string ConstructionCtrller2::ShowRepairUI() {
+  if (!upgradeInfo_) return "";
+  std::vector<std::pair<int, int>> materials;
+  const std::pair<const std::string*, int> costs[] = {{&upgradeInfo_->upgradeItemId_1, upgradeInfo_->upgradeItemCount_1},
+                                                      {&upgradeInfo_->upgradeItemId_2, upgradeInfo_->upgradeItemCount_2},
+                                                      {&upgradeInfo_->upgradeItemId_3, upgradeInfo_->upgradeItemCount_3}};
+  for (const auto& [id, count] : costs)
+    if (const int item = ItemOfEntity(*id); item > 0 && count > 0) materials.emplace_back(item, count);
+  std::string button = UIText::GetTextByConfigId("Construction_Btn_Repair");
+  engine::Ref<ConstructionCtrller2> self(this);
+  auto onSuccess = [self] {
+    if (ConstructionCtrller2* c = self.get()) c->DoRepair();
+  };
+  if (auto& w = repairWindow()) {
+    w(this, materials, "Construction_Btn_Repair", "buildings_repairTitle", onSuccess);
+  } else {
+    UIModule::Instance().OpenWindow("ConstructionRepairOPUI",
+                                    {static_cast<ThingCtrller*>(this), std::function<void()>(onSuccess)});
+  }
+  return "repair window";
+}
+
+// ---- upgrade step ----
 bool ConstructionCtrller2::SendUpgrade() {
   BuildingInfo* info = Item.buidlingInfo;
   if (!info || !info->building || !upgradeInfo_) return false;
@@ -221,6 +503,7 @@ void ConstructionCtrller2::TryAddUpgradeRewards() {
   if (reached->exp > 0) UserDataManager::Instance().AddUserExp(reached->exp, false, true, true);
 }
 
+// ---- ribbon ----
 void ConstructionCtrller2::SendRibbonCutting() {
   if (isRibbonCutting_ || !Item.buidlingInfo || Visiting()) return;
   isRibbonCutting_ = true;
@@ -229,7 +512,11 @@ void ConstructionCtrller2::SendRibbonCutting() {
   engine::Ref<ConstructionCtrller2> self(this);
   req->Do(
       [self](const std::any&) {
-        if (ConstructionCtrller2* c = self.get()) c->EndState(ConstructionState::RibbonCutting);
+        ConstructionCtrller2* c = self.get();
+        if (!c) return;
+        c->PlayAnimation(S(ConstructionState::RibbonCutting), "", false);
+        MapEffectLog::Entries().push_back("EF_jianzhushengji at " + GridText(c->Item.startGrid()));
+        c->EndState(ConstructionState::RibbonCutting);
       },
       [self](int code, const std::string& msg) {
         engine::Log::Warning("building.cutRibbon refused: " + std::to_string(code) + " " + msg);
@@ -244,24 +531,341 @@ void ConstructionCtrller2::RibbonCuttingEnd() {
   ChangeState(CurrentState(), false);
 }
 
+// ---- speed-up ----
 int ConstructionCtrller2::SpeedUpCost() const {
-  if (!isCountdown_ || !prevUpgradeInfo_) return 0;
-  return GemSpeedupProxy::Instance().GetGemSpeedupInfo(prevUpgradeInfo_->coolDownId)->GetCost(SecondsLeft());
+  if (!isCountdown_) return 0;
+  return GemSpeedupProxy::Instance().GetGemSpeedupInfo(coolDownId())->GetCost(SecondsLeft());
+}
+
+ConstructionSpeedUpUI* ConstructionCtrller2::speedUpUI() const { return speedUp_.get(); }
+
+void ConstructionCtrller2::InitSpeedUpUI() {
+  if (!Item.buidlingInfo || !Item.buidlingInfo->building) return;
+  // A bubble kept from an earlier step of this building counts down the new one.
+  if (ConstructionSpeedUpUI* kept = speedUp_.get()) {
+    kept->SetData(Item.buidlingInfo->building->effectiveTime, coolDownId(), -1, "", &object());
+    kept->SetDesc(ItemName(Item.itemDefId));
+    kept->Hide();
+    return;
+  }
+  auto* bubble = dynamic_cast<ConstructionSpeedUpUI*>(SpeedUpUIHelper::Instance().GetValidSpeedUpUI(SpeedUpUIType::Construction));
+  if (!bubble) return;
+  speedUp_ = bubble;
+  engine::Ref<ConstructionCtrller2> self(this);
+  // The helper hears "CHANGE_BUILDTIMES" once for every building timer it handed out.
+  bubble->speedUpClickCallback = [self](int left, int item, int cost) {
+    if (ConstructionCtrller2* c = self.get()) c->OnBtnSpeedUpClicked(left, item, cost);
+  };
+  bubble->maskClickCallback = [self](int, int, int, bool isDrag) {
+    if (ConstructionCtrller2* c = self.get()) c->HideSpeedUpUI();
+    if (isDrag) Messenger::Broadcast("MapEvent::DragMapErea");
+  };
+  bubble->SetData(Item.buidlingInfo->building->effectiveTime, coolDownId(), -1, "", &object());
+  bubble->SetDesc(ItemName(Item.itemDefId));
+  bubble->Hide();
+}
+
+void ConstructionCtrller2::OnChangeSettingBuildTimes() {
+  if (ConstructionSpeedUpUI* b = speedUp_.get()) b->OnSettingBuildTimesChange();
+}
+
+void ConstructionCtrller2::SwitchSpeedUpUI() {
+  ConstructionSpeedUpUI* b = speedUp_.get();
+  if (!b || !isCountdown_) return;
+  if (b->bSelected) HideSpeedUpUI();
+  else ShowSpeedUpUI("Construction_Constructing");
+}
+
+void ConstructionCtrller2::ShowSpeedUpUI(const std::string& msgId) {
+  ConstructionSpeedUpUI* b = speedUp_.get();
+  if (!b || !Item.buidlingInfo || !Item.buidlingInfo->building) return;
+  MapFeedback::Toast(msgId);
+  OpenPanelManager::Instance().CloseTopWindow(false);
+  b->Show(Item.buidlingInfo->building->effectiveTime, coolDownId(), -1, true, "", &object());
+  b->SetDesc(ItemName(Item.itemDefId));
+  if (DataManager::Available()) b->ShowSpeedUpButton();
+  else b->HideSpeedUpButton();
+  // Any window opening or closing collapses the bubble (it watches the open windows).
+  b->collapseOnWindowChange = true;
+}
+
+void ConstructionCtrller2::HideSpeedUpUI() {
+  if (ConstructionSpeedUpUI* b = speedUp_.get()) b->Hide();
+}
+
+void ConstructionCtrller2::CloseSpeedUI() {
+  if (ConstructionSpeedUpUI* b = speedUp_.get()) SpeedUpUIHelper::Instance().DestroySpeedUpUI(b);
+  speedUp_ = nullptr;
+}
+
+void ConstructionCtrller2::OnBtnSpeedUpClicked(int, int, int cost) {
+  const auto& pay = UserDataManager::Same(GameMode::Self).userPayment;
+  if (!pay || pay->money < cost) {
+    OpenRecharge();
+    return;
+  }
+  if (!isCountdown_ || !Item.buidlingInfo || !Item.buidlingInfo->building || Visiting()) return;
+  SendRequest(std::make_shared<BuildingPayForSpeedUpReq>(AppData::USER_ID, Item.buidlingInfo->startGrid,
+                                                         Item.buidlingInfo->layer(), cost, Now()));
+  MapFeedback::Play(Sound::Sound_SpeedUp);
+  Item.buidlingInfo->building->effectiveTime = static_cast<std::int32_t>(Now());
+  UserDataManager::Instance().AddCurrency(ItemType::Gem, -cost, true);
+  Tick();
+  CloseSpeedUI();
 }
 
 std::string ConstructionCtrller2::PaySpeedUp() {
   if (!isCountdown_ || !Item.buidlingInfo || !Item.buidlingInfo->building) return "nothing counts down";
   if (Visiting()) return "not in a visited town";
   const int cost = SpeedUpCost();
-  const auto& pay = UserDataManager::Instance().userPayment;
+  const auto& pay = UserDataManager::Same(GameMode::Self).userPayment;
   if (!pay || pay->money < cost) {
-    engine::Notices::Publish("RechargePanel.Opened");
+    OpenRecharge();
     return "not enough diamonds";
   }
-  SendRequest(std::make_shared<BuildingPayForSpeedUpReq>(AppData::USER_ID, Item.buidlingInfo->startGrid,
-                                                         Item.buidlingInfo->layer(), cost, Now()));
-  Item.buidlingInfo->building->effectiveTime = static_cast<std::int32_t>(Now());
-  UserDataManager::Instance().AddCurrency(ItemType::Gem, -cost, false);
-  Tick();
+  OnBtnSpeedUpClicked(static_cast<int>(SecondsLeft()), -1, cost);
   return "";
+}
+
+// ---- views ----
+void ConstructionCtrller2::OnInitStateResourceData() {
+  const auto* row = RowOf(Item.itemDefId);
+  const engine::Vec2 area = row && row->areas.size() >= 2 ? engine::Vec2(float(row->areas[0]), float(row->areas[1]))
+                                                           : engine::Vec2(0, 0);
+  const bool hasItem = Item.itemDefId > 0;
+  std::string res = "finish";
+  if (hasItem) {
+    // The definition's own resource: the record may still carry the item of the level it left.
+    const int id = Item.itemDefId;
+    const auto* def = ConfigManager::Instance()->Find<Module_item_defConfig>(
+        [id](const Module_item_defConfig& r) { return r.itemDefId == id; });
+    res = def && !def->resourceId.empty() ? def->resourceId : Item.resName();
+  }
+  if (res.empty()) res = std::to_string(Item.itemDefId);
+  // The defaults of the last fill go: the building may have moved on to a level with another
+  // picture. Entries a subclass added stay and win over the defaults.
+  for (int st : baseWritten_) RemoveStateResourceData(st);
+  baseWritten_.clear();
+  filling_ = true;
+  auto missing = [this](ConstructionState s) {
+    if (GetStateResourceData(S(s))) return false;
+    baseWritten_.push_back(S(s));
+    return true;
+  };
+  auto skeleton = [](ConstructionState s, const char* key, engine::Vec2 size) {
+    ConstructionStateResource e;
+    e.state = S(s);
+    e.resource = key;
+    e.sourceSize = size;
+    e.resourceType = ConstructionStateResourceType::SkeletonAnim;
+    return e;
+  };
+  AddStateResourceData(S(ConstructionState::Lock), m_UseSpeicailLock && hasItem ? res + "_lock" : res, area,
+                       [this](const ConstructionStateResource&) { OnLockStateFinishHandle(); });
+  if (missing(ConstructionState::Construct)) AddStateResourceData(skeleton(ConstructionState::Construct, "build_1/build_1", {4, 4}));
+  if (missing(ConstructionState::Upgrade)) AddStateResourceData(skeleton(ConstructionState::Upgrade, "build_1/build_1", {4, 4}));
+  if (missing(ConstructionState::NeedPaint)) {
+    ConstructionStateResource e;
+    e.state = S(ConstructionState::NeedPaint);
+    e.resource = res;
+    e.sourceSize = area;
+    e.resourceType = ConstructionStateResourceType::SprkSprite;
+    AddStateResourceData(e);
+  }
+  if (missing(ConstructionState::NeedRepair)) {
+    ConstructionStateResource e;
+    e.state = S(ConstructionState::NeedRepair);
+    e.resource = "build_0";
+    e.sourceSize = {5, 5};
+    e.resourceType = ConstructionStateResourceType::SprkSprite;
+    AddStateResourceData(e);
+  }
+  if (missing(ConstructionState::RibbonCutting))
+    AddStateResourceData(skeleton(ConstructionState::RibbonCutting, "build_2/build_2", {5, 5}));
+  AddStateResourceData(S(ConstructionState::Finish), res, area);
+  filling_ = false;
+}
+
+void ConstructionCtrller2::AddStateResourceData(int state, const std::string& resource, engine::Vec2 sourceSize,
+                                                std::function<void(const ConstructionStateResource&)> finishHandle) {
+  ConstructionStateResource e;
+  e.state = state;
+  e.resource = Item.itemDefId > 0 ? resource : "finish";
+  e.sourceSize = sourceSize;
+  // A building's own skeleton goes under "a" + resource; the stand-in's town draws sprites.
+  e.resourceType = ConstructionStateResourceType::SprkSprite;
+  e.finishHandle = std::move(finishHandle);
+  AddStateResourceData(std::move(e));
+}
+
+void ConstructionCtrller2::AddStateResourceData(ConstructionStateResource entry) {
+  // An entry from outside the default fill is the subclass's own and stays.
+  if (!filling_) std::erase(baseWritten_, entry.state);
+  for (auto& e : resources_)
+    if (e.state == entry.state) {
+      e.CopyFrom(&entry);
+      return;
+    }
+  resources_.push_back(std::move(entry));
+}
+
+const ConstructionStateResource* ConstructionCtrller2::GetStateResourceData(int state) const {
+  for (const auto& e : resources_)
+    if (e.state == state) return &e;
+  return nullptr;
+}
+
+void ConstructionCtrller2::RemoveStateResourceData(int state) {
+  std::erase_if(resources_, [state](const ConstructionStateResource& e) { return e.state == state; });
+}
+
+ConstructionStateResourceType ConstructionCtrller2::GetStateResourceType(int state) const {
+  const auto* e = GetStateResourceData(state);
+  return e ? e->resourceType : ConstructionStateResourceType::None;
+}
+
+engine::Vec2 ConstructionCtrller2::GetStateResourceScale(const ConstructionStateResource* entry) const {
+  if (!entry) return {0.1f, 0.1f};
+  const auto* row = RowOf(Item.itemDefId);
+  float ax = 0.1f, ay = 0.1f;
+  if (row && row->areas.size() >= 2) {
+    ax = float(row->areas[0]);
+    ay = float(row->areas[1]);
+  }
+  const float f = std::min(ax / std::max(entry->sourceSize.x, 0.1f), ay / std::max(entry->sourceSize.y, 0.1f));
+  return {f, f};
+}
+
+void ConstructionCtrller2::ChangeStateResource(int state) {
+  const ConstructionStateResource* e = GetStateResourceData(state);
+  if (!e) {
+    diagnostic_ = "Can't find state(" + std::to_string(state) + ") resource data. Construction info is : " + ToString();
+    engine::Log::Info(diagnostic_);
+    return;
+  }
+  const ConstructionStateResource entry = *e;  // a finish handler may rewrite the list
+  if (entry.resourceType == ConstructionStateResourceType::SkeletonAnim) ApplySkeleton(entry);
+  else if (entry.resourceType == ConstructionStateResourceType::SprkSprite) ApplySprite(entry);
+  else return;
+  if (IsResizeCollider() && Item.buidlingInfo) ShapeCollider(state, entry);
+  if (entry.finishHandle) entry.finishHandle(entry);
+}
+
+void ConstructionCtrller2::ApplySprite(const ConstructionStateResource& e) {
+  const bool grey = lockInfo_.lockType != ConstructionLockType::Unlock ||
+                    (needPaint_ && CurrentState() == ConstructionState::Finish);
+  const auto* row = RowOf(Item.itemDefId);
+  const float f = GetStateResourceScale(&e).x;
+  // The scale is the rest scale × the entry's, never a product of earlier views: a pooled or
+  // re-entered view keeps its size.
+  engine::Transform& t = object().transform();
+  if (!restScaleKnown_) {
+    restScale_ = t.localScale();
+    restScaleKnown_ = true;
+  }
+  t.SetLocalScale({restScale_.x * f, restScale_.y * f, restScale_.z});
+  if (auto* sprite = object().GetComponent<engine::world::MixedSprite>()) sprite->SetSprite(e.resource);
+  view_.state = e.state;
+  view_.resource = e.resource;
+  view_.type = ConstructionStateResourceType::SprkSprite;
+  view_.scale = f;
+  view_.animation.clear();
+  view_.loop = false;
+  view_.grey = grey && row && row->isDisable;
+}
+
+void ConstructionCtrller2::ApplySkeleton(const ConstructionStateResource& e) {
+  view_.state = e.state;
+  view_.resource = e.resource;
+  view_.type = ConstructionStateResourceType::SkeletonAnim;
+  view_.scale = GetStateResourceScale(&e).x;
+  view_.grey = false;
+  view_.animation.clear();
+  view_.loop = false;
+}
+
+void ConstructionCtrller2::PlayAnimation(int state, const std::string& anim, bool loop) {
+  const ConstructionStateResource* e = GetStateResourceData(state);
+  if (!e) {
+    diagnostic_ = "Can't find state(" + std::to_string(state) + ") resource data. Construction info is : " + ToString();
+    return;
+  }
+  if (e->resourceType != ConstructionStateResourceType::SkeletonAnim) return;
+  if (view_.state != state || view_.type != ConstructionStateResourceType::SkeletonAnim) ChangeStateResource(state);
+  // An empty name is the skeleton's first animation: the ribbon's cut, a building's idle.
+  view_.animation = anim.empty() ? (state == S(ConstructionState::RibbonCutting) ? "cut" : "idle") : anim;
+  view_.loop = loop;
+}
+
+void ConstructionCtrller2::OnLockStateFinishHandle() {
+  view_.lockLabel.clear();
+  if (!m_UseSpeicailLock || lockInfo_.lockType == ConstructionLockType::Unlock) return;
+  view_.lockLabel = Replace(UIText::GetTextByConfigId("levelup_explain"), "{0}", std::to_string(lockInfo_.requireLevel));
+}
+
+void ConstructionCtrller2::InitColliderPath() {
+  colliderPathsReady_ = true;
+  std::vector<int> needed = {S(ConstructionState::Construct), S(ConstructionState::Upgrade), S(ConstructionState::AutoUpgrade),
+                             S(ConstructionState::NeedRepair), S(ConstructionState::RibbonCutting), S(ConstructionState::Finish)};
+  std::erase_if(needed, [this](int s) {
+    return std::any_of(m_ListColliderPath.begin(), m_ListColliderPath.end(),
+                       [s](const ConstructionColliderPath& p) { return p.state == s; });
+  });
+  for (const auto& p : ConstNormalColliderPath())
+    if (std::find(needed.begin(), needed.end(), p.state) != needed.end()) m_ListColliderPath.push_back(p);
+  const bool finish = std::find(needed.begin(), needed.end(), S(ConstructionState::Finish)) != needed.end();
+  if (finish)
+    if (auto* poly = object().GetComponent<engine::world::PolygonCollider2D>()) {
+      ConstructionColliderPath p;
+      p.state = S(ConstructionState::Finish);
+      p.offset = poly->offset;
+      for (int i = 0; i < poly->pathCount(); ++i) p.listPoints.push_back({i, poly->GetPath(i)});
+      m_ListColliderPath.push_back(std::move(p));
+    }
+  OnInitColliderPath();
+}
+
+void ConstructionCtrller2::ShapeCollider(int state, const ConstructionStateResource& e) {
+  const auto* row = RowOf(Item.itemDefId);
+  if (!row) return;
+  auto* poly = object().GetComponent<engine::world::PolygonCollider2D>();
+  const ConstructionColliderPath* path = nullptr;
+  for (const auto& p : m_ListColliderPath)
+    if (p.state == state) {
+      path = &p;
+      break;
+    }
+  if (poly && path) {
+    // The sprite of a thing sits on its own object, so its path needs no scaling.
+    const float factor = e.resourceType == ConstructionStateResourceType::SprkSprite ? 1.0f : GetStateResourceScale(&e).x;
+    poly->offset = path->offset;
+    std::size_t points = 0;
+    for (const auto& list : path->listPoints) {
+      std::vector<engine::Vec2> pts = list.points;
+      if (factor != 1.0f && path->needScale)
+        for (auto& v : pts) v = {v.x * factor, v.y * factor};
+      points += pts.size();
+      poly->SetPath(list.index, std::move(pts));
+    }
+    view_.collider = "path " + std::to_string(state) + " offset " + Num(path->offset.x) + "," + Num(path->offset.y) + " points " +
+                     std::to_string(points) + (factor != 1.0f && path->needScale ? " x" + Num(factor) : "");
+    return;
+  }
+  const int ax = row->areas.size() >= 2 ? row->areas[0] : 0, ay = row->areas.size() >= 2 ? row->areas[1] : 0;
+  view_.collider = "footprint " + std::to_string(ax) + "x" + std::to_string(ay);
+}
+
+std::string ConstructionCtrller2::ViewNote() const {
+  std::string out;
+  if (view_.state >= 0) {
+    out += " view " + (view_.resource.empty() ? std::string("-") : view_.resource) + " " + TypeText(view_.type) + " scale " +
+           Num(view_.scale);
+    if (!view_.animation.empty()) out += " anim " + view_.animation + (view_.loop ? " loop" : "");
+    if (view_.grey) out += " grey";
+    if (!view_.collider.empty()) out += " collider " + view_.collider;
+    if (!view_.lockLabel.empty() && view_.state == S(ConstructionState::Lock)) out += " lock-label \"" + view_.lockLabel + "\"";
+  }
+  if (paintPanel_) out += " paint-panel";
+  if (const ConstructionSpeedUpUI* b = speedUp_.get()) out += " bubble " + b->StateText();
+  return out;
 }

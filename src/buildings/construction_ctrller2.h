@@ -3,50 +3,185 @@
 // upgrading, waiting for paint, repair or the ribbon, finished), counts timed steps down, and
 // carries out the building's own progress: the next chain step, ribbon cutting and the diamond
 // speed-up, each with its server request and an immediate change of the local mirror.
+// Each state has a view: a sprite or a skeleton animation scaled to the footprint, and a click
+// shape; the view is kept as state (ViewNote) so the console and tests read it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/core/math.h"
 #include "src/buildings/building_chain.h"
+#include "src/core/messenger.h"
+#include "src/data/user_data_manager.h"
 #include "src/map/map_ctrller.h"
 
 class ThingUpdater;
+class ConstructionSpeedUpUI;
+
+enum class ConstructionStateResourceType : int { None = 0, SprkSprite = 1, SkeletonAnim = 2 };
+
+// The picture of one construction state.
+struct ConstructionStateResource {
+  int state = 0;
+  std::string resource;    // sprite name or skeleton data key
+  std::string bundleName;  // skeleton bundle key; empty for sprites
+  engine::Vec2 sourceSize{4, 4};  // cells the picture was drawn for
+  ConstructionStateResourceType resourceType = ConstructionStateResourceType::None;
+  std::function<void(const ConstructionStateResource&)> finishHandle;
+  void CopyFrom(const ConstructionStateResource* other) {
+    if (other) *this = *other;
+  }
+};
+
+// The click shape of one state: polygon paths by index, with an offset.
+struct ConstructionColliderPath {
+  struct PathPoints {
+    int index = 0;
+    std::vector<engine::Vec2> points;
+  };
+  int state = -1;
+  engine::Vec2 offset{0, 0};
+  std::vector<PathPoints> listPoints;
+  bool needScale = false;
+  ConstructionColliderPath Clone() const;
+};
+
+// What a building shows now: the entry it switched to, the scale it set and the shape it took.
+struct ConstructionView {
+  int state = -1;
+  std::string resource;
+  ConstructionStateResourceType type = ConstructionStateResourceType::None;
+  float scale = 1;            // the entry's factor (rest scale × this on the sprite)
+  std::string animation;      // the skeleton animation playing ("" for sprites)
+  bool loop = false;
+  bool grey = false;
+  std::string collider;       // "path S" with its offset, "footprint WxH", or "" (unchanged)
+  std::string lockLabel;      // the special lock label's text while it shows ("" when hidden)
+};
+
+// Drag refusal codes of the building shop and their texts.
+namespace ConstructionCanntDragCode {
+constexpr int LevelLock = 1, UpperLimit = 2, NotCollected = 3, EventLimit = 4;
+// The text id of a code; "" for any other code.
+std::string TextId(int code);
+// The text of a code in the current language.
+std::string GetText(int code);
+}  // namespace ConstructionCanntDragCode
 
 class ConstructionCtrller2 : public ThingCtrller {
  public:
-  // Recomputes the caches from the item and enters the derived state.
+  // Recomputes the caches from the item and enters the derived state (set item, then Put).
   void RefreshState() override;
   void Tick() override;
   long long SecondsLeft() const override;
   void OnDestroy() override;
   std::string_view TypeName() const override { return "ConstructionCtrller2"; }
+  std::string ToString() const;
+  // The view, bubble and paint panel as one line for `cell`.
+  std::string ViewNote() const override;
 
-  static ConstructionLockInfo LockInfo(const PutItem& item);
+  // The lock check with a feature category (-1 = none).
+  static ConstructionLockInfo LockInfo(const PutItem& item, int featureCategory = -1);
   ConstructionState CurrentState() const;
+  ConstructionState lastEntered() const { return current_; }
   bool isCountdown() const { return isCountdown_; }
   bool isRibbonCutting() const { return isRibbonCutting_; }
   const ConstructionLockInfo& lockInfo() const { return lockInfo_; }
   const BuildingChain::Row* upgradInfo() const { return upgradeInfo_; }
   // The ready rule: finished with nothing pending and no next level.
   bool IsCanGoGoGo() const;
+  // A building moves while a step runs or once it is ready; it turns and goes to the stock only
+  // when ready. Depots level up from their window and keep the plain answers for move and turn.
+  bool CanMove() const override;
+  bool CanRotate() const override;
+  bool CanRecycle() const override;
+  bool BaseCanMove() const { return ThingCtrller::CanMove(); }
+  bool BaseCanRotate() const { return ThingCtrller::CanRotate(); }
+  bool BaseCanRecycle() const { return ThingCtrller::CanRecycle(); }
 
-  // A tap: the speed-up offer while counting down, the ribbon, paint or repair when waiting.
-  // Returns what happened ("" when nothing).
+  // A tap: lock explanation, the speed-up bubble while counting down, the paint panel, the
+  // repair window or the ribbon. Returns what happened ("" when nothing).
   std::string OnClicked() override;
+  // The paint brush of the open paint panel: the upgrade step, then the panel hides.
+  std::string OnPaintClicked();
+  bool isPaintPanelShown() const { return paintPanel_; }
+  // The repair confirmed in the material window: the upgrade step.
+  void DoRepair() { SendUpgrade(); }
   // The next chain step: the record's end second, ribbon and level advance at once; in the own
   // town "building.upgrade" goes out and the costs are taken; a visited town changes only its
   // mirror. False (nothing changes) without a record or past the chain's end.
   bool SendUpgrade();
   // "building.cutRibbon"; the building opens on the server's success. One request at a time.
   void SendRibbonCutting();
-  // The diamonds the seconds left cost now.
+  // The diamonds the seconds left cost now, by the current chain row's cool-down id.
   int SpeedUpCost() const;
+  int coolDownId() const { return upgradeInfo_ ? upgradeInfo_->coolDownId : 0; }
   // Pays the speed-up: "" when sent, else why not (nothing changes then).
   std::string PaySpeedUp();
+  // The bubble's pay button: too few diamonds open the store instead.
+  void OnBtnSpeedUpClicked(int leftTime, int speedUpItemDefId, int cost);
+  // A click while counting down: opens the full bubble or collapses it.
+  void SwitchSpeedUpUI();
+  ConstructionSpeedUpUI* speedUpUI() const;
+  void OnChangeSettingBuildTimes();
+
+  // Lock explanations: a toast for level and feature locks, a dialog for locked land.
+  static std::string ShowLockInfo(const ConstructionLockInfo& info);
+
+  // Views.
+  void AddStateResourceData(int state, const std::string& resource, engine::Vec2 sourceSize,
+                            std::function<void(const ConstructionStateResource&)> finishHandle = {});
+  void AddStateResourceData(ConstructionStateResource entry);
+  const ConstructionStateResource* GetStateResourceData(int state) const;
+  void RemoveStateResourceData(int state);
+  ConstructionStateResourceType GetStateResourceType(int state) const;
+  // min(footprint / source size) on both axes; (0.1, 0.1) without entry.
+  engine::Vec2 GetStateResourceScale(const ConstructionStateResource* entry) const;
+  void ChangeStateResource(int state);
+  const ConstructionView& view() const { return view_; }
+  const std::vector<ConstructionStateResource>& stateResources() const { return resources_; }
+  // The shared default click shapes of the timed, repair and ribbon states.
+  static const std::vector<ConstructionColliderPath>& ConstNormalColliderPath();
+  // Template fields: set up the collider paths at creation; the template's own paths.
+  bool m_NeedInitColliderPath = false;
+  bool m_UseSpeicailLock = false;
+  std::vector<ConstructionColliderPath> m_ListColliderPath;
+  const std::vector<ConstructionColliderPath>& colliderPaths() const { return m_ListColliderPath; }
+  // The developer log of states without a resource entry.
+  const std::string& lastDiagnostic() const { return diagnostic_; }
 
   // The updater countdowns register with; made on the map's object when missing.
   static ThingUpdater* Updater();
+  // The repair material window: (material id, count) pairs, its button and title text ids and
+  // the callback on success. Opens "ConstructionRepairOPUI" unless a material window takes it.
+  using RepairWindow = std::function<void(ConstructionCtrller2*, std::vector<std::pair<int, int>>,
+                                          const std::string& button, const std::string& title,
+                                          std::function<void()> onSuccess)>;
+  static RepairWindow& repairWindow();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // A level reached: a level or chain-level lock that lifts enters the derived state.
+  void OnUserLevelUp();
+  // The building's own cell first, then its front-centre cell decides its depth.
+  void ReDepth(const Grid& grid) override;
+  Grid FrontCentre() const;
+  Grid lastDepthCell() const { return depthCell_; }
+
+ protected:
+  // Hooks for subclasses (decorations and special buildings).
+  virtual int featureCategory() const { return -1; }
+  virtual void OnInitStateResourceData();
+  virtual bool IsResizeCollider() const { return false; }
+  virtual void OnFinish();
+  virtual void OnInitColliderPath() {}
+  void BuildingClick(std::string& what);
+  Grid depthCell_{-1, -1};  // the cell the last depth sort used
 
  private:
   void ChangeState(ConstructionState s, bool dontChangeSameState);
@@ -55,10 +190,32 @@ class ConstructionCtrller2 : public ThingCtrller {
   void RibbonCuttingEnd();
   void TryAddUpgradeRewards();
   bool Visiting() const;
+  void InitColliderPath();
+  void InitSpeedUpUI();
+  void HideSpeedUpUI();
+  void CloseSpeedUI();
+  void ShowSpeedUpUI(const std::string& msgId);
+  void PlayAnimation(int state, const std::string& anim, bool loop);
+  // After the lock view: the special lock label names the level that lifts the lock.
+  void OnLockStateFinishHandle();
+  void ApplySprite(const ConstructionStateResource& e);
+  void ApplySkeleton(const ConstructionStateResource& e);
+  void ShapeCollider(int state, const ConstructionStateResource& e);
+  std::string ShowRepairUI();
 
   const BuildingChain::Row* upgradeInfo_ = nullptr;
   const BuildingChain::Row* prevUpgradeInfo_ = nullptr;
   ConstructionLockInfo lockInfo_;
   ConstructionState current_ = ConstructionState::None;
   bool needPaint_ = false, needRepair_ = false, isCountdown_ = false, isRibbonCutting_ = false;
+  bool paintPanel_ = false, colliderPathsReady_ = false;
+  std::vector<ConstructionStateResource> resources_;
+  bool filling_ = false;
+  std::vector<int> baseWritten_;  // states whose entry the last default fill wrote
+  ConstructionView view_;
+  std::string diagnostic_;
+  engine::Vec3 restScale_{1, 1, 1};
+  bool restScaleKnown_ = false;
+  engine::Ref<ConstructionSpeedUpUI> speedUp_;
+  Delegate<const UserLevelChangedData&> levelListener_;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/json.h"
+#include "src/buildings/decoration_ctrllers.h"
+#include "src/buildings/speed_up_ui.h"
 #include "src/map/butterflies.h"
 #include "src/map/environment_animation.h"
 #include "src/map/path_finding.h"
@@ -45,4 +47,6 @@ void RegisterMapComponents() {
       .Member("TopEdge", &MapParallaxCloud::TopEdge);
   r.Register<BecameVisibleTrigger>("BecameVisibleTrigger");
   r.Register<PathFinding>("PathFinding").Member("speed", &PathFinding::speed);
+  RegisterDecorationComponents();
+  RegisterSpeedUpComponents();
 }

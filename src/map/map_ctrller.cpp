@@ -1,5 +1,7 @@
 #include "src/map/map_ctrller.h"
 
+#include "src/map/map_components.h"
+
 #include "engine/world/mixed_sprite.h"
 #include "src/map/butterflies.h"
 #include "src/map/environment_animation.h"
@@ -204,6 +206,8 @@ bool ThingOnMap::IsIn(int x, int y) const {
 // ---- set-up ----
 MapCtrller* MapCtrller::Ensure() {
   if (I) return I;
+  // The things' templates name the map's components (decoration controllers among them).
+  RegisterMapComponents();
   engine::Object* root = engine::Object::Create("MapRoot");
   engine::KeepAcrossScenes(root);
   for (int layer : {1, 2, 3, 4}) engine::Object::Create(std::string("layer_") + LayerName(layer), root);
@@ -1219,6 +1223,7 @@ std::string MapCtrller::CellLine(int x, int y) {
     if (e->ctrl) out += std::string(" ") + StateName(e->ctrl->state);
     if (e->ctrl && e->ctrl->SecondsLeft() > 0) out += " left " + std::to_string(e->ctrl->SecondsLeft()) + "s";
     if (e->ctrl) out += e->ctrl->CellNote();
+    if (e->ctrl) out += e->ctrl->ViewNote();
   } else {
     out += c == '.' || c == '%' ? " free" : "";
   }

@@ -70,15 +70,17 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   // The per-cell depth of the thing's layer at a cell.
   virtual void ReDepth(const Grid& grid);
 
-  bool CanMove() const;
-  bool CanRotate() const;
-  bool CanRecycle() const;
+  virtual bool CanMove() const;
+  virtual bool CanRotate() const;
+  virtual bool CanRecycle() const;
   void OnSetOrient(int orient);
   virtual void RefreshState() {}
   // Seconds until the running step ends; 0 when nothing counts down.
   virtual long long SecondsLeft() const { return 0; }
   // A tap on the thing; says what it did ("" when nothing).
   virtual std::string OnClicked() { return {}; }
+  // What the thing shows beyond its state (view, bubble, panels), appended to `cell` lines.
+  virtual std::string ViewNote() const { return {}; }
   // One step of a running countdown (the thing updater calls it once per frame).
   virtual void Tick() { ++ticks; }
   // What a feature adds to the cell line of the thing ("" for nothing).

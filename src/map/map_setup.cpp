@@ -4,6 +4,7 @@
 
 #include "src/buildings/building_info.h"
 #include "src/buildings/construction_manager.h"
+#include "src/buildings/speed_up_ui.h"
 #include "src/data/data_manager.h"
 #include "src/map/block_proxy.h"
 #include "engine/world/map_camera.h"
@@ -76,6 +77,7 @@ void InstallTownMap() {
     // Leaving the town stops the ambient life; the next town starts it again.
     if (EnvironmentAnimation::Instance) EnvironmentAnimation::Instance->Clear();
     MapBubbleTipUIManager::Instance().RecycleAllUI();
+    SpeedUpUIHelper::Instance().RecycleAllSpeedUpUI();
     ConstructionManager::Instance().Clear();
   };
 }

@@ -49,7 +49,8 @@ const std::vector<std::string>& WindowName::All() {
 bool WindowName::IsKnown(const std::string& name) {
   const auto& all = All();
   if (std::find(all.begin(), all.end(), name) != all.end()) return true;
-  return name == "LoginPanel" || name == "LoginPanelNoSDK" || name == SLoginPanel();
+  // The repair window has no constant of the table: buildings open it by its own name.
+  return name == "LoginPanel" || name == "LoginPanelNoSDK" || name == SLoginPanel() || name == ConstructionRepairOPUI;
 }
 
 std::string WindowName::SLoginPanel() {

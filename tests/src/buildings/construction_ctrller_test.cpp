@@ -5,6 +5,8 @@
 #include "engine/world/touch_camera.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/buildings/gem_speedup_proxy.h"
+#include "src/buildings/speed_up_ui.h"
+#include "src/ui/window/ui_module.h"
 #include "src/config/app_data.h"
 #include "src/config/rows/Bm_game_speedupConfig.h"
 #include "src/core/game_mode.h"
@@ -119,8 +121,15 @@ TEST_F(Chain, PlaysTheChainOnTheClock) {
   EXPECT_EQ(UserDataManager::Instance().UserExp(), exp + 10);
   EXPECT_EQ(c->state, ConstructionState::NeedPaint);
 
-  // Paint: the upgrade step to L2 counts down 120 s; the speed-up prices 120 s at 3 diamonds.
-  EXPECT_EQ(c->OnClicked(), "painted");
+  // Paint: a tap shows the paint panel (a second hides it), its brush runs the upgrade step to
+  // L2, which counts down 120 s; the speed-up prices 120 s at 3 diamonds.
+  EXPECT_EQ(c->OnPaintClicked(), "");
+  EXPECT_EQ(c->OnClicked(), "paint panel");
+  EXPECT_EQ(c->OnClicked(), "paint panel hidden");
+  EXPECT_EQ(c->OnClicked(), "paint panel");
+  EXPECT_TRUE(c->isPaintPanelShown());
+  EXPECT_EQ(c->OnPaintClicked(), "painted");
+  EXPECT_FALSE(c->isPaintPanelShown());
   EXPECT_EQ(c->Item.itemDefId, kL2);
   EXPECT_EQ(c->state, ConstructionState::Upgrade);
   EXPECT_EQ(c->SecondsLeft(), 120);
@@ -140,7 +149,9 @@ TEST_F(Chain, PlaysTheChainOnTheClock) {
   c->OnClicked();
   ASSERT_TRUE(Answer("building.cutRibbon"));
   EXPECT_EQ(c->state, ConstructionState::NeedRepair);
-  EXPECT_EQ(c->OnClicked(), "repaired");
+  EXPECT_EQ(c->OnClicked(), "repair window");
+  EXPECT_EQ(Count("building.upgrade"), 2);
+  c->DoRepair();
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(kNails), 3);
   EXPECT_EQ(c->SecondsLeft(), 300);
   Clock(end + 300);
@@ -197,7 +208,8 @@ TEST_F(Waiting, WithoutARecordAtTheCellTheStepStopsUnsentAndFree) {
   ASSERT_EQ(c->state, ConstructionState::NeedPaint);
   BuildingProxy::Instance().groundList.erase("2x2");
   const int exp = UserDataManager::Instance().UserExp();
-  EXPECT_EQ(c->OnClicked(), "");
+  EXPECT_EQ(c->OnClicked(), "paint panel");
+  EXPECT_EQ(c->OnPaintClicked(), "");
   EXPECT_EQ(Count("building.upgrade"), 0);
   EXPECT_EQ(c->Item.itemDefId, kL1);
   EXPECT_EQ(c->state, ConstructionState::NeedPaint);
@@ -215,9 +227,51 @@ TEST_F(Waiting, ATapOnTheMapRunsTheClick) {
   world_.StepFrames(1);
   map_->touch()->FingerUp(3, *at);
   world_.StepFrames(1);
+  EXPECT_TRUE(Cottage()->isPaintPanelShown());
+  EXPECT_EQ(Cottage()->OnPaintClicked(), "painted");
   EXPECT_EQ(Count("building.upgrade"), 1);
   EXPECT_EQ(Cottage()->Item.itemDefId, kL2);
   EXPECT_EQ(Cottage()->state, ConstructionState::Upgrade);
+}
+
+}  // namespace
+}  // namespace buildings_test
+
+namespace buildings_test {
+namespace {
+
+// L2 with its ribbon cut: waiting for the repair with two nails.
+TEST_F(Chain, TheRepairWindowEnablesOnceTheMaterialsArriveAndItsButtonStartsTheStep) {
+  std::string text = TownText("[1]", {{2, 2, 11, kL2}});
+  const std::string plain = "\"orient\":3}";
+  text.replace(text.find(plain), plain.size(), "\"orient\":3,\"cutRibbon\":1}");
+  Enter(text);
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->state, ConstructionState::NeedRepair);
+  EXPECT_EQ(c->OnClicked(), "repair window");
+  ConstructionRepairOPUI* w = nullptr;
+  world_.StepUntil([&w] {
+    UIStatePtr st = UIModule::Instance().GetLoadState("ConstructionRepairOPUI");
+    if (st && st->UIWindow.get() && st->isOpening()) w = st->UIWindow->object().GetComponent<ConstructionRepairOPUI>();
+    return w != nullptr;
+  }, 200);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->rows().size(), 1u);
+  EXPECT_EQ(w->rows()[0].itemDefId, kNails);
+  EXPECT_EQ(w->rows()[0].need, 2);
+  EXPECT_FALSE(w->repairEnabled());
+  EXPECT_EQ(w->buttonText().rfind("Construction_Btn_Repair（", 0), 0u) << w->buttonText();
+  w->RepairClicked();  // off: nothing
+  EXPECT_EQ(Count("building.upgrade"), 0);
+  // The short list is looked at again once a second.
+  ItemProxy::Instance().AddItem(kNails, 2);
+  world_.Advance(1.2);
+  EXPECT_TRUE(w->repairEnabled());
+  w->RepairClicked();
+  EXPECT_EQ(Count("building.upgrade"), 1);
+  EXPECT_EQ(c->Item.itemDefId, kL3);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kNails), 0);
 }
 
 }  // namespace
