@@ -221,14 +221,19 @@ int ConstructionManager::CanDragAndDrop(int defId) {
   return ConstructionCanntDragCode::None;
 }
 
-std::string ConstructionCanntDragCode::GetText(int code) {
+std::string ConstructionCanntDragCode::TextId(int code) {
   switch (code) {
-    case LevelLock: return UIText::GetTextByConfigId("Construction_Drag_LevelLock");
-    case UpperLimit: return UIText::GetTextByConfigId("Construction_Drag_UpperLimit");
-    case NotCollected: return UIText::GetTextByConfigId("Construction_Drag_NotCollected");
-    case EventLimit: return UIText::GetTextByConfigId("party_itemTips");
+    case LevelLock: return "Construction_Drag_LevelLock";
+    case UpperLimit: return "Construction_Drag_UpperLimit";
+    case NotCollected: return "Construction_Drag_NotCollected";
+    case EventLimit: return "party_itemTips";
     default: return "";
   }
+}
+
+std::string ConstructionCanntDragCode::GetText(int code) {
+  const std::string id = TextId(code);
+  return id.empty() ? "" : UIText::GetTextByConfigId(id);
 }
 
 int ConstructionManager::GetConstructionLayer(int defId) {

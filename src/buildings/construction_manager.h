@@ -25,6 +25,8 @@ struct ConstructionCanntDragCode {
   static constexpr int None = 0, LevelLock = 1, UpperLimit = 2, NotCollected = 3, EventLimit = 4;
   // The refusal text of a code in the current language; the empty key's text for 0 and unknown codes.
   static std::string GetText(int code);
+  // The text id of a code; "" for 0 and unknown codes.
+  static std::string TextId(int code);
 };
 
 class ConstructionManager {

@@ -1,0 +1,85 @@
+// Dragging items out of the building shop: the drag-start check, the single placement, and the
+// run of outdoor floors (sub type 2207) that places one piece per map click on the client only,
+// shows the running price in the toolbox, and on confirm sends every piece in placement order
+// ("building.takeback" of a replaced floor, "item.buy" for a piece out of stock, "building.put")
+// or on cancel takes every piece back.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/buildings/building_info.h"
+#include "src/core/grid.h"
+#include "src/data/entity.h"
+
+namespace Bellmeadow::Config {
+struct Module_item_storeConfig;
+}
+
+// An outdoor floor removed for a piece: its records, to put it back or take it back.
+struct FormerFloor {
+  int defId = 0;
+  Grid start;
+  int layer = 0;
+  Vo::Building building;
+  Vo::Ground ground;
+};
+
+// One placed piece of a run: the floor it replaced and the piece's local record (null until the
+// piece stands).
+struct DropChangeData {
+  std::optional<FormerFloor> formerBuilding;
+  BuildingInfo* piece = nullptr;
+};
+
+class ThingFactoryRun {
+ public:
+  static ThingFactoryRun& Instance();
+
+  // The run's state (the shop window's fields in the game).
+  int decoration = 0;  // the item being placed; 0 none
+  std::shared_ptr<const Bellmeadow::Config::Module_item_storeConfig> storeCfg;
+  int decoratedTimes = 0;
+  int cost = 0;
+  bool bFirstDrop = false;
+  std::vector<DropChangeData> dropChangeList;
+  // The decorating run of the flower shop (walls, floors, decorations): its pending count,
+  // commit and roll-back; filled by the flower-shop room.
+  struct FlowerShopHooks {
+    std::function<int()> pendingCount;
+    std::function<void()> commit, rollBack;
+  } flowerShop;
+
+  static bool IsContinuallyDropItem(int itemDefId) { return itemDefId / 10000 == 2207; }
+  // 0 lets the drag start; otherwise the refusal is toasted and the code returned.
+  static int DragStartCheck(int itemDefId);
+  // A plain cell's drag left the window: the shop hides, a floor enters decorate mode.
+  void onDragOut(int itemDefId);
+  // Releases over the map; "" when placed or the run began, else why not.
+  std::string OnDropRelease(int itemDefId, const Grid& cell, int orient);
+  std::string OnDropContinuallyRelease(int itemDefId, const Grid& cell, int orient);
+  // A map cell clicked during a run: places a piece there, or takes back the piece on it.
+  void doFakeDropRelease(const Grid& cell);
+  bool CanAffordDrop();
+  void UpdateContinuallyDropUI(std::function<void()> did);
+  int getTempDropCount() const { return static_cast<int>(dropChangeList.size()); }
+  void handleYes();
+  void handleNo();
+  void HideManipulateUI(std::function<void()> callback);
+  void CommitDropList();
+  void RollbackDropChangeList();
+  void PutBackBuilding(const FormerFloor& floor);
+  bool running() const { return decoration != 0; }
+  // Reopens the shop (pop-up, no mask, closed by a map click).
+  static void ReopenShop();
+  void Reset();
+
+ private:
+  EntityData CostOf(int missing, int& amount) const;
+  int Stock() const;
+  void RemovePiece(BuildingInfo* piece);
+  void TakeBackEntry(std::size_t index);
+};
