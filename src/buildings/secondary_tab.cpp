@@ -260,5 +260,7 @@ void SecondaryTab::Locating(const std::string& weight_secondary, int itemID) {
       p = static_cast<int>(i);
       break;
     }
-  sv->MoveRelative({0, static_cast<float>(p) * grid->cellHeight, 0});
+  // The pages' grids are one row: the scroll runs along it.
+  sv->MoveRelative({-static_cast<float>(p) * grid->cellWidth, 0, 0});
+  sv->RestrictWithinBounds(true);
 }

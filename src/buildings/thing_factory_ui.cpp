@@ -75,6 +75,8 @@ void ThingFactoryUI::InitPanel() {
     engine::ui::EventListener::Get(close)->onClick.Set([](engine::Object*) { UIModule::Instance().CloseWindow("ThingFactoryUI"); });
   if (engine::Object* l = object().Find("Bkgnd/CloseBtn/Label"))
     if (auto* label = l->GetComponent<engine::ui::Label>()) label->SetText(UIText::GetTextByConfigId("manipulate_done"));
+  if (engine::Object* t = object().Find("Bkgnd/Title"))
+    if (auto* label = t->GetComponent<engine::ui::Label>()) label->SetText(UIText::GetTextByConfigId("shop_title"));
   Init();
 }
 
@@ -377,7 +379,9 @@ void ThingFactoryUI::Locating(int itemID) {
       auto list = g->GetChildList();
       for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i]->object().name() == std::to_string(itemID)) p = static_cast<int>(i);
-      sv->MoveRelative({0, static_cast<float>(p) * g->cellHeight, 0});
+      // The shop's grids are one row: the scroll runs along it.
+      sv->MoveRelative({-static_cast<float>(p) * g->cellWidth, 0, 0});
+      sv->RestrictWithinBounds(true);
     }
   }
   if (row->weight_secondary != SubTabMarker())
