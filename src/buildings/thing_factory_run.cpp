@@ -51,15 +51,21 @@ void DestroyAndRemoveThing(const BuildingInfo* info) {
   if (ThingOnMap* e = EntryOfRecord(info)) MapCtrller::I->RemoveThing(e->ctrl);
   if (info) ConstructionManager::Instance().Remove(info->startGrid, info->layer());
 }
-// A client-only placement: a local record and its thing on the map.
-BuildingInfo* FakeDropThing(int defId, const Grid& at) {
+// A client-only placement: a local record and its thing on the map. A piece cancelled before its
+// thing arrived goes when it arrives.
+BuildingInfo* FakeDropThing(int defId, const Grid& at, std::shared_ptr<DropChangeData::Piece> state) {
   BuildingInfo* info = BuildingProxy::Instance().AddBuidingInfo(at, defId);
   if (!info) return nullptr;
   info->Rotate(ConstructionManager::PlacementOrient(defId, 3));
   PutItem item;
   item.itemDefId = defId;
   item.buidlingInfo = info;
-  ConstructionManager::Instance().Put(item, true, true, {});
+  ConstructionManager::Instance().Put(item, true, true, [state, info](engine::Object*) {
+    state->standing = true;
+    if (!state->cancelled) return;
+    DestroyAndRemoveThing(info);
+    BuildingProxy::Instance().DelBuildingInfo(info);
+  });
   return info;
 }
 bool IsOpen(const char* name) { return UIModule::Instance().IsOpen(name); }
@@ -154,6 +160,8 @@ std::string ThingFactoryRun::OnDropContinuallyRelease(int itemDefId, const Grid&
     return "common_hint_cannotPlace";
   }
   decoration = itemDefId;
+  // The release left the drag mode; the run taps cells in decorate mode.
+  MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Decorate;
   if (MapCtrller::I) {
     MapCtrller::I->ClickBlockCallback = [](const Grid& g) { ThingFactoryRun::Instance().doFakeDropRelease(g); };
   }
@@ -167,16 +175,21 @@ EntityData ThingFactoryRun::CostOf(int missing, int& amount) const {
   return EntityData(storeCfg ? storeCfg->moneyType : std::string(), amount);
 }
 
-void ThingFactoryRun::RemovePiece(BuildingInfo* piece) {
-  if (!piece) return;
-  DestroyAndRemoveThing(piece);
-  BuildingProxy::Instance().DelBuildingInfo(piece);
+void ThingFactoryRun::RemovePiece(DropChangeData& entry) {
+  if (!entry.piece) return;
+  if (!entry.standing()) {
+    if (entry.state) entry.state->cancelled = true;
+  } else {
+    DestroyAndRemoveThing(entry.piece);
+    BuildingProxy::Instance().DelBuildingInfo(entry.piece);
+  }
+  entry.piece = nullptr;
 }
 
 void ThingFactoryRun::TakeBackEntry(std::size_t index) {
   DropChangeData entry = dropChangeList[index];
   dropChangeList.erase(dropChangeList.begin() + static_cast<std::ptrdiff_t>(index));
-  RemovePiece(entry.piece);
+  RemovePiece(entry);
   if (entry.formerBuilding) PutBackBuilding(*entry.formerBuilding);
 }
 
@@ -184,11 +197,12 @@ void ThingFactoryRun::doFakeDropRelease(const Grid& c) {
   if (!decoration) return;
   for (std::size_t i = dropChangeList.size(); i-- > 0;) {
     BuildingInfo* p = dropChangeList[i].piece;
-    if (p && SameCell(p->startGrid, c)) {
-      TakeBackEntry(i);
-      UpdateContinuallyDropUI([] {});
-      return;
-    }
+    if (!p || !SameCell(p->startGrid, c)) continue;
+    // A piece still arriving is neither taken back nor doubled.
+    if (!dropChangeList[i].standing()) return;
+    TakeBackEntry(i);
+    UpdateContinuallyDropUI([] {});
+    return;
   }
   decoratedTimes = getTempDropCount();
   if (decoratedTimes >= kMaxPieces) return;
@@ -212,7 +226,8 @@ void ThingFactoryRun::doFakeDropRelease(const Grid& c) {
     BuildingProxy::Instance().DelBuildingInfo(floor);
     entry.formerBuilding = former;
   }
-  entry.piece = FakeDropThing(decoration, c);
+  entry.state = std::make_shared<DropChangeData::Piece>();
+  entry.piece = FakeDropThing(decoration, c, entry.state);
   if (!entry.piece && !entry.formerBuilding) return;  // nothing placed, nothing replaced
   dropChangeList.push_back(entry);
   UpdateContinuallyDropUI([] {});
@@ -252,12 +267,12 @@ void ThingFactoryRun::UpdateContinuallyDropUI(std::function<void()> did) {
   ThingFactoryRun* self = this;
   std::function<void()> yes = [self] { self->handleYes(); };
   std::function<void()> no = [self] { self->handleNo(); };
-  // The purchase view with the running price; the toolbox is opened once and then updated.
-  UIModule::Instance()
-      .GetWindow(kToolbox)
-      .SetPanelMode(PanelMode::PopUp, false, !IsContinuallyDropItem(decoration))
-      .Open(Values{static_cast<int>(ManipulateType::BuyItem), entity, payable ? yes : no, no,
-                   IsContinuallyDropItem(decoration)});
+  // The purchase view with the running price; the toolbox is opened once and then updated in
+  // place (opening it again would close it first, which cancels the run).
+  const Values view{static_cast<int>(ManipulateType::BuyItem), entity, payable ? yes : no, no,
+                    IsContinuallyDropItem(decoration)};
+  if (ManipulateUI* box = IsOpen(kToolbox) ? Toolbox() : nullptr) box->OnOpen(view);
+  else UIModule::Instance().GetWindow(kToolbox).SetPanelMode(PanelMode::PopUp, false, !IsContinuallyDropItem(decoration)).Open(view);
   if (ManipulateUI* box = Toolbox()) {
     box->UpdateBuyCountLimit(decoratedTimes, kMaxPieces);
     if (!payable) CloseToolbox();
@@ -312,7 +327,8 @@ void ThingFactoryRun::CommitDropList() {
   for (; i < list.size(); ++i) {
     DropChangeData& entry = list[i];
     // An entry whose piece never stood is skipped; a floor it took away comes back.
-    if (!entry.piece) {
+    if (!entry.standing()) {
+      RemovePiece(entry);
       if (entry.formerBuilding) PutBackBuilding(*entry.formerBuilding);
       continue;
     }
@@ -351,7 +367,7 @@ void ThingFactoryRun::CommitDropList() {
   }
   // A commit that stopped takes back the pieces it did not send: they stood on the client only.
   for (std::size_t j = list.size(); j-- > i;) {
-    RemovePiece(list[j].piece);
+    RemovePiece(list[j]);
     if (list[j].formerBuilding) PutBackBuilding(*list[j].formerBuilding);
   }
 }

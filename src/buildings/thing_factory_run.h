@@ -28,11 +28,17 @@ struct FormerFloor {
   Vo::Ground ground;
 };
 
-// One placed piece of a run: the floor it replaced and the piece's local record (null until the
-// piece stands).
+// One placed piece of a run: the floor it replaced and the piece's local record. The piece's
+// thing arrives on a later frame: until it stands the record must not go (its put is pending),
+// so a piece taken back before then goes when it arrives.
 struct DropChangeData {
+  struct Piece {
+    bool standing = false, cancelled = false;
+  };
   std::optional<FormerFloor> formerBuilding;
   BuildingInfo* piece = nullptr;
+  std::shared_ptr<Piece> state;
+  bool standing() const { return piece && state && state->standing; }
 };
 
 class ThingFactoryRun {
@@ -80,6 +86,6 @@ class ThingFactoryRun {
  private:
   EntityData CostOf(int missing, int& amount) const;
   int Stock() const;
-  void RemovePiece(BuildingInfo* piece);
+  void RemovePiece(DropChangeData& entry);
   void TakeBackEntry(std::size_t index);
 };

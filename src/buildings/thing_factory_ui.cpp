@@ -187,6 +187,9 @@ void ThingFactoryUI::InitShopTab_Inventory(int i) {
 
 void ThingFactoryUI::selectToggle(int m) {
   if (m < 0 || static_cast<std::size_t>(m) >= toggles.size()) return;
+  // One tab is on: the others of the column go off first.
+  for (std::size_t i = 0; i < toggles.size(); ++i)
+    if (engine::ui::Toggle* t = toggles[i].get(); t && static_cast<int>(i) != m && t->value()) t->Set(false, false);
   if (engine::ui::Toggle* t = toggles[static_cast<std::size_t>(m)].get()) t->Set(true);
 }
 
