@@ -304,9 +304,11 @@ std::map<std::string, std::vector<Module_item_storeConfig>> ThingFactoryUI::GetI
 }
 
 void ThingFactoryUI::GetBuildingItems(const Json& answer) {
-  if (!answer.is_object() || answer.empty()) return;
-  const Json& first = answer.begin().value();
-  if (!first.is_object()) return;
+  if (!answer.is_object()) return;
+  // The first player entry; the answer's own members (its code) are not entries.
+  auto entry = std::find_if(answer.begin(), answer.end(), [](const Json& v) { return v.is_object(); });
+  if (entry == answer.end()) return;
+  const Json& first = entry.value();
   std::vector<BuildingItems> records;
   for (const auto& [key, v] : first.items()) {
     if (!v.is_object()) continue;
