@@ -36,7 +36,9 @@ constexpr const char* kNormalBg = "fs_ted_1";
 int jumpItemID = -1;  // JumpCenter.itemID when nothing else keeps it
 
 std::string SubTabMarker() {
-  return RizoraZiz::ConstString(SettingKeys::TypeDefine::module_item_store_weight_secondary);
+  // Without the setting the shipped value, "0", marks the rows of no sub tab.
+  std::string marker = RizoraZiz::ConstString(SettingKeys::TypeDefine::module_item_store_weight_secondary);
+  return marker.empty() ? "0" : marker;
 }
 engine::Object* GridOfPage(engine::Object* page) {
   if (!page) return nullptr;
