@@ -6,6 +6,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "src/app/loading_screen.h"
+#include "src/buildings/hint_manager.h"
 #include "src/app/ui_manager.h"
 #include "src/data/entity_manager.h"
 #include "src/data/feature_proxy.h"
@@ -80,6 +81,8 @@ void GameWidgetData::PlayFx(int sound, float volume) {
 bool GameWidgetData::HasClickSound(const engine::Object& button) {
   return const_cast<engine::Object&>(button).GetComponent<UIPlaySoundX>() != nullptr;
 }
+
+bool GameWidgetData::IsTabHint(const std::string& weight) { return HintManager::Instance().IsTabHint(weight); }
 
 std::string GameWidgetData::IconAtlas() {
   return UIAnimationHelper::Exists() ? UIAnimationHelper::Instance()->iconAtlas() : std::string();
