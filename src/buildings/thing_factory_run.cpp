@@ -47,12 +47,23 @@ ThingOnMap* EntryOfRecord(const BuildingInfo* info) {
     if (e->DefID == info->defId() && e->Layer == info->layer() && SameCell(e->Start, info->startGrid)) return e;
   return nullptr;
 }
+bool IsOpen(const char* name) { return UIModule::Instance().IsOpen(name); }
+ManipulateUI* Toolbox() {
+  UIController* c = UIModule::Instance().GetUIBase(kToolbox);
+  return c ? c->object().GetComponent<ManipulateUI>() : nullptr;
+}
+// Closes the toolbox without running its cancel action again.
+void CloseToolbox() {
+  if (!IsOpen(kToolbox)) return;
+  if (ManipulateUI* box = Toolbox()) box->noCallback = box->yesCallback = nullptr;
+  UIModule::Instance().CloseWindow(kToolbox);
+}
+}  // namespace
+
 void DestroyAndRemoveThing(const BuildingInfo* info) {
   if (ThingOnMap* e = EntryOfRecord(info)) MapCtrller::I->RemoveThing(e->ctrl);
   if (info) ConstructionManager::Instance().Remove(info->startGrid, info->layer());
 }
-// A client-only placement: a local record and its thing on the map. A piece cancelled before its
-// thing arrived goes when it arrives.
 BuildingInfo* FakeDropThing(int defId, const Grid& at, std::shared_ptr<DropChangeData::Piece> state) {
   BuildingInfo* info = BuildingProxy::Instance().AddBuidingInfo(at, defId);
   if (!info) return nullptr;
@@ -68,18 +79,25 @@ BuildingInfo* FakeDropThing(int defId, const Grid& at, std::shared_ptr<DropChang
   });
   return info;
 }
-bool IsOpen(const char* name) { return UIModule::Instance().IsOpen(name); }
-ManipulateUI* Toolbox() {
-  UIController* c = UIModule::Instance().GetUIBase(kToolbox);
-  return c ? c->object().GetComponent<ManipulateUI>() : nullptr;
+FormerFloor TakeOffMap(BuildingInfo* info) {
+  FormerFloor former{info->defId(), info->startGrid, info->layer(), *info->building, *info->ground};
+  DestroyAndRemoveThing(info);
+  BuildingProxy::Instance().DelBuildingInfo(info);
+  return former;
 }
-// Closes the toolbox without running its cancel action again.
-void CloseToolbox() {
-  if (!IsOpen(kToolbox)) return;
-  if (ManipulateUI* box = Toolbox()) box->noCallback = box->yesCallback = nullptr;
-  UIModule::Instance().CloseWindow(kToolbox);
+
+void PutBackOnMap(const FormerFloor& floor) {
+  BuildingInfo* info = BuildingProxy::Instance().AddBuidingInfo(floor.start, floor.defId);
+  if (!info) return;
+  BuildingProxy::Instance().UpdateServerInfo(floor.building, floor.ground);
+  info = BuildingProxy::Instance().GetBuildingByBuildingDefId(floor.defId, &floor.start);
+  if (!info) return;
+  info->Rotate(floor.building.orient == 0 ? 3 : floor.building.orient);
+  PutItem item;
+  item.itemDefId = floor.defId;
+  item.buidlingInfo = info;
+  ConstructionManager::Instance().Put(item, true, true, {});
 }
-}  // namespace
 
 ThingFactoryRun& ThingFactoryRun::Instance() {
   static ThingFactoryRun run;
@@ -220,12 +238,7 @@ void ThingFactoryRun::doFakeDropRelease(const Grid& c) {
   }
   if (!CanAffordDrop()) return;
   DropChangeData entry;
-  if (floor) {
-    FormerFloor former{floor->defId(), floor->startGrid, floor->layer(), *floor->building, *floor->ground};
-    DestroyAndRemoveThing(floor);
-    BuildingProxy::Instance().DelBuildingInfo(floor);
-    entry.formerBuilding = former;
-  }
+  if (floor) entry.formerBuilding = TakeOffMap(floor);
   entry.state = std::make_shared<DropChangeData::Piece>();
   entry.piece = FakeDropThing(decoration, c, entry.state);
   if (!entry.piece && !entry.formerBuilding) return;  // nothing placed, nothing replaced
@@ -273,6 +286,86 @@ void ThingFactoryRun::UpdateContinuallyDropUI(std::function<void()> did) {
                     IsContinuallyDropItem(decoration)};
   if (ManipulateUI* box = IsOpen(kToolbox) ? Toolbox() : nullptr) box->OnOpen(view);
   else UIModule::Instance().GetWindow(kToolbox).SetPanelMode(PanelMode::PopUp, false, !IsContinuallyDropItem(decoration)).Open(view);
+  if (ManipulateUI* box = Toolbox()) {
+    box->UpdateBuyCountLimit(decoratedTimes, kMaxPieces);
+    if (!payable) CloseToolbox();
+  }
+  ItemLogsProxy::Instance().SetFakeLog(decoration, missing);
+}
+
+void ThingFactoryRun::onDecorateStart(int itemDefId) {
+  decoration = itemDefId;
+  storeCfg = StoreRow(itemDefId);
+  MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Decorate;
+  if (UIController* c = UIModule::Instance().GetUIBase(kShop)) c->object().SetActive(false);
+  OpenPanelManager::Instance().CloseWindow(kShop, true);
+  doOneFakeBuy([] {});
+}
+
+namespace {
+// The release cell stands on land, all of it unlocked.
+bool OnUnlockedLand(const Grid& cell) {
+  auto blocks = BlockProxy::Automatic().GetBlocksByGrids(cell, cell);
+  if (blocks.empty()) return false;
+  return std::all_of(blocks.begin(), blocks.end(), [](const BlockInfo* b) { return b->bUnlock; });
+}
+}  // namespace
+
+std::string ThingFactoryRun::onDecorationRelease(int itemDefId, const Grid& cell, int) {
+  decoration = itemDefId;
+  MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Decorate;
+  if (!OnUnlockedLand(cell)) return "released off unlocked land";
+  if (itemDefId / 1000000 == 20) {
+    // Walls and floors paint one piece per tap from here on.
+    if (MapCtrller::I)
+      MapCtrller::I->ClickBlockCallback = [](const Grid& g) { ThingFactoryRun::Instance().doDecorate(g); };
+  } else {
+    doDecorate(cell);
+  }
+  return "";
+}
+
+std::string ThingFactoryRun::onDecorateFlowerShop(int itemDefId, const Grid& cell, int) {
+  decoration = itemDefId;
+  MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Normal;
+  if (!OnUnlockedLand(cell)) return "released off unlocked land";
+  doOneFakeBuy(flowerShop.decorate ? flowerShop.decorate(itemDefId, cell) : nullptr);
+  return "";
+}
+
+void ThingFactoryRun::doDecorate(const Grid& cell) {
+  if (!flowerShop.decorate || !decoration) return;
+  doOneFakeBuy(flowerShop.decorate(decoration, cell));
+}
+
+void ThingFactoryRun::doOneFakeBuy(std::function<void()> did) {
+  if (!flowerShop.pendingCount) return;
+  decoratedTimes = flowerShop.pendingCount();
+  if (ManipulateUI* box = IsOpen(kToolbox) ? Toolbox() : nullptr) box->UpdateBuyCountLimit(decoratedTimes, kMaxPieces);
+  const bool paint = decoration / 1000000 == 20;
+  if (!did) {
+    if (!(paint && IsOpen(kToolbox))) {
+      handleNo();
+      ReopenShop();
+    }
+    return;
+  }
+  int missing = std::max(decoratedTimes - Stock(), 0);
+  EntityData entity = CostOf(missing, cost);
+  const bool payable = entity.bOk();
+  if (!payable) {
+    did();
+    decoratedTimes = flowerShop.pendingCount();
+    missing = std::max(decoratedTimes - Stock(), 0);
+    entity = CostOf(missing, cost);
+    if (auto& open = DataHooks::Get().openRecharge) open(entity.itemDefId);
+  }
+  ThingFactoryRun* self = this;
+  std::function<void()> yes = [self] { self->handleYes(); };
+  std::function<void()> no = [self] { self->handleNo(); };
+  const Values view{static_cast<int>(ManipulateType::BuyItem), entity, payable ? yes : no, no, paint};
+  if (ManipulateUI* box = IsOpen(kToolbox) ? Toolbox() : nullptr) box->OnOpen(view);
+  else UIModule::Instance().GetWindow(kToolbox).SetPanelMode(PanelMode::PopUp, false, !paint).Open(view);
   if (ManipulateUI* box = Toolbox()) {
     box->UpdateBuyCountLimit(decoratedTimes, kMaxPieces);
     if (!payable) CloseToolbox();
@@ -378,15 +471,4 @@ void ThingFactoryRun::RollbackDropChangeList() {
   dropChangeList.clear();
 }
 
-void ThingFactoryRun::PutBackBuilding(const FormerFloor& floor) {
-  BuildingInfo* info = BuildingProxy::Instance().AddBuidingInfo(floor.start, floor.defId);
-  if (!info) return;
-  BuildingProxy::Instance().UpdateServerInfo(floor.building, floor.ground);
-  info = BuildingProxy::Instance().GetBuildingByBuildingDefId(floor.defId, &floor.start);
-  if (!info) return;
-  info->Rotate(floor.building.orient == 0 ? 3 : floor.building.orient);
-  PutItem item;
-  item.itemDefId = floor.defId;
-  item.buidlingInfo = info;
-  ConstructionManager::Instance().Put(item, true, true, {});
-}
+void ThingFactoryRun::PutBackBuilding(const FormerFloor& floor) { PutBackOnMap(floor); }

@@ -41,6 +41,14 @@ struct DropChangeData {
   bool standing() const { return piece && state && state->standing; }
 };
 
+// Client-only placements shared by the shop's runs: a local record with its thing (a piece
+// cancelled before its thing arrived goes when it arrives), a thing taken off with its record
+// kept aside, and such a record put back.
+BuildingInfo* FakeDropThing(int defId, const Grid& at, std::shared_ptr<DropChangeData::Piece> state);
+void DestroyAndRemoveThing(const BuildingInfo* info);
+FormerFloor TakeOffMap(BuildingInfo* info);
+void PutBackOnMap(const FormerFloor& floor);
+
 class ThingFactoryRun {
  public:
   static ThingFactoryRun& Instance();
@@ -57,6 +65,8 @@ class ThingFactoryRun {
   struct FlowerShopHooks {
     std::function<int()> pendingCount;
     std::function<void()> commit, rollBack;
+    // Paints one piece at a cell; the piece's undo, or none when nothing was placed.
+    std::function<std::function<void()>(int defId, const Grid& cell)> decorate;
   } flowerShop;
 
   static bool IsContinuallyDropItem(int itemDefId) { return itemDefId / 10000 == 2207; }
@@ -72,6 +82,12 @@ class ThingFactoryRun {
   bool CanAffordDrop();
   void UpdateContinuallyDropUI(std::function<void()> did);
   int getTempDropCount() const { return static_cast<int>(dropChangeList.size()); }
+  // The decorating run of the flower shop's walls, floors and doors.
+  void onDecorateStart(int itemDefId);
+  std::string onDecorationRelease(int itemDefId, const Grid& cell, int orient);
+  std::string onDecorateFlowerShop(int itemDefId, const Grid& cell, int orient);
+  void doDecorate(const Grid& cell);
+  void doOneFakeBuy(std::function<void()> did);
   void handleYes();
   void handleNo();
   void HideManipulateUI(std::function<void()> callback);

@@ -355,6 +355,15 @@ void ThingFactoryUI::refreshContent(engine::Object* page) {
       if (FactoryThingItem* f = cell.get()) f->OnPress();
       return ThingFactoryRun::DragStartCheck(id) == 0;
     };
+    if (c->decorationDrag) {
+      // Walls, floors and doors decorate the flower shop.
+      drag->onDragOut = [id] { ThingFactoryRun::Instance().onDecorateStart(id); };
+      if (id / 1000000 == 20)
+        drag->onRelease = [](int def, const Grid& g, int o) { return ThingFactoryRun::Instance().onDecorationRelease(def, g, o); };
+      else
+        drag->onRelease = [](int def, const Grid& g, int o) { return ThingFactoryRun::Instance().onDecorateFlowerShop(def, g, o); };
+      return;
+    }
     drag->onDragOut = [id] { ThingFactoryRun::Instance().onDragOut(id); };
     if (ThingFactoryRun::IsContinuallyDropItem(id))
       drag->onRelease = [](int def, const Grid& g, int o) { return ThingFactoryRun::Instance().OnDropContinuallyRelease(def, g, o); };
