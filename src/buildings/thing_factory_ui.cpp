@@ -409,7 +409,20 @@ void OpenThingFactory(int itemID) {
   UIModule::Instance().GetWindow("ThingFactoryUI").SetPanelMode(PanelMode::PopUp, false, true).Open();
 }
 
+namespace {
+// The main screen's part until it exists: the dots are recomputed on each level change of the
+// own town, and the build button told.
+void OnOwnLevelChanged(const UserLevelChangedData&) {
+  HintManager& hints = HintManager::Instance();
+  hints.AutoUpdateItemsHint();
+  if (hints.EntranceHint) hints.EntranceHint(hints.IsEntranceHint());
+}
+}  // namespace
+
 void InstallThingFactoryUI() {
+  auto& levels = UserDataManager::Instance().OnUserLevelChangedCallback;
+  levels.Remove(&OnOwnLevelChanged);  // installed once however often the map is set up
+  levels.Add(&OnOwnLevelChanged);
   if (!UIJumpHooks::GetItemID) {
     UIJumpHooks::GetItemID = [] { return jumpItemID; };
     UIJumpHooks::SetItemID = [](int id) { jumpItemID = id; };
