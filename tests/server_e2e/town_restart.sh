@@ -21,7 +21,7 @@ run() {
 # a run played (dust, opened land), not the town, and is left out. sed reads all its input: one
 # that quits early can end tac with a broken pipe, which pipefail turns into a silent failure.
 compared() {
-  tac "$1.out" | sed -n '1,/^town camera /p' | tac | grep -v '^effects:' |
+  tac "$1.out" | sed -n '0,/^town camera /p' | tac | grep -v '^effects:' |
     grep -E '^(town camera|cells|[ 0-9][0-9] |[a-z] [0-9]|item )' >"$1.map"
 }
 run play
