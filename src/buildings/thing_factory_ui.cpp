@@ -25,6 +25,7 @@
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_windows.h"
+#include "src/ui/window/ui_controller.h"
 #include "src/ui/window/ui_hooks.h"
 #include "src/ui/window/ui_module.h"
 
@@ -235,12 +236,30 @@ void ThingFactoryUI::OnOpen(const Values&) {
   Messenger::Broadcast(GameMainUIEvent::SetThingFactoryUIActive, Values{true});
 }
 
+namespace {
+// The currency notices reach the open shop's two labels; other currencies are ignored.
+void OnCurrencyChanged(const UserCurrencyChangedData& d) {
+  UIController* c = UIModule::Instance().GetUIBase("ThingFactoryUI");
+  auto* shop = c ? c->object().GetComponent<ThingFactoryUI>() : nullptr;
+  if (!shop) return;
+  engine::ui::Label* label = d.type == ItemType::CollectionCoin ? shop->m_LBCollectionCoin.get()
+                             : d.type == ItemType::CocMoney     ? shop->m_LBCOCCoin.get()
+                                                                : nullptr;
+  if (label) label->SetText(std::to_string(d.newCount));
+}
+}  // namespace
+
 void ThingFactoryUI::OnEnable() {
   for (auto& page : tabContents) {
     refreshGrid(page.get());
     refreshContent(page.get());
   }
+  auto& notices = UserDataManager::Instance().OnCurrencyChangedCallback;
+  notices.Remove(&OnCurrencyChanged);  // never two subscriptions
+  notices.Add(&OnCurrencyChanged);
 }
+
+void ThingFactoryUI::OnDisable() { UserDataManager::Instance().OnCurrencyChangedCallback.Remove(&OnCurrencyChanged); }
 
 void ThingFactoryUI::SetCurrencyLabels() {
   const UserDataManager& user = UserDataManager::Instance();

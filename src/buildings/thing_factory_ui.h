@@ -61,6 +61,7 @@ class ThingFactoryUI : public UIBasePanel {
   void onCloseComplete() override;
   void Locating(int itemID) override;
   void OnEnable() override;
+  void OnDisable() override;
   void RefreshCurrentToggle();
   void RefreshAllToggles();
   void selectToggle(int m);
