@@ -9,6 +9,7 @@
 #include "src/production/production_handlers.h"
 #include "src/quests/quests_handlers.h"
 #include "src/rankings/rankings_handlers.h"
+#include "src/shop/building/flower_shop_commit.h"
 #include "src/shop/shop_handlers.h"
 #include "src/social/social_handlers.h"
 #include "src/ui/ui_handlers.h"
@@ -22,6 +23,7 @@ void ProvideFeatureHandlers() {
   ProvideRankingsHandlers();
   ProvideOrdersHandlers();
   ProvideBuildingsHandlers();
+  FlowerShopCommit::Install();
   ProvideEventsHandlers();
   ProvideGuildHandlers();
   ProvideProductionHandlers();

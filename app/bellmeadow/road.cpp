@@ -21,6 +21,7 @@
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/buildings/building_commands.h"
+#include "src/buildings/shop_commands.h"
 #include "src/map/map_commands.h"
 #include "src/app/game_version_manager.h"
 #include "src/hud/credits_panel.h"
@@ -135,6 +136,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   engine::sdk::RegisterConsoleCommands(console);
   RegisterMapCommands(console);
   RegisterBuildingCommands(console);
+  RegisterShopCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",

@@ -8,6 +8,7 @@
 #include "src/app/loading_screen.h"
 #include "src/app/setting_proxy.h"
 #include "src/buildings/speed_up_ui.h"
+#include "src/buildings/hint_manager.h"
 #include "src/app/ui_manager.h"
 #include "src/data/entity_manager.h"
 #include "src/data/feature_proxy.h"
@@ -82,6 +83,8 @@ void GameWidgetData::PlayFx(int sound, float volume) {
 bool GameWidgetData::HasClickSound(const engine::Object& button) {
   return const_cast<engine::Object&>(button).GetComponent<UIPlaySoundX>() != nullptr;
 }
+
+bool GameWidgetData::IsTabHint(const std::string& weight) { return HintManager::Instance().IsTabHint(weight); }
 
 std::string GameWidgetData::IconAtlas() {
   return UIAnimationHelper::Exists() ? UIAnimationHelper::Instance()->iconAtlas() : std::string();

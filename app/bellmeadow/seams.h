@@ -27,6 +27,7 @@ class GameWidgetData : public WidgetData {
   void PlayFx(int sound, float volume) override;
   bool HasClickSound(const engine::Object& button) override;
   std::string IconAtlas() override;
+  bool IsTabHint(const std::string& weight) override;
 };
 
 // Item tips from the shown town's items and player level; logs go to the statistics request.

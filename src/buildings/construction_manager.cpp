@@ -3,7 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/reset.h"
 #include "src/buildings/building_info.h"
+#include "src/buildings/flower_shop_cells.h"
+#include "src/config/rows/Bm_building_upgradeConfig.h"
+#include "src/config/rows/Module_item_defConfig.h"
+#include "src/data/data_hooks.h"
+#include "src/ui/ui_text.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Module_item_storeConfig.h"
@@ -28,7 +34,34 @@ std::pair<int, int> SizeOf(const Bm_buildingConfig* row) {
   return {std::max(1, row->areas[0]), std::max(1, row->areas[1])};
 }
 bool IsRoadKind(int t) { return t == 3 || t == 4 || t == 5; }
+constexpr int kOutdoorFloor = 2207;
+const Module_item_storeConfig* StoreRowOf(int defId) {
+  return ConfigManager::Instance()->Find<Module_item_storeConfig>(
+      [defId](const Module_item_storeConfig& r) { return r.itemDefId == defId; });
+}
+const Bm_building_upgradeConfig* UpgradeRowOf(int defId) {
+  return ConfigManager::Instance()->Find<Bm_building_upgradeConfig>(
+      [defId](const Bm_building_upgradeConfig& r) { return r.buildingDefId == defId; });
+}
+int PlayerLevel() {
+  const auto& user = UserDataManager::Automatic().user;
+  return user ? user->level : 0;
+}
+bool SameCell(const Grid& a, const Grid& b) { return a.x == b.x && a.y == b.y; }
+bool InRect(const Grid& g, const Grid& s, const Grid& e) {
+  return g.x >= std::min(s.x, e.x) && g.x <= std::max(s.x, e.x) && g.y >= std::min(s.y, e.y) && g.y <= std::max(s.y, e.y);
+}
 }  // namespace
+
+FlowerShopCells& FlowerShopCells::Get() {
+  static FlowerShopCells cells;
+  static const bool reset = [] {
+    engine::AddResetHook([] { cells = FlowerShopCells{}; });
+    return true;
+  }();
+  (void)reset;
+  return cells;
+}
 
 ConstructionManager& ConstructionManager::Instance() {
   static ConstructionManager m;
@@ -51,25 +84,189 @@ int ConstructionManager::CanPut(int defId, const Grid& start, int orient, const 
 }
 
 int ConstructionManager::CanPut(int defId, const Grid& s, const Grid& e, const ThingCtrller* self) {
+  return IsGridsAvailable(defId, s, e, self) ? 0 : -1;
+}
+
+bool ConstructionManager::IsGridsAvailable(int defId, const Grid& start, int orient, const ThingCtrller* self) {
+  return IsGridsAvailable(defId, start, EndGrid(defId, start, orient), self);
+}
+
+// The first rule that decides gives the answer; the order matters (a floor may replace a floor
+// before occupancy is asked, a flower needs no building row).
+bool ConstructionManager::IsGridsAvailable(int defId, const Grid& s, const Grid& e, const ThingCtrller* self) {
   MapCtrller* map = MapCtrller::I;
-  if (!map) return -1;
-  const int tt = defId / 1000000;
-  if (!map->IsBlockUnlock(s, e)) return -1;
+  if (!map) return false;
+  const int tt = defId / 1000000, sub = defId / 10000;
+  int sizeX = 1, sizeY = 1;
+  GetConstructionSize(defId, sizeX, sizeY);
+  if (!map->IsBlockUnlock(s, e)) return false;
+  if (CanPutOurdoorFloorAndWall(defId, s)) return true;
+  if (map->IsOcupiedByOtherLayer(s, e, GetConstructionLayer(defId), nullptr, self)) return false;
+  if (isOverlayRoad(s, e)) return false;
+  if (tt == 40) return true;
   const auto* row = RowOf(defId);
-  const int layer = row ? row->layer : 0;
-  if (map->IsOcupiedByOtherLayer(s, e, layer, nullptr, self)) return -1;
-  for (BlockInfo* b : BlockProxy::Automatic().GetBlocksByGrids(s, e))
-    if (IsRoadKind(b->blockType())) return -1;
-  if (tt == 40) return 0;
-  if (!row) return -1;
+  if (!row) return false;
   std::vector<ThingOnMap*> land;
-  if (map->IsOcupiedByOtherLayer(s, e, 1, &land, self))
+  if (map->IsOcupiedByOtherLayer(s, e, static_cast<int>(PutItemLayer::Land), &land, self))
     for (ThingOnMap* t : land)
-      if (t->Type == 21) return -1;
-  const int sub = defId / 10000;
-  if (sub != 2304 && sub != 2002 && map->IsOcupiedByOtherLayer(s, e, 3, nullptr, self)) return -1;
-  if (map->IsBlockOtherType(s, e, row->position)) return -1;
-  return 0;
+      if (t->Type == 21) return false;
+  if (sub != 2304 && sub != 2002 &&
+      map->IsOcupiedByOtherLayer(s, e, static_cast<int>(PutItemLayer::Building), nullptr, self))
+    return false;
+  if (map->IsBlockOtherType(s, e, row->position)) return false;
+  const FlowerShopCells& shop = FlowerShopCells::Get();
+  if (tt != 20 && !shop.ShoppersAway(s, e)) return false;
+  switch (IsFlowerShopArea(s, e)) {
+    case 2:
+      return false;
+    case 1: {
+      const BlockInfo* own = BlockProxy::Instance().GetBlockByGrid(s);
+      if (own && own->blockType() == static_cast<int>(BlockType::FlowerShop)) return false;
+      return row->position == static_cast<int>(BlockType::OutSize);
+    }
+    default:
+      break;
+  }
+  if (sub == 2001 || sub == 2302) {
+    int walls = 0;
+    std::vector<Grid> seen;
+    for (const Grid& w : shop.Walls()) {
+      if (!InRect(w, s, e)) continue;
+      if (std::any_of(seen.begin(), seen.end(), [&](const Grid& g) { return SameCell(g, w); })) continue;
+      seen.push_back(w);
+      ++walls;
+    }
+    return walls == sizeX * sizeY;
+  }
+  if (tt == 23) {
+    const int code = shop.OverlapsWallAreas(s, e);
+    return sub == 2301 ? code == 2 : code == -1;
+  }
+  if (tt != 20 && !CanPutForbidenDoorWallGrids(s, e)) return false;
+  return row->position == static_cast<int>(BlockType::FlowerShop);
+}
+
+bool ConstructionManager::isOverlayRoad(const Grid& s, const Grid& e) {
+  for (BlockInfo* b : BlockProxy::Automatic().GetBlocksByGrids(s, e))
+    if (IsRoadKind(b->blockType())) return true;
+  return false;
+}
+
+bool ConstructionManager::CanPutOurdoorFloorAndWall(int itemId, const Grid& grid) {
+  return itemId / 10000 == kOutdoorFloor && GetOutdoorFloor(grid) != nullptr;
+}
+
+BuildingInfo* ConstructionManager::GetOutdoorFloor(const Grid& grid) {
+  for (BuildingInfo* b : BuildingProxy::Instance().All())
+    if (b && b->defId() / 10000 == kOutdoorFloor && SameCell(b->startGrid, grid)) return b;
+  return nullptr;
+}
+
+bool ConstructionManager::CanPutForbidenDoorWallGrids(const Grid& begin, const Grid& end) {
+  const FlowerShopCells& shop = FlowerShopCells::Get();
+  std::vector<Grid> blocked = shop.Walls();
+  if (auto p = shop.Pivot()) blocked.push_back(*p);
+  for (const Grid& g : blocked)
+    if (InRect(g, begin, end)) return false;
+  const int x0 = std::min(begin.x, end.x), x1 = std::max(begin.x, end.x);
+  const int y0 = std::min(begin.y, end.y), y1 = std::max(begin.y, end.y);
+  for (const Grid& d : shop.Doors()) {
+    const bool x = (d.x >= x0 && d.x <= x1) || (d.x - 1 >= x0 && d.x - 1 <= x1);
+    if (x && d.y >= y0 && d.y <= y1) return false;
+  }
+  return true;
+}
+
+int ConstructionManager::IsFlowerShopArea(const Grid& s, const Grid& e) {
+  int in = 0, out = 0;
+  for (int x = std::min(s.x, e.x); x <= std::max(s.x, e.x); ++x)
+    for (int y = std::min(s.y, e.y); y <= std::max(s.y, e.y); ++y) {
+      const BlockInfo* b = BlockProxy::Automatic().GetBlockByGrid(Grid(x, y));
+      (b && b->blockType() == static_cast<int>(BlockType::FlowerShop) ? in : out)++;
+    }
+  if (in == 0) return 1;
+  return out == 0 ? 0 : 2;
+}
+
+int ConstructionManager::IsUnlock(int defId) {
+  const auto* store = StoreRowOf(defId);
+  return store && store->level > PlayerLevel() ? -1 : 0;
+}
+
+bool ConstructionManager::IsUserLevelUnlock(int defId) {
+  if (!UserDataManager::Automatic().user) return true;
+  const int level = PlayerLevel();
+  const auto* def = ConfigManager::Instance()->Find<Module_item_defConfig>(
+      [defId](const Module_item_defConfig& r) { return r.itemDefId == defId; });
+  if (!def || level < def->unlockLv) return false;
+  // Without a chain row nothing more is asked.
+  const auto* up = UpgradeRowOf(defId);
+  return !up || level >= up->playerLevel;
+}
+
+bool ConstructionManager::IsReachConstructUpperLimit(int defId) {
+  const auto placed = BuildingProxy::Automatic().GetBuildingListWithFilterItemSubType(defId);
+  return static_cast<int>(placed.size()) >= ItemProxy::Automatic().GetRealTimeOwnLimit(defId);
+}
+
+int ConstructionManager::CanDragAndDrop(int defId) {
+  if (IsUnlock(defId) != 0) return ConstructionCanntDragCode::LevelLock;
+  if (IsReachConstructUpperLimit(defId)) return ConstructionCanntDragCode::UpperLimit;
+  if (isEventLimit(defId)) return ConstructionCanntDragCode::EventLimit;
+  const ItemInfo* info = ItemProxy::Automatic().GetItemInfo(defId);
+  if (info && info->itemDef && info->itemDef->isCollection) {
+    const auto& collected = DataHooks::Get().isCollected;
+    return !collected || collected(defId) ? ConstructionCanntDragCode::None : ConstructionCanntDragCode::NotCollected;
+  }
+  return ConstructionCanntDragCode::None;
+}
+
+std::string ConstructionCanntDragCode::TextId(int code) {
+  switch (code) {
+    case LevelLock: return "Construction_Drag_LevelLock";
+    case UpperLimit: return "Construction_Drag_UpperLimit";
+    case NotCollected: return "Construction_Drag_NotCollected";
+    case EventLimit: return "party_itemTips";
+    default: return "";
+  }
+}
+
+std::string ConstructionCanntDragCode::GetText(int code) {
+  const std::string id = TextId(code);
+  return id.empty() ? "" : UIText::GetTextByConfigId(id);
+}
+
+int ConstructionManager::GetConstructionLayer(int defId) {
+  const auto* row = RowOf(defId);
+  return row ? row->layer : 0;
+}
+
+int ConstructionManager::GetConstructionRestriction(int defId) {
+  const auto* row = RowOf(defId);
+  return row ? row->position : 0;
+}
+
+void ConstructionManager::GetConstructionSize(int defId, int& sizeX, int& sizeY) {
+  const auto* row = RowOf(defId);
+  sizeX = row && row->areas.size() >= 2 ? row->areas[0] : 1;
+  sizeY = row && row->areas.size() >= 2 ? row->areas[1] : 1;
+}
+
+Grid ConstructionManager::GetConstructionEndGrid(int defId, const Grid& begin, int orient) {
+  int w = 1, h = 1;
+  GetConstructionSize(defId, w, h);
+  return EndGridByOrient(begin, w == 0 ? 1 : w, h == 0 ? 1 : h, orient);
+}
+
+int ConstructionManager::GetUpgradeTime(int defId) {
+  const auto* up = UpgradeRowOf(defId);
+  return up ? up->upgradeTime : 0;
+}
+
+int ConstructionManager::GetConstructType(int defId) {
+  const auto* row = RowOf(defId);
+  if (!row) return 0;
+  return row->serial == 1 ? 2 : 1;
 }
 
 void ConstructionManager::Put(const PutItem& item, bool alreadyInMap, bool sortDepth,

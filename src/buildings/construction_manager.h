@@ -20,6 +20,15 @@ class PutItem;
 class ThingCtrller;
 enum class ConstructionState : int;
 
+// Why a shop item may not be dragged out (0: it may).
+struct ConstructionCanntDragCode {
+  static constexpr int None = 0, LevelLock = 1, UpperLimit = 2, NotCollected = 3, EventLimit = 4;
+  // The refusal text of a code in the current language; the empty key's text for 0 and unknown codes.
+  static std::string GetText(int code);
+  // The text id of a code; "" for 0 and unknown codes.
+  static std::string TextId(int code);
+};
+
 class ConstructionManager {
  public:
   static ConstructionManager& Instance();
@@ -30,6 +39,33 @@ class ConstructionManager {
   int CanPut(int defId, const Grid& start, const Grid& end, const ThingCtrller* self);
   // The same from a start cell and orientation (West means the row's own orientation).
   int CanPut(int defId, const Grid& start, int orient, const ThingCtrller* self);
+  bool IsGridsAvailable(int defId, const Grid& start, const Grid& end, const ThingCtrller* self);
+  bool IsGridsAvailable(int defId, const Grid& start, int orient, const ThingCtrller* self);
+  // Some land block under the rectangle is a road or a rail.
+  static bool isOverlayRoad(const Grid& s, const Grid& e);
+  // An outdoor floor may replace the outdoor floor that starts at the same cell.
+  static bool CanPutOurdoorFloorAndWall(int itemId, const Grid& grid);
+  // The first placed outdoor floor of the own town starting at the cell; null when none.
+  static BuildingInfo* GetOutdoorFloor(const Grid& grid);
+  // False when the rectangle touches the flower shop's walls, pivot, a door or the cell before one.
+  static bool CanPutForbidenDoorWallGrids(const Grid& begin, const Grid& end);
+  // 0 when every cell lies on flower-shop land, 1 when none does, 2 when some do.
+  static int IsFlowerShopArea(const Grid& s, const Grid& e);
+  // -1 when the store row asks a level above the player's (locked), else 0.
+  static int IsUnlock(int defId);
+  static bool IsUserLevelUnlock(int defId);
+  // The placed count of the definition's sub type has reached its current limit.
+  static bool IsReachConstructUpperLimit(int defId);
+  static bool isEventLimit(int) { return false; }
+  // A ConstructionCanntDragCode.
+  static int CanDragAndDrop(int defId);
+  // Table questions about a definition (0, or 1 x 1, without a row).
+  static int GetConstructionLayer(int defId);
+  static int GetConstructionRestriction(int defId);
+  static void GetConstructionSize(int defId, int& sizeX, int& sizeY);
+  static Grid GetConstructionEndGrid(int defId, const Grid& begin, int orient);
+  static int GetUpgradeTime(int defId);
+  static int GetConstructType(int defId);
   // The orientation a placement uses: West stands for the row's default.
   static int PlacementOrient(int defId, int orient);
   static Grid EndGrid(int defId, const Grid& start, int orient);

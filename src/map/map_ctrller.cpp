@@ -884,6 +884,11 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
 }
 
 void MapCtrller::ClickBlock(const Grid& cell) {
+  if (ClickBlockCallback) {
+    auto callback = ClickBlockCallback;  // it may clear itself
+    callback(cell);
+    return;
+  }
   BlockInfo* b = BlockProxy::Automatic().GetBlockByGrid(cell);
   if (!b || !DataManager::Available()) return;
   if (MapStatus::Instance().IsDecorate() || b->bUnlock) {

@@ -200,6 +200,8 @@ class MapCtrller : public engine::Component {
   void ShowBlockEdge(bool isShow, int blockId);
   void InitBlockAutoUnlock();
   std::function<void(int blockId)> UnlockBlockCallback;
+  // While set, a tap on the land goes to it instead (a run of floors places pieces by taps).
+  std::function<void(const Grid& cell)> ClickBlockCallback;
   std::function<void(int blockId)> onTapLockedBlock;  // opens the unlock window
   std::function<void(bool open)> onToolbox;          // opens or closes the toolbox window
   // Called when the ring of a long press appears (true) and when it goes without the thing

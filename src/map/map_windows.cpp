@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "src/buildings/construction_manager.h"
+#include "src/buildings/thing_factory_ui.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Module_item_storeConfig.h"
@@ -313,40 +314,6 @@ void LevelUnlockUI::UnlockClick() {
   });
 }
 
-// ---- ThingFactoryUI ----
-void ThingFactoryUI::InitPanel() {
-  UIBasePanel::InitPanel();
-  OnClick(this, RequireChild("Bkgnd/CloseBtn"), [](ThingFactoryUI*) { UIModule::Instance().CloseWindow("ThingFactoryUI"); });
-  SetLabel(&object(), "Bkgnd/CloseBtn/Label", UIText::GetTextByConfigId("manipulate_done"));
-  SetLabel(&object(), "Bkgnd/Title", UIText::GetTextByConfigId("shop_tab_decoration"));
-}
-
-void ThingFactoryUI::OnOpen(const Values& param) {
-  UIBasePanel::OnOpen(param);
-  engine::Object* grid = object().Find(kGridPath);
-  if (!grid) return;
-  // One cell per store row of a placeable item, in table order; old cells go first.
-  std::vector<engine::Object*> old;
-  for (const auto& c : grid->children()) old.push_back(c.get());
-  for (engine::Object* o : old) engine::DestroyImmediate(o);
-  auto rows = ConfigManager::Instance()->FindTable<Module_item_storeConfig>();
-  if (!rows) return;
-  int n = 0;
-  for (const auto& r : *rows) {
-    const int tt = r.itemDefId / 1000000;
-    if (tt != 22 && tt != 24 && tt != 25 && tt != 28) continue;
-    engine::Object* cell = engine::Object::Create("Cell_" + std::to_string(r.itemDefId), grid);
-    cell->SetLayer(5);
-    cell->transform().SetLocalPosition({static_cast<float>(-200 + 110 * (n % 5)), static_cast<float>(-110 * (n / 5)), 0});
-    cell->AddComponent<GameDragDropItem>()->itemDefId = r.itemDefId;
-    engine::Object* name = engine::Object::Create("Name", cell);
-    name->SetLayer(5);
-    auto* l = name->AddComponent<engine::ui::Label>();
-    l->SetText(UIText::GetTextByConfigId(ItemNameId(r.itemDefId)));
-    ++n;
-  }
-}
-
 std::string PlaceFromShop(int itemDefId, const Grid& cell, int orient) {
   if (!MapCtrller::I) return "no town map";
   const std::string why = MapCtrller::I->DropThing(itemDefId, cell, orient);
@@ -357,11 +324,11 @@ std::string PlaceFromShop(int itemDefId, const Grid& cell, int orient) {
 
 void InstallMapWindows() {
   InstallShopDrag();
+  InstallThingFactoryUI();
   auto& r = engine::assets::ComponentRegistry::Global();
   if (!r.Find("ManipulateUI")) {
     r.Register<ManipulateUI>("ManipulateUI").Member("CloseListeners", &ManipulateUI::CloseListeners);
     r.Register<LevelUnlockUI>("LevelUnlockUI").Member("CloseListeners", &LevelUnlockUI::CloseListeners);
-    r.Register<ThingFactoryUI>("ThingFactoryUI").Member("CloseListeners", &ThingFactoryUI::CloseListeners);
     r.Register<GameDragDropItem>("GameDragDropItem").Member("itemDefId", &GameDragDropItem::itemDefId);
     r.Register<MapPieceView>("MapPieceView").Member("resource", &MapPieceView::resource);
   }

@@ -1,6 +1,5 @@
-// The map's windows: the manipulation toolbox over a selected thing ("ManipulateUI"), the land
-// unlock window ("LevelUnlockUI") and the one-grid building shop ("ThingFactoryUI") whose cells
-// drag out one item each.
+// The map's windows: the manipulation toolbox over a selected thing ("ManipulateUI") and the
+// land unlock window ("LevelUnlockUI"); the shop's cells drag items out (GameDragDropItem).
 #pragma once
 
 #include <functional>
@@ -71,21 +70,18 @@ int ShortfallPrice(int def, int missing);
 // The stock text of an unlock row: a coin need above 9999 alone, else stock "/" need.
 std::string UnlockStockText(int def, int have, int need);
 
-// A shop cell: the item it drags out onto the map.
+// A shop cell: the item it drags out onto the map. The shop may refuse the drag at its start,
+// hear when it leaves the list, and take the release itself.
 class GameDragDropItem : public engine::Component {
  public:
   int itemDefId = 0;
+  std::function<bool()> onDragStart;
+  std::function<void()> onDragOut;
+  std::function<std::string(int itemDefId, const Grid& cell, int orient)> onRelease;
   std::string_view TypeName() const override { return "GameDragDropItem"; }
   std::string Describe() const override { return "drags " + std::to_string(itemDefId); }
 };
 
-class ThingFactoryUI : public UIBasePanel {
- public:
-  static constexpr const char* kGridPath = "Bkgnd/Grid";
-  void InitPanel() override;
-  void OnOpen(const Values& param) override;
-  std::string_view TypeName() const override { return "ThingFactoryUI"; }
-};
 
 // Registers the windows' components and the map's hooks that open them.
 void InstallMapWindows();

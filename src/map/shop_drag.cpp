@@ -158,6 +158,9 @@ void ShopDrag::StopDraging() {
 bool ShopDrag::Begin(engine::Object* entry, engine::Vec2 screen, DropHandler onDrop) {
   auto* cell = entry ? entry->GetComponent<GameDragDropItem>() : nullptr;
   if (!cell || cell->itemDefId <= 0) return false;
+  if (cell->onDragStart && !cell->onDragStart()) return false;
+  if (cell->onRelease) onDrop = cell->onRelease;
+  onDragOut_ = cell->onDragOut;
   if (live()) {
     stopped_ = true;
     Release();
@@ -219,6 +222,7 @@ void ShopDrag::Move(engine::Vec2 screen) {
 
 void ShopDrag::EnterMap(MapCtrller& map) {
   stage = Stage::OnMap;
+  if (auto out = std::move(onDragOut_)) out();
   if (MainType(itemDefId) == 40) return;  // seeds have no ghost: the icon is the marker
   engine::Object* o = Make(GameDragDropThing::kTemplate, &map.object());
   if (!o) return;

@@ -99,6 +99,7 @@ class ShopDrag {
   void End();
   bool stopped_ = false;
   DropHandler onDrop_;
+  std::function<void()> onDragOut_;
   engine::Ref<engine::Object> copy_;
   engine::Ref<GameDragDropThing> ghost_;
 };

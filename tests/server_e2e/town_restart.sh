@@ -18,9 +18,10 @@ run() {
   fi
 }
 # The compared text: from the map header to the last item line. The effects line records what
-# a run played (dust, opened land), not the town, and is left out.
+# a run played (dust, opened land), not the town, and is left out. sed reads all its input: one
+# that quits early can end tac with a broken pipe, which pipefail turns into a silent failure.
 compared() {
-  tac "$1.out" | sed '/^town camera /q' | tac | grep -v '^effects:' |
+  tac "$1.out" | sed -n '0,/^town camera /p' | tac | grep -v '^effects:' |
     grep -E '^(town camera|cells|[ 0-9][0-9] |[a-z] [0-9]|item )' >"$1.map"
 }
 run play

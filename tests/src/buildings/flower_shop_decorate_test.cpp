@@ -1,0 +1,125 @@
+// Decorating the flower shop from the building shop: walls and floors painted piece by piece
+// over the tiles they replace, each with its undo, committed in order or rolled back.
+#include <gtest/gtest.h>
+
+#include "src/buildings/flower_shop_cells.h"
+#include "src/buildings/thing_factory_run.h"
+#include "src/shop/building/flower_shop_commit.h"
+#include "tests/src/map/map_fixture.h"
+
+namespace buildings_test {
+namespace {
+
+using namespace map_test;
+using namespace Bellmeadow::Config;
+
+constexpr int kWall = 20010001, kOldWall = 20010002, kFloor = 20020001, kOldFloor = 20020002;
+
+class Decorate : public MapTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    b.Table(std::vector<Bm_ground_areaConfig>{{1, 0, 0, 9, 9}, {4, 0, 10, 9, 12}});
+    b.Table(std::vector<Bm_ground_blockConfig>{Block(1, {1}, 1), Block(4, {4}, 2)});
+    b.Table(std::vector<Bm_ground_block_costConfig>{Cost(1), Cost(4)});
+    std::vector<Bm_buildingConfig> rows;
+    std::vector<Module_item_defConfig> defs;
+    std::vector<Module_item_storeConfig> store;
+    for (int id : {kWall, kOldWall, kFloor, kOldFloor}) {
+      Bm_buildingConfig r = Row(id, 1, 1, true, 2);
+      r.layer = id / 10000 == 2001 ? 2 : 1;
+      r.limits = {{"1", 200}};
+      rows.push_back(r);
+      defs.push_back(data_test::Def(id, id / 10000));
+      Module_item_storeConfig s;
+      s.itemDefId = id;
+      s.storeType = 1;
+      s.level = 1;
+      s.moneyType = "0741111000001";
+      s.priceBase = 5;
+      s.discount = 1.0;
+      store.push_back(s);
+    }
+    defs.push_back(data_test::Def(11000001, 1100));
+    b.Table(rows);
+    b.Table(defs);
+    b.Table(store);
+  }
+  void SetUp() override {
+    MapTest::SetUp();
+    FlowerShopCells& shop = FlowerShopCells::Get();
+    shop.present = [] { return true; };
+    shop.wallGrids = [] { return std::vector<Grid>{Grid(0, 10), Grid(0, 11)}; };
+    // The payload's grounds name each tile on its own layer.
+    std::string town = TownText("1,4", {{0, 10, 801, kOldWall}, {3, 11, 802, kOldFloor}});
+    for (auto [from, to] : {std::pair{R"("layer3":801)", R"("layer2":801)"}, {R"("layer3":802)", R"("layer1":802)"}})
+      town.replace(town.find(from), std::string(from).size(), to);
+    Enter(town);
+    FlowerShopCommit::Install();
+  }
+  int DefAt(int x, int y, int layer) {
+    BuildingInfo* b = BuildingProxy::Instance().GetBuidlingByGrid(Grid(x, y), layer);
+    return b ? b->defId() : 0;
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (const std::string& s : Sent())
+      if (s.rfind("game.getBuildingItems", 0) != 0) out.push_back(s.substr(0, s.find(' ')));
+    return out;
+  }
+  FlowerShopCommit& shop() { return FlowerShopCommit::Instance(); }
+};
+
+TEST_F(Decorate, PiecesReplaceTilesAndComeOffWithTheirUndo) {
+  auto floor = shop().Decorate(kFloor, Grid(3, 11));
+  ASSERT_TRUE(floor);
+  EXPECT_EQ(DefAt(3, 11, 1), kFloor);
+  EXPECT_FALSE(shop().Decorate(kFloor, Grid(3, 11))) << "the same piece again places nothing";
+  EXPECT_FALSE(shop().Decorate(kWall, Grid(4, 11))) << "a wall off the wall cells";
+  EXPECT_FALSE(shop().Decorate(kFloor, Grid(0, 11))) << "a floor on a wall cell";
+  ASSERT_TRUE(shop().Decorate(kWall, Grid(0, 10)));
+  world_.StepFrames(1);
+  EXPECT_EQ(shop().getTempDecorateTimes(), 2);
+  floor();
+  world_.StepFrames(1);
+  EXPECT_EQ(shop().getTempDecorateTimes(), 1);
+  EXPECT_EQ(DefAt(3, 11, 1), kOldFloor);
+  ASSERT_NE(BuildingProxy::Instance().GetBuildingInfoByDecorId(802), nullptr);
+  // The commit: the replaced wall taken back, the new one bought and put.
+  shop().Commit();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"building.takeback", "item.buy", "building.put"}));
+  EXPECT_NE(Sent().front().find(R"("0x10",2])"), std::string::npos) << Sent().front();
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kOldWall), 1);
+  EXPECT_EQ(HeldCount(11000001), 495);
+  EXPECT_EQ(shop().getTempDecorateTimes(), 0);
+}
+
+TEST_F(Decorate, TheShopsRunPaintsByTapsAndItsCancelRestoresTheTiles) {
+  ThingFactoryRun& run = ThingFactoryRun::Instance();
+  run.Reset();
+  run.onDecorateStart(kFloor);
+  EXPECT_EQ(run.onDecorationRelease(kFloor, Grid(2, 11), 3), "");
+  ASSERT_TRUE(map_->ClickBlockCallback);
+  map_->ClickBlockCallback(Grid(3, 11));
+  map_->ClickBlockCallback(Grid(4, 11));
+  world_.StepFrames(1);
+  EXPECT_EQ(run.decoratedTimes, 2);
+  EXPECT_EQ(run.cost, 10);
+  EXPECT_EQ(DefAt(3, 11, 1), kFloor);
+  run.handleNo();
+  world_.StepFrames(1);
+  EXPECT_EQ(DefAt(3, 11, 1), kOldFloor);
+  EXPECT_EQ(DefAt(4, 11, 1), 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+  EXPECT_FALSE(map_->ClickBlockCallback);
+  // Confirmed, the pieces are sent.
+  run.onDecorateStart(kFloor);
+  run.onDecorationRelease(kFloor, Grid(2, 11), 3);
+  map_->ClickBlockCallback(Grid(4, 11));
+  world_.StepFrames(1);
+  run.handleYes();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"item.buy", "building.put"}));
+  run.Reset();
+}
+
+}  // namespace
+}  // namespace buildings_test

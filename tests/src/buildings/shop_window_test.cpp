@@ -1,0 +1,212 @@
+// The building shop built from its shipped templates over a small store table: tab order,
+// cell order, sub tabs, jumping to an item, and the inventory from the server's answer.
+#include <gtest/gtest.h>
+
+#include "engine/assets/component_registry.h"
+#include "engine/ui/register.h"
+#include "src/ui/widgets/widget_components.h"
+#include "src/buildings/factory_thing_item.h"
+#include "src/buildings/secondary_tab.h"
+#include "src/buildings/thing_factory_ui.h"
+#include "tests/src/map/map_fixture.h"
+
+namespace buildings_test {
+namespace {
+
+using namespace map_test;
+using namespace Bellmeadow::Config;
+
+Module_item_storeConfig Store(int id, std::string weight, int level, std::string secondary = "0") {
+  Module_item_storeConfig s;
+  s.itemDefId = id;
+  s.storeType = 1;
+  s.weight = std::move(weight);
+  s.weight_secondary = std::move(secondary);
+  s.level = level;
+  s.displayType = 1;
+  s.moneyType = "0741111000001";
+  s.priceBase = 10;
+  s.discount = 1.0;
+  return s;
+}
+
+class ShopWindow : public MapTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    b.Table(std::vector<Bm_ground_areaConfig>{{1, 0, 0, 9, 9}, {4, 0, 10, 9, 12}});
+    b.Table(std::vector<Bm_ground_blockConfig>{Block(1, {1}, 1), Block(4, {4}, 2)});
+    b.Table(std::vector<Bm_ground_block_costConfig>{Cost(1), Cost(4)});
+    const std::vector<int> ids = {28020001, 28030001, 28040001, 28050001, 22070001, 22070002,
+                                  22080001, 22090001, 22010001, 23030001, 22990001};
+    std::vector<Bm_buildingConfig> rows;
+    std::vector<Module_item_defConfig> defs;
+    for (int id : ids) {
+      if (id != 22990001) rows.push_back(Row(id, 1, 1, true, id / 1000000 == 23 ? 2 : 1));
+      defs.push_back(data_test::Def(id, id / 10000));
+    }
+    b.Table(rows);
+    b.Table(defs);
+    // Stored in one order, shown in another: keys order as text ("10_" before "2_"), cells by
+    // unlock level, sub tabs by their keys. The first row is the inventory rows' template.
+    b.Table(std::vector<Module_item_storeConfig>{
+        Store(28020001, "10_shop_tab_facility", 1), Store(28030001, "2_shop_tab_building", 5),
+        Store(28040001, "2_shop_tab_building", 1), Store(28050001, "2_shop_tab_building", 2),
+        Store(22070002, "3_shop_tab_outdoors", 1, "2_b"), Store(22070001, "3_shop_tab_outdoors", 1, "1_a"),
+        Store(22080001, "4_shop_tab_mixed", 1), Store(22090001, "4_shop_tab_mixed", 1, "1_c")});
+  }
+  void SetUp() override {
+    MapTest::SetUp();
+    Enter(TownText("1,4", {}));
+    WidgetComponentRegistry();  // the toolkit and widget components the templates use
+    UserDataManager::Instance().user->level = 2;
+    InstallThingFactoryUI();
+    root_ = engine::Object::Create("UI Root");
+    engine::Object* w = MakeFromTemplate("views/ThingFactoryUI.prefab", root_);
+    ASSERT_NE(w, nullptr);
+    shop_ = w->GetComponent<ThingFactoryUI>();
+    ASSERT_NE(shop_, nullptr);
+    shop_->InitPanel();
+  }
+  std::vector<std::string> PageNames() {
+    std::vector<std::string> out;
+    for (auto& p : shop_->tabContents) out.push_back(p.get() ? p->name() : "?");
+    return out;
+  }
+  std::vector<std::string> CellOrder(const std::string& gridPath) {
+    std::vector<std::string> out;
+    engine::Object* g = shop_->GridContainer->Find(gridPath);
+    if (!g) return {"no grid " + gridPath};
+    for (engine::Transform* t : g->GetComponent<engine::ui::Grid>()->GetChildList(true)) out.push_back(t->object().name());
+    return out;
+  }
+  SecondaryTab* Sub(const std::string& page) {
+    engine::Object* o = shop_->GridContainer->Find(page);
+    return o ? o->GetComponent<SecondaryTab>() : nullptr;
+  }
+  engine::Object* root_ = nullptr;
+  ThingFactoryUI* shop_ = nullptr;
+};
+
+TEST_F(ShopWindow, TabsFollowTheTextOrderOfTheirKeysWithTheInventoryLast) {
+  EXPECT_EQ(PageNames(), (std::vector<std::string>{"10_shop_tab_facility", "2_shop_tab_building", "3_shop_tab_outdoors",
+                                                   "4_shop_tab_mixed", "7_shop_tab_inventory"}));
+  ASSERT_EQ(shop_->vToggles.size(), 5u);
+  EXPECT_EQ(shop_->vToggles[0]->weight, "10_shop_tab_facility");
+  EXPECT_EQ(shop_->vToggles[4]->weight, "7_shop_tab_inventory");
+  EXPECT_EQ(shop_->selectToggleIndex, 0);
+  EXPECT_TRUE(shop_->tabContents[0]->activeSelf());
+  EXPECT_FALSE(shop_->tabContents[1]->activeSelf());
+  // The rest of a key names the tab's icon and text.
+  EXPECT_EQ(shop_->vToggles[1]->NormalIcon->spriteName(), "shop_tab_building");
+  EXPECT_EQ(ThingFactoryUI::GetWithoutNumber("7_shop_tab_inventory"), "shop_tab_inventory");
+  EXPECT_EQ(ThingFactoryUI::GetWithoutNumber("plain"), "plain");
+}
+
+TEST_F(ShopWindow, CellsComeUnlockedFirstThenByUnlockLevel) {
+  // At level 2: 28040001 (level 1) and 28050001 (level 2) are open, 28030001 (level 5) is locked.
+  EXPECT_EQ(CellOrder("2_shop_tab_building/Scroll/Grid"), (std::vector<std::string>{"28040001", "28050001", "28030001"}));
+  auto* locked = shop_->GridContainer->Find("2_shop_tab_building/Scroll/Grid/28030001")->GetComponent<FactoryThingItem>();
+  EXPECT_TRUE(locked->isLock());
+  EXPECT_EQ(locked->Describe(), "cell 28030001 locked");
+  EXPECT_TRUE(locked->Lock->object().activeSelf());
+  EXPECT_EQ(locked->ItemDesc->text(), "extensions_unlockLevel");
+}
+
+TEST_F(ShopWindow, SubTabsOrderByKeyAndOneMarkedRowMakesATabOfSubTabs) {
+  SecondaryTab* outdoors = Sub("3_shop_tab_outdoors");
+  ASSERT_NE(outdoors, nullptr);
+  ASSERT_EQ(outdoors->topIcons.size(), 2u);
+  EXPECT_EQ(outdoors->topIcons[0]->name(), "1_a");
+  EXPECT_EQ(outdoors->topIcons[1]->name(), "2_b");
+  EXPECT_EQ(outdoors->tabList[0]->name(), "1_a");
+  EXPECT_EQ(outdoors->topIcons[0]->GetComponent<engine::ui::Sprite>()->spriteName(), "a_1");
+  EXPECT_EQ(outdoors->topIcons[1]->GetComponent<engine::ui::Sprite>()->spriteName(), "b");
+  EXPECT_TRUE(outdoors->tabList[0]->activeSelf());
+  EXPECT_FALSE(outdoors->tabList[1]->activeSelf());
+  // The arrows step within the icons and grey at the ends.
+  outdoors->onLeftBtnClicked();
+  EXPECT_EQ(outdoors->index, 0);
+  outdoors->onRightBtnClicked();
+  outdoors->onRightBtnClicked();
+  EXPECT_EQ(outdoors->index, 1);
+  EXPECT_EQ(outdoors->topIcons[1]->GetComponent<engine::ui::Sprite>()->spriteName(), "b_1");
+  // One row off the marker is enough for sub tabs: the marked row gets the marker's page.
+  SecondaryTab* mixed = Sub("4_shop_tab_mixed");
+  ASSERT_NE(mixed, nullptr);
+  ASSERT_EQ(mixed->tabList.size(), 2u);
+  EXPECT_EQ(mixed->tabList[0]->name(), "0");
+  EXPECT_EQ(mixed->tabList[1]->name(), "1_c");
+}
+
+TEST_F(ShopWindow, LocatingSelectsTheItemsTabAndSubTab) {
+  shop_->Locating(22070002);
+  EXPECT_EQ(shop_->selectToggleIndex, 2);
+  EXPECT_TRUE(shop_->tabContents[2]->activeSelf());
+  EXPECT_FALSE(shop_->tabContents[0]->activeSelf());
+  EXPECT_EQ(Sub("3_shop_tab_outdoors")->index, 1);
+  // No store row: nothing moves.
+  shop_->Locating(99990001);
+  EXPECT_EQ(shop_->selectToggleIndex, 2);
+  shop_->selectToggle(-1);
+  shop_->selectToggle(9);
+  EXPECT_EQ(shop_->selectToggleIndex, 2);
+}
+
+TEST_F(ShopWindow, TheInventoryListsTheFirstEntrysOwnedBuildingsNewestFirst) {
+  // 22010001 is owned once (the town's item list); 23030001 is a shop thing owned none; 22990001
+  // has no building row. The second player entry is never read.
+  const Json answer = Json::parse(R"({"code": 0,
+      "7": {"a": {"itemDefId": 22010001, "count": 1, "updateTime": 5},
+            "b": {"itemDefId": 22990001, "count": 1, "updateTime": 7},
+            "c": {"itemDefId": 23030001, "count": 1, "updateTime": 9}},
+      "8": {"d": {"itemDefId": 28020001, "count": 1, "updateTime": 11}}})");
+  ItemProxy::Instance().AddItem(23030001, 1);
+  shop_->GetBuildingItems(answer);
+  SecondaryTab* inv = Sub("7_shop_tab_inventory");
+  ASSERT_NE(inv, nullptr);
+  EXPECT_EQ(inv->topIcons.size(), 3u);
+  auto names = [&](int page) {
+    std::vector<std::string> out;
+    for (engine::Transform* t : inv->GridOf(page)->GetChildList(true)) out.push_back(t->object().name());
+    return out;
+  };
+  EXPECT_EQ(names(0), (std::vector<std::string>{"23030001", "22010001"}));
+  EXPECT_EQ(names(1), (std::vector<std::string>{"23030001"}));
+  EXPECT_EQ(names(2), (std::vector<std::string>{"22010001"}));
+  auto* cell = inv->GridOf(0)->object().Find("22010001")->GetComponent<FactoryThingItem>();
+  EXPECT_EQ(cell->displayType(), 3);
+  EXPECT_TRUE(cell->Stock->object().activeSelf());
+  EXPECT_EQ(cell->Stock->text(), "machine_goods_product");
+  // Gone from stock, the cell hides.
+  ItemProxy::Instance().ReduceItem(22010001, 1);
+  cell->RefreshView();
+  EXPECT_FALSE(cell->object().activeSelf());
+  // An answer without a player entry leaves the cells as they are.
+  shop_->GetBuildingItems(Json::parse(R"({"code": 0})"));
+  EXPECT_EQ(names(0).size(), 2u);
+}
+
+// Cell order inside a sub tab: open first; two level-1 cells by what they own, else by name.
+TEST_F(ShopWindow, SubTabCellOrder) {
+  auto make = [&](int id, int level) {
+    engine::Object* o = engine::Object::Create(std::to_string(id), root_);
+    auto* c = o->AddComponent<FactoryThingItem>();
+    c->Set(Store(id, "x", level));
+    return c;
+  };
+  FactoryThingItem* none = make(22080001, 1);
+  FactoryThingItem* three = make(22090001, 1);
+  FactoryThingItem* two = make(22070001, 1);
+  FactoryThingItem* five = make(22070002, 1);
+  FactoryThingItem* locked = make(28030001, 5);
+  ItemProxy::Instance().AddItem(22090001, 3);
+  ItemProxy::Instance().AddItem(22070001, 2);
+  ItemProxy::Instance().AddItem(22070002, 5);
+  EXPECT_GT(SecondaryTab::SortList(none, three), 0);  // the cell owning 3 first
+  EXPECT_LT(SecondaryTab::SortList(two, five), 0);    // both own: by name
+  EXPECT_LT(SecondaryTab::SortList(five, locked), 0);
+  EXPECT_GT(SecondaryTab::SortList(locked, none), 0);
+}
+
+}  // namespace
+}  // namespace buildings_test
