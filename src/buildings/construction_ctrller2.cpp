@@ -84,21 +84,6 @@ void OpenRecharge() {
 constexpr int S(ConstructionState s) { return static_cast<int>(s); }
 }  // namespace
 
-// ---- drag refusal texts ----
-std::string ConstructionCanntDragCode::TextId(int code) {
-  switch (code) {
-    case LevelLock: return "Construction_Drag_LevelLock";
-    case UpperLimit: return "Construction_Drag_UpperLimit";
-    case NotCollected: return "Construction_Drag_NotCollected";
-    case EventLimit: return "party_itemTips";
-    default: return "";
-  }
-}
-std::string ConstructionCanntDragCode::GetText(int code) {
-  const std::string id = TextId(code);
-  return id.empty() ? std::string() : UIText::GetTextByConfigId(id);
-}
-
 ConstructionColliderPath ConstructionColliderPath::Clone() const {
   ConstructionColliderPath c;
   c.state = state;

@@ -7,6 +7,8 @@
 // shape; the view is kept as state (ViewNote) so the console and tests read it.
 #pragma once
 
+#include "src/buildings/construction_manager.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -63,14 +65,6 @@ struct ConstructionView {
   std::string lockLabel;      // the special lock label's text while it shows ("" when hidden)
 };
 
-// Drag refusal codes of the building shop and their texts.
-namespace ConstructionCanntDragCode {
-constexpr int LevelLock = 1, UpperLimit = 2, NotCollected = 3, EventLimit = 4;
-// The text id of a code; "" for any other code.
-std::string TextId(int code);
-// The text of a code in the current language.
-std::string GetText(int code);
-}  // namespace ConstructionCanntDragCode
 
 class ConstructionCtrller2 : public ThingCtrller {
  public:
