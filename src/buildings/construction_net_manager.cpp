@@ -1,6 +1,7 @@
 #include "src/buildings/construction_net_manager.h"
 
 #include "engine/core/log.h"
+#include "src/buildings/building_info.h"
 #include "src/config/app_data.h"
 #include "src/core/server_time.h"
 
@@ -8,6 +9,11 @@ namespace {
 // The answer's records: {ground, building}; members that are missing or malformed stay empty.
 void HandOver(const std::any& ack, const ConstructionNetManager::Success& success) {
   if (!success) return;
+  // The upgrade's request reads its answer into records itself; a malformed answer gives none.
+  if (const auto* records = std::any_cast<BuildingRecordsAck>(&ack)) {
+    success(records->ground, records->building);
+    return;
+  }
   const Json* j = std::any_cast<Json>(&ack);
   if (!j || !j->is_object()) return;
   Vo::Ground ground;
