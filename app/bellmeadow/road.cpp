@@ -11,6 +11,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
 #include "engine/core/time.h"
+#include "src/shop/shop_setup.h"
 #include "src/app/game_main.h"
 #include "src/config/app_data.h"
 #include "src/core/feature_events.h"
@@ -51,6 +52,7 @@ void InstallRoad() {
   SetUpPlatform();
   InstallSeams();
   InstallTownMap();
+  InstallFlowerShop();
   LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();
   RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,
@@ -119,6 +121,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   engine::sdk::RegisterConsoleCommands(console);
   RegisterMapCommands(console);
   RegisterBuildingCommands(console);
+  RegisterShopCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",

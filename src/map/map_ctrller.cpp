@@ -1164,8 +1164,10 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
       out += std::string(" state ") + StateName(c->state) +
              (c->SecondsLeft() > 0 ? " left " + std::to_string(c->SecondsLeft()) + "s" : "") + " z " + Fixed(c->z(), 4) + (c->mirrored ? " mirrored" : "") +
              (c->tint != "white" ? " tint " + c->tint : "") + (c->selected ? " selected" : "");
+    if (c && !c->MapNote().empty()) out += " " + c->MapNote();
     out += '\n';
   }
+  if (dumpExtra) out += dumpExtra(x0, y0, x1, y1);
   if (ScaledPad::I) out += ScaledPad::I->Describe() + "\n";
   if (EnvironmentAnimation::Instance) out += EnvironmentAnimation::Instance->Describe() + "\n";
   for (const auto& c : ButterFlyProxy::Instance().mButterCreaters)
@@ -1200,6 +1202,7 @@ std::string MapCtrller::CellLine(int x, int y) {
       out += " decor " + std::to_string(e->ctrl->Item.buidlingInfo->building->decorId);
     if (e->ctrl) out += std::string(" ") + StateName(e->ctrl->state);
     if (e->ctrl && e->ctrl->SecondsLeft() > 0) out += " left " + std::to_string(e->ctrl->SecondsLeft()) + "s";
+    if (e->ctrl && !e->ctrl->MapNote().empty()) out += " " + e->ctrl->MapNote();
   } else {
     out += c == '.' || c == '%' ? " free" : "";
   }
