@@ -107,7 +107,7 @@ void FlowerStandSellUI::InitPanel() {
   SetLabel(&object(), "Bkgnd/Title", T("SellFlower_Title"));
   SetLabel(&object(), "Bkgnd/CloseBtn/Label", T("manipulate_done"));
   SetLabel(&object(), "Bkgnd/ShowBtn/Label", T("SellFlower_Display"));
-  SetLabel(&object(), "Bkgnd/SellBtn/Label", T("SellFlower_Sell"));
+  SetLabel(&object(), "Bkgnd/SellBtn/Label", T("plaza_button_sell"));
   SetLabel(&object(), "Bkgnd/Count/Max/Label", T("SellFlower_Max"));
   SetLabel(&object(), "Bkgnd/Count/Minus/Label", "-");
   SetLabel(&object(), "Bkgnd/Count/Plus/Label", "+");
@@ -348,10 +348,10 @@ void FlowerStandOffShelfUI::InitPanel() {
   OnClick(this, RequireChild("Bkgnd/OffShelfBtn"), [](FlowerStandOffShelfUI* w) {
     if (auto cb = w->callback) cb(static_cast<int>(OffShelfResult::OffShelf));
   });
-  SetLabel(&object(), "Bkgnd/Title", T("SellFlower_OffShelfTitle"));
+  SetLabel(&object(), "Bkgnd/Title", T("plaza_txt_displayed"));
   SetLabel(&object(), "Bkgnd/CloseBtn/Label", T("manipulate_done"));
-  SetLabel(&object(), "Bkgnd/SellBtn/Label", T("SellFlower_Sell"));
-  SetLabel(&object(), "Bkgnd/OffShelfBtn/Label", T("SellFlower_OffShelf"));
+  SetLabel(&object(), "Bkgnd/SellBtn/Label", T("plaza_button_sell"));
+  SetLabel(&object(), "Bkgnd/OffShelfBtn/Label", T("plaza_button_putIn"));
 }
 
 void FlowerStandOffShelfUI::OnOpen(const Values& args) {
