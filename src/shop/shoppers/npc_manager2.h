@@ -63,6 +63,8 @@ class NPCManager2 : public SingleInstance<NPCManager2> {
   void OnDestroy() override;
 
   void OnSellFlower(const FlowerReadyBuyData& data);
+  // The frame's hand-out: the oldest waiting sale to the first free shopper.
+  void HandOutSale() { HandleBuyGoods(nullptr); }
   // Drops the queued and assigned sales of the stand with that item at that cell.
   void ClearBuyInfo(int flowerStandDefId, const Grid& fsGrid);
   void GiveBackBuyGoods(NPCCtrller2* npc);

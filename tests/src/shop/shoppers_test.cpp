@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/template.h"
+#include "engine/core/time.h"
+#include "src/config/rows/Bm_building_flowershelfConfig.h"
+#include "src/config/rows/Bm_gameConfig.h"
+#include "src/config/rows/Bm_game_npcConfig.h"
+#include "src/config/rows/Bm_item_flowersellConfig.h"
+#include "src/core/messenger.h"
+#include "src/shop/building/flower_shop_ctrller.h"
+#include "src/shop/shop_setup.h"
+#include "src/shop/shoppers/npc_ctrller2.h"
+#include "src/shop/shoppers/npc_manager2.h"
+#include "src/shop/stands/flower_stand_controller.h"
+#include "tests/src/map/map_fixture.h"
+
+namespace shop_test {
+namespace {
+
+using namespace map_test;
+
+// The shop's corner of the town: the road down to the door (x 45..46), the strip before the
+// shop (y 65) and the shop land 38..45 x 66..71 with two stands; shoppers enter at (46, 62).
+class ShopperTest : public MapTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    b.Table(std::vector<Bm_ground_areaConfig>{{1, 30, 55, 44, 64}, {2, 45, 55, 46, 71}, {3, 34, 65, 44, 65}, {4, 38, 66, 44, 71}});
+    b.Table(std::vector<Bm_ground_blockConfig>{Block(2, {2, 3}, 3), Block(1, {1}, 1), Block(3, {4}, 2)});
+    b.Table(std::vector<Bm_ground_block_costConfig>{Cost(1), Cost(2), Cost(3)});
+    b.Table(std::vector<Bm_buildingConfig>{Row(28120001, 1, 1, true, 2)});
+    Bm_building_upgradeConfig c;
+    c.buildingDefId = 28120001;
+    c.upgradeType = 1;
+    c.upgradeBuildingId = -1;
+    b.Table(std::vector<Bm_building_upgradeConfig>{c});
+    b.Table(std::vector<Module_item_defConfig>{Res(28120001, "flower_stand"), data_test::Def(40010001, 4001),
+                                                data_test::Def(11000001, 1100)});
+    b.Table(Unlocks());
+    b.Table(std::vector<Bm_item_flowersellConfig>{{40010001, 1, 10, 1, 10, 16990001}});
+    b.Table(std::vector<Bm_building_flowershelfConfig>{{28120001, 10}});
+    Bm_gameConfig game;
+    game.wallMiddles = {45, 71};
+    game.npcCreateTimes = {10, 20};
+    game.npcCounts = {2, 6};
+    b.Table(std::vector<Bm_gameConfig>{game});
+    Bm_game_npcConfig n;
+    n.npcId = 1;
+    n.type = 1;
+    n.initPositions = {46, 62};
+    n.keepTimes = {40};
+    n.idleTimes = {1};
+    n.resouce = "npc_shopper_1";
+    b.Table(std::vector<Bm_game_npcConfig>{n});
+  }
+  void SetUp() override {
+    MapTest::SetUp();
+    InstallFlowerShop();
+    auto shop = engine::assets::Template::Parse(R"({"name":"flowershop","components":[{"type":"FlowerShopCtrller"}]})", "shop");
+    auto stand = engine::assets::Template::Parse(R"({"name":"flower_stand","components":[{"type":"FlowerStandController"}]})", "stand");
+    shopper_ = *engine::assets::Template::Parse(R"({"name":"npc","components":[{"type":"NPCCtrller2","m_WalkSpeed":4}]})", "npc");
+    Enter(TownText("[1,2,3]", {{40, 67, 11, 28120001}, {42, 67, 12, 28120001}}));
+    (void)shop;
+    (void)stand;
+    director_ = NPCManager2::Instance();
+    director_->templateLookup = [this](const std::string&) { return shopper_; };
+    director_->Init();
+    director_->canAutoCreateNPC = false;
+  }
+  FlowerShopCtrller* shop() { return FlowerShopOnMap(); }
+  FlowerReadyBuyData Sale(int x) {
+    FlowerReadyBuyData d;
+    d.flowerStandDefId = 28120001;
+    d.grid = Grid(x, 67);
+    d.selItemDefId = 40010001;
+    d.price = 10;
+    return d;
+  }
+  engine::assets::TemplatePtr shopper_;
+  NPCManager2* director_ = nullptr;
+};
+
+TEST_F(ShopperTest, AShopperWalksInThroughTheDoorBuysAndLeaves) {
+  ASSERT_NE(shop(), nullptr);
+  ASSERT_TRUE(shop()->IsAvailable());
+  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  ASSERT_NE(npc, nullptr);
+  // The path: the entrance, then along the road to the door point beside the door rows.
+  ASSERT_EQ(npc->listShopPath().size(), 3u);
+  EXPECT_EQ(npc->innerDoorOpenPos().x, 44);
+  EXPECT_EQ(npc->innerDoorOpenPos().y, 70);
+  Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
+  director_->HandOutSale();
+  ASSERT_TRUE(npc->buyInfo);
+  bool opened = false, bought = false, shut = false;
+  for (int i = 0; i < 2000 && npc->isInTown(); ++i) {
+    world_.StepFrames(1);
+    opened = opened || shop()->IsDoorOpen();
+    bought = bought || npc->ownGoods != nullptr;
+    if (bought && npc->isLeavingShop()) shut = !shop()->IsDoorOpen();
+  }
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(bought);
+  EXPECT_TRUE(shut);
+  EXPECT_FALSE(npc->isInTown());
+  EXPECT_EQ(director_->totalCount(), 0);
+  EXPECT_FALSE(shop()->IsDoorOpen());
+  // Opened on the way in, closed inside; opened on the way out, closed outside.
+  EXPECT_EQ(npc->doorEvents, (std::vector<std::string>{"open", "close", "open", "close"}));
+}
+
+TEST_F(ShopperTest, SalesGoOutOldestFirstAndAFinishedStandDropsOnlyItsOwn) {
+  Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
+  Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(42)});
+  Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
+  ASSERT_EQ(director_->queue().size(), 3u);
+  NPCCtrller2* a = director_->RunNPC(1, std::nullopt, true, false, true);
+  NPCCtrller2* b = director_->RunNPC(1, std::nullopt, true, false, true);
+  director_->HandOutSale();
+  director_->HandOutSale();
+  ASSERT_TRUE(a->buyInfo && b->buyInfo);
+  EXPECT_EQ(a->buyInfo->fsGrid.x, 40);
+  EXPECT_EQ(b->buyInfo->fsGrid.x, 42);
+  // The stand at 40 ends: its waiting sale and a's go; the stand of the same item at 42 keeps b's.
+  director_->ClearBuyInfo(28120001, Grid(40, 67));
+  EXPECT_TRUE(director_->queue().empty());
+  EXPECT_FALSE(a->buyInfo);
+  EXPECT_TRUE(b->buyInfo);
+  // A shopper leaving with a sale it has not bought gives it back to the end of the queue.
+  Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
+  director_->GiveBackBuyGoods(b);
+  ASSERT_EQ(director_->queue().size(), 2u);
+  EXPECT_EQ(director_->queue().back()->fsGrid.x, 42);
+}
+
+TEST_F(ShopperTest, ShoppersComeOnRealTimeAndSoonerWhileSalesWait) {
+  director_->Init();
+  director_->canAutoCreateNPC = true;
+  const float first = director_->nextCreateTime() - static_cast<float>(engine::Time::realtimeSinceStartup());
+  EXPECT_GE(first, 10.0f);
+  EXPECT_LT(first, 20.0f);
+  world_.Advance(first + 0.1);
+  EXPECT_EQ(director_->totalCount(), 1);
+  // Fewer than the two kept in town: the next one 1.5 s later.
+  EXPECT_GT(director_->nextCreateTime() - engine::Time::realtimeSinceStartup(), 1.3);
+  EXPECT_LE(director_->nextCreateTime() - engine::Time::realtimeSinceStartup(), 1.5);
+  world_.Advance(1.6);
+  EXPECT_EQ(director_->totalCount(), 2);
+  const float later = director_->nextCreateTime() - static_cast<float>(engine::Time::realtimeSinceStartup());
+  EXPECT_GE(later, 9.9f);
+  // Sales waiting for more shoppers than are free call the next shopper sooner.
+  for (int i = 0; i < 4; ++i) Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
+  EXPECT_NEAR(director_->nextCreateTime() - engine::Time::realtimeSinceStartup(), 1.5, 0.05);
+}
+
+TEST_F(ShopperTest, AtMostTwoTalkAndIndexesWrap) {
+  NPCCtrller2* a = director_->RunNPC(1, std::nullopt, true, false, true);
+  NPCCtrller2* b = director_->RunNPC(1, std::nullopt, true, false, true);
+  NPCCtrller2* c = director_->RunNPC(1, std::nullopt, true, false, true);
+  EXPECT_TRUE(a->_StartTalking("hi", 2));
+  EXPECT_TRUE(b->_StartTalking("hi", 2));
+  EXPECT_FALSE(c->_StartTalking("hi", 2));
+  a->_StopTalking();
+  EXPECT_TRUE(c->_StartTalking("hi", 2));
+  director_->SetIndex(2147483646);
+  EXPECT_EQ(director_->GetNPCConfigData(1, true, NPCConfigType::FlowerNPC)->index, 2147483646);
+  EXPECT_EQ(director_->GetNPCConfigData(1, true, NPCConfigType::FlowerNPC)->index, 0);
+  // Depth within the walkers' band, below the door.
+  for (NPCCtrller2* n : {a, b, c}) {
+    EXPECT_GE(n->priority(), 20000);
+    EXPECT_LE(n->priority(), 30000);
+  }
+}
+
+}  // namespace
+}  // namespace shop_test
