@@ -72,6 +72,21 @@ void FlowerShopDeco::SetSprites(bool open, WallType type, const std::array<std::
   ms->SetGray(gray);
 }
 
+void FlowerShopDeco::ShowSlot(int slot, const std::string& name) {
+  if (slot < 0 || slot > 2) return;
+  Sprites[static_cast<std::size_t>(slot)] = name;
+  if (auto* ms = object().GetComponent<engine::world::MixedSprite>()) {
+    std::string shown;
+    for (const auto& n : Sprites)
+      if (n != FlowerShopCtrller::PlaceHolder) shown = n;
+    ms->SetSprite(shown);
+  }
+}
+
+void FlowerShopDeco::SetSlotGray(int slot, bool g) {
+  if (slot >= 0 && slot <= 2) slotGray[static_cast<std::size_t>(slot)] = g;
+}
+
 FlowerShopCtrller* FlowerShopOnMap() {
   MapCtrller* map = MapCtrller::I;
   if (!map) return nullptr;

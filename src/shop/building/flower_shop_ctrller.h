@@ -16,6 +16,23 @@
 #include "src/map/map_ctrller.h"
 
 enum class WallType : int { Left = 0, Right = 1 };
+
+// One uncommitted decorate-mode change of a piece's sprite slot.
+struct DecoStoreInfo {
+  Grid Start, End;
+  int ItemDefId = 0, Layer = 0;
+  std::string SpriteId;  // the name the slot showed before its first change
+};
+
+// How decorate mode's changes reach the server: the buildings shop fills it (the commit of the
+// changes); without it nothing is bought or sent.
+struct FlowerShopCommitter {
+  // Buys `count` more of the item (store price, "item.buy"); false when the player cannot pay.
+  std::function<bool(int itemDefId, int count)> buyMissing;
+  // Takes back what stands on the change's cell and layer (when storable) and puts its item.
+  std::function<void(const DecoStoreInfo& change)> sendChange;
+  static FlowerShopCommitter& Get();
+};
 enum class DecorationType : int {
   None = 0, Wall = 2001, Floor = 2002, Door = 2301, Wall_Decoration = 2302, Floor_Decoration_NoneWalkable = 2303,
   Floor_Decoration_Walkable = 2304
@@ -27,6 +44,10 @@ class FlowerShopDeco : public engine::Component {
   std::array<std::string, 3> Sprites{"PlaceHolder", "PlaceHolder", "PlaceHolder"};
   bool gray = false;
   void SetSprites(bool open, WallType type, const std::array<std::string, 3>& names, const std::array<int, 3>& orients);
+  // Shows a name in one slot (decorate mode) and greys or colours a slot.
+  void ShowSlot(int slot, const std::string& name);
+  void SetSlotGray(int slot, bool gray);
+  std::array<bool, 3> slotGray{false, false, false};
   std::string_view TypeName() const override { return "FlowerShopDeco"; }
 };
 
@@ -78,6 +99,25 @@ class FlowerShopCtrller : public ThingCtrller {
   void ForgetPasser(int passer);
   // Shows or hides the piece layers while indoor items are placed.
   void ManipulateIndoorBuildingsInShop(bool active, int defId);
+  // Decorate mode. A change hands back its undo step (empty when nothing changed).
+  static constexpr int MaxDecorateTimes = 50;
+  using UndoStep = std::function<void()>;
+  int decorationItem = 0;
+  void SetDecorateContinuallyItem(int itemDefId) { decorationItem = itemDefId; }
+  // Walls and floors, cell after cell.
+  UndoStep DecorateContinually(const Grid& cell, int itemDefId);
+  // Doors, wall decorations, furniture and carpets, one at a time.
+  UndoStep DecorateOnce(const Grid& cell, int itemDefId);
+  bool CanContinueDecorate(const Grid& cell, int itemDefId) const;
+  int getTempDecorateTimes() const { return static_cast<int>(tempStore.size()); }
+  void HightLight(int decorationType);
+  // Buys every missing item first; when a purchase fails nothing is sent and the changes are
+  // rolled back on screen (false). Otherwise every change is sent in order and kept.
+  bool Commit();
+  void RollBack();
+  // The uncommitted changes by piece slot ("44x70/0"), in the order they were made.
+  std::map<std::string, DecoStoreInfo> tempStore;
+  std::vector<std::string> tempOrder;
   // The item ids shown in a cell's three slots (-1 none).
   std::array<int, 3> DefIdsAt(const Grid& cell) const;
 
@@ -97,6 +137,11 @@ class FlowerShopCtrller : public ThingCtrller {
   void Decos(const Grid& cell, const std::string& defName, int defLayer, std::array<std::string, 3>& names,
              std::array<int, 3>& defIds, std::array<int, 3>& orients) const;
   void SetDoor(bool open);
+  UndoStep PutOrChangeFloor(const Grid& cell, int itemDefId, int type);
+  UndoStep PutOrChangeWall(const Grid& cell, int itemDefId, int type, bool door);
+  UndoStep Undo(const std::string& slotKey, const std::string& previous);
+  bool InFloorRect(const Grid& c) const;
+  FlowerShopDeco* PieceAt(const Grid& c) const;
   bool doorOpen_ = false;
   std::set<int> passers_;
   bool listening_ = false;
