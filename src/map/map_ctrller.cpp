@@ -346,6 +346,7 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
     if (!o) return nullptr;
   }
   auto* ctrl = o->GetComponent<ThingCtrller>();
+  if (!ctrl && controllerFor) ctrl = controllerFor(*o, p.item);
   if (!ctrl) {
     // Things with a building record get the building controller, the others the base.
     if (p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();

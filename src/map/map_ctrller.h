@@ -202,6 +202,9 @@ class MapCtrller : public engine::Component {
   std::string Dump(std::optional<std::array<int, 4>> rect = std::nullopt);
   // Lines other rooms add to `map` for the rectangle x0, y0, x1, y1 (walking shoppers).
   static inline std::function<std::string(int, int, int, int)> dumpExtra;
+  // The controller another room gives a thing whose template brings none (the flower shop's);
+  // null leaves the map's own choice.
+  static inline std::function<ThingCtrller*(engine::Object&, const PutItem&)> controllerFor;
   std::string CellLine(int x, int y);
   char CellChar(int x, int y, const std::map<const ThingOnMap*, char>& letters);
   std::vector<std::string> log;  // refusals and notes, also in the engine log

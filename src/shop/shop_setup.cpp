@@ -41,6 +41,11 @@ void InstallFlowerShop() {
   }
   InstallFlowerStandWindows();
   MapCtrller::dumpExtra = ShopMapLines;
+  // The shop's template is the map's own (the map's tests build it too); its controller comes here.
+  MapCtrller::controllerFor = [](engine::Object& o, const PutItem& item) -> ThingCtrller* {
+    if (item.isFlowerShop) return o.AddComponent<FlowerShopCtrller>();
+    return nullptr;
+  };
   auto& h = DataManager::hooks();
   if (h.buildTown && !installed_) {
     installed_ = true;

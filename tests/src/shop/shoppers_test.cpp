@@ -108,6 +108,26 @@ TEST_F(ShopperTest, AShopperWalksInThroughTheDoorBuysAndLeaves) {
   EXPECT_EQ(npc->doorEvents, (std::vector<std::string>{"open", "close", "open", "close"}));
 }
 
+TEST_F(ShopperTest, TheLayoutLeavesOutTheCellsUnderThingsInside) {
+  auto info = GetFlowerShopThingInfo();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->things.size(), 2u);
+  auto walkable = [&](int x, int y) {
+    return std::any_of(info->validGrids.begin(), info->validGrids.end(), [&](const Grid& g) { return g.x == x && g.y == y; });
+  };
+  EXPECT_FALSE(walkable(40, 67));
+  EXPECT_FALSE(walkable(42, 67));
+  EXPECT_TRUE(walkable(41, 67));
+  EXPECT_TRUE(walkable(44, 70));  // just inside the door
+  EXPECT_FALSE(walkable(45, 69));  // the door itself is no floor
+  // A shopper stands in the way of things put on its cell.
+  NPCCtrller2* npc = director_->RunNPC(1, Grid(41, 68), true, false, true);
+  ASSERT_NE(npc, nullptr);
+  EXPECT_FALSE(director_->IsGridAvaliable(Grid(41, 68)));
+  EXPECT_EQ(shop()->IsOverlapsWallAreas(Grid(41, 68), Grid(41, 68)), 3);
+  EXPECT_TRUE(director_->IsAreaGridAvaliable(Grid(38, 66), Grid(40, 67)));
+}
+
 TEST_F(ShopperTest, SalesGoOutOldestFirstAndAFinishedStandDropsOnlyItsOwn) {
   Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
   Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(42)});
