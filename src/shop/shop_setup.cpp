@@ -34,6 +34,7 @@ void InstallFlowerShop() {
     r.Register<FlowerShopDoorCtrller>("FlowerShopDoorCtrller");
     r.Register<FlowerStandController>("FlowerStandController");
     r.Register<MoneyCheckAccount>("MoneyCheckAccount");
+    r.Register<NPCTalkUI>("NPCTalkUI");
     r.Register<NPCCtrller2>("NPCCtrller2")
         .Member("m_WalkSpeed", &NPCCtrller2::m_WalkSpeed)
         .Member("m_FastWalkScale", &NPCCtrller2::m_FastWalkScale)

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/component_registry.h"
+#include "engine/assets/instantiate.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/ui/label.h"
+#include "src/ui/window/ui_assets.h"
 #include "src/config/config_manager.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
@@ -251,16 +256,69 @@ std::vector<NPCTalkUIHelper::Bubble>& NPCTalkUIHelper::Shown() {
   static std::vector<Bubble> shown;
   return shown;
 }
+std::vector<engine::Ref<NPCTalkUI>>& NPCTalkUIHelper::Idle() {
+  static std::vector<engine::Ref<NPCTalkUI>> idle;
+  return idle;
+}
+
+void NPCTalkUI::Show(const std::string& text) {
+  if (engine::Object* t = object().Find("Bubble/Text"))
+    if (auto* l = t->GetComponent<engine::ui::Label>()) l->SetText(text);
+}
+
 void NPCTalkUIHelper::ShowTalkUI(const NPCBase* npc, const std::string& text, float seconds) {
-  std::erase_if(Shown(), [npc](const Bubble& b) { return b.npc == npc; });
-  Shown().push_back({npc, text, RealNow() + seconds});
+  Hide(npc);
+  Bubble b{npc, text, RealNow() + seconds, {}};
+  auto& idle = Idle();
+  while (!idle.empty() && !b.ui.get()) {
+    b.ui = idle.back();
+    idle.pop_back();
+  }
+  if (!b.ui.get() && NPCManager2::Exists()) {
+    auto t = UIAssets::LoadNow("views/NPCTalkUI.prefab" + UIAssets::BundleExt());
+    if (t && *t) {
+      auto made = engine::assets::Instantiate(**t, &NPCManager2::Instance()->object(),
+                                              engine::assets::ComponentRegistry::Global(), UIAssets::NestedSource());
+      if (made) b.ui = engine::Ref<NPCTalkUI>((*made)->GetComponent<NPCTalkUI>());
+      else engine::Log::Warning("talk bubble not made: " + made.error());
+    } else {
+      engine::Log::Warning("no talk bubble template: " + (t ? std::string("empty") : t.error()));
+    }
+  }
+  if (NPCTalkUI* ui = b.ui.get()) {
+    ui->object().SetActive(true);
+    ui->Show(text);
+    if (npc) {
+      const auto p = npc->object().transform().localPosition();
+      ui->object().transform().SetLocalPosition({p.x, p.y + 1.5f, p.z});
+    }
+  }
+  Shown().push_back(std::move(b));
+}
+void NPCTalkUIHelper::Hide(const NPCBase* npc) {
+  auto& shown = Shown();
+  for (auto it = shown.begin(); it != shown.end();) {
+    if (it->npc != npc) {
+      ++it;
+      continue;
+    }
+    if (NPCTalkUI* ui = it->ui.get()) {
+      ui->object().SetActive(false);
+      Idle().push_back(it->ui);
+    }
+    it = shown.erase(it);
+  }
 }
 const NPCTalkUIHelper::Bubble* NPCTalkUIHelper::BubbleOf(const NPCBase* npc) {
   for (const auto& b : Shown())
     if (b.npc == npc && b.until > RealNow()) return &b;
   return nullptr;
 }
-void NPCTalkUIHelper::Clear() { Shown().clear(); }
+void NPCTalkUIHelper::Clear() {
+  for (auto& b : Shown())
+    if (NPCTalkUI* ui = b.ui.get()) Idle().push_back(b.ui), ui->object().SetActive(false);
+  Shown().clear();
+}
 
 std::string NPCBase::TalkingTxt() {
   if (!m_ConfigData || m_ConfigData->talkingTxt.empty()) return {};
@@ -303,6 +361,7 @@ engine::Routine NPCBase::Talking(std::string text, float seconds) {
   NPCTalkUIHelper::ShowTalkUI(this, text, seconds);
   co_await engine::RealSeconds(seconds);
   co_await engine::NextFrame();
+  NPCTalkUIHelper::Hide(this);
   m_TalkingEnumerator = {};
   _StopTalking();
 }

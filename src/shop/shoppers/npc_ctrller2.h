@@ -27,13 +27,23 @@ struct NPCStateAnimMap {
   bool isPauseWalking = false;
 };
 
-// Talk bubbles over the NPCs: one text for 2 seconds a time (shown in `map`).
+// One talk bubble object (template "NPCTalkUI"): its text label.
+class NPCTalkUI : public engine::Component {
+ public:
+  void Show(const std::string& text);
+  std::string_view TypeName() const override { return "NPCTalkUI"; }
+};
+
+// Talk bubbles over the NPCs from a pool: one text for 2 seconds a time (also shown in `map`).
 struct NPCTalkUIHelper {
   struct Bubble {
     const NPCBase* npc = nullptr;
     std::string text;
     float until = 0;
+    engine::Ref<NPCTalkUI> ui;
   };
+  static std::vector<engine::Ref<NPCTalkUI>>& Idle();
+  static void Hide(const NPCBase* npc);
   static std::vector<Bubble>& Shown();
   static void ShowTalkUI(const NPCBase* npc, const std::string& text, float seconds);
   static const Bubble* BubbleOf(const NPCBase* npc);

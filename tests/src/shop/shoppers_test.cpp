@@ -12,6 +12,7 @@
 #include "src/shop/shoppers/npc_ctrller2.h"
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/stands/flower_stand_controller.h"
+#include "src/ui/ui_components.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace shop_test {
@@ -54,6 +55,7 @@ class ShopperTest : public MapTest {
   }
   void SetUp() override {
     MapTest::SetUp();
+    UiComponentRegistry();
     InstallFlowerShop();
     auto shop = engine::assets::Template::Parse(R"({"name":"flowershop","components":[{"type":"FlowerShopCtrller"}]})", "shop");
     auto stand = engine::assets::Template::Parse(R"({"name":"flower_stand","components":[{"type":"FlowerStandController"}]})", "stand");
@@ -181,6 +183,25 @@ TEST_F(ShopperTest, AtMostTwoTalkAndIndexesWrap) {
   EXPECT_FALSE(c->_StartTalking("hi", 2));
   a->_StopTalking();
   EXPECT_TRUE(c->_StartTalking("hi", 2));
+  // A talk shows its bubble for two seconds of real time, then frees the slot.
+  a->_StopTalking();
+  b->_StopTalking();
+  c->_StopTalking();
+  a->m_ConfigData->talkingTxt = {"npc_talk_1", "npc_talk_2", "npc_talk_3"};
+  std::string last = a->TalkingTxt();
+  for (int i = 0; i < 20; ++i) {
+    const std::string next = a->TalkingTxt();
+    EXPECT_NE(next, last);  // never the same text twice in a row
+    last = next;
+  }
+  ASSERT_TRUE(a->_StartTalking("What lovely flowers!", 2));
+  ASSERT_NE(NPCTalkUIHelper::BubbleOf(a), nullptr);
+  ASSERT_TRUE(NPCTalkUIHelper::Shown().back().ui.get());
+  EXPECT_TRUE(NPCTalkUIHelper::Shown().back().ui->object().IsActiveSelf());
+  world_.Advance(2.2);
+  EXPECT_FALSE(a->isTalking());
+  EXPECT_EQ(NPCTalkUIHelper::BubbleOf(a), nullptr);
+  EXPECT_EQ(NPCTalkUIHelper::Idle().size(), 1u);  // back in the pool
   director_->SetIndex(2147483646);
   EXPECT_EQ(director_->GetNPCConfigData(1, true, NPCConfigType::FlowerNPC)->index, 2147483646);
   EXPECT_EQ(director_->GetNPCConfigData(1, true, NPCConfigType::FlowerNPC)->index, 0);
