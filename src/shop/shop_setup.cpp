@@ -6,6 +6,8 @@
 #include "engine/console/console.h"
 #include "engine/core/reset.h"
 #include "src/map/map_geometry.h"
+#include "engine/core/log.h"
+#include "src/buildings/building_info.h"
 #include "src/data/data_manager.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/building/money_check_account.h"
@@ -55,6 +57,16 @@ void InstallFlowerShop() {
       build([built] {
         // Shoppers come to the own town only; the director is set up once the town stands.
         if (DataManager::Available()) NPCManager2::Instance()->Init();
+        // Goods of a stand that is not in the town cannot be shown: said once per build.
+        const FlowerStandProxy& goods = FlowerStandProxy::Automatic();
+        for (const auto& [k, g] : goods.floweGoodsList) {
+          bool placed = false;
+          for (BuildingInfo* b : BuildingProxy::Automatic().All())
+            placed = placed || (b->building && b->building->decorId == g.decorId);
+          if (!placed)
+            engine::Log::Warning("goods " + std::to_string(g.itemDefId) + " of stand " + std::to_string(g.decorId) +
+                                 " are not shown: no such stand in the town");
+        }
         if (built) built();
       });
     };

@@ -530,6 +530,7 @@ engine::Routine NPCCtrller2::Walk(std::vector<engine::Vec2> points, std::functio
                                   bool breakOnPurchase, bool* completed) {
   *completed = false;
   const bool hadSale = buyInfo != nullptr;
+  bool waited = false;
   if (pos_.x < 0 && !points.empty()) PlaceAt(points.front());
   for (const engine::Vec2& target : points) {
     while (true) {
@@ -537,6 +538,7 @@ engine::Routine NPCCtrller2::Walk(std::vector<engine::Vec2> points, std::functio
       const float dist = std::sqrt(dx * dx + dy * dy);
       if (dist < 1e-4f) break;
       co_await engine::NextFrame();
+      waited = true;
       const float step = engine::Time::deltaTime() * m_WalkSpeed * m_CurrFastWalkScale;
       const Grid before = m_CurrGrid;
       if (step >= dist) PlaceAt(target);
@@ -547,6 +549,8 @@ engine::Routine NPCCtrller2::Walk(std::vector<engine::Vec2> points, std::functio
       }
     }
   }
+  // A walk that had nowhere to go still takes its frame, so no visit loop runs without one.
+  if (!waited) co_await engine::NextFrame();
   *completed = true;
 }
 
@@ -564,10 +568,16 @@ void NPCCtrller2::OnDisable() {
 }
 
 int NPCCtrller2::priority() const {
-  // Within the walking band 20000..30000, below the door's 50000.
+  // Falls from 30000 to 20000 as the shopper moves up within its cell; the run's index (modulo
+  // 10) and the NPC id keep shoppers on one cell apart, all within the walkers' band below the
+  // door's 50000.
+  const float cellY = MapMath::Grid2WorldPosition(m_CurrGrid).y;
+  const float dy = object().transform().localPosition().y - cellY;
+  const float t = (std::clamp(dy, -0.64f, 0.64f) + 0.64f) / 1.28f;
+  const int band = static_cast<int>(30.0f + (20.0f - 30.0f) * t) * 1000;
   const int index = m_ConfigData ? m_ConfigData->index % 10 : 0;
   const int id = m_ConfigData ? m_ConfigData->defId % 100 : 0;
-  return std::clamp(25000 + index + id * 10, 20000, 30000);
+  return std::clamp(band + index + id * 10, 20000, 30000);
 }
 float NPCCtrller2::z() const { return object().transform().localPosition().z; }
 void NPCCtrller2::SetZ(float z) {
