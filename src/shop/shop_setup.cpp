@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "src/buildings/building_info.h"
 #include "src/data/data_manager.h"
+#include "src/data/item_ids.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/building/money_check_account.h"
 #include "src/shop/shoppers/npc_ctrller2.h"
@@ -44,9 +45,13 @@ void InstallFlowerShop() {
   }
   InstallFlowerStandWindows();
   MapCtrller::dumpExtra = ShopMapLines;
-  // The shop's template is the map's own (the map's tests build it too); its controller comes here.
+  // The templates of the shop, its stands, register and doors are plain (other rooms' tests build
+  // them); their controllers come here.
   MapCtrller::controllerFor = [](engine::Object& o, const PutItem& item) -> ThingCtrller* {
     if (item.isFlowerShop) return o.AddComponent<FlowerShopCtrller>();
+    if (SubType(item.itemDefId) == CommonItemID::FlowerStand_SubType) return o.AddComponent<FlowerStandController>();
+    if (item.itemDefId == FlowerStandController::accountDefId) return o.AddComponent<MoneyCheckAccount>();
+    if (SubType(item.itemDefId) == CommonItemID::Door_Subtype) return o.AddComponent<FlowerShopDoorCtrller>();
     return nullptr;
   };
   auto& h = DataManager::hooks();

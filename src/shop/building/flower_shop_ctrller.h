@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "src/core/grid.h"
+#include "src/buildings/construction_ctrller2.h"
 #include "src/map/map_ctrller.h"
 
 enum class WallType : int { Left = 0, Right = 1 };
@@ -148,7 +149,7 @@ class FlowerShopCtrller : public ThingCtrller {
 };
 
 // The door decoration inside the shop: drawn above the shoppers passing it.
-class FlowerShopDoorCtrller : public ThingCtrller {
+class FlowerShopDoorCtrller : public ConstructionCtrller2 {
  public:
   int priority() const override { return 50000; }
   std::string_view TypeName() const override { return "FlowerShopDoorCtrller"; }
