@@ -304,8 +304,10 @@ std::string FlowerStandController::SpeedUp() {
   req->SetNeedLoading(true);
   engine::Ref<FlowerStandController> self(this);
   req->Do(
-      [self, cost](const std::any&) {
-        UserDataManager::Instance().AddCurrency(ItemType::Gem, -cost, false);
+      [self, cost](const std::any& a) {
+        // The diamonds the server charged for its own seconds left, else the quoted cost.
+        const auto* ack = std::any_cast<GoodsSellUpSpeedAck>(&a);
+        UserDataManager::Instance().AddCurrency(ItemType::Gem, -(ack && ack->cost ? *ack->cost : cost), false);
         FlowerStandController* s = self.get();
         if (!s) return;
         s->requestOut_ = false;

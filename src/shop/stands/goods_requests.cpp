@@ -48,7 +48,7 @@ void GoodsGetExpReq::Sucess(const Json& m) { OnSuccessCallback(GoodsStatus(m)); 
 
 GoodsSellUpSpeedReq::GoodsSellUpSpeedReq(const std::string& gridId, int layer, int cliCost)
     : Request("goods.sellUpSpeed", Json::array({AppData::USER_ID, gridId, layer, cliCost, Second()})) {}
-void GoodsSellUpSpeedReq::Sucess(const Json& m) { OnSuccessCallback(ReadAck<GoodsSellAck>(m)); }
+void GoodsSellUpSpeedReq::Sucess(const Json& m) { OnSuccessCallback(ReadAck<GoodsSellUpSpeedAck>(m)); }
 
 GoodsBuyWrapperReq::GoodsBuyWrapperReq(int itemId, int isUnlock)
     : Request("goods.buyWrapper", Json::array({AppData::USER_ID, itemId, Second(), isUnlock})) {}

@@ -32,6 +32,11 @@ struct GoodsCashierAck {
 };
 BM_FIELDS(GoodsCashierAck, moduleProfile, moduleProfileInfo)
 using GoodsRecycleCashierAck = GoodsCashierAck;
+// The answer of "goods.sellUpSpeed": the diamonds the server charged and the balance left.
+struct GoodsSellUpSpeedAck {
+  std::optional<std::int32_t> cost, money;
+};
+BM_FIELDS(GoodsSellUpSpeedAck, cost, money)
 using GoodsSellAck = GoodsCashierAck;
 
 // A boolean status answer: the message itself, else its member "status".
