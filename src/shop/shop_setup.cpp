@@ -8,6 +8,8 @@
 #include "src/map/map_geometry.h"
 #include "engine/core/log.h"
 #include "src/buildings/building_info.h"
+#include "src/core/game_events.h"
+#include "src/core/messenger.h"
 #include "src/data/data_manager.h"
 #include "src/data/item_ids.h"
 #include "src/shop/building/flower_shop_ctrller.h"
@@ -23,7 +25,10 @@ std::string ShopMapLines(int x0, int y0, int x1, int y1);
 namespace {
 bool installed_ = false;
 const bool kResetHooked = [] {
-  engine::AddResetHook([] { installed_ = false; });
+  engine::AddResetHook([] {
+    installed_ = false;
+    FlowerStandController::mainScreenUp = false;
+  });
   return true;
 }();
 }  // namespace
@@ -57,6 +62,9 @@ void InstallFlowerShop() {
   auto& h = DataManager::hooks();
   if (h.buildTown && !installed_) {
     installed_ = true;
+    Messenger::AddListener(DataStatusEvent::WindowReadyToWork, CallbackDelegate([](const std::string&, const Values&) {
+                             FlowerStandController::mainScreenUp = true;
+                           }));
     auto build = h.buildTown;
     h.buildTown = [build](std::function<void()> built) {
       build([built] {
@@ -77,6 +85,7 @@ void InstallFlowerShop() {
     };
     auto before = h.tearDownTown;
     h.tearDownTown = [before] {
+      FlowerStandController::mainScreenUp = false;
       if (NPCManager2::Exists()) NPCManager2::Instance()->Clear();
       if (before) before();
     };

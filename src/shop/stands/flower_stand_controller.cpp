@@ -321,7 +321,7 @@ std::string FlowerStandController::SpeedUp() {
 }
 
 std::string FlowerStandController::CollectRewards() {
-  if (!canClickBubble || !DataManager::Available()) return "not now";
+  if (!mainScreenUp || !DataManager::Available()) return "not now";
   if (m_RewardToGet.empty() || m_CurrState != FlowerStandState::RewardsToGet) return "no coins wait";
   if (requestOut_) return "a request is on its way";
   requestOut_ = true;

@@ -49,7 +49,8 @@ class FlowerStandController : public ThingCtrller {
   bool isSelling() const { return m_IsSelling; }
   int rewardCoins() const;
   std::string gridId() const;
-  bool canClickBubble = true;
+  // Coins are collected only once the main screen is up ("datastatus:windowreadytowork").
+  static inline bool mainScreenUp = false;
 
   // Rebuilds the state from the goods model of the town shown (the put callback).
   void RefreshState() override;
