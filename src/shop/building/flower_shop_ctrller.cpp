@@ -323,6 +323,17 @@ void FlowerShopCtrller::OnEnable() {
   if (listening_) return;
   listening_ = true;
   engine::Ref<FlowerShopCtrller> self(this);
+  // Land unlocked later grows the shop: the map's unlock callback is chained once per shop.
+  if (MapCtrller* map = MapCtrller::I) {
+    auto before = map->UnlockBlockCallback;
+    map->UnlockBlockCallback = [self, before](int blockId) {
+      if (before) before(blockId);
+      if (FlowerShopCtrller* s = self.get()) {
+        s->Init(BlockProxy::Automatic().PlayerLevel());
+        if (MapCtrller::I) MapCtrller::I->depth.SortStaticThings();
+      }
+    };
+  }
   auto passer = [](const Values& v) {
     if (!v.empty())
       if (const int* id = std::any_cast<int>(&v[0])) return *id;

@@ -25,9 +25,11 @@ using namespace map_test;
 class ShopperTest : public MapTest {
  protected:
   void AddTables(config_test::ConfigBundle& b) override {
-    b.Table(std::vector<Bm_ground_areaConfig>{{1, 30, 55, 44, 64}, {2, 45, 55, 46, 71}, {3, 34, 65, 44, 65}, {4, 38, 66, 44, 71}});
-    b.Table(std::vector<Bm_ground_blockConfig>{Block(2, {2, 3}, 3), Block(1, {1}, 1), Block(3, {4}, 2)});
-    b.Table(std::vector<Bm_ground_block_costConfig>{Cost(1), Cost(2), Cost(3)});
+    b.Table(std::vector<Bm_ground_areaConfig>{{1, 30, 55, 44, 64}, {2, 45, 55, 46, 71}, {3, 33, 65, 44, 65}, {4, 38, 66, 45, 71},
+                                              {5, 34, 66, 37, 71}});
+    b.Table(std::vector<Bm_ground_blockConfig>{Block(2, {2, 3}, 3), Block(1, {1}, 1), Block(3, {4}, 2),
+                                               Block(4, {5}, 2, 1, {3})});
+    b.Table(std::vector<Bm_ground_block_costConfig>{Cost(1), Cost(2), Cost(3), Cost(4, "0741111000001", 10)});
     b.Table(std::vector<Bm_buildingConfig>{Row(28120001, 1, 1, true, 2)});
     Bm_building_upgradeConfig c;
     c.buildingDefId = 28120001;
@@ -128,6 +130,21 @@ TEST_F(ShopperTest, TheLayoutLeavesOutTheCellsUnderThingsInside) {
   EXPECT_FALSE(director_->IsGridAvaliable(Grid(41, 68)));
   EXPECT_EQ(shop()->IsOverlapsWallAreas(Grid(41, 68), Grid(41, 68)), 3);
   EXPECT_TRUE(director_->IsAreaGridAvaliable(Grid(38, 66), Grid(40, 67)));
+}
+
+TEST_F(ShopperTest, UnlockedShopLandGrowsTheShop) {
+  ASSERT_EQ(shop()->MySizeX, 8);
+  ASSERT_EQ(shop()->floorGrids.size(), 7u * 5u);
+  engine::Object* piece = shop()->things.at("44x70").Deco.get();
+  ASSERT_TRUE(map_->UnlockBlock(4));
+  world_.StepFrames(2);
+  EXPECT_EQ(shop()->MySizeX, 12);
+  EXPECT_EQ(shop()->floorGrids.size(), 11u * 5u);
+  EXPECT_EQ(shop()->leftWallGrids.size(), 11u);
+  // The pieces that stood keep their objects; the open cells reach the new strip.
+  EXPECT_EQ(shop()->things.at("44x70").Deco.get(), piece);
+  EXPECT_TRUE(std::any_of(shop()->GetOpenGrides().begin(), shop()->GetOpenGrides().end(),
+                          [](const Grid& g) { return g.x == 34 && g.y == 66; }));
 }
 
 TEST_F(ShopperTest, SalesGoOutOldestFirstAndAFinishedStandDropsOnlyItsOwn) {
