@@ -12,6 +12,7 @@
 #include "engine/ui/root.h"
 #include "engine/core/time.h"
 #include "src/production/production_handlers.h"
+#include "src/shop/shop_setup.h"
 #include "src/app/game_main.h"
 #include "src/config/app_data.h"
 #include "src/core/feature_events.h"
@@ -65,6 +66,7 @@ void InstallRoad() {
   BubbleHooks::Get().checkOrders = [] { RIDIRHelp::Instance().CheckOrder(); };
   BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };
   InstallProduction();
+  InstallFlowerShop();
   LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();
   RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,

@@ -361,6 +361,7 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   auto* ctrl = o->GetComponent<ThingCtrller>();
   for (const auto& f : CtrllerFactories())
     if (!ctrl) ctrl = f(*o, p.item);
+  if (!ctrl && controllerFor) ctrl = controllerFor(*o, p.item);
   if (!ctrl) {
     // Things with a building record get the building controller, the others the base.
     if (p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
@@ -1191,8 +1192,10 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
       out += std::string(" state ") + StateName(c->state) +
              (c->SecondsLeft() > 0 ? " left " + std::to_string(c->SecondsLeft()) + "s" : "") + " z " + Fixed(c->z(), 4) + (c->mirrored ? " mirrored" : "") +
              (c->tint != "white" ? " tint " + c->tint : "") + (c->selected ? " selected" : "");
+    if (c && !c->MapNote().empty()) out += " " + c->MapNote();
     out += '\n';
   }
+  if (dumpExtra) out += dumpExtra(x0, y0, x1, y1);
   if (ScaledPad::I) out += ScaledPad::I->Describe() + "\n";
   if (EnvironmentAnimation::Instance) out += EnvironmentAnimation::Instance->Describe() + "\n";
   for (const auto& c : ButterFlyProxy::Instance().mButterCreaters)
@@ -1229,6 +1232,7 @@ std::string MapCtrller::CellLine(int x, int y) {
     if (e->ctrl && e->ctrl->SecondsLeft() > 0) out += " left " + std::to_string(e->ctrl->SecondsLeft()) + "s";
     if (e->ctrl) out += e->ctrl->CellNote();
     if (e->ctrl) out += e->ctrl->ViewNote();
+    if (e->ctrl && !e->ctrl->MapNote().empty()) out += " " + e->ctrl->MapNote();
   } else {
     out += c == '.' || c == '%' ? " free" : "";
   }

@@ -77,6 +77,8 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual void RefreshState() {}
   // Seconds until the running step ends; 0 when nothing counts down.
   virtual long long SecondsLeft() const { return 0; }
+  // What the thing adds to its `map` and `cell` line ("" when nothing).
+  virtual std::string MapNote() const { return {}; }
   // A tap on the thing; says what it did ("" when nothing).
   virtual std::string OnClicked() { return {}; }
   // What the thing shows beyond its state (view, bubble, panels), appended to `cell` lines.
@@ -214,6 +216,11 @@ class MapCtrller : public engine::Component {
 
   // Text of the map.
   std::string Dump(std::optional<std::array<int, 4>> rect = std::nullopt);
+  // Lines other rooms add to `map` for the rectangle x0, y0, x1, y1 (walking shoppers).
+  static inline std::function<std::string(int, int, int, int)> dumpExtra;
+  // The controller another room gives a thing whose template brings none (the flower shop's);
+  // null leaves the map's own choice.
+  static inline std::function<ThingCtrller*(engine::Object&, const PutItem&)> controllerFor;
   std::string CellLine(int x, int y);
   char CellChar(int x, int y, const std::map<const ThingOnMap*, char>& letters);
   std::vector<std::string> log;  // refusals and notes, also in the engine log

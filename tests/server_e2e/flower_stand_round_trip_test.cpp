@@ -41,9 +41,9 @@ TEST_F(FlowerStandRoundTrip, ASaleSurvivesARestartAndEndsOnTheServersClock) {
   ASSERT_GE(daisies, 3);
   ASSERT_GE(lilies, 2);
 
-  Json shelved = Send({Json::array({"goods.onShelf", Json::array({u, "49x32", 3, kDaisy, 3, -1, Json::array(), start, 1})}),
+  Json shelved = Send({Json::array({"goods.onShelf", Json::array({u, "40x67", 3, kDaisy, 3, -1, Json::array(), start, 1})}),
                        Json::array({"goods.buyWrapper", Json::array({u, kRibbon, start, 0})}),
-                       Json::array({"goods.onShelf", Json::array({u, "51x32", 3, kLily, 2, kRibbon, Json::array(), start, 0})})});
+                       Json::array({"goods.onShelf", Json::array({u, "42x67", 3, kLily, 2, kRibbon, Json::array(), start, 0})})});
   ASSERT_EQ(shelved["code"], 0) << shelved.dump();
   for (const Json& m : shelved["msg"]) ASSERT_EQ(m["code"], 0) << m.dump();
   Json before = Init();
@@ -57,9 +57,9 @@ TEST_F(FlowerStandRoundTrip, ASaleSurvivesARestartAndEndsOnTheServersClock) {
   EXPECT_EQ(after["wrapperList"], before["wrapperList"]);
 
   // The daisies sell one every 10 s: 15 s left by the server's clock, whatever the client claims.
-  EXPECT_EQ(Call("goods.getExp", Json::array({u, "49x32", 3, start + 600}))["code"], server::codes::kSaleNotOver);
+  EXPECT_EQ(Call("goods.getExp", Json::array({u, "40x67", 3, start + 600}))["code"], server::codes::kSaleNotOver);
   server.clock().Advance(15);
-  Json collected = Send({Json::array({"goods.getExp", Json::array({u, "49x32", 3, Now()})}),
+  Json collected = Send({Json::array({"goods.getExp", Json::array({u, "40x67", 3, Now()})}),
                          Json::array({"goods.recycleCashier", Json::array({u, Now()})})});
   for (const Json& m : collected["msg"]) ASSERT_EQ(m["code"], 0) << m.dump();
   EXPECT_EQ(collected["msg"][0]["gain"], 3 * 10);

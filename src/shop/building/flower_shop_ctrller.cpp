@@ -1,0 +1,387 @@
+#include "src/shop/building/flower_shop_ctrller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/world/mixed_sprite.h"
+#include "src/buildings/building_info.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Bm_gameConfig.h"
+#include "src/config/rows/Bm_ground_areaConfig.h"
+#include "src/config/rows/Bm_ground_blockConfig.h"
+#include "src/core/game_events.h"
+#include "src/core/messenger.h"
+#include "src/data/item_ids.h"
+#include "src/map/block_proxy.h"
+#include "src/map/map_geometry.h"
+#include "src/shop/shoppers/npc_manager2.h"
+
+using Bellmeadow::Config::Bm_gameConfig;
+using Bellmeadow::Config::Bm_ground_areaConfig;
+using Bellmeadow::Config::Bm_ground_blockConfig;
+using Bellmeadow::Config::ConfigManager;
+
+namespace {
+bool Same(const Grid& a, const Grid& b) { return a.x == b.x && a.y == b.y; }
+std::string Key(const Grid& g) { return std::to_string(g.x) + "x" + std::to_string(g.y); }
+int ParseId(const std::string& s) {
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+std::pair<int, int> Extent(const Grid& p, const std::vector<int>& areaIds) {
+  auto* cm = ConfigManager::Instance();
+  auto rows = cm ? cm->FindTable<Bm_ground_areaConfig>() : nullptr;
+  bool any = false;
+  int minX = 0, minY = 0;
+  if (rows)
+    for (const auto& a : *rows) {
+      if (std::find(areaIds.begin(), areaIds.end(), a.areaId) == areaIds.end()) continue;
+      const int x = std::min(a.startingX, a.endingX), y = std::min(a.startingY, a.endingY);
+      minX = any ? std::min(minX, x) : x;
+      minY = any ? std::min(minY, y) : y;
+      any = true;
+    }
+  if (!any) return {0, 0};
+  return {p.x - minX + 1, p.y - minY + 1};
+}
+}  // namespace
+
+void FlowerShopDeco::SetSprites(bool open, WallType type, const std::array<std::string, 3>& names,
+                                const std::array<int, 3>& orients) {
+  for (int i = 0; i < 3; ++i) {
+    const int sub = ParseId(names[i]) / 10000;
+    if (sub == 2001) Sprites[i] = names[i] + (type == WallType::Right ? "r" : "l");
+    else Sprites[i] = names[i];
+    (void)orients;
+  }
+  gray = !open;
+  auto* ms = object().GetComponent<engine::world::MixedSprite>();
+  if (!ms) {
+    object().AddComponent<engine::world::SpriteRenderer>();
+    ms = object().AddComponent<engine::world::MixedSprite>();
+  }
+  std::string shown;
+  for (const auto& s : Sprites)
+    if (s != FlowerShopCtrller::PlaceHolder) shown = s;
+  ms->SetSprite(shown);
+  ms->SetGray(gray);
+}
+
+void FlowerShopDeco::ShowSlot(int slot, const std::string& name) {
+  if (slot < 0 || slot > 2) return;
+  Sprites[static_cast<std::size_t>(slot)] = name;
+  if (auto* ms = object().GetComponent<engine::world::MixedSprite>()) {
+    std::string shown;
+    for (const auto& n : Sprites)
+      if (n != FlowerShopCtrller::PlaceHolder) shown = n;
+    ms->SetSprite(shown);
+  }
+}
+
+void FlowerShopDeco::SetSlotGray(int slot, bool g) {
+  if (slot >= 0 && slot <= 2) slotGray[static_cast<std::size_t>(slot)] = g;
+}
+
+FlowerShopCtrller* FlowerShopOnMap() {
+  MapCtrller* map = MapCtrller::I;
+  if (!map) return nullptr;
+  auto it = map->thingsOnMap.find(static_cast<int>(ThingType::FlowerShop));
+  if (it == map->thingsOnMap.end()) return nullptr;
+  for (auto& e : it->second)
+    if (e && e->ctrl)
+      if (auto* s = dynamic_cast<FlowerShopCtrller*>(e->ctrl)) return s;
+  return nullptr;
+}
+
+int FlowerShopCtrller::GetLayer(int t) {
+  switch (t) {
+    case 2002: return 1;
+    case 2001: case 2301: case 2304: return 2;
+    case 2302: case 2303: return 3;
+    default: return 0;
+  }
+}
+
+const std::vector<Grid>& FlowerShopCtrller::GetDoorAndOpenCloseGrids(std::vector<Grid>& door, std::vector<Grid>& open,
+                                                                     std::vector<Grid>& close) const {
+  door = doorGrids;
+  auto once = [](const std::vector<Grid>& from, std::vector<Grid>& to) {
+    to.clear();
+    std::set<std::string> seen;
+    for (const Grid& g : from)
+      if (seen.insert(Key(g)).second) to.push_back(g);
+  };
+  once(openGrids, open);
+  once(closeGrids, close);
+  return wallGrids;
+}
+
+Grid FlowerShopCtrller::Center() const {
+  if (leftWallGrids.empty() || rightWallGrids.empty()) return Pivot;
+  return Grid(leftWallGrids[leftWallGrids.size() / 2].x + 2, rightWallGrids[rightWallGrids.size() / 2].y + 2);
+}
+
+int FlowerShopCtrller::GetDoorOrWallOrient(const Grid& c) const {
+  return c.x == Pivot.x ? static_cast<int>(PutItemOrient::West) : static_cast<int>(PutItemOrient::East);
+}
+
+WallType FlowerShopCtrller::EstimateWallType(const Grid* c) const {
+  return c && c->x == Pivot.x && c->y != Pivot.y ? WallType::Right : WallType::Left;
+}
+
+int FlowerShopCtrller::IsOverlapsWallAreas(const Grid& start, const Grid& end) const {
+  int result = -1;
+  for (int x = start.x; x <= end.x; ++x)
+    for (int y = start.y; y <= end.y; ++y) {
+      const Grid c(x, y);
+      for (const Grid& d : doorGrids) {
+        if (Same(d, c)) return 2;
+        if (d.x == c.x + 1 && d.y == c.y) return 4;
+      }
+      if (std::any_of(wallGrids.begin(), wallGrids.end(), [&](const Grid& w) { return Same(w, c); })) result = 1;
+      else if (pivotSet && Same(c, Pivot)) return 0;
+      else if (!NPCManager2::Instance()->IsGridAvaliable(c)) return 3;
+    }
+  return result;
+}
+
+void FlowerShopCtrller::Init(int level) {
+  auto* cm = ConfigManager::Instance();
+  const Bm_gameConfig* game = cm ? cm->Find<Bm_gameConfig>() : nullptr;
+  if (level == -1 || !game) return;
+  if (game->wallMiddles.size() != 2) {
+    engine::Log::Warning("wallMiddles does not name a cell: the flower shop is not built");
+    return;
+  }
+  const Grid p(game->wallMiddles[0], game->wallMiddles[1]);
+  auto blocksRows = cm->FindTable<Bm_ground_blockConfig>();
+  std::vector<const Bm_ground_blockConfig*> shopBlocks;
+  if (blocksRows)
+    for (const auto& b : *blocksRows)
+      if (b.blockType == static_cast<int>(BlockType::FlowerShop)) shopBlocks.push_back(&b);
+  std::stable_sort(shopBlocks.begin(), shopBlocks.end(), [](auto* a, auto* b) { return a->unlockLv < b->unlockLv; });
+  std::vector<int> full, unlocked;
+  for (const auto* b : shopBlocks) {
+    full.insert(full.end(), b->areaIds.begin(), b->areaIds.end());
+    const BlockInfo* info = BlockProxy::Automatic().GetBlockById(b->blockId);
+    if (info && info->bUnlock && b->unlockLv <= level) unlocked.insert(unlocked.end(), b->areaIds.begin(), b->areaIds.end());
+  }
+  auto [sx, sy] = Extent(p, full);
+  auto [mx, my] = Extent(p, unlocked);
+  if (unlocked.empty() && !shopBlocks.empty()) {
+    auto [fx, fy] = Extent(p, shopBlocks.front()->areaIds);
+    mx = fx, my = fy;
+    fakingDefault = true;
+  }
+  Build(p, mx, my, sx, sy, !unlocked.empty(), [](int x, int y) {
+    const BlockInfo* b = BlockProxy::Automatic().GetBlockByGrid(Grid(x, y));
+    return b && b->bUnlock;
+  });
+}
+
+void FlowerShopCtrller::Decos(const Grid& cell, const std::string& defName, int defLayer,
+                              std::array<std::string, 3>& names, std::array<int, 3>& defIds,
+                              std::array<int, 3>& orients) const {
+  names = {PlaceHolder, PlaceHolder, PlaceHolder};
+  names[defLayer - 1] = defName;
+  defIds = {-1, -1, -1};
+  orients = {-1, -1, -1};
+  for (int k = 1; k <= 3; ++k) {
+    BuildingInfo* b = BuildingProxy::Automatic().GetBuidlingByGrid(cell, k);
+    if (!b || !b->building) continue;
+    const int id = b->defId(), main = MainType(id);
+    if (main == static_cast<int>(ThingType::FlowerShopWallAndfloor)) defIds[k - 1] = id;
+    if (main == 20 || main == static_cast<int>(ThingType::Decorations)) orients[k - 1] = b->building->orient;
+    if (defIds[k - 1] != -1) names[k - 1] = std::to_string(defIds[k - 1]);
+  }
+}
+
+void FlowerShopCtrller::PutOne(bool open, bool rebuild, const std::array<std::string, 3>& names,
+                               const std::array<int, 3>& defIds, const std::array<int, 3>& orients, WallType type,
+                               const Grid& cell) {
+  const std::string key = Key(cell);
+  engine::Object* piece = nullptr;
+  auto it = things.find(key);
+  if (it != things.end()) {
+    if (!rebuild && it->second.Deco) return;
+    piece = it->second.Deco.get();
+    things.erase(it);
+  }
+  if (!piece) {
+    piece = engine::Object::Create(key);
+    piece->AddComponent<FlowerShopDeco>();
+  }
+  piece->SetActive(true);
+  piece->transform().SetParent(&object().transform(), false);
+  const engine::Vec2 w = MapMath::Grid2WorldPosition(cell);
+  piece->transform().SetLocalPosition({w.x, w.y, 0});
+  piece->SetName(key);
+  piece->GetComponent<FlowerShopDeco>()->SetSprites(open, type, names, orients);
+  CacheInfo c;
+  c.wallType = type, c.Start = cell, c.DefIds = defIds, c.orients = orients, c.Open = open, c.Deco = piece;
+  things[key] = c;
+}
+
+void FlowerShopCtrller::Build(const Grid& p, int mx, int my, int sx, int sy, bool open,
+                              const std::function<bool(int, int)>& unlocked) {
+  Pivot = p;
+  pivotSet = true;
+  isOpen = open;
+  SizeX = sx, SizeY = sy, MySizeX = mx, MySizeY = my;
+  const int ox = open ? mx : 0, oy = open ? my : 0;  // no unlocked land: the empty extent
+  openGrids.clear();
+  closeGrids.clear();
+  std::set<std::string> seen;
+  for (int x = p.x - ox; x <= p.x; ++x)
+    if (unlocked(x, p.y) && seen.insert(Key(Grid(x, p.y))).second) closeGrids.emplace_back(x, p.y);
+  for (int y = p.y - oy; y <= p.y - 1; ++y)
+    if (unlocked(p.x, y) && seen.insert(Key(Grid(p.x, y))).second) closeGrids.emplace_back(p.x, y);
+  for (int y = p.y - oy; y <= p.y - 1; ++y)
+    for (int x = p.x - ox; x <= p.x - 1; ++x)
+      if (unlocked(x, y)) openGrids.emplace_back(x, y);
+  if (Item.isFlowerShop) {
+    Item.shopStart = Grid(p.x - ox, p.y - oy);
+    Item.shopEnd = p;
+    if (MapCtrller* map = MapCtrller::I)
+      if (ThingOnMap* e = map->EntryOf(this)) e->UpdateItem(Item);
+  }
+  doors.clear();
+  doorGrids.clear();
+  for (const auto& [x, y] : CommonItemID::DoorsPosition) {
+    doors.push_back(y);
+    doorGrids.emplace_back(x, y);
+    things.erase(Key(Grid(x, y)));
+  }
+  wallGrids.clear(), leftWallGrids.clear(), rightWallGrids.clear(), floorGrids.clear();
+  const bool fake = !open, rebuild = open && fakingDefault;
+  std::array<std::string, 3> names;
+  std::array<int, 3> ids, ors;
+  for (int i = 1; i < mx && i < sx; ++i) {
+    const Grid c(p.x - i, p.y);
+    Decos(c, "default_wall_left", 2, names, ids, ors);
+    PutOne(!fake, rebuild, names, ids, ors, WallType::Left, c);
+    wallGrids.push_back(c);
+    leftWallGrids.push_back(c);
+  }
+  for (int j = 1; j < my && j < sy; ++j) {
+    const Grid c(p.x, p.y - j);
+    if (std::find(doors.begin(), doors.end(), c.y) != doors.end()) continue;
+    Decos(c, "default_wall_right", 2, names, ids, ors);
+    PutOne(!fake, rebuild, names, ids, ors, WallType::Right, c);
+    wallGrids.push_back(c);
+    rightWallGrids.push_back(c);
+  }
+  for (int i = 1; i < mx && i < sx; ++i)
+    for (int j = 1; j < my && j < sy; ++j) {
+      const Grid c(p.x - i, p.y - j);
+      Decos(c, "default_floor", 1, names, ids, ors);
+      PutOne(!fake, rebuild, names, ids, ors, WallType::Left, c);
+      floorGrids.push_back(c);
+    }
+  if (rebuild) fakingDefault = false;
+}
+
+std::array<int, 3> FlowerShopCtrller::DefIdsAt(const Grid& cell) const {
+  auto it = things.find(Key(cell));
+  return it == things.end() ? std::array<int, 3>{-1, -1, -1} : it->second.DefIds;
+}
+
+void FlowerShopCtrller::SetDoor(bool open) {
+  doorOpen_ = open;
+  doorLog.push_back(open ? "Animations/Open" : "Animations/Close");
+}
+
+void FlowerShopCtrller::OnOpenDoor(int passer) {
+  if (!passers_.insert(passer).second) return;
+  if (passers_.size() == 1) SetDoor(true);
+}
+
+void FlowerShopCtrller::OnCloseDoor(int passer) {
+  if (passers_.erase(passer) == 0) return;
+  if (passers_.empty()) SetDoor(false);
+}
+
+void FlowerShopCtrller::ForgetPasser(int passer) { OnCloseDoor(passer); }
+
+void FlowerShopCtrller::ManipulateIndoorBuildingsInShop(bool active, int defId) {
+  // Pieces show wall and floor items only; the indoor things are map things of their own.
+  (void)active;
+  (void)defId;
+}
+
+void FlowerShopCtrller::RefreshState() {
+  if (!pivotSet) Init(BlockProxy::Automatic().PlayerLevel());
+}
+
+void FlowerShopCtrller::OnEnable() {
+  passers_.clear();
+  if (listening_) return;
+  listening_ = true;
+  engine::Ref<FlowerShopCtrller> self(this);
+  // Land unlocked later grows the shop: the map's unlock callback is chained once per shop.
+  if (MapCtrller* map = MapCtrller::I) {
+    auto before = map->UnlockBlockCallback;
+    map->UnlockBlockCallback = [self, before](int blockId) {
+      if (before) before(blockId);
+      if (FlowerShopCtrller* s = self.get()) {
+        s->Init(BlockProxy::Automatic().PlayerLevel());
+        if (MapCtrller::I) MapCtrller::I->depth.SortStaticThings();
+      }
+    };
+  }
+  auto passer = [](const Values& v) {
+    if (!v.empty())
+      if (const int* id = std::any_cast<int>(&v[0])) return *id;
+    return 0;
+  };
+  Messenger::AddListener(FlowerShopOpenDoorEvent::OpenDoor, CallbackDelegate([self, passer](const std::string&, const Values& v) {
+                           if (FlowerShopCtrller* s = self.get()) s->OnOpenDoor(passer(v));
+                         }));
+  Messenger::AddListener(FlowerShopOpenDoorEvent::CloseDoor, CallbackDelegate([self, passer](const std::string&, const Values& v) {
+                           if (FlowerShopCtrller* s = self.get()) s->OnCloseDoor(passer(v));
+                         }));
+}
+
+void FlowerShopCtrller::OnDisable() {
+  passers_.clear();
+  doorOpen_ = false;
+  ThingCtrller::OnDisable();
+}
+
+std::string FlowerShopCtrller::Describe() const {
+  return ThingCtrller::Describe() + " shop " + std::to_string(MySizeX) + "x" + std::to_string(MySizeY) +
+         (isOpen ? " open" : " closed") + " walls " + std::to_string(wallGrids.size()) + " floor " +
+         std::to_string(floorGrids.size()) + (doorOpen_ ? " door open" : " door shut");
+}
+
+std::optional<FlowerShopThingInfo> GetFlowerShopThingInfo() {
+  FlowerShopCtrller* shop = FlowerShopOnMap();
+  MapCtrller* map = MapCtrller::I;
+  if (!shop || !map) return std::nullopt;
+  FlowerShopThingInfo info;
+  info.flowerShop = shop;
+  info.startGrid = shop->Item.startGrid();
+  info.stopGrid = shop->Item.endGrid();
+  std::vector<Grid> close;
+  shop->GetDoorAndOpenCloseGrids(info.doorGrids, info.validGrids, close);
+  info.blockGrids = close;
+  for (ThingOnMap* e : map->All()) {
+    if (e->Type != static_cast<int>(ThingType::Building) && e->Type != static_cast<int>(ThingType::Decorations)) continue;
+    if (e->Start.x < info.startGrid.x || e->Start.y < info.startGrid.y || e->End.x > info.stopGrid.x ||
+        e->End.y > info.stopGrid.y)
+      continue;
+    info.things.push_back(e);
+    if (e->Subtype == static_cast<int>(DecorationType::Floor_Decoration_Walkable)) continue;
+    for (int x = e->Start.x; x <= e->End.x; ++x)
+      for (int y = e->Start.y; y <= e->End.y; ++y) {
+        info.blockGrids.emplace_back(x, y);
+        std::erase_if(info.validGrids, [&](const Grid& g) { return g.x == x && g.y == y; });
+      }
+  }
+  return info;
+}

@@ -1,0 +1,171 @@
+// The walled flower shop: its extent from the unlocked flower-shop land (the pivot is the back
+// corner where the two walls meet), one piece per wall and floor cell, the cells shoppers walk,
+// the overlap codes of the placement rules inside the shop, and the door that opens while
+// shoppers pass it.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "src/core/grid.h"
+#include "src/buildings/construction_ctrller2.h"
+#include "src/map/map_ctrller.h"
+
+enum class WallType : int { Left = 0, Right = 1 };
+
+// One uncommitted decorate-mode change of a piece's sprite slot.
+struct DecoStoreInfo {
+  Grid Start, End;
+  int ItemDefId = 0, Layer = 0;
+  std::string SpriteId;  // the name the slot showed before its first change
+};
+
+// How decorate mode's changes reach the server: the buildings shop fills it (the commit of the
+// changes); without it nothing is bought or sent.
+struct FlowerShopCommitter {
+  // Buys `count` more of the item (store price, "item.buy"); false when the player cannot pay.
+  std::function<bool(int itemDefId, int count)> buyMissing;
+  // Takes back what stands on the change's cell and layer (when storable) and puts its item.
+  std::function<void(const DecoStoreInfo& change)> sendChange;
+  static FlowerShopCommitter& Get();
+};
+enum class DecorationType : int {
+  None = 0, Wall = 2001, Floor = 2002, Door = 2301, Wall_Decoration = 2302, Floor_Decoration_NoneWalkable = 2303,
+  Floor_Decoration_Walkable = 2304
+};
+
+// One cell piece: the sprite shown in each of the three map layers (Land, Floor, Building).
+class FlowerShopDeco : public engine::Component {
+ public:
+  std::array<std::string, 3> Sprites{"PlaceHolder", "PlaceHolder", "PlaceHolder"};
+  bool gray = false;
+  void SetSprites(bool open, WallType type, const std::array<std::string, 3>& names, const std::array<int, 3>& orients);
+  // Shows a name in one slot (decorate mode) and greys or colours a slot.
+  void ShowSlot(int slot, const std::string& name);
+  void SetSlotGray(int slot, bool gray);
+  std::array<bool, 3> slotGray{false, false, false};
+  std::string_view TypeName() const override { return "FlowerShopDeco"; }
+};
+
+class FlowerShopCtrller : public ThingCtrller {
+ public:
+  static inline const std::string PlaceHolder = "PlaceHolder";
+  struct CacheInfo {
+    WallType wallType = WallType::Left;
+    Grid Start;
+    std::array<int, 3> DefIds{-1, -1, -1};
+    std::array<int, 3> orients{-1, -1, -1};
+    bool Open = false;
+    engine::Ref<engine::Object> Deco;
+  };
+
+  Grid Pivot{-1, -1};
+  bool pivotSet = false;
+  int MySizeX = 2, MySizeY = 2, SizeX = 2, SizeY = 2;
+  bool isOpen = false, fakingDefault = false;
+  std::map<std::string, CacheInfo> things;
+  std::vector<int> doors;
+  std::vector<Grid> doorGrids, wallGrids, floorGrids, leftWallGrids, rightWallGrids, openGrids, closeGrids;
+
+  bool IsAvailable() const { return isOpen; }
+  bool IsDoorOpen() const { return doorOpen_; }
+  int openDoorCount() const { return static_cast<int>(passers_.size()); }
+  const std::vector<Grid>& GetOpenGrides() const { return openGrids; }
+  // The wall cells; door and the open and closed cells (each once) into the out lists.
+  const std::vector<Grid>& GetDoorAndOpenCloseGrids(std::vector<Grid>& door, std::vector<Grid>& open,
+                                                    std::vector<Grid>& close) const;
+  Grid Center() const;
+  int GetDoorOrWallOrient(const Grid& cell) const;
+  WallType EstimateWallType(const Grid* cell) const;
+  // -1 none, 0 pivot, 1 wall, 2 door, 3 shopper, 4 the cell just inside a door.
+  int IsOverlapsWallAreas(const Grid& start, const Grid& end) const;
+  static bool NeedOverlayWallAreas(int subType) { return subType == 2302 || subType == 2001; }
+  static int GetLayer(int decorationType);
+
+  // Builds or rebuilds the shop for a player level from the tables and the unlocked land.
+  void Init(int level);
+  // The build from its inputs: the pivot, the unlocked and full extents, whether any shop land is
+  // unlocked and which cells are unlocked land.
+  void Build(const Grid& pivot, int mx, int my, int sx, int sy, bool open, const std::function<bool(int, int)>& unlocked);
+
+  // The door: a shopper (by its id) reaching the door counts once until it has passed or left.
+  void OnOpenDoor(int passer);
+  void OnCloseDoor(int passer);
+  // A shopper parked while it held the door open no longer does.
+  void ForgetPasser(int passer);
+  // Shows or hides the piece layers while indoor items are placed.
+  void ManipulateIndoorBuildingsInShop(bool active, int defId);
+  // Decorate mode. A change hands back its undo step (empty when nothing changed).
+  static constexpr int MaxDecorateTimes = 50;
+  using UndoStep = std::function<void()>;
+  int decorationItem = 0;
+  void SetDecorateContinuallyItem(int itemDefId) { decorationItem = itemDefId; }
+  // Walls and floors, cell after cell.
+  UndoStep DecorateContinually(const Grid& cell, int itemDefId);
+  // Doors, wall decorations, furniture and carpets, one at a time.
+  UndoStep DecorateOnce(const Grid& cell, int itemDefId);
+  bool CanContinueDecorate(const Grid& cell, int itemDefId) const;
+  int getTempDecorateTimes() const { return static_cast<int>(tempStore.size()); }
+  void HightLight(int decorationType);
+  // Buys every missing item first; when a purchase fails nothing is sent and the changes are
+  // rolled back on screen (false). Otherwise every change is sent in order and kept.
+  bool Commit();
+  void RollBack();
+  // The uncommitted changes by piece slot ("44x70/0"), in the order they were made.
+  std::map<std::string, DecoStoreInfo> tempStore;
+  std::vector<std::string> tempOrder;
+  // The item ids shown in a cell's three slots (-1 none).
+  std::array<int, 3> DefIdsAt(const Grid& cell) const;
+
+  void RefreshState() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void ReDepth(const Grid&) override {}
+  std::string Describe() const override;
+  std::string_view TypeName() const override { return "FlowerShopCtrller"; }
+
+  // What the door did, for `map` and tests ("Animations/Open" or "Animations/Close").
+  std::vector<std::string> doorLog;
+
+ private:
+  void PutOne(bool open, bool rebuild, const std::array<std::string, 3>& names, const std::array<int, 3>& defIds,
+              const std::array<int, 3>& orients, WallType type, const Grid& cell);
+  void Decos(const Grid& cell, const std::string& defName, int defLayer, std::array<std::string, 3>& names,
+             std::array<int, 3>& defIds, std::array<int, 3>& orients) const;
+  void SetDoor(bool open);
+  UndoStep PutOrChangeFloor(const Grid& cell, int itemDefId, int type);
+  UndoStep PutOrChangeWall(const Grid& cell, int itemDefId, int type, bool door);
+  UndoStep Undo(const std::string& slotKey, const std::string& previous);
+  bool InFloorRect(const Grid& c) const;
+  FlowerShopDeco* PieceAt(const Grid& c) const;
+  bool doorOpen_ = false;
+  std::set<int> passers_;
+  bool listening_ = false;
+};
+
+// The door decoration inside the shop: drawn above the shoppers passing it.
+class FlowerShopDoorCtrller : public ConstructionCtrller2 {
+ public:
+  int priority() const override { return 50000; }
+  std::string_view TypeName() const override { return "FlowerShopDoorCtrller"; }
+};
+
+// The shop on the map, when there is one.
+FlowerShopCtrller* FlowerShopOnMap();
+
+// The shop's layout for the shoppers: its rectangle, door cells, walkable cells (the open cells
+// less those under stands, furniture and other things placed inside, carpets excepted) and
+// blocked cells.
+struct FlowerShopThingInfo {
+  FlowerShopCtrller* flowerShop = nullptr;
+  Grid startGrid, stopGrid;
+  std::vector<Grid> doorGrids, validGrids, blockGrids;
+  std::vector<ThingOnMap*> things;
+};
+// None when the town has no flower shop on the map.
+std::optional<FlowerShopThingInfo> GetFlowerShopThingInfo();

@@ -1,0 +1,148 @@
+#include "src/shop/shop_setup.h"
+
+#include <charconv>
+
+#include "engine/assets/component_registry.h"
+#include "engine/console/console.h"
+#include "engine/core/reset.h"
+#include "src/map/map_geometry.h"
+#include "engine/core/log.h"
+#include "src/buildings/building_info.h"
+#include "src/core/game_events.h"
+#include "src/core/messenger.h"
+#include "src/data/data_manager.h"
+#include "src/data/item_ids.h"
+#include "src/shop/building/flower_shop_ctrller.h"
+#include "src/shop/building/money_check_account.h"
+#include "src/shop/shoppers/npc_ctrller2.h"
+#include "src/shop/shoppers/npc_manager2.h"
+#include "src/shop/stands/flower_stand_controller.h"
+#include "src/shop/stands/flower_stand_proxy.h"
+#include "src/shop/stands/flower_stand_windows.h"
+
+std::string ShopMapLines(int x0, int y0, int x1, int y1);
+
+namespace {
+bool installed_ = false;
+const bool kResetHooked = [] {
+  engine::AddResetHook([] {
+    installed_ = false;
+    FlowerStandController::mainScreenUp = false;
+  });
+  return true;
+}();
+}  // namespace
+
+void InstallFlowerShop() {
+  RegisterFlowerStandProxy();
+  auto& r = engine::assets::ComponentRegistry::Global();
+  if (!r.Find("FlowerShopCtrller")) {
+    r.Register<FlowerShopCtrller>("FlowerShopCtrller");
+    r.Register<FlowerShopDeco>("FlowerShopDeco");
+    r.Register<FlowerShopDoorCtrller>("FlowerShopDoorCtrller");
+    r.Register<FlowerStandController>("FlowerStandController");
+    r.Register<MoneyCheckAccount>("MoneyCheckAccount");
+    r.Register<NPCTalkUI>("NPCTalkUI");
+    r.Register<NPCCtrller2>("NPCCtrller2")
+        .Member("m_WalkSpeed", &NPCCtrller2::m_WalkSpeed)
+        .Member("m_FastWalkScale", &NPCCtrller2::m_FastWalkScale)
+        .Member("m_StartState", &NPCCtrller2::m_StartState);
+  }
+  InstallFlowerStandWindows();
+  MapCtrller::dumpExtra = ShopMapLines;
+  // The templates of the shop, its stands, register and doors are plain (other rooms' tests build
+  // them); their controllers come here.
+  MapCtrller::controllerFor = [](engine::Object& o, const PutItem& item) -> ThingCtrller* {
+    if (item.isFlowerShop) return o.AddComponent<FlowerShopCtrller>();
+    if (SubType(item.itemDefId) == CommonItemID::FlowerStand_SubType) return o.AddComponent<FlowerStandController>();
+    if (item.itemDefId == FlowerStandController::accountDefId) return o.AddComponent<MoneyCheckAccount>();
+    if (SubType(item.itemDefId) == CommonItemID::Door_Subtype) return o.AddComponent<FlowerShopDoorCtrller>();
+    return nullptr;
+  };
+  auto& h = DataManager::hooks();
+  if (h.buildTown && !installed_) {
+    installed_ = true;
+    Messenger::AddListener(DataStatusEvent::WindowReadyToWork, CallbackDelegate([](const std::string&, const Values&) {
+                             FlowerStandController::mainScreenUp = true;
+                           }));
+    auto build = h.buildTown;
+    h.buildTown = [build](std::function<void()> built) {
+      build([built] {
+        // Shoppers come to the own town only; the director is set up once the town stands.
+        if (DataManager::Available()) NPCManager2::Instance()->Init();
+        // Goods of a stand that is not in the town cannot be shown: said once per build.
+        const FlowerStandProxy& goods = FlowerStandProxy::Automatic();
+        for (const auto& [k, g] : goods.floweGoodsList) {
+          bool placed = false;
+          for (BuildingInfo* b : BuildingProxy::Automatic().All())
+            placed = placed || (b->building && b->building->decorId == g.decorId);
+          if (!placed)
+            engine::Log::Warning("goods " + std::to_string(g.itemDefId) + " of stand " + std::to_string(g.decorId) +
+                                 " are not shown: no such stand in the town");
+        }
+        if (built) built();
+      });
+    };
+    auto before = h.tearDownTown;
+    h.tearDownTown = [before] {
+      FlowerStandController::mainScreenUp = false;
+      if (NPCManager2::Exists()) NPCManager2::Instance()->Clear();
+      if (before) before();
+    };
+  }
+}
+
+namespace {
+bool ToInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+FlowerStandController* StandAt(const engine::console::Args& a, std::string& why) {
+  int x = 0, y = 0;
+  if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) {
+    why = "usage: " + a[0] + " X Y";
+    return nullptr;
+  }
+  ThingOnMap* e = MapCtrller::I ? MapCtrller::I->ThingAt(x, y) : nullptr;
+  auto* s = e ? dynamic_cast<FlowerStandController*>(e->ctrl) : nullptr;
+  if (!s) why = a[0] + ": no flower stand at " + GridText(Grid(x, y));
+  return s;
+}
+}  // namespace
+
+std::string ShopMapLines(int x0, int y0, int x1, int y1) {
+  std::string out;
+  if (FlowerShopCtrller* shop = FlowerShopOnMap())
+    out += "flower shop " + std::to_string(shop->MySizeX) + "x" + std::to_string(shop->MySizeY) + " pivot " +
+           GridText(shop->Pivot) + (shop->IsAvailable() ? " open" : " closed") + " walls " +
+           std::to_string(shop->wallGrids.size()) + " floor " + std::to_string(shop->floorGrids.size()) + " door " +
+           (shop->IsDoorOpen() ? "open" : "shut") + "\n";
+  if (!NPCManager2::Exists()) return out;
+  for (NPCCtrller2* n : NPCManager2::Instance()->InTown()) {
+    const Grid& c = n->currentGrid();
+    if (c.x < x0 || c.x > x1 || c.y < y0 || c.y > y1) continue;
+    out += n->Describe() + "\n";
+  }
+  return out;
+}
+
+void RegisterShopCommands(engine::console::Console& console) {
+  using engine::console::Args;
+  using engine::console::Result;
+  console.Register("finishstand", "finishstand X Y — pays the diamonds that end the sale of the stand at a cell now",
+                   [](const Args& a) {
+                     std::string why;
+                     FlowerStandController* s = StandAt(a, why);
+                     if (!s) return Result::Fail(why);
+                     const int cost = s->SpeedUpCost();
+                     why = s->SpeedUp();
+                     if (!why.empty()) return Result::Fail("finishstand: " + why);
+                     return Result::Ok("paid " + std::to_string(cost) + " diamonds");
+                   });
+  console.Register("shoppers", "shoppers — prints the shoppers in town and the sales waiting for one", [](const Args&) {
+    if (!NPCManager2::Exists()) return Result::Ok("no shoppers");
+    std::string out = NPCManager2::Instance()->Describe() + "\n";
+    for (NPCCtrller2* n : NPCManager2::Instance()->InTown()) out += n->Describe() + "\n";
+    return Result::Ok(out);
+  });
+}

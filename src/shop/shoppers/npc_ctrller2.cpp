@@ -1,0 +1,599 @@
+#include "src/shop/shoppers/npc_ctrller2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/component_registry.h"
+#include "engine/assets/instantiate.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/ui/label.h"
+#include "src/ui/window/ui_assets.h"
+#include "src/config/config_manager.h"
+#include "src/core/game_events.h"
+#include "src/core/messenger.h"
+#include "src/map/map_ctrller.h"
+#include "src/map/map_geometry.h"
+#include "src/shop/building/flower_shop_ctrller.h"
+
+namespace {
+float RealNow() { return static_cast<float>(engine::Time::realtimeSinceStartup()); }
+bool Same(const Grid& a, const Grid& b) { return a.x == b.x && a.y == b.y; }
+Grid CellOf(engine::Vec2 p) { return Grid(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))); }
+int Manhattan(const Grid& a, const Grid& b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
+float RandomRange(std::mt19937& rng, std::pair<float, float> r) {
+  if (r.second <= r.first) return r.first;
+  return std::uniform_real_distribution<float>(r.first, r.second)(rng);
+}
+int RandomIndex(std::mt19937& rng, std::size_t count) {
+  return static_cast<int>(std::uniform_int_distribution<int>(0, static_cast<int>(100 * count) - 1)(rng) % count);
+}
+
+// The three visit states.
+class NPCEnterTownState : public NPCState {
+ public:
+  using NPCState::NPCState;
+  void OnEnter(std::optional<Grid> startGrid) override { routine_ = engine::StartRoutine(m_NPCCtrller, Enter(startGrid)); }
+
+ private:
+  engine::Routine Enter(std::optional<Grid> startGrid) {
+    NPCCtrller2* npc = m_NPCCtrller;
+    std::vector<engine::Vec2> path = npc->listShopPath();
+    if (startGrid) {
+      // A shopper started on its path begins on the segment holding that cell.
+      const engine::Vec2 s{static_cast<float>(startGrid->x), static_cast<float>(startGrid->y)};
+      path.insert(path.begin(), s);
+    }
+    if (!path.empty()) npc->PlaceAt(path.front());
+    npc->UpdateWalkState();
+    bool done = false;
+    const Grid outdoor = CellOf(npc->outdoorOpenPos());
+    co_await npc->Walk(path, [npc, outdoor](const Grid&, const Grid& now) {
+      if (Same(now, outdoor)) npc->SendDoor(true);
+    }, false, &done);
+    co_await engine::NextFrame();
+    npc->stateCtrller().NextState();
+  }
+};
+
+class NPCLeaveTownState : public NPCState {
+ public:
+  using NPCState::NPCState;
+  void OnEnter(std::optional<Grid>) override { routine_ = engine::StartRoutine(m_NPCCtrller, Leave()); }
+
+ private:
+  engine::Routine Leave() {
+    NPCCtrller2* npc = m_NPCCtrller;
+    if (npc->buyInfo && !npc->ownGoods) NPCManager2::Instance()->GiveBackBuyGoods(npc);
+    npc->UpdateWalkState();
+    std::vector<engine::Vec2> path(npc->listShopPath().rbegin(), npc->listShopPath().rend());
+    bool done = false;
+    const Grid outdoor = CellOf(npc->outdoorOpenPos());
+    co_await npc->Walk(path, [npc, outdoor](const Grid& old, const Grid&) {
+      if (Same(old, outdoor)) npc->SendDoor(false);
+    }, false, &done);
+    co_await engine::NextFrame();
+    npc->LeaveTown();
+  }
+};
+
+class NPCShoppingState : public NPCState {
+ public:
+  using NPCState::NPCState;
+  void OnEnter(std::optional<Grid>) override { routine_ = engine::StartRoutine(m_NPCCtrller, Shopping()); }
+
+ private:
+  ShopWalkGrid grid_;
+  NPCPathFinder finder_;
+
+  std::optional<Grid> NextPoint(bool canBuyGoods) {
+    NPCCtrller2* npc = m_NPCCtrller;
+    if (npc->buyInfo && canBuyGoods && !grid_.walkable.empty()) {
+      std::vector<Grid> cells = grid_.walkable;
+      const Grid here = npc->currentGrid();
+      std::stable_sort(cells.begin(), cells.end(),
+                       [&](const Grid& a, const Grid& b) { return Manhattan(a, here) < Manhattan(b, here); });
+      Grid best = cells.front();
+      for (const Grid& c : cells)
+        if (Manhattan(c, npc->buyInfo->fsGrid) < Manhattan(best, npc->buyInfo->fsGrid)) best = c;
+      return best;
+    }
+    if (grid_.walkable.empty()) return std::nullopt;
+    return grid_.walkable[RandomIndex(NPCManager2::Instance()->random(), grid_.walkable.size())];
+  }
+
+  // One walk inside the shop: (completed, cells).
+  engine::Routine WalkTo(std::optional<Grid> target, bool findPath, bool canBuyGoods,
+                         std::function<void(const Grid&, const Grid&)> change, bool* completed, int* cells) {
+    NPCCtrller2* npc = m_NPCCtrller;
+    grid_.Rebuild();
+    finder_.InitMapData(&grid_.data);
+    *completed = false;
+    *cells = 0;
+    if (!npc->ownGoods) npc->UpdateWalkState();
+    if (!target) target = NextPoint(canBuyGoods);
+    std::optional<std::vector<Grid>> route;
+    if (target) {
+      if (!findPath) route = std::vector<Grid>{npc->currentGrid(), *target};
+      else if (Same(npc->currentGrid(), *target)) route = std::vector<Grid>{};
+      else route = finder_.GetListRoutines(npc->currentGrid(), *target);
+    }
+    if (!route) {
+      co_await engine::NextFrame();
+      co_return;
+    }
+    if (route->empty()) {
+      *completed = true;
+      co_await engine::NextFrame();
+      co_return;
+    }
+    std::vector<engine::Vec2> points;
+    for (const Grid& g : *route) points.push_back({static_cast<float>(g.x), static_cast<float>(g.y)});
+    co_await npc->Walk(points, change, true, completed);
+    *cells = static_cast<int>(route->size());
+  }
+
+  engine::Routine BuyFlower() {
+    NPCCtrller2* npc = m_NPCCtrller;
+    npc->animStateType = NPCAnimStateType::Purchase;
+    co_await engine::RealSeconds(1.0f);
+    co_await engine::NextFrame();
+    npc->ownGoods = npc->buyInfo;
+    npc->animStateType = NPCAnimStateType::Idle;
+    npc->UpdateWalkState();
+  }
+
+  engine::Routine ExitShop(bool* mayLeave) {
+    NPCCtrller2* npc = m_NPCCtrller;
+    *mayLeave = true;
+    grid_.Rebuild();
+    const Grid here = npc->currentGrid();
+    if (grid_.valid && (here.x < grid_.start.x || here.y < grid_.start.y || here.x > grid_.end.x || here.y > grid_.end.y))
+      co_return;
+    const Grid inner = npc->innerDoorOpenPos();
+    auto openAtInner = [npc, inner](const Grid&, const Grid& now) {
+      if (Same(now, inner)) npc->SendDoor(true);
+    };
+    if (inner.x < here.x) {
+      npc->UpdateWalkState();
+      if (npc->listShopPath().empty()) co_return;
+      bool done = false;
+      std::vector<engine::Vec2> toDoor(1, npc->listShopPath().back());
+      co_await npc->Walk(toDoor, openAtInner, false, &done);
+      co_return;
+    }
+    int failures = 0;
+    while (true) {
+      if (npc->buyInfo && !npc->ownGoods) {
+        *mayLeave = false;
+        co_return;
+      }
+      bool completed = false;
+      int cells = 0;
+      co_await WalkTo(inner, true, true, openAtInner, &completed, &cells);
+      if (completed) {
+        npc->UpdateWalkState();
+        bool done = false;
+        std::vector<engine::Vec2> out;
+        out.emplace_back(static_cast<float>(npc->currentGrid().x), static_cast<float>(npc->currentGrid().y));
+        out.push_back(npc->listShopPath().back());
+        std::function<void(const Grid&, const Grid&)> none;
+        co_await npc->Walk(out, none, false, &done);
+        co_return;
+      }
+      // A way to the door that stays shut: after a few failed tries the shopper is put on the
+      // door point, so a carrying shopper never stays stuck inside.
+      if (++failures >= 3 && !npc->listShopPath().empty()) {
+        npc->SendDoor(true);
+        npc->PlaceAt(npc->listShopPath().back());
+        co_return;
+      }
+      co_await WalkTo(std::nullopt, true, true, nullptr, &completed, &cells);
+      if (cells == 0 && !npc->ownGoods) co_await npc->IdleCoroutine(false);
+      else if (cells == 0) co_await npc->IdleCoroutine(false);
+    }
+  }
+
+  engine::Routine Shopping() {
+    NPCCtrller2* npc = m_NPCCtrller;
+    const Grid inner = npc->innerDoorOpenPos();
+    bool entered = false;
+    int cells = 0;
+    co_await WalkTo(inner, false, true, [npc, inner](const Grid&, const Grid& now) {
+      if (Same(now, inner)) npc->SendDoor(false);
+    }, &entered, &cells);
+    if (!entered) {
+      npc->SetInShop(false);
+      bool mayLeave = true;
+      co_await ExitShop(&mayLeave);
+      npc->stateCtrller().NextState();
+      co_return;
+    }
+    while (true) {
+      npc->SetInShop(true);
+      NPCBuyInfoPtr remembered;
+      while (RealNow() < npc->leaveTownTime() || npc->buyInfo) {
+        bool completed = false;
+        co_await WalkTo(std::nullopt, true, true, nullptr, &completed, &cells);
+        if (completed && remembered && npc->buyInfo == remembered) {
+          co_await BuyFlower();
+          if ((!npc->m_ConfigData || npc->m_ConfigData->isInvokeBuyCallback) && npc->buyInfo && npc->buyInfo->buyCallback) {
+            try {
+              npc->buyInfo->buyCallback();
+            } catch (...) {
+            }
+          }
+          npc->buyInfo = nullptr;
+          break;
+        }
+        if (npc->buyInfo && cells != 0) {
+          remembered = npc->buyInfo;
+          continue;
+        }
+        if (npc->buyInfo && completed && cells == 0) {
+          remembered = npc->buyInfo;  // already on the chosen cell: buys at once on the next round
+          continue;
+        }
+        if (grid_.walkable.size() < 2 || !NPCManager2::Instance()->GetIdleNPCAt()) {
+          co_await npc->IdleCoroutine(false);
+        } else {
+          co_await WalkTo(std::nullopt, true, false, nullptr, &completed, &cells);
+          if (cells == 0) co_await npc->IdleCoroutine(false);
+        }
+        remembered = npc->buyInfo;
+      }
+      npc->SetInShop(false);
+      bool mayLeave = true;
+      co_await ExitShop(&mayLeave);
+      if (mayLeave || !npc->buyInfo) break;
+    }
+    npc->stateCtrller().NextState();
+  }
+};
+}  // namespace
+
+std::vector<NPCTalkUIHelper::Bubble>& NPCTalkUIHelper::Shown() {
+  static std::vector<Bubble> shown;
+  return shown;
+}
+std::vector<engine::Ref<NPCTalkUI>>& NPCTalkUIHelper::Idle() {
+  static std::vector<engine::Ref<NPCTalkUI>> idle;
+  return idle;
+}
+
+void NPCTalkUI::Show(const std::string& text) {
+  if (engine::Object* t = object().Find("Bubble/Text"))
+    if (auto* l = t->GetComponent<engine::ui::Label>()) l->SetText(text);
+}
+
+void NPCTalkUIHelper::ShowTalkUI(const NPCBase* npc, const std::string& text, float seconds) {
+  Hide(npc);
+  Bubble b{npc, text, RealNow() + seconds, {}};
+  auto& idle = Idle();
+  while (!idle.empty() && !b.ui.get()) {
+    b.ui = idle.back();
+    idle.pop_back();
+  }
+  if (!b.ui.get() && NPCManager2::Exists()) {
+    auto t = UIAssets::LoadNow("views/NPCTalkUI.prefab" + UIAssets::BundleExt());
+    if (t && *t) {
+      auto made = engine::assets::Instantiate(**t, &NPCManager2::Instance()->object(),
+                                              engine::assets::ComponentRegistry::Global(), UIAssets::NestedSource());
+      if (made) b.ui = engine::Ref<NPCTalkUI>((*made)->GetComponent<NPCTalkUI>());
+      else engine::Log::Warning("talk bubble not made: " + made.error());
+    } else {
+      engine::Log::Warning("no talk bubble template: " + (t ? std::string("empty") : t.error()));
+    }
+  }
+  if (NPCTalkUI* ui = b.ui.get()) {
+    ui->object().SetActive(true);
+    ui->Show(text);
+    if (npc) {
+      const auto p = npc->object().transform().localPosition();
+      ui->object().transform().SetLocalPosition({p.x, p.y + 1.5f, p.z});
+    }
+  }
+  Shown().push_back(std::move(b));
+}
+void NPCTalkUIHelper::Hide(const NPCBase* npc) {
+  auto& shown = Shown();
+  for (auto it = shown.begin(); it != shown.end();) {
+    if (it->npc != npc) {
+      ++it;
+      continue;
+    }
+    if (NPCTalkUI* ui = it->ui.get()) {
+      ui->object().SetActive(false);
+      Idle().push_back(it->ui);
+    }
+    it = shown.erase(it);
+  }
+}
+const NPCTalkUIHelper::Bubble* NPCTalkUIHelper::BubbleOf(const NPCBase* npc) {
+  for (const auto& b : Shown())
+    if (b.npc == npc && b.until > RealNow()) return &b;
+  return nullptr;
+}
+void NPCTalkUIHelper::Clear() {
+  for (auto& b : Shown())
+    if (NPCTalkUI* ui = b.ui.get()) Idle().push_back(b.ui), ui->object().SetActive(false);
+  Shown().clear();
+}
+
+std::string NPCBase::TalkingTxt() {
+  if (!m_ConfigData || m_ConfigData->talkingTxt.empty()) return {};
+  const auto& list = m_ConfigData->talkingTxt;
+  std::string id;
+  if (list.size() == 1) {
+    id = list[0];
+  } else {
+    std::vector<int> choices;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i)
+      if (i != m_LastTalkingIdx) choices.push_back(i);
+    const int pick = choices[std::uniform_int_distribution<int>(0, static_cast<int>(choices.size()) - 1)(
+        NPCManager2::Instance()->random())];
+    m_LastTalkingIdx = pick;
+    id = list[pick];
+  }
+  auto* cm = Bellmeadow::Config::ConfigManager::Instance();
+  return cm ? cm->GetLanguageTxt(id) : id;
+}
+
+void NPCBase::_CheckTalking() {
+  const float now = RealNow();
+  if (m_NextTalkingTime == 0) {
+    m_NextTalkingTime = now + TalkingDeltaTime;
+    return;
+  }
+  if (now < m_NextTalkingTime) return;
+  m_NextTalkingTime = now + TalkingDeltaTime;
+  _StartTalking(TalkingTxt(), TalkingDurationTime);
+}
+
+bool NPCBase::_StartTalking(const std::string& text, float seconds) {
+  if (m_IsTalking || !NPCManager2::Instance()->NPCStartTalking(this)) return false;
+  m_IsTalking = true;
+  m_TalkingEnumerator = engine::StartRoutine(this, Talking(text, seconds));
+  return true;
+}
+
+engine::Routine NPCBase::Talking(std::string text, float seconds) {
+  NPCTalkUIHelper::ShowTalkUI(this, text, seconds);
+  co_await engine::RealSeconds(seconds);
+  co_await engine::NextFrame();
+  NPCTalkUIHelper::Hide(this);
+  m_TalkingEnumerator = {};
+  _StopTalking();
+}
+
+void NPCBase::_StopTalking() {
+  if (m_TalkingEnumerator) engine::StopRoutine(m_TalkingEnumerator);
+  m_TalkingEnumerator = {};
+  m_IsTalking = false;
+  if (NPCManager2::Exists()) NPCManager2::Instance()->NPCStopTalking(this);
+}
+
+void NPCState::OnLeave() {
+  if (routine_) engine::StopRoutine(routine_);
+  routine_ = {};
+}
+
+void NPCStateCtrller::Register(std::unique_ptr<NPCState> s) { states_.push_back(std::move(s)); }
+void NPCStateCtrller::Link(NPCStateType from, NPCStateType to) { links_.emplace_back(from, to); }
+void NPCStateCtrller::Start(NPCStateType s, std::optional<Grid> startGrid) {
+  Stop();
+  for (auto& st : states_)
+    if (st->type() == s) current_ = st.get();
+  if (current_) current_->OnEnter(startGrid);
+}
+void NPCStateCtrller::NextState() {
+  if (!current_) return;
+  NPCState* from = current_;
+  NPCState* to = nullptr;
+  for (auto& [a, b] : links_)
+    if (a == from->type())
+      for (auto& st : states_)
+        if (st->type() == b) to = st.get();
+  current_ = to;
+  from->OnLeave();
+  if (to) to->OnEnter(std::nullopt);
+}
+void NPCStateCtrller::Stop() {
+  if (current_) current_->OnLeave();
+  current_ = nullptr;
+}
+
+void ShopWalkGrid::Rebuild() {
+  valid = false;
+  auto info = GetFlowerShopThingInfo();
+  if (!info) return;
+  valid = true;
+  start = info->startGrid;
+  end = info->stopGrid;
+  walkable.clear();
+  const int w = end.x - start.x + 1, h = end.y - start.y + 1;
+  data.resize(static_cast<std::size_t>(std::max(0, h)));
+  for (int y = start.y; y <= end.y; ++y) {
+    auto& row = data[static_cast<std::size_t>(y - start.y)];
+    row.resize(static_cast<std::size_t>(std::max(0, w)));
+    for (int x = start.x; x <= end.x; ++x) {
+      NPCPathPoint& p = row[static_cast<std::size_t>(x - start.x)];
+      p.grid = Grid(x, y);
+      p.blockType = 1;
+      p.gridKey = NPCGridKey(x, y);
+    }
+  }
+  for (const Grid& g : info->validGrids)
+    if (g.x >= start.x && g.x <= end.x && g.y >= start.y && g.y <= end.y) {
+      data[static_cast<std::size_t>(g.y - start.y)][static_cast<std::size_t>(g.x - start.x)].blockType = 0;
+      walkable.push_back(g);
+    }
+}
+
+bool NPCCtrller2::isLeavingShop() const {
+  return m_StateCtrller.current() && m_StateCtrller.current()->type() == NPCStateType::Leave;
+}
+
+void NPCCtrller2::StartState(std::shared_ptr<NPCConfigData> data) {
+  m_ConfigData = std::move(data);
+  m_IsInTown = true;
+  m_IsInShop = false;
+  m_LeaveTownTime = RealNow() + (m_ConfigData ? RandomRange(NPCManager2::Instance()->random(), m_ConfigData->lifeTime) : 0);
+  if (!statesMade_) {
+    statesMade_ = true;
+    m_StateCtrller.Register(std::make_unique<NPCEnterTownState>(NPCStateType::Enter, this));
+    m_StateCtrller.Register(std::make_unique<NPCShoppingState>(NPCStateType::Shopping, this));
+    m_StateCtrller.Register(std::make_unique<NPCLeaveTownState>(NPCStateType::Leave, this));
+    m_StateCtrller.Link(NPCStateType::Enter, NPCStateType::Shopping);
+    m_StateCtrller.Link(NPCStateType::Shopping, NPCStateType::Leave);
+  }
+  BuildListShopPath();
+  std::optional<Grid> start;
+  if (m_ConfigData && m_ConfigData->hasStartGrid) start = Grid(m_ConfigData->startGrid.first, m_ConfigData->startGrid.second);
+  if (start) m_CurrGrid = *start;
+  if (MapCtrller* map = MapCtrller::I) map->depth.AddMovingThing(this);
+  m_StateCtrller.Start(static_cast<NPCStateType>(m_StartState), start);
+  CheckFastWalk();
+}
+
+void NPCCtrller2::StopState() { m_StateCtrller.Stop(); }
+
+void NPCCtrller2::LeaveTown() {
+  m_IsInTown = false;
+  m_StateCtrller.Stop();
+  if (leaveTownCallback) leaveTownCallback(defId(), this);
+}
+
+void NPCCtrller2::BuildListShopPath() {
+  m_ListShopPath.clear();
+  if (!m_ConfigData) return;
+  auto& rng = NPCManager2::Instance()->random();
+  std::optional<engine::Vec2> entrance;
+  if (!m_ConfigData->bellmeadowEntrance.empty()) {
+    const Grid& e = m_ConfigData->bellmeadowEntrance[std::uniform_int_distribution<int>(0, 998)(rng) %
+                                                     m_ConfigData->bellmeadowEntrance.size()];
+    entrance = engine::Vec2{static_cast<float>(e.x), static_cast<float>(e.y)};
+    m_ListShopPath.push_back(*entrance);
+  }
+  const auto& doors = m_ConfigData->shopDoors;
+  if (doors.size() < 2) return;
+  engine::Vec2 p{doors[0].x + (doors[1].x - doors[0].x) * 0.7f, doors[0].y + (doors[1].y - doors[0].y) * 0.7f};
+  FlowerShopCtrller* shop = m_ConfigData->flowerShopCtrller.get();
+  const Grid pc(static_cast<int>(p.x), static_cast<int>(p.y));
+  if (shop && shop->GetDoorOrWallOrient(pc) == 1) {
+    m_OutdoorOpenPos = {p.x, p.y + 3};
+    m_InnerdoorOpenPos = Grid(static_cast<int>(p.x), static_cast<int>(p.y) - 1);
+  } else {
+    p.x += 1;
+    m_OutdoorOpenPos = {p.x, p.y - 2};
+    m_InnerdoorOpenPos = Grid(static_cast<int>(p.x) - 2, static_cast<int>(p.y));
+  }
+  if (p.y > static_cast<float>(static_cast<int>(p.y))) m_InnerdoorOpenPos.y += 1;
+  m_ListShopPath.push_back(p);
+  if (entrance && static_cast<int>(entrance->y) != static_cast<int>(p.y))
+    m_ListShopPath.insert(m_ListShopPath.end() - 1, engine::Vec2{static_cast<float>(static_cast<int>(p.x)), entrance->y});
+}
+
+void NPCCtrller2::PlaceAt(engine::Vec2 cell) {
+  pos_ = cell;
+  m_CurrGrid = CellOf(cell);
+  const engine::Vec2 w = MapMath::Grid2WorldPosition(cell.x, cell.y);
+  object().transform().SetLocalPosition({w.x, w.y, object().transform().localPosition().z});
+}
+
+void NPCCtrller2::CheckFastWalk() {
+  if (m_ConfigData && m_ConfigData->forceCheckFastWalk) m_CurrFastWalkScale = buyInfo ? m_FastWalkScale : 1.0f;
+}
+
+void NPCCtrller2::UpdateWalkState() {
+  if (!ownGoods) animStateType = NPCAnimStateType::Walk;
+  else animStateType = MainType(ownGoods->flowerDefId) == 40 ? NPCAnimStateType::WalkWithFlower : NPCAnimStateType::WalkWithItem;
+}
+
+const NPCStateAnimMap* NPCCtrller2::GetAnimByStateType(NPCAnimStateType t, const std::string& name) const {
+  std::vector<const NPCStateAnimMap*> rows;
+  for (const auto& r : m_ListStateAnimMap)
+    if (r.stateType == t && (name.empty() || r.anim == name) && r.turnType != NPCTurnType::TurnBack) rows.push_back(&r);
+  if (rows.empty()) return nullptr;
+  return rows[std::uniform_int_distribution<int>(0, 998)(NPCManager2::Instance()->random()) % rows.size()];
+}
+
+engine::Routine NPCCtrller2::IdleCoroutine(bool) {
+  const float idle = m_ConfigData ? RandomRange(NPCManager2::Instance()->random(), m_ConfigData->idleStayTime) : 0.0f;
+  animStateType = NPCAnimStateType::Idle;
+  if (!ownGoods) _CheckTalking();
+  co_await engine::RealSeconds(idle);
+  co_await engine::NextFrame();
+}
+
+engine::Routine NPCCtrller2::Walk(std::vector<engine::Vec2> points, std::function<void(const Grid&, const Grid&)> change,
+                                  bool breakOnPurchase, bool* completed) {
+  *completed = false;
+  const bool hadSale = buyInfo != nullptr;
+  bool waited = false;
+  if (pos_.x < 0 && !points.empty()) PlaceAt(points.front());
+  for (const engine::Vec2& target : points) {
+    while (true) {
+      const float dx = target.x - pos_.x, dy = target.y - pos_.y;
+      const float dist = std::sqrt(dx * dx + dy * dy);
+      if (dist < 1e-4f) break;
+      co_await engine::NextFrame();
+      waited = true;
+      const float step = engine::Time::deltaTime() * m_WalkSpeed * m_CurrFastWalkScale;
+      const Grid before = m_CurrGrid;
+      if (step >= dist) PlaceAt(target);
+      else PlaceAt({pos_.x + dx / dist * step, pos_.y + dy / dist * step});
+      if (!Same(before, m_CurrGrid)) {
+        if (change) change(before, m_CurrGrid);
+        if (breakOnPurchase && isInShop() && !hadSale && buyInfo) co_return;
+      }
+    }
+  }
+  // A walk that had nowhere to go still takes its frame, so no visit loop runs without one.
+  if (!waited) co_await engine::NextFrame();
+  *completed = true;
+}
+
+void NPCCtrller2::SendDoor(bool open) {
+  doorEvents.push_back(open ? "open" : "close");
+  Messenger::Broadcast(open ? FlowerShopOpenDoorEvent::OpenDoor : FlowerShopOpenDoorEvent::CloseDoor,
+                       {passerId()});
+}
+
+void NPCCtrller2::Update() {}
+
+void NPCCtrller2::OnDisable() {
+  if (MapCtrller* map = MapCtrller::I) map->depth.DelThing(this);
+  _StopTalking();
+}
+
+int NPCCtrller2::priority() const {
+  // Falls from 30000 to 20000 as the shopper moves up within its cell; the run's index (modulo
+  // 10) and the NPC id keep shoppers on one cell apart, all within the walkers' band below the
+  // door's 50000.
+  const float cellY = MapMath::Grid2WorldPosition(m_CurrGrid).y;
+  const float dy = object().transform().localPosition().y - cellY;
+  const float t = (std::clamp(dy, -0.64f, 0.64f) + 0.64f) / 1.28f;
+  const int band = static_cast<int>(30.0f + (20.0f - 30.0f) * t) * 1000;
+  const int index = m_ConfigData ? m_ConfigData->index % 10 : 0;
+  const int id = m_ConfigData ? m_ConfigData->defId % 100 : 0;
+  return std::clamp(band + index + id * 10, 20000, 30000);
+}
+float NPCCtrller2::z() const { return object().transform().localPosition().z; }
+void NPCCtrller2::SetZ(float z) {
+  auto p = object().transform().localPosition();
+  object().transform().SetLocalPosition({p.x, p.y, z});
+}
+float NPCCtrller2::worldX() const { return object().transform().localPosition().x; }
+float NPCCtrller2::worldY() const { return object().transform().localPosition().y; }
+
+std::string NPCCtrller2::Describe() const {
+  static const char* kStates[] = {"Enter", "Shopping", "Leave"};
+  std::string s = "shopper " + std::to_string(defId()) + " " + GridText(m_CurrGrid);
+  if (m_StateCtrller.current()) s += std::string(" ") + kStates[static_cast<int>(m_StateCtrller.current()->type())];
+  if (isInShop()) s += " in shop";
+  if (buyInfo) s += " fetching " + std::to_string(buyInfo->flowerDefId);
+  if (ownGoods) s += " carrying " + std::to_string(ownGoods->flowerDefId);
+  if (const auto* b = NPCTalkUIHelper::BubbleOf(this)) s += " says \"" + b->text + "\"";
+  return s;
+}

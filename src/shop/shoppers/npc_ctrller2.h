@@ -1,0 +1,181 @@
+// A walking shopper: its run data and idle chatter (NPCBase), its three visit states (walk in
+// from the town entrance, shop, walk out) in a small state machine, its walks cell by cell on
+// scaled frame time and its visit and idle times on real time since start-up.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "src/map/thing_depth.h"
+#include "src/shop/shoppers/npc_manager2.h"
+#include "src/shop/shoppers/npc_path_finder.h"
+
+enum class NPCStateType : int { Enter = 0, Shopping = 1, Leave = 2 };
+enum class NPCAnimStateType : int { Idle = 0, Walk = 1, Purchase = 2, WalkWithFlower = 3, WalkWithItem = 4 };
+enum class NPCTurnType : int { All = 0, TurnBack = 1, NoTurn = 2 };
+
+// One row of a shopper's animation table.
+struct NPCStateAnimMap {
+  NPCAnimStateType stateType = NPCAnimStateType::Idle;
+  std::string anim, skin;
+  NPCTurnType turnType = NPCTurnType::All;
+  bool isPauseWalking = false;
+};
+
+// One talk bubble object (template "NPCTalkUI"): its text label.
+class NPCTalkUI : public engine::Component {
+ public:
+  void Show(const std::string& text);
+  std::string_view TypeName() const override { return "NPCTalkUI"; }
+};
+
+// Talk bubbles over the NPCs from a pool: one text for 2 seconds a time (also shown in `map`).
+struct NPCTalkUIHelper {
+  struct Bubble {
+    const NPCBase* npc = nullptr;
+    std::string text;
+    float until = 0;
+    engine::Ref<NPCTalkUI> ui;
+  };
+  static std::vector<engine::Ref<NPCTalkUI>>& Idle();
+  static void Hide(const NPCBase* npc);
+  static std::vector<Bubble>& Shown();
+  static void ShowTalkUI(const NPCBase* npc, const std::string& text, float seconds);
+  static const Bubble* BubbleOf(const NPCBase* npc);
+  static void Clear();
+};
+
+class NPCBase : public engine::Component {
+ public:
+  static constexpr float TalkingDurationTime = 2.0f, TalkingDeltaTime = 8.0f;
+  std::shared_ptr<NPCConfigData> m_ConfigData;
+  float m_NextTalkingTime = 0;
+  int m_LastTalkingIdx = -1;
+  bool isTalking() const { return m_IsTalking; }
+  // The next text (never the same twice in a row), in the current language.
+  std::string TalkingTxt();
+  void _CheckTalking();
+  bool _StartTalking(const std::string& text, float seconds);
+  void _StopTalking();
+
+ protected:
+  bool m_IsTalking = false;
+  engine::RoutineHandle m_TalkingEnumerator;
+  engine::Routine Talking(std::string text, float seconds);
+};
+
+class NPCCtrller2;
+
+class NPCState {
+ public:
+  NPCState(NPCStateType t, NPCCtrller2* npc) : m_State(t), m_NPCCtrller(npc) {}
+  virtual ~NPCState() = default;
+  NPCStateType type() const { return m_State; }
+  virtual void OnEnter(std::optional<Grid> startGrid) = 0;
+  virtual void OnLeave();
+
+ protected:
+  NPCStateType m_State;
+  NPCCtrller2* m_NPCCtrller;
+  engine::RoutineHandle routine_;
+};
+
+// The shopper's states by id, each linked to the next.
+class NPCStateCtrller {
+ public:
+  void Register(std::unique_ptr<NPCState> s);
+  void Link(NPCStateType from, NPCStateType to);
+  void Start(NPCStateType s, std::optional<Grid> startGrid);
+  void NextState();
+  void Stop();
+  NPCState* current() const { return current_; }
+
+ private:
+  std::vector<std::unique_ptr<NPCState>> states_;
+  std::vector<std::pair<NPCStateType, NPCStateType>> links_;
+  NPCState* current_ = nullptr;
+};
+
+class NPCCtrller2 : public NPCBase, public ISortableThing {
+ public:
+  float m_WalkSpeed = 2.0f;  // cells per second of scaled time
+  float m_FastWalkScale = 3.0f;
+  int m_StartState = 0;
+  std::vector<NPCStateAnimMap> m_ListStateAnimMap;
+  bool canClick = true;
+  std::function<void(int, NPCCtrller2*)> leaveTownCallback;
+  NPCBuyInfoPtr buyInfo, ownGoods;
+  NPCAnimStateType animStateType = NPCAnimStateType::Idle;
+  bool isInTown() const { return m_IsInTown; }
+  bool isInShop() const { return m_IsInTown && m_IsInShop; }
+  bool isLeavingShop() const;
+  int defId() const { return m_ConfigData ? m_ConfigData->defId : -1; }
+  const Grid& currentGrid() const { return m_CurrGrid; }
+  float leaveTownTime() const { return m_LeaveTownTime; }
+  const std::vector<engine::Vec2>& listShopPath() const { return m_ListShopPath; }
+  engine::Vec2 outdoorOpenPos() const { return m_OutdoorOpenPos; }
+  Grid innerDoorOpenPos() const { return m_InnerdoorOpenPos; }
+  engine::Vec2 position() const { return pos_; }
+  NPCStateCtrller& stateCtrller() { return m_StateCtrller; }
+  // Door events this shopper sent ("open", "close"), for tests.
+  std::vector<std::string> doorEvents;
+
+  void StartState(std::shared_ptr<NPCConfigData> data);
+  void StopState();
+  void LeaveTown();
+  void SetInShop(bool v) { m_IsInShop = v; }
+  void SetCurrentGrid(const Grid& g) { m_CurrGrid = g; }
+  void PlaceAt(engine::Vec2 cell);
+  void CheckFastWalk();
+  void UpdateWalkState();
+  const NPCStateAnimMap* GetAnimByStateType(NPCAnimStateType t, const std::string& name) const;
+  // Idles for a random time of the run data's idle range (real time); every wait a frame at least.
+  engine::Routine IdleCoroutine(bool pause);
+  // Walks the points in turn on scaled frame time. change(old, new) runs at each cell change;
+  // with breakOnPurchase, a sale handed out while in the shop breaks the walk at the next cell.
+  engine::Routine Walk(std::vector<engine::Vec2> points, std::function<void(const Grid&, const Grid&)> change,
+                       bool breakOnPurchase, bool* completed);
+  void SendDoor(bool open);
+  // This shopper's id at the door.
+  int passerId() const { return passerId_; }
+
+  void Update() override;
+  void OnDisable() override;
+  int priority() const override;
+  Grid sGrid() const override { return m_CurrGrid; }
+  Grid eGrid() const override { return m_CurrGrid; }
+  float z() const override;
+  void SetZ(float z) override;
+  float worldX() const override;
+  float worldY() const override;
+  std::string Describe() const override;
+  std::string_view TypeName() const override { return "NPCCtrller2"; }
+
+ private:
+  void BuildListShopPath();
+  bool m_IsInTown = false, m_IsInShop = false;
+  float m_LeaveTownTime = 0, m_CurrFastWalkScale = 1;
+  Grid m_CurrGrid{-1, -1};
+  engine::Vec2 pos_{-1, -1};
+  std::vector<engine::Vec2> m_ListShopPath;
+  engine::Vec2 m_OutdoorOpenPos{0, 0};
+  Grid m_InnerdoorOpenPos{0, 0};
+  NPCStateCtrller m_StateCtrller;
+  bool statesMade_ = false;
+  int passerId_ = ++nextPasser_;
+  static inline int nextPasser_ = 0;
+};
+
+// The shop floor as a search grid from the map's shop layout: the rectangle and its walkable cells.
+struct ShopWalkGrid {
+  Grid start, end;
+  bool valid = false;
+  NPCMapData data;
+  std::vector<Grid> walkable;
+  void Rebuild();
+};

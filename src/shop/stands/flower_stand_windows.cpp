@@ -1,0 +1,379 @@
+#include "src/shop/stands/flower_stand_windows.h"
+
+#include <algorithm>
+
+#include "engine/assets/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Bm_item_flowersellConfig.h"
+#include "src/config/rows/Module_item_storeConfig.h"
+#include "src/data/entity_manager.h"
+#include "src/data/item_proxy.h"
+#include "src/map/map_ctrller.h"
+#include "src/shop/stands/flower_stand_proxy.h"
+#include "src/shop/stands/goods_requests.h"
+#include "src/ui/ui_text.h"
+#include "src/ui/window/ui_module.h"
+
+using Bellmeadow::Config::Bm_item_flowersellConfig;
+using Bellmeadow::Config::ConfigManager;
+using Bellmeadow::Config::Module_item_storeConfig;
+
+namespace {
+std::string T(const std::string& id) { return UIText::GetTextByConfigId(id); }
+std::string Fill(std::string text, const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string key = "{" + std::to_string(i) + "}";
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + args[i].size()))
+      text.replace(at, key.size(), args[i]);
+  }
+  return text;
+}
+std::string ItemName(int id) {
+  if (id == FlowerStandSellUI::DefaultWrapping) return T("SellFlower_DefaultWrapping");
+  const ItemInfo* info = ItemProxy::Instance().GetItemInfo(id);
+  return T(info && info->itemDef ? info->itemDef->name : "item_" + std::to_string(id) + "_name");
+}
+void SetLabel(engine::Object* root, const std::string& path, const std::string& text) {
+  engine::Object* o = root ? root->Find(path) : nullptr;
+  if (auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr) l->SetText(text);
+}
+template <class W, class F>
+void OnClick(W* self, engine::Object* button, F f) {
+  if (!button) return;
+  engine::Ref<W> ref(self);
+  engine::ui::EventListener::Get(button)->onClick.Set([ref, f](engine::Object*) {
+    if (W* p = ref.get()) f(p);
+  });
+}
+// A tappable row: a sprite, a collider, a button and a label.
+engine::Object* MakeButton(engine::Object* parent, const std::string& name, float x, float y, int w, int h) {
+  engine::Object* o = engine::Object::Create(name, parent);
+  o->SetLayer(5);
+  o->transform().SetLocalPosition({x, y, 0});
+  auto* s = o->AddComponent<engine::ui::Sprite>();
+  s->SetAtlas("Common");
+  s->SetSpriteName("common_button_speedUp");
+  s->SetWidth(w);
+  s->SetHeight(h);
+  s->SetDepth(3);
+  o->AddComponent<engine::ui::BoxCollider>()->size = {static_cast<float>(w), static_cast<float>(h), 0};
+  o->AddComponent<engine::ui::Button>();
+  o->AddComponent<FSItemDo>();
+  engine::Object* l = engine::Object::Create("Label", o);
+  l->SetLayer(5);
+  auto* label = l->AddComponent<engine::ui::Label>();
+  label->SetDepth(4);
+  return o;
+}
+void ClearChildren(engine::Object* o) {
+  if (!o) return;
+  std::vector<engine::Object*> old;
+  for (const auto& c : o->children()) old.push_back(c.get());
+  for (engine::Object* c : old) engine::DestroyImmediate(c);
+}
+std::vector<const Module_item_storeConfig*> Offers(int subType) {
+  std::vector<const Module_item_storeConfig*> out;
+  if (auto rows = ConfigManager::Instance()->FindTable<Module_item_storeConfig>())
+    for (const auto& r : *rows)
+      if (r.storeType == 2 && r.itemDefId / 10000 == subType) out.push_back(&r);
+  return out;
+}
+const Module_item_storeConfig* Offer(int id) {
+  return ConfigManager::Instance()->Find<Module_item_storeConfig>([id](const auto& r) { return r.itemDefId == id && r.storeType == 2; });
+}
+bool IsFlower(int id) { return id / 1000000 == 40; }
+using BuyState = FlowerStandProxy::WrapperGiftBuyState;
+}  // namespace
+
+std::string FSItemDo::Describe() const {
+  return "item " + std::to_string(itemDefId) + " x" + std::to_string(count) + (selected ? " chosen" : "");
+}
+
+// ---- FlowerStandSellUI ----
+void FlowerStandSellUI::InitPanel() {
+  UIBasePanel::InitPanel();
+  OnClick(this, RequireChild("Bkgnd/CloseBtn"), [](FlowerStandSellUI*) { UIModule::Instance().CloseWindow("FlowerStandSellUI"); });
+  OnClick(this, RequireChild("Bkgnd/Count/Minus"), [](FlowerStandSellUI* w) { w->ChangeCount(-1); });
+  OnClick(this, RequireChild("Bkgnd/Count/Plus"), [](FlowerStandSellUI* w) { w->ChangeCount(1); });
+  OnClick(this, RequireChild("Bkgnd/Count/Max"), [](FlowerStandSellUI* w) { w->ChangeCount(1 << 20); });
+  OnClick(this, RequireChild("Bkgnd/ShowBtn"), [](FlowerStandSellUI* w) { w->Confirm(false); });
+  OnClick(this, RequireChild("Bkgnd/SellBtn"), [](FlowerStandSellUI* w) { w->Confirm(true); });
+  SetLabel(&object(), "Bkgnd/Title", T("SellFlower_Title"));
+  SetLabel(&object(), "Bkgnd/CloseBtn/Label", T("manipulate_done"));
+  SetLabel(&object(), "Bkgnd/ShowBtn/Label", T("SellFlower_Display"));
+  SetLabel(&object(), "Bkgnd/SellBtn/Label", T("plaza_button_sell"));
+  SetLabel(&object(), "Bkgnd/Count/Max/Label", T("SellFlower_Max"));
+  SetLabel(&object(), "Bkgnd/Count/Minus/Label", "-");
+  SetLabel(&object(), "Bkgnd/Count/Plus/Label", "+");
+  SetLabel(&object(), "Bkgnd/WrappingTitle", T("shop_tag_packing"));
+  SetLabel(&object(), "Bkgnd/GiftTitle", T("shop_tag_gift"));
+}
+
+void FlowerStandSellUI::OnOpen(const Values& args) {
+  UIBasePanel::OnOpen(args);
+  param = {};
+  if (!args.empty())
+    if (const auto* p = std::any_cast<FlowerStandSellParam>(&args[0])) param = *p;
+  m_SelectedGoods = -1;
+  m_SelectedPackage = DefaultWrapping;
+  m_ListSelectedGift.clear();
+  count = 0;
+  waiting = false;
+  Refresh();
+}
+
+int FlowerStandSellUI::MaxCount() const {
+  if (m_SelectedGoods == -1) return 0;
+  int max = std::min(StandShelfCount(param.flowerStandDefId), ItemProxy::Instance().GetItemCount(m_SelectedGoods));
+  if (m_SelectedPackage != DefaultWrapping &&
+      FlowerStandProxy::Instance().GetWrapperGiftBuyState(m_SelectedPackage) == BuyState::Count)
+    max = std::min(max, ItemProxy::Instance().GetItemCount(m_SelectedPackage));
+  for (int g : m_ListSelectedGift) max = std::min(max, ItemProxy::Instance().GetItemCount(g));
+  return std::max(0, max);
+}
+
+void FlowerStandSellUI::Refresh() {
+  count = std::clamp(count, m_SelectedGoods == -1 ? 0 : std::min(1, MaxCount()), MaxCount());
+  // Goods: the stock's flowers and products that sell on a stand.
+  engine::Object* goods = object().Find("Bkgnd/Goods");
+  ClearChildren(goods);
+  int n = 0;
+  if (auto rows = ConfigManager::Instance()->FindTable<Bm_item_flowersellConfig>())
+    for (const auto& r : *rows) {
+      const int have = ItemProxy::Instance().GetItemCount(r.goodsId);
+      if (have <= 0 || !goods) continue;
+      engine::Object* b = MakeButton(goods, "Item_" + std::to_string(r.goodsId), -220.0f + 110 * n++, 0, 100, 50);
+      auto* d = b->GetComponent<FSItemDo>();
+      d->itemDefId = r.goodsId, d->count = have, d->selected = r.goodsId == m_SelectedGoods;
+      SetLabel(b, "Label", ItemName(r.goodsId) + " " + std::to_string(have));
+      const int id = r.goodsId;
+      OnClick(this, b, [id](FlowerStandSellUI* w) { w->SelectGoods(id); });
+    }
+  SetLabel(&object(), "Bkgnd/Empty", n == 0 ? T("common_hint_storageEmpty") : "");
+  // Wrappings dress flowers only: the default one and the store's.
+  engine::Object* wraps = object().Find("Bkgnd/Wrappings");
+  ClearChildren(wraps);
+  n = 0;
+  if (wraps && IsFlower(m_SelectedGoods)) {
+    std::vector<int> ids{DefaultWrapping};
+    for (const auto* o : Offers(FlowerStandProxy::WrappingSubType)) ids.push_back(o->itemDefId);
+    for (int id : ids) {
+      engine::Object* b = MakeButton(wraps, id == DefaultWrapping ? "Wrap_default" : "Wrap_" + std::to_string(id),
+                                     -220.0f + 110 * n++, 0, 100, 50);
+      auto* d = b->GetComponent<FSItemDo>();
+      const BuyState st = id == DefaultWrapping ? BuyState::Forever : FlowerStandProxy::Instance().GetWrapperGiftBuyState(id);
+      d->itemDefId = id, d->count = id == DefaultWrapping ? 0 : ItemProxy::Instance().GetItemCount(id);
+      d->selected = id == m_SelectedPackage;
+      std::string state = st == BuyState::Forever ? "" : st == BuyState::Count && d->count > 0 ? " " + std::to_string(d->count)
+                                                                                              : " " + T("SellFlower_Buy");
+      SetLabel(b, "Label", ItemName(id) + state);
+      OnClick(this, b, [id](FlowerStandSellUI* w) { w->SelectWrapping(id); });
+    }
+  }
+  engine::Object* gifts = object().Find("Bkgnd/Gifts");
+  ClearChildren(gifts);
+  n = 0;
+  if (gifts && IsFlower(m_SelectedGoods))
+    for (const auto* o : Offers(FlowerStandProxy::GiftSubType)) {
+      const int id = o->itemDefId;
+      engine::Object* b = MakeButton(gifts, "Gift_" + std::to_string(id), -220.0f + 110 * n++, 0, 100, 50);
+      auto* d = b->GetComponent<FSItemDo>();
+      d->itemDefId = id, d->count = ItemProxy::Instance().GetItemCount(id);
+      d->selected = std::find(m_ListSelectedGift.begin(), m_ListSelectedGift.end(), id) != m_ListSelectedGift.end();
+      SetLabel(b, "Label", ItemName(id) + (d->count > 0 ? " " + std::to_string(d->count) : " " + T("SellFlower_Buy")));
+      OnClick(this, b, [id](FlowerStandSellUI* w) { w->ToggleGift(id); });
+    }
+  SetLabel(&object(), "Bkgnd/Count/Value", std::to_string(count) + "/" + std::to_string(MaxCount()));
+  const int money = GoodsSaleMoney(m_SelectedGoods, m_SelectedPackage, m_ListSelectedGift, count);
+  const int seconds = GoodsSaleTime(m_SelectedGoods, count);
+  SetLabel(&object(), "Bkgnd/Forecast", Fill(T("SellFlower_Forecast"), {std::to_string(money), std::to_string(seconds)}));
+  for (const char* btn : {"Bkgnd/ShowBtn", "Bkgnd/SellBtn"})
+    if (engine::Object* o = object().Find(btn))
+      if (auto* b = o->GetComponent<engine::ui::Button>()) b->SetIsEnabled(count > 0 && !waiting);
+}
+
+void FlowerStandSellUI::SelectGoods(int id) {
+  m_SelectedGoods = id;
+  if (!IsFlower(id)) {
+    m_SelectedPackage = DefaultWrapping;
+    m_ListSelectedGift.clear();
+  }
+  count = MaxCount() > 0 ? 1 : 0;
+  Refresh();
+}
+
+void FlowerStandSellUI::SelectWrapping(int id) {
+  const BuyState st = id == DefaultWrapping ? BuyState::Forever : FlowerStandProxy::Instance().GetWrapperGiftBuyState(id);
+  if (st == BuyState::None || (st == BuyState::Count && ItemProxy::Instance().GetItemCount(id) <= 0)) {
+    engine::Ref<FlowerStandSellUI> self(this);
+    std::function<void()> bought = [self] {
+      if (FlowerStandSellUI* w = self.get()) w->Refresh();
+    };
+    UIModule::Instance().OpenWindow("FlowerStandBuyItemUI", {id, bought});
+    return;
+  }
+  m_SelectedPackage = id;
+  Refresh();
+}
+
+void FlowerStandSellUI::ToggleGift(int id) {
+  auto at = std::find(m_ListSelectedGift.begin(), m_ListSelectedGift.end(), id);
+  if (at != m_ListSelectedGift.end()) {
+    m_ListSelectedGift.erase(at);
+  } else if (ItemProxy::Instance().GetItemCount(id) <= 0) {
+    engine::Ref<FlowerStandSellUI> self(this);
+    std::function<void()> bought = [self] {
+      if (FlowerStandSellUI* w = self.get()) w->Refresh();
+    };
+    UIModule::Instance().OpenWindow("FlowerStandBuyItemUI", {id, bought});
+    return;
+  } else if (m_ListSelectedGift.size() < 2) {
+    m_ListSelectedGift.push_back(id);
+  }
+  Refresh();
+}
+
+void FlowerStandSellUI::ChangeCount(int delta) {
+  const long long next = static_cast<long long>(count) + delta;
+  count = static_cast<int>(std::clamp<long long>(next, std::min(1, MaxCount()), MaxCount()));
+  Refresh();
+}
+
+void FlowerStandSellUI::Confirm(bool isSell) {
+  if (waiting || count <= 0 || m_SelectedGoods == -1) return;
+  waiting = true;
+  const int goods = m_SelectedGoods, n = count, wrap = m_SelectedPackage;
+  const std::vector<int> gifts = m_ListSelectedGift;
+  const FlowerStandSellParam p = param;
+  auto req = std::make_shared<GoodsOnShelfReq>(p.gridId, p.gridLayer, goods, n, wrap, gifts, isSell ? 1 : 0);
+  req->SetNeedLoading(true);
+  engine::Ref<FlowerStandSellUI> self(this);
+  req->Do(
+      [self, goods, n, wrap, gifts, isSell, p](const std::any&) {
+        // The stock gives the units shelved: the goods, a wrapping bought by the piece, each gift.
+        std::vector<EntityData> used{EntityManager::GenerateEntity(n, EntityBehaviourType::Consume,
+                                                                   EntityBehaviourModuleType::Item, goods)};
+        if (wrap != DefaultWrapping && FlowerStandProxy::Instance().GetWrapperGiftBuyState(wrap) == BuyState::Count)
+          used.push_back(EntityManager::GenerateEntity(n, EntityBehaviourType::Consume, EntityBehaviourModuleType::Item, wrap));
+        for (int g : gifts)
+          used.push_back(EntityManager::GenerateEntity(n, EntityBehaviourType::Consume, EntityBehaviourModuleType::Item, g));
+        EntityParam ep;
+        EntityManager::Instance().Do(used, ep);
+        if (UIModule::Instance().IsOpen("FlowerStandSellUI")) UIModule::Instance().CloseWindow("FlowerStandSellUI");
+        if (p.onShelfCallback) p.onShelfCallback(isSell, goods, n, wrap, gifts);
+        if (FlowerStandSellUI* w = self.get()) w->waiting = false;
+      },
+      [self](int, const std::string&) {
+        if (FlowerStandSellUI* w = self.get()) {
+          w->waiting = false;
+          w->Refresh();
+        }
+      });
+}
+
+// ---- FlowerStandBuyItemUI ----
+void FlowerStandBuyItemUI::InitPanel() {
+  UIBasePanel::InitPanel();
+  OnClick(this, RequireChild("Bkgnd/CloseBtn"), [](FlowerStandBuyItemUI*) { UIModule::Instance().CloseWindow("FlowerStandBuyItemUI"); });
+  OnClick(this, RequireChild("Bkgnd/BuyBtn"), [](FlowerStandBuyItemUI* w) { w->Buy(false); });
+  OnClick(this, RequireChild("Bkgnd/ForeverBtn"), [](FlowerStandBuyItemUI* w) { w->Buy(true); });
+  SetLabel(&object(), "Bkgnd/CloseBtn/Label", T("manipulate_done"));
+}
+
+void FlowerStandBuyItemUI::OnOpen(const Values& args) {
+  UIBasePanel::OnOpen(args);
+  itemId = 0;
+  bought = {};
+  if (!args.empty())
+    if (const int* id = std::any_cast<int>(&args[0])) itemId = *id;
+  if (args.size() > 1)
+    if (const auto* f = std::any_cast<std::function<void()>>(&args[1])) bought = *f;
+  const Module_item_storeConfig* o = Offer(itemId);
+  SetLabel(&object(), "Bkgnd/Title", ItemName(itemId));
+  const int units = o ? o->count : 0, price = o ? o->priceBase : 0;
+  SetLabel(&object(), "Bkgnd/BuyBtn/Label", Fill(T("SellFlower_BuyPack"), {std::to_string(units), std::to_string(price)}));
+  const bool forever = o && itemId / 10000 == FlowerStandProxy::WrappingSubType && !o->packingUnlockPrices.empty() &&
+                       o->packingUnlockPrices[0].price >= 1;
+  if (engine::Object* f = object().Find("Bkgnd/ForeverBtn")) f->SetActive(forever);
+  if (forever)
+    SetLabel(&object(), "Bkgnd/ForeverBtn/Label",
+             Fill(T("SellFlower_BuyForever"), {std::to_string(o->packingUnlockPrices[0].price)}));
+}
+
+void FlowerStandBuyItemUI::Buy(bool forever) {
+  const Module_item_storeConfig* o = Offer(itemId);
+  if (!o) return;
+  const int id = itemId;
+  const bool wrapping = id / 10000 == FlowerStandProxy::WrappingSubType;
+  // The price as the store row asks it: a pack of units, or a wrapping for ever.
+  EntityData cost = forever && !o->packingUnlockPrices.empty() ? EntityData(o->packingUnlockPrices[0].entityId, o->packingUnlockPrices[0].price)
+                                                              : EntityData(o->moneyType, o->priceBase);
+  EntityParam check;
+  if (!EntityManager::Instance().Check(cost, check)) return;
+  std::shared_ptr<Request> req;
+  if (wrapping) req = std::make_shared<GoodsBuyWrapperReq>(id, forever ? 1 : 0);
+  else req = std::make_shared<GoodsBuyGiftReq>(id);
+  req->SetNeedLoading(true);
+  std::function<void()> done = bought;
+  req->Do(
+      [id, cost, wrapping, done](const std::any& a) {
+        EntityParam ep;
+        EntityManager::Instance().Do(cost, ep);
+        int owned = -1;
+        bool unlocked = false;
+        if (const auto* w = std::any_cast<GoodsBuyWrapperAck>(&a)) owned = w->goods.count, unlocked = w->goods.isUnlock == 1;
+        if (const auto* g = std::any_cast<GoodsBuyGiftAck>(&a)) owned = g->goods.count;
+        if (owned >= 0) ItemProxy::Instance().AddItem(id, owned - ItemProxy::Instance().GetItemCount(id));
+        FlowerStandProxy::Instance().SetWrapperGiftBuyRecords(
+            id, wrapping && unlocked ? FlowerStandProxy::WrapperGiftBuyState::Forever : FlowerStandProxy::WrapperGiftBuyState::Count);
+        if (UIModule::Instance().IsOpen("FlowerStandBuyItemUI")) UIModule::Instance().CloseWindow("FlowerStandBuyItemUI");
+        if (done) done();
+      },
+      [](int, const std::string&) {});
+}
+
+// ---- FlowerStandOffShelfUI ----
+void FlowerStandOffShelfUI::InitPanel() {
+  UIBasePanel::InitPanel();
+  OnClick(this, RequireChild("Bkgnd/CloseBtn"), [](FlowerStandOffShelfUI*) { UIModule::Instance().CloseWindow("FlowerStandOffShelfUI"); });
+  OnClick(this, RequireChild("Bkgnd/SellBtn"), [](FlowerStandOffShelfUI* w) {
+    if (auto cb = w->callback) cb(static_cast<int>(OffShelfResult::Sell));
+  });
+  OnClick(this, RequireChild("Bkgnd/OffShelfBtn"), [](FlowerStandOffShelfUI* w) {
+    if (auto cb = w->callback) cb(static_cast<int>(OffShelfResult::OffShelf));
+  });
+  SetLabel(&object(), "Bkgnd/Title", T("plaza_txt_displayed"));
+  SetLabel(&object(), "Bkgnd/CloseBtn/Label", T("manipulate_done"));
+  SetLabel(&object(), "Bkgnd/SellBtn/Label", T("plaza_button_sell"));
+  SetLabel(&object(), "Bkgnd/OffShelfBtn/Label", T("plaza_button_putIn"));
+}
+
+void FlowerStandOffShelfUI::OnOpen(const Values& args) {
+  UIBasePanel::OnOpen(args);
+  callback = {};
+  int goods = 0, n = 0, wrap = -1;
+  if (args.size() >= 4) {
+    if (const int* v = std::any_cast<int>(&args[0])) goods = *v;
+    if (const int* v = std::any_cast<int>(&args[1])) n = *v;
+    if (const int* v = std::any_cast<int>(&args[2])) wrap = *v;
+    if (const auto* f = std::any_cast<std::function<void(int)>>(&args[3])) callback = *f;
+  }
+  std::string text = ItemName(goods) + " x" + std::to_string(n);
+  if (IsFlower(goods)) text += " (" + ItemName(wrap) + ")";
+  SetLabel(&object(), "Bkgnd/Goods", text);
+}
+
+void InstallFlowerStandWindows() {
+  auto& r = engine::assets::ComponentRegistry::Global();
+  if (r.Find("FlowerStandSellUI")) return;
+  r.Register<FlowerStandSellUI>("FlowerStandSellUI").Member("CloseListeners", &FlowerStandSellUI::CloseListeners);
+  r.Register<FlowerStandBuyItemUI>("FlowerStandBuyItemUI").Member("CloseListeners", &FlowerStandBuyItemUI::CloseListeners);
+  r.Register<FlowerStandOffShelfUI>("FlowerStandOffShelfUI").Member("CloseListeners", &FlowerStandOffShelfUI::CloseListeners);
+  r.Register<FSItemDo>("FSItemDo");
+}

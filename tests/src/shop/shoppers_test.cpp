@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/template.h"
+#include "engine/core/time.h"
+#include "src/config/rows/Bm_building_flowershelfConfig.h"
+#include "src/config/rows/Bm_gameConfig.h"
+#include "src/config/rows/Bm_game_npcConfig.h"
+#include "src/config/rows/Bm_item_flowersellConfig.h"
+#include "src/core/messenger.h"
+#include "src/shop/building/flower_shop_ctrller.h"
+#include "src/shop/shop_setup.h"
+#include "src/shop/shoppers/npc_ctrller2.h"
+#include "src/shop/shoppers/npc_manager2.h"
+#include "src/shop/stands/flower_stand_controller.h"
+#include "src/ui/ui_components.h"
+#include "tests/src/map/map_fixture.h"
+
+namespace shop_test {
+namespace {
+
+using namespace map_test;
+
+// The shop's corner of the town: the road down to the door (x 45..46), the strip before the
+// shop (y 65) and the shop land 38..45 x 66..71 with two stands; shoppers enter at (46, 62).
+class ShopperTest : public MapTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    b.Table(std::vector<Bm_ground_areaConfig>{{1, 30, 55, 44, 64}, {2, 45, 55, 46, 71}, {3, 33, 65, 44, 65}, {4, 38, 66, 45, 71},
+                                              {5, 34, 66, 37, 71}});
+    b.Table(std::vector<Bm_ground_blockConfig>{Block(2, {2, 3}, 3), Block(1, {1}, 1), Block(3, {4}, 2),
+                                               Block(4, {5}, 2, 1, {3})});
+    b.Table(std::vector<Bm_ground_block_costConfig>{Cost(1), Cost(2), Cost(3), Cost(4, "0741111000001", 10)});
+    b.Table(std::vector<Bm_buildingConfig>{Row(28120001, 1, 1, true, 2)});
+    Bm_building_upgradeConfig c;
+    c.buildingDefId = 28120001;
+    c.upgradeType = 1;
+    c.upgradeBuildingId = -1;
+    b.Table(std::vector<Bm_building_upgradeConfig>{c});
+    b.Table(std::vector<Module_item_defConfig>{Res(28120001, "flower_stand"), data_test::Def(40010001, 4001),
+                                                data_test::Def(11000001, 1100)});
+    b.Table(Unlocks());
+    b.Table(std::vector<Bm_item_flowersellConfig>{{40010001, 1, 10, 1, 10, 16990001}});
+    b.Table(std::vector<Bm_building_flowershelfConfig>{{28120001, 10}});
+    Bm_gameConfig game;
+    game.wallMiddles = {45, 71};
+    game.npcCreateTimes = {10, 20};
+    game.npcCounts = {2, 6};
+    b.Table(std::vector<Bm_gameConfig>{game});
+    Bm_game_npcConfig n;
+    n.npcId = 1;
+    n.type = 1;
+    n.initPositions = {46, 62};
+    n.keepTimes = {40};
+    n.idleTimes = {1};
+    n.resouce = "npc_shopper_1";
+    b.Table(std::vector<Bm_game_npcConfig>{n});
+  }
+  void SetUp() override {
+    MapTest::SetUp();
+    UiComponentRegistry();
+    InstallFlowerShop();
+    auto shop = engine::assets::Template::Parse(R"({"name":"flowershop","components":[{"type":"FlowerShopCtrller"}]})", "shop");
+    auto stand = engine::assets::Template::Parse(R"({"name":"flower_stand","components":[{"type":"FlowerStandController"}]})", "stand");
+    shopper_ = *engine::assets::Template::Parse(R"({"name":"npc","components":[{"type":"NPCCtrller2","m_WalkSpeed":4}]})", "npc");
+    Enter(TownText("[1,2,3]", {{40, 67, 11, 28120001}, {42, 67, 12, 28120001}}));
+    (void)shop;
+    (void)stand;
+    director_ = NPCManager2::Instance();
+    director_->templateLookup = [this](const std::string&) { return shopper_; };
+    director_->Init();
+    director_->canAutoCreateNPC = false;
+  }
+  FlowerShopCtrller* shop() { return FlowerShopOnMap(); }
+  FlowerReadyBuyData Sale(int x) {
+    FlowerReadyBuyData d;
+    d.flowerStandDefId = 28120001;
+    d.grid = Grid(x, 67);
+    d.selItemDefId = 40010001;
+    d.price = 10;
+    return d;
+  }
+  engine::assets::TemplatePtr shopper_;
+  NPCManager2* director_ = nullptr;
+};
+
+TEST_F(ShopperTest, AShopperWalksInThroughTheDoorBuysAndLeaves) {
+  ASSERT_NE(shop(), nullptr);
+  ASSERT_TRUE(shop()->IsAvailable());
+  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  ASSERT_NE(npc, nullptr);
+  // The path: the entrance, then along the road to the door point beside the door rows.
+  ASSERT_EQ(npc->listShopPath().size(), 3u);
+  EXPECT_EQ(npc->innerDoorOpenPos().x, 44);
+  EXPECT_EQ(npc->innerDoorOpenPos().y, 70);
+  Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
+  director_->HandOutSale();
+  ASSERT_TRUE(npc->buyInfo);
+  bool opened = false, bought = false, shut = false;
+  for (int i = 0; i < 2000 && npc->isInTown(); ++i) {
+    world_.StepFrames(1);
+    opened = opened || shop()->IsDoorOpen();
+    bought = bought || npc->ownGoods != nullptr;
+    if (bought && npc->isLeavingShop()) shut = !shop()->IsDoorOpen();
+  }
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(bought);
+  EXPECT_TRUE(shut);
+  EXPECT_FALSE(npc->isInTown());
+  EXPECT_EQ(director_->totalCount(), 0);
+  EXPECT_FALSE(shop()->IsDoorOpen());
+  // Opened on the way in, closed inside; opened on the way out, closed outside.
+  EXPECT_EQ(npc->doorEvents, (std::vector<std::string>{"open", "close", "open", "close"}));
+}
+
+TEST_F(ShopperTest, TheLayoutLeavesOutTheCellsUnderThingsInside) {
+  auto info = GetFlowerShopThingInfo();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->things.size(), 2u);
+  auto walkable = [&](int x, int y) {
+    return std::any_of(info->validGrids.begin(), info->validGrids.end(), [&](const Grid& g) { return g.x == x && g.y == y; });
+  };
+  EXPECT_FALSE(walkable(40, 67));
+  EXPECT_FALSE(walkable(42, 67));
+  EXPECT_TRUE(walkable(41, 67));
+  EXPECT_TRUE(walkable(44, 70));  // just inside the door
+  EXPECT_FALSE(walkable(45, 69));  // the door itself is no floor
+  // A shopper stands in the way of things put on its cell.
+  NPCCtrller2* npc = director_->RunNPC(1, Grid(41, 68), true, false, true);
+  ASSERT_NE(npc, nullptr);
+  EXPECT_FALSE(director_->IsGridAvaliable(Grid(41, 68)));
+  EXPECT_EQ(shop()->IsOverlapsWallAreas(Grid(41, 68), Grid(41, 68)), 3);
+  EXPECT_TRUE(director_->IsAreaGridAvaliable(Grid(38, 66), Grid(40, 67)));
+}
+
+TEST_F(ShopperTest, UnlockedShopLandGrowsTheShop) {
+  ASSERT_EQ(shop()->MySizeX, 8);
+  ASSERT_EQ(shop()->floorGrids.size(), 7u * 5u);
+  engine::Object* piece = shop()->things.at("44x70").Deco.get();
+  ASSERT_TRUE(map_->UnlockBlock(4));
+  world_.StepFrames(2);
+  EXPECT_EQ(shop()->MySizeX, 12);
+  EXPECT_EQ(shop()->floorGrids.size(), 11u * 5u);
+  EXPECT_EQ(shop()->leftWallGrids.size(), 11u);
+  // The pieces that stood keep their objects; the open cells reach the new strip.
+  EXPECT_EQ(shop()->things.at("44x70").Deco.get(), piece);
+  EXPECT_TRUE(std::any_of(shop()->GetOpenGrides().begin(), shop()->GetOpenGrides().end(),
+                          [](const Grid& g) { return g.x == 34 && g.y == 66; }));
+}
+
+TEST_F(ShopperTest, SalesGoOutOldestFirstAndAFinishedStandDropsOnlyItsOwn) {
+  Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
+  Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(42)});
+  Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
+  ASSERT_EQ(director_->queue().size(), 3u);
+  NPCCtrller2* a = director_->RunNPC(1, std::nullopt, true, false, true);
+  NPCCtrller2* b = director_->RunNPC(1, std::nullopt, true, false, true);
+  director_->HandOutSale();
+  director_->HandOutSale();
+  ASSERT_TRUE(a->buyInfo && b->buyInfo);
+  EXPECT_EQ(a->buyInfo->fsGrid.x, 40);
+  EXPECT_EQ(b->buyInfo->fsGrid.x, 42);
+  // The stand at 40 ends: its waiting sale and a's go; the stand of the same item at 42 keeps b's.
+  director_->ClearBuyInfo(28120001, Grid(40, 67));
+  EXPECT_TRUE(director_->queue().empty());
+  EXPECT_FALSE(a->buyInfo);
+  EXPECT_TRUE(b->buyInfo);
+  // A shopper leaving with a sale it has not bought gives it back to the end of the queue.
+  Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
+  director_->GiveBackBuyGoods(b);
+  ASSERT_EQ(director_->queue().size(), 2u);
+  EXPECT_EQ(director_->queue().back()->fsGrid.x, 42);
+}
+
+TEST_F(ShopperTest, ShoppersComeOnRealTimeAndSoonerWhileSalesWait) {
+  director_->Init();
+  director_->canAutoCreateNPC = true;
+  const float first = director_->nextCreateTime() - static_cast<float>(engine::Time::realtimeSinceStartup());
+  EXPECT_GE(first, 10.0f);
+  EXPECT_LT(first, 20.0f);
+  world_.Advance(first + 0.1);
+  EXPECT_EQ(director_->totalCount(), 1);
+  // Fewer than the two kept in town: the next one 1.5 s later.
+  EXPECT_GT(director_->nextCreateTime() - engine::Time::realtimeSinceStartup(), 1.3);
+  EXPECT_LE(director_->nextCreateTime() - engine::Time::realtimeSinceStartup(), 1.5);
+  world_.Advance(1.6);
+  EXPECT_EQ(director_->totalCount(), 2);
+  const float later = director_->nextCreateTime() - static_cast<float>(engine::Time::realtimeSinceStartup());
+  EXPECT_GE(later, 9.9f);
+  // Sales waiting for more shoppers than are free call the next shopper sooner.
+  for (int i = 0; i < 4; ++i) Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
+  EXPECT_NEAR(director_->nextCreateTime() - engine::Time::realtimeSinceStartup(), 1.5, 0.05);
+}
+
+TEST_F(ShopperTest, AtMostTwoTalkAndIndexesWrap) {
+  NPCCtrller2* a = director_->RunNPC(1, std::nullopt, true, false, true);
+  NPCCtrller2* b = director_->RunNPC(1, std::nullopt, true, false, true);
+  NPCCtrller2* c = director_->RunNPC(1, std::nullopt, true, false, true);
+  EXPECT_TRUE(a->_StartTalking("hi", 2));
+  EXPECT_TRUE(b->_StartTalking("hi", 2));
+  EXPECT_FALSE(c->_StartTalking("hi", 2));
+  a->_StopTalking();
+  EXPECT_TRUE(c->_StartTalking("hi", 2));
+  // A talk shows its bubble for two seconds of real time, then frees the slot.
+  a->_StopTalking();
+  b->_StopTalking();
+  c->_StopTalking();
+  a->m_ConfigData->talkingTxt = {"npc_talk_1", "npc_talk_2", "npc_talk_3"};
+  std::string last = a->TalkingTxt();
+  for (int i = 0; i < 20; ++i) {
+    const std::string next = a->TalkingTxt();
+    EXPECT_NE(next, last);  // never the same text twice in a row
+    last = next;
+  }
+  ASSERT_TRUE(a->_StartTalking("What lovely flowers!", 2));
+  ASSERT_NE(NPCTalkUIHelper::BubbleOf(a), nullptr);
+  ASSERT_TRUE(NPCTalkUIHelper::Shown().back().ui.get());
+  EXPECT_TRUE(NPCTalkUIHelper::Shown().back().ui->object().IsActiveSelf());
+  world_.Advance(2.2);
+  EXPECT_FALSE(a->isTalking());
+  EXPECT_EQ(NPCTalkUIHelper::BubbleOf(a), nullptr);
+  EXPECT_EQ(NPCTalkUIHelper::Idle().size(), 1u);  // back in the pool
+  director_->SetIndex(2147483646);
+  EXPECT_EQ(director_->GetNPCConfigData(1, true, NPCConfigType::FlowerNPC)->index, 2147483646);
+  EXPECT_EQ(director_->GetNPCConfigData(1, true, NPCConfigType::FlowerNPC)->index, 0);
+  // Depth within the walkers' band, below the door.
+  for (NPCCtrller2* n : {a, b, c}) {
+    EXPECT_GE(n->priority(), 20000);
+    EXPECT_LE(n->priority(), 30000);
+  }
+}
+
+}  // namespace
+}  // namespace shop_test
