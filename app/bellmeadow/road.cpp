@@ -21,6 +21,7 @@
 #include "src/data/user_data_manager.h"
 #include "src/buildings/building_commands.h"
 #include "src/map/map_commands.h"
+#include "src/farm/farm_setup.h"
 #include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
 #include "src/platform/platform_setup.h"
@@ -51,6 +52,7 @@ void InstallRoad() {
   SetUpPlatform();
   InstallSeams();
   InstallTownMap();
+  InstallFarm();
   LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();
   RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,
@@ -119,6 +121,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   engine::sdk::RegisterConsoleCommands(console);
   RegisterMapCommands(console);
   RegisterBuildingCommands(console);
+  RegisterFarmCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",

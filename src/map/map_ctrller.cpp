@@ -201,6 +201,15 @@ bool ThingOnMap::IsIn(int x, int y) const {
   return Start.x <= x && x <= End.x && std::min(Start.y, End.y) <= y && y <= std::max(Start.y, End.y);
 }
 
+std::map<int, MapThingKinds::Maker>& MapThingKinds::Makers() {
+  static std::map<int, Maker> makers;
+  return makers;
+}
+std::function<int(BuildingInfo*, std::function<void(engine::Object*)>)>& MapThingKinds::StandOn() {
+  static std::function<int(BuildingInfo*, std::function<void(engine::Object*)>)> hook;
+  return hook;
+}
+
 // ---- set-up ----
 MapCtrller* MapCtrller::Ensure() {
   if (I) return I;
@@ -347,9 +356,12 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   }
   auto* ctrl = o->GetComponent<ThingCtrller>();
   if (!ctrl) {
-    // Things with a building record get the building controller, the others the base.
-    if (p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
-    else ctrl = o->AddComponent<ThingCtrller>();
+    // A kind whose room made a controller gets it; things with a building record get the
+    // building controller, the others the base.
+    auto maker = MapThingKinds::Makers().find(p.item.type());
+    if (maker != MapThingKinds::Makers().end() && !p.item.isFlowerShop) ctrl = maker->second(*o);
+    if (!ctrl && p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
+    if (!ctrl) ctrl = o->AddComponent<ThingCtrller>();
   }
   ctrl->Item = p.item;
   if (!o->GetComponent<engine::world::SpriteRenderer>()) o->AddComponent<engine::world::SpriteRenderer>();
@@ -658,6 +670,7 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
     item.itemDefId = info->defId();
     item.buidlingInfo = info;
     ConstructionManager::Instance().Put(item, true, false, [parsed](engine::Object*) { ++*parsed; });
+    if (auto& standOn = MapThingKinds::StandOn()) expected += standOn(info, [parsed](engine::Object*) { ++*parsed; });
   }
   InitBlockAutoUnlock();
   RefreshUnlockTips();
@@ -802,6 +815,7 @@ void MapCtrller::Drop() {
     BuildingProxy::Instance().MoveBuildingInfo(info, ghostStart_);
     ConstructionManager::Instance().MoveConstruction(origin, info->startGrid, info->layer());
     if (ThingOnMap* e = EntryOf(p)) e->UpdateItem(p->Item);
+    p->OnPositionChanged(origin);
     SendRequest(std::make_shared<BuildingMoveReq>(AppData::USER_ID, origin, info->layer(), info->startGrid,
                                                   info->endGrid,
                                                   BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid)));
@@ -1162,7 +1176,7 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
            " layer " + std::to_string(e->Layer) + " orient " + std::to_string(e->Orient);
     if (c)
       out += std::string(" state ") + StateName(c->state) +
-             (c->SecondsLeft() > 0 ? " left " + std::to_string(c->SecondsLeft()) + "s" : "") + " z " + Fixed(c->z(), 4) + (c->mirrored ? " mirrored" : "") +
+             (c->StageText().empty() ? "" : " stage " + c->StageText()) + (c->SecondsLeft() > 0 ? " left " + std::to_string(c->SecondsLeft()) + "s" : "") + " z " + Fixed(c->z(), 4) + (c->mirrored ? " mirrored" : "") +
              (c->tint != "white" ? " tint " + c->tint : "") + (c->selected ? " selected" : "");
     out += '\n';
   }
@@ -1199,6 +1213,7 @@ std::string MapCtrller::CellLine(int x, int y) {
     if (e->ctrl && e->ctrl->Item.buidlingInfo && e->ctrl->Item.buidlingInfo->building)
       out += " decor " + std::to_string(e->ctrl->Item.buidlingInfo->building->decorId);
     if (e->ctrl) out += std::string(" ") + StateName(e->ctrl->state);
+    if (e->ctrl && !e->ctrl->StageText().empty()) out += " stage " + e->ctrl->StageText();
     if (e->ctrl && e->ctrl->SecondsLeft() > 0) out += " left " + std::to_string(e->ctrl->SecondsLeft()) + "s";
   } else {
     out += c == '.' || c == '%' ? " free" : "";

@@ -77,6 +77,10 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual void RefreshState() {}
   // Seconds until the running step ends; 0 when nothing counts down.
   virtual long long SecondsLeft() const { return 0; }
+  // The growth stage a growing thing shows ("" for other things), for the map's text.
+  virtual std::string StageText() const { return {}; }
+  // After a drag moved the thing from origin (its record and registry entry already moved).
+  virtual void OnPositionChanged(const Grid& origin) { (void)origin; }
   // A tap on the thing; says what it did ("" when nothing).
   virtual std::string OnClicked() { return {}; }
   // One step of a running countdown (the thing updater calls it once per frame).
@@ -94,6 +98,15 @@ struct ThingOnMap {
   ThingCtrller* ctrl = nullptr;
   void UpdateItem(const PutItem& pi);
   bool IsIn(int x, int y) const;
+};
+
+// What the rooms that own a kind of thing give the map: the controller of the kind's things
+// (by main type), and things that stand on a placed record (a crop on its field).
+struct MapThingKinds {
+  using Maker = std::function<ThingCtrller*(engine::Object&)>;
+  static std::map<int, Maker>& Makers();
+  // Puts what stands on the record; returns how many puts it made, each calling done once.
+  static std::function<int(BuildingInfo* record, std::function<void(engine::Object*)> done)>& StandOn();
 };
 
 class MapCtrller : public engine::Component {
