@@ -50,6 +50,17 @@ Args WithoutRefused(const Args& a, bool& refused) {
   return out;
 }
 
+// The crops just sown arrive on the map a frame later: the command ends when they stand there.
+Result AfterCrops(Result r, std::vector<Grid> fields) {
+  if (!r.ok || fields.empty()) return r;
+  r.pending = [fields] {
+    for (const Grid& g : fields)
+      if (!FlowerAt(g) && PlantProxy::Instance().GetPlant(g)) return false;
+    return true;
+  };
+  return r;
+}
+
 FlowerCtrller* CropCovering(int x, int y) {
   LandCtrller* land = FieldCovering(x, y);
   return land ? FlowerAt(land->Item.startGrid()) : FlowerAt(Grid(x, y));
@@ -66,7 +77,9 @@ void RegisterFarmCommands(engine::console::Console& console) {
                        return Result::Fail("usage: sow SEED X Y [refused]");
                      LandCtrller* field = FieldCovering(x, y);
                      const std::string why = field ? Farm::TryPlant(seed, field) : "no field there";
-                     return Outcome("sow", why, refused, field ? "sowed " + std::to_string(seed) + " at " + GridText(field->Item.startGrid()) : "");
+                     Result r = Outcome("sow", why, refused,
+                                        field ? "sowed " + std::to_string(seed) + " at " + GridText(field->Item.startGrid()) : "");
+                     return field ? AfterCrops(r, {field->Item.startGrid()}) : r;
                    });
   console.Register("sowdrag", "sowdrag SEED X Y X Y ... — drags the seed over the cells, sowing each field it crosses",
                    [](const Args& a) {
@@ -76,7 +89,11 @@ void RegisterFarmCommands(engine::console::Console& console) {
                        return Result::Fail("usage: sowdrag SEED X Y [X Y ...]");
                      std::string why;
                      const int n = Farm::DragSow(seed, cells, &why);
-                     return Result::Ok("sowed " + std::to_string(n) + (why.empty() ? "" : " (last refusal: " + Words(why) + ")"));
+                     std::vector<Grid> fields;
+                     for (const Grid& g : cells)
+                       if (LandCtrller* f = FieldCovering(g.x, g.y)) fields.push_back(f->Item.startGrid());
+                     return AfterCrops(Result::Ok("sowed " + std::to_string(n) + (why.empty() ? "" : " (last refusal: " + Words(why) + ")")),
+                                       fields);
                    });
   console.Register("scissors", "scissors X Y X Y ... — drags the scissors over the cells, harvesting each ripe crop",
                    [](const Args& in) {
