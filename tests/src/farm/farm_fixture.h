@@ -89,8 +89,9 @@ class FarmTest : public MapTest {
     t.replace(t.find(R"("level":1)"), 9, R"("level":)" + std::to_string(level));
     const std::string items = R"({"a":{"1":{"itemDefId":22010001,"count":1}}})";
     t.replace(t.find(items), items.size(),
-              R"({"a":{"1":{"itemDefId":40010001,"count":)" + std::to_string(seeds) +
-                  R"(},"2":{"itemDefId":40020001,"count":1},"3":{"itemDefId":41020001,"count":1}}})");
+              R"({"40010001":{"1":{"itemId":1,"itemDefId":40010001,"count":)" + std::to_string(seeds) +
+                  R"(}},"40020001":{"2":{"itemId":2,"itemDefId":40020001,"count":1}},)" +
+                  R"("41020001":{"3":{"itemId":3,"itemDefId":41020001,"count":1}}})");
     t.pop_back();
     return t + R"(,"plantList":{)" + plants + R"(},"treeList":{)" + tree + "}}";
   }
