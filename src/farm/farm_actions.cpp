@@ -156,8 +156,30 @@ std::string SpeedUpCrop(FlowerCtrller* crop, FlowerCtrller** next) {
 // ---- trees ----
 namespace {
 int Layer(TreeInfo* t) { return t ? t->layer() : 3; }
-void Take(TreeInfo* t, const std::optional<Vo::Tree>& record) {
-  if (t && record) t->tree = *record;
+// Sends a request whose answer carries the tree's record. The record replaces the local one
+// only when no later request of the tree is still out: an earlier answer arriving after the
+// next local change (a second harvest) would otherwise put the old record back.
+template <class Ack>
+void SendTreeRequest(TreeInfo* t, std::shared_ptr<Request> req, std::optional<Vo::Tree> Ack::*member,
+                     std::function<void()> onSuccess = {}, bool silent20157 = false) {
+  ++t->pendingAnswers;
+  const Grid start = t->startGrid();
+  const std::string name = req->APIName;
+  auto settle = [start] {
+    TreeInfo* now = TreeProxy::Instance().GetTree(start);
+    return now && --now->pendingAnswers == 0 ? now : nullptr;
+  };
+  req->Do(
+      [settle, member, onSuccess](const std::any& ack) {
+        TreeInfo* now = settle();
+        if (const auto* a = std::any_cast<Ack>(&ack); a && now && (a->*member)) now->tree = *(a->*member);
+        if (onSuccess) onSuccess();
+      },
+      [settle, name, silent20157](int code, const std::string& msg) {
+        settle();
+        engine::Log::Warning(name + " refused: " + std::to_string(code) + " " + msg);
+        if (!(silent20157 && code == 20157)) MapFeedback::Toast("error_" + std::to_string(code));
+      });
 }
 }  // namespace
 
@@ -178,11 +200,8 @@ std::string HarvestTree(TreeCtrller* c) {
   const int exp = row->exp * t->tree.fruitCount;
   TreeProxy::Instance().Harvest(start);
   if (exp > 0) UserDataManager::Instance().AddUserExp(exp, false, true, true);
-  SendFarmRequest(std::make_shared<TreeHarvestFruitReq>(UserId(), start, Layer(t), FarmNow()),
-                  [start](const std::any& ack) {
-                    if (const auto* a = std::any_cast<TreeHarvestFruitAck>(&ack)) Take(TreeProxy::Instance().GetTree(start), a->tree);
-                    Report(kCollectTree, 2);
-                  });
+  SendTreeRequest(t, std::make_shared<TreeHarvestFruitReq>(UserId(), start, Layer(t), FarmNow()),
+                  &TreeHarvestFruitAck::tree, [] { Report(kCollectTree, 2); });
   MapFeedback::Play(Sound::Sound_Plant_Cut);
   c->onTime();
   return "";
@@ -218,15 +237,8 @@ std::string CallForHelp(TreeCtrller* c) {
   if (t->tree.reviveCount < 1 || t->IsMarkAsRequestSent() || t->IsTreeReviveUserValid()) return "error_20157";
   const Grid start = t->startGrid();
   TreeProxy::Instance().MarkAsRequestSent(start);
-  auto req = std::make_shared<TreeRequireReviveReq>(UserId(), start, Layer(t));
-  req->Do(
-      [start](const std::any& ack) {
-        if (const auto* a = std::any_cast<TreeRequireReviveAck>(&ack)) Take(TreeProxy::Instance().GetTree(start), a->tree);
-      },
-      [](int code, const std::string& msg) {
-        engine::Log::Warning("tree.requireRevive refused: " + std::to_string(code) + " " + msg);
-        if (code != 20157) MapFeedback::Toast("error_" + std::to_string(code));
-      });
+  SendTreeRequest(t, std::make_shared<TreeRequireReviveReq>(UserId(), start, Layer(t)), &TreeRequireReviveAck::tree,
+                  {}, true);
   TreeProxy::Instance().RobotAutoHelp();
   c->onTime();
   return "";

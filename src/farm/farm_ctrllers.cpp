@@ -163,7 +163,7 @@ std::string FlowerCtrller::OnClicked() {
   PlantProxy::Instance().RecordStartGrid(Item.cropCell);
   PlantInfo* p = plant();
   const int landType = p && p->cropConfig() ? p->cropConfig()->type : crop ? crop->type : 0;
-  OpenPlantUI(landType, p, AttachedLand(), this);
+  OpenPlantUI(landType, p, this);
   return "opens PlantUI";
 }
 
@@ -196,7 +196,7 @@ std::string LandCtrller::OnClicked() {
   PlantProxy::Instance().RecordStartGrid(Item.startGrid());
   // A tap on a sown field is a tap on its crop.
   if (FlowerCtrller* f = FlowerAt(Item.startGrid())) return f->OnClicked();
-  OpenPlantUI(LandType(), nullptr, this, nullptr);
+  OpenPlantUI(LandType(), nullptr, this);
   return "opens PlantUI";
 }
 
@@ -228,6 +228,7 @@ void TreeCtrller::RefreshState() {
     if (TreeInfo* t = tree()) status = t->GetStatus();
     ++artChanges;
     ShowStageChild(object(), TreeStatusName(status));
+    UpdateLetter();
     return;
   }
   onTime();
@@ -244,8 +245,26 @@ void TreeCtrller::Update() {
   onTime();
 }
 
+ThanksLetter* TreeCtrller::Letter() const {
+  engine::Object* o = object().Find("ThanksLetter");
+  if (!o) return nullptr;
+  auto* l = o->GetComponent<ThanksLetter>();
+  return l ? l : o->AddComponent<ThanksLetter>();
+}
+
+void TreeCtrller::UpdateLetter() {
+  ThanksLetter* letter = Letter();
+  if (!letter) return;
+  TreeInfo* t = tree();
+  // A revived tree of the own town carries its letter until the reviver is thanked.
+  const bool show = t && DataManager::Available() && t->IsTreeReviveUserValid() && t->tree.reviveUser->isSend == 0;
+  letter->object().SetActive(show);
+  if (show) letter->SetInfo(t);
+}
+
 void TreeCtrller::onTime() {
   TreeInfo* t = tree();
+  UpdateLetter();
   if (!t) return;
   const TreeStatus s = t->GetStatus();
   if (s == status) return;
@@ -268,8 +287,19 @@ std::string TreeCtrller::StageText() const {
 std::string TreeCtrller::OnClicked() {
   TreeInfo* t = tree();
   if (!t) return "";
-  OpenTreeUI(t, this);
-  return "opens TreeUI";
+  const bool own = DataManager::Available();
+  // A tap on a tree with its letter shown is a tap on the letter: the friend is thanked.
+  if (ThanksLetter* letter = Letter(); letter && letter->object().IsActiveInHierarchy()) {
+    const std::string why = letter->OnMouseUp();
+    return why.empty() ? "thanks sent" : "thanks refused: " + why;
+  }
+  if (t->GetStatus() == TreeStatus::DieAway) {
+    OpenTreeUI(t, this);
+    return "opens TreeUI";
+  }
+  if (!own) return "";
+  OpenPlantUI(t->Type(), t, this);
+  return "opens PlantUI";
 }
 
 void TreeCtrller::OnPositionChanged(const Grid& origin) { TreeProxy::Instance().MoveTree(origin, Item.startGrid()); }

@@ -9,6 +9,7 @@
 #include "src/map/map_ctrller.h"
 
 class LandCtrller;
+class ThanksLetter;
 
 class FlowerCtrller : public ThingCtrller {
  public:
@@ -74,6 +75,9 @@ class TreeCtrller : public ThingCtrller {
   std::string_view TypeName() const override { return "TreeCtrller"; }
   void onTime();
   TreeInfo* tree() const;
+  // The letter child of the tree's object; null when the template has none.
+  ThanksLetter* Letter() const;
+  void UpdateLetter();
 
  private:
   float accum_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "src/buildings/building_info.h"
+#include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
 
 namespace {
@@ -66,6 +67,13 @@ TreeThanksHelpReq::TreeThanksHelpReq(int u, const Grid& g, int l)
 TreeSendThanksMailReq::TreeSendThanksMailReq(int u) : Request("tree.sendThanksMail", Json::array({u})) {}
 TreeClearDropReq::TreeClearDropReq(int u, const Grid& g, int l)
     : FarmRequest("tree.clearDrop", Json::array({u, ServerGridId(g), l})) {}
+
+void TakeServerMoney(const Json& answer) {
+  if (!answer.is_object() || !answer.contains("money") || !answer["money"].is_number_integer()) return;
+  UserDataManager& u = UserDataManager::Instance();
+  if (u.userPayment && u.userPayment->money != answer["money"].get<int>())
+    u.SetCurrency(ItemType::Gem, answer["money"].get<int>());
+}
 
 void SendFarmRequest(std::shared_ptr<Request> request, ServiceSuccess onSuccess, bool toastRefusal) {
   const std::string name = request->APIName;

@@ -64,11 +64,13 @@ class PlantHarvestReq : public FarmRequest<PlantHarvestAck> {
   Grid gridId;
   std::int64_t reqTime;
 };
-// Its answer is not read: success calls nothing.
+// The server prices the speed-up by its own clock, which may stand a second off the client's
+// at a tier's edge: its answer's purse replaces the locally charged one. Success calls nothing.
+void TakeServerMoney(const Json& answer);
 class PlantPayForSpeedUpReq : public Request {
  public:
   PlantPayForSpeedUpReq(int userId, const Grid& start, int cliCost, std::int64_t reqTime);
-  void Sucess(const Json&) override {}
+  void Sucess(const Json& message) override { TakeServerMoney(message); }
   int userId;
   Grid gridId;
   int cliCost;
@@ -130,6 +132,10 @@ class TreeHarvestFruitReq : public FarmRequest<TreeHarvestFruitAck> {
 class TreeSpeedUpReq : public FarmRequest<TreeSpeedUpAck> {
  public:
   TreeSpeedUpReq(int uId, const Grid& g, int l, int cliCost, std::int64_t reqTime);
+  void Sucess(const Json& message) override {
+    TakeServerMoney(message);
+    FarmRequest::Sucess(message);
+  }
 };
 class TreeRequireReviveReq : public FarmRequest<TreeRequireReviveAck> {
  public:

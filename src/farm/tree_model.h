@@ -63,6 +63,8 @@ class TreeInfo : public BuildableObject {
   const Bellmeadow::Config::Bm_building_fruiterConfig* config = nullptr;
   Vo::Tree tree;
   bool isRemoved = false;
+  // Requests of this tree whose answers (carrying its record) are still out.
+  int pendingAnswers = 0;
 
  private:
   ItemInfo* item_ = nullptr;
