@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/component_registry.h"
+#include "engine/ui/register.h"
 #include "src/config/rows/Bm_building_fruiterConfig.h"
 #include "src/config/rows/Bm_game_npc_settingConfig.h"
 #include "src/config/rows/Bm_game_speedupConfig.h"
@@ -76,6 +78,9 @@ class FarmTest : public MapTest {
   void SetUp() override {
     MapTest::SetUp();
     ServerTime::Instance().SetServerSecond(kT0);
+    // The tree's letter carries labels.
+    auto& registry = engine::assets::ComponentRegistry::Global();
+    if (!registry.Find("Label")) engine::ui::RegisterComponents(registry);
     InstallFarm();
   }
   // Fields at (0,0), (2,0), (0,2), (4,0), (6,0); the pond at (10,0); the tree at (12,0).
