@@ -14,6 +14,7 @@
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/farm/farm_requests.h"
+#include "src/map/block_proxy.h"
 #include "src/map/map_feedback.h"
 
 namespace Farm {
@@ -150,6 +151,61 @@ std::string SpeedUpCrop(FlowerCtrller* crop, FlowerCtrller** next) {
   FlowerCtrller* n = CheckAroundFlower(start, subType, L);
   if (!n) n = CheckQueueAroundFlower(subType, L);
   if (next) *next = n;
+  return "";
+}
+
+std::string DropFarmThing(int itemDefId, const Grid& at) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map || !map->bInitedData) return "the town is not ready";
+  if (!DataManager::Available()) return "not in the own town";
+  const int type = MainType(itemDefId);
+  if (type != 21 && type != 26) return "not a field or tree";
+  ConstructionManager& cm = ConstructionManager::Instance();
+  const Grid end = ConstructionManager::EndGrid(itemDefId, at, 3);
+  PutItem probe;
+  probe.itemDefId = itemDefId;
+  if (cm.CanPut(itemDefId, at, end, nullptr) != 0 || !map->IsAvailable(at, end, probe, nullptr))
+    return "common_hint_cannotPlace";
+  ItemProxy& items = ItemProxy::Instance();
+  const bool owned = items.GetItemCount(itemDefId) > 0;
+  if (!owned) {
+    // A field is placed from stock only; a tree none of which is owned is bought on the spot.
+    if (type == 21) return "not enough " + std::to_string(itemDefId);
+    auto [money, amount] = cm.StorePrice(itemDefId);
+    if (money.empty()) return "not sold in the shop";
+    std::vector<EntityData> cost{EntityData(money, amount)};
+    EntityParam param;
+    param.WithoutAnim();
+    if (!EntityManager::Instance().Checks(cost, param)) return "not enough to buy " + std::to_string(itemDefId);
+    EntityManager::Instance().Do(cost, param);
+  }
+  BuildingInfo* info = BuildingProxy::Instance().AddBuidingInfo(at, itemDefId);
+  if (!info) return "no building row for " + std::to_string(itemDefId);
+  info->Rotate(ConstructionManager::PlacementOrient(itemDefId, 3));
+  const std::vector<int> blocks = BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid);
+  if (type == 21) {
+    SendFarmRequest(std::make_shared<PlantPutSoilReq>(UserId(), itemDefId, info->startGrid, info->endGrid, blocks,
+                                                      info->building->orient, FarmNow()));
+  } else {
+    TreeInfo* tree = TreeProxy::Instance().AddTree(info->startGrid, itemDefId);
+    SendFarmRequest(std::make_shared<TreePlantReq>(UserId(), info->startGrid, info->endGrid, blocks,
+                                                   info->building->orient, FarmNow(), itemDefId, owned ? 0 : 1),
+                    [start = info->startGrid](const std::any& ack) {
+                      // The answer carries the new tree's record with its decor id.
+                      if (const auto* a = std::any_cast<TreePlantAck>(&ack); a && a->Tree)
+                        if (TreeInfo* t = TreeProxy::Instance().GetTree(start)) t->tree = *a->Tree;
+                    });
+    (void)tree;
+  }
+  if (owned) items.ReduceItem(itemDefId, 1);
+  PutItem item;
+  item.itemDefId = itemDefId;
+  item.buidlingInfo = info;
+  cm.Put(item, true, true, [at](engine::Object* o) {
+    if (o) ConstructionManager::Instance().PlayPutEffect(at);
+  });
+  MapFeedback::Play(Sound::Sound_Shop_Build02);
+  GuideLog::Send("Thing.Create");
   return "";
 }
 

@@ -26,6 +26,11 @@ FlowerCtrller* CheckQueueAroundFlower(int subType, int L);
 // The harvest count of a crop on a field: trunc(crop count x field multiplier).
 int CropYield(int seedId, int fieldId);
 
+// A field or tree item from the shop or stock dropped on a cell: the record is made, the item
+// taken (a tree none of which is owned is bought at its store price), the thing put on the map
+// and "plant.putSoil" or "tree.plant" sent.
+std::string DropFarmThing(int itemDefId, const Grid& at);
+
 std::string HarvestTree(TreeCtrller* tree);
 std::string SpeedUpTree(TreeCtrller* tree);
 std::string CallForHelp(TreeCtrller* tree);

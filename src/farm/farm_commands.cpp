@@ -128,6 +128,16 @@ void RegisterFarmCommands(engine::console::Console& console) {
                                     "paid " + std::to_string(cost) + " diamonds" +
                                         (next ? ", next " + GridText(next->Item.startGrid()) : ""));
                    });
+  console.Register("farmdrop", "farmdrop ID X Y [refused] — drops a field or tree item from the shop or stock on a cell",
+                   [](const Args& in) {
+                     bool refused = false;
+                     Args a = WithoutRefused(in, refused);
+                     int id = 0, x = 0, y = 0;
+                     if (a.size() != 4 || !ToInt(a[1], id) || !ToInt(a[2], x) || !ToInt(a[3], y))
+                       return Result::Fail("usage: farmdrop ID X Y [refused]");
+                     const std::string why = MapCtrller::I ? MapCtrller::I->DropThing(id, Grid(x, y)) : "no town map";
+                     return Outcome("farmdrop", why, refused, "placed " + std::to_string(id) + " at " + GridText(Grid(x, y)));
+                   });
   console.Register("tree", "tree harvest|speedup|help|water|thanks|clear X Y [refused] — the tree window's tools",
                    [](const Args& in) {
                      bool refused = false;

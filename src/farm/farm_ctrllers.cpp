@@ -11,6 +11,7 @@
 #include "src/data/data_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/farm/farm_actions.h"
 #include "src/farm/farm_windows.h"
 #include "src/map/butterflies.h"
 #include "src/map/map_feedback.h"
@@ -310,6 +311,8 @@ void RegisterFarmCtrllers() {
   makers[40] = [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<FlowerCtrller>(); };
   makers[21] = [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<LandCtrller>(); };
   makers[26] = [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<TreeCtrller>(); };
+  MapThingKinds::Droppers()[21] = [](int id, const Grid& at) { return Farm::DropFarmThing(id, at); };
+  MapThingKinds::Droppers()[26] = [](int id, const Grid& at) { return Farm::DropFarmThing(id, at); };
   MapThingKinds::StandOn() = [](BuildingInfo* record, std::function<void(engine::Object*)> done) {
     if (!record || MainType(record->defId()) != 21) return 0;
     PlantInfo* p = PlantProxy::Automatic().GetPlant(record->startGrid);

@@ -10,7 +10,9 @@
 #include "engine/assets/component_registry.h"
 #include "src/config/config_manager.h"
 #include "src/core/time_string_format.h"
+#include "src/core/messenger.h"
 #include "src/data/data_manager.h"
+#include "src/data/user_data_manager.h"
 #include "src/data/entity.h"
 #include "src/data/item_proxy.h"
 #include "src/farm/farm_actions.h"
@@ -311,6 +313,15 @@ std::string ThanksLetter::OnMouseUp() {
 std::string ThanksLetter::Describe() const { return "letter from " + nameText + " level " + std::to_string(level); }
 
 // ---- TheNewFlowerPanel ----
+std::vector<int> TheNewFlowerPanel::NewFlowersAt(int level) {
+  std::vector<int> out;
+  auto rows = ConfigManager::Instance()->FindTable<Module_item_defConfig>();
+  if (!rows) return out;
+  for (const auto& r : *rows)
+    if (r.unlockLv == level && r.itemDefId / 1000000 == 40) out.push_back(r.itemDefId);
+  return out;
+}
+
 void TheNewFlowerPanel::InitPanel() {
   UIBasePanel::InitPanel();
   OnClick(this, object().Find("Bkgnd/OkBtn"), [](TheNewFlowerPanel*) { UIModule::Instance().CloseWindow("TheNewFlowerPanel"); });
@@ -319,10 +330,28 @@ void TheNewFlowerPanel::InitPanel() {
 }
 
 void TheNewFlowerPanel::OnOpen(const Values& param) {
-  UIBasePanel::OnOpen({});
-  if (!param.empty())
-    if (const int* id = std::any_cast<int>(&param[0])) flowerId = *id;
-  SetLabel(&object(), "Bkgnd/NameTxt", flowerId ? NameOf(flowerId) : "");
+  UIBasePanel::OnOpen(param);
+  shown.clear();
+  const auto& user = UserDataManager::Instance().user;
+  const std::vector<int> flowers = NewFlowersAt(user ? user->level : 0);
+  if (flowers.empty()) {
+    UIModule::Instance().CloseWindow("TheNewFlowerPanel");
+    return;
+  }
+  for (int i = 0; i < kRows; ++i) {
+    const std::string row = "Bkgnd/Table/Row" + std::to_string(i);
+    const bool on = static_cast<std::size_t>(i) < flowers.size();
+    Active(&object(), row, on);
+    if (!on) continue;
+    shown.push_back(flowers[static_cast<std::size_t>(i)]);
+    SetLabel(&object(), row + "/NameTxt", NameOf(flowers[static_cast<std::size_t>(i)]));
+  }
+}
+
+void TheNewFlowerPanel::onClose() {
+  UIBasePanel::onClose();
+  Messenger::Broadcast("GameMainUIEvent:RefreshBtnsVisible");
+  for (int id : shown) Messenger::Broadcast("userinfomainuievent:addhandbookanim", {id});
 }
 
 void InstallFarmWindows() {

@@ -91,13 +91,17 @@ class ThanksLetter : public engine::Component {
   static int NameFontSize(std::size_t chars);
 };
 
+// The flowers the player's new level unlocked, one row each up to the template's rows.
 class TheNewFlowerPanel : public UIBasePanel {
  public:
-  int flowerId = 0;
+  static constexpr int kRows = 3;
+  std::vector<int> shown;  // the flowers listed in this opening
   void InitPanel() override;
-  // [flower item id]
   void OnOpen(const Values& param) override;
+  void onClose() override;
   std::string_view TypeName() const override { return "TheNewFlowerPanel"; }
+  // The flowers (main type 40) whose unlock level is that level, in table order.
+  static std::vector<int> NewFlowersAt(int level);
 };
 
 void InstallFarmWindows();

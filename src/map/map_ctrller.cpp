@@ -210,6 +210,11 @@ std::function<int(BuildingInfo*, std::function<void(engine::Object*)>)>& MapThin
   return hook;
 }
 
+std::map<int, MapThingKinds::Dropper>& MapThingKinds::Droppers() {
+  static std::map<int, Dropper> droppers;
+  return droppers;
+}
+
 // ---- set-up ----
 MapCtrller* MapCtrller::Ensure() {
   if (I) return I;
@@ -999,6 +1004,8 @@ bool MapCtrller::StoreSelection(std::string* why) {
 }
 
 std::string MapCtrller::DropThing(int itemDefId, const Grid& at, int orient) {
+  auto dropper = MapThingKinds::Droppers().find(MainType(itemDefId));
+  if (dropper != MapThingKinds::Droppers().end()) return dropper->second(itemDefId, at);
   return ConstructionManager::Instance().DropThing(itemDefId, at, orient);
 }
 

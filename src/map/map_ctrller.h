@@ -107,6 +107,9 @@ struct MapThingKinds {
   static std::map<int, Maker>& Makers();
   // Puts what stands on the record; returns how many puts it made, each calling done once.
   static std::function<int(BuildingInfo* record, std::function<void(engine::Object*)> done)>& StandOn();
+  // Places an item of a kind from the shop or stock ("" when placed, else why not), by main type.
+  using Dropper = std::function<std::string(int itemDefId, const Grid& at)>;
+  static std::map<int, Dropper>& Droppers();
 };
 
 class MapCtrller : public engine::Component {

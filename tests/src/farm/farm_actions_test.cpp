@@ -141,5 +141,26 @@ TEST_F(Farming, TooFewDiamondsOpenTheStoreAndChangeNothing) {
   EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(6, 0))->plant.harvestTime, kT0 + 3000);
 }
 
+TEST_F(Farming, AFieldFromStockIsPlacedWithItsRecordAndRequest) {
+  std::string t = Town("", "");
+  const std::string seeds = R"("40010001":{"1":)";
+  t.replace(t.find(seeds), seeds.size(), R"("21010001":{"9":{"itemId":9,"itemDefId":21010001,"count":1}},)" + seeds);
+  Enter(t);
+  EXPECT_EQ(map_->DropThing(kField, Grid(0, 1)), "common_hint_cannotPlace");  // on a field
+  EXPECT_EQ(map_->DropThing(kField, Grid(14, 4)), "");
+  Settle();
+  ASSERT_NE(LandAt(Grid(14, 4)), nullptr);
+  EXPECT_TRUE(LandAt(Grid(14, 4))->IsHasFlower());
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kField), 0);
+  ASSERT_EQ(Count("plant.putSoil"), 1);
+  EXPECT_NE(Sent().back().find(R"(["14x4","15x5"])"), std::string::npos) << Sent().back();
+  // None left, and a field is never bought on the spot.
+  EXPECT_NE(map_->DropThing(kField, Grid(16, 4)), "");
+  EXPECT_EQ(Count("plant.putSoil"), 1);
+  // A tree none of which is owned and which the shop does not sell is refused.
+  EXPECT_EQ(map_->DropThing(kTree, Grid(16, 8)), "not sold in the shop");
+  EXPECT_EQ(Count("tree.plant"), 0);
+}
+
 }  // namespace
 }  // namespace farm_test
