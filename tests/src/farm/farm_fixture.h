@@ -109,6 +109,11 @@ class FarmTest : public MapTest {
            std::to_string(rounds) + ",\"isDestroy\":" + std::to_string(destroy) + ",\"fruit\":\"0720142010001\"," +
            "\"fruitCount\":3,\"reviveCount\":" + std::to_string(revives) + ",\"canRevive\":" + std::to_string(canRevive) + "}";
   }
+  // A second entry in one test leaves the old town first, as the session does between towns.
+  void Enter(const std::string& payload) {
+    if (MapCtrller::I) MapCtrller::I->ClearAllThings();
+    MapTest::Enter(payload);
+  }
   void Clock(std::int64_t s) { ServerTime::Instance().SetServerSecond(s); }
   // Runs frames until the crops just sown stand on the map.
   void Settle() { world_.StepFrames(2); }
