@@ -8,6 +8,9 @@
 #include "src/buildings/construction_manager.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
+#include "src/config/rows/Bm_gameConfig.h"
+#include "src/core/server_time.h"
+#include "src/core/utilities.h"
 #include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
@@ -209,6 +212,20 @@ std::string DropFarmThing(int itemDefId, const Grid& at) {
   return "";
 }
 
+int FreeSpeedUpAll() {
+  int n = 0;
+  PlantProxy& plants = PlantProxy::Automatic();
+  for (PlantInfo* p : plants.All()) {
+    if (FarmNow() >= p->plant.harvestTime) continue;
+    const Grid start = p->startGrid();
+    SendFarmRequest(std::make_shared<PlantFreeSpeedUpReq>(UserId(), start, FarmNow()), {}, false);
+    plants.PayForSpeedUp(start);
+    if (FlowerCtrller* f = FlowerAt(start)) f->switchToMaturity();
+    ++n;
+  }
+  return n;
+}
+
 // ---- trees ----
 namespace {
 int Layer(TreeInfo* t) { return t ? t->layer() : 3; }
@@ -300,11 +317,26 @@ std::string CallForHelp(TreeCtrller* c) {
   return "";
 }
 
+int WateringsToday() {
+  const auto& a = UserDataManager::Instance().personalInfo.assistantInfo;
+  if (!a) return 0;
+  // The count is of the server's day (its midnight with the time-zone offset).
+  const std::int64_t tz = ServerTime::Instance().timezoneOffset();
+  const auto day = [tz](std::int64_t s) { return (s + tz) / 86400 - ((s + tz) % 86400 < 0 ? 1 : 0); };
+  return day(a->theLastTime) == day(FarmNow()) ? a->count : 0;
+}
+
 std::string WaterTree(TreeCtrller* c) {
   if (DataManager::Available()) return "error_30409";  // only a visitor waters
   TreeInfo* t = c ? c->tree() : nullptr;
   if (!t) return "no tree there";
   if (!t->IsMarkAsRequestSent()) return "error_30407";
+  const auto* game = Bellmeadow::Config::ConfigManager::Instance()->Find<Bellmeadow::Config::Bm_gameConfig>();
+  const int limit = game ? game->helpTimeDailyLimit : 0;
+  const int done = WateringsToday();
+  if (done >= limit) return "shrubs_hint_helpLimit";
+  auto& mine = UserDataManager::Instance().personalInfo.assistantInfo;
+  mine = AssistantInfo{done + 1, static_cast<std::int32_t>(FarmNow())};
   const Grid start = t->startGrid();
   const int owner = t->tree.userId;
   TreeProxy::Neighbor().ReviveWithWater(start);

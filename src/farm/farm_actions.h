@@ -23,6 +23,9 @@ std::string SpeedUpCrop(FlowerCtrller* crop, FlowerCtrller** next = nullptr);
 FlowerCtrller* CheckAroundFlower(const Grid& grid, int subType, int L);
 // The same from the crops finished earlier in the chain, taken out of the queue one by one.
 FlowerCtrller* CheckQueueAroundFlower(int subType, int L);
+// The tutorial's ripening of every unripe crop of the town shown: one free speed-up each, in the
+// table's order; ripe crops send nothing. Returns how many were ripened.
+int FreeSpeedUpAll();
 // The harvest count of a crop on a field: trunc(crop count x field multiplier).
 int CropYield(int seedId, int fieldId);
 
@@ -34,7 +37,10 @@ std::string DropFarmThing(int itemDefId, const Grid& at);
 std::string HarvestTree(TreeCtrller* tree);
 std::string SpeedUpTree(TreeCtrller* tree);
 std::string CallForHelp(TreeCtrller* tree);
+// A visitor's watering, within the day's limit of waterings (the count restarts at the
+// server's midnight).
 std::string WaterTree(TreeCtrller* tree);
+int WateringsToday();
 std::string ThankReviver(TreeCtrller* tree);
 std::string ClearTree(TreeCtrller* tree);
 }  // namespace Farm

@@ -131,6 +131,18 @@ TEST_F(Farming, ASpeedUpChainsToTheNextGrowingNeighbourOfItsKind) {
   EXPECT_EQ(Count("plant.payForSpeedUp"), 3);
 }
 
+TEST_F(Farming, TheTutorialRipensOnlyTheUnripeCropsForFree) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 90) + "," + Crop(2, kDaisy, kT0) + "," + Crop(5, kSlow, kT0 + 3000), ""));
+  EXPECT_EQ(Farm::FreeSpeedUpAll(), 2);
+  EXPECT_EQ(Count("plant.freeSpeedUp"), 2);
+  for (const Grid& g : {Grid(0, 0), Grid(2, 0), Grid(6, 0)}) {
+    EXPECT_EQ(PlantProxy::Instance().GetPlant(g)->flowerStatus(), FlowerStatus::Maturity) << GridText(g);
+    EXPECT_EQ(FlowerAt(g)->status, FlowerStatus::Maturity) << GridText(g);
+  }
+  EXPECT_EQ(UserDataManager::Instance().userPayment->money, 20);
+  EXPECT_EQ(Farm::FreeSpeedUpAll(), 0);
+}
+
 TEST_F(Farming, TooFewDiamondsOpenTheStoreAndChangeNothing) {
   std::string t = Town(Crop(5, kSlow, kT0 + 3000), "");
   t.replace(t.find(R"("money":20)"), 10, R"("money":1)");

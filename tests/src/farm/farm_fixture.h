@@ -8,6 +8,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/ui/register.h"
 #include "src/config/rows/Bm_building_fruiterConfig.h"
+#include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Bm_game_npc_settingConfig.h"
 #include "src/config/rows/Bm_game_speedupConfig.h"
 #include "src/config/rows/Bm_plant_cropConfig.h"
@@ -73,6 +74,9 @@ class FarmTest : public MapTest {
     revive.indexId = "revive";
     revive.idleTimes = {{"2", 20}, {"5", 0}};
     b.Table(std::vector<Bm_game_npc_settingConfig>{revive});
+    Bm_gameConfig game;
+    game.helpTimeDailyLimit = 2;
+    b.Table(std::vector<Bm_gameConfig>{game});
     b.Table(Unlocks());
   }
   void SetUp() override {
@@ -113,6 +117,20 @@ class FarmTest : public MapTest {
   void Enter(const std::string& payload) {
     if (MapCtrller::I) MapCtrller::I->ClearAllThings();
     MapTest::Enter(payload);
+  }
+  // Visits the town of the payload (another player's) from the town entered before.
+  void Visit(const std::string& payload) {
+    auto& h = DataManager::hooks();
+    std::function<void(std::optional<GameInitAck>)> answer;
+    h.sendVisitInit = [&answer](int, int, std::function<void(std::optional<GameInitAck>)> ok, std::function<void(int)>) {
+      answer = std::move(ok);
+    };
+    DataManager::Instance()->EnterVisit(8, 1);
+    // The answer comes after the own town was torn down, as from the server.
+    ASSERT_TRUE(answer);
+    answer(Payload(payload));
+    for (int i = 0; i < 400 && !(MapCtrller::I && MapCtrller::I->bInitedData); ++i) world_.StepFrames(1);
+    ASSERT_TRUE(MapCtrller::I && MapCtrller::I->bInitedData);
   }
   void Clock(std::int64_t s) { ServerTime::Instance().SetServerSecond(s); }
   // Runs frames until the crops just sown stand on the map.

@@ -83,6 +83,39 @@ TEST_F(Trees, CallForHelpWateringAndThanks) {
   EXPECT_EQ(Count("tree.thanksHelp"), 1);
 }
 
+TEST_F(Trees, AVisitorWatersWithinTheDaysLimit) {
+  Enter(Town("", ""));
+  UserDataManager::Instance().personalInfo.userId = 7;
+  UserDataManager::Instance().personalInfo.nickName = "Ann";
+  UserDataManager::Instance().personalInfo.playerIconId = 2;
+  std::string other = Town("", Tree(kT0, 0, 1, 1));
+  for (const char* from : {R"("userId":7)"})
+    for (std::size_t at = other.find(from); at != std::string::npos; at = other.find(from, at + 1)) other.replace(at, 10, R"("userId":8)");
+  ASSERT_NO_FATAL_FAILURE(Visit(other));
+  ASSERT_FALSE(DataManager::Available());
+  TreeCtrller* c = TreeAt(Grid(12, 0));
+  ASSERT_NE(c, nullptr);
+  // A visitor neither sows nor clears nor calls for help.
+  EXPECT_EQ(Farm::TryPlant(kDaisy, LandAt(Grid(0, 0))), "not in the own town");
+  EXPECT_EQ(Farm::ClearTree(c), "not in the own town");
+  EXPECT_EQ(Farm::CallForHelp(c), "not in the own town");
+  EXPECT_EQ(Farm::WaterTree(c), "");
+  TreeInfo* t = TreeProxy::Neighbor().GetTree(Grid(12, 0));
+  EXPECT_EQ(t->tree.roundCount, 1);
+  EXPECT_EQ(t->tree.reviveUser->nickName, "Ann");
+  EXPECT_EQ(Farm::WaterTree(c), "error_30407");  // no open call any more
+  EXPECT_EQ(Count("tree.helpRevive"), 1);
+  EXPECT_NE(Sent().back().find(R"([7,8,"12x0",3])"), std::string::npos) << Sent().back();
+  EXPECT_EQ(Farm::WateringsToday(), 1);
+  // At the limit the watering is refused; the count restarts at midnight.
+  t->tree.canRevive = 1;
+  UserDataManager::Instance().personalInfo.assistantInfo = AssistantInfo{2, static_cast<std::int32_t>(FarmNow())};
+  EXPECT_EQ(Farm::WaterTree(c), "shrubs_hint_helpLimit");
+  Clock((FarmNow() / 86400 + 1) * 86400);
+  EXPECT_EQ(Farm::WateringsToday(), 0);
+  EXPECT_EQ(Farm::WaterTree(c), "");
+}
+
 TEST_F(Trees, AReviverWithoutNameIconOrIdIsNoReviver) {
   Enter(Town("", Tree(kT0, 0, 1, 0)));
   for (const char* r : {R"({"iconId":0,"nickName":"A","userId":8})", R"({"iconId":2,"nickName":"","userId":8})",
