@@ -313,6 +313,8 @@ void RegisterFarmCtrllers() {
   makers[26] = [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<TreeCtrller>(); };
   MapThingKinds::Droppers()[21] = [](int id, const Grid& at) { return Farm::DropFarmThing(id, at); };
   MapThingKinds::Droppers()[26] = [](int id, const Grid& at) { return Farm::DropFarmThing(id, at); };
+  // A tap by hand ends a chain of speed-ups.
+  MapThingKinds::OnShortTap() = [] { PlantProxy::Instance().ClearQueue(); };
   MapThingKinds::StandOn() = [](BuildingInfo* record, std::function<void(engine::Object*)> done) {
     if (!record || MainType(record->defId()) != 21) return 0;
     PlantInfo* p = PlantProxy::Automatic().GetPlant(record->startGrid);

@@ -215,6 +215,11 @@ std::map<int, MapThingKinds::Dropper>& MapThingKinds::Droppers() {
   return droppers;
 }
 
+std::function<void()>& MapThingKinds::OnShortTap() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 // ---- set-up ----
 MapCtrller* MapCtrller::Ensure() {
   if (I) return I;
@@ -859,6 +864,7 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
     Messenger::Broadcast(cameraMoved_ ? MapEvent::MAP_UP_DRAGED : MapEvent::MAP_CLICK);
     return;
   }
+  if (auto& tap = MapThingKinds::OnShortTap()) tap();
   ThingOnMap* e = ThingAt(cell.x, cell.y);
   const bool toolboxOpen = isToolboxOpen && isToolboxOpen();
   if (e && !toolboxOpen) {

@@ -110,6 +110,8 @@ struct MapThingKinds {
   // Places an item of a kind from the shop or stock ("" when placed, else why not), by main type.
   using Dropper = std::function<std::string(int itemDefId, const Grid& at)>;
   static std::map<int, Dropper>& Droppers();
+  // Every short tap on the map, on a thing or on the land, before it is handled.
+  static std::function<void()>& OnShortTap();
 };
 
 class MapCtrller : public engine::Component {
