@@ -205,7 +205,13 @@ void TreeProxy::ReviveWithWater(const Grid& grid) {
 void TreeProxy::ParseThanksFlags(const Json& flags) {
   if (!flags.is_object() || !flags.contains("thanksMailBubbleState")) return;
   const Json& v = flags["thanksMailBubbleState"];
-  if (!v.is_number_integer() || v.get<int>() != 1) return;
+  if (!v.is_number_integer()) return;
+  ParseThanksFlags(std::map<std::string, int>{{"thanksMailBubbleState", v.get<int>()}});
+}
+
+void TreeProxy::ParseThanksFlags(const std::map<std::string, int>& flags) {
+  auto it = flags.find("thanksMailBubbleState");
+  if (it == flags.end() || it->second != 1) return;
   const auto& user = UserDataManager::Same(mode()).user;
   SendFarmRequest(std::make_shared<TreeSendThanksMailReq>(user ? static_cast<int>(user->userId) : 0), {}, false);
 }

@@ -89,6 +89,7 @@ class TreeProxy : public Proxy<TreeProxy>, public IProxy {
   void ReviveWithWater(const Grid& grid);
   // "thanksMailBubbleState" 1 in a bubble answer's flags sends the thanks mail.
   void ParseThanksFlags(const Json& flags);
+  void ParseThanksFlags(const std::map<std::string, int>& flags);
   // After a call for help: the robot waters when the level lies in the "revive" band. False
   // (nothing scheduled) outside the band or without the settings row.
   bool RobotAutoHelp();

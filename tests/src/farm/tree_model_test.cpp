@@ -168,6 +168,16 @@ TEST_F(Trees, TheRobotWatersOnlyInsideItsLevelBand) {
   EXPECT_EQ(Apple()->tree.roundCount, 1);
 }
 
+TEST_F(Trees, OnlyAThanksFlagOfOneSendsTheThanksMail) {
+  Enter(Town("", ""));
+  for (const char* flags : {R"({})", R"({"thanksMailBubbleState":0})", R"({"thanksMailBubbleState":"1"})",
+                            R"({"thanksMailBubbleState":2})"})
+    TreeProxy::Instance().ParseThanksFlags(Json::parse(flags));
+  EXPECT_EQ(Count("tree.sendThanksMail"), 0);
+  TreeProxy::Instance().ParseThanksFlags(Json::parse(R"({"thanksMailBubbleState":1,"mail":1})"));
+  EXPECT_EQ(Count("tree.sendThanksMail"), 1);
+}
+
 TEST_F(Trees, LoadSkipsTreesWithoutRecordOrRow) {
   // A tree keyed by a decor id the building list lacks is left out; the one standing is kept.
   Enter(Town("", Tree(kT0 + 40, 2) + R"(,"99":{"decorId":99,"roundCount":2})" +
