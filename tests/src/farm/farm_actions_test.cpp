@@ -143,6 +143,23 @@ TEST_F(Farming, TheTutorialRipensOnlyTheUnripeCropsForFree) {
   EXPECT_EQ(Farm::FreeSpeedUpAll(), 0);
 }
 
+TEST_F(Farming, ACropMovesWithItsField) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 90), ""));
+  LandCtrller* field = LandAt(Grid(0, 0));
+  ASSERT_NE(field, nullptr);
+  // What the map's drop does for a field dragged to (14,4), then the field's own step.
+  BuildingProxy::Instance().MoveBuildingInfo(field->Item.buidlingInfo, Grid(14, 4));
+  map_->EntryOf(field)->UpdateItem(field->Item);
+  field->OnPositionChanged(Grid(0, 0));
+  EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(0, 0)), nullptr);
+  ASSERT_NE(PlantProxy::Instance().GetPlant(Grid(14, 4)), nullptr);
+  EXPECT_EQ(GridText(PlantProxy::Instance().GetPlant(Grid(14, 4))->startGrid()), GridText(Grid(14, 4)));
+  ASSERT_NE(FlowerAt(Grid(14, 4)), nullptr);
+  EXPECT_EQ(FlowerAt(Grid(0, 0)), nullptr);
+  EXPECT_EQ(map_->ThingAt(14, 4)->DefID, kDaisy);
+  EXPECT_EQ(map_->ThingAt(15, 5)->DefID, kField);
+}
+
 TEST_F(Farming, TooFewDiamondsOpenTheStoreAndChangeNothing) {
   std::string t = Town(Crop(5, kSlow, kT0 + 3000), "");
   t.replace(t.find(R"("money":20)"), 10, R"("money":1)");
