@@ -29,6 +29,7 @@
 #include "src/social/game_bubble.h"
 #include "src/hud/profile_editors.h"
 #include "src/hud/setting_panel.h"
+#include "src/farm/farm_setup.h"
 #include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
 #include "src/platform/platform_setup.h"
@@ -67,6 +68,7 @@ void InstallRoad() {
   BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };
   InstallProduction();
   InstallFlowerShop();
+  InstallFarm();
   LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();
   RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,
@@ -139,6 +141,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterMapCommands(console);
   RegisterBuildingCommands(console);
   RegisterShopCommands(console);
+  RegisterFarmCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",

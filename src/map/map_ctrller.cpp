@@ -203,6 +203,25 @@ bool ThingOnMap::IsIn(int x, int y) const {
   return Start.x <= x && x <= End.x && std::min(Start.y, End.y) <= y && y <= std::max(Start.y, End.y);
 }
 
+std::map<int, MapThingKinds::Maker>& MapThingKinds::Makers() {
+  static std::map<int, Maker> makers;
+  return makers;
+}
+std::function<int(BuildingInfo*, std::function<void(engine::Object*)>)>& MapThingKinds::StandOn() {
+  static std::function<int(BuildingInfo*, std::function<void(engine::Object*)>)> hook;
+  return hook;
+}
+
+std::map<int, MapThingKinds::Dropper>& MapThingKinds::Droppers() {
+  static std::map<int, Dropper> droppers;
+  return droppers;
+}
+
+std::function<void()>& MapThingKinds::OnShortTap() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 // ---- set-up ----
 MapCtrller* MapCtrller::Ensure() {
   if (I) return I;
@@ -363,9 +382,12 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
     if (!ctrl) ctrl = f(*o, p.item);
   if (!ctrl && controllerFor) ctrl = controllerFor(*o, p.item);
   if (!ctrl) {
-    // Things with a building record get the building controller, the others the base.
-    if (p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
-    else ctrl = o->AddComponent<ThingCtrller>();
+    // A kind whose room made a controller gets it; things with a building record get the
+    // building controller, the others the base.
+    auto maker = MapThingKinds::Makers().find(p.item.type());
+    if (maker != MapThingKinds::Makers().end() && !p.item.isFlowerShop) ctrl = maker->second(*o);
+    if (!ctrl && p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
+    if (!ctrl) ctrl = o->AddComponent<ThingCtrller>();
   }
   ctrl->Item = p.item;
   if (!o->GetComponent<engine::world::SpriteRenderer>()) o->AddComponent<engine::world::SpriteRenderer>();
@@ -680,6 +702,7 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
     item.itemDefId = info->defId();
     item.buidlingInfo = info;
     ConstructionManager::Instance().Put(item, true, false, [parsed](engine::Object*) { ++*parsed; });
+    if (auto& standOn = MapThingKinds::StandOn()) expected += standOn(info, [parsed](engine::Object*) { ++*parsed; });
   }
   InitBlockAutoUnlock();
   RefreshUnlockTips();
@@ -825,6 +848,7 @@ void MapCtrller::Drop() {
     BuildingProxy::Instance().MoveBuildingInfo(info, ghostStart_);
     ConstructionManager::Instance().MoveConstruction(origin, info->startGrid, info->layer());
     if (ThingOnMap* e = EntryOf(p)) e->UpdateItem(p->Item);
+    p->OnPositionChanged(origin);
     SendRequest(std::make_shared<BuildingMoveReq>(AppData::USER_ID, origin, info->layer(), info->startGrid,
                                                   info->endGrid,
                                                   BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid)));
@@ -863,6 +887,7 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
     Messenger::Broadcast(cameraMoved_ ? MapEvent::MAP_UP_DRAGED : MapEvent::MAP_CLICK);
     return;
   }
+  if (auto& tap = MapThingKinds::OnShortTap()) tap();
   ThingOnMap* e = ThingAt(cell.x, cell.y);
   const bool toolboxOpen = isToolboxOpen && isToolboxOpen();
   if (e && !toolboxOpen) {
@@ -1013,6 +1038,8 @@ bool MapCtrller::StoreSelection(std::string* why) {
 }
 
 std::string MapCtrller::DropThing(int itemDefId, const Grid& at, int orient) {
+  auto dropper = MapThingKinds::Droppers().find(MainType(itemDefId));
+  if (dropper != MapThingKinds::Droppers().end()) return dropper->second(itemDefId, at);
   return ConstructionManager::Instance().DropThing(itemDefId, at, orient);
 }
 
@@ -1190,7 +1217,7 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
            " layer " + std::to_string(e->Layer) + " orient " + std::to_string(e->Orient);
     if (c)
       out += std::string(" state ") + StateName(c->state) +
-             (c->SecondsLeft() > 0 ? " left " + std::to_string(c->SecondsLeft()) + "s" : "") + " z " + Fixed(c->z(), 4) + (c->mirrored ? " mirrored" : "") +
+             (c->StageText().empty() ? "" : " stage " + c->StageText()) + (c->SecondsLeft() > 0 ? " left " + std::to_string(c->SecondsLeft()) + "s" : "") + " z " + Fixed(c->z(), 4) + (c->mirrored ? " mirrored" : "") +
              (c->tint != "white" ? " tint " + c->tint : "") + (c->selected ? " selected" : "");
     if (c && !c->MapNote().empty()) out += " " + c->MapNote();
     out += '\n';
@@ -1229,6 +1256,7 @@ std::string MapCtrller::CellLine(int x, int y) {
     if (e->ctrl && e->ctrl->Item.buidlingInfo && e->ctrl->Item.buidlingInfo->building)
       out += " decor " + std::to_string(e->ctrl->Item.buidlingInfo->building->decorId);
     if (e->ctrl) out += std::string(" ") + StateName(e->ctrl->state);
+    if (e->ctrl && !e->ctrl->StageText().empty()) out += " stage " + e->ctrl->StageText();
     if (e->ctrl && e->ctrl->SecondsLeft() > 0) out += " left " + std::to_string(e->ctrl->SecondsLeft()) + "s";
     if (e->ctrl) out += e->ctrl->CellNote();
     if (e->ctrl) out += e->ctrl->ViewNote();

@@ -79,6 +79,10 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual long long SecondsLeft() const { return 0; }
   // What the thing adds to its `map` and `cell` line ("" when nothing).
   virtual std::string MapNote() const { return {}; }
+  // The growth stage a growing thing shows ("" for other things), for the map's text.
+  virtual std::string StageText() const { return {}; }
+  // After a drag moved the thing from origin (its record and registry entry already moved).
+  virtual void OnPositionChanged(const Grid& origin) { (void)origin; }
   // A tap on the thing; says what it did ("" when nothing).
   virtual std::string OnClicked() { return {}; }
   // What the thing shows beyond its state (view, bubble, panels), appended to `cell` lines.
@@ -100,6 +104,20 @@ struct ThingOnMap {
   ThingCtrller* ctrl = nullptr;
   void UpdateItem(const PutItem& pi);
   bool IsIn(int x, int y) const;
+};
+
+// What the rooms that own a kind of thing give the map: the controller of the kind's things
+// (by main type), and things that stand on a placed record (a crop on its field).
+struct MapThingKinds {
+  using Maker = std::function<ThingCtrller*(engine::Object&)>;
+  static std::map<int, Maker>& Makers();
+  // Puts what stands on the record; returns how many puts it made, each calling done once.
+  static std::function<int(BuildingInfo* record, std::function<void(engine::Object*)> done)>& StandOn();
+  // Places an item of a kind from the shop or stock ("" when placed, else why not), by main type.
+  using Dropper = std::function<std::string(int itemDefId, const Grid& at)>;
+  static std::map<int, Dropper>& Droppers();
+  // Every short tap on the map, on a thing or on the land, before it is handled.
+  static std::function<void()>& OnShortTap();
 };
 
 class MapCtrller : public engine::Component {

@@ -5,6 +5,9 @@
 std::string PutItem::resName() const {
   if (isFlowerShop) return mresName.empty() ? "flowershop" : mresName;
   if (!mresName.empty()) return mresName;
+  // One template per crop kind and one for every fruit tree.
+  if (isCrop) return subtype() == 4001 ? "40010000" : subtype() == 4002 ? "40020000" : "";
+  if (type() == static_cast<int>(ThingType::Trees)) return "26010000";
   if (buidlingInfo && buidlingInfo->itemInfo && buidlingInfo->itemInfo->itemDef)
     return buidlingInfo->itemInfo->itemDef->resourceId;
   return mresName;

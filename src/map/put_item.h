@@ -16,19 +16,27 @@ class PutItem {
   bool IsDelayCreate = true;
   bool isFlowerShop = false;
   Grid shopStart, shopEnd;
+  // A crop stands on its field's start cell, with no building record of its own.
+  bool isCrop = false;
+  Grid cropCell;
 
   int type() const { return isFlowerShop ? static_cast<int>(ThingType::FlowerShop) : MainType(itemDefId); }
   int subtype() const { return SubType(itemDefId); }
   int layer() const {
     if (isFlowerShop) return static_cast<int>(PutItemLayer::Land);
+    if (isCrop) return static_cast<int>(PutItemLayer::Building);
     return buidlingInfo ? buidlingInfo->layer() : 0;
   }
   int orient() const {
-    if (isFlowerShop) return static_cast<int>(PutItemOrient::West);
+    if (isFlowerShop || isCrop) return static_cast<int>(PutItemOrient::West);
     return buidlingInfo && buidlingInfo->building ? buidlingInfo->building->orient : 3;
   }
-  Grid startGrid() const { return isFlowerShop ? shopStart : buidlingInfo ? buidlingInfo->startGrid : Grid(0, 0); }
-  Grid endGrid() const { return isFlowerShop ? shopEnd : buidlingInfo ? buidlingInfo->endGrid : Grid(0, 0); }
+  Grid startGrid() const {
+    return isFlowerShop ? shopStart : isCrop ? cropCell : buidlingInfo ? buidlingInfo->startGrid : Grid(0, 0);
+  }
+  Grid endGrid() const {
+    return isFlowerShop ? shopEnd : isCrop ? cropCell : buidlingInfo ? buidlingInfo->endGrid : Grid(0, 0);
+  }
   std::string resName() const;
   void SetOrient(int o) {
     if (!buidlingInfo) return;
@@ -42,7 +50,8 @@ class PutItem {
     return o;
   }
   void MoveTo(const Grid& to) {
-    if (buidlingInfo) buidlingInfo->Move(to);
+    if (isCrop) cropCell = to;
+    else if (buidlingInfo) buidlingInfo->Move(to);
   }
   bool ForFlowerShop() const {
     return type() == 23 || type() == 20 || subtype() == 2812;

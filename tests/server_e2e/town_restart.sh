@@ -18,11 +18,13 @@ run() {
   fi
 }
 # The compared text: from the map header to the last item line. The effects line records what
-# a run played (dust, opened land), not the town, and is left out. sed reads all its input: one
+# a run played (dust, opened land), not the town, and is left out; so are the seconds left and
+# the stage of growing things, which follow the clock of each run. sed reads all its input: one
 # that quits early can end tac with a broken pipe, which pipefail turns into a silent failure.
 compared() {
   tac "$1.out" | sed -n '0,/^town camera /p' | tac | grep -v '^effects:' |
-    grep -E '^(town camera|cells|[ 0-9][0-9] |[a-z] [0-9]|item )' >"$1.map"
+    grep -E '^(town camera|cells|[ 0-9][0-9] |[a-z] [0-9]|item )' |
+    sed -E 's/ stage [A-Za-z]+//; s/ left [0-9]+s//' >"$1.map"
 }
 run play
 run again

@@ -1,0 +1,393 @@
+#include "src/farm/farm_actions.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/notice.h"
+#include "src/buildings/building_info.h"
+#include "src/buildings/construction_manager.h"
+#include "src/config/app_data.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Bm_gameConfig.h"
+#include "src/core/server_time.h"
+#include "src/core/utilities.h"
+#include "src/data/data_hooks.h"
+#include "src/data/data_manager.h"
+#include "src/data/entity_manager.h"
+#include "src/data/item_proxy.h"
+#include "src/data/user_data_manager.h"
+#include "src/farm/farm_requests.h"
+#include "src/map/block_proxy.h"
+#include "src/map/map_feedback.h"
+
+namespace Farm {
+namespace {
+constexpr int kPlantFlower = 101, kCollectFlower = 201, kCollectTree = 401;
+
+void Report(int condition, float delay) {
+  if (auto& r = DataHooks::Get().reportCondition) r(condition, 1, delay);
+}
+int UserId() { return AppData::USER_ID; }
+int Diamonds() {
+  const auto& pay = UserDataManager::Instance().userPayment;
+  return pay ? pay->money : 0;
+}
+int FieldWidth(const ThingCtrller* c) {
+  const auto* row = c && c->Item.buidlingInfo ? c->Item.buidlingInfo->buildingConfig : nullptr;
+  return row && !row->areas.empty() && row->areas[0] > 0 ? row->areas[0] : 1;
+}
+}  // namespace
+
+int CropYield(int seedId, int fieldId) {
+  const auto* crop = CropRow(seedId);
+  const auto* field = FieldRow(fieldId);
+  if (!crop) return 0;
+  const double mult = field ? field->cropCount : 1.0;
+  return static_cast<int>(std::trunc(static_cast<double>(crop->cropCount) * mult));
+}
+
+std::string TryPlant(int seedId, LandCtrller* field) {
+  if (!DataManager::Available()) return "not in the own town";
+  if (!field || !field->Item.buidlingInfo) return "no field there";
+  const Grid start = field->Item.startGrid();
+  if (field->state == ConstructionState::Lock) return "no_unlock";
+  if (!field->IsHasFlower()) return "common_hint_cannotPlace";
+  const auto* crop = CropRow(seedId);
+  if (!crop) return "no crop row for " + std::to_string(seedId);
+  if (crop->type != field->LandType()) return "common_hint_cannotPlace";
+  ItemProxy& items = ItemProxy::Instance();
+  if (items.GetItemCount(seedId) < 1) return "not enough seeds";
+  PlantInfo* plant = PlantProxy::Instance().AddPlant(start, seedId);
+  if (!plant) return "no crop row for " + std::to_string(seedId);
+  SendFarmRequest(std::make_shared<PlantPlantReq>(UserId(), start, seedId, FarmNow()));
+  items.ReduceItem(seedId, 1);
+  PutCropThing(plant);
+  MapFeedback::Play(Sound::Sound_Plant);
+  Report(kPlantFlower, 2);
+  engine::Notices::Publish("Flower.Plant");
+  return "";
+}
+
+int DragSow(int seedId, const std::vector<Grid>& cells, std::string* why) {
+  int sown = 0;
+  LandCtrller* last = nullptr;
+  for (const Grid& g : cells) {
+    LandCtrller* field = FieldCovering(g.x, g.y);
+    if (!field || field == last) continue;  // the finger stays on one field for several cells
+    last = field;
+    if (!field->IsHasFlower()) continue;
+    const std::string r = TryPlant(seedId, field);
+    if (r.empty()) ++sown;
+    else if (why) *why = r;
+    if (ItemProxy::Instance().GetItemCount(seedId) < 1) break;
+  }
+  return sown;
+}
+
+std::string HarvestCrop(FlowerCtrller* crop) {
+  if (!DataManager::Available()) return "not in the own town";
+  PlantInfo* p = crop ? crop->plant() : nullptr;
+  if (!p) return "no crop there";
+  if (FarmNow() < p->plant.harvestTime) return "error_30404";
+  LandCtrller* land = crop->AttachedLand();
+  const int fieldId = land ? land->Item.itemDefId : 0;
+  const int count = CropYield(p->ID(), fieldId);
+  std::vector<EntityData> gain{EntityData(EntityBehaviourType::Gain, p->ID(), count)};
+  EntityParam param;
+  param.WithoutAnim();
+  // A full depot refuses: the crop stays and nothing is reported.
+  if (!EntityManager::Instance().Checks(gain, param)) return "storage full";
+  EntityManager::Instance().Do(gain, param);
+  const Grid start = p->startGrid();
+  const int exp = p->cropConfig() ? p->cropConfig()->exp : 0;
+  SendFarmRequest(std::make_shared<PlantHarvestReq>(UserId(), start, FarmNow()),
+                  [](const std::any&) { Report(kCollectFlower, 2); });
+  PlantProxy::Instance().HarvestPlant(start);
+  if (exp > 0) UserDataManager::Instance().AddUserExp(exp, false, true, true);
+  MapFeedback::Play(Sound::Sound_Plant_Cut);
+  if (MapCtrller::I) MapCtrller::I->RemoveThing(crop);
+  engine::Notices::Publish("Flower.Scissor");
+  return "";
+}
+
+FlowerCtrller* CheckAroundFlower(const Grid& g, int subType, int L) {
+  for (const Grid& n : {Grid(g.x + L, g.y), Grid(g.x, g.y + L), Grid(g.x - L, g.y), Grid(g.x, g.y - L)}) {
+    FlowerCtrller* f = FlowerAt(n);
+    if (!f || SubType(f->Item.itemDefId) != subType || f->status == FlowerStatus::Maturity) continue;
+    return f;
+  }
+  return nullptr;
+}
+
+FlowerCtrller* CheckQueueAroundFlower(int subType, int L) {
+  PlantProxy& own = PlantProxy::Instance();
+  while (own.QueueCount() > 0) {
+    ThingCtrller* c = own.DeQueue();
+    if (!c) continue;
+    if (FlowerCtrller* f = CheckAroundFlower(c->Item.startGrid(), subType, L)) return f;
+  }
+  return nullptr;
+}
+
+std::string SpeedUpCrop(FlowerCtrller* crop, FlowerCtrller** next) {
+  if (next) *next = nullptr;
+  if (!DataManager::Available()) return "not in the own town";
+  PlantInfo* p = crop ? crop->plant() : nullptr;
+  if (!p) return "no crop there";
+  if (p->RemainingProgressTime() <= 0) return "already ripe";
+  const int cost = p->AccelerateCost();
+  if (Diamonds() < cost) {
+    if (auto& open = DataHooks::Get().openRecharge) open(10000001);
+    engine::Notices::Publish("RechargePanel.Opened");
+    return "not enough diamonds";
+  }
+  const Grid start = p->startGrid();
+  auto req = std::make_shared<PlantPayForSpeedUpReq>(UserId(), start, cost, FarmNow());
+  SendFarmRequest(req);
+  PlantProxy::Automatic().PayForSpeedUp(start);
+  if (cost > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, -cost, false);
+  crop->switchToMaturity();
+  MapFeedback::Play(Sound::Sound_SpeedUp);
+  const int subType = SubType(p->ID());
+  const int L = FieldWidth(crop->AttachedLand());
+  PlantProxy::Instance().EnQueue(crop);
+  FlowerCtrller* n = CheckAroundFlower(start, subType, L);
+  if (!n) n = CheckQueueAroundFlower(subType, L);
+  if (next) *next = n;
+  return "";
+}
+
+std::string DropFarmThing(int itemDefId, const Grid& at) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map || !map->bInitedData) return "the town is not ready";
+  if (!DataManager::Available()) return "not in the own town";
+  const int type = MainType(itemDefId);
+  if (type != 21 && type != 26) return "not a field or tree";
+  ConstructionManager& cm = ConstructionManager::Instance();
+  const Grid end = ConstructionManager::EndGrid(itemDefId, at, 3);
+  PutItem probe;
+  probe.itemDefId = itemDefId;
+  if (cm.CanPut(itemDefId, at, end, nullptr) != 0 || !map->IsAvailable(at, end, probe, nullptr))
+    return "common_hint_cannotPlace";
+  ItemProxy& items = ItemProxy::Instance();
+  const bool owned = items.GetItemCount(itemDefId) > 0;
+  if (!owned) {
+    // A field is placed from stock only; a tree none of which is owned is bought on the spot.
+    if (type == 21) return "not enough " + std::to_string(itemDefId);
+    auto [money, amount] = cm.StorePrice(itemDefId);
+    if (money.empty()) return "not sold in the shop";
+    std::vector<EntityData> cost{EntityData(money, amount)};
+    EntityParam param;
+    param.WithoutAnim();
+    if (!EntityManager::Instance().Checks(cost, param)) return "not enough to buy " + std::to_string(itemDefId);
+    EntityManager::Instance().Do(cost, param);
+  }
+  BuildingInfo* info = BuildingProxy::Instance().AddBuidingInfo(at, itemDefId);
+  if (!info) return "no building row for " + std::to_string(itemDefId);
+  info->Rotate(ConstructionManager::PlacementOrient(itemDefId, 3));
+  const std::vector<int> blocks = BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid);
+  if (type == 21) {
+    SendFarmRequest(std::make_shared<PlantPutSoilReq>(UserId(), itemDefId, info->startGrid, info->endGrid, blocks,
+                                                      info->building->orient, FarmNow()));
+  } else {
+    TreeInfo* tree = TreeProxy::Instance().AddTree(info->startGrid, itemDefId);
+    SendFarmRequest(std::make_shared<TreePlantReq>(UserId(), info->startGrid, info->endGrid, blocks,
+                                                   info->building->orient, FarmNow(), itemDefId, owned ? 0 : 1),
+                    [start = info->startGrid](const std::any& ack) {
+                      // The answer carries the new tree's record with its decor id.
+                      if (const auto* a = std::any_cast<TreePlantAck>(&ack); a && a->Tree)
+                        if (TreeInfo* t = TreeProxy::Instance().GetTree(start)) t->tree = *a->Tree;
+                    });
+    (void)tree;
+  }
+  if (owned) items.ReduceItem(itemDefId, 1);
+  PutItem item;
+  item.itemDefId = itemDefId;
+  item.buidlingInfo = info;
+  cm.Put(item, true, true, [at](engine::Object* o) {
+    if (o) ConstructionManager::Instance().PlayPutEffect(at);
+  });
+  MapFeedback::Play(Sound::Sound_Shop_Build02);
+  GuideLog::Send("Thing.Create");
+  return "";
+}
+
+int FreeSpeedUpAll() {
+  int n = 0;
+  PlantProxy& plants = PlantProxy::Automatic();
+  for (PlantInfo* p : plants.All()) {
+    if (FarmNow() >= p->plant.harvestTime) continue;
+    const Grid start = p->startGrid();
+    SendFarmRequest(std::make_shared<PlantFreeSpeedUpReq>(UserId(), start, FarmNow()), {}, false);
+    plants.PayForSpeedUp(start);
+    if (FlowerCtrller* f = FlowerAt(start)) f->switchToMaturity();
+    ++n;
+  }
+  return n;
+}
+
+// ---- trees ----
+namespace {
+int Layer(TreeInfo* t) { return t ? t->layer() : 3; }
+// Sends a request whose answer carries the tree's record. The record replaces the local one
+// only when no later request of the tree is still out: an earlier answer arriving after the
+// next local change (a second harvest) would otherwise put the old record back.
+template <class Ack>
+void SendTreeRequest(TreeInfo* t, std::shared_ptr<Request> req, std::optional<Vo::Tree> Ack::*member,
+                     std::function<void()> onSuccess = {}, bool silent20157 = false) {
+  ++t->pendingAnswers;
+  const Grid start = t->startGrid();
+  const std::string name = req->APIName;
+  auto settle = [start] {
+    TreeInfo* now = TreeProxy::Instance().GetTree(start);
+    return now && --now->pendingAnswers == 0 ? now : nullptr;
+  };
+  req->Do(
+      [settle, member, onSuccess](const std::any& ack) {
+        TreeInfo* now = settle();
+        if (const auto* a = std::any_cast<Ack>(&ack); a && now && (a->*member)) now->tree = *(a->*member);
+        if (onSuccess) onSuccess();
+      },
+      [settle, name, silent20157](int code, const std::string& msg) {
+        settle();
+        engine::Log::Warning(name + " refused: " + std::to_string(code) + " " + msg);
+        if (!(silent20157 && code == 20157)) MapFeedback::Toast("error_" + std::to_string(code));
+      });
+}
+}  // namespace
+
+std::string HarvestTree(TreeCtrller* c) {
+  if (!DataManager::Available()) return "not in the own town";
+  TreeInfo* t = c ? c->tree() : nullptr;
+  if (!t) return "no tree there";
+  if (t->GetStatus() != TreeStatus::Mature) return "error_30404";
+  const auto* row = t->config;
+  if (!row) return "no fruit tree row";
+  EntityData fruit(t->tree.fruit, t->tree.fruitCount);
+  std::vector<EntityData> gain{fruit};
+  EntityParam param;
+  param.WithoutAnim();
+  if (!EntityManager::Instance().Checks(gain, param)) return "storage full";
+  EntityManager::Instance().Do(gain, param);
+  const Grid start = t->startGrid();
+  const int exp = row->exp * t->tree.fruitCount;
+  TreeProxy::Instance().Harvest(start);
+  if (exp > 0) UserDataManager::Instance().AddUserExp(exp, false, true, true);
+  SendTreeRequest(t, std::make_shared<TreeHarvestFruitReq>(UserId(), start, Layer(t), FarmNow()),
+                  &TreeHarvestFruitAck::tree, [] { Report(kCollectTree, 2); });
+  MapFeedback::Play(Sound::Sound_Plant_Cut);
+  c->onTime();
+  return "";
+}
+
+std::string SpeedUpTree(TreeCtrller* c) {
+  if (!DataManager::Available()) return "not in the own town";
+  TreeInfo* t = c ? c->tree() : nullptr;
+  if (!t) return "no tree there";
+  const TreeStatus s = t->GetStatus();
+  if (s == TreeStatus::Mature || s == TreeStatus::DieAway || t->RemainingProgressTime() <= 0) return "nothing grows";
+  const int cost = t->AccelerateCost();
+  if (Diamonds() < cost) {
+    engine::Notices::Publish("RechargePanel.Opened");
+    return "not enough diamonds";
+  }
+  const Grid start = t->startGrid();
+  TreeProxy::Instance().PayForSpeedUp(start);
+  auto req = std::make_shared<TreeSpeedUpReq>(UserId(), start, Layer(t), cost, FarmNow());
+  req->bImmediate = true;
+  SendFarmRequest(req);
+  MapFeedback::Play(Sound::Sound_SpeedUp);
+  if (cost > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, -cost, false);
+  c->onTime();
+  return "";
+}
+
+std::string CallForHelp(TreeCtrller* c) {
+  if (!DataManager::Available()) return "not in the own town";
+  TreeInfo* t = c ? c->tree() : nullptr;
+  if (!t) return "no tree there";
+  if (t->GetStatus() != TreeStatus::DieAway) return "error_30406";
+  if (t->tree.reviveCount < 1 || t->IsMarkAsRequestSent() || t->IsTreeReviveUserValid()) return "error_20157";
+  const Grid start = t->startGrid();
+  TreeProxy::Instance().MarkAsRequestSent(start);
+  SendTreeRequest(t, std::make_shared<TreeRequireReviveReq>(UserId(), start, Layer(t)), &TreeRequireReviveAck::tree,
+                  {}, true);
+  TreeProxy::Instance().RobotAutoHelp();
+  c->onTime();
+  return "";
+}
+
+int WateringsToday() {
+  const auto& a = UserDataManager::Instance().personalInfo.assistantInfo;
+  if (!a) return 0;
+  // The count is of the server's day (its midnight with the time-zone offset).
+  const std::int64_t tz = ServerTime::Instance().timezoneOffset();
+  const auto day = [tz](std::int64_t s) { return (s + tz) / 86400 - ((s + tz) % 86400 < 0 ? 1 : 0); };
+  return day(a->theLastTime) == day(FarmNow()) ? a->count : 0;
+}
+
+std::string WaterTree(TreeCtrller* c) {
+  if (DataManager::Available()) return "error_30409";  // only a visitor waters
+  TreeInfo* t = c ? c->tree() : nullptr;
+  if (!t) return "no tree there";
+  if (!t->IsMarkAsRequestSent()) return "error_30407";
+  const auto* game = Bellmeadow::Config::ConfigManager::Instance()->Find<Bellmeadow::Config::Bm_gameConfig>();
+  const int limit = game ? game->helpTimeDailyLimit : 0;
+  const int done = WateringsToday();
+  if (done >= limit) return "shrubs_hint_helpLimit";
+  auto& mine = UserDataManager::Instance().personalInfo.assistantInfo;
+  mine = AssistantInfo{done + 1, static_cast<std::int32_t>(FarmNow())};
+  const Grid start = t->startGrid();
+  const int owner = t->tree.userId;
+  TreeProxy::Neighbor().ReviveWithWater(start);
+  const auto& me = UserDataManager::Instance().user;
+  auto req = std::make_shared<TreeHelpReviveReq>(me ? me->userId : UserId(), owner, start, Layer(t));
+  req->bImmediate = true;
+  // Every outcome is handled here: a refused watering shows no message and is not repeated.
+  req->Do([](const std::any&) {},
+          [](int code, const std::string& msg) {
+            engine::Log::Warning("tree.helpRevive refused: " + std::to_string(code) + " " + msg);
+          });
+  MapFeedback::Play(Sound::Sound_Plant_Water);
+  c->onTime();
+  return "";
+}
+
+std::string ThankReviver(TreeCtrller* c) {
+  if (!DataManager::Available()) return "not in the own town";
+  TreeInfo* t = c ? c->tree() : nullptr;
+  if (!t) return "no tree there";
+  if (!t->IsTreeReviveUserValid() || t->tree.reviveUser->isSend != 0) return "error_30410";
+  t->tree.reviveUser->isSend = 1;
+  const auto& me = UserDataManager::Instance().user;
+  SendFarmRequest(std::make_shared<TreeThanksHelpReq>(me ? me->userId : UserId(), t->startGrid(), Layer(t)));
+  return "";
+}
+
+std::string ClearTree(TreeCtrller* c) {
+  if (!DataManager::Available()) return "not in the own town";
+  TreeInfo* t = c ? c->tree() : nullptr;
+  if (!t || !t->config) return "no tree there";
+  if (t->GetStatus() != TreeStatus::DieAway) return "error_30406";
+  const auto* row = t->config;
+  // The axe and the gift's depot room are checked first: either failing changes nothing.
+  std::vector<EntityData> all{EntityData(row->removeItemId, row->removeItemQuantity),
+                              EntityData(row->giftId, row->giftQuantity)};
+  EntityParam param;
+  param.WithoutAnim();
+  if (!EntityManager::Instance().Checks(all, param)) return "not enough axes or no room for the gift";
+  EntityManager::Instance().Do(all, param);
+  if (row->giftExp > 0) UserDataManager::Instance().AddUserExp(row->giftExp, false, true, true);
+  const Grid start = t->startGrid();
+  const int layer = Layer(t);
+  SendFarmRequest(std::make_shared<TreeClearDropReq>(UserId(), start, layer));
+  t->isRemoved = true;
+  BuildingInfo* info = c->Item.buidlingInfo;
+  ConstructionManager::Instance().Remove(start, layer);
+  if (MapCtrller::I) MapCtrller::I->RemoveThing(c);
+  if (info) BuildingProxy::Instance().DelBuildingInfo(info);
+  TreeProxy::Instance().Remove(start);
+  MapFeedback::Play(Sound::Sound_Plant_Cut);
+  return "";
+}
+}  // namespace Farm

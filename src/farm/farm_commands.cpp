@@ -1,0 +1,161 @@
+#include <charconv>
+
+#include "engine/console/console.h"
+#include "src/farm/farm_actions.h"
+#include "src/farm/farm_setup.h"
+#include "src/farm/farm_windows.h"
+#include "src/map/map_feedback.h"
+#include "src/ui/ui_text.h"
+
+using engine::console::Args;
+using engine::console::Result;
+
+namespace {
+bool ToInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+// A refusal in the player's words: the text of its id when it is one, else the reason.
+std::string Words(const std::string& why) {
+  const std::string text = UIText::GetTextByConfigId(why);
+  return text.empty() || text == why ? why : text;
+}
+
+// The outcome of an action; with "refused" as the last argument the script expects a refusal.
+Result Outcome(const std::string& name, const std::string& why, bool expectRefusal, const std::string& done) {
+  if (expectRefusal) {
+    if (why.empty()) return Result::Fail(name + ": done, though a refusal was expected");
+    return Result::Ok(name + " refused: " + Words(why));
+  }
+  if (!why.empty()) return Result::Fail(name + " refused: " + Words(why));
+  return Result::Ok(done);
+}
+
+// Cells from "X Y X Y ..." starting at argument i (an even count, at least one pair).
+bool Cells(const Args& a, std::size_t i, std::vector<Grid>& out) {
+  if (a.size() <= i || (a.size() - i) % 2 != 0) return false;
+  for (; i + 1 < a.size(); i += 2) {
+    int x = 0, y = 0;
+    if (!ToInt(a[i], x) || !ToInt(a[i + 1], y)) return false;
+    out.emplace_back(x, y);
+  }
+  return true;
+}
+
+Args WithoutRefused(const Args& a, bool& refused) {
+  Args out = a;
+  refused = !out.empty() && out.back() == "refused";
+  if (refused) out.pop_back();
+  return out;
+}
+
+// The crops just sown arrive on the map a frame later: the command ends when they stand there.
+Result AfterCrops(Result r, std::vector<Grid> fields) {
+  if (!r.ok || fields.empty()) return r;
+  r.pending = [fields] {
+    for (const Grid& g : fields)
+      if (!FlowerAt(g) && PlantProxy::Instance().GetPlant(g)) return false;
+    return true;
+  };
+  return r;
+}
+
+FlowerCtrller* CropCovering(int x, int y) {
+  LandCtrller* land = FieldCovering(x, y);
+  return land ? FlowerAt(land->Item.startGrid()) : FlowerAt(Grid(x, y));
+}
+}  // namespace
+
+void RegisterFarmCommands(engine::console::Console& console) {
+  console.Register("sow", "sow SEED X Y [refused] — taps the seed of the seed menu onto the field at a cell",
+                   [](const Args& in) {
+                     bool refused = false;
+                     Args a = WithoutRefused(in, refused);
+                     int seed = 0, x = 0, y = 0;
+                     if (a.size() != 4 || !ToInt(a[1], seed) || !ToInt(a[2], x) || !ToInt(a[3], y))
+                       return Result::Fail("usage: sow SEED X Y [refused]");
+                     LandCtrller* field = FieldCovering(x, y);
+                     const std::string why = field ? Farm::TryPlant(seed, field) : "no field there";
+                     Result r = Outcome("sow", why, refused,
+                                        field ? "sowed " + std::to_string(seed) + " at " + GridText(field->Item.startGrid()) : "");
+                     return field ? AfterCrops(r, {field->Item.startGrid()}) : r;
+                   });
+  console.Register("sowdrag", "sowdrag SEED X Y X Y ... — drags the seed over the cells, sowing each field it crosses",
+                   [](const Args& a) {
+                     int seed = 0;
+                     std::vector<Grid> cells;
+                     if (a.size() < 4 || !ToInt(a[1], seed) || !Cells(a, 2, cells))
+                       return Result::Fail("usage: sowdrag SEED X Y [X Y ...]");
+                     std::string why;
+                     const int n = Farm::DragSow(seed, cells, &why);
+                     std::vector<Grid> fields;
+                     for (const Grid& g : cells)
+                       if (LandCtrller* f = FieldCovering(g.x, g.y)) fields.push_back(f->Item.startGrid());
+                     return AfterCrops(Result::Ok("sowed " + std::to_string(n) + (why.empty() ? "" : " (last refusal: " + Words(why) + ")")),
+                                       fields);
+                   });
+  console.Register("scissors", "scissors X Y X Y ... — drags the scissors over the cells, harvesting each ripe crop",
+                   [](const Args& in) {
+                     bool refused = false;
+                     Args a = WithoutRefused(in, refused);
+                     std::vector<Grid> cells;
+                     if (!Cells(a, 1, cells)) return Result::Fail("usage: scissors X Y [X Y ...] [refused]");
+                     int n = 0;
+                     std::string why;
+                     for (const Grid& g : cells) {
+                       FlowerCtrller* crop = CropCovering(g.x, g.y);
+                       if (!crop) continue;
+                       const std::string r = Farm::HarvestCrop(crop);
+                       if (r.empty()) ++n;
+                       else why = r;
+                     }
+                     if (n == 0 && why.empty()) why = "no crop there";
+                     return Outcome("scissors", n == 0 ? why : "", refused, "harvested " + std::to_string(n));
+                   });
+  console.Register("cropspeedup", "cropspeedup X Y [refused] — pays the diamonds that ripen the crop at a cell now",
+                   [](const Args& in) {
+                     bool refused = false;
+                     Args a = WithoutRefused(in, refused);
+                     int x = 0, y = 0;
+                     if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: cropspeedup X Y");
+                     FlowerCtrller* crop = CropCovering(x, y);
+                     PlantInfo* p = crop ? crop->plant() : nullptr;
+                     const int cost = p ? p->AccelerateCost() : 0;
+                     FlowerCtrller* next = nullptr;
+                     const std::string why = crop ? Farm::SpeedUpCrop(crop, &next) : "no crop there";
+                     return Outcome("cropspeedup", why, refused,
+                                    "paid " + std::to_string(cost) + " diamonds" +
+                                        (next ? ", next " + GridText(next->Item.startGrid()) : ""));
+                   });
+  console.Register("farmdrop", "farmdrop ID X Y [refused] — drops a field or tree item from the shop or stock on a cell",
+                   [](const Args& in) {
+                     bool refused = false;
+                     Args a = WithoutRefused(in, refused);
+                     int id = 0, x = 0, y = 0;
+                     if (a.size() != 4 || !ToInt(a[1], id) || !ToInt(a[2], x) || !ToInt(a[3], y))
+                       return Result::Fail("usage: farmdrop ID X Y [refused]");
+                     const std::string why = MapCtrller::I ? MapCtrller::I->DropThing(id, Grid(x, y)) : "no town map";
+                     return Outcome("farmdrop", why, refused, "placed " + std::to_string(id) + " at " + GridText(Grid(x, y)));
+                   });
+  console.Register("tree", "tree harvest|speedup|help|water|thanks|clear X Y [refused] — the tree window's tools",
+                   [](const Args& in) {
+                     bool refused = false;
+                     Args a = WithoutRefused(in, refused);
+                     int x = 0, y = 0;
+                     if (a.size() != 4 || !ToInt(a[2], x) || !ToInt(a[3], y))
+                       return Result::Fail("usage: tree harvest|speedup|help|water|thanks|clear X Y [refused]");
+                     TreeCtrller* t = TreeAt(Grid(x, y));
+                     const std::string& what = a[1];
+                     std::string why;
+                     if (!t) why = "no tree there";
+                     else if (what == "harvest") why = Farm::HarvestTree(t);
+                     else if (what == "speedup") why = Farm::SpeedUpTree(t);
+                     else if (what == "help") why = Farm::CallForHelp(t);
+                     else if (what == "water") why = Farm::WaterTree(t);
+                     else if (what == "thanks") why = Farm::ThankReviver(t);
+                     else if (what == "clear") why = Farm::ClearTree(t);
+                     else return Result::Fail("tree: no tool " + what);
+                     return Outcome("tree " + what, why, refused, "tree " + what + " done");
+                   });
+}

@@ -1,0 +1,326 @@
+#include "src/farm/farm_ctrllers.h"
+
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "engine/world/mixed_sprite.h"
+#include "src/buildings/building_info.h"
+#include "src/buildings/construction_manager.h"
+#include "src/config/rows/Module_item_defConfig.h"
+#include "src/data/data_hooks.h"
+#include "src/data/data_manager.h"
+#include "src/data/item_proxy.h"
+#include "src/data/user_data_manager.h"
+#include "src/farm/farm_actions.h"
+#include "src/farm/farm_windows.h"
+#include "src/map/butterflies.h"
+#include "src/map/map_feedback.h"
+
+namespace {
+template <class T>
+T* CtrlAt(int type, const Grid& start) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map) return nullptr;
+  auto it = map->thingsOnMap.find(type);
+  if (it == map->thingsOnMap.end()) return nullptr;
+  for (const auto& e : it->second)
+    if (e->Start.x == start.x && e->Start.y == start.y)
+      if (auto* c = dynamic_cast<T*>(e->ctrl)) return c;
+  return nullptr;
+}
+
+// Shows the child named after the stage and hides the other stage children.
+void ShowStageChild(engine::Object& o, const std::string& shown) {
+  for (const char* name : {"Seed", "Seedling", "Maturity", "Mature", "Perennial", "DieAway", "Harvest"})
+    if (engine::Object* c = o.Find(name)) c->SetActive(shown == name);
+}
+}  // namespace
+
+FlowerCtrller* FlowerAt(const Grid& s) { return CtrlAt<FlowerCtrller>(40, s); }
+LandCtrller* LandAt(const Grid& s) { return CtrlAt<LandCtrller>(21, s); }
+TreeCtrller* TreeAt(const Grid& s) { return CtrlAt<TreeCtrller>(26, s); }
+
+LandCtrller* FieldCovering(int x, int y) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map) return nullptr;
+  auto it = map->thingsOnMap.find(21);
+  if (it == map->thingsOnMap.end()) return nullptr;
+  for (const auto& e : it->second)
+    if (e->IsIn(x, y))
+      if (auto* c = dynamic_cast<LandCtrller*>(e->ctrl)) return c;
+  return nullptr;
+}
+
+void PutCropThing(PlantInfo* plant, std::function<void(engine::Object*)> done) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map || !plant) {
+    if (done) done(nullptr);
+    return;
+  }
+  PutItem item;
+  item.isCrop = true;
+  item.itemDefId = plant->ID();
+  item.cropCell = plant->startGrid();
+  map->PutThing(item, false, true, std::move(done));
+}
+
+// ---- FlowerCtrller ----
+PlantInfo* FlowerCtrller::plant() const {
+  if (!Item.isCrop) return nullptr;
+  return PlantProxy::Automatic().GetPlant(Item.cropCell);
+}
+
+LandCtrller* FlowerCtrller::AttachedLand() const { return Item.isCrop ? LandAt(Item.cropCell) : nullptr; }
+
+FlowerStatus FlowerCtrller::StageOfCounter(float passed, float rGrowth) {
+  const float pct = passed * rGrowth * 100.f;
+  const int p = static_cast<int>(pct);
+  if (p < 31) return FlowerStatus::Seed;
+  if (p > 99) return FlowerStatus::Maturity;
+  return FlowerStatus::Seedling;
+}
+
+std::string FlowerCtrller::GetSpriteName(FlowerStatus s) {
+  switch (s) {
+    case FlowerStatus::Maturity: return "a{0}_2";
+    case FlowerStatus::Seedling: return "a{0}_1";
+    default: return "a{0}_0";
+  }
+}
+
+void FlowerCtrller::RefreshState() {
+  state = ConstructionState::Finish;
+  status = FlowerStatus::None;
+  timer_ = false;
+  accum_ = 0;
+  artChanges = 0;
+  crop = nullptr;
+  PlantInfo* p = plant();
+  if (!p || !p->cropConfig() || p->cropConfig()->growth <= 0) return;  // not a crop: nothing shown, no timer
+  crop = p->cropConfig();
+  isWaterPlant = SubType(Item.itemDefId) == 4002;
+  r_growth = 1.f / static_cast<float>(crop->growth);
+  const std::int64_t passed = FarmNow() + crop->growth - p->plant.harvestTime;
+  timePassed = passed < 0 ? -1.f : static_cast<float>(passed);
+  timer_ = true;
+  onTime();
+}
+
+void FlowerCtrller::Update() {
+  if (!timer_) return;
+  accum_ += engine::Time::deltaTime();
+  while (timer_ && accum_ >= Interval) {
+    accum_ -= Interval;
+    onTime();
+  }
+}
+
+void FlowerCtrller::onTime() {
+  timePassed += Interval;
+  const FlowerStatus stage = StageOfCounter(timePassed, r_growth);
+  if (stage == status) return;
+  status = stage;
+  updateArt(stage);
+}
+
+void FlowerCtrller::updateArt(FlowerStatus s) {
+  ++artChanges;
+  std::string name = GetSpriteName(s);
+  name.replace(name.find("{0}"), 3, std::to_string(Item.itemDefId));
+  spriteName = name;
+  if (auto* ms = GetComponent<engine::world::MixedSprite>()) ms->SetSprite(name);
+  ShowStageChild(object(), s == FlowerStatus::Maturity ? "Maturity" : s == FlowerStatus::Seedling ? "Seedling" : "Seed");
+  if (s == FlowerStatus::Maturity) {
+    MapEffectLog::Entries().push_back("FX_ShouHuo at " + GridText(Item.cropCell));
+    timer_ = false;
+  }
+}
+
+void FlowerCtrller::switchToMaturity() {
+  timer_ = false;
+  status = FlowerStatus::Maturity;
+  updateArt(FlowerStatus::Maturity);
+  MapEffectLog::Entries().push_back("EF_jiasuxiaoguoA01 at " + GridText(Item.cropCell));
+}
+
+long long FlowerCtrller::SecondsLeft() const {
+  PlantInfo* p = plant();
+  if (!p) return 0;
+  const std::int64_t left = p->plant.harvestTime - FarmNow();
+  return left > 0 ? left : 0;
+}
+
+std::string FlowerCtrller::StageText() const {
+  switch (status) {
+    case FlowerStatus::Seed: return "Seed";
+    case FlowerStatus::Seedling: return "Seedling";
+    case FlowerStatus::Maturity: return "Maturity";
+    default: return "None";
+  }
+}
+
+std::string FlowerCtrller::OnClicked() {
+  MapFeedback::Play(Sound::UI_ClickFlowers);
+  PlantProxy::Instance().RecordStartGrid(Item.cropCell);
+  PlantInfo* p = plant();
+  const int landType = p && p->cropConfig() ? p->cropConfig()->type : crop ? crop->type : 0;
+  OpenPlantUI(landType, p, this);
+  return "opens PlantUI";
+}
+
+// ---- LandCtrller ----
+void LandCtrller::ReDepth(const Grid& g) {
+  const float z = (static_cast<float>(g.x) + 120.f * static_cast<float>(g.y) + 2420.f) / 14400.f - 15.9f;
+  SetZ(z);
+}
+
+void LandCtrller::RefreshState() {
+  state = Item.buidlingInfo ? ConstructionManager::Instance().StateOf(*Item.buidlingInfo) : ConstructionState::Finish;
+}
+
+int LandCtrller::LandType() const {
+  const auto* row = FieldRow(Item.itemDefId);
+  return row ? row->type : 0;
+}
+
+bool LandCtrller::IsHasFlower() const { return PlantProxy::Automatic().GetPlant(Item.startGrid()) == nullptr; }
+
+std::string LandCtrller::OnClicked() {
+  RefreshState();
+  if (state == ConstructionState::Lock) return "locked";
+  const ItemInfo* item = Item.buidlingInfo ? Item.buidlingInfo->itemInfo : nullptr;
+  const auto& user = UserDataManager::Automatic().user;
+  if (item && item->itemDef && user && item->itemDef->unlockLv > user->level) {
+    MapFeedback::Toast("unlock_Level", std::to_string(item->itemDef->unlockLv));
+    return "locked until level " + std::to_string(item->itemDef->unlockLv);
+  }
+  PlantProxy::Instance().RecordStartGrid(Item.startGrid());
+  // A tap on a sown field is a tap on its crop.
+  if (FlowerCtrller* f = FlowerAt(Item.startGrid())) return f->OnClicked();
+  OpenPlantUI(LandType(), nullptr, this);
+  return "opens PlantUI";
+}
+
+void LandCtrller::OnPositionChanged(const Grid& origin) {
+  const Grid to = Item.startGrid();
+  // The crop goes with its field.
+  if (FlowerCtrller* f = FlowerAt(origin)) {
+    PlantProxy::Instance().UpdatePlant(origin, to);
+    f->Item.MoveTo(to);
+    if (MapCtrller* map = MapCtrller::I) {
+      if (ThingOnMap* e = map->EntryOf(f)) e->UpdateItem(f->Item);
+      const engine::Vec2 w = MapMath::Grid2WorldPosition(to);
+      f->object().transform().SetLocalPosition({w.x, w.y, f->z()});
+      map->depth.SortStaticThings();
+    }
+  }
+  ButterFlyProxy::Instance().RefreshButterFly();
+}
+
+// ---- TreeCtrller ----
+TreeInfo* TreeCtrller::tree() const { return TreeProxy::Automatic().GetTree(Item.startGrid()); }
+
+void TreeCtrller::RefreshState() {
+  state = Item.buidlingInfo ? ConstructionManager::Instance().StateOf(*Item.buidlingInfo) : ConstructionState::Finish;
+  if (!bound_) {
+    bound_ = true;
+    artChanges = 0;
+    status = TreeStatus::Perennial;
+    if (TreeInfo* t = tree()) status = t->GetStatus();
+    ++artChanges;
+    ShowStageChild(object(), TreeStatusName(status));
+    UpdateLetter();
+    return;
+  }
+  onTime();
+}
+
+void TreeCtrller::Update() {
+  if (!Item.buidlingInfo) {
+    bound_ = false;  // back in the pool: the next binding starts afresh
+    return;
+  }
+  accum_ += engine::Time::deltaTime();
+  if (accum_ < 1.f) return;
+  accum_ = 0;
+  onTime();
+}
+
+ThanksLetter* TreeCtrller::Letter() const {
+  engine::Object* o = object().Find("ThanksLetter");
+  if (!o) return nullptr;
+  auto* l = o->GetComponent<ThanksLetter>();
+  return l ? l : o->AddComponent<ThanksLetter>();
+}
+
+void TreeCtrller::UpdateLetter() {
+  ThanksLetter* letter = Letter();
+  if (!letter) return;
+  TreeInfo* t = tree();
+  // A revived tree of the own town carries its letter until the reviver is thanked.
+  const bool show = t && DataManager::Available() && t->IsTreeReviveUserValid() && t->tree.reviveUser->isSend == 0;
+  letter->object().SetActive(show);
+  if (show) letter->SetInfo(t);
+}
+
+void TreeCtrller::onTime() {
+  TreeInfo* t = tree();
+  UpdateLetter();
+  if (!t) return;
+  const TreeStatus s = t->GetStatus();
+  if (s == status) return;
+  status = s;
+  ++artChanges;
+  ShowStageChild(object(), TreeStatusName(s));
+}
+
+long long TreeCtrller::SecondsLeft() const {
+  TreeInfo* t = tree();
+  if (!t || t->GetStatus() == TreeStatus::DieAway || t->GetStatus() == TreeStatus::Mature) return 0;
+  return t->RemainingProgressTime();
+}
+
+std::string TreeCtrller::StageText() const {
+  TreeInfo* t = tree();
+  return t ? TreeStatusName(t->GetStatus()) : "";
+}
+
+std::string TreeCtrller::OnClicked() {
+  TreeInfo* t = tree();
+  if (!t) return "";
+  const bool own = DataManager::Available();
+  // A tap on a tree with its letter shown is a tap on the letter: the friend is thanked.
+  if (ThanksLetter* letter = Letter(); letter && letter->object().IsActiveInHierarchy()) {
+    const std::string why = letter->OnMouseUp();
+    return why.empty() ? "thanks sent" : "thanks refused: " + why;
+  }
+  if (t->GetStatus() == TreeStatus::DieAway) {
+    OpenTreeUI(t, this);
+    return "opens TreeUI";
+  }
+  if (!own) return "";
+  OpenPlantUI(t->Type(), t, this);
+  return "opens PlantUI";
+}
+
+void TreeCtrller::OnPositionChanged(const Grid& origin) { TreeProxy::Instance().MoveTree(origin, Item.startGrid()); }
+
+// ---- registration ----
+void RegisterFarmCtrllers() {
+  auto& makers = MapThingKinds::Makers();
+  makers[40] = [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<FlowerCtrller>(); };
+  makers[21] = [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<LandCtrller>(); };
+  makers[26] = [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<TreeCtrller>(); };
+  MapThingKinds::Droppers()[21] = [](int id, const Grid& at) { return Farm::DropFarmThing(id, at); };
+  MapThingKinds::Droppers()[26] = [](int id, const Grid& at) { return Farm::DropFarmThing(id, at); };
+  // A tap by hand ends a chain of speed-ups.
+  MapThingKinds::OnShortTap() = [] { PlantProxy::Instance().ClearQueue(); };
+  MapThingKinds::StandOn() = [](BuildingInfo* record, std::function<void(engine::Object*)> done) {
+    if (!record || MainType(record->defId()) != 21) return 0;
+    PlantInfo* p = PlantProxy::Automatic().GetPlant(record->startGrid);
+    if (!p) return 0;
+    PutCropThing(p, std::move(done));
+    return 1;
+  };
+  ButterFlyProxy::Instance().hasCrop = [](const Grid& g) { return PlantProxy::Automatic().GetPlant(g) != nullptr; };
+}

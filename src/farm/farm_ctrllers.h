@@ -1,0 +1,98 @@
+// The map components of farming: the field, the crop standing on it (its stage counted by a
+// one-second timer of its own, its art changed only when the stage changes) and the fruit tree.
+#pragma once
+
+#include <string>
+
+#include "src/farm/plant_model.h"
+#include "src/farm/tree_model.h"
+#include "src/map/map_ctrller.h"
+
+class LandCtrller;
+class ThanksLetter;
+
+class FlowerCtrller : public ThingCtrller {
+ public:
+  static constexpr float Interval = 1.f;
+  FlowerStatus status = FlowerStatus::None;
+  float timePassed = 0;
+  float r_growth = 0;
+  bool isWaterPlant = false;
+  const Bellmeadow::Config::Bm_plant_cropConfig* crop = nullptr;
+  // How often the art changed since the binding (once per stage).
+  int artChanges = 0;
+  std::string spriteName;
+
+  int priority() const override { return 15100; }
+  bool UseNewDepth() const override { return true; }
+  // Binding to its put item: starts the growth display.
+  void RefreshState() override;
+  void Update() override;
+  std::string OnClicked() override;
+  long long SecondsLeft() const override;
+  std::string StageText() const override;
+  std::string_view TypeName() const override { return "FlowerCtrller"; }
+
+  void onTime();
+  void updateArt(FlowerStatus s);
+  void switchToMaturity();
+  bool timerRunning() const { return timer_; }
+  PlantInfo* plant() const;
+  LandCtrller* AttachedLand() const;
+  static std::string GetSpriteName(FlowerStatus s);
+  // The stage the local counter gives for seconds of growth and 1 / growth.
+  static FlowerStatus StageOfCounter(float timePassed, float rGrowth);
+
+ private:
+  bool timer_ = false;
+  float accum_ = 0;
+};
+
+class LandCtrller : public ThingCtrller {
+ public:
+  bool UseNewDepth() const override { return false; }
+  void ReDepth(const Grid& grid) override;
+  void RefreshState() override;
+  std::string OnClicked() override;
+  void OnPositionChanged(const Grid& origin) override;
+  std::string_view TypeName() const override { return "LandCtrller"; }
+  // True when the field is empty and can be sown.
+  bool IsHasFlower() const;
+  // The field type (2101 ordinary, 2102 water); 0 without a parameter row.
+  int LandType() const;
+};
+
+class TreeCtrller : public ThingCtrller {
+ public:
+  TreeStatus status = TreeStatus::Perennial;
+  int artChanges = 0;
+  void RefreshState() override;
+  void Update() override;
+  std::string OnClicked() override;
+  void OnPositionChanged(const Grid& origin) override;
+  long long SecondsLeft() const override;
+  std::string StageText() const override;
+  std::string_view TypeName() const override { return "TreeCtrller"; }
+  void onTime();
+  TreeInfo* tree() const;
+  // The letter child of the tree's object; null when the template has none.
+  ThanksLetter* Letter() const;
+  void UpdateLetter();
+
+ private:
+  float accum_ = 0;
+  bool bound_ = false;
+};
+
+// The things standing at a cell of the own or visited town.
+FlowerCtrller* FlowerAt(const Grid& start);
+LandCtrller* LandAt(const Grid& start);
+TreeCtrller* TreeAt(const Grid& start);
+// The field or crop or tree covering a cell.
+LandCtrller* FieldCovering(int x, int y);
+
+// Puts the crop's thing on its field's start cell.
+void PutCropThing(PlantInfo* plant, std::function<void(engine::Object*)> done = {});
+
+// Makes the map use these controllers and put crops on their fields.
+void RegisterFarmCtrllers();

@@ -1,0 +1,107 @@
+// The farming windows: the plant pop-up over a field, crop or tree ("PlantUI": the seed menu,
+// the growth display with the chained speed-up, the scissors), the tree pop-up over a dead
+// tree ("TreeUI": call for help, axe, watering can), the new-flower notice
+// ("TheNewFlowerPanel") and the thanks letter of a revived tree ("ThanksLetter").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "src/core/grid.h"
+#include "src/ui/window/ui_base_panel.h"
+
+class BuildableObject;
+class PlantInfo;
+class TreeInfo;
+class LandCtrller;
+class FlowerCtrller;
+class ThingCtrller;
+class TreeCtrller;
+
+// Opens the plant window for an empty field (no crop), a crop or a growing or ripe tree.
+void OpenPlantUI(int landType, BuildableObject* target, ThingCtrller* ctrl);
+void OpenTreeUI(TreeInfo* tree, TreeCtrller* ctrl);
+
+// What the farming windows were asked to show, latest last (for the console and tests).
+struct FarmWindowLog {
+  static std::vector<std::string>& Entries();
+};
+
+// The seeds the seed menu offers for a field type, in table order: (seed id, owned count).
+std::vector<std::pair<int, int>> SeedsFor(int landType);
+// The seed menu's pages: icons per page from the clip width and the cell width (at least one).
+int SeedsPerPage(float clipWidth, float cellWidth);
+
+class PlantUI : public UIBasePanel {
+ public:
+  enum class View { None, Menu, Progress, Scissors };
+  View view = View::None;
+  int landType = 0;
+  Grid cell;  // the start cell of the field or tree the window shows
+  bool isTree = false;
+  void InitPanel() override;
+  // [land type, target or null, status, on-switch action or null, map controller]
+  void OnOpen(const Values& param) override;
+  void Update() override;
+  std::string Describe() const override;
+  std::string_view TypeName() const override { return "PlantUI"; }
+  void SowClick(int seedId);
+  void QuickClick();
+  void ScissorClick();
+
+ private:
+  void Show(View v);
+  void FillMenu();
+  void FillProgress();
+  BuildableObject* Target() const;
+  float tick_ = 0;
+};
+
+class TreeUI : public UIBasePanel {
+ public:
+  Grid cell;
+  std::string shown;  // the tool group shown: "AxeRoot", "SeekHelpAndAxeRoot", "KettleRoot" or ""
+  void InitPanel() override;
+  void OnOpen(const Values& param) override;
+  std::string Describe() const override { return "TreeUI " + (shown.empty() ? std::string("nothing") : shown); }
+  std::string_view TypeName() const override { return "TreeUI"; }
+  void Tool(const std::string& tool);
+
+ private:
+  void Refresh();
+};
+
+// The letter hanging over a tree a friend revived (the child "ThanksLetter" of the tree's map
+// object): the friend's icon, level and name; a tap thanks the friend once.
+class ThanksLetter : public engine::Component {
+ public:
+  Grid cell;
+  std::string nameText;  // the friend's name as typed (shown raw, never as markup)
+  int nameSize = 0;
+  int iconId = 0, level = 0;
+  // Binds the letter to a tree and lays it out.
+  void SetInfo(TreeInfo* tree);
+  // The tap: thanks the reviver (once) and hides the letter. "" when sent, else why not.
+  std::string OnMouseUp();
+  std::string Describe() const override;
+  std::string_view TypeName() const override { return "ThanksLetter"; }
+  // The font size that fits a name of that length, shrinking from the full size down to a
+  // minimum and stopping there.
+  static int NameFontSize(std::size_t chars);
+};
+
+// The flowers the player's new level unlocked, one row each up to the template's rows.
+class TheNewFlowerPanel : public UIBasePanel {
+ public:
+  static constexpr int kRows = 3;
+  std::vector<int> shown;  // the flowers listed in this opening
+  void InitPanel() override;
+  void OnOpen(const Values& param) override;
+  void onClose() override;
+  std::string_view TypeName() const override { return "TheNewFlowerPanel"; }
+  // The flowers (main type 40) whose unlock level is that level, in table order.
+  static std::vector<int> NewFlowersAt(int level);
+};
+
+void InstallFarmWindows();

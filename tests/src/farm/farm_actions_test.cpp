@@ -1,0 +1,195 @@
+// The crop's one-second timer, sowing by tap and drag, the scissors and the chained speed-up, in
+// a town on a stepped server clock with the requests held.
+#include <gtest/gtest.h>
+
+#include "tests/src/farm/farm_fixture.h"
+
+namespace farm_test {
+namespace {
+
+class Farming : public FarmTest {};
+
+TEST(FlowerCounter, StagesChangeAtThirtyOneAndOneHundredPercent) {
+  const std::vector<std::tuple<float, float, FlowerStatus>> cases = {
+      {30.9f, 100, FlowerStatus::Seed},       {31, 100, FlowerStatus::Seedling},     {99.9f, 100, FlowerStatus::Seedling},
+      {100, 100, FlowerStatus::Maturity},     {1115, 3600, FlowerStatus::Seed},      {1116, 3600, FlowerStatus::Seedling},
+      {3599, 3600, FlowerStatus::Seedling},   {3600, 3600, FlowerStatus::Maturity},  {-1, 100, FlowerStatus::Seed}};
+  for (auto [passed, growth, stage] : cases)
+    EXPECT_EQ(FlowerCtrller::StageOfCounter(passed, 1.f / growth), stage) << passed << " of " << growth;
+  EXPECT_EQ(FlowerCtrller::GetSpriteName(FlowerStatus::Maturity), "a{0}_2");
+  EXPECT_EQ(FlowerCtrller::GetSpriteName(FlowerStatus::Seedling), "a{0}_1");
+  EXPECT_EQ(FlowerCtrller::GetSpriteName(FlowerStatus::None), "a{0}_0");
+}
+
+TEST_F(Farming, TheTimerChangesTheArtOnlyAtStageChanges) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 100), ""));
+  FlowerCtrller* f = FlowerAt(Grid(0, 0));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->status, FlowerStatus::Seed);
+  EXPECT_EQ(f->spriteName, "a40010001_0");
+  EXPECT_EQ(f->artChanges, 1);
+  world_.Advance(20);
+  EXPECT_EQ(f->status, FlowerStatus::Seed);
+  EXPECT_EQ(f->artChanges, 1);
+  world_.Advance(15);
+  EXPECT_EQ(f->status, FlowerStatus::Seedling);
+  EXPECT_EQ(f->spriteName, "a40010001_1");
+  EXPECT_EQ(f->artChanges, 2);
+  world_.Advance(70);
+  EXPECT_EQ(f->status, FlowerStatus::Maturity);
+  EXPECT_EQ(f->artChanges, 3);
+  EXPECT_FALSE(f->timerRunning());
+  world_.Advance(10);
+  EXPECT_EQ(f->artChanges, 3);
+}
+
+TEST_F(Farming, ACropFurtherOffThanItsGrowthStartsAsASeed) {
+  // It counts from -1; the town's entrance lets a few ticks pass.
+  Enter(Town(Crop(1, kDaisy, FarmNow() + 100000), ""));
+  EXPECT_EQ(FlowerAt(Grid(0, 0))->status, FlowerStatus::Seed);
+  EXPECT_LT(FlowerAt(Grid(0, 0))->timePassed, 5.f);
+}
+
+TEST_F(Farming, TapSowingChecksTheFieldTheSeedAndTheTown) {
+  Enter(Town(Crop(3, kDaisy, kT0 + 50), "", 1, 1));
+  EXPECT_EQ(Farm::TryPlant(kDaisy, LandAt(Grid(0, 2))), "common_hint_cannotPlace");  // sown already
+  EXPECT_EQ(Farm::TryPlant(kDaisy, LandAt(Grid(10, 0))), "common_hint_cannotPlace");  // a pond bed
+  EXPECT_EQ(Farm::TryPlant(kLily, LandAt(Grid(0, 0))), "common_hint_cannotPlace");   // a dry field
+  EXPECT_EQ(Farm::TryPlant(kSlow, LandAt(Grid(0, 0))), "not enough seeds");
+  EXPECT_EQ(Count("plant.plant"), 0);
+  const std::int64_t sown = FarmNow();
+  EXPECT_EQ(Farm::TryPlant(kDaisy, FieldCovering(1, 1)), "");
+  Settle();
+  // The field's start cell goes out, whatever cell the finger was on.
+  EXPECT_EQ(Count("plant.plant"), 1);
+  EXPECT_NE(Sent().back().find(R"(,"0x0",40010001,)"), std::string::npos) << Sent().back();
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 0);
+  ASSERT_NE(FlowerAt(Grid(0, 0)), nullptr);
+  EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(0, 0))->plant.harvestTime, sown + 100);
+  EXPECT_EQ(engine::Notices::Count("Flower.Plant"), 1);
+  EXPECT_EQ(Farm::TryPlant(kDaisy, LandAt(Grid(2, 0))), "not enough seeds");
+  EXPECT_EQ(engine::Notices::Count("Flower.Plant"), 1);
+}
+
+TEST_F(Farming, ADragSowsEachFieldItCrossesWhileSeedsLast) {
+  Enter(Town("", "", 1, 3));
+  // Over five fields (two cells of the first): three seeds sow the first three.
+  const std::vector<Grid> path = {Grid(0, 0), Grid(1, 0), Grid(2, 0), Grid(3, 0), Grid(4, 0), Grid(6, 0), Grid(0, 2)};
+  std::string why;
+  EXPECT_EQ(Farm::DragSow(kDaisy, path, &why), 3);
+  Settle();
+  for (const Grid& g : {Grid(0, 0), Grid(2, 0), Grid(4, 0)}) EXPECT_NE(FlowerAt(g), nullptr) << GridText(g);
+  EXPECT_EQ(FlowerAt(Grid(6, 0)), nullptr);
+  EXPECT_EQ(Count("plant.plant"), 3);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 0);
+}
+
+TEST_F(Farming, TheScissorsWaitForTheHarvestTimeAndGainOnce) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 10) + "," + Crop(6, kLily, kT0 + 10), ""));
+  EXPECT_EQ(Farm::HarvestCrop(FlowerAt(Grid(0, 0))), "error_30404");
+  Clock(kT0 + 10);
+  const int daisies = ItemProxy::Instance().GetItemCount(kDaisy);
+  EXPECT_EQ(Farm::HarvestCrop(FlowerAt(Grid(0, 0))), "");
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), daisies + 3);
+  EXPECT_EQ(FlowerAt(Grid(0, 0)), nullptr);
+  EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(0, 0)), nullptr);
+  EXPECT_EQ(Count("plant.harvest"), 1);
+  EXPECT_EQ(engine::Notices::Count("Flower.Scissor"), 1);
+  EXPECT_EQ(UserDataManager::Instance().UserExp(), 1);
+  // The pond bed multiplies the lily's three by 1.5.
+  const int lilies = ItemProxy::Instance().GetItemCount(kLily);
+  EXPECT_EQ(Farm::HarvestCrop(FlowerAt(Grid(10, 0))), "");
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kLily), lilies + 4);
+}
+
+TEST_F(Farming, ASpeedUpChainsToTheNextGrowingNeighbourOfItsKind) {
+  // Crops on the row (0,0) (2,0) (4,0) (6,0) and below at (0,2); (2,0) is ripe already.
+  const std::string plants = Crop(1, kDaisy, kT0 + 90) + "," + Crop(2, kDaisy, kT0) + "," + Crop(3, kDaisy, kT0 + 90) +
+                             "," + Crop(4, kDaisy, kT0 + 90) + "," + Crop(5, kSlow, kT0 + 3000);
+  Enter(Town(plants, ""));
+  FlowerCtrller* next = nullptr;
+  // 90 s left cost 4: the paid price goes out with the request and leaves the purse.
+  EXPECT_EQ(Farm::SpeedUpCrop(FlowerAt(Grid(0, 0)), &next), "");
+  EXPECT_EQ(UserDataManager::Instance().userPayment->money, 16);
+  EXPECT_NE(Sent().back().find(R"("0x0",4,)"), std::string::npos) << Sent().back();
+  EXPECT_EQ(FlowerAt(Grid(0, 0))->status, FlowerStatus::Maturity);
+  // The right-hand neighbour is ripe: the one below is next.
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(GridText(next->Item.startGrid()), GridText(Grid(0, 2)));
+  EXPECT_EQ(Farm::SpeedUpCrop(next, &next), "");
+  // (0,2) has no growing neighbour: the chain goes on from (0,0), whose neighbours are done,
+  // and ends.
+  EXPECT_EQ(next, nullptr);
+  EXPECT_EQ(PlantProxy::Instance().QueueCount(), 0u);
+  // From (4,0) the chain goes right to (6,0).
+  EXPECT_EQ(Farm::SpeedUpCrop(FlowerAt(Grid(4, 0)), &next), "");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(GridText(next->Item.startGrid()), GridText(Grid(6, 0)));
+  // A tap by hand empties the queue, so the next speed-up starts a new chain.
+  PlantProxy::Instance().ClearQueue();
+  EXPECT_EQ(Farm::CheckQueueAroundFlower(4001, 2), nullptr);
+  EXPECT_EQ(Count("plant.payForSpeedUp"), 3);
+}
+
+TEST_F(Farming, TheTutorialRipensOnlyTheUnripeCropsForFree) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 90) + "," + Crop(2, kDaisy, kT0) + "," + Crop(5, kSlow, kT0 + 3000), ""));
+  EXPECT_EQ(Farm::FreeSpeedUpAll(), 2);
+  EXPECT_EQ(Count("plant.freeSpeedUp"), 2);
+  for (const Grid& g : {Grid(0, 0), Grid(2, 0), Grid(6, 0)}) {
+    EXPECT_EQ(PlantProxy::Instance().GetPlant(g)->flowerStatus(), FlowerStatus::Maturity) << GridText(g);
+    EXPECT_EQ(FlowerAt(g)->status, FlowerStatus::Maturity) << GridText(g);
+  }
+  EXPECT_EQ(UserDataManager::Instance().userPayment->money, 20);
+  EXPECT_EQ(Farm::FreeSpeedUpAll(), 0);
+}
+
+TEST_F(Farming, ACropMovesWithItsField) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 90), ""));
+  LandCtrller* field = LandAt(Grid(0, 0));
+  ASSERT_NE(field, nullptr);
+  // What the map's drop does for a field dragged to (14,4), then the field's own step.
+  BuildingProxy::Instance().MoveBuildingInfo(field->Item.buidlingInfo, Grid(14, 4));
+  map_->EntryOf(field)->UpdateItem(field->Item);
+  field->OnPositionChanged(Grid(0, 0));
+  EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(0, 0)), nullptr);
+  ASSERT_NE(PlantProxy::Instance().GetPlant(Grid(14, 4)), nullptr);
+  EXPECT_EQ(GridText(PlantProxy::Instance().GetPlant(Grid(14, 4))->startGrid()), GridText(Grid(14, 4)));
+  ASSERT_NE(FlowerAt(Grid(14, 4)), nullptr);
+  EXPECT_EQ(FlowerAt(Grid(0, 0)), nullptr);
+  EXPECT_EQ(map_->ThingAt(14, 4)->DefID, kDaisy);
+  EXPECT_EQ(map_->ThingAt(15, 5)->DefID, kField);
+}
+
+TEST_F(Farming, TooFewDiamondsOpenTheStoreAndChangeNothing) {
+  std::string t = Town(Crop(5, kSlow, kT0 + 3000), "");
+  t.replace(t.find(R"("money":20)"), 10, R"("money":1)");
+  Enter(t);
+  EXPECT_EQ(Farm::SpeedUpCrop(FlowerAt(Grid(6, 0))), "not enough diamonds");
+  EXPECT_EQ(engine::Notices::Count("RechargePanel.Opened"), 1);
+  EXPECT_EQ(Count("plant.payForSpeedUp"), 0);
+  EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(6, 0))->plant.harvestTime, kT0 + 3000);
+}
+
+TEST_F(Farming, AFieldFromStockIsPlacedWithItsRecordAndRequest) {
+  std::string t = Town("", "");
+  const std::string seeds = R"("40010001":{"1":)";
+  t.replace(t.find(seeds), seeds.size(), R"("21010001":{"9":{"itemId":9,"itemDefId":21010001,"count":1}},)" + seeds);
+  Enter(t);
+  EXPECT_EQ(map_->DropThing(kField, Grid(0, 1)), "common_hint_cannotPlace");  // on a field
+  EXPECT_EQ(map_->DropThing(kField, Grid(14, 4)), "");
+  Settle();
+  ASSERT_NE(LandAt(Grid(14, 4)), nullptr);
+  EXPECT_TRUE(LandAt(Grid(14, 4))->IsHasFlower());
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kField), 0);
+  ASSERT_EQ(Count("plant.putSoil"), 1);
+  EXPECT_NE(Sent().back().find(R"(["14x4","15x5"])"), std::string::npos) << Sent().back();
+  // None left, and a field is never bought on the spot.
+  EXPECT_NE(map_->DropThing(kField, Grid(16, 4)), "");
+  EXPECT_EQ(Count("plant.putSoil"), 1);
+  // A tree none of which is owned and which the shop does not sell is refused.
+  EXPECT_EQ(map_->DropThing(kTree, Grid(16, 8)), "not sold in the shop");
+  EXPECT_EQ(Count("tree.plant"), 0);
+}
+
+}  // namespace
+}  // namespace farm_test

@@ -1,0 +1,192 @@
+// Fruit tree stages, the local changes of its life and the robot friend's band.
+#include <gtest/gtest.h>
+
+#include "tests/src/farm/farm_fixture.h"
+
+namespace farm_test {
+namespace {
+
+class Trees : public FarmTest {
+ protected:
+  TreeInfo* Apple() { return TreeProxy::Instance().GetTree(Grid(12, 0)); }
+};
+
+TEST_F(Trees, StagesOfTheFirstGrowthHarvestsAndDeath) {
+  Enter(Town("", Tree(kT0 + 40, 2)));
+  TreeInfo* t = Apple();
+  ASSERT_NE(t, nullptr);
+  const std::int64_t now = FarmNow();
+  // Without the seedling share setting the first growth is a seed until ripe.
+  EXPECT_EQ(t->GetStatus(), TreeStatus::Seed);
+  Clock(kT0 + 40);
+  EXPECT_EQ(t->GetStatus(), TreeStatus::Mature);
+  EXPECT_EQ(t->Status(), BuildableObject::ObjectStatus::Completed);
+  EXPECT_EQ(t->ProgressTime(), 40);
+  EXPECT_TRUE(TreeProxy::Instance().Harvest(Grid(12, 0)));
+  EXPECT_EQ(t->GetStatus(), TreeStatus::Perennial);
+  EXPECT_EQ(t->RemainingProgressTime(), 40);
+  EXPECT_EQ(t->AccelerateCost(), 2);
+  TreeProxy::Instance().PayForSpeedUp(Grid(12, 0));
+  EXPECT_EQ(t->GetStatus(), TreeStatus::Mature);
+  // The last harvest still regrows, but the tree is dead at once.
+  EXPECT_FALSE(TreeProxy::Instance().Harvest(Grid(12, 0)));
+  EXPECT_EQ(t->tree.grownTime, kT0 + 80);
+  EXPECT_EQ(t->GetStatus(), TreeStatus::DieAway);
+  EXPECT_EQ(t->Status(), BuildableObject::ObjectStatus::None);
+  // A harvest of a dead tree changes no time and answers false.
+  EXPECT_FALSE(TreeProxy::Instance().Harvest(Grid(12, 0)));
+  EXPECT_EQ(t->tree.grownTime, kT0 + 80);
+  (void)now;
+}
+
+TEST_F(Trees, RecordsWithoutRoundsAreDeadOnlyWhenMarked) {
+  struct Case {
+    int rounds, destroy, canRevive;
+    TreeStatus want;
+  };
+  const std::vector<Case> cases = {{0, 0, 0, TreeStatus::Perennial}, {0, 1, 0, TreeStatus::DieAway},
+                                   {0, 0, 1, TreeStatus::DieAway}, {-1, 0, 0, TreeStatus::Perennial},
+                                   {1, 0, 0, TreeStatus::Perennial}};
+  for (const Case& c : cases) {
+    Enter(Town("", Tree(FarmNow() + 30, c.rounds, c.destroy, c.canRevive)));
+    ASSERT_NE(Apple(), nullptr);
+    EXPECT_EQ(Apple()->GetStatus(), c.want) << c.rounds << c.destroy << c.canRevive;
+  }
+}
+
+TEST_F(Trees, CallForHelpWateringAndThanks) {
+  Enter(Town("", Tree(kT0, 0, 1, 0)));
+  TreeCtrller* c = TreeAt(Grid(12, 0));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Farm::HarvestTree(c), "error_30404");
+  EXPECT_EQ(Farm::ThankReviver(c), "error_30410");
+  EXPECT_EQ(Farm::CallForHelp(c), "");
+  EXPECT_TRUE(Apple()->IsMarkAsRequestSent());
+  EXPECT_EQ(Apple()->tree.reviveCount, 0);
+  EXPECT_EQ(Count("tree.requireRevive"), 1);
+  // One open call at a time, and none without revivals left.
+  EXPECT_EQ(Farm::CallForHelp(c), "error_20157");
+  EXPECT_EQ(Count("tree.requireRevive"), 1);
+  // The owner cannot water the own tree.
+  EXPECT_EQ(Farm::WaterTree(c), "error_30409");
+  // A friend's watering gives one round and a full growth; the friend becomes the reviver.
+  UserDataManager::Instance().personalInfo.userId = 8;
+  UserDataManager::Instance().personalInfo.playerIconId = 3;
+  UserDataManager::Instance().personalInfo.nickName = "<b>Ann</b>";
+  TreeProxy::Instance().ReviveWithWater(Grid(12, 0));
+  EXPECT_EQ(Apple()->tree.roundCount, 1);
+  EXPECT_EQ(Apple()->GetStatus(), TreeStatus::Perennial);
+  ASSERT_TRUE(Apple()->IsTreeReviveUserValid());
+  EXPECT_EQ(Apple()->tree.reviveUser->nickName, "<b>Ann</b>");
+  EXPECT_EQ(Farm::ThankReviver(c), "");
+  EXPECT_EQ(Farm::ThankReviver(c), "error_30410");
+  EXPECT_EQ(Count("tree.thanksHelp"), 1);
+}
+
+TEST_F(Trees, AVisitorWatersWithinTheDaysLimit) {
+  Enter(Town("", ""));
+  UserDataManager::Instance().personalInfo.userId = 7;
+  UserDataManager::Instance().personalInfo.nickName = "Ann";
+  UserDataManager::Instance().personalInfo.playerIconId = 2;
+  std::string other = Town("", Tree(kT0, 0, 1, 1));
+  for (const char* from : {R"("userId":7)"})
+    for (std::size_t at = other.find(from); at != std::string::npos; at = other.find(from, at + 1)) other.replace(at, 10, R"("userId":8)");
+  ASSERT_NO_FATAL_FAILURE(Visit(other));
+  ASSERT_FALSE(DataManager::Available());
+  TreeCtrller* c = TreeAt(Grid(12, 0));
+  ASSERT_NE(c, nullptr);
+  // A visitor neither sows nor clears nor calls for help.
+  EXPECT_EQ(Farm::TryPlant(kDaisy, LandAt(Grid(0, 0))), "not in the own town");
+  EXPECT_EQ(Farm::ClearTree(c), "not in the own town");
+  EXPECT_EQ(Farm::CallForHelp(c), "not in the own town");
+  EXPECT_EQ(Farm::WaterTree(c), "");
+  TreeInfo* t = TreeProxy::Neighbor().GetTree(Grid(12, 0));
+  EXPECT_EQ(t->tree.roundCount, 1);
+  EXPECT_EQ(t->tree.reviveUser->nickName, "Ann");
+  EXPECT_EQ(Farm::WaterTree(c), "error_30407");  // no open call any more
+  EXPECT_EQ(Count("tree.helpRevive"), 1);
+  EXPECT_NE(Sent().back().find(R"([7,8,"12x0",3])"), std::string::npos) << Sent().back();
+  EXPECT_EQ(Farm::WateringsToday(), 1);
+  // At the limit the watering is refused; the count restarts at midnight.
+  t->tree.canRevive = 1;
+  UserDataManager::Instance().personalInfo.assistantInfo = AssistantInfo{2, static_cast<std::int32_t>(FarmNow())};
+  EXPECT_EQ(Farm::WaterTree(c), "shrubs_hint_helpLimit");
+  Clock((FarmNow() / 86400 + 1) * 86400);
+  EXPECT_EQ(Farm::WateringsToday(), 0);
+  EXPECT_EQ(Farm::WaterTree(c), "");
+}
+
+TEST_F(Trees, AReviverWithoutNameIconOrIdIsNoReviver) {
+  Enter(Town("", Tree(kT0, 0, 1, 0)));
+  for (const char* r : {R"({"iconId":0,"nickName":"A","userId":8})", R"({"iconId":2,"nickName":"","userId":8})",
+                        R"({"iconId":2,"nickName":"A","userId":0})"}) {
+    Vo::Tree t = Apple()->tree;
+    Vo::ReviveUser u;
+    ASSERT_TRUE(engine::json::FromJson(Json::parse(r), u));
+    t.reviveUser = u;
+    Apple()->tree = t;
+    EXPECT_FALSE(Apple()->IsTreeReviveUserValid()) << r;
+  }
+}
+
+TEST_F(Trees, ClearingTakesTheAxeAndGivesTheGift) {
+  Enter(Town("", Tree(kT0 + 40, 2)));
+  TreeCtrller* c = TreeAt(Grid(12, 0));
+  EXPECT_EQ(Farm::ClearTree(c), "error_30406");  // alive
+  Apple()->tree.roundCount = 0;
+  Apple()->tree.isDestroy = 1;
+  const int apples = ItemProxy::Instance().GetItemCount(kApple);
+  ASSERT_EQ(ItemProxy::Instance().GetItemCount(kAxe), 1);
+  EXPECT_EQ(Farm::ClearTree(c), "");
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kAxe), 0);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kApple), apples + 2);
+  EXPECT_EQ(TreeAt(Grid(12, 0)), nullptr);
+  EXPECT_EQ(Apple(), nullptr);
+  EXPECT_EQ(Count("tree.clearDrop"), 1);
+}
+
+TEST_F(Trees, ClearingWithoutTheAxeChangesNothing) {
+  std::string t = Town("", Tree(kT0, 0, 1, 0));
+  t.replace(t.find(R"("itemDefId":41020001,"count":1)"), 30, R"("itemDefId":41020001,"count":0)");
+  Enter(t);
+  EXPECT_NE(Farm::ClearTree(TreeAt(Grid(12, 0))), "");
+  EXPECT_NE(Apple(), nullptr);
+  EXPECT_NE(TreeAt(Grid(12, 0)), nullptr);
+  EXPECT_EQ(Count("tree.clearDrop"), 0);
+}
+
+TEST_F(Trees, TheRobotWatersOnlyInsideItsLevelBand) {
+  const std::vector<std::pair<int, int>> cases = {{1, -1}, {2, 25}, {4, 25}, {5, -1}};
+  for (auto [level, delay] : cases) {
+    Enter(Town("", Tree(kT0, 0, 1, 1), level));
+    EXPECT_EQ(TreeProxy::Instance().RobotDelay(), delay) << level;
+  }
+  // Its answer replaces the records of the trees it watered.
+  TreeProxy::Instance().OnAutoHelpSuccess(Json::parse(R"({"tree":{"7":{"decorId":7,"roundCount":1,"grownTime":1}}})"));
+  EXPECT_EQ(Apple()->tree.roundCount, 1);
+  TreeProxy::Instance().OnAutoHelpSuccess(Json::parse(R"({"tree":{}})"));
+  EXPECT_EQ(Apple()->tree.roundCount, 1);
+}
+
+TEST_F(Trees, OnlyAThanksFlagOfOneSendsTheThanksMail) {
+  Enter(Town("", ""));
+  for (const char* flags : {R"({})", R"({"thanksMailBubbleState":0})", R"({"thanksMailBubbleState":"1"})",
+                            R"({"thanksMailBubbleState":2})"})
+    TreeProxy::Instance().ParseThanksFlags(Json::parse(flags));
+  EXPECT_EQ(Count("tree.sendThanksMail"), 0);
+  TreeProxy::Instance().ParseThanksFlags(Json::parse(R"({"thanksMailBubbleState":1,"mail":1})"));
+  EXPECT_EQ(Count("tree.sendThanksMail"), 1);
+}
+
+TEST_F(Trees, LoadSkipsTreesWithoutRecordOrRow) {
+  // A tree keyed by a decor id the building list lacks is left out; the one standing is kept.
+  Enter(Town("", Tree(kT0 + 40, 2) + R"(,"99":{"decorId":99,"roundCount":2})" +
+                     R"(,"1":{"decorId":1,"roundCount":2})"));
+  EXPECT_EQ(TreeProxy::Instance().All().size(), 1u);
+  EXPECT_NE(Apple(), nullptr);
+  EXPECT_EQ(map_->ThingAt(12, 0)->DefID, kTree);
+  EXPECT_EQ(TreeAt(Grid(12, 0))->StageText(), "Seed");
+}
+
+}  // namespace
+}  // namespace farm_test
