@@ -141,6 +141,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterMapCommands(console);
   RegisterBuildingCommands(console);
   RegisterShopCommands(console);
+  RegisterFlowerShopCommands(console);
   RegisterFarmCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.

@@ -126,7 +126,7 @@ std::string ShopMapLines(int x0, int y0, int x1, int y1) {
   return out;
 }
 
-void RegisterShopCommands(engine::console::Console& console) {
+void RegisterFlowerShopCommands(engine::console::Console& console) {
   using engine::console::Args;
   using engine::console::Result;
   console.Register("finishstand", "finishstand X Y — pays the diamonds that end the sale of the stand at a cell now",

@@ -7,4 +7,4 @@ class Console;
 }
 
 void InstallFlowerShop();
-void RegisterShopCommands(engine::console::Console& console);
+void RegisterFlowerShopCommands(engine::console::Console& console);
