@@ -53,6 +53,7 @@ void OnClick(T* self, engine::Object* button, F f) {
 std::string ItemName(const EntityData& e) {
   if (e.itemDefId == 11000001) return T("currency_coins");
   if (e.itemDefId == 10000001) return T("currency_diamonds");
+  if (e.itemDefId == 14000001) return T("currency_exp");
   if (e.itemInfo && e.itemInfo->itemDef) return T(e.itemInfo->itemDef->name);
   const ItemInfo* info = ItemProxy::Instance().GetItemInfo(e.itemDefId);
   if (info && info->itemDef) return T(info->itemDef->name);
@@ -95,7 +96,12 @@ void OrderPanel::OnOpen(const Values& param) {
   Refresh();
 }
 
+void OrderPanel::Update() {
+  if (Now() != shownSecond_) Refresh();
+}
+
 void OrderPanel::Refresh() {
+  shownSecond_ = Now();
   engine::Object* root = &object();
   SetText(root, "Bkgnd/Title", board ? T(board->boardConfig.orderBorderTitle) : "");
   SetText(root, "Bkgnd/Truck", TruckText() == "truck idle" ? T("order_truck_idle")
@@ -219,21 +225,27 @@ void TrainStationPanel::OnOpen(const Values& param) {
   Refresh();
 }
 
+void TrainStationPanel::Update() {
+  if (Now() != shownSecond_) Refresh();
+}
+
 void TrainStationPanel::Refresh() {
+  shownSecond_ = Now();
   engine::Object* root = &object();
   for (int t = 0; t < 2; ++t) {
     const std::string base = std::string("Bkgnd/") + kTrains[t];
     auto info = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(kBoards[t], false);
     const TrainState s = info ? info->trainState() : TrainState::UnLock;
-    std::string state = T(std::string("train_state_") + TrainStateName(s));
+    std::string left;
     if (info && info->data) {
       std::int64_t until = 0;
       if (s == TrainState::Preview) until = info->data->arriveTime;
       else if (s == TrainState::ArrivingWaitingLoad) until = info->data->leftTime;
       else if (s == TrainState::ArrivingWaitingReward) until = info->data->rewardBackTime;
-      if (until > Now()) state += " " + std::to_string(until - Now()) + "s";
+      if (until > Now()) left = std::to_string(until - Now()) + "s";
     }
-    SetText(root, base + "/State", state);
+    SetText(root, base + "/State", T(std::string("train_state_") + TrainStateName(s)));
+    SetText(root, base + "/Time", left);
     const bool skippable = s == TrainState::Preview || s == TrainState::ArrivingWaitingReward;
     Show(root, base + "/SkipBtn", skippable);
     if (skippable && info) {

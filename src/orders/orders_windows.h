@@ -2,7 +2,9 @@
 // ("FirstOrderCompletePanel") and the train station with its carriage cells ("TrainStationPanel").
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "src/ui/window/ui_base_panel.h"
 
@@ -18,7 +20,11 @@ class OrderPanel : public UIBasePanel {
   void Deliver(int row);
   void Tear(int row);
   void Skip(int row);
+  void Update() override;
   std::string_view TypeName() const override { return "OrderPanel"; }
+
+ private:
+  std::int64_t shownSecond_ = 0;
 };
 
 class FirstOrderCompletePanel : public UIBasePanel {
@@ -33,7 +39,12 @@ class TrainStationPanel : public UIBasePanel {
   void InitPanel() override;
   void OnOpen(const Values& param) override;
   void Refresh();
+  // The states follow the clock: the window reads them again each server second.
+  void Update() override;
   std::string_view TypeName() const override { return "TrainStationPanel"; }
+
+ private:
+  std::int64_t shownSecond_ = 0;
 };
 
 // The text of entities for a window: "name xN" joined by ", ".

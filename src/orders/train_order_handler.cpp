@@ -148,7 +148,7 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId) {
     r->DoWithFailHandle(done, [](FailResponse& f) {
       if (f.code == 20358 || f.code == 20360 || f.code == 20366) {
         f.handle = true;
-        MapFeedback::Toast("errorcode_" + std::to_string(f.code));
+        MapFeedback::Toast("error_" + std::to_string(f.code));
       }
     });
   } else {
