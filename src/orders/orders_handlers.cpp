@@ -8,6 +8,7 @@
 #include "src/orders/orders_map.h"
 #include "src/orders/orders_windows.h"
 #include "src/orders/special/functional_building_proxy.h"
+#include "src/orders/special/special_windows.h"
 #include "src/orders/train/train_order_proxy.h"
 #include "src/orders/train_order_handler.h"
 
@@ -19,4 +20,5 @@ void ProvideOrdersHandlers() {
   RegisterFunctionalBuildingProxy();
   InstallOrdersMap();
   InstallOrdersWindows();
+  InstallSpecialWindows();
 }

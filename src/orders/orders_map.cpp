@@ -5,7 +5,11 @@
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
+#include "src/core/date_time_extend.h"
 #include "src/core/timer_wrap.h"
+#include "src/data/data_manager.h"
+#include "src/orders/board/order_requests.h"
+#include "src/ui/window/ui_module.h"
 #include "src/map/map_feedback.h"
 #include "src/orders/board/order_proxy.h"
 #include "src/orders/order_handler.h"
@@ -90,13 +94,132 @@ std::string TrainStationCtrller::Describe() const {
   return text;
 }
 
+namespace {
+const char* SpecialStateName(FunctionalBuildingCtrller2::FunctionalBuildingState s) {
+  using S = FunctionalBuildingCtrller2::FunctionalBuildingState;
+  switch (s) {
+    case S::Idle: return "Idle";
+    case S::Order: return "Order";
+    case S::OrderUpperLimit: return "OrderUpperLimit";
+    case S::OrderRewards: return "OrderRewards";
+    case S::FriendlyRewards: return "FriendlyRewards";
+    default: return "none";
+  }
+}
+
+std::int64_t NextMidnight(std::int64_t now) {
+  return DateTimeExtend::To1970Time(DateTimeExtend::Get0ClockTime(now, false), false) + 86400;
+}
+}  // namespace
+
+bool FunctionalBuildingCtrller2::Ready() {
+  if (CurrentState() != ConstructionState::Finish || !Item.buidlingInfo) return false;
+  if (!m_Info) {
+    m_Info = FunctionalBuildingProxy::Automatic().GetFunctionalBuildingInfo(Item.itemDefId);
+    m_NextRefreshTimeByDay = NextMidnight(Now());
+    if (!m_Info->orderInfo) m_Info->InitOrder(m_Info->GetOrderType(-1));
+  }
+  return true;
+}
+
+FunctionalBuildingCtrller2::FunctionalBuildingState FunctionalBuildingCtrller2::SpecialState() const {
+  using S = FunctionalBuildingState;
+  if (!m_Info || !m_Info->orderInfo) return S::None;
+  const auto& o = *m_Info->orderInfo;
+  if (m_Info->CanGetRewards()) return S::FriendlyRewards;
+  if (o.isCooling()) return S::Idle;
+  if (o.isReachCountUpperLimit()) return S::OrderUpperLimit;
+  if (o.CanGetRewards()) return S::OrderRewards;
+  return S::Order;
+}
+
+void FunctionalBuildingCtrller2::Update() {
+  if (!Ready()) return;
+  // A building without an order asks for one once; the answer or a later tap moves it on.
+  if (!m_Info->orderInfo && !asked_) {
+    asked_ = true;
+    SendGetNewOrder(false);
+  }
+  if (m_NextRefreshTimeByDay >= 0 && Now() >= m_NextRefreshTimeByDay) {
+    // The day's counters start again at the tick, whatever the flush answers.
+    m_NextRefreshTimeByDay = NextMidnight(Now());
+    const int type = m_Info->GetOrderType(-1);
+    auto& proxy = FunctionalBuildingProxy::Automatic();
+    proxy.ResetOrderFinishedCount(type);
+    proxy.ResetOrderFinishedResetCount(type);
+    SendGetNewOrder(false, [this] { OpenOrderWindow(SpecialState() == FunctionalBuildingState::FriendlyRewards, true); });
+  }
+}
+
+void FunctionalBuildingCtrller2::SendGetNewOrder(bool isTearOff, std::function<void()> callback) {
+  if (!m_Info) return;
+  m_Info->IsValid = false;
+  const int board = m_Info->GetBoarderId(), slot = m_Info->GetOrderType(-1);
+  if (board == -1 || slot == -1 || !DataManager::Available()) return;
+  auto r = std::make_shared<OrderFlushRequest>(board, slot, isTearOff ? OrderFlushRequest::FlushType::TearOff
+                                                                      : OrderFlushRequest::FlushType::GetOrder);
+  engine::Ref<FunctionalBuildingCtrller2> self(this);
+  r->Do(
+      [self, callback](const std::any& ack) {
+        if (auto* c = self.get())
+          if (const auto* a = std::any_cast<OrderFlushAck>(&ack)) c->OnReceivedGetNewOrder(*a, callback);
+      },
+      [self](int, const std::string&) {
+        // A refused flush leaves the current order in place and usable.
+        if (auto* c = self.get())
+          if (c->m_Info) c->m_Info->IsValid = c->m_Info->orderInfo != nullptr;
+      });
+}
+
+void FunctionalBuildingCtrller2::OnReceivedGetNewOrder(const Vo::Order& order, const std::function<void()>& callback) {
+  if (!m_Info) return;
+  FunctionalBuildingProxy::Automatic().RefreshOrderInfo(order);
+  m_Info->InitOrder(order.position);
+  if (callback) callback();
+  if (UIModule::Instance().IsOpen("ConstructionOrderUI"))
+    UIModule::Instance().CallInterface("ConstructionOrderUI", "Refresh");
+}
+
+void FunctionalBuildingCtrller2::OrderDone(bool isTearOff, const Vo::Order* next) {
+  if (!m_Info) return;
+  if (isTearOff) MapFeedback::Toast("Construction_Order_NewComeAfter");
+  const int type = m_Info->GetOrderType(-1);
+  if (!isTearOff && next && next->position == type) {
+    OnReceivedGetNewOrder(*next, {});
+  } else {
+    // A tear-off, or the points moved the NPC to a level whose slot holds no order yet.
+    m_Info->InitOrder(type);
+    if (isTearOff || !m_Info->orderInfo) SendGetNewOrder(isTearOff);
+  }
+  // Points that raised the friendship level show its rewards.
+  auto progress = m_Info->GetCurrentProgress();
+  const bool raised = progress && progress->currLevel > levelAtOpen_;
+  if (raised) MapFeedback::Play(Sound::Sound_Button_Success);
+  OpenOrderWindow(raised || SpecialState() == FunctionalBuildingState::FriendlyRewards, true);
+}
+
+void FunctionalBuildingCtrller2::OpenOrderWindow(bool showFriendlyRewards, bool checkWindowOpen) {
+  auto progress = m_Info ? m_Info->GetCurrentProgress() : std::nullopt;
+  levelAtOpen_ = progress ? progress->currLevel : -1;
+  if (checkWindowOpen && !UIModule::Instance().IsOpen("ConstructionOrderUI")) return;
+  engine::Ref<FunctionalBuildingCtrller2> self(this);
+  UIModule::Instance().OpenWindow("ConstructionOrderUI", {m_Info, self, showFriendlyRewards});
+}
+
 std::string FunctionalBuildingCtrller2::OnClicked() {
   if (CurrentState() != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
-  MapFeedback::Toast("order_special_closed");
+  if (!Ready()) return {};
+  if (!m_Info->orderInfo) {
+    MapFeedback::Toast("common_hint_serverLoading");
+    return "special building: no order yet";
+  }
+  OpenOrderWindow(SpecialState() == FunctionalBuildingState::FriendlyRewards, false);
   return "special building";
 }
 
-std::string FunctionalBuildingCtrller2::Describe() const { return ConstructionCtrller2::Describe() + " special orders"; }
+std::string FunctionalBuildingCtrller2::Describe() const {
+  return ConstructionCtrller2::Describe() + " special " + SpecialStateName(SpecialState());
+}
 
 void InstallOrdersMap() {
   auto& r = engine::assets::ComponentRegistry::Global();
