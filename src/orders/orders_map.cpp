@@ -78,6 +78,9 @@ void TrainStationCtrller::Update() {
     auto t = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(kTrainBoards[i], false);
     const TrainState s = t ? t->trainState() : TrainState::UnLock;
     const bool here = s == TrainState::ArrivingWaitingLoad || s == TrainState::ArrivingLoadComplete;
+    // A train that left unloaded, or whose rewards are all claimed, makes room for the next.
+    if ((s == TrainState::Leave || s == TrainState::RewardComplete) && DataManager::Available())
+      Messenger::Broadcast(TrainOrderEvent::TrainLeavingFlushTrainOrder, {kTrainBoards[i]});
     engine::Object* train = object().Find(kTrainNames[i]);
     if (!train) continue;
     train->SetActive(here || s == TrainState::Preview);

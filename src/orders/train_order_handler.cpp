@@ -53,6 +53,32 @@ void TrainOrderHandler::handler(const std::string& e, const Values& p) {
     if (!Visiting()) FlushIdleTrains();
   } else if (e == TrainOrderEvent::OpenTrainStation) {
     UIModule::Instance().OpenWindow("TrainStationPanel");
+    // In the own town the window asks for the server's current trains.
+    if (!Visiting() && DataManager::Available()) {
+      auto r = std::make_shared<GetTrainOrderVoReq>(AppData::USER_ID, AppData::USER_ID);
+      r->Do(
+          [](const std::any& ack) {
+            const auto* trains = std::any_cast<std::map<std::string, Vo::OrderTrain>>(&ack);
+            if (!trains || Visiting()) return;
+            for (const auto& [key, t] : *trains) TrainOrderProxy::Instance().ParseOrderInfo(t);
+            Refresh();
+          },
+          ServiceFail{});
+    }
+  } else if (e == TrainOrderEvent::TrainLeavingFlushTrainOrder) {
+    // One flush per order that ended: a refused one is not repeated every frame.
+    auto t = TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(intArg(0), false);
+    if (!Visiting() && t && t->data) {
+      const std::string key = std::to_string(intArg(0)) + "/" + std::to_string(t->data->orderId) + "/" +
+                              std::to_string(t->data->arriveTime);
+      if (flushed_.insert(key).second) FlushTrain(intArg(0));
+    }
+  } else if (e == GameEnterEvent::LoginSuccess) {
+    auto& users = UserDataManager::Automatic();
+    const auto listener = Delegate<const UserExpChangedData&>::Bind(this, &TrainOrderHandler::OnExpChanged);
+    users.OnUserExpChangedCallback.Remove(listener);
+    const GameMode* mode = p.empty() ? nullptr : std::any_cast<GameMode>(&p[0]);
+    if (!mode || *mode == GameMode::Self) users.OnUserExpChangedCallback.Add(listener);
   } else if (e == TrainOrderEvent::FullFillOneBox) {
     LoadCarbin(intArg(0), intArg(1));
   } else if (e == TrainOrderEvent::SkipTrainCoolDown) {
@@ -62,6 +88,11 @@ void TrainOrderHandler::handler(const std::string& e, const Values& p) {
   } else if (e == TrainOrderEvent::AskFriendHelp) {
     AskHelp(intArg(0), intArg(1));
   }
+}
+
+void TrainOrderHandler::OnExpChanged(const UserExpChangedData& d) {
+  // A level that unlocks a train brings its first order.
+  if (d.oldLevel < d.newLevel && !Visiting()) FlushIdleTrains();
 }
 
 void TrainOrderHandler::FlushIdleTrains() {

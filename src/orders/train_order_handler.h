@@ -10,6 +10,8 @@
 #include "src/core/request.h"
 #include "src/orders/train/train_order_proxy.h"
 
+struct UserExpChangedData;
+
 class TrainOrderHandler : public BaseCSEventHandler {
  public:
   TrainOrderHandler();
@@ -29,5 +31,7 @@ class TrainOrderHandler : public BaseCSEventHandler {
 
  private:
   void OnFlushed(int boardId, const Json& answer);
+  void OnExpChanged(const UserExpChangedData& data);
   std::set<std::string> started_;  // "board/order/arrive" of trips already started
+  std::set<std::string> flushed_;  // the same of ended orders whose next one was asked for
 };
