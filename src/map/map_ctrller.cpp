@@ -284,6 +284,15 @@ void MapCtrller::LookAt(const Grid& g) {
   cam->object().transform().SetLocalPosition(p);
 }
 
+namespace {
+std::map<int, ThingCtrllerMaker>& ThingCtrllerMakers() {
+  static std::map<int, ThingCtrllerMaker> makers;
+  return makers;
+}
+}  // namespace
+
+void RegisterThingCtrller(int subType, ThingCtrllerMaker maker) { ThingCtrllerMakers()[subType] = std::move(maker); }
+
 // ---- registry and pool ----
 void MapCtrller::PutThing(const PutItem& item, bool checkAvailable, bool sortDepth,
                           std::function<void(engine::Object*)> done) {
@@ -347,9 +356,12 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   }
   auto* ctrl = o->GetComponent<ThingCtrller>();
   if (!ctrl) {
-    // Things with a building record get the building controller, the others the base.
-    if (p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
-    else ctrl = o->AddComponent<ThingCtrller>();
+    // Things of a sub type a higher room registered get its controller; other things with a
+    // building record the building controller, the rest the base.
+    auto maker = ThingCtrllerMakers().find(p.item.subtype());
+    if (maker != ThingCtrllerMakers().end() && !p.item.isFlowerShop) ctrl = maker->second(*o);
+    if (!ctrl && p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
+    if (!ctrl) ctrl = o->AddComponent<ThingCtrller>();
   }
   ctrl->Item = p.item;
   if (!o->GetComponent<engine::world::SpriteRenderer>()) o->AddComponent<engine::world::SpriteRenderer>();

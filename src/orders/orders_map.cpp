@@ -1,6 +1,5 @@
 #include "src/orders/orders_map.h"
 
-#include "engine/assets/component_registry.h"
 #include "src/buildings/building_info.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
@@ -225,9 +224,8 @@ std::string FunctionalBuildingCtrller2::Describe() const {
 }
 
 void InstallOrdersMap() {
-  auto& r = engine::assets::ComponentRegistry::Global();
-  if (r.Find("OrderCtrller")) return;
-  r.Register<OrderCtrller>("OrderCtrller");
-  r.Register<TrainStationCtrller>("TrainStationCtrller");
-  r.Register<FunctionalBuildingCtrller2>("FunctionalBuildingCtrller2");
+  // The board, the station and the special buildings by their item sub types.
+  RegisterThingCtrller(2803, [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<OrderCtrller>(); });
+  RegisterThingCtrller(2804, [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<TrainStationCtrller>(); });
+  RegisterThingCtrller(2805, [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<FunctionalBuildingCtrller2>(); });
 }
