@@ -1,18 +1,20 @@
 #include "src/orders/orders_map.h"
 
+#include <algorithm>
+
 #include "src/buildings/building_info.h"
+#include "src/core/date_time_extend.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
-#include "src/core/date_time_extend.h"
 #include "src/core/timer_wrap.h"
 #include "src/data/data_manager.h"
-#include "src/orders/board/order_requests.h"
-#include "src/ui/window/ui_module.h"
 #include "src/map/map_feedback.h"
 #include "src/orders/board/order_proxy.h"
+#include "src/orders/board/order_requests.h"
 #include "src/orders/order_handler.h"
 #include "src/orders/train/train_order_proxy.h"
+#include "src/ui/window/ui_module.h"
 
 namespace {
 std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
@@ -46,6 +48,35 @@ std::string TrainText(int boardId) {
   else if (s == TrainState::ArrivingWaitingReward) until = t->data->rewardBackTime;
   if (until > Now()) text += " " + std::to_string(until - Now()) + "s";
   return text;
+}
+
+namespace {
+const char* const kBoardEvents[] = {"DepotEvent::AddItem", "DepotEvent::DelItem"};
+}  // namespace
+
+void OrderCtrller::OnEnable() {
+  const auto listener = CallbackDelegate::Bind(this, &OrderCtrller::UpdateBoard);
+  for (const char* e : kBoardEvents) Messenger::AddListener(e, listener);
+  Messenger::AddListener(OrderEvent::FlushOrder, listener);
+  UpdateBoard({}, {});
+}
+
+void OrderCtrller::OnDisable() {
+  const auto listener = CallbackDelegate::Bind(this, &OrderCtrller::UpdateBoard);
+  for (const char* e : kBoardEvents) Messenger::RemoveListener(e, listener);
+  Messenger::RemoveListener(OrderEvent::FlushOrder, listener);
+}
+
+void OrderCtrller::UpdateBoard(const std::string&, const Values&) {
+  auto& proxy = OrderProxy::Automatic();
+  const int boardId = proxy.BuildingDefId2BoardId(Item.itemDefId);
+  if (boardId < 1) return;
+  OrderBoardInfo* board = proxy.GetBoardById(boardId, true);
+  if (!board) return;
+  bool hint = std::any_of(board->orders.begin(), board->orders.end(), [](const NormalOrderPtr& o) { return o->isMaterialFull(); });
+  const auto& own = OrderProxy::Instance();
+  hint = hint || (own.IsTrackRewardArrive && own.IsGamingGetOrderReward);
+  Messenger::Broadcast(OrderEvent::ButtonRedHint, {hint});
 }
 
 std::string OrderCtrller::OnClicked() {

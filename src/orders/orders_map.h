@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "src/buildings/construction_ctrller2.h"
+#include "src/core/values.h"
 #include "src/orders/special/functional_building_proxy.h"
 
 class OrderCtrller : public ConstructionCtrller2 {
@@ -14,6 +15,10 @@ class OrderCtrller : public ConstructionCtrller2 {
   std::string OnClicked() override;
   std::string Describe() const override;
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // The order button's red dot: an order can be delivered, or the truck waits with its reward.
+  void UpdateBoard(const std::string& eventType, const Values& param);
   std::string_view TypeName() const override { return "OrderCtrller"; }
 };
 
