@@ -89,6 +89,8 @@ void ConstructionOrderUI::InitPanel() {
     UIModule::Instance().OpenWindow("ConstructionOrderRefreshUI", {w->m_Info, w->m_Ctrl});
   });
   OnClick(this, root->Find("Bkgnd/Rewards/ClaimBtn"), [](ConstructionOrderUI* w) { w->Claim(); });
+  // A collect that failed after a good delivery is tried again from here.
+  OnClick(this, root->Find("Bkgnd/Wait/CollectBtn"), [](ConstructionOrderUI* w) { w->Collect(); });
   OnClick(this, root->Find("Bkgnd/CloseBtn"), [](ConstructionOrderUI*) { UIModule::Instance().CloseWindow("ConstructionOrderUI"); });
   SetText(root, "Bkgnd/CloseBtn/Label", T("common_button_close"));
   SetText(root, "Bkgnd/Order/TearBtn/Label", T("order_button_tear"));
@@ -258,7 +260,8 @@ void ConstructionOrderUI::ResetLimit() {
     return;
   }
   const int slot = m_Info->GetOrderType(-1);
-  if (slot == -1) return;
+  // Without the board, the slot and the order nothing is sent and nothing is charged.
+  if (slot == -1 || m_Info->GetBoarderId() == -1) return;
   auto r = std::make_shared<OrderManualFlushRequest>(slot);
   r->SetImmediate(true);
   r->Do(ServiceSuccess{}, ServiceFail{});
