@@ -34,6 +34,9 @@ class ConstructionOrderUI : public UIBasePanel {
   void TearOff();
   void ResetLimit();
   void Claim();
+  // Asks for the reward of the last good delivery (again after a failure).
+  void Collect();
+  bool HasPendingCollect() const { return pending_.has_value(); }
   std::string_view TypeName() const override { return "ConstructionOrderUI"; }
 
  private:
@@ -43,7 +46,6 @@ class ConstructionOrderUI : public UIBasePanel {
     Vo::Order next;
   };
   std::optional<Pending> pending_;
-  void Collect();
   std::int64_t shownSecond_ = 0;
 };
 

@@ -14,7 +14,9 @@
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
 #include "src/orders/orders_map.h"
+#include "src/data/item_proxy.h"
 #include "src/orders/special/functional_building_proxy.h"
+#include "src/orders/special/special_windows.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace orders_test {
@@ -131,6 +133,49 @@ TEST_F(OrdersTown, SpecialBuildingAsksForAnOrderAndFollowsIt) {
   // Friendship points that reach a level show its rewards first.
   proxy.AddFriendshipExp(15000001, 10);
   EXPECT_EQ(tea->SpecialState(), FunctionalBuildingCtrller2::FunctionalBuildingState::FriendlyRewards);
+}
+
+TEST_F(OrdersTown, ARefusedServeRestoresTheOrderAndAFailedCollectIsRetried) {
+  auto* tea = dynamic_cast<FunctionalBuildingCtrller2*>(At(6, 6));
+  ASSERT_NE(tea, nullptr);
+  world_.StepFrames(2);
+  Answer("order.flush", Json::parse(R"({"position":101,"orderId":1600101,"target":{"0740122010001":1},"cooldown":0})"));
+  ASSERT_TRUE(tea->m_Info && tea->m_Info->IsValid);
+  engine::Object* o = engine::Object::Create("ConstructionOrderUI");
+  auto* w = o->AddComponent<ConstructionOrderUI>();
+  w->m_Info = tea->m_Info;
+  w->m_Ctrl = tea;
+  auto refuse = [](const std::string& api, int code) {
+    for (const auto& r : RequestQueueManager::Instance()->allRequests())
+      if (r->APIName == api && (r->failCallBack || r->failCallBack2)) {
+        r->RunFail(code, "refused");
+        r->failCallBack = nullptr;
+        r->failCallBack2 = nullptr;
+        r->successCallBack = nullptr;
+        return;
+      }
+    ADD_FAILURE() << "no " << api << " waits";
+  };
+  w->Deliver();
+  EXPECT_FALSE(tea->m_Info->IsValid);
+  EXPECT_EQ(Count("order.complete [7,16020004,101,1600101,"), 1);
+  refuse("order.complete", 30606);
+  EXPECT_TRUE(tea->m_Info->IsValid);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(22010001), 1);
+  // A good delivery keeps the next order first; the collect that fails can be tried again.
+  w->Deliver();
+  Answer("order.complete", Json::parse(R"({"position":101,"orderId":1600101,"target":{"0740122010001":1},"cooldown":0})"));
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(22010001), 0);
+  ASSERT_NE(FunctionalBuildingProxy::Instance().GetUserOrderByOrderType(101), nullptr);
+  refuse("order.getReward", -2);
+  EXPECT_EQ(Count("order.getReward [7,16020004,101,"), 1);
+  EXPECT_TRUE(w->HasPendingCollect());
+  // The retry goes out with the same board and slot, and its answer grants the reward.
+  w->Collect();
+  EXPECT_EQ(Count("order.getReward [7,16020004,101,"), 2);
+  Answer("order.getReward", Json::parse(R"({"position":101,"orderId":1600101,"reward":{"0721111000001":30}})"));
+  EXPECT_FALSE(w->HasPendingCollect());
+  EXPECT_EQ(FunctionalBuildingProxy::Instance().GetCurrentOrderFinishCount(101), 1);
 }
 
 }  // namespace
