@@ -13,6 +13,7 @@
 #include "src/core/request.h"
 #include "src/core/server_time.h"
 #include "src/core/timer_wrap.h"
+#include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/map/map_feedback.h"
@@ -246,7 +247,8 @@ void TrainStationPanel::Refresh() {
     }
     SetText(root, base + "/State", T(std::string("train_state_") + TrainStateName(s)));
     SetText(root, base + "/Time", left);
-    const bool skippable = s == TrainState::Preview || s == TrainState::ArrivingWaitingReward;
+    const bool skippable = DataManager::Mode() != GameMode::Other &&
+                           (s == TrainState::Preview || s == TrainState::ArrivingWaitingReward);
     Show(root, base + "/SkipBtn", skippable);
     if (skippable && info) {
       const std::int64_t left = s == TrainState::Preview ? info->data->arriveTime - Now() : info->data->rewardBackTime - Now();
@@ -273,9 +275,12 @@ void TrainStationPanel::Refresh() {
       SetText(root, cell + "/State", cs);
       const Vo::CarbinHelpInfo* helper = carbin->helpInfo();
       SetRaw(root, cell + "/Helper", helper ? helper->userName : "");
-      Show(root, cell + "/LoadBtn", s == TrainState::ArrivingWaitingLoad && !carbin->isComplete());
-      Show(root, cell + "/ClaimBtn", s == TrainState::Reward && !carbin->isClaimedReward());
-      Show(root, cell + "/HelpBtn", s == TrainState::ArrivingWaitingLoad && !carbin->isComplete() && !carbin->isAskedFriend());
+      // A visitor loads only the carriages the owner asked help for, and claims and asks nothing.
+      const bool visiting = DataManager::Mode() == GameMode::Other;
+      const bool open = s == TrainState::ArrivingWaitingLoad && !carbin->isComplete();
+      Show(root, cell + "/LoadBtn", open && (!visiting || carbin->isAskedFriend()));
+      Show(root, cell + "/ClaimBtn", !visiting && s == TrainState::Reward && !carbin->isClaimedReward());
+      Show(root, cell + "/HelpBtn", !visiting && open && !carbin->isAskedFriend());
     }
   }
 }
