@@ -8,6 +8,7 @@
 #include "src/core/game_mode.h"
 #include "src/core/server_time.h"
 #include "src/core/timer_wrap.h"
+#include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
 #include "src/data/feature_proxy.h"
@@ -245,6 +246,7 @@ void OrderHandler::DeliverOrderImp(const NormalOrderPtr& order) {
         if (j && engine::json::FromJson(*j, o)) FlushOrderBack(o);
       },
       ServiceFail{});
+  if (auto& report = DataHooks::Get().reportCondition) report(1300, 1, 2.0f);  // FinishOrder
   lastNote = "delivered slot " + std::to_string(order->serverOrderType);
 }
 

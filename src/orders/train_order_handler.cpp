@@ -5,6 +5,7 @@
 #include "src/config/app_data.h"
 #include "src/core/feature_events.h"
 #include "src/core/server_time.h"
+#include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
@@ -24,6 +25,11 @@ bool Visiting() { return DataManager::Mode() == GameMode::Other; }
 void Refresh() {
   Messenger::Broadcast(TrainOrderEvent::TrainSetDatas);
   if (UIModule::Instance().IsOpen("TrainStationPanel")) UIModule::Instance().CallInterface("TrainStationPanel", "Refresh");
+}
+
+// The mission condition FinishTrainOrder, reported once per answered trip start or claim.
+void ReportTrainMission(const std::any&) {
+  if (auto& report = DataHooks::Get().reportCondition) report(1400, 1, 2.0f);
 }
 
 void Apply(const std::vector<EntityData>& list) {
@@ -202,7 +208,7 @@ std::string TrainOrderHandler::StartTrain(int boardId) {
   auto r = std::make_shared<Request>("order.startTrain", Json::array({user, t->config->orderType, t->config->orderId,
                                                                       static_cast<long long>(Now())}));
   r->SetImmediate(true);
-  r->Do(ServiceSuccess{}, ServiceFail{});
+  r->Do(ReportTrainMission, ServiceFail{});
   Messenger::Broadcast(TrainOrderEvent::TrainLeavingAnimation, {boardId});
   Refresh();
   return "";
@@ -264,7 +270,7 @@ std::string TrainOrderHandler::Claim(int boardId, int carbinId) {
   auto r = std::make_shared<Request>("order.claimTrainReward", Json::array({AppData::USER_ID, t->slot(), t->config->orderId,
                                                                             carbinId, static_cast<long long>(Now())}));
   r->SetImmediate(true);
-  r->Do(ServiceSuccess{}, ServiceFail{});
+  r->Do(ReportTrainMission, ServiceFail{});
   if (t->trainState() == TrainState::RewardComplete) FlushTrain(boardId);
   Refresh();
   return "";

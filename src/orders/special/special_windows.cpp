@@ -8,6 +8,7 @@
 #include "src/core/date_time_extend.h"
 #include "src/core/server_time.h"
 #include "src/core/time_string_format.h"
+#include "src/data/data_hooks.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/map/map_feedback.h"
@@ -229,6 +230,7 @@ void ConstructionOrderUI::Collect() {
         const auto* a = std::any_cast<OrderGetRewardAck>(&ack);
         if (auto* w = self.get()) w->pending_.reset();
         FunctionalBuildingProxy::Automatic().AddOrderFinishedCount(p.slot);
+        if (auto& report = DataHooks::Get().reportCondition) report(1500, 1, 2.0f);  // FinishBuildingOrder
         if (a) {
           std::vector<EntityData> got;
           for (const auto& [id, n] : a->reward) got.emplace_back(id, n);

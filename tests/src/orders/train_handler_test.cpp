@@ -8,6 +8,7 @@
 #include "src/config/rows/Bm_order_trainConfig.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
+#include "src/data/data_hooks.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/orders/train/train_order_proxy.h"
@@ -80,6 +81,12 @@ TEST_F(Train, LoadsShowAtOnceAndTheTripStartsOnce) {
   EXPECT_EQ(Sent("order.startTrain"), std::vector<std::string>{"[77,10,512,1000]"});
   EXPECT_NE(handler_->StartTrain(16020002), "");
   EXPECT_EQ(Sent("order.startTrain").size(), 1u);
+  // One mission report, when the start is answered.
+  int reports = 0;
+  DataHooks::Get().reportCondition = [&reports](int type, int, float) { reports += type == 1400; };
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "order.startTrain") r->RunSucess(Json(true));
+  EXPECT_EQ(reports, 1);
 }
 
 TEST_F(Train, ClaimsAreTakenOnceAfterTheRewardsAreBack) {
