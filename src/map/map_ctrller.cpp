@@ -1212,6 +1212,7 @@ std::string MapCtrller::CellLine(int x, int y) {
       out += " decor " + std::to_string(e->ctrl->Item.buidlingInfo->building->decorId);
     if (e->ctrl) out += std::string(" ") + StateName(e->ctrl->state);
     if (e->ctrl && e->ctrl->SecondsLeft() > 0) out += " left " + std::to_string(e->ctrl->SecondsLeft()) + "s";
+    if (e->ctrl) out += e->ctrl->CellNote();
   } else {
     out += c == '.' || c == '%' ? " free" : "";
   }

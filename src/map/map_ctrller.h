@@ -79,6 +79,8 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual long long SecondsLeft() const { return 0; }
   // A tap on the thing; says what it did ("" when nothing).
   virtual std::string OnClicked() { return {}; }
+  // What a controller adds to the thing's line of the map text (" ..." or "").
+  virtual std::string CellNote() const { return {}; }
   // One step of a running countdown (the thing updater calls it once per frame).
   virtual void Tick() { ++ticks; }
   long ticks = 0;

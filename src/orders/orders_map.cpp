@@ -90,7 +90,9 @@ void OrderCtrller::Update() {
   ShowOnly(object(), "Truck/TheFWord", away ? "anmi_go" : "anmi_back");
 }
 
-std::string OrderCtrller::Describe() const { return ConstructionCtrller2::Describe() + " " + TruckText(); }
+std::string OrderCtrller::Describe() const { return ConstructionCtrller2::Describe() + CellNote(); }
+
+std::string OrderCtrller::CellNote() const { return ", " + TruckText(); }
 
 std::string TrainStationCtrller::OnClicked() {
   if (CurrentState() != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
@@ -121,9 +123,11 @@ void TrainStationCtrller::Update() {
   }
 }
 
-std::string TrainStationCtrller::Describe() const {
-  std::string text = ConstructionCtrller2::Describe();
-  for (int b : kTrainBoards) text += "; " + TrainText(b);
+std::string TrainStationCtrller::Describe() const { return ConstructionCtrller2::Describe() + CellNote(); }
+
+std::string TrainStationCtrller::CellNote() const {
+  std::string text;
+  for (int b : kTrainBoards) text += ", " + TrainText(b);
   return text;
 }
 
@@ -250,9 +254,9 @@ std::string FunctionalBuildingCtrller2::OnClicked() {
   return "special building";
 }
 
-std::string FunctionalBuildingCtrller2::Describe() const {
-  return ConstructionCtrller2::Describe() + " special " + SpecialStateName(SpecialState());
-}
+std::string FunctionalBuildingCtrller2::Describe() const { return ConstructionCtrller2::Describe() + CellNote(); }
+
+std::string FunctionalBuildingCtrller2::CellNote() const { return std::string(", special ") + SpecialStateName(SpecialState()); }
 
 void InstallOrdersMap() {
   // The board, the station and the special buildings by their item sub types.

@@ -14,6 +14,7 @@ class OrderCtrller : public ConstructionCtrller2 {
  public:
   std::string OnClicked() override;
   std::string Describe() const override;
+  std::string CellNote() const override;
   void Update() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -26,6 +27,7 @@ class TrainStationCtrller : public ConstructionCtrller2 {
  public:
   std::string OnClicked() override;
   std::string Describe() const override;
+  std::string CellNote() const override;
   void Update() override;
   std::string_view TypeName() const override { return "TrainStationCtrller"; }
 };
@@ -45,6 +47,7 @@ class FunctionalBuildingCtrller2 : public ConstructionCtrller2 {
   FunctionalBuildingState SpecialState() const;
   std::string OnClicked() override;
   std::string Describe() const override;
+  std::string CellNote() const override;
   void Update() override;
   std::string_view TypeName() const override { return "FunctionalBuildingCtrller2"; }
 
