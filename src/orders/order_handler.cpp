@@ -14,6 +14,7 @@
 #include "src/data/feature_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
+#include "src/orders/board/track.h"
 #include "src/ui/window/ui_module.h"
 
 OrderHandler* OrderHandler::I = nullptr;
@@ -278,6 +279,7 @@ void OrderHandler::TrackTimerEnd(OrderBoardInfo* board) {
 }
 
 void OrderHandler::FlushOrderBack(const Vo::Order& order) {
+  if (TrackCtrller* truck = TrackProxy::Instance().truck.get()) truck->CanTrackTipTalk();
   auto parsed = OrderProxy::Automatic().ParseServerNormalOrder(order);
   if (!parsed) return;
   const NormalOrderPtr& made = parsed->second;

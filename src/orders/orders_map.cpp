@@ -11,6 +11,7 @@
 #include "src/data/data_manager.h"
 #include "src/map/map_feedback.h"
 #include "src/orders/board/order_proxy.h"
+#include "src/orders/board/track.h"
 #include "src/orders/board/order_requests.h"
 #include "src/orders/order_handler.h"
 #include "src/orders/train/train_order_proxy.h"
@@ -18,13 +19,6 @@
 
 namespace {
 std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
-
-// Shows one child of a template path ("TheFWord/anmi_go") and hides its siblings.
-void ShowOnly(engine::Object& root, const std::string& parent, const std::string& child) {
-  engine::Object* p = root.Find(parent);
-  if (!p) return;
-  for (const auto& c : p->children()) c->SetActive(c->name() == child);
-}
 }  // namespace
 
 std::string TruckText() {
@@ -55,6 +49,11 @@ const char* const kBoardEvents[] = {"DepotEvent::AddItem", "DepotEvent::DelItem"
 }  // namespace
 
 void OrderCtrller::OnEnable() {
+  // The truck stands beside the board it delivers for.
+  if (engine::Object* t = object().Find("Truck")) {
+    if (!t->GetComponent<TrackCtrller>()) t->AddComponent<TrackCtrller>();
+    TrackProxy::Instance().TrackInitGrid = Item.startGrid();
+  }
   const auto listener = CallbackDelegate::Bind(this, &OrderCtrller::UpdateBoard);
   for (const char* e : kBoardEvents) Messenger::AddListener(e, listener);
   Messenger::AddListener(OrderEvent::FlushOrder, listener);
@@ -85,10 +84,6 @@ std::string OrderCtrller::OnClicked() {
   return "order board";
 }
 
-void OrderCtrller::Update() {
-  const bool away = TimerWrap::Instance().HaveTimer(OrderEvent::TrackTimerName);
-  ShowOnly(object(), "Truck/TheFWord", away ? "anmi_go" : "anmi_back");
-}
 
 std::string OrderCtrller::Describe() const { return ConstructionCtrller2::Describe() + CellNote(); }
 

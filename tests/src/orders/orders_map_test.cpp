@@ -11,10 +11,13 @@
 #include "src/config/rows/Bm_order_boardConfig.h"
 #include "src/core/date_time_extend.h"
 #include "src/core/feature_events.h"
+#include "src/core/messenger.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
+#include "src/orders/board/track.h"
 #include "src/orders/orders_map.h"
 #include "src/data/item_proxy.h"
+#include "src/data/user_data_manager.h"
 #include "src/orders/special/functional_building_proxy.h"
 #include "src/orders/special/special_windows.h"
 #include "tests/src/map/map_fixture.h"
@@ -67,6 +70,7 @@ class OrdersTown : public MapTest {
     b.Table(std::vector<Bm_orderConfig>{order});
     Bm_gameConfig game;
     game.specialOrderDailyLimits = {{"101", 5}};
+    game.orderNoviceLv = 3;
     b.Table(std::vector<Bm_gameConfig>{game});
   }
   void SetUp() override {
@@ -106,6 +110,33 @@ TEST_F(OrdersTown, ThingsGetTheirControllersAndTheBoardOpensOnATap) {
   EXPECT_EQ(board->OnClicked(), "order board");
   EXPECT_EQ(engine::Notices::Count(OrderEvent::sOpenOrderPanel), 1);
   EXPECT_NE(board->Describe().find("truck idle"), std::string::npos) << board->Describe();
+}
+
+TEST_F(OrdersTown, TheTruckFollowsTheDeliveryAndTalksToBeginners) {
+  TrackCtrller* truck = TrackProxy::Instance().truck.get();
+  ASSERT_NE(truck, nullptr);
+  EXPECT_TRUE(TrackProxy::Instance().IsActive());
+  engine::Object* box = truck->object().Find("Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->activeSelf());  // level 1, below the beginners' level 3
+  struct Step {
+    const std::string* event;
+    const char *view, *animation;
+  } steps[] = {{&OrderEvent::TrackDeliverOrder, "anmi_back", "pickup_move_flower"},
+               {&OrderEvent::DeliverTimerEnd, "anmi_back", "pickup_shiningcoin"},
+               {&OrderEvent::PlayHarvestAnim, "anmi_back", "pickup_getcoin"}};
+  for (const Step& s : steps) {
+    Messenger::Broadcast(*s.event);
+    EXPECT_EQ(truck->view, s.view) << *s.event;
+    EXPECT_EQ(truck->animation, s.animation) << *s.event;
+    engine::Object* shown = truck->object().Find(std::string("TheFWord/") + s.view);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->activeSelf());
+  }
+  // The beginners' level is read again at every check.
+  UserDataManager::Instance().user->level = 3;
+  EXPECT_FALSE(truck->CanTrackTipTalk());
+  EXPECT_FALSE(box->activeSelf());
 }
 
 TEST_F(OrdersTown, SpecialBuildingAsksForAnOrderAndFollowsIt) {
