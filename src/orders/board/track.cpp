@@ -1,6 +1,6 @@
 #include "src/orders/board/track.h"
 
-#include "engine/ui/label.h"
+#include "engine/world/text_mesh.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/core/feature_events.h"
@@ -93,7 +93,7 @@ bool TrackCtrller::CanTrackTipTalk() {
   if (engine::Object* box = object().Find("Box")) {
     box->SetActive(talk);
     if (engine::Object* msg = box->Find("Msg"))
-      if (auto* l = msg->GetComponent<engine::ui::Label>()) l->SetText(UIText::GetTextByConfigId("order_tipchat"));
+      if (auto* t = msg->GetComponent<engine::world::TextMesh>()) t->SetText(UIText::GetTextByConfigId("order_tipchat"));
   }
   return talk;
 }

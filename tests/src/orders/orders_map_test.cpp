@@ -3,7 +3,9 @@
 // for an order when it has none, follows it through its states and renews it at server midnight.
 #include <gtest/gtest.h>
 
+#include "engine/assets/component_registry.h"
 #include "engine/core/notice.h"
+#include "engine/world/register.h"
 #include "src/config/app_data.h"
 #include "src/config/rows/Bm_building_specialConfig.h"
 #include "src/config/rows/Bm_gameConfig.h"
@@ -75,6 +77,9 @@ class OrdersTown : public MapTest {
   }
   void SetUp() override {
     MapTest::SetUp();
+    // The truck's bubble is a world text, as the program registers it.
+    auto& global = engine::assets::ComponentRegistry::Global();
+    if (!global.Find("TextMesh")) engine::world::RegisterComponents(global);
     InstallOrdersMap();
     RegisterFunctionalBuildingProxy();
     AppData::USER_ID = 7;
