@@ -51,6 +51,8 @@ struct DataHooks {
   // The attribution logger's level-up event (VNEventsLogger.LogLevelUp), for each level gained
   // while the own town is shown and someone listens to level changes.
   std::function<void(int level)> logLevelUp;
+  // A gain of friendship points (module FriendValue): the friendship id and the points.
+  std::function<void(int friendshipId, int points)> addFriendshipExp;
   // The screen position of the last pointer event.
   std::function<engine::Vec3()> pointerPosition;
 

@@ -72,6 +72,9 @@ class GainEntityBehaviour : public EntityBehaviour {
       case M::Experince:
         user.AddUserExp(d.count(), a.hasAnim, a.animStartPos, true, true);
         return kOk;
+      case M::FriendValue:
+        if (auto& f = DataHooks::Get().addFriendshipExp) f(d.itemDefId, d.count());
+        return kOk;
       default:
         return kOk;
     }

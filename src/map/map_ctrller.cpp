@@ -307,6 +307,15 @@ void MapCtrller::LookAt(const Grid& g) {
   cam->object().transform().SetLocalPosition(p);
 }
 
+namespace {
+std::map<int, ThingCtrllerMaker>& ThingCtrllerMakers() {
+  static std::map<int, ThingCtrllerMaker> makers;
+  return makers;
+}
+}  // namespace
+
+void RegisterThingCtrller(int subType, ThingCtrllerMaker maker) { ThingCtrllerMakers()[subType] = std::move(maker); }
+
 // ---- registry and pool ----
 void MapCtrller::PutThing(const PutItem& item, bool checkAvailable, bool sortDepth,
                           std::function<void(engine::Object*)> done) {
@@ -386,6 +395,10 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
     // building controller, the others the base.
     auto maker = MapThingKinds::Makers().find(p.item.type());
     if (maker != MapThingKinds::Makers().end() && !p.item.isFlowerShop) ctrl = maker->second(*o);
+    if (!ctrl) {
+      auto bySub = ThingCtrllerMakers().find(p.item.subtype());
+      if (bySub != ThingCtrllerMakers().end() && !p.item.isFlowerShop) ctrl = bySub->second(*o);
+    }
     if (!ctrl && p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
     if (!ctrl) ctrl = o->AddComponent<ThingCtrller>();
   }

@@ -96,6 +96,11 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   std::string Describe() const override;
 };
 
+// The controller of things whose room lies above the map, by item sub type (2803 ...): made on
+// the thing's object when its template brings no controller of its own.
+using ThingCtrllerMaker = std::function<ThingCtrller*(engine::Object& object)>;
+void RegisterThingCtrller(int subType, ThingCtrllerMaker maker);
+
 // One registry entry: the record's fields when it was put, and the thing's scene object.
 struct ThingOnMap {
   int DefID = 0, Type = 0, Subtype = 0, Layer = 0, Orient = 0;

@@ -1,12 +1,37 @@
-// Feature event handler: subscribes to every TrainOrderEvent name and to "GameEnterEvent_LoginSuccess".
+// Feature event handler of the trains: asks the server for train orders, loads carriages (also a
+// visited friend's), starts the trip once every carriage is loaded, skips the waits for diamonds
+// and claims the returned rewards carriage by carriage.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "src/core/base_cs_event_handler.h"
+#include "src/core/request.h"
+#include "src/orders/train/train_order_proxy.h"
+
+struct UserExpChangedData;
 
 class TrainOrderHandler : public BaseCSEventHandler {
  public:
   TrainOrderHandler();
+  ~TrainOrderHandler() override;
   void handler(const std::string& eventType, const Values& param) override;
+  static TrainOrderHandler* I;
+
+  // Each returns "" when sent, else why not (nothing changes then).
+  std::string FlushTrain(int boardId);
+  std::string LoadCarbin(int boardId, int carbinId);
+  std::string StartTrain(int boardId);
+  std::string Skip(int boardId);
+  std::string Claim(int boardId, int carbinId);
+  std::string AskHelp(int boardId, int carbinId);
+  // Flushes every train board that has no running order (none, left, all claimed).
+  void FlushIdleTrains();
+
+ private:
+  void OnFlushed(int boardId, const Json& answer);
+  void OnExpChanged(const UserExpChangedData& data);
+  std::set<std::string> started_;  // "board/order/arrive" of trips already started
+  std::set<std::string> flushed_;  // the same of ended orders whose next one was asked for
 };

@@ -1,0 +1,261 @@
+#include "src/orders/orders_map.h"
+
+#include <algorithm>
+
+#include "src/buildings/building_info.h"
+#include "src/core/date_time_extend.h"
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
+#include "src/core/server_time.h"
+#include "src/core/timer_wrap.h"
+#include "src/data/data_manager.h"
+#include "src/map/map_feedback.h"
+#include "src/orders/board/order_proxy.h"
+#include "src/orders/board/track.h"
+#include "src/orders/board/order_requests.h"
+#include "src/orders/order_handler.h"
+#include "src/orders/train/train_order_proxy.h"
+#include "src/ui/window/ui_module.h"
+
+namespace {
+std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
+}  // namespace
+
+std::string TruckText() {
+  OrderHandler* h = OrderHandler::I;
+  if (!h) return "truck idle";
+  OrderBoardInfo* b = OrderProxy::Instance().GetBoardById(OrderBoardType::normal_order_board_id, false);
+  if (TimerWrap::Instance().HaveTimer(OrderEvent::TrackTimerName) && b && b->TrackArriveTime > 0)
+    return "truck away " + std::to_string(std::max<std::int64_t>(0, b->TrackArriveTime - Now())) + "s";
+  if (h->CanHarvestReward()) return "truck back with reward";
+  return "truck idle";
+}
+
+std::string TrainText(int boardId) {
+  auto t = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(boardId, false);
+  if (!t || !t->data) return "train " + std::to_string(boardId) + " UnLock";
+  const TrainState s = t->trainState();
+  std::string text = "train " + std::to_string(boardId) + " " + TrainStateName(s);
+  std::int64_t until = 0;
+  if (s == TrainState::Preview) until = t->data->arriveTime;
+  else if (s == TrainState::ArrivingWaitingLoad) until = t->data->leftTime;
+  else if (s == TrainState::ArrivingWaitingReward) until = t->data->rewardBackTime;
+  if (until > Now()) text += " " + std::to_string(until - Now()) + "s";
+  return text;
+}
+
+namespace {
+const char* const kBoardEvents[] = {"DepotEvent::AddItem", "DepotEvent::DelItem"};
+}  // namespace
+
+void OrderCtrller::OnEnable() {
+  // The truck stands beside the board it delivers for.
+  if (engine::Object* t = object().Find("Truck")) {
+    if (!t->GetComponent<TrackCtrller>()) t->AddComponent<TrackCtrller>();
+    TrackProxy::Instance().TrackInitGrid = Item.startGrid();
+  }
+  const auto listener = CallbackDelegate::Bind(this, &OrderCtrller::UpdateBoard);
+  for (const char* e : kBoardEvents) Messenger::AddListener(e, listener);
+  Messenger::AddListener(OrderEvent::FlushOrder, listener);
+  UpdateBoard({}, {});
+}
+
+void OrderCtrller::OnDisable() {
+  const auto listener = CallbackDelegate::Bind(this, &OrderCtrller::UpdateBoard);
+  for (const char* e : kBoardEvents) Messenger::RemoveListener(e, listener);
+  Messenger::RemoveListener(OrderEvent::FlushOrder, listener);
+}
+
+void OrderCtrller::UpdateBoard(const std::string&, const Values&) {
+  auto& proxy = OrderProxy::Automatic();
+  const int boardId = proxy.BuildingDefId2BoardId(Item.itemDefId);
+  if (boardId < 1) return;
+  OrderBoardInfo* board = proxy.GetBoardById(boardId, true);
+  if (!board) return;
+  bool hint = std::any_of(board->orders.begin(), board->orders.end(), [](const NormalOrderPtr& o) { return o->isMaterialFull(); });
+  const auto& own = OrderProxy::Instance();
+  hint = hint || (own.IsTrackRewardArrive && own.IsGamingGetOrderReward);
+  Messenger::Broadcast(OrderEvent::ButtonRedHint, {hint});
+}
+
+std::string OrderCtrller::OnClicked() {
+  if (CurrentState() != ConstructionState::Finish || !Item.buidlingInfo) return ConstructionCtrller2::OnClicked();
+  Messenger::Broadcast(OrderEvent::sOpenOrderPanel, {Item.buidlingInfo});
+  return "order board";
+}
+
+
+std::string OrderCtrller::Describe() const { return ConstructionCtrller2::Describe() + CellNote(); }
+
+std::string OrderCtrller::CellNote() const { return ", " + TruckText(); }
+
+std::string TrainStationCtrller::OnClicked() {
+  if (CurrentState() != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
+  Messenger::Broadcast(TrainOrderEvent::OpenTrainStation);
+  return "train station";
+}
+
+namespace {
+const char* const kTrainNames[] = {"NormalTrain", "LuxuryTrain"};
+const int kTrainBoards[] = {OrderBoardType::normal_train_board_id, OrderBoardType::luxury_train_board_id};
+}  // namespace
+
+void TrainStationCtrller::Update() {
+  for (int i = 0; i < 2; ++i) {
+    auto t = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(kTrainBoards[i], false);
+    const TrainState s = t ? t->trainState() : TrainState::UnLock;
+    const bool here = s == TrainState::ArrivingWaitingLoad || s == TrainState::ArrivingLoadComplete;
+    // A train that left unloaded, or whose rewards are all claimed, makes room for the next.
+    if ((s == TrainState::Leave || s == TrainState::RewardComplete) && DataManager::Available())
+      Messenger::Broadcast(TrainOrderEvent::TrainLeavingFlushTrainOrder, {kTrainBoards[i]});
+    engine::Object* train = object().Find(kTrainNames[i]);
+    if (!train) continue;
+    train->SetActive(here || s == TrainState::Preview);
+    // Coming in it faces right; loaded and leaving it faces left.
+    const bool right = s == TrainState::Preview || s == TrainState::ArrivingWaitingLoad;
+    if (engine::Object* r = train->Find("FaceRight")) r->SetActive(right);
+    if (engine::Object* l = train->Find("FaceLeft")) l->SetActive(!right);
+  }
+}
+
+std::string TrainStationCtrller::Describe() const { return ConstructionCtrller2::Describe() + CellNote(); }
+
+std::string TrainStationCtrller::CellNote() const {
+  std::string text;
+  for (int b : kTrainBoards) text += ", " + TrainText(b);
+  return text;
+}
+
+namespace {
+const char* SpecialStateName(FunctionalBuildingCtrller2::FunctionalBuildingState s) {
+  using S = FunctionalBuildingCtrller2::FunctionalBuildingState;
+  switch (s) {
+    case S::Idle: return "Idle";
+    case S::Order: return "Order";
+    case S::OrderUpperLimit: return "OrderUpperLimit";
+    case S::OrderRewards: return "OrderRewards";
+    case S::FriendlyRewards: return "FriendlyRewards";
+    default: return "none";
+  }
+}
+
+std::int64_t NextMidnight(std::int64_t now) {
+  return DateTimeExtend::To1970Time(DateTimeExtend::Get0ClockTime(now, false), false) + 86400;
+}
+}  // namespace
+
+bool FunctionalBuildingCtrller2::Ready() {
+  if (CurrentState() != ConstructionState::Finish || !Item.buidlingInfo) return false;
+  if (!m_Info) {
+    m_Info = FunctionalBuildingProxy::Automatic().GetFunctionalBuildingInfo(Item.itemDefId);
+    m_NextRefreshTimeByDay = NextMidnight(Now());
+    if (!m_Info->orderInfo) m_Info->InitOrder(m_Info->GetOrderType(-1));
+  }
+  return true;
+}
+
+FunctionalBuildingCtrller2::FunctionalBuildingState FunctionalBuildingCtrller2::SpecialState() const {
+  using S = FunctionalBuildingState;
+  if (!m_Info || !m_Info->orderInfo) return S::None;
+  const auto& o = *m_Info->orderInfo;
+  if (m_Info->CanGetRewards()) return S::FriendlyRewards;
+  if (o.isCooling()) return S::Idle;
+  if (o.isReachCountUpperLimit()) return S::OrderUpperLimit;
+  if (o.CanGetRewards()) return S::OrderRewards;
+  return S::Order;
+}
+
+void FunctionalBuildingCtrller2::Update() {
+  if (!Ready()) return;
+  // A building without an order asks for one once; the answer or a later tap moves it on.
+  if (!m_Info->orderInfo && !asked_) {
+    asked_ = true;
+    SendGetNewOrder(false);
+  }
+  if (m_NextRefreshTimeByDay >= 0 && Now() >= m_NextRefreshTimeByDay) {
+    // The day's counters start again at the tick, whatever the flush answers.
+    m_NextRefreshTimeByDay = NextMidnight(Now());
+    const int type = m_Info->GetOrderType(-1);
+    auto& proxy = FunctionalBuildingProxy::Automatic();
+    proxy.ResetOrderFinishedCount(type);
+    proxy.ResetOrderFinishedResetCount(type);
+    SendGetNewOrder(false, [this] { OpenOrderWindow(SpecialState() == FunctionalBuildingState::FriendlyRewards, true); });
+  }
+}
+
+void FunctionalBuildingCtrller2::SendGetNewOrder(bool isTearOff, std::function<void()> callback) {
+  if (!m_Info) return;
+  m_Info->IsValid = false;
+  const int board = m_Info->GetBoarderId(), slot = m_Info->GetOrderType(-1);
+  if (board == -1 || slot == -1 || !DataManager::Available()) return;
+  auto r = std::make_shared<OrderFlushRequest>(board, slot, isTearOff ? OrderFlushRequest::FlushType::TearOff
+                                                                      : OrderFlushRequest::FlushType::GetOrder);
+  engine::Ref<FunctionalBuildingCtrller2> self(this);
+  r->Do(
+      [self, callback](const std::any& ack) {
+        if (auto* c = self.get())
+          if (const auto* a = std::any_cast<OrderFlushAck>(&ack)) c->OnReceivedGetNewOrder(*a, callback);
+      },
+      [self](int, const std::string&) {
+        // A refused flush leaves the current order in place and usable.
+        if (auto* c = self.get())
+          if (c->m_Info) c->m_Info->IsValid = c->m_Info->orderInfo != nullptr;
+      });
+}
+
+void FunctionalBuildingCtrller2::OnReceivedGetNewOrder(const Vo::Order& order, const std::function<void()>& callback) {
+  if (!m_Info) return;
+  FunctionalBuildingProxy::Automatic().RefreshOrderInfo(order);
+  m_Info->InitOrder(order.position);
+  if (callback) callback();
+  if (UIModule::Instance().IsOpen("ConstructionOrderUI"))
+    UIModule::Instance().CallInterface("ConstructionOrderUI", "Refresh");
+}
+
+void FunctionalBuildingCtrller2::OrderDone(bool isTearOff, const Vo::Order* next) {
+  if (!m_Info) return;
+  if (isTearOff) MapFeedback::Toast("Construction_Order_NewComeAfter");
+  const int type = m_Info->GetOrderType(-1);
+  if (!isTearOff && next && next->position == type) {
+    OnReceivedGetNewOrder(*next, {});
+  } else {
+    // A tear-off, or the points moved the NPC to a level whose slot holds no order yet.
+    m_Info->InitOrder(type);
+    if (isTearOff || !m_Info->orderInfo) SendGetNewOrder(isTearOff);
+  }
+  // Points that raised the friendship level show its rewards.
+  auto progress = m_Info->GetCurrentProgress();
+  const bool raised = progress && progress->currLevel > levelAtOpen_;
+  if (raised) MapFeedback::Play(Sound::Sound_Button_Success);
+  OpenOrderWindow(raised || SpecialState() == FunctionalBuildingState::FriendlyRewards, true);
+}
+
+void FunctionalBuildingCtrller2::OpenOrderWindow(bool showFriendlyRewards, bool checkWindowOpen) {
+  auto progress = m_Info ? m_Info->GetCurrentProgress() : std::nullopt;
+  levelAtOpen_ = progress ? progress->currLevel : -1;
+  if (checkWindowOpen && !UIModule::Instance().IsOpen("ConstructionOrderUI")) return;
+  engine::Ref<FunctionalBuildingCtrller2> self(this);
+  UIModule::Instance().OpenWindow("ConstructionOrderUI", {m_Info, self, showFriendlyRewards});
+}
+
+std::string FunctionalBuildingCtrller2::OnClicked() {
+  if (CurrentState() != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
+  if (!Ready()) return {};
+  if (!m_Info->orderInfo) {
+    MapFeedback::Toast("common_hint_serverLoading");
+    return "special building: no order yet";
+  }
+  OpenOrderWindow(SpecialState() == FunctionalBuildingState::FriendlyRewards, false);
+  return "special building";
+}
+
+std::string FunctionalBuildingCtrller2::Describe() const { return ConstructionCtrller2::Describe() + CellNote(); }
+
+std::string FunctionalBuildingCtrller2::CellNote() const { return std::string(", special ") + SpecialStateName(SpecialState()); }
+
+void InstallOrdersMap() {
+  // The board, the station and the special buildings by their item sub types.
+  RegisterThingCtrller(2803, [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<OrderCtrller>(); });
+  RegisterThingCtrller(2804, [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<TrainStationCtrller>(); });
+  RegisterThingCtrller(2805, [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<FunctionalBuildingCtrller2>(); });
+}

@@ -1,0 +1,71 @@
+// The orders' things on the town map: the order board with its delivery truck, the train station
+// with its two trains, and the special building. Each is its template's controller.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "src/buildings/construction_ctrller2.h"
+#include "src/core/values.h"
+#include "src/orders/special/functional_building_proxy.h"
+
+class OrderCtrller : public ConstructionCtrller2 {
+ public:
+  std::string OnClicked() override;
+  std::string Describe() const override;
+  std::string CellNote() const override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // The order button's red dot: an order can be delivered, or the truck waits with its reward.
+  void UpdateBoard(const std::string& eventType, const Values& param);
+  std::string_view TypeName() const override { return "OrderCtrller"; }
+};
+
+class TrainStationCtrller : public ConstructionCtrller2 {
+ public:
+  std::string OnClicked() override;
+  std::string Describe() const override;
+  std::string CellNote() const override;
+  void Update() override;
+  std::string_view TypeName() const override { return "TrainStationCtrller"; }
+};
+
+// A special building: once finished it follows its NPC's order and friendship (waiting, an order
+// not yet fillable, the day's limit, an order ready, a friendship level to claim), asks the server
+// for an order whenever it has none and at every server midnight, and opens its order window.
+class FunctionalBuildingCtrller2 : public ConstructionCtrller2 {
+ public:
+  enum class FunctionalBuildingState : int {
+    None = -1, Idle = 10, Order = 11, OrderUpperLimit = 12, OrderRewards = 13, FriendlyRewards = 14
+  };
+  std::shared_ptr<FunctionalBuildingInfo> m_Info;
+  std::int64_t m_NextRefreshTimeByDay = -1;
+
+  // The state derived now from the view (None before the building is ready or without an order).
+  FunctionalBuildingState SpecialState() const;
+  std::string OnClicked() override;
+  std::string Describe() const override;
+  std::string CellNote() const override;
+  void Update() override;
+  std::string_view TypeName() const override { return "FunctionalBuildingCtrller2"; }
+
+  // Asks for a new order (a tear-off when isTearOff); callback runs once it is stored.
+  void SendGetNewOrder(bool isTearOff, std::function<void()> callback = {});
+  void OnReceivedGetNewOrder(const Vo::Order& order, const std::function<void()>& callback);
+  // The order window's report: a tear-off, or a delivery with the slot's next order.
+  void OrderDone(bool isTearOff, const Vo::Order* next);
+  void OpenOrderWindow(bool showFriendlyRewards, bool checkWindowOpen);
+
+ private:
+  bool Ready();
+  bool asked_ = false;
+  int levelAtOpen_ = -1;  // the friendship level when the window was last opened
+};
+
+// The truck's state as the map shows it: idle, travelling (seconds left) or back with a reward.
+std::string TruckText();
+// A train's state and times as the map and the console show them.
+std::string TrainText(int boardId);
+
+void InstallOrdersMap();

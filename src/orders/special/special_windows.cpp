@@ -1,0 +1,388 @@
+#include "src/orders/special/special_windows.h"
+
+#include "engine/assets/component_registry.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/label.h"
+#include "src/core/date_time_extend.h"
+#include "src/core/server_time.h"
+#include "src/core/time_string_format.h"
+#include "src/data/data_hooks.h"
+#include "src/data/entity_manager.h"
+#include "src/data/item_proxy.h"
+#include "src/map/map_feedback.h"
+#include "src/orders/board/order_requests.h"
+#include "src/orders/orders_map.h"
+#include "src/orders/orders_windows.h"
+#include "src/ui/ui_text.h"
+#include "src/ui/window/ui_module.h"
+
+namespace {
+std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
+std::string T(const std::string& id) { return UIText::GetTextByConfigId(id); }
+
+void SetText(engine::Object* root, const std::string& path, const std::string& text) {
+  engine::Object* o = root ? root->Find(path) : nullptr;
+  if (auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr) l->SetText(text);
+}
+void Show(engine::Object* root, const std::string& path, bool on) {
+  if (engine::Object* o = root ? root->Find(path) : nullptr) o->SetActive(on);
+}
+template <class W, class F>
+void OnClick(W* self, engine::Object* button, F f) {
+  if (!button) return;
+  engine::Ref<W> ref(self);
+  engine::ui::EventListener::Get(button)->onClick.Set([ref, f](engine::Object*) {
+    if (W* p = ref.get()) f(p);
+  });
+}
+void Apply(const std::vector<EntityData>& list) {
+  if (list.empty()) return;
+  EntityParam p;
+  p.WithoutAnim().AddAnyWay().ConsumeAnyWay();
+  EntityManager::Instance().Do(list, p);
+}
+std::string ItemNameOf(int defId) {
+  const ItemInfo* info = ItemProxy::Instance().GetItemInfo(defId);
+  return T(info && info->itemDef ? info->itemDef->name : "item_" + std::to_string(defId) + "_name");
+}
+}  // namespace
+
+std::string FriendshipBarText(const FunctionalBuildingFriendlyProgress& p) {
+  return engine::Format(T("functionBuilding_points"), std::to_string(p.currLevel), std::to_string(p.currPoints),
+                        std::to_string(p.nextPoints));
+}
+
+void ClaimFriendshipLevel(const std::shared_ptr<FunctionalBuildingInfo>& info, std::function<void(bool)> done) {
+  if (!info || !info->data || !info->CanGetRewards()) {
+    if (done) done(false);
+    return;
+  }
+  auto progress = info->GetCurrentProgress();
+  if (!progress || progress->currLevel < 1) {
+    if (done) done(false);
+    return;
+  }
+  const int level = progress->currLevel;
+  const std::vector<EntityData> rewards = progress->currRewards ? *progress->currRewards : std::vector<EntityData>{};
+  auto r = std::make_shared<OrderGetBuildingFriendshipRewardRequest>(info->data->friendshipId, level);
+  r->SetNeedLoading(true);
+  r->Do(
+      [info, level, rewards, done](const std::any&) {
+        Apply(rewards);
+        if (info->data) info->data->rewardRecord[std::to_string(level)] = static_cast<std::int32_t>(Now());
+        if (done) done(true);
+      },
+      [done](int, const std::string&) {
+        if (done) done(false);
+      });
+}
+
+// ---- ConstructionOrderUI ----
+void ConstructionOrderUI::InitPanel() {
+  UIBasePanel::InitPanel();
+  engine::Object* root = &object();
+  OnClick(this, root->Find("Bkgnd/Order/DeliverBtn"), [](ConstructionOrderUI* w) { w->Deliver(); });
+  OnClick(this, root->Find("Bkgnd/Order/TearBtn"), [](ConstructionOrderUI* w) { w->TearOff(); });
+  OnClick(this, root->Find("Bkgnd/Wait/ResetBtn"), [](ConstructionOrderUI* w) { w->ResetLimit(); });
+  OnClick(this, root->Find("Bkgnd/Wait/SkipBtn"), [](ConstructionOrderUI* w) {
+    UIModule::Instance().OpenWindow("ConstructionOrderRefreshUI", {w->m_Info, w->m_Ctrl});
+  });
+  OnClick(this, root->Find("Bkgnd/Rewards/ClaimBtn"), [](ConstructionOrderUI* w) { w->Claim(); });
+  // A collect that failed after a good delivery is tried again from here.
+  OnClick(this, root->Find("Bkgnd/Wait/CollectBtn"), [](ConstructionOrderUI* w) { w->Collect(); });
+  OnClick(this, root->Find("Bkgnd/CloseBtn"), [](ConstructionOrderUI*) { UIModule::Instance().CloseWindow("ConstructionOrderUI"); });
+  SetText(root, "Bkgnd/CloseBtn/Label", T("common_button_close"));
+  SetText(root, "Bkgnd/Order/TearBtn/Label", T("order_button_tear"));
+  SetText(root, "Bkgnd/Wait/SkipBtn/Label", T("functionBuilding_skip"));
+  SetText(root, "Bkgnd/Rewards/ClaimBtn/Label", T("train_button_claim"));
+  RegisterInterface("Refresh", [this](const Values&) { Refresh(); });
+}
+
+void ConstructionOrderUI::OnOpen(const Values& param) {
+  UIBasePanel::OnOpen(param);
+  if (!param.empty())
+    if (const auto* i = std::any_cast<std::shared_ptr<FunctionalBuildingInfo>>(&param[0])) m_Info = *i;
+  if (param.size() > 1)
+    if (const auto* c = std::any_cast<engine::Ref<FunctionalBuildingCtrller2>>(&param[1])) m_Ctrl = *c;
+  showRewards = false;
+  if (param.size() > 2)
+    if (const bool* b = std::any_cast<bool>(&param[2])) showRewards = *b;
+  ms_CurrentBuildingDefId = m_Info ? m_Info->buildingDefId : -1;
+  Refresh();
+}
+
+void ConstructionOrderUI::Update() {
+  if (Now() != shownSecond_) Refresh();
+}
+
+void ConstructionOrderUI::Refresh() {
+  shownSecond_ = Now();
+  engine::Object* root = &object();
+  if (!m_Info) return;
+  SetText(root, "Bkgnd/Title", ItemNameOf(m_Info->buildingDefId));
+  auto progress = m_Info->GetCurrentProgress();
+  SetText(root, "Bkgnd/Points", progress ? FriendshipBarText(*progress) : "");
+  SetText(root, "Bkgnd/Npc", progress ? "Characters/" + std::to_string(progress->currResource) : "");
+  const auto& order = m_Info->orderInfo;
+  const bool rewardsView = showRewards && m_Info->CanGetRewards() && !pending_;
+  Show(root, "Bkgnd/Rewards", rewardsView);
+  if (rewardsView && progress) {
+    SetText(root, "Bkgnd/Rewards/Level", engine::Format(T("functionBuilding_level"), std::to_string(progress->currLevel)));
+    SetText(root, "Bkgnd/Rewards/List", EntitiesText(progress->currRewards ? *progress->currRewards : std::vector<EntityData>{}));
+  }
+  const bool waiting = !rewardsView && (pending_ || !order || !m_Info->IsValid || order->isCooling() ||
+                                        order->isReachCountUpperLimit());
+  Show(root, "Bkgnd/Order", !rewardsView && !waiting);
+  Show(root, "Bkgnd/Wait", waiting);
+  if (waiting) {
+    Show(root, "Bkgnd/Wait/ResetBtn", false);
+    Show(root, "Bkgnd/Wait/SkipBtn", false);
+    Show(root, "Bkgnd/Wait/CollectBtn", false);
+    SetText(root, "Bkgnd/Wait/Countdown", "");
+    if (pending_) {
+      SetText(root, "Bkgnd/Wait/Text", T("functionBuilding_collect"));
+    } else if (!order || !m_Info->IsValid) {
+      SetText(root, "Bkgnd/Wait/Text", T("Construction_Order_NewComeAfter"));
+    } else if (order->isReachCountUpperLimit()) {
+      const std::int64_t midnight =
+          DateTimeExtend::To1970Time(DateTimeExtend::Get0ClockTime(Now(), false), false) + 86400;
+      SetText(root, "Bkgnd/Wait/Text", T("functionBuilding_empty"));
+      SetText(root, "Bkgnd/Wait/Countdown", TimeStringFormat::Format(static_cast<int>(midnight - Now()), 0));
+      Show(root, "Bkgnd/Wait/ResetBtn", true);
+      SetText(root, "Bkgnd/Wait/ResetBtn/Label",
+              engine::Format(T("common_button_refresh"), std::to_string(order->countUpperLimit())) + " (" +
+                  std::to_string(order->costForOrderResetCount()) + ")");
+    } else {
+      SetText(root, "Bkgnd/Wait/Text", T("building_hint_waitOrder"));
+      SetText(root, "Bkgnd/Wait/Countdown", TimeStringFormat::Format(static_cast<int>(order->refreshTime - Now()), 0));
+      Show(root, "Bkgnd/Wait/SkipBtn", m_Info->GetGemSpeedUpCost(static_cast<int>(order->refreshTime - Now())) >= 0);
+    }
+    Show(root, "Bkgnd/Wait/CollectBtn", pending_.has_value());
+    SetText(root, "Bkgnd/Wait/CollectBtn/Label", T("train_button_claim"));
+  }
+  if (!rewardsView && !waiting && order) {
+    SetText(root, "Bkgnd/Order/Title", order->orderConfig ? T(order->orderConfig->title) : "");
+    SetText(root, "Bkgnd/Order/Text", order->orderConfig ? T(order->orderConfig->text) : "");
+    SetText(root, "Bkgnd/Order/Needs", T("common_title_need") + " " + EntitiesText(order->require));
+    SetText(root, "Bkgnd/Order/Rewards", T("common_rewards_txt") + " " + EntitiesText(order->rewards));
+    std::string extras;
+    if (progress) {
+      std::vector<EntityData> drops = m_Info->GetPossibilityData();
+      if (drops.size() > 3) drops.erase(drops.begin() + 3, drops.end());
+      for (const EntityData& e : drops) extras += (extras.empty() ? "" : ", ") + ItemNameOf(e.itemDefId) + " 0~" + std::to_string(e.count());
+    }
+    SetText(root, "Bkgnd/Order/Possibility", extras.empty() ? "" : T("functionBuilding_possible1") + " " + extras);
+    SetText(root, "Bkgnd/Order/DeliverBtn/Label", T("functionBuilding_button"));
+    Show(root, "Bkgnd/Order/DeliverBtn", m_Info->IsValid);
+    Show(root, "Bkgnd/Order/TearBtn", m_Info->IsValid);
+  }
+}
+
+void ConstructionOrderUI::Deliver() {
+  if (!m_Info || !m_Info->orderInfo || !m_Info->IsValid || !m_Info->orderInfo->orderConfig) return;
+  auto order = m_Info->orderInfo;
+  for (const EntityData& e : order->require)
+    if (!e.bOk()) {
+      MapFeedback::Toast("order_goods_missing");
+      return;
+    }
+  const int board = m_Info->GetBoarderId(), slot = m_Info->GetOrderType(-1);
+  if (board == -1 || slot == -1) return;
+  m_Info->IsValid = false;
+  auto info = m_Info;
+  engine::Ref<ConstructionOrderUI> self(this);
+  auto r = std::make_shared<OrderCompleteRequest>(board, slot, order->orderConfig->orderId);
+  r->SetImmediate(true).SetNeedLoading(true);
+  r->DoWithFailHandle(
+      [self, info, order, board, slot](const std::any& ack) {
+        const auto* next = std::any_cast<OrderCompleteAck>(&ack);
+        if (!next) return;
+        // The server took the goods: the mirror follows, and the next order is kept before the
+        // reward is asked for, so a failed collect can be tried again.
+        Apply(order->require);
+        FunctionalBuildingProxy::Automatic().RefreshOrderInfo(*next);
+        if (auto* w = self.get()) {
+          w->pending_ = Pending{board, slot, *next};
+          w->Collect();
+        }
+      },
+      [self, info](FailResponse& f) {
+        if (f.code == 20351) f.handle = true;
+        // A refused delivery leaves the order as it was, usable again.
+        info->IsValid = true;
+        if (auto* w = self.get()) w->Refresh();
+      });
+  Refresh();
+}
+
+void ConstructionOrderUI::Collect() {
+  if (!pending_ || !m_Info) return;
+  auto info = m_Info;
+  auto ctrl = m_Ctrl;
+  const Pending p = *pending_;
+  engine::Ref<ConstructionOrderUI> self(this);
+  auto r = std::make_shared<OrderGetRewardRequest>(p.board, p.slot);
+  r->SetImmediate(true);
+  r->Do(
+      [self, info, ctrl, p](const std::any& ack) {
+        const auto* a = std::any_cast<OrderGetRewardAck>(&ack);
+        if (auto* w = self.get()) w->pending_.reset();
+        FunctionalBuildingProxy::Automatic().AddOrderFinishedCount(p.slot);
+        if (auto& report = DataHooks::Get().reportCondition) report(1500, 1, 2.0f);  // FinishBuildingOrder
+        if (a) {
+          std::vector<EntityData> got;
+          for (const auto& [id, n] : a->reward) got.emplace_back(id, n);
+          for (const auto& [id, n] : a->extraDrop) got.emplace_back(id, n);
+          Apply(got);
+        }
+        if (auto* c = ctrl.get()) c->OrderDone(false, &p.next);
+        else if (auto* w = self.get()) w->Refresh();
+      },
+      [self](int, const std::string&) {
+        if (auto* w = self.get()) w->Refresh();
+      });
+}
+
+void ConstructionOrderUI::TearOff() {
+  if (!m_Info || !m_Info->IsValid) return;
+  if (auto* c = m_Ctrl.get()) c->OrderDone(true, nullptr);
+}
+
+void ConstructionOrderUI::ResetLimit() {
+  if (!m_Info || !m_Info->orderInfo || !m_Info->orderInfo->orderConfig) return;
+  auto order = m_Info->orderInfo;
+  const int cost = order->costForOrderResetCount();
+  EntityData gem("0741010000001", cost);
+  EntityParam check;
+  check.WithoutAnim();
+  if (cost > 0 && !EntityManager::Instance().Check(gem, check)) {
+    MapFeedback::Toast("common_hint_noDiamond");
+    return;
+  }
+  const int slot = m_Info->GetOrderType(-1);
+  // Without the board, the slot and the order nothing is sent and nothing is charged.
+  if (slot == -1 || m_Info->GetBoarderId() == -1) return;
+  auto r = std::make_shared<OrderManualFlushRequest>(slot);
+  r->SetImmediate(true);
+  r->Do(ServiceSuccess{}, ServiceFail{});
+  if (cost > 0) EntityManager::Instance().Do(gem, check);
+  FunctionalBuildingProxy::Automatic().AddOrderFinishedResetCount(slot);
+  order->refreshTime = Now();
+  Refresh();
+}
+
+void ConstructionOrderUI::Claim() {
+  engine::Ref<ConstructionOrderUI> self(this);
+  ClaimFriendshipLevel(m_Info, [self](bool ok) {
+    auto* w = self.get();
+    if (!w) return;
+    if (ok) w->showRewards = false;
+    w->Refresh();
+  });
+}
+
+// ---- ConstructionOrderRefreshUI ----
+void ConstructionOrderRefreshUI::InitPanel() {
+  UIBasePanel::InitPanel();
+  OnClick(this, object().Find("Bkgnd/CloseBtn"), [](ConstructionOrderRefreshUI*) {
+    UIModule::Instance().CloseWindow("ConstructionOrderRefreshUI");
+  });
+  OnClick(this, object().Find("Bkgnd/PayBtn"), [](ConstructionOrderRefreshUI* w) { w->Pay(); });
+  SetText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
+  SetText(&object(), "Bkgnd/Tip", T("functionBuilding_skip_tip"));
+}
+
+void ConstructionOrderRefreshUI::OnOpen(const Values& param) {
+  UIBasePanel::OnOpen(param);
+  m_HasClickButtonCost = false;
+  m_Info = nullptr;
+  if (!param.empty())
+    if (const auto* i = std::any_cast<std::shared_ptr<FunctionalBuildingInfo>>(&param[0])) m_Info = *i;
+  if (param.size() > 1)
+    if (const auto* c = std::any_cast<engine::Ref<FunctionalBuildingCtrller2>>(&param[1])) m_Ctrl = *c;
+  Show(&object(), "Bkgnd/Tip", false);
+  Update();
+}
+
+int ConstructionOrderRefreshUI::Price() const {
+  if (!m_Info || !m_Info->orderInfo) return -1;
+  return m_Info->GetGemSpeedUpCost(static_cast<int>(std::max<std::int64_t>(0, m_Info->orderInfo->refreshTime - Now())));
+}
+
+void ConstructionOrderRefreshUI::Update() {
+  const std::int64_t left = m_Info && m_Info->orderInfo ? m_Info->orderInfo->refreshTime - Now() : 0;
+  SetText(&object(), "Bkgnd/Countdown", TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, left)), 0));
+  SetText(&object(), "Bkgnd/PayBtn/Label", std::to_string(std::max(0, Price())));
+  if (left <= 0 && UIModule::Instance().IsOpen("ConstructionOrderRefreshUI"))
+    UIModule::Instance().CloseWindow("ConstructionOrderRefreshUI");
+}
+
+void ConstructionOrderRefreshUI::Pay() {
+  // The first tap shows the price; the next one pays.
+  if (!m_HasClickButtonCost) {
+    m_HasClickButtonCost = true;
+    Show(&object(), "Bkgnd/Tip", true);
+    return;
+  }
+  const int price = Price();
+  // Without a speed-up row there is no price: nothing is paid.
+  if (price < 0 || !m_Info || !m_Info->orderInfo || !m_Info->orderInfo->orderConfig) return;
+  EntityData gem("0741010000001", price);
+  EntityParam check;
+  check.WithoutAnim();
+  if (price > 0 && !EntityManager::Instance().Check(gem, check)) {
+    MapFeedback::Toast("functionBuilding_cannot_refresh");
+    return;
+  }
+  auto r = std::make_shared<OrderSkipCooldownRequest>(m_Info->GetOrderType(-1), m_Info->orderInfo->orderConfig->orderId, price);
+  r->Do(ServiceSuccess{}, ServiceFail{});
+  MapFeedback::Play(Sound::Sound_SpeedUp);
+  if (price > 0) EntityManager::Instance().Do(gem, check);
+  m_Info->orderInfo->refreshTime = 0;
+  UIModule::Instance().CloseWindow("ConstructionOrderRefreshUI");
+  if (UIModule::Instance().IsOpen("ConstructionOrderUI")) UIModule::Instance().CallInterface("ConstructionOrderUI", "Refresh");
+}
+
+// ---- ConstructionFriendlyRewardsUI ----
+void ConstructionFriendlyRewardsUI::InitPanel() {
+  UIBasePanel::InitPanel();
+  OnClick(this, object().Find("Bkgnd/CloseBtn"), [](ConstructionFriendlyRewardsUI*) {
+    UIModule::Instance().CloseWindow("ConstructionFriendlyRewardsUI");
+  });
+  OnClick(this, object().Find("Bkgnd/ClaimBtn"), [](ConstructionFriendlyRewardsUI* w) {
+    engine::Ref<ConstructionFriendlyRewardsUI> self(w);
+    ClaimFriendshipLevel(w->m_Info, [self](bool) {
+      if (auto* p = self.get()) p->Refresh();
+    });
+  });
+  SetText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
+  SetText(&object(), "Bkgnd/ClaimBtn/Label", T("train_button_claim"));
+  SetText(&object(), "Bkgnd/Title", T("functionBuilding_rewards_title"));
+}
+
+void ConstructionFriendlyRewardsUI::OnOpen(const Values& param) {
+  UIBasePanel::OnOpen(param);
+  if (!param.empty())
+    if (const auto* i = std::any_cast<std::shared_ptr<FunctionalBuildingInfo>>(&param[0])) m_Info = *i;
+  Refresh();
+}
+
+void ConstructionFriendlyRewardsUI::Refresh() {
+  auto progress = m_Info ? m_Info->GetCurrentProgress() : std::nullopt;
+  SetText(&object(), "Bkgnd/Points", progress ? FriendshipBarText(*progress) : "");
+  SetText(&object(), "Bkgnd/List",
+          progress && progress->currRewards ? EntitiesText(*progress->currRewards) : EntitiesText({}));
+  Show(&object(), "Bkgnd/ClaimBtn", m_Info && m_Info->CanGetRewards());
+}
+
+void InstallSpecialWindows() {
+  auto& r = engine::assets::ComponentRegistry::Global();
+  if (r.Find("ConstructionOrderUI")) return;
+  r.Register<ConstructionOrderUI>("ConstructionOrderUI").Member("CloseListeners", &ConstructionOrderUI::CloseListeners);
+  r.Register<ConstructionOrderRefreshUI>("ConstructionOrderRefreshUI")
+      .Member("CloseListeners", &ConstructionOrderRefreshUI::CloseListeners);
+  r.Register<ConstructionFriendlyRewardsUI>("ConstructionFriendlyRewardsUI")
+      .Member("CloseListeners", &ConstructionFriendlyRewardsUI::CloseListeners);
+}

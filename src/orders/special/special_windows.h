@@ -1,0 +1,74 @@
+// The special building's windows: its order ("ConstructionOrderUI", with the waiting view, the
+// limit reset and the friendship rewards view), the cooldown skip pop-up
+// ("ConstructionOrderRefreshUI") and the standalone friendship rewards ("ConstructionFriendlyRewardsUI").
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "src/orders/board/order_vo.h"
+#include "src/orders/special/functional_building_proxy.h"
+#include "src/ui/window/ui_base_panel.h"
+
+class FunctionalBuildingCtrller2;
+
+// The friendship points bar as text: "Lv n  points/next".
+std::string FriendshipBarText(const FunctionalBuildingFriendlyProgress& p);
+// Claims the current level's rewards of a building; done(true) once granted.
+void ClaimFriendshipLevel(const std::shared_ptr<FunctionalBuildingInfo>& info, std::function<void(bool)> done);
+
+class ConstructionOrderUI : public UIBasePanel {
+ public:
+  static inline int ms_CurrentBuildingDefId = -1;
+  std::shared_ptr<FunctionalBuildingInfo> m_Info;
+  engine::Ref<FunctionalBuildingCtrller2> m_Ctrl;
+  bool showRewards = false;
+  void InitPanel() override;
+  void OnOpen(const Values& param) override;
+  void Update() override;
+  void Refresh();
+  void Deliver();
+  void TearOff();
+  void ResetLimit();
+  void Claim();
+  // Asks for the reward of the last good delivery (again after a failure).
+  void Collect();
+  bool HasPendingCollect() const { return pending_.has_value(); }
+  std::string_view TypeName() const override { return "ConstructionOrderUI"; }
+
+ private:
+  // A delivered order whose reward is still to collect: its board and slot, and the next order.
+  struct Pending {
+    int board = 0, slot = 0;
+    Vo::Order next;
+  };
+  std::optional<Pending> pending_;
+  std::int64_t shownSecond_ = 0;
+};
+
+class ConstructionOrderRefreshUI : public UIBasePanel {
+ public:
+  std::shared_ptr<FunctionalBuildingInfo> m_Info;
+  engine::Ref<FunctionalBuildingCtrller2> m_Ctrl;
+  bool m_HasClickButtonCost = false;
+  void InitPanel() override;
+  void OnOpen(const Values& param) override;
+  void Update() override;
+  void Pay();
+  int Price() const;
+  std::string_view TypeName() const override { return "ConstructionOrderRefreshUI"; }
+};
+
+class ConstructionFriendlyRewardsUI : public UIBasePanel {
+ public:
+  std::shared_ptr<FunctionalBuildingInfo> m_Info;
+  void InitPanel() override;
+  void OnOpen(const Values& param) override;
+  void Refresh();
+  std::string_view TypeName() const override { return "ConstructionFriendlyRewardsUI"; }
+};
+
+void InstallSpecialWindows();

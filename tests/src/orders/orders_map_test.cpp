@@ -1,0 +1,218 @@
+// The orders' things in a town of their own: the board, the station and the special building get
+// their controllers by sub type; a tap on the board asks to open it; the special building asks
+// for an order when it has none, follows it through its states and renews it at server midnight.
+#include <gtest/gtest.h>
+
+#include "engine/assets/component_registry.h"
+#include "engine/core/notice.h"
+#include "engine/world/register.h"
+#include "src/config/app_data.h"
+#include "src/config/rows/Bm_building_specialConfig.h"
+#include "src/config/rows/Bm_gameConfig.h"
+#include "src/config/rows/Bm_orderConfig.h"
+#include "src/config/rows/Bm_order_boardConfig.h"
+#include "src/core/date_time_extend.h"
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
+#include "src/core/request_queue_manager.h"
+#include "src/core/server_time.h"
+#include "src/orders/board/track.h"
+#include "src/orders/orders_map.h"
+#include "src/data/item_proxy.h"
+#include "src/data/user_data_manager.h"
+#include "src/orders/special/functional_building_proxy.h"
+#include "src/orders/special/special_windows.h"
+#include "tests/src/map/map_fixture.h"
+
+namespace orders_test {
+namespace {
+
+using namespace map_test;
+using namespace Bellmeadow::Config;
+
+class OrdersTown : public MapTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    b.Table(std::vector<Bm_ground_areaConfig>{{1, 0, 0, 9, 9}});
+    b.Table(std::vector<Bm_ground_blockConfig>{Block(1, {1}, 1)});
+    b.Table(std::vector<Bm_ground_block_costConfig>{Cost(1)});
+    b.Table(std::vector<Bm_buildingConfig>{Row(28030001, 2, 2), Row(28040001, 1, 1), Row(28050001, 1, 1)});
+    std::vector<Bm_building_upgradeConfig> chain;
+    for (int id : {28030001, 28040001, 28050001}) {
+      Bm_building_upgradeConfig c;
+      c.buildingDefId = id;
+      c.upgradeType = 1;
+      c.upgradeBuildingId = -1;
+      chain.push_back(c);
+    }
+    b.Table(chain);
+    b.Table(std::vector<Module_item_defConfig>{Res(28030001, "order_board"), Res(28040001, "train_station"),
+                                               Res(28050001, "special_teahouse"), data_test::Def(22010001, 2201),
+                                               data_test::Def(10000001, 1000), data_test::Def(11000001, 1100)});
+    b.Table(Unlocks());
+    Bm_order_boardConfig board;
+    board.orderBoardId = 16020001;
+    board.slotIdss = {1, 2, 3};
+    board.buildingDefIds = {28030001};
+    Bm_order_boardConfig special;
+    special.orderBoardId = 16020004;
+    special.slotIdss = {101, 102};
+    special.buildingDefIds = {28050001};
+    b.Table(std::vector<Bm_order_boardConfig>{board, special});
+    Bm_building_specialConfig row;
+    row.friendlyType = 15000001;
+    row.buildingDefIds = {28050001};
+    row.friendLevels = {{"1", 10}};
+    row.orderTypes = {{"0", 101}, {"1", 102}};
+    row.coolDownId = -1;
+    b.Table(std::vector<Bm_building_specialConfig>{row});
+    Bm_orderConfig order;
+    order.orderId = 1600101;
+    order.orderType = 101;
+    b.Table(std::vector<Bm_orderConfig>{order});
+    Bm_gameConfig game;
+    game.specialOrderDailyLimits = {{"101", 5}};
+    game.orderNoviceLv = 3;
+    b.Table(std::vector<Bm_gameConfig>{game});
+  }
+  void SetUp() override {
+    MapTest::SetUp();
+    // The truck's bubble is a world text, as the program registers it.
+    auto& global = engine::assets::ComponentRegistry::Global();
+    if (!global.Find("TextMesh")) engine::world::RegisterComponents(global);
+    InstallOrdersMap();
+    RegisterFunctionalBuildingProxy();
+    AppData::USER_ID = 7;
+    ServerTime::Instance().SetServerSecond(100000);
+    std::string town = TownText("[1]", {{2, 2, 11, 28030001}, {6, 6, 12, 28050001}, {8, 2, 13, 28040001}});
+    town.insert(town.size() - 1, R"(,"orderBuildingFriendshipList":{"15000001":{"friendshipId":15000001}})");
+    Enter(town);
+  }
+  // Answers the first unanswered request of that name.
+  void Answer(const std::string& api, const Json& message) {
+    for (const auto& r : RequestQueueManager::Instance()->allRequests())
+      if (r->APIName == api && (r->successCallBack || r->failCallBack)) {
+        r->RunSucess(message);
+        r->successCallBack = nullptr;
+        r->failCallBack = nullptr;
+        return;
+      }
+    ADD_FAILURE() << "no " << api << " waits";
+  }
+  int Count(const std::string& prefix) {
+    int n = 0;
+    for (const std::string& s : Sent()) n += s.rfind(prefix, 0) == 0;
+    return n;
+  }
+};
+
+TEST_F(OrdersTown, ThingsGetTheirControllersAndTheBoardOpensOnATap) {
+  auto* board = dynamic_cast<OrderCtrller*>(At(2, 2));
+  ASSERT_NE(board, nullptr);
+  EXPECT_NE(dynamic_cast<TrainStationCtrller*>(At(8, 2)), nullptr);
+  ASSERT_NE(dynamic_cast<FunctionalBuildingCtrller2*>(At(6, 6)), nullptr);
+  engine::Notices::Clear();
+  EXPECT_EQ(board->OnClicked(), "order board");
+  EXPECT_EQ(engine::Notices::Count(OrderEvent::sOpenOrderPanel), 1);
+  EXPECT_NE(board->Describe().find("truck idle"), std::string::npos) << board->Describe();
+}
+
+TEST_F(OrdersTown, TheTruckFollowsTheDeliveryAndTalksToBeginners) {
+  TrackCtrller* truck = TrackProxy::Instance().truck.get();
+  ASSERT_NE(truck, nullptr);
+  EXPECT_TRUE(TrackProxy::Instance().IsActive());
+  engine::Object* box = truck->object().Find("Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->activeSelf());  // level 1, below the beginners' level 3
+  struct Step {
+    const std::string* event;
+    const char *view, *animation;
+  } steps[] = {{&OrderEvent::TrackDeliverOrder, "anmi_back", "pickup_move_flower"},
+               {&OrderEvent::DeliverTimerEnd, "anmi_back", "pickup_shiningcoin"},
+               {&OrderEvent::PlayHarvestAnim, "anmi_back", "pickup_getcoin"}};
+  for (const Step& s : steps) {
+    Messenger::Broadcast(*s.event);
+    EXPECT_EQ(truck->view, s.view) << *s.event;
+    EXPECT_EQ(truck->animation, s.animation) << *s.event;
+    engine::Object* shown = truck->object().Find(std::string("TheFWord/") + s.view);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->activeSelf());
+  }
+  // The beginners' level is read again at every check.
+  UserDataManager::Instance().user->level = 3;
+  EXPECT_FALSE(truck->CanTrackTipTalk());
+  EXPECT_FALSE(box->activeSelf());
+}
+
+TEST_F(OrdersTown, SpecialBuildingAsksForAnOrderAndFollowsIt) {
+  auto* tea = dynamic_cast<FunctionalBuildingCtrller2*>(At(6, 6));
+  ASSERT_NE(tea, nullptr);
+  world_.StepFrames(2);
+  EXPECT_EQ(Count("order.flush [7,16020004,101,1,"), 1);
+  EXPECT_EQ(tea->OnClicked(), "special building: no order yet");
+  Answer("order.flush", Json::parse(R"({"position":101,"orderId":1600101,"target":{"0740122010001":1},"cooldown":100010})"));
+  EXPECT_EQ(tea->SpecialState(), FunctionalBuildingCtrller2::FunctionalBuildingState::Idle);
+  ServerTime::Instance().SetServerSecond(100011);
+  // One placed outdoor thing is held: the order can be served.
+  EXPECT_EQ(tea->SpecialState(), FunctionalBuildingCtrller2::FunctionalBuildingState::OrderRewards);
+  auto& proxy = FunctionalBuildingProxy::Instance();
+  proxy.m_DicFinishedOrderCount[101] = 5;
+  EXPECT_EQ(tea->SpecialState(), FunctionalBuildingCtrller2::FunctionalBuildingState::OrderUpperLimit);
+  // At server midnight the day's counters start again at once and a new order is asked for.
+  const std::int64_t midnight =
+      DateTimeExtend::To1970Time(DateTimeExtend::Get0ClockTime(ServerTime::Instance().ServerSecond(), false), false) + 86400;
+  ServerTime::Instance().SetServerSecond(midnight + 30);
+  world_.StepFrames(1);
+  EXPECT_EQ(proxy.GetCurrentOrderFinishCount(101), 0);
+  EXPECT_EQ(Count("order.flush [7,16020004,101,1,"), 2);
+  EXPECT_GT(tea->m_NextRefreshTimeByDay, midnight + 30);
+  // Friendship points that reach a level show its rewards first.
+  proxy.AddFriendshipExp(15000001, 10);
+  EXPECT_EQ(tea->SpecialState(), FunctionalBuildingCtrller2::FunctionalBuildingState::FriendlyRewards);
+}
+
+TEST_F(OrdersTown, ARefusedServeRestoresTheOrderAndAFailedCollectIsRetried) {
+  auto* tea = dynamic_cast<FunctionalBuildingCtrller2*>(At(6, 6));
+  ASSERT_NE(tea, nullptr);
+  world_.StepFrames(2);
+  Answer("order.flush", Json::parse(R"({"position":101,"orderId":1600101,"target":{"0740122010001":1},"cooldown":0})"));
+  ASSERT_TRUE(tea->m_Info && tea->m_Info->IsValid);
+  engine::Object* o = engine::Object::Create("ConstructionOrderUI");
+  auto* w = o->AddComponent<ConstructionOrderUI>();
+  w->m_Info = tea->m_Info;
+  w->m_Ctrl = tea;
+  auto refuse = [](const std::string& api, int code) {
+    for (const auto& r : RequestQueueManager::Instance()->allRequests())
+      if (r->APIName == api && (r->failCallBack || r->failCallBack2)) {
+        r->RunFail(code, "refused");
+        r->failCallBack = nullptr;
+        r->failCallBack2 = nullptr;
+        r->successCallBack = nullptr;
+        return;
+      }
+    ADD_FAILURE() << "no " << api << " waits";
+  };
+  w->Deliver();
+  EXPECT_FALSE(tea->m_Info->IsValid);
+  EXPECT_EQ(Count("order.complete [7,16020004,101,1600101,"), 1);
+  refuse("order.complete", 30606);
+  EXPECT_TRUE(tea->m_Info->IsValid);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(22010001), 1);
+  // A good delivery keeps the next order first; the collect that fails can be tried again.
+  w->Deliver();
+  Answer("order.complete", Json::parse(R"({"position":101,"orderId":1600101,"target":{"0740122010001":1},"cooldown":0})"));
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(22010001), 0);
+  ASSERT_NE(FunctionalBuildingProxy::Instance().GetUserOrderByOrderType(101), nullptr);
+  refuse("order.getReward", -2);
+  EXPECT_EQ(Count("order.getReward [7,16020004,101,"), 1);
+  EXPECT_TRUE(w->HasPendingCollect());
+  // The retry goes out with the same board and slot, and its answer grants the reward.
+  w->Collect();
+  EXPECT_EQ(Count("order.getReward [7,16020004,101,"), 2);
+  Answer("order.getReward", Json::parse(R"({"position":101,"orderId":1600101,"reward":{"0721111000001":30}})"));
+  EXPECT_FALSE(w->HasPendingCollect());
+  EXPECT_EQ(FunctionalBuildingProxy::Instance().GetCurrentOrderFinishCount(101), 1);
+}
+
+}  // namespace
+}  // namespace orders_test

@@ -1,0 +1,124 @@
+// The train handler with the requests held in the queue: a load shows at once and is sent with
+// its positional parameters, the trip starts once when every carriage is loaded, a claim is
+// taken once, and a train that is not at the station takes no load.
+#include <gtest/gtest.h>
+
+#include "src/config/app_data.h"
+#include "src/config/rows/Bm_order_boardConfig.h"
+#include "src/config/rows/Bm_order_trainConfig.h"
+#include "src/core/request_queue_manager.h"
+#include "src/core/server_time.h"
+#include "src/data/data_hooks.h"
+#include "src/data/item_proxy.h"
+#include "src/data/user_data_manager.h"
+#include "src/orders/train/train_order_proxy.h"
+#include "src/orders/train_order_handler.h"
+#include "tests/src/data/data_fixture.h"
+
+namespace orders_test {
+namespace {
+
+using namespace Bellmeadow::Config;
+
+class Train : public data_test::DataTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    Bm_order_boardConfig board;
+    board.orderBoardId = 16020002;
+    board.slotIdss = {10};
+    board.buildingDefIds = {28040001, 28140101};
+    b.Table(std::vector<Bm_order_boardConfig>{board});
+    Bm_order_trainConfig t;
+    t.orderId = 512;
+    t.orderType = 10;
+    t.rewardBackTime = 120;
+    b.Table(std::vector<Bm_order_trainConfig>{t});
+  }
+  void SetUp() override {
+    DataTest::SetUp();
+    RequestQueueManager::AllowSendManually = false;
+    DataManager::Instance()->Init(Payload(data_test::OwnPayload(77)));
+    AppData::USER_ID = 77;
+    ServerTime::Instance().SetServerSecond(1000);
+    handler_ = std::make_unique<TrainOrderHandler>();
+    auto t = ReadOrderTrain(Json::parse(
+        R"({"orderType":10,"orderId":512,"arriveTime":900,"leftTime":2000,
+            "cabin":{"1":{"target":{"0740140010001":1},"reward":{"0721111000001":20}},
+                     "2":{"target":{"0740142010001":2}}},
+            "rewardCabin":{"1":{"0721111000001":50},"2":{"0721010000001":1}}})"));
+    ASSERT_TRUE(t);
+    train_ = TrainOrderProxy::Instance().ParseOrderInfo(*t);
+    ASSERT_TRUE(train_);
+  }
+  void TearDown() override {
+    handler_.reset();
+    RequestQueueManager::AllowSendManually = true;
+  }
+  std::vector<std::string> Sent(const std::string& api) {
+    std::vector<std::string> out;
+    for (const auto& r : RequestQueueManager::Instance()->allRequests())
+      if (r->APIName == api) out.push_back(r->APIParams.dump());
+    return out;
+  }
+  std::unique_ptr<TrainOrderHandler> handler_;
+  TrainOrderPtr train_;
+};
+
+TEST_F(Train, LoadsShowAtOnceAndTheTripStartsOnce) {
+  EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingLoad);
+  EXPECT_EQ(handler_->LoadCarbin(16020002, 1), "");
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), 2);
+  EXPECT_TRUE(train_->Carbin(1)->isCompleteByMe());
+  EXPECT_EQ(Sent("order.commitTrainOrder"), std::vector<std::string>{"[77,10,512,1,0,1000]"});
+  EXPECT_EQ(handler_->LoadCarbin(16020002, 1), "the carriage is loaded");
+  EXPECT_EQ(handler_->StartTrain(16020002), "the train is ArrivingWaitingLoad");
+  EXPECT_EQ(handler_->LoadCarbin(16020002, 2), "");
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(42010001), 2);
+  EXPECT_EQ(train_->trainState(), TrainState::ArrivingLoadComplete);
+  EXPECT_EQ(handler_->StartTrain(16020002), "");
+  EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingReward);
+  EXPECT_EQ(train_->data->rewardBackTime, 1120);
+  EXPECT_EQ(Sent("order.startTrain"), std::vector<std::string>{"[77,10,512,1000]"});
+  EXPECT_NE(handler_->StartTrain(16020002), "");
+  EXPECT_EQ(Sent("order.startTrain").size(), 1u);
+  // One mission report, when the start is answered.
+  int reports = 0;
+  DataHooks::Get().reportCondition = [&reports](int type, int, float) { reports += type == 1400; };
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "order.startTrain") r->RunSucess(Json(true));
+  EXPECT_EQ(reports, 1);
+}
+
+TEST_F(Train, ClaimsAreTakenOnceAfterTheRewardsAreBack) {
+  train_->data->completedCabin = {{"1", 1}, {"2", 1}};
+  train_->data->rewardBackTime = 1100;
+  EXPECT_EQ(handler_->Claim(16020002, 1), "the train is ArrivingWaitingReward");
+  ServerTime::Instance().SetServerSecond(1100);
+  const int coins = UserDataManager::Instance().user->token;
+  EXPECT_EQ(handler_->Claim(16020002, 1), "");
+  EXPECT_EQ(UserDataManager::Instance().user->token, coins + 50);
+  EXPECT_EQ(handler_->Claim(16020002, 1), "claimed already");
+  EXPECT_EQ(Sent("order.claimTrainReward"), std::vector<std::string>{"[77,10,512,1,1100]"});
+  EXPECT_EQ(handler_->Claim(16020002, 2), "");
+  EXPECT_EQ(train_->trainState(), TrainState::RewardComplete);
+  // The emptied train asks for its next order at once.
+  EXPECT_EQ(Sent("order.flushTrainOrder"), std::vector<std::string>{"[77,10,1100]"});
+}
+
+TEST_F(Train, NoLoadOutsideTheWaitAndTheArrivalSkipMovesBothTimes) {
+  ServerTime::Instance().SetServerSecond(2000);
+  EXPECT_EQ(handler_->LoadCarbin(16020002, 1), "the train is Leave");
+  EXPECT_TRUE(Sent("order.commitTrainOrder").empty());
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), 3);
+  EXPECT_EQ(handler_->LoadCarbin(16020002, 7), "no such carriage");
+  ServerTime::Instance().SetServerSecond(800);
+  EXPECT_EQ(train_->trainState(), TrainState::Preview);
+  EXPECT_EQ(handler_->Skip(16020002), "");
+  EXPECT_EQ(train_->data->arriveTime, 800);
+  EXPECT_EQ(train_->data->leftTime, 1900);
+  EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingLoad);
+  EXPECT_EQ(Sent("order.skipTrainCooldown"), std::vector<std::string>{"[77,10,1,512,0,800]"});
+}
+
+}  // namespace
+}  // namespace orders_test
