@@ -1,5 +1,7 @@
 #include "src/hud/game_main_ui.h"
 
+#include <map>
+
 #include "engine/assets/component_registry.h"
 #include "engine/core/format.h"
 #include "engine/ui/event_listener.h"
@@ -83,7 +85,12 @@ void GameMainUI::Awake() {
   trackReward_ = true;
 }
 
-engine::Object* GameMainUI::Named(const std::string& name) const {
+engine::Object* GameMainUI::Named(const std::string& field) const {
+  // The order, train and mail buttons are the bottom-right group's, found there by these names.
+  static const std::map<std::string, std::string> kAliases = {
+      {"BtnOrder", "OrderButton"}, {"BtnTrain", "TrainButton"}, {"m_BtnMail", "MailButton"}};
+  auto alias = kAliases.find(field);
+  const std::string& name = alias == kAliases.end() ? field : alias->second;
   engine::Object* found = nullptr;
   object().Walk([&](engine::Object& o) {
     if (found) return false;
@@ -229,7 +236,7 @@ void GameMainUI::CheckBtnsVisible() {
   RepositionGrid("m_GridBottomRightBtns");
   Show("BtnFriends", FeatureProxy::Instance().IsAvailable(FeatureCategory::SYS_ID_17000033));
   RepositionGrid("m_GridBottomRightBtns");
-  Show("MailButton", Unlocked(FeatureCategory::SYS_ID_17000034));
+  Show("m_BtnMail", Unlocked(FeatureCategory::SYS_ID_17000034));
   RepositionGrid("m_GridBottomRightBtns");
   Show("BtnOrder", OrderButtonShown(ownLevel, Unlocked(FeatureCategory::SYS_ID_17000013),
                                     RizoraZiz::ConstValue("MainUI_Order_Icon_Show_Level_Offset")));
