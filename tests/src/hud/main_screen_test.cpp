@@ -21,6 +21,7 @@
 #include "src/hud/user_info_main_ui.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
+#include "src/ui/window/popup_proxy.h"
 #include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
 #include "tests/src/data/data_fixture.h"
@@ -287,6 +288,30 @@ TEST_F(MainScreenTest, SyncEventsColourTheirNumberAndEditsRefreshTheBar) {
   UserDataManager::Instance().personalInfo.playerIconId = 99;  // no row: the icon stays
   Messenger::Broadcast(app::SettingProxy::EDIT_HEAD_ICON);
   EXPECT_EQ(head->spriteName(), "player_icon_3");
+}
+
+TEST_F(MainScreenTest, ExperienceGainAcrossALevelUpdatesTheBarAndStartsTheLevelUpPopUp) {
+  std::vector<std::function<void()>> landings;
+  auto saved = UserInfoMainUI::flight();
+  UserInfoMainUI::flight() = [&landings](int, int, engine::Vec2, engine::Vec2, std::function<void()> landed,
+                                         UIAnimationGroup) { landings.push_back(landed); };
+  Enter(2, 5);
+  EXPECT_FALSE(Shown("BtnTrain"));
+  UserDataManager& u = UserDataManager::Instance();
+  // Without a flight: level 2 (0 to 10) to level 3 at once; the new level's buttons appear.
+  u.AddUserExp(10, false, true, true);
+  EXPECT_EQ(Text("LBLevel"), "3");
+  EXPECT_EQ(Text("m_LBExp"), "5/20");
+  EXPECT_EQ(PopupProxy::Instance().CurrentPanelName(), "userleveluprewardevent:userlevelup");
+  EXPECT_TRUE(Shown("BtnTrain")) << "a level change re-checks the buttons";
+  // With a flight: the bar changes only when the icons land.
+  u.AddUserExp(20, true, true, true);
+  ASSERT_EQ(landings.size(), 1u);
+  EXPECT_EQ(Text("LBLevel"), "3");
+  landings[0]();
+  EXPECT_EQ(Text("LBLevel"), "4");
+  EXPECT_EQ(Text("m_LBExp"), "5/30");
+  UserInfoMainUI::flight() = saved;
 }
 
 }  // namespace
