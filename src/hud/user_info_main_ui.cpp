@@ -225,7 +225,11 @@ void UserInfoMainUI::OnExpChanged(const UserExpChangedData& d) {
     PopupProxy::Instance().NewOrClear();
     UserLevelUpRewardUI::AddPopopEvent(d);
     PopupProxy::Instance().StartPopUp();
-    if (MapCtrller::I) MapCtrller::I->InitBlockAutoUnlock();
+    if (MapCtrller::I) {
+      // Land the new level opens unlocks, and the blocks' unlock tips are rebuilt.
+      MapCtrller::I->InitBlockAutoUnlock();
+      MapCtrller::I->RefreshUnlockTips();
+    }
   }
 }
 
