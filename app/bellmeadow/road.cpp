@@ -26,6 +26,7 @@
 #include "src/map/map_commands.h"
 #include "src/app/game_version_manager.h"
 #include "src/hud/credits_panel.h"
+#include "src/hud/game_main_ui.h"
 #include "src/social/game_bubble.h"
 #include "src/hud/profile_editors.h"
 #include "src/hud/setting_panel.h"
@@ -63,6 +64,7 @@ void InstallRoad() {
   InstallProfileEditors();
   InstallSettingPanel();
   InstallCreditsPanel();
+  InstallGameMainUI();
   // The notification poll's answer also checks pending payments and, quietly, the version.
   BubbleHooks::Get().checkOrders = [] { RIDIRHelp::Instance().CheckOrder(); };
   BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };

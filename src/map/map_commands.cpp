@@ -68,6 +68,13 @@ std::optional<engine::Vec2> PointOf(MapCtrller* map, int x, int y, std::string& 
   return p;
 }
 
+// A finger on the town lands on the screen first: the UI camera sees it over the main screen's
+// bare area (the map is then no longer covered by a window it was last over) or over a widget.
+void TouchScreenAt(engine::Vec2 at) {
+  engine::ui::Camera::Press(at);
+  engine::ui::Camera::Release(at);
+}
+
 MapCtrller* Ready(std::string& why) {
   MapCtrller* map = MapCtrller::I;
   if (!map) why = "no town map";
@@ -126,6 +133,7 @@ void RegisterMapCommands(engine::console::Console& console) {
     if (!p) return Result::Fail("tapcell: " + why);
     const engine::Vec2 at = *p;
     const std::size_t notes = map->log.size();
+    TouchScreenAt(at);
     map->touch()->FingerDown(kFinger, at);
     return Steps({OneFrame(),
                   [map, at, notes] {
@@ -146,6 +154,7 @@ void RegisterMapCommands(engine::console::Console& console) {
     if (!p) return Result::Fail("holdcell: " + why);
     const engine::Vec2 at = *p;
     const float until = engine::Time::unscaledTime() + s;
+    TouchScreenAt(at);
     map->touch()->FingerDown(kFinger, at);
     return Steps({[until] { return engine::Time::unscaledTime() >= until; },
                   [map, at] {
@@ -167,6 +176,7 @@ void RegisterMapCommands(engine::console::Console& console) {
     const engine::Vec2 p0 = *from, p1 = *to;
     const float held = engine::Time::unscaledTime() + 0.6f;
     const std::size_t notes = map->log.size();
+    TouchScreenAt(p0);
     map->touch()->FingerDown(kFinger, p0);
     auto step = std::make_shared<int>(0);
     return Steps({[held] { return engine::Time::unscaledTime() >= held; },

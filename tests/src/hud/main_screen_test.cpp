@@ -1,0 +1,317 @@
+// The main screen and its player info bar, built from the shipped window template over a small
+// level and unlock table: button visibility by feature id and level, the order offset, the
+// locked buttons' answers, and the bar's rules.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/bundle_writer.h"
+#include "engine/core/files.h"
+#include "engine/core/object.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/root.h"
+#include "engine/ui/sprite.h"
+#include "src/app/setting_proxy.h"
+#include "src/config/rows/Bm_game_player_iconConfig.h"
+#include "src/core/messenger.h"
+#include "src/hud/game_main_ui.h"
+#include "src/hud/user_info_main_ui.h"
+#include "src/ui/ui_text.h"
+#include "src/ui/widgets/global_bubble.h"
+#include "src/ui/window/popup_proxy.h"
+#include "src/ui/window/ui_assets.h"
+#include "src/ui/window/ui_module.h"
+#include "tests/src/data/data_fixture.h"
+
+extern const char* const bm_test_source_dir;
+
+namespace {
+
+using namespace Bellmeadow::Config;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class MainScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Levels 1 to 10 (10 the highest): 0, 0, 10, 30, 60, 100, 150, then 50 more each.
+    std::vector<Module_profile_levelConfig> levels;
+    const int thresholds[] = {0, 0, 10, 30, 60, 100, 150};
+    for (int l = 1; l <= 11; ++l) levels.push_back({l, l <= 7 ? thresholds[l - 1] : 150 + 50 * (l - 7)});
+    std::vector<Module_item_defConfig> defs = {data_test::Def(42010001, 4201), data_test::Def(40010001, 4001),
+                                               data_test::Def(10000001, 1000), data_test::Def(11000001, 1100)};
+    std::vector<Bm_game_system_unlockConfig> unlocks = {{17000013, 1}, {17000014, 3}, {17000029, 5}, {17000033, 2},
+                                                        {17000034, 1}, {17000039, 4}};
+    std::vector<Bm_game_player_iconConfig> icons = {{1, "player_icon_1"}, {3, "player_icon_3"}};
+    // The shipped order offset and a hidden developer console.
+    const std::pair<const char*, const char*> settings[] = {
+        {"gameconfig/typedefine.txt.ab", "TypeDefine.txt\tTypeName\tValue\nstring\tstring\nMainUI_Order_Icon_Show_Level_Offset\t2\n"},
+        {"gameconfig/parameter.txt.ab", "Parameter.txt\tId\tValue\nstring\tstring\nGmEnable\t0\n"}};
+    for (auto [file, text] : settings) {
+      const std::string body = text;
+      const auto tab = body.find('\t');
+      engine::assets::BundleWriter w;
+      w.Add(body.substr(0, tab), body.substr(tab + 1));
+      ASSERT_TRUE(w.WriteTo(*engine::Files::JoinUnder(roots_.install(), std::string("BundleResources/bundlesettinginfo/") + file)));
+    }
+    config_test::ConfigBundle bundle;
+    bundle.Table(levels).Table(defs).Table(unlocks).Table(icons);
+    path_ = roots_.data() + "/tables.ab";
+    engine::Files::WriteAtomic(path_, bundle.Bytes());
+    auto r = ConfigManager::Instance()->LoadBundleFile(path_);
+    ASSERT_TRUE(r.ok) << r.error;
+    DataManager::Instance();
+    InstallGameMainUI();
+    engine::Object* rootObject = engine::Object::Create("UI Root");
+    rootObject->SetTag("GuiRoot");
+    rootObject->SetLayer(5);
+    rootObject->AddComponent<engine::ui::Root>()->manualHeight = 640;
+    rootObject->AddComponent<engine::ui::Panel>();
+    engine::Object::Create("Camera", rootObject)->AddComponent<engine::ui::Camera>();
+    UIAssets::SetFallbackFolder(std::string(bm_test_source_dir) + "/content/templates");
+    const Json english = Json::parse(ReadFile(std::string(bm_test_source_dir) + "/content/texts/1.json"));
+    UIText::SetSource([english](const std::string& id) {
+      return english.contains(id) ? english[id].get<std::string>() : id;
+    });
+    GlobalBubble::Create(rootObject);
+    const std::string main = ReadFile(std::string(bm_test_source_dir) + "/content/templates/views/GameMainUI.prefab");
+    UIAssets::SetLoader([main](const std::string& path, std::function<void(UITemplateResult)> done) {
+      const std::string p = UIAssets::Normalise(path);
+      done(p == "views/GameMainUI.prefab" ? engine::assets::Template::Parse(main, p) : UIAssets::LoadNow(path));
+    });
+    MainScreenHooks::Get() = {};
+  }
+  void TearDown() override {
+    MainScreenHooks::Get() = {};
+    UIAssets::SetFallbackFolder("");
+  }
+  GameInitAck Payload(const std::string& text) { return *DataUtility::CopyDataStructure<GameInitAck>(text); }
+
+  engine::testing::World world_;
+  config_test::TempRoots roots_;
+  std::string path_;
+
+  void Enter(int level, int exp = 0, int token = 100, int money = 50) {
+    DataManager::Instance()->Init(Payload(data_test::OwnPayload(7, level, exp, token, money)));
+    if (!UIModule::Instance().IsOpen("GameMainUI")) OpenMainScreen();
+    world_.StepFrames(2);
+  }
+  GameMainUI* Main() { return GameMainUI::self.get(); }
+  UserInfoMainUI* Bar() {
+    engine::Object* o = Main() ? Main()->Named("UserInfoMain") : nullptr;
+    return o ? o->GetComponent<UserInfoMainUI>() : nullptr;
+  }
+  bool Shown(const std::string& name) {
+    engine::Object* o = Main() ? Main()->Named(name) : nullptr;
+    return o && o->activeSelf();
+  }
+  std::string Text(const std::string& name) {
+    engine::Object* o = Main() ? Main()->Named(name) : nullptr;
+    auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr;
+    return l ? l->text() : "<none>";
+  }
+  std::string Toast() {
+    engine::Object* o = engine::ui::Root::FindRootObject()->Find("GlobalBubble/MsgLabel");
+    auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr;
+    return l ? l->text() : "";
+  }
+};
+
+TEST_F(MainScreenTest, OpensAfterEntryAsTheMainPanelWithTheBar) {
+  Enter(2, 5, 340, 25);
+  ASSERT_TRUE(UIModule::Instance().IsOpen("GameMainUI"));
+  ASSERT_NE(Main(), nullptr);
+  EXPECT_TRUE(Main()->isMainUI());
+  EXPECT_EQ(Text("LBLevel"), "2");
+  EXPECT_EQ(Text("m_LBExp"), "5/10");  // level 2 spans 0 to 10
+  EXPECT_EQ(Text("LBToken"), "340");
+  EXPECT_EQ(Text("LBGem"), "25");
+  EXPECT_EQ(Text("LBUserId"), "7");
+  EXPECT_EQ(Main()->Named("TextLabel")->GetComponent<engine::ui::Label>()->printedText(), GameMainUI::CharacterSet());
+  EXPECT_EQ(GameMainUI::CharacterSet().size(), 95u);
+  EXPECT_FALSE(Shown("backBtn"));
+  EXPECT_TRUE(Shown("PlayerIconBtn"));
+}
+
+TEST_F(MainScreenTest, ButtonsFollowTheUnlockTableByLevel) {
+  // Unlocks: order 1 (shown above the order offset 2, so from 3), train 3, collections 5,
+  // friends 2, mail 1, handbook 4; the guild board needs its row and a guild.
+  struct Case {
+    int level;
+    bool order, train, collector, friends, mail, handbook;
+  } cases[] = {
+      {1, false, false, false, false, true, false},
+      {2, false, false, false, true, true, false},
+      {3, true, true, false, true, true, false},
+      {4, true, true, false, true, true, true},
+      {5, true, true, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    Enter(c.level);
+    Main()->CheckBtnsVisible();
+    EXPECT_EQ(Shown("BtnOrder"), c.order) << c.level;
+    EXPECT_EQ(Shown("BtnTrain"), c.train) << c.level;
+    EXPECT_EQ(Shown("MsgCollectorBtn"), c.collector) << c.level;
+    EXPECT_EQ(Shown("BtnFriends"), c.friends) << c.level;
+    EXPECT_EQ(Shown("MailButton"), c.mail) << c.level;
+    EXPECT_EQ(Shown("HandbookBtn"), c.handbook) << c.level;
+    EXPECT_FALSE(Shown("MsgBoardBtn")) << c.level;
+  }
+  MainScreenHooks::Get().guildId = [] { return 12; };
+  Main()->CheckBtnsVisible();
+  EXPECT_FALSE(Shown("MsgBoardBtn")) << "17000035 has no row: locked even with a guild";
+}
+
+TEST_F(MainScreenTest, OrderOffsetShowsTheButtonFromTheLevelAboveIt) {
+  const std::int32_t missing = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    int level;
+    bool unlocked;
+    std::int32_t offset;
+    bool shown;
+  } cases[] = {
+      {5, true, 5, false}, {6, true, 5, true}, {6, false, 5, false}, {1, true, missing, true}, {1, false, missing, false},
+      {3, true, 2, true},  {2, true, 2, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GameMainUI::OrderButtonShown(c.level, c.unlocked, c.offset), c.shown) << c.level << " offset " << c.offset;
+}
+
+TEST_F(MainScreenTest, LockedButtonsAnswerAndUnlockedOnesOpen) {
+  Enter(1);
+  const std::pair<void (GameMainUI::*)(), const char*> locked[] = {
+      {&GameMainUI::OnTrain, "Not Available"},    {&GameMainUI::OnCollector, "Not Available"},
+      {&GameMainUI::OnHandbook, "Not Available"}, {&GameMainUI::OnMsgBoard, "Please join a guild!"},
+      {&GameMainUI::OnMessage, "Coming soon"},
+  };
+  for (auto [click, text] : locked) {
+    (Main()->*click)();
+    EXPECT_EQ(Toast(), text);
+  }
+  std::vector<std::string> events;
+  CallbackDelegate record = [&events](const std::string& e, const Values&) { events.push_back(e); };
+  Messenger::AddListener("TrainOrderEvent::OpenTrainStation", record);
+  Enter(3);
+  Main()->OnTrain();
+  EXPECT_EQ(events, std::vector<std::string>{"TrainOrderEvent::OpenTrainStation"});
+  Messenger::RemoveListener("TrainOrderEvent::OpenTrainStation", record);
+}
+
+TEST_F(MainScreenTest, BarLevelAndExperienceNeverGoDownUntilRefresh) {
+  Enter(3, 15);
+  UserInfoMainUI* bar = Bar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(Text("m_LBExp"), "5/20");  // level 3 spans 10 to 30
+  bar->SetLevel(2);
+  bar->SetExp(12, 10, 0, true, false, 0);
+  EXPECT_EQ(Text("LBLevel"), "3");
+  EXPECT_EQ(Text("m_LBExp"), "5/20");
+  bar->SetLevel(4);
+  bar->SetExp(40, 60, 30, true, false, 0);
+  EXPECT_EQ(Text("LBLevel"), "4");
+  EXPECT_EQ(Text("m_LBExp"), "10/30");
+  bar->RefreshUser(GameMode::Self);  // reads the profile (level 3) again
+  EXPECT_EQ(Text("LBLevel"), "3");
+  EXPECT_EQ(Text("m_LBExp"), "5/20");
+}
+
+TEST_F(MainScreenTest, BarAtTheMaximumLevelHidesTheExperienceText) {
+  Enter(10, 500);  // level 10 is the highest: it begins at 150 + 50 * 3 = 300
+  engine::Object* expRoot = Main()->Named("m_ExpRoot");
+  ASSERT_NE(expRoot, nullptr);
+  EXPECT_FALSE(expRoot->activeSelf());
+  Enter(9, 260);
+  EXPECT_TRUE(expRoot->activeSelf());
+}
+
+TEST_F(MainScreenTest, NegativeBalancesAreRememberedButNotShown) {
+  Enter(1, 0, 100, 50);
+  UserInfoMainUI* bar = Bar();
+  bar->SetTokenCount(-5, true, false);
+  bar->SetGemCount(-1, true, false);
+  EXPECT_EQ(Text("LBToken"), "100");
+  EXPECT_EQ(Text("LBGem"), "50");
+  EXPECT_EQ(bar->m_CurrToken, -5);
+  bar->SetCurrencyWithDiff(11000001, 20, true, false);  // -5 + 20
+  EXPECT_EQ(Text("LBToken"), "15");
+  bar->SetCurrencyWithDiff(18000003, 20, true, false);  // coupons: no counter
+  EXPECT_EQ(Text("LBToken"), "15");
+}
+
+TEST_F(MainScreenTest, TwoCoinFlightsEachAddTheirOwnAmountWhenTheyLand) {
+  std::vector<std::function<void()>> landings;
+  auto saved = UserInfoMainUI::flight();
+  UserInfoMainUI::flight() = [&landings](int, int, engine::Vec2, engine::Vec2, std::function<void()> landed,
+                                         UIAnimationGroup) { landings.push_back(landed); };
+  Enter(1, 0, 100, 50);
+  UserDataManager& u = UserDataManager::Instance();
+  u.AddCurrency(ItemType::Token, 30, true);
+  u.AddCurrency(ItemType::Token, 5, true);
+  ASSERT_EQ(landings.size(), 2u);
+  EXPECT_EQ(Text("LBToken"), "100") << "a gain shows only when its icons land";
+  landings[1]();
+  EXPECT_EQ(Text("LBToken"), "105");
+  landings[0]();
+  EXPECT_EQ(Text("LBToken"), "135");
+  // A spending is taken off at once.
+  u.AddCurrency(ItemType::Token, -35, false);
+  EXPECT_EQ(Text("LBToken"), "100");
+  UserInfoMainUI::flight() = saved;
+}
+
+TEST_F(MainScreenTest, SyncEventsColourTheirNumberAndEditsRefreshTheBar) {
+  Enter(1);
+  auto colour = [this](const char* name) {
+    return Main()->Named(name)->GetComponent<engine::ui::Label>()->color();
+  };
+  Messenger::Broadcast("COIN_DIFFERENT");
+  EXPECT_EQ(colour("LBToken").g, 0.0f);
+  EXPECT_EQ(colour("LBGem").g, 1.0f);
+  Messenger::Broadcast("COIN_UNANIMOUS");
+  EXPECT_EQ(colour("LBToken").g, 1.0f);
+
+  UserDataManager::Instance().personalInfo.nickName = "Rose Hill";
+  Messenger::Broadcast(app::SettingProxy::EDIT_TOWN_NAME);
+  EXPECT_EQ(Text("LBNickName"), "Rose Hill");
+  UserDataManager::Instance().personalInfo.playerIconId = 3;
+  Messenger::Broadcast(app::SettingProxy::EDIT_HEAD_ICON);
+  auto* head = Main()->Named("HeadIcon")->GetComponent<engine::ui::Sprite>();
+  EXPECT_EQ(head->spriteName(), "player_icon_3");
+  UserDataManager::Instance().personalInfo.playerIconId = 99;  // no row: the icon stays
+  Messenger::Broadcast(app::SettingProxy::EDIT_HEAD_ICON);
+  EXPECT_EQ(head->spriteName(), "player_icon_3");
+}
+
+TEST_F(MainScreenTest, ExperienceGainAcrossALevelUpdatesTheBarAndStartsTheLevelUpPopUp) {
+  std::vector<std::function<void()>> landings;
+  auto saved = UserInfoMainUI::flight();
+  UserInfoMainUI::flight() = [&landings](int, int, engine::Vec2, engine::Vec2, std::function<void()> landed,
+                                         UIAnimationGroup) { landings.push_back(landed); };
+  Enter(2, 5);
+  EXPECT_FALSE(Shown("BtnTrain"));
+  UserDataManager& u = UserDataManager::Instance();
+  // Without a flight: level 2 (0 to 10) to level 3 at once; the new level's buttons appear.
+  u.AddUserExp(10, false, true, true);
+  EXPECT_EQ(Text("LBLevel"), "3");
+  EXPECT_EQ(Text("m_LBExp"), "5/20");
+  EXPECT_EQ(PopupProxy::Instance().CurrentPanelName(), "userleveluprewardevent:userlevelup");
+  EXPECT_TRUE(Shown("BtnTrain")) << "a level change re-checks the buttons";
+  // With a flight: the bar changes only when the icons land.
+  u.AddUserExp(20, true, true, true);
+  ASSERT_EQ(landings.size(), 1u);
+  EXPECT_EQ(Text("LBLevel"), "3");
+  landings[0]();
+  EXPECT_EQ(Text("LBLevel"), "4");
+  EXPECT_EQ(Text("m_LBExp"), "5/30");
+  UserInfoMainUI::flight() = saved;
+}
+
+}  // namespace
