@@ -23,6 +23,7 @@
 #include "src/map/map_commands.h"
 #include "src/app/game_version_manager.h"
 #include "src/hud/credits_panel.h"
+#include "src/hud/jump_center.h"
 #include "src/social/game_bubble.h"
 #include "src/hud/profile_editors.h"
 #include "src/hud/setting_panel.h"
@@ -59,6 +60,7 @@ void InstallRoad() {
   InstallProfileEditors();
   InstallSettingPanel();
   InstallCreditsPanel();
+  InstallJumpCenter();
   // The notification poll's answer also checks pending payments and, quietly, the version.
   BubbleHooks::Get().checkOrders = [] { RIDIRHelp::Instance().CheckOrder(); };
   BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };
