@@ -24,6 +24,7 @@
 #include "src/app/game_version_manager.h"
 #include "src/hud/credits_panel.h"
 #include "src/hud/jump_center.h"
+#include "src/hud/user_depot_info_main_ui.h"
 #include "src/social/game_bubble.h"
 #include "src/hud/profile_editors.h"
 #include "src/hud/setting_panel.h"
@@ -61,6 +62,7 @@ void InstallRoad() {
   InstallSettingPanel();
   InstallCreditsPanel();
   InstallJumpCenter();
+  InstallDepotInfoMainUI();
   // The notification poll's answer also checks pending payments and, quietly, the version.
   BubbleHooks::Get().checkOrders = [] { RIDIRHelp::Instance().CheckOrder(); };
   BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };
