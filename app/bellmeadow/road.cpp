@@ -27,6 +27,7 @@
 #include "src/hud/user_depot_info_main_ui.h"
 #include "src/social/game_bubble.h"
 #include "src/hud/profile_editors.h"
+#include "src/hud/ruvu.h"
 #include "src/hud/setting_panel.h"
 #include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
@@ -63,6 +64,7 @@ void InstallRoad() {
   InstallCreditsPanel();
   InstallJumpCenter();
   InstallDepotInfoMainUI();
+  InstallRUVU();
   // The notification poll's answer also checks pending payments and, quietly, the version.
   BubbleHooks::Get().checkOrders = [] { RIDIRHelp::Instance().CheckOrder(); };
   BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };
