@@ -3,7 +3,13 @@
 
 #include "engine/core/prefs.h"
 #include "src/config/app_data.h"
+#include "engine/assets/component_registry.h"
+#include "engine/assets/instantiate.h"
+#include "engine/ui/input.h"
+#include "engine/ui/label.h"
+#include "engine/ui/register.h"
 #include "src/core/request_queue_manager.h"
+#include "src/ui/window/ui_assets.h"
 #include "tests/src/data/data_fixture.h"
 
 namespace {
@@ -112,6 +118,33 @@ TEST_F(RUVUTest, LoginWindowChoiceIsStoredAndQuits) {
 TEST_F(RUVUTest, DensityLabel) {
   EXPECT_EQ(RUVU::DpiText(0, 60), "Your DIP: 160\nCB = [20 * DIP / 160] = 20.00\nNow = 60");
   EXPECT_EQ(RUVU::DpiText(326, 42.5f), "Your DIP: 326\nCB = [20 * DIP / 160] = 40.75\nNow = 42.5");
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped template carries every child the console looks up, and an open fills its labels.
+TEST_F(RUVUTest, TemplateOpensWithItsLabels) {
+  if (!engine::assets::ComponentRegistry::Global().Find("Label"))
+    engine::ui::RegisterComponents(engine::assets::ComponentRegistry::Global());
+  InstallRUVU();
+  auto t = UIAssets::LoadNow("views/RUVU.prefab");
+  ASSERT_TRUE(t && *t) << (t ? "empty" : t.error());
+  auto made = engine::assets::Instantiate(**t, nullptr, engine::assets::ComponentRegistry::Global(), UIAssets::NestedSource());
+  ASSERT_TRUE(made) << made.error();
+  RUVU* console = (*made)->GetComponent<RUVU>();
+  ASSERT_NE(console, nullptr);
+  RUVU::hooks().screenDpi = [] { return 0.0f; };
+  console->InitPanel();
+  console->OnOpen({});
+  auto text = [&](const char* path) { return (*made)->Find(path)->GetComponent<engine::ui::Label>()->text(); };
+  EXPECT_EQ(text("DeviceDPI"), "Your DIP: 160\nCB = [20 * DIP / 160] = 20.00\nNow = 60");
+  EXPECT_EQ(text("GuidanceBtn/Status"), "Disable");
+  // The first set-up stores the current login window and the label names the other one.
+  EXPECT_EQ(engine::Prefs::GetString(RUVU::SdkData), RUVU::strLoginPanelNoSDK);
+  EXPECT_EQ(text("m_lblSDK"), RUVU::strLoginPanel);
+  EXPECT_EQ((*made)->Find("MoveDelta")->GetComponent<engine::ui::Input>()->value(), "60");
 }
 
 }  // namespace
