@@ -2,7 +2,11 @@
 // room for 100 and the flower depot with room for 50.
 #include "src/hud/user_depot_info_main_ui.h"
 
+#include "engine/assets/component_registry.h"
+#include "engine/assets/instantiate.h"
 #include "engine/ui/label.h"
+#include "engine/ui/register.h"
+#include "src/ui/window/ui_assets.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/sprite.h"
 #include "src/config/rows/Bm_building_warehouseConfig.h"
@@ -179,6 +183,32 @@ TEST_F(DepotPopUpTest, IgnoredNotices) {
   list->object().SetActive(false);
   Gain(kGoods, 1, 1);
   EXPECT_EQ(panels[0]->State(), State::Hide);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped widget: two panels wired to their roots, bars and labels.
+TEST_F(DepotPopUpTest, ShippedWidgetShowsAGain) {
+  auto& registry = engine::assets::ComponentRegistry::Global();
+  if (!registry.Find("Label")) engine::ui::RegisterComponents(registry);
+  InstallDepotInfoMainUI();
+  auto t = UIAssets::LoadNow("widgets/UserDepotInfoMainUIList.prefab");
+  ASSERT_TRUE(t && *t) << (t ? "empty" : t.error());
+  auto made = engine::assets::Instantiate(**t, nullptr, registry, UIAssets::NestedSource());
+  ASSERT_TRUE(made) << made.error();
+  list = (*made)->GetComponent<UserDepotInfoMainUIList>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->m_ListDepot.size(), 2u);
+  for (auto& p : list->m_ListDepot) panels.push_back(p.get());
+  world_.StepFrames(1);
+  Gain(kFlowers, 44, 1);
+  EXPECT_TRUE(panels[0]->m_TweenRoot->IsActiveSelf());
+  EXPECT_EQ(Text(0), "45/50");
+  EXPECT_EQ(panels[0]->m_SpriteProgress->spriteName(), "common_exp_1");
+  Run(1.2);
+  EXPECT_EQ(panels[0]->State(), State::Show);
 }
 
 }  // namespace
