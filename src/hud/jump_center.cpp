@@ -183,7 +183,8 @@ void JumpCenter::GoGoGo(int jumpID, int itemID) {
       const int firstId = ids.empty() ? 0 : ParseInt(ids[0]).value_or(0);
       CloseWindows();
       engine::Ref<engine::Object> target(first->Trans.get());
-      MoveCamera(GetCenterWorldPosition(*first), [this, target, firstId] { ArriveType5(target.get(), firstId); });
+      MoveCamera(GetCenterWorldPosition(*first),
+                 [target, firstId] { JumpCenter::Instance().ArriveType5(target.get(), firstId); });
       break;
     }
     default:
