@@ -27,8 +27,11 @@
 #include "src/app/game_version_manager.h"
 #include "src/hud/credits_panel.h"
 #include "src/hud/game_main_ui.h"
+#include "src/hud/jump_center.h"
+#include "src/hud/user_depot_info_main_ui.h"
 #include "src/social/game_bubble.h"
 #include "src/hud/profile_editors.h"
+#include "src/hud/ruvu.h"
 #include "src/hud/setting_panel.h"
 #include "src/farm/farm_setup.h"
 #include "src/map/map_setup.h"
@@ -65,6 +68,9 @@ void InstallRoad() {
   InstallSettingPanel();
   InstallCreditsPanel();
   InstallGameMainUI();
+  InstallJumpCenter();
+  InstallDepotInfoMainUI();
+  InstallRUVU();
   // The notification poll's answer also checks pending payments and, quietly, the version.
   BubbleHooks::Get().checkOrders = [] { RIDIRHelp::Instance().CheckOrder(); };
   BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };

@@ -1,4 +1,5 @@
 #include "app/bellmeadow/seams.h"
+#include "src/map/map_ctrller.h"
 
 #include <climits>
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include "src/data/item_logs_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/hud/jump_center.h"
+#include "src/map/map_ctrller.h"
 #include "src/platform/statistics_save_log_req.h"
 #include "src/ui/fx/fx_services.h"
 #include "src/ui/fx/sound_fx.h"
@@ -100,6 +103,27 @@ long long GameTipItemData::ItemCount(int itemDefId) {
 int GameTipItemData::PlayerLevel() {
   const auto& user = UserDataManager::Automatic().user;
   return user ? user->level : 0;
+}
+
+bool GameTipItemData::HasMatureThing(int thingId) { return !JumpCenter::FindMaturityThing(thingId).empty(); }
+
+bool GameTipItemData::HasPlacedThing(int thingId) {
+  if (!MapCtrller::I) return false;
+  auto it = MapCtrller::I->thingsOnMap.find(thingId / 1000000);
+  if (it == MapCtrller::I->thingsOnMap.end()) return false;
+  for (const auto& e : it->second)
+    if (e && e->DefID == thingId) return true;
+  return false;
+}
+
+void GameTipItemData::GoGoGo(int linkId, bool onlyFocusAndScale, bool scaleThingFactoryIcon) {
+  JumpCenter& jump = JumpCenter::Instance();
+  if (scaleThingFactoryIcon) jump.scaleThingFactoryIcon = true;
+  // The flag holds only for this call's jump.
+  const bool before = jump.onlyFocusAndScale;
+  jump.onlyFocusAndScale = onlyFocusAndScale;
+  jump.GoGoGo(linkId, 0);
+  jump.onlyFocusAndScale = before;
 }
 
 void GameTipItemData::SaveLog(const std::string& act, const std::string& tid, const std::string& item,

@@ -36,6 +36,10 @@ class GameTipItemData : public TipItemData {
   bool HasItemRecord(int itemDefId) override;
   long long ItemCount(int itemDefId) override;
   int PlayerLevel() override;
+  // The jump part: the town map's things through JumpCenter.
+  bool HasMatureThing(int thingId) override;
+  bool HasPlacedThing(int thingId) override;
+  void GoGoGo(int linkId, bool onlyFocusAndScale, bool scaleThingFactoryIcon) override;
   void SaveLog(const std::string& act, const std::string& tid, const std::string& item, const std::string& value) override;
 };
 

@@ -1,0 +1,260 @@
+#include "src/hud/test_screens.h"
+
+#include <stdexcept>
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/sdk/platform_services.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/root.h"
+#include "src/config/app_const.h"
+#include "src/config/config_manager.h"
+#include "src/platform/sdk/ridir_help.h"
+
+namespace {
+void RowText(engine::Object* o, const std::string& text) {
+  auto* l = o->AddComponent<engine::ui::Label>();
+  l->SetOverflowMethod(engine::ui::Label::Overflow::ResizeFreely);
+  l->SetRawText(text);
+}
+constexpr const char* kCrashwellName = "TestCrashwell";
+constexpr const char* kPayName = "TestPay";
+
+template <class T>
+T* FindOn(const char* name) {
+  for (auto& root : engine::App::Current().activeScene().roots())
+    if (root->name() == name)
+      if (T* c = root->GetComponent<T>()) return c;
+  return nullptr;
+}
+template <class T>
+T* CreateOn(const char* name) {
+  if (T* found = FindOn<T>(name)) return found;
+  return engine::Object::Create(name)->AddComponent<T>();
+}
+template <class T>
+void DestroyOn(const char* name) {
+  T* c = FindOn<T>(name);
+  if (!c) return;
+  if (c->object().name() == name) engine::Destroy(&c->object());
+  else engine::Destroy(c);
+}
+// The primary pointer went down since the last frame.
+bool NewPress(bool& wasDown) {
+  const bool down = engine::ui::Camera::isPressed();
+  const bool pressed = down && !wasDown;
+  wasDown = down;
+  return pressed;
+}
+}  // namespace
+
+bool FiveTaps::Step(float now, bool pressed) {
+  if (now - lastTapTime > 0.2f) tapCount = 0;
+  if (pressed) {
+    ++tapCount;
+    lastTapTime = now;
+  }
+  if (tapCount > 4) {
+    tapCount = 0;
+    return true;
+  }
+  return false;
+}
+
+void TestScreenPanel::Build(engine::Object* host, const std::string& name) {
+  if (root_) return;
+  engine::Object* parent = engine::ui::Root::FindRootObject();
+  engine::Object* o = engine::Object::Create(name);
+  o->transform().SetParent(parent ? &parent->transform() : &host->transform(), false);
+  o->AddComponent<engine::ui::Panel>()->SetDepth(900);
+  o->SetActive(false);
+  root_ = o;
+}
+
+void TestScreenPanel::Clear() {
+  rows_ = 0;
+  engine::Object* r = root_.get();
+  if (!r) return;
+  std::vector<engine::Object*> old;
+  for (const auto& c : r->children()) old.push_back(c.get());
+  for (engine::Object* c : old) engine::DestroyImmediate(c);
+}
+
+void TestScreenPanel::Row(const std::string& label,
+                          const std::vector<std::pair<std::string, std::function<void()>>>& buttons) {
+  engine::Object* r = root_.get();
+  if (!r) return;
+  const float y = 300.0f - 44.0f * static_cast<float>(rows_);
+  engine::Object* row = engine::Object::Create("Row" + std::to_string(rows_++));
+  row->transform().SetParent(&r->transform(), false);
+  row->transform().SetLocalPosition({0, y, 0});
+  if (!label.empty()) {
+    engine::Object* l = engine::Object::Create("Label");
+    l->transform().SetParent(&row->transform(), false);
+    l->transform().SetLocalPosition({-300, 0, 0});
+    RowText(l, label);
+  }
+  float x = -100;
+  for (const auto& [text, action] : buttons) {
+    engine::Object* b = engine::Object::Create(text);
+    b->transform().SetParent(&row->transform(), false);
+    b->transform().SetLocalPosition({x, 0, 0});
+    x += 160;
+    b->AddComponent<engine::ui::BoxCollider>()->size = {150, 40, 0};
+    b->AddComponent<engine::ui::Button>();
+    engine::Object* bl = engine::Object::Create("Label");
+    bl->transform().SetParent(&b->transform(), false);
+    RowText(bl, text);
+    auto run = action;
+    engine::ui::EventListener::Get(b)->onClick.Add([run](engine::Object*) {
+      if (run) run();
+    });
+  }
+}
+
+void TestScreenPanel::Show(bool on) {
+  if (engine::Object* r = root_.get()) r->SetActive(on);
+}
+
+// ---- crash-report test screen ----
+TestCrashwell* TestCrashwell::CreateTestCrashwell() { return CreateOn<TestCrashwell>(kCrashwellName); }
+void TestCrashwell::DestroyTestCrashwell() { DestroyOn<TestCrashwell>(kCrashwellName); }
+
+void TestCrashwell::Start() {
+  if (!AppConst::SDKConfigDebugMode()) {
+    engine::Destroy(this);
+    return;
+  }
+  userId.clear();
+  panel_.Build(&object(), "TestCrashwellPanel");
+  ShowPanel(false);
+}
+
+void TestCrashwell::Update() {
+  maxFrameTime = std::max(maxFrameTime, engine::Time::unscaledDeltaTime());
+  if (showTestCrashwell) {
+    NewPress(wasDown_);
+    return;
+  }
+  if (taps.Step(engine::Time::realtimeSinceStartup(), NewPress(wasDown_))) ShowPanel(true);
+}
+
+void TestCrashwell::OnDestroy() {
+  if (engine::Object* r = panel_.root()) engine::Destroy(r);
+}
+
+void TestCrashwell::ShowPanel(bool on) {
+  showTestCrashwell = on;
+  if (on) Redraw();
+  panel_.Show(on);
+}
+
+void TestCrashwell::Redraw() {
+  engine::Ref<TestCrashwell> self(this);
+  auto me = [self](auto f) {
+    return [self, f] {
+      if (TestCrashwell* t = self.get()) f(*t);
+    };
+  };
+  auto setUser = [me](std::string id) {
+    return me([id](TestCrashwell& t) {
+      t.userId = id;
+      engine::sdk::CrashReporter::SetUserId(id);
+      t.Redraw();
+    });
+  };
+  const std::string prefix = TestPrefix;
+  panel_.Clear();
+  panel_.Row("User Id:" + userId, {{"myUser", setUser("myUser")}, {"myUser1", setUser("myUser1")}, {"myUser2", setUser("myUser2")}});
+  panel_.Row("", {{"Throw Exception", [prefix] { throw std::runtime_error(prefix + "Throw Exception"); }}});
+  panel_.Row("Report: ",
+             {{"Message", [prefix] { engine::sdk::CrashReporter::ReportException("report name", prefix + "message body", "trac"); }},
+              {"Exception", [prefix] {
+                 try {
+                   throw std::runtime_error(prefix + "Throw Report Exception");
+                 } catch (const std::exception& e) {
+                   engine::sdk::CrashReporter::ReportException(e.what(), prefix + "My Report Error", "");
+                 }
+               }}});
+  // A null reference is raised as the error it would be, without touching memory.
+  panel_.Row("", {{"Null Reference Exception", [] { throw std::runtime_error("NullReferenceException"); }}});
+  auto none = [] {};
+  panel_.Row("Log: ", {{"Log", none}, {"Assertion", none}, {"Warning", none}, {"Exception", none}, {"Error", none},
+                       {"Error Random", none}});
+  panel_.Row("PrintLog: ", {{"Info", [prefix] { engine::Log::Info(prefix + "PrintLog Info Message"); }},
+                            {"Error", [prefix] { engine::Log::Error(prefix + "PrintLog Error Message"); }}});
+  panel_.Row("frame time: " + engine::ToString(maxFrameTime),
+             {{"Close Crashwell Test", me([](TestCrashwell& t) { t.ShowPanel(false); })}});
+}
+
+// ---- payment test screen ----
+TestPay* TestPay::CreateTest() { return CreateOn<TestPay>(kPayName); }
+void TestPay::DestroyTest() { DestroyOn<TestPay>(kPayName); }
+
+void TestPay::Start() {
+  if (!AppConst::SDKConfigDebugMode()) {
+    engine::Destroy(this);
+    return;
+  }
+  panel_.Build(&object(), "TestPayPanel");
+  ShowPanel(false);
+}
+
+void TestPay::Update() {
+  if (++frames_ % 10 == 0 && allCfgs.empty())
+    if (auto rows = Bellmeadow::Config::ConfigManager::Instance()->FindTable<Bellmeadow::Config::Bm_game_payConfig>())
+      allCfgs = *rows;
+  if (isShowing) {
+    NewPress(wasDown_);
+    return;
+  }
+  if (taps.Step(engine::Time::realtimeSinceStartup(), NewPress(wasDown_))) ShowPanel(true);
+}
+
+void TestPay::OnDestroy() {
+  if (engine::Object* r = panel_.root()) engine::Destroy(r);
+}
+
+void TestPay::ShowPanel(bool on) {
+  isShowing = on;
+  if (on) Redraw();
+  panel_.Show(on);
+}
+
+void TestPay::Redraw() {
+  engine::Ref<TestPay> self(this);
+  auto me = [self](auto f) {
+    return [self, f] {
+      if (TestPay* t = self.get()) f(*t);
+    };
+  };
+  panel_.Clear();
+  if (RIDIRHelp::Instance().IsInit()) {
+    panel_.Row("product id: " + productId, {{"Pay", me([](TestPay& t) { RIDIRHelp::Instance().Pay_Buy(t.productId); })}});
+    const Bellmeadow::Config::Bm_game_payConfig* match = nullptr;
+    for (const auto& c : allCfgs)
+      if (c.productId == productId) {
+        match = &c;
+        break;
+      }
+    panel_.Row("name: " + (match ? match->name : std::string()));
+    panel_.Row("type: " + std::to_string(match ? match->type : 0));
+    panel_.Row("price: " + engine::ToString(match ? match->price : 0.0));
+    for (const auto& c : allCfgs) {
+      const std::string id = c.productId;
+      panel_.Row("", {{c.name + " | " + c.productId, me([id](TestPay& t) {
+                         t.productId = id;
+                         t.Redraw();
+                       })}});
+    }
+  } else {
+    panel_.Row("not test pay, SDK not init");
+  }
+  panel_.Row("", {{"Close Pay Test", me([](TestPay& t) { t.ShowPanel(false); })}});
+}
