@@ -2,6 +2,9 @@
 // a tree, a building that is ready and one that is not, and the link rows of each kind.
 #include "src/hud/jump_center.h"
 
+#include "engine/assets/component_registry.h"
+#include "engine/ui/register.h"
+
 #include "src/buildings/building_info.h"
 #include "src/config/rows/Bm_game_guide_goConfig.h"
 #include "src/config/rows/Bm_plant_cropConfig.h"
@@ -58,6 +61,9 @@ class JumpCenterTest : public map_test::MapTest {
   }
 
   void SetUp() override {
+    // The shipped tree carries a label (its thank-you letter): the UI's components draw it.
+    if (!engine::assets::ComponentRegistry::Global().Find("Label"))
+      engine::ui::RegisterComponents(engine::assets::ComponentRegistry::Global());
     MapTest::SetUp();
     Enter(TownText("[1]", {}));
     MapFeedback::Toasts().clear();
@@ -135,7 +141,7 @@ TEST_F(JumpCenterTest, NothingToFindToastsAndClearsTheItem) {
 TEST_F(JumpCenterTest, RipeTreeIsTapped) {
   Put(kTree, 4, 4);
   JumpCenter::hooks().treeMature = [](const ThingOnMap&) { return true; };
-  EXPECT_EQ(Jump(8), (V{"pulse 26010001@4,4", "tap 26010001@4,4"}));
+  EXPECT_EQ(Jump(8), (V{"pulse 26010001@4,4", "tap 26010001@4,4"})) << ::testing::PrintToString(MapFeedback::Toasts());
 }
 
 TEST_F(JumpCenterTest, SeedWithoutRipeCropGoesToAFreeField) {
