@@ -14,6 +14,7 @@
 #include "src/config/config_manager.h"
 #include "src/data/data_manager.h"
 #include "src/data/item_proxy.h"
+#include "src/data/user_data_manager.h"
 
 using Bellmeadow::Config::Bm_buildingConfig;
 using Bellmeadow::Config::ConfigManager;
@@ -526,6 +527,7 @@ void BuildingPayForSpeedUpReq::Sucess(const Json& message) {
   if (message.is_boolean()) status = message.get<bool>();
   else if (message.is_object() && message.contains("status") && message["status"].is_boolean())
     status = message["status"].get<bool>();
+  if (status) TakeServerMoney(message);
   if (successCallBack) successCallBack(status);
 }
 

@@ -305,3 +305,10 @@ std::string PlayerUtility::ToPlayerIconStr(int tindex) {
   const auto* row = ConfigManager::Instance()->Find<Bm_game_player_iconConfig>([&](const auto& r) { return r.index == tindex; });
   return row ? row->iconID : "player_icon_0";
 }
+
+void TakeServerMoney(const engine::json::Json& answer) {
+  if (!answer.is_object() || !answer.contains("money") || !answer["money"].is_number_integer()) return;
+  UserDataManager& u = UserDataManager::Instance();
+  if (u.userPayment && u.userPayment->money != answer["money"].get<int>())
+    u.SetCurrency(ItemType::Gem, answer["money"].get<int>());
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "engine/core/math.h"
 #include "src/core/delegate.h"
 #include "src/core/iproxy.h"
@@ -123,6 +124,11 @@ class UserDataManager : public Proxy<UserDataManager>, public IProxy {
  private:
   void LevelLoop(UserLevelChangedData& record, bool report);
 };
+
+// A speed-up answer carries the diamonds the server kept ("money"): the server prices by its own
+// clock, so at a price step it may have charged other than the client's estimate. The own purse
+// takes the server's figure; an answer without it changes nothing.
+void TakeServerMoney(const engine::json::Json& answer);
 
 class PlayerUtility {
  public:

@@ -68,13 +68,6 @@ TreeSendThanksMailReq::TreeSendThanksMailReq(int u) : Request("tree.sendThanksMa
 TreeClearDropReq::TreeClearDropReq(int u, const Grid& g, int l)
     : FarmRequest("tree.clearDrop", Json::array({u, ServerGridId(g), l})) {}
 
-void TakeServerMoney(const Json& answer) {
-  if (!answer.is_object() || !answer.contains("money") || !answer["money"].is_number_integer()) return;
-  UserDataManager& u = UserDataManager::Instance();
-  if (u.userPayment && u.userPayment->money != answer["money"].get<int>())
-    u.SetCurrency(ItemType::Gem, answer["money"].get<int>());
-}
-
 void SendFarmRequest(std::shared_ptr<Request> request, ServiceSuccess onSuccess, bool toastRefusal) {
   const std::string name = request->APIName;
   request->Do(onSuccess ? std::move(onSuccess) : [](const std::any&) {},

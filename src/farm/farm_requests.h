@@ -9,6 +9,7 @@
 
 #include "src/core/grid.h"
 #include "src/core/request.h"
+#include "src/data/user_data_manager.h"
 #include "src/farm/tree_model.h"
 
 namespace Vo {
@@ -64,9 +65,8 @@ class PlantHarvestReq : public FarmRequest<PlantHarvestAck> {
   Grid gridId;
   std::int64_t reqTime;
 };
-// The server prices the speed-up by its own clock, which may stand a second off the client's
-// at a tier's edge: its answer's purse replaces the locally charged one. Success calls nothing.
-void TakeServerMoney(const Json& answer);
+// The server prices the speed-up by its own clock, which may stand a second off the client's:
+// its answer's purse is taken (TakeServerMoney).
 class PlantPayForSpeedUpReq : public Request {
  public:
   PlantPayForSpeedUpReq(int userId, const Grid& start, int cliCost, std::int64_t reqTime);

@@ -251,7 +251,11 @@ std::string TrainOrderHandler::Skip(int boardId) {
   auto r = std::make_shared<Request>("order.skipTrainCooldown",
                                      Json::array({AppData::USER_ID, t->slot(), kind, t->config->orderId, cost,
                                                   static_cast<long long>(Now())}));
-  r->Do(ServiceSuccess{}, ServiceFail{});
+  r->Do(
+      [](const std::any& ack) {
+        if (const Json* answer = std::any_cast<Json>(&ack)) TakeServerMoney(*answer);
+      },
+      ServiceFail{});
   Refresh();
   return "";
 }
@@ -285,7 +289,11 @@ std::string TrainOrderHandler::AskHelp(int boardId, int carbinId) {
   auto r = std::make_shared<Request>("order.setNeedHelpOrder", Json::array({AppData::USER_ID, t->config->orderType,
                                                                             t->config->orderId, carbinId,
                                                                             static_cast<long long>(Now())}));
-  r->Do(ServiceSuccess{}, ServiceFail{});
+  r->Do(
+      [](const std::any& ack) {
+        if (const Json* answer = std::any_cast<Json>(&ack)) TakeServerMoney(*answer);
+      },
+      ServiceFail{});
   Refresh();
   return "";
 }

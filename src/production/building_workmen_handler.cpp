@@ -75,6 +75,17 @@ void Toast(const std::string& textId) {
   if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowMessage(text);
 }
 
+// A speed-up: the purse follows the diamonds the server kept.
+void SendSpeedUp(const std::string& api, Json params) {
+  auto req = std::make_shared<Request>(api, std::move(params));
+  req->SetImmediate(true).SetNeedLoading(true);
+  req->Do(
+      [](const std::any& ack) {
+        if (const Json* answer = std::any_cast<Json>(&ack)) TakeServerMoney(*answer);
+      },
+      [api](int code, const std::string& msg) { engine::Log::Warning(api + " refused: " + std::to_string(code) + " " + msg); });
+}
+
 void SendPlain(const std::string& api, Json params, bool wait) {
   auto req = std::make_shared<Request>(api, std::move(params));
   req->SetImmediate(true).SetNeedLoading(wait);
@@ -414,8 +425,8 @@ void BuildingHandler::SkipProductTime(BuildingInfo* b, BuildingWorkmenSlotInfo* 
   BuildingWorkmenSlotProduceInfo* w = s->workingProduce();
   if (!w || !w->produceInfo()) return;
   const int cost = s->workmenInfo->speedProduce->GetCost(w->endTime - WorkmenNow());
-  SendPlain("building.produceUpSpeed",
-            Json::array({AppData::USER_ID, GridIdOf(*b), b->layer(), w->produceInfo()->prodId(), cost, WorkmenNow()}), true);
+  SendSpeedUp("building.produceUpSpeed",
+              Json::array({AppData::USER_ID, GridIdOf(*b), b->layer(), w->produceInfo()->prodId(), cost, WorkmenNow()}));
 }
 
 void BuildingHandler::UnlockSlot(BuildingInfo* b, BuildingWorkmenSlotInfo*) {
@@ -499,8 +510,8 @@ void FlowerTableHandler::SkipProductTime(BuildingInfo* b, BuildingWorkmenSlotInf
   BuildingWorkmenSlotProduceInfo* w = s->workingProduce();
   if (!w || !w->produceInfo()) return;
   const int cost = s->workmenInfo->speedProduce->GetCost(w->endTime - WorkmenNow());
-  SendPlain("flower.payForSpeedUp",
-            Json::array({AppData::USER_ID, GridIdOf(*b), b->layer(), w->produceInfo()->prodId(), cost, WorkmenNow()}), true);
+  SendSpeedUp("flower.payForSpeedUp",
+              Json::array({AppData::USER_ID, GridIdOf(*b), b->layer(), w->produceInfo()->prodId(), cost, WorkmenNow()}));
 }
 
 void FlowerTableHandler::UnlockSlot(BuildingInfo* b, BuildingWorkmenSlotInfo*) {

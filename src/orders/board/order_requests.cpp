@@ -4,6 +4,7 @@
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
+#include "src/data/user_data_manager.h"
 
 namespace {
 std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
@@ -62,7 +63,10 @@ OrderSkipCooldownRequest::OrderSkipCooldownRequest(int p, int o, int c)
   SetParams(Json::array({userId, position, orderId, cliCost, reqTime}));
 }
 
-void OrderSkipCooldownRequest::Sucess(const Json& message) { OnSuccessCallback(ReadStatusAnswer(message)); }
+void OrderSkipCooldownRequest::Sucess(const Json& message) {
+  TakeServerMoney(message);
+  OnSuccessCallback(ReadStatusAnswer(message));
+}
 
 OrderManualFlushRequest::OrderManualFlushRequest(int p)
     : Request("order.manualFlush"), userId(OrdersUserId()), position(p), reqTime(Now()) {
