@@ -19,6 +19,7 @@
 #include "src/map/map_feedback.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
+#include "src/ui/window/panel_clicks.h"
 
 using namespace Bellmeadow::Config;
 
@@ -29,14 +30,6 @@ void SetLabel(engine::Object* root, const std::string& path, const std::string& 
   if (!l) return;
   if (raw) l->SetRawText(text);
   else l->SetText(text);
-}
-template <class T, class F>
-void OnClick(T* self, engine::Object* button, F f) {
-  if (!button) return;
-  engine::Ref<T> ref(self);
-  engine::ui::EventListener::Get(button)->onClick.Set([ref, f](engine::Object*) {
-    if (T* p = ref.get()) f(p);
-  });
 }
 void Active(engine::Object* root, const std::string& path, bool on) {
   if (engine::Object* o = root ? root->Find(path) : nullptr) o->SetActive(on);

@@ -24,19 +24,12 @@
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
+#include "src/ui/window/panel_clicks.h"
 
 using namespace Bellmeadow::Config;
 
 namespace {
 
-template <class T, class F>
-void OnClick(T* self, engine::Object* button, F f) {
-  if (!button) return;
-  engine::Ref<T> ref(self);
-  engine::ui::EventListener::Get(button)->onClick.Set([ref, f](engine::Object* go) {
-    if (T* p = ref.get()) f(p, go);
-  });
-}
 
 void SetLabel(engine::Object& root, const std::string& path, const std::string& textId) {
   if (engine::Object* o = root.Find(path))

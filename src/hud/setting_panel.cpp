@@ -26,6 +26,7 @@
 #include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/ui_module.h"
+#include "src/ui/window/panel_clicks.h"
 
 using namespace Bellmeadow::Config;
 
@@ -33,14 +34,6 @@ namespace {
 
 constexpr const char* kWindow = "SettingPanel";
 
-template <class F>
-void OnClick(SettingPanel* self, engine::Object* button, F f) {
-  if (!button) return;
-  engine::Ref<SettingPanel> ref(self);
-  engine::ui::EventListener::Get(button)->onClick.Set([ref, f](engine::Object* go) {
-    if (SettingPanel* p = ref.get()) f(p, go);
-  });
-}
 
 void SetText(engine::Object& root, const std::string& path, const std::string& text) {
   if (engine::Object* o = root.Find(path))

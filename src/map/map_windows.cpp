@@ -28,6 +28,7 @@
 #include "src/ui/widgets/ui_label_x.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
+#include "src/ui/window/panel_clicks.h"
 
 using namespace Bellmeadow::Config;
 
@@ -38,14 +39,6 @@ void SetLabel(engine::Object* root, const std::string& path, const std::string& 
   engine::Object* o = root->Find(path);
   if (!o) return;
   if (auto* l = o->GetComponent<engine::ui::Label>()) l->SetText(text);
-}
-template <class T, class F>
-void OnClick(T* self, engine::Object* button, F f) {
-  if (!button) return;
-  engine::Ref<T> ref(self);
-  engine::ui::EventListener::Get(button)->onClick.Set([ref, f](engine::Object*) {
-    if (T* p = ref.get()) f(p);
-  });
 }
 // The text id of an item's name: its definition row's, the currencies' own without a row.
 std::string ItemNameId(int def) {

@@ -24,6 +24,7 @@
 #include "src/orders/train_order_handler.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
+#include "src/ui/window/panel_clicks.h"
 
 namespace {
 std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
@@ -42,14 +43,6 @@ void SetRaw(engine::Object* root, const std::string& path, const std::string& te
 }
 void Show(engine::Object* root, const std::string& path, bool on) {
   if (engine::Object* o = root ? root->Find(path) : nullptr) o->SetActive(on);
-}
-template <class T, class F>
-void OnClick(T* self, engine::Object* button, F f) {
-  if (!button) return;
-  engine::Ref<T> ref(self);
-  engine::ui::EventListener::Get(button)->onClick.Set([ref, f](engine::Object*) {
-    if (T* p = ref.get()) f(p);
-  });
 }
 std::string ItemName(const EntityData& e) {
   if (e.itemDefId == 11000001) return T("currency_coins");

@@ -17,6 +17,7 @@
 #include "src/orders/orders_windows.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
+#include "src/ui/window/panel_clicks.h"
 
 namespace {
 std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
@@ -28,14 +29,6 @@ void SetText(engine::Object* root, const std::string& path, const std::string& t
 }
 void Show(engine::Object* root, const std::string& path, bool on) {
   if (engine::Object* o = root ? root->Find(path) : nullptr) o->SetActive(on);
-}
-template <class W, class F>
-void OnClick(W* self, engine::Object* button, F f) {
-  if (!button) return;
-  engine::Ref<W> ref(self);
-  engine::ui::EventListener::Get(button)->onClick.Set([ref, f](engine::Object*) {
-    if (W* p = ref.get()) f(p);
-  });
 }
 void Apply(const std::vector<EntityData>& list) {
   if (list.empty()) return;

@@ -19,6 +19,7 @@
 #include "src/shop/stands/goods_requests.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
+#include "src/ui/window/panel_clicks.h"
 
 using Bellmeadow::Config::Bm_item_flowersellConfig;
 using Bellmeadow::Config::ConfigManager;
@@ -42,14 +43,6 @@ std::string ItemName(int id) {
 void SetLabel(engine::Object* root, const std::string& path, const std::string& text) {
   engine::Object* o = root ? root->Find(path) : nullptr;
   if (auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr) l->SetText(text);
-}
-template <class W, class F>
-void OnClick(W* self, engine::Object* button, F f) {
-  if (!button) return;
-  engine::Ref<W> ref(self);
-  engine::ui::EventListener::Get(button)->onClick.Set([ref, f](engine::Object*) {
-    if (W* p = ref.get()) f(p);
-  });
 }
 // A tappable row: a sprite, a collider, a button and a label.
 engine::Object* MakeButton(engine::Object* parent, const std::string& name, float x, float y, int w, int h) {
