@@ -27,6 +27,9 @@
 #include "src/app/game_version_manager.h"
 #include "src/hud/credits_panel.h"
 #include "src/hud/game_main_ui.h"
+#include "src/hud/main_groups.h"
+#include "src/orders/board/order_proxy.h"
+#include "src/orders/train/train_order_proxy.h"
 #include "src/hud/jump_center.h"
 #include "src/hud/user_depot_info_main_ui.h"
 #include "src/social/game_bubble.h"
@@ -68,6 +71,24 @@ void InstallRoad() {
   InstallSettingPanel();
   InstallCreditsPanel();
   InstallGameMainUI();
+  // The main screen's order and train hints read the order rooms.
+  MainScreenHooks::Get().orderHint = [] {
+    OrderProxy& orders = OrderProxy::Instance();
+    if (OrderBoardInfo* board = orders.GetBoardById(16020001, false))
+      for (const NormalOrderPtr& order : board->orders)
+        if (order && order->isMaterialFull()) return true;
+    return (orders.IsTrackRewardArrive && orders.IsGamingGetOrderReward) || orders.IsInitGameWaitClickReward;
+  };
+  MainScreenHooks::Get().trainHint = [] {
+    auto qualifies = [](int boardId) {
+      TrainOrderPtr train = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(boardId, false);
+      if (!train || !train->carbinInfo || train->trainState() != TrainState::ArrivingWaitingLoad) return false;
+      for (const auto& carbin : *train->carbinInfo)
+        if (carbin && carbin->isOk() && !carbin->isComplete()) return true;
+      return false;
+    };
+    return qualifies(16020002) || qualifies(16020003);
+  };
   InstallJumpCenter();
   InstallDepotInfoMainUI();
   InstallRUVU();
