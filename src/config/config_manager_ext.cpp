@@ -5,6 +5,7 @@
 #include "engine/core/format.h"
 #include "engine/core/semantics.h"
 #include "src/config/config_manager.h"
+#include "src/core/string_x.h"
 #include "src/config/rizora_ziz.h"
 #include "src/core/server_time.h"
 
@@ -12,12 +13,7 @@ namespace Bellmeadow::Config {
 
 namespace {
 
-std::string_view TrimSpace(std::string_view s) {
-  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view TrimSpace(std::string_view s) { return StringX::TrimBlanks(s); }
 
 }  // namespace
 

@@ -55,6 +55,8 @@ std::string StringX::GetParam(std::string_view uri, std::string_view key) {
   return {};
 }
 
+std::string_view StringX::TrimBlanks(std::string_view text) { return Trim(text, " \t\r\n\v\f"); }
+
 std::string StringX::WipeQuotationMark(std::string_view src) { return std::string(Trim(src, "\"")); }
 
 std::optional<std::vector<int>> StringX::ToListInt(std::string_view input) {

@@ -16,6 +16,8 @@ class StringX {
   // The percent-decoded value of the query parameter, or "" when the address has no query or
   // lacks it. A name given twice answers its first value.
   static std::string GetParam(std::string_view uri, std::string_view key);
+  // `text` without the blanks (space, tab, line breaks, vertical tab, form feed) at its ends.
+  static std::string_view TrimBlanks(std::string_view text);
   // `src` without double quotes at its start and end.
   static std::string WipeQuotationMark(std::string_view src);
   static std::optional<std::vector<int>> ToListInt(std::string_view input);

@@ -17,6 +17,7 @@
 #include "src/config/rows/Bm_game_player_iconConfig.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
+#include "src/core/string_x.h"
 #include "src/data/user_data_manager.h"
 #include "src/social/sensitive_expression.h"
 #include "src/ui/ui_components.h"
@@ -38,13 +39,6 @@ void SetLabel(engine::Object& root, const std::string& path, const std::string& 
 
 void Dialog(const std::string& textId) {
   if (GlobalBubble::I) GlobalBubble::I->ShowDialog(UIText::GetTextByConfigId(textId));
-}
-
-std::string_view Trim(std::string_view text) {
-  const char* blanks = " \t\r\n\f\v";
-  auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 int PlayerNameBit() {
@@ -93,7 +87,7 @@ UserUpdateHeadImgReq::UserUpdateHeadImgReq(int userId, int iconId)
 std::string CheckTownName(const std::string& raw, int playerNameBit) {
   if (SensitiveExpression::Instance().IsSensitive(raw, true) || !ModuleProfileInfoX::IsValidStringForServer(raw))
     return "common_txt_blockWord";
-  if (Trim(raw).empty()) return "common_txt_inputEmpty";
+  if (StringX::TrimBlanks(raw).empty()) return "common_txt_inputEmpty";
   if (raw.size() > static_cast<std::size_t>(std::max(playerNameBit, 0))) return "common_txt_nametoolong";
   return "";
 }

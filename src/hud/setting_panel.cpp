@@ -44,13 +44,6 @@ void Dialog(const std::string& text) {
   if (GlobalBubble::I) GlobalBubble::I->ShowDialog(text);
 }
 
-std::string Trim(const std::string& text) {
-  const char* blanks = " \t\r\n\f\v";
-  auto first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 void OpenCover(const std::string& name) {
   UIModule::Instance().GetWindow(name).SetPanelMode(PanelMode::Cover, false, true).Open();
 }
@@ -279,7 +272,7 @@ void SettingPanel::ToggleBuildTimes() {
 void SettingPanel::ActivateGiftCode() {
   engine::Object* field = object().Find("Panel3/GiftCodeInput");
   auto* input = field ? field->GetComponent<engine::ui::Input>() : nullptr;
-  const std::string code = Trim(input ? input->value() : "");
+  const std::string code(StringX::TrimBlanks(input ? input->value() : std::string()));
   if (const std::string refusal = CheckGiftCode(code); !refusal.empty()) {
     Dialog(UIText::GetTextByConfigId(refusal));
     return;
