@@ -75,22 +75,23 @@ void Toast(const std::string& textId) {
   if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowMessage(text);
 }
 
+// One immediate request whose refusal is logged; `onSuccess` is its success step.
+void Send(const std::string& api, Json params, bool wait, ServiceSuccess onSuccess) {
+  auto req = std::make_shared<Request>(api, std::move(params));
+  req->SetImmediate(true).SetNeedLoading(wait);
+  req->Do(std::move(onSuccess),
+          [api](int code, const std::string& msg) { engine::Log::Warning(api + " refused: " + std::to_string(code) + " " + msg); });
+}
+
 // A speed-up: the purse follows the diamonds the server kept.
 void SendSpeedUp(const std::string& api, Json params) {
-  auto req = std::make_shared<Request>(api, std::move(params));
-  req->SetImmediate(true).SetNeedLoading(true);
-  req->Do(
-      [](const std::any& ack) {
-        if (const Json* answer = std::any_cast<Json>(&ack)) TakeServerMoney(*answer);
-      },
-      [api](int code, const std::string& msg) { engine::Log::Warning(api + " refused: " + std::to_string(code) + " " + msg); });
+  Send(api, std::move(params), true, [](const std::any& ack) {
+    if (const Json* answer = std::any_cast<Json>(&ack)) TakeServerMoney(*answer);
+  });
 }
 
 void SendPlain(const std::string& api, Json params, bool wait) {
-  auto req = std::make_shared<Request>(api, std::move(params));
-  req->SetImmediate(true).SetNeedLoading(wait);
-  req->Do([](const std::any&) {},
-          [api](int code, const std::string& msg) { engine::Log::Warning(api + " refused: " + std::to_string(code) + " " + msg); });
+  Send(api, std::move(params), wait, [](const std::any&) {});
 }
 
 template <class T>

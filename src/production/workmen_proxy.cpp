@@ -37,6 +37,29 @@ std::shared_ptr<T> Read(const Json& j, const char* what) {
 std::string GridIdOf(const BuildingInfo& b) { return b.ground && !b.ground->gridId.empty() ? b.ground->gridId : ServerGridId(b.startGrid); }
 
 BuildingProxy& BuildingsOf(const BuildingWorkmenProxy& p) { return BuildingProxy::Same(p.mode()); }
+
+// Slot ids by position in a sorted group; positions past the producer's open slots go to slot 0.
+template <class Record>
+void AssignSlotIds(std::vector<std::shared_ptr<Record>>& list, const std::map<int, int>& openCount, int decor) {
+  auto oc = openCount.find(decor);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    list[i]->slotid = static_cast<int>(i);
+    if (oc != openCount.end() && static_cast<int>(i) >= oc->second) list[i]->slotid = 0;
+  }
+}
+
+// The queue position (the key) under which a slot's array lists the record, or -1.
+int QueueIndexOf(const std::map<std::string, std::int32_t>& arr, int prodId) {
+  for (const auto& [k, v] : arr)
+    if (v == prodId) {
+      try {
+        return std::stoi(k);
+      } catch (const std::exception&) {
+        return -1;
+      }
+    }
+  return -1;
+}
 }  // namespace
 
 // ---- proxy ----
@@ -276,11 +299,7 @@ void BuildingWorkmenServerDataHandler::ParseInto(BuildingWorkmenProxy& into, con
   const std::int64_t now = WorkmenNow();
   for (auto& [decor, list] : groups) {
     SortBuildingProduceInfo(list, now);
-    auto oc = openCount.find(decor);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      list[i]->slotid = static_cast<int>(i);
-      if (oc != openCount.end() && static_cast<int>(i) >= oc->second) list[i]->slotid = 0;
-    }
+    AssignSlotIds(list, openCount, decor);
   }
   // 5. Each record into its slot, in the order received.
   for (const auto& r : records) into.ParseServerProduceInfo(std::any(r));
@@ -294,16 +313,7 @@ void BuildingWorkmenServerDataHandler::ParseServerProduceArr(const std::any& v) 
 int BuildingWorkmenServerDataHandler::ProduceQueueIndex(const BuildingInfo* binfo, const BuildingWorkmenSlotProduceInfo* p) {
   if (!binfo || !binfo->building || !p || !p->slotInfo || !p->produceInfo()) return -1;
   auto it = dicProduceArrList.find(std::to_string(binfo->building->decorId) + ":" + std::to_string(p->slotInfo->slotId));
-  if (it == dicProduceArrList.end()) return -1;
-  for (const auto& [k, v] : it->second.prodIdArr)
-    if (v == p->produceInfo()->prodId()) {
-      try {
-        return std::stoi(k);
-      } catch (const std::exception&) {
-        return -1;
-      }
-    }
-  return -1;
+  return it == dicProduceArrList.end() ? -1 : QueueIndexOf(it->second.prodIdArr, p->produceInfo()->prodId());
 }
 
 // ---- workbench handler ----
@@ -365,11 +375,7 @@ void FlowerTableServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const s
     }
   for (auto& [decor, list] : groups) {
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->finishTime > b->finishTime; });
-    auto oc = openCount.find(decor);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      list[i]->slotid = static_cast<int>(i);
-      if (oc != openCount.end() && static_cast<int>(i) >= oc->second) list[i]->slotid = 0;
-    }
+    AssignSlotIds(list, openCount, decor);
   }
   for (const auto& [_, r] : runs) into.ParseServerProduceInfo(std::any(r));
 }
@@ -382,16 +388,7 @@ void FlowerTableServerDataHandler::ParseServerProduceArr(const std::any& v) {
 int FlowerTableServerDataHandler::ProduceQueueIndex(const BuildingInfo* binfo, const BuildingWorkmenSlotProduceInfo* p) {
   if (!binfo || !binfo->building || !p || !p->slotInfo || !p->produceInfo()) return -1;
   auto it = mFlowerQueueList.find(std::to_string(binfo->building->decorId) + "_" + std::to_string(p->slotInfo->slotId));
-  if (it == mFlowerQueueList.end()) return -1;
-  for (const auto& [k, v] : it->second.produceArray)
-    if (v == p->produceInfo()->prodId()) {
-      try {
-        return std::stoi(k);
-      } catch (const std::exception&) {
-        return -1;
-      }
-    }
-  return -1;
+  return it == mFlowerQueueList.end() ? -1 : QueueIndexOf(it->second.produceArray, p->produceInfo()->prodId());
 }
 
 int FlowerTableServerDataHandler::ProductProduceCount(int productId) {

@@ -129,12 +129,12 @@ class IWorkmenEventHander {
   virtual void SelectProduct(BuildingProduce* info) = 0;
 };
 
-// ---- workshops ----
-class BuildingWorkmenConfig : public IWorkmenConfig {
+// The columns a workshop row and a workbench row share under the same names; each kind names
+// its id and recipe list itself.
+template <class Row>
+class WorkmenRowConfig : public IWorkmenConfig {
  public:
-  explicit BuildingWorkmenConfig(const Bellmeadow::Config::Bm_building_workmenConfig& row) : config(row) {}
-  int workmenId() const override { return config.workmenId; }
-  const std::vector<int>& produceLists() const override { return config.produceLists; }
+  explicit WorkmenRowConfig(const Row& row) : config(row) {}
   const std::vector<int>& produceListUnlocks() const override { return config.produceListUnlocks; }
   int produceQueueLimit() const override { return config.produceQueueLimit; }
   int produceQueueOwen() const override { return config.produceQueueOwen; }
@@ -142,56 +142,69 @@ class BuildingWorkmenConfig : public IWorkmenConfig {
   int produceType() const override { return config.produceType; }
   int coolDownId() const override { return config.coolDownId; }
   const std::vector<int>& productAnchorPoints() const override { return config.productAnchorPoints; }
-  Bellmeadow::Config::Bm_building_workmenConfig config;
+  Row config;
 };
 
-class BuildingWorkmenProductConfig : public IWorkmenProductConfig {
+// A recipe row with its produce time and the lists built once from it.
+template <class Row>
+class WorkmenRowProductConfig : public IWorkmenProductConfig {
  public:
-  explicit BuildingWorkmenProductConfig(const Bellmeadow::Config::Bm_building_produceConfig& row) : config(row) {}
-  int produceId() const override { return config.produceId; }
+  explicit WorkmenRowProductConfig(const Row& row) : config(row) {}
   int produceTime() const override { return config.produceTime; }
+  Row config;
+
+ protected:
+  std::optional<std::vector<EntityData>> mneedMaterial, mproduces;
+};
+
+// A server record shared with the proxy.
+template <class Record>
+class WorkmenRecordServerInfo : public IWorkmenProductServerInfo {
+ public:
+  explicit WorkmenRecordServerInfo(std::shared_ptr<Record> info) : mproduceInfo(std::move(info)) {}
+  std::shared_ptr<Record> mproduceInfo;
+};
+
+// ---- workshops ----
+class BuildingWorkmenConfig : public WorkmenRowConfig<Bellmeadow::Config::Bm_building_workmenConfig> {
+ public:
+  using WorkmenRowConfig::WorkmenRowConfig;
+  int workmenId() const override { return config.workmenId; }
+  const std::vector<int>& produceLists() const override { return config.produceLists; }
+};
+
+class BuildingWorkmenProductConfig : public WorkmenRowProductConfig<Bellmeadow::Config::Bm_building_produceConfig> {
+ public:
+  using WorkmenRowProductConfig::WorkmenRowProductConfig;
+  int produceId() const override { return config.produceId; }
   // The row's experience times the product's upper amount (below 1 counts as 1).
   int exp() const override;
   const std::vector<EntityData>& needMaterial() override;
   const std::vector<EntityData>& produces() override;
   EntityData iconEntity() const override;
-  Bellmeadow::Config::Bm_building_produceConfig config;
-
- private:
-  std::optional<std::vector<EntityData>> mneedMaterial, mproduces;
 };
 
-class BuildingWorkmenProductServerInfo : public IWorkmenProductServerInfo {
+class BuildingWorkmenProductServerInfo : public WorkmenRecordServerInfo<Vo::BuildingProduceInfo> {
  public:
-  explicit BuildingWorkmenProductServerInfo(std::shared_ptr<Vo::BuildingProduceInfo> info) : mproduceInfo(std::move(info)) {}
+  using WorkmenRecordServerInfo::WorkmenRecordServerInfo;
   int prodId() const override { return mproduceInfo->prodId; }
   int produceId() const override { return mproduceInfo->produceId; }
   int endTime() const override { return mproduceInfo->endTime; }
   std::vector<EntityData> produces() const override;
-  std::shared_ptr<Vo::BuildingProduceInfo> mproduceInfo;
 };
 
 // ---- the flower workbench ----
-class FlowerTableWorkmenConfig : public IWorkmenConfig {
+class FlowerTableWorkmenConfig : public WorkmenRowConfig<Bellmeadow::Config::Bm_flower_workbenchConfig> {
  public:
-  explicit FlowerTableWorkmenConfig(const Bellmeadow::Config::Bm_flower_workbenchConfig& row) : config(row) {}
+  using WorkmenRowConfig::WorkmenRowConfig;
   int workmenId() const override { return config.flowerWorkbenchId; }
   const std::vector<int>& produceLists() const override { return config.flowerArrangementLists; }
-  const std::vector<int>& produceListUnlocks() const override { return config.produceListUnlocks; }
-  int produceQueueLimit() const override { return config.produceQueueLimit; }
-  int produceQueueOwen() const override { return config.produceQueueOwen; }
-  const std::vector<int>& produceQueuePrices() const override { return config.produceQueuePrices; }
-  int produceType() const override { return config.produceType; }
-  int coolDownId() const override { return config.coolDownId; }
-  const std::vector<int>& productAnchorPoints() const override { return config.productAnchorPoints; }
-  Bellmeadow::Config::Bm_flower_workbenchConfig config;
 };
 
-class FlowerTableProductConfig : public IWorkmenProductConfig {
+class FlowerTableProductConfig : public WorkmenRowProductConfig<Bellmeadow::Config::Bm_flower_arrangementConfig> {
  public:
-  explicit FlowerTableProductConfig(const Bellmeadow::Config::Bm_flower_arrangementConfig& row) : config(row) {}
+  using WorkmenRowProductConfig::WorkmenRowProductConfig;
   int produceId() const override { return config.flowerArrangementId; }
-  int produceTime() const override { return config.produceTime; }
   // Per arrangement item: exp times productCount when productCount is 1 or more.
   int exp() const override;
   const std::vector<EntityData>& needMaterial() override;
@@ -202,21 +215,18 @@ class FlowerTableProductConfig : public IWorkmenProductConfig {
   const std::vector<Bellmeadow::Config::Bm_flower_partConfig>& needParts();
   static std::vector<Bellmeadow::Config::Bm_flower_partConfig> GetNeedParts(const std::vector<int>& requireParts);
   static std::vector<EntityData> GetNeedMaterialEntitys(const std::vector<int>& requireParts);
-  Bellmeadow::Config::Bm_flower_arrangementConfig config;
 
  private:
-  std::optional<std::vector<EntityData>> mneedMaterial, mproduces;
   std::optional<std::vector<Bellmeadow::Config::Bm_flower_partConfig>> mneedParts;
 };
 
-class FlowerTableProductServerInfo : public IWorkmenProductServerInfo {
+class FlowerTableProductServerInfo : public WorkmenRecordServerInfo<Vo::FlowerProduceInfo> {
  public:
-  explicit FlowerTableProductServerInfo(std::shared_ptr<Vo::FlowerProduceInfo> info) : mproduceInfo(std::move(info)) {}
+  using WorkmenRecordServerInfo::WorkmenRecordServerInfo;
   int prodId() const override { return mproduceInfo->produceId; }
   int produceId() const override { return mproduceInfo->flowerArrangementId; }
   int endTime() const override { return mproduceInfo->finishTime; }
   std::vector<EntityData> produces() const override;
-  std::shared_ptr<Vo::FlowerProduceInfo> mproduceInfo;
 };
 
 // A recipe as a producer offers it and as a produce refers to it.
