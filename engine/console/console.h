@@ -40,6 +40,8 @@ Args SplitLine(const std::string& line);
 std::string RestOf(const Args& words, std::size_t from);
 // A whole word as a number of at least 0 (seconds, frames).
 bool ParseNumber(const std::string& s, double& out);
+// A whole word as an int of either sign (cells, ids); no spaces, no plus sign.
+bool ParseInt(const std::string& s, int& out);
 
 // The console's word quoting and line-break escaping (engine/core/format.h).
 using engine::EscapeLineBreaks;

@@ -1,26 +1,18 @@
 #include "src/buildings/building_commands.h"
 
-#include <charconv>
-
 #include "engine/console/console.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/buildings/speed_up_ui.h"
 
 using engine::console::Args;
+using engine::console::ParseInt;
 using engine::console::Result;
-
-namespace {
-bool ToInt(const std::string& s, int& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
-}  // namespace
 
 void RegisterBuildingCommands(engine::console::Console& console) {
   console.Register("speedup", "speedup X Y — pays the diamonds for the running step of the building at a cell",
                    [](const Args& a) {
                      int x = 0, y = 0;
-                     if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: speedup X Y");
+                     if (a.size() != 3 || !ParseInt(a[1], x) || !ParseInt(a[2], y)) return Result::Fail("usage: speedup X Y");
                      MapCtrller* map = MapCtrller::I;
                      if (!map) return Result::Fail("speedup: no town map");
                      ThingOnMap* e = map->ThingAt(x, y);
@@ -42,7 +34,7 @@ void RegisterBuildingCommands(engine::console::Console& console) {
   console.Register("paint", "paint X Y — taps the brush of the open paint panel of the building at a cell",
                    [](const Args& a) {
                      int x = 0, y = 0;
-                     if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: paint X Y");
+                     if (a.size() != 3 || !ParseInt(a[1], x) || !ParseInt(a[2], y)) return Result::Fail("usage: paint X Y");
                      MapCtrller* map = MapCtrller::I;
                      if (!map) return Result::Fail("paint: no town map");
                      ThingOnMap* e = map->ThingAt(x, y);

@@ -1,5 +1,3 @@
-#include <charconv>
-
 #include "engine/console/console.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/farm_setup.h"
@@ -8,13 +6,10 @@
 #include "src/ui/ui_text.h"
 
 using engine::console::Args;
+using engine::console::ParseInt;
 using engine::console::Result;
 
 namespace {
-bool ToInt(const std::string& s, int& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
 
 // A refusal in the player's words: the text of its id when it is one, else the reason.
 std::string Words(const std::string& why) {
@@ -37,7 +32,7 @@ bool Cells(const Args& a, std::size_t i, std::vector<Grid>& out) {
   if (a.size() <= i || (a.size() - i) % 2 != 0) return false;
   for (; i + 1 < a.size(); i += 2) {
     int x = 0, y = 0;
-    if (!ToInt(a[i], x) || !ToInt(a[i + 1], y)) return false;
+    if (!ParseInt(a[i], x) || !ParseInt(a[i + 1], y)) return false;
     out.emplace_back(x, y);
   }
   return true;
@@ -73,7 +68,7 @@ void RegisterFarmCommands(engine::console::Console& console) {
                      bool refused = false;
                      Args a = WithoutRefused(in, refused);
                      int seed = 0, x = 0, y = 0;
-                     if (a.size() != 4 || !ToInt(a[1], seed) || !ToInt(a[2], x) || !ToInt(a[3], y))
+                     if (a.size() != 4 || !ParseInt(a[1], seed) || !ParseInt(a[2], x) || !ParseInt(a[3], y))
                        return Result::Fail("usage: sow SEED X Y [refused]");
                      LandCtrller* field = FieldCovering(x, y);
                      const std::string why = field ? Farm::TryPlant(seed, field) : "no field there";
@@ -85,7 +80,7 @@ void RegisterFarmCommands(engine::console::Console& console) {
                    [](const Args& a) {
                      int seed = 0;
                      std::vector<Grid> cells;
-                     if (a.size() < 4 || !ToInt(a[1], seed) || !Cells(a, 2, cells))
+                     if (a.size() < 4 || !ParseInt(a[1], seed) || !Cells(a, 2, cells))
                        return Result::Fail("usage: sowdrag SEED X Y [X Y ...]");
                      std::string why;
                      const int n = Farm::DragSow(seed, cells, &why);
@@ -118,7 +113,7 @@ void RegisterFarmCommands(engine::console::Console& console) {
                      bool refused = false;
                      Args a = WithoutRefused(in, refused);
                      int x = 0, y = 0;
-                     if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: cropspeedup X Y");
+                     if (a.size() != 3 || !ParseInt(a[1], x) || !ParseInt(a[2], y)) return Result::Fail("usage: cropspeedup X Y");
                      FlowerCtrller* crop = CropCovering(x, y);
                      PlantInfo* p = crop ? crop->plant() : nullptr;
                      const int cost = p ? p->AccelerateCost() : 0;
@@ -133,7 +128,7 @@ void RegisterFarmCommands(engine::console::Console& console) {
                      bool refused = false;
                      Args a = WithoutRefused(in, refused);
                      int id = 0, x = 0, y = 0;
-                     if (a.size() != 4 || !ToInt(a[1], id) || !ToInt(a[2], x) || !ToInt(a[3], y))
+                     if (a.size() != 4 || !ParseInt(a[1], id) || !ParseInt(a[2], x) || !ParseInt(a[3], y))
                        return Result::Fail("usage: farmdrop ID X Y [refused]");
                      const std::string why = MapCtrller::I ? MapCtrller::I->DropThing(id, Grid(x, y)) : "no town map";
                      return Outcome("farmdrop", why, refused, "placed " + std::to_string(id) + " at " + GridText(Grid(x, y)));
@@ -143,7 +138,7 @@ void RegisterFarmCommands(engine::console::Console& console) {
                      bool refused = false;
                      Args a = WithoutRefused(in, refused);
                      int x = 0, y = 0;
-                     if (a.size() != 4 || !ToInt(a[2], x) || !ToInt(a[3], y))
+                     if (a.size() != 4 || !ParseInt(a[2], x) || !ParseInt(a[3], y))
                        return Result::Fail("usage: tree harvest|speedup|help|water|thanks|clear X Y [refused]");
                      TreeCtrller* t = TreeAt(Grid(x, y));
                      const std::string& what = a[1];

@@ -20,20 +20,11 @@
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/panel_clicks.h"
+#include "src/ui/window/panel_labels.h"
 
 using namespace Bellmeadow::Config;
 
 namespace {
-void SetLabel(engine::Object* root, const std::string& path, const std::string& text, bool raw = false) {
-  engine::Object* o = root ? root->Find(path) : nullptr;
-  auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr;
-  if (!l) return;
-  if (raw) l->SetRawText(text);
-  else l->SetText(text);
-}
-void Active(engine::Object* root, const std::string& path, bool on) {
-  if (engine::Object* o = root ? root->Find(path) : nullptr) o->SetActive(on);
-}
 std::string Text(const std::string& id) { return UIText::GetTextByConfigId(id); }
 std::string NameOf(int itemDefId) {
   const ItemInfo* info = ItemProxy::Instance().GetItemInfo(itemDefId);
@@ -88,9 +79,9 @@ void PlantUI::InitPanel() {
   UIBasePanel::InitPanel();
   OnClick(this, object().Find("Progress/QuickBtn"), [](PlantUI* w) { w->QuickClick(); });
   OnClick(this, object().Find("Scissors/Scissor"), [](PlantUI* w) { w->ScissorClick(); });
-  SetLabel(&object(), "Menu/Title", Text("plant_menu_title"));
-  SetLabel(&object(), "Progress/QuickBtn/Label", Text("plant_speedup"));
-  SetLabel(&object(), "Scissors/Scissor/Label", Text("plant_harvest"));
+  SetLabelText(&object(), "Menu/Title", Text("plant_menu_title"));
+  SetLabelText(&object(), "Progress/QuickBtn/Label", Text("plant_speedup"));
+  SetLabelText(&object(), "Scissors/Scissor/Label", Text("plant_harvest"));
 }
 
 BuildableObject* PlantUI::Target() const {
@@ -115,14 +106,14 @@ void PlantUI::OnOpen(const Values& param) {
 
 void PlantUI::Show(View v) {
   view = v;
-  Active(&object(), "Menu", v == View::Menu);
-  Active(&object(), "Progress", v == View::Progress);
-  Active(&object(), "Scissors", v == View::Scissors);
+  SetPathActive(&object(), "Menu", v == View::Menu);
+  SetPathActive(&object(), "Progress", v == View::Progress);
+  SetPathActive(&object(), "Scissors", v == View::Scissors);
   if (v == View::Menu) FillMenu();
   if (v == View::Progress) FillProgress();
   if (v == View::Scissors) {
     BuildableObject* t = Target();
-    SetLabel(&object(), "Scissors/Name", t && t->itemInfo() ? NameOf(t->itemInfo()->itemDefId) : "");
+    SetLabelText(&object(), "Scissors/Name", t && t->itemInfo() ? NameOf(t->itemInfo()->itemDefId) : "");
   }
 }
 
@@ -148,8 +139,8 @@ void PlantUI::FillMenu() {
     }
     cellObj->SetActive(true);
     cellObj->transform().SetLocalPosition({static_cast<float>(-120 + 120 * n), 0, 0});
-    SetLabel(cellObj, "Name", NameOf(seed));
-    SetLabel(cellObj, "Count", std::to_string(count));
+    SetLabelText(cellObj, "Name", NameOf(seed));
+    SetLabelText(cellObj, "Count", std::to_string(count));
     ++n;
   }
 }
@@ -157,11 +148,11 @@ void PlantUI::FillMenu() {
 void PlantUI::FillProgress() {
   BuildableObject* t = Target();
   if (!t) return;
-  SetLabel(&object(), "Progress/NameTxt", t->itemInfo() ? NameOf(t->itemInfo()->itemDefId) : "");
+  SetLabelText(&object(), "Progress/NameTxt", t->itemInfo() ? NameOf(t->itemInfo()->itemDefId) : "");
   const int left = t->RemainingProgressTime();
-  SetLabel(&object(), "Progress/CD", left > 0 ? TimeStringFormat::FormatCDTime(left, false) : "");
+  SetLabelText(&object(), "Progress/CD", left > 0 ? TimeStringFormat::FormatCDTime(left, false) : "");
   const int cost = t->AccelerateCost();
-  SetLabel(&object(), "Progress/Cost", cost >= 1 && left > 0 ? std::to_string(cost) : "");
+  SetLabelText(&object(), "Progress/Cost", cost >= 1 && left > 0 ? std::to_string(cost) : "");
 }
 
 void PlantUI::Update() {
@@ -230,8 +221,8 @@ void TreeUI::InitPanel() {
   OnClick(this, object().Find("SeekHelpAndAxeRoot/Seek"), [](TreeUI* w) { w->Tool("help"); });
   OnClick(this, object().Find("SeekHelpAndAxeRoot/AxeAlongWithSeek"), [](TreeUI* w) { w->Tool("axe"); });
   OnClick(this, object().Find("KettleRoot/Kettle"), [](TreeUI* w) { w->Tool("water"); });
-  SetLabel(&object(), "SeekHelpAndAxeRoot/Seek/Label", Text("tree_call_for_help"));
-  SetLabel(&object(), "KettleRoot/Kettle/Label", Text("tree_water"));
+  SetLabelText(&object(), "SeekHelpAndAxeRoot/Seek/Label", Text("tree_call_for_help"));
+  SetLabelText(&object(), "KettleRoot/Kettle/Label", Text("tree_water"));
 }
 
 void TreeUI::OnOpen(const Values& param) {
@@ -241,11 +232,11 @@ void TreeUI::OnOpen(const Values& param) {
 }
 
 void TreeUI::Refresh() {
-  for (const char* g : {"AxeRoot", "SeekHelpAndAxeRoot", "KettleRoot", "ScissorsRoot"}) Active(&object(), g, false);
+  for (const char* g : {"AxeRoot", "SeekHelpAndAxeRoot", "KettleRoot", "ScissorsRoot"}) SetPathActive(&object(), g, false);
   shown.clear();
   TreeInfo* t = TreeProxy::Automatic().GetTree(cell);
   if (!t || t->GetStatus() != TreeStatus::DieAway) return;
-  SetLabel(&object(), "Title", Text("tree_dead_title"));
+  SetLabelText(&object(), "Title", Text("tree_dead_title"));
   if (!DataManager::Available()) {
     if (t->tree.canRevive > 0) shown = "KettleRoot";
   } else if (t->tree.reviveCount < 1 || t->IsTreeReviveUserValid() || t->IsMarkAsRequestSent()) {
@@ -254,12 +245,12 @@ void TreeUI::Refresh() {
     shown = "SeekHelpAndAxeRoot";
   }
   if (shown.empty()) return;
-  Active(&object(), shown, true);
+  SetPathActive(&object(), shown, true);
   // The axe shows how many of the removal item the player owns.
   const int axes = t->config ? ItemProxy::Instance().GetItemCount(EntityData(t->config->removeItemId, 1).itemDefId) : 0;
   const std::string axe = Text("tree_axe") + " " + std::to_string(axes);
-  SetLabel(&object(), "AxeRoot/Axe/Label", axe);
-  SetLabel(&object(), "SeekHelpAndAxeRoot/AxeAlongWithSeek/Label", axe);
+  SetLabelText(&object(), "AxeRoot/Axe/Label", axe);
+  SetLabelText(&object(), "SeekHelpAndAxeRoot/AxeAlongWithSeek/Label", axe);
 }
 
 void TreeUI::Tool(const std::string& tool) {
@@ -288,10 +279,10 @@ void ThanksLetter::SetInfo(TreeInfo* t) {
   nameSize = NameFontSize(r.nickName.size());
   iconId = r.iconId;
   level = r.userLv;
-  SetLabel(&object(), "NameTxt", nameText, true);
+  SetLabelRawText(&object(), "NameTxt", nameText);
   if (engine::Object* o = object().Find("NameTxt"))
     if (auto* l = o->GetComponent<engine::ui::Label>()) l->SetFontSize(nameSize);
-  SetLabel(&object(), "StarTxt", std::to_string(level));
+  SetLabelText(&object(), "StarTxt", std::to_string(level));
 }
 
 std::string ThanksLetter::OnMouseUp() {
@@ -318,8 +309,8 @@ std::vector<int> TheNewFlowerPanel::NewFlowersAt(int level) {
 void TheNewFlowerPanel::InitPanel() {
   UIBasePanel::InitPanel();
   OnClick(this, object().Find("Bkgnd/OkBtn"), [](TheNewFlowerPanel*) { UIModule::Instance().CloseWindow("TheNewFlowerPanel"); });
-  SetLabel(&object(), "Bkgnd/Title", Text("new_flower_title"));
-  SetLabel(&object(), "Bkgnd/OkBtn/Label", Text("new_flower_ok"));
+  SetLabelText(&object(), "Bkgnd/Title", Text("new_flower_title"));
+  SetLabelText(&object(), "Bkgnd/OkBtn/Label", Text("new_flower_ok"));
 }
 
 void TheNewFlowerPanel::OnOpen(const Values& param) {
@@ -334,10 +325,10 @@ void TheNewFlowerPanel::OnOpen(const Values& param) {
   for (int i = 0; i < kRows; ++i) {
     const std::string row = "Bkgnd/Table/Row" + std::to_string(i);
     const bool on = static_cast<std::size_t>(i) < flowers.size();
-    Active(&object(), row, on);
+    SetPathActive(&object(), row, on);
     if (!on) continue;
     shown.push_back(flowers[static_cast<std::size_t>(i)]);
-    SetLabel(&object(), row + "/NameTxt", NameOf(flowers[static_cast<std::size_t>(i)]));
+    SetLabelText(&object(), row + "/NameTxt", NameOf(flowers[static_cast<std::size_t>(i)]));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "src/map/map_commands.h"
 
 #include <array>
-#include <charconv>
 #include <iostream>
 #include <memory>
 
@@ -16,16 +15,13 @@
 #include "engine/ui/camera.h"
 
 using engine::console::Args;
+using engine::console::ParseInt;
 using engine::console::Result;
 
 namespace {
 
 constexpr int kFinger = 7;
 
-bool ToInt(const std::string& s, int& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
 bool ToFloat(const std::string& s, float& out) {
   try {
     std::size_t used = 0;
@@ -97,20 +93,20 @@ void RegisterMapCommands(engine::console::Console& console) {
                      if (!map) return Result::Ok(engine::world::DumpMap());
                      if (a.size() == 1) return Result::Ok(map->Dump());
                      std::array<int, 4> r{};
-                     if (a.size() != 5 || !ToInt(a[1], r[0]) || !ToInt(a[2], r[1]) || !ToInt(a[3], r[2]) ||
-                         !ToInt(a[4], r[3]))
+                     if (a.size() != 5 || !ParseInt(a[1], r[0]) || !ParseInt(a[2], r[1]) || !ParseInt(a[3], r[2]) ||
+                         !ParseInt(a[4], r[3]))
                        return Result::Fail("usage: map [X0 Y0 X1 Y1]");
                      return Result::Ok(map->Dump(r));
                    });
   console.Register("cell", "cell X Y — prints what the town shows at a cell", [](const Args& a) {
     int x = 0, y = 0;
-    if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: cell X Y");
+    if (a.size() != 3 || !ParseInt(a[1], x) || !ParseInt(a[2], y)) return Result::Fail("usage: cell X Y");
     if (!MapCtrller::I) return Result::Fail("cell: no town map");
     return Result::Ok(MapCtrller::I->CellLine(x, y));
   });
   console.Register("expectcell", "expectcell X Y TEXT — fails unless the cell's line contains TEXT", [](const Args& a) {
     int x = 0, y = 0;
-    if (a.size() < 4 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: expectcell X Y TEXT");
+    if (a.size() < 4 || !ParseInt(a[1], x) || !ParseInt(a[2], y)) return Result::Fail("usage: expectcell X Y TEXT");
     if (!MapCtrller::I) return Result::Fail("expectcell: no town map");
     const std::string text = engine::console::RestOf(a, 3), line = MapCtrller::I->CellLine(x, y);
     if (line.find(text) == std::string::npos) return Result::Fail("expectcell: " + line + " — not \"" + text + "\"");
@@ -118,14 +114,14 @@ void RegisterMapCommands(engine::console::Console& console) {
   });
   console.Register("lookat", "lookat X Y — centres the camera on a cell", [](const Args& a) {
     int x = 0, y = 0;
-    if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: lookat X Y");
+    if (a.size() != 3 || !ParseInt(a[1], x) || !ParseInt(a[2], y)) return Result::Fail("usage: lookat X Y");
     if (!MapCtrller::I) return Result::Fail("lookat: no town map");
     MapCtrller::I->LookAt(Grid(x, y));
     return Result::Ok();
   });
   console.Register("tapcell", "tapcell X Y — a finger taps the town at a cell", [](const Args& a) {
     int x = 0, y = 0;
-    if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) return Result::Fail("usage: tapcell X Y");
+    if (a.size() != 3 || !ParseInt(a[1], x) || !ParseInt(a[2], y)) return Result::Fail("usage: tapcell X Y");
     std::string why;
     MapCtrller* map = Ready(why);
     if (!why.empty()) return Result::Fail("tapcell: " + why);
@@ -145,7 +141,7 @@ void RegisterMapCommands(engine::console::Console& console) {
   console.Register("holdcell", "holdcell X Y S — a finger presses a cell for S seconds", [](const Args& a) {
     int x = 0, y = 0;
     float s = 0;
-    if (a.size() != 4 || !ToInt(a[1], x) || !ToInt(a[2], y) || !ToFloat(a[3], s) || s < 0)
+    if (a.size() != 4 || !ParseInt(a[1], x) || !ParseInt(a[2], y) || !ToFloat(a[3], s) || s < 0)
       return Result::Fail("usage: holdcell X Y S");
     std::string why;
     MapCtrller* map = Ready(why);
@@ -165,7 +161,7 @@ void RegisterMapCommands(engine::console::Console& console) {
   console.Register("dragcell", "dragcell X Y TX TY — a finger presses a thing at a cell, holds it and drags it so that cell "
                    "lands on the target", [](const Args& a) {
     int x = 0, y = 0, tx = 0, ty = 0;
-    if (a.size() != 5 || !ToInt(a[1], x) || !ToInt(a[2], y) || !ToInt(a[3], tx) || !ToInt(a[4], ty))
+    if (a.size() != 5 || !ParseInt(a[1], x) || !ParseInt(a[2], y) || !ParseInt(a[3], tx) || !ParseInt(a[4], ty))
       return Result::Fail("usage: dragcell X Y TX TY");
     std::string why;
     MapCtrller* map = Ready(why);
@@ -198,7 +194,7 @@ void RegisterMapCommands(engine::console::Console& console) {
   console.Register("dropcell", "dropcell PATH X Y — a finger drags the shop cell at PATH out of its list onto a town cell "
                    "and lets go", [](const Args& a) {
     int x = 0, y = 0;
-    if (a.size() != 4 || !ToInt(a[2], x) || !ToInt(a[3], y)) return Result::Fail("usage: dropcell PATH X Y");
+    if (a.size() != 4 || !ParseInt(a[2], x) || !ParseInt(a[3], y)) return Result::Fail("usage: dropcell PATH X Y");
     std::string why;
     MapCtrller* map = Ready(why);
     if (!why.empty()) return Result::Fail("dropcell: " + why);
@@ -239,7 +235,7 @@ void RegisterMapCommands(engine::console::Console& console) {
   });
   console.Register("item", "item ID — prints how many of an item the player holds and has placed", [](const Args& a) {
     int id = 0;
-    if (a.size() != 2 || !ToInt(a[1], id)) return Result::Fail("usage: item ID");
+    if (a.size() != 2 || !ParseInt(a[1], id)) return Result::Fail("usage: item ID");
     int placed = 0;
     if (MapCtrller::I)
       for (ThingOnMap* e : MapCtrller::I->All()) placed += e->DefID == id ? 1 : 0;
@@ -248,7 +244,7 @@ void RegisterMapCommands(engine::console::Console& console) {
   });
   console.Register("expectitem", "expectitem ID N — fails unless the player holds N of the item", [](const Args& a) {
     int id = 0, n = 0;
-    if (a.size() != 3 || !ToInt(a[1], id) || !ToInt(a[2], n)) return Result::Fail("usage: expectitem ID N");
+    if (a.size() != 3 || !ParseInt(a[1], id) || !ParseInt(a[2], n)) return Result::Fail("usage: expectitem ID N");
     const int held = HeldCount(id);
     if (held != n) return Result::Fail("expectitem: " + std::to_string(held) + " of " + std::to_string(id) + " held, not " +
                                        std::to_string(n));

@@ -25,25 +25,12 @@
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/panel_clicks.h"
+#include "src/ui/window/panel_labels.h"
 
 namespace {
 std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
 std::string T(const std::string& id) { return UIText::GetTextByConfigId(id); }
 
-engine::ui::Label* LabelAt(engine::Object* root, const std::string& path) {
-  engine::Object* o = root ? root->Find(path) : nullptr;
-  return o ? o->GetComponent<engine::ui::Label>() : nullptr;
-}
-void SetText(engine::Object* root, const std::string& path, const std::string& text) {
-  if (auto* l = LabelAt(root, path)) l->SetText(text);
-}
-// Names and messages from players or the server are shown as they are, never as markup.
-void SetRaw(engine::Object* root, const std::string& path, const std::string& text) {
-  if (auto* l = LabelAt(root, path)) l->SetRawText(text);
-}
-void Show(engine::Object* root, const std::string& path, bool on) {
-  if (engine::Object* o = root ? root->Find(path) : nullptr) o->SetActive(on);
-}
 std::string ItemName(const EntityData& e) {
   if (e.itemDefId == 11000001) return T("currency_coins");
   if (e.itemDefId == 10000001) return T("currency_diamonds");
@@ -72,11 +59,11 @@ void OrderPanel::InitPanel() {
     OnClick(this, object().Find(row + "/DeliverBtn"), [i](OrderPanel* w) { w->Deliver(i); });
     OnClick(this, object().Find(row + "/TearBtn"), [i](OrderPanel* w) { w->Tear(i); });
     OnClick(this, object().Find(row + "/SkipBtn"), [i](OrderPanel* w) { w->Skip(i); });
-    SetText(&object(), row + "/DeliverBtn/Label", T("order_button_deliver"));
-    SetText(&object(), row + "/TearBtn/Label", T("order_button_tear"));
+    SetLabelText(&object(), row + "/DeliverBtn/Label", T("order_button_deliver"));
+    SetLabelText(&object(), row + "/TearBtn/Label", T("order_button_tear"));
   }
   OnClick(this, object().Find("Bkgnd/CloseBtn"), [](OrderPanel*) { UIModule::Instance().CloseWindow("OrderPanel"); });
-  SetText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
+  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
   RegisterInterface("SelectOrder", [this](const Values&) { Refresh(); });
   RegisterInterface("FlashPositionOrder", [this](const Values&) { Refresh(); });
   RegisterInterface("SuccessFinishOrder", [this](const Values&) { Refresh(); });
@@ -97,29 +84,29 @@ void OrderPanel::Update() {
 void OrderPanel::Refresh() {
   shownSecond_ = Now();
   engine::Object* root = &object();
-  SetText(root, "Bkgnd/Title", board ? T(board->boardConfig.orderBorderTitle) : "");
-  SetText(root, "Bkgnd/Truck", TruckText() == "truck idle" ? T("order_truck_idle")
+  SetLabelText(root, "Bkgnd/Title", board ? T(board->boardConfig.orderBorderTitle) : "");
+  SetLabelText(root, "Bkgnd/Truck", TruckText() == "truck idle" ? T("order_truck_idle")
                                : OrderHandler::I && OrderHandler::I->CanHarvestReward() ? T("order_truck_back")
                                                                                          : T("order_truck_away"));
   const bool bonus = board && !board->orders.empty() && board->orders.front()->isBonusNow();
-  SetText(root, "Bkgnd/Bonus", bonus ? T("order_bonus_now") : "");
+  SetLabelText(root, "Bkgnd/Bonus", bonus ? T("order_bonus_now") : "");
   const bool truckBusy = board && board->TrackArriveTime > 0;
   for (int i = 0; i < kRows; ++i) {
     const std::string row = "Bkgnd/Slot" + std::to_string(i);
     NormalOrderPtr o = board && i < static_cast<int>(board->orders.size()) ? board->orders[static_cast<std::size_t>(i)] : nullptr;
-    Show(root, row, o != nullptr);
+    SetPathActive(root, row, o != nullptr);
     if (!o) continue;
-    SetText(root, row + "/Title", o->orderConfig ? T(o->orderConfig->title) : "");
-    SetText(root, row + "/Needs", T("order_needs") + " " + EntitiesText(o->needMaterialEntitys));
-    SetText(root, row + "/Rewards", T("order_rewards") + " " + EntitiesText(o->clientCompleteRewardEntitys()));
+    SetLabelText(root, row + "/Title", o->orderConfig ? T(o->orderConfig->title) : "");
+    SetLabelText(root, row + "/Needs", T("order_needs") + " " + EntitiesText(o->needMaterialEntitys));
+    SetLabelText(root, row + "/Rewards", T("order_rewards") + " " + EntitiesText(o->clientCompleteRewardEntitys()));
     const bool cooling = o->isCoolDown();
-    SetText(root, row + "/State",
+    SetLabelText(root, row + "/State",
             cooling ? engine::Format(T("order_cooling"), std::to_string(o->coolSecondsLeft()))
                     : (o->isMaterialFull() ? T("order_ready") : T("order_missing")));
-    Show(root, row + "/DeliverBtn", !cooling && !truckBusy && !o->isInSendingMsg);
-    Show(root, row + "/TearBtn", !cooling && !o->isInSendingMsg);
-    Show(root, row + "/SkipBtn", cooling);
-    SetText(root, row + "/SkipBtn/Label", engine::Format(T("order_button_skip"), std::to_string(o->coolCost())));
+    SetPathActive(root, row + "/DeliverBtn", !cooling && !truckBusy && !o->isInSendingMsg);
+    SetPathActive(root, row + "/TearBtn", !cooling && !o->isInSendingMsg);
+    SetPathActive(root, row + "/SkipBtn", cooling);
+    SetLabelText(root, row + "/SkipBtn/Label", engine::Format(T("order_button_skip"), std::to_string(o->coolCost())));
   }
 }
 
@@ -157,9 +144,9 @@ void OrderPanel::Skip(int row) {
 // ---- FirstOrderCompletePanel ----
 void FirstOrderCompletePanel::InitPanel() {
   UIBasePanel::InitPanel();
-  SetText(&object(), "Bkgnd/Title", T("order_first_title"));
-  SetText(&object(), "Bkgnd/Text", T("order_first_text"));
-  SetText(&object(), "Bkgnd/OkBtn/Label", T("common_button_ok"));
+  SetLabelText(&object(), "Bkgnd/Title", T("order_first_title"));
+  SetLabelText(&object(), "Bkgnd/Text", T("order_first_text"));
+  SetLabelText(&object(), "Bkgnd/OkBtn/Label", T("common_button_ok"));
   OnClick(this, object().Find("Bkgnd/OkBtn"), [](FirstOrderCompletePanel*) {
     OrderProxy::Instance().SetFirstCompletion(true);
     auto r = std::make_shared<Request>("order.doneFirst", Json::array({AppData::USER_ID, static_cast<long long>(Now())}));
@@ -178,13 +165,13 @@ const int kBoards[] = {16020002, 16020003};
 
 void TrainStationPanel::InitPanel() {
   UIBasePanel::InitPanel();
-  SetText(&object(), "Bkgnd/Title", T("train_station_title"));
+  SetLabelText(&object(), "Bkgnd/Title", T("train_station_title"));
   OnClick(this, object().Find("Bkgnd/CloseBtn"), [](TrainStationPanel*) { UIModule::Instance().CloseWindow("TrainStationPanel"); });
-  SetText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
+  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
   for (int t = 0; t < 2; ++t) {
     const std::string base = std::string("Bkgnd/") + kTrains[t];
     const int board = kBoards[t];
-    SetText(&object(), base + "/Name", T(t == 0 ? "train_normal_name" : "train_luxury_name"));
+    SetLabelText(&object(), base + "/Name", T(t == 0 ? "train_normal_name" : "train_luxury_name"));
     OnClick(this, object().Find(base + "/SkipBtn"), [board](TrainStationPanel* w) {
       if (TrainOrderHandler::I) TrainOrderHandler::I->Skip(board);
       w->Refresh();
@@ -206,9 +193,9 @@ void TrainStationPanel::InitPanel() {
         if (TrainOrderHandler::I) TrainOrderHandler::I->AskHelp(board, c);
         w->Refresh();
       });
-      SetText(&object(), cell + "/LoadBtn/Label", T("train_button_load"));
-      SetText(&object(), cell + "/ClaimBtn/Label", T("train_button_claim"));
-      SetText(&object(), cell + "/HelpBtn/Label", T("train_button_help"));
+      SetLabelText(&object(), cell + "/LoadBtn/Label", T("train_button_load"));
+      SetLabelText(&object(), cell + "/ClaimBtn/Label", T("train_button_claim"));
+      SetLabelText(&object(), cell + "/HelpBtn/Label", T("train_button_help"));
     }
   }
   RegisterInterface("Refresh", [this](const Values&) { Refresh(); });
@@ -238,42 +225,42 @@ void TrainStationPanel::Refresh() {
       else if (s == TrainState::ArrivingWaitingReward) until = info->data->rewardBackTime;
       if (until > Now()) left = std::to_string(until - Now()) + "s";
     }
-    SetText(root, base + "/State", T(std::string("train_state_") + TrainStateName(s)));
-    SetText(root, base + "/Time", left);
+    SetLabelText(root, base + "/State", T(std::string("train_state_") + TrainStateName(s)));
+    SetLabelText(root, base + "/Time", left);
     const bool skippable = DataManager::Mode() != GameMode::Other &&
                            (s == TrainState::Preview || s == TrainState::ArrivingWaitingReward);
-    Show(root, base + "/SkipBtn", skippable);
+    SetPathActive(root, base + "/SkipBtn", skippable);
     if (skippable && info) {
       const std::int64_t left = s == TrainState::Preview ? info->data->arriveTime - Now() : info->data->rewardBackTime - Now();
       const SpeedupConfigInfo* tiers = s == TrainState::Preview ? info->skipTrainArrive : info->skipTrainAward;
-      SetText(root, base + "/SkipBtn/Label",
+      SetLabelText(root, base + "/SkipBtn/Label",
               engine::Format(T("order_button_skip"), std::to_string(tiers ? tiers->GetCost(left) : 0)));
     }
     for (int c = 1; c <= 3; ++c) {
       const std::string cell = base + "/Cell" + std::to_string(c);
       TrainCarbinInfo* carbin = info ? info->Carbin(c) : nullptr;
-      Show(root, cell, carbin != nullptr);
+      SetPathActive(root, cell, carbin != nullptr);
       if (!carbin) continue;
-      SetText(root, cell + "/Needs", carbin->costEntity.empty() ? "" : T("order_needs") + " " + EntitiesText(carbin->costEntity));
+      SetLabelText(root, cell + "/Needs", carbin->costEntity.empty() ? "" : T("order_needs") + " " + EntitiesText(carbin->costEntity));
       // The returned reward of carriage k is entry k - 1.
       std::vector<EntityData> back;
       if (info->allRewards && c - 1 < static_cast<int>(info->allRewards->size()))
         back.push_back((*info->allRewards)[static_cast<std::size_t>(c - 1)]);
       const bool returned = s == TrainState::Reward || s == TrainState::RewardComplete;
-      SetText(root, cell + "/Reward", T("order_rewards") + " " + EntitiesText(returned ? back : carbin->rewardEntity));
+      SetLabelText(root, cell + "/Reward", T("order_rewards") + " " + EntitiesText(returned ? back : carbin->rewardEntity));
       std::string cs = carbin->isClaimedReward() ? T("train_cell_claimed")
                        : carbin->isComplete()    ? T("train_cell_loaded")
                        : carbin->isOk()          ? T("order_ready")
                                                  : T("order_missing");
-      SetText(root, cell + "/State", cs);
+      SetLabelText(root, cell + "/State", cs);
       const Vo::CarbinHelpInfo* helper = carbin->helpInfo();
-      SetRaw(root, cell + "/Helper", helper ? helper->userName : "");
+      SetLabelRawText(root, cell + "/Helper", helper ? helper->userName : "");
       // A visitor loads only the carriages the owner asked help for, and claims and asks nothing.
       const bool visiting = DataManager::Mode() == GameMode::Other;
       const bool open = s == TrainState::ArrivingWaitingLoad && !carbin->isComplete();
-      Show(root, cell + "/LoadBtn", open && (!visiting || carbin->isAskedFriend()));
-      Show(root, cell + "/ClaimBtn", !visiting && s == TrainState::Reward && !carbin->isClaimedReward());
-      Show(root, cell + "/HelpBtn", !visiting && open && !carbin->isAskedFriend());
+      SetPathActive(root, cell + "/LoadBtn", open && (!visiting || carbin->isAskedFriend()));
+      SetPathActive(root, cell + "/ClaimBtn", !visiting && s == TrainState::Reward && !carbin->isClaimedReward());
+      SetPathActive(root, cell + "/HelpBtn", !visiting && open && !carbin->isAskedFriend());
     }
   }
 }

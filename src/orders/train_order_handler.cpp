@@ -38,6 +38,16 @@ void Apply(const std::vector<EntityData>& list) {
   p.WithoutAnim();
   EntityManager::Instance().Do(list, p);
 }
+
+// Sends a change whose answer carries the player's purse, which is taken as the server has it.
+void SendTakingMoney(const std::string& command, Json params) {
+  auto r = std::make_shared<Request>(command, std::move(params));
+  r->Do(
+      [](const std::any& ack) {
+        if (const Json* answer = std::any_cast<Json>(&ack)) TakeServerMoney(*answer);
+      },
+      ServiceFail{});
+}
 }  // namespace
 
 TrainOrderHandler::TrainOrderHandler() {
@@ -248,14 +258,8 @@ std::string TrainOrderHandler::Skip(int boardId) {
   } else {
     t->data->rewardBackTime = static_cast<std::int32_t>(Now());
   }
-  auto r = std::make_shared<Request>("order.skipTrainCooldown",
-                                     Json::array({AppData::USER_ID, t->slot(), kind, t->config->orderId, cost,
-                                                  static_cast<long long>(Now())}));
-  r->Do(
-      [](const std::any& ack) {
-        if (const Json* answer = std::any_cast<Json>(&ack)) TakeServerMoney(*answer);
-      },
-      ServiceFail{});
+  SendTakingMoney("order.skipTrainCooldown", Json::array({AppData::USER_ID, t->slot(), kind, t->config->orderId, cost,
+                                                         static_cast<long long>(Now())}));
   Refresh();
   return "";
 }
@@ -286,14 +290,8 @@ std::string TrainOrderHandler::AskHelp(int boardId, int carbinId) {
   TrainCarbinInfo* c = t->Carbin(carbinId);
   if (!c || c->isComplete() || t->trainState() != TrainState::ArrivingWaitingLoad) return "no help to ask";
   t->data->needHelpCabin[c->key()] = carbinId;
-  auto r = std::make_shared<Request>("order.setNeedHelpOrder", Json::array({AppData::USER_ID, t->config->orderType,
-                                                                            t->config->orderId, carbinId,
-                                                                            static_cast<long long>(Now())}));
-  r->Do(
-      [](const std::any& ack) {
-        if (const Json* answer = std::any_cast<Json>(&ack)) TakeServerMoney(*answer);
-      },
-      ServiceFail{});
+  SendTakingMoney("order.setNeedHelpOrder", Json::array({AppData::USER_ID, t->config->orderType, t->config->orderId,
+                                                         carbinId, static_cast<long long>(Now())}));
   Refresh();
   return "";
 }

@@ -1,7 +1,5 @@
 #include "src/shop/shop_setup.h"
 
-#include <charconv>
-
 #include "engine/assets/component_registry.h"
 #include "engine/console/console.h"
 #include "engine/core/reset.h"
@@ -93,13 +91,9 @@ void InstallFlowerShop() {
 }
 
 namespace {
-bool ToInt(const std::string& s, int& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
 FlowerStandController* StandAt(const engine::console::Args& a, std::string& why) {
   int x = 0, y = 0;
-  if (a.size() != 3 || !ToInt(a[1], x) || !ToInt(a[2], y)) {
+  if (a.size() != 3 || !engine::console::ParseInt(a[1], x) || !engine::console::ParseInt(a[2], y)) {
     why = "usage: " + a[0] + " X Y";
     return nullptr;
   }

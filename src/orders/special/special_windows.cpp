@@ -18,18 +18,12 @@
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/panel_clicks.h"
+#include "src/ui/window/panel_labels.h"
 
 namespace {
 std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
 std::string T(const std::string& id) { return UIText::GetTextByConfigId(id); }
 
-void SetText(engine::Object* root, const std::string& path, const std::string& text) {
-  engine::Object* o = root ? root->Find(path) : nullptr;
-  if (auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr) l->SetText(text);
-}
-void Show(engine::Object* root, const std::string& path, bool on) {
-  if (engine::Object* o = root ? root->Find(path) : nullptr) o->SetActive(on);
-}
 void Apply(const std::vector<EntityData>& list) {
   if (list.empty()) return;
   EntityParam p;
@@ -86,10 +80,10 @@ void ConstructionOrderUI::InitPanel() {
   // A collect that failed after a good delivery is tried again from here.
   OnClick(this, root->Find("Bkgnd/Wait/CollectBtn"), [](ConstructionOrderUI* w) { w->Collect(); });
   OnClick(this, root->Find("Bkgnd/CloseBtn"), [](ConstructionOrderUI*) { UIModule::Instance().CloseWindow("ConstructionOrderUI"); });
-  SetText(root, "Bkgnd/CloseBtn/Label", T("common_button_close"));
-  SetText(root, "Bkgnd/Order/TearBtn/Label", T("order_button_tear"));
-  SetText(root, "Bkgnd/Wait/SkipBtn/Label", T("functionBuilding_skip"));
-  SetText(root, "Bkgnd/Rewards/ClaimBtn/Label", T("train_button_claim"));
+  SetLabelText(root, "Bkgnd/CloseBtn/Label", T("common_button_close"));
+  SetLabelText(root, "Bkgnd/Order/TearBtn/Label", T("order_button_tear"));
+  SetLabelText(root, "Bkgnd/Wait/SkipBtn/Label", T("functionBuilding_skip"));
+  SetLabelText(root, "Bkgnd/Rewards/ClaimBtn/Label", T("train_button_claim"));
   RegisterInterface("Refresh", [this](const Values&) { Refresh(); });
 }
 
@@ -114,62 +108,62 @@ void ConstructionOrderUI::Refresh() {
   shownSecond_ = Now();
   engine::Object* root = &object();
   if (!m_Info) return;
-  SetText(root, "Bkgnd/Title", ItemNameOf(m_Info->buildingDefId));
+  SetLabelText(root, "Bkgnd/Title", ItemNameOf(m_Info->buildingDefId));
   auto progress = m_Info->GetCurrentProgress();
-  SetText(root, "Bkgnd/Points", progress ? FriendshipBarText(*progress) : "");
-  SetText(root, "Bkgnd/Npc", progress ? "Characters/" + std::to_string(progress->currResource) : "");
+  SetLabelText(root, "Bkgnd/Points", progress ? FriendshipBarText(*progress) : "");
+  SetLabelText(root, "Bkgnd/Npc", progress ? "Characters/" + std::to_string(progress->currResource) : "");
   const auto& order = m_Info->orderInfo;
   const bool rewardsView = showRewards && m_Info->CanGetRewards() && !pending_;
-  Show(root, "Bkgnd/Rewards", rewardsView);
+  SetPathActive(root, "Bkgnd/Rewards", rewardsView);
   if (rewardsView && progress) {
-    SetText(root, "Bkgnd/Rewards/Level", engine::Format(T("functionBuilding_level"), std::to_string(progress->currLevel)));
-    SetText(root, "Bkgnd/Rewards/List", EntitiesText(progress->currRewards ? *progress->currRewards : std::vector<EntityData>{}));
+    SetLabelText(root, "Bkgnd/Rewards/Level", engine::Format(T("functionBuilding_level"), std::to_string(progress->currLevel)));
+    SetLabelText(root, "Bkgnd/Rewards/List", EntitiesText(progress->currRewards ? *progress->currRewards : std::vector<EntityData>{}));
   }
   const bool waiting = !rewardsView && (pending_ || !order || !m_Info->IsValid || order->isCooling() ||
                                         order->isReachCountUpperLimit());
-  Show(root, "Bkgnd/Order", !rewardsView && !waiting);
-  Show(root, "Bkgnd/Wait", waiting);
+  SetPathActive(root, "Bkgnd/Order", !rewardsView && !waiting);
+  SetPathActive(root, "Bkgnd/Wait", waiting);
   if (waiting) {
-    Show(root, "Bkgnd/Wait/ResetBtn", false);
-    Show(root, "Bkgnd/Wait/SkipBtn", false);
-    Show(root, "Bkgnd/Wait/CollectBtn", false);
-    SetText(root, "Bkgnd/Wait/Countdown", "");
+    SetPathActive(root, "Bkgnd/Wait/ResetBtn", false);
+    SetPathActive(root, "Bkgnd/Wait/SkipBtn", false);
+    SetPathActive(root, "Bkgnd/Wait/CollectBtn", false);
+    SetLabelText(root, "Bkgnd/Wait/Countdown", "");
     if (pending_) {
-      SetText(root, "Bkgnd/Wait/Text", T("functionBuilding_collect"));
+      SetLabelText(root, "Bkgnd/Wait/Text", T("functionBuilding_collect"));
     } else if (!order || !m_Info->IsValid) {
-      SetText(root, "Bkgnd/Wait/Text", T("Construction_Order_NewComeAfter"));
+      SetLabelText(root, "Bkgnd/Wait/Text", T("Construction_Order_NewComeAfter"));
     } else if (order->isReachCountUpperLimit()) {
       const std::int64_t midnight =
           DateTimeExtend::To1970Time(DateTimeExtend::Get0ClockTime(Now(), false), false) + 86400;
-      SetText(root, "Bkgnd/Wait/Text", T("functionBuilding_empty"));
-      SetText(root, "Bkgnd/Wait/Countdown", TimeStringFormat::Format(static_cast<int>(midnight - Now()), 0));
-      Show(root, "Bkgnd/Wait/ResetBtn", true);
-      SetText(root, "Bkgnd/Wait/ResetBtn/Label",
+      SetLabelText(root, "Bkgnd/Wait/Text", T("functionBuilding_empty"));
+      SetLabelText(root, "Bkgnd/Wait/Countdown", TimeStringFormat::Format(static_cast<int>(midnight - Now()), 0));
+      SetPathActive(root, "Bkgnd/Wait/ResetBtn", true);
+      SetLabelText(root, "Bkgnd/Wait/ResetBtn/Label",
               engine::Format(T("common_button_refresh"), std::to_string(order->countUpperLimit())) + " (" +
                   std::to_string(order->costForOrderResetCount()) + ")");
     } else {
-      SetText(root, "Bkgnd/Wait/Text", T("building_hint_waitOrder"));
-      SetText(root, "Bkgnd/Wait/Countdown", TimeStringFormat::Format(static_cast<int>(order->refreshTime - Now()), 0));
-      Show(root, "Bkgnd/Wait/SkipBtn", m_Info->GetGemSpeedUpCost(static_cast<int>(order->refreshTime - Now())) >= 0);
+      SetLabelText(root, "Bkgnd/Wait/Text", T("building_hint_waitOrder"));
+      SetLabelText(root, "Bkgnd/Wait/Countdown", TimeStringFormat::Format(static_cast<int>(order->refreshTime - Now()), 0));
+      SetPathActive(root, "Bkgnd/Wait/SkipBtn", m_Info->GetGemSpeedUpCost(static_cast<int>(order->refreshTime - Now())) >= 0);
     }
-    Show(root, "Bkgnd/Wait/CollectBtn", pending_.has_value());
-    SetText(root, "Bkgnd/Wait/CollectBtn/Label", T("train_button_claim"));
+    SetPathActive(root, "Bkgnd/Wait/CollectBtn", pending_.has_value());
+    SetLabelText(root, "Bkgnd/Wait/CollectBtn/Label", T("train_button_claim"));
   }
   if (!rewardsView && !waiting && order) {
-    SetText(root, "Bkgnd/Order/Title", order->orderConfig ? T(order->orderConfig->title) : "");
-    SetText(root, "Bkgnd/Order/Text", order->orderConfig ? T(order->orderConfig->text) : "");
-    SetText(root, "Bkgnd/Order/Needs", T("common_title_need") + " " + EntitiesText(order->require));
-    SetText(root, "Bkgnd/Order/Rewards", T("common_rewards_txt") + " " + EntitiesText(order->rewards));
+    SetLabelText(root, "Bkgnd/Order/Title", order->orderConfig ? T(order->orderConfig->title) : "");
+    SetLabelText(root, "Bkgnd/Order/Text", order->orderConfig ? T(order->orderConfig->text) : "");
+    SetLabelText(root, "Bkgnd/Order/Needs", T("common_title_need") + " " + EntitiesText(order->require));
+    SetLabelText(root, "Bkgnd/Order/Rewards", T("common_rewards_txt") + " " + EntitiesText(order->rewards));
     std::string extras;
     if (progress) {
       std::vector<EntityData> drops = m_Info->GetPossibilityData();
       if (drops.size() > 3) drops.erase(drops.begin() + 3, drops.end());
       for (const EntityData& e : drops) extras += (extras.empty() ? "" : ", ") + ItemNameOf(e.itemDefId) + " 0~" + std::to_string(e.count());
     }
-    SetText(root, "Bkgnd/Order/Possibility", extras.empty() ? "" : T("functionBuilding_possible1") + " " + extras);
-    SetText(root, "Bkgnd/Order/DeliverBtn/Label", T("functionBuilding_button"));
-    Show(root, "Bkgnd/Order/DeliverBtn", m_Info->IsValid);
-    Show(root, "Bkgnd/Order/TearBtn", m_Info->IsValid);
+    SetLabelText(root, "Bkgnd/Order/Possibility", extras.empty() ? "" : T("functionBuilding_possible1") + " " + extras);
+    SetLabelText(root, "Bkgnd/Order/DeliverBtn/Label", T("functionBuilding_button"));
+    SetPathActive(root, "Bkgnd/Order/DeliverBtn", m_Info->IsValid);
+    SetPathActive(root, "Bkgnd/Order/TearBtn", m_Info->IsValid);
   }
 }
 
@@ -283,8 +277,8 @@ void ConstructionOrderRefreshUI::InitPanel() {
     UIModule::Instance().CloseWindow("ConstructionOrderRefreshUI");
   });
   OnClick(this, object().Find("Bkgnd/PayBtn"), [](ConstructionOrderRefreshUI* w) { w->Pay(); });
-  SetText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
-  SetText(&object(), "Bkgnd/Tip", T("functionBuilding_skip_tip"));
+  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
+  SetLabelText(&object(), "Bkgnd/Tip", T("functionBuilding_skip_tip"));
 }
 
 void ConstructionOrderRefreshUI::OnOpen(const Values& param) {
@@ -295,7 +289,7 @@ void ConstructionOrderRefreshUI::OnOpen(const Values& param) {
     if (const auto* i = std::any_cast<std::shared_ptr<FunctionalBuildingInfo>>(&param[0])) m_Info = *i;
   if (param.size() > 1)
     if (const auto* c = std::any_cast<engine::Ref<FunctionalBuildingCtrller2>>(&param[1])) m_Ctrl = *c;
-  Show(&object(), "Bkgnd/Tip", false);
+  SetPathActive(&object(), "Bkgnd/Tip", false);
   Update();
 }
 
@@ -306,8 +300,8 @@ int ConstructionOrderRefreshUI::Price() const {
 
 void ConstructionOrderRefreshUI::Update() {
   const std::int64_t left = m_Info && m_Info->orderInfo ? m_Info->orderInfo->refreshTime - Now() : 0;
-  SetText(&object(), "Bkgnd/Countdown", TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, left)), 0));
-  SetText(&object(), "Bkgnd/PayBtn/Label", std::to_string(std::max(0, Price())));
+  SetLabelText(&object(), "Bkgnd/Countdown", TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, left)), 0));
+  SetLabelText(&object(), "Bkgnd/PayBtn/Label", std::to_string(std::max(0, Price())));
   if (left <= 0 && UIModule::Instance().IsOpen("ConstructionOrderRefreshUI"))
     UIModule::Instance().CloseWindow("ConstructionOrderRefreshUI");
 }
@@ -316,7 +310,7 @@ void ConstructionOrderRefreshUI::Pay() {
   // The first tap shows the price; the next one pays.
   if (!m_HasClickButtonCost) {
     m_HasClickButtonCost = true;
-    Show(&object(), "Bkgnd/Tip", true);
+    SetPathActive(&object(), "Bkgnd/Tip", true);
     return;
   }
   const int price = Price();
@@ -350,9 +344,9 @@ void ConstructionFriendlyRewardsUI::InitPanel() {
       if (auto* p = self.get()) p->Refresh();
     });
   });
-  SetText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
-  SetText(&object(), "Bkgnd/ClaimBtn/Label", T("train_button_claim"));
-  SetText(&object(), "Bkgnd/Title", T("functionBuilding_rewards_title"));
+  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
+  SetLabelText(&object(), "Bkgnd/ClaimBtn/Label", T("train_button_claim"));
+  SetLabelText(&object(), "Bkgnd/Title", T("functionBuilding_rewards_title"));
 }
 
 void ConstructionFriendlyRewardsUI::OnOpen(const Values& param) {
@@ -364,10 +358,10 @@ void ConstructionFriendlyRewardsUI::OnOpen(const Values& param) {
 
 void ConstructionFriendlyRewardsUI::Refresh() {
   auto progress = m_Info ? m_Info->GetCurrentProgress() : std::nullopt;
-  SetText(&object(), "Bkgnd/Points", progress ? FriendshipBarText(*progress) : "");
-  SetText(&object(), "Bkgnd/List",
+  SetLabelText(&object(), "Bkgnd/Points", progress ? FriendshipBarText(*progress) : "");
+  SetLabelText(&object(), "Bkgnd/List",
           progress && progress->currRewards ? EntitiesText(*progress->currRewards) : EntitiesText({}));
-  Show(&object(), "Bkgnd/ClaimBtn", m_Info && m_Info->CanGetRewards());
+  SetPathActive(&object(), "Bkgnd/ClaimBtn", m_Info && m_Info->CanGetRewards());
 }
 
 void InstallSpecialWindows() {

@@ -20,6 +20,7 @@
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/panel_clicks.h"
+#include "src/ui/window/panel_labels.h"
 
 using Bellmeadow::Config::Bm_item_flowersellConfig;
 using Bellmeadow::Config::ConfigManager;
@@ -39,10 +40,6 @@ std::string ItemName(int id) {
   if (id == FlowerStandSellUI::DefaultWrapping) return T("SellFlower_DefaultWrapping");
   const ItemInfo* info = ItemProxy::Instance().GetItemInfo(id);
   return T(info && info->itemDef ? info->itemDef->name : "item_" + std::to_string(id) + "_name");
-}
-void SetLabel(engine::Object* root, const std::string& path, const std::string& text) {
-  engine::Object* o = root ? root->Find(path) : nullptr;
-  if (auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr) l->SetText(text);
 }
 // A tappable row: a sprite, a collider, a button and a label.
 engine::Object* MakeButton(engine::Object* parent, const std::string& name, float x, float y, int w, int h) {
@@ -97,15 +94,15 @@ void FlowerStandSellUI::InitPanel() {
   OnClick(this, RequireChild("Bkgnd/Count/Max"), [](FlowerStandSellUI* w) { w->ChangeCount(1 << 20); });
   OnClick(this, RequireChild("Bkgnd/ShowBtn"), [](FlowerStandSellUI* w) { w->Confirm(false); });
   OnClick(this, RequireChild("Bkgnd/SellBtn"), [](FlowerStandSellUI* w) { w->Confirm(true); });
-  SetLabel(&object(), "Bkgnd/Title", T("SellFlower_Title"));
-  SetLabel(&object(), "Bkgnd/CloseBtn/Label", T("manipulate_done"));
-  SetLabel(&object(), "Bkgnd/ShowBtn/Label", T("SellFlower_Display"));
-  SetLabel(&object(), "Bkgnd/SellBtn/Label", T("plaza_button_sell"));
-  SetLabel(&object(), "Bkgnd/Count/Max/Label", T("SellFlower_Max"));
-  SetLabel(&object(), "Bkgnd/Count/Minus/Label", "-");
-  SetLabel(&object(), "Bkgnd/Count/Plus/Label", "+");
-  SetLabel(&object(), "Bkgnd/WrappingTitle", T("shop_tag_packing"));
-  SetLabel(&object(), "Bkgnd/GiftTitle", T("shop_tag_gift"));
+  SetLabelText(&object(), "Bkgnd/Title", T("SellFlower_Title"));
+  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", T("manipulate_done"));
+  SetLabelText(&object(), "Bkgnd/ShowBtn/Label", T("SellFlower_Display"));
+  SetLabelText(&object(), "Bkgnd/SellBtn/Label", T("plaza_button_sell"));
+  SetLabelText(&object(), "Bkgnd/Count/Max/Label", T("SellFlower_Max"));
+  SetLabelText(&object(), "Bkgnd/Count/Minus/Label", "-");
+  SetLabelText(&object(), "Bkgnd/Count/Plus/Label", "+");
+  SetLabelText(&object(), "Bkgnd/WrappingTitle", T("shop_tag_packing"));
+  SetLabelText(&object(), "Bkgnd/GiftTitle", T("shop_tag_gift"));
 }
 
 void FlowerStandSellUI::OnOpen(const Values& args) {
@@ -144,11 +141,11 @@ void FlowerStandSellUI::Refresh() {
       engine::Object* b = MakeButton(goods, "Item_" + std::to_string(r.goodsId), -220.0f + 110 * n++, 0, 100, 50);
       auto* d = b->GetComponent<FSItemDo>();
       d->itemDefId = r.goodsId, d->count = have, d->selected = r.goodsId == m_SelectedGoods;
-      SetLabel(b, "Label", ItemName(r.goodsId) + " " + std::to_string(have));
+      SetLabelText(b, "Label", ItemName(r.goodsId) + " " + std::to_string(have));
       const int id = r.goodsId;
       OnClick(this, b, [id](FlowerStandSellUI* w) { w->SelectGoods(id); });
     }
-  SetLabel(&object(), "Bkgnd/Empty", n == 0 ? T("common_hint_storageEmpty") : "");
+  SetLabelText(&object(), "Bkgnd/Empty", n == 0 ? T("common_hint_storageEmpty") : "");
   // Wrappings dress flowers only: the default one and the store's.
   engine::Object* wraps = object().Find("Bkgnd/Wrappings");
   ClearChildren(wraps);
@@ -165,7 +162,7 @@ void FlowerStandSellUI::Refresh() {
       d->selected = id == m_SelectedPackage;
       std::string state = st == BuyState::Forever ? "" : st == BuyState::Count && d->count > 0 ? " " + std::to_string(d->count)
                                                                                               : " " + T("SellFlower_Buy");
-      SetLabel(b, "Label", ItemName(id) + state);
+      SetLabelText(b, "Label", ItemName(id) + state);
       OnClick(this, b, [id](FlowerStandSellUI* w) { w->SelectWrapping(id); });
     }
   }
@@ -179,13 +176,13 @@ void FlowerStandSellUI::Refresh() {
       auto* d = b->GetComponent<FSItemDo>();
       d->itemDefId = id, d->count = ItemProxy::Instance().GetItemCount(id);
       d->selected = std::find(m_ListSelectedGift.begin(), m_ListSelectedGift.end(), id) != m_ListSelectedGift.end();
-      SetLabel(b, "Label", ItemName(id) + (d->count > 0 ? " " + std::to_string(d->count) : " " + T("SellFlower_Buy")));
+      SetLabelText(b, "Label", ItemName(id) + (d->count > 0 ? " " + std::to_string(d->count) : " " + T("SellFlower_Buy")));
       OnClick(this, b, [id](FlowerStandSellUI* w) { w->ToggleGift(id); });
     }
-  SetLabel(&object(), "Bkgnd/Count/Value", std::to_string(count) + "/" + std::to_string(MaxCount()));
+  SetLabelText(&object(), "Bkgnd/Count/Value", std::to_string(count) + "/" + std::to_string(MaxCount()));
   const int money = GoodsSaleMoney(m_SelectedGoods, m_SelectedPackage, m_ListSelectedGift, count);
   const int seconds = GoodsSaleTime(m_SelectedGoods, count);
-  SetLabel(&object(), "Bkgnd/Forecast", Fill(T("SellFlower_Forecast"), {std::to_string(money), std::to_string(seconds)}));
+  SetLabelText(&object(), "Bkgnd/Forecast", Fill(T("SellFlower_Forecast"), {std::to_string(money), std::to_string(seconds)}));
   for (const char* btn : {"Bkgnd/ShowBtn", "Bkgnd/SellBtn"})
     if (engine::Object* o = object().Find(btn))
       if (auto* b = o->GetComponent<engine::ui::Button>()) b->SetIsEnabled(count > 0 && !waiting);
@@ -276,7 +273,7 @@ void FlowerStandBuyItemUI::InitPanel() {
   OnClick(this, RequireChild("Bkgnd/CloseBtn"), [](FlowerStandBuyItemUI*) { UIModule::Instance().CloseWindow("FlowerStandBuyItemUI"); });
   OnClick(this, RequireChild("Bkgnd/BuyBtn"), [](FlowerStandBuyItemUI* w) { w->Buy(false); });
   OnClick(this, RequireChild("Bkgnd/ForeverBtn"), [](FlowerStandBuyItemUI* w) { w->Buy(true); });
-  SetLabel(&object(), "Bkgnd/CloseBtn/Label", T("manipulate_done"));
+  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", T("manipulate_done"));
 }
 
 void FlowerStandBuyItemUI::OnOpen(const Values& args) {
@@ -288,14 +285,14 @@ void FlowerStandBuyItemUI::OnOpen(const Values& args) {
   if (args.size() > 1)
     if (const auto* f = std::any_cast<std::function<void()>>(&args[1])) bought = *f;
   const Module_item_storeConfig* o = Offer(itemId);
-  SetLabel(&object(), "Bkgnd/Title", ItemName(itemId));
+  SetLabelText(&object(), "Bkgnd/Title", ItemName(itemId));
   const int units = o ? o->count : 0, price = o ? o->priceBase : 0;
-  SetLabel(&object(), "Bkgnd/BuyBtn/Label", Fill(T("SellFlower_BuyPack"), {std::to_string(units), std::to_string(price)}));
+  SetLabelText(&object(), "Bkgnd/BuyBtn/Label", Fill(T("SellFlower_BuyPack"), {std::to_string(units), std::to_string(price)}));
   const bool forever = o && itemId / 10000 == FlowerStandProxy::WrappingSubType && !o->packingUnlockPrices.empty() &&
                        o->packingUnlockPrices[0].price >= 1;
   if (engine::Object* f = object().Find("Bkgnd/ForeverBtn")) f->SetActive(forever);
   if (forever)
-    SetLabel(&object(), "Bkgnd/ForeverBtn/Label",
+    SetLabelText(&object(), "Bkgnd/ForeverBtn/Label",
              Fill(T("SellFlower_BuyForever"), {std::to_string(o->packingUnlockPrices[0].price)}));
 }
 
@@ -341,10 +338,10 @@ void FlowerStandOffShelfUI::InitPanel() {
   OnClick(this, RequireChild("Bkgnd/OffShelfBtn"), [](FlowerStandOffShelfUI* w) {
     if (auto cb = w->callback) cb(static_cast<int>(OffShelfResult::OffShelf));
   });
-  SetLabel(&object(), "Bkgnd/Title", T("plaza_txt_displayed"));
-  SetLabel(&object(), "Bkgnd/CloseBtn/Label", T("manipulate_done"));
-  SetLabel(&object(), "Bkgnd/SellBtn/Label", T("plaza_button_sell"));
-  SetLabel(&object(), "Bkgnd/OffShelfBtn/Label", T("plaza_button_putIn"));
+  SetLabelText(&object(), "Bkgnd/Title", T("plaza_txt_displayed"));
+  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", T("manipulate_done"));
+  SetLabelText(&object(), "Bkgnd/SellBtn/Label", T("plaza_button_sell"));
+  SetLabelText(&object(), "Bkgnd/OffShelfBtn/Label", T("plaza_button_putIn"));
 }
 
 void FlowerStandOffShelfUI::OnOpen(const Values& args) {
@@ -359,7 +356,7 @@ void FlowerStandOffShelfUI::OnOpen(const Values& args) {
   }
   std::string text = ItemName(goods) + " x" + std::to_string(n);
   if (IsFlower(goods)) text += " (" + ItemName(wrap) + ")";
-  SetLabel(&object(), "Bkgnd/Goods", text);
+  SetLabelText(&object(), "Bkgnd/Goods", text);
 }
 
 void InstallFlowerStandWindows() {
