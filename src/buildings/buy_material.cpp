@@ -17,15 +17,12 @@
 #include "src/ui/widgets/custom_button.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
+#include "src/ui/window/panel_labels.h"
 
 using Bellmeadow::Config::ConfigManager;
 using Bellmeadow::Config::Module_item_defConfig;
 
 namespace {
-void SetLabel(engine::Object* root, const std::string& path, const std::string& text) {
-  engine::Object* o = root ? root->Find(path) : nullptr;
-  if (auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr) l->SetText(text);
-}
 std::string Text(const std::string& id) { return UIText::GetTextByConfigId(id); }
 std::string NameOf(int id) {
   const ItemInfo* i = ItemProxy::Automatic().GetItemInfo(id);
@@ -108,8 +105,8 @@ bool MaterialUnlocked(int id) {
 
 // ---- BuyMaterialPanel ----
 void BuyMaterialPanel::SetTexts() {
-  SetLabel(&object(), "CenterAnchor/Title", Text("notResources_title"));
-  SetLabel(&object(), "CenterAnchor/Content", Text("notResources_explain"));
+  SetLabelText(&object(), "CenterAnchor/Title", Text("notResources_title"));
+  SetLabelText(&object(), "CenterAnchor/Content", Text("notResources_explain"));
   if (CustomButton* b = ButtonAt(&object(), kBuyPath)) b->SetBtnName(Text("notResources_button"));
 }
 
@@ -159,8 +156,8 @@ void BuyMaterialPanel::OnOpen(const Values& param) {
     const std::size_t at = static_cast<std::size_t>(i - 1);
     cell->SetActive(at < itemIds.size());
     if (at >= itemIds.size()) continue;
-    SetLabel(cell, "Name", NameOf(itemIds[at]));
-    SetLabel(cell, "Count", "x" + std::to_string(counts[at]));
+    SetLabelText(cell, "Name", NameOf(itemIds[at]));
+    SetLabelText(cell, "Count", "x" + std::to_string(counts[at]));
   }
   // A thing being dragged out of a window is let go: the purchase decides first.
   ShopDrag::StopDraging();
@@ -206,7 +203,7 @@ void BuySplitMaterialUI::OnOpen(const Values& param) {
   m_ExId = exId ? *exId : 0;
   const std::string* ok = param.size() > 3 ? std::any_cast<std::string>(&param[3]) : nullptr;
   m_OkBtnTxt = ok && !ok->empty() ? *ok : Text("common_button_ok");
-  SetLabel(&object(), std::string(kConfirmPath) + "/Label", m_OkBtnTxt);
+  SetLabelText(&object(), std::string(kConfirmPath) + "/Label", m_OkBtnTxt);
   const std::string* title = param.size() > 4 ? std::any_cast<std::string>(&param[4]) : nullptr;
   m_Title = title ? *title : Text("notResources_title");
   Refresh();
@@ -228,8 +225,8 @@ void BuySplitMaterialUI::onClose() {
 }
 
 void BuySplitMaterialUI::Refresh() {
-  SetLabel(&object(), "CenterAnchor/Title", m_Title);
-  SetLabel(&object(), "CenterAnchor/Content", Text("notResources_explain"));
+  SetLabelText(&object(), "CenterAnchor/Title", m_Title);
+  SetLabelText(&object(), "CenterAnchor/Content", Text("notResources_explain"));
   for (int i = 0; i < kRows; ++i) RefreshRow(i);
 }
 
@@ -242,12 +239,12 @@ void BuySplitMaterialUI::RefreshRow(int index) {
   if (!shown) return;
   const int id = (*list)[index][0], required = (*list)[index][1];
   const int owned = ItemProxy::Automatic().GetItemCount(id);
-  SetLabel(row, "item/Name", NameOf(id));
+  SetLabelText(row, "item/Name", NameOf(id));
   const char* format = owned < required ? "[ed132b]{0}[-][564a39]/{1}" : "[564a39]{0}[-][564a39]/{1}";
   std::string text = format;
   text.replace(text.find("{0}"), 3, std::to_string(owned));
   text.replace(text.find("{1}"), 3, std::to_string(required));
-  SetLabel(row, "item_count", text);
+  SetLabelText(row, "item_count", text);
   if (CustomButton* b = ButtonAt(row, "button")) {
     b->exId = m_ExId;
     if (owned < required) {

@@ -9,12 +9,9 @@
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
+#include "src/ui/window/panel_labels.h"
 
 namespace {
-void SetLabel(engine::Object* root, const std::string& path, const std::string& text) {
-  engine::Object* o = root ? root->Find(path) : nullptr;
-  if (auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr) l->SetText(text);
-}
 engine::ui::Sprite* Background(engine::Object& root) {
   engine::Object* o = root.Find(ConsumeMaterialPanel::kBackgroundPath);
   return o ? o->GetComponent<engine::ui::Sprite>() : nullptr;
@@ -35,16 +32,16 @@ void ConsumeMaterialPanel::InitPanel() {
   UIBasePanel::InitPanel();
   RequireChild(kGridPath);
   // The template's placeholder until a list is shown.
-  SetLabel(&object(), "CenterAnchor/Content", "consume last one flower?");
+  SetLabelText(&object(), "CenterAnchor/Content", "consume last one flower?");
   engine::Ref<ConsumeMaterialPanel> self(this);
   if (engine::Object* ok = RequireChild("CenterAnchor/OkBtn")) {
-    SetLabel(ok, "Name", UIText::GetTextByConfigId("common_button_ok"));
+    SetLabelText(ok, "Name", UIText::GetTextByConfigId("common_button_ok"));
     engine::ui::EventListener::Get(ok)->onClick.Set([self](engine::Object*) {
       if (ConsumeMaterialPanel* p = self.get()) p->confirm();
     });
   }
   if (engine::Object* no = RequireChild("CenterAnchor/CancelBtn")) {
-    SetLabel(no, "Name", UIText::GetTextByConfigId("common_button_cancel"));
+    SetLabelText(no, "Name", UIText::GetTextByConfigId("common_button_cancel"));
     engine::ui::EventListener::Get(no)->onClick.Set([self](engine::Object*) {
       if (ConsumeMaterialPanel* p = self.get()) p->cancel();
     });
@@ -60,7 +57,7 @@ void ConsumeMaterialPanel::OnOpen(const Values& param) {
     SetPanel({});
     return;
   }
-  SetLabel(&object(), "CenterAnchor/Content", UIText::GetTextByConfigId("common_hint_flowerLast"));
+  SetLabelText(&object(), "CenterAnchor/Content", UIText::GetTextByConfigId("common_hint_flowerLast"));
   SetPanel(consume->consumeItemIds);
 }
 
@@ -72,7 +69,7 @@ void ConsumeMaterialPanel::SetPanel(const std::vector<int>& list) {
     cell->SetActive(at < list.size());
     if (at >= list.size()) continue;
     const ItemInfo* item = ItemProxy::Automatic().GetItemInfo(list[at]);
-    SetLabel(cell, "Name", item && item->itemDef ? UIText::GetTextByConfigId(item->itemDef->name) : std::string());
+    SetLabelText(cell, "Name", item && item->itemDef ? UIText::GetTextByConfigId(item->itemDef->name) : std::string());
   }
   SetBackgroundSize(static_cast<int>(list.size()));
 }

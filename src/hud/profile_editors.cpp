@@ -26,16 +26,12 @@
 #include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/panel_clicks.h"
+#include "src/ui/window/panel_labels.h"
 
 using namespace Bellmeadow::Config;
 
 namespace {
 
-
-void SetLabel(engine::Object& root, const std::string& path, const std::string& textId) {
-  if (engine::Object* o = root.Find(path))
-    if (auto* l = o->GetComponent<engine::ui::Label>()) l->SetText(UIText::GetTextByConfigId(textId));
-}
 
 void Dialog(const std::string& textId) {
   if (GlobalBubble::I) GlobalBubble::I->ShowDialog(UIText::GetTextByConfigId(textId));
@@ -97,8 +93,8 @@ void EditNamePanel::InitPanel() {
   townNameTxt = engine::Ref<engine::ui::Input>(RequireChild<engine::ui::Input>(kInputPath));
   RequireChild(kOkPath);
   RequireChild(kClosePath);
-  SetLabel(object(), "Bkgnd/Title", "setting_editname_title");
-  SetLabel(object(), std::string(kOkPath) + "/Label", "common_button_ok");
+  SetLabelText(&object(), "Bkgnd/Title", UIText::GetTextByConfigId("setting_editname_title"));
+  SetLabelText(&object(), std::string(kOkPath) + "/Label", UIText::GetTextByConfigId("common_button_ok"));
   if (auto* input = townNameTxt.get())
     input->onChange.Add([input] {
       // The tutorial's naming step follows the input; blanks count as input.
@@ -141,7 +137,7 @@ void EditHeadIconPanel::InitPanel() {
   UIBasePanel::InitPanel();
   RequireChild(kGridPath);
   RequireChild(kClosePath);
-  SetLabel(object(), "Bkgnd/Title", "setting_editicon_title");
+  SetLabelText(&object(), "Bkgnd/Title", UIText::GetTextByConfigId("setting_editicon_title"));
 }
 
 void EditHeadIconPanel::OnOpen(const Values& param) {

@@ -27,6 +27,7 @@
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/panel_clicks.h"
+#include "src/ui/window/panel_labels.h"
 
 using namespace Bellmeadow::Config;
 
@@ -34,11 +35,6 @@ namespace {
 
 constexpr const char* kWindow = "SettingPanel";
 
-
-void SetText(engine::Object& root, const std::string& path, const std::string& text) {
-  if (engine::Object* o = root.Find(path))
-    if (auto* l = o->GetComponent<engine::ui::Label>()) l->SetText(text);
-}
 
 void Dialog(const std::string& text) {
   if (GlobalBubble::I) GlobalBubble::I->ShowDialog(text);
@@ -99,7 +95,7 @@ void SettingPanel::InitPanel() {
       {"Panel3/ActivateBtn/Label", "setting_activate"},  {"Panel3/Hint", "setting_giftcode_hint"},
       {"Panel1/LikesTitle", "setting_likes"},      {"Panel1/FriendCodeTitle", "setting_friendcode"},
   };
-  for (auto [path, id] : labels) SetText(root, path, UIText::GetTextByConfigId(id));
+  for (auto [path, id] : labels) SetLabelText(&root, path, UIText::GetTextByConfigId(id));
 }
 
 void SettingPanel::OnOpen(const Values& param) {
@@ -183,14 +179,14 @@ void SettingPanel::ShowSwitch(const char* path, bool on) {
 void SettingPanel::UpdateUI() {
   engine::Object& root = object();
   const UserDataManager& user = UserDataManager::Instance();
-  SetText(root, "Panel1/TownName", ID::ParseUnicodeZhString(user.personalInfo.nickName));
+  SetLabelText(&root, "Panel1/TownName", ID::ParseUnicodeZhString(user.personalInfo.nickName));
   if (engine::Object* icon = root.Find("Panel1/HeadIcon"))
     if (auto* sprite = icon->GetComponent<engine::ui::Sprite>()) {
       sprite->SetSpriteName(PlayerUtility::ToPlayerIconStr(user.personalInfo.playerIconId));
       sprite->MakePixelPerfect();
     }
-  SetText(root, "Panel1/FriendCode", "");
-  SetText(root, "Panel1/Likes", std::to_string(LikeProxy::Instance().sum_total));
+  SetLabelText(&root, "Panel1/FriendCode", "");
+  SetLabelText(&root, "Panel1/Likes", std::to_string(LikeProxy::Instance().sum_total));
   ShowSwitch("Panel2/Sound", isSound);
   ShowSwitch("Panel2/Music", isMusic);
   ShowSwitch("Panel2/BuildTimes", isBuildTimes);
@@ -213,7 +209,7 @@ void SettingPanel::UpdateUI() {
     if (engine::Object* hit = fb->Find("hit")) hit->SetActive(false);
     if (engine::Object* icon = fb->Find("Icon"))
       if (auto* sprite = icon->GetComponent<engine::ui::Sprite>()) sprite->SetSpriteName("info_icon_sync");
-    SetText(*fb, "Txt", UIText::GetTextByConfigId("setting_txt5"));
+    SetLabelText(fb, "Txt", UIText::GetTextByConfigId("setting_txt5"));
   }
 }
 
@@ -234,7 +230,7 @@ void SettingPanel::SetLanguageBtnState() {
     if (index == minSize) GameObjectExtends::SetGray(left);
     if (index == maxSize) GameObjectExtends::SetGray(right);
   }
-  SetText(object(), "Panel2/Language/Name", languageConfigs[static_cast<std::size_t>(index)].value);
+  SetLabelText(&object(), "Panel2/Language/Name", languageConfigs[static_cast<std::size_t>(index)].value);
 }
 
 void SettingPanel::StepLanguage(int delta) {
@@ -297,7 +293,7 @@ void SettingPanel::OnLikeInfo(const Json& answer) {
   };
   LikeProxy::Instance().Refresh(field("upvoteRewardItemId"), field("upvoteRewardCount"), field("upvoteTotalRewardCount"),
                                 field("upvoteTotalCount"));
-  SetText(object(), "Panel1/Likes", std::to_string(LikeProxy::Instance().sum_total));
+  SetLabelText(&object(), "Panel1/Likes", std::to_string(LikeProxy::Instance().sum_total));
   Messenger::Broadcast(app::SettingProxy::EDIT_HEAD_ICON);
 }
 

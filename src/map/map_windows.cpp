@@ -29,17 +29,12 @@
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/panel_clicks.h"
+#include "src/ui/window/panel_labels.h"
 
 using namespace Bellmeadow::Config;
 
 namespace {
 constexpr int kCoinId = 11000001;
-void SetLabel(engine::Object* root, const std::string& path, const std::string& text) {
-  if (!root) return;
-  engine::Object* o = root->Find(path);
-  if (!o) return;
-  if (auto* l = o->GetComponent<engine::ui::Label>()) l->SetText(text);
-}
 // The text id of an item's name: its definition row's, the currencies' own without a row.
 std::string ItemNameId(int def) {
   if (def == 11000001) return "currency_coins";
@@ -82,13 +77,13 @@ void ManipulateUI::InitPanel() {
   OnClick(this, RequireChild(kOkPath), [](ManipulateUI*) {
     if (MapCtrller::I) MapCtrller::I->EndManipulation();
   });
-  SetLabel(&object(), std::string(kRotatePath) + "/Label", UIText::GetTextByConfigId("manipulate_rotate"));
-  SetLabel(&object(), std::string(kRecyclePath) + "/Label", UIText::GetTextByConfigId("manipulate_store"));
-  SetLabel(&object(), std::string(kOkPath) + "/Label", UIText::GetTextByConfigId("manipulate_done"));
+  SetLabelText(&object(), std::string(kRotatePath) + "/Label", UIText::GetTextByConfigId("manipulate_rotate"));
+  SetLabelText(&object(), std::string(kRecyclePath) + "/Label", UIText::GetTextByConfigId("manipulate_store"));
+  SetLabelText(&object(), std::string(kOkPath) + "/Label", UIText::GetTextByConfigId("manipulate_done"));
   OnClick(this, object().Find(std::string(kBuyPath) + "/YesBtn"), [](ManipulateUI* w) { w->HandleYes(); });
   OnClick(this, object().Find(std::string(kBuyPath) + "/NoBtn"), [](ManipulateUI* w) { w->HandleNo(); });
-  SetLabel(&object(), std::string(kBuyPath) + "/YesBtn/Label", UIText::GetTextByConfigId("common_button_ok"));
-  SetLabel(&object(), std::string(kBuyPath) + "/NoBtn/Label", UIText::GetTextByConfigId("common_button_cancel"));
+  SetLabelText(&object(), std::string(kBuyPath) + "/YesBtn/Label", UIText::GetTextByConfigId("common_button_ok"));
+  SetLabelText(&object(), std::string(kBuyPath) + "/NoBtn/Label", UIText::GetTextByConfigId("common_button_cancel"));
 }
 
 void ManipulateUI::OnOpen(const Values& param) {
@@ -204,11 +199,11 @@ void LevelUnlockUI::InitPanel() {
   for (int i = 0; i < 3; ++i) {
     const std::string row = "Bkgnd/Item" + std::to_string(i);
     OnClick(this, object().Find(row + "/BuyBtn"), [i](LevelUnlockUI* w) { w->BuyClick(i); });
-    SetLabel(&object(), row + "/BuyBtn/Label", UIText::GetTextByConfigId("extensions_buy"));
+    SetLabelText(&object(), row + "/BuyBtn/Label", UIText::GetTextByConfigId("extensions_buy"));
   }
-  SetLabel(&object(), "Bkgnd/Title", UIText::GetTextByConfigId("extensions_title"));
-  SetLabel(&object(), std::string(kUnlockPath) + "/Label", UIText::GetTextByConfigId("extensions_button"));
-  SetLabel(&object(), std::string(kClosePath) + "/Label", UIText::GetTextByConfigId("manipulate_done"));
+  SetLabelText(&object(), "Bkgnd/Title", UIText::GetTextByConfigId("extensions_title"));
+  SetLabelText(&object(), std::string(kUnlockPath) + "/Label", UIText::GetTextByConfigId("extensions_button"));
+  SetLabelText(&object(), std::string(kClosePath) + "/Label", UIText::GetTextByConfigId("manipulate_done"));
 }
 
 void LevelUnlockUI::OnOpen(const Values& param) {
@@ -239,14 +234,14 @@ void LevelUnlockUI::Refresh() {
     if (!shown) continue;
     const int def = DefOfEntity(costs[static_cast<std::size_t>(i)].first);
     const int need = costs[static_cast<std::size_t>(i)].second, have = HeldCount(def);
-    SetLabel(row, "Name", UIText::GetTextByConfigId(ItemNameId(def)));
+    SetLabelText(row, "Name", UIText::GetTextByConfigId(ItemNameId(def)));
     // A coin need above 9999 shows alone; the other needs show against the stock.
     const std::string stock = UnlockStockText(def, have, need);
-    SetLabel(row, "Count", std::string(have >= need ? "[ffffff]" : "[ff0000]") + stock + "[-]");
+    SetLabelText(row, "Count", std::string(have >= need ? "[ffffff]" : "[ff0000]") + stock + "[-]");
     if (engine::Object* buy = row->Find("BuyBtn")) {
       buy->SetActive(have < need);
       if (auto* btn = buy->GetComponent<engine::ui::Button>()) btn->SetIsEnabled(level);
-      SetLabel(buy, "Label", UIText::GetTextByConfigId("extensions_buy") + " " +
+      SetLabelText(buy, "Label", UIText::GetTextByConfigId("extensions_buy") + " " +
                                  std::to_string(ShortfallPrice(def, need - have)));
     }
   }
@@ -257,7 +252,7 @@ void LevelUnlockUI::Refresh() {
     for (std::size_t at = caption.find("{0}"); at != std::string::npos; at = caption.find("{0}"))
       caption.replace(at, 3, std::to_string(b->needLevel));
   }
-  SetLabel(&object(), std::string(kUnlockPath) + "/Label", caption);
+  SetLabelText(&object(), std::string(kUnlockPath) + "/Label", caption);
   isPrepared = b && !b->bUnlock && level && b->isPreBlockUnlock() && covered;
   if (engine::Object* u = object().Find(kUnlockPath))
     if (auto* btn = u->GetComponent<engine::ui::Button>()) btn->SetIsEnabled(isPrepared);
