@@ -56,8 +56,6 @@ bool Placeable(int itemDefId) {
 
 bool IsOrient(std::int64_t v) { return v >= kEast && v <= kNorth; }
 
-Message Refuse(int code, const std::string& why) { return Message::Fail(code, why); }
-
 struct Town {
   store::Player player;
   std::vector<store::PlacedBuilding> things;

@@ -31,6 +31,7 @@
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
 #include "server/api/params.h"
+#include "server/api/speedup_price.h"
 #include "server/api/town_records.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
@@ -164,13 +165,10 @@ Message PayForSpeedUp(Context& c, const GameContent& content) {
   if (left < -kClockSkew) return Message::Fail(codes::kNothingToSpeedUp, "no step is running");
   const ChainStep* step = content.buildings().Step(int(t.thing.buildingDefId));
   const int coolDownId = step ? step->coolDownId : 0;
-  bool priced = false;
-  for (std::int64_t s = left - kClockSkew; s <= left + kClockSkew && !priced; ++s)
-    priced = content.buildings().SpeedUpPrice(coolDownId, s) == *cost;
-  if (!priced) return BadParameter("the cost is not the price of the seconds left");
-  if (t.player.money < *cost) return Message::Fail(codes::kNotEnoughDiamonds, "not enough diamonds");
-  t.player.money -= *cost;
-  store::SavePlayer(c.tx(), t.player);
+  auto price = [&](std::int64_t second) { return content.buildings().SpeedUpPrice(coolDownId, second); };
+  if (!PricedWithinSkew(left, kClockSkew, *cost, price))
+    return BadParameter("the cost is not the price of the seconds left");
+  if (auto refusal = TakeDiamonds(c.tx(), t.player, *cost)) return *refusal;
   t.thing.effectiveTime = std::min(t.thing.effectiveTime, c.gmt());
   Save(c, t);
   return Message::Ok(Json{{"status", true}, {"cost", *cost}, {"money", t.player.money}});

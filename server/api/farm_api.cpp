@@ -45,6 +45,7 @@
 #include "server/api/map_params.h"
 #include "server/api/params.h"
 #include "server/api/placement.h"
+#include "server/api/speedup_price.h"
 #include "server/api/store_purchase.h"
 #include "server/api/town_records.h"
 #include "server/api/town_rules.h"
@@ -63,7 +64,6 @@ constexpr int kClearedState = 2;
 constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
 
-Message Refuse(int code, const std::string& why) { return Message::Fail(code, why); }
 Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
 
 struct Town {
@@ -208,9 +208,7 @@ void Revive(store::Tree& t, const FruiterRow& row, const store::Reviver& by, std
 std::variant<std::int64_t, Message> PaySpeedUp(Context& c, store::Player& player, const GameContent& content,
                                                int coolDownId, std::int64_t seconds) {
   std::int64_t cost = content.farm().SpeedupCost(coolDownId, seconds);
-  std::vector<Cost> price{{Cost::kDiamonds, 0, cost}};
-  if (int code = CheckFunds(c.tx(), player, price)) return Refuse(code, "not enough diamonds");
-  Charge(c.tx(), content, player, price, c.gmt());
+  if (auto refusal = TakeDiamonds(c.tx(), player, cost)) return *refusal;
   return cost;
 }
 

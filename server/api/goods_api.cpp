@@ -34,6 +34,7 @@
 #include "server/api/costs.h"
 #include "server/api/goods_payload.h"
 #include "server/api/params.h"
+#include "server/api/speedup_price.h"
 #include "server/api/town_rules.h"
 #include "server/store/goods.h"
 #include "server/store/player_items.h"
@@ -47,7 +48,6 @@ namespace {
 constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kFlowerDepot = 2402;
 
-Message Refuse(int code, const std::string& why) { return Message::Fail(code, why); }
 Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
 
 struct Stand {
@@ -244,9 +244,7 @@ Message SellUpSpeed(Context& c, const GameContent& content) {
   const std::int64_t left = s.goods->harvestTime - c.gmt();
   if (left <= 0) return Refuse(codes::kNothingToSpeedUp, "the sale is over");
   const std::int64_t price = content.buildings().SpeedUpPrice(kStandSpeedUpId, left);
-  if (s.player.money < price) return Refuse(codes::kNotEnoughDiamonds, "not enough diamonds");
-  s.player.money -= price;
-  store::SavePlayer(c.tx(), s.player);
+  if (auto refusal = TakeDiamonds(c.tx(), s.player, price)) return *refusal;
   s.goods->harvestTime = c.gmt();
   store::SaveGoods(c.tx(), *s.goods);
   Json out = StandAnswer(s);

@@ -44,6 +44,7 @@
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
 #include "server/api/params.h"
+#include "server/api/speedup_price.h"
 #include "server/store/orders.h"
 #include "server/store/player_items.h"
 #include "server/store/town.h"
@@ -60,16 +61,9 @@ struct Shared {
   std::shared_ptr<OrderDice> dice;
 };
 
-Message Refuse(int code, const std::string& why) { return Message::Fail(code, why); }
-
 Json ParseRecord(const std::string& text) {
   Json record = Json::parse(text, nullptr, false);
   return record.is_object() ? record : Json::object();
-}
-
-std::int64_t IntOf(const Json& record, const char* name) {
-  auto it = record.find(name);
-  return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
 }
 
 // The order as the client reads it: the record without what only the server keeps.
@@ -128,12 +122,6 @@ std::optional<Json> SlotOrder(store::Transaction& tx, std::int64_t userId, int s
 
 void SaveSlotOrder(store::Transaction& tx, std::int64_t userId, const Json& order) {
   store::SaveOrderRecord(tx, userId, store::OrderKind::kSlotOrder, IntOf(order, "position"), order.dump());
-}
-
-std::variant<store::Player, Message> LoadCaller(Context& c) {
-  auto player = store::LoadPlayer(c.tx(), c.userId());
-  if (!player) return Refuse(codes::kVisitTargetUnavailable, "the session's user has no town");
-  return *player;
 }
 
 // The board a slot belongs to; only the first board listing the slot owns it.
@@ -339,15 +327,12 @@ Message SkipCooldown(Context& c, const Shared& s) {
   }
   const SpeedupRow& tiers = content.production().Speedup(coolDownId);
   std::int64_t price = tiers.Cost(std::max<std::int64_t>(left, 0));
-  bool matches = false;
-  for (std::int64_t d = -kOrderClockSkew; d <= kOrderClockSkew && !matches; ++d) matches = tiers.Cost(left + d) == *cost;
-  if (!matches) return Refuse(codes::kPriceMismatch, "the cost is no price of the seconds left");
+  if (!PricedWithinSkew(left, kOrderClockSkew, *cost, [&](std::int64_t second) { return tiers.Cost(second); }))
+    return Refuse(codes::kPriceMismatch, "the cost is no price of the seconds left");
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
   store::Player& player = std::get<store::Player>(loaded);
-  if (player.money < price) return Refuse(codes::kNotEnoughDiamonds, "not enough diamonds");
-  player.money -= price;
-  store::SavePlayer(c.tx(), player);
+  if (auto refusal = TakeDiamonds(c.tx(), player, price)) return *refusal;
   (*order)["cooldown"] = 0;
   SaveSlotOrder(c.tx(), c.userId(), *order);
   return Message::Ok(Json{{"status", true}, {"cost", price}, {"money", player.money}});
@@ -372,9 +357,7 @@ Message ManualFlush(Context& c, const Shared& s) {
     return Refuse(codes::kLimitNotReached, "the day's limit is not reached");
   std::int64_t resets = DayCount(c.tx(), player, kResetsTodayInfo, int(*slot), c.gmt());
   std::int64_t price = content.orders().ResetPrice(resets);
-  if (player.money < price) return Refuse(codes::kNotEnoughDiamonds, "not enough diamonds");
-  player.money -= price;
-  store::SavePlayer(c.tx(), player);
+  if (auto refusal = TakeDiamonds(c.tx(), player, price)) return *refusal;
   SetDayCount(c.tx(), player, kResetsTodayInfo, int(*slot), resets + 1, c.gmt());
   (*order)["cooldown"] = c.gmt();
   SaveSlotOrder(c.tx(), c.userId(), *order);

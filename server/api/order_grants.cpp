@@ -41,6 +41,11 @@ std::optional<Message> AddFriendship(Context& c, const GameContent& content, std
 
 }  // namespace
 
+std::int64_t IntOf(const Json& record, const char* name) {
+  auto it = record.find(name);
+  return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
 std::int64_t ServerDay(const store::Player& player, std::int64_t second) {
   constexpr std::int64_t kDay = 86400;
   std::int64_t s = second + player.timezoneOffset;

@@ -34,6 +34,9 @@ class OrderDice {
   std::mt19937_64 engine_;
 };
 
+// The integer member `name` of a stored record; 0 when it is absent or no integer.
+std::int64_t IntOf(const Json& record, const char* name);
+
 // The server day of a second on the player's wall clock (days since 1970).
 std::int64_t ServerDay(const store::Player& player, std::int64_t second);
 

@@ -31,6 +31,8 @@ std::optional<std::string> TextParam(const Context& c, std::size_t index) {
 
 Message BadParameter(const std::string& what) { return Message::Fail(codes::kBadParameter, what); }
 
+Message Refuse(int code, const std::string& why) { return Message::Fail(code, why); }
+
 std::optional<Message> CheckCaller(const Context& c, std::size_t index) {
   auto id = IntParam(c, index);
   if (!id) return BadParameter("parameter " + std::to_string(index + 1) + " is not a user id");
@@ -43,6 +45,12 @@ std::optional<std::int64_t> ParsePositiveId(const std::string& text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
   if (ec != std::errc() || end != text.data() + text.size() || id <= 0) return std::nullopt;
   return id;
+}
+
+std::variant<store::Player, Message> LoadCaller(Context& c) {
+  auto player = store::LoadPlayer(c.tx(), c.userId());
+  if (!player) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
+  return *player;
 }
 
 }  // namespace server

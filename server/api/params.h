@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "server/api/api.h"
+#include "server/store/players.h"
 
 namespace server {
 
@@ -17,11 +19,16 @@ std::optional<std::string> TextParam(const Context& c, std::size_t index);
 const Json* ParamOf(const Context& c, std::size_t index);
 
 Message BadParameter(const std::string& what);
+// A refusal with its code and the reason.
+Message Refuse(int code, const std::string& why);
 
 // A positive decimal id written as text (an item's recycleId); nothing for any other text.
 std::optional<std::int64_t> ParsePositiveId(const std::string& text);
 
 // Nothing when parameter `index` is the session user's id; otherwise the refusal to answer.
 std::optional<Message> CheckCaller(const Context& c, std::size_t index = 0);
+
+// The session user's player; kVisitTargetUnavailable when the user has no town.
+std::variant<store::Player, Message> LoadCaller(Context& c);
 
 }  // namespace server

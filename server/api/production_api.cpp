@@ -41,6 +41,7 @@
 #include "server/api/costs.h"
 #include "server/api/params.h"
 #include "server/api/production_payload.h"
+#include "server/api/speedup_price.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
 #include "server/store/production.h"
@@ -79,7 +80,6 @@ struct Shared {
   std::shared_ptr<Dice> dice;
 };
 
-Message Refuse(int code, const std::string& why) { return Message::Fail(code, why); }
 Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
 
 // The caller's finished thing at the cell and layer of parameters `cellAt` and `cellAt` + 1.
@@ -121,12 +121,6 @@ std::variant<Producer, Message> FindProducer(Context& c, const GameContent& cont
   p.records = store::LoadProduce(c.tx(), c.userId(), p.building.decorId);
   p.bought = store::BoughtSlots(c.tx(), c.userId(), p.building.decorId);
   return p;
-}
-
-std::variant<store::Player, Message> LoadCaller(Context& c) {
-  auto player = store::LoadPlayer(c.tx(), c.userId());
-  if (!player) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
-  return *player;
 }
 
 // Adds `amount` of what the entity names to the player (saved by the caller) or the stock.
@@ -296,16 +290,12 @@ Message SpeedUp(Context& c, const Shared& s, ProducerRow::Kind kind) {
   if (left <= 0) return Refuse(codes::kProduceFinished, "it is finished already");
   const SpeedupRow& tiers = content.production().Speedup(p.row->coolDownId);
   std::int64_t price = tiers.Cost(left);
-  bool matches = false;
-  for (std::int64_t d = -kClockSkewSeconds; d <= kClockSkewSeconds && !matches; ++d)
-    matches = tiers.Cost(left + d) == *cost;
-  if (!matches) return Refuse(codes::kPriceMismatch, "the cost is no price of the seconds left");
+  if (!PricedWithinSkew(left, kClockSkewSeconds, *cost, [&](std::int64_t second) { return tiers.Cost(second); }))
+    return Refuse(codes::kPriceMismatch, "the cost is no price of the seconds left");
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
   store::Player& player = std::get<store::Player>(loaded);
-  if (player.money < price) return Refuse(codes::kNotEnoughDiamonds, "not enough diamonds");
-  player.money -= price;
-  store::SavePlayer(c.tx(), player);
+  if (auto refusal = TakeDiamonds(c.tx(), player, price)) return *refusal;
   store::SetProduceEnd(c.tx(), r.prodId, c.gmt());
   r.endTime = c.gmt();
   for (store::ProduceRecord& each : p.records)
@@ -330,9 +320,7 @@ Message UnlockSlot(Context& c, const Shared& s, ProducerRow::Kind kind) {
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
   store::Player& player = std::get<store::Player>(loaded);
-  if (player.money < price) return Refuse(codes::kNotEnoughDiamonds, "not enough diamonds");
-  player.money -= price;
-  store::SavePlayer(c.tx(), player);
+  if (auto refusal = TakeDiamonds(c.tx(), player, price)) return *refusal;
   store::SetBoughtSlots(c.tx(), c.userId(), p.building.decorId, p.bought + 1);
   Json slots = kind == ProducerRow::kWorkshop ? SlotCountJson(c.userId(), p.building.decorId, p.bought + 1, false)
                                               : SlotCountJson(c.userId(), p.building.decorId, p.bought + 1, true);

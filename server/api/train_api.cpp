@@ -38,6 +38,7 @@
 #include "server/api/costs.h"
 #include "server/api/order_grants.h"
 #include "server/api/params.h"
+#include "server/api/speedup_price.h"
 #include "server/store/orders.h"
 #include "server/store/player_items.h"
 #include "server/wire/codes.h"
@@ -55,13 +56,6 @@ struct Shared {
   std::shared_ptr<const GameContent> content;
   std::shared_ptr<OrderDice> dice;
 };
-
-Message Refuse(int code, const std::string& why) { return Message::Fail(code, why); }
-
-std::int64_t IntOf(const Json& record, const char* name) {
-  auto it = record.find(name);
-  return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-}
 
 Json& MapOf(Json& record, const char* name) {
   if (!record[name].is_object()) record[name] = Json::object();
@@ -108,12 +102,6 @@ std::optional<Json> LoadTrain(store::Transaction& tx, std::int64_t userId, const
 
 void SaveTrain(store::Transaction& tx, std::int64_t userId, const BoardRow& board, const Json& train) {
   store::SaveOrderRecord(tx, userId, store::OrderKind::kTrain, board.boardId, train.dump());
-}
-
-std::variant<store::Player, Message> LoadCaller(Context& c) {
-  auto player = store::LoadPlayer(c.tx(), c.userId());
-  if (!player) return Refuse(codes::kVisitTargetUnavailable, "the session's user has no town");
-  return *player;
 }
 
 Json PairsJson(const std::vector<std::pair<std::string, int>>& pairs) {
@@ -358,16 +346,12 @@ Message Skip(Context& c, const Shared& s) {
   else return Refuse(codes::kNothingToSkip, "the train waits for nothing that kind of skip shortens");
   const SpeedupRow& tiers = content.production().Speedup(f.board->coolDownIds[std::size_t(*kind - 1)]);
   std::int64_t price = tiers.Cost(skipped);
-  bool matches = false;
-  for (std::int64_t d = -kOrderClockSkew; d <= kOrderClockSkew && !matches; ++d)
-    matches = tiers.Cost(skipped + d) == *cost;
-  if (!matches) return Refuse(codes::kPriceMismatch, "the cost is no price of the seconds skipped");
+  if (!PricedWithinSkew(skipped, kOrderClockSkew, *cost, [&](std::int64_t second) { return tiers.Cost(second); }))
+    return Refuse(codes::kPriceMismatch, "the cost is no price of the seconds skipped");
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
   store::Player& player = std::get<store::Player>(loaded);
-  if (player.money < price) return Refuse(codes::kNotEnoughDiamonds, "not enough diamonds");
-  player.money -= price;
-  store::SavePlayer(c.tx(), player);
+  if (auto refusal = TakeDiamonds(c.tx(), player, price)) return *refusal;
   if (*kind == 1) {
     f.train["arriveTime"] = IntOf(f.train, "arriveTime") - skipped;
     f.train["leftTime"] = IntOf(f.train, "leftTime") - skipped;
