@@ -307,10 +307,22 @@ void TreeCtrller::OnPositionChanged(const Grid& origin) { TreeProxy::Instance().
 
 // ---- registration ----
 void RegisterFarmCtrllers() {
-  auto& makers = MapThingKinds::Makers();
-  makers[40] = [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<FlowerCtrller>(); };
-  makers[21] = [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<LandCtrller>(); };
-  makers[26] = [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<TreeCtrller>(); };
+  // The flowers, fields and trees by their main type.
+  static const bool factory = [] {
+    MapCtrller::AddCtrllerFactory(
+        [](engine::Object& o, const PutItem& item) -> ThingCtrller* {
+          if (item.isFlowerShop) return nullptr;
+          switch (item.type()) {
+            case 40: return o.AddComponent<FlowerCtrller>();
+            case 21: return o.AddComponent<LandCtrller>();
+            case 26: return o.AddComponent<TreeCtrller>();
+            default: return nullptr;
+          }
+        },
+        MapCtrller::FactoryTurn::ByMainType);
+    return true;
+  }();
+  (void)factory;
   MapThingKinds::Droppers()[21] = [](int id, const Grid& at) { return Farm::DropFarmThing(id, at); };
   MapThingKinds::Droppers()[26] = [](int id, const Grid& at) { return Farm::DropFarmThing(id, at); };
   // A tap by hand ends a chain of speed-ups.

@@ -203,10 +203,6 @@ bool ThingOnMap::IsIn(int x, int y) const {
   return Start.x <= x && x <= End.x && std::min(Start.y, End.y) <= y && y <= std::max(Start.y, End.y);
 }
 
-std::map<int, MapThingKinds::Maker>& MapThingKinds::Makers() {
-  static std::map<int, Maker> makers;
-  return makers;
-}
 std::function<int(BuildingInfo*, std::function<void(engine::Object*)>)>& MapThingKinds::StandOn() {
   static std::function<int(BuildingInfo*, std::function<void(engine::Object*)>)> hook;
   return hook;
@@ -307,15 +303,6 @@ void MapCtrller::LookAt(const Grid& g) {
   cam->object().transform().SetLocalPosition(p);
 }
 
-namespace {
-std::map<int, ThingCtrllerMaker>& ThingCtrllerMakers() {
-  static std::map<int, ThingCtrllerMaker> makers;
-  return makers;
-}
-}  // namespace
-
-void RegisterThingCtrller(int subType, ThingCtrllerMaker maker) { ThingCtrllerMakers()[subType] = std::move(maker); }
-
 // ---- registry and pool ----
 void MapCtrller::PutThing(const PutItem& item, bool checkAvailable, bool sortDepth,
                           std::function<void(engine::Object*)> done) {
@@ -362,13 +349,13 @@ engine::Object* MapCtrller::Instantiate(const PutItem& item, engine::Object* par
 }
 
 namespace {
-std::vector<MapCtrller::CtrllerFactory>& CtrllerFactories() {
-  static std::vector<MapCtrller::CtrllerFactory> list;
+std::multimap<MapCtrller::FactoryTurn, MapCtrller::CtrllerFactory>& CtrllerFactories() {
+  static std::multimap<MapCtrller::FactoryTurn, MapCtrller::CtrllerFactory> list;
   return list;
 }
 }  // namespace
 
-void MapCtrller::AddCtrllerFactory(CtrllerFactory f) { CtrllerFactories().push_back(std::move(f)); }
+void MapCtrller::AddCtrllerFactory(CtrllerFactory f, FactoryTurn turn) { CtrllerFactories().emplace(turn, std::move(f)); }
 
 engine::Object* MapCtrller::Deliver(PendingPut& p) {
   const std::string res = p.item.resName();
@@ -387,21 +374,10 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
     if (!o) return nullptr;
   }
   auto* ctrl = o->GetComponent<ThingCtrller>();
-  for (const auto& f : CtrllerFactories())
+  for (const auto& [turn, f] : CtrllerFactories())
     if (!ctrl) ctrl = f(*o, p.item);
-  if (!ctrl && controllerFor) ctrl = controllerFor(*o, p.item);
-  if (!ctrl) {
-    // A kind whose room made a controller gets it; things with a building record get the
-    // building controller, the others the base.
-    auto maker = MapThingKinds::Makers().find(p.item.type());
-    if (maker != MapThingKinds::Makers().end() && !p.item.isFlowerShop) ctrl = maker->second(*o);
-    if (!ctrl) {
-      auto bySub = ThingCtrllerMakers().find(p.item.subtype());
-      if (bySub != ThingCtrllerMakers().end() && !p.item.isFlowerShop) ctrl = bySub->second(*o);
-    }
-    if (!ctrl && p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
-    if (!ctrl) ctrl = o->AddComponent<ThingCtrller>();
-  }
+  if (!ctrl && p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
+  if (!ctrl) ctrl = o->AddComponent<ThingCtrller>();
   ctrl->Item = p.item;
   if (!o->GetComponent<engine::world::SpriteRenderer>()) o->AddComponent<engine::world::SpriteRenderer>();
   if (!o->GetComponent<engine::world::MixedSprite>()) o->AddComponent<engine::world::MixedSprite>();

@@ -96,11 +96,6 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   std::string Describe() const override;
 };
 
-// The controller of things whose room lies above the map, by item sub type (2803 ...): made on
-// the thing's object when its template brings no controller of its own.
-using ThingCtrllerMaker = std::function<ThingCtrller*(engine::Object& object)>;
-void RegisterThingCtrller(int subType, ThingCtrllerMaker maker);
-
 // One registry entry: the record's fields when it was put, and the thing's scene object.
 struct ThingOnMap {
   int DefID = 0, Type = 0, Subtype = 0, Layer = 0, Orient = 0;
@@ -111,11 +106,9 @@ struct ThingOnMap {
   bool IsIn(int x, int y) const;
 };
 
-// What the rooms that own a kind of thing give the map: the controller of the kind's things
-// (by main type), and things that stand on a placed record (a crop on its field).
+// What the rooms that own a kind of thing give the map: things that stand on a placed record
+// (a crop on its field), droppers and the short-tap hook.
 struct MapThingKinds {
-  using Maker = std::function<ThingCtrller*(engine::Object&)>;
-  static std::map<int, Maker>& Makers();
   // Puts what stands on the record; returns how many puts it made, each calling done once.
   static std::function<int(BuildingInfo* record, std::function<void(engine::Object*)> done)>& StandOn();
   // Places an item of a kind from the shop or stock ("" when placed, else why not), by main type.
@@ -128,10 +121,13 @@ struct MapThingKinds {
 class MapCtrller : public engine::Component {
  public:
   static MapCtrller* I;
-  // Features that give some things their own controller: the first factory that answers for a
-  // thing's object makes its controller (null: not this feature's thing).
+  // Rooms above the map give the things whose template brings no controller their own: the
+  // first factory that answers for a thing's object makes its controller (null: not this room's
+  // thing). Factories are asked by turn, then in the order they were added; a thing none answers
+  // for gets the building controller when it has a building record, else the base.
   using CtrllerFactory = std::function<ThingCtrller*(engine::Object&, const PutItem&)>;
-  static void AddCtrllerFactory(CtrllerFactory f);
+  enum class FactoryTurn : int { First = 0, Shop = 1, ByMainType = 2, BySubType = 3 };
+  static void AddCtrllerFactory(CtrllerFactory f, FactoryTurn turn = FactoryTurn::First);
   // Creates "MapRoot" with the map camera and the layer roots when there is none.
   static MapCtrller* Ensure();
 
@@ -241,9 +237,6 @@ class MapCtrller : public engine::Component {
   std::string Dump(std::optional<std::array<int, 4>> rect = std::nullopt);
   // Lines other rooms add to `map` for the rectangle x0, y0, x1, y1 (walking shoppers).
   static inline std::function<std::string(int, int, int, int)> dumpExtra;
-  // The controller another room gives a thing whose template brings none (the flower shop's);
-  // null leaves the map's own choice.
-  static inline std::function<ThingCtrller*(engine::Object&, const PutItem&)> controllerFor;
   std::string CellLine(int x, int y);
   char CellChar(int x, int y, const std::map<const ThingOnMap*, char>& letters);
   std::vector<std::string> log;  // refusals and notes, also in the engine log

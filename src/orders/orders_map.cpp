@@ -255,7 +255,18 @@ std::string FunctionalBuildingCtrller2::CellNote() const { return std::string(",
 
 void InstallOrdersMap() {
   // The board, the station and the special buildings by their item sub types.
-  RegisterThingCtrller(2803, [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<OrderCtrller>(); });
-  RegisterThingCtrller(2804, [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<TrainStationCtrller>(); });
-  RegisterThingCtrller(2805, [](engine::Object& o) -> ThingCtrller* { return o.AddComponent<FunctionalBuildingCtrller2>(); });
+  static bool done = false;
+  if (done) return;
+  done = true;
+  MapCtrller::AddCtrllerFactory(
+      [](engine::Object& o, const PutItem& item) -> ThingCtrller* {
+        if (item.isFlowerShop) return nullptr;
+        switch (item.subtype()) {
+          case 2803: return o.AddComponent<OrderCtrller>();
+          case 2804: return o.AddComponent<TrainStationCtrller>();
+          case 2805: return o.AddComponent<FunctionalBuildingCtrller2>();
+          default: return nullptr;
+        }
+      },
+      MapCtrller::FactoryTurn::BySubType);
 }

@@ -50,13 +50,19 @@ void InstallFlowerShop() {
   MapCtrller::dumpExtra = ShopMapLines;
   // The templates of the shop, its stands, register and doors are plain (other rooms' tests build
   // them); their controllers come here.
-  MapCtrller::controllerFor = [](engine::Object& o, const PutItem& item) -> ThingCtrller* {
-    if (item.isFlowerShop) return o.AddComponent<FlowerShopCtrller>();
-    if (SubType(item.itemDefId) == CommonItemID::FlowerStand_SubType) return o.AddComponent<FlowerStandController>();
-    if (item.itemDefId == FlowerStandController::accountDefId) return o.AddComponent<MoneyCheckAccount>();
-    if (SubType(item.itemDefId) == CommonItemID::Door_Subtype) return o.AddComponent<FlowerShopDoorCtrller>();
-    return nullptr;
-  };
+  static const bool factory = [] {
+    MapCtrller::AddCtrllerFactory(
+        [](engine::Object& o, const PutItem& item) -> ThingCtrller* {
+          if (item.isFlowerShop) return o.AddComponent<FlowerShopCtrller>();
+          if (SubType(item.itemDefId) == CommonItemID::FlowerStand_SubType) return o.AddComponent<FlowerStandController>();
+          if (item.itemDefId == FlowerStandController::accountDefId) return o.AddComponent<MoneyCheckAccount>();
+          if (SubType(item.itemDefId) == CommonItemID::Door_Subtype) return o.AddComponent<FlowerShopDoorCtrller>();
+          return nullptr;
+        },
+        MapCtrller::FactoryTurn::Shop);
+    return true;
+  }();
+  (void)factory;
   auto& h = DataManager::hooks();
   if (h.buildTown && !installed_) {
     installed_ = true;
