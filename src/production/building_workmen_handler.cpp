@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
 #include "src/buildings/building_info.h"
+#include "src/buildings/buy_material.h"
 #include "src/buildings/gem_speedup_proxy.h"
 #include "src/config/app_data.h"
 #include "src/core/feature_events.h"
@@ -103,34 +104,15 @@ std::shared_ptr<T> ReadMember(const Json& message, const char* name) {
   return out;
 }
 
-void DefaultBuyMissing(const std::vector<std::pair<int, int>>& pairs, std::function<void()> ok, std::function<void()> fail) {
-  int price = 0;
-  for (const auto& [id, n] : pairs) {
-    const int p = ItemProxy::Instance().QuickBuyNeedMoney(id, n);
-    if (p <= 0) {
-      if (fail) fail();
-      return;
-    }
-    price += p;
-  }
-  auto& user = UserDataManager::Instance();
-  if (!user.CheckEnoughCurrency(ItemType::Gem, price)) {
-    engine::Notices::Publish("RechargePanel.Opened");
-    if (fail) fail();
-    return;
-  }
-  user.AddCurrency(ItemType::Gem, -price, false);
-  for (const auto& [id, n] : pairs) {
-    SendPlain("item.buy", Json::array({AppData::USER_ID, id, n}), false);
-    ItemProxy::Instance().AddItem(id, n);
-  }
-  if (ok) ok();
-}
 }  // namespace
 
-BuyMissingFn& BuyMissingMaterials() {
-  static BuyMissingFn fn = DefaultBuyMissing;
-  return fn;
+void BuyMissingMaterials(const std::vector<std::pair<int, int>>& pairs, std::function<void()> ok, std::function<void()> fail) {
+  std::vector<int> flat;
+  for (const auto& [id, n] : pairs) flat.insert(flat.end(), {id, n});
+  auto buy = std::make_shared<BuyMaterial>();
+  buy->SetCallBacks([ok = std::move(ok)](const Values&) { if (ok) ok(); },
+                    [fail = std::move(fail)](const Values&) { if (fail) fail(); });
+  buy->OpenBuyMaterialWindow(flat, 0);
 }
 
 BuildingWorkmenHandler* ProductionHandler() { return gHandler; }
@@ -255,7 +237,19 @@ void BuildingWorkmenHandler::AddProduceToSlot(const Values& param) {
     AddSlotProductSucess(info, false);
     return;
   }
-  BuyMissingMaterials()(missing, [this, info] { AddSlotProductSucess(info, true); }, [this] { AddSlotProductFail(); });
+  // The window may stay open across a new login: the recipe is used only while its record lives.
+  BuyMissingMaterials(
+      missing,
+      [this, info] {
+        DropStale();
+        if (!openWorkmenInfo) return;
+        for (const auto& p : openWorkmenInfo->produces)
+          if (p.get() == info) return AddSlotProductSucess(info, true);
+      },
+      [this] {
+        DropStale();
+        AddSlotProductFail();
+      });
 }
 
 void BuildingWorkmenHandler::AddSlotProductSucess(BuildingProduce* info, bool consumeAnyWay) {

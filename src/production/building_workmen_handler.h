@@ -42,12 +42,10 @@ class BuildingWorkmenHandler : public BaseCSEventHandler {
 bool ProductionCeilingReached(BuildingWorkmenInfo* w);
 // The (item id, missing count) pairs of the materials short in stock, in material order.
 std::vector<std::pair<int, int>> MissingMaterials(const std::vector<EntityData>& needMaterial);
-// The least form of buying missing materials: the diamonds of the items' quick-buy prices are
-// spent and the items added (each bought by "item.buy"); fail without enough diamonds (or a
-// price). Replaceable by the buildings' dialog.
-using BuyMissingFn = std::function<void(const std::vector<std::pair<int, int>>& pairs, std::function<void()> ok,
-                                        std::function<void()> fail)>;
-BuyMissingFn& BuyMissingMaterials();
+// Offers the (item id, missing count) pairs for diamonds in the buildings' buy window
+// ("BuyMaterialPanel"); `ok` resumes the caller after a successful purchase, `fail` runs when
+// it fails. A list the window refuses (a locked item) runs neither.
+void BuyMissingMaterials(const std::vector<std::pair<int, int>>& pairs, std::function<void()> ok, std::function<void()> fail);
 // A live slot or produce of the own or visited proxy (pointers from events and countdowns).
 bool IsLiveSlot(const BuildingWorkmenSlotInfo* s);
 BuildingWorkmenSlotProduceInfo* FindLiveProduce(BuildingWorkmenInfo* w, const BuildingWorkmenSlotProduceInfo* p);

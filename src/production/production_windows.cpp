@@ -623,9 +623,8 @@ std::string UseMineTool(int toolId) {
   if (have < cost.count()) {
     // The missing part of the cost is bought first; the use follows a successful purchase.
     UIModule::Instance().CloseWindow("MinePanel");
-    auto result = std::make_shared<std::string>("tool missing");
-    BuyMissingMaterials()({{cost.itemDefId, cost.count() - have}}, [toolId, result] { *result = UseMineTool(toolId); }, [] {});
-    return *result;
+    BuyMissingMaterials({{cost.itemDefId, cost.count() - have}}, [toolId] { UseMineTool(toolId); }, [] {});
+    return "";
   }
   UIModule::Instance().CloseWindow("MinePanel");
   own.NeedPlayWorkingAnim = true;

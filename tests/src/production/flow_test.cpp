@@ -3,6 +3,7 @@
 // requests, the workbench, a visit, and the mine's entries and collection.
 #include <gtest/gtest.h>
 
+#include "src/buildings/buy_material.h"
 #include "src/core/cs_event_handlers_register.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
@@ -122,27 +123,37 @@ INSTANTIATE_TEST_SUITE_P(Production, Ceiling, ::testing::Values(std::pair{4, tru
 
 TEST_F(Flow, ShortMaterialsAreBoughtOrTheStartIsDropped) {
   EnterTown(Town("", {{kLog, 1}}));
-  std::vector<std::pair<int, int>> asked;
-  bool buy = false;
-  BuyMissingMaterials() = [&](const std::vector<std::pair<int, int>>& pairs, std::function<void()> ok,
-                              std::function<void()> fail) {
-    asked = pairs;
-    if (buy) {
-      ItemProxy::Instance().AddItem(kLog, 1);
-      ok();
-    } else {
-      fail();
-    }
+  // The buy window's request: what it offers, and its purchase answered by hand.
+  std::vector<std::vector<int>> asked;
+  std::shared_ptr<BuyMaterial> offer;
+  CallbackDelegate opened = [&](const std::string&, const Values& v) {
+    offer = std::any_cast<std::shared_ptr<BuyMaterial>>(v.at(0));
+    asked = offer->listNeedMaterial;
   };
+  Messenger::AddListener(BuyMaterialEvent::OpenBuyMaterialPanel, opened);
   BuildingWorkmenInfo* w = Producer("1x1");
   Start(w, w->produces[0].get());
-  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{kLog, 1}}));
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(asked, (std::vector<std::vector<int>>{{kLog, 1}}));
+  offer->RunFail();
   EXPECT_EQ(Count("building.produce"), 0);
-  buy = true;
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kLog), 1);
+  offer = nullptr;
   Start(w, w->produces[0].get());
+  ASSERT_NE(offer, nullptr);
+  ItemProxy::Instance().AddItem(kLog, 1);  // what the purchase adds
+  offer->RunSuccess();
   EXPECT_EQ(Count("building.produce"), 1);
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(kLog), 0);
-  BuyMissingMaterials() = nullptr;
+  // A purchase answered after a new login resumes nothing: the recipe it was for is gone.
+  offer = nullptr;
+  Start(w, w->produces[0].get());
+  ASSERT_NE(offer, nullptr);
+  EnterTown(Town("", {{kLog, 1}}));
+  ItemProxy::Instance().AddItem(kLog, 1);
+  offer->RunSuccess();
+  EXPECT_EQ(Count("building.produce"), 1);
+  Messenger::RemoveListener(BuyMaterialEvent::OpenBuyMaterialPanel, opened);
 }
 
 TEST_F(Flow, SpeedUpSendsTheCostOfTheSecondsLeftAndEndsNow) {
@@ -310,6 +321,27 @@ TEST_F(Flow, MineToolUseThenOneTapCollectsEveryDrop) {
   EXPECT_EQ(UserDataManager::Instance().user->exp, 20);  // 5 per entry
   EXPECT_EQ(Count("mine.receive"), 1);
   EXPECT_FALSE(MineProxy::Instance().isWorking);
+}
+
+TEST_F(Flow, AMissingToolIsBoughtThenUsed) {
+  EnterTown(Town());
+  std::shared_ptr<BuyMaterial> offer;
+  CallbackDelegate opened = [&](const std::string&, const Values& v) {
+    offer = std::any_cast<std::shared_ptr<BuyMaterial>>(v.at(0));
+  };
+  Messenger::AddListener(BuyMaterialEvent::OpenBuyMaterialPanel, opened);
+  EXPECT_EQ(DropMineTool(kPick, Grid(8, 5)), "");
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->listNeedMaterial, (std::vector<std::vector<int>>{{kPick, 1}}));
+  EXPECT_FALSE(MineProxy::Instance().isWorking);  // nothing happens before the purchase
+  ItemProxy::Instance().AddItem(kPick, 1);
+  offer->RunSuccess();
+  EXPECT_TRUE(MineProxy::Instance().isWorking);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kPick), 0);
+  world_.Advance(0.5f);
+  world_.StepFrames(2);
+  EXPECT_EQ(Count("mine.burst"), 1);
+  Messenger::RemoveListener(BuyMaterialEvent::OpenBuyMaterialPanel, opened);
 }
 
 TEST(MineModel, CollectingTheLastEntryOneByOneSendsReceiveOnce) {
