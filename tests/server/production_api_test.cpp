@@ -112,6 +112,8 @@ MapContent::Tables Tables() {
       Json::array({{{"coolDownId", 1001}, {"gemCosts", tiers({{"0", 1}, {"\"20\"", 2}, {"60", 4}})}},
                    {{"coolDownId", 1003}, {"gemCosts", tiers({{"0", 1}, {"10", 3}})}}});
   t["Bm_game_system_unlockConfig"] = Json::array();
+  t["Module_profile_levelConfig"] =
+      Json::array({{{"level", 1}, {"exp", 0}}, {{"level", 2}, {"exp", 6}}, {{"level", 3}, {"exp", 1000}}});
   // The second oven is bought for a diamond, so the unit placed in the same package waits for its ribbon.
   t["Module_item_storeConfig"] = Json::array({{{"itemDefId", kOven}, {"level", 1}, {"moneyType", "0741010000001"},
                                                {"priceBase", 1}, {"priceRiseRate", 0}, {"discount", 1.0},
@@ -221,6 +223,7 @@ TEST_F(ProductionApiTest, ASerialWorkshopQueuesItsSlotsAndGrantsARecordOnceAfter
   EXPECT_EQ(Owned(town, kPlank), 1);
   EXPECT_EQ(Owned(town, kLog), 7 - 2);
   EXPECT_EQ(town["profile"]["exp"], 2);
+  EXPECT_EQ(town["profile"]["level"], 1);
 
   // A bought slot; the second start of a serial workshop begins where the first ends.
   Json bought = Call("building.queueUnlock", Json::array({user, "10x10", 3}));
@@ -337,6 +340,7 @@ TEST_F(ProductionApiTest, TheMineRollsTheToolsUnitsOnceAndGrantsThemWithTheirExp
   Json town = Init();
   EXPECT_EQ(Owned(town, kOre), 3);
   EXPECT_EQ(town["profile"]["exp"], 6);
+  EXPECT_EQ(town["profile"]["level"], 2);  // the experience raised the level on the server too
   EXPECT_EQ(town["mineList"][std::to_string(user)]["drop"], Json::object());
 
   // Two weighted entries: the roll fills exactly the row's four units with them.
