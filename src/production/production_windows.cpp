@@ -11,6 +11,7 @@
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/tweens.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/gem_speedup_proxy.h"
 #include "src/config/config_manager.h"
@@ -30,7 +31,11 @@
 #include "src/production/workmen_proxy.h"
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/sound_fx.h"
+#include "src/ui/lists/common_rows.h"
 #include "src/ui/ui_text.h"
+#include "src/ui/widgets/button_states.h"
+#include "src/ui/widgets/custom_icon.h"
+#include "src/ui/widgets/widget_data.h"
 #include "src/ui/window/ui_module.h"
 
 using engine::Object;
@@ -78,6 +83,26 @@ Object* Box(Object* parent, const std::string& name, engine::Vec3 pos, int w, in
     c->size = {static_cast<float>(w), static_cast<float>(h), 0};
   }
   return o;
+}
+
+// An icon cell at `name`: the item's icon sprite ("Icon", grey when `grey`) and its count text
+// ("Count", hidden when empty).
+CustomIcon* IconCell(Object* parent, const std::string& name, engine::Vec3 pos, int itemDefId, const std::string& count,
+                     bool grey, int depth = 6) {
+  Object* o = Node(parent, name, pos);
+  auto* cell = o->GetComponent<CustomIcon>();
+  if (!cell) {
+    auto* s = Node(o, "Icon")->AddComponent<engine::ui::Sprite>();
+    s->SetAtlas(WidgetData::Get().IconAtlas());
+    s->SetDimensions(56, 56);
+    s->SetDepth(depth);
+    Text(o, "Count", {20, -20, 0}, "", depth + 1);
+    cell = o->AddComponent<CustomIcon>();
+  }
+  cell->SetSpriteName(RowItemIcon(itemDefId), CustomIconSimpleAlign::None);
+  cell->SetCountString(count);
+  cell->SetGray(grey);
+  return cell;
 }
 
 template <class T, class F>
@@ -151,8 +176,7 @@ void FillSlotRows(UIBasePanel* panel, Object* list, BuildingWorkmenInfo* info, c
     }
     Node(row, "Background")->SetActive(st != SlotState::Lock);
     BuildingWorkmenSlotProduceInfo* w = s->workingProduce();
-    auto* icon = Text(row, "Icon", {0, 20, 0},
-                      w && w->produceConfig ? ItemName(w->produceConfig->iconEntity.itemDefId) : std::string());
+    CustomIcon* icon = IconCell(row, "Icon", {0, 20, 0}, w && w->produceConfig ? w->produceConfig->iconEntity.itemDefId : 0, "", false);
     icon->object().SetActive(st == SlotState::Working);
     const bool timer = first && st == SlotState::Working;
     Object* t = Node(row, "Timer", {0, -5, 0});
@@ -318,7 +342,7 @@ void BuildingWorkmenPanel::ShowPage() {
     std::string count;
     if (!unlocked) count = Format1("levelup_explain", r->unlockLevel());
     else if (r->iconEntity.count() > 1) count = std::to_string(r->iconEntity.count());
-    Text(cell, "Icon", {0, 0, 0}, count);
+    IconCell(cell, "Icon", {0, 0, 0}, item, count, !unlocked);
     Text(cell, "Time", {0, -28, 0}, unlocked ? TimeStringFormat::Format(r->config->produceTime(), 0) : Format1("extensions_unlockLevel", r->unlockLevel()));
     // Pressed, the cell's tooltip opens 200 to the right (first three) or left, 70 up.
     const int real = i;
@@ -329,8 +353,16 @@ void BuildingWorkmenPanel::ShowPage() {
     // The go cell of a locked recipe is hidden.
     Object* g = Node(go, "Go_" + std::to_string(i - from), {x, 0, 0});
     g->SetActive(unlocked);
-    Node(g, "Icon");
-    Node(g, "Lock")->SetActive(false);
+    for (const char* part : {"Icon", "Lock"}) {
+      Object* o = Node(g, part);
+      auto* sprite = o->GetComponent<engine::ui::Sprite>();
+      if (!sprite) sprite = o->AddComponent<engine::ui::Sprite>();
+      sprite->SetAtlas("Common");
+      sprite->SetSpriteName(std::string(part) == "Icon" ? "common_go" : "common_lock");
+      sprite->SetDimensions(24, 24);
+      SpriteX::SetGray(sprite, !unlocked);
+    }
+    g->Find("Lock")->SetActive(!unlocked);
   }
 }
 
@@ -410,7 +442,11 @@ void FlowerMakeTablePanel::InitPanel() {
     ShowSlots();
     UpdatStatus();
   });
-  RegisterInterface("AddProductToSlot", [](const Values&) {});
+  RegisterInterface("AddProductToSlot", [this](const Values& a) {
+    auto* w = a.empty() ? nullptr : std::any_cast<BuildingWorkmenInfo*>(&a[0]);
+    if (w && info && *w != info) return;
+    FlyToSlot();
+  });
 }
 
 void FlowerMakeTablePanel::OnOpen(const Values& param) {
@@ -450,7 +486,8 @@ void FlowerMakeTablePanel::ShowRecipes() {
     const bool unlocked = r->isUnlock();
     Object* row = Box(list, "Product_" + std::to_string(r->config->produceId()), {0, 150.f - 70.f * static_cast<float>(i), 0},
                       160, 60, 5, "window_bg");
-    Text(row, "Icon", {0, 10, 0}, ItemName(r->iconEntity.itemDefId));
+    IconCell(row, "Icon", {-50, 0, 0}, r->iconEntity.itemDefId, "", !unlocked);
+    Text(row, "Name", {20, 10, 0}, ItemName(r->iconEntity.itemDefId));
     Node(row, "UINew")->SetActive(unlocked && r->ProduceCount <= 0);
     auto* level = Text(row, "Level", {0, -15, 0}, Format1("levelup_explain", r->unlockLevel()));
     level->object().SetActive(!unlocked);
@@ -500,7 +537,66 @@ void FlowerMakeTablePanel::UpdatStatus() {
 
 void FlowerMakeTablePanel::MakeBtnClick() {
   if (!canMake()) return;
+  // The rows the icon flies between after the answer: the selected recipe's row and the first
+  // idle slot's row, as they are now.
+  // Rows are rebuilt on refreshes: they are kept by name, and a row gone by the answer skips
+  // the flight.
+  flyone = "LeftAnchor/ProductList/Product_" + std::to_string(mSelectProduce->config->produceId());
+  toone.clear();
+  for (std::size_t i = 0; i < gBenchSlots.size(); ++i)
+    if (IsLiveSlot(gBenchSlots[i]) && gBenchSlots[i]->slotState() == SlotState::Idle) {
+      toone = "RightAnchor/SlotList/Slot_" + std::to_string(i);
+      break;
+    }
   Messenger::Broadcast(BuildingWorkmenEvent::AddProduceToSlot, {mSelectProduce});
+}
+
+void FlowerMakeTablePanel::FlyToSlot() {
+  Object* from = flyone.empty() ? nullptr : object().Find(flyone);
+  Object* to = toone.empty() ? nullptr : object().Find(toone);
+  if (!from || !to) return;
+  Object* icon = from->Find("Icon/Icon");
+  const auto* sprite = icon ? icon->GetComponent<engine::ui::Sprite>() : nullptr;
+  if (!sprite) return;
+  const engine::Vec3 start = object().transform().InverseTransformPoint(icon->transform().position());
+  const engine::Vec3 end = object().transform().InverseTransformPoint(to->transform().position());
+  Object* copy = Object::Create("FlyingIcon", &object());
+  copy->SetLayer(kLayer);
+  auto* s = copy->AddComponent<engine::ui::Sprite>();
+  s->SetAtlas(sprite->atlasName());
+  s->SetSpriteName(sprite->spriteName());
+  s->SetDimensions(sprite->width(), sprite->height());
+  s->SetDepth(20);
+  copy->AddComponent<CloneFlowerFlyingAni>()->Fly(start, end);
+}
+
+// ---- CloneFlowerFlyingAni ----
+void CloneFlowerFlyingAni::Fly(engine::Vec3 start, engine::Vec3 end) {
+  auto* pos = object().GetComponent<engine::ui::TweenPosition>();
+  if (!pos) pos = object().AddComponent<engine::ui::TweenPosition>();
+  auto* sca = object().GetComponent<engine::ui::TweenScale>();
+  if (!sca) sca = object().AddComponent<engine::ui::TweenScale>();
+  tweenPos = engine::Ref<engine::ui::TweenPosition>(pos);
+  tweenSca = engine::Ref<engine::ui::TweenScale>(sca);
+  pos->from = start;
+  pos->to = end;
+  pos->duration = 1;
+  pos->ResetToBeginning();
+  pos->PlayForward();
+  sca->from = {2, 2, 1};
+  sca->to = {0.3f, 0.3f, 1};
+  sca->duration = 1;
+  sca->PlayForward();
+  engine::Destroy(&object(), 1.0f);
+}
+
+std::string CloneFlowerFlyingAni::Describe() const {
+  const auto* pos = tweenPos.get();
+  if (!pos) return "flight";
+  const engine::Vec3 p = object().transform().localPosition();
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "flight to %.0f,%.0f at %.0f,%.0f", pos->to.x, pos->to.y, p.x, p.y);
+  return buf;
 }
 
 void FlowerMakeTablePanel::ShowSlots() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ui/drag_drop.h"
+#include "engine/ui/tweens.h"
 #include "src/core/grid.h"
 #include "src/ui/window/ui_base_panel.h"
 
@@ -72,11 +73,26 @@ class FlowerMakeTablePanel : public UIBasePanel {
   std::string_view TypeName() const override { return "FlowerMakeTablePanel"; }
   BuildingWorkmenInfo* info = nullptr;
   BuildingProduce* mSelectProduce = nullptr;
+  // The recipe row the last Make started from and the slot row it aims at (paths in the window).
+  std::string flyone, toone;
 
  private:
+  // After a successful make: a copy of the recipe's icon flies from its row to the slot row.
+  void FlyToSlot();
   void ShowRecipes();
   void ShowSlots();
   void UpdatStatus();
+};
+
+// On a copy of a recipe icon: it moves from its row to the slot row in 1 second, shrinking
+// from twice its size to 0.3, then goes.
+class CloneFlowerFlyingAni : public engine::Component {
+ public:
+  engine::Ref<engine::ui::TweenPosition> tweenPos;
+  engine::Ref<engine::ui::TweenScale> tweenSca;
+  void Fly(engine::Vec3 start, engine::Vec3 end);
+  std::string_view TypeName() const override { return "CloneFlowerFlyingAni"; }
+  std::string Describe() const override;
 };
 
 // The picture size of the selected arrangement for a texture of w × h.
