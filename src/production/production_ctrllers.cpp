@@ -3,7 +3,19 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/time.h"
+#include "engine/skeleton/skeleton_animation_player.h"
+#include "engine/world/renderer.h"
+#include "src/map/map_focus.h"
+#include "src/map/map_random.h"
+#include "src/production/production_windows.h"
+#include "src/ui/fx/efx.h"
+#include "src/ui/fx/sound_fx.h"
+#include "src/ui/fx/sound_manager.h"
 #include "src/buildings/building_info.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/feature_events.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
@@ -13,6 +25,9 @@
 #include "src/production/mine.h"
 #include "src/production/workmen_proxy.h"
 #include "src/ui/window/ui_module.h"
+
+using Bellmeadow::Config::ConfigManager;
+using Bellmeadow::Config::Module_item_defConfig;
 
 namespace {
 const std::string* const kEvents[] = {&BuildingWorkmenEvent::AddProduceToSlotSuccess, &BuildingWorkmenEvent::CompleteOneProduct,
@@ -35,6 +50,33 @@ T* Arg(const Values& p, std::size_t i) {
   if (auto* v = std::any_cast<T*>(&p[i])) return *v;
   return nullptr;
 }
+
+// The skeleton player of "SelfAnimator". A template without skeleton data gets a stand-in
+// skeleton whose animations are the names of the animator's children (one second each), so the
+// plays run as they would on real art.
+engine::skeleton::SkeletonAnimationPlayer* AnimatorOf(engine::Object& thing) {
+  engine::Object* animator = thing.Find("SelfAnimator");
+  if (!animator) return nullptr;
+  auto* skel = animator->GetComponent<engine::skeleton::SkeletonAnimation>();
+  if (!skel) skel = animator->AddComponent<engine::skeleton::SkeletonAnimation>();
+  if (!skel->valid()) {
+    auto data = std::make_shared<engine::skeleton::SkeletonData>();
+    data->name = thing.name();
+    data->skins.push_back(std::make_shared<engine::skeleton::Skin>("default"));
+    for (const auto& child : animator->children()) {
+      engine::skeleton::AnimationData a;
+      a.name = child->name();
+      a.duration = 1;
+      data->animations.push_back(std::move(a));
+    }
+    skel->SetSkeletonData(std::move(data));
+  }
+  return engine::skeleton::SkeletonAnimationWrap::CheckAnimation(animator);
+}
+
+void Play(Sound s, engine::Object* source = nullptr) {
+  if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(s, source);
+}
 }  // namespace
 
 // ---- bubble ----
@@ -42,6 +84,8 @@ void BuildingWorkmenBubble::OnClicked() {
   if (!produce || !myBuildingWorkmen) return;
   if (UIModule::Instance().IsOpen("ManipulateUI")) UIModule::Instance().CloseWindow("ManipulateUI");
   Messenger::Broadcast(BuildingWorkmenEvent::HarvestProduct, {produce, myBuildingWorkmen->startGrid});
+  if (engine::Object* parent = object().parent())
+    EFX::Instance()->Attach(&parent->transform(), FX::EF_huodewupin, object().transform().localPosition());
 }
 
 std::string BuildingWorkmenBubble::Describe() const {
@@ -91,11 +135,15 @@ void BuildingWorkmenCtrller::OnEvent(const std::string& name, const Values& args
   if (!Concerns(name, args)) return;
   if (name == BuildingWorkmenEvent::AddProduceToSlotSuccess) {
     UpdateAnimation();
+    UpdateWorkingFX();
   } else if (name == BuildingWorkmenEvent::CompleteOneProduct) {
     UpdateAnimation();
+    UpdateWorkingFX();
     UpdateBubbles();
   } else if (name == BuildingWorkmenEvent::HarvestProductSuccess) {
     UpdateBubbles();
+  } else if (name == BuildingWorkmenEvent::SkipProduceTimeSuccess) {
+    EFX::Instance()->Attach(FX::EF_jiasuxiaoguoA01, &object().transform(), {0.34f, 0.25f, 0}, 1, {}, true, 0);
   }
 }
 
@@ -113,6 +161,69 @@ void BuildingWorkmenCtrller::RefreshState() {
     if (BuildingWorkmenInfo* w = workmenInfo()) Messenger::Broadcast(BuildingWorkmenEvent::FlushSlotTimer, {w});
   UpdateBubbles();
   UpdateAnimation();
+  UpdateWorkingFX();
+  WatchVisibility();
+}
+
+void BuildingWorkmenCtrller::WatchVisibility() {
+  if (watching_ || Item.itemDefId / 10000 != 2502) return;
+  auto* r = object().GetComponent<engine::world::Renderer>();
+  if (!r) return;
+  watching_ = true;
+  // The building's own sound: heard near it only, with the sound volume and mute.
+  if (!object().GetComponent<engine::audio::AudioSource>()) {
+    auto* audio = object().AddComponent<engine::audio::AudioSource>();
+    audio->spatialBlend = 1;
+    audio->rolloffMode = engine::audio::RolloffMode::Linear;
+    audio->minDistance = 3;
+    audio->maxDistance = 18;
+    audio->dopplerLevel = 0;
+    audio->loop = false;
+    SoundManager::AddAudioSource(SoundManager::SoundType, audio);
+  }
+  engine::Ref<BuildingWorkmenCtrller> self(this);
+  r->onBecameVisible.push_back([self] {
+    if (BuildingWorkmenCtrller* c = self.get()) {
+      ++c->becameVisibleCount;
+      engine::StartRoutine(c, c->PlayAmbBee());
+    }
+  });
+  r->onBecameInvisible.push_back([self] {
+    if (BuildingWorkmenCtrller* c = self.get()) --c->becameVisibleCount;
+  });
+}
+
+engine::Routine BuildingWorkmenCtrller::PlayAmbBee() {
+  const double wake = engine::Time::realtimeSinceStartupAsDouble() + MapRandom::Index(20) + 5;
+  while (becameVisibleCount > 0) {
+    engine::skeleton::SkeletonAnimationPlayer* player = AnimatorOf(object());
+    if (engine::Time::realtimeSinceStartupAsDouble() > wake && needPlay() && player && player->hasAnimation("working")) {
+      static constexpr Sound kBees[] = {Sound::Amb_Bee_01, Sound::Amb_Bee_02, Sound::Amb_Bee_03};
+      Play(kBees[MapRandom::Index(3)], &object());
+      co_return;
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+void BuildingWorkmenCtrller::UpdateWorkingFX() {
+  const auto* def = ConfigManager::Instance()->Find<Module_item_defConfig>(
+      [id = Item.itemDefId](const Module_item_defConfig& r) { return r.itemDefId == id; });
+  if (!def || def->type != 2705 || !Item.buidlingInfo) return;
+  const BuildingInfo* mine = Item.buidlingInfo;
+  auto found = EFX::Instance()->Find([mine](const EFXData& d) {
+    const auto* tag = std::any_cast<const BuildingInfo*>(&d.AdditionInfo);
+    return tag && *tag == mine;
+  });
+  const bool w = needPlay();
+  if (!found.empty() && !w) EFX::Instance()->DestoryEFX(found.front());
+  if (found.empty() && w)
+    if (EFXDataPtr fx = EFX::Instance()->Attach(FX::FX_shoushijihuohuaA01, &object().transform(), {-0.61f, 2.21f, 0}, 0,
+                                                {0.4f, 0.4f, 0.4f}, true, 0.5f)) {
+      fx->speeds["lizi01"] = 1;
+      fx->speeds["lizi02"] = 1;
+      fx->AdditionInfo = mine;
+    }
 }
 
 std::vector<BuildingWorkmenSlotProduceInfo*> BuildingWorkmenCtrller::bubbles() const {
@@ -143,13 +254,51 @@ void BuildingWorkmenCtrller::UpdateBubbles() {
 
 void BuildingWorkmenCtrller::UpdateAnimation() {
   const bool w = needPlay();
-  const bool start = w && animation_ != "start" && animation_ != "working";
-  const bool off = !w && animation_ == "working";
-  const bool idle = state == ConstructionState::Finish && !start && !w && !off;
-  if (idle) animation_ = "idle";
-  else if (start || w) animation_ = "working";  // "start" once, then "working" looping
-  else if (off) animation_ = "off";
-  else if (state != ConstructionState::Finish) animation_.clear();
+  engine::skeleton::SkeletonAnimationPlayer* player = AnimatorOf(object());
+  const std::string current = player ? player->currentAnimationName() : animation_;
+  auto has = [player](const char* name) { return !player || player->hasAnimation(name); };
+  const bool start = w && player && player->isStop() && player->hasAnimation("start");
+  bool working = false, off = false, reset = false;
+  if (w) {
+    working = has("working");
+  } else {
+    off = current == "working" && has("off");
+    reset = current == "working";
+  }
+  const bool idle = state == ConstructionState::Finish && !start && !working && !off;
+  engine::Object* huafen = object().Find("huafenAnim");
+  auto play = [&](const char* name, int count, bool resetFirst) {
+    animation_ = name;
+    if (player) player->Play(name, count, resetFirst, nullptr, "default", true);
+  };
+  if (idle) {
+    play("idle", 0, reset);
+    if (huafen) huafen->SetActive(false);
+  }
+  if (start) {
+    play("start", 1, false);
+  } else if (off) {
+    play("off", 1, true);
+    if (huafen) huafen->SetActive(false);
+  }
+  if (start || working) {
+    play("working", 0, false);
+    if (huafen) huafen->SetActive(true);
+  }
+  if (state != ConstructionState::Finish && !idle && !start && !working && !off) animation_.clear();
+  // The ambient loop follows the work only while the producer's own window shows it.
+  if (!SoundFX::Exists() || !Item.buidlingInfo) return;
+  const UIModule& ui = UIModule::Instance();
+  bool shown = false;
+  if (ui.IsOpen("BuildingWorkmenPanel"))
+    if (auto* p = dynamic_cast<BuildingWorkmenPanel*>(ui.GetUIBase("BuildingWorkmenPanel"))) shown = p->IsProducer(Item.buidlingInfo);
+  if (!shown && ui.IsOpen("FlowerMakeTablePanel"))
+    if (auto* p = dynamic_cast<FlowerMakeTablePanel*>(ui.GetUIBase("FlowerMakeTablePanel"))) shown = p->IsProducer(Item.buidlingInfo);
+  if (!shown) return;
+  const Sound loop = SoundFX::BuildIdToSound(Item.itemDefId);
+  SoundFX& fx = *SoundFX::Instance();
+  if (working && !fx.IsPlayEnvironmental(loop)) fx.PlayEnvironmental(loop, 0.8f, 1);
+  else if (!working && fx.IsPlayEnvironmental(loop)) fx.StopEnvironmental(loop, 0.8f);
 }
 
 std::string BuildingWorkmenCtrller::OnClicked() {
@@ -160,6 +309,12 @@ std::string BuildingWorkmenCtrller::OnClicked() {
   if (BuildingWorkmenSlotProduceInfo* p = DataManager::Available() ? BuildingWorkmenProxy::Automatic().GetCanHarvestProduce(w) : nullptr) {
     Messenger::Broadcast(BuildingWorkmenEvent::HarvestProduct, {p, Item.buidlingInfo->startGrid});
     return "harvest";
+  }
+  // The camera comes to the producer before its window opens.
+  if (engine::world::CameraFocus* f = Focus::I()) {
+    engine::world::Bounds b;
+    const engine::Vec3 at = engine::world::Renderer::BoundsOfChildren(object(), b) ? b.center : object().transform().position();
+    f->FocusCameraOnWorldPos(Focus::MoveMode::Sin, at);
   }
   Messenger::Broadcast(BuildingWorkmenEvent::OpenPanel, {Item.buidlingInfo});
   return "open";
@@ -194,8 +349,15 @@ std::string BuildingWorkmenCtrller::CellNote() const {
 }
 
 // ---- mine ----
+namespace {
+engine::Ref<MineCtrller> gLiveMine;
+}  // namespace
+
+MineCtrller* MineCtrller::Live() { return gLiveMine.get(); }
+
 void MineCtrller::RefreshState() {
   ConstructionCtrller2::RefreshState();
+  gLiveMine = engine::Ref<MineCtrller>(this);
   MineProxy& p = MineProxy::Automatic();
   engine::Ref<MineCtrller> self(this);
   auto cb = [self] {
@@ -218,7 +380,10 @@ void MineCtrller::FinishedMine() {
   RefreshBubbles();
 }
 
-void MineCtrller::RefreshAnimation() { animation_ = MineProxy::Automatic().NeedPlayWorkingAnim ? "working" : "idle"; }
+void MineCtrller::RefreshAnimation() {
+  animation_ = MineProxy::Automatic().NeedPlayWorkingAnim ? "working" : "idle";
+  if (auto* player = AnimatorOf(object())) player->Play(animation_, 0, false, nullptr, "default", true);
+}
 
 void MineCtrller::RefreshBubbles() {
   engine::Object* list = Child(object(), bubbleList);
@@ -253,6 +418,35 @@ bool MineCtrller::HavestAllProduct() {
   return true;
 }
 
+bool MineCtrller::TryToHarvestProduct(std::size_t itemIndex) {
+  if (!DataManager::Available()) return false;
+  MineInfo* info = MineProxy::Automatic().InfoData.get();
+  if (!info || itemIndex >= info->Rewards.size() || !info->Rewards[itemIndex]) return false;
+  const EntityData entry = *info->Rewards[itemIndex];
+  if (!EntityManager::Instance().Check(entry, EntityParam())) return false;  // the checker tells why
+  MineProxy::Instance().isWorking = false;
+  if (const auto* row = MineDropRow(MineProxy::Automatic().CurConsumeItemId); row && row->exp > 0)
+    UserDataManager::Instance().AddUserExp(row->exp, true, true, true);
+  info->GainReward(itemIndex);
+  RefreshBubbles();
+  EntityParam param;
+  EntityManager::Instance().Do(entry, param);
+  return true;
+}
+
+void MineCtrller::PlayToolAnimation(const std::string& asset, int times) {
+  if (asset.empty() || times <= 0) return;
+  const std::string name = asset.substr(asset.rfind('/') + 1);
+  engine::Object* tool = engine::Object::Create(name, &object());
+  engine::Object* animator = engine::Object::Create("SelfAnimator", tool);
+  engine::Object::Create("animation", animator);
+  auto* player = AnimatorOf(*tool);
+  if (!player) return;
+  player->Play("animation", times, true, nullptr, "default", false);
+  // One second a play on the stand-in skeleton.
+  engine::Destroy(tool, static_cast<float>(times) + 0.01f);
+}
+
 std::string MineCtrller::OnClicked() {
   if (state != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
   if (!DataManager::Available()) return "";
@@ -271,7 +465,12 @@ std::string MineCtrller::CellNote() const {
     for (const auto& r : p.InfoData->Rewards)
       if (r) out += " " + std::to_string(r->itemDefId);
   if (p.isWorking) out += " working";
-  return out + " anim " + animation_;
+  out += " anim " + animation_;
+  for (const auto& child : object().children())
+    if (!child->destroying())
+      if (auto* player = child->Find("SelfAnimator") ? child->Find("SelfAnimator")->GetComponent<engine::skeleton::SkeletonAnimationPlayer>() : nullptr)
+        out += " tool " + child->name() + " " + player->currentAnimationName();
+  return out;
 }
 
 void InstallProductionCtrllers() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/buildings/construction_ctrller2.h"
+#include "engine/core/routine.h"
 #include "src/core/messenger.h"
 
 class BuildingWorkmenInfo;
@@ -40,13 +41,28 @@ class BuildingWorkmenCtrller : public ConstructionCtrller2 {
   BuildingWorkmenInfo* workmenInfo() const;
   bool needPlay() const;
   void UpdateBubbles();
+  // start/working/off/idle on the skeleton of "SelfAnimator" as the slots start and stop, the
+  // optional "huafenAnim" shown while working, and the producer's ambient loop while its window
+  // shows it.
   void UpdateAnimation();
+  // The glass furnace's sparks while it works (item type 2705).
+  void UpdateWorkingFX();
+  // Buildings of sub type 2502 hum now and then while on screen and working: one bee sound
+  // after 5 to 24 s of real time, unless the building left the screen first.
+  engine::Routine PlayAmbBee();
+  int becameVisibleCount = 0;
   // The finished produces shown as bubbles, latest end first (at most kBubbleCells).
   std::vector<BuildingWorkmenSlotProduceInfo*> bubbles() const;
   const std::string& animation() const { return animation_; }
 
+ protected:
+  // The click shape follows the footprint of the building row whatever the state's art.
+  bool IsResizeCollider() const override { return true; }
+
  private:
   void Subscribe();
+  void WatchVisibility();
+  bool watching_ = false;
   void OnEvent(const std::string& name, const Values& args);
   bool Concerns(const std::string& name, const Values& args) const;
   bool subscribed_ = false;
@@ -69,7 +85,16 @@ class MineCtrller : public ConstructionCtrller2 {
   void RefreshBubbles();
   // Collects every waiting drop: all or nothing by the depot check; experience per entry.
   bool HavestAllProduct();
+  // Collects the one drop entry at the index when it is there and fits: its experience, the
+  // entry emptied (the last one sends the receipt), the item added.
+  bool TryToHarvestProduct(std::size_t itemIndex);
+  void HarvestProduct(std::size_t itemIndex) { TryToHarvestProduct(itemIndex); }
+  // The tool's animation at the mine: "animation" played `times` times on the asset's skeleton,
+  // then the object goes.
+  void PlayToolAnimation(const std::string& asset, int times);
   const std::string& animation() const { return animation_; }
+  // The mine on the map now (null when none).
+  static MineCtrller* Live();
 
  private:
   std::string animation_;

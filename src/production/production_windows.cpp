@@ -726,6 +726,12 @@ std::string UseMineTool(int toolId) {
   own.NeedPlayWorkingAnim = true;
   own.isWorking = true;
   const MineToolEffect fx = MineToolEffectOf(toolId);
+  if (MineCtrller* at = MineCtrller::Live()) {
+    if (fx.fx)
+      EFX::Instance()->Attach(static_cast<FX>(fx.fx), &at->object().transform(), {fx.dx, fx.dy, 0}, fx.lifetime, {}, true,
+                              fx.startDelay);
+    at->PlayToolAnimation(fx.asset, fx.times);
+  }
   if (fx.sound) Play(static_cast<Sound>(fx.sound));
   const std::string grid = m->GridId();
   const int layer = m->Layer();
