@@ -408,13 +408,18 @@ bool MineCtrller::HavestAllProduct() {
   EntityParam param;
   EntityManager::Instance().Do(list, param);
   const auto* row = MineDropRow(MineProxy::Automatic().CurConsumeItemId);
+  int entries = 0;
   for (auto& r : own.InfoData->Rewards) {
     own.isWorking = false;
-    if (r && row && row->exp > 0) UserDataManager::Instance().AddUserExp(row->exp, true, true, true);
+    entries += r.has_value();
     r.reset();
   }
   RefreshBubbles();
+  // The receipt goes before the experience: a level reached here makes other rooms ask the
+  // server for what the level opens, and the server must have granted the level by then.
   Messenger::Broadcast(MineEvent::ReceiveMine);
+  if (row && row->exp > 0)
+    for (int i = 0; i < entries; ++i) UserDataManager::Instance().AddUserExp(row->exp, true, true, true);
   return true;
 }
 
@@ -425,9 +430,10 @@ bool MineCtrller::TryToHarvestProduct(std::size_t itemIndex) {
   const EntityData entry = *info->Rewards[itemIndex];
   if (!EntityManager::Instance().Check(entry, EntityParam())) return false;  // the checker tells why
   MineProxy::Instance().isWorking = false;
+  // The last entry sends the receipt, before the experience (as collecting all does).
+  info->GainReward(itemIndex);
   if (const auto* row = MineDropRow(MineProxy::Automatic().CurConsumeItemId); row && row->exp > 0)
     UserDataManager::Instance().AddUserExp(row->exp, true, true, true);
-  info->GainReward(itemIndex);
   RefreshBubbles();
   EntityParam param;
   EntityManager::Instance().Do(entry, param);
