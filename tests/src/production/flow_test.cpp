@@ -315,7 +315,13 @@ TEST_F(Flow, MineToolUseThenOneTapCollectsEveryDrop) {
   const std::string A = Id(72, kOre), B = Id(72, kGem);
   ASSERT_TRUE(Answer("mine.burst", Json{{"drop", {{A, 3}, {B, 1}}}, {"requireId", kPick}, {"exp", 5}}));
   EXPECT_EQ(MineProxy::Instance().AvailableRewordCount(), 4);
+  // The receipt goes out before the experience: a level it reaches asks the server next.
+  int expAtReceipt = -1;
+  CallbackDelegate receipt = [&](const std::string&, const Values&) { expAtReceipt = UserDataManager::Instance().user->exp; };
+  Messenger::AddListener(MineEvent::ReceiveMine, receipt);
   EXPECT_EQ(mine->OnClicked(), "collect");
+  Messenger::RemoveListener(MineEvent::ReceiveMine, receipt);
+  EXPECT_EQ(expAtReceipt, 0);
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(kOre), 3);
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(kGem), 1);
   EXPECT_EQ(UserDataManager::Instance().user->exp, 20);  // 5 per entry
