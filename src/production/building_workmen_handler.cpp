@@ -326,6 +326,10 @@ void BuildingWorkmenHandler::FlushSlotTimer(const Values& param) {
 
 void BuildingWorkmenHandler::HarvestProduct(const Values& param) {
   if (!DataManager::Available()) return;
+  // The experience flies from where the player touched.
+  engine::Vec3 touch{};
+  if (const auto& at = DataHooks::Get().pointerPosition) touch = at();
+  touch.z = 0;
   auto* produce = Arg<BuildingWorkmenSlotProduceInfo>(param, 0);
   if (!produce || param.size() < 2) return;
   const Grid* cell = std::any_cast<Grid>(&param[1]);
@@ -349,7 +353,7 @@ void BuildingWorkmenHandler::HarvestProduct(const Values& param) {
   }
   if (produce->produceConfig) {
     EntityParam p;
-    p.AddAnyWay();
+    p.AddAnyWay().SpecifyPos(touch.x, touch.y, touch.z);
     EntityManager::Instance().ChangeExp(produce->produceConfig->config->exp(), p);
   }
   BuildingWorkmenSlotInfo* slot = produce->slotInfo;

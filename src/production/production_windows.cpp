@@ -11,6 +11,7 @@
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/texture.h"
 #include "engine/ui/tweens.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/gem_speedup_proxy.h"
@@ -32,9 +33,12 @@
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/lists/common_rows.h"
+#include "src/ui/tips/item_info_tip_ui.h"
+#include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/custom_icon.h"
+#include "src/ui/widgets/goods_textures.h"
 #include "src/ui/widgets/widget_data.h"
 #include "src/ui/window/ui_module.h"
 
@@ -495,6 +499,13 @@ void FlowerMakeTablePanel::ShowRecipes() {
     Node(row, "bg")->SetActive(!sel);
     Node(row, "bgselect")->SetActive(sel);
     Node(row, "select")->SetActive(sel);
+    // Pressed, an unlocked arrangement shows its item tip with the count held.
+    const int item = r->config->produceId();
+    engine::ui::EventListener::Get(row)->onPress.Set([r, item](Object* o, bool down) {
+      if (!r->isUnlock() || !o) return;
+      if (down) UITipHelper::Instance().ShowItemTip(TipType::Count, o, item);
+      else UITipHelper::Instance().HideTip(o, false, true);
+    });
     OnClick(this, row, [r](FlowerMakeTablePanel*) {
       if (!r->isUnlock()) return;
       Play(Sound::Sound_Product_ClickDefault);
@@ -526,6 +537,27 @@ void FlowerMakeTablePanel::UpdatStatus() {
   if (!mSelectProduce) return;
   SetText(&object(), "CenterAnchor/ProductIconParent/ProductIcon", "");
   Text(object().Find("CenterAnchor/ProductIconParent"), "ProductIcon", {}, ItemName(mSelectProduce->iconEntity.itemDefId));
+  // The arrangement's picture, when its goods picture arrives, sized to the window's frame; its
+  // name shows until then.
+  if (Object* picture = Node(object().Find("CenterAnchor/ProductIconParent"), "Picture")) {
+    picture->SetActive(false);
+    engine::Ref<FlowerMakeTablePanel> self(this);
+    const BuildingProduce* asked = mSelectProduce;
+    Utility::GetGoodsSprite(mSelectProduce->config->produceId(), [self, asked](const std::shared_ptr<engine::assets::TextureAsset>& t) {
+      FlowerMakeTablePanel* p = self.get();
+      if (!p || !t || p->mSelectProduce != asked) return;
+      Object* pic = p->object().Find("CenterAnchor/ProductIconParent/Picture");
+      if (!pic) return;
+      auto* tex = pic->GetComponent<engine::ui::Texture>();
+      if (!tex) tex = pic->AddComponent<engine::ui::Texture>();
+      const auto [w, h] = FlowerPictureSize(t->width(), t->height());
+      tex->SetTexture({t->path(), t->width(), t->height()});
+      tex->SetDimensions(w, h);
+      tex->SetDepth(5);
+      pic->SetActive(true);
+      SetText(&p->object(), "CenterAnchor/ProductIconParent/ProductIcon", "");
+    });
+  }
   for (std::size_t i = 0; i < mSelectProduce->needMaterial.size() && mats; ++i) {
     const EntityData& m = mSelectProduce->needMaterial[i];
     Text(mats, "Material_" + std::to_string(i), {-120.f + 120.f * static_cast<float>(i), 0, 0},
@@ -665,8 +697,18 @@ void MinePanel::RefreshItemView() {
     auto* drag = cell->GetComponent<GameDragDropItem>();
     if (!drag) drag = cell->AddComponent<GameDragDropItem>();
     drag->itemDefId = unlocked ? tool : 0;  // a locked tool drags nothing
-    Text(cell, "Icon", {0, 20, 0}, ItemName(tool));
-    Text(cell, "Num", {0, -10, 0}, std::to_string(ItemProxy::Automatic().GetItemCount(tool)));
+    Object* icon = Node(cell, "Icon", {0, 25, 0});
+    auto* sprite = icon->GetComponent<engine::ui::Sprite>();
+    if (!sprite) {
+      sprite = icon->AddComponent<engine::ui::Sprite>();
+      sprite->SetAtlas(WidgetData::Get().IconAtlas());
+      sprite->SetDimensions(56, 56);
+      sprite->SetDepth(6);
+    }
+    sprite->SetSpriteName(RowItemIcon(tool));
+    SpriteX::SetGray(sprite, !unlocked);
+    Text(cell, "Name", {0, 0, 0}, ItemName(tool));
+    Text(cell, "Num", {0, -20, 0}, std::to_string(ItemProxy::Automatic().GetItemCount(tool)));
     auto* lock = Text(cell, "Lock", {0, -40, 0}, Format1("unlock_Level", need));
     lock->object().SetActive(!unlocked);
     // A locked tool says for 3 seconds when it opens.
