@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/skeleton/skeleton_animation_player.h"
+#include "engine/world/mixed_sprite.h"
 #include "engine/world/renderer.h"
 #include "src/map/map_focus.h"
 #include "src/map/map_random.h"
@@ -13,6 +14,7 @@
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/fx/sound_manager.h"
+#include "src/ui/lists/common_rows.h"
 #include "src/buildings/building_info.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Module_item_defConfig.h"
@@ -72,6 +74,16 @@ engine::skeleton::SkeletonAnimationPlayer* AnimatorOf(engine::Object& thing) {
     skel->SetSkeletonData(std::move(data));
   }
   return engine::skeleton::SkeletonAnimationWrap::CheckAnimation(animator);
+}
+
+// A bubble's picture: the item's icon on its "Sprite" child.
+void ShowIcon(engine::Object& bubble, int itemDefId) {
+  if (itemDefId <= 0) return;
+  engine::Object* sprite = Child(bubble, "Sprite");
+  if (!sprite->GetComponent<engine::world::SpriteRenderer>()) sprite->AddComponent<engine::world::SpriteRenderer>();
+  auto* mixed = sprite->GetComponent<engine::world::MixedSprite>();
+  if (!mixed) mixed = sprite->AddComponent<engine::world::MixedSprite>();
+  mixed->SetSprite(RowItemIcon(itemDefId));
 }
 
 void Play(Sound s, engine::Object* source = nullptr) {
@@ -234,9 +246,17 @@ std::vector<BuildingWorkmenSlotProduceInfo*> BuildingWorkmenCtrller::bubbles() c
 
 void BuildingWorkmenCtrller::UpdateBubbles() {
   engine::Object* list = Child(object(), bubbleName);
+  // The bubbles stand just before the building, each later one a little nearer.
+  auto nearer = [](engine::Object& o, float z) {
+    engine::Vec3 p = o.transform().localPosition();
+    p.z = z;
+    o.transform().SetLocalPosition(p);
+  };
+  nearer(*list, -0.001f);
   const auto done = bubbles();
   for (int i = 0; i < kBubbleCells; ++i) {
     engine::Object* cell = Child(*list, "Bubble_" + std::to_string(i));
+    nearer(*cell, -0.001f * static_cast<float>(i));
     auto* b = cell->GetComponent<BuildingWorkmenBubble>();
     if (!b) b = cell->AddComponent<BuildingWorkmenBubble>();
     const bool has = i < static_cast<int>(done.size());
@@ -249,6 +269,7 @@ void BuildingWorkmenCtrller::UpdateBubbles() {
                    ? done[static_cast<std::size_t>(i)]->produces.front().count()
                    : 0;
     cell->SetActive(has);
+    if (has) ShowIcon(*cell, b->itemDefId);
   }
 }
 
@@ -393,6 +414,7 @@ void MineCtrller::RefreshBubbles() {
     const bool show = info && i < static_cast<int>(info->Rewards.size()) && info->Rewards[static_cast<std::size_t>(i)] &&
                       info->Rewards[static_cast<std::size_t>(i)]->itemDefId > 0;
     b->SetActive(show);
+    if (show) ShowIcon(*b, info->Rewards[static_cast<std::size_t>(i)]->itemDefId);
   }
 }
 
