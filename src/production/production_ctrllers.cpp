@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/skeleton/skeleton_animation_player.h"
+#include "engine/ui/tweens.h"
 #include "engine/world/mixed_sprite.h"
 #include "engine/world/renderer.h"
 #include "src/map/map_focus.h"
@@ -76,10 +77,27 @@ engine::skeleton::SkeletonAnimationPlayer* AnimatorOf(engine::Object& thing) {
   return engine::skeleton::SkeletonAnimationWrap::CheckAnimation(animator);
 }
 
-// A bubble's picture: the item's icon on its "Sprite" child.
+// The part of a bubble that bounces: "TheBubble" holds the picture ("Sprite") and the count
+// ("Count"), so the bounce scales them while the bubble's own tap area stays as it is.
+engine::Object& BubbleBody(engine::Object& bubble) {
+  if (engine::Object* body = bubble.Find("TheBubble")) return *body;
+  engine::Object* body = engine::Object::Create("TheBubble", &bubble);
+  body->SetLayer(bubble.layer());
+  for (const char* part : {"Sprite", "Count"})
+    if (engine::Object* o = bubble.Find(part)) o->transform().SetParent(&body->transform(), false);
+  auto* bounce = body->AddComponent<engine::ui::TweenScale>();
+  bounce->from = {1, 1, 1};
+  bounce->to = {1.1f, 1.1f, 1};
+  bounce->duration = 0.6f;
+  bounce->style = engine::ui::Tween::Style::PingPong;
+  bounce->PlayForward();
+  return *body;
+}
+
+// A bubble's picture: the item's icon on its "Sprite".
 void ShowIcon(engine::Object& bubble, int itemDefId) {
   if (itemDefId <= 0) return;
-  engine::Object* sprite = Child(bubble, "Sprite");
+  engine::Object* sprite = Child(BubbleBody(bubble), "Sprite");
   if (!sprite->GetComponent<engine::world::SpriteRenderer>()) sprite->AddComponent<engine::world::SpriteRenderer>();
   auto* mixed = sprite->GetComponent<engine::world::MixedSprite>();
   if (!mixed) mixed = sprite->AddComponent<engine::world::MixedSprite>();

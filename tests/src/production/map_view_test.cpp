@@ -7,6 +7,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/skeleton/skeleton_animation_player.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/tweens.h"
+#include "engine/world/mixed_sprite.h"
 #include "src/config/rows/EffectConfig.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
@@ -87,6 +89,14 @@ TEST_F(MapView, TheWorkshopSkeletonFollowsItsSlots) {
   Messenger::Broadcast(BuildingWorkmenEvent::SkipProduceTime, {w->slotQueue->slots[0].get()});
   EXPECT_EQ(Playing(c), "off");
   EXPECT_TRUE(HasEffect(FX::EF_jiasuxiaoguoA01, c->object()));
+  // The finished plank floats as a bubble; its picture sits in the part that bounces.
+  engine::Object* bubble = c->object().Find("BubbleList/Bubble_0");
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_EQ(bubble->GetComponent<BuildingWorkmenBubble>()->Describe(), "bubble 31010001");
+  engine::Object* picture = bubble->Find("TheBubble/Sprite");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_NE(picture->GetComponent<engine::world::MixedSprite>(), nullptr);
+  EXPECT_NE(bubble->Find("TheBubble")->GetComponent<engine::ui::TweenScale>(), nullptr);
   world_.Advance(1.1f);
   world_.StepFrames(2);
   EXPECT_TRUE(c->object().Find("SelfAnimator")->GetComponent<SkeletonAnimationPlayer>()->isStop());
