@@ -20,6 +20,7 @@
 #include "src/data/store_real_time_price.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_geometry.h"
+#include "src/map/shop_drag.h"
 #include "src/map/map_feedback.h"
 #include "src/map/map_windows.h"
 #include "src/ui/widgets/global_bubble.h"
@@ -51,15 +52,6 @@ ThingOnMap* EntryOfRecord(const BuildingInfo* info) {
   return nullptr;
 }
 bool IsOpen(const char* name) { return UIModule::Instance().IsOpen(name); }
-// Whether the item fits at the cell as a drop there would place it.
-bool FitsAt(int defId, const Grid& cell, int orient) {
-  if (!MapCtrller::I) return false;
-  const Grid end = ConstructionManager::EndGrid(defId, cell, orient);
-  PutItem probe;
-  probe.itemDefId = defId;
-  return ConstructionManager::Instance().CanPut(defId, cell, end, nullptr) == 0 &&
-         MapCtrller::I->IsAvailable(cell, end, probe, nullptr);
-}
 ManipulateUI* Toolbox() {
   UIController* c = UIModule::Instance().GetUIBase(kToolbox);
   return c ? c->object().GetComponent<ManipulateUI>() : nullptr;

@@ -4,6 +4,9 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/core/device.h"
+#include "engine/core/routine.h"
+#include "engine/ui/box_collider.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
@@ -17,6 +20,7 @@
 #include "src/config/rows/Module_item_storeConfig.h"
 #include "src/config/setting_keys.h"
 #include "src/config/rizora_ziz.h"
+#include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/ui_text.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
@@ -217,8 +221,21 @@ void ThingFactoryUI::OnOpen(const Values&) {
   UIBasePanel::OnOpen({});
   object().SetActive(true);
   Init();
+  if (IPhoneXUIAnchor* anchor = m_LeftAnchor.get(); anchor && IPhoneXUIAnchor::IsIphoneX()) {
+    engine::Ref<ThingFactoryUI> self(this);
+    anchor->onStart = [self] {
+      if (ThingFactoryUI* w = self.get()) w->OnAnchorStart();
+    };
+  }
+  // The window takes no touches of its own: its collider goes one frame after the opening.
+  StartRoutine(DropOwnCollider(this));
+  PlayCurrencyTweens();
   SetCurrencyLabels();
   RefreshAllToggles();
+  for (const auto& [tween, currency] : {std::pair{m_TweenCOCCoin.get(), CommonItemID::CocMoney},
+                                        std::pair{m_TweenCollectionCoin.get(), CommonItemID::CollectionCoin}})
+    if (tween)
+      if (engine::Object* icon = tween->object().Find("icon_wrapper/icon")) UITipHelper::Instance().SetItemTip(icon, currency);
   for (auto& page : tabContents) {
     refreshGrid(page.get());
     refreshContent(page.get());
@@ -260,6 +277,30 @@ void ThingFactoryUI::OnEnable() {
 }
 
 void ThingFactoryUI::OnDisable() { UserDataManager::Instance().OnCurrencyChangedCallback.Remove(&OnCurrencyChanged); }
+
+engine::Routine ThingFactoryUI::DropOwnCollider(ThingFactoryUI* self) {
+  engine::Ref<ThingFactoryUI> ref(self);
+  co_await engine::NextFrame();
+  if (ThingFactoryUI* w = ref.get())
+    if (auto* collider = w->object().GetComponent<engine::ui::BoxCollider>()) engine::Destroy(collider);
+}
+
+void ThingFactoryUI::OnAnchorStart() {
+  IPhoneXUIAnchor* anchor = m_LeftAnchor.get();
+  const float h = static_cast<float>(engine::Screen::height());
+  if (!anchor || h <= 0) return;
+  const float s = (h - 100) / h;
+  anchor->transform().SetLocalScale({s, s, 1});
+}
+
+void ThingFactoryUI::PlayCurrencyTweens() {
+  for (engine::ui::TweenPosition* t : {m_TweenCOCCoin.get(), m_TweenCollectionCoin.get()}) {
+    if (!t) continue;
+    t->SetEnabled(true);
+    t->ResetToBeginning();
+    t->PlayForward();
+  }
+}
 
 void ThingFactoryUI::SetCurrencyLabels() {
   const UserDataManager& user = UserDataManager::Instance();
@@ -455,8 +496,11 @@ void InstallThingFactoryUI() {
       .Member("tab", &ThingFactoryUI::tab)
       .Member("tabSec", &ThingFactoryUI::tabSec)
       .Member("item", &ThingFactoryUI::item)
+      .Member("m_LeftAnchor", &ThingFactoryUI::m_LeftAnchor)
       .Member("m_LBCOCCoin", &ThingFactoryUI::m_LBCOCCoin)
-      .Member("m_LBCollectionCoin", &ThingFactoryUI::m_LBCollectionCoin);
+      .Member("m_LBCollectionCoin", &ThingFactoryUI::m_LBCollectionCoin)
+      .Member("m_TweenCOCCoin", &ThingFactoryUI::m_TweenCOCCoin)
+      .Member("m_TweenCollectionCoin", &ThingFactoryUI::m_TweenCollectionCoin);
   r.Register<SecondaryTab>("SecondaryTab")
       .Member("LeftBtn", &SecondaryTab::LeftBtn)
       .Member("RightBtn", &SecondaryTab::RightBtn)

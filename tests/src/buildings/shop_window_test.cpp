@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/component_registry.h"
+#include "engine/core/device.h"
+#include "engine/ui/box_collider.h"
+#include "src/ui/tips/ui_item_tooltip_listener.h"
 #include "engine/ui/register.h"
 #include "src/ui/widgets/widget_components.h"
 #include "src/buildings/factory_thing_item.h"
@@ -206,6 +209,50 @@ TEST_F(ShopWindow, SubTabCellOrder) {
   EXPECT_LT(SecondaryTab::SortList(two, five), 0);    // both own: by name
   EXPECT_LT(SecondaryTab::SortList(five, locked), 0);
   EXPECT_GT(SecondaryTab::SortList(locked, none), 0);
+}
+
+TEST_F(ShopWindow, OpeningSlidesTheCurrenciesInBindsTheirTipsAndDropsTheWindowsCollider) {
+  shop_->object().AddComponent<engine::ui::BoxCollider>();
+  for (engine::ui::TweenPosition* t : {shop_->m_TweenCOCCoin.get(), shop_->m_TweenCollectionCoin.get()}) {
+    ASSERT_NE(t, nullptr);
+    t->ResetToEnd();
+    t->SetEnabled(false);
+  }
+  shop_->OnOpen({});
+  for (auto [tween, currency] : {std::pair{shop_->m_TweenCOCCoin.get(), 18000001},
+                                 std::pair{shop_->m_TweenCollectionCoin.get(), 18000002}}) {
+    // Played forward from its start: the label slides in from above its place.
+    EXPECT_TRUE(tween->enabled());
+    EXPECT_EQ(tween->direction(), 1);
+    EXPECT_EQ(tween->transform().localPosition(), tween->from);
+    auto* tip = tween->object().Find("icon_wrapper/icon")->GetComponent<UIItemTooltipListener>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->itemId, currency);
+  }
+  EXPECT_NE(shop_->object().GetComponent<engine::ui::BoxCollider>(), nullptr);
+  world_.StepFrames(2);
+  EXPECT_EQ(shop_->object().GetComponent<engine::ui::BoxCollider>(), nullptr);
+}
+
+TEST_F(ShopWindow, OnANotchedPhoneTheTabColumnShrinksToTheScreenLessAHundredPixels) {
+  struct Case {
+    const char* model;
+    float scale;
+  };
+  const float h = static_cast<float>(engine::Screen::height());
+  for (const Case& c : {Case{"Bellmeadow Reference Phone", 1.f}, Case{"iPhone10,3", (h - 100) / h}}) {
+    SCOPED_TRACE(c.model);
+    engine::DeviceProfile profile = engine::Device::Profile();
+    profile.deviceModel = c.model;
+    engine::Device::SetProfile(profile);
+    engine::Object* w = MakeFromTemplate("views/ThingFactoryUI.prefab", root_);
+    auto* shop = w->GetComponent<ThingFactoryUI>();
+    shop->InitPanel();
+    shop->OnOpen({});
+    world_.StepFrames(1);  // the anchor starts on its first frame
+    ASSERT_NE(shop->m_LeftAnchor.get(), nullptr);
+    EXPECT_EQ(shop->m_LeftAnchor->transform().localScale(), (engine::Vec3{c.scale, c.scale, 1}));
+  }
 }
 
 }  // namespace
