@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
+#include "engine/ui/drag_drop.h"
 #include "src/buildings/construction_manager.h"
 #include "src/buildings/hint_manager.h"
 #include "src/config/app_data.h"
@@ -191,6 +192,8 @@ std::string ThingFactoryRun::OnDropRelease(int itemDefId, const Grid& cell, int 
     return why;
   }
   HintManager::Instance().HideItemHint(itemDefId);
+  // The tutorial hears the placement through the drag-and-drop root.
+  if (engine::Transform* root = engine::ui::DragDropRoot::root()) root->object().SendMessage("OnClick");
   const auto row = StoreRow(itemDefId);
   const bool counted = (row && row->weight_secondary == "2_shop_button_stand") || itemDefId / 1000000 == 25 ||
                        itemDefId == 21010001;

@@ -50,6 +50,14 @@ engine::Object* GridOfPage(engine::Object* page) {
   if (engine::Object* g = page->Find("Scroll/Grid")) return g;
   return page->Find("Grid");
 }
+// The tutorial hears a cell's drag leave the shop: "OnStart" to the cell with its tutorial trigger
+// (none when the tutorial put none on it).
+void TellTutorialDragOut(engine::Object& cell) {
+  engine::Component* trigger = nullptr;
+  for (engine::Component* c : cell.components())
+    if (c->TypeName() == "GuideTrigger") trigger = c;
+  cell.SendMessage("OnStart", trigger);
+}
 void ForEachCell(engine::Object* root, const std::function<void(FactoryThingItem*)>& f) {
   if (!root) return;
   for (FactoryThingItem* c : root->GetComponentsInChildren<FactoryThingItem>(true)) f(c);
@@ -424,7 +432,10 @@ void ThingFactoryUI::refreshContent(engine::Object* page) {
         drag->onRelease = [](int def, const Grid& g, int o) { return ThingFactoryRun::Instance().onDecorateFlowerShop(def, g, o); };
       return;
     }
-    drag->onDragOut = [id] { ThingFactoryRun::Instance().onDragOut(id); };
+    drag->onDragOut = [id, cell] {
+      ThingFactoryRun::Instance().onDragOut(id);
+      if (FactoryThingItem* f = cell.get()) TellTutorialDragOut(f->object());
+    };
     if (ThingFactoryRun::IsContinuallyDropItem(id))
       drag->onRelease = [](int def, const Grid& g, int o) { return ThingFactoryRun::Instance().OnDropContinuallyRelease(def, g, o); };
     else
@@ -480,6 +491,7 @@ void OnOwnLevelChanged(const UserLevelChangedData&) {
 }  // namespace
 
 void InstallThingFactoryUI() {
+  engine::DeclareMessage("OnStart");  // the tutorial's trigger may listen; no receiver needed
   auto& levels = UserDataManager::Instance().OnUserLevelChangedCallback;
   levels.Remove(&OnOwnLevelChanged);  // installed once however often the map is set up
   levels.Add(&OnOwnLevelChanged);

@@ -5,6 +5,7 @@
 
 #include "src/buildings/thing_factory_run.h"
 #include "src/config/rows/Bm_plant_fieldcountConfig.h"
+#include "engine/ui/drag_drop.h"
 #include "src/data/data_hooks.h"
 #include "src/map/map_feedback.h"
 #include "tests/src/map/map_fixture.h"
@@ -16,6 +17,15 @@ using namespace map_test;
 using namespace Bellmeadow::Config;
 
 constexpr int kField = 21010001, kTree = 26010001, kCoins = 11000001;
+
+// Counts the tutorial's messages on its object.
+class GuideEar : public engine::Component {
+ public:
+  GuideEar() { RegisterMessage("OnClick", &GuideEar::Heard); }
+  void Heard() { ++clicks; }
+  int clicks = 0;
+  std::string_view TypeName() const override { return "GuideEar"; }
+};
 
 class ShopDrop : public MapTest {
  protected:
@@ -57,6 +67,9 @@ class ShopDrop : public MapTest {
         return "";
       };
     DataHooks::Get().openRecharge = [this](int currency) { recharged.push_back(currency); };
+    engine::Object* dragRoot = engine::Object::Create("DragLayer");
+    dragRoot->AddComponent<engine::ui::DragDropRoot>();
+    ear = dragRoot->AddComponent<GuideEar>();
   }
   void TearDown() override {
     MapThingKinds::Droppers().erase(21);
@@ -82,6 +95,7 @@ class ShopDrop : public MapTest {
   };
   std::vector<Drop> drops;
   std::vector<int> recharged;
+  GuideEar* ear = nullptr;
 };
 
 TEST_F(ShopDrop, AFieldNoneOfWhichIsOwnedIsBoughtBeforeItsDrop) {
@@ -91,6 +105,7 @@ TEST_F(ShopDrop, AFieldNoneOfWhichIsOwnedIsBoughtBeforeItsDrop) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"item.buy"}));
   EXPECT_EQ(Coins(), 480);
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(kField), 0);
+  EXPECT_EQ(ear->clicks, 1);  // the tutorial hears the placement
   // The purchase raised the next unit's price.
   ThingFactoryRun::Instance().OnDropRelease(kField, Grid(1, 4), 3);
   EXPECT_EQ(Coins(), 450);
@@ -115,6 +130,7 @@ TEST_F(ShopDrop, NothingIsBoughtForAFieldThatCannotStandOrBePaid) {
     EXPECT_TRUE(Names().empty());
     EXPECT_EQ(Coins(), c.coins);
     EXPECT_EQ(recharged, c.recharged);
+    EXPECT_EQ(ear->clicks, 0);
   }
 }
 

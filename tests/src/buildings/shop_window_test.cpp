@@ -10,7 +10,9 @@
 #include "src/ui/widgets/widget_components.h"
 #include "src/buildings/factory_thing_item.h"
 #include "src/buildings/secondary_tab.h"
+#include "src/buildings/thing_factory_run.h"
 #include "src/buildings/thing_factory_ui.h"
+#include "src/map/map_windows.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace buildings_test {
@@ -253,6 +255,32 @@ TEST_F(ShopWindow, OnANotchedPhoneTheTabColumnShrinksToTheScreenLessAHundredPixe
     ASSERT_NE(shop->m_LeftAnchor.get(), nullptr);
     EXPECT_EQ(shop->m_LeftAnchor->transform().localScale(), (engine::Vec3{c.scale, c.scale, 1}));
   }
+}
+
+// Hears the tutorial's "OnStart" with the trigger it carries.
+class StartEar : public engine::Component {
+ public:
+  StartEar() {
+    RegisterMessage("OnStart", [this](const std::any& a) {
+      ++starts;
+      trigger = std::any_cast<engine::Component*>(a);
+    });
+  }
+  int starts = 0;
+  engine::Component* trigger = reinterpret_cast<engine::Component*>(1);
+  std::string_view TypeName() const override { return "StartEar"; }
+};
+
+TEST_F(ShopWindow, ACellWhoseDragLeavesTheShopTellsTheTutorial) {
+  engine::Object* cell = shop_->GridContainer->Find("2_shop_tab_building/Scroll/Grid/28040001");
+  ASSERT_NE(cell, nullptr);
+  auto* ear = cell->AddComponent<StartEar>();
+  auto* drag = cell->GetComponent<GameDragDropItem>();
+  ASSERT_TRUE(drag && drag->onDragOut);
+  drag->onDragOut();
+  EXPECT_EQ(ear->starts, 1);
+  EXPECT_EQ(ear->trigger, nullptr);  // the cell carries no tutorial trigger
+  ThingFactoryRun::Instance().Reset();
 }
 
 }  // namespace
