@@ -8,6 +8,7 @@
 #include "src/ui/tips/ui_item_tooltip_listener.h"
 #include "engine/ui/register.h"
 #include "src/ui/widgets/widget_components.h"
+#include "src/buildings/construction_unlock_tip_ui.h"
 #include "src/buildings/factory_thing_item.h"
 #include "src/buildings/secondary_tab.h"
 #include "src/buildings/thing_factory_run.h"
@@ -281,6 +282,22 @@ TEST_F(ShopWindow, ACellWhoseDragLeavesTheShopTellsTheTutorial) {
   EXPECT_EQ(ear->starts, 1);
   EXPECT_EQ(ear->trigger, nullptr);  // the cell carries no tutorial trigger
   ThingFactoryRun::Instance().Reset();
+}
+
+TEST_F(ShopWindow, TheUnlockTipShowsTheLevelItIsOpenedWith) {
+  RegisterConstructionUnlockTipUI();
+  engine::Object* w = MakeFromTemplate("views/ConstructionUnlockTipUI.prefab", root_);
+  ASSERT_NE(w, nullptr);
+  auto* tip = w->GetComponent<ConstructionUnlockTipUI>();
+  ASSERT_TRUE(tip && tip->m_LBTip.get() && tip->m_BtnClose.get());
+  tip->InitPanel();
+  tip->OnOpen({12});
+  EXPECT_EQ(tip->m_LBTip->text(), "Level 12 to unlock");
+  tip->OnOpen({});  // no level: the text stays
+  EXPECT_EQ(tip->m_LBTip->text(), "Level 12 to unlock");
+  // Without its label the window shows nothing and does not fail.
+  tip->m_LBTip.reset();
+  tip->OnOpen({3});
 }
 
 }  // namespace
