@@ -5,6 +5,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/device.h"
 #include "engine/ui/box_collider.h"
+#include "engine/ui/scroll_view.h"
 #include "src/ui/tips/ui_item_tooltip_listener.h"
 #include "engine/ui/register.h"
 #include "src/ui/widgets/widget_components.h"
@@ -298,6 +299,37 @@ TEST_F(ShopWindow, TheUnlockTipShowsTheLevelItIsOpenedWith) {
   // Without its label the window shows nothing and does not fail.
   tip->m_LBTip.reset();
   tip->OnOpen({3});
+}
+
+TEST_F(ShopWindow, TheStripSpringsToTheMiddleIconAndKeepsTheEndIconsAtItsEdges) {
+  engine::Object* page = MakeFromTemplate("views/ThingFactorySecondaryTab.prefab", root_);
+  ASSERT_NE(page, nullptr);
+  auto* sec = page->GetComponent<SecondaryTab>();
+  sec->Item = "views/FactoryThingItem.prefab";
+  sec->Init({Store(22070001, "3_shop_tab_outdoors", 1, "1_a"), Store(22070002, "3_shop_tab_outdoors", 1, "2_b"),
+             Store(22080001, "3_shop_tab_outdoors", 1, "3_c")});
+  ASSERT_NE(sec->uiCenter.get(), nullptr);
+  auto* sv = sec->uiCenter->GetComponentInParent<engine::ui::ScrollView>();
+  ASSERT_NE(sv, nullptr);
+  auto offCentre = [&](int i) {
+    engine::ui::Corners c = sv->panel()->worldCorners();
+    return sec->topIcons[static_cast<std::size_t>(i)]->transform().position().x - (c[0].x + c[2].x) * 0.5f;
+  };
+  const engine::Vec3 start = sv->transform().localPosition();
+  sec->onRightBtnClicked();
+  EXPECT_EQ(sec->index, 1);
+  EXPECT_GT(std::abs(offCentre(1)), 1.f);  // the spring takes a few frames
+  world_.StepFrames(120);
+  EXPECT_NEAR(offCentre(1), 0, 1);
+  // Back to the first: the strip stands at its start again at once.
+  sec->onLeftBtnClicked();
+  EXPECT_EQ(sv->transform().localPosition(), start);
+  // A strip that shows by itself does not re-centre (it would select the middle icon).
+  world_.StepFrames(5);
+  EXPECT_EQ(sec->index, 0);
+  // Locating centres the icon, which selects its tab.
+  sec->Locating("2_b", 22070002);
+  EXPECT_EQ(sec->index, 1);
 }
 
 }  // namespace
