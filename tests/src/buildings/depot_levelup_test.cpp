@@ -17,6 +17,8 @@
 #include "src/buildings/depot_handler.h"
 #include "src/buildings/depot_proxy.h"
 #include "src/buildings/depot_windows.h"
+#include "src/buildings/secondary_tab.h"
+#include "src/ui/widgets/widget_components.h"
 #include "src/config/rows/Bm_building_warehouseConfig.h"
 #include "src/config/rows/EffectConfig.h"
 #include "src/core/feature_events.h"
@@ -383,6 +385,46 @@ TEST_F(DepotLevels, ADepotSortsItsDepthByTheCellBelowTheMiddleOfItsFootprint) {
   depot->ReDepth(Grid(0, 0));
   EXPECT_EQ(depot->lastDepthCell(), Grid(0, 1));
   EXPECT_FLOAT_EQ(depot->z(), MapMath::GridDepth(Grid(0, 1), PutItemLayer::Building, 0));
+}
+
+TEST_F(DepotLevels, TheContentsListRecyclesItsCellsAndATapPlaysTheCellsScaleTween) {
+  WidgetComponentRegistry();
+  ItemProxy::Instance().AddItem(kGoods, 4);
+  engine::Object* root = engine::Object::Create("UI Root");
+  engine::Object* w = MakeFromTemplate("views/StoragePanel.prefab", root);
+  ASSERT_NE(w, nullptr);
+  auto* panel = w->GetComponent<StoragePanel>();
+  panel->InitPanel();
+  DepotInfo* depot = Goods();
+  const std::vector<ItemInfo*> items = depot->containItemsByLevel(1);
+  ASSERT_GE(items.size(), 2u);
+  panel->OnOpen({depot, items});
+  // The pool's cells carry the items they show, the list's first line first.
+  engine::Object* line = w->Find(std::string(StoragePanel::kListPath) + "/Scroll/Wrap/line0");
+  ASSERT_NE(line, nullptr);
+  engine::Object* goods = line->Find("Item_" + std::to_string(kGoods));
+  ASSERT_NE(goods, nullptr) << "the owned item comes first";
+  EXPECT_EQ(goods->transform().GetSiblingIndex(), 0);
+  EXPECT_EQ(goods->Find("Count")->GetComponent<engine::ui::Label>()->text(), "4");
+
+  auto* cell = goods->GetComponent<StorageItemDataWrap>();
+  auto* tween = goods->GetComponent<engine::ui::TweenScale>();
+  ASSERT_TRUE(cell && tween);
+  tween->ResetToEnd();
+  tween->SetEnabled(false);
+  cell->onClick(goods);
+  EXPECT_TRUE(tween->enabled());
+  EXPECT_EQ(goods->transform().localScale(), tween->from);
+  world_.StepFrames(30);
+  EXPECT_EQ(goods->transform().localScale(), tween->to);
+  // A cell of the pool beyond the list shows nothing and does not bounce.
+  engine::Object* empty = w->Find(std::string(StoragePanel::kListPath) + "/Scroll/Wrap/line3/Item");
+  ASSERT_NE(empty, nullptr);
+  auto* emptyTween = empty->GetComponent<engine::ui::TweenScale>();
+  emptyTween->ResetToEnd();
+  emptyTween->SetEnabled(false);
+  empty->GetComponent<StorageItemDataWrap>()->onClick(empty);
+  EXPECT_FALSE(emptyTween->enabled());
 }
 
 }  // namespace
