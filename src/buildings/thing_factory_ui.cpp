@@ -293,6 +293,30 @@ engine::Routine ThingFactoryUI::DropOwnCollider(ThingFactoryUI* self) {
     if (auto* collider = w->object().GetComponent<engine::ui::BoxCollider>()) engine::Destroy(collider);
 }
 
+void ThingFactoryUI::PulseIcon(engine::Object* icon) {
+  constexpr float kDuration = 0.5f;
+  icon->transform().SetLocalScale({0.5f, 0.5f, 1});
+  auto* tween = icon->GetComponent<engine::ui::TweenScale>();
+  if (!tween) tween = icon->AddComponent<engine::ui::TweenScale>();
+  tween->from = {1, 1, 1};
+  tween->to = {1.3f, 1.3f, 1.3f};
+  tween->duration = kDuration;
+  tween->method = engine::ui::Tween::Method::EaseInOut;
+  tween->style = engine::ui::Tween::Style::PingPong;
+  tween->animationCurve = engine::Curve({{0, 0, 2, 2}, {1, 1, 0, 0}});
+  tween->SetEnabled(true);
+  tween->ResetToBeginning();
+  tween->PlayForward();
+  StartRoutine(EndPulse(engine::Ref<engine::Object>(icon), 2 * kDuration));
+}
+
+engine::Routine ThingFactoryUI::EndPulse(engine::Ref<engine::Object> icon, float after) {
+  co_await engine::Seconds(after);
+  if (!icon) co_return;
+  if (auto* tween = icon->GetComponent<engine::ui::TweenScale>()) tween->SetEnabled(false);
+  icon->transform().SetLocalScale({1, 1, 1});
+}
+
 void ThingFactoryUI::OnAnchorStart() {
   IPhoneXUIAnchor* anchor = m_LeftAnchor.get();
   const float h = static_cast<float>(engine::Screen::height());
@@ -463,9 +487,15 @@ void ThingFactoryUI::Locating(int itemID) {
       sv->ResetPosition();
       g->Reposition();
       int p = 0;
+      engine::Object* cell = nullptr;
       auto list = g->GetChildList();
       for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i]->object().name() == std::to_string(itemID)) p = static_cast<int>(i);
+        if (list[i]->object().name() == std::to_string(itemID)) {
+          p = static_cast<int>(i);
+          cell = &list[i]->object();
+        }
+      if (cell && UIJumpHooks::ScaleThingFactoryIcon && UIJumpHooks::ScaleThingFactoryIcon())
+        if (engine::Object* icon = cell->Find("Icon")) PulseIcon(icon);
       // The shop's grids are one row: the scroll runs along it.
       sv->MoveRelative({-static_cast<float>(p) * g->cellWidth, 0, 0});
       sv->RestrictWithinBounds(true);

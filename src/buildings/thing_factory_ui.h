@@ -91,6 +91,9 @@ class ThingFactoryUI : public UIBasePanel {
   void SetCurrencyLabels();
   void PlayCurrencyTweens();
   static engine::Routine DropOwnCollider(ThingFactoryUI* self);
+  // A located cell's icon pulses twice (a jump that asks for it), then rests at its size.
+  void PulseIcon(engine::Object* icon);
+  static engine::Routine EndPulse(engine::Ref<engine::Object> icon, float after);
   engine::Object* AddPage(const std::string& weight, bool secondary);
 };
 

@@ -15,6 +15,7 @@
 #include "src/buildings/thing_factory_run.h"
 #include "src/buildings/thing_factory_ui.h"
 #include "src/map/map_windows.h"
+#include "src/ui/window/ui_hooks.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace buildings_test {
@@ -330,6 +331,24 @@ TEST_F(ShopWindow, TheStripSpringsToTheMiddleIconAndKeepsTheEndIconsAtItsEdges) 
   // Locating centres the icon, which selects its tab.
   sec->Locating("2_b", 22070002);
   EXPECT_EQ(sec->index, 1);
+}
+
+TEST_F(ShopWindow, AJumpThatAsksForItMakesTheLocatedCellsIconPulseTwice) {
+  engine::Object* icon = shop_->GridContainer->Find("2_shop_tab_building/Scroll/Grid/28040001/Icon");
+  ASSERT_NE(icon, nullptr);
+  shop_->Locating(28040001);
+  EXPECT_EQ(icon->GetComponent<engine::ui::TweenScale>(), nullptr);  // a plain jump does not pulse
+  UIJumpHooks::ScaleThingFactoryIcon = [] { return true; };
+  shop_->Locating(28040001);
+  auto* tween = icon->GetComponent<engine::ui::TweenScale>();
+  ASSERT_NE(tween, nullptr);
+  EXPECT_EQ(tween->style, engine::ui::Tween::Style::PingPong);
+  world_.Advance(0.25);
+  EXPECT_GT(icon->transform().localScale().x, 1.f);
+  EXPECT_LT(icon->transform().localScale().x, 1.3f);
+  world_.Advance(1.0);  // twice the tween's half second
+  EXPECT_FALSE(tween->enabled());
+  EXPECT_EQ(icon->transform().localScale(), (engine::Vec3{1, 1, 1}));
 }
 
 }  // namespace
