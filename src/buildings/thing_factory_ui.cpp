@@ -11,6 +11,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "src/buildings/factory_thing_item.h"
+#include "src/buildings/flower_shop_cells.h"
 #include "src/buildings/hint_manager.h"
 #include "src/buildings/secondary_tab.h"
 #include "src/buildings/thing_factory_run.h"
@@ -57,6 +58,20 @@ void TellTutorialDragOut(engine::Object& cell) {
   for (engine::Component* c : cell.components())
     if (c->TypeName() == "GuideTrigger") trigger = c;
   cell.SendMessage("OnStart", trigger);
+}
+// The flower-shop cells a drag of the item is limited to (none: anywhere): doors for doors,
+// walls for walls, the open cells for floors, furniture and carpets.
+std::vector<Grid> OperationalGrids(int itemDefId, bool decoration) {
+  const FlowerShopCells& shop = FlowerShopCells::Get();
+  const int sub = itemDefId / 10000;
+  if (decoration) {
+    if (sub == 2301) return shop.Doors();
+    if (sub == 2001) return shop.Walls();
+    if (sub == 2002) return shop.Open();
+    return {};
+  }
+  if (sub == 2303 || sub == 2304) return shop.Open();
+  return {};
 }
 void ForEachCell(engine::Object* root, const std::function<void(FactoryThingItem*)>& f) {
   if (!root) return;
@@ -443,6 +458,7 @@ void ThingFactoryUI::refreshContent(engine::Object* page) {
     if (!drag) return;
     const int id = drag->itemDefId;
     engine::Ref<FactoryThingItem> cell(c);
+    drag->PushOperationalGrids(OperationalGrids(id, c->decorationDrag));
     drag->onDragStart = [id, cell] {
       if (FactoryThingItem* f = cell.get()) f->OnPress();
       return ThingFactoryRun::DragStartCheck(id) == 0;

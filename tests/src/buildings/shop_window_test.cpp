@@ -11,6 +11,7 @@
 #include "src/ui/widgets/widget_components.h"
 #include "src/buildings/construction_unlock_tip_ui.h"
 #include "src/buildings/factory_thing_item.h"
+#include "src/buildings/flower_shop_cells.h"
 #include "src/buildings/secondary_tab.h"
 #include "src/buildings/thing_factory_run.h"
 #include "src/buildings/thing_factory_ui.h"
@@ -349,6 +350,23 @@ TEST_F(ShopWindow, AJumpThatAsksForItMakesTheLocatedCellsIconPulseTwice) {
   world_.Advance(1.0);  // twice the tween's half second
   EXPECT_FALSE(tween->enabled());
   EXPECT_EQ(icon->transform().localScale(), (engine::Vec3{1, 1, 1}));
+}
+
+TEST_F(ShopWindow, FurnitureAndCarpetDragsAreLimitedToTheFlowerShopsOpenCells) {
+  FlowerShopCells& shop = FlowerShopCells::Get();
+  shop.present = [] { return true; };
+  shop.openGrids = [] { return std::vector<Grid>{Grid(3, 11), Grid(4, 11)}; };
+  engine::Object* page = shop_->tabContents[0].get();
+  engine::Object* grid = page->Find("Scroll/Grid");
+  ASSERT_NE(grid, nullptr);
+  FactoryThingItem* furniture = AddCell("views/FactoryThingItem.prefab", grid, Store(23030001, "10_shop_tab_facility", 1));
+  ASSERT_NE(furniture, nullptr);
+  shop_->refreshContent(page);
+  EXPECT_EQ(furniture->GetComponent<GameDragDropItem>()->operationalGrids, (std::vector<Grid>{Grid(3, 11), Grid(4, 11)}));
+  // Other things go anywhere.
+  auto* well = grid->Find("28020001")->GetComponent<GameDragDropItem>();
+  EXPECT_TRUE(well->operationalGrids.empty());
+  shop = FlowerShopCells{};
 }
 
 }  // namespace
