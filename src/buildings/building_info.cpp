@@ -2,6 +2,7 @@
 
 #include "src/buildings/building_chain.h"
 #include "src/buildings/buy_material.h"
+#include "src/buildings/construction_unlock_tip_ui.h"
 #include "src/buildings/consume_material.h"
 #include "src/buildings/depot_ctrller.h"
 #include "src/buildings/depot_proxy.h"
@@ -416,6 +417,7 @@ void RegisterBuildingProxy() {
   RegisterDepotProxy();
   RegisterDepotCtrller();
   RegisterDepotWindows();
+  RegisterConstructionUnlockTipUI();
   RegisterBuyMaterialWindows();
   RegisterConsumeMaterial();
 }

@@ -8,8 +8,10 @@
 #include "src/core/feature_events.h"
 #include "src/data/item_proxy.h"
 #include "src/map/map_focus.h"
+#include "src/ui/fx/efx.h"
 #include "src/ui/fx/sound.h"
 #include "src/map/map_feedback.h"
+#include "src/map/map_geometry.h"
 #include "src/ui/window/ui_assets.h"
 
 void DepotCtrller::RefreshState() {
@@ -44,6 +46,13 @@ std::string DepotCtrller::OnClicked() {
   return "storage";
 }
 
+void DepotCtrller::ReDepth(const Grid& grid) {
+  ConstructionCtrller2::ReDepth(grid);
+  const Grid s = Item.startGrid(), e = Item.endGrid();
+  depthCell_ = Grid((s.x + e.x) / 2, (s.y + e.y) / 2 + 1);
+  ThingCtrller::ReDepth(depthCell_);
+}
+
 void DepotCtrller::Focus() {
   std::vector<Grid> cells;
   for (int x = Item.startGrid().x; x <= Item.endGrid().x; ++x)
@@ -65,6 +74,12 @@ void DepotCtrller::PlayUpgradeEffect() {
   effect->transform().SetLocalPosition(m_UpgradeEffectPos);
   effect->transform().SetLocalScale({object().transform().localScale().x, m_UpgradeEffectScale.y, m_UpgradeEffectScale.z});
   engine::Destroy(effect, 2.0f);
+  // The sparkle sits above the roof, higher on the goods depot than on the flower depot.
+  const ItemInfo* own = ItemProxy::Automatic().GetItemInfo(Item.itemDefId);
+  const bool flowers = own && own->itemDef && own->itemDef->type == CommonItemID::FlowerWarehouse;
+  const engine::Vec3 offset = flowers ? engine::Vec3{0.23f, 3.65f, 0} : engine::Vec3{0.08f, 3.85f, 0};
+  EFX::Instance()->Attach(FX::FX_shengjicangkuA01, &transform(), offset, 2, {1, 1, 1}, true, 0, "");
+  MapEffectLog::Entries().push_back("FX_shengjicangkuA01 at " + GridText(Item.startGrid()));
   MapFeedback::Play(Sound::Sound_Button_Success_4);
   engine::Notices::Publish("DepotCtrller.UpgradeEffect");
 }

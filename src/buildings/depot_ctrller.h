@@ -16,13 +16,16 @@ class DepotCtrller : public ConstructionCtrller2 {
   void Tick() override { ThingCtrller::Tick(); }
   long long SecondsLeft() const override { return 0; }
   std::string OnClicked() override;
+  // After the building's own depth sort, the cell below the middle of its footprint decides.
+  void ReDepth(const Grid& grid) override;
   void OnDisable() override { Listen(false); }
   void OnDestroy() override;
   std::string_view TypeName() const override { return "DepotCtrller"; }
 
   // Moves the camera so the depot is in view.
   void Focus();
-  // The level-up effect: a child "depotaupgrade" for a moment, the success sound.
+  // The level-up effect: a child "depotaupgrade" for a moment, the sparkle FX_shengjicangkuA01
+  // above the roof for 2 s, the success sound.
   void PlayUpgradeEffect();
   bool listening() const { return listening_; }
 

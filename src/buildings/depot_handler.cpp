@@ -1,6 +1,7 @@
 #include "src/buildings/depot_handler.h"
 
 #include "engine/core/log.h"
+#include "engine/world/map_camera.h"
 #include "src/buildings/building_chain.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/depot_proxy.h"
@@ -12,6 +13,8 @@
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
 #include "src/data/user_data_manager.h"
+#include "src/map/map_ctrller.h"
+#include "src/map/map_geometry.h"
 #include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
@@ -26,6 +29,14 @@ T* Arg(const Values& v, std::size_t i = 0) {
 int PlayerLevel() {
   const auto& user = UserDataManager::Automatic().user;
   return user ? user->level : 0;
+}
+// The screen point of a cell of the town; the origin without a map camera.
+engine::Vec3 CellOnScreen(const Grid& g) {
+  MapCtrller* map = MapCtrller::I;
+  auto* cam = map ? map->camera() : nullptr;
+  if (!cam) return {};
+  const engine::Vec2 w = MapMath::Grid2WorldPosition(g);
+  return cam->WorldToScreenPoint({w.x, w.y, 0});
 }
 DepotInfo* DepotOf(BuildingInfo* info) {
   return info && info->buildingConfig ? DepotProxy::Automatic().GetDepotByBuildingId(info->buildingConfig->buildingDefId)
@@ -114,8 +125,16 @@ bool DepotHandler::LevelUp(DepotInfo* depot) {
   const int exp = step->upgradeConfig().exp;
   const Grid start = info->startGrid;
   const int layer = info->layer();
+  const engine::Vec3 from = CellOnScreen(info->endGrid);
   auto done = std::make_shared<bool>(false);
-  param.SetCallback([info, exp, start, layer, done] {
+  // Once every cost is covered (and the last of a flower confirmed), each is taken with its own
+  // flight, starting at the depot's end cell, 50 pixels apart downwards from 50 above it.
+  auto apply = [info, exp, start, layer, done, costs, from] {
+    for (std::size_t i = 0; i < costs.size(); ++i) {
+      EntityParam one;
+      one.ConsumeAnyWay().SpecifyPos(from.x, from.y + 50 - 50 * static_cast<float>(i), from.z);
+      EntityManager::Instance().Do(costs[i], one);
+    }
     *done = true;
     if (exp > 0) UserDataManager::Instance().AddUserExp(exp, true, true, true);
     // The record moves on before the request is built: the answer then finds it at its new id.
@@ -126,8 +145,7 @@ bool DepotHandler::LevelUp(DepotInfo* depot) {
       UIModule::Instance().CloseWindow(WindowName::sDepotUpgradePanel);
     Messenger::Broadcast(DepotEvent::StorageLevelUpSuccess, {info});
     Messenger::Broadcast(DepotEvent::UpdateStoragePanel, {info});
-  });
-  if (costs.empty()) param.OnSucces();
-  else EntityManager::Instance().Do(costs, param);
+  };
+  EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(costs, apply, [] {});
   return *done;
 }

@@ -20,6 +20,7 @@
 #include "src/data/data_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/ui/fx/sound.h"
+#include "src/ui/lists/data_wrap_content.h"
 #include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/custom_button.h"
@@ -58,15 +59,26 @@ CustomButton* ButtonAt(engine::Object* root, const std::string& path) {
 }  // namespace
 
 // ---- StorageItemDataWrap ----
-void StorageItemDataWrap::UpdateData(const ItemInfo* item) {
+void StorageItemDataWrap::UpdateData(const std::any& data, engine::Object* go, int index, int realIndex) {
+  DataWrapContentItem::UpdateData(data, go, index, realIndex);
+  const int* id = bHaveData ? std::any_cast<int>(&data) : nullptr;
+  const ItemInfo* item = id ? ItemProxy::Automatic().GetItemInfo(*id) : nullptr;
   itemDefId = item ? item->itemDefId : 0;
+  object().SetName(item ? "Item_" + std::to_string(itemDefId) : "Item");
   SetLabel(&object(), "Name", ItemName(item));
   SetLabel(&object(), "Count", item ? std::to_string(item->itemCount()) : std::string());
 }
 
-void StorageItemDataWrap::onClick() { WidgetData::Get().PlayFx(1, 1.0f); }
+void StorageItemDataWrap::onClick(engine::Object*) {
+  WidgetData::Get().PlayFx(1, 1.0f);
+  if (itemDefId <= 0) return;
+  if (auto* tween = GetComponent<engine::ui::TweenScale>()) {
+    tween->ResetToBeginning();
+    tween->PlayForward();
+  }
+}
 
-void StorageItemDataWrap::onPress(bool pressed) {
+void StorageItemDataWrap::onPresshandler(engine::Object*, bool pressed) {
   if (!pressed) {
     UITipHelper::Instance().HideTip(&object(), false, true);
     return;
@@ -107,6 +119,8 @@ void StoragePanel::Take(const Values& param) {
     if (const auto* list = std::any_cast<std::vector<ItemInfo*>>(&param[1]))
       for (const ItemInfo* i : *list)
         if (i) m_ListItem.push_back(i->itemDefId);
+  // The list object stays while the window shows: changed counts redraw it in place.
+  m_Data = MakeDataList(m_ListItem);
 }
 
 void StoragePanel::OnOpen(const Values& param) {
@@ -144,7 +158,7 @@ void StoragePanel::onClose() {
 // The same list: changed counts show at once, newly visible items only with the next opening.
 void StoragePanel::OnItemChanged(const UserItemChangedData&) { Refresh(false); }
 
-void StoragePanel::Refresh(bool /*resetScrollView*/) {
+void StoragePanel::Refresh(bool resetScrollView) {
   DepotInfo* d = depot();
   if (!d || !d->depotConfig) return;
   engine::Object* center = object().Find("CenterAnchor");
@@ -165,34 +179,11 @@ void StoragePanel::Refresh(bool /*resetScrollView*/) {
     b->object().SetActive(b->bActive() && !d->AtTopLevel() && GameModeSource::Current() != GameMode::Other);
   }
   engine::Object* list = object().Find(kListPath);
-  if (!list) return;
-  std::vector<engine::Object*> old;
-  for (const auto& c : list->children()) old.push_back(c.get());
-  for (engine::Object* o : old) engine::DestroyImmediate(o);
-  int n = 0;
-  for (int id : m_ListItem) {
-    ItemInfo* item = ItemProxy::Automatic().GetItemInfo(id);
-    if (!item) continue;
-    engine::Object* cell = engine::Object::Create("Item_" + std::to_string(id), list);
-    cell->SetLayer(5);
-    cell->transform().SetLocalPosition({static_cast<float>(-200 + 100 * (n % 5)), static_cast<float>(-70 * (n / 5)), 0});
-    for (const char* child : {"Name", "Count"}) {
-      engine::Object* o = engine::Object::Create(child, cell);
-      o->SetLayer(5);
-      o->transform().SetLocalPosition({0, child[0] == 'N' ? 12.0f : -14.0f, 0});
-      o->AddComponent<engine::ui::Label>();
-    }
-    auto* wrap = cell->AddComponent<StorageItemDataWrap>();
-    wrap->UpdateData(item);
-    engine::Ref<StorageItemDataWrap> ref(wrap);
-    engine::ui::EventListener::Get(cell)->onClick.Set([ref](engine::Object*) {
-      if (StorageItemDataWrap* w = ref.get()) w->onClick();
-    });
-    engine::ui::EventListener::Get(cell)->onPress.Set([ref](engine::Object*, bool pressed) {
-      if (StorageItemDataWrap* w = ref.get()) w->onPress(pressed);
-    });
-    ++n;
-  }
+  auto* wrap = list ? list->GetComponent<DataWrapContent>() : nullptr;
+  if (!wrap) return;
+  // The list fills before its first frame: its pool is built now.
+  wrap->InitGridAttribute();
+  wrap->SetDatas(m_Data, resetScrollView);
 }
 
 void StoragePanel::LevelupClick() { Messenger::Broadcast(DepotEvent::sOpenStorageUpgradePanel); }

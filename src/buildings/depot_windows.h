@@ -9,6 +9,8 @@
 
 #include "src/data/entity.h"
 #include "src/data/user_data_manager.h"
+#include "src/ui/lists/data_list.h"
+#include "src/ui/lists/data_wrap_content_item.h"
 #include "src/ui/window/ui_base_panel.h"
 
 class DepotInfo;
@@ -16,14 +18,15 @@ class ItemInfo;
 class UITipData;
 class CustomButton;
 
-// One item of the contents list: its name and owned count.
-class StorageItemDataWrap : public engine::Component {
+// One cell of the contents list (a virtual list of item ids): the item's name and owned count;
+// the cell is named "Item_<id>" while it shows an item. A tap plays its scale tween again.
+class StorageItemDataWrap : public DataWrapContentItem {
  public:
   int itemDefId = 0;
-  void UpdateData(const ItemInfo* item);
-  void onClick();
+  void UpdateData(const std::any& data, engine::Object* go, int index, int realIndex) override;
+  void onClick(engine::Object* go) override;
   // While pressed the item's tip shows on the cell.
-  void onPress(bool pressed);
+  void onPresshandler(engine::Object* go, bool pressed) override;
   std::string_view TypeName() const override { return "StorageItemDataWrap"; }
 };
 
@@ -52,6 +55,7 @@ class StoragePanel : public UIBasePanel {
   void OnItemChanged(const UserItemChangedData& data);
   int depotBuildingId_ = 0;  // the depot is looked up again: a town load frees the old one
   std::vector<int> m_ListItem;
+  DataListPtr m_Data;
   bool listening_ = false;
 };
 

@@ -162,6 +162,15 @@ void SecondaryTab::Finish() {
   if (engine::ui::Grid* strip = Horitonal.get()) {
     strip->sorting = engine::ui::Grid::Sorting::Alphabetic;
     strip->Reposition();
+    if (auto* center = strip->object().GetComponent<engine::ui::CenterOnChild>()) {
+      uiCenter = center;
+      // Centring happens only when asked: on its own it would pick the icon nearest the middle.
+      center->SetEnabled(false);
+      engine::Ref<SecondaryTab> self(this);
+      center->onCenter.Add([self](engine::Object* icon) {
+        if (SecondaryTab* t = self.get()) t->OnCentered(icon);
+      });
+    }
   }
   if (index >= 0 && static_cast<std::size_t>(index) < tabList.size())
     if (engine::Object* p = tabList[static_cast<std::size_t>(index)].get()) p->SetActive(true);
@@ -230,11 +239,33 @@ void SecondaryTab::showTab() {
     const std::string shown = page ? ThingFactoryUI::GetWithoutNumber(page->name()) : "";
     const bool selected = static_cast<int>(i) == index;
     SetIconSprite(icon, selected ? shown + "_1" : shown);
+    if (selected) ShowIcon(i);
     if (!page) continue;
     page->SetActive(selected);
     if (selected)
       if (auto* g = Child(page, "Grid") ? Child(page, "Grid")->GetComponent<engine::ui::Grid>() : nullptr) g->Reposition();
   }
+}
+
+void SecondaryTab::ShowIcon(std::size_t i) {
+  engine::ui::CenterOnChild* center = uiCenter.get();
+  auto* sv = center ? center->GetComponentInParent<engine::ui::ScrollView>() : nullptr;
+  engine::Object* icon = i < topIcons.size() ? topIcons[i].get() : nullptr;
+  if (!sv || !icon) return;
+  if (i == 0 || i + 1 == topIcons.size()) {
+    sv->DisableSpring();
+    sv->SetDragAmount(i == 0 ? 0.f : 1.f, 0, false);
+    return;
+  }
+  center->CenterOn(&icon->transform());
+}
+
+engine::Routine SecondaryTab::CenterAgain(SecondaryTab* self, engine::Ref<engine::Object> icon) {
+  engine::Ref<SecondaryTab> ref(self);
+  co_await engine::NextFrame();
+  SecondaryTab* t = ref.get();
+  if (!t || !icon) co_return;
+  if (engine::ui::CenterOnChild* center = t->uiCenter.get()) center->CenterOn(&icon->transform());
 }
 
 engine::ui::Grid* SecondaryTab::GridOf(int i) const {
@@ -247,7 +278,13 @@ void SecondaryTab::Locating(const std::string& weight_secondary, int itemID) {
   auto icon = std::find_if(topIcons.begin(), topIcons.end(),
                            [&](const auto& r) { return r.get() && r->name() == weight_secondary; });
   if (icon == topIcons.end()) return;
-  OnCentered(icon->get());
+  // Centring selects the tab; it is done again a frame later, once the strip has its layout.
+  if (engine::ui::CenterOnChild* center = uiCenter.get()) {
+    center->CenterOn(&(*icon)->transform());
+    StartRoutine(CenterAgain(this, *icon));
+  } else {
+    OnCentered(icon->get());
+  }
   engine::ui::Grid* grid = GridOf(index);
   auto* sv = grid && grid->object().parent() ? grid->object().parent()->GetComponent<engine::ui::ScrollView>() : nullptr;
   if (!grid || !sv) return;

@@ -9,6 +9,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/panel.h"
@@ -31,6 +32,9 @@ class SecondaryTab : public engine::Component {
   std::string TopIcon, Item, tab;
   engine::Ref<engine::Object> tabParent;
   std::vector<engine::Ref<engine::Object>> tabList, topIcons;
+  // The icon strip's centring: it springs the strip to an icon and reports it (OnCentered). It
+  // does not re-centre by itself when the strip shows.
+  engine::Ref<engine::ui::CenterOnChild> uiCenter;
   int index = 0;
 
   std::vector<engine::ui::Panel*> Init(const Rows& one);
@@ -43,6 +47,9 @@ class SecondaryTab : public engine::Component {
   void handleTopIconClicked(engine::Object* icon);
   void showTab();
   void Locating(const std::string& weight_secondary, int itemID);
+  // The strip brings icon i into view: the first at its left edge, the last at its right edge,
+  // any other springs to the centre.
+  void ShowIcon(std::size_t i);
   // The "Grid" of page i; null when there is none.
   engine::ui::Grid* GridOf(int i) const;
   std::string_view TypeName() const override { return "SecondaryTab"; }
@@ -50,6 +57,7 @@ class SecondaryTab : public engine::Component {
  private:
   engine::ui::Panel* AddTab(const std::string& key, bool custom);
   void Finish();
+  static engine::Routine CenterAgain(SecondaryTab* self, engine::Ref<engine::Object> icon);
 };
 
 // The cell of a shop grid under `t`; null for other children.

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
+#include "engine/ui/drag_drop.h"
 #include "src/buildings/construction_manager.h"
 #include "src/buildings/hint_manager.h"
 #include "src/config/app_data.h"
@@ -19,8 +20,12 @@
 #include "src/data/item_proxy.h"
 #include "src/data/store_real_time_price.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/map_geometry.h"
+#include "src/map/shop_drag.h"
 #include "src/map/map_feedback.h"
 #include "src/map/map_windows.h"
+#include "src/ui/widgets/global_bubble.h"
+#include "src/ui/widgets/text_format.h"
 #include "src/ui/window/open_panel_manager.h"
 #include "src/ui/window/ui_controller.h"
 #include "src/ui/window/ui_module.h"
@@ -141,6 +146,30 @@ void ThingFactoryRun::onDragOut(int itemDefId) {
   }
 }
 
+bool ThingFactoryRun::ReduceOrBuyInstead(int itemDefId) {
+  const auto row = StoreRow(itemDefId);
+  if (!row) return true;  // nothing to buy
+  std::vector<EntityData> cost{EntityData(row->moneyType, GetRealTimePrice(row.get()))};
+  EntityParam param;
+  param.WithoutAnim();
+  if (row->moneyType.empty() || !EntityManager::Instance().Checks(cost, param)) {
+    const int currency = cost.front().itemDefId;
+    // Coins and diamonds open the store on their tab; other currencies say what is short.
+    if (currency == CommonItemID::Token || currency == CommonItemID::Gem) {
+      if (auto& open = DataHooks::Get().openRecharge) open(currency);
+    } else if (GlobalBubble* b = GlobalBubble::I.get()) {
+      b->ShowMessage(Utility::GetCurrentNotEnoughText(currency));
+    }
+    return false;
+  }
+  EntityManager::Instance().Do(cost, param);
+  SendRequest(std::make_shared<ItemBuyReq>(AppData::USER_ID, itemDefId, 1));
+  ItemProxy::Instance().AddItem(itemDefId, 1);
+  // The purchase log raises the next unit's price, as the server counts it.
+  ItemLogsProxy::Instance().AddLog(itemDefId, 1);
+  return true;
+}
+
 std::string ThingFactoryRun::OnDropRelease(int itemDefId, const Grid& cell, int orient) {
   BroadcastShopActive(false);
   decoration = 0;
@@ -148,22 +177,34 @@ std::string ThingFactoryRun::OnDropRelease(int itemDefId, const Grid& cell, int 
   int placed = itemDefId;
   const int upgradeId = ItemProxy::Instance().GetItemCount_UpgradeId(itemDefId);
   if (upgradeId > 0 && upgradeId != itemDefId && ItemProxy::Instance().GetItemCount(upgradeId) > 0) placed = upgradeId;
+  // A field is placed from stock: one the player has none of is bought first, once it fits.
+  if (MainType(placed) == static_cast<int>(ThingType::Field) && ItemProxy::Instance().GetItemCount(placed) < 1) {
+    if (!FitsAt(placed, cell, orient)) {
+      MapFeedback::Toast("common_hint_cannotPlace");
+      ReopenShop();
+      return "common_hint_cannotPlace";
+    }
+    if (!ReduceOrBuyInstead(placed)) return "not enough to buy " + std::to_string(placed);
+  }
   const std::string why = PlaceFromShop(placed, cell, orient);
   if (!why.empty()) {
     ReopenShop();
     return why;
   }
   HintManager::Instance().HideItemHint(itemDefId);
+  // The tutorial hears the placement through the drag-and-drop root.
+  if (engine::Transform* root = engine::ui::DragDropRoot::root()) root->object().SendMessage("OnClick");
   const auto row = StoreRow(itemDefId);
   const bool counted = (row && row->weight_secondary == "2_shop_button_stand") || itemDefId / 1000000 == 25 ||
                        itemDefId == 21010001;
-  bool reopen = false;
+  // After a tree the shop opens again for the next one.
+  bool reopen = MainType(itemDefId) == static_cast<int>(ThingType::Trees);
   if (counted) {
     const int limit = ItemProxy::Instance().GetRealTimeOwnLimit(itemDefId);
     const int count = limit == 9999
                           ? ItemProxy::Instance().GetItemCount(itemDefId)
                           : static_cast<int>(BuildingProxy::Instance().GetBuildingListWithFilterItemSubType(itemDefId).size());
-    reopen = count != limit;
+    reopen = reopen || count != limit;
   }
   if (reopen) ReopenShop();
   else UIModule::Instance().CloseWindow(kShop);

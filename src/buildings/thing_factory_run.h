@@ -80,6 +80,9 @@ class ThingFactoryRun {
   // A map cell clicked during a run: places a piece there, or takes back the piece on it.
   void doFakeDropRelease(const Grid& cell);
   bool CanAffordDrop();
+  // Buys one unit at its store price for a drop of an item the player has none of; false (the
+  // store opened, or the shortfall told) when it cannot be paid. True when nothing is for sale.
+  static bool ReduceOrBuyInstead(int itemDefId);
   void UpdateContinuallyDropUI(std::function<void()> did);
   int getTempDropCount() const { return static_cast<int>(dropChangeList.size()); }
   // The decorating run of the flower shop's walls, floors and doors.

@@ -4,10 +4,14 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/core/device.h"
+#include "engine/core/routine.h"
+#include "engine/ui/box_collider.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "src/buildings/factory_thing_item.h"
+#include "src/buildings/flower_shop_cells.h"
 #include "src/buildings/hint_manager.h"
 #include "src/buildings/secondary_tab.h"
 #include "src/buildings/thing_factory_run.h"
@@ -17,6 +21,7 @@
 #include "src/config/rows/Module_item_storeConfig.h"
 #include "src/config/setting_keys.h"
 #include "src/config/rizora_ziz.h"
+#include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/ui_text.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
@@ -45,6 +50,28 @@ engine::Object* GridOfPage(engine::Object* page) {
   if (!page) return nullptr;
   if (engine::Object* g = page->Find("Scroll/Grid")) return g;
   return page->Find("Grid");
+}
+// The tutorial hears a cell's drag leave the shop: "OnStart" to the cell with its tutorial trigger
+// (none when the tutorial put none on it).
+void TellTutorialDragOut(engine::Object& cell) {
+  engine::Component* trigger = nullptr;
+  for (engine::Component* c : cell.components())
+    if (c->TypeName() == "GuideTrigger") trigger = c;
+  cell.SendMessage("OnStart", trigger);
+}
+// The flower-shop cells a drag of the item is limited to (none: anywhere): doors for doors,
+// walls for walls, the open cells for floors, furniture and carpets.
+std::vector<Grid> OperationalGrids(int itemDefId, bool decoration) {
+  const FlowerShopCells& shop = FlowerShopCells::Get();
+  const int sub = itemDefId / 10000;
+  if (decoration) {
+    if (sub == 2301) return shop.Doors();
+    if (sub == 2001) return shop.Walls();
+    if (sub == 2002) return shop.Open();
+    return {};
+  }
+  if (sub == 2303 || sub == 2304) return shop.Open();
+  return {};
 }
 void ForEachCell(engine::Object* root, const std::function<void(FactoryThingItem*)>& f) {
   if (!root) return;
@@ -217,8 +244,21 @@ void ThingFactoryUI::OnOpen(const Values&) {
   UIBasePanel::OnOpen({});
   object().SetActive(true);
   Init();
+  if (IPhoneXUIAnchor* anchor = m_LeftAnchor.get(); anchor && IPhoneXUIAnchor::IsIphoneX()) {
+    engine::Ref<ThingFactoryUI> self(this);
+    anchor->onStart = [self] {
+      if (ThingFactoryUI* w = self.get()) w->OnAnchorStart();
+    };
+  }
+  // The window takes no touches of its own: its collider goes one frame after the opening.
+  StartRoutine(DropOwnCollider(this));
+  PlayCurrencyTweens();
   SetCurrencyLabels();
   RefreshAllToggles();
+  for (const auto& [tween, currency] : {std::pair{m_TweenCOCCoin.get(), CommonItemID::CocMoney},
+                                        std::pair{m_TweenCollectionCoin.get(), CommonItemID::CollectionCoin}})
+    if (tween)
+      if (engine::Object* icon = tween->object().Find("icon_wrapper/icon")) UITipHelper::Instance().SetItemTip(icon, currency);
   for (auto& page : tabContents) {
     refreshGrid(page.get());
     refreshContent(page.get());
@@ -260,6 +300,54 @@ void ThingFactoryUI::OnEnable() {
 }
 
 void ThingFactoryUI::OnDisable() { UserDataManager::Instance().OnCurrencyChangedCallback.Remove(&OnCurrencyChanged); }
+
+engine::Routine ThingFactoryUI::DropOwnCollider(ThingFactoryUI* self) {
+  engine::Ref<ThingFactoryUI> ref(self);
+  co_await engine::NextFrame();
+  if (ThingFactoryUI* w = ref.get())
+    if (auto* collider = w->object().GetComponent<engine::ui::BoxCollider>()) engine::Destroy(collider);
+}
+
+void ThingFactoryUI::PulseIcon(engine::Object* icon) {
+  constexpr float kDuration = 0.5f;
+  icon->transform().SetLocalScale({0.5f, 0.5f, 1});
+  auto* tween = icon->GetComponent<engine::ui::TweenScale>();
+  if (!tween) tween = icon->AddComponent<engine::ui::TweenScale>();
+  tween->from = {1, 1, 1};
+  tween->to = {1.3f, 1.3f, 1.3f};
+  tween->duration = kDuration;
+  tween->method = engine::ui::Tween::Method::EaseInOut;
+  tween->style = engine::ui::Tween::Style::PingPong;
+  tween->animationCurve = engine::Curve({{0, 0, 2, 2}, {1, 1, 0, 0}});
+  tween->SetEnabled(true);
+  tween->ResetToBeginning();
+  tween->PlayForward();
+  StartRoutine(EndPulse(engine::Ref<engine::Object>(icon), 2 * kDuration));
+}
+
+engine::Routine ThingFactoryUI::EndPulse(engine::Ref<engine::Object> icon, float after) {
+  co_await engine::Seconds(after);
+  if (!icon) co_return;
+  if (auto* tween = icon->GetComponent<engine::ui::TweenScale>()) tween->SetEnabled(false);
+  icon->transform().SetLocalScale({1, 1, 1});
+}
+
+void ThingFactoryUI::OnAnchorStart() {
+  IPhoneXUIAnchor* anchor = m_LeftAnchor.get();
+  const float h = static_cast<float>(engine::Screen::height());
+  if (!anchor || h <= 0) return;
+  const float s = (h - 100) / h;
+  anchor->transform().SetLocalScale({s, s, 1});
+}
+
+void ThingFactoryUI::PlayCurrencyTweens() {
+  for (engine::ui::TweenPosition* t : {m_TweenCOCCoin.get(), m_TweenCollectionCoin.get()}) {
+    if (!t) continue;
+    t->SetEnabled(true);
+    t->ResetToBeginning();
+    t->PlayForward();
+  }
+}
 
 void ThingFactoryUI::SetCurrencyLabels() {
   const UserDataManager& user = UserDataManager::Instance();
@@ -370,6 +458,7 @@ void ThingFactoryUI::refreshContent(engine::Object* page) {
     if (!drag) return;
     const int id = drag->itemDefId;
     engine::Ref<FactoryThingItem> cell(c);
+    drag->PushOperationalGrids(OperationalGrids(id, c->decorationDrag));
     drag->onDragStart = [id, cell] {
       if (FactoryThingItem* f = cell.get()) f->OnPress();
       return ThingFactoryRun::DragStartCheck(id) == 0;
@@ -383,7 +472,10 @@ void ThingFactoryUI::refreshContent(engine::Object* page) {
         drag->onRelease = [](int def, const Grid& g, int o) { return ThingFactoryRun::Instance().onDecorateFlowerShop(def, g, o); };
       return;
     }
-    drag->onDragOut = [id] { ThingFactoryRun::Instance().onDragOut(id); };
+    drag->onDragOut = [id, cell] {
+      ThingFactoryRun::Instance().onDragOut(id);
+      if (FactoryThingItem* f = cell.get()) TellTutorialDragOut(f->object());
+    };
     if (ThingFactoryRun::IsContinuallyDropItem(id))
       drag->onRelease = [](int def, const Grid& g, int o) { return ThingFactoryRun::Instance().OnDropContinuallyRelease(def, g, o); };
     else
@@ -411,9 +503,15 @@ void ThingFactoryUI::Locating(int itemID) {
       sv->ResetPosition();
       g->Reposition();
       int p = 0;
+      engine::Object* cell = nullptr;
       auto list = g->GetChildList();
       for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i]->object().name() == std::to_string(itemID)) p = static_cast<int>(i);
+        if (list[i]->object().name() == std::to_string(itemID)) {
+          p = static_cast<int>(i);
+          cell = &list[i]->object();
+        }
+      if (cell && UIJumpHooks::ScaleThingFactoryIcon && UIJumpHooks::ScaleThingFactoryIcon())
+        if (engine::Object* icon = cell->Find("Icon")) PulseIcon(icon);
       // The shop's grids are one row: the scroll runs along it.
       sv->MoveRelative({-static_cast<float>(p) * g->cellWidth, 0, 0});
       sv->RestrictWithinBounds(true);
@@ -439,6 +537,7 @@ void OnOwnLevelChanged(const UserLevelChangedData&) {
 }  // namespace
 
 void InstallThingFactoryUI() {
+  engine::DeclareMessage("OnStart");  // the tutorial's trigger may listen; no receiver needed
   auto& levels = UserDataManager::Instance().OnUserLevelChangedCallback;
   levels.Remove(&OnOwnLevelChanged);  // installed once however often the map is set up
   levels.Add(&OnOwnLevelChanged);
@@ -455,8 +554,11 @@ void InstallThingFactoryUI() {
       .Member("tab", &ThingFactoryUI::tab)
       .Member("tabSec", &ThingFactoryUI::tabSec)
       .Member("item", &ThingFactoryUI::item)
+      .Member("m_LeftAnchor", &ThingFactoryUI::m_LeftAnchor)
       .Member("m_LBCOCCoin", &ThingFactoryUI::m_LBCOCCoin)
-      .Member("m_LBCollectionCoin", &ThingFactoryUI::m_LBCollectionCoin);
+      .Member("m_LBCollectionCoin", &ThingFactoryUI::m_LBCollectionCoin)
+      .Member("m_TweenCOCCoin", &ThingFactoryUI::m_TweenCOCCoin)
+      .Member("m_TweenCollectionCoin", &ThingFactoryUI::m_TweenCollectionCoin);
   r.Register<SecondaryTab>("SecondaryTab")
       .Member("LeftBtn", &SecondaryTab::LeftBtn)
       .Member("RightBtn", &SecondaryTab::RightBtn)

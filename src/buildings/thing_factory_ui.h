@@ -12,11 +12,14 @@
 #include "engine/core/json.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/tweens.h"
 #include "src/core/grid.h"
 #include "src/ui/widgets/vertical_toggle.h"
+#include "src/ui/window/safe_area.h"
 #include "src/ui/window/ui_base_panel.h"
 
 namespace Bellmeadow::Config {
@@ -40,11 +43,14 @@ class ThingFactoryUI : public UIBasePanel {
   static const std::vector<std::string>& InventoryTabs();
 
   // Template references: the tab buttons in order, the page parent, the page, sub-tab page and
-  // cell templates, the two currency labels.
+  // cell templates, the tab column's notch anchor, the two currency labels and their slide-ins
+  // (each holds its currency icon at "icon_wrapper/icon").
   std::vector<engine::Ref<VerticalToggle>> xxVTS;
   engine::Ref<engine::Object> GridContainer;
   std::string tab, tabSec, item;
+  engine::Ref<IPhoneXUIAnchor> m_LeftAnchor;
   engine::Ref<engine::ui::Label> m_LBCOCCoin, m_LBCollectionCoin;
+  engine::Ref<engine::ui::TweenPosition> m_TweenCOCCoin, m_TweenCollectionCoin;
 
   int iLanguage = -99;
   std::vector<engine::Ref<engine::Object>> tabContents;
@@ -66,6 +72,8 @@ class ThingFactoryUI : public UIBasePanel {
   void RefreshAllToggles();
   void selectToggle(int m);
   void onToggleChanged();
+  // On a notched phone the tab column shrinks to leave the screen's height less 100 pixels.
+  void OnAnchorStart();
   static std::string GetWithoutNumber(const std::string& weight);
   static int SortList(FactoryThingItem* a, FactoryThingItem* b);
   // The store rows of the inventory from the answer's first entry, by sub-tab key.
@@ -81,6 +89,11 @@ class ThingFactoryUI : public UIBasePanel {
   void generateList();
   void InitShopTab_Inventory(int i);
   void SetCurrencyLabels();
+  void PlayCurrencyTweens();
+  static engine::Routine DropOwnCollider(ThingFactoryUI* self);
+  // A located cell's icon pulses twice (a jump that asks for it), then rests at its size.
+  void PulseIcon(engine::Object* icon);
+  static engine::Routine EndPulse(engine::Ref<engine::Object> icon, float after);
   engine::Object* AddPage(const std::string& weight, bool secondary);
 };
 

@@ -78,6 +78,9 @@ class GameDragDropItem : public engine::Component {
   std::function<bool()> onDragStart;
   std::function<void()> onDragOut;
   std::function<std::string(int itemDefId, const Grid& cell, int orient)> onRelease;
+  // While not empty the drag snaps only to these cells (the nearest one to the finger).
+  std::vector<Grid> operationalGrids;
+  void PushOperationalGrids(std::vector<Grid> grids) { operationalGrids = std::move(grids); }
   std::string_view TypeName() const override { return "GameDragDropItem"; }
   std::string Describe() const override { return "drags " + std::to_string(itemDefId); }
 };

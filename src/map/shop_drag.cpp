@@ -161,6 +161,7 @@ bool ShopDrag::Begin(engine::Object* entry, engine::Vec2 screen, DropHandler onD
   if (cell->onDragStart && !cell->onDragStart()) return false;
   if (cell->onRelease) onDrop = cell->onRelease;
   onDragOut_ = cell->onDragOut;
+  operationalGrids_ = cell->operationalGrids;
   if (live()) {
     stopped_ = true;
     Release();
@@ -240,7 +241,9 @@ void ShopDrag::EnterMap(MapCtrller& map) {
 }
 
 void ShopDrag::Snap(MapCtrller& map) {
-  const Grid cell = map.ScreenPosToGrid(finger);
+  Grid cell = map.ScreenPosToGrid(finger);
+  if (!operationalGrids_.empty())
+    if (auto nearest = MapMath::nearestGrid(cell, operationalGrids_)) cell = *nearest;
   // The hover pad predicts the placed thing while the drag is on the map.
   PutItem predict;
   predict.itemDefId = itemDefId;

@@ -100,6 +100,7 @@ class ShopDrag {
   bool stopped_ = false;
   DropHandler onDrop_;
   std::function<void()> onDragOut_;
+  std::vector<Grid> operationalGrids_;
   engine::Ref<engine::Object> copy_;
   engine::Ref<GameDragDropThing> ghost_;
 };

@@ -119,6 +119,8 @@ void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
   r.Register<IPhoneXEdge>("IPhoneXEdge");
   r.Register<IPhoneXUIAnchor>("IPhoneXUIAnchor")
       .Member("side", &IPhoneXUIAnchor::side)
+      .Member("relativeOffset", &IPhoneXUIAnchor::relativeOffset)
+      .Member("container", &IPhoneXUIAnchor::container)
       .Member("runOnlyOnce", &IPhoneXUIAnchor::runOnlyOnce)
       .Member("widthEdgeSize", &IPhoneXUIAnchor::widthEdgeSize)
       .Member("heightEdgeSize", &IPhoneXUIAnchor::heightEdgeSize);

@@ -14,6 +14,7 @@ void UIMapHooks::Reset() {
 void UIJumpHooks::Reset() {
   GetItemID = nullptr;
   SetItemID = nullptr;
+  ScaleThingFactoryIcon = nullptr;
 }
 
 namespace {

@@ -28,5 +28,7 @@ struct UIJumpHooks {
   // JumpCenter.itemID: the item the next opened window should show (above 0 when set).
   static inline std::function<int()> GetItemID;
   static inline std::function<void(int)> SetItemID;
+  // JumpCenter.scaleThingFactoryIcon: the shop's located cell pulses its icon.
+  static inline std::function<bool()> ScaleThingFactoryIcon;
   static void Reset();
 };

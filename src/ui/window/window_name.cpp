@@ -49,8 +49,9 @@ const std::vector<std::string>& WindowName::All() {
 bool WindowName::IsKnown(const std::string& name) {
   const auto& all = All();
   if (std::find(all.begin(), all.end(), name) != all.end()) return true;
-  // The repair window has no constant of the table: buildings open it by its own name.
-  return name == "LoginPanel" || name == "LoginPanelNoSDK" || name == SLoginPanel() || name == ConstructionRepairOPUI;
+  // The repair and unlock-tip windows have no constant of the table: buildings open them by name.
+  return name == "LoginPanel" || name == "LoginPanelNoSDK" || name == SLoginPanel() || name == ConstructionRepairOPUI ||
+         name == ConstructionUnlockTipUI;
 }
 
 std::string WindowName::SLoginPanel() {

@@ -48,6 +48,7 @@ class WindowName {
   static constexpr const char* ManipulateUI = "ManipulateUI";
   static constexpr const char* SpeedUpWindow = "SpeedUpWindowUI";
   static constexpr const char* ConstructionRepairOPUI = "ConstructionRepairOPUI";
+  static constexpr const char* ConstructionUnlockTipUI = "ConstructionUnlockTipUI";
   static constexpr const char* TradingSystemUI = "TradingSystemUI";
   static constexpr const char* TradingSystemSellGoodsUI = "TradingSystemSellGoodsUI";
   static constexpr const char* TradingSystemOffShelveUI = "TradingSystemOffShelveUI";

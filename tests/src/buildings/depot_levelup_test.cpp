@@ -17,10 +17,15 @@
 #include "src/buildings/depot_handler.h"
 #include "src/buildings/depot_proxy.h"
 #include "src/buildings/depot_windows.h"
+#include "src/buildings/secondary_tab.h"
+#include "src/ui/widgets/widget_components.h"
 #include "src/config/rows/Bm_building_warehouseConfig.h"
+#include "src/config/rows/EffectConfig.h"
 #include "src/core/feature_events.h"
 #include "src/core/server_time.h"
 #include "src/map/map_feedback.h"
+#include "src/map/map_geometry.h"
+#include "src/ui/fx/efx.h"
 #include "src/ui/ui_text.h"
 #include "engine/core/format.h"
 #include "tests/src/map/map_fixture.h"
@@ -70,6 +75,12 @@ class DepotLevels : public MapTest {
         DepotStep(kD1, kD2, 15, {{"0740143010001", 3}, {"0740143010002", 1}}),
         DepotStep(kD2, kD3, 25, {{"0740143010001", 6}}), DepotStep(kD3, -1, 0, {})});
     b.Table(Unlocks());
+    EffectConfig sparkle;
+    sparkle.efIndex = 1;
+    sparkle.name = "FX_shengjicangkuA01";
+    sparkle.duration = 2;
+    sparkle.scale = 1;
+    b.Table(std::vector<EffectConfig>{sparkle});
   }
   void SetUp() override {
     MapTest::SetUp();
@@ -333,6 +344,87 @@ TEST_F(DepotLevels, FullTipFadesInHoldsAndGoesToTheUpgrade) {
   EXPECT_FALSE(TimerWrap::Instance().HaveTimer("StorageFullTip_Timer"));
   Messenger::RemoveListener(DepotEvent::FocusAndOpenUpgradePanel, focus);
   engine::DestroyImmediate(root);
+}
+
+TEST_F(DepotLevels, EachLevelUpCostFliesFromTheEndCellAStepLowerAndTheRoofSparkles) {
+  DepotHandler handler;
+  auto* depot = dynamic_cast<DepotCtrller*>(At(0, 0));
+  ASSERT_NE(depot, nullptr);
+  depot->OnClicked();
+  ItemProxy::Instance().AddItem(kNails, 3);
+  ItemProxy::Instance().AddItem(kPlanks, 1);
+  std::vector<std::pair<int, engine::Vec3>> flights;
+  Delegate<const UserItemChangedData&> ear = [&](const UserItemChangedData& d) {
+    if (d.newCount < d.oldCount) flights.push_back({d.itemDefId, d.animData.startPos});
+  };
+  UserDataManager::Instance().OnItemChangedCallback.Add(ear);
+  EFX* efx = EFX::Instance();
+  Messenger::Broadcast(DepotEvent::sStorageLevelUp, {Goods(), true});
+  UserDataManager::Instance().OnItemChangedCallback.Remove(ear);
+  // In cost order: the first 50 pixels above the end cell's point, the next at it.
+  ASSERT_EQ(flights.size(), 2u);
+  EXPECT_EQ(flights[0].first, kNails);
+  EXPECT_EQ(flights[1].first, kPlanks);
+  EXPECT_FLOAT_EQ(flights[0].second.y - flights[1].second.y, 50);
+  EXPECT_FLOAT_EQ(flights[0].second.x, flights[1].second.x);
+  // The goods depot's sparkle stands above its roof for two seconds.
+  auto sparkles = efx->Find([](const EFXData& d) { return d.FXtype == FX::FX_shengjicangkuA01; });
+  ASSERT_EQ(sparkles.size(), 1u);
+  ASSERT_NE(sparkles[0]->fx, nullptr);
+  EXPECT_EQ(sparkles[0]->fx->transform().parent(), &depot->transform());
+  EXPECT_EQ(sparkles[0]->fx->transform().localPosition(), (engine::Vec3{0.08f, 3.85f, 0}));
+  world_.Advance(2.1);
+  EXPECT_EQ(sparkles[0]->fx, nullptr);
+  handler.Unregister();
+}
+
+TEST_F(DepotLevels, ADepotSortsItsDepthByTheCellBelowTheMiddleOfItsFootprint) {
+  auto* depot = dynamic_cast<DepotCtrller*>(At(0, 0));
+  ASSERT_NE(depot, nullptr);
+  // The 2x2 depot at (0,0)-(1,1): the middle truncates to (0,0), one row down is (0,1).
+  depot->ReDepth(Grid(0, 0));
+  EXPECT_EQ(depot->lastDepthCell(), Grid(0, 1));
+  EXPECT_FLOAT_EQ(depot->z(), MapMath::GridDepth(Grid(0, 1), PutItemLayer::Building, 0));
+}
+
+TEST_F(DepotLevels, TheContentsListRecyclesItsCellsAndATapPlaysTheCellsScaleTween) {
+  WidgetComponentRegistry();
+  ItemProxy::Instance().AddItem(kGoods, 4);
+  engine::Object* root = engine::Object::Create("UI Root");
+  engine::Object* w = MakeFromTemplate("views/StoragePanel.prefab", root);
+  ASSERT_NE(w, nullptr);
+  auto* panel = w->GetComponent<StoragePanel>();
+  panel->InitPanel();
+  DepotInfo* depot = Goods();
+  const std::vector<ItemInfo*> items = depot->containItemsByLevel(1);
+  ASSERT_GE(items.size(), 2u);
+  panel->OnOpen({depot, items});
+  // The pool's cells carry the items they show, the list's first line first.
+  engine::Object* line = w->Find(std::string(StoragePanel::kListPath) + "/Scroll/Wrap/line0");
+  ASSERT_NE(line, nullptr);
+  engine::Object* goods = line->Find("Item_" + std::to_string(kGoods));
+  ASSERT_NE(goods, nullptr) << "the owned item comes first";
+  EXPECT_EQ(goods->transform().GetSiblingIndex(), 0);
+  EXPECT_EQ(goods->Find("Count")->GetComponent<engine::ui::Label>()->text(), "4");
+
+  auto* cell = goods->GetComponent<StorageItemDataWrap>();
+  auto* tween = goods->GetComponent<engine::ui::TweenScale>();
+  ASSERT_TRUE(cell && tween);
+  tween->ResetToEnd();
+  tween->SetEnabled(false);
+  cell->onClick(goods);
+  EXPECT_TRUE(tween->enabled());
+  EXPECT_EQ(goods->transform().localScale(), tween->from);
+  world_.StepFrames(30);
+  EXPECT_EQ(goods->transform().localScale(), tween->to);
+  // A cell of the pool beyond the list shows nothing and does not bounce.
+  engine::Object* empty = w->Find(std::string(StoragePanel::kListPath) + "/Scroll/Wrap/line3/Item");
+  ASSERT_NE(empty, nullptr);
+  auto* emptyTween = empty->GetComponent<engine::ui::TweenScale>();
+  emptyTween->ResetToEnd();
+  emptyTween->SetEnabled(false);
+  empty->GetComponent<StorageItemDataWrap>()->onClick(empty);
+  EXPECT_FALSE(emptyTween->enabled());
 }
 
 }  // namespace

@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/component_registry.h"
+#include "engine/core/device.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/scroll_view.h"
+#include "src/ui/tips/ui_item_tooltip_listener.h"
 #include "engine/ui/register.h"
 #include "src/ui/widgets/widget_components.h"
+#include "src/buildings/construction_unlock_tip_ui.h"
 #include "src/buildings/factory_thing_item.h"
+#include "src/buildings/flower_shop_cells.h"
 #include "src/buildings/secondary_tab.h"
+#include "src/buildings/thing_factory_run.h"
 #include "src/buildings/thing_factory_ui.h"
+#include "src/map/map_windows.h"
+#include "src/ui/window/ui_hooks.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace buildings_test {
@@ -206,6 +215,158 @@ TEST_F(ShopWindow, SubTabCellOrder) {
   EXPECT_LT(SecondaryTab::SortList(two, five), 0);    // both own: by name
   EXPECT_LT(SecondaryTab::SortList(five, locked), 0);
   EXPECT_GT(SecondaryTab::SortList(locked, none), 0);
+}
+
+TEST_F(ShopWindow, OpeningSlidesTheCurrenciesInBindsTheirTipsAndDropsTheWindowsCollider) {
+  shop_->object().AddComponent<engine::ui::BoxCollider>();
+  for (engine::ui::TweenPosition* t : {shop_->m_TweenCOCCoin.get(), shop_->m_TweenCollectionCoin.get()}) {
+    ASSERT_NE(t, nullptr);
+    t->ResetToEnd();
+    t->SetEnabled(false);
+  }
+  shop_->OnOpen({});
+  for (auto [tween, currency] : {std::pair{shop_->m_TweenCOCCoin.get(), 18000001},
+                                 std::pair{shop_->m_TweenCollectionCoin.get(), 18000002}}) {
+    // Played forward from its start: the label slides in from above its place.
+    EXPECT_TRUE(tween->enabled());
+    EXPECT_EQ(tween->direction(), 1);
+    EXPECT_EQ(tween->transform().localPosition(), tween->from);
+    auto* tip = tween->object().Find("icon_wrapper/icon")->GetComponent<UIItemTooltipListener>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->itemId, currency);
+  }
+  EXPECT_NE(shop_->object().GetComponent<engine::ui::BoxCollider>(), nullptr);
+  world_.StepFrames(2);
+  EXPECT_EQ(shop_->object().GetComponent<engine::ui::BoxCollider>(), nullptr);
+}
+
+TEST_F(ShopWindow, OnANotchedPhoneTheTabColumnShrinksToTheScreenLessAHundredPixels) {
+  struct Case {
+    const char* model;
+    float scale;
+  };
+  const float h = static_cast<float>(engine::Screen::height());
+  for (const Case& c : {Case{"Bellmeadow Reference Phone", 1.f}, Case{"iPhone10,3", (h - 100) / h}}) {
+    SCOPED_TRACE(c.model);
+    engine::DeviceProfile profile = engine::Device::Profile();
+    profile.deviceModel = c.model;
+    engine::Device::SetProfile(profile);
+    engine::Object* w = MakeFromTemplate("views/ThingFactoryUI.prefab", root_);
+    auto* shop = w->GetComponent<ThingFactoryUI>();
+    shop->InitPanel();
+    shop->OnOpen({});
+    world_.StepFrames(1);  // the anchor starts on its first frame
+    ASSERT_NE(shop->m_LeftAnchor.get(), nullptr);
+    EXPECT_EQ(shop->m_LeftAnchor->transform().localScale(), (engine::Vec3{c.scale, c.scale, 1}));
+  }
+}
+
+// Hears the tutorial's "OnStart" with the trigger it carries.
+class StartEar : public engine::Component {
+ public:
+  StartEar() {
+    RegisterMessage("OnStart", [this](const std::any& a) {
+      ++starts;
+      trigger = std::any_cast<engine::Component*>(a);
+    });
+  }
+  int starts = 0;
+  engine::Component* trigger = reinterpret_cast<engine::Component*>(1);
+  std::string_view TypeName() const override { return "StartEar"; }
+};
+
+TEST_F(ShopWindow, ACellWhoseDragLeavesTheShopTellsTheTutorial) {
+  engine::Object* cell = shop_->GridContainer->Find("2_shop_tab_building/Scroll/Grid/28040001");
+  ASSERT_NE(cell, nullptr);
+  auto* ear = cell->AddComponent<StartEar>();
+  auto* drag = cell->GetComponent<GameDragDropItem>();
+  ASSERT_TRUE(drag && drag->onDragOut);
+  drag->onDragOut();
+  EXPECT_EQ(ear->starts, 1);
+  EXPECT_EQ(ear->trigger, nullptr);  // the cell carries no tutorial trigger
+  ThingFactoryRun::Instance().Reset();
+}
+
+TEST_F(ShopWindow, TheUnlockTipShowsTheLevelItIsOpenedWith) {
+  RegisterConstructionUnlockTipUI();
+  engine::Object* w = MakeFromTemplate("views/ConstructionUnlockTipUI.prefab", root_);
+  ASSERT_NE(w, nullptr);
+  auto* tip = w->GetComponent<ConstructionUnlockTipUI>();
+  ASSERT_TRUE(tip && tip->m_LBTip.get() && tip->m_BtnClose.get());
+  tip->InitPanel();
+  tip->OnOpen({12});
+  EXPECT_EQ(tip->m_LBTip->text(), "Level 12 to unlock");
+  tip->OnOpen({});  // no level: the text stays
+  EXPECT_EQ(tip->m_LBTip->text(), "Level 12 to unlock");
+  // Without its label the window shows nothing and does not fail.
+  tip->m_LBTip.reset();
+  tip->OnOpen({3});
+}
+
+TEST_F(ShopWindow, TheStripSpringsToTheMiddleIconAndKeepsTheEndIconsAtItsEdges) {
+  engine::Object* page = MakeFromTemplate("views/ThingFactorySecondaryTab.prefab", root_);
+  ASSERT_NE(page, nullptr);
+  auto* sec = page->GetComponent<SecondaryTab>();
+  sec->Item = "views/FactoryThingItem.prefab";
+  sec->Init({Store(22070001, "3_shop_tab_outdoors", 1, "1_a"), Store(22070002, "3_shop_tab_outdoors", 1, "2_b"),
+             Store(22080001, "3_shop_tab_outdoors", 1, "3_c")});
+  ASSERT_NE(sec->uiCenter.get(), nullptr);
+  auto* sv = sec->uiCenter->GetComponentInParent<engine::ui::ScrollView>();
+  ASSERT_NE(sv, nullptr);
+  auto offCentre = [&](int i) {
+    engine::ui::Corners c = sv->panel()->worldCorners();
+    return sec->topIcons[static_cast<std::size_t>(i)]->transform().position().x - (c[0].x + c[2].x) * 0.5f;
+  };
+  const engine::Vec3 start = sv->transform().localPosition();
+  sec->onRightBtnClicked();
+  EXPECT_EQ(sec->index, 1);
+  EXPECT_GT(std::abs(offCentre(1)), 1.f);  // the spring takes a few frames
+  world_.StepFrames(120);
+  EXPECT_NEAR(offCentre(1), 0, 1);
+  // Back to the first: the strip stands at its start again at once.
+  sec->onLeftBtnClicked();
+  EXPECT_EQ(sv->transform().localPosition(), start);
+  // A strip that shows by itself does not re-centre (it would select the middle icon).
+  world_.StepFrames(5);
+  EXPECT_EQ(sec->index, 0);
+  // Locating centres the icon, which selects its tab.
+  sec->Locating("2_b", 22070002);
+  EXPECT_EQ(sec->index, 1);
+}
+
+TEST_F(ShopWindow, AJumpThatAsksForItMakesTheLocatedCellsIconPulseTwice) {
+  engine::Object* icon = shop_->GridContainer->Find("2_shop_tab_building/Scroll/Grid/28040001/Icon");
+  ASSERT_NE(icon, nullptr);
+  shop_->Locating(28040001);
+  EXPECT_EQ(icon->GetComponent<engine::ui::TweenScale>(), nullptr);  // a plain jump does not pulse
+  UIJumpHooks::ScaleThingFactoryIcon = [] { return true; };
+  shop_->Locating(28040001);
+  auto* tween = icon->GetComponent<engine::ui::TweenScale>();
+  ASSERT_NE(tween, nullptr);
+  EXPECT_EQ(tween->style, engine::ui::Tween::Style::PingPong);
+  world_.Advance(0.25);
+  EXPECT_GT(icon->transform().localScale().x, 1.f);
+  EXPECT_LT(icon->transform().localScale().x, 1.3f);
+  world_.Advance(1.0);  // twice the tween's half second
+  EXPECT_FALSE(tween->enabled());
+  EXPECT_EQ(icon->transform().localScale(), (engine::Vec3{1, 1, 1}));
+}
+
+TEST_F(ShopWindow, FurnitureAndCarpetDragsAreLimitedToTheFlowerShopsOpenCells) {
+  FlowerShopCells& shop = FlowerShopCells::Get();
+  shop.present = [] { return true; };
+  shop.openGrids = [] { return std::vector<Grid>{Grid(3, 11), Grid(4, 11)}; };
+  engine::Object* page = shop_->tabContents[0].get();
+  engine::Object* grid = page->Find("Scroll/Grid");
+  ASSERT_NE(grid, nullptr);
+  FactoryThingItem* furniture = AddCell("views/FactoryThingItem.prefab", grid, Store(23030001, "10_shop_tab_facility", 1));
+  ASSERT_NE(furniture, nullptr);
+  shop_->refreshContent(page);
+  EXPECT_EQ(furniture->GetComponent<GameDragDropItem>()->operationalGrids, (std::vector<Grid>{Grid(3, 11), Grid(4, 11)}));
+  // Other things go anywhere.
+  auto* well = grid->Find("28020001")->GetComponent<GameDragDropItem>();
+  EXPECT_TRUE(well->operationalGrids.empty());
+  shop = FlowerShopCells{};
 }
 
 }  // namespace

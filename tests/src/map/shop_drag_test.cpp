@@ -360,4 +360,15 @@ TEST_F(Staged, LoadAllIsTheDefault) {
 }
 
 }  // namespace
+TEST_F(ShopDragTest, ADragLimitedToCellsSnapsToTheNearestOfThem) {
+  list_->Find("Cell_22010001")->GetComponent<GameDragDropItem>()->PushOperationalGrids({Grid(2, 2), Grid(7, 7)});
+  ASSERT_TRUE(Begin(22010001, Point(3, 3)));
+  MoveTo(3, 3);
+  EXPECT_EQ(ShopDrag::Live().grid2Drop, Grid(2, 2)) << Header();
+  MoveTo(8, 6);
+  EXPECT_EQ(ShopDrag::Live().grid2Drop, Grid(7, 7)) << Header();
+  EXPECT_EQ(ShopDrag::Live().Release(), "");
+  EXPECT_EQ(dropped_, (std::vector<std::string>{"22010001 [7,7] 3"}));
+}
+
 }  // namespace map_test
