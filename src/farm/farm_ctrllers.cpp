@@ -97,7 +97,7 @@ void FlowerCtrller::RefreshState() {
   crop = nullptr;
   PlantInfo* p = plant();
   if (!p || !p->cropConfig() || p->cropConfig()->growth <= 0) return;  // not a crop: nothing shown, no timer
-  crop = p->cropConfig();
+  crop = p->cropRow();
   isWaterPlant = SubType(Item.itemDefId) == 4002;
   r_growth = 1.f / static_cast<float>(crop->growth);
   const std::int64_t passed = FarmNow() + crop->growth - p->plant.harvestTime;
@@ -179,7 +179,7 @@ void LandCtrller::RefreshState() {
 }
 
 int LandCtrller::LandType() const {
-  const auto* row = FieldRow(Item.itemDefId);
+  const auto row = FieldRow(Item.itemDefId);
   return row ? row->type : 0;
 }
 

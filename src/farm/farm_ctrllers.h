@@ -18,7 +18,7 @@ class FlowerCtrller : public ThingCtrller {
   float timePassed = 0;
   float r_growth = 0;
   bool isWaterPlant = false;
-  const Bellmeadow::Config::Bm_plant_cropConfig* crop = nullptr;
+  RowRef<Bellmeadow::Config::Bm_plant_cropConfig> crop;
   // How often the art changed since the binding (once per stage).
   int artChanges = 0;
   std::string spriteName;
