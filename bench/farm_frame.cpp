@@ -4,9 +4,26 @@
 // without (goal at most 1.2: a crop counts its stage on its own one-second timer and changes its
 // art only when the stage changes, so a growing crop costs a frame next to nothing). art_changes
 // counts the crops' art changes during the measured frames (none is due: every crop stays a seed).
+// x_ripe sets the growing crops against the same crops ripe (their timers stopped): what growing
+// itself costs a frame.
 // FarmScissors: one step of the scissors dragged over the map (the thing under the finger found
 // by its cell, the ripeness check of a growing crop) among 1,000 fields next to the same step
 // among 10 fields; x_anchor is the first divided by the second.
+//
+// Measured 2026-12-27 (Release -O2, GCC 12, 15-core VM at load 12 from other builds), 3 runs,
+// median [range]:
+//   FarmFrame: crops 0.268 ms [0.268, 0.287], empty 0.089 ms [0.086, 0.129], ripe 0.272 ms
+//              [0.272, 0.282]; x_anchor 3.03 [2.22, 3.14] (goal 1.2 missed), x_ripe 0.99
+//              [0.98, 1.02]; art_changes 0.
+//   FarmScissors: 1,000 fields 1.67 us [1.29, 2.10], 10 fields 0.27 us [0.16, 0.27]; x_anchor
+//              7.8 [6.2, 8.1] (the field and crop under the finger are found by walking the
+//              town's records of that kind).
+// The whole difference to the empty town is the engine's frame walk: every crop is a map thing
+// of 5 objects (its stage children) and 3 components (controller, sprite renderer, mixed
+// sprite), each called every frame whether it does anything or not, so 1,000 crops double the
+// town's components. The crops' own per-frame work is none (x_ripe 1.0: a growing crop costs
+// what a ripe one costs); the goal needs the frame loop to skip components that have no
+// per-frame hook.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -106,13 +123,15 @@ void LoadFarmTables(const std::string& folder) {
   if (!r.ok) std::fprintf(stderr, "farm tables: %s\n", r.error.c_str());
 }
 
-// A town of fields in rows of 50 (2x2 each), each sown a minute ago when crops is set.
+enum class Crops { None, Growing, Ripe };
+
+// A town of fields in rows of 50 (2x2 each), empty, sown a minute ago or sown and ripe.
 struct FarmTown {
   engine::testing::World world;
   MapCtrller* map = nullptr;
   std::vector<Grid> starts;
 
-  FarmTown(int fields, bool crops, const std::string& folder) {
+  FarmTown(int fields, Crops crops, const std::string& folder) {
     UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
     LoadFarmTables(folder);
     ServerTime::Instance().SetServerSecond(kNow);
@@ -134,8 +153,8 @@ struct FarmTown {
       starts.push_back(at);
     }
     world.StepFrames(1);
-    if (crops) {
-      ServerTime::Instance().SetServerSecond(kNow - 60);
+    if (crops != Crops::None) {
+      ServerTime::Instance().SetServerSecond(crops == Crops::Ripe ? kNow - 7200 : kNow - 60);
       for (const Grid& at : starts) PutCropThing(PlantProxy::Instance().AddPlant(at, kSeed));
       ServerTime::Instance().SetServerSecond(kNow);
       world.StepFrames(1);
@@ -165,7 +184,7 @@ std::string Folder(const char* what) {
   return folder;
 }
 
-std::vector<double> Frames(int fields, bool crops, std::size_t frames, int& growing, int& changes) {
+std::vector<double> Frames(int fields, Crops crops, std::size_t frames, int& growing, int& changes) {
   const std::string folder = Folder("frame");
   std::vector<double> out;
   {
@@ -185,24 +204,28 @@ std::vector<double> Frames(int fields, bool crops, std::size_t frames, int& grow
 
 void FarmFrame(benchmark::State& state) {
   const int fields = static_cast<int>(state.range(0));
-  std::vector<double> withCrops, without;
+  std::vector<double> withCrops, without, withRipe;
   int growing = 0, none = 0, changes = 0, unused = 0;
   std::size_t frames = 0;
   for (auto _ : state) ++frames;
   for (int round = 0; round < 3; ++round) {
-    auto a = Frames(fields, true, frames, growing, changes);
-    auto b = Frames(fields, false, frames, none, unused);
+    auto a = Frames(fields, Crops::Growing, frames, growing, changes);
+    auto b = Frames(fields, Crops::None, frames, none, unused);
+    auto c = Frames(fields, Crops::Ripe, frames, unused, unused);
     withCrops.insert(withCrops.end(), a.begin(), a.end());
     without.insert(without.end(), b.begin(), b.end());
+    withRipe.insert(withRipe.end(), c.begin(), c.end());
   }
-  const double crops = Median(withCrops), empty = Median(without);
+  const double crops = Median(withCrops), empty = Median(without), ripe = Median(withRipe);
   state.counters["fields"] = fields;
   state.counters["growing"] = growing;
   state.counters["growing_in_empty"] = none;
   state.counters["art_changes"] = changes;
   state.counters["crops_ms"] = crops * 1e3;
   state.counters["empty_ms"] = empty * 1e3;
+  state.counters["ripe_ms"] = ripe * 1e3;
   state.counters["x_anchor"] = empty > 0 ? crops / empty : 0;
+  state.counters["x_ripe"] = ripe > 0 ? crops / ripe : 0;
 }
 
 // The median of many scissors steps over growing crops, one field after another.
@@ -210,7 +233,7 @@ double ScissorsStep(int fields) {
   const std::string folder = Folder("scissors");
   std::vector<double> steps;
   {
-    FarmTown town(fields, true, folder);
+    FarmTown town(fields, Crops::Growing, folder);
     std::size_t k = 0;
     for (int i = 0; i < 2001; ++i) {
       const Grid& at = town.starts[k++ % town.starts.size()];

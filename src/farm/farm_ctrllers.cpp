@@ -88,11 +88,20 @@ std::string FlowerCtrller::GetSpriteName(FlowerStatus s) {
   }
 }
 
+void FlowerCtrller::StopTimer() {
+  if (timer_) timer_->Stop();
+  timer_.reset();
+}
+
+void FlowerCtrller::OnDestroy() {
+  StopTimer();
+  ThingCtrller::OnDestroy();
+}
+
 void FlowerCtrller::RefreshState() {
   state = ConstructionState::Finish;
   status = FlowerStatus::None;
-  timer_ = false;
-  accum_ = 0;
+  StopTimer();
   artChanges = 0;
   crop = nullptr;
   PlantInfo* p = plant();
@@ -102,17 +111,16 @@ void FlowerCtrller::RefreshState() {
   r_growth = 1.f / static_cast<float>(crop->growth);
   const std::int64_t passed = FarmNow() + crop->growth - p->plant.harvestTime;
   timePassed = passed < 0 ? -1.f : static_cast<float>(passed);
-  timer_ = true;
+  engine::Ref<FlowerCtrller> self(this);
+  timer_ = Timer::Create(
+      Interval,
+      [self](Timer& t) {
+        // A crop back in the pool (its thing gone) stops counting.
+        if (!self || !self->Item.isCrop) return t.Stop();
+        self->onTime();
+      },
+      true, false);
   onTime();
-}
-
-void FlowerCtrller::Update() {
-  if (!timer_) return;
-  accum_ += engine::Time::deltaTime();
-  while (timer_ && accum_ >= Interval) {
-    accum_ -= Interval;
-    onTime();
-  }
 }
 
 void FlowerCtrller::onTime() {
@@ -132,12 +140,12 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   ShowStageChild(object(), s == FlowerStatus::Maturity ? "Maturity" : s == FlowerStatus::Seedling ? "Seedling" : "Seed");
   if (s == FlowerStatus::Maturity) {
     MapEffectLog::Entries().push_back("FX_ShouHuo at " + GridText(Item.cropCell));
-    timer_ = false;
+    StopTimer();
   }
 }
 
 void FlowerCtrller::switchToMaturity() {
-  timer_ = false;
+  StopTimer();
   status = FlowerStatus::Maturity;
   updateArt(FlowerStatus::Maturity);
   MapEffectLog::Entries().push_back("EF_jiasuxiaoguoA01 at " + GridText(Item.cropCell));

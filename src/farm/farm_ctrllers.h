@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "src/core/timer_manager.h"
 #include "src/farm/plant_model.h"
 #include "src/farm/tree_model.h"
 #include "src/map/map_ctrller.h"
@@ -11,6 +12,8 @@
 class LandCtrller;
 class ThanksLetter;
 
+// The crop's stage is counted by its own one-second timer on the shared timer scheduler, so a
+// growing crop costs a frame nothing between its ticks.
 class FlowerCtrller : public ThingCtrller {
  public:
   static constexpr float Interval = 1.f;
@@ -27,7 +30,7 @@ class FlowerCtrller : public ThingCtrller {
   bool UseNewDepth() const override { return true; }
   // Binding to its put item: starts the growth display.
   void RefreshState() override;
-  void Update() override;
+  void OnDestroy() override;
   std::string OnClicked() override;
   long long SecondsLeft() const override;
   std::string StageText() const override;
@@ -36,7 +39,7 @@ class FlowerCtrller : public ThingCtrller {
   void onTime();
   void updateArt(FlowerStatus s);
   void switchToMaturity();
-  bool timerRunning() const { return timer_; }
+  bool timerRunning() const { return timer_ && !timer_->bKilled; }
   PlantInfo* plant() const;
   LandCtrller* AttachedLand() const;
   static std::string GetSpriteName(FlowerStatus s);
@@ -44,8 +47,8 @@ class FlowerCtrller : public ThingCtrller {
   static FlowerStatus StageOfCounter(float timePassed, float rGrowth);
 
  private:
-  bool timer_ = false;
-  float accum_ = 0;
+  void StopTimer();
+  std::shared_ptr<Timer> timer_;
 };
 
 class LandCtrller : public ThingCtrller {
