@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "engine/core/format.h"
+#include "engine/core/semantics.h"
 #include "engine/core/time.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/assets/component_registry.h"
 #include "src/config/config_manager.h"
+#include "src/config/rizora_ziz.h"
+#include "src/data/data_hooks.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/tweens.h"
 #include "src/core/time_string_format.h"
 #include "src/core/messenger.h"
 #include "src/data/data_manager.h"
@@ -61,6 +68,117 @@ std::vector<std::pair<int, int>> SeedsFor(int landType) {
 int SeedsPerPage(float clipWidth, float cellWidth) {
   if (cellWidth <= 0) return 1;
   return std::max(1, static_cast<int>(std::floor(clipWidth / cellWidth)));
+}
+
+// ---- SeedMenu ----
+namespace {
+bool Collected(int itemDefId) {
+  auto& hook = DataHooks::Get().isCollected;
+  return hook ? hook(itemDefId) : true;
+}
+}  // namespace
+
+void SeedMenu::Build(int playerLevel) {
+  level = playerLevel;
+  tabKeys.clear();
+  tabs.clear();
+  std::vector<SeedIcon> all;
+  if (auto rows = ConfigManager::Instance()->FindTable<Bm_plant_cropConfig>())
+    for (const auto& r : *rows) {
+      SeedIcon icon;
+      icon.seedId = r.seedId;
+      icon.cropType = r.type;
+      icon.color = r.color;
+      const ItemInfo* info = ItemProxy::Instance().GetItemInfo(r.seedId);
+      if (info && info->itemDef) {
+        icon.unlockLv = info->itemDef->unlockLv;
+        if (info->itemDef->isCollection) icon.collected = Collected(r.seedId);
+      } else if (const auto* def = ConfigManager::Instance()->Find<Module_item_defConfig>(
+                     [id = r.seedId](const Module_item_defConfig& d) { return d.itemDefId == id; })) {
+        icon.unlockLv = def->unlockLv;
+        if (def->isCollection) icon.collected = Collected(r.seedId);
+      }
+      icon.count = ItemProxy::Instance().GetItemCount(r.seedId);
+      all.push_back(icon);
+    }
+  std::stable_sort(all.begin(), all.end(), [](const SeedIcon& a, const SeedIcon& b) {
+    if (a.collected != b.collected) return a.collected;
+    return a.unlockLv < b.unlockLv;
+  });
+  std::map<int, std::vector<SeedIcon>> byColour;
+  for (const SeedIcon& i : all) byColour[i.color].push_back(i);
+  tabKeys.push_back(-1);
+  tabs.push_back(all);
+  for (auto& [colour, icons] : byColour) {
+    tabKeys.push_back(colour);
+    tabs.push_back(std::move(icons));
+  }
+  if (tab >= static_cast<int>(tabs.size())) tab = 0;
+}
+
+void SeedMenu::Init(int fieldType) {
+  if (fieldType != landType) {
+    page = 0;
+    tab = 0;
+  }
+  landType = fieldType;
+}
+
+void SeedMenu::SelectTab(int index) {
+  if (index < 0 || index >= static_cast<int>(tabs.size())) return;
+  if (index != tab) page = 0;
+  tab = index;
+}
+
+std::vector<std::vector<SeedIcon>> SeedMenu::Pages() const {
+  std::vector<std::vector<SeedIcon>> pages;
+  if (tab < 0 || tab >= static_cast<int>(tabs.size())) return pages;
+  std::vector<SeedIcon> list;
+  bool lockedKept = false;
+  for (const SeedIcon& i : tabs[static_cast<std::size_t>(tab)]) {
+    if (i.Locked(level)) {
+      if (lockedKept) continue;  // only the first locked crop of the tab, whatever its type
+      lockedKept = true;
+    }
+    if (i.cropType == landType) list.push_back(i);
+  }
+  const std::size_t n = static_cast<std::size_t>(std::max(1, perPage));
+  for (std::size_t k = 0; k < list.size(); k += n)
+    pages.emplace_back(list.begin() + static_cast<long>(k), list.begin() + static_cast<long>(std::min(list.size(), k + n)));
+  return pages;
+}
+
+void SeedMenu::Scroll(Move m) {
+  const int count = static_cast<int>(Pages().size());
+  if (page < 0 || page >= count) return;
+  if (m == Move::ToLeft && page - 1 >= 0) --page;
+  if (m == Move::ToRight && page + 1 < count) ++page;
+}
+
+std::vector<SeedIcon> SeedMenu::Shown() const {
+  auto pages = Pages();
+  if (page < 0 || page >= static_cast<int>(pages.size())) return {};
+  return pages[static_cast<std::size_t>(page)];
+}
+
+std::string SeedMenu::PageText() const { return std::to_string(page + 1) + "/" + std::to_string(Pages().size()); }
+bool SeedMenu::LeftShown() const { return Pages().size() >= 2 && page > 0; }
+bool SeedMenu::RightShown() const {
+  const int count = static_cast<int>(Pages().size());
+  return count >= 2 && page < count - 1;
+}
+
+bool SeedMenu::Locating(int seedId) {
+  SelectTab(0);
+  auto pages = Pages();
+  int target = 0;
+  bool found = false;
+  for (std::size_t p = 0; p < pages.size(); ++p)
+    for (const SeedIcon& i : pages[p])
+      if (i.seedId == seedId) target = static_cast<int>(p), found = true;
+  while (page < target) Scroll(Move::ToRight);
+  while (page > target) Scroll(Move::ToLeft);
+  return found;
 }
 
 void OpenPlantUI(int landType, BuildableObject* target, ThingCtrller* ctrl) {
@@ -117,32 +235,202 @@ void PlantUI::Show(View v) {
   }
 }
 
+namespace {
+// The seed menu's clip and cell widths: three icons a page.
+constexpr float kMenuClipWidth = 360, kMenuCellWidth = 120;
+
+engine::Object* Child(engine::Object* parent, const std::string& name, engine::Vec3 at = {}) {
+  if (engine::Object* o = parent->Find(name)) return o;
+  engine::Object* o = engine::Object::Create(name, parent);
+  o->SetLayer(5);
+  o->transform().SetLocalPosition(at);
+  return o;
+}
+engine::ui::Label* LabelChild(engine::Object* parent, const std::string& name, engine::Vec3 at = {}) {
+  engine::Object* o = Child(parent, name, at);
+  auto* l = o->GetComponent<engine::ui::Label>();
+  return l ? l : o->AddComponent<engine::ui::Label>();
+}
+engine::ui::Sprite* SpriteChild(engine::Object* parent, const std::string& name, engine::Vec3 at = {}) {
+  engine::Object* o = Child(parent, name, at);
+  auto* s = o->GetComponent<engine::ui::Sprite>();
+  if (!s) {
+    s = o->AddComponent<engine::ui::Sprite>();
+    s->SetAtlas("Common");
+  }
+  return s;
+}
+// The tab's icon: the colour's own, or the favourites' for the all-crops tab.
+std::string TabIcon(int key, bool highlighted) {
+  if (key < 0) {
+    const std::string favourite = RizoraZiz::ConstString("Bm_plant_cropConfig_favorite");
+    return favourite.empty() ? "icon_favorite" : favourite;
+  }
+  return "crop_color_" + std::to_string(key) + (highlighted ? "1" : "2");
+}
+}  // namespace
+
 void PlantUI::FillMenu() {
-  engine::Object* grid = object().Find("Menu/Grid");
+  const auto& user = UserDataManager::Automatic().user;
+  menu.perPage = SeedsPerPage(kMenuClipWidth, kMenuCellWidth);
+  menu.Build(user ? user->level : 0);
+  menu.Init(landType);
+  engine::Object* root = object().Find("Menu");
+  if (!root) return;
+  engine::Object* tabs = Child(root, "Tabs", {0, 40, 0});
+  for (std::size_t i = 0; i < menu.tabKeys.size(); ++i) {
+    const std::string name = std::to_string(i);
+    const bool fresh = tabs->Find(name) == nullptr;
+    engine::Object* t = Child(tabs, name, {static_cast<float>(-150 + 60 * static_cast<int>(i)), 0, 0});
+    if (fresh) {
+      t->AddComponent<engine::ui::BoxCollider>()->size = {56, 40, 0};
+      const int index = static_cast<int>(i);
+      OnClick(this, t, [index](PlantUI* w) { w->TabClick(index); });
+    }
+    SpriteChild(Child(t, "IconBkgnd"), "Icon")->SetSpriteName(TabIcon(menu.tabKeys[i], false));
+    SpriteChild(Child(t, "HighlightBkgnd"), "Highlight")->SetSpriteName(TabIcon(menu.tabKeys[i], true));
+    t->SetActive(true);
+  }
+  for (const auto& c : tabs->children())
+    if (std::int32_t n = 0; engine::TryParseInt(c->name(), n) && n >= static_cast<int>(menu.tabKeys.size())) c->SetActive(false);
+  for (auto [name, move, x] : {std::tuple{"LeftBtn", SeedMenu::Move::ToLeft, -200.f}, std::tuple{"RightBtn", SeedMenu::Move::ToRight, 200.f}}) {
+    const bool fresh = root->Find(name) == nullptr;
+    engine::Object* b = Child(root, name, {x, -10, 0});
+    if (fresh) {
+      b->AddComponent<engine::ui::BoxCollider>()->size = {40, 80, 0};
+      SpriteChild(b, "Arrow")->SetSpriteName(move == SeedMenu::Move::ToLeft ? "arrow_left" : "arrow_right");
+      const SeedMenu::Move m = move;
+      OnClick(this, b, [m](PlantUI* w) { w->PageClick(m); });
+    }
+  }
+  LabelChild(root, "PageNum", {0, -70, 0});
+  ShowMenuPage();
+}
+
+void PlantUI::ShowMenuPage() {
+  engine::Object* root = object().Find("Menu");
+  engine::Object* grid = root ? root->Find("Grid") : nullptr;
   if (!grid) return;
+  if (engine::Object* tabs = root->Find("Tabs"))
+    for (std::size_t i = 0; i < menu.tabKeys.size(); ++i)
+      if (engine::Object* t = tabs->Find(std::to_string(i))) {
+        const bool on = static_cast<int>(i) == menu.tab;
+        SetPathActive(t, "IconBkgnd", !on);
+        SetPathActive(t, "HighlightBkgnd", on);
+      }
   for (const auto& c : grid->children()) c->SetActive(false);
   int n = 0;
-  for (auto [seed, count] : SeedsFor(landType)) {
-    const std::string name = "Seed_" + std::to_string(seed);
-    engine::Object* cellObj = grid->Find(name);
-    if (!cellObj) {
-      cellObj = engine::Object::Create(name, grid);
-      cellObj->SetLayer(5);
+  for (const SeedIcon& icon : menu.Shown()) {
+    const std::string name = "Seed_" + std::to_string(icon.seedId);
+    const bool fresh = grid->Find(name) == nullptr;
+    engine::Object* cellObj = Child(grid, name);
+    if (fresh) {
       cellObj->AddComponent<engine::ui::BoxCollider>()->size = {100, 100, 0};
-      for (const char* child : {"Name", "Count"}) {
-        engine::Object* l = engine::Object::Create(child, cellObj);
-        l->SetLayer(5);
-        l->AddComponent<engine::ui::Label>();
-      }
-      const int id = seed;
+      SpriteChild(cellObj, "Icon")->SetSpriteName("i" + std::to_string(icon.seedId));
+      LabelChild(cellObj, "Name", {0, -40, 0});
+      LabelChild(cellObj, "Count", {30, 30, 0});
+      SpriteChild(cellObj, "Lock")->SetSpriteName("lock");
+      SpriteChild(cellObj, "Arrow", {-30, 30, 0})->SetSpriteName("seed_arrow");
+      const int id = icon.seedId;
       OnClick(this, cellObj, [id](PlantUI* w) { w->SowClick(id); });
+      engine::Ref<PlantUI> self(this);
+      engine::ui::EventListener::Get(cellObj)->onPress.Set([self, id](engine::Object*, bool down) {
+        if (self) self->SeedPress(id, down);
+      });
     }
+    const bool locked = icon.Locked(menu.level);
     cellObj->SetActive(true);
-    cellObj->transform().SetLocalPosition({static_cast<float>(-120 + 120 * n), 0, 0});
-    SetLabelText(cellObj, "Name", NameOf(seed));
-    SetLabelText(cellObj, "Count", std::to_string(count));
+    cellObj->transform().SetLocalPosition({-kMenuCellWidth + kMenuCellWidth * static_cast<float>(n), 0, 0});
+    SetLabelText(cellObj, "Name", NameOf(icon.seedId));
+    SetLabelText(cellObj, "Count", std::to_string(icon.count));
+    SetPathActive(cellObj, "Count", !locked);
+    SetPathActive(cellObj, "Lock", locked);
+    SetPathActive(cellObj, "Arrow", !locked && icon.count >= 1);
+    if (engine::Object* pic = cellObj->Find("Icon"))
+      if (auto* sprite = pic->GetComponent<engine::ui::Sprite>()) sprite->SetGrey(locked);
     ++n;
   }
+  SetLabelText(root, "PageNum", menu.PageText());
+  SetPathActive(root, "LeftBtn", menu.LeftShown());
+  SetPathActive(root, "RightBtn", menu.RightShown());
+}
+
+void PlantUI::TabClick(int index) {
+  menu.SelectTab(index);
+  menu.Scroll(SeedMenu::Move::Stationary);
+  ShowMenuPage();
+}
+
+void PlantUI::PageClick(SeedMenu::Move m) {
+  menu.Scroll(m);
+  ShowMenuPage();
+}
+
+void PlantUI::SeedPress(int seedId, bool pressed) {
+  engine::Object* root = object().Find("Menu");
+  if (!root) return;
+  engine::Object* tip = Child(root, "Tip", {0, 150, 0});
+  if (!pressed) {
+    tip->SetActive(false);
+    return;
+  }
+  SeedIcon icon;
+  for (const SeedIcon& i : menu.Shown())
+    if (i.seedId == seedId) icon = i;
+  if (icon.seedId == 0) return;
+  const auto& own = UserDataManager::Instance().user;
+  const bool unlocked = own && own->level >= icon.unlockLv;
+  const ItemInfo* info = ItemProxy::Instance().GetItemInfo(seedId);
+  LabelChild(tip, "Name", {0, 30, 0});
+  LabelChild(tip, "Desc");
+  LabelChild(tip, "Time", {0, -30, 0});
+  LabelChild(tip, "Lock", {0, -60, 0});
+  SetLabelText(tip, "Name", NameOf(seedId));
+  if (icon.collected && unlocked) {
+    SetLabelText(tip, "Desc", info && info->itemDef ? Text(info->itemDef->description) : "");
+    const auto crop = CropRow(seedId);
+    SetLabelText(tip, "Time", crop ? TimeStringFormat::Format(crop->growth, 0) : "");
+    SetLabelText(tip, "Lock", "");
+    SetPathActive(tip, "Lock", false);
+  } else {
+    std::string lock;
+    if (!unlocked) lock = engine::Format(Text("extensions_unlockLevel"), icon.unlockLv);
+    else if (!icon.collected) lock = Text("unlock_collect");
+    SetLabelText(tip, "Desc", "");
+    SetLabelText(tip, "Time", "");
+    SetPathActive(tip, "Lock", true);
+    SetLabelText(tip, "Lock", lock);
+  }
+  tip->SetActive(true);
+}
+
+void PlantUI::Locating(int itemID) {
+  const auto crop = CropRow(itemID);
+  if (!crop || view != View::Menu) return;
+  landType = crop->type;
+  FillMenu();
+  if (!menu.Locating(itemID)) {
+    ShowMenuPage();
+    return;
+  }
+  ShowMenuPage();
+  // The icon pulses for two beats, then stands still at its size.
+  engine::Object* pic = object().Find("Menu/Grid/Seed_" + std::to_string(itemID) + "/Icon");
+  if (!pic) return;
+  auto* tween = engine::ui::TweenScale::Begin(pic, 0.5f, {1.3f, 1.3f, 1.f});
+  tween->from = {1, 1, 1};
+  tween->style = engine::ui::Tween::Style::PingPong;
+  tween->method = engine::ui::Tween::Method::EaseInOut;
+  pulsing = itemID;
+  engine::Ref<engine::Object> held(pic);
+  engine::Ref<PlantUI> self(this);
+  engine::App::Current().CallLater(1.f, [held, self] {
+    if (engine::Object* o = held.get()) {
+      if (auto* t = o->GetComponent<engine::ui::TweenScale>()) t->SetEnabled(false);
+      o->transform().SetLocalScale({1, 1, 1});
+    }
+    if (self) self->pulsing = 0;
+  });
 }
 
 void PlantUI::FillProgress() {

@@ -33,6 +33,41 @@ std::vector<std::pair<int, int>> SeedsFor(int landType);
 // The seed menu's pages: icons per page from the clip width and the cell width (at least one).
 int SeedsPerPage(float clipWidth, float cellWidth);
 
+// One seed icon of the seed menu.
+struct SeedIcon {
+  int seedId = 0, cropType = 0, color = 0, unlockLv = 0, count = 0;
+  bool collected = true;
+  // Below its unlock level, or a collectible the collection has not registered yet.
+  bool Locked(int level) const { return level < unlockLv || !collected; }
+};
+
+// The seed menu's tabs and pages: tab 0 lists every crop, then one tab per crop colour, the
+// smallest colour first; each tab in order collected first, then by unlock level (ties keep the
+// table's order). A page shows the crops of the tapped field's type, and of all the locked crops
+// of the tab only the first, the next one to earn, when it is of that type.
+class SeedMenu {
+ public:
+  enum class Move { Stationary = 0, ToRight = -1, ToLeft = 1 };
+  std::vector<int> tabKeys;  // -1 for every crop, else the colour
+  std::vector<std::vector<SeedIcon>> tabs;
+  int landType = 0, tab = 0, page = 0, perPage = 1, level = 0;
+
+  // Builds the tabs from the crop table with the held counts, levels and collections now.
+  void Build(int playerLevel);
+  // Shows the menu for a field type: another type starts again at tab 0, page 1.
+  void Init(int fieldType);
+  void SelectTab(int index);
+  void Scroll(Move m);
+  // The icons of the selected tab for the field type, page by page.
+  std::vector<std::vector<SeedIcon>> Pages() const;
+  std::vector<SeedIcon> Shown() const;
+  std::string PageText() const;
+  bool LeftShown() const;
+  bool RightShown() const;
+  // Brings a seed into view on tab 0; false when it is on none of its pages.
+  bool Locating(int seedId);
+};
+
 class PlantUI : public UIBasePanel {
  public:
   enum class View { None, Menu, Progress, Scissors };
@@ -49,8 +84,17 @@ class PlantUI : public UIBasePanel {
   void SowClick(int seedId);
   void QuickClick();
   void ScissorClick();
+  void TabClick(int index);
+  void PageClick(SeedMenu::Move m);
+  // The tip of a held seed icon: name, description and growth time, or what unlocks it.
+  void SeedPress(int seedId, bool pressed);
+  // A jump link's seed: the menu shows it on its tab and page and pulses its icon.
+  void Locating(int itemID) override;
+  SeedMenu menu;
+  int pulsing = 0;  // the seed whose icon pulses, 0 when none
 
  private:
+  void ShowMenuPage();
   void Show(View v);
   void FillMenu();
   void FillProgress();

@@ -108,3 +108,94 @@ TEST_F(FarmWindows, TheSpeedUpAnswerSetsThePurseTheServerKept) {
 
 }  // namespace
 }  // namespace farm_test
+
+namespace farm_test {
+namespace {
+
+SeedIcon Icon(int id, int type, int unlock, bool collected = true) {
+  SeedIcon i;
+  i.seedId = id;
+  i.cropType = type;
+  i.unlockLv = unlock;
+  i.collected = collected;
+  i.count = 1;
+  return i;
+}
+
+// Nine crops of the field's type a tab, four a page (a clip of 500 over cells of 120).
+TEST(SeedMenuPages, PagesAndButtonsFollowThePage) {
+  SeedMenu m;
+  m.tabKeys = {-1};
+  m.tabs.emplace_back();
+  for (int i = 1; i <= 9; ++i) m.tabs[0].push_back(Icon(i, 2101, 1));
+  m.perPage = SeedsPerPage(500, 120);
+  m.level = 5;
+  m.Init(2101);
+  struct Step {
+    SeedMenu::Move move;
+    std::string text;
+    bool left, right;
+    int first;
+  };
+  using M = SeedMenu::Move;
+  const std::vector<Step> steps = {{M::Stationary, "1/3", false, true, 1}, {M::ToLeft, "1/3", false, true, 1},
+                                   {M::ToRight, "2/3", true, true, 5},     {M::ToRight, "3/3", true, false, 9},
+                                   {M::ToRight, "3/3", true, false, 9},    {M::ToLeft, "2/3", true, true, 5}};
+  for (const Step& s : steps) {
+    m.Scroll(s.move);
+    EXPECT_EQ(m.PageText(), s.text);
+    EXPECT_EQ(m.LeftShown(), s.left) << s.text;
+    EXPECT_EQ(m.RightShown(), s.right) << s.text;
+    ASSERT_FALSE(m.Shown().empty());
+    EXPECT_EQ(m.Shown().front().seedId, s.first) << s.text;
+  }
+  // The same field type keeps the page; another starts again on the first.
+  m.Init(2101);
+  EXPECT_EQ(m.PageText(), "2/3");
+  m.Init(2102);
+  EXPECT_EQ(m.PageText(), "1/0");
+  EXPECT_FALSE(m.LeftShown() || m.RightShown());
+  // A jump link's seed is found on its page of the first tab.
+  m.Init(2101);
+  EXPECT_TRUE(m.Locating(6));
+  EXPECT_EQ(m.PageText(), "2/3");
+  EXPECT_FALSE(m.Locating(99));
+  EXPECT_EQ(m.PageText(), "1/3");
+}
+
+TEST(SeedMenuPages, OnlyTheFirstLockedCropOfTheTabIsShownAndOnlyOnItsFieldType) {
+  SeedMenu m;
+  m.tabKeys = {-1};
+  m.level = 3;
+  m.perPage = 10;
+  // Open first, then locked by level, a collectible not yet collected, another locked.
+  m.tabs = {{Icon(1, 2101, 1), Icon(2, 2101, 4), Icon(3, 2101, 1, false), Icon(4, 2101, 6)}};
+  m.Init(2101);
+  std::vector<int> shown;
+  for (const SeedIcon& i : m.Shown()) shown.push_back(i.seedId);
+  EXPECT_EQ(shown, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(m.tabs[0][2].Locked(10));  // a collectible counts as locked whatever the level
+  // The first locked crop is of another type: none of this type's locked crops shows.
+  m.tabs = {{Icon(1, 2101, 1), Icon(5, 2102, 4), Icon(2, 2101, 4)}};
+  shown.clear();
+  for (const SeedIcon& i : m.Shown()) shown.push_back(i.seedId);
+  EXPECT_EQ(shown, (std::vector<int>{1}));
+}
+
+TEST_F(FarmWindows, SeedMenuTabsAreEveryCropThenEachColour) {
+  Enter(Town("", "", 1, 3));
+  SeedMenu m;
+  m.Build(1);
+  EXPECT_EQ(m.tabKeys, (std::vector<int>{-1, 1, 2, 3}));
+  ASSERT_EQ(m.tabs[0].size(), 3u);
+  EXPECT_EQ(m.tabs[0][0].seedId, kDaisy);
+  EXPECT_EQ(m.tabs[0][0].count, 3);
+  EXPECT_EQ(m.tabs[2].front().seedId, kSlow);
+  m.Init(2101);
+  m.SelectTab(3);  // the water crops' colour: none grows on dry land
+  EXPECT_TRUE(m.Shown().empty());
+  EXPECT_EQ(m.PageText(), "1/0");
+}
+
+}  // namespace
+}  // namespace farm_test
