@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/app.h"
 #include "engine/core/time.h"
 #include "engine/world/mixed_sprite.h"
 #include "src/buildings/building_info.h"
@@ -15,6 +16,10 @@
 #include "src/farm/farm_windows.h"
 #include "src/map/butterflies.h"
 #include "src/map/map_feedback.h"
+#include "src/ui/fx/efx.h"
+#include "src/ui/fx/sound_fx.h"
+#include "src/ui/fx/sound_manager.h"
+#include "src/ui/fx/ui_animation_helper.h"
 
 namespace {
 template <class T>
@@ -98,6 +103,12 @@ void FlowerCtrller::OnDestroy() {
   ThingCtrller::OnDestroy();
 }
 
+void FlowerCtrller::Awake() {
+  ThingCtrller::Awake();
+  RegisterMessage("OnBecameVisible", std::function<void(const std::any&)>([this](const std::any&) { SetVisible(true); }));
+  RegisterMessage("OnBecameInvisible", std::function<void(const std::any&)>([this](const std::any&) { SetVisible(false); }));
+}
+
 void FlowerCtrller::RefreshState() {
   state = ConstructionState::Finish;
   status = FlowerStatus::None;
@@ -131,6 +142,20 @@ void FlowerCtrller::onTime() {
   updateArt(stage);
 }
 
+engine::ui::TweenScale* FlowerCtrller::tweenScaleRoot() const { return GetComponent<engine::ui::TweenScale>(); }
+
+void FlowerCtrller::OnHover(bool over) {
+  engine::ui::TweenScale* t = tweenScaleRoot();
+  if (!t) return;
+  const UIAnimationHelper* a = UIAnimationHelper::Instance();
+  t->to.y = over ? a->testHoverMaturityYScale : a->testNormalMaturityYScale;
+  t->duration = over ? a->testHoverMaturityDuration : a->testNormalMaturityDuration;
+}
+
+void FlowerCtrller::SetVisible(bool visible) {
+  if (engine::ui::TweenScale* t = tweenScaleRoot()) t->SetEnabled(visible && status == FlowerStatus::Maturity);
+}
+
 void FlowerCtrller::updateArt(FlowerStatus s) {
   ++artChanges;
   std::string name = GetSpriteName(s);
@@ -138,9 +163,23 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   spriteName = name;
   if (auto* ms = GetComponent<engine::world::MixedSprite>()) ms->SetSprite(name);
   ShowStageChild(object(), s == FlowerStatus::Maturity ? "Maturity" : s == FlowerStatus::Seedling ? "Seedling" : "Seed");
+  engine::ui::TweenScale* breath = tweenScaleRoot();
   if (s == FlowerStatus::Maturity) {
     MapEffectLog::Entries().push_back("FX_ShouHuo at " + GridText(Item.cropCell));
+    EFX::Instance()->Attach(FX::FX_ShouHuo, &transform(), {0, 0, -300}, 0, {1, 1, 1}, true, 0, "");
+    if (!breath) {
+      breath = object().AddComponent<engine::ui::TweenScale>();
+      breath->style = engine::ui::Tween::Style::PingPong;
+      breath->method = engine::ui::Tween::Method::EaseInOut;
+    }
+    breath->from = {1, 1, 1};
+    breath->to = {1, 1, 1};
+    breath->delay = UIAnimationHelper::Instance()->testMaturityStartDelay();
+    OnHover(false);
+    breath->SetEnabled(true);
     StopTimer();
+  } else if (breath) {
+    breath->SetEnabled(false);
   }
 }
 
@@ -149,6 +188,7 @@ void FlowerCtrller::switchToMaturity() {
   status = FlowerStatus::Maturity;
   updateArt(FlowerStatus::Maturity);
   MapEffectLog::Entries().push_back("EF_jiasuxiaoguoA01 at " + GridText(Item.cropCell));
+  EFX::Instance()->Attach(FX::EF_jiasuxiaoguoA01, &transform(), {0, 0.2f, 0}, 1, {0.6f, 0.6f, 0.6f}, true, 0, "");
 }
 
 long long FlowerCtrller::SecondsLeft() const {
@@ -177,6 +217,36 @@ std::string FlowerCtrller::OnClicked() {
 }
 
 // ---- LandCtrller ----
+namespace {
+engine::Ref<engine::audio::AudioSource>& Lake() {
+  static engine::Ref<engine::audio::AudioSource> lake;
+  return lake;
+}
+}  // namespace
+
+engine::audio::AudioSource* LandCtrller::waterAudio() { return Lake().get(); }
+
+void LandCtrller::Start() {
+  ThingCtrller::Start();
+  if (Lake()) return;
+  engine::Object* game = engine::FindObject("Game");
+  if (!game) game = engine::Object::Create("Game");
+  engine::Object* effect = game->Find("Effect");
+  if (!effect) effect = engine::Object::Create("Effect", game);
+  engine::Object* o = engine::Object::Create("Sound_Lake", effect);
+  o->transform().SetLocalPosition({-107.5f, -73.8f, 0});
+  auto* source = o->AddComponent<engine::audio::AudioSource>();
+  source->clip = SoundFX::Instance()->GetClip(Sound::Amb_Lake_loop);
+  source->loop = true;
+  source->maxDistance = 160.5f;
+  source->minDistance = 146.9f;
+  source->spatialBlend = 160;
+  source->rolloffMode = engine::audio::RolloffMode::Linear;
+  source->dopplerLevel = 0;
+  source->Play();
+  SoundManager::AddAudioSource(SoundManager::SoundType, source);
+  Lake() = source;
+}
 void LandCtrller::ReDepth(const Grid& g) {
   const float z = (static_cast<float>(g.x) + 120.f * static_cast<float>(g.y) + 2420.f) / 14400.f - 15.9f;
   SetZ(z);

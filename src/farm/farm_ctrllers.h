@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/audio/audio_source.h"
+#include "engine/ui/tweens.h"
 #include "src/core/timer_manager.h"
 #include "src/farm/plant_model.h"
 #include "src/farm/tree_model.h"
@@ -29,6 +31,7 @@ class FlowerCtrller : public ThingCtrller {
   int priority() const override { return 15100; }
   bool UseNewDepth() const override { return true; }
   // Binding to its put item: starts the growth display.
+  void Awake() override;
   void RefreshState() override;
   void OnDestroy() override;
   std::string OnClicked() override;
@@ -39,6 +42,11 @@ class FlowerCtrller : public ThingCtrller {
   void onTime();
   void updateArt(FlowerStatus s);
   void switchToMaturity();
+  // The ripe crop breathes (its height scale pulses); the pointer over it breathes deeper, and
+  // the breathing stops while the crop is out of view.
+  void OnHover(bool over);
+  void SetVisible(bool visible);
+  engine::ui::TweenScale* tweenScaleRoot() const;
   bool timerRunning() const { return timer_ && !timer_->bKilled; }
   PlantInfo* plant() const;
   LandCtrller* AttachedLand() const;
@@ -53,6 +61,9 @@ class FlowerCtrller : public ThingCtrller {
 
 class LandCtrller : public ThingCtrller {
  public:
+  // The first field to start makes the one looping lake ambience of the town.
+  void Start() override;
+  static engine::audio::AudioSource* waterAudio();
   bool UseNewDepth() const override { return false; }
   void ReDepth(const Grid& grid) override;
   void RefreshState() override;
