@@ -1,4 +1,7 @@
 #include "engine/console/console.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/drag_drop.h"
+#include "engine/ui/testing.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/farm_setup.h"
 #include "src/farm/farm_windows.h"
@@ -90,7 +93,37 @@ void RegisterFarmCommands(engine::console::Console& console) {
                      return AfterCrops(Result::Ok("sowed " + std::to_string(n) + (why.empty() ? "" : " (last refusal: " + Words(why) + ")")),
                                        fields);
                    });
-  console.Register("scissors", "scissors X Y X Y ... — drags the scissors over the cells, harvesting each ripe crop",
+  console.Register("scissorsdrag", "scissorsdrag X Y X Y ... — drags the plant window's scissors out over the cells' "
+                   "screen points and lets go; each ripe crop or tree passed over is harvested",
+                   [](const Args& a) {
+                     std::vector<Grid> cells;
+                     if (!Cells(a, 1, cells)) return Result::Fail("usage: scissorsdrag X Y [X Y ...]");
+                     const std::string path = "UI Root/PlantUI/Scissors/Scissor";
+                     engine::Vec2 from;
+                     if (std::string error = engine::ui::testing::ScreenPointOf(path, from); !error.empty())
+                       return Result::Fail("scissorsdrag: " + error);
+                     std::vector<engine::Vec2> points;
+                     for (const Grid& g : cells) {
+                       auto p = MapCtrller::I ? MapCtrller::I->CellScreenPoint(g) : std::nullopt;
+                       if (!p) return Result::Fail("scissorsdrag: cell " + GridText(g) + " is not on the screen");
+                       points.push_back(*p);
+                     }
+                     engine::ui::Camera::Press(from);
+                     // Out of the window first, so the drag starts before the first cell.
+                     engine::ui::Camera::Move({from.x + 30, from.y + 30});
+                     ScissorUIItem* scissors = ScissorUIItem::Dragged();
+                     const int before = scissors ? scissors->cuts : 0;
+                     int cuts = before;
+                     engine::Ref<ScissorUIItem> held(scissors);
+                     for (const engine::Vec2& p : points) {
+                       engine::ui::Camera::Move(p);
+                       if (held) cuts = held->cuts;
+                     }
+                     engine::ui::Camera::Release(points.back());
+                     if (!scissors) return Result::Fail("scissorsdrag: the scissors did not leave the window");
+                     return Result::Ok("harvested " + std::to_string(cuts - before));
+                   });
+  console.Register("scissors", "scissors X Y X Y ... — the scissors over the cells, harvesting each ripe crop or tree",
                    [](const Args& in) {
                      bool refused = false;
                      Args a = WithoutRefused(in, refused);
@@ -99,11 +132,9 @@ void RegisterFarmCommands(engine::console::Console& console) {
                      int n = 0;
                      std::string why;
                      for (const Grid& g : cells) {
-                       FlowerCtrller* crop = CropCovering(g.x, g.y);
-                       if (!crop) continue;
-                       const std::string r = Farm::HarvestCrop(crop);
+                       const std::string r = Farm::ScissorsAt(g);
                        if (r.empty()) ++n;
-                       else why = r;
+                       else if (r != "no crop there") why = r;
                      }
                      if (n == 0 && why.empty()) why = "no crop there";
                      return Outcome("scissors", n == 0 ? why : "", refused, "harvested " + std::to_string(n));

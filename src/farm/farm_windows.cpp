@@ -14,6 +14,8 @@
 #include "src/config/config_manager.h"
 #include "src/config/rizora_ziz.h"
 #include "src/data/data_hooks.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/tweens.h"
 #include "src/core/time_string_format.h"
@@ -197,6 +199,19 @@ void PlantUI::InitPanel() {
   UIBasePanel::InitPanel();
   OnClick(this, object().Find("Progress/QuickBtn"), [](PlantUI* w) { w->QuickClick(); });
   OnClick(this, object().Find("Scissors/Scissor"), [](PlantUI* w) { w->ScissorClick(); });
+  if (engine::Object* scissors = object().Find("Scissors/Scissor")) {
+    auto* item = scissors->GetComponent<ScissorUIItem>();
+    if (!item) item = scissors->AddComponent<ScissorUIItem>();
+    item->cloneOnDrag = true;
+    engine::Ref<PlantUI> self(this);
+    item->onStartDrag = [self] {
+      if (!self) return;
+      SetPathActive(&self->object(), "Scissors/Bkgnd", false);
+      SetPathActive(&self->object(), "Scissors/Arrow", false);
+      MapFeedback::Play(Sound::Sound_Plant_ChoseCut);
+    };
+    item->onStopDrag = [](ScissorUIItem*) { UIModule::Instance().CloseWindow("PlantUI"); };
+  }
   SetLabelText(&object(), "Menu/Title", Text("plant_menu_title"));
   SetLabelText(&object(), "Progress/QuickBtn/Label", Text("plant_speedup"));
   SetLabelText(&object(), "Scissors/Scissor/Label", Text("plant_harvest"));
@@ -500,6 +515,84 @@ std::string PlantUI::Describe() const {
     case View::Scissors: return "PlantUI scissors " + GridText(cell);
     default: return "PlantUI nothing";
   }
+}
+
+// ---- ScissorUIItem ----
+namespace {
+engine::Ref<ScissorUIItem>& DraggedScissors() {
+  static engine::Ref<ScissorUIItem> dragged;
+  return dragged;
+}
+}  // namespace
+
+ScissorUIItem* ScissorUIItem::Dragged() {
+  ScissorUIItem* s = DraggedScissors().get();
+  return s && s->isDragging() ? s : nullptr;
+}
+
+std::string ScissorUIItem::StepAt(engine::Vec2 screen) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map) return lastStep = "no town map";
+  lastStep = Farm::ScissorsAt(map->ScreenPosToGrid(screen));
+  if (lastStep.empty()) PlayAnimation();
+  return lastStep;
+}
+
+void ScissorUIItem::PlayAnimation() {
+  ++cuts;
+  // The cutting animation, when the template gives one, plays once over the still picture.
+  if (auto* anim = GetComponentInChildren<engine::skeleton::SkeletonAnimation>(true)) {
+    anim->object().SetActive(true);
+    anim->SetAnimation(0, "animation", false);
+  }
+}
+
+void ScissorUIItem::OnDragDropStart() {
+  engine::ui::DragDropItem::OnDragDropStart();
+  if (onStartDrag) onStartDrag();
+  MapStatus::Instance().EnterDrag();
+}
+
+void ScissorUIItem::OnDragDropMove(engine::Vec2 delta) {
+  engine::ui::DragDropItem::OnDragDropMove(delta);
+  const std::optional<engine::Vec2> touch = engine::ui::Camera::averageTouchPosition();
+  StepAt(touch ? *touch : engine::ui::Camera::lastEventPosition);
+}
+
+void ScissorUIItem::OnDragDropEnd() {
+  engine::ui::DragDropItem::OnDragDropEnd();
+  auto stop = onStopDrag;
+  MapStatus::Instance().LeaveDrag();
+  if (stop) stop(this);
+}
+
+void ScissorUIItem::OnClone(engine::Object* original) {
+  engine::ui::DragDropItem::OnClone(original);
+  transform().SetLocalScale({1.2f, 1.2f, 1});
+  DraggedScissors() = this;
+  // At most one scissors listens for the stop-drag event at a time.
+  if (!Messenger::HasEvent(StopDragEvent) || Messenger::eventTable().at(StopDragEvent)->empty()) {
+    engine::Ref<ScissorUIItem> self(this);
+    stopListener_ = [self](const std::string&, const Values&) {
+      if (ScissorUIItem* s = self.get()) s->StopDragging(nullptr);
+    };
+    Messenger::AddListener(StopDragEvent, stopListener_);
+    listening_ = true;
+  }
+}
+
+void ScissorUIItem::OnDisable() {
+  if (listening_ && Messenger::HasEvent(StopDragEvent)) Messenger::RemoveListener(StopDragEvent, stopListener_);
+  listening_ = false;
+  engine::ui::DragDropItem::OnDisable();
+}
+
+std::unique_ptr<engine::ui::DragDropItem> ScissorUIItem::MakeClone() const {
+  auto c = std::make_unique<ScissorUIItem>();
+  CopySettingsTo(*c);
+  c->onStartDrag = onStartDrag;
+  c->onStopDrag = onStopDrag;
+  return c;
 }
 
 // ---- TreeUI ----

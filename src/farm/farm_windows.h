@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/ui/drag_drop.h"
+#include "src/core/messenger.h"
 #include "src/core/grid.h"
 #include "src/ui/window/ui_base_panel.h"
 
@@ -66,6 +68,37 @@ class SeedMenu {
   bool RightShown() const;
   // Brings a seed into view on tab 0; false when it is on none of its pages.
   bool Locating(int seedId);
+};
+
+// The scissors of the plant window: dragged out over the map (a copy follows the finger), each
+// step harvests the ripe crop or tree under the finger, one after another in the order the
+// finger reaches them. A level-up window ends the drag through the stop-drag event.
+class ScissorUIItem : public engine::ui::DragDropItem {
+ public:
+  static inline const std::string StopDragEvent = "scissoruiitemevent_stopdrag";
+  std::function<void()> onStartDrag;
+  std::function<void(ScissorUIItem*)> onStopDrag;
+  int cuts = 0;           // cutting animations played
+  std::string lastStep;   // what the last step did ("" harvested, else why not)
+  // One step at a screen point: the thing under it is harvested when ripe.
+  std::string StepAt(engine::Vec2 screen);
+  void PlayAnimation();
+  // The copy the finger drags now; null when no scissors are dragged.
+  static ScissorUIItem* Dragged();
+  void OnDisable() override;
+  std::string Describe() const override { return "scissors, " + std::to_string(cuts) + " cuts"; }
+  std::string_view TypeName() const override { return "ScissorUIItem"; }
+
+ protected:
+  void OnDragDropStart() override;
+  void OnDragDropMove(engine::Vec2 delta) override;
+  void OnDragDropEnd() override;
+  void OnClone(engine::Object* original) override;
+  std::unique_ptr<engine::ui::DragDropItem> MakeClone() const override;
+
+ private:
+  Delegate<const std::string&, const Values&> stopListener_;
+  bool listening_ = false;
 };
 
 class PlantUI : public UIBasePanel {
