@@ -308,6 +308,7 @@ std::string HarvestTree(TreeCtrller* c) {
                   &TreeHarvestFruitAck::tree, [] { Report(kCollectTree, 2); });
   MapFeedback::Play(Sound::Sound_Plant_Cut);
   c->onTime();
+  engine::Notices::Publish("Tree.Scissor");
   return "";
 }
 

@@ -16,6 +16,7 @@
 #include "src/farm/farm_windows.h"
 #include "src/map/butterflies.h"
 #include "src/map/map_feedback.h"
+#include "src/map/map_focus.h"
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/fx/sound_manager.h"
@@ -212,7 +213,13 @@ std::string FlowerCtrller::OnClicked() {
   PlantProxy::Instance().RecordStartGrid(Item.cropCell);
   PlantInfo* p = plant();
   const int landType = p && p->cropConfig() ? p->cropConfig()->type : crop ? crop->type : 0;
-  OpenPlantUI(landType, p, this);
+  // A growing crop centres the camera on itself and its window keeps its place; an empty or
+  // ripe one stands its window on itself.
+  const bool place = status == FlowerStatus::None || status == FlowerStatus::Maturity;
+  if (!place)
+    if (engine::world::CameraFocus* focus = Focus::I())
+      focus->FocusCameraOnTransform(Focus::MoveMode::Sin, &transform(), false, {0, -70});
+  OpenPlantUI(landType, p, this, place);
   return "opens PlantUI";
 }
 
@@ -377,7 +384,9 @@ std::string TreeCtrller::OnClicked() {
     return "opens TreeUI";
   }
   if (!own) return "";
-  OpenPlantUI(t->Type(), t, this);
+  if (engine::world::CameraFocus* focus = Focus::I())
+    focus->FocusCameraOnTransform(Focus::MoveMode::Sin, &transform(), false, {0, -70});
+  OpenPlantUI(t->Type(), t, this, true);
   return "opens PlantUI";
 }
 

@@ -24,7 +24,9 @@
 #include "src/data/user_data_manager.h"
 #include "src/data/entity.h"
 #include "src/data/item_proxy.h"
+#include "engine/core/notice.h"
 #include "src/farm/farm_actions.h"
+#include "src/farm/popup_placement.h"
 #include "src/map/map_feedback.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
@@ -183,9 +185,9 @@ bool SeedMenu::Locating(int seedId) {
   return found;
 }
 
-void OpenPlantUI(int landType, BuildableObject* target, ThingCtrller* ctrl) {
+void OpenPlantUI(int landType, BuildableObject* target, ThingCtrller* ctrl, bool place) {
   FarmWindowLog::Entries().push_back("PlantUI " + std::to_string(landType) + (target ? " target" : " empty"));
-  UIModule::Instance().OpenWindow("PlantUI", {landType, target, 0, ctrl});
+  UIModule::Instance().OpenWindow("PlantUI", {landType, target, 0, ctrl, place});
 }
 
 void OpenTreeUI(TreeInfo* tree, TreeCtrller* ctrl) {
@@ -231,10 +233,35 @@ void PlantUI::OnOpen(const Values& param) {
   isTree = target && target->IsTree();
   if (target) cell = target->startGrid();
   else if (ctrl) cell = ctrl->Item.startGrid();
+  bool place = true;
+  if (param.size() > 4)
+    if (const bool* b = std::any_cast<bool>(&param[4])) place = *b;
+  object().transform().SetLocalPosition({0, 0, 0});
   if (!target) Show(View::Menu);
   else if (target->Status() == BuildableObject::ObjectStatus::Running) Show(View::Progress);
   else if (target->Status() == BuildableObject::ObjectStatus::Completed) Show(View::Scissors);
   else Show(isTree ? View::None : View::Menu);
+  if (isTree) Farm::Highlight(ctrl);
+  // The seed menu and a crop's scissors stand on the thing; a tree's scissors over its picture;
+  // the progress display keeps its place (the tap centred the camera on the thing).
+  lastShift = {};
+  if (view == View::Scissors && isTree)
+    lastShift = AdjustUIPosition(object(), ctrl, {0, TreePictureTop(static_cast<TreeInfo*>(target)), 0});
+  else if ((view == View::Menu || view == View::Scissors) && place)
+    lastShift = AdjustUIPosition(object(), ctrl, {0, 0, 0});
+  // The tutorial hears which part opened.
+  if (view == View::Scissors) UIType = 1, engine::Notices::Publish("UI.Scissor.Open");
+  else if (view == View::Menu) UIType = 2, engine::Notices::Publish("UI.PlantMenu.Open");
+  else if (view == View::Progress) UIType = 3, engine::Notices::Publish("UI.PlantProgress.Open");
+}
+
+void PlantUI::onClose() {
+  static const char* const kViews[] = {"", "Scissor", "PlantMenu", "PlantProgress"};
+  if (UIType >= 1 && UIType <= 3) engine::Notices::Publish(std::string("UI.") + kViews[UIType] + ".Close");
+  UIBasePanel::onClose();
+  engine::ui::DragDropRoot::DestroyAllClones();
+  Farm::Highlight(nullptr);
+  SetPathActive(&object(), "Menu/Tip", false);
 }
 
 void PlantUI::Show(View v) {
@@ -473,8 +500,12 @@ void PlantUI::SowClick(int seedId) {
   LandCtrller* field = LandAt(cell);
   const std::string why = Farm::TryPlant(seedId, field);
   Tell(why);
-  if (why.empty()) UIModule::Instance().CloseWindow("PlantUI");
-  else FillMenu();
+  if (why.empty()) {
+    UIModule::Instance().CloseWindow("PlantUI");
+    engine::Notices::Publish("Flower.Plant.End");
+  } else {
+    FillMenu();
+  }
 }
 
 void PlantUI::QuickClick() {

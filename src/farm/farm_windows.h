@@ -21,8 +21,9 @@ class FlowerCtrller;
 class ThingCtrller;
 class TreeCtrller;
 
-// Opens the plant window for an empty field (no crop), a crop or a growing or ripe tree.
-void OpenPlantUI(int landType, BuildableObject* target, ThingCtrller* ctrl);
+// Opens the plant window for an empty field (no crop), a crop or a growing or ripe tree; with
+// place the shown part stands on the thing and the camera follows (else it keeps its place).
+void OpenPlantUI(int landType, BuildableObject* target, ThingCtrller* ctrl, bool place = true);
 void OpenTreeUI(TreeInfo* tree, TreeCtrller* ctrl);
 
 // What the farming windows were asked to show, latest last (for the console and tests).
@@ -105,6 +106,9 @@ class PlantUI : public UIBasePanel {
  public:
   enum class View { None, Menu, Progress, Scissors };
   View view = View::None;
+  // The part last announced to the tutorial: 1 scissors, 2 seed menu, 3 progress; 0 before any.
+  int UIType = 0;
+  engine::Vec2 lastShift;  // the screen shift of the last placement
   int landType = 0;
   Grid cell;  // the start cell of the field or tree the window shows
   bool isTree = false;
@@ -112,6 +116,7 @@ class PlantUI : public UIBasePanel {
   // [land type, target or null, status, on-switch action or null, map controller]
   void OnOpen(const Values& param) override;
   void Update() override;
+  void onClose() override;
   std::string Describe() const override;
   std::string_view TypeName() const override { return "PlantUI"; }
   void SowClick(int seedId);
