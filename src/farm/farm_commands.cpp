@@ -59,6 +59,27 @@ Result AfterCrops(Result r, std::vector<Grid> fields) {
   return r;
 }
 
+// A finger takes the window's widget at path, leaves the window and passes over the cells'
+// screen points in turn, then lets go; after each step `step` reads what the drag did.
+std::string DragOut(const std::string& path, const std::vector<Grid>& cells, const std::function<void()>& step) {
+  engine::Vec2 from;
+  if (std::string error = engine::ui::testing::ScreenPointOf(path, from); !error.empty()) return error;
+  std::vector<engine::Vec2> points;
+  for (const Grid& g : cells) {
+    auto p = MapCtrller::I ? MapCtrller::I->CellScreenPoint(g) : std::nullopt;
+    if (!p) return "cell " + GridText(g) + " is not on the screen";
+    points.push_back(*p);
+  }
+  engine::ui::Camera::Press(from);
+  engine::ui::Camera::Move({from.x + 30, from.y + 30});
+  for (const engine::Vec2& p : points) {
+    engine::ui::Camera::Move(p);
+    step();
+  }
+  engine::ui::Camera::Release(points.back());
+  return "";
+}
+
 FlowerCtrller* CropCovering(int x, int y) {
   LandCtrller* land = FieldCovering(x, y);
   return land ? FlowerAt(land->Item.startGrid()) : FlowerAt(Grid(x, y));
@@ -98,30 +119,34 @@ void RegisterFarmCommands(engine::console::Console& console) {
                    [](const Args& a) {
                      std::vector<Grid> cells;
                      if (!Cells(a, 1, cells)) return Result::Fail("usage: scissorsdrag X Y [X Y ...]");
-                     const std::string path = "UI Root/PlantUI/Scissors/Scissor";
-                     engine::Vec2 from;
-                     if (std::string error = engine::ui::testing::ScreenPointOf(path, from); !error.empty())
-                       return Result::Fail("scissorsdrag: " + error);
-                     std::vector<engine::Vec2> points;
-                     for (const Grid& g : cells) {
-                       auto p = MapCtrller::I ? MapCtrller::I->CellScreenPoint(g) : std::nullopt;
-                       if (!p) return Result::Fail("scissorsdrag: cell " + GridText(g) + " is not on the screen");
-                       points.push_back(*p);
-                     }
-                     engine::ui::Camera::Press(from);
-                     // Out of the window first, so the drag starts before the first cell.
-                     engine::ui::Camera::Move({from.x + 30, from.y + 30});
-                     ScissorUIItem* scissors = ScissorUIItem::Dragged();
-                     const int before = scissors ? scissors->cuts : 0;
-                     int cuts = before;
-                     engine::Ref<ScissorUIItem> held(scissors);
-                     for (const engine::Vec2& p : points) {
-                       engine::ui::Camera::Move(p);
-                       if (held) cuts = held->cuts;
-                     }
-                     engine::ui::Camera::Release(points.back());
-                     if (!scissors) return Result::Fail("scissorsdrag: the scissors did not leave the window");
-                     return Result::Ok("harvested " + std::to_string(cuts - before));
+                     int cuts = 0;
+                     const std::string error = DragOut("UI Root/PlantUI/Scissors/Scissor", cells, [&cuts] {
+                       if (ScissorUIItem* s = ScissorUIItem::Dragged()) cuts = s->cuts;
+                     });
+                     if (!error.empty()) return Result::Fail("scissorsdrag: " + error);
+                     return Result::Ok("harvested " + std::to_string(cuts));
+                   });
+  console.Register("treetool", "treetool axe|help|water X Y — drags the tree window's tool out onto the tree at a cell",
+                   [](const Args& a) {
+                     int x = 0, y = 0;
+                     if (a.size() != 4 || !ParseInt(a[2], x) || !ParseInt(a[3], y))
+                       return Result::Fail("usage: treetool axe|help|water X Y");
+                     std::vector<std::string> paths;
+                     if (a[1] == "axe") paths = {"UI Root/TreeUI/AxeRoot/Axe", "UI Root/TreeUI/SeekHelpAndAxeRoot/AxeAlongWithSeek"};
+                     else if (a[1] == "help") paths = {"UI Root/TreeUI/SeekHelpAndAxeRoot/Seek"};
+                     else if (a[1] == "water") paths = {"UI Root/TreeUI/KettleRoot/Kettle"};
+                     else return Result::Fail("treetool: no tool " + a[1]);
+                     std::string path;
+                     for (const std::string& p : paths)
+                       if (engine::FindObject(p)) path = p;
+                     if (path.empty()) return Result::Fail("treetool: the tree window shows no " + a[1]);
+                     int actions = 0;
+                     const std::string error = DragOut(path, {Grid(x, y)}, [&actions] {
+                       if (TreeDragUIItem* t = TreeDragUIItem::Dragged()) actions = t->actions;
+                     });
+                     if (!error.empty()) return Result::Fail("treetool: " + error);
+                     if (actions == 0) return Result::Fail("treetool: the " + a[1] + " did nothing at " + GridText(Grid(x, y)));
+                     return Result::Ok("treetool " + a[1] + " done");
                    });
   console.Register("scissors", "scissors X Y X Y ... — the scissors over the cells, harvesting each ripe crop or tree",
                    [](const Args& in) {

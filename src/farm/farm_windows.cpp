@@ -13,6 +13,7 @@
 #include "engine/assets/component_registry.h"
 #include "src/config/config_manager.h"
 #include "src/config/rizora_ziz.h"
+#include "src/config/rows/Bm_gameConfig.h"
 #include "src/data/data_hooks.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/camera.h"
@@ -626,28 +627,211 @@ std::unique_ptr<engine::ui::DragDropItem> ScissorUIItem::MakeClone() const {
   return c;
 }
 
+// ---- TreeDragUIItem ----
+namespace {
+engine::Ref<TreeDragUIItem>& DraggedTool() {
+  static engine::Ref<TreeDragUIItem> tool;
+  return tool;
+}
+}  // namespace
+
+TreeDragUIItem* TreeDragUIItem::Dragged() {
+  TreeDragUIItem* t = DraggedTool().get();
+  return t && t->isDragging() ? t : nullptr;
+}
+
+void TreeDragUIItem::StepAt(engine::Vec2 screen) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map) return;
+  TreeInfo* tree = TreeProxy::Automatic().GetTree(map->ScreenPosToGrid(screen));
+  if (!tree) {
+    Farm::Highlight(nullptr);
+    return;
+  }
+  if (CanHover && !CanHover(tree)) return;
+  Farm::Highlight(TreeAt(tree->startGrid()));
+  if (tree->GetStatus() == Filter && OnHoverTree) {
+    ++actions;
+    OnHoverTree(tree);
+  }
+}
+
+void TreeDragUIItem::Update() {
+  engine::ui::DragDropItem::Update();
+  if (!isDrag || !isDragging()) return;
+  if (MapCtrller::I) MapCtrller::I->CheckMoveCameraAtEdge();
+  if (engine::ui::Camera::touchCount() > 1) StopDragging(nullptr);
+}
+
+void TreeDragUIItem::OnDragDropStart() {
+  engine::ui::DragDropItem::OnDragDropStart();
+  if (OnStart) OnStart();
+}
+
+void TreeDragUIItem::OnDragDropMove(engine::Vec2 delta) {
+  engine::ui::DragDropItem::OnDragDropMove(delta);
+  const std::optional<engine::Vec2> touch = engine::ui::Camera::averageTouchPosition();
+  StepAt(touch ? *touch : engine::ui::Camera::lastEventPosition);
+}
+
+void TreeDragUIItem::OnDragDropEnd() {
+  engine::ui::DragDropItem::OnDragDropEnd();
+  auto end = OnEnd;
+  MapStatus::Instance().LeaveDrag();
+  if (end) end();
+}
+
+void TreeDragUIItem::OnClone(engine::Object* original) {
+  engine::ui::DragDropItem::OnClone(original);
+  isDrag = true;
+  DraggedTool() = this;
+  // Without a drag root the copy rides on the window itself: its tool group hides on the start.
+  if (!engine::ui::DragDropRoot::root())
+    if (auto* panel = original->GetComponentInParent<UIBasePanel>()) transform().SetParent(&panel->object().transform(), true);
+  SetPathActive(&object(), "AxeNum", false);
+}
+
+std::unique_ptr<engine::ui::DragDropItem> TreeDragUIItem::MakeClone() const {
+  auto c = std::make_unique<TreeDragUIItem>();
+  CopySettingsTo(*c);
+  c->OnHoverTree = OnHoverTree;
+  c->OnStart = OnStart;
+  c->OnEnd = OnEnd;
+  c->CanHover = CanHover;
+  return c;
+}
+
+// ---- TreeProgressCtrller ----
+void TreeProgressCtrller::Set(TreeInfo* tree) {
+  running_ = false;
+  if (!tree) return;
+  cell = tree->startGrid();
+  SetLabelText(&object(), "TreeName", tree->config ? NameOf(tree->config->fruiterId) : "");
+  running_ = tree->tree.grownTime - FarmNow() > 0;
+  tick_ = 0;
+  onTimer();
+}
+
+void TreeProgressCtrller::Update() {
+  if (!running_) return;
+  tick_ += engine::Time::deltaTime();
+  if (tick_ < 1.f) return;
+  tick_ = 0;
+  onTimer();
+}
+
+void TreeProgressCtrller::onTimer() {
+  TreeInfo* tree = TreeProxy::Automatic().GetTree(cell);
+  if (!tree) {
+    running_ = false;
+    return;
+  }
+  const std::int64_t r = tree->tree.grownTime - FarmNow();
+  SetLabelText(&object(), "Cost",
+               tree->config ? std::to_string(SpeedUpCostOf(tree->config->coolDownId, static_cast<int>(std::max<std::int64_t>(r, 0)))) : "");
+  if (r < 1) {
+    running_ = false;
+    // The growth is over: the window shows the tree as it is now.
+    if (UIModule::Instance().IsOpen("TreeUI")) UIModule::Instance().OpenWindow("TreeUI", {});
+    return;
+  }
+  SetLabelText(&object(), "CD", TimeStringFormat::FormatCDTime(r, false));
+}
+
 // ---- TreeUI ----
+void TreeUI::BindTool(const std::string& path, const std::string& tool) {
+  engine::Object* o = object().Find(path);
+  if (!o) return;
+  OnClick(this, o, [tool](TreeUI* w) { w->Tool(tool); });
+  auto* item = o->GetComponent<TreeDragUIItem>();
+  if (!item) item = o->AddComponent<TreeDragUIItem>();
+  item->cloneOnDrag = true;
+  engine::Ref<TreeUI> self(this);
+  const std::string group = path.substr(0, path.find('/'));
+  item->OnStart = [self, group] {
+    if (self) SetPathActive(&self->object(), group, false);
+  };
+  item->OnEnd = [] { UIModule::Instance().CloseWindow("TreeUI"); };
+  item->OnHoverTree = [tool](TreeInfo* tree) {
+    TreeCtrller* c = tree ? TreeAt(tree->startGrid()) : nullptr;
+    if (tool == "axe") Tell(Farm::ClearTree(c));
+    else if (tool == "help") Tell(Farm::CallForHelp(c));
+    else if (tool == "water") Tell(Farm::WaterTree(c));
+  };
+  if (tool == "water")
+    item->CanHover = [self](TreeInfo* tree) { return self && self->CanKettle(tree); };
+}
+
 void TreeUI::InitPanel() {
   UIBasePanel::InitPanel();
-  OnClick(this, object().Find("AxeRoot/Axe"), [](TreeUI* w) { w->Tool("axe"); });
-  OnClick(this, object().Find("SeekHelpAndAxeRoot/Seek"), [](TreeUI* w) { w->Tool("help"); });
-  OnClick(this, object().Find("SeekHelpAndAxeRoot/AxeAlongWithSeek"), [](TreeUI* w) { w->Tool("axe"); });
-  OnClick(this, object().Find("KettleRoot/Kettle"), [](TreeUI* w) { w->Tool("water"); });
+  BindTool("AxeRoot/Axe", "axe");
+  BindTool("SeekHelpAndAxeRoot/Seek", "help");
+  BindTool("SeekHelpAndAxeRoot/AxeAlongWithSeek", "axe");
+  BindTool("KettleRoot/Kettle", "water");
   SetLabelText(&object(), "SeekHelpAndAxeRoot/Seek/Label", Text("tree_call_for_help"));
   SetLabelText(&object(), "KettleRoot/Kettle/Label", Text("tree_water"));
+  // The growth view of a growing tree.
+  engine::Object* progress = Child(&object(), "Progress", {0, 90, 0});
+  LabelChild(progress, "TreeName", {0, 30, 0});
+  LabelChild(progress, "CD");
+  LabelChild(progress, "Cost", {0, -30, 0});
+  if (!progress->GetComponent<TreeProgressCtrller>()) progress->AddComponent<TreeProgressCtrller>();
+  progress->SetActive(false);
 }
 
 void TreeUI::OnOpen(const Values& param) {
   UIBasePanel::OnOpen({});
   if (TreeInfo* t = Arg<TreeInfo>(param, 0)) cell = t->startGrid();
+  object().transform().SetLocalPosition({0, 0, 0});
   Refresh();
+  TreeInfo* t = TreeProxy::Automatic().GetTree(cell);
+  TreeCtrller* c = TreeAt(cell);
+  Farm::Highlight(c);
+  AdjustUIPosition(object(), c, {0, TreePictureTop(t), 0});
+}
+
+void TreeUI::onClose() {
+  UIBasePanel::onClose();
+  engine::ui::DragDropRoot::DestroyAllClones();
+  Farm::Highlight(nullptr);
+}
+
+void TreeUI::Update() {
+  // A group of the axe with no tree left to clear closes the window.
+  if ((shown == "AxeRoot" || shown == "SeekHelpAndAxeRoot") && !TreeProxy::Automatic().GetTree(cell))
+    UIModule::Instance().CloseWindow("TreeUI");
+}
+
+bool TreeUI::CanKettle(TreeInfo* tree) {
+  if (!tree || tree->GetStatus() != TreeStatus::DieAway || !tree->IsMarkAsRequestSent()) return false;
+  const auto* game = ConfigManager::Instance()->Find<Bm_gameConfig>();
+  if (Farm::WateringsToday() < (game ? game->helpTimeDailyLimit : 0)) return true;
+  const double now = engine::Time::realtimeSinceStartup();
+  if (now > nextShowMsgTime_) {
+    nextShowMsgTime_ = now + 0.5;
+    MapFeedback::Toast("shrubs_hint_helpLimit");
+  }
+  return false;
 }
 
 void TreeUI::Refresh() {
-  for (const char* g : {"AxeRoot", "SeekHelpAndAxeRoot", "KettleRoot", "ScissorsRoot"}) SetPathActive(&object(), g, false);
+  for (const char* g : {"AxeRoot", "SeekHelpAndAxeRoot", "KettleRoot", "ScissorsRoot", "Progress"})
+    SetPathActive(&object(), g, false);
   shown.clear();
   TreeInfo* t = TreeProxy::Automatic().GetTree(cell);
-  if (!t || t->GetStatus() != TreeStatus::DieAway) return;
+  if (!t) return;
+  const TreeStatus stage = t->GetStatus();
+  if (stage != TreeStatus::DieAway) {
+    // The own town's growing tree shows its growth; a ripe one nothing.
+    if (DataManager::Available() && stage != TreeStatus::Mature) {
+      shown = "Progress";
+      SetPathActive(&object(), "Progress", true);
+      SetLabelText(&object(), "Title", "");
+      if (engine::Object* p = object().Find("Progress"))
+        if (auto* view = p->GetComponent<TreeProgressCtrller>()) view->Set(t);
+    }
+    return;
+  }
   SetLabelText(&object(), "Title", Text("tree_dead_title"));
   if (!DataManager::Available()) {
     if (t->tree.canRevive > 0) shown = "KettleRoot";
@@ -670,7 +854,7 @@ void TreeUI::Tool(const std::string& tool) {
   std::string why;
   if (tool == "axe") why = Farm::ClearTree(c);
   else if (tool == "help") why = Farm::CallForHelp(c);
-  else if (tool == "water") why = Farm::WaterTree(c);
+  else if (tool == "water") why = CanKettle(c ? c->tree() : nullptr) ? Farm::WaterTree(c) : "";
   Tell(why);
   UIModule::Instance().CloseWindow("TreeUI");
 }

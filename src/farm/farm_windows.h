@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/drag_drop.h"
 #include "src/core/messenger.h"
+#include "src/farm/tree_model.h"
 #include "src/core/grid.h"
 #include "src/ui/window/ui_base_panel.h"
 
@@ -140,18 +141,65 @@ class PlantUI : public UIBasePanel {
   float tick_ = 0;
 };
 
+// A tool of the tree window (axe, call for help, watering can): dragged out onto a tree on the
+// map (a copy follows the finger), it acts on each tree passed over whose stage is the tool's;
+// a second finger ends the drag.
+class TreeDragUIItem : public engine::ui::DragDropItem {
+ public:
+  std::function<void(TreeInfo*)> OnHoverTree;
+  std::function<bool(TreeInfo*)> CanHover;
+  std::function<void()> OnStart, OnEnd;
+  TreeStatus Filter = TreeStatus::DieAway;
+  bool isDrag = false;  // true on the dragged copy
+  int actions = 0;      // hover actions run
+  // One step at a screen point: the tree there is highlighted and, at the tool's stage, acted on.
+  void StepAt(engine::Vec2 screen);
+  void Update() override;
+  static TreeDragUIItem* Dragged();
+  std::string_view TypeName() const override { return "TreeDragUIItem"; }
+
+ protected:
+  void OnDragDropStart() override;
+  void OnDragDropMove(engine::Vec2 delta) override;
+  void OnDragDropEnd() override;
+  void OnClone(engine::Object* original) override;
+  std::unique_ptr<engine::ui::DragDropItem> MakeClone() const override;
+};
+
+// The growth view of the tree window: the tree's name, the time left and its price, counting
+// down each second; when the growth ends the window opens again on the tree's new state.
+class TreeProgressCtrller : public engine::Component {
+ public:
+  Grid cell;
+  void Set(TreeInfo* tree);
+  void Update() override;
+  std::string_view TypeName() const override { return "TreeProgressCtrller"; }
+
+ private:
+  void onTimer();
+  bool running_ = false;
+  float tick_ = 0;
+};
+
 class TreeUI : public UIBasePanel {
  public:
   Grid cell;
-  std::string shown;  // the tool group shown: "AxeRoot", "SeekHelpAndAxeRoot", "KettleRoot" or ""
+  std::string shown;  // the group shown: "AxeRoot", "SeekHelpAndAxeRoot", "KettleRoot", "Progress" or ""
   void InitPanel() override;
   void OnOpen(const Values& param) override;
+  void onClose() override;
+  void Update() override;
   std::string Describe() const override { return "TreeUI " + (shown.empty() ? std::string("nothing") : shown); }
   std::string_view TypeName() const override { return "TreeUI"; }
   void Tool(const std::string& tool);
+  // The watering can's check: an open call for help, and the day's waterings below the limit
+  // (else the limit toast, at most every half second).
+  bool CanKettle(TreeInfo* tree);
 
  private:
   void Refresh();
+  void BindTool(const std::string& path, const std::string& tool);
+  double nextShowMsgTime_ = 0;
 };
 
 // The letter hanging over a tree a friend revived (the child "ThanksLetter" of the tree's map
