@@ -1,6 +1,8 @@
 // Fruit tree stages, the local changes of its life and the robot friend's band.
 #include <gtest/gtest.h>
 
+#include "src/farm/farm_windows.h"
+#include "src/map/map_feedback.h"
 #include "tests/src/farm/farm_fixture.h"
 
 namespace farm_test {
@@ -111,6 +113,18 @@ TEST_F(Trees, AVisitorWatersWithinTheDaysLimit) {
   t->tree.canRevive = 1;
   UserDataManager::Instance().personalInfo.assistantInfo = AssistantInfo{2, static_cast<std::int32_t>(FarmNow())};
   EXPECT_EQ(Farm::WaterTree(c), "shrubs_hint_helpLimit");
+  // The watering can moved over the tree at the limit: no action, the toast at most every half
+  // second however often the can passes.
+  t->tree.roundCount = 0;
+  t->tree.isDestroy = 1;
+  engine::Object* window = engine::Object::Create("TreeUI");
+  TreeUI* ui = window->AddComponent<TreeUI>();
+  MapFeedback::Toasts().clear();
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(ui->CanKettle(t));
+  EXPECT_EQ(MapFeedback::Toasts().size(), 1u);
+  world_.Advance(0.6);
+  EXPECT_FALSE(ui->CanKettle(t));
+  EXPECT_EQ(MapFeedback::Toasts().size(), 2u);
   Clock((FarmNow() / 86400 + 1) * 86400);
   EXPECT_EQ(Farm::WateringsToday(), 0);
   EXPECT_EQ(Farm::WaterTree(c), "");
