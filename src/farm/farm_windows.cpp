@@ -498,6 +498,9 @@ void PlantUI::Update() {
 }
 
 void PlantUI::SowClick(int seedId) {
+  // A locked seed does nothing.
+  for (const SeedIcon& i : menu.Shown())
+    if (i.seedId == seedId && i.Locked(menu.level)) return;
   LandCtrller* field = LandAt(cell);
   const std::string why = Farm::TryPlant(seedId, field);
   Tell(why);
