@@ -38,6 +38,21 @@ int FieldWidth(const ThingCtrller* c) {
 }
 }  // namespace
 
+int FootprintWidth(const ThingCtrller* thing) { return FieldWidth(thing); }
+
+TreeCtrller* FindNextTree(const Grid& g, int L) {
+  const Grid around[] = {{g.x + L, g.y},     {g.x, g.y + L},     {g.x - L, g.y},     {g.x, g.y - L},
+                         {g.x - L, g.y - L}, {g.x + L, g.y + L}, {g.x - L, g.y + L}, {g.x + L, g.y - L}};
+  for (const Grid& n : around) {
+    TreeCtrller* c = TreeAt(n);
+    TreeInfo* t = c ? c->tree() : nullptr;
+    if (!t) continue;
+    const TreeStatus s = t->GetStatus();
+    if (s == TreeStatus::Seed || s == TreeStatus::Seedling || s == TreeStatus::Perennial) return c;
+  }
+  return nullptr;
+}
+
 int CropYield(int seedId, int fieldId) {
   const auto crop = CropRow(seedId);
   const auto field = FieldRow(fieldId);

@@ -42,6 +42,11 @@ int CropYield(int seedId, int fieldId);
 std::string DropFarmThing(int itemDefId, const Grid& at);
 
 std::string HarvestTree(TreeCtrller* tree);
+// The next growing tree (seed, seedling or between harvests) L cells away from a cell, right,
+// below, left, above, then the four corners; null when none.
+TreeCtrller* FindNextTree(const Grid& grid, int L);
+// The width in cells of a placed thing's footprint (1 without a row).
+int FootprintWidth(const ThingCtrller* thing);
 std::string SpeedUpTree(TreeCtrller* tree);
 std::string CallForHelp(TreeCtrller* tree);
 // A visitor's watering, within the day's limit of waterings (the count restarts at the

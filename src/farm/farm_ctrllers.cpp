@@ -314,6 +314,7 @@ void TreeCtrller::RefreshState() {
     if (TreeInfo* t = tree()) status = t->GetStatus();
     ++artChanges;
     ShowStageChild(object(), TreeStatusName(status));
+    UpdateSign();
     UpdateLetter();
     return;
   }
@@ -353,10 +354,24 @@ void TreeCtrller::onTime() {
   UpdateLetter();
   if (!t) return;
   const TreeStatus s = t->GetStatus();
+  UpdateSign();
   if (s == status) return;
   status = s;
   ++artChanges;
   ShowStageChild(object(), TreeStatusName(s));
+}
+
+void TreeCtrller::UpdateSign() {
+  TreeInfo* t = tree();
+  SetSign(t && t->GetStatus() == TreeStatus::DieAway && t->IsMarkAsRequestSent());
+}
+
+void TreeCtrller::SetSign(bool on) {
+  if (engine::Object* sign = object().Find("AssistantMark")) {
+    const engine::Vec3 p = sign->transform().localPosition();
+    sign->transform().SetLocalPosition({p.x, 0.4f, -0.001f});
+    sign->SetActive(on);
+  }
 }
 
 long long TreeCtrller::SecondsLeft() const {
@@ -371,9 +386,12 @@ std::string TreeCtrller::StageText() const {
 }
 
 std::string TreeCtrller::OnClicked() {
+  onTime();
   TreeInfo* t = tree();
   if (!t) return "";
   const bool own = DataManager::Available();
+  engine::Object* sign = object().Find("AssistantMark");
+  if (own || (sign && sign->activeSelf())) MapFeedback::Play(Sound::UI_ClickTree);
   // A tap on a tree with its letter shown is a tap on the letter: the friend is thanked.
   if (ThanksLetter* letter = Letter(); letter && letter->object().IsActiveInHierarchy()) {
     const std::string why = letter->OnMouseUp();

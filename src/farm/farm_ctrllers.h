@@ -92,6 +92,9 @@ class TreeCtrller : public ThingCtrller {
   // The letter child of the tree's object; null when the template has none.
   ThanksLetter* Letter() const;
   void UpdateLetter();
+  // The sign over a dead tree while its owner's call for help is open.
+  void UpdateSign();
+  void SetSign(bool on);
 
  private:
   float accum_ = 0;

@@ -28,6 +28,7 @@
 #include "engine/core/notice.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/popup_placement.h"
+#include "src/map/map_focus.h"
 #include "src/map/map_feedback.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
@@ -214,6 +215,9 @@ void PlantUI::InitPanel() {
       MapFeedback::Play(Sound::Sound_Plant_ChoseCut);
     };
     item->onStopDrag = [](ScissorUIItem*) { UIModule::Instance().CloseWindow("PlantUI"); };
+    engine::ui::EventListener::Get(scissors)->onPress.Set([self](engine::Object*, bool down) {
+      if (self) self->ScissorsPress(down);
+    });
   }
   SetLabelText(&object(), "Menu/Title", Text("plant_menu_title"));
   SetLabelText(&object(), "Progress/QuickBtn/Label", Text("plant_speedup"));
@@ -273,6 +277,7 @@ void PlantUI::Show(View v) {
   if (v == View::Menu) FillMenu();
   if (v == View::Progress) FillProgress();
   if (v == View::Scissors) {
+    ScissorsPress(false);
     BuildableObject* t = Target();
     SetLabelText(&object(), "Scissors/Name", t && t->itemInfo() ? NameOf(t->itemInfo()->itemDefId) : "");
   }
@@ -415,6 +420,7 @@ void PlantUI::SeedPress(int seedId, bool pressed) {
   engine::Object* tip = Child(root, "Tip", {0, 150, 0});
   if (!pressed) {
     tip->SetActive(false);
+    Focus::SetCanScale(true);
     return;
   }
   SeedIcon icon;
@@ -445,6 +451,7 @@ void PlantUI::SeedPress(int seedId, bool pressed) {
     SetLabelText(tip, "Lock", lock);
   }
   tip->SetActive(true);
+  Focus::SetCanScale(false);
 }
 
 void PlantUI::Locating(int itemID) {
@@ -487,6 +494,14 @@ void PlantUI::FillProgress() {
 }
 
 void PlantUI::Update() {
+  // The seed tip goes with a second finger.
+  if (engine::ui::Camera::touchCount() > 1)
+    if (engine::Object* tip = object().Find("Menu/Tip"); tip && tip->activeSelf()) {
+      tip->SetActive(false);
+      Focus::SetCanScale(true);
+    }
+  if (engine::Object* scissors = ScissorUIItem::Dragged() ? &ScissorUIItem::Dragged()->object() : nullptr)
+    if (MapCtrller::I && scissors) MapCtrller::I->CheckMoveCameraAtEdge();  // the map pans under the scissors at the edge
   if (view != View::Progress) return;
   tick_ += engine::Time::deltaTime();
   if (tick_ < 1.f) return;
@@ -519,7 +534,10 @@ void PlantUI::QuickClick() {
     TreeCtrller* c = TreeAt(cell);
     const std::string why = Farm::SpeedUpTree(c);
     Tell(why);
-    if (why.empty()) OpenPlantUI(t->Type(), TreeProxy::Automatic().GetTree(cell), c);
+    if (!why.empty()) return;
+    // On to the next growing tree beside it, else this one again (now ripe).
+    if (TreeCtrller* next = Farm::FindNextTree(cell, Farm::FootprintWidth(c))) next->OnClicked();
+    else OpenPlantUI(t->Type(), TreeProxy::Automatic().GetTree(cell), c);
     return;
   }
   FlowerCtrller* crop = FlowerAt(cell);
@@ -536,11 +554,49 @@ void PlantUI::QuickClick() {
 }
 
 void PlantUI::ScissorClick() {
-  std::string why;
-  if (isTree) why = Farm::HarvestTree(TreeAt(cell));
-  else why = Farm::HarvestCrop(FlowerAt(cell));
-  Tell(why);
-  UIModule::Instance().CloseWindow("PlantUI");
+  engine::Ref<PlantUI> self(this);
+  const Grid at = cell;
+  auto* scissors = object().Find("Scissors/Scissor");
+  ScissorUIItem* item = scissors ? scissors->GetComponent<ScissorUIItem>() : nullptr;
+  if (isTree) {
+    const std::string why = Farm::HarvestTree(TreeAt(cell));
+    Tell(why);
+    if (!why.empty()) return;
+    if (item) item->PlayAnimation();
+    // A moment later the tree is tapped again: its window shows its new state.
+    engine::App::Current().CallLater(0.3f, [at] {
+      if (TreeCtrller* c = TreeAt(at)) c->OnClicked();
+    });
+    return;
+  }
+  Tell(Farm::HarvestCrop(FlowerAt(cell)));
+  if (item) item->PlayAnimation();
+  // The window closes half a second later, unless it shows another field by then.
+  engine::App::Current().CallLater(0.5f, [self, at] {
+    PlantUI* w = self.get();
+    if (w && w->object().activeInHierarchy() && w->cell.x == at.x && w->cell.y == at.y)
+      UIModule::Instance().CloseWindow("PlantUI");
+  });
+}
+
+void PlantUI::ScissorsPress(bool pressed) {
+  SetPathActive(&object(), "Scissors/Bkgnd", !pressed);
+  SetPathActive(&object(), "Scissors/Arrow", !pressed);
+  engine::Object* scissors = object().Find("Scissors/Scissor");
+  if (!scissors) return;
+  scissors->transform().SetLocalScale({1, 1, 1});
+  // The scissors pulse while held.
+  auto* pulse = scissors->GetComponent<engine::ui::TweenScale>();
+  if (!pulse && pressed) {
+    pulse = engine::ui::TweenScale::Begin(scissors, 0.4f, {1.1f, 1.1f, 1});
+    pulse->from = {1, 1, 1};
+    pulse->style = engine::ui::Tween::Style::PingPong;
+  }
+  if (pulse) pulse->SetEnabled(pressed);
+}
+
+void PlantUI::OnApplicationFocus(bool focused) {
+  if (!focused) ScissorsPress(false);
 }
 
 std::string PlantUI::Describe() const {
@@ -882,6 +938,9 @@ void ThanksLetter::SetInfo(TreeInfo* t) {
   if (engine::Object* o = object().Find("NameTxt"))
     if (auto* l = o->GetComponent<engine::ui::Label>()) l->SetFontSize(nameSize);
   SetLabelText(&object(), "StarTxt", std::to_string(level));
+  // It hangs 1.1 above the top of the tree's picture.
+  const engine::Vec3 at = object().transform().localPosition();
+  object().transform().SetLocalPosition({at.x, TreePictureTop(t) + 1.1f, at.z});
 }
 
 std::string ThanksLetter::OnMouseUp() {

@@ -124,6 +124,9 @@ class PlantUI : public UIBasePanel {
   void QuickClick();
   void ScissorClick();
   void TabClick(int index);
+  // The scissors held: their background and arrow hide and they pulse; let go, all returns.
+  void ScissorsPress(bool pressed);
+  void OnApplicationFocus(bool focused) override;
   void PageClick(SeedMenu::Move m);
   // The tip of a held seed icon: name, description and growth time, or what unlocks it.
   void SeedPress(int seedId, bool pressed);

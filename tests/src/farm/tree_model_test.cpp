@@ -62,8 +62,13 @@ TEST_F(Trees, CallForHelpWateringAndThanks) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(Farm::HarvestTree(c), "error_30404");
   EXPECT_EQ(Farm::ThankReviver(c), "error_30410");
+  engine::Object* sign = c->object().Find("AssistantMark");
+  ASSERT_NE(sign, nullptr);
+  EXPECT_FALSE(sign->activeSelf());
   EXPECT_EQ(Farm::CallForHelp(c), "");
   EXPECT_TRUE(Apple()->IsMarkAsRequestSent());
+  // The sign over the dead tree shows while the call is open.
+  EXPECT_TRUE(sign->activeSelf());
   EXPECT_EQ(Apple()->tree.reviveCount, 0);
   EXPECT_EQ(Count("tree.requireRevive"), 1);
   // One open call at a time, and none without revivals left.
@@ -78,6 +83,8 @@ TEST_F(Trees, CallForHelpWateringAndThanks) {
   TreeProxy::Instance().ReviveWithWater(Grid(12, 0));
   EXPECT_EQ(Apple()->tree.roundCount, 1);
   EXPECT_EQ(Apple()->GetStatus(), TreeStatus::Perennial);
+  c->onTime();
+  EXPECT_FALSE(sign->activeSelf());
   ASSERT_TRUE(Apple()->IsTreeReviveUserValid());
   EXPECT_EQ(Apple()->tree.reviveUser->nickName, "<b>Ann</b>");
   EXPECT_EQ(Farm::ThankReviver(c), "");
