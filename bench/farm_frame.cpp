@@ -4,26 +4,26 @@
 // without (goal at most 1.2: a crop counts its stage on its own one-second timer and changes its
 // art only when the stage changes, so a growing crop costs a frame next to nothing). art_changes
 // counts the crops' art changes during the measured frames (none is due: every crop stays a seed).
-// x_ripe sets the growing crops against the same crops ripe (their timers stopped): what growing
-// itself costs a frame.
+// x_ripe sets the growing crops against the same crops ripe (their timers stopped, their
+// breathing on): what growing itself costs a frame.
 // FarmScissors: one step of the scissors dragged over the map (the thing under the finger found
 // by its cell, the ripeness check of a growing crop) among 1,000 fields next to the same step
 // among 10 fields; x_anchor is the first divided by the second.
 //
-// Measured 2026-12-27 (Release -O2, GCC 12, 15-core VM at load 12 from other builds), 3 runs,
+// Measured 2026-12-27 (Release -O2, GCC 12, 15-core VM at load 12-29 from other builds), 3 runs,
 // median [range]:
-//   FarmFrame: crops 0.268 ms [0.268, 0.287], empty 0.089 ms [0.086, 0.129], ripe 0.272 ms
-//              [0.272, 0.282]; x_anchor 3.03 [2.22, 3.14] (goal 1.2 missed), x_ripe 0.99
-//              [0.98, 1.02]; art_changes 0.
-//   FarmScissors: 1,000 fields 1.67 us [1.29, 2.10], 10 fields 0.27 us [0.16, 0.27]; x_anchor
-//              7.8 [6.2, 8.1] (the field and crop under the finger are found by walking the
+//   FarmFrame: crops 0.276 ms [0.274, 0.278], empty 0.086 ms [0.086, 0.088], ripe 0.329 ms
+//              [0.328, 0.366]; x_anchor 3.21 [3.10, 3.25] (goal 1.2 missed), x_ripe 0.83
+//              [0.76, 0.84] (the ripe crops in view breathe: one scale tween each); art_changes 0.
+//   FarmScissors: 1,000 fields 1.35 us [1.32, 1.37], 10 fields 0.17 us [0.16, 0.17]; x_anchor
+//              8.1 [7.7, 8.4] (the field and crop under the finger are found by walking the
 //              town's records of that kind).
 // The whole difference to the empty town is the engine's frame walk: every crop is a map thing
 // of 5 objects (its stage children) and 3 components (controller, sprite renderer, mixed
 // sprite), each called every frame whether it does anything or not, so 1,000 crops double the
-// town's components. The crops' own per-frame work is none (x_ripe 1.0: a growing crop costs
-// what a ripe one costs); the goal needs the frame loop to skip components that have no
-// per-frame hook.
+// town's components. The growing crops' own per-frame work is none (their timers tick on the
+// shared scheduler; a growing crop costs less than a ripe one); the goal needs the frame loop
+// to skip components that have no per-frame hook.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
