@@ -26,6 +26,7 @@
 #include "src/data/entity.h"
 #include "src/data/item_proxy.h"
 #include "engine/core/notice.h"
+#include "src/buildings/buy_material.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/popup_placement.h"
 #include "src/map/map_focus.h"
@@ -517,6 +518,23 @@ void PlantUI::SowClick(int seedId) {
   for (const SeedIcon& i : menu.Shown())
     if (i.seedId == seedId && i.Locked(menu.level)) return;
   LandCtrller* field = LandAt(cell);
+  if (ItemProxy::Instance().GetItemCount(seedId) < 1 && field && field->IsHasFlower() && DataManager::Available()) {
+    // None held: one seed is offered for diamonds; bought, it is sown on the field, else the
+    // field's window opens again.
+    UIModule::Instance().CloseWindow("PlantUI");
+    const Grid at = cell;
+    auto buy = std::make_shared<BuyMaterial>();
+    buy->SetCallBacks(
+        [seedId, at](const Values&) {
+          Tell(Farm::TryPlant(seedId, LandAt(at)));
+          engine::Notices::Publish("Flower.Plant.End");
+        },
+        [at](const Values&) {
+          if (LandCtrller* f = LandAt(at)) f->OnClicked();
+        });
+    buy->OpenBuyMaterialWindow({seedId, 1}, 0);
+    return;
+  }
   const std::string why = Farm::TryPlant(seedId, field);
   Tell(why);
   if (why.empty()) {

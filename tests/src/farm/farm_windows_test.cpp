@@ -4,6 +4,8 @@
 
 #include "engine/ui/label.h"
 #include "src/farm/farm_requests.h"
+#include "src/buildings/buy_material.h"
+#include "src/core/feature_events.h"
 #include "src/farm/farm_windows.h"
 #include "tests/src/farm/farm_fixture.h"
 
@@ -195,6 +197,45 @@ TEST_F(FarmWindows, SeedMenuTabsAreEveryCropThenEachColour) {
   m.SelectTab(3);  // the water crops' colour: none grows on dry land
   EXPECT_TRUE(m.Shown().empty());
   EXPECT_EQ(m.PageText(), "1/0");
+}
+
+}  // namespace
+}  // namespace farm_test
+
+namespace farm_test {
+namespace {
+
+// A tap on a seed none of which is held offers one for diamonds: bought, the field is sown;
+// refused, the field's window opens again.
+TEST_F(FarmWindows, ATapOnASeedNoneOfWhichIsHeldOffersOne) {
+  Enter(Town("", "", 1, 0));
+  std::vector<std::shared_ptr<BuyMaterial>> offers;
+  Delegate<const std::string&, const Values&> listener = [&offers](const std::string&, const Values& v) {
+    if (!v.empty())
+      if (const auto* b = std::any_cast<std::shared_ptr<BuyMaterial>>(&v[0])) offers.push_back(*b);
+  };
+  Messenger::AddListener(BuyMaterialEvent::OpenBuyMaterialPanel, listener);
+  PlantUI* ui = engine::Object::Create("PlantUI")->AddComponent<PlantUI>();
+  ui->cell = Grid(0, 0);
+  ui->SowClick(kDaisy);
+  ASSERT_EQ(offers.size(), 1u);
+  EXPECT_EQ(offers[0]->listNeedMaterial, (std::vector<std::vector<int>>{{kDaisy, 1}}));
+  EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(0, 0)), nullptr);
+  // Bought: the purchase put the seed in stock, and it is sown.
+  ItemProxy::Instance().AddItem(kDaisy, 1);
+  offers[0]->RunSuccess();
+  EXPECT_NE(PlantProxy::Instance().GetPlant(Grid(0, 0)), nullptr);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 0);
+  // Refused on another field: its window opens again, nothing is sown.
+  ui->cell = Grid(2, 0);
+  ui->SowClick(kDaisy);
+  ASSERT_EQ(offers.size(), 2u);
+  FarmWindowLog::Entries().clear();
+  offers[1]->RunFail();
+  EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(2, 0)), nullptr);
+  ASSERT_FALSE(FarmWindowLog::Entries().empty());
+  EXPECT_EQ(FarmWindowLog::Entries().back(), "PlantUI 2101 empty");
+  Messenger::RemoveListener(BuyMaterialEvent::OpenBuyMaterialPanel, listener);
 }
 
 }  // namespace
