@@ -126,6 +126,23 @@ void RegisterFarmCommands(engine::console::Console& console) {
                      if (!error.empty()) return Result::Fail("scissorsdrag: " + error);
                      return Result::Ok("harvested " + std::to_string(cuts));
                    });
+  console.Register("seeddrag", "seeddrag SEED X Y X Y ... — drags the seed's icon out of the open seed menu over the "
+                   "cells' screen points and lets go; each suitable empty field passed over is sown",
+                   [](const Args& a) {
+                     int seed = 0;
+                     std::vector<Grid> cells;
+                     if (a.size() < 4 || !ParseInt(a[1], seed) || !Cells(a, 2, cells))
+                       return Result::Fail("usage: seeddrag SEED X Y [X Y ...]");
+                     int sown = 0;
+                     const std::string error = DragOut("UI Root/PlantUI/Menu/Grid/Seed_" + std::to_string(seed), cells, [&sown] {
+                       if (SeedDragItem* s = SeedDragItem::Dragged()) sown = s->sown;
+                     });
+                     if (!error.empty()) return Result::Fail("seeddrag: " + error);
+                     std::vector<Grid> fields;
+                     for (const Grid& g : cells)
+                       if (LandCtrller* f = FieldCovering(g.x, g.y)) fields.push_back(f->Item.startGrid());
+                     return AfterCrops(Result::Ok("sowed " + std::to_string(sown)), fields);
+                   });
   console.Register("treetool", "treetool axe|help|water X Y — drags the tree window's tool out onto the tree at a cell",
                    [](const Args& a) {
                      int x = 0, y = 0;

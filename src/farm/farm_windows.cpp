@@ -382,6 +382,9 @@ void PlantUI::ShowMenuPage() {
       SpriteChild(cellObj, "Arrow", {-30, 30, 0})->SetSpriteName("seed_arrow");
       const int id = icon.seedId;
       OnClick(this, cellObj, [id](PlantUI* w) { w->SowClick(id); });
+      auto* drag = cellObj->AddComponent<SeedDragItem>();
+      drag->seedId = id;
+      drag->cloneOnDrag = true;
       engine::Ref<PlantUI> self(this);
       engine::ui::EventListener::Get(cellObj)->onPress.Set([self, id](engine::Object*, bool down) {
         if (self) self->SeedPress(id, down);
@@ -395,6 +398,8 @@ void PlantUI::ShowMenuPage() {
     SetPathActive(cellObj, "Count", !locked);
     SetPathActive(cellObj, "Lock", locked);
     SetPathActive(cellObj, "Arrow", !locked && icon.count >= 1);
+    // A locked seed does not leave the menu.
+    if (auto* drag = cellObj->GetComponent<SeedDragItem>()) drag->interactable = !locked;
     if (engine::Object* pic = cellObj->Find("Icon"))
       if (auto* sprite = pic->GetComponent<engine::ui::Sprite>()) sprite->SetGrey(locked);
     ++n;
@@ -626,6 +631,109 @@ std::string PlantUI::Describe() const {
   }
 }
 
+// ---- SeedDragItem ----
+namespace {
+engine::Ref<SeedDragItem>& DraggedSeed() {
+  static engine::Ref<SeedDragItem> seed;
+  return seed;
+}
+}  // namespace
+
+SeedDragItem* SeedDragItem::Dragged() {
+  SeedDragItem* s = DraggedSeed().get();
+  return s && s->isDragging() ? s : nullptr;
+}
+
+void SeedDragItem::StepAt(engine::Vec2 screen) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map) return;
+  const Grid cell = map->ScreenPosToGrid(screen);
+  LandCtrller* field = FieldCovering(cell.x, cell.y);
+  if (!field || !field->IsHasFlower() || field->state == ConstructionState::Lock) return;
+  const auto crop = CropRow(seedId);
+  if (!crop || crop->type != field->LandType()) return;
+  if (countAvailable > 0) {
+    if (Farm::TryPlant(seedId, field).empty()) ++sown;
+    --countAvailable;
+    SetLabelText(&object(), "HUD", std::to_string(countAvailable));
+    return;
+  }
+  if (!isQuickBuy) return;  // the seeds of this drag ran out
+  // None held: one seed for diamonds; the drag ends with the offer.
+  const Grid at = field->Item.startGrid();
+  const int id = seedId;
+  StopDragging(nullptr);
+  auto buy = std::make_shared<BuyMaterial>();
+  buy->SetCallBacks([id, at](const Values&) { Tell(Farm::TryPlant(id, LandAt(at))); },
+                    [at](const Values&) {
+                      if (LandCtrller* f = LandAt(at)) f->OnClicked();
+                    });
+  buy->OpenBuyMaterialWindow({id, 1}, 0);
+}
+
+void SeedDragItem::OnDragDropStart() {
+  engine::ui::DragDropItem::OnDragDropStart();
+  MapFeedback::Play(Sound::Sound_Product_ClickDefault);
+  countAvailable = ItemProxy::Instance().GetItemCount(seedId);
+  isQuickBuy = countAvailable == 0;
+  SetPathActive(&object(), "Arrow", false);
+  SetPathActive(&object(), "Count", false);
+  SetPathActive(&object(), "Name", false);
+  if (engine::ui::Label* hud = LabelChild(&object(), "HUD", {30, 30, 0})) hud->SetText(std::to_string(countAvailable));
+  SetPathActive(&object(), "HUD", true);
+  if (engine::Object* tip = engine::FindObject("UI Root/PlantUI/Menu/Tip")) tip->SetActive(false);
+  MapStatus::Instance().EnterDrag();
+}
+
+void SeedDragItem::OnDragDropMove(engine::Vec2 delta) {
+  engine::ui::DragDropItem::OnDragDropMove(delta);
+  const std::optional<engine::Vec2> touch = engine::ui::Camera::averageTouchPosition();
+  const engine::Vec2 p = touch ? *touch : engine::ui::Camera::lastEventPosition;
+  if (!leftMenu) {
+    // Out of the menu's area the menu hides (the window stays) and the sowing begins.
+    engine::Object* menu = engine::FindObject("UI Root/PlantUI/Menu");
+    engine::ui::Camera* ui = engine::ui::Camera::main();
+    if (menu && ui) {
+      const auto box = engine::ui::CalculateAbsoluteWidgetBounds(menu->transform());
+      const engine::Vec3 a = ui->WorldToScreenPoint(box.min), b = ui->WorldToScreenPoint(box.max);
+      if (p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y))
+        return;
+      leftMenu = true;
+      menu->SetActive(false);
+    }
+  }
+  StepAt(p);
+}
+
+void SeedDragItem::OnDragDropEnd() {
+  engine::ui::DragDropItem::OnDragDropEnd();
+  UIModule::Instance().CloseWindow("PlantUI");
+  MapStatus::Instance().LeaveDrag();
+  engine::Notices::Publish("Flower.Plant.End");
+}
+
+void SeedDragItem::OnDragDropRelease(engine::Object* surface) {
+  if (!isClone_) return engine::ui::DragDropItem::OnDragDropRelease(surface);
+  transform().SetParent(nullptr, true);
+  engine::Destroy(&object());
+}
+
+void SeedDragItem::OnClone(engine::Object* original) {
+  engine::ui::DragDropItem::OnClone(original);
+  isClone_ = true;
+  DraggedSeed() = this;
+  // Without a drag root the copy rides on the window: the menu it came from hides on the way.
+  if (!engine::ui::DragDropRoot::root())
+    if (auto* panel = original->GetComponentInParent<UIBasePanel>()) transform().SetParent(&panel->object().transform(), true);
+}
+
+std::unique_ptr<engine::ui::DragDropItem> SeedDragItem::MakeClone() const {
+  auto c = std::make_unique<SeedDragItem>();
+  CopySettingsTo(*c);
+  c->seedId = seedId;
+  return c;
+}
+
 // ---- ScissorUIItem ----
 namespace {
 engine::Ref<ScissorUIItem>& DraggedScissors() {
@@ -675,8 +783,15 @@ void ScissorUIItem::OnDragDropEnd() {
   if (stop) stop(this);
 }
 
+void ScissorUIItem::OnDragDropRelease(engine::Object* surface) {
+  if (!isClone_) return engine::ui::DragDropItem::OnDragDropRelease(surface);
+  transform().SetParent(nullptr, true);
+  engine::Destroy(&object());
+}
+
 void ScissorUIItem::OnClone(engine::Object* original) {
   engine::ui::DragDropItem::OnClone(original);
+  isClone_ = true;
   transform().SetLocalScale({1.2f, 1.2f, 1});
   DraggedScissors() = this;
   // At most one scissors listens for the stop-drag event at a time.
@@ -758,8 +873,15 @@ void TreeDragUIItem::OnDragDropEnd() {
   if (end) end();
 }
 
+void TreeDragUIItem::OnDragDropRelease(engine::Object* surface) {
+  if (!isClone_) return engine::ui::DragDropItem::OnDragDropRelease(surface);
+  transform().SetParent(nullptr, true);
+  engine::Destroy(&object());
+}
+
 void TreeDragUIItem::OnClone(engine::Object* original) {
   engine::ui::DragDropItem::OnClone(original);
+  isClone_ = true;
   isDrag = true;
   DraggedTool() = this;
   // Without a drag root the copy rides on the window itself: its tool group hides on the start.

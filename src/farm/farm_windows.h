@@ -95,12 +95,41 @@ class ScissorUIItem : public engine::ui::DragDropItem {
   void OnDragDropStart() override;
   void OnDragDropMove(engine::Vec2 delta) override;
   void OnDragDropEnd() override;
+  // The dragged copy goes with the drag.
+  void OnDragDropRelease(engine::Object* surface) override;
   void OnClone(engine::Object* original) override;
   std::unique_ptr<engine::ui::DragDropItem> MakeClone() const override;
+  bool isClone_ = false;
 
  private:
   Delegate<const std::string&, const Values&> stopListener_;
   bool listening_ = false;
+};
+
+// A seed icon dragged out of the seed menu over the map (a copy follows the finger): each
+// suitable empty field the finger passes over is sown while the seeds held at the start last.
+// With none held the first suitable field offers one for diamonds and the drag ends.
+class SeedDragItem : public engine::ui::DragDropItem {
+ public:
+  int seedId = 0;
+  int countAvailable = 0;  // seeds this drag may still sow
+  bool isQuickBuy = false;
+  int sown = 0;
+  bool leftMenu = false;
+  // One step at a screen point: the field under it is sown when it may be.
+  void StepAt(engine::Vec2 screen);
+  static SeedDragItem* Dragged();
+  std::string_view TypeName() const override { return "SeedDragItem"; }
+
+ protected:
+  void OnDragDropStart() override;
+  void OnDragDropMove(engine::Vec2 delta) override;
+  void OnDragDropEnd() override;
+  // The dragged copy goes with the drag.
+  void OnDragDropRelease(engine::Object* surface) override;
+  void OnClone(engine::Object* original) override;
+  std::unique_ptr<engine::ui::DragDropItem> MakeClone() const override;
+  bool isClone_ = false;
 };
 
 class PlantUI : public UIBasePanel {
@@ -165,8 +194,11 @@ class TreeDragUIItem : public engine::ui::DragDropItem {
   void OnDragDropStart() override;
   void OnDragDropMove(engine::Vec2 delta) override;
   void OnDragDropEnd() override;
+  // The dragged copy goes with the drag.
+  void OnDragDropRelease(engine::Object* surface) override;
   void OnClone(engine::Object* original) override;
   std::unique_ptr<engine::ui::DragDropItem> MakeClone() const override;
+  bool isClone_ = false;
 };
 
 // The growth view of the tree window: the tree's name, the time left and its price, counting
