@@ -645,9 +645,10 @@ SeedDragItem* SeedDragItem::Dragged() {
 }
 
 void SeedDragItem::StepAt(engine::Vec2 screen) {
-  MapCtrller* map = MapCtrller::I;
-  if (!map) return;
-  const Grid cell = map->ScreenPosToGrid(screen);
+  if (MapCtrller* map = MapCtrller::I) StepAtCell(map->ScreenPosToGrid(screen));
+}
+
+void SeedDragItem::StepAtCell(const Grid& cell) {
   LandCtrller* field = FieldCovering(cell.x, cell.y);
   if (!field || !field->IsHasFlower() || field->state == ConstructionState::Lock) return;
   const auto crop = CropRow(seedId);

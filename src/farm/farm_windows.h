@@ -118,6 +118,7 @@ class SeedDragItem : public engine::ui::DragDropItem {
   bool leftMenu = false;
   // One step at a screen point: the field under it is sown when it may be.
   void StepAt(engine::Vec2 screen);
+  void StepAtCell(const Grid& cell);
   static SeedDragItem* Dragged();
   std::string_view TypeName() const override { return "SeedDragItem"; }
 

@@ -250,16 +250,12 @@ namespace {
 TEST_F(FarmWindows, ASeedDraggedOverFieldsSowsWhileItsSeedsLast) {
   Enter(Town(Crop(3, kDaisy, kT0 + 50), "", 1, 3));
   ASSERT_NE(MapCtrller::I, nullptr);
-  MapCtrller::I->LookAt(Grid(5, 1));
-  world_.StepFrames(1);
-  auto point = [](int x, int y) { return MapCtrller::I->CellScreenPoint(Grid(x, y)); };
-  ASSERT_TRUE(point(0, 0).has_value());
   SeedDragItem* drag = engine::Object::Create("Seed")->AddComponent<SeedDragItem>();
   drag->seedId = kDaisy;
   drag->countAvailable = 3;
   // The pond bed, the sown field below, then four empty dry fields.
   for (auto [x, y] : std::vector<std::pair<int, int>>{{10, 0}, {0, 2}, {1, 1}, {0, 0}, {2, 0}, {3, 1}, {4, 0}, {6, 0}})
-    if (auto p = point(x, y)) drag->StepAt(*p);
+    drag->StepAtCell(Grid(x, y));
   EXPECT_EQ(drag->sown, 3);
   EXPECT_EQ(drag->countAvailable, 0);
   for (auto [x, y, sown] : std::vector<std::tuple<int, int, bool>>{{0, 0, true}, {2, 0, true}, {4, 0, true}, {6, 0, false}, {10, 0, false}})
@@ -273,9 +269,9 @@ TEST_F(FarmWindows, ASeedDraggedOverFieldsSowsWhileItsSeedsLast) {
   };
   Messenger::AddListener(BuyMaterialEvent::OpenBuyMaterialPanel, listener);
   drag->isQuickBuy = true;
-  if (auto p = point(10, 0)) drag->StepAt(*p);
+  drag->StepAtCell(Grid(10, 0));
   EXPECT_TRUE(offers.empty());  // a pond bed does not take the daisy
-  if (auto p = point(6, 0)) drag->StepAt(*p);
+  drag->StepAtCell(Grid(6, 0));
   ASSERT_EQ(offers.size(), 1u);
   EXPECT_EQ(offers[0]->listNeedMaterial, (std::vector<std::vector<int>>{{kDaisy, 1}}));
   Messenger::RemoveListener(BuyMaterialEvent::OpenBuyMaterialPanel, listener);
