@@ -38,9 +38,24 @@ int FieldWidth(const ThingCtrller* c) {
 }
 }  // namespace
 
+int FootprintWidth(const ThingCtrller* thing) { return FieldWidth(thing); }
+
+TreeCtrller* FindNextTree(const Grid& g, int L) {
+  const Grid around[] = {{g.x + L, g.y},     {g.x, g.y + L},     {g.x - L, g.y},     {g.x, g.y - L},
+                         {g.x - L, g.y - L}, {g.x + L, g.y + L}, {g.x - L, g.y + L}, {g.x + L, g.y - L}};
+  for (const Grid& n : around) {
+    TreeCtrller* c = TreeAt(n);
+    TreeInfo* t = c ? c->tree() : nullptr;
+    if (!t) continue;
+    const TreeStatus s = t->GetStatus();
+    if (s == TreeStatus::Seed || s == TreeStatus::Seedling || s == TreeStatus::Perennial) return c;
+  }
+  return nullptr;
+}
+
 int CropYield(int seedId, int fieldId) {
-  const auto* crop = CropRow(seedId);
-  const auto* field = FieldRow(fieldId);
+  const auto crop = CropRow(seedId);
+  const auto field = FieldRow(fieldId);
   if (!crop) return 0;
   const double mult = field ? field->cropCount : 1.0;
   return static_cast<int>(std::trunc(static_cast<double>(crop->cropCount) * mult));
@@ -52,7 +67,7 @@ std::string TryPlant(int seedId, LandCtrller* field) {
   const Grid start = field->Item.startGrid();
   if (field->state == ConstructionState::Lock) return "no_unlock";
   if (!field->IsHasFlower()) return "common_hint_cannotPlace";
-  const auto* crop = CropRow(seedId);
+  const auto crop = CropRow(seedId);
   if (!crop) return "no crop row for " + std::to_string(seedId);
   if (crop->type != field->LandType()) return "common_hint_cannotPlace";
   ItemProxy& items = ItemProxy::Instance();
@@ -108,6 +123,37 @@ std::string HarvestCrop(FlowerCtrller* crop) {
   if (MapCtrller::I) MapCtrller::I->RemoveThing(crop);
   engine::Notices::Publish("Flower.Scissor");
   return "";
+}
+
+namespace {
+engine::Ref<ThingCtrller>& HighlightRef() {
+  static engine::Ref<ThingCtrller> thing;
+  return thing;
+}
+}  // namespace
+
+ThingCtrller* Highlighted() { return HighlightRef().get(); }
+void Highlight(ThingCtrller* thing) { HighlightRef() = thing; }
+
+std::string ScissorsAt(const Grid& cell) {
+  PlantProxy& plants = PlantProxy::Automatic();
+  BuildableObject* target = plants.GetBuildableObject(cell);
+  if (!target) {
+    // Any cell of a field's footprint reaches the crop on its start cell.
+    if (BuildingInfo* b = BuildingProxy::Automatic().GetBuildingInfoByGrid2(cell)) target = plants.GetBuildableObject(b->startGrid);
+  }
+  if (!target) {
+    Highlight(nullptr);
+    return "no crop there";
+  }
+  const Grid start = target->startGrid();
+  if (target->IsTree()) {
+    TreeCtrller* tree = TreeAt(start);
+    Highlight(tree);
+    if (static_cast<TreeInfo*>(target)->GetStatus() != TreeStatus::Mature) return "error_30404";
+    return HarvestTree(tree);
+  }
+  return HarvestCrop(FlowerAt(start));
 }
 
 FlowerCtrller* CheckAroundFlower(const Grid& g, int subType, int L) {
@@ -261,7 +307,7 @@ std::string HarvestTree(TreeCtrller* c) {
   TreeInfo* t = c ? c->tree() : nullptr;
   if (!t) return "no tree there";
   if (t->GetStatus() != TreeStatus::Mature) return "error_30404";
-  const auto* row = t->config;
+  const auto* row = t->config.get();
   if (!row) return "no fruit tree row";
   EntityData fruit(t->tree.fruit, t->tree.fruitCount);
   std::vector<EntityData> gain{fruit};
@@ -277,6 +323,7 @@ std::string HarvestTree(TreeCtrller* c) {
                   &TreeHarvestFruitAck::tree, [] { Report(kCollectTree, 2); });
   MapFeedback::Play(Sound::Sound_Plant_Cut);
   c->onTime();
+  engine::Notices::Publish("Tree.Scissor");
   return "";
 }
 
@@ -369,7 +416,7 @@ std::string ClearTree(TreeCtrller* c) {
   TreeInfo* t = c ? c->tree() : nullptr;
   if (!t || !t->config) return "no tree there";
   if (t->GetStatus() != TreeStatus::DieAway) return "error_30406";
-  const auto* row = t->config;
+  const auto* row = t->config.get();
   // The axe and the gift's depot room are checked first: either failing changes nothing.
   std::vector<EntityData> all{EntityData(row->removeItemId, row->removeItemQuantity),
                               EntityData(row->giftId, row->giftQuantity)};

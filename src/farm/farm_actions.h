@@ -17,6 +17,13 @@ std::string TryPlant(int seedId, LandCtrller* field);
 int DragSow(int seedId, const std::vector<Grid>& cells, std::string* why = nullptr);
 // The scissors over a field's ripe crop: the flowers pass the depot check and are gained.
 std::string HarvestCrop(FlowerCtrller* crop);
+// One step of the scissors dragged over the map, at the cell under the finger: the crop or tree
+// standing there (or on the field covering the cell) is harvested when ripe. A tree passed over
+// becomes the highlighted thing; empty ground clears it. "" when something was harvested.
+std::string ScissorsAt(const Grid& cell);
+// The thing the scissors or a tree tool last passed over (null over empty ground).
+ThingCtrller* Highlighted();
+void Highlight(ThingCtrller* thing);
 // The speed-up of a growing crop and the crop the chain goes on to (null when none).
 std::string SpeedUpCrop(FlowerCtrller* crop, FlowerCtrller** next = nullptr);
 // The next growing crop of the same kind beside a cell, L cells away; none when mature or absent.
@@ -35,6 +42,11 @@ int CropYield(int seedId, int fieldId);
 std::string DropFarmThing(int itemDefId, const Grid& at);
 
 std::string HarvestTree(TreeCtrller* tree);
+// The next growing tree (seed, seedling or between harvests) L cells away from a cell, right,
+// below, left, above, then the four corners; null when none.
+TreeCtrller* FindNextTree(const Grid& grid, int L);
+// The width in cells of a placed thing's footprint (1 without a row).
+int FootprintWidth(const ThingCtrller* thing);
 std::string SpeedUpTree(TreeCtrller* tree);
 std::string CallForHelp(TreeCtrller* tree);
 // A visitor's watering, within the day's limit of waterings (the count restarts at the

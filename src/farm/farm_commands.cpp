@@ -1,4 +1,7 @@
 #include "engine/console/console.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/drag_drop.h"
+#include "engine/ui/testing.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/farm_setup.h"
 #include "src/farm/farm_windows.h"
@@ -56,6 +59,27 @@ Result AfterCrops(Result r, std::vector<Grid> fields) {
   return r;
 }
 
+// A finger takes the window's widget at path, leaves the window and passes over the cells'
+// screen points in turn, then lets go; after each step `step` reads what the drag did.
+std::string DragOut(const std::string& path, const std::vector<Grid>& cells, const std::function<void()>& step) {
+  engine::Vec2 from;
+  if (std::string error = engine::ui::testing::ScreenPointOf(path, from); !error.empty()) return error;
+  std::vector<engine::Vec2> points;
+  for (const Grid& g : cells) {
+    auto p = MapCtrller::I ? MapCtrller::I->CellScreenPoint(g) : std::nullopt;
+    if (!p) return "cell " + GridText(g) + " is not on the screen";
+    points.push_back(*p);
+  }
+  engine::ui::Camera::Press(from);
+  engine::ui::Camera::Move({from.x + 30, from.y + 30});
+  for (const engine::Vec2& p : points) {
+    engine::ui::Camera::Move(p);
+    step();
+  }
+  engine::ui::Camera::Release(points.back());
+  return "";
+}
+
 FlowerCtrller* CropCovering(int x, int y) {
   LandCtrller* land = FieldCovering(x, y);
   return land ? FlowerAt(land->Item.startGrid()) : FlowerAt(Grid(x, y));
@@ -90,7 +114,58 @@ void RegisterFarmCommands(engine::console::Console& console) {
                      return AfterCrops(Result::Ok("sowed " + std::to_string(n) + (why.empty() ? "" : " (last refusal: " + Words(why) + ")")),
                                        fields);
                    });
-  console.Register("scissors", "scissors X Y X Y ... — drags the scissors over the cells, harvesting each ripe crop",
+  console.Register("scissorsdrag", "scissorsdrag X Y X Y ... — drags the plant window's scissors out over the cells' "
+                   "screen points and lets go; each ripe crop or tree passed over is harvested",
+                   [](const Args& a) {
+                     std::vector<Grid> cells;
+                     if (!Cells(a, 1, cells)) return Result::Fail("usage: scissorsdrag X Y [X Y ...]");
+                     int cuts = 0;
+                     const std::string error = DragOut("UI Root/PlantUI/Scissors/Scissor", cells, [&cuts] {
+                       if (ScissorUIItem* s = ScissorUIItem::Dragged()) cuts = s->cuts;
+                     });
+                     if (!error.empty()) return Result::Fail("scissorsdrag: " + error);
+                     return Result::Ok("harvested " + std::to_string(cuts));
+                   });
+  console.Register("seeddrag", "seeddrag SEED X Y X Y ... — drags the seed's icon out of the open seed menu over the "
+                   "cells' screen points and lets go; each suitable empty field passed over is sown",
+                   [](const Args& a) {
+                     int seed = 0;
+                     std::vector<Grid> cells;
+                     if (a.size() < 4 || !ParseInt(a[1], seed) || !Cells(a, 2, cells))
+                       return Result::Fail("usage: seeddrag SEED X Y [X Y ...]");
+                     int sown = 0;
+                     const std::string error = DragOut("UI Root/PlantUI/Menu/Grid/Seed_" + std::to_string(seed), cells, [&sown] {
+                       if (SeedDragItem* s = SeedDragItem::Dragged()) sown = s->sown;
+                     });
+                     if (!error.empty()) return Result::Fail("seeddrag: " + error);
+                     std::vector<Grid> fields;
+                     for (const Grid& g : cells)
+                       if (LandCtrller* f = FieldCovering(g.x, g.y)) fields.push_back(f->Item.startGrid());
+                     return AfterCrops(Result::Ok("sowed " + std::to_string(sown)), fields);
+                   });
+  console.Register("treetool", "treetool axe|help|water X Y — drags the tree window's tool out onto the tree at a cell",
+                   [](const Args& a) {
+                     int x = 0, y = 0;
+                     if (a.size() != 4 || !ParseInt(a[2], x) || !ParseInt(a[3], y))
+                       return Result::Fail("usage: treetool axe|help|water X Y");
+                     std::vector<std::string> paths;
+                     if (a[1] == "axe") paths = {"UI Root/TreeUI/AxeRoot/Axe", "UI Root/TreeUI/SeekHelpAndAxeRoot/AxeAlongWithSeek"};
+                     else if (a[1] == "help") paths = {"UI Root/TreeUI/SeekHelpAndAxeRoot/Seek"};
+                     else if (a[1] == "water") paths = {"UI Root/TreeUI/KettleRoot/Kettle"};
+                     else return Result::Fail("treetool: no tool " + a[1]);
+                     std::string path;
+                     for (const std::string& p : paths)
+                       if (engine::FindObject(p)) path = p;
+                     if (path.empty()) return Result::Fail("treetool: the tree window shows no " + a[1]);
+                     int actions = 0;
+                     const std::string error = DragOut(path, {Grid(x, y)}, [&actions] {
+                       if (TreeDragUIItem* t = TreeDragUIItem::Dragged()) actions = t->actions;
+                     });
+                     if (!error.empty()) return Result::Fail("treetool: " + error);
+                     if (actions == 0) return Result::Fail("treetool: the " + a[1] + " did nothing at " + GridText(Grid(x, y)));
+                     return Result::Ok("treetool " + a[1] + " done");
+                   });
+  console.Register("scissors", "scissors X Y X Y ... — the scissors over the cells, harvesting each ripe crop or tree",
                    [](const Args& in) {
                      bool refused = false;
                      Args a = WithoutRefused(in, refused);
@@ -99,11 +174,9 @@ void RegisterFarmCommands(engine::console::Console& console) {
                      int n = 0;
                      std::string why;
                      for (const Grid& g : cells) {
-                       FlowerCtrller* crop = CropCovering(g.x, g.y);
-                       if (!crop) continue;
-                       const std::string r = Farm::HarvestCrop(crop);
+                       const std::string r = Farm::ScissorsAt(g);
                        if (r.empty()) ++n;
-                       else why = r;
+                       else if (r != "no crop there") why = r;
                      }
                      if (n == 0 && why.empty()) why = "no crop there";
                      return Outcome("scissors", n == 0 ? why : "", refused, "harvested " + std::to_string(n));

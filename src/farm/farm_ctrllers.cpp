@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/app.h"
 #include "engine/core/time.h"
 #include "engine/world/mixed_sprite.h"
 #include "src/buildings/building_info.h"
@@ -15,6 +16,11 @@
 #include "src/farm/farm_windows.h"
 #include "src/map/butterflies.h"
 #include "src/map/map_feedback.h"
+#include "src/map/map_focus.h"
+#include "src/ui/fx/efx.h"
+#include "src/ui/fx/sound_fx.h"
+#include "src/ui/fx/sound_manager.h"
+#include "src/ui/fx/ui_animation_helper.h"
 
 namespace {
 template <class T>
@@ -88,31 +94,45 @@ std::string FlowerCtrller::GetSpriteName(FlowerStatus s) {
   }
 }
 
+void FlowerCtrller::StopTimer() {
+  if (timer_) timer_->Stop();
+  timer_.reset();
+}
+
+void FlowerCtrller::OnDestroy() {
+  StopTimer();
+  ThingCtrller::OnDestroy();
+}
+
+void FlowerCtrller::Awake() {
+  ThingCtrller::Awake();
+  RegisterMessage("OnBecameVisible", std::function<void(const std::any&)>([this](const std::any&) { SetVisible(true); }));
+  RegisterMessage("OnBecameInvisible", std::function<void(const std::any&)>([this](const std::any&) { SetVisible(false); }));
+}
+
 void FlowerCtrller::RefreshState() {
   state = ConstructionState::Finish;
   status = FlowerStatus::None;
-  timer_ = false;
-  accum_ = 0;
+  StopTimer();
   artChanges = 0;
   crop = nullptr;
   PlantInfo* p = plant();
   if (!p || !p->cropConfig() || p->cropConfig()->growth <= 0) return;  // not a crop: nothing shown, no timer
-  crop = p->cropConfig();
+  crop = p->cropRow();
   isWaterPlant = SubType(Item.itemDefId) == 4002;
   r_growth = 1.f / static_cast<float>(crop->growth);
   const std::int64_t passed = FarmNow() + crop->growth - p->plant.harvestTime;
   timePassed = passed < 0 ? -1.f : static_cast<float>(passed);
-  timer_ = true;
+  engine::Ref<FlowerCtrller> self(this);
+  timer_ = Timer::Create(
+      Interval,
+      [self](Timer& t) {
+        // A crop back in the pool (its thing gone) stops counting.
+        if (!self || !self->Item.isCrop) return t.Stop();
+        self->onTime();
+      },
+      true, false);
   onTime();
-}
-
-void FlowerCtrller::Update() {
-  if (!timer_) return;
-  accum_ += engine::Time::deltaTime();
-  while (timer_ && accum_ >= Interval) {
-    accum_ -= Interval;
-    onTime();
-  }
 }
 
 void FlowerCtrller::onTime() {
@@ -123,6 +143,20 @@ void FlowerCtrller::onTime() {
   updateArt(stage);
 }
 
+engine::ui::TweenScale* FlowerCtrller::tweenScaleRoot() const { return GetComponent<engine::ui::TweenScale>(); }
+
+void FlowerCtrller::OnHover(bool over) {
+  engine::ui::TweenScale* t = tweenScaleRoot();
+  if (!t) return;
+  const UIAnimationHelper* a = UIAnimationHelper::Instance();
+  t->to.y = over ? a->testHoverMaturityYScale : a->testNormalMaturityYScale;
+  t->duration = over ? a->testHoverMaturityDuration : a->testNormalMaturityDuration;
+}
+
+void FlowerCtrller::SetVisible(bool visible) {
+  if (engine::ui::TweenScale* t = tweenScaleRoot()) t->SetEnabled(visible && status == FlowerStatus::Maturity);
+}
+
 void FlowerCtrller::updateArt(FlowerStatus s) {
   ++artChanges;
   std::string name = GetSpriteName(s);
@@ -130,17 +164,32 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   spriteName = name;
   if (auto* ms = GetComponent<engine::world::MixedSprite>()) ms->SetSprite(name);
   ShowStageChild(object(), s == FlowerStatus::Maturity ? "Maturity" : s == FlowerStatus::Seedling ? "Seedling" : "Seed");
+  engine::ui::TweenScale* breath = tweenScaleRoot();
   if (s == FlowerStatus::Maturity) {
     MapEffectLog::Entries().push_back("FX_ShouHuo at " + GridText(Item.cropCell));
-    timer_ = false;
+    EFX::Instance()->Attach(FX::FX_ShouHuo, &transform(), {0, 0, -300}, 0, {1, 1, 1}, true, 0, "");
+    if (!breath) {
+      breath = object().AddComponent<engine::ui::TweenScale>();
+      breath->style = engine::ui::Tween::Style::PingPong;
+      breath->method = engine::ui::Tween::Method::EaseInOut;
+    }
+    breath->from = {1, 1, 1};
+    breath->to = {1, 1, 1};
+    breath->delay = UIAnimationHelper::Instance()->testMaturityStartDelay();
+    OnHover(false);
+    breath->SetEnabled(true);
+    StopTimer();
+  } else if (breath) {
+    breath->SetEnabled(false);
   }
 }
 
 void FlowerCtrller::switchToMaturity() {
-  timer_ = false;
+  StopTimer();
   status = FlowerStatus::Maturity;
   updateArt(FlowerStatus::Maturity);
   MapEffectLog::Entries().push_back("EF_jiasuxiaoguoA01 at " + GridText(Item.cropCell));
+  EFX::Instance()->Attach(FX::EF_jiasuxiaoguoA01, &transform(), {0, 0.2f, 0}, 1, {0.6f, 0.6f, 0.6f}, true, 0, "");
 }
 
 long long FlowerCtrller::SecondsLeft() const {
@@ -164,11 +213,47 @@ std::string FlowerCtrller::OnClicked() {
   PlantProxy::Instance().RecordStartGrid(Item.cropCell);
   PlantInfo* p = plant();
   const int landType = p && p->cropConfig() ? p->cropConfig()->type : crop ? crop->type : 0;
-  OpenPlantUI(landType, p, this);
+  // A growing crop centres the camera on itself and its window keeps its place; an empty or
+  // ripe one stands its window on itself.
+  const bool place = status == FlowerStatus::None || status == FlowerStatus::Maturity;
+  if (!place)
+    if (engine::world::CameraFocus* focus = Focus::I())
+      focus->FocusCameraOnTransform(Focus::MoveMode::Sin, &transform(), false, {0, -70});
+  OpenPlantUI(landType, p, this, place);
   return "opens PlantUI";
 }
 
 // ---- LandCtrller ----
+namespace {
+engine::Ref<engine::audio::AudioSource>& Lake() {
+  static engine::Ref<engine::audio::AudioSource> lake;
+  return lake;
+}
+}  // namespace
+
+engine::audio::AudioSource* LandCtrller::waterAudio() { return Lake().get(); }
+
+void LandCtrller::Start() {
+  ThingCtrller::Start();
+  if (Lake()) return;
+  engine::Object* game = engine::FindObject("Game");
+  if (!game) game = engine::Object::Create("Game");
+  engine::Object* effect = game->Find("Effect");
+  if (!effect) effect = engine::Object::Create("Effect", game);
+  engine::Object* o = engine::Object::Create("Sound_Lake", effect);
+  o->transform().SetLocalPosition({-107.5f, -73.8f, 0});
+  auto* source = o->AddComponent<engine::audio::AudioSource>();
+  source->clip = SoundFX::Instance()->GetClip(Sound::Amb_Lake_loop);
+  source->loop = true;
+  source->maxDistance = 160.5f;
+  source->minDistance = 146.9f;
+  source->spatialBlend = 160;
+  source->rolloffMode = engine::audio::RolloffMode::Linear;
+  source->dopplerLevel = 0;
+  source->Play();
+  SoundManager::AddAudioSource(SoundManager::SoundType, source);
+  Lake() = source;
+}
 void LandCtrller::ReDepth(const Grid& g) {
   const float z = (static_cast<float>(g.x) + 120.f * static_cast<float>(g.y) + 2420.f) / 14400.f - 15.9f;
   SetZ(z);
@@ -179,7 +264,7 @@ void LandCtrller::RefreshState() {
 }
 
 int LandCtrller::LandType() const {
-  const auto* row = FieldRow(Item.itemDefId);
+  const auto row = FieldRow(Item.itemDefId);
   return row ? row->type : 0;
 }
 
@@ -229,6 +314,7 @@ void TreeCtrller::RefreshState() {
     if (TreeInfo* t = tree()) status = t->GetStatus();
     ++artChanges;
     ShowStageChild(object(), TreeStatusName(status));
+    UpdateSign();
     UpdateLetter();
     return;
   }
@@ -268,10 +354,24 @@ void TreeCtrller::onTime() {
   UpdateLetter();
   if (!t) return;
   const TreeStatus s = t->GetStatus();
+  UpdateSign();
   if (s == status) return;
   status = s;
   ++artChanges;
   ShowStageChild(object(), TreeStatusName(s));
+}
+
+void TreeCtrller::UpdateSign() {
+  TreeInfo* t = tree();
+  SetSign(t && t->GetStatus() == TreeStatus::DieAway && t->IsMarkAsRequestSent());
+}
+
+void TreeCtrller::SetSign(bool on) {
+  if (engine::Object* sign = object().Find("AssistantMark")) {
+    const engine::Vec3 p = sign->transform().localPosition();
+    sign->transform().SetLocalPosition({p.x, 0.4f, -0.001f});
+    sign->SetActive(on);
+  }
 }
 
 long long TreeCtrller::SecondsLeft() const {
@@ -286,9 +386,12 @@ std::string TreeCtrller::StageText() const {
 }
 
 std::string TreeCtrller::OnClicked() {
+  onTime();
   TreeInfo* t = tree();
   if (!t) return "";
   const bool own = DataManager::Available();
+  engine::Object* sign = object().Find("AssistantMark");
+  if (own || (sign && sign->activeSelf())) MapFeedback::Play(Sound::UI_ClickTree);
   // A tap on a tree with its letter shown is a tap on the letter: the friend is thanked.
   if (ThanksLetter* letter = Letter(); letter && letter->object().IsActiveInHierarchy()) {
     const std::string why = letter->OnMouseUp();
@@ -299,7 +402,9 @@ std::string TreeCtrller::OnClicked() {
     return "opens TreeUI";
   }
   if (!own) return "";
-  OpenPlantUI(t->Type(), t, this);
+  if (engine::world::CameraFocus* focus = Focus::I())
+    focus->FocusCameraOnTransform(Focus::MoveMode::Sin, &transform(), false, {0, -70});
+  OpenPlantUI(t->Type(), t, this, true);
   return "opens PlantUI";
 }
 

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "engine/audio/audio_source.h"
+#include "engine/ui/tweens.h"
+#include "src/core/timer_manager.h"
 #include "src/farm/plant_model.h"
 #include "src/farm/tree_model.h"
 #include "src/map/map_ctrller.h"
@@ -11,6 +14,8 @@
 class LandCtrller;
 class ThanksLetter;
 
+// The crop's stage is counted by its own one-second timer on the shared timer scheduler, so a
+// growing crop costs a frame nothing between its ticks.
 class FlowerCtrller : public ThingCtrller {
  public:
   static constexpr float Interval = 1.f;
@@ -18,7 +23,7 @@ class FlowerCtrller : public ThingCtrller {
   float timePassed = 0;
   float r_growth = 0;
   bool isWaterPlant = false;
-  const Bellmeadow::Config::Bm_plant_cropConfig* crop = nullptr;
+  RowRef<Bellmeadow::Config::Bm_plant_cropConfig> crop;
   // How often the art changed since the binding (once per stage).
   int artChanges = 0;
   std::string spriteName;
@@ -26,8 +31,9 @@ class FlowerCtrller : public ThingCtrller {
   int priority() const override { return 15100; }
   bool UseNewDepth() const override { return true; }
   // Binding to its put item: starts the growth display.
+  void Awake() override;
   void RefreshState() override;
-  void Update() override;
+  void OnDestroy() override;
   std::string OnClicked() override;
   long long SecondsLeft() const override;
   std::string StageText() const override;
@@ -36,7 +42,12 @@ class FlowerCtrller : public ThingCtrller {
   void onTime();
   void updateArt(FlowerStatus s);
   void switchToMaturity();
-  bool timerRunning() const { return timer_; }
+  // The ripe crop breathes (its height scale pulses); the pointer over it breathes deeper, and
+  // the breathing stops while the crop is out of view.
+  void OnHover(bool over);
+  void SetVisible(bool visible);
+  engine::ui::TweenScale* tweenScaleRoot() const;
+  bool timerRunning() const { return timer_ && !timer_->bKilled; }
   PlantInfo* plant() const;
   LandCtrller* AttachedLand() const;
   static std::string GetSpriteName(FlowerStatus s);
@@ -44,12 +55,15 @@ class FlowerCtrller : public ThingCtrller {
   static FlowerStatus StageOfCounter(float timePassed, float rGrowth);
 
  private:
-  bool timer_ = false;
-  float accum_ = 0;
+  void StopTimer();
+  std::shared_ptr<Timer> timer_;
 };
 
 class LandCtrller : public ThingCtrller {
  public:
+  // The first field to start makes the one looping lake ambience of the town.
+  void Start() override;
+  static engine::audio::AudioSource* waterAudio();
   bool UseNewDepth() const override { return false; }
   void ReDepth(const Grid& grid) override;
   void RefreshState() override;
@@ -78,6 +92,9 @@ class TreeCtrller : public ThingCtrller {
   // The letter child of the tree's object; null when the template has none.
   ThanksLetter* Letter() const;
   void UpdateLetter();
+  // The sign over a dead tree while its owner's call for help is open.
+  void UpdateSign();
+  void SetSign(bool on);
 
  private:
   float accum_ = 0;

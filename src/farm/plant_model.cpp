@@ -6,6 +6,7 @@
 #include "src/buildings/building_info.h"
 #include "src/buildings/gem_speedup_proxy.h"
 #include "src/config/config_manager.h"
+#include "src/config/rows/Bm_building_fruiterConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/server_time.h"
 #include "src/data/item_proxy.h"
@@ -48,18 +49,32 @@ FlowerStatus FlowerStageOf(float p) {
   return FlowerStatus::Maturity;
 }
 
-const Bm_plant_cropConfig* CropRow(int seedId) {
-  return ConfigManager::Instance()->Find<Bm_plant_cropConfig>(
-      [seedId](const Bm_plant_cropConfig& r) { return r.seedId == seedId; });
+namespace {
+// The first row of a table that matches, held with its table; null when none.
+template <class T, class Match>
+RowRef<T> FindRow(Match match) {
+  auto rows = ConfigManager::Instance()->FindTable<T>();
+  if (!rows) return nullptr;
+  for (const T& row : *rows)
+    if (match(row)) return RowRef<T>(rows, &row);
+  return nullptr;
 }
-const Bm_plant_crop_parameterConfig* FieldRow(int fieldId) {
-  return ConfigManager::Instance()->Find<Bm_plant_crop_parameterConfig>(
+}  // namespace
+
+RowRef<Bm_plant_cropConfig> CropRow(int seedId) {
+  return FindRow<Bm_plant_cropConfig>([seedId](const Bm_plant_cropConfig& r) { return r.seedId == seedId; });
+}
+RowRef<Bm_plant_crop_parameterConfig> FieldRow(int fieldId) {
+  return FindRow<Bm_plant_crop_parameterConfig>(
       [fieldId](const Bm_plant_crop_parameterConfig& r) { return r.fieldId == fieldId; });
+}
+RowRef<Bm_building_fruiterConfig> FruiterRow(int id) {
+  return FindRow<Bm_building_fruiterConfig>([id](const Bm_building_fruiterConfig& r) { return r.fruiterId == id; });
 }
 
 // ---- PlantInfo ----
-PlantInfo::PlantInfo(const Bm_plant_cropConfig* row, const Vo::Plant& p, ItemInfo* item, int mode)
-    : plant(p), row_(row), item_(item) {
+PlantInfo::PlantInfo(RowRef<Bm_plant_cropConfig> row, const Vo::Plant& p, ItemInfo* item, int mode)
+    : plant(p), row_(std::move(row)), item_(item) {
   BuildingProxy& proxy = mode == 1 ? BuildingProxy::Neighbor() : BuildingProxy::Instance();
   if (BuildingInfo* field = proxy.GetBuildingInfoByDecorId(p.decorId); field && field->validGrid) {
     grid_ = field->startGrid;
@@ -67,11 +82,11 @@ PlantInfo::PlantInfo(const Bm_plant_cropConfig* row, const Vo::Plant& p, ItemInf
   }
 }
 
-PlantInfo::PlantInfo(const Bm_plant_cropConfig* row, const Grid& grid, ItemInfo* item)
-    : row_(row), item_(item), grid_(grid), hasGrid_(true) {
-  if (row) {
-    plant.seedId = row->seedId;
-    plant.harvestTime = static_cast<std::int32_t>(FarmNow() + row->growth);
+PlantInfo::PlantInfo(RowRef<Bm_plant_cropConfig> row, const Grid& grid, ItemInfo* item)
+    : row_(std::move(row)), item_(item), grid_(grid), hasGrid_(true) {
+  if (row_) {
+    plant.seedId = row_->seedId;
+    plant.harvestTime = static_cast<std::int32_t>(FarmNow() + row_->growth);
   }
 }
 
@@ -113,12 +128,12 @@ void PlantProxy::InitFrom(const Json& list) {
       continue;
     }
     if (p.seedId <= 0) continue;
-    const Bm_plant_cropConfig* row = CropRow(p.seedId);
+    RowRef<Bm_plant_cropConfig> row = CropRow(p.seedId);
     if (!row) {
       engine::Log::Warning("crop " + std::to_string(p.seedId) + " has no crop row; left out");
       continue;
     }
-    auto info = std::make_unique<PlantInfo>(row, p, ItemProxy::Same(mode()).GetItemInfo(p.seedId),
+    auto info = std::make_unique<PlantInfo>(std::move(row), p, ItemProxy::Same(mode()).GetItemInfo(p.seedId),
                                             mode() == GameMode::Other ? 1 : 0);
     if (!info->hasGrid()) {
       engine::Log::Warning("crop " + std::to_string(p.seedId) + " of field " + std::to_string(p.decorId) +
@@ -136,12 +151,12 @@ PlantInfo* PlantProxy::GetPlant(const Grid& grid) const {
 
 PlantInfo* PlantProxy::AddPlant(const Grid& grid, int seedId) {
   if (seedId < 1) return nullptr;
-  const Bm_plant_cropConfig* row = CropRow(seedId);
+  RowRef<Bm_plant_cropConfig> row = CropRow(seedId);
   if (!row) {
     engine::Log::Warning("seed " + std::to_string(seedId) + " has no crop row; not sown");
     return nullptr;
   }
-  auto info = std::make_unique<PlantInfo>(row, grid, ItemProxy::Same(mode()).GetItemInfo(seedId));
+  auto info = std::make_unique<PlantInfo>(std::move(row), grid, ItemProxy::Same(mode()).GetItemInfo(seedId));
   PlantInfo* out = info.get();
   plants_[ServerGridId(grid)] = std::move(info);
   return out;

@@ -58,6 +58,11 @@ class BuildableObject {
   ThingCtrller* Ctrller() const;
 };
 
+// A table row held with its table: a reload of the tables replaces the tables, and a crop or
+// tree keeps reading the row it was made with until its town is loaded again.
+template <class T>
+using RowRef = std::shared_ptr<const T>;
+
 // Diamonds that finish a growth of the given speed-up schedule with seconds left.
 int SpeedUpCostOf(int coolDownId, int secondsLeft);
 std::int64_t FarmNow();
@@ -66,9 +71,9 @@ class PlantInfo : public BuildableObject {
  public:
   // A crop from the server: its cell is the ground cell of the field record with its decorId
   // in the town of mode (0 own, 1 visited).
-  PlantInfo(const Bellmeadow::Config::Bm_plant_cropConfig* row, const Vo::Plant& plant, ItemInfo* item, int mode);
+  PlantInfo(RowRef<Bellmeadow::Config::Bm_plant_cropConfig> row, const Vo::Plant& plant, ItemInfo* item, int mode);
   // A crop sown now on a cell.
-  PlantInfo(const Bellmeadow::Config::Bm_plant_cropConfig* row, const Grid& grid, ItemInfo* item);
+  PlantInfo(RowRef<Bellmeadow::Config::Bm_plant_cropConfig> row, const Grid& grid, ItemInfo* item);
 
   ItemInfo* itemInfo() const override { return item_; }
   Grid startGrid() const override { return grid_; }
@@ -83,11 +88,12 @@ class PlantInfo : public BuildableObject {
   void Move(const Grid& to) { grid_ = to; }
   bool hasGrid() const { return hasGrid_; }
 
-  const Bellmeadow::Config::Bm_plant_cropConfig* cropConfig() const { return row_; }
+  const Bellmeadow::Config::Bm_plant_cropConfig* cropConfig() const { return row_.get(); }
+  const RowRef<Bellmeadow::Config::Bm_plant_cropConfig>& cropRow() const { return row_; }
   Vo::Plant plant;
 
  private:
-  const Bellmeadow::Config::Bm_plant_cropConfig* row_ = nullptr;
+  RowRef<Bellmeadow::Config::Bm_plant_cropConfig> row_;
   ItemInfo* item_ = nullptr;
   Grid grid_;
   bool hasGrid_ = false;
@@ -96,8 +102,8 @@ class PlantInfo : public BuildableObject {
 // Stage from a growth fraction: Seed below 30 %, Seedling below 99 %, else Maturity.
 FlowerStatus FlowerStageOf(float progress);
 
-const Bellmeadow::Config::Bm_plant_cropConfig* CropRow(int seedId);
-const Bellmeadow::Config::Bm_plant_crop_parameterConfig* FieldRow(int fieldId);
+RowRef<Bellmeadow::Config::Bm_plant_cropConfig> CropRow(int seedId);
+RowRef<Bellmeadow::Config::Bm_plant_crop_parameterConfig> FieldRow(int fieldId);
 
 class PlantProxy : public Proxy<PlantProxy>, public IProxy {
  public:

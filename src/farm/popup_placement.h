@@ -22,3 +22,17 @@ struct ScreenMargins {
 engine::Vec2 InBounds(const ScreenBox& from, const ScreenBox& to);
 // The screen shift that brings the box inside a screen of that size minus the margins.
 engine::Vec2 ClampShift(const ScreenBox& box, float screenWidth, float screenHeight, const ScreenMargins& m = {});
+
+namespace engine {
+class Object;
+}
+class ThingCtrller;
+class TreeInfo;
+
+// The height of the top of a tree's picture above its map object's origin, in the object's
+// local units; 2 without a tree or when every picture lies below the origin.
+float TreePictureTop(TreeInfo* tree);
+// Stands a window on a map thing: the bottom centre of the window's widgets on the thing's
+// screen point raised by the world offset, then the window with the thing's foot point kept
+// inside the screen margins, the map camera gliding by the same screen shift. Returns the shift.
+engine::Vec2 AdjustUIPosition(engine::Object& window, ThingCtrller* thing, engine::Vec3 worldOffset);

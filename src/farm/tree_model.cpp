@@ -29,11 +29,6 @@ const char* TreeStatusName(TreeStatus s) {
   return "None";
 }
 
-const Bm_building_fruiterConfig* FruiterRow(int id) {
-  return ConfigManager::Instance()->Find<Bm_building_fruiterConfig>(
-      [id](const Bm_building_fruiterConfig& r) { return r.fruiterId == id; });
-}
-
 float TreeSeedlingRate() {
   const std::string text = RizoraZiz::ConstString("tree_seed_seeding_rate");
   if (text.empty()) return 0.f;
@@ -45,8 +40,8 @@ float TreeSeedlingRate() {
 }
 
 // ---- TreeInfo ----
-TreeInfo::TreeInfo(const Bm_building_fruiterConfig* row, const Vo::Tree& t, ItemInfo* item, int mode)
-    : config(row), tree(t), item_(item) {
+TreeInfo::TreeInfo(RowRef<Bm_building_fruiterConfig> row, const Vo::Tree& t, ItemInfo* item, int mode)
+    : config(std::move(row)), tree(t), item_(item) {
   BuildingProxy& proxy = mode == 1 ? BuildingProxy::Neighbor() : BuildingProxy::Instance();
   if (BuildingInfo* b = proxy.GetBuildingInfoByDecorId(t.decorId); b && b->validGrid) {
     grid_ = b->startGrid;
@@ -54,9 +49,10 @@ TreeInfo::TreeInfo(const Bm_building_fruiterConfig* row, const Vo::Tree& t, Item
   }
 }
 
-TreeInfo::TreeInfo(const Bm_building_fruiterConfig* row, const Grid& grid, ItemInfo* item)
-    : config(row), item_(item), grid_(grid), hasGrid_(true) {
-  if (!row) return;
+TreeInfo::TreeInfo(RowRef<Bm_building_fruiterConfig> tableRow, const Grid& grid, ItemInfo* item)
+    : config(std::move(tableRow)), item_(item), grid_(grid), hasGrid_(true) {
+  if (!config) return;
+  const Bm_building_fruiterConfig* row = config.get();
   tree.grownTime = static_cast<std::int32_t>(FarmNow() + row->growCycle);
   tree.roundCount = row->harvestTime;
   tree.fruit = row->fruitId;
@@ -124,7 +120,7 @@ void TreeProxy::InitFrom(const Json& list, const Json& buildings) {
     }
     Vo::Building b;
     if (auto r = engine::json::FromJson(buildings[key], b); !r) continue;
-    const Bm_building_fruiterConfig* row = FruiterRow(b.buildingDefId);
+    RowRef<Bm_building_fruiterConfig> row = FruiterRow(b.buildingDefId);
     if (!row) {
       engine::Log::Warning("tree " + std::to_string(b.buildingDefId) + " has no fruit tree row; left out");
       continue;

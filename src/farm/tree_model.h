@@ -32,15 +32,15 @@ BM_FIELDS(Tree, userId, decorId, grownTime, roundCount, isHarvest, isDestroy, fr
 enum class TreeStatus : int { Seed = 0, Seedling = 1, Mature = 2, Perennial = 3, DieAway = 4 };
 const char* TreeStatusName(TreeStatus s);
 
-const Bellmeadow::Config::Bm_building_fruiterConfig* FruiterRow(int fruiterId);
+RowRef<Bellmeadow::Config::Bm_building_fruiterConfig> FruiterRow(int fruiterId);
 
 class TreeInfo : public BuildableObject {
  public:
   // A tree from the server: its cell is the start cell of the building record with its decorId
   // in the town of mode (0 own, 1 visited).
-  TreeInfo(const Bellmeadow::Config::Bm_building_fruiterConfig* row, const Vo::Tree& tree, ItemInfo* item, int mode);
+  TreeInfo(RowRef<Bellmeadow::Config::Bm_building_fruiterConfig> row, const Vo::Tree& tree, ItemInfo* item, int mode);
   // A tree planted now on a cell (all zero without a row).
-  TreeInfo(const Bellmeadow::Config::Bm_building_fruiterConfig* row, const Grid& grid, ItemInfo* item);
+  TreeInfo(RowRef<Bellmeadow::Config::Bm_building_fruiterConfig> row, const Grid& grid, ItemInfo* item);
 
   ItemInfo* itemInfo() const override { return item_; }
   Grid startGrid() const override { return grid_; }
@@ -60,7 +60,7 @@ class TreeInfo : public BuildableObject {
   int layer() const;
   bool hasGrid() const { return hasGrid_; }
 
-  const Bellmeadow::Config::Bm_building_fruiterConfig* config = nullptr;
+  RowRef<Bellmeadow::Config::Bm_building_fruiterConfig> config;
   Vo::Tree tree;
   bool isRemoved = false;
   // Requests of this tree whose answers (carrying its record) are still out.

@@ -193,3 +193,47 @@ TEST_F(Farming, AFieldFromStockIsPlacedWithItsRecordAndRequest) {
 
 }  // namespace
 }  // namespace farm_test
+
+namespace farm_test {
+namespace {
+
+TEST_F(Farming, ARipeCropBreathesDeeperUnderThePointerAndTheFieldsShareOneLake) {
+  Enter(Town(Crop(1, kDaisy, kT0), ""));
+  FlowerCtrller* f = FlowerAt(Grid(0, 0));
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->status, FlowerStatus::Maturity);
+  engine::ui::TweenScale* breath = f->tweenScaleRoot();
+  ASSERT_NE(breath, nullptr);
+  EXPECT_TRUE(breath->enabled());
+  EXPECT_FLOAT_EQ(breath->to.y, 1.02f);
+  f->OnHover(true);
+  EXPECT_FLOAT_EQ(breath->to.y, 1.07f);
+  EXPECT_FLOAT_EQ(breath->duration, 0.8f);
+  f->OnHover(false);
+  EXPECT_FLOAT_EQ(breath->duration, 1.5f);
+  f->SetVisible(false);
+  EXPECT_FALSE(breath->enabled());
+  f->SetVisible(true);
+  EXPECT_TRUE(breath->enabled());
+  // A growing crop does not breathe, even in view.
+  FlowerCtrller* young = nullptr;
+  ASSERT_EQ(Farm::TryPlant(kDaisy, LandAt(Grid(2, 0))), "");
+  Settle();
+  young = FlowerAt(Grid(2, 0));
+  ASSERT_NE(young, nullptr);
+  young->SetVisible(true);
+  EXPECT_EQ(young->tweenScaleRoot(), nullptr);
+  // Five fields and a pond bed started: one lake ambience, looping, counted as a sound.
+  int lakes = 0;
+  for (auto* root : {engine::FindObject("Game/Effect")})
+    if (root)
+      for (const auto& c : root->children()) lakes += c->name() == "Sound_Lake";
+  EXPECT_EQ(lakes, 1);
+  ASSERT_NE(LandCtrller::waterAudio(), nullptr);
+  EXPECT_TRUE(LandCtrller::waterAudio()->loop);
+  EXPECT_TRUE(LandCtrller::waterAudio()->isPlaying());
+  EXPECT_EQ(LandCtrller::waterAudio()->clipName(), "Amb_Lake_loop");
+}
+
+}  // namespace
+}  // namespace farm_test

@@ -4,6 +4,8 @@
 
 #include "engine/ui/label.h"
 #include "src/farm/farm_requests.h"
+#include "src/buildings/buy_material.h"
+#include "src/core/feature_events.h"
 #include "src/farm/farm_windows.h"
 #include "tests/src/farm/farm_fixture.h"
 
@@ -104,6 +106,175 @@ TEST_F(FarmWindows, TheSpeedUpAnswerSetsThePurseTheServerKept) {
   // An answer without a purse changes nothing.
   TakeServerMoney(Json::object());
   EXPECT_EQ(UserDataManager::Instance().userPayment->money, 19);
+}
+
+}  // namespace
+}  // namespace farm_test
+
+namespace farm_test {
+namespace {
+
+SeedIcon Icon(int id, int type, int unlock, bool collected = true) {
+  SeedIcon i;
+  i.seedId = id;
+  i.cropType = type;
+  i.unlockLv = unlock;
+  i.collected = collected;
+  i.count = 1;
+  return i;
+}
+
+// Nine crops of the field's type a tab, four a page (a clip of 500 over cells of 120).
+TEST(SeedMenuPages, PagesAndButtonsFollowThePage) {
+  SeedMenu m;
+  m.tabKeys = {-1};
+  m.tabs.emplace_back();
+  for (int i = 1; i <= 9; ++i) m.tabs[0].push_back(Icon(i, 2101, 1));
+  m.perPage = SeedsPerPage(500, 120);
+  m.level = 5;
+  m.Init(2101);
+  struct Step {
+    SeedMenu::Move move;
+    std::string text;
+    bool left, right;
+    int first;
+  };
+  using M = SeedMenu::Move;
+  const std::vector<Step> steps = {{M::Stationary, "1/3", false, true, 1}, {M::ToLeft, "1/3", false, true, 1},
+                                   {M::ToRight, "2/3", true, true, 5},     {M::ToRight, "3/3", true, false, 9},
+                                   {M::ToRight, "3/3", true, false, 9},    {M::ToLeft, "2/3", true, true, 5}};
+  for (const Step& s : steps) {
+    m.Scroll(s.move);
+    EXPECT_EQ(m.PageText(), s.text);
+    EXPECT_EQ(m.LeftShown(), s.left) << s.text;
+    EXPECT_EQ(m.RightShown(), s.right) << s.text;
+    ASSERT_FALSE(m.Shown().empty());
+    EXPECT_EQ(m.Shown().front().seedId, s.first) << s.text;
+  }
+  // The same field type keeps the page; another starts again on the first.
+  m.Init(2101);
+  EXPECT_EQ(m.PageText(), "2/3");
+  m.Init(2102);
+  EXPECT_EQ(m.PageText(), "1/0");
+  EXPECT_FALSE(m.LeftShown() || m.RightShown());
+  // A jump link's seed is found on its page of the first tab.
+  m.Init(2101);
+  EXPECT_TRUE(m.Locating(6));
+  EXPECT_EQ(m.PageText(), "2/3");
+  EXPECT_FALSE(m.Locating(99));
+  EXPECT_EQ(m.PageText(), "1/3");
+}
+
+TEST(SeedMenuPages, OnlyTheFirstLockedCropOfTheTabIsShownAndOnlyOnItsFieldType) {
+  SeedMenu m;
+  m.tabKeys = {-1};
+  m.level = 3;
+  m.perPage = 10;
+  // Open first, then locked by level, a collectible not yet collected, another locked.
+  m.tabs = {{Icon(1, 2101, 1), Icon(2, 2101, 4), Icon(3, 2101, 1, false), Icon(4, 2101, 6)}};
+  m.Init(2101);
+  std::vector<int> shown;
+  for (const SeedIcon& i : m.Shown()) shown.push_back(i.seedId);
+  EXPECT_EQ(shown, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(m.tabs[0][2].Locked(10));  // a collectible counts as locked whatever the level
+  // The first locked crop is of another type: none of this type's locked crops shows.
+  m.tabs = {{Icon(1, 2101, 1), Icon(5, 2102, 4), Icon(2, 2101, 4)}};
+  shown.clear();
+  for (const SeedIcon& i : m.Shown()) shown.push_back(i.seedId);
+  EXPECT_EQ(shown, (std::vector<int>{1}));
+}
+
+TEST_F(FarmWindows, SeedMenuTabsAreEveryCropThenEachColour) {
+  Enter(Town("", "", 1, 3));
+  SeedMenu m;
+  m.Build(1);
+  EXPECT_EQ(m.tabKeys, (std::vector<int>{-1, 1, 2, 3}));
+  ASSERT_EQ(m.tabs[0].size(), 3u);
+  EXPECT_EQ(m.tabs[0][0].seedId, kDaisy);
+  EXPECT_EQ(m.tabs[0][0].count, 3);
+  EXPECT_EQ(m.tabs[2].front().seedId, kSlow);
+  m.Init(2101);
+  m.SelectTab(3);  // the water crops' colour: none grows on dry land
+  EXPECT_TRUE(m.Shown().empty());
+  EXPECT_EQ(m.PageText(), "1/0");
+}
+
+}  // namespace
+}  // namespace farm_test
+
+namespace farm_test {
+namespace {
+
+// A tap on a seed none of which is held offers one for diamonds: bought, the field is sown;
+// refused, the field's window opens again.
+TEST_F(FarmWindows, ATapOnASeedNoneOfWhichIsHeldOffersOne) {
+  Enter(Town("", "", 1, 0));
+  std::vector<std::shared_ptr<BuyMaterial>> offers;
+  Delegate<const std::string&, const Values&> listener = [&offers](const std::string&, const Values& v) {
+    if (!v.empty())
+      if (const auto* b = std::any_cast<std::shared_ptr<BuyMaterial>>(&v[0])) offers.push_back(*b);
+  };
+  Messenger::AddListener(BuyMaterialEvent::OpenBuyMaterialPanel, listener);
+  PlantUI* ui = engine::Object::Create("PlantUI")->AddComponent<PlantUI>();
+  ui->cell = Grid(0, 0);
+  ui->SowClick(kDaisy);
+  ASSERT_EQ(offers.size(), 1u);
+  EXPECT_EQ(offers[0]->listNeedMaterial, (std::vector<std::vector<int>>{{kDaisy, 1}}));
+  EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(0, 0)), nullptr);
+  // Bought: the purchase put the seed in stock, and it is sown.
+  ItemProxy::Instance().AddItem(kDaisy, 1);
+  offers[0]->RunSuccess();
+  EXPECT_NE(PlantProxy::Instance().GetPlant(Grid(0, 0)), nullptr);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 0);
+  // Refused on another field: its window opens again, nothing is sown.
+  ui->cell = Grid(2, 0);
+  ui->SowClick(kDaisy);
+  ASSERT_EQ(offers.size(), 2u);
+  FarmWindowLog::Entries().clear();
+  offers[1]->RunFail();
+  EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(2, 0)), nullptr);
+  ASSERT_FALSE(FarmWindowLog::Entries().empty());
+  EXPECT_EQ(FarmWindowLog::Entries().back(), "PlantUI 2101 empty");
+  Messenger::RemoveListener(BuyMaterialEvent::OpenBuyMaterialPanel, listener);
+}
+
+}  // namespace
+}  // namespace farm_test
+
+namespace farm_test {
+namespace {
+
+// A seed dragged over fields: three held sow the first three suitable fields passed over, in
+// order; a field of the other type or already sown costs nothing; with none held the first
+// suitable field offers one.
+TEST_F(FarmWindows, ASeedDraggedOverFieldsSowsWhileItsSeedsLast) {
+  Enter(Town(Crop(3, kDaisy, kT0 + 50), "", 1, 3));
+  ASSERT_NE(MapCtrller::I, nullptr);
+  SeedDragItem* drag = engine::Object::Create("Seed")->AddComponent<SeedDragItem>();
+  drag->seedId = kDaisy;
+  drag->countAvailable = 3;
+  // The pond bed, the sown field below, then four empty dry fields.
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{10, 0}, {0, 2}, {1, 1}, {0, 0}, {2, 0}, {3, 1}, {4, 0}, {6, 0}})
+    drag->StepAtCell(Grid(x, y));
+  EXPECT_EQ(drag->sown, 3);
+  EXPECT_EQ(drag->countAvailable, 0);
+  for (auto [x, y, sown] : std::vector<std::tuple<int, int, bool>>{{0, 0, true}, {2, 0, true}, {4, 0, true}, {6, 0, false}, {10, 0, false}})
+    EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(x, y)) != nullptr, sown) << x;
+  EXPECT_EQ(Count("plant.plant"), 3);
+  // None held at the start: the first suitable field offers one seed.
+  std::vector<std::shared_ptr<BuyMaterial>> offers;
+  Delegate<const std::string&, const Values&> listener = [&offers](const std::string&, const Values& v) {
+    if (!v.empty())
+      if (const auto* b = std::any_cast<std::shared_ptr<BuyMaterial>>(&v[0])) offers.push_back(*b);
+  };
+  Messenger::AddListener(BuyMaterialEvent::OpenBuyMaterialPanel, listener);
+  drag->isQuickBuy = true;
+  drag->StepAtCell(Grid(10, 0));
+  EXPECT_TRUE(offers.empty());  // a pond bed does not take the daisy
+  drag->StepAtCell(Grid(6, 0));
+  ASSERT_EQ(offers.size(), 1u);
+  EXPECT_EQ(offers[0]->listNeedMaterial, (std::vector<std::vector<int>>{{kDaisy, 1}}));
+  Messenger::RemoveListener(BuyMaterialEvent::OpenBuyMaterialPanel, listener);
 }
 
 }  // namespace

@@ -97,6 +97,39 @@ TEST_F(Plants, TableOperationsTreatMissingCellsAsNothing) {
   EXPECT_EQ(proxy.GetBuildableObject(Grid(0, 2)), nullptr);
 }
 
+// A login with a server branch loads the tables again while the town still stands: the crops,
+// their map things and the tree keep reading the rows they were made with (the next load of the
+// town takes the new ones), never freed memory.
+TEST_F(Plants, CropsAndTreesOutliveATableReload) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 100), Tree(kT0 + 40, 2)));
+  PlantInfo* p = PlantProxy::Instance().GetPlant(Grid(0, 0));
+  TreeInfo* t = TreeProxy::Instance().GetTree(Grid(12, 0));
+  FlowerCtrller* crop = FlowerAt(Grid(0, 0));
+  ASSERT_TRUE(p && t && crop);
+  // The other rooms' tables stay alive to the end of the run: only the farm's rows are under test.
+  static std::vector<ConfigManager::TableMap> kept;
+  kept.push_back(ConfigManager::Instance()->configurations());
+  kept.back().erase(FullNameOf<Bm_plant_cropConfig>());
+  kept.back().erase(FullNameOf<Bm_building_fruiterConfig>());
+  config_test::ConfigBundle other;
+  other.Table(std::vector<Bm_plant_cropConfig>{{kDaisy, 2101, 200, 9, 1, 5, 1, true}});
+  const std::string path = path_ + ".other";
+  engine::Files::WriteAtomic(path, other.Bytes());
+  ASSERT_TRUE(ConfigManager::Instance()->LoadBundleFile(path).ok);
+  EXPECT_EQ(p->MaxProgressTime(), 100);
+  EXPECT_EQ(p->cropConfig()->cropCount, 3);
+  EXPECT_EQ(crop->crop->growth, 100);
+  EXPECT_EQ(t->MaxProgressTime(), 40);
+  EXPECT_EQ(t->GetStatus(), TreeStatus::Seed);
+  Clock(kT0 + 100);
+  world_.StepFrames(3);
+  EXPECT_EQ(p->flowerStatus(), FlowerStatus::Maturity);
+  // New crops take the new row.
+  PlantInfo* fresh = PlantProxy::Instance().AddPlant(Grid(2, 0), kDaisy);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->MaxProgressTime(), 200);
+}
+
 TEST_F(Plants, HarvestCountTruncatesTheFieldMultiplier) {
   EXPECT_EQ(Farm::CropYield(kDaisy, kField), 3);
   EXPECT_EQ(Farm::CropYield(kLily, kPond), 4);  // 3 x 1.5

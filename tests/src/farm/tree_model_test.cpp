@@ -1,6 +1,8 @@
 // Fruit tree stages, the local changes of its life and the robot friend's band.
 #include <gtest/gtest.h>
 
+#include "src/farm/farm_windows.h"
+#include "src/map/map_feedback.h"
 #include "tests/src/farm/farm_fixture.h"
 
 namespace farm_test {
@@ -60,8 +62,13 @@ TEST_F(Trees, CallForHelpWateringAndThanks) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(Farm::HarvestTree(c), "error_30404");
   EXPECT_EQ(Farm::ThankReviver(c), "error_30410");
+  engine::Object* sign = c->object().Find("AssistantMark");
+  ASSERT_NE(sign, nullptr);
+  EXPECT_FALSE(sign->activeSelf());
   EXPECT_EQ(Farm::CallForHelp(c), "");
   EXPECT_TRUE(Apple()->IsMarkAsRequestSent());
+  // The sign over the dead tree shows while the call is open.
+  EXPECT_TRUE(sign->activeSelf());
   EXPECT_EQ(Apple()->tree.reviveCount, 0);
   EXPECT_EQ(Count("tree.requireRevive"), 1);
   // One open call at a time, and none without revivals left.
@@ -76,6 +83,8 @@ TEST_F(Trees, CallForHelpWateringAndThanks) {
   TreeProxy::Instance().ReviveWithWater(Grid(12, 0));
   EXPECT_EQ(Apple()->tree.roundCount, 1);
   EXPECT_EQ(Apple()->GetStatus(), TreeStatus::Perennial);
+  c->onTime();
+  EXPECT_FALSE(sign->activeSelf());
   ASSERT_TRUE(Apple()->IsTreeReviveUserValid());
   EXPECT_EQ(Apple()->tree.reviveUser->nickName, "<b>Ann</b>");
   EXPECT_EQ(Farm::ThankReviver(c), "");
@@ -111,6 +120,18 @@ TEST_F(Trees, AVisitorWatersWithinTheDaysLimit) {
   t->tree.canRevive = 1;
   UserDataManager::Instance().personalInfo.assistantInfo = AssistantInfo{2, static_cast<std::int32_t>(FarmNow())};
   EXPECT_EQ(Farm::WaterTree(c), "shrubs_hint_helpLimit");
+  // The watering can moved over the tree at the limit: no action, the toast at most every half
+  // second however often the can passes.
+  t->tree.roundCount = 0;
+  t->tree.isDestroy = 1;
+  engine::Object* window = engine::Object::Create("TreeUI");
+  TreeUI* ui = window->AddComponent<TreeUI>();
+  MapFeedback::Toasts().clear();
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(ui->CanKettle(t));
+  EXPECT_EQ(MapFeedback::Toasts().size(), 1u);
+  world_.Advance(0.6);
+  EXPECT_FALSE(ui->CanKettle(t));
+  EXPECT_EQ(MapFeedback::Toasts().size(), 2u);
   Clock((FarmNow() / 86400 + 1) * 86400);
   EXPECT_EQ(Farm::WateringsToday(), 0);
   EXPECT_EQ(Farm::WaterTree(c), "");

@@ -1,0 +1,267 @@
+// One frame of a farming town: 1,000 fields (2x2) each holding a growing crop, next to the same
+// town with its fields empty, built and measured in turn (three rounds, so a load change on the
+// machine hits both alike). x_anchor is the median frame with crops divided by the median frame
+// without (goal at most 1.2: a crop counts its stage on its own one-second timer and changes its
+// art only when the stage changes, so a growing crop costs a frame next to nothing). art_changes
+// counts the crops' art changes during the measured frames (none is due: every crop stays a seed).
+// x_ripe sets the growing crops against the same crops ripe (their timers stopped, their
+// breathing on): what growing itself costs a frame.
+// FarmScissors: one step of the scissors dragged over the map (the thing under the finger found
+// by its cell, the ripeness check of a growing crop) among 1,000 fields next to the same step
+// among 10 fields; x_anchor is the first divided by the second.
+//
+// Measured 2026-12-27 (Release -O2, GCC 12, 15-core VM at load 12-29 from other builds), 3 runs,
+// median [range]:
+//   FarmFrame: crops 0.276 ms [0.274, 0.278], empty 0.086 ms [0.086, 0.088], ripe 0.329 ms
+//              [0.328, 0.366]; x_anchor 3.21 [3.10, 3.25] (goal 1.2 missed), x_ripe 0.83
+//              [0.76, 0.84] (the ripe crops in view breathe: one scale tween each); art_changes 0.
+//   FarmScissors: 1,000 fields 1.35 us [1.32, 1.37], 10 fields 0.17 us [0.16, 0.17]; x_anchor
+//              8.1 [7.7, 8.4] (the field and crop under the finger are found by walking the
+//              town's records of that kind).
+// The whole difference to the empty town is the engine's frame walk: every crop is a map thing
+// of 5 objects (its stage children) and 3 components (controller, sprite renderer, mixed
+// sprite), each called every frame whether it does anything or not, so 1,000 crops double the
+// town's components. The growing crops' own per-frame work is none (their timers tick on the
+// shared scheduler; a growing crop costs less than a ripe one); the goal needs the frame loop
+// to skip components that have no per-frame hook.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/assets/bundle_writer.h"
+#include "engine/core/app.h"
+#include "engine/core/files.h"
+#include "engine/nrbf/encoding.h"
+#include "engine/testing/world.h"
+#include "src/buildings/building_info.h"
+#include "src/config/config_manager.h"
+#include "src/config/config_table.h"
+#include "src/config/rows/Bm_buildingConfig.h"
+#include "src/config/rows/Bm_ground_areaConfig.h"
+#include "src/config/rows/Bm_ground_blockConfig.h"
+#include "src/config/rows/Bm_plant_cropConfig.h"
+#include "src/config/rows/Bm_plant_crop_parameterConfig.h"
+#include "src/config/rows/Module_item_defConfig.h"
+#include "src/core/server_time.h"
+#include "src/data/user_data_manager.h"
+#include "src/farm/farm_actions.h"
+#include "src/farm/farm_setup.h"
+#include "src/map/block_proxy.h"
+#include "src/map/map_ctrller.h"
+#include "src/ui/window/ui_assets.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+constexpr int kField = 21010001, kSeed = 40010001;
+constexpr std::int64_t kNow = 100000;
+
+class Tables {
+ public:
+  template <class T>
+  Tables& Table(const std::vector<T>& rows) {
+    const std::string name = Bellmeadow::Config::FullNameOf<T>();
+    writer_.Add(name + ".bytes", engine::nrbf::WriteList(rows, {name}));
+    return *this;
+  }
+  std::string Bytes() const {
+    auto bytes = writer_.Finish();
+    return bytes ? *bytes : std::string();
+  }
+
+ private:
+  engine::assets::BundleWriter writer_;
+};
+
+// One unlocked block over 100 x 100 cells, the 2x2 field and a crop of an hour's growth.
+void LoadFarmTables(const std::string& folder) {
+  using namespace Bellmeadow::Config;
+  Tables b;
+  b.Table(std::vector<Bm_ground_areaConfig>{{1, 0, 0, 99, 99}});
+  Bm_ground_blockConfig block;
+  block.blockId = 1;
+  block.areaIds = {1};
+  block.blockType = 1;
+  block.unlockLv = 1;
+  block.preBlocks = {-1};
+  b.Table(std::vector<Bm_ground_blockConfig>{block});
+  Bm_buildingConfig field;
+  field.buildingDefId = kField;
+  field.layer = 1;
+  field.orient = 3;
+  field.areas = {2, 2};
+  field.position = 1;
+  b.Table(std::vector<Bm_buildingConfig>{field});
+  Module_item_defConfig fieldDef, seedDef;
+  fieldDef.itemDefId = kField;
+  fieldDef.type = 2101;
+  fieldDef.resourceId = "field";
+  fieldDef.unlockLv = 1;
+  seedDef.itemDefId = kSeed;
+  seedDef.type = 4001;
+  seedDef.unlockLv = 1;
+  b.Table(std::vector<Module_item_defConfig>{fieldDef, seedDef});
+  b.Table(std::vector<Bm_plant_cropConfig>{{kSeed, 2101, 3600, 2, 1, 0, 1, true}});
+  b.Table(std::vector<Bm_plant_crop_parameterConfig>{{kField, 2101, 1.0, 1.0, 1.0}});
+  const std::string path = folder + "/tables.ab";
+  engine::Files::WriteAtomic(path, b.Bytes());
+  auto r = Bellmeadow::Config::ConfigManager::Instance()->LoadBundleFile(path);
+  if (!r.ok) std::fprintf(stderr, "farm tables: %s\n", r.error.c_str());
+}
+
+enum class Crops { None, Growing, Ripe };
+
+// A town of fields in rows of 50 (2x2 each), empty, sown a minute ago or sown and ripe.
+struct FarmTown {
+  engine::testing::World world;
+  MapCtrller* map = nullptr;
+  std::vector<Grid> starts;
+
+  FarmTown(int fields, Crops crops, const std::string& folder) {
+    UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
+    LoadFarmTables(folder);
+    ServerTime::Instance().SetServerSecond(kNow);
+    Vo::ModuleProfile profile;
+    profile.level = 1;
+    UserDataManager::Instance().user = profile;
+    BlockProxy::Instance().InitFrom("[1]");
+    InstallFarm();
+    map = MapCtrller::Ensure();
+    map->bInitedData = true;
+    for (int i = 0; i < fields; ++i) {
+      const Grid at(2 * (i % 50), 2 * (i / 50));
+      BuildingInfo* info = BuildingProxy::Instance().AddBuidingInfo(at, kField);
+      if (!info) continue;
+      PutItem item;
+      item.itemDefId = kField;
+      item.buidlingInfo = info;
+      map->PutThing(item, false, false);
+      starts.push_back(at);
+    }
+    world.StepFrames(1);
+    if (crops != Crops::None) {
+      ServerTime::Instance().SetServerSecond(crops == Crops::Ripe ? kNow - 7200 : kNow - 60);
+      for (const Grid& at : starts) PutCropThing(PlantProxy::Instance().AddPlant(at, kSeed));
+      ServerTime::Instance().SetServerSecond(kNow);
+      world.StepFrames(1);
+    }
+    map->depth.SortStaticThings();
+    map->LookAt(Grid(50, 20));
+    world.StepFrames(2);
+  }
+  int growing() const {
+    int n = 0;
+    for (ThingOnMap* e : map->All())
+      if (auto* f = dynamic_cast<FlowerCtrller*>(e->ctrl)) n += f->status == FlowerStatus::Seed;
+    return n;
+  }
+  int artChanges() const {
+    int n = 0;
+    for (ThingOnMap* e : map->All())
+      if (auto* f = dynamic_cast<FlowerCtrller*>(e->ctrl)) n += f->artChanges;
+    return n;
+  }
+};
+
+std::string Folder(const char* what) {
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/bm-farm-" + what + "-" +
+                             std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::vector<double> Frames(int fields, Crops crops, std::size_t frames, int& growing, int& changes) {
+  const std::string folder = Folder("frame");
+  std::vector<double> out;
+  {
+    FarmTown town(fields, crops, folder);
+    growing = town.growing();
+    const int before = town.artChanges();
+    for (std::size_t i = 0; i < frames; ++i) {
+      auto t0 = Clock::now();
+      town.world.app().Frame();
+      out.push_back(Seconds(Clock::now() - t0));
+    }
+    changes = town.artChanges() - before;
+  }
+  std::filesystem::remove_all(folder);
+  return out;
+}
+
+void FarmFrame(benchmark::State& state) {
+  const int fields = static_cast<int>(state.range(0));
+  std::vector<double> withCrops, without, withRipe;
+  int growing = 0, none = 0, changes = 0, unused = 0;
+  std::size_t frames = 0;
+  for (auto _ : state) ++frames;
+  for (int round = 0; round < 3; ++round) {
+    auto a = Frames(fields, Crops::Growing, frames, growing, changes);
+    auto b = Frames(fields, Crops::None, frames, none, unused);
+    auto c = Frames(fields, Crops::Ripe, frames, unused, unused);
+    withCrops.insert(withCrops.end(), a.begin(), a.end());
+    without.insert(without.end(), b.begin(), b.end());
+    withRipe.insert(withRipe.end(), c.begin(), c.end());
+  }
+  const double crops = Median(withCrops), empty = Median(without), ripe = Median(withRipe);
+  state.counters["fields"] = fields;
+  state.counters["growing"] = growing;
+  state.counters["growing_in_empty"] = none;
+  state.counters["art_changes"] = changes;
+  state.counters["crops_ms"] = crops * 1e3;
+  state.counters["empty_ms"] = empty * 1e3;
+  state.counters["ripe_ms"] = ripe * 1e3;
+  state.counters["x_anchor"] = empty > 0 ? crops / empty : 0;
+  state.counters["x_ripe"] = ripe > 0 ? crops / ripe : 0;
+}
+
+// The median of many scissors steps over growing crops, one field after another.
+double ScissorsStep(int fields) {
+  const std::string folder = Folder("scissors");
+  std::vector<double> steps;
+  {
+    FarmTown town(fields, Crops::Growing, folder);
+    std::size_t k = 0;
+    for (int i = 0; i < 2001; ++i) {
+      const Grid& at = town.starts[k++ % town.starts.size()];
+      const Grid cell(at.x + 1, at.y + 1);  // a cell of the footprint that is not its start
+      auto t0 = Clock::now();
+      std::string why = Farm::ScissorsAt(cell);
+      steps.push_back(Seconds(Clock::now() - t0));
+      benchmark::DoNotOptimize(why);
+    }
+  }
+  std::filesystem::remove_all(folder);
+  return Median(steps);
+}
+
+void FarmScissors(benchmark::State& state) {
+  double big = 0, small = 0;
+  for (auto _ : state) {
+    big = ScissorsStep(1000);
+    small = ScissorsStep(10);
+  }
+  state.counters["step_1000_us"] = big * 1e6;
+  state.counters["step_10_us"] = small * 1e6;
+  state.counters["x_anchor"] = small > 0 ? big / small : 0;
+}
+
+}  // namespace
+
+BENCHMARK(FarmFrame)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(FarmScissors)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();
