@@ -29,6 +29,8 @@
 #include "src/hud/game_main_ui.h"
 #include "src/hud/main_groups.h"
 #include "src/orders/board/order_proxy.h"
+#include "src/orders/board/track.h"
+#include "src/orders/order_handler.h"
 #include "src/orders/train/train_order_proxy.h"
 #include "src/hud/jump_center.h"
 #include "src/hud/user_depot_info_main_ui.h"
@@ -88,6 +90,22 @@ void InstallRoad() {
       return false;
     };
     return qualifies(16020002) || qualifies(16020003);
+  };
+  // The order button collects the truck's reward through the order handler.
+  MainScreenHooks& main = MainScreenHooks::Get();
+  main.loginRewardWaits = [] { return OrderProxy::Instance().IsInitGameWaitClickReward; };
+  main.rewardArrived = [] {
+    const OrderProxy& orders = OrderProxy::Instance();
+    return orders.IsTrackRewardArrive && orders.IsGamingGetOrderReward;
+  };
+  main.rewardOrderKept = [] { return OrderProxy::Instance().GamingOrderReward != nullptr; };
+  main.truck = []() -> const engine::Transform* {
+    TrackCtrller* truck = TrackProxy::Instance().truck.get();
+    return truck ? &truck->transform() : nullptr;
+  };
+  main.trackRewardFlag = [] { return &OrderProxy::Instance().canTrackRewardRequest; };
+  main.sendTruckReward = [] {
+    if (OrderHandler::I) OrderHandler::I->HarvestOrderReward();
   };
   InstallJumpCenter();
   InstallDepotInfoMainUI();

@@ -12,6 +12,7 @@
 #include "src/config/rizora_ziz.h"
 #include "src/data/data_manager.h"
 #include "src/data/item_ids.h"
+#include "src/map/map_focus.h"
 #include "src/hud/user_info_main_ui.h"
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/ui_animation_helper.h"
@@ -82,7 +83,7 @@ GameMainUI::~GameMainUI() {
 void GameMainUI::Awake() {
   self = engine::Ref<GameMainUI>(this);
   if (engine::Object* gm = Named("SetttingBtn")) gm->SetActive(RizoraZiz::ParameterizeBool("GmEnable"));
-  trackReward_ = true;
+  set_canTrackRewardRequest(true);
 }
 
 engine::Object* GameMainUI::Named(const std::string& field) const {
@@ -274,8 +275,13 @@ void GameMainUI::DisplayLevelGiftPackInfo(const Values& args) {
   RepositionLeftUIGrid();
 }
 
-bool GameMainUI::canTrackRewardRequest() const { return trackReward_; }
-void GameMainUI::set_canTrackRewardRequest(bool v) { trackReward_ = v; }
+bool* GameMainUI::TrackFlag() {
+  const auto& where = MainScreenHooks::Get().trackRewardFlag;
+  bool* flag = where ? where() : nullptr;
+  return flag ? flag : &trackReward_;
+}
+bool GameMainUI::canTrackRewardRequest() const { return *const_cast<GameMainUI*>(this)->TrackFlag(); }
+void GameMainUI::set_canTrackRewardRequest(bool v) { *TrackFlag() = v; }
 
 void GameMainUI::OnCalcDepth(int baseDepth) {
   UIBasePanel::OnCalcDepth(baseDepth);
@@ -343,9 +349,20 @@ void GameMainUI::OnPlayerIcon() { OpenPopUp("SettingPanel", true); }
 
 void GameMainUI::OnOrder() {
   if (!Unlocked(FeatureCategory::SYS_ID_17000013)) return Toast("main_not_available");
-  if (auto& flow = MainScreenHooks::Get().orderClick) return flow();
-  OpenPanelManager::Instance().CloseTopWindow(false);
-  UIModule::Instance().GetWindow("OrderPanel").Open({kMainOrderBoard});
+  const MainScreenHooks& h = MainScreenHooks::Get();
+  if (!Ask(h.loginRewardWaits)) {
+    OpenPanelManager::Instance().CloseTopWindow(true);
+    if (!Ask(h.rewardArrived)) {
+      UIModule::Instance().GetWindow("OrderPanel").Open({kMainOrderBoard});
+      return;
+    }
+  }
+  // A reward waits at the truck: the camera goes there even while a request is in flight.
+  if (const engine::Transform* truck = h.truck ? h.truck() : nullptr)
+    if (engine::world::CameraFocus* f = Focus::I()) f->FocusCameraOnTransform(engine::world::CameraFocus::MoveMode::Sin, truck);
+  if (!canTrackRewardRequest()) return;
+  if (!Ask(h.loginRewardWaits) && !Ask(h.rewardOrderKept)) return;
+  if (h.sendTruckReward) h.sendTruckReward();
 }
 
 void GameMainUI::OnTrain() {

@@ -76,6 +76,7 @@ class GameMainUI : public UIBasePanel {
   void OnShownItem(const UserItemChangedData& d);
   void OnLevel(const UserLevelChangedData& d);
   void LevelStep();
+  bool* TrackFlag();
 
   CallbackDelegate refresh_, factory_, chat_, guild_, mapClick_;
   Delegate<const UserItemChangedData&> ownItem_, shownItem_;

@@ -20,8 +20,16 @@ class UserInfoMainUI;
 struct MainScreenHooks {
   std::function<bool()> orderHint;     // an order of the main board is complete or a truck reward waits
   std::function<bool()> trainHint;     // a train waits for loading with a loadable carriage
-  // The order button's flow (truck reward or the order board); unset opens "OrderPanel".
-  std::function<void()> orderClick;
+  // The delivery truck's reward, for the order button: a login-time reward waits for its click;
+  // the truck is back with a reward earned in play; the order that reward belongs to is kept.
+  std::function<bool()> loginRewardWaits, rewardArrived, rewardOrderKept;
+  std::function<const engine::Transform*()> truck;  // the truck on the map; null without one
+  // Where the "no truck-reward request in flight" flag lives (the order board's data); unset
+  // keeps it in the main screen.
+  std::function<bool*()> trackRewardFlag;
+  // Sends "order.getReward" for the waiting reward: the flag is false while it is in flight, and
+  // its answer or failure sets it back.
+  std::function<void()> sendTruckReward;
   std::function<int()> guildId;        // -1 without a guild
   std::function<bool()> collectorHint, handbookHint, entranceHint;
   std::function<bool()> partyAvailable, migrationShown;

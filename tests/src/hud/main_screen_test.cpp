@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/assets/bundle_writer.h"
+#include "engine/assets/component_registry.h"
 #include "engine/core/files.h"
 #include "engine/core/object.h"
 #include "engine/ui/camera.h"
@@ -312,6 +313,59 @@ TEST_F(MainScreenTest, ExperienceGainAcrossALevelUpdatesTheBarAndStartsTheLevelU
   EXPECT_EQ(Text("LBLevel"), "4");
   EXPECT_EQ(Text("m_LBExp"), "5/30");
   UserInfoMainUI::flight() = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for the order room's board window, which this test program does not link.
+class StandInOrderPanel : public UIBasePanel {
+ public:
+  std::string_view TypeName() const override { return "OrderPanel"; }
+};
+
+// The order button's truck-reward flow over fake order data: which taps open the board, which
+// move the camera to the truck, and which send the reward request.
+TEST_F(MainScreenTest, OrderButtonCollectsTheTruckRewardOnceAtATime) {
+  struct Case {
+    const char* what;
+    bool loginWaits, arrived, orderKept, canTrack;
+    bool opensBoard, movesCamera, sends;
+  } cases[] = {
+      {"nothing waits", false, false, false, true, true, false, false},
+      {"login reward waits", true, false, false, true, false, true, true},
+      {"login reward, request in flight", true, false, false, false, false, true, false},
+      {"back with a reward earned in play", false, true, true, true, false, true, true},
+      {"earned reward, request in flight", false, true, true, false, false, true, false},
+      {"back, but no order kept for it", false, true, false, true, false, true, false},
+  };
+  if (!engine::assets::ComponentRegistry::Global().Find("OrderPanel"))
+    engine::assets::ComponentRegistry::Global().Register<StandInOrderPanel>("OrderPanel");
+  Enter(3);
+  engine::Object* truckObject = engine::Object::Create("Truck");
+  for (const Case& c : cases) {
+    bool flag = c.canTrack;
+    int truckAsked = 0, sent = 0;
+    MainScreenHooks& h = MainScreenHooks::Get();
+    h.loginRewardWaits = [&] { return c.loginWaits; };
+    h.rewardArrived = [&] { return c.arrived; };
+    h.rewardOrderKept = [&] { return c.orderKept; };
+    h.truck = [&]() -> const engine::Transform* { return ++truckAsked, &truckObject->transform(); };
+    h.trackRewardFlag = [&] { return &flag; };
+    h.sendTruckReward = [&] { ++sent, flag = false; };
+    UIModule::Instance().CloseWindow("OrderPanel");
+    Main()->OnOrder();
+    world_.StepFrames(2);
+    EXPECT_EQ(UIModule::Instance().IsOpen("OrderPanel"), c.opensBoard) << c.what;
+    EXPECT_EQ(truckAsked > 0, c.movesCamera) << c.what;
+    EXPECT_EQ(sent, c.sends ? 1 : 0) << c.what;
+    // A second tap while the request is in flight sends nothing more.
+    Main()->OnOrder();
+    EXPECT_EQ(sent, c.sends ? 1 : 0) << c.what;
+    EXPECT_EQ(Main()->canTrackRewardRequest(), c.canTrack && !c.sends) << c.what;
+  }
+  MainScreenHooks::Get() = {};
 }
 
 }  // namespace
