@@ -13,6 +13,7 @@
 #include "src/data/data_manager.h"
 #include "src/data/item_ids.h"
 #include "src/map/map_focus.h"
+#include "src/hud/user_depot_info_main_ui.h"
 #include "src/hud/user_info_main_ui.h"
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/ui_animation_helper.h"
@@ -428,5 +429,7 @@ void InstallGameMainUI() {
     r.Register<MainTopUI>("MainTopUI");
     r.Register<MainBottomUI>("MainBottomUI");
   }
+  // The window nests the depot fill pop-up.
+  InstallDepotInfoMainUI();
   DataManager::hooks().openMainScreen = OpenMainScreen;
 }

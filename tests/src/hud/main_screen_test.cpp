@@ -19,6 +19,7 @@
 #include "src/config/rows/Bm_game_player_iconConfig.h"
 #include "src/core/messenger.h"
 #include "src/hud/game_main_ui.h"
+#include "src/hud/user_depot_info_main_ui.h"
 #include "src/hud/user_info_main_ui.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
@@ -92,7 +93,6 @@ class MainScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     MainScreenHooks::Get() = {};
-    UIAssets::SetFallbackFolder("");
   }
   GameInitAck Payload(const std::string& text) { return *DataUtility::CopyDataStructure<GameInitAck>(text); }
 
@@ -366,6 +366,30 @@ TEST_F(MainScreenTest, OrderButtonCollectsTheTruckRewardOnceAtATime) {
     EXPECT_EQ(Main()->canTrackRewardRequest(), c.canTrack && !c.sends) << c.what;
   }
   MainScreenHooks::Get() = {};
+}
+
+// The depot fill pop-up is part of the main screen: a depot gain announced by the own profile
+// slides a panel of the shipped window in with the depot's amount.
+TEST_F(MainScreenTest, TheMainScreenHoldsTheDepotPopUp) {
+  Enter(3);
+  engine::Object* host = Main()->Named("UserDepotInfoMainUIList");
+  ASSERT_NE(host, nullptr);
+  auto* list = host->GetComponent<UserDepotInfoMainUIList>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->m_ListDepot.size(), 2u);
+  UserItemChangedData d;
+  d.itemDefId = 40010001;
+  d.buildingDefId = 24010001;
+  d.depotId = 2401;
+  d.depotOldCount = 3;
+  d.depotNewCount = 5;
+  d.newCount = 2;
+  d.animData.hasAnim = true;
+  UserDataManager::Instance().OnItemAnimFunction(d);
+  UserDepotInfoMainUI* panel = list->m_ListDepot[0].get();
+  EXPECT_EQ(panel->depotId(), 2401);
+  EXPECT_EQ(panel->State(), UserDepotInfoMainUIState::Showing);
+  EXPECT_EQ(panel->m_LBDepotCount->text(), "5/0") << "no depot row in this fixture: capacity 0";
 }
 
 }  // namespace
