@@ -99,6 +99,9 @@ void InstallRoad() {
     return orders.IsTrackRewardArrive && orders.IsGamingGetOrderReward;
   };
   main.rewardOrderKept = [] { return OrderProxy::Instance().GamingOrderReward != nullptr; };
+  main.openOrderBoard = [](int boardId) {
+    if (OrderHandler::I) OrderHandler::I->OpenPanel(boardId);
+  };
   main.truck = []() -> const engine::Transform* {
     TrackCtrller* truck = TrackProxy::Instance().truck.get();
     return truck ? &truck->transform() : nullptr;

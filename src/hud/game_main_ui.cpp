@@ -354,7 +354,8 @@ void GameMainUI::OnOrder() {
   if (!Ask(h.loginRewardWaits)) {
     OpenPanelManager::Instance().CloseTopWindow(true);
     if (!Ask(h.rewardArrived)) {
-      UIModule::Instance().GetWindow("OrderPanel").Open({kMainOrderBoard});
+      if (h.openOrderBoard) h.openOrderBoard(kMainOrderBoard);
+      else UIModule::Instance().GetWindow("OrderPanel").Open({kMainOrderBoard});
       return;
     }
   }

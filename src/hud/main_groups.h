@@ -23,6 +23,8 @@ struct MainScreenHooks {
   // The delivery truck's reward, for the order button: a login-time reward waits for its click;
   // the truck is back with a reward earned in play; the order that reward belongs to is kept.
   std::function<bool()> loginRewardWaits, rewardArrived, rewardOrderKept;
+  // Opens "OrderPanel" on the board of that id; unset opens the window with the id itself.
+  std::function<void(int boardId)> openOrderBoard;
   std::function<const engine::Transform*()> truck;  // the truck on the map; null without one
   // Where the "no truck-reward request in flight" flag lives (the order board's data); unset
   // keeps it in the main screen.
