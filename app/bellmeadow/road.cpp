@@ -27,6 +27,7 @@
 #include "src/app/game_version_manager.h"
 #include "src/hud/credits_panel.h"
 #include "src/hud/game_main_ui.h"
+#include "src/hud/hud_commands.h"
 #include "src/hud/main_groups.h"
 #include "src/orders/board/order_proxy.h"
 #include "src/orders/board/track.h"
@@ -193,6 +194,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterShopCommands(console);
   RegisterFlowerShopCommands(console);
   RegisterFarmCommands(console);
+  RegisterHudCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",
