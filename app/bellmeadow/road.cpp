@@ -1,5 +1,6 @@
 #include "app/bellmeadow/road.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/root.h"
 #include "engine/core/time.h"
 #include "src/production/production_handlers.h"
+#include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
 #include "src/app/game_main.h"
 #include "src/config/app_data.h"
@@ -40,6 +42,7 @@
 #include "src/hud/ruvu.h"
 #include "src/hud/setting_panel.h"
 #include "src/farm/farm_setup.h"
+#include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
 #include "src/platform/platform_setup.h"
@@ -114,6 +117,23 @@ void InstallRoad() {
   InstallJumpCenter();
   InstallDepotInfoMainUI();
   InstallRUVU();
+  // The console's flower-shop flags mark the shop's open cells that things placed inside cover.
+  RUVU::hooks().shopFlags = [](bool) {
+    MapCtrller* map = MapCtrller::I;
+    if (!map) return;
+    std::vector<Grid> covered;
+    if (auto info = GetFlowerShopThingInfo(); info && info->flowerShop) {
+      std::vector<Grid> door, open, closed;
+      info->flowerShop->GetDoorAndOpenCloseGrids(door, open, closed);
+      for (const Grid& g : open) {
+        auto same = [&g](const Grid& c) { return c.x == g.x && c.y == g.y; };
+        if (std::none_of(info->validGrids.begin(), info->validGrids.end(), same) &&
+            std::none_of(covered.begin(), covered.end(), same))
+          covered.push_back(g);
+      }
+    }
+    map->RefreshFlag(covered);
+  };
   // The notification poll's answer also checks pending payments and, quietly, the version.
   BubbleHooks::Get().checkOrders = [] { RIDIRHelp::Instance().CheckOrder(); };
   BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };
