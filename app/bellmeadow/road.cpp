@@ -41,6 +41,7 @@
 #include "src/hud/profile_editors.h"
 #include "src/hud/ruvu.h"
 #include "src/hud/setting_panel.h"
+#include "src/hud/test_screens.h"
 #include "src/farm/farm_setup.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
@@ -117,6 +118,7 @@ void InstallRoad() {
   InstallJumpCenter();
   InstallDepotInfoMainUI();
   InstallRUVU();
+  InstallTestScreens();
   // The console's flower-shop flags mark the shop's open cells that things placed inside cover.
   RUVU::hooks().shopFlags = [](bool) {
     MapCtrller* map = MapCtrller::I;

@@ -3,6 +3,8 @@
 // and "clipboard".
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,16 @@ class CrashReporter {
   static void Init(const std::string& appId);
   static bool IsInitialized();  // after Init, unless the behaviour's "crash/initialized" is false
   static void SetUserId(const std::string& userId);
+  // A report carries the extra data of the registered provider (asked at each report) as a
+  // fourth recorded argument; without a provider it carries none.
   static void ReportException(const std::string& name, const std::string& reason,
                               const std::string& stackTrace);
+  using ExtraData = std::map<std::string, std::string>;
+  static void SetExtraDataProvider(std::function<ExtraData()> provider);
+  static bool HasExtraDataProvider();
+  // The reporter's own log (kept with the next report on a phone): recorded with its level.
+  enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+  static void PrintLog(LogLevel level, const std::string& message);
 };
 
 // A local notification as scheduled, kept until the engine reset.
