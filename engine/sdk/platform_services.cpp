@@ -75,6 +75,12 @@ void PushSdk::AddLocalNotification(int builderId, const std::string& content, co
 }
 bool PushSdk::started() { return State().pushStarted; }
 
+void FullScreenMovie::Play(const std::string& path, const std::string& background, const std::string& controlMode,
+                           const std::string& scalingMode) {
+  Recorder::Add("movie", "PlayFullScreenMovie", Json::array({path, background, controlMode, scalingMode}));
+}
+void FullScreenMovie::Ended(const std::string& path) { Recorder::Add("movie", "Ended", Json::array({path})); }
+
 bool Activity::BackKeyHeld() { return State().backKeyHeld; }
 void Activity::SetBackKeyHeld(bool held) { State().backKeyHeld = held; }
 void Activity::MoveTaskToBack(bool nonRoot) { Recorder::Add("activity", "moveTaskToBack", Json::array({nonRoot})); }

@@ -62,6 +62,16 @@ class Activity {
   static void MoveTaskToBack(bool nonRoot);
 };
 
+// The engine's full-screen movie player: the request is recorded under "movie" (file, background
+// colour, control mode, scaling mode); decoding and showing the film is the phone's.
+class FullScreenMovie {
+ public:
+  static void Play(const std::string& path, const std::string& background, const std::string& controlMode,
+                   const std::string& scalingMode);
+  // The player's end (a tap with the cancel-on-input mode): recorded as "Ended".
+  static void Ended(const std::string& path);
+};
+
 // Device ids as the platform reports them; "null" stands for a missing id.
 class DeviceIds {
  public:
