@@ -15,6 +15,7 @@
 #include "src/map/map_focus.h"
 #include "src/hud/user_depot_info_main_ui.h"
 #include "src/hud/user_info_main_ui.h"
+#include "src/hud/visit_bars.h"
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/ui_animation_helper.h"
 #include "src/ui/ui_text.h"
@@ -131,7 +132,7 @@ void GameMainUI::InitPanel() {
   if (engine::Object* label = Named("TextLabel"))
     if (auto* l = label->GetComponent<engine::ui::Label>()) l->SetRawText(CharacterSet());
   RegisterInterface("RefreshHint", [this](const Values& a) { RefreshHint(a); });
-  RegisterInterface("RefreshCocMissionTracker", [this](const Values&) { RepositionLeftUIGrid(); });
+  RegisterInterface("RefreshCocMissionTracker", [this](const Values& a) { RefreshCocMissionTracker(a); });
   RegisterInterface("DisplayLevelGiftPackInfo", [this](const Values& a) { DisplayLevelGiftPackInfo(a); });
 }
 
@@ -264,6 +265,14 @@ void GameMainUI::CheckBtnsVisible() {
 void GameMainUI::RefreshHint(const Values&) { Show("HintIcon", Ask(MainScreenHooks::Get().entranceHint)); }
 
 void GameMainUI::RepositionLeftUIGrid() { RepositionGrid("m_LeftUIGrid"); }
+
+void GameMainUI::RefreshCocMissionTracker(const Values&) {
+  engine::Object* o = Named("CMissionTracker");
+  auto* tracker = o ? o->GetComponent<CocMissionTracker>() : nullptr;
+  if (!tracker) return;
+  tracker->RefreshUI();
+  RepositionLeftUIGrid();
+}
 
 void GameMainUI::DisplayLevelGiftPackInfo(const Values& args) {
   if (args.size() != 2) return;
@@ -427,9 +436,10 @@ void InstallGameMainUI() {
   if (!r.Find("GameMainUI")) {
     r.Register<GameMainUI>("GameMainUI").Member("CloseListeners", &GameMainUI::CloseListeners);
     r.Register<UserInfoMainUI>("UserInfoMainUI");
-    r.Register<MainTopUI>("MainTopUI");
-    r.Register<MainBottomUI>("MainBottomUI");
+    r.Register<MainTopUI>("MainTopUI").Member("Top", &MainTopUI::Top);
+    r.Register<MainBottomUI>("MainBottomUI").Member("Bottom", &MainBottomUI::Bottom);
   }
+  InstallVisitBars();
   // The window nests the depot fill pop-up.
   InstallDepotInfoMainUI();
   DataManager::hooks().openMainScreen = OpenMainScreen;

@@ -41,6 +41,7 @@ class GameMainUI : public UIBasePanel {
   void CheckBtnsVisible();
   void RefreshHint(const Values& = {});
   void RepositionLeftUIGrid();
+  void RefreshCocMissionTracker(const Values& = {});
   void DisplayLevelGiftPackInfo(const Values& args);
   bool canTrackRewardRequest() const;
   void set_canTrackRewardRequest(bool v);

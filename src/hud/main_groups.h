@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/object.h"
@@ -40,6 +41,13 @@ struct MainScreenHooks {
   std::function<bool()> accountBound;  // bound to the social network
   std::function<bool()> bindingButtonDisabled, bindingHint;
   std::function<void()> exitVisit;     // the back button in a visited town
+  // The friend state between the own player and another (0: none, the friends room's answer).
+  std::function<int(int userId)> friendState;
+  // The current guild task as the tracker shows it; none without a guild or task.
+  struct GuildTask {
+    std::string icon, progress;
+  };
+  std::function<std::optional<GuildTask>()> guildTask;
 
   static MainScreenHooks& Get();
 };
@@ -94,6 +102,7 @@ class MainTopRightUI {
 
 class MainTopUI : public engine::Component {
  public:
+  engine::Ref<engine::Object> Top;  // the visit-mode top bar (beside this group, which visits hide)
   void Set(GameMode mode);
   UserInfoMainUI* UserInfoMain() const;
   std::string_view TypeName() const override { return "MainTopUI"; }
@@ -101,6 +110,7 @@ class MainTopUI : public engine::Component {
 
 class MainBottomUI : public engine::Component {
  public:
+  engine::Ref<engine::Object> Bottom;  // the visit-mode bottom bar
   void Set(GameMode mode, const PersonalInfo& info);
   std::string_view TypeName() const override { return "MainBottomUI"; }
 };

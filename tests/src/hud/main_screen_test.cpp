@@ -392,4 +392,42 @@ TEST_F(MainScreenTest, TheMainScreenHoldsTheDepotPopUp) {
   EXPECT_EQ(panel->m_LBDepotCount->text(), "5/0") << "no depot row in this fixture: capacity 0";
 }
 
+// The visit bars: in a visited town the top bar names the town shown (its quotation marks
+// removed, another player's text shown raw) and its level, the bottom bar the visiting player;
+// in the own town both hide. The guild task tracker shows only with a task.
+TEST_F(MainScreenTest, VisitBarsAndTheGuildTaskTracker) {
+  Enter(4);
+  auto* top = Main()->Named("Top")->GetComponent<MainTopUI>();
+  auto* bottom = Main()->Named("Bottom")->GetComponent<MainBottomUI>();
+  ASSERT_NE(top, nullptr);
+  ASSERT_NE(bottom, nullptr);
+  ASSERT_NE(top->Top.get(), nullptr) << "the template wires the top bar";
+  UserDataManager::Instance().bellmeadowInfo = Vo::ModuleProfileInfo{9, 5, "\"[ff0000]Rose\"", 0};
+  top->Set(GameMode::Other);
+  EXPECT_TRUE(Shown("VisitAndLikeTop"));
+  EXPECT_EQ(Main()->Named("VisitAndLikeTop")->Find("Label")->GetComponent<engine::ui::Label>()->printedText(),
+            "[ff0000]Rose");
+  EXPECT_EQ(Main()->Named("VisitAndLikeTop")->Find("Level")->GetComponent<engine::ui::Label>()->text(), "4");
+  PersonalInfo visitor;
+  visitor.userId = 7;
+  visitor.playerIconId = 3;
+  visitor.nickName = "Ann";
+  bottom->Set(GameMode::Other, visitor);
+  EXPECT_TRUE(Shown("VisitAndLikeBottom"));
+  EXPECT_EQ(Main()->Named("VisitAndLikeBottom")->Find("NickName")->GetComponent<engine::ui::Label>()->text(), "Ann");
+  EXPECT_EQ(Main()->Named("VisitAndLikeBottom")->Find("HeadIcon")->GetComponent<engine::ui::Sprite>()->spriteName(),
+            "player_icon_3");
+  top->Set(GameMode::Self);
+  bottom->Set(GameMode::Self, visitor);
+  EXPECT_FALSE(Shown("VisitAndLikeTop"));
+  EXPECT_FALSE(Shown("VisitAndLikeBottom"));
+
+  UIModule::Instance().CallInterface("GameMainUI", "RefreshCocMissionTracker");
+  EXPECT_FALSE(Shown("CMissionTracker")) << "no guild, no task";
+  MainScreenHooks::Get().guildTask = [] { return MainScreenHooks::GuildTask{"i30010001", "2/5"}; };
+  UIModule::Instance().CallInterface("GameMainUI", "RefreshCocMissionTracker");
+  EXPECT_TRUE(Shown("CMissionTracker"));
+  EXPECT_EQ(Main()->Named("CMissionTracker")->Find("Progress")->GetComponent<engine::ui::Label>()->text(), "2/5");
+}
+
 }  // namespace
