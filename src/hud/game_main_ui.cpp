@@ -12,6 +12,10 @@
 #include "src/config/rizora_ziz.h"
 #include "src/data/data_manager.h"
 #include "src/data/item_ids.h"
+#include "src/buildings/hint_manager.h"
+#include "src/buildings/speed_up_ui.h"
+#include "engine/world/touch_camera.h"
+#include "src/map/map_ctrller.h"
 #include "src/map/map_focus.h"
 #include "src/hud/user_depot_info_main_ui.h"
 #include "src/hud/user_info_main_ui.h"
@@ -85,6 +89,12 @@ GameMainUI::~GameMainUI() {
 void GameMainUI::Awake() {
   self = engine::Ref<GameMainUI>(this);
   if (engine::Object* gm = Named("SetttingBtn")) gm->SetActive(RizoraZiz::ParameterizeBool("GmEnable"));
+  // The build shop's hint manager switches the build button's dot itself when it clears an
+  // item's new mark.
+  engine::Ref<GameMainUI> ref(this);
+  HintManager::Instance().EntranceHint = [ref](bool shown) {
+    if (GameMainUI* w = ref.get()) w->Show("HintIcon", shown);
+  };
   set_canTrackRewardRequest(true);
 }
 
@@ -166,6 +176,8 @@ void GameMainUI::OnDisable() {
 
 void GameMainUI::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
+  if (MapCtrller::I)
+    if (auto* touch = MapCtrller::I->touch(); touch && !touch->multiTouch()) touch->SetMultiTouch(true);
   const GameMode mode = DataManager::Mode();
   engine::Object* topObject = Named("Top");
   if (topObject)
@@ -222,6 +234,7 @@ void GameMainUI::OnOpen(const Values& param) {
 
 void GameMainUI::LevelStep() {
   CheckBtnsVisible();
+  HintManager::Instance().AutoUpdateItemsHint();
   RefreshHint();
 }
 
@@ -262,7 +275,10 @@ void GameMainUI::CheckBtnsVisible() {
       if (auto* g = parent->object().GetComponent<engine::ui::Grid>()) g->Reposition();
 }
 
-void GameMainUI::RefreshHint(const Values&) { Show("HintIcon", Ask(MainScreenHooks::Get().entranceHint)); }
+void GameMainUI::RefreshHint(const Values&) {
+  const auto& hint = MainScreenHooks::Get().entranceHint;
+  Show("HintIcon", hint ? hint() : HintManager::Instance().IsEntranceHint());
+}
 
 void GameMainUI::RepositionLeftUIGrid() { RepositionGrid("m_LeftUIGrid"); }
 
@@ -298,6 +314,8 @@ void GameMainUI::OnCalcDepth(int baseDepth) {
   if (auto* p = object().GetComponent<engine::ui::Panel>()) p->SetDepth(baseDepth - 2);
   if (engine::Object* inner = Named("m_PanelUI"))
     if (auto* p = inner->GetComponent<engine::ui::Panel>()) p->SetDepth(baseDepth);
+  // The speed-up bubbles over the map draw between the two.
+  SpeedUpUIHelper::Instance().SetDepth(baseDepth - 1);
 }
 
 void GameMainUI::onClose() {
@@ -425,6 +443,7 @@ void GameMainUI::OnParty() {
 void GameMainUI::OnBack() {
   if (auto& exit = MainScreenHooks::Get().exitVisit) exit();
   else if (DataManager::Exists()) DataManager::Instance()->ExitVisit();
+  if (engine::world::CameraFocus* f = Focus::I()) f->StopFocus();
 }
 
 void OpenMainScreen() {

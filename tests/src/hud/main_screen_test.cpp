@@ -18,6 +18,7 @@
 #include "src/app/setting_proxy.h"
 #include "src/config/rows/Bm_game_player_iconConfig.h"
 #include "src/core/messenger.h"
+#include "src/buildings/hint_manager.h"
 #include "src/hud/game_main_ui.h"
 #include "src/hud/user_depot_info_main_ui.h"
 #include "src/hud/user_info_main_ui.h"
@@ -428,6 +429,16 @@ TEST_F(MainScreenTest, VisitBarsAndTheGuildTaskTracker) {
   UIModule::Instance().CallInterface("GameMainUI", "RefreshCocMissionTracker");
   EXPECT_TRUE(Shown("CMissionTracker"));
   EXPECT_EQ(Main()->Named("CMissionTracker")->Find("Progress")->GetComponent<engine::ui::Label>()->text(), "2/5");
+}
+
+// The build shop's hint manager switches the build button's dot directly.
+TEST_F(MainScreenTest, TheHintManagerSwitchesTheBuildButtonsDot) {
+  Enter(2);
+  ASSERT_TRUE(static_cast<bool>(HintManager::Instance().EntranceHint));
+  HintManager::Instance().EntranceHint(true);
+  EXPECT_TRUE(Shown("HintIcon"));
+  HintManager::Instance().EntranceHint(false);
+  EXPECT_FALSE(Shown("HintIcon"));
 }
 
 }  // namespace
