@@ -13,7 +13,6 @@
 #include "src/data/data_manager.h"
 #include "src/data/item_ids.h"
 #include "src/buildings/hint_manager.h"
-#include "src/buildings/speed_up_ui.h"
 #include "engine/world/touch_camera.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_focus.h"
@@ -314,8 +313,6 @@ void GameMainUI::OnCalcDepth(int baseDepth) {
   if (auto* p = object().GetComponent<engine::ui::Panel>()) p->SetDepth(baseDepth - 2);
   if (engine::Object* inner = Named("m_PanelUI"))
     if (auto* p = inner->GetComponent<engine::ui::Panel>()) p->SetDepth(baseDepth);
-  // The speed-up bubbles over the map draw between the two.
-  SpeedUpUIHelper::Instance().SetDepth(baseDepth - 1);
 }
 
 void GameMainUI::onClose() {
