@@ -97,22 +97,22 @@ void InstallRoad() {
     return qualifies(16020002) || qualifies(16020003);
   };
   // The order button collects the truck's reward through the order handler.
-  MainScreenHooks& main = MainScreenHooks::Get();
-  main.loginRewardWaits = [] { return OrderProxy::Instance().IsInitGameWaitClickReward; };
-  main.rewardArrived = [] {
+  MainScreenHooks& mainScreen = MainScreenHooks::Get();
+  mainScreen.loginRewardWaits = [] { return OrderProxy::Instance().IsInitGameWaitClickReward; };
+  mainScreen.rewardArrived = [] {
     const OrderProxy& orders = OrderProxy::Instance();
     return orders.IsTrackRewardArrive && orders.IsGamingGetOrderReward;
   };
-  main.rewardOrderKept = [] { return OrderProxy::Instance().GamingOrderReward != nullptr; };
-  main.openOrderBoard = [](int boardId) {
+  mainScreen.rewardOrderKept = [] { return OrderProxy::Instance().GamingOrderReward != nullptr; };
+  mainScreen.openOrderBoard = [](int boardId) {
     if (OrderHandler::I) OrderHandler::I->OpenPanel(boardId);
   };
-  main.truck = []() -> const engine::Transform* {
+  mainScreen.truck = []() -> const engine::Transform* {
     TrackCtrller* truck = TrackProxy::Instance().truck.get();
     return truck ? &truck->transform() : nullptr;
   };
-  main.trackRewardFlag = [] { return &OrderProxy::Instance().canTrackRewardRequest; };
-  main.sendTruckReward = [] {
+  mainScreen.trackRewardFlag = [] { return &OrderProxy::Instance().canTrackRewardRequest; };
+  mainScreen.sendTruckReward = [] {
     if (OrderHandler::I) OrderHandler::I->HarvestOrderReward();
   };
   InstallJumpCenter();
