@@ -164,6 +164,15 @@ engine::sdk::CrashReporter::ExtraData TestCrashwell::ReportExtraData() {
           {"systemMemorySize", std::to_string(Device::systemMemorySize())}};
 }
 
+std::string TestCrashwell::FormatLogMessage(const std::string& type, const std::string& condition,
+                                            const std::string& stack) {
+  return type + "\r\ncond:" + condition + "\r\nstack:" + stack;
+}
+
+void TestCrashwell::LogToReporter(const std::string& type, const std::string& condition, const std::string& stack) {
+  engine::sdk::CrashReporter::PrintLog(engine::sdk::CrashReporter::LogLevel::Info, FormatLogMessage(type, condition, stack));
+}
+
 void TestCrashwell::Start() {
   if (!AppConst::SDKConfigDebugMode()) {
     engine::Destroy(this);

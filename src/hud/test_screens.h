@@ -51,6 +51,11 @@ class TestCrashwell : public engine::Component {
   // and type, the device's name and unique id only as SHA-256 digests, graphics device name,
   // vendor, version and memory, system memory.
   static engine::sdk::CrashReporter::ExtraData ReportExtraData();
+  // An engine log message as the reporter's log keeps it: its type, then "\r\ncond:" and the
+  // condition, then "\r\nstack:" and the stack trace, written at info level. Nothing registers
+  // it with the engine's log; a developer can.
+  static std::string FormatLogMessage(const std::string& type, const std::string& condition, const std::string& stack);
+  static void LogToReporter(const std::string& type, const std::string& condition, const std::string& stack);
 
   std::string userId;
   bool showTestCrashwell = false;

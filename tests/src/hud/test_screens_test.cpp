@@ -102,6 +102,10 @@ TEST_F(TestScreensTest, CrashReportsCarryHashedDeviceDataOnlyInDebugMode) {
               std::string::npos)
         << hashed << " appears in the clear";
   }
+  TestCrashwell::LogToReporter("Error", "x is null", "at Y()");
+  const auto logs = engine::sdk::Recorder::Of("crash", "PrintLog");
+  ASSERT_FALSE(logs.empty());
+  EXPECT_EQ(logs.back().args, engine::json::Json::array({0, "Error\r\ncond:x is null\r\nstack:at Y()"}));
   TestCrashwell::DestroyTestCrashwell();
   world_.StepFrames(1);
   EXPECT_FALSE(CrashReporter::HasExtraDataProvider()) << "the provider goes with the screen";
