@@ -7,6 +7,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/device.h"
 #include "engine/core/format.h"
+#include "engine/core/reset.h"
 #include "engine/core/routine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -339,6 +340,17 @@ engine::Routine UnlockOpened(engine::Ref<UIController> opened) {
   co_await engine::Until(closed);
   TestAutoOpen::OneKeyOpen();
 }
+}  // namespace
+
+namespace {
+// The window manager's listeners go with an engine reset: the chain registers again after one.
+const bool kAutoOpenReset = [] {
+  engine::AddResetHook([] {
+    TestAutoOpen::isInit = false;
+    TestAutoOpen::m_uiController = nullptr;
+  });
+  return true;
+}();
 }  // namespace
 
 void TestAutoOpen::OneKeyOpen() {
