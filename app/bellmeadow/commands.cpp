@@ -103,7 +103,7 @@ void RegisterEngineCommands(engine::console::Console& console) {
     return FromError(uit::Type(a[1], RestOf(a, 2)));
   });
   console.Register("expect", "expect PATH TEXT — fails unless the widget at PATH shows TEXT (an object without text: "
-                   "unless one of its components describes itself with TEXT)", [](const Args& a) {
+                   "unless one of its components describes itself with TEXT; the same for a widget group's own components)", [](const Args& a) {
     if (a.size() < 3) return Result::Fail("usage: expect PATH TEXT");
     const std::string text = RestOf(a, 2);
     std::string error;
@@ -119,9 +119,12 @@ void RegisterEngineCommands(engine::console::Console& console) {
     // A label's layout wraps lines at blanks: the text also matches across those breaks.
     std::string unwrapped = shown;
     std::replace(unwrapped.begin(), unwrapped.end(), '\n', ' ');
-    if (shown != text && unwrapped != text)
-      return Result::Fail("expect: " + a[1] + " shows \"" + shown + "\", not \"" + text + "\"");
-    return Result::Ok();
+    if (shown == text || unwrapped == text) return Result::Ok();
+    // A widget group's own component may describe its state (a pop-up sliding in or shown).
+    if (engine::Object* o = engine::FindObject(a[1]))
+      for (engine::Component* c : o->components())
+        if (!c->Describe().empty() && c->Describe().find(text) != std::string::npos) return Result::Ok();
+    return Result::Fail("expect: " + a[1] + " shows \"" + shown + "\", not \"" + text + "\"");
   });
 
   // What a screen no longer shows: a window closed, the loading screen ended.

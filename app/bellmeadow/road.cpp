@@ -1,5 +1,6 @@
 #include "app/bellmeadow/road.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/root.h"
 #include "engine/core/time.h"
 #include "src/production/production_handlers.h"
+#include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
 #include "src/app/game_main.h"
 #include "src/config/app_data.h"
@@ -27,8 +29,11 @@
 #include "src/app/game_version_manager.h"
 #include "src/hud/credits_panel.h"
 #include "src/hud/game_main_ui.h"
+#include "src/hud/hud_commands.h"
 #include "src/hud/main_groups.h"
 #include "src/orders/board/order_proxy.h"
+#include "src/orders/board/track.h"
+#include "src/orders/order_handler.h"
 #include "src/orders/train/train_order_proxy.h"
 #include "src/hud/jump_center.h"
 #include "src/hud/user_depot_info_main_ui.h"
@@ -36,7 +41,9 @@
 #include "src/hud/profile_editors.h"
 #include "src/hud/ruvu.h"
 #include "src/hud/setting_panel.h"
+#include "src/hud/test_screens.h"
 #include "src/farm/farm_setup.h"
+#include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
 #include "src/platform/platform_setup.h"
@@ -89,9 +96,46 @@ void InstallRoad() {
     };
     return qualifies(16020002) || qualifies(16020003);
   };
+  // The order button collects the truck's reward through the order handler.
+  MainScreenHooks& mainScreen = MainScreenHooks::Get();
+  mainScreen.loginRewardWaits = [] { return OrderProxy::Instance().IsInitGameWaitClickReward; };
+  mainScreen.rewardArrived = [] {
+    const OrderProxy& orders = OrderProxy::Instance();
+    return orders.IsTrackRewardArrive && orders.IsGamingGetOrderReward;
+  };
+  mainScreen.rewardOrderKept = [] { return OrderProxy::Instance().GamingOrderReward != nullptr; };
+  mainScreen.openOrderBoard = [](int boardId) {
+    if (OrderHandler::I) OrderHandler::I->OpenPanel(boardId);
+  };
+  mainScreen.truck = []() -> const engine::Transform* {
+    TrackCtrller* truck = TrackProxy::Instance().truck.get();
+    return truck ? &truck->transform() : nullptr;
+  };
+  mainScreen.trackRewardFlag = [] { return &OrderProxy::Instance().canTrackRewardRequest; };
+  mainScreen.sendTruckReward = [] {
+    if (OrderHandler::I) OrderHandler::I->HarvestOrderReward();
+  };
   InstallJumpCenter();
   InstallDepotInfoMainUI();
   InstallRUVU();
+  InstallTestScreens();
+  // The console's flower-shop flags mark the shop's open cells that things placed inside cover.
+  RUVU::hooks().shopFlags = [](bool) {
+    MapCtrller* map = MapCtrller::I;
+    if (!map) return;
+    std::vector<Grid> covered;
+    if (auto info = GetFlowerShopThingInfo(); info && info->flowerShop) {
+      std::vector<Grid> door, open, closed;
+      info->flowerShop->GetDoorAndOpenCloseGrids(door, open, closed);
+      for (const Grid& g : open) {
+        auto same = [&g](const Grid& c) { return c.x == g.x && c.y == g.y; };
+        if (std::none_of(info->validGrids.begin(), info->validGrids.end(), same) &&
+            std::none_of(covered.begin(), covered.end(), same))
+          covered.push_back(g);
+      }
+    }
+    map->RefreshFlag(covered);
+  };
   // The notification poll's answer also checks pending payments and, quietly, the version.
   BubbleHooks::Get().checkOrders = [] { RIDIRHelp::Instance().CheckOrder(); };
   BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };
@@ -172,6 +216,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterShopCommands(console);
   RegisterFlowerShopCommands(console);
   RegisterFarmCommands(console);
+  RegisterHudCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",

@@ -13,6 +13,7 @@ namespace {
 
 struct ServiceState {
   bool crashInitialised = false;
+  std::function<CrashReporter::ExtraData()> crashExtra;
   bool pushStarted = false;
   std::vector<LocalNotification> scheduled;
   std::string clipboard;
@@ -45,7 +46,21 @@ bool CrashReporter::IsInitialized() { return State().crashInitialised; }
 void CrashReporter::SetUserId(const std::string& userId) { Recorder::Add("crash", "SetUserId", Json::array({userId})); }
 void CrashReporter::ReportException(const std::string& name, const std::string& reason,
                                     const std::string& stackTrace) {
-  Recorder::Add("crash", "ReportException", Json::array({name, reason, stackTrace}));
+  Json args = Json::array({name, reason, stackTrace});
+  if (auto& extra = State().crashExtra) {
+    Json data = Json::object();
+    for (const auto& [key, value] : extra()) data[key] = value;
+    args.push_back(std::move(data));
+  }
+  Recorder::Add("crash", "ReportException", args);
+}
+void CrashReporter::SetExtraDataProvider(std::function<ExtraData()> provider) {
+  Recorder::Add("crash", "SetExtraDataProvider", Json::array({static_cast<bool>(provider)}));
+  State().crashExtra = std::move(provider);
+}
+bool CrashReporter::HasExtraDataProvider() { return static_cast<bool>(State().crashExtra); }
+void CrashReporter::PrintLog(LogLevel level, const std::string& message) {
+  Recorder::Add("crash", "PrintLog", Json::array({static_cast<int>(level), message}));
 }
 
 void PushSdk::StartPush(const std::string& callbackObjectName) {
@@ -59,6 +74,12 @@ void PushSdk::AddLocalNotification(int builderId, const std::string& content, co
   State().scheduled.push_back({builderId, content, title, notificationId, delaySeconds, extras});
 }
 bool PushSdk::started() { return State().pushStarted; }
+
+void FullScreenMovie::Play(const std::string& path, const std::string& background, const std::string& controlMode,
+                           const std::string& scalingMode) {
+  Recorder::Add("movie", "PlayFullScreenMovie", Json::array({path, background, controlMode, scalingMode}));
+}
+void FullScreenMovie::Ended(const std::string& path) { Recorder::Add("movie", "Ended", Json::array({path})); }
 
 bool Activity::BackKeyHeld() { return State().backKeyHeld; }
 void Activity::SetBackKeyHeld(bool held) { State().backKeyHeld = held; }

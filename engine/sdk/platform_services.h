@@ -3,6 +3,8 @@
 // and "clipboard".
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,16 @@ class CrashReporter {
   static void Init(const std::string& appId);
   static bool IsInitialized();  // after Init, unless the behaviour's "crash/initialized" is false
   static void SetUserId(const std::string& userId);
+  // A report carries the extra data of the registered provider (asked at each report) as a
+  // fourth recorded argument; without a provider it carries none.
   static void ReportException(const std::string& name, const std::string& reason,
                               const std::string& stackTrace);
+  using ExtraData = std::map<std::string, std::string>;
+  static void SetExtraDataProvider(std::function<ExtraData()> provider);
+  static bool HasExtraDataProvider();
+  // The reporter's own log (kept with the next report on a phone): recorded with its level.
+  enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+  static void PrintLog(LogLevel level, const std::string& message);
 };
 
 // A local notification as scheduled, kept until the engine reset.
@@ -50,6 +60,16 @@ class Activity {
   static bool BackKeyHeld();
   static void SetBackKeyHeld(bool held);
   static void MoveTaskToBack(bool nonRoot);
+};
+
+// The engine's full-screen movie player: the request is recorded under "movie" (file, background
+// colour, control mode, scaling mode); decoding and showing the film is the phone's.
+class FullScreenMovie {
+ public:
+  static void Play(const std::string& path, const std::string& background, const std::string& controlMode,
+                   const std::string& scalingMode);
+  // The player's end (a tap with the cancel-on-input mode): recorded as "Ended".
+  static void Ended(const std::string& path);
 };
 
 // Device ids as the platform reports them; "null" stands for a missing id.

@@ -12,7 +12,13 @@
 #include "src/config/rizora_ziz.h"
 #include "src/data/data_manager.h"
 #include "src/data/item_ids.h"
+#include "src/buildings/hint_manager.h"
+#include "engine/world/touch_camera.h"
+#include "src/map/map_ctrller.h"
+#include "src/map/map_focus.h"
+#include "src/hud/user_depot_info_main_ui.h"
 #include "src/hud/user_info_main_ui.h"
+#include "src/hud/visit_bars.h"
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/ui_animation_helper.h"
 #include "src/ui/ui_text.h"
@@ -82,7 +88,13 @@ GameMainUI::~GameMainUI() {
 void GameMainUI::Awake() {
   self = engine::Ref<GameMainUI>(this);
   if (engine::Object* gm = Named("SetttingBtn")) gm->SetActive(RizoraZiz::ParameterizeBool("GmEnable"));
-  trackReward_ = true;
+  // The build shop's hint manager switches the build button's dot itself when it clears an
+  // item's new mark.
+  engine::Ref<GameMainUI> ref(this);
+  HintManager::Instance().EntranceHint = [ref](bool shown) {
+    if (GameMainUI* w = ref.get()) w->Show("HintIcon", shown);
+  };
+  set_canTrackRewardRequest(true);
 }
 
 engine::Object* GameMainUI::Named(const std::string& field) const {
@@ -129,7 +141,7 @@ void GameMainUI::InitPanel() {
   if (engine::Object* label = Named("TextLabel"))
     if (auto* l = label->GetComponent<engine::ui::Label>()) l->SetRawText(CharacterSet());
   RegisterInterface("RefreshHint", [this](const Values& a) { RefreshHint(a); });
-  RegisterInterface("RefreshCocMissionTracker", [this](const Values&) { RepositionLeftUIGrid(); });
+  RegisterInterface("RefreshCocMissionTracker", [this](const Values& a) { RefreshCocMissionTracker(a); });
   RegisterInterface("DisplayLevelGiftPackInfo", [this](const Values& a) { DisplayLevelGiftPackInfo(a); });
 }
 
@@ -163,6 +175,8 @@ void GameMainUI::OnDisable() {
 
 void GameMainUI::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
+  if (MapCtrller::I)
+    if (auto* touch = MapCtrller::I->touch(); touch && !touch->multiTouch()) touch->SetMultiTouch(true);
   const GameMode mode = DataManager::Mode();
   engine::Object* topObject = Named("Top");
   if (topObject)
@@ -219,6 +233,7 @@ void GameMainUI::OnOpen(const Values& param) {
 
 void GameMainUI::LevelStep() {
   CheckBtnsVisible();
+  HintManager::Instance().AutoUpdateItemsHint();
   RefreshHint();
 }
 
@@ -259,9 +274,20 @@ void GameMainUI::CheckBtnsVisible() {
       if (auto* g = parent->object().GetComponent<engine::ui::Grid>()) g->Reposition();
 }
 
-void GameMainUI::RefreshHint(const Values&) { Show("HintIcon", Ask(MainScreenHooks::Get().entranceHint)); }
+void GameMainUI::RefreshHint(const Values&) {
+  const auto& hint = MainScreenHooks::Get().entranceHint;
+  Show("HintIcon", hint ? hint() : HintManager::Instance().IsEntranceHint());
+}
 
 void GameMainUI::RepositionLeftUIGrid() { RepositionGrid("m_LeftUIGrid"); }
+
+void GameMainUI::RefreshCocMissionTracker(const Values&) {
+  engine::Object* o = Named("CMissionTracker");
+  auto* tracker = o ? o->GetComponent<CocMissionTracker>() : nullptr;
+  if (!tracker) return;
+  tracker->RefreshUI();
+  RepositionLeftUIGrid();
+}
 
 void GameMainUI::DisplayLevelGiftPackInfo(const Values& args) {
   if (args.size() != 2) return;
@@ -274,8 +300,13 @@ void GameMainUI::DisplayLevelGiftPackInfo(const Values& args) {
   RepositionLeftUIGrid();
 }
 
-bool GameMainUI::canTrackRewardRequest() const { return trackReward_; }
-void GameMainUI::set_canTrackRewardRequest(bool v) { trackReward_ = v; }
+bool* GameMainUI::TrackFlag() {
+  const auto& where = MainScreenHooks::Get().trackRewardFlag;
+  bool* flag = where ? where() : nullptr;
+  return flag ? flag : &trackReward_;
+}
+bool GameMainUI::canTrackRewardRequest() const { return *const_cast<GameMainUI*>(this)->TrackFlag(); }
+void GameMainUI::set_canTrackRewardRequest(bool v) { *TrackFlag() = v; }
 
 void GameMainUI::OnCalcDepth(int baseDepth) {
   UIBasePanel::OnCalcDepth(baseDepth);
@@ -343,9 +374,21 @@ void GameMainUI::OnPlayerIcon() { OpenPopUp("SettingPanel", true); }
 
 void GameMainUI::OnOrder() {
   if (!Unlocked(FeatureCategory::SYS_ID_17000013)) return Toast("main_not_available");
-  if (auto& flow = MainScreenHooks::Get().orderClick) return flow();
-  OpenPanelManager::Instance().CloseTopWindow(false);
-  UIModule::Instance().GetWindow("OrderPanel").Open({kMainOrderBoard});
+  const MainScreenHooks& h = MainScreenHooks::Get();
+  if (!Ask(h.loginRewardWaits)) {
+    OpenPanelManager::Instance().CloseTopWindow(true);
+    if (!Ask(h.rewardArrived)) {
+      if (h.openOrderBoard) h.openOrderBoard(kMainOrderBoard);
+      else UIModule::Instance().GetWindow("OrderPanel").Open({kMainOrderBoard});
+      return;
+    }
+  }
+  // A reward waits at the truck: the camera goes there even while a request is in flight.
+  if (const engine::Transform* truck = h.truck ? h.truck() : nullptr)
+    if (engine::world::CameraFocus* f = Focus::I()) f->FocusCameraOnTransform(engine::world::CameraFocus::MoveMode::Sin, truck);
+  if (!canTrackRewardRequest()) return;
+  if (!Ask(h.loginRewardWaits) && !Ask(h.rewardOrderKept)) return;
+  if (h.sendTruckReward) h.sendTruckReward();
 }
 
 void GameMainUI::OnTrain() {
@@ -397,6 +440,7 @@ void GameMainUI::OnParty() {
 void GameMainUI::OnBack() {
   if (auto& exit = MainScreenHooks::Get().exitVisit) exit();
   else if (DataManager::Exists()) DataManager::Instance()->ExitVisit();
+  if (engine::world::CameraFocus* f = Focus::I()) f->StopFocus();
 }
 
 void OpenMainScreen() {
@@ -408,8 +452,11 @@ void InstallGameMainUI() {
   if (!r.Find("GameMainUI")) {
     r.Register<GameMainUI>("GameMainUI").Member("CloseListeners", &GameMainUI::CloseListeners);
     r.Register<UserInfoMainUI>("UserInfoMainUI");
-    r.Register<MainTopUI>("MainTopUI");
-    r.Register<MainBottomUI>("MainBottomUI");
+    r.Register<MainTopUI>("MainTopUI").Member("Top", &MainTopUI::Top);
+    r.Register<MainBottomUI>("MainBottomUI").Member("Bottom", &MainBottomUI::Bottom);
   }
+  InstallVisitBars();
+  // The window nests the depot fill pop-up.
+  InstallDepotInfoMainUI();
   DataManager::hooks().openMainScreen = OpenMainScreen;
 }

@@ -41,6 +41,7 @@ class GameMainUI : public UIBasePanel {
   void CheckBtnsVisible();
   void RefreshHint(const Values& = {});
   void RepositionLeftUIGrid();
+  void RefreshCocMissionTracker(const Values& = {});
   void DisplayLevelGiftPackInfo(const Values& args);
   bool canTrackRewardRequest() const;
   void set_canTrackRewardRequest(bool v);
@@ -76,6 +77,7 @@ class GameMainUI : public UIBasePanel {
   void OnShownItem(const UserItemChangedData& d);
   void OnLevel(const UserLevelChangedData& d);
   void LevelStep();
+  bool* TrackFlag();
 
   CallbackDelegate refresh_, factory_, chat_, guild_, mapClick_;
   Delegate<const UserItemChangedData&> ownItem_, shownItem_;

@@ -1,5 +1,6 @@
 #include "src/hud/main_groups.h"
 
+
 #include "engine/ui/event_listener.h"
 #include "src/config/app_data.h"
 #include "src/core/string_x.h"
@@ -7,6 +8,7 @@
 #include "src/data/feature_proxy.h"
 #include "src/hud/game_main_ui.h"
 #include "src/hud/user_info_main_ui.h"
+#include "src/hud/visit_bars.h"
 #include "src/social/game_bubble.h"
 
 namespace {
@@ -159,14 +161,30 @@ UserInfoMainUI* MainTopUI::UserInfoMain() const {
 
 void MainTopUI::Set(GameMode mode) {
   if (UserInfoMainUI* bar = UserInfoMain()) bar->RefreshUser(mode);
-  engine::Object* top = object().Find("VisitAndLikeTop");
+  engine::Object* top = Top.get();
   if (!top) return;
-  top->SetActive(mode == GameMode::Other);
+  if (mode == GameMode::Self) {
+    top->SetActive(false);
+    return;
+  }
+  top->SetActive(true);
+  if (auto* bar = top->GetComponent<VisitAndLikeTop>()) {
+    const UserDataManager& shown = UserDataManager::Automatic();
+    const int visited = UserDataManager::Neighbor().personalInfo.userId;
+    const auto& friendState = MainScreenHooks::Get().friendState;
+    bar->SetTop(PlayerUtility::ToPlayerIconStr(shown.personalInfo.playerIconId),
+                StringX::WipeQuotationMark(shown.bellmeadowInfo ? shown.bellmeadowInfo->info : std::string()),
+                shown.user ? shown.user->level : 0, friendState ? friendState(visited) : 0, AppData::USER_ID, visited);
+  }
 }
 
-void MainBottomUI::Set(GameMode mode, const PersonalInfo&) {
-  engine::Object* bottom = object().Find("VisitAndLikeBottom");
+void MainBottomUI::Set(GameMode mode, const PersonalInfo& info) {
+  engine::Object* bottom = Bottom.get();
   if (!bottom) return;
-  if (mode == GameMode::Other) bottom->SetActive(true);
-  else if (mode == GameMode::Self) bottom->SetActive(false);
+  if (mode == GameMode::Other) {
+    bottom->SetActive(true);
+    if (auto* bar = bottom->GetComponent<VisitAndLikeBottom>()) bar->SetBottom(info);
+  } else if (mode == GameMode::Self) {
+    bottom->SetActive(false);
+  }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/object.h"
@@ -20,8 +21,18 @@ class UserInfoMainUI;
 struct MainScreenHooks {
   std::function<bool()> orderHint;     // an order of the main board is complete or a truck reward waits
   std::function<bool()> trainHint;     // a train waits for loading with a loadable carriage
-  // The order button's flow (truck reward or the order board); unset opens "OrderPanel".
-  std::function<void()> orderClick;
+  // The delivery truck's reward, for the order button: a login-time reward waits for its click;
+  // the truck is back with a reward earned in play; the order that reward belongs to is kept.
+  std::function<bool()> loginRewardWaits, rewardArrived, rewardOrderKept;
+  // Opens "OrderPanel" on the board of that id; unset opens the window with the id itself.
+  std::function<void(int boardId)> openOrderBoard;
+  std::function<const engine::Transform*()> truck;  // the truck on the map; null without one
+  // Where the "no truck-reward request in flight" flag lives (the order board's data); unset
+  // keeps it in the main screen.
+  std::function<bool*()> trackRewardFlag;
+  // Sends "order.getReward" for the waiting reward: the flag is false while it is in flight, and
+  // its answer or failure sets it back.
+  std::function<void()> sendTruckReward;
   std::function<int()> guildId;        // -1 without a guild
   std::function<bool()> collectorHint, handbookHint, entranceHint;
   std::function<bool()> partyAvailable, migrationShown;
@@ -30,6 +41,13 @@ struct MainScreenHooks {
   std::function<bool()> accountBound;  // bound to the social network
   std::function<bool()> bindingButtonDisabled, bindingHint;
   std::function<void()> exitVisit;     // the back button in a visited town
+  // The friend state between the own player and another (0: none, the friends room's answer).
+  std::function<int(int userId)> friendState;
+  // The current guild task as the tracker shows it; none without a guild or task.
+  struct GuildTask {
+    std::string icon, progress;
+  };
+  std::function<std::optional<GuildTask>()> guildTask;
 
   static MainScreenHooks& Get();
 };
@@ -84,6 +102,7 @@ class MainTopRightUI {
 
 class MainTopUI : public engine::Component {
  public:
+  engine::Ref<engine::Object> Top;  // the visit-mode top bar (beside this group, which visits hide)
   void Set(GameMode mode);
   UserInfoMainUI* UserInfoMain() const;
   std::string_view TypeName() const override { return "MainTopUI"; }
@@ -91,6 +110,7 @@ class MainTopUI : public engine::Component {
 
 class MainBottomUI : public engine::Component {
  public:
+  engine::Ref<engine::Object> Bottom;  // the visit-mode bottom bar
   void Set(GameMode mode, const PersonalInfo& info);
   std::string_view TypeName() const override { return "MainBottomUI"; }
 };

@@ -1,6 +1,6 @@
 #include "src/hud/ruvu.h"
 
-#include <regex>
+#include <algorithm>
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/app.h"
@@ -8,6 +8,7 @@
 #include "engine/core/format.h"
 #include "engine/core/prefs.h"
 #include "engine/core/semantics.h"
+#include "src/map/map_ctrller.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/input.h"
@@ -113,9 +114,9 @@ void RUVU::OnOpen(const Values& param) {
   };
   setLabel("GuidanceBtn/Status", IsGuidanceEnabled() ? "Disable" : "Enable");
   if (engine::Object* o = object().Find("MoveDelta"))
-    if (auto* in = o->GetComponent<engine::ui::Input>()) in->SetValue(engine::ToString(MoveDelta));
+    if (auto* in = o->GetComponent<engine::ui::Input>()) in->SetValue(engine::ToString(ThingCtrller::MoveDelta));
   const float dpi = hooks().screenDpi ? hooks().screenDpi() : engine::Screen::dpi();
-  setLabel("DeviceDPI", DpiText(dpi, MoveDelta));
+  setLabel("DeviceDPI", DpiText(dpi, ThingCtrller::MoveDelta));
 }
 
 std::string RUVU::DpiText(float dpi, float moveDelta) {
@@ -149,8 +150,8 @@ void RUVU::OnExp(const std::string& text, engine::Vec3 pos) {
 void RUVU::OnItem(const std::string& idText, const std::string& countText, engine::Vec3 pos) {
   int n = 0;
   if (!engine::TryParseInt(countText, n) || n < 1) return Toast(input_waring);
-  static const std::regex kDigits("^[0-9]*$");
-  if (!std::regex_match(idText, kDigits)) return Toast(kItemInvalid);
+  // Digits only; the empty text passes.
+  if (!std::all_of(idText.begin(), idText.end(), [](char c) { return c >= '0' && c <= '9'; })) return Toast(kItemInvalid);
   // The item lands in the local data only once the server has granted it: applying first would
   // leave items the server never gave when the request is refused.
   auto gm = std::make_shared<GM>(AppData::USER_ID, idText, n, true);
@@ -203,7 +204,7 @@ void RUVU::OnFrameRate(const std::string& text) {
 
 void RUVU::OnMoveDelta(const std::string& text) {
   float v = 0;
-  if (engine::TryParseFloat(text, v)) MoveDelta = v;
+  if (engine::TryParseFloat(text, v)) ThingCtrller::MoveDelta = v;
   else Toast(kFloatWaring);
   Close();
 }
@@ -221,7 +222,9 @@ void RUVU::OnClickSDK(bool isSdk) {
 
 void RUVU::OnClickShopFlag() {
   bShopFlag = !bShopFlag;
+  if (MapCtrller::I) MapCtrller::I->bShowFlag = bShopFlag;
   if (auto& h = hooks().shopFlags) h(bShopFlag);
+  else if (MapCtrller::I) MapCtrller::I->RefreshFlag({});
 }
 
 void OpenRUVU() { UIModule::Instance().GetWindow(WindowName::sRUVU).Open(); }

@@ -50,13 +50,10 @@ class RUVU : public UIBasePanel {
     std::function<void(bool on)> tutorialSwitched;   // switching off ends the running tutorial
     std::function<void(int fps)> setFrameRate;
     std::function<void()> quit;
-    std::function<void(bool show)> shopFlags;        // MapCtrller.bShowFlag and the cache rebuild
+    std::function<void(bool show)> shopFlags;        // rebuilds the flower shop's cell cache and its flags
     std::function<float()> screenDpi;
   };
   static Hooks& hooks();
-  // ThingCtrller.MoveDelta: the drag threshold of map things.
-  static inline float MoveDelta = 60;
-
   bool bShopFlag = false;
 
   void InitPanel() override;

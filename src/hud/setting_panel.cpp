@@ -1,5 +1,7 @@
 #include "src/hud/setting_panel.h"
 
+#include "src/hud/intro_movie.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -85,13 +87,17 @@ void SettingPanel::InitPanel() {
   UIBasePanel::InitPanel();
   for (const char* path : {"Tabs/1", "Tabs/2", "Tabs/3", "Tabs/4", "Panel1", "Panel2", "Panel3", "Panel4", "CloseBtn"})
     RequireChild(path);
+  ApplyTexts();
+}
+
+void SettingPanel::ApplyTexts() {
   engine::Object& root = object();
   const std::pair<const char*, const char*> labels[] = {
       {"Tabs/1/Label", "setting_tab_profile"},     {"Tabs/2/Label", "setting_tab_game"},
       {"Tabs/3/Label", "setting_tab_gift"},        {"Tabs/4/Label", "setting_tab_transfer"},
       {"Panel2/Sound/Label", "setting_sound"},     {"Panel2/Music/Label", "setting_music"},
       {"Panel2/BuildTimes/Label", "setting_buildtimes"}, {"Panel2/CreditsBtn/Label", "setting_credits"},
-      {"Panel2/ContactBtn/Label", "setting_contact"},    {"Panel2/AppleBtn/Label", "setting_switch_account"},
+      {"Panel2/ContactBtn/Label", "setting_contact"},    {"Panel2/VideoBtn/Label", "setting_video"},    {"Panel2/AppleBtn/Label", "setting_switch_account"},
       {"Panel3/ActivateBtn/Label", "setting_activate"},  {"Panel3/Hint", "setting_giftcode_hint"},
       {"Panel1/LikesTitle", "setting_likes"},      {"Panel1/FriendCodeTitle", "setting_friendcode"},
   };
@@ -128,7 +134,8 @@ void SettingPanel::OnOpen(const Values& param) {
   OnClick(this, root.Find("Panel2/BuildTimes"), [](SettingPanel* w, engine::Object*) { w->ToggleBuildTimes(); });
   OnClick(this, root.Find("Panel2/Language/Left"), [](SettingPanel* w, engine::Object*) { w->StepLanguage(-1); });
   OnClick(this, root.Find("Panel2/Language/Right"), [](SettingPanel* w, engine::Object*) { w->StepLanguage(1); });
-  OnClick(this, root.Find("Panel2/FacebookBtn"), [](SettingPanel*, engine::Object*) { RIDIRHelp::Instance().Account_Binding(); });
+  OnClick(this, root.Find("Panel2/FacebookBtn"), [](SettingPanel* w, engine::Object*) { w->StartBinding(); });
+  OnClick(this, root.Find("Panel2/VideoBtn"), [](SettingPanel*, engine::Object*) { IntroMovie::Play(); });
   OnClick(this, root.Find("Panel2/AppleBtn"), [](SettingPanel*, engine::Object*) { RIDIRHelp::Instance().Account_Switch(); });
   OnClick(this, root.Find("Panel2/ContactBtn"), [](SettingPanel*, engine::Object*) { OpenCover("ContactUsPanel"); });
   OnClick(this, root.Find("Panel2/CreditsBtn"), [](SettingPanel*, engine::Object*) { OpenCover("CreditsPanel"); });
@@ -148,6 +155,16 @@ void SettingPanel::OnOpen(const Values& param) {
   SelectTab(root.Find("Tabs/1"));
 }
 
+void SettingPanel::StartBinding() {
+  // One answer, one refresh: a successful binding redraws the window while it is still shown.
+  engine::Ref<SettingPanel> self(this);
+  RIDIRHelp::Instance().OnAccountBinding = [self](bool ok) {
+    SettingPanel* w = self.get();
+    if (ok && w && w->object().IsActiveInHierarchy()) w->UpdateUI();
+  };
+  RIDIRHelp::Instance().Account_Binding();
+}
+
 void SettingPanel::Listen(bool on) {
   if (on) {
     engine::Ref<SettingPanel> self(this);
@@ -156,7 +173,11 @@ void SettingPanel::Listen(bool on) {
     };
     listeners_ = {{app::SettingProxy::EDIT_HEAD_ICON, CallbackDelegate(refresh)},
                   {app::SettingProxy::EDIT_TOWN_NAME, CallbackDelegate(refresh)},
-                  {app::SettingProxy::CHANGE_LANGUAGE, CallbackDelegate([](const std::string&, const Values&) {})}};
+                  {app::SettingProxy::CHANGE_LANGUAGE, CallbackDelegate([](const std::string&, const Values&) {})},
+                  // The window's own texts follow a language stepped while it is open.
+                  {"GlobalEvent::ChangeLanguage", CallbackDelegate([self](const std::string&, const Values&) {
+                     if (SettingPanel* w = self.get()) w->ApplyTexts();
+                   })}};
     for (auto& [name, d] : listeners_) Messenger::AddListener(name, d);
     return;
   }

@@ -49,6 +49,10 @@ class SettingPanel : public UIBasePanel {
   void onClose() override;
 
   void UpdateUI();
+  // The binding button: hands the platform a one-shot result callback, then starts the binding.
+  void StartBinding();
+  // The window's fixed texts in the current language.
+  void ApplyTexts();
   void SetLanguageBtnState();
   // Right arrow +1, left arrow -1.
   void StepLanguage(int delta);

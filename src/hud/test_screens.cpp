@@ -2,7 +2,13 @@
 
 #include <stdexcept>
 
+#include <openssl/evp.h>
+
+#include "engine/assets/component_registry.h"
+#include "engine/core/device.h"
 #include "engine/core/format.h"
+#include "engine/core/reset.h"
+#include "engine/core/routine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/sdk/platform_services.h"
@@ -15,7 +21,13 @@
 #include "engine/ui/root.h"
 #include "src/config/app_const.h"
 #include "src/config/config_manager.h"
+#include "src/map/map_ctrller.h"
+#include "src/map/map_windows.h"
 #include "src/platform/sdk/ridir_help.h"
+#include "src/ui/lists/data_list.h"
+#include "src/ui/lists/data_wrap_content.h"
+#include "src/ui/window/ui_controller.h"
+#include "src/ui/window/ui_module.h"
 
 namespace {
 void RowText(engine::Object* o, const std::string& text) {
@@ -126,11 +138,49 @@ void TestScreenPanel::Show(bool on) {
 TestCrashwell* TestCrashwell::CreateTestCrashwell() { return CreateOn<TestCrashwell>(kCrashwellName); }
 void TestCrashwell::DestroyTestCrashwell() { DestroyOn<TestCrashwell>(kCrashwellName); }
 
+std::string Sha256Hex(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < size; ++i) {
+    out += kHex[digest[i] >> 4];
+    out += kHex[digest[i] & 15];
+  }
+  return out;
+}
+
+engine::sdk::CrashReporter::ExtraData TestCrashwell::ReportExtraData() {
+  using engine::Device;
+  return {{"screen", engine::Format("{0}x{1}", engine::Screen::width(), engine::Screen::height())},
+          {"deviceModel", Device::deviceModel()},
+          {"deviceName", Sha256Hex(Device::deviceName())},
+          {"deviceType", "Handheld"},
+          {"deviceUniqueIdentifier", Sha256Hex(Device::deviceUniqueIdentifier())},
+          {"graphicsDeviceName", Device::graphicsDeviceName()},
+          {"graphicsDeviceVendor", Device::graphicsDeviceVendor()},
+          {"graphicsDeviceVersion", Device::graphicsDeviceVersion()},
+          {"graphicsMemorySize", std::to_string(Device::graphicsMemorySize())},
+          {"systemMemorySize", std::to_string(Device::systemMemorySize())}};
+}
+
+std::string TestCrashwell::FormatLogMessage(const std::string& type, const std::string& condition,
+                                            const std::string& stack) {
+  return type + "\r\ncond:" + condition + "\r\nstack:" + stack;
+}
+
+void TestCrashwell::LogToReporter(const std::string& type, const std::string& condition, const std::string& stack) {
+  engine::sdk::CrashReporter::PrintLog(engine::sdk::CrashReporter::LogLevel::Info, FormatLogMessage(type, condition, stack));
+}
+
 void TestCrashwell::Start() {
   if (!AppConst::SDKConfigDebugMode()) {
     engine::Destroy(this);
     return;
   }
+  engine::sdk::CrashReporter::SetExtraDataProvider(ReportExtraData);
+  providing_ = true;
   userId.clear();
   panel_.Build(&object(), "TestCrashwellPanel");
   ShowPanel(false);
@@ -146,6 +196,7 @@ void TestCrashwell::Update() {
 }
 
 void TestCrashwell::OnDestroy() {
+  if (providing_) engine::sdk::CrashReporter::SetExtraDataProvider(nullptr);
   if (engine::Object* r = panel_.root()) engine::Destroy(r);
 }
 
@@ -187,8 +238,10 @@ void TestCrashwell::Redraw() {
   auto none = [] {};
   panel_.Row("Log: ", {{"Log", none}, {"Assertion", none}, {"Warning", none}, {"Exception", none}, {"Error", none},
                        {"Error Random", none}});
-  panel_.Row("PrintLog: ", {{"Info", [prefix] { engine::Log::Info(prefix + "PrintLog Info Message"); }},
-                            {"Error", [prefix] { engine::Log::Error(prefix + "PrintLog Error Message"); }}});
+  using Level = engine::sdk::CrashReporter::LogLevel;
+  panel_.Row("PrintLog: ",
+             {{"Info", [prefix] { engine::sdk::CrashReporter::PrintLog(Level::Info, prefix + "PrintLog Info Message"); }},
+              {"Error", [prefix] { engine::sdk::CrashReporter::PrintLog(Level::Error, prefix + "PrintLog Error Message"); }}});
   panel_.Row("frame time: " + engine::ToString(maxFrameTime),
              {{"Close Crashwell Test", me([](TestCrashwell& t) { t.ShowPanel(false); })}});
 }
@@ -257,4 +310,113 @@ void TestPay::Redraw() {
     panel_.Row("not test pay, SDK not init");
   }
   panel_.Row("", {{"Close Pay Test", me([](TestPay& t) { t.ShowPanel(false); })}});
+}
+
+// ---- land auto-unlock ----
+namespace {
+engine::Routine UnlockOpened(engine::Ref<UIController> opened) {
+  co_await engine::Seconds(0.2f);
+  UIController* c = opened.get();
+  LevelUnlockUI* w = c ? c->GetComponent<LevelUnlockUI>() : nullptr;
+  if (!w) co_return;  // the chain expects the land-unlock window
+  engine::Ref<LevelUnlockUI> window(w);
+  for (int i = 0; i < 3; ++i) {
+    engine::Object* row = w->object().Find("Bkgnd/Item" + std::to_string(i));
+    if (row && row->activeSelf()) w->BuyClick(i);
+  }
+  // Until every row is covered (or the window went).
+  auto covered = [window] {
+    LevelUnlockUI* u = window.get();
+    if (!u) return true;
+    u->Refresh();
+    return u->isPrepared;
+  };
+  co_await engine::Until(covered);
+  co_await engine::Seconds(0.2f);
+  LevelUnlockUI* u = window.get();
+  if (!u || !u->isPrepared) co_return;
+  u->UnlockClick();
+  auto closed = [] { return !UIModule::Instance().IsOpen("LevelUnlockUI"); };
+  co_await engine::Until(closed);
+  TestAutoOpen::OneKeyOpen();
+}
+}  // namespace
+
+namespace {
+// The window manager's listeners go with an engine reset: the chain registers again after one.
+const bool kAutoOpenReset = [] {
+  engine::AddResetHook([] {
+    TestAutoOpen::isInit = false;
+    TestAutoOpen::m_uiController = nullptr;
+  });
+  return true;
+}();
+}  // namespace
+
+void TestAutoOpen::OneKeyOpen() {
+  if (!isInit) {
+    UIModule::OnOpenEvent.Add([](UIController* c) { onUIOpen(c); });
+    isInit = true;
+  }
+  MapCtrller* map = MapCtrller::I;
+  if (!map || map->tipBlocks.empty()) return;
+  UIModule::Instance().OpenWindow("LevelUnlockUI", {map->tipBlocks.front()});
+}
+
+void TestAutoOpen::onUIOpen(UIController* controller) {
+  m_uiController = controller;
+  if (MapCtrller* map = MapCtrller::I) engine::StartRoutine(map, UnlockOpened(engine::Ref<UIController>(controller)));
+}
+
+// ---- messenger exercise ----
+void Messenger_Test::Awake() { RegisterMessage("OnHover", &Messenger_Test::OnHover); }
+void Messenger_Test::OnEnable() { Messenger::AddListener(kEvent, listener_); }
+void Messenger_Test::OnDisable() {
+  if (Messenger::HasEvent(kEvent)) Messenger::RemoveListener(kEvent, listener_);
+}
+void Messenger_Test::OnHover(bool over) {
+  if (!over) return;
+  Messenger::Broadcast(kEvent, {11, std::string(kText), 22});
+  if (Messenger::HasEvent(kEvent)) Messenger::RemoveListener(kEvent, listener_);
+  Messenger::Broadcast(kEvent, {555, std::string(kText), 666});
+}
+
+// ---- list fillers ----
+std::vector<int> GridDataTest::Numbers() {
+  std::vector<int> n;
+  for (int tens = 1; tens <= 9; ++tens)
+    for (int ones = 1; ones <= 3; ++ones)
+      if (tens * 10 + ones <= 92) n.push_back(tens * 10 + ones);
+  return n;
+}
+namespace {
+void FillList(engine::Object& o, std::vector<int> numbers) {
+  if (auto* list = o.GetComponent<DataWrapContent>()) list->SetDatas(std::make_shared<DataList<int>>(std::move(numbers)), true);
+}
+}  // namespace
+void GridDataTest::Start() { FillList(object(), Numbers()); }
+void GridDataTestOnePage::Start() {
+  std::vector<int> n = GridDataTest::Numbers();
+  n.resize(8);
+  FillList(object(), n);
+}
+
+void DataWrapContentItemExample::UpdateData(const std::any& data, engine::Object* go, int index, int realIndex) {
+  DataWrapContentItem::UpdateData(data, go, index, realIndex);
+  engine::Object* label = object().Find("Label");
+  auto* l = label ? label->GetComponent<engine::ui::Label>() : nullptr;
+  if (!l) return;
+  const int* n = std::any_cast<int>(&data);
+  l->SetRawText(n ? std::to_string(*n) : "no data");
+}
+
+void InstallTestScreens() {
+  auto& r = engine::assets::ComponentRegistry::Global();
+  if (r.Find("TestCrashwell")) return;
+  r.Register<TestCrashwell>("TestCrashwell");
+  r.Register<TestPay>("TestPay");
+  r.Register<Messenger_Test>("Messenger_Test");
+  r.Register<GridDataTest>("GridDataTest");
+  r.Register<GridDataTestOnePage>("GridDataTestOnePage");
+  r.Register<DataWrapContentItemExample>("DataWrapContentItemExample");
 }

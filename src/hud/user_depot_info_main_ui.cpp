@@ -118,6 +118,19 @@ void UserDepotInfoMainUI::Hide() {
   m_StateEndTime = Now() + m_TweenDuration;
 }
 
+std::string UserDepotInfoMainUI::Describe() const {
+  switch (State()) {
+    case UserDepotInfoMainUIState::Showing:
+      return "sliding in";
+    case UserDepotInfoMainUIState::Show:
+      return "shown";
+    case UserDepotInfoMainUIState::Hiding:
+      return "sliding out";
+    default:
+      return "hidden";
+  }
+}
+
 void UserDepotInfoMainUI::Update() {
   switch (State()) {
     case UserDepotInfoMainUIState::Showing:

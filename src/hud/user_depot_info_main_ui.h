@@ -55,6 +55,8 @@ class UserDepotInfoMainUI : public engine::Component {
   void Hide();
   void OnItemChanged(const UserItemChangedData& notice);
   void Update() override;
+  // The state as the console's screen shows it: sliding in, shown, sliding out, hidden.
+  std::string Describe() const override;
   std::string_view TypeName() const override { return "UserDepotInfoMainUI"; }
 
  private:

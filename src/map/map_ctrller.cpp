@@ -18,6 +18,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/notice.h"
@@ -743,6 +744,7 @@ void MapCtrller::OnFingerDown(engine::Vec2 screen) {
   if (!status.IsClickable() && !status.IsDraging() && !status.IsDecorate()) return;
   fingerDown_ = true;
   cameraMoved_ = false;
+  pressMoved_ = false;
   downTime_ = engine::Time::unscaledTime();
   downScreen_ = screen;
   downCell_ = ScreenPosToGrid(screen);
@@ -787,6 +789,12 @@ void MapCtrller::DragStep() {
   auto* t = touch();
   if (!t || t->touchCount() == 0) return;
   ThingCtrller* p = pressed_.get();
+  if (!dragging_ && p && p != selected_.get() && ThingCtrller::MovedBeyondDelta(downScreen_, t->AverageTouchPosition())) {
+    // The press turns into a camera drag: the thing is neither taken nor tapped.
+    pressMoved_ = true;
+    pressed_ = nullptr;
+    return;
+  }
   if (!dragging_ && p && p == selected_.get() && p->CanMove()) {
     const Grid under = ScreenPosToGrid(t->AverageTouchPosition());
     if (under.x == downCell_.x && under.y == downCell_.y) return;
@@ -870,6 +878,10 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
     return;
   }
   if (!status.IsClickable() && !status.IsDraging()) return;
+  if (pressMoved_) {
+    Messenger::Broadcast(MapEvent::MAP_UP_DRAGED);
+    return;
+  }
   const float press = engine::Time::unscaledTime() - downTime_;
   if (press >= kTapTime) {
     // A long press clicks neither a thing nor the land.
@@ -1255,4 +1267,38 @@ std::string MapCtrller::CellLine(int x, int y) {
   }
   out += MapPads::Instance().CellNote(x, y);
   return out;
+}
+
+bool ThingCtrller::MovedBeyondDelta(engine::Vec2 from, engine::Vec2 to) {
+  const float dpi = engine::Screen::dpi();
+  const float density = dpi > 0 ? dpi / 160 : 0.6f;
+  const float dx = to.x - from.x, dy = to.y - from.y;
+  return dx * dx + dy * dy > MoveDelta * density;
+}
+
+void MapCtrller::RefreshFlag(const std::vector<Grid>& cells) {
+  if (!bShowFlag) {
+    for (auto& f : lstFlags)
+      if (engine::Object* o = f.get()) o->SetActive(false);
+    return;
+  }
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i >= lstFlags.size()) {
+      engine::Object* made = engine::Object::Create("flag" + std::to_string(i), &object());
+      made->AddComponent<engine::world::SpriteRenderer>()->sortingOrder = 1;
+      made->AddComponent<engine::world::MixedSprite>()->SetSprite("flag");
+      lstFlags.emplace_back(made);
+    }
+    engine::Object* flag = lstFlags[i].get();
+    if (!flag) {
+      engine::Log::Error("MapCtrller: a developer flag is gone");
+      return;
+    }
+    const engine::Vec2 at = MapMath::Grid2WorldPosition(cells[i]);
+    flag->transform().SetLocalPosition({at.x, at.y, 0});
+    flag->transform().SetLocalScale({0.3f, 1, 1});
+    flag->SetActive(true);
+  }
+  for (std::size_t i = cells.size(); i < lstFlags.size(); ++i)
+    if (engine::Object* o = lstFlags[i].get()) o->SetActive(false);
 }

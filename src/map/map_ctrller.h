@@ -92,6 +92,11 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   // What a feature adds to the cell line of the thing ("" for nothing).
   virtual std::string CellNote() const { return {}; }
   long ticks = 0;
+  // How far a finger may move on a pressed thing before the press turns into a camera drag:
+  // its squared distance in screen pixels against this value times the screen density factor
+  // (dots per inch / 160; 0.6 when the device does not tell). The developer console sets it.
+  static inline float MoveDelta = 60;
+  static bool MovedBeyondDelta(engine::Vec2 from, engine::Vec2 to);
   std::string_view TypeName() const override { return "ThingCtrller"; }
   std::string Describe() const override;
 };
@@ -238,6 +243,11 @@ class MapCtrller : public engine::Component {
   // Lines other rooms add to `map` for the rectangle x0, y0, x1, y1 (walking shoppers).
   static inline std::function<std::string(int, int, int, int)> dumpExtra;
   std::string CellLine(int x, int y);
+  // Developer flags on the flower shop's cells: shown only while bShowFlag is set, one marker
+  // per given cell ("flag0", "flag1", ... under the map controller, kept for reuse).
+  bool bShowFlag = false;
+  void RefreshFlag(const std::vector<Grid>& cells);
+  std::vector<engine::Ref<engine::Object>> lstFlags;
   char CellChar(int x, int y, const std::map<const ThingOnMap*, char>& letters);
   std::vector<std::string> log;  // refusals and notes, also in the engine log
 
@@ -277,6 +287,7 @@ class MapCtrller : public engine::Component {
   void BeginDrag(ThingCtrller* thing);
   void Drop();
   bool fingerDown_ = false, cameraMoved_ = false, dragging_ = false;
+  bool pressMoved_ = false;  // the finger left the pressed thing's drag threshold
   bool ringShown_ = false;  // onPressRing(true) was called and not yet answered
   float downTime_ = 0;
   engine::Vec2 downScreen_;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/assets/bundle_writer.h"
+#include "engine/assets/component_registry.h"
 #include "engine/core/files.h"
 #include "engine/core/object.h"
 #include "engine/ui/camera.h"
@@ -17,7 +18,9 @@
 #include "src/app/setting_proxy.h"
 #include "src/config/rows/Bm_game_player_iconConfig.h"
 #include "src/core/messenger.h"
+#include "src/buildings/hint_manager.h"
 #include "src/hud/game_main_ui.h"
+#include "src/hud/user_depot_info_main_ui.h"
 #include "src/hud/user_info_main_ui.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
@@ -91,7 +94,6 @@ class MainScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     MainScreenHooks::Get() = {};
-    UIAssets::SetFallbackFolder("");
   }
   GameInitAck Payload(const std::string& text) { return *DataUtility::CopyDataStructure<GameInitAck>(text); }
 
@@ -312,6 +314,131 @@ TEST_F(MainScreenTest, ExperienceGainAcrossALevelUpdatesTheBarAndStartsTheLevelU
   EXPECT_EQ(Text("LBLevel"), "4");
   EXPECT_EQ(Text("m_LBExp"), "5/30");
   UserInfoMainUI::flight() = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for the order room's board window, which this test program does not link.
+class StandInOrderPanel : public UIBasePanel {
+ public:
+  std::string_view TypeName() const override { return "OrderPanel"; }
+};
+
+// The order button's truck-reward flow over fake order data: which taps open the board, which
+// move the camera to the truck, and which send the reward request.
+TEST_F(MainScreenTest, OrderButtonCollectsTheTruckRewardOnceAtATime) {
+  struct Case {
+    const char* what;
+    bool loginWaits, arrived, orderKept, canTrack;
+    bool opensBoard, movesCamera, sends;
+  } cases[] = {
+      {"nothing waits", false, false, false, true, true, false, false},
+      {"login reward waits", true, false, false, true, false, true, true},
+      {"login reward, request in flight", true, false, false, false, false, true, false},
+      {"back with a reward earned in play", false, true, true, true, false, true, true},
+      {"earned reward, request in flight", false, true, true, false, false, true, false},
+      {"back, but no order kept for it", false, true, false, true, false, true, false},
+  };
+  if (!engine::assets::ComponentRegistry::Global().Find("OrderPanel"))
+    engine::assets::ComponentRegistry::Global().Register<StandInOrderPanel>("OrderPanel");
+  Enter(3);
+  engine::Object* truckObject = engine::Object::Create("Truck");
+  for (const Case& c : cases) {
+    bool flag = c.canTrack;
+    int truckAsked = 0, sent = 0;
+    MainScreenHooks& h = MainScreenHooks::Get();
+    h.loginRewardWaits = [&] { return c.loginWaits; };
+    h.rewardArrived = [&] { return c.arrived; };
+    h.rewardOrderKept = [&] { return c.orderKept; };
+    h.truck = [&]() -> const engine::Transform* { return ++truckAsked, &truckObject->transform(); };
+    h.trackRewardFlag = [&] { return &flag; };
+    h.sendTruckReward = [&] { ++sent, flag = false; };
+    UIModule::Instance().CloseWindow("OrderPanel");
+    Main()->OnOrder();
+    world_.StepFrames(2);
+    EXPECT_EQ(UIModule::Instance().IsOpen("OrderPanel"), c.opensBoard) << c.what;
+    EXPECT_EQ(truckAsked > 0, c.movesCamera) << c.what;
+    EXPECT_EQ(sent, c.sends ? 1 : 0) << c.what;
+    // A second tap while the request is in flight sends nothing more.
+    Main()->OnOrder();
+    EXPECT_EQ(sent, c.sends ? 1 : 0) << c.what;
+    EXPECT_EQ(Main()->canTrackRewardRequest(), c.canTrack && !c.sends) << c.what;
+  }
+  MainScreenHooks::Get() = {};
+}
+
+// The depot fill pop-up is part of the main screen: a depot gain announced by the own profile
+// slides a panel of the shipped window in with the depot's amount.
+TEST_F(MainScreenTest, TheMainScreenHoldsTheDepotPopUp) {
+  Enter(3);
+  engine::Object* host = Main()->Named("UserDepotInfoMainUIList");
+  ASSERT_NE(host, nullptr);
+  auto* list = host->GetComponent<UserDepotInfoMainUIList>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->m_ListDepot.size(), 2u);
+  UserItemChangedData d;
+  d.itemDefId = 40010001;
+  d.buildingDefId = 24010001;
+  d.depotId = 2401;
+  d.depotOldCount = 3;
+  d.depotNewCount = 5;
+  d.newCount = 2;
+  d.animData.hasAnim = true;
+  UserDataManager::Instance().OnItemAnimFunction(d);
+  UserDepotInfoMainUI* panel = list->m_ListDepot[0].get();
+  EXPECT_EQ(panel->depotId(), 2401);
+  EXPECT_EQ(panel->State(), UserDepotInfoMainUIState::Showing);
+  EXPECT_EQ(panel->m_LBDepotCount->text(), "5/0") << "no depot row in this fixture: capacity 0";
+}
+
+// The visit bars: in a visited town the top bar names the town shown (its quotation marks
+// removed, another player's text shown raw) and its level, the bottom bar the visiting player;
+// in the own town both hide. The guild task tracker shows only with a task.
+TEST_F(MainScreenTest, VisitBarsAndTheGuildTaskTracker) {
+  Enter(4);
+  auto* top = Main()->Named("Top")->GetComponent<MainTopUI>();
+  auto* bottom = Main()->Named("Bottom")->GetComponent<MainBottomUI>();
+  ASSERT_NE(top, nullptr);
+  ASSERT_NE(bottom, nullptr);
+  ASSERT_NE(top->Top.get(), nullptr) << "the template wires the top bar";
+  UserDataManager::Instance().bellmeadowInfo = Vo::ModuleProfileInfo{9, 5, "\"[ff0000]Rose\"", 0};
+  top->Set(GameMode::Other);
+  EXPECT_TRUE(Shown("VisitAndLikeTop"));
+  EXPECT_EQ(Main()->Named("VisitAndLikeTop")->Find("Label")->GetComponent<engine::ui::Label>()->printedText(),
+            "[ff0000]Rose");
+  EXPECT_EQ(Main()->Named("VisitAndLikeTop")->Find("Level")->GetComponent<engine::ui::Label>()->text(), "4");
+  PersonalInfo visitor;
+  visitor.userId = 7;
+  visitor.playerIconId = 3;
+  visitor.nickName = "Ann";
+  bottom->Set(GameMode::Other, visitor);
+  EXPECT_TRUE(Shown("VisitAndLikeBottom"));
+  EXPECT_EQ(Main()->Named("VisitAndLikeBottom")->Find("NickName")->GetComponent<engine::ui::Label>()->text(), "Ann");
+  EXPECT_EQ(Main()->Named("VisitAndLikeBottom")->Find("HeadIcon")->GetComponent<engine::ui::Sprite>()->spriteName(),
+            "player_icon_3");
+  top->Set(GameMode::Self);
+  bottom->Set(GameMode::Self, visitor);
+  EXPECT_FALSE(Shown("VisitAndLikeTop"));
+  EXPECT_FALSE(Shown("VisitAndLikeBottom"));
+
+  UIModule::Instance().CallInterface("GameMainUI", "RefreshCocMissionTracker");
+  EXPECT_FALSE(Shown("CMissionTracker")) << "no guild, no task";
+  MainScreenHooks::Get().guildTask = [] { return MainScreenHooks::GuildTask{"i30010001", "2/5"}; };
+  UIModule::Instance().CallInterface("GameMainUI", "RefreshCocMissionTracker");
+  EXPECT_TRUE(Shown("CMissionTracker"));
+  EXPECT_EQ(Main()->Named("CMissionTracker")->Find("Progress")->GetComponent<engine::ui::Label>()->text(), "2/5");
+}
+
+// The build shop's hint manager switches the build button's dot directly.
+TEST_F(MainScreenTest, TheHintManagerSwitchesTheBuildButtonsDot) {
+  Enter(2);
+  ASSERT_TRUE(static_cast<bool>(HintManager::Instance().EntranceHint));
+  HintManager::Instance().EntranceHint(true);
+  EXPECT_TRUE(Shown("HintIcon"));
+  HintManager::Instance().EntranceHint(false);
+  EXPECT_FALSE(Shown("HintIcon"));
 }
 
 }  // namespace

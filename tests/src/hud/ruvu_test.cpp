@@ -1,5 +1,6 @@
 // The developer console's input checks and switches, with the request queue held.
 #include "src/hud/ruvu.h"
+#include "src/map/map_ctrller.h"
 
 #include "engine/core/prefs.h"
 #include "src/config/app_data.h"
@@ -28,7 +29,7 @@ class RUVUTest : public data_test::DataTest {
   }
   void TearDown() override {
     RUVU::hooks() = {};
-    RUVU::MoveDelta = 60;
+    ThingCtrller::MoveDelta = 60;
     RequestQueueManager::AllowSendManually = true;
     engine::Prefs::Close();
   }
@@ -102,9 +103,9 @@ TEST_F(RUVUTest, VisitFrameRateAndDragThreshold) {
   EXPECT_EQ(visited, std::vector<int>{1234});
   ruvu->OnMoveDelta("x");
   EXPECT_EQ(toasts, V{RUVU::kFloatWaring});
-  EXPECT_EQ(RUVU::MoveDelta, 60);
+  EXPECT_EQ(ThingCtrller::MoveDelta, 60);
   ruvu->OnMoveDelta("42.5");
-  EXPECT_EQ(RUVU::MoveDelta, 42.5f);
+  EXPECT_EQ(ThingCtrller::MoveDelta, 42.5f);
 }
 
 TEST_F(RUVUTest, LoginWindowChoiceIsStoredAndQuits) {

@@ -1,7 +1,14 @@
-// The settings window's gift-code checks and status texts.
+// The settings window's gift-code checks and status texts, and the intro film's stand-in.
 #include "src/hud/setting_panel.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/sdk/sdk_host.h"
+#include "engine/testing/world.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/root.h"
+#include "src/hud/intro_movie.h"
+#include "src/platform/sdk/ridir_help.h"
 
 namespace {
 
@@ -21,6 +28,49 @@ TEST(SettingPanelTest, GiftCodesAreSixteenBytesAndEachStatusHasItsText) {
   for (auto [status, text] : statuses) EXPECT_STREQ(GiftCodeStatusText(status), text) << status;
   EXPECT_EQ(GiftCodeStatusText(0), nullptr);
   EXPECT_EQ(GiftCodeStatusText(8), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The intro film's stand-in: the request is recorded, one film plays at a time, a tap ends it.
+TEST(IntroMovieTest, OneFilmCoversTheScreenUntilATap) {
+  engine::testing::World world;
+  engine::Object* root = engine::Object::Create("UI Root");
+  root->SetTag("GuiRoot");
+  root->AddComponent<engine::ui::Root>();
+  IntroMovie* movie = IntroMovie::Play();
+  ASSERT_NE(movie, nullptr);
+  EXPECT_EQ(IntroMovie::Play("other.mp4"), movie) << "a film already playing keeps playing";
+  const auto plays = engine::sdk::Recorder::Of("movie", "PlayFullScreenMovie");
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(plays[0].args, engine::json::Json::array({"Prelude/Bellmeadow.mp4", "black", "CancelOnInput", "AspectFill"}));
+  EXPECT_EQ(movie->object().transform().parent(), &root->transform());
+  engine::ui::EventListener::Get(&movie->object())->onClick(&movie->object());
+  world.StepFrames(1);
+  EXPECT_EQ(IntroMovie::Playing(), nullptr);
+  EXPECT_EQ(engine::sdk::Recorder::Of("movie", "Ended").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The binding button hands the platform a one-shot result callback: a failure, or a success
+// after the window was closed, changes nothing; a window that is gone is not touched.
+TEST(SettingPanelTest, BindingResultReachesOnlyAShownWindow) {
+  engine::testing::World world;
+  engine::Object* host = engine::Object::Create("SettingPanel");
+  auto* panel = host->AddComponent<SettingPanel>();
+  panel->StartBinding();
+  ASSERT_TRUE(static_cast<bool>(RIDIRHelp::Instance().OnAccountBinding));
+  RIDIRHelp::Instance().OnAccountBinding(false);
+  host->SetActive(false);
+  RIDIRHelp::Instance().OnAccountBinding(true);
+  panel->StartBinding();
+  engine::DestroyImmediate(host);
+  RIDIRHelp::Instance().OnAccountBinding(true);
 }
 
 }  // namespace

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/device.h"
+#include "engine/core/json.h"
+#include "engine/sdk/sdk_host.h"
 #include "engine/testing/world.h"
 #include "engine/ui/dump.h"
+#include "engine/ui/label.h"
 #include "src/config/app_const.h"
+#include "src/core/messenger.h"
 
 namespace {
 
@@ -67,6 +72,73 @@ TEST_F(TestScreensTest, PanelsAreTextRows) {
   TestCrashwell::DestroyTestCrashwell();
   TestPay::DestroyTest();
   world_.StepFrames(1);
+}
+
+// Crash reports carry the extra data only while the debug screen lives, and the device's name
+// and id only as digests.
+TEST_F(TestScreensTest, CrashReportsCarryHashedDeviceDataOnlyInDebugMode) {
+  using engine::sdk::CrashReporter;
+  AppConst::SDKConfigDebugMode() = false;
+  TestCrashwell::CreateTestCrashwell();
+  world_.StepFrames(2);
+  EXPECT_FALSE(CrashReporter::HasExtraDataProvider());
+  CrashReporter::ReportException("a", "b", "c");
+  ASSERT_EQ(engine::sdk::Recorder::Of("crash", "ReportException").back().args.size(), 3u);
+
+  AppConst::SDKConfigDebugMode() = true;
+  TestCrashwell::CreateTestCrashwell();
+  world_.StepFrames(2);
+  ASSERT_TRUE(CrashReporter::HasExtraDataProvider());
+  CrashReporter::ReportException("a", "b", "c");
+  const auto reports = engine::sdk::Recorder::Of("crash", "ReportException");
+  const engine::json::Json extra = reports.back().args.at(3);
+  EXPECT_EQ(extra["screen"], std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height()));
+  EXPECT_EQ(extra["deviceModel"], engine::Device::deviceModel());
+  for (const char* hashed : {"deviceName", "deviceUniqueIdentifier"}) {
+    const std::string value = extra[hashed];
+    EXPECT_EQ(value.size(), 64u) << hashed;
+    EXPECT_EQ(extra.dump().find(hashed == std::string("deviceName") ? engine::Device::deviceName()
+                                                                    : engine::Device::deviceUniqueIdentifier()),
+              std::string::npos)
+        << hashed << " appears in the clear";
+  }
+  TestCrashwell::LogToReporter("Error", "x is null", "at Y()");
+  const auto logs = engine::sdk::Recorder::Of("crash", "PrintLog");
+  ASSERT_FALSE(logs.empty());
+  EXPECT_EQ(logs.back().args, engine::json::Json::array({0, "Error\r\ncond:x is null\r\nstack:at Y()"}));
+  TestCrashwell::DestroyTestCrashwell();
+  world_.StepFrames(1);
+  EXPECT_FALSE(CrashReporter::HasExtraDataProvider()) << "the provider goes with the screen";
+}
+
+TEST_F(TestScreensTest, MessengerExerciseBroadcastsTwiceAndDropsItsListener) {
+  engine::Object* host = engine::Object::Create("MessengerTest");
+  host->AddComponent<Messenger_Test>();
+  std::vector<Values> heard;
+  CallbackDelegate record = [&heard](const std::string&, const Values& v) { heard.push_back(v); };
+  Messenger::AddListener(Messenger_Test::kEvent, record);
+  host->SendMessage("OnHover", true);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(std::any_cast<int>(heard[0][0]), 11);
+  EXPECT_EQ(std::any_cast<int>(heard[0][2]), 22);
+  EXPECT_EQ(std::any_cast<int>(heard[1][0]), 555);
+  EXPECT_EQ(std::any_cast<int>(heard[1][2]), 666);
+  Messenger::RemoveListener(Messenger_Test::kEvent, record);
+}
+
+TEST_F(TestScreensTest, ListFillersAndTheExampleRow) {
+  const std::vector<int> n = GridDataTest::Numbers();
+  ASSERT_EQ(n.size(), 26u);
+  EXPECT_EQ(std::vector<int>(n.begin(), n.begin() + 4), (std::vector<int>{11, 12, 13, 21}));
+  EXPECT_EQ(n.back(), 92);
+  engine::Object* row = engine::Object::Create("Row");
+  engine::Object* label = engine::Object::Create("Label", row);
+  label->AddComponent<engine::ui::Label>();
+  auto* item = row->AddComponent<DataWrapContentItemExample>();
+  item->UpdateData(std::any(42), row, 0, 0);
+  EXPECT_EQ(label->GetComponent<engine::ui::Label>()->text(), "42");
+  item->UpdateData(std::any(), row, 0, 1);
+  EXPECT_EQ(label->GetComponent<engine::ui::Label>()->text(), "no data");
 }
 
 }  // namespace

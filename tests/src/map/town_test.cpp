@@ -607,5 +607,65 @@ TEST(BubbleTips, PoolReuseAndBubbleCounts) {
   EXPECT_EQ(pool.idle(MapBubbleTipUIType::Sprite), 1u);
 }
 
+
+
+// A quick press whose finger wanders: within the drag threshold it still taps the thing; beyond
+// it the press is a camera drag; the developer console's larger threshold lets the same move tap.
+TEST_F(Fingers, AFingerMovedBeyondTheThresholdTurnsThePressIntoADrag) {
+  struct Case {
+    float moveDelta, pixels;
+    bool taps;
+  } cases[] = {{60, 5, true}, {60, 20, false}, {1000, 20, true}};
+  const float saved = ThingCtrller::MoveDelta;
+  for (const Case& c : cases) {
+    ThingCtrller::MoveDelta = c.moveDelta;
+    Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+    map_->LookAt(Grid(4, 4));
+    world_.StepFrames(1);
+    auto at = map_->CellScreenPoint(Grid(2, 2));
+    ASSERT_TRUE(at.has_value());
+    const std::size_t notes = map_->log.size();
+    auto* t = map_->touch();
+    t->FingerDown(3, *at);
+    world_.StepFrames(1);
+    const engine::Vec2 end = *at + engine::Vec2{c.pixels, 0};
+    t->FingerMove(3, end);
+    world_.StepFrames(1);
+    t->FingerUp(3, end);
+    world_.StepFrames(1);
+    const std::string noted = map_->log.size() > notes ? map_->log.back() : "";
+    EXPECT_EQ(noted == "tapped 22010001 at [2,2]", c.taps) << c.moveDelta << " " << c.pixels << ": " << noted;
+    map_->ClearAllThings();
+  }
+  ThingCtrller::MoveDelta = saved;
+}
+
+TEST_F(Town, DeveloperFlagsMarkTheGivenCellsOnlyWhileSwitchedOn) {
+  Enter(TownText("[1,2,4]", {}));
+  auto shown = [&] {
+    int n = 0;
+    for (auto& f : map_->lstFlags)
+      if (f.get() && f->activeSelf()) ++n;
+    return n;
+  };
+  const std::vector<Grid> three{Grid(1, 1), Grid(2, 1), Grid(3, 1)};
+  map_->RefreshFlag(three);
+  EXPECT_EQ(shown(), 0) << "switched off";
+  map_->bShowFlag = true;
+  map_->RefreshFlag(three);
+  EXPECT_EQ(shown(), 3);
+  ASSERT_EQ(map_->lstFlags.size(), 3u);
+  EXPECT_EQ(map_->lstFlags[2]->name(), "flag2");
+  const engine::Vec2 cell = MapMath::Grid2WorldPosition(Grid(3, 1));
+  EXPECT_EQ(map_->lstFlags[2]->transform().localPosition().x, cell.x);
+  EXPECT_EQ(map_->lstFlags[2]->transform().localPosition().y, cell.y);
+  map_->RefreshFlag({Grid(5, 5)});
+  EXPECT_EQ(shown(), 1) << "the flags beyond the cells hide";
+  EXPECT_EQ(map_->lstFlags.size(), 3u) << "kept for reuse";
+  map_->bShowFlag = false;
+  map_->RefreshFlag({Grid(5, 5)});
+  EXPECT_EQ(shown(), 0);
+}
+
 }  // namespace
 }  // namespace map_test

@@ -1,0 +1,53 @@
+#include "src/hud/visit_bars.h"
+
+#include "engine/assets/component_registry.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "src/hud/main_groups.h"
+
+namespace {
+void Raw(engine::Object& root, const char* path, const std::string& text) {
+  engine::Object* o = root.Find(path);
+  if (auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr) l->SetRawText(text);
+}
+void SpriteOf(engine::Object& root, const char* path, const std::string& name) {
+  engine::Object* o = root.Find(path);
+  if (auto* s = o ? o->GetComponent<engine::ui::Sprite>() : nullptr) s->SetSpriteName(name);
+}
+}  // namespace
+
+void VisitAndLikeTop::SetTop(const std::string& i, const std::string& name, int level, int friendState, int own,
+                             int visited) {
+  icon = i;
+  pName = name;
+  pLevel = level;
+  state = friendState;
+  id = own;
+  oId = visited;
+  SpriteOf(object(), "HeadIcon", icon);
+  Raw(object(), "Label", pName);
+  Raw(object(), "Level", std::to_string(pLevel));
+}
+
+void VisitAndLikeBottom::SetBottom(const PersonalInfo& info) {
+  userId = info.userId;
+  SpriteOf(object(), "HeadIcon", PlayerUtility::ToPlayerIconStr(info.playerIconId));
+  Raw(object(), "NickName", info.nickName);
+}
+
+void CocMissionTracker::RefreshUI() {
+  const auto& task = MainScreenHooks::Get().guildTask;
+  const std::optional<MainScreenHooks::GuildTask> shown = task ? task() : std::nullopt;
+  object().SetActive(shown.has_value());
+  if (!shown) return;
+  SpriteOf(object(), "Icon", shown->icon);
+  Raw(object(), "Progress", shown->progress);
+}
+
+void InstallVisitBars() {
+  auto& r = engine::assets::ComponentRegistry::Global();
+  if (r.Find("VisitAndLikeTop")) return;
+  r.Register<VisitAndLikeTop>("VisitAndLikeTop");
+  r.Register<VisitAndLikeBottom>("VisitAndLikeBottom");
+  r.Register<CocMissionTracker>("CocMissionTracker");
+}
