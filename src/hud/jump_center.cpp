@@ -340,5 +340,6 @@ int JumpCenter::GetSubType(int thingId) {
 
 void InstallJumpCenter() {
   UIJumpHooks::GetItemID = [] { return JumpCenter::Instance().itemID(); };
+  UIJumpHooks::ScaleThingFactoryIcon = [] { return JumpCenter::Instance().scaleThingFactoryIcon; };
   UIJumpHooks::SetItemID = [](int v) { JumpCenter::Instance().itemID(v); };
 }
