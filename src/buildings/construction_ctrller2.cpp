@@ -464,10 +464,12 @@ bool ConstructionCtrller2::SendUpgrade() {
   const int layer = info->layer();
   BuildingInfo* advanced = proxy.UpgradeBuilding(info, next);
   if (!advanced) return false;
-  Item.buidlingInfo = advanced;
-  Item.itemDefId = next;
-  if (MapCtrller* map = MapCtrller::I)
-    if (ThingOnMap* e = map->EntryOf(this)) e->UpdateItem(Item);
+  const PutItem leftItem = Item;
+  PutItem nextItem = Item;
+  nextItem.buidlingInfo = advanced;
+  nextItem.itemDefId = next;
+  // The request alone does not change the mirror: the record advanced above, and the building
+  // takes the next level's item through the construction manager below.
   if (!Visiting()) {
     SendRequest(std::make_shared<BuildingUpgradeReq>(AppData::USER_ID, start, layer, Now()));
     TakeConsumeCost(left->upgradeItemId_1, left->upgradeItemCount_1);
@@ -475,8 +477,13 @@ bool ConstructionCtrller2::SendUpgrade() {
     TakeConsumeCost(left->upgradeItemId_3, left->upgradeItemCount_3);
     TryAddUpgradeRewards();
   }
-  RefreshState();
+  ConstructionManager::Instance().ChangePut(leftItem, nextItem);
   return true;
+}
+
+void ConstructionCtrller2::ChangePut(int) {
+  isRibbonCutting_ = false;
+  RefreshState();
 }
 
 void ConstructionCtrller2::TryAddUpgradeRewards() {
@@ -851,6 +858,7 @@ std::string ConstructionCtrller2::ViewNote() const {
     if (!view_.lockLabel.empty() && view_.state == S(ConstructionState::Lock)) out += " lock-label \"" + view_.lockLabel + "\"";
   }
   if (paintPanel_) out += " paint-panel";
+  if (const auto* r = object().GetComponent<engine::world::SpriteRenderer>(); r && !r->enabled()) out += " hidden";
   if (const ConstructionSpeedUpUI* b = speedUp_.get()) out += " bubble " + b->StateText();
   return out;
 }

@@ -70,6 +70,9 @@ class ConstructionCtrller2 : public ThingCtrller {
  public:
   // Recomputes the caches from the item and enters the derived state (set item, then Put).
   void RefreshState() override;
+  // After the construction manager gave this controller the next level's item: the views are
+  // filled for it and its derived state entered.
+  void ChangePut(int oldItemDefId);
   void Tick() override;
   long long SecondsLeft() const override;
   void OnDestroy() override;

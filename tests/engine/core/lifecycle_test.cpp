@@ -398,6 +398,32 @@ TEST_F(LifecycleTest, ChangesMadeDuringAnUpdateTakeEffectForTheRestOfTheFrame) {
   }
 }
 
+// The frame loop leaves out a hook a class does not override; the hooks it does override run
+// every frame, also after the component was disabled and enabled again or moved.
+TEST_F(LifecycleTest, AClassWithOnlyOneHookGetsItEveryFrame) {
+  struct LateOnly : Component {
+    void LateUpdate() override { g_log.push_back("late"); }
+  };
+  struct EarlyOnly : Component {
+    void Update() override { g_log.push_back("early"); }
+  };
+  Object* a = Object::Create("a");
+  auto* late = a->AddComponent<LateOnly>();
+  Object::Create("b", a)->AddComponent<EarlyOnly>();
+  const std::vector<std::string> frame = {"early", "late"};
+  for (int i = 0; i < 3; ++i) {
+    g_log.clear();
+    world.StepFrames(1);
+    EXPECT_EQ(g_log, frame) << "frame " << i;
+  }
+  late->SetEnabled(false);
+  late->SetEnabled(true);
+  a->transform().SetParent(&Object::Create("c")->transform());
+  g_log.clear();
+  world.StepFrames(2);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"early", "late", "early", "late"}));
+}
+
 // Whether an object is active in the hierarchy is kept on the object; after every kind of change
 // it equals a fresh walk up its parents, for every object, also while callbacks run.
 TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryActivationAndMove) {

@@ -276,3 +276,67 @@ TEST_F(Chain, TheRepairWindowEnablesOnceTheMaterialsArriveAndItsButtonStartsTheS
 
 }  // namespace
 }  // namespace buildings_test
+
+namespace buildings_test {
+namespace {
+
+// The construction manager keeps each building's controller under its start cell and layer:
+// from the town's build, through the upgrade steps (the same controller takes each next level,
+// one level a step), a move, and the return to the stock.
+TEST_F(Chain, TheManagerKeepsEachBuildingsControllerByItsCell) {
+  std::string text = TownText("[1]", {{2, 2, 11, kSite}, {5, 5, 12, kL3}});
+  const std::string last = "\"buildingDefId\":" + std::to_string(kL3) + ",\"orient\":3}";
+  text.replace(text.find(last), last.size(), "\"buildingDefId\":" + std::to_string(kL3) + ",\"orient\":3,\"cutRibbon\":1}");
+  Enter(text);
+  ConstructionManager& m = ConstructionManager::Instance();
+  ConstructionCtrller2* c = Cottage();
+  auto* other = dynamic_cast<ConstructionCtrller2*>(At(5, 5));
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(other, nullptr);
+  const int layer = c->Item.layer();
+  // The site stepped on to L1 on entry, in place.
+  EXPECT_EQ(m.GetConstruction(Grid(2, 2), layer), c);
+  EXPECT_EQ(m.GetConstruction(Grid(2, 2), layer + 1), nullptr);
+  EXPECT_EQ(c->Item.itemDefId, kL1);
+  EXPECT_EQ(m.GetConstructionCount(kSite), 0);
+  EXPECT_EQ(m.GetConstructionCount(kL1), 1);
+  EXPECT_EQ(m.GetConstructionByDecorId(11), c);
+  EXPECT_EQ(m.GetConstructionByDecorId(12), other);
+  EXPECT_EQ(m.GetConstructionByDecorId(99), nullptr);
+  EXPECT_EQ(m.FindAllConstruction([](ConstructionCtrller2*) { return true; }).size(), 2u);
+  EXPECT_EQ(m.FindConstruction(nullptr), nullptr);
+  EXPECT_EQ(Count("building.upgrade"), 1);
+
+  // Moved: kept under the new cell only.
+  BuildingInfo* info = c->Item.buidlingInfo;
+  BuildingProxy::Instance().MoveBuildingInfo(info, Grid(7, 2));
+  m.MoveConstruction(Grid(2, 2), Grid(7, 2), layer);
+  EXPECT_EQ(m.GetConstruction(Grid(2, 2), layer), nullptr);
+  EXPECT_EQ(m.GetConstruction(Grid(7, 2), layer), c);
+
+  // The next step there: the same controller takes L2 (one level, not two) and counts down.
+  Clock(info->building->effectiveTime);
+  c->OnClicked();
+  ASSERT_TRUE(Answer("building.cutRibbon"));
+  c->OnClicked();
+  EXPECT_EQ(c->OnPaintClicked(), "painted");
+  EXPECT_EQ(Count("building.upgrade"), 2);
+  EXPECT_EQ(c->Item.itemDefId, kL2);
+  EXPECT_EQ(info->defId(), kL2);
+  EXPECT_EQ(c->state, ConstructionState::Upgrade);
+  EXPECT_EQ(m.GetConstruction(Grid(7, 2), layer), c);
+  EXPECT_EQ(m.GetConstructionCount(kL1), 0);
+  EXPECT_EQ(m.GetConstructionCount(kL2), 1);
+  EXPECT_EQ(map_->EntryOf(c)->DefID, kL2);
+
+  // Stored: its object goes to the pool and is no longer found at its cell or by its id.
+  ASSERT_EQ(other->state, ConstructionState::Finish);
+  map_->Select(other);
+  ASSERT_TRUE(map_->StoreSelection());
+  EXPECT_EQ(m.GetConstruction(Grid(5, 5), layer), nullptr);
+  EXPECT_EQ(m.GetConstructionByDecorId(12), nullptr);
+  EXPECT_EQ(m.FindAllConstruction([](ConstructionCtrller2*) { return true; }).size(), 1u);
+}
+
+}  // namespace
+}  // namespace buildings_test
