@@ -477,7 +477,10 @@ bool ConstructionCtrller2::SendUpgrade() {
     TakeConsumeCost(left->upgradeItemId_3, left->upgradeItemCount_3);
     TryAddUpgradeRewards();
   }
-  ConstructionManager::Instance().ChangePut(leftItem, nextItem);
+  // A building stepping on in its first state, before the map handed it over, is kept first.
+  ConstructionManager& manager = ConstructionManager::Instance();
+  if (manager.GetConstruction(leftItem.startGrid(), leftItem.layer()) != this) manager.BuildInstanceCallback(leftItem, &object());
+  manager.ChangePut(leftItem, nextItem);
   return true;
 }
 

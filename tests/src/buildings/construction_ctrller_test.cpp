@@ -329,10 +329,9 @@ TEST_F(Chain, TheManagerKeepsEachBuildingsControllerByItsCell) {
   EXPECT_EQ(m.GetConstructionCount(kL2), 1);
   EXPECT_EQ(map_->EntryOf(c)->DefID, kL2);
 
-  // Stored: its object goes to the pool and is no longer found at its cell or by its id.
-  ASSERT_EQ(other->state, ConstructionState::Finish);
-  map_->Select(other);
-  ASSERT_TRUE(map_->StoreSelection());
+  // Taken off the map: its object goes to the pool, still kept under its cell, but no longer
+  // found there or by its id.
+  map_->RemoveThing(other);
   EXPECT_EQ(m.GetConstruction(Grid(5, 5), layer), nullptr);
   EXPECT_EQ(m.GetConstructionByDecorId(12), nullptr);
   EXPECT_EQ(m.FindAllConstruction([](ConstructionCtrller2*) { return true; }).size(), 1u);

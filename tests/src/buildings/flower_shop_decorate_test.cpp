@@ -40,6 +40,7 @@ class Decorate : public MapTest {
       store.push_back(s);
     }
     defs.push_back(data_test::Def(11000001, 1100));
+    AddRows(rows, defs);
     b.Table(rows);
     b.Table(defs);
     b.Table(store);
@@ -70,6 +71,7 @@ class Decorate : public MapTest {
   }
   FlowerShopCommit& shop() { return FlowerShopCommit::Instance(); }
   virtual std::vector<Placed> Decorations() const { return {}; }
+  virtual void AddRows(std::vector<Bm_buildingConfig>&, std::vector<Module_item_defConfig>&) {}
 };
 
 TEST_F(Decorate, PiecesReplaceTilesAndComeOffWithTheirUndo) {
@@ -129,16 +131,11 @@ constexpr int kPicture = 23020001, kTable = 23030001, kRug = 23040001;
 
 class DecoratedShop : public Decorate {
  protected:
-  void AddTables(config_test::ConfigBundle& b) override {
-    Decorate::AddTables(b);
-    std::vector<Bm_buildingConfig> rows;
-    std::vector<Module_item_defConfig> defs;
+  void AddRows(std::vector<Bm_buildingConfig>& rows, std::vector<Module_item_defConfig>& defs) override {
     for (int id : {kPicture, kTable, kRug}) {
       rows.push_back(Row(id, 1, 1, true, 2));
       defs.push_back(data_test::Def(id, id / 10000));
     }
-    b.Table(rows);
-    b.Table(defs);
   }
   std::vector<Placed> Decorations() const override {
     return {{6, 10, 901, kPicture}, {7, 11, 902, kTable}, {8, 12, 903, kRug}};
