@@ -2,6 +2,8 @@
 // -> L1 (60 s construction, ribbon, paint) -> L2 (120 s upgrade, ribbon, repair) -> L3.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/world/touch_camera.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/buildings/gem_speedup_proxy.h"
@@ -214,6 +216,41 @@ TEST_F(Waiting, WithoutARecordAtTheCellTheStepStopsUnsentAndFree) {
   EXPECT_EQ(c->Item.itemDefId, kL1);
   EXPECT_EQ(c->state, ConstructionState::NeedPaint);
   EXPECT_EQ(UserDataManager::Instance().UserExp(), exp);
+}
+
+// The paint panel is an object over the building: brush and background in front of it, shown
+// and hidden with the panel, and never mirrored, also over a mirrored building.
+TEST_F(Waiting, ThePaintPanelStandsInFrontOfTheBuildingAndNeverReadsMirrored) {
+  EnterWaiting();
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->state, ConstructionState::NeedPaint);
+  EXPECT_EQ(c->paintPanelObject(), nullptr);
+  ASSERT_EQ(c->OnClicked(), "paint panel");
+  engine::Object* panel = c->paintPanelObject();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->parent(), &c->object());
+  EXPECT_TRUE(panel->IsActiveInHierarchy());
+  ASSERT_NE(panel->Find("brush"), nullptr);
+  ASSERT_NE(panel->Find("background"), nullptr);
+  EXPECT_FLOAT_EQ(panel->Find("brush")->transform().localPosition().z, -0.002f);
+  EXPECT_FLOAT_EQ(panel->Find("background")->transform().localPosition().z, -0.001f);
+  EXPECT_GT(panel->transform().lossyScale().x, 0);
+  EXPECT_EQ(c->OnClicked(), "paint panel hidden");
+  EXPECT_FALSE(panel->IsActiveSelf());
+  // Over a building mirrored by its scale the panel turns back.
+  engine::Vec3 s = c->object().transform().localScale();
+  c->object().transform().SetLocalScale({-std::fabs(s.x), s.y, s.z});
+  EXPECT_EQ(c->OnClicked(), "paint panel");
+  EXPECT_TRUE(panel->IsActiveSelf());
+  EXPECT_LT(panel->transform().localScale().x, 0);
+  EXPECT_GT(panel->transform().lossyScale().x, 0);
+  // The sort puts the brush back in front after a depth change.
+  panel->Find("brush")->transform().SetLocalPosition({0, 0, 0});
+  c->ReDepth(Grid(2, 2));
+  EXPECT_FLOAT_EQ(panel->Find("brush")->transform().localPosition().z, -0.002f);
+  EXPECT_EQ(c->OnPaintClicked(), "painted");
+  EXPECT_FALSE(panel->IsActiveSelf());
 }
 
 TEST_F(Waiting, ATapOnTheMapRunsTheClick) {
