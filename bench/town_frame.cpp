@@ -7,6 +7,18 @@
 // The countdown case: 1,000 buildings counting down, each ticked by the updater with its timer
 // bubble re-pricing every frame, against the same town whose buildings have finished
 // (x_quiet, goal at most 1.2) and the same baseline (x_anchor).
+//
+// Figures (Release -O2, a machine shared with other builds, three runs: median [low-high]):
+//   before the update passes kept their lists: town_ms 0.70 [0.66-0.74], quiet_ms 0.30
+//     [0.29-0.32], baseline_ms 0.069, x_quiet 2.31 [2.29-2.31], x_anchor 10.1 [9.8-10.6];
+//   after (lists reused until the hierarchy changes, hooks a class lacks left out, active flag
+//     kept on each object, the updater ticking in place): town_ms 0.081 [0.056-0.090],
+//     quiet_ms 0.047 [0.035-0.048], baseline_ms 0.0042 [0.0028-0.0055], x_quiet 1.72
+//     [1.60-1.89], x_anchor 21 [10-29] (the baseline's empty components are no longer walked).
+//   TownFrame after: 1,000 things 0.030 ms, 10,000 0.44 ms, 20,000 1.01 ms (x_anchor 5.0-7.4).
+// What the countdown town still adds is its per-frame work proper: 1,000 ticks (each reads the
+// building's record) and the 284 bubbles in view updating; the quiet town fell about six times,
+// so the ratio fell less than the times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

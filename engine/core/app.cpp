@@ -75,6 +75,7 @@ void KeepAcrossScenes(Object* root) {
   std::unique_ptr<Object> owned = std::move(*it);
   list.erase(it);
   to.roots_.push_back(std::move(owned));
+  HierarchyChanged();
   root->Walk([&](Object& o) {
     o.scene_ = &to;
     return true;
@@ -221,6 +222,7 @@ void App::LoadSceneNow(const std::string& name) {
   }
   while (!active_->roots_.empty()) DestroyImmediate(active_->roots_.back().get());
   active_ = std::make_unique<Scene>(name);
+  HierarchyChanged();
   it->second();
 }
 
@@ -246,32 +248,49 @@ void App::RunStarts() {
       Component* c = ref.get();
       if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      HierarchyChanged();
       Guard("Start", ref, [&] { c->Start(); });
     }
   }
 }
 
+// Pre-order over active, live objects; in each, the enabled, started, live components in order,
+// less those whose class has no Update (or LateUpdate) of its own.
+void App::CollectUpdates(Object& o, std::vector<Ref<Component>>& updates, std::vector<Ref<Component>>& lates) {
+  if (o.destroying_ || !o.activeSelf_) return;
+  for (auto& c : o.components_)
+    if (!c->destroying_ && c->enabled_ && c->started_) {
+      if (!c->noUpdate_) updates.emplace_back(c.get());
+      if (!c->noLateUpdate_) lates.emplace_back(c.get());
+    }
+  for (auto& child : o.children_) CollectUpdates(*child, updates, lates);
+}
+
+// The walk runs only when the hierarchy changed since the last pass; otherwise the last lists are
+// exactly what it would produce. Each component is still asked at its turn whether it is active
+// and enabled, so changes made during the pass take effect at once.
 void App::RunUpdates(bool late) {
-  std::vector<Ref<Component>>& list = in_->scratch;
-  list.clear();
-  for (Scene* s : {persistent_.get(), active_.get()})
-    for (auto& root : s->roots_)
-      root->Walk([&](Object& o) {
-        if (o.destroying() || !o.activeSelf()) return false;
-        for (auto& c : o.components_)
-          if (!c->destroying_ && c->enabled_ && c->started_) list.emplace_back(c.get());
-        return true;
-      });
-  std::vector<Ref<Component>> snapshot;
-  snapshot.swap(list);
-  for (auto& ref : snapshot) {
+  if (!in_->updateList || in_->updateListVersion != HierarchyVersion()) {
+    auto updates = std::make_shared<std::vector<Ref<Component>>>();
+    auto lates = std::make_shared<std::vector<Ref<Component>>>();
+    if (in_->updateList) {
+      updates->reserve(in_->updateList->size());
+      lates->reserve(in_->lateUpdateList->size());
+    }
+    for (Scene* s : {persistent_.get(), active_.get()})
+      for (auto& root : s->roots_) CollectUpdates(*root, *updates, *lates);
+    in_->updateList = std::move(updates);
+    in_->lateUpdateList = std::move(lates);
+    in_->updateListVersion = HierarchyVersion();
+  }
+  // A callback may rebuild the cached lists: this pass keeps the one it started with.
+  const std::shared_ptr<const std::vector<Ref<Component>>> pass = late ? in_->lateUpdateList : in_->updateList;
+  for (const Ref<Component>& ref : *pass) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
     if (late) Guard("LateUpdate", ref, [&] { c->LateUpdate(); });
     else Guard("Update", ref, [&] { c->Update(); });
   }
-  snapshot.clear();
-  if (list.empty()) list.swap(snapshot);  // keep the capacity for the next pass
 }
 
 void App::RunDelayed() {

@@ -110,6 +110,7 @@ class App {
   void AdvanceTime(double dt);
   void RunStarts();
   void RunUpdates(bool late);
+  static void CollectUpdates(Object& o, std::vector<Ref<Component>>& updates, std::vector<Ref<Component>>& lates);
   void RunDelayed();
   void FlushDestroys();
   void ForEachLiveComponent(const std::function<void(Component&)>& fn);

@@ -63,8 +63,17 @@ struct App::Internals {
   std::map<std::string, std::function<void()>> sceneBuilders;
   std::string pendingScene;
 
-  std::vector<Ref<Component>> scratch;  // reused per pass to avoid allocation
+  // The components the Update and the LateUpdate pass visit, in pass order, as of hierarchy
+  // version updateListVersion.
+  std::shared_ptr<const std::vector<Ref<Component>>> updateList, lateUpdateList;
+  unsigned long updateListVersion = 0;
 };
+
+// Every change that alters which components an update pass visits, or their order (objects
+// created, moved, reordered, (de)activated or destroyed; components added, enabled, disabled,
+// started or destroyed), takes a new version, so an unchanged version means an unchanged list.
+void HierarchyChanged();
+unsigned long HierarchyVersion();
 
 // Stops every routine hosted by c (from object deactivation or destruction).
 void StopRoutinesOf(const Component* c);

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 unsigned g_transformCounter = 0;
+unsigned long g_hierarchyVersion = 1;
 
 std::set<std::string>& KnownMessages() {
   static std::set<std::string> names;
@@ -31,6 +32,9 @@ void CollectSubtree(Object& o, std::vector<Ref<Object>>& out) {
 }
 
 }  // namespace
+
+void HierarchyChanged() { ++g_hierarchyVersion; }
+unsigned long HierarchyVersion() { return g_hierarchyVersion; }
 
 // ---------------- Transform ----------------
 
@@ -135,6 +139,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     self->scene_ = &scene;
   }
   self->parent_ = target;
+  self->RefreshActiveInHierarchy();
+  HierarchyChanged();
   self->Walk([&](Object& o) {
     o.scene_ = self->scene_;
     return true;
@@ -166,6 +172,7 @@ void Transform::SetSiblingIndex(int index) {
   std::unique_ptr<Object> owned = std::move(list[cur]);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, std::move(owned));
+  HierarchyChanged();
   Changed();
 }
 
@@ -200,16 +207,27 @@ void Transform::Changed() { localVersion_ = ++g_transformCounter; }
 
 Component::~Component() = default;
 
+// Reached only by classes without their own: the update lists leave the component out from the
+// next pass on.
+void Component::Update() {
+  if (noUpdate_) return;
+  noUpdate_ = true;
+  HierarchyChanged();
+}
+
+void Component::LateUpdate() {
+  if (noLateUpdate_) return;
+  noLateUpdate_ = true;
+  HierarchyChanged();
+}
+
 Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroying_ && object_ && object_->activeInHierarchy();
-}
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  HierarchyChanged();
   if (!object_ || destroying_ || !object_->activeInHierarchy()) return;
   if (value) {
     if (!enabledCalled_ && awoken_) {
@@ -291,21 +309,24 @@ Object* Object::Create(std::string name, Object* parent) {
   if (parent) {
     raw->parent_ = parent;
     raw->scene_ = parent->scene_;
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(owned));
   } else {
     Scene& scene = App::Current().activeScene();
     raw->scene_ = &scene;
     scene.roots_.push_back(std::move(owned));
   }
+  HierarchyChanged();
   return raw;
 }
 
 Scene* Object::scene() const { return scene_; }
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void Object::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the subtree below already agrees
+  activeInHierarchy_ = now;
+  for (auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
 std::vector<Component*> Object::components() const {
@@ -335,6 +356,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   components_.push_back(std::move(component));
+  HierarchyChanged();
   RunAwakeAndEnable(raw);
   return raw;
 }
@@ -343,6 +365,8 @@ void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
+  HierarchyChanged();
   ActivationChanged(was);
 }
 
@@ -417,6 +441,7 @@ void Object::FreeImmediate() {
   std::vector<Ref<Object>> subtree;
   CollectSubtree(*this, subtree);
   for (auto& o : subtree) o->destroying_ = true;
+  HierarchyChanged();
   auto eachComponent = [&](const std::function<void(Component&)>& fn) {
     for (auto& o : subtree)
       for (std::size_t i = 0; o && i < o->components_.size(); ++i) {
@@ -448,6 +473,7 @@ void Object::FreeImmediate() {
   if (it != list.end()) {
     std::unique_ptr<Object> owned = std::move(*it);
     list.erase(it);
+    HierarchyChanged();
     owned.reset();
   }
 }
@@ -463,6 +489,7 @@ void DestroyImmediate(Component* component) {
   Object* o = component->object_;
   Ref<Component> ref(component);
   component->destroying_ = true;
+  HierarchyChanged();
   if (!component->destroyed_) {
     component->destroyed_ = true;
     if (component->enabledCalled_) {
@@ -477,6 +504,7 @@ void DestroyImmediate(Component* component) {
   auto it = std::find_if(o->components_.begin(), o->components_.end(),
                          [&](auto& p) { return p.get() == component; });
   if (it != o->components_.end()) o->components_.erase(it);
+  HierarchyChanged();
 }
 
 void Destroy(Object* object, float seconds) {
@@ -488,6 +516,7 @@ void Destroy(Object* object, float seconds) {
       o.destroying_ = true;
       return true;
     });
+    HierarchyChanged();
   }
   PendingDestroy p;
   p.object = object;
@@ -498,7 +527,10 @@ void Destroy(Object* object, float seconds) {
 void Destroy(Component* component, float seconds) {
   if (!component || !App::HasCurrent()) return;
   App& app = App::Current();
-  if (seconds <= 0) component->destroying_ = true;
+  if (seconds <= 0) {
+    component->destroying_ = true;
+    HierarchyChanged();
+  }
   PendingDestroy p;
   p.component = component;
   p.due = app.timeState().time + (seconds > 0 ? seconds : 0);

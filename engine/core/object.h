@@ -114,12 +114,14 @@ class Component {
   template <class T> T* GetComponentInParent() const;
   template <class T, class... A> T* AddComponent(A&&... args);
 
-  // Lifecycle hooks.
+  // Lifecycle hooks. The base Update and LateUpdate do nothing, and once one of them has run
+  // for a component (its class does not override it) the frame loop no longer calls it there.
+  // An override therefore never calls Component::Update or Component::LateUpdate.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -167,6 +169,8 @@ class Component {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroying_ = false;  // Destroy was called: lookups skip it
   bool destroyed_ = false;   // OnDisable/OnDestroy ran
+  bool noUpdate_ = false;      // the base Update ran: the class does not override it
+  bool noLateUpdate_ = false;  // the same for LateUpdate
   Lifetime lifetime_;
   std::unordered_map<std::string, std::function<void(const std::any&)>> messages_;
 };
@@ -195,8 +199,10 @@ class Object {
   void SetActive(bool active);
   bool activeSelf() const { return activeSelf_; }
   bool IsActiveSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
-  bool IsActiveInHierarchy() const { return activeInHierarchy(); }
+  // Kept on the object: refreshed for the subtree whenever it or an ancestor is (de)activated
+  // or reparented, so asking costs nothing.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool IsActiveInHierarchy() const { return activeInHierarchy_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -242,6 +248,8 @@ class Object {
   friend void DestroyImmediate(Component*);
 
   void ActivationChanged(bool wasActive);
+  // Recomputes the cached flag from the own flag and the parent's, down the subtree while it changes.
+  void RefreshActiveInHierarchy();
   void RunAwakeAndEnable(Component* c);
   void FreeImmediate();
 
@@ -249,6 +257,7 @@ class Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroying_ = false;
   Object* parent_ = nullptr;
   Scene* scene_ = nullptr;
@@ -269,6 +278,10 @@ inline void Destroy(Transform* t, float seconds = 0) { if (t) Destroy(&t->object
 // The message names some component type registered; SendMessage checks against it.
 bool IsKnownMessage(const std::string& name);
 void DeclareMessage(const std::string& name);
+
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroying_ && object_ && object_->activeInHierarchy_;
+}
 
 // ---- templates ----
 

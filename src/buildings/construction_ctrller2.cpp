@@ -149,6 +149,7 @@ void ConstructionCtrller2::OnEnable() {
 void ConstructionCtrller2::OnDisable() {
   UserDataManager::Instance().OnUserLevelChangedCallback.Remove(levelListener_);
   paintPanel_ = false;
+  ShowOPUI(false);
   // Back in the pool: the bubble goes with the building.
   CloseSpeedUI();
   ThingCtrller::OnDisable();
@@ -171,6 +172,42 @@ void ConstructionCtrller2::ReDepth(const Grid& grid) {
   ThingCtrller::ReDepth(grid);
   depthCell_ = FrontCentre();
   ThingCtrller::ReDepth(depthCell_);
+  PlaceBrush();
+}
+
+void ConstructionCtrller2::ShowOPUI(bool show) {
+  engine::Object* panel = opui_.get();
+  if (!panel) {
+    if (!show) return;
+    panel = engine::Object::Create("OPUI", &object());
+    // The stand-in's art has no brush: the pictures are placeholders.
+    for (const char* part : {"background", "brush"}) {
+      engine::Object* o = engine::Object::Create(part, panel);
+      o->AddComponent<engine::world::SpriteRenderer>();
+      o->AddComponent<engine::world::MixedSprite>()->SetSprite(std::string("paint_") + part);
+    }
+    opui_ = panel;
+    PlaceBrush();
+  }
+  if (show) {
+    // Against a mirrored building (negative x scale) the panel turns back: it never reads mirrored.
+    const float sx = object().transform().localScale().x;
+    engine::Vec3 s = panel->transform().localScale();
+    s.x = (sx < 0 ? -1.0f : 1.0f) * std::fabs(s.x);
+    panel->transform().SetLocalScale(s);
+  }
+  panel->SetActive(show);
+}
+
+void ConstructionCtrller2::PlaceBrush() {
+  engine::Object* panel = opui_.get();
+  if (!panel) return;
+  for (const auto& [name, z] : {std::pair{"background", -0.001f}, std::pair{"brush", -0.002f}})
+    if (engine::Object* o = panel->Find(name)) {
+      engine::Vec3 p = o->transform().localPosition();
+      p.z = z;
+      o->transform().SetLocalPosition(p);
+    }
 }
 
 std::string ConstructionCtrller2::ToString() const {
@@ -287,6 +324,7 @@ void ConstructionCtrller2::RefreshState() {
   isRibbonCutting_ = false;
   isCountdown_ = false;
   paintPanel_ = false;
+  ShowOPUI(false);
   current_ = ConstructionState::None;
   if (m_NeedInitColliderPath && !colliderPathsReady_) InitColliderPath();
   OnInitStateResourceData();
@@ -397,6 +435,7 @@ void ConstructionCtrller2::BuildingClick(std::string& what) {
       break;
     case ConstructionState::NeedPaint:
       paintPanel_ = !paintPanel_;
+      ShowOPUI(paintPanel_);
       what = paintPanel_ ? "paint panel" : "paint panel hidden";
       break;
     case ConstructionState::NeedRepair:
@@ -421,6 +460,7 @@ std::string ConstructionCtrller2::OnPaintClicked() {
   if (!paintPanel_) return "";
   if (!SendUpgrade()) return "";
   paintPanel_ = false;
+  ShowOPUI(false);
   return "painted";
 }
 
@@ -464,10 +504,12 @@ bool ConstructionCtrller2::SendUpgrade() {
   const int layer = info->layer();
   BuildingInfo* advanced = proxy.UpgradeBuilding(info, next);
   if (!advanced) return false;
-  Item.buidlingInfo = advanced;
-  Item.itemDefId = next;
-  if (MapCtrller* map = MapCtrller::I)
-    if (ThingOnMap* e = map->EntryOf(this)) e->UpdateItem(Item);
+  const PutItem leftItem = Item;
+  PutItem nextItem = Item;
+  nextItem.buidlingInfo = advanced;
+  nextItem.itemDefId = next;
+  // The request alone does not change the mirror: the record advanced above, and the building
+  // takes the next level's item through the construction manager below.
   if (!Visiting()) {
     SendRequest(std::make_shared<BuildingUpgradeReq>(AppData::USER_ID, start, layer, Now()));
     TakeConsumeCost(left->upgradeItemId_1, left->upgradeItemCount_1);
@@ -475,8 +517,16 @@ bool ConstructionCtrller2::SendUpgrade() {
     TakeConsumeCost(left->upgradeItemId_3, left->upgradeItemCount_3);
     TryAddUpgradeRewards();
   }
-  RefreshState();
+  // A building stepping on in its first state, before the map handed it over, is kept first.
+  ConstructionManager& manager = ConstructionManager::Instance();
+  if (manager.GetConstruction(leftItem.startGrid(), leftItem.layer()) != this) manager.BuildInstanceCallback(leftItem, &object());
+  manager.ChangePut(leftItem, nextItem);
   return true;
+}
+
+void ConstructionCtrller2::ChangePut(int) {
+  isRibbonCutting_ = false;
+  RefreshState();
 }
 
 void ConstructionCtrller2::TryAddUpgradeRewards() {
@@ -851,6 +901,7 @@ std::string ConstructionCtrller2::ViewNote() const {
     if (!view_.lockLabel.empty() && view_.state == S(ConstructionState::Lock)) out += " lock-label \"" + view_.lockLabel + "\"";
   }
   if (paintPanel_) out += " paint-panel";
+  if (const auto* r = object().GetComponent<engine::world::SpriteRenderer>(); r && !r->enabled()) out += " hidden";
   if (const ConstructionSpeedUpUI* b = speedUp_.get()) out += " bubble " + b->StateText();
   return out;
 }

@@ -70,6 +70,9 @@ class ConstructionCtrller2 : public ThingCtrller {
  public:
   // Recomputes the caches from the item and enters the derived state (set item, then Put).
   void RefreshState() override;
+  // After the construction manager gave this controller the next level's item: the views are
+  // filled for it and its derived state entered.
+  void ChangePut(int oldItemDefId);
   void Tick() override;
   long long SecondsLeft() const override;
   void OnDestroy() override;
@@ -103,6 +106,9 @@ class ConstructionCtrller2 : public ThingCtrller {
   // The paint brush of the open paint panel: the upgrade step, then the panel hides.
   std::string OnPaintClicked();
   bool isPaintPanelShown() const { return paintPanel_; }
+  // The paint panel's object over the building ("OPUI" with "background" and "brush"), made
+  // when first shown; null before.
+  engine::Object* paintPanelObject() const { return opui_.get(); }
   // The repair confirmed in the material window: the upgrade step.
   void DoRepair() { SendUpgrade(); }
   // The next chain step: the record's end second, ribbon and level advance at once; in the own
@@ -196,6 +202,10 @@ class ConstructionCtrller2 : public ThingCtrller {
   void ApplySkeleton(const ConstructionStateResource& e);
   void ShapeCollider(int state, const ConstructionStateResource& e);
   std::string ShowRepairUI();
+  // Shows or hides the paint panel's object; shown, it never reads mirrored with the building.
+  void ShowOPUI(bool show);
+  // The brush and its background draw in front of the building.
+  void PlaceBrush();
 
   const BuildingChain::Row* upgradeInfo_ = nullptr;
   const BuildingChain::Row* prevUpgradeInfo_ = nullptr;
@@ -211,5 +221,6 @@ class ConstructionCtrller2 : public ThingCtrller {
   engine::Vec3 restScale_{1, 1, 1};
   bool restScaleKnown_ = false;
   engine::Ref<ConstructionSpeedUpUI> speedUp_;
+  engine::Ref<engine::Object> opui_;
   Delegate<const UserLevelChangedData&> levelListener_;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
 #include "src/buildings/building_info.h"
+#include "src/buildings/construction_ctrller2.h"
 #include "src/buildings/flower_shop_cells.h"
 #include "src/config/rows/Bm_building_upgradeConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
@@ -278,18 +279,102 @@ void ConstructionManager::Put(const PutItem& item, bool alreadyInMap, bool sortD
   }
   if (item.buidlingInfo)
     cells_[{ServerGridId(item.startGrid()), item.layer()}] = item.endGrid();
-  map->PutThing(item, !alreadyInMap, sortDepth, std::move(done));
+  map->PutThing(item, !alreadyInMap, sortDepth, [this, item, done = std::move(done)](engine::Object* o) {
+    if (o) BuildInstanceCallback(item, o);
+    if (done) done(o);
+  });
+}
+
+void ConstructionManager::BuildInstanceCallback(const PutItem& item, engine::Object* object) {
+  if (!object || !item.buidlingInfo) return;
+  if (auto* c = object->GetComponent<ConstructionCtrller2>()) Keep(c);
+}
+
+void ConstructionManager::Keep(ConstructionCtrller2* c) {
+  if (c && c->Item.buidlingInfo) ctrllers_[{ServerGridId(c->Item.startGrid()), c->Item.layer()}] = c;
+}
+
+ConstructionCtrller2* ConstructionManager::Live(const Key& key, const engine::Ref<ConstructionCtrller2>& ref) const {
+  ConstructionCtrller2* c = ref.get();
+  if (!c || c->destroying() || !c->Item.buidlingInfo) return nullptr;
+  return ServerGridId(c->Item.startGrid()) == key.first && c->Item.layer() == key.second ? c : nullptr;
+}
+
+ConstructionCtrller2* ConstructionManager::GetConstruction(const Grid& start, int layer) const {
+  const Key key{ServerGridId(start), layer};
+  auto it = ctrllers_.find(key);
+  if (it != ctrllers_.end())
+    if (ConstructionCtrller2* c = Live(key, it->second)) return c;
+  // A building put around the manager (straight through the map) is found on the map.
+  if (MapCtrller* map = MapCtrller::I)
+    for (ThingOnMap* e : map->All())
+      if (auto* c = dynamic_cast<ConstructionCtrller2*>(e->ctrl); c && Live(key, engine::Ref<ConstructionCtrller2>(c)))
+        return c;
+  return nullptr;
+}
+
+void ConstructionManager::ChangePut(const PutItem& oldItem, const PutItem& newItem) {
+  if (!newItem.buidlingInfo) return;
+  const int oldDefId = oldItem.itemDefId;
+  const Key oldKey{ServerGridId(oldItem.startGrid()), oldItem.layer()};
+  ConstructionCtrller2* c = GetConstruction(oldItem.startGrid(), oldItem.layer());
+  if (!c) {
+    engine::Log::Warning("upgrade of " + std::to_string(oldDefId) + " at " + GridText(oldItem.startGrid()) +
+                         ": no building controller there");
+    return;
+  }
+  c->Item = newItem;
+  ctrllers_.erase(oldKey);
+  Keep(c);
+  if (MapCtrller* map = MapCtrller::I)
+    if (ThingOnMap* e = map->EntryOf(c)) e->UpdateItem(c->Item);
+  c->ChangePut(oldDefId);
+}
+
+ConstructionCtrller2* ConstructionManager::GetConstructionByDecorId(int decorId) const {
+  return FindConstruction([decorId](ConstructionCtrller2* c) {
+    return c->Item.buidlingInfo->building && c->Item.buidlingInfo->building->decorId == decorId;
+  });
+}
+
+int ConstructionManager::GetConstructionCount(int itemDefId) const {
+  return static_cast<int>(FindAllConstruction([itemDefId](ConstructionCtrller2* c) { return c->Item.itemDefId == itemDefId; }).size());
+}
+
+ConstructionCtrller2* ConstructionManager::FindConstruction(const std::function<bool(ConstructionCtrller2*)>& pred) const {
+  if (!pred) return nullptr;
+  for (const auto& [key, ref] : ctrllers_)
+    if (ConstructionCtrller2* c = Live(key, ref); c && pred(c)) return c;
+  return nullptr;
+}
+
+std::vector<ConstructionCtrller2*> ConstructionManager::FindAllConstruction(
+    const std::function<bool(ConstructionCtrller2*)>& pred) const {
+  std::vector<ConstructionCtrller2*> out;
+  if (!pred) return out;
+  for (const auto& [key, ref] : ctrllers_)
+    if (ConstructionCtrller2* c = Live(key, ref); c && pred(c)) out.push_back(c);
+  return out;
 }
 
 void ConstructionManager::MoveConstruction(const Grid& from, const Grid& to, int layer) {
-  auto it = cells_.find({ServerGridId(from), layer});
+  const Key oldKey{ServerGridId(from), layer}, newKey{ServerGridId(to), layer};
+  if (auto c = ctrllers_.find(oldKey); c != ctrllers_.end()) {
+    engine::Ref<ConstructionCtrller2> moved = c->second;
+    ctrllers_.erase(c);
+    ctrllers_[newKey] = moved;
+  }
+  auto it = cells_.find(oldKey);
   if (it == cells_.end()) return;
   const Grid size(it->second.x - from.x, it->second.y - from.y);
   cells_.erase(it);
-  cells_[{ServerGridId(to), layer}] = Grid(to.x + size.x, to.y + size.y);
+  cells_[newKey] = Grid(to.x + size.x, to.y + size.y);
 }
 
-void ConstructionManager::Remove(const Grid& start, int layer) { cells_.erase({ServerGridId(start), layer}); }
+void ConstructionManager::Remove(const Grid& start, int layer) {
+  cells_.erase({ServerGridId(start), layer});
+  ctrllers_.erase({ServerGridId(start), layer});
+}
 
 Grid ConstructionManager::EndCell(const Grid& start, int layer) const {
   auto it = cells_.find({ServerGridId(start), layer});

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "engine/core/json.h"
+#include "engine/core/ref.h"
 #include "src/core/grid.h"
 
 namespace engine {
 class Object;
 }
 class BuildingInfo;
+class ConstructionCtrller2;
 class PutItem;
 class ThingCtrller;
 enum class ConstructionState : int;
@@ -33,8 +35,24 @@ class ConstructionManager {
  public:
   static ConstructionManager& Instance();
 
-  // Hands the building to the map; done(object or null) once it stands there.
+  // Hands the building to the map; done(object or null) once it stands there. Its controller is
+  // then kept by start cell and layer.
   void Put(const PutItem& item, bool alreadyInMap, bool sortDepth, std::function<void(engine::Object*)> done);
+  // Keeps the controller of an object the map delivered for item (also one it held back until
+  // the camera came near) by the item's start cell and layer.
+  void BuildInstanceCallback(const PutItem& item, engine::Object* object);
+  // An upgraded building: the controller standing at oldItem's cells takes newItem (the next
+  // definition, same cells), is kept under newItem's start cell, re-fills its views and enters
+  // the new level's state. Nothing without a controller there.
+  void ChangePut(const PutItem& oldItem, const PutItem& newItem);
+  // The live controller whose building starts at the cell on that layer; null when none.
+  ConstructionCtrller2* GetConstruction(const Grid& start, int layer) const;
+  // The first kept controller (by cell order) whose record has that server id; null when none.
+  ConstructionCtrller2* GetConstructionByDecorId(int decorId) const;
+  // Kept controllers of that definition.
+  int GetConstructionCount(int itemDefId) const;
+  ConstructionCtrller2* FindConstruction(const std::function<bool(ConstructionCtrller2*)>& pred) const;
+  std::vector<ConstructionCtrller2*> FindAllConstruction(const std::function<bool(ConstructionCtrller2*)>& pred) const;
   // 0 when the definition fits on the rectangle, -1 when not; self does not block itself.
   int CanPut(int defId, const Grid& start, const Grid& end, const ThingCtrller* self);
   // The same from a start cell and orientation (West means the row's own orientation).
@@ -83,8 +101,16 @@ class ConstructionManager {
   // "ground.townExtend"; immediate for a paid unlock. onAnswer gets the success answer.
   void SendTownExtend(int blockId, const std::vector<std::pair<std::string, int>>& costs, bool immediate = false,
                       std::function<void(const engine::json::Json&)> onAnswer = {});
-  void Clear() { cells_.clear(); }
+  void Clear() {
+    cells_.clear();
+    ctrllers_.clear();
+  }
 
  private:
-  std::map<std::pair<std::string, int>, Grid> cells_;  // (start cell id, layer) -> end cell
+  using Key = std::pair<std::string, int>;  // (start cell id, layer)
+  // The controller kept under key, while it still stands there (a pooled one has moved on).
+  ConstructionCtrller2* Live(const Key& key, const engine::Ref<ConstructionCtrller2>& c) const;
+  void Keep(ConstructionCtrller2* c);
+  std::map<Key, Grid> cells_;  // -> end cell
+  std::map<Key, engine::Ref<ConstructionCtrller2>> ctrllers_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/notice.h"
+#include "engine/world/mixed_sprite.h"
 #include "engine/world/physics2d.h"
 #include "src/ui/window/open_panel_manager.h"
 
@@ -10,10 +11,20 @@ void OutdoorDecrorationCtrller::Awake() {
   UpdateCollider();
 }
 
+void OutdoorDecrorationCtrller::RefreshState() {
+  UpdateCollider();
+  ConstructionCtrller2::RefreshState();
+}
+
 void OutdoorDecrorationCtrller::UpdateCollider() {
-  // The stand-in's sprites carry no mesh outline, so a template's collider stays as it is made.
   auto* poly = object().GetComponent<engine::world::PolygonCollider2D>();
-  (void)poly;
+  const auto* r = object().GetComponent<engine::world::SpriteRenderer>();
+  if (!poly || !r || !r->sprite || !r->sprite.collection) return;
+  engine::world::Bounds b = r->sprite.collection->TrimmedBounds(*r->sprite.sprite);
+  if (r->flipX) b.center.x = -b.center.x;
+  if (r->flipY) b.center.y = -b.center.y;
+  const engine::Vec3 mn = b.min(), mx = b.max();
+  poly->SetPath(0, {{mn.x, mn.y}, {mx.x, mn.y}, {mx.x, mx.y}, {mn.x, mx.y}});
 }
 
 std::string OutdoorDecrorationCtrller::OnClicked() {

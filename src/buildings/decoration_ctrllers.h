@@ -11,8 +11,12 @@
 class OutdoorDecrorationCtrller : public ConstructionCtrller2 {
  public:
   void Awake() override;
+  // The map's set-up of the thing: the click area follows the sprite, then the state.
+  void RefreshState() override;
   std::string OnClicked() override;
-  // Path 0 of the click area becomes the sprite's outline when the object has both.
+  // Path 0 of the click area becomes the sprite's outline when the object has both. The
+  // stand-in's sprites carry no mesh: the outline is the sprite's trimmed rectangle (its drawn
+  // part), corners in quad order from the lower left, mirrored with the sprite's flips.
   void UpdateCollider();
   std::string_view TypeName() const override { return "OutdoorDecrorationCtrller"; }
 

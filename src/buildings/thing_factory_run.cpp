@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
 #include "engine/ui/drag_drop.h"
+#include "engine/world/mixed_sprite.h"
 #include "src/buildings/construction_manager.h"
 #include "src/buildings/hint_manager.h"
 #include "src/config/app_data.h"
@@ -334,13 +335,30 @@ void ThingFactoryRun::UpdateContinuallyDropUI(std::function<void()> did) {
   ItemLogsProxy::Instance().SetFakeLog(decoration, missing);
 }
 
+void ThingFactoryRun::ShowIndoorDecorations(bool active, int itemDefId) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map) return;
+  const int painted = itemDefId / 10000;
+  for (ThingOnMap* e : map->All()) {
+    if (!e->ctrl || e->Type != 23) continue;
+    const int sub = e->Subtype;
+    if (sub != 2302 && sub != 2303 && sub != 2304) continue;
+    bool hide = false;
+    if (!active && painted == 2302) hide = sub == 2303 || sub == 2304;
+    else if (!active && (painted == 2001 || painted == 2002)) hide = true;
+    if (auto* r = e->ctrl->GetComponent<engine::world::SpriteRenderer>()) r->SetEnabled(!hide);
+  }
+}
+
 void ThingFactoryRun::onDecorateStart(int itemDefId) {
   decoration = itemDefId;
   storeCfg = StoreRow(itemDefId);
+  ShowIndoorDecorations(false, itemDefId);
   MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Decorate;
   if (UIController* c = UIModule::Instance().GetUIBase(kShop)) c->object().SetActive(false);
   OpenPanelManager::Instance().CloseWindow(kShop, true);
   doOneFakeBuy([] {});
+  if (flowerShop.highlight) flowerShop.highlight(itemDefId / 10000);
 }
 
 namespace {
@@ -355,7 +373,10 @@ bool OnUnlockedLand(const Grid& cell) {
 std::string ThingFactoryRun::onDecorationRelease(int itemDefId, const Grid& cell, int) {
   decoration = itemDefId;
   MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Decorate;
-  if (!OnUnlockedLand(cell)) return "released off unlocked land";
+  if (!OnUnlockedLand(cell)) {
+    ShowIndoorDecorations(true, -1);
+    return "released off unlocked land";
+  }
   if (itemDefId / 1000000 == 20) {
     // Walls and floors paint one piece per tap from here on.
     if (MapCtrller::I)
@@ -369,7 +390,10 @@ std::string ThingFactoryRun::onDecorationRelease(int itemDefId, const Grid& cell
 std::string ThingFactoryRun::onDecorateFlowerShop(int itemDefId, const Grid& cell, int) {
   decoration = itemDefId;
   MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Normal;
-  if (!OnUnlockedLand(cell)) return "released off unlocked land";
+  if (!OnUnlockedLand(cell)) {
+    ShowIndoorDecorations(true, -1);
+    return "released off unlocked land";
+  }
   doOneFakeBuy(flowerShop.decorate ? flowerShop.decorate(itemDefId, cell) : nullptr);
   return "";
 }
@@ -428,11 +452,19 @@ void ThingFactoryRun::handleNo() {
     return;
   }
   if (IsContinuallyDropItem(decoration)) RollbackDropChangeList();
-  else if (flowerShop.rollBack) flowerShop.rollBack();
+  else EndDecorating(flowerShop.rollBack);
   decoration = 0;
   decoratedTimes = cost = 0;
   ItemLogsProxy::Instance().ClearFakeLogs();
   if (!IsOpen("UserLevelUpRewardUI")) ReopenShop();
+}
+
+// Commit or roll back the flower shop's pieces; its decorations show again, nothing greyed.
+void ThingFactoryRun::EndDecorating(const std::function<void()>& end) {
+  if (end) end();
+  if (!decoration) return;
+  ShowIndoorDecorations(true, -1);
+  if (flowerShop.highlight) flowerShop.highlight(0);
 }
 
 void ThingFactoryRun::HideManipulateUI(std::function<void()> callback) {
@@ -440,7 +472,7 @@ void ThingFactoryRun::HideManipulateUI(std::function<void()> callback) {
   const bool allow = RequestQueueManager::AllowSendManually;
   RequestQueueManager::AllowSendManually = false;
   if (IsContinuallyDropItem(decoration)) CommitDropList();
-  else if (flowerShop.commit) flowerShop.commit();
+  else EndDecorating(flowerShop.commit);
   RequestQueueManager::AllowSendManually = allow;
   if (allow) RequestQueueManager::Instance()->Send();
   if (callback) callback();

@@ -67,7 +67,14 @@ class ThingFactoryRun {
     std::function<void()> commit, rollBack;
     // Paints one piece at a cell; the piece's undo, or none when nothing was placed.
     std::function<std::function<void()>(int defId, const Grid& cell)> decorate;
+    // Greys the shop's tiles that a piece of the sub type does not change (0: none greyed).
+    std::function<void(int subType)> highlight;
   } flowerShop;
+  // While walls, floors or wall decorations are painted, the decorations standing in the flower
+  // shop that would cover them hide: for a wall decoration (2302) the carpets (2304) and
+  // furniture (2303), for a wall or floor (2001, 2002) those and the wall decorations too.
+  // active shows them all again.
+  static void ShowIndoorDecorations(bool active, int itemDefId);
 
   static bool IsContinuallyDropItem(int itemDefId) { return itemDefId / 10000 == 2207; }
   // 0 lets the drag start; otherwise the refusal is toasted and the code returned.
@@ -104,6 +111,7 @@ class ThingFactoryRun {
 
  private:
   EntityData CostOf(int missing, int& amount) const;
+  void EndDecorating(const std::function<void()>& end);
   int Stock() const;
   void RemovePiece(DropChangeData& entry);
   void TakeBackEntry(std::size_t index);

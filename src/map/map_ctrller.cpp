@@ -466,8 +466,9 @@ void MapCtrller::CheckStaged() {
     if (!InViewRange(staged_[i].item)) continue;
     PendingPut unit = std::move(staged_[i]);
     staged_.erase(staged_.begin() + static_cast<std::ptrdiff_t>(i));
-    // The object delivered (from the pool or the template) is the one placed.
-    Deliver(unit);
+    // The object delivered (from the pool or the template) is the one placed; a building's
+    // controller is kept by its cell as on the direct road.
+    if (engine::Object* o = Deliver(unit)) ConstructionManager::Instance().BuildInstanceCallback(unit.item, o);
   }
 }
 

@@ -17,13 +17,23 @@ void ThingUpdater::RemoveConstruction(ThingCtrller* thing, bool immediate) {
     removeLater_.push_back(thing);
     return;
   }
+  if (ticking_) {
+    removedWhileTicking_.push_back(thing);
+    return;
+  }
   std::erase_if(things_, [thing](const engine::Ref<ThingCtrller>& t) { return t.get() == thing || !t.get(); });
 }
 
 void ThingUpdater::Update() {
-  const std::vector<engine::Ref<ThingCtrller>> snapshot = things_;
-  for (const auto& t : snapshot)
-    if (ThingCtrller* c = t.get()) c->Tick();
+  ticking_ = true;
+  const std::size_t n = things_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (ThingCtrller* c = things_[i].get()) c->Tick();
+  ticking_ = false;
+  std::vector<engine::Ref<ThingCtrller>> removed;
+  removed.swap(removedWhileTicking_);
+  for (auto& t : removed) RemoveConstruction(t.get(), true);
+  if (!removed.empty()) std::erase_if(things_, [](const engine::Ref<ThingCtrller>& t) { return !t.get(); });
 }
 
 void ThingUpdater::LateUpdate() {

@@ -1,5 +1,7 @@
-// Ticks every registered counting-down thing once per frame. The frame's list is a snapshot:
-// a tick that adds or removes things changes the next frame's list, never the running one.
+// Ticks every registered counting-down thing once per frame. The frame's list is fixed when the
+// ticks begin: a tick that adds or removes things changes the next frame's list, never the
+// running one (the list is walked in place, without a copy: adds land past the frame's end and
+// removals wait until the walk is over).
 #pragma once
 
 #include <vector>
@@ -20,5 +22,6 @@ class ThingUpdater : public engine::Component {
   std::string_view TypeName() const override { return "ThingUpdater"; }
 
  private:
-  std::vector<engine::Ref<ThingCtrller>> things_, removeLater_;
+  std::vector<engine::Ref<ThingCtrller>> things_, removeLater_, removedWhileTicking_;
+  bool ticking_ = false;
 };

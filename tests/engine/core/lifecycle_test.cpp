@@ -313,6 +313,187 @@ TEST_F(LifecycleTest, CachedWorldMatrixFollowsEveryChangeInTheChain) {
   }
 }
 
+// A change made by a component during the update pass takes effect at once for the components
+// still to come; the LateUpdate pass sees the scene as it is by then (order included).
+TEST_F(LifecycleTest, ChangesMadeDuringAnUpdateTakeEffectForTheRestOfTheFrame) {
+  struct Actor : Recorder {
+    using Recorder::Recorder;
+    std::function<void()> act;
+    void Update() override {
+      Recorder::Update();
+      if (act) std::exchange(act, nullptr)();
+    }
+  };
+  struct Setup {
+    Object* holder;  // root of the target
+    Object* target;  // carries the recorder "t"
+    Object* parked;  // an inactive root
+    Object* actor;
+  };
+  using Steps = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    bool targetFirst;                     // the target's root comes before the actor's
+    std::function<void(Setup&)> before;   // run before the target's component is added
+    std::function<void(Setup&)> settled;  // run after the first frame
+    std::function<void(Setup&)> change;   // run by the actor's Update a frame later
+    Steps frame;                         // the log of that frame
+    Steps next;                          // and of the frame after it
+  };
+  const Steps quiet = {"a:Update", "a:LateUpdate"};
+  const Steps both = {"a:Update", "t:Update", "a:LateUpdate", "t:LateUpdate"};
+  const Steps offNow = {"a:Update", "t:OnDisable", "a:LateUpdate"};
+  const Case cases[] = {
+      {"deactivate a later object", false, {}, {}, [](Setup& s) { s.target->SetActive(false); }, offNow, quiet},
+      {"deactivate a later object's parent", false, {}, {}, [](Setup& s) { s.holder->SetActive(false); }, offNow, quiet},
+      {"disable a later component", false, {}, {},
+       [](Setup& s) { s.target->GetComponent<Recorder>()->SetEnabled(false); }, offNow, quiet},
+      {"reparent a later object under an inactive one", false, {}, {},
+       [](Setup& s) { s.target->transform().SetParent(&s.parked->transform()); }, offNow, quiet},
+      // Destroy takes the object out of lookups: the pass already under way still updates it,
+      // the LateUpdate pass no longer finds it.
+      {"destroy a later object", false, {}, {}, [](Setup& s) { Destroy(s.target); },
+       {"a:Update", "t:Update", "a:LateUpdate", "t:OnDisable", "t:OnDestroy"}, quiet},
+      {"deactivate an earlier object", true, {}, {}, [](Setup& s) { s.target->SetActive(false); },
+       {"t:Update", "a:Update", "t:OnDisable", "a:LateUpdate"}, quiet},
+      {"activate a started object", false, {}, [](Setup& s) { s.holder->SetActive(false); },
+       [](Setup& s) { s.holder->SetActive(true); }, {"a:Update", "t:OnEnable", "a:LateUpdate", "t:LateUpdate"}, both},
+      {"activate a never-started object", false, [](Setup& s) { s.target->transform().SetParent(&s.parked->transform()); },
+       {}, [](Setup& s) { s.target->transform().SetParent(&s.holder->transform()); },
+       {"a:Update", "t:Awake", "t:OnEnable", "a:LateUpdate"},
+       {"t:Start", "a:Update", "t:Update", "a:LateUpdate", "t:LateUpdate"}},
+      {"move a later object before the actor", false, {}, {}, [](Setup& s) { s.holder->transform().SetAsFirstSibling(); },
+       {"a:Update", "t:Update", "t:LateUpdate", "a:LateUpdate"},
+       {"t:Update", "a:Update", "t:LateUpdate", "a:LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Setup s{};
+    auto makeTarget = [&] {
+      s.holder = Object::Create("holder");
+      s.target = Object::Create("target", s.holder);
+    };
+    if (c.targetFirst) makeTarget();
+    s.actor = Object::Create("actor");
+    if (!c.targetFirst) makeTarget();
+    s.parked = Object::Create("parked");
+    s.parked->SetActive(false);
+    if (c.before) c.before(s);
+    s.target->AddComponent<Recorder>("t");
+    auto* actor = s.actor->AddComponent<Actor>("a");
+    world.StepFrames(1);
+    if (c.settled) c.settled(s);
+    world.StepFrames(1);
+    g_log.clear();
+    actor->act = [&] { c.change(s); };
+    world.StepFrames(1);
+    EXPECT_EQ(g_log, c.frame);
+    g_log.clear();
+    world.StepFrames(1);
+    EXPECT_EQ(g_log, c.next);
+    for (Object* o : {s.holder, s.actor, s.parked})
+      if (Ref<Object>(o)) DestroyImmediate(o);
+    world.StepFrames(1);
+    g_log.clear();
+  }
+}
+
+// The frame loop leaves out a hook a class does not override; the hooks it does override run
+// every frame, also after the component was disabled and enabled again or moved.
+TEST_F(LifecycleTest, AClassWithOnlyOneHookGetsItEveryFrame) {
+  struct LateOnly : Component {
+    void LateUpdate() override { g_log.push_back("late"); }
+  };
+  struct EarlyOnly : Component {
+    void Update() override { g_log.push_back("early"); }
+  };
+  Object* a = Object::Create("a");
+  auto* late = a->AddComponent<LateOnly>();
+  Object::Create("b", a)->AddComponent<EarlyOnly>();
+  const std::vector<std::string> frame = {"early", "late"};
+  for (int i = 0; i < 3; ++i) {
+    g_log.clear();
+    world.StepFrames(1);
+    EXPECT_EQ(g_log, frame) << "frame " << i;
+  }
+  late->SetEnabled(false);
+  late->SetEnabled(true);
+  a->transform().SetParent(&Object::Create("c")->transform());
+  g_log.clear();
+  world.StepFrames(2);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"early", "late", "early", "late"}));
+}
+
+// Whether an object is active in the hierarchy is kept on the object; after every kind of change
+// it equals a fresh walk up its parents, for every object, also while callbacks run.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryActivationAndMove) {
+  Object* a = Object::Create("a");
+  Object* b = Object::Create("b", a);
+  Object* c = Object::Create("c", b);
+  Object* d = Object::Create("d");
+  auto fresh = [](const Object* o) {
+    for (; o; o = o->parent())
+      if (!o->activeSelf()) return false;
+    return true;
+  };
+  std::vector<Object*> all = {a, b, c, d};
+  auto check = [&](const std::string& what) {
+    for (Object* o : all) {
+      EXPECT_EQ(o->IsActiveInHierarchy(), fresh(o)) << what << ": " << o->name();
+      for (Component* comp : o->components())
+        EXPECT_EQ(comp->isActiveAndEnabled(), comp->enabled() && fresh(o)) << what << ": " << o->name();
+    }
+  };
+  // A component that, while it is being disabled, activates the other tree: the flags are
+  // already right inside the callback.
+  struct Flipper : Component {
+    Object* other = nullptr;
+    std::function<void(const std::string&)> check;
+    void OnDisable() override {
+      if (check) check("inside OnDisable");
+      if (other) other->SetActive(true);
+      if (check) check("after the callback's activation");
+    }
+  };
+  auto* flip = c->AddComponent<Flipper>();
+  flip->check = check;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"deactivate the top", [&] { a->SetActive(false); }},
+      {"deactivate the middle while the top is off", [&] { b->SetActive(false); }},
+      {"activate the top again", [&] { a->SetActive(true); }},
+      {"create a child under an inactive object", [&] { all.push_back(Object::Create("e", b)); }},
+      {"activate the middle", [&] { b->SetActive(true); }},
+      {"deactivate the other root", [&] { d->SetActive(false); }},
+      {"reparent the middle under the inactive root", [&] { b->transform().SetParent(&d->transform()); }},
+      {"move the leaf to the scene root", [&] { c->transform().SetParent(nullptr); }},
+      {"reparent the top under the leaf", [&] { a->transform().SetParent(&c->transform(), false); }},
+      {"activate the other root", [&] { d->SetActive(true); }},
+      {"deactivate the leaf, whose callback activates the other root",
+       [&] {
+         d->SetActive(false);
+         flip->other = d;
+         c->SetActive(false);
+       }},
+      {"keep the leaf across scenes", [&] { KeepAcrossScenes(c); }},
+      {"activate the leaf in the persistent scene", [&] { c->SetActive(true); }},
+      {"disable and enable a component", [&] {
+         flip->SetEnabled(false);
+         check("component disabled");
+         flip->SetEnabled(true);
+       }},
+  };
+  check("start");
+  for (const Step& step : steps) {
+    step.change();
+    check(step.what);
+  }
+  flip->check = nullptr;
+}
+
 TEST_F(LifecycleTest, ScenesSwapAtEndOfFrameAndKeepPersistentRoots) {
   int built = 0;
   world.app().RegisterScene("Town", [&] { ++built; Object::Create("townRoot"); });

@@ -2,6 +2,8 @@
 // -> L1 (60 s construction, ribbon, paint) -> L2 (120 s upgrade, ribbon, repair) -> L3.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/world/touch_camera.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/buildings/gem_speedup_proxy.h"
@@ -216,6 +218,41 @@ TEST_F(Waiting, WithoutARecordAtTheCellTheStepStopsUnsentAndFree) {
   EXPECT_EQ(UserDataManager::Instance().UserExp(), exp);
 }
 
+// The paint panel is an object over the building: brush and background in front of it, shown
+// and hidden with the panel, and never mirrored, also over a mirrored building.
+TEST_F(Waiting, ThePaintPanelStandsInFrontOfTheBuildingAndNeverReadsMirrored) {
+  EnterWaiting();
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->state, ConstructionState::NeedPaint);
+  EXPECT_EQ(c->paintPanelObject(), nullptr);
+  ASSERT_EQ(c->OnClicked(), "paint panel");
+  engine::Object* panel = c->paintPanelObject();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->parent(), &c->object());
+  EXPECT_TRUE(panel->IsActiveInHierarchy());
+  ASSERT_NE(panel->Find("brush"), nullptr);
+  ASSERT_NE(panel->Find("background"), nullptr);
+  EXPECT_FLOAT_EQ(panel->Find("brush")->transform().localPosition().z, -0.002f);
+  EXPECT_FLOAT_EQ(panel->Find("background")->transform().localPosition().z, -0.001f);
+  EXPECT_GT(panel->transform().lossyScale().x, 0);
+  EXPECT_EQ(c->OnClicked(), "paint panel hidden");
+  EXPECT_FALSE(panel->IsActiveSelf());
+  // Over a building mirrored by its scale the panel turns back.
+  engine::Vec3 s = c->object().transform().localScale();
+  c->object().transform().SetLocalScale({-std::fabs(s.x), s.y, s.z});
+  EXPECT_EQ(c->OnClicked(), "paint panel");
+  EXPECT_TRUE(panel->IsActiveSelf());
+  EXPECT_LT(panel->transform().localScale().x, 0);
+  EXPECT_GT(panel->transform().lossyScale().x, 0);
+  // The sort puts the brush back in front after a depth change.
+  panel->Find("brush")->transform().SetLocalPosition({0, 0, 0});
+  c->ReDepth(Grid(2, 2));
+  EXPECT_FLOAT_EQ(panel->Find("brush")->transform().localPosition().z, -0.002f);
+  EXPECT_EQ(c->OnPaintClicked(), "painted");
+  EXPECT_FALSE(panel->IsActiveSelf());
+}
+
 TEST_F(Waiting, ATapOnTheMapRunsTheClick) {
   EnterWaiting();
   ASSERT_NE(Cottage(), nullptr);
@@ -272,6 +309,69 @@ TEST_F(Chain, TheRepairWindowEnablesOnceTheMaterialsArriveAndItsButtonStartsTheS
   EXPECT_EQ(Count("building.upgrade"), 1);
   EXPECT_EQ(c->Item.itemDefId, kL3);
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(kNails), 0);
+}
+
+}  // namespace
+}  // namespace buildings_test
+
+namespace buildings_test {
+namespace {
+
+// The construction manager keeps each building's controller under its start cell and layer:
+// from the town's build, through the upgrade steps (the same controller takes each next level,
+// one level a step), a move, and the return to the stock.
+TEST_F(Chain, TheManagerKeepsEachBuildingsControllerByItsCell) {
+  std::string text = TownText("[1]", {{2, 2, 11, kSite}, {5, 5, 12, kL3}});
+  const std::string last = "\"buildingDefId\":" + std::to_string(kL3) + ",\"orient\":3}";
+  text.replace(text.find(last), last.size(), "\"buildingDefId\":" + std::to_string(kL3) + ",\"orient\":3,\"cutRibbon\":1}");
+  Enter(text);
+  ConstructionManager& m = ConstructionManager::Instance();
+  ConstructionCtrller2* c = Cottage();
+  auto* other = dynamic_cast<ConstructionCtrller2*>(At(5, 5));
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(other, nullptr);
+  const int layer = c->Item.layer();
+  // The site stepped on to L1 on entry, in place.
+  EXPECT_EQ(m.GetConstruction(Grid(2, 2), layer), c);
+  EXPECT_EQ(m.GetConstruction(Grid(2, 2), layer + 1), nullptr);
+  EXPECT_EQ(c->Item.itemDefId, kL1);
+  EXPECT_EQ(m.GetConstructionCount(kSite), 0);
+  EXPECT_EQ(m.GetConstructionCount(kL1), 1);
+  EXPECT_EQ(m.GetConstructionByDecorId(11), c);
+  EXPECT_EQ(m.GetConstructionByDecorId(12), other);
+  EXPECT_EQ(m.GetConstructionByDecorId(99), nullptr);
+  EXPECT_EQ(m.FindAllConstruction([](ConstructionCtrller2*) { return true; }).size(), 2u);
+  EXPECT_EQ(m.FindConstruction(nullptr), nullptr);
+  EXPECT_EQ(Count("building.upgrade"), 1);
+
+  // Moved: kept under the new cell only.
+  BuildingInfo* info = c->Item.buidlingInfo;
+  BuildingProxy::Instance().MoveBuildingInfo(info, Grid(7, 2));
+  m.MoveConstruction(Grid(2, 2), Grid(7, 2), layer);
+  EXPECT_EQ(m.GetConstruction(Grid(2, 2), layer), nullptr);
+  EXPECT_EQ(m.GetConstruction(Grid(7, 2), layer), c);
+
+  // The next step there: the same controller takes L2 (one level, not two) and counts down.
+  Clock(info->building->effectiveTime);
+  c->OnClicked();
+  ASSERT_TRUE(Answer("building.cutRibbon"));
+  c->OnClicked();
+  EXPECT_EQ(c->OnPaintClicked(), "painted");
+  EXPECT_EQ(Count("building.upgrade"), 2);
+  EXPECT_EQ(c->Item.itemDefId, kL2);
+  EXPECT_EQ(info->defId(), kL2);
+  EXPECT_EQ(c->state, ConstructionState::Upgrade);
+  EXPECT_EQ(m.GetConstruction(Grid(7, 2), layer), c);
+  EXPECT_EQ(m.GetConstructionCount(kL1), 0);
+  EXPECT_EQ(m.GetConstructionCount(kL2), 1);
+  EXPECT_EQ(map_->EntryOf(c)->DefID, kL2);
+
+  // Taken off the map: its object goes to the pool, still kept under its cell, but no longer
+  // found there or by its id.
+  map_->RemoveThing(other);
+  EXPECT_EQ(m.GetConstruction(Grid(5, 5), layer), nullptr);
+  EXPECT_EQ(m.GetConstructionByDecorId(12), nullptr);
+  EXPECT_EQ(m.FindAllConstruction([](ConstructionCtrller2*) { return true; }).size(), 1u);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/notice.h"
+#include "engine/world/mixed_sprite.h"
 #include "engine/world/physics2d.h"
+#include "engine/world/sprite_collection.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/buildings/decoration_ctrllers.h"
 #include "src/buildings/speed_up_ui.h"
@@ -432,6 +434,43 @@ TEST_F(Views, DecorationsFinishQuietlyAndShapeTheirClickArea) {
   engine::Notices::Clear();
   d->RefreshState();
   EXPECT_EQ(engine::Notices::Count("Thing.Finish"), 0);
+}
+
+// An outdoor decoration's click area is its sprite's drawn rectangle when the map sets the thing
+// up; without a sprite the template's area stays.
+TEST_F(Views, AnOutdoorDecorationsClickAreaFollowsItsSprite) {
+  Enter(TownText("[1]", {{6, 6, 12, kDecor}}));
+  auto* d = dynamic_cast<OutdoorDecrorationCtrller*>(At(6, 6));
+  ASSERT_NE(d, nullptr);
+  auto* poly = d->object().GetComponent<engine::world::PolygonCollider2D>();
+  if (!poly) poly = d->object().AddComponent<engine::world::PolygonCollider2D>();
+  auto* r = d->object().GetComponent<engine::world::SpriteRenderer>();
+  ASSERT_NE(r, nullptr);
+  const std::vector<engine::Vec2> made = {{0, 0}, {1, 0}, {0, 1}};
+  poly->SetPath(0, made);
+  r->sprite = {};
+  d->RefreshState();
+  EXPECT_EQ(poly->points(), made) << "no sprite: the template's area stays";
+
+  engine::world::SpriteCollections::Add(engine::world::ParseSpriteCollection(
+      R"({"name": "deco", "material": "deco_mat", "sprites": [{"name": "bench_deco", "width": 40, "height": 20}]})", "deco"));
+  auto shape = [&](bool flip) {
+    r->sprite = engine::world::SpriteCollections::FindPacked("bench_deco");
+    r->flipX = flip;
+    d->RefreshState();
+    return poly->points();
+  };
+  const std::vector<engine::Vec2> plain = shape(false);
+  ASSERT_EQ(plain.size(), 4u);
+  EXPECT_GT(plain[1].x - plain[0].x, 0);
+  EXPECT_FLOAT_EQ((plain[1].x - plain[0].x) / (plain[2].y - plain[1].y), 2.0f) << "the sprite's 40 x 20 rectangle";
+  EXPECT_EQ(plain[0].y, plain[1].y);
+  EXPECT_EQ(plain[2].x, plain[1].x);
+  const std::vector<engine::Vec2> flipped = shape(true);
+  ASSERT_EQ(flipped.size(), 4u);
+  EXPECT_FLOAT_EQ(flipped[0].x, -plain[1].x);
+  EXPECT_FLOAT_EQ(flipped[1].x, -plain[0].x);
+  r->flipX = false;
 }
 
 TEST(ConstructionDepth, TheFrontCentreCellDecidesAndIndoorDecorationsTakeTheirCell) {

@@ -40,6 +40,7 @@ class Decorate : public MapTest {
       store.push_back(s);
     }
     defs.push_back(data_test::Def(11000001, 1100));
+    AddRows(rows, defs);
     b.Table(rows);
     b.Table(defs);
     b.Table(store);
@@ -50,7 +51,9 @@ class Decorate : public MapTest {
     shop.present = [] { return true; };
     shop.wallGrids = [] { return std::vector<Grid>{Grid(0, 10), Grid(0, 11)}; };
     // The payload's grounds name each tile on its own layer.
-    std::string town = TownText("1,4", {{0, 10, 801, kOldWall}, {3, 11, 802, kOldFloor}});
+    std::vector<Placed> things = {{0, 10, 801, kOldWall}, {3, 11, 802, kOldFloor}};
+    for (const Placed& p : Decorations()) things.push_back(p);
+    std::string town = TownText("1,4", things);
     for (auto [from, to] : {std::pair{R"("layer3":801)", R"("layer2":801)"}, {R"("layer3":802)", R"("layer1":802)"}})
       town.replace(town.find(from), std::string(from).size(), to);
     Enter(town);
@@ -67,6 +70,8 @@ class Decorate : public MapTest {
     return out;
   }
   FlowerShopCommit& shop() { return FlowerShopCommit::Instance(); }
+  virtual std::vector<Placed> Decorations() const { return {}; }
+  virtual void AddRows(std::vector<Bm_buildingConfig>&, std::vector<Module_item_defConfig>&) {}
 };
 
 TEST_F(Decorate, PiecesReplaceTilesAndComeOffWithTheirUndo) {
@@ -118,6 +123,70 @@ TEST_F(Decorate, TheShopsRunPaintsByTapsAndItsCancelRestoresTheTiles) {
   world_.StepFrames(1);
   run.handleYes();
   EXPECT_EQ(Names(), (std::vector<std::string>{"item.buy", "building.put"}));
+  run.Reset();
+}
+
+// A wall decoration, a piece of furniture and a carpet stand in the shop.
+constexpr int kPicture = 23020001, kTable = 23030001, kRug = 23040001;
+
+class DecoratedShop : public Decorate {
+ protected:
+  void AddRows(std::vector<Bm_buildingConfig>& rows, std::vector<Module_item_defConfig>& defs) override {
+    for (int id : {kPicture, kTable, kRug}) {
+      rows.push_back(Row(id, 1, 1, true, 2));
+      defs.push_back(data_test::Def(id, id / 10000));
+    }
+  }
+  std::vector<Placed> Decorations() const override {
+    return {{6, 10, 901, kPicture}, {7, 11, 902, kTable}, {8, 12, 903, kRug}};
+  }
+  // The decorations whose picture is hidden, in the order picture, table, rug.
+  std::vector<int> Hidden() {
+    std::vector<int> out;
+    for (auto [x, y, id] : {std::tuple{6, 10, kPicture}, {7, 11, kTable}, {8, 12, kRug}})
+      if (map_->CellLine(x, y).find(" hidden") != std::string::npos) out.push_back(id);
+    return out;
+  }
+};
+
+// Painting hides the decorations that would cover the painted tiles, greys the tiles the piece
+// leaves alone, and the end of the run (or a release off the shop's land) shows them again.
+TEST_F(DecoratedShop, ARunHidesTheDecorationsOverWhatItPaints) {
+  ThingFactoryRun& run = ThingFactoryRun::Instance();
+  std::vector<int> greyed;
+  run.flowerShop.highlight = [&greyed](int sub) { greyed.push_back(sub); };
+  run.Reset();
+  ASSERT_EQ(Hidden(), std::vector<int>{});
+  struct Case {
+    int piece;
+    std::vector<int> hidden;
+  };
+  const Case cases[] = {{kFloor, {kPicture, kTable, kRug}}, {kWall, {kPicture, kTable, kRug}}, {kPicture, {kTable, kRug}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.piece);
+    greyed.clear();
+    run.onDecorateStart(c.piece);
+    EXPECT_EQ(Hidden(), c.hidden);
+    EXPECT_EQ(greyed, std::vector<int>{c.piece / 10000});
+    run.handleNo();  // nothing painted: the run ends at once
+    EXPECT_EQ(Hidden(), std::vector<int>{});
+    EXPECT_EQ(greyed, (std::vector<int>{c.piece / 10000, 0}));
+  }
+  // Released off the town's land: shown again, the run stays open; a painted and cancelled run
+  // shows them too.
+  run.onDecorateStart(kFloor);
+  EXPECT_EQ(run.onDecorationRelease(kFloor, Grid(40, 40), 3), "released off unlocked land");
+  EXPECT_EQ(Hidden(), std::vector<int>{});
+  EXPECT_TRUE(run.running());
+  run.handleNo();
+  run.onDecorateStart(kFloor);
+  EXPECT_EQ(run.onDecorationRelease(kFloor, Grid(2, 11), 3), "");
+  map_->ClickBlockCallback(Grid(4, 11));
+  world_.StepFrames(1);
+  EXPECT_EQ(run.decoratedTimes, 1);
+  EXPECT_EQ(Hidden().size(), 3u);
+  run.handleNo();
+  EXPECT_EQ(Hidden(), std::vector<int>{});
   run.Reset();
 }
 
