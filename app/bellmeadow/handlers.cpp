@@ -9,7 +9,6 @@
 #include "src/production/production_handlers.h"
 #include "src/quests/quests_handlers.h"
 #include "src/rankings/rankings_handlers.h"
-#include "src/shop/building/flower_shop_commit.h"
 #include "src/shop/shop_handlers.h"
 #include "src/social/social_handlers.h"
 #include "src/ui/ui_handlers.h"
@@ -23,7 +22,6 @@ void ProvideFeatureHandlers() {
   ProvideRankingsHandlers();
   ProvideOrdersHandlers();
   ProvideBuildingsHandlers();
-  FlowerShopCommit::Install();
   ProvideEventsHandlers();
   ProvideGuildHandlers();
   ProvideProductionHandlers();
