@@ -112,9 +112,10 @@ const std::vector<Grid>& FlowerShopCtrller::GetDoorAndOpenCloseGrids(std::vector
   door = doorGrids;
   auto once = [](const std::vector<Grid>& from, std::vector<Grid>& to) {
     to.clear();
-    std::set<std::string> seen;
+    to.reserve(from.size());
+    std::set<std::pair<int, int>> seen;
     for (const Grid& g : from)
-      if (seen.insert(Key(g)).second) to.push_back(g);
+      if (seen.emplace(g.x, g.y).second) to.push_back(g);
   };
   once(openGrids, open);
   once(closeGrids, close);
@@ -370,18 +371,33 @@ std::optional<FlowerShopThingInfo> GetFlowerShopThingInfo() {
   std::vector<Grid> close;
   shop->GetDoorAndOpenCloseGrids(info.doorGrids, info.validGrids, close);
   info.blockGrids = close;
-  for (ThingOnMap* e : map->All()) {
-    if (e->Type != static_cast<int>(ThingType::Building) && e->Type != static_cast<int>(ThingType::Decorations)) continue;
-    if (e->Start.x < info.startGrid.x || e->Start.y < info.startGrid.y || e->End.x > info.stopGrid.x ||
-        e->End.y > info.stopGrid.y)
-      continue;
-    info.things.push_back(e);
-    if (e->Subtype == static_cast<int>(DecorationType::Floor_Decoration_Walkable)) continue;
-    for (int x = e->Start.x; x <= e->End.x; ++x)
-      for (int y = e->Start.y; y <= e->End.y; ++y) {
-        info.blockGrids.emplace_back(x, y);
-        std::erase_if(info.validGrids, [&](const Grid& g) { return g.x == x && g.y == y; });
-      }
+  // Stands, furniture and other things inside take their cells from the walkable ones (carpets
+  // excepted); only the two kinds that stand inside are looked at.
+  const int w = info.stopGrid.x - info.startGrid.x + 1, h = info.stopGrid.y - info.startGrid.y + 1;
+  std::vector<bool> taken(static_cast<std::size_t>(std::max(0, w) * std::max(0, h)), false);
+  bool anyTaken = false;
+  for (ThingType kind : {ThingType::Decorations, ThingType::Building}) {
+    auto list = map->thingsOnMap.find(static_cast<int>(kind));
+    if (list == map->thingsOnMap.end()) continue;
+    for (auto& entry : list->second) {
+      ThingOnMap* e = entry.get();
+      if (!e || e->Start.x < info.startGrid.x || e->Start.y < info.startGrid.y || e->End.x > info.stopGrid.x ||
+          e->End.y > info.stopGrid.y)
+        continue;
+      info.things.push_back(e);
+      if (e->Subtype == static_cast<int>(DecorationType::Floor_Decoration_Walkable)) continue;
+      for (int x = e->Start.x; x <= e->End.x; ++x)
+        for (int y = e->Start.y; y <= e->End.y; ++y) {
+          info.blockGrids.emplace_back(x, y);
+          taken[static_cast<std::size_t>((y - info.startGrid.y) * w + (x - info.startGrid.x))] = true;
+          anyTaken = true;
+        }
+    }
   }
+  if (anyTaken)
+    std::erase_if(info.validGrids, [&](const Grid& g) {
+      const int x = g.x - info.startGrid.x, y = g.y - info.startGrid.y;
+      return x >= 0 && y >= 0 && x < w && y < h && taken[static_cast<std::size_t>(y * w + x)];
+    });
   return info;
 }

@@ -408,19 +408,24 @@ void ShopWalkGrid::Rebuild() {
   auto info = GetFlowerShopThingInfo();
   if (!info) return;
   valid = true;
+  // The cells and their keys stay while the shop's rectangle does; only what blocks is redone.
+  const bool same = !data.empty() && start.x == info->startGrid.x && start.y == info->startGrid.y &&
+                    end.x == info->stopGrid.x && end.y == info->stopGrid.y;
   start = info->startGrid;
   end = info->stopGrid;
   walkable.clear();
   const int w = end.x - start.x + 1, h = end.y - start.y + 1;
-  data.resize(static_cast<std::size_t>(std::max(0, h)));
+  if (!same) data.assign(static_cast<std::size_t>(std::max(0, h)), {});
   for (int y = start.y; y <= end.y; ++y) {
     auto& row = data[static_cast<std::size_t>(y - start.y)];
-    row.resize(static_cast<std::size_t>(std::max(0, w)));
+    if (!same) row.resize(static_cast<std::size_t>(std::max(0, w)));
     for (int x = start.x; x <= end.x; ++x) {
       NPCPathPoint& p = row[static_cast<std::size_t>(x - start.x)];
-      p.grid = Grid(x, y);
+      if (!same) {
+        p.grid = Grid(x, y);
+        p.gridKey = NPCGridKey(x, y);
+      }
       p.blockType = 1;
-      p.gridKey = NPCGridKey(x, y);
     }
   }
   for (const Grid& g : info->validGrids)
