@@ -26,6 +26,11 @@ class FlowerStandSellUI : public UIBasePanel {
   int m_SelectedGoods = -1, m_SelectedPackage = DefaultWrapping, count = 0;
   std::vector<int> m_ListSelectedGift;
   bool waiting = false;
+  // The goods list's tab: the flower tab lists the flower depot's goods, the goods tab the goods
+  // depot's.
+  static constexpr int FlowerTab = 28221, GoodsTab = 28224;
+  int m_Tab = FlowerTab;
+  void SelectTab(int tab);
 
   void InitPanel() override;
   void OnOpen(const Values& args) override;
