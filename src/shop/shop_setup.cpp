@@ -45,7 +45,35 @@ void InstallFlowerShop() {
     r.Register<NPCCtrller2>("NPCCtrller2")
         .Member("m_WalkSpeed", &NPCCtrller2::m_WalkSpeed)
         .Member("m_FastWalkScale", &NPCCtrller2::m_FastWalkScale)
-        .Member("m_StartState", &NPCCtrller2::m_StartState);
+        .Member("m_StartState", &NPCCtrller2::m_StartState)
+        .RawField("m_ListStateAnimMap",
+                  [](NPCCtrller2& n, const engine::assets::Json& j,
+                     const engine::assets::FieldContext&) -> engine::assets::Status {
+                    // [{"stateType", "anim", "skin", "isPauseWalking", "turnType"}]: the shopper's
+                    // animation table.
+                    if (!j.is_array()) return engine::assets::Error{"m_ListStateAnimMap must be a list of rows"};
+                    std::vector<NPCStateAnimMap> rows;
+                    for (const auto& r : j) {
+                      if (!r.is_object()) return engine::assets::Error{"an animation row must be an object"};
+                      NPCStateAnimMap row;
+                      int state = 0, turn = 0;
+                      try {
+                        state = r.value("stateType", 0), turn = r.value("turnType", 0);
+                        row.anim = r.value("anim", std::string());
+                        row.skin = r.value("skin", std::string());
+                        row.isPauseWalking = r.value("isPauseWalking", false);
+                      } catch (const std::exception&) {
+                        return engine::assets::Error{"an animation row has a member of the wrong type"};
+                      }
+                      if (state < 0 || state > 4 || turn < 0 || turn > 2)
+                        return engine::assets::Error{"an animation row names no such state or view"};
+                      row.stateType = static_cast<NPCAnimStateType>(state);
+                      row.turnType = static_cast<NPCTurnType>(turn);
+                      rows.push_back(std::move(row));
+                    }
+                    n.m_ListStateAnimMap = std::move(rows);
+                    return {};
+                  });
   }
   InstallFlowerStandWindows();
   InstallFlowerShopDecorate();
