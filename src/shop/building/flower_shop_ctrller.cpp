@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/reset.h"
+#include "engine/core/time.h"
 #include "engine/world/mixed_sprite.h"
 #include "src/buildings/building_info.h"
 #include "src/config/config_manager.h"
@@ -400,4 +402,53 @@ std::optional<FlowerShopThingInfo> GetFlowerShopThingInfo() {
       return x >= 0 && y >= 0 && x < w && y < h && taken[static_cast<std::size_t>(y * w + x)];
     });
   return info;
+}
+
+namespace {
+// The layout's blocked cells as a bitmap over its rectangle, recomputed once a frame.
+struct BlockedCache {
+  long frame = -1;
+  bool shop = false;
+  Grid start, end;
+  std::vector<bool> blocked;
+};
+BlockedCache& Cache() {
+  static BlockedCache cache;
+  static const bool reset = [] {
+    engine::AddResetHook([] { cache = BlockedCache{}; });
+    return true;
+  }();
+  (void)reset;
+  const long frame = static_cast<long>(engine::Time::frameCount());
+  if (cache.frame == frame) return cache;
+  cache.frame = frame;
+  auto info = GetFlowerShopThingInfo();
+  cache.shop = info.has_value();
+  cache.blocked.clear();
+  if (!info) return cache;
+  cache.start = info->startGrid;
+  cache.end = info->stopGrid;
+  const int w = cache.end.x - cache.start.x + 1, h = cache.end.y - cache.start.y + 1;
+  cache.blocked.assign(static_cast<std::size_t>(std::max(0, w) * std::max(0, h)), false);
+  for (const Grid& g : info->blockGrids) {
+    if (g.x < cache.start.x || g.y < cache.start.y || g.x > cache.end.x || g.y > cache.end.y) continue;
+    const bool door = std::any_of(info->doorGrids.begin(), info->doorGrids.end(), [&](const Grid& d) { return Same(d, g); });
+    if (!door) cache.blocked[static_cast<std::size_t>((g.y - cache.start.y) * w + (g.x - cache.start.x))] = true;
+  }
+  return cache;
+}
+}  // namespace
+
+bool FlowerShopCellBlocked(const Grid& c) {
+  const BlockedCache& cache = Cache();
+  if (!cache.shop || c.x < cache.start.x || c.y < cache.start.y || c.x > cache.end.x || c.y > cache.end.y) return false;
+  const int w = cache.end.x - cache.start.x + 1;
+  return cache.blocked[static_cast<std::size_t>((c.y - cache.start.y) * w + (c.x - cache.start.x))];
+}
+
+bool FlowerShopRect(Grid& start, Grid& end) {
+  const BlockedCache& cache = Cache();
+  start = cache.start;
+  end = cache.end;
+  return cache.shop;
 }

@@ -172,3 +172,8 @@ struct FlowerShopThingInfo {
 };
 // None when the town has no flower shop on the map.
 std::optional<FlowerShopThingInfo> GetFlowerShopThingInfo();
+// Whether a cell is a blocked cell of the shop (the door cells never are), from the layout
+// computed at most once a frame; false outside the shop or without one.
+bool FlowerShopCellBlocked(const Grid& cell);
+// The shop's rectangle from that layout; false without a shop.
+bool FlowerShopRect(Grid& start, Grid& end);

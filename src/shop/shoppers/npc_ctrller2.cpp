@@ -445,6 +445,7 @@ void NPCCtrller2::StartState(std::shared_ptr<NPCConfigData> data) {
   m_IsInTown = true;
   m_IsInShop = false;
   m_LeaveTownTime = RealNow() + (m_ConfigData ? RandomRange(NPCManager2::Instance()->random(), m_ConfigData->lifeTime) : 0);
+  m_LastGrid = Grid(-1, -1);
   if (!statesMade_) {
     statesMade_ = true;
     m_StateCtrller.Register(std::make_unique<NPCEnterTownState>(NPCStateType::Enter, this));
@@ -624,6 +625,8 @@ engine::Routine NPCCtrller2::Walk(std::vector<engine::Vec2> points, std::functio
   const bool hadSale = buyInfo != nullptr;
   bool waited = false;
   if (pos_.x < 0 && !points.empty()) PlaceAt(points.front());
+  // The walk starts from where the shopper stands.
+  if (!IsShopGridBlock(m_CurrGrid)) m_LastGrid = m_CurrGrid;
   for (const engine::Vec2& target : points) {
     bool facing = false;
     while (true) {
@@ -649,6 +652,9 @@ engine::Routine NPCCtrller2::Walk(std::vector<engine::Vec2> points, std::functio
       if (step >= dist) PlaceAt(target);
       else PlaceAt({pos_.x + dx / dist * step, pos_.y + dy / dist * step});
       if (!Same(before, m_CurrGrid)) {
+        // Never onto a blocked cell of the shop (a thing put there meanwhile): back onto a free
+        // cell, and the walk fails.
+        if (CheckCurrentGridBlock()) co_return;
         if (change) change(before, m_CurrGrid);
         if (breakOnPurchase && isInShop() && !hadSale && buyInfo) co_return;
       }
@@ -657,6 +663,30 @@ engine::Routine NPCCtrller2::Walk(std::vector<engine::Vec2> points, std::functio
   // A walk that had nowhere to go still takes its frame, so no visit loop runs without one.
   if (!waited) co_await engine::NextFrame();
   *completed = true;
+}
+
+bool NPCCtrller2::IsShopGridBlock(const Grid& cell) const {
+  // The row of the shopper's door point is never blocked for it.
+  if (!m_ListShopPath.empty() && CellOf(m_ListShopPath.back()).y == cell.y) return false;
+  return FlowerShopCellBlocked(cell);
+}
+
+bool NPCCtrller2::CheckCurrentGridBlock() {
+  const Grid cell = m_CurrGrid;
+  if (Same(cell, m_LastGrid)) return false;
+  if (!IsShopGridBlock(cell)) {
+    m_LastGrid = cell;
+    return false;
+  }
+  std::optional<Grid> to;
+  if (m_LastGrid.x != -1 && !IsShopGridBlock(m_LastGrid)) to = m_LastGrid;
+  Grid s, e;
+  if (!to && FlowerShopRect(s, e))
+    for (int x = std::max(cell.x - 3, s.x + 1); !to && x <= std::min(cell.x + 3, e.x - 1); ++x)
+      for (int y = std::max(cell.y - 3, s.y + 1); !to && y <= std::min(cell.y + 3, e.y - 1); ++y)
+        if (!IsShopGridBlock(Grid(x, y))) to = Grid(x, y);
+  if (to) PlaceAt({static_cast<float>(to->x), static_cast<float>(to->y)});
+  return true;
 }
 
 void NPCCtrller2::SendDoor(bool open) {

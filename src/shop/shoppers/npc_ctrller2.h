@@ -177,6 +177,11 @@ class NPCCtrller2 : public NPCBase, public ISortableThing {
  private:
   void BuildListShopPath();
   void InitPlayers();
+  bool IsShopGridBlock(const Grid& cell) const;
+  // True when the cell under the shopper is blocked; the shopper is then put back on its last
+  // free cell, else the first free cell within three of it.
+  bool CheckCurrentGridBlock();
+  Grid m_LastGrid{-1, -1};
   engine::Routine PauseWalking();
   engine::Ref<engine::skeleton::SkeletonAnimationPlayer> m_AnimPlayer, m_BackAnimPlayer;
   bool playersFound_ = false, m_IsTurnBack = false, m_IsFlipX = false, faced_ = false;

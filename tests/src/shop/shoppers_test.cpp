@@ -150,6 +150,33 @@ TEST_F(ShopperTest, UnlockedShopLandGrowsTheShop) {
                           [](const Grid& g) { return g.x == 34 && g.y == 66; }));
 }
 
+TEST_F(ShopperTest, AWalkOntoAStandStopsAndPutsTheShopperBack) {
+  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  ASSERT_NE(npc, nullptr);
+  npc->StopState();
+  npc->PlaceAt({40, 69});
+  bool completed = true;
+  engine::StartRoutine(npc, npc->Walk({{40, 69}, {40, 65}}, nullptr, false, &completed));
+  world_.StepFrames(60);
+  // The stand at (40, 67) ends the walk: the shopper stands on the last free cell before it.
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(npc->currentGrid().x, 40);
+  EXPECT_EQ(npc->currentGrid().y, 68);
+  // Free floor cells and the door walk through; the wall's cells do not.
+  completed = false;
+  npc->PlaceAt({41, 69});
+  engine::StartRoutine(npc, npc->Walk({{41, 69}, {43, 69}, {43, 70}, {47, 70}}, nullptr, false, &completed));
+  world_.StepFrames(200);
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(npc->currentGrid().x, 47);
+  completed = true;
+  npc->PlaceAt({44, 68});
+  engine::StartRoutine(npc, npc->Walk({{44, 68}, {46, 68}}, nullptr, false, &completed));
+  world_.StepFrames(60);
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(npc->currentGrid().x, 44);
+}
+
 TEST_F(ShopperTest, SalesGoOutOldestFirstAndAFinishedStandDropsOnlyItsOwn) {
   Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
   Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(42)});
