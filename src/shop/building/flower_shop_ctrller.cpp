@@ -111,16 +111,10 @@ int FlowerShopCtrller::GetLayer(int t) {
 
 const std::vector<Grid>& FlowerShopCtrller::GetDoorAndOpenCloseGrids(std::vector<Grid>& door, std::vector<Grid>& open,
                                                                      std::vector<Grid>& close) const {
+  // The build lists each open and each closed cell once.
   door = doorGrids;
-  auto once = [](const std::vector<Grid>& from, std::vector<Grid>& to) {
-    to.clear();
-    to.reserve(from.size());
-    std::set<std::pair<int, int>> seen;
-    for (const Grid& g : from)
-      if (seen.emplace(g.x, g.y).second) to.push_back(g);
-  };
-  once(openGrids, open);
-  once(closeGrids, close);
+  open = openGrids;
+  close = closeGrids;
   return wallGrids;
 }
 
@@ -411,6 +405,7 @@ struct BlockedCache {
   bool shop = false;
   Grid start, end;
   std::vector<bool> blocked;
+  std::vector<Grid> valid;
 };
 BlockedCache& Cache() {
   static BlockedCache cache;
@@ -428,6 +423,7 @@ BlockedCache& Cache() {
   if (!info) return cache;
   cache.start = info->startGrid;
   cache.end = info->stopGrid;
+  cache.valid = std::move(info->validGrids);
   const int w = cache.end.x - cache.start.x + 1, h = cache.end.y - cache.start.y + 1;
   cache.blocked.assign(static_cast<std::size_t>(std::max(0, w) * std::max(0, h)), false);
   for (const Grid& g : info->blockGrids) {
@@ -444,6 +440,13 @@ bool FlowerShopCellBlocked(const Grid& c) {
   if (!cache.shop || c.x < cache.start.x || c.y < cache.start.y || c.x > cache.end.x || c.y > cache.end.y) return false;
   const int w = cache.end.x - cache.start.x + 1;
   return cache.blocked[static_cast<std::size_t>((c.y - cache.start.y) * w + (c.x - cache.start.x))];
+}
+
+const std::vector<Grid>* FlowerShopWalkableCells(Grid& start, Grid& end) {
+  const BlockedCache& cache = Cache();
+  start = cache.start;
+  end = cache.end;
+  return cache.shop ? &cache.valid : nullptr;
 }
 
 bool FlowerShopRect(Grid& start, Grid& end) {

@@ -177,3 +177,5 @@ std::optional<FlowerShopThingInfo> GetFlowerShopThingInfo();
 bool FlowerShopCellBlocked(const Grid& cell);
 // The shop's rectangle from that layout; false without a shop.
 bool FlowerShopRect(Grid& start, Grid& end);
+// That layout's walkable cells and rectangle; null without a shop.
+const std::vector<Grid>* FlowerShopWalkableCells(Grid& start, Grid& end);

@@ -406,14 +406,15 @@ void NPCStateCtrller::Stop() {
 
 void ShopWalkGrid::Rebuild() {
   valid = false;
-  auto info = GetFlowerShopThingInfo();
-  if (!info) return;
+  // The shop's layout as made at most once a frame.
+  Grid s, e;
+  const std::vector<Grid>* cells = FlowerShopWalkableCells(s, e);
+  if (!cells) return;
   valid = true;
   // The cells and their keys stay while the shop's rectangle does; only what blocks is redone.
-  const bool same = !data.empty() && start.x == info->startGrid.x && start.y == info->startGrid.y &&
-                    end.x == info->stopGrid.x && end.y == info->stopGrid.y;
-  start = info->startGrid;
-  end = info->stopGrid;
+  const bool same = !data.empty() && start.x == s.x && start.y == s.y && end.x == e.x && end.y == e.y;
+  start = s;
+  end = e;
   walkable.clear();
   const int w = end.x - start.x + 1, h = end.y - start.y + 1;
   if (!same) data.assign(static_cast<std::size_t>(std::max(0, h)), {});
@@ -429,7 +430,7 @@ void ShopWalkGrid::Rebuild() {
       p.blockType = 1;
     }
   }
-  for (const Grid& g : info->validGrids)
+  for (const Grid& g : *cells)
     if (g.x >= start.x && g.x <= end.x && g.y >= start.y && g.y <= end.y) {
       data[static_cast<std::size_t>(g.y - start.y)][static_cast<std::size_t>(g.x - start.x)].blockType = 0;
       walkable.push_back(g);
