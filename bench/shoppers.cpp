@@ -1,16 +1,19 @@
 // Shoppers in the flower shop. ShopperFrame: the median frame of a town of 1,000 placed things
 // with a fully unlocked 20 x 20 flower shop holding ten stands, with 50 and with 200 shoppers
-// walking about the shop, next to the same town without shoppers built in the same run
-// (x_anchor = with ÷ without; goal for 200 shoppers at most 1.5). ShopPath: one A* search of
-// the shoppers' path finder across a 20 x 20 shop grid with blocked rows, next to a plain
-// breadth-first search of the same grid (x_anchor = A* ÷ BFS; goal at most 2).
+// walking about the shop, next to the same town without shoppers built in the same run; five
+// pairs of towns, x_anchor the median of the pairs' ratios (with ÷ without; goal for 200
+// shoppers at most 1.5). ShopPath: one A* search of the shoppers' path finder corner to corner
+// across a 20 x 20 shop grid with three walled rows, next to a plain breadth-first search of
+// the same grid (x_anchor = A* ÷ BFS; goal at most 2).
 //
-// Release -O2, three runs on the shared machine (median of the three medians, spread min–max):
-// before mending (2026-12-27):
-//   ShopPath x_anchor ...
-//   ShopperFrame/50 x_anchor ..., ShopperFrame/200 x_anchor ...
-// after:
-//   ...
+// Release -O2 on the shared machine (load about 10), three runs: median of the runs (min–max).
+//   Before mending (one run; the path finder kept string-keyed maps of nodes, the shop layout
+//   was rebuilt with string sets for every walk; three pairs of towns, ratio of all frames):
+//     ShopPath x_anchor 39.4 (A* 159 us, BFS 4.0 us); ShopperFrame/50 1.02, /200 1.31.
+//   After (2026-12-27):
+//     ShopPath          x_anchor 1.64 (1.63–1.78), A* 3.7 us (3.7–6.3), BFS 2.3 us (2.3–3.5)
+//     ShopperFrame/50   x_anchor 1.08 (1.08–1.10), 0.148 ms against 0.134 ms
+//     ShopperFrame/200  x_anchor 1.28 (1.28–1.29), 0.177 ms against 0.140 ms
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -248,34 +251,36 @@ struct ShopTown {
 
 void ShopperFrame(benchmark::State& state) {
   const int shoppers = static_cast<int>(state.range(0));
-  std::vector<double> with, without;
+  std::vector<double> with, without, ratios;
   std::size_t frames = 0;
   for (auto _ : state) ++frames;
   bool ok = true;
   int inShop = 0;
-  // The town with shoppers and without in turn, so a load change on the machine hits both.
-  for (int round = 0; round < 3; ++round) {
+  // The town with shoppers and without in turn; each pair of medians gives one ratio, so a load
+  // change on the shared machine between pairs does not enter a ratio.
+  for (int round = 0; round < 5; ++round) {
+    double a = 0, b = 0;
     {
       ShopTown town(shoppers);
       ok = ok && town.ok;
       inShop = 0;
       for (NPCCtrller2* n : NPCManager2::Instance()->InTown()) inShop += n->isInShop();
-      auto f = town.Frames(static_cast<int>(frames));
-      with.insert(with.end(), f.begin(), f.end());
+      a = Median(town.Frames(static_cast<int>(frames)));
     }
     {
       ShopTown town(0);
       ok = ok && town.ok;
-      auto f = town.Frames(static_cast<int>(frames));
-      without.insert(without.end(), f.begin(), f.end());
+      b = Median(town.Frames(static_cast<int>(frames)));
     }
+    with.push_back(a);
+    without.push_back(b);
+    ratios.push_back(b > 0 ? a / b : 0);
   }
   if (!ok) state.SkipWithError("the shop town was not built");
-  const double ours = Median(with), anchor = Median(without);
   state.counters["shoppers_in_shop"] = inShop;
-  state.counters["frame_ms"] = ours * 1e3;
-  state.counters["anchor_ms"] = anchor * 1e3;
-  state.counters["x_anchor"] = anchor > 0 ? ours / anchor : 0;
+  state.counters["frame_ms"] = Median(with) * 1e3;
+  state.counters["anchor_ms"] = Median(without) * 1e3;
+  state.counters["x_anchor"] = Median(ratios);
 }
 
 // A 20 x 20 shop grid whose rows 4, 9 and 14 are walls with one gap, alternating sides, so the
@@ -362,6 +367,6 @@ void ShopPath(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ShopPath)->Iterations(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ShopperFrame)->Arg(50)->Arg(200)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShopperFrame)->Arg(50)->Arg(200)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
