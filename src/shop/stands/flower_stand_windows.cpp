@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "src/config/config_manager.h"
+#include "src/config/rows/Bm_building_flowershelfConfig.h"
 #include "src/config/rows/Bm_item_flowersellConfig.h"
 #include "src/config/rows/Module_item_storeConfig.h"
 #include "src/data/entity_manager.h"
@@ -80,6 +81,18 @@ const Module_item_storeConfig* Offer(int id) {
 bool IsFlower(int id) { return id / 1000000 == 40; }
 using BuyState = FlowerStandProxy::WrapperGiftBuyState;
 }  // namespace
+
+void FSItemDo::CountLimitData(int flowerStandDefId) {
+  if (const auto* row = ConfigManager::Instance()->Find<Bellmeadow::Config::Bm_building_flowershelfConfig>(
+          [flowerStandDefId](const auto& r) { return r.itemDefId == flowerStandDefId; }))
+    max = row->count;
+}
+
+void FSItemDo::PriceGoodsData(int goodsId) {
+  if (const auto* row =
+          ConfigManager::Instance()->Find<Bm_item_flowersellConfig>([goodsId](const auto& r) { return r.goodsId == goodsId; }))
+    flowerPrice = row->itemIncreaseRate * row->price;
+}
 
 std::string FSItemDo::Describe() const {
   return "item " + std::to_string(itemDefId) + " x" + std::to_string(count) + (selected ? " chosen" : "");
