@@ -357,6 +357,7 @@ void ThingFactoryRun::onDecorateStart(int itemDefId) {
   MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Decorate;
   if (UIController* c = UIModule::Instance().GetUIBase(kShop)) c->object().SetActive(false);
   OpenPanelManager::Instance().CloseWindow(kShop, true);
+  if (flowerShop.begin) flowerShop.begin(itemDefId);
   doOneFakeBuy([] {});
   if (flowerShop.highlight) flowerShop.highlight(itemDefId / 10000);
 }

@@ -65,6 +65,8 @@ class ThingFactoryRun {
   struct FlowerShopHooks {
     std::function<int()> pendingCount;
     std::function<void()> commit, rollBack;
+    // The run begins with an item: the shop shows the layers it paints.
+    std::function<void(int defId)> begin;
     // Paints one piece at a cell; the piece's undo, or none when nothing was placed.
     std::function<std::function<void()>(int defId, const Grid& cell)> decorate;
     // Greys the shop's tiles that a piece of the sub type does not change (0: none greyed).

@@ -6,6 +6,7 @@
 #include "src/map/map_geometry.h"
 #include "engine/core/log.h"
 #include "src/buildings/building_info.h"
+#include "src/buildings/flower_shop_cells.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/data/data_manager.h"
@@ -44,9 +45,52 @@ void InstallFlowerShop() {
     r.Register<NPCCtrller2>("NPCCtrller2")
         .Member("m_WalkSpeed", &NPCCtrller2::m_WalkSpeed)
         .Member("m_FastWalkScale", &NPCCtrller2::m_FastWalkScale)
-        .Member("m_StartState", &NPCCtrller2::m_StartState);
+        .Member("m_StartState", &NPCCtrller2::m_StartState)
+        .RawField("m_ListStateAnimMap",
+                  [](NPCCtrller2& n, const engine::assets::Json& j,
+                     const engine::assets::FieldContext&) -> engine::assets::Status {
+                    // [{"stateType", "anim", "skin", "isPauseWalking", "turnType"}]: the shopper's
+                    // animation table.
+                    if (!j.is_array()) return engine::assets::Error{"m_ListStateAnimMap must be a list of rows"};
+                    std::vector<NPCStateAnimMap> rows;
+                    for (const auto& r : j) {
+                      if (!r.is_object()) return engine::assets::Error{"an animation row must be an object"};
+                      NPCStateAnimMap row;
+                      int state = 0, turn = 0;
+                      try {
+                        state = r.value("stateType", 0), turn = r.value("turnType", 0);
+                        row.anim = r.value("anim", std::string());
+                        row.skin = r.value("skin", std::string());
+                        row.isPauseWalking = r.value("isPauseWalking", false);
+                      } catch (const std::exception&) {
+                        return engine::assets::Error{"an animation row has a member of the wrong type"};
+                      }
+                      if (state < 0 || state > 4 || turn < 0 || turn > 2)
+                        return engine::assets::Error{"an animation row names no such state or view"};
+                      row.stateType = static_cast<NPCAnimStateType>(state);
+                      row.turnType = static_cast<NPCTurnType>(turn);
+                      rows.push_back(std::move(row));
+                    }
+                    n.m_ListStateAnimMap = std::move(rows);
+                    return {};
+                  });
   }
   InstallFlowerStandWindows();
+  InstallFlowerShopDecorate();
+  // The placement rules ask the shop on the map for its cells and for the shoppers in the way.
+  FlowerShopCells& cells = FlowerShopCells::Get();
+  cells.present = [] {
+    FlowerShopCtrller* shop = FlowerShopOnMap();
+    return shop && shop->pivotSet;
+  };
+  cells.wallGrids = [] { return FlowerShopOnMap()->wallGrids; };
+  cells.doorGrids = [] { return FlowerShopOnMap()->doorGrids; };
+  cells.openGrids = [] { return FlowerShopOnMap()->GetOpenGrides(); };
+  cells.pivot = [] { return std::optional<Grid>(FlowerShopOnMap()->Pivot); };
+  cells.overlapsWallAreas = [](const Grid& s, const Grid& e) { return FlowerShopOnMap()->IsOverlapsWallAreas(s, e); };
+  cells.shoppersAway = [](const Grid& s, const Grid& e) {
+    return !NPCManager2::Exists() || NPCManager2::Instance()->IsAreaGridAvaliable(s, e);
+  };
   MapCtrller::dumpExtra = ShopMapLines;
   // The templates of the shop, its stands, register and doors are plain (other rooms' tests build
   // them); their controllers come here.
@@ -116,7 +160,7 @@ std::string ShopMapLines(int x0, int y0, int x1, int y1) {
     out += "flower shop " + std::to_string(shop->MySizeX) + "x" + std::to_string(shop->MySizeY) + " pivot " +
            GridText(shop->Pivot) + (shop->IsAvailable() ? " open" : " closed") + " walls " +
            std::to_string(shop->wallGrids.size()) + " floor " + std::to_string(shop->floorGrids.size()) + " door " +
-           (shop->IsDoorOpen() ? "open" : "shut") + "\n";
+           (shop->IsDoorOpen() ? "open" : "shut") + "\n" + shop->PiecesText(x0, y0, x1, y1);
   if (!NPCManager2::Exists()) return out;
   for (NPCCtrller2* n : NPCManager2::Instance()->InTown()) {
     const Grid& c = n->currentGrid();
@@ -138,6 +182,27 @@ void RegisterFlowerShopCommands(engine::console::Console& console) {
                      why = s->SpeedUp();
                      if (!why.empty()) return Result::Fail("finishstand: " + why);
                      return Result::Ok("paid " + std::to_string(cost) + " diamonds");
+                   });
+  console.Register("shopcell", "shopcell X Y — prints what the flower shop's piece at a cell shows", [](const Args& a) {
+    int x = 0, y = 0;
+    if (a.size() != 3 || !engine::console::ParseInt(a[1], x) || !engine::console::ParseInt(a[2], y))
+      return Result::Fail("usage: shopcell X Y");
+    FlowerShopCtrller* shop = FlowerShopOnMap();
+    const std::string line = shop ? shop->PieceText(Grid(x, y)) : std::string();
+    if (line.empty()) return Result::Fail("shopcell: no shop piece at " + GridText(Grid(x, y)));
+    return Result::Ok(line);
+  });
+  console.Register("expectshopcell", "expectshopcell X Y TEXT — fails unless the shop piece's line at a cell contains TEXT",
+                   [](const Args& a) {
+                     int x = 0, y = 0;
+                     if (a.size() < 4 || !engine::console::ParseInt(a[1], x) || !engine::console::ParseInt(a[2], y))
+                       return Result::Fail("usage: expectshopcell X Y TEXT");
+                     FlowerShopCtrller* shop = FlowerShopOnMap();
+                     const std::string line = shop ? shop->PieceText(Grid(x, y)) : std::string();
+                     const std::string text = engine::console::RestOf(a, 3);
+                     if (line.find(text) == std::string::npos)
+                       return Result::Fail("expectshopcell: " + (line.empty() ? "no shop piece" : line) + " — not \"" + text + "\"");
+                     return Result::Ok();
                    });
   console.Register("shoppers", "shoppers — prints the shoppers in town and the sales waiting for one", [](const Args&) {
     if (!NPCManager2::Exists()) return Result::Ok("no shoppers");

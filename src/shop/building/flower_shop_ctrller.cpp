@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/reset.h"
+#include "engine/core/time.h"
 #include "engine/world/mixed_sprite.h"
 #include "src/buildings/building_info.h"
 #include "src/config/config_manager.h"
@@ -109,15 +111,10 @@ int FlowerShopCtrller::GetLayer(int t) {
 
 const std::vector<Grid>& FlowerShopCtrller::GetDoorAndOpenCloseGrids(std::vector<Grid>& door, std::vector<Grid>& open,
                                                                      std::vector<Grid>& close) const {
+  // The build lists each open and each closed cell once.
   door = doorGrids;
-  auto once = [](const std::vector<Grid>& from, std::vector<Grid>& to) {
-    to.clear();
-    std::set<std::string> seen;
-    for (const Grid& g : from)
-      if (seen.insert(Key(g)).second) to.push_back(g);
-  };
-  once(openGrids, open);
-  once(closeGrids, close);
+  open = openGrids;
+  close = closeGrids;
   return wallGrids;
 }
 
@@ -370,18 +367,91 @@ std::optional<FlowerShopThingInfo> GetFlowerShopThingInfo() {
   std::vector<Grid> close;
   shop->GetDoorAndOpenCloseGrids(info.doorGrids, info.validGrids, close);
   info.blockGrids = close;
-  for (ThingOnMap* e : map->All()) {
-    if (e->Type != static_cast<int>(ThingType::Building) && e->Type != static_cast<int>(ThingType::Decorations)) continue;
-    if (e->Start.x < info.startGrid.x || e->Start.y < info.startGrid.y || e->End.x > info.stopGrid.x ||
-        e->End.y > info.stopGrid.y)
-      continue;
-    info.things.push_back(e);
-    if (e->Subtype == static_cast<int>(DecorationType::Floor_Decoration_Walkable)) continue;
-    for (int x = e->Start.x; x <= e->End.x; ++x)
-      for (int y = e->Start.y; y <= e->End.y; ++y) {
-        info.blockGrids.emplace_back(x, y);
-        std::erase_if(info.validGrids, [&](const Grid& g) { return g.x == x && g.y == y; });
-      }
+  // Stands, furniture and other things inside take their cells from the walkable ones (carpets
+  // excepted); only the two kinds that stand inside are looked at.
+  const int w = info.stopGrid.x - info.startGrid.x + 1, h = info.stopGrid.y - info.startGrid.y + 1;
+  std::vector<bool> taken(static_cast<std::size_t>(std::max(0, w) * std::max(0, h)), false);
+  bool anyTaken = false;
+  for (ThingType kind : {ThingType::Decorations, ThingType::Building}) {
+    auto list = map->thingsOnMap.find(static_cast<int>(kind));
+    if (list == map->thingsOnMap.end()) continue;
+    for (auto& entry : list->second) {
+      ThingOnMap* e = entry.get();
+      if (!e || e->Start.x < info.startGrid.x || e->Start.y < info.startGrid.y || e->End.x > info.stopGrid.x ||
+          e->End.y > info.stopGrid.y)
+        continue;
+      info.things.push_back(e);
+      if (e->Subtype == static_cast<int>(DecorationType::Floor_Decoration_Walkable)) continue;
+      for (int x = e->Start.x; x <= e->End.x; ++x)
+        for (int y = e->Start.y; y <= e->End.y; ++y) {
+          info.blockGrids.emplace_back(x, y);
+          taken[static_cast<std::size_t>((y - info.startGrid.y) * w + (x - info.startGrid.x))] = true;
+          anyTaken = true;
+        }
+    }
   }
+  if (anyTaken)
+    std::erase_if(info.validGrids, [&](const Grid& g) {
+      const int x = g.x - info.startGrid.x, y = g.y - info.startGrid.y;
+      return x >= 0 && y >= 0 && x < w && y < h && taken[static_cast<std::size_t>(y * w + x)];
+    });
   return info;
+}
+
+namespace {
+// The layout's blocked cells as a bitmap over its rectangle, recomputed once a frame.
+struct BlockedCache {
+  long frame = -1;
+  bool shop = false;
+  Grid start, end;
+  std::vector<bool> blocked;
+  std::vector<Grid> valid;
+};
+BlockedCache& Cache() {
+  static BlockedCache cache;
+  static const bool reset = [] {
+    engine::AddResetHook([] { cache = BlockedCache{}; });
+    return true;
+  }();
+  (void)reset;
+  const long frame = static_cast<long>(engine::Time::frameCount());
+  if (cache.frame == frame) return cache;
+  cache.frame = frame;
+  auto info = GetFlowerShopThingInfo();
+  cache.shop = info.has_value();
+  cache.blocked.clear();
+  if (!info) return cache;
+  cache.start = info->startGrid;
+  cache.end = info->stopGrid;
+  cache.valid = std::move(info->validGrids);
+  const int w = cache.end.x - cache.start.x + 1, h = cache.end.y - cache.start.y + 1;
+  cache.blocked.assign(static_cast<std::size_t>(std::max(0, w) * std::max(0, h)), false);
+  for (const Grid& g : info->blockGrids) {
+    if (g.x < cache.start.x || g.y < cache.start.y || g.x > cache.end.x || g.y > cache.end.y) continue;
+    const bool door = std::any_of(info->doorGrids.begin(), info->doorGrids.end(), [&](const Grid& d) { return Same(d, g); });
+    if (!door) cache.blocked[static_cast<std::size_t>((g.y - cache.start.y) * w + (g.x - cache.start.x))] = true;
+  }
+  return cache;
+}
+}  // namespace
+
+bool FlowerShopCellBlocked(const Grid& c) {
+  const BlockedCache& cache = Cache();
+  if (!cache.shop || c.x < cache.start.x || c.y < cache.start.y || c.x > cache.end.x || c.y > cache.end.y) return false;
+  const int w = cache.end.x - cache.start.x + 1;
+  return cache.blocked[static_cast<std::size_t>((c.y - cache.start.y) * w + (c.x - cache.start.x))];
+}
+
+const std::vector<Grid>* FlowerShopWalkableCells(Grid& start, Grid& end) {
+  const BlockedCache& cache = Cache();
+  start = cache.start;
+  end = cache.end;
+  return cache.shop ? &cache.valid : nullptr;
+}
+
+bool FlowerShopRect(Grid& start, Grid& end) {
+  const BlockedCache& cache = Cache();
+  start = cache.start;
+  end = cache.end;
+  return cache.shop;
 }

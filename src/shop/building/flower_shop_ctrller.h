@@ -25,15 +25,6 @@ struct DecoStoreInfo {
   std::string SpriteId;  // the name the slot showed before its first change
 };
 
-// How decorate mode's changes reach the server: the buildings shop fills it (the commit of the
-// changes); without it nothing is bought or sent.
-struct FlowerShopCommitter {
-  // Buys `count` more of the item (store price, "item.buy"); false when the player cannot pay.
-  std::function<bool(int itemDefId, int count)> buyMissing;
-  // Takes back what stands on the change's cell and layer (when storable) and puts its item.
-  std::function<void(const DecoStoreInfo& change)> sendChange;
-  static FlowerShopCommitter& Get();
-};
 enum class DecorationType : int {
   None = 0, Wall = 2001, Floor = 2002, Door = 2301, Wall_Decoration = 2302, Floor_Decoration_NoneWalkable = 2303,
   Floor_Decoration_Walkable = 2304
@@ -112,10 +103,20 @@ class FlowerShopCtrller : public ThingCtrller {
   bool CanContinueDecorate(const Grid& cell, int itemDefId) const;
   int getTempDecorateTimes() const { return static_cast<int>(tempStore.size()); }
   void HightLight(int decorationType);
-  // Buys every missing item first; when a purchase fails nothing is sent and the changes are
-  // rolled back on screen (false). Otherwise every change is sent in order and kept.
-  bool Commit();
+  // Sends the changes: every missing item is bought first ("item.buy" at its store price), and
+  // when the player cannot pay for all of them nothing is sent and the changes are rolled back on
+  // screen (false). Otherwise each change in the order made takes back what stood on its cell
+  // and layer ("building.takeback", when storable) and puts its item ("building.put"); callback
+  // goes with the puts. The pieces keep the new items.
+  bool Commit(std::function<void()> callback = {});
   void RollBack();
+  // A wall, floor, door or decoration item painted at a cell from the building shop's run: walls
+  // and floors cell after cell, the others once.
+  UndoStep DecorateFromShop(const Grid& cell, int itemDefId);
+  // What the piece at a cell shows per slot, with its changes and grey slots ("" for no piece).
+  std::string PieceText(const Grid& cell) const;
+  // The pieces in a rectangle that show placed items or hold changes, one line each, for `map`.
+  std::string PiecesText(int x0, int y0, int x1, int y1) const;
   // The uncommitted changes by piece slot ("44x70/0"), in the order they were made.
   std::map<std::string, DecoStoreInfo> tempStore;
   std::vector<std::string> tempOrder;
@@ -157,6 +158,8 @@ class FlowerShopDoorCtrller : public ConstructionCtrller2 {
 
 // The shop on the map, when there is one.
 FlowerShopCtrller* FlowerShopOnMap();
+// Hands decorate mode of the shop on the map to the building shop's decorating run.
+void InstallFlowerShopDecorate();
 
 // The shop's layout for the shoppers: its rectangle, door cells, walkable cells (the open cells
 // less those under stands, furniture and other things placed inside, carpets excepted) and
@@ -169,3 +172,10 @@ struct FlowerShopThingInfo {
 };
 // None when the town has no flower shop on the map.
 std::optional<FlowerShopThingInfo> GetFlowerShopThingInfo();
+// Whether a cell is a blocked cell of the shop (the door cells never are), from the layout
+// computed at most once a frame; false outside the shop or without one.
+bool FlowerShopCellBlocked(const Grid& cell);
+// The shop's rectangle from that layout; false without a shop.
+bool FlowerShopRect(Grid& start, Grid& end);
+// That layout's walkable cells and rectangle; null without a shop.
+const std::vector<Grid>* FlowerShopWalkableCells(Grid& start, Grid& end);

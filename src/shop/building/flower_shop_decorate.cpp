@@ -1,19 +1,32 @@
 // Decorate mode of the flower shop: painting walls and floors cell after cell and placing doors,
 // wall decorations, furniture and carpets, each change a sprite swap on a piece with its undo
-// step, then the commit through the buildings shop's committer or the roll-back.
+// step, then the commit (purchases, take-backs and puts) or the roll-back.
 #include <algorithm>
 #include <map>
 
+#include "src/buildings/building_info.h"
+#include "src/buildings/thing_factory_run.h"
+#include "src/config/app_data.h"
 #include "src/config/config_manager.h"
+#include "src/config/config_manager_ext.h"
 #include "src/config/rows/Bm_buildingConfig.h"
+#include "src/config/rows/Module_item_storeConfig.h"
 #include "src/core/request_queue_manager.h"
+#include "src/core/server_time.h"
+#include "src/data/data_hooks.h"
+#include "src/data/entity_manager.h"
+#include "src/data/item_logs_proxy.h"
 #include "src/data/item_proxy.h"
+#include "src/map/block_proxy.h"
+#include "src/map/map_geometry.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
 
 using Bellmeadow::Config::Bm_buildingConfig;
 using Bellmeadow::Config::ConfigManager;
+using Bellmeadow::Config::Module_item_storeConfig;
+using Bellmeadow::Config::Module_item_storeConfigX;
 
 namespace {
 std::string CellKey(const Grid& g) { return std::to_string(g.x) + "x" + std::to_string(g.y); }
@@ -27,11 +40,6 @@ int SlotOf(int itemDefId) {
   return layer - 1;
 }
 }  // namespace
-
-FlowerShopCommitter& FlowerShopCommitter::Get() {
-  static FlowerShopCommitter c;
-  return c;
-}
 
 bool FlowerShopCtrller::InFloorRect(const Grid& c) const {
   return c.x >= Pivot.x - MySizeX && c.x <= Pivot.x - 1 && c.y >= Pivot.y - MySizeY && c.y <= Pivot.y - 1;
@@ -139,33 +147,165 @@ void FlowerShopCtrller::HightLight(int type) {
   }
 }
 
-bool FlowerShopCtrller::Commit() {
+namespace {
+const Bm_buildingConfig* BuildingRow(int itemDefId) {
+  auto* cm = ConfigManager::Instance();
+  return cm ? cm->Find<Bm_buildingConfig>([itemDefId](const auto& r) { return r.buildingDefId == itemDefId; }) : nullptr;
+}
+const Module_item_storeConfig* StoreRow(int itemDefId) {
+  auto* cm = ConfigManager::Instance();
+  return cm ? cm->Find<Module_item_storeConfig>([itemDefId](const auto& r) { return r.itemDefId == itemDefId; })
+            : nullptr;
+}
+// One unit to buy before the changes go out, at the store price its purchase count reaches.
+struct Purchase {
+  int itemDefId;
+  std::string currency;
+  int price;
+};
+}  // namespace
+
+bool FlowerShopCtrller::Commit(std::function<void()> callback) {
   HightLight(0);
-  FlowerShopCommitter& c = FlowerShopCommitter::Get();
-  // Every missing item is bought before anything is sent: a failed purchase sends nothing.
-  std::map<int, int> uses;
-  for (const std::string& k : tempOrder) ++uses[tempStore.at(k).ItemDefId];
+  ItemProxy& items = ItemProxy::Instance();
+  // One stay in decorate mode may use an item many times: the uses beyond the stock are bought.
+  std::vector<std::pair<int, int>> uses;
+  for (const std::string& k : tempOrder) {
+    const int item = tempStore.at(k).ItemDefId;
+    auto it = std::find_if(uses.begin(), uses.end(), [item](const auto& u) { return u.first == item; });
+    if (it == uses.end()) uses.emplace_back(item, 1);
+    else ++it->second;
+  }
+  std::vector<Purchase> purchases;
+  std::map<std::string, int> totals;
   for (const auto& [item, n] : uses) {
-    const int missing = n - ItemProxy::Instance().GetItemCount(item);
-    if (missing <= 0) continue;
-    if (!c.buyMissing || !c.buyMissing(item, missing)) {
-      if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowDialog(UIText::GetTextByConfigId("common_hint_txt3"));
-      RollBack();
-      return false;
+    const int missing = n - items.GetItemCount(item);
+    const Module_item_storeConfig* row = StoreRow(item);
+    // An item the store does not sell is not bought; its put goes out as it is.
+    if (missing <= 0 || !row || row->moneyType.empty()) continue;
+    const Vo::ItemLogs* log = ItemLogsProxy::Instance().GetLog(item);
+    const int bought = log ? log->count : 0;
+    for (int k = 0; k < missing; ++k) {
+      const int price = Module_item_storeConfigX::getPrice(row, bought + k);
+      purchases.push_back({item, row->moneyType, price});
+      totals[row->moneyType] += price;
     }
   }
+  // All purchases are checked together, so a shortfall sends nothing at all.
+  std::vector<EntityData> cost;
+  for (const auto& [currency, amount] : totals) cost.emplace_back(currency, amount);
+  EntityParam param;
+  param.WithoutAnim();
+  if (!cost.empty() && !EntityManager::Instance().Checks(cost, param)) {
+    if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowDialog(UIText::GetTextByConfigId("common_hint_txt3"));
+    RollBack();
+    RequestQueueManager::Instance()->Send();
+    return false;
+  }
+  const int user = AppData::USER_ID;
+  for (const Purchase& p : purchases) {
+    EntityManager::Instance().Do(EntityData(p.currency, p.price), param);
+    ItemLogsProxy::Instance().AddLog(p.itemDefId, 1);
+    SendRequest(std::make_shared<ItemBuyReq>(user, p.itemDefId, 1));
+    items.AddItem(p.itemDefId, 1);
+  }
+  BuildingProxy& records = BuildingProxy::Instance();
+  bool put = false;
   for (const std::string& k : tempOrder) {
     const DecoStoreInfo& v = tempStore.at(k);
-    if (c.sendChange) c.sendChange(v);
+    // What stood on the change's cell and layer goes back to the stock first.
+    if (v.Layer > 0)
+      if (BuildingInfo* old = records.GetBuidlingByGrid(v.Start, v.Layer))
+        if (old->buildingConfig && old->buildingConfig->storable) {
+          SendRequest(std::make_shared<BuildingTakeBackReq>(user, v.Start, v.Layer));
+          items.AddItem(old->defId(), 1);
+          records.DelBuildingInfo(old);
+        }
+    const Bm_buildingConfig* row = BuildingRow(v.ItemDefId);
+    SendRequest(std::make_shared<BuildingPutReq>(user, v.ItemDefId, v.Start, v.End,
+                                                 BlockProxy::Instance().GetBlockIdsByGrids(v.Start, v.End),
+                                                 static_cast<int>(PutItemOrient::West), 0,
+                                                 ServerTime::Instance().ServerSecond(), row, callback));
+    items.ReduceItem(v.ItemDefId, 1);
+    records.AddBuidingInfo(v.Start, v.ItemDefId);
+    put = true;
     auto rec = things.find(CellKey(v.Start));
     const int slot = SlotOf(v.ItemDefId);
-    if (rec != things.end() && slot >= 0 && slot <= 2) rec->second.DefIds[static_cast<std::size_t>(slot)] = v.ItemDefId;
+    if (rec != things.end() && row && slot >= 0 && slot <= 2) rec->second.DefIds[static_cast<std::size_t>(slot)] = v.ItemDefId;
   }
   tempStore.clear();
   tempOrder.clear();
+  if (put)
+    if (auto& report = DataHooks::Get().reportCondition) {
+      report(301, 1, 5.f);
+      report(2001, 1, 5.f);
+      report(2101, 1, 5.f);
+    }
   ManipulateIndoorBuildingsInShop(true, -1);
   RequestQueueManager::Instance()->Send();
   return true;
+}
+
+FlowerShopCtrller::UndoStep FlowerShopCtrller::DecorateFromShop(const Grid& cell, int itemDefId) {
+  const int sub = itemDefId / 10000;
+  if (sub == static_cast<int>(DecorationType::Wall) || sub == static_cast<int>(DecorationType::Floor))
+    return DecorateContinually(cell, itemDefId);
+  return DecorateOnce(cell, itemDefId);
+}
+
+std::string FlowerShopCtrller::PieceText(const Grid& c) const {
+  static const char* kSlots[3] = {"floor", "wall", "top"};
+  auto it = things.find(CellKey(c));
+  if (it == things.end() || !it->second.Deco) return {};
+  const CacheInfo& rec = it->second;
+  const FlowerShopDeco* d = rec.Deco->GetComponent<FlowerShopDeco>();
+  if (!d) return {};
+  std::string out = "shop piece " + GridText(c);
+  for (int i = 0; i < 3; ++i) {
+    const auto slot = static_cast<std::size_t>(i);
+    if (d->Sprites[slot] == PlaceHolder) continue;
+    out += std::string(" ") + kSlots[i] + " " + d->Sprites[slot];
+    if (tempStore.count(SlotKey(c, i))) out += " (not sent)";
+    if (d->slotGray[slot] || d->gray) out += " grey";
+  }
+  return out;
+}
+
+std::string FlowerShopCtrller::PiecesText(int x0, int y0, int x1, int y1) const {
+  std::string out;
+  for (const auto& [key, rec] : things) {
+    const Grid& c = rec.Start;
+    if (c.x < x0 || c.x > x1 || c.y < y0 || c.y > y1) continue;
+    bool shown = false;
+    for (int i = 0; i < 3; ++i) shown = shown || rec.DefIds[static_cast<std::size_t>(i)] != -1 || tempStore.count(SlotKey(c, i));
+    if (shown) out += PieceText(c) + "\n";
+  }
+  return out;
+}
+
+void InstallFlowerShopDecorate() {
+  auto& hooks = ThingFactoryRun::Instance().flowerShop;
+  hooks.pendingCount = [] {
+    FlowerShopCtrller* shop = FlowerShopOnMap();
+    return shop ? shop->getTempDecorateTimes() : 0;
+  };
+  hooks.begin = [](int itemDefId) {
+    if (FlowerShopCtrller* shop = FlowerShopOnMap()) shop->ManipulateIndoorBuildingsInShop(false, itemDefId);
+  };
+  // The run greys the tiles its piece leaves alone when it begins, and none when it ends.
+  hooks.highlight = [](int subType) {
+    if (FlowerShopCtrller* shop = FlowerShopOnMap()) shop->HightLight(subType);
+  };
+  hooks.decorate = [](int itemDefId, const Grid& cell) -> std::function<void()> {
+    FlowerShopCtrller* shop = FlowerShopOnMap();
+    return shop ? shop->DecorateFromShop(cell, itemDefId) : nullptr;
+  };
+  hooks.commit = [] {
+    if (FlowerShopCtrller* shop = FlowerShopOnMap()) shop->Commit();
+  };
+  hooks.rollBack = [] {
+    if (FlowerShopCtrller* shop = FlowerShopOnMap()) shop->RollBack();
+  };
 }
 
 void FlowerShopCtrller::RollBack() {

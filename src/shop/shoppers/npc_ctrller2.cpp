@@ -7,6 +7,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/label.h"
 #include "src/ui/window/ui_assets.h"
 #include "src/config/config_manager.h"
@@ -405,25 +406,31 @@ void NPCStateCtrller::Stop() {
 
 void ShopWalkGrid::Rebuild() {
   valid = false;
-  auto info = GetFlowerShopThingInfo();
-  if (!info) return;
+  // The shop's layout as made at most once a frame.
+  Grid s, e;
+  const std::vector<Grid>* cells = FlowerShopWalkableCells(s, e);
+  if (!cells) return;
   valid = true;
-  start = info->startGrid;
-  end = info->stopGrid;
+  // The cells and their keys stay while the shop's rectangle does; only what blocks is redone.
+  const bool same = !data.empty() && start.x == s.x && start.y == s.y && end.x == e.x && end.y == e.y;
+  start = s;
+  end = e;
   walkable.clear();
   const int w = end.x - start.x + 1, h = end.y - start.y + 1;
-  data.resize(static_cast<std::size_t>(std::max(0, h)));
+  if (!same) data.assign(static_cast<std::size_t>(std::max(0, h)), {});
   for (int y = start.y; y <= end.y; ++y) {
     auto& row = data[static_cast<std::size_t>(y - start.y)];
-    row.resize(static_cast<std::size_t>(std::max(0, w)));
+    if (!same) row.resize(static_cast<std::size_t>(std::max(0, w)));
     for (int x = start.x; x <= end.x; ++x) {
       NPCPathPoint& p = row[static_cast<std::size_t>(x - start.x)];
-      p.grid = Grid(x, y);
+      if (!same) {
+        p.grid = Grid(x, y);
+        p.gridKey = NPCGridKey(x, y);
+      }
       p.blockType = 1;
-      p.gridKey = NPCGridKey(x, y);
     }
   }
-  for (const Grid& g : info->validGrids)
+  for (const Grid& g : *cells)
     if (g.x >= start.x && g.x <= end.x && g.y >= start.y && g.y <= end.y) {
       data[static_cast<std::size_t>(g.y - start.y)][static_cast<std::size_t>(g.x - start.x)].blockType = 0;
       walkable.push_back(g);
@@ -439,6 +446,7 @@ void NPCCtrller2::StartState(std::shared_ptr<NPCConfigData> data) {
   m_IsInTown = true;
   m_IsInShop = false;
   m_LeaveTownTime = RealNow() + (m_ConfigData ? RandomRange(NPCManager2::Instance()->random(), m_ConfigData->lifeTime) : 0);
+  m_LastGrid = Grid(-1, -1);
   if (!statesMade_) {
     statesMade_ = true;
     m_StateCtrller.Register(std::make_unique<NPCEnterTownState>(NPCStateType::Enter, this));
@@ -505,25 +513,111 @@ void NPCCtrller2::CheckFastWalk() {
   if (m_ConfigData && m_ConfigData->forceCheckFastWalk) m_CurrFastWalkScale = buyInfo ? m_FastWalkScale : 1.0f;
 }
 
+void NPCCtrller2::InitPlayers() {
+  if (playersFound_) return;
+  playersFound_ = true;
+  auto find = [this](const char* child) -> engine::skeleton::SkeletonAnimationPlayer* {
+    engine::Object* o = object().Find(child);
+    return o ? o->GetComponent<engine::skeleton::SkeletonAnimationPlayer>() : nullptr;
+  };
+  m_AnimPlayer = find("animator");
+  m_BackAnimPlayer = find("back_animator");
+}
+
+engine::skeleton::SkeletonAnimationPlayer* NPCCtrller2::animPlayer() const {
+  return m_IsTurnBack ? m_BackAnimPlayer.get() : m_AnimPlayer.get();
+}
+
+void NPCCtrller2::RotateByDir(engine::Vec2 dir) {
+  InitPlayers();
+  const bool back = dir.y > 0, flip = (dir.x <= 0) == (dir.y > 0);
+  const bool changed = !faced_ || back != m_IsTurnBack;
+  faced_ = true;
+  m_IsTurnBack = back;
+  m_IsFlipX = flip;
+  if (!m_AnimPlayer.get()) return;
+  m_AnimPlayer->object().SetActive(!back);
+  if (engine::skeleton::SkeletonAnimationPlayer* b = m_BackAnimPlayer.get()) b->object().SetActive(back);
+  if (changed && animStateType != NPCAnimStateType::Idle && animStateType != NPCAnimStateType::Purchase) UpdateWalkState();
+  if (engine::skeleton::SkeletonAnimationPlayer* shown = animPlayer())
+    if (auto* skel = shown->object().GetComponent<engine::skeleton::SkeletonAnimation>()) skel->SetFlipX(flip);
+}
+
 void NPCCtrller2::UpdateWalkState() {
   if (!ownGoods) animStateType = NPCAnimStateType::Walk;
   else animStateType = MainType(ownGoods->flowerDefId) == 40 ? NPCAnimStateType::WalkWithFlower : NPCAnimStateType::WalkWithItem;
+  InitPlayers();
+  engine::skeleton::SkeletonAnimationPlayer* player = animPlayer();
+  if (!player) return;
+  if (const NPCStateAnimMap* row = GetAnimByStateType(animStateType, ""))
+    player->Play(row->anim, 0, true, nullptr, row->skin.empty() ? "default" : row->skin, true, false);
 }
 
 const NPCStateAnimMap* NPCCtrller2::GetAnimByStateType(NPCAnimStateType t, const std::string& name) const {
   std::vector<const NPCStateAnimMap*> rows;
-  for (const auto& r : m_ListStateAnimMap)
-    if (r.stateType == t && (name.empty() || r.anim == name) && r.turnType != NPCTurnType::TurnBack) rows.push_back(&r);
+  for (const auto& r : m_ListStateAnimMap) {
+    const bool view = r.turnType == NPCTurnType::All || (r.turnType == NPCTurnType::TurnBack && m_IsTurnBack) ||
+                      (r.turnType == NPCTurnType::NoTurn && !m_IsTurnBack);
+    if (r.stateType == t && (name.empty() || r.anim == name) && view) rows.push_back(&r);
+  }
   if (rows.empty()) return nullptr;
   return rows[std::uniform_int_distribution<int>(0, 998)(NPCManager2::Instance()->random()) % rows.size()];
 }
 
-engine::Routine NPCCtrller2::IdleCoroutine(bool) {
+engine::Routine NPCCtrller2::IdleCoroutine(bool pause) {
   const float idle = m_ConfigData ? RandomRange(NPCManager2::Instance()->random(), m_ConfigData->idleStayTime) : 0.0f;
   animStateType = NPCAnimStateType::Idle;
-  if (!ownGoods) _CheckTalking();
-  co_await engine::RealSeconds(idle);
+  InitPlayers();
+  const NPCStateAnimMap* row = nullptr;
+  if (ownGoods) {
+    row = GetAnimByStateType(MainType(ownGoods->flowerDefId) == 40 ? NPCAnimStateType::WalkWithFlower
+                                                                   : NPCAnimStateType::WalkWithItem, "");
+  } else {
+    // A pause faces front and plays one of the pause animations.
+    if (pause && m_IsTurnBack) RotateByDir({m_IsFlipX ? 1.0f : -1.0f, -1.0f});
+    std::string name;
+    if (pause) {
+      std::vector<const NPCStateAnimMap*> marked;
+      for (const auto& r : m_ListStateAnimMap)
+        if (r.stateType == NPCAnimStateType::Idle && r.isPauseWalking) marked.push_back(&r);
+      if (!marked.empty())
+        name = marked[std::uniform_int_distribution<int>(0, 998)(NPCManager2::Instance()->random()) % marked.size()]->anim;
+    }
+    if (!pause || !name.empty()) row = GetAnimByStateType(NPCAnimStateType::Idle, name);
+    _CheckTalking();
+  }
+  engine::skeleton::SkeletonAnimationPlayer* player = animPlayer();
+  if (player && row) {
+    // Named copies: the row table may change while the animation plays.
+    const std::string anim = row->anim, skin = row->skin.empty() ? std::string("default") : row->skin;
+    co_await player->PlayCoroutine(anim, 1, true, skin);
+  } else if (!pause) {
+    co_await engine::RealSeconds(idle);
+  }
   co_await engine::NextFrame();
+}
+
+void NPCCtrller2::OnTap() {
+  if (canClick) _StartPauseWalking();
+}
+
+void NPCCtrller2::_StartPauseWalking() {
+  if (ownGoods || animStateType == NPCAnimStateType::Idle || m_IsWalkingPause) return;
+  m_IsWalkingPause = true;
+  if (m_WalkingPauseEnumerator) engine::StopRoutine(m_WalkingPauseEnumerator);
+  m_WalkingPauseEnumerator = engine::StartRoutine(this, PauseWalking());
+}
+
+engine::Routine NPCCtrller2::PauseWalking() {
+  co_await IdleCoroutine(true);
+  m_WalkingPauseEnumerator = {};
+  _StopPauseWalking();
+}
+
+void NPCCtrller2::_StopPauseWalking() {
+  if (m_WalkingPauseEnumerator) engine::StopRoutine(m_WalkingPauseEnumerator);
+  m_WalkingPauseEnumerator = {};
+  m_IsWalkingPause = false;
 }
 
 engine::Routine NPCCtrller2::Walk(std::vector<engine::Vec2> points, std::function<void(const Grid&, const Grid&)> change,
@@ -532,18 +626,36 @@ engine::Routine NPCCtrller2::Walk(std::vector<engine::Vec2> points, std::functio
   const bool hadSale = buyInfo != nullptr;
   bool waited = false;
   if (pos_.x < 0 && !points.empty()) PlaceAt(points.front());
+  // The walk starts from where the shopper stands.
+  if (!IsShopGridBlock(m_CurrGrid)) m_LastGrid = m_CurrGrid;
   for (const engine::Vec2& target : points) {
+    bool facing = false;
     while (true) {
       const float dx = target.x - pos_.x, dy = target.y - pos_.y;
       const float dist = std::sqrt(dx * dx + dy * dy);
       if (dist < 1e-4f) break;
+      if (!facing) {
+        facing = true;
+        RotateByDir({dx, dy});
+      }
       co_await engine::NextFrame();
       waited = true;
+      // A tap pause holds the walk; afterwards the shopper faces its leg and walks on.
+      if (m_IsWalkingPause) {
+        while (m_IsWalkingPause) co_await engine::NextFrame();
+        animStateType = NPCAnimStateType::Walk;
+        faced_ = false;
+        RotateByDir({target.x - pos_.x, target.y - pos_.y});
+        UpdateWalkState();
+      }
       const float step = engine::Time::deltaTime() * m_WalkSpeed * m_CurrFastWalkScale;
       const Grid before = m_CurrGrid;
       if (step >= dist) PlaceAt(target);
       else PlaceAt({pos_.x + dx / dist * step, pos_.y + dy / dist * step});
       if (!Same(before, m_CurrGrid)) {
+        // Never onto a blocked cell of the shop (a thing put there meanwhile): back onto a free
+        // cell, and the walk fails.
+        if (CheckCurrentGridBlock()) co_return;
         if (change) change(before, m_CurrGrid);
         if (breakOnPurchase && isInShop() && !hadSale && buyInfo) co_return;
       }
@@ -552,6 +664,30 @@ engine::Routine NPCCtrller2::Walk(std::vector<engine::Vec2> points, std::functio
   // A walk that had nowhere to go still takes its frame, so no visit loop runs without one.
   if (!waited) co_await engine::NextFrame();
   *completed = true;
+}
+
+bool NPCCtrller2::IsShopGridBlock(const Grid& cell) const {
+  // The row of the shopper's door point is never blocked for it.
+  if (!m_ListShopPath.empty() && CellOf(m_ListShopPath.back()).y == cell.y) return false;
+  return FlowerShopCellBlocked(cell);
+}
+
+bool NPCCtrller2::CheckCurrentGridBlock() {
+  const Grid cell = m_CurrGrid;
+  if (Same(cell, m_LastGrid)) return false;
+  if (!IsShopGridBlock(cell)) {
+    m_LastGrid = cell;
+    return false;
+  }
+  std::optional<Grid> to;
+  if (m_LastGrid.x != -1 && !IsShopGridBlock(m_LastGrid)) to = m_LastGrid;
+  Grid s, e;
+  if (!to && FlowerShopRect(s, e))
+    for (int x = std::max(cell.x - 3, s.x + 1); !to && x <= std::min(cell.x + 3, e.x - 1); ++x)
+      for (int y = std::max(cell.y - 3, s.y + 1); !to && y <= std::min(cell.y + 3, e.y - 1); ++y)
+        if (!IsShopGridBlock(Grid(x, y))) to = Grid(x, y);
+  if (to) PlaceAt({static_cast<float>(to->x), static_cast<float>(to->y)});
+  return true;
 }
 
 void NPCCtrller2::SendDoor(bool open) {
@@ -565,6 +701,7 @@ void NPCCtrller2::Update() {}
 void NPCCtrller2::OnDisable() {
   if (MapCtrller* map = MapCtrller::I) map->depth.DelThing(this);
   _StopTalking();
+  _StopPauseWalking();
 }
 
 int NPCCtrller2::priority() const {
@@ -592,6 +729,9 @@ std::string NPCCtrller2::Describe() const {
   std::string s = "shopper " + std::to_string(defId()) + " " + GridText(m_CurrGrid);
   if (m_StateCtrller.current()) s += std::string(" ") + kStates[static_cast<int>(m_StateCtrller.current()->type())];
   if (isInShop()) s += " in shop";
+  if (m_IsWalkingPause) s += " paused";
+  if (const auto* player = animPlayer(); player && !player->currentAnimationName().empty())
+    s += " plays " + player->currentAnimationName() + (m_IsTurnBack ? " back" : "") + (m_IsFlipX ? " mirrored" : "");
   if (buyInfo) s += " fetching " + std::to_string(buyInfo->flowerDefId);
   if (ownGoods) s += " carrying " + std::to_string(ownGoods->flowerDefId);
   if (const auto* b = NPCTalkUIHelper::BubbleOf(this)) s += " says \"" + b->text + "\"";

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/skeleton/skeleton_animation_player.h"
 #include "src/map/thing_depth.h"
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/shoppers/npc_path_finder.h"
@@ -132,10 +134,26 @@ class NPCCtrller2 : public NPCBase, public ISortableThing {
   void SetCurrentGrid(const Grid& g) { m_CurrGrid = g; }
   void PlaceAt(engine::Vec2 cell);
   void CheckFastWalk();
+  // Plays the walk row for what the shopper carries, looping, on the shown player.
   void UpdateWalkState();
+  // A row of the animation table for the state (and name, unless empty) that suits the view
+  // shown: rows for all views, for the back view while turned back, for the front otherwise.
   const NPCStateAnimMap* GetAnimByStateType(NPCAnimStateType t, const std::string& name) const;
-  // Idles for a random time of the run data's idle range (real time); every wait a frame at least.
+  // Idles: with a player, one idle row played to its end (for a tap pause one marked as a pause
+  // animation; a pause without such a row ends at once); without, a random time of the run
+  // data's idle range (real time). Every wait takes a frame at least.
   engine::Routine IdleCoroutine(bool pause);
+  // Faces a movement: the back view when moving up, mirrored for left-up and right-down.
+  void RotateByDir(engine::Vec2 dir);
+  bool isTurnBack() const { return m_IsTurnBack; }
+  bool isFlipX() const { return m_IsFlipX; }
+  // The player of the view shown (front or back), when the template has one.
+  engine::skeleton::SkeletonAnimationPlayer* animPlayer() const;
+  // A tap while the shopper walks empty-handed pauses it for one pause animation.
+  void OnTap();
+  void _StartPauseWalking();
+  void _StopPauseWalking();
+  bool isWalkingPause() const { return m_IsWalkingPause; }
   // Walks the points in turn on scaled frame time. change(old, new) runs at each cell change;
   // with breakOnPurchase, a sale handed out while in the shop breaks the walk at the next cell.
   engine::Routine Walk(std::vector<engine::Vec2> points, std::function<void(const Grid&, const Grid&)> change,
@@ -158,6 +176,17 @@ class NPCCtrller2 : public NPCBase, public ISortableThing {
 
  private:
   void BuildListShopPath();
+  void InitPlayers();
+  bool IsShopGridBlock(const Grid& cell) const;
+  // True when the cell under the shopper is blocked; the shopper is then put back on its last
+  // free cell, else the first free cell within three of it.
+  bool CheckCurrentGridBlock();
+  Grid m_LastGrid{-1, -1};
+  engine::Routine PauseWalking();
+  engine::Ref<engine::skeleton::SkeletonAnimationPlayer> m_AnimPlayer, m_BackAnimPlayer;
+  bool playersFound_ = false, m_IsTurnBack = false, m_IsFlipX = false, faced_ = false;
+  bool m_IsWalkingPause = false;
+  engine::RoutineHandle m_WalkingPauseEnumerator;
   bool m_IsInTown = false, m_IsInShop = false;
   float m_LeaveTownTime = 0, m_CurrFastWalkScale = 1;
   Grid m_CurrGrid{-1, -1};

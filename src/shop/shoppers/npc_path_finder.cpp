@@ -4,125 +4,114 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kNeighbor[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
-}
+constexpr unsigned char kOpen = 1, kClosed = 2;
+}  // namespace
 
 std::string NPCGridKey(int x, int y) { return std::to_string(x) + "x" + std::to_string(y); }
 
 void NPCPathFinder::InitMapData(NPCMapData* mapData) {
   m_MapWidth = m_MapHeight = 0;
-  m_MinPoint = m_MaxPoint = nullptr;
   m_MapData = mapData;
   if (!mapData || mapData->empty() || (*mapData)[0].empty()) return;
   m_MapWidth = static_cast<int>((*mapData)[0].size());
   m_MapHeight = static_cast<int>(mapData->size());
-  m_MinPoint = &(*mapData)[0][0];
-  m_MaxPoint = &(*mapData)[m_MapHeight - 1][(*mapData)[m_MapHeight - 1].size() - 1];
-}
-
-NPCPathPoint* NPCPathFinder::MapPoint(int x, int y) {
-  if (!m_MinPoint) return nullptr;
-  const int dx = x - m_MinPoint->grid.x, dy = y - m_MinPoint->grid.y;
-  if (dx < 0 || dx >= m_MapWidth || dy < 0 || dy >= m_MapHeight) return nullptr;
-  auto& row = (*m_MapData)[dy];
-  if (dx >= static_cast<int>(row.size())) return nullptr;
-  return &row[dx];
-}
-
-float NPCPathFinder::HValue(int x, int y) const {
-  return static_cast<float>(std::abs(m_EndPoint->grid.x - x) + std::abs(m_EndPoint->grid.y - y));
-}
-
-float NPCPathFinder::GValue(const NPCPathFinderPoint& from, int x, int y) const {
-  const int sx = x - from.point->grid.x, sy = y - from.point->grid.y;
-  const int rx = m_EndPoint->grid.x - x, ry = m_EndPoint->grid.y - y;
-  return from.g + (sx * rx + sy * ry >= 0 ? 1.0f : 2.0f);
-}
-
-NPCPathFinderPoint* NPCPathFinder::NewNode() {
-  nodes_.push_back(std::make_unique<NPCPathFinderPoint>());
-  return nodes_.back().get();
-}
-
-void NPCPathFinder::Neighbors(NPCPathFinderPoint* node, std::vector<NPCPathFinderPoint*>& out) {
-  out.clear();
-  for (const auto& d : kNeighbor) {
-    const int x = node->point->grid.x + d[0], y = node->point->grid.y + d[1];
-    if (x < m_MinPoint->grid.x || x > m_MaxPoint->grid.x || y < m_MinPoint->grid.y || y > m_MaxPoint->grid.y) continue;
-    NPCPathPoint* p = MapPoint(x, y);
-    if (!p || p->blockType != 0) continue;
-    NPCPathFinderPoint* n = NewNode();
-    n->point = p;
-    n->g = GValue(*node, x, y);
-    n->h = HValue(x, y);
-    n->parent = node;
-    n->key = p->gridKey;
-    out.push_back(n);
+  m_Min = (*mapData)[0][0].grid;
+  m_Max = (*mapData)[m_MapHeight - 1][(*mapData)[m_MapHeight - 1].size() - 1].grid;
+  pitch_ = m_MapWidth + 2;
+  const std::size_t cells = static_cast<std::size_t>(pitch_) * static_cast<std::size_t>(m_MapHeight + 2);
+  cellX_.resize(cells);
+  cellY_.resize(cells);
+  for (std::size_t i = 0; i < cells; ++i) {
+    cellX_[i] = m_Min.x + static_cast<int>(i) % pitch_ - 1;
+    cellY_[i] = m_Min.y + static_cast<int>(i) / pitch_ - 1;
   }
 }
 
-void NPCPathFinder::AddListOpen(NPCPathFinderPoint* node) {
+int NPCPathFinder::Index(int x, int y) const {
+  const int dx = x - m_Min.x, dy = y - m_Min.y;
+  if (dx < 0 || dx >= m_MapWidth || dy < 0 || dy >= m_MapHeight) return -1;
+  if (dx >= static_cast<int>((*m_MapData)[static_cast<std::size_t>(dy)].size())) return -1;
+  return (dy + 1) * pitch_ + dx + 1;
+}
+
+void NPCPathFinder::AddListOpen(int cell, float g, float h, int parent) {
+  const auto c = static_cast<std::size_t>(cell);
+  const float f = g + h;
   std::size_t from = m_ListOpen.size();
-  auto held = m_DicOpen.find(node->key);
-  if (held != m_DicOpen.end()) {
-    NPCPathFinderPoint* h = held->second;
-    if (h->f() <= node->f()) return;
-    h->UpdateValue(*node);
-    auto at = std::find_if(m_ListOpen.begin(), m_ListOpen.end(), [&](auto* o) { return o->key == h->key; });
+  if (state_[c] == kOpen) {
+    // Held already: only a cheaper way replaces it, and it moves up from where it stood.
+    if (f_[c] <= f) return;
+    auto at = std::find(m_ListOpen.begin() + static_cast<std::ptrdiff_t>(openHead_), m_ListOpen.end(), cell);
     if (at != m_ListOpen.end()) {
       from = static_cast<std::size_t>(at - m_ListOpen.begin());
       m_ListOpen.erase(at);
     } else {
       from = m_ListOpen.size();
     }
-    node = h;
   }
+  g_[c] = g;
+  f_[c] = f;
+  parent_[c] = parent;
+  state_[c] = kOpen;
   // Towards the front past every node of strictly greater f: equal f keeps arrival order.
   std::size_t i = std::min(from, m_ListOpen.size());
-  while (i > 0 && m_ListOpen[i - 1]->f() > node->f()) --i;
-  m_ListOpen.insert(m_ListOpen.begin() + static_cast<std::ptrdiff_t>(i), node);
-  m_DicOpen[node->key] = node;
+  while (i > openHead_ && f_[static_cast<std::size_t>(m_ListOpen[i - 1])] > f) --i;
+  m_ListOpen.insert(m_ListOpen.begin() + static_cast<std::ptrdiff_t>(i), cell);
 }
 
 std::optional<std::vector<Grid>> NPCPathFinder::GetListRoutines(const Grid& begin, const Grid& end) {
-  if (m_MapWidth <= 0 || m_MapHeight <= 0) return std::nullopt;
-  m_BeginPoint = MapPoint(begin.x, begin.y);
-  m_EndPoint = MapPoint(end.x, end.y);
   m_ListOpen.clear();
   m_ListClose.clear();
-  m_DicOpen.clear();
-  m_DicClose.clear();
-  nodes_.clear();
-  if (!m_BeginPoint || !m_EndPoint) return std::nullopt;
-  NPCPathFinderPoint* start = NewNode();
-  start->point = m_BeginPoint;
-  start->h = HValue(m_BeginPoint->grid.x, m_BeginPoint->grid.y);
-  start->key = m_BeginPoint->gridKey;
-  AddListOpen(start);
-  std::vector<NPCPathFinderPoint*> around;
-  while (!m_ListOpen.empty()) {
-    NPCPathFinderPoint* node = m_ListOpen.front();
-    m_ListOpen.erase(m_ListOpen.begin());
-    if (node->point == m_EndPoint) {
-      m_ListClose.push_back(node);
-      m_DicClose[node->key] = node;
-      break;
-    }
-    Neighbors(node, around);
-    for (NPCPathFinderPoint* n : around)
-      if (!m_DicClose.count(n->key)) AddListOpen(n);
-    m_ListClose.push_back(node);
-    m_DicClose[node->key] = node;
+  openHead_ = 0;
+  if (m_MapWidth <= 0 || m_MapHeight <= 0) return std::nullopt;
+  const int first = Index(begin.x, begin.y), last = Index(end.x, end.y);
+  if (first < 0 || last < 0) return std::nullopt;
+  m_End = end;
+  const std::size_t cells = cellX_.size();
+  // The grid is read as it is now. Outside it (the border, cells beyond a short row or past the
+  // last cell's coordinates) nothing is walkable.
+  blocked_.assign(cells, 1);
+  for (int y = 0; y < m_MapHeight; ++y) {
+    const auto& row = (*m_MapData)[static_cast<std::size_t>(y)];
+    const int w = std::min(m_MapWidth, static_cast<int>(row.size()));
+    for (int x = 0; x < w; ++x)
+      if (m_Min.x + x <= m_Max.x && m_Min.y + y <= m_Max.y)
+        blocked_[static_cast<std::size_t>((y + 1) * pitch_ + x + 1)] = row[static_cast<std::size_t>(x)].blockType != 0;
   }
-  if (m_ListClose.empty() || m_ListClose.back()->point != m_EndPoint) return std::nullopt;
+  state_.assign(cells, 0);
+  g_.resize(cells);
+  f_.resize(cells);
+  parent_.resize(cells);
+  m_ListClose.reserve(cells);
+  const int steps[4] = {-1, pitch_, 1, -pitch_};  // (-1, 0), (0, +1), (+1, 0), (0, -1)
+  const int stepX[4] = {-1, 0, 1, 0}, stepY[4] = {0, 1, 0, -1};
+  AddListOpen(first, 0.0f, static_cast<float>(std::abs(end.x - begin.x) + std::abs(end.y - begin.y)), -1);
+  while (openHead_ < m_ListOpen.size()) {
+    const int node = m_ListOpen[openHead_++];
+    const auto n = static_cast<std::size_t>(node);
+    state_[n] = kClosed;
+    m_ListClose.push_back(node);
+    if (node == last) break;
+    for (int d = 0; d < 4; ++d) {
+      const int next = node + steps[d];
+      const auto k = static_cast<std::size_t>(next);
+      if (blocked_[k] || state_[k] == kClosed) continue;
+      // A step that leaves the target behind it costs 2; the estimate is the Manhattan distance.
+      const int rx = end.x - cellX_[k], ry = end.y - cellY_[k];
+      const float cost = stepX[d] * rx + stepY[d] * ry >= 0 ? 1.0f : 2.0f;
+      AddListOpen(next, g_[n] + cost, static_cast<float>(std::abs(rx) + std::abs(ry)), node);
+    }
+  }
+  if (m_ListClose.empty() || m_ListClose.back() != last) return std::nullopt;
   std::vector<Grid> out;
-  for (NPCPathFinderPoint* n = m_ListClose.back(); n; n = n->parent) out.push_back(n->point->grid);
+  for (int c = last; c != -1; c = parent_[static_cast<std::size_t>(c)])
+    out.emplace_back(cellX_[static_cast<std::size_t>(c)], cellY_[static_cast<std::size_t>(c)]);
   std::reverse(out.begin(), out.end());
   return out;
 }
 
 std::vector<Grid> NPCPathFinder::closedOrder() const {
   std::vector<Grid> out;
-  for (auto* n : m_ListClose) out.push_back(n->point->grid);
+  for (int c : m_ListClose) out.emplace_back(cellX_[static_cast<std::size_t>(c)], cellY_[static_cast<std::size_t>(c)]);
   return out;
 }

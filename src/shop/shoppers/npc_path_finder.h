@@ -1,11 +1,11 @@
 // The shoppers' way through the flower shop: an A* search over a small grid of the shop floor
 // with four-way moves, a step that costs 2 when it leaves the target behind it, a Manhattan
 // estimate and an open list kept sorted by f (first in, first out among equal f), whose order
-// decides which of several equal ways is taken.
+// decides which of several equal ways is taken. A cell holds at most one node: its costs, its
+// parent cell and whether it is open or closed live in flat arrays over the grid with a blocked
+// border, so a step needs no bounds test.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,19 +16,6 @@ struct NPCPathPoint {
   Grid grid;
   int blockType = 0;  // 0 walkable, any other value blocked
   std::string gridKey;
-};
-
-struct NPCPathFinderPoint {
-  NPCPathPoint* point = nullptr;
-  float g = 0, h = 0;
-  NPCPathFinderPoint* parent = nullptr;
-  std::string key;
-  float f() const { return g + h; }
-  void UpdateValue(const NPCPathFinderPoint& o) {
-    g = o.g;
-    h = o.h;
-    parent = o.parent;
-  }
 };
 
 using NPCMapData = std::vector<std::vector<NPCPathPoint>>;
@@ -45,17 +32,21 @@ class NPCPathFinder {
   std::vector<Grid> closedOrder() const;
 
  private:
-  NPCPathPoint* MapPoint(int x, int y);
-  float HValue(int x, int y) const;
-  float GValue(const NPCPathFinderPoint& from, int x, int y) const;
-  void Neighbors(NPCPathFinderPoint* node, std::vector<NPCPathFinderPoint*>& out);
-  void AddListOpen(NPCPathFinderPoint* node);
-  NPCPathFinderPoint* NewNode();
+  int Index(int x, int y) const;  // -1 outside the grid or its row
+  void AddListOpen(int cell, float g, float h, int parent);
 
   NPCMapData* m_MapData = nullptr;
   int m_MapWidth = 0, m_MapHeight = 0;
-  NPCPathPoint *m_MinPoint = nullptr, *m_MaxPoint = nullptr, *m_BeginPoint = nullptr, *m_EndPoint = nullptr;
-  std::vector<NPCPathFinderPoint*> m_ListOpen, m_ListClose;
-  std::map<std::string, NPCPathFinderPoint*> m_DicOpen, m_DicClose;
-  std::vector<std::unique_ptr<NPCPathFinderPoint>> nodes_;  // this search's nodes
+  Grid m_Min, m_Max, m_End;
+  // Cells are numbered over the grid with a border: (x, y) of the grid is (y + 1) * pitch_ + x + 1.
+  int pitch_ = 0;
+  std::vector<int> cellX_, cellY_;  // each number's map coordinates
+  // Per cell of this search: blocked, 0 untouched / 1 open / 2 closed, g, f and the parent cell
+  // (-1 none).
+  std::vector<unsigned char> blocked_, state_;
+  std::vector<float> g_, f_;
+  std::vector<int> parent_;
+  // The open list sorted by f from openHead_ on (taken from the front), the closed cells.
+  std::vector<int> m_ListOpen, m_ListClose;
+  std::size_t openHead_ = 0;
 };

@@ -19,6 +19,12 @@
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/stands/flower_stand_proxy.h"
 #include "src/shop/stands/goods_requests.h"
+#include "engine/world/mixed_sprite.h"
+#include "src/buildings/speed_up_ui.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Module_item_defConfig.h"
+#include "src/data/item_ids.h"
+#include "src/map/map_feedback.h"
 #include "src/ui/window/ui_module.h"
 
 namespace {
@@ -89,8 +95,109 @@ void FlowerStandController::RefreshState() {
 void FlowerStandController::ChangeState(FlowerStandState s) {
   m_CurrState = s;
   ShowBubble(false);
-  if (s != FlowerStandState::GoodsOnSell && ms_CurrShowCDFS == this) ms_CurrShowCDFS = nullptr;
+  if (s != FlowerStandState::GoodsOnSell && ms_CurrShowCDFS == this) HideCountDown(true);
   if (s == FlowerStandState::RewardsToGet) ShowBubble(true);
+  SetGoodsSprite();
+}
+
+engine::Object* FlowerStandController::Picture(const std::string& name) {
+  engine::Object* root = object().Find("GoodsRoot");
+  if (!root) return nullptr;
+  engine::Object* p = root->Find(name);
+  if (!p) {
+    p = engine::Object::Create(name, root);
+    p->AddComponent<engine::world::SpriteRenderer>();
+    p->AddComponent<engine::world::MixedSprite>();
+  }
+  return p;
+}
+
+void FlowerStandController::SetGoodsSprite() {
+  const bool shown = m_CurrState == FlowerStandState::GoodsOnStand || m_CurrState == FlowerStandState::GoodsOnSell;
+  // Only flowers (kept in the flower depot) are shown wrapped; no wrapping shows the default one.
+  auto* cm = Bellmeadow::Config::ConfigManager::Instance();
+  const int item = m_SelItemDefId;
+  const auto* def = cm && item > 0 ? cm->Find<Bellmeadow::Config::Module_item_defConfig>(
+                                         [item](const auto& r) { return r.itemDefId == item; })
+                                   : nullptr;
+  const bool flower = def && def->warehouseId == DepotInfo::FLOWER_DEPOT;
+  const std::string wrap = m_SelPackageDefId == -1 ? std::string("default_wrapping") : "wrap_" + std::to_string(m_SelPackageDefId);
+  struct Part {
+    const char* name;
+    bool on;
+    std::string sprite;
+    float z;
+  } parts[] = {{"PackageBack", shown && flower, wrap + "_back", -0.001f},
+               {"Goods", shown, "goods_" + std::to_string(m_SelItemDefId), -0.002f},
+               {"PackageFront", shown && flower, wrap + "_front", -0.003f}};
+  for (const Part& part : parts) {
+    engine::Object* p = Picture(part.name);
+    if (!p) continue;
+    if (part.on)
+      if (auto* ms = p->GetComponent<engine::world::MixedSprite>()) ms->SetSprite(part.sprite);
+    pictures_[part.name] = part.on ? part.sprite : std::string();
+    p->SetActive(part.on);
+  }
+  if (engine::Object* sell = object().Find("Sell")) sell->SetActive(m_CurrState == FlowerStandState::GoodsOnStand);
+  ReDepth(Item.startGrid());
+}
+
+void FlowerStandController::ReDepth(const Grid& grid) {
+  ThingCtrller::ReDepth(grid);
+  // The pictures keep fixed depths before the stand: back wrapping, goods, front wrapping, marker.
+  auto at = [](engine::Object* o, float z) {
+    if (!o) return;
+    engine::Vec3 p = o->transform().localPosition();
+    o->transform().SetLocalPosition({p.x, p.y, z});
+  };
+  if (engine::Object* root = object().Find("GoodsRoot")) {
+    at(root->Find("PackageBack"), -0.001f);
+    at(root->Find("Goods"), -0.002f);
+    at(root->Find("PackageFront"), -0.003f);
+  }
+  at(object().Find("Sell"), -0.004f);
+}
+
+std::string FlowerStandController::ViewNote() const {
+  std::string out;
+  const engine::Object* root = object().Find("GoodsRoot");
+  for (const char* name : {"PackageBack", "Goods", "PackageFront"}) {
+    const engine::Object* p = root ? root->Find(name) : nullptr;
+    auto it = pictures_.find(name);
+    if (p && p->IsActiveSelf() && it != pictures_.end() && !it->second.empty()) out += " picture " + it->second;
+  }
+  if (const engine::Object* sell = object().Find("Sell"); sell && sell->IsActiveSelf()) out += " marker";
+  if (ms_CurrShowCDFS == this) out += " countdown";
+  return out;
+}
+
+void FlowerStandController::HideCountDown(bool close) {
+  if (ms_CurrShowCDFS == this) ms_CurrShowCDFS = nullptr;
+  if (close && UIModule::Instance().IsOpen("SpeedUpWindowUI")) UIModule::Instance().CloseWindow("SpeedUpWindowUI");
+}
+
+void FlowerStandController::ShowCountDown() {
+  if (Now() >= m_FinalHarvestTime) return;
+  if (UIModule::Instance().IsOpen("SpeedUpWindowUI")) UIModule::Instance().CloseWindow("SpeedUpWindowUI");
+  SpeedUpWindowUI::OpenParam p;
+  p.goTarget = &object();
+  p.speedUpName = ID::ItemName(m_SelItemDefId);
+  p.endTime = m_FinalHarvestTime;
+  p.speedUpId = m_SpeedUpId;
+  p.isShowSpeedBtn = true;
+  p.openedFS = &object();
+  engine::Ref<FlowerStandController> self(this);
+  p.maskClickCallback = [self](engine::Object*, int, int, int) {
+    if (FlowerStandController* s = self.get(); s && ms_CurrShowCDFS == s) ms_CurrShowCDFS = nullptr;
+  };
+  p.speedUpClickCallback = [self](int, int, int) {
+    if (FlowerStandController* s = self.get()) s->SpeedUp();
+  };
+  p.endTimeCallback = [self] {
+    if (FlowerStandController* s = self.get()) s->HideCountDown(true);
+  };
+  UIModule::Instance().GetWindow("SpeedUpWindowUI").SetPanelMode(PanelMode::Cover, false, true).Open({p});
+  ms_CurrShowCDFS = this;
 }
 
 void FlowerStandController::ShowBubble(bool show) {
@@ -143,7 +250,7 @@ void FlowerStandController::Update() {
 void FlowerStandController::OnDisable() {
   refreshed_ = false;
   ShowBubble(false);
-  if (ms_CurrShowCDFS == this) ms_CurrShowCDFS = nullptr;
+  HideCountDown(true);
   ThingCtrller::OnDisable();
 }
 
@@ -193,10 +300,11 @@ std::string FlowerStandController::OnClicked() {
     }
     case FlowerStandState::GoodsOnSell:
       if (ms_CurrShowCDFS == this) {
-        ms_CurrShowCDFS = nullptr;
+        HideCountDown(true);
         return "countdown closed";
       }
-      ms_CurrShowCDFS = this;
+      if (ms_CurrShowCDFS) ms_CurrShowCDFS = nullptr;
+      ShowCountDown();
       return "left " + std::to_string(SecondsLeft()) + "s, finish for " + std::to_string(SpeedUpCost()) + " diamonds";
     case FlowerStandState::RewardsToGet: {
       const std::string why = CollectRewards();
@@ -217,6 +325,7 @@ void FlowerStandController::OnShelf(bool isSell, int itemDefId, int count, int p
     m_FinalHarvestTime = m_NextHarvestTime = -1;
   }
   SetReward();
+  MapFeedback::Play(Sound::Sound_Button_Success_1);
   if (isSell) {
     m_FinalHarvestTime = Now() + static_cast<std::int64_t>(m_SellIntervalTime) * count;
     m_NextHarvestTime = CalcNextHarvestTime(m_FinalHarvestTime, Now(), m_SellIntervalTime, m_SelItemCount);
@@ -311,7 +420,8 @@ std::string FlowerStandController::SpeedUp() {
         FlowerStandController* s = self.get();
         if (!s) return;
         s->requestOut_ = false;
-        if (ms_CurrShowCDFS == s) ms_CurrShowCDFS = nullptr;
+        MapFeedback::Play(Sound::Sound_SpeedUp);
+        s->HideCountDown(true);
         s->StopSelling();
       },
       [self](int, const std::string&) {
@@ -325,6 +435,7 @@ std::string FlowerStandController::CollectRewards() {
   if (m_RewardToGet.empty() || m_CurrState != FlowerStandState::RewardsToGet) return "no coins wait";
   if (requestOut_) return "a request is on its way";
   requestOut_ = true;
+  MapFeedback::Play(Sound::Sound_Building_ClickDefault);
   const int coins = rewardCoins();
   auto req = std::make_shared<GoodsGetExpReq>(gridId(), Item.layer());
   req->SetNeedLoading(true);
@@ -340,6 +451,7 @@ std::string FlowerStandController::CollectRewards() {
         s->m_RewardToGet.clear();
         s->m_SelItemCount = 0;
         s->ChangeState(FlowerStandState::Idle);
+        MapFeedback::Play(Sound::UI_ClickCion);
       },
       [self](FailResponse& r) {
         if (r.code == 20411) r.handle = true;

@@ -60,7 +60,15 @@ class FlowerStandController : public ThingCtrller {
   void ManipulateInShop(bool active);
   std::string Describe() const override { return ThingCtrller::Describe() + " " + MapNote(); }
   std::string MapNote() const override;
+  // The goods pictures shown (goods, wrapping halves, the sale marker), for `cell`.
+  std::string ViewNote() const override;
   std::string_view TypeName() const override { return "FlowerStandController"; }
+  void ReDepth(const Grid& grid) override;
+
+  // The countdown window of a selling stand ("SpeedUpWindowUI"): opened by a tap, closed by a
+  // second tap, by a tap on another selling stand or when the sale ends; its button pays.
+  void ShowCountDown();
+  void HideCountDown(bool close);
 
   // The sell window's answer.
   void OnShelf(bool isSell, int itemDefId, int count, int packageDefId, const std::vector<int>& gifts);
@@ -88,6 +96,10 @@ class FlowerStandController : public ThingCtrller {
   void SetReward();
   void ShowBubble(bool show);
   bool Visiting() const;
+  // Shows the goods and wrapping pictures and the sale marker as the state wants them.
+  void SetGoodsSprite();
+  engine::Object* Picture(const std::string& name);
+  std::map<std::string, std::string> pictures_;  // the sprite each picture shows ("" hidden)
 
   FlowerStandState m_CurrState = FlowerStandState::Idle;
   int m_SelItemDefId = -1, m_SelPackageDefId = -1, m_SelItemCount = 0;

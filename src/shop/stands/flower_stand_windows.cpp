@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "src/config/config_manager.h"
+#include "src/config/rows/Bm_building_flowershelfConfig.h"
 #include "src/config/rows/Bm_item_flowersellConfig.h"
 #include "src/config/rows/Module_item_storeConfig.h"
 #include "src/data/entity_manager.h"
@@ -81,6 +82,18 @@ bool IsFlower(int id) { return id / 1000000 == 40; }
 using BuyState = FlowerStandProxy::WrapperGiftBuyState;
 }  // namespace
 
+void FSItemDo::CountLimitData(int flowerStandDefId) {
+  if (const auto* row = ConfigManager::Instance()->Find<Bellmeadow::Config::Bm_building_flowershelfConfig>(
+          [flowerStandDefId](const auto& r) { return r.itemDefId == flowerStandDefId; }))
+    max = row->count;
+}
+
+void FSItemDo::PriceGoodsData(int goodsId) {
+  if (const auto* row =
+          ConfigManager::Instance()->Find<Bm_item_flowersellConfig>([goodsId](const auto& r) { return r.goodsId == goodsId; }))
+    flowerPrice = row->itemIncreaseRate * row->price;
+}
+
 std::string FSItemDo::Describe() const {
   return "item " + std::to_string(itemDefId) + " x" + std::to_string(count) + (selected ? " chosen" : "");
 }
@@ -103,6 +116,30 @@ void FlowerStandSellUI::InitPanel() {
   SetLabelText(&object(), "Bkgnd/Count/Plus/Label", "+");
   SetLabelText(&object(), "Bkgnd/WrappingTitle", T("shop_tag_packing"));
   SetLabelText(&object(), "Bkgnd/GiftTitle", T("shop_tag_gift"));
+  // The two depot tabs above the goods list and its header.
+  if (engine::Object* bkgnd = object().Find("Bkgnd"); bkgnd && !object().Find("Bkgnd/Tabs")) {
+    engine::Object* tabs = engine::Object::Create("Tabs", bkgnd);
+    tabs->SetLayer(5);
+    tabs->transform().SetLocalPosition({-220, 110, 0});
+    const std::pair<int, const char*> kTabs[] = {{FlowerTab, "flowershop_ted_icon_1"}, {GoodsTab, "flowershop_ted_icon_2"}};
+    float x = 0;
+    for (const auto& [tab, sprite] : kTabs) {
+      engine::Object* b = MakeButton(tabs, "Tab_" + std::to_string(tab), x, 0, 60, 40);
+      x += 70;
+      b->GetComponent<engine::ui::Sprite>()->SetSpriteName(sprite);
+      const int id = tab;
+      OnClick(this, b, [id](FlowerStandSellUI* w) { w->SelectTab(id); });
+    }
+    engine::Object* title = engine::Object::Create("GoodsTitle", bkgnd);
+    title->SetLayer(5);
+    title->transform().SetLocalPosition({0, 110, 0});
+    title->AddComponent<engine::ui::Label>()->SetDepth(4);
+  }
+}
+
+void FlowerStandSellUI::SelectTab(int tab) {
+  m_Tab = tab;
+  Refresh();
 }
 
 void FlowerStandSellUI::OnOpen(const Values& args) {
@@ -115,6 +152,7 @@ void FlowerStandSellUI::OnOpen(const Values& args) {
   m_ListSelectedGift.clear();
   count = 0;
   waiting = false;
+  m_Tab = FlowerTab;
   Refresh();
 }
 
@@ -134,10 +172,16 @@ void FlowerStandSellUI::Refresh() {
   engine::Object* goods = object().Find("Bkgnd/Goods");
   ClearChildren(goods);
   int n = 0;
+  const int depot = m_Tab == FlowerTab ? 2402 : 2401;
+  SetLabelText(&object(), "Bkgnd/GoodsTitle", T(m_Tab == FlowerTab ? "SellFlower_Tab_Flower" : "SellFlower_Tab_Goods"));
+  for (int tab : {FlowerTab, GoodsTab})
+    if (engine::Object* t = object().Find("Bkgnd/Tabs/Tab_" + std::to_string(tab)))
+      if (auto* d = t->GetComponent<FSItemDo>()) d->itemDefId = tab, d->selected = tab == m_Tab;
   if (auto rows = ConfigManager::Instance()->FindTable<Bm_item_flowersellConfig>())
     for (const auto& r : *rows) {
       const int have = ItemProxy::Instance().GetItemCount(r.goodsId);
-      if (have <= 0 || !goods) continue;
+      const ItemInfo* info = ItemProxy::Instance().GetItemInfo(r.goodsId);
+      if (have <= 0 || !goods || !info || !info->itemDef || info->itemDef->warehouseId != depot) continue;
       engine::Object* b = MakeButton(goods, "Item_" + std::to_string(r.goodsId), -220.0f + 110 * n++, 0, 100, 50);
       auto* d = b->GetComponent<FSItemDo>();
       d->itemDefId = r.goodsId, d->count = have, d->selected = r.goodsId == m_SelectedGoods;

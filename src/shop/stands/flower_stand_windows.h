@@ -2,6 +2,7 @@
 // sell), the purchase window of a wrapping or gift, and the take-down window.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,12 +10,27 @@
 #include "src/shop/stands/flower_stand_controller.h"
 #include "src/ui/window/ui_base_panel.h"
 
-// One item row of the sell window: the item, its owned count and whether it is chosen.
+// One item row of the sell window: the item, its owned count and whether it is chosen; and, as a
+// stock cell, how many units of it a stand's shelf takes and its sale price.
 class FSItemDo : public engine::Component {
  public:
   int itemDefId = 0;
   int count = 0;
   bool selected = false;
+  // The stock cell: the stand whose shelf limits the count, the count the limit applies to, the
+  // shelf's capacity, the largest count for the shelf and one unit's sale price.
+  int standDefId = 0, itemCurrentNum = 0, max = 0, maxItemNum = 0, flowerPrice = 0;
+  // The shelf capacity of a stand; unchanged without its shelf row.
+  void CountLimitData(int flowerStandDefId);
+  // itemIncreaseRate x price of the goods' sale row; unchanged without one.
+  void PriceGoodsData(int goodsId);
+  void ClickShowData() { maxItemNum = std::min(max, itemCurrentNum); }
+  // A tap: the shelf limit of standDefId, the price of this row's item, then the largest count.
+  void ShowInterfaceInfo() {
+    CountLimitData(standDefId);
+    PriceGoodsData(itemDefId);
+    ClickShowData();
+  }
   std::string Describe() const override;
   std::string_view TypeName() const override { return "FSItemDo"; }
 };
@@ -26,6 +42,11 @@ class FlowerStandSellUI : public UIBasePanel {
   int m_SelectedGoods = -1, m_SelectedPackage = DefaultWrapping, count = 0;
   std::vector<int> m_ListSelectedGift;
   bool waiting = false;
+  // The goods list's tab: the flower tab lists the flower depot's goods, the goods tab the goods
+  // depot's.
+  static constexpr int FlowerTab = 28221, GoodsTab = 28224;
+  int m_Tab = FlowerTab;
+  void SelectTab(int tab);
 
   void InitPanel() override;
   void OnOpen(const Values& args) override;

@@ -1,10 +1,9 @@
-// Decorating the flower shop from the building shop: walls and floors painted piece by piece
-// over the tiles they replace, each with its undo, committed in order or rolled back.
+// A decorating run of the flower shop from the building shop hides the shop's decorations that
+// would cover what it paints and shows them again when the run ends.
 #include <gtest/gtest.h>
 
 #include "src/buildings/flower_shop_cells.h"
 #include "src/buildings/thing_factory_run.h"
-#include "src/shop/building/flower_shop_commit.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace buildings_test {
@@ -57,74 +56,10 @@ class Decorate : public MapTest {
     for (auto [from, to] : {std::pair{R"("layer3":801)", R"("layer2":801)"}, {R"("layer3":802)", R"("layer1":802)"}})
       town.replace(town.find(from), std::string(from).size(), to);
     Enter(town);
-    FlowerShopCommit::Install();
   }
-  int DefAt(int x, int y, int layer) {
-    BuildingInfo* b = BuildingProxy::Instance().GetBuidlingByGrid(Grid(x, y), layer);
-    return b ? b->defId() : 0;
-  }
-  std::vector<std::string> Names() {
-    std::vector<std::string> out;
-    for (const std::string& s : Sent())
-      if (s.rfind("game.getBuildingItems", 0) != 0) out.push_back(s.substr(0, s.find(' ')));
-    return out;
-  }
-  FlowerShopCommit& shop() { return FlowerShopCommit::Instance(); }
   virtual std::vector<Placed> Decorations() const { return {}; }
   virtual void AddRows(std::vector<Bm_buildingConfig>&, std::vector<Module_item_defConfig>&) {}
 };
-
-TEST_F(Decorate, PiecesReplaceTilesAndComeOffWithTheirUndo) {
-  auto floor = shop().Decorate(kFloor, Grid(3, 11));
-  ASSERT_TRUE(floor);
-  EXPECT_EQ(DefAt(3, 11, 1), kFloor);
-  EXPECT_FALSE(shop().Decorate(kFloor, Grid(3, 11))) << "the same piece again places nothing";
-  EXPECT_FALSE(shop().Decorate(kWall, Grid(4, 11))) << "a wall off the wall cells";
-  EXPECT_FALSE(shop().Decorate(kFloor, Grid(0, 11))) << "a floor on a wall cell";
-  ASSERT_TRUE(shop().Decorate(kWall, Grid(0, 10)));
-  world_.StepFrames(1);
-  EXPECT_EQ(shop().getTempDecorateTimes(), 2);
-  floor();
-  world_.StepFrames(1);
-  EXPECT_EQ(shop().getTempDecorateTimes(), 1);
-  EXPECT_EQ(DefAt(3, 11, 1), kOldFloor);
-  ASSERT_NE(BuildingProxy::Instance().GetBuildingInfoByDecorId(802), nullptr);
-  // The commit: the replaced wall taken back, the new one bought and put.
-  shop().Commit();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"building.takeback", "item.buy", "building.put"}));
-  EXPECT_NE(Sent().front().find(R"("0x10",2])"), std::string::npos) << Sent().front();
-  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kOldWall), 1);
-  EXPECT_EQ(HeldCount(11000001), 495);
-  EXPECT_EQ(shop().getTempDecorateTimes(), 0);
-}
-
-TEST_F(Decorate, TheShopsRunPaintsByTapsAndItsCancelRestoresTheTiles) {
-  ThingFactoryRun& run = ThingFactoryRun::Instance();
-  run.Reset();
-  run.onDecorateStart(kFloor);
-  EXPECT_EQ(run.onDecorationRelease(kFloor, Grid(2, 11), 3), "");
-  ASSERT_TRUE(map_->ClickBlockCallback);
-  map_->ClickBlockCallback(Grid(3, 11));
-  map_->ClickBlockCallback(Grid(4, 11));
-  world_.StepFrames(1);
-  EXPECT_EQ(run.decoratedTimes, 2);
-  EXPECT_EQ(run.cost, 10);
-  EXPECT_EQ(DefAt(3, 11, 1), kFloor);
-  run.handleNo();
-  world_.StepFrames(1);
-  EXPECT_EQ(DefAt(3, 11, 1), kOldFloor);
-  EXPECT_EQ(DefAt(4, 11, 1), 0);
-  EXPECT_EQ(Names(), std::vector<std::string>{});
-  EXPECT_FALSE(map_->ClickBlockCallback);
-  // Confirmed, the pieces are sent.
-  run.onDecorateStart(kFloor);
-  run.onDecorationRelease(kFloor, Grid(2, 11), 3);
-  map_->ClickBlockCallback(Grid(4, 11));
-  world_.StepFrames(1);
-  run.handleYes();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"item.buy", "building.put"}));
-  run.Reset();
-}
 
 // A wall decoration, a piece of furniture and a carpet stand in the shop.
 constexpr int kPicture = 23020001, kTable = 23030001, kRug = 23040001;
@@ -155,6 +90,8 @@ TEST_F(DecoratedShop, ARunHidesTheDecorationsOverWhatItPaints) {
   ThingFactoryRun& run = ThingFactoryRun::Instance();
   std::vector<int> greyed;
   run.flowerShop.highlight = [&greyed](int sub) { greyed.push_back(sub); };
+  // The flower shop's painting stands in as a piece with an empty undo.
+  run.flowerShop.decorate = [](int, const Grid&) { return std::function<void()>([] {}); };
   run.Reset();
   ASSERT_EQ(Hidden(), std::vector<int>{});
   struct Case {
@@ -188,6 +125,7 @@ TEST_F(DecoratedShop, ARunHidesTheDecorationsOverWhatItPaints) {
   run.handleNo();
   EXPECT_EQ(Hidden(), std::vector<int>{});
   run.Reset();
+  run.flowerShop = {};
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ class DecorateTest : public ShopTest {
     shop_ = o->AddComponent<FlowerShopCtrller>();
     shop_->Build(Grid(45, 71), 8, 6, 12, 12, true, [](int, int) { return true; });
   }
-  void TearDown() override { FlowerShopCommitter::Get() = {}; }
   std::string SlotName(int x, int y, int slot) {
     return shop_->things.at(std::to_string(x) + "x" + std::to_string(y)).Deco->GetComponent<FlowerShopDeco>()->Sprites[slot];
   }
@@ -70,40 +69,6 @@ TEST_F(DecorateTest, AtTheCapOnlyChangedCellsPaint) {
   EXPECT_EQ(shop_->getTempDecorateTimes(), 49);
   EXPECT_TRUE(shop_->DecorateContinually(unchanged, kFloor));
   EXPECT_EQ(shop_->getTempDecorateTimes(), 50);
-}
-
-TEST_F(DecorateTest, CommitBuysWhatIsMissingFirstAndRollsBackWhenItCannot) {
-  ItemProxy::Instance().AddItem(42010001, 0);
-  std::vector<std::pair<int, int>> bought;
-  std::vector<std::string> sent;
-  bool canPay = false;
-  FlowerShopCommitter::Get().buyMissing = [&](int id, int n) {
-    bought.emplace_back(id, n);
-    return canPay;
-  };
-  FlowerShopCommitter::Get().sendChange = [&](const DecoStoreInfo& v) {
-    sent.push_back(std::to_string(v.ItemDefId) + "@" + std::to_string(v.Start.x) + "x" + std::to_string(v.Start.y));
-  };
-  for (int x : {44, 43, 42}) shop_->DecorateContinually(Grid(x, 70), kFloor);
-  // Owning none of the three: one purchase of three is asked; refused, nothing goes out.
-  EXPECT_FALSE(shop_->Commit());
-  EXPECT_EQ(bought, (std::vector<std::pair<int, int>>{{kFloor, 3}}));
-  EXPECT_TRUE(sent.empty());
-  EXPECT_EQ(SlotName(44, 70, 0), "default_floor");
-  EXPECT_EQ(shop_->getTempDecorateTimes(), 0);
-  // Paid: the three changes go out in the order they were made and stay painted.
-  canPay = true;
-  for (int x : {44, 43, 42}) shop_->DecorateContinually(Grid(x, 70), kFloor);
-  EXPECT_TRUE(shop_->Commit());
-  EXPECT_EQ(sent, (std::vector<std::string>{"20020001@44x70", "20020001@43x70", "20020001@42x70"}));
-  EXPECT_EQ(SlotName(44, 70, 0), "20020001");
-  EXPECT_EQ(shop_->DefIdsAt(Grid(44, 70))[0], kFloor);
-  EXPECT_EQ(shop_->getTempDecorateTimes(), 0);
-  // No change: nothing bought or sent.
-  bought.clear();
-  sent.clear();
-  EXPECT_TRUE(shop_->Commit());
-  EXPECT_TRUE(bought.empty() && sent.empty());
 }
 
 }  // namespace

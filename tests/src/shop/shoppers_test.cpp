@@ -12,6 +12,9 @@
 #include "src/shop/shoppers/npc_ctrller2.h"
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/stands/flower_stand_controller.h"
+#include "engine/skeleton/register.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "src/ui/ui_components.h"
 #include "tests/src/map/map_fixture.h"
 
@@ -147,6 +150,33 @@ TEST_F(ShopperTest, UnlockedShopLandGrowsTheShop) {
                           [](const Grid& g) { return g.x == 34 && g.y == 66; }));
 }
 
+TEST_F(ShopperTest, AWalkOntoAStandStopsAndPutsTheShopperBack) {
+  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  ASSERT_NE(npc, nullptr);
+  npc->StopState();
+  npc->PlaceAt({40, 69});
+  bool completed = true;
+  engine::StartRoutine(npc, npc->Walk({{40, 69}, {40, 65}}, nullptr, false, &completed));
+  world_.StepFrames(60);
+  // The stand at (40, 67) ends the walk: the shopper stands on the last free cell before it.
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(npc->currentGrid().x, 40);
+  EXPECT_EQ(npc->currentGrid().y, 68);
+  // Free floor cells and the door walk through; the wall's cells do not.
+  completed = false;
+  npc->PlaceAt({41, 69});
+  engine::StartRoutine(npc, npc->Walk({{41, 69}, {43, 69}, {43, 70}, {47, 70}}, nullptr, false, &completed));
+  world_.StepFrames(200);
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(npc->currentGrid().x, 47);
+  completed = true;
+  npc->PlaceAt({44, 68});
+  engine::StartRoutine(npc, npc->Walk({{44, 68}, {46, 68}}, nullptr, false, &completed));
+  world_.StepFrames(60);
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(npc->currentGrid().x, 44);
+}
+
 TEST_F(ShopperTest, SalesGoOutOldestFirstAndAFinishedStandDropsOnlyItsOwn) {
   Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
   Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(42)});
@@ -227,6 +257,81 @@ TEST_F(ShopperTest, AtMostTwoTalkAndIndexesWrap) {
     EXPECT_GE(n->priority(), 20000);
     EXPECT_LE(n->priority(), 30000);
   }
+}
+
+// A shopper whose template carries front and back skeleton players and an animation table with
+// a pause animation.
+class AnimatedShopperTest : public ShopperTest {
+ protected:
+  void SetUp() override {
+    ShopperTest::SetUp();
+    auto& registry = engine::assets::ComponentRegistry::Global();
+    if (!registry.Find("SkeletonAnimationPlayer")) engine::skeleton::RegisterComponents(registry);
+    engine::skeleton::SkeletonDataAssets::Add(engine::skeleton::ParseSkeletonData(
+        R"({"name":"shopper_test","slots":[],"skins":{"default":{}},)"
+        R"("animations":{"idle":{"duration":1.0},"walk":{"duration":0.8},"wave":{"duration":1.5},"carry":{"duration":0.8}}})",
+        "shopper_test"));
+    const std::string player = R"({"type":"SkeletonAnimation","skeletonDataAsset":"shopper_test"},{"type":"SkeletonAnimationPlayer"})";
+    shopper_ = *engine::assets::Template::Parse(
+        R"({"name":"npc","components":[{"type":"NPCCtrller2","m_WalkSpeed":4,"m_ListStateAnimMap":[)"
+        R"({"stateType":0,"anim":"idle"},{"stateType":0,"anim":"wave","isPauseWalking":true},)"
+        R"({"stateType":1,"anim":"walk"},{"stateType":3,"anim":"carry"}]}],)"
+        R"("children":[{"name":"animator","components":[)" + player + R"(]},)"
+        R"({"name":"back_animator","active":false,"components":[)" + player + R"(]}]})",
+        "npc");
+  }
+  static std::string Playing(NPCCtrller2* n) { return n->animPlayer() ? n->animPlayer()->currentAnimationName() : "none"; }
+};
+
+TEST_F(AnimatedShopperTest, FacingPicksTheViewAndTheMirror) {
+  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  ASSERT_NE(npc, nullptr);
+  struct Case {
+    engine::Vec2 dir;
+    bool back, flip;
+  } cases[] = {{{0, 0}, false, false}, {{1, 0}, false, true}, {{-1, 1}, true, true}, {{1, 1}, true, false}, {{-1, -1}, false, false}};
+  for (const Case& c : cases) {
+    npc->RotateByDir(c.dir);
+    EXPECT_EQ(npc->isTurnBack(), c.back) << c.dir.x << "," << c.dir.y;
+    EXPECT_EQ(npc->isFlipX(), c.flip) << c.dir.x << "," << c.dir.y;
+    EXPECT_EQ(npc->object().Find("animator")->IsActiveSelf(), !c.back);
+    EXPECT_EQ(npc->object().Find("back_animator")->IsActiveSelf(), c.back);
+    ASSERT_NE(npc->animPlayer(), nullptr);
+    EXPECT_EQ(npc->animPlayer()->object().GetComponent<engine::skeleton::SkeletonAnimation>()->flipX(), c.flip);
+  }
+}
+
+TEST_F(AnimatedShopperTest, ATapPausesAWalkForOnePauseAnimation) {
+  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  ASSERT_NE(npc, nullptr);
+  world_.StepFrames(3);
+  ASSERT_EQ(npc->animStateType, NPCAnimStateType::Walk);
+  EXPECT_EQ(Playing(npc), "walk");
+  npc->OnTap();
+  ASSERT_TRUE(npc->isWalkingPause());
+  EXPECT_EQ(Playing(npc), "wave");
+  const engine::Vec2 at = npc->position();
+  world_.Advance(1.0);
+  EXPECT_TRUE(npc->isWalkingPause());
+  EXPECT_EQ(npc->position().x, at.x);
+  EXPECT_EQ(npc->position().y, at.y);
+  // The pause animation ends: the shopper walks on with its walk animation.
+  world_.Advance(1.0);
+  EXPECT_FALSE(npc->isWalkingPause());
+  EXPECT_EQ(Playing(npc), "walk");
+  EXPECT_NE(npc->position().y, at.y);
+  // Standing idle or carrying a unit, a tap does nothing.
+  npc->animStateType = NPCAnimStateType::Idle;
+  npc->OnTap();
+  EXPECT_FALSE(npc->isWalkingPause());
+  npc->animStateType = NPCAnimStateType::Walk;
+  npc->ownGoods = std::make_shared<NPCBuyInfo>();
+  npc->OnTap();
+  EXPECT_FALSE(npc->isWalkingPause());
+  npc->ownGoods = nullptr;
+  npc->canClick = false;
+  npc->OnTap();
+  EXPECT_FALSE(npc->isWalkingPause());
 }
 
 }  // namespace

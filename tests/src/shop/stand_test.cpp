@@ -3,6 +3,7 @@
 #include "src/core/messenger.h"
 #include "src/shop/stands/flower_stand_controller.h"
 #include "src/shop/stands/flower_stand_proxy.h"
+#include "src/shop/stands/flower_stand_windows.h"
 #include "src/shop/stands/goods_requests.h"
 #include "tests/src/shop/shop_fixture.h"
 
@@ -35,6 +36,33 @@ TEST_F(ShopTest, ForecastCountsTheIncreaseRate) {
   EXPECT_EQ(GoodsSaleMoney(40020001, -1, {50020001}, 2), 2 * (2 * 10 + 7));
   EXPECT_EQ(GoodsSaleTime(40020001, 2), 40);
   EXPECT_EQ(GoodsSaleMoney(99999999, -1, {}, 2), 0);
+}
+
+TEST_F(ShopTest, AStockCellTakesTheShelfLimitAndTheSalePrice) {
+  struct Case {
+    int stand, goods, owned;
+    int max, maxItemNum, price;
+  } cases[] = {
+      {28120001, 40010001, 4, 10, 4, 10},    // fewer owned than the shelf takes
+      {28120001, 40020001, 30, 10, 10, 20},  // the shelf's 10; increase rate 2
+      {28129999, 40010001, 4, 0, 0, 10},     // no shelf row: the capacity stays 0
+      {28120001, 49999999, 4, 10, 4, 0},     // no sale row: the price stays
+  };
+  for (const Case& c : cases) {
+    engine::Object* o = engine::Object::Create("cell");
+    FSItemDo* cell = o->AddComponent<FSItemDo>();
+    cell->standDefId = c.stand, cell->itemDefId = c.goods, cell->itemCurrentNum = c.owned;
+    cell->ShowInterfaceInfo();
+    EXPECT_EQ(cell->max, c.max) << c.stand << " " << c.goods;
+    EXPECT_EQ(cell->maxItemNum, c.maxItemNum) << c.stand << " " << c.goods;
+    EXPECT_EQ(cell->flowerPrice, c.price) << c.stand << " " << c.goods;
+  }
+  // A later stand without a row keeps the capacity read before.
+  engine::Object* o = engine::Object::Create("cell");
+  FSItemDo* cell = o->AddComponent<FSItemDo>();
+  cell->CountLimitData(28120001);
+  cell->CountLimitData(28129999);
+  EXPECT_EQ(cell->max, 10);
 }
 
 TEST_F(ShopTest, ProxyLoadsGoodsWrappingsAndGifts) {

@@ -1,0 +1,193 @@
+// Decorate mode on the town map: the building shop's run paints the shop's pieces, the commit
+// buys what is missing, takes back the replaced tiles and puts the new ones, a roll-back restores
+// them, and a town built again shows what was put.
+#include <gtest/gtest.h>
+
+#include "engine/assets/template.h"
+#include "src/buildings/thing_factory_run.h"
+#include "src/config/rows/Bm_gameConfig.h"
+#include "src/data/data_hooks.h"
+#include "src/shop/building/flower_shop_ctrller.h"
+#include "src/shop/shop_setup.h"
+#include "src/ui/ui_components.h"
+#include "tests/src/map/map_fixture.h"
+
+namespace shop_test {
+namespace {
+
+using namespace map_test;
+
+constexpr int kWall = 20010001, kFloor = 20020001, kOldFloor = 20020002;
+
+// Shop land 38..45 x 66..71 (pivot 45,71) with the strip before it; a floor of kOldFloor put at
+// (43, 70). Floors cost 5 coins, the old floor is not sold.
+class DecorateMapTest : public MapTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    b.Table(std::vector<Bm_ground_areaConfig>{{1, 30, 55, 44, 64}, {2, 45, 55, 46, 71}, {3, 33, 65, 44, 65}, {4, 38, 66, 45, 71}});
+    b.Table(std::vector<Bm_ground_blockConfig>{Block(2, {2, 3}, 3), Block(1, {1}, 1), Block(3, {4}, 2)});
+    b.Table(std::vector<Bm_ground_block_costConfig>{Cost(1), Cost(2), Cost(3)});
+    std::vector<Bm_buildingConfig> rows;
+    std::vector<Module_item_defConfig> defs{data_test::Def(11000001, 1100)};
+    std::vector<Module_item_storeConfig> store;
+    for (int id : {kWall, kFloor, kOldFloor}) {
+      Bm_buildingConfig r = Row(id, 1, 1, true, 2);
+      r.layer = id / 10000 == 2001 ? 2 : 1;
+      r.limits = {{"1", 200}};
+      rows.push_back(r);
+      defs.push_back(data_test::Def(id, id / 10000));
+      if (id == kOldFloor) continue;
+      Module_item_storeConfig s;
+      s.itemDefId = id;
+      s.storeType = 1;
+      s.level = 1;
+      s.moneyType = "0741111000001";
+      s.priceBase = 5;
+      s.priceRiseRate = 1;
+      s.discount = 1.0;
+      store.push_back(s);
+    }
+    b.Table(rows);
+    b.Table(defs);
+    b.Table(store);
+    b.Table(Unlocks());
+    Bm_gameConfig game;
+    game.wallMiddles = {45, 71};
+    b.Table(std::vector<Bm_gameConfig>{game});
+  }
+  void SetUp() override {
+    MapTest::SetUp();
+    UiComponentRegistry();
+    InstallFlowerShop();
+    std::string town = TownText("[1,2,3]", {{43, 70, 801, kOldFloor}}, 500);
+    const std::string from = R"("layer3":801)";
+    town.replace(town.find(from), from.size(), R"("layer1":801)");
+    Enter(town);
+    ASSERT_NE(FlowerShopOnMap(), nullptr);
+    // The placement conditions only (purchases report their own).
+    DataHooks::Get().reportCondition = [this](int type, int, float) {
+      if (type == 301 || type == 2001 || type == 2101) reports.push_back(type);
+    };
+  }
+  void TearDown() override {
+    ThingFactoryRun::Instance().Reset();
+    MapTest::TearDown();
+  }
+  FlowerShopCtrller* shop() { return FlowerShopOnMap(); }
+  std::string Slot(int x, int y, int slot) {
+    return shop()->things.at(std::to_string(x) + "x" + std::to_string(y)).Deco->GetComponent<FlowerShopDeco>()->Sprites[slot];
+  }
+  int RecordAt(int x, int y, int layer) {
+    BuildingInfo* b = BuildingProxy::Instance().GetBuidlingByGrid(Grid(x, y), layer);
+    return b ? b->defId() : 0;
+  }
+  // The requests of the package handed to the transport (it never answers here), then those
+  // pending, as "name params".
+  std::vector<std::string> Requests() {
+    std::vector<std::string> out;
+    if (const auto& p = RequestQueueManager::Instance()->current())
+      for (const auto& r : p->requestData) out.push_back(r->APIName + " " + r->APIParams.dump());
+    for (const std::string& s : Sent()) out.push_back(s);
+    std::erase_if(out, [](const std::string& s) { return s.rfind("game.", 0) == 0; });
+    return out;
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (const std::string& s : Requests()) out.push_back(s.substr(0, s.find(' ')));
+    return out;
+  }
+  std::vector<int> reports;
+};
+
+TEST_F(DecorateMapTest, TheShopShowsThePutFloorAndItsDefaults) {
+  EXPECT_EQ(Slot(43, 70, 0), "20020002");
+  EXPECT_EQ(shop()->DefIdsAt(Grid(43, 70))[0], kOldFloor);
+  EXPECT_EQ(Slot(42, 70, 0), "default_floor");
+  EXPECT_EQ(Slot(44, 71, 1), "default_wall_left");
+}
+
+TEST_F(DecorateMapTest, ThreeChangesWithOneOwnedBuyTwoThenTakeBackAndPut) {
+  ItemProxy::Instance().AddItem(kFloor, 1);
+  for (int x : {44, 43, 42}) ASSERT_TRUE(shop()->DecorateFromShop(Grid(x, 70), kFloor));
+  EXPECT_TRUE(Sent().empty()) << "painting sends nothing";
+  ASSERT_TRUE(shop()->Commit());
+  // Two purchases at the rising price (5, then 6), then per change a take-back of the replaced
+  // storable floor and the put, in the order painted.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"item.buy", "item.buy", "building.put", "building.takeback", "building.put",
+                                               "building.put"}));
+  EXPECT_NE(Requests()[3].find(R"("43x70",1])"), std::string::npos) << Requests()[3];
+  EXPECT_EQ(HeldCount(11000001), 489);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kFloor), 0);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kOldFloor), 1);
+  for (int x : {44, 43, 42}) {
+    EXPECT_EQ(RecordAt(x, 70, 1), kFloor) << x;
+    EXPECT_EQ(shop()->DefIdsAt(Grid(x, 70))[0], kFloor) << x;
+    EXPECT_EQ(Slot(x, 70, 0), "20020001") << x;
+  }
+  EXPECT_EQ(shop()->getTempDecorateTimes(), 0);
+  EXPECT_EQ(reports, (std::vector<int>{301, 2001, 2101}));
+  // A later change of a put floor takes it back by its cell and layer.
+  const std::size_t before = Names().size();
+  ASSERT_TRUE(shop()->DecorateFromShop(Grid(44, 70), kOldFloor));
+  ItemProxy::Instance().AddItem(kOldFloor, 0);
+  ASSERT_TRUE(shop()->Commit());
+  const std::vector<std::string> names = Names();
+  EXPECT_EQ(std::vector<std::string>(names.begin() + static_cast<std::ptrdiff_t>(before), names.end()),
+            (std::vector<std::string>{"building.takeback", "building.put"}));
+  EXPECT_EQ(RecordAt(44, 70, 1), kOldFloor);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kFloor), 1);
+  // A wall paints the wall slot.
+  ItemProxy::Instance().AddItem(kWall, 1);
+  ASSERT_TRUE(shop()->DecorateFromShop(Grid(44, 71), kWall));
+  EXPECT_EQ(Slot(44, 71, 1), "20010001l");
+  ASSERT_TRUE(shop()->Commit());
+  EXPECT_EQ(RecordAt(44, 71, 2), kWall);
+}
+
+TEST_F(DecorateMapTest, ACommitThatCannotPaySendsNothingAndRestoresThePieces) {
+  // The 35 floors cost 5 + 6 + ... + 39 = 770 coins, more than the 500 held: none is bought.
+  int painted = 0;
+  for (const Grid& g : std::vector<Grid>(shop()->floorGrids)) painted += shop()->DecorateFromShop(g, kFloor) != nullptr;
+  ASSERT_EQ(painted, 35);
+  EXPECT_FALSE(shop()->Commit());
+  EXPECT_TRUE(Names().empty());
+  EXPECT_EQ(HeldCount(11000001), 500);
+  EXPECT_EQ(Slot(43, 70, 0), "20020002");
+  EXPECT_EQ(Slot(42, 70, 0), "default_floor");
+  EXPECT_EQ(shop()->getTempDecorateTimes(), 0);
+  EXPECT_TRUE(reports.empty());
+  // With nothing changed a commit sends and reports nothing.
+  EXPECT_TRUE(shop()->Commit());
+  EXPECT_TRUE(Names().empty());
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DecorateMapTest, TheShopsRunPaintsByTapsAndItsCancelRollsBack) {
+  ThingFactoryRun& run = ThingFactoryRun::Instance();
+  run.Reset();
+  run.onDecorateStart(kFloor);
+  // The floor layer of every piece is greyed while a floor is chosen.
+  EXPECT_TRUE(shop()->things.at("42x70").Deco->GetComponent<FlowerShopDeco>()->slotGray[1]);
+  EXPECT_EQ(run.onDecorationRelease(kFloor, Grid(42, 69), 3), "");
+  ASSERT_TRUE(map_->ClickBlockCallback);
+  map_->ClickBlockCallback(Grid(42, 69));
+  map_->ClickBlockCallback(Grid(41, 69));
+  EXPECT_EQ(run.decoratedTimes, 2);
+  EXPECT_EQ(Slot(42, 69, 0), "20020001");
+  run.handleNo();
+  EXPECT_EQ(Slot(42, 69, 0), "default_floor");
+  EXPECT_EQ(Slot(41, 69, 0), "default_floor");
+  EXPECT_FALSE(shop()->things.at("42x70").Deco->GetComponent<FlowerShopDeco>()->slotGray[1]);
+  EXPECT_TRUE(Names().empty());
+  EXPECT_FALSE(map_->ClickBlockCallback);
+  // Confirmed, the piece is bought and put.
+  run.onDecorateStart(kFloor);
+  run.onDecorationRelease(kFloor, Grid(42, 69), 3);
+  map_->ClickBlockCallback(Grid(41, 69));
+  run.handleYes();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"item.buy", "building.put"}));
+  EXPECT_EQ(RecordAt(41, 69, 1), kFloor);
+}
+
+}  // namespace
+}  // namespace shop_test
