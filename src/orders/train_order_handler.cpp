@@ -266,12 +266,12 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
     r->Do(done, ServiceFail{});
   }
   if (TrainCtrller* train = TrainCtrllerProxy::GetTrain(boardId)) train->Fill(carbinId);
+  Refresh(boardId);
   // The last carriage sends the own train off at once; a visitor's load only ends its countdowns.
   if (t->isOk()) {
     if (visiting) StopTrainTimers(boardId);
     else TrainLeavingEvent(boardId);
   }
-  Refresh(boardId);
   return "";
 }
 
