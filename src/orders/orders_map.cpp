@@ -53,8 +53,8 @@ const char* const kBoardEvents[] = {"DepotEvent::AddItem", "DepotEvent::DelItem"
 void OrderCtrller::OnEnable() {
   // The truck stands beside the board it delivers for.
   if (engine::Object* t = object().Find("Truck")) {
-    if (!t->GetComponent<TrackCtrller>()) t->AddComponent<TrackCtrller>();
     TrackProxy::Instance().TrackInitGrid = Item.startGrid();
+    if (!t->GetComponent<TrackCtrller>()) t->AddComponent<TrackCtrller>();
   }
   const auto listener = CallbackDelegate::Bind(this, &OrderCtrller::UpdateBoard);
   for (const char* e : kBoardEvents) Messenger::AddListener(e, listener);
@@ -90,6 +90,11 @@ std::string OrderCtrller::OnClicked() {
 std::string OrderCtrller::Describe() const { return ConstructionCtrller2::Describe() + CellNote(); }
 
 std::string OrderCtrller::CellNote() const { return ", " + TruckText(); }
+
+std::string OrderCtrller::MapNote() const {
+  const TrackCtrller* t = TrackProxy::Instance().truck.get();
+  return t && t->object().IsActiveInHierarchy() && t->object().transform().IsChildOf(&object().transform()) ? t->Describe() : "";
+}
 
 std::string TrainStationCtrller::OnClicked() {
   if (CurrentState() != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();

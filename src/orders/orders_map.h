@@ -16,6 +16,8 @@ class OrderCtrller : public ConstructionCtrller2 {
   std::string OnClicked() override;
   std::string Describe() const override;
   std::string CellNote() const override;
+  // Where the truck is and what it plays.
+  std::string MapNote() const override;
   void OnEnable() override;
   void OnDisable() override;
   // The order button's red dot: an order can be delivered, or the truck waits with its reward.

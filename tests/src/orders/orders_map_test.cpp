@@ -73,6 +73,7 @@ class OrdersTown : public MapTest {
     Bm_gameConfig game;
     game.specialOrderDailyLimits = {{"101", 5}};
     game.orderNoviceLv = 3;
+    game.orderRemindInterval = 5;
     b.Table(std::vector<Bm_gameConfig>{game});
   }
   void SetUp() override {
@@ -117,30 +118,88 @@ TEST_F(OrdersTown, ThingsGetTheirControllersAndTheBoardOpensOnATap) {
   EXPECT_NE(board->Describe().find("truck idle"), std::string::npos) << board->Describe();
 }
 
-TEST_F(OrdersTown, TheTruckFollowsTheDeliveryAndTalksToBeginners) {
+TEST_F(OrdersTown, TheTruckDrivesItsRoadAndComesBackWithTheReward) {
   TrackCtrller* truck = TrackProxy::Instance().truck.get();
   ASSERT_NE(truck, nullptr);
   EXPECT_TRUE(TrackProxy::Instance().IsActive());
+  const Grid home = truck->Road1Grid1;
+  EXPECT_EQ(home, Grid(2, 2));
+  EXPECT_EQ(truck->Road1Grid2, Grid(-1, 2));
+  EXPECT_EQ(truck->Road2Grid2, Grid(-1, -6));
+  Messenger::Broadcast(OrderEvent::TrackDeliverOrder);
+  // Seconds since the delivery: 1 s loading, 1 s to the corner, 19 s off the map, 3 s away,
+  // 19 s back to the corner and 1 s home.
+  struct Step {
+    double at;
+    const char *state, *view, *animation;
+    bool mirrored;
+    int x, y;
+  } steps[] = {
+      {0.5, "loading", "anmi_back", "pickup_item_flower", false, 2, 2},
+      {1.5, "outbound", "anmi_back", "pickup_move_flower", false, 0, 2},
+      {11.5, "outbound", "anmi_back", "pickup_move_flower", true, -1, -2},
+      {22.5, "away", "anmi_back", "pickup_move_flower", true, -1, -6},
+      {34.5, "returning", "anmi_go", "pickup_move_coin", true, -1, -2},
+      {44.5, "waiting", "anmi_back", "pickup_shiningcoin", false, 2, 2},
+  };
+  double now = 0;
+  for (const Step& s : steps) {
+    world_.Advance(s.at - now);
+    now = s.at;
+    const std::string shown = truck->Describe();
+    EXPECT_NE(shown.find(std::string(") ") + s.state + " "), std::string::npos) << s.at << ": " << shown;
+    EXPECT_EQ(truck->view, s.view) << s.at;
+    EXPECT_EQ(truck->animation, s.animation) << s.at;
+    EXPECT_EQ(truck->mirrored, s.mirrored) << s.at;
+    const Grid g = truck->CurrentGrid();
+    EXPECT_NEAR(g.x, s.x, 1) << s.at << ": " << shown;
+    EXPECT_NEAR(g.y, s.y, 1) << s.at << ": " << shown;
+    engine::Object* view = truck->object().Find(std::string("TheFWord/") + s.view);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->IsActiveInHierarchy(), std::string(s.state) != "away") << s.at;
+  }
+  EXPECT_TRUE(truck->bArriving);
+  Messenger::Broadcast(OrderEvent::PlayHarvestAnim);
+  EXPECT_EQ(truck->animation, "pickup_getcoin");
+  world_.Advance(1.5);
+  EXPECT_FALSE(truck->bArriving);
+  EXPECT_NE(truck->Describe().find(") idle "), std::string::npos) << truck->Describe();
+}
+
+TEST_F(OrdersTown, TheCountdownEndSnapsTheTruckHome) {
+  TrackCtrller* truck = TrackProxy::Instance().truck.get();
+  ASSERT_NE(truck, nullptr);
+  Messenger::Broadcast(OrderEvent::TrackDeliverOrder);
+  world_.Advance(10);
+  EXPECT_TRUE(truck->moving());
+  Messenger::Broadcast(OrderEvent::DeliverTimerEnd);
+  EXPECT_FALSE(truck->moving());
+  EXPECT_TRUE(truck->bArriving);
+  EXPECT_EQ(truck->CurrentGrid(), truck->Road1Grid1);
+  EXPECT_EQ(truck->animation, "pickup_shiningcoin");
+  // A later end of the drive changes nothing.
+  world_.Advance(40);
+  EXPECT_EQ(truck->CurrentGrid(), truck->Road1Grid1);
+}
+
+TEST_F(OrdersTown, BeginnersSeeTheTrucksBubbleEveryIntervalForThreeSeconds) {
+  TrackCtrller* truck = TrackProxy::Instance().truck.get();
+  ASSERT_NE(truck, nullptr);
   engine::Object* box = truck->object().Find("Box");
   ASSERT_NE(box, nullptr);
-  EXPECT_TRUE(box->activeSelf());  // level 1, below the beginners' level 3
-  struct Step {
-    const std::string* event;
-    const char *view, *animation;
-  } steps[] = {{&OrderEvent::TrackDeliverOrder, "anmi_back", "pickup_move_flower"},
-               {&OrderEvent::DeliverTimerEnd, "anmi_back", "pickup_shiningcoin"},
-               {&OrderEvent::PlayHarvestAnim, "anmi_back", "pickup_getcoin"}};
-  for (const Step& s : steps) {
-    Messenger::Broadcast(*s.event);
-    EXPECT_EQ(truck->view, s.view) << *s.event;
-    EXPECT_EQ(truck->animation, s.animation) << *s.event;
-    engine::Object* shown = truck->object().Find(std::string("TheFWord/") + s.view);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(shown->activeSelf());
-  }
-  // The beginners' level is read again at every check.
+  EXPECT_FALSE(box->activeSelf());
+  world_.Advance(5.5);  // level 1, at most the beginners' level 3: the 5-second interval shows it
+  EXPECT_TRUE(box->activeSelf());
+  world_.Advance(3.2);
+  EXPECT_FALSE(box->activeSelf());
+  world_.Advance(5.5);
+  EXPECT_TRUE(box->activeSelf());
+  // The beginners' level itself still talks; above it the bubble stops at the next restart.
   UserDataManager::Instance().user->level = 3;
+  EXPECT_TRUE(truck->CanTrackTipTalk());
+  UserDataManager::Instance().user->level = 4;
   EXPECT_FALSE(truck->CanTrackTipTalk());
+  world_.Advance(10);
   EXPECT_FALSE(box->activeSelf());
 }
 

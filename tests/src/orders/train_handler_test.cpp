@@ -74,12 +74,14 @@ TEST_F(Train, LoadsShowAtOnceAndTheTripStartsOnce) {
   EXPECT_EQ(handler_->StartTrain(16020002), "the train is ArrivingWaitingLoad");
   EXPECT_EQ(handler_->LoadCarbin(16020002, 2), "");
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(42010001), 2);
-  EXPECT_EQ(train_->trainState(), TrainState::ArrivingLoadComplete);
-  EXPECT_EQ(handler_->StartTrain(16020002), "");
+  // The loaded train leaves at once; without a train on the map its departure ends at once too,
+  // which starts the trip before the load answer comes.
   EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingReward);
   EXPECT_EQ(train_->data->rewardBackTime, 1120);
   EXPECT_EQ(Sent("order.startTrain"), std::vector<std::string>{"[77,10,512,1000]"});
   EXPECT_NE(handler_->StartTrain(16020002), "");
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "order.commitTrainOrder") r->RunSucess(Json::object());
   EXPECT_EQ(Sent("order.startTrain").size(), 1u);
   // One mission report, when the start is answered.
   int reports = 0;
