@@ -49,6 +49,8 @@ std::string ItemName(const EntityData& e) {
 }
 }  // namespace
 
+std::string EntityName(const EntityData& e) { return ItemName(e); }
+
 std::string EntitiesText(const std::vector<EntityData>& list) {
   std::string out;
   for (const EntityData& e : list) {

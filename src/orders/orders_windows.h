@@ -63,6 +63,8 @@ class FirstOrderCompletePanel : public UIBasePanel {
   std::string_view TypeName() const override { return "FirstOrderCompletePanel"; }
 };
 
+// An entity's item name for a window (coins, diamonds and experience by their currency names).
+std::string EntityName(const class EntityData& e);
 // The text of entities for a window: "name xN" joined by ", ".
 std::string EntitiesText(const std::vector<class EntityData>& list);
 

@@ -218,7 +218,7 @@ void TrainStationPanel::FillLoadingCells(Section& s) {
     SetPathActive(root, cell + "/Open/FriendSign", c->isAskedFriend());
     if (!c->costEntity.empty()) {
       const EntityData& need = c->costEntity.front();
-      SetLabelText(root, cell + "/Open/CustomIcon/Name", EntitiesText({need}).substr(0, EntitiesText({need}).rfind(" x")));
+      SetLabelText(root, cell + "/Open/CustomIcon/Name", EntityName(need));
       SetLabelText(root, cell + "/Open/CustomIcon/Label",
                    std::string("[") + (need.bOk() ? "46ff00" : "ffffff") + "]X" + std::to_string(need.count()) + "[-]");
     } else {
