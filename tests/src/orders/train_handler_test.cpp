@@ -8,6 +8,8 @@
 #include "src/config/rows/Bm_order_trainConfig.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
+#include "src/core/heart_beat.h"
+#include "src/core/timer_wrap.h"
 #include "src/data/data_hooks.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
@@ -120,6 +122,76 @@ TEST_F(Train, NoLoadOutsideTheWaitAndTheArrivalSkipMovesBothTimes) {
   EXPECT_EQ(train_->data->leftTime, 1900);
   EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingLoad);
   EXPECT_EQ(Sent("order.skipTrainCooldown"), std::vector<std::string>{"[77,10,1,512,0,800]"});
+}
+
+// Which of the board's three countdowns runs, by name.
+std::vector<std::string> Running(int boardId) {
+  std::vector<std::string> out;
+  for (const std::string& name : {TrainOrderHandler::TrainArriveTimer(boardId), TrainOrderHandler::TrainOrderTimer(boardId),
+                                  TrainOrderHandler::TrainRewardArriveTimer(boardId)})
+    if (TimerWrap::Instance().HaveTimer(name)) out.push_back(name);
+  return out;
+}
+
+TEST(TrainTimers, NamesFollowTheBoard) {
+  EXPECT_EQ(TrainOrderHandler::TrainArriveTimer(16020002), "NormalTrainArriveTimer");
+  EXPECT_EQ(TrainOrderHandler::TrainOrderTimer(16020002), "NormalTrainOrderTimer");
+  EXPECT_EQ(TrainOrderHandler::TrainRewardArriveTimer(16020002), "NormalTrainRewardArriveTimer");
+  EXPECT_EQ(TrainOrderHandler::TrainArriveTimer(16020003), "LuxuryTrainArriveTimer");
+  EXPECT_EQ(TrainOrderHandler::TrainOrderTimer(16020003), "LuxuryTrainOrderTimer");
+  EXPECT_EQ(TrainOrderHandler::TrainRewardArriveTimer(16020003), "LuxuryTrainRewardArriveTimer");
+}
+
+TEST_F(Train, EachStateRunsItsOwnCountdownAndNoOther) {
+  HeartBeat::Instance();
+  struct Case {
+    std::int64_t now;
+    bool loaded;
+    std::vector<std::string> running;
+  } cases[] = {
+      {800, false, {"NormalTrainArriveTimer"}},
+      {1000, false, {"NormalTrainOrderTimer"}},
+      {1000, true, {"NormalTrainRewardArriveTimer"}},  // on its trip back
+      {2100, false, {}},                                // gone: nothing to count
+  };
+  for (const Case& c : cases) {
+    handler_->StopTrainTimers(16020002);
+    ServerTime::Instance().SetServerSecond(c.now);
+    train_->data->completedCabin.clear();
+    train_->data->rewardBackTime = 0;
+    if (c.loaded) {
+      train_->data->completedCabin = {{"1", 1}, {"2", 1}};
+      train_->data->rewardBackTime = 1100;
+    }
+    handler_->CheckTrainTimers(train_);
+    EXPECT_EQ(Running(16020002), c.running) << c.now << (c.loaded ? " loaded" : "");
+    // Asking again keeps the running one.
+    handler_->CheckTrainTimers(train_);
+    EXPECT_EQ(Running(16020002), c.running) << c.now;
+  }
+  handler_->StopTrainTimers(16020002);
+  EXPECT_TRUE(Running(16020002).empty());
+}
+
+TEST_F(Train, TheArrivalCountdownsEndBringsTheStayCountdown) {
+  HeartBeat::Instance();
+  world_.StepFrames(1);
+  ServerTime::Instance().SetServerSecond(890);
+  handler_->CheckTrainTimers(train_);
+  EXPECT_EQ(Running(16020002), std::vector<std::string>{"NormalTrainArriveTimer"});
+  ServerTime::Instance().SetServerSecond(900);
+  world_.Advance(11);
+  // No station on the map: the arrival ends at once and the stay is counted.
+  EXPECT_FALSE(train_->IsMove);
+  EXPECT_EQ(Running(16020002), std::vector<std::string>{"NormalTrainOrderTimer"});
+}
+
+TEST_F(Train, ASkippedArrivalStopsItsCountdownAndStartsTheStay) {
+  ServerTime::Instance().SetServerSecond(800);
+  handler_->CheckTrainTimers(train_);
+  EXPECT_EQ(handler_->Skip(16020002), "");
+  EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingLoad);
+  EXPECT_EQ(Running(16020002), std::vector<std::string>{"NormalTrainOrderTimer"});
 }
 
 }  // namespace
