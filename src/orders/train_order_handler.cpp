@@ -16,6 +16,10 @@
 #include "src/core/timer_wrap.h"
 #include "src/orders/board/order_proxy.h"
 #include "src/orders/train/train_ctrller.h"
+#include "engine/ui/markup.h"
+#include "src/ui/dialogs/dialog_param.h"
+#include "src/ui/ui_text.h"
+#include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/ui_module.h"
 
 TrainOrderHandler* TrainOrderHandler::I = nullptr;
@@ -25,6 +29,17 @@ std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
 constexpr int kBoards[] = {16020002, 16020003};
 
 bool Visiting() { return DataManager::Mode() == GameMode::Other; }
+
+// A message box with only a confirm button: no close button, no closing on the blank area.
+void ShowDialog(const std::string& text) {
+  GlobalBubble* bubble = GlobalBubble::I.get();
+  if (!bubble) return engine::Log::Info("train: " + text);
+  DialogParam p;
+  p.msg = text;
+  p.hasTopRightCloseBtn = false;
+  p.canCloseWhenClickBlankArea = false;
+  bubble->ShowDialog(p);
+}
 
 // The station window re-chooses the train's page and redraws the carriages of both trains.
 void Refresh(int boardId = 0) {
@@ -239,26 +254,42 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
   Apply(c->costEntity);
   Apply(c->rewardEntity);
   t->data->completedCabin[c->key()] = visiting ? 2 : 1;
-  const auto done = [this, boardId, visiting](const std::any& ack) {
+  const auto done = [this, boardId, carbinId, visiting](const std::any& ack) {
     const auto* a = std::any_cast<CommitOrderTrainAck>(&ack);
     if (!a) return;
+    auto& proxy = TrainOrderProxy::Automatic();
     if (a->orderTrainVo.state == "2") {
-      // Refused: the server's order replaces the mirror.
-      TrainOrderProxy::Automatic().ParseOrderInfo(a->orderTrainVo.orderTrain);
-    } else if (a->orderTrainVo.orderTrain.orderId != 0) {
-      TrainOrderProxy::Automatic().ParseOrderInfo(a->orderTrainVo.orderTrain);
+      // Refused (loaded meanwhile): the mark is taken back and the server's order replaces the mirror.
+      ShowDialog(UIText::GetTextByConfigId("trainOrders_hint_complete"));
+      if (auto old = proxy.GetTrainOrderInfoByBoardId(boardId, false); old && old->data)
+        old->data->completedCabin[std::to_string(carbinId)] = 0;
+      proxy.ParseOrderInfo(a->orderTrainVo.orderTrain);
+    } else {
+      if (a->orderTrainVo.orderTrain.orderId != 0) proxy.ParseOrderInfo(a->orderTrainVo.orderTrain);
+      MapFeedback::Play(Sound::UI_LoadingDown);
     }
     if (!visiting) StartTrain(boardId);
-    Refresh();
+    Refresh(boardId);
   };
   if (visiting) {
     const int owner = UserDataManager::Automatic().user ? UserDataManager::Automatic().user->userId : 0;
     auto r = std::make_shared<HelpCommitOrderTrainReq>(c, t, AppData::USER_ID, owner, t->slot(), t->config->orderId,
                                                        carbinId, Now());
-    r->DoWithFailHandle(done, [](FailResponse& f) {
-      if (f.code == 20358 || f.code == 20360 || f.code == 20366) {
+    r->DoWithFailHandle(done, [this, boardId](FailResponse& f) {
+      if (f.code == 20358 || f.code == 20366) {
+        // The visited train has gone: the server says why, and the train leaves the station.
         f.handle = true;
-        MapFeedback::Toast("error_" + std::to_string(f.code));
+        ShowDialog(engine::ui::EscapeMarkup(f.msg));
+        if (auto gone = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(boardId, false); gone && gone->data) {
+          gone->data->leftTime = 0;
+          gone->carbinInfo.reset();
+        }
+        StopTrainTimers(boardId);
+        if (UIModule::Instance().IsOpen("TrainStationPanel")) UIModule::Instance().CloseWindow("TrainStationPanel");
+        TrainCtrllerProxy::TrainStateLeavingAnimation(boardId);
+      } else if (f.code == 20360) {
+        f.handle = true;
+        ShowDialog(UIText::GetTextByConfigId("trainOrders_hint_complete"));
       }
     });
   } else {

@@ -9,6 +9,7 @@
 #include "engine/ui/sprite.h"
 #include "src/ui/tips/ui_tip_helper.h"
 #include <algorithm>
+#include "src/buildings/buy_material.h"
 #include "src/core/date_time_extend.h"
 #include "src/core/server_time.h"
 #include "src/core/time_string_format.h"
@@ -284,11 +285,22 @@ void ConstructionOrderUI::Refresh() {
 void ConstructionOrderUI::Deliver() {
   if (!m_Info || !m_Info->orderInfo || !m_Info->IsValid || !m_Info->orderInfo->orderConfig) return;
   auto order = m_Info->orderInfo;
+  // Missing goods are offered for diamonds; once bought the player delivers with a new tap.
+  std::vector<int> missing;
   for (const EntityData& e : order->require)
     if (!e.bOk()) {
-      MapFeedback::Toast("order_goods_missing");
-      return;
+      missing.push_back(e.itemDefId);
+      missing.push_back(e.count() - e.currCount());
     }
+  if (!missing.empty()) {
+    engine::Ref<ConstructionOrderUI> self(this);
+    auto buy = std::make_shared<BuyMaterial>();
+    buy->SetCallBacks([self](const Values&) {
+      if (auto* w = self.get()) w->Refresh();
+    }, nullptr);
+    buy->OpenBuyMaterialWindow(missing, order->orderConfig->orderId);
+    return;
+  }
   const int board = m_Info->GetBoarderId(), slot = m_Info->GetOrderType(-1);
   if (board == -1 || slot == -1) return;
   m_Info->IsValid = false;
