@@ -67,6 +67,7 @@ void TrackCtrller::SyncHome() {
   Road1Grid1 = at;
   Road1Grid2 = Grid(at.x - 3, at.y);
   Road2Grid2 = Grid(Road1Grid2.x, -6);
+  RoadGuidence = Grid(Road1Grid2.x, Road1Grid2.y - 12);
   // A truck standing at home follows a board that was placed or moved.
   if (moved && !moving_ && !TimerWrap::Instance().HaveTimer(disappearTimer)) object().transform().SetLocalPosition(LocalOf(Road1Grid1));
 }
@@ -186,6 +187,22 @@ void TrackCtrller::DriveBack() {
       Arrive();
     });
   });
+}
+
+engine::Object* TrackCtrller::PlayEntranceAnimation(std::function<void()> done) {
+  SyncHome();
+  SetChildrenShown(true);
+  Play("anmi_go", "pickup_move_empty");
+  Drive(RoadGuidence, Road1Grid2, 0, [this, done] {
+    Play("anmi_go", "pickup_move_empty", true);
+    Drive(Road1Grid2, Road1Grid1, 0, [this, done] {
+      moving_ = false;
+      Idle();
+      MapFeedback::Play(Sound::Sound_TruckStop);
+      if (done) done();
+    });
+  });
+  return object().Find("TheFWord/anmi_go");
 }
 
 void TrackCtrller::Arrive() {

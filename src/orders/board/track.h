@@ -30,7 +30,7 @@ class TrackCtrller : public engine::Component {
   // The footprint: south-north (2, 3) on the long leg out, west-east (3, 2) otherwise.
   bool bSNDirection = false;
   // The home cell beside the board, the corner and the far end off the map.
-  Grid Road1Grid1, Road1Grid2, Road2Grid2;
+  Grid Road1Grid1, Road1Grid2, Road2Grid2, RoadGuidence;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -41,6 +41,9 @@ class TrackCtrller : public engine::Component {
   // The beginner's bubble: restarts its countdown while the player's level is at most the game
   // table's orderNoviceLv (read again at every restart); false for other players.
   bool CanTrackTipTalk();
+  // The tutorial's entrance drive: from twelve cells south of the corner up to it and on home,
+  // at 3 world units a second; done runs once the truck stands. Returns the view it drives in.
+  engine::Object* PlayEntranceAnimation(std::function<void()> done);
   bool moving() const { return moving_; }
   // The cell under the truck now.
   Grid CurrentGrid() const;
@@ -52,6 +55,7 @@ class TrackCtrller : public engine::Component {
   void OnEvent(const std::string& eventType, const Values& param);
   void Play(const std::string& viewName, const std::string& anim, bool mirror = false);
   void SetChildrenShown(bool on);
+  // A leg of fixed seconds, or at TrackMoveSpeed when seconds is 0.
   void Drive(const Grid& from, const Grid& to, float seconds, std::function<void()> done);
   void DriveGo();
   void DriveBack();

@@ -49,6 +49,10 @@ void TrainCtrllerProxy::TrainStateLeavingAnimation(int boardId) {
   if (TrainCtrller* t = GetTrain(boardId)) t->TrainAnimationLeaving();
 }
 
+void TrainCtrllerProxy::PlayTrainEntranceAnimation(int boardId, std::function<void()> done) {
+  if (TrainCtrller* t = GetTrain(boardId)) t->PlayEntranceAnimation(std::move(done));
+}
+
 // ---- TrainCtrller ----
 void TrainCtrller::Setup(int boardId, const Grid& stationCell, const Grid& originCell) {
   OrderBoardId = boardId;
@@ -58,6 +62,7 @@ void TrainCtrller::Setup(int boardId, const Grid& stationCell, const Grid& origi
   start = Grid(station.x, station.y + kStartDy);
   end = Grid(station.x, station.y - (normal ? 6 : 5));
   leave = Grid(station.x, station.y + kLeaveDy);
+  startGuidence = Grid(station.x, station.y + (normal ? 4 : 5));
   const engine::Vec3 p = object().transform().localPosition();
   const engine::Vec3 at = LocalOf(station);
   object().transform().SetLocalPosition({at.x, at.y, p.z});
@@ -205,6 +210,17 @@ void TrainCtrller::TrainAnimationLeaving() {
     t->Move();
   });
   Assign(true);
+  Move();
+}
+
+void TrainCtrller::PlayEntranceAnimation(std::function<void()> done) {
+  object().SetActive(true);
+  // Every carriage slot shows, with or without carriage data.
+  for (const char* face : {"FaceRight", "FaceLeft"})
+    if (engine::Object* body = object().Find(std::string(face) + "/TrainBodyContainer"))
+      for (const auto& c : body->children()) c->SetActive(true);
+  Assign(true);
+  Run(startGuidence, station, std::move(done));
   Move();
 }
 

@@ -25,7 +25,7 @@ class TrainCtrller : public engine::Component {
 
   int OrderBoardId = 0;
   // The stop, and the start, end and leave cells of the runs.
-  Grid station, start, end, leave;
+  Grid station, start, end, leave, startGuidence;
   // The cell the station object stands on: positions are kept relative to it.
   Grid origin;
   bool faceRight = true;
@@ -42,6 +42,9 @@ class TrainCtrller : public engine::Component {
   void TrainAnimationLeaving();
   void TrainAnimationIdle();
   void UpdateTrainOrder();
+  // The tutorial's entrance run: from a few cells up the rails (4 for the normal train, 5 for the
+  // luxury one) to the station; done runs once the train stands.
+  void PlayEntranceAnimation(std::function<void()> done);
   void Fill(int carbinId);
   void ClaimReward(int carbinId);
   bool running() const { return running_; }
@@ -91,4 +94,6 @@ void SetTrain(int boardId, TrainCtrller* train, engine::Object* ani);
 void DestroyTrains();
 // Starts the departure at once, leaving IsMove alone (a visitor's load refused: the train left).
 void TrainStateLeavingAnimation(int boardId);
+// The tutorial's entrance run of a board's train; nothing without that train.
+void PlayTrainEntranceAnimation(int boardId, std::function<void()> done);
 }  // namespace TrainCtrllerProxy

@@ -18,6 +18,8 @@
 #include "src/core/server_time.h"
 #include "src/orders/board/track.h"
 #include "src/orders/orders_map.h"
+#include "src/orders/train/train_ctrller.h"
+#include "src/core/feature_events.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/orders/special/functional_building_proxy.h"
@@ -201,6 +203,65 @@ TEST_F(OrdersTown, BeginnersSeeTheTrucksBubbleEveryIntervalForThreeSeconds) {
   EXPECT_FALSE(truck->CanTrackTipTalk());
   world_.Advance(10);
   EXPECT_FALSE(box->activeSelf());
+}
+
+TEST_F(OrdersTown, TrainsRunTheirRailsAtFiveUnitsASecond) {
+  world_.StepFrames(2);
+  // Seconds of each run: in 12 cells (17.17 units), out 6 or 5 cells facing right, then back
+  // 29 or 28 cells facing left; the tutorial's entrance 4 or 5 cells.
+  struct Case {
+    int board;
+    double in, out1, out2, entrance;
+  } cases[] = {{16020002, 3.43, 1.72, 8.30, 1.14}, {16020003, 3.43, 1.43, 8.01, 1.43}};
+  for (const Case& c : cases) {
+    TrainCtrller* t = TrainCtrllerProxy::GetTrain(c.board);
+    ASSERT_NE(t, nullptr) << c.board;
+    engine::Notices::Clear();
+    t->TrainAnimationArriving(true);
+    EXPECT_EQ(t->HeadGrid(), t->start) << c.board;
+    world_.Advance(c.in - 0.1);
+    EXPECT_TRUE(t->running()) << c.board;
+    EXPECT_FALSE(t->colliderOn);
+    world_.Advance(0.2);
+    EXPECT_FALSE(t->running()) << c.board;
+    EXPECT_EQ(t->HeadGrid(), t->station) << c.board;
+    EXPECT_TRUE(t->colliderOn);
+    EXPECT_EQ(engine::Notices::Count(TrainOrderEvent::TrainArrivingFlushTrainOrder), 1) << c.board;
+    t->TrainAnimationLeaving();
+    world_.Advance(c.out1 - 0.1);
+    EXPECT_TRUE(t->faceRight) << c.board;
+    world_.Advance(0.2);
+    EXPECT_FALSE(t->faceRight) << c.board;
+    EXPECT_TRUE(t->object().activeSelf());
+    world_.Advance(c.out2 - 0.2);
+    EXPECT_TRUE(t->object().activeSelf()) << c.board;
+    world_.Advance(0.2);
+    EXPECT_FALSE(t->object().activeSelf()) << c.board;
+    EXPECT_EQ(engine::Notices::Count(TrainOrderEvent::TrainLeavingFlushTrainOrder), 1) << c.board;
+    bool done = false;
+    TrainCtrllerProxy::PlayTrainEntranceAnimation(c.board, [&done] { done = true; });
+    world_.Advance(c.entrance - 0.1);
+    EXPECT_FALSE(done) << c.board;
+    world_.Advance(0.2);
+    EXPECT_TRUE(done) << c.board;
+    EXPECT_EQ(t->HeadGrid(), t->station) << c.board;
+  }
+}
+
+TEST_F(OrdersTown, TheTrucksEntranceDriveEndsHome) {
+  TrackCtrller* truck = TrackProxy::Instance().truck.get();
+  ASSERT_NE(truck, nullptr);
+  bool done = false;
+  engine::Object* view = truck->PlayEntranceAnimation([&done] { done = true; });
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->name(), "anmi_go");
+  EXPECT_EQ(truck->animation, "pickup_move_empty");
+  // 12 cells up to the corner and 3 home at 3 units a second: about 5.7 s and 1.4 s.
+  world_.Advance(6.5);
+  EXPECT_FALSE(done);
+  world_.Advance(1.0);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(truck->CurrentGrid(), truck->Road1Grid1);
 }
 
 TEST_F(OrdersTown, SpecialBuildingAsksForAnOrderAndFollowsIt) {
