@@ -7,7 +7,9 @@
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/core/prefs.h"
+#include "engine/core/time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/tweens.h"
 #include "engine/ui/sprite.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_gameConfig.h"
@@ -292,6 +294,14 @@ void OrderPanel::UpdateBonus() {
 
 void OrderPanel::TapRow(int row) {
   if (!board || row >= static_cast<int>(board->orders.size())) return;
+  // The tapped row pops and wobbles, one way or the other at random.
+  if (engine::Object* anim = object().Find(RowPath(row) + "/AnimaionRoot")) {
+    anim->transform().SetLocalScale({0.9f, 0.9f, 1});
+    engine::ui::TweenScale::Begin(anim, 0.2f, {1, 1, 1});
+    const float side = std::rand() % 2 == 1 ? -1.0f : 1.0f;
+    anim->transform().SetLocalEulerAngles({0, 0, 4 * side});
+    engine::ui::TweenRotation::Begin(anim, 0.2f, {0, 0, 0});
+  }
   MapFeedback::Play(Sound::UI_ClickDeliverOrders);
   Messenger::Broadcast(OrderEvent::sOrderSelect, {board->orders[static_cast<std::size_t>(row)]});
   // The handler answers with SelectOrder while the window is open; a closed handler changes nothing.
@@ -342,15 +352,32 @@ void FirstOrderCompletePanel::InitPanel() {
   SetLabelText(&object(), "Bkgnd/Title", T("order_first_title"));
   SetLabelText(&object(), "Bkgnd/Text", T("order_first_text"));
   SetLabelText(&object(), "Bkgnd/OkBtn/Label", T("common_button_ok"));
-  OnClick(this, object().Find("Bkgnd/OkBtn"), [](FirstOrderCompletePanel*) {
-    OrderProxy::Instance().SetFirstCompletion(true);
-    auto r = std::make_shared<Request>("order.doneFirst", Json::array({AppData::USER_ID, static_cast<long long>(Now())}));
-    r->Do(ServiceSuccess{}, ServiceFail{});
-    UIModule::Instance().CloseWindow("FirstOrderCompletePanel");
-  });
+  OnClick(this, object().Find("Bkgnd/OkBtn"), [](FirstOrderCompletePanel* w) { w->Close(); });
 }
 
-void FirstOrderCompletePanel::OnOpen(const Values& param) { UIBasePanel::OnOpen(param); }
+void FirstOrderCompletePanel::OnOpen(const Values& param) {
+  UIBasePanel::OnOpen(param);
+  animation = "story_order";
+  animationEnd_ = engine::Time::time() + kAnimationSeconds;
+  SetPathActive(&object(), "Bkgnd/OkBtn", false);
+  // Recorded at once, so the window never opens again.
+  auto r = std::make_shared<Request>("order.doneFirst", Json::array({AppData::USER_ID, static_cast<long long>(Now())}));
+  r->Do(ServiceSuccess{}, ServiceFail{});
+  OrderProxy::Automatic().SetFirstCompletion(true);
+}
+
+bool FirstOrderCompletePanel::AnimationStopped() const { return engine::Time::time() >= animationEnd_; }
+
+void FirstOrderCompletePanel::Update() {
+  if (!AnimationStopped()) return;
+  animation.clear();
+  SetPathActive(&object(), "Bkgnd/OkBtn", true);
+}
+
+void FirstOrderCompletePanel::Close() {
+  // Taps before the celebration ended are ignored.
+  if (AnimationStopped()) UIModule::Instance().CloseWindow("FirstOrderCompletePanel");
+}
 
 void InstallOrdersWindows() {
   auto& r = engine::assets::ComponentRegistry::Global();

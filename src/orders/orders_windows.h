@@ -56,11 +56,21 @@ class OrderPanel : public UIBasePanel {
   int hintedCell_ = -1;
 };
 
+// The one-time cover of the first rewarded delivery: its celebration plays first; the close
+// button shows, and closing works, only once it has ended. Opening records the first delivery.
 class FirstOrderCompletePanel : public UIBasePanel {
  public:
+  static constexpr float kAnimationSeconds = 2.0f;
+  std::string animation;
   void InitPanel() override;
   void OnOpen(const Values& param) override;
+  void Update() override;
+  bool AnimationStopped() const;
+  void Close();
   std::string_view TypeName() const override { return "FirstOrderCompletePanel"; }
+
+ private:
+  float animationEnd_ = 0;
 };
 
 // An entity's item name for a window (coins, diamonds and experience by their currency names).
