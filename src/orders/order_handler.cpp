@@ -16,6 +16,7 @@
 #include "src/map/map_feedback.h"
 #include "src/orders/board/track.h"
 #include "src/buildings/buy_material.h"
+#include "src/ui/window/popup_proxy.h"
 #include "src/ui/window/ui_module.h"
 
 OrderHandler* OrderHandler::I = nullptr;
@@ -372,5 +373,8 @@ void OrderHandler::OrderComplete() {
   if (!UIModule::Instance().IsOpen("UserLevelUpRewardUI")) {
     if (UIModule::Instance().IsOpen("ConsumeMaterialPanel")) UIModule::Instance().CloseWindow("ConsumeMaterialPanel");
     UIModule::Instance().OpenWindow("FirstOrderCompletePanel");
+  } else {
+    // Behind the level-up rewards it waits its turn in the pop-up queue.
+    PopupProxy::Instance().AddPopUpPanel("FirstOrderCompletePanel", static_cast<int>(PopupPriority::UserLevelUp));
   }
 }

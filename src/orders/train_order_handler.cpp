@@ -162,6 +162,10 @@ void TrainOrderHandler::handler(const std::string& e, const Values& p) {
     const auto [board, carbin] = CarbinOf(p);
     const int* bought = p.size() > 2 ? std::any_cast<int>(&p[2]) : nullptr;
     LoadCarbin(board, carbin, bought ? *bought : 0);
+  } else if (e == TrainOrderEvent::FinishOrderInfo) {
+    const int board = BoardOf(p);
+    StartTrain(board);
+    TrainLeavingEvent(board);
   } else if (e == TrainOrderEvent::BuyBoxMaterial) {
     const auto [board, carbin] = CarbinOf(p);
     BuyBoxMaterial(board, carbin);

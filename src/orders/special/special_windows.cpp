@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/sprite.h"
 #include "src/ui/tips/ui_tip_helper.h"
@@ -107,13 +108,15 @@ void ClaimFriendshipLevel(const std::shared_ptr<FunctionalBuildingInfo>& info, s
   const std::vector<EntityData> rewards = progress->currRewards ? *progress->currRewards : std::vector<EntityData>{};
   auto r = std::make_shared<OrderGetBuildingFriendshipRewardRequest>(info->data->friendshipId, level);
   r->SetNeedLoading(true);
-  r->Do(
+  r->DoWithFailHandle(
       [info, level, rewards, done](const std::any&) {
         Apply(rewards);
         if (info->data) info->data->rewardRecord[std::to_string(level)] = static_cast<std::int32_t>(Now());
         if (done) done(true);
       },
-      [done](int, const std::string&) {
+      [done](FailResponse& f) {
+        // Claimed already: nothing to show.
+        if (f.code == 20361) f.handle = true;
         if (done) done(false);
       });
 }
@@ -416,6 +419,7 @@ void ConstructionOrderRefreshUI::OnOpen(const Values& param) {
   if (param.size() > 1)
     if (const auto* c = std::any_cast<engine::Ref<FunctionalBuildingCtrller2>>(&param[1])) m_Ctrl = *c;
   SetPathActive(&object(), "Bkgnd/Tip", false);
+  m_CostTipHideTime = -1;
   Update();
 }
 
@@ -425,6 +429,11 @@ int ConstructionOrderRefreshUI::Price() const {
 }
 
 void ConstructionOrderRefreshUI::Update() {
+  // The price tip shows for 3 s of real time after the first tap.
+  if (m_CostTipHideTime >= 0 && engine::Time::realtimeSinceStartup() >= m_CostTipHideTime) {
+    m_CostTipHideTime = -1;
+    SetPathActive(&object(), "Bkgnd/Tip", false);
+  }
   const std::int64_t left = m_Info && m_Info->orderInfo ? m_Info->orderInfo->refreshTime - Now() : 0;
   SetLabelText(&object(), "Bkgnd/Countdown", TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, left)), 0));
   SetLabelText(&object(), "Bkgnd/PayBtn/Label", std::to_string(std::max(0, Price())));
@@ -437,6 +446,7 @@ void ConstructionOrderRefreshUI::Pay() {
   if (!m_HasClickButtonCost) {
     m_HasClickButtonCost = true;
     SetPathActive(&object(), "Bkgnd/Tip", true);
+    m_CostTipHideTime = engine::Time::realtimeSinceStartup() + 3.0f;
     return;
   }
   const int price = Price();

@@ -83,6 +83,7 @@ class ConstructionOrderRefreshUI : public UIBasePanel {
   std::shared_ptr<FunctionalBuildingInfo> m_Info;
   engine::Ref<FunctionalBuildingCtrller2> m_Ctrl;
   bool m_HasClickButtonCost = false;
+  float m_CostTipHideTime = -1;
   void InitPanel() override;
   void OnOpen(const Values& param) override;
   void Update() override;
