@@ -74,6 +74,21 @@ void OrderCtrller::UpdateBoard(const std::string&, const Values&) {
   if (boardId < 1) return;
   OrderBoardInfo* board = proxy.GetBoardById(boardId, true);
   if (!board) return;
+  // The compact rows on the building: row i shows order i with a tick when it can be delivered
+  // (drawn mirrored); rows beyond the orders hide. A locked board keeps its rows.
+  if (board->bUnlock)
+    if (engine::Object* list = object().Find("OrderList"))
+      for (int i = 0;; ++i) {
+        engine::Object* row = list->Find("children_" + std::to_string(i + 1));
+        if (!row) break;
+        const NormalOrderPtr o = i < static_cast<int>(board->orders.size()) ? board->orders[static_cast<std::size_t>(i)] : nullptr;
+        row->SetActive(o != nullptr);
+        if (engine::Object* ok = o ? row->Find("OK") : nullptr) {
+          ok->SetActive(o->isMaterialFull() && !o->isCoolDown());
+          const engine::Vec3 sc = ok->transform().localScale();
+          if (sc.x > 0) ok->transform().SetLocalScale({-sc.x, sc.y, sc.z});
+        }
+      }
   bool hint = std::any_of(board->orders.begin(), board->orders.end(), [](const NormalOrderPtr& o) { return o->isMaterialFull(); });
   const auto& own = OrderProxy::Instance();
   hint = hint || (own.IsTrackRewardArrive && own.IsGamingGetOrderReward);
@@ -92,8 +107,22 @@ std::string OrderCtrller::Describe() const { return ConstructionCtrller2::Descri
 std::string OrderCtrller::CellNote() const { return ", " + TruckText(); }
 
 std::string OrderCtrller::MapNote() const {
+  std::string out;
+  // The rows whose order can be delivered now.
+  if (engine::Object* list = object().Find("OrderList")) {
+    std::string ticks;
+    for (int i = 0;; ++i) {
+      engine::Object* row = list->Find("children_" + std::to_string(i + 1));
+      if (!row) break;
+      engine::Object* ok = row->Find("OK");
+      if (row->activeSelf() && ok && ok->activeSelf()) ticks += (ticks.empty() ? "" : ",") + std::to_string(i + 1);
+    }
+    if (!ticks.empty()) out = "rows ready " + ticks;
+  }
   const TrackCtrller* t = TrackProxy::Instance().truck.get();
-  return t && t->object().IsActiveInHierarchy() && t->object().transform().IsChildOf(&object().transform()) ? t->Describe() : "";
+  if (t && t->object().IsActiveInHierarchy() && t->object().transform().IsChildOf(&object().transform()))
+    out += (out.empty() ? "" : "; ") + t->Describe();
+  return out;
 }
 
 std::string TrainStationCtrller::OnClicked() {
