@@ -9,6 +9,7 @@
 #include "src/core/server_time.h"
 #include "src/core/timer_wrap.h"
 #include "src/data/data_manager.h"
+#include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
 #include "src/orders/board/order_proxy.h"
 #include "src/orders/board/track.h"
@@ -127,6 +128,8 @@ std::string OrderCtrller::MapNote() const {
 
 std::string TrainStationCtrller::OnClicked() {
   if (CurrentState() != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
+  // A robot player's station opens nothing.
+  if (UserDataManager::Automatic().IsRobot()) return "train station of a robot";
   Messenger::Broadcast(TrainOrderEvent::OpenTrainStation);
   return "train station";
 }
