@@ -374,8 +374,7 @@ void FirstOrderCompletePanel::Update() {
   SetPathActive(&object(), "Bkgnd/OkBtn", true);
 }
 
-void FirstOrderCompletePanel::Close() {
-  // Taps before the celebration ended are ignored.
+void FirstOrderCompletePanel::Close(engine::Object*) {
   if (AnimationStopped()) UIModule::Instance().CloseWindow("FirstOrderCompletePanel");
 }
 

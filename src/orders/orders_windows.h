@@ -66,7 +66,8 @@ class FirstOrderCompletePanel : public UIBasePanel {
   void OnOpen(const Values& param) override;
   void Update() override;
   bool AnimationStopped() const;
-  void Close();
+  // Closes only once the celebration has ended; earlier taps (button or mask) are ignored.
+  void Close(engine::Object* obj = nullptr) override;
   std::string_view TypeName() const override { return "FirstOrderCompletePanel"; }
 
  private:
