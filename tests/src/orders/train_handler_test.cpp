@@ -10,6 +10,7 @@
 #include "src/core/server_time.h"
 #include "src/core/heart_beat.h"
 #include "src/core/timer_wrap.h"
+#include "src/core/feature_events.h"
 #include "src/data/data_hooks.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
@@ -192,6 +193,29 @@ TEST_F(Train, ASkippedArrivalStopsItsCountdownAndStartsTheStay) {
   EXPECT_EQ(handler_->Skip(16020002), "");
   EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingLoad);
   EXPECT_EQ(Running(16020002), std::vector<std::string>{"NormalTrainOrderTimer"});
+}
+
+TEST_F(Train, OpeningTheStationTakesFriendsLoadsAndKeepsTheOwnMarks) {
+  train_->data->completedCabin = {{"1", 1}};
+  handler_->handler(TrainOrderEvent::OpenTrainStation, {});
+  const Request* asked = nullptr;
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "order.getTrainOrderVo") asked = r.get();
+  ASSERT_NE(asked, nullptr);
+  Json answer = Json::parse(R"({"16020002":{"orderType":10,"orderId":512,"arriveTime":900,"leftTime":2000,
+      "cabin":{"1":{"target":{"0740140010001":1}},"2":{"target":{"0740142010001":2}}},
+      "completedCabin":{"1":0,"2":2},"helperInfo":{"2":{"userId":9,"userName":"[ff0000]Bo","headImage":3}}}})");
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "order.getTrainOrderVo") r->RunSucess(answer);
+  // The own load stays; the friend's joins with its helper.
+  EXPECT_TRUE(train_->Carbin(1)->isCompleteByMe());
+  ASSERT_TRUE(train_->Carbin(2)->isComplete());
+  EXPECT_FALSE(train_->Carbin(2)->isCompleteByMe());
+  ASSERT_NE(train_->Carbin(2)->helpInfo(), nullptr);
+  EXPECT_EQ(train_->Carbin(2)->helpInfo()->userName, "[ff0000]Bo");
+  // Loaded by the two of them, the train leaves and its trip starts once.
+  EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingReward);
+  EXPECT_EQ(Sent("order.startTrain").size(), 1u);
 }
 
 }  // namespace
