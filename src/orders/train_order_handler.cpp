@@ -8,6 +8,7 @@
 #include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
+#include "src/data/feature_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
@@ -201,6 +202,10 @@ void TrainOrderHandler::FlushIdleTrains() {
 
 std::string TrainOrderHandler::FlushTrain(int boardId) {
   auto& proxy = TrainOrderProxy::Instance();
+  // A train whose feature the level has not unlocked gets no order.
+  if (!FeatureProxy::Instance().IsAvailable(boardId == 16020003 ? FeatureCategory::SYS_ID_17000015
+                                                                 : FeatureCategory::SYS_ID_17000014))
+    return "the train is locked";
   bool& can = boardId == 16020003 ? proxy.CanLuxuryFlush : proxy.CanNormalFlush;
   if (!can) return "a flush is under way";
   auto t = proxy.GetTrainOrderInfoByBoardId(boardId, true);

@@ -134,6 +134,12 @@ std::vector<std::string> Running(int boardId) {
   return out;
 }
 
+TEST_F(Train, ALockedTrainFeatureAsksForNoOrder) {
+  // The express train's feature has no unlock here: it stays without an order.
+  EXPECT_EQ(handler_->FlushTrain(16020003), "the train is locked");
+  EXPECT_TRUE(Sent("order.flushTrainOrder").empty());
+}
+
 TEST(TrainTimers, NamesFollowTheBoard) {
   EXPECT_EQ(TrainOrderHandler::TrainArriveTimer(16020002), "NormalTrainArriveTimer");
   EXPECT_EQ(TrainOrderHandler::TrainOrderTimer(16020002), "NormalTrainOrderTimer");
