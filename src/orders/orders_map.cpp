@@ -9,6 +9,7 @@
 #include "src/core/server_time.h"
 #include "src/core/timer_wrap.h"
 #include "src/data/data_manager.h"
+#include "src/data/feature_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
 #include "src/orders/board/order_proxy.h"
@@ -61,6 +62,14 @@ void OrderCtrller::OnEnable() {
   for (const char* e : kBoardEvents) Messenger::AddListener(e, listener);
   Messenger::AddListener(OrderEvent::FlushOrder, listener);
   UpdateBoard({}, {});
+}
+
+void OrderCtrller::Update() {
+  engine::Object* t = object().Find("Truck");
+  if (!t) return;
+  const auto& user = UserDataManager::Automatic().user;
+  const bool unlocked = FeatureProxy::Instance().IsAvailable(FeatureCategory::SYS_ID_17000013, user ? user->level : 0);
+  if (t->activeSelf() != unlocked) t->SetActive(unlocked);
 }
 
 void OrderCtrller::OnDisable() {

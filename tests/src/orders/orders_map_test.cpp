@@ -78,6 +78,13 @@ class OrdersTown : public MapTest {
     game.orderRemindInterval = 5;
     b.Table(std::vector<Bm_gameConfig>{game});
   }
+  // The orders open at level 1 here, so the truck shows.
+  std::vector<Bm_game_system_unlockConfig> Unlocks() const override {
+    auto rows = MapTest::Unlocks();
+    for (auto& r : rows)
+      if (r.sysId == 17000013) r.level = 1;
+    return rows;
+  }
   void SetUp() override {
     MapTest::SetUp();
     // The truck's bubble is a world text, as the program registers it.
@@ -166,6 +173,17 @@ TEST_F(OrdersTown, TheTruckDrivesItsRoadAndComesBackWithTheReward) {
   world_.Advance(1.5);
   EXPECT_FALSE(truck->bArriving);
   EXPECT_NE(truck->Describe().find(") idle "), std::string::npos) << truck->Describe();
+}
+
+TEST_F(OrdersTown, TheTruckShowsOnceTheOrdersAreUnlocked) {
+  TrackCtrller* truck = TrackProxy::Instance().truck.get();
+  ASSERT_NE(truck, nullptr);
+  UserDataManager::Instance().user->level = 0;
+  world_.StepFrames(1);
+  EXPECT_FALSE(truck->object().activeSelf());
+  UserDataManager::Instance().user->level = 1;
+  world_.StepFrames(1);
+  EXPECT_TRUE(truck->object().activeSelf());
 }
 
 TEST_F(OrdersTown, TheCountdownEndSnapsTheTruckHome) {
