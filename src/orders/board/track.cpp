@@ -15,6 +15,7 @@
 #include "src/map/map_geometry.h"
 #include "src/map/path_finding.h"
 #include "src/orders/board/order_proxy.h"
+#include "src/ui/fx/efx.h"
 #include "src/ui/ui_text.h"
 
 namespace {
@@ -257,6 +258,8 @@ void TrackCtrller::PlayHarvestAnim() {
   Play("anmi_back", "pickup_getcoin");
   animEnd_ = Now() + kCollectSeconds;
   afterAnim_ = [this] { Idle(); };
+  // Coins drop from the truck.
+  if (EFX::Exists()) EFX::Instance()->Attach(&object().transform(), FX::EF_jinbidiaoluo, engine::Vec3{}, std::nullopt, {10});
 }
 
 void TrackCtrller::ShowBubble(bool on) {

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/sprite.h"
+#include "src/ui/fx/efx.h"
 #include "src/ui/tips/ui_tip_helper.h"
 #include <algorithm>
 #include "src/buildings/buy_material.h"
@@ -353,6 +354,10 @@ void ConstructionOrderUI::Collect() {
           for (const auto& [id, n] : a->extraDrop) got.emplace_back(id, n);
           Apply(got);
         }
+        // The building the window shows now glows with the friendship points.
+        if (auto* w = self.get())
+          if (auto* shown = w->m_Ctrl.get(); shown && EFX::Exists())
+            EFX::Instance()->Attach(FX::FX_shengwangjianzhuA01, &shown->object().transform(), engine::Vec3{0, 6, -300});
         if (auto* c = ctrl.get()) c->OrderDone(false, &p.next);
         else if (auto* w = self.get()) w->Refresh();
       },
