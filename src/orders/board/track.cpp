@@ -15,7 +15,9 @@
 #include "src/map/map_geometry.h"
 #include "src/map/path_finding.h"
 #include "src/orders/board/order_proxy.h"
+#include "engine/audio/audio_source.h"
 #include "src/ui/fx/efx.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/ui_text.h"
 
 namespace {
@@ -28,6 +30,14 @@ const Bellmeadow::Config::Bm_gameConfig* GameRow() {
 }
 
 float Now() { return engine::Time::time(); }
+
+// The running loop on the object's own audio source: played while it drives, paused when it stops.
+void RunningLoop(engine::Object& o, Sound s, bool on) {
+  if (!SoundFX::Exists()) return;
+  if (!o.GetComponent<engine::audio::AudioSource>()) o.AddComponent<engine::audio::AudioSource>();
+  if (on) SoundFX::Instance()->PlayLoop(s, &o);
+  else SoundFX::Instance()->PauseLoop(s, &o);
+}
 }  // namespace
 
 TrackProxy& TrackProxy::Instance() {
@@ -74,6 +84,7 @@ void TrackCtrller::SyncHome() {
 }
 
 void TrackCtrller::OnDisable() {
+  if (auto* source = object().GetComponent<engine::audio::AudioSource>()) source->Stop();
   const auto listener = CallbackDelegate::Bind(this, &TrackCtrller::OnEvent);
   for (const std::string* e : kEvents) Messenger::RemoveListener(*e, listener);
   TimerWrap::Instance().DestroyTimer(talkTimer);
@@ -139,7 +150,7 @@ void TrackCtrller::Drive(const Grid& from, const Grid& to, float seconds, std::f
   PathFinding* mover = object().GetComponent<PathFinding>();
   if (!mover) mover = object().AddComponent<PathFinding>();
   const unsigned id = ++driveId_;
-  if (!moving_) MapFeedback::Play(Sound::Sound_Truck);
+  if (!moving_) RunningLoop(object(), Sound::Sound_Truck, true);
   moving_ = true;
   engine::Ref<TrackCtrller> self(this);
   mover->EndMove = [self, id, done] {
@@ -163,6 +174,7 @@ void TrackCtrller::DriveGo() {
     bSNDirection = true;
     Drive(Road1Grid2, Road2Grid2, MoveDurationTwo, [this] {
       moving_ = false;
+      RunningLoop(object(), Sound::Sound_Truck, false);
       MapFeedback::Play(Sound::Sound_TruckStop);
       bGoing = false;
       SetChildrenShown(false);
@@ -184,6 +196,7 @@ void TrackCtrller::DriveBack() {
     bSNDirection = false;
     Drive(Road1Grid2, Road1Grid1, MoveDurationOne, [this] {
       moving_ = false;
+      RunningLoop(object(), Sound::Sound_Truck, false);
       MapFeedback::Play(Sound::Sound_TruckStop);
       Arrive();
     });
@@ -199,6 +212,7 @@ engine::Object* TrackCtrller::PlayEntranceAnimation(std::function<void()> done) 
     Drive(Road1Grid2, Road1Grid1, 0, [this, done] {
       moving_ = false;
       Idle();
+      RunningLoop(object(), Sound::Sound_Truck, false);
       MapFeedback::Play(Sound::Sound_TruckStop);
       if (done) done();
     });
@@ -210,6 +224,7 @@ void TrackCtrller::Arrive() {
   bArriving = true;
   bGoing = false;
   moving_ = false;
+  RunningLoop(object(), Sound::Sound_Truck, false);
   ++driveId_;
   if (PathFinding* p = object().GetComponent<PathFinding>()) p->Stop();
   SetChildrenShown(true);

@@ -9,6 +9,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/sprite.h"
 #include "src/ui/fx/efx.h"
+#include "src/ui/fx/sound_fx.h"
+#include "src/core/defer.h"
 #include "src/ui/tips/ui_tip_helper.h"
 #include <algorithm>
 #include "src/buildings/buy_material.h"
@@ -199,6 +201,18 @@ void ConstructionOrderUI::OnOpen(const Values& param) {
     if (const bool* b = std::any_cast<bool>(&param[2])) showRewards = *b;
   ms_CurrentBuildingDefId = m_Info ? m_Info->buildingDefId : -1;
   Refresh();
+  // The building's ambient loop plays while its window is open.
+  if (m_Info && SoundFX::Exists()) SoundFX::Instance()->PlayEnvironmental(SoundFX::BuildIdToSound(m_Info->buildingDefId), 0.8f, 1.0f);
+}
+
+void ConstructionOrderUI::onClose() {
+  UIBasePanel::onClose();
+  const int building = m_Info ? m_Info->buildingDefId : 0;
+  // One frame later, unless the window opened again meanwhile, the loop fades out.
+  Defer::Frames(1, [building] {
+    if (UIModule::Instance().IsOpen("ConstructionOrderUI") || !SoundFX::Exists()) return;
+    SoundFX::Instance()->StopEnvironmental(SoundFX::BuildIdToSound(building), 0.8f);
+  });
 }
 
 void ConstructionOrderUI::Update() {

@@ -50,6 +50,7 @@ class ConstructionOrderUI : public UIBasePanel {
   bool showRewards = false;
   void InitPanel() override;
   void OnOpen(const Values& param) override;
+  void onClose() override;
   void Update() override;
   void Refresh();
   void Deliver();

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/reset.h"
 #include "engine/ui/tweens.h"
 #include "src/core/feature_events.h"
@@ -11,6 +12,7 @@
 #include "src/map/map_geometry.h"
 #include "src/map/path_finding.h"
 #include "src/orders/train/train_order_proxy.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/window/ui_module.h"
 
 namespace {
@@ -26,6 +28,13 @@ std::map<int, Held>& Trains() {
   }();
   (void)hooked;
   return trains;
+}
+// The running loop on the train's own audio source: played while it runs, paused at each stop.
+void RunningLoop(engine::Object& o, bool on) {
+  if (!SoundFX::Exists()) return;
+  if (!o.GetComponent<engine::audio::AudioSource>()) o.AddComponent<engine::audio::AudioSource>();
+  if (on) SoundFX::Instance()->PlayLoop(Sound::Sound_TrainRuning, &o);
+  else SoundFX::Instance()->PauseLoop(Sound::Sound_TrainRuning, &o);
 }
 }  // namespace
 
@@ -166,11 +175,13 @@ void TrainCtrller::Run(const Grid& from, const Grid& to, std::function<void()> d
     TrainCtrller* t = me.get();
     if (!t || t->runId_ != id) return;
     t->running_ = false;
+    RunningLoop(t->object(), false);
     MapFeedback::Play(Sound::Sound_TrainBrake);
     t->Idle();
     if (next) next();
   };
   MapFeedback::Play(Sound::Sound_TrainStart);
+  RunningLoop(object(), true);
   mover->SetNoZChange(true);
   mover->PathFindAccordingTo(nodes, kSpeed);
 }
@@ -233,6 +244,7 @@ void TrainCtrller::TrainAnimationIdle() {
 void TrainCtrller::OnDisable() {
   // A hidden train stops its run; the next animation starts a new one.
   if (PathFinding* p = object().GetComponent<PathFinding>()) p->Stop();
+  if (auto* source = object().GetComponent<engine::audio::AudioSource>()) source->Stop();
   running_ = false;
 }
 
