@@ -370,7 +370,8 @@ Message TrainOrders(Context& c) {
     Json train = Json::parse(text, nullptr, false);
     if (train.is_object()) out[std::to_string(boardId)] = std::move(train);
   }
-  return Message::Ok(std::move(out));
+  // Keyed by board: no "code" member may join the trains.
+  return Message::Map(std::move(out));
 }
 
 }  // namespace

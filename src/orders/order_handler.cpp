@@ -15,6 +15,8 @@
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
 #include "src/orders/board/track.h"
+#include "src/buildings/buy_material.h"
+#include "src/ui/window/popup_proxy.h"
 #include "src/ui/window/ui_module.h"
 
 OrderHandler* OrderHandler::I = nullptr;
@@ -201,9 +203,17 @@ void OrderHandler::FinishOrder(const NormalOrderPtr& order) {
     SuccesFinishOrder(false);
     return;
   }
-  // Buying the missing goods is the depot room's dialog; without it the delivery waits.
+  // The missing goods are offered for diamonds; once bought the delivery goes out.
   lastNote = "missing goods";
-  MapFeedback::Toast("order_goods_missing");
+  std::vector<int> items;
+  for (const EntityData& e : order->needMaterialEntitys)
+    if (!e.bOk()) {
+      items.push_back(e.itemDefId);
+      items.push_back(e.count() - e.currCount());
+    }
+  auto buy = std::make_shared<BuyMaterial>();
+  buy->SetCallBacks([this](const Values&) { SuccesFinishOrder(true); }, nullptr);
+  buy->OpenBuyMaterialWindow(items, order->orderConfig->orderId);
 }
 
 void OrderHandler::SuccesFinishOrder(bool bought) {
@@ -363,5 +373,8 @@ void OrderHandler::OrderComplete() {
   if (!UIModule::Instance().IsOpen("UserLevelUpRewardUI")) {
     if (UIModule::Instance().IsOpen("ConsumeMaterialPanel")) UIModule::Instance().CloseWindow("ConsumeMaterialPanel");
     UIModule::Instance().OpenWindow("FirstOrderCompletePanel");
+  } else {
+    // Behind the level-up rewards it waits its turn in the pop-up queue.
+    PopupProxy::Instance().AddPopUpPanel("FirstOrderCompletePanel", static_cast<int>(PopupPriority::UserLevelUp));
   }
 }

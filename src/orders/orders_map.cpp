@@ -9,12 +9,16 @@
 #include "src/core/server_time.h"
 #include "src/core/timer_wrap.h"
 #include "src/data/data_manager.h"
+#include "src/data/feature_proxy.h"
+#include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
 #include "src/orders/board/order_proxy.h"
 #include "src/orders/board/track.h"
 #include "src/orders/board/order_requests.h"
 #include "src/orders/order_handler.h"
+#include "src/orders/train/train_ctrller.h"
 #include "src/orders/train/train_order_proxy.h"
+#include "src/ui/window/panel_labels.h"
 #include "src/ui/window/ui_module.h"
 
 namespace {
@@ -51,13 +55,21 @@ const char* const kBoardEvents[] = {"DepotEvent::AddItem", "DepotEvent::DelItem"
 void OrderCtrller::OnEnable() {
   // The truck stands beside the board it delivers for.
   if (engine::Object* t = object().Find("Truck")) {
-    if (!t->GetComponent<TrackCtrller>()) t->AddComponent<TrackCtrller>();
     TrackProxy::Instance().TrackInitGrid = Item.startGrid();
+    if (!t->GetComponent<TrackCtrller>()) t->AddComponent<TrackCtrller>();
   }
   const auto listener = CallbackDelegate::Bind(this, &OrderCtrller::UpdateBoard);
   for (const char* e : kBoardEvents) Messenger::AddListener(e, listener);
   Messenger::AddListener(OrderEvent::FlushOrder, listener);
   UpdateBoard({}, {});
+}
+
+void OrderCtrller::Update() {
+  engine::Object* t = object().Find("Truck");
+  if (!t) return;
+  const auto& user = UserDataManager::Automatic().user;
+  const bool unlocked = FeatureProxy::Instance().IsAvailable(FeatureCategory::SYS_ID_17000013, user ? user->level : 0);
+  if (t->activeSelf() != unlocked) t->SetActive(unlocked);
 }
 
 void OrderCtrller::OnDisable() {
@@ -72,6 +84,21 @@ void OrderCtrller::UpdateBoard(const std::string&, const Values&) {
   if (boardId < 1) return;
   OrderBoardInfo* board = proxy.GetBoardById(boardId, true);
   if (!board) return;
+  // The compact rows on the building: row i shows order i with a tick when it can be delivered
+  // (drawn mirrored); rows beyond the orders hide. A locked board keeps its rows.
+  if (board->bUnlock)
+    if (engine::Object* list = object().Find("OrderList"))
+      for (int i = 0;; ++i) {
+        engine::Object* row = list->Find("children_" + std::to_string(i + 1));
+        if (!row) break;
+        const NormalOrderPtr o = i < static_cast<int>(board->orders.size()) ? board->orders[static_cast<std::size_t>(i)] : nullptr;
+        row->SetActive(o != nullptr);
+        if (engine::Object* ok = o ? row->Find("OK") : nullptr) {
+          ok->SetActive(o->isMaterialFull() && !o->isCoolDown());
+          const engine::Vec3 sc = ok->transform().localScale();
+          if (sc.x > 0) ok->transform().SetLocalScale({-sc.x, sc.y, sc.z});
+        }
+      }
   bool hint = std::any_of(board->orders.begin(), board->orders.end(), [](const NormalOrderPtr& o) { return o->isMaterialFull(); });
   const auto& own = OrderProxy::Instance();
   hint = hint || (own.IsTrackRewardArrive && own.IsGamingGetOrderReward);
@@ -89,8 +116,29 @@ std::string OrderCtrller::Describe() const { return ConstructionCtrller2::Descri
 
 std::string OrderCtrller::CellNote() const { return ", " + TruckText(); }
 
+std::string OrderCtrller::MapNote() const {
+  std::string out;
+  // The rows whose order can be delivered now.
+  if (engine::Object* list = object().Find("OrderList")) {
+    std::string ticks;
+    for (int i = 0;; ++i) {
+      engine::Object* row = list->Find("children_" + std::to_string(i + 1));
+      if (!row) break;
+      engine::Object* ok = row->Find("OK");
+      if (row->activeSelf() && ok && ok->activeSelf()) ticks += (ticks.empty() ? "" : ",") + std::to_string(i + 1);
+    }
+    if (!ticks.empty()) out = "rows ready " + ticks;
+  }
+  const TrackCtrller* t = TrackProxy::Instance().truck.get();
+  if (t && t->object().IsActiveInHierarchy() && t->object().transform().IsChildOf(&object().transform()))
+    out += (out.empty() ? "" : "; ") + t->Describe();
+  return out;
+}
+
 std::string TrainStationCtrller::OnClicked() {
   if (CurrentState() != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
+  // A robot player's station opens nothing.
+  if (UserDataManager::Automatic().IsRobot()) return "train station of a robot";
   Messenger::Broadcast(TrainOrderEvent::OpenTrainStation);
   return "train station";
 }
@@ -100,22 +148,113 @@ const char* const kTrainNames[] = {"NormalTrain", "LuxuryTrain"};
 const int kTrainBoards[] = {OrderBoardType::normal_train_board_id, OrderBoardType::luxury_train_board_id};
 }  // namespace
 
+namespace {
+const std::string* const kTrainEvents[] = {&TrainOrderEvent::TrainArrivingAnimation, &TrainOrderEvent::TrainLeavingAnimation,
+                                           &TrainOrderEvent::TrainIdleAnimation, &TrainOrderEvent::FlushTrainOrderInfoSuccess,
+                                           &TrainOrderEvent::FullFillOneBox, &TrainOrderEvent::TrainSetDatas,
+                                           &TrainOrderEvent::ClaimOrderRewardNotifyTrain};
+
+int BoardArg(const Values& p) {
+  if (p.empty()) return 0;
+  if (const int* id = std::any_cast<int>(&p[0])) return *id;
+  if (auto* const* c = std::any_cast<TrainCarbinInfo*>(&p[0])) return *c && (*c)->orderInfo ? (*c)->orderInfo->boardId() : 0;
+  if (const auto* t = std::any_cast<TrainOrderPtr>(&p[0])) return *t ? (*t)->boardId() : 0;
+  return 0;
+}
+
+int CarbinArg(const Values& p) {
+  if (!p.empty())
+    if (auto* const* c = std::any_cast<TrainCarbinInfo*>(&p[0])) return *c ? (*c)->CarbinId : 0;
+  if (p.size() > 1)
+    if (const int* id = std::any_cast<int>(&p[1])) return *id;
+  return 0;
+}
+}  // namespace
+
+void TrainStationCtrller::SetHelp(bool on) {
+  help_ = on;
+  SetPathActive(&object(), "help", on);
+}
+
+void TrainStationCtrller::OnEnable() {
+  ConstructionCtrller2::OnEnable();
+  Current = engine::Ref<TrainStationCtrller>(this);
+  object().SetTag("TrainStation");
+  const auto listener = CallbackDelegate::Bind(this, &TrainStationCtrller::OnTrainEvent);
+  for (const std::string* e : kTrainEvents) Messenger::AddListener(*e, listener);
+}
+
+void TrainStationCtrller::OnDisable() {
+  const auto listener = CallbackDelegate::Bind(this, &TrainStationCtrller::OnTrainEvent);
+  for (const std::string* e : kTrainEvents) Messenger::RemoveListener(*e, listener);
+  ConstructionCtrller2::OnDisable();
+}
+
+void TrainStationCtrller::OnTrainEvent(const std::string& e, const Values& p) {
+  const int board = BoardArg(p);
+  if (e == TrainOrderEvent::FlushTrainOrderInfoSuccess) {
+    for (int b : kTrainBoards)
+      if (TrainCtrller* t = TrainCtrllerProxy::GetTrain(b)) t->UpdateTrainOrder();
+    return;
+  }
+  // The model counts as moving from the animation event on, also without a train object.
+  if (e == TrainOrderEvent::TrainArrivingAnimation || e == TrainOrderEvent::TrainLeavingAnimation)
+    if (auto m = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(board, true)) m->IsMove = true;
+  TrainCtrller* t = TrainCtrllerProxy::GetTrain(board);
+  if (!t) return;
+  if (e == TrainOrderEvent::TrainArrivingAnimation) {
+    const bool* animate = p.size() > 1 ? std::any_cast<bool>(&p[1]) : nullptr;
+    t->TrainAnimationArriving(!animate || *animate);
+  } else if (e == TrainOrderEvent::TrainLeavingAnimation) {
+    t->TrainAnimationLeaving();
+  } else if (e == TrainOrderEvent::TrainIdleAnimation) {
+    t->TrainAnimationIdle();
+  } else if (e == TrainOrderEvent::FullFillOneBox) {
+    t->Fill(CarbinArg(p));
+  } else if (e == TrainOrderEvent::TrainSetDatas) {
+    t->UpdateTrainOrder();
+  } else if (e == TrainOrderEvent::ClaimOrderRewardNotifyTrain) {
+    t->ClaimReward(CarbinArg(p));
+  }
+}
+
 void TrainStationCtrller::Update() {
+  if (trainsMade_ || CurrentState() != ConstructionState::Finish) return;
+  // Once the station stands finished its trains take their places: the normal train stops at
+  // the station's cell, the luxury train two cells further along x.
+  trainsMade_ = true;
+  const Grid at = Item.startGrid();
   for (int i = 0; i < 2; ++i) {
-    auto t = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(kTrainBoards[i], false);
-    const TrainState s = t ? t->trainState() : TrainState::UnLock;
-    const bool here = s == TrainState::ArrivingWaitingLoad || s == TrainState::ArrivingLoadComplete;
-    // A train that left unloaded, or whose rewards are all claimed, makes room for the next.
-    if ((s == TrainState::Leave || s == TrainState::RewardComplete) && DataManager::Available())
-      Messenger::Broadcast(TrainOrderEvent::TrainLeavingFlushTrainOrder, {kTrainBoards[i]});
     engine::Object* train = object().Find(kTrainNames[i]);
     if (!train) continue;
-    train->SetActive(here || s == TrainState::Preview);
-    // Coming in it faces right; loaded and leaving it faces left.
-    const bool right = s == TrainState::Preview || s == TrainState::ArrivingWaitingLoad;
-    if (engine::Object* r = train->Find("FaceRight")) r->SetActive(right);
-    if (engine::Object* l = train->Find("FaceLeft")) l->SetActive(!right);
+    auto* t = train->GetComponent<TrainCtrller>();
+    if (!t) t = train->AddComponent<TrainCtrller>();
+    engine::Object* ani = object().Find(std::to_string(kTrainBoards[i]) + "Ani");
+    if (!ani) {
+      ani = engine::Object::Create(std::to_string(kTrainBoards[i]) + "Ani", &object());
+      auto* a = ani->AddComponent<TrainUIAniCtrller>();
+      a->isNormal = i == 0;
+      a->orderBoardId = kTrainBoards[i];
+    }
+    TrainCtrllerProxy::SetTrain(kTrainBoards[i], t, ani);
+    t->Setup(kTrainBoards[i], Grid(at.x + 2 * i, at.y), at);
+    t->TrainOrderSetActive();
+    Messenger::Broadcast(TrainOrderEvent::TrainInitFrush, {kTrainBoards[i]});
   }
+  // The marker shows while a train at the station waits for friends' help.
+  bool wait = false;
+  for (int b : kTrainBoards)
+    if (auto m = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(b, false))
+      wait = wait || (m->data && m->isNeedAskFriendByTrain() && m->trainState() == TrainState::ArrivingWaitingLoad);
+  SetHelp(wait);
+}
+
+std::string TrainStationCtrller::MapNote() const {
+  std::string out;
+  for (int b : kTrainBoards)
+    if (TrainCtrller* t = TrainCtrllerProxy::GetTrain(b))
+      if (const std::string d = t->Describe(); !d.empty()) out += (out.empty() ? "" : "; ") + d;
+  return out;
 }
 
 std::string TrainStationCtrller::Describe() const { return ConstructionCtrller2::Describe() + CellNote(); }
@@ -123,7 +262,7 @@ std::string TrainStationCtrller::Describe() const { return ConstructionCtrller2:
 std::string TrainStationCtrller::CellNote() const {
   std::string text;
   for (int b : kTrainBoards) text += ", " + TrainText(b);
-  return text;
+  return text + (help_ ? ", help asked" : "");
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/ref.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/core/values.h"
 #include "src/orders/special/functional_building_proxy.h"
@@ -15,20 +16,40 @@ class OrderCtrller : public ConstructionCtrller2 {
   std::string OnClicked() override;
   std::string Describe() const override;
   std::string CellNote() const override;
+  // Where the truck is and what it plays.
+  std::string MapNote() const override;
   void OnEnable() override;
   void OnDisable() override;
+  // The truck shows once the orders are unlocked for the player of the town shown.
+  void Update() override;
   // The order button's red dot: an order can be delivered, or the truck waits with its reward.
   void UpdateBoard(const std::string& eventType, const Values& param);
   std::string_view TypeName() const override { return "OrderCtrller"; }
 };
 
+// The train station: it keeps the town's two trains (its children "NormalTrain" and
+// "LuxuryTrain") and forwards the handler's train events to them; its help marker shows while a
+// train at the station waits for friends' help.
 class TrainStationCtrller : public ConstructionCtrller2 {
  public:
   std::string OnClicked() override;
   std::string Describe() const override;
   std::string CellNote() const override;
+  std::string MapNote() const override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
+  void OnTrainEvent(const std::string& eventType, const Values& param);
+  // The help marker and its bubble on the station.
+  void SetHelp(bool on);
+  bool help() const { return help_; }
+  // The station of the town shown (the station window keeps its marker).
+  static inline engine::Ref<TrainStationCtrller> Current;
   std::string_view TypeName() const override { return "TrainStationCtrller"; }
+
+ private:
+  bool trainsMade_ = false;
+  bool help_ = false;
 };
 
 // A special building: once finished it follows its NPC's order and friendship (waiting, an order

@@ -6,6 +6,15 @@
 #include "src/buildings/gem_speedup_proxy.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "engine/core/prefs.h"
+#include "engine/core/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/tweens.h"
+#include "engine/ui/sprite.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Bm_gameConfig.h"
+#include "src/core/time_string_format.h"
+#include "src/data/user_data_manager.h"
 #include "src/buildings/building_info.h"
 #include "src/config/app_data.h"
 #include "src/core/feature_events.h"
@@ -42,6 +51,8 @@ std::string ItemName(const EntityData& e) {
 }
 }  // namespace
 
+std::string EntityName(const EntityData& e) { return ItemName(e); }
+
 std::string EntitiesText(const std::vector<EntityData>& list) {
   std::string out;
   for (const EntityData& e : list) {
@@ -52,28 +63,83 @@ std::string EntitiesText(const std::vector<EntityData>& list) {
 }
 
 // ---- OrderPanel ----
+namespace {
+const std::string kCenter = "CenterAnchor/";
+std::string RowPath(int row) { return kCenter + "LeftScrollView/children_" + std::to_string(row + 1); }
+
+// Entity cells of a list: cell k shows entry k ("Coins x60"), cells beyond the list hide.
+void FillRewardCells(engine::Object* root, const std::string& list, const std::vector<EntityData>& entities) {
+  for (int k = 0;; ++k) {
+    const std::string cell = list + "/children_" + std::to_string(k + 1);
+    if (!root->Find(cell)) break;
+    const bool shown = k < static_cast<int>(entities.size());
+    SetPathActive(root, cell, shown);
+    if (shown) SetLabelText(root, cell + "/Label", EntitiesText({entities[static_cast<std::size_t>(k)]}));
+  }
+}
+
+void SetButtonEnabled(engine::Object* root, const std::string& path, bool on) {
+  engine::Object* o = root->Find(path);
+  if (!o) return;
+  if (auto* b = o->GetComponent<engine::ui::Button>()) b->SetIsEnabled(on);
+}
+
+bool TearUnlocked() {
+  auto rows = Bellmeadow::Config::ConfigManager::Instance()->FindTable<Bellmeadow::Config::Bm_gameConfig>();
+  const int unlock = rows && !rows->empty() ? rows->front().orderTearUnlockLv : 0;
+  const auto& user = UserDataManager::Instance().user;
+  return (user ? user->level : 0) >= unlock;
+}
+}  // namespace
+
+bool OrderPanel::DisableOrderUseTips() { return engine::Prefs::GetInt(DisableOrderUseTipsKey, 0) == 1; }
+void OrderPanel::SetDisableOrderUseTips(bool on) { engine::Prefs::SetInt(DisableOrderUseTipsKey, on ? 1 : 0); }
+
+NormalOrderPtr OrderPanel::mOrderData() const {
+  if (!board || board->orders.empty()) return nullptr;
+  for (const NormalOrderPtr& o : board->orders)
+    if (o->serverOrderType == selectPosition) return o;
+  return board->orders.front();
+}
+
 void OrderPanel::InitPanel() {
   UIBasePanel::InitPanel();
-  for (int i = 0; i < kRows; ++i) {
-    const std::string row = "Bkgnd/Slot" + std::to_string(i);
-    OnClick(this, object().Find(row + "/DeliverBtn"), [i](OrderPanel* w) { w->Deliver(i); });
-    OnClick(this, object().Find(row + "/TearBtn"), [i](OrderPanel* w) { w->Tear(i); });
-    OnClick(this, object().Find(row + "/SkipBtn"), [i](OrderPanel* w) { w->Skip(i); });
-    SetLabelText(&object(), row + "/DeliverBtn/Label", T("order_button_deliver"));
-    SetLabelText(&object(), row + "/TearBtn/Label", T("order_button_tear"));
-  }
-  OnClick(this, object().Find("Bkgnd/CloseBtn"), [](OrderPanel*) { UIModule::Instance().CloseWindow("OrderPanel"); });
-  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
-  RegisterInterface("SelectOrder", [this](const Values&) { Refresh(); });
-  RegisterInterface("FlashPositionOrder", [this](const Values&) { Refresh(); });
-  RegisterInterface("SuccessFinishOrder", [this](const Values&) { Refresh(); });
+  engine::Object* root = &object();
+  for (int i = 0; i < kRows; ++i) OnClick(this, root->Find(RowPath(i)), [i](OrderPanel* w) { w->TapRow(i); });
+  OnClick(this, root->Find(kCenter + "CompleteBtn"), [](OrderPanel* w) { w->FinishOrder(); });
+  OnClick(this, root->Find(kCenter + "DeleteBtn"), [](OrderPanel* w) { w->TearOrder(); });
+  OnClick(this, root->Find(kCenter + "OrderCool/BuyBtn"), [](OrderPanel* w) { w->BuyCoolDown(); });
+  OnClick(this, root->Find(kCenter + "CloseBtn"), [](OrderPanel*) { UIModule::Instance().CloseWindow("OrderPanel"); });
+  SetLabelText(root, kCenter + "CloseBtn/Label", T("common_button_close"));
+  SetLabelText(root, kCenter + "DeleteBtn/Label", T("order_button_tear"));
+  SetLabelText(root, kCenter + "OrderDetail/NeedTitle", T("order_needs"));
+  SetLabelText(root, kCenter + "Bonus/Label", T("order_bonus_progress"));
+  SetPathActive(root, kCenter + "OrderDetail/UseTips", false);
+  for (int i = 0; i < kRows; ++i) SetLabelText(root, RowPath(i) + "/AnimaionRoot/EditorLabel", "");
+  RegisterInterface("SelectOrder", [this](const Values& p) { SelectOrder(p); });
+  RegisterInterface("FlashPositionOrder", [this](const Values& p) {
+    // The handler passes the board or its order list; either rebinds the rows.
+    if (!p.empty())
+      if (auto* const* b = std::any_cast<OrderBoardInfo*>(&p[0])) board = *b;
+    Refresh();
+  });
+  RegisterInterface("SuccessFinishOrder", [this](const Values&) {
+    MapFeedback::Play(Sound::Sound_TruckStart);
+    Refresh();
+  });
 }
 
 void OrderPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
   board = nullptr;
-  if (!param.empty())
+  // Opened with the board, or by the main screen with the board's id.
+  if (!param.empty()) {
     if (auto* const* b = std::any_cast<OrderBoardInfo*>(&param[0])) board = *b;
+    else if (const int* id = std::any_cast<int>(&param[0])) board = OrderProxy::Automatic().GetBoardById(*id, true);
+  }
+  if (selectPosition == -1) selectPosition = board && !board->orders.empty() ? board->orders.front()->serverOrderType : -1;
+  SetPathActive(&object(), kCenter + "DeleteBtn", TearUnlocked());
+  MapFeedback::Play(Sound::UI_ClickDeliver);
   Refresh();
 }
 
@@ -81,51 +147,190 @@ void OrderPanel::Update() {
   if (Now() != shownSecond_) Refresh();
 }
 
-void OrderPanel::Refresh() {
-  shownSecond_ = Now();
-  engine::Object* root = &object();
-  SetLabelText(root, "Bkgnd/Title", board ? T(board->boardConfig.orderBorderTitle) : "");
-  SetLabelText(root, "Bkgnd/Truck", TruckText() == "truck idle" ? T("order_truck_idle")
-                               : OrderHandler::I && OrderHandler::I->CanHarvestReward() ? T("order_truck_back")
-                                                                                         : T("order_truck_away"));
-  const bool bonus = board && !board->orders.empty() && board->orders.front()->isBonusNow();
-  SetLabelText(root, "Bkgnd/Bonus", bonus ? T("order_bonus_now") : "");
-  const bool truckBusy = board && board->TrackArriveTime > 0;
-  for (int i = 0; i < kRows; ++i) {
-    const std::string row = "Bkgnd/Slot" + std::to_string(i);
-    NormalOrderPtr o = board && i < static_cast<int>(board->orders.size()) ? board->orders[static_cast<std::size_t>(i)] : nullptr;
-    SetPathActive(root, row, o != nullptr);
-    if (!o) continue;
-    SetLabelText(root, row + "/Title", o->orderConfig ? T(o->orderConfig->title) : "");
-    SetLabelText(root, row + "/Needs", T("order_needs") + " " + EntitiesText(o->needMaterialEntitys));
-    SetLabelText(root, row + "/Rewards", T("order_rewards") + " " + EntitiesText(o->clientCompleteRewardEntitys()));
-    const bool cooling = o->isCoolDown();
-    SetLabelText(root, row + "/State",
-            cooling ? engine::Format(T("order_cooling"), std::to_string(o->coolSecondsLeft()))
-                    : (o->isMaterialFull() ? T("order_ready") : T("order_missing")));
-    SetPathActive(root, row + "/DeliverBtn", !cooling && !truckBusy && !o->isInSendingMsg);
-    SetPathActive(root, row + "/TearBtn", !cooling && !o->isInSendingMsg);
-    SetPathActive(root, row + "/SkipBtn", cooling);
-    SetLabelText(root, row + "/SkipBtn/Label", engine::Format(T("order_button_skip"), std::to_string(o->coolCost())));
-  }
-}
-
-void OrderPanel::Deliver(int row) {
-  if (!board || row >= static_cast<int>(board->orders.size())) return;
-  Messenger::Broadcast(OrderEvent::sFinishOrder, {board->orders[static_cast<std::size_t>(row)]});
-  if (UIModule::Instance().IsOpen("OrderPanel")) Refresh();
-}
-
-void OrderPanel::Tear(int row) {
-  if (!board || row >= static_cast<int>(board->orders.size())) return;
-  Messenger::Broadcast(OrderEvent::sTearOrder, {board->orders[static_cast<std::size_t>(row)]});
+void OrderPanel::SelectOrder(const Values& param) {
+  if (!param.empty())
+    if (const auto* o = std::any_cast<NormalOrderPtr>(&param[0]))
+      if (*o) selectPosition = (*o)->serverOrderType;
   Refresh();
 }
 
-void OrderPanel::Skip(int row) {
+void OrderPanel::Refresh() {
+  shownSecond_ = Now();
+  engine::Object* root = &object();
+  SetLabelText(root, kCenter + "Title", board ? T(board->boardConfig.orderBorderTitle) : "");
+  for (int i = 0; i < kRows; ++i) UpdateRow(i);
+  UpdateView();
+  UpdateBonus();
+}
+
+void OrderPanel::UpdateRow(int row) {
+  engine::Object* root = &object();
+  const std::string path = RowPath(row) + "/AnimaionRoot/";
+  NormalOrderPtr o = board && row < static_cast<int>(board->orders.size()) ? board->orders[static_cast<std::size_t>(row)] : nullptr;
+  SetPathActive(root, RowPath(row), o != nullptr);
+  if (!o) return;
+  const NormalOrderPtr selected = mOrderData();
+  const bool sel = o == selected, cooling = o->isCoolDown();
+  const std::vector<EntityData> rewards = o->clientCompleteRewardEntitys();
+  const bool few = rewards.size() < 3;
+  SetPathActive(root, path + "TimerUI", cooling && !sel);
+  SetPathActive(root, path + "SelectTimerUI", cooling && sel);
+  const std::string left = TimeStringFormat::Format(static_cast<int>(o->coolSecondsLeft()), 0);
+  SetLabelText(root, path + (sel ? "SelectTimerUI" : "TimerUI"), cooling ? left : "");
+  SetPathActive(root, path + "WrapScrollViewParent", !cooling);
+  SetPathActive(root, path + "oBkgnd", !cooling && !sel && few);
+  SetPathActive(root, path + "SelectBkgnd", !cooling && sel && few);
+  SetPathActive(root, path + "oBk3gnd", !cooling && !sel && !few);
+  SetPathActive(root, path + "SelectBk3gnd", !cooling && sel && !few);
+  SetPathActive(root, path + "BounusCheck", !cooling && o->isBonusNow());
+  SetPathActive(root, path + "CompleteCheck", !cooling && o->isMaterialFull());
+  if (cooling) return;
+  FillRewardCells(root, path + "WrapScrollViewParent", rewards);
+  // Fewer than three rewards sit lower in the row.
+  if (engine::Object* list = root->Find(path + "WrapScrollViewParent"))
+    list->transform().SetLocalPosition(few ? engine::Vec3{-1, -66, 0} : engine::Vec3{-1, -40, 0});
+}
+
+void OrderPanel::UpdateView() {
+  NormalOrderPtr o = mOrderData();
+  UpdateCool(o.get());
+  UpdateDetail(o.get());
+  UpdateBtns();
+  UpdateTrackTimer();
+}
+
+void OrderPanel::UpdateCool(const NormalOrderInfo* o) {
+  engine::Object* root = &object();
+  const std::string path = kCenter + "OrderCool/";
+  const bool cooling = o && o->isCoolDown();
+  SetPathActive(root, kCenter + "OrderCool", cooling);
+  if (!cooling) return;
+  SetLabelText(root, path + "Title", T("order_noavailable_title"));
+  SetLabelText(root, path + "Hint", T("order_noavailable_explain"));
+  SetLabelText(root, path + "Timer", TimeStringFormat::Format(static_cast<int>(o->coolSecondsLeft()), 0));
+  SetLabelText(root, path + "BuyBtn/GemNum", std::to_string(std::max(0, o->coolCost())));
+  // While the tear-up's answer is awaited the button only shows the waiting notice.
+  if (engine::Object* b = root->Find(path + "BuyBtn"))
+    if (auto* s = b->GetComponent<engine::ui::Sprite>()) s->SetGrey(o->isInSendingMsg);
+}
+
+void OrderPanel::UpdateDetail(const NormalOrderInfo* o) {
+  engine::Object* root = &object();
+  const std::string path = kCenter + "OrderDetail/";
+  const bool shown = o && !o->isCoolDown();
+  SetPathActive(root, kCenter + "OrderDetail", shown);
+  SetPathActive(root, path + "UseTips", false);
+  hintedCell_ = -1;
+  if (!shown) return;
+  SetLabelText(root, path + "OrderName", o->orderConfig ? T(o->orderConfig->title) : "");
+  const auto& needs = o->needMaterialEntitys;
+  for (int k = 0;; ++k) {
+    const std::string cell = path + "WrapScrollViewCost/children_" + std::to_string(k + 1);
+    engine::Object* c = root->Find(cell);
+    if (!c) break;
+    const bool has = k < static_cast<int>(needs.size());
+    c->SetActive(has);
+    if (!has) continue;
+    const EntityData& e = needs[static_cast<std::size_t>(k)];
+    // The stock against the need, the stock in red while short.
+    const std::string held = std::to_string(e.currCount());
+    SetLabelText(root, cell + "/Label", ItemName(e) + " " + (e.bOk() ? held : "[ff0000]" + held + "[-]") + "/" +
+                                           std::to_string(e.count()));
+    engine::ui::EventListener::Get(c)->onClick.Set(nullptr);
+    if (hintedCell_ == -1 && !DisableOrderUseTips() && e.currCount() < e.count()) {
+      hintedCell_ = k;
+      OnClick(this, c, [](OrderPanel* w) { w->ShowOrderUseTips(); });
+      if (engine::Object* tip = root->Find(path + "UseTips")) {
+        tip->SetActive(true);
+        const engine::Vec3 at = c->transform().localPosition();
+        const engine::Vec3 list = root->Find(path + "WrapScrollViewCost")->transform().localPosition();
+        tip->transform().SetLocalPosition({at.x + list.x, at.y + list.y + 140, 0});
+      }
+    }
+  }
+}
+
+void OrderPanel::ShowOrderUseTips() {
+  engine::Object* root = &object();
+  if (hintedCell_ >= 0)
+    if (engine::Object* c = root->Find(kCenter + "OrderDetail/WrapScrollViewCost/children_" + std::to_string(hintedCell_ + 1)))
+      engine::ui::EventListener::Get(c)->onClick.Set(nullptr);
+  hintedCell_ = -1;
+  SetPathActive(root, kCenter + "OrderDetail/UseTips", false);
+  SetDisableOrderUseTips(true);
+}
+
+void OrderPanel::UpdateBtns() {
+  engine::Object* root = &object();
+  NormalOrderPtr o = mOrderData();
+  const bool home = !board || board->TrackArriveTime < 1;
+  const bool cooling = o && o->isCoolDown();
+  SetPathActive(root, kCenter + "CompleteBtn", o && !cooling);
+  SetButtonEnabled(root, kCenter + "CompleteBtn", home);
+  SetPathActive(root, kCenter + "DeleteBtn", o && !cooling && TearUnlocked());
+  SetButtonEnabled(root, kCenter + "DeleteBtn", !cooling);
+}
+
+void OrderPanel::UpdateTrackTimer() {
+  engine::Object* root = &object();
+  NormalOrderPtr o = mOrderData();
+  const bool home = !board || board->TrackArriveTime < 1;
+  SetPathActive(root, kCenter + "CompleteBtn/TrackTimer", o && !o->isCoolDown());
+  SetLabelText(root, kCenter + "CompleteBtn/TrackTimer",
+               home ? T("order_button_delivery")
+                    : TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, board->TrackArriveTime - Now())), 0));
+}
+
+void OrderPanel::UpdateBonus() {
+  engine::Object* root = &object();
+  NormalOrderPtr o = mOrderData();
+  const bool cooling = o && o->isCoolDown();
+  SetPathActive(root, kCenter + "Bonus", o && !cooling);
+  if (!o || cooling) return;
+  SetPathActive(root, kCenter + "Bonus/DoubleCheck", o->isBonusNow());
+  const int progress = o->BonusProgress();
+  for (int k = 1; k <= 3; ++k) SetPathActive(root, kCenter + "Bonus/Bonus" + std::to_string(k), progress == k);
+}
+
+void OrderPanel::TapRow(int row) {
   if (!board || row >= static_cast<int>(board->orders.size())) return;
-  NormalOrderPtr o = board->orders[static_cast<std::size_t>(row)];
-  if (!o->isCoolDown()) return;
+  // The tapped row pops and wobbles, one way or the other at random.
+  if (engine::Object* anim = object().Find(RowPath(row) + "/AnimaionRoot")) {
+    anim->transform().SetLocalScale({0.9f, 0.9f, 1});
+    engine::ui::TweenScale::Begin(anim, 0.2f, {1, 1, 1});
+    const float side = std::rand() % 2 == 1 ? -1.0f : 1.0f;
+    anim->transform().SetLocalEulerAngles({0, 0, 4 * side});
+    engine::ui::TweenRotation::Begin(anim, 0.2f, {0, 0, 0});
+  }
+  MapFeedback::Play(Sound::UI_ClickDeliverOrders);
+  Messenger::Broadcast(OrderEvent::sOrderSelect, {board->orders[static_cast<std::size_t>(row)]});
+  // The handler answers with SelectOrder while the window is open; a closed handler changes nothing.
+  selectPosition = board->orders[static_cast<std::size_t>(row)]->serverOrderType;
+  Refresh();
+}
+
+void OrderPanel::FinishOrder() {
+  NormalOrderPtr o = mOrderData();
+  if (!o || !board) return;
+  if (o->isInSendingMsg) return MapFeedback::Toast("order_hint_waitLoading");
+  if (board->TrackArriveTime > 0 || o->isCoolDown()) return;
+  Messenger::Broadcast(OrderEvent::sFinishOrder, {o});
+  if (UIModule::Instance().IsOpen("OrderPanel")) Refresh();
+}
+
+void OrderPanel::TearOrder() {
+  NormalOrderPtr o = mOrderData();
+  if (!o || o->isCoolDown()) return;
+  if (o->isInSendingMsg) return MapFeedback::Toast("order_hint_waitLoading");
+  MapFeedback::Play(Sound::Sound_delete);
+  Messenger::Broadcast(OrderEvent::sTearOrder, {o});
+  Refresh();
+}
+
+void OrderPanel::BuyCoolDown() {
+  NormalOrderPtr o = mOrderData();
+  if (!o || !o->isCoolDown()) return;
+  if (o->isInSendingMsg) return MapFeedback::Toast("order_hint_waitLoading");
   const int cost = o->coolCost();
   // Without a speed-up row there is no price to pay.
   if (cost < 0) return;
@@ -147,122 +352,30 @@ void FirstOrderCompletePanel::InitPanel() {
   SetLabelText(&object(), "Bkgnd/Title", T("order_first_title"));
   SetLabelText(&object(), "Bkgnd/Text", T("order_first_text"));
   SetLabelText(&object(), "Bkgnd/OkBtn/Label", T("common_button_ok"));
-  OnClick(this, object().Find("Bkgnd/OkBtn"), [](FirstOrderCompletePanel*) {
-    OrderProxy::Instance().SetFirstCompletion(true);
-    auto r = std::make_shared<Request>("order.doneFirst", Json::array({AppData::USER_ID, static_cast<long long>(Now())}));
-    r->Do(ServiceSuccess{}, ServiceFail{});
-    UIModule::Instance().CloseWindow("FirstOrderCompletePanel");
-  });
+  OnClick(this, object().Find("Bkgnd/OkBtn"), [](FirstOrderCompletePanel* w) { w->Close(); });
 }
 
-void FirstOrderCompletePanel::OnOpen(const Values& param) { UIBasePanel::OnOpen(param); }
-
-// ---- TrainStationPanel ----
-namespace {
-const char* const kTrains[] = {"NormalTrain", "LuxuryTrain"};
-const int kBoards[] = {16020002, 16020003};
-}  // namespace
-
-void TrainStationPanel::InitPanel() {
-  UIBasePanel::InitPanel();
-  SetLabelText(&object(), "Bkgnd/Title", T("train_station_title"));
-  OnClick(this, object().Find("Bkgnd/CloseBtn"), [](TrainStationPanel*) { UIModule::Instance().CloseWindow("TrainStationPanel"); });
-  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
-  for (int t = 0; t < 2; ++t) {
-    const std::string base = std::string("Bkgnd/") + kTrains[t];
-    const int board = kBoards[t];
-    SetLabelText(&object(), base + "/Name", T(t == 0 ? "train_normal_name" : "train_luxury_name"));
-    OnClick(this, object().Find(base + "/SkipBtn"), [board](TrainStationPanel* w) {
-      if (TrainOrderHandler::I) TrainOrderHandler::I->Skip(board);
-      w->Refresh();
-    });
-    for (int c = 1; c <= 3; ++c) {
-      const std::string cell = base + "/Cell" + std::to_string(c);
-      OnClick(this, object().Find(cell + "/LoadBtn"), [board, c](TrainStationPanel* w) {
-        if (TrainOrderHandler::I) {
-          const std::string why = TrainOrderHandler::I->LoadCarbin(board, c);
-          if (!why.empty()) engine::Log::Info("TrainStationPanel: load refused: " + why);
-        }
-        w->Refresh();
-      });
-      OnClick(this, object().Find(cell + "/ClaimBtn"), [board, c](TrainStationPanel* w) {
-        if (TrainOrderHandler::I) TrainOrderHandler::I->Claim(board, c);
-        w->Refresh();
-      });
-      OnClick(this, object().Find(cell + "/HelpBtn"), [board, c](TrainStationPanel* w) {
-        if (TrainOrderHandler::I) TrainOrderHandler::I->AskHelp(board, c);
-        w->Refresh();
-      });
-      SetLabelText(&object(), cell + "/LoadBtn/Label", T("train_button_load"));
-      SetLabelText(&object(), cell + "/ClaimBtn/Label", T("train_button_claim"));
-      SetLabelText(&object(), cell + "/HelpBtn/Label", T("train_button_help"));
-    }
-  }
-  RegisterInterface("Refresh", [this](const Values&) { Refresh(); });
-}
-
-void TrainStationPanel::OnOpen(const Values& param) {
+void FirstOrderCompletePanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
-  Refresh();
+  animation = "story_order";
+  animationEnd_ = engine::Time::time() + kAnimationSeconds;
+  SetPathActive(&object(), "Bkgnd/OkBtn", false);
+  // Recorded at once, so the window never opens again.
+  auto r = std::make_shared<Request>("order.doneFirst", Json::array({AppData::USER_ID, static_cast<long long>(Now())}));
+  r->Do(ServiceSuccess{}, ServiceFail{});
+  OrderProxy::Automatic().SetFirstCompletion(true);
 }
 
-void TrainStationPanel::Update() {
-  if (Now() != shownSecond_) Refresh();
+bool FirstOrderCompletePanel::AnimationStopped() const { return engine::Time::time() >= animationEnd_; }
+
+void FirstOrderCompletePanel::Update() {
+  if (!AnimationStopped()) return;
+  animation.clear();
+  SetPathActive(&object(), "Bkgnd/OkBtn", true);
 }
 
-void TrainStationPanel::Refresh() {
-  shownSecond_ = Now();
-  engine::Object* root = &object();
-  for (int t = 0; t < 2; ++t) {
-    const std::string base = std::string("Bkgnd/") + kTrains[t];
-    auto info = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(kBoards[t], false);
-    const TrainState s = info ? info->trainState() : TrainState::UnLock;
-    std::string left;
-    if (info && info->data) {
-      std::int64_t until = 0;
-      if (s == TrainState::Preview) until = info->data->arriveTime;
-      else if (s == TrainState::ArrivingWaitingLoad) until = info->data->leftTime;
-      else if (s == TrainState::ArrivingWaitingReward) until = info->data->rewardBackTime;
-      if (until > Now()) left = std::to_string(until - Now()) + "s";
-    }
-    SetLabelText(root, base + "/State", T(std::string("train_state_") + TrainStateName(s)));
-    SetLabelText(root, base + "/Time", left);
-    const bool skippable = DataManager::Mode() != GameMode::Other &&
-                           (s == TrainState::Preview || s == TrainState::ArrivingWaitingReward);
-    SetPathActive(root, base + "/SkipBtn", skippable);
-    if (skippable && info) {
-      const std::int64_t left = s == TrainState::Preview ? info->data->arriveTime - Now() : info->data->rewardBackTime - Now();
-      const SpeedupConfigInfo* tiers = s == TrainState::Preview ? info->skipTrainArrive : info->skipTrainAward;
-      SetLabelText(root, base + "/SkipBtn/Label",
-              engine::Format(T("order_button_skip"), std::to_string(tiers ? tiers->GetCost(left) : 0)));
-    }
-    for (int c = 1; c <= 3; ++c) {
-      const std::string cell = base + "/Cell" + std::to_string(c);
-      TrainCarbinInfo* carbin = info ? info->Carbin(c) : nullptr;
-      SetPathActive(root, cell, carbin != nullptr);
-      if (!carbin) continue;
-      SetLabelText(root, cell + "/Needs", carbin->costEntity.empty() ? "" : T("order_needs") + " " + EntitiesText(carbin->costEntity));
-      // The returned reward of carriage k is entry k - 1.
-      std::vector<EntityData> back;
-      if (info->allRewards && c - 1 < static_cast<int>(info->allRewards->size()))
-        back.push_back((*info->allRewards)[static_cast<std::size_t>(c - 1)]);
-      const bool returned = s == TrainState::Reward || s == TrainState::RewardComplete;
-      SetLabelText(root, cell + "/Reward", T("order_rewards") + " " + EntitiesText(returned ? back : carbin->rewardEntity));
-      std::string cs = carbin->isClaimedReward() ? T("train_cell_claimed")
-                       : carbin->isComplete()    ? T("train_cell_loaded")
-                       : carbin->isOk()          ? T("order_ready")
-                                                 : T("order_missing");
-      SetLabelText(root, cell + "/State", cs);
-      const Vo::CarbinHelpInfo* helper = carbin->helpInfo();
-      SetLabelRawText(root, cell + "/Helper", helper ? helper->userName : "");
-      // A visitor loads only the carriages the owner asked help for, and claims and asks nothing.
-      const bool visiting = DataManager::Mode() == GameMode::Other;
-      const bool open = s == TrainState::ArrivingWaitingLoad && !carbin->isComplete();
-      SetPathActive(root, cell + "/LoadBtn", open && (!visiting || carbin->isAskedFriend()));
-      SetPathActive(root, cell + "/ClaimBtn", !visiting && s == TrainState::Reward && !carbin->isClaimedReward());
-      SetPathActive(root, cell + "/HelpBtn", !visiting && open && !carbin->isAskedFriend());
-    }
-  }
+void FirstOrderCompletePanel::Close(engine::Object*) {
+  if (AnimationStopped()) UIModule::Instance().CloseWindow("FirstOrderCompletePanel");
 }
 
 void InstallOrdersWindows() {

@@ -8,10 +8,19 @@
 #include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
+#include "src/data/feature_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
 #include "src/orders/train/train_requests.h"
+#include "src/buildings/buy_material.h"
+#include "src/core/timer_wrap.h"
+#include "src/orders/board/order_proxy.h"
+#include "src/orders/train/train_ctrller.h"
+#include "engine/ui/markup.h"
+#include "src/ui/dialogs/dialog_param.h"
+#include "src/ui/ui_text.h"
+#include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/ui_module.h"
 
 TrainOrderHandler* TrainOrderHandler::I = nullptr;
@@ -22,9 +31,47 @@ constexpr int kBoards[] = {16020002, 16020003};
 
 bool Visiting() { return DataManager::Mode() == GameMode::Other; }
 
-void Refresh() {
-  Messenger::Broadcast(TrainOrderEvent::TrainSetDatas);
-  if (UIModule::Instance().IsOpen("TrainStationPanel")) UIModule::Instance().CallInterface("TrainStationPanel", "Refresh");
+// A message box with only a confirm button: no close button, no closing on the blank area.
+void ShowDialog(const std::string& text) {
+  GlobalBubble* bubble = GlobalBubble::I.get();
+  if (!bubble) return engine::Log::Info("train: " + text);
+  DialogParam p;
+  p.msg = text;
+  p.hasTopRightCloseBtn = false;
+  p.canCloseWhenClickBlankArea = false;
+  bubble->ShowDialog(p);
+}
+
+// The station window re-chooses the train's page and redraws the carriages of both trains.
+void Refresh(int boardId = 0) {
+  if (UIModule::Instance().IsOpen("TrainStationPanel")) {
+    auto& proxy = TrainOrderProxy::Automatic();
+    for (int b : kBoards)
+      if (boardId == 0 || b == boardId)
+        if (auto t = proxy.GetTrainOrderInfoByBoardId(b, true)) UIModule::Instance().CallInterface("TrainStationPanel", "Fresh", {t});
+    const int other = boardId == 16020002 ? 16020003 : 16020002;
+    UIModule::Instance().CallInterface("TrainStationPanel", "UpdateCarbin",
+                                       {proxy.GetTrainOrderInfoByBoardId(boardId ? boardId : 16020002, true),
+                                        proxy.GetTrainOrderInfoByBoardId(other, true)});
+  }
+  Messenger::Broadcast(TrainOrderEvent::TrainButtonRedHint);
+}
+
+// The board and carriage of an event: (carriage, ...) or (board id, carriage id).
+std::pair<int, int> CarbinOf(const Values& p) {
+  if (!p.empty())
+    if (auto* const* c = std::any_cast<TrainCarbinInfo*>(&p[0]))
+      return *c && (*c)->orderInfo ? std::pair{(*c)->orderInfo->boardId(), (*c)->CarbinId} : std::pair{0, 0};
+  const int* b = p.size() > 0 ? std::any_cast<int>(&p[0]) : nullptr;
+  const int* c = p.size() > 1 ? std::any_cast<int>(&p[1]) : nullptr;
+  return {b ? *b : 0, c ? *c : 0};
+}
+
+int BoardOf(const Values& p) {
+  if (p.empty()) return 0;
+  if (const auto* t = std::any_cast<TrainOrderPtr>(&p[0])) return *t ? (*t)->boardId() : 0;
+  if (const int* b = std::any_cast<int>(&p[0])) return *b;
+  return 0;
 }
 
 // The mission condition FinishTrainOrder, reported once per answered trip start or claim.
@@ -68,7 +115,9 @@ void TrainOrderHandler::handler(const std::string& e, const Values& p) {
   if (e == TrainOrderEvent::TrainOrderInitEnd) {
     if (!Visiting()) FlushIdleTrains();
   } else if (e == TrainOrderEvent::OpenTrainStation) {
-    UIModule::Instance().OpenWindow("TrainStationPanel");
+    auto& trains = TrainOrderProxy::Automatic();
+    UIModule::Instance().OpenWindow("TrainStationPanel", {trains.GetTrainOrderInfoByBoardId(16020002, true),
+                                                          trains.GetTrainOrderInfoByBoardId(16020003, true)});
     // In the own town the window asks for the server's current trains.
     if (!Visiting() && DataManager::Available()) {
       auto r = std::make_shared<GetTrainOrderVoReq>(AppData::USER_ID, AppData::USER_ID);
@@ -76,19 +125,34 @@ void TrainOrderHandler::handler(const std::string& e, const Values& p) {
           [](const std::any& ack) {
             const auto* trains = std::any_cast<std::map<std::string, Vo::OrderTrain>>(&ack);
             if (!trains || Visiting()) return;
-            for (const auto& [key, t] : *trains) TrainOrderProxy::Instance().ParseOrderInfo(t);
+            // What friends did meanwhile: their helpers and loads join the mirror; the own marks stay.
+            auto& proxy = TrainOrderProxy::Instance();
+            for (const auto& [key, t] : *trains) {
+              const auto* row = OrderProxy::BoardRowOfPosition(t.orderType);
+              auto model = row ? proxy.GetTrainOrderInfoByBoardId(row->orderBoardId, false) : nullptr;
+              if (!model || !model->data) continue;
+              if (model->data->orderId != t.orderId || model->data->arriveTime != t.arriveTime) {
+                // Another order than the mirrored one: the server's replaces it.
+                proxy.ParseOrderInfo(t);
+                continue;
+              }
+              model->data->helperInfo = t.helperInfo;
+              for (const auto& [cabin, v] : t.completedCabin) model->data->completedCabin.emplace(cabin, v);
+              const TrainState s = model->trainState();
+              if ((s == TrainState::ArrivingLoadComplete || s == TrainState::Leave) && !model->IsMove)
+                Messenger::Broadcast(TrainOrderEvent::TrainLeavingFlushTrainOrder, {model->boardId()});
+            }
             Refresh();
           },
           ServiceFail{});
     }
   } else if (e == TrainOrderEvent::TrainLeavingFlushTrainOrder) {
-    // One flush per order that ended: a refused one is not repeated every frame.
-    auto t = TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(intArg(0), false);
-    if (!Visiting() && t && t->data) {
-      const std::string key = std::to_string(intArg(0)) + "/" + std::to_string(t->data->orderId) + "/" +
-                              std::to_string(t->data->arriveTime);
-      if (flushed_.insert(key).second) FlushTrain(intArg(0));
-    }
+    DepartureEnded(intArg(0));
+  } else if (e == TrainOrderEvent::TrainArrivingFlushTrainOrder) {
+    ArrivalEnded(intArg(0));
+  } else if (e == TrainOrderEvent::TrainInitFrush) {
+    CheckTrainTimers(TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(intArg(0), true));
+    Messenger::Broadcast(TrainOrderEvent::TrainButtonRedHint);
   } else if (e == GameEnterEvent::LoginSuccess) {
     auto& users = UserDataManager::Automatic();
     const auto listener = Delegate<const UserExpChangedData&>::Bind(this, &TrainOrderHandler::OnExpChanged);
@@ -96,13 +160,24 @@ void TrainOrderHandler::handler(const std::string& e, const Values& p) {
     const GameMode* mode = p.empty() ? nullptr : std::any_cast<GameMode>(&p[0]);
     if (!mode || *mode == GameMode::Self) users.OnUserExpChangedCallback.Add(listener);
   } else if (e == TrainOrderEvent::FullFillOneBox) {
-    LoadCarbin(intArg(0), intArg(1));
+    const auto [board, carbin] = CarbinOf(p);
+    const int* bought = p.size() > 2 ? std::any_cast<int>(&p[2]) : nullptr;
+    LoadCarbin(board, carbin, bought ? *bought : 0);
+  } else if (e == TrainOrderEvent::FinishOrderInfo) {
+    const int board = BoardOf(p);
+    StartTrain(board);
+    TrainLeavingEvent(board);
+  } else if (e == TrainOrderEvent::BuyBoxMaterial) {
+    const auto [board, carbin] = CarbinOf(p);
+    BuyBoxMaterial(board, carbin);
   } else if (e == TrainOrderEvent::SkipTrainCoolDown) {
-    Skip(intArg(0));
+    Skip(BoardOf(p));
   } else if (e == TrainOrderEvent::ClaimTrainReward) {
-    Claim(intArg(0), intArg(1));
+    const auto [board, carbin] = CarbinOf(p);
+    Claim(board, carbin);
   } else if (e == TrainOrderEvent::AskFriendHelp) {
-    AskHelp(intArg(0), intArg(1));
+    const auto [board, carbin] = CarbinOf(p);
+    AskHelp(board, carbin);
   }
 }
 
@@ -127,6 +202,10 @@ void TrainOrderHandler::FlushIdleTrains() {
 
 std::string TrainOrderHandler::FlushTrain(int boardId) {
   auto& proxy = TrainOrderProxy::Instance();
+  // A train whose feature the level has not unlocked gets no order.
+  if (!FeatureProxy::Instance().IsAvailable(boardId == 16020003 ? FeatureCategory::SYS_ID_17000015
+                                                                 : FeatureCategory::SYS_ID_17000014))
+    return "the train is locked";
   bool& can = boardId == 16020003 ? proxy.CanLuxuryFlush : proxy.CanNormalFlush;
   if (!can) return "a flush is under way";
   auto t = proxy.GetTrainOrderInfoByBoardId(boardId, true);
@@ -155,12 +234,20 @@ void TrainOrderHandler::OnFlushed(int boardId, const Json& answer) {
     return;
   }
   if (t->orderId == 0) return;  // no order for this board yet
-  proxy.ParseOrderInfo(*t);
+  auto made = proxy.ParseOrderInfo(*t);
   Messenger::Broadcast(TrainOrderEvent::FlushTrainOrderInfoSuccess, {boardId});
-  Refresh();
+  if (!made) return;
+  // A train already due stands at the station at once, without its run.
+  if (made->trainState() == TrainState::ArrivingWaitingLoad) {
+    Messenger::Broadcast(TrainOrderEvent::TrainArrivingAnimationUI, {boardId});
+    TrainArriving(boardId, false);
+  } else {
+    CheckTrainTimers(made);
+  }
+  Refresh(boardId);
 }
 
-std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId) {
+std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought) {
   const bool visiting = Visiting();
   auto t = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(boardId, false);
   if (!t || !t->data || !t->config) return "no train order";
@@ -176,33 +263,55 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId) {
   Apply(c->costEntity);
   Apply(c->rewardEntity);
   t->data->completedCabin[c->key()] = visiting ? 2 : 1;
-  const auto done = [this, boardId, visiting](const std::any& ack) {
+  const auto done = [this, boardId, carbinId, visiting](const std::any& ack) {
     const auto* a = std::any_cast<CommitOrderTrainAck>(&ack);
     if (!a) return;
+    auto& proxy = TrainOrderProxy::Automatic();
     if (a->orderTrainVo.state == "2") {
-      // Refused: the server's order replaces the mirror.
-      TrainOrderProxy::Automatic().ParseOrderInfo(a->orderTrainVo.orderTrain);
-    } else if (a->orderTrainVo.orderTrain.orderId != 0) {
-      TrainOrderProxy::Automatic().ParseOrderInfo(a->orderTrainVo.orderTrain);
+      // Refused (loaded meanwhile): the mark is taken back and the server's order replaces the mirror.
+      ShowDialog(UIText::GetTextByConfigId("trainOrders_hint_complete"));
+      if (auto old = proxy.GetTrainOrderInfoByBoardId(boardId, false); old && old->data)
+        old->data->completedCabin[std::to_string(carbinId)] = 0;
+      proxy.ParseOrderInfo(a->orderTrainVo.orderTrain);
+    } else {
+      if (a->orderTrainVo.orderTrain.orderId != 0) proxy.ParseOrderInfo(a->orderTrainVo.orderTrain);
+      MapFeedback::Play(Sound::UI_LoadingDown);
     }
     if (!visiting) StartTrain(boardId);
-    Refresh();
+    Refresh(boardId);
   };
   if (visiting) {
     const int owner = UserDataManager::Automatic().user ? UserDataManager::Automatic().user->userId : 0;
     auto r = std::make_shared<HelpCommitOrderTrainReq>(c, t, AppData::USER_ID, owner, t->slot(), t->config->orderId,
                                                        carbinId, Now());
-    r->DoWithFailHandle(done, [](FailResponse& f) {
-      if (f.code == 20358 || f.code == 20360 || f.code == 20366) {
+    r->DoWithFailHandle(done, [this, boardId](FailResponse& f) {
+      if (f.code == 20358 || f.code == 20366) {
+        // The visited train has gone: the server says why, and the train leaves the station.
         f.handle = true;
-        MapFeedback::Toast("error_" + std::to_string(f.code));
+        ShowDialog(engine::ui::EscapeMarkup(f.msg));
+        if (auto gone = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(boardId, false); gone && gone->data) {
+          gone->data->leftTime = 0;
+          gone->carbinInfo.reset();
+        }
+        StopTrainTimers(boardId);
+        if (UIModule::Instance().IsOpen("TrainStationPanel")) UIModule::Instance().CloseWindow("TrainStationPanel");
+        TrainCtrllerProxy::TrainStateLeavingAnimation(boardId);
+      } else if (f.code == 20360) {
+        f.handle = true;
+        ShowDialog(UIText::GetTextByConfigId("trainOrders_hint_complete"));
       }
     });
   } else {
-    auto r = std::make_shared<CommitOrderTrainReq>(c, t, AppData::USER_ID, t->slot(), t->config->orderId, carbinId, Now(), 0);
+    auto r = std::make_shared<CommitOrderTrainReq>(c, t, AppData::USER_ID, t->slot(), t->config->orderId, carbinId, Now(), bought);
     r->Do(done, ServiceFail{});
   }
-  Refresh();
+  if (TrainCtrller* train = TrainCtrllerProxy::GetTrain(boardId)) train->Fill(carbinId);
+  Refresh(boardId);
+  // The last carriage sends the own train off at once; a visitor's load only ends its countdowns.
+  if (t->isOk()) {
+    if (visiting) StopTrainTimers(boardId);
+    else TrainLeavingEvent(boardId);
+  }
   return "";
 }
 
@@ -219,8 +328,7 @@ std::string TrainOrderHandler::StartTrain(int boardId) {
                                                                       static_cast<long long>(Now())}));
   r->SetImmediate(true);
   r->Do(ReportTrainMission, ServiceFail{});
-  Messenger::Broadcast(TrainOrderEvent::TrainLeavingAnimation, {boardId});
-  Refresh();
+  Refresh(boardId);
   return "";
 }
 
@@ -260,7 +368,11 @@ std::string TrainOrderHandler::Skip(int boardId) {
   }
   SendTakingMoney("order.skipTrainCooldown", Json::array({AppData::USER_ID, t->slot(), kind, t->config->orderId, cost,
                                                          static_cast<long long>(Now())}));
-  Refresh();
+  StopTrainTimers(boardId);
+  Refresh(boardId);
+  Messenger::Broadcast(TrainOrderEvent::TrainArrivingAnimationUI, {boardId});
+  TrainArriving(boardId);
+  MapFeedback::Play(Sound::Sound_SpeedUp);
   return "";
 }
 
@@ -279,8 +391,10 @@ std::string TrainOrderHandler::Claim(int boardId, int carbinId) {
                                                                             carbinId, static_cast<long long>(Now())}));
   r->SetImmediate(true);
   r->Do(ReportTrainMission, ServiceFail{});
-  if (t->trainState() == TrainState::RewardComplete) FlushTrain(boardId);
-  Refresh();
+  Messenger::Broadcast(TrainOrderEvent::ClaimOrderRewardNotifyTrain, {c});
+  Refresh(boardId);
+  // The emptied train leaves; the end of its departure asks for the next order.
+  if (t->trainState() == TrainState::RewardComplete) TrainLeavingEvent(boardId);
   return "";
 }
 
@@ -292,6 +406,135 @@ std::string TrainOrderHandler::AskHelp(int boardId, int carbinId) {
   t->data->needHelpCabin[c->key()] = carbinId;
   SendTakingMoney("order.setNeedHelpOrder", Json::array({AppData::USER_ID, t->config->orderType, t->config->orderId,
                                                          carbinId, static_cast<long long>(Now())}));
-  Refresh();
+  Refresh(boardId);
   return "";
+}
+
+void TrainOrderHandler::BuyBoxMaterial(int boardId, int carbinId) {
+  auto t = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(boardId, false);
+  TrainCarbinInfo* c = t ? t->Carbin(carbinId) : nullptr;
+  if (!c || t->trainState() == TrainState::Leave) return;
+  std::vector<int> missing;
+  for (const EntityData& e : c->costEntity)
+    if (!e.bOk()) {
+      missing.push_back(e.itemDefId);
+      missing.push_back(e.count() - e.currCount());
+    }
+  if (missing.empty()) {
+    LoadCarbin(boardId, carbinId, 0);
+    return;
+  }
+  auto buy = std::make_shared<BuyMaterial>();
+  buy->SetCallBacks([this, boardId, carbinId](const Values&) { LoadCarbin(boardId, carbinId, 1); }, nullptr);
+  buy->OpenBuyMaterialWindow(missing, 0);
+}
+
+namespace {
+std::string TimerName(int boardId, const char* what) {
+  return std::string(boardId == 16020002 ? "Normal" : "Luxury") + what;
+}
+}  // namespace
+
+std::string TrainOrderHandler::TrainArriveTimer(int boardId) { return TimerName(boardId, "TrainArriveTimer"); }
+std::string TrainOrderHandler::TrainOrderTimer(int boardId) { return TimerName(boardId, "TrainOrderTimer"); }
+std::string TrainOrderHandler::TrainRewardArriveTimer(int boardId) { return TimerName(boardId, "TrainRewardArriveTimer"); }
+
+void TrainOrderHandler::CheckTrainTimers(const TrainOrderPtr& info) {
+  if (!info || !info->data) return;
+  const int board = info->boardId();
+  std::string name;
+  std::int64_t until = 0;
+  std::function<void()> end;
+  switch (info->trainState()) {
+    case TrainState::Preview:
+      name = TrainArriveTimer(board);
+      until = info->data->arriveTime;
+      end = [this, board] {
+        StopTrainTimers(board);
+        Refresh(board);
+        Messenger::Broadcast(TrainOrderEvent::TrainArrivingAnimationUI, {board});
+        TrainArriving(board);
+      };
+      break;
+    case TrainState::ArrivingWaitingLoad:
+      name = TrainOrderTimer(board);
+      until = info->data->leftTime;
+      end = [this, board] { TrainLeavingEvent(board); };
+      break;
+    case TrainState::ArrivingWaitingReward:
+      name = TrainRewardArriveTimer(board);
+      until = info->data->rewardBackTime;
+      end = [this, board] {
+        StopTrainTimers(board);
+        Refresh(board);
+        Messenger::Broadcast(TrainOrderEvent::TrainArrivingAnimationUI, {board});
+        TrainArriving(board);
+      };
+      break;
+    default:
+      return;
+  }
+  // A running countdown of the name keeps its seconds and its one end step.
+  if (TimerWrap::Instance().HaveTimer(name)) return;
+  TimerWrap::Instance()
+      .ListenToTimer(name, nullptr, TimerWrap::EndDelegate([end](const Values*) { end(); }),
+                     static_cast<int>(std::max<std::int64_t>(0, until - Now())), false, 0)
+      .SetCallBackParam({info});
+}
+
+void TrainOrderHandler::StopTrainTimers(int boardId) {
+  for (const std::string& name : {TrainArriveTimer(boardId), TrainOrderTimer(boardId), TrainRewardArriveTimer(boardId)})
+    TimerWrap::Instance().DestroyTimer(name);
+}
+
+void TrainOrderHandler::TrainArriving(int boardId, bool animate) {
+  if (animate) Messenger::Broadcast(TrainOrderEvent::TrainArrivingAnimation, {boardId});
+  else Messenger::Broadcast(TrainOrderEvent::TrainArrivingAnimation, {boardId, false});
+  // Without a train on the map (no finished station) nothing runs: the arrival ends at once.
+  if (!TrainCtrllerProxy::GetTrain(boardId)) ArrivalEnded(boardId);
+}
+
+void TrainOrderHandler::TrainLeavingEvent(int boardId) {
+  StopTrainTimers(boardId);
+  Messenger::Broadcast(TrainOrderEvent::TrainLeavingAnimation, {boardId});
+  Messenger::Broadcast(TrainOrderEvent::TrainLeavingAnimationUI, {boardId});
+  if (!TrainCtrllerProxy::GetTrain(boardId)) DepartureEnded(boardId);
+}
+
+void TrainOrderHandler::ArrivalEnded(int boardId) {
+  auto t = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(boardId, true);
+  if (!t) return;
+  t->IsMove = false;
+  Messenger::Broadcast(TrainOrderEvent::TrainSetDatas, {t});
+  CheckTrainTimers(t);
+  Refresh(boardId);
+}
+
+void TrainOrderHandler::DepartureEnded(int boardId) {
+  auto t = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(boardId, true);
+  if (!t) return;
+  t->IsMove = false;
+  const TrainState s = t->trainState();
+  if (s == TrainState::Leave || s == TrainState::RewardComplete) {
+    // One flush per order that ended: a refused one is not repeated at every report.
+    if (!Visiting() && t->data) {
+      const std::string key = std::to_string(boardId) + "/" + std::to_string(t->data->orderId) + "/" +
+                              std::to_string(t->data->arriveTime);
+      if (flushed_.insert(key).second) FlushTrain(boardId);
+    }
+    Refresh(boardId);
+    return;
+  }
+  // A loaded train whose load answer has not come yet starts its trip now (once either way).
+  if (s == TrainState::ArrivingLoadComplete && !Visiting()) {
+    StartTrain(boardId);
+    // A train still standing at the station (loaded by friends meanwhile) leaves now.
+    TrainCtrller* train = TrainCtrllerProxy::GetTrain(boardId);
+    if (train && train->object().IsActiveInHierarchy() && !train->running()) {
+      TrainLeavingEvent(boardId);
+      return;
+    }
+  }
+  CheckTrainTimers(t);
+  Refresh(boardId);
 }

@@ -202,6 +202,11 @@ TEST_F(OrderApiTest, ATrainIsLoadedAtTheStationStartedOnceAndSkippedAtTheServers
   const int id = train["orderId"].get<int>();
   EXPECT_EQ(train["cabin"].size(), 3u);
   EXPECT_EQ(train["leftTime"].get<std::int64_t>() - train["arriveTime"].get<std::int64_t>(), 600);
+  // The caller's trains keyed by board, with nothing else beside them.
+  Json trains = Call("order.getTrainOrderVo", Json::array({user, user}));
+  EXPECT_FALSE(trains.contains("code")) << trains.dump();
+  ASSERT_EQ(trains.size(), 1u) << trains.dump();
+  EXPECT_EQ(trains.begin()->at("orderId"), train["orderId"]);
   // 60 s ahead: the arrival tier of 60 s costs 3.
   Json skipped = Call("order.skipTrainCooldown", Json::array({user, kTrainSlot, 1, id, 3, Now()}));
   ASSERT_EQ(Code(skipped), 0) << skipped.dump();

@@ -1,21 +1,43 @@
 #include "src/orders/board/track.h"
 
+#include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/world/text_mesh.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
-#include "src/core/server_time.h"
+#include "src/core/timer_wrap.h"
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
+#include "src/map/map_feedback.h"
+#include "src/map/map_ctrller.h"
+#include "src/map/map_geometry.h"
+#include "src/map/path_finding.h"
 #include "src/orders/board/order_proxy.h"
+#include "engine/audio/audio_source.h"
+#include "src/ui/fx/efx.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/ui_text.h"
 
 namespace {
-// The last seconds of the trip are the drive back with the coins.
-constexpr std::int64_t kDriveBackSeconds = 20;
 const std::string* const kEvents[] = {&OrderEvent::TrackDeliverOrder, &OrderEvent::DeliverTimerEnd,
                                       &OrderEvent::PlayHarvestAnim};
+
+const Bellmeadow::Config::Bm_gameConfig* GameRow() {
+  auto rows = Bellmeadow::Config::ConfigManager::Instance()->FindTable<Bellmeadow::Config::Bm_gameConfig>();
+  return rows && !rows->empty() ? &rows->front() : nullptr;
+}
+
+float Now() { return engine::Time::time(); }
+
+// The running loop on the object's own audio source: played while it drives, paused when it stops.
+void RunningLoop(engine::Object& o, Sound s, bool on) {
+  if (!SoundFX::Exists()) return;
+  if (!o.GetComponent<engine::audio::AudioSource>()) o.AddComponent<engine::audio::AudioSource>();
+  if (on) SoundFX::Instance()->PlayLoop(s, &o);
+  else SoundFX::Instance()->PauseLoop(s, &o);
+}
 }  // namespace
 
 TrackProxy& TrackProxy::Instance() {
@@ -29,19 +51,44 @@ void TrackCtrller::OnEnable() {
   const auto listener = CallbackDelegate::Bind(this, &TrackCtrller::OnEvent);
   for (const std::string* e : kEvents) Messenger::AddListener(*e, listener);
   TrackProxy::Instance().truck = this;
+  SyncHome();
+  object().transform().SetLocalPosition(LocalOf(Road1Grid1));
   // A reward of the login payload waits on the truck from the start.
   if (OrderProxy::Automatic().IsInitGameWaitClickReward) {
     bArriving = true;
     Play("anmi_back", "pickup_shiningcoin");
   } else {
-    Play("anmi_back", "idle_huxi");
+    Idle();
   }
-  CanTrackTipTalk();
+  if (engine::Object* msg = object().Find("Box/Msg"))
+    if (auto* t = msg->GetComponent<engine::world::TextMesh>()) t->SetText(UIText::GetTextByConfigId("order_tipchat"));
+  ShowBubble(false);
+  TimerWrap::Instance().DestroyTimer(talkTimer);
+  if (DataManager::Mode() != GameMode::Other) CanTrackTipTalk();
+}
+
+void TrackCtrller::SyncHome() {
+  // The roads: home on the board's cell, the corner three cells west, the far end off the map.
+  Grid at = TrackProxy::Instance().TrackInitGrid;
+  if (engine::Transform* parent = object().transform().parent())
+    if (auto* board = parent->object().GetComponent<ThingCtrller>()) at = board->Item.startGrid();
+  const bool moved = !(at == origin_);
+  origin_ = at;
+  TrackProxy::Instance().TrackInitGrid = at;
+  Road1Grid1 = at;
+  Road1Grid2 = Grid(at.x - 3, at.y);
+  Road2Grid2 = Grid(Road1Grid2.x, -6);
+  RoadGuidence = Grid(Road1Grid2.x, Road1Grid2.y - 12);
+  // A truck standing at home follows a board that was placed or moved.
+  if (moved && !moving_ && !TimerWrap::Instance().HaveTimer(disappearTimer)) object().transform().SetLocalPosition(LocalOf(Road1Grid1));
 }
 
 void TrackCtrller::OnDisable() {
+  if (auto* source = object().GetComponent<engine::audio::AudioSource>()) source->Stop();
   const auto listener = CallbackDelegate::Bind(this, &TrackCtrller::OnEvent);
   for (const std::string* e : kEvents) Messenger::RemoveListener(*e, listener);
+  TimerWrap::Instance().DestroyTimer(talkTimer);
+  TimerWrap::Instance().DestroyTimer(disappearTimer);
 }
 
 void TrackCtrller::OnEvent(const std::string& e, const Values&) {
@@ -52,48 +99,219 @@ void TrackCtrller::OnEvent(const std::string& e, const Values&) {
   } else if (e == OrderEvent::PlayHarvestAnim) PlayHarvestAnim();
 }
 
-void TrackCtrller::Play(const std::string& viewName, const std::string& anim) {
+engine::Vec3 TrackCtrller::LocalOf(const Grid& g) const {
+  const engine::Vec2 a = MapMath::Grid2WorldPosition(g), o = MapMath::Grid2WorldPosition(origin_);
+  return {a.x - o.x, a.y - o.y, object().transform().localPosition().z};
+}
+
+Grid TrackCtrller::CurrentGrid() const {
+  const engine::Vec3 p = object().transform().localPosition();
+  const engine::Vec2 o = MapMath::Grid2WorldPosition(origin_);
+  // Half a cell up, so a truck standing on a cell's bottom vertex reads as that cell.
+  return MapMath::WorldPosToGrid({p.x + o.x, p.y + o.y + 0.64f});
+}
+
+void TrackCtrller::Play(const std::string& viewName, const std::string& anim, bool mirror) {
   view = viewName;
   animation = anim;
+  mirrored = mirror;
   if (engine::Object* parent = object().Find("TheFWord"))
-    for (const auto& c : parent->children()) c->SetActive(c->name() == viewName);
+    for (const auto& c : parent->children()) {
+      c->SetActive(c->name() == viewName);
+      const engine::Vec3 s = c->transform().localScale();
+      if (c->name() == viewName) c->transform().SetLocalScale({mirror ? -std::abs(s.x) : std::abs(s.x), s.y, s.z});
+    }
+}
+
+void TrackCtrller::SetChildrenShown(bool on) {
+  for (const auto& c : object().children())
+    if (c->name() != "PlayOneShot" && c->name() != "Box") c->SetActive(on);
+}
+
+void TrackCtrller::Idle() {
+  Play("anmi_back", "idle_huxi");
+  afterAnim_ = nullptr;
+  animEnd_ = Now() + kIdleSeconds;
 }
 
 void TrackCtrller::DeliverOrder() {
+  SyncHome();
   bGoing = true;
   bArriving = false;
+  Play("anmi_back", "pickup_item_flower");
+  animEnd_ = Now() + kLoadSeconds;
+  afterAnim_ = [this] { DriveGo(); };
+}
+
+void TrackCtrller::Drive(const Grid& from, const Grid& to, float seconds, std::function<void()> done) {
+  const engine::Vec3 a = LocalOf(from), b = LocalOf(to);
+  object().transform().SetLocalPosition(a);
+  std::vector<PathFindingNode> nodes{PathFindingNode(a, b, PathFindingType::TYPE_LINE_ORIGIN, false, seconds)};
+  PathFinding* mover = object().GetComponent<PathFinding>();
+  if (!mover) mover = object().AddComponent<PathFinding>();
+  const unsigned id = ++driveId_;
+  if (!moving_) RunningLoop(object(), Sound::Sound_Truck, true);
+  moving_ = true;
+  engine::Ref<TrackCtrller> self(this);
+  mover->EndMove = [self, id, done] {
+    // The end step may start the next leg, which replaces this callback: work on copies.
+    const engine::Ref<TrackCtrller> me = self;
+    const std::function<void()> next = done;
+    TrackCtrller* t = me.get();
+    if (!t || t->driveId_ != id) return;
+    if (next) next();
+  };
+  mover->SetNoZChange(true);
+  mover->PathFindAccordingTo(nodes, TrackMoveSpeed);
+}
+
+void TrackCtrller::DriveGo() {
   Play("anmi_back", "pickup_move_flower");
+  bSNDirection = false;
+  Drive(Road1Grid1, Road1Grid2, MoveDurationOne, [this] {
+    // At the corner it turns onto the long road out.
+    Play("anmi_back", "pickup_move_flower", true);
+    bSNDirection = true;
+    Drive(Road1Grid2, Road2Grid2, MoveDurationTwo, [this] {
+      moving_ = false;
+      RunningLoop(object(), Sound::Sound_Truck, false);
+      MapFeedback::Play(Sound::Sound_TruckStop);
+      bGoing = false;
+      SetChildrenShown(false);
+      engine::Ref<TrackCtrller> self(this);
+      TimerWrap::Instance().ListenToTimer(disappearTimer, nullptr, TimerWrap::EndDelegate([self](const Values*) {
+                                            if (TrackCtrller* t = self.get()) t->DriveBack();
+                                          }),
+                                          kAwaySeconds, false, 0);
+    });
+  });
+}
+
+void TrackCtrller::DriveBack() {
+  SetChildrenShown(true);
+  Play("anmi_go", "pickup_move_coin", true);
+  bSNDirection = true;
+  Drive(Road2Grid2, Road1Grid2, MoveDurationTwo, [this] {
+    Play("anmi_go", "pickup_move_coin");
+    bSNDirection = false;
+    Drive(Road1Grid2, Road1Grid1, MoveDurationOne, [this] {
+      moving_ = false;
+      RunningLoop(object(), Sound::Sound_Truck, false);
+      MapFeedback::Play(Sound::Sound_TruckStop);
+      Arrive();
+    });
+  });
+}
+
+engine::Object* TrackCtrller::PlayEntranceAnimation(std::function<void()> done) {
+  SyncHome();
+  SetChildrenShown(true);
+  Play("anmi_go", "pickup_move_empty");
+  Drive(RoadGuidence, Road1Grid2, 0, [this, done] {
+    Play("anmi_go", "pickup_move_empty", true);
+    Drive(Road1Grid2, Road1Grid1, 0, [this, done] {
+      moving_ = false;
+      Idle();
+      RunningLoop(object(), Sound::Sound_Truck, false);
+      MapFeedback::Play(Sound::Sound_TruckStop);
+      if (done) done();
+    });
+  });
+  return object().Find("TheFWord/anmi_go");
+}
+
+void TrackCtrller::Arrive() {
+  bArriving = true;
+  bGoing = false;
+  moving_ = false;
+  RunningLoop(object(), Sound::Sound_Truck, false);
+  ++driveId_;
+  if (PathFinding* p = object().GetComponent<PathFinding>()) p->Stop();
+  SetChildrenShown(true);
+  object().transform().SetLocalPosition(LocalOf(Road1Grid1));
+  bSNDirection = false;
+  Play("anmi_back", "pickup_shiningcoin");
+  afterAnim_ = nullptr;
+  animEnd_ = -1;
+  // The tutorial's trigger on the truck listens for the truck waiting with its reward.
+  engine::DeclareMessage("OnWaitThing");
+  object().SendMessage("OnWaitThing");
+  CanTrackTipTalk();
 }
 
 void TrackCtrller::Update() {
-  if (!bGoing) return;
-  const OrderBoardInfo* board = OrderProxy::Instance().GetBoardById(OrderBoardType::normal_order_board_id, false);
-  if (board && board->TrackArriveTime > 0 &&
-      board->TrackArriveTime - ServerTime::Instance().ServerSecond() <= kDriveBackSeconds && view != "anmi_go")
-    Play("anmi_go", "pickup_move_coin");
+  if (!bGoing && !moving_) SyncHome();
+  const float now = Now();
+  if (animEnd_ >= 0 && now >= animEnd_) {
+    animEnd_ = -1;
+    if (afterAnim_) {
+      auto next = std::move(afterAnim_);
+      afterAnim_ = nullptr;
+      next();
+    } else if (!bGoing && !bArriving && !moving_) {
+      // Idle: mostly the hand wave, now and then a breath.
+      Play("anmi_back", std::rand() % 10 < 8 ? "idle_hushou" : "idle_huxi");
+      animEnd_ = now + kIdleSeconds;
+    }
+  }
+  if (bubbleHide_ >= 0 && now >= bubbleHide_) {
+    bubbleHide_ = -1;
+    ShowBubble(false);
+    CanTrackTipTalk();
+  }
 }
 
 void TrackCtrller::DeliverTimerEnd() {
-  bGoing = false;
-  bArriving = true;
-  Play("anmi_back", "pickup_shiningcoin");
-  CanTrackTipTalk();
+  if (bArriving) return;
+  TimerWrap::Instance().DestroyTimer(disappearTimer);
+  Arrive();
 }
 
 void TrackCtrller::PlayHarvestAnim() {
   bArriving = false;
+  object().transform().SetLocalPosition(LocalOf(Road1Grid1));
   Play("anmi_back", "pickup_getcoin");
+  animEnd_ = Now() + kCollectSeconds;
+  afterAnim_ = [this] { Idle(); };
+  // Coins drop from the truck.
+  if (EFX::Exists()) EFX::Instance()->Attach(&object().transform(), FX::EF_jinbidiaoluo, engine::Vec3{}, std::nullopt, {10});
+}
+
+void TrackCtrller::ShowBubble(bool on) {
+  if (engine::Object* box = object().Find("Box")) box->SetActive(on);
 }
 
 bool TrackCtrller::CanTrackTipTalk() {
-  auto rows = Bellmeadow::Config::ConfigManager::Instance()->FindTable<Bellmeadow::Config::Bm_gameConfig>();
-  const int novice = rows && !rows->empty() ? rows->front().orderNoviceLv : 0;
-  const auto& user = UserDataManager::Automatic().user;
-  const bool talk = DataManager::Available() && user && user->level < novice && !bGoing;
-  if (engine::Object* box = object().Find("Box")) {
-    box->SetActive(talk);
-    if (engine::Object* msg = box->Find("Msg"))
-      if (auto* t = msg->GetComponent<engine::world::TextMesh>()) t->SetText(UIText::GetTextByConfigId("order_tipchat"));
+  const auto* row = GameRow();
+  const int novice = row ? row->orderNoviceLv : 0;
+  const auto& user = UserDataManager::Instance().user;
+  if (!DataManager::Available() || !user || user->level > novice) {
+    TimerWrap::Instance().DestroyTimer(talkTimer);
+    return false;
   }
-  return talk;
+  RestartTalk();
+  return true;
+}
+
+void TrackCtrller::RestartTalk() {
+  TimerWrap::Instance().DestroyTimer(talkTimer);
+  const auto* row = GameRow();
+  const int interval = row ? row->orderRemindInterval : 0;
+  if (interval <= 0) return;
+  engine::Ref<TrackCtrller> self(this);
+  TimerWrap::Instance().ListenToTimer(talkTimer, nullptr, TimerWrap::EndDelegate([self](const Values*) {
+                                        TrackCtrller* t = self.get();
+                                        if (!t) return;
+                                        t->ShowBubble(true);
+                                        t->bubbleHide_ = Now() + 3.0f;
+                                      }),
+                                      interval, false, 0);
+}
+
+std::string TrackCtrller::Describe() const {
+  const Grid g = CurrentGrid();
+  const char* state = bArriving ? "waiting" : moving_ ? (bGoing ? "outbound" : "returning") : bGoing ? "loading" : "idle";
+  if (!bArriving && !bGoing && !moving_ && TimerWrap::Instance().HaveTimer(disappearTimer)) state = "away";
+  return "truck (" + std::to_string(g.x) + "," + std::to_string(g.y) + ") " + state + " " + view + (mirrored ? " mirrored " : " ") +
+         animation;
 }

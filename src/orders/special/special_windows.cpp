@@ -5,6 +5,15 @@
 #include "engine/core/log.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "engine/core/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/sprite.h"
+#include "src/ui/fx/efx.h"
+#include "src/ui/fx/sound_fx.h"
+#include "src/core/defer.h"
+#include "src/ui/tips/ui_tip_helper.h"
+#include <algorithm>
+#include "src/buildings/buy_material.h"
 #include "src/core/date_time_extend.h"
 #include "src/core/server_time.h"
 #include "src/core/time_string_format.h"
@@ -41,6 +50,53 @@ std::string FriendshipBarText(const FunctionalBuildingFriendlyProgress& p) {
                         std::to_string(p.nextPoints));
 }
 
+void FriendlyPointItemUI::SetRate(float rate) {
+  m_Rate = std::clamp(rate, 0.0f, 1.0f);
+  if (auto* sprite = object().GetComponent<engine::ui::Sprite>()) sprite->SetFillAmount(m_Rate);
+}
+
+void RefreshFriendlyPoints(engine::Object* bar, const FunctionalBuildingFriendlyProgress* progress) {
+  engine::Object* grid = bar ? bar->Find("Grid") : nullptr;
+  if (!progress || !grid) return;
+  for (int i = 0;; ++i) {
+    engine::Object* seg = grid->Find("children_" + std::to_string(i + 1));
+    if (!seg) {
+      if (i < progress->maxLevel)
+        engine::Log::Warning("friendship bar: " + std::to_string(progress->maxLevel) + " levels, " + std::to_string(i) + " segments");
+      break;
+    }
+    seg->SetActive(i < progress->maxLevel);
+    if (i >= progress->maxLevel) continue;
+    auto* item = seg->GetComponent<FriendlyPointItemUI>();
+    if (!item) item = seg->AddComponent<FriendlyPointItemUI>();
+    item->SetRate(i < progress->currLevel ? 1.0f : i == progress->currLevel ? progress->currPointsRate : 0.0f);
+  }
+}
+
+void FillItemCells(engine::Object* grid, const std::vector<EntityData>& entities, ItemCellKind kind) {
+  if (!grid) return;
+  for (int k = 0;; ++k) {
+    engine::Object* cell = grid->Find("children_" + std::to_string(k + 1));
+    if (!cell) break;
+    const bool shown = k < static_cast<int>(entities.size());
+    cell->SetActive(shown);
+    if (!shown) continue;
+    const EntityData& e = entities[static_cast<std::size_t>(k)];
+    std::string count;
+    if (kind == ItemCellKind::Need) {
+      const std::string held = std::to_string(e.currCount());
+      count = (e.bOk() ? held : "[ff0000]" + held + "[-]") + "/" + std::to_string(e.count());
+    } else if (kind == ItemCellKind::Reward) {
+      count = "x" + std::to_string(e.count());
+    } else {
+      count = "0~" + std::to_string(e.count());
+    }
+    SetLabelText(cell, "Label", EntityName(e) + " " + count);
+    if (engine::Object* icon = cell->Find("item_icon"))
+      UITipHelper::Instance().SetItemTip(kind == ItemCellKind::Need ? TipType::Go : TipType::Normal, icon, e.itemDefId);
+  }
+}
+
 void ClaimFriendshipLevel(const std::shared_ptr<FunctionalBuildingInfo>& info, std::function<void(bool)> done) {
   if (!info || !info->data || !info->CanGetRewards()) {
     if (done) done(false);
@@ -55,13 +111,15 @@ void ClaimFriendshipLevel(const std::shared_ptr<FunctionalBuildingInfo>& info, s
   const std::vector<EntityData> rewards = progress->currRewards ? *progress->currRewards : std::vector<EntityData>{};
   auto r = std::make_shared<OrderGetBuildingFriendshipRewardRequest>(info->data->friendshipId, level);
   r->SetNeedLoading(true);
-  r->Do(
+  r->DoWithFailHandle(
       [info, level, rewards, done](const std::any&) {
         Apply(rewards);
         if (info->data) info->data->rewardRecord[std::to_string(level)] = static_cast<std::int32_t>(Now());
         if (done) done(true);
       },
-      [done](int, const std::string&) {
+      [done](FailResponse& f) {
+        // Claimed already: nothing to show.
+        if (f.code == 20361) f.handle = true;
         if (done) done(false);
       });
 }
@@ -84,7 +142,52 @@ void ConstructionOrderUI::InitPanel() {
   SetLabelText(root, "Bkgnd/Order/TearBtn/Label", T("order_button_tear"));
   SetLabelText(root, "Bkgnd/Wait/SkipBtn/Label", T("functionBuilding_skip"));
   SetLabelText(root, "Bkgnd/Rewards/ClaimBtn/Label", T("train_button_claim"));
+  OnClick(this, root->Find("Bkgnd/FriendTip/BtnShow"), [](ConstructionOrderUI* w) {
+    w->m_IsShow ? w->HideFriendTip() : w->ShowFriendTip();
+  });
+  OnClick(this, root->Find("Bkgnd/FriendTip/TipRoot/BtnHide"), [](ConstructionOrderUI* w) {
+    w->m_IsShow ? w->HideFriendTip() : w->ShowFriendTip();
+  });
+  HideFriendTip();
   RegisterInterface("Refresh", [this](const Values&) { Refresh(); });
+}
+
+void ConstructionOrderUI::ShowFriendTip() {
+  engine::Object* root = &object();
+  m_IsShow = true;
+  SetPathActive(root, "Bkgnd/FriendTip/TipRoot", true);
+  SetPathActive(root, "Bkgnd/FriendTip/TipShowRoot", true);
+  SetPathActive(root, "Bkgnd/FriendTip/TipHideRoot", false);
+  auto progress = m_Info ? m_Info->GetCurrentProgress() : std::nullopt;
+  if (!progress) return;
+  const std::string tip = "Bkgnd/FriendTip/TipRoot/";
+  SetLabelText(root, tip + "CurrPoints", std::to_string(progress->currPoints));
+  SetLabelText(root, tip + "CurrPointsTxt", T("functionBuilding_Favor1"));
+  SetLabelText(root, tip + "NextPoints", std::to_string(progress->nextPoints));
+  SetLabelText(root, tip + "NextPointsTxt", T("functionBuilding_Favor2"));
+  SetLabelText(root, tip + "UpgradeRewards", T("functionBuilding_rewards"));
+  FillItemCells(root->Find(tip + "Rewards"), progress->nextRewards, ItemCellKind::Reward);
+}
+
+void ConstructionOrderUI::HideFriendTip() {
+  engine::Object* root = &object();
+  m_IsShow = false;
+  SetPathActive(root, "Bkgnd/FriendTip/TipRoot", false);
+  SetPathActive(root, "Bkgnd/FriendTip/TipShowRoot", false);
+  SetPathActive(root, "Bkgnd/FriendTip/TipHideRoot", true);
+}
+
+void ConstructionOrderUI::CheckShowButtonValid() {
+  auto progress = m_Info ? m_Info->GetCurrentProgress() : std::nullopt;
+  if (!progress) return;
+  const bool below = progress->currLevel < progress->maxLevel;
+  if (engine::Object* b = object().Find("Bkgnd/FriendTip/BtnShow")) {
+    if (auto* button = b->GetComponent<engine::ui::Button>()) button->SetIsEnabled(below);
+    if (auto* sprite = b->GetComponent<engine::ui::Sprite>()) sprite->SetGrey(!below);
+  }
+  // An open tip is filled again; at the top level it collapses.
+  if (below && m_IsShow) ShowFriendTip();
+  else if (!below && m_IsShow) HideFriendTip();
 }
 
 void ConstructionOrderUI::OnOpen(const Values& param) {
@@ -98,6 +201,18 @@ void ConstructionOrderUI::OnOpen(const Values& param) {
     if (const bool* b = std::any_cast<bool>(&param[2])) showRewards = *b;
   ms_CurrentBuildingDefId = m_Info ? m_Info->buildingDefId : -1;
   Refresh();
+  // The building's ambient loop plays while its window is open.
+  if (m_Info && SoundFX::Exists()) SoundFX::Instance()->PlayEnvironmental(SoundFX::BuildIdToSound(m_Info->buildingDefId), 0.8f, 1.0f);
+}
+
+void ConstructionOrderUI::onClose() {
+  UIBasePanel::onClose();
+  const int building = m_Info ? m_Info->buildingDefId : 0;
+  // One frame later, unless the window opened again meanwhile, the loop fades out.
+  Defer::Frames(1, [building] {
+    if (UIModule::Instance().IsOpen("ConstructionOrderUI") || !SoundFX::Exists()) return;
+    SoundFX::Instance()->StopEnvironmental(SoundFX::BuildIdToSound(building), 0.8f);
+  });
 }
 
 void ConstructionOrderUI::Update() {
@@ -112,12 +227,20 @@ void ConstructionOrderUI::Refresh() {
   auto progress = m_Info->GetCurrentProgress();
   SetLabelText(root, "Bkgnd/Points", progress ? FriendshipBarText(*progress) : "");
   SetLabelText(root, "Bkgnd/Npc", progress ? "Characters/" + std::to_string(progress->currResource) : "");
+  if (progress)
+    if (engine::Object* npc = root->Find("Bkgnd/NpcPicture"))
+      if (auto* sp = npc->GetComponent<engine::ui::Sprite>()) sp->SetSpriteName("npc_" + std::to_string(progress->currResource));
+  RefreshFriendlyPoints(root->Find("Bkgnd/FriendlyPoints"), progress ? &*progress : nullptr);
+  CheckShowButtonValid();
   const auto& order = m_Info->orderInfo;
   const bool rewardsView = showRewards && m_Info->CanGetRewards() && !pending_;
   SetPathActive(root, "Bkgnd/Rewards", rewardsView);
   if (rewardsView && progress) {
     SetLabelText(root, "Bkgnd/Rewards/Level", engine::Format(T("functionBuilding_level"), std::to_string(progress->currLevel)));
     SetLabelText(root, "Bkgnd/Rewards/List", EntitiesText(progress->currRewards ? *progress->currRewards : std::vector<EntityData>{}));
+    RefreshFriendlyPoints(root->Find("Bkgnd/Rewards/FriendlyPoints"), &*progress);
+    FillItemCells(root->Find("Bkgnd/Rewards/Grid"), progress->currRewards ? *progress->currRewards : std::vector<EntityData>{},
+                  ItemCellKind::Reward);
   }
   const bool waiting = !rewardsView && (pending_ || !order || !m_Info->IsValid || order->isCooling() ||
                                         order->isReachCountUpperLimit());
@@ -161,6 +284,16 @@ void ConstructionOrderUI::Refresh() {
       for (const EntityData& e : drops) extras += (extras.empty() ? "" : ", ") + ItemNameOf(e.itemDefId) + " 0~" + std::to_string(e.count());
     }
     SetLabelText(root, "Bkgnd/Order/Possibility", extras.empty() ? "" : T("functionBuilding_possible1") + " " + extras);
+    // Goods no item record knows are left out of the order.
+    auto& need = order->require;
+    need.erase(std::remove_if(need.begin(), need.end(),
+                              [](const EntityData& e) { return !ItemProxy::Instance().GetItemInfo(e.itemDefId); }),
+               need.end());
+    FillItemCells(root->Find("Bkgnd/Order/RequireGrid"), need, ItemCellKind::Need);
+    FillItemCells(root->Find("Bkgnd/Order/RewardsGrid"), order->rewards, ItemCellKind::Reward);
+    std::vector<EntityData> drops = progress ? m_Info->GetPossibilityData() : std::vector<EntityData>{};
+    if (drops.size() > 3) drops.erase(drops.begin() + 3, drops.end());
+    FillItemCells(root->Find("Bkgnd/Order/ExRewardsGrid"), drops, ItemCellKind::Possibility);
     SetLabelText(root, "Bkgnd/Order/DeliverBtn/Label", T("functionBuilding_button"));
     SetPathActive(root, "Bkgnd/Order/DeliverBtn", m_Info->IsValid);
     SetPathActive(root, "Bkgnd/Order/TearBtn", m_Info->IsValid);
@@ -170,11 +303,22 @@ void ConstructionOrderUI::Refresh() {
 void ConstructionOrderUI::Deliver() {
   if (!m_Info || !m_Info->orderInfo || !m_Info->IsValid || !m_Info->orderInfo->orderConfig) return;
   auto order = m_Info->orderInfo;
+  // Missing goods are offered for diamonds; once bought the player delivers with a new tap.
+  std::vector<int> missing;
   for (const EntityData& e : order->require)
     if (!e.bOk()) {
-      MapFeedback::Toast("order_goods_missing");
-      return;
+      missing.push_back(e.itemDefId);
+      missing.push_back(e.count() - e.currCount());
     }
+  if (!missing.empty()) {
+    engine::Ref<ConstructionOrderUI> self(this);
+    auto buy = std::make_shared<BuyMaterial>();
+    buy->SetCallBacks([self](const Values&) {
+      if (auto* w = self.get()) w->Refresh();
+    }, nullptr);
+    buy->OpenBuyMaterialWindow(missing, order->orderConfig->orderId);
+    return;
+  }
   const int board = m_Info->GetBoarderId(), slot = m_Info->GetOrderType(-1);
   if (board == -1 || slot == -1) return;
   m_Info->IsValid = false;
@@ -224,6 +368,10 @@ void ConstructionOrderUI::Collect() {
           for (const auto& [id, n] : a->extraDrop) got.emplace_back(id, n);
           Apply(got);
         }
+        // The building the window shows now glows with the friendship points.
+        if (auto* w = self.get())
+          if (auto* shown = w->m_Ctrl.get(); shown && EFX::Exists())
+            EFX::Instance()->Attach(FX::FX_shengwangjianzhuA01, &shown->object().transform(), engine::Vec3{0, 6, -300});
         if (auto* c = ctrl.get()) c->OrderDone(false, &p.next);
         else if (auto* w = self.get()) w->Refresh();
       },
@@ -290,6 +438,7 @@ void ConstructionOrderRefreshUI::OnOpen(const Values& param) {
   if (param.size() > 1)
     if (const auto* c = std::any_cast<engine::Ref<FunctionalBuildingCtrller2>>(&param[1])) m_Ctrl = *c;
   SetPathActive(&object(), "Bkgnd/Tip", false);
+  m_CostTipHideTime = -1;
   Update();
 }
 
@@ -299,6 +448,11 @@ int ConstructionOrderRefreshUI::Price() const {
 }
 
 void ConstructionOrderRefreshUI::Update() {
+  // The price tip shows for 3 s of real time after the first tap.
+  if (m_CostTipHideTime >= 0 && engine::Time::realtimeSinceStartup() >= m_CostTipHideTime) {
+    m_CostTipHideTime = -1;
+    SetPathActive(&object(), "Bkgnd/Tip", false);
+  }
   const std::int64_t left = m_Info && m_Info->orderInfo ? m_Info->orderInfo->refreshTime - Now() : 0;
   SetLabelText(&object(), "Bkgnd/Countdown", TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, left)), 0));
   SetLabelText(&object(), "Bkgnd/PayBtn/Label", std::to_string(std::max(0, Price())));
@@ -311,6 +465,7 @@ void ConstructionOrderRefreshUI::Pay() {
   if (!m_HasClickButtonCost) {
     m_HasClickButtonCost = true;
     SetPathActive(&object(), "Bkgnd/Tip", true);
+    m_CostTipHideTime = engine::Time::realtimeSinceStartup() + 3.0f;
     return;
   }
   const int price = Price();
@@ -361,6 +516,21 @@ void ConstructionFriendlyRewardsUI::Refresh() {
   SetLabelText(&object(), "Bkgnd/Points", progress ? FriendshipBarText(*progress) : "");
   SetLabelText(&object(), "Bkgnd/List",
           progress && progress->currRewards ? EntitiesText(*progress->currRewards) : EntitiesText({}));
+  SetLabelText(&object(), "Bkgnd/Tip", T("functionBuilding_upgrade"));
+  RefreshFriendlyPoints(object().Find("Bkgnd/FriendlyPoints"), progress ? &*progress : nullptr);
+  if (progress && !progress->iconResource.empty())
+    if (engine::Object* npc = object().Find("Bkgnd/sprite_npc"))
+      if (auto* sp = npc->GetComponent<engine::ui::Sprite>()) sp->SetSpriteName(progress->iconResource);
+  // The standalone window binds no tooltips: its cells only show the rewards.
+  const std::vector<EntityData> rewards = progress && progress->currRewards ? *progress->currRewards : std::vector<EntityData>{};
+  engine::Object* grid = object().Find("Bkgnd/Grid");
+  for (int k = 0; grid; ++k) {
+    engine::Object* cell = grid->Find("children_" + std::to_string(k + 1));
+    if (!cell) break;
+    cell->SetActive(k < static_cast<int>(rewards.size()));
+    if (k < static_cast<int>(rewards.size()))
+      SetLabelText(cell, "Label", EntitiesText({rewards[static_cast<std::size_t>(k)]}));
+  }
   SetPathActive(&object(), "Bkgnd/ClaimBtn", m_Info && m_Info->CanGetRewards());
 }
 

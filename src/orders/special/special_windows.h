@@ -17,6 +17,28 @@ class FunctionalBuildingCtrller2;
 
 // The friendship points bar as text: "Lv n  points/next".
 std::string FriendshipBarText(const FunctionalBuildingFriendlyProgress& p);
+
+// One segment of the friendship points bar: its filled sprite shows the rate (0 to 1).
+class FriendlyPointItemUI : public engine::Component {
+ public:
+  float Rate() const { return m_Rate; }
+  void SetRate(float rate);
+  std::string_view TypeName() const override { return "FriendlyPointItemUI"; }
+
+ private:
+  float m_Rate = 0;
+};
+
+// The segmented bar under `bar` ("Grid/children_N"): one segment per friendship level, the levels
+// reached full, the current one filled to its share of points, the rest empty. Nothing without a
+// progress.
+void RefreshFriendlyPoints(engine::Object* bar, const FunctionalBuildingFriendlyProgress* progress);
+
+// Item cells of a grid ("children_N" with "item_icon" and "Label"), one per entity; cells beyond
+// the list hide. Needs show the stock against the need (the stock red while short), rewards "xN",
+// extra drops "0~N". The icons get the item's tooltip.
+enum class ItemCellKind { Need, Reward, Possibility };
+void FillItemCells(engine::Object* grid, const std::vector<EntityData>& entities, ItemCellKind kind);
 // Claims the current level's rewards of a building; done(true) once granted.
 void ClaimFriendshipLevel(const std::shared_ptr<FunctionalBuildingInfo>& info, std::function<void(bool)> done);
 
@@ -28,6 +50,7 @@ class ConstructionOrderUI : public UIBasePanel {
   bool showRewards = false;
   void InitPanel() override;
   void OnOpen(const Values& param) override;
+  void onClose() override;
   void Update() override;
   void Refresh();
   void Deliver();
@@ -37,6 +60,12 @@ class ConstructionOrderUI : public UIBasePanel {
   // Asks for the reward of the last good delivery (again after a failure).
   void Collect();
   bool HasPendingCollect() const { return pending_.has_value(); }
+  // The friendship tip: the points of this and the next level and the next level's rewards;
+  // its buttons open and collapse it, and at the top level it stays collapsed.
+  void ShowFriendTip();
+  void HideFriendTip();
+  void CheckShowButtonValid();
+  bool friendTipShown() const { return m_IsShow; }
   std::string_view TypeName() const override { return "ConstructionOrderUI"; }
 
  private:
@@ -47,6 +76,7 @@ class ConstructionOrderUI : public UIBasePanel {
   };
   std::optional<Pending> pending_;
   std::int64_t shownSecond_ = 0;
+  bool m_IsShow = false;
 };
 
 class ConstructionOrderRefreshUI : public UIBasePanel {
@@ -54,6 +84,7 @@ class ConstructionOrderRefreshUI : public UIBasePanel {
   std::shared_ptr<FunctionalBuildingInfo> m_Info;
   engine::Ref<FunctionalBuildingCtrller2> m_Ctrl;
   bool m_HasClickButtonCost = false;
+  float m_CostTipHideTime = -1;
   void InitPanel() override;
   void OnOpen(const Values& param) override;
   void Update() override;

@@ -215,6 +215,8 @@ TrainOrderPtr TrainOrderProxy::ParseOrderInfo(const Vo::OrderTrain& data) {
     return nullptr;
   }
   auto made = std::make_shared<TrainOrderInfo>(*train, *row, data);
+  // Whether the train drives on the map is the map's, not the server's: it carries over.
+  if (auto old = m_Dic.find(row->orderBoardId); old != m_Dic.end() && old->second) made->IsMove = old->second->IsMove;
   m_Dic[row->orderBoardId] = made;
   return made;
 }

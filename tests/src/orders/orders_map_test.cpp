@@ -18,6 +18,8 @@
 #include "src/core/server_time.h"
 #include "src/orders/board/track.h"
 #include "src/orders/orders_map.h"
+#include "src/orders/train/train_ctrller.h"
+#include "src/core/feature_events.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/orders/special/functional_building_proxy.h"
@@ -73,7 +75,15 @@ class OrdersTown : public MapTest {
     Bm_gameConfig game;
     game.specialOrderDailyLimits = {{"101", 5}};
     game.orderNoviceLv = 3;
+    game.orderRemindInterval = 5;
     b.Table(std::vector<Bm_gameConfig>{game});
+  }
+  // The orders open at level 1 here, so the truck shows.
+  std::vector<Bm_game_system_unlockConfig> Unlocks() const override {
+    auto rows = MapTest::Unlocks();
+    for (auto& r : rows)
+      if (r.sysId == 17000013) r.level = 1;
+    return rows;
   }
   void SetUp() override {
     MapTest::SetUp();
@@ -117,31 +127,159 @@ TEST_F(OrdersTown, ThingsGetTheirControllersAndTheBoardOpensOnATap) {
   EXPECT_NE(board->Describe().find("truck idle"), std::string::npos) << board->Describe();
 }
 
-TEST_F(OrdersTown, TheTruckFollowsTheDeliveryAndTalksToBeginners) {
+TEST_F(OrdersTown, TheTruckDrivesItsRoadAndComesBackWithTheReward) {
   TrackCtrller* truck = TrackProxy::Instance().truck.get();
   ASSERT_NE(truck, nullptr);
   EXPECT_TRUE(TrackProxy::Instance().IsActive());
+  const Grid home = truck->Road1Grid1;
+  EXPECT_EQ(home, Grid(2, 2));
+  EXPECT_EQ(truck->Road1Grid2, Grid(-1, 2));
+  EXPECT_EQ(truck->Road2Grid2, Grid(-1, -6));
+  Messenger::Broadcast(OrderEvent::TrackDeliverOrder);
+  // Seconds since the delivery: 1 s loading, 1 s to the corner, 19 s off the map, 3 s away,
+  // 19 s back to the corner and 1 s home.
+  struct Step {
+    double at;
+    const char *state, *view, *animation;
+    bool mirrored;
+    int x, y;
+  } steps[] = {
+      {0.5, "loading", "anmi_back", "pickup_item_flower", false, 2, 2},
+      {1.5, "outbound", "anmi_back", "pickup_move_flower", false, 0, 2},
+      {11.5, "outbound", "anmi_back", "pickup_move_flower", true, -1, -2},
+      {22.5, "away", "anmi_back", "pickup_move_flower", true, -1, -6},
+      {34.5, "returning", "anmi_go", "pickup_move_coin", true, -1, -2},
+      {44.5, "waiting", "anmi_back", "pickup_shiningcoin", false, 2, 2},
+  };
+  double now = 0;
+  for (const Step& s : steps) {
+    world_.Advance(s.at - now);
+    now = s.at;
+    const std::string shown = truck->Describe();
+    EXPECT_NE(shown.find(std::string(") ") + s.state + " "), std::string::npos) << s.at << ": " << shown;
+    EXPECT_EQ(truck->view, s.view) << s.at;
+    EXPECT_EQ(truck->animation, s.animation) << s.at;
+    EXPECT_EQ(truck->mirrored, s.mirrored) << s.at;
+    const Grid g = truck->CurrentGrid();
+    EXPECT_NEAR(g.x, s.x, 1) << s.at << ": " << shown;
+    EXPECT_NEAR(g.y, s.y, 1) << s.at << ": " << shown;
+    engine::Object* view = truck->object().Find(std::string("TheFWord/") + s.view);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->IsActiveInHierarchy(), std::string(s.state) != "away") << s.at;
+  }
+  EXPECT_TRUE(truck->bArriving);
+  Messenger::Broadcast(OrderEvent::PlayHarvestAnim);
+  EXPECT_EQ(truck->animation, "pickup_getcoin");
+  world_.Advance(1.5);
+  EXPECT_FALSE(truck->bArriving);
+  EXPECT_NE(truck->Describe().find(") idle "), std::string::npos) << truck->Describe();
+}
+
+TEST_F(OrdersTown, TheTruckShowsOnceTheOrdersAreUnlocked) {
+  TrackCtrller* truck = TrackProxy::Instance().truck.get();
+  ASSERT_NE(truck, nullptr);
+  UserDataManager::Instance().user->level = 0;
+  world_.StepFrames(1);
+  EXPECT_FALSE(truck->object().activeSelf());
+  UserDataManager::Instance().user->level = 1;
+  world_.StepFrames(1);
+  EXPECT_TRUE(truck->object().activeSelf());
+}
+
+TEST_F(OrdersTown, TheCountdownEndSnapsTheTruckHome) {
+  TrackCtrller* truck = TrackProxy::Instance().truck.get();
+  ASSERT_NE(truck, nullptr);
+  Messenger::Broadcast(OrderEvent::TrackDeliverOrder);
+  world_.Advance(10);
+  EXPECT_TRUE(truck->moving());
+  Messenger::Broadcast(OrderEvent::DeliverTimerEnd);
+  EXPECT_FALSE(truck->moving());
+  EXPECT_TRUE(truck->bArriving);
+  EXPECT_EQ(truck->CurrentGrid(), truck->Road1Grid1);
+  EXPECT_EQ(truck->animation, "pickup_shiningcoin");
+  // A later end of the drive changes nothing.
+  world_.Advance(40);
+  EXPECT_EQ(truck->CurrentGrid(), truck->Road1Grid1);
+}
+
+TEST_F(OrdersTown, BeginnersSeeTheTrucksBubbleEveryIntervalForThreeSeconds) {
+  TrackCtrller* truck = TrackProxy::Instance().truck.get();
+  ASSERT_NE(truck, nullptr);
   engine::Object* box = truck->object().Find("Box");
   ASSERT_NE(box, nullptr);
-  EXPECT_TRUE(box->activeSelf());  // level 1, below the beginners' level 3
-  struct Step {
-    const std::string* event;
-    const char *view, *animation;
-  } steps[] = {{&OrderEvent::TrackDeliverOrder, "anmi_back", "pickup_move_flower"},
-               {&OrderEvent::DeliverTimerEnd, "anmi_back", "pickup_shiningcoin"},
-               {&OrderEvent::PlayHarvestAnim, "anmi_back", "pickup_getcoin"}};
-  for (const Step& s : steps) {
-    Messenger::Broadcast(*s.event);
-    EXPECT_EQ(truck->view, s.view) << *s.event;
-    EXPECT_EQ(truck->animation, s.animation) << *s.event;
-    engine::Object* shown = truck->object().Find(std::string("TheFWord/") + s.view);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(shown->activeSelf());
-  }
-  // The beginners' level is read again at every check.
-  UserDataManager::Instance().user->level = 3;
-  EXPECT_FALSE(truck->CanTrackTipTalk());
   EXPECT_FALSE(box->activeSelf());
+  world_.Advance(5.5);  // level 1, at most the beginners' level 3: the 5-second interval shows it
+  EXPECT_TRUE(box->activeSelf());
+  world_.Advance(3.2);
+  EXPECT_FALSE(box->activeSelf());
+  world_.Advance(5.5);
+  EXPECT_TRUE(box->activeSelf());
+  // The beginners' level itself still talks; above it the bubble stops at the next restart.
+  UserDataManager::Instance().user->level = 3;
+  EXPECT_TRUE(truck->CanTrackTipTalk());
+  UserDataManager::Instance().user->level = 4;
+  EXPECT_FALSE(truck->CanTrackTipTalk());
+  world_.Advance(10);
+  EXPECT_FALSE(box->activeSelf());
+}
+
+TEST_F(OrdersTown, TrainsRunTheirRailsAtFiveUnitsASecond) {
+  world_.StepFrames(2);
+  // Seconds of each run: in 12 cells (17.17 units), out 6 or 5 cells facing right, then back
+  // 29 or 28 cells facing left; the tutorial's entrance 4 or 5 cells.
+  struct Case {
+    int board;
+    double in, out1, out2, entrance;
+  } cases[] = {{16020002, 3.43, 1.72, 8.30, 1.14}, {16020003, 3.43, 1.43, 8.01, 1.43}};
+  for (const Case& c : cases) {
+    TrainCtrller* t = TrainCtrllerProxy::GetTrain(c.board);
+    ASSERT_NE(t, nullptr) << c.board;
+    engine::Notices::Clear();
+    t->TrainAnimationArriving(true);
+    EXPECT_EQ(t->HeadGrid(), t->start) << c.board;
+    world_.Advance(c.in - 0.1);
+    EXPECT_TRUE(t->running()) << c.board;
+    EXPECT_FALSE(t->colliderOn);
+    world_.Advance(0.2);
+    EXPECT_FALSE(t->running()) << c.board;
+    EXPECT_EQ(t->HeadGrid(), t->station) << c.board;
+    EXPECT_TRUE(t->colliderOn);
+    EXPECT_EQ(engine::Notices::Count(TrainOrderEvent::TrainArrivingFlushTrainOrder), 1) << c.board;
+    t->TrainAnimationLeaving();
+    world_.Advance(c.out1 - 0.1);
+    EXPECT_TRUE(t->faceRight) << c.board;
+    world_.Advance(0.2);
+    EXPECT_FALSE(t->faceRight) << c.board;
+    EXPECT_TRUE(t->object().activeSelf());
+    world_.Advance(c.out2 - 0.2);
+    EXPECT_TRUE(t->object().activeSelf()) << c.board;
+    world_.Advance(0.2);
+    EXPECT_FALSE(t->object().activeSelf()) << c.board;
+    EXPECT_EQ(engine::Notices::Count(TrainOrderEvent::TrainLeavingFlushTrainOrder), 1) << c.board;
+    bool done = false;
+    TrainCtrllerProxy::PlayTrainEntranceAnimation(c.board, [&done] { done = true; });
+    world_.Advance(c.entrance - 0.1);
+    EXPECT_FALSE(done) << c.board;
+    world_.Advance(0.2);
+    EXPECT_TRUE(done) << c.board;
+    EXPECT_EQ(t->HeadGrid(), t->station) << c.board;
+  }
+}
+
+TEST_F(OrdersTown, TheTrucksEntranceDriveEndsHome) {
+  TrackCtrller* truck = TrackProxy::Instance().truck.get();
+  ASSERT_NE(truck, nullptr);
+  bool done = false;
+  engine::Object* view = truck->PlayEntranceAnimation([&done] { done = true; });
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->name(), "anmi_go");
+  EXPECT_EQ(truck->animation, "pickup_move_empty");
+  // 12 cells up to the corner and 3 home at 3 units a second: about 5.7 s and 1.4 s.
+  world_.Advance(6.5);
+  EXPECT_FALSE(done);
+  world_.Advance(1.0);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(truck->CurrentGrid(), truck->Road1Grid1);
 }
 
 TEST_F(OrdersTown, SpecialBuildingAsksForAnOrderAndFollowsIt) {

@@ -8,6 +8,9 @@
 #include "src/config/rows/Bm_order_trainConfig.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
+#include "src/core/heart_beat.h"
+#include "src/core/timer_wrap.h"
+#include "src/core/feature_events.h"
 #include "src/data/data_hooks.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
@@ -74,12 +77,14 @@ TEST_F(Train, LoadsShowAtOnceAndTheTripStartsOnce) {
   EXPECT_EQ(handler_->StartTrain(16020002), "the train is ArrivingWaitingLoad");
   EXPECT_EQ(handler_->LoadCarbin(16020002, 2), "");
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(42010001), 2);
-  EXPECT_EQ(train_->trainState(), TrainState::ArrivingLoadComplete);
-  EXPECT_EQ(handler_->StartTrain(16020002), "");
+  // The loaded train leaves at once; without a train on the map its departure ends at once too,
+  // which starts the trip before the load answer comes.
   EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingReward);
   EXPECT_EQ(train_->data->rewardBackTime, 1120);
   EXPECT_EQ(Sent("order.startTrain"), std::vector<std::string>{"[77,10,512,1000]"});
   EXPECT_NE(handler_->StartTrain(16020002), "");
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "order.commitTrainOrder") r->RunSucess(Json::object());
   EXPECT_EQ(Sent("order.startTrain").size(), 1u);
   // One mission report, when the start is answered.
   int reports = 0;
@@ -118,6 +123,105 @@ TEST_F(Train, NoLoadOutsideTheWaitAndTheArrivalSkipMovesBothTimes) {
   EXPECT_EQ(train_->data->leftTime, 1900);
   EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingLoad);
   EXPECT_EQ(Sent("order.skipTrainCooldown"), std::vector<std::string>{"[77,10,1,512,0,800]"});
+}
+
+// Which of the board's three countdowns runs, by name.
+std::vector<std::string> Running(int boardId) {
+  std::vector<std::string> out;
+  for (const std::string& name : {TrainOrderHandler::TrainArriveTimer(boardId), TrainOrderHandler::TrainOrderTimer(boardId),
+                                  TrainOrderHandler::TrainRewardArriveTimer(boardId)})
+    if (TimerWrap::Instance().HaveTimer(name)) out.push_back(name);
+  return out;
+}
+
+TEST_F(Train, ALockedTrainFeatureAsksForNoOrder) {
+  // The express train's feature has no unlock here: it stays without an order.
+  EXPECT_EQ(handler_->FlushTrain(16020003), "the train is locked");
+  EXPECT_TRUE(Sent("order.flushTrainOrder").empty());
+}
+
+TEST(TrainTimers, NamesFollowTheBoard) {
+  EXPECT_EQ(TrainOrderHandler::TrainArriveTimer(16020002), "NormalTrainArriveTimer");
+  EXPECT_EQ(TrainOrderHandler::TrainOrderTimer(16020002), "NormalTrainOrderTimer");
+  EXPECT_EQ(TrainOrderHandler::TrainRewardArriveTimer(16020002), "NormalTrainRewardArriveTimer");
+  EXPECT_EQ(TrainOrderHandler::TrainArriveTimer(16020003), "LuxuryTrainArriveTimer");
+  EXPECT_EQ(TrainOrderHandler::TrainOrderTimer(16020003), "LuxuryTrainOrderTimer");
+  EXPECT_EQ(TrainOrderHandler::TrainRewardArriveTimer(16020003), "LuxuryTrainRewardArriveTimer");
+}
+
+TEST_F(Train, EachStateRunsItsOwnCountdownAndNoOther) {
+  HeartBeat::Instance();
+  struct Case {
+    std::int64_t now;
+    bool loaded;
+    std::vector<std::string> running;
+  } cases[] = {
+      {800, false, {"NormalTrainArriveTimer"}},
+      {1000, false, {"NormalTrainOrderTimer"}},
+      {1000, true, {"NormalTrainRewardArriveTimer"}},  // on its trip back
+      {2100, false, {}},                                // gone: nothing to count
+  };
+  for (const Case& c : cases) {
+    handler_->StopTrainTimers(16020002);
+    ServerTime::Instance().SetServerSecond(c.now);
+    train_->data->completedCabin.clear();
+    train_->data->rewardBackTime = 0;
+    if (c.loaded) {
+      train_->data->completedCabin = {{"1", 1}, {"2", 1}};
+      train_->data->rewardBackTime = 1100;
+    }
+    handler_->CheckTrainTimers(train_);
+    EXPECT_EQ(Running(16020002), c.running) << c.now << (c.loaded ? " loaded" : "");
+    // Asking again keeps the running one.
+    handler_->CheckTrainTimers(train_);
+    EXPECT_EQ(Running(16020002), c.running) << c.now;
+  }
+  handler_->StopTrainTimers(16020002);
+  EXPECT_TRUE(Running(16020002).empty());
+}
+
+TEST_F(Train, TheArrivalCountdownsEndBringsTheStayCountdown) {
+  HeartBeat::Instance();
+  world_.StepFrames(1);
+  ServerTime::Instance().SetServerSecond(890);
+  handler_->CheckTrainTimers(train_);
+  EXPECT_EQ(Running(16020002), std::vector<std::string>{"NormalTrainArriveTimer"});
+  ServerTime::Instance().SetServerSecond(900);
+  world_.Advance(11);
+  // No station on the map: the arrival ends at once and the stay is counted.
+  EXPECT_FALSE(train_->IsMove);
+  EXPECT_EQ(Running(16020002), std::vector<std::string>{"NormalTrainOrderTimer"});
+}
+
+TEST_F(Train, ASkippedArrivalStopsItsCountdownAndStartsTheStay) {
+  ServerTime::Instance().SetServerSecond(800);
+  handler_->CheckTrainTimers(train_);
+  EXPECT_EQ(handler_->Skip(16020002), "");
+  EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingLoad);
+  EXPECT_EQ(Running(16020002), std::vector<std::string>{"NormalTrainOrderTimer"});
+}
+
+TEST_F(Train, OpeningTheStationTakesFriendsLoadsAndKeepsTheOwnMarks) {
+  train_->data->completedCabin = {{"1", 1}};
+  handler_->handler(TrainOrderEvent::OpenTrainStation, {});
+  const Request* asked = nullptr;
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "order.getTrainOrderVo") asked = r.get();
+  ASSERT_NE(asked, nullptr);
+  Json answer = Json::parse(R"({"16020002":{"orderType":10,"orderId":512,"arriveTime":900,"leftTime":2000,
+      "cabin":{"1":{"target":{"0740140010001":1}},"2":{"target":{"0740142010001":2}}},
+      "completedCabin":{"1":0,"2":2},"helperInfo":{"2":{"userId":9,"userName":"[ff0000]Bo","headImage":3}}}})");
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "order.getTrainOrderVo") r->RunSucess(answer);
+  // The own load stays; the friend's joins with its helper.
+  EXPECT_TRUE(train_->Carbin(1)->isCompleteByMe());
+  ASSERT_TRUE(train_->Carbin(2)->isComplete());
+  EXPECT_FALSE(train_->Carbin(2)->isCompleteByMe());
+  ASSERT_NE(train_->Carbin(2)->helpInfo(), nullptr);
+  EXPECT_EQ(train_->Carbin(2)->helpInfo()->userName, "[ff0000]Bo");
+  // Loaded by the two of them, the train leaves and its trip starts once.
+  EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingReward);
+  EXPECT_EQ(Sent("order.startTrain").size(), 1u);
 }
 
 }  // namespace
