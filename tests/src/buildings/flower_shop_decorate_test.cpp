@@ -90,8 +90,14 @@ TEST_F(DecoratedShop, ARunHidesTheDecorationsOverWhatItPaints) {
   ThingFactoryRun& run = ThingFactoryRun::Instance();
   std::vector<int> greyed;
   run.flowerShop.highlight = [&greyed](int sub) { greyed.push_back(sub); };
-  // The flower shop's painting stands in as a piece with an empty undo.
-  run.flowerShop.decorate = [](int, const Grid&) { return std::function<void()>([] {}); };
+  // The flower shop's painting stands in as a count of pieces, each with its undo.
+  int pending = 0;
+  run.flowerShop.decorate = [&pending](int, const Grid&) {
+    ++pending;
+    return std::function<void()>([&pending] { --pending; });
+  };
+  run.flowerShop.pendingCount = [&pending] { return pending; };
+  run.flowerShop.rollBack = [&pending] { pending = 0; };
   run.Reset();
   ASSERT_EQ(Hidden(), std::vector<int>{});
   struct Case {
