@@ -94,6 +94,10 @@ void Tinted(cairo_t* cr, Color tint, bool grey, const std::function<void()>& dra
   cairo_paint_with_alpha(cr, tint.a);
 }
 
+// The pixels of the frame being drawn: a scaled copy is made only of a part no larger than the
+// frame, so zooming far into a large picture never copies far more than is seen.
+double framePixels = 0;
+
 // Where a device coordinate snaps to: the nearest whole pixel edge, halves up, the same for any
 // translation.
 double SnapEdge(double v) { return std::floor(v + 0.5); }
@@ -104,7 +108,7 @@ double SnapEdge(double v) { return std::floor(v + 0.5); }
 // to the nearest whole device pixels and a copy of the part scaled to that size (ScaledImages)
 // is composited there unfiltered, so the cost of scaling is paid once per size, not per pixel
 // per frame. Parts that share an edge in user space share it on the device. Rotated or skewed,
-// or too large for the copies: the part is resampled through the mapping as it is drawn.
+// larger than the frame or than the copies' budget: the part is resampled as it is drawn.
 void DrawPart(cairo_t* cr, const Image& img, double sx, double sy, double sw, double sh, double dx, double dy,
               double dw, double dh) {
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
@@ -117,8 +121,8 @@ void DrawPart(cairo_t* cr, const Image& img, double sx, double sy, double sw, do
     cairo_user_to_device(cr, &x1, &y1);
     const double left = SnapEdge(std::min(x0, x1)), right = SnapEdge(std::max(x0, x1));
     const double top = SnapEdge(std::min(y0, y1)), bottom = SnapEdge(std::max(y0, y1));
-    if (!(right - left < Art::kMaxSide + 1 && bottom - top < Art::kMaxSide + 1)) {
-      // Far larger than any picture (or not finite): resampled below.
+    if (!((right - left) * (bottom - top) <= framePixels)) {
+      // Larger than the frame (or not finite): resampled below.
     } else if (right <= left || bottom <= top) {
       return;  // covers no pixel centre
     } else if (const Image* scaled = ScaledImages::Get(img, {sx, sy, sw, sh}, static_cast<int>(right - left),
@@ -771,6 +775,7 @@ bool ParseLayers(std::string_view word, Layers& out) {
 }
 
 void DrawFrame(cairo_t* cr, int width, int height, Layers layers) {
+  framePixels = static_cast<double>(std::max(width, 0)) * std::max(height, 0);
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_clip(cr);

@@ -389,8 +389,17 @@ TEST_F(RenderTest, ScaledCopiesStayWithinTheirBudgetAndFollowChangedArt) {
   EXPECT_NEAR(Lit(DrawFrame(), -50, -50, 50, 50), 3600, 3600 * 0.03);
   EXPECT_EQ(ScaledImages::count(), 0u);
 
-  // New pixels for the same atlas: the old copies go and the new pixels are drawn.
+  // A sprite larger than the frame is never copied, however large the budget: it is drawn
+  // resampled.
   ScaledImages::SetBudget(ScaledImages::kDefaultBudget);
+  s->SetDimensions(1200, 700);
+  Image big = DrawFrame();
+  EXPECT_EQ(ScaledImages::count(), 0u);
+  EXPECT_EQ(big.At(0, 0), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(big.At(big.width() - 1, big.height() - 1), (Rgba{255, 255, 255, 255}));
+
+  // New pixels for the same atlas: the old copies go and the new pixels are drawn.
+  s->SetDimensions(60, 60);
   DrawFrame();
   ASSERT_EQ(ScaledImages::count(), 1u);
   ASSERT_TRUE(Art::AddAtlas("Flat", FlatPng(4, 4, 0, 1, 0), {{"white", {0, 0, 4, 4}}}));
