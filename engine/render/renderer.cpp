@@ -650,7 +650,10 @@ void DrawWorld(cairo_t* cr, int height) {
       cairo_translate(cr, -w / 2, -h / 2);
     }
     if (const Region* art = Art::FindSprite(atlas, name))
-      Tinted(cr, color, grey, [&] { DrawPart(cr, art->image, 0, 0, art->image.width(), art->image.height(), 0, 0, w, h); });
+      // Captured by value: GCC 12 at -O3 warns falsely (-Wdangling-pointer) of w and h by reference.
+      Tinted(cr, color, grey, [cr, art, w, h] {
+        DrawPart(cr, art->image, 0, 0, art->image.width(), art->image.height(), 0, 0, w, h);
+      });
     else
       DrawPlaceholder(cr, name, color, grey, 0, 0, w, h);
     cairo_restore(cr);
