@@ -56,15 +56,7 @@ std::string ConfigManagerExt::RemoveServerChar(std::string_view text) {
   return out;
 }
 
-// Appended rather than `"\"" + std::string(text)`, which GCC 12 at -O3 falsely warns about (-Wrestrict).
-std::string ConfigManagerExt::AddServerChar(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
-  out += text;
-  out += '"';
-  return out;
-}
+std::string ConfigManagerExt::AddServerChar(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool ModuleProfileInfoX::IsValidStringForServer(std::string_view text) { return TrimSpace(text) != "0"; }
 
