@@ -15,6 +15,7 @@ struct Store {
   std::map<std::string, Region> textures;
   std::map<std::string, std::map<std::string, Region>> atlases;
   std::unordered_set<std::string> noted;
+  std::uint64_t version = 0;
 };
 
 Store& S() {
@@ -56,6 +57,7 @@ std::optional<Image> Decode(const std::string& what, std::string_view png) {
 
 bool Art::AddTexture(const std::string& name, std::string_view png) {
   auto img = Decode("texture " + name, png);
+  ++S().version;
   S().textures.erase(name);
   if (!img) return false;
   S().textures[name] = Region{*img, {0, 0, img->width(), img->height()}};
@@ -64,6 +66,7 @@ bool Art::AddTexture(const std::string& name, std::string_view png) {
 
 bool Art::AddAtlas(const std::string& atlas, std::string_view png, const std::map<std::string, PixelRect>& sprites) {
   auto img = Decode("atlas " + atlas, png);
+  ++S().version;
   S().atlases.erase(atlas);
   if (!img) return false;
   auto& out = S().atlases[atlas];
@@ -111,7 +114,10 @@ void Art::Clear() {
   s.textures.clear();
   s.atlases.clear();
   s.noted.clear();
+  ++s.version;
 }
+
+std::uint64_t Art::version() { return S().version; }
 
 Color PlaceholderColor(std::string_view name) {
   std::uint32_t h = 2166136261u;  // FNV-1a

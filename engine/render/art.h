@@ -7,6 +7,7 @@
 // not decode, an image wider or higher than kMaxSide pixels, a sprite rectangle outside its image.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ class Art {
   static void NotePlaceholder(const std::string& name);
   // Everything added, and the names logged (also by every engine reset).
   static void Clear();
+  // Changes whenever pixels are added, replaced or cleared (what was drawn from them is stale).
+  static std::uint64_t version();
 };
 
 // The placeholder's colour for a name: stable across runs, opaque, mid-bright.

@@ -13,6 +13,7 @@
 #include "engine/core/device.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/art.h"
+#include "engine/render/scaled_images.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/font.h"
@@ -93,10 +94,49 @@ void Tinted(cairo_t* cr, Color tint, bool grey, const std::function<void()>& dra
   cairo_paint_with_alpha(cr, tint.a);
 }
 
+// The pixels of the frame being drawn: a scaled copy is made only of a part no larger than the
+// frame, so zooming far into a large picture never copies far more than is seen.
+double framePixels = 0;
+
+// Where a device coordinate snaps to: the nearest whole pixel edge, halves up, the same for any
+// translation.
+double SnapEdge(double v) { return std::floor(v + 0.5); }
+
 // Part (sx, sy, sw, sh) of an image stretched over (dx, dy, dw, dh) of user space.
+//
+// Upright (the user-to-device mapping only scales, mirrors and moves): the rectangle's edges go
+// to the nearest whole device pixels and a copy of the part scaled to that size (ScaledImages)
+// is composited there unfiltered, so the cost of scaling is paid once per size, not per pixel
+// per frame. Parts that share an edge in user space share it on the device. Rotated or skewed,
+// larger than the frame or than the copies' budget: the part is resampled as it is drawn.
 void DrawPart(cairo_t* cr, const Image& img, double sx, double sy, double sw, double sh, double dx, double dy,
               double dw, double dh) {
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const double tilt = 1e-9 * (std::fabs(m.xx) + std::fabs(m.yy));
+  if (std::fabs(m.xy) <= tilt && std::fabs(m.yx) <= tilt && m.xx != 0 && m.yy != 0) {
+    double x0 = dx, y0 = dy, x1 = dx + dw, y1 = dy + dh;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const double left = SnapEdge(std::min(x0, x1)), right = SnapEdge(std::max(x0, x1));
+    const double top = SnapEdge(std::min(y0, y1)), bottom = SnapEdge(std::max(y0, y1));
+    if (!((right - left) * (bottom - top) <= framePixels)) {
+      // Larger than the frame (or not finite): resampled below.
+    } else if (right <= left || bottom <= top) {
+      return;  // covers no pixel centre
+    } else if (const Image* scaled = ScaledImages::Get(img, {sx, sy, sw, sh}, static_cast<int>(right - left),
+                                                       static_cast<int>(bottom - top), m.xx < 0, m.yy < 0)) {
+      cairo_save(cr);
+      cairo_identity_matrix(cr);
+      cairo_set_source_surface(cr, scaled->surface(), left, top);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      cairo_rectangle(cr, left, top, right - left, bottom - top);
+      cairo_fill(cr);
+      cairo_restore(cr);
+      return;
+    }
+  }
   cairo_save(cr);
   cairo_rectangle(cr, dx, dy, dw, dh);
   cairo_clip(cr);
@@ -610,7 +650,10 @@ void DrawWorld(cairo_t* cr, int height) {
       cairo_translate(cr, -w / 2, -h / 2);
     }
     if (const Region* art = Art::FindSprite(atlas, name))
-      Tinted(cr, color, grey, [&] { DrawPart(cr, art->image, 0, 0, art->image.width(), art->image.height(), 0, 0, w, h); });
+      // Captured by value: GCC 12 at -O3 warns falsely (-Wdangling-pointer) of w and h by reference.
+      Tinted(cr, color, grey, [cr, art, w, h] {
+        DrawPart(cr, art->image, 0, 0, art->image.width(), art->image.height(), 0, 0, w, h);
+      });
     else
       DrawPlaceholder(cr, name, color, grey, 0, 0, w, h);
     cairo_restore(cr);
@@ -735,6 +778,7 @@ bool ParseLayers(std::string_view word, Layers& out) {
 }
 
 void DrawFrame(cairo_t* cr, int width, int height, Layers layers) {
+  framePixels = static_cast<double>(std::max(width, 0)) * std::max(height, 0);
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_clip(cr);

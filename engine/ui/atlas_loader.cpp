@@ -27,6 +27,17 @@ std::string ReadEdges(const Json& sprite, const char* key, int& l, int& b, int& 
   return {};
 }
 
+// A name in double quotes, built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about
+// `"\"" + std::string(...)`, whose insert at the front it cannot prove does not overlap.
+std::string Quoted(std::string_view name) {
+  std::string out;
+  out.reserve(name.size() + 2);
+  out += '"';
+  out += name;
+  out += '"';
+  return out;
+}
+
 assets::Result<Atlas*> Register(assets::Result<Atlas> parsed) {
   if (!parsed) return Error{parsed.error()};
   return &Atlas::Register(std::move(*parsed));
@@ -69,14 +80,14 @@ assets::Result<Atlas> ParseAtlas(std::string_view json, const std::string& origi
 }
 
 assets::Result<Atlas*> LoadAtlas(assets::Bundle& bundle, std::string_view assetName) {
-  std::string origin = "\"" + std::string(assetName) + "\" in bundle \"" + bundle.name() + "\"";
+  std::string origin = Quoted(assetName) + " in bundle " + Quoted(bundle.name());
   auto bytes = bundle.ReadBytes(assetName);
   if (!bytes) return Error{"atlas " + origin + ": " + bytes.error()};
   return Register(ParseAtlas(*bytes, origin));
 }
 
 assets::Result<Atlas*> LoadAtlas(const assets::Resources& resources, std::string_view path) {
-  std::string origin = "\"" + std::string(path) + "\" in Resources";
+  std::string origin = Quoted(path) + " in Resources";
   auto asset = resources.Load(path, assets::AssetKind::Text);
   if (!asset) return Error{"atlas " + origin + ": " + asset.error()};
   auto* text = dynamic_cast<const assets::TextAsset*>(asset->get());

@@ -10,6 +10,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/render/art.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scaled_images.h"
 #include "engine/testing/png.h"
 #include "engine/ui/font.h"
 #include "engine/ui/label.h"
@@ -265,6 +266,145 @@ TEST_F(RenderTest, SlicedSpriteOfOneColourShowsNoSeamsBetweenItsParts) {
     for (float y = -25; y <= 25; y += 0.5f) seams += !(At(img, c.x, c.y + y * c.scale) == white);
     EXPECT_EQ(seams, 0) << c.x << "," << c.y << " x" << c.scale;
   }
+}
+
+// Upright sprites (scaled, mirrored, moved) are drawn from copies scaled to their device size at
+// whole device pixels: no pixel is partly covered, and the picture is mirrored as asked. Turned
+// ones are resampled, their edges partly covering pixels.
+TEST_F(RenderTest, UprightSpritesLandOnWholePixelsAndTurnedOnesAreResampled) {
+  // Left half red, right half green.
+  std::string png = MakePng(8, 8, [](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_rectangle(cr, 4, 0, 4, 8);
+    cairo_fill(cr);
+  });
+  ui::Atlas atlas("Halves");
+  atlas.Add({"halves", 8, 8});
+  ui::Atlas::Register(atlas);
+  ASSERT_TRUE(Art::AddAtlas("Halves", png, {{"halves", {0, 0, 8, 8}}}));
+  ASSERT_TRUE(Art::AddAtlas("town", png, {{"halves", {0, 0, 8, 8}}}));
+  world::SpriteCollections::Add(world::ParseSpriteCollection(
+      R"({"name": "town", "orthoSize": 1, "targetHeight": 640, "sprites": [{"name": "halves", "width": 37, "height": 23}]})",
+      "town.json"));
+  Object* camObj = Object::Create("Map Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  camObj->AddComponent<world::MapCamera>()->orthographicSize = 1;  // 320 px a unit
+  Sprite* s = AddSprite("halves", {0, 0, 0}, 37, 23);
+  s->SetAtlas("Halves");
+  Object* o = Object::Create("Thing");
+  auto* ws = o->AddComponent<world::Sprite>();
+  ws->SetSprite(world::SpriteCollections::Find("town"), "halves");
+  world.StepFrames(1);
+
+  struct Frame {
+    int partial = 0;  // lit pixels dimmer than the picture: partly covered
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1, lit = 0;
+    Rgba leftmost;
+  };
+  auto look = [](const Image& img) {
+    Frame f;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        Rgba p = img.At(x, y);
+        if (p == kBlack) continue;
+        ++f.lit;
+        f.partial += p.r + p.g + p.b < 250;  // red, green and their blends sum to 255
+        if (x < f.x0) f.leftmost = p;
+        f.x0 = std::min(f.x0, x), f.y0 = std::min(f.y0, y), f.x1 = std::max(f.x1, x), f.y1 = std::max(f.y1, y);
+      }
+    return f;
+  };
+  struct Case {
+    bool world;
+    float x, y, scale, turn;
+    bool mirror;
+    bool whole;
+  };
+  const Case cases[] = {
+      {false, 0.3f, 0.4f, 1.37f, 0, false, true},
+      {false, -10.5f, 7.25f, 0.61f, 0, true, true},
+      {false, 0.25f, 0.75f, 2.5f, 30, false, false},
+      {true, 0.0011f, -0.0007f, 1.37f, 0, false, true},  // world units: 320 px each
+      {true, 0.1f, 0.05f, 0.61f, 0, true, true},
+      {true, 0, 0, 1.5f, 20, false, false},
+  };
+  for (const Case& c : cases) {
+    Transform& t = c.world ? o->transform() : s->object().transform();
+    t.SetLocalPosition({c.x, c.y, 0});
+    t.SetLocalScale({c.scale, c.scale, 1});
+    t.SetLocalEulerAngles({0, 0, c.turn});
+    s->object().SetActive(!c.world);
+    o->SetActive(c.world);
+    if (c.world) ws->SetFlipX(c.mirror);
+    else s->flip = c.mirror ? Sprite::Flip::Horizontally : Sprite::Flip::Nothing;
+    Frame f = look(DrawFrame());
+    std::string what = std::string(c.world ? "world" : "ui") + " at " + std::to_string(c.x) + "," + std::to_string(c.y) +
+                       " x" + std::to_string(c.scale) + " turned " + std::to_string(c.turn);
+    ASSERT_GT(f.lit, 0) << what;
+    if (!c.whole) {
+      EXPECT_GT(f.partial, 0) << what;
+      continue;
+    }
+    EXPECT_EQ(f.partial, 0) << what;
+    // A full rectangle of the scaled size (the edges rounded to pixels).
+    const int w = f.x1 - f.x0 + 1, h = f.y1 - f.y0 + 1;
+    EXPECT_EQ(f.lit, w * h) << what;
+    EXPECT_NEAR(w, 37 * c.scale, 1) << what;
+    EXPECT_NEAR(h, 23 * c.scale, 1) << what;
+    EXPECT_EQ(f.leftmost, (c.mirror ? Rgba{0, 255, 0, 255} : Rgba{255, 0, 0, 255})) << what;
+  }
+}
+
+// The scaled copies stay within their byte budget, evicting the least recently used, and are
+// dropped when the art's pixels change, so a changed atlas draws its new pixels.
+TEST_F(RenderTest, ScaledCopiesStayWithinTheirBudgetAndFollowChangedArt) {
+  ui::Atlas atlas("Flat");
+  atlas.Add({"white", 4, 4});
+  ui::Atlas::Register(atlas);
+  ASSERT_TRUE(Art::AddAtlas("Flat", FlatPng(4, 4, 1, 1, 1), {{"white", {0, 0, 4, 4}}}));
+  Sprite* s = AddSprite("white", {0, 0, 0}, 40, 40);
+  s->SetAtlas("Flat");
+  const std::size_t budget = 60 * 1024;
+  ScaledImages::SetBudget(budget);
+  int sizes = 0;
+  for (int side = 40; side <= 80; side += 4, ++sizes) {
+    s->SetDimensions(side, side);
+    Image img = DrawFrame();
+    EXPECT_LE(ScaledImages::bytes(), budget) << side;
+    EXPECT_EQ(Lit(img, -50, -50, 50, 50), side * side) << side;
+  }
+  EXPECT_GT(ScaledImages::count(), 0u);
+  EXPECT_LT(ScaledImages::count(), static_cast<std::size_t>(sizes));
+  // The most recently drawn size is still held: drawing it again adds nothing.
+  const std::size_t held = ScaledImages::count();
+  DrawFrame();
+  EXPECT_EQ(ScaledImages::count(), held);
+
+  // A copy larger than the whole budget is not kept; the sprite is drawn all the same.
+  ScaledImages::SetBudget(1000);
+  EXPECT_LE(ScaledImages::bytes(), 1000u);
+  s->SetDimensions(60, 60);
+  EXPECT_NEAR(Lit(DrawFrame(), -50, -50, 50, 50), 3600, 3600 * 0.03);
+  EXPECT_EQ(ScaledImages::count(), 0u);
+
+  // A sprite larger than the frame is never copied, however large the budget: it is drawn
+  // resampled.
+  ScaledImages::SetBudget(ScaledImages::kDefaultBudget);
+  s->SetDimensions(1200, 700);
+  Image big = DrawFrame();
+  EXPECT_EQ(ScaledImages::count(), 0u);
+  EXPECT_EQ(big.At(0, 0), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(big.At(big.width() - 1, big.height() - 1), (Rgba{255, 255, 255, 255}));
+
+  // New pixels for the same atlas: the old copies go and the new pixels are drawn.
+  s->SetDimensions(60, 60);
+  DrawFrame();
+  ASSERT_EQ(ScaledImages::count(), 1u);
+  ASSERT_TRUE(Art::AddAtlas("Flat", FlatPng(4, 4, 0, 1, 0), {{"white", {0, 0, 4, 4}}}));
+  EXPECT_EQ(At(DrawFrame(), 0, 0), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(ScaledImages::count(), 1u);
 }
 
 TEST_F(RenderTest, TintMultipliesPixelsAndGreyDropsColour) {
