@@ -10,20 +10,21 @@
 // by its cell, the ripeness check of a growing crop) among 1,000 fields next to the same step
 // among 10 fields; x_anchor is the first divided by the second.
 //
-// Measured 2026-12-27 (Release -O2, GCC 12, 15-core VM at load 12-29 from other builds), 3 runs,
-// median [range]:
-//   FarmFrame: crops 0.276 ms [0.274, 0.278], empty 0.086 ms [0.086, 0.088], ripe 0.329 ms
-//              [0.328, 0.366]; x_anchor 3.21 [3.10, 3.25] (goal 1.2 missed), x_ripe 0.83
-//              [0.76, 0.84] (the ripe crops in view breathe: one scale tween each); art_changes 0.
-//   FarmScissors: 1,000 fields 1.35 us [1.32, 1.37], 10 fields 0.17 us [0.16, 0.17]; x_anchor
-//              8.1 [7.7, 8.4] (the field and crop under the finger are found by walking the
+// Measured 2026-12-27 (Release -O2, GCC 12, 15-core VM at load 20-21 from other builds), 3 runs,
+// median [range], with the engine's update walk skipping components without a per-frame hook:
+//   FarmFrame: crops 0.079 ms [0.051, 0.081], empty 0.032 ms [0.027, 0.032], ripe 0.137 ms
+//              [0.134, 0.151]; x_anchor 2.45 [1.85, 2.55] (goal 1.2 missed), x_ripe 0.52
+//              [0.38, 0.60] (the ripe crops in view breathe: one scale tween each); art_changes 0.
+//   FarmScissors: 1,000 fields 2.25 us [2.24, 2.31], 10 fields 0.29 us [0.25, 0.29]; x_anchor
+//              7.9 [7.8, 9.0] (the field and crop under the finger are found by walking the
 //              town's records of that kind).
-// The whole difference to the empty town is the engine's frame walk: every crop is a map thing
-// of 5 objects (its stage children) and 3 components (controller, sprite renderer, mixed
-// sprite), each called every frame whether it does anything or not, so 1,000 crops double the
-// town's components. The growing crops' own per-frame work is none (their timers tick on the
-// shared scheduler; a growing crop costs less than a ripe one); the goal needs the frame loop
-// to skip components that have no per-frame hook.
+// The frame walk no longer calls the crops' components. What is left of the difference is the
+// map camera's visibility pass (three quarters of the measured frames' samples under perf): each
+// frame it recomputes the bounds of every active renderer and tests it against the view, and a
+// crop adds its own sprite renderer to its field's, so 1,000 crops double the renderers tested.
+// The crops' own per-frame work is their one-second timers on the shared scheduler (under a
+// tenth of the frame). The goal needs the visibility pass to keep the result of renderers that
+// did not move while the camera stood still.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -212,7 +212,8 @@ bool ConstructionManager::IsReachConstructUpperLimit(int defId) {
 
 int ConstructionManager::CanDragAndDrop(int defId) {
   if (IsUnlock(defId) != 0) return ConstructionCanntDragCode::LevelLock;
-  if (IsReachConstructUpperLimit(defId)) return ConstructionCanntDragCode::UpperLimit;
+  // Seeds have no ownership limit: what bounds them is an empty field to sow.
+  if (defId / 1000000 != 40 && IsReachConstructUpperLimit(defId)) return ConstructionCanntDragCode::UpperLimit;
   if (isEventLimit(defId)) return ConstructionCanntDragCode::EventLimit;
   const ItemInfo* info = ItemProxy::Automatic().GetItemInfo(defId);
   if (info && info->itemDef && info->itemDef->isCollection) {

@@ -6,6 +6,7 @@
 #include "engine/core/notice.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/construction_manager.h"
+#include "src/buildings/thing_factory_run.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_gameConfig.h"
@@ -31,6 +32,14 @@ int UserId() { return AppData::USER_ID; }
 int Diamonds() {
   const auto& pay = UserDataManager::Instance().userPayment;
   return pay ? pay->money : 0;
+}
+// A harvest's gain flies from the thing's cell to its depot, like every other gain, so the
+// main screen's depot pop-up shows it (without a map camera it starts at the touch).
+EntityParam GainFrom(const Grid& cell) {
+  EntityParam param;
+  if (MapCtrller::I)
+    if (auto at = MapCtrller::I->CellScreenPoint(cell)) param.SpecifyPos(at->x, at->y, 0);
+  return param;
 }
 int FieldWidth(const ThingCtrller* c) {
   const auto* row = c && c->Item.buidlingInfo ? c->Item.buidlingInfo->buildingConfig : nullptr;
@@ -61,15 +70,23 @@ int CropYield(int seedId, int fieldId) {
   return static_cast<int>(std::trunc(static_cast<double>(crop->cropCount) * mult));
 }
 
-std::string TryPlant(int seedId, LandCtrller* field) {
-  if (!DataManager::Available()) return "not in the own town";
+namespace {
+// Whether the seed may be sown on the field: an unlocked empty field of the seed's land type.
+std::string SowFit(int seedId, LandCtrller* field) {
   if (!field || !field->Item.buidlingInfo) return "no field there";
-  const Grid start = field->Item.startGrid();
   if (field->state == ConstructionState::Lock) return "no_unlock";
   if (!field->IsHasFlower()) return "common_hint_cannotPlace";
   const auto crop = CropRow(seedId);
   if (!crop) return "no crop row for " + std::to_string(seedId);
   if (crop->type != field->LandType()) return "common_hint_cannotPlace";
+  return "";
+}
+}  // namespace
+
+std::string TryPlant(int seedId, LandCtrller* field) {
+  if (!DataManager::Available()) return "not in the own town";
+  if (std::string why = SowFit(seedId, field); !why.empty()) return why;
+  const Grid start = field->Item.startGrid();
   ItemProxy& items = ItemProxy::Instance();
   if (items.GetItemCount(seedId) < 1) return "not enough seeds";
   PlantInfo* plant = PlantProxy::Instance().AddPlant(start, seedId);
@@ -108,12 +125,11 @@ std::string HarvestCrop(FlowerCtrller* crop) {
   const int fieldId = land ? land->Item.itemDefId : 0;
   const int count = CropYield(p->ID(), fieldId);
   std::vector<EntityData> gain{EntityData(EntityBehaviourType::Gain, p->ID(), count)};
-  EntityParam param;
-  param.WithoutAnim();
+  const Grid start = p->startGrid();
+  EntityParam param = GainFrom(start);
   // A full depot refuses: the crop stays and nothing is reported.
   if (!EntityManager::Instance().Checks(gain, param)) return "storage full";
   EntityManager::Instance().Do(gain, param);
-  const Grid start = p->startGrid();
   const int exp = p->cropConfig() ? p->cropConfig()->exp : 0;
   SendFarmRequest(std::make_shared<PlantHarvestReq>(UserId(), start, FarmNow()),
                   [](const std::any&) { Report(kCollectFlower, 2); });
@@ -201,6 +217,24 @@ std::string SpeedUpCrop(FlowerCtrller* crop, FlowerCtrller** next) {
   if (!n) n = CheckQueueAroundFlower(subType, L);
   if (next) *next = n;
   return "";
+}
+
+std::string DropSeed(int seedId, const Grid& at) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map || !map->bInitedData) return "the town is not ready";
+  if (!DataManager::Available()) return "not in the own town";
+  if (MainType(seedId) != 40) return "not a seed";
+  LandCtrller* field = FieldCovering(at.x, at.y);
+  // Any misfit is the placement refusal the shop shows; the log keeps the exact reason.
+  if (const std::string why = SowFit(seedId, field); !why.empty()) {
+    engine::Log::Info("seed " + std::to_string(seedId) + " not sown at " + std::to_string(at.x) + "," +
+                      std::to_string(at.y) + ": " + why);
+    return "common_hint_cannotPlace";
+  }
+  // A seed none of which is held is bought at its store price first (the purchase says what is short).
+  if (ItemProxy::Instance().GetItemCount(seedId) < 1 && !ThingFactoryRun::ReduceOrBuyInstead(seedId))
+    return "not enough to buy " + std::to_string(seedId);
+  return TryPlant(seedId, field);
 }
 
 std::string DropFarmThing(int itemDefId, const Grid& at) {
@@ -311,11 +345,10 @@ std::string HarvestTree(TreeCtrller* c) {
   if (!row) return "no fruit tree row";
   EntityData fruit(t->tree.fruit, t->tree.fruitCount);
   std::vector<EntityData> gain{fruit};
-  EntityParam param;
-  param.WithoutAnim();
+  const Grid start = t->startGrid();
+  EntityParam param = GainFrom(start);
   if (!EntityManager::Instance().Checks(gain, param)) return "storage full";
   EntityManager::Instance().Do(gain, param);
-  const Grid start = t->startGrid();
   const int exp = row->exp * t->tree.fruitCount;
   TreeProxy::Instance().Harvest(start);
   if (exp > 0) UserDataManager::Instance().AddUserExp(exp, false, true, true);

@@ -40,6 +40,9 @@ int CropYield(int seedId, int fieldId);
 // taken (a tree none of which is owned is bought at its store price), the thing put on the map
 // and "plant.putSoil" or "tree.plant" sent.
 std::string DropFarmThing(int itemDefId, const Grid& at);
+// A seed from the shop dropped on a cell: the field covering the cell is sown when it fits (an
+// unlocked empty field of the seed's land type); a seed none of which is held is bought first.
+std::string DropSeed(int seedId, const Grid& at);
 
 std::string HarvestTree(TreeCtrller* tree);
 // The next growing tree (seed, seedling or between harvests) L cells away from a cell, right,

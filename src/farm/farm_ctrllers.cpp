@@ -430,6 +430,7 @@ void RegisterFarmCtrllers() {
   (void)factory;
   MapThingKinds::Droppers()[21] = [](int id, const Grid& at) { return Farm::DropFarmThing(id, at); };
   MapThingKinds::Droppers()[26] = [](int id, const Grid& at) { return Farm::DropFarmThing(id, at); };
+  MapThingKinds::Droppers()[40] = [](int id, const Grid& at) { return Farm::DropSeed(id, at); };
   // A tap by hand ends a chain of speed-ups.
   MapThingKinds::OnShortTap() = [] { PlantProxy::Instance().ClearQueue(); };
   MapThingKinds::StandOn() = [](BuildingInfo* record, std::function<void(engine::Object*)> done) {

@@ -237,6 +237,8 @@ TEST_F(DragCodes, LimitsByLevelAndTheFirstCodeThatApplies) {
       {12, kHigh, true, ConstructionCanntDragCode::UpperLimit},
       // No limits on the row: a limit of 0, always reached.
       {12, kHut, true, ConstructionCanntDragCode::UpperLimit},
+      // A seed has no building row, yet no limit keeps it in the shop: it needs an empty field.
+      {1, 40010001, true, ConstructionCanntDragCode::None},
   };
   for (const Expect& r : rows) {
     SetLevel(r.level);

@@ -170,6 +170,28 @@ TEST_F(Farming, TooFewDiamondsOpenTheStoreAndChangeNothing) {
   EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(6, 0))->plant.harvestTime, kT0 + 3000);
 }
 
+// Crop and fruit harvests raise the animated item notice the depot pop-up follows, as every
+// other gain does; a harvest the depot refuses raises none.
+TEST_F(Farming, HarvestsRaiseTheAnimatedItemNotice) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 10), Tree(kT0, 2)));
+  Clock(kT0 + 10);
+  std::vector<UserItemChangedData> seen;
+  Delegate<const UserItemChangedData&> ear([&seen](const UserItemChangedData& d) { seen.push_back(d); });
+  UserDataManager::Instance().OnItemChangedCallback.Add(ear);
+  ASSERT_EQ(Farm::HarvestCrop(FlowerAt(Grid(0, 0))), "");
+  ASSERT_EQ(Farm::HarvestTree(TreeAt(Grid(12, 0))), "");
+  UserDataManager::Instance().OnItemChangedCallback.Remove(ear);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].itemDefId, kDaisy);
+  EXPECT_EQ(seen[0].newCount - seen[0].oldCount, 3);
+  EXPECT_EQ(seen[1].itemDefId, kApple);
+  EXPECT_EQ(seen[1].newCount - seen[1].oldCount, 3);
+  for (const auto& d : seen) {
+    EXPECT_TRUE(d.animData.hasAnim) << d.itemDefId;
+    EXPECT_FALSE(d.animData.hideCount) << d.itemDefId;
+  }
+}
+
 TEST_F(Farming, AFieldFromStockIsPlacedWithItsRecordAndRequest) {
   std::string t = Town("", "");
   const std::string seeds = R"("40010001":{"1":)";
@@ -233,6 +255,62 @@ TEST_F(Farming, ARipeCropBreathesDeeperUnderThePointerAndTheFieldsShareOneLake) 
   EXPECT_TRUE(LandCtrller::waterAudio()->loop);
   EXPECT_TRUE(LandCtrller::waterAudio()->isPlaying());
   EXPECT_EQ(LandCtrller::waterAudio()->clipName(), "Amb_Lake_loop");
+}
+
+}  // namespace
+}  // namespace farm_test
+
+namespace farm_test {
+namespace {
+
+// The town of the farming tests with daisy seeds sold for two coins.
+class SeedShop : public FarmTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    FarmTest::AddTables(b);
+    Module_item_storeConfig store;
+    store.itemDefId = kDaisy;
+    store.moneyType = "0741111000001";
+    store.priceBase = 2;
+    store.discount = 1.0;
+    store.level = 1;
+    b.Table(std::vector<Module_item_storeConfig>{store});
+  }
+};
+
+TEST_F(SeedShop, ASeedDroppedOnAFieldSowsItAndUnfitCellsAreRefused) {
+  Enter(Town(Crop(3, kDaisy, kT0 + 50), "", 1, 1));
+  // Sown already, a pond bed, bare land, a dry field for the lily: the placement refusal.
+  for (const Grid& g : {Grid(0, 2), Grid(10, 0), Grid(14, 4)})
+    EXPECT_EQ(map_->DropThing(kDaisy, g), "common_hint_cannotPlace") << GridText(g);
+  EXPECT_EQ(map_->DropThing(kLily, Grid(0, 0)), "common_hint_cannotPlace");
+  EXPECT_EQ(Count("plant.plant"), 0);
+  // Any cell of the field sows it; the held seed goes first.
+  EXPECT_EQ(map_->DropThing(kDaisy, Grid(1, 1)), "");
+  Settle();
+  ASSERT_NE(FlowerAt(Grid(0, 0)), nullptr);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 0);
+  EXPECT_EQ(Count("item.buy"), 0);
+  EXPECT_EQ(Count("plant.plant"), 1);
+  // None held: one is bought at the store price, then sown.
+  const auto coins = [] { return UserDataManager::Instance().user->token; };
+  const int before = coins();
+  EXPECT_EQ(map_->DropThing(kDaisy, Grid(2, 0)), "");
+  Settle();
+  ASSERT_NE(FlowerAt(Grid(2, 0)), nullptr);
+  EXPECT_EQ(coins(), before - 2);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 0);
+  ASSERT_EQ(Count("item.buy"), 1);
+  EXPECT_EQ(Count("plant.plant"), 2);
+  // The purchase goes out before the sowing that takes its seed.
+  const auto sent = Sent();
+  const auto buy = std::find_if(sent.begin(), sent.end(), [](const std::string& x) { return x.rfind("item.buy ", 0) == 0; });
+  EXPECT_TRUE(std::find_if(buy, sent.end(), [](const std::string& x) { return x.rfind("plant.plant ", 0) == 0; }) != sent.end());
+  // A seed the shop does not sell, none held: nothing is sown or bought.
+  EXPECT_EQ(map_->DropThing(kSlow, Grid(4, 0)), "not enough seeds");
+  EXPECT_EQ(FlowerAt(Grid(4, 0)), nullptr);
+  EXPECT_EQ(Count("item.buy"), 1);
+  EXPECT_EQ(Count("plant.plant"), 2);
 }
 
 }  // namespace
