@@ -40,6 +40,7 @@
 #include <memory>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
@@ -450,12 +451,19 @@ void FillOrderMembers(store::Transaction& tx, const GameContent& content, std::i
   payload["orderBoardReward"] = std::move(rewards);
   payload["orderBuildingFriendshipList"] = std::move(friendships);
   payload["orderTrainList"] = std::move(trains);
+  // Today's counts carry the time they were last written, or the start of the server day when
+  // none were written today, so two logins of one day answer the same entries.
+  const std::vector<store::InfoEntry> stored = store::LoadInfo(tx, player->userId);
   Json& info = payload["profileInfoList"];
-  for (std::int64_t type : {kServedTodayInfo, kResetsTodayInfo})
+  for (std::int64_t type : {kServedTodayInfo, kResetsTodayInfo}) {
+    std::int64_t time = ServerDay(*player, now) * 86400 - player->timezoneOffset;
+    for (const store::InfoEntry& e : stored)
+      if (e.infoType == type && ServerDay(*player, e.time) == ServerDay(*player, now)) time = e.time;
     info[std::to_string(type)] = Json{{"userId", userId},
                                       {"infoType", type},
                                       {"info", DayCounts(tx, *player, type, now).dump()},
-                                      {"time", now}};
+                                      {"time", time}};
+  }
 }
 
 void RegisterOrderApis(Api& api, const GameApiOptions& options) {

@@ -174,6 +174,23 @@ TEST_F(OrderApiTest, TheTeaHouseCountsItsDayAndRaisesTheFriendshipForItsRewards)
   EXPECT_EQ(Init()["profileInfoList"]["12"]["info"], "{}");
 }
 
+// Today's counts answer the same entries at every login of the day: the time they were written,
+// or the start of the day while nothing was.
+TEST_F(OrderApiTest, TodaysCountsAreTheSameAtEveryLoginOfTheDay) {
+  Json before = Init()["profileInfoList"];
+  EXPECT_EQ(before["12"]["time"], (Now() / 86400) * 86400);
+  Step(7);
+  EXPECT_EQ(Init()["profileInfoList"], before);
+  ASSERT_EQ(Code(Call("order.flush", Json::array({user, kSpecialBoard, 101, 1, Now()}))), 0);
+  ASSERT_EQ(Code(Deliver(101, kSpecialBoard)), 0);
+  const std::int64_t served = Now();
+  Step(7);
+  Json after = Init()["profileInfoList"];
+  EXPECT_EQ(after["12"]["info"], "{\"101\":1}");
+  EXPECT_EQ(after["12"]["time"], served);
+  EXPECT_EQ(after["113"], before["113"]);
+}
+
 TEST_F(OrderApiTest, TheDailyLimitStopsDeliveriesUntilAPaidReset) {
   Init();
   ASSERT_EQ(Code(Call("order.flush", Json::array({user, kSpecialBoard, 101, 1, Now()}))), 0);

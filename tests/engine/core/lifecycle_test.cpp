@@ -492,6 +492,7 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryActivationAndMove) {
     check(step.what);
   }
   flip->check = nullptr;
+  flip->other = nullptr;  // the other root may go first when the world is torn down
 }
 
 TEST_F(LifecycleTest, ScenesSwapAtEndOfFrameAndKeepPersistentRoots) {
