@@ -890,6 +890,7 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
     return;
   }
   if (auto& tap = MapThingKinds::OnShortTap()) tap();
+  if (walkerTap && walkerTap(cell)) return;
   ThingOnMap* e = ThingAt(cell.x, cell.y);
   if (!e)
     for (ThingOnMap* t : All())

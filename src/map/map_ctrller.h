@@ -245,6 +245,9 @@ class MapCtrller : public engine::Component {
   std::string Dump(std::optional<std::array<int, 4>> rect = std::nullopt);
   // Lines other rooms add to `map` for the rectangle x0, y0, x1, y1 (walking shoppers).
   static inline std::function<std::string(int, int, int, int)> dumpExtra;
+  // Asked first on a short tap at a cell: figures walking the map that are not map things (the
+  // shoppers) take it when one stands there; true when taken.
+  static inline std::function<bool(const Grid&)> walkerTap;
   // Told after the selected thing was turned: its start cell, layer and new orientation.
   static inline std::function<void(const Grid&, int, int)> thingTurned;
   std::string CellLine(int x, int y);

@@ -94,6 +94,16 @@ void InstallFlowerShop() {
     return !NPCManager2::Exists() || NPCManager2::Instance()->IsAreaGridAvaliable(s, e);
   };
   MapCtrller::dumpExtra = ShopMapLines;
+  // A tap on a walking shopper's cell pauses that shopper (the first one there in town order).
+  MapCtrller::walkerTap = [](const Grid& cell) {
+    if (!NPCManager2::Exists()) return false;
+    for (NPCCtrller2* npc : NPCManager2::Instance()->InTown())
+      if (npc && npc->canClick && npc->currentGrid().x == cell.x && npc->currentGrid().y == cell.y) {
+        npc->OnTap();
+        return true;
+      }
+    return false;
+  };
   MapCtrller::thingTurned = [](const Grid& start, int layer, int orient) {
     if (FlowerShopCtrller* shop = FlowerShopOnMap()) shop->UpdateDecroOrient(start, layer, orient);
   };

@@ -2,6 +2,7 @@
 
 #include "engine/assets/template.h"
 #include "engine/core/time.h"
+#include "engine/world/touch_camera.h"
 #include "src/config/rows/Bm_building_flowershelfConfig.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Bm_game_npcConfig.h"
@@ -332,6 +333,34 @@ TEST_F(AnimatedShopperTest, ATapPausesAWalkForOnePauseAnimation) {
   npc->canClick = false;
   npc->OnTap();
   EXPECT_FALSE(npc->isWalkingPause());
+}
+
+TEST_F(AnimatedShopperTest, AMapTapOnAShoppersCellReachesTheShopper) {
+  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  ASSERT_NE(npc, nullptr);
+  world_.StepFrames(3);
+  ASSERT_EQ(npc->animStateType, NPCAnimStateType::Walk);
+  // The walk stands still on a stopped game clock while the finger presses and lifts.
+  engine::Time::SetTimeScale(0);
+  struct Restore {
+    ~Restore() { engine::Time::SetTimeScale(1); }
+  } restore;
+  auto tap = [this](const Grid& cell) {
+    map_->LookAt(cell);
+    world_.StepFrames(1);
+    const std::optional<engine::Vec2> at = map_->CellScreenPoint(cell);
+    ASSERT_TRUE(at.has_value());
+    map_->touch()->FingerDown(3, *at);
+    world_.StepFrames(1);
+    map_->touch()->FingerUp(3, *at);
+    world_.StepFrames(1);
+  };
+  // Beside the shopper the tap is the land's; on its cell the shopper pauses.
+  const Grid cell = npc->currentGrid();
+  tap(Grid(cell.x - 3, cell.y - 3));
+  EXPECT_FALSE(npc->isWalkingPause());
+  tap(npc->currentGrid());
+  EXPECT_TRUE(npc->isWalkingPause());
 }
 
 }  // namespace
