@@ -17,6 +17,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "src/ui/ui_components.h"
+#include "src/ui/window/ui_assets.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace shop_test {
@@ -220,6 +221,31 @@ TEST_F(ShopperTest, ShoppersComeOnRealTimeAndSoonerWhileSalesWait) {
   // Sales waiting for more shoppers than are free call the next shopper sooner.
   for (int i = 0; i < 4; ++i) Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
   EXPECT_NEAR(director_->nextCreateTime() - engine::Time::realtimeSinceStartup(), 1.5, 0.05);
+}
+
+TEST_F(ShopperTest, TheLoginPreloadLoadsTheShopperTemplatesBeforeItGoesOn) {
+  director_->templateLookup = nullptr;
+  for (bool loads : {true, false}) {
+    SCOPED_TRACE(loads);
+    NPCManager2::Instance()->StorePrefab(1, nullptr);
+    std::vector<std::string> asked;
+    std::function<void(UITemplateResult)> pending;
+    UIAssets::SetLoader([&](const std::string& path, std::function<void(UITemplateResult)> done) {
+      asked.push_back(path);
+      pending = std::move(done);
+    });
+    int done = 0;
+    director_->LoadAllNPCPrefabAsync([&done] { ++done; });
+    // The load completes on a later frame: the preload waits for it.
+    EXPECT_EQ(asked, std::vector<std::string>{"Thing/npc_shopper_1.prefab" + UIAssets::BundleExt()});
+    EXPECT_EQ(done, 0);
+    ASSERT_TRUE(pending);
+    if (loads) pending(shopper_);
+    else pending(engine::assets::Error{"missing"});
+    EXPECT_EQ(done, 1);
+    // A template that did not load is asked for again when a shopper of it is needed.
+    EXPECT_EQ(director_->HasPrefab(1), loads);
+  }
 }
 
 TEST_F(ShopperTest, AtMostTwoTalkAndIndexesWrap) {
