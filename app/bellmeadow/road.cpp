@@ -15,6 +15,7 @@
 #include "src/production/production_handlers.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
+#include "src/shop/shoppers/npc_manager2.h"
 #include "src/app/game_main.h"
 #include "src/config/app_data.h"
 #include "src/core/feature_events.h"
@@ -143,6 +144,7 @@ void InstallRoad() {
   InstallFlowerShop();
   InstallFarm();
   LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
+  LoginFlow::hooks().loadShoppers = [](LoginFlow::Done done) { NPCManager2::Instance()->LoadAllNPCPrefabAsync(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();
   RIDIRHelp::hooks().saveLog = [](const std::string& act, const std::string& tid, const std::string& item,
                                   const std::string& value) { StatisticsSaveLogReq::Send(act, tid, item, value); };

@@ -288,7 +288,27 @@ void ConstructionManager::Put(const PutItem& item, bool alreadyInMap, bool sortD
 
 void ConstructionManager::BuildInstanceCallback(const PutItem& item, engine::Object* object) {
   if (!object || !item.buidlingInfo) return;
-  if (auto* c = object->GetComponent<ConstructionCtrller2>()) Keep(c);
+  auto* c = object->GetComponent<ConstructionCtrller2>();
+  if (!c) return;
+  Keep(c);
+  if (FlowerShopCells::Get().Present() && (item.subtype() == 2001 || item.subtype() == 2302))
+    AutoSetWallDecorationOrient(*c, item.startGrid());
+}
+
+void ConstructionManager::AutoSetWallDecorationOrient(ThingCtrller& thing, const Grid& cell) {
+  const FlowerShopCells& shop = FlowerShopCells::Get();
+  auto on = [&cell](const std::vector<Grid>& walls) {
+    return std::any_of(walls.begin(), walls.end(), [&cell](const Grid& w) { return SameCell(w, cell); });
+  };
+  int orient = 0;
+  if (thing.Item.orient() != 3 && on(shop.LeftWalls())) orient = 3;
+  else if (thing.Item.orient() != 1 && on(shop.RightWalls())) orient = 1;
+  if (!orient) return;
+  // SetOrient marks the item, so its next release sends the turn to the server.
+  thing.OnSetOrient(orient);
+  thing.Item.SetOrient(orient);
+  if (MapCtrller* map = MapCtrller::I)
+    if (ThingOnMap* e = map->EntryOf(&thing)) e->UpdateItem(thing.Item);
 }
 
 void ConstructionManager::Keep(ConstructionCtrller2* c) {

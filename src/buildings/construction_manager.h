@@ -41,6 +41,9 @@ class ConstructionManager {
   // Keeps the controller of an object the map delivered for item (also one it held back until
   // the camera came near) by the item's start cell and layer.
   void BuildInstanceCallback(const PutItem& item, engine::Object* object);
+  // A wall or wall decoration put in the flower shop faces its wall: West on a left-wall cell,
+  // East on a right-wall cell; elsewhere, or already facing it, nothing changes.
+  static void AutoSetWallDecorationOrient(ThingCtrller& thing, const Grid& cell);
   // An upgraded building: the controller standing at oldItem's cells takes newItem (the next
   // definition, same cells), is kept under newItem's start cell, re-fills its views and enters
   // the new level's state. Nothing without a controller there.

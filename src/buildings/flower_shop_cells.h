@@ -12,6 +12,8 @@
 struct FlowerShopCells {
   std::function<bool()> present;
   std::function<std::vector<Grid>()> wallGrids, doorGrids, openGrids;
+  // The wall cells per side: the left wall runs along the pivot's row, the right along its column.
+  std::function<std::vector<Grid>()> leftWallGrids, rightWallGrids;
   std::function<std::optional<Grid>()> pivot;
   // -1 none, 0 the pivot, 1 a wall, 2 a door, 3 a cell shoppers cannot walk, 4 the cell before a door.
   std::function<int(const Grid& start, const Grid& end)> overlapsWallAreas;
@@ -21,6 +23,8 @@ struct FlowerShopCells {
   bool Present() const { return present && present(); }
   std::vector<Grid> Walls() const { return Present() && wallGrids ? wallGrids() : std::vector<Grid>{}; }
   std::vector<Grid> Doors() const { return Present() && doorGrids ? doorGrids() : std::vector<Grid>{}; }
+  std::vector<Grid> LeftWalls() const { return Present() && leftWallGrids ? leftWallGrids() : std::vector<Grid>{}; }
+  std::vector<Grid> RightWalls() const { return Present() && rightWallGrids ? rightWallGrids() : std::vector<Grid>{}; }
   std::vector<Grid> Open() const { return Present() && openGrids ? openGrids() : std::vector<Grid>{}; }
   std::optional<Grid> Pivot() const { return Present() && pivot ? pivot() : std::nullopt; }
   int OverlapsWallAreas(const Grid& s, const Grid& e) const {

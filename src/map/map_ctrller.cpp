@@ -890,7 +890,14 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
     return;
   }
   if (auto& tap = MapThingKinds::OnShortTap()) tap();
+  if (walkerTap && walkerTap(cell)) return;
   ThingOnMap* e = ThingAt(cell.x, cell.y);
+  if (!e)
+    for (ThingOnMap* t : All())
+      if (t->ctrl && t->ctrl->TakesTapAt(cell)) {
+        e = t;
+        break;
+      }
   const bool toolboxOpen = isToolboxOpen && isToolboxOpen();
   if (e && !toolboxOpen) {
     Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start));
@@ -1009,6 +1016,7 @@ bool MapCtrller::RotateSelection(std::string* why) {
   s->OnSetOrient(o);
   if (ThingOnMap* e = EntryOf(s)) e->UpdateItem(s->Item);
   if (s->UseNewDepth()) depth.SortStaticThings();
+  if (thingTurned) thingTurned(s->Item.startGrid(), s->Item.layer(), o);
   return true;
 }
 

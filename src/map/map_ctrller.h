@@ -85,6 +85,9 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual void OnPositionChanged(const Grid& origin) { (void)origin; }
   // A tap on the thing; says what it did ("" when nothing).
   virtual std::string OnClicked() { return {}; }
+  // Whether a tap at a cell where no other thing stands is this thing's, for things the map's
+  // cell lookup leaves out (the flower shop, whose bounds hold the things inside it).
+  virtual bool TakesTapAt(const Grid& cell) const { (void)cell; return false; }
   // What the thing shows beyond its state (view, bubble, panels), appended to `cell` lines.
   virtual std::string ViewNote() const { return {}; }
   // One step of a running countdown (the thing updater calls it once per frame).
@@ -242,6 +245,11 @@ class MapCtrller : public engine::Component {
   std::string Dump(std::optional<std::array<int, 4>> rect = std::nullopt);
   // Lines other rooms add to `map` for the rectangle x0, y0, x1, y1 (walking shoppers).
   static inline std::function<std::string(int, int, int, int)> dumpExtra;
+  // Asked first on a short tap at a cell: figures walking the map that are not map things (the
+  // shoppers) take it when one stands there; true when taken.
+  static inline std::function<bool(const Grid&)> walkerTap;
+  // Told after the selected thing was turned: its start cell, layer and new orientation.
+  static inline std::function<void(const Grid&, int, int)> thingTurned;
   std::string CellLine(int x, int y);
   // Developer flags on the flower shop's cells: shown only while bShowFlag is set, one marker
   // per given cell ("flag0", "flag1", ... under the map controller, kept for reuse).

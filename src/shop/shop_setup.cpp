@@ -84,6 +84,8 @@ void InstallFlowerShop() {
     return shop && shop->pivotSet;
   };
   cells.wallGrids = [] { return FlowerShopOnMap()->wallGrids; };
+  cells.leftWallGrids = [] { return FlowerShopOnMap()->leftWallGrids; };
+  cells.rightWallGrids = [] { return FlowerShopOnMap()->rightWallGrids; };
   cells.doorGrids = [] { return FlowerShopOnMap()->doorGrids; };
   cells.openGrids = [] { return FlowerShopOnMap()->GetOpenGrides(); };
   cells.pivot = [] { return std::optional<Grid>(FlowerShopOnMap()->Pivot); };
@@ -92,6 +94,19 @@ void InstallFlowerShop() {
     return !NPCManager2::Exists() || NPCManager2::Instance()->IsAreaGridAvaliable(s, e);
   };
   MapCtrller::dumpExtra = ShopMapLines;
+  // A tap on a walking shopper's cell pauses that shopper (the first one there in town order).
+  MapCtrller::walkerTap = [](const Grid& cell) {
+    if (!NPCManager2::Exists()) return false;
+    for (NPCCtrller2* npc : NPCManager2::Instance()->InTown())
+      if (npc && npc->canClick && npc->currentGrid().x == cell.x && npc->currentGrid().y == cell.y) {
+        npc->OnTap();
+        return true;
+      }
+    return false;
+  };
+  MapCtrller::thingTurned = [](const Grid& start, int layer, int orient) {
+    if (FlowerShopCtrller* shop = FlowerShopOnMap()) shop->UpdateDecroOrient(start, layer, orient);
+  };
   // The templates of the shop, its stands, register and doors are plain (other rooms' tests build
   // them); their controllers come here.
   static const bool factory = [] {

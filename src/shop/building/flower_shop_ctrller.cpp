@@ -6,16 +6,21 @@
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
 #include "engine/core/time.h"
+#include "engine/world/camera_focus.h"
+#include "engine/world/map_camera.h"
 #include "engine/world/mixed_sprite.h"
 #include "src/buildings/building_info.h"
 #include "src/config/config_manager.h"
+#include "src/config/rows/Bm_buildingConfig.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Bm_ground_areaConfig.h"
 #include "src/config/rows/Bm_ground_blockConfig.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/data/item_ids.h"
+#include "src/data/data_manager.h"
 #include "src/map/block_proxy.h"
+#include "src/map/map_feedback.h"
 #include "src/map/map_geometry.h"
 #include "src/shop/shoppers/npc_manager2.h"
 
@@ -221,6 +226,7 @@ void FlowerShopCtrller::PutOne(bool open, bool rebuild, const std::array<std::st
   piece->GetComponent<FlowerShopDeco>()->SetSprites(open, type, names, orients);
   CacheInfo c;
   c.wallType = type, c.Start = cell, c.DefIds = defIds, c.orients = orients, c.Open = open, c.Deco = piece;
+  c.UpdateGrids();
   things[key] = c;
 }
 
@@ -309,6 +315,50 @@ void FlowerShopCtrller::ManipulateIndoorBuildingsInShop(bool active, int defId) 
   // Pieces show wall and floor items only; the indoor things are map things of their own.
   (void)active;
   (void)defId;
+}
+
+void FlowerShopCtrller::CacheInfo::UpdateGrids() {
+  grids.clear();
+  for (std::size_t i = 0; i < DefIds.size(); ++i) {
+    const int id = DefIds[i], sub = id / 10000;
+    if (id == -1 || sub == 2002 || sub == 2304) continue;
+    const auto* row = Bellmeadow::Config::ConfigManager::Instance()->Find<Bellmeadow::Config::Bm_buildingConfig>(
+        [id](const auto& r) { return r.buildingDefId == id; });
+    if (!row || row->areas.size() < 2) continue;
+    int a = row->areas[0], b = row->areas[1];
+    if (orients[i] == 1) std::swap(a, b);
+    for (int u = 0; u < a; ++u)
+      for (int v = 0; v < b; ++v) {
+        const Grid g(Start.x + u, Start.y + v);
+        if (std::none_of(grids.begin(), grids.end(), [&g](const Grid& o) { return o.x == g.x && o.y == g.y; }))
+          grids.push_back(g);
+      }
+  }
+}
+
+void FlowerShopCtrller::UpdateDecroOrient(const Grid& cell, int layer, int orient) {
+  auto it = things.find(Key(cell));
+  if (it == things.end() || layer < 1 || layer > 3) return;
+  it->second.orients[static_cast<std::size_t>(layer - 1)] = orient;
+  it->second.UpdateGrids();
+}
+
+bool FlowerShopCtrller::TakesTapAt(const Grid& cell) const {
+  return pivotSet && cell.x <= Pivot.x && cell.y <= Pivot.y && Pivot.x - cell.x < MySizeX && Pivot.y - cell.y < MySizeY;
+}
+
+std::string FlowerShopCtrller::OnClicked() {
+  if (!isOpen) {
+    if (DataManager::Available()) MapFeedback::Toast("extensions_unlockLevel", "3");
+    return "unlocks at level 3";
+  }
+  if (MapCtrller* map = MapCtrller::I)
+    if (engine::world::MapCamera* cam = map->camera())
+      if (auto* f = cam->GetComponent<engine::world::CameraFocus>()) {
+        f->FocusCameraOnTransform(engine::world::CameraFocus::MoveMode::Sin, &object().transform());
+        return "camera to the shop";
+      }
+  return {};
 }
 
 void FlowerShopCtrller::RefreshState() {

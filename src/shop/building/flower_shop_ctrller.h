@@ -53,6 +53,10 @@ class FlowerShopCtrller : public ThingCtrller {
     std::array<int, 3> orients{-1, -1, -1};
     bool Open = false;
     engine::Ref<engine::Object> Deco;
+    // The cells covered by the record's wall-layer items (their footprints, turned by their
+    // orientation); floors and carpets cover none.
+    std::vector<Grid> grids;
+    void UpdateGrids();
   };
 
   Grid Pivot{-1, -1};
@@ -122,6 +126,15 @@ class FlowerShopCtrller : public ThingCtrller {
   std::vector<std::string> tempOrder;
   // The item ids shown in a cell's three slots (-1 none).
   std::array<int, 3> DefIdsAt(const Grid& cell) const;
+
+  // A wall-position item at a cell was turned: its record keeps the slot's orientation and its
+  // covered cells. Nothing for a layer outside 1..3 or a cell without record.
+  void UpdateDecroOrient(const Grid& cell, int layer, int orient);
+  // The shop's land takes the taps no thing inside it takes.
+  bool TakesTapAt(const Grid& cell) const override;
+  // A tap: while no shop land is unlocked, the toast that it unlocks at level 3; otherwise the
+  // camera glides to the shop.
+  std::string OnClicked() override;
 
   void RefreshState() override;
   void OnEnable() override;

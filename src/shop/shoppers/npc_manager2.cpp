@@ -205,6 +205,41 @@ NPCCtrller2* NPCManager2::RunNPC(int npcId, std::optional<Grid> start, bool invo
   return npc;
 }
 
+namespace {
+// The next row's load; the rows are (npc id, resource name) in table order.
+void LoadPrefabsFrom(engine::Ref<NPCManager2> self, std::shared_ptr<const std::vector<std::pair<int, std::string>>> rows,
+                     std::size_t i, std::function<void()> done) {
+  NPCManager2* m = self.get();
+  if (!m || i >= rows->size()) {
+    if (done) done();
+    return;
+  }
+  const auto& [id, res] = (*rows)[i];
+  auto next = [self, rows, i, done](int npcId, engine::assets::TemplatePtr t) {
+    if (NPCManager2* mm = self.get(); mm && t) mm->StorePrefab(npcId, std::move(t));
+    LoadPrefabsFrom(self, rows, i + 1, done);
+  };
+  if (!PlainName(res)) {
+    engine::Log::Warning("shopper resource \"" + res + "\" refused: not a plain name");
+    next(id, nullptr);
+  } else if (m->templateLookup) {
+    next(id, m->templateLookup(res));
+  } else {
+    const int npcId = id;
+    UIAssets::Load("Thing/" + res + ".prefab" + UIAssets::BundleExt(), [next, npcId](UITemplateResult r) {
+      next(npcId, r && *r ? *r : nullptr);
+    });
+  }
+}
+}  // namespace
+
+void NPCManager2::LoadAllNPCPrefabAsync(std::function<void()> done) {
+  auto rows = std::make_shared<std::vector<std::pair<int, std::string>>>();
+  if (auto table = ConfigManager::Instance()->FindTable<Bm_game_npcConfig>())
+    for (const auto& r : *table) rows->emplace_back(r.npcId, r.resouce.empty() ? std::to_string(r.npcId) : r.resouce);
+  LoadPrefabsFrom(engine::Ref<NPCManager2>(this), rows, 0, std::move(done));
+}
+
 NPCCtrller2* NPCManager2::GetValidNPC(int npcId) {
   NPCCtrller2* npc = nullptr;
   auto& park = parked_[npcId];

@@ -58,6 +58,15 @@ class NPCManager2 : public SingleInstance<NPCManager2> {
 
   void Init();
   void Clear();
+  // Loads the template of every shopper row, in table order and one after the other (a load may
+  // complete on a later frame), then calls done once. A row whose template does not load is
+  // loaded again when a shopper of it is first needed.
+  void LoadAllNPCPrefabAsync(std::function<void()> done);
+  void StorePrefab(int npcId, engine::assets::TemplatePtr t) { m_DicNPCPrefab[npcId] = std::move(t); }
+  bool HasPrefab(int npcId) const {
+    auto it = m_DicNPCPrefab.find(npcId);
+    return it != m_DicNPCPrefab.end() && it->second;
+  }
   bool inited() const { return m_IsInited; }
   void Update() override;
   void OnDestroy() override;

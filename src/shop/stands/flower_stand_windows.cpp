@@ -1,6 +1,8 @@
 #include "src/shop/stands/flower_stand_windows.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/log.h"
@@ -130,6 +132,24 @@ void FlowerStandSellUI::InitPanel() {
       const int id = tab;
       OnClick(this, b, [id](FlowerStandSellUI* w) { w->SelectTab(id); });
     }
+    // The sub tabs under the flower tab; a tab shows only while its list can hold rows.
+    engine::Object* subTabs = engine::Object::Create("SubTabs", bkgnd);
+    subTabs->SetLayer(5);
+    subTabs->transform().SetLocalPosition({-220, 70, 0});
+    const std::tuple<int, const char*, const char*> kSubTabs[] = {
+        {FlowerDepotTab, "shop_tag_flower", "SellFlower_Tab_Flower"},
+        {GoodsDepotTab, "flowershop_ted_icon_2", ""},
+        {WrappingTab, "shop_tag_packing", "SellFlower_Tab_Package"}};
+    x = 0;
+    for (const auto& [tab, sprite, text] : kSubTabs) {
+      engine::Object* b = MakeButton(subTabs, "Tab_" + std::to_string(tab), x, 0, 100, 30);
+      x += 110;
+      b->GetComponent<engine::ui::Sprite>()->SetSpriteName(sprite);
+      b->GetComponent<FSItemDo>()->itemDefId = tab;
+      if (*text) SetLabelText(b, "Label", T(text));
+      const int id = tab;
+      OnClick(this, b, [id](FlowerStandSellUI* w) { w->SelectTab(id); });
+    }
     engine::Object* title = engine::Object::Create("GoodsTitle", bkgnd);
     title->SetLayer(5);
     title->transform().SetLocalPosition({0, 110, 0});
@@ -138,8 +158,34 @@ void FlowerStandSellUI::InitPanel() {
 }
 
 void FlowerStandSellUI::SelectTab(int tab) {
-  m_Tab = tab;
+  switch (tab) {
+    case FlowerTab: m_Tab = FlowerTab, m_SubTab = 0; break;
+    case GoodsTab:
+    case GoodsDepotTab: m_Tab = GoodsTab, m_SubTab = 0; break;
+    case FlowerDepotTab:
+    case WrappingTab: m_Tab = FlowerTab, m_SubTab = tab; break;
+    default: return;
+  }
   Refresh();
+}
+
+void FlowerStandSellUI::Locating(int itemID) {
+  const ItemInfo* info = ItemProxy::Instance().GetItemInfo(itemID);
+  const int sub = itemID / 10000;
+  std::string row;
+  if (Offer(itemID) && (sub == FlowerStandProxy::WrappingSubType || sub == FlowerStandProxy::GiftSubType)) {
+    SelectTab(WrappingTab);
+    row = (sub == FlowerStandProxy::WrappingSubType ? "Bkgnd/Wrappings/Wrap_" : "Bkgnd/Gifts/Gift_") + std::to_string(itemID);
+  } else if (info && info->itemDef && (info->itemDef->warehouseId == 2402 || info->itemDef->warehouseId == 2401)) {
+    SelectTab(info->itemDef->warehouseId == 2402 ? FlowerTab : GoodsTab);
+    row = "Bkgnd/Goods/Item_" + std::to_string(itemID);
+  } else {
+    return;
+  }
+  if (!object().Find(row)) return;
+  if (sub == FlowerStandProxy::WrappingSubType) SelectWrapping(itemID);
+  else if (sub == FlowerStandProxy::GiftSubType) ToggleGift(itemID);
+  else SelectGoods(itemID);
 }
 
 void FlowerStandSellUI::OnOpen(const Values& args) {
@@ -153,6 +199,7 @@ void FlowerStandSellUI::OnOpen(const Values& args) {
   count = 0;
   waiting = false;
   m_Tab = FlowerTab;
+  m_SubTab = 0;
   Refresh();
 }
 
@@ -177,10 +224,38 @@ void FlowerStandSellUI::Refresh() {
   for (int tab : {FlowerTab, GoodsTab})
     if (engine::Object* t = object().Find("Bkgnd/Tabs/Tab_" + std::to_string(tab)))
       if (auto* d = t->GetComponent<FSItemDo>()) d->itemDefId = tab, d->selected = tab == m_Tab;
+  // Which sub tabs have rows: the flower and goods depots' sellable stock; wrappings always (the
+  // default one is there).
+  bool hasFlowers = false, hasProducts = false;
+  if (auto rows = ConfigManager::Instance()->FindTable<Bm_item_flowersellConfig>())
+    for (const auto& r : *rows) {
+      const ItemInfo* info = ItemProxy::Instance().GetItemInfo(r.goodsId);
+      if (ItemProxy::Instance().GetItemCount(r.goodsId) <= 0 || !info || !info->itemDef) continue;
+      hasFlowers = hasFlowers || info->itemDef->warehouseId == 2402;
+      hasProducts = hasProducts || info->itemDef->warehouseId == 2401;
+    }
+  SetPathActive(&object(), "Bkgnd/SubTabs", m_Tab == FlowerTab);
+  for (const auto& [tab, shown] : {std::pair{FlowerDepotTab, hasFlowers}, std::pair{GoodsDepotTab, hasProducts},
+                                   std::pair{WrappingTab, true}}) {
+    const std::string path = "Bkgnd/SubTabs/Tab_" + std::to_string(tab);
+    SetPathActive(&object(), path, shown);
+    if (engine::Object* t = object().Find(path))
+      if (auto* d = t->GetComponent<FSItemDo>()) d->selected = tab == m_SubTab;
+  }
+  // The flower sub tab hides the wrappings and gifts, the wrapping sub tab the goods and shows
+  // the wrappings and gifts without a flower chosen.
+  const bool listGoods = m_SubTab != WrappingTab;
+  const bool listWrappings = m_Tab == FlowerTab && m_SubTab != FlowerDepotTab &&
+                             (m_SubTab == WrappingTab || IsFlower(m_SelectedGoods));
+  SetPathActive(&object(), "Bkgnd/Goods", listGoods);
+  SetPathActive(&object(), "Bkgnd/GoodsTitle", listGoods);
+  for (const char* path : {"Bkgnd/Wrappings", "Bkgnd/WrappingTitle", "Bkgnd/Gifts", "Bkgnd/GiftTitle"})
+    SetPathActive(&object(), path, listWrappings);
   if (auto rows = ConfigManager::Instance()->FindTable<Bm_item_flowersellConfig>())
     for (const auto& r : *rows) {
       const int have = ItemProxy::Instance().GetItemCount(r.goodsId);
       const ItemInfo* info = ItemProxy::Instance().GetItemInfo(r.goodsId);
+      if (!listGoods) break;
       if (have <= 0 || !goods || !info || !info->itemDef || info->itemDef->warehouseId != depot) continue;
       engine::Object* b = MakeButton(goods, "Item_" + std::to_string(r.goodsId), -220.0f + 110 * n++, 0, 100, 50);
       auto* d = b->GetComponent<FSItemDo>();
@@ -189,12 +264,12 @@ void FlowerStandSellUI::Refresh() {
       const int id = r.goodsId;
       OnClick(this, b, [id](FlowerStandSellUI* w) { w->SelectGoods(id); });
     }
-  SetLabelText(&object(), "Bkgnd/Empty", n == 0 ? T("common_hint_storageEmpty") : "");
+  SetLabelText(&object(), "Bkgnd/Empty", n == 0 && listGoods ? T("common_hint_storageEmpty") : "");
   // Wrappings dress flowers only: the default one and the store's.
   engine::Object* wraps = object().Find("Bkgnd/Wrappings");
   ClearChildren(wraps);
   n = 0;
-  if (wraps && IsFlower(m_SelectedGoods)) {
+  if (wraps && listWrappings) {
     std::vector<int> ids{DefaultWrapping};
     for (const auto* o : Offers(FlowerStandProxy::WrappingSubType)) ids.push_back(o->itemDefId);
     for (int id : ids) {
@@ -213,7 +288,7 @@ void FlowerStandSellUI::Refresh() {
   engine::Object* gifts = object().Find("Bkgnd/Gifts");
   ClearChildren(gifts);
   n = 0;
-  if (gifts && IsFlower(m_SelectedGoods))
+  if (gifts && listWrappings)
     for (const auto* o : Offers(FlowerStandProxy::GiftSubType)) {
       const int id = o->itemDefId;
       engine::Object* b = MakeButton(gifts, "Gift_" + std::to_string(id), -220.0f + 110 * n++, 0, 100, 50);

@@ -45,8 +45,15 @@ class FlowerStandSellUI : public UIBasePanel {
   // The goods list's tab: the flower tab lists the flower depot's goods, the goods tab the goods
   // depot's.
   static constexpr int FlowerTab = 28221, GoodsTab = 28224;
-  int m_Tab = FlowerTab;
+  // The sub tabs under the flower tab: the flower depot's list alone, the goods depot (the goods
+  // tab), and the wrappings and gifts alone. 0 shows the flowers and the wrappings together.
+  static constexpr int FlowerDepotTab = 2402, GoodsDepotTab = 2401, WrappingTab = 28222;
+  int m_Tab = FlowerTab, m_SubTab = 0;
+  // A main or a sub tab by its depot id; any other id does nothing.
   void SelectTab(int tab);
+  // Opens on the tab that lists the item and picks it as a tap on its row does; an item without
+  // a row here (not owned, no sale row, no store offer) only switches the tab, or does nothing.
+  void Locating(int itemID) override;
 
   void InitPanel() override;
   void OnOpen(const Values& args) override;

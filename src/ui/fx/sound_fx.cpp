@@ -62,6 +62,13 @@ const std::vector<BuildingAmbience>& AmbienceTable() {
   return table;
 }
 
+// The first player made, also when it came from the manager's template rather than Instance():
+// callers play only through an existing player, and Instance() finds that same one in the scene.
+engine::Ref<SoundFX>& SpawnedPlayer() {
+  static engine::Ref<SoundFX> player;
+  return player;
+}
+
 std::mt19937& Random() {
   static std::mt19937 rng{std::random_device{}()};
   return rng;
@@ -69,7 +76,10 @@ std::mt19937& Random() {
 
 }  // namespace
 
+bool SoundFX::Exists() { return SingleInstance<SoundFX>::Exists() || SpawnedPlayer().get() != nullptr; }
+
 void SoundFX::Awake() {
+  if (!SpawnedPlayer().get()) SpawnedPlayer() = engine::Ref<SoundFX>(this);
   engine::Object& o = object();
   source_ = o.AddComponent<AudioSource>();
   loopSource_ = o.AddComponent<AudioSource>();

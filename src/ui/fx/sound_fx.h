@@ -72,6 +72,10 @@ class SoundFX : public SingleInstance<SoundFX> {
   // Generation of the environmental source, 0 .. 32767; every play or stop request advances it.
   int lastPlayEnvironmental() const { return lastPlayEnvironmental_; }
 
+  // True when a player is live, whether Instance() made it or it was spawned from its template
+  // (does not create one).
+  static bool Exists();
+
   void Awake() override;
   std::string_view TypeName() const override { return "SoundFX"; }
 

@@ -17,7 +17,7 @@ namespace {
 
 using namespace map_test;
 
-constexpr int kWall = 20010001, kFloor = 20020001, kOldFloor = 20020002;
+constexpr int kWall = 20010001, kFloor = 20020001, kOldFloor = 20020002, kPicture = 23020001;
 
 // Shop land 38..45 x 66..71 (pivot 45,71) with the strip before it; a floor of kOldFloor put at
 // (43, 70). Floors cost 5 coins, the old floor is not sold.
@@ -47,6 +47,10 @@ class DecorateMapTest : public MapTest {
       s.discount = 1.0;
       store.push_back(s);
     }
+    Bm_buildingConfig picture = Row(kPicture, 1, 1, true, 2);
+    picture.layer = 3;
+    rows.push_back(picture);
+    defs.push_back(data_test::Def(kPicture, 2302));
     b.Table(rows);
     b.Table(defs);
     b.Table(store);
@@ -59,7 +63,9 @@ class DecorateMapTest : public MapTest {
     MapTest::SetUp();
     UiComponentRegistry();
     InstallFlowerShop();
-    std::string town = TownText("[1,2,3]", {{43, 70, 801, kOldFloor}}, 500);
+    std::vector<Placed> placed{{43, 70, 801, kOldFloor}};
+    for (const Placed& p : Extra()) placed.push_back(p);
+    std::string town = TownText("[1,2,3]", placed, 500);
     const std::string from = R"("layer3":801)";
     town.replace(town.find(from), from.size(), R"("layer1":801)");
     Enter(town);
@@ -73,6 +79,8 @@ class DecorateMapTest : public MapTest {
     ThingFactoryRun::Instance().Reset();
     MapTest::TearDown();
   }
+  // Further things of a test's starting town.
+  virtual std::vector<Placed> Extra() const { return {}; }
   FlowerShopCtrller* shop() { return FlowerShopOnMap(); }
   std::string Slot(int x, int y, int slot) {
     return shop()->things.at(std::to_string(x) + "x" + std::to_string(y)).Deco->GetComponent<FlowerShopDeco>()->Sprites[slot];
@@ -187,6 +195,53 @@ TEST_F(DecorateMapTest, TheShopsRunPaintsByTapsAndItsCancelRollsBack) {
   run.handleYes();
   EXPECT_EQ(Names(), (std::vector<std::string>{"item.buy", "building.put"}));
   EXPECT_EQ(RecordAt(41, 69, 1), kFloor);
+}
+
+// Pictures hung on the left wall facing East and on the right wall facing West.
+class WallPictureTest : public DecorateMapTest {
+ protected:
+  std::vector<Placed> Extra() const override { return {{42, 71, 802, kPicture, 1}, {45, 67, 803, kPicture, 3}, {41, 68, 804, kPicture, 1}}; }
+  ThingCtrller* At(int x, int y) {
+    ThingOnMap* e = map_->ThingAt(x, y);
+    return e ? e->ctrl : nullptr;
+  }
+};
+
+TEST_F(WallPictureTest, APieceOnAWallTurnsToFaceItsWall) {
+  struct Case {
+    int x, y, orient;
+    bool turned;
+  };
+  // Left wall West, right wall East; off the walls nothing turns.
+  for (const Case& c : {Case{42, 71, 3, true}, Case{45, 67, 1, true}, Case{41, 68, 1, false}}) {
+    SCOPED_TRACE(std::to_string(c.x) + "x" + std::to_string(c.y));
+    ThingCtrller* t = At(c.x, c.y);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Item.orient(), c.orient);
+    EXPECT_EQ(t->Item.OrientChanged, c.turned);  // a turn is sent with the next release
+    EXPECT_EQ(t->mirrored, c.orient == 1);
+  }
+}
+
+TEST_F(DecorateMapTest, TheShopTakesTapsOnItsLandAndTurnedItemsKeepTheirOrientation) {
+  struct Case {
+    int x, y;
+    bool shop;
+  };
+  for (const Case& c : {Case{45, 71, true}, Case{38, 66, true}, Case{42, 69, true}, Case{37, 70, false},
+                        Case{46, 71, false}, Case{45, 65, false}})
+    EXPECT_EQ(shop()->TakesTapAt(Grid(c.x, c.y)), c.shop) << c.x << "x" << c.y;
+  EXPECT_EQ(shop()->OnClicked(), "camera to the shop");
+  // A turned wall-layer item: its slot's orientation and the cells it covers.
+  FlowerShopCtrller::CacheInfo& rec = shop()->things.at("44x71");
+  rec.DefIds[1] = kWall;
+  shop()->UpdateDecroOrient(Grid(44, 71), 2, 1);
+  EXPECT_EQ(rec.orients[1], 1);
+  ASSERT_EQ(rec.grids.size(), 1u);
+  EXPECT_EQ(rec.grids[0].x, 44);
+  for (int layer : {0, 4, -1}) shop()->UpdateDecroOrient(Grid(44, 71), layer, 3);
+  shop()->UpdateDecroOrient(Grid(30, 30), 2, 3);
+  EXPECT_EQ(rec.orients, (std::array<int, 3>{-1, 1, -1}));
 }
 
 }  // namespace

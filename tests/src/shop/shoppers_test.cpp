@@ -2,6 +2,7 @@
 
 #include "engine/assets/template.h"
 #include "engine/core/time.h"
+#include "engine/world/touch_camera.h"
 #include "src/config/rows/Bm_building_flowershelfConfig.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Bm_game_npcConfig.h"
@@ -16,6 +17,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "src/ui/ui_components.h"
+#include "src/ui/window/ui_assets.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace shop_test {
@@ -221,6 +223,31 @@ TEST_F(ShopperTest, ShoppersComeOnRealTimeAndSoonerWhileSalesWait) {
   EXPECT_NEAR(director_->nextCreateTime() - engine::Time::realtimeSinceStartup(), 1.5, 0.05);
 }
 
+TEST_F(ShopperTest, TheLoginPreloadLoadsTheShopperTemplatesBeforeItGoesOn) {
+  director_->templateLookup = nullptr;
+  for (bool loads : {true, false}) {
+    SCOPED_TRACE(loads);
+    NPCManager2::Instance()->StorePrefab(1, nullptr);
+    std::vector<std::string> asked;
+    std::function<void(UITemplateResult)> pending;
+    UIAssets::SetLoader([&](const std::string& path, std::function<void(UITemplateResult)> done) {
+      asked.push_back(path);
+      pending = std::move(done);
+    });
+    int done = 0;
+    director_->LoadAllNPCPrefabAsync([&done] { ++done; });
+    // The load completes on a later frame: the preload waits for it.
+    EXPECT_EQ(asked, std::vector<std::string>{"Thing/npc_shopper_1.prefab" + UIAssets::BundleExt()});
+    EXPECT_EQ(done, 0);
+    ASSERT_TRUE(pending);
+    if (loads) pending(shopper_);
+    else pending(engine::assets::Error{"missing"});
+    EXPECT_EQ(done, 1);
+    // A template that did not load is asked for again when a shopper of it is needed.
+    EXPECT_EQ(director_->HasPrefab(1), loads);
+  }
+}
+
 TEST_F(ShopperTest, AtMostTwoTalkAndIndexesWrap) {
   NPCCtrller2* a = director_->RunNPC(1, std::nullopt, true, false, true);
   NPCCtrller2* b = director_->RunNPC(1, std::nullopt, true, false, true);
@@ -332,6 +359,34 @@ TEST_F(AnimatedShopperTest, ATapPausesAWalkForOnePauseAnimation) {
   npc->canClick = false;
   npc->OnTap();
   EXPECT_FALSE(npc->isWalkingPause());
+}
+
+TEST_F(AnimatedShopperTest, AMapTapOnAShoppersCellReachesTheShopper) {
+  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  ASSERT_NE(npc, nullptr);
+  world_.StepFrames(3);
+  ASSERT_EQ(npc->animStateType, NPCAnimStateType::Walk);
+  // The walk stands still on a stopped game clock while the finger presses and lifts.
+  engine::Time::SetTimeScale(0);
+  struct Restore {
+    ~Restore() { engine::Time::SetTimeScale(1); }
+  } restore;
+  auto tap = [this](const Grid& cell) {
+    map_->LookAt(cell);
+    world_.StepFrames(1);
+    const std::optional<engine::Vec2> at = map_->CellScreenPoint(cell);
+    ASSERT_TRUE(at.has_value());
+    map_->touch()->FingerDown(3, *at);
+    world_.StepFrames(1);
+    map_->touch()->FingerUp(3, *at);
+    world_.StepFrames(1);
+  };
+  // Beside the shopper the tap is the land's; on its cell the shopper pauses.
+  const Grid cell = npc->currentGrid();
+  tap(Grid(cell.x - 3, cell.y - 3));
+  EXPECT_FALSE(npc->isWalkingPause());
+  tap(npc->currentGrid());
+  EXPECT_TRUE(npc->isWalkingPause());
 }
 
 }  // namespace

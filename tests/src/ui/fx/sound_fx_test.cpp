@@ -187,3 +187,18 @@ TEST_F(SoundFXTest, EnvironmentalIdZeroDoesNothingAndTheGenerationWraps) {
 }
 
 }  // namespace
+
+// The manager is spawned from its template in the program; callers that play only through an
+// existing player must find it before anything has asked for Instance().
+TEST(SoundFXSpawnTest, ASpawnedPlayerIsTheInstanceCallersFind) {
+  engine::testing::World world;
+  AudioLog::Clear();
+  EXPECT_FALSE(SoundFX::Exists());
+  engine::Object* o = engine::Object::Create("SFX");
+  SoundFX* spawned = o->AddComponent<SoundFX>();
+  ASSERT_TRUE(SoundFX::Exists());
+  EXPECT_EQ(SoundFX::Instance(), spawned);
+  SoundFX::Instance()->PlayFx(Sound::Sound_Car);
+  ASSERT_EQ(AudioLog::Entries().size(), 1u);
+  EXPECT_EQ(AudioLog::Entries()[0].source, "SFX");
+}

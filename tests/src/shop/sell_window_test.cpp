@@ -1,0 +1,93 @@
+// The stand's sell window on its template: the sub tabs under the flower tab and the opening at a
+// given item, which picks the tab that lists it and chooses the item as a tap on its row does.
+#include <gtest/gtest.h>
+
+#include "src/config/rows/Bm_building_flowershelfConfig.h"
+#include "src/config/rows/Bm_item_flowersellConfig.h"
+#include "src/data/item_proxy.h"
+#include "src/shop/shop_setup.h"
+#include "src/shop/stands/flower_stand_windows.h"
+#include "src/ui/ui_components.h"
+#include "src/ui/window/ui_module.h"
+#include "tests/src/map/map_fixture.h"
+
+namespace shop_test {
+namespace {
+
+using namespace map_test;
+
+// The fixture's item table files 42... in the flower depot and 40... in the goods depot.
+constexpr int kDaisy = 42010001, kVase = 40010001, kWrap = 50010001, kStand = 28120001;
+
+class SellWindowTest : public MapTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    MapTest::AddTables(b);
+    b.Table(std::vector<Bm_item_flowersellConfig>{{kDaisy, 1, 10, 1, 10, 16990001}, {kVase, 1, 20, 1, 10, 16990001}});
+    b.Table(std::vector<Bm_building_flowershelfConfig>{{kStand, 10}});
+  }
+  void SetUp() override {
+    MapTest::SetUp();
+    UiComponentRegistry();
+    InstallFlowerShop();
+    Enter(TownText("[1]", {}));
+  }
+  FlowerStandSellUI* Open() {
+    FlowerStandSellParam p;
+    p.gridId = "40x67";
+    p.flowerStandDefId = kStand;
+    UIModule::Instance().OpenWindow("FlowerStandSellUI", {p});
+    FlowerStandSellUI* w = nullptr;
+    world_.StepUntil([&w] {
+      UIStatePtr st = UIModule::Instance().GetLoadState("FlowerStandSellUI");
+      if (st && st->UIWindow.get() && st->isOpening()) w = st->UIWindow->object().GetComponent<FlowerStandSellUI>();
+      return w != nullptr;
+    }, 200);
+    return w;
+  }
+  static bool Shown(FlowerStandSellUI* w, const std::string& path) {
+    engine::Object* o = w->object().Find(path);
+    return o && o->activeInHierarchy();
+  }
+};
+
+TEST_F(SellWindowTest, SubTabsShowOneListAndOnlyTabsWithRows) {
+  ItemProxy::Instance().AddItem(kDaisy, 4);
+  FlowerStandSellUI* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(Shown(w, "Bkgnd/SubTabs/Tab_2402"));
+  EXPECT_FALSE(Shown(w, "Bkgnd/SubTabs/Tab_2401"));  // no product in stock
+  EXPECT_TRUE(Shown(w, "Bkgnd/SubTabs/Tab_28222"));
+  w->SelectTab(FlowerStandSellUI::WrappingTab);
+  EXPECT_FALSE(Shown(w, "Bkgnd/Goods"));
+  EXPECT_TRUE(Shown(w, "Bkgnd/Wrappings/Wrap_default"));
+  w->SelectTab(FlowerStandSellUI::FlowerDepotTab);
+  EXPECT_TRUE(Shown(w, "Bkgnd/Goods/Item_42010001"));
+  EXPECT_FALSE(Shown(w, "Bkgnd/Wrappings"));
+  w->SelectTab(FlowerStandSellUI::GoodsTab);
+  EXPECT_FALSE(Shown(w, "Bkgnd/SubTabs"));
+  w->SelectTab(12345);  // no such tab: nothing changes
+  EXPECT_EQ(w->m_Tab, FlowerStandSellUI::GoodsTab);
+}
+
+TEST_F(SellWindowTest, LocatingPicksTheTabAndChoosesTheItem) {
+  ItemProxy::Instance().AddItem(kDaisy, 4);
+  ItemProxy::Instance().AddItem(kVase, 2);
+  FlowerStandSellUI* w = Open();
+  ASSERT_NE(w, nullptr);
+  w->Locating(kVase);
+  EXPECT_EQ(w->m_Tab, FlowerStandSellUI::GoodsTab);
+  EXPECT_EQ(w->m_SelectedGoods, kVase);
+  EXPECT_EQ(w->count, 1);
+  w->Locating(kDaisy);
+  EXPECT_EQ(w->m_Tab, FlowerStandSellUI::FlowerTab);
+  EXPECT_EQ(w->m_SelectedGoods, kDaisy);
+  // An item without a row here changes nothing.
+  w->Locating(kWrap);
+  w->Locating(22010001);
+  EXPECT_EQ(w->m_SelectedGoods, kDaisy);
+  EXPECT_EQ(w->m_SelectedPackage, FlowerStandSellUI::DefaultWrapping);
+}
+
+}  // namespace
+}  // namespace shop_test
