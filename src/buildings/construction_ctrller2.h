@@ -156,12 +156,6 @@ class ConstructionCtrller2 : public ThingCtrller {
 
   // The updater countdowns register with; made on the map's object when missing.
   static ThingUpdater* Updater();
-  // The repair material window: (material id, count) pairs, its button and title text ids and
-  // the callback on success. Opens "ConstructionRepairOPUI" unless a material window takes it.
-  using RepairWindow = std::function<void(ConstructionCtrller2*, std::vector<std::pair<int, int>>,
-                                          const std::string& button, const std::string& title,
-                                          std::function<void()> onSuccess)>;
-  static RepairWindow& repairWindow();
 
   void Awake() override;
   void OnEnable() override;
