@@ -33,7 +33,7 @@ int Diamonds() {
   return pay ? pay->money : 0;
 }
 int FieldWidth(const ThingCtrller* c) {
-  const auto* row = c && c->Item.buidlingInfo ? c->Item.buidlingInfo->buildingConfig : nullptr;
+  const auto* row = c && c->Item.buidlingInfo ? c->Item.buidlingInfo->buildingConfig.get() : nullptr;
   return row && !row->areas.empty() && row->areas[0] > 0 ? row->areas[0] : 1;
 }
 }  // namespace
