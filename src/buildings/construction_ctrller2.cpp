@@ -279,8 +279,8 @@ std::string ConstructionCtrller2::ShowLockInfo(const ConstructionLockInfo& info)
 ConstructionState ConstructionCtrller2::CurrentState() const {
   ConstructionStateInputs in;
   in.lock = lockInfo_.lockType;
-  in.prev = prevUpgradeInfo_;
-  in.current = upgradeInfo_;
+  in.prev = prevUpgradeInfo_.get();
+  in.current = upgradeInfo_.get();
   const Vo::Building* b = Item.buidlingInfo ? Item.buidlingInfo->building.get() : nullptr;
   in.effectiveTime = b ? b->effectiveTime : 0;
   in.ribbonCut = b && b->cutRibbon == 1;
@@ -292,7 +292,7 @@ ConstructionState ConstructionCtrller2::CurrentState() const {
 }
 
 bool ConstructionCtrller2::IsCanGoGoGo() const {
-  return upgradeInfo_ && CurrentState() == ConstructionState::Finish && !BuildingChain::HaveNextLevel(upgradeInfo_);
+  return upgradeInfo_ && CurrentState() == ConstructionState::Finish && !BuildingChain::HaveNextLevel(upgradeInfo_.get());
 }
 
 bool ConstructionCtrller2::CanMove() const {
@@ -311,12 +311,12 @@ bool ConstructionCtrller2::CanRotate() const {
 bool ConstructionCtrller2::CanRecycle() const { return BaseCanRecycle() && IsCanGoGoGo(); }
 
 void ConstructionCtrller2::RefreshState() {
-  upgradeInfo_ = BuildingChain::GetUpgradeInfoById(Item.itemDefId);
-  prevUpgradeInfo_ = BuildingChain::GetPrevBuildingInfo(Item.itemDefId);
+  upgradeInfo_ = BuildingChain::UpgradeRow(Item.itemDefId);
+  prevUpgradeInfo_ = BuildingChain::PrevUpgradeRow(Item.itemDefId);
   // A depot levels up from its window, never by the paint or repair click.
   const bool depot = IsDepot(Item.itemDefId);
-  needPaint_ = !depot && NeedsPaint(upgradeInfo_);
-  needRepair_ = !depot && NeedsRepair(upgradeInfo_);
+  needPaint_ = !depot && NeedsPaint(upgradeInfo_.get());
+  needRepair_ = !depot && NeedsRepair(upgradeInfo_.get());
   lockInfo_ = LockInfo(Item, featureCategory());
   isRibbonCutting_ = false;
   isCountdown_ = false;
@@ -492,10 +492,10 @@ bool ConstructionCtrller2::SendUpgrade() {
   BuildingInfo* info = Item.buidlingInfo;
   if (!info || !info->building || !upgradeInfo_) return false;
   const int next = upgradeInfo_->upgradeBuildingId;
-  if (!BuildingChain::HaveNextLevel(upgradeInfo_)) return false;
+  if (!BuildingChain::HaveNextLevel(upgradeInfo_.get())) return false;
   BuildingProxy& proxy = BuildingProxy::Automatic();
   if (!proxy.GetBuidlingByGrid(info->startGrid, info->layer())) return false;
-  const BuildingChain::Row* left = upgradeInfo_;
+  const std::shared_ptr<const BuildingChain::Row> left = upgradeInfo_;
   Vo::Building& b = *info->building;
   b.effectiveTime = static_cast<std::int32_t>(Now() + left->upgradeTime);
   b.status = 0;

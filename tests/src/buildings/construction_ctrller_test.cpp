@@ -283,6 +283,33 @@ TEST_F(Waiting, ATapOnTheMapRunsTheClick) {
 namespace buildings_test {
 namespace {
 
+// A login with a server branch loads the tables again while the town stands: a standing
+// building keeps reading its chain rows, never freed memory.
+TEST_F(Chain, AStandingBuildingKeepsItsChainRowsOverATableReload) {
+  std::string text = TownText("[1]", {{2, 2, 11, kL2}});
+  const std::string plain = "\"orient\":3}";
+  text.replace(text.find(plain), plain.size(), "\"orient\":3,\"cutRibbon\":1}");
+  Enter(text);
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->state, ConstructionState::NeedRepair);
+  // The other tables stay alive to the end of the run: only the chain's rows are under test.
+  static std::vector<ConfigManager::TableMap> kept;
+  kept.push_back(ConfigManager::Instance()->configurations());
+  kept.back().erase(FullNameOf<Bm_building_upgradeConfig>());
+  config_test::ConfigBundle other;
+  other.Table(std::vector<Bm_building_upgradeConfig>{Step(kL2, 2, 30, kL3, true, 20), Step(kL3, 2, 0, -1, true, 30)});
+  const std::string path = path_ + ".other";
+  engine::Files::WriteAtomic(path, other.Bytes());
+  ASSERT_TRUE(ConfigManager::Instance()->LoadBundleFile(path).ok);
+  ASSERT_NE(c->upgradInfo(), nullptr);
+  EXPECT_EQ(c->upgradInfo()->upgradeTime, 300);
+  EXPECT_EQ(c->upgradInfo()->upgradeItemCount_1, 2);
+  // The state rule reads them on: still waiting for the repair, not the new row's shorter step.
+  EXPECT_EQ(c->CurrentState(), ConstructionState::NeedRepair);
+  EXPECT_EQ(c->OnClicked(), "repair window");
+}
+
 // L2 with its ribbon cut: waiting for the repair with two nails. The tap opens the split
 // material window; its confirm button stays off while nails are short and starts the step once
 // they arrive.
