@@ -125,7 +125,7 @@ struct Town {
       auto b = std::make_shared<Vo::Building>();
       b->buildingDefId = 22010001;
       b->decorId = i + 1;
-      infos.push_back(std::make_unique<BuildingInfo>(&Row(), nullptr, b, g));
+      infos.push_back(std::make_unique<BuildingInfo>(std::shared_ptr<const Bellmeadow::Config::Bm_buildingConfig>(std::shared_ptr<void>(), &Row()), nullptr, b, g));
       PutItem item;
       item.itemDefId = 22010001;
       item.buidlingInfo = infos.back().get();
@@ -232,7 +232,7 @@ struct CountdownTown {
       b->decorId = i + 1;
       b->cutRibbon = 1;
       b->effectiveTime = countingDown ? 100000 + 3600 : 0;
-      infos.push_back(std::make_unique<BuildingInfo>(&Row(), nullptr, b, g));
+      infos.push_back(std::make_unique<BuildingInfo>(std::shared_ptr<const Bellmeadow::Config::Bm_buildingConfig>(std::shared_ptr<void>(), &Row()), nullptr, b, g));
       PutItem item;
       item.itemDefId = 22010001;
       item.buidlingInfo = infos.back().get();
