@@ -194,7 +194,7 @@ void BM_MapTownFrame(benchmark::State& state) {
     auto b = std::make_shared<Vo::Building>();
     b->buildingDefId = 22010001;
     b->decorId = i + 1;
-    infos.push_back(std::make_unique<BuildingInfo>(&row, nullptr, b, g));
+    infos.push_back(std::make_unique<BuildingInfo>(std::shared_ptr<const Bellmeadow::Config::Bm_buildingConfig>(std::shared_ptr<void>(), &row), nullptr, b, g));
     PutItem item;
     item.itemDefId = 22010001;
     item.buidlingInfo = infos.back().get();

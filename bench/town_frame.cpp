@@ -16,6 +16,10 @@
 //     quiet_ms 0.047 [0.035-0.048], baseline_ms 0.0042 [0.0028-0.0055], x_quiet 1.72
 //     [1.60-1.89], x_anchor 21 [10-29] (the baseline's empty components are no longer walked).
 //   TownFrame after: 1,000 things 0.030 ms, 10,000 0.44 ms, 20,000 1.01 ms (x_anchor 5.0-7.4).
+//   Again with the rows held by their tables (no change to the frame): town_ms 0.066 [0.052-0.087],
+//     quiet_ms 0.032 [0.032-0.050], x_quiet 1.75 [1.61-2.07], x_anchor 19.7 [18.2-25.6]. The
+//     camera's visibility pass is the same work in both towns, so caching it would lower both
+//     times but not the ratio.
 // What the countdown town still adds is its per-frame work proper: 1,000 ticks (each reads the
 // building's record) and the 284 bubbles in view updating; the quiet town fell about six times,
 // so the ratio fell less than the times.
@@ -125,7 +129,7 @@ struct Town {
       auto b = std::make_shared<Vo::Building>();
       b->buildingDefId = 22010001;
       b->decorId = i + 1;
-      infos.push_back(std::make_unique<BuildingInfo>(&Row(), nullptr, b, g));
+      infos.push_back(std::make_unique<BuildingInfo>(std::shared_ptr<const Bellmeadow::Config::Bm_buildingConfig>(std::shared_ptr<void>(), &Row()), nullptr, b, g));
       PutItem item;
       item.itemDefId = 22010001;
       item.buidlingInfo = infos.back().get();
@@ -232,7 +236,7 @@ struct CountdownTown {
       b->decorId = i + 1;
       b->cutRibbon = 1;
       b->effectiveTime = countingDown ? 100000 + 3600 : 0;
-      infos.push_back(std::make_unique<BuildingInfo>(&Row(), nullptr, b, g));
+      infos.push_back(std::make_unique<BuildingInfo>(std::shared_ptr<const Bellmeadow::Config::Bm_buildingConfig>(std::shared_ptr<void>(), &Row()), nullptr, b, g));
       PutItem item;
       item.itemDefId = 22010001;
       item.buidlingInfo = infos.back().get();

@@ -21,6 +21,15 @@ const Row* GetPrevBuildingInfo(int id) {
   return ConfigManager::Instance()->Find<Row>([id](const Row& r) { return r.upgradeBuildingId == id; });
 }
 
+std::shared_ptr<const Row> UpgradeRow(int id) {
+  return ConfigManager::Instance()->FindRow<Row>([id](const Row& r) { return r.buildingDefId == id; });
+}
+
+std::shared_ptr<const Row> PrevUpgradeRow(int id) {
+  if (id <= 0) return nullptr;
+  return ConfigManager::Instance()->FindRow<Row>([id](const Row& r) { return r.upgradeBuildingId == id; });
+}
+
 bool HasCostOfBehaviour(const Row* row, int type) {
   if (!row) return false;
   for (const std::string* id : {&row->upgradeItemId_1, &row->upgradeItemId_2, &row->upgradeItemId_3}) {

@@ -22,6 +22,9 @@ constexpr int kPaint = 60, kConsume = 74;
 const Row* GetUpgradeInfoById(int buildingDefId);
 // The row whose next level is this one; null for the first level.
 const Row* GetPrevBuildingInfo(int buildingDefId);
+// The same two rows held with their table, for holders that outlive a reload of the tables.
+std::shared_ptr<const Row> UpgradeRow(int buildingDefId);
+std::shared_ptr<const Row> PrevUpgradeRow(int buildingDefId);
 // Whether a row's cost list holds an entity of the behaviour type (the first three digits).
 bool HasCostOfBehaviour(const Row* row, int behaviourType);
 bool HaveNextLevel(const Row* row);

@@ -29,8 +29,8 @@ bool ParseInt(std::string_view s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-const Bm_buildingConfig* RowOf(int defId) {
-  return ConfigManager::Instance()->Find<Bm_buildingConfig>(
+std::shared_ptr<const Bm_buildingConfig> RowOf(int defId) {
+  return ConfigManager::Instance()->FindRow<Bm_buildingConfig>(
       [defId](const Bm_buildingConfig& r) { return r.buildingDefId == defId; });
 }
 
@@ -53,9 +53,9 @@ Grid EndGridByOrient(const Grid& s, int width, int height, int orient) {
   return Grid(s.x + width - 1, s.y + height - 1);
 }
 
-BuildingInfo::BuildingInfo(const Bm_buildingConfig* row, ItemInfo* item, std::shared_ptr<Vo::Building> b,
+BuildingInfo::BuildingInfo(std::shared_ptr<const Bm_buildingConfig> row, ItemInfo* item, std::shared_ptr<Vo::Building> b,
                            std::shared_ptr<Vo::Ground> g)
-    : buildingConfig(row), itemInfo(item), building(std::move(b)), ground(std::move(g)) {
+    : buildingConfig(std::move(row)), itemInfo(item), building(std::move(b)), ground(std::move(g)) {
   Recompute();
 }
 
@@ -101,8 +101,8 @@ void BuildingInfo::UpdateBuildingById(int newBuildingId) {
   if (building) building->buildingDefId = newBuildingId;
 }
 
-void BuildingInfo::UpdateBuildingConfig(const Bm_buildingConfig* row, ItemInfo* item) {
-  buildingConfig = row;
+void BuildingInfo::UpdateBuildingConfig(std::shared_ptr<const Bm_buildingConfig> row, ItemInfo* item) {
+  buildingConfig = std::move(row);
   itemInfo = item;
 }
 
@@ -175,7 +175,7 @@ std::unique_ptr<BuildingInfo> BuildingProxy::Create(int decorId, const std::stri
   auto b = buildingList.find(std::to_string(decorId));
   auto g = groundList.find(grid);
   if (b == buildingList.end() || g == groundList.end()) return nullptr;
-  const Bm_buildingConfig* row = RowOf(b->second->buildingDefId);
+  auto row = RowOf(b->second->buildingDefId);
   if (!row) {
     engine::Log::Warning("BuildingProxy: no building row for " + std::to_string(b->second->buildingDefId) + " at " + grid);
     return nullptr;
@@ -221,7 +221,7 @@ BuildingInfo* BuildingProxy::UpgradeBuilding(BuildingInfo* info, int newDefId) {
 
 bool BuildingProxy::UpdateBuildingId(BuildingInfo* info, int newBuildingId) {
   if (!info || !info->building) return false;
-  const Bm_buildingConfig* row = RowOf(newBuildingId);
+  auto row = RowOf(newBuildingId);
   if (!row) return false;
   // The same object moves to the new id's list: whoever holds the thing's info keeps it.
   auto owned = Remove(info);
@@ -245,7 +245,7 @@ bool BuildingProxy::UpgradeBuilding(const Grid& grid, int layer) {
 
 BuildingInfo* BuildingProxy::AddBuidingInfo(const Grid& grid, int defId) {
   if (defId <= 0) return nullptr;
-  const Bm_buildingConfig* row = RowOf(defId);
+  auto row = RowOf(defId);
   if (!row) return nullptr;
   const std::string id = ServerGridId(grid);
   auto& g = groundList[id];
@@ -303,7 +303,7 @@ void BuildingProxy::UpdateServerInfo(const Vo::Building& b, const Vo::Ground& g)
   if (!info) {
     // The thing already moved on locally (a step started before the answer came): it keeps its
     // own level and times and takes the server's ids.
-    const Bm_buildingConfig* row = RowOf(b.buildingDefId);
+    auto row = RowOf(b.buildingDefId);
     BuildingInfo* ahead = row ? GetBuidlingByGrid(*cell, row->layer) : nullptr;
     if (!ahead || !ahead->building) return;
     ahead->building->decorId = b.decorId;

@@ -43,9 +43,10 @@ Grid EndGridByOrient(const Grid& start, int width, int height, int orient);
 
 class BuildingInfo {
  public:
-  BuildingInfo(const Bellmeadow::Config::Bm_buildingConfig* row, ItemInfo* item, std::shared_ptr<Vo::Building> building,
-               std::shared_ptr<Vo::Ground> ground);
-  const Bellmeadow::Config::Bm_buildingConfig* buildingConfig = nullptr;
+  BuildingInfo(std::shared_ptr<const Bellmeadow::Config::Bm_buildingConfig> row, ItemInfo* item,
+               std::shared_ptr<Vo::Building> building, std::shared_ptr<Vo::Ground> ground);
+  // Held with its table: a reload of the tables at login leaves the row readable.
+  std::shared_ptr<const Bellmeadow::Config::Bm_buildingConfig> buildingConfig;
   ItemInfo* itemInfo = nullptr;
   std::shared_ptr<Vo::Building> building;
   std::shared_ptr<Vo::Ground> ground;
@@ -63,7 +64,7 @@ class BuildingInfo {
   // The definition id only; the cells stay until the next move, turn or record change.
   void UpdateBuildingById(int newBuildingId);
   // The row and item entry only; the cells stay as they are.
-  void UpdateBuildingConfig(const Bellmeadow::Config::Bm_buildingConfig* row, ItemInfo* item);
+  void UpdateBuildingConfig(std::shared_ptr<const Bellmeadow::Config::Bm_buildingConfig> row, ItemInfo* item);
   // 1, 2 or 3: the cell record's layer holding this thing (its definition or instance id); 0 for none.
   int groundInfoLayer() const;
   // Inside the footprint, both corners included.

@@ -8,6 +8,7 @@
 #include "engine/world/physics2d.h"
 #include "engine/world/mixed_sprite.h"
 #include "src/buildings/building_info.h"
+#include "src/buildings/buy_material.h"
 #include "src/buildings/gem_speedup_proxy.h"
 #include "src/buildings/speed_up_ui.h"
 #include "src/config/app_data.h"
@@ -16,6 +17,7 @@
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/game_mode.h"
 #include "src/core/server_time.h"
+#include "src/core/time_string_format.h"
 #include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
 #include "src/data/feature_proxy.h"
@@ -116,11 +118,6 @@ const std::vector<ConstructionColliderPath>& ConstructionCtrller2::ConstNormalCo
     return out;
   }();
   return paths;
-}
-
-ConstructionCtrller2::RepairWindow& ConstructionCtrller2::repairWindow() {
-  static RepairWindow w;
-  return w;
 }
 
 ThingUpdater* ConstructionCtrller2::Updater() {
@@ -282,8 +279,8 @@ std::string ConstructionCtrller2::ShowLockInfo(const ConstructionLockInfo& info)
 ConstructionState ConstructionCtrller2::CurrentState() const {
   ConstructionStateInputs in;
   in.lock = lockInfo_.lockType;
-  in.prev = prevUpgradeInfo_;
-  in.current = upgradeInfo_;
+  in.prev = prevUpgradeInfo_.get();
+  in.current = upgradeInfo_.get();
   const Vo::Building* b = Item.buidlingInfo ? Item.buidlingInfo->building.get() : nullptr;
   in.effectiveTime = b ? b->effectiveTime : 0;
   in.ribbonCut = b && b->cutRibbon == 1;
@@ -295,7 +292,7 @@ ConstructionState ConstructionCtrller2::CurrentState() const {
 }
 
 bool ConstructionCtrller2::IsCanGoGoGo() const {
-  return upgradeInfo_ && CurrentState() == ConstructionState::Finish && !BuildingChain::HaveNextLevel(upgradeInfo_);
+  return upgradeInfo_ && CurrentState() == ConstructionState::Finish && !BuildingChain::HaveNextLevel(upgradeInfo_.get());
 }
 
 bool ConstructionCtrller2::CanMove() const {
@@ -314,12 +311,12 @@ bool ConstructionCtrller2::CanRotate() const {
 bool ConstructionCtrller2::CanRecycle() const { return BaseCanRecycle() && IsCanGoGoGo(); }
 
 void ConstructionCtrller2::RefreshState() {
-  upgradeInfo_ = BuildingChain::GetUpgradeInfoById(Item.itemDefId);
-  prevUpgradeInfo_ = BuildingChain::GetPrevBuildingInfo(Item.itemDefId);
+  upgradeInfo_ = BuildingChain::UpgradeRow(Item.itemDefId);
+  prevUpgradeInfo_ = BuildingChain::PrevUpgradeRow(Item.itemDefId);
   // A depot levels up from its window, never by the paint or repair click.
   const bool depot = IsDepot(Item.itemDefId);
-  needPaint_ = !depot && NeedsPaint(upgradeInfo_);
-  needRepair_ = !depot && NeedsRepair(upgradeInfo_);
+  needPaint_ = !depot && NeedsPaint(upgradeInfo_.get());
+  needRepair_ = !depot && NeedsRepair(upgradeInfo_.get());
   lockInfo_ = LockInfo(Item, featureCategory());
   isRibbonCutting_ = false;
   isCountdown_ = false;
@@ -466,23 +463,27 @@ std::string ConstructionCtrller2::OnPaintClicked() {
 
 std::string ConstructionCtrller2::ShowRepairUI() {
   if (!upgradeInfo_) return "";
-  std::vector<std::pair<int, int>> materials;
+  // The split material window lists each cost at its full count with its own buy button; its
+  // confirm button, enabled once every material is held, starts the repair step.
+  std::vector<int> materials;
   const std::pair<const std::string*, int> costs[] = {{&upgradeInfo_->upgradeItemId_1, upgradeInfo_->upgradeItemCount_1},
                                                       {&upgradeInfo_->upgradeItemId_2, upgradeInfo_->upgradeItemCount_2},
                                                       {&upgradeInfo_->upgradeItemId_3, upgradeInfo_->upgradeItemCount_3}};
   for (const auto& [id, count] : costs)
-    if (const int item = ItemOfEntity(*id); item > 0 && count > 0) materials.emplace_back(item, count);
+    if (const int item = ItemOfEntity(*id); item > 0 && count > 0) {
+      materials.push_back(item);
+      materials.push_back(count);
+    }
   std::string button = UIText::GetTextByConfigId("Construction_Btn_Repair");
+  if (upgradeInfo_->upgradeTime > 0) button += "(" + TimeStringFormat::Format(upgradeInfo_->upgradeTime, 0) + ")";
   engine::Ref<ConstructionCtrller2> self(this);
-  auto onSuccess = [self] {
-    if (ConstructionCtrller2* c = self.get()) c->DoRepair();
-  };
-  if (auto& w = repairWindow()) {
-    w(this, materials, "Construction_Btn_Repair", "buildings_repairTitle", onSuccess);
-  } else {
-    UIModule::Instance().OpenWindow("ConstructionRepairOPUI",
-                                    {static_cast<ThingCtrller*>(this), std::function<void()>(onSuccess)});
-  }
+  auto buy = std::make_shared<BuyMaterial>();
+  buy->SetCallBacks(
+      [self](const Values&) {
+        if (ConstructionCtrller2* c = self.get()) c->DoRepair();
+      },
+      nullptr);
+  buy->OpenBuySplitMaterialWindow(materials, true, 0, button, UIText::GetTextByConfigId("buildings_repairTitle"));
   return "repair window";
 }
 
@@ -491,10 +492,10 @@ bool ConstructionCtrller2::SendUpgrade() {
   BuildingInfo* info = Item.buidlingInfo;
   if (!info || !info->building || !upgradeInfo_) return false;
   const int next = upgradeInfo_->upgradeBuildingId;
-  if (!BuildingChain::HaveNextLevel(upgradeInfo_)) return false;
+  if (!BuildingChain::HaveNextLevel(upgradeInfo_.get())) return false;
   BuildingProxy& proxy = BuildingProxy::Automatic();
   if (!proxy.GetBuidlingByGrid(info->startGrid, info->layer())) return false;
-  const BuildingChain::Row* left = upgradeInfo_;
+  const std::shared_ptr<const BuildingChain::Row> left = upgradeInfo_;
   Vo::Building& b = *info->building;
   b.effectiveTime = static_cast<std::int32_t>(Now() + left->upgradeTime);
   b.status = 0;

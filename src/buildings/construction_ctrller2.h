@@ -88,7 +88,7 @@ class ConstructionCtrller2 : public ThingCtrller {
   bool isCountdown() const { return isCountdown_; }
   bool isRibbonCutting() const { return isRibbonCutting_; }
   const ConstructionLockInfo& lockInfo() const { return lockInfo_; }
-  const BuildingChain::Row* upgradInfo() const { return upgradeInfo_; }
+  const BuildingChain::Row* upgradInfo() const { return upgradeInfo_.get(); }
   // The ready rule: finished with nothing pending and no next level.
   bool IsCanGoGoGo() const;
   // A building moves while a step runs or once it is ready; it turns and goes to the stock only
@@ -156,12 +156,6 @@ class ConstructionCtrller2 : public ThingCtrller {
 
   // The updater countdowns register with; made on the map's object when missing.
   static ThingUpdater* Updater();
-  // The repair material window: (material id, count) pairs, its button and title text ids and
-  // the callback on success. Opens "ConstructionRepairOPUI" unless a material window takes it.
-  using RepairWindow = std::function<void(ConstructionCtrller2*, std::vector<std::pair<int, int>>,
-                                          const std::string& button, const std::string& title,
-                                          std::function<void()> onSuccess)>;
-  static RepairWindow& repairWindow();
 
   void Awake() override;
   void OnEnable() override;
@@ -207,8 +201,9 @@ class ConstructionCtrller2 : public ThingCtrller {
   // The brush and its background draw in front of the building.
   void PlaceBrush();
 
-  const BuildingChain::Row* upgradeInfo_ = nullptr;
-  const BuildingChain::Row* prevUpgradeInfo_ = nullptr;
+  // Held with their table: a reload of the tables at login leaves a standing building's rows
+  // readable until it takes its item again.
+  std::shared_ptr<const BuildingChain::Row> upgradeInfo_, prevUpgradeInfo_;
   ConstructionLockInfo lockInfo_;
   ConstructionState current_ = ConstructionState::None;
   bool needPaint_ = false, needRepair_ = false, isCountdown_ = false, isRibbonCutting_ = false;

@@ -524,7 +524,7 @@ void ThingFactoryRun::CommitDropList() {
     BuildingInfo* info = entry.piece;
     SendRequest(std::make_shared<BuildingPutReq>(
         user, def, info->startGrid, info->endGrid, BlockProxy::Instance().GetBlockIdsByGrids(info->startGrid, info->endGrid),
-        3, 0, ServerTime::Instance().ServerSecond(), info->buildingConfig));
+        3, 0, ServerTime::Instance().ServerSecond(), info->buildingConfig.get()));
     items.ReduceItem(def, 1);
     if (auto& report = DataHooks::Get().reportCondition) {
       report(301, 1, 5.f);

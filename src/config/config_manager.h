@@ -66,6 +66,17 @@ class ConfigManager : public SingleInstance<ConfigManager> {
     return nullptr;
   }
 
+  // The first passing row held together with its table, so that it outlives a reload of the
+  // tables; null as for Find.
+  template <class T>
+  std::shared_ptr<const T> FindRow(const std::function<bool(const T&)>& match = {}) const {
+    auto rows = FindTable<T>();
+    if (!rows) return nullptr;
+    for (const T& row : *rows)
+      if (!match || match(row)) return std::shared_ptr<const T>(rows, &row);
+    return nullptr;
+  }
+
   // The passing rows in table order (possibly none); without a predicate the stored list itself;
   // null when the table is missing.
   template <class T>

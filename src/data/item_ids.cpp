@@ -21,7 +21,7 @@ float Step(float base, int steps) {
 const ConfigManager* Tables() { return ConfigManager::Instance(); }
 const Module_item_defConfig* DefOf(int itemDefId) {
   ItemInfo* info = ItemProxy::Automatic().GetItemInfo(itemDefId);
-  return info ? info->itemDef : nullptr;
+  return info ? info->itemDef.get() : nullptr;
 }
 void AppendUtf8(std::string& out, unsigned cp) {
   if (cp < 0x80) {

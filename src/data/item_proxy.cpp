@@ -29,8 +29,8 @@ ModuleItem* ItemProxy::GetModuleItemByitemDefId(int itemDefId) const {
 ItemInfo* ItemProxy::GetItemInfo(int itemDefId) {
   if (auto it = mItemInfoDic.find(itemDefId); it != mItemInfoDic.end()) return it->second.get();
   if (itemDefId <= 0) return nullptr;
-  const auto* def =
-      ConfigManager::Instance()->Find<Module_item_defConfig>([&](const auto& r) { return r.itemDefId == itemDefId; });
+  auto def =
+      ConfigManager::Instance()->FindRow<Module_item_defConfig>([&](const auto& r) { return r.itemDefId == itemDefId; });
   if (!def) return nullptr;
   auto info = std::make_unique<ItemInfo>(itemDefId, def);
   info->moduleitem = GetModuleItemByitemDefId(itemDefId);

@@ -15,9 +15,11 @@
 
 class ItemInfo {
  public:
-  ItemInfo(int id, const Bellmeadow::Config::Module_item_defConfig* def) : itemDefId(id), itemDef(def) {}
+  ItemInfo(int id, std::shared_ptr<const Bellmeadow::Config::Module_item_defConfig> def)
+      : itemDefId(id), itemDef(std::move(def)) {}
   int itemDefId = 0;
-  const Bellmeadow::Config::Module_item_defConfig* itemDef = nullptr;
+  // Held with its table: a reload of the tables at login leaves this entry's row readable.
+  std::shared_ptr<const Bellmeadow::Config::Module_item_defConfig> itemDef;
   ModuleItem* moduleitem = nullptr;
   int itemCount() const { return moduleitem ? moduleitem->count : 0; }
 };

@@ -42,7 +42,7 @@ EntityParam GainFrom(const Grid& cell) {
   return param;
 }
 int FieldWidth(const ThingCtrller* c) {
-  const auto* row = c && c->Item.buidlingInfo ? c->Item.buidlingInfo->buildingConfig : nullptr;
+  const auto* row = c && c->Item.buidlingInfo ? c->Item.buidlingInfo->buildingConfig.get() : nullptr;
   return row && !row->areas.empty() && row->areas[0] > 0 ? row->areas[0] : 1;
 }
 }  // namespace

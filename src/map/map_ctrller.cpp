@@ -163,17 +163,17 @@ bool MoveFeatureOpen() {
 
 bool ThingCtrller::CanMove() const {
   if (!DataManager::Available()) return false;  // a visited town is only looked at
-  const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig : nullptr;
+  const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig.get() : nullptr;
   return row && MoveFeatureOpen() && row->movable;
 }
 bool ThingCtrller::CanRotate() const {
   if (!DataManager::Available()) return false;
-  const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig : nullptr;
+  const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig.get() : nullptr;
   return row && MoveFeatureOpen() && row->rotatable;
 }
 bool ThingCtrller::CanRecycle() const {
   if (!DataManager::Available()) return false;
-  const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig : nullptr;
+  const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig.get() : nullptr;
   return row && MoveFeatureOpen() && row->storable;
 }
 
@@ -816,7 +816,7 @@ void MapCtrller::DragStep() {
   const Grid start(under.x - grabOffset_.x, under.y - grabOffset_.y);
   if (start.x == ghostStart_.x && start.y == ghostStart_.y) return;
   ghostStart_ = start;
-  const auto* row = p->Item.buidlingInfo ? p->Item.buidlingInfo->buildingConfig : nullptr;
+  const auto* row = p->Item.buidlingInfo ? p->Item.buidlingInfo->buildingConfig.get() : nullptr;
   int w = 1, h = 1;
   if (row && row->areas.size() >= 2) w = row->areas[0], h = row->areas[1];
   const Grid end = EndGridByOrient(start, w, h, p->Item.orient());

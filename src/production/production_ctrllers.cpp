@@ -498,7 +498,7 @@ std::string MineCtrller::OnClicked() {
   if (!DataManager::Available()) return "";
   // The camera moves the least that brings the whole mine into view.
   if (engine::world::CameraFocus* f = Focus::I()) {
-    const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig : nullptr;
+    const auto* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig.get() : nullptr;
     const int size = row && row->areas.size() >= 2 ? std::max(row->areas[0], row->areas[1]) : 1;
     f->MoveCameraContainsTransform(Focus::MoveMode::Sin, &object().transform(), static_cast<float>(size));
   }

@@ -69,7 +69,7 @@ class Records : public MapTest {
 };
 
 TEST_F(Records, CellsLayersAndContainment) {
-  const Bm_buildingConfig* big = ConfigManager::Instance()->Find<Bm_buildingConfig>(
+  auto big = ConfigManager::Instance()->FindRow<Bm_buildingConfig>(
       [](const Bm_buildingConfig& r) { return r.buildingDefId == kBig; });
   ASSERT_NE(big, nullptr);
   auto ground = std::make_shared<Vo::Ground>();
@@ -106,12 +106,42 @@ TEST_F(Records, CellsLayersAndContainment) {
   EXPECT_EQ(info.groundInfoLayer(), 0);
 
   // A new row alone leaves the cells until the next turn.
-  const Bm_buildingConfig* bench = ConfigManager::Instance()->Find<Bm_buildingConfig>(
+  auto bench = ConfigManager::Instance()->FindRow<Bm_buildingConfig>(
       [](const Bm_buildingConfig& r) { return r.buildingDefId == kBench; });
   info.UpdateBuildingConfig(bench, nullptr);
   EXPECT_EQ(info.endGrid, Grid(11, 22));
   info.Rotate(3);
   EXPECT_EQ(info.endGrid, Grid(10, 20));
+}
+
+// A login with a server branch loads the tables again while the town's records stand: a
+// building keeps reading the row and item definition it was made with, never freed memory, and
+// a building made afterwards takes the new rows.
+TEST_F(Records, BuildingsAndItemsOutliveATableReload) {
+  BuildingInfo* big = P().AddBuidingInfo(Grid(5, 5), kBig);
+  ASSERT_TRUE(big && big->buildingConfig && big->itemInfo && big->itemInfo->itemDef);
+  const ItemInfo* item = big->itemInfo;
+  // The other tables stay alive to the end of the run: only these two rows are under test.
+  static std::vector<ConfigManager::TableMap> kept;
+  kept.push_back(ConfigManager::Instance()->configurations());
+  kept.back().erase(FullNameOf<Bm_buildingConfig>());
+  kept.back().erase(FullNameOf<Module_item_defConfig>());
+  config_test::ConfigBundle other;
+  other.Table(std::vector<Bm_buildingConfig>{Row(kBig, 4, 4), Row(kBench, 1, 1)});
+  other.Table(std::vector<Module_item_defConfig>{data_test::Def(kBig, 2203), data_test::Def(kBench, 2201)});
+  const std::string path = path_ + ".other";
+  engine::Files::WriteAtomic(path, other.Bytes());
+  ASSERT_TRUE(ConfigManager::Instance()->LoadBundleFile(path).ok);
+  EXPECT_EQ(big->buildingConfig->areas, (std::vector<int>{2, 3}));
+  EXPECT_EQ(big->layer(), 3);
+  EXPECT_EQ(item->itemDef->itemDefId, kBig);
+  EXPECT_EQ(item->itemDef->type, 2202);
+  big->Recompute();
+  EXPECT_EQ(big->endGrid, Grid(6, 7));
+  BuildingInfo* bench = P().AddBuidingInfo(Grid(8, 8), kBench);
+  ASSERT_TRUE(bench && bench->buildingConfig);
+  EXPECT_EQ(bench->buildingConfig.get(), ConfigManager::Instance()->FindRow<Bm_buildingConfig>(
+                                             [](const Bm_buildingConfig& r) { return r.buildingDefId == kBench; }).get());
 }
 
 TEST_F(Records, LookupsOverTheLayersOfACell) {

@@ -5,7 +5,13 @@
 #include <cmath>
 
 #include "engine/world/touch_camera.h"
+#include "src/buildings/buy_material.h"
+#include "src/buildings/buy_material_handler.h"
 #include "src/buildings/construction_ctrller2.h"
+#include "src/data/entity_manager.h"
+#include "src/ui/window/window_name.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "src/buildings/gem_speedup_proxy.h"
 #include "src/buildings/speed_up_ui.h"
 #include "src/ui/window/ui_module.h"
@@ -277,8 +283,9 @@ TEST_F(Waiting, ATapOnTheMapRunsTheClick) {
 namespace buildings_test {
 namespace {
 
-// L2 with its ribbon cut: waiting for the repair with two nails.
-TEST_F(Chain, TheRepairWindowEnablesOnceTheMaterialsArriveAndItsButtonStartsTheStep) {
+// A login with a server branch loads the tables again while the town stands: a standing
+// building keeps reading its chain rows, never freed memory.
+TEST_F(Chain, AStandingBuildingKeepsItsChainRowsOverATableReload) {
   std::string text = TownText("[1]", {{2, 2, 11, kL2}});
   const std::string plain = "\"orient\":3}";
   text.replace(text.find(plain), plain.size(), "\"orient\":3,\"cutRibbon\":1}");
@@ -286,29 +293,72 @@ TEST_F(Chain, TheRepairWindowEnablesOnceTheMaterialsArriveAndItsButtonStartsTheS
   ConstructionCtrller2* c = Cottage();
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->state, ConstructionState::NeedRepair);
+  // The other tables stay alive to the end of the run: only the chain's rows are under test.
+  static std::vector<ConfigManager::TableMap> kept;
+  kept.push_back(ConfigManager::Instance()->configurations());
+  kept.back().erase(FullNameOf<Bm_building_upgradeConfig>());
+  config_test::ConfigBundle other;
+  other.Table(std::vector<Bm_building_upgradeConfig>{Step(kL2, 2, 30, kL3, true, 20), Step(kL3, 2, 0, -1, true, 30)});
+  const std::string path = path_ + ".other";
+  engine::Files::WriteAtomic(path, other.Bytes());
+  ASSERT_TRUE(ConfigManager::Instance()->LoadBundleFile(path).ok);
+  ASSERT_NE(c->upgradInfo(), nullptr);
+  EXPECT_EQ(c->upgradInfo()->upgradeTime, 300);
+  EXPECT_EQ(c->upgradInfo()->upgradeItemCount_1, 2);
+  // The state rule reads them on: still waiting for the repair, not the new row's shorter step.
+  EXPECT_EQ(c->CurrentState(), ConstructionState::NeedRepair);
   EXPECT_EQ(c->OnClicked(), "repair window");
-  ConstructionRepairOPUI* w = nullptr;
+}
+
+// L2 with its ribbon cut: waiting for the repair with two nails. The tap opens the split
+// material window; its confirm button stays off while nails are short and starts the step once
+// they arrive.
+TEST_F(Chain, TheRepairWindowEnablesOnceTheMaterialsArriveAndItsButtonStartsTheStep) {
+  std::string text = TownText("[1]", {{2, 2, 11, kL2}});
+  const std::string plain = "\"orient\":3}";
+  text.replace(text.find(plain), plain.size(), "\"orient\":3,\"cutRibbon\":1}");
+  Enter(text);
+  BuyMaterialHandler windows;
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->state, ConstructionState::NeedRepair);
+  // The stand-in cottage runs the outdoor decoration's controller, whose click then closes the
+  // top window: the building's own click is the one under test.
+  EXPECT_EQ(c->ConstructionCtrller2::OnClicked(), "repair window");
+  BuySplitMaterialUI* w = nullptr;
   world_.StepUntil([&w] {
-    UIStatePtr st = UIModule::Instance().GetLoadState("ConstructionRepairOPUI");
-    if (st && st->UIWindow.get() && st->isOpening()) w = st->UIWindow->object().GetComponent<ConstructionRepairOPUI>();
+    UIStatePtr st = UIModule::Instance().GetLoadState(WindowName::BuySplitMaterialUI);
+    if (st && st->UIWindow.get() && st->isOpening()) w = st->UIWindow->object().GetComponent<BuySplitMaterialUI>();
     return w != nullptr;
   }, 200);
   ASSERT_NE(w, nullptr);
-  ASSERT_EQ(w->rows().size(), 1u);
-  EXPECT_EQ(w->rows()[0].itemDefId, kNails);
-  EXPECT_EQ(w->rows()[0].need, 2);
-  EXPECT_FALSE(w->repairEnabled());
-  EXPECT_EQ(w->buttonText().rfind("Construction_Btn_Repair（", 0), 0u) << w->buttonText();
-  w->RepairClicked();  // off: nothing
+  engine::Object& root = w->object();
+  auto label = [&root](const std::string& path) {
+    engine::Object* o = root.Find(path);
+    return o && o->GetComponent<engine::ui::Label>() ? o->GetComponent<engine::ui::Label>()->text() : "<none>";
+  };
+  EXPECT_EQ(label("CenterAnchor/Title"), "buildings_repairTitle");
+  // The step's duration follows the button's text.
+  EXPECT_EQ(label(std::string(BuySplitMaterialUI::kConfirmPath) + "/Label"), "Construction_Btn_Repair(5m0s)");
+  EXPECT_EQ(label("CenterAnchor/Grid/children_1/item_count"), "[ed132b]0[-][564a39]/2");
+  EXPECT_FALSE(root.Find("CenterAnchor/Grid/children_2")->IsActiveSelf());
+  engine::ui::Button* confirm = root.Find(BuySplitMaterialUI::kConfirmPath)->GetComponent<engine::ui::Button>();
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_TRUE(root.Find("CenterAnchor/BtnRoot")->IsActiveSelf());
+  EXPECT_FALSE(confirm->isEnabled());
   EXPECT_EQ(Count("building.upgrade"), 0);
-  // The short list is looked at again once a second.
-  ItemProxy::Instance().AddItem(kNails, 2);
-  world_.Advance(1.2);
-  EXPECT_TRUE(w->repairEnabled());
-  w->RepairClicked();
+  // The nails arrive as a gain: the row and the button follow at once.
+  EntityParam param;
+  param.WithoutAnim();
+  EntityManager::Instance().Do(EntityManager::GenerateEntity(2, EntityBehaviourType::Gain, EntityBehaviourModuleType::Item, kNails), param);
+  EXPECT_EQ(label("CenterAnchor/Grid/children_1/item_count"), "[564a39]2[-][564a39]/2");
+  EXPECT_TRUE(confirm->isEnabled());
+  EXPECT_EQ(Count("building.upgrade"), 0);
+  w->Confirm();
   EXPECT_EQ(Count("building.upgrade"), 1);
   EXPECT_EQ(c->Item.itemDefId, kL3);
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(kNails), 0);
+  windows.Unregister();
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ TEST_F(GuildTextsAndCollectionsTest, CollectionPiecesAreUsableOnlyOnceRegistered
   Bellmeadow::Config::Module_item_defConfig piece = data_test::Def(42020001, 4202);
   piece.collectionRequests.resize(1);
   piece.collectionRequests[0].count = 1;
-  ItemInfo info(42020001, &piece);
+  // A row of the test's own, not of a table: held without an owner.
+  ItemInfo info(42020001, std::shared_ptr<const Bellmeadow::Config::Module_item_defConfig>(std::shared_ptr<void>(), &piece));
   EntityData ed("0720142020001", 1);
   ed.itemInfo = &info;
   ASSERT_TRUE(ed.isCollect());

@@ -253,7 +253,7 @@ TEST_F(Looks, AThingOffTheDepthManagerTakesItsNewCellsDepthWhenMoved) {
   // The same bench as a floor thing: ordered by its cell, not by the depth manager.
   Bm_buildingConfig floorRow = *bench->Item.buidlingInfo->buildingConfig;
   floorRow.layer = static_cast<int>(PutItemLayer::Floor);
-  bench->Item.buidlingInfo->buildingConfig = &floorRow;
+  bench->Item.buidlingInfo->buildingConfig = std::shared_ptr<const Bm_buildingConfig>(std::shared_ptr<void>(), &floorRow);
   ASSERT_FALSE(bench->UseNewDepth());
   Hold(2, 2, 18);
   ASSERT_TRUE(map_->dragging());
