@@ -1,5 +1,7 @@
 #include "src/map/map_ctrller.h"
 
+#include "engine/world/clickable_item.h"
+
 #include "src/map/map_components.h"
 
 #include "engine/world/mixed_sprite.h"
@@ -892,6 +894,14 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   if (auto& tap = MapThingKinds::OnShortTap()) tap();
   ThingOnMap* e = ThingAt(cell.x, cell.y);
   const bool toolboxOpen = isToolboxOpen && isToolboxOpen();
+  // A thing that drives by itself (not in the registry) answers a tap on its own click area.
+  if (!toolboxOpen)
+    if (engine::world::ClickableItem* item = engine::world::WorldInput::ItemAt(screen))
+      if (auto* mover = item->GetComponentInParent<ThingCtrller>(); mover && !Registered(mover)) {
+        Note(std::string("tapped ") + std::string(mover->TypeName()));
+        item->OnClick.Raise(&item->object());
+        return;
+      }
   if (e && !toolboxOpen) {
     Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start));
     if (selected_.get() && selected_.get() != e->ctrl) EndManipulation();
@@ -909,6 +919,13 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   }
   Messenger::Broadcast(MapEvent::MAP_CLICK);
   ClickBlock(cell);
+}
+
+bool MapCtrller::Registered(const ThingCtrller* thing) const {
+  for (const auto& [type, list] : thingsOnMap)
+    for (const auto& e : list)
+      if (e->ctrl == thing) return true;
+  return false;
 }
 
 void MapCtrller::ClickBlock(const Grid& cell) {

@@ -156,6 +156,8 @@ class MapCtrller : public engine::Component {
   // The background of the map (once per login).
   void GenerateMap(std::function<void()> done);
   void ClearAllThings();
+  // Whether the thing has an entry in the registry (a placed thing, not a mover of its own).
+  bool Registered(const ThingCtrller* thing) const;
 
   // Puts a thing; done(object or null) runs once, on a later frame, when its object arrived.
   void PutThing(const PutItem& item, bool checkAvailable, bool sortDepth,

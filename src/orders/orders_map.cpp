@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/component_registry.h"
+
 #include "src/buildings/building_info.h"
 #include "src/core/date_time_extend.h"
 #include "src/core/feature_events.h"
@@ -52,12 +54,17 @@ namespace {
 const char* const kBoardEvents[] = {"DepotEvent::AddItem", "DepotEvent::DelItem"};
 }  // namespace
 
+namespace {
+bool OrdersUnlocked() {
+  const auto& user = UserDataManager::Automatic().user;
+  return FeatureProxy::Instance().IsAvailable(FeatureCategory::SYS_ID_17000013, user ? user->level : 0);
+}
+}  // namespace
+
 void OrderCtrller::OnEnable() {
-  // The truck stands beside the board it delivers for.
-  if (engine::Object* t = object().Find("Truck")) {
-    TrackProxy::Instance().TrackInitGrid = Item.startGrid();
-    if (!t->GetComponent<TrackCtrller>()) t->AddComponent<TrackCtrller>();
-  }
+  // The truck stands at the board it delivers for; it is a map thing of its own.
+  TrackProxy::Instance().TrackInitGrid = Item.startGrid();
+  TrackProxy::Instance().GenerateTruck(OrdersUnlocked());
   const auto listener = CallbackDelegate::Bind(this, &OrderCtrller::UpdateBoard);
   for (const char* e : kBoardEvents) Messenger::AddListener(e, listener);
   Messenger::AddListener(OrderEvent::FlushOrder, listener);
@@ -65,11 +72,18 @@ void OrderCtrller::OnEnable() {
 }
 
 void OrderCtrller::Update() {
-  engine::Object* t = object().Find("Truck");
+  // The truck's home follows the board (placed, or moved by the player).
+  TrackProxy::Instance().TrackInitGrid = Item.startGrid();
+  TrackCtrller* t = TrackProxy::Instance().truck.get();
   if (!t) return;
-  const auto& user = UserDataManager::Automatic().user;
-  const bool unlocked = FeatureProxy::Instance().IsAvailable(FeatureCategory::SYS_ID_17000013, user ? user->level : 0);
-  if (t->activeSelf() != unlocked) t->SetActive(unlocked);
+  const bool unlocked = OrdersUnlocked();
+  if (t->object().activeSelf() != unlocked) t->object().SetActive(unlocked);
+}
+
+void OrderCtrller::OnDestroy() {
+  // The truck goes with the board's map (a clear, a visit, a new login).
+  TrackProxy::Instance().DestroyTrack();
+  ConstructionCtrller2::OnDestroy();
 }
 
 void OrderCtrller::OnDisable() {
@@ -130,7 +144,7 @@ std::string OrderCtrller::MapNote() const {
     if (!ticks.empty()) out = "rows ready " + ticks;
   }
   const TrackCtrller* t = TrackProxy::Instance().truck.get();
-  if (t && t->object().IsActiveInHierarchy() && t->object().transform().IsChildOf(&object().transform()))
+  if (t && t->object().IsActiveInHierarchy())
     out += (out.empty() ? "" : "; ") + t->Describe();
   return out;
 }
@@ -393,6 +407,8 @@ std::string FunctionalBuildingCtrller2::Describe() const { return ConstructionCt
 std::string FunctionalBuildingCtrller2::CellNote() const { return std::string(", special ") + SpecialStateName(SpecialState()); }
 
 void InstallOrdersMap() {
+  auto& registry = engine::assets::ComponentRegistry::Global();
+  if (!registry.Find("TrackCtrller")) registry.Register<TrackCtrller>("TrackCtrller");
   // The board, the station and the special buildings by their item sub types.
   static bool done = false;
   if (done) return;

@@ -20,6 +20,7 @@ class OrderCtrller : public ConstructionCtrller2 {
   std::string MapNote() const override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   // The truck shows once the orders are unlocked for the player of the town shown.
   void Update() override;
   // The order button's red dot: an order can be delivered, or the truck waits with its reward.

@@ -5,6 +5,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/notice.h"
+#include "engine/world/clickable_item.h"
 #include "engine/world/register.h"
 #include "src/config/app_data.h"
 #include "src/config/rows/Bm_building_specialConfig.h"
@@ -173,6 +174,42 @@ TEST_F(OrdersTown, TheTruckDrivesItsRoadAndComesBackWithTheReward) {
   world_.Advance(1.5);
   EXPECT_FALSE(truck->bArriving);
   EXPECT_NE(truck->Describe().find(") idle "), std::string::npos) << truck->Describe();
+}
+
+TEST_F(OrdersTown, TheTruckIsAMapThingOfItsOwnWithItsDepthAndClickArea) {
+  TrackCtrller* truck = TrackProxy::Instance().truck.get();
+  ASSERT_NE(truck, nullptr);
+  auto* board = dynamic_cast<OrderCtrller*>(At(2, 2));
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(truck->object().name(), "99010003");
+  EXPECT_FALSE(truck->object().transform().IsChildOf(&board->object().transform()));
+  auto listed = [](const std::vector<ISortableThing*>& v, const ISortableThing* t) {
+    return std::find(v.begin(), v.end(), t) != v.end();
+  };
+  ThingDepthManager& depth = MapCtrller::I->depth;
+  // Standing, the truck covers its west-east footprint from its cell.
+  EXPECT_TRUE(listed(depth.staticThings(), truck));
+  EXPECT_EQ(truck->eGrid(), Grid(truck->sGrid().x + 2, truck->sGrid().y + 1));
+  Messenger::Broadcast(OrderEvent::TrackDeliverOrder);
+  world_.Advance(1.5);
+  EXPECT_TRUE(listed(depth.movingThings(), truck));
+  EXPECT_FALSE(listed(depth.staticThings(), truck));
+  Messenger::Broadcast(OrderEvent::DeliverTimerEnd);
+  EXPECT_TRUE(listed(depth.staticThings(), truck));
+  EXPECT_FALSE(listed(depth.movingThings(), truck));
+  // A tap on the click area asks the board's handler to collect or open the board.
+  engine::Object* car = truck->object().Find("Car");
+  ASSERT_NE(car, nullptr);
+  auto* item = car->GetComponent<engine::world::ClickableItem>();
+  ASSERT_NE(item, nullptr);
+  engine::Notices::Clear();
+  item->OnClick.Raise(car);
+  EXPECT_EQ(engine::Notices::Count(OrderEvent::ClickTrack), 1);
+  EXPECT_FALSE(MapCtrller::I->Registered(truck));
+  // Clearing the board's map takes the truck with it.
+  engine::Destroy(&board->object());
+  world_.StepFrames(1);
+  EXPECT_EQ(TrackProxy::Instance().truck.get(), nullptr);
 }
 
 TEST_F(OrdersTown, TheTruckShowsOnceTheOrdersAreUnlocked) {
