@@ -6,6 +6,8 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/notice.h"
 #include "engine/world/clickable_item.h"
+#include "engine/world/physics2d.h"
+#include "src/map/map_bubble_tip.h"
 #include "engine/world/register.h"
 #include "src/config/app_data.h"
 #include "src/config/rows/Bm_building_specialConfig.h"
@@ -301,6 +303,49 @@ TEST_F(OrdersTown, TrainsRunTheirRailsAtFiveUnitsASecond) {
     EXPECT_TRUE(done) << c.board;
     EXPECT_EQ(t->HeadGrid(), t->station) << c.board;
   }
+}
+
+TEST_F(OrdersTown, TrainsAreMapThingsOfTheirOwnWithAFixedDepthAndAClickArea) {
+  world_.StepFrames(2);
+  auto* station = dynamic_cast<TrainStationCtrller*>(At(8, 2));
+  ASSERT_NE(station, nullptr);
+  for (auto [board, name] : {std::pair{16020002, "28140101"}, std::pair{16020003, "28140201"}}) {
+    TrainCtrller* t = TrainCtrllerProxy::GetTrain(board);
+    ASSERT_NE(t, nullptr) << board;
+    EXPECT_EQ(t->object().name(), name);
+    EXPECT_FALSE(t->object().transform().IsChildOf(&station->object().transform())) << board;
+    EXPECT_FALSE(t->UseNewDepth());
+    // Its z stays the stop's while it runs.
+    const float z = t->z();
+    t->TrainAnimationArriving(true);
+    world_.Advance(1.0);
+    EXPECT_EQ(t->z(), z) << board;
+    // Running, the click area does not answer; standing, it opens the station for this train.
+    auto* item = t->GetComponent<engine::world::ClickableItem>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(t->GetComponent<engine::world::PolygonCollider2D>()->enabled());
+    world_.Advance(3.0);
+    EXPECT_TRUE(t->GetComponent<engine::world::PolygonCollider2D>()->enabled()) << board;
+    engine::Notices::Clear();
+    item->OnClick.Raise(&t->object());
+    EXPECT_EQ(engine::Notices::Count(TrainOrderEvent::OpenTrainStation), 1) << board;
+    EXPECT_FALSE(MapCtrller::I->Registered(t));
+  }
+  // Three carriages and the head: a footprint of five cells along the rails.
+  TrainCtrller* t = TrainCtrllerProxy::GetTrain(16020002);
+  t->m_XSizeForDepth = 5;
+  EXPECT_EQ(t->eGrid(), Grid(t->sGrid().x, t->sGrid().y + 4));
+  // The help marker brings its bubble, and takes it away again.
+  station->SetHelp(true);
+  EXPECT_NE(station->CellNote().find("help asked (bubble)"), std::string::npos) << station->CellNote();
+  EXPECT_EQ(MapBubbleTipUIManager::Instance().busy(), 1u);
+  station->SetHelp(false);
+  EXPECT_EQ(MapBubbleTipUIManager::Instance().busy(), 0u);
+  // The station's map takes its trains with it.
+  engine::Destroy(&station->object());
+  world_.StepFrames(1);
+  EXPECT_EQ(TrainCtrllerProxy::GetTrain(16020002), nullptr);
+  EXPECT_EQ(TrainCtrllerProxy::GetTrain(16020003), nullptr);
 }
 
 TEST_F(OrdersTown, TheTrucksEntranceDriveEndsHome) {
