@@ -865,7 +865,7 @@ void MapCtrller::Drop() {
   else depth.AddStaticThing(p, true);
 }
 
-void MapCtrller::OnFingerUp(engine::Vec2 screen) {
+extern void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   if (!fingerDown_) return;
   fingerDown_ = false;
   if (dragging_) {
@@ -896,8 +896,8 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   const bool toolboxOpen = isToolboxOpen && isToolboxOpen();
   // A thing that drives by itself (not in the registry) answers a tap on its own click area.
   if (!toolboxOpen)
-    if (engine::world::ClickableItem* item = engine::world::WorldInput::ItemAt(screen))
-      if (auto* mover = item->GetComponentInParent<ThingCtrller>(); mover && !Registered(mover)) {
+    if (engine::world::ClickableItem* item = MoverItemAt(screen))
+      if (auto* mover = item->GetComponentInParent<ThingCtrller>()) {
         Note(std::string("tapped ") + std::string(mover->TypeName()));
         item->OnClick.Raise(&item->object());
         return;
@@ -919,6 +919,19 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   }
   Messenger::Broadcast(MapEvent::MAP_CLICK);
   ClickBlock(cell);
+}
+
+engine::world::ClickableItem* MapCtrller::MoverItemAt(engine::Vec2 screen) const {
+  // The map's things lie in the plane of the map: the tap's map point picks the click area.
+  auto* cam = engine::world::MapCamera::main();
+  if (!cam) return nullptr;
+  const engine::Vec3 at = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  for (engine::world::Collider2D* c : engine::world::Physics2D::OverlapPointAll({at.x, at.y})) {
+    auto* item = c->GetComponentInParent<engine::world::ClickableItem>();
+    auto* thing = item && item->isActiveAndEnabled() ? item->GetComponentInParent<ThingCtrller>() : nullptr;
+    if (thing && !Registered(thing)) return item;
+  }
+  return nullptr;
 }
 
 bool MapCtrller::Registered(const ThingCtrller* thing) const {
