@@ -1,6 +1,7 @@
 #include "src/map/map_ctrller.h"
 
 #include "engine/world/clickable_item.h"
+#include "engine/world/physics2d.h"
 
 #include "src/map/map_components.h"
 
@@ -865,7 +866,7 @@ void MapCtrller::Drop() {
   else depth.AddStaticThing(p, true);
 }
 
-extern void MapCtrller::OnFingerUp(engine::Vec2 screen) {
+void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   if (!fingerDown_) return;
   fingerDown_ = false;
   if (dragging_) {

@@ -8,6 +8,9 @@
 #include "engine/world/clickable_item.h"
 #include "engine/world/physics2d.h"
 #include "src/map/map_bubble_tip.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/tweens.h"
+#include "src/orders/orders_windows.h"
 #include "engine/world/register.h"
 #include "src/config/app_data.h"
 #include "src/config/rows/Bm_building_specialConfig.h"
@@ -346,6 +349,32 @@ TEST_F(OrdersTown, TrainsAreMapThingsOfTheirOwnWithAFixedDepthAndAClickArea) {
   world_.StepFrames(1);
   EXPECT_EQ(TrainCtrllerProxy::GetTrain(16020002), nullptr);
   EXPECT_EQ(TrainCtrllerProxy::GetTrain(16020003), nullptr);
+}
+
+TEST_F(OrdersTown, TheBoardWindowsRowsFadeInOneAfterAnother) {
+  engine::Object* window = engine::Object::Create("OrderPanel");
+  for (int i = 1; i <= 3; ++i)
+    engine::Object::Create("AnimaionRoot", engine::Object::Create("children_" + std::to_string(i),
+        window->Find("CenterAnchor/LeftScrollView") ? window->Find("CenterAnchor/LeftScrollView")
+                                                     : engine::Object::Create("LeftScrollView", engine::Object::Create("CenterAnchor", window))));
+  auto* panel = window->AddComponent<OrderPanel>();
+  panel->FadeInRows();
+  // Bare row roots get a panel of their own, so that the alpha tween shows; row i waits i steps.
+  for (int i = 0; i < 3; ++i) {
+    engine::Object* root = window->Find("CenterAnchor/LeftScrollView/children_" + std::to_string(i + 1) + "/AnimaionRoot");
+    EXPECT_NE(root->GetComponent<engine::ui::Panel>(), nullptr) << i;
+    auto* fade = root->GetComponent<engine::ui::TweenAlpha>();
+    ASSERT_NE(fade, nullptr) << i;
+    EXPECT_EQ(fade->from, 0.0f);
+    EXPECT_EQ(fade->to, 1.0f);
+    EXPECT_FLOAT_EQ(fade->delay, static_cast<float>(i) * OrderPanel::ItemDisplayGapTime) << i;
+    EXPECT_FLOAT_EQ(panel->RowAlpha(i), 0.0f) << i;
+  }
+  // Opened again, the fade starts over from transparent.
+  window->Find("CenterAnchor/LeftScrollView/children_1/AnimaionRoot")->GetComponent<engine::ui::Panel>()->SetAlpha(1);
+  panel->FadeInRows();
+  EXPECT_FLOAT_EQ(panel->RowAlpha(0), 0.0f);
+  engine::Destroy(window);
 }
 
 TEST_F(OrdersTown, TheTrucksEntranceDriveEndsHome) {
