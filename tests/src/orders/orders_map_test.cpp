@@ -9,6 +9,8 @@
 #include "engine/world/physics2d.h"
 #include "src/map/map_bubble_tip.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/texture.h"
+#include "src/ui/window/ui_assets.h"
 #include "engine/ui/tweens.h"
 #include "src/orders/orders_windows.h"
 #include "engine/world/register.h"
@@ -418,6 +420,23 @@ TEST_F(OrdersTown, SpecialBuildingAsksForAnOrderAndFollowsIt) {
   // Friendship points that reach a level show its rewards first.
   proxy.AddFriendshipExp(15000001, 10);
   EXPECT_EQ(tea->SpecialState(), FunctionalBuildingCtrller2::FunctionalBuildingState::FriendlyRewards);
+}
+
+TEST_F(OrdersTown, TheOrderWindowShowsTheNpcPictureOfTheFriendshipLevel) {
+  auto* tea = dynamic_cast<FunctionalBuildingCtrller2*>(At(6, 6));
+  ASSERT_NE(tea, nullptr);
+  world_.StepFrames(2);
+  Answer("order.flush", Json::parse(R"({"position":101,"orderId":1600101,"target":{"0740122010001":1},"cooldown":0})"));
+  engine::Object* o = engine::Object::Create("ConstructionOrderUI");
+  auto* picture = engine::Object::Create("NpcPicture", engine::Object::Create("Bkgnd", o))->AddComponent<engine::ui::Texture>();
+  auto* w = o->AddComponent<ConstructionOrderUI>();
+  w->m_Info = tea->m_Info;
+  w->m_Ctrl = tea;
+  w->Refresh();
+  auto progress = tea->m_Info->GetCurrentProgress();
+  ASSERT_TRUE(progress.has_value());
+  EXPECT_EQ(picture->mainTexture().name, "Characters/" + std::to_string(progress->currResource) + ".png" + UIAssets::BundleExt());
+  engine::Destroy(o);
 }
 
 TEST_F(OrdersTown, ARefusedServeRestoresTheOrderAndAFailedCollectIsRetried) {
