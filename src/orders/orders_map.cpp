@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/assets/component_registry.h"
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
@@ -453,9 +452,6 @@ std::string FunctionalBuildingCtrller2::Describe() const { return ConstructionCt
 std::string FunctionalBuildingCtrller2::CellNote() const { return std::string(", special ") + SpecialStateName(SpecialState()); }
 
 void InstallOrdersMap() {
-  auto& registry = engine::assets::ComponentRegistry::Global();
-  if (!registry.Find("TrackCtrller")) registry.Register<TrackCtrller>("TrackCtrller");
-  if (!registry.Find("TrainCtrller")) registry.Register<TrainCtrller>("TrainCtrller");
   // The board, the station and the special buildings by their item sub types.
   static bool done = false;
   if (done) return;

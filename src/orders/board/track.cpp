@@ -77,7 +77,10 @@ void TrackProxy::GenerateTruck(bool active) {
     }
     engine::Object* o = *made;
     o->SetActive(active);
-    if (!o->GetComponent<TrackCtrller>()) o->AddComponent<TrackCtrller>();
+    // Held at once, so that a truck made hidden (orders still locked) can be shown later.
+    TrackCtrller* t = o->GetComponent<TrackCtrller>();
+    if (!t) t = o->AddComponent<TrackCtrller>();
+    proxy.truck = t;
   });
 }
 
