@@ -1,5 +1,8 @@
 #include "src/map/map_ctrller.h"
 
+#include "engine/world/clickable_item.h"
+#include "engine/world/physics2d.h"
+
 #include "src/map/map_components.h"
 
 #include "engine/world/mixed_sprite.h"
@@ -899,6 +902,14 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
         break;
       }
   const bool toolboxOpen = isToolboxOpen && isToolboxOpen();
+  // A thing that drives by itself (not in the registry) answers a tap on its own click area.
+  if (!toolboxOpen)
+    if (engine::world::ClickableItem* item = MoverItemAt(screen))
+      if (auto* mover = item->GetComponentInParent<ThingCtrller>()) {
+        Note(std::string("tapped ") + std::string(mover->TypeName()));
+        item->OnClick.Raise(&item->object());
+        return;
+      }
   if (e && !toolboxOpen) {
     Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start));
     if (selected_.get() && selected_.get() != e->ctrl) EndManipulation();
@@ -916,6 +927,26 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   }
   Messenger::Broadcast(MapEvent::MAP_CLICK);
   ClickBlock(cell);
+}
+
+engine::world::ClickableItem* MapCtrller::MoverItemAt(engine::Vec2 screen) const {
+  // The map's things lie in the plane of the map: the tap's map point picks the click area.
+  auto* cam = engine::world::MapCamera::main();
+  if (!cam) return nullptr;
+  const engine::Vec3 at = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  for (engine::world::Collider2D* c : engine::world::Physics2D::OverlapPointAll({at.x, at.y})) {
+    auto* item = c->GetComponentInParent<engine::world::ClickableItem>();
+    auto* thing = item && item->isActiveAndEnabled() ? item->GetComponentInParent<ThingCtrller>() : nullptr;
+    if (thing && !Registered(thing)) return item;
+  }
+  return nullptr;
+}
+
+bool MapCtrller::Registered(const ThingCtrller* thing) const {
+  for (const auto& [type, list] : thingsOnMap)
+    for (const auto& e : list)
+      if (e->ctrl == thing) return true;
+  return false;
 }
 
 void MapCtrller::ClickBlock(const Grid& cell) {

@@ -22,6 +22,7 @@
 
 namespace engine::world {
 class MapCamera;
+class ClickableItem;
 class TouchCamera;
 }  // namespace engine::world
 
@@ -159,6 +160,10 @@ class MapCtrller : public engine::Component {
   // The background of the map (once per login).
   void GenerateMap(std::function<void()> done);
   void ClearAllThings();
+  // Whether the thing has an entry in the registry (a placed thing, not a mover of its own).
+  bool Registered(const ThingCtrller* thing) const;
+  // The click area of a thing that drives by itself (the truck, a train) under a screen point.
+  engine::world::ClickableItem* MoverItemAt(engine::Vec2 screen) const;
 
   // Puts a thing; done(object or null) runs once, on a later frame, when its object arrived.
   void PutThing(const PutItem& item, bool checkAvailable, bool sortDepth,

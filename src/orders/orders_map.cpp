@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+
+#include "engine/assets/instantiate.h"
+#include "engine/core/log.h"
 #include "src/buildings/building_info.h"
+#include "src/map/map_bubble_tip.h"
+#include "src/ui/window/ui_assets.h"
 #include "src/core/date_time_extend.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
@@ -52,12 +57,17 @@ namespace {
 const char* const kBoardEvents[] = {"DepotEvent::AddItem", "DepotEvent::DelItem"};
 }  // namespace
 
+namespace {
+bool OrdersUnlocked() {
+  const auto& user = UserDataManager::Automatic().user;
+  return FeatureProxy::Instance().IsAvailable(FeatureCategory::SYS_ID_17000013, user ? user->level : 0);
+}
+}  // namespace
+
 void OrderCtrller::OnEnable() {
-  // The truck stands beside the board it delivers for.
-  if (engine::Object* t = object().Find("Truck")) {
-    TrackProxy::Instance().TrackInitGrid = Item.startGrid();
-    if (!t->GetComponent<TrackCtrller>()) t->AddComponent<TrackCtrller>();
-  }
+  // The truck stands at the board it delivers for; it is a map thing of its own.
+  TrackProxy::Instance().TrackInitGrid = Item.startGrid();
+  TrackProxy::Instance().GenerateTruck(OrdersUnlocked());
   const auto listener = CallbackDelegate::Bind(this, &OrderCtrller::UpdateBoard);
   for (const char* e : kBoardEvents) Messenger::AddListener(e, listener);
   Messenger::AddListener(OrderEvent::FlushOrder, listener);
@@ -65,11 +75,18 @@ void OrderCtrller::OnEnable() {
 }
 
 void OrderCtrller::Update() {
-  engine::Object* t = object().Find("Truck");
+  // The truck's home follows the board (placed, or moved by the player).
+  TrackProxy::Instance().TrackInitGrid = Item.startGrid();
+  TrackCtrller* t = TrackProxy::Instance().truck.get();
   if (!t) return;
-  const auto& user = UserDataManager::Automatic().user;
-  const bool unlocked = FeatureProxy::Instance().IsAvailable(FeatureCategory::SYS_ID_17000013, user ? user->level : 0);
-  if (t->activeSelf() != unlocked) t->SetActive(unlocked);
+  const bool unlocked = OrdersUnlocked();
+  if (t->object().activeSelf() != unlocked) t->object().SetActive(unlocked);
+}
+
+void OrderCtrller::OnDestroy() {
+  // The truck goes with the board's map (a clear, a visit, a new login).
+  TrackProxy::Instance().DestroyTrack();
+  ConstructionCtrller2::OnDestroy();
 }
 
 void OrderCtrller::OnDisable() {
@@ -130,7 +147,7 @@ std::string OrderCtrller::MapNote() const {
     if (!ticks.empty()) out = "rows ready " + ticks;
   }
   const TrackCtrller* t = TrackProxy::Instance().truck.get();
-  if (t && t->object().IsActiveInHierarchy() && t->object().transform().IsChildOf(&object().transform()))
+  if (t && t->object().IsActiveInHierarchy())
     out += (out.empty() ? "" : "; ") + t->Describe();
   return out;
 }
@@ -144,7 +161,6 @@ std::string TrainStationCtrller::OnClicked() {
 }
 
 namespace {
-const char* const kTrainNames[] = {"NormalTrain", "LuxuryTrain"};
 const int kTrainBoards[] = {OrderBoardType::normal_train_board_id, OrderBoardType::luxury_train_board_id};
 }  // namespace
 
@@ -174,6 +190,23 @@ int CarbinArg(const Values& p) {
 void TrainStationCtrller::SetHelp(bool on) {
   help_ = on;
   SetPathActive(&object(), "help", on);
+  // The bubble over the marker shows exactly while the marker does.
+  engine::Object* marker = object().Find("help");
+  if (on && marker) {
+    MapBubbleTipUI* tip = tip_.get();
+    if (!tip) tip = MapBubbleTipUIManager::Instance().GetUI(MapBubbleTipUIType::Sprite);
+    tip_ = engine::Ref<MapBubbleTipUI>(tip);
+    if (tip) {
+      MapBubbleTipUI::ShowParam param;
+      param.count = 1;
+      param.posRange = {0, 0};
+      param.mapTarget = marker;
+      tip->Show(param);
+    }
+  } else if (MapBubbleTipUI* tip = tip_.get()) {
+    MapBubbleTipUIManager::Instance().RecycleUI(tip);
+    tip_.reset();
+  }
 }
 
 void TrainStationCtrller::OnEnable() {
@@ -218,29 +251,55 @@ void TrainStationCtrller::OnTrainEvent(const std::string& e, const Values& p) {
   }
 }
 
-void TrainStationCtrller::Update() {
-  if (trainsMade_ || CurrentState() != ConstructionState::Finish) return;
-  // Once the station stands finished its trains take their places: the normal train stops at
-  // the station's cell, the luxury train two cells further along x.
-  trainsMade_ = true;
-  const Grid at = Item.startGrid();
-  for (int i = 0; i < 2; ++i) {
-    engine::Object* train = object().Find(kTrainNames[i]);
-    if (!train) continue;
+void TrainStationCtrller::MakeTrain(int i, engine::Object* layer) {
+  const int board = kTrainBoards[i];
+  const std::string path = "Thing/" + TrainCtrller::TemplateId(board) + ".prefab" + UIAssets::BundleExt();
+  engine::Ref<TrainStationCtrller> self(this);
+  UIAssets::Load(path, [self, i, board, path, layer = engine::Ref<engine::Object>(layer)](UITemplateResult r) {
+    TrainStationCtrller* station = self.get();
+    engine::Object* root = layer.get();
+    if (!station || !root || TrainCtrllerProxy::GetTrain(board)) return;
+    if (!r || !*r) {
+      engine::Log::Warning("Orders: train " + path + " not loaded");
+      return;
+    }
+    auto made = engine::assets::Instantiate(**r, root, engine::assets::ComponentRegistry::Global(), UIAssets::NestedSource());
+    if (!made) {
+      engine::Log::Warning("Orders: train not made: " + made.error());
+      return;
+    }
+    engine::Object* train = *made;
     auto* t = train->GetComponent<TrainCtrller>();
     if (!t) t = train->AddComponent<TrainCtrller>();
-    engine::Object* ani = object().Find(std::to_string(kTrainBoards[i]) + "Ani");
-    if (!ani) {
-      ani = engine::Object::Create(std::to_string(kTrainBoards[i]) + "Ani", &object());
-      auto* a = ani->AddComponent<TrainUIAniCtrller>();
-      a->isNormal = i == 0;
-      a->orderBoardId = kTrainBoards[i];
-    }
-    TrainCtrllerProxy::SetTrain(kTrainBoards[i], t, ani);
-    t->Setup(kTrainBoards[i], Grid(at.x + 2 * i, at.y), at);
+    // The window's train picture slides with an invisible object beside the train.
+    engine::Object* ani = engine::Object::Create(std::to_string(board) + "Ani", root);
+    auto* a = ani->AddComponent<TrainUIAniCtrller>();
+    a->isNormal = i == 0;
+    a->orderBoardId = board;
+    TrainCtrllerProxy::SetTrain(board, t, ani);
+    // The normal train stops at the station's cell, the luxury train two cells further along x.
+    const Grid at = station->Item.startGrid();
+    t->Setup(board, Grid(at.x + 2 * i, at.y), Grid(0, 0));
     t->TrainOrderSetActive();
-    Messenger::Broadcast(TrainOrderEvent::TrainInitFrush, {kTrainBoards[i]});
-  }
+    Messenger::Broadcast(TrainOrderEvent::TrainInitFrush, {board});
+  });
+}
+
+void TrainStationCtrller::OnDestroy() {
+  // The trains go with the station's map (a clear, a visit, a new login).
+  TrainCtrllerProxy::DestroyTrains();
+  if (MapBubbleTipUI* tip = tip_.get()) MapBubbleTipUIManager::Instance().RecycleUI(tip);
+  tip_.reset();
+  ConstructionCtrller2::OnDestroy();
+}
+
+void TrainStationCtrller::Update() {
+  if (trainsMade_ || CurrentState() != ConstructionState::Finish) return;
+  // Once the station stands finished its trains take their places on the Building layer.
+  trainsMade_ = true;
+  engine::Object* layer = MapCtrller::I ? MapCtrller::I->object().Find("layer_Building") : nullptr;
+  if (!layer) layer = object().transform().parent() ? &object().transform().parent()->object() : &object();
+  for (int i = 0; i < 2; ++i) MakeTrain(i, layer);
   // The marker shows while a train at the station waits for friends' help.
   bool wait = false;
   for (int b : kTrainBoards)
@@ -262,7 +321,7 @@ std::string TrainStationCtrller::Describe() const { return ConstructionCtrller2:
 std::string TrainStationCtrller::CellNote() const {
   std::string text;
   for (int b : kTrainBoards) text += ", " + TrainText(b);
-  return text + (help_ ? ", help asked" : "");
+  return text + (help_ ? ", help asked" : "") + (tip_.get() ? " (bubble)" : "");
 }
 
 namespace {

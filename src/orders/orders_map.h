@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/core/values.h"
+#include "src/map/map_bubble_tip.h"
 #include "src/orders/special/functional_building_proxy.h"
 
 class OrderCtrller : public ConstructionCtrller2 {
@@ -20,6 +21,7 @@ class OrderCtrller : public ConstructionCtrller2 {
   std::string MapNote() const override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   // The truck shows once the orders are unlocked for the player of the town shown.
   void Update() override;
   // The order button's red dot: an order can be delivered, or the truck waits with its reward.
@@ -27,9 +29,9 @@ class OrderCtrller : public ConstructionCtrller2 {
   std::string_view TypeName() const override { return "OrderCtrller"; }
 };
 
-// The train station: it keeps the town's two trains (its children "NormalTrain" and
-// "LuxuryTrain") and forwards the handler's train events to them; its help marker shows while a
-// train at the station waits for friends' help.
+// The train station: it loads the town's two trains (map things of their own) and forwards the
+// handler's train events to them; its help marker and the bubble over it show while a train at
+// the station waits for friends' help.
 class TrainStationCtrller : public ConstructionCtrller2 {
  public:
   std::string OnClicked() override;
@@ -38,6 +40,7 @@ class TrainStationCtrller : public ConstructionCtrller2 {
   std::string MapNote() const override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void Update() override;
   void OnTrainEvent(const std::string& eventType, const Values& param);
   // The help marker and its bubble on the station.
@@ -48,8 +51,11 @@ class TrainStationCtrller : public ConstructionCtrller2 {
   std::string_view TypeName() const override { return "TrainStationCtrller"; }
 
  private:
+  // Loads a train's template onto the layer and sets it at its stop.
+  void MakeTrain(int index, engine::Object* layer);
   bool trainsMade_ = false;
   bool help_ = false;
+  engine::Ref<MapBubbleTipUI> tip_;
 };
 
 // A special building: once finished it follows its NPC's order and friendship (waiting, an order

@@ -11,6 +11,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/tweens.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/widget.h"
+#include "src/ui/tips/ui_tip_helper.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/core/time_string_format.h"
@@ -115,6 +118,12 @@ void OrderPanel::InitPanel() {
   SetLabelText(root, kCenter + "OrderDetail/NeedTitle", T("order_needs"));
   SetLabelText(root, kCenter + "Bonus/Label", T("order_bonus_progress"));
   SetPathActive(root, kCenter + "OrderDetail/UseTips", false);
+  // Each material cell carries its tip listener from the start; the details give it its item.
+  for (int k = 0;; ++k) {
+    engine::Object* c = root->Find(kCenter + "OrderDetail/WrapScrollViewCost/children_" + std::to_string(k + 1));
+    if (!c) break;
+    UITipHelper::Instance().SetItemTip(TipType::Go, c, 0);
+  }
   for (int i = 0; i < kRows; ++i) SetLabelText(root, RowPath(i) + "/AnimaionRoot/EditorLabel", "");
   RegisterInterface("SelectOrder", [this](const Values& p) { SelectOrder(p); });
   RegisterInterface("FlashPositionOrder", [this](const Values& p) {
@@ -141,6 +150,33 @@ void OrderPanel::OnOpen(const Values& param) {
   SetPathActive(&object(), kCenter + "DeleteBtn", TearUnlocked());
   MapFeedback::Play(Sound::UI_ClickDeliver);
   Refresh();
+  FadeInRows();
+}
+
+void OrderPanel::FadeInRows() {
+  // Row i fades in after i steps; the alpha tween needs a widget or a panel of the row's own
+  // (without one it would change nothing), so a bare row root gets a panel.
+  for (int i = 0; i < kRows; ++i) {
+    engine::Object* anim = object().Find(RowPath(i) + "/AnimaionRoot");
+    if (!anim) continue;
+    if (!anim->GetComponent<engine::ui::Widget>() && !anim->GetComponent<engine::ui::Panel>()) anim->AddComponent<engine::ui::Panel>();
+    auto* fade = anim->GetComponent<engine::ui::TweenAlpha>();
+    if (!fade) fade = anim->AddComponent<engine::ui::TweenAlpha>();
+    fade->from = 0;
+    fade->to = 1;
+    fade->duration = kRowFadeSeconds;
+    fade->delay = static_cast<float>(i) * ItemDisplayGapTime;
+    fade->ResetToBeginning();
+    fade->PlayForward();
+  }
+}
+
+float OrderPanel::RowAlpha(int row) const {
+  engine::Object* anim = object().Find(RowPath(row) + "/AnimaionRoot");
+  if (!anim) return 1;
+  if (auto* w = anim->GetComponent<engine::ui::Widget>()) return w->alpha();
+  if (auto* p = anim->GetComponent<engine::ui::Panel>()) return p->alpha();
+  return 1;
 }
 
 void OrderPanel::Update() {
@@ -220,7 +256,12 @@ void OrderPanel::UpdateDetail(const NormalOrderInfo* o) {
   const bool shown = o && !o->isCoolDown();
   SetPathActive(root, kCenter + "OrderDetail", shown);
   SetPathActive(root, path + "UseTips", false);
-  hintedCell_ = -1;
+  DropHintClick();
+  // Another order's details: the material tips of the last one go at once.
+  if (o != detailShown_) {
+    detailShown_ = o;
+    if (engine::Object* area = root->Find(kCenter + "OrderDetail")) UITipHelper::Instance().HideTip(area, true, false);
+  }
   if (!shown) return;
   SetLabelText(root, path + "OrderName", o->orderConfig ? T(o->orderConfig->title) : "");
   const auto& needs = o->needMaterialEntitys;
@@ -236,10 +277,14 @@ void OrderPanel::UpdateDetail(const NormalOrderInfo* o) {
     const std::string held = std::to_string(e.currCount());
     SetLabelText(root, cell + "/Label", ItemName(e) + " " + (e.bOk() ? held : "[ff0000]" + held + "[-]") + "/" +
                                            std::to_string(e.count()));
-    engine::ui::EventListener::Get(c)->onClick.Set(nullptr);
+    // A tap on a material shows its tip with the way to where it is made.
+    UITipHelper::Instance().SetItemTip(TipType::Go, c, e.itemDefId);
     if (hintedCell_ == -1 && !DisableOrderUseTips() && e.currCount() < e.count()) {
       hintedCell_ = k;
-      OnClick(this, c, [](OrderPanel* w) { w->ShowOrderUseTips(); });
+      engine::Ref<OrderPanel> self(this);
+      hintClick_ = engine::ui::EventListener::Get(c)->onClick.Add([self](engine::Object*) {
+        if (OrderPanel* w = self.get()) w->ShowOrderUseTips();
+      });
       if (engine::Object* tip = root->Find(path + "UseTips")) {
         tip->SetActive(true);
         const engine::Vec3 at = c->transform().localPosition();
@@ -250,13 +295,17 @@ void OrderPanel::UpdateDetail(const NormalOrderInfo* o) {
   }
 }
 
-void OrderPanel::ShowOrderUseTips() {
-  engine::Object* root = &object();
-  if (hintedCell_ >= 0)
-    if (engine::Object* c = root->Find(kCenter + "OrderDetail/WrapScrollViewCost/children_" + std::to_string(hintedCell_ + 1)))
-      engine::ui::EventListener::Get(c)->onClick.Set(nullptr);
+void OrderPanel::DropHintClick() {
+  if (hintedCell_ >= 0 && hintClick_ != 0)
+    if (engine::Object* c = object().Find(kCenter + "OrderDetail/WrapScrollViewCost/children_" + std::to_string(hintedCell_ + 1)))
+      engine::ui::EventListener::Get(c)->onClick.Remove(hintClick_);
   hintedCell_ = -1;
-  SetPathActive(root, kCenter + "OrderDetail/UseTips", false);
+  hintClick_ = 0;
+}
+
+void OrderPanel::ShowOrderUseTips() {
+  DropHintClick();
+  SetPathActive(&object(), kCenter + "OrderDetail/UseTips", false);
   SetDisableOrderUseTips(true);
 }
 

@@ -41,6 +41,10 @@ class OrderPanel : public UIBasePanel {
   void TearOrder();
   void BuyCoolDown();
   void ShowOrderUseTips();
+  // The rows' fade-in on opening: each row starts ItemDisplayGapTime after the one above.
+  static constexpr float ItemDisplayGapTime = 0.2f, kRowFadeSeconds = 0.3f;
+  void FadeInRows();
+  float RowAlpha(int row) const;
   void Update() override;
   std::string_view TypeName() const override { return "OrderPanel"; }
 
@@ -54,6 +58,9 @@ class OrderPanel : public UIBasePanel {
   void UpdateBonus();
   std::int64_t shownSecond_ = 0;
   int hintedCell_ = -1;
+  int hintClick_ = 0;
+  const NormalOrderInfo* detailShown_ = nullptr;  // the order the detail area was drawn for  // the hint's handler on the hinted material's taps
+  void DropHintClick();
 };
 
 // The one-time cover of the first rewarded delivery: its celebration plays first; the close

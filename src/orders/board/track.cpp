@@ -1,6 +1,8 @@
 #include "src/orders/board/track.h"
 
+#include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
+#include "engine/world/clickable_item.h"
 #include "engine/core/time.h"
 #include "engine/world/text_mesh.h"
 #include "src/config/config_manager.h"
@@ -19,6 +21,7 @@
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/ui_text.h"
+#include "src/ui/window/ui_assets.h"
 
 namespace {
 const std::string* const kEvents[] = {&OrderEvent::TrackDeliverOrder, &OrderEvent::DeliverTimerEnd,
@@ -47,10 +50,58 @@ TrackProxy& TrackProxy::Instance() {
 
 bool TrackProxy::IsActive() const { return truck != nullptr && truck->object().activeInHierarchy(); }
 
+void TrackProxy::GenerateTruck(bool active) {
+  if (TrackCtrller* t = truck.get()) {
+    t->object().SetActive(active);
+    return;
+  }
+  MapCtrller* map = MapCtrller::I;
+  if (!map) return;
+  const std::string path = "Thing/" + kTemplateId + ".prefab" + UIAssets::BundleExt();
+  const int generation = map->generation;
+  UIAssets::Load(path, [path, active, generation](UITemplateResult r) {
+    MapCtrller* map = MapCtrller::I;
+    TrackProxy& proxy = Instance();
+    // The map was cleared or rebuilt meanwhile, or another load came first.
+    if (!map || map->generation != generation || proxy.truck != nullptr) return;
+    if (!r || !*r) {
+      engine::Log::Warning("Orders: truck " + path + " not loaded");
+      return;
+    }
+    engine::Object* layer = map->object().Find("layer_Building");
+    auto made = engine::assets::Instantiate(**r, layer ? layer : &map->object(), engine::assets::ComponentRegistry::Global(),
+                                            UIAssets::NestedSource());
+    if (!made) {
+      engine::Log::Warning("Orders: truck not made: " + made.error());
+      return;
+    }
+    engine::Object* o = *made;
+    o->SetActive(active);
+    // Held at once, so that a truck made hidden (orders still locked) can be shown later.
+    TrackCtrller* t = o->GetComponent<TrackCtrller>();
+    if (!t) t = o->AddComponent<TrackCtrller>();
+    proxy.truck = t;
+  });
+}
+
+void TrackProxy::DestroyTrack() {
+  Messenger::Broadcast(OrderEvent::ClearReward);
+  if (TrackCtrller* t = truck.get()) engine::Destroy(&t->object());
+  truck.reset();
+}
+
 void TrackCtrller::OnEnable() {
   const auto listener = CallbackDelegate::Bind(this, &TrackCtrller::OnEvent);
   for (const std::string* e : kEvents) Messenger::AddListener(*e, listener);
   TrackProxy::Instance().truck = this;
+  // Each click area of the truck reports its tap.
+  engine::Ref<TrackCtrller> self(this);
+  for (const auto& c : object().children())
+    if (c->name().rfind("Car", 0) == 0)
+      if (auto* item = c->GetComponent<engine::world::ClickableItem>())
+        item->OnClick.Add("truck", [self] {
+          if (TrackCtrller* t = self.get()) t->OnClicked();
+        });
   SyncHome();
   object().transform().SetLocalPosition(LocalOf(Road1Grid1));
   // A reward of the login payload waits on the truck from the start.
@@ -60,6 +111,7 @@ void TrackCtrller::OnEnable() {
   } else {
     Idle();
   }
+  Depth(false);
   if (engine::Object* msg = object().Find("Box/Msg"))
     if (auto* t = msg->GetComponent<engine::world::TextMesh>()) t->SetText(UIText::GetTextByConfigId("order_tipchat"));
   ShowBubble(false);
@@ -69,9 +121,7 @@ void TrackCtrller::OnEnable() {
 
 void TrackCtrller::SyncHome() {
   // The roads: home on the board's cell, the corner three cells west, the far end off the map.
-  Grid at = TrackProxy::Instance().TrackInitGrid;
-  if (engine::Transform* parent = object().transform().parent())
-    if (auto* board = parent->object().GetComponent<ThingCtrller>()) at = board->Item.startGrid();
+  const Grid at = TrackProxy::Instance().TrackInitGrid;
   const bool moved = !(at == origin_);
   origin_ = at;
   TrackProxy::Instance().TrackInitGrid = at;
@@ -80,7 +130,41 @@ void TrackCtrller::SyncHome() {
   Road2Grid2 = Grid(Road1Grid2.x, -6);
   RoadGuidence = Grid(Road1Grid2.x, Road1Grid2.y - 12);
   // A truck standing at home follows a board that was placed or moved.
-  if (moved && !moving_ && !TimerWrap::Instance().HaveTimer(disappearTimer)) object().transform().SetLocalPosition(LocalOf(Road1Grid1));
+  if (moved && !moving_ && !TimerWrap::Instance().HaveTimer(disappearTimer)) {
+    object().transform().SetLocalPosition(LocalOf(Road1Grid1));
+    Depth(false);
+  }
+}
+
+void TrackCtrller::Depth(bool moving) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map || !object().activeInHierarchy()) return;
+  map->depth.DelThing(this);
+  if (moving) map->depth.AddMovingThing(this);
+  else map->depth.AddStaticThing(this, true);
+}
+
+Grid TrackCtrller::sGrid() const { return CurrentGrid(); }
+
+Grid TrackCtrller::eGrid() const {
+  const Grid s = sGrid(), size = bSNDirection ? m_SNGridSize : m_WEGridSize;
+  return Grid(s.x + size.x - 1, s.y + size.y - 1);
+}
+
+std::string TrackCtrller::OnClicked() {
+  Messenger::Broadcast(OrderEvent::ClickTrack);
+  return "truck";
+}
+
+void TrackCtrller::OnDestroy() {
+  if (MapCtrller::I) MapCtrller::I->depth.DelThing(this);
+  if (TrackProxy::Instance().truck == this) TrackProxy::Instance().truck.reset();
+}
+
+void TrackCtrller::Stopped() {
+  moving_ = false;
+  RunningLoop(object(), Sound::Sound_Truck, false);
+  Depth(false);
 }
 
 void TrackCtrller::OnDisable() {
@@ -89,6 +173,7 @@ void TrackCtrller::OnDisable() {
   for (const std::string* e : kEvents) Messenger::RemoveListener(*e, listener);
   TimerWrap::Instance().DestroyTimer(talkTimer);
   TimerWrap::Instance().DestroyTimer(disappearTimer);
+  if (MapCtrller::I) MapCtrller::I->depth.DelThing(this);
 }
 
 void TrackCtrller::OnEvent(const std::string& e, const Values&) {
@@ -100,15 +185,15 @@ void TrackCtrller::OnEvent(const std::string& e, const Values&) {
 }
 
 engine::Vec3 TrackCtrller::LocalOf(const Grid& g) const {
-  const engine::Vec2 a = MapMath::Grid2WorldPosition(g), o = MapMath::Grid2WorldPosition(origin_);
-  return {a.x - o.x, a.y - o.y, object().transform().localPosition().z};
+  // The truck stands on the Building layer's root, whose space is the map's.
+  const engine::Vec2 a = MapMath::Grid2WorldPosition(g);
+  return {a.x, a.y, object().transform().localPosition().z};
 }
 
 Grid TrackCtrller::CurrentGrid() const {
   const engine::Vec3 p = object().transform().localPosition();
-  const engine::Vec2 o = MapMath::Grid2WorldPosition(origin_);
   // Half a cell up, so a truck standing on a cell's bottom vertex reads as that cell.
-  return MapMath::WorldPosToGrid({p.x + o.x, p.y + o.y + 0.64f});
+  return MapMath::WorldPosToGrid({p.x, p.y + 0.64f});
 }
 
 void TrackCtrller::Play(const std::string& viewName, const std::string& anim, bool mirror) {
@@ -150,8 +235,12 @@ void TrackCtrller::Drive(const Grid& from, const Grid& to, float seconds, std::f
   PathFinding* mover = object().GetComponent<PathFinding>();
   if (!mover) mover = object().AddComponent<PathFinding>();
   const unsigned id = ++driveId_;
-  if (!moving_) RunningLoop(object(), Sound::Sound_Truck, true);
-  moving_ = true;
+  if (!moving_) {
+    RunningLoop(object(), Sound::Sound_Truck, true);
+    moving_ = true;
+    trackedGrid_ = CurrentGrid();
+    Depth(true);
+  }
   engine::Ref<TrackCtrller> self(this);
   mover->EndMove = [self, id, done] {
     // The end step may start the next leg, which replaces this callback: work on copies.
@@ -173,8 +262,7 @@ void TrackCtrller::DriveGo() {
     Play("anmi_back", "pickup_move_flower", true);
     bSNDirection = true;
     Drive(Road1Grid2, Road2Grid2, MoveDurationTwo, [this] {
-      moving_ = false;
-      RunningLoop(object(), Sound::Sound_Truck, false);
+      Stopped();
       MapFeedback::Play(Sound::Sound_TruckStop);
       bGoing = false;
       SetChildrenShown(false);
@@ -195,8 +283,7 @@ void TrackCtrller::DriveBack() {
     Play("anmi_go", "pickup_move_coin");
     bSNDirection = false;
     Drive(Road1Grid2, Road1Grid1, MoveDurationOne, [this] {
-      moving_ = false;
-      RunningLoop(object(), Sound::Sound_Truck, false);
+      Stopped();
       MapFeedback::Play(Sound::Sound_TruckStop);
       Arrive();
     });
@@ -210,9 +297,8 @@ engine::Object* TrackCtrller::PlayEntranceAnimation(std::function<void()> done) 
   Drive(RoadGuidence, Road1Grid2, 0, [this, done] {
     Play("anmi_go", "pickup_move_empty", true);
     Drive(Road1Grid2, Road1Grid1, 0, [this, done] {
-      moving_ = false;
       Idle();
-      RunningLoop(object(), Sound::Sound_Truck, false);
+      Stopped();
       MapFeedback::Play(Sound::Sound_TruckStop);
       if (done) done();
     });
@@ -223,12 +309,11 @@ engine::Object* TrackCtrller::PlayEntranceAnimation(std::function<void()> done) 
 void TrackCtrller::Arrive() {
   bArriving = true;
   bGoing = false;
-  moving_ = false;
-  RunningLoop(object(), Sound::Sound_Truck, false);
   ++driveId_;
   if (PathFinding* p = object().GetComponent<PathFinding>()) p->Stop();
   SetChildrenShown(true);
   object().transform().SetLocalPosition(LocalOf(Road1Grid1));
+  Stopped();
   bSNDirection = false;
   Play("anmi_back", "pickup_shiningcoin");
   afterAnim_ = nullptr;
@@ -241,6 +326,14 @@ void TrackCtrller::Arrive() {
 
 void TrackCtrller::Update() {
   if (!bGoing && !moving_) SyncHome();
+  // A driving truck re-sorts the moving things whenever it enters another cell.
+  if (moving_) {
+    const Grid g = CurrentGrid();
+    if (!(g == trackedGrid_)) {
+      trackedGrid_ = g;
+      if (MapCtrller::I) MapCtrller::I->depth.SortMovingThings();
+    }
+  }
   const float now = Now();
   if (animEnd_ >= 0 && now >= animEnd_) {
     animEnd_ = -1;

@@ -22,6 +22,11 @@
 #include "src/data/item_proxy.h"
 #include "src/map/map_feedback.h"
 #include "src/orders/board/order_requests.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/texture.h"
+#include "engine/ui/widget.h"
+#include "src/ui/window/ui_assets.h"
 #include "src/orders/orders_map.h"
 #include "src/orders/orders_windows.h"
 #include "src/ui/ui_text.h"
@@ -39,6 +44,21 @@ void Apply(const std::vector<EntityData>& list) {
   p.WithoutAnim().AddAnyWay().ConsumeAnyWay();
   EntityManager::Instance().Do(list, p);
 }
+
+// Gains that fly to the screen's counters from where the player touched.
+void ApplyFromTouch(const std::vector<EntityData>& list) {
+  if (list.empty()) return;
+  engine::Vec3 touch{};
+  if (const auto& at = DataHooks::Get().pointerPosition) touch = at();
+  EntityParam p;
+  p.AddAnyWay().SpecifyPos(touch.x, touch.y, 0);
+  EntityManager::Instance().Do(list, p);
+}
+}  // namespace
+
+std::string NpcPicturePath(int resource) { return "Characters/" + std::to_string(resource) + ".png" + UIAssets::BundleExt(); }
+
+namespace {
 std::string ItemNameOf(int defId) {
   const ItemInfo* info = ItemProxy::Instance().GetItemInfo(defId);
   return T(info && info->itemDef ? info->itemDef->name : "item_" + std::to_string(defId) + "_name");
@@ -132,7 +152,9 @@ void ConstructionOrderUI::InitPanel() {
   OnClick(this, root->Find("Bkgnd/Order/TearBtn"), [](ConstructionOrderUI* w) { w->TearOff(); });
   OnClick(this, root->Find("Bkgnd/Wait/ResetBtn"), [](ConstructionOrderUI* w) { w->ResetLimit(); });
   OnClick(this, root->Find("Bkgnd/Wait/SkipBtn"), [](ConstructionOrderUI* w) {
-    UIModule::Instance().OpenWindow("ConstructionOrderRefreshUI", {w->m_Info, w->m_Ctrl});
+    // The pop-up opens beside the tap on the skip button.
+    const engine::Vec2 at = engine::ui::Camera::lastEventPosition;
+    UIModule::Instance().OpenWindow("ConstructionOrderRefreshUI", {w->m_Info, w->m_Ctrl, engine::Vec3{at.x, at.y, 0}});
   });
   OnClick(this, root->Find("Bkgnd/Rewards/ClaimBtn"), [](ConstructionOrderUI* w) { w->Claim(); });
   // A collect that failed after a good delivery is tried again from here.
@@ -226,10 +248,14 @@ void ConstructionOrderUI::Refresh() {
   SetLabelText(root, "Bkgnd/Title", ItemNameOf(m_Info->buildingDefId));
   auto progress = m_Info->GetCurrentProgress();
   SetLabelText(root, "Bkgnd/Points", progress ? FriendshipBarText(*progress) : "");
-  SetLabelText(root, "Bkgnd/Npc", progress ? "Characters/" + std::to_string(progress->currResource) : "");
-  if (progress)
-    if (engine::Object* npc = root->Find("Bkgnd/NpcPicture"))
-      if (auto* sp = npc->GetComponent<engine::ui::Sprite>()) sp->SetSpriteName("npc_" + std::to_string(progress->currResource));
+  // The NPC's picture of the friendship level, from the bundles' character pictures.
+  const std::string picture = progress ? NpcPicturePath(progress->currResource) : "";
+  SetLabelText(root, "Bkgnd/Npc", picture);
+  if (engine::Object* npc = root->Find("Bkgnd/NpcPicture"))
+    if (auto* tex = npc->GetComponent<engine::ui::Texture>()) {
+      if (picture.empty()) tex->ClearTexture();
+      else tex->SetTexture({picture, 160, 160});
+    }
   RefreshFriendlyPoints(root->Find("Bkgnd/FriendlyPoints"), progress ? &*progress : nullptr);
   CheckShowButtonValid();
   const auto& order = m_Info->orderInfo;
@@ -366,7 +392,7 @@ void ConstructionOrderUI::Collect() {
           std::vector<EntityData> got;
           for (const auto& [id, n] : a->reward) got.emplace_back(id, n);
           for (const auto& [id, n] : a->extraDrop) got.emplace_back(id, n);
-          Apply(got);
+          ApplyFromTouch(got);
         }
         // The building the window shows now glows with the friendship points.
         if (auto* w = self.get())
@@ -439,7 +465,24 @@ void ConstructionOrderRefreshUI::OnOpen(const Values& param) {
     if (const auto* c = std::any_cast<engine::Ref<FunctionalBuildingCtrller2>>(&param[1])) m_Ctrl = *c;
   SetPathActive(&object(), "Bkgnd/Tip", false);
   m_CostTipHideTime = -1;
+  // Given a screen point, the body opens beside it: bottom edge at its height, right edge 140
+  // units right of it, kept on the screen.
+  if (param.size() > 2)
+    if (const auto* at = std::any_cast<engine::Vec3>(&param[2])) PlaceNear(*at);
   Update();
+}
+
+void ConstructionOrderRefreshUI::PlaceNear(engine::Vec3 screen) {
+  engine::Object* body = object().Find("Bkgnd");
+  engine::ui::Camera* cam = engine::ui::Camera::main();
+  if (!body || !cam) return;
+  engine::Transform* parent = body->transform().parent();
+  const engine::Vec3 world = cam->ScreenToWorldPoint(screen);
+  const engine::Vec3 local = parent ? parent->InverseTransformPoint(world) : world;
+  const auto b = engine::ui::CalculateRelativeWidgetBounds(body->transform(), body->transform());
+  const float width = b.size().x;
+  body->transform().SetLocalPosition({local.x - (width - 140), local.y - b.min.y, body->transform().localPosition().z});
+  if (auto* panel = body->GetComponentInParent<engine::ui::Panel>()) panel->ConstrainTargetToBounds(body->transform(), true);
 }
 
 int ConstructionOrderRefreshUI::Price() const {

@@ -79,6 +79,9 @@ class ConstructionOrderUI : public UIBasePanel {
   bool m_IsShow = false;
 };
 
+// The NPC picture of a friendship level's resource in the bundles: "Characters/<id>.png<suffix>".
+std::string NpcPicturePath(int resource);
+
 class ConstructionOrderRefreshUI : public UIBasePanel {
  public:
   std::shared_ptr<FunctionalBuildingInfo> m_Info;
@@ -90,6 +93,8 @@ class ConstructionOrderRefreshUI : public UIBasePanel {
   void Update() override;
   void Pay();
   int Price() const;
+  // Moves the body next to a screen point (the tap that opened the pop-up).
+  void PlaceNear(engine::Vec3 screen);
   std::string_view TypeName() const override { return "ConstructionOrderRefreshUI"; }
 };
 

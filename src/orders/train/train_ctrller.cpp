@@ -1,9 +1,12 @@
 #include "src/orders/train/train_ctrller.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/reset.h"
+#include "engine/world/clickable_item.h"
+#include "engine/world/physics2d.h"
 #include "engine/ui/tweens.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
@@ -52,7 +55,13 @@ void TrainCtrllerProxy::SetTrain(int boardId, TrainCtrller* train, engine::Objec
   Trains()[boardId] = Held{engine::Ref<TrainCtrller>(train), engine::Ref<engine::Object>(ani)};
 }
 
-void TrainCtrllerProxy::DestroyTrains() { Trains().clear(); }
+void TrainCtrllerProxy::DestroyTrains() {
+  for (auto& [board, held] : Trains()) {
+    if (TrainCtrller* t = held.train.get()) engine::Destroy(&t->object());
+    if (engine::Object* a = held.ani.get()) engine::Destroy(a);
+  }
+  Trains().clear();
+}
 
 void TrainCtrllerProxy::TrainStateLeavingAnimation(int boardId) {
   if (TrainCtrller* t = GetTrain(boardId)) t->TrainAnimationLeaving();
@@ -63,6 +72,39 @@ void TrainCtrllerProxy::PlayTrainEntranceAnimation(int boardId, std::function<vo
 }
 
 // ---- TrainCtrller ----
+std::string TrainCtrller::TemplateId(int boardId) { return boardId == 16020002 ? "28140101" : "28140201"; }
+
+Grid TrainCtrller::eGrid() const {
+  const Grid s = sGrid();
+  return Grid(s.x, s.y + std::max(1, m_XSizeForDepth) - 1);
+}
+
+std::string TrainCtrller::OnClicked() {
+  if (!colliderOn) return {};
+  Messenger::Broadcast(TrainOrderEvent::OpenTrainStation, {OrderBoardId});
+  return "train " + std::to_string(OrderBoardId);
+}
+
+void TrainCtrller::SetCollider(bool on) {
+  colliderOn = on;
+  if (auto* c = GetComponent<engine::world::PolygonCollider2D>()) c->SetEnabled(on);
+}
+
+void TrainCtrller::OnEnable() {
+  engine::Ref<TrainCtrller> self(this);
+  if (auto* item = GetComponent<engine::world::ClickableItem>())
+    item->OnClick.Add("train", [self] {
+      if (TrainCtrller* t = self.get()) t->OnClicked();
+    });
+  SetCollider(true);
+  Assign(true);
+}
+
+void TrainCtrller::OnDestroy() {
+  auto it = Trains().find(OrderBoardId);
+  if (it != Trains().end() && it->second.train == this) it->second.train.reset();
+}
+
 void TrainCtrller::Setup(int boardId, const Grid& stationCell, const Grid& originCell) {
   OrderBoardId = boardId;
   origin = originCell;
@@ -72,9 +114,9 @@ void TrainCtrller::Setup(int boardId, const Grid& stationCell, const Grid& origi
   end = Grid(station.x, station.y - (normal ? 6 : 5));
   leave = Grid(station.x, station.y + kLeaveDy);
   startGuidence = Grid(station.x, station.y + (normal ? 4 : 5));
-  const engine::Vec3 p = object().transform().localPosition();
+  // Standing or running, the train keeps the depth of its stop's cell.
   const engine::Vec3 at = LocalOf(station);
-  object().transform().SetLocalPosition({at.x, at.y, p.z});
+  object().transform().SetLocalPosition({at.x, at.y, MapMath::GridDepth(station, PutItemLayer::Building, 6)});
   Assign(true);
   UpdateTrainOrder();
 }
@@ -133,6 +175,7 @@ void TrainCtrller::UpdateTrainOrder() {
   }
   const std::size_t n = m->carbinInfo ? m->carbinInfo->size() : 0;
   carriageAnimations.assign(n, "");
+  if (n > 0) m_XSizeForDepth = static_cast<int>(n) + 2;
   if (running_) Move();
   else Idle();
 }
@@ -194,12 +237,12 @@ void TrainCtrller::TrainAnimationArriving(bool haveAnimation) {
     return;
   }
   object().SetActive(true);
-  colliderOn = false;
+  SetCollider(false);
   Assign(true);
   engine::Ref<TrainCtrller> self(this);
   Run(start, station, [self, board] {
     Messenger::Broadcast(TrainOrderEvent::TrainArrivingFlushTrainOrder, {board});
-    if (TrainCtrller* t = self.get()) t->colliderOn = true;
+    if (TrainCtrller* t = self.get()) t->SetCollider(true);
   });
   Move();
 }
@@ -207,7 +250,7 @@ void TrainCtrller::TrainAnimationArriving(bool haveAnimation) {
 void TrainCtrller::TrainAnimationLeaving() {
   const int board = OrderBoardId;
   object().SetActive(true);
-  colliderOn = false;
+  SetCollider(false);
   engine::Ref<TrainCtrller> self(this);
   Run(station, end, [self, board] {
     TrainCtrller* t = self.get();
@@ -236,7 +279,7 @@ void TrainCtrller::PlayEntranceAnimation(std::function<void()> done) {
 }
 
 void TrainCtrller::TrainAnimationIdle() {
-  colliderOn = true;
+  SetCollider(true);
   object().SetActive(true);
   Idle();
 }

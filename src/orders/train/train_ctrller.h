@@ -3,7 +3,9 @@
 // the end of the rails facing right, then back past the station off the map facing left). Each run
 // is a straight line along the cell y axis at 5 world units a second; the end of an arrival or a
 // departure is reported back to the train handler. The window-animation object slides the
-// station window's train picture along with the runs.
+// station window's train picture along with the runs. A train is a map thing of its own (its
+// item's template on the Building layer) with a fixed depth at its stop, a footprint along the
+// rails for the head and its carriages, and a click area that opens the station window.
 #pragma once
 
 #include <functional>
@@ -12,23 +14,27 @@
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "src/map/map_ctrller.h"
 #include "src/core/grid.h"
 #include "src/core/values.h"
 
 class TrainOrderInfo;
 
-class TrainCtrller : public engine::Component {
+class TrainCtrller : public ThingCtrller {
  public:
   static constexpr float kSpeed = 5.0f;
   // Rail cells relative to the train's stop at the station (the luxury train leaves one cell sooner).
   static constexpr int kStartDy = 12, kLeaveDy = 23;
 
   int OrderBoardId = 0;
+  // The head's cell and the cells of the carriages behind it along the rails: carriages + 2.
+  int m_XSizeForDepth = 0;
   // The stop, and the start, end and leave cells of the runs.
   Grid station, start, end, leave, startGuidence;
   // The cell the station object stands on: positions are kept relative to it.
   Grid origin;
   bool faceRight = true;
+  // The click area answers only while the train stands.
   bool colliderOn = true;
   std::string headAnimation = "idle";
   // Per carriage slot (from 1): its animation ("idle_full", "move_empty", "fill", ...).
@@ -52,7 +58,18 @@ class TrainCtrller : public engine::Component {
   Grid HeadGrid() const;
   // "normal train (55,45) moving FaceRight" as the map text shows it; "" while hidden.
   std::string Describe() const override;
+  void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
+  // Trains keep the depth their stop gave them.
+  bool UseNewDepth() const override { return false; }
+  void ReDepth(const Grid&) override {}
+  Grid sGrid() const override { return HeadGrid(); }
+  Grid eGrid() const override;
+  // A tap on the click area opens the station window.
+  std::string OnClicked() override;
+  // The template of a board's train ("28140101" normal, "28140201" luxury).
+  static std::string TemplateId(int boardId);
   std::string_view TypeName() const override { return "TrainCtrller"; }
 
  private:
@@ -60,6 +77,7 @@ class TrainCtrller : public engine::Component {
   void Assign(bool right);
   void Move();
   void Idle();
+  void SetCollider(bool on);
   bool Full(int carbinId) const;
   engine::Vec3 LocalOf(const Grid& g) const;
   std::shared_ptr<TrainOrderInfo> Model() const;

@@ -5,6 +5,14 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/notice.h"
+#include "engine/world/clickable_item.h"
+#include "engine/world/physics2d.h"
+#include "src/map/map_bubble_tip.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/texture.h"
+#include "src/ui/window/ui_assets.h"
+#include "engine/ui/tweens.h"
+#include "src/orders/orders_windows.h"
 #include "engine/world/register.h"
 #include "src/config/app_data.h"
 #include "src/config/rows/Bm_building_specialConfig.h"
@@ -175,6 +183,42 @@ TEST_F(OrdersTown, TheTruckDrivesItsRoadAndComesBackWithTheReward) {
   EXPECT_NE(truck->Describe().find(") idle "), std::string::npos) << truck->Describe();
 }
 
+TEST_F(OrdersTown, TheTruckIsAMapThingOfItsOwnWithItsDepthAndClickArea) {
+  TrackCtrller* truck = TrackProxy::Instance().truck.get();
+  ASSERT_NE(truck, nullptr);
+  auto* board = dynamic_cast<OrderCtrller*>(At(2, 2));
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(truck->object().name(), "99010003");
+  EXPECT_FALSE(truck->object().transform().IsChildOf(&board->object().transform()));
+  auto listed = [](const std::vector<ISortableThing*>& v, const ISortableThing* t) {
+    return std::find(v.begin(), v.end(), t) != v.end();
+  };
+  ThingDepthManager& depth = MapCtrller::I->depth;
+  // Standing, the truck covers its west-east footprint from its cell.
+  EXPECT_TRUE(listed(depth.staticThings(), truck));
+  EXPECT_EQ(truck->eGrid(), Grid(truck->sGrid().x + 2, truck->sGrid().y + 1));
+  Messenger::Broadcast(OrderEvent::TrackDeliverOrder);
+  world_.Advance(1.5);
+  EXPECT_TRUE(listed(depth.movingThings(), truck));
+  EXPECT_FALSE(listed(depth.staticThings(), truck));
+  Messenger::Broadcast(OrderEvent::DeliverTimerEnd);
+  EXPECT_TRUE(listed(depth.staticThings(), truck));
+  EXPECT_FALSE(listed(depth.movingThings(), truck));
+  // A tap on the click area asks the board's handler to collect or open the board.
+  engine::Object* car = truck->object().Find("Car");
+  ASSERT_NE(car, nullptr);
+  auto* item = car->GetComponent<engine::world::ClickableItem>();
+  ASSERT_NE(item, nullptr);
+  engine::Notices::Clear();
+  item->OnClick.Raise(car);
+  EXPECT_EQ(engine::Notices::Count(OrderEvent::ClickTrack), 1);
+  EXPECT_FALSE(MapCtrller::I->Registered(truck));
+  // Clearing the board's map takes the truck with it.
+  engine::Destroy(&board->object());
+  world_.StepFrames(1);
+  EXPECT_EQ(TrackProxy::Instance().truck.get(), nullptr);
+}
+
 TEST_F(OrdersTown, TheTruckShowsOnceTheOrdersAreUnlocked) {
   TrackCtrller* truck = TrackProxy::Instance().truck.get();
   ASSERT_NE(truck, nullptr);
@@ -266,6 +310,75 @@ TEST_F(OrdersTown, TrainsRunTheirRailsAtFiveUnitsASecond) {
   }
 }
 
+TEST_F(OrdersTown, TrainsAreMapThingsOfTheirOwnWithAFixedDepthAndAClickArea) {
+  world_.StepFrames(2);
+  auto* station = dynamic_cast<TrainStationCtrller*>(At(8, 2));
+  ASSERT_NE(station, nullptr);
+  for (auto [board, name] : {std::pair{16020002, "28140101"}, std::pair{16020003, "28140201"}}) {
+    TrainCtrller* t = TrainCtrllerProxy::GetTrain(board);
+    ASSERT_NE(t, nullptr) << board;
+    EXPECT_EQ(t->object().name(), name);
+    EXPECT_FALSE(t->object().transform().IsChildOf(&station->object().transform())) << board;
+    EXPECT_FALSE(t->UseNewDepth());
+    // Its z stays the stop's while it runs.
+    const float z = t->z();
+    t->TrainAnimationArriving(true);
+    world_.Advance(1.0);
+    EXPECT_EQ(t->z(), z) << board;
+    // Running, the click area does not answer; standing, it opens the station for this train.
+    auto* item = t->GetComponent<engine::world::ClickableItem>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(t->GetComponent<engine::world::PolygonCollider2D>()->enabled());
+    world_.Advance(3.0);
+    EXPECT_TRUE(t->GetComponent<engine::world::PolygonCollider2D>()->enabled()) << board;
+    engine::Notices::Clear();
+    item->OnClick.Raise(&t->object());
+    EXPECT_EQ(engine::Notices::Count(TrainOrderEvent::OpenTrainStation), 1) << board;
+    EXPECT_FALSE(MapCtrller::I->Registered(t));
+  }
+  // Three carriages and the head: a footprint of five cells along the rails.
+  TrainCtrller* t = TrainCtrllerProxy::GetTrain(16020002);
+  t->m_XSizeForDepth = 5;
+  EXPECT_EQ(t->eGrid(), Grid(t->sGrid().x, t->sGrid().y + 4));
+  // The help marker brings its bubble, and takes it away again.
+  station->SetHelp(true);
+  EXPECT_NE(station->CellNote().find("help asked (bubble)"), std::string::npos) << station->CellNote();
+  EXPECT_EQ(MapBubbleTipUIManager::Instance().busy(), 1u);
+  station->SetHelp(false);
+  EXPECT_EQ(MapBubbleTipUIManager::Instance().busy(), 0u);
+  // The station's map takes its trains with it.
+  engine::Destroy(&station->object());
+  world_.StepFrames(1);
+  EXPECT_EQ(TrainCtrllerProxy::GetTrain(16020002), nullptr);
+  EXPECT_EQ(TrainCtrllerProxy::GetTrain(16020003), nullptr);
+}
+
+TEST_F(OrdersTown, TheBoardWindowsRowsFadeInOneAfterAnother) {
+  engine::Object* window = engine::Object::Create("OrderPanel");
+  for (int i = 1; i <= 3; ++i)
+    engine::Object::Create("AnimaionRoot", engine::Object::Create("children_" + std::to_string(i),
+        window->Find("CenterAnchor/LeftScrollView") ? window->Find("CenterAnchor/LeftScrollView")
+                                                     : engine::Object::Create("LeftScrollView", engine::Object::Create("CenterAnchor", window))));
+  auto* panel = window->AddComponent<OrderPanel>();
+  panel->FadeInRows();
+  // Bare row roots get a panel of their own, so that the alpha tween shows; row i waits i steps.
+  for (int i = 0; i < 3; ++i) {
+    engine::Object* root = window->Find("CenterAnchor/LeftScrollView/children_" + std::to_string(i + 1) + "/AnimaionRoot");
+    EXPECT_NE(root->GetComponent<engine::ui::Panel>(), nullptr) << i;
+    auto* fade = root->GetComponent<engine::ui::TweenAlpha>();
+    ASSERT_NE(fade, nullptr) << i;
+    EXPECT_EQ(fade->from, 0.0f);
+    EXPECT_EQ(fade->to, 1.0f);
+    EXPECT_FLOAT_EQ(fade->delay, static_cast<float>(i) * OrderPanel::ItemDisplayGapTime) << i;
+    EXPECT_FLOAT_EQ(panel->RowAlpha(i), 0.0f) << i;
+  }
+  // Opened again, the fade starts over from transparent.
+  window->Find("CenterAnchor/LeftScrollView/children_1/AnimaionRoot")->GetComponent<engine::ui::Panel>()->SetAlpha(1);
+  panel->FadeInRows();
+  EXPECT_FLOAT_EQ(panel->RowAlpha(0), 0.0f);
+  engine::Destroy(window);
+}
+
 TEST_F(OrdersTown, TheTrucksEntranceDriveEndsHome) {
   TrackCtrller* truck = TrackProxy::Instance().truck.get();
   ASSERT_NE(truck, nullptr);
@@ -307,6 +420,23 @@ TEST_F(OrdersTown, SpecialBuildingAsksForAnOrderAndFollowsIt) {
   // Friendship points that reach a level show its rewards first.
   proxy.AddFriendshipExp(15000001, 10);
   EXPECT_EQ(tea->SpecialState(), FunctionalBuildingCtrller2::FunctionalBuildingState::FriendlyRewards);
+}
+
+TEST_F(OrdersTown, TheOrderWindowShowsTheNpcPictureOfTheFriendshipLevel) {
+  auto* tea = dynamic_cast<FunctionalBuildingCtrller2*>(At(6, 6));
+  ASSERT_NE(tea, nullptr);
+  world_.StepFrames(2);
+  Answer("order.flush", Json::parse(R"({"position":101,"orderId":1600101,"target":{"0740122010001":1},"cooldown":0})"));
+  engine::Object* o = engine::Object::Create("ConstructionOrderUI");
+  auto* picture = engine::Object::Create("NpcPicture", engine::Object::Create("Bkgnd", o))->AddComponent<engine::ui::Texture>();
+  auto* w = o->AddComponent<ConstructionOrderUI>();
+  w->m_Info = tea->m_Info;
+  w->m_Ctrl = tea;
+  w->Refresh();
+  auto progress = tea->m_Info->GetCurrentProgress();
+  ASSERT_TRUE(progress.has_value());
+  EXPECT_EQ(picture->mainTexture().name, "Characters/" + std::to_string(progress->currResource) + ".png" + UIAssets::BundleExt());
+  engine::Destroy(o);
 }
 
 TEST_F(OrdersTown, ARefusedServeRestoresTheOrderAndAFailedCollectIsRetried) {
