@@ -445,16 +445,18 @@ void TrainOrderHandler::CheckTrainTimers(const TrainOrderPtr& info) {
   std::string name;
   std::int64_t until = 0;
   std::function<void()> end;
+  // The train arrives at the station, from its preview or back with its reward.
+  const std::function<void()> arrives = [this, board] {
+    StopTrainTimers(board);
+    Refresh(board);
+    Messenger::Broadcast(TrainOrderEvent::TrainArrivingAnimationUI, {board});
+    TrainArriving(board);
+  };
   switch (info->trainState()) {
     case TrainState::Preview:
       name = TrainArriveTimer(board);
       until = info->data->arriveTime;
-      end = [this, board] {
-        StopTrainTimers(board);
-        Refresh(board);
-        Messenger::Broadcast(TrainOrderEvent::TrainArrivingAnimationUI, {board});
-        TrainArriving(board);
-      };
+      end = arrives;
       break;
     case TrainState::ArrivingWaitingLoad:
       name = TrainOrderTimer(board);
@@ -464,12 +466,7 @@ void TrainOrderHandler::CheckTrainTimers(const TrainOrderPtr& info) {
     case TrainState::ArrivingWaitingReward:
       name = TrainRewardArriveTimer(board);
       until = info->data->rewardBackTime;
-      end = [this, board] {
-        StopTrainTimers(board);
-        Refresh(board);
-        Messenger::Broadcast(TrainOrderEvent::TrainArrivingAnimationUI, {board});
-        TrainArriving(board);
-      };
+      end = arrives;
       break;
     default:
       return;
