@@ -7,6 +7,7 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/root.h"
 #include "engine/ui/widget.h"
 #include "src/core/mono_action_listener.h"
 #include "src/ui/ui_components.h"
@@ -134,8 +135,22 @@ void UITipData::HeartBeatCallBack(int, const Values*) {
   if (TimeoutClose && !mbHoveTip) UITipHelper::Instance().HideTip(BindTarget(), true, true);
 }
 
-UITipHelper::UITipHelper() {
-  if (engine::Object* r = FindNamed("ItemInfoTipHelper")) root_ = engine::Ref<engine::Object>(r);
+UITipHelper::UITipHelper() { TipParent(); }
+
+// The helper outlives scenes and may be first asked before the UI root exists, so the parent is
+// looked up again while missing; a UI root without one gets it, so tips are drawn and hit with the UI.
+engine::Object* UITipHelper::TipParent() {
+  if (engine::Object* r = root_.get(); r && !r->destroying()) return r;
+  root_ = nullptr;
+  engine::Object* parent = FindNamed(kTipParentName);
+  if (!parent) {
+    engine::Object* ui = engine::ui::Root::FindRootObject();
+    if (!ui) return nullptr;
+    parent = engine::Object::Create(kTipParentName, ui);
+    parent->SetLayer(ui->layer());
+  }
+  root_ = engine::Ref<engine::Object>(parent);
+  return parent;
 }
 
 UITipData* UITipHelper::ShowTip(engine::Object* bindTarget, engine::Vec2 localScreenOffset,
@@ -187,7 +202,9 @@ std::vector<UITipData*> UITipHelper::GetAllTipsByParent(engine::Object* bindPare
 }
 
 void UITipHelper::ShowTipImp(UITipData& data) {
-  auto made = engine::assets::Instantiate(*data.mTipPrefab, root_.get(), UiComponentRegistry(), UIAssets::NestedSource());
+  engine::Object* parent = TipParent();
+  if (!parent) return;
+  auto made = engine::assets::Instantiate(*data.mTipPrefab, parent, UiComponentRegistry(), UIAssets::NestedSource());
   if (!made) return;
   engine::Object* tip = *made;
   tip->SetActive(true);

@@ -89,7 +89,10 @@ class UITipHelper : public SingletonProvider<UITipHelper> {
   // The storage-full tip at its template's place on the shared tip parent; null without template.
   UITipData* ShowStorageFullTip();
 
-  engine::Object* root() const { return root_.get(); }
+  // The shared parent of the tips ("ItemInfoTipHelper"), made under the UI root when none is there;
+  // null while there is no UI root.
+  engine::Object* TipParent();
+  static constexpr const char* kTipParentName = "ItemInfoTipHelper";
   const std::vector<std::shared_ptr<UITipData>>& Tips() const { return tips_; }
   std::size_t PoolSize() const { return pool_.size(); }
 

@@ -85,6 +85,7 @@ UIItemTooltipListener* UITipHelper::SetItemTip(TipType tipType, engine::Object* 
 
 UITipData* UITipHelper::ShowStorageFullTip() {
   engine::assets::TemplatePtr prefab = ItemTemplate(m_StorageTipPrefab, "Views/StorageTipUI.prefab");
-  if (!prefab || !root_.get()) return nullptr;
-  return ShowTip(root_.get(), {}, prefab, true, false, false);
+  engine::Object* parent = TipParent();
+  if (!prefab || !parent) return nullptr;
+  return ShowTip(parent, {}, prefab, true, false, false);
 }

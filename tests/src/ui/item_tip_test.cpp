@@ -177,6 +177,29 @@ TEST_F(ItemTipTest, ATipShowsTheUnlockConditionOnlyWhenAskedAndTheCountOnCountTi
   }
 }
 
+// A program that never made the tips' shared parent still shows them under its UI root, where the
+// UI camera draws them and takes their taps; the parent made for it is reused.
+TEST_F(ItemTipTest, WithoutATipParentTheTipsGetOneUnderTheUiRoot) {
+  engine::DestroyImmediate(tipParent);
+  engine::Object* icon = Icon();
+  UITipHelper::Instance().SetItemTip(icon, kPlain);
+  world.StepFrames(1);
+  Tap(icon, true);
+  world.StepFrames(1);
+  ASSERT_TRUE(UITipHelper::Instance().HasTip(icon));
+  engine::Object* tip = UITipHelper::Instance().GetTipByBindObject(icon, false)->TipObject.get();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->transform().Path(), "UI Root/ItemInfoTipHelper/" + tip->name());
+  EXPECT_EQ(tip->transform().parent()->object().layer(), rootObject->layer());
+  Tap(icon, false);
+  world.StepFrames(1);
+  EXPECT_FALSE(UITipHelper::Instance().HasTip(icon));
+  UITipHelper::Instance().ShowItemTip(TipType::Normal, icon, kPlain);
+  int parents = 0;
+  for (const auto& child : rootObject->children()) parents += child->name() == "ItemInfoTipHelper";
+  EXPECT_EQ(parents, 1);
+}
+
 TEST_F(ItemTipTest, AListenerShowsTheTipWhilePressedAndAGoListenerNeedsASource) {
   engine::Object* icon = Icon();
   UITipHelper::checkUnlock = true;
