@@ -25,6 +25,19 @@
 // The crops' own per-frame work is their one-second timers on the shared scheduler (under a
 // tenth of the frame). The goal needs the visibility pass to keep the result of renderers that
 // did not move while the camera stood still.
+// Measured 2026-12-27 (Release -O2, GCC 12, same VM at load 15-18), 3 runs, median [range]:
+//   before the pass kept bounds: crops 0.077 ms [0.047, 0.077], empty 0.030 ms [0.021, 0.032],
+//     ripe 0.134 ms [0.086, 0.136]; x_anchor 2.39 [2.28, 2.56], x_ripe 0.57 [0.55, 0.58].
+//   after (each renderer's bounds kept until its transform chain's version or what its picture
+//     reads changes; the renderers walked without refs until one's visibility changes):
+//     crops 0.055 ms [0.054, 0.057], empty 0.020 ms [0.019, 0.021], ripe 0.136 ms [0.132, 0.136];
+//     x_anchor 2.76 [2.69, 2.91] (goal 1.2 missed), x_ripe 0.41 [0.39, 0.43]; art_changes 0.
+//     FarmScissors unchanged: 2.30 us [2.16, 2.56] against 0.26 us [0.26, 0.27], 8.8 [8.0, 9.8].
+//   Both towns fell by about a third, so the ratio rose: every frame still visits each renderer
+//   (its active flag, its chain's version, its picture), and the crops double the renderers.
+//   Reaching the goal needs a pass that visits nothing while the view and every renderer's
+//   inputs stand still, i.e. a version moved by every change of a renderer's picture or size
+//   (the renderers' fields are assigned directly today).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

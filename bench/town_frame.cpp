@@ -20,6 +20,13 @@
 //     quiet_ms 0.032 [0.032-0.050], x_quiet 1.75 [1.61-2.07], x_anchor 19.7 [18.2-25.6]. The
 //     camera's visibility pass is the same work in both towns, so caching it would lower both
 //     times but not the ratio.
+//   With the camera keeping each renderer's bounds until its transform chain or picture changes
+//     (2026-12-27, load 15-18): countdown town_ms 0.055 [0.054-0.056] -> 0.060 [0.055-0.063],
+//     quiet_ms 0.033 [0.032-0.042] -> 0.023 [0.023-0.024], x_quiet 1.67 [1.32-1.70] -> 2.50
+//     [2.36-2.75] (goal 1.2 missed: the quiet town lost the pass's cost, the countdown town's
+//     own work remains); TownFrame town_ms 1,000 things 0.030 [0.025-0.031] -> 0.017
+//     [0.016-0.019], 10,000 0.41 [0.40-0.43] -> 0.24 [0.23-0.31], 20,000 0.92 [0.89-1.03] ->
+//     0.64 [0.64-0.68].
 // What the countdown town still adds is its per-frame work proper: 1,000 ticks (each reads the
 // building's record) and the 284 bubbles in view updating; the quiet town fell about six times,
 // so the ratio fell less than the times.

@@ -18,6 +18,11 @@ Bounds SpriteRenderer::bounds() const {
   return b;
 }
 
+bool SpriteRenderer::GetBoundsKey(BoundsKey& key) const {
+  key = {sprite.collection.get(), sprite.sprite, 0, {}, (flipX ? 1u : 0u) | (flipY ? 2u : 0u)};
+  return true;
+}
+
 std::string SpriteRenderer::Describe() const {
   char buf[32];
   std::snprintf(buf, sizeof buf, " order=%d", sortingOrder);

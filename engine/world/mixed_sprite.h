@@ -19,6 +19,10 @@ class SpriteRenderer : public Renderer {
   Bounds bounds() const override;
   std::string_view TypeName() const override { return "SpriteRenderer"; }
   std::string Describe() const override;
+
+ protected:
+  bool GetBoundsKey(BoundsKey& key) const override;
+  std::shared_ptr<const void> BoundsSource() const override { return sprite.collection; }
 };
 
 class MixedSprite : public Component {

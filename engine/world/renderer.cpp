@@ -24,6 +24,24 @@ std::vector<Renderer*>& Live() {
 
 Bounds Renderer::bounds() const { return {transform().position(), {}}; }
 
+const Bounds& Renderer::CachedBounds() const {
+  BoundsKey key;
+  if (!GetBoundsKey(key)) {
+    cacheValid_ = false;
+    cacheSource_.reset();
+    cache_ = bounds();
+    return cache_;
+  }
+  const unsigned v = transform().version();
+  if (cacheValid_ && v == cacheVersion_ && key == cacheKey_) return cache_;
+  if (!cacheValid_ || key.source != cacheKey_.source) cacheSource_ = BoundsSource();
+  cache_ = bounds();
+  cacheVersion_ = v;
+  cacheKey_ = key;
+  cacheValid_ = true;
+  return cache_;
+}
+
 float Renderer::depth() const { return transform().localPosition().z; }
 
 const std::vector<Renderer*>& Renderer::all() { return Live(); }

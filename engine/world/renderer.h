@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -35,10 +36,34 @@ class Renderer : public Component {
   void OnDisable() override;
   std::string_view TypeName() const override { return "Renderer"; }
 
+ protected:
+  // What bounds() reads besides the transform chain, so the map camera can keep a
+  // renderer's bounds between frames. `source` is data the renderer holds and never changes
+  // while held (a sprite collection); BoundsSource() hands it out to keep it alive while cached.
+  struct BoundsKey {
+    const void* source = nullptr;
+    const void* part = nullptr;
+    int id = 0;
+    Vec2 size{};
+    unsigned flags = 0;
+    bool operator==(const BoundsKey&) const = default;
+  };
+  // False when bounds() reads something else as well: then it is never cached. A class that
+  // overrides bounds() overrides this too; the default never caches.
+  virtual bool GetBoundsKey(BoundsKey&) const { return false; }
+  virtual std::shared_ptr<const void> BoundsSource() const { return nullptr; }
+
  private:
   friend class MapCamera;
   void SetVisible(bool visible);
+  // bounds(), recomputed only when the transform chain's version or the bounds key moved.
+  const Bounds& CachedBounds() const;
   bool visible_ = false;
+  mutable bool cacheValid_ = false;
+  mutable unsigned cacheVersion_ = 0;
+  mutable BoundsKey cacheKey_;
+  mutable std::shared_ptr<const void> cacheSource_;
+  mutable Bounds cache_{};
 };
 
 }  // namespace engine::world

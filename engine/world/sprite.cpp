@@ -83,6 +83,11 @@ Bounds Sprite::bounds() const {
   return b;
 }
 
+bool Sprite::GetBoundsKey(BoundsKey& key) const {
+  key = {collection.get(), nullptr, spriteId_, dimensions, (flipX_ ? 1u : 0u) | (flipY_ ? 2u : 0u)};
+  return true;
+}
+
 void Sprite::MakePixelPerfect() {
   MapCamera* cam = MapCamera::main();
   if (!cam || !collection) return;

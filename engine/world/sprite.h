@@ -58,6 +58,10 @@ class Sprite : public Renderer {
   std::string_view TypeName() const override { return "Sprite"; }
   std::string Describe() const override;
 
+ protected:
+  bool GetBoundsKey(BoundsKey& key) const override;
+  std::shared_ptr<const void> BoundsSource() const override { return collection; }
+
  private:
   Bounds Local(bool trimmed) const;
   int spriteId_ = -1;

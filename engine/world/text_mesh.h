@@ -30,6 +30,10 @@ class TextMesh : public Renderer {
   std::string_view TypeName() const override { return "TextMesh"; }
   std::string Describe() const override { return "text \"" + FormattedText() + "\""; }
 
+ protected:
+  // The measured size reads the text and its settings: never cached.
+  bool GetBoundsKey(BoundsKey&) const override { return false; }
+
  private:
   std::string text_;
 };

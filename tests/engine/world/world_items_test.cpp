@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -283,6 +286,151 @@ TEST_F(WorldItemsTest, VisibilityCallbacksAndChildBounds) {
   ASSERT_TRUE(Renderer::BoundsOfChildren(*root, all));
   EXPECT_NEAR(all.max().x, 0.05f, 1e-5);
 }
+
+// The camera keeps each renderer's bounds between frames; after any change that can move a
+// renderer's bounds, or add or remove it, the visibility must equal a fresh test against the
+// view, with each change announced once. The view at size 5 spans x in +-8.89, y in +-5; the
+// fixture's renderers sit just inside or just outside its edges, so small changes flip them.
+struct VisibilityScene;
+struct VisibilityCase {
+  const char* name;
+  std::function<void(VisibilityScene&)> change;
+  std::vector<std::string> flips;  // renderers this change must flip
+};
+
+struct VisibilityScene {
+  MapCamera* cam = nullptr;
+  CollectionPtr buildings;
+  Object* parent = nullptr;
+  std::map<std::string, Ref<Renderer>> renderers;
+  std::map<std::string, std::vector<bool>> announced;
+
+  // The world outlives the scene: its renderers must not report to it afterwards.
+  ~VisibilityScene() {
+    for (auto& [name, r] : renderers)
+      if (r) r->onBecameVisible.clear(), r->onBecameInvisible.clear();
+  }
+  template <class R>
+  R* Add(const std::string& name, Vec3 at, Object* under = nullptr) {
+    Object* o = Object::Create(name, under);
+    o->transform().SetPosition(at);
+    R* r = o->AddComponent<R>();
+    Track(name, r);
+    return r;
+  }
+  void Track(const std::string& name, Renderer* r) {
+    renderers[name] = r;
+    r->onBecameVisible.push_back([this, name] { announced[name].push_back(true); });
+    r->onBecameInvisible.push_back([this, name] { announced[name].push_back(false); });
+  }
+  Sprite* AddSprite(const std::string& name, Vec3 at, const char* picture, Object* under = nullptr) {
+    auto* s = Add<Sprite>(name, at, under);
+    s->collection = buildings;
+    s->SetSprite(picture);
+    return s;
+  }
+  Sprite* sprite(const std::string& name) { return static_cast<Sprite*>(renderers.at(name).get()); }
+  Object& object(const std::string& name) { return renderers.at(name)->object(); }
+};
+
+class VisibilityCache : public WorldItemsTest, public ::testing::WithParamInterface<VisibilityCase> {};
+
+TEST_P(VisibilityCache, EqualsAFreshTestAfterEachKindOfChange) {
+  SpriteCollections::Add(ParseSpriteCollection(kBuildings, "a"));
+  VisibilityScene sc;
+  sc.cam = cam;
+  sc.buildings = ParseSpriteCollection(kBuildings, "b");
+  // "well" is 0.1 wide, "house" trimmed 0.35.
+  sc.AddSprite("edge", {8.85f, 0, 0}, "well");
+  sc.AddSprite("outside", {9.0f, 0, 0}, "well");
+  sc.parent = Object::Create("Parent");
+  sc.parent->transform().SetPosition({0, 5, 0});
+  sc.AddSprite("child", {0, 5, 0}, "well", sc.parent);
+  auto* packed = sc.Add<SpriteRenderer>("packed", {-9.0f, 0, 0});
+  sc.object("packed").AddComponent<MixedSprite>()->SetSprite("well");
+  (void)packed;
+  sc.Add<TextMesh>("text", {9.4f, -2, 0})->SetText("a");
+  sc.AddSprite("off", {0, 0, 0}, "well")->SetEnabled(false);
+  sc.AddSprite("asleep", {0, -1, 0}, "well")->object().SetActive(false);
+  world.StepFrames(1);
+  std::map<std::string, bool> before;
+  for (auto& [name, r] : sc.renderers) before[name] = r && r->isVisible();
+  ASSERT_TRUE(before["edge"]);
+  ASSERT_FALSE(before["outside"]);
+
+  GetParam().change(sc);
+  world.StepFrames(1);
+
+  const Bounds view = cam->viewBounds();
+  std::vector<std::string> flipped;
+  for (auto& [name, r] : sc.renderers) {
+    const bool fresh = r && r->isActiveAndEnabled() && view.Intersects2D(r->bounds());
+    EXPECT_EQ(r && r->isVisible(), fresh) << name;
+    const std::vector<bool>& said = sc.announced[name];
+    for (size_t i = 1; i < said.size(); ++i) EXPECT_NE(said[i], said[i - 1]) << name << " announced twice";
+    EXPECT_EQ(!said.empty() && said.back(), fresh) << name << " not announced";
+    if (before[name] != fresh) flipped.push_back(name);
+  }
+  for (const std::string& name : GetParam().flips)
+    EXPECT_NE(std::find(flipped.begin(), flipped.end(), name), flipped.end()) << name << " did not flip";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VisibilityCache,
+    ::testing::Values(
+        VisibilityCase{"CameraMoves", [](VisibilityScene& s) { s.cam->transform().SetPosition({0.2f, 0, -10}); },
+                       {"outside"}},
+        VisibilityCase{"CameraZooms", [](VisibilityScene& s) { s.cam->orthographicSize = 4; }, {"edge", "child"}},
+        VisibilityCase{"RendererMoves", [](VisibilityScene& s) { s.object("edge").transform().SetPosition({20, 0, 0}); },
+                       {"edge"}},
+        VisibilityCase{"RendererScales",
+                       [](VisibilityScene& s) { s.object("outside").transform().SetLocalScale({3, 3, 1}); },
+                       {"outside"}},
+        VisibilityCase{"ParentMoves", [](VisibilityScene& s) { s.parent->transform().SetPosition({0, 5.1f, 0}); },
+                       {"child"}},
+        VisibilityCase{"ParentReparented",
+                       [](VisibilityScene& s) {
+                         Object* far = Object::Create("Far");
+                         far->transform().SetPosition({0, 50, 0});
+                         s.object("child").transform().SetParent(&far->transform(), false);
+                       },
+                       {"child"}},
+        VisibilityCase{"SpriteChangesPicture", [](VisibilityScene& s) { s.sprite("outside")->SetSprite("house"); },
+                       {"outside"}},
+        VisibilityCase{"SpriteChangesCollection",
+                       [](VisibilityScene& s) {
+                         s.sprite("outside")->SetSprite(
+                             ParseSpriteCollection(R"({"name":"big","sprites":[{"name":"well","width":200}]})", "c"),
+                             "well");
+                       },
+                       {"outside"}},
+        VisibilityCase{"SlicedSizeChanges", [](VisibilityScene& s) { s.sprite("outside")->dimensions = {100, 100}; },
+                       {"outside"}},
+        VisibilityCase{"PackedSpriteChanges",
+                       [](VisibilityScene& s) { s.object("packed").GetComponent<MixedSprite>()->SetSprite("house"); },
+                       {"packed"}},
+        VisibilityCase{"TextChanges", [](VisibilityScene& s) {
+                         static_cast<TextMesh*>(s.renderers.at("text").get())->SetText("abcdefgh");
+                       },
+                       {"text"}},
+        VisibilityCase{"RendererDisabled", [](VisibilityScene& s) { s.renderers.at("edge")->SetEnabled(false); },
+                       {"edge"}},
+        VisibilityCase{"RendererEnabled", [](VisibilityScene& s) { s.renderers.at("off")->SetEnabled(true); },
+                       {"off"}},
+        VisibilityCase{"RendererCreated", [](VisibilityScene& s) { s.AddSprite("new", {0, 0, 0}, "well"); }, {}},
+        VisibilityCase{"RendererDestroyed", [](VisibilityScene& s) { Destroy(&s.object("edge")); }, {"edge"}},
+        VisibilityCase{"ObjectDeactivated", [](VisibilityScene& s) { s.parent->SetActive(false); }, {"child"}},
+        VisibilityCase{"ObjectActivated", [](VisibilityScene& s) { s.object("asleep").SetActive(true); },
+                       {"asleep"}},
+        // A callback during the pass moves a renderer tested later in the same pass.
+        VisibilityCase{"CallbackMovesAnother",
+                       [](VisibilityScene& s) {
+                         s.renderers.at("edge")->onBecameInvisible.push_back(
+                             [&s] { s.parent->transform().SetPosition({0, 50, 0}); });
+                         s.cam->transform().SetPosition({-0.2f, 0, -10});
+                       },
+                       {"edge", "child"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextMeshTest, WrapCutAndMeasure) {
   testing::World world;
