@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/event_listener.h"
 #include "src/core/mono_action_listener.h"
+#include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/ui_components.h"
 #include "src/ui/window/ui_assets.h"
 
@@ -41,7 +42,11 @@ ItemInfoTipUI* ItemInfoTipHelper::FreeView() {
       }
       m_TipPrefab = *loaded;
     }
-    auto made = engine::assets::Instantiate(*m_TipPrefab, &object(), UiComponentRegistry(), UIAssets::NestedSource());
+    // Views live under the tips' shared parent in the UI root, where the UI camera draws them; this
+    // manager's own object may stand outside the UI (made on first use).
+    engine::Object* parent = UITipHelper::Instance().TipParent();
+    if (!parent) parent = &object();
+    auto made = engine::assets::Instantiate(*m_TipPrefab, parent, UiComponentRegistry(), UIAssets::NestedSource());
     if (!made) {
       engine::Log::Warning("ItemInfoTipHelper: " + made.error());
       return nullptr;

@@ -247,6 +247,17 @@ TEST_F(ItemTipTest, BoundTipsComeFromAPoolAndFollowTheirTargetsPresses) {
   EXPECT_EQ(helper->boundCount(), 2u);
 }
 
+// Bound tips are made under the tips' shared parent in the UI root, which is made when the program
+// has none, not under the manager's own object outside the UI.
+TEST_F(ItemTipTest, BoundTipsStandUnderTheUiRoot) {
+  engine::DestroyImmediate(tipParent);
+  engine::Object* icon = Icon();
+  engine::ui::EventListener::Get(icon);
+  ItemInfoTipUI* view = ItemInfoTipHelper::Instance()->BindTarget(icon, kPlain, true);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->object().transform().Path(), "UI Root/ItemInfoTipHelper/" + view->object().name());
+}
+
 // A second finger coming down (a pinch, a two-finger pan) takes a shown tip away, for the item
 // tip and the go tip alike; one finger alone keeps it.
 TEST_F(ItemTipTest, ASecondFingerHidesAShownTip) {
