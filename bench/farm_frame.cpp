@@ -70,6 +70,7 @@
 #include "src/map/block_proxy.h"
 #include "src/map/map_ctrller.h"
 #include "src/ui/window/ui_assets.h"
+#include "tests/src/config/config_fixture.h"
 
 namespace {
 
@@ -84,22 +85,8 @@ double Median(std::vector<double> v) {
 constexpr int kField = 21010001, kSeed = 40010001;
 constexpr std::int64_t kNow = 100000;
 
-class Tables {
- public:
-  template <class T>
-  Tables& Table(const std::vector<T>& rows) {
-    const std::string name = Bellmeadow::Config::FullNameOf<T>();
-    writer_.Add(name + ".bytes", engine::nrbf::WriteList(rows, {name}));
-    return *this;
-  }
-  std::string Bytes() const {
-    auto bytes = writer_.Finish();
-    return bytes ? *bytes : std::string();
-  }
-
- private:
-  engine::assets::BundleWriter writer_;
-};
+// A table bundle as the configuration loader reads it (the tests' bundle writer).
+using Tables = config_test::ConfigBundle;
 
 // One unlocked block over 100 x 100 cells, the 2x2 field and a crop of an hour's growth.
 void LoadFarmTables(const std::string& folder) {

@@ -57,6 +57,7 @@
 #include "src/shop/shoppers/npc_path_finder.h"
 #include "src/ui/ui_components.h"
 #include "src/ui/window/ui_assets.h"
+#include "tests/src/config/config_fixture.h"
 
 namespace {
 
@@ -70,23 +71,8 @@ double Median(std::vector<double> v) {
 
 constexpr int kDecoration = 22010001, kStand = 28120001;
 
-// A table bundle as the configuration loader reads it.
-class Tables {
- public:
-  template <class T>
-  Tables& Table(const std::vector<T>& rows) {
-    const std::string name = FullNameOf<T>();
-    writer_.Add(name + ".bytes", engine::nrbf::WriteList(rows, {name}));
-    return *this;
-  }
-  std::string Bytes() const {
-    auto bytes = writer_.Finish();
-    return bytes ? *bytes : std::string();
-  }
-
- private:
-  engine::assets::BundleWriter writer_;
-};
+// A table bundle as the configuration loader reads it (the tests' bundle writer).
+using Tables = config_test::ConfigBundle;
 
 Bm_ground_blockConfig Block(int id, std::vector<int> areas, int type) {
   Bm_ground_blockConfig b;

@@ -63,6 +63,7 @@
 #include "src/map/map_ctrller.h"
 #include "src/map/thing_updater.h"
 #include "src/ui/window/ui_assets.h"
+#include "tests/src/config/config_fixture.h"
 
 namespace {
 
@@ -159,23 +160,8 @@ struct Town {
   void Frame(int) { world.app().Frame(); }
 };
 
-// A table bundle as the configuration loader reads it.
-class Tables {
- public:
-  template <class T>
-  Tables& Table(const std::vector<T>& rows) {
-    const std::string name = Bellmeadow::Config::FullNameOf<T>();
-    writer_.Add(name + ".bytes", engine::nrbf::WriteList(rows, {name}));
-    return *this;
-  }
-  std::string Bytes() const {
-    auto bytes = writer_.Finish();
-    return bytes ? *bytes : std::string();
-  }
-
- private:
-  engine::assets::BundleWriter writer_;
-};
+// A table bundle as the configuration loader reads it (the tests' bundle writer).
+using Tables = config_test::ConfigBundle;
 
 // The tables of the countdown town: one unlocked block under everything, a chain into the
 // building (a 3,600 s construction) and its speed-up tiers.
