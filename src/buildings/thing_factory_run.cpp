@@ -301,20 +301,27 @@ bool ThingFactoryRun::CanAffordDrop() {
 }
 
 void ThingFactoryRun::UpdateContinuallyDropUI(std::function<void()> did) {
+  ShowRunPurchase(std::move(did), [this] { return getTempDropCount(); }, IsContinuallyDropItem(decoration));
+}
+
+// After a piece of a run: with none placed (did empty) the run ends unless a continual run keeps
+// its toolbox; otherwise the purchase view with the running price of the pieces counted so far.
+// An unpayable piece is taken back at once and the recharge offered.
+void ThingFactoryRun::ShowRunPurchase(std::function<void()> did, const std::function<int()>& count, bool continual) {
   if (!did) {
-    if (!(IsContinuallyDropItem(decoration) && IsOpen(kToolbox))) {
+    if (!(continual && IsOpen(kToolbox))) {
       handleNo();
       ReopenShop();
     }
     return;
   }
-  decoratedTimes = getTempDropCount();
+  decoratedTimes = count();
   int missing = std::max(decoratedTimes - Stock(), 0);
   EntityData entity = CostOf(missing, cost);
   const bool payable = entity.bOk();
   if (!payable) {
     did();
-    decoratedTimes = getTempDropCount();
+    decoratedTimes = count();
     missing = std::max(decoratedTimes - Stock(), 0);
     entity = CostOf(missing, cost);
     if (auto& open = DataHooks::Get().openRecharge) open(entity.itemDefId);
@@ -324,10 +331,9 @@ void ThingFactoryRun::UpdateContinuallyDropUI(std::function<void()> did) {
   std::function<void()> no = [self] { self->handleNo(); };
   // The purchase view with the running price; the toolbox is opened once and then updated in
   // place (opening it again would close it first, which cancels the run).
-  const Values view{static_cast<int>(ManipulateType::BuyItem), entity, payable ? yes : no, no,
-                    IsContinuallyDropItem(decoration)};
+  const Values view{static_cast<int>(ManipulateType::BuyItem), entity, payable ? yes : no, no, continual};
   if (ManipulateUI* box = IsOpen(kToolbox) ? Toolbox() : nullptr) box->OnOpen(view);
-  else UIModule::Instance().GetWindow(kToolbox).SetPanelMode(PanelMode::PopUp, false, !IsContinuallyDropItem(decoration)).Open(view);
+  else UIModule::Instance().GetWindow(kToolbox).SetPanelMode(PanelMode::PopUp, false, !continual).Open(view);
   if (ManipulateUI* box = Toolbox()) {
     box->UpdateBuyCountLimit(decoratedTimes, kMaxPieces);
     if (!payable) CloseToolbox();
@@ -408,35 +414,7 @@ void ThingFactoryRun::doOneFakeBuy(std::function<void()> did) {
   if (!flowerShop.pendingCount) return;
   decoratedTimes = flowerShop.pendingCount();
   if (ManipulateUI* box = IsOpen(kToolbox) ? Toolbox() : nullptr) box->UpdateBuyCountLimit(decoratedTimes, kMaxPieces);
-  const bool paint = decoration / 1000000 == 20;
-  if (!did) {
-    if (!(paint && IsOpen(kToolbox))) {
-      handleNo();
-      ReopenShop();
-    }
-    return;
-  }
-  int missing = std::max(decoratedTimes - Stock(), 0);
-  EntityData entity = CostOf(missing, cost);
-  const bool payable = entity.bOk();
-  if (!payable) {
-    did();
-    decoratedTimes = flowerShop.pendingCount();
-    missing = std::max(decoratedTimes - Stock(), 0);
-    entity = CostOf(missing, cost);
-    if (auto& open = DataHooks::Get().openRecharge) open(entity.itemDefId);
-  }
-  ThingFactoryRun* self = this;
-  std::function<void()> yes = [self] { self->handleYes(); };
-  std::function<void()> no = [self] { self->handleNo(); };
-  const Values view{static_cast<int>(ManipulateType::BuyItem), entity, payable ? yes : no, no, paint};
-  if (ManipulateUI* box = IsOpen(kToolbox) ? Toolbox() : nullptr) box->OnOpen(view);
-  else UIModule::Instance().GetWindow(kToolbox).SetPanelMode(PanelMode::PopUp, false, !paint).Open(view);
-  if (ManipulateUI* box = Toolbox()) {
-    box->UpdateBuyCountLimit(decoratedTimes, kMaxPieces);
-    if (!payable) CloseToolbox();
-  }
-  ItemLogsProxy::Instance().SetFakeLog(decoration, missing);
+  ShowRunPurchase(std::move(did), flowerShop.pendingCount, decoration / 1000000 == 20);
 }
 
 void ThingFactoryRun::handleYes() {

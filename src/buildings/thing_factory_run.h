@@ -100,6 +100,7 @@ class ThingFactoryRun {
   std::string onDecorateFlowerShop(int itemDefId, const Grid& cell, int orient);
   void doDecorate(const Grid& cell);
   void doOneFakeBuy(std::function<void()> did);
+  void ShowRunPurchase(std::function<void()> did, const std::function<int()>& count, bool continual);
   void handleYes();
   void handleNo();
   void HideManipulateUI(std::function<void()> callback);
