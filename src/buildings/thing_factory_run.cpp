@@ -405,6 +405,12 @@ std::string ThingFactoryRun::onDecorateFlowerShop(int itemDefId, const Grid& cel
   return "";
 }
 
+bool ThingFactoryRun::DecorationFits(int itemDefId, const Grid& cell) const {
+  if (!OnUnlockedLand(cell)) return false;
+  if (itemDefId / 1000000 == 20) return true;
+  return flowerShop.canDecorate && flowerShop.canDecorate(itemDefId, cell);
+}
+
 void ThingFactoryRun::doDecorate(const Grid& cell) {
   if (!flowerShop.decorate || !decoration) return;
   doOneFakeBuy(flowerShop.decorate(decoration, cell));

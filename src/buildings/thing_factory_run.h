@@ -69,6 +69,8 @@ class ThingFactoryRun {
     std::function<void(int defId)> begin;
     // Paints one piece at a cell; the piece's undo, or none when nothing was placed.
     std::function<std::function<void()>(int defId, const Grid& cell)> decorate;
+    // Whether decorate would change anything at the cell, changing nothing itself.
+    std::function<bool(int defId, const Grid& cell)> canDecorate;
     // Greys the shop's tiles that a piece of the sub type does not change (0: none greyed).
     std::function<void(int subType)> highlight;
   } flowerShop;
@@ -98,6 +100,9 @@ class ThingFactoryRun {
   void onDecorateStart(int itemDefId);
   std::string onDecorationRelease(int itemDefId, const Grid& cell, int orient);
   std::string onDecorateFlowerShop(int itemDefId, const Grid& cell, int orient);
+  // What a decorating drag's release at the cell would do, for its ghost: walls and floors begin
+  // the run anywhere on unlocked land, the other pieces need the shop to take them there.
+  bool DecorationFits(int itemDefId, const Grid& cell) const;
   void doDecorate(const Grid& cell);
   void doOneFakeBuy(std::function<void()> did);
   void ShowRunPurchase(std::function<void()> did, const std::function<int()>& count, bool continual);

@@ -466,6 +466,7 @@ void ThingFactoryUI::refreshContent(engine::Object* page) {
     if (c->decorationDrag) {
       // Walls, floors and doors decorate the flower shop.
       drag->onDragOut = [id] { ThingFactoryRun::Instance().onDecorateStart(id); };
+      drag->fitsAt = [](int def, const Grid& g, int) { return ThingFactoryRun::Instance().DecorationFits(def, g); };
       if (id / 1000000 == 20)
         drag->onRelease = [](int def, const Grid& g, int o) { return ThingFactoryRun::Instance().onDecorationRelease(def, g, o); };
       else

@@ -78,6 +78,8 @@ class GameDragDropItem : public engine::Component {
   std::function<bool()> onDragStart;
   std::function<void()> onDragOut;
   std::function<std::string(int itemDefId, const Grid& cell, int orient)> onRelease;
+  // How the ghost judges a cell, as the release will; null: as the shop's placement (FitsAt).
+  std::function<bool(int itemDefId, const Grid& cell, int orient)> fitsAt;
   // While not empty the drag snaps only to these cells (the nearest one to the finger).
   std::vector<Grid> operationalGrids;
   void PushOperationalGrids(std::vector<Grid> grids) { operationalGrids = std::move(grids); }

@@ -117,7 +117,7 @@ void GameDragDropThing::UpdatePosition(const Grid& g) {
   cell = g;
   const engine::Vec2 p = MapMath::Grid2WorldPosition(g);
   transform().SetLocalPosition({p.x, p.y, 0});
-  fits = FitsAt(itemDefId, g, orient);
+  fits = fitCheck ? fitCheck(itemDefId, g, orient) : FitsAt(itemDefId, g, orient);
 }
 
 void GameDragDropThing::FlipThing(bool flip) {
@@ -161,6 +161,7 @@ bool ShopDrag::Begin(engine::Object* entry, engine::Vec2 screen, DropHandler onD
   if (cell->onDragStart && !cell->onDragStart()) return false;
   if (cell->onRelease) onDrop = cell->onRelease;
   onDragOut_ = cell->onDragOut;
+  fitsAt_ = cell->fitsAt;
   operationalGrids_ = cell->operationalGrids;
   if (live()) {
     stopped_ = true;
@@ -231,6 +232,7 @@ void ShopDrag::EnterMap(MapCtrller& map) {
   // The template holds the ghost's parts (sprite, tile root); the ghost's behaviour is added here.
   auto* g = o->GetComponent<GameDragDropThing>();
   if (!g) g = o->AddComponent<GameDragDropThing>();
+  g->fitCheck = fitsAt_;
   if (!g->UpdateThing(itemDefId, orient)) {
     // Nothing to show the thing with: the icon stays and follows the cells.
     engine::DestroyImmediate(o);
@@ -295,6 +297,10 @@ void ShopDrag::End() {
     if (engine::Object* stray = map->object().Find("GameDragDropThing")) engine::DestroyImmediate(stray);
 }
 
+bool ShopDrag::Fits(const Grid& cell) const {
+  return fitsAt_ ? fitsAt_(itemDefId, cell, orient) : FitsAt(itemDefId, cell, orient);
+}
+
 std::string ShopDrag::HeaderText() const {
   if (!live()) return "none";
   std::string out = "shop " + std::to_string(itemDefId);
@@ -303,7 +309,7 @@ std::string ShopDrag::HeaderText() const {
     out += " " + g->Describe();
   } else {
     out += " icon" + (grid2Drop ? " at " + GridText(*grid2Drop) : std::string()) +
-           (grid2Drop && FitsAt(itemDefId, *grid2Drop, orient) ? " fits" : " does not fit");
+           (grid2Drop && Fits(*grid2Drop) ? " fits" : " does not fit");
   }
   return out + (edgeScrolled ? " edge scroll" : "");
 }

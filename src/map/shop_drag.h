@@ -35,6 +35,8 @@ class GameDragDropThing : public engine::Component {
   bool skeleton = false;  // shown as a skeleton (never flipped)
   bool flipped = false;
   bool fits = true;
+  // How a cell is judged (null: FitsAt, the shop's placement).
+  std::function<bool(int itemDefId, const Grid& cell, int orient)> fitCheck;
   std::optional<Grid> cell;  // the cell it stands on
   std::vector<engine::Ref<engine::Object>> m_ListBottomMask;
 
@@ -100,6 +102,8 @@ class ShopDrag {
   bool stopped_ = false;
   DropHandler onDrop_;
   std::function<void()> onDragOut_;
+  std::function<bool(int itemDefId, const Grid& cell, int orient)> fitsAt_;
+  bool Fits(const Grid& cell) const;
   std::vector<Grid> operationalGrids_;
   engine::Ref<engine::Object> copy_;
   engine::Ref<GameDragDropThing> ghost_;

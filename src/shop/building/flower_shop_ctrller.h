@@ -117,6 +117,9 @@ class FlowerShopCtrller : public ThingCtrller {
   // A wall, floor, door or decoration item painted at a cell from the building shop's run: walls
   // and floors cell after cell, the others once.
   UndoStep DecorateFromShop(const Grid& cell, int itemDefId);
+  // Whether DecorateFromShop would change anything at the cell (a paint or a revert); changes
+  // nothing itself. The drag's ghost asks it, so it tells the same as the drop.
+  bool CanDecorateAt(const Grid& cell, int itemDefId) const;
   // What the piece at a cell shows per slot, with its changes and grey slots ("" for no piece).
   std::string PieceText(const Grid& cell) const;
   // The pieces in a rectangle that show placed items or hold changes, one line each, for `map`.
@@ -152,6 +155,15 @@ class FlowerShopCtrller : public ThingCtrller {
   void Decos(const Grid& cell, const std::string& defName, int defLayer, std::array<std::string, 3>& names,
              std::array<int, 3>& defIds, std::array<int, 3>& orients) const;
   void SetDoor(bool open);
+  // The piece slot an item paints at a cell: its key, the sprite shown now and the one the item
+  // shows; none where the cell takes no such piece.
+  struct PaintSpot {
+    FlowerShopDeco* deco = nullptr;
+    int slot = 0;
+    std::string key, now, name;
+  };
+  std::optional<PaintSpot> FloorSpot(const Grid& cell, int itemDefId) const;
+  std::optional<PaintSpot> WallSpot(const Grid& cell, int itemDefId, int type, bool door) const;
   UndoStep PutOrChangeFloor(const Grid& cell, int itemDefId, int type);
   UndoStep PutOrChangeWall(const Grid& cell, int itemDefId, int type, bool door);
   UndoStep Undo(const std::string& slotKey, const std::string& previous);

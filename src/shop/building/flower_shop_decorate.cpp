@@ -90,47 +90,72 @@ FlowerShopCtrller::UndoStep FlowerShopCtrller::DecorateOnce(const Grid& cell, in
   return {};
 }
 
-FlowerShopCtrller::UndoStep FlowerShopCtrller::PutOrChangeFloor(const Grid& cell, int itemDefId, int type) {
+std::optional<FlowerShopCtrller::PaintSpot> FlowerShopCtrller::FloorSpot(const Grid& cell, int itemDefId) const {
   FlowerShopDeco* d = PieceAt(cell);
-  if (!InFloorRect(cell) || !d) return {};
+  if (!InFloorRect(cell) || !d) return std::nullopt;
   const int slot = SlotOf(itemDefId);
-  if (slot < 0 || slot > 2) return {};
-  const std::string key = SlotKey(cell, slot), now = d->Sprites[static_cast<std::size_t>(slot)];
-  if (auto it = tempStore.find(key); it != tempStore.end()) {
+  if (slot < 0 || slot > 2) return std::nullopt;
+  return PaintSpot{d, slot, SlotKey(cell, slot), d->Sprites[static_cast<std::size_t>(slot)], std::to_string(itemDefId)};
+}
+
+std::optional<FlowerShopCtrller::PaintSpot> FlowerShopCtrller::WallSpot(const Grid& cell, int itemDefId, int type,
+                                                                        bool door) const {
+  if (Pivot.x - cell.x >= MySizeX || Pivot.y - cell.y >= MySizeY) return std::nullopt;
+  FlowerShopDeco* d = PieceAt(cell);
+  if (!d) return std::nullopt;
+  // Walls are told by their cells (the wall lists) where the phone tests the piece's outline.
+  if (!door && std::none_of(wallGrids.begin(), wallGrids.end(), [&](const Grid& w) { return w.x == cell.x && w.y == cell.y; }))
+    return std::nullopt;
+  const int slot = SlotOf(itemDefId);
+  if (slot < 0 || slot > 2) return std::nullopt;
+  std::string name = std::to_string(itemDefId);
+  if (!door && type == 2001) name += EstimateWallType(&cell) == WallType::Right ? "r" : "l";
+  return PaintSpot{d, slot, SlotKey(cell, slot), d->Sprites[static_cast<std::size_t>(slot)], name};
+}
+
+FlowerShopCtrller::UndoStep FlowerShopCtrller::PutOrChangeFloor(const Grid& cell, int itemDefId, int type) {
+  const auto spot = FloorSpot(cell, itemDefId);
+  if (!spot) return {};
+  if (auto it = tempStore.find(spot->key); it != tempStore.end()) {
     // Painting a changed cell again reverts it.
-    d->ShowSlot(slot, it->second.SpriteId);
+    spot->deco->ShowSlot(spot->slot, it->second.SpriteId);
     tempStore.erase(it);
-    std::erase(tempOrder, key);
+    std::erase(tempOrder, spot->key);
     return [] {};
   }
-  const std::string name = std::to_string(itemDefId);
-  if (now == name) return {};
-  tempStore[key] = DecoStoreInfo{cell, cell, itemDefId, GetLayer(type), now};
-  tempOrder.push_back(key);
-  d->ShowSlot(slot, name);
-  return Undo(key, now);
+  if (spot->now == spot->name) return {};
+  tempStore[spot->key] = DecoStoreInfo{cell, cell, itemDefId, GetLayer(type), spot->now};
+  tempOrder.push_back(spot->key);
+  spot->deco->ShowSlot(spot->slot, spot->name);
+  return Undo(spot->key, spot->now);
 }
 
 FlowerShopCtrller::UndoStep FlowerShopCtrller::PutOrChangeWall(const Grid& cell, int itemDefId, int type, bool door) {
-  if (Pivot.x - cell.x >= MySizeX || Pivot.y - cell.y >= MySizeY) return {};
-  FlowerShopDeco* d = PieceAt(cell);
-  if (!d) return {};
-  // Walls are told by their cells (the wall lists) where the phone tests the piece's outline.
-  if (!door && std::none_of(wallGrids.begin(), wallGrids.end(), [&](const Grid& w) { return w.x == cell.x && w.y == cell.y; }))
-    return {};
-  const int slot = SlotOf(itemDefId);
-  if (slot < 0 || slot > 2) return {};
-  const std::string key = SlotKey(cell, slot), now = d->Sprites[static_cast<std::size_t>(slot)];
-  std::string name = std::to_string(itemDefId);
-  if (!door && type == 2001) name += EstimateWallType(&cell) == WallType::Right ? "r" : "l";
+  const auto spot = WallSpot(cell, itemDefId, type, door);
+  if (!spot) return {};
   UndoStep step;
-  if (name != now && !tempStore.count(key)) {
-    tempStore[key] = DecoStoreInfo{cell, cell, itemDefId, GetLayer(type), now};
-    tempOrder.push_back(key);
-    step = Undo(key, now);
+  if (spot->name != spot->now && !tempStore.count(spot->key)) {
+    tempStore[spot->key] = DecoStoreInfo{cell, cell, itemDefId, GetLayer(type), spot->now};
+    tempOrder.push_back(spot->key);
+    step = Undo(spot->key, spot->now);
   }
-  d->ShowSlot(slot, name);
+  spot->deco->ShowSlot(spot->slot, spot->name);
   return step;
+}
+
+bool FlowerShopCtrller::CanDecorateAt(const Grid& cell, int itemDefId) const {
+  if (itemDefId <= 0) return false;
+  const int sub = itemDefId / 10000;
+  if ((sub == 2001 || sub == 2002) && !CanContinueDecorate(cell, itemDefId)) return false;
+  if (sub == 2002 || sub == 2303 || sub == 2304) {
+    const auto spot = FloorSpot(cell, itemDefId);
+    return spot && (tempStore.count(spot->key) != 0 || spot->now != spot->name);
+  }
+  if (sub == 2001 || sub == 2301 || sub == 2302) {
+    const auto spot = WallSpot(cell, itemDefId, sub, sub == 2301);
+    return spot && spot->name != spot->now && tempStore.count(spot->key) == 0;
+  }
+  return false;
 }
 
 void FlowerShopCtrller::HightLight(int type) {
@@ -299,6 +324,10 @@ void InstallFlowerShopDecorate() {
   hooks.decorate = [](int itemDefId, const Grid& cell) -> std::function<void()> {
     FlowerShopCtrller* shop = FlowerShopOnMap();
     return shop ? shop->DecorateFromShop(cell, itemDefId) : nullptr;
+  };
+  hooks.canDecorate = [](int itemDefId, const Grid& cell) {
+    FlowerShopCtrller* shop = FlowerShopOnMap();
+    return shop && shop->CanDecorateAt(cell, itemDefId);
   };
   hooks.commit = [] {
     if (FlowerShopCtrller* shop = FlowerShopOnMap()) shop->Commit();

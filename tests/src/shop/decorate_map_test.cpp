@@ -7,6 +7,8 @@
 #include "src/buildings/thing_factory_run.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/data/data_hooks.h"
+#include "src/map/map_windows.h"
+#include "src/map/shop_drag.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
 #include "src/ui/ui_components.h"
@@ -242,6 +244,46 @@ TEST_F(DecorateMapTest, TheShopTakesTapsOnItsLandAndTurnedItemsKeepTheirOrientat
   for (int layer : {0, 4, -1}) shop()->UpdateDecroOrient(Grid(44, 71), layer, 3);
   shop()->UpdateDecroOrient(Grid(30, 30), 2, 3);
   EXPECT_EQ(rec.orients, (std::array<int, 3>{-1, 1, -1}));
+}
+
+TEST_F(DecorateMapTest, ADecoratingDragsGhostJudgesEachCellAsItsReleaseWill) {
+  // The shop's check changes nothing and agrees with the paint, cell by cell: inside the floor,
+  // on the old floor, on a wall, off the shop, a picture on and off its wall.
+  struct Case {
+    int def, x, y;
+  };
+  for (const Case& c : {Case{kFloor, 42, 70}, Case{kFloor, 43, 70}, Case{kFloor, 30, 60}, Case{kWall, 44, 71},
+                        Case{kWall, 42, 69}, Case{kPicture, 42, 71}, Case{kPicture, 42, 69}, Case{kOldFloor, 43, 70}}) {
+    const Grid g(c.x, c.y);
+    const std::string before = shop()->PieceText(g);
+    const bool predicted = shop()->CanDecorateAt(g, c.def);
+    EXPECT_EQ(shop()->PieceText(g), before) << c.def << " at " << GridText(g);
+    EXPECT_EQ(predicted, shop()->DecorateFromShop(g, c.def) != nullptr) << c.def << " at " << GridText(g);
+  }
+  // A painted floor painted again is taken back: that release does something too.
+  EXPECT_TRUE(shop()->CanDecorateAt(Grid(42, 70), kFloor));
+  shop()->RollBack();
+
+  // A picture dragged out of the shop: on its wall the ghost fits (the town's own placement
+  // counts the shop's cells as taken and says it does not); in the middle of the floor it
+  // does not, and there the release paints nothing.
+  EXPECT_FALSE(FitsAt(kPicture, Grid(42, 71), 3));
+  engine::Object* entry = engine::Object::Create("Cell_picture");
+  auto* item = entry->AddComponent<GameDragDropItem>();
+  item->itemDefId = kPicture;
+  item->fitsAt = [](int def, const Grid& g, int) { return ThingFactoryRun::Instance().DecorationFits(def, g); };
+  map_->LookAt(Grid(42, 70));
+  world_.StepFrames(1);
+  auto point = [this](int x, int y) { return map_->CellScreenPoint(Grid(x, y)).value_or(engine::Vec2{0, 0}); };
+  ASSERT_TRUE(ShopDrag::Live().Begin(entry, point(42, 71), [](int, const Grid&, int) { return std::string(); }));
+  for (const Case& c : {Case{1, 42, 71}, Case{0, 42, 69}}) {
+    ShopDrag::Live().Move(point(c.x, c.y));
+    world_.StepFrames(1);
+    ASSERT_NE(ShopDrag::Live().ghost(), nullptr);
+    EXPECT_EQ(ShopDrag::Live().ghost()->fits, c.def == 1) << GridText(Grid(c.x, c.y));
+  }
+  ShopDrag::Live().Release();
+  engine::DestroyImmediate(entry);
 }
 
 }  // namespace
