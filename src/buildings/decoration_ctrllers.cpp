@@ -28,9 +28,11 @@ void OutdoorDecrorationCtrller::UpdateCollider() {
 }
 
 std::string OutdoorDecrorationCtrller::OnClicked() {
+  // A tap on a decoration closes the open window first, so a window the click itself opens
+  // (a repair step's materials) stays.
+  OpenPanelManager::Instance().CloseTopWindow(false);
   std::string what;
   BuildingClick(what);
-  OpenPanelManager::Instance().CloseTopWindow(false);
   return what;
 }
 
@@ -40,9 +42,11 @@ void OutdoorDecrorationCtrller::OnFinish() {
 }
 
 std::string IndoorDecrorationCtrller::OnClicked() {
+  // A tap on a decoration closes the open window first, so a window the click itself opens
+  // (a repair step's materials) stays.
+  OpenPanelManager::Instance().CloseTopWindow(false);
   std::string what;
   BuildingClick(what);
-  OpenPanelManager::Instance().CloseTopWindow(false);
   return what;
 }
 

@@ -322,9 +322,9 @@ TEST_F(Chain, TheRepairWindowEnablesOnceTheMaterialsArriveAndItsButtonStartsTheS
   ConstructionCtrller2* c = Cottage();
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->state, ConstructionState::NeedRepair);
-  // The stand-in cottage runs the outdoor decoration's controller, whose click then closes the
-  // top window: the building's own click is the one under test.
-  EXPECT_EQ(c->ConstructionCtrller2::OnClicked(), "repair window");
+  // The stand-in cottage runs the outdoor decoration's controller, whose tap closes the open
+  // window before its click: the window the click opens stays.
+  EXPECT_EQ(c->OnClicked(), "repair window");
   BuySplitMaterialUI* w = nullptr;
   world_.StepUntil([&w] {
     UIStatePtr st = UIModule::Instance().GetLoadState(WindowName::BuySplitMaterialUI);
