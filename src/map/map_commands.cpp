@@ -112,6 +112,15 @@ void RegisterMapCommands(engine::console::Console& console) {
     if (line.find(text) == std::string::npos) return Result::Fail("expectcell: " + line + " — not \"" + text + "\"");
     return Result::Ok();
   });
+  console.Register("expectmap", "expectmap TEXT — fails unless the map's header line (camera, mode, selection, drag) contains TEXT",
+                   [](const Args& a) {
+                     if (a.size() < 2) return Result::Fail("usage: expectmap TEXT");
+                     if (!MapCtrller::I) return Result::Fail("expectmap: no town map");
+                     const std::string dump = MapCtrller::I->Dump(std::array<int, 4>{0, 0, 0, 0});
+                     const std::string header = dump.substr(0, dump.find('\n')), text = engine::console::RestOf(a, 1);
+                     if (header.find(text) == std::string::npos) return Result::Fail("expectmap: " + header + " — not \"" + text + "\"");
+                     return Result::Ok();
+                   });
   console.Register("lookat", "lookat X Y — centres the camera on a cell", [](const Args& a) {
     int x = 0, y = 0;
     if (a.size() != 3 || !ParseInt(a[1], x) || !ParseInt(a[2], y)) return Result::Fail("usage: lookat X Y");
