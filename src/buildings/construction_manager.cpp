@@ -22,6 +22,7 @@
 #include "src/data/store_real_time_price.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_ctrller.h"
+#include "src/ui/fx/efx.h"
 
 using namespace Bellmeadow::Config;
 
@@ -402,8 +403,13 @@ Grid ConstructionManager::EndCell(const Grid& start, int layer) const {
   return it == cells_.end() ? Grid(-1, -1) : it->second;
 }
 
-void ConstructionManager::PlayPutEffect(const Grid& start) {
-  MapEffectLog::Entries().push_back("put dust at " + GridText(start));
+void ConstructionManager::PlayPutEffect(engine::Object* target, const Grid& start, const Grid& end) {
+  if (!target) return;
+  const Grid size(end.x - start.x + 1, end.y - start.y + 1);
+  const float up = 0.5f * static_cast<float>(std::max(size.x, size.y));
+  MapEffectLog::Entries().push_back("put dust at " + GridText(start) + " size " + std::to_string(size.x) + "x" +
+                                    std::to_string(size.y));
+  EFX::Instance()->AttachWithScale(&target->transform(), FX::FX_fangzhijianzhuA01, {0, up, 0}, EFX::Grid{size.x, size.y});
 }
 
 ConstructionState ConstructionManager::StateOf(const BuildingInfo& info) const {
@@ -459,9 +465,7 @@ std::string ConstructionManager::DropThing(int itemDefId, const Grid& at, int or
   PutItem item;
   item.itemDefId = itemDefId;
   item.buidlingInfo = info;
-  Put(item, true, true, [this, at](engine::Object* o) {
-    if (o) PlayPutEffect(at);
-  });
+  Put(item, true, true, [this, at, end](engine::Object* o) { PlayPutEffect(o, at, end); });
   GuideLog::Send("Thing.Create");
   return "";
 }

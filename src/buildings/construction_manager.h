@@ -92,7 +92,9 @@ class ConstructionManager {
   static Grid EndGrid(int defId, const Grid& start, int orient);
   void MoveConstruction(const Grid& from, const Grid& to, int layer);
   void Remove(const Grid& start, int layer);
-  void PlayPutEffect(const Grid& start);
+  // The placement dust on a thing just put or moved: sized to its footprint and raised by half
+  // its larger side (nothing without a target).
+  void PlayPutEffect(engine::Object* target, const Grid& start, const Grid& end);
   // The end cell of the building at a start cell and layer; (-1,-1) when none.
   Grid EndCell(const Grid& start, int layer) const;
   ConstructionState StateOf(const BuildingInfo& info) const;

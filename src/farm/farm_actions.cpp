@@ -284,9 +284,7 @@ std::string DropFarmThing(int itemDefId, const Grid& at) {
   PutItem item;
   item.itemDefId = itemDefId;
   item.buidlingInfo = info;
-  cm.Put(item, true, true, [at](engine::Object* o) {
-    if (o) ConstructionManager::Instance().PlayPutEffect(at);
-  });
+  cm.Put(item, true, true, [at, end](engine::Object* o) { ConstructionManager::Instance().PlayPutEffect(o, at, end); });
   MapFeedback::Play(Sound::Sound_Shop_Build02);
   GuideLog::Send("Thing.Create");
   return "";

@@ -856,10 +856,15 @@ void MapCtrller::Drop() {
     GuideLog::Send("Thing.Move");
   } else if (moved) {
     Note("move of " + std::to_string(p->Item.itemDefId) + " to " + GridText(ghostStart_) + " refused: cells do not fit");
+    MapFeedback::Toast("common_hint_cannotPlace");
   }
   const Grid s = p->Item.startGrid();
   const engine::Vec2 w = MapMath::Grid2WorldPosition(s);
   p->object().transform().SetLocalPosition({w.x, w.y, p->z()});
+  // The thing lands where it now stands, moved or back: dust and the builder's knock.
+  if (info) ConstructionManager::Instance().PlayPutEffect(&p->object(), info->startGrid, info->endGrid);
+  const int kind = p->Item.itemDefId / 1000000;
+  MapFeedback::Play(kind == 21 || kind == 26 ? Sound::Sound_Shop_Build02 : Sound::Sound_Shop_Build01);
   p->RefreshState();
   if (!p->UseNewDepth()) p->ReDepth(s);
   else if (p->IsMovingDepthThing()) depth.AddMovingThing(p);

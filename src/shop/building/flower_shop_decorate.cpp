@@ -5,6 +5,7 @@
 #include <map>
 
 #include "src/buildings/building_info.h"
+#include "src/buildings/construction_manager.h"
 #include "src/buildings/thing_factory_run.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
@@ -18,6 +19,7 @@
 #include "src/data/item_logs_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/map/block_proxy.h"
+#include "src/map/map_feedback.h"
 #include "src/map/map_geometry.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/ui/ui_text.h"
@@ -127,6 +129,8 @@ FlowerShopCtrller::UndoStep FlowerShopCtrller::PutOrChangeFloor(const Grid& cell
   tempStore[spot->key] = DecoStoreInfo{cell, cell, itemDefId, GetLayer(type), spot->now};
   tempOrder.push_back(spot->key);
   spot->deco->ShowSlot(spot->slot, spot->name);
+  ConstructionManager::Instance().PlayPutEffect(&spot->deco->object(), cell, cell);
+  MapFeedback::Play(Sound::Sound_Shop_Build01);
   return Undo(spot->key, spot->now);
 }
 

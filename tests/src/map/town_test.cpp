@@ -9,6 +9,8 @@
 #include "src/buildings/construction_ctrller2.h"
 #include "src/map/map_bubble_tip.h"
 #include "src/map/thing_updater.h"
+#include "src/map/map_feedback.h"
+#include "src/ui/fx/efx.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace map_test {
@@ -189,6 +191,32 @@ TEST_F(Fingers, AMoveUpdatesTheRecordsAndSendsOneMove) {
   EXPECT_EQ(ConstructionManager::Instance().EndCell(Grid(3, 4), 3).x, 3);
   EXPECT_EQ(Sent(), (std::vector<std::string>{R"(building.move [0,"2x2",3,["3x4","3x4"],[1]])"}));
   EXPECT_EQ(GuideLog::Events().back(), "Thing.Move");
+  EXPECT_EQ(MapEffectLog::Entries().back(), "put dust at [3,4] size 1x1");
+}
+
+// A dropped thing lands with the put dust over it, raised by half its footprint's larger side;
+// dropped where it does not fit it goes back, told so, and lands there.
+TEST_F(Fingers, ADroppedThingLandsWithItsDustAndAnUnfitDropIsToldSo) {
+  Bellmeadow::Config::EffectConfig dust;
+  dust.efIndex = 1;
+  dust.name = "FX_fangzhijianzhuA01";
+  dust.duration = 2;
+  dust.scale = 1;
+  EFX::SetRowSource([dust] { return std::vector<Bellmeadow::Config::EffectConfig>{dust}; });
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  MapFeedback::Toasts().clear();
+  Press(2, 2, 0.6f, 5, 4);
+  EXPECT_EQ(MapFeedback::Toasts(), std::vector<std::string>{"common_hint_cannotPlace"});
+  EXPECT_EQ(MapEffectLog::Entries().back(), "put dust at [2,2] size 1x1");
+  world_.StepFrames(3);
+  ThingOnMap* e = map_->ThingAt(2, 2);
+  ASSERT_NE(e, nullptr);
+  engine::Transform* fx = e->ctrl->transform().Find("FX_fangzhijianzhuA01");
+  ASSERT_NE(fx, nullptr) << "the dust stands on the thing";
+  EXPECT_FLOAT_EQ(fx->localPosition().y, 0.5f);
+  EFX::SetRowSource(nullptr);
 }
 
 // The ring of a long press is the toolbox window's first view: it shows once the press outlasts
@@ -368,7 +396,8 @@ TEST_F(Town, DroppingByKind) {
     EXPECT_EQ(Sent(), c.sent) << c.def;
     if (c.result.empty()) {
       ASSERT_NE(At(c.x, c.y), nullptr);
-      EXPECT_EQ(MapEffectLog::Entries().back(), "put dust at " + GridText(Grid(c.x, c.y)));
+      EXPECT_EQ(MapEffectLog::Entries().back(),
+                "put dust at " + GridText(Grid(c.x, c.y)) + (c.def == 22020001 ? " size 2x1" : " size 1x1"));
     }
     map_->ClearAllThings();
   }

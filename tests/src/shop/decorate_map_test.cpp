@@ -120,6 +120,8 @@ TEST_F(DecorateMapTest, ThreeChangesWithOneOwnedBuyTwoThenTakeBackAndPut) {
   ItemProxy::Instance().AddItem(kFloor, 1);
   for (int x : {44, 43, 42}) ASSERT_TRUE(shop()->DecorateFromShop(Grid(x, 70), kFloor));
   EXPECT_TRUE(Sent().empty()) << "painting sends nothing";
+  ASSERT_FALSE(MapEffectLog::Entries().empty());
+  EXPECT_EQ(MapEffectLog::Entries().back(), "put dust at [42,70] size 1x1") << "each painted floor gets the put dust";
   ASSERT_TRUE(shop()->Commit());
   // Two purchases at the rising price (5, then 6), then per change a take-back of the replaced
   // storable floor and the put, in the order painted.
