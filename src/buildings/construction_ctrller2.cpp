@@ -398,6 +398,10 @@ void ConstructionCtrller2::EndState(ConstructionState s) {
 void ConstructionCtrller2::Tick() {
   ThingCtrller::Tick();
   if (!isCountdown_) return;
+  // The record changed under the countdown (a sync or a login moved its end): the bubble
+  // follows the record's end second.
+  if (ConstructionSpeedUpUI* b = speedUp_.get(); b && Item.buidlingInfo && Item.buidlingInfo->building)
+    b->Retime(Item.buidlingInfo->building->effectiveTime);
   if (SecondsLeft() > 0) return;
   isCountdown_ = false;
   if (ThingUpdater* u = Updater()) u->RemoveConstruction(this, false);
