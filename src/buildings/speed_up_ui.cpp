@@ -76,6 +76,7 @@ void SpeedUpUI::FindWidgets() {
 void SpeedUpUI::RefreshLabels() {
   FindWidgets();
   labelsFresh_ = true;
+  labelsLeft_ = m_LeftTimeCache;
   // The texts change once a second: a label is only written when its text differs.
   if (engine::ui::Label* l = countdownLabel_.get()) {
     const std::string text = countdownText();
@@ -164,9 +165,10 @@ void SpeedUpUI::UpdatePosition() {
 }
 
 void SpeedUpUI::Tick() {
-  const int before = m_LeftTimeCache;
   RefreshLeft();
-  if (!labelsFresh_ || m_LeftTimeCache != before) RefreshLabels();
+  // Against what the labels were written for: the count may have moved on while the bubble
+  // was hidden (out of view) or by a visibility check.
+  if (!labelsFresh_ || m_LeftTimeCache != labelsLeft_) RefreshLabels();
   // Placed again when shown and when the camera moves or zooms (the helper's camera watch).
   if (lastZoom_ < 0) UpdatePosition();
   if (m_LeftTimeCache < 1) {

@@ -92,6 +92,7 @@ class SpeedUpUI : public engine::Component {
   engine::Ref<engine::Object> placer_;
   engine::Ref<engine::ui::Label> countdownLabel_, priceLabel_;
   bool widgetsFound_ = false, labelsFresh_ = false;
+  int labelsLeft_ = 0;  // the seconds left the labels and price were written for
   // The camera's place and zoom the bubble was last positioned for.
   engine::Vec3 lastCamera_{};
   float lastZoom_ = -1;
