@@ -36,7 +36,8 @@ Bm_building_upgradeConfig Step(int id, int type, int time, int next, int coolDow
 }
 
 // Cottages: a site built at once into L1 (60 s), then L1 up to L2 (100 s) at once, L3 the end.
-// Huts: a site built into the hut (60 s), the end. Speed-ups cost 4 under 30 s left, 7 from 30 s.
+// Huts: a site built into the hut (60 s), the end. Speed-ups cost 4 under 30 s left, 7 from 30 s
+// (cool-down 2); long ones 1, and 5 from 3630 s (cool-down 3).
 class Countdown : public MapTest {
  protected:
   void AddTables(config_test::ConfigBundle& b) override {
@@ -51,10 +52,12 @@ class Countdown : public MapTest {
     b.Table(std::vector<Bm_building_upgradeConfig>{Step(kSite, 1, 60, kL1, 2), Step(kL1, 2, 100, kL2, 2),
                                                    Step(kL2, 2, 0, kL3, 2), Step(kL3, 2, 0, -1, 2),
                                                    Step(kHutSite, 1, 60, kHut, 2), Step(kHut, 2, 0, -1, 2)});
-    Bm_game_speedupConfig tiers;
+    Bm_game_speedupConfig tiers, long_;
     tiers.coolDownId = 2;
     tiers.gemCosts = {{"0", 4}, {"30", 7}};
-    b.Table(std::vector<Bm_game_speedupConfig>{tiers});
+    long_.coolDownId = 3;
+    long_.gemCosts = {{"0", 1}, {"3630", 5}};
+    b.Table(std::vector<Bm_game_speedupConfig>{tiers, long_});
     b.Table(Unlocks());
   }
   void SetUp() override {
@@ -267,13 +270,13 @@ TEST_F(Countdown, ABubblesPriceChangesOnTheTierEdgeBetweenItsMinutes) {
   ASSERT_NE(b, nullptr);
   int handed = -1;
   b->speedUpClickCallback = [&handed](int left, int, int) { handed = left; };
-  b->Show(1000 + 7200, 2, -1, true, "", nullptr);
+  b->Show(1000 + 7200, 3, -1, true, "", nullptr);
   const struct {
     std::int64_t left;
     const char* text;
     int price;
-  } rows[] = {{7200, "2h 0m", 7}, {3661, "1h 1m", 7}, {3600, "1h 0m", 7}, {3599, "59m 59s", 7},
-              {31, "31s", 7},     {30, "30s", 7},     {29, "29s", 4},     {1, "1s", 4}};
+  } rows[] = {{7200, "2h 0m", 5}, {3661, "1h 1m", 5}, {3631, "1h 0m", 5}, {3630, "1h 0m", 5},
+              {3629, "1h 0m", 1}, {3600, "1h 0m", 1}, {3599, "59m 59s", 1}, {1, "1s", 1}};
   for (const auto& r : rows) {
     Clock(1000 + 7200 - r.left);
     EXPECT_EQ(b->countdownText(), r.text) << r.left;
