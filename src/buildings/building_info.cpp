@@ -447,11 +447,11 @@ BuildingPutReq::BuildingPutReq(int u, int def, const Grid& s, const Grid& e, con
                                int fromPkg, std::int64_t t, const Bm_buildingConfig* config, std::function<void()> cb)
     : Request("building.put", Json::array({u, def, GridRect(s, e), IntArray(blocks), o, fromPkg, t})),
       userId(u), itemDefId(def), orient(o), isFromPkg(fromPkg), start(s), end(e), blockIds(blocks), reqTime(t),
-      _config(config), callback(std::move(cb)) {}
+      storable(config && config->storable), callback(std::move(cb)) {}
 
 void BuildingPutReq::Do(ServiceSuccess onSuccess, ServiceFail onFail) {
   Request::Do(std::move(onSuccess), std::move(onFail));
-  if (_config && _config->storable && callback) callback();
+  if (storable && callback) callback();
 }
 
 void BuildingPutReq::Sucess(const Json& message) {

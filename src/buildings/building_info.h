@@ -166,7 +166,8 @@ class BuildingPutReq : public Request {
   Grid start, end;
   std::vector<int> blockIds;
   std::int64_t reqTime;
-  const Bellmeadow::Config::Bm_buildingConfig* _config;
+  // From the row at construction: the request may wait in the queue over a reload of the tables.
+  bool storable = false;
   std::function<void()> callback;
   void Do(ServiceSuccess onSuccess, ServiceFail onFail) override;
   void Sucess(const Json& message) override;

@@ -379,3 +379,29 @@ TEST_F(Records, AnswersReachTheMirrorAndTheCallbacks) {
 
 }  // namespace
 }  // namespace buildings_test
+
+namespace buildings_test {
+namespace {
+
+// A put waiting in the queue over a reload of the tables (a login with a server branch) still
+// knows its row's storable flag when it is sent, without reading the freed row.
+TEST_F(Records, APutWaitingOverATableReloadKeepsItsRowsFlag) {
+  static std::vector<ConfigManager::TableMap> kept;
+  kept.push_back(ConfigManager::Instance()->configurations());
+  kept.back().erase(FullNameOf<Bm_buildingConfig>());
+  int runs = 0;
+  auto waiting = std::make_shared<BuildingPutReq>(
+      7, kBench, Grid(1, 1), Grid(1, 1), std::vector<int>{}, 3, 0, 1,
+      ConfigManager::Instance()->Find<Bm_buildingConfig>([](const Bm_buildingConfig& r) { return r.buildingDefId == kBench; }),
+      [&runs] { ++runs; });
+  config_test::ConfigBundle other;
+  other.Table(std::vector<Bm_buildingConfig>{Row(kBench, 1, 1, false)});
+  const std::string path = path_ + ".other";
+  engine::Files::WriteAtomic(path, other.Bytes());
+  ASSERT_TRUE(ConfigManager::Instance()->LoadBundleFile(path).ok);
+  waiting->Do({}, {});
+  EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+}  // namespace buildings_test
