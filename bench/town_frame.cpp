@@ -4,9 +4,10 @@
 // frame's median divided by the baseline's. Also a full static pass and one drag step (the
 // occupancy walk of a dragged 2x2 thing), each the median of a few, and the peak memory, at
 // 1,000, 10,000 and 20,000 things.
-// The countdown case: 1,000 buildings counting down, each ticked by the updater with its timer
-// bubble re-pricing every frame, against the same town whose buildings have finished
-// (x_quiet, goal at most 1.2) and the same baseline (x_anchor).
+// The countdown case: 1,000 buildings counting down, each with its timer bubble showing the
+// seconds left and the price for the server clock of every frame (284 of them in view), against
+// the same town whose buildings have finished (x_quiet, goal at most 1.2) and the same baseline
+// (x_anchor).
 //
 // Figures (Release -O2, a machine shared with other builds, three runs: median [low-high]):
 //   before the update passes kept their lists: town_ms 0.70 [0.66-0.74], quiet_ms 0.30
@@ -27,9 +28,20 @@
 //     own work remains); TownFrame town_ms 1,000 things 0.030 [0.025-0.031] -> 0.017
 //     [0.016-0.019], 10,000 0.41 [0.40-0.43] -> 0.24 [0.23-0.31], 20,000 0.92 [0.89-1.03] ->
 //     0.64 [0.64-0.68].
-// What the countdown town still adds is its per-frame work proper: 1,000 ticks (each reads the
-// building's record) and the 284 bubbles in view updating; the quiet town fell about six times,
-// so the ratio fell less than the times.
+//   With the countdowns scheduled (2026-12-27, load 2-5; the build before and after run in turn,
+//     three runs each): countdown town_ms 0.060 [0.058-0.067] -> 0.026 [0.026-0.030], quiet_ms
+//     0.025 [0.021-0.028] -> 0.024 [0.023-0.027], x_quiet 2.40 [2.38-2.73] -> 1.11 [1.10-1.15]
+//     (goal 1.2 met); the countdown's own cost (town_ms - quiet_ms) 37 [35-39] -> 3.1 [2.5-3.4]
+//     us a frame. Frame times on this machine fall in two bands (about 12 and 19 us for the
+//     quiet town); over 600 frames the towns' 10th percentiles differ by about 0.5 us.
+// The countdown town's buildings and bubbles do nothing in a frame where nothing they show
+// changes: a building's record carries a change version, the thing updater keeps each countdown
+// in a min-heap by its end second and wakes it only then, on a record change or a server clock
+// that passed the end; each bubble is ticked by its helper at the next second its text, price or
+// end changes, when shown or moved, and all at once when the server clock goes back. What is
+// left each frame is one heap-top check for the buildings and one for the bubbles; once a second
+// the timers in view rewrite their text (under an hour they show seconds), which the median
+// frame does not see.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -59,7 +59,16 @@ BuildingInfo::BuildingInfo(std::shared_ptr<const Bm_buildingConfig> row, ItemInf
   Recompute();
 }
 
+namespace {
+std::uint64_t g_buildingInfoVersion = 0;
+}  // namespace
+
+std::uint64_t BuildingInfo::LatestVersion() { return g_buildingInfoVersion; }
+
+void BuildingInfo::Changed() { version_ = ++g_buildingInfoVersion; }
+
 void BuildingInfo::Recompute() {
+  Changed();
   auto parsed = ground ? ParseServerGridId(ground->gridId) : std::nullopt;
   validGrid = parsed.has_value();
   startGrid = parsed.value_or(Grid(0, 0));
@@ -92,18 +101,20 @@ void BuildingInfo::UpdateGroundById(int value) {
     int& v = LayerValue(*ground, layer);
     if (v >= 1 && (v == building->buildingDefId || v == building->decorId)) {
       v = value;
+      Changed();
       return;
     }
   }
 }
 
 void BuildingInfo::UpdateBuildingById(int newBuildingId) {
-  if (building) building->buildingDefId = newBuildingId;
+  EditBuilding([newBuildingId](Vo::Building& b) { b.buildingDefId = newBuildingId; });
 }
 
 void BuildingInfo::UpdateBuildingConfig(std::shared_ptr<const Bm_buildingConfig> row, ItemInfo* item) {
   buildingConfig = std::move(row);
   itemInfo = item;
+  Changed();
 }
 
 int BuildingInfo::groundInfoLayer() const {
@@ -306,10 +317,12 @@ void BuildingProxy::UpdateServerInfo(const Vo::Building& b, const Vo::Ground& g)
     auto row = RowOf(b.buildingDefId);
     BuildingInfo* ahead = row ? GetBuidlingByGrid(*cell, row->layer) : nullptr;
     if (!ahead || !ahead->building) return;
-    ahead->building->decorId = b.decorId;
-    ahead->building->userId = b.userId;
-    buildingList[std::to_string(b.decorId)] = ahead->building;
     if (ahead->ground && row->layer >= 1 && row->layer <= 3) LayerValue(*ahead->ground, row->layer) = b.decorId;
+    ahead->EditBuilding([&b](Vo::Building& own) {
+      own.decorId = b.decorId;
+      own.userId = b.userId;
+    });
+    buildingList[std::to_string(b.decorId)] = ahead->building;
     return;
   }
   auto nb = std::make_shared<Vo::Building>(b);
@@ -328,7 +341,7 @@ void BuildingProxy::UpdateServerInfoOnlyDecorId(const Vo::Building& b, const Vo:
   auto ng = std::make_shared<Vo::Ground>(g);
   info->UpdateGround(ng);
   groundList[g.gridId] = ng;
-  info->building->decorId = b.decorId;
+  info->EditBuilding([&b](Vo::Building& own) { own.decorId = b.decorId; });
   buildingList[std::to_string(b.decorId)] = info->building;
 }
 
@@ -434,11 +447,11 @@ BuildingPutReq::BuildingPutReq(int u, int def, const Grid& s, const Grid& e, con
                                int fromPkg, std::int64_t t, const Bm_buildingConfig* config, std::function<void()> cb)
     : Request("building.put", Json::array({u, def, GridRect(s, e), IntArray(blocks), o, fromPkg, t})),
       userId(u), itemDefId(def), orient(o), isFromPkg(fromPkg), start(s), end(e), blockIds(blocks), reqTime(t),
-      _config(config), callback(std::move(cb)) {}
+      storable(config && config->storable), callback(std::move(cb)) {}
 
 void BuildingPutReq::Do(ServiceSuccess onSuccess, ServiceFail onFail) {
   Request::Do(std::move(onSuccess), std::move(onFail));
-  if (_config && _config->storable && callback) callback();
+  if (storable && callback) callback();
 }
 
 void BuildingPutReq::Sucess(const Json& message) {

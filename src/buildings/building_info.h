@@ -54,6 +54,24 @@ class BuildingInfo {
   // The record's cell id parsed; false for an unparsable id (the thing is then left off the map).
   bool validGrid = false;
 
+  // Moves on every change of what the thing's countdown reads: the building record replaced or
+  // edited (end second, ribbon, status, ids), its row, its cells. Each change takes a fresh
+  // value of one counter shared by every BuildingInfo, so no value is ever seen twice: a cache
+  // keyed by it never takes a new record (even at a freed one's address) for the one it read.
+  std::uint64_t version() const { return version_; }
+  // The shared counter: it moves whenever any BuildingInfo changes.
+  static std::uint64_t LatestVersion();
+  // Edits the building record in place and moves the version; nothing without a record. Every
+  // write to the record's fields goes through here (or through the methods below).
+  template <class Edit>
+  void EditBuilding(Edit&& edit) {
+    if (!building) return;
+    edit(*building);
+    Changed();
+  }
+  // Moves the version after a change made to the record or the cells.
+  void Changed();
+
   int defId() const { return building ? building->buildingDefId : 0; }
   int layer() const { return buildingConfig ? buildingConfig->layer : 0; }
   void Move(const Grid& to);
@@ -71,6 +89,9 @@ class BuildingInfo {
   bool ContainsGrid(const Grid& g) const;
   void Recompute();
   void calEndGrid();
+
+ private:
+  std::uint64_t version_ = 0;
 };
 
 class BuildingProxy : public Proxy<BuildingProxy>, public IProxy {
@@ -145,7 +166,8 @@ class BuildingPutReq : public Request {
   Grid start, end;
   std::vector<int> blockIds;
   std::int64_t reqTime;
-  const Bellmeadow::Config::Bm_buildingConfig* _config;
+  // From the row at construction: the request may wait in the queue over a reload of the tables.
+  bool storable = false;
   std::function<void()> callback;
   void Do(ServiceSuccess onSuccess, ServiceFail onFail) override;
   void Sucess(const Json& message) override;

@@ -149,6 +149,11 @@ void ConstructionCtrller2::OnDisable() {
   ShowOPUI(false);
   // Back in the pool: the bubble goes with the building.
   CloseSpeedUI();
+  // A pooled building loses its record after this: its countdown ticks at the next frame, as
+  // it would on a change of the record.
+  if (isCountdown_)
+    if (MapCtrller* map = MapCtrller::I)
+      if (auto* u = map->GetComponent<ThingUpdater>()) u->Wake(this);
   ThingCtrller::OnDisable();
 }
 
@@ -393,10 +398,20 @@ void ConstructionCtrller2::EndState(ConstructionState s) {
 void ConstructionCtrller2::Tick() {
   ThingCtrller::Tick();
   if (!isCountdown_) return;
+  // The record changed under the countdown (a sync or a login moved its end): the bubble
+  // follows the record's end second.
+  if (ConstructionSpeedUpUI* b = speedUp_.get(); b && Item.buidlingInfo && Item.buidlingInfo->building)
+    b->Retime(Item.buidlingInfo->building->effectiveTime);
   if (SecondsLeft() > 0) return;
   isCountdown_ = false;
   if (ThingUpdater* u = Updater()) u->RemoveConstruction(this, false);
   EndState(current_);
+}
+
+std::int64_t ConstructionCtrller2::TickDue() const {
+  if (!isCountdown_) return kTickNever;
+  if (!Item.buidlingInfo || !Item.buidlingInfo->building) return kTickAtOnce;
+  return Item.buidlingInfo->building->effectiveTime;
 }
 
 long long ConstructionCtrller2::SecondsLeft() const {
@@ -496,11 +511,12 @@ bool ConstructionCtrller2::SendUpgrade() {
   BuildingProxy& proxy = BuildingProxy::Automatic();
   if (!proxy.GetBuidlingByGrid(info->startGrid, info->layer())) return false;
   const std::shared_ptr<const BuildingChain::Row> left = upgradeInfo_;
-  Vo::Building& b = *info->building;
-  b.effectiveTime = static_cast<std::int32_t>(Now() + left->upgradeTime);
-  b.status = 0;
   const BuildingChain::Row* nextRow = BuildingChain::GetUpgradeInfoById(next);
-  b.cutRibbon = nextRow && !nextRow->cutRibbon ? 1 : 0;
+  info->EditBuilding([&](Vo::Building& b) {
+    b.effectiveTime = static_cast<std::int32_t>(Now() + left->upgradeTime);
+    b.status = 0;
+    b.cutRibbon = nextRow && !nextRow->cutRibbon ? 1 : 0;
+  });
   const Grid start = info->startGrid;
   const int layer = info->layer();
   BuildingInfo* advanced = proxy.UpgradeBuilding(info, next);
@@ -561,7 +577,7 @@ void ConstructionCtrller2::SendRibbonCutting() {
 }
 
 void ConstructionCtrller2::RibbonCuttingEnd() {
-  if (Item.buidlingInfo && Item.buidlingInfo->building) Item.buidlingInfo->building->cutRibbon = 1;
+  if (Item.buidlingInfo) Item.buidlingInfo->EditBuilding([](Vo::Building& b) { b.cutRibbon = 1; });
   isRibbonCutting_ = false;
   TryAddUpgradeRewards();
   ChangeState(CurrentState(), false);
@@ -644,7 +660,7 @@ void ConstructionCtrller2::OnBtnSpeedUpClicked(int, int, int cost) {
   SendRequest(std::make_shared<BuildingPayForSpeedUpReq>(AppData::USER_ID, Item.buidlingInfo->startGrid,
                                                          Item.buidlingInfo->layer(), cost, Now()));
   MapFeedback::Play(Sound::Sound_SpeedUp);
-  Item.buidlingInfo->building->effectiveTime = static_cast<std::int32_t>(Now());
+  Item.buidlingInfo->EditBuilding([](Vo::Building& b) { b.effectiveTime = static_cast<std::int32_t>(Now()); });
   UserDataManager::Instance().AddCurrency(ItemType::Gem, -cost, true);
   Tick();
   CloseSpeedUI();

@@ -74,6 +74,9 @@ class ConstructionCtrller2 : public ThingCtrller {
   // filled for it and its derived state entered.
   void ChangePut(int oldItemDefId);
   void Tick() override;
+  // A countdown needs its tick only at its end second (or once its record changes): the
+  // updater leaves it alone until then. Without a countdown, never.
+  std::int64_t TickDue() const override;
   long long SecondsLeft() const override;
   void OnDestroy() override;
   std::string_view TypeName() const override { return "ConstructionCtrller2"; }

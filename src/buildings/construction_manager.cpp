@@ -457,7 +457,7 @@ std::string ConstructionManager::DropThing(int itemDefId, const Grid& at, int or
   BuildingInfo* info = BuildingProxy::Instance().AddBuidingInfo(at, itemDefId);
   if (!info) return "no building row for " + std::to_string(itemDefId);
   info->Rotate(o);
-  if (fromStock) info->building->cutRibbon = 1;
+  if (fromStock) info->EditBuilding([](Vo::Building& b) { b.cutRibbon = 1; });
   SendRequest(std::make_shared<BuildingPutReq>(AppData::USER_ID, itemDefId, info->startGrid, info->endGrid,
                                                BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid),
                                                o, fromStock ? 1 : 0, ServerTime::Instance().ServerSecond(), row));

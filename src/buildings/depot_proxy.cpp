@@ -92,10 +92,13 @@ DepotInfo* DepotProxy::GetDepotByBuildingId(int id) {
   if (!row) return nullptr;
   ItemProxy& items = ItemProxy::Same(mode());
   auto info = std::make_unique<DepotInfo>();
-  info->depotConfig = row;
+  // The index points into the table it holds: each row is handed out together with it.
+  info->depotConfig = std::shared_ptr<const Bm_building_warehouseConfig>(rows_, row);
   info->depotItemInfo = items.GetItemInfo(id);
   const auto* chain = BuildingChain::GetUpgradeInfoById(id);
-  if (chain && chain->upgradeBuildingId >= 1) info->nextLevelDepotConfig = GetBuildingWarehouseConfigById(chain->upgradeBuildingId);
+  if (chain && chain->upgradeBuildingId >= 1)
+    if (const auto* next = GetBuildingWarehouseConfigById(chain->upgradeBuildingId))
+      info->nextLevelDepotConfig = std::shared_ptr<const Bm_building_warehouseConfig>(rows_, next);
   const int wid = row->warehouseId;
   info->containItems = items.FindAll([wid](const Module_item_defConfig& d) { return d.warehouseId == wid; });
   SortItems(info->containItems);

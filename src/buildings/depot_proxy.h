@@ -31,8 +31,8 @@ class DepotInfo {
   static inline int DEPOT_Max = 0, FLOWER_DEPOT_Max = 0;
 
   const ItemInfo* depotItemInfo = nullptr;
-  const Bellmeadow::Config::Bm_building_warehouseConfig* nextLevelDepotConfig = nullptr;
-  const Bellmeadow::Config::Bm_building_warehouseConfig* depotConfig = nullptr;
+  // Held with their table: a reload of the tables at login leaves a depot's rows readable.
+  std::shared_ptr<const Bellmeadow::Config::Bm_building_warehouseConfig> nextLevelDepotConfig, depotConfig;
   std::vector<ItemInfo*> containItems;
   // The chain step out of the current level (next-level flag, costs); looked up on each call, as
   // the wrappers are made anew at every town load.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "src/config/config_manager.h"
@@ -39,6 +40,15 @@ int SpeedupConfigInfo::GetCost(std::int64_t lastSeconds) const {
   for (std::size_t i = mTimeList.size(); i-- > 0;)
     if (mTimeList[i] <= lastSeconds) return mCostList[i];
   return 0;
+}
+
+std::int64_t SpeedupConfigInfo::SecondsPriceHolds(std::int64_t lastSeconds) const {
+  std::int64_t reached = -1;
+  if (row_)
+    for (int limit : mTimeList)
+      if (limit <= lastSeconds && limit > reached) reached = limit;
+  if (reached < 0) return std::numeric_limits<std::int32_t>::max();
+  return lastSeconds - reached + 1;
 }
 
 GemSpeedupProxy& GemSpeedupProxy::Instance() {

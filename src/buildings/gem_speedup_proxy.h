@@ -19,6 +19,10 @@ class SpeedupConfigInfo {
   // The cost of the last tier, in table order, whose limit is at or below the seconds left; 0
   // without a row or without such a tier.
   int GetCost(std::int64_t lastSeconds) const;
+  // How many seconds the price of `lastSeconds` left holds while they count down: until the
+  // highest tier limit at or below them is passed (the price may change only there). A very
+  // large number when no tier is reached (the price stays 0).
+  std::int64_t SecondsPriceHolds(std::int64_t lastSeconds) const;
   // The same price as a diamond cost entity (0741010000001), also when it is 0.
   EntityData GetCostEntity(std::int64_t lastSeconds) const { return EntityData("0741010000001", GetCost(lastSeconds)); }
   const std::vector<int>& timeList() const { return mTimeList; }

@@ -76,6 +76,7 @@ void SpeedUpUI::FindWidgets() {
 void SpeedUpUI::RefreshLabels() {
   FindWidgets();
   labelsFresh_ = true;
+  labelsLeft_ = m_LeftTimeCache;
   // The texts change once a second: a label is only written when its text differs.
   if (engine::ui::Label* l = countdownLabel_.get()) {
     const std::string text = countdownText();
@@ -117,6 +118,7 @@ void SpeedUpUI::Show(std::int64_t endTime, int cooldownId, int speedUpItemDefId,
   lastZoom_ = -1;
   UpdatePosition();
   object().SetActive(true);
+  Wake();
 }
 
 void SpeedUpUI::Hide() {
@@ -140,11 +142,11 @@ void SpeedUpUI::SpeedUp() {
 }
 
 void SpeedUpUI::TapMask(bool isDrag) {
-  if (maskClickCallback) maskClickCallback(m_LeftTimeCache, m_SpeedUpItemDefId, m_SpeedUpCostCache, isDrag);
+  if (maskClickCallback) maskClickCallback(leftTime(), m_SpeedUpItemDefId, m_SpeedUpCostCache, isDrag);
 }
 
 void SpeedUpUI::TapSpeedUp() {
-  if (speedUpClickCallback) speedUpClickCallback(m_LeftTimeCache, m_SpeedUpItemDefId, m_SpeedUpCostCache);
+  if (speedUpClickCallback) speedUpClickCallback(leftTime(), m_SpeedUpItemDefId, m_SpeedUpCostCache);
 }
 
 void SpeedUpUI::UpdatePosition() {
@@ -162,16 +164,49 @@ void SpeedUpUI::UpdatePosition() {
   placer->transform().SetLocalPosition({s.x, s.y, 0});
 }
 
-void SpeedUpUI::Update() {
-  const int before = m_LeftTimeCache;
+void SpeedUpUI::Tick() {
   RefreshLeft();
-  if (!labelsFresh_ || m_LeftTimeCache != before) RefreshLabels();
+  // Against what the labels were written for: the count may have moved on while the bubble
+  // was hidden (out of view) or by a visibility check.
+  if (!labelsFresh_ || m_LeftTimeCache != labelsLeft_) RefreshLabels();
   // Placed again when shown and when the camera moves or zooms (the helper's camera watch).
   if (lastZoom_ < 0) UpdatePosition();
   if (m_LeftTimeCache < 1) {
     Hide();
     if (endTimeCallback) endTimeCallback();
+    return;
   }
+  // A target not placed yet (no camera so far) is tried again at the next frame.
+  if (lastZoom_ < 0 && m_IsShowing && m_GOTarget.get()) Wake();
+  else SpeedUpUIHelper::Instance().Schedule(this, NextChange(Now()));
+}
+
+std::int64_t SpeedUpUI::NextChange(std::int64_t now) const {
+  const std::int64_t left = m_EndTime - now;
+  if (left < 1) return now + 1;
+  std::int64_t holds = std::min(CountdownTextHolds(left), left);
+  if (m_SpeedUpInfo) holds = std::min(holds, m_SpeedUpInfo->SecondsPriceHolds(left));
+  return now + holds;
+}
+
+int SpeedUpUI::leftTime() const {
+  if (!object().IsActiveSelf()) return m_LeftTimeCache;
+  return static_cast<int>(std::clamp<std::int64_t>(m_EndTime - Now(), INT32_MIN, INT32_MAX));
+}
+
+void SpeedUpUI::CameraMoved() {
+  lastZoom_ = -1;
+  Wake();
+}
+
+void SpeedUpUI::Wake() {
+  if (object().IsActiveSelf()) SpeedUpUIHelper::Instance().Schedule(this, INT64_MIN);
+}
+
+std::int64_t CountdownTextHolds(std::int64_t left) {
+  if (left < 3600) return 1;
+  if (left < 86400) return left % 60 + 1;
+  return left % 3600 + 1;
 }
 
 std::string SpeedUpUI::StateText() const {
@@ -197,6 +232,16 @@ void ConstructionSpeedUpUI::SetData(std::int64_t endTime, int cooldownId, int sp
   RefreshLeft();
   labelsFresh_ = false;
   lastZoom_ = -1;
+  Wake();
+}
+
+void ConstructionSpeedUpUI::Retime(std::int64_t endTime) {
+  if (endTime == m_EndTime) return;
+  m_EndTime = endTime;
+  RefreshLeft();
+  labelsFresh_ = false;
+  if (!bSelected) OnSettingBuildTimesChange();
+  Wake();
 }
 
 void ConstructionSpeedUpUI::SetDesc(const std::string& desc) {
@@ -227,6 +272,7 @@ void ConstructionSpeedUpUI::_OnShow() {
   Layout(true);
   m_IsShowing = true;
   windowsAtShow_ = OpenPanelManager::Instance().m_OpenedPanels.size();
+  SpeedUpUIHelper::Instance().WatchWindows(this);
 }
 
 void ConstructionSpeedUpUI::Hide() {
@@ -236,6 +282,7 @@ void ConstructionSpeedUpUI::Hide() {
   lastZoom_ = -1;
   OnSettingBuildTimesChange();
   m_IsShowing = true;  // the collapsed timer keeps following its building
+  Wake();
 }
 
 void ConstructionSpeedUpUI::OnSettingBuildTimesChange() {
@@ -254,7 +301,10 @@ void ConstructionSpeedUpUI::OnSettingBuildTimesChange() {
     if (object().IsActiveSelf()) object().SetActive(false);
     return;
   }
-  if (!object().IsActiveSelf()) object().SetActive(true);
+  if (!object().IsActiveSelf()) {
+    object().SetActive(true);
+    Wake();
+  }
   Activate("placer/Mask", false);
   m_MaskOn = false;
   Activate("placer/Desc", false);
@@ -266,12 +316,14 @@ void ConstructionSpeedUpUI::OnSettingBuildTimesChange() {
   SpeedUpUIHelper::Instance().SetEnable(true);
 }
 
-void ConstructionSpeedUpUI::Update() {
-  if (bSelected && collapseOnWindowChange && OpenPanelManager::Instance().m_OpenedPanels.size() != windowsAtShow_) {
+bool ConstructionSpeedUpUI::WatchWindows() {
+  if (!bSelected) return false;
+  if (object().IsActiveInHierarchy() && collapseOnWindowChange &&
+      OpenPanelManager::Instance().m_OpenedPanels.size() != windowsAtShow_) {
     Hide();
-    return;
+    return false;
   }
-  SpeedUpUI::Update();
+  return true;
 }
 
 bool ConstructionSpeedUpUI::TargetInView() const {
@@ -292,21 +344,24 @@ std::string ConstructionSpeedUpUI::StateText() const {
 
 // ---- SpeedUpUIHelper ----
 namespace {
-// Watches the map camera from the helper's object and tells the helper when it moved or zoomed.
-class SpeedUpCameraWatch : public engine::Component {
+// The helper's frame step, on its object: tells the helper when the map camera moved or zoomed,
+// then runs the bubbles' clock.
+class SpeedUpWatch : public engine::Component {
  public:
   void Update() override {
     MapCtrller* map = MapCtrller::I;
-    const engine::world::MapCamera* cam = map ? map->camera() : nullptr;
-    if (!cam) return;
-    const engine::Vec3 at = cam->object().transform().position();
-    if (known_ && at.x == at_.x && at.y == at_.y && cam->orthographicSize == zoom_) return;
-    known_ = true;
-    at_ = at;
-    zoom_ = cam->orthographicSize;
-    SpeedUpUIHelper::Instance().CameraMoved();
+    if (const engine::world::MapCamera* cam = map ? map->camera() : nullptr) {
+      const engine::Vec3 at = cam->object().transform().position();
+      if (!known_ || at.x != at_.x || at.y != at_.y || cam->orthographicSize != zoom_) {
+        known_ = true;
+        at_ = at;
+        zoom_ = cam->orthographicSize;
+        SpeedUpUIHelper::Instance().CameraMoved();
+      }
+    }
+    SpeedUpUIHelper::Instance().Tick();
   }
-  std::string_view TypeName() const override { return "SpeedUpCameraWatch"; }
+  std::string_view TypeName() const override { return "SpeedUpWatch"; }
 
  private:
   bool known_ = false;
@@ -350,6 +405,73 @@ std::size_t SpeedUpUIHelper::shownTimers() const {
   return n;
 }
 
+namespace {
+// std::push_heap and friends keep a max-heap: the order is reversed for the earliest due first.
+struct LaterWakeup {
+  template <class W>
+  bool operator()(const W& a, const W& b) const {
+    return a.due > b.due;
+  }
+};
+}  // namespace
+
+void SpeedUpUIHelper::Schedule(SpeedUpUI* bubble, std::int64_t due) {
+  if (!bubble) return;
+  // The bubble's earlier entry goes stale: one tick per bubble stands.
+  bubble->wakeStamp_ = ++stamps_;
+  heap_.push_back({due, bubble->wakeStamp_, bubble});
+  std::push_heap(heap_.begin(), heap_.end(), LaterWakeup{});
+  std::size_t live = 0;
+  for (const auto& [type, list] : busy_) live += list.size();
+  if (heap_.size() > 2 * live + 64) Compact();
+}
+
+void SpeedUpUIHelper::Compact() {
+  std::erase_if(heap_, [](const Wakeup& w) {
+    const SpeedUpUI* b = w.bubble.get();
+    return !b || b->wakeStamp_ != w.stamp;
+  });
+  std::make_heap(heap_.begin(), heap_.end(), LaterWakeup{});
+}
+
+void SpeedUpUIHelper::WatchWindows(ConstructionSpeedUpUI* bubble) {
+  for (const auto& w : watching_)
+    if (w.get() == bubble) return;
+  watching_.push_back(bubble);
+}
+
+void SpeedUpUIHelper::Tick() {
+  const std::int64_t now = ServerTime::Instance().ServerSecond();
+  // A server clock set back (a sync): every countdown shows more time than it did.
+  if (now < lastSecond_)
+    for (const auto& [type, list] : busy_)
+      for (const auto& ref : list)
+        if (SpeedUpUI* b = ref.get()) b->Wake();
+  lastSecond_ = now;
+  if (!watching_.empty())
+    std::erase_if(watching_, [](const engine::Ref<ConstructionSpeedUpUI>& w) {
+      ConstructionSpeedUpUI* b = w.get();
+      return !b || !b->WatchWindows();
+    });
+  // The entries come due first and tick after: a tick that wakes its bubble again waits for the
+  // next frame.
+  while (!heap_.empty() && heap_.front().due <= now) {
+    std::pop_heap(heap_.begin(), heap_.end(), LaterWakeup{});
+    Wakeup w = std::move(heap_.back());
+    heap_.pop_back();
+    SpeedUpUI* b = w.bubble.get();
+    if (!b || b->wakeStamp_ != w.stamp) continue;
+    b->wakeStamp_ = 0;
+    due_.push_back(std::move(w.bubble));
+  }
+  if (due_.empty()) return;
+  std::vector<engine::Ref<SpeedUpUI>> ticks;
+  ticks.swap(due_);
+  // A bubble hidden since it asked draws nothing; showing it again wakes it.
+  for (const auto& ref : ticks)
+    if (SpeedUpUI* b = ref.get(); b && b->object().IsActiveInHierarchy() && b->enabled()) b->Tick();
+}
+
 SpeedUpUIHelper& SpeedUpUIHelper::Instance() {
   static SpeedUpUIHelper h;
   return h;
@@ -359,10 +481,12 @@ engine::Object* SpeedUpUIHelper::root() {
   if (!root_.get()) {
     // A new engine world drops the old bubbles with their root.
     busy_.clear();
+    heap_.clear();
+    watching_.clear();
     engine::Object* r = engine::Object::Create("SpeedUpUIHelper");
     engine::KeepAcrossScenes(r);
     r->AddComponent<engine::ui::Panel>();
-    r->AddComponent<SpeedUpCameraWatch>();
+    r->AddComponent<SpeedUpWatch>();
     root_ = r;
     enabled_ = false;
   }

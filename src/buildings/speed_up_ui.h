@@ -5,6 +5,7 @@
 // Also the window hosting a Common bubble and the repair window listing a building's materials.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 
 class SpeedupConfigInfo;
 class ThingCtrller;
+class SpeedUpUIHelper;
 
 enum class SpeedUpUIType : int { Construction = 0, Common = 1 };
 
@@ -42,11 +44,20 @@ class SpeedUpUI : public engine::Component {
   // The inputs of the bubble: a tap or the start of a drag on the mask, a tap on the button.
   void TapMask(bool isDrag);
   void TapSpeedUp();
-  // The map camera moved or zoomed: placed again at its next frame.
-  void CameraMoved() { lastZoom_ = -1; }
+  // The map camera moved or zoomed: placed again at its next tick.
+  void CameraMoved();
+  // The bubble's step, run by the helper at the server second its shown text, price or end
+  // next changes (NextChange) and at the next frame after it is shown, re-aimed or moved: the
+  // seconds left, labels and price by the server clock, its place, its end. Between those
+  // moments nothing it shows can change, so it does nothing.
+  void Tick();
+  // The first server second after `now` at which the countdown text, the price or the end
+  // shown for this countdown changes.
+  std::int64_t NextChange(std::int64_t now) const;
 
   SpeedUpUIType uiType() const { return m_UIType; }
-  int leftTime() const { return m_LeftTimeCache; }
+  // The seconds left by the server clock while the bubble shows; the last count once hidden.
+  int leftTime() const;
   int speedUpItemDefId() const { return m_SpeedUpItemDefId; }
   int speedUpCost() const { return m_SpeedUpCostCache; }
   bool isValid() const { return object().IsActiveSelf(); }
@@ -61,10 +72,12 @@ class SpeedUpUI : public engine::Component {
   virtual std::string StateText() const;
 
   void Awake() override;
-  void Update() override;
   std::string_view TypeName() const override { return "SpeedUpUI"; }
 
  protected:
+  friend class SpeedUpUIHelper;
+  // Asks the helper for a tick at the next frame (shown, re-aimed, to be placed again).
+  void Wake();
   virtual bool _timeHasSpace() const { return false; }
   virtual void _OnShow() {}
   // Seconds left by the server clock; labels and price from them.
@@ -79,6 +92,7 @@ class SpeedUpUI : public engine::Component {
   engine::Ref<engine::Object> placer_;
   engine::Ref<engine::ui::Label> countdownLabel_, priceLabel_;
   bool widgetsFound_ = false, labelsFresh_ = false;
+  int labelsLeft_ = 0;  // the seconds left the labels and price were written for
   // The camera's place and zoom the bubble was last positioned for.
   engine::Vec3 lastCamera_{};
   float lastZoom_ = -1;
@@ -90,6 +104,7 @@ class SpeedUpUI : public engine::Component {
   int m_LeftTimeCache = 0, m_SpeedUpCostCache = 0;
   float m_LastScale = 0;
   std::string caption_;
+  std::uint64_t wakeStamp_ = 0;  // the helper's schedule entry standing for the bubble; 0 for none
 };
 
 class ConstructionSpeedUpUI : public SpeedUpUI {
@@ -103,12 +118,17 @@ class ConstructionSpeedUpUI : public SpeedUpUI {
                engine::Object* goTarget);
   void SetDesc(const std::string& desc);
   const std::string& desc() const { return desc_; }
+  // The countdown's end second moved (its record changed): shown from the next frame, the
+  // timer shown or hidden again by its seconds left.
+  void Retime(std::int64_t endTime);
   // Plain timer or nothing, by the seconds left, the town shown and the build-timer setting.
   void OnSettingBuildTimesChange();
   void Hide() override;
   std::string StateText() const override;
-  void Update() override;
   std::string_view TypeName() const override { return "ConstructionSpeedUpUI"; }
+  // The full bubble's watch, every frame while it is up: any window opening or closing
+  // collapses it (when the owner asked). False once it no longer needs watching.
+  bool WatchWindows();
 
   // Whether the building stands within the map camera's view (true without a camera).
   bool TargetInView() const;
@@ -153,12 +173,39 @@ class SpeedUpUIHelper {
   // Collapsed building timers shown now (those in view).
   std::size_t shownTimers() const;
 
+  // The bubbles' clock, once a frame: a bubble ticks only at the server second it asked for
+  // (kept in a min-heap), all of them when the server clock goes back; the full bubbles up
+  // watch the windows.
+  void Tick();
+  // A tick of the bubble at the first frame whose server second reaches `due`.
+  void Schedule(SpeedUpUI* bubble, std::int64_t due);
+  // A full bubble watching the windows every frame.
+  void WatchWindows(ConstructionSpeedUpUI* bubble);
+  // Bubble ticks waiting (stale entries included), for tests.
+  std::size_t scheduled() const { return heap_.size(); }
+
  private:
+  struct Wakeup {
+    std::int64_t due;
+    std::uint64_t stamp;
+    engine::Ref<SpeedUpUI> bubble;
+  };
   engine::Ref<engine::Object> root_;
   std::map<SpeedUpUIType, std::vector<engine::Ref<SpeedUpUI>>> busy_;
+  std::vector<Wakeup> heap_;  // a min-heap on due; an entry whose stamp is not its bubble's is stale
+  std::vector<engine::Ref<SpeedUpUI>> due_;
+  std::vector<engine::Ref<ConstructionSpeedUpUI>> watching_;
+  std::uint64_t stamps_ = 0;
+  std::int64_t lastSecond_ = 0;
   bool enabled_ = false, listening_ = false;
   void Listen();
+  void Compact();
 };
+
+// How many seconds the countdown text of `left` seconds (TimeStringFormat::FormatCDTime) holds
+// while they count down: one under an hour (seconds show), to the next whole minute under a
+// day, to the next whole hour beyond.
+std::int64_t CountdownTextHolds(std::int64_t left);
 
 // The window of a flower stand's countdown: one Common bubble, kept between openings.
 class SpeedUpWindowUI : public UIBasePanel {

@@ -3,6 +3,7 @@
 // finger road from the touch camera (tap, long press, drag, drop) and the text of the map.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -91,8 +92,15 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual bool TakesTapAt(const Grid& cell) const { (void)cell; return false; }
   // What the thing shows beyond its state (view, bubble, panels), appended to `cell` lines.
   virtual std::string ViewNote() const { return {}; }
-  // One step of a running countdown (the thing updater calls it once per frame).
+  // One step of a running countdown (the thing updater calls it once per frame, or at the
+  // moments TickDue names).
   virtual void Tick() { ++ticks; }
+  // When the thing updater next needs to call Tick: every frame (kTickEveryFrame, the default)
+  // or from a server second on (kTickAtOnce: the next frame; kTickNever: not until the thing
+  // registers again). A thing with a due second is also ticked at the next frame after its
+  // building record changes (BuildingInfo::version) and when it asks (ThingUpdater::Wake).
+  static constexpr std::int64_t kTickEveryFrame = INT64_MIN, kTickAtOnce = INT64_MIN + 1, kTickNever = INT64_MAX;
+  virtual std::int64_t TickDue() const { return kTickEveryFrame; }
   // What a feature adds to the cell line of the thing ("" for nothing).
   virtual std::string CellNote() const { return {}; }
   long ticks = 0;

@@ -3,6 +3,8 @@
 // wire and take from their answers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "src/buildings/building_chain.h"
 #include "src/buildings/building_info.h"
 #include "src/core/request_queue_manager.h"
@@ -222,6 +224,63 @@ TEST_F(Records, UpgradeFollowsTheChainToItsEnd) {
   EXPECT_EQ(P().GetBuildingInfoByDecorId(10), nullptr);
 }
 
+// Everything a countdown reads off a placed thing moves its record's version, whoever changes
+// it: a cache of "nothing changed" keyed by the version can never miss a change.
+TEST_F(Records, EveryChangeOfARecordMovesItsVersion) {
+  const std::string grounds = R"({"2x2":{"gridId":"2x2","layer3":9}})";
+  Load(grounds, "{" + Building(9, kSite) + "}");
+  BuildingInfo* info = P().GetBuidlingByGrid(Grid(2, 2), 3);
+  ASSERT_NE(info, nullptr);
+  auto bench = ConfigManager::Instance()->FindRow<Bm_buildingConfig>(
+      [](const Bm_buildingConfig& r) { return r.buildingDefId == kBench; });
+  auto answer = [](int def, int end) {
+    Vo::Building b;
+    b.decorId = 9;
+    b.buildingDefId = def;
+    b.effectiveTime = end;
+    return b;
+  };
+  Vo::Ground cell;
+  cell.gridId = "2x2";
+  cell.layer3 = 9;
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"end second (a speed-up)", [&] { info->EditBuilding([](Vo::Building& b) { b.effectiveTime = 1234; }); }},
+      {"ribbon", [&] { info->EditBuilding([](Vo::Building& b) { b.cutRibbon = 1; }); }},
+      {"status", [&] { info->EditBuilding([](Vo::Building& b) { b.status = 2; }); }},
+      {"next step", [&] { ASSERT_TRUE(P().UpgradeBuilding(Grid(2, 2), 3)); }},
+      {"definition id", [&] { info->UpdateBuildingById(kL1); }},
+      {"row", [&] { info->UpdateBuildingConfig(bench, nullptr); }},
+      {"record replaced by an answer", [&] { P().UpdateServerInfo(answer(kL1, 2000), cell); }},
+      {"instance id from an answer", [&] { P().UpdateServerInfoOnlyDecorId(answer(kL1, 5), cell); }},
+      {"cell layer", [&] { info->UpdateGroundById(9); }},
+      {"move", [&] { P().MoveBuildingInfo(info, Grid(4, 4)); }},
+      {"turn", [&] { info->Rotate(1); }},
+  };
+  for (const auto& c : changes) {
+    const std::uint64_t before = info->version(), latest = BuildingInfo::LatestVersion();
+    c.make();
+    EXPECT_GT(info->version(), before) << c.change;
+    EXPECT_EQ(BuildingInfo::LatestVersion(), info->version()) << c.change;
+    EXPECT_GT(BuildingInfo::LatestVersion(), latest) << c.change;
+  }
+  EXPECT_EQ(info->building->effectiveTime, 2000);
+  // A reload makes new records: none of them carries a value seen before.
+  const std::uint64_t seen = BuildingInfo::LatestVersion();
+  Load(grounds, "{" + Building(9, kSite) + "}");
+  BuildingInfo* reloaded = P().GetBuidlingByGrid(Grid(2, 2), 3);
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_GT(reloaded->version(), seen);
+  // Reads leave it.
+  const std::uint64_t now = reloaded->version();
+  (void)reloaded->groundInfoLayer();
+  (void)reloaded->ContainsGrid(Grid(2, 2));
+  (void)P().GetBuildingInfoByDecorId(9);
+  EXPECT_EQ(reloaded->version(), now);
+}
+
 TEST_F(Records, ChainWrappersAndWalk) {
   auto& chain = BuildingUpgradeInfoProxy::Instance();
   BuildingUpgradeInfo* site = chain.GetUpgradeInfoById(kSite);
@@ -316,6 +375,32 @@ TEST_F(Records, AnswersReachTheMirrorAndTheCallbacks) {
   EXPECT_TRUE(seen.has_value());
   EXPECT_EQ(info->building->decorId, 41);
   EXPECT_EQ(P().GetBuildingInfoByDecorId(41), info);
+}
+
+}  // namespace
+}  // namespace buildings_test
+
+namespace buildings_test {
+namespace {
+
+// A put waiting in the queue over a reload of the tables (a login with a server branch) still
+// knows its row's storable flag when it is sent, without reading the freed row.
+TEST_F(Records, APutWaitingOverATableReloadKeepsItsRowsFlag) {
+  static std::vector<ConfigManager::TableMap> kept;
+  kept.push_back(ConfigManager::Instance()->configurations());
+  kept.back().erase(FullNameOf<Bm_buildingConfig>());
+  int runs = 0;
+  auto waiting = std::make_shared<BuildingPutReq>(
+      7, kBench, Grid(1, 1), Grid(1, 1), std::vector<int>{}, 3, 0, 1,
+      ConfigManager::Instance()->Find<Bm_buildingConfig>([](const Bm_buildingConfig& r) { return r.buildingDefId == kBench; }),
+      [&runs] { ++runs; });
+  config_test::ConfigBundle other;
+  other.Table(std::vector<Bm_buildingConfig>{Row(kBench, 1, 1, false)});
+  const std::string path = path_ + ".other";
+  engine::Files::WriteAtomic(path, other.Bytes());
+  ASSERT_TRUE(ConfigManager::Instance()->LoadBundleFile(path).ok);
+  waiting->Do({}, {});
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

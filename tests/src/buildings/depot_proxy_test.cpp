@@ -3,6 +3,7 @@
 #include "src/buildings/depot_proxy.h"
 #include "src/data/data_hooks.h"
 #include "src/data/entity.h"
+#include "src/data/vo.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace buildings_test {
@@ -80,6 +81,31 @@ TEST_F(Depot, NoPlacedDepotMeansNoLimitAndAZeroLimitIsFull) {
   EXPECT_FLOAT_EQ(flowers->percent(), 1.0f);
   EXPECT_EQ(DepotProxy::Instance().GetDepotByBuildingId(99), nullptr);
   EXPECT_EQ(DepotInfo::DEPOT_Max, 150);
+}
+
+// A login with a server branch loads the tables again and the depots index them anew: a depot
+// handed out before keeps reading its own rows, never freed memory.
+TEST_F(Depot, ADepotKeepsItsRowsOverATableReload) {
+  EnterWith(0);
+  DepotInfo* d = DepotProxy::Instance().GetDepotByBuildingId(kDepot);
+  ASSERT_TRUE(d && d->depotConfig);
+  // The other tables stay alive to the end of the run: only the warehouse rows are under test.
+  static std::vector<ConfigManager::TableMap> kept;
+  kept.push_back(ConfigManager::Instance()->configurations());
+  kept.back().erase(FullNameOf<Bm_building_warehouseConfig>());
+  config_test::ConfigBundle other;
+  other.Table(std::vector<Bm_building_warehouseConfig>{{kDepot, 2401, 300}});
+  const std::string path = path_ + ".other";
+  engine::Files::WriteAtomic(path, other.Bytes());
+  ASSERT_TRUE(ConfigManager::Instance()->LoadBundleFile(path).ok);
+  DepotProxy::Instance().Init(GameInitAck{});
+  EXPECT_EQ(d->depotConfig->itemLimit, 100);
+  EXPECT_EQ(d->depotConfig->buildingDefId, kDepot);
+  EXPECT_FLOAT_EQ(d->percent(), 0.0f);
+  DepotProxy::Instance().NewOrClear();
+  DepotInfo* fresh = DepotProxy::Instance().GetDepotByBuildingId(kDepot);
+  ASSERT_TRUE(fresh && fresh->depotConfig);
+  EXPECT_EQ(fresh->depotConfig->itemLimit, 300);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "engine/ui/dump.h"
 #include "engine/ui/sprite.h"
@@ -11,6 +12,7 @@
 #include "src/map/thing_updater.h"
 #include "src/map/map_feedback.h"
 #include "src/ui/fx/efx.h"
+#include "src/core/server_time.h"
 #include "tests/src/map/map_fixture.h"
 
 namespace map_test {
@@ -595,6 +597,95 @@ TEST(ThingUpdaterTest, TicksASnapshotOfTheFrame) {
   EXPECT_EQ(updater->count(), 1u);
   world.StepFrames(1);
   EXPECT_EQ(updater->count(), 0u);
+}
+
+// A thing with a due second: its tick ends what it waited for (due again only when told).
+class Due : public ThingCtrller {
+ public:
+  std::int64_t due = kTickNever;
+  std::function<void()> onTick;
+  std::int64_t TickDue() const override { return due; }
+  void Tick() override {
+    ThingCtrller::Tick();
+    due = kTickNever;
+    if (onTick) onTick();
+  }
+};
+
+TEST(ThingUpdaterTest, ThingsWithADueSecondTickOnlyWhenItComesTheirRecordChangesOrTheyAreWoken) {
+  engine::testing::World world;
+  ServerTime::Instance().SetServerSecond(100);
+  auto* updater = engine::Object::Create("updater")->AddComponent<ThingUpdater>();
+  auto make = [](const char* name, std::int64_t due) {
+    auto* t = engine::Object::Create(name)->AddComponent<Due>();
+    t->due = due;
+    return t;
+  };
+  Due* a = make("a", 105);
+  Due* b = make("b", 103);
+  Due* c = make("c", ThingCtrller::kTickNever);
+  BuildingInfo record(nullptr, nullptr, std::make_shared<Vo::Building>(), std::make_shared<Vo::Ground>());
+  c->Item.buidlingInfo = &record;
+  for (Due* t : {a, b, c}) updater->AddConstruction(t);
+  EXPECT_EQ(updater->count(), 3u);
+  auto frame = [&world](std::int64_t second) {
+    ServerTime::Instance().SetServerSecond(second);
+    world.StepFrames(1);
+  };
+  // Each row: the frame's server second or change, then the ticks so far.
+  const struct {
+    const char* when;
+    std::function<void()> step;
+    long a, b, c;
+  } rows[] = {
+      {"before any due second", [&] { frame(102); }, 0, 0, 0},
+      {"b's second", [&] { frame(103); }, 0, 1, 0},
+      {"the clock jumps past a's", [&] { frame(110); }, 1, 1, 0},
+      {"nothing due", [&] { world.StepFrames(3); }, 1, 1, 0},
+      {"c's record edited", [&] { record.EditBuilding([](Vo::Building& r) { r.effectiveTime = 1; }); world.StepFrames(2); }, 1, 1, 1},
+      {"another record changed", [&] { BuildingInfo other(nullptr, nullptr, nullptr, nullptr); world.StepFrames(1); }, 1, 1, 1},
+      {"c woken", [&] { updater->Wake(c); world.StepFrames(2); }, 1, 1, 2},
+      {"clock back, a due again later", [&] { a->due = 95; updater->AddConstruction(a); frame(90); frame(94); }, 1, 1, 2},
+      {"a's second reached by the clock going back", [&] { frame(95); }, 2, 1, 2},
+  };
+  for (const auto& r : rows) {
+    r.step();
+    EXPECT_EQ(a->ticks, r.a) << r.when;
+    EXPECT_EQ(b->ticks, r.b) << r.when;
+    EXPECT_EQ(c->ticks, r.c) << r.when;
+  }
+
+  // Added during a tick (even due at once), a thing waits for the next frame; removed during
+  // one, a thing due in the same frame still ticks in it.
+  Due* d = make("d", ThingCtrller::kTickNever);
+  a->due = b->due = 200;
+  a->onTick = [&] {
+    d->due = ThingCtrller::kTickAtOnce;
+    updater->AddConstruction(d);
+    updater->RemoveConstruction(b, true);
+  };
+  updater->AddConstruction(a);
+  updater->AddConstruction(b);
+  frame(200);
+  EXPECT_EQ(a->ticks, 3);
+  EXPECT_EQ(b->ticks, 2);
+  EXPECT_EQ(d->ticks, 0);
+  a->onTick = nullptr;
+  world.StepFrames(1);
+  EXPECT_EQ(d->ticks, 1);
+  EXPECT_EQ(updater->count(), 3u);  // b left after the ticks
+
+  // A removal for the end of the frame is called off by registering again in the same frame
+  // (a step that ends and starts the next one); a destroyed thing drops out.
+  updater->RemoveConstruction(a, false);
+  a->due = 300;
+  updater->AddConstruction(a);
+  world.StepFrames(1);
+  EXPECT_EQ(updater->count(), 3u);
+  frame(300);
+  EXPECT_EQ(a->ticks, 4);
+  engine::DestroyImmediate(&d->object());
+  EXPECT_EQ(updater->count(), 2u);
 }
 
 }  // namespace
