@@ -200,11 +200,13 @@ class NPCCtrller2 : public NPCBase, public ISortableThing {
   static inline int nextPasser_ = 0;
 };
 
-// The shop floor as a search grid from the map's shop layout: the rectangle and its walkable cells.
+// The shop floor as a search grid from the map's shop layout: the rectangle and its walkable
+// cells. Rebuild makes it again only when the layout changed since (FlowerShopLayoutVersion).
 struct ShopWalkGrid {
   Grid start, end;
   bool valid = false;
   NPCMapData data;
   std::vector<Grid> walkable;
+  unsigned long layout = 0;  // the layout it was made from
   void Rebuild();
 };
