@@ -45,7 +45,7 @@ struct ShopWalk {
   const ShopWalkGrid& Refresh() {
     const unsigned long before = grid.layout;
     grid.Rebuild();
-    if (grid.layout != before) finder.InitMapData(&grid.data);
+    if (grid.layout != before) finder.InitMapData(&grid.data, true);
     return grid;
   }
 };
