@@ -738,8 +738,6 @@ void NPCCtrller2::SendDoor(bool open) {
                        {passerId()});
 }
 
-void NPCCtrller2::Update() {}
-
 void NPCCtrller2::OnDisable() {
   if (MapCtrller* map = MapCtrller::I) map->depth.DelThing(this);
   _StopTalking();

@@ -162,7 +162,8 @@ class NPCCtrller2 : public NPCBase, public ISortableThing {
   // This shopper's id at the door.
   int passerId() const { return passerId_; }
 
-  void Update() override;
+  // No Update: the visit states' routines do all per-frame work, so the frame's update pass
+  // leaves shoppers out.
   void OnDisable() override;
   int priority() const override;
   Grid sGrid() const override { return m_CurrGrid; }
