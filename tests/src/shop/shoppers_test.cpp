@@ -473,6 +473,5 @@ TEST_F(AnimatedShopperTest, AMapTapOnAShoppersCellReachesTheShopper) {
   EXPECT_TRUE(npc->isWalkingPause());
 }
 
-
 }  // namespace
 }  // namespace shop_test
