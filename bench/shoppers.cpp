@@ -33,7 +33,7 @@
 //   The machine's speed swung by more than 2x between runs (the anchor frame 0.017–0.046 ms; an
 //   earlier set of three gave 200 shoppers 2.64, 1.60–3.94), so the frame's instructions are the
 //   steadier figure (valgrind --tool=callgrind, per frame over 1,000 frames): the town without
-//   shoppers 192.5 k; 50 shoppers 330.8 k before, 273.9 k after (own 138 k -> 81 k); 200 shoppers
+//   shoppers 192.5 k; 50 shoppers 330.8 k before, 273.4 k after (own 138 k -> 81 k); 200 shoppers
 //   545.8 k before, 389.9 k after (own 353 k -> 197 k, about 1,000 a shopper). Of what is left,
 //   about half is the routine machinery that resumes each walking shopper once a frame (the
 //   routine list walked twice, the wait set and reset), a quarter the A* searches (about 1.8 a
