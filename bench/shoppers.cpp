@@ -14,6 +14,30 @@
 //     ShopPath          x_anchor 1.64 (1.63–1.78), A* 3.7 us (3.7–6.3), BFS 2.3 us (2.3–3.5)
 //     ShopperFrame/50   x_anchor 1.08 (1.08–1.10), 0.148 ms against 0.134 ms
 //     ShopperFrame/200  x_anchor 1.28 (1.28–1.29), 0.177 ms against 0.140 ms
+//   On main after every branch was merged (2026-12-27; the engine's update walk and the map
+//   camera made the town without shoppers cheaper, the shoppers' walking stayed); own = frame -
+//   anchor:
+//     ShopPath          x_anchor 1.71 (1.70–1.73), A* 6.47 us (6.38–6.59), BFS 3.74 us (3.72–3.88)
+//     ShopperFrame/50   x_anchor 1.50 (1.47–1.60), 0.024 ms (0.022–0.042) against 0.016 ms
+//                       (0.015–0.026), own 8.2 us (7.4–15.5)
+//     ShopperFrame/200  x_anchor 2.47 (1.98–2.55), 0.041 ms (0.038–0.089) against 0.017 ms
+//                       (0.015–0.048), own 23.8 us (22.4–41.5)
+//   After cutting the shoppers' own frame work (2026-12-27: the shop layout kept until the map's
+//   registry changes, one walk grid and finder for all shoppers, no per-frame rounding call or
+//   list copies, no empty Update, the moving depth pass in a kept buffer):
+//     ShopPath          x_anchor 1.66 (1.66–1.71), A* 7.22 us (7.03–7.30), BFS 4.28 us (4.24–4.36)
+//     ShopperFrame/50   x_anchor 1.15 (1.13–1.20), 0.052 ms (0.020–0.052) against 0.042 ms
+//                       (0.017–0.046), own 6.3 us (2.6–10.2)
+//     ShopperFrame/200  x_anchor 1.51 (1.50–1.53), 0.070 ms (0.069–0.070) against 0.046 ms
+//                       (0.045–0.046), own 24.0 us (23.3–25.1)
+//   The machine's speed swung by more than 2x between runs (the anchor frame 0.017–0.046 ms; an
+//   earlier set of three gave 200 shoppers 2.64, 1.60–3.94), so the frame's instructions are the
+//   steadier figure (valgrind --tool=callgrind, per frame over 1,000 frames): the town without
+//   shoppers 192.5 k; 50 shoppers 330.8 k before, 273.4 k after (own 138 k -> 81 k); 200 shoppers
+//   545.8 k before, 389.9 k after (own 353 k -> 197 k, about 1,000 a shopper). Of what is left,
+//   about half is the routine machinery that resumes each walking shopper once a frame (the
+//   routine list walked twice, the wait set and reset), a quarter the A* searches (about 1.8 a
+//   frame with 200 shoppers) and the rest the walk step itself.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

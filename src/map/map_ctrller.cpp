@@ -201,6 +201,7 @@ void ThingOnMap::UpdateItem(const PutItem& pi) {
   End = pi.endGrid();
   Layer = pi.layer();
   Orient = pi.orient();
+  MapCtrller::ThingsChanged();
 }
 
 bool ThingOnMap::IsIn(int x, int y) const {
@@ -397,6 +398,7 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   entry->Trans = o;
   entry->ctrl = ctrl;
   thingsOnMap[p.item.type()].push_back(entry);
+  ThingsChanged();
   if (!ctrl->UseNewDepth()) ctrl->ReDepth(p.item.startGrid());
   else if (ctrl->IsMovingDepthThing()) depth.AddMovingThing(ctrl);
   else depth.AddStaticThing(ctrl, p.sortDepth);
@@ -480,6 +482,7 @@ void MapCtrller::RemoveThing(ThingCtrller* thing) {
   depth.DelThing(thing);
   for (auto& [type, list] : thingsOnMap)
     std::erase_if(list, [thing](const std::shared_ptr<ThingOnMap>& e) { return e->ctrl == thing; });
+  ThingsChanged();
   if (selected_.get() == thing) selected_ = nullptr;
   engine::Object& o = thing->object();
   thing->selected = false;
@@ -526,6 +529,7 @@ void MapCtrller::ClearAllThings() {
       e->ctrl->Item = PutItem{};
     }
   thingsOnMap.clear();
+  ThingsChanged();
   ButterFlyProxy::Instance().DestroyAllButterFly();
   depth.ResetThings();
   nextMovingPass_ = 0;

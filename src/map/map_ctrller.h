@@ -149,6 +149,10 @@ class MapCtrller : public engine::Component {
   static MapCtrller* Ensure();
 
   std::map<int, std::vector<std::shared_ptr<ThingOnMap>>> thingsOnMap;
+  // Moves whenever a registry entry is added, removed or changed (code that edits thingsOnMap
+  // directly calls ThingsChanged), so what is derived from the registry can be kept until then.
+  static unsigned long ThingsVersion() { return thingsVersion_; }
+  static void ThingsChanged() { ++thingsVersion_; }
   ThingDepthManager depth;
   MapBackgroundBatcher background;
   bool IsInitPut = true;
@@ -278,6 +282,7 @@ class MapCtrller : public engine::Component {
   std::string_view TypeName() const override { return "MapCtrller"; }
 
  private:
+  static inline unsigned long thingsVersion_ = 1;
   struct PendingPut {
     int generation;
     PutItem item;

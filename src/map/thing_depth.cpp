@@ -196,25 +196,38 @@ void ThingDepthManager::SortStaticThings() {
 
 void ThingDepthManager::SortMovingThings() {
   if (movingThings_.empty()) return;
-  std::map<int, std::vector<ISortableThing*>> groups;
-  for (ISortableThing* t : movingThings_) {
+  // By cell, then back first (larger world y, then larger world x, then lower priority), then
+  // list order: a strict order, so each later one in a cell steps further to the front. The
+  // keys are read once per pass into a kept buffer, so a pass allocates nothing.
+  movers_.clear();
+  for (std::size_t i = 0; i < movingThings_.size(); ++i) {
+    ISortableThing* t = movingThings_[i];
     const Grid s = t->sGrid();
     if (s.x == 0 && s.y == 0) continue;  // not yet placed: skipped, the others still sort
-    groups[Key(s.x, s.y)].push_back(t);
+    movers_.push_back({t, Key(s.x, s.y), t->worldY(), t->worldX(), t->priority(), static_cast<int>(i)});
   }
-  for (auto& [key, group] : groups) {
-    // Back first (larger world y, then larger world x, then lower priority), a strict order;
-    // each later one steps further to the front.
-    std::stable_sort(group.begin(), group.end(), [](ISortableThing* a, ISortableThing* b) {
-      if (a->worldY() != b->worldY()) return a->worldY() > b->worldY();
-      if (a->worldX() != b->worldX()) return a->worldX() > b->worldX();
-      return a->priority() < b->priority();
-    });
-    const int x = key / 1000 - 20, y = key % 1000 - 20;
-    if (x < MinX || x >= MaxX || y < MinY || y >= MaxY) continue;
-    const std::size_t cell = static_cast<std::size_t>(CellIndex(x, y));
-    if (cell >= nullCellZ_.size() || std::isnan(nullCellZ_[cell])) continue;
-    const float z = nullCellZ_[cell];
-    for (std::size_t j = 0; j < group.size(); ++j) group[j]->SetZ(z - 0.0001f * static_cast<float>(j + 1));
+  std::sort(movers_.begin(), movers_.end(), [](const Mover& a, const Mover& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (a.y != b.y) return a.y > b.y;
+    if (a.x != b.x) return a.x > b.x;
+    if (a.priority != b.priority) return a.priority < b.priority;
+    return a.index < b.index;
+  });
+  for (std::size_t b = 0; b < movers_.size();) {
+    std::size_t e = b + 1;
+    while (e < movers_.size() && movers_[e].key == movers_[b].key) ++e;
+    const int key = movers_[b].key, x = key / 1000 - 20, y = key % 1000 - 20;
+    if (x >= MinX && x < MaxX && y >= MinY && y < MaxY) {
+      const std::size_t cell = static_cast<std::size_t>(CellIndex(x, y));
+      if (cell < nullCellZ_.size() && !std::isnan(nullCellZ_[cell])) {
+        const float z = nullCellZ_[cell];
+        // A mover whose slot did not change keeps its transform untouched.
+        for (std::size_t j = b; j < e; ++j) {
+          const float to = z - 0.0001f * static_cast<float>(j - b + 1);
+          if (movers_[j].thing->z() != to) movers_[j].thing->SetZ(to);
+        }
+      }
+    }
+    b = e;
   }
 }

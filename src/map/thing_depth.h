@@ -72,5 +72,13 @@ class ThingDepthManager {
   std::vector<Point> points_;
   std::vector<std::pair<int, int>> stack_;
   std::vector<ISortableThing*> sortRet_, next_;
+  // One moving thing of a moving pass: its cell key, world y and x, priority and list place.
+  struct Mover {
+    ISortableThing* thing;
+    int key;
+    float y, x;
+    int priority, index;
+  };
+  std::vector<Mover> movers_;
   std::vector<int> retIndex_;
 };

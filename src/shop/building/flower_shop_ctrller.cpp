@@ -232,6 +232,8 @@ void FlowerShopCtrller::PutOne(bool open, bool rebuild, const std::array<std::st
 
 void FlowerShopCtrller::Build(const Grid& p, int mx, int my, int sx, int sy, bool open,
                               const std::function<bool(int, int)>& unlocked) {
+  // The shoppers' layout of the shop is kept until the map's registry version moves.
+  MapCtrller::ThingsChanged();
   Pivot = p;
   pivotSet = true;
   isOpen = open;
@@ -449,14 +451,23 @@ std::optional<FlowerShopThingInfo> GetFlowerShopThingInfo() {
 }
 
 namespace {
-// The layout's blocked cells as a bitmap over its rectangle, recomputed once a frame.
+// The layout's blocked cells as a bitmap over its rectangle, looked at once a frame. It depends
+// on the shop's cells and the things placed inside, so it is made again only when the map's
+// registry version moves (a put, take-back, move or rebuild of the shop) or another shop or
+// rectangle is found.
 struct BlockedCache {
   long frame = -1;
+  unsigned long registry = 0, version = 0;
+  const MapCtrller* map = nullptr;
+  const FlowerShopCtrller* shopCtrller = nullptr;
+  Grid itemStart, itemEnd;
   bool shop = false;
   Grid start, end;
   std::vector<bool> blocked;
   std::vector<Grid> valid;
 };
+// Counts every layout made, across resets, so a holder of an older one always sees a change.
+unsigned long g_layoutsMade = 0;
 BlockedCache& Cache() {
   static BlockedCache cache;
   static const bool reset = [] {
@@ -467,9 +478,21 @@ BlockedCache& Cache() {
   const long frame = static_cast<long>(engine::Time::frameCount());
   if (cache.frame == frame) return cache;
   cache.frame = frame;
+  FlowerShopCtrller* current = FlowerShopOnMap();
+  MapCtrller* map = MapCtrller::I;
+  const bool same = cache.version != 0 && cache.registry == MapCtrller::ThingsVersion() && cache.map == map &&
+                    cache.shopCtrller == current &&
+                    (!current || (Same(cache.itemStart, current->Item.startGrid()) && Same(cache.itemEnd, current->Item.endGrid())));
+  if (same) return cache;
+  cache.registry = MapCtrller::ThingsVersion();
+  cache.version = ++g_layoutsMade;
+  cache.map = map;
+  cache.shopCtrller = current;
+  if (current) cache.itemStart = current->Item.startGrid(), cache.itemEnd = current->Item.endGrid();
   auto info = GetFlowerShopThingInfo();
   cache.shop = info.has_value();
   cache.blocked.clear();
+  cache.valid.clear();
   if (!info) return cache;
   cache.start = info->startGrid;
   cache.end = info->stopGrid;
@@ -498,6 +521,8 @@ const std::vector<Grid>* FlowerShopWalkableCells(Grid& start, Grid& end) {
   end = cache.end;
   return cache.shop ? &cache.valid : nullptr;
 }
+
+unsigned long FlowerShopLayoutVersion() { return Cache().version; }
 
 bool FlowerShopRect(Grid& start, Grid& end) {
   const BlockedCache& cache = Cache();

@@ -198,9 +198,12 @@ struct FlowerShopThingInfo {
 // None when the town has no flower shop on the map.
 std::optional<FlowerShopThingInfo> GetFlowerShopThingInfo();
 // Whether a cell is a blocked cell of the shop (the door cells never are), from the layout
-// computed at most once a frame; false outside the shop or without one.
+// made again only when the map's registry (MapCtrller::ThingsVersion) or the shop changed;
+// false outside the shop or without one.
 bool FlowerShopCellBlocked(const Grid& cell);
 // The shop's rectangle from that layout; false without a shop.
 bool FlowerShopRect(Grid& start, Grid& end);
 // That layout's walkable cells and rectangle; null without a shop.
 const std::vector<Grid>* FlowerShopWalkableCells(Grid& start, Grid& end);
+// Moves each time that layout is made again: what is built from it is kept while it stays.
+unsigned long FlowerShopLayoutVersion();

@@ -6,6 +6,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
+#include "engine/core/reset.h"
 #include "engine/core/time.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/label.h"
@@ -20,7 +21,13 @@
 namespace {
 float RealNow() { return static_cast<float>(engine::Time::realtimeSinceStartup()); }
 bool Same(const Grid& a, const Grid& b) { return a.x == b.x && a.y == b.y; }
-Grid CellOf(engine::Vec2 p) { return Grid(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))); }
+// std::lround without the library call, for the coordinates walks produce: a float plus one half
+// is exact in double, so truncating it rounds halves away from zero as lround does.
+int RoundCell(float v) {
+  if (!(std::fabs(v) < 1e9f)) return static_cast<int>(std::lround(v));
+  return v < 0 ? -static_cast<int>(0.5 - static_cast<double>(v)) : static_cast<int>(static_cast<double>(v) + 0.5);
+}
+Grid CellOf(engine::Vec2 p) { return Grid(RoundCell(p.x), RoundCell(p.y)); }
 int Manhattan(const Grid& a, const Grid& b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 float RandomRange(std::mt19937& rng, std::pair<float, float> r) {
   if (r.second <= r.first) return r.first;
@@ -28,6 +35,28 @@ float RandomRange(std::mt19937& rng, std::pair<float, float> r) {
 }
 int RandomIndex(std::mt19937& rng, std::size_t count) {
   return static_cast<int>(std::uniform_int_distribution<int>(0, static_cast<int>(100 * count) - 1)(rng) % count);
+}
+
+// The shop floor and its path finder, shared by every shopper: searches run one at a time, and
+// both are made again only when the shop's layout changes.
+struct ShopWalk {
+  ShopWalkGrid grid;
+  NPCPathFinder finder;
+  const ShopWalkGrid& Refresh() {
+    const unsigned long before = grid.layout;
+    grid.Rebuild();
+    if (grid.layout != before) finder.InitMapData(&grid.data, true);
+    return grid;
+  }
+};
+ShopWalk& SharedWalk() {
+  static ShopWalk walk;
+  static const bool reset = [] {
+    engine::AddResetHook([] { walk = ShopWalk{}; });
+    return true;
+  }();
+  (void)reset;
+  return walk;
 }
 
 // The three visit states.
@@ -84,31 +113,36 @@ class NPCShoppingState : public NPCState {
   void OnEnter(std::optional<Grid>) override { routine_ = engine::StartRoutine(m_NPCCtrller, Shopping()); }
 
  private:
-  ShopWalkGrid grid_;
-  NPCPathFinder finder_;
-
   std::optional<Grid> NextPoint(bool canBuyGoods) {
     NPCCtrller2* npc = m_NPCCtrller;
-    if (npc->buyInfo && canBuyGoods && !grid_.walkable.empty()) {
-      std::vector<Grid> cells = grid_.walkable;
-      const Grid here = npc->currentGrid();
-      std::stable_sort(cells.begin(), cells.end(),
-                       [&](const Grid& a, const Grid& b) { return Manhattan(a, here) < Manhattan(b, here); });
-      Grid best = cells.front();
-      for (const Grid& c : cells)
-        if (Manhattan(c, npc->buyInfo->fsGrid) < Manhattan(best, npc->buyInfo->fsGrid)) best = c;
-      return best;
+    const std::vector<Grid>& walkable = SharedWalk().grid.walkable;
+    if (npc->buyInfo && canBuyGoods && !walkable.empty()) {
+      // The walkable cell nearest the stand; among equals the one nearest the shopper, then the
+      // first in the layout's order.
+      const Grid& here = npc->currentGrid();
+      const Grid& stand = npc->buyInfo->fsGrid;
+      const Grid* best = &walkable.front();
+      int bestStand = Manhattan(*best, stand), bestHere = Manhattan(*best, here);
+      for (const Grid& c : walkable) {
+        const int toStand = Manhattan(c, stand), toHere = Manhattan(c, here);
+        if (toStand < bestStand || (toStand == bestStand && toHere < bestHere)) {
+          best = &c;
+          bestStand = toStand;
+          bestHere = toHere;
+        }
+      }
+      return *best;
     }
-    if (grid_.walkable.empty()) return std::nullopt;
-    return grid_.walkable[RandomIndex(NPCManager2::Instance()->random(), grid_.walkable.size())];
+    if (walkable.empty()) return std::nullopt;
+    return walkable[RandomIndex(NPCManager2::Instance()->random(), walkable.size())];
   }
 
   // One walk inside the shop: (completed, cells).
   engine::Routine WalkTo(std::optional<Grid> target, bool findPath, bool canBuyGoods,
                          std::function<void(const Grid&, const Grid&)> change, bool* completed, int* cells) {
     NPCCtrller2* npc = m_NPCCtrller;
-    grid_.Rebuild();
-    finder_.InitMapData(&grid_.data);
+    ShopWalk& walk = SharedWalk();
+    walk.Refresh();
     *completed = false;
     *cells = 0;
     if (!npc->ownGoods) npc->UpdateWalkState();
@@ -117,7 +151,7 @@ class NPCShoppingState : public NPCState {
     if (target) {
       if (!findPath) route = std::vector<Grid>{npc->currentGrid(), *target};
       else if (Same(npc->currentGrid(), *target)) route = std::vector<Grid>{};
-      else route = finder_.GetListRoutines(npc->currentGrid(), *target);
+      else route = walk.finder.GetListRoutines(npc->currentGrid(), *target);
     }
     if (!route) {
       co_await engine::NextFrame();
@@ -147,9 +181,9 @@ class NPCShoppingState : public NPCState {
   engine::Routine ExitShop(bool* mayLeave) {
     NPCCtrller2* npc = m_NPCCtrller;
     *mayLeave = true;
-    grid_.Rebuild();
+    const ShopWalkGrid& grid = SharedWalk().Refresh();
     const Grid here = npc->currentGrid();
-    if (grid_.valid && (here.x < grid_.start.x || here.y < grid_.start.y || here.x > grid_.end.x || here.y > grid_.end.y))
+    if (grid.valid && (here.x < grid.start.x || here.y < grid.start.y || here.x > grid.end.x || here.y > grid.end.y))
       co_return;
     const Grid inner = npc->innerDoorOpenPos();
     auto openAtInner = [npc, inner](const Grid&, const Grid& now) {
@@ -235,7 +269,7 @@ class NPCShoppingState : public NPCState {
           remembered = npc->buyInfo;  // already on the chosen cell: buys at once on the next round
           continue;
         }
-        if (grid_.walkable.size() < 2 || !NPCManager2::Instance()->GetIdleNPCAt()) {
+        if (SharedWalk().grid.walkable.size() < 2 || !NPCManager2::Instance()->GetIdleNPCAt()) {
           co_await npc->IdleCoroutine(false);
         } else {
           co_await WalkTo(std::nullopt, true, false, nullptr, &completed, &cells);
@@ -405,17 +439,20 @@ void NPCStateCtrller::Stop() {
 }
 
 void ShopWalkGrid::Rebuild() {
-  valid = false;
-  // The shop's layout as made at most once a frame.
   Grid s, e;
   const std::vector<Grid>* cells = FlowerShopWalkableCells(s, e);
+  // Built from that layout already: nothing to do.
+  const unsigned long made = FlowerShopLayoutVersion();
+  if (made == layout) return;
+  layout = made;
+  valid = false;
+  walkable.clear();
   if (!cells) return;
   valid = true;
   // The cells and their keys stay while the shop's rectangle does; only what blocks is redone.
   const bool same = !data.empty() && start.x == s.x && start.y == s.y && end.x == e.x && end.y == e.y;
   start = s;
   end = e;
-  walkable.clear();
   const int w = end.x - start.x + 1, h = end.y - start.y + 1;
   if (!same) data.assign(static_cast<std::size_t>(std::max(0, h)), {});
   for (int y = start.y; y <= end.y; ++y) {
@@ -504,9 +541,13 @@ void NPCCtrller2::BuildListShopPath() {
 
 void NPCCtrller2::PlaceAt(engine::Vec2 cell) {
   pos_ = cell;
-  m_CurrGrid = CellOf(cell);
+  // The cell by its coordinates alone (no server cell id), written only when it changes.
+  const int x = RoundCell(cell.x), y = RoundCell(cell.y);
+  if (x != m_CurrGrid.x || y != m_CurrGrid.y) m_CurrGrid = Grid(x, y);
+  else if (m_CurrGrid.cellId) m_CurrGrid.cellId.reset();
   const engine::Vec2 w = MapMath::Grid2WorldPosition(cell.x, cell.y);
-  object().transform().SetLocalPosition({w.x, w.y, object().transform().localPosition().z});
+  engine::Transform& t = object().transform();
+  t.SetLocalPosition({w.x, w.y, t.localPosition().z});
 }
 
 void NPCCtrller2::CheckFastWalk() {
@@ -649,10 +690,11 @@ engine::Routine NPCCtrller2::Walk(std::vector<engine::Vec2> points, std::functio
         UpdateWalkState();
       }
       const float step = engine::Time::deltaTime() * m_WalkSpeed * m_CurrFastWalkScale;
-      const Grid before = m_CurrGrid;
+      const int beforeX = m_CurrGrid.x, beforeY = m_CurrGrid.y;
       if (step >= dist) PlaceAt(target);
       else PlaceAt({pos_.x + dx / dist * step, pos_.y + dy / dist * step});
-      if (!Same(before, m_CurrGrid)) {
+      if (beforeX != m_CurrGrid.x || beforeY != m_CurrGrid.y) {
+        const Grid before(beforeX, beforeY);
         // Never onto a blocked cell of the shop (a thing put there meanwhile): back onto a free
         // cell, and the walk fails.
         if (CheckCurrentGridBlock()) co_return;
@@ -695,8 +737,6 @@ void NPCCtrller2::SendDoor(bool open) {
   Messenger::Broadcast(open ? FlowerShopOpenDoorEvent::OpenDoor : FlowerShopOpenDoorEvent::CloseDoor,
                        {passerId()});
 }
-
-void NPCCtrller2::Update() {}
 
 void NPCCtrller2::OnDisable() {
   if (MapCtrller* map = MapCtrller::I) map->depth.DelThing(this);

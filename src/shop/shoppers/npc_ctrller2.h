@@ -162,7 +162,8 @@ class NPCCtrller2 : public NPCBase, public ISortableThing {
   // This shopper's id at the door.
   int passerId() const { return passerId_; }
 
-  void Update() override;
+  // No Update: the visit states' routines do all per-frame work, so the frame's update pass
+  // leaves shoppers out.
   void OnDisable() override;
   int priority() const override;
   Grid sGrid() const override { return m_CurrGrid; }
@@ -200,11 +201,13 @@ class NPCCtrller2 : public NPCBase, public ISortableThing {
   static inline int nextPasser_ = 0;
 };
 
-// The shop floor as a search grid from the map's shop layout: the rectangle and its walkable cells.
+// The shop floor as a search grid from the map's shop layout: the rectangle and its walkable
+// cells. Rebuild makes it again only when the layout changed since (FlowerShopLayoutVersion).
 struct ShopWalkGrid {
   Grid start, end;
   bool valid = false;
   NPCMapData data;
   std::vector<Grid> walkable;
+  unsigned long layout = 0;  // the layout it was made from
   void Rebuild();
 };

@@ -142,8 +142,9 @@ void NPCManager2::HandleBuyGoods(NPCCtrller2* given) {
   if (m_ListBuyInfo.empty()) return;
   NPCCtrller2* npc = given;
   if (!npc)
-    for (NPCCtrller2* n : InTown())
-      if (!n->buyInfo && !n->ownGoods && (n->isInShop() || (n->isInTown() && !n->isLeavingShop()))) {
+    for (const auto& r : m_ListNPCInTown)
+      if (NPCCtrller2* n = r.get();
+          n && !n->buyInfo && !n->ownGoods && (n->isInShop() || (n->isInTown() && !n->isLeavingShop()))) {
         npc = n;
         break;
       }
@@ -337,8 +338,9 @@ bool NPCManager2::NPCStartTalking(NPCBase* npc) {
 void NPCManager2::NPCStopTalking(NPCBase* npc) { std::erase(m_ListTalkingNPC, npc); }
 
 bool NPCManager2::GetIdleNPCAt() const {
-  for (NPCCtrller2* n : InTown())
-    if (n->animStateType == NPCAnimStateType::Idle) return true;
+  // Asked at each walk in the shop: read in place, without a copy of the list.
+  for (const auto& r : m_ListNPCInTown)
+    if (NPCCtrller2* n = r.get(); n && n->animStateType == NPCAnimStateType::Idle) return true;
   return false;
 }
 

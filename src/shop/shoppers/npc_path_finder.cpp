@@ -9,9 +9,11 @@ constexpr unsigned char kOpen = 1, kClosed = 2;
 
 std::string NPCGridKey(int x, int y) { return std::to_string(x) + "x" + std::to_string(y); }
 
-void NPCPathFinder::InitMapData(NPCMapData* mapData) {
+void NPCPathFinder::InitMapData(NPCMapData* mapData, bool fixed) {
   m_MapWidth = m_MapHeight = 0;
   m_MapData = mapData;
+  fixed_ = fixed;
+  blocked_.clear();
   if (!mapData || mapData->empty() || (*mapData)[0].empty()) return;
   m_MapWidth = static_cast<int>((*mapData)[0].size());
   m_MapHeight = static_cast<int>(mapData->size());
@@ -24,6 +26,18 @@ void NPCPathFinder::InitMapData(NPCMapData* mapData) {
   for (std::size_t i = 0; i < cells; ++i) {
     cellX_[i] = m_Min.x + static_cast<int>(i) % pitch_ - 1;
     cellY_[i] = m_Min.y + static_cast<int>(i) / pitch_ - 1;
+  }
+  if (fixed_) ReadBlocked();
+}
+
+void NPCPathFinder::ReadBlocked() {
+  blocked_.assign(cellX_.size(), 1);
+  for (int y = 0; y < m_MapHeight; ++y) {
+    const auto& row = (*m_MapData)[static_cast<std::size_t>(y)];
+    const int w = std::min(m_MapWidth, static_cast<int>(row.size()));
+    for (int x = 0; x < w; ++x)
+      if (m_Min.x + x <= m_Max.x && m_Min.y + y <= m_Max.y)
+        blocked_[static_cast<std::size_t>((y + 1) * pitch_ + x + 1)] = row[static_cast<std::size_t>(x)].blockType != 0;
   }
 }
 
@@ -68,16 +82,9 @@ std::optional<std::vector<Grid>> NPCPathFinder::GetListRoutines(const Grid& begi
   if (first < 0 || last < 0) return std::nullopt;
   m_End = end;
   const std::size_t cells = cellX_.size();
-  // The grid is read as it is now. Outside it (the border, cells beyond a short row or past the
-  // last cell's coordinates) nothing is walkable.
-  blocked_.assign(cells, 1);
-  for (int y = 0; y < m_MapHeight; ++y) {
-    const auto& row = (*m_MapData)[static_cast<std::size_t>(y)];
-    const int w = std::min(m_MapWidth, static_cast<int>(row.size()));
-    for (int x = 0; x < w; ++x)
-      if (m_Min.x + x <= m_Max.x && m_Min.y + y <= m_Max.y)
-        blocked_[static_cast<std::size_t>((y + 1) * pitch_ + x + 1)] = row[static_cast<std::size_t>(x)].blockType != 0;
-  }
+  // The grid is read as it is now (a fixed grid as it was at InitMapData). Outside it (the
+  // border, cells beyond a short row or past the last cell's coordinates) nothing is walkable.
+  if (!fixed_ || blocked_.size() != cells) ReadBlocked();
   state_.assign(cells, 0);
   g_.resize(cells);
   f_.resize(cells);
@@ -103,7 +110,10 @@ std::optional<std::vector<Grid>> NPCPathFinder::GetListRoutines(const Grid& begi
     }
   }
   if (m_ListClose.empty() || m_ListClose.back() != last) return std::nullopt;
+  std::size_t length = 0;
+  for (int c = last; c != -1; c = parent_[static_cast<std::size_t>(c)]) ++length;
   std::vector<Grid> out;
+  out.reserve(length);
   for (int c = last; c != -1; c = parent_[static_cast<std::size_t>(c)])
     out.emplace_back(cellX_[static_cast<std::size_t>(c)], cellY_[static_cast<std::size_t>(c)]);
   std::reverse(out.begin(), out.end());

@@ -24,8 +24,9 @@ std::string NPCGridKey(int x, int y);
 
 class NPCPathFinder {
  public:
-  // Keeps a reference to the caller's grid (row = y - min y, column = x - min x).
-  void InitMapData(NPCMapData* mapData);
+  // Keeps a reference to the caller's grid (row = y - min y, column = x - min x), read again at
+  // each search; a fixed grid is read here only, and its owner calls this again after changing it.
+  void InitMapData(NPCMapData* mapData, bool fixed = false);
   // The walk from begin to end, both included, or nothing when there is no way.
   std::optional<std::vector<Grid>> GetListRoutines(const Grid& begin, const Grid& end);
   // Closed nodes of the last search, in closing order (for tests).
@@ -34,12 +35,14 @@ class NPCPathFinder {
  private:
   int Index(int x, int y) const;  // -1 outside the grid or its row
   void AddListOpen(int cell, float g, float h, int parent);
+  void ReadBlocked();
 
   NPCMapData* m_MapData = nullptr;
   int m_MapWidth = 0, m_MapHeight = 0;
   Grid m_Min, m_Max, m_End;
   // Cells are numbered over the grid with a border: (x, y) of the grid is (y + 1) * pitch_ + x + 1.
   int pitch_ = 0;
+  bool fixed_ = false;
   std::vector<int> cellX_, cellY_;  // each number's map coordinates
   // Per cell of this search: blocked, 0 untouched / 1 open / 2 closed, g, f and the parent cell
   // (-1 none).

@@ -186,4 +186,26 @@ TEST(DepthOrder, MoversSlotIntoTheirCellsFromTheBack) {
   EXPECT_NEAR(back.zz - front.zz, 0.0001f, 2e-6f);
 }
 
+TEST(DepthOrder, MoversInOneCellOrderByYThenXThenPriorityThenList) {
+  Thing anchor(Grid(0, 0), Grid(0, 0));
+  // In one cell: farther back first (larger world y, then larger world x, then lower priority);
+  // movers alike in all three keep the order they were added in. Each later one is nearer.
+  Thing nearY(Grid(30, 50), Grid(30, 50), 10000, 0, 1), farY(Grid(30, 50), Grid(30, 50), 10000, 0, 2),
+      farX(Grid(30, 50), Grid(30, 50), 10000, 3, 1), highPri(Grid(30, 50), Grid(30, 50), 20000, 0, 1),
+      twin(Grid(30, 50), Grid(30, 50), 10000, 0, 1);
+  ThingDepthManager m;
+  m.AddStaticThing(&anchor, true);
+  for (Thing* t : {&nearY, &highPri, &twin, &farX, &farY}) m.AddMovingThing(t);
+  m.SortMovingThings();
+  const std::vector<Thing*> backToFront = {&farY, &farX, &nearY, &twin, &highPri};
+  for (std::size_t i = 1; i < backToFront.size(); ++i) {
+    EXPECT_NEAR(backToFront[i - 1]->zz - backToFront[i]->zz, 0.0001f, 2e-6f) << i;
+  }
+  // A second pass with nothing moved gives every mover the same z.
+  std::vector<float> before;
+  for (Thing* t : backToFront) before.push_back(t->zz);
+  m.SortMovingThings();
+  for (std::size_t i = 0; i < backToFront.size(); ++i) EXPECT_EQ(backToFront[i]->zz, before[i]) << i;
+}
+
 }  // namespace

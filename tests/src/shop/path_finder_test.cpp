@@ -74,4 +74,21 @@ TEST(NPCPathFinder, EmptyGridsFindNothingAndCoordinatesAreTheMaps) {
   EXPECT_EQ(Text(f.GetListRoutines({42, 64}, {40, 63})), "(42,64)(41,64)(40,64)(40,63)");
 }
 
+TEST(NPCPathFinder, AFixedGridIsReadAtInitOnly) {
+  // A wall put into the grid after InitMapData: a plain finder walks around it at once; a
+  // fixed one keeps the grid it read until it is given the grid again.
+  for (bool fixed : {false, true}) {
+    SCOPED_TRACE(fixed);
+    NPCMapData d = GridOf(0, 0, {"...", "...", "..."});
+    NPCPathFinder f;
+    f.InitMapData(&d, fixed);
+    EXPECT_EQ(Text(f.GetListRoutines({0, 0}, {2, 0})), "(0,0)(1,0)(2,0)");
+    d[0][1].blockType = 1;
+    const std::string around = "(0,0)(0,1)(1,1)(2,1)(2,0)";
+    EXPECT_EQ(Text(f.GetListRoutines({0, 0}, {2, 0})), fixed ? "(0,0)(1,0)(2,0)" : around);
+    f.InitMapData(&d, fixed);
+    EXPECT_EQ(Text(f.GetListRoutines({0, 0}, {2, 0})), around);
+  }
+}
+
 }  // namespace

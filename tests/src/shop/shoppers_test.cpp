@@ -179,6 +179,59 @@ TEST_F(ShopperTest, AWalkOntoAStandStopsAndPutsTheShopperBack) {
   EXPECT_EQ(npc->currentGrid().x, 44);
 }
 
+TEST_F(ShopperTest, TheLayoutIsKeptUntilAThingInTheShopMoves) {
+  ASSERT_TRUE(FlowerShopCellBlocked(Grid(40, 67)));
+  ASSERT_FALSE(FlowerShopCellBlocked(Grid(41, 68)));
+  const unsigned long kept = FlowerShopLayoutVersion();
+  world_.StepFrames(3);
+  EXPECT_EQ(FlowerShopLayoutVersion(), kept);
+  // The stand at (40, 67) moves to (41, 68), as a drag moves its record and registry entry.
+  ThingOnMap* entry = map_->ThingAt(40, 67);
+  ASSERT_TRUE(entry && entry->ctrl && entry->ctrl->Item.buidlingInfo);
+  entry->ctrl->Item.buidlingInfo->startGrid = entry->ctrl->Item.buidlingInfo->endGrid = Grid(41, 68);
+  entry->UpdateItem(entry->ctrl->Item);
+  world_.StepFrames(1);
+  EXPECT_NE(FlowerShopLayoutVersion(), kept);
+  EXPECT_FALSE(FlowerShopCellBlocked(Grid(40, 67)));
+  EXPECT_TRUE(FlowerShopCellBlocked(Grid(41, 68)));
+  // A shopper's walk through that cell now stops before it.
+  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  ASSERT_NE(npc, nullptr);
+  npc->StopState();
+  npc->PlaceAt({41, 70});
+  bool completed = true;
+  engine::StartRoutine(npc, npc->Walk({{41, 70}, {41, 66}}, nullptr, false, &completed));
+  world_.StepFrames(60);
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(npc->currentGrid().x, 41);
+  EXPECT_EQ(npc->currentGrid().y, 69);
+}
+
+TEST_F(ShopperTest, DepthFollowsAShoppersCell) {
+  NPCCtrller2* a = director_->RunNPC(1, std::nullopt, true, false, true);
+  NPCCtrller2* b = director_->RunNPC(1, std::nullopt, true, false, true);
+  ASSERT_TRUE(a && b);
+  a->StopState();
+  b->StopState();
+  a->PlaceAt({41, 68});
+  b->PlaceAt({42, 69});
+  // The moving pass runs every 0.2 s.
+  world_.Advance(0.3);
+  const float aAlone = a->z(), bAlone = b->z();
+  EXPECT_NE(aAlone, bAlone);
+  // a steps onto b's spot: both take b's cell slot, one step apart; b, listed later and no
+  // further back, stays the nearer one.
+  a->PlaceAt({42, 69});
+  world_.Advance(0.3);
+  EXPECT_FLOAT_EQ(a->z(), bAlone);
+  EXPECT_NEAR(a->z() - b->z(), 0.0001f, 2e-6f);
+  // Back on its own cell, a takes that cell's slot again.
+  a->PlaceAt({41, 68});
+  world_.Advance(0.3);
+  EXPECT_FLOAT_EQ(a->z(), aAlone);
+  EXPECT_FLOAT_EQ(b->z(), bAlone);
+}
+
 TEST_F(ShopperTest, SalesGoOutOldestFirstAndAFinishedStandDropsOnlyItsOwn) {
   Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(40)});
   Messenger::Broadcast(FlowerStandController::FlowerFinished, {Sale(42)});
@@ -326,6 +379,37 @@ TEST_F(AnimatedShopperTest, FacingPicksTheViewAndTheMirror) {
     ASSERT_NE(npc->animPlayer(), nullptr);
     EXPECT_EQ(npc->animPlayer()->object().GetComponent<engine::skeleton::SkeletonAnimation>()->flipX(), c.flip);
   }
+}
+
+TEST_F(AnimatedShopperTest, ACornerTurnsTheShopperInTheFrameItIsReached) {
+  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  ASSERT_NE(npc, nullptr);
+  npc->StopState();
+  npc->PlaceAt({41, 69});
+  bool completed = false;
+  // Right along x (front view, mirrored), then up along y (back view, mirrored).
+  engine::StartRoutine(npc, npc->Walk({{41, 69}, {43, 69}, {43, 70}}, nullptr, false, &completed));
+  EXPECT_FALSE(npc->isTurnBack());
+  EXPECT_TRUE(npc->isFlipX());
+  int frames = 0, turnedAt = -1, cornerAt = -1;
+  for (; frames < 120 && !completed; ++frames) {
+    world_.StepFrames(1);
+    const bool atCorner = npc->position().x == 43 && npc->position().y == 69;
+    if (atCorner && cornerAt < 0) cornerAt = frames;
+    if (npc->isTurnBack() && turnedAt < 0) turnedAt = frames;
+    if (npc->position().x < 43) {
+      EXPECT_FALSE(npc->isTurnBack()) << frames;
+    }
+    // The shown view's player is the active one and plays the walk.
+    EXPECT_EQ(npc->object().Find("back_animator")->IsActiveSelf(), npc->isTurnBack()) << frames;
+    EXPECT_EQ(Playing(npc), "walk") << frames;
+    EXPECT_TRUE(npc->isFlipX()) << frames;
+  }
+  EXPECT_TRUE(completed);
+  EXPECT_GE(cornerAt, 0);
+  EXPECT_EQ(turnedAt, cornerAt);
+  EXPECT_EQ(npc->currentGrid().x, 43);
+  EXPECT_EQ(npc->currentGrid().y, 70);
 }
 
 TEST_F(AnimatedShopperTest, ATapPausesAWalkForOnePauseAnimation) {
