@@ -49,6 +49,10 @@ struct App::Internals {
   std::vector<std::shared_ptr<RoutineState>> routines;
   RoutineState* current = nullptr;  // the routine being resumed
   bool inEndPhase = false;
+  // Routines whose wait is the end of the frame (the end phase walks the list only when one
+  // is), and whether one has finished since the list was last swept.
+  int endOfFrameWaits = 0;
+  bool anyDone = false;
 
   std::vector<DelayedCall> delayed;
   long delayedSeq = 0;

@@ -29,7 +29,9 @@ void ResumeState(App::Internals& in, RoutineState& s, std::coroutine_handle<> le
   RoutineState* saved = in.current;
   in.current = &s;
   s.running = true;
-  s.wait = Wait{};
+  if (s.wait.kind == WaitKind::EndOfFrame) --in.endOfFrameWaits;
+  s.wait.kind = WaitKind::None;
+  if (s.wait.predicate) s.wait.predicate = nullptr;
   leaf.resume();
   s.running = false;
   in.current = saved;
@@ -37,6 +39,12 @@ void ResumeState(App::Internals& in, RoutineState& s, std::coroutine_handle<> le
     if (auto err = s.root.promise().error) ReportError(s, err);
     s.done = true;
   }
+  if (s.done) in.anyDone = true;
+}
+
+void MarkDone(RoutineState& s) {
+  s.done = true;
+  if (App::Internals* in = In()) in->anyDone = true;
 }
 
 }  // namespace
@@ -69,6 +77,7 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
   s.waitInEndPhase = in->inEndPhase;
   // The innermost coroutine is resumed directly; its callers follow through continuations.
   s.wait.kind = s.wait.kind == WaitKind::None ? WaitKind::NextFrame : s.wait.kind;
+  if (s.wait.kind == WaitKind::EndOfFrame) ++in->endOfFrameWaits;
   s.leaf = h;
 }
 
@@ -113,14 +122,14 @@ RoutineHandle StartRoutine(Component* host, Routine routine) {
 }
 
 void StopRoutine(const RoutineHandle& handle) {
-  if (auto s = handle.state().lock()) s->done = true;
+  if (auto s = handle.state().lock()) MarkDone(*s);
 }
 
 void StopRoutinesOf(const Component* c) {
   App::Internals* in = In();
   if (!in) return;
   for (auto& s : in->routines)
-    if (s->host == c) s->done = true;
+    if (s->host == c) MarkDone(*s);
 }
 
 void StopAllRoutines(Component* host) { StopRoutinesOf(host); }
@@ -142,31 +151,46 @@ void RunRoutinePhase(App& app, bool endPhase) {
   App::Internals& in = app.internals();
   const auto& ts = app.timeState();
   in.inEndPhase = endPhase;
-  // Index-based: routines started now are appended and wait for a later frame.
-  std::size_t count = in.routines.size();
-  for (std::size_t i = 0; i < count && i < in.routines.size(); ++i) {
-    std::shared_ptr<RoutineState> s = in.routines[i];
-    if (s->done || s->running) continue;
-    if (!s->hostRef) {
-      s->done = true;
-      continue;
+  // Only end-of-frame waits end in the end phase: without one the walk is skipped.
+  if (!endPhase || in.endOfFrameWaits > 0) {
+    // Index-based: routines started now are appended and wait for a later frame. The states
+    // stay owned by the list until the sweep below, so a plain pointer is safe through a resume
+    // that appends (and so moves) the list's entries.
+    std::size_t count = in.routines.size();
+    for (std::size_t i = 0; i < count && i < in.routines.size(); ++i) {
+      RoutineState* s = in.routines[i].get();
+      if (s->done || s->running) continue;
+      if (!s->hostRef) {
+        MarkDone(*s);
+        continue;
+      }
+      const Wait& w = s->wait;
+      bool later = ts.frameCount > s->waitFrame;
+      bool ready = false;
+      switch (w.kind) {
+        case WaitKind::None: ready = false; break;
+        case WaitKind::NextFrame: ready = !endPhase && later; break;
+        case WaitKind::EndOfFrame: ready = endPhase && (later || !s->waitInEndPhase); break;
+        case WaitKind::Seconds: ready = !endPhase && later && ts.time + kEpsilon >= w.until; break;
+        case WaitKind::RealSeconds: ready = !endPhase && later && Time::realtimeSinceStartupAsDouble() + kEpsilon >= w.until; break;
+        case WaitKind::Until: ready = !endPhase && later && w.predicate && w.predicate(); break;
+        case WaitKind::While: ready = !endPhase && later && (!w.predicate || !w.predicate()); break;
+      }
+      if (ready && !s->done) ResumeState(in, *s, s->leaf);
     }
-    const Wait& w = s->wait;
-    bool later = ts.frameCount > s->waitFrame;
-    bool ready = false;
-    switch (w.kind) {
-      case WaitKind::None: ready = false; break;
-      case WaitKind::NextFrame: ready = !endPhase && later; break;
-      case WaitKind::EndOfFrame: ready = endPhase && (later || !s->waitInEndPhase); break;
-      case WaitKind::Seconds: ready = !endPhase && later && ts.time + kEpsilon >= w.until; break;
-      case WaitKind::RealSeconds: ready = !endPhase && later && Time::realtimeSinceStartupAsDouble() + kEpsilon >= w.until; break;
-      case WaitKind::Until: ready = !endPhase && later && w.predicate && w.predicate(); break;
-      case WaitKind::While: ready = !endPhase && later && (!w.predicate || !w.predicate()); break;
-    }
-    if (ready && !s->done) ResumeState(in, *s, s->leaf);
   }
   in.inEndPhase = false;
-  std::erase_if(in.routines, [](const std::shared_ptr<RoutineState>& s) { return s->done && !s->running; });
+  if (!in.anyDone) return;
+  in.anyDone = false;
+  std::erase_if(in.routines, [&in](const std::shared_ptr<RoutineState>& s) {
+    if (!s->done) return false;
+    if (s->running) {
+      in.anyDone = true;  // swept once it has returned
+      return false;
+    }
+    if (s->wait.kind == WaitKind::EndOfFrame) --in.endOfFrameWaits;
+    return true;
+  });
 }
 
 }  // namespace engine

@@ -116,6 +116,42 @@ TEST_F(RoutineTest, EndOfFrameRunsAfterLateUpdate) {
   EXPECT_EQ(log, (std::vector<std::string>{"late", "end", "late", "end2"}));
 }
 
+// The end phase is skipped while nothing waits for it: every way an end-of-frame wait begins or
+// goes away must keep the waiters that remain on time.
+TEST_F(RoutineTest, EndOfFrameWaitsStayOnTimeAsOthersStopStartAndFinish) {
+  struct Late : Component {
+    std::function<void()> late;
+    void LateUpdate() override {
+      if (late) late();
+    }
+  };
+  auto* late = host->object().AddComponent<Late>();
+  auto ender = [&](std::string name, int times) -> Routine {
+    for (int i = 0; i < times; ++i) {
+      co_await EndOfFrame();
+      log.push_back(name + std::to_string(Frame()));
+      co_await NextFrame();
+    }
+  };
+  // One stopped while it waits, one finishing, one started from a LateUpdate (its wait ends at
+  // the end of that same frame), one destroyed with its host.
+  auto stopped = host->StartRoutine(ender("s", 5));
+  host->StartRoutine(ender("f", 1));
+  Host* other = Object::Create("other")->AddComponent<Host>();
+  other->StartRoutine(ender("d", 5));
+  world.StepFrames(1);
+  StopRoutine(stopped);
+  engine::DestroyImmediate(&other->object());
+  bool started = false;
+  late->late = [&] {
+    if (started) return;
+    started = true;
+    host->StartRoutine(ender("l", 2));
+  };
+  world.StepFrames(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"s1", "f1", "d1", "l2", "l3"}));
+}
+
 TEST_F(RoutineTest, GameSecondsPauseInBackgroundRealSecondsDoNot) {
   bool game = false, real = false;
   auto g = [&]() -> Routine { co_await Seconds(5); game = true; };
