@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -544,7 +545,7 @@ TEST_F(WorldItemsTest, RandomChangesKeepVisibilityEqualToAFreshTest) {
                                {"name":"well","width":200,"height":300}]})", "d")};
   const char* pictures[] = {"house", "tree.png", "well"};
   const char* packedPictures[] = {"house", "well", "lean"};
-  const char* texts[] = {"", "a", "ab cd ef", "abcdefghijkl", "x\ny"};
+  const char* texts[] = {"", "a", "ab cd ef gh ij kl mn", "abcdefghijklmnopqrstuvwx", "x\ny"};
 
   for (unsigned seed : {1u, 2u, 3u}) {
     std::mt19937 rng(seed);
@@ -555,7 +556,8 @@ TEST_F(WorldItemsTest, RandomChangesKeepVisibilityEqualToAFreshTest) {
     };
     std::vector<Ref<Object>> objects;
     std::vector<Ref<Renderer>> renderers;
-    std::vector<const Renderer*> heard;
+    // Shared with the callbacks, which the world may still raise after a failed check.
+    auto heard = std::make_shared<std::vector<const Renderer*>>();
     auto addRenderer = [&](Object* o) {
       Renderer* r = nullptr;
       switch (pick(3)) {
@@ -578,8 +580,8 @@ TEST_F(WorldItemsTest, RandomChangesKeepVisibilityEqualToAFreshTest) {
           r = t;
         }
       }
-      r->onBecameVisible.push_back([&heard, r] { heard.push_back(r); });
-      r->onBecameInvisible.push_back([&heard, r] { heard.push_back(r); });
+      r->onBecameVisible.push_back([heard, r] { heard->push_back(r); });
+      r->onBecameInvisible.push_back([heard, r] { heard->push_back(r); });
       renderers.emplace_back(r);
     };
     auto addObject = [&] {
@@ -596,7 +598,7 @@ TEST_F(WorldItemsTest, RandomChangesKeepVisibilityEqualToAFreshTest) {
     };
     auto anyRenderer = [&]() -> Renderer* { return renderers[pick(renderers.size())].get(); };
 
-    for (int frame = 0; frame < 300; ++frame) {
+    for (int frame = 0; frame < 1000; ++frame) {
       const int changes = 1 + static_cast<int>(pick(4));
       for (int c = 0; c < changes; ++c) {
         Object* o = anyObject();
@@ -607,27 +609,29 @@ TEST_F(WorldItemsTest, RandomChangesKeepVisibilityEqualToAFreshTest) {
           case 2: if (o) o->transform().SetLocalScale({0.5f + static_cast<float>(pick(4)), 1, 1}); break;
           case 3: if (o) o->transform().SetLocalEulerAngles({0, 0, static_cast<float>(pick(4)) * 30}); break;
           case 4:
-            if (auto* s = dynamic_cast<Sprite*>(r)) {
-              if (coin()) s->SetSprite(pictures[pick(3)]);
-              else s->SetCollection(collections[pick(2)]);
-            } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
-              sr->GetComponent<MixedSprite>()->SetSprite(packedPictures[pick(3)]);
-            }
-            break;
           case 5:
-            if (auto* s = dynamic_cast<Sprite*>(r)) coin() ? s->SetFlipX(!s->flipX()) : s->SetFlipY(!s->flipY());
-            else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) coin() ? sr->SetFlipX(!sr->flipX()) : sr->SetFlipY(!sr->flipY());
-            break;
           case 6:
-            if (auto* s = dynamic_cast<Sprite*>(r)) s->SetDimensions(coin() ? Vec2{} : Vec2{static_cast<float>(pick(800)), 300});
-            break;
           case 7:
-            if (auto* t = dynamic_cast<TextMesh*>(r)) {
+            if (auto* s = dynamic_cast<Sprite*>(r)) {
+              switch (pick(5)) {
+                case 0: s->SetSprite(pictures[pick(3)]); break;
+                case 1: s->SetCollection(collections[pick(2)]); break;
+                case 2: s->SetFlipX(!s->flipX()); break;
+                case 3: s->SetFlipY(!s->flipY()); break;
+                default: s->SetDimensions(coin() ? Vec2{} : Vec2{static_cast<float>(pick(800)), 300});
+              }
+            } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+              switch (pick(3)) {
+                case 0: sr->GetComponent<MixedSprite>()->SetSprite(packedPictures[pick(3)]); break;
+                case 1: sr->SetFlipX(!sr->flipX()); break;
+                default: sr->SetFlipY(!sr->flipY());
+              }
+            } else if (auto* t = dynamic_cast<TextMesh*>(r)) {
               switch (pick(4)) {
                 case 0: t->SetText(texts[pick(5)]); break;
                 case 1: t->SetCharacterSize(static_cast<float>(1 + pick(4))); break;
-                case 2: t->SetMaxChars(static_cast<int>(pick(4))); break;
-                default: t->SetWordWrapWidth(static_cast<float>(pick(3)));
+                case 2: t->SetMaxChars(static_cast<int>(pick(4) * 4)); break;
+                default: t->SetWordWrapWidth(static_cast<float>(pick(3) * 2));
               }
             }
             break;
@@ -647,7 +651,7 @@ TEST_F(WorldItemsTest, RandomChangesKeepVisibilityEqualToAFreshTest) {
             if (pick(4) == 0) cam->orthographicSize = 4 + static_cast<float>(pick(3));
         }
       }
-      heard.clear();
+      heard->clear();
       world.StepFrames(1);
 
       const Bounds view = cam->viewBounds();
@@ -659,8 +663,9 @@ TEST_F(WorldItemsTest, RandomChangesKeepVisibilityEqualToAFreshTest) {
       }
       const std::vector<Renderer*>& all = Renderer::all();
       std::size_t last = 0;
-      for (std::size_t i = 0; i < heard.size(); ++i) {
-        const std::size_t at = static_cast<std::size_t>(std::find(all.begin(), all.end(), heard[i]) - all.begin());
+      for (std::size_t i = 0; i < heard->size(); ++i) {
+        const std::size_t at =
+            static_cast<std::size_t>(std::find(all.begin(), all.end(), (*heard)[i]) - all.begin());
         ASSERT_LT(at, all.size()) << "seed " << seed << " frame " << frame;
         if (i > 0) {
           ASSERT_GT(at, last) << "seed " << seed << " frame " << frame << ": callbacks out of order";
