@@ -263,6 +263,7 @@ void Component::SetEnabled(bool value) {
 void Component::WatchMoves(bool on) {
   if (on == watchesMoves_ || !object_) return;
   watchesMoves_ = on;
+  object_->ownMoveWatchers_ += on ? 1 : -1;
   object_->AddMoveWatchers(on ? 1 : -1);
 }
 
@@ -344,8 +345,13 @@ void Object::NoteMoved() {
 }
 
 void Object::NotifyMoved() {
-  for (auto& c : components_)
-    if (c->watchesMoves_) c->ChainMoved();
+  int own = ownMoveWatchers_;
+  for (std::size_t i = 0; own > 0 && i < components_.size(); ++i)
+    if (components_[i]->watchesMoves_) {
+      components_[i]->ChainMoved();
+      --own;
+    }
+  if (moveWatchers_ == ownMoveWatchers_) return;  // nothing below watches
   for (auto& child : children_)
     if (child->moveWatchers_ > 0) child->NotifyMoved();
 }

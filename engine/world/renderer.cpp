@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "engine/core/guard.h"
 #include "engine/core/reset.h"
@@ -12,21 +13,25 @@ namespace {
 struct State {
   std::vector<Renderer*> live;   // all(): in enable order
   std::vector<Renderer*> dirty;  // to test at the next pass; null where one left
+  std::vector<std::pair<unsigned long, Renderer*>> order;  // the pass's dirty ones by enable order
   unsigned long enableSeq = 0;
   bool haveView = false;
   Bounds view{};  // what the last pass tested against
 };
 
-State& S() {
-  static State s;
-  static bool hooked = [] {
+// Reached on every bounds change, so without a guard; the reset hook and the messages are set
+// up by the first renderer enabled.
+constinit State g_state;
+State& S() { return g_state; }
+
+void SetUp() {
+  static bool done = [] {
     DeclareMessage("OnBecameVisible");
     DeclareMessage("OnBecameInvisible");
-    AddResetHook([] { s = State{}; });
+    AddResetHook([] { g_state = State{}; });
     return true;
   }();
-  (void)hooked;
-  return s;
+  (void)done;
 }
 
 // A renderer still to be tested in a pass, with its place in all() when the pass took it.
@@ -73,6 +78,7 @@ float Renderer::depth() const { return transform().localPosition().z; }
 const std::vector<Renderer*>& Renderer::all() { return S().live; }
 
 void Renderer::OnEnable() {
+  SetUp();
   State& s = S();
   live_ = true;
   enableSeq_ = ++s.enableSeq;
@@ -162,14 +168,14 @@ void Renderer::TestAll(const Bounds& view) {
 void Renderer::TestDirty(const Bounds& view) {
   State& s = S();
   const unsigned long lastSeq = s.enableSeq;  // renderers enabled later wait for the next pass
-  std::vector<Renderer*> order;
-  order.reserve(s.dirty.size());
+  std::vector<std::pair<unsigned long, Renderer*>>& order = s.order;
+  order.clear();
   for (Renderer* r : s.dirty)
-    if (r) order.push_back(r);
-  std::sort(order.begin(), order.end(), [](Renderer* a, Renderer* b) { return a->enableSeq_ < b->enableSeq_; });
+    if (r) order.emplace_back(r->enableSeq_, r);
+  std::sort(order.begin(), order.end());
   std::size_t first = order.size();
   for (std::size_t i = 0; i < order.size(); ++i) {
-    Renderer* r = order[i];
+    Renderer* r = order[i].second;
     if (!r->isActiveAndEnabled() || r->destroying()) continue;
     if (view.Intersects2D(r->CachedBounds()) != r->isVisible()) {
       first = i;
@@ -180,7 +186,7 @@ void Renderer::TestDirty(const Bounds& view) {
   if (first == order.size()) return;
   std::vector<Pending> rest;
   rest.reserve(order.size() - first);
-  for (std::size_t i = first; i < order.size(); ++i) rest.push_back({Ref<Component>(order[i]), order[i]->enableSeq_});
+  for (std::size_t i = first; i < order.size(); ++i) rest.push_back({Ref<Component>(order[i].second), order[i].first});
   std::size_t scanned = s.dirty.size();  // entries after this were added by callbacks
   for (std::size_t i = 0; i < rest.size(); ++i) {
     auto* r = static_cast<Renderer*>(rest[i].ref.get());
