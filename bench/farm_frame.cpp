@@ -18,13 +18,9 @@
 //   FarmScissors: 1,000 fields 2.25 us [2.24, 2.31], 10 fields 0.29 us [0.25, 0.29]; x_anchor
 //              7.9 [7.8, 9.0] (the field and crop under the finger are found by walking the
 //              town's records of that kind).
-// The frame walk no longer calls the crops' components. What is left of the difference is the
-// map camera's visibility pass (three quarters of the measured frames' samples under perf): each
-// frame it recomputes the bounds of every active renderer and tests it against the view, and a
-// crop adds its own sprite renderer to its field's, so 1,000 crops double the renderers tested.
-// The crops' own per-frame work is their one-second timers on the shared scheduler (under a
-// tenth of the frame). The goal needs the visibility pass to keep the result of renderers that
-// did not move while the camera stood still.
+// Before the pass kept bounds, each frame recomputed the bounds of every active renderer and
+// tested it against the view, and a crop adds its own sprite renderer to its field's, so 1,000
+// crops doubled the renderers tested (three quarters of the measured frames' samples).
 // Measured 2026-12-27 (Release -O2, GCC 12, same VM at load 15-18), 3 runs, median [range]:
 //   before the pass kept bounds: crops 0.077 ms [0.047, 0.077], empty 0.030 ms [0.021, 0.032],
 //     ripe 0.134 ms [0.086, 0.136]; x_anchor 2.39 [2.28, 2.56], x_ripe 0.57 [0.55, 0.58].
@@ -33,11 +29,21 @@
 //     crops 0.055 ms [0.054, 0.057], empty 0.020 ms [0.019, 0.021], ripe 0.136 ms [0.132, 0.136];
 //     x_anchor 2.76 [2.69, 2.91] (goal 1.2 missed), x_ripe 0.41 [0.39, 0.43]; art_changes 0.
 //     FarmScissors unchanged: 2.30 us [2.16, 2.56] against 0.26 us [0.26, 0.27], 8.8 [8.0, 9.8].
-//   Both towns fell by about a third, so the ratio rose: every frame still visits each renderer
-//   (its active flag, its chain's version, its picture), and the crops double the renderers.
-//   Reaching the goal needs a pass that visits nothing while the view and every renderer's
-//   inputs stand still, i.e. a version moved by every change of a renderer's picture or size
-//   (the renderers' fields are assigned directly today).
+//   Both towns fell by about a third, so the ratio rose: every frame still visited each renderer
+//   (its active flag, its chain's version, its picture).
+// Measured 2026-12-27 (same flags and VM at load 4-14, 3 runs each, interleaved with a build of
+// the code before the change): the pass tests only renderers whose bounds may have changed (every input of
+// bounds() is set through a setter that marks the renderer, a transform change marks the live
+// renderers under it), and everything when the view moves:
+//   before: crops 30.9 us [29.4, 59.2], empty 18.9 us [11.9, 22.5], ripe 89 us [88, 139];
+//     x_anchor 2.47 [1.64, 2.63], x_ripe 0.35 [0.33, 0.43].
+//   after: crops 0.241 us [0.240, 0.260], empty 0.230 us [0.221, 0.401], ripe 71 us [70, 114];
+//     x_anchor 1.05 [0.65, 1.09] (goal 1.2 met), x_ripe 0.0034 [0.0023, 0.0035]; art_changes 0.
+//   A growing crop now costs a still frame about 0.01 us for all 1,000 (under a twentieth of
+//   the empty town's frame); a still frame of either town visits no renderer. The crops' one-
+//   second timers on the shared scheduler fire together once a second (1,000 callbacks and heap
+//   moves in that frame), outside the median. The ripe town's frame is the breathing crops in
+//   view: their scale tweens, and each one's renderer tested again after its move.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -7,12 +7,24 @@
 #include "engine/core/app_internals.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
+#include "engine/core/reset.h"
 
 namespace engine {
 namespace {
 
 unsigned g_transformCounter = 0;
 unsigned long g_hierarchyVersion = 1;
+
+// Objects whose transform changed while something under them watches moves, each once.
+std::vector<Object*>& MovedObjects() {
+  static std::vector<Object*> moved;
+  static bool hooked = [] {
+    AddResetHook([] { moved.clear(); });
+    return true;
+  }();
+  (void)hooked;
+  return moved;
+}
 
 std::set<std::string>& KnownMessages() {
   static std::set<std::string> names;
@@ -138,6 +150,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     scene.roots_.push_back(std::move(owned));
     self->scene_ = &scene;
   }
+  if (self->moveWatchers_ > 0) {
+    if (self->parent_) self->parent_->AddMoveWatchers(-self->moveWatchers_);
+    if (target) target->AddMoveWatchers(self->moveWatchers_);
+  }
   self->parent_ = target;
   self->RefreshActiveInHierarchy();
   HierarchyChanged();
@@ -201,7 +217,10 @@ unsigned Transform::version() const {
 
 // A fresh global value, so that version() (the max over the chain) grows on any change
 // anywhere in the chain, also after a reparent.
-void Transform::Changed() { localVersion_ = ++g_transformCounter; }
+void Transform::Changed() {
+  localVersion_ = ++g_transformCounter;
+  if (owner_.moveWatchers_ > 0) owner_.NoteMoved();
+}
 
 // ---------------- Component ----------------
 
@@ -239,6 +258,13 @@ void Component::SetEnabled(bool value) {
     enabledCalled_ = false;
     Guard("OnDisable", Ref<Component>(this), [&] { OnDisable(); });
   }
+}
+
+void Component::WatchMoves(bool on) {
+  if (on == watchesMoves_ || !object_) return;
+  watchesMoves_ = on;
+  object_->ownMoveWatchers_ += on ? 1 : -1;
+  object_->AddMoveWatchers(on ? 1 : -1);
 }
 
 void Component::RegisterMessage(const std::string& name, std::function<void(const std::any&)> handler) {
@@ -301,7 +327,48 @@ void CancelInvokesOf(const Component* comp) {
 
 Object::Object(std::string name) : name_(std::move(name)), transform_(*this) {}
 
-Object::~Object() = default;
+Object::~Object() {
+  std::vector<Object*>& moved = MovedObjects();
+  if (movedSlot_ >= 0 && static_cast<std::size_t>(movedSlot_) < moved.size() && moved[movedSlot_] == this)
+    moved[movedSlot_] = nullptr;
+}
+
+void Object::AddMoveWatchers(int delta) {
+  for (Object* o = this; o; o = o->parent_) o->moveWatchers_ += delta;
+}
+
+void Object::NoteMoved() {
+  std::vector<Object*>& moved = MovedObjects();
+  if (movedSlot_ >= 0 && static_cast<std::size_t>(movedSlot_) < moved.size() && moved[movedSlot_] == this) return;
+  movedSlot_ = static_cast<int>(moved.size());
+  moved.push_back(this);
+}
+
+void Object::NotifyMoved() {
+  int own = ownMoveWatchers_;
+  for (std::size_t i = 0; own > 0 && i < components_.size(); ++i)
+    if (components_[i]->watchesMoves_) {
+      components_[i]->ChainMoved();
+      --own;
+    }
+  if (moveWatchers_ == ownMoveWatchers_) return;  // nothing below watches
+  for (auto& child : children_)
+    if (child->moveWatchers_ > 0) child->NotifyMoved();
+}
+
+void DeliverMoveNotices() {
+  std::vector<Object*>& moved = MovedObjects();
+  if (moved.empty()) return;
+  // Taken whole first: ChainMoved changes nothing in the scene, so the pointers stay valid. An
+  // object noted under another noted one is walked by both.
+  static std::vector<Object*> batch;
+  batch.swap(moved);
+  for (Object* o : batch)
+    if (o) o->movedSlot_ = -1;
+  for (Object* o : batch)
+    if (o) o->NotifyMoved();
+  batch.clear();
+}
 
 Object* Object::Create(std::string name, Object* parent) {
   auto owned = std::make_unique<Object>(std::move(name));
@@ -471,6 +538,7 @@ void Object::FreeImmediate() {
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
   if (it != list.end()) {
+    if (moveWatchers_ > 0 && parent_) parent_->AddMoveWatchers(-moveWatchers_);
     std::unique_ptr<Object> owned = std::move(*it);
     list.erase(it);
     HierarchyChanged();
@@ -501,6 +569,7 @@ void DestroyImmediate(Component* component) {
     if (component->awoken_ && ref) Guard("OnDestroy", ref, [&] { component->OnDestroy(); });
   }
   if (!ref) return;
+  component->WatchMoves(false);
   auto it = std::find_if(o->components_.begin(), o->components_.end(),
                          [&](auto& p) { return p.get() == component; });
   if (it != o->components_.end()) o->components_.erase(it);

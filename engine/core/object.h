@@ -156,6 +156,16 @@ class Component {
   const Lifetime& lifetime() const { return lifetime_; }
   bool destroying() const { return destroying_; }
 
+ protected:
+  // Move notices. While a component watches, a change of its transform or of an ancestor's (a
+  // setter, a reparent, a sibling move) notes the changed object once, and the next
+  // DeliverMoveNotices() calls ChainMoved() on every watching component under it. Objects count
+  // the watchers in their subtree, so a change with nothing watching below costs one comparison.
+  void WatchMoves(bool on);
+  // May be called more than once for one delivery (a child and its parent both changed); must
+  // not change the scene (it runs inside the delivery walk).
+  virtual void ChainMoved() {}
+
  private:
   friend class Object;
   friend class Scene;
@@ -171,6 +181,7 @@ class Component {
   bool destroyed_ = false;   // OnDisable/OnDestroy ran
   bool noUpdate_ = false;      // the base Update ran: the class does not override it
   bool noLateUpdate_ = false;  // the same for LateUpdate
+  bool watchesMoves_ = false;
   Lifetime lifetime_;
   std::unordered_map<std::string, std::function<void(const std::any&)>> messages_;
 };
@@ -248,6 +259,12 @@ class Object {
   friend void DestroyImmediate(Component*);
 
   void ActivationChanged(bool wasActive);
+  // Move notices (Component::WatchMoves): adds delta to the watcher count of this object and
+  // its ancestors; notes this object as moved; calls ChainMoved under it.
+  void AddMoveWatchers(int delta);
+  void NoteMoved();
+  void NotifyMoved();
+  friend void DeliverMoveNotices();
   // Recomputes the cached flag from the own flag and the parent's, down the subtree while it changes.
   void RefreshActiveInHierarchy();
   void RunAwakeAndEnable(Component* c);
@@ -263,6 +280,9 @@ class Object {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  int moveWatchers_ = 0;     // components watching moves in this subtree, this object included
+  int ownMoveWatchers_ = 0;  // those on this object
+  int movedSlot_ = -1;    // its place in the list of moved objects while noted there
   Transform transform_;
   Lifetime lifetime_;
 };
@@ -274,6 +294,10 @@ void Destroy(Component* component, float seconds = 0);
 void DestroyImmediate(Object* object);
 void DestroyImmediate(Component* component);
 inline void Destroy(Transform* t, float seconds = 0) { if (t) Destroy(&t->object(), seconds); }
+
+// Calls ChainMoved() on each watching component whose transform chain changed since the last
+// delivery.
+void DeliverMoveNotices();
 
 // The message names some component type registered; SendMessage checks against it.
 bool IsKnownMessage(const std::string& name);

@@ -663,25 +663,25 @@ void DrawWorld(cairo_t* cr, int height) {
     if (!r->object().activeInHierarchy() || r->object().destroying()) continue;
     if (!r->bounds().Intersects2D(view)) continue;
     if (auto* s = dynamic_cast<world::SpriteRenderer*>(r)) {
-      if (!s->sprite) continue;
+      if (!s->sprite()) continue;
       items.push_back({r->sortingOrder, r->depth(), items.size(), [=] {
-        world::Bounds b = s->sprite.collection->TrimmedBounds(*s->sprite.sprite);
-        quad(s->object().transform(), b.min(), b.max(), s->flipX, s->flipY, s->sprite.collection->name,
-             s->sprite.sprite->name, s->color, false);
+        world::Bounds b = s->sprite().collection->TrimmedBounds(*s->sprite().sprite);
+        quad(s->object().transform(), b.min(), b.max(), s->flipX(), s->flipY(), s->sprite().collection->name,
+             s->sprite().sprite->name, s->color, false);
       }});
     } else if (auto* ws = dynamic_cast<world::Sprite*>(r)) {
       const world::SpriteDef* def = ws->CurrentSpriteDef();
-      if (!def || !ws->collection) continue;
+      if (!def || !ws->collection()) continue;
       items.push_back({r->sortingOrder, r->depth(), items.size(), [=] {
         // The bounds come with the flips applied; the picture is mirrored inside them.
         world::Bounds b = ws->GetTrimmedBounds();
-        quad(ws->object().transform(), b.min(), b.max(), ws->flipX(), ws->flipY(), ws->collection->name, def->name,
+        quad(ws->object().transform(), b.min(), b.max(), ws->flipX(), ws->flipY(), ws->collection()->name, def->name,
              ws->color, ws->grey());
       }});
     } else if (auto* tm = dynamic_cast<world::TextMesh*>(r)) {
       items.push_back({r->sortingOrder, r->depth(), items.size(), [=] {
         auto lines = tm->Lines();
-        if (lines.empty() || tm->characterSize <= 0) return;
+        if (lines.empty() || tm->characterSize() <= 0) return;
         Vec2 size = tm->MeasuredSize();
         cairo_matrix_t m = MatrixAt(toDevice(tm->object().transform()), {-size.x / 2, size.y / 2});
         if (!Invertible(m)) return;
@@ -689,7 +689,7 @@ void DrawWorld(cairo_t* cr, int height) {
         cairo_set_matrix(cr, &m);
         // Laid out at 32 px a line, scaled to the character size.
         constexpr int kPx = 32;
-        double k = tm->characterSize / kPx;
+        double k = tm->characterSize() / kPx;
         cairo_scale(cr, k, k);
         SetColor(cr, tm->color);
         for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -86,30 +86,7 @@ void MapCamera::OnEnable() { S().cameras.push_back(this); }
 void MapCamera::OnDisable() { std::erase(S().cameras, this); }
 
 void MapCamera::LateUpdate() {
-  if (main() == this) {
-    Bounds view = viewBounds();
-    // Until the first renderer whose visibility changes nothing runs but bounds (no callback),
-    // so the list stays as it was and is walked directly. From that renderer on, the rest is
-    // copied as refs: a visibility callback may move, disable or destroy renderers.
-    const std::vector<Renderer*>& all = Renderer::all();
-    size_t first = all.size();
-    for (size_t i = 0; i < all.size(); ++i) {
-      Renderer* r = all[i];
-      if (!r->isActiveAndEnabled() || r->destroying()) continue;
-      if (view.Intersects2D(r->CachedBounds()) != r->isVisible()) {
-        first = i;
-        break;
-      }
-    }
-    if (first < all.size()) {
-      scratch_.assign(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
-      for (const Ref<Component>& ref : scratch_) {
-        auto* r = static_cast<Renderer*>(ref.get());
-        if (r && r->isActiveAndEnabled() && !r->destroying()) r->SetVisible(view.Intersects2D(r->CachedBounds()));
-      }
-      scratch_.clear();
-    }
-  }
+  if (main() == this) Renderer::UpdateVisibility(viewBounds());
   Vec3 p = transform().position();
   if (p == lastPosition_ && orthographicSize == lastSize_) return;
   bool first = lastSize_ < 0;

@@ -65,7 +65,6 @@ class MapCamera : public Component {
  private:
   Vec3 lastPosition_{};
   float lastSize_ = -1;
-  std::vector<Ref<Component>> scratch_;  // reused each frame for the visibility pass
 };
 
 }  // namespace engine::world

@@ -4,11 +4,28 @@
 
 namespace engine::world {
 
+void SpriteRenderer::SetSprite(PackedSprite p) {
+  sprite_ = std::move(p);
+  BoundsChanged();
+}
+
+void SpriteRenderer::SetFlipX(bool f) {
+  if (f == flipX_) return;
+  flipX_ = f;
+  BoundsChanged();
+}
+
+void SpriteRenderer::SetFlipY(bool f) {
+  if (f == flipY_) return;
+  flipY_ = f;
+  BoundsChanged();
+}
+
 Bounds SpriteRenderer::bounds() const {
-  if (!sprite) return Renderer::bounds();
-  Bounds local = sprite.collection->TrimmedBounds(*sprite.sprite);
-  if (flipX) local.center.x = -local.center.x;
-  if (flipY) local.center.y = -local.center.y;
+  if (!sprite_) return Renderer::bounds();
+  Bounds local = sprite_.collection->TrimmedBounds(*sprite_.sprite);
+  if (flipX_) local.center.x = -local.center.x;
+  if (flipY_) local.center.y = -local.center.y;
   Vec3 mn = local.min(), mx = local.max();
   const Mat4 m = transform().localToWorld();
   Bounds b{m.MultiplyPoint(mn), {}};
@@ -18,15 +35,10 @@ Bounds SpriteRenderer::bounds() const {
   return b;
 }
 
-bool SpriteRenderer::GetBoundsKey(BoundsKey& key) const {
-  key = {sprite.collection.get(), sprite.sprite, 0, {}, (flipX ? 1u : 0u) | (flipY ? 2u : 0u)};
-  return true;
-}
-
 std::string SpriteRenderer::Describe() const {
   char buf[32];
   std::snprintf(buf, sizeof buf, " order=%d", sortingOrder);
-  return "sprite " + (sprite ? sprite.sprite->name : std::string("(none)")) + buf;
+  return "sprite " + (sprite_ ? sprite_.sprite->name : std::string("(none)")) + buf;
 }
 
 void MixedSprite::Awake() {
@@ -47,7 +59,7 @@ void MixedSprite::SetSprite(const std::string& spriteName) {
   PackedSprite p = SpriteCollections::FindPacked(spriteName);
   spriteIndex_ = p.index;
   r->material = p.material;
-  r->sprite = std::move(p);
+  r->SetSprite(std::move(p));
 }
 
 void MixedSprite::SetGray(bool isGray) {
@@ -60,12 +72,12 @@ void MixedSprite::ShowOutline(bool canShow) {
 
 std::string MixedSprite::CurrentSprite() const {
   SpriteRenderer* r = Renderer();
-  return r && r->sprite ? r->sprite.sprite->name : std::string();
+  return r && r->sprite() ? r->sprite().sprite->name : std::string();
 }
 
-bool MixedSprite::FlipX() const { SpriteRenderer* r = Renderer(); return r && r->flipX; }
-bool MixedSprite::FlipY() const { SpriteRenderer* r = Renderer(); return r && r->flipY; }
-void MixedSprite::SetFlipX(bool f) { if (SpriteRenderer* r = Renderer()) r->flipX = f; }
-void MixedSprite::SetFlipY(bool f) { if (SpriteRenderer* r = Renderer()) r->flipY = f; }
+bool MixedSprite::FlipX() const { SpriteRenderer* r = Renderer(); return r && r->flipX(); }
+bool MixedSprite::FlipY() const { SpriteRenderer* r = Renderer(); return r && r->flipY(); }
+void MixedSprite::SetFlipX(bool f) { if (SpriteRenderer* r = Renderer()) r->SetFlipX(f); }
+void MixedSprite::SetFlipY(bool f) { if (SpriteRenderer* r = Renderer()) r->SetFlipY(f); }
 
 }  // namespace engine::world

@@ -11,18 +11,23 @@ namespace engine::world {
 
 class SpriteRenderer : public Renderer {
  public:
-  PackedSprite sprite;
   std::string material;
   Color color = Color::White();
-  bool flipX = false, flipY = false;
+
+  const PackedSprite& sprite() const { return sprite_; }
+  void SetSprite(PackedSprite p);
+  bool flipX() const { return flipX_; }
+  bool flipY() const { return flipY_; }
+  void SetFlipX(bool f);
+  void SetFlipY(bool f);
 
   Bounds bounds() const override;
   std::string_view TypeName() const override { return "SpriteRenderer"; }
   std::string Describe() const override;
 
- protected:
-  bool GetBoundsKey(BoundsKey& key) const override;
-  std::shared_ptr<const void> BoundsSource() const override { return sprite.collection; }
+ private:
+  PackedSprite sprite_;
+  bool flipX_ = false, flipY_ = false;
 };
 
 class MixedSprite : public Component {

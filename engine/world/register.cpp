@@ -29,8 +29,8 @@ void RegisterComponents(assets::ComponentRegistry& registry) {
       .RawField("collection",
                 [](Sprite& s, const assets::Json& j, const assets::FieldContext&) -> Status {
                   if (!j.is_string()) return Error{"collection must be a sprite collection's name"};
-                  s.collection = SpriteCollections::Find(j.get<std::string>());
-                  if (!s.collection) return Error{"no sprite collection named '" + j.get<std::string>() + "' is loaded"};
+                  s.SetCollection(SpriteCollections::Find(j.get<std::string>()));
+                  if (!s.collection()) return Error{"no sprite collection named '" + j.get<std::string>() + "' is loaded"};
                   return {};
                 })
       .RawField("spriteName",
@@ -43,26 +43,26 @@ void RegisterComponents(assets::ComponentRegistry& registry) {
                 })
       .Member("sortingOrder", &Sprite::sortingOrder)
       .Member("color", &Sprite::color)
-      .Member("dimensions", &Sprite::dimensions)
+      .Field("dimensions", &Sprite::SetDimensions)
       .Field<bool>("flipX", [](Sprite& s, bool f) { s.SetFlipX(f); })
       .Field<bool>("flipY", [](Sprite& s, bool f) { s.SetFlipY(f); })
       .Field<bool>("grey", [](Sprite& s, bool g) { s.SetGrey(g); });
   registry.Register<SpriteRenderer>("SpriteRenderer")
       .Field<std::string>("spriteName",
                           [](SpriteRenderer& r, std::string n) {
-                            r.sprite = SpriteCollections::FindPacked(n);
-                            r.material = r.sprite.material;
+                            r.SetSprite(SpriteCollections::FindPacked(n));
+                            r.material = r.sprite().material;
                           })
       .Member("sortingOrder", &SpriteRenderer::sortingOrder)
       .Member("color", &SpriteRenderer::color)
-      .Member("flipX", &SpriteRenderer::flipX)
-      .Member("flipY", &SpriteRenderer::flipY);
+      .Field("flipX", &SpriteRenderer::SetFlipX)
+      .Field("flipY", &SpriteRenderer::SetFlipY);
   registry.Register<MixedSprite>("MixedSprite").Member("defaultColor", &MixedSprite::defaultColor);
   registry.Register<TextMesh>("TextMesh")
       .Field<std::string>("text", [](TextMesh& t, std::string s) { t.SetText(std::move(s)); })
-      .Member("characterSize", &TextMesh::characterSize)
-      .Member("maxChars", &TextMesh::maxChars)
-      .Member("wordWrapWidth", &TextMesh::wordWrapWidth)
+      .Field("characterSize", &TextMesh::SetCharacterSize)
+      .Field("maxChars", &TextMesh::SetMaxChars)
+      .Field("wordWrapWidth", &TextMesh::SetWordWrapWidth)
       .Member("sortingOrder", &TextMesh::sortingOrder)
       .Member("color", &TextMesh::color);
   registry.Register<ClickableItem>("ClickableItem");

@@ -1,6 +1,8 @@
 #include "engine/world/renderer.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 #include "engine/core/guard.h"
 #include "engine/core/reset.h"
@@ -8,48 +10,88 @@
 namespace engine::world {
 namespace {
 
-std::vector<Renderer*>& Live() {
-  static std::vector<Renderer*> live;
-  static bool hooked = [] {
+struct State {
+  std::vector<Renderer*> live;   // all(): in enable order
+  std::vector<Renderer*> dirty;  // to test at the next pass; null where one left
+  std::vector<std::pair<unsigned long, Renderer*>> order;  // the pass's dirty ones by enable order
+  unsigned long enableSeq = 0;
+  bool haveView = false;
+  Bounds view{};  // what the last pass tested against
+};
+
+// Reached on every bounds change, so without a guard; the reset hook and the messages are set
+// up by the first renderer enabled.
+constinit State g_state;
+State& S() { return g_state; }
+
+void SetUp() {
+  static bool done = [] {
     DeclareMessage("OnBecameVisible");
     DeclareMessage("OnBecameInvisible");
-    AddResetHook([] { live.clear(); });
+    AddResetHook([] { g_state = State{}; });
     return true;
   }();
-  (void)hooked;
-  return live;
+  (void)done;
 }
 
+// A renderer still to be tested in a pass, with its place in all() when the pass took it.
+struct Pending {
+  Ref<Component> ref;
+  unsigned long seq;
+};
+
 }  // namespace
+
+Renderer::~Renderer() { LeaveDirty(); }
 
 Bounds Renderer::bounds() const { return {transform().position(), {}}; }
 
 const Bounds& Renderer::CachedBounds() const {
-  BoundsKey key;
-  if (!GetBoundsKey(key)) {
-    cacheValid_ = false;
-    cacheSource_.reset();
+  if (!cacheValid_) {
     cache_ = bounds();
-    return cache_;
+    cacheValid_ = true;
   }
-  const unsigned v = transform().version();
-  if (cacheValid_ && v == cacheVersion_ && key == cacheKey_) return cache_;
-  if (!cacheValid_ || key.source != cacheKey_.source) cacheSource_ = BoundsSource();
-  cache_ = bounds();
-  cacheVersion_ = v;
-  cacheKey_ = key;
-  cacheValid_ = true;
   return cache_;
+}
+
+bool Renderer::InDirty() const {
+  const std::vector<Renderer*>& dirty = S().dirty;
+  return dirtySlot_ >= 0 && static_cast<std::size_t>(dirtySlot_) < dirty.size() && dirty[dirtySlot_] == this;
+}
+
+void Renderer::LeaveDirty() {
+  if (dirtySlot_ < 0) return;
+  if (InDirty()) S().dirty[dirtySlot_] = nullptr;
+  dirtySlot_ = -1;
+}
+
+void Renderer::BoundsChanged() {
+  cacheValid_ = false;
+  if (!live_ || InDirty()) return;
+  std::vector<Renderer*>& dirty = S().dirty;
+  dirtySlot_ = static_cast<int>(dirty.size());
+  dirty.push_back(this);
 }
 
 float Renderer::depth() const { return transform().localPosition().z; }
 
-const std::vector<Renderer*>& Renderer::all() { return Live(); }
+const std::vector<Renderer*>& Renderer::all() { return S().live; }
 
-void Renderer::OnEnable() { Live().push_back(this); }
+void Renderer::OnEnable() {
+  SetUp();
+  State& s = S();
+  live_ = true;
+  enableSeq_ = ++s.enableSeq;
+  s.live.push_back(this);
+  WatchMoves(true);
+  BoundsChanged();
+}
 
 void Renderer::OnDisable() {
-  std::erase(Live(), this);
+  live_ = false;
+  std::erase(S().live, this);
+  WatchMoves(false);
+  LeaveDirty();
   SetVisible(false);
 }
 
@@ -61,6 +103,105 @@ void Renderer::SetVisible(bool visible) {
   for (auto& fn : callbacks)
     if (fn) Guard(visible ? "onBecameVisible" : "onBecameInvisible", self, fn);
   if (self && !object().destroying()) object().SendMessage(visible ? "OnBecameVisible" : "OnBecameInvisible");
+}
+
+// Tests r (a live renderer that may be tested) and raises its callbacks when its visibility
+// flips; true when it flipped. Afterwards the bounds of everything the callbacks moved are
+// marked stale, so later tests in the same pass see the moves.
+bool Renderer::Test(Renderer& r, const Bounds& view) {
+  const bool in = view.Intersects2D(r.CachedBounds());
+  r.LeaveDirty();
+  if (in == r.isVisible()) return false;
+  r.SetVisible(in);
+  DeliverMoveNotices();
+  return true;
+}
+
+void Renderer::UpdateVisibility(const Bounds& view) {
+  State& s = S();
+  DeliverMoveNotices();
+  const bool viewMoved = !s.haveView || !(view == s.view);
+  s.haveView = true;
+  s.view = view;
+  // A renderer off the dirty list has its bounds and its visibility as last tested against
+  // this same view, so testing it again changes nothing: unless the view moved, only the
+  // dirty ones are tested.
+  if (viewMoved) TestAll(view);
+  else if (!s.dirty.empty()) TestDirty(view);
+  // Drop the places of renderers that left the list.
+  std::size_t kept = 0;
+  for (Renderer* r : s.dirty)
+    if (r) {
+      r->dirtySlot_ = static_cast<int>(kept);
+      s.dirty[kept++] = r;
+    }
+  s.dirty.resize(kept);
+}
+
+// Every live renderer in all() order. Until the first visibility change nothing runs but
+// bounds (no callback), so the list stays as it was and is walked directly; from there on the
+// rest is taken as refs, because a callback may move, disable or destroy renderers. Renderers
+// enabled during the pass are tested at the next.
+void Renderer::TestAll(const Bounds& view) {
+  const std::vector<Renderer*>& all = S().live;
+  std::size_t first = all.size();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    Renderer* r = all[i];
+    if (!r->isActiveAndEnabled() || r->destroying()) continue;
+    if (view.Intersects2D(r->CachedBounds()) != r->isVisible()) {
+      first = i;
+      break;
+    }
+    r->LeaveDirty();
+  }
+  if (first == all.size()) return;
+  std::vector<Ref<Component>> rest(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+  for (const Ref<Component>& ref : rest) {
+    auto* r = static_cast<Renderer*>(ref.get());
+    if (r && r->isActiveAndEnabled() && !r->destroying()) Test(*r, view);
+  }
+}
+
+// The dirty renderers in all() order, as TestAll would reach them. A callback may make more
+// renderers dirty: those after the one being tested (in all() as the pass began) join this
+// pass, the others wait for the next, as in the full walk.
+void Renderer::TestDirty(const Bounds& view) {
+  State& s = S();
+  const unsigned long lastSeq = s.enableSeq;  // renderers enabled later wait for the next pass
+  std::vector<std::pair<unsigned long, Renderer*>>& order = s.order;
+  order.clear();
+  for (Renderer* r : s.dirty)
+    if (r) order.emplace_back(r->enableSeq_, r);
+  std::sort(order.begin(), order.end());
+  std::size_t first = order.size();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    Renderer* r = order[i].second;
+    if (!r->isActiveAndEnabled() || r->destroying()) continue;
+    if (view.Intersects2D(r->CachedBounds()) != r->isVisible()) {
+      first = i;
+      break;
+    }
+    r->LeaveDirty();
+  }
+  if (first == order.size()) return;
+  std::vector<Pending> rest;
+  rest.reserve(order.size() - first);
+  for (std::size_t i = first; i < order.size(); ++i) rest.push_back({Ref<Component>(order[i].second), order[i].first});
+  std::size_t scanned = s.dirty.size();  // entries after this were added by callbacks
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    auto* r = static_cast<Renderer*>(rest[i].ref.get());
+    if (!r || !r->isActiveAndEnabled() || r->destroying() || !Test(*r, view)) continue;
+    const unsigned long at = rest[i].seq;
+    std::vector<Pending> joined;
+    for (; scanned < s.dirty.size(); ++scanned) {
+      Renderer* d = s.dirty[scanned];
+      if (d && d->enableSeq_ > at && d->enableSeq_ <= lastSeq) joined.push_back({Ref<Component>(d), d->enableSeq_});
+    }
+    if (joined.empty()) continue;
+    rest.insert(rest.end(), joined.begin(), joined.end());
+    std::sort(rest.begin() + static_cast<std::ptrdiff_t>(i) + 1, rest.end(),
+              [](const Pending& a, const Pending& b) { return a.seq < b.seq; });
+  }
 }
 
 bool Renderer::BoundsOfChildren(const Object& root, Bounds& out) {

@@ -2,6 +2,9 @@
 // bounds, and the became-visible / became-invisible callbacks the map camera raises when a
 // renderer enters or leaves its view. The messages "OnBecameVisible" and
 // "OnBecameInvisible" also reach the components of the object that registered them.
+// Everything bounds() reads is set through setters that call BoundsChanged(), and a live
+// renderer watches its transform chain's moves, so the camera's pass tests a renderer again
+// only after its bounds may have changed (or the view moved).
 #pragma once
 
 #include <functional>
@@ -32,37 +35,35 @@ class Renderer : public Component {
   // Every enabled renderer on an active object, in the order they were enabled.
   static const std::vector<Renderer*>& all();
 
+  ~Renderer() override;
   void OnEnable() override;
   void OnDisable() override;
   std::string_view TypeName() const override { return "Renderer"; }
 
  protected:
-  // What bounds() reads besides the transform chain, so the map camera can keep a
-  // renderer's bounds between frames. `source` is data the renderer holds and never changes
-  // while held (a sprite collection); BoundsSource() hands it out to keep it alive while cached.
-  struct BoundsKey {
-    const void* source = nullptr;
-    const void* part = nullptr;
-    int id = 0;
-    Vec2 size{};
-    unsigned flags = 0;
-    bool operator==(const BoundsKey&) const = default;
-  };
-  // False when bounds() reads something else as well: then it is never cached. A class that
-  // overrides bounds() overrides this too; the default never caches.
-  virtual bool GetBoundsKey(BoundsKey&) const { return false; }
-  virtual std::shared_ptr<const void> BoundsSource() const { return nullptr; }
+  // Setters of anything bounds() reads besides the transform chain call this, so the map
+  // camera tests the renderer again; the chain's changes reach it as move notices.
+  void BoundsChanged();
 
  private:
   friend class MapCamera;
+  void ChainMoved() override { BoundsChanged(); }
   void SetVisible(bool visible);
-  // bounds(), recomputed only when the transform chain's version or the bounds key moved.
+  bool InDirty() const;
+  void LeaveDirty();
+  // The map camera's visibility pass: sets each live renderer's visibility against the view,
+  // testing only the renderers whose bounds may have changed while the view stays put.
+  static void UpdateVisibility(const Bounds& view);
+  static void TestAll(const Bounds& view);
+  static void TestDirty(const Bounds& view);
+  static bool Test(Renderer& r, const Bounds& view);
+  // bounds(), kept until BoundsChanged().
   const Bounds& CachedBounds() const;
   bool visible_ = false;
+  bool live_ = false;            // between OnEnable and OnDisable: in all()
+  unsigned long enableSeq_ = 0;  // when it was last enabled: all() is in this order
+  int dirtySlot_ = -1;           // its place in the list of renderers to test, while there
   mutable bool cacheValid_ = false;
-  mutable unsigned cacheVersion_ = 0;
-  mutable BoundsKey cacheKey_;
-  mutable std::shared_ptr<const void> cacheSource_;
   mutable Bounds cache_{};
 };
 

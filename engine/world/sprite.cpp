@@ -11,25 +11,50 @@ bool Sprite::SetSprite(const std::string& name) {
     object().SetActive(false);
     return false;
   }
-  int id = collection ? collection->GetSpriteIdByName(name) : -1;
+  int id = collection_ ? collection_->GetSpriteIdByName(name) : -1;
   return id >= 0 && SetSprite(id);
 }
 
 bool Sprite::SetSprite(int id) {
-  if (!collection || !collection->Get(id)) return false;
+  if (!collection_ || !collection_->Get(id)) return false;
   spriteId_ = id;
+  BoundsChanged();
   Build();
   return true;
+}
+
+void Sprite::SetCollection(CollectionPtr c) {
+  collection_ = std::move(c);
+  BoundsChanged();
+}
+
+void Sprite::SetFlipX(bool f) {
+  if (f == flipX_) return;
+  flipX_ = f;
+  BoundsChanged();
+}
+
+void Sprite::SetFlipY(bool f) {
+  if (f == flipY_) return;
+  flipY_ = f;
+  BoundsChanged();
+}
+
+void Sprite::SetDimensions(Vec2 d) {
+  if (d == dimensions_) return;
+  dimensions_ = d;
+  BoundsChanged();
 }
 
 bool Sprite::SetSprite(CollectionPtr c, const std::string& name) {
   if (name == kPlaceHolder) return SetSprite(name);
   if (!c || c->GetSpriteIdByName(name) < 0) return false;
-  collection = std::move(c);
+  collection_ = std::move(c);
+  BoundsChanged();
   return SetSprite(name);
 }
 
-const SpriteDef* Sprite::CurrentSpriteDef() const { return collection ? collection->Get(spriteId_) : nullptr; }
+const SpriteDef* Sprite::CurrentSpriteDef() const { return collection_ ? collection_->Get(spriteId_) : nullptr; }
 
 std::string Sprite::CurrentSprite() const {
   const SpriteDef* d = CurrentSpriteDef();
@@ -40,13 +65,13 @@ Bounds Sprite::Local(bool trimmed) const {
   const SpriteDef* d = CurrentSpriteDef();
   if (!d) return {};
   SpriteDef sized = *d;
-  if (dimensions.x > 0 && dimensions.y > 0) {
+  if (dimensions_.x > 0 && dimensions_.y > 0) {
     // A sliced sprite stretches to its dimensions; nothing of it is trimmed.
-    sized.width = sized.trimWidth = dimensions.x;
-    sized.height = sized.trimHeight = dimensions.y;
+    sized.width = sized.trimWidth = dimensions_.x;
+    sized.height = sized.trimHeight = dimensions_.y;
     sized.trimX = sized.trimY = 0;
   }
-  Bounds b = trimmed ? collection->TrimmedBounds(sized) : collection->UntrimmedBounds(sized);
+  Bounds b = trimmed ? collection_->TrimmedBounds(sized) : collection_->UntrimmedBounds(sized);
   if (flipX_) b.center.x = -b.center.x;
   if (flipY_) b.center.y = -b.center.y;
   return b;
@@ -56,13 +81,13 @@ Bounds Sprite::GetUntrimmedBounds() const { return Local(false); }
 Bounds Sprite::GetTrimmedBounds() const { return Local(true); }
 
 Vec2 Sprite::GetUntrimmedPixelsDimensions() const {
-  if (!collection) return {};
-  return GetUntrimmedBounds().size().xy() / collection->unitsPerPixel();
+  if (!collection_) return {};
+  return GetUntrimmedBounds().size().xy() / collection_->unitsPerPixel();
 }
 
 Vec2 Sprite::GetPixelsDimensions() const {
-  if (!collection) return {};
-  return GetTrimmedBounds().size().xy() / collection->unitsPerPixel();
+  if (!collection_) return {};
+  return GetTrimmedBounds().size().xy() / collection_->unitsPerPixel();
 }
 
 std::array<Vec2, 4> Sprite::OutlineVertices() const {
@@ -83,20 +108,15 @@ Bounds Sprite::bounds() const {
   return b;
 }
 
-bool Sprite::GetBoundsKey(BoundsKey& key) const {
-  key = {collection.get(), nullptr, spriteId_, dimensions, (flipX_ ? 1u : 0u) | (flipY_ ? 2u : 0u)};
-  return true;
-}
-
 void Sprite::MakePixelPerfect() {
   MapCamera* cam = MapCamera::main();
-  if (!cam || !collection) return;
-  float s = cam->worldUnitsPerPixel() / collection->unitsPerPixel();
+  if (!cam || !collection_) return;
+  float s = cam->worldUnitsPerPixel() / collection_->unitsPerPixel();
   transform().SetLocalScale({s, s, transform().localScale().z});
 }
 
 std::string Sprite::Describe() const {
-  std::string s = "sprite " + (collection ? collection->name + "/" : std::string()) + CurrentSprite();
+  std::string s = "sprite " + (collection_ ? collection_->name + "/" : std::string()) + CurrentSprite();
   char buf[48];
   std::snprintf(buf, sizeof buf, " order=%d", sortingOrder);
   s += buf;

@@ -15,7 +15,9 @@ class Sprite : public Renderer {
  public:
   static constexpr const char* kPlaceHolder = "PlaceHolder";
 
-  CollectionPtr collection;
+  const CollectionPtr& collection() const { return collection_; }
+  // Keeps the sprite id (which may name another picture, or none, in the new collection).
+  void SetCollection(CollectionPtr c);
   Color color = Color::White();
 
   // False (and the sprite unchanged) for a name or id the collection lacks; "PlaceHolder"
@@ -31,10 +33,11 @@ class Sprite : public Renderer {
   void SetGrey(bool g) { grey_ = g; }
   bool flipX() const { return flipX_; }
   bool flipY() const { return flipY_; }
-  void SetFlipX(bool f) { flipX_ = f; }
-  void SetFlipY(bool f) { flipY_ = f; }
+  void SetFlipX(bool f);
+  void SetFlipY(bool f);
   // Sliced sprites: the size in pixels the borders stretch to; (0, 0) uses the sprite's own.
-  Vec2 dimensions{};
+  Vec2 dimensions() const { return dimensions_; }
+  void SetDimensions(Vec2 d);
   // Scales the object so one sprite pixel covers one screen pixel of the map camera.
   void MakePixelPerfect();
   // Rebuilds the mesh after changes made behind the sprite's back.
@@ -58,12 +61,10 @@ class Sprite : public Renderer {
   std::string_view TypeName() const override { return "Sprite"; }
   std::string Describe() const override;
 
- protected:
-  bool GetBoundsKey(BoundsKey& key) const override;
-  std::shared_ptr<const void> BoundsSource() const override { return collection; }
-
  private:
   Bounds Local(bool trimmed) const;
+  CollectionPtr collection_;
+  Vec2 dimensions_{};
   int spriteId_ = -1;
   bool grey_ = false, flipX_ = false, flipY_ = false, outline_ = false;
   int buildCount_ = 0;

@@ -23,11 +23,35 @@ std::string CutChars(const std::string& s, size_t n) {
 
 }  // namespace
 
+void TextMesh::SetText(std::string t) {
+  if (t == text_) return;
+  text_ = std::move(t);
+  BoundsChanged();
+}
+
+void TextMesh::SetCharacterSize(float size) {
+  if (size == characterSize_) return;
+  characterSize_ = size;
+  BoundsChanged();
+}
+
+void TextMesh::SetMaxChars(int n) {
+  if (n == maxChars_) return;
+  maxChars_ = n;
+  BoundsChanged();
+}
+
+void TextMesh::SetWordWrapWidth(float width) {
+  if (width == wordWrapWidth_) return;
+  wordWrapWidth_ = width;
+  BoundsChanged();
+}
+
 std::vector<std::string> TextMesh::Lines() const {
-  std::string t = maxChars > 0 ? CutChars(text_, static_cast<size_t>(maxChars)) : text_;
+  std::string t = maxChars_ > 0 ? CutChars(text_, static_cast<size_t>(maxChars_)) : text_;
   std::vector<std::string> out;
-  float advance = characterSize * 0.5f;
-  size_t perLine = wordWrapWidth > 0 && advance > 0 ? std::max<size_t>(1, static_cast<size_t>(wordWrapWidth / advance)) : 0;
+  float advance = characterSize_ * 0.5f;
+  size_t perLine = wordWrapWidth_ > 0 && advance > 0 ? std::max<size_t>(1, static_cast<size_t>(wordWrapWidth_ / advance)) : 0;
   size_t start = 0;
   while (true) {
     size_t nl = t.find('\n', start);
@@ -70,7 +94,7 @@ Vec2 TextMesh::MeasuredSize() const {
   size_t widest = 0;
   for (const auto& l : lines) widest = std::max(widest, Chars(l));
   if (text_.empty()) return {};
-  return {static_cast<float>(widest) * characterSize * 0.5f, static_cast<float>(lines.size()) * characterSize};
+  return {static_cast<float>(widest) * characterSize_ * 0.5f, static_cast<float>(lines.size()) * characterSize_};
 }
 
 Bounds TextMesh::bounds() const {

@@ -13,10 +13,13 @@ namespace engine::world {
 class TextMesh : public Renderer {
  public:
   const std::string& text() const { return text_; }
-  void SetText(std::string t) { text_ = std::move(t); }
-  float characterSize = 1;
-  int maxChars = 0;           // 0: no limit; more characters are cut off
-  float wordWrapWidth = 0;    // world units; 0: no wrapping
+  void SetText(std::string t);
+  float characterSize() const { return characterSize_; }
+  void SetCharacterSize(float size);
+  int maxChars() const { return maxChars_; }  // 0: no limit; more characters are cut off
+  void SetMaxChars(int n);
+  float wordWrapWidth() const { return wordWrapWidth_; }  // world units; 0: no wrapping
+  void SetWordWrapWidth(float width);
   Color color = Color::White();
 
   // The text as shown: cut to maxChars, wrapped at spaces to the wrap width.
@@ -30,12 +33,11 @@ class TextMesh : public Renderer {
   std::string_view TypeName() const override { return "TextMesh"; }
   std::string Describe() const override { return "text \"" + FormattedText() + "\""; }
 
- protected:
-  // The measured size reads the text and its settings: never cached.
-  bool GetBoundsKey(BoundsKey&) const override { return false; }
-
  private:
   std::string text_;
+  float characterSize_ = 1;
+  int maxChars_ = 0;
+  float wordWrapWidth_ = 0;
 };
 
 }  // namespace engine::world

@@ -38,7 +38,7 @@ bool Describe(Object& o, std::string& shows, int& order, Bounds& where) {
     order = r->sortingOrder;
     where = r->bounds();
     if (auto* s = dynamic_cast<Sprite*>(r)) add("sprite=" + s->CurrentSprite());
-    else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) add("sprite=" + (sr->sprite ? sr->sprite.sprite->name : std::string()));
+    else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) add("sprite=" + (sr->sprite() ? sr->sprite().sprite->name : std::string()));
     else if (auto* t = dynamic_cast<TextMesh*>(r)) add("text=\"" + t->FormattedText() + "\"");
   }
   if (auto* sk = o.GetComponent<skeleton::SkeletonAnimation>()) {

@@ -19,10 +19,10 @@ void OutdoorDecrorationCtrller::RefreshState() {
 void OutdoorDecrorationCtrller::UpdateCollider() {
   auto* poly = object().GetComponent<engine::world::PolygonCollider2D>();
   const auto* r = object().GetComponent<engine::world::SpriteRenderer>();
-  if (!poly || !r || !r->sprite || !r->sprite.collection) return;
-  engine::world::Bounds b = r->sprite.collection->TrimmedBounds(*r->sprite.sprite);
-  if (r->flipX) b.center.x = -b.center.x;
-  if (r->flipY) b.center.y = -b.center.y;
+  if (!poly || !r || !r->sprite() || !r->sprite().collection) return;
+  engine::world::Bounds b = r->sprite().collection->TrimmedBounds(*r->sprite().sprite);
+  if (r->flipX()) b.center.x = -b.center.x;
+  if (r->flipY()) b.center.y = -b.center.y;
   const engine::Vec3 mn = b.min(), mx = b.max();
   poly->SetPath(0, {{mn.x, mn.y}, {mx.x, mn.y}, {mx.x, mx.y}, {mn.x, mx.y}});
 }

@@ -13,7 +13,7 @@ void Duplicator::Construct() {
       copy->SetLayer(source->object().layer());
       copy->transform().SetLocalScale(source->transform().localScale());
       auto* sprite = copy->AddComponent<engine::world::Sprite>();
-      sprite->collection = source->collection;
+      sprite->SetCollection(source->collection());
       sprite->SetSprite(source->spriteId());
       sprite->color = source->color;
       sprite->SetFlipX(source->flipX());

@@ -10,7 +10,7 @@ void RefreshItemSprkSprite(engine::Object* goItem, const std::string& itemSprite
                            bool makePixelPerfect, engine::world::CollectionPtr collection) {
   auto* sprite = Utility::FindComponent<engine::world::Sprite>(goItem, itemSpriteName);
   if (!sprite) return;
-  if (collection) sprite->collection = std::move(collection);
+  if (collection) sprite->SetCollection(std::move(collection));
   sprite->SetSprite(itemSprite);
   if (makePixelPerfect) sprite->MakePixelPerfect();
 }
@@ -19,9 +19,9 @@ bool TryRefreshItemSprkSprite(engine::Object* goItem, const std::string& itemSpr
                               bool makePixelPerfect, engine::world::CollectionPtr collection) {
   auto* sprite = Utility::FindComponent<engine::world::Sprite>(goItem, itemSpriteName);
   if (!sprite) return false;
-  engine::world::CollectionPtr use = collection ? collection : sprite->collection;
+  engine::world::CollectionPtr use = collection ? collection : sprite->collection();
   if (!use || use->GetSpriteIdByName(itemSprite) < 0) return false;
-  sprite->collection = use;
+  sprite->SetCollection(use);
   sprite->SetSprite(itemSprite);
   sprite->Build();
   if (makePixelPerfect) sprite->MakePixelPerfect();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -172,7 +174,7 @@ TEST_F(WorldItemsTest, SpriteSelectionBoundsAndPlaceHolder) {
   Object* o = Object::Create("House");
   o->transform().SetPosition({1, 2, -3});
   auto* s = o->AddComponent<Sprite>();
-  s->collection = buildings;
+  s->SetCollection(buildings);
   EXPECT_TRUE(s->SetSprite("house"));
   EXPECT_FALSE(s->SetSprite("castle"));
   EXPECT_EQ(s->CurrentSprite(), "house");
@@ -196,7 +198,7 @@ TEST_F(WorldItemsTest, SpriteSelectionBoundsAndPlaceHolder) {
   EXPECT_FLOAT_EQ(s->depth(), -3);
   auto outline = s->OutlineVertices();
   EXPECT_NEAR(outline[2].y, 2 + 90.f / 320, 1e-5);
-  s->dimensions = {256, 64};  // sliced
+  s->SetDimensions({256, 64});  // sliced
   EXPECT_EQ(s->GetPixelsDimensions(), Vec2(256, 64));
 
   s->MakePixelPerfect();  // 108 screen px a unit vs 320 sprite px a unit
@@ -263,7 +265,7 @@ TEST_F(WorldItemsTest, VisibilityCallbacksAndChildBounds) {
   auto buildings = ParseSpriteCollection(kBuildings, "a");
   Object* root = Object::Create("Thing");
   auto* s = Object::Create("Body", root)->AddComponent<Sprite>();
-  s->collection = buildings;
+  s->SetCollection(buildings);
   s->SetSprite("well");  // 0.1 x 0.1 around the centre
   auto* label = Object::Create("Label", root)->AddComponent<TextMesh>();
   label->SetText("ab");
@@ -296,9 +298,15 @@ struct VisibilityCase {
   const char* name;
   std::function<void(VisibilityScene&)> change;
   std::vector<std::string> flips;  // renderers this change must flip
+  int frames = 1;                  // frames run after the change before comparing
 };
 
+// A sprite collection with one picture pivoted at its left edge, so a flip moves its bounds.
+constexpr const char* kLean = R"({"name": "lean", "orthoSize": 1, "targetHeight": 640,
+  "sprites": [{"name": "lean", "width": 64, "height": 32, "pivot": [0, 0.5]}]})";
+
 struct VisibilityScene {
+  testing::World* world = nullptr;
   MapCamera* cam = nullptr;
   CollectionPtr buildings;
   Object* parent = nullptr;
@@ -325,11 +333,12 @@ struct VisibilityScene {
   }
   Sprite* AddSprite(const std::string& name, Vec3 at, const char* picture, Object* under = nullptr) {
     auto* s = Add<Sprite>(name, at, under);
-    s->collection = buildings;
+    s->SetCollection(buildings);
     s->SetSprite(picture);
     return s;
   }
   Sprite* sprite(const std::string& name) { return static_cast<Sprite*>(renderers.at(name).get()); }
+  TextMesh* text(const std::string& name) { return static_cast<TextMesh*>(renderers.at(name).get()); }
   Object& object(const std::string& name) { return renderers.at(name)->object(); }
 };
 
@@ -337,19 +346,29 @@ class VisibilityCache : public WorldItemsTest, public ::testing::WithParamInterf
 
 TEST_P(VisibilityCache, EqualsAFreshTestAfterEachKindOfChange) {
   SpriteCollections::Add(ParseSpriteCollection(kBuildings, "a"));
+  SpriteCollections::Add(ParseSpriteCollection(kLean, "lean"));
   VisibilityScene sc;
+  sc.world = &world;
   sc.cam = cam;
   sc.buildings = ParseSpriteCollection(kBuildings, "b");
-  // "well" is 0.1 wide, "house" trimmed 0.35.
+  // "well" is 0.1 wide, "house" trimmed 0.35, "lean" 0.2 to the right of its object.
   sc.AddSprite("edge", {8.85f, 0, 0}, "well");
   sc.AddSprite("outside", {9.0f, 0, 0}, "well");
   sc.parent = Object::Create("Parent");
   sc.parent->transform().SetPosition({0, 5, 0});
   sc.AddSprite("child", {0, 5, 0}, "well", sc.parent);
+  sc.AddSprite("grandchild", {0.5f, 5, 0}, "well", &sc.object("child"));
   auto* packed = sc.Add<SpriteRenderer>("packed", {-9.0f, 0, 0});
   sc.object("packed").AddComponent<MixedSprite>()->SetSprite("well");
   (void)packed;
+  sc.Add<SpriteRenderer>("packedlean", {-9.05f, 1, 0});
+  sc.object("packedlean").AddComponent<MixedSprite>()->SetSprite("lean");
+  sc.Add<Sprite>("leaner", {9.0f, 1, 0})->SetSprite(ParseSpriteCollection(kLean, "c"), "lean");
   sc.Add<TextMesh>("text", {9.4f, -2, 0})->SetText("a");
+  auto* cut = sc.Add<TextMesh>("cut", {9.4f, -3, 0});
+  cut->SetText("abcdefgh");
+  cut->SetMaxChars(1);
+  sc.Add<TextMesh>("wrapped", {0, 5.8f, 0})->SetText("ab cd");  // one line 1 high; wrapped, two
   sc.AddSprite("off", {0, 0, 0}, "well")->SetEnabled(false);
   sc.AddSprite("asleep", {0, -1, 0}, "well")->object().SetActive(false);
   world.StepFrames(1);
@@ -359,7 +378,7 @@ TEST_P(VisibilityCache, EqualsAFreshTestAfterEachKindOfChange) {
   ASSERT_FALSE(before["outside"]);
 
   GetParam().change(sc);
-  world.StepFrames(1);
+  world.StepFrames(GetParam().frames);
 
   const Bounds view = cam->viewBounds();
   std::vector<std::string> flipped;
@@ -387,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](VisibilityScene& s) { s.object("outside").transform().SetLocalScale({3, 3, 1}); },
                        {"outside"}},
         VisibilityCase{"ParentMoves", [](VisibilityScene& s) { s.parent->transform().SetPosition({0, 5.1f, 0}); },
-                       {"child"}},
+                       {"child", "grandchild"}},
         VisibilityCase{"ParentReparented",
                        [](VisibilityScene& s) {
                          Object* far = Object::Create("Far");
@@ -404,15 +423,62 @@ INSTANTIATE_TEST_SUITE_P(
                              "well");
                        },
                        {"outside"}},
-        VisibilityCase{"SlicedSizeChanges", [](VisibilityScene& s) { s.sprite("outside")->dimensions = {100, 100}; },
+        VisibilityCase{"SpriteGetsCollection",
+                       [](VisibilityScene& s) {
+                         s.sprite("outside")->SetCollection(ParseSpriteCollection(
+                             R"({"name":"big","sprites":[{"name":"a"},{"name":"b"},{"name":"well","width":200}]})", "d"));
+                       },
+                       {"outside"}},
+        VisibilityCase{"SpriteFlips", [](VisibilityScene& s) { s.sprite("leaner")->SetFlipX(true); }, {"leaner"}},
+        VisibilityCase{"SlicedSizeChanges", [](VisibilityScene& s) { s.sprite("outside")->SetDimensions({100, 100}); },
                        {"outside"}},
         VisibilityCase{"PackedSpriteChanges",
                        [](VisibilityScene& s) { s.object("packed").GetComponent<MixedSprite>()->SetSprite("house"); },
                        {"packed"}},
+        VisibilityCase{"PackedSpriteFlips",
+                       [](VisibilityScene& s) { s.object("packedlean").GetComponent<MixedSprite>()->SetFlipX(true); },
+                       {"packedlean"}},
         VisibilityCase{"TextChanges", [](VisibilityScene& s) {
                          static_cast<TextMesh*>(s.renderers.at("text").get())->SetText("abcdefgh");
                        },
                        {"text"}},
+        VisibilityCase{"TextSizeChanges", [](VisibilityScene& s) { s.text("text")->SetCharacterSize(4); }, {"text"}},
+        VisibilityCase{"TextCutChanges", [](VisibilityScene& s) { s.text("cut")->SetMaxChars(0); }, {"cut"}},
+        VisibilityCase{"TextWrapChanges", [](VisibilityScene& s) { s.text("wrapped")->SetWordWrapWidth(1); },
+                       {"wrapped"}},
+        VisibilityCase{"ScreenNarrows",
+                       [](VisibilityScene& s) {
+                         s.cam->pixelWidthOverride = 1000;
+                         s.cam->pixelHeightOverride = s.cam->pixelHeight();
+                       },
+                       {"edge"}},
+        // The new parent's later move reaches the renderer under it.
+        VisibilityCase{"NewParentMovesLater",
+                       [](VisibilityScene& s) {
+                         Object* holder = Object::Create("Holder");
+                         s.object("edge").transform().SetParent(&holder->transform());
+                         s.world->StepFrames(1);
+                         holder->transform().SetPosition({20, 0, 0});
+                       },
+                       {"edge"}},
+        VisibilityCase{"MovedWhileDisabled",
+                       [](VisibilityScene& s) {
+                         s.renderers.at("edge")->SetEnabled(false);
+                         s.world->StepFrames(1);
+                         s.object("edge").transform().SetPosition({20, 0, 0});
+                         s.world->StepFrames(1);
+                         s.renderers.at("edge")->SetEnabled(true);
+                       },
+                       {"edge"}},
+        VisibilityCase{"MovedWhileInactive",
+                       [](VisibilityScene& s) {
+                         s.parent->SetActive(false);
+                         s.world->StepFrames(1);
+                         s.parent->transform().SetPosition({0, 50, 0});
+                         s.world->StepFrames(1);
+                         s.parent->SetActive(true);
+                       },
+                       {"child", "grandchild"}},
         VisibilityCase{"RendererDisabled", [](VisibilityScene& s) { s.renderers.at("edge")->SetEnabled(false); },
                        {"edge"}},
         VisibilityCase{"RendererEnabled", [](VisibilityScene& s) { s.renderers.at("off")->SetEnabled(true); },
@@ -429,22 +495,204 @@ INSTANTIATE_TEST_SUITE_P(
                              [&s] { s.parent->transform().SetPosition({0, 50, 0}); });
                          s.cam->transform().SetPosition({-0.2f, 0, -10});
                        },
-                       {"edge", "child"}}),
+                       {"edge", "child"}},
+        // The same with the camera still: only the changed renderers are tested, and the one
+        // the callback moves is later in the order, so it flips in the same pass.
+        VisibilityCase{"CallbackMovesALaterOne",
+                       [](VisibilityScene& s) {
+                         s.renderers.at("edge")->onBecameInvisible.push_back(
+                             [&s] { s.parent->transform().SetPosition({0, 50, 0}); });
+                         s.object("edge").transform().SetPosition({20, 0, 0});
+                       },
+                       {"edge", "child", "grandchild"}},
+        // One earlier in the order is tested again at the next frame.
+        VisibilityCase{"CallbackMovesAnEarlierOne",
+                       [](VisibilityScene& s) {
+                         s.renderers.at("child")->onBecameInvisible.push_back(
+                             [&s] { s.object("edge").transform().SetPosition({20, 0, 0}); });
+                         s.parent->transform().SetPosition({0, 5.1f, 0});
+                       },
+                       {"edge", "child"},
+                       2},
+        // A renderer waiting to be tested is destroyed by an earlier one's callback.
+        VisibilityCase{"CallbackDestroysAWaitingOne",
+                       [](VisibilityScene& s) {
+                         s.renderers.at("edge")->onBecameInvisible.push_back(
+                             [&s] { DestroyImmediate(&s.object("child")); });
+                         s.parent->transform().SetPosition({0, 5.01f, 0});
+                         s.object("edge").transform().SetPosition({20, 0, 0});
+                       },
+                       {"edge", "child"}},
+        VisibilityCase{"CallbackEnablesAnother",
+                       [](VisibilityScene& s) {
+                         s.renderers.at("edge")->onBecameInvisible.push_back(
+                             [&s] { s.renderers.at("off")->SetEnabled(true); });
+                         s.object("edge").transform().SetPosition({20, 0, 0});
+                       },
+                       {"edge", "off"},
+                       2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Random changes of every kind the pass must notice, a few each frame, on renderers of all
+// three kinds in a small tree: after each frame every renderer's visibility equals a fresh
+// test against the view, and the frame's callbacks came in the order of Renderer::all().
+TEST_F(WorldItemsTest, RandomChangesKeepVisibilityEqualToAFreshTest) {
+  SpriteCollections::Add(ParseSpriteCollection(kBuildings, "a"));
+  SpriteCollections::Add(ParseSpriteCollection(kLean, "lean"));
+  const CollectionPtr collections[] = {
+      ParseSpriteCollection(kBuildings, "b"),
+      ParseSpriteCollection(R"({"name":"big","sprites":[{"name":"house","width":900},{"name":"tree.png"},
+                               {"name":"well","width":200,"height":300}]})", "d")};
+  const char* pictures[] = {"house", "tree.png", "well"};
+  const char* packedPictures[] = {"house", "well", "lean"};
+  const char* texts[] = {"", "a", "ab cd ef gh ij kl mn", "abcdefghijklmnopqrstuvwx", "x\ny"};
+
+  for (unsigned seed : {1u, 2u, 3u}) {
+    std::mt19937 rng(seed);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    auto coin = [&] { return rng() % 2 == 0; };
+    auto anywhere = [&] {
+      return Vec3(static_cast<float>(pick(241)) / 10 - 12, static_cast<float>(pick(161)) / 10 - 8, 0);
+    };
+    std::vector<Ref<Object>> objects;
+    std::vector<Ref<Renderer>> renderers;
+    // Shared with the callbacks, which the world may still raise after a failed check.
+    auto heard = std::make_shared<std::vector<const Renderer*>>();
+    auto addRenderer = [&](Object* o) {
+      Renderer* r = nullptr;
+      switch (pick(3)) {
+        case 0: {
+          auto* s = o->AddComponent<Sprite>();
+          s->SetCollection(collections[pick(2)]);
+          s->SetSprite(pictures[pick(3)]);
+          r = s;
+          break;
+        }
+        case 1: {
+          auto* sr = o->AddComponent<SpriteRenderer>();
+          o->AddComponent<MixedSprite>()->SetSprite(packedPictures[pick(3)]);
+          r = sr;
+          break;
+        }
+        default: {
+          auto* t = o->AddComponent<TextMesh>();
+          t->SetText(texts[pick(5)]);
+          r = t;
+        }
+      }
+      r->onBecameVisible.push_back([heard, r] { heard->push_back(r); });
+      r->onBecameInvisible.push_back([heard, r] { heard->push_back(r); });
+      renderers.emplace_back(r);
+    };
+    auto addObject = [&] {
+      Object* under = objects.empty() || pick(4) == 0 ? nullptr : objects[pick(objects.size())].get();
+      Object* o = Object::Create("o" + std::to_string(objects.size()), under);
+      o->transform().SetPosition(anywhere());
+      objects.emplace_back(o);
+      if (pick(3) != 0) addRenderer(o);
+    };
+    for (int i = 0; i < 40; ++i) addObject();
+    auto anyObject = [&]() -> Object* {
+      Object* o = objects[pick(objects.size())].get();
+      return o && !o->destroying() ? o : nullptr;
+    };
+    auto anyRenderer = [&]() -> Renderer* { return renderers[pick(renderers.size())].get(); };
+
+    for (int frame = 0; frame < 1000; ++frame) {
+      const int changes = 1 + static_cast<int>(pick(4));
+      for (int c = 0; c < changes; ++c) {
+        Object* o = anyObject();
+        Renderer* r = anyRenderer();
+        switch (pick(16)) {
+          case 0: if (o) o->transform().SetPosition(anywhere()); break;
+          case 1: if (o) o->transform().Translate({static_cast<float>(pick(5)) * 0.1f - 0.2f, 0.1f, 0}); break;
+          case 2: if (o) o->transform().SetLocalScale({0.5f + static_cast<float>(pick(4)), 1, 1}); break;
+          case 3: if (o) o->transform().SetLocalEulerAngles({0, 0, static_cast<float>(pick(4)) * 30}); break;
+          case 4:
+          case 5:
+          case 6:
+          case 7:
+            if (auto* s = dynamic_cast<Sprite*>(r)) {
+              switch (pick(5)) {
+                case 0: s->SetSprite(pictures[pick(3)]); break;
+                case 1: s->SetCollection(collections[pick(2)]); break;
+                case 2: s->SetFlipX(!s->flipX()); break;
+                case 3: s->SetFlipY(!s->flipY()); break;
+                default: s->SetDimensions(coin() ? Vec2{} : Vec2{static_cast<float>(pick(800)), 300});
+              }
+            } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+              switch (pick(3)) {
+                case 0: sr->GetComponent<MixedSprite>()->SetSprite(packedPictures[pick(3)]); break;
+                case 1: sr->SetFlipX(!sr->flipX()); break;
+                default: sr->SetFlipY(!sr->flipY());
+              }
+            } else if (auto* t = dynamic_cast<TextMesh*>(r)) {
+              switch (pick(4)) {
+                case 0: t->SetText(texts[pick(5)]); break;
+                case 1: t->SetCharacterSize(static_cast<float>(1 + pick(4))); break;
+                case 2: t->SetMaxChars(static_cast<int>(pick(4) * 4)); break;
+                default: t->SetWordWrapWidth(static_cast<float>(pick(3) * 2));
+              }
+            }
+            break;
+          case 8: if (r) r->SetEnabled(!r->enabled()); break;
+          case 9: if (o) o->SetActive(!o->activeSelf()); break;
+          case 10:
+            if (Object* to = anyObject(); o && (!to || !to->transform().IsChildOf(&o->transform())))
+              o->transform().SetParent(to ? &to->transform() : nullptr, coin());
+            break;
+          case 11: if (o) o->transform().SetAsFirstSibling(); break;
+          case 12: if (o && pick(4) == 0) DestroyImmediate(o); break;
+          case 13: addObject(); break;
+          case 14:
+            if (pick(4) == 0) cam->transform().SetPosition({static_cast<float>(pick(5)) - 2, 0, -10});
+            break;
+          default:
+            if (pick(4) == 0) cam->orthographicSize = 4 + static_cast<float>(pick(3));
+        }
+      }
+      heard->clear();
+      world.StepFrames(1);
+
+      const Bounds view = cam->viewBounds();
+      for (const Ref<Renderer>& ref : renderers) {
+        Renderer* r = ref.get();
+        if (!r) continue;
+        const bool fresh = r->isActiveAndEnabled() && view.Intersects2D(r->bounds());
+        ASSERT_EQ(r->isVisible(), fresh) << "seed " << seed << " frame " << frame << " " << r->object().transform().Path();
+      }
+      const std::vector<Renderer*>& all = Renderer::all();
+      std::size_t last = 0;
+      for (std::size_t i = 0; i < heard->size(); ++i) {
+        const std::size_t at =
+            static_cast<std::size_t>(std::find(all.begin(), all.end(), (*heard)[i]) - all.begin());
+        ASSERT_LT(at, all.size()) << "seed " << seed << " frame " << frame;
+        if (i > 0) {
+          ASSERT_GT(at, last) << "seed " << seed << " frame " << frame << ": callbacks out of order";
+        }
+        last = at;
+      }
+    }
+    for (const Ref<Renderer>& ref : renderers)
+      if (Renderer* r = ref.get()) r->onBecameVisible.clear(), r->onBecameInvisible.clear();
+    for (const Ref<Object>& o : objects)
+      if (o && !o->parent()) DestroyImmediate(o.get());
+  }
+}
 
 TEST(TextMeshTest, WrapCutAndMeasure) {
   testing::World world;
   auto* t = Object::Create("Tip")->AddComponent<TextMesh>();
-  t->characterSize = 2;  // 1 unit a character, 2 a line
+  t->SetCharacterSize(2);  // 1 unit a character, 2 a line
   t->SetText("hello big world");
   EXPECT_EQ(t->MeasuredSize(), Vec2(15, 2));
-  t->wordWrapWidth = 9;
+  t->SetWordWrapWidth(9);
   EXPECT_EQ(t->FormattedText(), "hello big\nworld");
   EXPECT_EQ(t->MeasuredSize(), Vec2(9, 4));
-  t->maxChars = 7;
+  t->SetMaxChars(7);
   EXPECT_EQ(t->FormattedText(), "hello b");
-  t->maxChars = 0;
-  t->wordWrapWidth = 0;
+  t->SetMaxChars(0);
+  t->SetWordWrapWidth(0);
   t->SetText("\xC3\xA9t\xC3\xA9\nx");  // two-byte letters count once
   EXPECT_EQ(t->MeasuredSize(), Vec2(3, 4));
 }

@@ -448,15 +448,15 @@ TEST_F(Views, AnOutdoorDecorationsClickAreaFollowsItsSprite) {
   ASSERT_NE(r, nullptr);
   const std::vector<engine::Vec2> made = {{0, 0}, {1, 0}, {0, 1}};
   poly->SetPath(0, made);
-  r->sprite = {};
+  r->SetSprite({});
   d->RefreshState();
   EXPECT_EQ(poly->points(), made) << "no sprite: the template's area stays";
 
   engine::world::SpriteCollections::Add(engine::world::ParseSpriteCollection(
       R"({"name": "deco", "material": "deco_mat", "sprites": [{"name": "bench_deco", "width": 40, "height": 20}]})", "deco"));
   auto shape = [&](bool flip) {
-    r->sprite = engine::world::SpriteCollections::FindPacked("bench_deco");
-    r->flipX = flip;
+    r->SetSprite(engine::world::SpriteCollections::FindPacked("bench_deco"));
+    r->SetFlipX(flip);
     d->RefreshState();
     return poly->points();
   };
@@ -470,7 +470,7 @@ TEST_F(Views, AnOutdoorDecorationsClickAreaFollowsItsSprite) {
   ASSERT_EQ(flipped.size(), 4u);
   EXPECT_FLOAT_EQ(flipped[0].x, -plain[1].x);
   EXPECT_FLOAT_EQ(flipped[1].x, -plain[0].x);
-  r->flipX = false;
+  r->SetFlipX(false);
 }
 
 TEST(ConstructionDepth, TheFrontCentreCellDecidesAndIndoorDecorationsTakeTheirCell) {

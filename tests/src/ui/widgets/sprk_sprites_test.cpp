@@ -43,7 +43,7 @@ TEST(SprkSpriteTest, TryRefreshKeepsTheSpriteForUnknownNames) {
 TEST(SprkSpriteTest, WorldBoundsFollowThePositionNotTheScale) {
   engine::testing::World world;
   auto* sprite = engine::Object::Create("s")->AddComponent<Sprite>();
-  sprite->collection = Collection();
+  sprite->SetCollection(Collection());
   ASSERT_TRUE(sprite->SetSprite("apple"));
   sprite->transform().SetLocalPosition({10, 20, 0});
   sprite->transform().SetLocalScale({3, 3, 1});
@@ -59,7 +59,7 @@ TEST(SprkSpriteTest, WorldBoundsFollowThePositionNotTheScale) {
 TEST(SprkSpriteTest, SetSizeByPixelsCoversTheAskedScreenPixels) {
   engine::testing::World world;
   auto* sprite = engine::Object::Create("s")->AddComponent<Sprite>();
-  sprite->collection = Collection();
+  sprite->SetCollection(Collection());
   ASSERT_TRUE(sprite->SetSprite("apple"));
   SpriteX::SetSizeByPixels(sprite, 64, 16);  // no map camera: unscaled
   EXPECT_EQ(sprite->transform().localScale(), (engine::Vec3{1, 1, 1}));
@@ -121,7 +121,7 @@ namespace {
 TEST(SprkSpriteTest, TopAndBottomScreenPointsGoThroughTheMapCamera) {
   engine::testing::World world;
   auto* sprite = engine::Object::Create("s")->AddComponent<Sprite>();
-  sprite->collection = Collection();
+  sprite->SetCollection(Collection());
   ASSERT_TRUE(sprite->SetSprite("apple"));
   sprite->transform().SetLocalPosition({1, 2, 3});
   EXPECT_EQ(Utility::GetTopScreenPos(sprite), (engine::Vec3{})) << "no map camera";
@@ -144,8 +144,10 @@ TEST(SprkSpriteTest, TopAndBottomScreenPointsGoThroughTheMapCamera) {
   EXPECT_EQ(Utility::GetTopScreenPos(mixed), (engine::Vec3{})) << "no sprite name";
   EXPECT_EQ(Utility::GetBottomScreenPos(mixed), (engine::Vec3{}));
   auto packed = Collection();
-  renderer->sprite.collection = packed;
-  renderer->sprite.sprite = &packed->sprites[1];
+  engine::world::PackedSprite pear;
+  pear.collection = packed;
+  pear.sprite = &packed->sprites[1];
+  renderer->SetSprite(pear);
   ASSERT_EQ(mixed->CurrentSprite(), "pear");
   ASSERT_GT(renderer->bounds().size().y, 0);
   engine::Vec3 foot = cam->WorldToScreenPoint({-2, 1, 0});
