@@ -44,6 +44,8 @@
 //   second timers on the shared scheduler fire together once a second (1,000 callbacks and heap
 //   moves in that frame), outside the median. The ripe town's frame is the breathing crops in
 //   view: their scale tweens, and each one's renderer tested again after its move.
+//   On main with every change of the day merged (load under 1, three runs): crops 0.25 us
+//     [0.24, 0.25], empty 0.22 us [0.22, 0.23], x_anchor 1.09 [1.09, 1.14] (goal 1.2 met).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -38,6 +38,17 @@
 //   about half is the routine machinery that resumes each walking shopper once a frame (the
 //   routine list walked twice, the wait set and reset), a quarter the A* searches (about 1.8 a
 //   frame with 200 shoppers) and the rest the walk step itself.
+//   On main with the routine pass made cheaper (no shared-pointer copy per routine, the end phase
+//   skipped while no routine waits for it) and the map camera testing only renderers that
+//   changed (2026-12-27, load under 1, three runs):
+//     ShopPath          x_anchor 1.66 (1.65–1.80), A* 6.2 us (6.0–6.5), BFS 3.6 us (3.6–3.7)
+//     ShopperFrame/50   x_anchor 10.0 (9.7–10.2), 3.1 us against 0.31 us, own 2.8 us
+//     ShopperFrame/200  x_anchor 34.9 (34.5–35.3), 11.1 us (11.0–11.3) against 0.32 us, own
+//                       10.8 us (54 ns a shopper)
+//   The town without shoppers is now a still frame that visits nothing (0.3 us), so the ratio
+//   measures the walkers against an empty frame: 200 shoppers moving every frame write 200
+//   transforms, re-test their renderers and step their routines, and no walking that moves them
+//   each frame can come within 1.5x of a frame that does nothing. The goal stays missed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

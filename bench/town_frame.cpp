@@ -42,6 +42,12 @@
 // left each frame is one heap-top check for the buildings and one for the bubbles; once a second
 // the timers in view rewrite their text (under an hour they show seconds), which the median
 // frame does not see.
+//   On main with the map camera testing only renderers that changed (2026-12-27, load under 1,
+//     five runs): quiet_ms 0.40 us [0.38-0.44], town_ms 0.46 us [0.45-0.53], x_quiet 1.18
+//     [1.12-1.20] (goal 1.2 met, narrowly: both towns are still frames of well under a
+//     microsecond, and the countdown town's three extra hooks — the updater's tick and frame-end
+//     sweep, the bubbles' watch — are about 60 ns of them; at 2,000 frames a run the ratio
+//     stays within 1.0-1.3 on this shared machine).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
