@@ -26,18 +26,6 @@ using namespace Bellmeadow::Config;
 
 constexpr int kSite = 22810001, kL1 = 22810002, kL2 = 22810003, kDecor = 22010001;
 
-Bm_building_upgradeConfig Step(int id, int type, int time, int next, int coolDown, bool ribbon = false) {
-  Bm_building_upgradeConfig c;
-  c.buildingDefId = id;
-  c.upgradeType = type;
-  c.upgradeTime = time;
-  c.upgradeBuildingId = next;
-  c.coolDownId = coolDown;
-  c.cutRibbon = ribbon;
-  c.upgradeItemId_1 = c.upgradeItemId_2 = c.upgradeItemId_3 = "-1";
-  return c;
-}
-
 class Views : public MapTest {
  protected:
   void AddTables(config_test::ConfigBundle& b) override {
@@ -50,8 +38,8 @@ class Views : public MapTest {
     b.Table(std::vector<Module_item_defConfig>{Res(kSite, "cottage_site"), Res(kL1, "cottage_one"), l2,
                                                Res(kDecor, "bench"), data_test::Def(10000001, 1000)});
     // The construction into L1 is priced by L1's own row (cool-down 2), not the site's (1).
-    b.Table(std::vector<Bm_building_upgradeConfig>{Step(kSite, 1, 60, kL1, 1), Step(kL1, 2, 100, kL2, 2),
-                                                   Step(kL2, 2, 0, -1, 2), Step(kDecor, 1, 0, -1, 0)});
+    b.Table(std::vector<Bm_building_upgradeConfig>{ChainStep(kSite, 1, 60, kL1, 1), ChainStep(kL1, 2, 100, kL2, 2),
+                                                   ChainStep(kL2, 2, 0, -1, 2), ChainStep(kDecor, 1, 0, -1, 0)});
     Bm_game_speedupConfig one, two;
     one.coolDownId = 1;
     one.gemCosts = {{"0", 1}};

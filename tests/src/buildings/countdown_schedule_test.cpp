@@ -24,17 +24,6 @@ using namespace Bellmeadow::Config;
 
 constexpr int kSite = 22810001, kL1 = 22810002, kL2 = 22810003, kL3 = 22810004, kHutSite = 22820001, kHut = 22820002;
 
-Bm_building_upgradeConfig Step(int id, int type, int time, int next, int coolDown) {
-  Bm_building_upgradeConfig c;
-  c.buildingDefId = id;
-  c.upgradeType = type;
-  c.upgradeTime = time;
-  c.upgradeBuildingId = next;
-  c.coolDownId = coolDown;
-  c.upgradeItemId_1 = c.upgradeItemId_2 = c.upgradeItemId_3 = "-1";
-  return c;
-}
-
 // Cottages: a site built at once into L1 (60 s), then L1 up to L2 (100 s) at once, L3 the end.
 // Huts: a site built into the hut (60 s), the end. Speed-ups cost 4 under 30 s left, 7 from 30 s
 // (cool-down 2); long ones 1, and 5 from 3630 s (cool-down 3).
@@ -49,9 +38,9 @@ class Countdown : public MapTest {
     std::vector<Module_item_defConfig> defs{data_test::Def(10000001, 1000)};
     for (int id : {kSite, kL1, kL2, kL3, kHutSite, kHut}) defs.push_back(data_test::Def(id, id / 10000));
     b.Table(defs);
-    b.Table(std::vector<Bm_building_upgradeConfig>{Step(kSite, 1, 60, kL1, 2), Step(kL1, 2, 100, kL2, 2),
-                                                   Step(kL2, 2, 0, kL3, 2), Step(kL3, 2, 0, -1, 2),
-                                                   Step(kHutSite, 1, 60, kHut, 2), Step(kHut, 2, 0, -1, 2)});
+    b.Table(std::vector<Bm_building_upgradeConfig>{ChainStep(kSite, 1, 60, kL1, 2), ChainStep(kL1, 2, 100, kL2, 2),
+                                                   ChainStep(kL2, 2, 0, kL3, 2), ChainStep(kL3, 2, 0, -1, 2),
+                                                   ChainStep(kHutSite, 1, 60, kHut, 2), ChainStep(kHut, 2, 0, -1, 2)});
     Bm_game_speedupConfig tiers, long_;
     tiers.coolDownId = 2;
     tiers.gemCosts = {{"0", 4}, {"30", 7}};

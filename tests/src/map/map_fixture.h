@@ -63,6 +63,18 @@ inline Bm_buildingConfig Row(int id, int w, int h, bool storable = true, int pos
   r.position = position;
   return r;
 }
+// One step of a building chain without costs; `next` -1 ends the chain.
+inline Bm_building_upgradeConfig ChainStep(int id, int type, int time, int next, int coolDown, bool ribbon = false) {
+  Bm_building_upgradeConfig c;
+  c.buildingDefId = id;
+  c.upgradeType = type;
+  c.upgradeTime = time;
+  c.upgradeBuildingId = next;
+  c.coolDownId = coolDown;
+  c.cutRibbon = ribbon;
+  c.upgradeItemId_1 = c.upgradeItemId_2 = c.upgradeItemId_3 = "-1";
+  return c;
+}
 inline Bm_ground_block_costConfig Cost(int index, std::string id1 = "-1", int q1 = 0, std::string id2 = "-1", int q2 = 0) {
   Bm_ground_block_costConfig c;
   c.indexId = index;
