@@ -69,10 +69,6 @@ class Chain : public MapTest {
     MapTest::SetUp();
     ServerTime::Instance().SetServerSecond(1000);
   }
-  void Clock(std::int64_t s) {
-    ServerTime::Instance().SetServerSecond(s);
-    world_.StepFrames(1);
-  }
   ConstructionCtrller2* Cottage() { return dynamic_cast<ConstructionCtrller2*>(At(2, 2)); }
   // Answers the first held request of that name with success, or with a refusal code.
   bool Answer(const std::string& api, int failCode = 0) {

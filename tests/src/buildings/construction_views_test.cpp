@@ -52,10 +52,6 @@ class Views : public MapTest {
     MapTest::SetUp();
     ServerTime::Instance().SetServerSecond(1000);
   }
-  void Clock(std::int64_t s) {
-    ServerTime::Instance().SetServerSecond(s);
-    world_.StepFrames(1);
-  }
   ConstructionCtrller2* Cottage() { return dynamic_cast<ConstructionCtrller2*>(At(2, 2)); }
   // The camera over the cottage: its timer draws only while in view.
   void LookAtCottage() {

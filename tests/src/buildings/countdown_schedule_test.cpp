@@ -53,10 +53,6 @@ class Countdown : public MapTest {
     MapTest::SetUp();
     ServerTime::Instance().SetServerSecond(1000);
   }
-  void Clock(std::int64_t s) {
-    ServerTime::Instance().SetServerSecond(s);
-    world_.StepFrames(1);
-  }
   ConstructionCtrller2* At2(int x, int y) { return dynamic_cast<ConstructionCtrller2*>(At(x, y)); }
   std::int64_t End(ConstructionCtrller2* c) { return c->Item.buidlingInfo->building->effectiveTime; }
   void Look(Grid g) {

@@ -19,6 +19,7 @@
 #include "src/config/rows/Bm_ground_block_costConfig.h"
 #include "src/config/rows/Module_item_storeConfig.h"
 #include "src/core/request_queue_manager.h"
+#include "src/core/server_time.h"
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/block_proxy.h"
@@ -101,6 +102,11 @@ class MapTest : public ::testing::Test {
     DataManager::Instance();
   }
   GameInitAck Payload(const std::string& text) { return *DataUtility::CopyDataStructure<GameInitAck>(text); }
+  // Sets the server clock and runs one frame on it.
+  void Clock(std::int64_t s) {
+    ServerTime::Instance().SetServerSecond(s);
+    world_.StepFrames(1);
+  }
 
   // Block 1: outdoor cells 0..9 x 0..9 with a road column x = 5 (block 2); block 3 locked
   // outdoor land 10..14 x 0..9 next to block 1; block 4 shop land 0..9 x 10..12.
