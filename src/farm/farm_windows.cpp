@@ -631,6 +631,22 @@ std::string PlantUI::Describe() const {
   }
 }
 
+// ---- FarmDragItem ----
+engine::Vec2 FarmDragItem::FingerAt() {
+  return engine::ui::Camera::averageTouchPosition().value_or(engine::ui::Camera::lastEventPosition);
+}
+
+void FarmDragItem::OnDragDropRelease(engine::Object* surface) {
+  if (!isClone_) return engine::ui::DragDropItem::OnDragDropRelease(surface);
+  transform().SetParent(nullptr, true);
+  engine::Destroy(&object());
+}
+
+void FarmDragItem::OnClone(engine::Object* original) {
+  engine::ui::DragDropItem::OnClone(original);
+  isClone_ = true;
+}
+
 // ---- SeedDragItem ----
 namespace {
 engine::Ref<SeedDragItem>& DraggedSeed() {
@@ -688,8 +704,7 @@ void SeedDragItem::OnDragDropStart() {
 
 void SeedDragItem::OnDragDropMove(engine::Vec2 delta) {
   engine::ui::DragDropItem::OnDragDropMove(delta);
-  const std::optional<engine::Vec2> touch = engine::ui::Camera::averageTouchPosition();
-  const engine::Vec2 p = touch ? *touch : engine::ui::Camera::lastEventPosition;
+  const engine::Vec2 p = FingerAt();
   if (!leftMenu) {
     // Out of the menu's area the menu hides (the window stays) and the sowing begins.
     engine::Object* menu = engine::FindObject("UI Root/PlantUI/Menu");
@@ -713,15 +728,8 @@ void SeedDragItem::OnDragDropEnd() {
   engine::Notices::Publish("Flower.Plant.End");
 }
 
-void SeedDragItem::OnDragDropRelease(engine::Object* surface) {
-  if (!isClone_) return engine::ui::DragDropItem::OnDragDropRelease(surface);
-  transform().SetParent(nullptr, true);
-  engine::Destroy(&object());
-}
-
 void SeedDragItem::OnClone(engine::Object* original) {
-  engine::ui::DragDropItem::OnClone(original);
-  isClone_ = true;
+  FarmDragItem::OnClone(original);
   DraggedSeed() = this;
   // Without a drag root the copy rides on the window: the menu it came from hides on the way.
   if (!engine::ui::DragDropRoot::root())
@@ -773,8 +781,7 @@ void ScissorUIItem::OnDragDropStart() {
 
 void ScissorUIItem::OnDragDropMove(engine::Vec2 delta) {
   engine::ui::DragDropItem::OnDragDropMove(delta);
-  const std::optional<engine::Vec2> touch = engine::ui::Camera::averageTouchPosition();
-  StepAt(touch ? *touch : engine::ui::Camera::lastEventPosition);
+  StepAt(FingerAt());
 }
 
 void ScissorUIItem::OnDragDropEnd() {
@@ -784,15 +791,8 @@ void ScissorUIItem::OnDragDropEnd() {
   if (stop) stop(this);
 }
 
-void ScissorUIItem::OnDragDropRelease(engine::Object* surface) {
-  if (!isClone_) return engine::ui::DragDropItem::OnDragDropRelease(surface);
-  transform().SetParent(nullptr, true);
-  engine::Destroy(&object());
-}
-
 void ScissorUIItem::OnClone(engine::Object* original) {
-  engine::ui::DragDropItem::OnClone(original);
-  isClone_ = true;
+  FarmDragItem::OnClone(original);
   transform().SetLocalScale({1.2f, 1.2f, 1});
   DraggedScissors() = this;
   // At most one scissors listens for the stop-drag event at a time.
@@ -863,8 +863,7 @@ void TreeDragUIItem::OnDragDropStart() {
 
 void TreeDragUIItem::OnDragDropMove(engine::Vec2 delta) {
   engine::ui::DragDropItem::OnDragDropMove(delta);
-  const std::optional<engine::Vec2> touch = engine::ui::Camera::averageTouchPosition();
-  StepAt(touch ? *touch : engine::ui::Camera::lastEventPosition);
+  StepAt(FingerAt());
 }
 
 void TreeDragUIItem::OnDragDropEnd() {
@@ -874,15 +873,8 @@ void TreeDragUIItem::OnDragDropEnd() {
   if (end) end();
 }
 
-void TreeDragUIItem::OnDragDropRelease(engine::Object* surface) {
-  if (!isClone_) return engine::ui::DragDropItem::OnDragDropRelease(surface);
-  transform().SetParent(nullptr, true);
-  engine::Destroy(&object());
-}
-
 void TreeDragUIItem::OnClone(engine::Object* original) {
-  engine::ui::DragDropItem::OnClone(original);
-  isClone_ = true;
+  FarmDragItem::OnClone(original);
   isDrag = true;
   DraggedTool() = this;
   // Without a drag root the copy rides on the window itself: its tool group hides on the start.

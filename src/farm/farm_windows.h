@@ -72,10 +72,20 @@ class SeedMenu {
   bool Locating(int seedId);
 };
 
+// A drag item of the farming windows whose dragged copy goes with the drag.
+class FarmDragItem : public engine::ui::DragDropItem {
+ protected:
+  // Where the finger is now: the average touch, else the last event's point.
+  static engine::Vec2 FingerAt();
+  void OnDragDropRelease(engine::Object* surface) override;
+  void OnClone(engine::Object* original) override;
+  bool isClone_ = false;
+};
+
 // The scissors of the plant window: dragged out over the map (a copy follows the finger), each
 // step harvests the ripe crop or tree under the finger, one after another in the order the
 // finger reaches them. A level-up window ends the drag through the stop-drag event.
-class ScissorUIItem : public engine::ui::DragDropItem {
+class ScissorUIItem : public FarmDragItem {
  public:
   static inline const std::string StopDragEvent = "scissoruiitemevent_stopdrag";
   std::function<void()> onStartDrag;
@@ -95,11 +105,8 @@ class ScissorUIItem : public engine::ui::DragDropItem {
   void OnDragDropStart() override;
   void OnDragDropMove(engine::Vec2 delta) override;
   void OnDragDropEnd() override;
-  // The dragged copy goes with the drag.
-  void OnDragDropRelease(engine::Object* surface) override;
   void OnClone(engine::Object* original) override;
   std::unique_ptr<engine::ui::DragDropItem> MakeClone() const override;
-  bool isClone_ = false;
 
  private:
   Delegate<const std::string&, const Values&> stopListener_;
@@ -109,7 +116,7 @@ class ScissorUIItem : public engine::ui::DragDropItem {
 // A seed icon dragged out of the seed menu over the map (a copy follows the finger): each
 // suitable empty field the finger passes over is sown while the seeds held at the start last.
 // With none held the first suitable field offers one for diamonds and the drag ends.
-class SeedDragItem : public engine::ui::DragDropItem {
+class SeedDragItem : public FarmDragItem {
  public:
   int seedId = 0;
   int countAvailable = 0;  // seeds this drag may still sow
@@ -126,11 +133,8 @@ class SeedDragItem : public engine::ui::DragDropItem {
   void OnDragDropStart() override;
   void OnDragDropMove(engine::Vec2 delta) override;
   void OnDragDropEnd() override;
-  // The dragged copy goes with the drag.
-  void OnDragDropRelease(engine::Object* surface) override;
   void OnClone(engine::Object* original) override;
   std::unique_ptr<engine::ui::DragDropItem> MakeClone() const override;
-  bool isClone_ = false;
 };
 
 class PlantUI : public UIBasePanel {
@@ -177,7 +181,7 @@ class PlantUI : public UIBasePanel {
 // A tool of the tree window (axe, call for help, watering can): dragged out onto a tree on the
 // map (a copy follows the finger), it acts on each tree passed over whose stage is the tool's;
 // a second finger ends the drag.
-class TreeDragUIItem : public engine::ui::DragDropItem {
+class TreeDragUIItem : public FarmDragItem {
  public:
   std::function<void(TreeInfo*)> OnHoverTree;
   std::function<bool(TreeInfo*)> CanHover;
@@ -195,11 +199,8 @@ class TreeDragUIItem : public engine::ui::DragDropItem {
   void OnDragDropStart() override;
   void OnDragDropMove(engine::Vec2 delta) override;
   void OnDragDropEnd() override;
-  // The dragged copy goes with the drag.
-  void OnDragDropRelease(engine::Object* surface) override;
   void OnClone(engine::Object* original) override;
   std::unique_ptr<engine::ui::DragDropItem> MakeClone() const override;
-  bool isClone_ = false;
 };
 
 // The growth view of the tree window: the tree's name, the time left and its price, counting
