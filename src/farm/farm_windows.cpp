@@ -632,6 +632,22 @@ std::string PlantUI::Describe() const {
 }
 
 // ---- FarmDragItem ----
+namespace {
+// The copy of each kind of drag item made last.
+template <class T>
+engine::Ref<T>& DraggedCopy() {
+  static engine::Ref<T> copy;
+  return copy;
+}
+
+// That copy while its drag lasts, else null.
+template <class T>
+T* StillDragged() {
+  T* t = DraggedCopy<T>().get();
+  return t && t->isDragging() ? t : nullptr;
+}
+}  // namespace
+
 engine::Vec2 FarmDragItem::FingerAt() {
   return engine::ui::Camera::averageTouchPosition().value_or(engine::ui::Camera::lastEventPosition);
 }
@@ -648,17 +664,7 @@ void FarmDragItem::OnClone(engine::Object* original) {
 }
 
 // ---- SeedDragItem ----
-namespace {
-engine::Ref<SeedDragItem>& DraggedSeed() {
-  static engine::Ref<SeedDragItem> seed;
-  return seed;
-}
-}  // namespace
-
-SeedDragItem* SeedDragItem::Dragged() {
-  SeedDragItem* s = DraggedSeed().get();
-  return s && s->isDragging() ? s : nullptr;
-}
+SeedDragItem* SeedDragItem::Dragged() { return StillDragged<SeedDragItem>(); }
 
 void SeedDragItem::StepAt(engine::Vec2 screen) {
   if (MapCtrller* map = MapCtrller::I) StepAtCell(map->ScreenPosToGrid(screen));
@@ -730,7 +736,7 @@ void SeedDragItem::OnDragDropEnd() {
 
 void SeedDragItem::OnClone(engine::Object* original) {
   FarmDragItem::OnClone(original);
-  DraggedSeed() = this;
+  DraggedCopy<SeedDragItem>() = this;
   // Without a drag root the copy rides on the window: the menu it came from hides on the way.
   if (!engine::ui::DragDropRoot::root())
     if (auto* panel = original->GetComponentInParent<UIBasePanel>()) transform().SetParent(&panel->object().transform(), true);
@@ -744,17 +750,7 @@ std::unique_ptr<engine::ui::DragDropItem> SeedDragItem::MakeClone() const {
 }
 
 // ---- ScissorUIItem ----
-namespace {
-engine::Ref<ScissorUIItem>& DraggedScissors() {
-  static engine::Ref<ScissorUIItem> dragged;
-  return dragged;
-}
-}  // namespace
-
-ScissorUIItem* ScissorUIItem::Dragged() {
-  ScissorUIItem* s = DraggedScissors().get();
-  return s && s->isDragging() ? s : nullptr;
-}
+ScissorUIItem* ScissorUIItem::Dragged() { return StillDragged<ScissorUIItem>(); }
 
 std::string ScissorUIItem::StepAt(engine::Vec2 screen) {
   MapCtrller* map = MapCtrller::I;
@@ -794,7 +790,7 @@ void ScissorUIItem::OnDragDropEnd() {
 void ScissorUIItem::OnClone(engine::Object* original) {
   FarmDragItem::OnClone(original);
   transform().SetLocalScale({1.2f, 1.2f, 1});
-  DraggedScissors() = this;
+  DraggedCopy<ScissorUIItem>() = this;
   // At most one scissors listens for the stop-drag event at a time.
   if (!Messenger::HasEvent(StopDragEvent) || Messenger::eventTable().at(StopDragEvent)->empty()) {
     engine::Ref<ScissorUIItem> self(this);
@@ -821,17 +817,7 @@ std::unique_ptr<engine::ui::DragDropItem> ScissorUIItem::MakeClone() const {
 }
 
 // ---- TreeDragUIItem ----
-namespace {
-engine::Ref<TreeDragUIItem>& DraggedTool() {
-  static engine::Ref<TreeDragUIItem> tool;
-  return tool;
-}
-}  // namespace
-
-TreeDragUIItem* TreeDragUIItem::Dragged() {
-  TreeDragUIItem* t = DraggedTool().get();
-  return t && t->isDragging() ? t : nullptr;
-}
+TreeDragUIItem* TreeDragUIItem::Dragged() { return StillDragged<TreeDragUIItem>(); }
 
 void TreeDragUIItem::StepAt(engine::Vec2 screen) {
   MapCtrller* map = MapCtrller::I;
@@ -876,7 +862,7 @@ void TreeDragUIItem::OnDragDropEnd() {
 void TreeDragUIItem::OnClone(engine::Object* original) {
   FarmDragItem::OnClone(original);
   isDrag = true;
-  DraggedTool() = this;
+  DraggedCopy<TreeDragUIItem>() = this;
   // Without a drag root the copy rides on the window itself: its tool group hides on the start.
   if (!engine::ui::DragDropRoot::root())
     if (auto* panel = original->GetComponentInParent<UIBasePanel>()) transform().SetParent(&panel->object().transform(), true);
