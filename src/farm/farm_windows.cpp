@@ -663,6 +663,11 @@ void FarmDragItem::OnClone(engine::Object* original) {
   isClone_ = true;
 }
 
+void FarmDragItem::RideOnWindowWithoutRoot(engine::Object& original) {
+  if (engine::ui::DragDropRoot::root()) return;
+  if (auto* panel = original.GetComponentInParent<UIBasePanel>()) transform().SetParent(&panel->object().transform(), true);
+}
+
 // ---- SeedDragItem ----
 SeedDragItem* SeedDragItem::Dragged() { return StillDragged<SeedDragItem>(); }
 
@@ -738,8 +743,7 @@ void SeedDragItem::OnClone(engine::Object* original) {
   FarmDragItem::OnClone(original);
   DraggedCopy<SeedDragItem>() = this;
   // Without a drag root the copy rides on the window: the menu it came from hides on the way.
-  if (!engine::ui::DragDropRoot::root())
-    if (auto* panel = original->GetComponentInParent<UIBasePanel>()) transform().SetParent(&panel->object().transform(), true);
+  RideOnWindowWithoutRoot(*original);
 }
 
 std::unique_ptr<engine::ui::DragDropItem> SeedDragItem::MakeClone() const {
@@ -864,8 +868,7 @@ void TreeDragUIItem::OnClone(engine::Object* original) {
   isDrag = true;
   DraggedCopy<TreeDragUIItem>() = this;
   // Without a drag root the copy rides on the window itself: its tool group hides on the start.
-  if (!engine::ui::DragDropRoot::root())
-    if (auto* panel = original->GetComponentInParent<UIBasePanel>()) transform().SetParent(&panel->object().transform(), true);
+  RideOnWindowWithoutRoot(*original);
   SetPathActive(&object(), "AxeNum", false);
 }
 

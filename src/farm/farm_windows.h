@@ -79,6 +79,8 @@ class FarmDragItem : public engine::ui::DragDropItem {
   static engine::Vec2 FingerAt();
   void OnDragDropRelease(engine::Object* surface) override;
   void OnClone(engine::Object* original) override;
+  // Without a drag root the copy rides on the window the original sits in.
+  void RideOnWindowWithoutRoot(engine::Object& original);
   bool isClone_ = false;
 };
 
