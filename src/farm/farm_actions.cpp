@@ -41,13 +41,12 @@ EntityParam GainFrom(const Grid& cell) {
     if (auto at = MapCtrller::I->CellScreenPoint(cell)) param.SpecifyPos(at->x, at->y, 0);
   return param;
 }
-int FieldWidth(const ThingCtrller* c) {
+}  // namespace
+
+int FootprintWidth(const ThingCtrller* c) {
   const auto* row = c && c->Item.buidlingInfo ? c->Item.buidlingInfo->buildingConfig.get() : nullptr;
   return row && !row->areas.empty() && row->areas[0] > 0 ? row->areas[0] : 1;
 }
-}  // namespace
-
-int FootprintWidth(const ThingCtrller* thing) { return FieldWidth(thing); }
 
 TreeCtrller* FindNextTree(const Grid& g, int L) {
   const Grid around[] = {{g.x + L, g.y},     {g.x, g.y + L},     {g.x - L, g.y},     {g.x, g.y - L},
@@ -211,7 +210,7 @@ std::string SpeedUpCrop(FlowerCtrller* crop, FlowerCtrller** next) {
   crop->switchToMaturity();
   MapFeedback::Play(Sound::Sound_SpeedUp);
   const int subType = SubType(p->ID());
-  const int L = FieldWidth(crop->AttachedLand());
+  const int L = FootprintWidth(crop->AttachedLand());
   PlantProxy::Instance().EnQueue(crop);
   FlowerCtrller* n = CheckAroundFlower(start, subType, L);
   if (!n) n = CheckQueueAroundFlower(subType, L);
