@@ -44,12 +44,6 @@ class Flow : public ProductionTest {
     Messenger::Broadcast(BuildingWorkmenEvent::OpenPanel, {w->myBuidlingInfo});
     Messenger::Broadcast(BuildingWorkmenEvent::AddProduceToSlot, {p});
   }
-  Json ProduceAck(int prodId, int recipe, int end, int slot = 0) {
-    return Json{{"produceInfo",
-                 {{"prodId", prodId}, {"produceId", recipe}, {"endTime", end}, {"produce", {{Id(72, kPlank), 1}}},
-                  {"decorId", 11}, {"slotid", slot}}},
-                {"produceQueue", {{"userId", 7}, {"decorId", 11}, {"prodIdArr", {{std::to_string(prodId), 0}}}}}};
-  }
   std::unique_ptr<BuildingWorkmenHandler> handler_;
   std::unique_ptr<MineHandler> mine_;
 };

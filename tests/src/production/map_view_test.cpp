@@ -76,11 +76,7 @@ TEST_F(MapView, TheWorkshopSkeletonFollowsItsSlots) {
   BuildingWorkmenInfo* w = Producer("1x1");
   Messenger::Broadcast(BuildingWorkmenEvent::OpenPanel, {w->myBuidlingInfo});
   Messenger::Broadcast(BuildingWorkmenEvent::AddProduceToSlot, {w->produces[0].get()});
-  ASSERT_TRUE(Answer("building.produce",
-                     Json{{"produceInfo",
-                           {{"prodId", 5}, {"produceId", kPlank}, {"endTime", 1020}, {"produce", {{Id(72, kPlank), 1}}},
-                            {"decorId", 11}, {"slotid", 0}}},
-                          {"produceQueue", {{"userId", 7}, {"decorId", 11}, {"prodIdArr", {{"5", 0}}}}}}));
+  ASSERT_TRUE(Answer("building.produce", ProduceAck(5, kPlank, 1020)));
   // The idle loop gives way at its next end.
   world_.Advance(1.1f);
   world_.StepFrames(2);
@@ -102,11 +98,7 @@ TEST_F(MapView, TheWorkshopSkeletonFollowsItsSlots) {
   EXPECT_TRUE(c->object().Find("SelfAnimator")->GetComponent<SkeletonAnimationPlayer>()->isStop());
   // Started from rest: "start" once, then "working".
   Messenger::Broadcast(BuildingWorkmenEvent::AddProduceToSlot, {w->produces[0].get()});
-  ASSERT_TRUE(Answer("building.produce",
-                     Json{{"produceInfo",
-                           {{"prodId", 6}, {"produceId", kPlank}, {"endTime", 1040}, {"produce", {{Id(72, kPlank), 1}}},
-                            {"decorId", 11}, {"slotid", 1}}},
-                          {"produceQueue", {{"userId", 7}, {"decorId", 11}, {"prodIdArr", {{"6", 1}}}}}}));
+  ASSERT_TRUE(Answer("building.produce", ProduceAck(6, kPlank, 1040, 1)));
   EXPECT_EQ(Playing(c), "start");
   world_.Advance(1.1f);
   world_.StepFrames(2);

@@ -171,6 +171,13 @@ class ProductionTest : public map_test::MapTest {
     Enter(payload);
     ServerTime::Instance().SetServerSecond(1000);
   }
+  // The answer to a produce request of the serial workshop (decor 11): one plank in the slot.
+  static Json ProduceAck(int prodId, int recipe, int end, int slot = 0) {
+    return Json{{"produceInfo",
+                 {{"prodId", prodId}, {"produceId", recipe}, {"endTime", end}, {"produce", {{Id(72, kPlank), 1}}},
+                  {"decorId", 11}, {"slotid", slot}}},
+                {"produceQueue", {{"userId", 7}, {"decorId", 11}, {"prodIdArr", {{std::to_string(prodId), slot}}}}}};
+  }
   // Answers the first held request of that name not answered yet with the message.
   bool Answer(const std::string& api, const Json& message) {
     for (const auto& r : RequestQueueManager::Instance()->allRequests())
