@@ -27,6 +27,7 @@
 #include "src/ui/lists/data_list.h"
 #include "src/ui/lists/data_wrap_content.h"
 #include "src/ui/window/ui_controller.h"
+#include "src/ui/window/panel_labels.h"
 #include "src/ui/window/ui_module.h"
 
 namespace {
@@ -403,8 +404,7 @@ void GridDataTestOnePage::Start() {
 
 void DataWrapContentItemExample::UpdateData(const std::any& data, engine::Object* go, int index, int realIndex) {
   DataWrapContentItem::UpdateData(data, go, index, realIndex);
-  engine::Object* label = object().Find("Label");
-  auto* l = label ? label->GetComponent<engine::ui::Label>() : nullptr;
+  auto* l = LabelAt(&object(), "Label");
   if (!l) return;
   const int* n = std::any_cast<int>(&data);
   l->SetRawText(n ? std::to_string(*n) : "no data");

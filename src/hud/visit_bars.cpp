@@ -1,15 +1,11 @@
 #include "src/hud/visit_bars.h"
 
 #include "engine/assets/component_registry.h"
-#include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "src/hud/main_groups.h"
+#include "src/ui/window/panel_labels.h"
 
 namespace {
-void Raw(engine::Object& root, const char* path, const std::string& text) {
-  engine::Object* o = root.Find(path);
-  if (auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr) l->SetRawText(text);
-}
 void SpriteOf(engine::Object& root, const char* path, const std::string& name) {
   engine::Object* o = root.Find(path);
   if (auto* s = o ? o->GetComponent<engine::ui::Sprite>() : nullptr) s->SetSpriteName(name);
@@ -25,14 +21,14 @@ void VisitAndLikeTop::SetTop(const std::string& i, const std::string& name, int 
   id = own;
   oId = visited;
   SpriteOf(object(), "HeadIcon", icon);
-  Raw(object(), "Label", pName);
-  Raw(object(), "Level", std::to_string(pLevel));
+  SetLabelRawText(&object(), "Label", pName);
+  SetLabelRawText(&object(), "Level", std::to_string(pLevel));
 }
 
 void VisitAndLikeBottom::SetBottom(const PersonalInfo& info) {
   userId = info.userId;
   SpriteOf(object(), "HeadIcon", PlayerUtility::ToPlayerIconStr(info.playerIconId));
-  Raw(object(), "NickName", info.nickName);
+  SetLabelRawText(&object(), "NickName", info.nickName);
 }
 
 void CocMissionTracker::RefreshUI() {
@@ -41,7 +37,7 @@ void CocMissionTracker::RefreshUI() {
   object().SetActive(shown.has_value());
   if (!shown) return;
   SpriteOf(object(), "Icon", shown->icon);
-  Raw(object(), "Progress", shown->progress);
+  SetLabelRawText(&object(), "Progress", shown->progress);
 }
 
 void InstallVisitBars() {

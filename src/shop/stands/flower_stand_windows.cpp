@@ -251,11 +251,10 @@ void FlowerStandSellUI::Refresh() {
   SetPathActive(&object(), "Bkgnd/GoodsTitle", listGoods);
   for (const char* path : {"Bkgnd/Wrappings", "Bkgnd/WrappingTitle", "Bkgnd/Gifts", "Bkgnd/GiftTitle"})
     SetPathActive(&object(), path, listWrappings);
-  if (auto rows = ConfigManager::Instance()->FindTable<Bm_item_flowersellConfig>())
+  if (auto rows = ConfigManager::Instance()->FindTable<Bm_item_flowersellConfig>(); rows && listGoods)
     for (const auto& r : *rows) {
       const int have = ItemProxy::Instance().GetItemCount(r.goodsId);
       const ItemInfo* info = ItemProxy::Instance().GetItemInfo(r.goodsId);
-      if (!listGoods) break;
       if (have <= 0 || !goods || !info || !info->itemDef || info->itemDef->warehouseId != depot) continue;
       engine::Object* b = MakeButton(goods, "Item_" + std::to_string(r.goodsId), -220.0f + 110 * n++, 0, 100, 50);
       auto* d = b->GetComponent<FSItemDo>();
