@@ -21,6 +21,7 @@
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/map/map_feedback.h"
+#include "src/orders/board/order_proxy.h"
 #include "src/orders/board/order_requests.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/panel.h"
@@ -330,12 +331,7 @@ void ConstructionOrderUI::Deliver() {
   if (!m_Info || !m_Info->orderInfo || !m_Info->IsValid || !m_Info->orderInfo->orderConfig) return;
   auto order = m_Info->orderInfo;
   // Missing goods are offered for diamonds; once bought the player delivers with a new tap.
-  std::vector<int> missing;
-  for (const EntityData& e : order->require)
-    if (!e.bOk()) {
-      missing.push_back(e.itemDefId);
-      missing.push_back(e.count() - e.currCount());
-    }
+  const std::vector<int> missing = MissingMaterialPairs(order->require);
   if (!missing.empty()) {
     engine::Ref<ConstructionOrderUI> self(this);
     auto buy = std::make_shared<BuyMaterial>();
