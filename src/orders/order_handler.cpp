@@ -196,24 +196,16 @@ void OrderHandler::FinishOrder(const NormalOrderPtr& order) {
   }
   if (!order || !order->orderConfig) return;
   lastFinishedOrder = torder = order;
-  std::vector<std::string> missing;
-  for (const EntityData& e : order->needMaterialEntitys)
-    if (!e.bOk()) missing.push_back(std::to_string(e.itemDefId) + " x" + std::to_string(e.count() - e.currCount()));
+  const std::vector<int> missing = MissingMaterialPairs(order->needMaterialEntitys);
   if (missing.empty()) {
     SuccesFinishOrder(false);
     return;
   }
   // The missing goods are offered for diamonds; once bought the delivery goes out.
   lastNote = "missing goods";
-  std::vector<int> items;
-  for (const EntityData& e : order->needMaterialEntitys)
-    if (!e.bOk()) {
-      items.push_back(e.itemDefId);
-      items.push_back(e.count() - e.currCount());
-    }
   auto buy = std::make_shared<BuyMaterial>();
   buy->SetCallBacks([this](const Values&) { SuccesFinishOrder(true); }, nullptr);
-  buy->OpenBuyMaterialWindow(items, order->orderConfig->orderId);
+  buy->OpenBuyMaterialWindow(missing, order->orderConfig->orderId);
 }
 
 void OrderHandler::SuccesFinishOrder(bool bought) {

@@ -194,19 +194,20 @@ void OrderPanel::Refresh() {
   shownSecond_ = Now();
   engine::Object* root = &object();
   SetLabelText(root, kCenter + "Title", board ? T(board->boardConfig.orderBorderTitle) : "");
-  for (int i = 0; i < kRows; ++i) UpdateRow(i);
-  UpdateView();
-  UpdateBonus();
+  // One look-up of the selected order serves the rows and every part of the view.
+  const NormalOrderPtr selected = mOrderData();
+  for (int i = 0; i < kRows; ++i) UpdateRow(i, selected.get());
+  UpdateView(selected.get());
+  UpdateBonus(selected.get());
 }
 
-void OrderPanel::UpdateRow(int row) {
+void OrderPanel::UpdateRow(int row, const NormalOrderInfo* selected) {
   engine::Object* root = &object();
   const std::string path = RowPath(row) + "/AnimaionRoot/";
   NormalOrderPtr o = board && row < static_cast<int>(board->orders.size()) ? board->orders[static_cast<std::size_t>(row)] : nullptr;
   SetPathActive(root, RowPath(row), o != nullptr);
   if (!o) return;
-  const NormalOrderPtr selected = mOrderData();
-  const bool sel = o == selected, cooling = o->isCoolDown();
+  const bool sel = o.get() == selected, cooling = o->isCoolDown();
   const std::vector<EntityData> rewards = o->clientCompleteRewardEntitys();
   const bool few = rewards.size() < 3;
   SetPathActive(root, path + "TimerUI", cooling && !sel);
@@ -227,12 +228,11 @@ void OrderPanel::UpdateRow(int row) {
     list->transform().SetLocalPosition(few ? engine::Vec3{-1, -66, 0} : engine::Vec3{-1, -40, 0});
 }
 
-void OrderPanel::UpdateView() {
-  NormalOrderPtr o = mOrderData();
-  UpdateCool(o.get());
-  UpdateDetail(o.get());
-  UpdateBtns();
-  UpdateTrackTimer();
+void OrderPanel::UpdateView(const NormalOrderInfo* o) {
+  UpdateCool(o);
+  UpdateDetail(o);
+  UpdateBtns(o);
+  UpdateTrackTimer(o);
 }
 
 void OrderPanel::UpdateCool(const NormalOrderInfo* o) {
@@ -309,9 +309,8 @@ void OrderPanel::ShowOrderUseTips() {
   SetDisableOrderUseTips(true);
 }
 
-void OrderPanel::UpdateBtns() {
+void OrderPanel::UpdateBtns(const NormalOrderInfo* o) {
   engine::Object* root = &object();
-  NormalOrderPtr o = mOrderData();
   const bool home = !board || board->TrackArriveTime < 1;
   const bool cooling = o && o->isCoolDown();
   SetPathActive(root, kCenter + "CompleteBtn", o && !cooling);
@@ -320,9 +319,8 @@ void OrderPanel::UpdateBtns() {
   SetButtonEnabled(root, kCenter + "DeleteBtn", !cooling);
 }
 
-void OrderPanel::UpdateTrackTimer() {
+void OrderPanel::UpdateTrackTimer(const NormalOrderInfo* o) {
   engine::Object* root = &object();
-  NormalOrderPtr o = mOrderData();
   const bool home = !board || board->TrackArriveTime < 1;
   SetPathActive(root, kCenter + "CompleteBtn/TrackTimer", o && !o->isCoolDown());
   SetLabelText(root, kCenter + "CompleteBtn/TrackTimer",
@@ -330,9 +328,8 @@ void OrderPanel::UpdateTrackTimer() {
                     : TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, board->TrackArriveTime - Now())), 0));
 }
 
-void OrderPanel::UpdateBonus() {
+void OrderPanel::UpdateBonus(const NormalOrderInfo* o) {
   engine::Object* root = &object();
-  NormalOrderPtr o = mOrderData();
   const bool cooling = o && o->isCoolDown();
   SetPathActive(root, kCenter + "Bonus", o && !cooling);
   if (!o || cooling) return;

@@ -49,13 +49,14 @@ class OrderPanel : public UIBasePanel {
   std::string_view TypeName() const override { return "OrderPanel"; }
 
  private:
-  void UpdateRow(int row);
-  void UpdateView();
+  // The row and view parts draw for `selected`, the order mOrderData() names.
+  void UpdateRow(int row, const NormalOrderInfo* selected);
+  void UpdateView(const NormalOrderInfo* o);
   void UpdateCool(const NormalOrderInfo* o);
   void UpdateDetail(const NormalOrderInfo* o);
-  void UpdateBtns();
-  void UpdateTrackTimer();
-  void UpdateBonus();
+  void UpdateBtns(const NormalOrderInfo* o);
+  void UpdateTrackTimer(const NormalOrderInfo* o);
+  void UpdateBonus(const NormalOrderInfo* o);
   std::int64_t shownSecond_ = 0;
   int hintedCell_ = -1;
   int hintClick_ = 0;

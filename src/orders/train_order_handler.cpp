@@ -414,12 +414,7 @@ void TrainOrderHandler::BuyBoxMaterial(int boardId, int carbinId) {
   auto t = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(boardId, false);
   TrainCarbinInfo* c = t ? t->Carbin(carbinId) : nullptr;
   if (!c || t->trainState() == TrainState::Leave) return;
-  std::vector<int> missing;
-  for (const EntityData& e : c->costEntity)
-    if (!e.bOk()) {
-      missing.push_back(e.itemDefId);
-      missing.push_back(e.count() - e.currCount());
-    }
+  const std::vector<int> missing = MissingMaterialPairs(c->costEntity);
   if (missing.empty()) {
     LoadCarbin(boardId, carbinId, 0);
     return;

@@ -35,6 +35,16 @@ int BonusProgressOf(int n, int finished) {
   return finished % (n + 1);
 }
 
+std::vector<int> MissingMaterialPairs(const std::vector<EntityData>& needs) {
+  std::vector<int> pairs;
+  for (const EntityData& e : needs)
+    if (!e.bOk()) {
+      pairs.push_back(e.itemDefId);
+      pairs.push_back(e.count() - e.currCount());
+    }
+  return pairs;
+}
+
 std::vector<EntityData> ApplyBonusRate(const std::vector<EntityData>& rewards, double rate) {
   if (rate <= 1.001) return rewards;
   std::vector<EntityData> out;

@@ -31,6 +31,8 @@ struct OrderBoardType {
 int BonusProgressOf(int orderUpgradeCount, int finishedOrderNum);
 // Rewards at a rate: the list itself up to 1.001, else each count ceil(single(count x rate)).
 std::vector<EntityData> ApplyBonusRate(const std::vector<EntityData>& rewards, double rate);
+// The shortfall of `needs` as BuyMaterial takes it: item id, missing count, per unmet need.
+std::vector<int> MissingMaterialPairs(const std::vector<EntityData>& needs);
 
 class NormalOrderInfo {
  public:

@@ -21,6 +21,7 @@
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/map/map_feedback.h"
+#include "src/orders/board/order_proxy.h"
 #include "src/orders/board/order_requests.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/panel.h"
@@ -59,6 +60,13 @@ void ApplyFromTouch(const std::vector<EntityData>& list) {
 std::string NpcPicturePath(int resource) { return "Characters/" + std::to_string(resource) + ".png" + UIAssets::BundleExt(); }
 
 namespace {
+// The friendship tip's roots as shown or hidden.
+void SetFriendTipRoots(engine::Object* root, bool shown) {
+  SetPathActive(root, "Bkgnd/FriendTip/TipRoot", shown);
+  SetPathActive(root, "Bkgnd/FriendTip/TipShowRoot", shown);
+  SetPathActive(root, "Bkgnd/FriendTip/TipHideRoot", !shown);
+}
+
 std::string ItemNameOf(int defId) {
   const ItemInfo* info = ItemProxy::Instance().GetItemInfo(defId);
   return T(info && info->itemDef ? info->itemDef->name : "item_" + std::to_string(defId) + "_name");
@@ -164,12 +172,10 @@ void ConstructionOrderUI::InitPanel() {
   SetLabelText(root, "Bkgnd/Order/TearBtn/Label", T("order_button_tear"));
   SetLabelText(root, "Bkgnd/Wait/SkipBtn/Label", T("functionBuilding_skip"));
   SetLabelText(root, "Bkgnd/Rewards/ClaimBtn/Label", T("train_button_claim"));
-  OnClick(this, root->Find("Bkgnd/FriendTip/BtnShow"), [](ConstructionOrderUI* w) {
-    w->m_IsShow ? w->HideFriendTip() : w->ShowFriendTip();
-  });
-  OnClick(this, root->Find("Bkgnd/FriendTip/TipRoot/BtnHide"), [](ConstructionOrderUI* w) {
-    w->m_IsShow ? w->HideFriendTip() : w->ShowFriendTip();
-  });
+  // Both buttons toggle the tip.
+  const auto toggleTip = [](ConstructionOrderUI* w) { w->m_IsShow ? w->HideFriendTip() : w->ShowFriendTip(); };
+  OnClick(this, root->Find("Bkgnd/FriendTip/BtnShow"), toggleTip);
+  OnClick(this, root->Find("Bkgnd/FriendTip/TipRoot/BtnHide"), toggleTip);
   HideFriendTip();
   RegisterInterface("Refresh", [this](const Values&) { Refresh(); });
 }
@@ -177,9 +183,7 @@ void ConstructionOrderUI::InitPanel() {
 void ConstructionOrderUI::ShowFriendTip() {
   engine::Object* root = &object();
   m_IsShow = true;
-  SetPathActive(root, "Bkgnd/FriendTip/TipRoot", true);
-  SetPathActive(root, "Bkgnd/FriendTip/TipShowRoot", true);
-  SetPathActive(root, "Bkgnd/FriendTip/TipHideRoot", false);
+  SetFriendTipRoots(root, true);
   auto progress = m_Info ? m_Info->GetCurrentProgress() : std::nullopt;
   if (!progress) return;
   const std::string tip = "Bkgnd/FriendTip/TipRoot/";
@@ -194,9 +198,7 @@ void ConstructionOrderUI::ShowFriendTip() {
 void ConstructionOrderUI::HideFriendTip() {
   engine::Object* root = &object();
   m_IsShow = false;
-  SetPathActive(root, "Bkgnd/FriendTip/TipRoot", false);
-  SetPathActive(root, "Bkgnd/FriendTip/TipShowRoot", false);
-  SetPathActive(root, "Bkgnd/FriendTip/TipHideRoot", true);
+  SetFriendTipRoots(root, false);
 }
 
 void ConstructionOrderUI::CheckShowButtonValid() {
@@ -330,12 +332,7 @@ void ConstructionOrderUI::Deliver() {
   if (!m_Info || !m_Info->orderInfo || !m_Info->IsValid || !m_Info->orderInfo->orderConfig) return;
   auto order = m_Info->orderInfo;
   // Missing goods are offered for diamonds; once bought the player delivers with a new tap.
-  std::vector<int> missing;
-  for (const EntityData& e : order->require)
-    if (!e.bOk()) {
-      missing.push_back(e.itemDefId);
-      missing.push_back(e.count() - e.currCount());
-    }
+  const std::vector<int> missing = MissingMaterialPairs(order->require);
   if (!missing.empty()) {
     engine::Ref<ConstructionOrderUI> self(this);
     auto buy = std::make_shared<BuyMaterial>();
