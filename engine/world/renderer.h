@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -44,6 +45,13 @@ class Renderer : public Component {
   // Setters of anything bounds() reads besides the transform chain call this, so the map
   // camera tests the renderer again; the chain's changes reach it as move notices.
   void BoundsChanged();
+  // Sets a field bounds() reads, and calls BoundsChanged() when the value differs.
+  template <class T>
+  void SetBoundsField(T& field, T value) {
+    if (value == field) return;
+    field = std::move(value);
+    BoundsChanged();
+  }
 
  private:
   friend class MapCamera;
