@@ -65,6 +65,7 @@ class Renderer : public Component {
   static void TestAll(const Bounds& view);
   static void TestDirty(const Bounds& view);
   static bool Test(Renderer& r, const Bounds& view);
+  static bool Flips(Renderer& r, const Bounds& view);
   // bounds(), kept until BoundsChanged().
   const Bounds& CachedBounds() const;
   bool visible_ = false;
