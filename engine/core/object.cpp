@@ -327,10 +327,13 @@ void CancelInvokesOf(const Component* comp) {
 
 Object::Object(std::string name) : name_(std::move(name)), transform_(*this) {}
 
+bool Object::NotedMoved() const {
+  const std::vector<Object*>& moved = MovedObjects();
+  return movedSlot_ >= 0 && static_cast<std::size_t>(movedSlot_) < moved.size() && moved[movedSlot_] == this;
+}
+
 Object::~Object() {
-  std::vector<Object*>& moved = MovedObjects();
-  if (movedSlot_ >= 0 && static_cast<std::size_t>(movedSlot_) < moved.size() && moved[movedSlot_] == this)
-    moved[movedSlot_] = nullptr;
+  if (NotedMoved()) MovedObjects()[movedSlot_] = nullptr;
 }
 
 void Object::AddMoveWatchers(int delta) {
@@ -338,8 +341,8 @@ void Object::AddMoveWatchers(int delta) {
 }
 
 void Object::NoteMoved() {
+  if (NotedMoved()) return;
   std::vector<Object*>& moved = MovedObjects();
-  if (movedSlot_ >= 0 && static_cast<std::size_t>(movedSlot_) < moved.size() && moved[movedSlot_] == this) return;
   movedSlot_ = static_cast<int>(moved.size());
   moved.push_back(this);
 }

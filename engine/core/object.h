@@ -262,6 +262,7 @@ class Object {
   // Move notices (Component::WatchMoves): adds delta to the watcher count of this object and
   // its ancestors; notes this object as moved; calls ChainMoved under it.
   void AddMoveWatchers(int delta);
+  bool NotedMoved() const;  // in the list of moved objects now
   void NoteMoved();
   void NotifyMoved();
   friend void DeliverMoveNotices();

@@ -9,17 +9,9 @@ void SpriteRenderer::SetSprite(PackedSprite p) {
   BoundsChanged();
 }
 
-void SpriteRenderer::SetFlipX(bool f) {
-  if (f == flipX_) return;
-  flipX_ = f;
-  BoundsChanged();
-}
+void SpriteRenderer::SetFlipX(bool f) { SetBoundsField(flipX_, f); }
 
-void SpriteRenderer::SetFlipY(bool f) {
-  if (f == flipY_) return;
-  flipY_ = f;
-  BoundsChanged();
-}
+void SpriteRenderer::SetFlipY(bool f) { SetBoundsField(flipY_, f); }
 
 Bounds SpriteRenderer::bounds() const {
   if (!sprite_) return Renderer::bounds();

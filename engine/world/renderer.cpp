@@ -117,6 +117,15 @@ bool Renderer::Test(Renderer& r, const Bounds& view) {
   return true;
 }
 
+// The quiet start of a pass, where nothing but bounds runs: true when r (live, not skipped)
+// would flip its visibility; otherwise a tested r leaves the dirty list.
+bool Renderer::Flips(Renderer& r, const Bounds& view) {
+  if (!r.isActiveAndEnabled() || r.destroying()) return false;
+  if (view.Intersects2D(r.CachedBounds()) != r.isVisible()) return true;
+  r.LeaveDirty();
+  return false;
+}
+
 void Renderer::UpdateVisibility(const Bounds& view) {
   State& s = S();
   DeliverMoveNotices();
@@ -145,15 +154,8 @@ void Renderer::UpdateVisibility(const Bounds& view) {
 void Renderer::TestAll(const Bounds& view) {
   const std::vector<Renderer*>& all = S().live;
   std::size_t first = all.size();
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    Renderer* r = all[i];
-    if (!r->isActiveAndEnabled() || r->destroying()) continue;
-    if (view.Intersects2D(r->CachedBounds()) != r->isVisible()) {
-      first = i;
-      break;
-    }
-    r->LeaveDirty();
-  }
+  for (std::size_t i = 0; i < all.size() && first == all.size(); ++i)
+    if (Flips(*all[i], view)) first = i;
   if (first == all.size()) return;
   std::vector<Ref<Component>> rest(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
   for (const Ref<Component>& ref : rest) {
@@ -174,15 +176,8 @@ void Renderer::TestDirty(const Bounds& view) {
     if (r) order.emplace_back(r->enableSeq_, r);
   std::sort(order.begin(), order.end());
   std::size_t first = order.size();
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    Renderer* r = order[i].second;
-    if (!r->isActiveAndEnabled() || r->destroying()) continue;
-    if (view.Intersects2D(r->CachedBounds()) != r->isVisible()) {
-      first = i;
-      break;
-    }
-    r->LeaveDirty();
-  }
+  for (std::size_t i = 0; i < order.size() && first == order.size(); ++i)
+    if (Flips(*order[i].second, view)) first = i;
   if (first == order.size()) return;
   std::vector<Pending> rest;
   rest.reserve(order.size() - first);

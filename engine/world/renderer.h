@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -44,6 +45,13 @@ class Renderer : public Component {
   // Setters of anything bounds() reads besides the transform chain call this, so the map
   // camera tests the renderer again; the chain's changes reach it as move notices.
   void BoundsChanged();
+  // Sets a field bounds() reads, and calls BoundsChanged() when the value differs.
+  template <class T>
+  void SetBoundsField(T& field, T value) {
+    if (value == field) return;
+    field = std::move(value);
+    BoundsChanged();
+  }
 
  private:
   friend class MapCamera;
@@ -57,6 +65,7 @@ class Renderer : public Component {
   static void TestAll(const Bounds& view);
   static void TestDirty(const Bounds& view);
   static bool Test(Renderer& r, const Bounds& view);
+  static bool Flips(Renderer& r, const Bounds& view);
   // bounds(), kept until BoundsChanged().
   const Bounds& CachedBounds() const;
   bool visible_ = false;

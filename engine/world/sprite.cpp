@@ -28,23 +28,11 @@ void Sprite::SetCollection(CollectionPtr c) {
   BoundsChanged();
 }
 
-void Sprite::SetFlipX(bool f) {
-  if (f == flipX_) return;
-  flipX_ = f;
-  BoundsChanged();
-}
+void Sprite::SetFlipX(bool f) { SetBoundsField(flipX_, f); }
 
-void Sprite::SetFlipY(bool f) {
-  if (f == flipY_) return;
-  flipY_ = f;
-  BoundsChanged();
-}
+void Sprite::SetFlipY(bool f) { SetBoundsField(flipY_, f); }
 
-void Sprite::SetDimensions(Vec2 d) {
-  if (d == dimensions_) return;
-  dimensions_ = d;
-  BoundsChanged();
-}
+void Sprite::SetDimensions(Vec2 d) { SetBoundsField(dimensions_, d); }
 
 bool Sprite::SetSprite(CollectionPtr c, const std::string& name) {
   if (name == kPlaceHolder) return SetSprite(name);

@@ -29,23 +29,11 @@ void TextMesh::SetText(std::string t) {
   BoundsChanged();
 }
 
-void TextMesh::SetCharacterSize(float size) {
-  if (size == characterSize_) return;
-  characterSize_ = size;
-  BoundsChanged();
-}
+void TextMesh::SetCharacterSize(float size) { SetBoundsField(characterSize_, size); }
 
-void TextMesh::SetMaxChars(int n) {
-  if (n == maxChars_) return;
-  maxChars_ = n;
-  BoundsChanged();
-}
+void TextMesh::SetMaxChars(int n) { SetBoundsField(maxChars_, n); }
 
-void TextMesh::SetWordWrapWidth(float width) {
-  if (width == wordWrapWidth_) return;
-  wordWrapWidth_ = width;
-  BoundsChanged();
-}
+void TextMesh::SetWordWrapWidth(float width) { SetBoundsField(wordWrapWidth_, width); }
 
 std::vector<std::string> TextMesh::Lines() const {
   std::string t = maxChars_ > 0 ? CutChars(text_, static_cast<size_t>(maxChars_)) : text_;
