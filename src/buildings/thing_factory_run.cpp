@@ -350,8 +350,7 @@ void ThingFactoryRun::ShowIndoorDecorations(bool active, int itemDefId) {
     const int sub = e->Subtype;
     if (sub != 2302 && sub != 2303 && sub != 2304) continue;
     bool hide = false;
-    if (!active && painted == 2302) hide = sub == 2303 || sub == 2304;
-    else if (!active && (painted == 2001 || painted == 2002)) hide = true;
+    if (!active) hide = painted == 2302 ? sub == 2303 || sub == 2304 : painted == 2001 || painted == 2002;
     if (auto* r = e->ctrl->GetComponent<engine::world::SpriteRenderer>()) r->SetEnabled(!hide);
   }
 }

@@ -492,9 +492,9 @@ void MapCtrller::RemoveThing(ThingCtrller* thing) {
   thing->Item = PutItem{};
 }
 
-ThingOnMap* MapCtrller::EntryOf(const ThingCtrller* thing) {
-  for (auto& [type, list] : thingsOnMap)
-    for (auto& e : list)
+ThingOnMap* MapCtrller::EntryOf(const ThingCtrller* thing) const {
+  for (const auto& [type, list] : thingsOnMap)
+    for (const auto& e : list)
       if (e->ctrl == thing) return e.get();
   return nullptr;
 }
@@ -951,12 +951,7 @@ engine::world::ClickableItem* MapCtrller::MoverItemAt(engine::Vec2 screen) const
   return nullptr;
 }
 
-bool MapCtrller::Registered(const ThingCtrller* thing) const {
-  for (const auto& [type, list] : thingsOnMap)
-    for (const auto& e : list)
-      if (e->ctrl == thing) return true;
-  return false;
-}
+bool MapCtrller::Registered(const ThingCtrller* thing) const { return EntryOf(thing) != nullptr; }
 
 void MapCtrller::ClickBlock(const Grid& cell) {
   if (ClickBlockCallback) {

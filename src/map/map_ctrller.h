@@ -181,7 +181,7 @@ class MapCtrller : public engine::Component {
   void PutThing(const PutItem& item, bool checkAvailable, bool sortDepth,
                 std::function<void(engine::Object*)> done = {});
   void RemoveThing(ThingCtrller* thing);
-  ThingOnMap* EntryOf(const ThingCtrller* thing);
+  ThingOnMap* EntryOf(const ThingCtrller* thing) const;
   std::vector<ThingOnMap*> All();
   // The topmost thing covering a cell (Building over Floor over Land), null when none.
   ThingOnMap* ThingAt(int x, int y);

@@ -148,8 +148,9 @@ void ThingUpdater::Update() {
   ticking_ = false;
   std::vector<engine::Ref<ThingCtrller>> removed;
   removed.swap(removedWhileTicking_);
-  for (auto& t : removed) RemoveConstruction(t.get(), true);
-  if (!removed.empty()) std::erase_if(things_, [](const engine::Ref<ThingCtrller>& t) { return !t.get(); });
+  // Forget sweeps the dead entries too; LateUpdate sweeps them in any case.
+  for (auto& t : removed)
+    if (ThingCtrller* c = t.get()) Forget(c);
   if (!afterTicks_.empty() || !wakesAfterTicks_.empty()) {
     std::vector<ThingCtrller*> later, wakes;
     later.swap(afterTicks_);
