@@ -256,12 +256,16 @@ void MapCtrller::OnDestroy() {
 }
 
 engine::world::MapCamera* MapCtrller::camera() const {
+  if (auto* cam = camera_.get()) return cam;
   engine::Object* c = object().Find("MapCamera");
-  return c ? c->GetComponent<engine::world::MapCamera>() : nullptr;
+  camera_ = c ? c->GetComponent<engine::world::MapCamera>() : nullptr;
+  return camera_.get();
 }
 engine::world::TouchCamera* MapCtrller::touch() const {
+  if (auto* t = touch_.get()) return t;
   engine::Object* c = object().Find("MapCamera");
-  return c ? c->GetComponent<engine::world::TouchCamera>() : nullptr;
+  touch_ = c ? c->GetComponent<engine::world::TouchCamera>() : nullptr;
+  return touch_.get();
 }
 
 engine::Object* MapCtrller::layerRoot(int layer) {

@@ -290,6 +290,9 @@ class MapCtrller : public engine::Component {
     std::function<void(engine::Object*)> done;
   };
   std::vector<PendingPut> pending_;
+  // The camera's components, found once by name (the camera lives as long as the map root).
+  mutable engine::Ref<engine::world::MapCamera> camera_;
+  mutable engine::Ref<engine::world::TouchCamera> touch_;
   std::vector<PendingPut> staged_;  // held back until in view (staged mode)
   std::optional<engine::Vec3> stagedCamera_;
   bool InViewRange(const PutItem& item) const;
