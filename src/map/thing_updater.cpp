@@ -146,11 +146,13 @@ void ThingUpdater::Update() {
     if (ThingCtrller* c = things_[i].get()) c->Tick();
   if (!scheduled_.empty()) TickScheduled();
   ticking_ = false;
-  std::vector<engine::Ref<ThingCtrller>> removed;
-  removed.swap(removedWhileTicking_);
-  // Forget sweeps the dead entries too; LateUpdate sweeps them in any case.
-  for (auto& t : removed)
-    if (ThingCtrller* c = t.get()) Forget(c);
+  if (!removedWhileTicking_.empty()) {
+    std::vector<engine::Ref<ThingCtrller>> removed;
+    removed.swap(removedWhileTicking_);
+    // Forget sweeps the dead entries too; LateUpdate sweeps them in any case.
+    for (auto& t : removed)
+      if (ThingCtrller* c = t.get()) Forget(c);
+  }
   if (!afterTicks_.empty() || !wakesAfterTicks_.empty()) {
     std::vector<ThingCtrller*> later, wakes;
     later.swap(afterTicks_);
