@@ -48,6 +48,10 @@
 //     microsecond, and the countdown town's three extra hooks — the updater's tick and frame-end
 //     sweep, the bubbles' watch — are about 60 ns of them; at 2,000 frames a run the ratio
 //     stays within 1.0-1.3 on this shared machine).
+//   With the map controller holding its camera instead of finding it by name on every call (the
+//     bubbles' watch asked for it each frame; callgrind, 60 frames with no second passing):
+//     countdown frame 5,410 -> 4,310 instructions, quiet frame 3,970 (unchanged), ratio in
+//     instructions 1.14 -> 1.09.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
