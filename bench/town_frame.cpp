@@ -50,7 +50,7 @@
 //     stays within 1.0-1.3 on this shared machine).
 //   With the map controller holding its camera instead of finding it by name on every call (the
 //     bubbles' watch asked for it each frame; callgrind, 60 frames with no second passing):
-//     countdown frame 5,410 -> 4,310 instructions, quiet frame 3,970 (unchanged), ratio in
+//     countdown frame 5,410 -> 5,170 instructions, quiet frame 4,760 (unchanged), ratio in
 //     instructions 1.14 -> 1.09.
 #include <benchmark/benchmark.h>
 
