@@ -51,7 +51,9 @@
 //   With the map controller holding its camera instead of finding it by name on every call (the
 //     bubbles' watch asked for it each frame; callgrind, 60 frames with no second passing):
 //     countdown frame 5,410 -> 5,170 instructions, quiet frame 4,760 (unchanged), ratio in
-//     instructions 1.14 -> 1.09.
+//     instructions 1.14 -> 1.09. Timed, nine rounds a run (three before), load under 1, ten
+//     runs: quiet_ms 0.42 us [0.39-0.61], town_ms 0.50 us [0.42-0.69], x_quiet 1.13 [1.02-1.38]
+//     (goal 1.2 met by the median; a run in five lands in the slower of the two bands).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -300,8 +302,9 @@ void TownCountdown(benchmark::State& state) {
   int counting = 0, none = 0, shown = 0, shownQuiet = 0;
   std::size_t frames = 0;
   for (auto _ : state) ++frames;
-  // Counting down and finished in turn, so a load change on the machine hits both alike.
-  for (int round = 0; round < 3; ++round) {
+  // Counting down and finished in turn, so a load change on the machine hits both alike; nine
+  // rounds, since each town's frame time also depends on where its objects landed in memory.
+  for (int round = 0; round < 9; ++round) {
     auto a = CountdownFrames(things, true, frames, counting, shown);
     auto b = CountdownFrames(things, false, frames, none, shownQuiet);
     ours.insert(ours.end(), a.begin(), a.end());
