@@ -40,6 +40,9 @@ struct Pending {
   unsigned long seq;
 };
 
+// Whether the pass may test r: still there, enabled on an active object, not being destroyed.
+bool Testable(const Renderer* r) { return r && r->isActiveAndEnabled() && !r->destroying(); }
+
 }  // namespace
 
 Renderer::~Renderer() { LeaveDirty(); }
@@ -120,7 +123,7 @@ bool Renderer::Test(Renderer& r, const Bounds& view) {
 // The quiet start of a pass, where nothing but bounds runs: true when r (live, not skipped)
 // would flip its visibility; otherwise a tested r leaves the dirty list.
 bool Renderer::Flips(Renderer& r, const Bounds& view) {
-  if (!r.isActiveAndEnabled() || r.destroying()) return false;
+  if (!Testable(&r)) return false;
   if (view.Intersects2D(r.CachedBounds()) != r.isVisible()) return true;
   r.LeaveDirty();
   return false;
@@ -160,7 +163,7 @@ void Renderer::TestAll(const Bounds& view) {
   std::vector<Ref<Component>> rest(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
   for (const Ref<Component>& ref : rest) {
     auto* r = static_cast<Renderer*>(ref.get());
-    if (r && r->isActiveAndEnabled() && !r->destroying()) Test(*r, view);
+    if (Testable(r)) Test(*r, view);
   }
 }
 
@@ -185,7 +188,7 @@ void Renderer::TestDirty(const Bounds& view) {
   std::size_t scanned = s.dirty.size();  // entries after this were added by callbacks
   for (std::size_t i = 0; i < rest.size(); ++i) {
     auto* r = static_cast<Renderer*>(rest[i].ref.get());
-    if (!r || !r->isActiveAndEnabled() || r->destroying() || !Test(*r, view)) continue;
+    if (!Testable(r) || !Test(*r, view)) continue;
     const unsigned long at = rest[i].seq;
     std::vector<Pending> joined;
     for (; scanned < s.dirty.size(); ++scanned) {
