@@ -190,13 +190,12 @@ void Renderer::TestDirty(const Bounds& view) {
     auto* r = static_cast<Renderer*>(rest[i].ref.get());
     if (!Testable(r) || !Test(*r, view)) continue;
     const unsigned long at = rest[i].seq;
-    std::vector<Pending> joined;
+    const std::size_t had = rest.size();
     for (; scanned < s.dirty.size(); ++scanned) {
       Renderer* d = s.dirty[scanned];
-      if (d && d->enableSeq_ > at && d->enableSeq_ <= lastSeq) joined.push_back({Ref<Component>(d), d->enableSeq_});
+      if (d && d->enableSeq_ > at && d->enableSeq_ <= lastSeq) rest.push_back({Ref<Component>(d), d->enableSeq_});
     }
-    if (joined.empty()) continue;
-    rest.insert(rest.end(), joined.begin(), joined.end());
+    if (rest.size() == had) continue;
     std::sort(rest.begin() + static_cast<std::ptrdiff_t>(i) + 1, rest.end(),
               [](const Pending& a, const Pending& b) { return a.seq < b.seq; });
   }
