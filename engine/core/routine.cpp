@@ -38,8 +38,8 @@ void ResumeState(App::Internals& in, RoutineState& s, std::coroutine_handle<> le
   if (s.root.done()) {
     if (auto err = s.root.promise().error) ReportError(s, err);
     s.done = true;
+    in.anyDone = true;
   }
-  if (s.done) in.anyDone = true;
 }
 
 void MarkDone(RoutineState& s) {

@@ -10,10 +10,19 @@
 namespace engine::world {
 namespace {
 
+// A renderer still to be tested in a pass, with its place in all() when the pass took it.
+struct Pending {
+  Ref<Component> ref;
+  unsigned long seq;
+};
+
 struct State {
   std::vector<Renderer*> live;   // all(): in enable order
   std::vector<Renderer*> dirty;  // to test at the next pass; null where one left
   std::vector<std::pair<unsigned long, Renderer*>> order;  // the pass's dirty ones by enable order
+  // The renderers a pass still has to test once a callback may run, kept between passes.
+  std::vector<Ref<Component>> rest;
+  std::vector<Pending> pending;
   unsigned long enableSeq = 0;
   bool haveView = false;
   Bounds view{};  // what the last pass tested against
@@ -34,11 +43,8 @@ void SetUp() {
   (void)done;
 }
 
-// A renderer still to be tested in a pass, with its place in all() when the pass took it.
-struct Pending {
-  Ref<Component> ref;
-  unsigned long seq;
-};
+// Whether the pass may test r: still there, enabled on an active object, not being destroyed.
+bool Testable(const Renderer* r) { return r && r->isActiveAndEnabled() && !r->destroying(); }
 
 }  // namespace
 
@@ -120,7 +126,7 @@ bool Renderer::Test(Renderer& r, const Bounds& view) {
 // The quiet start of a pass, where nothing but bounds runs: true when r (live, not skipped)
 // would flip its visibility; otherwise a tested r leaves the dirty list.
 bool Renderer::Flips(Renderer& r, const Bounds& view) {
-  if (!r.isActiveAndEnabled() || r.destroying()) return false;
+  if (!Testable(&r)) return false;
   if (view.Intersects2D(r.CachedBounds()) != r.isVisible()) return true;
   r.LeaveDirty();
   return false;
@@ -157,11 +163,13 @@ void Renderer::TestAll(const Bounds& view) {
   for (std::size_t i = 0; i < all.size() && first == all.size(); ++i)
     if (Flips(*all[i], view)) first = i;
   if (first == all.size()) return;
-  std::vector<Ref<Component>> rest(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+  std::vector<Ref<Component>>& rest = S().rest;
+  rest.assign(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
   for (const Ref<Component>& ref : rest) {
     auto* r = static_cast<Renderer*>(ref.get());
-    if (r && r->isActiveAndEnabled() && !r->destroying()) Test(*r, view);
+    if (Testable(r)) Test(*r, view);
   }
+  rest.clear();
 }
 
 // The dirty renderers in all() order, as TestAll would reach them. A callback may make more
@@ -179,24 +187,23 @@ void Renderer::TestDirty(const Bounds& view) {
   for (std::size_t i = 0; i < order.size() && first == order.size(); ++i)
     if (Flips(*order[i].second, view)) first = i;
   if (first == order.size()) return;
-  std::vector<Pending> rest;
-  rest.reserve(order.size() - first);
+  std::vector<Pending>& rest = s.pending;
   for (std::size_t i = first; i < order.size(); ++i) rest.push_back({Ref<Component>(order[i].second), order[i].first});
   std::size_t scanned = s.dirty.size();  // entries after this were added by callbacks
   for (std::size_t i = 0; i < rest.size(); ++i) {
     auto* r = static_cast<Renderer*>(rest[i].ref.get());
-    if (!r || !r->isActiveAndEnabled() || r->destroying() || !Test(*r, view)) continue;
+    if (!Testable(r) || !Test(*r, view)) continue;
     const unsigned long at = rest[i].seq;
-    std::vector<Pending> joined;
+    const std::size_t had = rest.size();
     for (; scanned < s.dirty.size(); ++scanned) {
       Renderer* d = s.dirty[scanned];
-      if (d && d->enableSeq_ > at && d->enableSeq_ <= lastSeq) joined.push_back({Ref<Component>(d), d->enableSeq_});
+      if (d && d->enableSeq_ > at && d->enableSeq_ <= lastSeq) rest.push_back({Ref<Component>(d), d->enableSeq_});
     }
-    if (joined.empty()) continue;
-    rest.insert(rest.end(), joined.begin(), joined.end());
+    if (rest.size() == had) continue;
     std::sort(rest.begin() + static_cast<std::ptrdiff_t>(i) + 1, rest.end(),
               [](const Pending& a, const Pending& b) { return a.seq < b.seq; });
   }
+  rest.clear();
 }
 
 bool Renderer::BoundsOfChildren(const Object& root, Bounds& out) {

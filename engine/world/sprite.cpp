@@ -37,8 +37,7 @@ void Sprite::SetDimensions(Vec2 d) { SetBoundsField(dimensions_, d); }
 bool Sprite::SetSprite(CollectionPtr c, const std::string& name) {
   if (name == kPlaceHolder) return SetSprite(name);
   if (!c || c->GetSpriteIdByName(name) < 0) return false;
-  collection_ = std::move(c);
-  BoundsChanged();
+  SetCollection(std::move(c));
   return SetSprite(name);
 }
 
