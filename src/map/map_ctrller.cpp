@@ -871,7 +871,7 @@ void MapCtrller::Drop() {
   p->object().transform().SetLocalPosition({w.x, w.y, p->z()});
   // The thing lands where it now stands, moved or back: dust and the builder's knock.
   if (info) ConstructionManager::Instance().PlayPutEffect(&p->object(), info->startGrid, info->endGrid);
-  const int kind = p->Item.itemDefId / 1000000;
+  const int kind = MainType(p->Item.itemDefId);
   MapFeedback::Play(kind == 21 || kind == 26 ? Sound::Sound_Shop_Build02 : Sound::Sound_Shop_Build01);
   p->RefreshState();
   if (!p->UseNewDepth()) p->ReDepth(s);

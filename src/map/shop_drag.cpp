@@ -65,6 +65,13 @@ bool FitsAt(int itemDefId, const Grid& at, int orient) {
          map->IsAvailable(at, end, probe, nullptr);
 }
 
+namespace {
+// A cell judged by the drag's own check, else as the shop places things (FitsAt).
+bool FitsBy(const std::function<bool(int, const Grid&, int)>& check, int itemDefId, const Grid& cell, int orient) {
+  return check ? check(itemDefId, cell, orient) : FitsAt(itemDefId, cell, orient);
+}
+}  // namespace
+
 // ---- the ghost ----
 bool GameDragDropThing::UpdateThing(int defId, int o) {
   if (defId <= 0) return false;
@@ -117,7 +124,7 @@ void GameDragDropThing::UpdatePosition(const Grid& g) {
   cell = g;
   const engine::Vec2 p = MapMath::Grid2WorldPosition(g);
   transform().SetLocalPosition({p.x, p.y, 0});
-  fits = fitCheck ? fitCheck(itemDefId, g, orient) : FitsAt(itemDefId, g, orient);
+  fits = FitsBy(fitCheck, itemDefId, g, orient);
 }
 
 void GameDragDropThing::FlipThing(bool flip) {
@@ -297,10 +304,6 @@ void ShopDrag::End() {
     if (engine::Object* stray = map->object().Find("GameDragDropThing")) engine::DestroyImmediate(stray);
 }
 
-bool ShopDrag::Fits(const Grid& cell) const {
-  return fitsAt_ ? fitsAt_(itemDefId, cell, orient) : FitsAt(itemDefId, cell, orient);
-}
-
 std::string ShopDrag::HeaderText() const {
   if (!live()) return "none";
   std::string out = "shop " + std::to_string(itemDefId);
@@ -309,7 +312,7 @@ std::string ShopDrag::HeaderText() const {
     out += " " + g->Describe();
   } else {
     out += " icon" + (grid2Drop ? " at " + GridText(*grid2Drop) : std::string()) +
-           (grid2Drop && Fits(*grid2Drop) ? " fits" : " does not fit");
+           (grid2Drop && FitsBy(fitsAt_, itemDefId, *grid2Drop, orient) ? " fits" : " does not fit");
   }
   return out + (edgeScrolled ? " edge scroll" : "");
 }

@@ -103,7 +103,6 @@ class ShopDrag {
   DropHandler onDrop_;
   std::function<void()> onDragOut_;
   std::function<bool(int itemDefId, const Grid& cell, int orient)> fitsAt_;
-  bool Fits(const Grid& cell) const;
   std::vector<Grid> operationalGrids_;
   engine::Ref<engine::Object> copy_;
   engine::Ref<GameDragDropThing> ghost_;

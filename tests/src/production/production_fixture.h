@@ -146,11 +146,6 @@ class ProductionTest : public map_test::MapTest {
     ServerTime::Instance().SetServerSecond(1000);
     InstallProduction();
   }
-  void Clock(std::int64_t s) {
-    ServerTime::Instance().SetServerSecond(s);
-    world_.StepFrames(1);
-  }
-
   // The town payload with the production members (JSON texts, "" for none) and stock.
   std::string Town(const std::string& members = "", const std::vector<std::pair<int, int>>& stock = {}, int level = 1) {
     std::string items;

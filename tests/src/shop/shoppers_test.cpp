@@ -76,6 +76,15 @@ class ShopperTest : public MapTest {
     director_->canAutoCreateNPC = false;
   }
   FlowerShopCtrller* shop() { return FlowerShopOnMap(); }
+  // A shopper out of its visit states, standing at `cell` for a walk the test drives; null
+  // when none could be run.
+  NPCCtrller2* HeldShopperAt(engine::Vec2 cell) {
+    NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+    if (!npc) return nullptr;
+    npc->StopState();
+    npc->PlaceAt(cell);
+    return npc;
+  }
   FlowerReadyBuyData Sale(int x) {
     FlowerReadyBuyData d;
     d.flowerStandDefId = 28120001;
@@ -153,10 +162,8 @@ TEST_F(ShopperTest, UnlockedShopLandGrowsTheShop) {
 }
 
 TEST_F(ShopperTest, AWalkOntoAStandStopsAndPutsTheShopperBack) {
-  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  NPCCtrller2* npc = HeldShopperAt({40, 69});
   ASSERT_NE(npc, nullptr);
-  npc->StopState();
-  npc->PlaceAt({40, 69});
   bool completed = true;
   engine::StartRoutine(npc, npc->Walk({{40, 69}, {40, 65}}, nullptr, false, &completed));
   world_.StepFrames(60);
@@ -195,10 +202,8 @@ TEST_F(ShopperTest, TheLayoutIsKeptUntilAThingInTheShopMoves) {
   EXPECT_FALSE(FlowerShopCellBlocked(Grid(40, 67)));
   EXPECT_TRUE(FlowerShopCellBlocked(Grid(41, 68)));
   // A shopper's walk through that cell now stops before it.
-  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  NPCCtrller2* npc = HeldShopperAt({41, 70});
   ASSERT_NE(npc, nullptr);
-  npc->StopState();
-  npc->PlaceAt({41, 70});
   bool completed = true;
   engine::StartRoutine(npc, npc->Walk({{41, 70}, {41, 66}}, nullptr, false, &completed));
   world_.StepFrames(60);
@@ -382,10 +387,8 @@ TEST_F(AnimatedShopperTest, FacingPicksTheViewAndTheMirror) {
 }
 
 TEST_F(AnimatedShopperTest, ACornerTurnsTheShopperInTheFrameItIsReached) {
-  NPCCtrller2* npc = director_->RunNPC(1, std::nullopt, true, false, true);
+  NPCCtrller2* npc = HeldShopperAt({41, 69});
   ASSERT_NE(npc, nullptr);
-  npc->StopState();
-  npc->PlaceAt({41, 69});
   bool completed = false;
   // Right along x (front view, mirrored), then up along y (back view, mirrored).
   engine::StartRoutine(npc, npc->Walk({{41, 69}, {43, 69}, {43, 70}}, nullptr, false, &completed));
