@@ -120,11 +120,15 @@ const std::vector<ConstructionColliderPath>& ConstructionCtrller2::ConstNormalCo
   return paths;
 }
 
-ThingUpdater* ConstructionCtrller2::Updater() {
+ThingUpdater* ConstructionCtrller2::ExistingUpdater() {
   MapCtrller* map = MapCtrller::I;
-  if (!map) return nullptr;
-  if (auto* u = map->GetComponent<ThingUpdater>()) return u;
-  return map->AddComponent<ThingUpdater>();
+  return map ? map->GetComponent<ThingUpdater>() : nullptr;
+}
+
+ThingUpdater* ConstructionCtrller2::Updater() {
+  if (ThingUpdater* u = ExistingUpdater()) return u;
+  MapCtrller* map = MapCtrller::I;
+  return map ? map->AddComponent<ThingUpdater>() : nullptr;
 }
 
 bool ConstructionCtrller2::Visiting() const { return GameModeSource::Current() == GameMode::Other; }
@@ -152,8 +156,7 @@ void ConstructionCtrller2::OnDisable() {
   // A pooled building loses its record after this: its countdown ticks at the next frame, as
   // it would on a change of the record.
   if (isCountdown_)
-    if (MapCtrller* map = MapCtrller::I)
-      if (auto* u = map->GetComponent<ThingUpdater>()) u->Wake(this);
+    if (ThingUpdater* u = ExistingUpdater()) u->Wake(this);
   ThingCtrller::OnDisable();
 }
 
@@ -426,8 +429,7 @@ long long ConstructionCtrller2::SecondsLeft() const {
 
 void ConstructionCtrller2::OnDestroy() {
   CloseSpeedUI();
-  if (MapCtrller* map = MapCtrller::I)
-    if (auto* u = map->GetComponent<ThingUpdater>()) u->RemoveConstruction(this, true);
+  if (ThingUpdater* u = ExistingUpdater()) u->RemoveConstruction(this, true);
 }
 
 // ---- clicks ----
