@@ -120,11 +120,15 @@ const std::vector<ConstructionColliderPath>& ConstructionCtrller2::ConstNormalCo
   return paths;
 }
 
-ThingUpdater* ConstructionCtrller2::Updater() {
+ThingUpdater* ConstructionCtrller2::ExistingUpdater() {
   MapCtrller* map = MapCtrller::I;
-  if (!map) return nullptr;
-  if (auto* u = map->GetComponent<ThingUpdater>()) return u;
-  return map->AddComponent<ThingUpdater>();
+  return map ? map->GetComponent<ThingUpdater>() : nullptr;
+}
+
+ThingUpdater* ConstructionCtrller2::Updater() {
+  if (ThingUpdater* u = ExistingUpdater()) return u;
+  MapCtrller* map = MapCtrller::I;
+  return map ? map->AddComponent<ThingUpdater>() : nullptr;
 }
 
 bool ConstructionCtrller2::Visiting() const { return GameModeSource::Current() == GameMode::Other; }
@@ -152,8 +156,7 @@ void ConstructionCtrller2::OnDisable() {
   // A pooled building loses its record after this: its countdown ticks at the next frame, as
   // it would on a change of the record.
   if (isCountdown_)
-    if (MapCtrller* map = MapCtrller::I)
-      if (auto* u = map->GetComponent<ThingUpdater>()) u->Wake(this);
+    if (ThingUpdater* u = ExistingUpdater()) u->Wake(this);
   ThingCtrller::OnDisable();
 }
 
@@ -286,7 +289,7 @@ ConstructionState ConstructionCtrller2::CurrentState() const {
   in.lock = lockInfo_.lockType;
   in.prev = prevUpgradeInfo_.get();
   in.current = upgradeInfo_.get();
-  const Vo::Building* b = Item.buidlingInfo ? Item.buidlingInfo->building.get() : nullptr;
+  const Vo::Building* b = Record();
   in.effectiveTime = b ? b->effectiveTime : 0;
   in.ribbonCut = b && b->cutRibbon == 1;
   in.needPaint = needPaint_;
@@ -337,7 +340,7 @@ void ConstructionCtrller2::ChangeState(ConstructionState s, bool dontChangeSameS
   if (s == ConstructionState::None || s == ConstructionState::Max) return;
   if (dontChangeSameState && s == current_) return;
   if (s == ConstructionState::Construct || s == ConstructionState::Upgrade || s == ConstructionState::AutoUpgrade) {
-    const Vo::Building* b = Item.buidlingInfo ? Item.buidlingInfo->building.get() : nullptr;
+    const Vo::Building* b = Record();
     if (b && Now() < b->effectiveTime) {
       isCountdown_ = true;
       InitSpeedUpUI();
@@ -400,8 +403,7 @@ void ConstructionCtrller2::Tick() {
   if (!isCountdown_) return;
   // The record changed under the countdown (a sync or a login moved its end): the bubble
   // follows the record's end second.
-  if (ConstructionSpeedUpUI* b = speedUp_.get(); b && Item.buidlingInfo && Item.buidlingInfo->building)
-    b->Retime(Item.buidlingInfo->building->effectiveTime);
+  if (ConstructionSpeedUpUI* b = speedUp_.get(); b && Record()) b->Retime(Record()->effectiveTime);
   if (SecondsLeft() > 0) return;
   isCountdown_ = false;
   if (ThingUpdater* u = Updater()) u->RemoveConstruction(this, false);
@@ -410,20 +412,24 @@ void ConstructionCtrller2::Tick() {
 
 std::int64_t ConstructionCtrller2::TickDue() const {
   if (!isCountdown_) return kTickNever;
-  if (!Item.buidlingInfo || !Item.buidlingInfo->building) return kTickAtOnce;
-  return Item.buidlingInfo->building->effectiveTime;
+  const Vo::Building* b = Record();
+  return b ? b->effectiveTime : kTickAtOnce;
+}
+
+const Vo::Building* ConstructionCtrller2::Record() const {
+  return Item.buidlingInfo ? Item.buidlingInfo->building.get() : nullptr;
 }
 
 long long ConstructionCtrller2::SecondsLeft() const {
-  if (!isCountdown_ || !Item.buidlingInfo || !Item.buidlingInfo->building) return 0;
-  const std::int64_t left = Item.buidlingInfo->building->effectiveTime - Now();
+  const Vo::Building* b = Record();
+  if (!isCountdown_ || !b) return 0;
+  const std::int64_t left = b->effectiveTime - Now();
   return left > 0 ? left : 0;
 }
 
 void ConstructionCtrller2::OnDestroy() {
   CloseSpeedUI();
-  if (MapCtrller* map = MapCtrller::I)
-    if (auto* u = map->GetComponent<ThingUpdater>()) u->RemoveConstruction(this, true);
+  if (ThingUpdater* u = ExistingUpdater()) u->RemoveConstruction(this, true);
 }
 
 // ---- clicks ----

@@ -181,6 +181,10 @@ class ConstructionCtrller2 : public ThingCtrller {
   Grid depthCell_{-1, -1};  // the cell the last depth sort used
 
  private:
+  // The map's updater when it has one (never made here: for leaving it).
+  static ThingUpdater* ExistingUpdater();
+  // The building record the countdown reads; none without one.
+  const Vo::Building* Record() const;
   void ChangeState(ConstructionState s, bool dontChangeSameState);
   void EnterState(ConstructionState s);
   void EndState(ConstructionState s);

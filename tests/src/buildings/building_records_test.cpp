@@ -377,12 +377,6 @@ TEST_F(Records, AnswersReachTheMirrorAndTheCallbacks) {
   EXPECT_EQ(P().GetBuildingInfoByDecorId(41), info);
 }
 
-}  // namespace
-}  // namespace buildings_test
-
-namespace buildings_test {
-namespace {
-
 // A put waiting in the queue over a reload of the tables (a login with a server branch) still
 // knows its row's storable flag when it is sent, without reading the freed row.
 TEST_F(Records, APutWaitingOverATableReloadKeepsItsRowsFlag) {

@@ -59,6 +59,13 @@ class Countdown : public MapTest {
     map_->LookAt(g);
     world_.StepFrames(1);
   }
+  // Enters the town and looks at its building at (2, 2): that building's controller.
+  ConstructionCtrller2* EnterAndLook(const std::string& town) {
+    Enter(town);
+    ConstructionCtrller2* c = At2(2, 2);
+    Look(Grid(2, 2));
+    return c;
+  }
   // The town's text with the building at the cell already counting down to `end`.
   std::string CountingTown(int defId, std::int64_t end) {
     std::string text = TownText("[1]", {{2, 2, 11, defId}});
@@ -71,10 +78,8 @@ class Countdown : public MapTest {
 // The site's construction ends and L1's upgrade starts in the same tick: the new countdown
 // stays with the updater and ends on its own second.
 TEST_F(Countdown, AStepStartedAsTheLastOneEndsEndsOnItsOwnSecond) {
-  Enter(TownText("[1]", {{2, 2, 11, kSite}}));
-  ConstructionCtrller2* c = At2(2, 2);
+  ConstructionCtrller2* c = EnterAndLook(TownText("[1]", {{2, 2, 11, kSite}}));
   ASSERT_NE(c, nullptr);
-  Look(Grid(2, 2));
   const std::int64_t first = End(c);
   Clock(first);
   ASSERT_EQ(c->state, ConstructionState::Upgrade);
@@ -150,10 +155,8 @@ TEST_F(Countdown, TheServerClockSetBackOrPastTheEnd) {
 // The heartbeat's own seconds (no answer setting the clock): the end passes between two frames
 // and the step ends in the first frame after it.
 TEST_F(Countdown, TheEndPassingBetweenTwoFramesEndsTheStepInTheNextOne) {
-  Enter(TownText("[1]", {{2, 2, 11, kHutSite}}));
-  ConstructionCtrller2* c = At2(2, 2);
+  ConstructionCtrller2* c = EnterAndLook(TownText("[1]", {{2, 2, 11, kHutSite}}));
   ASSERT_NE(c, nullptr);
-  Look(Grid(2, 2));
   const std::int64_t end = End(c);
   Clock(end - 2);
   ASSERT_EQ(c->state, ConstructionState::Construct);
@@ -174,10 +177,8 @@ TEST_F(Countdown, TheEndPassingBetweenTwoFramesEndsTheStepInTheNextOne) {
 // A sync that edits or replaces the record under a running countdown: the step and its bubble
 // follow the record's end second from the next frame.
 TEST_F(Countdown, ARecordChangedUnderTheCountdownMovesItsEnd) {
-  Enter(TownText("[1]", {{2, 2, 11, kHutSite}}));
-  ConstructionCtrller2* c = At2(2, 2);
+  ConstructionCtrller2* c = EnterAndLook(TownText("[1]", {{2, 2, 11, kHutSite}}));
   ASSERT_NE(c, nullptr);
-  Look(Grid(2, 2));
   const std::int64_t end = End(c);
   Clock(end - 20);
   // The server's record (a put answer) carries a later end.
@@ -201,17 +202,13 @@ TEST_F(Countdown, ARecordChangedUnderTheCountdownMovesItsEnd) {
 // A login brings the town again with the server's record: the building counts down to the new
 // record's end, not the old one's.
 TEST_F(Countdown, ALoginsRecordReplacesTheCountdown) {
-  Enter(CountingTown(kHut, 1500));
-  ConstructionCtrller2* c = At2(2, 2);
+  ConstructionCtrller2* c = EnterAndLook(CountingTown(kHut, 1500));
   ASSERT_NE(c, nullptr);
-  Look(Grid(2, 2));
   ASSERT_EQ(c->state, ConstructionState::Construct);
   EXPECT_EQ(c->SecondsLeft(), 1500 - ServerTime::Instance().ServerSecond());
   DataManager::Instance()->ClearAllThingsForLogin();
-  Enter(CountingTown(kHut, 1100));
-  c = At2(2, 2);
+  c = EnterAndLook(CountingTown(kHut, 1100));
   ASSERT_NE(c, nullptr);
-  Look(Grid(2, 2));
   Clock(1050);
   EXPECT_EQ(c->SecondsLeft(), 50);
   ASSERT_NE(c->speedUpUI(), nullptr);
@@ -225,10 +222,8 @@ TEST_F(Countdown, ALoginsRecordReplacesTheCountdown) {
 // A timer out of view waits without ticking while the seconds pass; brought into view it shows
 // the seconds left now.
 TEST_F(Countdown, ABubbleComingIntoViewShowsTheSecondsLeftNow) {
-  Enter(TownText("[1]", {{2, 2, 11, kHutSite}}));
-  ConstructionCtrller2* c = At2(2, 2);
+  ConstructionCtrller2* c = EnterAndLook(TownText("[1]", {{2, 2, 11, kHutSite}}));
   ASSERT_NE(c, nullptr);
-  Look(Grid(2, 2));
   ConstructionSpeedUpUI* b = c->speedUpUI();
   ASSERT_NE(b, nullptr);
   const std::int64_t end = End(c);
