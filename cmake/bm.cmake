@@ -72,3 +72,26 @@ function(bm_test name dir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 300)
 endfunction()
+
+# Unity builds (BM_UNITY, on unless a preset turns it off): a room that opts in with
+# bm_unity(TARGET [SKIP FILE...]) is compiled BM_UNITY_BATCH sources to a unit, so the headers
+# and the inline code its sources share are compiled once per batch instead of once per source
+# (about 2.5 times less compile time for the rooms measured). The sources of a batch share one
+# unit: the file-local names (anonymous namespace, static) of one source must not clash with
+# another's in the same room, and a source must not leave a macro defined. A source that cannot
+# follow that rule is named after SKIP and compiled alone. The clang preset turns unity off, so
+# its build still finds an include a source lacks.
+function(bm_unity target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SKIP")
+  if(NOT BM_UNITY OR NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BM_UNITY_BATCH})
+  foreach(file IN LISTS arg_SKIP)
+    set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
