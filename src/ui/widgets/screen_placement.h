@@ -11,12 +11,6 @@
 #include "engine/ui/geometry.h"
 #include "engine/world/map_camera.h"
 
-// A cell of the town map, numbered from (1, 1).
-struct Grid {
-  int X = 0, Y = 0;
-  bool operator==(const Grid&) const = default;
-};
-
 namespace GameObjectExtends {
 
 // The object's screen point (x, y, depth) through camera, else through the UI camera of the
@@ -33,6 +27,14 @@ void SetZDepth(engine::Object* go, int zDepth);
 }  // namespace GameObjectExtends
 
 namespace Utility {
+
+// A cell of the town map, numbered from (1, 1). In this namespace: src/core/grid.h has the map
+// room's global Grid, and two different classes of one name in a program break the one-definition
+// rule (their inline members and std::vector<Grid> would share symbols).
+struct Grid {
+  int X = 0, Y = 0;
+  bool operator==(const Grid&) const = default;
+};
 
 constexpr int kMapWidth = 100;
 

@@ -8,6 +8,8 @@
 namespace uitest {
 namespace {
 
+using Utility::Grid;
+
 TEST(CellIndexTest, ConversionsAreInverse) {
   EXPECT_EQ(Utility::ToDimensionalGrid(1), (Grid{1, 1}));
   EXPECT_EQ(Utility::ToDimensionalGrid(100), (Grid{100, 1}));
