@@ -79,7 +79,7 @@ endfunction()
 # (about 2.5 times less compile time for the rooms measured). The sources of a batch share one
 # unit: the file-local names (anonymous namespace, static) of one source must not clash with
 # another's in the same room, and a source must not leave a macro defined. A source that cannot
-# follow that rule is named after SKIP and compiled alone. The clang preset turns unity off, so
+# follow that rule is named after SKIP and compiled alone. The clang presets turn unity off, so
 # its build still finds an include a source lacks.
 function(bm_unity target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SKIP")
