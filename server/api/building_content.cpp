@@ -21,21 +21,8 @@ bool FlagOr(const Json& row, const char* name, const std::string& where) {
 
 }  // namespace
 
-std::int64_t ParseTierLimit(std::string text) {
-  while (!text.empty() && text.front() == '"') text.erase(text.begin());
-  while (!text.empty() && text.back() == '"') text.pop_back();
-  std::string_view v(text);
-  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  std::int32_t value = 0;
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-  if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return 0;
-  return value;
-}
-
 const std::vector<std::string>& BuildingContent::TableNames() {
-  static const std::vector<std::string> kNames = {"Bm_building_upgradeConfig", "Bm_game_speedupConfig",
+  static const std::vector<std::string> kNames = {"Bm_building_upgradeConfig",
                                                   "Module_profile_levelConfig"};
   return kNames;
 }
@@ -70,23 +57,6 @@ BuildingContent BuildingContent::FromJson(const MapContent::Tables& tables) {
     b.steps_.push_back(std::move(s));
   }
 
-  const std::string ws = "Bm_game_speedupConfig.json";
-  const Json& tierRows = Rows(tables, "Bm_game_speedupConfig");
-  for (std::size_t i = 0; i < tierRows.size(); ++i) {
-    const std::string w = At(ws, i);
-    int id = int(Int(tierRows[i], "coolDownId", w, std::numeric_limits<std::int32_t>::min()));
-    if (b.tiers_.contains(id)) continue;  // the first row of an id wins
-    std::vector<std::pair<std::int64_t, std::int64_t>> tiers;
-    const Json& cells = tierRows[i].contains("gemCosts") ? List(tierRows[i], "gemCosts", w) : Json::array();
-    // A list of one cell without a limit is an empty list.
-    bool empty = cells.size() == 1 && TextOr(cells[0], "timeLimit", At(w + ".gemCosts", 0)).empty();
-    for (std::size_t k = 0; k < cells.size() && !empty; ++k) {
-      const std::string wc = At(w + ".gemCosts", k);
-      tiers.emplace_back(ParseTierLimit(TextOr(cells[k], "timeLimit", wc)), Int(cells[k], "cost", wc));
-    }
-    b.tiers_.emplace(id, std::move(tiers));
-  }
-
   const std::string wl = "Module_profile_levelConfig.json";
   const Json& levelRows = Rows(tables, "Module_profile_levelConfig");
   for (std::size_t i = 0; i < levelRows.size(); ++i) {
@@ -105,14 +75,6 @@ const ChainStep* BuildingContent::Leading(int buildingDefId) const {
   for (const ChainStep& s : steps_)
     if (s.next == buildingDefId) return &s;
   return nullptr;
-}
-
-std::int64_t BuildingContent::SpeedUpPrice(int coolDownId, std::int64_t secondsLeft) const {
-  auto it = tiers_.find(coolDownId);
-  if (it == tiers_.end()) return 0;
-  for (auto tier = it->second.rbegin(); tier != it->second.rend(); ++tier)
-    if (tier->first <= secondsLeft) return tier->second;
-  return 0;
 }
 
 std::int64_t BuildingContent::MaxLevel() const {

@@ -1,6 +1,6 @@
 // What the game server reads of a building's life: the construction and upgrade chain (each
 // definition's step to the next one, its costs, time and experience, whether the definition
-// opens with a ribbon cutting), the diamond price tiers of the speed-ups and the experience each
+// opens with a ribbon cutting) and the experience each
 // player level needs. Rows are checked when read; a broken row is a ContentError.
 #pragma once
 
@@ -42,10 +42,6 @@ class BuildingContent {
   // The first row, in table order, whose step leads to the definition.
   const ChainStep* Leading(int buildingDefId) const;
 
-  // The price of `secondsLeft` by the tiers: the cost of the last tier in table order whose
-  // limit is at or below it; 0 when none is reached or the id has no tiers.
-  std::int64_t SpeedUpPrice(int coolDownId, std::int64_t secondsLeft) const;
-
   // The level reached from `level` with `exp` experience: up one level while the experience
   // reaches the next level's row, never past the level below the table's highest.
   std::int64_t LevelFor(std::int64_t level, std::int64_t exp) const;
@@ -56,12 +52,7 @@ class BuildingContent {
 
   std::vector<ChainStep> steps_;
   std::map<int, std::size_t> stepIndex_;
-  std::map<int, std::vector<std::pair<std::int64_t, std::int64_t>>> tiers_;  // (limit, cost) in table order
   std::vector<std::pair<std::int64_t, std::int64_t>> levels_;                // (level, exp) in table order
 };
-
-// A tier limit as the table writes it: double quotes at either end are dropped, blanks around it
-// and a sign are allowed; any other text counts as 0.
-std::int64_t ParseTierLimit(std::string text);
 
 }  // namespace server

@@ -13,8 +13,10 @@
 //   a ribbon that is still pending and its step has ended, the ribbon is cut and the row's
 //   experience given.
 // "building.payForSpeedUp" [user id, start cell, layer, cost, client second]: ends the running
-//   step now for diamonds. The server prices the seconds left by its clock with the tiers of the
-//   thing's row; the cost sent must be a tier price of some second within the clock skew of it.
+//   step now for diamonds. The server charges its own tier price of the seconds left by its
+//   clock (the thing's row names the tiers); the cost sent must be a tier price of some second
+//   within the clock skew of them. A step that has ended by the server's clock is refused
+//   (kNothingToSpeedUp), so each step is charged once.
 // "building.sell" [user id, start cell, layer]: removes the thing for its item's recycle price.
 // "game.getBuildingItems" [user id]: the building items in the caller's stock,
 //   {"<user id>": {"<item id>": {itemDefId, count, updateTime}}}.
@@ -162,16 +164,18 @@ Message PayForSpeedUp(Context& c, const GameContent& content) {
   if (!IntParam(c, 4)) return BadParameter("parameter 5 is not a second");
   Target& t = std::get<Target>(found);
   const std::int64_t left = t.thing.effectiveTime - c.gmt();
-  if (left < -kClockSkew) return Message::Fail(codes::kNothingToSpeedUp, "no step is running");
+  // Ended by the server's clock: a repeated or racing speed-up of the same step charges nothing.
+  if (left <= 0) return Message::Fail(codes::kNothingToSpeedUp, "no step is running");
   const ChainStep* step = content.buildings().Step(int(t.thing.buildingDefId));
   const int coolDownId = step ? step->coolDownId : 0;
-  auto price = [&](std::int64_t second) { return content.buildings().SpeedUpPrice(coolDownId, second); };
+  auto price = [&](std::int64_t second) { return content.speedups().Price(coolDownId, second); };
   if (!PricedWithinSkew(left, kClockSkew, *cost, price))
-    return BadParameter("the cost is not the price of the seconds left");
-  if (auto refusal = TakeDiamonds(c.tx(), t.player, *cost)) return *refusal;
-  t.thing.effectiveTime = std::min(t.thing.effectiveTime, c.gmt());
+    return Message::Fail(codes::kPriceMismatch, "the cost is not the price of the seconds left");
+  const std::int64_t charged = price(left);
+  if (auto refusal = TakeDiamonds(c.tx(), t.player, charged)) return *refusal;
+  t.thing.effectiveTime = c.gmt();
   Save(c, t);
-  return Message::Ok(Json{{"status", true}, {"cost", *cost}, {"money", t.player.money}});
+  return Message::Ok(Json{{"status", true}, {"cost", charged}, {"money", t.player.money}});
 }
 
 Message Sell(Context& c, const GameContent& content) {

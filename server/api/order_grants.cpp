@@ -6,6 +6,7 @@
 #include "server/api/params.h"
 #include "server/store/orders.h"
 #include "server/store/player_items.h"
+#include "server/wire/codes.h"
 
 namespace server {
 namespace {
@@ -14,7 +15,7 @@ constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr int kExpModule = 14, kFriendshipModule = 15;
 constexpr std::int64_t kMaxFriendshipLevel = 5;
 
-Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
+Message TooMuch() { return Message::Fail(codes::kAmountTooLarge, "the amount would exceed what a count can hold"); }
 
 // The module and item of an entity id whose module ParseCost does not read; nothing otherwise.
 std::optional<std::pair<int, std::int64_t>> OtherModule(const std::string& id) {
@@ -53,7 +54,7 @@ std::int64_t ServerDay(const store::Player& player, std::int64_t second) {
 }
 
 std::optional<Message> GrantAll(Context& c, const GameContent& content, store::Player& player, const Json& rewards,
-                                std::int64_t factor) {
+                                std::int64_t factor, DepotRule rule) {
   if (!rewards.is_object()) return std::nullopt;
   for (auto it = rewards.begin(); it != rewards.end(); ++it) {
     if (!it->is_number_integer()) continue;
@@ -61,20 +62,7 @@ std::optional<Message> GrantAll(Context& c, const GameContent& content, store::P
     if (amount <= 0) continue;
     if (amount > kMaxAmount) return TooMuch();
     if (auto cost = ParseCost(it.key(), amount)) {
-      if (cost->kind == Cost::kCoins || cost->kind == Cost::kDiamonds) {
-        std::int64_t& purse = cost->kind == Cost::kCoins ? player.token : player.money;
-        if (purse + amount > kMaxAmount) return TooMuch();
-        purse += amount;
-        continue;
-      }
-      std::int64_t owned = amount, type = 0;
-      if (auto held = store::FindItem(c.tx(), c.userId(), cost->itemDefId)) {
-        owned += held->count;
-        type = held->type;
-      }
-      if (const ItemDef* def = content.Item(cost->itemDefId)) type = def->type;
-      if (owned > kMaxAmount) return TooMuch();
-      store::SetItemCount(c.tx(), c.userId(), cost->itemDefId, type, owned, c.gmt());
+      if (auto refusal = Grant(c, content, player, *cost, rule)) return refusal;
       continue;
     }
     auto other = OtherModule(it.key());

@@ -39,6 +39,7 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
+#include "server/api/grants.h"
 #include "server/api/params.h"
 #include "server/api/production_payload.h"
 #include "server/api/speedup_price.h"
@@ -121,29 +122,6 @@ std::variant<Producer, Message> FindProducer(Context& c, const GameContent& cont
   p.records = store::LoadProduce(c.tx(), c.userId(), p.building.decorId);
   p.bought = store::BoughtSlots(c.tx(), c.userId(), p.building.decorId);
   return p;
-}
-
-// Adds `amount` of what the entity names to the player (saved by the caller) or the stock.
-std::optional<Message> Grant(Context& c, const GameContent& content, store::Player& player, const std::string& entity,
-                             std::int64_t amount) {
-  auto what = ParseCost(entity, amount);
-  if (!what || amount <= 0) return std::nullopt;
-  if (what->kind == Cost::kCoins || what->kind == Cost::kDiamonds) {
-    std::int64_t& purse = what->kind == Cost::kCoins ? player.token : player.money;
-    if (purse + amount > kMaxAmount) return TooMuch();
-    purse += amount;
-    return std::nullopt;
-  }
-  std::int64_t owned = amount;
-  std::int64_t type = 0;
-  if (auto held = store::FindItem(c.tx(), c.userId(), what->itemDefId)) {
-    owned += held->count;
-    type = held->type;
-  }
-  if (const ItemDef* def = content.Item(what->itemDefId)) type = def->type;
-  if (owned > kMaxAmount) return TooMuch();
-  store::SetItemCount(c.tx(), c.userId(), what->itemDefId, type, owned, c.gmt());
-  return std::nullopt;
 }
 
 // Experience raises the level as the client's level loop does, so both agree at the next login.
@@ -290,9 +268,9 @@ Message SpeedUp(Context& c, const Shared& s, ProducerRow::Kind kind) {
   store::ProduceRecord& r = std::get<store::ProduceRecord>(record);
   std::int64_t left = r.endTime - c.gmt();
   if (left <= 0) return Refuse(codes::kProduceFinished, "it is finished already");
-  const SpeedupRow& tiers = content.production().Speedup(p.row->coolDownId);
-  std::int64_t price = tiers.Cost(left);
-  if (!PricedWithinSkew(left, kClockSkewSeconds, *cost, [&](std::int64_t second) { return tiers.Cost(second); }))
+  auto priceOf = [&](std::int64_t second) { return content.speedups().Price(p.row->coolDownId, second); };
+  std::int64_t price = priceOf(left);
+  if (!PricedWithinSkew(left, kClockSkewSeconds, *cost, priceOf))
     return Refuse(codes::kPriceMismatch, "the cost is no price of the seconds left");
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
@@ -350,7 +328,7 @@ Message Harvest(Context& c, const Shared& s, ProducerRow::Kind kind) {
   if (!products.is_object()) products = Json::object();
   for (auto it = products.begin(); it != products.end(); ++it)
     if (it->is_number_integer())
-      if (auto refusal = Grant(c, content, player, it.key(), it->get<std::int64_t>())) return *refusal;
+      if (auto refusal = GrantEntity(c, content, player, it.key(), it->get<std::int64_t>())) return *refusal;
   if (auto refusal = AddExp(content, player, r.exp)) return *refusal;
   store::SavePlayer(c.tx(), player);
   store::DeleteProduce(c.tx(), r.prodId);
@@ -407,7 +385,7 @@ Message Receive(Context& c, const Shared& s) {
   store::Player& player = std::get<store::Player>(loaded);
   std::int64_t units = 0;
   for (auto it = drops.begin(); it != drops.end(); ++it) {
-    if (auto refusal = Grant(c, content, player, it.key(), it->get<std::int64_t>())) return *refusal;
+    if (auto refusal = GrantEntity(c, content, player, it.key(), it->get<std::int64_t>())) return *refusal;
     units += it->get<std::int64_t>();
   }
   std::int64_t exp = units * state->expPerUnit;

@@ -545,7 +545,7 @@ TEST(FarmContentTest, SpeedUpTiersPriceAsTheClientDoes) {
       {3, 100, 0},   // one cell without a limit: no tiers
       {4, 25, 6},    // a limit that is no number applies from 0 and comes later in the row
       {7, 100, 0}};  // no row
-  for (const Case& c : cases) EXPECT_EQ(farm.SpeedupCost(c.coolDownId, c.seconds), c.cost) << c.seconds;
+  for (const Case& c : cases) EXPECT_EQ(content->speedups().Price(c.coolDownId, c.seconds), c.cost) << c.seconds;
   // The level table's top row is never reached.
   EXPECT_EQ(farm.levels().Climb(1, 5000), 3);
   EXPECT_EQ(farm.levels().Climb(1, 29), 2);

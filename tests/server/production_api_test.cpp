@@ -460,11 +460,11 @@ TEST(ProductionContentTest, BrokenRowsAreRefusedWhenTheTablesAreRead) {
     }
   }
   // Quoted tier limits are read; a cool-down id without a row prices everything at 0.
-  ProductionContent content = ProductionContent::FromJson(Tables());
-  EXPECT_EQ(content.Speedup(1001).Cost(19), 1);
-  EXPECT_EQ(content.Speedup(1001).Cost(20), 2);
-  EXPECT_EQ(content.Speedup(1001).Cost(-1), 0);
-  EXPECT_EQ(content.Speedup(4242).Cost(1000), 0);
+  SpeedupTable tiers = SpeedupTable::FromJson(Tables());
+  EXPECT_EQ(tiers.Price(1001, 19), 1);
+  EXPECT_EQ(tiers.Price(1001, 20), 2);
+  EXPECT_EQ(tiers.Price(1001, -1), 0);
+  EXPECT_EQ(tiers.Price(4242, 1000), 0);
 }
 
 }  // namespace
