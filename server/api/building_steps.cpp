@@ -37,6 +37,7 @@
 #include "server/api/town_records.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
+#include "server/store/production.h"
 #include "server/store/town.h"
 #include "server/wire/codes.h"
 
@@ -201,6 +202,7 @@ Message Sell(Context& c, const GameContent& content) {
     store::SetItemCount(c.tx(), c.userId(), *gainId, gainDef->type, gained, c.gmt());
   }
   store::DeleteBuilding(c.tx(), t.thing.decorId);
+  store::DeleteProducer(c.tx(), c.userId(), t.thing.decorId);
   std::erase_if(t.town, [&](const store::PlacedBuilding& b) { return b.decorId == t.thing.decorId; });
   return Message::Ok(Json{{"ground", GroundJson(c.userId(), t.cell, t.town)},
                           {"gainId", *gainId},
