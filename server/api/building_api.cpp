@@ -244,7 +244,7 @@ Message TakeBack(Context& c, const GameContent& content) {
   if (!item) return Refuse(codes::kNotPlaceable, "the thing has no item definition");
   std::int64_t owned = 1;
   if (auto held = store::FindItem(c.tx(), c.userId(), thing.buildingDefId)) owned += held->count;
-  if (owned > kMaxAmount) return BadParameter("the stock would exceed what a count can hold");
+  if (owned > kMaxAmount) return AmountTooLarge();
   store::DeleteBuilding(c.tx(), thing.decorId);
   // A stored producer starts anew when it is put again, under a new id.
   store::DeleteProducer(c.tx(), c.userId(), thing.decorId);

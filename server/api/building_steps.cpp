@@ -192,13 +192,13 @@ Message Sell(Context& c, const GameContent& content) {
   std::int64_t gained = def->recycleCount;
   if (currency) {
     std::int64_t& purse = *gainId == kCoinId ? t.player.token : t.player.money;
-    if (purse + gained > kMaxAmount) return BadParameter("the amount would exceed what a count can hold");
+    if (purse + gained > kMaxAmount) return AmountTooLarge();
     purse += gained;
     gained = purse;
     store::SavePlayer(c.tx(), t.player);
   } else {
     if (auto held = store::FindItem(c.tx(), c.userId(), *gainId)) gained += held->count;
-    if (gained > kMaxAmount) return BadParameter("the amount would exceed what a count can hold");
+    if (gained > kMaxAmount) return AmountTooLarge();
     store::SetItemCount(c.tx(), c.userId(), *gainId, gainDef->type, gained, c.gmt());
   }
   store::DeleteBuilding(c.tx(), t.thing.decorId);

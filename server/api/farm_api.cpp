@@ -65,7 +65,7 @@ constexpr int kClearedState = 2;
 constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
 
-Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
+Message TooMuch() { return AmountTooLarge(); }
 
 struct Town {
   store::Player player;

@@ -49,7 +49,7 @@ namespace {
 constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kFlowerDepot = 2402;
 
-Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
+Message TooMuch() { return AmountTooLarge(); }
 
 struct Stand {
   store::Player player;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "server/api/params.h"
 #include "server/store/player_items.h"
 #include "server/store/town.h"
 #include "server/wire/codes.h"
@@ -11,7 +12,7 @@ namespace {
 
 constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 
-Message TooMuch() { return Message::Fail(codes::kAmountTooLarge, "the amount would exceed what a count can hold"); }
+Message TooMuch() { return AmountTooLarge(); }
 
 }  // namespace
 

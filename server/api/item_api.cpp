@@ -42,7 +42,7 @@ std::variant<Amounts, Message> ReadAmounts(const Context& c) {
   return Amounts{*id, *count};
 }
 
-Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
+Message TooMuch() { return AmountTooLarge(); }
 
 Message QuickBuy(Context& c, const GameContent& content) {
   auto read = ReadAmounts(c);
@@ -59,7 +59,7 @@ Message QuickBuy(Context& c, const GameContent& content) {
     if (!def) return Message::Fail(codes::kUnknownItem, "no item " + std::to_string(id));
     if (def->quickBuyCost <= 0) return Message::Fail(codes::kNotForSale, "item " + std::to_string(id) + " is not for sale");
     double price = std::ceil(double(count) * def->quickBuyCost);
-    if (price > double(kMaxAmount)) return TooMuch();
+    if (price > double(kMaxAmount)) return BadParameter("the count's price would exceed what a count can hold");
     cost = std::int64_t(price);
   }
   store::Transaction& tx = c.tx();

@@ -6,7 +6,6 @@
 #include "server/api/params.h"
 #include "server/store/orders.h"
 #include "server/store/player_items.h"
-#include "server/wire/codes.h"
 
 namespace server {
 namespace {
@@ -15,7 +14,7 @@ constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr int kExpModule = 14, kFriendshipModule = 15;
 constexpr std::int64_t kMaxFriendshipLevel = 5;
 
-Message TooMuch() { return Message::Fail(codes::kAmountTooLarge, "the amount would exceed what a count can hold"); }
+Message TooMuch() { return AmountTooLarge(); }
 
 // The module and item of an entity id whose module ParseCost does not read; nothing otherwise.
 std::optional<std::pair<int, std::int64_t>> OtherModule(const std::string& id) {

@@ -81,7 +81,7 @@ struct Shared {
   std::shared_ptr<Dice> dice;
 };
 
-Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
+Message TooMuch() { return AmountTooLarge(); }
 
 // The caller's finished thing at the cell and layer of parameters `cellAt` and `cellAt` + 1.
 std::variant<store::PlacedBuilding, Message> FindFinished(Context& c, std::size_t cellAt) {
