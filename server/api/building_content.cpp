@@ -23,7 +23,7 @@ bool FlagOr(const Json& row, const char* name, const std::string& where) {
 
 const std::vector<std::string>& BuildingContent::TableNames() {
   static const std::vector<std::string> kNames = {"Bm_building_upgradeConfig",
-                                                  "Module_profile_levelConfig"};
+                                                  "Module_profile_levelConfig", "Module_profile_levelup_bonusConfig"};
   return kNames;
 }
 
@@ -63,6 +63,24 @@ BuildingContent BuildingContent::FromJson(const MapContent::Tables& tables) {
     const std::string w = At(wl, i);
     b.levels_.emplace_back(Int(levelRows[i], "level", w), Int(levelRows[i], "exp", w));
   }
+
+  const std::string wr = "Module_profile_levelup_bonusConfig.json";
+  const Json& bonusRows = Rows(tables, "Module_profile_levelup_bonusConfig");
+  for (std::size_t i = 0; i < bonusRows.size(); ++i) {
+    const std::string w = At(wr, i);
+    const std::int64_t level = Int(bonusRows[i], "level", w);
+    if (b.levelRewards_.contains(level)) continue;  // the first row of a level wins
+    std::vector<std::pair<std::string, std::int64_t>> rewards;
+    const Json& cells = bonusRows[i].contains("rewards") ? List(bonusRows[i], "rewards", w) : Json::array();
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      const std::string wc = At(w + ".rewards", k);
+      if (!cells[k].is_object()) break;
+      const std::string entity = TextOr(cells[k], "entityID", wc);
+      if (entity.empty()) break;  // the client reads no cell after an empty one
+      rewards.emplace_back(entity, IntOr(cells[k], "value", wc, 0));
+    }
+    b.levelRewards_.emplace(level, std::move(rewards));
+  }
   return b;
 }
 
@@ -75,6 +93,12 @@ const ChainStep* BuildingContent::Leading(int buildingDefId) const {
   for (const ChainStep& s : steps_)
     if (s.next == buildingDefId) return &s;
   return nullptr;
+}
+
+const std::vector<std::pair<std::string, std::int64_t>>& BuildingContent::LevelRewards(std::int64_t level) const {
+  static const std::vector<std::pair<std::string, std::int64_t>> kNone;
+  auto it = levelRewards_.find(level);
+  return it == levelRewards_.end() ? kNone : it->second;
 }
 
 std::int64_t BuildingContent::MaxLevel() const {

@@ -1,6 +1,6 @@
 // What the game server reads of a building's life: the construction and upgrade chain (each
 // definition's step to the next one, its costs, time and experience, whether the definition
-// opens with a ribbon cutting) and the experience each
+// opens with a ribbon cutting), the rewards of each player level and the experience each
 // player level needs. Rows are checked when read; a broken row is a ContentError.
 #pragma once
 
@@ -45,6 +45,9 @@ class BuildingContent {
   // The level reached from `level` with `exp` experience: up one level while the experience
   // reaches the next level's row, never past the level below the table's highest.
   std::int64_t LevelFor(std::int64_t level, std::int64_t exp) const;
+  // What reaching the level gives (Module_profile_levelup_bonusConfig, its first row): the
+  // reward cells up to the first without an entity, as (entity id, amount).
+  const std::vector<std::pair<std::string, std::int64_t>>& LevelRewards(std::int64_t level) const;
 
  private:
   std::int64_t MaxLevel() const;
@@ -53,6 +56,7 @@ class BuildingContent {
   std::vector<ChainStep> steps_;
   std::map<int, std::size_t> stepIndex_;
   std::vector<std::pair<std::int64_t, std::int64_t>> levels_;                // (level, exp) in table order
+  std::map<std::int64_t, std::vector<std::pair<std::string, std::int64_t>>> levelRewards_;
 };
 
 }  // namespace server

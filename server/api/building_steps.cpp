@@ -32,6 +32,7 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
+#include "server/api/grants.h"
 #include "server/api/params.h"
 #include "server/api/speedup_price.h"
 #include "server/api/town_records.h"
@@ -78,12 +79,14 @@ std::variant<Target, Message> FindTarget(Context& c) {
   return Message::Fail(codes::kNothingThere, "no thing of yours starts at " + *text + " on that layer");
 }
 
-// Adds experience (kept within a count) and raises the level by the level table; saves.
-void GainExp(store::Transaction& tx, const GameContent& content, store::Player& player, std::int64_t exp) {
-  if (exp <= 0) return;
+// Adds experience (kept within a count) and raises the level by the level table with its
+// rewards; saves.
+std::optional<Message> GainExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
+  if (exp <= 0) return std::nullopt;
   player.exp = std::min(player.exp + exp, kMaxAmount);
-  player.level = content.buildings().LevelFor(player.level, player.exp);
-  store::SavePlayer(tx, player);
+  if (auto refusal = ClimbLevels(c, content, player)) return refusal;
+  store::SavePlayer(c.tx(), player);
+  return std::nullopt;
 }
 
 void Save(Context& c, Target& t) {
@@ -137,7 +140,7 @@ Message Upgrade(Context& c, const GameContent& content) {
     if (reached && !reached->cutRibbon) exp = reached->exp;
   }
   Save(c, t);
-  GainExp(c.tx(), content, t.player, exp);
+  if (auto refusal = GainExp(c, content, t.player, exp)) return *refusal;
   return Message::Ok(GroundAndBuilding(c, t));
 }
 
@@ -151,7 +154,7 @@ Message CutRibbon(Context& c, const GameContent& content) {
   if (t.thing.effectiveTime > c.gmt() + kClockSkew) return Message::Fail(codes::kNotFinished, "its step is still running");
   t.thing.cutRibbon = 1;
   Save(c, t);
-  GainExp(c.tx(), content, t.player, step->exp);
+  if (auto refusal = GainExp(c, content, t.player, step->exp)) return *refusal;
   Json out = GroundAndBuilding(c, t);
   out["decorId"] = t.thing.decorId;
   return Message::Ok(std::move(out));

@@ -85,12 +85,13 @@ std::optional<Message> GrantSaved(Context& c, const GameContent& content, store:
   return std::nullopt;
 }
 
-// Experience is capped at what a count holds; the level climbs the table.
-void GainExp(store::Transaction& tx, const GameContent& content, store::Player& player, std::int64_t exp) {
-  if (exp <= 0) return;
+// Experience is capped at what a count holds; the level climbs the table with its rewards.
+std::optional<Message> GainExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
+  if (exp <= 0) return std::nullopt;
   player.exp = std::min(player.exp + exp, kMaxAmount);
-  player.level = content.farm().levels().Climb(player.level, player.exp);
-  store::SavePlayer(tx, player);
+  if (auto refusal = ClimbLevels(c, content, player)) return refusal;
+  store::SavePlayer(c.tx(), player);
+  return std::nullopt;
 }
 
 // Places one unit of a field or tree for the caller under the map's rules: from stock, or, when
@@ -270,7 +271,7 @@ Message Harvest(Context& c, const GameContent& content) {
   auto count = std::int64_t(double(at.row->cropCount) * at.at.row->cropCount);
   store::Player& player = at.at.town.player;
   if (auto refusal = GrantSaved(c, content, player, {Cost::kItem, at.crop.seedId, count})) return *refusal;
-  GainExp(c.tx(), content, player, at.row->exp);
+  if (auto refusal = GainExp(c, content, player, at.row->exp)) return *refusal;
   store::DeleteCrop(c.tx(), at.crop.decorId);
   return Message::Ok(Json{{"plant", CropJson(at.crop)}});
 }
@@ -332,7 +333,7 @@ Message HarvestFruit(Context& c, const GameContent& content) {
   if (!player) return Refuse(codes::kVisitTargetUnavailable, "the session's user has no town");
   if (row->fruit)
     if (auto refusal = GrantSaved(c, content, *player, *row->fruit)) return *refusal;
-  GainExp(c.tx(), content, *player, std::int64_t(row->exp) * row->harvestCount);
+  if (auto refusal = GainExp(c, content, *player, std::int64_t(row->exp) * row->harvestCount)) return *refusal;
   tree.roundCount -= 1;
   tree.grownTime = c.gmt() + row->growCycle;
   tree.isHarvest = 1;
@@ -467,7 +468,7 @@ Message ClearDrop(Context& c, const GameContent& content) {
   // After the removal cost, as the client checks the axe and the gift as one list.
   if (row->gift)
     if (auto refusal = GrantSaved(c, content, *player, *row->gift)) return *refusal;
-  GainExp(c.tx(), content, *player, row->giftExp);
+  if (auto refusal = GainExp(c, content, *player, row->giftExp)) return *refusal;
   store::DeleteTree(c.tx(), tree.decorId);
   store::DeleteBuilding(c.tx(), tree.decorId);
   return Message::Ok(Json{{"state", kClearedState}, {"tree", TreeJson(tree)}});

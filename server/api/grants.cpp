@@ -1,5 +1,6 @@
 #include "server/api/grants.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "server/api/params.h"
@@ -59,6 +60,15 @@ std::optional<Message> Grant(Context& c, const GameContent& content, store::Play
     if (auto room = DepotOf(c.tx(), content, player.userId, gain.itemDefId); room && room->fill >= room->limit)
       return Message::Fail(codes::kDepotFull, "the depot of item " + std::to_string(gain.itemDefId) + " is full");
   store::SetItemCount(c.tx(), player.userId, gain.itemDefId, def ? def->type : held->type, owned, c.gmt());
+  return std::nullopt;
+}
+
+std::optional<Message> ClimbLevels(Context& c, const GameContent& content, store::Player& player) {
+  const std::int64_t reached = content.buildings().LevelFor(player.level, player.exp);
+  for (std::int64_t level = player.level + 1; level <= reached; ++level)
+    for (const auto& [entity, amount] : content.buildings().LevelRewards(level))
+      if (auto refusal = GrantEntity(c, content, player, entity, amount, DepotRule::kPastLimit)) return refusal;
+  player.level = std::max(player.level, reached);
   return std::nullopt;
 }
 

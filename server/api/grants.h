@@ -38,6 +38,10 @@ std::optional<DepotRoom> DepotOf(store::Transaction& tx, const GameContent& cont
 // count would pass what it holds; a refusal's changes go with the request.
 std::optional<Message> Grant(Context& c, const GameContent& content, store::Player& player, const Cost& gain,
                              DepotRule rule = DepotRule::kFullRefuses);
+// Climbs the level by the level table from the player's experience (added by the caller) and
+// grants each level reached its rewards past the depots' limits, as the client's level-up window
+// applies them. Something only when a count would overflow.
+std::optional<Message> ClimbLevels(Context& c, const GameContent& content, store::Player& player);
 // The same for an entity id of coins, diamonds or an item; other entities are left out.
 std::optional<Message> GrantEntity(Context& c, const GameContent& content, store::Player& player,
                                    const std::string& entity, std::int64_t amount,

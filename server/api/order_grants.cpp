@@ -69,7 +69,7 @@ std::optional<Message> GrantAll(Context& c, const GameContent& content, store::P
     if (other->first == kExpModule) {
       if (player.exp + amount > kMaxAmount) return TooMuch();
       player.exp += amount;
-      player.level = content.buildings().LevelFor(player.level, player.exp);
+      if (auto refusal = ClimbLevels(c, content, player)) return refusal;
     } else if (other->first == kFriendshipModule) {
       if (auto refusal = AddFriendship(c, content, other->second, amount)) return refusal;
     }

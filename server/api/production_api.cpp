@@ -125,11 +125,10 @@ std::variant<Producer, Message> FindProducer(Context& c, const GameContent& cont
 }
 
 // Experience raises the level as the client's level loop does, so both agree at the next login.
-std::optional<Message> AddExp(const GameContent& content, store::Player& player, std::int64_t exp) {
+std::optional<Message> AddExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
   if (player.exp + exp > kMaxAmount) return TooMuch();
   player.exp += exp;
-  player.level = content.buildings().LevelFor(player.level, player.exp);
-  return std::nullopt;
+  return ClimbLevels(c, content, player);
 }
 
 // The checks of a start that do not depend on the kind; nothing when it may start.
@@ -329,7 +328,7 @@ Message Harvest(Context& c, const Shared& s, ProducerRow::Kind kind) {
   for (auto it = products.begin(); it != products.end(); ++it)
     if (it->is_number_integer())
       if (auto refusal = GrantEntity(c, content, player, it.key(), it->get<std::int64_t>())) return *refusal;
-  if (auto refusal = AddExp(content, player, r.exp)) return *refusal;
+  if (auto refusal = AddExp(c, content, player, r.exp)) return *refusal;
   store::SavePlayer(c.tx(), player);
   store::DeleteProduce(c.tx(), r.prodId);
   return Message::Ok(Json{{"prodId", r.prodId}, {"produce", products}, {"exp", r.exp}, {"userExp", player.exp}});
@@ -389,7 +388,7 @@ Message Receive(Context& c, const Shared& s) {
     units += it->get<std::int64_t>();
   }
   std::int64_t exp = units * state->expPerUnit;
-  if (auto refusal = AddExp(content, player, exp)) return *refusal;
+  if (auto refusal = AddExp(c, content, player, exp)) return *refusal;
   store::SavePlayer(c.tx(), player);
   store::SaveMine(c.tx(), c.userId(), store::MineState{-1, "{}", 0});
   return Message::Ok(Json{{"drop", drops}, {"requireId", state->toolId}, {"exp", exp}, {"userExp", player.exp}});

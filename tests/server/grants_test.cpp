@@ -47,6 +47,15 @@ std::shared_ptr<const GameContent> Content() {
                                                   {{"buildingDefId", kDepot2}, {"warehouseId", 2401}, {"itemLimit", 20}},
                                                   {{"buildingDefId", kFlowerDepot}, {"warehouseId", 2402}, {"itemLimit", 5}}});
   t["Module_item_storeConfig"] = Json::array({StoreRow(kNails, 1), StoreRow(kLocked, 5), StoreRow(kPiece, 1)});
+  t["Module_profile_levelConfig"] = Json::parse(R"([{"level": 1, "exp": 0}, {"level": 2, "exp": 10},
+                                                    {"level": 3, "exp": 30}, {"level": 4, "exp": 60}])");
+  // Level 2 gives coins and nails, level 3 diamonds; a cell after an empty one is not read, and a
+  // second row of a level is not either.
+  t["Module_profile_levelup_bonusConfig"] = Json::parse(R"([
+    {"level": 2, "rewards": [{"entityID": "0721111000001", "value": 50}, {"entityID": "0720143010001", "value": 2}]},
+    {"level": 3, "rewards": [{"entityID": "0721010000001", "value": 5}, {"entityID": "", "value": 0},
+                             {"entityID": "0721111000001", "value": 999}]},
+    {"level": 2, "rewards": [{"entityID": "0721111000001", "value": 999}]}])");
   Json items = Json::array({Item(kNails, 2401), Item(kBoards, 2401), Item(kLocked, 2401, 5), Item(kPiece, 2401, 1, true),
                             Item(kDaisy, 2402), Item(kStatue, 0), Item(kDepot, 0), Item(kDepot2, 0),
                             Item(kFlowerDepot, 0)});
@@ -209,6 +218,22 @@ TEST_F(GrantsTest, PurchasesKeepTheirLocksAndPassAFullDepot) {
   }
   EXPECT_EQ(Code(Call("item.quickBuy", Json::array({alice.userId, kLocked, 1, 0}))), 0);
   EXPECT_EQ(Code(Call("item.buy", Json::array({alice.userId, kLocked, 1}))), 0);
+}
+
+// Each level reached gives its rewards on the server as the client's level-up window applies
+// them: past a full depot, once per level.
+TEST_F(GrantsTest, LevelsReachedGiveTheirRewards) {
+  Stand(kDepot);
+  Hold(kNails, 10);
+  ASSERT_EQ(Code(Call("temp.gm", Json::array({alice.userId, "721414000001", 35}))), 0);
+  Json town = Init();
+  EXPECT_EQ(town["profile"]["level"], 3);
+  EXPECT_EQ(town["profile"]["token"], 500 + 50);
+  EXPECT_EQ(town["profilePayment"]["money"], 50 + 5);
+  EXPECT_EQ(Owned(town, kNails), 12);
+  // More experience within level 3 gives nothing more.
+  ASSERT_EQ(Code(Call("temp.gm", Json::array({alice.userId, "721414000001", 5}))), 0);
+  EXPECT_EQ(Init()["profile"]["token"], 550);
 }
 
 }  // namespace
