@@ -38,6 +38,7 @@
 #include "server/store/goods.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
+#include "server/store/production.h"
 #include "server/store/town.h"
 #include "server/wire/codes.h"
 
@@ -243,8 +244,10 @@ Message TakeBack(Context& c, const GameContent& content) {
   if (!item) return Refuse(codes::kNotPlaceable, "the thing has no item definition");
   std::int64_t owned = 1;
   if (auto held = store::FindItem(c.tx(), c.userId(), thing.buildingDefId)) owned += held->count;
-  if (owned > kMaxAmount) return BadParameter("the stock would exceed what a count can hold");
+  if (owned > kMaxAmount) return AmountTooLarge();
   store::DeleteBuilding(c.tx(), thing.decorId);
+  // A stored producer starts anew when it is put again, under a new id.
+  store::DeleteProducer(c.tx(), c.userId(), thing.decorId);
   store::SetItemCount(c.tx(), c.userId(), thing.buildingDefId, item->type, owned, c.gmt());
   std::erase_if(town.things, [&](const store::PlacedBuilding& b) { return b.decorId == thing.decorId; });
   return Message::Ok(Json{{"ground", GroundJson(c.userId(), *cell, town.things)}});

@@ -21,22 +21,9 @@ bool FlagOr(const Json& row, const char* name, const std::string& where) {
 
 }  // namespace
 
-std::int64_t ParseTierLimit(std::string text) {
-  while (!text.empty() && text.front() == '"') text.erase(text.begin());
-  while (!text.empty() && text.back() == '"') text.pop_back();
-  std::string_view v(text);
-  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  std::int32_t value = 0;
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-  if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return 0;
-  return value;
-}
-
 const std::vector<std::string>& BuildingContent::TableNames() {
-  static const std::vector<std::string> kNames = {"Bm_building_upgradeConfig", "Bm_game_speedupConfig",
-                                                  "Module_profile_levelConfig"};
+  static const std::vector<std::string> kNames = {"Bm_building_upgradeConfig",
+                                                  "Module_profile_levelConfig", "Module_profile_levelup_bonusConfig"};
   return kNames;
 }
 
@@ -70,28 +57,29 @@ BuildingContent BuildingContent::FromJson(const MapContent::Tables& tables) {
     b.steps_.push_back(std::move(s));
   }
 
-  const std::string ws = "Bm_game_speedupConfig.json";
-  const Json& tierRows = Rows(tables, "Bm_game_speedupConfig");
-  for (std::size_t i = 0; i < tierRows.size(); ++i) {
-    const std::string w = At(ws, i);
-    int id = int(Int(tierRows[i], "coolDownId", w, std::numeric_limits<std::int32_t>::min()));
-    if (b.tiers_.contains(id)) continue;  // the first row of an id wins
-    std::vector<std::pair<std::int64_t, std::int64_t>> tiers;
-    const Json& cells = tierRows[i].contains("gemCosts") ? List(tierRows[i], "gemCosts", w) : Json::array();
-    // A list of one cell without a limit is an empty list.
-    bool empty = cells.size() == 1 && TextOr(cells[0], "timeLimit", At(w + ".gemCosts", 0)).empty();
-    for (std::size_t k = 0; k < cells.size() && !empty; ++k) {
-      const std::string wc = At(w + ".gemCosts", k);
-      tiers.emplace_back(ParseTierLimit(TextOr(cells[k], "timeLimit", wc)), Int(cells[k], "cost", wc));
-    }
-    b.tiers_.emplace(id, std::move(tiers));
-  }
-
   const std::string wl = "Module_profile_levelConfig.json";
   const Json& levelRows = Rows(tables, "Module_profile_levelConfig");
   for (std::size_t i = 0; i < levelRows.size(); ++i) {
     const std::string w = At(wl, i);
     b.levels_.emplace_back(Int(levelRows[i], "level", w), Int(levelRows[i], "exp", w));
+  }
+
+  const std::string wr = "Module_profile_levelup_bonusConfig.json";
+  const Json& bonusRows = Rows(tables, "Module_profile_levelup_bonusConfig");
+  for (std::size_t i = 0; i < bonusRows.size(); ++i) {
+    const std::string w = At(wr, i);
+    const std::int64_t level = Int(bonusRows[i], "level", w);
+    if (b.levelRewards_.contains(level)) continue;  // the first row of a level wins
+    std::vector<std::pair<std::string, std::int64_t>> rewards;
+    const Json& cells = bonusRows[i].contains("rewards") ? List(bonusRows[i], "rewards", w) : Json::array();
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      const std::string wc = At(w + ".rewards", k);
+      if (!cells[k].is_object()) break;
+      const std::string entity = TextOr(cells[k], "entityID", wc);
+      if (entity.empty()) break;  // the client reads no cell after an empty one
+      rewards.emplace_back(entity, IntOr(cells[k], "value", wc, 0));
+    }
+    b.levelRewards_.emplace(level, std::move(rewards));
   }
   return b;
 }
@@ -107,12 +95,10 @@ const ChainStep* BuildingContent::Leading(int buildingDefId) const {
   return nullptr;
 }
 
-std::int64_t BuildingContent::SpeedUpPrice(int coolDownId, std::int64_t secondsLeft) const {
-  auto it = tiers_.find(coolDownId);
-  if (it == tiers_.end()) return 0;
-  for (auto tier = it->second.rbegin(); tier != it->second.rend(); ++tier)
-    if (tier->first <= secondsLeft) return tier->second;
-  return 0;
+const std::vector<std::pair<std::string, std::int64_t>>& BuildingContent::LevelRewards(std::int64_t level) const {
+  static const std::vector<std::pair<std::string, std::int64_t>> kNone;
+  auto it = levelRewards_.find(level);
+  return it == levelRewards_.end() ? kNone : it->second;
 }
 
 std::int64_t BuildingContent::MaxLevel() const {

@@ -1,6 +1,6 @@
 // What the game server reads of a building's life: the construction and upgrade chain (each
 // definition's step to the next one, its costs, time and experience, whether the definition
-// opens with a ribbon cutting), the diamond price tiers of the speed-ups and the experience each
+// opens with a ribbon cutting), the rewards of each player level and the experience each
 // player level needs. Rows are checked when read; a broken row is a ContentError.
 #pragma once
 
@@ -42,13 +42,12 @@ class BuildingContent {
   // The first row, in table order, whose step leads to the definition.
   const ChainStep* Leading(int buildingDefId) const;
 
-  // The price of `secondsLeft` by the tiers: the cost of the last tier in table order whose
-  // limit is at or below it; 0 when none is reached or the id has no tiers.
-  std::int64_t SpeedUpPrice(int coolDownId, std::int64_t secondsLeft) const;
-
   // The level reached from `level` with `exp` experience: up one level while the experience
   // reaches the next level's row, never past the level below the table's highest.
   std::int64_t LevelFor(std::int64_t level, std::int64_t exp) const;
+  // What reaching the level gives (Module_profile_levelup_bonusConfig, its first row): the
+  // reward cells up to the first without an entity, as (entity id, amount).
+  const std::vector<std::pair<std::string, std::int64_t>>& LevelRewards(std::int64_t level) const;
 
  private:
   std::int64_t MaxLevel() const;
@@ -56,12 +55,8 @@ class BuildingContent {
 
   std::vector<ChainStep> steps_;
   std::map<int, std::size_t> stepIndex_;
-  std::map<int, std::vector<std::pair<std::int64_t, std::int64_t>>> tiers_;  // (limit, cost) in table order
   std::vector<std::pair<std::int64_t, std::int64_t>> levels_;                // (level, exp) in table order
+  std::map<std::int64_t, std::vector<std::pair<std::string, std::int64_t>>> levelRewards_;
 };
-
-// A tier limit as the table writes it: double quotes at either end are dropped, blanks around it
-// and a sign are allowed; any other text counts as 0.
-std::int64_t ParseTierLimit(std::string text);
 
 }  // namespace server

@@ -13,8 +13,10 @@
 //   a ribbon that is still pending and its step has ended, the ribbon is cut and the row's
 //   experience given.
 // "building.payForSpeedUp" [user id, start cell, layer, cost, client second]: ends the running
-//   step now for diamonds. The server prices the seconds left by its clock with the tiers of the
-//   thing's row; the cost sent must be a tier price of some second within the clock skew of it.
+//   step now for diamonds. The server charges its own tier price of the seconds left by its
+//   clock (the thing's row names the tiers); the cost sent must be a tier price of some second
+//   within the clock skew of them. A step that has ended by the server's clock is refused
+//   (kNothingToSpeedUp), so each step is charged once.
 // "building.sell" [user id, start cell, layer]: removes the thing for its item's recycle price.
 // "game.getBuildingItems" [user id]: the building items in the caller's stock,
 //   {"<user id>": {"<item id>": {itemDefId, count, updateTime}}}.
@@ -30,11 +32,13 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
+#include "server/api/grants.h"
 #include "server/api/params.h"
 #include "server/api/speedup_price.h"
 #include "server/api/town_records.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
+#include "server/store/production.h"
 #include "server/store/town.h"
 #include "server/wire/codes.h"
 
@@ -75,12 +79,14 @@ std::variant<Target, Message> FindTarget(Context& c) {
   return Message::Fail(codes::kNothingThere, "no thing of yours starts at " + *text + " on that layer");
 }
 
-// Adds experience (kept within a count) and raises the level by the level table; saves.
-void GainExp(store::Transaction& tx, const GameContent& content, store::Player& player, std::int64_t exp) {
-  if (exp <= 0) return;
+// Adds experience (kept within a count) and raises the level by the level table with its
+// rewards; saves.
+std::optional<Message> GainExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
+  if (exp <= 0) return std::nullopt;
   player.exp = std::min(player.exp + exp, kMaxAmount);
-  player.level = content.buildings().LevelFor(player.level, player.exp);
-  store::SavePlayer(tx, player);
+  if (auto refusal = ClimbLevels(c, content, player)) return refusal;
+  store::SavePlayer(c.tx(), player);
+  return std::nullopt;
 }
 
 void Save(Context& c, Target& t) {
@@ -134,7 +140,7 @@ Message Upgrade(Context& c, const GameContent& content) {
     if (reached && !reached->cutRibbon) exp = reached->exp;
   }
   Save(c, t);
-  GainExp(c.tx(), content, t.player, exp);
+  if (auto refusal = GainExp(c, content, t.player, exp)) return *refusal;
   return Message::Ok(GroundAndBuilding(c, t));
 }
 
@@ -148,7 +154,7 @@ Message CutRibbon(Context& c, const GameContent& content) {
   if (t.thing.effectiveTime > c.gmt() + kClockSkew) return Message::Fail(codes::kNotFinished, "its step is still running");
   t.thing.cutRibbon = 1;
   Save(c, t);
-  GainExp(c.tx(), content, t.player, step->exp);
+  if (auto refusal = GainExp(c, content, t.player, step->exp)) return *refusal;
   Json out = GroundAndBuilding(c, t);
   out["decorId"] = t.thing.decorId;
   return Message::Ok(std::move(out));
@@ -162,16 +168,18 @@ Message PayForSpeedUp(Context& c, const GameContent& content) {
   if (!IntParam(c, 4)) return BadParameter("parameter 5 is not a second");
   Target& t = std::get<Target>(found);
   const std::int64_t left = t.thing.effectiveTime - c.gmt();
-  if (left < -kClockSkew) return Message::Fail(codes::kNothingToSpeedUp, "no step is running");
+  // Ended by the server's clock: a repeated or racing speed-up of the same step charges nothing.
+  if (left <= 0) return Message::Fail(codes::kNothingToSpeedUp, "no step is running");
   const ChainStep* step = content.buildings().Step(int(t.thing.buildingDefId));
   const int coolDownId = step ? step->coolDownId : 0;
-  auto price = [&](std::int64_t second) { return content.buildings().SpeedUpPrice(coolDownId, second); };
+  auto price = [&](std::int64_t second) { return content.speedups().Price(coolDownId, second); };
   if (!PricedWithinSkew(left, kClockSkew, *cost, price))
-    return BadParameter("the cost is not the price of the seconds left");
-  if (auto refusal = TakeDiamonds(c.tx(), t.player, *cost)) return *refusal;
-  t.thing.effectiveTime = std::min(t.thing.effectiveTime, c.gmt());
+    return Message::Fail(codes::kPriceMismatch, "the cost is not the price of the seconds left");
+  const std::int64_t charged = price(left);
+  if (auto refusal = TakeDiamonds(c.tx(), t.player, charged)) return *refusal;
+  t.thing.effectiveTime = c.gmt();
   Save(c, t);
-  return Message::Ok(Json{{"status", true}, {"cost", *cost}, {"money", t.player.money}});
+  return Message::Ok(Json{{"status", true}, {"cost", charged}, {"money", t.player.money}});
 }
 
 Message Sell(Context& c, const GameContent& content) {
@@ -187,16 +195,17 @@ Message Sell(Context& c, const GameContent& content) {
   std::int64_t gained = def->recycleCount;
   if (currency) {
     std::int64_t& purse = *gainId == kCoinId ? t.player.token : t.player.money;
-    if (purse + gained > kMaxAmount) return BadParameter("the amount would exceed what a count can hold");
+    if (purse + gained > kMaxAmount) return AmountTooLarge();
     purse += gained;
     gained = purse;
     store::SavePlayer(c.tx(), t.player);
   } else {
     if (auto held = store::FindItem(c.tx(), c.userId(), *gainId)) gained += held->count;
-    if (gained > kMaxAmount) return BadParameter("the amount would exceed what a count can hold");
+    if (gained > kMaxAmount) return AmountTooLarge();
     store::SetItemCount(c.tx(), c.userId(), *gainId, gainDef->type, gained, c.gmt());
   }
   store::DeleteBuilding(c.tx(), t.thing.decorId);
+  store::DeleteProducer(c.tx(), c.userId(), t.thing.decorId);
   std::erase_if(t.town, [&](const store::PlacedBuilding& b) { return b.decorId == t.thing.decorId; });
   return Message::Ok(Json{{"ground", GroundJson(c.userId(), t.cell, t.town)},
                           {"gainId", *gainId},

@@ -42,6 +42,7 @@
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
 #include "server/api/farm.h"
+#include "server/api/grants.h"
 #include "server/api/map_params.h"
 #include "server/api/params.h"
 #include "server/api/placement.h"
@@ -64,7 +65,7 @@ constexpr int kClearedState = 2;
 constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
 
-Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
+Message TooMuch() { return AmountTooLarge(); }
 
 struct Town {
   store::Player player;
@@ -77,32 +78,20 @@ std::variant<Town, Message> LoadTown(store::Transaction& tx, std::int64_t userId
   return Town{*player, store::LoadBuildings(tx, userId)};
 }
 
-// Adds an amount of coins, diamonds or an item to the player (saved), or false when a count
-// would overflow.
-bool Grant(store::Transaction& tx, const GameContent& content, store::Player& player, const Cost& gain,
-           std::int64_t now) {
-  if (gain.amount <= 0) return true;
-  if (gain.kind == Cost::kItem) {
-    const ItemDef* def = content.Item(gain.itemDefId);
-    auto held = store::FindItem(tx, player.userId, gain.itemDefId);
-    std::int64_t owned = gain.amount + (held ? held->count : 0);
-    if (owned > kMaxAmount || (!def && !held)) return false;
-    store::SetItemCount(tx, player.userId, gain.itemDefId, def ? def->type : held->type, owned, now);
-    return true;
-  }
-  std::int64_t& purse = gain.kind == Cost::kCoins ? player.token : player.money;
-  if (purse + gain.amount > kMaxAmount) return false;
-  purse += gain.amount;
-  store::SavePlayer(tx, player);
-  return true;
+// Grants a harvest, fruit or gift through the depot check and saves the player.
+std::optional<Message> GrantSaved(Context& c, const GameContent& content, store::Player& player, const Cost& gain) {
+  if (auto refusal = Grant(c, content, player, gain)) return refusal;
+  store::SavePlayer(c.tx(), player);
+  return std::nullopt;
 }
 
-// Experience is capped at what a count holds; the level climbs the table.
-void GainExp(store::Transaction& tx, const GameContent& content, store::Player& player, std::int64_t exp) {
-  if (exp <= 0) return;
+// Experience is capped at what a count holds; the level climbs the table with its rewards.
+std::optional<Message> GainExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
+  if (exp <= 0) return std::nullopt;
   player.exp = std::min(player.exp + exp, kMaxAmount);
-  player.level = content.farm().levels().Climb(player.level, player.exp);
-  store::SavePlayer(tx, player);
+  if (auto refusal = ClimbLevels(c, content, player)) return refusal;
+  store::SavePlayer(c.tx(), player);
+  return std::nullopt;
 }
 
 // Places one unit of a field or tree for the caller under the map's rules: from stock, or, when
@@ -207,7 +196,7 @@ void Revive(store::Tree& t, const FruiterRow& row, const store::Reviver& by, std
 // Takes the speed-up price of the seconds left in diamonds.
 std::variant<std::int64_t, Message> PaySpeedUp(Context& c, store::Player& player, const GameContent& content,
                                                int coolDownId, std::int64_t seconds) {
-  std::int64_t cost = content.farm().SpeedupCost(coolDownId, seconds);
+  std::int64_t cost = content.speedups().Price(coolDownId, seconds);
   if (auto refusal = TakeDiamonds(c.tx(), player, cost)) return *refusal;
   return cost;
 }
@@ -281,8 +270,8 @@ Message Harvest(Context& c, const GameContent& content) {
   // The client multiplies in double precision and truncates toward zero.
   auto count = std::int64_t(double(at.row->cropCount) * at.at.row->cropCount);
   store::Player& player = at.at.town.player;
-  if (!Grant(c.tx(), content, player, {Cost::kItem, at.crop.seedId, count}, c.gmt())) return TooMuch();
-  GainExp(c.tx(), content, player, at.row->exp);
+  if (auto refusal = GrantSaved(c, content, player, {Cost::kItem, at.crop.seedId, count})) return *refusal;
+  if (auto refusal = GainExp(c, content, player, at.row->exp)) return *refusal;
   store::DeleteCrop(c.tx(), at.crop.decorId);
   return Message::Ok(Json{{"plant", CropJson(at.crop)}});
 }
@@ -342,8 +331,9 @@ Message HarvestFruit(Context& c, const GameContent& content) {
   if (!Ripe(tree, c.gmt())) return Refuse(codes::kNotRipe, "the tree bears no ripe fruit");
   auto player = store::LoadPlayer(c.tx(), c.userId());
   if (!player) return Refuse(codes::kVisitTargetUnavailable, "the session's user has no town");
-  if (row->fruit && !Grant(c.tx(), content, *player, *row->fruit, c.gmt())) return TooMuch();
-  GainExp(c.tx(), content, *player, std::int64_t(row->exp) * row->harvestCount);
+  if (row->fruit)
+    if (auto refusal = GrantSaved(c, content, *player, *row->fruit)) return *refusal;
+  if (auto refusal = GainExp(c, content, *player, std::int64_t(row->exp) * row->harvestCount)) return *refusal;
   tree.roundCount -= 1;
   tree.grownTime = c.gmt() + row->growCycle;
   tree.isHarvest = 1;
@@ -475,8 +465,10 @@ Message ClearDrop(Context& c, const GameContent& content) {
   if (row->removeCost) cost.push_back(*row->removeCost);
   if (int code = CheckFunds(c.tx(), *player, cost)) return Refuse(code, "the removal cost is more than is held");
   Charge(c.tx(), content, *player, cost, c.gmt());
-  if (row->gift && !Grant(c.tx(), content, *player, *row->gift, c.gmt())) return TooMuch();
-  GainExp(c.tx(), content, *player, row->giftExp);
+  // After the removal cost, as the client checks the axe and the gift as one list.
+  if (row->gift)
+    if (auto refusal = GrantSaved(c, content, *player, *row->gift)) return *refusal;
+  if (auto refusal = GainExp(c, content, *player, row->giftExp)) return *refusal;
   store::DeleteTree(c.tx(), tree.decorId);
   store::DeleteBuilding(c.tx(), tree.decorId);
   return Message::Ok(Json{{"state", kClearedState}, {"tree", TreeJson(tree)}});

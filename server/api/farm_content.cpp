@@ -51,7 +51,7 @@ std::int64_t LevelTable::Climb(std::int64_t level, std::int64_t exp) const {
 const std::vector<std::string>& FarmContent::TableNames() {
   static const std::vector<std::string> kNames = {
       "Bm_plant_cropConfig",          "Bm_plant_crop_parameterConfig", "Bm_building_fruiterConfig",
-      "Bm_game_speedupConfig",        "Bm_game_npc_settingConfig",     "Bm_game_npc_friendsConfig",
+      "Bm_game_npc_settingConfig",    "Bm_game_npc_friendsConfig",
       "Module_profile_levelConfig"};
   return kNames;
 }
@@ -104,27 +104,6 @@ FarmContent FarmContent::FromJson(const MapContent::Tables& tables, const Json& 
     t.gift = CostSlot(r, "giftId", "giftQuantity", w);
     t.giftExp = int(Int(r, "giftExp", w));
     f.fruiters_.emplace(t.fruiterId, t);
-  }
-
-  const std::string ws = "Bm_game_speedupConfig.json";
-  const Json& speedups = Rows(tables, "Bm_game_speedupConfig");
-  for (std::size_t i = 0; i < speedups.size(); ++i) {
-    const std::string w = At(ws, i);
-    int id = int(Int(speedups[i], "coolDownId", w));
-    const Json& cells = List(speedups[i], "gemCosts", w);
-    std::vector<std::pair<std::int64_t, std::int64_t>> tiers;
-    // A list of one cell without a limit is how the table writes "no tiers".
-    bool none = cells.size() == 1 && cells[0].is_object() && cells[0].value("timeLimit", Json("")) == Json("");
-    for (std::size_t k = 0; k < cells.size() && !none; ++k) {
-      const std::string wk = At(w + ".gemCosts", k);
-      std::string text = Text(cells[k], "timeLimit", wk);
-      std::string_view limit(text);
-      while (!limit.empty() && limit.front() == '"') limit.remove_prefix(1);
-      while (!limit.empty() && limit.back() == '"') limit.remove_suffix(1);
-      // A limit that does not read as a number applies from 0 seconds, as the client prices it.
-      tiers.emplace_back(Decimal(limit).value_or(0), Int(cells[k], "cost", wk));
-    }
-    f.speedups_.emplace(id, std::move(tiers));
   }
 
   const std::string wn = "Bm_game_npc_settingConfig.json";
@@ -190,14 +169,6 @@ const FieldRow* FarmContent::Field(std::int64_t fieldId) const {
 const FruiterRow* FarmContent::Fruiter(std::int64_t fruiterId) const {
   auto it = fruiters_.find(int(fruiterId));
   return it == fruiters_.end() || fruiterId != it->first ? nullptr : &it->second;
-}
-
-std::int64_t FarmContent::SpeedupCost(int coolDownId, std::int64_t seconds) const {
-  auto it = speedups_.find(coolDownId);
-  if (it == speedups_.end()) return 0;
-  for (auto tier = it->second.rbegin(); tier != it->second.rend(); ++tier)
-    if (tier->first <= seconds) return tier->second;
-  return 0;
 }
 
 void CheckStartingFarm(const GameContent& content) {

@@ -1,6 +1,5 @@
 // What the game server reads of the farming tables: crops (Bm_plant_cropConfig), the field
-// kinds (Bm_plant_crop_parameterConfig), fruit trees (Bm_building_fruiterConfig), the gem
-// speed-up tiers (Bm_game_speedupConfig), the robot friend's help ("revive" of
+// kinds (Bm_plant_crop_parameterConfig), fruit trees (Bm_building_fruiterConfig), the robot friend's help ("revive" of
 // Bm_game_npc_settingConfig) and identity (the first row of Bm_game_npc_friendsConfig), the
 // daily watering limit (helpTimeDailyLimit of the first Bm_gameConfig row) and the level table
 // (Module_profile_levelConfig) that experience gains climb. A broken row is a ContentError
@@ -84,9 +83,6 @@ class FarmContent {
   const CropRow* Crop(std::int64_t seedId) const;
   const FieldRow* Field(std::int64_t fieldId) const;
   const FruiterRow* Fruiter(std::int64_t fruiterId) const;
-  // The diamonds that finish `seconds` left under the speed-up row: the cost of the last tier
-  // in table order whose limit is not above the seconds; 0 without a row or tier.
-  std::int64_t SpeedupCost(int coolDownId, std::int64_t seconds) const;
   const std::optional<RobotHelp>& robotHelp() const { return robotHelp_; }
   const std::optional<RobotFriend>& robot() const { return robot_; }
   std::int64_t helpDailyLimit() const { return helpDailyLimit_; }
@@ -96,7 +92,6 @@ class FarmContent {
   std::map<int, CropRow> crops_;
   std::map<int, FieldRow> fields_;
   std::map<int, FruiterRow> fruiters_;
-  std::map<int, std::vector<std::pair<std::int64_t, std::int64_t>>> speedups_;
   std::optional<RobotHelp> robotHelp_;
   std::optional<RobotFriend> robot_;
   std::int64_t helpDailyLimit_ = 0;

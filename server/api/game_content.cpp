@@ -69,6 +69,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   for (const std::string& name : GoodsContent::TableNames())
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   for (const std::string& name : ProfileContent::TableNames()) names.push_back(name);
+  names.push_back(SpeedupTable::kTableName);
   for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
@@ -102,6 +103,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
     def.recycleId = Text(row, "recycleId", w);
     def.recycleCount = Int(row, "recycleCount", w);
     def.unlockLv = IntOr(row, "unlockLv", w, 0);
+    def.isCollection = row.contains("isCollection") && Flag(row, "isCollection", w);
     def.warehouseId = IntOr(row, "warehouseId", w, 0);
     // The first row of an id wins, as the client's lookups take the first.
     content->items_.emplace(def.itemDefId, def);
@@ -118,6 +120,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->orders_ = OrderContent::FromJson(mapTables, gameTable);
   content->goods_ = GoodsContent::FromJson(mapTables);
   content->profile_ = ProfileContent::FromJson(mapTables, gameTable, serverDocs);
+  content->speedups_ = SpeedupTable::FromJson(mapTables);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
   return content;

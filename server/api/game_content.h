@@ -2,11 +2,11 @@
 // (server/new_player.json), the item definitions that price quick buys and sales
 // (tables/Module_item_defConfig.json), the coins a diamond buys (tables/Bm_gameConfig.json) and
 // the town map's tables (land, placeable things, store offers; see map_content.h), the
-// buildings' chain, speed-up and level tables (building_content.h), the farming tables (crops,
-// fields, fruit trees; see farm_content.h) and the production tables (workshops, workbench,
-// mine, speed-up tiers; see production_content.h), the order tables (boards, orders, trains,
-// special buildings; see order_content.h), the flower stands' tables (goods_content.h) and the
-// player's settings, gift codes and notices (profile_content.h).
+// buildings' chain and level tables (building_content.h), the farming tables (crops, fields,
+// fruit trees; see farm_content.h), the production tables (workshops, workbench, mine; see
+// production_content.h), the speed-up tiers of every wait (speedup_table.h), the order tables
+// (boards, orders, trains, special buildings; see order_content.h), the flower stands' tables
+// (goods_content.h) and the player's settings, gift codes and notices (profile_content.h).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@
 #include "server/api/order_content.h"
 #include "server/api/production_content.h"
 #include "server/api/profile_content.h"
+#include "server/api/speedup_table.h"
 #include "server/wire/package.h"
 
 namespace server {
@@ -40,6 +41,7 @@ struct ItemDef {
   std::int64_t recycleCount = 0;
   std::int64_t unlockLv = 0;
   std::int64_t warehouseId = 0;  // the depot that stores it: 2401 goods, 2402 flowers
+  bool isCollection = false;     // a collection piece: bought only once the collection has it
 };
 
 struct StartingItem {
@@ -91,6 +93,7 @@ class GameContent {
   const OrderContent& orders() const { return orders_; }
   const GoodsContent& goods() const { return goods_; }
   const ProfileContent& profile() const { return profile_; }
+  const SpeedupTable& speedups() const { return speedups_; }
 
  private:
   StartingState start_;
@@ -103,6 +106,7 @@ class GameContent {
   OrderContent orders_;
   GoodsContent goods_;
   ProfileContent profile_;
+  SpeedupTable speedups_;
 };
 
 }  // namespace server

@@ -33,6 +33,7 @@
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
 #include "server/api/goods_payload.h"
+#include "server/api/grants.h"
 #include "server/api/params.h"
 #include "server/api/speedup_price.h"
 #include "server/api/town_rules.h"
@@ -48,7 +49,7 @@ namespace {
 constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kFlowerDepot = 2402;
 
-Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
+Message TooMuch() { return AmountTooLarge(); }
 
 struct Stand {
   store::Player player;
@@ -198,14 +199,8 @@ Message OffShelf(Context& c, const GameContent& content) {
   if (!s.goods) return Refuse(codes::kStandEmpty, "the stand holds no goods");
   if (s.goods->isSell) return Refuse(codes::kGoodsOnSale, "goods on sale are not taken down");
   const store::StandGoods g = *s.goods;
-  std::int64_t owned = g.count;
-  std::int64_t type = 0;
-  if (auto held = store::FindItem(c.tx(), c.userId(), g.itemDefId)) {
-    owned += held->count;
-    type = held->type;
-  }
-  if (const ItemDef* def = content.Item(g.itemDefId)) type = def->type;
-  if (owned > kMaxAmount) return TooMuch();
+  // Back into the depot as the client checks it: refused while the depot is full.
+  if (auto refusal = Grant(c, content, s.player, {Cost::kItem, g.itemDefId, g.count})) return *refusal;
   std::optional<store::OwnedWrapper> wrapper =
       g.wrapperId != -1 ? store::FindWrapper(c.tx(), c.userId(), g.wrapperId) : std::nullopt;
   if (wrapper && !wrapper->isUnlock) {
@@ -213,7 +208,6 @@ Message OffShelf(Context& c, const GameContent& content) {
     wrapper->count += g.count;
     store::SaveWrapper(c.tx(), c.userId(), *wrapper);
   }
-  store::SetItemCount(c.tx(), c.userId(), g.itemDefId, type, owned, c.gmt());
   store::DeleteGoods(c.tx(), g.decorId);
   return Message::Ok(Json{{"status", true}, {"decorId", g.decorId}, {"itemDefId", g.itemDefId}, {"count", g.count}});
 }
@@ -243,7 +237,7 @@ Message SellUpSpeed(Context& c, const GameContent& content) {
   if (!s.goods || !s.goods->isSell) return Refuse(codes::kStandEmpty, "no sale runs on the stand");
   const std::int64_t left = s.goods->harvestTime - c.gmt();
   if (left <= 0) return Refuse(codes::kNothingToSpeedUp, "the sale is over");
-  const std::int64_t price = content.buildings().SpeedUpPrice(kStandSpeedUpId, left);
+  const std::int64_t price = content.speedups().Price(kStandSpeedUpId, left);
   if (auto refusal = TakeDiamonds(c.tx(), s.player, price)) return *refusal;
   s.goods->harvestTime = c.gmt();
   store::SaveGoods(c.tx(), *s.goods);

@@ -3,7 +3,9 @@
 // and an answer reports what was applied. A refusal changes nothing.
 //
 // Quick buy: count x quickBuyCost diamonds rounded up (as the client prices it); coins
-// (11000001) cost count / gemGoldRatio diamonds rounded up. Sale: each unit gives recycleCount
+// (11000001) cost count / gemGoldRatio diamonds rounded up. The item must be unlocked by the
+// player's level (its unlockLv) and, for a collection piece, by the collection; the units are
+// added whatever the depot holds, as the client adds them. Sale: each unit gives recycleCount
 // of recycleId (coins, diamonds or an item); an item without a recycle price is not for sale.
 #include <cmath>
 #include <limits>
@@ -12,7 +14,9 @@
 #include <variant>
 
 #include "server/api/catalogue.h"
+#include "server/api/grants.h"
 #include "server/api/params.h"
+#include "server/api/store_purchase.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
 #include "server/wire/codes.h"
@@ -38,7 +42,7 @@ std::variant<Amounts, Message> ReadAmounts(const Context& c) {
   return Amounts{*id, *count};
 }
 
-Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
+Message TooMuch() { return AmountTooLarge(); }
 
 Message QuickBuy(Context& c, const GameContent& content) {
   auto read = ReadAmounts(c);
@@ -55,24 +59,20 @@ Message QuickBuy(Context& c, const GameContent& content) {
     if (!def) return Message::Fail(codes::kUnknownItem, "no item " + std::to_string(id));
     if (def->quickBuyCost <= 0) return Message::Fail(codes::kNotForSale, "item " + std::to_string(id) + " is not for sale");
     double price = std::ceil(double(count) * def->quickBuyCost);
-    if (price > double(kMaxAmount)) return TooMuch();
+    if (price > double(kMaxAmount)) return BadParameter("the count's price would exceed what a count can hold");
     cost = std::int64_t(price);
   }
   store::Transaction& tx = c.tx();
   auto player = store::LoadPlayer(tx, c.userId());
   if (!player) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
+  if (def)
+    if (auto refusal = CheckUnlocked(c, *def, *player, def->unlockLv)) return *refusal;
   if (player->money < cost) return Message::Fail(codes::kNotEnoughDiamonds, "not enough diamonds");
-  std::int64_t owned = 0;
-  if (id == kCoinId) {
-    if (player->token + count > kMaxAmount) return TooMuch();
-    player->token += count;
-    owned = player->token;
-  } else {
-    owned = count;
-    if (auto item = store::FindItem(tx, c.userId(), id)) owned += item->count;
-    if (owned > kMaxAmount) return TooMuch();
-    store::SetItemCount(tx, c.userId(), id, def->type, owned, c.gmt());
-  }
+  // The client adds a quick buy whatever its depot holds.
+  const Cost gain = id == kCoinId ? Cost{Cost::kCoins, 0, count} : Cost{Cost::kItem, id, count};
+  if (auto refusal = Grant(c, content, *player, gain, DepotRule::kPastLimit)) return *refusal;
+  std::int64_t owned = player->token;
+  if (id != kCoinId) owned = store::FindItem(tx, c.userId(), id)->count;
   player->money -= cost;
   store::SavePlayer(tx, *player);
   return Message::Ok(Json{{"itemDefId", id}, {"count", count}, {"cost", cost}, {"money", player->money}, {"itemCount", owned}});

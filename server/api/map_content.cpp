@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "server/api/content_reader.h"
 
@@ -167,7 +168,11 @@ MapContent MapContent::FromJson(const Tables& tables) {
   const Json& depotRows = Rows(tables, "Bm_building_warehouseConfig");
   for (std::size_t i = 0; i < depotRows.size(); ++i) {
     const std::string w = At(ww, i);
-    m.warehouses_.emplace(int(Int(depotRows[i], "buildingDefId", w)), int(Int(depotRows[i], "warehouseId", w)));
+    DepotRow d{int(Int(depotRows[i], "buildingDefId", w)), int(Int(depotRows[i], "warehouseId", w)),
+               Int(depotRows[i], "itemLimit", w, std::numeric_limits<std::int32_t>::min())};
+    m.warehouses_.emplace(d.buildingDefId, d.warehouseId);
+    m.depotLimits_[d.buildingDefId] = d.itemLimit;
+    m.depots_.push_back(d);
   }
 
   const std::string ws = "Module_item_storeConfig.json";
@@ -265,6 +270,11 @@ int MapContent::ChainLevel(int buildingDefId) const {
 bool MapContent::NeedsRibbon(int buildingDefId) const {
   auto it = chains_.find(buildingDefId);
   return it != chains_.end() && it->second.second;
+}
+
+std::int64_t MapContent::DepotLimit(int buildingDefId) const {
+  auto it = depotLimits_.find(buildingDefId);
+  return it == depotLimits_.end() ? 0 : it->second;
 }
 
 int MapContent::WarehouseOf(int buildingDefId) const {

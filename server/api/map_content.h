@@ -46,6 +46,13 @@ struct Cost {
   std::int64_t amount = 0;
 };
 
+// A depot level: the kind of items it stores and how many it holds.
+struct DepotRow {
+  int buildingDefId = 0;
+  int warehouseId = 0;
+  std::int64_t itemLimit = 0;
+};
+
 struct Block {
   int blockId = 0;
   int blockType = 0;
@@ -108,6 +115,10 @@ class MapContent {
   bool NeedsRibbon(int buildingDefId) const;
   // The warehouse id (2401 goods, 2402 flowers) of a depot definition; 0 for other things.
   int WarehouseOf(int buildingDefId) const;
+  // The depot rows in table order; a depot level's limit is that of the last row of its id, as
+  // the client indexes them.
+  const std::vector<DepotRow>& depots() const { return depots_; }
+  std::int64_t DepotLimit(int buildingDefId) const;
   const StoreRow* Store(int itemDefId) const;
   const std::vector<Obstacle>& obstacles() const { return obstacles_; }
   // The level that opens a feature (0 when the table has no row).
@@ -125,6 +136,8 @@ class MapContent {
   std::map<int, BuildingRow> buildings_;
   std::map<int, std::pair<int, bool>> chains_;
   std::map<int, int> warehouses_;
+  std::vector<DepotRow> depots_;
+  std::map<int, std::int64_t> depotLimits_;
   std::map<int, StoreRow> store_;
   std::vector<Obstacle> obstacles_;
   std::map<int, int> features_;

@@ -326,9 +326,9 @@ Message SkipCooldown(Context& c, const Shared& s) {
     if (!row || row->coolDownId == -1) return Refuse(codes::kNoSpeedUp, "the building's orders have no speed-up");
     coolDownId = row->coolDownId;
   }
-  const SpeedupRow& tiers = content.production().Speedup(coolDownId);
-  std::int64_t price = tiers.Cost(std::max<std::int64_t>(left, 0));
-  if (!PricedWithinSkew(left, kOrderClockSkew, *cost, [&](std::int64_t second) { return tiers.Cost(second); }))
+  auto priceOf = [&](std::int64_t second) { return content.speedups().Price(coolDownId, second); };
+  std::int64_t price = priceOf(std::max<std::int64_t>(left, 0));
+  if (!PricedWithinSkew(left, kOrderClockSkew, *cost, priceOf))
     return Refuse(codes::kPriceMismatch, "the cost is no price of the seconds left");
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;

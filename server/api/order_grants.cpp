@@ -14,7 +14,7 @@ constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr int kExpModule = 14, kFriendshipModule = 15;
 constexpr std::int64_t kMaxFriendshipLevel = 5;
 
-Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
+Message TooMuch() { return AmountTooLarge(); }
 
 // The module and item of an entity id whose module ParseCost does not read; nothing otherwise.
 std::optional<std::pair<int, std::int64_t>> OtherModule(const std::string& id) {
@@ -53,7 +53,7 @@ std::int64_t ServerDay(const store::Player& player, std::int64_t second) {
 }
 
 std::optional<Message> GrantAll(Context& c, const GameContent& content, store::Player& player, const Json& rewards,
-                                std::int64_t factor) {
+                                std::int64_t factor, DepotRule rule) {
   if (!rewards.is_object()) return std::nullopt;
   for (auto it = rewards.begin(); it != rewards.end(); ++it) {
     if (!it->is_number_integer()) continue;
@@ -61,20 +61,7 @@ std::optional<Message> GrantAll(Context& c, const GameContent& content, store::P
     if (amount <= 0) continue;
     if (amount > kMaxAmount) return TooMuch();
     if (auto cost = ParseCost(it.key(), amount)) {
-      if (cost->kind == Cost::kCoins || cost->kind == Cost::kDiamonds) {
-        std::int64_t& purse = cost->kind == Cost::kCoins ? player.token : player.money;
-        if (purse + amount > kMaxAmount) return TooMuch();
-        purse += amount;
-        continue;
-      }
-      std::int64_t owned = amount, type = 0;
-      if (auto held = store::FindItem(c.tx(), c.userId(), cost->itemDefId)) {
-        owned += held->count;
-        type = held->type;
-      }
-      if (const ItemDef* def = content.Item(cost->itemDefId)) type = def->type;
-      if (owned > kMaxAmount) return TooMuch();
-      store::SetItemCount(c.tx(), c.userId(), cost->itemDefId, type, owned, c.gmt());
+      if (auto refusal = Grant(c, content, player, *cost, rule)) return refusal;
       continue;
     }
     auto other = OtherModule(it.key());
@@ -82,7 +69,7 @@ std::optional<Message> GrantAll(Context& c, const GameContent& content, store::P
     if (other->first == kExpModule) {
       if (player.exp + amount > kMaxAmount) return TooMuch();
       player.exp += amount;
-      player.level = content.buildings().LevelFor(player.level, player.exp);
+      if (auto refusal = ClimbLevels(c, content, player)) return refusal;
     } else if (other->first == kFriendshipModule) {
       if (auto refusal = AddFriendship(c, content, other->second, amount)) return refusal;
     }

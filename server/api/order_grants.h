@@ -12,6 +12,7 @@
 
 #include "server/api/api.h"
 #include "server/api/game_content.h"
+#include "server/api/grants.h"
 #include "server/store/players.h"
 
 namespace server {
@@ -41,11 +42,11 @@ std::int64_t IntOf(const Json& record, const char* name);
 std::int64_t ServerDay(const store::Player& player, std::int64_t second);
 
 // Grants every entry of the map (entity id -> amount), each amount times `factor`: coins,
-// diamonds, items, experience (raising the level by the level table) and friendship points
-// (raising the friendship level by its row). The player is saved by the caller. Something only
-// when a count would overflow.
+// diamonds and items through the depot check of `rule` (grants.h), experience (raising the level
+// by the level table) and friendship points (raising the friendship level by its row). The
+// player is saved by the caller. Something when a depot is full or a count would overflow.
 std::optional<Message> GrantAll(Context& c, const GameContent& content, store::Player& player, const Json& rewards,
-                                std::int64_t factor = 1);
+                                std::int64_t factor = 1, DepotRule rule = DepotRule::kFullRefuses);
 
 // The goods of a map (entity id -> amount) as costs; entries that name no coins, diamonds or
 // item are left out.

@@ -31,6 +31,8 @@ std::optional<std::string> TextParam(const Context& c, std::size_t index) {
 
 Message BadParameter(const std::string& what) { return Message::Fail(codes::kBadParameter, what); }
 
+Message AmountTooLarge() { return Message::Fail(codes::kAmountTooLarge, "the amount would exceed what a count can hold"); }
+
 Message Refuse(int code, const std::string& why) { return Message::Fail(code, why); }
 
 std::optional<Message> CheckCaller(const Context& c, std::size_t index) {

@@ -19,6 +19,8 @@ std::optional<std::string> TextParam(const Context& c, std::size_t index);
 const Json* ParamOf(const Context& c, std::size_t index);
 
 Message BadParameter(const std::string& what);
+// A gain or stock that would take a count past 32 bits: a game refusal shown as a dialog.
+Message AmountTooLarge();
 // A refusal with its code and the reason.
 Message Refuse(int code, const std::string& why);
 

@@ -39,6 +39,7 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
+#include "server/api/grants.h"
 #include "server/api/params.h"
 #include "server/api/production_payload.h"
 #include "server/api/speedup_price.h"
@@ -80,7 +81,7 @@ struct Shared {
   std::shared_ptr<Dice> dice;
 };
 
-Message TooMuch() { return BadParameter("the amount would exceed what a count can hold"); }
+Message TooMuch() { return AmountTooLarge(); }
 
 // The caller's finished thing at the cell and layer of parameters `cellAt` and `cellAt` + 1.
 std::variant<store::PlacedBuilding, Message> FindFinished(Context& c, std::size_t cellAt) {
@@ -123,35 +124,11 @@ std::variant<Producer, Message> FindProducer(Context& c, const GameContent& cont
   return p;
 }
 
-// Adds `amount` of what the entity names to the player (saved by the caller) or the stock.
-std::optional<Message> Grant(Context& c, const GameContent& content, store::Player& player, const std::string& entity,
-                             std::int64_t amount) {
-  auto what = ParseCost(entity, amount);
-  if (!what || amount <= 0) return std::nullopt;
-  if (what->kind == Cost::kCoins || what->kind == Cost::kDiamonds) {
-    std::int64_t& purse = what->kind == Cost::kCoins ? player.token : player.money;
-    if (purse + amount > kMaxAmount) return TooMuch();
-    purse += amount;
-    return std::nullopt;
-  }
-  std::int64_t owned = amount;
-  std::int64_t type = 0;
-  if (auto held = store::FindItem(c.tx(), c.userId(), what->itemDefId)) {
-    owned += held->count;
-    type = held->type;
-  }
-  if (const ItemDef* def = content.Item(what->itemDefId)) type = def->type;
-  if (owned > kMaxAmount) return TooMuch();
-  store::SetItemCount(c.tx(), c.userId(), what->itemDefId, type, owned, c.gmt());
-  return std::nullopt;
-}
-
 // Experience raises the level as the client's level loop does, so both agree at the next login.
-std::optional<Message> AddExp(const GameContent& content, store::Player& player, std::int64_t exp) {
+std::optional<Message> AddExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
   if (player.exp + exp > kMaxAmount) return TooMuch();
   player.exp += exp;
-  player.level = content.buildings().LevelFor(player.level, player.exp);
-  return std::nullopt;
+  return ClimbLevels(c, content, player);
 }
 
 // The checks of a start that do not depend on the kind; nothing when it may start.
@@ -290,9 +267,9 @@ Message SpeedUp(Context& c, const Shared& s, ProducerRow::Kind kind) {
   store::ProduceRecord& r = std::get<store::ProduceRecord>(record);
   std::int64_t left = r.endTime - c.gmt();
   if (left <= 0) return Refuse(codes::kProduceFinished, "it is finished already");
-  const SpeedupRow& tiers = content.production().Speedup(p.row->coolDownId);
-  std::int64_t price = tiers.Cost(left);
-  if (!PricedWithinSkew(left, kClockSkewSeconds, *cost, [&](std::int64_t second) { return tiers.Cost(second); }))
+  auto priceOf = [&](std::int64_t second) { return content.speedups().Price(p.row->coolDownId, second); };
+  std::int64_t price = priceOf(left);
+  if (!PricedWithinSkew(left, kClockSkewSeconds, *cost, priceOf))
     return Refuse(codes::kPriceMismatch, "the cost is no price of the seconds left");
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
@@ -350,8 +327,8 @@ Message Harvest(Context& c, const Shared& s, ProducerRow::Kind kind) {
   if (!products.is_object()) products = Json::object();
   for (auto it = products.begin(); it != products.end(); ++it)
     if (it->is_number_integer())
-      if (auto refusal = Grant(c, content, player, it.key(), it->get<std::int64_t>())) return *refusal;
-  if (auto refusal = AddExp(content, player, r.exp)) return *refusal;
+      if (auto refusal = GrantEntity(c, content, player, it.key(), it->get<std::int64_t>())) return *refusal;
+  if (auto refusal = AddExp(c, content, player, r.exp)) return *refusal;
   store::SavePlayer(c.tx(), player);
   store::DeleteProduce(c.tx(), r.prodId);
   return Message::Ok(Json{{"prodId", r.prodId}, {"produce", products}, {"exp", r.exp}, {"userExp", player.exp}});
@@ -407,11 +384,11 @@ Message Receive(Context& c, const Shared& s) {
   store::Player& player = std::get<store::Player>(loaded);
   std::int64_t units = 0;
   for (auto it = drops.begin(); it != drops.end(); ++it) {
-    if (auto refusal = Grant(c, content, player, it.key(), it->get<std::int64_t>())) return *refusal;
+    if (auto refusal = GrantEntity(c, content, player, it.key(), it->get<std::int64_t>())) return *refusal;
     units += it->get<std::int64_t>();
   }
   std::int64_t exp = units * state->expPerUnit;
-  if (auto refusal = AddExp(content, player, exp)) return *refusal;
+  if (auto refusal = AddExp(c, content, player, exp)) return *refusal;
   store::SavePlayer(c.tx(), player);
   store::SaveMine(c.tx(), c.userId(), store::MineState{-1, "{}", 0});
   return Message::Ok(Json{{"drop", drops}, {"requireId", state->toolId}, {"exp", exp}, {"userExp", player.exp}});

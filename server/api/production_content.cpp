@@ -17,19 +17,6 @@ std::string GainEntity(int itemDefId) {
   return "07201" + std::string(digits.size() < 8 ? 8 - digits.size() : 0, '0') + digits;
 }
 
-// A tier limit: double quotes at either end stripped, blanks and a sign allowed; 0 otherwise.
-std::int64_t TierLimit(std::string text) {
-  while (!text.empty() && text.front() == '"') text.erase(text.begin());
-  while (!text.empty() && text.back() == '"') text.pop_back();
-  std::size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
-  if (a == std::string::npos) return 0;
-  std::string_view v(text.data() + a, b - a + 1);
-  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  std::int64_t out = 0;
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-  return ec == std::errc() && end == v.data() + v.size() ? out : 0;
-}
-
 ProducerRow ReadProducer(const Json& r, const std::string& w, ProducerRow::Kind kind, const char* idColumn,
                          const char* listColumn) {
   ProducerRow p;
@@ -52,17 +39,11 @@ ProducerRow ReadProducer(const Json& r, const std::string& w, ProducerRow::Kind 
 
 }  // namespace
 
-int SpeedupRow::Cost(std::int64_t secondsLeft) const {
-  for (auto it = tiers.rbegin(); it != tiers.rend(); ++it)
-    if (it->first <= secondsLeft) return it->second;
-  return 0;
-}
-
 const std::vector<std::string>& ProductionContent::TableNames() {
   static const std::vector<std::string> kNames = {
       "Bm_building_workmenConfig", "Bm_building_produceConfig",   "Bm_flower_workbenchConfig",
       "Bm_flower_arrangementConfig", "Bm_flower_partConfig",      "Bm_building_mineConfig",
-      "Bm_building_mine_dropConfig", "Bm_game_speedupConfig"};
+      "Bm_building_mine_dropConfig"};
   return kNames;
 }
 
@@ -183,21 +164,6 @@ ProductionContent ProductionContent::FromJson(const MapContent::Tables& tables) 
     c.drops_.emplace(d.toolId, std::move(d));
   }
 
-  const std::string ws = "Bm_game_speedupConfig.json";
-  const Json& speedups = Rows(tables, "Bm_game_speedupConfig");
-  for (std::size_t i = 0; i < speedups.size(); ++i) {
-    const std::string w = At(ws, i);
-    SpeedupRow s;
-    const Json& tiers = List(speedups[i], "gemCosts", w);
-    // One cell with an empty limit is the empty list.
-    if (!(tiers.size() == 1 && Text(tiers[0], "timeLimit", At(w + ".gemCosts", 0)).empty()))
-      for (std::size_t k = 0; k < tiers.size(); ++k) {
-        const std::string wt = At(w + ".gemCosts", k);
-        s.tiers.emplace_back(TierLimit(Text(tiers[k], "timeLimit", wt)), int(Int(tiers[k], "cost", wt)));
-      }
-    c.speedups_.emplace(int(Int(speedups[i], "coolDownId", w, std::numeric_limits<std::int32_t>::min())),
-                        std::move(s));
-  }
   return c;
 }
 
@@ -220,12 +186,6 @@ const MineRow* ProductionContent::Mine(int buildingDefId) const {
 const DropRow* ProductionContent::Drop(int toolId) const {
   auto it = drops_.find(toolId);
   return it == drops_.end() ? nullptr : &it->second;
-}
-
-const SpeedupRow& ProductionContent::Speedup(int coolDownId) const {
-  static const SpeedupRow kFree;
-  auto it = speedups_.find(coolDownId);
-  return it == speedups_.end() ? kFree : it->second;
 }
 
 }  // namespace server

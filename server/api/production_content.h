@@ -57,13 +57,6 @@ struct MineRow {
   std::vector<int> unlockLevels;
 };
 
-// The gem price of finishing with some seconds left: the cost of the last tier in table order
-// whose limit is at or below them; 0 below every tier and without a row.
-struct SpeedupRow {
-  std::vector<std::pair<std::int64_t, int>> tiers;  // (from seconds, diamonds)
-  int Cost(std::int64_t secondsLeft) const;
-};
-
 class ProductionContent {
  public:
   static ProductionContent FromJson(const MapContent::Tables& tables);
@@ -75,15 +68,12 @@ class ProductionContent {
   const RecipeRow* Recipe(ProducerRow::Kind kind, int recipeId) const;
   const MineRow* Mine(int buildingDefId) const;
   const DropRow* Drop(int toolId) const;
-  // Never empty: an id without a row prices everything at 0.
-  const SpeedupRow& Speedup(int coolDownId) const;
 
  private:
   std::map<int, ProducerRow> producers_;
   std::map<int, RecipeRow> recipes_, arrangements_;
   std::map<int, MineRow> mines_;
   std::map<int, DropRow> drops_;
-  std::map<int, SpeedupRow> speedups_;
 };
 
 }  // namespace server

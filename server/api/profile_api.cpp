@@ -110,7 +110,8 @@ Message Gm(Context& c, const GameContent& content) {
     return Message::Fail(codes::kNotAGain, "the entity is no gain of coins, diamonds, experience or an item");
   auto player = store::LoadPlayer(c.tx(), c.userId());
   if (!player) return Message::Fail(codes::kNotTheCaller, "no such player");
-  if (auto refusal = GrantAll(c, content, *player, Json{{*entity, *count}})) return *refusal;
+  // A developer's gain may fill a depot past its limit.
+  if (auto refusal = GrantAll(c, content, *player, Json{{*entity, *count}}, 1, DepotRule::kPastLimit)) return *refusal;
   store::SavePlayer(c.tx(), *player);
   return Message::Ok();
 }
@@ -149,7 +150,7 @@ Message ReceiveGiftCode(Context& c, const GameContent& content) {
   if (gift->uses != 0 && store::CodeRedemptions(c.tx(), code) >= gift->uses) return GiftCodeAnswer(kUsedUp);
   auto player = store::LoadPlayer(c.tx(), c.userId());
   if (!player) return Message::Fail(codes::kNotTheCaller, "no such player");
-  if (auto refusal = GrantAll(c, content, *player, gift->rewards)) return *refusal;
+  if (auto refusal = GrantAll(c, content, *player, gift->rewards, 1, DepotRule::kPastLimit)) return *refusal;
   store::SavePlayer(c.tx(), *player);
   store::SaveRedemption(c.tx(), c.userId(), code, gift->batch, c.gmt());
   return GiftCodeAnswer(kRedeemed);

@@ -2,13 +2,15 @@
 // unit costs ceil(discount x (priceBase + bought x priceRiseRate)) in single precision, where
 // bought counts the units this player bought before (the purchase log, which then grows) and
 // the discount applies while discountStart <= server second <= discountEnd; the price is paid
-// in the row's currency (coins, diamonds or an item). The player must reach the row's level.
-// Answers what was applied. A refusal changes nothing.
+// in the row's currency (coins, diamonds or an item). The player must reach the row's level, and
+// a collection piece must be in the player's collection. The units are added whatever the
+// depot holds, as the client adds them. Answers what was applied. A refusal changes nothing.
 #include <cmath>
 #include <limits>
 
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
+#include "server/api/grants.h"
 #include "server/api/params.h"
 #include "server/api/store_purchase.h"
 #include "server/store/player_items.h"
@@ -44,7 +46,7 @@ Message BuyFromStore(Context& c, const GameContent& content, std::int64_t itemDe
   store::Transaction& tx = c.tx();
   auto player = store::LoadPlayer(tx, c.userId());
   if (!player) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
-  if (player->level < row->level) return Message::Fail(codes::kLevelTooLow, "the level is too low");
+  if (auto refusal = CheckUnlocked(c, *def, *player, row->level)) return *refusal;
   std::int64_t bought = store::BoughtCount(tx, c.userId(), itemDefId);
   std::int64_t total = 0;
   for (std::int64_t k = 0; k < units; ++k) {
@@ -53,15 +55,12 @@ Message BuyFromStore(Context& c, const GameContent& content, std::int64_t itemDe
     total += *unit;
   }
   Cost cost{row->money, row->moneyItemDefId, total};
-  std::int64_t owned = units;
-  if (auto held = store::FindItem(tx, c.userId(), itemDefId)) owned += held->count;
-  if (owned > kMaxAmount) return BadParameter("the stock would exceed what a count can hold");
   if (int code = CheckFunds(tx, *player, {cost})) return Message::Fail(code, "the price is more than is held");
   Charge(tx, content, *player, {cost}, c.gmt());
-  // Read after the charge: an item may be paid with itself.
-  owned = units;
-  if (auto held = store::FindItem(tx, c.userId(), itemDefId)) owned += held->count;
-  store::SetItemCount(tx, c.userId(), itemDefId, def->type, owned, c.gmt());
+  // After the charge: an item may be paid with itself. The client adds a bought unit whatever
+  // its depot holds.
+  if (auto refusal = Grant(c, content, *player, {Cost::kItem, itemDefId, units}, DepotRule::kPastLimit)) return *refusal;
+  const std::int64_t owned = store::FindItem(tx, c.userId(), itemDefId)->count;
   store::SetBoughtCount(tx, c.userId(), itemDefId, bought + units);
   c.notes()[BoughtNote(itemDefId)] += units;
   return Message::Ok(Json{{"itemDefId", itemDefId}, {"count", units}, {"cost", total}, {"itemCount", owned},
@@ -69,6 +68,15 @@ Message BuyFromStore(Context& c, const GameContent& content, std::int64_t itemDe
 }
 
 std::string BoughtNote(std::int64_t itemDefId) { return "bought " + std::to_string(itemDefId); }
+
+std::optional<Message> CheckUnlocked(Context& c, const ItemDef& item, const store::Player& player, std::int64_t level) {
+  if (player.level < level) return Message::Fail(codes::kLevelTooLow, "the level is too low");
+  if (item.isCollection && !IsCollected(c, item.itemDefId))
+    return Message::Fail(codes::kNotCollected, "the collection has not registered item " + std::to_string(item.itemDefId));
+  return std::nullopt;
+}
+
+bool IsCollected(Context&, std::int64_t) { return false; }
 
 namespace {
 

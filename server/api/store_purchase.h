@@ -8,6 +8,7 @@
 
 #include "server/api/api.h"
 #include "server/api/game_content.h"
+#include "server/store/players.h"
 
 namespace server {
 
@@ -15,6 +16,14 @@ namespace server {
 // Notes the units under BoughtNote(item) for the later requests of the package.
 Message BuyFromStore(Context& c, const GameContent& content, std::int64_t itemDefId, std::int64_t units);
 std::string BoughtNote(std::int64_t itemDefId);
+
+// The locks of a purchase, as the client shows them: a player below `level` is refused
+// (kLevelTooLow), and so is a collection piece the player's collection has not registered
+// (kNotCollected).
+std::optional<Message> CheckUnlocked(Context& c, const ItemDef& item, const store::Player& player, std::int64_t level);
+// Whether the player's collection has registered the piece. No collection is kept yet, so no
+// piece is registered; the collection book fills this in.
+bool IsCollected(Context& c, std::int64_t itemDefId);
 
 // The store price of one unit after `bought` earlier ones at server second `now`:
 // ceil(discount x (priceBase + bought x priceRiseRate)) in single precision, the discount

@@ -344,9 +344,10 @@ Message Skip(Context& c, const Shared& s) {
   if (*kind == 1 && state == TrainState::kComing) skipped = IntOf(f.train, "arriveTime") - c.gmt();
   else if (*kind == 2 && state == TrainState::kTravelling) skipped = IntOf(f.train, "rewardBackTime") - c.gmt();
   else return Refuse(codes::kNothingToSkip, "the train waits for nothing that kind of skip shortens");
-  const SpeedupRow& tiers = content.production().Speedup(f.board->coolDownIds[std::size_t(*kind - 1)]);
-  std::int64_t price = tiers.Cost(skipped);
-  if (!PricedWithinSkew(skipped, kOrderClockSkew, *cost, [&](std::int64_t second) { return tiers.Cost(second); }))
+  const int coolDownId = f.board->coolDownIds[std::size_t(*kind - 1)];
+  auto priceOf = [&](std::int64_t second) { return content.speedups().Price(coolDownId, second); };
+  std::int64_t price = priceOf(skipped);
+  if (!PricedWithinSkew(skipped, kOrderClockSkew, *cost, priceOf))
     return Refuse(codes::kPriceMismatch, "the cost is no price of the seconds skipped");
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;

@@ -59,6 +59,11 @@ void DeleteProduce(Transaction& tx, std::int64_t prodId) {
   tx.Prepare("DELETE FROM produce_records WHERE prod_id = ?1").Bind(1, prodId).Run();
 }
 
+void DeleteProducer(Transaction& tx, std::int64_t userId, std::int64_t decorId) {
+  tx.Prepare("DELETE FROM produce_records WHERE user_id = ?1 AND decor_id = ?2").Bind(1, userId).Bind(2, decorId).Run();
+  tx.Prepare("DELETE FROM producer_slots WHERE user_id = ?1 AND decor_id = ?2").Bind(1, userId).Bind(2, decorId).Run();
+}
+
 std::int64_t BoughtSlots(Transaction& tx, std::int64_t userId, std::int64_t decorId) {
   Statement stmt = tx.Prepare("SELECT bought FROM producer_slots WHERE user_id = ?1 AND decor_id = ?2");
   stmt.Bind(1, userId).Bind(2, decorId);

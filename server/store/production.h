@@ -33,6 +33,8 @@ std::vector<ProduceRecord> LoadProduce(Transaction& tx, std::int64_t userId, std
 std::int64_t InsertProduce(Transaction& tx, const ProduceRecord& r);
 void SetProduceEnd(Transaction& tx, std::int64_t prodId, std::int64_t endTime);
 void DeleteProduce(Transaction& tx, std::int64_t prodId);
+// Every record and bought slot of one producer: it leaves the town when sold or stored.
+void DeleteProducer(Transaction& tx, std::int64_t userId, std::int64_t decorId);
 
 // Slots bought for a producer (0 when none).
 std::int64_t BoughtSlots(Transaction& tx, std::int64_t userId, std::int64_t decorId);

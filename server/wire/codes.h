@@ -33,6 +33,12 @@ inline constexpr int kItemCountNotEnough = 30105;
 inline constexpr int kNotEnoughDiamonds = 30106;
 inline constexpr int kNotForSale = 30107;
 inline constexpr int kNotEnoughCoins = 30108;
+// A gain of an item whose depot is full already (a gain may pass the limit only from below it).
+inline constexpr int kDepotFull = 30109;
+// A collection piece the player's collection has not registered yet is not for sale.
+inline constexpr int kNotCollected = 30110;
+// A gain would take a count past what it can hold.
+inline constexpr int kAmountTooLarge = 30111;
 // Town map rules; each refusal leaves the town as it was.
 // The item has no row of a thing a put places (or its row is disabled).
 inline constexpr int kNotPlaceable = 30201;

@@ -295,7 +295,18 @@ int FreeSpeedUpAll() {
   for (PlantInfo* p : plants.All()) {
     if (FarmNow() >= p->plant.harvestTime) continue;
     const Grid start = p->startGrid();
-    SendFarmRequest(std::make_shared<PlantFreeSpeedUpReq>(UserId(), start, FarmNow()), {}, false);
+    const auto ripe = p->plant.harvestTime;
+    // A refusal (a player's server refuses the free speed-up outside the tutorial) puts the crop
+    // back on its own clock: it must not be harvested before the server ripens it.
+    std::make_shared<PlantFreeSpeedUpReq>(UserId(), start, FarmNow())
+        ->Do([](const std::any&) {},
+             [start, ripe](int code, const std::string& msg) {
+               engine::Log::Warning("plant.freeSpeedUp refused: " + std::to_string(code) + " " + msg);
+               PlantInfo* now = PlantProxy::Instance().GetPlant(start);
+               if (!now) return;
+               now->plant.harvestTime = ripe;
+               if (FlowerCtrller* f = FlowerAt(start)) f->RefreshState();
+             });
     plants.PayForSpeedUp(start);
     if (FlowerCtrller* f = FlowerAt(start)) f->switchToMaturity();
     ++n;

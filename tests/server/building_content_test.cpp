@@ -3,6 +3,7 @@
 
 #include "server/api/building_content.h"
 #include "server/api/game_content.h"
+#include "server/api/speedup_table.h"
 
 namespace server {
 namespace {
@@ -32,6 +33,7 @@ TEST(BuildingContentTest, PricesAreTheLastReachedTierAndLevelsFollowTheTable) {
   t["Module_profile_levelConfig"] = Json::array({{{"level", 1}, {"exp", 0}}, {{"level", 2}, {"exp", 10}},
                                                  {{"level", 3}, {"exp", 30}}, {{"level", 4}, {"exp", 60}}});
   BuildingContent b = BuildingContent::FromJson(t);
+  SpeedupTable tiers = SpeedupTable::FromJson(t);
   struct Price {
     int coolDownId;
     std::int64_t left;
@@ -39,7 +41,7 @@ TEST(BuildingContentTest, PricesAreTheLastReachedTierAndLevelsFollowTheTable) {
   };
   const Price prices[] = {{1, 9, 0}, {1, 10, 1}, {1, 59, 1}, {1, 60, 3}, {1, 600, 9}, {1, -1, 0},
                           {2, 0, 2}, {2, 100, 2}, {3, 100, 0}, {7, 100, 0}};
-  for (const Price& p : prices) EXPECT_EQ(b.SpeedUpPrice(p.coolDownId, p.left), p.cost) << p.coolDownId << "/" << p.left;
+  for (const Price& p : prices) EXPECT_EQ(tiers.Price(p.coolDownId, p.left), p.cost) << p.coolDownId << "/" << p.left;
 
   struct Level {
     std::int64_t from, exp, level;

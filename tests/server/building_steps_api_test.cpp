@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/api/game_content.h"
@@ -223,8 +224,8 @@ TEST_F(BuildingStepsApiTest, RefusalsChangeNothing) {
       {"cut the ribbon before the step ends", "building.cutRibbon", Json::array({u, "10x10", 3, 0}),
        codes::kNotFinished},
       {"a cost that is no price of the seconds left", "building.payForSpeedUp",
-       Json::array({u, "10x10", 3, 3, 0}), codes::kBadParameter},
-      {"a speed-up for nothing", "building.payForSpeedUp", Json::array({u, "10x10", 3, 0, 0}), codes::kBadParameter},
+       Json::array({u, "10x10", 3, 3, 0}), codes::kPriceMismatch},
+      {"a speed-up for nothing", "building.payForSpeedUp", Json::array({u, "10x10", 3, 0, 0}), codes::kPriceMismatch},
   });
   {
     store::Transaction tx = server.store().Begin();
@@ -292,33 +293,47 @@ TEST_F(BuildingStepsApiTest, AChainIsBuiltPaintedRepairedAndItsExperienceRaisesT
   EXPECT_EQ(Code(Upgrade("10x10")), codes::kCannotUpgrade);  // its step runs, then the chain ends
 }
 
-TEST_F(BuildingStepsApiTest, ASpeedUpIsPricedBySecondsLeftWithinTheClockSkew) {
+TEST_F(BuildingStepsApiTest, ASpeedUpChargesTheServersPriceOfTheSecondsLeft) {
   Json started = Send({{"building.buy", Json::array({user, kSite, Pair("10x10", "11x11"), {1}, 3, 0})},
                        {"building.upgrade", Json::array({user, "10x10", 3, 0})}});
   ASSERT_EQ(Code(started[1]), 0) << started.dump();
   // Tiers of the L1 row: 1 from 0 s, 2 from 30 s, 3 from 120 s (its limit written in quotes).
+  // The cost sent must be a price within 5 s of the seconds left; the server's own price of the
+  // seconds left is what is charged.
   struct Case {
     std::int64_t left;
     int cost;
-    bool accepted;
+    int code;
+    int charged;
   };
   const Case cases[] = {
-      {60, 2, true},  {60, 3, false}, {60, 1, false},
-      {35, 1, false}, {34, 1, true},  // 29 seconds are within 5 of 34, not of 35
-      {-4, 1, true},  {-5, 0, true},  // ended on the server, not yet on a client 5 s behind
+      {60, 2, 0, 2},
+      {60, 3, codes::kPriceMismatch, 0},
+      {60, 1, codes::kPriceMismatch, 0},
+      {35, 1, codes::kPriceMismatch, 0},  // 29 seconds are within 5 of 34, not of 35
+      {34, 1, 0, 2},                      // a client 5 s ahead pays what 34 s cost
+      {27, 2, 0, 1},                      // a client 3 s behind pays what 27 s cost
+      {1, 1, 0, 1},
+      {0, 1, codes::kNothingToSpeedUp, 0},   // ended on the server, not yet on a client behind it
+      {-4, 1, codes::kNothingToSpeedUp, 0},
+      {-5, 0, codes::kNothingToSpeedUp, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.left << " s left, cost " << c.cost);
     server.clock().Set(kStart + 60 - c.left);
     Json record = At("10x10");
+    const std::int64_t before = Init()["profilePayment"]["money"].get<std::int64_t>();
     Json paid = SpeedUp("10x10", c.cost);
-    if (!c.accepted) {
-      EXPECT_EQ(Code(paid), codes::kBadParameter);
+    EXPECT_EQ(Code(paid), c.code) << paid.dump();
+    EXPECT_EQ(Init()["profilePayment"]["money"], before - c.charged);
+    if (c.code != 0) {
+      EXPECT_EQ(At("10x10"), record);
       continue;
     }
-    ASSERT_EQ(Code(paid), 0) << paid.dump();
     EXPECT_EQ(paid["status"], true);
-    EXPECT_EQ(At("10x10")["effectiveTime"], std::min(kStart + 60, kStart + 60 - c.left));
+    EXPECT_EQ(paid["cost"], c.charged);
+    EXPECT_EQ(paid["money"], before - c.charged);
+    EXPECT_EQ(At("10x10")["effectiveTime"], kStart + 60 - c.left);
     // Back to the running step for the next case.
     store::Transaction tx = server.store().Begin();
     tx.Prepare("UPDATE buildings SET effective_time = ?1 WHERE decor_id = ?2")
@@ -327,15 +342,45 @@ TEST_F(BuildingStepsApiTest, ASpeedUpIsPricedBySecondsLeftWithinTheClockSkew) {
         .Run();
     tx.Commit();
   }
-  EXPECT_EQ(Init()["profilePayment"]["money"], 20 - 2 - 1 - 1 - 0);
+  EXPECT_EQ(Init()["profilePayment"]["money"], 20 - 2 - 2 - 1 - 1);
   // A resent package is answered again and charges nothing more.
   server.clock().Set(kStart + 30);
   Json paid = Send({{"building.payForSpeedUp", Json::array({user, "10x10", 3, 2, 0})}});
   ASSERT_EQ(Code(paid[0]), 0) << paid.dump();
   EXPECT_EQ(Resend(), paid);
-  EXPECT_EQ(Init()["profilePayment"]["money"], 20 - 2 - 1 - 1 - 0 - 2);
+  EXPECT_EQ(Init()["profilePayment"]["money"], 20 - 2 - 2 - 1 - 1 - 2);
   server.clock().Set(kStart + 36);
   EXPECT_EQ(Code(SpeedUp("10x10", 0)), codes::kNothingToSpeedUp);
+}
+
+// Each step is charged once: the speed-ups that follow the first, repeated or racing it in
+// packages of their own, find the step ended and take nothing.
+TEST_F(BuildingStepsApiTest, AStepIsSpedUpAndChargedOnce) {
+  Json started = Send({{"building.buy", Json::array({user, kSite, Pair("10x10", "11x11"), {1}, 3, 0})},
+                       {"building.upgrade", Json::array({user, "10x10", 3, 0})}});
+  ASSERT_EQ(Code(started[1]), 0) << started.dump();
+  server.clock().Set(kStart + 58);  // 2 s left: the lowest tier, 1 diamond
+  int accepted = 0;
+  for (int i = 0; i < 5; ++i) accepted += Code(SpeedUp("10x10", 1)) == 0;
+  EXPECT_EQ(accepted, 1);
+  EXPECT_EQ(Init()["profilePayment"]["money"], 19);
+
+  {
+    store::Transaction tx = server.store().Begin();
+    tx.Prepare("UPDATE buildings SET effective_time = ?1 WHERE x = 10 AND y = 10").Bind(1, kStart + 60).Run();
+    tx.Commit();
+  }
+  // Two packages at once, each with its own index.
+  std::string entry = Json::array({Json::array({"building.payForSpeedUp", Json::array({user, "10x10", 3, 1, 0})})}).dump();
+  const std::string first = test::Package({entry}, token, pkgIndex++), second = test::Package({entry}, token, pkgIndex++);
+  Json answers[2];
+  std::thread a([&] { answers[0] = test::Post(server, first)["msg"][0]; });
+  std::thread b([&] { answers[1] = test::Post(server, second)["msg"][0]; });
+  a.join();
+  b.join();
+  EXPECT_EQ(Code(answers[0]) == 0, Code(answers[1]) == codes::kNothingToSpeedUp) << answers[0] << answers[1];
+  EXPECT_EQ(Code(answers[0]) + Code(answers[1]), codes::kNothingToSpeedUp);
+  EXPECT_EQ(Init()["profilePayment"]["money"], 18);
 }
 
 TEST_F(BuildingStepsApiTest, AUnitIsNewOnlyWhenItsPackageBoughtIt) {

@@ -16,6 +16,8 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/game_content.h"
+#include "server/store/player_items.h"
+#include "server/store/town.h"
 #include "server/store/transaction.h"
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
@@ -34,9 +36,12 @@ constexpr int kBed = 21010001, kPond = 21020001, kDaisy = 40010001, kRose = 4001
 constexpr std::int64_t kStart = 1'700'000'000;
 constexpr std::int64_t kRobot = 2'000'000'000;
 
+// Flowers go to the flower depot, fruit and logs to the goods depot; no depot stands in the
+// starting town, so none limits a harvest until a test stands one.
 Json Item(int id, int unlockLv = 1, double quickBuyCost = 0) {
+  const int warehouse = id / 1000000 == 40 ? 2402 : id / 1000000 == 42 ? 2401 : 0;
   return Json{{"itemDefId", id}, {"type", id / 10000}, {"quickBuyCost", quickBuyCost}, {"recycleId", ""},
-              {"recycleCount", 0}, {"unlockLv", unlockLv}, {"warehouseId", 0}};
+              {"recycleCount", 0}, {"unlockLv", unlockLv}, {"warehouseId", warehouse}};
 }
 
 Json Row(int id, int layer, std::vector<int> size, int limit) {
@@ -63,6 +68,9 @@ MapContent::Tables Tables() {
     {"blockId": 2, "areaIds": [2], "preBlocks": [-1], "unlockLv": 1, "blockType": 3},
     {"blockId": 3, "areaIds": [3], "preBlocks": [1], "unlockLv": 1, "blockType": 1}])");
   t["Bm_buildingConfig"] = Json::array({Row(kBed, 1, {2, 2}, 5), Row(kPond, 1, {2, 2}, 5), Row(kTree, 3, {1, 1}, 5)});
+  t["Bm_building_warehouseConfig"] = Json::parse(R"([
+    {"buildingDefId": 24010001, "warehouseId": 2401, "itemLimit": 5},
+    {"buildingDefId": 24020001, "warehouseId": 2402, "itemLimit": 5}])");
   t["Module_item_storeConfig"] = Json::parse(R"([
     {"itemDefId": 26010001, "level": 1, "moneyType": "0741111000001", "priceBase": 30, "priceRiseRate": 5,
      "discount": 1, "discountStart": "", "discountEnd": ""}])");
@@ -499,6 +507,49 @@ TEST(FarmApiRegistryTest, TheFreeSpeedUpIsADeveloperApi) {
   EXPECT_EQ(paid->access, Access::kSession);
 }
 
+// Harvests meet the depot as the client checks it: a full depot keeps the crop on its field and
+// the fruit on its tree; from below its limit a harvest may pass it.
+TEST_F(FarmApiTest, AFullDepotKeepsTheCropAndTheFruit) {
+  Session alice = Login("alice");
+  ASSERT_EQ(Code(Sow(alice, "11x11", kDaisy)), 0);
+  auto write = [&](auto&& change) {
+    store::Transaction tx = server.store().Begin();
+    change(tx);
+    tx.Commit();
+  };
+  write([&](store::Transaction& tx) {
+    int x = 16;
+    for (int depot : {24010001, 24020001}) {
+      store::PlacedBuilding b;
+      b.userId = alice.userId;
+      b.buildingDefId = depot;
+      b.x = x++;
+      b.y = 18;
+      b.layer = 3;
+      store::InsertBuilding(tx, b);
+    }
+  });
+  auto hold = [&](int item, int count) {
+    write([&](store::Transaction& tx) { store::SetItemCount(tx, alice.userId, item, item / 10000, count, kStart); });
+  };
+  server.clock().Set(kStart + 100);
+  // Flowers: 5 daisies, a lily and a rose; goods: 5 logs.
+  hold(kDaisy, 5);
+  hold(kLog, 5);
+  const Json before = State(Init(alice));
+  EXPECT_EQ(Code(Harvest(alice, "11x11")), codes::kDepotFull);
+  EXPECT_EQ(Code(TreeCall(alice, "tree.harvestFruit")), codes::kDepotFull);
+  EXPECT_EQ(State(Init(alice)), before);
+
+  hold(kDaisy, 2);  // 4 of 5
+  hold(kLog, 4);
+  ASSERT_EQ(Code(Harvest(alice, "11x11")), 0);
+  ASSERT_EQ(Code(TreeCall(alice, "tree.harvestFruit")), 0);
+  Json town = Init(alice);
+  EXPECT_EQ(Owned(town, kDaisy), 2 + 3);
+  EXPECT_EQ(Owned(town, kApple), 3);
+}
+
 TEST_F(FarmApiTest, TheFreeSpeedUpRipensAtOnceOnADeveloperServer) {
   Session alice = Login("alice");
   ASSERT_EQ(Code(Sow(alice, "11x11", kDaisy)), 0);
@@ -545,7 +596,7 @@ TEST(FarmContentTest, SpeedUpTiersPriceAsTheClientDoes) {
       {3, 100, 0},   // one cell without a limit: no tiers
       {4, 25, 6},    // a limit that is no number applies from 0 and comes later in the row
       {7, 100, 0}};  // no row
-  for (const Case& c : cases) EXPECT_EQ(farm.SpeedupCost(c.coolDownId, c.seconds), c.cost) << c.seconds;
+  for (const Case& c : cases) EXPECT_EQ(content->speedups().Price(c.coolDownId, c.seconds), c.cost) << c.seconds;
   // The level table's top row is never reached.
   EXPECT_EQ(farm.levels().Climb(1, 5000), 3);
   EXPECT_EQ(farm.levels().Climb(1, 29), 2);

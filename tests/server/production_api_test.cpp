@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/api/game_content.h"
+#include "server/store/statement.h"
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
 #include "server_client.h"
@@ -37,9 +38,9 @@ Json Item(int id, int depot) {
               {"recycleCount", 0}, {"unlockLv", 1},    {"warehouseId", depot}};
 }
 
-Json Row(int id, int size) {
+Json Row(int id, int size, bool storable = false) {
   return Json{{"buildingDefId", id}, {"layer", 3},        {"movable", false}, {"rotatable", false},
-              {"storable", false},   {"isDisable", false}, {"orient", 3},      {"areas", {size, size}},
+              {"storable", storable}, {"isDisable", false}, {"orient", 3},      {"areas", {size, size}},
               {"position", 1},       {"limits", Json::array({{{"level", "1"}, {"limit", 2}}})}};
 }
 
@@ -80,7 +81,7 @@ MapContent::Tables Tables() {
                                             {"endingY", 29}}});
   t["Bm_ground_blockConfig"] = Json::array(
       {{{"blockId", 1}, {"areaIds", {1}}, {"preBlocks", {-1}}, {"unlockLv", 1}, {"blockType", 1}}});
-  t["Bm_buildingConfig"] = Json::array({Row(kWorkshop, 3), Row(kOven, 3), Row(kBench, 2), Row(kMine, 3)});
+  t["Bm_buildingConfig"] = Json::array({Row(kWorkshop, 3, true), Row(kOven, 3), Row(kBench, 2, true), Row(kMine, 3)});
   t["Bm_building_upgradeConfig"] =
       Json::array({{{"buildingDefId", kOven}, {"playerLevel", 1}, {"cutRibbon", true}}});
   t["Bm_building_workmenConfig"] = Json::array(
@@ -144,7 +145,11 @@ std::shared_ptr<const GameContent> Content() {
                  kQuartz})
     items.push_back(Item(id, 2401));
   items.push_back(Item(kRose, 2402));
-  for (int id : {kWorkshop, kOven, kBench, kMine}) items.push_back(Item(id, 0));
+  for (int id : {kWorkshop, kOven, kMine}) items.push_back(Item(id, 0));
+  Json bench = Item(kBench, 0);
+  bench["recycleId"] = "11000001";
+  bench["recycleCount"] = 4;
+  items.push_back(bench);
   return GameContent::FromJson(StartingTown(), items, Json::parse(R"([{"gemGoldRatio": 10}])"), Tables());
 }
 
@@ -460,11 +465,52 @@ TEST(ProductionContentTest, BrokenRowsAreRefusedWhenTheTablesAreRead) {
     }
   }
   // Quoted tier limits are read; a cool-down id without a row prices everything at 0.
-  ProductionContent content = ProductionContent::FromJson(Tables());
-  EXPECT_EQ(content.Speedup(1001).Cost(19), 1);
-  EXPECT_EQ(content.Speedup(1001).Cost(20), 2);
-  EXPECT_EQ(content.Speedup(1001).Cost(-1), 0);
-  EXPECT_EQ(content.Speedup(4242).Cost(1000), 0);
+  SpeedupTable tiers = SpeedupTable::FromJson(Tables());
+  EXPECT_EQ(tiers.Price(1001, 19), 1);
+  EXPECT_EQ(tiers.Price(1001, 20), 2);
+  EXPECT_EQ(tiers.Price(1001, -1), 0);
+  EXPECT_EQ(tiers.Price(4242, 1000), 0);
+}
+
+// A producer taken back into stock or sold takes its records and bought slots out of the store:
+// put again it starts with none, whatever the id it gets.
+TEST_F(ProductionApiTest, AStoredOrSoldProducerTakesItsRecordsAlong) {
+  auto rowsOf = [this](std::int64_t decorId) {
+    store::Transaction tx = server.store().Begin();
+    std::int64_t n = 0;
+    for (const char* table : {"produce_records", "producer_slots"}) {
+      store::Statement count =
+          tx.Prepare(std::string("SELECT COUNT(*) FROM ") + table + " WHERE user_id = ?1 AND decor_id = ?2");
+      count.Bind(1, user).Bind(2, decorId);
+      if (count.Step()) n += count.Int(0);
+    }
+    return n;
+  };
+  struct Case {
+    const char* name;
+    const char* cell;
+    const char* api;
+    Json made;
+  };
+  const Case cases[] = {
+      {"a workshop stored", "10x10", "building.takeback", Json::array({user, 0, "10x10", 3, Now()})},
+      {"a workbench sold", "10x14", "building.sell", Json::array({user, "10x14", 3, kPosy, {1}, Now()})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json town = Init();
+    const std::int64_t decorId = town["groundList"][c.cell]["layer3"].get<std::int64_t>();
+    const bool workshop = std::string(c.api) == "building.takeback";
+    Json made = Call(workshop ? "building.produce" : "flower.make", c.made);
+    ASSERT_EQ(Code(made), 0) << made.dump();
+    if (workshop) {
+      ASSERT_EQ(Code(Call("building.queueUnlock", Json::array({user, c.cell, 3}))), 0);
+    }
+    ASSERT_GT(rowsOf(decorId), 0);
+    Json gone = Call(c.api, Json::array({user, c.cell, 3}));
+    ASSERT_EQ(Code(gone), 0) << gone.dump();
+    EXPECT_EQ(rowsOf(decorId), 0);
+  }
 }
 
 }  // namespace

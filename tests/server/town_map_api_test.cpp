@@ -88,7 +88,7 @@ MapContent::Tables MapTables() {
                                         Row(kDepot, {2, 2}, true, 1), Row(kHall, {2, 2}, true, 2)});
   Json hallChain{{"buildingDefId", kHall}, {"playerLevel", 1}, {"cutRibbon", true}};
   t["Bm_building_upgradeConfig"] = Json::array({hallChain});
-  t["Bm_building_warehouseConfig"] = Json::array({{{"buildingDefId", kDepot}, {"warehouseId", 2401}}});
+  t["Bm_building_warehouseConfig"] = Json::array({{{"buildingDefId", kDepot}, {"warehouseId", 2401}, {"itemLimit", 50}}});
   t["Module_item_storeConfig"] =
       Json::array({StoreRow(kBench, kCoins, 10, 5), StoreRow(kArch, kGems, 3, 0, 0.5, "1700000100", "1700000200"),
                    StoreRow(kHall, kCoins, 40, 0), StoreRow(kTall, kCoins, 1, 0, 1, "", "", 4)});

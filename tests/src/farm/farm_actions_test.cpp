@@ -131,6 +131,8 @@ TEST_F(Farming, ASpeedUpChainsToTheNextGrowingNeighbourOfItsKind) {
   EXPECT_EQ(Count("plant.payForSpeedUp"), 3);
 }
 
+// The tutorial's free speed-up ripens the unripe crops at once; a refusal (a player's server
+// refuses it outside the tutorial) puts the refused crop back on its own clock.
 TEST_F(Farming, TheTutorialRipensOnlyTheUnripeCropsForFree) {
   Enter(Town(Crop(1, kDaisy, kT0 + 90) + "," + Crop(2, kDaisy, kT0) + "," + Crop(5, kSlow, kT0 + 3000), ""));
   EXPECT_EQ(Farm::FreeSpeedUpAll(), 2);
@@ -141,6 +143,17 @@ TEST_F(Farming, TheTutorialRipensOnlyTheUnripeCropsForFree) {
   }
   EXPECT_EQ(UserDataManager::Instance().userPayment->money, 20);
   EXPECT_EQ(Farm::FreeSpeedUpAll(), 0);
+  for (const auto& r : RequestQueueManager::Instance()->allRequests()) {
+    if (r->APIName != "plant.freeSpeedUp") continue;
+    if (r->APIParams[1] == "0x0") r->RunSucess(Json::object());
+    else r->RunFail(10403, "developer API refused");
+  }
+  EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(0, 0))->flowerStatus(), FlowerStatus::Maturity);
+  EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(6, 0))->plant.harvestTime, kT0 + 3000);
+  EXPECT_NE(PlantProxy::Instance().GetPlant(Grid(6, 0))->flowerStatus(), FlowerStatus::Maturity);
+  EXPECT_NE(FlowerAt(Grid(6, 0))->status, FlowerStatus::Maturity);
+  EXPECT_TRUE(FlowerAt(Grid(6, 0))->timerRunning());
+  EXPECT_EQ(Farm::HarvestCrop(FlowerAt(Grid(6, 0))), "error_30404");
 }
 
 TEST_F(Farming, ACropMovesWithItsField) {

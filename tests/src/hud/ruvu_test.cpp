@@ -10,6 +10,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/register.h"
 #include "src/core/request_queue_manager.h"
+#include "src/data/data_manager.h"
+#include "src/data/item_proxy.h"
 #include "src/ui/window/ui_assets.h"
 #include "tests/src/data/data_fixture.h"
 
@@ -84,9 +86,23 @@ TEST_F(RUVUTest, GrantInputsAreCheckedBeforeAnythingIsSent) {
 }
 
 TEST_F(RUVUTest, ARefusedItemGrantChangesNothingLocally) {
-  GM gm(7, "724040010001", 2, true);
-  gm.Fail(30001, "refused");
+  DataManager::Instance()->Init(Payload(data_test::OwnPayload()));
+  ItemProxy& items = ItemProxy::Instance();
+  ASSERT_EQ(items.GetItemCount(40010001), 3);
+  GM refused(7, "720140010001", 2, true);
+  refused.Fail(30001, "refused");
   EXPECT_EQ(toasts, V{"refused"});  // the server's message, and no success toast
+  EXPECT_EQ(items.GetItemCount(40010001), 3);
+  // The same grant answered is applied once, with the success toast.
+  toasts.clear();
+  GM granted(7, "720140010001", 2, true);
+  granted.Sucess(Json::object());
+  EXPECT_EQ(items.GetItemCount(40010001), 5);
+  EXPECT_EQ(toasts, V{RUVU::kExecuted});
+  // Without the apply flag the answer changes nothing here either.
+  GM silent(7, "720140010001", 2, false);
+  silent.Sucess(Json::object());
+  EXPECT_EQ(items.GetItemCount(40010001), 5);
 }
 
 TEST_F(RUVUTest, TutorialSwitchFlipsTheStoredPreference) {

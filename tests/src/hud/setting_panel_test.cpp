@@ -6,7 +6,9 @@
 #include "engine/sdk/sdk_host.h"
 #include "engine/testing/world.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/label.h"
 #include "engine/ui/root.h"
+#include "src/data/user_data_manager.h"
 #include "src/hud/intro_movie.h"
 #include "src/platform/sdk/ridir_help.h"
 
@@ -58,19 +60,34 @@ TEST(IntroMovieTest, OneFilmCoversTheScreenUntilATap) {
 namespace {
 
 // The binding button hands the platform a one-shot result callback: a failure, or a success
-// after the window was closed, changes nothing; a window that is gone is not touched.
+// after the window was closed, changes nothing; a success while it is shown redraws it; a
+// window that is gone is not touched.
 TEST(SettingPanelTest, BindingResultReachesOnlyAShownWindow) {
   engine::testing::World world;
   engine::Object* host = engine::Object::Create("SettingPanel");
+  engine::Object* name = engine::Object::Create("TownName", engine::Object::Create("Panel1", host));
+  auto* label = name->AddComponent<engine::ui::Label>();
   auto* panel = host->AddComponent<SettingPanel>();
+  std::string& nickName = UserDataManager::Instance().personalInfo.nickName;
+  auto shown = [&] { return label->text(); };
+
   panel->StartBinding();
   ASSERT_TRUE(static_cast<bool>(RIDIRHelp::Instance().OnAccountBinding));
+  nickName = "Failed";
   RIDIRHelp::Instance().OnAccountBinding(false);
+  EXPECT_NE(shown(), "Failed") << "a failed binding redraws nothing";
   host->SetActive(false);
+  nickName = "Closed";
   RIDIRHelp::Instance().OnAccountBinding(true);
+  EXPECT_NE(shown(), "Closed") << "a closed window is not redrawn";
+  host->SetActive(true);
+  panel->StartBinding();
+  nickName = "Bound";
+  RIDIRHelp::Instance().OnAccountBinding(true);
+  EXPECT_EQ(shown(), "Bound");
   panel->StartBinding();
   engine::DestroyImmediate(host);
-  RIDIRHelp::Instance().OnAccountBinding(true);
+  RIDIRHelp::Instance().OnAccountBinding(true);  // the window is gone: nothing is touched
 }
 
 }  // namespace
