@@ -212,8 +212,9 @@ class ShopLand : public MapTest {
     return rows;
   }
   std::vector<Bm_ground_blockConfig> BlockRows() const override {
+    // Listed before block 4: of the shop's rows of the lowest level the last is its first block.
     auto rows = MapTest::BlockRows();
-    rows.push_back(Block(5, {5}, 2, 1, {4}));
+    rows.insert(rows.end() - 1, Block(5, {5}, 2, 1, {4}));
     return rows;
   }
 };

@@ -19,11 +19,13 @@
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Bm_orderConfig.h"
 #include "src/config/rows/Bm_order_boardConfig.h"
+#include "src/config/rows/Bm_order_trainConfig.h"
 #include "src/core/date_time_extend.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
+#include "src/orders/board/order_proxy.h"
 #include "src/orders/board/track.h"
 #include "src/orders/orders_map.h"
 #include "src/orders/train/train_ctrller.h"
@@ -74,7 +76,14 @@ class OrdersTown : public MapTest {
     special.orderBoardId = 16020004;
     special.slotIdss = {101, 102};
     special.buildingDefIds = {28050001};
-    b.Table(std::vector<Bm_order_boardConfig>{board, special});
+    Bm_order_boardConfig normalTrain;
+    normalTrain.orderBoardId = 16020002;
+    normalTrain.slotIdss = {10};
+    b.Table(std::vector<Bm_order_boardConfig>{board, special, normalTrain});
+    Bm_order_trainConfig trainOrder;
+    trainOrder.orderId = 512;
+    trainOrder.orderType = 10;
+    b.Table(std::vector<Bm_order_trainConfig>{trainOrder});
     Bm_building_specialConfig row;
     row.friendlyType = 15000001;
     row.buildingDefIds = {28050001};
@@ -146,14 +155,17 @@ TEST_F(OrdersTown, ThingsGetTheirControllersAndTheBoardOpensOnATap) {
 // else redraws them until the stock changes.
 TEST_F(OrdersTown, TheBoardTicksItsReadyRowsFromTheLogin) {
   std::string town = TownText("[1]", {{2, 2, 11, 28030001}});
-  town.insert(town.size() - 1, R"(,"orderList":{"1":{"position":1,"orderId":1600101,"target":{"0740122010001":1}},
-      "2":{"position":2,"orderId":1600101,"target":{"0740122010001":5}}})");
+  town.insert(town.size() - 1, R"(,"orderList":{"1":{"position":1,"orderId":1600101,"target":{"0740122010001":1},"cooldown":0},
+      "2":{"position":2,"orderId":1600101,"target":{"0740122010001":5},"cooldown":0}})");
+  RegisterOrderProxy();
   MapCtrller::I->ClearAllThings();
   Enter(town);
   auto* board = dynamic_cast<OrderCtrller*>(At(2, 2));
   ASSERT_NE(board, nullptr);
   ASSERT_NE(board->object().Find("OrderList/children_1/OK"), nullptr);
-  EXPECT_EQ(board->MapNote().rfind("rows ready 1;", 0), 0u) << board->MapNote();
+  const std::string note = board->MapNote();
+  EXPECT_EQ(note.rfind("rows ready 1", 0), 0u) << note;
+  EXPECT_EQ(note.find("rows ready 1,"), std::string::npos) << note;  // the second order lacks goods
 }
 
 TEST_F(OrdersTown, TheTruckDrivesItsRoadAndComesBackWithTheReward) {
@@ -404,11 +416,12 @@ TEST_F(OrdersTown, TheBoardWindowsRowsFadeInOneAfterAnother) {
 // its carriages; the window then keeps the page until the arrival ends.
 TEST_F(OrdersTown, TheStationOpenedWhileTheTrainDrivesInShowsOnePage) {
   UiComponentRegistry();
+  InstallOrdersWindows();
   auto t = ReadOrderTrain(Json::parse(R"({"orderType":10,"orderId":512,"arriveTime":99000,"leftTime":200000,
       "cabin":{"1":{"target":{"0740122010001":1}}}})"));
   ASSERT_TRUE(t);
   TrainOrderPtr train = TrainOrderProxy::Instance().ParseOrderInfo(*t);
-  if (!train) GTEST_SKIP() << "no train board row in this town";
+  ASSERT_TRUE(train);
   train->IsMove = true;
   UIModule::Instance().OpenWindow("TrainStationPanel", {train, TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(16020003, true)});
   TrainStationPanel* w = nullptr;

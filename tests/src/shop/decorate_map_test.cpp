@@ -60,7 +60,7 @@ class DecorateMapTest : public MapTest {
       Bm_buildingConfig r = Row(id, 1, 1, true, 2);
       r.layer = id == kCarpet ? 2 : 3;
       rows.push_back(r);
-      defs.push_back(data_test::Def(id, id / 10000));
+      defs.push_back(id == kStand ? Res(id, "flower_stand") : data_test::Def(id, id / 10000));
     }
     b.Table(rows);
     b.Table(defs);
@@ -275,10 +275,11 @@ TEST_F(DecorateMapTest, ADecoratingDragsGhostJudgesEachCellAsItsReleaseWill) {
   EXPECT_TRUE(shop()->CanDecorateAt(Grid(42, 70), kFloor));
   shop()->RollBack();
 
-  // A picture dragged out of the shop: on its wall the ghost fits (the town's own placement
-  // counts the shop's cells as taken and says it does not); in the middle of the floor it
-  // does not, and there the release paints nothing.
-  EXPECT_FALSE(FitsAt(kPicture, Grid(42, 71), 3));
+  // A picture dragged out of the shop: on its wall the ghost fits, and the town's own placement
+  // agrees (the shop's own entry is no occupant); in the middle of the floor it does not, and
+  // there the release paints nothing.
+  EXPECT_TRUE(FitsAt(kPicture, Grid(42, 71), 3));
+  EXPECT_FALSE(FitsAt(kPicture, Grid(42, 69), 3));
   engine::Object* entry = engine::Object::Create("Cell_picture");
   auto* item = entry->AddComponent<GameDragDropItem>();
   item->itemDefId = kPicture;
@@ -312,7 +313,8 @@ TEST_F(DecorateMapTest, StandsTablesAndCarpetsArePlacedMovedAndTurnedInsideTheSh
       {kStand, Grid(35, 60), false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(map_->DropThing(c.def, c.at).empty(), c.placed) << c.def << " at " << c.at.x << "," << c.at.y;
+    const std::string why = map_->DropThing(c.def, c.at);
+    EXPECT_EQ(why.empty(), c.placed) << c.def << " at " << c.at.x << "," << c.at.y << ": " << why;
     world_.StepFrames(2);
   }
   ThingOnMap* e = map_->ThingAt(40, 67);
