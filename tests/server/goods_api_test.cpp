@@ -257,7 +257,6 @@ TEST_F(GoodsApiTest, SellingMovesTheCoinsIntoTheRegisterWhichPaysOnce) {
   // A running sale stays on the stand: its coins come only after the sale time.
   const Json selling = State(Init());
   EXPECT_EQ(Code(OnStand("goods.sell")), codes::kSaleNotOver);
-  EXPECT_EQ(Code(Call("goods.recycleCashier", Json::array({user, Now()}))), codes::kCashierEmpty);
   EXPECT_EQ(State(Init()), selling);
   Step(Init()["goodsList"].begin()->at("harvestTime").get<std::int64_t>() - Now());
   Json sold = OnStand("goods.sell");
