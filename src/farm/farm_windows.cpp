@@ -24,6 +24,7 @@
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/data/entity.h"
+#include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
 #include "engine/core/notice.h"
 #include "src/buildings/buy_material.h"
@@ -1107,15 +1108,36 @@ void TheNewFlowerPanel::OnOpen(const Values& param) {
     const bool on = static_cast<std::size_t>(i) < flowers.size();
     SetPathActive(&object(), row, on);
     if (!on) continue;
-    shown.push_back(flowers[static_cast<std::size_t>(i)]);
-    SetLabelText(&object(), row + "/NameTxt", NameOf(flowers[static_cast<std::size_t>(i)]));
+    const int id = flowers[static_cast<std::size_t>(i)];
+    shown.push_back(id);
+    SetLabelText(&object(), row + "/NameTxt", NameOf(id));
+    if (engine::Object* icon = object().Find(row + "/Icon")) {
+      auto* sprite = icon->GetComponent<engine::ui::Sprite>();
+      if (!sprite) sprite = icon->AddComponent<engine::ui::Sprite>();
+      sprite->SetSpriteName(ID::IIcon(id));
+      sprite->MakePixelPerfect();
+    }
+    // The handbook marks each listed flower new once (it ignores one it already holds).
+    if (AddFlowerToNewFlowerList()) AddFlowerToNewFlowerList()(id);
   }
+}
+
+std::function<void(int)>& TheNewFlowerPanel::AddFlowerToNewFlowerList() {
+  static std::function<void(int)> hook;
+  return hook;
 }
 
 void TheNewFlowerPanel::onClose() {
   UIBasePanel::onClose();
   Messenger::Broadcast("GameMainUIEvent:RefreshBtnsVisible");
-  for (int id : shown) Messenger::Broadcast("userinfomainuievent:addhandbookanim", {id});
+  // Each flower flies to the handbook button from its row's place on the screen.
+  engine::ui::Camera* ui = engine::ui::Camera::main();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    engine::Vec3 from{};
+    if (engine::Object* row = object().Find("Bkgnd/Table/Row" + std::to_string(i)); row && ui)
+      from = ui->WorldToScreenPoint(row->transform().position());
+    Messenger::Broadcast("userinfomainuievent:addhandbookanim", {shown[i], from});
+  }
 }
 
 void InstallFarmWindows() {

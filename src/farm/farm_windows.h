@@ -4,6 +4,7 @@
 // ("TheNewFlowerPanel") and the thanks letter of a revived tree ("ThanksLetter").
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,9 @@ class TheNewFlowerPanel : public UIBasePanel {
   std::string_view TypeName() const override { return "TheNewFlowerPanel"; }
   // The flowers (main type 40) whose unlock level is that level, in table order.
   static std::vector<int> NewFlowersAt(int level);
+  // The handbook's new-flower list: told each flower the panel lists. The handbook room fills
+  // it; without a handbook nothing is marked.
+  static std::function<void(int itemDefId)>& AddFlowerToNewFlowerList();
 };
 
 void InstallFarmWindows();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "src/core/messenger.h"
 #include "src/farm/farm_requests.h"
 #include "src/buildings/buy_material.h"
 #include "src/core/feature_events.h"
@@ -275,6 +277,47 @@ TEST_F(FarmWindows, ASeedDraggedOverFieldsSowsWhileItsSeedsLast) {
   ASSERT_EQ(offers.size(), 1u);
   EXPECT_EQ(offers[0]->listNeedMaterial, (std::vector<std::vector<int>>{{kDaisy, 1}}));
   Messenger::RemoveListener(BuyMaterialEvent::OpenBuyMaterialPanel, listener);
+}
+
+}  // namespace
+}  // namespace farm_test
+
+namespace farm_test {
+namespace {
+
+// The new-flower panel lists the flowers of the level with their icons, marks each new in the
+// handbook and flies each from its own row on closing.
+TEST_F(FarmWindows, NewFlowersAreMarkedAndFlyFromTheirRows) {
+  Enter(Town("", "", 0));  // the fixture's flowers all open at level 0
+  engine::Object* root = engine::Object::Create("TheNewFlowerPanel");
+  for (int i = 0; i < TheNewFlowerPanel::kRows; ++i) {
+    engine::Object* row = engine::Object::Create("Row" + std::to_string(i), root);
+    row->transform().SetLocalPosition({0, -100.0f * static_cast<float>(i), 0});
+    engine::Object::Create("Icon", row);
+    engine::Object::Create("NameTxt", row)->AddComponent<engine::ui::Label>();
+  }
+  engine::Object* bkgnd = engine::Object::Create("Bkgnd");
+  root->transform().SetParent(&bkgnd->transform(), false);
+  engine::Object* panelObject = engine::Object::Create("Panel");
+  bkgnd->transform().SetParent(&panelObject->transform(), false);
+  root->SetName("Table");
+  std::vector<int> marked;
+  TheNewFlowerPanel::AddFlowerToNewFlowerList() = [&marked](int id) { marked.push_back(id); };
+  std::vector<int> flights;
+  Messenger::AddListener("userinfomainuievent:addhandbookanim", [&flights](const std::string&, const Values& v) {
+    ASSERT_EQ(v.size(), 2u);  // the flower and the screen point it flies from
+    flights.push_back(std::any_cast<int>(v[0]));
+    EXPECT_NE(std::any_cast<engine::Vec3>(&v[1]), nullptr);
+  });
+  auto* panel = panelObject->AddComponent<TheNewFlowerPanel>();
+  panel->OnOpen({});
+  EXPECT_EQ(marked, (std::vector<int>{kDaisy, kSlow, kLily}));
+  auto* icon = panelObject->Find("Bkgnd/Table/Row0/Icon")->GetComponent<engine::ui::Sprite>();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->spriteName(), "ir40010001");
+  panel->onClose();
+  TheNewFlowerPanel::AddFlowerToNewFlowerList() = nullptr;
+  EXPECT_EQ(flights, (std::vector<int>{kDaisy, kSlow, kLily}));
 }
 
 }  // namespace
