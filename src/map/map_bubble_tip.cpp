@@ -14,6 +14,7 @@
 #include "engine/world/touch_camera.h"
 #include "src/data/item_proxy.h"
 #include "src/ui/fx/ui_animation_helper.h"
+#include "src/ui/ui_components.h"
 #include "src/ui/widgets/item_cells.h"
 #include "src/ui/widgets/map_widget_position.h"
 
@@ -24,14 +25,15 @@ std::mt19937& MapBubbleTipUI::Random() {
 
 engine::Object* MapBubbleTipUI::MakeBubble() {
   if (m_PrefabBubble) {
-    auto made = engine::assets::Instantiate(*m_PrefabBubble, &object());
+    auto made = engine::assets::Instantiate(*m_PrefabBubble, &object(), UiComponentRegistry());
     if (made) return *made;
     engine::Log::Error("bubble of " + std::string(object().name()) + ": " + made.error());
   }
-  // Without a template: an icon and a tap area over it.
+  // Without a template: an icon, shown once it has a picture, and a tap area over it.
   engine::Object* b = engine::Object::Create("bubble", &object());
-  auto* icon = engine::Object::Create("item_icon", b)->AddComponent<engine::ui::Sprite>();
-  icon->SetDimensions(64, 64);
+  engine::Object* iconObject = engine::Object::Create("item_icon", b);
+  iconObject->AddComponent<engine::ui::Sprite>()->SetDimensions(64, 64);
+  iconObject->SetActive(false);
   engine::Object* tap = engine::Object::Create("btn_bubble", b);
   tap->AddComponent<engine::ui::BoxCollider>()->size = {64, 64, 0};
   return b;
@@ -64,6 +66,8 @@ void MapBubbleTipUI::Show(const ShowParam& param) {
     AssignDepths();
     OnUpdateBubble(b, item);
     if (engine::Object* tapArea = b->Find("btn_bubble")) {
+      // A tip nobody listens to lets taps through to the map.
+      if (auto* box = tapArea->GetComponent<engine::ui::BoxCollider>()) box->SetEnabled(static_cast<bool>(m_ClickCallback));
       engine::Ref<MapBubbleTipUI> self(this);
       engine::Ref<engine::Object> bubble(b);
       engine::ui::EventListener::Get(tapArea)->onClick.Set([self, bubble, item](engine::Object*) {
@@ -83,8 +87,10 @@ void MapBubbleTipUI::AssignDepths() {
 }
 
 void MapBubbleTipUI::OnUpdateBubble(engine::Object* bubble, ItemInfo* item) {
-  if (!bubble || !item) return;
-  GameObjectExtends::RefreshItemIconUI(bubble, item->itemDefId, -1, -1, " ", true, false);
+  if (!bubble) return;
+  engine::Object* icon = bubble->Find("item_icon");
+  if (icon) icon->SetActive(item != nullptr);
+  if (item) GameObjectExtends::RefreshItemIconUI(bubble, item->itemDefId, -1, -1, " ", true, false);
 }
 
 void MapBubbleTipUI::Hide() {
@@ -165,6 +171,7 @@ void MapBubbleSpriteTipUI::OnUpdateBubble(engine::Object* bubble, ItemInfo*) {
   engine::Object* icon = bubble ? bubble->Find("item_icon") : nullptr;
   auto* sprite = icon ? icon->GetComponent<engine::ui::Sprite>() : nullptr;
   if (!sprite) return;
+  icon->SetActive(!m_SpriteName.empty() || !sprite->spriteName().empty());
   if (!m_Atlas.empty()) sprite->SetAtlas(m_Atlas);
   if (!m_SpriteName.empty()) sprite->SetSpriteName(m_SpriteName);
   sprite->MakePixelPerfect();

@@ -2,6 +2,7 @@
 #include "engine/core/app.h"
 #include "engine/world/sprite_collection.h"
 #include "src/core/request_queue_manager.h"
+#include "engine/ui/box_collider.h"
 #include "engine/ui/sprite.h"
 #include "engine/world/map_camera.h"
 #include "src/map/map_bubble_tip.h"
@@ -150,6 +151,9 @@ TEST(BubbleTips, DepthsRestartPastTheMaximum) {
   EXPECT_EQ(depth(0), 2);
   EXPECT_EQ(depth(1), 3);
   EXPECT_EQ(MapBubbleTipUI::ms_CurrentDepth, 4);
+  // Without an item a bubble shows no icon, and without a listener its tap area takes no taps.
+  EXPECT_FALSE(tip->m_ListBubble[0]->Find("item_icon")->activeSelf());
+  EXPECT_FALSE(tip->m_ListBubble[0]->Find("btn_bubble")->GetComponent<engine::ui::BoxCollider>()->enabled());
 }
 
 // A sprite tip shows the sprite it is given in every bubble.
