@@ -26,10 +26,13 @@
 #include "src/data/entity.h"
 #include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
+#include "src/ui/widgets/global_bubble.h"
+#include "src/data/feature_proxy.h"
 #include "engine/core/notice.h"
 #include "src/buildings/buy_material.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/popup_placement.h"
+#include "engine/world/camera_focus.h"
 #include "src/map/map_focus.h"
 #include "src/map/map_feedback.h"
 #include "src/ui/ui_text.h"
@@ -571,6 +574,9 @@ void PlantUI::QuickClick() {
   if (!why.empty()) return;
   // The chain carries on to the next growing crop; else this one shows its scissors.
   if (next) {
+    // The camera glides to it as a tap on it would (the chain is kept, not started again).
+    if (engine::world::CameraFocus* focus = Focus::I())
+      focus->FocusCameraOnTransform(Focus::MoveMode::Sin, &next->transform(), false, {0, -70});
     if (PlantInfo* p = next->plant()) OpenPlantUI(p->cropConfig() ? p->cropConfig()->type : 0, p, next);
   } else {
     Show(View::Scissors);
@@ -1016,7 +1022,11 @@ void TreeUI::Refresh() {
   }
   SetLabelText(&object(), "Title", Text("tree_dead_title"));
   if (!DataManager::Available()) {
-    if (t->tree.canRevive > 0) shown = "KettleRoot";
+    // Watering a friend's tree opens with its feature; until then the level it opens at is told.
+    if (t->tree.canRevive > 0) {
+      if (FeatureProxy::Automatic().IsAvailable(FeatureCategory::SYS_ID_17000005, -1)) shown = "KettleRoot";
+      else if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowFeatureLockMessage(static_cast<int>(FeatureCategory::SYS_ID_17000005));
+    }
   } else if (t->tree.reviveCount < 1 || t->IsTreeReviveUserValid() || t->IsMarkAsRequestSent()) {
     shown = "AxeRoot";
   } else {

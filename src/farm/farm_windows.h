@@ -235,9 +235,10 @@ class TreeUI : public UIBasePanel {
   // The watering can's check: an open call for help, and the day's waterings below the limit
   // (else the limit toast, at most every half second).
   bool CanKettle(TreeInfo* tree);
+  // Shows the group for the tree at cell (nothing without one).
+  void Refresh();
 
  private:
-  void Refresh();
   void BindTool(const std::string& path, const std::string& tool);
   double nextShowMsgTime_ = 0;
 };

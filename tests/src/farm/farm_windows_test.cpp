@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/label.h"
+#include "engine/world/camera_focus.h"
+#include "src/map/map_focus.h"
 #include "engine/ui/sprite.h"
 #include "src/core/messenger.h"
 #include "src/farm/farm_requests.h"
@@ -318,6 +320,36 @@ TEST_F(FarmWindows, NewFlowersAreMarkedAndFlyFromTheirRows) {
   panel->onClose();
   TheNewFlowerPanel::AddFlowerToNewFlowerList() = nullptr;
   EXPECT_EQ(flights, (std::vector<int>{kDaisy, kSlow, kLily}));
+}
+
+}  // namespace
+}  // namespace farm_test
+
+namespace farm_test {
+namespace {
+
+// A chained speed-up glides the camera to the next growing crop as a tap on it would.
+TEST_F(FarmWindows, AChainedSpeedUpMovesTheCameraToTheNextCrop) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 90) + "," + Crop(3, kDaisy, kT0 + 90), ""));  // (0,0) and (0,2)
+  engine::world::CameraFocus* focus = Focus::I();
+  ASSERT_NE(focus, nullptr);
+  map_->LookAt(Grid(15, 15));
+  world_.StepFrames(5);
+  const engine::Vec3 before = focus->transform().position();
+  PlantUI* ui = engine::Object::Create("PlantUI")->AddComponent<PlantUI>();
+  ui->cell = Grid(0, 0);
+  ui->QuickClick();
+  EXPECT_EQ(FlowerAt(Grid(0, 0))->status, FlowerStatus::Maturity);
+  world_.Advance(3);
+  const engine::Vec3 after = focus->transform().position();
+  // Where a focus on the next crop (0,2) brings the camera.
+  FlowerCtrller* next = FlowerAt(Grid(0, 2));
+  ASSERT_NE(next, nullptr);
+  focus->FocusCameraOnTransform(Focus::MoveMode::Sin, &next->transform(), true, {0, -70});
+  const engine::Vec3 onNext = focus->transform().position();
+  EXPECT_FALSE(before.x == after.x && before.y == after.y);
+  EXPECT_NEAR(after.x, onNext.x, 0.01f);
+  EXPECT_NEAR(after.y, onNext.y, 0.01f);
 }
 
 }  // namespace
