@@ -154,6 +154,8 @@ CollectionPtr SpriteCollections::Find(std::string_view name) {
   return nullptr;
 }
 
+const std::vector<CollectionPtr>& SpriteCollections::All() { return R().collections; }
+
 PackedSprite SpriteCollections::FindPacked(std::string_view spriteName) {
   for (const auto& e : R().packed)
     if (e.name == spriteName) return {e.collection, e.sprite, e.collection->material, e.index};

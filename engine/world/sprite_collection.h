@@ -62,6 +62,8 @@ class SpriteCollections {
  public:
   static void Add(CollectionPtr collection);
   static CollectionPtr Find(std::string_view name);
+  // Every collection in the order added.
+  static const std::vector<CollectionPtr>& All();
   // First collection holding the name (".png" removed from sprite names when added).
   static PackedSprite FindPacked(std::string_view spriteName);
   static int GetSpriteIdByName(std::string_view spriteName) { return FindPacked(spriteName).index; }

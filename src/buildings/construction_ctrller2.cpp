@@ -24,6 +24,7 @@
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
+#include "src/map/thing_rotate.h"
 #include "src/map/thing_updater.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
@@ -821,7 +822,9 @@ void ConstructionCtrller2::ApplySprite(const ConstructionStateResource& e) {
     restScale_ = t.localScale();
     restScaleKnown_ = true;
   }
-  t.SetLocalScale({restScale_.x * f, restScale_.y * f, restScale_.z});
+  // The x sign is the thing's facing (ThingRotate), whatever the scale was when first seen.
+  const float facing = ThingRotate::IsMirrored(Item.orient()) ? -1.0f : 1.0f;
+  t.SetLocalScale({facing * std::fabs(restScale_.x) * f, restScale_.y * f, restScale_.z});
   if (auto* sprite = object().GetComponent<engine::world::MixedSprite>()) sprite->SetSprite(e.resource);
   view_.state = e.state;
   view_.resource = e.resource;

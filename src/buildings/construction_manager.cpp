@@ -13,6 +13,8 @@
 #include "src/ui/ui_text.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
+#include "src/config/rizora_ziz.h"
+#include "src/config/setting_keys.h"
 #include "src/config/rows/Module_item_storeConfig.h"
 #include "src/core/server_time.h"
 #include "src/data/entity_manager.h"
@@ -22,6 +24,7 @@
 #include "src/data/store_real_time_price.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/map_feedback.h"
 #include "src/ui/fx/efx.h"
 
 using namespace Bellmeadow::Config;
@@ -458,16 +461,32 @@ std::string ConstructionManager::DropThing(int itemDefId, const Grid& at, int or
   if (!info) return "no building row for " + std::to_string(itemDefId);
   info->Rotate(o);
   if (fromStock) info->EditBuilding([](Vo::Building& b) { b.cutRibbon = 1; });
-  SendRequest(std::make_shared<BuildingPutReq>(AppData::USER_ID, itemDefId, info->startGrid, info->endGrid,
-                                               BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid),
-                                               o, fromStock ? 1 : 0, ServerTime::Instance().ServerSecond(), row));
+  // A refused put shows the server's message at once; the thing stays as placed here.
+  auto put = std::make_shared<BuildingPutReq>(AppData::USER_ID, itemDefId, info->startGrid, info->endGrid,
+                                              BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid),
+                                              o, fromStock ? 1 : 0, ServerTime::Instance().ServerSecond(), row);
+  put->Do([](const std::any&) {}, [](int code, const std::string& msg) {
+    engine::Log::Warning("building.put refused: " + std::to_string(code) + " " + msg);
+    MapFeedback::ToastMessage(msg);
+  });
   if (fromStock) items.ReduceItem(itemDefId, 1);
   PutItem item;
   item.itemDefId = itemDefId;
   item.buidlingInfo = info;
   Put(item, true, true, [this, at, end](engine::Object* o) { PlayPutEffect(o, at, end); });
+  MapFeedback::Play(DropSound(itemDefId));
   GuideLog::Send("Thing.Create");
   return "";
+}
+
+Sound ConstructionManager::DropSound(int itemDefId) {
+  const int type = itemDefId / 1000000;
+  Sound s = type == 21 || type == 26 ? Sound::Sound_Shop_Build02 : type == 40 ? Sound::Sound_Plant : Sound::Sound_Shop_Build01;
+  if (type == 27) return Sound::UI_NewBuildingCon;
+  if ((type == 25 || type == 28) &&
+      itemDefId / 10000 != RizoraZiz::ConstValue(SettingKeys::TypeDefine::flower_stand_subtype))
+    s = Sound::UI_NewBuildingCon;
+  return s;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // turns a bought or stored item into a placed building with its requests.
 #pragma once
 
+#include "src/ui/fx/sound.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -101,6 +103,9 @@ class ConstructionManager {
   // Places an item from stock, or buys one first ("item.buy" before "building.put"): "" when
   // placed, else the reason (nothing changes then).
   std::string DropThing(int itemDefId, const Grid& at, int orient);
+  // The sound of a thing dropped onto the map: fields and trees, seeds, and the builder's
+  // call for workshops, buildings (a flower stand excepted) and the flower workbench.
+  static Sound DropSound(int itemDefId);
   // The price of the next unit from the store row: (money entity id, amount); ("", 0) when not sold.
   std::pair<std::string, int> StorePrice(int itemDefId) const;
   // "ground.townExtend"; immediate for a paid unlock. onAnswer gets the success answer.

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
 #include "src/buildings/building_info.h"
+#include "src/buildings/buy_material.h"
 #include "src/buildings/construction_manager.h"
 #include "src/buildings/thing_factory_run.h"
 #include "src/config/app_data.h"
@@ -17,7 +18,9 @@
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/farm/farm_ctrllers.h"
 #include "src/farm/farm_requests.h"
+#include "src/farm/farm_windows.h"
 #include "src/map/block_proxy.h"
 #include "src/map/map_feedback.h"
 
@@ -457,9 +460,19 @@ std::string ClearTree(TreeCtrller* c) {
   if (!t || !t->config) return "no tree there";
   if (t->GetStatus() != TreeStatus::DieAway) return "error_30406";
   const auto* row = t->config.get();
-  // The axe and the gift's depot room are checked first: either failing changes nothing.
-  std::vector<EntityData> all{EntityData(row->removeItemId, row->removeItemQuantity),
-                              EntityData(row->giftId, row->giftQuantity)};
+  const EntityData axe(row->removeItemId, row->removeItemQuantity);
+  if (const int owned = ItemProxy::Instance().GetItemCount(axe.itemDefId); owned < axe.count()) {
+    // A missing axe is offered for diamonds; once bought the tree is cleared.
+    const Grid at = t->startGrid();
+    auto buy = std::make_shared<BuyMaterial>();
+    buy->SetCallBacks([at](const Values&) { ClearTree(TreeAt(at)); }, nullptr);
+    buy->OpenBuyMaterialWindow({axe.itemDefId, axe.count() - owned}, 0);
+    return "buying the axe";
+  }
+  // A revived tree's friend is thanked before the tree goes.
+  if (ThanksLetter* letter = c->Letter(); letter && letter->object().IsActiveInHierarchy()) letter->OnMouseUp();
+  // The gift's depot room is checked first: failing changes nothing.
+  std::vector<EntityData> all{axe, EntityData(row->giftId, row->giftQuantity)};
   EntityParam param;
   param.WithoutAnim();
   if (!EntityManager::Instance().Checks(all, param)) return "not enough axes or no room for the gift";

@@ -24,11 +24,15 @@
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/data/entity.h"
+#include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
+#include "src/ui/widgets/global_bubble.h"
+#include "src/data/feature_proxy.h"
 #include "engine/core/notice.h"
 #include "src/buildings/buy_material.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/popup_placement.h"
+#include "engine/world/camera_focus.h"
 #include "src/map/map_focus.h"
 #include "src/map/map_feedback.h"
 #include "src/ui/ui_text.h"
@@ -570,6 +574,9 @@ void PlantUI::QuickClick() {
   if (!why.empty()) return;
   // The chain carries on to the next growing crop; else this one shows its scissors.
   if (next) {
+    // The camera glides to it as a tap on it would (the chain is kept, not started again).
+    if (engine::world::CameraFocus* focus = Focus::I())
+      focus->FocusCameraOnTransform(Focus::MoveMode::Sin, &next->transform(), false, {0, -70});
     if (PlantInfo* p = next->plant()) OpenPlantUI(p->cropConfig() ? p->cropConfig()->type : 0, p, next);
   } else {
     Show(View::Scissors);
@@ -1015,7 +1022,11 @@ void TreeUI::Refresh() {
   }
   SetLabelText(&object(), "Title", Text("tree_dead_title"));
   if (!DataManager::Available()) {
-    if (t->tree.canRevive > 0) shown = "KettleRoot";
+    // Watering a friend's tree opens with its feature; until then the level it opens at is told.
+    if (t->tree.canRevive > 0) {
+      if (FeatureProxy::Automatic().IsAvailable(FeatureCategory::SYS_ID_17000005, -1)) shown = "KettleRoot";
+      else if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowFeatureLockMessage(static_cast<int>(FeatureCategory::SYS_ID_17000005));
+    }
   } else if (t->tree.reviveCount < 1 || t->IsTreeReviveUserValid() || t->IsMarkAsRequestSent()) {
     shown = "AxeRoot";
   } else {
@@ -1107,15 +1118,36 @@ void TheNewFlowerPanel::OnOpen(const Values& param) {
     const bool on = static_cast<std::size_t>(i) < flowers.size();
     SetPathActive(&object(), row, on);
     if (!on) continue;
-    shown.push_back(flowers[static_cast<std::size_t>(i)]);
-    SetLabelText(&object(), row + "/NameTxt", NameOf(flowers[static_cast<std::size_t>(i)]));
+    const int id = flowers[static_cast<std::size_t>(i)];
+    shown.push_back(id);
+    SetLabelText(&object(), row + "/NameTxt", NameOf(id));
+    if (engine::Object* icon = object().Find(row + "/Icon")) {
+      auto* sprite = icon->GetComponent<engine::ui::Sprite>();
+      if (!sprite) sprite = icon->AddComponent<engine::ui::Sprite>();
+      sprite->SetSpriteName(ID::IIcon(id));
+      sprite->MakePixelPerfect();
+    }
+    // The handbook marks each listed flower new once (it ignores one it already holds).
+    if (AddFlowerToNewFlowerList()) AddFlowerToNewFlowerList()(id);
   }
+}
+
+std::function<void(int)>& TheNewFlowerPanel::AddFlowerToNewFlowerList() {
+  static std::function<void(int)> hook;
+  return hook;
 }
 
 void TheNewFlowerPanel::onClose() {
   UIBasePanel::onClose();
   Messenger::Broadcast("GameMainUIEvent:RefreshBtnsVisible");
-  for (int id : shown) Messenger::Broadcast("userinfomainuievent:addhandbookanim", {id});
+  // Each flower flies to the handbook button from its row's place on the screen.
+  engine::ui::Camera* ui = engine::ui::Camera::main();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    engine::Vec3 from{};
+    if (engine::Object* row = object().Find("Bkgnd/Table/Row" + std::to_string(i)); row && ui)
+      from = ui->WorldToScreenPoint(row->transform().position());
+    Messenger::Broadcast("userinfomainuievent:addhandbookanim", {shown[i], from});
+  }
 }
 
 void InstallFarmWindows() {

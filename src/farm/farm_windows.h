@@ -4,6 +4,7 @@
 // ("TheNewFlowerPanel") and the thanks letter of a revived tree ("ThanksLetter").
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -234,9 +235,10 @@ class TreeUI : public UIBasePanel {
   // The watering can's check: an open call for help, and the day's waterings below the limit
   // (else the limit toast, at most every half second).
   bool CanKettle(TreeInfo* tree);
+  // Shows the group for the tree at cell (nothing without one).
+  void Refresh();
 
  private:
-  void Refresh();
   void BindTool(const std::string& path, const std::string& tool);
   double nextShowMsgTime_ = 0;
 };
@@ -271,6 +273,9 @@ class TheNewFlowerPanel : public UIBasePanel {
   std::string_view TypeName() const override { return "TheNewFlowerPanel"; }
   // The flowers (main type 40) whose unlock level is that level, in table order.
   static std::vector<int> NewFlowersAt(int level);
+  // The handbook's new-flower list: told each flower the panel lists. The handbook room fills
+  // it; without a handbook nothing is marked.
+  static std::function<void(int itemDefId)>& AddFlowerToNewFlowerList();
 };
 
 void InstallFarmWindows();

@@ -2,28 +2,55 @@
 
 #include <algorithm>
 
+#include "engine/assets/instantiate.h"
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/ui/box_collider.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/widget.h"
 #include "engine/world/map_camera.h"
+#include "engine/world/mixed_sprite.h"
+#include "engine/world/touch_camera.h"
 #include "src/data/item_proxy.h"
+#include "src/ui/fx/ui_animation_helper.h"
+#include "src/ui/ui_components.h"
+#include "src/ui/widgets/item_cells.h"
+#include "src/ui/widgets/map_widget_position.h"
 
 std::mt19937& MapBubbleTipUI::Random() {
   static std::mt19937 r(12345);
   return r;
 }
 
+engine::Object* MapBubbleTipUI::MakeBubble() {
+  if (m_PrefabBubble) {
+    auto made = engine::assets::Instantiate(*m_PrefabBubble, &object(), UiComponentRegistry());
+    if (made) return *made;
+    engine::Log::Error("bubble of " + std::string(object().name()) + ": " + made.error());
+  }
+  // Without a template: an icon, shown once it has a picture, and a tap area over it.
+  engine::Object* b = engine::Object::Create("bubble", &object());
+  engine::Object* iconObject = engine::Object::Create("item_icon", b);
+  iconObject->AddComponent<engine::ui::Sprite>()->SetDimensions(64, 64);
+  iconObject->SetActive(false);
+  engine::Object* tap = engine::Object::Create("btn_bubble", b);
+  tap->AddComponent<engine::ui::BoxCollider>()->size = {64, 64, 0};
+  return b;
+}
+
 void MapBubbleTipUI::Show(const ShowParam& param) {
   object().SetActive(true);
+  CheckScale();
+  OnShow(param);
   // Surplus bubbles go, first ones first; the kept ones stay where they were.
   while (static_cast<int>(m_ListBubble.size()) > param.count) {
     if (engine::Object* b = m_ListBubble.front().get()) engine::DestroyImmediate(b);
     m_ListBubble.erase(m_ListBubble.begin());
   }
   const std::size_t firstNew = param.resetPos ? 0 : m_ListBubble.size();
-  while (static_cast<int>(m_ListBubble.size()) < param.count) {
-    engine::Object* b = engine::Object::Create("bubble", &object());
-    engine::Object::Create("btn_bubble", b);
-    m_ListBubble.push_back(b);
-  }
+  while (static_cast<int>(m_ListBubble.size()) < param.count) m_ListBubble.push_back(MakeBubble());
+  m_Target = param.target;
   m_MapTarget = param.mapTarget;
   m_ClickCallback = param.clickCallback;
   for (std::size_t i = 0; i < m_ListBubble.size(); ++i) {
@@ -36,7 +63,11 @@ void MapBubbleTipUI::Show(const ShowParam& param) {
       b->transform().SetLocalPosition(engine::Vec3{dx(Random()), dy(Random()), p.z} + param.targetOffset);
     }
     ItemInfo* item = i < param.listItems.size() ? param.listItems[i] : nullptr;
+    AssignDepths();
+    OnUpdateBubble(b, item);
     if (engine::Object* tapArea = b->Find("btn_bubble")) {
+      // A tip nobody listens to lets taps through to the map.
+      if (auto* box = tapArea->GetComponent<engine::ui::BoxCollider>()) box->SetEnabled(static_cast<bool>(m_ClickCallback));
       engine::Ref<MapBubbleTipUI> self(this);
       engine::Ref<engine::Object> bubble(b);
       engine::ui::EventListener::Get(tapArea)->onClick.Set([self, bubble, item](engine::Object*) {
@@ -47,19 +78,103 @@ void MapBubbleTipUI::Show(const ShowParam& param) {
   UpdatePosition();
 }
 
-void MapBubbleTipUI::Hide() { object().SetActive(false); }
+// Every widget of the tip takes the next depths, so a tip shown later lies above the earlier
+// ones until the counter starts again.
+void MapBubbleTipUI::AssignDepths() {
+  const auto widgets = object().GetComponentsInChildren<engine::ui::Widget>(true);
+  if (static_cast<int>(widgets.size()) + ms_CurrentDepth > MaxDepth) ms_CurrentDepth = 0;
+  for (engine::ui::Widget* w : widgets) w->SetDepth(ms_CurrentDepth++);
+}
+
+void MapBubbleTipUI::OnUpdateBubble(engine::Object* bubble, ItemInfo* item) {
+  if (!bubble) return;
+  engine::Object* icon = bubble->Find("item_icon");
+  if (icon) icon->SetActive(item != nullptr);
+  if (item) GameObjectExtends::RefreshItemIconUI(bubble, item->itemDefId, -1, -1, " ", true, false);
+}
+
+void MapBubbleTipUI::Hide() {
+  m_LastScale = 0;  // the next show applies the scale again
+  object().SetActive(false);
+}
+
+void MapBubbleTipUI::CheckScale() {
+  UIAnimationHelper* helper = UIAnimationHelper::Exists() ? UIAnimationHelper::Instance() : nullptr;
+  const float scale = helper ? helper->GetCurrentUIScale() : 1.0f;
+  if (scale == m_LastScale) return;
+  transform().SetLocalScale({scale, scale, 1});
+  m_LastScale = scale;
+}
+
+bool MapBubbleTipUI::TargetScreenPoint(engine::Vec3& screen) const {
+  engine::world::MapCamera* cam = engine::world::MapCamera::main();
+  if (!cam) return false;
+  if (engine::world::MixedSprite* sprite = m_Target.get()) {
+    engine::Vec3 top = sprite->transform().position();
+    engine::world::SpriteRenderer* r = sprite->SRenderer.get();
+    if (!r) r = sprite->GetComponent<engine::world::SpriteRenderer>();
+    if (r) top.y += r->bounds().size().y;
+    screen = cam->WorldToScreenPoint(top);
+    return true;
+  }
+  if (engine::Object* target = m_MapTarget.get()) {
+    screen = cam->WorldToScreenPoint(target->transform().position());
+    return true;
+  }
+  return false;
+}
 
 void MapBubbleTipUI::UpdatePosition() {
-  engine::Object* target = m_MapTarget.get();
+  engine::Vec3 s;
+  if (!TargetScreenPoint(s)) return;  // without a target the tip stays where it is
+  const engine::Vec3 p = transform().localPosition();
+  const engine::Vec3 local = ScreenToWidgetLocal(&object(), s);
+  transform().SetLocalPosition({local.x, local.y, p.z});
+}
+
+// While enabled the tip follows every move and zoom of the map camera.
+void MapBubbleTipUI::OnEnable() {
+  OnDisable();
   engine::world::MapCamera* cam = engine::world::MapCamera::main();
-  if (!target || !cam) return;
-  const engine::Vec3 s = cam->WorldToScreenPoint(target->transform().position());
-  const engine::Vec3 p = object().transform().localPosition();
-  object().transform().SetLocalPosition({s.x, s.y, p.z});
+  auto* touch = cam ? cam->GetComponent<engine::world::TouchCamera>() : nullptr;
+  if (!touch) return;
+  engine::Ref<MapBubbleTipUI> self(this);
+  followId_ = touch->cameraMoved().Add([self] {
+    if (MapBubbleTipUI* t = self.get()) {
+      t->CheckScale();
+      t->UpdatePosition();
+    }
+  });
+  followed_ = touch;
+}
+
+void MapBubbleTipUI::OnDisable() {
+  if (engine::world::TouchCamera* touch = followed_.get(); touch && followId_) touch->cameraMoved().Remove(followId_);
+  followed_ = nullptr;
+  followId_ = 0;
 }
 
 std::string MapBubbleTipUI::Describe() const {
   return "tip " + std::to_string(static_cast<int>(m_UIType)) + " bubbles " + std::to_string(m_ListBubble.size());
+}
+
+void MapBubbleSpriteTipUI::OnShow(const ShowParam& param) {
+  m_Atlas.clear();
+  m_SpriteName.clear();
+  if (const auto* p = dynamic_cast<const SpriteShowParam*>(&param)) {
+    m_Atlas = p->atlas;
+    m_SpriteName = p->spriteName;
+  }
+}
+
+void MapBubbleSpriteTipUI::OnUpdateBubble(engine::Object* bubble, ItemInfo*) {
+  engine::Object* icon = bubble ? bubble->Find("item_icon") : nullptr;
+  auto* sprite = icon ? icon->GetComponent<engine::ui::Sprite>() : nullptr;
+  if (!sprite) return;
+  icon->SetActive(!m_SpriteName.empty() || !sprite->spriteName().empty());
+  if (!m_Atlas.empty()) sprite->SetAtlas(m_Atlas);
+  if (!m_SpriteName.empty()) sprite->SetSpriteName(m_SpriteName);
+  sprite->MakePixelPerfect();
 }
 
 MapBubbleTipUIManager& MapBubbleTipUIManager::Instance() {
@@ -72,8 +187,10 @@ engine::Object* MapBubbleTipUIManager::root() {
     // A new engine world (a return to login in tests) drops the old tips with their root.
     idle_.clear();
     busy_.clear();
-    engine::Object* r = engine::Object::Create("MapBubbleTipUIManager");
-    engine::KeepAcrossScenes(r);
+    // Under the UI root, so the tips are drawn and tapped with the UI.
+    engine::Object* gui = engine::FindObjectWithTag("GuiRoot");
+    engine::Object* r = engine::Object::Create("MapBubbleTipUIManager", gui);
+    if (!gui) engine::KeepAcrossScenes(r);
     root_ = r;
   }
   return root_.get();
@@ -88,7 +205,11 @@ MapBubbleTipUI* MapBubbleTipUIManager::GetUI(MapBubbleTipUIType type) {
     idle.erase(idle.begin());
   }
   if (!tip) {
-    tip = engine::Object::Create("MapBubbleTip", parent)->AddComponent<MapBubbleTipUI>();
+    engine::Object* o = engine::Object::Create("MapBubbleTip", parent);
+    // The special buildings' state bubbles are sprite tips too.
+    if (type == MapBubbleTipUIType::Sprite || type == MapBubbleTipUIType::FunctionalBuilding)
+      tip = o->AddComponent<MapBubbleSpriteTipUI>();
+    else tip = o->AddComponent<MapBubbleTipUI>();
     tip->m_UIType = type;
   }
   busy_.push_back(tip);

@@ -12,6 +12,8 @@
 #include "src/map/map_pads.h"
 #include "src/map/scaled_pad.h"
 #include "src/map/shop_drag.h"
+#include "src/map/thing_rotate.h"
+#include "src/ui/fx/sprk_item.h"
 
 #include <algorithm>
 #include <array>
@@ -187,7 +189,12 @@ void ThingCtrller::ReDepth(const Grid& grid) {
   SetZ(MapMath::GridDepth(grid, static_cast<PutItemLayer>(layer), 0));
 }
 
-void ThingCtrller::OnSetOrient(int orient) { mirrored = orient == 1 || orient == 2; }
+void ThingCtrller::OnSetOrient(int orient) {
+  mirrored = ThingRotate::IsMirrored(orient);
+  ThingRotateWrap::Rotate(&object(), orient);
+  // The press bounce returns to the mirrored scale, not to the one it began with.
+  if (auto* tweener = GetComponent<SprkUITweenItemX>()) tweener->UpdateOrient();
+}
 
 std::string ThingCtrller::Describe() const {
   return "thing " + std::to_string(Item.itemDefId) + " " + GridText(sGrid()) + "-" + GridText(eGrid()) + " " +
@@ -324,10 +331,29 @@ void MapCtrller::PutThing(const PutItem& item, bool checkAvailable, bool sortDep
                           std::function<void(engine::Object*)> done) {
   if (checkAvailable && !IsAvailable(item.startGrid(), item.endGrid(), item, nullptr)) {
     Note("put of " + std::to_string(item.itemDefId) + " at " + GridText(item.startGrid()) + " refused: cells taken");
-    pending_.push_back({-1, item, sortDepth, std::move(done)});  // completes without an object
+    pending_.push_back({-1, item, sortDepth, std::move(done), nullptr});  // completes without an object
     return;
   }
-  pending_.push_back({generation, item, sortDepth, std::move(done)});
+  // The entry is there from the put on, before the object arrives, so the occupancy checks see
+  // the thing at once (two puts on the same cells in one frame cannot both pass).
+  std::shared_ptr<ThingOnMap> entry;
+  auto& list = thingsOnMap[item.type()];
+  for (const auto& e : list)
+    if (!e->ctrl && e->Start.x == item.startGrid().x && e->Start.y == item.startGrid().y &&
+        e->End.x == item.endGrid().x && e->End.y == item.endGrid().y && e->Layer == item.layer())
+      entry = e;
+  if (!entry) {
+    entry = std::make_shared<ThingOnMap>();
+    entry->UpdateItem(item);
+    list.push_back(entry);
+  }
+  pending_.push_back({generation, item, sortDepth, std::move(done), std::move(entry)});
+}
+
+void MapCtrller::DropPendingEntry(const std::shared_ptr<ThingOnMap>& entry) {
+  if (!entry || entry->ctrl) return;
+  for (auto& [type, list] : thingsOnMap) std::erase(list, entry);
+  ThingsChanged();
 }
 
 engine::Object* MapCtrller::Instantiate(const PutItem& item, engine::Object* parent) {
@@ -387,7 +413,10 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
     o->SetActive(true);
   } else {
     o = Instantiate(p.item, parent);
-    if (!o) return nullptr;
+    if (!o) {
+      DropPendingEntry(p.entry);  // a thing without an object is left off the map
+      return nullptr;
+    }
   }
   auto* ctrl = o->GetComponent<ThingCtrller>();
   for (const auto& [turn, f] : CtrllerFactories())
@@ -404,11 +433,13 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   ctrl->RefreshState();
   const engine::Vec2 w = MapMath::Grid2WorldPosition(p.item.startGrid());
   o->transform().SetLocalPosition({w.x, w.y, MapMath::GridDepth(p.item.startGrid(), static_cast<PutItemLayer>(p.item.layer()), 0)});
-  auto entry = std::make_shared<ThingOnMap>();
+  // The put's own entry when it is still waiting for its object, else a new one.
+  std::shared_ptr<ThingOnMap> entry = p.entry;
+  if (entry && !entry->ctrl && Listed(entry)) p.entry.reset();
+  else thingsOnMap[p.item.type()].push_back(entry = std::make_shared<ThingOnMap>());
   entry->UpdateItem(ctrl->Item);  // the state may have moved the thing on to its next level
   entry->Trans = o;
   entry->ctrl = ctrl;
-  thingsOnMap[p.item.type()].push_back(entry);
   ThingsChanged();
   if (!ctrl->UseNewDepth()) ctrl->ReDepth(p.item.startGrid());
   else if (ctrl->IsMovingDepthThing()) depth.AddMovingThing(ctrl);
@@ -428,6 +459,8 @@ void MapCtrller::Update() {
         if (!loadAll && p.item.IsDelayCreate && !InViewRange(p.item)) {
           // Held back: the put is complete for its caller, the thing comes with the camera.
           auto done = std::move(p.done);
+          DropPendingEntry(p.entry);  // a held-back thing is not in the registry yet
+          p.entry.reset();
           staged_.push_back(std::move(p));
           if (done) done(nullptr);
           continue;
@@ -503,7 +536,14 @@ void MapCtrller::RemoveThing(ThingCtrller* thing) {
   thing->Item = PutItem{};
 }
 
+bool MapCtrller::Listed(const std::shared_ptr<ThingOnMap>& entry) const {
+  for (const auto& [type, list] : thingsOnMap)
+    if (std::find(list.begin(), list.end(), entry) != list.end()) return true;
+  return false;
+}
+
 ThingOnMap* MapCtrller::EntryOf(const ThingCtrller* thing) const {
+  if (!thing) return nullptr;  // entries still waiting for their object have no controller
   for (const auto& [type, list] : thingsOnMap)
     for (const auto& e : list)
       if (e->ctrl == thing) return e.get();

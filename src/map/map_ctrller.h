@@ -56,7 +56,7 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   ConstructionState state = ConstructionState::Finish;
   bool selected = false;
   std::string tint = "white";  // "red" while dragged onto cells that do not fit
-  bool mirrored = false;       // drawn turned (orientation East or South)
+  bool mirrored = false;       // drawn mirrored (every orientation but West)
 
   int priority() const override { return 10000; }
   Grid sGrid() const override { return Item.startGrid(); }
@@ -75,7 +75,8 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual bool CanMove() const;
   virtual bool CanRotate() const;
   virtual bool CanRecycle() const;
-  void OnSetOrient(int orient);
+  // Draws the orientation: West as the art is drawn, every other one mirrored (ThingRotate).
+  virtual void OnSetOrient(int orient);
   virtual void RefreshState() {}
   // Seconds until the running step ends; 0 when nothing counts down.
   virtual long long SecondsLeft() const { return 0; }
@@ -304,8 +305,12 @@ class MapCtrller : public engine::Component {
     PutItem item;
     bool sortDepth;
     std::function<void(engine::Object*)> done;
+    std::shared_ptr<ThingOnMap> entry;  // registered at the put, filled when the object comes
   };
   std::vector<PendingPut> pending_;
+  bool Listed(const std::shared_ptr<ThingOnMap>& entry) const;
+  // Takes out a put's entry that no object filled.
+  void DropPendingEntry(const std::shared_ptr<ThingOnMap>& entry);
   // The camera's components, found once by name (the camera lives as long as the map root).
   mutable engine::Ref<engine::world::MapCamera> camera_;
   mutable engine::Ref<engine::world::TouchCamera> touch_;

@@ -21,6 +21,13 @@ void Toast(const std::string& textId, const std::string& arg) {
   if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowMessage(text);
 }
 
+void ToastMessage(const std::string& text) {
+  if (text.empty()) return;
+  Toasts().push_back("message " + text);
+  engine::Log::Info("Map toast: " + text);
+  if (GlobalBubble* b = GlobalBubble::I.get()) b->ShowMessage(text);
+}
+
 void Play(Sound s) {
   if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(s);
 }

@@ -13,6 +13,7 @@
 #include "src/map/map_components.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_windows.h"
+#include "src/map/tp_sprites_manager.h"
 #include "src/ui/widgets/map_widget_position.h"
 #include "src/ui/window/ui_module.h"
 
@@ -82,4 +83,7 @@ void InstallTownMap() {
   };
 }
 
-void GenerateTownBackground(std::function<void()> done) { Map()->GenerateMap(std::move(done)); }
+void GenerateTownBackground(std::function<void()> done) {
+  TPSpritesManager::Ensure();  // the background and the things draw from the packed atlases
+  Map()->GenerateMap(std::move(done));
+}

@@ -1,5 +1,7 @@
 #include "src/map/tp_sprites_manager.h"
 
+#include "engine/core/app.h"
+
 TPSpritesManager* TPSpritesManager::I = nullptr;
 bool TPSpritesManager::IsLoaded = false;
 
@@ -12,7 +14,17 @@ std::string WithoutPng(std::string n) {
 
 void TPSpritesManager::Awake() {
   I = this;
+  // No atlases authored on the object: the game's packed atlases are the art bundles' world
+  // collections, loaded before any window.
+  if (StructuredSprites.empty()) AddCollections(engine::world::SpriteCollections::All());
   Build();
+}
+
+TPSpritesManager* TPSpritesManager::Ensure() {
+  if (I) return I;
+  engine::Object* o = engine::Object::Create("TPSpritesManager");
+  engine::KeepAcrossScenes(o);
+  return o->AddComponent<TPSpritesManager>();
 }
 
 void TPSpritesManager::OnDestroy() {

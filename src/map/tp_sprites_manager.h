@@ -30,7 +30,11 @@ class TPSpritesManager : public engine::Component {
 
   // Atlases from sprite collections, in the order given (one atlas per collection).
   void AddCollections(const std::vector<engine::world::CollectionPtr>& collections);
-  // Builds the registry from StructuredSprites (Awake does it once).
+  // The registry the game uses, made and filled from the loaded packed atlases when there is
+  // none yet (the town's set-up makes it before the map's background).
+  static TPSpritesManager* Ensure();
+  // Builds the registry from StructuredSprites (Awake does it once, from the loaded packed
+  // atlases when none were authored).
   void Build();
 
   int GetSpriteIdByName(const std::string& name) const;

@@ -369,7 +369,11 @@ FunctionalBuildingCtrller2::FunctionalBuildingState FunctionalBuildingCtrller2::
 }
 
 void FunctionalBuildingCtrller2::Update() {
-  if (!Ready()) return;
+  if (!Ready()) {
+    ShowStateTip(FunctionalBuildingState::None);
+    return;
+  }
+  ShowStateTip(DataManager::Available() ? SpecialState() : FunctionalBuildingState::None);
   // A building without an order asks for one once; the answer or a later tap moves it on.
   if (!m_Info->orderInfo && !asked_) {
     asked_ = true;
@@ -454,6 +458,53 @@ std::string FunctionalBuildingCtrller2::OnClicked() {
   }
   OpenOrderWindow(SpecialState() == FunctionalBuildingState::FriendlyRewards, false);
   return "special building";
+}
+
+void FunctionalBuildingCtrller2::ShowStateTip(FunctionalBuildingState state) {
+  using S = FunctionalBuildingState;
+  if (state == tipState_) return;
+  tipState_ = state;
+  const bool shown = state == S::FriendlyRewards || state == S::OrderRewards;
+  MapBubbleTipUI* tip = m_Bubble.get();
+  if (!shown) {
+    if (tip) tip->Hide();
+    return;
+  }
+  if (!tip) {
+    tip = dynamic_cast<MapBubbleSpriteTipUI*>(MapBubbleTipUIManager::Instance().GetUI(MapBubbleTipUIType::FunctionalBuilding));
+    if (!tip) return;  // no sprite bubble: the states work without one
+    if (!tip->m_PrefabBubble && tip->m_ListBubble.empty())
+      if (auto bubble = UIAssets::LoadNow("widgets/FunctionalBuildingBubble.prefab" + UIAssets::BundleExt()); bubble)
+        tip->m_PrefabBubble = *bubble;
+    m_Bubble = tip;
+  }
+  MapBubbleSpriteTipUI::SpriteShowParam p;
+  p.count = 1;
+  p.posRange = {0, 0};
+  p.mapTarget = &object();
+  p.targetOffset = {0, 285, 0};
+  p.spriteName = state == S::FriendlyRewards ? "specialBuilt_icon_intimacy_120x120" : "specialBuilt_icon_bubble_newQuest120";
+  engine::Ref<FunctionalBuildingCtrller2> self(this);
+  p.clickCallback = [self](engine::Object*, ItemInfo*) {
+    if (FunctionalBuildingCtrller2* c = self.get()) c->OnClicked();
+  };
+  tip->Show(p);
+  if (!tip->m_ListBubble.empty())
+    if (engine::Object* first = tip->m_ListBubble.front().get())
+      if (engine::Object* tick = first->Find("sprite_tick")) tick->SetActive(state == S::OrderRewards);
+}
+
+void FunctionalBuildingCtrller2::OnDisable() {
+  // A building taken off the map (stored, the town cleared) takes its bubble with it.
+  if (MapBubbleTipUI* tip = m_Bubble.get()) tip->Hide();
+  tipState_ = FunctionalBuildingState::None;
+  ConstructionCtrller2::OnDisable();
+}
+
+void FunctionalBuildingCtrller2::OnDestroy() {
+  if (MapBubbleTipUI* tip = m_Bubble.get()) MapBubbleTipUIManager::Instance().RecycleUI(tip);
+  m_Bubble = nullptr;
+  ConstructionCtrller2::OnDestroy();
 }
 
 std::string FunctionalBuildingCtrller2::Describe() const { return ConstructionCtrller2::Describe() + CellNote(); }

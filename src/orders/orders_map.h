@@ -86,9 +86,19 @@ class FunctionalBuildingCtrller2 : public ConstructionCtrller2 {
   // The order window's report: a tear-off, or a delivery with the slot's next order.
   void OrderDone(bool isTearOff, const Vo::Order* next);
   void OpenOrderWindow(bool showFriendlyRewards, bool checkWindowOpen);
+  // The bubble over the building in the two states that call for the player (null before it was
+  // first shown); it is hidden in the others.
+  MapBubbleTipUI* stateTip() const { return m_Bubble.get(); }
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   bool Ready();
+  // Shows the bubble of a state (the order ready: its picture with the tick; a friendship level
+  // to claim: the friendship picture) or hides it; only on a change of state.
+  void ShowStateTip(FunctionalBuildingState state);
+  engine::Ref<MapBubbleTipUI> m_Bubble;
+  FunctionalBuildingState tipState_ = FunctionalBuildingState::None;
   bool asked_ = false;
   int levelAtOpen_ = -1;  // the friendship level when the window was last opened
 };

@@ -342,6 +342,21 @@ void ConstructionOrderUI::Deliver() {
     buy->OpenBuyMaterialWindow(missing, order->orderConfig->orderId);
     return;
   }
+  // Stock and depot room for the goods and the rewards together; the checker tells the player
+  // what is short (a full depot among them) and nothing is sent.
+  std::vector<EntityData> all = order->require;
+  all.insert(all.end(), order->rewards.begin(), order->rewards.end());
+  if (!EntityManager::Instance().Checks(all, EntityParam{})) return;
+  // The last unit of a flower is given only after the player said yes.
+  engine::Ref<ConstructionOrderUI> self(this);
+  EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(order->require, [self] {
+    if (auto* w = self.get()) w->SendDeliver();
+  }, [] {});
+}
+
+void ConstructionOrderUI::SendDeliver() {
+  if (!m_Info || !m_Info->orderInfo || !m_Info->IsValid || !m_Info->orderInfo->orderConfig) return;
+  auto order = m_Info->orderInfo;
   const int board = m_Info->GetBoarderId(), slot = m_Info->GetOrderType(-1);
   if (board == -1 || slot == -1) return;
   m_Info->IsValid = false;

@@ -53,7 +53,10 @@ class ConstructionOrderUI : public UIBasePanel {
   void onClose() override;
   void Update() override;
   void Refresh();
+  // Buys what is missing, or checks stock and depot room and asks before the last of a flower,
+  // then sends the delivery.
   void Deliver();
+  void SendDeliver();
   void TearOff();
   void ResetLimit();
   void Claim();

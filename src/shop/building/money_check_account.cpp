@@ -3,13 +3,20 @@
 #include <charconv>
 
 #include "engine/core/log.h"
+#include "engine/skeleton/skeleton_animation_player.h"
+#include "engine/world/map_camera.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Bm_gameConfig.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
+#include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/map/map_feedback.h"
 #include "src/shop/stands/goods_requests.h"
 
 namespace {
 constexpr int kCashierInfoType = 4;
+constexpr int kCoins = 11000001;
 }
 
 int MoneyCheckAccount::Takings() {
@@ -31,6 +38,49 @@ void MoneyCheckAccount::AddMoney(int money) {
   auto& info = UserDataManager::Instance().cashInfo;
   if (!info) info = Vo::ModuleProfileInfo{0, kCashierInfoType, "0", 0};
   info->info = std::to_string(Takings() + money);
+  ShowBubble();
+  PlayOnce("cashingmachine_getcoins");
+}
+
+void MoneyCheckAccount::Start() {
+  if (const auto* row = Bellmeadow::Config::ConfigManager::Instance()->Find<Bellmeadow::Config::Bm_gameConfig>())
+    cashHintCount = row->cashRegisterHintLimit;
+  if (Takings() > 0) ShowBubble();
+  PlayOnce("cashingmachine_check");
+}
+
+void MoneyCheckAccount::OnDisable() { HideBubble(); }
+
+void MoneyCheckAccount::ShowBubble() {
+  const int takings = Takings();
+  if (!DataManager::Available() || takings <= 0 || takings < cashHintCount) return;
+  MapBubbleTipUI* tip = m_Bubble.get();
+  if (!tip) tip = MapBubbleTipUIManager::Instance().GetUI(MapBubbleTipUIType::Normal);
+  if (!tip) return;
+  m_Bubble = tip;
+  MapBubbleTipUI::ShowParam p;
+  p.count = 1;
+  p.posRange = {0, 0};
+  p.mapTarget = &object();
+  if (ItemInfo* coins = ItemProxy::Instance().GetItemInfo(kCoins)) p.listItems = {coins};
+  engine::Ref<MoneyCheckAccount> self(this);
+  p.clickCallback = [self](engine::Object*, ItemInfo*) {
+    MoneyCheckAccount* m = self.get();
+    if (!m || !MapStatus::Instance().IsClickable() || !DataManager::Available()) return;
+    MapFeedback::Play(Sound::Sound_Building_ClickDefault);
+    m->Collect();
+  };
+  tip->Show(p);
+}
+
+void MoneyCheckAccount::HideBubble() {
+  if (MapBubbleTipUI* tip = m_Bubble.get()) MapBubbleTipUIManager::Instance().RecycleUI(tip);
+  m_Bubble = nullptr;
+}
+
+void MoneyCheckAccount::PlayOnce(const std::string& animation) {
+  if (auto* player = object().GetComponentInChildren<engine::skeleton::SkeletonAnimationPlayer>())
+    if (player->skeletonAnimation()) player->Play(animation, 1, true, nullptr, "default", true, false, 0);
 }
 
 std::string MoneyCheckAccount::Collect() {
@@ -38,10 +88,17 @@ std::string MoneyCheckAccount::Collect() {
   if (requestOut_) return "a request is on its way";
   const int takings = Takings();
   if (takings <= 0) return "the register is empty";
+  HideBubble();
+  PlayOnce("cashingmachine_check");
   // The coins come at once; the entry is zeroed so a rebuilt register cannot pay them twice.
+  // The coins fly in from the register.
   EntityParam p;
+  if (engine::world::MapCamera* cam = engine::world::MapCamera::main()) {
+    const engine::Vec3 at = cam->WorldToScreenPoint(transform().position());
+    p.SpecifyPos(at.x, at.y, 0);
+  }
   EntityManager::Instance().Do(
-      EntityManager::GenerateEntity(takings, EntityBehaviourType::Gain, EntityBehaviourModuleType::Token, 11000001), p);
+      EntityManager::GenerateEntity(takings, EntityBehaviourType::Gain, EntityBehaviourModuleType::Token, kCoins), p);
   auto& info = UserDataManager::Instance().cashInfo;
   if (info) info->info = "0";
   requestOut_ = true;

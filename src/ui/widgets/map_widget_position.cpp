@@ -18,6 +18,12 @@ engine::Vec3 ScreenToParentLocal(engine::Object* go, engine::ui::Camera* ui, eng
 }
 }  // namespace
 
+engine::Vec3 ScreenToWidgetLocal(engine::Object* go, engine::Vec3 screen) {
+  engine::ui::Camera* ui = engine::ui::Camera::main();
+  if (!go || !ui) return {screen.x, screen.y, 0};
+  return ScreenToParentLocal(go, ui, screen);
+}
+
 engine::Vec3 GetWidgetLocalPosition(engine::Object* go, engine::world::MapCamera* worldCamera) {
   if (!go) return {};
   engine::world::MapCamera* cam = worldCamera ? worldCamera : engine::world::MapCamera::main();

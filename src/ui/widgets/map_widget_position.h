@@ -21,6 +21,9 @@ struct MapWidgetHooks {
   static MapWidgetHooks& Get();
 };
 
+// A screen point in the local space of the object's parent under the main UI camera (z 0); the
+// screen point itself without a UI camera.
+engine::Vec3 ScreenToWidgetLocal(engine::Object* go, engine::Vec3 screen);
 // The object's screen point through worldCamera (the map camera when none) in the local space of
 // its parent under the UI camera; (0, 0, 0) without a camera or an object.
 engine::Vec3 GetWidgetLocalPosition(engine::Object* go, engine::world::MapCamera* worldCamera = nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "src/hud/jump_center.h"
+#include "src/data/data_hooks.h"
 
 #include "tests/src/farm/farm_fixture.h"
 
@@ -207,6 +208,21 @@ TEST_F(Farming, JumpLinksFindTheRipeCropAndTheMatureTree) {
       found.push_back(std::to_string(e->DefID) + "@" + std::to_string(e->Start.x) + "," + std::to_string(e->Start.y));
     EXPECT_EQ(found, c.found) << c.item;
   }
+}
+
+// A tree's speed-up without the diamonds opens the store on its diamond page, as a crop's does.
+TEST_F(Farming, TooFewDiamondsForATreeOpenTheStoresDiamondPage) {
+  std::string t = Town("", Tree(kT0 + 3000, 1));
+  t.replace(t.find(R"("money":20)"), 10, R"("money":1)");
+  Enter(t);
+  std::vector<int> pages;
+  auto& open = DataHooks::Get().openRecharge;
+  const auto installed = open;
+  open = [&pages](int currency) { pages.push_back(currency); };
+  EXPECT_EQ(Farm::SpeedUpTree(TreeAt(Grid(12, 0))), "not enough diamonds");
+  open = installed;
+  EXPECT_EQ(pages, std::vector<int>{10000001});
+  EXPECT_EQ(Count("tree.speedUp"), 0);
 }
 
 // Crop and fruit harvests raise the animated item notice the depot pop-up follows, as every

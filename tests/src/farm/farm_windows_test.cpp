@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/label.h"
+#include "engine/world/camera_focus.h"
+#include "src/map/map_focus.h"
+#include "engine/ui/sprite.h"
+#include "src/core/messenger.h"
 #include "src/farm/farm_requests.h"
 #include "src/buildings/buy_material.h"
 #include "src/core/feature_events.h"
@@ -275,6 +279,77 @@ TEST_F(FarmWindows, ASeedDraggedOverFieldsSowsWhileItsSeedsLast) {
   ASSERT_EQ(offers.size(), 1u);
   EXPECT_EQ(offers[0]->listNeedMaterial, (std::vector<std::vector<int>>{{kDaisy, 1}}));
   Messenger::RemoveListener(BuyMaterialEvent::OpenBuyMaterialPanel, listener);
+}
+
+}  // namespace
+}  // namespace farm_test
+
+namespace farm_test {
+namespace {
+
+// The new-flower panel lists the flowers of the level with their icons, marks each new in the
+// handbook and flies each from its own row on closing.
+TEST_F(FarmWindows, NewFlowersAreMarkedAndFlyFromTheirRows) {
+  Enter(Town("", "", 0));  // the fixture's flowers all open at level 0
+  engine::Object* root = engine::Object::Create("TheNewFlowerPanel");
+  for (int i = 0; i < TheNewFlowerPanel::kRows; ++i) {
+    engine::Object* row = engine::Object::Create("Row" + std::to_string(i), root);
+    row->transform().SetLocalPosition({0, -100.0f * static_cast<float>(i), 0});
+    engine::Object::Create("Icon", row);
+    engine::Object::Create("NameTxt", row)->AddComponent<engine::ui::Label>();
+  }
+  engine::Object* bkgnd = engine::Object::Create("Bkgnd");
+  root->transform().SetParent(&bkgnd->transform(), false);
+  engine::Object* panelObject = engine::Object::Create("Panel");
+  bkgnd->transform().SetParent(&panelObject->transform(), false);
+  root->SetName("Table");
+  std::vector<int> marked;
+  TheNewFlowerPanel::AddFlowerToNewFlowerList() = [&marked](int id) { marked.push_back(id); };
+  std::vector<int> flights;
+  Messenger::AddListener("userinfomainuievent:addhandbookanim", [&flights](const std::string&, const Values& v) {
+    ASSERT_EQ(v.size(), 2u);  // the flower and the screen point it flies from
+    flights.push_back(std::any_cast<int>(v[0]));
+    EXPECT_NE(std::any_cast<engine::Vec3>(&v[1]), nullptr);
+  });
+  auto* panel = panelObject->AddComponent<TheNewFlowerPanel>();
+  panel->OnOpen({});
+  EXPECT_EQ(marked, (std::vector<int>{kDaisy, kSlow, kLily}));
+  auto* icon = panelObject->Find("Bkgnd/Table/Row0/Icon")->GetComponent<engine::ui::Sprite>();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->spriteName(), "ir40010001");
+  panel->onClose();
+  TheNewFlowerPanel::AddFlowerToNewFlowerList() = nullptr;
+  EXPECT_EQ(flights, (std::vector<int>{kDaisy, kSlow, kLily}));
+}
+
+}  // namespace
+}  // namespace farm_test
+
+namespace farm_test {
+namespace {
+
+// A chained speed-up glides the camera to the next growing crop as a tap on it would.
+TEST_F(FarmWindows, AChainedSpeedUpMovesTheCameraToTheNextCrop) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 90) + "," + Crop(3, kDaisy, kT0 + 90), ""));  // (0,0) and (0,2)
+  engine::world::CameraFocus* focus = Focus::I();
+  ASSERT_NE(focus, nullptr);
+  map_->LookAt(Grid(15, 15));
+  world_.StepFrames(5);
+  const engine::Vec3 before = focus->transform().position();
+  PlantUI* ui = engine::Object::Create("PlantUI")->AddComponent<PlantUI>();
+  ui->cell = Grid(0, 0);
+  ui->QuickClick();
+  EXPECT_EQ(FlowerAt(Grid(0, 0))->status, FlowerStatus::Maturity);
+  world_.Advance(3);
+  const engine::Vec3 after = focus->transform().position();
+  // Where a focus on the next crop (0,2) brings the camera.
+  FlowerCtrller* next = FlowerAt(Grid(0, 2));
+  ASSERT_NE(next, nullptr);
+  focus->FocusCameraOnTransform(Focus::MoveMode::Sin, &next->transform(), true, {0, -70});
+  const engine::Vec3 onNext = focus->transform().position();
+  EXPECT_FALSE(before.x == after.x && before.y == after.y);
+  EXPECT_NEAR(after.x, onNext.x, 0.01f);
+  EXPECT_NEAR(after.y, onNext.y, 0.01f);
 }
 
 }  // namespace

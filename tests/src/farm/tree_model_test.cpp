@@ -1,6 +1,8 @@
 // Fruit tree stages, the local changes of its life and the robot friend's band.
 #include <gtest/gtest.h>
 
+#include "src/buildings/buy_material.h"
+#include "src/core/feature_events.h"
 #include "src/farm/farm_windows.h"
 #include "src/map/map_feedback.h"
 #include "tests/src/farm/farm_fixture.h"
@@ -9,6 +11,16 @@ namespace farm_test {
 namespace {
 
 class Trees : public FarmTest {
+ public:
+  // The own town, then a visit to a town whose tree is dead with a call for help open.
+  void EnterAndVisitADeadTree() {
+    Enter(Town("", ""));
+    std::string other = Town("", Tree(kT0, 0, 1, 1));
+    for (std::size_t at = other.find(R"("userId":7)"); at != std::string::npos; at = other.find(R"("userId":7)", at + 1))
+      other.replace(at, 10, R"("userId":8)");
+    ASSERT_NO_FATAL_FAILURE(Visit(other));
+  }
+
  protected:
   TreeInfo* Apple() { return TreeProxy::Instance().GetTree(Grid(12, 0)); }
 };
@@ -175,6 +187,57 @@ TEST_F(Trees, ClearingWithoutTheAxeChangesNothing) {
   EXPECT_NE(TreeAt(Grid(12, 0)), nullptr);
   EXPECT_EQ(Count("tree.clearDrop"), 0);
 }
+
+// Without the axe one is offered for diamonds; bought, the tree is cleared. A revived tree's
+// friend is thanked before the tree goes.
+TEST_F(Trees, AMissingAxeIsOfferedAndTheFriendThankedBeforeClearing) {
+  std::string t = Town("", Tree(kT0, 0, 1, 0));
+  t.replace(t.find(R"("itemDefId":41020001,"count":1)"), 30, R"("itemDefId":41020001,"count":0)");
+  Enter(t);
+  Vo::ReviveUser friendWho;
+  friendWho.userId = 9;
+  friendWho.iconId = 5;
+  friendWho.nickName = "Ann";
+  Apple()->tree.reviveUser = friendWho;
+  TreeAt(Grid(12, 0))->onTime();  // the letter shows
+  std::vector<std::shared_ptr<BuyMaterial>> offers;
+  Delegate<const std::string&, const Values&> listener = [&offers](const std::string&, const Values& v) {
+    if (!v.empty())
+      if (const auto* b = std::any_cast<std::shared_ptr<BuyMaterial>>(&v[0])) offers.push_back(*b);
+  };
+  Messenger::AddListener(BuyMaterialEvent::OpenBuyMaterialPanel, listener);
+  EXPECT_EQ(Farm::ClearTree(TreeAt(Grid(12, 0))), "buying the axe");
+  ASSERT_EQ(offers.size(), 1u);
+  EXPECT_EQ(offers[0]->listNeedMaterial, (std::vector<std::vector<int>>{{kAxe, 1}}));
+  EXPECT_EQ(Count("tree.thanksHelp"), 0);
+  ItemProxy::Instance().AddItem(kAxe, 1);  // what the purchase put in stock
+  offers[0]->RunSuccess();
+  Messenger::RemoveListener(BuyMaterialEvent::OpenBuyMaterialPanel, listener);
+  EXPECT_EQ(TreeAt(Grid(12, 0)), nullptr);
+  EXPECT_EQ(Count("tree.clearDrop"), 1);
+  EXPECT_EQ(Count("tree.thanksHelp"), 1);
+}
+
+// A visitor sees the watering can over a dead tree only once watering friends' trees is open.
+class WateringOpen : public Trees {
+ protected:
+  std::vector<Bm_game_system_unlockConfig> Unlocks() const override {
+    auto rows = Trees::Unlocks();
+    rows.push_back({17000005, 1});
+    return rows;
+  }
+};
+
+std::string ShownToAVisitor(Trees& test) {
+  test.EnterAndVisitADeadTree();
+  auto* ui = engine::Object::Create("TreeUI")->AddComponent<TreeUI>();
+  ui->cell = Grid(12, 0);
+  ui->Refresh();
+  return ui->shown;
+}
+
+TEST_F(Trees, TheWateringCanWaitsForItsFeature) { EXPECT_EQ(ShownToAVisitor(*this), ""); }
+TEST_F(WateringOpen, TheWateringCanShowsOnceItsFeatureIsOpen) { EXPECT_EQ(ShownToAVisitor(*this), "KettleRoot"); }
 
 TEST_F(Trees, TheRobotWatersOnlyInsideItsLevelBand) {
   const std::vector<std::pair<int, int>> cases = {{1, -1}, {2, 25}, {4, 25}, {5, -1}};

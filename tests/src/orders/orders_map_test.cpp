@@ -35,6 +35,8 @@
 #include "src/ui/window/ui_module.h"
 #include "src/core/feature_events.h"
 #include "src/data/data_hooks.h"
+#include "engine/ui/sprite.h"
+#include "src/data/entity.h"
 #include "src/data/item_proxy.h"
 #include "src/map/map_feedback.h"
 #include "src/data/user_data_manager.h"
@@ -66,6 +68,7 @@ class OrdersTown : public MapTest {
     b.Table(chain);
     b.Table(std::vector<Module_item_defConfig>{Res(28030001, "order_board"), Res(28040001, "train_station"),
                                                Res(28050001, "special_teahouse"), data_test::Def(22010001, 2201),
+                                               data_test::Def(40010001, 4001),
                                                data_test::Def(10000001, 1000), data_test::Def(11000001, 1100)});
     b.Table(Unlocks());
     Bm_order_boardConfig board;
@@ -566,6 +569,71 @@ TEST_F(OrdersTown, ARefusedServeRestoresTheOrderAndAFailedCollectIsRetried) {
   Answer("order.getReward", Json::parse(R"({"position":101,"orderId":1600101,"reward":{"0721111000001":30}})"));
   EXPECT_FALSE(w->HasPendingCollect());
   EXPECT_EQ(FunctionalBuildingProxy::Instance().GetCurrentOrderFinishCount(101), 1);
+}
+
+// The bubble over a special building shows only while the player is called: an order ready
+// (its picture with the tick) or a friendship level to claim (without the tick).
+TEST_F(OrdersTown, TheSpecialBuildingsBubbleFollowsItsState) {
+  auto* tea = dynamic_cast<FunctionalBuildingCtrller2*>(At(6, 6));
+  ASSERT_NE(tea, nullptr);
+  world_.StepFrames(2);
+  EXPECT_EQ(tea->stateTip(), nullptr);  // no order yet: nothing to show
+  Answer("order.flush", Json::parse(R"({"position":101,"orderId":1600101,"target":{"0740122010001":1},"cooldown":0})"));
+  world_.StepFrames(1);
+  MapBubbleTipUI* tip = tea->stateTip();
+  ASSERT_NE(tip, nullptr);
+  auto shows = [&](const std::string& sprite, bool tick) {
+    ASSERT_TRUE(tip->object().activeSelf());
+    ASSERT_EQ(tip->m_ListBubble.size(), 1u);
+    engine::Object* bubble = tip->m_ListBubble[0].get();
+    EXPECT_EQ(bubble->Find("item_icon")->GetComponent<engine::ui::Sprite>()->spriteName(), sprite);
+    ASSERT_NE(bubble->Find("sprite_tick"), nullptr);
+    EXPECT_EQ(bubble->Find("sprite_tick")->activeSelf(), tick);
+  };
+  shows("specialBuilt_icon_bubble_newQuest120", true);
+  auto& proxy = FunctionalBuildingProxy::Instance();
+  proxy.m_DicFinishedOrderCount[101] = 5;  // the day's limit: nothing to do
+  world_.StepFrames(1);
+  EXPECT_FALSE(tip->object().activeSelf());
+  proxy.AddFriendshipExp(15000001, 10);
+  world_.StepFrames(1);
+  shows("specialBuilt_icon_intimacy_120x120", false);
+  EXPECT_EQ(tea->stateTip(), tip);  // one bubble for the building, reused
+}
+
+// A delivery that would give away the last of a flower asks first: no keeps the order unsent,
+// yes sends it.
+TEST_F(OrdersTown, ADeliveryOfTheLastFlowerAsksFirst) {
+  auto* tea = dynamic_cast<FunctionalBuildingCtrller2*>(At(6, 6));
+  ASSERT_NE(tea, nullptr);
+  world_.StepFrames(2);
+  Answer("order.flush", Json::parse(R"({"position":101,"orderId":1600101,"target":{"0740122010001":1},"cooldown":0})"));
+  ASSERT_TRUE(tea->m_Info && tea->m_Info->orderInfo);
+  ItemProxy::Instance().AddItem(40010001, 1);
+  tea->m_Info->orderInfo->require = {EntityData(EntityBehaviourType::Consume, 40010001, 1)};
+  engine::Object* o = engine::Object::Create("ConstructionOrderUI");
+  auto* w = o->AddComponent<ConstructionOrderUI>();
+  w->m_Info = tea->m_Info;
+  w->m_Ctrl = tea;
+  int asked = 0;
+  bool sayYes = false;
+  const auto installed = DataHooks::Get().confirmLastFlower;
+  DataHooks::Get().confirmLastFlower = [&](const std::vector<int>& ids, std::function<void()> yes, std::function<void()> no) {
+    ++asked;
+    EXPECT_EQ(ids, std::vector<int>{40010001});
+    if (sayYes) yes();
+    else no();
+  };
+  w->Deliver();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Count("order.complete"), 0);
+  EXPECT_TRUE(tea->m_Info->IsValid);
+  sayYes = true;
+  w->Deliver();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Count("order.complete"), 1);
+  DataHooks::Get().confirmLastFlower = installed;
+  engine::Destroy(o);
 }
 
 }  // namespace
