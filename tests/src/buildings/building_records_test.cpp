@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/core/json.h"
 #include "src/buildings/building_chain.h"
 #include "src/buildings/building_info.h"
 #include "src/core/request_queue_manager.h"
@@ -210,8 +211,9 @@ TEST_F(Records, ALoginsRecordsKeepCellOrderAndReplaceTheirKindOnTheSameCell) {
   grounds += "}";
   buildings += "}";
   P().NewOrClear();
+  const Json groundJson = engine::json::ParseJson(grounds).value, buildingJson = engine::json::ParseJson(buildings).value;
   for (int round = 0; round < 2; ++round) {
-    P().InitFrom(Json::parse(grounds), Json::parse(buildings));
+    P().InitFrom(groundJson, buildingJson);
     std::vector<BuildingInfo*> all = P().GetBuildingListByBuildingDefId(kBench);
     ASSERT_EQ(all.size(), static_cast<std::size_t>(kThings)) << "round " << round;
     EXPECT_EQ(all.front()->ground->gridId, "0x0");
