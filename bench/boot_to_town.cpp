@@ -1,14 +1,20 @@
 // Wall time and frames from process start to "GameEnterEvent_LoginSuccess": the client program
-// runs in fast mode against its embedded servers with the shipped content, logs in with the SDK
-// stand-in's default account and enters the town. "first_start" uses a fresh data folder each time
-// (first-run update and a new player); "next_start" keeps it (nothing to download, the same player).
-// First figures (Debug build with ASan+UBSan, shared 8-core machine under load): first start
-// 1.59 s and 162 frames, next start 1.51 s and 157 frames; most of it is process start-up.
-// RelWithDebInfo: first start 67 ms and 160 frames, next start 61 ms and 157 frames.
+// runs against its embedded servers with the shipped content, logs in with the SDK stand-in's
+// default account and enters the town, the console commands coming on its input. Each iteration
+// starts the client in real time (what a player waits for; the iteration's time) and then the
+// same start in fast mode (frames back to back on a simulated clock) as the anchor: x_anchor is
+// real time ÷ fast mode. "FirstStart" uses a fresh data folder each time (first-run update and a
+// new player); "NextStart" keeps it (nothing to download, the same player) and also reports
+// x_first, its real-time start ÷ a first start measured in the same iteration (at most 1: the
+// next start is never slower than the first).
+// RelWithDebInfo, 15-core machine shared with seven builds (load 15–19), median of three runs:
+// first start 0.95 s real time against 0.27 s fast (x_anchor 3.5), next start 0.93 s against
+// 0.27 s, x_first 0.97. Before the launch ran at the platform's frame rate: 7.2–8.5 s real time.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,19 +31,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the client with the script; the frame of the entry from the `session` line, -1 on failure.
-int RunClient(const std::string& dataDir, const std::string& script) {
-  std::string cmd = std::string("'") + BM_BINARY_DIR + "/app/bellmeadow' --script '" + script + "' --data-dir '" + dataDir +
-                    "' --install-dir '" + BM_BINARY_DIR + "/install' --log-level error 2>&1";
+struct Start {
+  double seconds = -1;  // wall time of the whole run; negative on failure
+  int frame = -1;       // the frame of the entry from the `session` line
+};
+
+// Runs the client with the script on its input, in real time or in fast mode.
+Start RunClient(const fs::path& dataDir, const fs::path& script, bool fast) {
+  std::string cmd = std::string("'") + BM_BINARY_DIR + "/app/bellmeadow'" + (fast ? " --fast" : "") + " --data-dir '" +
+                    dataDir.string() + "' --install-dir '" + BM_BINARY_DIR + "/install' --log-level error < '" +
+                    script.string() + "' 2>&1";
+  auto t0 = std::chrono::steady_clock::now();
   FILE* out = popen(cmd.c_str(), "r");
-  if (!out) return -1;
+  if (!out) return {};
   std::string text;
   char buf[4096];
   while (std::size_t n = fread(buf, 1, sizeof buf, out)) text.append(buf, n);
-  if (pclose(out) != 0) return -1;
+  if (pclose(out) != 0) return {};
+  Start s;
+  s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   static const engine::Pattern line("session: in the game[^\\n]*\\(frame ([0-9]+)\\)");
   std::optional<engine::Pattern::Match> m = line.Search(text);
-  return m ? std::stoi((*m)[1]) : -1;
+  if (!m) return {};
+  s.frame = std::stoi((*m)[1]);
+  return s;
 }
 
 void BootToTown(benchmark::State& state, bool fresh) {
@@ -45,23 +62,39 @@ void BootToTown(benchmark::State& state, bool fresh) {
   fs::create_directories(dir);
   fs::path script = dir / "login.txt";
   std::ofstream(script) << "until GameEnterEvent_LoginSuccess 120\nsession\nquit\n";
-  fs::path data = dir / "data";
-  if (!fresh && RunClient(data.string(), script.string()) < 0) state.SkipWithError("the warm-up start did not enter the game");
-  double frames = 0;
+  const fs::path data = dir / "data", fastData = dir / "fast-data", firstData = dir / "first-data";
+  if (!fresh && (RunClient(data, script, false).frame < 0 || RunClient(fastData, script, true).frame < 0))
+    state.SkipWithError("the warm-up start did not enter the game");
+  double ours = 0, anchor = 0, first = 0, frames = 0, anchorFrames = 0;
   for (auto _ : state) {
     if (fresh) {
-      state.PauseTiming();
       fs::remove_all(data);
-      state.ResumeTiming();
+      fs::remove_all(fastData);
     }
-    int f = RunClient(data.string(), script.string());
-    if (f < 0) {
+    Start rt = RunClient(data, script, false);
+    Start fast = RunClient(fastData, script, true);
+    Start firstRt;
+    if (!fresh) {
+      fs::remove_all(firstData);
+      firstRt = RunClient(firstData, script, false);
+    }
+    if (rt.frame < 0 || fast.frame < 0 || (!fresh && firstRt.frame < 0)) {
       state.SkipWithError("the client did not enter the game");
       break;
     }
-    frames += f;
+    state.SetIterationTime(rt.seconds);
+    ours += rt.seconds;
+    anchor += fast.seconds;
+    first += firstRt.seconds;
+    frames += rt.frame;
+    anchorFrames += fast.frame;
   }
-  state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["frames"] = frames / n;
+  state.counters["anchor_frames"] = anchorFrames / n;
+  state.counters["anchor_ms"] = anchor / n * 1e3;
+  state.counters["x_anchor"] = anchor > 0 ? ours / anchor : 0;
+  if (!fresh) state.counters["x_first"] = first > 0 ? ours / first : 0;
   std::error_code ignored;
   fs::remove_all(dir, ignored);
 }
@@ -71,6 +104,6 @@ void BM_BootToTown_NextStart(benchmark::State& state) { BootToTown(state, false)
 
 }  // namespace
 
-BENCHMARK(BM_BootToTown_FirstStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_BootToTown_NextStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BootToTown_FirstStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_BootToTown_NextStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_MAIN();

@@ -28,11 +28,20 @@
 #include "src/config/rows/Bm_buildingConfig.h"
 #include "src/config/rows/Bm_building_produceConfig.h"
 #include "src/config/rows/Bm_building_workmenConfig.h"
+#include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/server_time.h"
 #include "src/production/workmen_proxy.h"
 #include "src/config/settings_table.h"
 #include "src/data/data_manager.h"
 #include "src/data/data_utility.h"
+#include "src/farm/plant_model.h"
+#include "src/farm/tree_model.h"
+#include "src/map/block_proxy.h"
+#include "src/orders/board/order_proxy.h"
+#include "src/orders/special/functional_building_proxy.h"
+#include "src/orders/train/train_order_proxy.h"
+#include "src/shop/stands/flower_stand_proxy.h"
+#include "server/api/town_records.h"
 
 namespace {
 
@@ -269,6 +278,128 @@ void BM_MapProduction(benchmark::State& state) {
   Report(state, payload);
 }
 BENCHMARK(BM_MapProduction)->Apply(WithRange)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A town's "game.init" as the reference server answers it: its cell and building lists made by
+// the server's own builders from placed things (one kind, or eight), the rest of the payload's
+// members as a new player's, mapped with every proxy the program registers.
+constexpr int kTownKind = 22010001, kTownKinds = 8;
+
+std::string TownPayload(int things, int kinds) {
+  std::vector<server::store::PlacedBuilding> town;
+  town.reserve(static_cast<std::size_t>(things));
+  for (int i = 0; i < things; ++i) {
+    server::store::PlacedBuilding b;
+    b.decorId = 1000 + i;
+    b.userId = 7;
+    b.buildingDefId = kTownKind + i % kinds;
+    b.x = i % 200;
+    b.y = i / 200;
+    b.layer = 3;
+    b.orient = 3;
+    b.status = 1;
+    town.push_back(b);
+  }
+  nlohmann::ordered_json out = nlohmann::ordered_json::parse(
+      R"({"profile":{"userId":7,"level":12,"exp":340,"token":5000},"profileInfoList":{"0":{"userId":7,"infoType":0,"info":""},)"
+      R"("1":{"userId":7,"infoType":1,"info":"\"Home\""}},"profilePayment":{"userId":7,"money":300},"itemList":{},)"
+      R"("itemLogsList":{},"warehouseList":{}})");
+  out["groundList"] = server::GroundList(7, town);
+  out["buildingList"] = server::BuildingList(town);
+  for (const char* name : {"orderBoardList", "produceListNum", "produceInfoList", "produceArrList", "orderList",
+                           "orderBoardReward", "plantList", "treeList", "flowerBuildingList", "goodsList", "orderTrainList"})
+    out[name] = nlohmann::ordered_json::object();
+  out["townName"] = "\"Home\"";
+  out["timezoneOffset"] = 0;
+  return out.dump();
+}
+
+// The town's building rows (1 × 1 decorations), loaded as the content's bundle would be.
+bool LoadTownTables(const std::string& folder) {
+  using namespace Bellmeadow::Config;
+  std::vector<Bm_buildingConfig> rows;
+  std::vector<Module_item_defConfig> defs;
+  for (int k = 0; k < kTownKinds; ++k) {
+    Bm_buildingConfig row;
+    row.buildingDefId = kTownKind + k;
+    row.layer = 3;
+    row.orient = 3;
+    row.areas = {1, 1};
+    rows.push_back(row);
+    Module_item_defConfig def;
+    def.itemDefId = kTownKind + k;
+    def.type = (kTownKind + k) / 10000;
+    defs.push_back(def);
+  }
+  engine::assets::BundleWriter w;
+  w.Add(FullNameOf<Bm_buildingConfig>() + ".bytes", engine::nrbf::WriteList(rows, {FullNameOf<Bm_buildingConfig>()}));
+  w.Add(FullNameOf<Module_item_defConfig>() + ".bytes", engine::nrbf::WriteList(defs, {FullNameOf<Module_item_defConfig>()}));
+  auto bytes = w.Finish();
+  if (!bytes) return false;
+  const std::string path = folder + "/town-tables.ab";
+  engine::Files::WriteAtomic(path, *bytes);
+  return ConfigManager::Instance()->LoadBundleFile(path).ok;
+}
+
+void RegisterEveryProxy() {
+  DataManager::Instance();
+  RegisterBuildingProxy();
+  RegisterBuildingWorkmenProxy();
+  RegisterBlockProxy();
+  RegisterOrderProxy();
+  RegisterFunctionalBuildingProxy();
+  RegisterTrainOrderProxy();
+  RegisterFlowerStandProxy();
+  DataManager::RegisterProxy("PlantProxy", [](GameMode m) -> IProxy* { return &PlantProxy::Same(m); });
+  DataManager::RegisterProxy("TreeProxy", [](GameMode m) -> IProxy* { return &TreeProxy::Same(m); });
+}
+
+// Arguments: things, kinds. Also reports us_per_thing, to compare sizes.
+void BM_MapTown(benchmark::State& state) {
+  const int things = static_cast<int>(state.range(0)), kinds = static_cast<int>(state.range(1));
+  const std::string payload = TownPayload(things, kinds);
+  engine::testing::World world;
+  if (!LoadTownTables(std::filesystem::temp_directory_path().string())) {
+    state.SkipWithError("the tables did not load");
+    return;
+  }
+  AppSettings::GameConfigTypeDefines::ReloadCount = 1;
+  AppSettings::GameConfigTypeDefines::GetInstance().ReloadAllWithString("TypeName\tValue\nstring\tstring\nUSER_INFO_TYPE_TOWN_NAME\t1\n");
+  RegisterEveryProxy();
+  double ours = 0, anchor = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    auto ack = DataUtility::CopyDataStructure<GameInitAck>(payload);
+    if (!ack) {
+      state.SkipWithError("the payload did not map");
+      break;
+    }
+    DataManager::Instance()->Init(std::move(*ack));
+    benchmark::DoNotOptimize(BuildingProxy::Instance().dicBuildingList.size());
+    ack.reset();
+    auto t1 = Clock::now();
+    {
+      auto doc = nlohmann::json::parse(payload);
+      benchmark::DoNotOptimize(doc.size());
+    }
+    auto t2 = Clock::now();
+    ours += Seconds(t1 - t0);
+    anchor += Seconds(t2 - t1);
+    state.SetIterationTime(Seconds(t1 - t0));
+  }
+  if (BuildingProxy::Instance().All().size() != static_cast<std::size_t>(things)) state.SkipWithError("the town did not map");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = ours / n * 1e3;
+  state.counters["anchor_ms"] = anchor / n * 1e3;
+  state.counters["x_anchor"] = anchor > 0 ? ours / anchor : 0;
+  state.counters["us_per_thing"] = ours / n * 1e6 / things;
+  Report(state, payload);
+}
+BENCHMARK(BM_MapTown)
+    ->Apply(WithRange)
+    ->ArgsProduct({{1000, 5000, 20000}, {kTownKinds, 1}})
+    ->ArgNames({"things", "kinds"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

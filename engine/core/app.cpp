@@ -104,10 +104,17 @@ App::~App() {
 }
 
 App& App::Current() { return *g_current; }
+
 bool App::HasCurrent() { return g_current != nullptr; }
 
+namespace {
+// A target of 0 or less is the platform's default: real-time frames run back to back, fast-mode
+// frames step at the phone's default of 30 a second.
+double FrameSeconds(int targetFrameRate) { return 1.0 / (targetFrameRate > 0 ? targetFrameRate : 30); }
+}  // namespace
+
 void App::AdvanceTime(double dt) {
-  if (mode_ == Mode::Fast) clock_->SleepUntil(time_.lastReal + (dt >= 0 ? dt : 1.0 / std::max(1, targetFrameRate_)));
+  if (mode_ == Mode::Fast) clock_->SleepUntil(time_.lastReal + (dt >= 0 ? dt : FrameSeconds(targetFrameRate_)));
   else if (targetFrameRate_ > 0) clock_->SleepUntil(time_.lastReal + 1.0 / targetFrameRate_);
   double now = clock_->MonotonicSeconds();
   double unscaled = std::min(now - time_.lastReal, time_.maximumDeltaTime);
@@ -311,7 +318,7 @@ void App::RunDelayed() {
     if (it == in_->delayed.end() || it->cancelled) continue;
     DelayedCall call = *it;
     if (call.repeat >= 0 && (!call.hasOwner || call.owner)) {
-      it->due = call.due + (call.repeat > 0 ? call.repeat : 1.0 / std::max(1, targetFrameRate_));
+      it->due = call.due + (call.repeat > 0 ? call.repeat : FrameSeconds(targetFrameRate_));
     } else {
       it->cancelled = true;
     }

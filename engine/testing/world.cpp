@@ -20,7 +20,9 @@ void World::StepFrames(int n) {
 }
 
 void World::Advance(double seconds) {
-  double frame = 1.0 / app_->targetFrameRate();
+  // At the platform default (0 or less) a fast frame is 1/30 s, as App::Frame steps it.
+  const int rate = app_->targetFrameRate();
+  double frame = 1.0 / (rate > 0 ? rate : 30);
   double target = clock_->MonotonicSeconds() + seconds;
   while (clock_->MonotonicSeconds() + frame <= target + 1e-9) app_->Frame();
   double rest = target - clock_->MonotonicSeconds();

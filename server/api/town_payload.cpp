@@ -12,6 +12,7 @@
 #include "server/api/town_records.h"
 #include "server/store/players.h"
 #include "server/store/town.h"
+#include "server/wire/object_builder.h"
 
 namespace server {
 namespace {
@@ -49,14 +50,14 @@ Json InfoList(store::Transaction& tx, std::int64_t userId) {
 // A map of maps: item definition id text -> item id text -> record. An item used up stays
 // listed with count 0, as the client's mirror keeps its record.
 Json ItemList(store::Transaction& tx, std::int64_t userId) {
-  Json list = Json::object();
+  wire::ObjectBuilder list;
   for (const store::OwnedItem& item : store::LoadItems(tx, userId)) {
     Json record{{"itemId", item.itemId},         {"userId", userId},          {"itemDefId", item.itemDefId},
                 {"type", item.type},             {"count", item.count},       {"expireTime", item.expireTime},
                 {"updateTime", item.updateTime}};
     list[std::to_string(item.itemDefId)] = Json{{std::to_string(item.itemId), std::move(record)}};
   }
-  return list;
+  return list.Take();
 }
 
 // The members a visitor gets as they are: the town on the map and the records its bars show.

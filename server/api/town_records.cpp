@@ -1,20 +1,14 @@
 #include "server/api/town_records.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "server/store/player_items.h"
+#include "server/wire/object_builder.h"
 
 namespace server {
 
 using wire::Json;
-
-Json GroundJson(std::int64_t userId, Cell cell, const std::vector<store::PlacedBuilding>& town) {
-  std::int64_t layers[3] = {0, 0, 0};
-  for (const store::PlacedBuilding& b : town)
-    if (b.x == cell.x && b.y == cell.y && b.layer >= kLand && b.layer <= kBuilding) layers[b.layer - 1] = b.decorId;
-  return Json{{"userId", userId},  {"gridId", CellId(cell)}, {"layer1Type", 0}, {"layer1", layers[0]},
-              {"layer2Type", 0},   {"layer2", layers[1]},    {"layer3Type", 0}, {"layer3", layers[2]}};
-}
 
 Json BuildingJson(const store::PlacedBuilding& b) {
   return Json{{"decorId", b.decorId},       {"userId", b.userId},       {"buildingDefId", b.buildingDefId},
@@ -22,19 +16,51 @@ Json BuildingJson(const store::PlacedBuilding& b) {
               {"status", b.status}};
 }
 
-Json GroundList(std::int64_t userId, const std::vector<store::PlacedBuilding>& town) {
-  Json list = Json::object();
+namespace {
+
+// The decorId on each layer of every start cell, the cells in the order the town first names them.
+struct CellLayers {
+  Cell cell;
+  std::int64_t layers[3] = {0, 0, 0};
+};
+
+std::vector<CellLayers> StartCells(const std::vector<store::PlacedBuilding>& town) {
+  std::vector<CellLayers> cells;
+  std::unordered_map<std::int64_t, std::size_t> at;  // cell -> place in cells
   for (const store::PlacedBuilding& b : town) {
-    std::string id = CellId({b.x, b.y});
-    if (!list.contains(id)) list[id] = GroundJson(userId, {b.x, b.y}, town);
+    const std::int64_t key = (static_cast<std::int64_t>(b.x) << 32) ^ static_cast<std::uint32_t>(b.y);
+    auto [it, fresh] = at.try_emplace(key, cells.size());
+    if (fresh) cells.push_back({Cell{b.x, b.y}});
+    // The last thing on a layer of the cell wins, as GroundJson's walk gives it.
+    if (b.layer >= kLand && b.layer <= kBuilding) cells[it->second].layers[b.layer - 1] = b.decorId;
   }
-  return list;
+  return cells;
+}
+
+Json GroundRecord(std::int64_t userId, const CellLayers& c) {
+  return Json{{"userId", userId},  {"gridId", CellId(c.cell)}, {"layer1Type", 0}, {"layer1", c.layers[0]},
+              {"layer2Type", 0},   {"layer2", c.layers[1]},    {"layer3Type", 0}, {"layer3", c.layers[2]}};
+}
+
+}  // namespace
+
+Json GroundJson(std::int64_t userId, Cell cell, const std::vector<store::PlacedBuilding>& town) {
+  CellLayers c{cell};
+  for (const store::PlacedBuilding& b : town)
+    if (b.x == cell.x && b.y == cell.y && b.layer >= kLand && b.layer <= kBuilding) c.layers[b.layer - 1] = b.decorId;
+  return GroundRecord(userId, c);
+}
+
+Json GroundList(std::int64_t userId, const std::vector<store::PlacedBuilding>& town) {
+  wire::ObjectBuilder list;
+  for (const CellLayers& c : StartCells(town)) list[CellId(c.cell)] = GroundRecord(userId, c);
+  return list.Take();
 }
 
 Json BuildingList(const std::vector<store::PlacedBuilding>& town) {
-  Json list = Json::object();
+  wire::ObjectBuilder list;
   for (const store::PlacedBuilding& b : town) list[std::to_string(b.decorId)] = BuildingJson(b);
-  return list;
+  return list.Take();
 }
 
 Json WarehouseList(store::Transaction& tx, const GameContent& content, std::int64_t userId,
@@ -59,10 +85,10 @@ Json WarehouseList(store::Transaction& tx, const GameContent& content, std::int6
 }
 
 Json ItemLogsList(store::Transaction& tx, std::int64_t userId) {
-  Json list = Json::object();
+  wire::ObjectBuilder list;
   for (const store::ItemLog& log : store::LoadItemLogs(tx, userId))
     list[std::to_string(log.itemDefId)] = Json{{"userId", userId}, {"itemDefId", log.itemDefId}, {"count", log.count}};
-  return list;
+  return list.Take();
 }
 
 TownLand LoadLand(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t level) {

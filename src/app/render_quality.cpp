@@ -234,9 +234,12 @@ void GameSettings::RefreshResolution() {
   engine::Screen::SetResolution(engine::Screen::width() * 7 / 8, engine::Screen::height() * 7 / 8, true);
 }
 
-// The screen clears of the boot scene have nothing to clear on a headless display, and the
-// platform's default frame rate is the engine's own, so waking only applies the resolution.
-void ResolutionManager::Awake() { GameSettings::RefreshResolution(); }
+// The screen clears of the boot scene have nothing to clear on a headless display. The launch
+// runs at the platform's default frame rate (frames back to back) until the main scene fixes it.
+void ResolutionManager::Awake() {
+  GameSettings::RefreshResolution();
+  engine::App::Current().SetTargetFrameRate(kBootFrameRate);
+}
 
 void ResolutionManager::Start() { engine::App::Current().LoadScene(kMainScene); }
 

@@ -43,6 +43,8 @@ class GameSettings {
 class ResolutionManager : public engine::Component {
  public:
   static constexpr const char* kMainScene = "Main";
+  // The platform's default frame rate, set on waking.
+  static constexpr int kBootFrameRate = -1;
   void Awake() override;
   void Start() override;
   std::string_view TypeName() const override { return "ResolutionManager"; }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "src/config/config_manager.h"
@@ -176,9 +177,27 @@ void BuildingProxy::InitFrom(const Json& grounds, const Json& buildings) {
       buildingList[it.key()] = b;
     }
   }
+  // Add's rule with an index instead of a walk of the kind's list per record: a record replaces
+  // the first of its kind's list on the same cell, else joins the end of that list.
+  std::unordered_map<std::string, std::size_t> at;  // "<list's id> <cell id>" -> place in that list
+  auto placeKey = [](int listId, const std::string& gridId) { return std::to_string(listId) + ' ' + gridId; };
+  for (auto& [id, list] : dicBuildingList)
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i]->ground) at.try_emplace(placeKey(id, list[i]->ground->gridId), i);
   for (const std::string& key : order) {
     const Vo::Ground& g = *groundList[key];
-    for (int v : {g.layer1, g.layer2, g.layer3}) Add(Create(v, key));
+    for (int v : {g.layer1, g.layer2, g.layer3}) {
+      std::unique_ptr<BuildingInfo> info = Create(v, key);
+      if (!info) continue;
+      auto& list = dicBuildingList[info->defId()];
+      if (!info->ground) {
+        list.push_back(std::move(info));
+        continue;
+      }
+      auto [place, fresh] = at.try_emplace(placeKey(info->defId(), info->ground->gridId), list.size());
+      if (fresh) list.push_back(std::move(info));
+      else list[place->second] = std::move(info);
+    }
   }
 }
 

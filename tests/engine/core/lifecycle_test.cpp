@@ -579,3 +579,50 @@ TEST_F(LifecycleTest, ThrowingDelayedCallsAndMessagesAreLoggedAndOthersStillRun)
 }
 
 }  // namespace
+
+namespace {
+
+// A clock that records the waits the frame loop asks for.
+class WaitRecordingClock final : public Clock {
+ public:
+  double MonotonicSeconds() const override { return now_; }
+  int64_t WallUtcMilliseconds() const override { return 0; }
+  int LocalOffsetSeconds() const override { return 0; }
+  void SleepUntil(double t) override {
+    ++waits;
+    if (t > now_) now_ = t;
+  }
+  int waits = 0;
+
+ private:
+  double now_ = 0;
+};
+
+}  // namespace
+
+TEST(FrameRate, ThePlatformDefaultRunsRealTimeFramesBackToBackAndStepsFastFramesAtThirty) {
+  struct Case {
+    int rate;
+    double fastFrame;   // seconds a fast-mode frame advances
+    bool realWaits;     // whether a real-time frame waits for its time
+  };
+  for (const Case& c : {Case{60, 1.0 / 60, true}, Case{30, 1.0 / 30, true}, Case{-1, 1.0 / 30, false},
+                        Case{0, 1.0 / 30, false}}) {
+    SCOPED_TRACE(c.rate);
+    {
+      engine::testing::World world(30);
+      world.app().SetTargetFrameRate(c.rate);
+      const double before = Time::realtimeSinceStartupAsDouble();
+      world.StepFrames(3);
+      EXPECT_NEAR(Time::realtimeSinceStartupAsDouble() - before, 3 * c.fastFrame, 1e-9);
+      world.Advance(1.0);  // whole frames of that length, then the rest
+      EXPECT_NEAR(Time::realtimeSinceStartupAsDouble() - before, 3 * c.fastFrame + 1.0, 1e-9);
+    }
+    auto clock = std::make_shared<WaitRecordingClock>();
+    App app(clock, App::Mode::RealTime);
+    app.SetTargetFrameRate(c.rate);
+    app.Frame();
+    app.Frame();
+    EXPECT_EQ(clock->waits, c.realWaits ? 2 : 0);
+  }
+}

@@ -12,6 +12,7 @@
 #include "src/app/funnel.h"
 #include "src/app/game_main.h"
 #include "src/app/launch_settings.h"
+#include "src/app/render_quality.h"
 #include "src/app/start_scenes.h"
 #include "tests/engine/core/temp_dir.h"
 
@@ -33,6 +34,7 @@ TEST(StartScenes, BootSizesTheScreenLoadsMainAndTheLaunchOpensTheLoginWindow) {
   RegisterStartScenes(engine::App::Current());
   engine::App::Current().LoadSceneNow(kBootScene);
   EXPECT_EQ(engine::Screen::width(), 1680);  // the boot scene's application
+  EXPECT_EQ(engine::App::Current().targetFrameRate(), ResolutionManager::kBootFrameRate);
   world.StepFrames(2);
   EXPECT_EQ(engine::App::Current().activeScene().name(), kMainScene);
   EXPECT_EQ(engine::Screen::width(), 1470);  // and the main scene's

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/core/json.h"
 #include "src/buildings/building_chain.h"
 #include "src/buildings/building_info.h"
 #include "src/core/request_queue_manager.h"
@@ -163,6 +164,62 @@ TEST_F(Records, LookupsOverTheLayersOfACell) {
   EXPECT_TRUE(P().GetBuildingListByBuildingDefId(kBig).empty());
   EXPECT_EQ(P().GetBuildingInfoByGrid2(Grid(4, 4)), P().GetBuidlingByGrid(Grid(4, 4), 1));
   EXPECT_EQ(P().FindAll([](const BuildingInfo& b) { return b.layer() == 1; }).size(), 2u);
+}
+
+// A login's records join their kind's list in cell order; a record on a cell that already holds
+// one of its kind replaces that one in its place (a cell listed twice, the same thing on two
+// layers, a record left from before the login), and a town of one kind keeps all of its cells.
+TEST_F(Records, ALoginsRecordsKeepCellOrderAndReplaceTheirKindOnTheSameCell) {
+  const struct {
+    const char* what;
+    std::string grounds, buildings;
+    bool keepEarlier;  // load over the records of the previous case instead of clearing first
+    std::vector<std::pair<int, std::string>> bench, land;  // (decor id, cell) in list order
+  } cases[] = {
+      {"in cell order", R"({"5x5":{"gridId":"5x5","layer3":2},"1x1":{"gridId":"1x1","layer3":3,"layer1":4}})",
+       "{" + Building(2, kBench) + "," + Building(3, kBench) + "," + Building(4, kLand) + "}", false,
+       {{2, "5x5"}, {3, "1x1"}}, {{4, "1x1"}}},
+      {"a cell listed twice", R"({"a":{"gridId":"2x2","layer3":2},"b":{"gridId":"3x3","layer3":3},"c":{"gridId":"2x2","layer3":5}})",
+       "{" + Building(2, kBench) + "," + Building(3, kBench) + "," + Building(5, kBench) + "}", false,
+       {{5, "2x2"}, {3, "3x3"}}, {}},
+      {"one thing on two layers", R"({"4x4":{"gridId":"4x4","layer1":2,"layer3":2}})", "{" + Building(2, kBench) + "}",
+       false, {{2, "4x4"}}, {}},
+      {"over the last login", R"({"4x4":{"gridId":"4x4","layer3":7},"6x6":{"gridId":"6x6","layer3":8}})",
+       "{" + Building(7, kBench) + "," + Building(8, kBench) + "}", true, {{7, "4x4"}, {8, "6x6"}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.keepEarlier) P().NewOrClear();
+    P().InitFrom(Json::parse(c.grounds), Json::parse(c.buildings));
+    auto listed = [this](int def) {
+      std::vector<std::pair<int, std::string>> out;
+      for (BuildingInfo* b : P().GetBuildingListByBuildingDefId(def)) out.emplace_back(b->building->decorId, b->ground->gridId);
+      return out;
+    };
+    EXPECT_EQ(listed(kBench), c.bench);
+    EXPECT_EQ(listed(kLand), c.land);
+  }
+
+  // Twenty thousand things of one kind, then the same login again over them.
+  std::string grounds = "{", buildings = "{";
+  constexpr int kThings = 20000;
+  for (int i = 0; i < kThings; ++i) {
+    const std::string cell = std::to_string(i % 200) + "x" + std::to_string(i / 200);
+    grounds += std::string(i ? "," : "") + "\"" + cell + "\":{\"gridId\":\"" + cell + "\",\"layer3\":" + std::to_string(i + 1) + "}";
+    buildings += std::string(i ? "," : "") + Building(i + 1, kBench);
+  }
+  grounds += "}";
+  buildings += "}";
+  P().NewOrClear();
+  const Json groundJson = engine::json::ParseJson(grounds).value, buildingJson = engine::json::ParseJson(buildings).value;
+  for (int round = 0; round < 2; ++round) {
+    P().InitFrom(groundJson, buildingJson);
+    std::vector<BuildingInfo*> all = P().GetBuildingListByBuildingDefId(kBench);
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kThings)) << "round " << round;
+    EXPECT_EQ(all.front()->ground->gridId, "0x0");
+    EXPECT_EQ(all[201]->ground->gridId, "1x1");
+    EXPECT_EQ(all.back()->building->decorId, kThings);
+  }
 }
 
 TEST_F(Records, LocalPlacementsReplaceAndRemove) {
