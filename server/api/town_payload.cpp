@@ -8,6 +8,7 @@
 #include "server/api/order_api.h"
 #include "server/api/goods_payload.h"
 #include "server/api/production_payload.h"
+#include "server/api/robot.h"
 #include "server/store/player_items.h"
 #include "server/api/town_records.h"
 #include "server/store/players.h"
@@ -150,7 +151,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["cocMissionInfo"] = nullptr;
   for (const char* name : {"debrisList", "collectionInfoList", "handbookInfoList", "wrapperList", "giftList"})
     out[name] = map;
-  out["globalRobotInfo"] = Json::object();
+  out["globalRobotInfo"] = content ? GlobalRobotInfo(*content) : Json::object();
   out["noticeList"] = map;
   out["mineList"] = map;
   out["townName"] = player->townName;
