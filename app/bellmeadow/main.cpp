@@ -115,8 +115,9 @@ int main(int argc, char** argv) {
   bellmeadow::RegisterRoadCommands(console);
   // The game server's clock: the followed one in fast mode, else the system's.
   server::SystemClock systemClock;
-  bellmeadow::RegisterPlayerCommands(console, servers.get(), opt.fast ? static_cast<const server::Clock&>(serverClock)
-                                                                      : systemClock);
+  bellmeadow::RegisterPlayerCommands(console, servers.get(),
+                                     opt.fast ? static_cast<const server::Clock&>(serverClock) : systemClock,
+                                     opt.script.empty() ? std::string() : std::filesystem::path(opt.script).parent_path().string());
   if (!opt.script.empty()) {
     if (!console.LoadScript(opt.script, error)) {
       std::cerr << "bellmeadow: " << error << "\n";

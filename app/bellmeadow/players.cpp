@@ -1,6 +1,8 @@
 #include "app/bellmeadow/players.h"
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -9,6 +11,7 @@
 #include "server/content/embedded.h"
 #include "server/peers.h"
 #include "src/config/app_data.h"
+#include "src/map/map_ctrller.h"
 #include "src/platform/sdk/ridir_help.h"
 
 namespace bellmeadow {
@@ -17,14 +20,16 @@ using engine::console::Args;
 using engine::console::Result;
 
 void RegisterPlayerCommands(engine::console::Console& console, server::content::Embedded* servers,
-                            const server::Clock& clock) {
+                            const server::Clock& clock, const std::string& scriptFolder) {
   console.Register("seed",
                    "seed FILE — writes the players (and records) of a seed file into the embedded server in one "
-                   "transaction; a file with a bad row is refused whole",
-                   [servers, &clock](const Args& a) {
+                   "transaction; a file with a bad row is refused whole (a relative FILE lies beside the script)",
+                   [servers, &clock, scriptFolder](const Args& a) {
                      if (a.size() != 2) return Result::Fail("usage: seed FILE");
                      if (!servers) return Result::Fail("seed: needs the embedded server (no --content-url)");
-                     std::ifstream in(a[1], std::ios::binary);
+                     std::filesystem::path file = a[1];
+                     if (file.is_relative() && !scriptFolder.empty()) file = std::filesystem::path(scriptFolder) / file;
+                     std::ifstream in(file, std::ios::binary);
                      if (!in) return Result::Fail("seed: cannot read " + a[1]);
                      std::ostringstream text;
                      text << in.rdbuf();
@@ -34,6 +39,30 @@ void RegisterPlayerCommands(engine::console::Console& console, server::content::
                      std::string said = "seed: " + std::to_string(r.players.size()) + " players";
                      for (const auto& [name, id] : r.players) said += "\n  " + name + " is user " + std::to_string(id);
                      return Result::Ok(said);
+                   });
+  // The town's `map` text kept under a name, to show that a town comes back exactly as it was.
+  auto maps = std::make_shared<std::map<std::string, std::string>>();
+  console.Register("remembermap", "remembermap NAME — keeps the town's whole `map` text under NAME",
+                   [maps](const Args& a) {
+                     if (a.size() != 2) return Result::Fail("usage: remembermap NAME");
+                     if (!MapCtrller::I) return Result::Fail("remembermap: no town");
+                     (*maps)[a[1]] = MapCtrller::I->Dump();
+                     return Result::Ok("remembermap: kept as " + a[1]);
+                   });
+  console.Register("expectsamemap", "expectsamemap NAME — fails unless the town's whole `map` text equals NAME's",
+                   [maps](const Args& a) {
+                     if (a.size() != 2) return Result::Fail("usage: expectsamemap NAME");
+                     auto it = maps->find(a[1]);
+                     if (it == maps->end()) return Result::Fail("expectsamemap: nothing kept as " + a[1]);
+                     if (!MapCtrller::I) return Result::Fail("expectsamemap: no town");
+                     const std::string now = MapCtrller::I->Dump();
+                     if (now == it->second) return Result::Ok("expectsamemap: the same as " + a[1]);
+                     // The first line that differs.
+                     std::istringstream was(it->second), is(now);
+                     std::string l1, l2;
+                     while (std::getline(was, l1) && std::getline(is, l2))
+                       if (l1 != l2) return Result::Fail("expectsamemap: was \"" + l1 + "\", is \"" + l2 + "\"");
+                     return Result::Fail("expectsamemap: the texts differ in length");
                    });
   auto peers = servers ? std::make_shared<server::PeerSessions>(
                              servers->game(), engine::Files::DataFolder() + "/sdk_token.key", clock)

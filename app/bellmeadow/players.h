@@ -2,6 +2,8 @@
 // players, `peer NAME login|call|expect` acts as another player beside the one playing.
 #pragma once
 
+#include <string>
+
 #include "engine/console/console.h"
 
 namespace server::content {
@@ -14,7 +16,8 @@ class Clock;
 namespace bellmeadow {
 
 // `servers` (null with --content-url) and `clock` (the embedded server's) must outlive the console.
+// A relative seed file is read from `scriptFolder` (the running script's folder) when it is set.
 void RegisterPlayerCommands(engine::console::Console& console, server::content::Embedded* servers,
-                            const server::Clock& clock);
+                            const server::Clock& clock, const std::string& scriptFolder);
 
 }  // namespace bellmeadow

@@ -251,10 +251,13 @@ void RegisterRoadCommands(engine::console::Console& console) {
                      return r;
                    });
   console.Register("visit",
-                   "visit USERID [TRIGGER] — visits that player's town as a visit button does (TRIGGER 0 console, 1 "
-                   "friends, 2 guild, 3 market, 4 rankings, 5 rank journal; default 0); `until Map.TownReady` waits for it",
-                   [](const engine::console::Args& a) {
+                   "visit USERID [TRIGGER] [refused] — visits that player's town as a visit button does (TRIGGER 0 "
+                   "console, 1 friends, 2 guild, 3 market, 4 rankings, 5 rank journal; default 0); `until Map.TownReady` "
+                   "waits for it; a trailing `refused` expects the visit to be refused at once (the own town)",
+                   [](engine::console::Args a) {
                      using engine::console::Result;
+                     const bool expectRefused = a.size() > 2 && a.back() == "refused";
+                     if (expectRefused) a.pop_back();
                      int id = 0, trigger = VisitInitReq::Trigger_GM;
                      if (a.size() < 2 || a.size() > 3 || !engine::console::ParseInt(a[1], id) ||
                          (a.size() == 3 && !engine::console::ParseInt(a[2], trigger)) ||
@@ -262,8 +265,13 @@ void RegisterRoadCommands(engine::console::Console& console) {
                        return Result::Fail("usage: visit USERID [TRIGGER 0-5]");
                      if (!DataManager::Exists() || !DataManager::IsGameLoggedIn || !DataManager::Instance()->current())
                        return Result::Fail("visit: not in the game");
-                     if (id == DataManager::Instance()->ownUserId())
-                       return Result::Fail("visit: user " + a[1] + " is the player's own town");
+                     if (id == DataManager::Instance()->ownUserId()) {
+                       // EnterVisit does nothing for the own town: no loading screen, no request.
+                       DataManager::Instance()->EnterVisit(id, trigger);
+                       const std::string why = "visit: user " + a[1] + " is the player's own town";
+                       return expectRefused ? Result::Ok(why + " (refused, as expected)") : Result::Fail(why);
+                     }
+                     if (expectRefused) return Result::Fail("visit: user " + a[1] + " is not refused at once");
                      DataManager::Instance()->EnterVisit(id, trigger);
                      return Result::Ok("visit: asked for the town of user " + std::to_string(id) + " (trigger " +
                                        std::to_string(trigger) + ")");

@@ -99,6 +99,9 @@ Json ForVisitor(Json own) {
         if (member.key() != "userId") member.value() = Emptied(member.value());
     } else if (name == "profileInfoList") {
       Json kept = Json::object();
+      // The client enters no town without entry 0; a visitor gets it with nothing in it.
+      const Json userId = own["profile"]["userId"];
+      kept["0"] = Json{{"userId", userId}, {"infoType", 0}, {"info", ""}, {"time", 0}};
       for (auto entry = value.begin(); entry != value.end(); ++entry)
         if (entry->is_object() && (*entry)["infoType"].is_number_integer() &&
             PublicInfoType((*entry)["infoType"].get<std::int64_t>()))

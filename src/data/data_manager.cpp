@@ -164,12 +164,13 @@ void DataManager::EnterVisit(int otherUserId, int trigger) {
     disposeForVisit();
     visit_ = std::make_shared<GameInitAck>(std::move(**answer));
     Init(*visit_);
+    if (auto& end = hooks().endLoading) end();
     if (auto& report = DataHooks::Get().reportCondition) report(kVisitFriendCondition, 1, kVisitFriendDelay);
   }, 2);
   UntilLastCall failure([this, ticket, failCode] {
     if (ticket != visitTicket_) return;
     visitPending_ = false;
-    if (auto& close = hooks().closeLoading) close();
+    if (auto& end = hooks().endLoading) end();
     // The windows were closed for the visit; the town under them is untouched.
     if (*failCode == kVisitTargetUnavailable && hooks().showHomeBuildHint) hooks().showHomeBuildHint();
     else if (hooks().openMainScreen) hooks().openMainScreen();

@@ -60,6 +60,9 @@ class DataManager : public SingleInstance<DataManager> {
     std::function<void(const std::string& errorCode, const std::string& msg, bool force)> openLogin;
     // Closes the loading screen keeping its background and hides the spinner.
     std::function<void()> closeLoading;
+    // Closes the loading screen, background included: a visited town is on screen, or a visit
+    // failed and the town under it is shown again.
+    std::function<void()> endLoading;
     // The account-in-use dialog: confirm (or close) opens the login window, the cancel button
     // (captioned cancelCaption) logs the platform account out first. Without it a plain message
     // box shows the text and opens the login window.

@@ -84,6 +84,7 @@ void InstallSessionScreens(DataManager::Hooks& h) {
       if (!app::LoadingPanel::Find()) set(1);
     };
   if (!h.closeLoading) h.closeLoading = [] { app::UIManager::Instance()->CloseLoading(true); };
+  if (!h.endLoading) h.endLoading = [] { app::UIManager::Instance()->CloseLoading(false); };
   if (!h.showAccountInUse)
     h.showAccountInUse = [](const std::string& text, const std::string& cancelCaption, std::function<void()> onConfirm,
                             std::function<void()> onCancel) {
