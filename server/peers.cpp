@@ -86,16 +86,12 @@ PeerSessions::Outcome PeerSessions::Call(const std::string& name, const std::str
       if (!other) return {false, "peer: " + a + " names no peer that is logged in"};
       params.push_back(*other);
     } else {
-      // A number, list, object, quoted text or literal is JSON; any other word is a text.
-      const bool json = !a.empty() && (std::string_view("[{\"-0123456789").find(a[0]) != std::string_view::npos ||
-                                       a == "true" || a == "false" || a == "null");
-      if (!json) {
-        params.push_back(a);
-        continue;
-      }
+      // A list, object or quoted text must be JSON; any other word is JSON when it reads as
+      // JSON (a number, true, false, null) and a text otherwise ("40x42").
       Json value = Json::parse(a, nullptr, false);
-      if (value.is_discarded()) return {false, "peer: argument " + a + " is not JSON"};
-      params.push_back(std::move(value));
+      const bool mustBeJson = !a.empty() && std::string_view("[{\"").find(a[0]) != std::string_view::npos;
+      if (value.is_discarded() && mustBeJson) return {false, "peer: argument " + a + " is not JSON"};
+      params.push_back(value.is_discarded() ? Json(a) : std::move(value));
     }
   }
   Peer& p = it->second;
