@@ -31,14 +31,17 @@ namespace content {
 class ContentRoot;
 }
 
-// How long a peer may take and how many peers are served at once. A request's line and headers
-// must arrive within headerTimeout and its body within bodyTimeout, or the connection is closed
-// (after an envelope when the request can still be answered).
+// How long a peer may take and how many connections are served at once. A request's line and
+// headers must arrive within headerTimeout and its body within bodyTimeout, or the connection is
+// closed (after an envelope when the request can still be answered). One address may hold at
+// most maxConnectionsPerPeer of the connections, so a peer that opens slow connections again and
+// again cannot take the places of the other players.
 struct ConnectionLimits {
   std::chrono::milliseconds headerTimeout{5000};
   std::chrono::milliseconds bodyTimeout{30000};
   std::chrono::milliseconds writeTimeout{5000};  // each wait for the peer to take more of an answer
-  std::size_t maxConnections = 128;              // a connection beyond them is closed at once
+  std::size_t maxConnections = 2048;             // a connection beyond them is closed at once
+  std::size_t maxConnectionsPerPeer = 1024;      // the same for one peer address
 };
 
 struct ServerOptions {

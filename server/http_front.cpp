@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <list>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -209,9 +210,37 @@ class ConnectionThreads final : public httplib::TaskQueue {
   std::size_t running_ = 0;
 };
 
+// How many connections each peer address holds; a connection past the per-peer limit is not
+// served. A slot is taken for the life of the connection.
+class PeerCounts {
+ public:
+  explicit PeerCounts(std::size_t limit) : limit_(limit) {}
+  bool Take(const std::string& ip) {
+    std::lock_guard lock(mutex_);
+    std::size_t& n = counts_[ip];
+    if (n >= limit_) {
+      if (n == 0) counts_.erase(ip);
+      return false;
+    }
+    ++n;
+    return true;
+  }
+  void Give(const std::string& ip) {
+    std::lock_guard lock(mutex_);
+    auto it = counts_.find(ip);
+    if (it != counts_.end() && --it->second == 0) counts_.erase(it);
+  }
+
+ private:
+  std::size_t limit_;
+  std::mutex mutex_;
+  std::map<std::string, std::size_t> counts_;
+};
+
 class Front final : public httplib::Server {
  public:
-  explicit Front(const ConnectionLimits& limits) : limits_(limits) {
+  explicit Front(const ConnectionLimits& limits)
+      : limits_(limits), peers_(std::max<std::size_t>(limits.maxConnectionsPerPeer, 1)) {
     new_task_queue = [limit = std::max<std::size_t>(limits.maxConnections, 1)] { return new ConnectionThreads(limit); };
   }
 
@@ -227,7 +256,11 @@ class Front final : public httplib::Server {
   // library's request handling on a stream that enforces the time-outs.
   bool process_and_close_socket(socket_t sock) override {
     bool ok = false;
-    if (!tRefuseConnection) {
+    std::string ip;
+    int port = 0;
+    Address(sock, true, ip, port);
+    const bool admitted = !tRefuseConnection && peers_.Take(ip);
+    if (admitted) {
       auto stopped = [this] { return svr_sock_ == INVALID_SOCKET; };
       PeerStream stream(sock, limits_, stopped);
       for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
@@ -239,6 +272,7 @@ class Front final : public httplib::Server {
         ok = process_request(stream, left == 1, closed, nullptr);
         if (!ok || closed || tCloseAfterAnswer || stream.timedOut()) break;
       }
+      peers_.Give(ip);
     }
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
@@ -246,6 +280,7 @@ class Front final : public httplib::Server {
   }
 
   ConnectionLimits limits_;
+  PeerCounts peers_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The HTTP server under the game server: cpp-httplib's request parsing, routing and answers, with
 // the connections served our way. Each connection has its own thread, up to
-// ConnectionLimits::maxConnections (a connection beyond them is closed at once), so slow peers
+// ConnectionLimits::maxConnections, and at most maxConnectionsPerPeer from one address (a
+// connection beyond either is closed at once), so slow peers
 // never hold the threads others are waiting for; a request's line and headers, and then its body,
 // must arrive within their time-outs, or the peer loses its connection; a stop ends idle and slow
 // connections within a few tens of milliseconds.

@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "server/api/catalogue.h"
+#include "server/api/robot.h"
+#include "server/api/seed.h"
 #include "server/content/content_root.h"
 #include "server/game_server.h"
 #include "server/sdk_token.h"
@@ -24,6 +28,8 @@ constexpr const char* kUsage =
     "  --content-root DIR     also serve the published content under DIR at /cdn/\n"
     "  --game-content DIR     the game content (starting town, item prices); default the content\n"
     "                         folder the server was built from\n"
+    "  --seed FILE            write the players (and records) of a seed file before serving; a\n"
+    "                         file with a bad row is refused whole and the server does not start\n"
     "  --zip                  request fields and answers as base64 zlib streams\n"
     "  --dev                  developer mode: name-only logins and developer APIs allowed\n"
     "  --help                 this text\n";
@@ -50,6 +56,7 @@ int main(int argc, char** argv) {
   bool havePort = false;
   std::string gameContent = server::DefaultContentFolder();
   std::string sdkKeyFile;
+  std::string seedFile;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -67,6 +74,8 @@ int main(int argc, char** argv) {
       options.developerMode = true;
     } else if (arg == "--game-content" && hasValue) {
       gameContent = argv[++i];
+    } else if (arg == "--seed" && hasValue) {
+      seedFile = argv[++i];
     } else if (arg == "--sdk-key-file" && hasValue) {
       sdkKeyFile = argv[++i];
     } else if (arg == "--content-root" && hasValue) {
@@ -75,7 +84,7 @@ int main(int argc, char** argv) {
       if (!std::filesystem::is_directory(root, ec)) return Usage("--content-root " + root + " is not a folder");
       options.content = std::make_shared<server::content::ContentRoot>(root);
     } else if (!hasValue &&
-               (arg == "--port" || arg == "--db" || arg == "--game-content" || arg == "--sdk-key-file" ||
+               (arg == "--port" || arg == "--db" || arg == "--game-content" || arg == "--sdk-key-file" || arg == "--seed" ||
                 arg == "--content-root")) {
       return Usage(std::string(arg) + " needs a value");
     } else {
@@ -111,6 +120,25 @@ int main(int argc, char** argv) {
     apis.sdkKey = sdkKey;
     server::RegisterGameApis(api, apis);
     server::GameServer game(options, api, clock);
+    if (server::EnsureRobotFriend(game.store(), *apis.content, clock.NowSeconds()))
+      std::cout << "bellmeadow-server: the robot friend's town was created" << std::endl;
+    if (!seedFile.empty()) {
+      std::ifstream in(seedFile, std::ios::binary);
+      if (!in) {
+        std::cerr << "bellmeadow-server: cannot read the seed file " << seedFile << "\n";
+        return 1;
+      }
+      std::ostringstream text;
+      text << in.rdbuf();
+      server::SeedResult seeded = server::Seed(game.store(), *apis.content, text.str(), clock.NowSeconds());
+      if (seeded.refusal) {
+        std::cerr << "bellmeadow-server: seed file " << seedFile << " refused, nothing written: "
+                  << seeded.refusal->text() << "\n";
+        return 1;
+      }
+      for (const auto& [name, id] : seeded.players)
+        std::cout << "bellmeadow-server: seeded " << name << " as user " << id << std::endl;
+    }
     std::string error;
     if (!game.Start(&error)) {
       std::cerr << "bellmeadow-server: " << error << "\n";

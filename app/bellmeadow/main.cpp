@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/bellmeadow/commands.h"
+#include "app/bellmeadow/players.h"
 #include "app/bellmeadow/handlers.h"
 #include "app/bellmeadow/options.h"
 #include "app/bellmeadow/road.h"
@@ -131,6 +132,11 @@ int main(int argc, char** argv) {
   bellmeadow::RegisterEngineCommands(console);
   RegisterWindowCommands(console);
   bellmeadow::RegisterRoadCommands(console);
+  // The game server's clock: the followed one in fast mode, else the system's.
+  server::SystemClock systemClock;
+  bellmeadow::RegisterPlayerCommands(console, servers.get(),
+                                     opt.fast ? static_cast<const server::Clock&>(serverClock) : systemClock,
+                                     opt.script.empty() ? std::string() : std::filesystem::path(opt.script).parent_path().string());
   if (!opt.script.empty()) {
     if (!console.LoadScript(opt.script, error)) {
       std::cerr << "bellmeadow: " << error << "\n";

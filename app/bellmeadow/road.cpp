@@ -47,6 +47,7 @@
 #include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
+#include "src/platform/visit_init_req.h"
 #include "src/platform/platform_setup.h"
 #include "src/platform/sdk/ridir_help.h"
 #include "src/platform/sdk/way_laid_transmitter.h"
@@ -177,8 +178,17 @@ std::string SessionState() {
   // The own town shows the local profile's name (a rename applies at once); a visited town its payload's.
   const bool own = shown->profile && shown->profile->userId == AppData::USER_ID;
   const std::string town = own ? UserDataManager::Instance().personalInfo.nickName : StringX::WipeQuotationMark(shown->townName);
-  return "in the game as user " + std::to_string(AppData::USER_ID) + ", level " + std::to_string(user ? user->level : 0) +
-         ", town \"" + town + "\"";
+  std::string state = "in the game as user " + std::to_string(AppData::USER_ID) + ", level " +
+                      std::to_string(user ? user->level : 0);
+  // A visited town names its owner before the town.
+  if (DataManager::Mode() == GameMode::Other) {
+    const auto& owner = UserDataManager::Neighbor().user;
+    state += ", visiting user " + std::to_string(owner ? owner->userId : 0) + " of level " +
+             std::to_string(owner ? owner->level : 0);
+  } else if (DataManager::Instance()->visitPending()) {
+    state += ", on the way to a visit";
+  }
+  return state + ", town \"" + town + "\"";
 }
 }  // namespace
 
@@ -239,6 +249,32 @@ void RegisterRoadCommands(engine::console::Console& console) {
                        return "settle: requests still unanswered after " + std::to_string(static_cast<int>(limit)) + " s";
                      };
                      return r;
+                   });
+  console.Register("visit",
+                   "visit USERID [TRIGGER] [refused] — visits that player's town as a visit button does (TRIGGER 0 "
+                   "console, 1 friends, 2 guild, 3 market, 4 rankings, 5 rank journal; default 0); `until Map.TownReady` "
+                   "waits for it; a trailing `refused` expects the visit to be refused at once (the own town)",
+                   [](engine::console::Args a) {
+                     using engine::console::Result;
+                     const bool expectRefused = a.size() > 2 && a.back() == "refused";
+                     if (expectRefused) a.pop_back();
+                     int id = 0, trigger = VisitInitReq::Trigger_GM;
+                     if (a.size() < 2 || a.size() > 3 || !engine::console::ParseInt(a[1], id) ||
+                         (a.size() == 3 && !engine::console::ParseInt(a[2], trigger)) ||
+                         trigger < VisitInitReq::Trigger_GM || trigger > VisitInitReq::Trigger_DB)
+                       return Result::Fail("usage: visit USERID [TRIGGER 0-5]");
+                     if (!DataManager::Exists() || !DataManager::IsGameLoggedIn || !DataManager::Instance()->current())
+                       return Result::Fail("visit: not in the game");
+                     if (id == DataManager::Instance()->ownUserId()) {
+                       // EnterVisit does nothing for the own town: no loading screen, no request.
+                       DataManager::Instance()->EnterVisit(id, trigger);
+                       const std::string why = "visit: user " + a[1] + " is the player's own town";
+                       return expectRefused ? Result::Ok(why + " (refused, as expected)") : Result::Fail(why);
+                     }
+                     if (expectRefused) return Result::Fail("visit: user " + a[1] + " is not refused at once");
+                     DataManager::Instance()->EnterVisit(id, trigger);
+                     return Result::Ok("visit: asked for the town of user " + std::to_string(id) + " (trigger " +
+                                       std::to_string(trigger) + ")");
                    });
   console.Register("session",
                    "session [STATE] — prints whether the game is entered, as whom, and the frame; with STATE "

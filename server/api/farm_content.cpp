@@ -171,13 +171,15 @@ const FruiterRow* FarmContent::Fruiter(std::int64_t fruiterId) const {
   return it == fruiters_.end() || fruiterId != it->first ? nullptr : &it->second;
 }
 
-void CheckStartingFarm(const GameContent& content) {
-  const auto& buildings = content.start().buildings;
+void CheckStartingFarm(const GameContent& content) { CheckTownFarm(content, content.start(), "new_player.json"); }
+
+void CheckTownFarm(const GameContent& content, const StartingState& town, const std::string& where) {
+  const auto& buildings = town.buildings;
   for (std::size_t i = 0; i < buildings.size(); ++i) {
     std::int64_t id = buildings[i].itemDefId;
     bool missing = (id / 1000000 == 21 && !content.farm().Field(id)) || (id / 1000000 == 26 && !content.farm().Fruiter(id));
     if (missing)
-      throw ContentError("new_player.json.buildings[" + std::to_string(i) + "]: item " + std::to_string(id) +
+      throw ContentError(where + ".buildings[" + std::to_string(i) + "]: item " + std::to_string(id) +
                          " has no field or fruit-tree row");
   }
 }

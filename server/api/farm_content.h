@@ -102,5 +102,8 @@ class GameContent;
 
 // Throws ContentError when a field or tree of the starting town has no farming row.
 void CheckStartingFarm(const GameContent& content);
+struct StartingState;
+// The same for any town description; `where` names it in the error.
+void CheckTownFarm(const GameContent& content, const StartingState& town, const std::string& where);
 
 }  // namespace server

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "server/api/content_reader.h"
+#include "server/api/farm_content.h"
 #include "server/api/town_rules.h"
 
 namespace server {
@@ -13,8 +14,7 @@ namespace {
 using wire::Json;
 using namespace content;
 
-StartingState ReadStart(const Json& doc) {
-  const std::string w = "new_player.json";
+StartingState ReadStart(const Json& doc, const std::string& w) {
   StartingState s;
   s.townName = Text(doc, "townName", w);
   s.timezoneOffset = Int(doc, "timezoneOffset", w, std::numeric_limits<std::int32_t>::min());
@@ -76,7 +76,9 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
     if (std::filesystem::exists(path, ec)) tables.emplace(name, ReadJson(path));
   }
   MapContent::Tables docs;
-  for (const std::string& name : ProfileContent::DocumentNames()) {
+  std::vector<std::string> documents = ProfileContent::DocumentNames();
+  documents.push_back(kRobotTownDocument);
+  for (const std::string& name : documents) {
     std::string path = folder + "/server/" + name + ".json";
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) docs.emplace(name, ReadJson(path));
@@ -89,7 +91,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
                                                          const Json& gameTable, const MapContent::Tables& mapTables,
                                                          const MapContent::Tables& serverDocs) {
   auto content = std::make_shared<GameContent>();
-  content->start_ = ReadStart(newPlayer);
+  content->start_ = ReadStart(newPlayer, "new_player.json");
   if (!itemTable.is_array()) throw ContentError("Module_item_defConfig.json is not a list");
   for (std::size_t i = 0; i < itemTable.size(); ++i) {
     const std::string w = "Module_item_defConfig.json[" + std::to_string(i) + "]";
@@ -110,9 +112,6 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   }
   if (!gameTable.is_array() || gameTable.empty()) throw ContentError("Bm_gameConfig.json has no row");
   content->gemGoldRatio_ = Int(gameTable[0], "gemGoldRatio", "Bm_gameConfig.json[0]");
-  for (const StartingItem& item : content->start_.items)
-    if (!content->Item(item.itemDefId))
-      throw ContentError("new_player.json: item " + std::to_string(item.itemDefId) + " has no definition");
   content->map_ = MapContent::FromJson(mapTables);
   content->farm_ = FarmContent::FromJson(mapTables, gameTable);
   content->production_ = ProductionContent::FromJson(mapTables);
@@ -123,6 +122,12 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->speedups_ = SpeedupTable::FromJson(mapTables);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
+  if (auto robot = serverDocs.find(kRobotTownDocument); robot != serverDocs.end()) {
+    const std::string w = std::string(kRobotTownDocument) + ".json";
+    content->robotTown_ = ReadStart(robot->second, w);
+    CheckTown(*content, *content->robotTown_, w);
+    CheckTownFarm(*content, *content->robotTown_, w);
+  }
   return content;
 }
 

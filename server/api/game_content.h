@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,6 +73,10 @@ struct StartingState {
   std::vector<StartingBuilding> buildings;  // placed where the starting town's rules allow
 };
 
+// The server document (server/<name>.json) of the robot friend's town, in the form of
+// new_player.json; without it the robot friend's town is empty.
+inline constexpr const char* kRobotTownDocument = "robot_town";
+
 class GameContent {
  public:
   // Reads the files under the folder (a map or farm table that is not there has no rows); throws
@@ -84,6 +89,8 @@ class GameContent {
                                                      const MapContent::Tables& serverDocs = {});
 
   const StartingState& start() const { return start_; }
+  // The robot friend's town, when the content has one.
+  const std::optional<StartingState>& robotTown() const { return robotTown_; }
   const ItemDef* Item(std::int64_t itemDefId) const;
   std::int64_t gemGoldRatio() const { return gemGoldRatio_; }
   const MapContent& map() const { return map_; }
@@ -97,6 +104,7 @@ class GameContent {
 
  private:
   StartingState start_;
+  std::optional<StartingState> robotTown_;
   std::map<std::int64_t, ItemDef> items_;
   std::int64_t gemGoldRatio_ = 0;
   MapContent map_;

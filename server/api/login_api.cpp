@@ -14,7 +14,7 @@
 #include <variant>
 
 #include "server/api/catalogue.h"
-#include "server/api/farm.h"
+#include "server/api/new_town.h"
 #include "server/api/params.h"
 #include "server/sdk_token.h"
 #include "server/store/player_items.h"
@@ -67,46 +67,6 @@ std::variant<Identity, Message> ReadIdentity(const Context& c, const std::string
   return Identity{"sdk:" + *sdkId, fbId};
 }
 
-std::int64_t CreatePlayer(store::Transaction& tx, const GameContent& content, std::int64_t now) {
-  const StartingState& s = content.start();
-  store::Player p;
-  p.townName = s.townName;
-  p.timezoneOffset = s.timezoneOffset;
-  p.level = s.level;
-  p.exp = s.exp;
-  p.token = s.token;
-  p.freeToken = s.freeToken;
-  p.purchasedToken = s.purchasedToken;
-  p.commodityValue = s.commodityValue;
-  p.energy = s.energy;
-  p.energyLimit = s.energyLimit;
-  p.lastEnergyChargedTime = now;
-  p.registerTime = now;
-  p.lastLoginTime = now;
-  p.money = s.money;
-  p.bonusMoney = s.bonusMoney;
-  p.purchasedMoney = s.purchasedMoney;
-  std::int64_t userId = store::InsertPlayer(tx, p);
-  for (const StartingItem& item : s.items)
-    store::SetItemCount(tx, userId, item.itemDefId, content.Item(item.itemDefId)->type, item.count, now);
-  for (const StartingInfo& info : s.info) store::SetInfo(tx, userId, {info.infoType, info.info, now});
-  // The content check made sure that every starting thing has its row and fits where it is.
-  for (const StartingBuilding& b : s.buildings) {
-    const BuildingRow& row = *content.map().Building(int(b.itemDefId));
-    store::PlacedBuilding placed;
-    placed.userId = userId;
-    placed.buildingDefId = b.itemDefId;
-    placed.x = b.start.x;
-    placed.y = b.start.y;
-    placed.layer = row.layer;
-    placed.orient = MapContent::Effective(row, b.orient);
-    std::int64_t decorId = store::InsertBuilding(tx, placed);
-    // A starting tree is young: its first growth starts with the town.
-    if (const FruiterRow* tree = content.farm().Fruiter(b.itemDefId)) PlantTree(tx, *tree, userId, decorId, now);
-  }
-  return userId;
-}
-
 Message Login(Context& c, const GameApiOptions& options) {
   auto identity = ReadIdentity(c, options.sdkKey);
   if (auto* refusal = std::get_if<Message>(&identity)) return *refusal;
@@ -115,7 +75,7 @@ Message Login(Context& c, const GameApiOptions& options) {
   bool created = false;
   std::optional<std::int64_t> userId = store::FindAccount(tx, id.account);
   if (!userId) {
-    userId = CreatePlayer(tx, *options.content, c.gmt());
+    userId = CreateTown(tx, *options.content, options.content->start(), c.gmt());
     store::BindAccount(tx, id.account, *userId);
     created = true;
   }

@@ -25,6 +25,7 @@ Message Visit(Context& c, const GameContent& content) {
   auto other = IntParam(c, 1);
   if (!other) return BadParameter("parameter 2 is not a user id");
   if (!IntParam(c, 2)) return BadParameter("parameter 3 is not a visit trigger");
+  if (*other == c.userId()) return Message::Fail(codes::kVisitOwnTown, "that is the caller's own town");
   auto payload = TownPayload(c.tx(), *other, Viewer::kVisitor, &content, c.gmt());
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "that player has no town");
   return Message::Ok(std::move(*payload));

@@ -8,6 +8,7 @@
 #include "server/api/order_api.h"
 #include "server/api/goods_payload.h"
 #include "server/api/production_payload.h"
+#include "server/api/robot.h"
 #include "server/store/player_items.h"
 #include "server/api/town_records.h"
 #include "server/store/players.h"
@@ -99,6 +100,9 @@ Json ForVisitor(Json own) {
         if (member.key() != "userId") member.value() = Emptied(member.value());
     } else if (name == "profileInfoList") {
       Json kept = Json::object();
+      // The client enters no town without entry 0; a visitor gets it with nothing in it.
+      const Json userId = own["profile"]["userId"];
+      kept["0"] = Json{{"userId", userId}, {"infoType", 0}, {"info", ""}, {"time", 0}};
       for (auto entry = value.begin(); entry != value.end(); ++entry)
         if (entry->is_object() && (*entry)["infoType"].is_number_integer() &&
             PublicInfoType((*entry)["infoType"].get<std::int64_t>()))
@@ -151,7 +155,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["cocMissionInfo"] = nullptr;
   for (const char* name : {"debrisList", "collectionInfoList", "handbookInfoList", "wrapperList", "giftList"})
     out[name] = map;
-  out["globalRobotInfo"] = Json::object();
+  out["globalRobotInfo"] = content ? GlobalRobotInfo(*content) : Json::object();
   out["noticeList"] = map;
   out["mineList"] = map;
   out["townName"] = player->townName;

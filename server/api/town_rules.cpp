@@ -123,8 +123,9 @@ std::int64_t NeedLevel(const GameContent& content, int itemDefId) {
   return level;
 }
 
-void CheckStartingTown(const GameContent& content) {
-  const StartingState& start = content.start();
+void CheckStartingTown(const GameContent& content) { CheckTown(content, content.start(), "new_player.json"); }
+
+void CheckTown(const GameContent& content, const StartingState& start, const std::string& where) {
   std::string blocks;
   for (const StartingInfo& info : start.info)
     if (info.infoType == kBlockInfoType) blocks = info.info;
@@ -132,7 +133,7 @@ void CheckStartingTown(const GameContent& content) {
   std::vector<Standing> standing = land.Obstacles();
   for (std::size_t i = 0; i < start.buildings.size(); ++i) {
     const StartingBuilding& b = start.buildings[i];
-    const std::string w = "new_player.json.buildings[" + std::to_string(i) + "]";
+    const std::string w = where + ".buildings[" + std::to_string(i) + "]";
     const BuildingRow* row = content.map().Building(int(b.itemDefId));
     if (!row || !content.Item(b.itemDefId)) throw ContentError(w + ": item " + std::to_string(b.itemDefId) +
                                                                " has no building row or no definition");
@@ -141,6 +142,9 @@ void CheckStartingTown(const GameContent& content) {
     if (code != codes::kSuccess) throw ContentError(w + " cannot stand there (code " + std::to_string(code) + ")");
     standing.push_back({std::int64_t(i + 1), row->buildingDefId, row->layer, *rect});
   }
+  for (const StartingItem& item : start.items)
+    if (!content.Item(item.itemDefId))
+      throw ContentError(where + ": item " + std::to_string(item.itemDefId) + " has no definition");
 }
 
 }  // namespace server

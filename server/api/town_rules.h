@@ -69,5 +69,7 @@ std::int64_t NeedLevel(const GameContent& content, int itemDefId);
 
 // Throws ContentError when a thing of the starting town has no rows or cannot stand where it is.
 void CheckStartingTown(const GameContent& content);
+// The same for any town description; `where` names it in the error ("robot_town.json").
+void CheckTown(const GameContent& content, const StartingState& town, const std::string& where);
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "server/api/catalogue.h"
+#include "server/api/robot.h"
 
 namespace server::content {
 
@@ -17,6 +18,8 @@ Embedded::Embedded(const std::string& dbPath, const std::string& contentRoot, co
   options.dbPath = dbPath;
   options.content = content_;
   game_ = std::make_unique<GameServer>(options, api_, clock ? *clock : clock_);
+  gameContent_ = apis.content;
+  EnsureRobotFriend(game_->store(), *apis.content, (clock ? *clock : clock_).NowSeconds());
   std::string error;
   if (!game_->Start(&error)) throw std::runtime_error(error);
 }

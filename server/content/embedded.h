@@ -6,6 +6,7 @@
 #include <string>
 
 #include "server/api/api.h"
+#include "server/api/game_content.h"
 #include "server/clock.h"
 #include "server/content/content_root.h"
 #include "server/game_server.h"
@@ -35,11 +36,14 @@ class Embedded {
   std::string requestUrl() const { return baseUrl() + "/"; }
   ContentRoot& content() { return *content_; }
   GameServer& game() { return *game_; }
+  // The game content the game server plays by.
+  const GameContent& gameContent() const { return *gameContent_; }
 
  private:
   Api api_;
   SystemClock clock_;
   std::shared_ptr<ContentRoot> content_;
+  std::shared_ptr<const GameContent> gameContent_;
   std::unique_ptr<GameServer> game_;
 };
 

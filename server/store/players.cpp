@@ -46,20 +46,51 @@ void MoveAccounts(Transaction& tx, std::int64_t fromUserId, std::int64_t toUserI
   tx.Prepare("UPDATE accounts SET user_id = ?2 WHERE user_id = ?1").Bind(1, fromUserId).Bind(2, toUserId).Run();
 }
 
-std::int64_t InsertPlayer(Transaction& tx, Player player) {
+namespace {
+
+void NewCode(Transaction& tx, Player& player) {
   // A clash of two random codes is rare; a few tries make it practically impossible.
   for (int attempt = 0;; ++attempt) {
     player.uniqueCode = NewUniqueCode();
     if (!FindPlayerByCode(tx, player.uniqueCode)) break;
     if (attempt == 8) throw StoreError("no free migration code");
   }
+}
+
+}  // namespace
+
+std::int64_t InsertPlayer(Transaction& tx, Player player) {
+  // The next id below the reserved ones, chosen here: the table's own counter would go on from
+  // the highest id stored, a seeded player's or the robot's.
+  std::int64_t userId = HighestUserId(tx, 1, kFirstReservedUserId - 1).value_or(0) + 1;
+  if (userId >= kFirstReservedUserId) throw StoreError("no user id left below the reserved ones");
+  NewCode(tx, player);
   Statement stmt = tx.Prepare(std::string("INSERT INTO players (") + kColumns +
-                              ") VALUES (NULL, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
                               "?18, ?19, ?20, ?21)");
-  stmt.Bind(2, player.uniqueCode);
+  stmt.Bind(1, userId).Bind(2, player.uniqueCode);
   BindState(stmt, player);
   stmt.Run();
-  return tx.LastInsertId();
+  return userId;
+}
+
+void InsertPlayerWithId(Transaction& tx, Player player, std::int64_t userId) {
+  if (userId < kFirstReservedUserId) throw StoreError("user id " + std::to_string(userId) + " is not a reserved one");
+  if (LoadPlayer(tx, userId)) throw StoreError("user id " + std::to_string(userId) + " is taken");
+  NewCode(tx, player);
+  Statement stmt = tx.Prepare(std::string("INSERT INTO players (") + kColumns +
+                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+                              "?18, ?19, ?20, ?21)");
+  stmt.Bind(1, userId).Bind(2, player.uniqueCode);
+  BindState(stmt, player);
+  stmt.Run();
+}
+
+std::optional<std::int64_t> HighestUserId(Transaction& tx, std::int64_t from, std::int64_t to) {
+  Statement stmt = tx.Prepare("SELECT MAX(user_id) FROM players WHERE user_id BETWEEN ?1 AND ?2");
+  stmt.Bind(1, from).Bind(2, to);
+  if (!stmt.Step() || stmt.IsNull(0)) return std::nullopt;
+  return stmt.Int(0);
 }
 
 std::optional<Player> LoadPlayer(Transaction& tx, std::int64_t userId) {

@@ -11,6 +11,13 @@
 
 namespace server::store {
 
+// User ids: players who log in take ids below kFirstReservedUserId, in order from 1. The ids from
+// it on are never handed out by a login: seeded players take theirs from [kFirstSeededUserId,
+// kLastSeededUserId], and fixed players of the content (the robot friend) lie above.
+inline constexpr std::int64_t kFirstReservedUserId = 1'000'000'000;
+inline constexpr std::int64_t kFirstSeededUserId = kFirstReservedUserId;
+inline constexpr std::int64_t kLastSeededUserId = 1'999'999'999;
+
 struct Player {
   std::int64_t userId = 0;
   std::string uniqueCode;  // the account's migration code
@@ -31,8 +38,14 @@ void BindAccount(Transaction& tx, std::string_view account, std::int64_t userId)
 // Points every identity of one player at another (a migration by code).
 void MoveAccounts(Transaction& tx, std::int64_t fromUserId, std::int64_t toUserId);
 
-// Inserts the player with a new user id and a new migration code; returns the user id.
+// Inserts the player with a new user id below the reserved ones and a new migration code;
+// returns the user id.
 std::int64_t InsertPlayer(Transaction& tx, Player player);
+// Inserts the player under a given user id of the reserved ones (a seeded player, the robot);
+// the ids later logins take are not moved by it. Throws StoreError when the id is taken.
+void InsertPlayerWithId(Transaction& tx, Player player, std::int64_t userId);
+// The highest user id in [from, to], if any.
+std::optional<std::int64_t> HighestUserId(Transaction& tx, std::int64_t from, std::int64_t to);
 std::optional<Player> LoadPlayer(Transaction& tx, std::int64_t userId);
 // Writes every member but the user id and the migration code.
 void SavePlayer(Transaction& tx, const Player& player);

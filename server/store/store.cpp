@@ -32,6 +32,16 @@ void CreateTables(Transaction& tx) {
       "code INTEGER NOT NULL, msg TEXT NOT NULL, PRIMARY KEY (token_digest, pkg_index))");
   // A login identity ("sdk:<id>" or "dev:<name>") names one player.
   tx.Exec("CREATE TABLE IF NOT EXISTS accounts (account TEXT PRIMARY KEY, user_id INTEGER NOT NULL)");
+  // Seed section "players" (server/api/player_seed.cpp), one row per player, made from the
+  // starting town (new_player.json) and changed by the row:
+  //   {"name": "Bea",                 required, 1-64 bytes: the account "sdk:Bea", unique
+  //    "id": 1000000007,              a free id of the seeded range; default the next one
+  //    "townName": "Bea's Meadow",    also the town-name entry (1)
+  //    "level": 5, "exp": 120, "coins": 900, "diamonds": 40,
+  //    "items": [{"itemDefId": 100101, "count": 5}],             instead of the starting items
+  //    "buildings": [{"itemDefId": 21010001, "x": 36, "y": 39, "orient": 3}],  instead of the
+  //                                   starting things; placed by the rules of the row's land
+  //    "info": [{"infoType": 2, "info": "4"}]}                   over the starting entries
   tx.Exec(
       "CREATE TABLE IF NOT EXISTS players (user_id INTEGER PRIMARY KEY AUTOINCREMENT, "
       "unique_code TEXT NOT NULL UNIQUE, code_used INTEGER NOT NULL DEFAULT 0, migrated INTEGER NOT NULL DEFAULT 0, "

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "server/api/catalogue.h"
+#include "server/api/robot.h"
 #include "server/sdk_token.h"
 
 namespace server::testing {
@@ -58,6 +59,7 @@ void Server::StartGame(int port) {
   options.developerMode = options_.developerMode;
   options.connections = options_.connections;
   game_ = std::make_unique<GameServer>(options, api_, clock_);
+  if (options_.gameContent) EnsureRobotFriend(game_->store(), *options_.gameContent, clock_.NowSeconds());
   std::string error;
   if (!game_->Start(&error)) throw std::runtime_error(error);
 }

@@ -11,6 +11,8 @@ inline constexpr int kTokenInvalid = 20010;
 inline constexpr int kTokenExpired = 20050;
 // The visited player has no town to show.
 inline constexpr int kVisitTargetUnavailable = 20014;
+// Visits: the caller asked to visit its own town.
+inline constexpr int kVisitOwnTown = 30901;
 // The request was not executed because another request of its package failed the package.
 inline constexpr int kRequestNotExecuted = 10407;
 // The package could not be decoded (form, query, base64, zlib, JSON or field rules).

@@ -16,6 +16,7 @@
 #include "src/core/server_time.h"
 #include "src/core/timer_wrap.h"
 #include "src/core/until_last_call.h"
+#include "src/data/data_hooks.h"
 #include "src/data/item_logs_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
@@ -55,9 +56,10 @@ const bool kHooked = [] {
 void BroadcastIfListened(const char* name) {
   if (Messenger::HasEvent(name)) Messenger::Broadcast(name);
 }
+// The loading bar of a visit and of its return fills over 1 or 2 seconds, picked at random.
 float FillSeconds() {
   static std::mt19937 rng(7);
-  return std::uniform_real_distribution<float>(1.0f, 3.0f)(rng);
+  return float(std::uniform_int_distribution<int>(1, 2)(rng));
 }
 }  // namespace
 
@@ -141,18 +143,37 @@ void DataManager::disposeForVisit() {
   TimerWrap::Instance().DestroyAllTimer();
 }
 
+int DataManager::visitedUserId() const {
+  if (!visit_) return 0;
+  const auto& user = UserDataManager::Neighbor().user;
+  return user ? user->userId : 0;
+}
+
 void DataManager::EnterVisit(int otherUserId, int trigger) {
   if (otherUserId == ownUserId()) return;
   BroadcastIfListened("datastatus:resetnetworkstatus");
+  const int ticket = ++visitTicket_;
+  visitPending_ = true;
+  auto answer = std::make_shared<std::optional<GameInitAck>>();
   auto failCode = std::make_shared<int>(0);
-  UntilLastCall success([this] {
+  // The answer is kept aside until the swap, so nothing reads the visited town (or the visit
+  // mode) while the own town is still on screen.
+  UntilLastCall success([this, ticket, answer] {
+    if (ticket != visitTicket_ || !*answer) return;
+    visitPending_ = false;
     disposeForVisit();
-    if (visit_) Init(*visit_);
+    visit_ = std::make_shared<GameInitAck>(std::move(**answer));
+    Init(*visit_);
+    if (auto& end = hooks().endLoading) end();
+    if (auto& report = DataHooks::Get().reportCondition) report(kVisitFriendCondition, 1, kVisitFriendDelay);
   }, 2);
-  UntilLastCall failure([failCode] {
-    // Any failure reopens the main screen so the player is never left without a window.
-    if (*failCode == 20014 && hooks().showHomeBuildHint) hooks().showHomeBuildHint();
-    if (hooks().openMainScreen) hooks().openMainScreen();
+  UntilLastCall failure([this, ticket, failCode] {
+    if (ticket != visitTicket_) return;
+    visitPending_ = false;
+    if (auto& end = hooks().endLoading) end();
+    // The windows were closed for the visit; the town under them is untouched.
+    if (*failCode == kVisitTargetUnavailable && hooks().showHomeBuildHint) hooks().showHomeBuildHint();
+    else if (hooks().openMainScreen) hooks().openMainScreen();
   }, 2);
   auto& h = hooks();
   std::function<void()> filled = [success, failure]() mutable {
@@ -166,19 +187,27 @@ void DataManager::EnterVisit(int otherUserId, int trigger) {
   if (h.sendVisitInit)
     h.sendVisitInit(
         otherUserId, trigger,
-        [this, success](std::optional<GameInitAck> ack) mutable {
-          if (ack) visit_ = std::make_shared<GameInitAck>(std::move(*ack));
+        [answer, success, failure, failCode](std::optional<GameInitAck> ack) mutable {
+          if (!ack) {
+            // An answer that does not map is a failed visit, not an empty town.
+            *failCode = -1;
+            failure.Invoke();
+            return;
+          }
+          *answer = std::move(*ack);
           success.Invoke();
         },
         [failCode, failure](int code) mutable {
           *failCode = code;
           failure.Invoke();
         });
-  if (auto& t = h.tearDownTown) t();
+  if (auto& leave = h.leaveScreens) leave();
 }
 
 void DataManager::ExitVisit() {
   BroadcastIfListened("datastatus:resetnetworkstatus");
+  ++visitTicket_;
+  visitPending_ = false;
   disposeForVisit();
   auto& h = hooks();
   if (h.loading) h.loading(FillSeconds(), [] {});
@@ -190,6 +219,8 @@ void DataManager::ExitVisit() {
 
 void DataManager::ClearAllThingsForLogin() {
   BroadcastIfListened("datastatus:resetnetworkstatus");
+  ++visitTicket_;
+  visitPending_ = false;
   if (auto& t = hooks().tearDownTown) t();
   Messenger::Broadcast(MailEvent::CancelBubble);
   if (auto& c = hooks().clearForLogin) c();

@@ -20,6 +20,11 @@ class DataManager : public SingleInstance<DataManager> {
   static constexpr const char* Event_User_Initial = "User.Initial";
   static constexpr const char* UserIDKey = "user.id";
   static constexpr int kProxyCount = 27;
+  // "visit.init" refused because that player has no town (friend_hint_homebuild).
+  static constexpr int kVisitTargetUnavailable = 20014;
+  // The mission condition VisitFriend, reported after each visited town is entered.
+  static constexpr int kVisitFriendCondition = 1700;
+  static constexpr float kVisitFriendDelay = 2;
   // The proxy names in filling order.
   static const std::array<const char*, kProxyCount> kProxyNames;
 
@@ -39,6 +44,9 @@ class DataManager : public SingleInstance<DataManager> {
     std::function<void(std::function<void()> done)> buildTown;  // the map calls done when built
     std::function<void()> openMainScreen;
     std::function<void()> tearDownTown;                  // windows, map things
+    // Leaving the screen for a visit: the tutorial's UI hidden, every window closed, selection
+    // outlines hidden; the town itself stays until the visited one replaces it.
+    std::function<void()> leaveScreens;
     std::function<void()> clearForLogin;                 // further steps of the return to login
     std::function<void(float seconds, std::function<void()> done)> loading;
     // "visit.init": success with the payload (or none), failure with the code.
@@ -52,6 +60,9 @@ class DataManager : public SingleInstance<DataManager> {
     std::function<void(const std::string& errorCode, const std::string& msg, bool force)> openLogin;
     // Closes the loading screen keeping its background and hides the spinner.
     std::function<void()> closeLoading;
+    // Closes the loading screen, background included: a visited town is on screen, or a visit
+    // failed and the town under it is shown again.
+    std::function<void()> endLoading;
     // The account-in-use dialog: confirm (or close) opens the login window, the cancel button
     // (captioned cancelCaption) logs the platform account out first. Without it a plain message
     // box shows the text and opens the login window.
@@ -75,8 +86,16 @@ class DataManager : public SingleInstance<DataManager> {
   void Init(const GameInitAck& ack);
   // The same, keeping the payload itself instead of a copy.
   void Init(GameInitAck&& ack);
+  // A visit of another town: the own town stays, untouched, until both the loading screen has
+  // filled and the answer is there; only then is it taken down and the visited town entered. A
+  // failed answer, or one that comes after a later visit, a return home or a return to login,
+  // leaves the town shown as it is.
   void EnterVisit(int otherUserId, int trigger);
   void ExitVisit();
+  // A visit was asked for and its town has not replaced the one shown yet.
+  bool visitPending() const { return visitPending_; }
+  // The visited player's user id (0 in the own town).
+  int visitedUserId() const;
   void ClearAllThingsForLogin();
   // Ends the session and, after the loading screen has filled, opens the login window, first
   // showing the return-to-login dialog when forcePopDialog is set.
@@ -102,4 +121,6 @@ class DataManager : public SingleInstance<DataManager> {
   std::shared_ptr<GameInitAck> shown_;
   std::shared_ptr<GameInitAck> visit_;
   std::vector<std::string> lastFilled_;
+  int visitTicket_ = 0;  // moved by every visit, return home and return to login
+  bool visitPending_ = false;
 };

@@ -282,6 +282,8 @@ std::string LandCtrller::OnClicked() {
   PlantProxy::Instance().RecordStartGrid(Item.startGrid());
   // A tap on a sown field is a tap on its crop.
   if (FlowerCtrller* f = FlowerAt(Item.startGrid())) return f->OnClicked();
+  // A visitor may look at another player's field but not sow it: no seed menu.
+  if (!DataManager::Available()) return "a visited town's field: nothing to sow";
   OpenPlantUI(LandType(), nullptr, this);
   return "opens PlantUI";
 }

@@ -1,5 +1,7 @@
 #include "src/hud/ruvu.h"
 
+#include "src/platform/visit_init_req.h"
+
 #include <algorithm>
 
 #include "engine/assets/component_registry.h"
@@ -163,7 +165,7 @@ void RUVU::OnVisit(const std::string& text) {
   int id = 0;
   if (engine::TryParseInt(text, id)) {
     if (auto& h = hooks().visit) h(id);
-    else DataManager::Instance()->EnterVisit(id, 0);
+    else DataManager::Instance()->EnterVisit(id, VisitInitReq::Trigger_GM);
   }
   Close();
 }

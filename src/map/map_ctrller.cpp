@@ -1364,6 +1364,10 @@ std::string MapCtrller::Dump(std::optional<std::array<int, 4>> rect) {
     out += " drag none";
   if (auto ring = PressRing()) out += " press ring " + Fixed(*ring, 2);
   out += MapPads::Instance().HeaderText();
+  // Whose town this is: the own one, or a visited one (only looked at).
+  const auto& owner = UserDataManager::Automatic().user;
+  out += " owner " + std::to_string(owner ? owner->userId : 0) +
+         (DataManager::Mode() == GameMode::Other ? " visiting" : " own");
   out += std::string(bInitedData ? " ready" : " building") + "\n";
   out += "cells x " + std::to_string(x0) + ".." + std::to_string(x1) + ", y " + std::to_string(y1) + ".." +
          std::to_string(y0) + " (top row first)\n";

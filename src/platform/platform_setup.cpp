@@ -22,6 +22,7 @@
 #include "src/platform/migration_panel.h"
 #include "src/platform/platform_server_link_host.h"
 #include "src/platform/report_bug_panel.h"
+#include "src/platform/visit_init_req.h"
 #include "src/platform/sdk/ridir_help.h"
 #include "src/platform/sdk/vn_events_logger.h"
 #include "src/platform/sdk_starts.h"
@@ -83,6 +84,7 @@ void InstallSessionScreens(DataManager::Hooks& h) {
       if (!app::LoadingPanel::Find()) set(1);
     };
   if (!h.closeLoading) h.closeLoading = [] { app::UIManager::Instance()->CloseLoading(true); };
+  if (!h.endLoading) h.endLoading = [] { app::UIManager::Instance()->CloseLoading(false); };
   if (!h.showAccountInUse)
     h.showAccountInUse = [](const std::string& text, const std::string& cancelCaption, std::function<void()> onConfirm,
                             std::function<void()> onCancel) {
@@ -100,6 +102,20 @@ void InstallSessionScreens(DataManager::Hooks& h) {
       GlobalBubble::I->ShowDialog(p);
     };
   if (!h.accountLogout) h.accountLogout = [] { RIDIRHelp::Instance().Account_Logout(); };
+  // A visit of a player without a town: the hint, whose confirm or close brings the main screen
+  // back (the visit closed every window).
+  if (!h.showHomeBuildHint)
+    h.showHomeBuildHint = [] {
+      auto reopen = [] {
+        if (auto& open = DataManager::hooks().openMainScreen) open();
+      };
+      if (!GlobalBubble::I) return reopen();
+      DialogParam p;
+      p.msg = Bellmeadow::Config::ConfigManagerExt::GetTextByConfigId("friend_hint_homebuild");
+      p.onConfirm = reopen;
+      p.onClose = reopen;
+      GlobalBubble::I->ShowDialog(p);
+    };
 }
 
 void FetchActivityLibrary(const GameInitAck&, GameMode mode) {
@@ -139,6 +155,12 @@ void SetUpPlatform() {
       req->SetImmediate(true);
       req->Do([ok](const std::any&) { if (ok) ok(); },
               [fail](int code, const std::string& msg) { if (fail) fail(code, msg); });
+    };
+  // A visit asks for the other town through "visit.init".
+  if (!h.sendVisitInit)
+    h.sendVisitInit = [](int otherUserId, int trigger, std::function<void(std::optional<GameInitAck>)> ok,
+                         std::function<void(int)> fail) {
+      SendVisitInit(AppData::USER_ID, otherUserId, trigger, std::move(ok), std::move(fail));
     };
   if (!h.afterProxies)
     h.afterProxies = [](const GameInitAck& ack, GameMode mode) {

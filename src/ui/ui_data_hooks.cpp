@@ -36,6 +36,13 @@ void InstallTownTeardown() {
   // Once per run: a second install would tear the UI down twice.
   if (Installed()) return;
   Installed() = true;
+  auto& leave = DataManager::hooks().leaveScreens;
+  if (!leave)
+    leave = [] {
+      UITipHelper::Instance().HideAllTips();
+      if (engine::App::HasCurrent()) UIModule::Instance().CloseAllWindows();
+      SpriteX::HideOutline();
+    };
   auto& hook = DataManager::hooks().tearDownTown;
   std::function<void()> before = hook;
   hook = [before] {

@@ -473,6 +473,7 @@ TEST_F(GameApiTest, VisitShowsThePublicPartsOfTheOtherTownAndLeavesItUntouched) 
   EXPECT_EQ(Call("visit.init", Json::array({alice.userId, 9999, 1}), &alice).MessageCode(),
             codes::kVisitTargetUnavailable);
   EXPECT_EQ(Call("visit.init", Json::array({alice.userId, bob.userId}), &alice).MessageCode(), codes::kBadParameter);
+  EXPECT_EQ(Call("visit.init", Json::array({alice.userId, alice.userId, 0}), &alice).MessageCode(), codes::kVisitOwnTown);
 }
 
 TEST_F(GameApiTest, StatisticsLogKeepsEachRow) {

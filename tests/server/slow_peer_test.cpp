@@ -28,7 +28,14 @@ using wire::Json;
 // A raw connection that sends whatever the test says, when it says.
 class Peer {
  public:
-  explicit Peer(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+  // `source` names the loopback address the connection comes from (another peer than 127.0.0.1).
+  explicit Peer(int port, const char* source = nullptr) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    if (source) {
+      sockaddr_in from{};
+      from.sin_family = AF_INET;
+      inet_pton(AF_INET, source, &from.sin_addr);
+      if (bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) return;
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -177,6 +184,36 @@ TEST_F(ConnectionLimitTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
     if (!served) std::this_thread::sleep_for(20ms);
   }
   EXPECT_TRUE(served);
+}
+
+// One peer that keeps more slow connections open than the server has places, opening a new one
+// whenever one is cut, holds only its own share: the players at other addresses are served.
+class PerPeerLimitTest : public SlowPeerTest {
+ protected:
+  PerPeerLimitTest()
+      : SlowPeerTest({.headerTimeout = 300ms, .bodyTimeout = 300ms, .maxConnections = 16, .maxConnectionsPerPeer = 4}) {}
+};
+
+TEST_F(PerPeerLimitTest, OnePeerReconnectingSlowlyCannotTakeTheServer) {
+  std::vector<std::unique_ptr<Peer>> slow;
+  int asked = 0, served = 0;
+  const auto end = std::chrono::steady_clock::now() + 1500ms;
+  while (std::chrono::steady_clock::now() < end) {
+    for (auto& p : slow) p->Poll();
+    std::erase_if(slow, [](const std::unique_ptr<Peer>& p) { return p->closedByServer() || !p->connected(); });
+    while (slow.size() < 24) {
+      slow.push_back(std::make_unique<Peer>(server.port(), "127.0.0.2"));
+      slow.back()->Send("POST / HTTP/1.1\r\n");
+    }
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(5, 0);
+    auto res = client.Post("/", Echo(), "application/x-www-form-urlencoded");
+    ++asked;
+    served += res && res->status == 200 && Json::parse(res->body, nullptr, false)["msg"][0]["params"] == Json::array({1});
+    std::this_thread::sleep_for(30ms);
+  }
+  EXPECT_GT(asked, 5);
+  EXPECT_EQ(served, asked);
 }
 
 }  // namespace

@@ -19,10 +19,11 @@ struct Recorder : IProxy {
   void NewOrClear() override { log->push_back("clear " + name); }
   void Init(const GameInitAck&) override { log->push_back("init " + name); }
 };
+GameInitAck AckOf(const std::string& text) { return *DataUtility::CopyDataStructure<GameInitAck>(text); }
 }  // namespace
 
 class SessionTest : public DataTest {
- protected:
+ public:
   void SetUp() override {
     DataTest::SetUp();
     for (const char* name : {"DepotProxy", "FlowerLittleShopProxy", "BuildingProxy"}) {
@@ -43,13 +44,16 @@ class SessionTest : public DataTest {
     };
     h.sendGameInit = [this](std::function<void()>, std::function<void(int, std::string)>) { ++gameInits_; };
     h.openMainScreen = [this] { ++mainScreens_; };
+    h.tearDownTown = [this] { ++tearDowns_; };
+    h.leaveScreens = [this] { ++leftScreens_; };
+    h.showHomeBuildHint = [this] { ++homeBuildHints_; };
   }
   std::map<std::string, Recorder[2]> recorders_;
   std::vector<std::string> log_;
   std::function<void()> fill_;
   std::function<void(std::optional<GameInitAck>)> visitOk_;
   std::function<void(int)> visitFail_;
-  int gameInits_ = 0, mainScreens_ = 0;
+  int gameInits_ = 0, mainScreens_ = 0, tearDowns_ = 0, leftScreens_ = 0, homeBuildHints_ = 0;
 };
 
 TEST_F(SessionTest, FillsProxiesInFixedOrder) {
@@ -69,10 +73,17 @@ TEST_F(SessionTest, VisitWaitsForBothFillAndAnswerThenReturnRestoresOwnTown) {
   log_.clear();
   DataManager::Instance()->EnterVisit(9, 1);
   ASSERT_TRUE(visitOk_);
+  EXPECT_EQ(leftScreens_, 1);
+  EXPECT_EQ(tearDowns_, 0) << "the own town stays until the visited one replaces it";
   visitOk_(Payload(data_test::OwnPayload(9, 5, 70, 1, 2)));
-  EXPECT_EQ(DataManager::Mode(), GameMode::Other);  // answer stored, fill still running
+  // The answer waits aside while the bar fills: nothing reads the visited town yet.
+  EXPECT_EQ(DataManager::Mode(), GameMode::Self);
+  EXPECT_TRUE(DataManager::Instance()->visitPending());
   EXPECT_TRUE(log_.empty());
   fill_();
+  EXPECT_EQ(tearDowns_, 1);
+  EXPECT_FALSE(DataManager::Instance()->visitPending());
+  EXPECT_EQ(DataManager::Instance()->visitedUserId(), 9);
   EXPECT_EQ(log_.front(), "clear DepotProxy/other");
   EXPECT_FALSE(DataManager::Available());
   EXPECT_EQ(UserDataManager::Automatic().user->userId, 9);
@@ -97,6 +108,56 @@ TEST_F(SessionTest, VisitOwnUserDoesNothingAndFailureReopensMainScreen) {
   fill_();
   EXPECT_EQ(mainScreens_, before + 1);
   EXPECT_EQ(DataManager::Mode(), GameMode::Self);
+}
+
+// A visit that fails, or whose answer comes after the player went on (a later visit, the way
+// home, the return to login), leaves the town shown as it was: no proxy emptied, nothing torn
+// down, the visit mode never entered.
+TEST_F(SessionTest, FailedOrLateVisitAnswersLeaveTheTownShown) {
+  struct Case {
+    const char* name;
+    std::function<void(SessionTest&)> run;
+    int mainScreens, hints;
+  } cases[] = {
+      {"refused by the server", [](SessionTest& t) { t.visitFail_(10422); t.fill_(); }, 1, 0},
+      {"no such town (20014)", [](SessionTest& t) { t.fill_(); t.visitFail_(20014); }, 0, 1},
+      {"an answer that does not map", [](SessionTest& t) { t.visitOk_(std::nullopt); t.fill_(); }, 1, 0},
+      {"answered after a later visit was asked for",
+       [](SessionTest& t) {
+         auto ok = t.visitOk_;
+         auto fill = t.fill_;
+         DataManager::Instance()->EnterVisit(10, 1);
+         ok(AckOf(data_test::OwnPayload(9, 5)));
+         fill();
+       },
+       0, 0},
+      {"answered after the return to login",
+       [](SessionTest& t) {
+         DataManager::Instance()->ClearAllThingsForLogin();
+         DataManager::Instance()->Init(AckOf(data_test::OwnPayload(7, 3)));
+         t.log_.clear();
+         t.tearDowns_ = t.mainScreens_ = 0;
+         t.visitOk_(AckOf(data_test::OwnPayload(9, 5)));
+         t.fill_();
+       },
+       0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataManager::Instance()->Init(Payload(data_test::OwnPayload(7, 3)));
+    log_.clear();
+    mainScreens_ = tearDowns_ = homeBuildHints_ = 0;
+    DataManager::Instance()->EnterVisit(9, 1);
+    ASSERT_TRUE(visitOk_ && fill_);
+    c.run(*this);
+    EXPECT_TRUE(log_.empty()) << log_.front();
+    EXPECT_EQ(tearDowns_, 0);
+    EXPECT_EQ(DataManager::Mode(), GameMode::Self);
+    EXPECT_EQ(UserDataManager::Automatic().user->userId, 7);
+    EXPECT_EQ(UserDataManager::Instance().user->level, 3);
+    EXPECT_EQ(mainScreens_, c.mainScreens);
+    EXPECT_EQ(homeBuildHints_, c.hints);
+  }
 }
 
 TEST_F(SessionTest, ClearForLoginEmptiesPayload) {
