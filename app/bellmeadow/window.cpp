@@ -75,6 +75,12 @@ struct GameWindow::State {
   // The frame the window shows, and the one drawn now (kept across frames, swapped).
   engine::render::Image shown, drawn;
   bool stale = true;  // the window must be presented again (resized, exposed, new texture)
+  // The key of the frame last drawn, and when it was drawn (real milliseconds).
+  std::uint64_t drawnKey = 0;
+  Uint64 drawnAt = 0;
+  // A frame whose key did not move is drawn again at most this often, to check it still equals
+  // the shown one (the key does not see state written past the setters).
+  static constexpr Uint64 kCheckMilliseconds = 250;
   long long presented = 0, drawnFrames = 0;
   engine::world::PointerRouter router;
   bool mouseDown = false;
@@ -210,11 +216,17 @@ struct GameWindow::State {
     return texture != nullptr && !shown.empty() && !drawn.empty();
   }
 
-  // Draws the frame; uploads and presents it only when it differs from what the window shows.
+  // Draws the frame when its key moved (or the check is due); uploads and presents it only when
+  // it differs from what the window shows.
   void Present() {
     const int w = frameWidth(), h = frameHeight();
     if (w <= 0 || h <= 0) return;
     if ((shown.width() != w || shown.height() != h || !texture) && !MakeTexture(w, h)) return;
+    const std::uint64_t key = engine::render::FrameKey();
+    const Uint64 now = SDL_GetTicks64();
+    if (!stale && key == drawnKey && now - drawnAt < kCheckMilliseconds) return;
+    drawnKey = key;
+    drawnAt = now;
     cairo_t* cr = cairo_create(drawn.surface());
     engine::render::DrawFrame(cr, w, h);
     cairo_destroy(cr);
@@ -455,7 +467,7 @@ void GameWindow::RegisterCommands(engine::console::Console& console) {
                                          " frame " + std::to_string(s->frameWidth()) + "x" + std::to_string(s->frameHeight()) +
                                          " at " + std::to_string(b.x) + "," + std::to_string(b.y) + " " +
                                          std::to_string(b.width) + "x" + std::to_string(b.height) + " presented " +
-                                         std::to_string(s->presented));
+                                         std::to_string(s->presented) + " drawn " + std::to_string(s->drawnFrames));
                      }
                      if (a.size() == 3 && a[1] == "capture") {
                        std::string error;

@@ -78,6 +78,11 @@ struct App::Internals {
 // started or destroyed), takes a new version, so an unchanged version means an unchanged list.
 void HierarchyChanged();
 unsigned long HierarchyVersion();
+// Counts a display compares with those of the last drawn frame: every transform change moves
+// the first; the second every change of a world renderer's picture or bounds.
+unsigned long TransformChanges();
+unsigned long VisualChanges();
+void NoteVisualChange();
 
 // Stops every routine hosted by c (from object deactivation or destruction).
 void StopRoutinesOf(const Component* c);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <unordered_map>
 
 #include "engine/core/app.h"
+#include "engine/core/app_internals.h"
 #include "engine/core/device.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/art.h"
@@ -787,6 +789,54 @@ void DrawFrame(cairo_t* cr, int width, int height, Layers layers) {
   if (layers != Layers::Ui) DrawWorld(cr, height);
   if (layers != Layers::World) DrawUi(cr, height);
   cairo_restore(cr);
+}
+
+std::uint64_t FrameKey() {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  };
+  auto bits = [](float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return static_cast<std::uint64_t>(u);
+  };
+  mix(TransformChanges());
+  mix(HierarchyVersion());
+  mix(VisualChanges());
+  // The UI's widgets and panels as the frame's walk meets them: each widget's change count,
+  // each panel's alpha and clip.
+  ForEachRoot([&](Object& root) {
+    if (!root.activeInHierarchy()) return;
+    root.Walk([&](Object& o) {
+      if (!o.activeInHierarchy() || o.destroying()) return false;
+      for (Component* c : o.components()) {
+        if (auto* w = dynamic_cast<ui::Widget*>(c)) {
+          mix(reinterpret_cast<std::uintptr_t>(w));
+          mix(w->changeCount() * 2 + (w->enabled() ? 1 : 0));
+        } else if (auto* p = dynamic_cast<ui::Panel*>(c)) {
+          mix(bits(p->alpha()));
+          mix(bits(p->clipOffset().x) << 32 | bits(p->clipOffset().y));
+          const Vec4 r = p->baseClipRegion();
+          mix(bits(r.x) << 32 | bits(r.y));
+          mix(bits(r.z) << 32 | bits(r.w));
+        }
+      }
+      return true;
+    });
+  });
+  mix(Art::version());
+  mix(static_cast<std::uint64_t>(Screen::width()) << 32 | static_cast<std::uint32_t>(Screen::height()));
+  if (world::MapCamera* cam = world::MapCamera::main()) mix(bits(cam->orthographicSize));
+  for (skeleton::SkeletonAnimation* sk : skeleton::SkeletonAnimation::all()) {
+    if (sk->destroying() || !sk->enabled() || !sk->valid() || !sk->visible()) continue;
+    mix(reinterpret_cast<std::uintptr_t>(sk));
+    mix(sk->flipX() ? 1 : 0);
+    for (int i = 0; i < sk->slotCount(); ++i) mix(reinterpret_cast<std::uintptr_t>(sk->GetSlotAttachment(i)));
+  }
+  for (fx::ParticleSystem* ps : fx::ParticleSystem::all())
+    if (!ps->destroying() && ps->enabled() && ps->hasParticles()) mix(bits(ps->time()));
+  return h;
 }
 
 Image DrawFrame(Layers layers) {

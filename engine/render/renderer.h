@@ -11,6 +11,7 @@
 // Art without pixels (art.h) draws as its placeholder. Nothing that is drawn can fail the frame.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/render/image.h"
@@ -23,6 +24,13 @@ enum class Layers { Ui, World, Both };
 
 // "ui", "world" or "both".
 bool ParseLayers(std::string_view word, Layers& out);
+
+// A key of what the current frame would show, cheap beside drawing it: the transform,
+// hierarchy and visual change counts, the art's version, the screen's size, the map camera's
+// size, each live skeleton's attachments and each live particle system's time. An equal key
+// means the frame very likely equals the last one drawn with it (state written past the
+// setters is not seen), so a display may skip drawing it and check by drawing now and then.
+std::uint64_t FrameKey();
 
 // The current frame on an opaque black background.
 Image DrawFrame(Layers layers = Layers::Both);
