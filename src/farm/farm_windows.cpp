@@ -337,7 +337,7 @@ void PlantUI::FillMenu() {
   menu.Init(landType);
   engine::Object* root = object().Find("Menu");
   if (!root) return;
-  engine::Object* tabs = Child(root, "Tabs", {0, 102, 0});
+  engine::Object* tabs = Child(root, "Tabs", {0, 40, 0});
   for (std::size_t i = 0; i < menu.tabKeys.size(); ++i) {
     const std::string name = std::to_string(i);
     const bool fresh = tabs->Find(name) == nullptr;
