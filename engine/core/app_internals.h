@@ -78,9 +78,8 @@ struct App::Internals {
 // started or destroyed), takes a new version, so an unchanged version means an unchanged list.
 void HierarchyChanged();
 unsigned long HierarchyVersion();
-// Counts a display compares with those of the last drawn frame: every transform change moves
-// the first; the second every change of a world renderer's picture or bounds.
-unsigned long TransformChanges();
+// A count a display compares with that of the last drawn frame: every change of a world
+// renderer's picture or bounds moves it.
 unsigned long VisualChanges();
 void NoteVisualChange();
 

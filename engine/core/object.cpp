@@ -51,7 +51,6 @@ unsigned long HierarchyVersion() { return g_hierarchyVersion; }
 namespace {
 unsigned long g_visualChanges = 0;
 }  // namespace
-unsigned long TransformChanges() { return g_transformCounter; }
 unsigned long VisualChanges() { return g_visualChanges; }
 void NoteVisualChange() { ++g_visualChanges; }
 
