@@ -337,7 +337,7 @@ void PlantUI::FillMenu() {
   menu.Init(landType);
   engine::Object* root = object().Find("Menu");
   if (!root) return;
-  engine::Object* tabs = Child(root, "Tabs", {0, 40, 0});
+  engine::Object* tabs = Child(root, "Tabs", {0, 102, 0});
   for (std::size_t i = 0; i < menu.tabKeys.size(); ++i) {
     const std::string name = std::to_string(i);
     const bool fresh = tabs->Find(name) == nullptr;
@@ -728,11 +728,12 @@ void SeedDragItem::OnDragDropMove(engine::Vec2 delta) {
   engine::ui::DragDropItem::OnDragDropMove(delta);
   const engine::Vec2 p = FingerAt();
   if (!leftMenu) {
-    // Out of the menu's area the menu hides (the window stays) and the sowing begins.
+    // Out of the menu's seed list the menu hides (the window stays) and the sowing begins.
     engine::Object* menu = engine::FindObject("UI Root/PlantUI/Menu");
+    engine::Object* list = menu ? menu->Find("Grid") : nullptr;
     engine::ui::Camera* ui = engine::ui::Camera::main();
-    if (menu && ui) {
-      const auto box = engine::ui::CalculateAbsoluteWidgetBounds(menu->transform());
+    if (list && ui) {
+      const auto box = engine::ui::CalculateAbsoluteWidgetBounds(list->transform());
       const engine::Vec3 a = ui->WorldToScreenPoint(box.min), b = ui->WorldToScreenPoint(box.max);
       if (p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y))
         return;
