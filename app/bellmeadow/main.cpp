@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
   app::RegisterStartScenes(app);
   app.LoadSceneNow(app::kBootScene);
 
-  // The window opens at the screen's size once the boot scene has set it.
+  // The window opens once the boot scene has set the screen's size (the frame's).
   bellmeadow::GameWindow window(app);
-  if (opt.window && !window.Open(error)) {
+  if (opt.window && !window.Open(opt.windowWidth, opt.windowHeight, error)) {
     std::cerr << "bellmeadow: " << error << "\n";
     return 2;
   }

@@ -15,8 +15,31 @@ std::string Usage(const std::string& installDefault) {
          "  --script FILE       run console commands from FILE in fast mode, then exit\n"
          "  --fast              run frames without waiting (simulated clock)\n"
          "  --window            show the game in a window: the mouse is the finger, the keyboard types\n"
+         "  --window-size WxH   the window's size in pixels (implies --window); default the largest that\n"
+         "                      fits the screen's usable area\n"
          "  --log-level LEVEL   debug, info, warning, error or none\n"
          "  --help              this text\n";
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto side = [](const std::string& digits, int& out) {
+    if (digits.empty() || digits.size() > 5) return false;
+    int v = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+    if (v < 1 || v > kMaxWindowSide) return false;
+    out = v;
+    return true;
+  };
+  int w = 0, h = 0;
+  if (!side(text.substr(0, x), w) || !side(text.substr(x + 1), h)) return false;
+  width = w;
+  height = h;
+  return true;
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -38,6 +61,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--content-url") { if (!value(out.contentUrl)) return false; }
     else if (a == "--script") { if (!value(out.script)) return false; }
     else if (a == "--log-level") { if (!value(out.logLevel)) return false; }
+    else if (a == "--window-size") {
+      std::string size;
+      if (!value(size)) return false;
+      if (!ParseWindowSize(size, out.windowWidth, out.windowHeight)) {
+        error = "--window-size takes WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxWindowSide) + ", not " + size;
+        return false;
+      }
+      out.window = true;
+    }
     else {
       error = "unknown option " + a;
       return false;

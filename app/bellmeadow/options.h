@@ -13,9 +13,15 @@ struct Options {
   std::string script;      // console script to run in fast mode
   bool fast = false;
   bool window = false;     // show the game in a desktop window
+  int windowWidth = 0, windowHeight = 0;  // its size in pixels; 0: the largest that fits the screen
   std::string logLevel = "info";
   bool help = false;
 };
+
+// The largest side `--window-size` takes.
+inline constexpr int kMaxWindowSide = 16384;
+// Reads "WxH" (decimal, each side 1 to kMaxWindowSide); false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Parses argv; on a bad option returns false with the reason in error.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);

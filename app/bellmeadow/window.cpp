@@ -2,17 +2,27 @@
 
 #include <cairo.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <map>
+#include <optional>
 
 #include "engine/core/device.h"
 #include "engine/core/files.h"
+#include "engine/core/prefs.h"
 #include "engine/render/image.h"
+#include "engine/render/letterbox.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/input.h"
 #include "engine/ui/testing.h"
-#include "engine/world/clickable_item.h"
-#include "engine/world/world_console.h"
+#include "engine/world/pointer_router.h"
 
 // Last: Xlib defines macros (None, Status, Bool) that clash with names in the engine's headers.
 #include <SDL.h>
@@ -24,58 +34,85 @@ namespace bellmeadow {
 
 using engine::Vec2;
 
+namespace {
+
+// The display went away (the X server ended or the connection broke): the preferences are
+// written and the program ends with a message instead of Xlib's abrupt exit.
+int DisplayLost(Display*) {
+  static const char kMessage[] = "bellmeadow: the display was lost; the game's data is saved\n";
+  (void)!write(2, kMessage, sizeof kMessage - 1);
+  engine::Prefs::Close();
+  std::_Exit(1);
+}
+
+// An X request that failed inside a capture (the window partly off the screen) is reported to
+// the capture, not fatal.
+bool& CaptureFailed() {
+  static bool failed = false;
+  return failed;
+}
+int NoteCaptureError(Display*, XErrorEvent*) {
+  CaptureFailed() = true;
+  return 0;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
 struct GameWindow::State {
   engine::App& app;
   SDL_Window* window = nullptr;
-  int width = 0, height = 0;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
   int frameHook = 0, endHook = 0;
-  engine::render::Image frame;
-  // Where the held button went down: the UI, the map, or nowhere (button up).
-  enum class Held { Nothing, Ui, World } held = Held::Nothing;
+  int windowWidth = 0, windowHeight = 0;
+  engine::render::Letterbox box;
+  // The frame the window shows, and the one drawn now (kept across frames, swapped).
+  engine::render::Image shown, drawn;
+  bool stale = true;  // the window must be presented again (resized, exposed, new texture)
+  // The key of the frame last drawn, and when it was drawn (real milliseconds).
+  std::uint64_t drawnKey = 0;
+  Uint64 drawnAt = 0;
+  // A frame whose key did not move is drawn again at most this often, to check it still equals
+  // the shown one (the key does not see state written past the setters).
+  static constexpr Uint64 kCheckMilliseconds = 250;
+  long long presented = 0, drawnFrames = 0;
+  engine::world::PointerRouter router;
+  bool mouseDown = false;
+  int mouseX = 0, mouseY = 0;
+  // Touch-screen fingers: SDL's ids to the game's (1 and up; 0 is the mouse).
+  std::map<SDL_FingerID, int> touches;
   static constexpr int kMouseFinger = 0;
-  static constexpr int kWorldFinger = 200;
 
   explicit State(engine::App& a) : app(a) {}
 
-  Vec2 ToScreen(int x, int y) const {
-    return {static_cast<float>(x), static_cast<float>(engine::Screen::height() - y)};
+  int frameWidth() const { return engine::Screen::width(); }
+  int frameHeight() const { return engine::Screen::height(); }
+
+  void Refit() {
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    box = engine::render::Letterbox::Fit(frameWidth(), frameHeight(), windowWidth, windowHeight);
+    stale = true;
   }
 
-  void Down(Vec2 p) {
-    using engine::ui::Camera;
-    if (Camera::RaycastScreen(p)) {
-      held = Held::Ui;
-      Camera::Press(p, kMouseFinger);
-      return;
-    }
-    held = Held::World;
-    if (auto* t = engine::world::MainTouchCamera()) t->FingerDown(kWorldFinger, p);
-    if (!MapListens()) engine::world::WorldInput::Press(p);
+  // A window pixel as a screen point (y up from the bottom of the frame); none over the black
+  // bars unless clamped to the frame's edge (a held finger keeps moving along the edge).
+  std::optional<Vec2> ToScreen(int x, int y, bool clamp) const {
+    auto f = box.ToFrame(x, y, clamp);
+    if (!f) return std::nullopt;
+    return Vec2{f->x, static_cast<float>(frameHeight()) - f->y};
   }
-  void MoveTo(Vec2 p) {
-    using engine::ui::Camera;
-    if (held == Held::Ui) Camera::Move(p, kMouseFinger);
-    else if (held == Held::World) {
-      if (auto* t = engine::world::MainTouchCamera()) t->FingerMove(kWorldFinger, p);
-      if (!MapListens()) engine::world::WorldInput::Move(p);
-    } else {
-      Camera::Hover(p);
-    }
+
+  // The window pixel that shows a screen point.
+  void ToWindow(Vec2 screen, int& x, int& y) const {
+    box.ToWindow({screen.x, static_cast<float>(frameHeight()) - screen.y}, x, y);
   }
-  void Up(Vec2 p) {
-    using engine::ui::Camera;
-    if (held == Held::Ui) Camera::Release(p, kMouseFinger);
-    else if (held == Held::World) {
-      if (auto* t = engine::world::MainTouchCamera()) t->FingerUp(kWorldFinger, p);
-      if (!MapListens()) engine::world::WorldInput::Release(p);
-    }
-    held = Held::Nothing;
-  }
-  // The map forwards its touch camera's taps to world items itself (as tapworld assumes).
-  static bool MapListens() {
-    auto* t = engine::world::MainTouchCamera();
-    return t && (t->onFingerDown || t->onFingerUp);
-  }
+
   // Typing goes to the input field the last press selected.
   static void Type(const std::string& text) {
     engine::Object* selected = engine::ui::Camera::selectedObject();
@@ -83,21 +120,82 @@ struct GameWindow::State {
     if (field && field->isSelected()) field->Append(text);
   }
 
+  int TouchFinger(SDL_FingerID id, bool add) {
+    auto it = touches.find(id);
+    if (it != touches.end()) return it->second;
+    if (!add) return -1;
+    int n = 1;
+    for (bool taken = true; taken; ++n) {
+      taken = false;
+      for (auto& [sdl, f] : touches) taken = taken || f == n;
+      if (!taken) break;
+    }
+    touches[id] = n;
+    return n;
+  }
+
   void Pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: app.Quit(); break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT) Down(ToScreen(e.button.x, e.button.y));
+        case SDL_QUIT:
+          // A drag under way ends as a release over nothing: nothing is placed.
+          router.LiftAll();
+          mouseDown = false;
+          touches.clear();
+          app.Quit();
           break;
-        case SDL_MOUSEMOTION: MoveTo(ToScreen(e.motion.x, e.motion.y)); break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refit();
+          else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) stale = true;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+          mouseX = e.button.x, mouseY = e.button.y;
+          if (auto p = ToScreen(mouseX, mouseY, false)) {
+            router.Press(kMouseFinger, *p);
+            mouseDown = true;
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+          mouseX = e.motion.x, mouseY = e.motion.y;
+          if (mouseDown) {
+            if (auto p = ToScreen(mouseX, mouseY, true)) router.Move(kMouseFinger, *p);
+          } else if (auto p = ToScreen(mouseX, mouseY, false)) router.Hover(*p);
+          break;
         case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT) Up(ToScreen(e.button.x, e.button.y));
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+          mouseX = e.button.x, mouseY = e.button.y;
+          mouseDown = false;
+          if (auto p = ToScreen(mouseX, mouseY, true)) router.Release(kMouseFinger, *p);
+          else router.LiftAll();
           break;
         case SDL_MOUSEWHEEL:
-          if (e.wheel.y != 0) engine::world::Pinch(e.wheel.y > 0 ? 1.1f : 1 / 1.1f);
+          if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+          if (auto p = ToScreen(e.wheel.mouseX, e.wheel.mouseY, false)) {
+            const float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            router.Wheel(*p, std::pow(1.1f, notches));
+          }
           break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          const int finger = TouchFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+          if (finger < 0) break;
+          const int x = static_cast<int>(e.tfinger.x * static_cast<float>(windowWidth));
+          const int y = static_cast<int>(e.tfinger.y * static_cast<float>(windowHeight));
+          if (e.type == SDL_FINGERDOWN) {
+            if (auto p = ToScreen(x, y, false)) router.Press(finger, *p);
+            else touches.erase(e.tfinger.fingerId);
+          } else if (e.type == SDL_FINGERMOTION) {
+            if (auto p = ToScreen(x, y, true)) router.Move(finger, *p);
+          } else {
+            touches.erase(e.tfinger.fingerId);
+            if (auto p = ToScreen(x, y, true)) router.Release(finger, *p);
+          }
+          break;
+        }
         case SDL_TEXTINPUT: Type(e.text.text); break;
         case SDL_KEYDOWN:
           if (e.key.keysym.sym == SDLK_BACKSPACE) Type("\b");
@@ -108,30 +206,52 @@ struct GameWindow::State {
     }
   }
 
-  void Present() {
-    int w = engine::Screen::width(), h = engine::Screen::height();
-    if (w != width || h != height) {
-      SDL_SetWindowSize(window, w, h);
-      width = w;
-      height = h;
-    }
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) return;
-    // One picture kept across frames (a new one only when the screen's size changes).
-    if (frame.width() != w || frame.height() != h) frame = engine::render::Image(w, h);
-    if (frame.empty()) return;
-    cairo_t* cr = cairo_create(frame.surface());
-    engine::render::DrawFrame(cr, w, h);
-    cairo_destroy(cr);
-    cairo_surface_flush(frame.surface());
-    int cw = std::min(w, surface->w), ch = std::min(h, surface->h);
-    SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(frame.surface()),
-                      cairo_image_surface_get_stride(frame.surface()), surface->format->format, surface->pixels,
-                      surface->pitch);
-    SDL_UpdateWindowSurface(window);
+  bool MakeTexture(int w, int h) {
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    shown = engine::render::Image(w, h);
+    drawn = engine::render::Image(w, h);
+    box = engine::render::Letterbox::Fit(w, h, windowWidth, windowHeight);
+    stale = true;
+    return texture != nullptr && !shown.empty() && !drawn.empty();
   }
 
-  // The window's pixels from the X server.
+  // Draws the frame when its key moved (or the check is due); uploads and presents it only when
+  // it differs from what the window shows.
+  void Present() {
+    const int w = frameWidth(), h = frameHeight();
+    if (w <= 0 || h <= 0) return;
+    if ((shown.width() != w || shown.height() != h || !texture) && !MakeTexture(w, h)) return;
+    const std::uint64_t key = engine::render::FrameKey();
+    const Uint64 now = SDL_GetTicks64();
+    if (!stale && key == drawnKey && now - drawnAt < kCheckMilliseconds) return;
+    drawnKey = key;
+    drawnAt = now;
+    cairo_t* cr = cairo_create(drawn.surface());
+    engine::render::DrawFrame(cr, w, h);
+    cairo_destroy(cr);
+    cairo_surface_flush(drawn.surface());
+    ++drawnFrames;
+    const unsigned char* a = cairo_image_surface_get_data(drawn.surface());
+    const unsigned char* b = cairo_image_surface_get_data(shown.surface());
+    const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(drawn.surface())) * h;
+    const bool changed = std::memcmp(a, b, bytes) != 0;
+    if (!changed && !stale) return;
+    if (changed) {
+      std::swap(shown, drawn);
+      SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(shown.surface()),
+                        cairo_image_surface_get_stride(shown.surface()));
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_Rect dst{box.x, box.y, box.width, box.height};
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+    ++presented;
+    stale = false;
+  }
+
+  // The window's pixels from the X server (the part on the screen).
   bool Capture(const std::string& path, std::string& error) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -141,9 +261,27 @@ struct GameWindow::State {
     }
     Display* d = info.info.x11.display;
     XSync(d, False);
+    XWindowAttributes root{}, own{};
+    int rx = 0, ry = 0;
+    ::Window child = 0;
+    if (!XGetWindowAttributes(d, info.info.x11.window, &own) || !XGetWindowAttributes(d, own.root, &root) ||
+        !XTranslateCoordinates(d, info.info.x11.window, own.root, 0, 0, &rx, &ry, &child)) {
+      error = "the window's place on the screen cannot be read";
+      return false;
+    }
+    const int width = std::min(own.width, root.width - std::max(rx, 0)), height = std::min(own.height, root.height - std::max(ry, 0));
+    if (rx < 0 || ry < 0 || width <= 0 || height <= 0) {
+      error = "the window is not wholly on the screen";
+      return false;
+    }
+    CaptureFailed() = false;
+    XErrorHandler before = XSetErrorHandler(NoteCaptureError);
     XImage* x = XGetImage(d, info.info.x11.window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
                           AllPlanes, ZPixmap);
-    if (!x) {
+    XSync(d, False);
+    XSetErrorHandler(before);
+    if (!x || CaptureFailed()) {
+      if (x) XDestroyImage(x);
       error = "the window's pixels cannot be read";
       return false;
     }
@@ -172,6 +310,38 @@ struct GameWindow::State {
     }
     return true;
   }
+
+  void PushButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+  void PushMotion(int x, int y, bool held) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(window);
+    e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+  }
+  void PushWheel(int x, int y, int steps) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(window);
+    e.wheel.y = steps;
+    e.wheel.preciseY = static_cast<float>(steps);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    SDL_PushEvent(&e);
+  }
 };
 
 GameWindow::GameWindow(engine::App& app) : s_(std::make_unique<State>(app)) {}
@@ -181,24 +351,52 @@ GameWindow::~GameWindow() {
   s_->app.RemoveFrameHook(s_->frameHook);
   s_->app.RemoveEndOfFrameHook(s_->endHook);
   SDL_StopTextInput();
+  if (s_->texture) SDL_DestroyTexture(s_->texture);
+  if (s_->renderer) SDL_DestroyRenderer(s_->renderer);
   SDL_DestroyWindow(s_->window);
   SDL_Quit();
 }
 
-bool GameWindow::Open(std::string& error) {
+bool GameWindow::Open(int width, int height, std::string& error) {
+  // Touches come as touches, not also as a mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display for a window: ") + SDL_GetError();
     return false;
   }
-  s_->width = engine::Screen::width();
-  s_->height = engine::Screen::height();
-  s_->window = SDL_CreateWindow("Bellmeadow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s_->width, s_->height,
-                                SDL_WINDOW_SHOWN);
+  XSetIOErrorHandler(DisplayLost);
+  const int fw = engine::Screen::width(), fh = engine::Screen::height();
+  SDL_Rect usable{0, 0, fw, fh};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const bool fit = width <= 0 || height <= 0;
+  if (fit) engine::render::FitAspect(fw, fh, usable.w, usable.h, width, height);
+  s_->window = SDL_CreateWindow("Bellmeadow", usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2,
+                                width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!s_->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_Quit();
     return false;
   }
+  SDL_ShowWindow(s_->window);
+  // A window manager's frame (title bar, borders) counts against the usable area too.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (fit && SDL_GetWindowBordersSize(s_->window, &top, &left, &bottom, &right) == 0 && (top || left || bottom || right)) {
+    engine::render::FitAspect(fw, fh, usable.w - left - right, usable.h - top - bottom, width, height);
+    SDL_SetWindowSize(s_->window, width, height);
+    SDL_SetWindowPosition(s_->window, usable.x + left + (usable.w - left - right - width) / 2,
+                          usable.y + top + (usable.h - top - bottom - height) / 2);
+  }
+  s_->renderer = SDL_CreateRenderer(s_->window, -1, 0);
+  if (!s_->renderer) s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!s_->renderer) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    SDL_DestroyWindow(s_->window);
+    s_->window = nullptr;
+    SDL_Quit();
+    return false;
+  }
+  s_->Refit();
   SDL_StartTextInput();
   State* s = s_.get();
   s->frameHook = s->app.AddFrameHook([s] { s->Pump(); });
@@ -211,28 +409,33 @@ void GameWindow::RegisterCommands(engine::console::Console& console) {
   using engine::console::Args;
   using engine::console::Result;
   State* s = s_.get();
-  console.Register("window", "window click PATH | type TEXT | key backspace|enter | capture FILE.png — the window's "
-                   "mouse, keyboard and pixels",
+  console.Register("window", "window click PATH | at X Y press|move|release | at X Y wheel STEPS | type TEXT | "
+                   "key backspace|enter | size | capture FILE.png — the window's mouse, keyboard and pixels",
                    [s](const Args& a) {
                      if (a.size() >= 3 && a[1] == "click") {
                        Vec2 p;
                        std::string error = engine::ui::testing::ScreenPointOf(engine::console::RestOf(a, 2), p);
                        if (!error.empty()) return Result::Fail("window: " + error);
-                       // Window pixels: y down from the top.
-                       int x = static_cast<int>(p.x), y = engine::Screen::height() - static_cast<int>(p.y);
+                       int x = 0, y = 0;
+                       s->ToWindow(p, x, y);
                        SDL_WarpMouseInWindow(s->window, x, y);
-                       for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-                         SDL_Event e{};
-                         e.type = type;
-                         e.button.windowID = SDL_GetWindowID(s->window);
-                         e.button.button = SDL_BUTTON_LEFT;
-                         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-                         e.button.clicks = 1;
-                         e.button.x = x;
-                         e.button.y = y;
-                         SDL_PushEvent(&e);
-                       }
+                       s->PushButton(SDL_MOUSEBUTTONDOWN, x, y);
+                       s->PushButton(SDL_MOUSEBUTTONUP, x, y);
                        return Result::Ok("clicked at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+                     }
+                     if (a.size() >= 5 && a[1] == "at") {
+                       int x = 0, y = 0, steps = 0;
+                       const bool wheel = a.size() == 6 && a[4] == "wheel" && ParseInt(a[5], steps) && steps != 0;
+                       if (!ParseInt(a[2], x) || !ParseInt(a[3], y) ||
+                           !(wheel || (a.size() == 5 && (a[4] == "press" || a[4] == "move" || a[4] == "release"))))
+                         return Result::Fail("usage: window at X Y press|move|release | window at X Y wheel STEPS");
+                       SDL_WarpMouseInWindow(s->window, x, y);
+                       const bool held = a[4] == "move" ? s->mouseDown : a[4] == "release";
+                       s->PushMotion(x, y, held);
+                       if (wheel) s->PushWheel(x, y, steps);
+                       else if (a[4] == "press") s->PushButton(SDL_MOUSEBUTTONDOWN, x, y);
+                       else if (a[4] == "release") s->PushButton(SDL_MOUSEBUTTONUP, x, y);
+                       return Result::Ok();
                      }
                      if (a.size() >= 3 && a[1] == "type") {
                        // One text-input event per code point, as a keyboard sends them.
@@ -258,13 +461,22 @@ void GameWindow::RegisterCommands(engine::console::Console& console) {
                        SDL_PushEvent(&e);
                        return Result::Ok();
                      }
+                     if (a.size() == 2 && a[1] == "size") {
+                       const auto& b = s->box;
+                       return Result::Ok("window " + std::to_string(s->windowWidth) + "x" + std::to_string(s->windowHeight) +
+                                         " frame " + std::to_string(s->frameWidth()) + "x" + std::to_string(s->frameHeight()) +
+                                         " at " + std::to_string(b.x) + "," + std::to_string(b.y) + " " +
+                                         std::to_string(b.width) + "x" + std::to_string(b.height) + " presented " +
+                                         std::to_string(s->presented) + " drawn " + std::to_string(s->drawnFrames));
+                     }
                      if (a.size() == 3 && a[1] == "capture") {
                        std::string error;
                        if (!s->Capture(a[2], error)) return Result::Fail("window: " + error);
                        return Result::Ok("captured " + a[2]);
                      }
                      return Result::Fail(
-                         "usage: window click PATH | window type TEXT | window key backspace|enter | window capture FILE.png");
+                         "usage: window click PATH | window at X Y press|move|release | window at X Y wheel STEPS | "
+                         "window type TEXT | window key backspace|enter | window size | window capture FILE.png");
                    });
 }
 

@@ -78,6 +78,10 @@ struct App::Internals {
 // started or destroyed), takes a new version, so an unchanged version means an unchanged list.
 void HierarchyChanged();
 unsigned long HierarchyVersion();
+// A count a display compares with that of the last drawn frame: every change of a world
+// renderer's picture or bounds moves it.
+unsigned long VisualChanges();
+void NoteVisualChange();
 
 // Stops every routine hosted by c (from object deactivation or destruction).
 void StopRoutinesOf(const Component* c);

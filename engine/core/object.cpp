@@ -48,6 +48,12 @@ void CollectSubtree(Object& o, std::vector<Ref<Object>>& out) {
 void HierarchyChanged() { ++g_hierarchyVersion; }
 unsigned long HierarchyVersion() { return g_hierarchyVersion; }
 
+namespace {
+unsigned long g_visualChanges = 0;
+}  // namespace
+unsigned long VisualChanges() { return g_visualChanges; }
+void NoteVisualChange() { ++g_visualChanges; }
+
 // ---------------- Transform ----------------
 
 // Every change in the chain (a setter, a reparent) takes a fresh global version, so an unchanged

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <unordered_map>
 
 #include "engine/core/app.h"
+#include "engine/core/app_internals.h"
 #include "engine/core/device.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/art.h"
@@ -787,6 +789,96 @@ void DrawFrame(cairo_t* cr, int width, int height, Layers layers) {
   if (layers != Layers::Ui) DrawWorld(cr, height);
   if (layers != Layers::World) DrawUi(cr, height);
   cairo_restore(cr);
+}
+
+std::uint64_t FrameKey() {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](std::uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+  auto bits = [](float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return static_cast<std::uint64_t>(u);
+  };
+  auto mixVec = [&](Vec3 v) {
+    mix(bits(v.x) << 32 | bits(v.y));
+    mix(bits(v.z));
+  };
+  auto mixColor = [&](Color c) {
+    mix(bits(c.r) << 32 | bits(c.g));
+    mix(bits(c.b) << 32 | bits(c.a));
+  };
+  // Where things stand is taken by value: setters that store the same value again (as anchors
+  // and layouts do every frame) leave the key alone.
+  auto mixMatrix = [&](const Transform& t) {
+    const Mat4 m = t.localToWorld();
+    for (const auto& row : m.m) {
+      mix(bits(row[0]) << 32 | bits(row[1]));
+      mix(bits(row[2]) << 32 | bits(row[3]));
+    }
+  };
+  mix(HierarchyVersion());
+  mix(VisualChanges());
+  mix(Art::version());
+  mix(static_cast<std::uint64_t>(Screen::width()) << 32 | static_cast<std::uint32_t>(Screen::height()));
+  if (world::MapCamera* cam = world::MapCamera::main()) {
+    mix(bits(cam->orthographicSize));
+    mixMatrix(cam->transform());
+  }
+  // The UI's widgets and panels as the frame's walk meets them.
+  ForEachRoot([&](Object& root) {
+    if (!root.activeInHierarchy()) return;
+    root.Walk([&](Object& o) {
+      if (!o.activeInHierarchy() || o.destroying()) return false;
+      bool placed = false;
+      for (Component* c : o.components()) {
+        if (auto* w = dynamic_cast<ui::Widget*>(c)) {
+          mix(reinterpret_cast<std::uintptr_t>(w));
+          mix(w->changeCount() * 2 + (w->enabled() ? 1 : 0));
+          mix(bits(w->finalAlpha()));
+          if (!placed) mixMatrix(o.transform());
+          placed = true;
+        } else if (auto* p = dynamic_cast<ui::Panel*>(c)) {
+          mix(bits(p->alpha()));
+          mix(bits(p->clipOffset().x) << 32 | bits(p->clipOffset().y));
+          const Vec4 r = p->baseClipRegion();
+          mix(bits(r.x) << 32 | bits(r.y));
+          mix(bits(r.z) << 32 | bits(r.w));
+        }
+      }
+      return true;
+    });
+  });
+  // The world's renderers: where they stand, their order and what they show.
+  for (world::Renderer* r : world::Renderer::all()) {
+    if (!r->object().activeInHierarchy() || r->object().destroying()) continue;
+    const world::Bounds b = r->bounds();
+    mixVec(b.center);
+    mixVec(b.extents);
+    mix(static_cast<std::uint32_t>(r->sortingOrder));
+    if (auto* sr = dynamic_cast<world::SpriteRenderer*>(r)) {
+      mixColor(sr->color);
+      mix(reinterpret_cast<std::uintptr_t>(sr->sprite().sprite) * 4 + (sr->flipX() ? 1 : 0) + (sr->flipY() ? 2 : 0));
+    } else if (auto* ws = dynamic_cast<world::Sprite*>(r)) {
+      mixColor(ws->color);
+      mix(reinterpret_cast<std::uintptr_t>(ws->CurrentSpriteDef()) * 8 + (ws->flipX() ? 1 : 0) + (ws->flipY() ? 2 : 0) +
+          (ws->grey() ? 4 : 0));
+    } else if (auto* tm = dynamic_cast<world::TextMesh*>(r)) {
+      mixColor(tm->color);
+    }
+  }
+  for (skeleton::SkeletonAnimation* sk : skeleton::SkeletonAnimation::all()) {
+    if (sk->destroying() || !sk->enabled() || !sk->valid() || !sk->visible()) continue;
+    mix(reinterpret_cast<std::uintptr_t>(sk));
+    mix(sk->flipX() ? 1 : 0);
+    mixMatrix(sk->transform());
+    for (int i = 0; i < sk->slotCount(); ++i) mix(reinterpret_cast<std::uintptr_t>(sk->GetSlotAttachment(i)));
+  }
+  for (fx::ParticleSystem* ps : fx::ParticleSystem::all())
+    if (!ps->destroying() && ps->enabled() && ps->hasParticles()) {
+      mix(bits(ps->time()));
+      mixMatrix(ps->transform());
+    }
+  return h;
 }
 
 Image DrawFrame(Layers layers) {

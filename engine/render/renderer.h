@@ -11,6 +11,7 @@
 // Art without pixels (art.h) draws as its placeholder. Nothing that is drawn can fail the frame.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/render/image.h"
@@ -23,6 +24,14 @@ enum class Layers { Ui, World, Both };
 
 // "ui", "world" or "both".
 bool ParseLayers(std::string_view word, Layers& out);
+
+// A key of what the current frame would show, cheap beside drawing it: the hierarchy and
+// visual change counts, the art's version, the screen's size, the map camera, every drawn UI
+// widget (place, change count, alpha) and panel (alpha, clip), every live world renderer
+// (bounds, order, colour, picture), live skeletons' attachments and particles' time. An equal
+// key means the frame very likely equals the last one drawn with it (state written past the
+// setters is not seen), so a display may skip drawing it and check by drawing now and then.
+std::uint64_t FrameKey();
 
 // The current frame on an opaque black background.
 Image DrawFrame(Layers layers = Layers::Both);

@@ -1,5 +1,7 @@
 #include "engine/world/renderer.h"
 
+#include "engine/core/app_internals.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -73,6 +75,7 @@ void Renderer::LeaveDirty() {
 
 void Renderer::BoundsChanged() {
   cacheValid_ = false;
+  NoteVisualChange();
   if (!live_ || InDirty()) return;
   std::vector<Renderer*>& dirty = S().dirty;
   dirtySlot_ = static_cast<int>(dirty.size());

@@ -121,11 +121,13 @@ Vec2 TouchCamera::AverageTouchPosition() const {
 
 void TouchCamera::FingerDown(int id, Vec2 screen) {
   if (!InputGate::touchCamera || !isActiveAndEnabled()) return;
+  if (fingers_.empty()) pinchedThisTouch_ = false;
   fingers_[id] = {screen, screen};
   momentum_ = {};
   if (onFingerDown) onFingerDown(screen);
   if (fingers_.size() == 2 && multiTouch_ && canScale_ && MayMove(AverageTouchPosition())) {
     pinching_ = true;
+    pinchedThisTouch_ = true;
     dragging_ = false;
     pinchStartSpread_ = FingerSpread();
     pinchStartZoom_ = zoom_;
@@ -171,6 +173,29 @@ void TouchCamera::FingerUp(int id, Vec2 screen) {
     dragging_ = false;
     dragVelocity_ = {};
   }
+}
+
+void TouchCamera::FingerCancel(int id) {
+  if (!fingers_.erase(id)) return;
+  pinching_ = pinching_ && fingers_.size() >= 2;
+  if (fingers_.empty()) {
+    dragging_ = false;
+    dragVelocity_ = {};
+    momentum_ = {};
+  }
+  if (onFingerUp) onFingerUp({-100000, -100000});
+}
+
+void TouchCamera::ZoomAbout(Vec2 screen, float factor) {
+  if (!InputGate::touchCamera || !isActiveAndEnabled() || !canScale_ || !(factor > 0)) return;
+  if (mayMove && !mayMove()) return;
+  MapCamera* c = camera();
+  if (!c) return;
+  const Vec3 before = c->ScreenToGround(screen);
+  SetZoom(zoom_ * factor);
+  const Vec3 after = c->ScreenToGround(screen);
+  MoveBy({before.x - after.x, before.y - after.y});
+  momentum_ = {};
 }
 
 void TouchCamera::Update() {

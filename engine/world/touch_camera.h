@@ -54,7 +54,17 @@ class TouchCamera : public Component {
   void FingerDown(int id, Vec2 screen);
   void FingerMove(int id, Vec2 screen);
   void FingerUp(int id, Vec2 screen);
+  // The finger leaves without a place (its window closed): the camera stays, no glide follows,
+  // and onFingerUp hears a point far outside the screen.
+  void FingerCancel(int id);
+  // A mouse wheel: zooms by factor (above 1 zooms in) keeping the ground point under the screen
+  // point where it is; no finger goes down, so the map sees no tap. Nothing while zooming is
+  // switched off or mayMove says no.
+  void ZoomAbout(Vec2 screen, float factor);
   int touchCount() const { return static_cast<int>(fingers_.size()); }
+  // Whether the fingers of the present touch (down since no finger was left) pinched: such a
+  // touch is never a tap.
+  bool pinchedThisTouch() const { return pinchedThisTouch_; }
   Vec2 AverageTouchPosition() const;
   bool isDragging() const { return dragging_; }
   bool isPinching() const { return pinching_; }
@@ -80,7 +90,7 @@ class TouchCamera : public Component {
   float zoom_ = 1;
   bool canScale_ = true, multiTouch_ = true, hasBoundary_ = false;
   Vec2 boundaryMin_{}, boundaryMax_{};
-  bool dragging_ = false, pinching_ = false;
+  bool dragging_ = false, pinching_ = false, pinchedThisTouch_ = false;
   float pinchStartSpread_ = 0, pinchStartZoom_ = 1;
   Vec2 frameDrag_{}, dragVelocity_{}, momentum_{};
 };

@@ -1,5 +1,9 @@
 #include "src/buildings/factory_thing_item.h"
 
+#include "engine/ui/box_collider.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/sprite.h"
+
 #include "src/buildings/building_info.h"
 #include "src/buildings/hint_manager.h"
 #include "src/config/config_manager.h"
@@ -66,6 +70,13 @@ void FactoryThingItem::Set(const Module_item_storeConfig& cfg) {
   auto* drag = object().GetComponent<GameDragDropItem>();
   if (!drag) drag = object().AddComponent<GameDragDropItem>();
   drag->itemDefId = cfg.itemDefId;
+  // The cell takes the finger over its whole picture; a drag along the list scrolls it.
+  if (!object().GetComponent<engine::ui::BoxCollider>())
+    if (auto* picture = object().GetComponent<engine::ui::Sprite>()) {
+      auto* box = object().AddComponent<engine::ui::BoxCollider>();
+      box->size = {static_cast<float>(picture->width()), static_cast<float>(picture->height()), 0};
+    }
+  if (!object().GetComponent<engine::ui::DragScrollView>()) object().AddComponent<engine::ui::DragScrollView>();
   set(ItemProxy::Automatic().GetItemInfo(cfg.itemDefId));
 }
 

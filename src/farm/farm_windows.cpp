@@ -18,6 +18,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/sprite.h"
+#include "src/ui/widgets/widget_data.h"
 #include "engine/ui/tweens.h"
 #include "src/core/time_string_format.h"
 #include "src/core/messenger.h"
@@ -299,17 +300,27 @@ engine::Object* Child(engine::Object* parent, const std::string& name, engine::V
   o->transform().SetLocalPosition(at);
   return o;
 }
+// Widgets made here stand above the window's background (depth 1) and its title (depth 4).
+constexpr int kMenuWidgetDepth = 5;
 engine::ui::Label* LabelChild(engine::Object* parent, const std::string& name, engine::Vec3 at = {}) {
   engine::Object* o = Child(parent, name, at);
-  auto* l = o->GetComponent<engine::ui::Label>();
-  return l ? l : o->AddComponent<engine::ui::Label>();
+  if (auto* l = o->GetComponent<engine::ui::Label>()) return l;
+  auto* l = o->AddComponent<engine::ui::Label>();
+  l->SetFontSize(18);
+  l->SetDepth(kMenuWidgetDepth + 2);
+  return l;
 }
-engine::ui::Sprite* SpriteChild(engine::Object* parent, const std::string& name, engine::Vec3 at = {}) {
+// A picture of the given size in the common atlas (or the item icons' atlas).
+engine::ui::Sprite* SpriteChild(engine::Object* parent, const std::string& name, engine::Vec3 at = {}, int width = 40,
+                                int height = 40, bool icon = false) {
   engine::Object* o = Child(parent, name, at);
   auto* s = o->GetComponent<engine::ui::Sprite>();
   if (!s) {
     s = o->AddComponent<engine::ui::Sprite>();
-    s->SetAtlas("Common");
+    const std::string atlas = icon ? WidgetData::Get().IconAtlas() : std::string();
+    s->SetAtlas(atlas.empty() ? "Common" : atlas);
+    s->SetDimensions(width, height);
+    s->SetDepth(kMenuWidgetDepth + (icon ? 0 : 1));
   }
   return s;
 }
@@ -330,7 +341,7 @@ void PlantUI::FillMenu() {
   menu.Init(landType);
   engine::Object* root = object().Find("Menu");
   if (!root) return;
-  engine::Object* tabs = Child(root, "Tabs", {0, 40, 0});
+  engine::Object* tabs = Child(root, "Tabs", {0, 102, 0});
   for (std::size_t i = 0; i < menu.tabKeys.size(); ++i) {
     const std::string name = std::to_string(i);
     const bool fresh = tabs->Find(name) == nullptr;
@@ -340,8 +351,8 @@ void PlantUI::FillMenu() {
       const int index = static_cast<int>(i);
       OnClick(this, t, [index](PlantUI* w) { w->TabClick(index); });
     }
-    SpriteChild(Child(t, "IconBkgnd"), "Icon")->SetSpriteName(TabIcon(menu.tabKeys[i], false));
-    SpriteChild(Child(t, "HighlightBkgnd"), "Highlight")->SetSpriteName(TabIcon(menu.tabKeys[i], true));
+    SpriteChild(Child(t, "IconBkgnd"), "Icon", {}, 52, 36)->SetSpriteName(TabIcon(menu.tabKeys[i], false));
+    SpriteChild(Child(t, "HighlightBkgnd"), "Highlight", {}, 56, 40)->SetSpriteName(TabIcon(menu.tabKeys[i], true));
     t->SetActive(true);
   }
   for (const auto& c : tabs->children())
@@ -351,7 +362,7 @@ void PlantUI::FillMenu() {
     engine::Object* b = Child(root, name, {x, -10, 0});
     if (fresh) {
       b->AddComponent<engine::ui::BoxCollider>()->size = {40, 80, 0};
-      SpriteChild(b, "Arrow")->SetSpriteName(move == SeedMenu::Move::ToLeft ? "arrow_left" : "arrow_right");
+      SpriteChild(b, "Arrow", {}, 32, 56)->SetSpriteName(move == SeedMenu::Move::ToLeft ? "arrow_left" : "arrow_right");
       const SeedMenu::Move m = move;
       OnClick(this, b, [m](PlantUI* w) { w->PageClick(m); });
     }
@@ -379,11 +390,11 @@ void PlantUI::ShowMenuPage() {
     engine::Object* cellObj = Child(grid, name);
     if (fresh) {
       cellObj->AddComponent<engine::ui::BoxCollider>()->size = {100, 100, 0};
-      SpriteChild(cellObj, "Icon")->SetSpriteName("i" + std::to_string(icon.seedId));
+      SpriteChild(cellObj, "Icon", {0, 5, 0}, 64, 64, true)->SetSpriteName("i" + std::to_string(icon.seedId));
       LabelChild(cellObj, "Name", {0, -40, 0});
       LabelChild(cellObj, "Count", {30, 30, 0});
-      SpriteChild(cellObj, "Lock")->SetSpriteName("lock");
-      SpriteChild(cellObj, "Arrow", {-30, 30, 0})->SetSpriteName("seed_arrow");
+      SpriteChild(cellObj, "Lock", {0, 5, 0}, 36, 36)->SetSpriteName("lock");
+      SpriteChild(cellObj, "Arrow", {-30, 30, 0}, 24, 24)->SetSpriteName("seed_arrow");
       const int id = icon.seedId;
       OnClick(this, cellObj, [id](PlantUI* w) { w->SowClick(id); });
       auto* drag = cellObj->AddComponent<SeedDragItem>();
@@ -724,11 +735,12 @@ void SeedDragItem::OnDragDropMove(engine::Vec2 delta) {
   engine::ui::DragDropItem::OnDragDropMove(delta);
   const engine::Vec2 p = FingerAt();
   if (!leftMenu) {
-    // Out of the menu's area the menu hides (the window stays) and the sowing begins.
+    // Out of the menu's seed list the menu hides (the window stays) and the sowing begins.
     engine::Object* menu = engine::FindObject("UI Root/PlantUI/Menu");
+    engine::Object* list = menu ? menu->Find("Grid") : nullptr;
     engine::ui::Camera* ui = engine::ui::Camera::main();
-    if (menu && ui) {
-      const auto box = engine::ui::CalculateAbsoluteWidgetBounds(menu->transform());
+    if (list && ui) {
+      const auto box = engine::ui::CalculateAbsoluteWidgetBounds(list->transform());
       const engine::Vec3 a = ui->WorldToScreenPoint(box.min), b = ui->WorldToScreenPoint(box.max);
       if (p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y))
         return;

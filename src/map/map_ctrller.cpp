@@ -1,5 +1,7 @@
 #include "src/map/map_ctrller.h"
 
+#include "engine/world/pointer_router.h"
+
 #include "engine/world/clickable_item.h"
 #include "engine/world/physics2d.h"
 
@@ -973,10 +975,15 @@ void MapCtrller::Drop() {
 void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   if (!fingerDown_) return;
   fingerDown_ = false;
+  // A finger that left without a place (the window closed mid-drag) puts a carried thing back
+  // and taps nothing.
+  const bool away = engine::world::IsOffScreen(screen);
   if (dragging_) {
+    if (away) ghostStart_ = originStart_;
     Drop();
     return;
   }
+  if (away) return;
   const MapStatus& status = MapStatus::Instance();
   const Grid cell = ScreenPosToGrid(screen);
   if (status.IsDecorate()) {
@@ -986,7 +993,9 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
     return;
   }
   if (!status.IsClickable() && !status.IsDraging()) return;
-  if (pressMoved_) {
+  // A touch whose fingers pinched zoomed the map: a drag of the map, never a tap.
+  const bool pinched = touch() && touch()->pinchedThisTouch();
+  if (pressMoved_ || pinched) {
     Messenger::Broadcast(MapEvent::MAP_UP_DRAGED);
     return;
   }

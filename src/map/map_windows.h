@@ -72,8 +72,14 @@ std::string UnlockStockText(int def, int have, int need);
 
 // A shop cell: the item it drags out onto the map. The shop may refuse the drag at its start,
 // hear when it leaves the list, and take the release itself.
+// With a pointer: a press held kHoldToDrag seconds and then moved starts the drag whichever way
+// it moves; a quicker press starts it only when it moves across the list's scroll direction
+// (along it, the list scrolls). The finger then drags a handle of the live drag (ShopDrag), so
+// the drag goes on when the entry's window hides, and the release drops it.
 class GameDragDropItem : public engine::Component {
  public:
+  static constexpr float kHoldToDrag = 0.3f;
+  GameDragDropItem();
   int itemDefId = 0;
   std::function<bool()> onDragStart;
   std::function<void()> onDragOut;
@@ -85,6 +91,11 @@ class GameDragDropItem : public engine::Component {
   void PushOperationalGrids(std::vector<Grid> grids) { operationalGrids = std::move(grids); }
   std::string_view TypeName() const override { return "GameDragDropItem"; }
   std::string Describe() const override { return "drags " + std::to_string(itemDefId); }
+
+ private:
+  void OnPress(bool down);
+  void OnDragStart();
+  float pressedAt_ = 0;
 };
 
 

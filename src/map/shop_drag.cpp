@@ -1,13 +1,18 @@
 #include "src/map/shop_drag.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/drag_drop.h"
+#include "engine/ui/root.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/core/time.h"
 #include "engine/world/map_camera.h"
+#include "engine/world/pointer_router.h"
 #include "engine/world/touch_camera.h"
 #include "src/buildings/construction_manager.h"
 #include "src/config/config_manager.h"
@@ -344,4 +349,66 @@ void InstallShopDrag() {
   auto& r = engine::assets::ComponentRegistry::Global();
   if (!r.Find("GameDragDropThing"))
     r.Register<GameDragDropThing>("GameDragDropThing").Member("m_Depth", &GameDragDropThing::m_Depth);
+}
+
+// ---- the pointer on a list entry ----
+namespace {
+
+// What the finger drags once a drag left its entry: the entry's window may hide (the building
+// shop does as the drag leaves it), and a hidden entry hears nothing more.
+class ShopDragFinger : public engine::Component {
+ public:
+  ShopDragFinger() {
+    RegisterMessage("OnDrag", &ShopDragFinger::OnDrag);
+    RegisterMessage("OnDragEnd", &ShopDragFinger::OnDragEnd);
+  }
+  void Update() override {
+    if (!ShopDrag::Live().live()) engine::Destroy(&object());
+  }
+  std::string_view TypeName() const override { return "ShopDragFinger"; }
+
+ private:
+  void OnDrag(engine::Vec2) {
+    if (auto* t = engine::ui::Camera::currentTouch) ShopDrag::Live().Move(t->pos);
+  }
+  void OnDragEnd() {
+    // Lifted off the screen (the window closed mid-drag): a release over nothing.
+    if (engine::world::IsOffScreen(engine::ui::Camera::lastEventPosition)) ShopDrag::StopDraging();
+    ShopDrag::Live().Release();
+    engine::Destroy(&object());
+  }
+};
+
+}  // namespace
+
+GameDragDropItem::GameDragDropItem() {
+  RegisterMessage("OnPress", &GameDragDropItem::OnPress);
+  RegisterMessage("OnDragStart", &GameDragDropItem::OnDragStart);
+}
+
+void GameDragDropItem::OnPress(bool down) {
+  if (down) pressedAt_ = engine::Time::unscaledTime();
+}
+
+void GameDragDropItem::OnDragStart() {
+  engine::ui::Camera::Touch* touch = engine::ui::Camera::currentTouch;
+  if (!touch || ShopDrag::Live().live()) return;
+  if (engine::Time::unscaledTime() - pressedAt_ < kHoldToDrag)
+    if (auto* list = object().GetComponentInParent<engine::ui::ScrollView>()) {
+      const engine::Vec2 d = touch->totalDelta;
+      using Movement = engine::ui::ScrollView::Movement;
+      const bool across = (list->movement == Movement::Horizontal && std::abs(d.y) > std::abs(d.x)) ||
+                          (list->movement == Movement::Vertical && std::abs(d.x) > std::abs(d.y));
+      if (!across) return;  // the list scrolls
+    }
+  ShopDrag::DropHandler drop = PlaceFromShop;
+  if (ShopDrag::dropFor)
+    if (auto own = ShopDrag::dropFor(object())) drop = std::move(own);
+  if (!ShopDrag::Live().Begin(&object(), touch->pos, std::move(drop))) return;
+  engine::Object* parent = engine::ui::Root::FindRootObject();
+  if (engine::Transform* layer = engine::ui::DragDropRoot::root()) parent = &layer->object();
+  engine::Object* handle = engine::Object::Create("ShopDragFinger", parent);
+  handle->AddComponent<ShopDragFinger>();
+  touch->dragged = engine::Ref<engine::Object>(handle);
+  ShopDrag::Live().Move(touch->pos);
 }

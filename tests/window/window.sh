@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `bellmeadow --window` on a virtual X display: a capture of the window equals the snapshot of the
-# same frame, and a mouse click taps a button. Skipped (exit 77) where Xvfb is not installed.
+# same frame (the window at the frame's size), and a mouse click taps a button. Skipped (exit 77) where Xvfb is not installed.
 #   window.sh BELLMEADOW INSTALL_DIR WORK_DIR PNG_CHECK
 set -euo pipefail
 program=$1 install=$2 work=$3 check=$4
@@ -31,6 +31,6 @@ export DISPLAY=":$(head -n1 display.txt)"
 # with dlopen and starts threads, and what the sanitizer runtime allocates for them cannot be told
 # apart from a leak. The same drawing and input code runs leak-checked in the other tests.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-SDL_VIDEODRIVER=x11 "$program" --window --script "$here/window.console" --data-dir "$work/data" \
+SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software "$program" --window-size 1920x1080 --script "$here/window.console" --data-dir "$work/data" \
   --install-dir "$install" --log-level warning
 "$check" same frame.png window.png
