@@ -25,10 +25,12 @@
 #include "src/data/user_data_manager.h"
 #include "src/data/entity.h"
 #include "src/data/item_proxy.h"
+#include "src/data/item_ids.h"
 #include "engine/core/notice.h"
 #include "src/buildings/buy_material.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/popup_placement.h"
+#include "src/ui/widgets/widget_data.h"
 #include "src/map/map_focus.h"
 #include "src/map/map_feedback.h"
 #include "src/ui/ui_text.h"
@@ -375,7 +377,9 @@ void PlantUI::ShowMenuPage() {
     engine::Object* cellObj = Child(grid, name);
     if (fresh) {
       cellObj->AddComponent<engine::ui::BoxCollider>()->size = {100, 100, 0};
-      SpriteChild(cellObj, "Icon")->SetSpriteName("i" + std::to_string(icon.seedId));
+      engine::ui::Sprite* seedIcon = SpriteChild(cellObj, "Icon");
+      seedIcon->SetAtlas(WidgetData::Get().IconAtlas());
+      seedIcon->SetSpriteName(ID::IIcon(icon.seedId));
       LabelChild(cellObj, "Name", {0, -40, 0});
       LabelChild(cellObj, "Count", {30, 30, 0});
       SpriteChild(cellObj, "Lock")->SetSpriteName("lock");
