@@ -10,6 +10,7 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "engine/ui/overlay.h"
 #include "engine/assets/component_registry.h"
 #include "src/config/config_manager.h"
 #include "src/config/rizora_ziz.h"
@@ -300,14 +301,23 @@ engine::Object* Child(engine::Object* parent, const std::string& name, engine::V
 engine::ui::Label* LabelChild(engine::Object* parent, const std::string& name, engine::Vec3 at = {}) {
   engine::Object* o = Child(parent, name, at);
   auto* l = o->GetComponent<engine::ui::Label>();
-  return l ? l : o->AddComponent<engine::ui::Label>();
+  if (l) return l;
+  l = o->AddComponent<engine::ui::Label>();
+  l->SetOverflowMethod(engine::ui::Label::Overflow::ResizeFreely);
+  l->SetFontSize(16);
+  l->SetDepth(6);  // above the menu's background and its icons
+  return l;
 }
-engine::ui::Sprite* SpriteChild(engine::Object* parent, const std::string& name, engine::Vec3 at = {}) {
+// A sprite of the menu, size w x h, drawn above the menu's background.
+engine::ui::Sprite* SpriteChild(engine::Object* parent, const std::string& name, engine::Vec3 at = {}, int w = 72,
+                                int h = 72, int depth = 3) {
   engine::Object* o = Child(parent, name, at);
   auto* s = o->GetComponent<engine::ui::Sprite>();
   if (!s) {
     s = o->AddComponent<engine::ui::Sprite>();
     s->SetAtlas("Common");
+    s->SetDimensions(w, h);
+    s->SetDepth(depth);
   }
   return s;
 }
@@ -328,7 +338,7 @@ void PlantUI::FillMenu() {
   menu.Init(landType);
   engine::Object* root = object().Find("Menu");
   if (!root) return;
-  engine::Object* tabs = Child(root, "Tabs", {0, 40, 0});
+  engine::Object* tabs = Child(root, "Tabs", {0, 58, 0});
   for (std::size_t i = 0; i < menu.tabKeys.size(); ++i) {
     const std::string name = std::to_string(i);
     const bool fresh = tabs->Find(name) == nullptr;
@@ -338,23 +348,23 @@ void PlantUI::FillMenu() {
       const int index = static_cast<int>(i);
       OnClick(this, t, [index](PlantUI* w) { w->TabClick(index); });
     }
-    SpriteChild(Child(t, "IconBkgnd"), "Icon")->SetSpriteName(TabIcon(menu.tabKeys[i], false));
-    SpriteChild(Child(t, "HighlightBkgnd"), "Highlight")->SetSpriteName(TabIcon(menu.tabKeys[i], true));
+    SpriteChild(Child(t, "IconBkgnd"), "Icon", {}, 36, 36)->SetSpriteName(TabIcon(menu.tabKeys[i], false));
+    SpriteChild(Child(t, "HighlightBkgnd"), "Highlight", {}, 36, 36)->SetSpriteName(TabIcon(menu.tabKeys[i], true));
     t->SetActive(true);
   }
   for (const auto& c : tabs->children())
     if (std::int32_t n = 0; engine::TryParseInt(c->name(), n) && n >= static_cast<int>(menu.tabKeys.size())) c->SetActive(false);
   for (auto [name, move, x] : {std::tuple{"LeftBtn", SeedMenu::Move::ToLeft, -200.f}, std::tuple{"RightBtn", SeedMenu::Move::ToRight, 200.f}}) {
     const bool fresh = root->Find(name) == nullptr;
-    engine::Object* b = Child(root, name, {x, -10, 0});
+    engine::Object* b = Child(root, name, {x, -20, 0});
     if (fresh) {
       b->AddComponent<engine::ui::BoxCollider>()->size = {40, 80, 0};
-      SpriteChild(b, "Arrow")->SetSpriteName(move == SeedMenu::Move::ToLeft ? "arrow_left" : "arrow_right");
+      SpriteChild(b, "Arrow", {}, 36, 60)->SetSpriteName(move == SeedMenu::Move::ToLeft ? "arrow_left" : "arrow_right");
       const SeedMenu::Move m = move;
       OnClick(this, b, [m](PlantUI* w) { w->PageClick(m); });
     }
   }
-  LabelChild(root, "PageNum", {0, -70, 0});
+  LabelChild(root, "PageNum", {0, -98, 0});
   ShowMenuPage();
 }
 
@@ -380,10 +390,11 @@ void PlantUI::ShowMenuPage() {
       engine::ui::Sprite* seedIcon = SpriteChild(cellObj, "Icon");
       seedIcon->SetAtlas(WidgetData::Get().IconAtlas());
       seedIcon->SetSpriteName(ID::IIcon(icon.seedId));
-      LabelChild(cellObj, "Name", {0, -40, 0});
-      LabelChild(cellObj, "Count", {30, 30, 0});
-      SpriteChild(cellObj, "Lock")->SetSpriteName("lock");
-      SpriteChild(cellObj, "Arrow", {-30, 30, 0})->SetSpriteName("seed_arrow");
+      LabelChild(cellObj, "Name", {0, -50, 0});
+      // The count sits on the icon's corner.
+      LabelChild(cellObj, "Count", {28, 28, 0})->object().AddComponent<engine::ui::Overlay>();
+      SpriteChild(cellObj, "Lock", {}, 36, 44, 4)->SetSpriteName("lock");
+      SpriteChild(cellObj, "Arrow", {-30, 30, 0}, 24, 24, 4)->SetSpriteName("seed_arrow");
       const int id = icon.seedId;
       OnClick(this, cellObj, [id](PlantUI* w) { w->SowClick(id); });
       auto* drag = cellObj->AddComponent<SeedDragItem>();
