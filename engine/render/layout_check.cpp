@@ -138,10 +138,12 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
 
       for (const auto& [p, region] : clips) {
         const auto* scroll = p->object().GetComponent<ui::ScrollView>();
+        const auto* declared = p->object().GetComponent<ui::Overlay>();
+        const bool both = declared && declared->scrolls;
         bool cutX = (box.left < region.left - kSlack || box.right > region.right + kSlack) &&
-                    !(scroll && scroll->canMoveHorizontally());
+                    !(scroll && scroll->canMoveHorizontally()) && !both;
         bool cutY = (box.bottom < region.bottom - kSlack || box.top > region.top + kSlack) &&
-                    !(scroll && scroll->canMoveVertically());
+                    !(scroll && scroll->canMoveVertically()) && !both;
         if (cutX || cutY) {
           out.push_back({K::Cut, path, box, p->object().transform().Path(), region, {}});
           break;

@@ -6,7 +6,8 @@
 //   off screen   a visible widget reaching past the screen, unless it covers the whole screen
 //                (a backdrop) or is declared to (Overlay.offScreen)
 //   cut          a visible widget partly outside the region of a clipping panel above it; inside
-//                a scroll view only the axis it does not scroll counts (rows scroll in and out)
+//                a scroll view only the axis it does not scroll counts (rows scroll in and out),
+//                and not at all in a panel declared to scroll (Overlay.scrolls)
 //   placeholder  a sprite or texture drawn as a named placeholder (art without pixels)
 //   raw name     a text showing a text id or a sprite name instead of a text
 //

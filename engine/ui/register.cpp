@@ -172,7 +172,7 @@ void RegisterComponents(ComponentRegistry& r) {
       .Member("depth", &Camera::depth);
   r.Register<BoxCollider>("BoxCollider").Member("center", &BoxCollider::center).Member("size", &BoxCollider::size);
 
-  r.Register<Overlay>("Overlay").Member("offScreen", &Overlay::offScreen);
+  r.Register<Overlay>("Overlay").Member("offScreen", &Overlay::offScreen).Member("scrolls", &Overlay::scrolls);
 
   auto widget = r.Register<Widget>("Widget");
   WidgetFields(widget);

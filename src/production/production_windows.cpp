@@ -179,13 +179,16 @@ int SpeedCost(const BuildingWorkmenSlotInfo* s) {
 
 // The slot rows of a producer window under `list`, one per shown slot; the head row speeds
 // up, a locked row buys the slot.
-void FillSlotRows(UIBasePanel* panel, Object* list, BuildingWorkmenInfo* info, const std::vector<BuildingWorkmenSlotInfo*>& slots) {
+// The slots run in a row under the workshop's recipes, or down the workbench's right column.
+void FillSlotRows(UIBasePanel* panel, Object* list, BuildingWorkmenInfo* info, const std::vector<BuildingWorkmenSlotInfo*>& slots,
+                  bool column = false) {
   ClearChildren(list);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     BuildingWorkmenSlotInfo* s = slots[i];
     const SlotState st = s->slotState();
     const bool first = i == 0;
-    Object* row = Node(list, "Slot_" + std::to_string(i), {-320.f + 100.f * static_cast<float>(i), 63, 0});
+    const float n = static_cast<float>(i);
+    Object* row = Node(list, "Slot_" + std::to_string(i), column ? engine::Vec3{0, 313.f - 105.f * n, 0} : engine::Vec3{-320.f + 100.f * n, 63, 0});
     if (s->needAddEFX) {
       Play(Sound::Sound_MakeProduct);
       s->needAddEFX = false;
@@ -503,9 +506,9 @@ void FlowerMakeTablePanel::ShowRecipes() {
     Object* row = Box(list, "Product_" + std::to_string(r->config->produceId()), {0, 150.f - 70.f * static_cast<float>(i), 0},
                       160, 60, 5, "window_bg");
     IconCell(row, "Icon", {-50, 0, 0}, r->iconEntity.itemDefId, "", !unlocked);
-    Text(row, "Name", {20, 10, 0}, ItemName(r->iconEntity.itemDefId));
+    BoxText(row, "Name", {22, 10, 0}, ItemName(r->iconEntity.itemDefId), 108, 22, 16);
     Node(row, "UINew")->SetActive(unlocked && r->ProduceCount <= 0);
-    auto* level = Text(row, "Level", {0, -15, 0}, Format1("levelup_explain", r->unlockLevel()));
+    auto* level = BoxText(row, "Level", {22, -14, 0}, Format1("extensions_unlockLevel", r->unlockLevel()), 108, 20, 13);
     level->object().SetActive(!unlocked);
     const bool sel = r == mSelectProduce;
     Node(row, "bg")->SetActive(!sel);
@@ -647,7 +650,7 @@ void FlowerMakeTablePanel::ShowSlots() {
   Object* list = object().Find("RightAnchor/SlotList");
   if (!info || !list) return;
   gBenchSlots = info->slotQueue->CanShowSlots();
-  FillSlotRows(this, list, info, gBenchSlots);
+  FillSlotRows(this, list, info, gBenchSlots, true);
 }
 
 void FlowerMakeTablePanel::Update() {

@@ -89,6 +89,12 @@ const Case kCases[] = {
         {"name": "Row", "layer": 5, "components": [
           {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 340, "height": 60}]}]})",
      {{K::Cut, "Row"}}},
+    {"rolling text in a panel declared to scroll",
+     R"(,{"name": "Roll", "layer": 5, "components": [{"type": "Panel", "depth": 6, "clipping": "SoftClip",
+        "baseClipRegion": [0, 0, 300, 200]}, {"type": "Overlay", "scrolls": true}], "children": [
+        {"name": "Row", "layer": 5, "position": [0, 90, 0], "components": [
+          {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 340, "height": 60}]}]})",
+     {}},
     {"what a clipping panel hides wholly is not drawn",
      R"(,{"name": "Scroll", "layer": 5, "components": [{"type": "Panel", "depth": 6, "clipping": "SoftClip",
         "baseClipRegion": [0, 0, 300, 200]}], "children": [
