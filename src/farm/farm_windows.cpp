@@ -10,7 +10,6 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
-#include "engine/ui/overlay.h"
 #include "engine/assets/component_registry.h"
 #include "src/config/config_manager.h"
 #include "src/config/rizora_ziz.h"
@@ -303,8 +302,6 @@ engine::ui::Label* LabelChild(engine::Object* parent, const std::string& name, e
   auto* l = o->GetComponent<engine::ui::Label>();
   if (l) return l;
   l = o->AddComponent<engine::ui::Label>();
-  l->SetOverflowMethod(engine::ui::Label::Overflow::ResizeFreely);
-  l->SetFontSize(16);
   l->SetDepth(6);  // above the menu's background and its icons
   return l;
 }
@@ -338,7 +335,7 @@ void PlantUI::FillMenu() {
   menu.Init(landType);
   engine::Object* root = object().Find("Menu");
   if (!root) return;
-  engine::Object* tabs = Child(root, "Tabs", {0, 58, 0});
+  engine::Object* tabs = Child(root, "Tabs", {0, 36, 0});
   for (std::size_t i = 0; i < menu.tabKeys.size(); ++i) {
     const std::string name = std::to_string(i);
     const bool fresh = tabs->Find(name) == nullptr;
@@ -364,7 +361,7 @@ void PlantUI::FillMenu() {
       OnClick(this, b, [m](PlantUI* w) { w->PageClick(m); });
     }
   }
-  LabelChild(root, "PageNum", {0, -98, 0});
+  LabelChild(root, "PageNum", {0, -70, 0})->SetFontSize(16);
   ShowMenuPage();
 }
 
@@ -387,14 +384,13 @@ void PlantUI::ShowMenuPage() {
     engine::Object* cellObj = Child(grid, name);
     if (fresh) {
       cellObj->AddComponent<engine::ui::BoxCollider>()->size = {100, 100, 0};
-      engine::ui::Sprite* seedIcon = SpriteChild(cellObj, "Icon");
+      engine::ui::Sprite* seedIcon = SpriteChild(cellObj, "Icon", {0, 0, 0}, 56, 56);
       seedIcon->SetAtlas(WidgetData::Get().IconAtlas());
       seedIcon->SetSpriteName(ID::IIcon(icon.seedId));
-      LabelChild(cellObj, "Name", {0, -50, 0});
-      // The count sits on the icon's corner.
-      LabelChild(cellObj, "Count", {28, 28, 0})->object().AddComponent<engine::ui::Overlay>();
-      SpriteChild(cellObj, "Lock", {}, 36, 44, 4)->SetSpriteName("lock");
-      SpriteChild(cellObj, "Arrow", {-30, 30, 0}, 24, 24, 4)->SetSpriteName("seed_arrow");
+      LabelChild(cellObj, "Name", {0, -40, 0})->SetFontSize(16);
+      LabelChild(cellObj, "Count", {24, 24, 0})->SetFontSize(16);
+      SpriteChild(cellObj, "Lock", {}, 32, 40, 4)->SetSpriteName("lock");
+      SpriteChild(cellObj, "Arrow", {-26, 26, 0}, 20, 20, 4)->SetSpriteName("seed_arrow");
       const int id = icon.seedId;
       OnClick(this, cellObj, [id](PlantUI* w) { w->SowClick(id); });
       auto* drag = cellObj->AddComponent<SeedDragItem>();

@@ -69,6 +69,16 @@ void ScaledPad::Locate(const Grid& s, const Grid& e, engine::Transform* parent) 
   edges[LR] = edge(right, zDegree, dx + 1);
   edges[UL] = edge(top, zDegree, dx + 1);
   edges[UR] = edge(top, 180.f - zDegree, dy + 1);
+  // Each edge's picture (the template's LL, LR, UL, UR) ends at its anchor and runs back along
+  // its turn, one world unit of picture stretched to the edge's width.
+  static constexpr const char* kEdgeNames[] = {"LL", "LR", "UL", "UR"};
+  for (std::size_t i = 0; i < edges.size(); ++i)
+    if (engine::Object* o = object().Find(kEdgeNames[i])) {
+      const Edge& edge = edges[i];
+      o->transform().SetLocalPosition({edge.anchor.x, edge.anchor.y, 0});
+      o->transform().SetLocalEulerAngles({0, 0, edge.angle});
+      o->transform().SetLocalScale({edge.width, 1, 1});
+    }
   color = engine::Color::White();
   SetColorUnder(object(), color);
   t.SetLocalScale({1, 1, 1});

@@ -263,7 +263,9 @@ TEST(PlaceholderArt, NamesComeFromTheContentAndTheSameContentGivesTheSameBytes) 
   EXPECT_EQ(hud->GetSprite("btn_ok")->width, 120);     // at the size the template draws it
   auto item = engine::ui::ParseAtlas(files["atlas/Item.json"], "Item.json");
   ASSERT_TRUE(item) << item.error();
-  EXPECT_EQ(item->GetListOfSprites(), (std::vector<std::string>{"iapple", "ibench", "iboulder"}));
+  // The game's currency ids are pictured beside the item table's rows.
+  EXPECT_EQ(item->GetListOfSprites(), (std::vector<std::string>{"i10000001", "i11000001", "i14000001", "i16000001",
+                                                                 "i18000001", "iapple", "ibench", "iboulder"}));
   EXPECT_EQ(item->GetSprite("iapple")->width, 48);  // the size the templates draw item icons at
   EXPECT_EQ(ReadPng(files["textures/poster.png"]).width, 40);
 
