@@ -90,7 +90,9 @@ bool GameWidgetData::HasClickSound(const engine::Object& button) {
 bool GameWidgetData::IsTabHint(const std::string& weight) { return HintManager::Instance().IsTabHint(weight); }
 
 std::string GameWidgetData::IconAtlas() {
-  return UIAnimationHelper::Exists() ? UIAnimationHelper::Instance()->iconAtlas() : std::string();
+  // Item icons live in the "Item" atlas unless the helper's template names another.
+  std::string atlas = UIAnimationHelper::Exists() ? UIAnimationHelper::Instance()->iconAtlas() : std::string();
+  return atlas.empty() ? "Item" : atlas;
 }
 
 bool GameTipItemData::HasItemRecord(int itemDefId) { return ItemProxy::Automatic().GetItemInfo(itemDefId) != nullptr; }

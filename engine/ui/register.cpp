@@ -10,6 +10,7 @@
 #include "engine/ui/grid.h"
 #include "engine/ui/input.h"
 #include "engine/ui/label.h"
+#include "engine/ui/overlay.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/recycler.h"
@@ -170,6 +171,8 @@ void RegisterComponents(ComponentRegistry& r) {
       .Member("eventReceiverMask", &Camera::eventReceiverMask)
       .Member("depth", &Camera::depth);
   r.Register<BoxCollider>("BoxCollider").Member("center", &BoxCollider::center).Member("size", &BoxCollider::size);
+
+  r.Register<Overlay>("Overlay").Member("offScreen", &Overlay::offScreen).Member("scrolls", &Overlay::scrolls);
 
   auto widget = r.Register<Widget>("Widget");
   WidgetFields(widget);

@@ -67,6 +67,10 @@ void StorageItemDataWrap::UpdateData(const std::any& data, engine::Object* go, i
   object().SetName(item ? "Item_" + std::to_string(itemDefId) : "Item");
   SetLabel(&object(), "Name", ItemName(item));
   SetLabel(&object(), "Count", item ? std::to_string(item->itemCount()) : std::string());
+  if (engine::Object* icon = object().Find("Icon")) {
+    icon->SetActive(item != nullptr);
+    if (auto* s = icon->GetComponent<engine::ui::Sprite>(); s && item) s->SetSpriteName(WidgetData::Get().ItemIcon(itemDefId));
+  }
 }
 
 void StorageItemDataWrap::onClick(engine::Object*) {
@@ -198,6 +202,8 @@ void StorageUpgradeItemDataWrap::UpdateData(const EntityData& entity) {
   SetActive(&object(), "nookground", !ok);
   SetLabel(&object(), "Name", ItemName(entity.itemInfo ? entity.itemInfo : ItemProxy::Automatic().GetItemInfo(itemDefId)));
   SetLabel(&object(), "Count", StringFormat::FormatFontColorStr(owned, required, "ff0000", "ffffff"));
+  if (engine::Object* icon = object().Find("Icon"))
+    if (auto* s = icon->GetComponent<engine::ui::Sprite>()) s->SetSpriteName(WidgetData::Get().ItemIcon(itemDefId));
   // The buy button offers the shortfall only while there is one.
   if (CustomButton* buy = ButtonAt(&object(), "BuyBtn")) {
     if (ok) buy->ResetMoney();

@@ -29,11 +29,13 @@
 #include "src/data/item_proxy.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/data/feature_proxy.h"
+#include "src/data/item_ids.h"
 #include "engine/core/notice.h"
 #include "src/buildings/buy_material.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/popup_placement.h"
 #include "engine/world/camera_focus.h"
+#include "src/ui/widgets/widget_data.h"
 #include "src/map/map_focus.h"
 #include "src/map/map_feedback.h"
 #include "src/ui/ui_text.h"
@@ -300,27 +302,24 @@ engine::Object* Child(engine::Object* parent, const std::string& name, engine::V
   o->transform().SetLocalPosition(at);
   return o;
 }
-// Widgets made here stand above the window's background (depth 1) and its title (depth 4).
-constexpr int kMenuWidgetDepth = 5;
 engine::ui::Label* LabelChild(engine::Object* parent, const std::string& name, engine::Vec3 at = {}) {
   engine::Object* o = Child(parent, name, at);
-  if (auto* l = o->GetComponent<engine::ui::Label>()) return l;
-  auto* l = o->AddComponent<engine::ui::Label>();
-  l->SetFontSize(18);
-  l->SetDepth(kMenuWidgetDepth + 2);
+  auto* l = o->GetComponent<engine::ui::Label>();
+  if (l) return l;
+  l = o->AddComponent<engine::ui::Label>();
+  l->SetDepth(6);  // above the menu's background and its icons
   return l;
 }
-// A picture of the given size in the common atlas (or the item icons' atlas).
-engine::ui::Sprite* SpriteChild(engine::Object* parent, const std::string& name, engine::Vec3 at = {}, int width = 40,
-                                int height = 40, bool icon = false) {
+// A sprite of the menu, size w x h, drawn above the menu's background.
+engine::ui::Sprite* SpriteChild(engine::Object* parent, const std::string& name, engine::Vec3 at = {}, int w = 72,
+                                int h = 72, int depth = 3) {
   engine::Object* o = Child(parent, name, at);
   auto* s = o->GetComponent<engine::ui::Sprite>();
   if (!s) {
     s = o->AddComponent<engine::ui::Sprite>();
-    const std::string atlas = icon ? WidgetData::Get().IconAtlas() : std::string();
-    s->SetAtlas(atlas.empty() ? "Common" : atlas);
-    s->SetDimensions(width, height);
-    s->SetDepth(kMenuWidgetDepth + (icon ? 0 : 1));
+    s->SetAtlas("Common");
+    s->SetDimensions(w, h);
+    s->SetDepth(depth);
   }
   return s;
 }
@@ -341,7 +340,7 @@ void PlantUI::FillMenu() {
   menu.Init(landType);
   engine::Object* root = object().Find("Menu");
   if (!root) return;
-  engine::Object* tabs = Child(root, "Tabs", {0, 102, 0});
+  engine::Object* tabs = Child(root, "Tabs", {0, 36, 0});
   for (std::size_t i = 0; i < menu.tabKeys.size(); ++i) {
     const std::string name = std::to_string(i);
     const bool fresh = tabs->Find(name) == nullptr;
@@ -351,23 +350,23 @@ void PlantUI::FillMenu() {
       const int index = static_cast<int>(i);
       OnClick(this, t, [index](PlantUI* w) { w->TabClick(index); });
     }
-    SpriteChild(Child(t, "IconBkgnd"), "Icon", {}, 52, 36)->SetSpriteName(TabIcon(menu.tabKeys[i], false));
-    SpriteChild(Child(t, "HighlightBkgnd"), "Highlight", {}, 56, 40)->SetSpriteName(TabIcon(menu.tabKeys[i], true));
+    SpriteChild(Child(t, "IconBkgnd"), "Icon", {}, 36, 36)->SetSpriteName(TabIcon(menu.tabKeys[i], false));
+    SpriteChild(Child(t, "HighlightBkgnd"), "Highlight", {}, 36, 36)->SetSpriteName(TabIcon(menu.tabKeys[i], true));
     t->SetActive(true);
   }
   for (const auto& c : tabs->children())
     if (std::int32_t n = 0; engine::TryParseInt(c->name(), n) && n >= static_cast<int>(menu.tabKeys.size())) c->SetActive(false);
   for (auto [name, move, x] : {std::tuple{"LeftBtn", SeedMenu::Move::ToLeft, -200.f}, std::tuple{"RightBtn", SeedMenu::Move::ToRight, 200.f}}) {
     const bool fresh = root->Find(name) == nullptr;
-    engine::Object* b = Child(root, name, {x, -10, 0});
+    engine::Object* b = Child(root, name, {x, -20, 0});
     if (fresh) {
       b->AddComponent<engine::ui::BoxCollider>()->size = {40, 80, 0};
-      SpriteChild(b, "Arrow", {}, 32, 56)->SetSpriteName(move == SeedMenu::Move::ToLeft ? "arrow_left" : "arrow_right");
+      SpriteChild(b, "Arrow", {}, 36, 60)->SetSpriteName(move == SeedMenu::Move::ToLeft ? "arrow_left" : "arrow_right");
       const SeedMenu::Move m = move;
       OnClick(this, b, [m](PlantUI* w) { w->PageClick(m); });
     }
   }
-  LabelChild(root, "PageNum", {0, -70, 0});
+  LabelChild(root, "PageNum", {0, -70, 0})->SetFontSize(16);
   ShowMenuPage();
 }
 
@@ -390,11 +389,13 @@ void PlantUI::ShowMenuPage() {
     engine::Object* cellObj = Child(grid, name);
     if (fresh) {
       cellObj->AddComponent<engine::ui::BoxCollider>()->size = {100, 100, 0};
-      SpriteChild(cellObj, "Icon", {0, 5, 0}, 64, 64, true)->SetSpriteName("i" + std::to_string(icon.seedId));
-      LabelChild(cellObj, "Name", {0, -40, 0});
-      LabelChild(cellObj, "Count", {30, 30, 0});
-      SpriteChild(cellObj, "Lock", {0, 5, 0}, 36, 36)->SetSpriteName("lock");
-      SpriteChild(cellObj, "Arrow", {-30, 30, 0}, 24, 24)->SetSpriteName("seed_arrow");
+      engine::ui::Sprite* seedIcon = SpriteChild(cellObj, "Icon", {0, 0, 0}, 56, 56);
+      seedIcon->SetAtlas(WidgetData::Get().IconAtlas());
+      seedIcon->SetSpriteName(ID::IIcon(icon.seedId));
+      LabelChild(cellObj, "Name", {0, -40, 0})->SetFontSize(16);
+      LabelChild(cellObj, "Count", {24, 24, 0})->SetFontSize(16);
+      SpriteChild(cellObj, "Lock", {}, 32, 40, 4)->SetSpriteName("lock");
+      SpriteChild(cellObj, "Arrow", {-26, 26, 0}, 20, 20, 4)->SetSpriteName("seed_arrow");
       const int id = icon.seedId;
       OnClick(this, cellObj, [id](PlantUI* w) { w->SowClick(id); });
       auto* drag = cellObj->AddComponent<SeedDragItem>();

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/world/mixed_sprite.h"
 #include "engine/world/sprite.h"
+#include "engine/world/sprite_collection.h"
 #include "src/map/block_proxy.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_geometry.h"
@@ -17,6 +18,7 @@ ScaledPad* ScaledPad::I = nullptr;
 
 namespace {
 constexpr engine::Vec2 kXVec{1.28f, 0.64f}, kYVec{-1.28f, 0.64f};
+constexpr const char* kEdgeNames[] = {"LL", "LR", "UL", "UR"};
 
 void SetColorUnder(engine::Object& o, engine::Color c) {
   for (auto* s : o.GetComponentsInChildren<engine::world::Sprite>(true)) s->color = c;
@@ -26,6 +28,15 @@ void SetColorUnder(engine::Object& o, engine::Color c) {
 
 void ScaledPad::Awake() {
   I = this;
+  // The four edge pictures (LL, LR, UL, UR): the view's own, else made here from "pad_edge".
+  for (const char* name : kEdgeNames) {
+    engine::Object* o = object().Find(name);
+    if (!o) o = engine::Object::Create(name, &object());
+    if (o->GetComponent<engine::world::SpriteRenderer>()) continue;
+    auto* r = o->AddComponent<engine::world::SpriteRenderer>();
+    r->SetSprite(engine::world::SpriteCollections::FindPacked("pad_edge"));
+    r->material = r->sprite().material;
+  }
   Locate(Grid(0, 0), Grid(0, 0), nullptr);
 }
 
@@ -69,6 +80,15 @@ void ScaledPad::Locate(const Grid& s, const Grid& e, engine::Transform* parent) 
   edges[LR] = edge(right, zDegree, dx + 1);
   edges[UL] = edge(top, zDegree, dx + 1);
   edges[UR] = edge(top, 180.f - zDegree, dy + 1);
+  // Each edge's picture (the template's LL, LR, UL, UR) ends at its anchor and runs back along
+  // its turn, one world unit of picture stretched to the edge's width.
+  for (std::size_t i = 0; i < edges.size(); ++i)
+    if (engine::Object* o = object().Find(kEdgeNames[i])) {
+      const Edge& edge = edges[i];
+      o->transform().SetLocalPosition({edge.anchor.x, edge.anchor.y, 0});
+      o->transform().SetLocalEulerAngles({0, 0, edge.angle});
+      o->transform().SetLocalScale({edge.width, 1, 1});
+    }
   color = engine::Color::White();
   SetColorUnder(object(), color);
   t.SetLocalScale({1, 1, 1});

@@ -13,6 +13,8 @@
 #include "engine/core/time.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/pointer_router.h"
+#include "engine/world/mixed_sprite.h"
+#include "engine/world/sprite_collection.h"
 #include "engine/world/touch_camera.h"
 #include "src/buildings/construction_manager.h"
 #include "src/config/config_manager.h"
@@ -112,6 +114,12 @@ void GameDragDropThing::UpdateBottomMask() {
     if (!t) return;  // no tile template: the ghost shows no footprint
     t->SetName("bottom_mask");
     t->transform().SetLocalScale({1, 1, 1});
+    // The cell's picture, tinted with the ghost (white where it fits, red where not).
+    if (!t->GetComponent<engine::world::SpriteRenderer>()) {
+      auto* r = t->AddComponent<engine::world::SpriteRenderer>();
+      r->SetSprite(engine::world::SpriteCollections::FindPacked("ghost_tile"));
+      r->material = r->sprite().material;
+    }
     m_ListBottomMask.emplace_back(t);
   }
   // The footprint is laid out from the row's areas as stored, whatever the orientation.

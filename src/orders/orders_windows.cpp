@@ -160,7 +160,11 @@ void OrderPanel::FadeInRows() {
   for (int i = 0; i < kRows; ++i) {
     engine::Object* anim = object().Find(RowPath(i) + "/AnimaionRoot");
     if (!anim) continue;
-    if (!anim->GetComponent<engine::ui::Widget>() && !anim->GetComponent<engine::ui::Panel>()) anim->AddComponent<engine::ui::Panel>();
+    if (!anim->GetComponent<engine::ui::Widget>() && !anim->GetComponent<engine::ui::Panel>()) {
+      // Above the window's own panel: at depth 0 the row would be drawn beneath the window.
+      auto* own = anim->AddComponent<engine::ui::Panel>();
+      if (engine::ui::Panel* up = engine::ui::Panel::Find(anim->parent())) own->SetDepth(up->depth() + 1);
+    }
     auto* fade = anim->GetComponent<engine::ui::TweenAlpha>();
     if (!fade) fade = anim->AddComponent<engine::ui::TweenAlpha>();
     fade->from = 0;
@@ -224,9 +228,9 @@ void OrderPanel::UpdateRow(int row, const NormalOrderInfo* selected) {
   SetPathActive(root, path + "CompleteCheck", !cooling && o->isMaterialFull());
   if (cooling) return;
   FillRewardCells(root, path + "WrapScrollViewParent", rewards);
-  // Fewer than three rewards sit lower in the row.
+  // Fewer than three rewards sit lower in the row (one line of them instead of two).
   if (engine::Object* list = root->Find(path + "WrapScrollViewParent"))
-    list->transform().SetLocalPosition(few ? engine::Vec3{-1, -66, 0} : engine::Vec3{-1, -40, 0});
+    list->transform().SetLocalPosition(few ? engine::Vec3{-1, -8, 0} : engine::Vec3{-1, 4, 0});
 }
 
 void OrderPanel::UpdateView(const NormalOrderInfo* o) {

@@ -68,6 +68,18 @@ engine::ui::Label* Text(Object* parent, const std::string& name, engine::Vec3 po
   return l;
 }
 
+// A text kept inside its box (w x h): a longer one wraps and shrinks instead of spilling over
+// its neighbours.
+engine::ui::Label* BoxText(Object* parent, const std::string& name, engine::Vec3 pos, const std::string& text, int w,
+                           int h, int fontSize = 16, int depth = 6) {
+  engine::ui::Label* l = Text(parent, name, pos, text, depth);
+  l->SetOverflowMethod(engine::ui::Label::Overflow::ShrinkContent);
+  l->SetFontSize(fontSize);
+  l->SetDimensions(w, h);
+  l->ProcessText();
+  return l;
+}
+
 void SetText(Object* root, const std::string& path, const std::string& text) {
   if (!root) return;
   if (Object* o = root->Find(path))
@@ -167,13 +179,16 @@ int SpeedCost(const BuildingWorkmenSlotInfo* s) {
 
 // The slot rows of a producer window under `list`, one per shown slot; the head row speeds
 // up, a locked row buys the slot.
-void FillSlotRows(UIBasePanel* panel, Object* list, BuildingWorkmenInfo* info, const std::vector<BuildingWorkmenSlotInfo*>& slots) {
+// The slots run in a row under the workshop's recipes, or down the workbench's right column.
+void FillSlotRows(UIBasePanel* panel, Object* list, BuildingWorkmenInfo* info, const std::vector<BuildingWorkmenSlotInfo*>& slots,
+                  bool column = false) {
   ClearChildren(list);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     BuildingWorkmenSlotInfo* s = slots[i];
     const SlotState st = s->slotState();
     const bool first = i == 0;
-    Object* row = Node(list, "Slot_" + std::to_string(i), {-320.f + 100.f * static_cast<float>(i), 63, 0});
+    const float n = static_cast<float>(i);
+    Object* row = Node(list, "Slot_" + std::to_string(i), column ? engine::Vec3{0, 313.f - 105.f * n, 0} : engine::Vec3{-320.f + 100.f * n, 63, 0});
     if (s->needAddEFX) {
       Play(Sound::Sound_MakeProduct);
       s->needAddEFX = false;
@@ -206,7 +221,7 @@ void FillSlotRows(UIBasePanel* panel, Object* list, BuildingWorkmenInfo* info, c
         Messenger::Broadcast(BuildingWorkmenEvent::UnlockSlot, {s});
       }
     });
-    auto* tip = Text(row, "Tip", {0, 0, 0}, T("machine_goods_empty"));
+    auto* tip = BoxText(row, "Tip", {0, 0, 0}, T("machine_goods_empty"), 92, 40);
     tip->object().SetActive(st == SlotState::Idle);
   }
 }
@@ -334,20 +349,20 @@ void BuildingWorkmenPanel::ShowPage() {
   for (int i = from; i < std::min<int>(from + kPageSize, static_cast<int>(info->produces.size())); ++i) {
     BuildingProduce* r = info->produces[static_cast<std::size_t>(i)].get();
     const bool unlocked = r->isUnlock();
-    const float x = -300.f + 85.f * static_cast<float>(i - from);
-    Object* cell = Box(grid, "Recipe_" + std::to_string(r->config->produceId()), {x, 0, 0}, 80, 80, 5, "window_bg");
+    const float x = -308.f + 88.f * static_cast<float>(i - from);
+    Object* cell = Box(grid, "Recipe_" + std::to_string(r->config->produceId()), {x, 0, 0}, 84, 96, 5, "window_bg");
     auto* drag = cell->GetComponent<BuildingProductItem>();
     if (!drag) drag = cell->AddComponent<BuildingProductItem>();
     drag->info = r;
     drag->cloneOnDrag = true;
     drag->interactable = unlocked;
     const int item = r->iconEntity.itemDefId;
-    Text(cell, "Name", {0, 28, 0}, ItemName(item));
+    BoxText(cell, "Name", {0, 36, 0}, ItemName(item), 80, 20);
+    // A locked recipe says its level once, under the icon.
     std::string count;
-    if (!unlocked) count = Format1("levelup_explain", r->unlockLevel());
-    else if (r->iconEntity.count() > 1) count = std::to_string(r->iconEntity.count());
-    IconCell(cell, "Icon", {0, 0, 0}, item, count, !unlocked);
-    Text(cell, "Time", {0, -28, 0}, unlocked ? TimeStringFormat::Format(r->config->produceTime(), 0) : Format1("extensions_unlockLevel", r->unlockLevel()));
+    if (unlocked && r->iconEntity.count() > 1) count = std::to_string(r->iconEntity.count());
+    IconCell(cell, "Icon", {0, 4, 0}, item, count, !unlocked);
+    BoxText(cell, "Time", {0, -34, 0}, unlocked ? TimeStringFormat::Format(r->config->produceTime(), 0) : Format1("extensions_unlockLevel", r->unlockLevel()), 80, 26, 14);
     // Pressed, the cell's tooltip opens 200 to the right (first three) or left, 70 up.
     const int real = i;
     engine::Ref<BuildingWorkmenPanel> self(this);
@@ -491,9 +506,9 @@ void FlowerMakeTablePanel::ShowRecipes() {
     Object* row = Box(list, "Product_" + std::to_string(r->config->produceId()), {0, 150.f - 70.f * static_cast<float>(i), 0},
                       160, 60, 5, "window_bg");
     IconCell(row, "Icon", {-50, 0, 0}, r->iconEntity.itemDefId, "", !unlocked);
-    Text(row, "Name", {20, 10, 0}, ItemName(r->iconEntity.itemDefId));
+    BoxText(row, "Name", {22, 10, 0}, ItemName(r->iconEntity.itemDefId), 108, 22, 16);
     Node(row, "UINew")->SetActive(unlocked && r->ProduceCount <= 0);
-    auto* level = Text(row, "Level", {0, -15, 0}, Format1("levelup_explain", r->unlockLevel()));
+    auto* level = BoxText(row, "Level", {22, -14, 0}, Format1("extensions_unlockLevel", r->unlockLevel()), 108, 20, 13);
     level->object().SetActive(!unlocked);
     const bool sel = r == mSelectProduce;
     Node(row, "bg")->SetActive(!sel);
@@ -635,7 +650,7 @@ void FlowerMakeTablePanel::ShowSlots() {
   Object* list = object().Find("RightAnchor/SlotList");
   if (!info || !list) return;
   gBenchSlots = info->slotQueue->CanShowSlots();
-  FillSlotRows(this, list, info, gBenchSlots);
+  FillSlotRows(this, list, info, gBenchSlots, true);
 }
 
 void FlowerMakeTablePanel::Update() {

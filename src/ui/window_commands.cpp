@@ -1,7 +1,31 @@
 #include "src/ui/window_commands.h"
 
+#include <string>
+
+#include "engine/core/device.h"
+#include "engine/render/layout_check.h"
+#include "engine/ui/root.h"
+#include "src/config/config_manager.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
+
+namespace {
+
+// A text id shows through when a label's text is a key of the text tables that has a text of
+// its own, or looks like one (words joined by underscores).
+bool IsRawName(std::string_view text) {
+  if (engine::render::LooksLikeIdentifier(text)) return true;
+  using Bellmeadow::Config::ConfigManager;
+  if (!ConfigManager::Exists()) return false;
+  std::string key(text);
+  for (const auto& [language, texts] : ConfigManager::Instance()->languageDict()) {
+    auto it = texts.find(key);
+    if (it != texts.end() && it->second != key) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void RegisterWindowCommands(engine::console::Console& console) {
   using engine::console::Args;
@@ -25,6 +49,28 @@ void RegisterWindowCommands(engine::console::Console& console) {
   console.Register("close", "close NAME — closes a window by name", [](const Args& a) {
     if (a.size() < 2) return Result::Fail("usage: close NAME");
     UIModule::Instance().CloseWindow(a[1]);
+    return Result::Ok();
+  });
+  console.Register("layout", "layout NAME [report] — checks an open window's layout; fails on a finding unless report",
+                   [](const Args& a) {
+    if (a.size() < 2 || a.size() > 3 || (a.size() == 3 && a[2] != "report"))
+      return Result::Fail("usage: layout NAME [report]");
+    engine::Object* root = engine::ui::Root::FindRootObject();
+    engine::Object* window = root ? root->Find(a[1]) : nullptr;
+    if (!window || !window->activeInHierarchy()) return Result::Fail("no open window " + a[1]);
+    auto findings = engine::render::CheckLayout(*window, {IsRawName});
+    std::string text = "layout " + a[1] + " at " + std::to_string(engine::Screen::width()) + "x" +
+                       std::to_string(engine::Screen::height()) + ": " +
+                       (findings.empty() ? "ok" : std::to_string(findings.size()) + " findings");
+    for (const auto& f : findings) text += "\n  " + engine::render::Describe(f);
+    if (!findings.empty() && a.size() == 2) return Result::Fail(text);
+    return Result::Ok(text);
+  });
+  console.Register("screensize", "screensize W H — sets the screen's resolution in pixels", [](const Args& a) {
+    int w = 0, h = 0;
+    if (a.size() != 3 || !engine::console::ParseInt(a[1], w) || !engine::console::ParseInt(a[2], h) || w <= 0 || h <= 0)
+      return Result::Fail("usage: screensize W H");
+    engine::Screen::SetResolution(w, h, engine::Screen::fullScreen());
     return Result::Ok();
   });
 }

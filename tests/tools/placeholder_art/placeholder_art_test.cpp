@@ -263,7 +263,9 @@ TEST(PlaceholderArt, NamesComeFromTheContentAndTheSameContentGivesTheSameBytes) 
   EXPECT_EQ(hud->GetSprite("btn_ok")->width, 120);     // at the size the template draws it
   auto item = engine::ui::ParseAtlas(files["atlas/Item.json"], "Item.json");
   ASSERT_TRUE(item) << item.error();
-  EXPECT_EQ(item->GetListOfSprites(), (std::vector<std::string>{"iapple", "ibench", "iboulder"}));
+  // The game's currency ids are pictured beside the item table's rows.
+  EXPECT_EQ(item->GetListOfSprites(), (std::vector<std::string>{"i10000001", "i11000001", "i14000001", "i16000001",
+                                                                 "i18000001", "iapple", "ibench", "iboulder"}));
   EXPECT_EQ(item->GetSprite("iapple")->width, 48);  // the size the templates draw item icons at
   EXPECT_EQ(ReadPng(files["textures/poster.png"]).width, 40);
 
@@ -324,6 +326,18 @@ TEST(PlaceholderArt, NamesThatCannotNameAFileGetNoArtAndBadArgumentsAreRefused) 
   EXPECT_NE(run.err.find("'../../escaped' cannot name a file"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("'../escaped' cannot name a file"), std::string::npos) << run.err;
   EXPECT_EQ(FilesUnder(out.path()), (std::map<std::string, std::string>{}));
+  // What the game could not show is listed as a build warning: the sprite left without art, and
+  // a label's text key that a language has no text for.
+  EXPECT_NE(run.err.find("warning: Evil.prefab Evil: sprite ../../escaped/x has no art"), std::string::npos) << run.err;
+  Put(fs::path(content.path()) / "templates/Keyed.prefab", R"({"name": "Keyed", "children": [
+      {"name": "Title", "components": [{"type": "Label", "text": "shop_title"}]},
+      {"name": "Plain", "components": [{"type": "Label", "text": "Shop"}]}]})");
+  Put(fs::path(content.path()) / "texts/1.json", R"({"shop_title": "Shop"})");
+  Put(fs::path(content.path()) / "texts/2.json", R"({"shop_title": ""})");
+  Outcome keyed = Generate({content.path(), inner.string()});
+  EXPECT_NE(keyed.err.find("warning: Keyed.prefab Keyed/Title: text key shop_title has no text in 2.json"), std::string::npos)
+      << keyed.err;
+  EXPECT_EQ(keyed.err.find("Keyed/Plain"), std::string::npos) << keyed.err;
 
   engine::testing::TempDir broken;
   Put(fs::path(broken.path()) / "templates/Half.prefab", R"({"name": )");
