@@ -14,6 +14,7 @@
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
 #include "src/map/map_feedback.h"
+#include "src/map/map_geometry.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 #include "tests/src/map/map_fixture.h"
@@ -479,6 +480,13 @@ TEST(ConstructionDepth, TheFrontCentreCellDecidesAndIndoorDecorationsTakeTheirCe
     c->Item.buidlingInfo = &info;
     c->ReDepth(k.start);
     EXPECT_EQ(c->lastDepthCell(), k.want) << k.defId << " " << GridText(k.start);
+    // The depth the map draws the thing at is that cell's.
+    const auto layer = static_cast<PutItemLayer>(c->Item.layer());
+    EXPECT_FLOAT_EQ(o->transform().localPosition().z, MapMath::GridDepth(k.want, layer, 0))
+        << k.defId << " " << GridText(k.start);
+    if (!(k.want == k.start)) {
+      EXPECT_NE(o->transform().localPosition().z, MapMath::GridDepth(k.start, layer, 0)) << k.defId;
+    }
     c->Item.buidlingInfo = nullptr;
   }
 }
