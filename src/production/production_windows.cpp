@@ -712,7 +712,7 @@ void MinePanel::RefreshItemView() {
     auto* drag = cell->GetComponent<GameDragDropItem>();
     if (!drag) drag = cell->AddComponent<GameDragDropItem>();
     drag->itemDefId = unlocked ? tool : 0;  // a locked tool drags nothing
-    Object* icon = Node(cell, "Icon", {0, 25, 0});
+    Object* icon = Node(cell, "Icon", {0, 28, 0});
     auto* sprite = icon->GetComponent<engine::ui::Sprite>();
     if (!sprite) {
       sprite = icon->AddComponent<engine::ui::Sprite>();
@@ -722,9 +722,9 @@ void MinePanel::RefreshItemView() {
     }
     sprite->SetSpriteName(RowItemIcon(tool));
     SpriteX::SetGray(sprite, !unlocked);
-    Text(cell, "Name", {0, 0, 0}, ItemName(tool));
-    Text(cell, "Num", {0, -20, 0}, std::to_string(ItemProxy::Automatic().GetItemCount(tool)));
-    auto* lock = Text(cell, "Lock", {0, -40, 0}, Format1("unlock_Level", need));
+    BoxText(cell, "Name", {0, -10, 0}, ItemName(tool), 112, 18);
+    BoxText(cell, "Num", {0, -28, 0}, std::to_string(ItemProxy::Automatic().GetItemCount(tool)), 112, 18);
+    auto* lock = BoxText(cell, "Lock", {0, -46, 0}, Format1("unlock_Level", need), 112, 16, 13);
     lock->object().SetActive(!unlocked);
     // A locked tool says for 3 seconds when it opens.
     const int index = static_cast<int>(i);
