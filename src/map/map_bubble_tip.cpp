@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "engine/world/map_camera.h"
@@ -17,6 +18,10 @@
 #include "src/ui/ui_components.h"
 #include "src/ui/widgets/item_cells.h"
 #include "src/ui/widgets/map_widget_position.h"
+
+namespace {
+constexpr int kTipPanelDepth = -15;  // GameMainUI's panel
+}  // namespace
 
 std::mt19937& MapBubbleTipUI::Random() {
   static std::mt19937 r(12345);
@@ -32,7 +37,9 @@ engine::Object* MapBubbleTipUI::MakeBubble() {
   // Without a template: an icon, shown once it has a picture, and a tap area over it.
   engine::Object* b = engine::Object::Create("bubble", &object());
   engine::Object* iconObject = engine::Object::Create("item_icon", b);
-  iconObject->AddComponent<engine::ui::Sprite>()->SetDimensions(64, 64);
+  auto* icon = iconObject->AddComponent<engine::ui::Sprite>();
+  icon->SetAtlas("Item");  // the item icons' atlas
+  icon->SetDimensions(64, 64);
   iconObject->SetActive(false);
   engine::Object* tap = engine::Object::Create("btn_bubble", b);
   tap->AddComponent<engine::ui::BoxCollider>()->size = {64, 64, 0};
@@ -191,6 +198,9 @@ engine::Object* MapBubbleTipUIManager::root() {
     engine::Object* gui = engine::FindObjectWithTag("GuiRoot");
     engine::Object* r = engine::Object::Create("MapBubbleTipUIManager", gui);
     if (!gui) engine::KeepAcrossScenes(r);
+    // The main screen's depth: above its area that takes the map's touches, below its bars and
+    // every window.
+    r->AddComponent<engine::ui::Panel>()->SetDepth(kTipPanelDepth);
     root_ = r;
   }
   return root_.get();

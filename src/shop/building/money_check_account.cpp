@@ -9,7 +9,6 @@
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
-#include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
 #include "src/shop/stands/goods_requests.h"
@@ -55,18 +54,25 @@ void MoneyCheckAccount::ShowBubble() {
   const int takings = Takings();
   if (!DataManager::Available() || takings <= 0 || takings < cashHintCount) return;
   MapBubbleTipUI* tip = m_Bubble.get();
-  if (!tip) tip = MapBubbleTipUIManager::Instance().GetUI(MapBubbleTipUIType::Normal);
+  if (!tip) tip = MapBubbleTipUIManager::Instance().GetUI(MapBubbleTipUIType::Sprite);
   if (!tip) return;
   m_Bubble = tip;
-  MapBubbleTipUI::ShowParam p;
+  // The coin picture: coins are a currency, not an item of the stock.
+  MapBubbleSpriteTipUI::SpriteShowParam p;
   p.count = 1;
   p.posRange = {0, 0};
   p.mapTarget = &object();
-  if (ItemInfo* coins = ItemProxy::Instance().GetItemInfo(kCoins)) p.listItems = {coins};
+  p.targetOffset = {0, 130, 0};  // above the register, clear of it
+  p.atlas = "Common";
+  p.spriteName = "icon_coin";
   engine::Ref<MoneyCheckAccount> self(this);
   p.clickCallback = [self](engine::Object*, ItemInfo*) {
     MoneyCheckAccount* m = self.get();
-    if (!m || !MapStatus::Instance().IsClickable() || !DataManager::Available()) return;
+    // The bubble is UI over the map: the map's own mode decides, not the pointer being over UI.
+    const MapStatus& map = MapStatus::Instance();
+    if (!m || !MapCtrller::I || !MapCtrller::I->bInitedData || map.mmapStatus != MapStatusEnum::Map_Normal ||
+        !DataManager::Available())
+      return;
     MapFeedback::Play(Sound::Sound_Building_ClickDefault);
     m->Collect();
   };
