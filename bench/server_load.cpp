@@ -36,6 +36,7 @@ constexpr auto kRun = std::chrono::seconds(3);
 struct Result {
   std::vector<double> latenciesMs;
   std::int64_t errors = 0, bought = 0;
+  std::int64_t unanswered = 0;  // purchases whose answer never came: applied or not
 };
 
 double Percentile(std::vector<double>& v, double p) {
@@ -100,6 +101,7 @@ class Player {
       Json msg = Call(api, params);
       r.latenciesMs.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
       const int code = server::test::Code(msg);
+      if (api == "item.quickBuy" && msg.is_null()) ++r.unanswered;
       if (api == "item.quickBuy" && code == 30106) {
         canBuy = false;  // out of diamonds: a refusal of the game, not an error
       } else if (code != 0) {
@@ -158,9 +160,13 @@ void ServerLoad(benchmark::State& state) {
     all.latenciesMs.insert(all.latenciesMs.end(), r.latenciesMs.begin(), r.latenciesMs.end());
     all.errors += r.errors;
   }
-  // Every acknowledged purchase is in the store.
+  // Every acknowledged purchase is in the store, and nothing beyond them but the purchases whose
+  // answer was lost on the way.
   std::int64_t lost = 0;
-  for (int i = 0; i < sessions; ++i) lost += std::abs(players[i]->Owned() - before[i] - results[i].bought);
+  for (int i = 0; i < sessions; ++i) {
+    const std::int64_t extra = players[i]->Owned() - before[i] - results[i].bought;
+    lost += extra < 0 ? -extra : std::max<std::int64_t>(0, extra - results[i].unanswered);
+  }
   // The anchor: as many GETs of a static file of the content mount, from as many connections.
   const std::size_t total = all.latenciesMs.size();
   std::vector<std::vector<double>> anchor(sessions);
