@@ -24,8 +24,8 @@ using SteadyClock = std::chrono::steady_clock;
 // How often a wait looks whether the server is stopping.
 constexpr std::chrono::milliseconds kStep{25};
 
-// Set on the accepting thread while a connection beyond the limit is handed over: it is closed.
-thread_local bool tRefuseConnection = false;
+// Set on a connection's worker thread.
+thread_local bool tServing = false;
 // Set by a handler on the connection's thread.
 thread_local bool tCloseAfterAnswer = false;
 
@@ -154,16 +154,15 @@ class ConnectionThreads final : public httplib::TaskQueue {
   explicit ConnectionThreads(std::size_t limit) : limit_(limit) {}
   ~ConnectionThreads() override { shutdown(); }
 
-  void enqueue(std::function<void()> fn) override {
+  // The library hands over each accepted connection here; it is admitted (or closed) at once on
+  // the accepting thread, which then starts its worker through Start.
+  void enqueue(std::function<void()> fn) override { fn(); }
+
+  // A worker thread for an admitted connection; false when `limit` of them run already.
+  bool Start(std::function<void()> fn) {
     std::unique_lock lock(mutex_);
     Reap();
-    if (running_ >= limit_) {
-      lock.unlock();
-      tRefuseConnection = true;
-      fn();
-      tRefuseConnection = false;
-      return;
-    }
+    if (running_ >= limit_) return false;
     ++running_;
     Worker& worker = workers_.emplace_back();
     // The worker marks itself done under the lock, which is held until its thread is stored.
@@ -173,6 +172,7 @@ class ConnectionThreads final : public httplib::TaskQueue {
       --running_;
       worker.done = true;
     });
+    return true;
   }
 
   // Waits for every connection to end (the server has stopped, so they end promptly).
@@ -241,7 +241,11 @@ class Front final : public httplib::Server {
  public:
   explicit Front(const ConnectionLimits& limits)
       : limits_(limits), peers_(std::max<std::size_t>(limits.maxConnectionsPerPeer, 1)) {
-    new_task_queue = [limit = std::max<std::size_t>(limits.maxConnections, 1)] { return new ConnectionThreads(limit); };
+    new_task_queue = [this, limit = std::max<std::size_t>(limits.maxConnections, 1)] {
+      auto* threads = new ConnectionThreads(limit);
+      threads_ = threads;
+      return threads;
+    };
   }
 
   // The library listens with a backlog of 5: a burst of connections beyond it waits for the
@@ -252,27 +256,46 @@ class Front final : public httplib::Server {
   }
 
  private:
+  // Called by the library for each accepted connection (and again on its worker thread).
+  bool process_and_close_socket(socket_t sock) override {
+    if (!tServing) {
+      // On the accepting thread: a connection past its address's share or past the limit is
+      // closed at once, without a thread, so refused connections never hold places.
+      std::string ip;
+      int port = 0;
+      Address(sock, true, ip, port);
+      bool started = false;
+      if (peers_.Take(ip)) {
+        started = threads_ && threads_->Start([this, sock, ip] {
+          tServing = true;
+          Serve(sock);
+          peers_.Give(ip);
+        });
+        if (!started) peers_.Give(ip);
+      }
+      if (!started) {
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+      }
+      return started;
+    }
+    return Serve(sock);
+  }
+
   // Serves one connection: its requests in turn while it is kept alive, each through the
   // library's request handling on a stream that enforces the time-outs.
-  bool process_and_close_socket(socket_t sock) override {
+  bool Serve(socket_t sock) {
     bool ok = false;
-    std::string ip;
-    int port = 0;
-    Address(sock, true, ip, port);
-    const bool admitted = !tRefuseConnection && peers_.Take(ip);
-    if (admitted) {
-      auto stopped = [this] { return svr_sock_ == INVALID_SOCKET; };
-      PeerStream stream(sock, limits_, stopped);
-      for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
-        auto idleUntil = SteadyClock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
-        if (!stream.HasBuffered() && WaitFor(sock, POLLIN, idleUntil, stopped) != 1) break;
-        bool closed = false;
-        tCloseAfterAnswer = false;
-        stream.BeginRequest();
-        ok = process_request(stream, left == 1, closed, nullptr);
-        if (!ok || closed || tCloseAfterAnswer || stream.timedOut()) break;
-      }
-      peers_.Give(ip);
+    auto stopped = [this] { return svr_sock_ == INVALID_SOCKET; };
+    PeerStream stream(sock, limits_, stopped);
+    for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
+      auto idleUntil = SteadyClock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
+      if (!stream.HasBuffered() && WaitFor(sock, POLLIN, idleUntil, stopped) != 1) break;
+      bool closed = false;
+      tCloseAfterAnswer = false;
+      stream.BeginRequest();
+      ok = process_request(stream, left == 1, closed, nullptr);
+      if (!ok || closed || tCloseAfterAnswer || stream.timedOut()) break;
     }
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
@@ -281,6 +304,7 @@ class Front final : public httplib::Server {
 
   ConnectionLimits limits_;
   PeerCounts peers_;
+  ConnectionThreads* threads_ = nullptr;  // the library owns it; set when it is made
 };
 
 }  // namespace

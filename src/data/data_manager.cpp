@@ -1,11 +1,13 @@
 #include "src/data/data_manager.h"
 
 #include <algorithm>
+#include <exception>
 #include <cctype>
 #include <map>
 #include <random>
 
 #include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/reset.h"
 #include "src/config/config_manager_ext.h"
@@ -163,7 +165,16 @@ void DataManager::EnterVisit(int otherUserId, int trigger) {
     visitPending_ = false;
     disposeForVisit();
     visit_ = std::make_shared<GameInitAck>(std::move(**answer));
-    Init(*visit_);
+    try {
+      Init(*visit_);
+    } catch (const std::exception& e) {
+      // The own town is gone already: a visited town that cannot be entered returns to the login
+      // rather than leaving the player in a town half built.
+      engine::Log::Error(std::string("visit: the town cannot be entered: ") + e.what());
+      visit_.reset();
+      ReturnBackToLogin("", "", true);
+      return;
+    }
     if (auto& end = hooks().endLoading) end();
     if (auto& report = DataHooks::Get().reportCondition) report(kVisitFriendCondition, 1, kVisitFriendDelay);
   }, 2);

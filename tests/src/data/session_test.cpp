@@ -160,6 +160,19 @@ TEST_F(SessionTest, FailedOrLateVisitAnswersLeaveTheTownShown) {
   }
 }
 
+// The own town is taken down before a visited one is entered: one that cannot be entered (no
+// profile entry 0) returns to the login instead of leaving a town half built.
+TEST_F(SessionTest, AVisitedTownThatCannotBeEnteredReturnsToTheLogin) {
+  DataManager::Instance()->Init(Payload(data_test::OwnPayload(7, 3)));
+  DataManager::Instance()->EnterVisit(9, 1);
+  visitOk_(AckOf(R"({"profile":{"userId":9,"level":2},"profileInfoList":{}})"));
+  auto fill = fill_;  // the return to login shows the loading screen again
+  fill();
+  EXPECT_EQ(DataManager::Mode(), GameMode::Self);
+  EXPECT_FALSE(DataManager::IsGameLoggedIn);
+  EXPECT_FALSE(DataManager::Instance()->current());
+}
+
 TEST_F(SessionTest, ClearForLoginEmptiesPayload) {
   DataManager::Instance()->Init(Payload(data_test::OwnPayload()));
   DataManager::Instance()->ClearAllThingsForLogin();
