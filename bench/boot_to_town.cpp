@@ -7,9 +7,12 @@
 // new player); "NextStart" keeps it (nothing to download, the same player) and also reports
 // x_first, its real-time start ÷ a first start measured in the same iteration (at most 1: the
 // next start is never slower than the first).
-// RelWithDebInfo, 15-core machine shared with seven builds (load 15–19), median of three runs:
-// first start 0.95 s real time against 0.27 s fast (x_anchor 3.5), next start 0.93 s against
-// 0.27 s, x_first 0.97. Before the launch ran at the platform's frame rate: 7.2–8.5 s real time.
+// RelWithDebInfo, 15-core machine shared with seven builds (load 25-59), median of three runs
+// of five iterations: first start 1.01 s real time against 0.32 s fast (x_anchor 3.0), next
+// start 1.17 s against 0.64 s (x_anchor 1.8), x_first 1.03 [0.93-1.97]: at this load the two
+// starts are within the noise of each other (the slowest run's fast starts were slow alike).
+// Before the launch ran at the platform's frame rate: 7.2-8.5 s real time, 181 of about 215
+// frames at 30 a second being the window-template preload.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

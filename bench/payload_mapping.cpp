@@ -6,6 +6,15 @@
 // BM_MapProduction maps a town of 200 workshops with 10 production records each (2,000 records:
 // the login sort inserts per building) into the building and production proxies, next to the
 // same two parses of its text.
+// BM_MapTown maps a town in the reference server's own shape (its cell and building lists made
+// by the server's builders) with every proxy the program registers, at 1,000, 5,000 and 20,000
+// things in eight kinds and in one kind; us_per_thing compares the sizes.
+// RelWithDebInfo, 15-core machine shared with seven builds (load 12–17), median of three runs:
+// town, eight kinds: x_anchor 0.69 / 0.64 / 0.69 (4.5 / 4.3 / 6.6 us a thing; the anchor's own
+// 6.5 / 6.7 / 9.6 us); one kind: 0.67 / 0.63 / 0.72 (4.6 / 4.6 / 5.9 us a thing). Before the
+// building records found their place by hash, one kind of 20,000 things took 1.1-1.3 s (12-16x).
+// Production: x_anchor 1.48 (goal 1.0 not met: most of the mapping is the workshops' slot and
+// product records being made, 2,000 records at about 12,000 instructions each).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -54,6 +54,11 @@ class Delegate {
     return target_ == o.target_ && *type_ == *o.type_ && key_ == o.key_;
   }
   const void* target() const { return target_; }
+  // Equal delegates hash alike, so lists can find a delegate without comparing it to every entry.
+  std::size_t Hash() const {
+    if (!fn_) return 0;
+    return std::hash<const void*>()(target_) ^ (std::hash<std::string>()(key_) * 31u);
+  }
 
  private:
   std::function<void(A...)> fn_;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/json.h"
@@ -43,28 +44,65 @@ struct UserItemChangedData {
   UIItemAnimData animData;
 };
 
-// A multicast listener list; a listener added twice is called twice, Remove drops one copy.
+// A multicast listener list; a listener added twice is called twice, Remove drops its first copy.
+// Listeners are found by their hash, and a removed one leaves a gap closed once gaps outnumber
+// listeners, so removing each of n listeners costs about the same whatever the order.
 template <class T>
 class Multicast {
  public:
   using Listener = Delegate<const T&>;
-  void Add(Listener l) { listeners_.push_back(std::move(l)); }
-  void Remove(const Listener& l) {
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-      if (*it == l) {
-        listeners_.erase(it);
-        return;
-      }
+  void Add(Listener l) {
+    at_[l.Hash()].push_back(slots_.size());
+    slots_.push_back(std::move(l));
+    ++live_;
   }
-  bool HasListeners() const { return !listeners_.empty(); }
-  void Clear() { listeners_.clear(); }
+  void Remove(const Listener& l) {
+    auto found = at_.find(l.Hash());
+    if (found == at_.end()) return;
+    std::vector<std::size_t>& places = found->second;  // ascending: the first copy first
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      ++looks_;
+      std::optional<Listener>& slot = slots_[places[i]];
+      if (!slot || !(*slot == l)) continue;
+      slot.reset();
+      places.erase(places.begin() + static_cast<std::ptrdiff_t>(i));
+      if (places.empty()) at_.erase(found);
+      if (--live_ * 2 < slots_.size() && slots_.size() > 16) Compact();
+      return;
+    }
+  }
+  bool HasListeners() const { return live_ != 0; }
+  void Clear() {
+    slots_.clear();
+    at_.clear();
+    live_ = 0;
+  }
   void operator()(const T& value) const {
-    auto copy = listeners_;  // a listener may remove itself
+    std::vector<Listener> copy;  // a listener may remove itself
+    copy.reserve(live_);
+    for (const auto& s : slots_)
+      if (s) copy.push_back(*s);
     for (const auto& l : copy) l(value);
   }
+  // How many listeners Remove has compared, in all (its cost, for tests).
+  std::size_t looks() const { return looks_; }
 
  private:
-  std::vector<Listener> listeners_;
+  void Compact() {
+    std::vector<std::optional<Listener>> kept;
+    kept.reserve(live_);
+    at_.clear();
+    for (auto& s : slots_)
+      if (s) {
+        at_[s->Hash()].push_back(kept.size());
+        kept.push_back(std::move(s));
+      }
+    slots_ = std::move(kept);
+  }
+
+  std::vector<std::optional<Listener>> slots_;  // in the order added; removed ones empty
+  std::unordered_map<std::size_t, std::vector<std::size_t>> at_;  // hash -> places in slots_
+  std::size_t live_ = 0, looks_ = 0;
 };
 
 struct PersonalInfo {
