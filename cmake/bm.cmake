@@ -80,7 +80,7 @@ endfunction()
 # unit: the file-local names (anonymous namespace, static) of one source must not clash with
 # another's in the same room, and a source must not leave a macro defined. A source that cannot
 # follow that rule is named after SKIP and compiled alone. The clang presets turn unity off, so
-# its build still finds an include a source lacks.
+# their builds still find an include a source lacks.
 function(bm_unity target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SKIP")
   if(NOT BM_UNITY OR NOT TARGET ${target})
