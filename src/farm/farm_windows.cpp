@@ -1137,6 +1137,7 @@ void TheNewFlowerPanel::OnOpen(const Values& param) {
     if (engine::Object* icon = object().Find(row + "/Icon")) {
       auto* sprite = icon->GetComponent<engine::ui::Sprite>();
       if (!sprite) sprite = icon->AddComponent<engine::ui::Sprite>();
+      sprite->SetAtlas(WidgetData::Get().IconAtlas());
       sprite->SetSpriteName(ID::IIcon(id));
       sprite->MakePixelPerfect();
     }
