@@ -15,8 +15,9 @@
 //   grants count x the unit price in coins once and empties the stand.
 // "goods.sellUpSpeed" [user id, cell, layer, cost, client second]: ends a running sale now for
 //   the diamonds the speed-up tiers ask for the server's seconds left; the coins wait on the stand.
-// "goods.sell" [user id, cell, layer, client second]: ends a sale at once and moves its coins
-//   into the register's takings; the stand is empty.
+// "goods.sell" [user id, cell, layer, client second]: after the sale's end (20411 before), moves
+//   its coins into the register's takings; the stand is empty. No client sends it, and a sale is
+//   ended early only by "goods.sellUpSpeed" at its diamond price.
 // "goods.recycleCashier" [user id, client second]: pays the register's takings and zeroes them.
 // "goods.buyWrapper" [user id, item id, client second, for ever 1 / by the piece 0] and
 //   "goods.buyGift" [user id, item id, client second]: buy a pack of the store-type-2 row's
@@ -273,6 +274,8 @@ Message Sell(Context& c, const GameContent& content) {
   if (!IntParam(c, 3)) return BadParameter("parameter 4 is not a second");
   Stand& s = std::get<Stand>(found);
   if (!s.goods || !s.goods->isSell) return Refuse(codes::kStandEmpty, "no sale runs on the stand");
+  // A running sale moved into the register would pay its coins without the sale time or the price.
+  if (s.goods->harvestTime > c.gmt()) return Refuse(codes::kSaleNotOver, "the sale is not over");
   const std::int64_t takings = Takings(c.tx(), c.userId()) + s.goods->count * s.goods->unitPrice;
   if (takings > kMaxAmount) return TooMuch();
   store::DeleteGoods(c.tx(), s.goods->decorId);

@@ -254,6 +254,11 @@ TEST_F(GoodsApiTest, ASpeedUpIsPricedByTheServerNotTheClient) {
 
 TEST_F(GoodsApiTest, SellingMovesTheCoinsIntoTheRegisterWhichPaysOnce) {
   ASSERT_EQ(Code(Shelve("21x11", kPosy, 2)), 0);
+  // A running sale stays on the stand: its coins come only after the sale time.
+  const Json selling = State(Init());
+  EXPECT_EQ(Code(OnStand("goods.sell")), codes::kSaleNotOver);
+  EXPECT_EQ(State(Init()), selling);
+  Step(Init()["goodsList"].begin()->at("harvestTime").get<std::int64_t>() - Now());
   Json sold = OnStand("goods.sell");
   ASSERT_EQ(Code(sold), 0) << sold;
   EXPECT_EQ(sold["moduleProfileInfo"]["info"], "120");
