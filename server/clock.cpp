@@ -1,5 +1,6 @@
 #include "server/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -13,6 +14,11 @@ std::int64_t SystemClock::NowSeconds() const {
 FollowingClock::FollowingClock(std::function<std::int64_t()> sourceSeconds)
     : source_(std::move(sourceSeconds)), now_(source_ ? source_() : 0) {
   if (!source_) source_ = [] { return std::int64_t{0}; };
+}
+
+void FollowingClock::ResumeFrom(std::int64_t storedSeconds) {
+  ahead_ = std::max<std::int64_t>(0, storedSeconds - source_());
+  Follow();
 }
 
 }  // namespace server

@@ -34,14 +34,19 @@ class ManualClock final : public Clock {
 // A clock that follows another one, such as the client's simulated wall clock when the program
 // runs in fast mode. Follow() copies the source's reading; call it on the thread that owns the
 // source (the client's frame loop, every frame). The server's threads read the copy.
+// A restart on the same server data resumes from the last second the clock read there: when
+// the source starts earlier (a fast run ends ahead of the machine's time), the clock keeps the
+// difference from then on, so it never reads a second before the stored one.
 class FollowingClock final : public Clock {
  public:
   explicit FollowingClock(std::function<std::int64_t()> sourceSeconds);
   std::int64_t NowSeconds() const override { return now_.load(); }
-  void Follow() { now_.store(source_()); }
+  void Follow() { now_.store(source_() + ahead_); }
+  void ResumeFrom(std::int64_t storedSeconds);
 
  private:
   std::function<std::int64_t()> source_;
+  std::int64_t ahead_ = 0;  // seconds added to the source's reading
   std::atomic<std::int64_t> now_;
 };
 

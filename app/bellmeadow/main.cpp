@@ -1,9 +1,13 @@
 // The game client: boots the engine, the main scene and the console.
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/bellmeadow/commands.h"
 #include "app/bellmeadow/handlers.h"
@@ -81,7 +85,22 @@ int main(int argc, char** argv) {
   // first, so the servers stop at once instead of waiting out an idle connection.
   std::unique_ptr<server::content::Embedded> servers;
   App app(clock, opt.fast ? App::Mode::Fast : App::Mode::RealTime);
-  if (opt.fast) app.AddFrameHook([&serverClock] { serverClock.Follow(); });
+  if (opt.fast) {
+    // The last server second of a fast run on this data folder, kept in the preferences (written
+    // at quit): a restart never moves the server's clock back behind what it has answered.
+    constexpr std::string_view kServerSecond = "Bellmeadow.FastServerSecond";
+    std::int64_t stored = 0;
+    const std::string kept = Prefs::GetString(kServerSecond);
+    std::from_chars(kept.data(), kept.data() + kept.size(), stored);
+    serverClock.ResumeFrom(stored);
+    app.AddFrameHook([&serverClock, kServerSecond, last = std::int64_t{0}]() mutable {
+      serverClock.Follow();
+      if (const std::int64_t now = serverClock.NowSeconds(); now != last) {
+        last = now;
+        Prefs::SetString(kServerSecond, std::to_string(now));
+      }
+    });
+  }
   servers = bellmeadow::PrepareLaunch(opt, error, opt.fast ? &serverClock : nullptr);
   if (!error.empty()) {
     std::cerr << "bellmeadow: " << error << "\n";

@@ -63,6 +63,26 @@ TEST(FastModeServerClock, FollowsTheClientsWallClockThroughFramesWaitsAndTheBack
   }
 }
 
+// A fast run that ended 12 s ahead of the machine's time: the restart resumes from its last
+// second and moves on with the frames; a stored second already behind the source changes nothing.
+TEST(FastModeServerClock, ARestartResumesFromTheStoredSecondNeverBeforeIt) {
+  FastModeClocks clocks;
+  const std::int64_t start = clocks.ClientSeconds();
+  struct Case {
+    std::int64_t stored, reads;
+  } cases[] = {{start + 12, start + 12}, {start - 30, start}, {0, start}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored - start);
+    server::FollowingClock resumed{[&clocks] { return clocks.ClientSeconds(); }};
+    resumed.ResumeFrom(c.stored);
+    EXPECT_EQ(resumed.NowSeconds(), c.reads + (clocks.ClientSeconds() - start));
+    const std::int64_t before = resumed.NowSeconds();
+    clocks.world.clock().Advance(5);
+    resumed.Follow();
+    EXPECT_EQ(resumed.NowSeconds(), before + 5);
+  }
+}
+
 TEST(FastModeServerClock, TheEmbeddedGameServerAnswersWithTheFollowedTime) {
   fs::path dir = fs::temp_directory_path() / ("bm-fast-clock-" + std::to_string(::getpid()));
   fs::remove_all(dir);
