@@ -1,5 +1,6 @@
 #include "src/data/data_hooks.h"
 
+#include "engine/core/notice.h"
 #include "engine/core/reset.h"
 
 namespace {
@@ -19,4 +20,8 @@ const bool kHooked = [] {
 
 DataHooks& DataHooks::Get() { return Slot(); }
 void DataHooks::Reset() { Slot() = DataHooks{}; }
+void DataHooks::OpenDiamondStore() {
+  if (auto& open = Slot().openRecharge) open(10000001);
+  engine::Notices::Publish("RechargePanel.Opened");
+}
 int& CollectionCoins::Of(int mode) { return coins[mode == 1 ? 1 : 0]; }

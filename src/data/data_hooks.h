@@ -58,6 +58,9 @@ struct DataHooks {
 
   static DataHooks& Get();
   static void Reset();
+  // Too few diamonds for a payment: the store opens on the diamond page (its stand-in
+  // announces "RechargePanel.Opened").
+  static void OpenDiamondStore();
 };
 
 // Collection coins per town until the collections room keeps them (CollectorProxy.collectedCoin).

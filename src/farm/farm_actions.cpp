@@ -198,8 +198,7 @@ std::string SpeedUpCrop(FlowerCtrller* crop, FlowerCtrller** next) {
   if (p->RemainingProgressTime() <= 0) return "already ripe";
   const int cost = p->AccelerateCost();
   if (Diamonds() < cost) {
-    if (auto& open = DataHooks::Get().openRecharge) open(10000001);
-    engine::Notices::Publish("RechargePanel.Opened");
+    DataHooks::OpenDiamondStore();
     return "not enough diamonds";
   }
   const Grid start = p->startGrid();
@@ -365,7 +364,7 @@ std::string SpeedUpTree(TreeCtrller* c) {
   if (s == TreeStatus::Mature || s == TreeStatus::DieAway || t->RemainingProgressTime() <= 0) return "nothing grows";
   const int cost = t->AccelerateCost();
   if (Diamonds() < cost) {
-    engine::Notices::Publish("RechargePanel.Opened");
+    DataHooks::OpenDiamondStore();
     return "not enough diamonds";
   }
   const Grid start = t->startGrid();

@@ -433,6 +433,12 @@ void RegisterFarmCtrllers() {
   MapThingKinds::Droppers()[40] = [](int id, const Grid& at) { return Farm::DropSeed(id, at); };
   // A tap by hand ends a chain of speed-ups.
   MapThingKinds::OnShortTap() = [] { PlantProxy::Instance().ClearQueue(); };
+  // What jump links to ripe crops and trees look for.
+  MapThingKinds::Ripe() = [](const ThingOnMap& e) {
+    if (const auto* crop = dynamic_cast<const FlowerCtrller*>(e.ctrl)) return crop->status == FlowerStatus::Maturity;
+    if (const auto* tree = dynamic_cast<const TreeCtrller*>(e.ctrl)) return tree->status == TreeStatus::Mature;
+    return false;
+  };
   MapThingKinds::StandOn() = [](BuildingInfo* record, std::function<void(engine::Object*)> done) {
     if (!record || MainType(record->defId()) != 21) return 0;
     PlantInfo* p = PlantProxy::Automatic().GetPlant(record->startGrid);

@@ -339,6 +339,12 @@ int JumpCenter::GetSubType(int thingId) {
 }
 
 void InstallJumpCenter() {
+  const auto ripe = [](const ThingOnMap& e) {
+    auto& answer = MapThingKinds::Ripe();
+    return answer && answer(e);
+  };
+  JumpCenter::hooks().treeMature = ripe;
+  JumpCenter::hooks().cropRipe = ripe;
   UIJumpHooks::GetItemID = [] { return JumpCenter::Instance().itemID(); };
   UIJumpHooks::ScaleThingFactoryIcon = [] { return JumpCenter::Instance().scaleThingFactoryIcon; };
   UIJumpHooks::SetItemID = [](int v) { JumpCenter::Instance().itemID(v); };

@@ -19,7 +19,8 @@ class ThingCtrller;
 class JumpCenter : public SingletonProvider<JumpCenter> {
  public:
   // The growth and unlock states of map things whose controllers live in the farming and shop
-  // rooms; those rooms install their answers. Until then no tree or crop is ripe, a thing is
+  // rooms. InstallJumpCenter asks the map's ripe answer (MapThingKinds::Ripe, which the farming
+  // room fills) for trees and crops; without hooks no tree or crop is ripe, a thing is
   // unlocked when its cells are and its shop row's level is reached, a tap runs the
   // controller's own click and a pulse scales the thing from 1.2 to 1 over 0.6 s.
   struct Hooks {

@@ -31,9 +31,11 @@
 #include "engine/world/touch_camera.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/buildings/construction_manager.h"
+#include "src/buildings/flower_shop_cells.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_gameConfig.h"
+#include "src/config/rows/Bm_ground_blockConfig.h"
 #include "src/config/rows/Bm_ground_objectConfig.h"
 #include "src/config/rows/Bm_ground_resourceConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
@@ -220,6 +222,11 @@ std::map<int, MapThingKinds::Dropper>& MapThingKinds::Droppers() {
 
 std::function<void()>& MapThingKinds::OnShortTap() {
   static std::function<void()> hook;
+  return hook;
+}
+
+std::function<bool(const ThingOnMap&)>& MapThingKinds::Ripe() {
+  static std::function<bool(const ThingOnMap&)> hook;
   return hook;
 }
 
@@ -590,7 +597,33 @@ bool MapCtrller::IsBlockOtherType(const Grid& s, const Grid& e, int blockType) {
   return false;
 }
 
+bool MapCtrller::ShouldBeWithinFlowerShop(const PutItem& item) {
+  if (item.isFlowerShop || item.isCrop) return false;
+  const int sub = item.subtype();
+  return sub == 2812 || sub == 2302 || sub == 2303 || sub == 2304;
+}
+
+bool MapCtrller::IsFlowerShopAvailable(const Grid& s, const Grid& e, const PutItem& item, const ThingCtrller* self) {
+  if (!IsBlockUnlock(s, e) || ConstructionManager::isOverlayRoad(s, e)) return false;
+  const FlowerShopCells& shop = FlowerShopCells::Get();
+  if (!shop.Present() || ConstructionManager::IsFlowerShopArea(s, e) != 0) return false;
+  const int sub = item.subtype();
+  const bool onWall = sub == 2001 || sub == 2302;
+  if ((shop.OverlapsWallAreas(s, e) < 0) == onWall) return false;
+  if (!shop.ShoppersAway(s, e)) return false;
+  std::vector<ThingOnMap*> others;
+  if (item.type() == 20 || !IsOcupiedByOther(s, e, &others, self)) return true;
+  constexpr int kCarpet = 2304;
+  for (const ThingOnMap* o : others) {
+    if (o->DefID == 0) continue;  // the flower shop's own entry
+    if (o->Subtype == sub || (sub != kCarpet && o->Subtype != kCarpet)) return false;
+  }
+  return true;
+}
+
 bool MapCtrller::IsAvailable(const Grid& s, const Grid& e, const PutItem& item, const ThingCtrller* self) {
+  // The shop's own entry covers its whole floor: inside it the shop's own rules apply.
+  if (ShouldBeWithinFlowerShop(item)) return IsFlowerShopAvailable(s, e, item, self);
   if (ConstructionManager::Instance().CanPut(item.itemDefId, s, e, self) != 0) return false;
   std::vector<ThingOnMap*> others;
   if (!IsOcupiedByOther(s, e, &others, self)) return true;
@@ -858,9 +891,27 @@ void MapCtrller::Drop() {
     ConstructionManager::Instance().MoveConstruction(origin, info->startGrid, info->layer());
     if (ThingOnMap* e = EntryOf(p)) e->UpdateItem(p->Item);
     p->OnPositionChanged(origin);
+    // A refused move takes the thing back to its cells with its records.
+    const Grid to = info->startGrid;
+    const int gen = generation;
     SendRequest(std::make_shared<BuildingMoveReq>(AppData::USER_ID, origin, info->layer(), info->startGrid,
                                                   info->endGrid,
-                                                  BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid)));
+                                                  BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid)),
+                [thing = engine::Ref<ThingCtrller>(p), origin, to, gen](int) {
+                  MapCtrller* map = MapCtrller::I;
+                  ThingCtrller* t = thing.get();
+                  BuildingInfo* moved = t ? t->Item.buidlingInfo : nullptr;
+                  if (!map || map->generation != gen || !moved || moved->startGrid != to) return;
+                  BuildingProxy::Instance().MoveBuildingInfo(moved, origin);
+                  ConstructionManager::Instance().MoveConstruction(to, origin, moved->layer());
+                  if (ThingOnMap* e = map->EntryOf(t)) e->UpdateItem(t->Item);
+                  t->OnPositionChanged(to);
+                  const engine::Vec2 w = MapMath::Grid2WorldPosition(origin);
+                  t->object().transform().SetLocalPosition({w.x, w.y, t->z()});
+                  t->ReDepth(origin);
+                  map->Note("move of " + std::to_string(t->Item.itemDefId) + " to " + GridText(to) +
+                            " refused by the server: back at " + GridText(origin));
+                });
     GuideLog::Send("Thing.Move");
   } else if (moved) {
     Note("move of " + std::to_string(p->Item.itemDefId) + " to " + GridText(ghostStart_) + " refused: cells do not fit");
@@ -1075,7 +1126,26 @@ bool MapCtrller::StoreSelection(std::string* why) {
   if (beginOrient_ != 0 && beginOrient_ != s->Item.orient()) s->Item.SetOrient(beginOrient_);
   beginOrient_ = 0;
   s->Item.OrientChanged = false;
-  SendRequest(std::make_shared<BuildingTakeBackReq>(AppData::USER_ID, info->startGrid, info->layer()));
+  // A refused take-back puts the thing back as it stood, with its records, and takes the unit
+  // from the stock again: otherwise the town shown differs from the server's until the next login.
+  const int defId = info->defId(), gen = generation;
+  const Grid start = info->startGrid;
+  const Vo::Building building = *info->building;
+  const Vo::Ground ground = *info->ground;
+  SendRequest(std::make_shared<BuildingTakeBackReq>(AppData::USER_ID, info->startGrid, info->layer()),
+              [defId, gen, start, building, ground](int) {
+                MapCtrller* map = MapCtrller::I;
+                if (!map || map->generation != gen || !DataManager::Available()) return;
+                ItemProxy::Automatic().ReduceItem(defId, 1);
+                BuildingInfo* back = BuildingProxy::Automatic().AddBuidingInfo(start, defId);
+                if (!back) return;
+                BuildingProxy::Automatic().UpdateServerInfo(building, ground);
+                PutItem item;
+                item.itemDefId = defId;
+                item.buidlingInfo = back;
+                ConstructionManager::Instance().Put(item, true, true, {});
+                map->Note("store of " + std::to_string(defId) + " at " + GridText(start) + " refused by the server: put back");
+              });
   ItemProxy::Automatic().AddItem(info->defId(), 1);
   ConstructionManager::Instance().Remove(info->startGrid, info->layer());
   selected_ = nullptr;
@@ -1099,11 +1169,24 @@ Grid MapCtrller::TipCell(const BlockInfo& b) const {
   return Grid((a.startingX + a.endingX) / 2, (a.startingY + a.endingY) / 2);
 }
 
+int MapCtrller::GetFlowerShopDefaultBlockId() {
+  const auto rows = ConfigManager::Instance()->FindTable<Bm_ground_blockConfig>();
+  const Bm_ground_blockConfig* first = nullptr;
+  if (rows)
+    for (const auto& r : *rows)
+      if (r.blockType == static_cast<int>(BlockType::FlowerShop) && (!first || r.unlockLv <= first->unlockLv)) first = &r;
+  return first ? first->blockId : 55;
+}
+
 void MapCtrller::RefreshUnlockTips() {
   tipBlocks.clear();
+  const int shopFirst = GetFlowerShopDefaultBlockId();
   for (BlockInfo* b : BlockProxy::Automatic().GetAll()) {
     const auto kind = static_cast<BlockType>(b->blockType());
-    if (b->bUnlock || (kind != BlockType::OutSize && kind != BlockType::WaterArea)) continue;
+    if (b->bUnlock) continue;
+    // The shop grows block by block; its first block comes with the shop.
+    const bool shop = kind == BlockType::FlowerShop && b->blockId() != shopFirst;
+    if (kind != BlockType::OutSize && kind != BlockType::WaterArea && !shop) continue;
     if (!b->isPreBlockUnlock()) continue;
     if (std::find(tipBlocks.begin(), tipBlocks.end(), b->blockId()) != tipBlocks.end()) {
       engine::Log::Warning("duplicate error info: block " + std::to_string(b->blockId()) + " already has a tip");
@@ -1114,7 +1197,9 @@ void MapCtrller::RefreshUnlockTips() {
 }
 
 void MapCtrller::InitBlockAutoUnlock() {
-  if (DataManager::Mode() == GameMode::Other) return;
+  if (DataManager::Mode() == GameMode::Other || !DataManager::Available()) return;
+  // Free land opens by itself only once land unlocking is open to the player.
+  if (!FeatureProxy::Instance().IsAvailable(FeatureCategory::SYS_ID_17000001)) return;
   bool again = true;
   while (again) {
     again = false;

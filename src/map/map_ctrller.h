@@ -133,6 +133,8 @@ struct MapThingKinds {
   static std::map<int, Dropper>& Droppers();
   // Every short tap on the map, on a thing or on the land, before it is handled.
   static std::function<void()>& OnShortTap();
+  // Whether a growing thing is ready to harvest (a ripe crop, a mature fruit tree); none: nothing is.
+  static std::function<bool(const ThingOnMap&)>& Ripe();
 };
 
 class MapCtrller : public engine::Component {
@@ -196,7 +198,16 @@ class MapCtrller : public engine::Component {
                              const ThingCtrller* self);
   bool IsBlockUnlock(const Grid& s, const Grid& e);
   bool IsBlockOtherType(const Grid& s, const Grid& e, int blockType);
+  // Things that must stand inside the flower shop (ShouldBeWithinFlowerShop) are asked of
+  // IsFlowerShopAvailable instead.
   bool IsAvailable(const Grid& s, const Grid& e, const PutItem& item, const ThingCtrller* self);
+  // Stands (2812), wall decorations (2302), furniture (2303) and carpets (2304).
+  static bool ShouldBeWithinFlowerShop(const PutItem& item);
+  // The rectangle lies wholly inside the flower shop on unlocked land off the roads; walls and
+  // wall decorations meet a wall, everything else keeps clear of the walls, doors, pivot and
+  // cells shoppers cannot walk; nothing but a carpet overlaps another thing, never one of its own
+  // sub type. The shop's own registry entry is no occupant.
+  bool IsFlowerShopAvailable(const Grid& s, const Grid& e, const PutItem& item, const ThingCtrller* self);
 
   // Cell conversions through the map camera.
   engine::world::MapCamera* camera() const;
@@ -231,7 +242,12 @@ class MapCtrller : public engine::Component {
 
   // Land unlock.
   std::vector<int> tipBlocks;  // blocks showing an unlock tip
+  // Locked blocks of the open kinds and of the flower shop (but its first block) whose
+  // prerequisite holds get a tip.
   void RefreshUnlockTips();
+  // The flower shop's first block: the lowest unlock level among the shop's block rows, the last
+  // such row in table order; 55 without shop rows.
+  static int GetFlowerShopDefaultBlockId();
   Grid TipCell(const BlockInfo& b) const;
   // Checks the level, the neighbours and every cost, then takes the cost; the block opens once
   // the cost is taken (after the player's answer when the last of a flower would go), and then

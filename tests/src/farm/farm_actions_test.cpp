@@ -2,6 +2,8 @@
 // a town on a stepped server clock with the requests held.
 #include <gtest/gtest.h>
 
+#include "src/hud/jump_center.h"
+
 #include "tests/src/farm/farm_fixture.h"
 
 namespace farm_test {
@@ -161,13 +163,37 @@ TEST_F(Farming, ACropMovesWithItsField) {
 }
 
 TEST_F(Farming, TooFewDiamondsOpenTheStoreAndChangeNothing) {
-  std::string t = Town(Crop(5, kSlow, kT0 + 3000), "");
-  t.replace(t.find(R"("money":20)"), 10, R"("money":1)");
+  std::string t = Town(Crop(5, kSlow, kT0 + 3000), Tree(kT0 + 40, 1));
+  t.replace(t.find(R"("money":20)"), 10, R"("money":0)");
   Enter(t);
+  std::vector<int> stores;
+  DataHooks::Get().openRecharge = [&stores](int currency) { stores.push_back(currency); };
   EXPECT_EQ(Farm::SpeedUpCrop(FlowerAt(Grid(6, 0))), "not enough diamonds");
-  EXPECT_EQ(engine::Notices::Count("RechargePanel.Opened"), 1);
+  EXPECT_EQ(Farm::SpeedUpTree(TreeAt(Grid(12, 0))), "not enough diamonds");
+  DataHooks::Get().openRecharge = nullptr;
+  // Both open the store on its diamond page; neither shows only a notice.
+  EXPECT_EQ(stores, (std::vector<int>{10000001, 10000001}));
+  EXPECT_EQ(engine::Notices::Count("RechargePanel.Opened"), 2);
   EXPECT_EQ(Count("plant.payForSpeedUp"), 0);
+  EXPECT_EQ(Count("tree.speedUp"), 0);
   EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(6, 0))->plant.harvestTime, kT0 + 3000);
+}
+
+// Jump links to ripe things ask the farm's own crops and trees, as the program installs them.
+TEST_F(Farming, JumpLinksFindTheRipeCropAndTheMatureTree) {
+  Enter(Town(Crop(1, kDaisy, kT0 - 10) + "," + Crop(2, kSlow, kT0 + 3000), Tree(kT0, 2)));
+  ASSERT_EQ(TreeAt(Grid(12, 0))->status, TreeStatus::Mature);
+  InstallJumpCenter();
+  struct Case {
+    int item;
+    std::vector<std::string> found;  // "def@x,y"
+  } cases[] = {{kTree, {"26010001@12,0"}}, {kDaisy, {"40010001@0,0"}}};
+  for (const Case& c : cases) {
+    std::vector<std::string> found;
+    for (const ThingOnMap* e : JumpCenter::FindMaturityThing(c.item))
+      found.push_back(std::to_string(e->DefID) + "@" + std::to_string(e->Start.x) + "," + std::to_string(e->Start.y));
+    EXPECT_EQ(found, c.found) << c.item;
+  }
 }
 
 // Crop and fruit harvests raise the animated item notice the depot pop-up follows, as every

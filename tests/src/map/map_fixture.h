@@ -111,10 +111,8 @@ class MapTest : public ::testing::Test {
   // Block 1: outdoor cells 0..9 x 0..9 with a road column x = 5 (block 2); block 3 locked
   // outdoor land 10..14 x 0..9 next to block 1; block 4 shop land 0..9 x 10..12.
   virtual void AddTables(config_test::ConfigBundle& b) {
-    b.Table(std::vector<Bm_ground_areaConfig>{{1, 0, 0, 9, 9}, {2, 5, 0, 5, 9}, {3, 10, 0, 14, 9}, {4, 0, 10, 9, 12}});
-    // The road block comes first: it owns the column it shares with block 1.
-    b.Table(std::vector<Bm_ground_blockConfig>{Block(2, {2}, 3), Block(1, {1}, 1), Block(3, {3}, 1, 1, {1}),
-                                               Block(4, {4}, 2)});
+    b.Table(AreaRows());
+    b.Table(BlockRows());
     b.Table(CostRows());
     b.Table(std::vector<Bm_buildingConfig>{Row(22010001, 1, 1), Row(22020001, 2, 1), Row(24010001, 2, 2, false),
                                            Row(23030001, 1, 1, true, 2), Row(28010001, 1, 1), Row(28020001, 1, 1)});
@@ -146,6 +144,13 @@ class MapTest : public ::testing::Test {
   }
   virtual std::vector<Bm_game_system_unlockConfig> Unlocks() const {
     return {{17000013, 4}, {17000032, 1}, {17000025, 1}, {17000001, 1}};
+  }
+  virtual std::vector<Bm_ground_areaConfig> AreaRows() const {
+    return {{1, 0, 0, 9, 9}, {2, 5, 0, 5, 9}, {3, 10, 0, 14, 9}, {4, 0, 10, 9, 12}};
+  }
+  // The road block comes first: it owns the column it shares with block 1.
+  virtual std::vector<Bm_ground_blockConfig> BlockRows() const {
+    return {Block(2, {2}, 3), Block(1, {1}, 1), Block(3, {3}, 1, 1, {1}), Block(4, {4}, 2)};
   }
   virtual std::vector<Bm_ground_block_costConfig> CostRows() const {
     return {Cost(1), Cost(2), Cost(3), Cost(4, "0741111000001", 200, "0740141010001", 2)};

@@ -196,6 +196,44 @@ TEST_F(Fingers, AMoveUpdatesTheRecordsAndSendsOneMove) {
   EXPECT_EQ(MapEffectLog::Entries().back(), "put dust at [3,4] size 1x1");
 }
 
+// The server's refusal of a move or a take-back takes the town shown back to what it holds.
+TEST_F(Fingers, ARefusedMoveOrTakeBackIsUndoneOnScreen) {
+  auto refuse = [](const std::string& api) {
+    for (const auto& r : RequestQueueManager::Instance()->allRequests())
+      if (r->APIName == api && r->failCallBack) {
+        r->RunFail(30201, "refused");
+        r->failCallBack = nullptr;
+        r->successCallBack = nullptr;
+        return true;
+      }
+    return false;
+  };
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  Press(2, 2, 0.6f, 3, 4);
+  ASSERT_EQ(BuildingProxy::Instance().groundList.count("3x4"), 1u);
+  ASSERT_TRUE(refuse("building.move"));
+  ASSERT_NE(At(2, 2), nullptr);
+  EXPECT_EQ(At(2, 2)->Item.startGrid(), Grid(2, 2));
+  EXPECT_EQ(map_->ThingAt(3, 4), nullptr);
+  EXPECT_EQ(BuildingProxy::Instance().groundList.count("3x4"), 0u);
+  EXPECT_EQ(BuildingProxy::Instance().groundList["2x2"]->layer3, 11);
+
+  const int held = ItemProxy::Instance().GetItemCount(22010001);
+  map_->Select(At(2, 2));
+  ASSERT_TRUE(map_->StoreSelection());
+  ASSERT_EQ(map_->ThingAt(2, 2), nullptr);
+  ASSERT_TRUE(refuse("building.takeback"));
+  world_.StepFrames(2);
+  ASSERT_NE(At(2, 2), nullptr);
+  EXPECT_EQ(At(2, 2)->Item.itemDefId, 22010001);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(22010001), held);
+  ASSERT_EQ(BuildingProxy::Instance().groundList.count("2x2"), 1u);
+  EXPECT_EQ(BuildingProxy::Instance().groundList["2x2"]->layer3, 11);
+  EXPECT_NE(BuildingProxy::Instance().GetBuildingInfoByDecorId(11), nullptr);
+}
+
 // A dropped thing lands with the put dust over it, raised by half its footprint's larger side;
 // dropped where it does not fit it goes back, told so, and lands there.
 TEST_F(Fingers, ADroppedThingLandsWithItsDustAndAnUnfitDropIsToldSo) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/data/data_hooks.h"
 #include "src/map/map_feedback.h"
@@ -200,6 +202,47 @@ TEST_F(Toolbox, ThePurchaseViewConfirmsOrCancelsOnce) {
 
 namespace map_test {
 namespace {
+
+// The flower shop grows by a second block 5 (0..9 x 13..14) next to its first block 4.
+class ShopLand : public MapTest {
+ protected:
+  std::vector<Bm_ground_areaConfig> AreaRows() const override {
+    auto rows = MapTest::AreaRows();
+    rows.push_back({5, 0, 13, 9, 14});
+    return rows;
+  }
+  std::vector<Bm_ground_blockConfig> BlockRows() const override {
+    // Listed before block 4: of the shop's rows of the lowest level the last is its first block.
+    auto rows = MapTest::BlockRows();
+    rows.insert(rows.end() - 1, Block(5, {5}, 2, 1, {4}));
+    return rows;
+  }
+};
+
+TEST_F(ShopLand, TheShopsNextBlockHasATipAndATapOpensItsUnlock) {
+  Enter(TownText("[1,2,4]", {}));
+  EXPECT_EQ(MapCtrller::GetFlowerShopDefaultBlockId(), 4);
+  map_->RefreshUnlockTips();
+  EXPECT_NE(std::find(map_->tipBlocks.begin(), map_->tipBlocks.end(), 5), map_->tipBlocks.end());
+  std::vector<int> windows;
+  map_->onTapLockedBlock = [&](int id) { windows.push_back(id); };
+  map_->ClickBlock(Grid(3, 13));
+  EXPECT_EQ(windows, std::vector<int>{5});
+}
+
+// Free land opens by itself only once land unlocking (feature 17000001) is open.
+class FreeLandLocked : public MapTest {
+  std::vector<Bm_ground_block_costConfig> CostRows() const override { return {}; }
+  std::vector<Bm_game_system_unlockConfig> Unlocks() const override {
+    return {{17000013, 4}, {17000032, 1}, {17000025, 1}, {17000001, 5}};
+  }
+};
+
+TEST_F(FreeLandLocked, FreeLandStaysLockedWhileUnlockingIsClosed) {
+  Enter(TownText("[2]", {}));
+  for (const auto& r : RequestQueueManager::Instance()->allRequests()) EXPECT_NE(r->APIName, "ground.townExtend");
+  EXPECT_FALSE(BlockProxy::Instance().GetBlockById(1)->bUnlock);
+}
 
 class FreeLand : public MapTest {
   std::vector<Bm_ground_block_costConfig> CostRows() const override { return {}; }

@@ -11,6 +11,7 @@
 #include "src/map/shop_drag.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
+#include "src/shop/stands/flower_stand_controller.h"
 #include "src/ui/ui_components.h"
 #include "tests/src/map/map_fixture.h"
 
@@ -20,6 +21,7 @@ namespace {
 using namespace map_test;
 
 constexpr int kWall = 20010001, kFloor = 20020001, kOldFloor = 20020002, kPicture = 23020001;
+constexpr int kStand = 28120001, kTable = 23030001, kCarpet = 23040001;
 
 // Shop land 38..45 x 66..71 (pivot 45,71) with the strip before it; a floor of kOldFloor put at
 // (43, 70). Floors cost 5 coins, the old floor is not sold.
@@ -53,6 +55,13 @@ class DecorateMapTest : public MapTest {
     picture.layer = 3;
     rows.push_back(picture);
     defs.push_back(data_test::Def(kPicture, 2302));
+    // A stand, a table and a carpet, placed inside the shop from the stock.
+    for (int id : {kStand, kTable, kCarpet}) {
+      Bm_buildingConfig r = Row(id, 1, 1, true, 2);
+      r.layer = id == kCarpet ? 2 : 3;
+      rows.push_back(r);
+      defs.push_back(id == kStand ? Res(id, "flower_stand") : data_test::Def(id, id / 10000));
+    }
     b.Table(rows);
     b.Table(defs);
     b.Table(store);
@@ -266,10 +275,11 @@ TEST_F(DecorateMapTest, ADecoratingDragsGhostJudgesEachCellAsItsReleaseWill) {
   EXPECT_TRUE(shop()->CanDecorateAt(Grid(42, 70), kFloor));
   shop()->RollBack();
 
-  // A picture dragged out of the shop: on its wall the ghost fits (the town's own placement
-  // counts the shop's cells as taken and says it does not); in the middle of the floor it
-  // does not, and there the release paints nothing.
-  EXPECT_FALSE(FitsAt(kPicture, Grid(42, 71), 3));
+  // A picture dragged out of the shop: on its wall the ghost fits, and the town's own placement
+  // agrees (the shop's own entry is no occupant); in the middle of the floor it does not, and
+  // there the release paints nothing.
+  EXPECT_TRUE(FitsAt(kPicture, Grid(42, 71), 3));
+  EXPECT_FALSE(FitsAt(kPicture, Grid(42, 69), 3));
   engine::Object* entry = engine::Object::Create("Cell_picture");
   auto* item = entry->AddComponent<GameDragDropItem>();
   item->itemDefId = kPicture;
@@ -286,6 +296,46 @@ TEST_F(DecorateMapTest, ADecoratingDragsGhostJudgesEachCellAsItsReleaseWill) {
   }
   ShopDrag::Live().Release();
   engine::DestroyImmediate(entry);
+}
+
+// Things that stand inside the shop are placed, moved and turned on its floor: the shop's own
+// registry entry is no occupant there, a carpet may lie under other things, nothing else overlaps,
+// and the walls and the land outside refuse them.
+TEST_F(DecorateMapTest, StandsTablesAndCarpetsArePlacedMovedAndTurnedInsideTheShop) {
+  for (int id : {kStand, kTable, kCarpet}) ItemProxy::Instance().AddItem(id, 3);
+  struct Case {
+    int def;
+    Grid at;
+    bool placed;
+  } cases[] = {
+      {kStand, Grid(40, 67), true},  {kTable, Grid(41, 67), true},   {kCarpet, Grid(41, 67), true},
+      {kCarpet, Grid(41, 67), false}, {kTable, Grid(40, 67), false}, {kStand, Grid(44, 71), false},
+      {kStand, Grid(35, 60), false},
+  };
+  for (const Case& c : cases) {
+    const std::string why = map_->DropThing(c.def, c.at);
+    EXPECT_EQ(why.empty(), c.placed) << c.def << " at " << c.at.x << "," << c.at.y << ": " << why;
+    world_.StepFrames(2);
+  }
+  ThingOnMap* e = map_->ThingAt(40, 67);
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->DefID, kStand);
+  ThingCtrller* stand = e->ctrl;
+  EXPECT_TRUE(map_->IsAvailable(Grid(40, 68), Grid(40, 68), stand->Item, stand));  // a move to free floor
+  EXPECT_TRUE(map_->IsAvailable(Grid(40, 67), Grid(40, 67), stand->Item, stand));  // its own cell
+  EXPECT_FALSE(map_->IsAvailable(Grid(41, 67), Grid(41, 67), stand->Item, stand));  // the table's
+  map_->Select(stand);
+  std::string why;
+  EXPECT_TRUE(map_->RotateSelection(&why)) << why;
+  map_->EndManipulation();
+  // A stand holding goods neither turns nor goes back into the stock.
+  auto* fs = dynamic_cast<FlowerStandController*>(stand);
+  ASSERT_NE(fs, nullptr);
+  fs->OnShelf(false, 40010001, 1, -1, {});
+  map_->Select(stand);
+  EXPECT_FALSE(map_->RotateSelection(&why));
+  EXPECT_FALSE(map_->StoreSelection(&why));
+  EXPECT_NE(map_->ThingAt(40, 67), nullptr);
 }
 
 }  // namespace
