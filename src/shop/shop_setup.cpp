@@ -185,6 +185,21 @@ std::string ShopMapLines(int x0, int y0, int x1, int y1) {
   return out;
 }
 
+namespace {
+// The shoppers in town, the sales waiting for one and the moves of the shop's door.
+std::string ShoppersText() {
+  if (!NPCManager2::Exists()) return "no shoppers";
+  std::string out = NPCManager2::Instance()->Describe() + "\n";
+  for (NPCCtrller2* n : NPCManager2::Instance()->InTown()) out += n->Describe() + "\n";
+  if (FlowerShopCtrller* shop = FlowerShopOnMap()) {
+    out += "door";
+    for (const std::string& move : shop->doorLog) out += " " + move;
+    out += "\n";
+  }
+  return out;
+}
+}  // namespace
+
 void RegisterFlowerShopCommands(engine::console::Console& console) {
   using engine::console::Args;
   using engine::console::Result;
@@ -220,9 +235,15 @@ void RegisterFlowerShopCommands(engine::console::Console& console) {
                      return Result::Ok();
                    });
   console.Register("shoppers", "shoppers — prints the shoppers in town and the sales waiting for one", [](const Args&) {
-    if (!NPCManager2::Exists()) return Result::Ok("no shoppers");
-    std::string out = NPCManager2::Instance()->Describe() + "\n";
-    for (NPCCtrller2* n : NPCManager2::Instance()->InTown()) out += n->Describe() + "\n";
-    return Result::Ok(out);
+    return Result::Ok(ShoppersText());
   });
+  console.Register("expectshoppers",
+                   "expectshoppers TEXT — fails unless the shoppers' lines or the shop's door moves contain TEXT",
+                   [](const Args& a) {
+                     if (a.size() < 2) return Result::Fail("usage: expectshoppers TEXT");
+                     const std::string text = engine::console::RestOf(a, 1), all = ShoppersText();
+                     if (all.find(text) == std::string::npos)
+                       return Result::Fail("expectshoppers: not \"" + text + "\" in:\n" + all);
+                     return Result::Ok();
+                   });
 }

@@ -333,7 +333,8 @@ void NPCTalkUIHelper::ShowTalkUI(const NPCBase* npc, const std::string& text, fl
 void NPCTalkUIHelper::Hide(const NPCBase* npc) {
   auto& shown = Shown();
   for (auto it = shown.begin(); it != shown.end();) {
-    if (it->npc != npc) {
+    // Also the bubbles of shoppers that are gone: nothing else gives those back to the pool.
+    if (it->npc != npc && it->npc.get()) {
       ++it;
       continue;
     }

@@ -39,7 +39,7 @@ class NPCTalkUI : public engine::Component {
 // Talk bubbles over the NPCs from a pool: one text for 2 seconds a time (also shown in `map`).
 struct NPCTalkUIHelper {
   struct Bubble {
-    const NPCBase* npc = nullptr;
+    engine::Ref<const NPCBase> npc;  // a shopper may be destroyed while it talks
     std::string text;
     float until = 0;
     engine::Ref<NPCTalkUI> ui;

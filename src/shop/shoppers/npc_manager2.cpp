@@ -330,12 +330,15 @@ bool NPCManager2::IsAreaGridAvaliable(const Grid& s, const Grid& e) const {
 }
 
 bool NPCManager2::NPCStartTalking(NPCBase* npc) {
+  std::erase_if(m_ListTalkingNPC, [](const engine::Ref<NPCBase>& n) { return !n; });
   if (!npc || static_cast<int>(m_ListTalkingNPC.size()) >= TalkingMaxCount) return false;
   m_ListTalkingNPC.push_back(npc);
   return true;
 }
 
-void NPCManager2::NPCStopTalking(NPCBase* npc) { std::erase(m_ListTalkingNPC, npc); }
+void NPCManager2::NPCStopTalking(NPCBase* npc) {
+  std::erase_if(m_ListTalkingNPC, [npc](const engine::Ref<NPCBase>& n) { return !n || n == npc; });
+}
 
 bool NPCManager2::GetIdleNPCAt() const {
   // Asked at each walk in the shop: read in place, without a copy of the list.

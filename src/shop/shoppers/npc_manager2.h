@@ -112,7 +112,7 @@ class NPCManager2 : public SingleInstance<NPCManager2> {
   int m_NPCMinCreateTime = 0, m_NPCMaxCreateTime = 0, m_NPCMinCount = 0, m_NPCMaxCount = 0;
   float m_NPCNextCreateTime = 0;
   std::deque<NPCBuyInfoPtr> m_ListBuyInfo;
-  std::vector<NPCBase*> m_ListTalkingNPC;
+  std::vector<engine::Ref<NPCBase>> m_ListTalkingNPC;  // a shopper may go while it talks
   std::vector<engine::Ref<NPCCtrller2>> m_ListNPCInTown;
   std::map<int, std::vector<engine::Ref<NPCCtrller2>>> parked_;
   std::map<int, std::vector<int>> m_DicNPCConfig;  // npc ids by type, table order

@@ -10,6 +10,7 @@
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
+#include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
@@ -202,12 +203,13 @@ void FlowerStandController::ShowCountDown() {
 
 void FlowerStandController::ShowBubble(bool show) {
   if (!show) {
-    if (m_Bubble) MapBubbleTipUIManager::Instance().RecycleUI(m_Bubble);
-    m_Bubble = nullptr;
+    if (MapBubbleTipUI* tip = m_Bubble.get()) MapBubbleTipUIManager::Instance().RecycleUI(tip);
+    m_Bubble.reset();
     return;
   }
   if (!m_Bubble) m_Bubble = MapBubbleTipUIManager::Instance().GetUI(MapBubbleTipUIType::FlowerStand);
-  if (!m_Bubble) return;
+  MapBubbleTipUI* tip = m_Bubble.get();
+  if (!tip) return;
   MapBubbleTipUI::ShowParam p;
   p.count = 1;
   p.mapTarget = &object();
@@ -216,7 +218,7 @@ void FlowerStandController::ShowBubble(bool show) {
   p.clickCallback = [self](engine::Object*, ItemInfo*) {
     if (FlowerStandController* s = self.get()) s->CollectRewards();
   };
-  m_Bubble->Show(p);
+  tip->Show(p);
 }
 
 void FlowerStandController::StopSelling() {
@@ -303,7 +305,7 @@ std::string FlowerStandController::OnClicked() {
         HideCountDown(true);
         return "countdown closed";
       }
-      if (ms_CurrShowCDFS) ms_CurrShowCDFS = nullptr;
+      ms_CurrShowCDFS = nullptr;
       ShowCountDown();
       return "left " + std::to_string(SecondsLeft()) + "s, finish for " + std::to_string(SpeedUpCost()) + " diamonds";
     case FlowerStandState::RewardsToGet: {
@@ -405,7 +407,7 @@ std::string FlowerStandController::SpeedUp() {
   const int cost = SpeedUpCost();
   const auto& pay = UserDataManager::Instance().userPayment;
   if (!pay || pay->money < cost) {
-    engine::Notices::Publish("RechargePanel.Opened");
+    DataHooks::OpenDiamondStore();
     return "not enough diamonds";
   }
   requestOut_ = true;

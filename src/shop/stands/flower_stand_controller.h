@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "src/core/grid.h"
 #include "src/map/map_ctrller.h"
 
@@ -37,7 +38,8 @@ class FlowerStandController : public ThingCtrller {
   enum class FlowerStandState : int { Idle = 0, GoodsOnStand = 1, GoodsOnSell = 2, RewardsToGet = 3 };
   static inline const std::string FlowerFinished = "FlowerFinishedEvent::fFlowerFinishedEvent";
   static constexpr int accountDefId = 28110001;
-  static inline FlowerStandController* ms_CurrShowCDFS = nullptr;
+  // The stand whose countdown window is open (a stand may go before the window does).
+  static inline engine::Ref<FlowerStandController> ms_CurrShowCDFS;
 
   FlowerStandState __GetCurrentState() const { return m_CurrState; }
   int selItemDefId() const { return m_SelItemDefId; }
@@ -57,6 +59,10 @@ class FlowerStandController : public ThingCtrller {
   std::string OnClicked() override;
   long long SecondsLeft() const override;
   bool ShouldBeWithinFlowerShop() const { return true; }
+  // A stand turns and goes back into the stock only while it holds nothing: the server keeps
+  // the goods, the sale and the coins with the stand.
+  bool CanRotate() const override { return m_CurrState == FlowerStandState::Idle && ThingCtrller::CanRotate(); }
+  bool CanRecycle() const override { return m_CurrState == FlowerStandState::Idle && ThingCtrller::CanRecycle(); }
   void ManipulateInShop(bool active);
   std::string Describe() const override { return ThingCtrller::Describe() + " " + MapNote(); }
   std::string MapNote() const override;
@@ -108,7 +114,8 @@ class FlowerStandController : public ThingCtrller {
   std::int64_t m_FinalHarvestTime = -1, m_NextHarvestTime = -1;
   bool m_IsSelling = false;
   std::map<std::string, int> m_RewardToGet;
-  MapBubbleTipUI* m_Bubble = nullptr;
+  // The pooled tip may be destroyed first (at quit the pool's root goes before the map).
+  engine::Ref<MapBubbleTipUI> m_Bubble;
   bool requestOut_ = false;
   bool refreshed_ = false;
   int m_FlowerStandGridLayer = 3;

@@ -355,7 +355,25 @@ void FlowerStandSellUI::ChangeCount(int delta) {
 
 void FlowerStandSellUI::Confirm(bool isSell) {
   if (waiting || count <= 0 || m_SelectedGoods == -1) return;
+  const int goods = m_SelectedGoods, n = count;
+  const EntityData cost =
+      EntityManager::GenerateEntity(n, EntityBehaviourType::Consume, EntityBehaviourModuleType::Item, goods);
+  if (!EntityManager::Instance().Check(cost, EntityParam{})) return;
+  // The last units of a flower are asked about before "goods.onShelf" goes out: the server takes
+  // them with its answer, so a question afterwards could only be refused in the stock shown.
   waiting = true;
+  engine::Ref<FlowerStandSellUI> self(this);
+  EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(
+      cost,
+      [self, isSell] {
+        if (FlowerStandSellUI* w = self.get()) w->SendOnShelf(isSell);
+      },
+      [self] {
+        if (FlowerStandSellUI* w = self.get()) w->waiting = false;
+      });
+}
+
+void FlowerStandSellUI::SendOnShelf(bool isSell) {
   const int goods = m_SelectedGoods, n = count, wrap = m_SelectedPackage;
   const std::vector<int> gifts = m_ListSelectedGift;
   const FlowerStandSellParam p = param;
@@ -372,6 +390,7 @@ void FlowerStandSellUI::Confirm(bool isSell) {
         for (int g : gifts)
           used.push_back(EntityManager::GenerateEntity(n, EntityBehaviourType::Consume, EntityBehaviourModuleType::Item, g));
         EntityParam ep;
+        ep.ConsumeAnyWay();  // asked before sending
         EntityManager::Instance().Do(used, ep);
         if (UIModule::Instance().IsOpen("FlowerStandSellUI")) UIModule::Instance().CloseWindow("FlowerStandSellUI");
         if (p.onShelfCallback) p.onShelfCallback(isSell, goods, n, wrap, gifts);

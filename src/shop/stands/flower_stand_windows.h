@@ -63,9 +63,13 @@ class FlowerStandSellUI : public UIBasePanel {
   void ToggleGift(int id);
   void ChangeCount(int delta);
   int MaxCount() const;
-  // Sends "goods.onShelf"; on the answer the stock gives the units and the stand is told.
+  // Asks first when the count is the last of a flower, then sends "goods.onShelf"; on the answer
+  // the stock gives the units and the stand is told.
   void Confirm(bool isSell);
   std::string_view TypeName() const override { return "FlowerStandSellUI"; }
+
+ private:
+  void SendOnShelf(bool isSell);
 };
 
 class FlowerStandBuyItemUI : public UIBasePanel {

@@ -4,6 +4,7 @@
 
 #include "src/config/rows/Bm_building_flowershelfConfig.h"
 #include "src/config/rows/Bm_item_flowersellConfig.h"
+#include "src/data/data_hooks.h"
 #include "src/data/item_proxy.h"
 #include "src/shop/shop_setup.h"
 #include "src/shop/stands/flower_stand_windows.h"
@@ -87,6 +88,42 @@ TEST_F(SellWindowTest, LocatingPicksTheTabAndChoosesTheItem) {
   w->Locating(22010001);
   EXPECT_EQ(w->m_SelectedGoods, kDaisy);
   EXPECT_EQ(w->m_SelectedPackage, FlowerStandSellUI::DefaultWrapping);
+}
+
+// Shelving the last units of a flower asks first: nothing goes to the server until the player
+// agrees, and a cancel sends nothing.
+TEST_F(SellWindowTest, TheLastFlowersAreAskedAboutBeforeTheyAreSent) {
+  ItemProxy::Instance().AddItem(kVase, 2);
+  FlowerStandSellUI* w = Open();
+  ASSERT_NE(w, nullptr);
+  w->Locating(kVase);
+  w->count = 2;
+  std::vector<std::function<void()>> confirm, cancel;
+  DataHooks::Get().confirmLastFlower = [&](const std::vector<int>&, std::function<void()> ok, std::function<void()> no) {
+    confirm.push_back(std::move(ok));
+    cancel.push_back(std::move(no));
+  };
+  auto shelves = [this] {
+    int n = 0;
+    for (const std::string& s : Sent()) n += s.rfind("goods.onShelf ", 0) == 0;
+    return n;
+  };
+  w->Confirm(true);
+  ASSERT_EQ(confirm.size(), 1u);
+  EXPECT_EQ(shelves(), 0);
+  cancel.back()();
+  EXPECT_EQ(shelves(), 0);
+  EXPECT_FALSE(w->waiting);
+  w->Confirm(true);
+  ASSERT_EQ(confirm.size(), 2u);
+  confirm.back()();
+  EXPECT_EQ(shelves(), 1);
+  DataHooks::Get().confirmLastFlower = nullptr;
+  // The answer takes the units without asking again.
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "goods.onShelf") r->RunSucess(Json::object());
+  EXPECT_EQ(confirm.size(), 2u);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kVase), 0);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/app.h"
+#include "src/config/rows/Bm_game_speedupConfig.h"
 #include "src/core/messenger.h"
+#include "src/data/data_hooks.h"
+#include "src/map/map_bubble_tip.h"
 #include "src/shop/stands/flower_stand_controller.h"
 #include "src/shop/stands/flower_stand_proxy.h"
 #include "src/shop/stands/flower_stand_windows.h"
@@ -119,6 +123,14 @@ TEST_F(ShopTest, RequestsCarryTheirParametersInTheServersOrder) {
 // A stand on an object of its own, with the unit events it broadcasts counted.
 class StandTest : public ShopTest {
  protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    ShopTest::AddTables(b);
+    // The stand's finish costs more diamonds than the player's 50.
+    Bm_game_speedupConfig tiers;
+    tiers.coolDownId = 16990001;
+    tiers.gemCosts = {{"0", 60}};
+    b.Table(std::vector<Bm_game_speedupConfig>{tiers});
+  }
   void SetUp() override {
     ShopTest::SetUp();
     engine::Object* o = engine::Object::Create("stand");
@@ -173,6 +185,35 @@ TEST_F(StandTest, DisplayedGoodsDoNotSell) {
   FrameAt(2000);
   EXPECT_TRUE(seconds_.empty());
   EXPECT_EQ(stand_->__GetCurrentState(), FlowerStandController::FlowerStandState::GoodsOnStand);
+}
+
+// At quit the bubble pool (kept across scenes) is destroyed before the map: a stand whose coins
+// wait must not reach its freed bubble when it is disabled, and takes a new one afterwards.
+TEST_F(StandTest, AStandWhoseCoinsWaitOutlivesItsBubble) {
+  SetSecond(1000);
+  stand_->OnShelf(true, 40010001, 1, -1, {});
+  FrameAt(1011);
+  ASSERT_EQ(stand_->__GetCurrentState(), FlowerStandController::FlowerStandState::RewardsToGet);
+  ASSERT_EQ(MapBubbleTipUIManager::Instance().busy(), 1u);
+  engine::Object* pool = engine::FindObject("MapBubbleTipUIManager");
+  ASSERT_NE(pool, nullptr);
+  engine::DestroyImmediate(pool);
+  stand_->object().SetActive(false);
+  stand_->object().SetActive(true);
+  stand_->ManipulateInShop(true);
+  EXPECT_EQ(MapBubbleTipUIManager::Instance().busy(), 1u);
+  EXPECT_NE(engine::FindObject("MapBubbleTipUIManager"), nullptr);
+}
+
+TEST_F(StandTest, AFinishWithTooFewDiamondsOpensTheStore) {
+  SetSecond(1000);
+  stand_->OnShelf(true, 40010001, 3, -1, {});
+  std::vector<int> stores;
+  DataHooks::Get().openRecharge = [&stores](int currency) { stores.push_back(currency); };
+  EXPECT_EQ(stand_->SpeedUp(), "not enough diamonds");
+  DataHooks::Get().openRecharge = nullptr;
+  EXPECT_EQ(stores, std::vector<int>{10000001});
+  EXPECT_EQ(stand_->__GetCurrentState(), FlowerStandController::FlowerStandState::GoodsOnSell);
 }
 
 TEST(NextHarvestTime, ARebuildPicksTheNextUnitOfTheBatch) {
