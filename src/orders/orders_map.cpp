@@ -95,6 +95,11 @@ void OrderCtrller::OnDisable() {
   Messenger::RemoveListener(OrderEvent::FlushOrder, listener);
 }
 
+void OrderCtrller::RefreshState() {
+  ConstructionCtrller2::RefreshState();
+  UpdateBoard({}, {});
+}
+
 void OrderCtrller::UpdateBoard(const std::string&, const Values&) {
   auto& proxy = OrderProxy::Automatic();
   const int boardId = proxy.BuildingDefId2BoardId(Item.itemDefId);
@@ -371,13 +376,17 @@ void FunctionalBuildingCtrller2::Update() {
     SendGetNewOrder(false);
   }
   if (m_NextRefreshTimeByDay >= 0 && Now() >= m_NextRefreshTimeByDay) {
-    // The day's counters start again at the tick, whatever the flush answers.
+    // The day's counters start again once the midnight flush is answered: a refused flush
+    // leaves them as the server still counts them.
     m_NextRefreshTimeByDay = NextMidnight(Now());
-    const int type = m_Info->GetOrderType(-1);
-    auto& proxy = FunctionalBuildingProxy::Automatic();
-    proxy.ResetOrderFinishedCount(type);
-    proxy.ResetOrderFinishedResetCount(type);
-    SendGetNewOrder(false, [this] { OpenOrderWindow(SpecialState() == FunctionalBuildingState::FriendlyRewards, true); });
+    SendGetNewOrder(false, [this] {
+      if (!m_Info) return;
+      const int type = m_Info->GetOrderType(-1);
+      auto& proxy = FunctionalBuildingProxy::Automatic();
+      proxy.ResetOrderFinishedCount(type);
+      proxy.ResetOrderFinishedResetCount(type);
+      OpenOrderWindow(SpecialState() == FunctionalBuildingState::FriendlyRewards, true);
+    });
   }
 }
 

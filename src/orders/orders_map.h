@@ -22,6 +22,9 @@ class OrderCtrller : public ConstructionCtrller2 {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // The put: the rows tick from the town's orders and stock at once (the object is enabled
+  // before it knows its item, and nothing else redraws the rows until the stock changes).
+  void RefreshState() override;
   // The truck shows once the orders are unlocked for the player of the town shown.
   void Update() override;
   // The order button's red dot: an order can be delivered, or the truck waits with its reward.

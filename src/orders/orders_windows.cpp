@@ -25,6 +25,7 @@
 #include "src/core/request.h"
 #include "src/core/server_time.h"
 #include "src/core/timer_wrap.h"
+#include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
@@ -384,7 +385,7 @@ void OrderPanel::BuyCoolDown() {
   EntityParam check;
   check.WithoutAnim();
   if (cost > 0 && !EntityManager::Instance().Check(gem, check)) {
-    MapFeedback::Toast("common_hint_noDiamond");
+    DataHooks::OpenDiamondStore();
     return;
   }
   if (cost > 0) EntityManager::Instance().Do(gem, check);

@@ -261,9 +261,10 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
     return "missing goods";
   }
   Apply(c->costEntity);
-  Apply(c->rewardEntity);
   t->data->completedCabin[c->key()] = visiting ? 2 : 1;
-  const auto done = [this, boardId, carbinId, visiting](const std::any& ack) {
+  // The carriage's reward comes with the answer: a refused load gives none.
+  const std::vector<EntityData> reward = c->rewardEntity;
+  const auto done = [this, boardId, carbinId, visiting, reward](const std::any& ack) {
     const auto* a = std::any_cast<CommitOrderTrainAck>(&ack);
     if (!a) return;
     auto& proxy = TrainOrderProxy::Automatic();
@@ -274,6 +275,7 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
         old->data->completedCabin[std::to_string(carbinId)] = 0;
       proxy.ParseOrderInfo(a->orderTrainVo.orderTrain);
     } else {
+      Apply(reward);
       if (a->orderTrainVo.orderTrain.orderId != 0) proxy.ParseOrderInfo(a->orderTrainVo.orderTrain);
       MapFeedback::Play(Sound::UI_LoadingDown);
     }
@@ -321,8 +323,15 @@ std::string TrainOrderHandler::StartTrain(int boardId) {
   if (t->trainState() != TrainState::ArrivingLoadComplete) return std::string("the train is ") + TrainStateName(t->trainState());
   const std::string key = std::to_string(boardId) + "/" + std::to_string(t->data->orderId) + "/" +
                           std::to_string(t->data->arriveTime);
-  if (!started_.insert(key).second) return "the trip is started";
+  if (auto it = started_.find(key); it != started_.end()) {
+    // The load answer parsed after the departure brings the order as the server held it before
+    // the start: the trip keeps its return time, or the train would wait for ever.
+    t->data->rewardBackTime = it->second;
+    Refresh(boardId);
+    return "the trip is started";
+  }
   t->data->rewardBackTime = static_cast<std::int32_t>(Now() + t->config->rewardBackTime);
+  started_.emplace(key, t->data->rewardBackTime);
   const int user = UserDataManager::Instance().user ? UserDataManager::Instance().user->userId : AppData::USER_ID;
   auto r = std::make_shared<Request>("order.startTrain", Json::array({user, t->config->orderType, t->config->orderId,
                                                                       static_cast<long long>(Now())}));
@@ -383,9 +392,12 @@ std::string TrainOrderHandler::Claim(int boardId, int carbinId) {
   TrainCarbinInfo* c = t->Carbin(carbinId);
   if (!c) return "no such carriage";
   if (c->isClaimedReward()) return "claimed already";
-  // The returned reward of carriage k is entry k - 1.
-  if (t->allRewards && carbinId >= 1 && carbinId - 1 < static_cast<int>(t->allRewards->size()))
-    Apply({(*t->allRewards)[static_cast<std::size_t>(carbinId - 1)]});
+  // The returned reward of carriage k is entry k - 1; the depot must have room for it.
+  if (!t->allRewards || carbinId < 1 || carbinId - 1 >= static_cast<int>(t->allRewards->size()))
+    return "no reward for this carriage";
+  const EntityData& reward = (*t->allRewards)[static_cast<std::size_t>(carbinId - 1)];
+  if (!EntityManager::Instance().Check(reward, EntityParam{})) return "the depot is full";
+  Apply({reward});
   t->data->claimedReward[c->key()] = static_cast<std::int32_t>(Now());
   auto r = std::make_shared<Request>("order.claimTrainReward", Json::array({AppData::USER_ID, t->slot(), t->config->orderId,
                                                                             carbinId, static_cast<long long>(Now())}));

@@ -3,6 +3,8 @@
 // and claims the returned rewards carriage by carriage.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 
@@ -49,6 +51,6 @@ class TrainOrderHandler : public BaseCSEventHandler {
   void ArrivalEnded(int boardId);
   void DepartureEnded(int boardId);
   void OnExpChanged(const UserExpChangedData& data);
-  std::set<std::string> started_;  // "board/order/arrive" of trips already started
+  std::map<std::string, std::int32_t> started_;  // "board/order/arrive" of started trips: their return second
   std::set<std::string> flushed_;  // the same of ended orders whose next one was asked for
 };

@@ -416,7 +416,7 @@ void ConstructionOrderUI::ResetLimit() {
   EntityParam check;
   check.WithoutAnim();
   if (cost > 0 && !EntityManager::Instance().Check(gem, check)) {
-    MapFeedback::Toast("common_hint_noDiamond");
+    DataHooks::OpenDiamondStore();
     return;
   }
   const int slot = m_Info->GetOrderType(-1);

@@ -124,8 +124,8 @@ void TrainStationPanel::OnOpen(const Values& param) {
   };
   HideCarbinTip();
   SetPathActive(&object(), kHeadTip, false);
-  UpdateTrainInfo(normal, arg(0, 16020002));
-  UpdateTrainInfo(luxury, arg(1, 16020003));
+  UpdateTrainInfo(normal, arg(0, 16020002), true);
+  UpdateTrainInfo(luxury, arg(1, 16020003), true);
   // The pictures start where the trains' window-animation objects stand.
   for (Section* s : {&normal, &luxury}) {
     s->trainAni = engine::Ref<engine::Object>(TrainCtrllerProxy::GetTrainAni(s->board));
@@ -150,10 +150,11 @@ void TrainStationPanel::UpdateCarbin(const Values& param) {
   UpdateHelp();
 }
 
-void TrainStationPanel::UpdateTrainInfo(Section& s, const std::shared_ptr<TrainOrderInfo>& info) {
+void TrainStationPanel::UpdateTrainInfo(Section& s, const std::shared_ptr<TrainOrderInfo>& info, bool opening) {
   s.trainInfo = info;
-  // While the train drives in or out on the map the section keeps its page.
-  if (!info || info->IsMove) return;
+  // While the train drives in or out on the map the section keeps its page; a window opened
+  // meanwhile would otherwise show every page of its template at once.
+  if (!info || (info->IsMove && !opening)) return;
   engine::Object* root = &object();
   for (const char* page : {"/Tips", "/WaitingReward", "/TrainRewards", "/Preview"}) SetPathActive(root, s.path + page, false);
   const TrainState state = info->trainState();
@@ -183,12 +184,12 @@ void TrainStationPanel::UpdateTrainInfo(Section& s, const std::shared_ptr<TrainO
     case TrainState::Reward: SetPathActive(root, s.path + "/TrainRewards", true); break;
     default: break;
   }
-  UpdateCarbinInfo(s, info);
+  UpdateCarbinInfo(s, info, opening);
   StepSection(s);
 }
 
-void TrainStationPanel::UpdateCarbinInfo(Section& s, const std::shared_ptr<TrainOrderInfo>& info) {
-  if (!info || info->IsMove) return;
+void TrainStationPanel::UpdateCarbinInfo(Section& s, const std::shared_ptr<TrainOrderInfo>& info, bool opening) {
+  if (!info || (info->IsMove && !opening)) return;
   s.trainInfo = info;
   s.trainAni = engine::Ref<engine::Object>(TrainCtrllerProxy::GetTrainAni(s.board));
   FillLoadingCells(s);

@@ -50,8 +50,10 @@ class TrainStationPanel : public UIBasePanel {
 
  private:
   Section& SectionOf(int boardId) { return boardId == 16020002 ? normal : luxury; }
-  void UpdateTrainInfo(Section& s, const std::shared_ptr<TrainOrderInfo>& info);
-  void UpdateCarbinInfo(Section& s, const std::shared_ptr<TrainOrderInfo>& info);
+  // `opening`: the window opens, so the section has no page yet and takes one even while the
+  // train drives on the map.
+  void UpdateTrainInfo(Section& s, const std::shared_ptr<TrainOrderInfo>& info, bool opening = false);
+  void UpdateCarbinInfo(Section& s, const std::shared_ptr<TrainOrderInfo>& info, bool opening = false);
   void FillLoadingCells(Section& s);
   void FillRewardCells(Section& s);
   void StepSection(Section& s);

@@ -19,16 +19,24 @@
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Bm_orderConfig.h"
 #include "src/config/rows/Bm_order_boardConfig.h"
+#include "src/config/rows/Bm_order_trainConfig.h"
 #include "src/core/date_time_extend.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
+#include "src/orders/board/order_proxy.h"
 #include "src/orders/board/track.h"
 #include "src/orders/orders_map.h"
 #include "src/orders/train/train_ctrller.h"
+#include "src/orders/train/train_order_proxy.h"
+#include "src/orders/train/train_station_panel.h"
+#include "src/ui/ui_components.h"
+#include "src/ui/window/ui_module.h"
 #include "src/core/feature_events.h"
+#include "src/data/data_hooks.h"
 #include "src/data/item_proxy.h"
+#include "src/map/map_feedback.h"
 #include "src/data/user_data_manager.h"
 #include "src/orders/special/functional_building_proxy.h"
 #include "src/orders/special/special_windows.h"
@@ -68,7 +76,14 @@ class OrdersTown : public MapTest {
     special.orderBoardId = 16020004;
     special.slotIdss = {101, 102};
     special.buildingDefIds = {28050001};
-    b.Table(std::vector<Bm_order_boardConfig>{board, special});
+    Bm_order_boardConfig normalTrain;
+    normalTrain.orderBoardId = 16020002;
+    normalTrain.slotIdss = {10};
+    b.Table(std::vector<Bm_order_boardConfig>{board, special, normalTrain});
+    Bm_order_trainConfig trainOrder;
+    trainOrder.orderId = 512;
+    trainOrder.orderType = 10;
+    b.Table(std::vector<Bm_order_trainConfig>{trainOrder});
     Bm_building_specialConfig row;
     row.friendlyType = 15000001;
     row.buildingDefIds = {28050001};
@@ -82,6 +97,7 @@ class OrdersTown : public MapTest {
     b.Table(std::vector<Bm_orderConfig>{order});
     Bm_gameConfig game;
     game.specialOrderDailyLimits = {{"101", 5}};
+    game.specialOrderDailyResetPrices = {{"1", 500}};
     game.orderNoviceLv = 3;
     game.orderRemindInterval = 5;
     b.Table(std::vector<Bm_gameConfig>{game});
@@ -133,6 +149,23 @@ TEST_F(OrdersTown, ThingsGetTheirControllersAndTheBoardOpensOnATap) {
   EXPECT_EQ(board->OnClicked(), "order board");
   EXPECT_EQ(engine::Notices::Count(OrderEvent::sOpenOrderPanel), 1);
   EXPECT_NE(board->Describe().find("truck idle"), std::string::npos) << board->Describe();
+}
+
+// The board's rows tick at the login already when the stock holds an order's goods: nothing
+// else redraws them until the stock changes.
+TEST_F(OrdersTown, TheBoardTicksItsReadyRowsFromTheLogin) {
+  std::string town = TownText("[1]", {{2, 2, 11, 28030001}});
+  town.insert(town.size() - 1, R"(,"orderList":{"1":{"position":1,"orderId":1600101,"target":{"0740122010001":1},"cooldown":0},
+      "2":{"position":2,"orderId":1600101,"target":{"0740122010001":5},"cooldown":0}})");
+  RegisterOrderProxy();
+  MapCtrller::I->ClearAllThings();
+  Enter(town);
+  auto* board = dynamic_cast<OrderCtrller*>(At(2, 2));
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(board->object().Find("OrderList/children_1/OK"), nullptr);
+  const std::string note = board->MapNote();
+  EXPECT_EQ(note.rfind("rows ready 1", 0), 0u) << note;
+  EXPECT_EQ(note.find("rows ready 1,"), std::string::npos) << note;  // the second order lacks goods
 }
 
 TEST_F(OrdersTown, TheTruckDrivesItsRoadAndComesBackWithTheReward) {
@@ -379,6 +412,35 @@ TEST_F(OrdersTown, TheBoardWindowsRowsFadeInOneAfterAnother) {
   engine::Destroy(window);
 }
 
+// The station window opened while a train drives in shows that train's loading page only, with
+// its carriages; the window then keeps the page until the arrival ends.
+TEST_F(OrdersTown, TheStationOpenedWhileTheTrainDrivesInShowsOnePage) {
+  UiComponentRegistry();
+  InstallOrdersWindows();
+  auto t = ReadOrderTrain(Json::parse(R"({"orderType":10,"orderId":512,"arriveTime":99000,"leftTime":200000,
+      "cabin":{"1":{"target":{"0740122010001":1}}}})"));
+  ASSERT_TRUE(t);
+  TrainOrderPtr train = TrainOrderProxy::Instance().ParseOrderInfo(*t);
+  ASSERT_TRUE(train);
+  train->IsMove = true;
+  UIModule::Instance().OpenWindow("TrainStationPanel", {train, TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(16020003, true)});
+  TrainStationPanel* w = nullptr;
+  world_.StepUntil([&w] {
+    UIStatePtr st = UIModule::Instance().GetLoadState("TrainStationPanel");
+    if (st && st->UIWindow.get() && st->isOpening()) w = st->UIWindow->object().GetComponent<TrainStationPanel>();
+    return w != nullptr;
+  }, 200);
+  ASSERT_NE(w, nullptr);
+  auto shown = [w](const std::string& page) {
+    engine::Object* o = w->object().Find("CenterAnchor/Normal/" + page);
+    return o && o->activeInHierarchy();
+  };
+  EXPECT_TRUE(shown("TrainOrder"));
+  for (const char* page : {"Tips", "Preview", "WaitingReward", "TrainRewards"}) EXPECT_FALSE(shown(page)) << page;
+  EXPECT_TRUE(shown("TrainOrder/children_1/Open"));
+  UIModule::Instance().CloseWindow("TrainStationPanel");
+}
+
 TEST_F(OrdersTown, TheTrucksEntranceDriveEndsHome) {
   TrackCtrller* truck = TrackProxy::Instance().truck.get();
   ASSERT_NE(truck, nullptr);
@@ -409,14 +471,16 @@ TEST_F(OrdersTown, SpecialBuildingAsksForAnOrderAndFollowsIt) {
   auto& proxy = FunctionalBuildingProxy::Instance();
   proxy.m_DicFinishedOrderCount[101] = 5;
   EXPECT_EQ(tea->SpecialState(), FunctionalBuildingCtrller2::FunctionalBuildingState::OrderUpperLimit);
-  // At server midnight the day's counters start again at once and a new order is asked for.
+  // At server midnight a new order is asked for; the day's counters start again with its answer.
   const std::int64_t midnight =
       DateTimeExtend::To1970Time(DateTimeExtend::Get0ClockTime(ServerTime::Instance().ServerSecond(), false), false) + 86400;
   ServerTime::Instance().SetServerSecond(midnight + 30);
   world_.StepFrames(1);
-  EXPECT_EQ(proxy.GetCurrentOrderFinishCount(101), 0);
   EXPECT_EQ(Count("order.flush [7,16020004,101,1,"), 2);
+  EXPECT_EQ(proxy.GetCurrentOrderFinishCount(101), 5);
   EXPECT_GT(tea->m_NextRefreshTimeByDay, midnight + 30);
+  Answer("order.flush", Json::parse(R"({"position":101,"orderId":1600102,"target":{"0740122010001":1},"cooldown":0})"));
+  EXPECT_EQ(proxy.GetCurrentOrderFinishCount(101), 0);
   // Friendship points that reach a level show its rewards first.
   proxy.AddFriendshipExp(15000001, 10);
   EXPECT_EQ(tea->SpecialState(), FunctionalBuildingCtrller2::FunctionalBuildingState::FriendlyRewards);
@@ -436,6 +500,28 @@ TEST_F(OrdersTown, TheOrderWindowShowsTheNpcPictureOfTheFriendshipLevel) {
   auto progress = tea->m_Info->GetCurrentProgress();
   ASSERT_TRUE(progress.has_value());
   EXPECT_EQ(picture->mainTexture().name, "Characters/" + std::to_string(progress->currResource) + ".png" + UIAssets::BundleExt());
+  engine::Destroy(o);
+}
+
+TEST_F(OrdersTown, ALimitResetWithTooFewDiamondsOpensTheStore) {
+  auto* tea = dynamic_cast<FunctionalBuildingCtrller2*>(At(6, 6));
+  ASSERT_NE(tea, nullptr);
+  world_.StepFrames(2);
+  Answer("order.flush", Json::parse(R"({"position":101,"orderId":1600101,"target":{"0740122010001":1},"cooldown":0})"));
+  FunctionalBuildingProxy::Instance().m_DicFinishedOrderCount[101] = 5;
+  engine::Object* o = engine::Object::Create("ConstructionOrderUI");
+  auto* w = o->AddComponent<ConstructionOrderUI>();
+  w->m_Info = tea->m_Info;
+  w->m_Ctrl = tea;
+  std::vector<int> stores;
+  DataHooks::Get().openRecharge = [&stores](int currency) { stores.push_back(currency); };
+  MapFeedback::Toasts().clear();
+  const std::size_t sent = Sent().size();
+  w->ResetLimit();
+  DataHooks::Get().openRecharge = nullptr;
+  EXPECT_EQ(stores, std::vector<int>{10000001});
+  EXPECT_TRUE(MapFeedback::Toasts().empty());
+  EXPECT_EQ(Sent().size(), sent);
   engine::Destroy(o);
 }
 

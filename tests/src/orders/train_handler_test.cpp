@@ -110,6 +110,56 @@ TEST_F(Train, ClaimsAreTakenOnceAfterTheRewardsAreBack) {
   EXPECT_EQ(Sent("order.flushTrainOrder"), std::vector<std::string>{"[77,10,1100]"});
 }
 
+// The server's order as a load answer carries it: the carriages loaded so far, no trip yet.
+Json LoadAnswer(const char* state, const char* completed) {
+  return Json::parse(std::string(R"({"state":")") + state + R"(","orderTrain":{"orderType":10,"orderId":512,
+      "arriveTime":900,"leftTime":2000,"cabin":{"1":{"target":{"0740140010001":1},"reward":{"0721111000001":20}},
+      "2":{"target":{"0740142010001":2}}},"completedCabin":)" + completed + "}}");
+}
+
+TEST_F(Train, ALoadAnsweredAfterTheDepartureKeepsTheTripAndItsRewardWaitsForTheAnswer) {
+  const int coins = UserDataManager::Instance().user->token;
+  ASSERT_EQ(handler_->LoadCarbin(16020002, 1), "");
+  EXPECT_EQ(UserDataManager::Instance().user->token, coins);
+  ASSERT_EQ(handler_->LoadCarbin(16020002, 2), "");
+  // The departure ended before the answers: the trip started with its return second.
+  ASSERT_EQ(train_->data->rewardBackTime, 1120);
+  std::vector<Request*> loads;
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "order.commitTrainOrder") loads.push_back(r.get());
+  ASSERT_EQ(loads.size(), 2u);
+  loads[0]->RunSucess(LoadAnswer("1", R"({"1":1})"));
+  EXPECT_EQ(UserDataManager::Instance().user->token, coins + 20);
+  loads[1]->RunSucess(LoadAnswer("1", R"({"1":1,"2":1})"));
+  auto now = TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(16020002, false);
+  ASSERT_TRUE(now && now->data);
+  EXPECT_EQ(now->trainState(), TrainState::ArrivingWaitingReward);
+  EXPECT_EQ(now->data->rewardBackTime, 1120);
+  EXPECT_EQ(Sent("order.startTrain").size(), 1u);
+}
+
+TEST_F(Train, ARefusedLoadGivesNoRewardAndAFullDepotTakesNoClaim) {
+  const int coins = UserDataManager::Instance().user->token;
+  ASSERT_EQ(handler_->LoadCarbin(16020002, 1), "");
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "order.commitTrainOrder") r->RunSucess(LoadAnswer("2", "{}"));
+  EXPECT_EQ(UserDataManager::Instance().user->token, coins);
+
+  train_ = TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(16020002, false);
+  train_->data->completedCabin = {{"1", 1}, {"2", 1}};
+  train_->data->rewardBackTime = 1000;
+  train_->allRewards = std::vector<EntityData>{EntityData(EntityBehaviourType::Gain, 40010001, 5)};
+  DataHooks::Get().depotOf = [](int, DataHooks::DepotInfo& d) {
+    d = {2402, 24020001, 100, 100};
+    return true;
+  };
+  EXPECT_EQ(handler_->Claim(16020002, 1), "the depot is full");
+  DataHooks::Get().depotOf = nullptr;
+  EXPECT_FALSE(train_->Carbin(1)->isClaimedReward());
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), 2);
+  EXPECT_TRUE(Sent("order.claimTrainReward").empty());
+}
+
 TEST_F(Train, NoLoadOutsideTheWaitAndTheArrivalSkipMovesBothTimes) {
   ServerTime::Instance().SetServerSecond(2000);
   EXPECT_EQ(handler_->LoadCarbin(16020002, 1), "the train is Leave");
