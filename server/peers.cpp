@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "server/sdk_token.h"
+#include "server/wire/codec.h"
 
 namespace server {
 namespace {
@@ -13,21 +14,6 @@ using wire::Json;
 
 constexpr std::size_t kMaxNameBytes = 64;
 constexpr std::int64_t kTokenSeconds = 60 * 60;
-
-std::string Escape(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
-      out += char(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
 
 // The printable form of an answer: a token it carries is left out.
 std::string Shown(Json j) {
@@ -46,8 +32,8 @@ bool ValidName(const std::string& name) {
 
 Json PeerSessions::Send(const std::string& request, const Peer* peer) {
   std::string body = "dev=master";
-  if (peer) body += "&token=" + Escape(peer->token) + "&pkgIndex=" + std::to_string(peer->pkgIndex);
-  body += "&halt=0&sign=&vnId=&*=" + Escape(request);
+  if (peer) body += "&token=" + wire::PercentEncode(peer->token) + "&pkgIndex=" + std::to_string(peer->pkgIndex);
+  body += "&halt=0&sign=&vnId=&*=" + wire::PercentEncode(request);
   Json answer = Json::parse(server_.AnswerForm(body, "application/x-www-form-urlencoded"), nullptr, false);
   if (answer.is_object() && answer["msg"].is_array() && !answer["msg"].empty()) return answer["msg"][0];
   return answer;

@@ -57,6 +57,17 @@ void NewCode(Transaction& tx, Player& player) {
   }
 }
 
+// A new player's row under the given id, with a fresh friend code.
+void InsertRow(Transaction& tx, Player& player, std::int64_t userId) {
+  NewCode(tx, player);
+  Statement stmt = tx.Prepare(std::string("INSERT INTO players (") + kColumns +
+                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+                              "?18, ?19, ?20, ?21)");
+  stmt.Bind(1, userId).Bind(2, player.uniqueCode);
+  BindState(stmt, player);
+  stmt.Run();
+}
+
 }  // namespace
 
 std::int64_t InsertPlayer(Transaction& tx, Player player) {
@@ -64,26 +75,14 @@ std::int64_t InsertPlayer(Transaction& tx, Player player) {
   // the highest id stored, a seeded player's or the robot's.
   std::int64_t userId = HighestUserId(tx, 1, kFirstReservedUserId - 1).value_or(0) + 1;
   if (userId >= kFirstReservedUserId) throw StoreError("no user id left below the reserved ones");
-  NewCode(tx, player);
-  Statement stmt = tx.Prepare(std::string("INSERT INTO players (") + kColumns +
-                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
-                              "?18, ?19, ?20, ?21)");
-  stmt.Bind(1, userId).Bind(2, player.uniqueCode);
-  BindState(stmt, player);
-  stmt.Run();
+  InsertRow(tx, player, userId);
   return userId;
 }
 
 void InsertPlayerWithId(Transaction& tx, Player player, std::int64_t userId) {
   if (userId < kFirstReservedUserId) throw StoreError("user id " + std::to_string(userId) + " is not a reserved one");
   if (LoadPlayer(tx, userId)) throw StoreError("user id " + std::to_string(userId) + " is taken");
-  NewCode(tx, player);
-  Statement stmt = tx.Prepare(std::string("INSERT INTO players (") + kColumns +
-                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
-                              "?18, ?19, ?20, ?21)");
-  stmt.Bind(1, userId).Bind(2, player.uniqueCode);
-  BindState(stmt, player);
-  stmt.Run();
+  InsertRow(tx, player, userId);
 }
 
 std::optional<std::int64_t> HighestUserId(Transaction& tx, std::int64_t from, std::int64_t to) {

@@ -1,5 +1,7 @@
 #include "server/wire/codec.h"
 
+#include <cctype>
+
 #include <zlib.h>
 
 #include <array>
@@ -35,6 +37,21 @@ std::string HexEncode(std::string_view bytes) {
   for (unsigned char b : bytes) {
     out += kDigits[b >> 4];
     out += kDigits[b & 15];
+  }
+  return out;
+}
+
+std::string PercentEncode(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
+      out += char(c);
+    } else {
+      out += '%';
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+    }
   }
   return out;
 }

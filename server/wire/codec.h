@@ -24,6 +24,8 @@ std::string ZlibCompress(std::string_view bytes);
 // `maxBytes` (a small stream can inflate to gigabytes); `tooLarge` tells that last case apart.
 std::optional<std::string> ZlibInflate(std::string_view stream, std::size_t maxBytes, bool* tooLarge = nullptr);
 
+// Escapes every byte but letters, digits and "*-._" as %XX, as the client's form bodies are written.
+std::string PercentEncode(std::string_view text);
 // Decodes %XX sequences; fails on a "%" without two hex digits. A form body turns "+" into a
 // blank; a query keeps "+" (a JSON number such as 1e+5 is sent unescaped there).
 std::optional<std::string> PercentDecode(std::string_view text, bool plusIsBlank);

@@ -563,7 +563,7 @@ TEST_F(GameApiTest, RecoverByCodeMovesTheLoginToTheCodesAccount) {
     tx.Prepare("UPDATE players SET level = 20 WHERE user_id = ?1").Bind(1, old.userId).Run();
     tx.Commit();
   }
-  EXPECT_EQ(recover(test::Escape(code)), 0);
+  EXPECT_EQ(recover(wire::PercentEncode(code)), 0);
   // The new device's login now enters the old account.
   EXPECT_EQ(Login("new-device").userId, old.userId);
   Session other = Login("third-device");

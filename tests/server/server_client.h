@@ -16,30 +16,15 @@ namespace server::test {
 
 using wire::Json;
 
-inline std::string Escape(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
-      out += char(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 // A package body as the client builds it: one "*" field per request.
 inline std::string Package(const std::vector<std::string>& requests, const std::string& token = "", int pkgIndex = 0,
                            bool zip = false) {
   std::string body = "dev=master";
-  if (!token.empty()) body += "&token=" + Escape(token);
+  if (!token.empty()) body += "&token=" + wire::PercentEncode(token);
   body += "&halt=123&sign=&vnId=";
   if (!token.empty()) body += "&pkgIndex=" + std::to_string(pkgIndex);
   for (const std::string& r : requests)
-    body += "&*=" + Escape(zip ? wire::Base64Encode(wire::ZlibCompress(r)) : r);
+    body += "&*=" + wire::PercentEncode(zip ? wire::Base64Encode(wire::ZlibCompress(r)) : r);
   return body;
 }
 

@@ -19,7 +19,6 @@ namespace {
 
 using wire::Json;
 
-using test::Escape;
 using test::Package;
 using test::Post;
 
