@@ -349,6 +349,9 @@ std::int64_t NextMidnight(std::int64_t now) {
 
 bool FunctionalBuildingCtrller2::Ready() {
   if (CurrentState() != ConstructionState::Finish || !Item.buidlingInfo) return false;
+  // A pooled controller can outlive the login or visit its view was made in.
+  FunctionalBuildingProxy& proxy = FunctionalBuildingProxy::Automatic();
+  if (m_Info && (m_Info->source != &proxy || m_Info->generation != proxy.Generation())) m_Info.reset();
   if (!m_Info) {
     m_Info = FunctionalBuildingProxy::Automatic().GetFunctionalBuildingInfo(Item.itemDefId);
     m_NextRefreshTimeByDay = NextMidnight(Now());

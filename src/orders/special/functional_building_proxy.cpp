@@ -291,6 +291,7 @@ std::vector<EntityData> FunctionalBuildingInfo::GetPossibilityData() const {
 
 // ---- FunctionalBuildingProxy ----
 void FunctionalBuildingProxy::NewOrClear() {
+  ++generation_;
   m_DicUserAllOrders.clear();
   m_DicAllBuildingFriendship.clear();
   m_DicFinishedOrderCount.clear();
@@ -325,6 +326,7 @@ Vo::OrderBuildingFriendship* FunctionalBuildingProxy::GetBuildingFriendship(int 
 std::shared_ptr<FunctionalBuildingInfo> FunctionalBuildingProxy::GetFunctionalBuildingInfo(int buildingDefId) {
   auto info = std::make_shared<FunctionalBuildingInfo>();
   info->source = this;
+  info->generation = generation_;
   info->InitConfig(buildingDefId);
   return info;
 }
@@ -332,6 +334,7 @@ std::shared_ptr<FunctionalBuildingInfo> FunctionalBuildingProxy::GetFunctionalBu
 std::shared_ptr<FunctionalBuildingInfo> FunctionalBuildingProxy::GetInfoByFriendshipId(int id) {
   auto info = std::make_shared<FunctionalBuildingInfo>();
   info->source = this;
+  info->generation = generation_;
   info->InitWithFriendshipId(id);
   return info;
 }

@@ -80,6 +80,9 @@ class FunctionalBuildingInfo {
   bool IsValid = false;
   // The town's proxy the view reads; the shown town's when none is given.
   FunctionalBuildingProxy* source = nullptr;
+  // The source's generation when this view was made: `data` points into its map, which a new
+  // login or visit clears, so a view of an older generation must be made again.
+  std::uint64_t generation = 0;
 
   int GetOrderType(int level = -1) const;
   int GetBoarderId() const;
@@ -102,6 +105,8 @@ class FunctionalBuildingProxy : public Proxy<FunctionalBuildingProxy>, public IP
 
   void NewOrClear() override;
   void Init(const GameInitAck& ack) override;
+  // Moves each time the records are cleared; views taken before then hold freed records.
+  std::uint64_t Generation() const { return generation_; }
 
   const Vo::Order* GetUserOrderByOrderType(int orderType) const;
   void RefreshOrderInfo(const Vo::Order& order);
@@ -119,6 +124,9 @@ class FunctionalBuildingProxy : public Proxy<FunctionalBuildingProxy>, public IP
   int GetCountUpperLimit(int orderType) const;
   bool IsReachCountUpperLimit(int orderType) const;
   int GetCostForOrderResetCount(int orderType) const;
+
+ private:
+  std::uint64_t generation_ = 0;
 };
 
 class OrderGetBuildingFriendshipRewardRequest : public Request {
