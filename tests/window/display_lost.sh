@@ -4,24 +4,9 @@
 #   display_lost.sh BELLMEADOW INSTALL_DIR WORK_DIR
 set -euo pipefail
 program=$1 install=$2 work=$3
-if ! command -v Xvfb >/dev/null; then
-  echo "display_lost.sh: Xvfb is not installed (scripts/setup installs it); skipped"
-  exit 77
-fi
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-exec 3> display.txt
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >xvfb.log 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -s display.txt ] && break
-  sleep 0.1
-done
-[ -s display.txt ] || { echo "display_lost.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 display.txt)"
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.sh"
+start_xvfb display_lost.sh "$work" 1366x768x24
 printf 'until Map.TownReady 120\nsession\nwait 100000\n' > play.console
 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software "$program" --window --script play.console --data-dir "$work/data" \
   --install-dir "$install" --log-level error >run.log 2>&1 &

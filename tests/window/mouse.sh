@@ -9,28 +9,8 @@ set -euo pipefail
 program=$1 install=$2 work=$3 screen=$4
 here=$(cd "$(dirname "$0")" && pwd)
 scenario="$here/../scenario"
-if ! command -v Xvfb >/dev/null; then
-  echo "mouse.sh: Xvfb is not installed (scripts/setup installs it); skipped"
-  exit 77
-fi
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-exec 3> display.txt
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp >xvfb.log 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -s display.txt ] && break
-  sleep 0.1
-done
-if [ ! -s display.txt ]; then
-  echo "mouse.sh: Xvfb did not start" >&2
-  cat xvfb.log >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 display.txt)"
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+. "$here/xvfb.sh"
+start_xvfb mouse.sh "$work" "${screen}x24"
 # The window at the screen's size keeps the frame's aspect: its width for the screen's height.
 sw=${screen%x*} sh=${screen#*x}
 ww=$(( (1920 * sh + 540) / 1080 )) wh=$sh
