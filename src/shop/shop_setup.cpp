@@ -15,6 +15,7 @@
 #include "src/shop/building/money_check_account.h"
 #include "src/shop/shoppers/npc_ctrller2.h"
 #include "src/shop/shoppers/npc_manager2.h"
+#include "src/shop/shoppers/npc_talk_ui.h"
 #include "src/shop/stands/flower_stand_controller.h"
 #include "src/shop/stands/flower_stand_proxy.h"
 #include "src/shop/stands/flower_stand_windows.h"
@@ -41,7 +42,10 @@ void InstallFlowerShop() {
     r.Register<FlowerShopDoorCtrller>("FlowerShopDoorCtrller");
     r.Register<FlowerStandController>("FlowerStandController");
     r.Register<MoneyCheckAccount>("MoneyCheckAccount");
-    r.Register<NPCTalkUI>("NPCTalkUI");
+    r.Register<NPCTalkUI>("NPCTalkUI")
+        .Member("m_SpriteBG", &NPCTalkUI::m_SpriteBG)
+        .Member("m_LBTxt", &NPCTalkUI::m_LBTxt)
+        .Member("m_TweenScale", &NPCTalkUI::m_TweenScale);
     r.Register<NPCCtrller2>("NPCCtrller2")
         .Member("m_WalkSpeed", &NPCCtrller2::m_WalkSpeed)
         .Member("m_FastWalkScale", &NPCCtrller2::m_FastWalkScale)

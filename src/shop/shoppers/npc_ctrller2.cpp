@@ -9,7 +9,7 @@
 #include "engine/core/reset.h"
 #include "engine/core/time.h"
 #include "engine/skeleton/skeleton_animation.h"
-#include "engine/ui/label.h"
+#include "engine/world/map_camera.h"
 #include "src/ui/window/ui_assets.h"
 #include "src/config/config_manager.h"
 #include "src/core/game_events.h"
@@ -17,6 +17,7 @@
 #include "src/map/map_ctrller.h"
 #include "src/map/map_geometry.h"
 #include "src/shop/building/flower_shop_ctrller.h"
+#include "src/shop/shoppers/npc_talk_ui.h"
 
 namespace {
 float RealNow() { return static_cast<float>(engine::Time::realtimeSinceStartup()); }
@@ -287,73 +288,18 @@ class NPCShoppingState : public NPCState {
 };
 }  // namespace
 
-std::vector<NPCTalkUIHelper::Bubble>& NPCTalkUIHelper::Shown() {
-  static std::vector<Bubble> shown;
-  return shown;
-}
-std::vector<engine::Ref<NPCTalkUI>>& NPCTalkUIHelper::Idle() {
-  static std::vector<engine::Ref<NPCTalkUI>> idle;
-  return idle;
+engine::Vec3 NPCBase::topPos() const {
+  if (!m_GOTopPos)
+    if (engine::Object* top = object().Find("top")) m_GOTopPos = top;
+  const engine::Object* at = m_GOTopPos ? m_GOTopPos.get() : &object();
+  return at->transform().position();
 }
 
-void NPCTalkUI::Show(const std::string& text) {
-  if (engine::Object* t = object().Find("Bubble/Text"))
-    if (auto* l = t->GetComponent<engine::ui::Label>()) l->SetText(text);
-}
-
-void NPCTalkUIHelper::ShowTalkUI(const NPCBase* npc, const std::string& text, float seconds) {
-  Hide(npc);
-  Bubble b{npc, text, RealNow() + seconds, {}};
-  auto& idle = Idle();
-  while (!idle.empty() && !b.ui.get()) {
-    b.ui = idle.back();
-    idle.pop_back();
-  }
-  if (!b.ui.get() && NPCManager2::Exists()) {
-    auto t = UIAssets::LoadNow("views/NPCTalkUI.prefab" + UIAssets::BundleExt());
-    if (t && *t) {
-      auto made = engine::assets::Instantiate(**t, &NPCManager2::Instance()->object(),
-                                              engine::assets::ComponentRegistry::Global(), UIAssets::NestedSource());
-      if (made) b.ui = engine::Ref<NPCTalkUI>((*made)->GetComponent<NPCTalkUI>());
-      else engine::Log::Warning("talk bubble not made: " + made.error());
-    } else {
-      engine::Log::Warning("no talk bubble template: " + (t ? std::string("empty") : t.error()));
-    }
-  }
-  if (NPCTalkUI* ui = b.ui.get()) {
-    ui->object().SetActive(true);
-    ui->Show(text);
-    if (npc) {
-      const auto p = npc->object().transform().localPosition();
-      ui->object().transform().SetLocalPosition({p.x, p.y + 1.5f, p.z});
-    }
-  }
-  Shown().push_back(std::move(b));
-}
-void NPCTalkUIHelper::Hide(const NPCBase* npc) {
-  auto& shown = Shown();
-  for (auto it = shown.begin(); it != shown.end();) {
-    // Also the bubbles of shoppers that are gone: nothing else gives those back to the pool.
-    if (it->npc != npc && it->npc.get()) {
-      ++it;
-      continue;
-    }
-    if (NPCTalkUI* ui = it->ui.get()) {
-      ui->object().SetActive(false);
-      Idle().push_back(it->ui);
-    }
-    it = shown.erase(it);
-  }
-}
-const NPCTalkUIHelper::Bubble* NPCTalkUIHelper::BubbleOf(const NPCBase* npc) {
-  for (const auto& b : Shown())
-    if (b.npc == npc && b.until > RealNow()) return &b;
-  return nullptr;
-}
-void NPCTalkUIHelper::Clear() {
-  for (auto& b : Shown())
-    if (NPCTalkUI* ui = b.ui.get()) Idle().push_back(b.ui), ui->object().SetActive(false);
-  Shown().clear();
+engine::Vec2 NPCBase::topScreenPos() const {
+  const engine::world::MapCamera* cam = engine::world::MapCamera::main();
+  if (!cam) return {};
+  const engine::Vec3 s = cam->WorldToScreenPoint(topPos());
+  return {s.x, s.y};
 }
 
 std::string NPCBase::TalkingTxt() {
@@ -394,10 +340,18 @@ bool NPCBase::_StartTalking(const std::string& text, float seconds) {
 }
 
 engine::Routine NPCBase::Talking(std::string text, float seconds) {
-  NPCTalkUIHelper::ShowTalkUI(this, text, seconds);
-  co_await engine::RealSeconds(seconds);
-  co_await engine::NextFrame();
-  NPCTalkUIHelper::Hide(this);
+  m_IsBubbleShowing = true;
+  engine::Ref<NPCBase> self(this);
+  NPCTalkUI* bubble = NPCTalkUIHelper::Instance()->ShowTalkUI(this, seconds, text, [self] {
+    if (NPCBase* n = self.get()) n->m_IsBubbleShowing = false;
+  });
+  // Without a bubble the talk ends at once, so the talker slot is not held.
+  if (!bubble) m_IsBubbleShowing = false;
+  engine::Ref<NPCTalkUI> shown(bubble);
+  // A bubble taken back without its callback (the pool cleared) ends the talk too.
+  const std::function<bool()> over = [this, &shown] { return !m_IsBubbleShowing || !shown || shown->target() != this; };
+  co_await engine::UntilFn(over);
+  m_IsBubbleShowing = false;
   m_TalkingEnumerator = {};
   _StopTalking();
 }
@@ -775,6 +729,7 @@ std::string NPCCtrller2::Describe() const {
     s += " plays " + player->currentAnimationName() + (m_IsTurnBack ? " back" : "") + (m_IsFlipX ? " mirrored" : "");
   if (buyInfo) s += " fetching " + std::to_string(buyInfo->flowerDefId);
   if (ownGoods) s += " carrying " + std::to_string(ownGoods->flowerDefId);
-  if (const auto* b = NPCTalkUIHelper::BubbleOf(this)) s += " says \"" + b->text + "\"";
+  if (NPCTalkUIHelper::Exists())
+    if (const auto* b = NPCTalkUIHelper::Instance()->BubbleOf(this)) s += " says \"" + b->text() + "\"";
   return s;
 }

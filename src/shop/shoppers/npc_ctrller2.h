@@ -29,29 +29,6 @@ struct NPCStateAnimMap {
   bool isPauseWalking = false;
 };
 
-// One talk bubble object (template "NPCTalkUI"): its text label.
-class NPCTalkUI : public engine::Component {
- public:
-  void Show(const std::string& text);
-  std::string_view TypeName() const override { return "NPCTalkUI"; }
-};
-
-// Talk bubbles over the NPCs from a pool: one text for 2 seconds a time (also shown in `map`).
-struct NPCTalkUIHelper {
-  struct Bubble {
-    engine::Ref<const NPCBase> npc;  // a shopper may be destroyed while it talks
-    std::string text;
-    float until = 0;
-    engine::Ref<NPCTalkUI> ui;
-  };
-  static std::vector<engine::Ref<NPCTalkUI>>& Idle();
-  static void Hide(const NPCBase* npc);
-  static std::vector<Bubble>& Shown();
-  static void ShowTalkUI(const NPCBase* npc, const std::string& text, float seconds);
-  static const Bubble* BubbleOf(const NPCBase* npc);
-  static void Clear();
-};
-
 class NPCBase : public engine::Component {
  public:
   static constexpr float TalkingDurationTime = 2.0f, TalkingDeltaTime = 8.0f;
@@ -59,6 +36,10 @@ class NPCBase : public engine::Component {
   float m_NextTalkingTime = 0;
   int m_LastTalkingIdx = -1;
   bool isTalking() const { return m_IsTalking; }
+  // The head anchor (child "top", else the NPC itself) in the world and on the screen through
+  // the map camera; (0, 0) on the screen without a map camera.
+  engine::Vec3 topPos() const;
+  engine::Vec2 topScreenPos() const;
   // The next text (never the same twice in a row), in the current language.
   std::string TalkingTxt();
   void _CheckTalking();
@@ -67,7 +48,9 @@ class NPCBase : public engine::Component {
 
  protected:
   bool m_IsTalking = false;
+  bool m_IsBubbleShowing = false;
   engine::RoutineHandle m_TalkingEnumerator;
+  mutable engine::Ref<engine::Object> m_GOTopPos;
   engine::Routine Talking(std::string text, float seconds);
 };
 

@@ -13,6 +13,7 @@
 #include "src/data/data_manager.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shoppers/npc_ctrller2.h"
+#include "src/shop/shoppers/npc_talk_ui.h"
 #include "src/shop/stands/flower_stand_controller.h"
 #include "src/ui/window/ui_assets.h"
 
@@ -69,11 +70,13 @@ void NPCManager2::Clear() {
   m_ListBuyInfo.clear();
   m_ListTalkingNPC.clear();
   for (NPCCtrller2* n : InTown()) RecycleNPC(n);
-  NPCTalkUIHelper::Clear();
+  if (NPCTalkUIHelper::Exists()) NPCTalkUIHelper::Instance()->Clear();
   m_DicNPCConfig.clear();
 }
 
-void NPCManager2::OnDestroy() { NPCTalkUIHelper::Clear(); }
+void NPCManager2::OnDestroy() {
+  if (NPCTalkUIHelper::Exists()) NPCTalkUIHelper::Instance()->Clear();
+}
 
 std::vector<NPCCtrller2*> NPCManager2::InTown() const {
   std::vector<NPCCtrller2*> out;

@@ -2,6 +2,8 @@
 
 #include "engine/assets/template.h"
 #include "engine/core/time.h"
+#include "engine/ui/camera.h"
+#include "engine/world/map_camera.h"
 #include "engine/world/touch_camera.h"
 #include "src/config/rows/Bm_building_flowershelfConfig.h"
 #include "src/config/rows/Bm_gameConfig.h"
@@ -12,6 +14,7 @@
 #include "src/shop/shop_setup.h"
 #include "src/shop/shoppers/npc_ctrller2.h"
 #include "src/shop/shoppers/npc_manager2.h"
+#include "src/shop/shoppers/npc_talk_ui.h"
 #include "src/shop/stands/flower_stand_controller.h"
 #include "engine/skeleton/register.h"
 #include "engine/skeleton/skeleton_animation.h"
@@ -327,13 +330,17 @@ TEST_F(ShopperTest, AtMostTwoTalkAndIndexesWrap) {
     last = next;
   }
   ASSERT_TRUE(a->_StartTalking("What lovely flowers!", 2));
-  ASSERT_NE(NPCTalkUIHelper::BubbleOf(a), nullptr);
-  ASSERT_TRUE(NPCTalkUIHelper::Shown().back().ui.get());
-  EXPECT_TRUE(NPCTalkUIHelper::Shown().back().ui->object().IsActiveSelf());
-  world_.Advance(2.2);
+  NPCTalkUIHelper* pool = NPCTalkUIHelper::Instance();
+  const NPCTalkUI* bubble = pool->BubbleOf(a);
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_TRUE(bubble->object().IsActiveSelf());
+  EXPECT_EQ(bubble->text(), "What lovely flowers!");
+  world_.Advance(2.6);  // pop-in, two seconds, pop-out
   EXPECT_FALSE(a->isTalking());
-  EXPECT_EQ(NPCTalkUIHelper::BubbleOf(a), nullptr);
-  EXPECT_EQ(NPCTalkUIHelper::Idle().size(), 1u);  // back in the pool
+  EXPECT_EQ(pool->BubbleOf(a), nullptr);
+  // Back in the pool, with the three that finished by themselves after their talks were ended.
+  EXPECT_EQ(pool->idle().size(), 4u);
+  EXPECT_TRUE(pool->busy().empty());
   director_->SetIndex(2147483646);
   EXPECT_EQ(director_->GetNPCConfigData(1, true, NPCConfigType::FlowerNPC)->index, 2147483646);
   EXPECT_EQ(director_->GetNPCConfigData(1, true, NPCConfigType::FlowerNPC)->index, 0);
@@ -474,6 +481,123 @@ TEST_F(AnimatedShopperTest, AMapTapOnAShoppersCellReachesTheShopper) {
   EXPECT_FALSE(npc->isWalkingPause());
   tap(npc->currentGrid());
   EXPECT_TRUE(npc->isWalkingPause());
+}
+
+// Talk bubbles in the UI's space over a map camera: a scaled "UI Root" with its own camera,
+// so a bubble placed in the wrong space or through the wrong camera shows.
+class TalkBubbleTest : public ShopperTest {
+ protected:
+  void SetUp() override {
+    ShopperTest::SetUp();
+    // The head anchor stands above the feet.
+    shopper_ = *engine::assets::Template::Parse(
+        R"({"name":"npc","components":[{"type":"NPCCtrller2","m_WalkSpeed":4}],"children":[{"name":"top","position":[0,1.5,0]}]})",
+        "npc");
+    uiRoot_ = engine::Object::Create("UI Root");
+    uiRoot_->transform().SetPosition({0.3f, -0.2f, 0});
+    uiRoot_->transform().SetLocalScale({0.004f, 0.004f, 1});
+    engine::Object* cam = engine::Object::Create("UICamera");
+    ui_ = cam->AddComponent<engine::ui::Camera>();
+    pool_ = NPCTalkUIHelper::Instance();
+    world_.StepFrames(1);  // the pool moves under the UI root when it starts
+  }
+  // The bubble's screen point through the UI camera.
+  engine::Vec2 ScreenOf(const NPCTalkUI* b) const {
+    const engine::Vec3 s = ui_->WorldToScreenPoint(b->transform().position());
+    return {s.x, s.y};
+  }
+  float Scale(const NPCTalkUI* b) const { return b->transform().localScale().x; }
+  engine::Object* uiRoot_ = nullptr;
+  engine::ui::Camera* ui_ = nullptr;
+  NPCTalkUIHelper* pool_ = nullptr;
+};
+
+TEST_F(TalkBubbleTest, ABubblePopsInFollowsTheHeadStaysItsTimeAndPopsOut) {
+  NPCCtrller2* npc = HeldShopperAt({41, 67});
+  ASSERT_NE(npc, nullptr);
+  ASSERT_NE(engine::world::MapCamera::main(), nullptr);
+  EXPECT_EQ(pool_->object().transform().parent(), &uiRoot_->transform());
+  ASSERT_TRUE(npc->_StartTalking("Such roses!", 2));
+  const NPCTalkUI* b = pool_->BubbleOf(npc);
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->m_LBTxt);
+  EXPECT_EQ(b->m_LBTxt->text(), "Such roses!");
+  world_.StepFrames(1);
+  const float popping = Scale(b);
+  EXPECT_GT(popping, 0.2f);
+  EXPECT_LT(popping, 1.0f);  // popping in
+  world_.Advance(0.25);
+  EXPECT_FLOAT_EQ(Scale(b), 1.0f);
+  // Over the head, which stands above the shopper's feet, and following it when it moves.
+  for (engine::Vec2 cell : {engine::Vec2{41, 67}, engine::Vec2{43, 69}}) {
+    npc->PlaceAt(cell);
+    world_.StepFrames(1);
+    const engine::Vec2 head = npc->topScreenPos(), at = ScreenOf(b);
+    EXPECT_NEAR(at.x, head.x, 0.05f) << cell.x;
+    EXPECT_NEAR(at.y, head.y, 0.05f) << cell.x;
+    const engine::Vec3 feet = engine::world::MapCamera::main()->WorldToScreenPoint(npc->transform().position());
+    EXPECT_GT(head.y, feet.y);
+  }
+  // Two seconds of real time after the pop-in it pops out; the game's time scale does not count.
+  engine::Time::SetTimeScale(0.25f);
+  world_.Advance(1.6);
+  EXPECT_FLOAT_EQ(Scale(b), 1.0f);
+  EXPECT_TRUE(npc->isTalking());
+  world_.Advance(0.4);
+  EXPECT_LT(Scale(b), 1.0f);  // popping out
+  EXPECT_TRUE(b->object().IsActiveSelf());
+  EXPECT_TRUE(npc->isTalking());
+  world_.Advance(0.3);
+  EXPECT_FALSE(b->object().IsActiveSelf());
+  EXPECT_FALSE(npc->isTalking());
+  EXPECT_EQ(pool_->BubbleOf(npc), nullptr);
+  EXPECT_EQ(pool_->idle().size(), 1u);
+  engine::Time::SetTimeScale(1);
+}
+
+TEST_F(TalkBubbleTest, ThePoolReusesRestartsAndClears) {
+  NPCCtrller2* npcs[3] = {HeldShopperAt({41, 67}), HeldShopperAt({42, 68}), HeldShopperAt({43, 69})};
+  for (auto* n : npcs) ASSERT_NE(n, nullptr);
+  // Three at once make three; once all have popped out they wait in the order they finished,
+  // and the next talk takes the first of them.
+  int hidden = 0;
+  NPCTalkUI* made[3];
+  for (int i = 0; i < 3; ++i) made[i] = pool_->ShowTalkUI(npcs[i], 1.0f + 0.5f * static_cast<float>(2 - i), "hi", [&] { ++hidden; });
+  for (auto* m : made) ASSERT_NE(m, nullptr);
+  EXPECT_EQ(pool_->busy().size(), 3u);
+  world_.Advance(3);
+  EXPECT_EQ(hidden, 3);
+  ASSERT_EQ(pool_->idle().size(), 3u);
+  EXPECT_EQ(pool_->idle()[0].get(), made[2]);
+  EXPECT_EQ(pool_->idle()[2].get(), made[0]);
+  EXPECT_EQ(pool_->ShowTalkUI(npcs[0], 1, "again"), made[2]);
+  // A show on a bubble still showing starts it again: the earlier timing is lost.
+  made[2]->Show(npcs[0], 2, "later", nullptr);
+  world_.Advance(1.5);
+  EXPECT_TRUE(made[2]->object().IsActiveSelf());
+  EXPECT_EQ(made[2]->text(), "later");
+  // Clear takes every bubble back at once and calls no hide callback.
+  hidden = 0;
+  pool_->ShowTalkUI(npcs[1], 5, "bye", [&] { ++hidden; });
+  pool_->Clear();
+  EXPECT_TRUE(pool_->busy().empty());
+  for (const auto& r : pool_->idle()) EXPECT_FALSE(r->object().IsActiveSelf());
+  world_.Advance(6);
+  EXPECT_EQ(hidden, 0);
+}
+
+TEST_F(TalkBubbleTest, ABubbleWithoutAScaleTweenShowsAtOnceAndStillWaits) {
+  NPCCtrller2* npc = HeldShopperAt({41, 67});
+  ASSERT_NE(npc, nullptr);
+  pool_->m_PrefabNPCTalkUI = *engine::assets::Template::Parse(R"({"name":"b","components":[{"type":"NPCTalkUI"}]})", "b");
+  bool hidden = false;
+  NPCTalkUI* b = pool_->ShowTalkUI(npc, 1, "plain", [&] { hidden = true; });
+  ASSERT_NE(b, nullptr);
+  world_.Advance(0.9);
+  EXPECT_TRUE(b->object().IsActiveSelf());
+  world_.Advance(0.2);
+  EXPECT_FALSE(b->object().IsActiveSelf());
+  EXPECT_TRUE(hidden);
 }
 
 }  // namespace
