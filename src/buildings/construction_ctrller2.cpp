@@ -664,10 +664,34 @@ void ConstructionCtrller2::OnBtnSpeedUpClicked(int, int, int cost) {
     return;
   }
   if (!isCountdown_ || !Item.buidlingInfo || !Item.buidlingInfo->building || Visiting()) return;
-  SendRequest(std::make_shared<BuildingPayForSpeedUpReq>(AppData::USER_ID, Item.buidlingInfo->startGrid,
-                                                         Item.buidlingInfo->layer(), cost, Now()));
+  auto req = std::make_shared<BuildingPayForSpeedUpReq>(AppData::USER_ID, Item.buidlingInfo->startGrid,
+                                                        Item.buidlingInfo->layer(), cost, Now());
+  const std::int32_t before = Item.buidlingInfo->building->effectiveTime;
+  const std::int32_t ended = static_cast<std::int32_t>(Now());
+  // A refusal puts the step and the diamonds back as they were; a success's "money" is taken by
+  // the request. A controller gone with its town leaves it to the next entry's payload.
+  engine::Ref<ConstructionCtrller2> self(this);
+  auto undo = [self, before, ended, cost] {
+    ConstructionCtrller2* c = self.get();
+    if (!c) return;
+    UserDataManager::Instance().AddCurrency(ItemType::Gem, cost, true);
+    BuildingInfo* info = c->Item.buidlingInfo;
+    if (!info || !info->building || info->building->effectiveTime != ended) return;
+    info->EditBuilding([before](Vo::Building& b) { b.effectiveTime = before; });
+    // Counting down again: the countdown, its bubble and the updater's entry come back.
+    c->ChangeState(c->CurrentState(), true);
+  };
+  req->Do(
+      [undo](const std::any& v) {
+        const bool* ok = std::any_cast<bool>(&v);
+        if (!ok || !*ok) undo();
+      },
+      [undo](int code, const std::string& msg) {
+        engine::Log::Warning("building.payForSpeedUp refused: " + std::to_string(code) + " " + msg);
+        undo();
+      });
   MapFeedback::Play(Sound::Sound_SpeedUp);
-  Item.buidlingInfo->EditBuilding([](Vo::Building& b) { b.effectiveTime = static_cast<std::int32_t>(Now()); });
+  Item.buidlingInfo->EditBuilding([ended](Vo::Building& b) { b.effectiveTime = ended; });
   UserDataManager::Instance().AddCurrency(ItemType::Gem, -cost, true);
   Tick();
   CloseSpeedUI();

@@ -180,6 +180,50 @@ TEST_F(Chain, TooFewDiamondsOpensTheStoreAndSendsNothing) {
   EXPECT_EQ(c->SecondsLeft(), 60);
 }
 
+TEST_F(Chain, ASpeedUpTakesTheServersMoneyAndARefusalPutsTheStepAndDiamondsBack) {
+  struct Case {
+    const char* name;
+    int failCode;      // 0: answered
+    Json answer;       // the answer when not refused
+    int money;         // the diamonds afterwards
+    bool countsDown;   // the step runs again
+  };
+  const Case cases[] = {
+      {"refused", 30215, Json(), 20, true},
+      {"answered false", 0, Json{{"status", false}}, 20, true},
+      {"success", 0, Json{{"status", true}, {"cost", 1}, {"money", 16}}, 16, false},
+  };
+  // One step tried again after each refusal, on the clock of its start.
+  Enter(TownText("[1]", {{2, 2, 11, kSite}}, 500, 20));
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  const std::int64_t end = c->Item.buidlingInfo->building->effectiveTime;
+  Clock(end - 60);
+  for (const Case& k : cases) {
+    ASSERT_EQ(c->PaySpeedUp(), "") << k.name;
+    EXPECT_EQ(UserDataManager::Instance().userPayment->money, 17) << k.name;
+    EXPECT_EQ(c->SecondsLeft(), 0) << k.name;
+    bool answered = false;
+    const auto& all = RequestQueueManager::Instance()->allRequests();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+      if (const RequestPtr r = *it; r->APIName == "building.payForSpeedUp") {
+        if (k.failCode) r->RunFail(k.failCode, "refused");
+        else r->RunSucess(k.answer);
+        answered = true;
+        break;
+      }
+    ASSERT_TRUE(answered) << k.name;
+    EXPECT_EQ(UserDataManager::Instance().userPayment->money, k.money) << k.name;
+    EXPECT_EQ(c->Item.buidlingInfo->building->effectiveTime, k.countsDown ? end : ServerTime::Instance().ServerSecond()) << k.name;
+    EXPECT_EQ(c->SecondsLeft(), k.countsDown ? 60 : 0) << k.name;
+    if (k.countsDown) {
+      EXPECT_EQ(c->state, ConstructionState::Construct) << k.name;
+      EXPECT_NE(c->speedUpUI(), nullptr) << k.name;
+    }
+  }
+  EXPECT_EQ(c->state, ConstructionState::RibbonCutting);
+}
+
 TEST_F(Chain, DestroyingACountingDownBuildingLeavesTheUpdaterAtOnce) {
   Enter(TownText("[1]", {{2, 2, 11, kSite}}));
   ThingUpdater* updater = ConstructionCtrller2::Updater();
