@@ -21,7 +21,8 @@
 //   client doubles a bonus itself).
 // "order.skipOrderCooldown" [user id, slot, order id, cost, client second]: ends the slot's
 //   cooldown for the price of the seconds left by the board's (the building's) speed-up tiers;
-//   the cost sent must be a price of some second within the clock skew of them.
+//   the cost sent must be a price of some second within the clock skew of them. A cooldown that
+//   has ended by the server's clock is refused (kNothingToSpeedUp) and charges nothing.
 // "order.manualFlush" [user id, slot, client second]: at a special building whose day's limit is
 //   reached, lifts it for the next reset price of the day (`specialOrderDailyResetPrices`); the
 //   order is ready at once.
@@ -320,6 +321,9 @@ Message SkipCooldown(Context& c, const Shared& s) {
   if (!order || IntOf(*order, "orderId") != *orderId) return Refuse(codes::kNoSuchOrder, "the slot holds no such order");
   const std::int64_t left = IntOf(*order, "cooldown") - c.gmt();
   if (IntOf(*order, "cooldown") <= 0 || left < -kOrderClockSkew) return Refuse(codes::kNotCooling, "it is not cooling");
+  // Ended by the server's clock though the client, within the skew, still counts: charged
+  // nothing, as a building's ended step.
+  if (left <= 0) return Refuse(codes::kNothingToSpeedUp, "the cooldown is over");
   int coolDownId = board.coolDownIds.empty() ? 0 : board.coolDownIds.front();
   if (board.kind == BoardKind::kSpecial) {
     const SpecialRow* row = content.orders().SpecialOfSlot(int(*slot));

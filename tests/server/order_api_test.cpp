@@ -131,6 +131,21 @@ TEST_F(OrderApiTest, ATornOrderCoolsAndItsSkipChargesTheServersPrice) {
   EXPECT_EQ(Code(Deliver(2)), 0);
 }
 
+TEST_F(OrderApiTest, ASkipOfACooldownEndedByTheServersClockChargesNothing) {
+  Init();
+  Json torn = Call("order.flush", Json::array({user, kBoard, 2, 2, Now()}));
+  ASSERT_EQ(Code(torn), 0) << torn.dump();
+  const int id = torn["orderId"].get<int>();
+  // At the end second and a client a few seconds behind: the cooldown is over, nothing is taken.
+  for (int step : {60, 3}) {
+    Step(step);
+    Json skipped = Call("order.skipOrderCooldown", Json::array({user, 2, id, 1, Now() - 4}));
+    EXPECT_EQ(Code(skipped), codes::kNothingToSpeedUp) << skipped.dump();
+  }
+  EXPECT_EQ(Init()["profilePayment"]["money"], 20);
+  EXPECT_EQ(Code(Deliver(2)), 0);
+}
+
 TEST_F(OrderApiTest, TheTeaHouseCountsItsDayAndRaisesTheFriendshipForItsRewards) {
   Json town = Init();
   EXPECT_EQ(town["orderBuildingFriendshipList"][std::to_string(kFriendship)]["friendshipLevel"], 0);
