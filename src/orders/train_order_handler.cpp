@@ -365,7 +365,7 @@ std::string TrainOrderHandler::Skip(int boardId) {
   EntityParam check;
   check.WithoutAnim();
   if (cost > 0 && !EntityManager::Instance().Check(gem, check)) {
-    MapFeedback::Toast("common_hint_noDiamond");
+    DataHooks::OpenDiamondStore();
     return "not enough diamonds";
   }
   if (cost > 0) Apply({gem});

@@ -162,8 +162,14 @@ void FunctionalBuildingInfo::InitWithFriendshipId(int id) {
 
 void FunctionalBuildingInfo::InitData(Vo::OrderBuildingFriendship* record) {
   if (!record) return;
-  data = record;
+  friendshipId_ = record->friendshipId;
   InitOrder(GetOrderType(-1));
+}
+
+Vo::OrderBuildingFriendship* FunctionalBuildingInfo::data() const {
+  if (friendshipId_ == -1) return nullptr;
+  FunctionalBuildingProxy& from = source ? *source : FunctionalBuildingProxy::Automatic();
+  return from.GetBuildingFriendship(friendshipId_);
 }
 
 void FunctionalBuildingInfo::InitOrder(int orderType) {
@@ -174,7 +180,7 @@ void FunctionalBuildingInfo::InitOrder(int orderType) {
 
 int FunctionalBuildingInfo::GetOrderType(int level) const {
   if (!config) return -1;
-  if (level == -1) level = data ? data->friendshipLevel : -1;
+  if (level == -1) level = data() ? data()->friendshipLevel : -1;
   for (const auto& t : config->orderTypes)
     if (ParseRank(t.rank) == level) return t.orderType;
   return -1;
@@ -191,7 +197,7 @@ int FunctionalBuildingInfo::GetBoarderId() const {
 
 int FunctionalBuildingInfo::GetFriendshipMax(int level) const {
   if (!config) return 0;
-  if (level == -1) level = data ? data->friendshipLevel : -1;
+  if (level == -1) level = data() ? data()->friendshipLevel : -1;
   for (const auto& f : config->friendLevels)
     if (ParseRank(f.rank) == level) return f.value;
   return 0;
@@ -216,9 +222,9 @@ int FunctionalBuildingInfo::GetGemSpeedUpCost(int secondsLeft) const {
 }
 
 std::optional<FunctionalBuildingFriendlyProgress> FunctionalBuildingInfo::GetCurrentProgress() const {
-  if (!data) return std::nullopt;
+  if (!data()) return std::nullopt;
   FunctionalBuildingFriendlyProgress p;
-  const int points = data->friendshipExp;
+  const int points = data()->friendshipExp;
   p.currPoints = points;
   p.maxLevel = static_cast<int>(m_ListFriendlyPoint.size());
   for (int k = p.maxLevel - 1; k >= 0; --k) {
@@ -255,16 +261,16 @@ std::optional<FunctionalBuildingFriendlyProgress> FunctionalBuildingInfo::GetCur
 }
 
 int FunctionalBuildingInfo::GetCurrentRewardLevel() const {
-  if (!data || data->rewardRecord.empty()) return 0;
+  if (!data() || data()->rewardRecord.empty()) return 0;
   int top = 0;
-  for (const auto& [k, v] : data->rewardRecord) top = std::max(top, ParseRank(k));
+  for (const auto& [k, v] : data()->rewardRecord) top = std::max(top, ParseRank(k));
   return top == kMaxFriendshipLevel ? -1 : top;
 }
 
 bool FunctionalBuildingInfo::CanGetRewards() const {
-  if (!data) return false;
+  if (!data()) return false;
   const int claimed = GetCurrentRewardLevel();
-  return claimed != -1 && claimed < data->friendshipLevel;
+  return claimed != -1 && claimed < data()->friendshipLevel;
 }
 
 std::vector<EntityData> FunctionalBuildingInfo::GetPossibilityData() const {
@@ -350,8 +356,8 @@ std::shared_ptr<FunctionalBuildingOrderInfo> FunctionalBuildingProxy::GetFunctio
 
 void FunctionalBuildingProxy::AddFriendshipExp(int friendshipId, int points) {
   auto view = GetInfoByFriendshipId(friendshipId);
-  if (!view->data) return;
-  Vo::OrderBuildingFriendship& r = *view->data;
+  if (!view->data()) return;
+  Vo::OrderBuildingFriendship& r = *view->data();
   r.friendshipExp += points;
   while (r.friendshipLevel < FunctionalBuildingInfo::kMaxFriendshipLevel) {
     if (r.friendshipExp < view->GetFriendshipMax(r.friendshipLevel + 1)) break;

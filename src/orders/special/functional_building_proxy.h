@@ -76,12 +76,15 @@ class FunctionalBuildingInfo {
   std::vector<FunctionalBuildingFriendlyPointInfo> m_ListFriendlyPoint;
   const SpeedupConfigInfo* gemSpeedupConfig = nullptr;
   std::shared_ptr<FunctionalBuildingOrderInfo> orderInfo;
-  Vo::OrderBuildingFriendship* data = nullptr;  // shared with the proxy's map
+  // The friendship record in the source's map, looked up by its id at each call: a login or
+  // visit clears the map, and a view held past that finds the new record or none, never a
+  // freed one.
+  Vo::OrderBuildingFriendship* data() const;
   bool IsValid = false;
   // The town's proxy the view reads; the shown town's when none is given.
   FunctionalBuildingProxy* source = nullptr;
-  // The source's generation when this view was made: `data` points into its map, which a new
-  // login or visit clears, so a view of an older generation must be made again.
+  // The source's generation when this view was made: its rows and order were read from the
+  // records then, so a view of an older generation must be made again.
   std::uint64_t generation = 0;
 
   int GetOrderType(int level = -1) const;
@@ -95,6 +98,9 @@ class FunctionalBuildingInfo {
   // The extra drops the current order type may yield: one entity per drop item, the group's
   // roll count as its amount.
   std::vector<EntityData> GetPossibilityData() const;
+
+ private:
+  int friendshipId_ = -1;  // the record's id; -1 when the view was made without one
 };
 
 class FunctionalBuildingProxy : public Proxy<FunctionalBuildingProxy>, public IProxy {

@@ -126,7 +126,7 @@ void FillItemCells(engine::Object* grid, const std::vector<EntityData>& entities
 }
 
 void ClaimFriendshipLevel(const std::shared_ptr<FunctionalBuildingInfo>& info, std::function<void(bool)> done) {
-  if (!info || !info->data || !info->CanGetRewards()) {
+  if (!info || !info->data() || !info->CanGetRewards()) {
     if (done) done(false);
     return;
   }
@@ -137,12 +137,12 @@ void ClaimFriendshipLevel(const std::shared_ptr<FunctionalBuildingInfo>& info, s
   }
   const int level = progress->currLevel;
   const std::vector<EntityData> rewards = progress->currRewards ? *progress->currRewards : std::vector<EntityData>{};
-  auto r = std::make_shared<OrderGetBuildingFriendshipRewardRequest>(info->data->friendshipId, level);
+  auto r = std::make_shared<OrderGetBuildingFriendshipRewardRequest>(info->data()->friendshipId, level);
   r->SetNeedLoading(true);
   r->DoWithFailHandle(
       [info, level, rewards, done](const std::any&) {
         Apply(rewards);
-        if (info->data) info->data->rewardRecord[std::to_string(level)] = static_cast<std::int32_t>(Now());
+        if (info->data()) info->data()->rewardRecord[std::to_string(level)] = static_cast<std::int32_t>(Now());
         if (done) done(true);
       },
       [done](FailResponse& f) {

@@ -70,18 +70,18 @@ TEST_F(Special, PointsRaiseLevelsAtTheirThresholdsAndPastTheLastOne) {
   // Levels 4 and 5 have no threshold of their own: they pass at once, beyond the list.
   for (const Step& s : steps) {
     proxy().AddFriendshipExp(15000001, s.add);
-    EXPECT_EQ(info->data->friendshipLevel, s.level) << "after +" << s.add;
+    EXPECT_EQ(info->data()->friendshipLevel, s.level) << "after +" << s.add;
     auto p = info->GetCurrentProgress();
     ASSERT_TRUE(p);
     EXPECT_EQ(p->currLevel, s.currLevel) << "after +" << s.add;
     EXPECT_FLOAT_EQ(p->currPointsRate, s.rate) << "after +" << s.add;
   }
-  EXPECT_EQ(info->data->friendshipExp, 60);
+  EXPECT_EQ(info->data()->friendshipExp, 60);
   // A gain through the entity applier reaches the record too.
   EntityParam param;
   param.WithoutAnim();
   EntityManager::Instance().Do(EntityData("0721515000001", 5), param);
-  EXPECT_EQ(info->data->friendshipExp, 65);
+  EXPECT_EQ(info->data()->friendshipExp, 65);
 }
 
 TEST_F(Special, BelowTheFirstLevelTheProgressShowsTheBasePicture) {
@@ -102,13 +102,28 @@ TEST_F(Special, EachLevelIsClaimedOnceAndTheTopLevelEndsClaims) {
   EXPECT_FALSE(info->CanGetRewards());
   proxy().AddFriendshipExp(15000001, 10);
   EXPECT_TRUE(info->CanGetRewards());
-  info->data->rewardRecord["1"] = 1000;
+  info->data()->rewardRecord["1"] = 1000;
   EXPECT_FALSE(info->CanGetRewards());
-  info->data->friendshipLevel = 5;
+  info->data()->friendshipLevel = 5;
   EXPECT_TRUE(info->CanGetRewards());
-  info->data->rewardRecord["\"5\""] = 1001;
+  info->data()->rewardRecord["\"5\""] = 1001;
   EXPECT_EQ(info->GetCurrentRewardLevel(), -1);
   EXPECT_FALSE(info->CanGetRewards());
+}
+
+TEST_F(Special, AViewHeldPastANewLoginReadsTheNewRecordOrNone) {
+  auto info = proxy().GetFunctionalBuildingInfo(28050001);
+  ASSERT_NE(info->data(), nullptr);
+  proxy().NewOrClear();  // the records it was made from are gone
+  EXPECT_EQ(info->data(), nullptr);
+  EXPECT_FALSE(info->CanGetRewards());
+  EXPECT_FALSE(info->GetCurrentProgress());
+  GameInitAck ack = Payload(data_test::OwnPayload());
+  ack.orderBuildingFriendshipList = Json::parse(R"({"15000001":{"friendshipId":15000001,"friendshipExp":12,"friendshipLevel":1}})");
+  proxy().Init(ack);
+  ASSERT_NE(info->data(), nullptr);
+  EXPECT_EQ(info->data()->friendshipExp, 12);
+  EXPECT_TRUE(info->CanGetRewards());
 }
 
 TEST_F(Special, DailyLimitWithPaidResets) {

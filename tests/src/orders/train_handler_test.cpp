@@ -6,6 +6,8 @@
 #include "src/config/app_data.h"
 #include "src/config/rows/Bm_order_boardConfig.h"
 #include "src/config/rows/Bm_order_trainConfig.h"
+#include "src/config/rows/Bm_game_speedupConfig.h"
+#include "src/buildings/gem_speedup_proxy.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
 #include "src/core/heart_beat.h"
@@ -173,6 +175,24 @@ TEST_F(Train, NoLoadOutsideTheWaitAndTheArrivalSkipMovesBothTimes) {
   EXPECT_EQ(train_->data->leftTime, 1900);
   EXPECT_EQ(train_->trainState(), TrainState::ArrivingWaitingLoad);
   EXPECT_EQ(Sent("order.skipTrainCooldown"), std::vector<std::string>{"[77,10,1,512,0,800]"});
+}
+
+TEST_F(Train, ASkipShortOfDiamondsOpensTheDiamondStoreAndChangesNothing) {
+  Bm_game_speedupConfig row;
+  row.coolDownId = 5;
+  row.gemCosts = {{"0", 4}};
+  const SpeedupConfigInfo tiers(&row);
+  train_->skipTrainArrive = &tiers;
+  UserDataManager::Instance().userPayment->money = 3;
+  int opened = 0;
+  DataHooks::Get().openRecharge = [&](int) { ++opened; };
+  ServerTime::Instance().SetServerSecond(800);
+  EXPECT_EQ(handler_->Skip(16020002), "not enough diamonds");
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(train_->data->arriveTime, 900);
+  EXPECT_EQ(UserDataManager::Instance().userPayment->money, 3);
+  EXPECT_TRUE(Sent("order.skipTrainCooldown").empty());
+  train_->skipTrainArrive = nullptr;
 }
 
 // Which of the board's three countdowns runs, by name.
