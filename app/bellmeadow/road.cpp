@@ -16,6 +16,7 @@
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
 #include "src/shop/shoppers/npc_manager2.h"
+#include "src/shop/shoppers/npc_talk_ui.h"
 #include "src/app/game_main.h"
 #include "src/config/app_data.h"
 #include "src/core/feature_events.h"
@@ -214,7 +215,7 @@ bool IsPublishedEvent(const std::string& name) {
     return names;
   }();
   static const char* const kPrefixes[] = {"Launch.", "Funnel."};
-  if (kNames.count(name) || name == "Map.TownReady") return true;
+  if (kNames.count(name) || name == "Map.TownReady" || name == NPCTalkUI::kShownNotice) return true;
   for (const char* p : kPrefixes)
     if (name.rfind(p, 0) == 0 && name.size() > std::string_view(p).size()) return true;
   return Messenger::HasEvent(name) || engine::Notices::Count(name) > 0;

@@ -6,6 +6,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/core/notice.h"
 #include "engine/ui/camera.h"
 #include "src/ui/window/ui_assets.h"
 
@@ -17,6 +18,7 @@ void NPCTalkUI::Show(const NPCBase* target, float duration, const std::string& t
   m_Enumerator = {};
   object().SetActive(true);
   m_Enumerator = engine::StartRoutine(this, ShowRoutine(duration));
+  engine::Notices::Publish(kShownNotice);
 }
 
 void NPCTalkUI::Hide() {

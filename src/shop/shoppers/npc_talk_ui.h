@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/template.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -19,6 +20,8 @@
 
 class NPCTalkUI : public engine::Component {
  public:
+  // Published each time a bubble is shown (the console's `until` waits on it).
+  static constexpr const char* kShownNotice = "NPCTalkUI.Shown";
   engine::Ref<engine::ui::Sprite> m_SpriteBG;
   engine::Ref<engine::ui::Label> m_LBTxt;
   engine::Ref<engine::ui::TweenScale> m_TweenScale;  // may be absent: the bubble then shows at once
