@@ -1,6 +1,10 @@
 #include "src/farm/farm_actions.h"
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
@@ -43,6 +47,20 @@ EntityParam GainFrom(const Grid& cell) {
   if (MapCtrller::I)
     if (auto at = MapCtrller::I->CellScreenPoint(cell)) param.SpecifyPos(at->x, at->y, 0);
   return param;
+}
+// Whether the map shows the player's own town (its things are the own records' things).
+bool OwnTown() { return MapCtrller::I && DataManager::Available(); }
+// Sends a paid speed-up. A refusal is logged and toasted, gives the paid diamonds back and runs
+// undo, which puts the thing back only where nothing else has moved it since.
+void SendRefusable(std::shared_ptr<Request> req, int cost, std::function<void()> undo) {
+  const std::string name = req->APIName;
+  req->Do([](const std::any&) {},
+          [name, cost, undo = std::move(undo)](int code, const std::string& msg) {
+            engine::Log::Warning(name + " refused: " + std::to_string(code) + " " + msg);
+            MapFeedback::Toast("error_" + std::to_string(code));
+            if (cost > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, cost, false);
+            undo();
+          });
 }
 }  // namespace
 
@@ -205,9 +223,18 @@ std::string SpeedUpCrop(FlowerCtrller* crop, FlowerCtrller** next) {
     return "not enough diamonds";
   }
   const Grid start = p->startGrid();
-  auto req = std::make_shared<PlantPayForSpeedUpReq>(UserId(), start, cost, FarmNow());
-  SendFarmRequest(req);
+  const std::int32_t before = p->plant.harvestTime;
   PlantProxy::Automatic().PayForSpeedUp(start);
+  const std::int32_t ended = p->plant.harvestTime;
+  // A success's "money" is taken by the request; a refusal gives the diamonds back and puts the
+  // crop back on its own clock unless something has moved its harvest time since.
+  SendRefusable(std::make_shared<PlantPayForSpeedUpReq>(UserId(), start, cost, FarmNow()), cost,
+                [start, before, ended] {
+                  PlantInfo* now = PlantProxy::Instance().GetPlant(start);
+                  if (!now || now->plant.harvestTime != ended) return;
+                  now->plant.harvestTime = before;
+                  if (FlowerCtrller* f = OwnTown() ? FlowerAt(start) : nullptr) f->RefreshState();
+                });
   if (cost > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, -cost, false);
   crop->switchToMaturity();
   MapFeedback::Play(Sound::Sound_SpeedUp);
@@ -382,10 +409,18 @@ std::string SpeedUpTree(TreeCtrller* c) {
     return "not enough diamonds";
   }
   const Grid start = t->startGrid();
+  const std::int32_t before = t->tree.grownTime;
   TreeProxy::Instance().PayForSpeedUp(start);
+  const std::int32_t ended = t->tree.grownTime;
   auto req = std::make_shared<TreeSpeedUpReq>(UserId(), start, Layer(t), cost, FarmNow());
   req->bImmediate = true;
-  SendFarmRequest(req);
+  // As for a crop: a refusal gives the diamonds back and the tree its growing time.
+  SendRefusable(req, cost, [start, before, ended] {
+    TreeInfo* now = TreeProxy::Instance().GetTree(start);
+    if (!now || now->tree.grownTime != ended) return;
+    now->tree.grownTime = before;
+    if (TreeCtrller* tc = OwnTown() ? TreeAt(start) : nullptr) tc->onTime();
+  });
   MapFeedback::Play(Sound::Sound_SpeedUp);
   if (cost > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, -cost, false);
   c->onTime();

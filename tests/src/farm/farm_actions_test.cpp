@@ -159,6 +159,60 @@ TEST_F(Farming, TheTutorialRipensOnlyTheUnripeCropsForFree) {
   EXPECT_EQ(Farm::HarvestCrop(FlowerAt(Grid(6, 0))), "error_30404");
 }
 
+// A paid speed-up of a crop or a tree ripens it at once; a refusal gives the diamonds back and
+// the thing its own clock (unless something moved it since); a success takes the server's purse.
+TEST_F(Farming, ARefusedSpeedUpPutsTheRipeningAndTheDiamondsBack) {
+  struct Case {
+    const char* name;
+    bool tree;
+    int failCode;     // 0: answered with the purse below
+    int money;        // the diamonds afterwards
+    bool movedSince;  // the ripening time changed again before the answer
+  } cases[] = {
+      {"crop refused", false, 30215, 20, false},
+      {"crop answered", false, 0, 11, false},
+      {"crop refused after another change", false, 30215, 20, true},
+      {"tree refused", true, 30215, 20, false},
+      {"tree answered", true, 0, 11, false},
+  };
+  for (const Case& k : cases) {
+    Enter(Town(Crop(5, kSlow, kT0 + 3000), Tree(kT0 + 40, 1)));
+    const Grid at = k.tree ? Grid(12, 0) : Grid(6, 0);
+    auto ripening = [&]() -> std::int32_t& {
+      return k.tree ? TreeProxy::Instance().GetTree(at)->tree.grownTime : PlantProxy::Instance().GetPlant(at)->plant.harvestTime;
+    };
+    const std::int32_t before = ripening();
+    const std::string why = k.tree ? Farm::SpeedUpTree(TreeAt(at)) : Farm::SpeedUpCrop(FlowerAt(at));
+    ASSERT_EQ(why, "") << k.name;
+    EXPECT_LT(UserDataManager::Instance().userPayment->money, 20) << k.name;
+    EXPECT_EQ(ripening(), FarmNow()) << k.name;
+    if (k.movedSince) ripening() = static_cast<std::int32_t>(FarmNow() + 5);
+    const std::int32_t moved = ripening();
+    const std::string api = k.tree ? "tree.speedUp" : "plant.payForSpeedUp";
+    // The case's own request is the last one of its name (the queue outlives a town's entry).
+    bool answered = false;
+    const auto& all = RequestQueueManager::Instance()->allRequests();
+    for (auto it = all.rbegin(); it != all.rend() && !answered; ++it) {
+      if ((*it)->APIName != api) continue;
+      if (k.failCode) (*it)->RunFail(k.failCode, "refused");
+      else (*it)->RunSucess(Json{{"cost", 9}, {"money", k.money}});
+      answered = true;
+    }
+    ASSERT_TRUE(answered) << k.name;
+    EXPECT_EQ(UserDataManager::Instance().userPayment->money, k.money) << k.name;
+    const bool back = k.failCode && !k.movedSince;
+    EXPECT_EQ(ripening(), back ? before : moved) << k.name;
+    if (back && k.tree) {
+      EXPECT_NE(TreeAt(at)->status, TreeStatus::Mature) << k.name;
+    }
+    if (back && !k.tree) {
+      EXPECT_NE(FlowerAt(at)->status, FlowerStatus::Maturity) << k.name;
+      EXPECT_TRUE(FlowerAt(at)->timerRunning()) << k.name;
+      EXPECT_EQ(Farm::HarvestCrop(FlowerAt(at)), "error_30404") << k.name;
+    }
+  }
+}
+
 TEST_F(Farming, ACropMovesWithItsField) {
   Enter(Town(Crop(1, kDaisy, kT0 + 90), ""));
   LandCtrller* field = LandAt(Grid(0, 0));
