@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
@@ -321,14 +322,21 @@ std::string NPCBase::TalkingTxt() {
   return cm ? cm->GetLanguageTxt(id) : id;
 }
 
+float NPCBase::_talkingDeltaTime() {
+  const auto [lo, hi] = m_TalkingDeltaTime;
+  if (hi <= lo) return lo;
+  // The draw is over [lo, hi), so the upper end is moved one step up to include hi.
+  return std::uniform_real_distribution<float>(lo, std::nextafter(hi, hi + 1.0f))(NPCManager2::Instance()->random());
+}
+
 void NPCBase::_CheckTalking() {
   const float now = RealNow();
   if (m_NextTalkingTime == 0) {
-    m_NextTalkingTime = now + TalkingDeltaTime;
+    m_NextTalkingTime = now + _talkingDeltaTime();
     return;
   }
   if (now < m_NextTalkingTime) return;
-  m_NextTalkingTime = now + TalkingDeltaTime;
+  m_NextTalkingTime = now + _talkingDeltaTime();
   _StartTalking(TalkingTxt(), TalkingDurationTime);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -31,7 +32,9 @@ struct NPCStateAnimMap {
 
 class NPCBase : public engine::Component {
  public:
-  static constexpr float TalkingDurationTime = 2.0f, TalkingDeltaTime = 8.0f;
+  static constexpr float TalkingDurationTime = 2.0f;
+  // The pause between two talks in seconds (min, max); each pause is drawn anew.
+  std::pair<float, float> m_TalkingDeltaTime{10.0f, 20.0f};
   std::shared_ptr<NPCConfigData> m_ConfigData;
   float m_NextTalkingTime = 0;
   int m_LastTalkingIdx = -1;
@@ -42,6 +45,9 @@ class NPCBase : public engine::Component {
   engine::Vec2 topScreenPos() const;
   // The next text (never the same twice in a row), in the current language.
   std::string TalkingTxt();
+  // A pause uniform between m_TalkingDeltaTime's min and max, both included, from the
+  // director's seeded generator.
+  float _talkingDeltaTime();
   void _CheckTalking();
   bool _StartTalking(const std::string& text, float seconds);
   void _StopTalking();

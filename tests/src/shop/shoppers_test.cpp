@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/template.h"
 #include "engine/core/time.h"
 #include "engine/ui/camera.h"
@@ -349,6 +351,39 @@ TEST_F(ShopperTest, AtMostTwoTalkAndIndexesWrap) {
     EXPECT_GE(n->priority(), 20000);
     EXPECT_LE(n->priority(), 30000);
   }
+}
+
+// The first talk check only schedules; every pause is drawn anew between 10 and 20 s from the
+// director's seeded generator, and a due check moves the due time on even when refused.
+TEST_F(ShopperTest, TalksComeAfterARandomPauseOfTenToTwentySeconds) {
+  NPCCtrller2* a = director_->RunNPC(1, std::nullopt, true, false, true);
+  ASSERT_NE(a, nullptr);
+  a->_StopTalking();
+  const auto now = [] { return engine::Time::realtimeSinceStartup(); };
+  ASSERT_GT(now(), 0.0f);  // a due time of 0 would read as not scheduled
+  float lo = 100, hi = 0;
+  for (int i = 0; i < 200; ++i) {
+    a->m_NextTalkingTime = 0;
+    a->_CheckTalking();
+    EXPECT_FALSE(a->isTalking());
+    const float pause = a->m_NextTalkingTime - now();
+    EXPECT_GE(pause, 10.0f);
+    EXPECT_LE(pause, 20.0f);
+    lo = std::min(lo, pause);
+    hi = std::max(hi, pause);
+  }
+  EXPECT_LT(lo, 11.0f);
+  EXPECT_GT(hi, 19.0f);
+  // Due: it talks, and the next pause is drawn; due again while still talking: refused, and the
+  // due time moves on all the same.
+  for (bool talking : {false, true}) {
+    a->m_NextTalkingTime = now();
+    a->_CheckTalking();
+    EXPECT_TRUE(a->isTalking()) << talking;
+    EXPECT_GE(a->m_NextTalkingTime - now(), 10.0f) << talking;
+    EXPECT_LE(a->m_NextTalkingTime - now(), 20.0f) << talking;
+  }
+  a->_StopTalking();
 }
 
 // A shopper whose template carries front and back skeleton players and an animation table with
