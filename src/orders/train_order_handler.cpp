@@ -7,6 +7,7 @@
 #include "src/core/server_time.h"
 #include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
+#include "src/data/entity.h"
 #include "src/data/entity_manager.h"
 #include "src/data/feature_proxy.h"
 #include "src/data/item_proxy.h"
@@ -262,17 +263,27 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
   }
   Apply(c->costEntity);
   t->data->completedCabin[c->key()] = visiting ? 2 : 1;
-  // The carriage's reward comes with the answer: a refused load gives none.
+  // The carriage's reward comes with the answer: a refused load gives none. A refused load took
+  // nothing on the server either: its goods go back into the stock and the mark is taken back.
   const std::vector<EntityData> reward = c->rewardEntity;
-  const auto done = [this, boardId, carbinId, visiting, reward](const std::any& ack) {
+  std::vector<EntityData> taken;
+  for (const EntityData& e : c->costEntity)
+    taken.emplace_back(EntityBehaviourUtil::GenerateEntityId(EntityBehaviourType::Gain, e.moduleType, e.itemDefId), e.count());
+  const auto refused = [boardId, carbinId, taken] {
+    EntityParam p;
+    p.WithoutAnim().AddAnyWay();
+    if (!taken.empty()) EntityManager::Instance().Do(taken, p);
+    if (auto old = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(boardId, false); old && old->data)
+      old->data->completedCabin.erase(std::to_string(carbinId));  // a carriage listed counts as loaded
+  };
+  const auto done = [this, boardId, carbinId, visiting, reward, refused](const std::any& ack) {
     const auto* a = std::any_cast<CommitOrderTrainAck>(&ack);
     if (!a) return;
     auto& proxy = TrainOrderProxy::Automatic();
     if (a->orderTrainVo.state == "2") {
-      // Refused (loaded meanwhile): the mark is taken back and the server's order replaces the mirror.
+      // Refused (loaded meanwhile): the server's order replaces the mirror.
       ShowDialog(UIText::GetTextByConfigId("trainOrders_hint_complete"));
-      if (auto old = proxy.GetTrainOrderInfoByBoardId(boardId, false); old && old->data)
-        old->data->completedCabin[std::to_string(carbinId)] = 0;
+      refused();
       proxy.ParseOrderInfo(a->orderTrainVo.orderTrain);
     } else {
       Apply(reward);
@@ -286,7 +297,9 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
     const int owner = UserDataManager::Automatic().user ? UserDataManager::Automatic().user->userId : 0;
     auto r = std::make_shared<HelpCommitOrderTrainReq>(c, t, AppData::USER_ID, owner, t->slot(), t->config->orderId,
                                                        carbinId, Now());
-    r->DoWithFailHandle(done, [this, boardId](FailResponse& f) {
+    r->DoWithFailHandle(done, [this, boardId, refused](FailResponse& f) {
+      refused();
+      Refresh(boardId);
       if (f.code == 20358 || f.code == 20366) {
         // The visited train has gone: the server says why, and the train leaves the station.
         f.handle = true;
@@ -305,7 +318,10 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
     });
   } else {
     auto r = std::make_shared<CommitOrderTrainReq>(c, t, AppData::USER_ID, t->slot(), t->config->orderId, carbinId, Now(), bought);
-    r->Do(done, ServiceFail{});
+    r->Do(done, [this, boardId, refused](int, const std::string&) {
+      refused();
+      Refresh(boardId);
+    });
   }
   if (TrainCtrller* train = TrainCtrllerProxy::GetTrain(boardId)) train->Fill(carbinId);
   Refresh(boardId);

@@ -155,11 +155,41 @@ TEST_F(Train, ARefusedLoadGivesNoRewardAndAFullDepotTakesNoClaim) {
     d = {2402, 24020001, 100, 100};
     return true;
   };
+  const int held = ItemProxy::Instance().GetItemCount(40010001);
   EXPECT_EQ(handler_->Claim(16020002, 1), "the depot is full");
   DataHooks::Get().depotOf = nullptr;
   EXPECT_FALSE(train_->Carbin(1)->isClaimedReward());
-  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), 2);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), held);
   EXPECT_TRUE(Sent("order.claimTrainReward").empty());
+}
+
+// The server takes nothing for a load it refuses, by its "state" "2" or by a code: the goods go
+// back into the stock and the carriage is to be loaded again.
+TEST_F(Train, ARefusedLoadGivesItsGoodsBack) {
+  struct Case {
+    const char* name;
+    int code;  // 0: answered "state" "2"
+  } cases[] = {{"answered state 2", 0}, {"refused with a code", 20215}};
+  for (const Case& k : cases) {
+    auto t = TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(16020002, false);
+    ASSERT_TRUE(t && t->data) << k.name;
+    ASSERT_EQ(ItemProxy::Instance().GetItemCount(40010001), 3) << k.name;
+    ASSERT_EQ(handler_->LoadCarbin(16020002, 1), "") << k.name;
+    EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), 2) << k.name;
+    bool answered = false;
+    const auto& all = RequestQueueManager::Instance()->allRequests();
+    for (auto it = all.rbegin(); it != all.rend() && !answered; ++it) {
+      if ((*it)->APIName != "order.commitTrainOrder") continue;
+      if (k.code) (*it)->RunFail(k.code, "refused");
+      else (*it)->RunSucess(LoadAnswer("2", "{}"));
+      answered = true;
+    }
+    ASSERT_TRUE(answered) << k.name;
+    EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), 3) << k.name;
+    t = TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(16020002, false);
+    ASSERT_TRUE(t && t->Carbin(1)) << k.name;
+    EXPECT_FALSE(t->Carbin(1)->isComplete()) << k.name;
+  }
 }
 
 TEST_F(Train, NoLoadOutsideTheWaitAndTheArrivalSkipMovesBothTimes) {
