@@ -1,6 +1,7 @@
 #include "src/shop/building/money_check_account.h"
 
 #include <charconv>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/skeleton/skeleton_animation_player.h"
@@ -9,6 +10,7 @@
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
+#include "src/data/item_ids.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
 #include "src/shop/stands/goods_requests.h"
@@ -16,6 +18,7 @@
 namespace {
 constexpr int kCashierInfoType = 4;
 constexpr int kCoins = 11000001;
+constexpr int kRegisterEmpty = 30709;  // the refusal of a register the server holds no takings in
 }
 
 int MoneyCheckAccount::Takings() {
@@ -116,8 +119,20 @@ std::string MoneyCheckAccount::Collect() {
           if (ack->moduleProfileInfo) UserDataManager::Instance().cashInfo = *ack->moduleProfileInfo;
         if (MoneyCheckAccount* m = self.get()) m->requestOut_ = false;
       },
-      [self](int, const std::string&) {
-        if (MoneyCheckAccount* m = self.get()) m->requestOut_ = false;
+      [self, takings](int code, const std::string& msg) {
+        engine::Log::Warning("goods.recycleCashier refused: " + std::to_string(code) + " " + msg);
+        // The server paid nothing: the coins go back, and the takings into the register unless
+        // the server holds none there.
+        UserDataManager::Instance().AddCurrency(ItemType::Token, -takings, false);
+        if (code != kRegisterEmpty) {
+          auto& info = UserDataManager::Instance().cashInfo;
+          if (!info) info = Vo::ModuleProfileInfo{0, kCashierInfoType, "0", 0};
+          info->info = std::to_string(Takings() + takings);
+        }
+        if (MoneyCheckAccount* m = self.get()) {
+          m->requestOut_ = false;
+          m->ShowBubble();
+        }
       });
   return {};
 }

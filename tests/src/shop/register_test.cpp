@@ -1,6 +1,7 @@
 // The cash register's coin bubble: shown from the threshold on, and a tap on it pays the takings.
 #include <gtest/gtest.h>
 
+#include "src/core/request_queue_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_bubble_tip.h"
 #include "src/shop/building/money_check_account.h"
@@ -62,6 +63,35 @@ TEST_F(RegisterTest, BelowTheThresholdATapOnTheRegisterCollects) {
   EXPECT_EQ(r->OnClicked(), "collecting the register");
   EXPECT_EQ(MoneyCheckAccount::Takings(), 0);
   EXPECT_EQ(Cashiers(), 1);
+}
+
+// A refused collect paid nothing: the coins go back, and the takings stay in the register unless
+// the server says it holds none.
+TEST_F(RegisterTest, ARefusedCollectTakesTheCoinsBack) {
+  struct Case {
+    const char* name;
+    int code;
+    int takings;  // in the register afterwards
+  } cases[] = {{"refused", 30215, 60}, {"the server's register is empty", 30709, 0}};
+  for (const Case& k : cases) {
+    MoneyCheckAccount* r = Register(60, 50);
+    const int coins = UserDataManager::Instance().user->token;
+    ASSERT_EQ(r->OnClicked(), "collecting the register") << k.name;
+    EXPECT_EQ(UserDataManager::Instance().user->token, coins + 60) << k.name;
+    bool answered = false;
+    const auto& all = RequestQueueManager::Instance()->allRequests();
+    for (auto it = all.rbegin(); it != all.rend() && !answered; ++it)
+      if ((*it)->APIName == "goods.recycleCashier") {
+        (*it)->RunFail(k.code, "refused");
+        answered = true;
+      }
+    ASSERT_TRUE(answered) << k.name;
+    EXPECT_EQ(UserDataManager::Instance().user->token, coins) << k.name;
+    EXPECT_EQ(MoneyCheckAccount::Takings(), k.takings) << k.name;
+    EXPECT_EQ(r->bubble() != nullptr, k.takings > 0) << k.name;
+    engine::Destroy(&r->object());
+    world_.StepFrames(1);
+  }
 }
 
 }  // namespace
