@@ -325,16 +325,18 @@ int FreeSpeedUpAll() {
     if (FarmNow() >= p->plant.harvestTime) continue;
     const Grid start = p->startGrid();
     const auto ripe = p->plant.harvestTime;
+    const auto ended = static_cast<std::int32_t>(FarmNow());
     // A refusal (a player's server refuses the free speed-up outside the tutorial) puts the crop
-    // back on its own clock: it must not be harvested before the server ripens it.
+    // back on its own clock: it must not be harvested before the server ripens it. A crop whose
+    // time moved since (harvested and sown again) is left as it is.
     std::make_shared<PlantFreeSpeedUpReq>(UserId(), start, FarmNow())
         ->Do([](const std::any&) {},
-             [start, ripe](int code, const std::string& msg) {
+             [start, ripe, ended](int code, const std::string& msg) {
                engine::Log::Warning("plant.freeSpeedUp refused: " + std::to_string(code) + " " + msg);
                PlantInfo* now = PlantProxy::Instance().GetPlant(start);
-               if (!now) return;
+               if (!now || now->plant.harvestTime != ended) return;
                now->plant.harvestTime = ripe;
-               if (FlowerCtrller* f = FlowerAt(start)) f->RefreshState();
+               if (FlowerCtrller* f = OwnTown() ? FlowerAt(start) : nullptr) f->RefreshState();
              });
     plants.PayForSpeedUp(start);
     if (FlowerCtrller* f = FlowerAt(start)) f->switchToMaturity();

@@ -157,6 +157,16 @@ TEST_F(Farming, TheTutorialRipensOnlyTheUnripeCropsForFree) {
   EXPECT_NE(FlowerAt(Grid(6, 0))->status, FlowerStatus::Maturity);
   EXPECT_TRUE(FlowerAt(Grid(6, 0))->timerRunning());
   EXPECT_EQ(Farm::HarvestCrop(FlowerAt(Grid(6, 0))), "error_30404");
+  // A refusal answered after the crop's time moved again (harvested and sown anew) leaves it.
+  ASSERT_EQ(Farm::FreeSpeedUpAll(), 1);
+  PlantProxy::Instance().GetPlant(Grid(6, 0))->plant.harvestTime = kT0 + 5000;
+  const auto& all = RequestQueueManager::Instance()->allRequests();
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if ((*it)->APIName == "plant.freeSpeedUp") {
+      (*it)->RunFail(10403, "developer API refused");
+      break;
+    }
+  EXPECT_EQ(PlantProxy::Instance().GetPlant(Grid(6, 0))->plant.harvestTime, kT0 + 5000);
 }
 
 // A paid speed-up of a crop or a tree ripens it at once; a refusal gives the diamonds back and
