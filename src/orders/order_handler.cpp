@@ -12,6 +12,7 @@
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
 #include "src/data/feature_proxy.h"
+#include "src/data/item_ids.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
 #include "src/orders/board/track.h"
@@ -257,11 +258,32 @@ void OrderHandler::SkipOrderCooldown(const NormalOrderPtr& order) {
   if (!order || !order->orderConfig) return;
   torder = order;
   const int cost = order->coolCost();
+  const int slot = order->serverOrderType;
+  const int until = order->coolDown;
   CoolTimerEnd(order);
-  TimerWrap::Instance().DestroyTimer(GetOrderTimerName(order->serverOrderType));
+  TimerWrap::Instance().DestroyTimer(GetOrderTimerName(slot));
   MapFeedback::Play(Sound::Sound_SpeedUp);
-  auto r = std::make_shared<OrderSkipCooldownRequest>(order->serverOrderType, order->orderConfig->orderId, cost);
-  r->Do(ServiceSuccess{}, ServiceFail{});
+  // The window took the price: a refusal or a false answer gives it back, and the slot's order
+  // cools again for the time left unless that has run out meanwhile (the server refuses a
+  // cooldown ended by its clock) or the slot holds another order or state by now.
+  const auto undo = [this, order, slot, until, cost] {
+    if (cost > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, cost, false);
+    NormalOrderPtr now = OrderProxy::Automatic().GetNormalOrderDataByPosition(0, slot);
+    if (now != order || now->coolDown != 0 || until <= Now()) return;
+    now->coolDown = until;
+    StartCoolTimer(now, static_cast<int>(until - Now()));
+    Messenger::Broadcast(OrderEvent::FlushOrder);
+  };
+  auto r = std::make_shared<OrderSkipCooldownRequest>(slot, order->orderConfig->orderId, cost);
+  r->Do(
+      [undo](const std::any& ack) {
+        const bool* ok = std::any_cast<bool>(&ack);
+        if (!ok || !*ok) undo();
+      },
+      [undo](int code, const std::string& msg) {
+        engine::Log::Warning("order.skipOrderCooldown refused: " + std::to_string(code) + " " + msg);
+        undo();
+      });
   lastNote = "skipped slot " + std::to_string(order->serverOrderType) + " for " + std::to_string(cost);
 }
 

@@ -102,6 +102,38 @@ TEST_F(Handler, TearUpCoolsAtOnceAndTheAnswerRestartsTheCountdown) {
   EXPECT_EQ(Sent("order.skipOrderCooldown")[0], "[77,2,1601001,0,1000]");
 }
 
+// A skip the server refuses or answers false cools the slot again for the time left, unless that
+// ran out meanwhile; a true answer keeps the cooldown ended.
+TEST_F(Handler, ARefusedCooldownSkipCoolsTheSlotAgain) {
+  struct Case {
+    const char* name;
+    int failCode;  // 0: answered
+    bool status;
+    std::int64_t answeredAt;
+    bool coolsAgain;
+  } cases[] = {
+      {"refused", 30215, false, 1000, true},
+      {"answered false", 0, false, 1000, true},
+      {"answered true", 0, true, 1000, false},
+      {"refused after the cooldown ran out", 30215, false, 1300, false},
+  };
+  for (const Case& k : cases) {
+    ServerTime::Instance().SetServerSecond(1000);
+    NormalOrderPtr o = Put(2, 1300);
+    ASSERT_TRUE(o->isCoolDown()) << k.name;
+    Messenger::Broadcast(OrderEvent::sSkipCoolDown, {o});
+    ASSERT_FALSE(o->isCoolDown()) << k.name;
+    ServerTime::Instance().SetServerSecond(k.answeredAt);
+    Answer("order.skipOrderCooldown", Json{{"status", k.status}}, k.failCode);
+    NormalOrderPtr now = OrderProxy::Instance().GetNormalOrderDataByPosition(0, 2);
+    ASSERT_EQ(now, o) << k.name;
+    EXPECT_EQ(now->coolDown, k.coolsAgain ? 1300 : 0) << k.name;
+    EXPECT_EQ(now->isCoolDown(), k.coolsAgain) << k.name;
+    EXPECT_EQ(TimerWrap::Instance().HaveTimer("NormalOrderCoolDown_2"), k.coolsAgain) << k.name;
+    TimerWrap::Instance().DestroyTimer("NormalOrderCoolDown_2");
+  }
+}
+
 TEST_F(Handler, DeliveryStartsTheTruckAndAWaitingRewardIsCollectedFirst) {
   NormalOrderPtr o = Put(1);
   o->boardInfo->FinishedOrderNum = 3;  // the 4th delivery is a bonus one
