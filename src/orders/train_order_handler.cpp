@@ -10,6 +10,7 @@
 #include "src/data/entity.h"
 #include "src/data/entity_manager.h"
 #include "src/data/feature_proxy.h"
+#include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
@@ -88,13 +89,17 @@ void Apply(const std::vector<EntityData>& list) {
 }
 
 // Sends a change whose answer carries the player's purse, which is taken as the server has it.
-void SendTakingMoney(const std::string& command, Json params) {
+// A refusal charged nothing: the diamonds paid beforehand (paidGems) go back.
+void SendTakingMoney(const std::string& command, Json params, int paidGems = 0) {
   auto r = std::make_shared<Request>(command, std::move(params));
   r->Do(
       [](const std::any& ack) {
         if (const Json* answer = std::any_cast<Json>(&ack)) TakeServerMoney(*answer);
       },
-      ServiceFail{});
+      [command, paidGems](int code, const std::string& msg) {
+        engine::Log::Warning(command + " refused: " + std::to_string(code) + " " + msg);
+        if (paidGems > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, paidGems, false);
+      });
 }
 }  // namespace
 
@@ -392,7 +397,7 @@ std::string TrainOrderHandler::Skip(int boardId) {
     t->data->rewardBackTime = static_cast<std::int32_t>(Now());
   }
   SendTakingMoney("order.skipTrainCooldown", Json::array({AppData::USER_ID, t->slot(), kind, t->config->orderId, cost,
-                                                         static_cast<long long>(Now())}));
+                                                         static_cast<long long>(Now())}), cost);
   StopTrainTimers(boardId);
   Refresh(boardId);
   Messenger::Broadcast(TrainOrderEvent::TrainArrivingAnimationUI, {boardId});

@@ -225,6 +225,42 @@ TEST_F(Train, ASkipShortOfDiamondsOpensTheDiamondStoreAndChangesNothing) {
   train_->skipTrainArrive = nullptr;
 }
 
+// A refused skip charged nothing: the diamonds paid for it go back; an answered one takes the
+// server's purse.
+TEST_F(Train, ARefusedSkipGivesItsDiamondsBack) {
+  Bm_game_speedupConfig row;
+  row.coolDownId = 5;
+  row.gemCosts = {{"0", 4}};
+  const SpeedupConfigInfo tiers(&row);
+  struct Case {
+    const char* name;
+    int failCode;  // 0: answered with the purse below
+    int money;
+  } cases[] = {{"refused", 20215, 10}, {"answered", 0, 7}};
+  for (const Case& k : cases) {
+    auto t = TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(16020002, false);
+    ASSERT_TRUE(t && t->data) << k.name;
+    t->data->arriveTime = 900;
+    t->data->leftTime = 2000;
+    t->skipTrainArrive = &tiers;
+    UserDataManager::Instance().userPayment->money = 10;
+    ServerTime::Instance().SetServerSecond(800);
+    ASSERT_EQ(handler_->Skip(16020002), "") << k.name;
+    t->skipTrainArrive = nullptr;
+    EXPECT_EQ(UserDataManager::Instance().userPayment->money, 6) << k.name;
+    bool answered = false;
+    const auto& all = RequestQueueManager::Instance()->allRequests();
+    for (auto it = all.rbegin(); it != all.rend() && !answered; ++it) {
+      if ((*it)->APIName != "order.skipTrainCooldown") continue;
+      if (k.failCode) (*it)->RunFail(k.failCode, "refused");
+      else (*it)->RunSucess(Json{{"status", true}, {"cost", 3}, {"money", k.money}});
+      answered = true;
+    }
+    ASSERT_TRUE(answered) << k.name;
+    EXPECT_EQ(UserDataManager::Instance().userPayment->money, k.money) << k.name;
+  }
+}
+
 // Which of the board's three countdowns runs, by name.
 std::vector<std::string> Running(int boardId) {
   std::vector<std::string> out;
