@@ -79,7 +79,7 @@ TEST_F(FarmWindows, SeedMenuOffersTheSeedsOfTheFieldType) {
   EXPECT_EQ(wet[0].first, kLily);
 }
 
-TEST_F(FarmWindows, ASeedsCountSitsOnItsIconBelowTheTabRow) {
+TEST_F(FarmWindows, ASeedsCountStandsBesideItsIconBelowTheTabRow) {
   Enter(Town("", "", 1, 3));
   engine::Object* window = engine::Object::Create("PlantUI");
   engine::Object::Create("Grid", engine::Object::Create("Menu", window));
