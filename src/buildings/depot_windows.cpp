@@ -288,8 +288,9 @@ void StorageUpgradePanel::UpdateInfo(const Values& param) {
 void StorageUpgradePanel::SetTitle() {
   DepotInfo* d = depot();
   if (!d || !d->depotConfig || !d->nextLevelDepotConfig) return;
+  // The title names the depot; the capacity line beneath says what the upgrade brings.
   SetLabel(&object(), "CenterAnchor/Title",
-           engine::Format(Text("storage_upgrade_explain"), d->depotConfig->itemLimit, d->nextLevelDepotConfig->itemLimit));
+           engine::Format(Text("storage_upgrade_title"), ItemName(ItemProxy::Automatic().GetItemInfo(d->depotConfig->buildingDefId))));
 }
 
 void StorageUpgradePanel::UpgradeBtnClick() {

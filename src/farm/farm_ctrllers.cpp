@@ -5,6 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/core/time.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/sprite_collection.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/construction_manager.h"
 #include "src/config/rows/Module_item_defConfig.h"
@@ -314,8 +315,7 @@ void TreeCtrller::RefreshState() {
     artChanges = 0;
     status = TreeStatus::Perennial;
     if (TreeInfo* t = tree()) status = t->GetStatus();
-    ++artChanges;
-    ShowStageChild(object(), TreeStatusName(status));
+    ShowStage(status);
     UpdateSign();
     UpdateLetter();
     return;
@@ -359,8 +359,20 @@ void TreeCtrller::onTime() {
   UpdateSign();
   if (s == status) return;
   status = s;
+  ShowStage(s);
+}
+
+void TreeCtrller::ShowStage(TreeStatus s) {
   ++artChanges;
   ShowStageChild(object(), TreeStatusName(s));
+  // The stage's picture ("<resource>_<stage>") where the art has one; else the tree's own stays.
+  // A tree without its record or item row (left out at load) has no resource to name.
+  const BuildingInfo* info = Item.buidlingInfo;
+  const ItemInfo* item = info ? info->itemInfo : nullptr;
+  if (!item || !item->itemDef || item->itemDef->resourceId.empty()) return;
+  auto* ms = GetComponent<engine::world::MixedSprite>();
+  const std::string name = item->itemDef->resourceId + "_" + TreeStatusName(s);
+  if (ms && engine::world::SpriteCollections::FindPacked(name)) ms->SetSprite(name);
 }
 
 void TreeCtrller::UpdateSign() {

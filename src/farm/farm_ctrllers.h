@@ -88,6 +88,8 @@ class TreeCtrller : public ThingCtrller {
   std::string StageText() const override;
   std::string_view TypeName() const override { return "TreeCtrller"; }
   void onTime();
+  // The stage child and, where the art has it, the stage's picture of the tree's kind.
+  void ShowStage(TreeStatus s);
   TreeInfo* tree() const;
   // The letter child of the tree's object; null when the template has none.
   ThanksLetter* Letter() const;

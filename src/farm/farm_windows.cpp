@@ -393,9 +393,11 @@ void PlantUI::ShowMenuPage() {
       seedIcon->SetAtlas(WidgetData::Get().IconAtlas());
       seedIcon->SetSpriteName(ID::IIcon(icon.seedId));
       LabelChild(cellObj, "Name", {0, -40, 0})->SetFontSize(16);
-      LabelChild(cellObj, "Count", {24, 24, 0})->SetFontSize(16);
+      // The count beside the icon's right edge and the drag arrow beside its left one, clear of
+      // the tab row above the cells and of the caption drawn on the icon.
+      LabelChild(cellObj, "Count", {38, 0, 0})->SetFontSize(16);
       SpriteChild(cellObj, "Lock", {}, 32, 40, 4)->SetSpriteName("lock");
-      SpriteChild(cellObj, "Arrow", {-26, 26, 0}, 20, 20, 4)->SetSpriteName("seed_arrow");
+      SpriteChild(cellObj, "Arrow", {-40, 0, 0}, 20, 20, 4)->SetSpriteName("seed_arrow");
       const int id = icon.seedId;
       OnClick(this, cellObj, [id](PlantUI* w) { w->SowClick(id); });
       auto* drag = cellObj->AddComponent<SeedDragItem>();

@@ -970,6 +970,7 @@ void MapCtrller::Drop() {
   if (!p->UseNewDepth()) p->ReDepth(s);
   else if (p->IsMovingDepthThing()) depth.AddMovingThing(p);
   else depth.AddStaticThing(p, true);
+  if (p == selected_.get()) OutlineSelection();
 }
 
 void MapCtrller::OnFingerUp(engine::Vec2 screen) {
@@ -1114,7 +1115,15 @@ void MapCtrller::Select(ThingCtrller* thing) {
   selected_ = thing;
   beginOrient_ = 0;
   if (thing) thing->selected = true;
+  OutlineSelection();
   if (thing && onToolbox) onToolbox(true);
+}
+
+void MapCtrller::OutlineSelection() {
+  ThingCtrller* s = selected_.get();
+  if (!s || dragging_) return;
+  const Grid start = s->Item.startGrid(), end = s->Item.endGrid();
+  ScaledPad::CheckInstanceCall([start, end] { ScaledPad::I->Outline(start, end); });
 }
 
 void MapCtrller::EndManipulation() {
@@ -1122,6 +1131,7 @@ void MapCtrller::EndManipulation() {
   if (!s) return;
   s->selected = false;
   selected_ = nullptr;
+  if (ScaledPad::I) ScaledPad::I->Hide();
   // One turn request for all presses of this selection, none when it ends where it began.
   if (beginOrient_ != 0 && s->Item.buidlingInfo && beginOrient_ != s->Item.orient()) {
     BuildingInfo* info = s->Item.buidlingInfo;
@@ -1155,6 +1165,7 @@ bool MapCtrller::RotateSelection(std::string* why) {
   s->OnSetOrient(o);
   if (ThingOnMap* e = EntryOf(s)) e->UpdateItem(s->Item);
   if (s->UseNewDepth()) depth.SortStaticThings();
+  OutlineSelection();
   if (thingTurned) thingTurned(s->Item.startGrid(), s->Item.layer(), o);
   return true;
 }
@@ -1199,6 +1210,7 @@ bool MapCtrller::StoreSelection(std::string* why) {
   ConstructionManager::Instance().Remove(info->startGrid, info->layer());
   selected_ = nullptr;
   s->selected = false;
+  if (ScaledPad::I) ScaledPad::I->Hide();
   RemoveThing(s);
   BuildingProxy::Automatic().DelBuildingInfo(info);
   if (onToolbox) onToolbox(false);

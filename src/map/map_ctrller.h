@@ -232,6 +232,9 @@ class MapCtrller : public engine::Component {
   bool RotateSelection(std::string* why = nullptr);
   bool StoreSelection(std::string* why = nullptr);
   void EndManipulation();
+  // The outline pad steady around the selected thing's cells while it stands (hidden while it
+  // is carried), so a still frame shows what is selected.
+  void OutlineSelection();
   bool dragging() const { return dragging_; }
   // The fill (0..1) of the ring of a long press on a thing that can be taken; none otherwise.
   std::optional<float> PressRing() const;

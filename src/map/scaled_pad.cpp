@@ -94,6 +94,13 @@ void ScaledPad::Locate(const Grid& s, const Grid& e, engine::Transform* parent) 
   t.SetLocalScale({1, 1, 1});
 }
 
+void ScaledPad::Outline(const Grid& s, const Grid& e) {
+  Locate(s, e, nullptr);
+  duration_ = -1;
+  currentTime_ = 0;
+  tweenFinished_ = nullptr;
+}
+
 void ScaledPad::TweenColor(float duration, engine::Color from, engine::Color to, std::function<void()> callback) {
   color = from;
   SetColorUnder(object(), color);

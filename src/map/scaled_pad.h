@@ -1,5 +1,5 @@
-// The outline of a cell rectangle on the ground (one pad for the whole map: block outlines,
-// hidden while a thing is dragged) and the colour feedback of a picked-up thing: a pulse
+// The outline of a cell rectangle on the ground (one pad for the whole map: block outlines and
+// the selected thing's cells, hidden while a thing is dragged) and the colour feedback of a picked-up thing: a pulse
 // while it is held, steady white where it may be put and red where it may not.
 #pragma once
 
@@ -37,6 +37,8 @@ class ScaledPad : public engine::Component {
   // first. A missing template calls nothing.
   static void CheckInstanceCall(const std::function<void()>& callback);
   void Locate(const Grid& s, const Grid& e, engine::Transform* parent = nullptr);
+  // Locates the pad on the cells and shows it steady white, ending any fade.
+  void Outline(const Grid& s, const Grid& e);
   void TweenColor(float duration, engine::Color from, engine::Color to, std::function<void()> callback = nullptr);
   void Hide();
   void UnParent();

@@ -14,6 +14,7 @@
 #include "src/platform/sdk/ridir_help.h"
 #include "src/platform/statistics_save_log_req.h"
 #include "src/ui/tips/ui_tip_helper.h"
+#include "src/ui/widgets/widget_data.h"
 #include "src/ui/window/ui_module.h"
 
 bool FacebookBindingPanel::DisableBingingButton() {
@@ -65,9 +66,29 @@ void FacebookBindingPanel::OnOpen(const Values& param) {
     int i = 0;
     for (const auto& reward : row->bindFbRewardss) {
       EntityData entity(reward.entityId, reward.count);
+      // An entry naming no item would show an icon and tip of item -1.
+      if (entity.itemDefId <= 0) continue;
+      // A reward cell as the template's: the item's icon on the cell's tile, its count beneath it.
       engine::Object* cell = engine::Object::Create("reward" + std::to_string(i++), grid);
-      engine::Object::Create("item_icon", cell)->AddComponent<engine::ui::Sprite>()->SetSpriteName(ID::IIcon(entity.itemDefId));
-      engine::Object::Create("item_count", cell)->AddComponent<engine::ui::Label>()->SetText(std::to_string(entity.count()));
+      cell->SetLayer(grid->layer());
+      auto* tile = cell->AddComponent<engine::ui::Sprite>();
+      tile->SetAtlas("Common");
+      tile->SetSpriteName("item_bg");
+      tile->SetDimensions(120, 120);
+      tile->SetDepth(2);
+      engine::Object* iconObj = engine::Object::Create("item_icon", cell);
+      iconObj->SetLayer(grid->layer());
+      auto* icon = iconObj->AddComponent<engine::ui::Sprite>();
+      icon->SetAtlas(WidgetData::Get().IconAtlas());
+      icon->SetSpriteName(ID::IIcon(entity.itemDefId));
+      icon->SetDimensions(90, 90);
+      icon->SetDepth(3);
+      engine::Object* countObj = engine::Object::Create("item_count", cell);
+      countObj->SetLayer(grid->layer());
+      countObj->transform().SetLocalPosition({0, -76, 0});
+      auto* count = countObj->AddComponent<engine::ui::Label>();
+      count->SetText("x" + std::to_string(entity.count()));
+      count->SetDepth(4);
       UITipHelper::Instance().SetItemTip(cell, entity.itemDefId);
     }
   }

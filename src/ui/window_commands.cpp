@@ -6,6 +6,10 @@
 #include "engine/render/layout_check.h"
 #include "engine/ui/root.h"
 #include "src/config/config_manager.h"
+#include "src/data/item_ids.h"
+#include "src/data/item_proxy.h"
+#include "src/ui/pickers/select_item_count_ui.h"
+#include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
 
@@ -44,6 +48,25 @@ void RegisterWindowCommands(engine::console::Console& console) {
     }
     UIModule::Instance().GetWindow(a[1]).SetPanelMode(mode).Open();
     if (!UIModule::Instance().IsOpen(a[1])) return Result::Fail("window " + a[1] + " did not open");
+    return Result::Ok();
+  });
+  console.Register("pickcount", "pickcount ITEM — opens the count picker for a held item, 1 up to the count held",
+                   [](const Args& a) {
+    int item = 0;
+    if (a.size() != 2 || !engine::console::ParseInt(a[1], item)) return Result::Fail("usage: pickcount ITEM");
+    ItemInfo* info = ItemProxy::Instance().GetItemInfo(item);
+    const int held = info ? info->itemCount() : 0;
+    if (held <= 0) return Result::Fail("no item " + a[1] + " held");
+    SelectItemCountUI::OpenParam p;
+    p.title = ID::ItemName(item);
+    p.itemInfo = info;
+    p.minCount = 1;
+    p.maxCount = held;
+    p.btnTxt = UIText::GetTextByConfigId("common_button_ok");
+    p.showBtnClose = true;
+    p.selectCallback = [](int, int) { SelectItemCountUI::Close(); };
+    SelectItemCountUI::Open(p);
+    if (!UIModule::Instance().IsOpen(WindowName::SelectItemCountUI)) return Result::Fail("the count picker did not open");
     return Result::Ok();
   });
   console.Register("close", "close NAME — closes a window by name", [](const Args& a) {

@@ -20,6 +20,7 @@
 #include "src/data/data_hooks.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
+#include "src/data/item_ids.h"
 #include "src/map/map_feedback.h"
 #include "src/orders/board/order_proxy.h"
 #include "src/orders/board/order_requests.h"
@@ -31,6 +32,7 @@
 #include "src/orders/orders_map.h"
 #include "src/orders/orders_windows.h"
 #include "src/ui/ui_text.h"
+#include "src/ui/widgets/widget_data.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/panel_clicks.h"
 #include "src/ui/window/panel_labels.h"
@@ -57,7 +59,7 @@ void ApplyFromTouch(const std::vector<EntityData>& list) {
 }
 }  // namespace
 
-std::string NpcPicturePath(int resource) { return "Characters/" + std::to_string(resource) + ".png" + UIAssets::BundleExt(); }
+std::string NpcPicturePath(int resource) { return "npc_head_" + std::to_string(resource); }
 
 namespace {
 // The friendship tip's roots as shown or hidden.
@@ -120,8 +122,20 @@ void FillItemCells(engine::Object* grid, const std::vector<EntityData>& entities
       count = "0~" + std::to_string(e.count());
     }
     SetLabelText(cell, "Label", EntityName(e) + " " + count);
-    if (engine::Object* icon = cell->Find("item_icon"))
+    if (engine::Object* icon = cell->Find("item_icon")) {
       UITipHelper::Instance().SetItemTip(kind == ItemCellKind::Need ? TipType::Go : TipType::Normal, icon, e.itemDefId);
+      // The item's picture on the cell's tile.
+      engine::Object* pic = icon->Find("Picture");
+      if (!pic) {
+        pic = engine::Object::Create("Picture", icon);
+        pic->SetLayer(icon->layer());
+        auto* s = pic->AddComponent<engine::ui::Sprite>();
+        s->SetAtlas(WidgetData::Get().IconAtlas());
+        s->SetDimensions(48, 48);
+        s->SetDepth(4);
+      }
+      pic->GetComponent<engine::ui::Sprite>()->SetSpriteName(ID::IIcon(e.itemDefId));
+    }
   }
 }
 
@@ -250,9 +264,9 @@ void ConstructionOrderUI::Refresh() {
   SetLabelText(root, "Bkgnd/Title", ItemNameOf(m_Info->buildingDefId));
   auto progress = m_Info->GetCurrentProgress();
   SetLabelText(root, "Bkgnd/Points", progress ? FriendshipBarText(*progress) : "");
-  // The NPC's picture of the friendship level, from the bundles' character pictures.
+  // The NPC's picture of the friendship level, by the texture name the art gives it.
   const std::string picture = progress ? NpcPicturePath(progress->currResource) : "";
-  SetLabelText(root, "Bkgnd/Npc", picture);
+  SetLabelText(root, "Bkgnd/Npc", "");
   if (engine::Object* npc = root->Find("Bkgnd/NpcPicture"))
     if (auto* tex = npc->GetComponent<engine::ui::Texture>()) {
       if (picture.empty()) tex->ClearTexture();

@@ -82,7 +82,7 @@ class ConstructionOrderUI : public UIBasePanel {
   bool m_IsShow = false;
 };
 
-// The NPC picture of a friendship level's resource in the bundles: "Characters/<id>.png<suffix>".
+// The texture name of a friendship level's NPC picture: "npc_head_<resource>" (the art's).
 std::string NpcPicturePath(int resource);
 
 class ConstructionOrderRefreshUI : public UIBasePanel {

@@ -27,6 +27,8 @@ namespace {
 constexpr float kToastSeconds = 1.2f;
 constexpr float kToastClearSeconds = 4;
 constexpr float kToastLeft = -368, kToastRight = 360;
+// The highest a toast's middle rises: under the main screen's top bar.
+constexpr float kToastTop = 180;
 constexpr int kButtonClickDefault = 1;  // Sound_Button_ClickDefault
 
 }  // namespace
@@ -72,6 +74,8 @@ void GlobalBubble::ShowMessage(const std::string& msg, engine::Vec2 screenPos) {
     start = {0, -250, 0};
     end = {0, -100, 0};
   }
+  // A toast from near the top rises from lower down instead of over the top bar.
+  if (const float over = end.y - kToastTop; over > 0) start.y -= over, end.y -= over;
   engine::Object& go = label->object();
   go.transform().SetLocalPosition(start);
   label->SetAlpha(1);

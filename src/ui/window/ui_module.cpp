@@ -216,8 +216,14 @@ void UIModule::OnOpen(const UIStatePtr& uiState, const std::optional<Values>& ar
     if (!c) return;
     engine::Object& o = c->object();
     if (auto* panel = o.GetComponent<engine::ui::Panel>())
-      if (uiState->PanelParams && uiState->PanelParams->panelDepth() != panel->depth())
+      if (uiState->PanelParams && uiState->PanelParams->panelDepth() != panel->depth()) {
+        // The window's own panels move with it, keeping their places above its root: left at
+        // their template depths they would draw over a window opened above this one.
+        const int shift = uiState->PanelParams->panelDepth() - panel->depth();
+        for (auto* child : o.GetComponentsInChildren<engine::ui::Panel>(true))
+          if (child != panel) child->SetDepth(child->depth() + shift);
         panel->SetDepth(uiState->PanelParams->panelDepth());
+      }
     o.SetActive(true);
     o.transform().SetAsLastSibling();
     if (runHook) c->OnOpen(openArgs);

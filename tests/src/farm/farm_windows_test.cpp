@@ -79,6 +79,19 @@ TEST_F(FarmWindows, SeedMenuOffersTheSeedsOfTheFieldType) {
   EXPECT_EQ(wet[0].first, kLily);
 }
 
+TEST_F(FarmWindows, ASeedsCountStandsBesideItsIconBelowTheTabRow) {
+  Enter(Town("", "", 1, 3));
+  engine::Object* window = engine::Object::Create("PlantUI");
+  engine::Object::Create("Grid", engine::Object::Create("Menu", window));
+  window->AddComponent<PlantUI>()->OnOpen({2101});
+  engine::Object* cell = window->Find("Menu/Grid/Seed_" + std::to_string(kDaisy));
+  ASSERT_NE(cell, nullptr);
+  const auto count = cell->Find("Count")->GetComponent<engine::ui::Label>()->CalculateBounds(&cell->transform());
+  const auto icon = cell->Find("Icon")->GetComponent<engine::ui::Sprite>()->CalculateBounds(&cell->transform());
+  EXPECT_LE(count.max.y, icon.max.y);
+  EXPECT_GE(count.min.y, icon.min.y);
+}
+
 TEST_F(FarmWindows, AnEarlierTreeAnswerDoesNotPutBackAnOlderRecord) {
   Enter(Town("", Tree(kT0, 2)));
   Clock(kT0 + 1);

@@ -268,7 +268,10 @@ TEST_F(Trees, LoadSkipsTreesWithoutRecordOrRow) {
                      R"(,"1":{"decorId":1,"roundCount":2})"));
   EXPECT_EQ(TreeProxy::Instance().All().size(), 1u);
   EXPECT_NE(Apple(), nullptr);
+  // A tree left without its thing (no template for its resource) fails here instead of crashing.
+  ASSERT_NE(map_->ThingAt(12, 0), nullptr);
   EXPECT_EQ(map_->ThingAt(12, 0)->DefID, kTree);
+  ASSERT_NE(TreeAt(Grid(12, 0)), nullptr);
   EXPECT_EQ(TreeAt(Grid(12, 0))->StageText(), "Seed");
 }
 

@@ -110,6 +110,23 @@ TEST_F(Looks, AHeldThingPulsesThenShowsWhetherItFitsAndTheMapSaysSo) {
   EXPECT_EQ(map_->Dump().find("tint "), std::string::npos);
 }
 
+TEST_F(Looks, TheSelectedThingStandsInASteadyOutlineUntilTheSelectionEnds) {
+  Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  Hold(2, 2, 18);
+  MoveTo(3, 4);
+  Lift();  // put down and still selected
+  ASSERT_NE(ScaledPad::I, nullptr);
+  EXPECT_TRUE(ScaledPad::I->shown());
+  EXPECT_EQ(GridText(ScaledPad::I->start), "[3,4]");
+  world_.StepFrames(60);  // steady: no fade takes it away
+  EXPECT_FALSE(ScaledPad::I->tweening());
+  EXPECT_FLOAT_EQ(ScaledPad::I->color.a, 1.f);
+  map_->EndManipulation();
+  EXPECT_FALSE(ScaledPad::I->shown());
+}
+
 TEST_F(Looks, ATapOnLockedLandFlashesItsOutline) {
   Enter(TownText("[1,2,4]", {}));
   map_->LookAt(Grid(10, 5));

@@ -502,7 +502,7 @@ TEST_F(OrdersTown, TheOrderWindowShowsTheNpcPictureOfTheFriendshipLevel) {
   w->Refresh();
   auto progress = tea->m_Info->GetCurrentProgress();
   ASSERT_TRUE(progress.has_value());
-  EXPECT_EQ(picture->mainTexture().name, "Characters/" + std::to_string(progress->currResource) + ".png" + UIAssets::BundleExt());
+  EXPECT_EQ(picture->mainTexture().name, "npc_head_" + std::to_string(progress->currResource));
   engine::Destroy(o);
 }
 

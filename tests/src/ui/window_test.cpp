@@ -120,6 +120,23 @@ TEST_F(WindowTest, StackedCoversTakeDepthsTwentyTwentyFiveThirty) {
   EXPECT_THAT(Records(), ElementsAre("GameMainUI", "OrderPanel", "SettingPanel", "MailPanel"));
 }
 
+TEST_F(WindowTest, AWindowsOwnPanelsMoveWithItsDepthAndStayBelowTheWindowAbove) {
+  // A list panel one above its window's template depth, as a depot's item list is.
+  templates["views/MailPanel.prefab"] = R"({"name": "MailPanel", "layer": 5,
+    "components": [{"type": "Panel", "depth": 25}, {"type": "TestPanel"}],
+    "children": [{"name": "List", "layer": 5, "components": [{"type": "Panel", "depth": 26}]}]})";
+  Open("GameMainUI", PanelMode::Cover, false, false);
+  Open("MailPanel", PanelMode::Cover);
+  Open("OrderPanel", PanelMode::Cover);
+  auto* list = Win("MailPanel")->Find("List")->GetComponent<engine::ui::Panel>();
+  EXPECT_EQ(DepthOf("MailPanel"), 20);
+  EXPECT_EQ(list->depth(), 21);
+  EXPECT_LT(list->depth(), DepthOf("OrderPanel"));
+  ui().CloseWindow("OrderPanel");
+  Open("MailPanel", PanelMode::Cover);  // opened again at the same depth: the list stays
+  EXPECT_EQ(list->depth(), 21);
+}
+
 TEST_F(WindowTest, APopUpReplacesTheAutoClosableWindows) {
   Open("GameMainUI", PanelMode::Cover, false, false);
   Open("MailPanel", PanelMode::Cover);

@@ -264,8 +264,8 @@ TEST(PlaceholderArt, NamesComeFromTheContentAndTheSameContentGivesTheSameBytes) 
   auto item = engine::ui::ParseAtlas(files["atlas/Item.json"], "Item.json");
   ASSERT_TRUE(item) << item.error();
   // The game's currency ids are pictured beside the item table's rows.
-  EXPECT_EQ(item->GetListOfSprites(), (std::vector<std::string>{"i10000001", "i11000001", "i14000001", "i16000001",
-                                                                 "i18000001", "iapple", "ibench", "iboulder"}));
+  EXPECT_EQ(item->GetListOfSprites(), (std::vector<std::string>{"i10000001", "i11000001", "i14000001", "i15000001",
+                                                                 "i16000001", "i18000001", "iapple", "ibench", "iboulder"}));
   EXPECT_EQ(item->GetSprite("iapple")->width, 48);  // the size the templates draw item icons at
   EXPECT_EQ(ReadPng(files["textures/poster.png"]).width, 40);
 

@@ -162,20 +162,23 @@ TEST_F(BubbleTest, ADestroyedOverlayGivesItsBlockBack) {
 
 TEST_F(BubbleTest, ToastRisesFromThePointOrFromTheBottomOutsideTheBand) {
   struct Case {
-    float screenX;
+    float screenX, screenY;
     engine::Vec3 start, end;
   };
   // The overlay's parent is the UI root: screen (568 + x, 320 + y) is local (x, y).
   ASSERT_EQ(camera->ScreenToLocal({200, 320}, rootObject->transform()).x, -368);
   const Case cases[] = {
-      {200, {-368, 0, 0}, {-368, 150, 0}},   // -368 is inside the band
-      {199.5f, {0, -250, 0}, {0, -100, 0}},  // -368.5 is outside
-      {928, {360, 0, 0}, {360, 150, 0}},
-      {929, {0, -250, 0}, {0, -100, 0}},
+      {200, 320, {-368, 0, 0}, {-368, 150, 0}},   // -368 is inside the band
+      {199.5f, 320, {0, -250, 0}, {0, -100, 0}},  // -368.5 is outside
+      {928, 320, {360, 0, 0}, {360, 150, 0}},
+      {929, 320, {0, -250, 0}, {0, -100, 0}},
+      {568, 350, {0, 30, 0}, {0, 180, 0}},  // it rises no higher than under the top bar
+      {568, 600, {0, 30, 0}, {0, 180, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screenX);
-    bubble->ShowMessage("hello", {c.screenX, 320});
+    SCOPED_TRACE(c.screenY);
+    bubble->ShowMessage("hello", {c.screenX, c.screenY});
     engine::Object& label = bubble->MsgLabel->object();
     EXPECT_EQ(label.transform().localPosition(), c.start);
     world.Advance(1.3);
@@ -188,9 +191,9 @@ TEST_F(BubbleTest, ToastRisesFromThePointOrFromTheBottomOutsideTheBand) {
 TEST_F(BubbleTest, ASecondToastReplacesTheFirstAndTheTextClearsFourSecondsAfterIt) {
   bubble->ShowMessage("first", {568, 320});
   world.Advance(2);
-  bubble->ShowMessage("second", {568, 420});
+  bubble->ShowMessage("second", {568, 340});
   EXPECT_EQ(bubble->MsgLabel->text(), "second");
-  EXPECT_EQ(bubble->MsgLabel->object().transform().localPosition(), (engine::Vec3{0, 100, 0}));
+  EXPECT_EQ(bubble->MsgLabel->object().transform().localPosition(), (engine::Vec3{0, 20, 0}));
   EXPECT_FLOAT_EQ(bubble->MsgLabel->alpha(), 1);
   world.Advance(3);  // 5 s after the first, 3 s after the second
   EXPECT_EQ(bubble->MsgLabel->text(), "second");
