@@ -237,6 +237,7 @@ class Butterflies : public MapTest {
     e->Start = e->End = Grid(x, y);
     e->Layer = 2;
     map_->thingsOnMap[40].push_back(e);
+    MapCtrller::ThingsChanged();
   }
   std::vector<ButterFlyCtrller*> Shown() {
     std::vector<ButterFlyCtrller*> out;
