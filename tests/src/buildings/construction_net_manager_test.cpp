@@ -1,6 +1,6 @@
-// The two construction requests: the ribbon as a building's controller sends it (its parameters,
-// its answer starting the opening), the upgrade refusals handled without a message, and the
-// answer's records handed over.
+// The two construction requests as a building's controller sends them: their parameters, the
+// ribbon's answer starting the opening, the upgrade's not-now refusals handled without a message;
+// and the answer's records handed over.
 #include <gtest/gtest.h>
 
 #include "src/buildings/construction_ctrller2.h"
@@ -14,7 +14,7 @@ namespace {
 
 using namespace map_test;
 
-// A two-step chain: L1 waits for its ribbon, then steps on to L2 (an upgrade of 100 s).
+// A two-step chain: L1 waits for its ribbon, then steps on to L2 by itself (an upgrade of 100 s).
 constexpr int kNetL1 = 22810002, kNetL2 = 22810003;
 
 class NetManager : public MapTest {
@@ -51,7 +51,7 @@ class NetManager : public MapTest {
   }
 };
 
-TEST_F(NetManager, TheControllersRibbonGoesThroughTheManager) {
+TEST_F(NetManager, TheControllersRibbonAndUpgradeGoThroughTheManager) {
   ConstructionCtrller2* c = Building();
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->state, ConstructionState::RibbonCutting);
@@ -66,6 +66,15 @@ TEST_F(NetManager, TheControllersRibbonGoesThroughTheManager) {
   ribbon->RunSucess(Json::parse(R"({"ground": {"gridId": "3x4", "layer3": 9}, "building": {"decorId": 9, "buildingDefId": 22810002}})"));
   EXPECT_FALSE(c->isRibbonCutting());
   EXPECT_NE(c->state, ConstructionState::RibbonCutting);
+
+  // Opened, L1 steps on to L2 by itself (its step costs nothing): the upgrade is queued with the
+  // same parameters, and its not-now refusal is handled without a message.
+  EXPECT_EQ(SentOf("building.upgrade"), std::vector<std::string>{"building.upgrade " + args});
+  std::shared_ptr<Request> upgrade = Held("building.upgrade");
+  ASSERT_TRUE(upgrade);
+  EXPECT_FALSE(upgrade->bImmediate);
+  upgrade->RunFail(20206, "cannot be upgraded");
+  EXPECT_TRUE(upgrade->failHandle);
 }
 
 // The upgrade's three not-now refusals are handled quietly; any other code takes the usual error
