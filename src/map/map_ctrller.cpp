@@ -584,6 +584,19 @@ void MapCtrller::IndexCells() {
   ++cellIndexBuilds_;
 }
 
+const std::vector<ThingOnMap*>& MapCtrller::ThingsAt(int x, int y) {
+  static const std::vector<ThingOnMap*> kNone;
+  if (indexedThings_ != thingsVersion_) IndexCells();
+  if (!unindexed_.empty()) {
+    cellScratch_.clear();
+    for (ThingOnMap* e : All())
+      if (e->Type != static_cast<int>(ThingType::FlowerShop) && e->IsIn(x, y)) cellScratch_.push_back(e);
+    return cellScratch_;
+  }
+  auto it = cellIndex_.find(ThingCellKey(x, y));
+  return it == cellIndex_.end() ? kNone : it->second;
+}
+
 ThingOnMap* MapCtrller::ThingAt(int x, int y) {
   if (indexedThings_ != thingsVersion_) IndexCells();
   ThingOnMap* best = nullptr;

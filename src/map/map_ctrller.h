@@ -192,6 +192,8 @@ class MapCtrller : public engine::Component {
   ThingOnMap* ThingAt(int x, int y);
   // How often that index was made (a bench and the tests watch it).
   unsigned long CellIndexBuilds() const { return cellIndexBuilds_; }
+  // Every entry covering a cell, in registry order (the flower shop's own entry left out).
+  const std::vector<ThingOnMap*>& ThingsAt(int x, int y);
 
   // Start cells of the placed flowers of a sub type, in registry order; the flower starting at a cell.
   std::vector<Grid> GetAllFlowersGrids(int subTypeFilter);
@@ -308,7 +310,7 @@ class MapCtrller : public engine::Component {
   // Cell key -> the entries covering the cell, in the order of All (the flower shop's own entry
   // left out); entries too large to index cell by cell are looked at one by one.
   std::unordered_map<std::uint64_t, std::vector<ThingOnMap*>> cellIndex_;
-  std::vector<ThingOnMap*> unindexed_;
+  std::vector<ThingOnMap*> unindexed_, cellScratch_;
   unsigned long indexedThings_ = 0, cellIndexBuilds_ = 0;
   struct PendingPut {
     int generation;
