@@ -55,16 +55,16 @@
 //   Same flags, load 15-28, one to two runs each:
 //     before: crops 10.6 us a frame, sprites 0.59 us, x_anchor 18.1.
 //     crops' timers asleep until their next stage (they woke every second; the counter takes the
-//     same values), the crop and field looked up by the map's cell index: crops 8.4-10.2 us,
-//     sprites 0.67-1.07 us, x_anchor 7.8-11.1 (goal missed). The frames where 100 crops change
+//     same values), the crop and field looked up by the map's cell index, six runs: crops
+//     8.4-10.2 us, sprites 0.67-1.07 us, x_anchor 7.8-11.1 (goal missed). The frames where 100 crops change
 //     stage cost 150-320 us, 1.5 us a crop against about 0.1 us for a sprite's SetSprite: the rest
 //     of a crop's art change (its stage children shown and hidden, each activation walking its
 //     subtree with a list and a callback; component look-ups by dynamic cast; the sprite's name)
 //     is where the cost is; one pass over the children instead of seven look-ups by path did
 //     not move it measurably.
-//   FarmScissors with the cell index (1,000 fields against 10): 0.77-0.90 us against 0.40-0.45
-//     us, x_anchor 1.8-2.1 (7.9-8.8 before; the map index alone 3.8, the crop's own look-up by
-//     its start cell walked every crop until it used the index too).
+//   FarmScissors with the cell index (1,000 fields against 10), four runs: 0.46-0.90 us against
+//     0.23-0.45 us, x_anchor 1.1-2.6 (7.9-8.8 before; the map index alone 3.8, the crop's own
+//     look-up by its start cell walked every crop until it used the index too).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -52,8 +52,8 @@
 // Restated (2026-12-28): ShopperFrame's anchor is the same town without shoppers and with as
 // many bare sprites moved each frame to where the shoppers stood in the same frame of the
 // shoppers' run (their recorded paths); the mean frame of each (A* searches included), x_anchor =
-// shoppers ÷ sprites (goal for 200 at most 1.5). Same flags, load 15-28, two runs:
-//   ShopperFrame/200  x_anchor 0.78-0.98, 41-42 us a frame against 50-53 us: a shopper's walk step
+// shoppers ÷ sprites (goal for 200 at most 1.5). Same flags, load 18-28, four runs:
+//   ShopperFrame/200  x_anchor 0.77-0.98, 35-42 us a frame against 37-53 us: a shopper's walk step
 //                     costs no more than moving a bare sprite along the same path.
 #include <benchmark/benchmark.h>
 

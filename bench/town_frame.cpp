@@ -58,8 +58,10 @@
 // buildings counting down, their bubbles' texts changing each second) against the same town
 // finished with 1,000 bare text meshes set to the countdown's text whenever the server second
 // moves (goal at most 1.2); x_quiet stays the median against the finished town and x_empty the
-// old empty-component baseline. Same flags, load about 28, one run: bubbles 37.0 us a frame,
-// meshes 11.7 us, x_anchor 3.2 (goal missed; x_quiet 1.18).
+// old empty-component baseline. Same flags, load 18-28, three runs: bubbles 30-37 us a frame,
+// meshes 11.2-12.2 us, x_anchor 2.7-3.2 (goal missed; x_quiet 1.18-1.20). Once a second the 284
+// bubbles in view rewrite their countdown (and price) labels, about 2.5 us each a second against
+// about 0.35 us for a text mesh's SetText; that label work is the cost, not found further here.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
