@@ -46,6 +46,25 @@
 //   view: their scale tweens, and each one's renderer tested again after its move.
 //   On main with every change of the day merged (load under 1, three runs): crops 0.25 us
 //     [0.24, 0.25], empty 0.22 us [0.22, 0.23], x_anchor 1.09 [1.09, 1.14] (goal 1.2 met).
+// Restated (2026-12-28): FarmFrame is 1,000 growing crops, sown so that each reaches its seedling
+// stage within the first ten seconds (a tenth of them each second), against the same town with
+// its fields empty and 1,000 bare sprites re-textured in the frames where their crop's art
+// changed; every frame of the ten seconds counts (mean), the seconds in which the crops' timers
+// fire included. x_anchor = crops ÷ sprites (goal at most 1.2). The still town of before is
+// FarmStill (x_empty, x_ripe).
+//   Same flags, load 15-28, one to two runs each:
+//     before: crops 10.6 us a frame, sprites 0.59 us, x_anchor 18.1.
+//     crops' timers asleep until their next stage (they woke every second; the counter takes the
+//     same values), the crop and field looked up by the map's cell index, six runs: crops
+//     8.4-10.2 us, sprites 0.67-1.07 us, x_anchor 7.8-11.1 (goal missed). The frames where 100 crops change
+//     stage cost 150-320 us, 1.5 us a crop against about 0.1 us for a sprite's SetSprite: the rest
+//     of a crop's art change (its stage children shown and hidden, each activation walking its
+//     subtree with a list and a callback; component look-ups by dynamic cast; the sprite's name)
+//     is where the cost is; one pass over the children instead of seven look-ups by path did
+//     not move it measurably.
+//   FarmScissors with the cell index (1,000 fields against 10), four runs: 0.46-0.90 us against
+//     0.23-0.45 us, x_anchor 1.1-2.6 (7.9-8.8 before; the map index alone 3.8, the crop's own
+//     look-up by its start cell walked every crop until it used the index too).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,6 +81,7 @@
 #include "engine/core/files.h"
 #include "engine/nrbf/encoding.h"
 #include "engine/testing/world.h"
+#include "engine/world/mixed_sprite.h"
 #include "src/buildings/building_info.h"
 #include "src/config/config_manager.h"
 #include "src/config/config_table.h"
@@ -74,6 +94,7 @@
 #include "src/core/server_time.h"
 #include "src/data/user_data_manager.h"
 #include "src/farm/farm_actions.h"
+#include "src/farm/farm_ctrllers.h"
 #include "src/farm/farm_setup.h"
 #include "src/map/block_proxy.h"
 #include "src/map/map_ctrller.h"
@@ -132,7 +153,10 @@ void LoadFarmTables(const std::string& folder) {
   if (!r.ok) std::fprintf(stderr, "farm tables: %s\n", r.error.c_str());
 }
 
-enum class Crops { None, Growing, Ripe };
+enum class Crops { None, Growing, Ripe, Turning };
+// Turning crops are sown so that each reaches its seedling stage (31% of its hour) within the
+// first kTurnSeconds of the measured frames, a tenth of them each second.
+constexpr int kTurnSeconds = 10;
 
 // A town of fields in rows of 50 (2x2 each), empty, sown a minute ago or sown and ripe.
 struct FarmTown {
@@ -163,8 +187,14 @@ struct FarmTown {
     }
     world.StepFrames(1);
     if (crops != Crops::None) {
-      ServerTime::Instance().SetServerSecond(crops == Crops::Ripe ? kNow - 7200 : kNow - 60);
-      for (const Grid& at : starts) PutCropThing(PlantProxy::Instance().AddPlant(at, kSeed));
+      int i = 0;
+      for (const Grid& at : starts) {
+        const std::int64_t sown = crops == Crops::Ripe      ? kNow - 7200
+                                  : crops == Crops::Turning ? kNow - 1116 + 1 + (i++ % kTurnSeconds)
+                                                            : kNow - 60;
+        ServerTime::Instance().SetServerSecond(sown);
+        PutCropThing(PlantProxy::Instance().AddPlant(at, kSeed));
+      }
       ServerTime::Instance().SetServerSecond(kNow);
       world.StepFrames(1);
     }
@@ -211,7 +241,107 @@ std::vector<double> Frames(int fields, Crops crops, std::size_t frames, int& gro
   return out;
 }
 
+// The crops' town frame by frame, and what the anchor replays: per frame, the crops whose art
+// changed in it (their index) with the sprite they now show; and each crop's place.
+struct CropRun {
+  std::vector<double> frames;
+  std::vector<std::vector<std::pair<std::size_t, std::string>>> changes;
+  std::vector<engine::Vec3> places;
+  std::vector<std::string> firstSprites;
+  int artChanges = 0;
+};
+
+CropRun GrowingCrops(int fields, std::size_t frames) {
+  const std::string folder = Folder("crops");
+  CropRun run;
+  {
+    FarmTown town(fields, Crops::Turning, folder);
+    std::vector<FlowerCtrller*> crops;
+    for (ThingOnMap* e : town.map->All())
+      if (auto* f = dynamic_cast<FlowerCtrller*>(e->ctrl)) crops.push_back(f);
+    std::vector<int> seen;
+    for (FlowerCtrller* f : crops) {
+      run.places.push_back(f->transform().position());
+      run.firstSprites.push_back(f->spriteName);
+      seen.push_back(f->artChanges);
+    }
+    for (std::size_t i = 0; i < frames; ++i) {
+      auto t0 = Clock::now();
+      town.world.app().Frame();
+      run.frames.push_back(Seconds(Clock::now() - t0));
+      auto& now = run.changes.emplace_back();
+      for (std::size_t k = 0; k < crops.size(); ++k)
+        if (crops[k]->artChanges != seen[k]) {
+          seen[k] = crops[k]->artChanges;
+          now.emplace_back(k, crops[k]->spriteName);
+          ++run.artChanges;
+        }
+    }
+  }
+  std::filesystem::remove_all(folder);
+  return run;
+}
+
+// The anchor: the same town with its fields empty and one bare sprite per crop at its place,
+// re-textured in the frames where its crop's art changed, each frame timed with its re-texturing.
+std::vector<double> RetexturedSprites(int fields, const CropRun& run) {
+  const std::string folder = Folder("sprites");
+  std::vector<double> out;
+  {
+    FarmTown town(fields, Crops::None, folder);
+    std::vector<engine::world::MixedSprite*> sprites;
+    for (std::size_t k = 0; k < run.places.size(); ++k) {
+      engine::Object* o = engine::Object::Create("sprite", &town.map->object());
+      o->AddComponent<engine::world::SpriteRenderer>();
+      auto* ms = o->AddComponent<engine::world::MixedSprite>();
+      ms->SetSprite(run.firstSprites[k]);
+      o->transform().SetPosition(run.places[k]);
+      sprites.push_back(ms);
+    }
+    town.world.StepFrames(2);
+    for (const auto& frame : run.changes) {
+      auto t0 = Clock::now();
+      for (const auto& [k, sprite] : frame) sprites[k]->SetSprite(sprite);
+      town.world.app().Frame();
+      out.push_back(Seconds(Clock::now() - t0));
+    }
+  }
+  std::filesystem::remove_all(folder);
+  return out;
+}
+
+double Mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+// Growing crops against re-textured sprites: every frame of kTurnSeconds counts (the seconds in
+// which the crops' timers fire and their art changes included), so the ratio is of the means.
 void FarmFrame(benchmark::State& state) {
+  const int fields = static_cast<int>(state.range(0));
+  std::vector<double> ratios, ours, anchors;
+  int changes = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      CropRun run = GrowingCrops(fields, static_cast<std::size_t>(kTurnSeconds * 30));
+      const double a = Mean(run.frames), b = Mean(RetexturedSprites(fields, run));
+      ours.push_back(a);
+      anchors.push_back(b);
+      ratios.push_back(b > 0 ? a / b : 0);
+      changes = run.artChanges;
+    }
+  }
+  state.counters["fields"] = fields;
+  state.counters["art_changes"] = changes;
+  state.counters["crops_us"] = Median(ours) * 1e6;
+  state.counters["sprites_us"] = Median(anchors) * 1e6;
+  state.counters["x_anchor"] = Median(ratios);
+}
+
+// The still town as before: growing crops whose stage does not change against the empty town,
+// and against the same crops ripe (x_ripe).
+void FarmStill(benchmark::State& state) {
   const int fields = static_cast<int>(state.range(0));
   std::vector<double> withCrops, without, withRipe;
   int growing = 0, none = 0, changes = 0, unused = 0;
@@ -226,14 +356,12 @@ void FarmFrame(benchmark::State& state) {
     withRipe.insert(withRipe.end(), c.begin(), c.end());
   }
   const double crops = Median(withCrops), empty = Median(without), ripe = Median(withRipe);
-  state.counters["fields"] = fields;
   state.counters["growing"] = growing;
-  state.counters["growing_in_empty"] = none;
   state.counters["art_changes"] = changes;
   state.counters["crops_ms"] = crops * 1e3;
   state.counters["empty_ms"] = empty * 1e3;
   state.counters["ripe_ms"] = ripe * 1e3;
-  state.counters["x_anchor"] = empty > 0 ? crops / empty : 0;
+  state.counters["x_empty"] = empty > 0 ? crops / empty : 0;
   state.counters["x_ripe"] = ripe > 0 ? crops / ripe : 0;
 }
 
@@ -270,7 +398,8 @@ void FarmScissors(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FarmFrame)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(FarmFrame)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FarmStill)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(FarmScissors)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

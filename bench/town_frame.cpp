@@ -54,6 +54,14 @@
 //     instructions 1.14 -> 1.09. Timed, nine rounds a run (three before), load under 1, ten
 //     runs: quiet_ms 0.42 us [0.39-0.61], town_ms 0.50 us [0.42-0.69], x_quiet 1.13 [1.02-1.38]
 //     (goal 1.2 met by the median; a run in five lands in the slower of the two bands).
+// Restated (2026-12-28): TownCountdown's x_anchor is the countdown town's mean frame (1,000
+// buildings counting down, their bubbles' texts changing each second) against the same town
+// finished with 1,000 bare text meshes set to the countdown's text whenever the server second
+// moves (goal at most 1.2); x_quiet stays the median against the finished town and x_empty the
+// old empty-component baseline. Same flags, load 18-28, three runs: bubbles 30-37 us a frame,
+// meshes 11.2-12.2 us, x_anchor 2.7-3.2 (goal missed; x_quiet 1.18-1.20). Once a second the 284
+// bubbles in view rewrite their countdown (and price) labels, about 2.5 us each a second against
+// about 0.35 us for a text mesh's SetText; that label work is the cost, not found further here.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -69,6 +77,8 @@
 #include "engine/core/app.h"
 #include "engine/core/object.h"
 #include "engine/testing/world.h"
+#include "engine/world/text_mesh.h"
+#include "src/map/map_geometry.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/buildings/speed_up_ui.h"
@@ -78,6 +88,7 @@
 #include "src/config/rows/Bm_ground_blockConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/server_time.h"
+#include "src/core/time_string_format.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/block_proxy.h"
 #include "engine/assets/bundle_writer.h"
@@ -296,6 +307,46 @@ std::vector<double> CountdownFrames(int things, bool countingDown, std::size_t f
   return out;
 }
 
+double Mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+// The anchor of the countdown town: the same town with its buildings finished (no bubbles) and
+// one bare text mesh per building, all set to the countdown's text whenever the server second
+// moves, as the bubbles' texts change; each frame timed with its text changes.
+std::vector<double> TextMeshFrames(int things, std::size_t frames) {
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/bm-town-meshes-" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  std::vector<double> out;
+  {
+    CountdownTown town(things, false, folder);
+    std::vector<engine::world::TextMesh*> meshes;
+    for (int i = 0; i < things; ++i) {
+      engine::Object* o = engine::Object::Create("timer", &town.map->object());
+      const engine::Vec2 w = MapMath::Grid2WorldPosition(Grid(i % 100, i / 100));
+      o->transform().SetLocalPosition({w.x, w.y + 1, 0});
+      meshes.push_back(o->AddComponent<engine::world::TextMesh>());
+    }
+    town.world.StepFrames(2);
+    std::int64_t shownSecond = -1;
+    const std::int64_t end = 100000 + 3600;
+    for (std::size_t i = 0; i < frames; ++i) {
+      auto t0 = Clock::now();
+      if (const std::int64_t now = ServerTime::Instance().ServerSecond(); now != shownSecond) {
+        shownSecond = now;
+        const std::string text = TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, end - now)), 0);
+        for (engine::world::TextMesh* m : meshes) m->SetText(text);
+      }
+      town.world.app().Frame();
+      out.push_back(Seconds(Clock::now() - t0));
+    }
+  }
+  std::filesystem::remove_all(folder);
+  return out;
+}
+
 void TownCountdown(benchmark::State& state) {
   const int things = static_cast<int>(state.range(0));
   std::vector<double> ours, quiet, base;
@@ -304,11 +355,17 @@ void TownCountdown(benchmark::State& state) {
   for (auto _ : state) ++frames;
   // Counting down and finished in turn, so a load change on the machine hits both alike; nine
   // rounds, since each town's frame time also depends on where its objects landed in memory.
+  std::vector<double> meshRatios, oursMean, meshesMean;
   for (int round = 0; round < 9; ++round) {
     auto a = CountdownFrames(things, true, frames, counting, shown);
     auto b = CountdownFrames(things, false, frames, none, shownQuiet);
+    auto m = TextMeshFrames(things, frames);
     ours.insert(ours.end(), a.begin(), a.end());
     quiet.insert(quiet.end(), b.begin(), b.end());
+    // Every frame counts, the seconds in which the texts change included: means.
+    oursMean.push_back(Mean(a));
+    meshesMean.push_back(Mean(m));
+    meshRatios.push_back(Mean(m) > 0 ? Mean(a) / Mean(m) : 0);
   }
   {
     engine::testing::World world;
@@ -328,7 +385,10 @@ void TownCountdown(benchmark::State& state) {
   state.counters["quiet_ms"] = still * 1e3;
   state.counters["baseline_ms"] = baseline * 1e3;
   state.counters["x_quiet"] = still > 0 ? town / still : 0;
-  state.counters["x_anchor"] = baseline > 0 ? town / baseline : 0;
+  state.counters["x_empty"] = baseline > 0 ? town / baseline : 0;
+  state.counters["bubbles_mean_us"] = Median(oursMean) * 1e6;
+  state.counters["meshes_mean_us"] = Median(meshesMean) * 1e6;
+  state.counters["x_anchor"] = Median(meshRatios);
 }
 
 void TownFrame(benchmark::State& state) {
@@ -384,6 +444,6 @@ void TownFrame(benchmark::State& state) {
 
 BENCHMARK(TownFrame)->Arg(1000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
-BENCHMARK(TownCountdown)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(TownCountdown)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(90);
 
 BENCHMARK_MAIN();

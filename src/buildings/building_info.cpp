@@ -141,7 +141,10 @@ void BuildingInfo::calEndGrid() {
   endGrid = EndGridByOrient(startGrid, w, h, building ? building->orient : 0);
 }
 
-void BuildingProxy::NewOrClear() { dicBuildingList.clear(); }
+void BuildingProxy::NewOrClear() {
+  dicBuildingList.clear();
+  ListsChanged();
+}
 
 void BuildingProxy::Init(const GameInitAck& ack) {
   mode = this == &Neighbor() ? 1 : 0;
@@ -152,6 +155,7 @@ void BuildingProxy::Init(const GameInitAck& ack) {
 }
 
 void BuildingProxy::InitFrom(const Json& grounds, const Json& buildings) {
+  ListsChanged();
   groundList.clear();
   buildingList.clear();
   std::vector<std::string> order;
@@ -222,6 +226,7 @@ std::unique_ptr<BuildingInfo> BuildingProxy::Create(int decorId, const std::stri
 
 BuildingInfo* BuildingProxy::Add(std::unique_ptr<BuildingInfo> info) {
   if (!info) return nullptr;
+  ListsChanged();
   auto& list = dicBuildingList[info->defId()];
   for (auto& e : list)
     if (e->ground && info->ground && e->ground->gridId == info->ground->gridId) {
@@ -234,6 +239,7 @@ BuildingInfo* BuildingProxy::Add(std::unique_ptr<BuildingInfo> info) {
 
 std::unique_ptr<BuildingInfo> BuildingProxy::Remove(BuildingInfo* info) {
   if (!info) return nullptr;
+  ListsChanged();
   for (auto& [id, list] : dicBuildingList)
     for (auto it = list.begin(); it != list.end(); ++it)
       if (it->get() == info) {
@@ -408,11 +414,47 @@ std::array<BuildingInfo*, 3> BuildingProxy::GetBuidlingListByGrid(const Grid& gr
   return {GetBuidlingByGrid(grid, 1), GetBuidlingByGrid(grid, 2), GetBuidlingByGrid(grid, 3)};
 }
 
-BuildingInfo* BuildingProxy::GetBuildingInfoByGrid2(const Grid& grid) {
+namespace {
+std::uint64_t CellKey(int x, int y) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+}
+// A footprint larger than this is not indexed cell by cell (a damaged record could name a huge one).
+constexpr long long kMostIndexedCells = 4096;
+}  // namespace
+
+void BuildingProxy::IndexCells() {
+  cellIndex_.clear();
+  unindexed_.clear();
   for (auto& [id, list] : dicBuildingList)
-    for (auto& e : list)
-      if (e->ContainsGrid(grid)) return e.get();
-  return nullptr;
+    for (auto& e : list) {
+      const int x0 = std::min(e->startGrid.x, e->endGrid.x), x1 = std::max(e->startGrid.x, e->endGrid.x);
+      const int y0 = std::min(e->startGrid.y, e->endGrid.y), y1 = std::max(e->startGrid.y, e->endGrid.y);
+      if ((static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1) > kMostIndexedCells) {
+        unindexed_.push_back(e.get());
+        continue;
+      }
+      for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y) cellIndex_[CellKey(x, y)].push_back(e.get());
+    }
+  indexedLists_ = listsVersion_;
+  indexedRecords_ = BuildingInfo::LatestVersion();
+  ++cellIndexBuilds_;
+}
+
+BuildingInfo* BuildingProxy::GetBuildingInfoByGrid2(const Grid& grid) {
+  if (indexedLists_ != listsVersion_ || indexedRecords_ != BuildingInfo::LatestVersion()) IndexCells();
+  BuildingInfo* found = nullptr;
+  if (auto it = cellIndex_.find(CellKey(grid.x, grid.y)); it != cellIndex_.end() && !it->second.empty())
+    found = it->second.front();
+  // A rare oversized record wins when it comes first in the order of All.
+  if (!unindexed_.empty()) {
+    const std::vector<BuildingInfo*> all = All();
+    for (BuildingInfo* e : all) {
+      if (e == found) break;
+      if (std::find(unindexed_.begin(), unindexed_.end(), e) != unindexed_.end() && e->ContainsGrid(grid)) return e;
+    }
+  }
+  return found;
 }
 
 std::vector<BuildingInfo*> BuildingProxy::GetBuildingListByBuildingDefId(int defId) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/reflect.h"
@@ -128,8 +129,11 @@ class BuildingProxy : public Proxy<BuildingProxy>, public IProxy {
   BuildingInfo* GetBuidlingByGrid(const Grid& grid, int layer);
   // Layers 1, 2, 3 in this order; null for an empty layer.
   std::array<BuildingInfo*, 3> GetBuidlingListByGrid(const Grid& grid);
-  // The first record (in the order of All) whose footprint holds the cell.
+  // The first record (in the order of All) whose footprint holds the cell, found by a cell index
+  // made again only after a record changed (`BuildingInfo::LatestVersion`) or the lists did.
   BuildingInfo* GetBuildingInfoByGrid2(const Grid& grid);
+  // How often that index was made (a bench and the tests watch it).
+  std::uint64_t CellIndexBuilds() const { return cellIndexBuilds_; }
   std::vector<BuildingInfo*> GetBuildingListByBuildingDefId(int defId);
   std::vector<BuildingInfo*> GetBuildingListByItemSubType(int subType);
   std::vector<BuildingInfo*> FindAll(const std::function<bool(const BuildingInfo&)>& match);
@@ -145,6 +149,13 @@ class BuildingProxy : public Proxy<BuildingProxy>, public IProxy {
 
  private:
   std::unique_ptr<BuildingInfo> Create(int decorId, const std::string& grid);
+  void ListsChanged() { ++listsVersion_; }
+  void IndexCells();
+  // Cell key -> the records holding the cell, in the order of All; records too large to index
+  // cell by cell are looked at one by one.
+  std::unordered_map<std::uint64_t, std::vector<BuildingInfo*>> cellIndex_;
+  std::vector<BuildingInfo*> unindexed_;
+  std::uint64_t listsVersion_ = 1, indexedLists_ = 0, indexedRecords_ = 0, cellIndexBuilds_ = 0;
   BuildingInfo* Add(std::unique_ptr<BuildingInfo> info);
   std::unique_ptr<BuildingInfo> Remove(BuildingInfo* info);
   void RemoveGroundInfo(BuildingInfo* info);

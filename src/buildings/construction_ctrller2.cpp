@@ -9,6 +9,7 @@
 #include "engine/world/mixed_sprite.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/buy_material.h"
+#include "src/buildings/construction_net_manager.h"
 #include "src/buildings/gem_speedup_proxy.h"
 #include "src/buildings/speed_up_ui.h"
 #include "src/config/app_data.h"
@@ -535,7 +536,7 @@ bool ConstructionCtrller2::SendUpgrade() {
   // The request alone does not change the mirror: the record advanced above, and the building
   // takes the next level's item through the construction manager below.
   if (!Visiting()) {
-    SendRequest(std::make_shared<BuildingUpgradeReq>(AppData::USER_ID, start, layer, Now()));
+    ConstructionNetManager::RequestConstructionUpgrade(start, layer, {});
     TakeConsumeCost(left->upgradeItemId_1, left->upgradeItemCount_1);
     TakeConsumeCost(left->upgradeItemId_2, left->upgradeItemCount_2);
     TakeConsumeCost(left->upgradeItemId_3, left->upgradeItemCount_3);
@@ -566,11 +567,10 @@ void ConstructionCtrller2::TryAddUpgradeRewards() {
 void ConstructionCtrller2::SendRibbonCutting() {
   if (isRibbonCutting_ || !Item.buidlingInfo || Visiting()) return;
   isRibbonCutting_ = true;
-  auto req = std::make_shared<BuildingCutRibbonReq>(AppData::USER_ID, Item.buidlingInfo->startGrid,
-                                                    Item.buidlingInfo->layer(), Now());
   engine::Ref<ConstructionCtrller2> self(this);
-  req->Do(
-      [self](const std::any&) {
+  ConstructionNetManager::RequestConstructionCutRibbon(
+      Item.buidlingInfo->startGrid, Item.buidlingInfo->layer(),
+      [self](const Vo::Ground&, const Vo::Building&) {
         ConstructionCtrller2* c = self.get();
         if (!c) return;
         c->PlayAnimation(S(ConstructionState::RibbonCutting), "", false);

@@ -35,6 +35,7 @@ void ConstructionNetManager::RequestConstructionUpgrade(const Grid& grid, int gr
   auto req = std::make_shared<BuildingUpgradeReq>(AppData::USER_ID, grid, gridLayer, ServerTime::Instance().ServerSecond());
   req->DoWithFailHandle([successCallback](const std::any& ack) { HandOver(ack, successCallback); },
                         [](FailResponse& r) {
+                          engine::Log::Warning("building.upgrade refused: " + std::to_string(r.code) + " " + r.msg);
                           if (IsQuietUpgradeFailure(r.code)) r.handle = true;
                         });
 }

@@ -1,5 +1,6 @@
 #include "src/farm/farm_ctrllers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/app.h"
@@ -24,22 +25,29 @@
 #include "src/ui/fx/ui_animation_helper.h"
 
 namespace {
+// The first thing of the kind starting at the cell, in registry order, through the map's cell index.
 template <class T>
 T* CtrlAt(int type, const Grid& start) {
   MapCtrller* map = MapCtrller::I;
   if (!map) return nullptr;
-  auto it = map->thingsOnMap.find(type);
-  if (it == map->thingsOnMap.end()) return nullptr;
-  for (const auto& e : it->second)
-    if (e->Start.x == start.x && e->Start.y == start.y)
+  for (ThingOnMap* e : map->ThingsAt(start.x, start.y))
+    if (e->Type == type && e->Start.x == start.x && e->Start.y == start.y)
       if (auto* c = dynamic_cast<T*>(e->ctrl)) return c;
   return nullptr;
 }
 
-// Shows the child named after the stage and hides the other stage children.
+// Shows the child named after the stage and hides the other stage children, in one pass over
+// the children (a crop changes stage a thousand times a minute in a large farm).
 void ShowStageChild(engine::Object& o, const std::string& shown) {
-  for (const char* name : {"Seed", "Seedling", "Maturity", "Mature", "Perennial", "DieAway", "Harvest"})
-    if (engine::Object* c = o.Find(name)) c->SetActive(shown == name);
+  static const std::string kStages[] = {"Seed", "Seedling", "Maturity", "Mature", "Perennial", "DieAway", "Harvest"};
+  for (const auto& child : o.children()) {
+    const std::string& name = child->name();
+    for (const std::string& stage : kStages)
+      if (name == stage) {
+        child->SetActive(shown == stage);
+        break;
+      }
+  }
 }
 }  // namespace
 
@@ -50,10 +58,8 @@ TreeCtrller* TreeAt(const Grid& s) { return CtrlAt<TreeCtrller>(26, s); }
 LandCtrller* FieldCovering(int x, int y) {
   MapCtrller* map = MapCtrller::I;
   if (!map) return nullptr;
-  auto it = map->thingsOnMap.find(21);
-  if (it == map->thingsOnMap.end()) return nullptr;
-  for (const auto& e : it->second)
-    if (e->IsIn(x, y))
+  for (ThingOnMap* e : map->ThingsAt(x, y))
+    if (e->Type == 21 && e->IsIn(x, y))
       if (auto* c = dynamic_cast<LandCtrller*>(e->ctrl)) return c;
   return nullptr;
 }
@@ -130,10 +136,27 @@ void FlowerCtrller::RefreshState() {
       [self](Timer& t) {
         // A crop back in the pool (its thing gone) stops counting.
         if (!self || !self->Item.isCrop) return t.Stop();
+        // The timer slept over the ticks that change nothing shown: count them, then the tick.
+        self->timePassed += t.times - Interval;
         self->onTime();
+        t.times = self->SecondsToNextStage();
       },
-      true, false);
+      false, false);
   onTime();
+  if (timer_) {
+    timer_->times = SecondsToNextStage();
+    timer_->Start();
+  }
+}
+
+float FlowerCtrller::SecondsToNextStage() const {
+  // Whole ticks, so the counter takes the same values as ticking every second.
+  if (r_growth <= 0) return Interval;
+  const float target = (status == FlowerStatus::Seedling ? 1.f : 0.31f) / r_growth;
+  long long k = std::max(1LL, static_cast<long long>((target - timePassed) / Interval) - 2);
+  constexpr long long kMostTicks = 1LL << 24;
+  while (k < kMostTicks && StageOfCounter(timePassed + static_cast<float>(k) * Interval, r_growth) == status) ++k;
+  return static_cast<float>(k) * Interval;
 }
 
 void FlowerCtrller::onTime() {
@@ -160,10 +183,8 @@ void FlowerCtrller::SetVisible(bool visible) {
 
 void FlowerCtrller::updateArt(FlowerStatus s) {
   ++artChanges;
-  std::string name = GetSpriteName(s);
-  name.replace(name.find("{0}"), 3, std::to_string(Item.itemDefId));
-  spriteName = name;
-  if (auto* ms = GetComponent<engine::world::MixedSprite>()) ms->SetSprite(name);
+  spriteName = "a" + std::to_string(Item.itemDefId) + (s == FlowerStatus::Maturity ? "_2" : s == FlowerStatus::Seedling ? "_1" : "_0");
+  if (auto* ms = GetComponent<engine::world::MixedSprite>()) ms->SetSprite(spriteName);
   ShowStageChild(object(), s == FlowerStatus::Maturity ? "Maturity" : s == FlowerStatus::Seedling ? "Seedling" : "Seed");
   engine::ui::TweenScale* breath = tweenScaleRoot();
   if (s == FlowerStatus::Maturity) {

@@ -1,5 +1,6 @@
-// The map components of farming: the field, the crop standing on it (its stage counted by a
-// one-second timer of its own, its art changed only when the stage changes) and the fruit tree.
+// The map components of farming: the field, the crop standing on it (its stage counted in
+// one-second ticks by a timer of its own that wakes at stage changes, its art changed only then)
+// and the fruit tree.
 #pragma once
 
 #include <string>
@@ -14,8 +15,8 @@
 class LandCtrller;
 class ThanksLetter;
 
-// The crop's stage is counted by its own one-second timer on the shared timer scheduler, so a
-// growing crop costs a frame nothing between its ticks.
+// The crop's stage is counted by its own timer on the shared timer scheduler in one-second ticks;
+// the timer sleeps until the tick that changes the stage, so a growing crop costs nothing between.
 class FlowerCtrller : public ThingCtrller {
  public:
   static constexpr float Interval = 1.f;
@@ -40,6 +41,8 @@ class FlowerCtrller : public ThingCtrller {
   std::string_view TypeName() const override { return "FlowerCtrller"; }
 
   void onTime();
+  // The seconds until the counter gives the next stage (the timer sleeps over the ticks between).
+  float SecondsToNextStage() const;
   void updateArt(FlowerStatus s);
   void switchToMaturity();
   // The ripe crop breathes (its height scale pulses); the pointer over it breathes deeper, and

@@ -559,10 +559,56 @@ std::vector<ThingOnMap*> MapCtrller::All() {
   return out;
 }
 
+namespace {
+std::uint64_t ThingCellKey(int x, int y) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+}
+// A footprint larger than this is not indexed cell by cell.
+constexpr long long kMostIndexedThingCells = 4096;
+}  // namespace
+
+void MapCtrller::IndexCells() {
+  cellIndex_.clear();
+  unindexed_.clear();
+  for (ThingOnMap* e : All()) {
+    if (e->Type == static_cast<int>(ThingType::FlowerShop)) continue;
+    const int y0 = std::min(e->Start.y, e->End.y), y1 = std::max(e->Start.y, e->End.y);
+    if ((static_cast<long long>(e->End.x) - e->Start.x + 1) * (static_cast<long long>(y1) - y0 + 1) > kMostIndexedThingCells) {
+      unindexed_.push_back(e);
+      continue;
+    }
+    for (int cx = e->Start.x; cx <= e->End.x; ++cx)
+      for (int cy = y0; cy <= y1; ++cy) cellIndex_[ThingCellKey(cx, cy)].push_back(e);
+  }
+  indexedThings_ = thingsVersion_;
+  ++cellIndexBuilds_;
+}
+
+const std::vector<ThingOnMap*>& MapCtrller::ThingsAt(int x, int y) {
+  static const std::vector<ThingOnMap*> kNone;
+  if (indexedThings_ != thingsVersion_) IndexCells();
+  if (!unindexed_.empty()) {
+    cellScratch_.clear();
+    for (ThingOnMap* e : All())
+      if (e->Type != static_cast<int>(ThingType::FlowerShop) && e->IsIn(x, y)) cellScratch_.push_back(e);
+    return cellScratch_;
+  }
+  auto it = cellIndex_.find(ThingCellKey(x, y));
+  return it == cellIndex_.end() ? kNone : it->second;
+}
+
 ThingOnMap* MapCtrller::ThingAt(int x, int y) {
+  if (indexedThings_ != thingsVersion_) IndexCells();
   ThingOnMap* best = nullptr;
-  for (ThingOnMap* e : All())
-    if (e->Type != static_cast<int>(ThingType::FlowerShop) && e->IsIn(x, y) && (!best || e->Layer > best->Layer)) best = e;
+  if (auto it = cellIndex_.find(ThingCellKey(x, y)); it != cellIndex_.end())
+    for (ThingOnMap* e : it->second)
+      if (!best || e->Layer > best->Layer) best = e;
+  if (!unindexed_.empty()) {
+    // The same choice over the whole registry: the highest layer, the first of it in order.
+    best = nullptr;
+    for (ThingOnMap* e : All())
+      if (e->Type != static_cast<int>(ThingType::FlowerShop) && e->IsIn(x, y) && (!best || e->Layer > best->Layer)) best = e;
+  }
   return best;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -186,8 +187,13 @@ class MapCtrller : public engine::Component {
   void RemoveThing(ThingCtrller* thing);
   ThingOnMap* EntryOf(const ThingCtrller* thing) const;
   std::vector<ThingOnMap*> All();
-  // The topmost thing covering a cell (Building over Floor over Land), null when none.
+  // The topmost thing covering a cell (Building over Floor over Land), null when none; found by a
+  // cell index made again only after the registry version moved.
   ThingOnMap* ThingAt(int x, int y);
+  // How often that index was made (a bench and the tests watch it).
+  unsigned long CellIndexBuilds() const { return cellIndexBuilds_; }
+  // Every entry covering a cell, in registry order (the flower shop's own entry left out).
+  const std::vector<ThingOnMap*>& ThingsAt(int x, int y);
 
   // Start cells of the placed flowers of a sub type, in registry order; the flower starting at a cell.
   std::vector<Grid> GetAllFlowersGrids(int subTypeFilter);
@@ -303,6 +309,12 @@ class MapCtrller : public engine::Component {
 
  private:
   static inline unsigned long thingsVersion_ = 1;
+  void IndexCells();
+  // Cell key -> the entries covering the cell, in the order of All (the flower shop's own entry
+  // left out); entries too large to index cell by cell are looked at one by one.
+  std::unordered_map<std::uint64_t, std::vector<ThingOnMap*>> cellIndex_;
+  std::vector<ThingOnMap*> unindexed_, cellScratch_;
+  unsigned long indexedThings_ = 0, cellIndexBuilds_ = 0;
   struct PendingPut {
     int generation;
     PutItem item;

@@ -84,6 +84,7 @@ class Placement : public MapTest {
     field->Layer = 1;
     field->Start = field->End = Grid(7, 7);
     map_->thingsOnMap[21].push_back(field);
+    MapCtrller::ThingsChanged();
   }
 };
 

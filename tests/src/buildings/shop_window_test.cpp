@@ -16,6 +16,10 @@
 #include "src/buildings/thing_factory_run.h"
 #include "src/buildings/thing_factory_ui.h"
 #include "src/map/map_windows.h"
+#include "src/config/rows/Bm_gameConfig.h"
+#include "src/shop/building/flower_shop_ctrller.h"
+#include "src/shop/shop_setup.h"
+#include "src/ui/ui_components.h"
 #include "src/ui/window/ui_hooks.h"
 #include "tests/src/map/map_fixture.h"
 
@@ -57,6 +61,10 @@ class ShopWindow : public MapTest {
     b.Table(defs);
     // Stored in one order, shown in another: keys order as text ("10_" before "2_"), cells by
     // unlock level, sub tabs by their keys. The first row is the inventory rows' template.
+    // The flower shop's pivot, at the corner of its land (where a test stands the shop).
+    Bm_gameConfig game;
+    game.wallMiddles = {9, 12};
+    b.Table(std::vector<Bm_gameConfig>{game});
     b.Table(std::vector<Module_item_storeConfig>{
         Store(28020001, "10_shop_tab_facility", 1), Store(28030001, "2_shop_tab_building", 5),
         Store(28040001, "2_shop_tab_building", 1), Store(28050001, "2_shop_tab_building", 2),
@@ -352,21 +360,31 @@ TEST_F(ShopWindow, AJumpThatAsksForItMakesTheLocatedCellsIconPulseTwice) {
   EXPECT_EQ(icon->transform().localScale(), (engine::Vec3{1, 1, 1}));
 }
 
-TEST_F(ShopWindow, FurnitureAndCarpetDragsAreLimitedToTheFlowerShopsOpenCells) {
-  FlowerShopCells& shop = FlowerShopCells::Get();
-  shop.present = [] { return true; };
-  shop.openGrids = [] { return std::vector<Grid>{Grid(3, 11), Grid(4, 11)}; };
+// The same window in a town whose flower shop stands on its land (pivot 9,12).
+class ShopWindowWithFlowerShop : public ShopWindow {
+ protected:
+  void SetUp() override {
+    UiComponentRegistry();
+    InstallFlowerShop();
+    ShopWindow::SetUp();
+  }
+};
+
+TEST_F(ShopWindowWithFlowerShop, FurnitureAndCarpetDragsAreLimitedToTheFlowerShopsOpenCells) {
+  FlowerShopCtrller* flowerShop = FlowerShopOnMap();
+  ASSERT_NE(flowerShop, nullptr);
+  const std::vector<Grid> open = flowerShop->GetOpenGrides();
+  ASSERT_FALSE(open.empty());
   engine::Object* page = shop_->tabContents[0].get();
   engine::Object* grid = page->Find("Scroll/Grid");
   ASSERT_NE(grid, nullptr);
   FactoryThingItem* furniture = AddCell("views/FactoryThingItem.prefab", grid, Store(23030001, "10_shop_tab_facility", 1));
   ASSERT_NE(furniture, nullptr);
   shop_->refreshContent(page);
-  EXPECT_EQ(furniture->GetComponent<GameDragDropItem>()->operationalGrids, (std::vector<Grid>{Grid(3, 11), Grid(4, 11)}));
+  EXPECT_EQ(furniture->GetComponent<GameDragDropItem>()->operationalGrids, open);
   // Other things go anywhere.
   auto* well = grid->Find("28020001")->GetComponent<GameDragDropItem>();
   EXPECT_TRUE(well->operationalGrids.empty());
-  shop = FlowerShopCells{};
 }
 
 }  // namespace

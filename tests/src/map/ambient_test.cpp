@@ -23,12 +23,19 @@ engine::world::CollectionPtr Atlas(const std::string& name, const std::vector<st
   return engine::world::ParseSpriteCollection(json + "]}", name);
 }
 
-TEST(PackedSprites, RunningIdsFirstAtlasWinsAndPngIsDropped) {
-  engine::testing::World world;
-  engine::Object* o = engine::Object::Create("TPSpritesManager");
-  auto* m = o->AddComponent<TPSpritesManager>();
-  m->AddCollections({Atlas("a", {"rose", "tulip.png", "lily"}), Atlas("b", {"daisy", "rose"})});
-  m->Build();
+// The registry the login's map step fills from the loaded atlases (none made by hand).
+class TownAtlases : public MapTest {};
+
+TEST_F(TownAtlases, RunningIdsFirstAtlasWinsAndPngIsDropped) {
+  engine::world::SpriteCollections::Add(Atlas("a", {"rose", "tulip.png", "lily"}));
+  engine::world::SpriteCollections::Add(Atlas("b", {"daisy", "rose"}));
+  Enter(TownText("1,2", {}));
+  ASSERT_EQ(TPSpritesManager::I, nullptr);
+  bool generated = false;
+  GenerateTownBackground([&generated] { generated = true; });
+  world_.StepUntil([&generated] { return generated; }, 400);
+  TPSpritesManager* m = TPSpritesManager::I;
+  ASSERT_NE(m, nullptr) << "the town's background step makes the registry";
   EXPECT_TRUE(TPSpritesManager::IsLoaded);
   struct Case {
     const char* name;
@@ -237,6 +244,7 @@ class Butterflies : public MapTest {
     e->Start = e->End = Grid(x, y);
     e->Layer = 2;
     map_->thingsOnMap[40].push_back(e);
+    MapCtrller::ThingsChanged();
   }
   std::vector<ButterFlyCtrller*> Shown() {
     std::vector<ButterFlyCtrller*> out;

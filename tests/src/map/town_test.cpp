@@ -739,30 +739,55 @@ TEST(BubbleTips, PoolReuseAndBubbleCounts) {
   MapBubbleTipUI* b = pool.GetUI(MapBubbleTipUIType::Sprite);
   EXPECT_NE(a, b);
   EXPECT_EQ(pool.busy(), 2u);
+  // The bubbles shown: active children of the tip, each placed within the range.
+  auto shown = [&](MapBubbleTipUI* tip) {
+    int n = 0;
+    for (const auto& c : tip->object().children())
+      if (c->IsActiveSelf()) {
+        ++n;
+        EXPECT_LE(std::abs(c->transform().localPosition().x), 50.f);
+        EXPECT_LE(std::abs(c->transform().localPosition().y), 50.f);
+      }
+    return n;
+  };
   MapBubbleTipUI::ShowParam three;
   three.count = 3;
   a->Show(three);
+  EXPECT_TRUE(a->object().IsActiveSelf());
+  EXPECT_EQ(shown(a), 3);
+  const engine::Ref<engine::Object> first = a->m_ListBubble[0], second = a->m_ListBubble[1];
   engine::Object* last = a->m_ListBubble.back().get();
   MapBubbleTipUI::ShowParam one;
   one.count = 1;
   a->Show(one);  // the first two go, the last stays
   ASSERT_EQ(a->m_ListBubble.size(), 1u);
   EXPECT_EQ(a->m_ListBubble[0].get(), last);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(shown(a), 1);
   const engine::Vec3 kept = last->transform().localPosition();
   MapBubbleTipUI::ShowParam two;
   two.count = 2;
-  a->Show(two);  // the kept one stays where it was
-  EXPECT_EQ(a->m_ListBubble[0]->transform().localPosition().x, kept.x);
+  a->Show(two);  // the kept one stays where it was, a new one joins
+  ASSERT_EQ(a->m_ListBubble.size(), 2u);
+  EXPECT_EQ(a->m_ListBubble[0]->transform().localPosition(), kept);
+  EXPECT_NE(a->m_ListBubble[1].get(), last);
+  EXPECT_EQ(shown(a), 2);
   pool.RecycleUI(a);
   pool.RecycleUI(a);  // once in the idle list
   EXPECT_EQ(pool.idle(MapBubbleTipUIType::Normal), 1u);
   EXPECT_FALSE(a->object().IsActiveSelf());
   EXPECT_EQ(pool.GetUI(MapBubbleTipUIType::Normal), a);  // reused
-  EXPECT_NE(pool.GetUI(MapBubbleTipUIType::Normal), a);  // a second one is new
+  MapBubbleTipUI* fresh = pool.GetUI(MapBubbleTipUIType::Normal);
+  EXPECT_NE(fresh, a);  // a second one is new
+  fresh->Show(one);
+  a->Show(two);
+  EXPECT_EQ(a->m_ListBubble.size(), 2u) << "a reused tip keeps its bubbles";
   pool.RecycleAllUI();
   EXPECT_EQ(pool.busy(), 0u);
   EXPECT_EQ(pool.idle(MapBubbleTipUIType::Normal), 2u);
   EXPECT_EQ(pool.idle(MapBubbleTipUIType::Sprite), 1u);
+  for (MapBubbleTipUI* t : {a, b, fresh}) EXPECT_FALSE(t->object().IsActiveSelf()) << "every tip hidden";
 }
 
 
@@ -823,6 +848,102 @@ TEST_F(Town, DeveloperFlagsMarkTheGivenCellsOnlyWhileSwitchedOn) {
   map_->bShowFlag = false;
   map_->RefreshFlag({Grid(5, 5)});
   EXPECT_EQ(shown(), 0);
+}
+
+}  // namespace
+}  // namespace map_test
+
+namespace map_test {
+namespace {
+
+// A town of 600 things on 40 x 40 cells: the cell index behind ThingAt and GetBuildingInfoByGrid2
+// answers what a walk over every entry and record answers, after moves, turns, stores and a drop,
+// and is made again only when the registry or a record changed.
+class CellIndex : public Fingers {
+ protected:
+  std::vector<Bm_ground_areaConfig> AreaRows() const override {
+    return {{1, 0, 0, 39, 39}, {2, 40, 0, 40, 39}, {3, 41, 0, 45, 39}, {4, 0, 40, 9, 42}};
+  }
+  // The walks the index replaces.
+  ThingOnMap* WalkThings(int x, int y) {
+    ThingOnMap* best = nullptr;
+    for (ThingOnMap* e : map_->All())
+      if (e->Type != static_cast<int>(ThingType::FlowerShop) && e->IsIn(x, y) && (!best || e->Layer > best->Layer)) best = e;
+    return best;
+  }
+  BuildingInfo* WalkRecords(const Grid& g) {
+    for (BuildingInfo* e : BuildingProxy::Instance().All())
+      if (e->ContainsGrid(g)) return e;
+    return nullptr;
+  }
+  // Every cell of the town and a border round it; returns the cells that differ.
+  int Mismatches(const char* when) {
+    int wrong = 0;
+    for (int x = -1; x <= 41; ++x)
+      for (int y = -1; y <= 41; ++y) {
+        const bool thing = map_->ThingAt(x, y) == WalkThings(x, y);
+        const bool record = BuildingProxy::Instance().GetBuildingInfoByGrid2(Grid(x, y)) == WalkRecords(Grid(x, y));
+        if (!thing || !record) ++wrong;
+        EXPECT_TRUE(thing) << when << " thing at " << x << "," << y;
+        EXPECT_TRUE(record) << when << " record at " << x << "," << y;
+      }
+    return wrong;
+  }
+};
+
+TEST_F(CellIndex, LookupsStayRightAfterMovesTurnsStoresAndDropsAndTheIndexIsMadeOncePerChange) {
+  std::vector<Placed> placed;
+  int decor = 100;
+  for (int x = 0; x < 40; x += 2)
+    for (int y = 0; y < 40; y += 2) placed.push_back({x, y, decor++, 22010001});
+  for (int x = 1; x < 38; x += 4)
+    for (int y = 1; y < 40; y += 2) placed.push_back({x, y, decor++, 22020001});
+  Enter(TownText("[1,2,4]", placed, 5000));
+  world_.StepFrames(2);
+  ASSERT_GE(map_->All().size(), 400u);
+  EXPECT_EQ(Mismatches("built"), 0);
+
+  // A still town: the whole sweep above and another one make the index no more.
+  const unsigned long things = map_->CellIndexBuilds();
+  const std::uint64_t records = BuildingProxy::Instance().CellIndexBuilds();
+  for (int x = 0; x < 40; ++x)
+    for (int y = 0; y < 40; ++y) {
+      map_->ThingAt(x, y);
+      BuildingProxy::Instance().GetBuildingInfoByGrid2(Grid(x, y));
+    }
+  EXPECT_EQ(map_->CellIndexBuilds(), things);
+  EXPECT_EQ(BuildingProxy::Instance().CellIndexBuilds(), records);
+
+  // Moves by the finger onto free cells.
+  map_->LookAt(Grid(4, 4));
+  world_.StepFrames(1);
+  Press(0, 0, 0.6f, 3, 0);
+  Press(4, 2, 0.6f, 3, 2);
+  ASSERT_NE(map_->ThingAt(3, 0), nullptr);
+  EXPECT_EQ(map_->ThingAt(0, 0), nullptr);
+  EXPECT_EQ(Mismatches("moved"), 0);
+  // A 2x1 turned into 1x2, a 1x1 and a 2x1 stored, a 1x1 dropped from the stock.
+  map_->Select(At(5, 1));
+  ASSERT_TRUE(map_->RotateSelection());
+  EXPECT_EQ(map_->ThingAt(5, 2), map_->ThingAt(5, 1));
+  EXPECT_EQ(Mismatches("turned"), 0);
+  map_->Select(At(2, 2));
+  ASSERT_TRUE(map_->StoreSelection());
+  map_->Select(At(9, 3));
+  ASSERT_TRUE(map_->StoreSelection());
+  EXPECT_EQ(map_->ThingAt(2, 2), nullptr);
+  EXPECT_EQ(map_->ThingAt(10, 3), nullptr);
+  EXPECT_EQ(BuildingProxy::Instance().GetBuildingInfoByGrid2(Grid(10, 3)), nullptr);
+  EXPECT_EQ(Mismatches("stored"), 0);
+  EXPECT_EQ(map_->DropThing(22010001, Grid(2, 2)), "");
+  world_.StepFrames(1);
+  ASSERT_NE(map_->ThingAt(2, 2), nullptr);
+  EXPECT_EQ(Mismatches("dropped"), 0);
+  // A cleared town finds nothing.
+  map_->ClearAllThings();
+  BuildingProxy::Instance().NewOrClear();
+  EXPECT_EQ(map_->ThingAt(3, 0), nullptr);
+  EXPECT_EQ(BuildingProxy::Instance().GetBuildingInfoByGrid2(Grid(3, 0)), nullptr);
 }
 
 }  // namespace

@@ -415,6 +415,53 @@ TEST_F(OrdersTown, TheBoardWindowsRowsFadeInOneAfterAnother) {
   engine::Destroy(window);
 }
 
+// The board window opened on a board holding two orders: its two order rows show and
+// fade in one after the other, the first ItemDisplayGapTime ahead of the second; the empty rows
+// stay hidden.
+TEST_F(OrdersTown, TheBoardWindowsOrderRowsAreSeenFadingIn) {
+  UiComponentRegistry();
+  InstallOrdersWindows();
+  std::string town = TownText("[1]", {{2, 2, 11, 28030001}});
+  town.insert(town.size() - 1, R"(,"orderList":{"1":{"position":1,"orderId":1600101,"target":{"0740122010001":1},"cooldown":0},
+      "2":{"position":2,"orderId":1600101,"target":{"0740122010001":5},"cooldown":0}})");
+  RegisterOrderProxy();
+  MapCtrller::I->ClearAllThings();
+  Enter(town);
+  ASSERT_NE(dynamic_cast<OrderCtrller*>(At(2, 2)), nullptr);
+  // As the board's tap opens it (the handler's road), by the board's id.
+  UIModule::Instance().OpenWindow("OrderPanel", {16020001});
+  OrderPanel* w = nullptr;
+  world_.StepUntil([&w] {
+    UIStatePtr st = UIModule::Instance().GetLoadState("OrderPanel");
+    if (st && st->UIWindow.get() && st->isOpening()) w = st->UIWindow->object().GetComponent<OrderPanel>();
+    return w != nullptr;
+  }, 200);
+  ASSERT_NE(w, nullptr);
+  auto row = [w](int i) { return w->object().Find("CenterAnchor/LeftScrollView/children_" + std::to_string(i + 1)); };
+  ASSERT_TRUE(row(0) && row(1));
+  EXPECT_TRUE(row(0)->activeInHierarchy());
+  EXPECT_TRUE(row(1)->activeInHierarchy());
+  if (engine::Object* third = row(2)) {
+    EXPECT_FALSE(third->activeInHierarchy()) << "a board of two orders shows two rows";
+  }
+  // Each step a tenth of a second: the first row is on its way while the second still waits.
+  std::vector<std::pair<float, float>> seen;
+  for (int i = 0; i < 12; ++i) {
+    seen.emplace_back(w->RowAlpha(0), w->RowAlpha(1));
+    world_.Advance(0.1);
+  }
+  EXPECT_LT(seen.front().first, 0.5f) << "the first row starts transparent";
+  bool firstAhead = false;
+  for (const auto& [a, b] : seen) {
+    EXPECT_GE(a, b) << "the second row never leads";
+    firstAhead = firstAhead || (a > 0.2f && b < 0.05f);
+  }
+  EXPECT_TRUE(firstAhead) << "the first row shows while the second has not begun";
+  EXPECT_FLOAT_EQ(w->RowAlpha(0), 1.0f);
+  EXPECT_FLOAT_EQ(w->RowAlpha(1), 1.0f);
+  UIModule::Instance().CloseWindow("OrderPanel");
+}
+
 // The station window opened while a train drives in shows that train's loading page only, with
 // its carriages; the window then keeps the page until the arrival ends.
 TEST_F(OrdersTown, TheStationOpenedWhileTheTrainDrivesInShowsOnePage) {
