@@ -28,9 +28,19 @@ wire::Answer PackageRunner::Failure(int code, const std::string& text) const {
 }
 
 wire::Answer PackageRunner::Run(const wire::Package& package) {
-  std::int64_t gmt = clock_.NowSeconds();
+  const std::int64_t gmt = clock_.NowSeconds();
+  wire::Answer answer;
   try {
-    store::Transaction tx = store_.Begin();
+    // The answer leaves only once the group holding the package is on disk.
+    if (store_.RunPackage([&](store::Transaction& tx) { answer = RunIn(package, tx, gmt); })) return answer;
+  } catch (const std::exception& e) {
+    std::cerr << "bellmeadow-server: store: " << e.what() << "\n";
+  }
+  return ServerError(package, package.requests.size(), gmt);
+}
+
+wire::Answer PackageRunner::RunIn(const wire::Package& package, store::Transaction& tx, std::int64_t gmt) {
+  try {
     std::optional<std::int64_t> user;
     // A login package runs without a session even when it carries the token of an earlier one:
     // that token may have ended, and its stored answers must not be replayed for a package

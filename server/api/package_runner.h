@@ -7,7 +7,9 @@
 // - A request that fails (non-zero code) has its own changes undone; the others stand.
 // - A handler that throws, or a store failure, undoes the whole package and answers kServerError.
 // - The answer is stored in the same transaction as the package's changes, so either both are
-//   kept or neither is.
+//   kept or neither is, and it is sent only after that transaction's group has committed
+//   (store::Store::RunPackage); a group that fails to commit answers kServerError to each of its
+//   packages.
 #pragma once
 
 #include "server/api/api.h"
@@ -30,6 +32,7 @@ class PackageRunner {
  private:
   Message RunRequest(const wire::RequestEntry& request, std::optional<std::int64_t> user, store::Transaction& tx,
                      std::int64_t gmt, PackageNotes& notes);
+  wire::Answer RunIn(const wire::Package& package, store::Transaction& tx, std::int64_t gmt);
   bool OnlyLogins(const wire::Package& package) const;
   wire::Answer ServerError(const wire::Package& package, std::size_t failed, std::int64_t gmt) const;
 

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <exception>
+#include <iostream>
+
 #include "server/store/farm.h"
 #include "server/store/orders.h"
 #include "server/store/goods.h"
@@ -92,9 +95,122 @@ Store::Store(const std::string& path) {
   }
 }
 
-Store::~Store() { sqlite3_close(db_); }
+struct Store::Group {
+  int members = 0;
+  bool lost = false;       // SQLite rolled the transaction back, or a package could not be undone
+  bool ended = false;
+  bool committed = false;
+};
 
-Transaction Store::Begin() { return Transaction(db_, std::unique_lock(mutex_)); }
+Store::~Store() {
+  {
+    std::unique_lock lock(mutex_);
+    if (group_) EndGroup(lock);
+  }
+  sqlite3_close(db_);
+}
+
+void Store::TakeConnection(std::unique_lock<std::mutex>& lock) {
+  ++waiting_;
+  connectionFree_.wait(lock, [this] { return !busy_; });
+  --waiting_;
+  busy_ = true;
+}
+
+void Store::ReleaseConnection() {
+  {
+    std::lock_guard lock(mutex_);
+    busy_ = false;
+  }
+  connectionFree_.notify_one();
+}
+
+void Store::EndGroup(std::unique_lock<std::mutex>& lock) {
+  std::shared_ptr<Group> group = std::move(group_);
+  lock.unlock();
+  bool committed = false;
+  if (!group->lost) {
+    committed = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!committed) std::cerr << "bellmeadow-server: store: commit: " << sqlite3_errmsg(db_) << "\n";
+  }
+  if (!committed && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  lock.lock();
+  group->ended = true;
+  group->committed = committed;
+  if (committed) ++groupCommits_;
+  groupEnded_.notify_all();
+}
+
+Transaction Store::Begin() {
+  std::unique_lock lock(mutex_);
+  TakeConnection(lock);
+  if (group_) EndGroup(lock);
+  lock.unlock();
+  return Transaction(db_, this, Transaction::Kind::kOwn);
+}
+
+bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
+  std::unique_lock lock(mutex_);
+  TakeConnection(lock);
+  if (!group_) {
+    lock.unlock();
+    const bool begun = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    lock.lock();
+    if (!begun) {
+      std::string error = sqlite3_errmsg(db_);
+      busy_ = false;
+      lock.unlock();
+      connectionFree_.notify_one();
+      throw StoreError("begin: " + error);
+    }
+    group_ = std::make_shared<Group>();
+  }
+  std::shared_ptr<Group> group = group_;
+  lock.unlock();
+
+  std::exception_ptr thrown;
+  bool undone = true;
+  try {
+    Transaction tx(db_, nullptr, Transaction::Kind::kPackage);
+    try {
+      work(tx);
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    try {
+      tx.EndPackage();
+    } catch (const StoreError&) {
+      undone = false;  // its changes would go to disk with the group's: the group is lost
+    }
+  } catch (...) {
+    if (!thrown) thrown = std::current_exception();  // the savepoint could not be opened
+  }
+  // SQLite ends the whole transaction on some failures (a full disk, an I/O error).
+  const bool lost = !undone || sqlite3_get_autocommit(db_);
+
+  lock.lock();
+  ++group->members;
+  if (lost) group->lost = true;
+  if (!group->lost && waiting_ > 0 && group->members < kGroupLimit) {
+    // The next package joins this group; the last one to run commits it for all.
+    busy_ = false;
+    connectionFree_.notify_one();
+    groupEnded_.wait(lock, [&group] { return group->ended; });
+  } else {
+    EndGroup(lock);
+    busy_ = false;
+    connectionFree_.notify_one();
+  }
+  const bool committed = group->committed;
+  lock.unlock();
+  if (thrown) std::rethrow_exception(thrown);
+  return committed;
+}
+
+std::int64_t Store::groupCommits() const {
+  std::lock_guard lock(mutex_);
+  return groupCommits_;
+}
 
 std::string Store::CreateSession(std::int64_t userId, std::int64_t expiresAt) {
   std::string token = NewToken();
