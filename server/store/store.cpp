@@ -74,7 +74,7 @@ void CreateTables(Transaction& tx) {
 
 }  // namespace
 
-Store::Store(const std::string& path) {
+Store::Store(const std::string& path) : path_(path) {
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string error = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -107,6 +107,7 @@ Store::~Store() {
     std::unique_lock lock(mutex_);
     if (group_) EndGroup(lock);
   }
+  for (sqlite3* reader : idleReaders_) sqlite3_close(reader);
   sqlite3_close(db_);
 }
 
@@ -205,6 +206,47 @@ bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
   lock.unlock();
   if (thrown) std::rethrow_exception(thrown);
   return committed;
+}
+
+void Store::RunReadOnly(const std::function<void(Transaction&)>& work) {
+  sqlite3* reader = nullptr;
+  {
+    std::unique_lock lock(readersMutex_);
+    readerFree_.wait(lock, [this] { return !idleReaders_.empty() || readers_ < kReaders; });
+    if (!idleReaders_.empty()) {
+      reader = idleReaders_.back();
+      idleReaders_.pop_back();
+    } else {
+      ++readers_;
+    }
+  }
+  // Back to the pool however the work ends; a connection that failed to open leaves its place.
+  struct Return {
+    Store& store;
+    sqlite3*& reader;
+    ~Return() {
+      {
+        std::lock_guard lock(store.readersMutex_);
+        if (reader) store.idleReaders_.push_back(reader);
+        else --store.readers_;
+      }
+      store.readerFree_.notify_one();
+    }
+  } back{*this, reader};
+  if (!reader) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA query_only=ON", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string error = db ? sqlite3_errmsg(db) : "out of memory";
+      sqlite3_close(db);
+      throw StoreError("open a read connection: " + error);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    reader = db;
+  }
+  Transaction tx(reader, nullptr, Transaction::Kind::kRead);
+  work(tx);
 }
 
 std::int64_t Store::groupCommits() const {

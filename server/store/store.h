@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/store/sessions.h"
 #include "server/store/transaction.h"
@@ -41,6 +42,11 @@ class Store {
   // A work that throws has its exception rethrown after the group ended.
   bool RunPackage(const std::function<void(Transaction&)>& work);
 
+  // Runs work in a read transaction of the committed state on one of up to kReaders read
+  // connections, beside the writing packages. A write there fails (query_only).
+  static constexpr int kReaders = 8;
+  void RunReadOnly(const std::function<void(Transaction&)>& work);
+
   // Group commits so far (each one flush to disk), for tests and the load bench.
   std::int64_t groupCommits() const;
 
@@ -63,6 +69,12 @@ class Store {
   int waiting_ = 0;     // threads waiting for it
   std::shared_ptr<Group> group_;  // the open group transaction, if any
   std::int64_t groupCommits_ = 0;
+
+  std::string path_;
+  std::mutex readersMutex_;
+  std::condition_variable readerFree_;
+  std::vector<sqlite3*> idleReaders_;
+  int readers_ = 0;  // opened read connections, idle or in use
 };
 
 }  // namespace server::store

@@ -10,7 +10,7 @@ namespace server::store {
 
 Transaction::Transaction(sqlite3* db, Store* owner, Kind kind) : db_(db), owner_(owner), kind_(kind) {
   try {
-    Exec(kind_ == Kind::kOwn ? "BEGIN IMMEDIATE" : "SAVEPOINT package");
+    Exec(kind_ == Kind::kOwn ? "BEGIN IMMEDIATE" : kind_ == Kind::kRead ? "BEGIN" : "SAVEPOINT package");
   } catch (...) {
     if (kind_ == Kind::kOwn && owner_) owner_->ReleaseConnection();
     throw;
@@ -22,6 +22,8 @@ Transaction::~Transaction() {
   if (kind_ == Kind::kOwn) {
     if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     if (owner_) owner_->ReleaseConnection();
+  } else if (kind_ == Kind::kRead) {
+    if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   } else if (open_) {
     try {
       EndPackage();
@@ -46,7 +48,7 @@ std::int64_t Transaction::LastInsertId() {
 }
 
 void Transaction::Commit() {
-  Exec(kind_ == Kind::kOwn ? "COMMIT" : "RELEASE package");
+  Exec(kind_ == Kind::kPackage ? "RELEASE package" : "COMMIT");
   open_ = false;
 }
 

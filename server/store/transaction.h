@@ -1,7 +1,8 @@
 // One store transaction. A package runs inside exactly one; nothing of it is kept unless it
 // commits. A transaction of its own (Store::Begin) holds the store until it ends; a package's
 // transaction (Store::RunPackage) is a savepoint of the group transaction its package shares with
-// the packages that ran beside it, and is on disk once that group has committed.
+// the packages that ran beside it, and is on disk once that group has committed; a read
+// transaction (Store::RunReadOnly) reads the committed state on a connection that cannot write.
 #pragma once
 
 #include <cstdint>
@@ -46,9 +47,10 @@ class Transaction {
 
  private:
   friend class Store;
-  enum class Kind { kOwn, kPackage };
+  enum class Kind { kOwn, kPackage, kRead };
   // kOwn: BEGIN IMMEDIATE on a connection the store has handed to `owner` alone. kPackage:
-  // SAVEPOINT inside the open group transaction; the store ends it (EndPackage).
+  // SAVEPOINT inside the open group transaction; the store ends it (EndPackage). kRead: BEGIN on
+  // a read connection, ended by the destructor.
   Transaction(sqlite3* db, Store* owner, Kind kind);
   // Undoes an uncommitted package's changes; throws StoreError when that fails.
   void EndPackage();
