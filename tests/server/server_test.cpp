@@ -250,6 +250,39 @@ TEST_F(ServerTest, RacingPackagesOfOneUserEachSeeTheOthersChanges) {
   EXPECT_EQ(Count(server.store(), "SELECT n FROM counter"), kThreads * kPackages);
 }
 
+// A read-only package runs on a read connection: it sees what is committed, its answer is stored
+// so a resend replays it, and a write from it is refused as a server error with nothing kept.
+TEST_F(ServerTest, ReadOnlyPackagesSeeTheCommittedStateAndAreReplayed) {
+  {
+    store::Transaction tx = server.store().Begin();
+    tx.Exec("CREATE TABLE counter (n INTEGER NOT NULL)");
+    tx.Exec("INSERT INTO counter VALUES (0)");
+    tx.Commit();
+  }
+  server.Handle("test.bump", [](Context& c) {
+    c.tx().Exec("UPDATE counter SET n = n + 1");
+    return Message::Ok(Json::object());
+  }, Access::kSession);
+  Api& api = server.api();
+  api.Register("test.peek", Access::kSession, [](Context& c) {
+    store::Statement read = c.tx().Prepare("SELECT n FROM counter");
+    read.Step();
+    return Message::Ok(Json{{"n", read.Int(0)}});
+  }, Effect::kReadOnly);
+  api.Register("test.sneak", Access::kSession, [](Context& c) {
+    c.tx().Exec("UPDATE counter SET n = 100");
+    return Message::Ok(Json::object());
+  }, Effect::kReadOnly);
+  const std::string token = server.CreateSession(1);
+  auto peek = [&](int index) { return Post(server, Package({R"([["test.peek",[]]])"}, token, index))["msg"][0]; };
+  EXPECT_EQ(peek(0)["n"], 0);
+  ASSERT_EQ(Post(server, Package({R"([["test.bump",[]]])"}, token, 1))["code"], 0);
+  EXPECT_EQ(peek(0)["n"], 0);  // the stored answer
+  EXPECT_EQ(peek(2)["n"], 1);
+  EXPECT_EQ(Post(server, Package({R"([["test.sneak",[]]])"}, token, 3))["code"], codes::kServerError);
+  EXPECT_EQ(peek(4)["n"], 1);
+}
+
 TEST_F(ServerTest, FailingRequestUndoesOnlyItsOwnChanges) {
   {
     store::Transaction tx = server.store().Begin();
