@@ -47,7 +47,8 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
       if (!outcome.ran) return outcome.answer;
       // Only the answer is written, for a resend; the session may have ended and a racing copy
       // of the package may have stored its answer since.
-      if (store_.RunPackage([&](store::Transaction& tx) { SaveReadAnswer(package, tx, gmt, outcome.answer); }))
+      const std::string msg = outcome.answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
+      if (store_.RunPackage([&](store::Transaction& tx) { SaveReadAnswer(package, tx, gmt, msg, outcome.answer); }))
         return outcome.answer;
     } else if (store_.RunPackage([&](store::Transaction& tx) { outcome = RunIn(package, tx, gmt, true); })) {
       // The answer leaves only once the group holding the package is on disk.
@@ -60,7 +61,7 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
 }
 
 void PackageRunner::SaveReadAnswer(const wire::Package& package, store::Transaction& tx, std::int64_t gmt,
-                                   wire::Answer& answer) const {
+                                   const std::string& msg, wire::Answer& answer) const {
   auto found = store::FindSession(tx, *package.token);
   if (!found) {
     answer = Failure(codes::kTokenInvalid, "token names no session");
@@ -69,7 +70,6 @@ void PackageRunner::SaveReadAnswer(const wire::Package& package, store::Transact
   } else if (auto stored = store::FindAnswer(tx, *package.token, *package.pkgIndex)) {
     answer = wire::Answer{gmt, stored->code, Json::parse(stored->msg)};
   } else {
-    std::string msg = answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
     store::SaveAnswer(tx, *package.token, *package.pkgIndex, {answer.code, msg});
     tx.Commit();
   }

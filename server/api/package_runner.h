@@ -43,7 +43,9 @@ class PackageRunner {
   Outcome RunIn(const wire::Package& package, store::Transaction& tx, std::int64_t gmt, bool save);
   // A package of read-only requests: true when all of them are (Effect::kReadOnly).
   bool ReadOnly(const wire::Package& package) const;
-  void SaveReadAnswer(const wire::Package& package, store::Transaction& tx, std::int64_t gmt,
+  // Stores the read-only package's answer (`msg`, dumped outside the writer) unless the session
+  // ended or a copy of the package stored one first, which then becomes the answer.
+  void SaveReadAnswer(const wire::Package& package, store::Transaction& tx, std::int64_t gmt, const std::string& msg,
                       wire::Answer& answer) const;
   bool OnlyLogins(const wire::Package& package) const;
   wire::Answer ServerError(const wire::Package& package, std::size_t failed, std::int64_t gmt) const;
