@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "server/api/catalogue.h"
+#include "server/clock.h"
 #include "server/content/embedded.h"
 #include "server/sdk_token.h"
 #include "server/server_client.h"

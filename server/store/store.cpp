@@ -111,19 +111,37 @@ Store::~Store() {
   sqlite3_close(db_);
 }
 
+// Waiters take the connection in the order they came, so none waits behind later arrivals
+// (the tail of the packages' latency).
+struct Store::Waiter {
+  std::condition_variable granted;
+  bool ready = false;
+};
+
 void Store::TakeConnection(std::unique_lock<std::mutex>& lock) {
-  ++waiting_;
-  connectionFree_.wait(lock, [this] { return !busy_; });
-  --waiting_;
-  busy_ = true;
+  if (!busy_ && queue_.empty()) {
+    busy_ = true;
+    return;
+  }
+  Waiter me;
+  queue_.push_back(&me);
+  me.granted.wait(lock, [&me] { return me.ready; });
+}
+
+void Store::HandOver() {
+  if (queue_.empty()) {
+    busy_ = false;
+    return;
+  }
+  Waiter* next = queue_.front();
+  queue_.pop_front();
+  next->ready = true;
+  next->granted.notify_one();  // under the lock: the waiter cannot leave (and end) before it
 }
 
 void Store::ReleaseConnection() {
-  {
-    std::lock_guard lock(mutex_);
-    busy_ = false;
-  }
-  connectionFree_.notify_one();
+  std::lock_guard lock(mutex_);
+  HandOver();
 }
 
 void Store::EndGroup(std::unique_lock<std::mutex>& lock) {
@@ -159,9 +177,8 @@ bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
     lock.lock();
     if (!begun) {
       std::string error = sqlite3_errmsg(db_);
-      busy_ = false;
+      HandOver();
       lock.unlock();
-      connectionFree_.notify_one();
       throw StoreError("begin: " + error);
     }
     group_ = std::make_shared<Group>();
@@ -192,15 +209,13 @@ bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
   lock.lock();
   ++group->members;
   if (lost) group->lost = true;
-  if (!group->lost && waiting_ > 0 && group->members < kGroupLimit) {
+  if (!group->lost && !queue_.empty() && group->members < kGroupLimit) {
     // The next package joins this group; the last one to run commits it for all.
-    busy_ = false;
-    connectionFree_.notify_one();
+    HandOver();
     groupEnded_.wait(lock, [&group] { return group->ended; });
   } else {
     EndGroup(lock);
-    busy_ = false;
-    connectionFree_.notify_one();
+    HandOver();
   }
   const bool committed = group->committed;
   lock.unlock();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,14 +60,18 @@ class Store {
   struct Group;
   void TakeConnection(std::unique_lock<std::mutex>& lock);
   void ReleaseConnection();
+  // Passes the connection to the first waiter, or frees it; with the lock held.
+  void HandOver();
   // COMMIT of the open group (ROLLBACK when it is lost), then wakes its waiting members.
   void EndGroup(std::unique_lock<std::mutex>& lock);
 
   sqlite3* db_ = nullptr;
   mutable std::mutex mutex_;
-  std::condition_variable connectionFree_, groupEnded_;
-  bool busy_ = false;   // a thread holds the connection
-  int waiting_ = 0;     // threads waiting for it
+  struct Waiter;
+  std::condition_variable groupEnded_;
+  bool busy_ = false;            // a thread holds the connection
+  std::deque<Waiter*> queue_;    // threads waiting for it, first come first
+
   std::shared_ptr<Group> group_;  // the open group transaction, if any
   std::int64_t groupCommits_ = 0;
 
