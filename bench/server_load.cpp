@@ -1,10 +1,14 @@
 // The game server under many players: N sessions (100 and 1,000) on loopback, each logged in
 // with its own SDK login and sending a mixed stream of real packages for a bounded time
 // ("game.sync", "visit.init" of the robot friend or another session, "item.quickBuy" of one unit,
-// "game.init"), each session on its own kept-alive connection. Reports packages per second, p50
-// and p99 latency, errors, and checks afterwards that every acknowledged purchase is in the store
-// ("lost"). Anchor, in the same run: as many GET requests from as many connections for a static
-// file of the same server's content mount (the HTTP front's floor); x_anchor = p99 ÷ anchor p99.
+// the starting bench taken back and put down again and the starting lamp moved to and fro,
+// planks made and collected at the starting workshop, the first order delivered, "game.init"),
+// each session on its own kept-alive connection (TCP_NODELAY, as the client's transport). The
+// server's clock runs 20 times as fast, so a plank's 20 s end within the run. Reports packages
+// per second, p50 and p99 latency, errors, the store's flushes, and checks afterwards that every
+// acknowledged grant (seeds bought, planks collected) is in the store ("lost"). Anchor, in the
+// same run: as many GET requests from as many connections for a static file of the same server's
+// content mount (the HTTP front's floor); x_anchor = p99 ÷ anchor p99.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -17,9 +21,12 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "server/api/catalogue.h"
+#include "server/clock.h"
 #include "server/content/embedded.h"
 #include "server/sdk_token.h"
 #include "server/server_client.h"
@@ -31,12 +38,29 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::int64_t kRobot = 2'000'000'000;
 constexpr int kSeeds = 200101;  // 0.5 diamonds a unit; the starting town holds 10
+constexpr int kBench = 22010001, kPlank = 31010001;
+constexpr int kOrderBoard = 16020001;
+constexpr int kStartingLogs = 10, kLogsPerPlank = 2, kLogsOfFirstOrder = 2;
 constexpr auto kRun = std::chrono::seconds(3);
+constexpr std::int64_t kClockSpeed = 20;
+
+// The server's clock, kClockSpeed times as fast as the machine's from the bench's start.
+class FastClock final : public server::Clock {
+ public:
+  std::int64_t NowSeconds() const override {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start_).count();
+    return startSeconds_ + elapsed * kClockSpeed / 1000;
+  }
+
+ private:
+  SteadyClock::time_point start_ = SteadyClock::now();
+  std::int64_t startSeconds_ = server::SystemClock().NowSeconds();
+};
 
 struct Result {
   std::vector<double> latenciesMs;
-  std::int64_t errors = 0, bought = 0;
-  std::int64_t unanswered = 0;  // purchases whose answer never came: applied or not
+  std::int64_t errors = 0, bought = 0, planks = 0;
+  std::int64_t unanswered = 0, unansweredPlanks = 0;  // grants whose answer never came: applied or not
 };
 
 double Percentile(std::vector<double>& v, double p) {
@@ -47,8 +71,10 @@ double Percentile(std::vector<double>& v, double p) {
 
 class Player {
  public:
-  Player(int port, std::string key, int n) : client_("127.0.0.1", port), key_(std::move(key)), name_("load-" + std::to_string(n)) {
+  Player(int port, std::string key, int n, const server::Clock& clock)
+      : client_("127.0.0.1", port), key_(std::move(key)), name_("load-" + std::to_string(n)), clock_(clock) {
     client_.set_keep_alive(true);
+    client_.set_tcp_nodelay(true);  // as the client's transport: the body is not held back
     client_.set_read_timeout(30, 0);
     client_.set_connection_timeout(30, 0);
   }
@@ -71,10 +97,32 @@ class Player {
     if (!ack.is_object() || !ack["TOKEN"].is_string()) return false;
     token_ = ack["TOKEN"].get<std::string>();
     userId_ = ack["USER_ID"].get<std::int64_t>();
-    return server::test::Code(Call("game.init", Json::array({userId_}))) == 0;
+    Json town = Call("game.init", Json::array({userId_}));
+    if (server::test::Code(town) != 0) return false;
+    const Json& order = town["orderList"].value("1", Json());
+    if (order.is_object() && order["orderId"].is_number_integer()) orderId_ = order["orderId"].get<int>();
+    return true;
   }
 
-  int Owned() { return server::test::Owned(Call("game.init", Json::array({userId_})), kSeeds); }
+  // Seeds and planks owned.
+  std::pair<int, int> Owned() {
+    Json town = Call("game.init", Json::array({userId_}));
+    return {server::test::Owned(town, kSeeds), server::test::Owned(town, kPlank)};
+  }
+
+  // The next step of the town's things: the bench taken back and put down on the other cell, or
+  // the lamp moved to the other one.
+  std::pair<std::string, Json> Placement() {
+    auto cells = [](const char* cell) { return Json::array({cell, cell}); };
+    switch (placement_++ % 6) {
+      case 0: return {"building.takeback", Json::array({userId_, "36x32", 3})};
+      case 1: return {"building.put", Json::array({userId_, kBench, cells("40x34"), {1}, 3, 1, 0})};
+      case 2: return {"building.takeback", Json::array({userId_, "40x34", 3})};
+      case 3: return {"building.put", Json::array({userId_, kBench, cells("36x32"), {1}, 3, 1, 0})};
+      case 4: return {"building.move", Json::array({userId_, "38x32", 3, cells("39x34"), {1}})};
+      default: return {"building.move", Json::array({userId_, "39x34", 3, cells("38x32"), {1}})};
+    }
+  }
 
   // The mixed stream until `until`.
   void Play(SteadyClock::time_point until, std::int64_t other, Result& r) {
@@ -82,32 +130,58 @@ class Player {
     bool canBuy = true;
     while (SteadyClock::now() < until) {
       const int roll = static_cast<int>(rng() % 20);
+      const std::int64_t now = clock_.NowSeconds();
       std::string api;
       Json params;
-      if (roll < 10) {
-        api = "game.sync";
-        params = Json::array({userId_, 0, 0, 0, 0});
-      } else if (roll < 15) {
+      if (roll == 15 && orderId_ && logs_ >= kLogsOfFirstOrder) {
+        api = "order.complete";
+        params = Json::array({userId_, kOrderBoard, 1, orderId_, now});
+      } else if (roll >= 16 && roll < 18 && prodId_ && now > plankDone_) {
+        api = "building.acceptProduce";
+        params = Json::array({userId_, "41x31", 3, prodId_, now});
+      } else if (roll >= 16 && roll < 18 && !prodId_ && logs_ >= kLogsPerPlank) {
+        api = "building.produce";
+        params = Json::array({userId_, 0, "41x31", 3, now});
+      } else if (roll >= 7 && roll < 10) {
         api = "visit.init";
         params = Json::array({userId_, roll % 2 ? kRobot : other, 3});
-      } else if (roll < 18 && canBuy) {
+      } else if (roll >= 10 && roll < 12 && canBuy) {
         api = "item.quickBuy";
         params = Json::array({userId_, kSeeds, 1, 0});
-      } else {
+      } else if (roll >= 12 && roll < 15) {
+        std::tie(api, params) = Placement();
+      } else if (roll == 19) {
         api = "game.init";
         params = Json::array({userId_});
+      } else {  // also a step that has nothing to do yet
+        api = "game.sync";
+        params = Json::array({userId_, 0, 0, 0, 0});
       }
       auto start = SteadyClock::now();
       Json msg = Call(api, params);
       r.latenciesMs.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
       const int code = server::test::Code(msg);
       if (api == "item.quickBuy" && msg.is_null()) ++r.unanswered;
+      if (api == "building.acceptProduce" && msg.is_null()) ++r.unansweredPlanks;
       if (api == "item.quickBuy" && code == 30106) {
         canBuy = false;  // out of diamonds: a refusal of the game, not an error
       } else if (code != 0) {
         ++r.errors;
+        // A lost answer leaves the order or the workshop in a state the stream no longer knows.
+        if (api == "order.complete") orderId_ = 0;
+        if (api == "building.produce" || api == "building.acceptProduce") logs_ = prodId_ = 0;
       } else if (api == "item.quickBuy") {
         ++r.bought;
+      } else if (api == "order.complete") {
+        orderId_ = 0;
+        logs_ -= kLogsOfFirstOrder;
+      } else if (api == "building.produce") {
+        logs_ -= kLogsPerPlank;
+        prodId_ = msg["produceInfo"].value("prodId", std::int64_t{0});
+        plankDone_ = msg["produceInfo"].value("endTime", std::int64_t{0});
+      } else if (api == "building.acceptProduce") {
+        ++r.planks;
+        prodId_ = 0;
       }
     }
   }
@@ -119,6 +193,11 @@ class Player {
   std::string key_, name_, token_;
   std::int64_t userId_ = 0;
   int pkg_ = 0;
+  const server::Clock& clock_;
+  int orderId_ = 0;  // the first order, until delivered
+  int logs_ = kStartingLogs;
+  std::int64_t prodId_ = 0, plankDone_ = 0;  // the plank being made
+  int placement_ = 0;
 };
 
 void ServerLoad(benchmark::State& state) {
@@ -132,19 +211,21 @@ void ServerLoad(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  FastClock clock;
   auto servers = std::make_unique<server::content::Embedded>((dir / "game.db").string(), (dir / "cdn").string(),
-                                                             server::DefaultContentFolder(), *key);
+                                                             server::DefaultContentFolder(), *key, &clock);
   const int port = servers->port();
   std::vector<std::unique_ptr<Player>> players;
-  for (int i = 0; i < sessions; ++i) players.push_back(std::make_unique<Player>(port, *key, i));
+  for (int i = 0; i < sessions; ++i) players.push_back(std::make_unique<Player>(port, *key, i, clock));
   std::atomic<int> loggedIn{0};
   {
     std::vector<std::thread> threads;
     for (auto& p : players) threads.emplace_back([&p, &loggedIn] { loggedIn += p->Login() ? 1 : 0; });
     for (auto& t : threads) t.join();
   }
-  std::vector<int> before;
+  std::vector<std::pair<int, int>> before;
   for (auto& p : players) before.push_back(p->Owned());
+  const std::int64_t flushesBefore = servers->game().store().groupCommits();
   std::vector<Result> results(sessions);
   double seconds = 0;
   for (auto _ : state) {
@@ -160,12 +241,18 @@ void ServerLoad(benchmark::State& state) {
     all.latenciesMs.insert(all.latenciesMs.end(), r.latenciesMs.begin(), r.latenciesMs.end());
     all.errors += r.errors;
   }
-  // Every acknowledged purchase is in the store, and nothing beyond them but the purchases whose
-  // answer was lost on the way.
+  const std::int64_t flushes = servers->game().store().groupCommits() - flushesBefore;
+  // Every acknowledged grant is in the store, and nothing beyond them but the grants whose answer
+  // was lost on the way.
   std::int64_t lost = 0;
+  auto count = [&lost](std::int64_t owned, std::int64_t acknowledged, std::int64_t unanswered) {
+    const std::int64_t extra = owned - acknowledged;
+    lost += extra < 0 ? -extra : std::max<std::int64_t>(0, extra - unanswered);
+  };
   for (int i = 0; i < sessions; ++i) {
-    const std::int64_t extra = players[i]->Owned() - before[i] - results[i].bought;
-    lost += extra < 0 ? -extra : std::max<std::int64_t>(0, extra - results[i].unanswered);
+    const auto [seeds, planks] = players[i]->Owned();
+    count(seeds - before[i].first, results[i].bought, results[i].unanswered);
+    count(planks - before[i].second, results[i].planks, results[i].unansweredPlanks);
   }
   // The anchor: as many GETs of a static file of the content mount, from as many connections.
   const std::size_t total = all.latenciesMs.size();
@@ -176,6 +263,7 @@ void ServerLoad(benchmark::State& state) {
       threads.emplace_back([&, i] {
         httplib::Client c("127.0.0.1", port);
         c.set_keep_alive(true);
+        c.set_tcp_nodelay(true);
         c.set_read_timeout(30, 0);
         const std::size_t mine = total / sessions + (static_cast<std::size_t>(i) < total % sessions ? 1 : 0);
         for (std::size_t k = 0; k < mine; ++k) {
@@ -199,6 +287,7 @@ void ServerLoad(benchmark::State& state) {
   state.counters["errors"] = static_cast<double>(all.errors + (sessions - loggedIn.load()));
   state.counters["lost"] = static_cast<double>(lost);
   state.counters["x_anchor"] = anchorP99 > 0 ? p99 / anchorP99 : 0;
+  state.counters["flushes"] = static_cast<double>(flushes);
   servers.reset();
   std::filesystem::remove_all(dir);
 }

@@ -4,9 +4,9 @@ namespace server {
 
 void Context::Delay(std::chrono::milliseconds duration) const { stop_.WaitFor(duration); }
 
-void Api::Register(const std::string& name, Access access, Handler handler) {
+void Api::Register(const std::string& name, Access access, Handler handler, Effect effect) {
   std::lock_guard lock(mutex_);
-  entries_[name] = Entry{access, std::move(handler)};
+  entries_[name] = Entry{access, std::move(handler), effect};
 }
 
 std::optional<Api::Entry> Api::Find(const std::string& name) const {

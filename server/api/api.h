@@ -71,15 +71,20 @@ class Context {
 // A handler may throw: the whole package is then rolled back and answered as a server error.
 using Handler = std::function<Message(Context&)>;
 
+// kReadOnly: the handler only reads the store. A package of such requests runs on a read
+// connection beside the other packages, and only its answer is written (PackageRunner).
+enum class Effect { kWrites, kReadOnly };
+
 class Api {
  public:
   struct Entry {
     Access access = Access::kSession;
     Handler handler;
+    Effect effect = Effect::kWrites;
   };
 
   // A later registration of the same name replaces the earlier one.
-  void Register(const std::string& name, Access access, Handler handler);
+  void Register(const std::string& name, Access access, Handler handler, Effect effect = Effect::kWrites);
   std::optional<Entry> Find(const std::string& name) const;
 
  private:

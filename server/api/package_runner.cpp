@@ -27,10 +27,57 @@ wire::Answer PackageRunner::Failure(int code, const std::string& text) const {
   return wire::Answer{clock_.NowSeconds(), code, Json(text)};
 }
 
+bool PackageRunner::ReadOnly(const wire::Package& package) const {
+  if (!package.token || package.requests.empty()) return false;
+  for (const auto& request : package.requests) {
+    auto entry = api_.Find(request.api);
+    if (!entry || entry->effect != Effect::kReadOnly || entry->access == Access::kLogin) return false;
+  }
+  return true;
+}
+
 wire::Answer PackageRunner::Run(const wire::Package& package) {
-  std::int64_t gmt = clock_.NowSeconds();
+  const std::int64_t gmt = clock_.NowSeconds();
+  Outcome outcome;
   try {
-    store::Transaction tx = store_.Begin();
+    if (ReadOnly(package)) {
+      // Its requests run on a read connection beside the other packages; a refusal or a replay
+      // there is already final, since that connection sees only what is committed.
+      store_.RunReadOnly([&](store::Transaction& tx) { outcome = RunIn(package, tx, gmt, false); });
+      if (!outcome.ran) return outcome.answer;
+      // Only the answer is written, for a resend; the session may have ended and a racing copy
+      // of the package may have stored its answer since.
+      const std::string msg = outcome.answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
+      if (store_.RunPackage([&](store::Transaction& tx) { SaveReadAnswer(package, tx, gmt, msg, outcome.answer); }))
+        return outcome.answer;
+    } else if (store_.RunPackage([&](store::Transaction& tx) { outcome = RunIn(package, tx, gmt, true); })) {
+      // The answer leaves only once the group holding the package is on disk.
+      return outcome.answer;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "bellmeadow-server: store: " << e.what() << "\n";
+  }
+  return ServerError(package, package.requests.size(), gmt);
+}
+
+void PackageRunner::SaveReadAnswer(const wire::Package& package, store::Transaction& tx, std::int64_t gmt,
+                                   const std::string& msg, wire::Answer& answer) const {
+  auto found = store::FindSession(tx, *package.token);
+  if (!found) {
+    answer = Failure(codes::kTokenInvalid, "token names no session");
+  } else if (found->ExpiredAt(gmt)) {
+    answer = Failure(codes::kTokenExpired, "session expired");
+  } else if (auto stored = store::FindAnswer(tx, *package.token, *package.pkgIndex)) {
+    answer = wire::Answer{gmt, stored->code, Json::parse(stored->msg)};
+  } else {
+    store::SaveAnswer(tx, *package.token, *package.pkgIndex, {answer.code, msg});
+    tx.Commit();
+  }
+}
+
+PackageRunner::Outcome PackageRunner::RunIn(const wire::Package& package, store::Transaction& tx, std::int64_t gmt,
+                                            bool save) {
+  try {
     std::optional<std::int64_t> user;
     // A login package runs without a session even when it carries the token of an earlier one:
     // that token may have ended, and its stored answers must not be replayed for a package
@@ -38,11 +85,11 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
     bool session = package.token && !OnlyLogins(package);
     if (session) {
       auto found = store::FindSession(tx, *package.token);
-      if (!found) return Failure(codes::kTokenInvalid, "token names no session");
-      if (found->ExpiredAt(gmt)) return Failure(codes::kTokenExpired, "session expired");
+      if (!found) return {Failure(codes::kTokenInvalid, "token names no session")};
+      if (found->ExpiredAt(gmt)) return {Failure(codes::kTokenExpired, "session expired")};
       user = found->userId;
       if (auto stored = store::FindAnswer(tx, *package.token, *package.pkgIndex))
-        return wire::Answer{gmt, stored->code, Json::parse(stored->msg)};
+        return {wire::Answer{gmt, stored->code, Json::parse(stored->msg)}};
     }
     wire::Answer answer{gmt, codes::kSuccess, Json::array()};
     PackageNotes notes;
@@ -58,17 +105,17 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
       }
       answer.msg.push_back(wire::MessageJson(message));
     }
-    if (session) {
+    if (session && save) {
       std::string msg = answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
       store::SaveAnswer(tx, *package.token, *package.pkgIndex, {answer.code, msg});
     }
     tx.Commit();
-    return answer;
+    return {std::move(answer), true};
   } catch (const HandlerFailed& failed) {
-    return ServerError(package, failed.index, gmt);
+    return {ServerError(package, failed.index, gmt)};
   } catch (const std::exception& e) {
     std::cerr << "bellmeadow-server: store: " << e.what() << "\n";
-    return ServerError(package, package.requests.size(), gmt);
+    return {ServerError(package, package.requests.size(), gmt)};
   }
 }
 

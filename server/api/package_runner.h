@@ -7,7 +7,12 @@
 // - A request that fails (non-zero code) has its own changes undone; the others stand.
 // - A handler that throws, or a store failure, undoes the whole package and answers kServerError.
 // - The answer is stored in the same transaction as the package's changes, so either both are
-//   kept or neither is.
+//   kept or neither is, and it is sent only after that transaction's group has committed
+//   (store::Store::RunPackage); a group that fails to commit answers kServerError to each of its
+//   packages.
+// - A package whose requests are all read-only runs on a read connection of the committed state,
+//   in parallel with the others; then only its answer is stored (through a group) before it is
+//   sent, so a resend replays it like any other.
 #pragma once
 
 #include "server/api/api.h"
@@ -30,6 +35,18 @@ class PackageRunner {
  private:
   Message RunRequest(const wire::RequestEntry& request, std::optional<std::int64_t> user, store::Transaction& tx,
                      std::int64_t gmt, PackageNotes& notes);
+  struct Outcome {
+    wire::Answer answer;
+    bool ran = false;  // the requests ran (not refused, replayed or failed as a whole)
+  };
+  // The package's checks and requests in tx; `save` stores the answer for a resend there too.
+  Outcome RunIn(const wire::Package& package, store::Transaction& tx, std::int64_t gmt, bool save);
+  // A package of read-only requests: true when all of them are (Effect::kReadOnly).
+  bool ReadOnly(const wire::Package& package) const;
+  // Stores the read-only package's answer (`msg`, dumped outside the writer) unless the session
+  // ended or a copy of the package stored one first, which then becomes the answer.
+  void SaveReadAnswer(const wire::Package& package, store::Transaction& tx, std::int64_t gmt, const std::string& msg,
+                      wire::Answer& answer) const;
   bool OnlyLogins(const wire::Package& package) const;
   wire::Answer ServerError(const wire::Package& package, std::size_t failed, std::int64_t gmt) const;
 

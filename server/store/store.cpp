@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <exception>
+#include <iostream>
+
 #include "server/store/farm.h"
 #include "server/store/orders.h"
 #include "server/store/goods.h"
@@ -71,7 +74,7 @@ void CreateTables(Transaction& tx) {
 
 }  // namespace
 
-Store::Store(const std::string& path) {
+Store::Store(const std::string& path) : path_(path) {
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string error = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -92,9 +95,179 @@ Store::Store(const std::string& path) {
   }
 }
 
-Store::~Store() { sqlite3_close(db_); }
+struct Store::Group {
+  int members = 0;
+  bool lost = false;       // SQLite rolled the transaction back, or a package could not be undone
+  bool ended = false;
+  bool committed = false;
+};
 
-Transaction Store::Begin() { return Transaction(db_, std::unique_lock(mutex_)); }
+Store::~Store() {
+  {
+    std::unique_lock lock(mutex_);
+    if (group_) EndGroup(lock);
+  }
+  for (sqlite3* reader : idleReaders_) sqlite3_close(reader);
+  sqlite3_close(db_);
+}
+
+// Waiters take the connection in the order they came, so none waits behind later arrivals
+// (the tail of the packages' latency).
+struct Store::Waiter {
+  std::condition_variable granted;
+  bool ready = false;
+};
+
+void Store::TakeConnection(std::unique_lock<std::mutex>& lock) {
+  if (!busy_ && queue_.empty()) {
+    busy_ = true;
+    return;
+  }
+  Waiter me;
+  queue_.push_back(&me);
+  me.granted.wait(lock, [&me] { return me.ready; });
+}
+
+void Store::HandOver() {
+  if (queue_.empty()) {
+    busy_ = false;
+    return;
+  }
+  Waiter* next = queue_.front();
+  queue_.pop_front();
+  next->ready = true;
+  next->granted.notify_one();  // under the lock: the waiter cannot leave (and end) before it
+}
+
+void Store::ReleaseConnection() {
+  std::lock_guard lock(mutex_);
+  HandOver();
+}
+
+void Store::EndGroup(std::unique_lock<std::mutex>& lock) {
+  std::shared_ptr<Group> group = std::move(group_);
+  lock.unlock();
+  bool committed = false;
+  if (!group->lost) {
+    committed = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!committed) std::cerr << "bellmeadow-server: store: commit: " << sqlite3_errmsg(db_) << "\n";
+  }
+  if (!committed && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  lock.lock();
+  group->ended = true;
+  group->committed = committed;
+  if (committed) ++groupCommits_;
+  groupEnded_.notify_all();
+}
+
+Transaction Store::Begin() {
+  std::unique_lock lock(mutex_);
+  TakeConnection(lock);
+  if (group_) EndGroup(lock);
+  lock.unlock();
+  return Transaction(db_, this, Transaction::Kind::kOwn);
+}
+
+bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
+  std::unique_lock lock(mutex_);
+  TakeConnection(lock);
+  if (!group_) {
+    lock.unlock();
+    const bool begun = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    lock.lock();
+    if (!begun) {
+      std::string error = sqlite3_errmsg(db_);
+      HandOver();
+      lock.unlock();
+      throw StoreError("begin: " + error);
+    }
+    group_ = std::make_shared<Group>();
+  }
+  std::shared_ptr<Group> group = group_;
+  lock.unlock();
+
+  std::exception_ptr thrown;
+  bool undone = true;
+  try {
+    Transaction tx(db_, nullptr, Transaction::Kind::kPackage);
+    try {
+      work(tx);
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    try {
+      tx.EndPackage();
+    } catch (const StoreError&) {
+      undone = false;  // its changes would go to disk with the group's: the group is lost
+    }
+  } catch (...) {
+    if (!thrown) thrown = std::current_exception();  // the savepoint could not be opened
+  }
+  // SQLite ends the whole transaction on some failures (a full disk, an I/O error).
+  const bool lost = !undone || sqlite3_get_autocommit(db_);
+
+  lock.lock();
+  ++group->members;
+  if (lost) group->lost = true;
+  if (!group->lost && !queue_.empty() && group->members < kGroupLimit) {
+    // The next package joins this group; the last one to run commits it for all.
+    HandOver();
+    groupEnded_.wait(lock, [&group] { return group->ended; });
+  } else {
+    EndGroup(lock);
+    HandOver();
+  }
+  const bool committed = group->committed;
+  lock.unlock();
+  if (thrown) std::rethrow_exception(thrown);
+  return committed;
+}
+
+void Store::RunReadOnly(const std::function<void(Transaction&)>& work) {
+  sqlite3* reader = nullptr;
+  {
+    std::unique_lock lock(readersMutex_);
+    readerFree_.wait(lock, [this] { return !idleReaders_.empty() || readers_ < kReaders; });
+    if (!idleReaders_.empty()) {
+      reader = idleReaders_.back();
+      idleReaders_.pop_back();
+    } else {
+      ++readers_;
+    }
+  }
+  // Back to the pool however the work ends; a connection that failed to open leaves its place.
+  struct Return {
+    Store& store;
+    sqlite3*& reader;
+    ~Return() {
+      {
+        std::lock_guard lock(store.readersMutex_);
+        if (reader) store.idleReaders_.push_back(reader);
+        else --store.readers_;
+      }
+      store.readerFree_.notify_one();
+    }
+  } back{*this, reader};
+  if (!reader) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA query_only=ON", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string error = db ? sqlite3_errmsg(db) : "out of memory";
+      sqlite3_close(db);
+      throw StoreError("open a read connection: " + error);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    reader = db;
+  }
+  Transaction tx(reader, nullptr, Transaction::Kind::kRead);
+  work(tx);
+}
+
+std::int64_t Store::groupCommits() const {
+  std::lock_guard lock(mutex_);
+  return groupCommits_;
+}
 
 std::string Store::CreateSession(std::int64_t userId, std::int64_t expiresAt) {
   std::string token = NewToken();

@@ -1,13 +1,20 @@
 // The server's SQLite database: sessions, stored answers and every player's state (accounts,
 // profile and diamonds, owned items, user-info entries, the statistics log, the placed things,
 // the store purchase log, the crops and the fruit trees, and production).
-// One connection; packages take it one at a time through Begin.
+// One connection, used by one thread at a time. Packages run one after another, each in its own
+// savepoint, and the packages that queue up while one runs share one transaction and one flush
+// to disk (group commit): a package's answer leaves once its group has committed.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/store/sessions.h"
 #include "server/store/transaction.h"
@@ -22,16 +29,57 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // Waits for the transaction in progress to end, then begins one.
+  // At most this many packages share one commit, so a steady stream still reaches the disk.
+  static constexpr int kGroupLimit = 64;
+
+  // Waits for the connection (committing a group left open for it), then begins a transaction of
+  // its own, which holds the store until it ends.
   Transaction Begin();
+
+  // Runs one package's work in its own transaction inside the group transaction and returns once
+  // the group has ended: true when it committed (the work's changes, if it committed them, are on
+  // disk), false when the group was rolled back (nothing of this package is kept). Changes the
+  // work does not commit, or made before it threw, are undone alone; the others of the group stand.
+  // A work that throws has its exception rethrown after the group ended.
+  bool RunPackage(const std::function<void(Transaction&)>& work);
+
+  // Runs work in a read transaction of the committed state on one of up to kReaders read
+  // connections, beside the writing packages. A write there fails (query_only).
+  static constexpr int kReaders = 8;
+  void RunReadOnly(const std::function<void(Transaction&)>& work);
+
+  // Group commits so far (each one flush to disk), for tests and the load bench.
+  std::int64_t groupCommits() const;
 
   // Starts a session for the user and returns its new token (random, 256 bits, hex). Not from
   // inside a package (it takes the store); a handler calls AddSession(ctx.tx(), NewToken(), id).
   std::string CreateSession(std::int64_t userId, std::int64_t expiresAt = kNoExpiry);
 
  private:
+  friend class Transaction;
+  struct Group;
+  void TakeConnection(std::unique_lock<std::mutex>& lock);
+  void ReleaseConnection();
+  // Passes the connection to the first waiter, or frees it; with the lock held.
+  void HandOver();
+  // COMMIT of the open group (ROLLBACK when it is lost), then wakes its waiting members.
+  void EndGroup(std::unique_lock<std::mutex>& lock);
+
   sqlite3* db_ = nullptr;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
+  struct Waiter;
+  std::condition_variable groupEnded_;
+  bool busy_ = false;            // a thread holds the connection
+  std::deque<Waiter*> queue_;    // threads waiting for it, first come first
+
+  std::shared_ptr<Group> group_;  // the open group transaction, if any
+  std::int64_t groupCommits_ = 0;
+
+  std::string path_;
+  std::mutex readersMutex_;
+  std::condition_variable readerFree_;
+  std::vector<sqlite3*> idleReaders_;
+  int readers_ = 0;  // opened read connections, idle or in use
 };
 
 }  // namespace server::store

@@ -2,21 +2,40 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
+#include "server/store/store.h"
+
 namespace server::store {
 
-Transaction::Transaction(sqlite3* db, std::unique_lock<std::mutex> lock) : db_(db), lock_(std::move(lock)) {
-  Exec("BEGIN IMMEDIATE");
+Transaction::Transaction(sqlite3* db, Store* owner, Kind kind) : db_(db), owner_(owner), kind_(kind) {
+  try {
+    Exec(kind_ == Kind::kOwn ? "BEGIN IMMEDIATE" : kind_ == Kind::kRead ? "BEGIN" : "SAVEPOINT package");
+  } catch (...) {
+    if (kind_ == Kind::kOwn && owner_) owner_->ReleaseConnection();
+    throw;
+  }
 }
 
 Transaction::~Transaction() {
-  if (open_ && db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!db_) return;
+  if (kind_ == Kind::kOwn) {
+    if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (owner_) owner_->ReleaseConnection();
+  } else if (kind_ == Kind::kRead) {
+    if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  } else if (open_) {
+    try {
+      EndPackage();
+    } catch (const StoreError&) {
+      // Store::RunPackage ends every package itself; this is only the unwinding path.
+    }
+  }
 }
 
 Transaction::Transaction(Transaction&& other) noexcept
-    : db_(other.db_), lock_(std::move(other.lock_)), open_(other.open_) {
-  other.open_ = false;
-  other.db_ = nullptr;
-}
+    : db_(std::exchange(other.db_, nullptr)), owner_(std::exchange(other.owner_, nullptr)), kind_(other.kind_),
+      open_(std::exchange(other.open_, false)) {}
 
 Statement Transaction::Prepare(std::string_view sql) { return Statement(db_, sql); }
 
@@ -29,8 +48,15 @@ std::int64_t Transaction::LastInsertId() {
 }
 
 void Transaction::Commit() {
-  Exec("COMMIT");
+  Exec(kind_ == Kind::kPackage ? "RELEASE package" : "COMMIT");
   open_ = false;
+}
+
+void Transaction::EndPackage() {
+  if (!open_) return;
+  open_ = false;
+  Exec("ROLLBACK TO package");
+  Exec("RELEASE package");
 }
 
 Transaction::Savepoint::Savepoint(Transaction& tx) : tx_(tx) { tx_.Exec("SAVEPOINT request"); }

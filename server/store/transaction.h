@@ -1,19 +1,22 @@
 // One store transaction. A package runs inside exactly one; nothing of it is kept unless it
-// commits. Holding a transaction also holds the store: packages run one after another.
+// commits. A transaction of its own (Store::Begin) holds the store until it ends; a package's
+// transaction (Store::RunPackage) is a savepoint of the group transaction its package shares with
+// the packages that ran beside it, and is on disk once that group has committed; a read
+// transaction (Store::RunReadOnly) reads the committed state on a connection that cannot write.
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string_view>
 
 #include "server/store/statement.h"
 
 namespace server::store {
 
+class Store;
+
 class Transaction {
  public:
-  Transaction(sqlite3* db, std::unique_lock<std::mutex> lock);  // BEGIN IMMEDIATE
-  ~Transaction();                                               // rolls back unless committed
+  ~Transaction();  // rolls back unless committed; a transaction of its own frees the store
   Transaction(Transaction&& other) noexcept;
   Transaction& operator=(Transaction&&) = delete;
   Transaction(const Transaction&) = delete;
@@ -24,6 +27,7 @@ class Transaction {
   void Exec(std::string_view sql);
   // The rowid of the row the last INSERT of this connection added.
   std::int64_t LastInsertId();
+  // Keeps the changes: COMMIT, or for a package the release of its savepoint into its group.
   void Commit();
 
   // A step inside the transaction that can be undone alone: one request of a package.
@@ -42,8 +46,19 @@ class Transaction {
   };
 
  private:
+  friend class Store;
+  enum class Kind { kOwn, kPackage, kRead };
+  // kOwn: BEGIN IMMEDIATE on a connection the store has handed to `owner` alone. kPackage:
+  // SAVEPOINT inside the open group transaction; the store ends it (EndPackage). kRead: BEGIN on
+  // a read connection, ended by the destructor.
+  Transaction(sqlite3* db, Store* owner, Kind kind);
+  // Undoes an uncommitted package's changes; throws StoreError when that fails.
+  void EndPackage();
+  bool committed() const { return !open_; }
+
   sqlite3* db_;
-  std::unique_lock<std::mutex> lock_;
+  Store* owner_;
+  Kind kind_;
   bool open_ = true;
 };
 

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
+#include <numeric>
 #include <thread>
 #include <string>
 #include <vector>
@@ -209,6 +211,76 @@ TEST_F(ServerTest, ResendWhileTheFirstAttemptRunsIsAnsweredFromTheStore) {
   attempt2.join();
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(first["msg"], second["msg"]);
+}
+
+// Packages of one user racing on many connections run one after another: each sees the changes
+// of those before it, so no update is lost even when they share a commit.
+TEST_F(ServerTest, RacingPackagesOfOneUserEachSeeTheOthersChanges) {
+  {
+    store::Transaction tx = server.store().Begin();
+    tx.Exec("CREATE TABLE counter (n INTEGER NOT NULL)");
+    tx.Exec("INSERT INTO counter VALUES (0)");
+    tx.Commit();
+  }
+  server.Handle("test.bump", [](Context& c) {
+    store::Statement read = c.tx().Prepare("SELECT n FROM counter");
+    read.Step();
+    const std::int64_t n = read.Int(0) + 1;
+    c.tx().Prepare("UPDATE counter SET n = ?1").Bind(1, n).Run();
+    return Message::Ok(Json{{"n", n}});
+  }, Access::kSession);
+  constexpr int kThreads = 8, kPackages = 10;
+  const std::string token = server.CreateSession(1);
+  std::vector<std::vector<int>> seen(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < kPackages; ++k) {
+        Json answer = Post(server, Package({R"([["test.bump",[]]])"}, token, t * kPackages + k));
+        seen[t].push_back(answer["msg"][0].value("n", 0));
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  std::vector<int> all;
+  for (const auto& s : seen) all.insert(all.end(), s.begin(), s.end());
+  std::sort(all.begin(), all.end());
+  std::vector<int> expected(kThreads * kPackages);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(all, expected);
+  EXPECT_EQ(Count(server.store(), "SELECT n FROM counter"), kThreads * kPackages);
+}
+
+// A read-only package runs on a read connection: it sees what is committed, its answer is stored
+// so a resend replays it, and a write from it is refused as a server error with nothing kept.
+TEST_F(ServerTest, ReadOnlyPackagesSeeTheCommittedStateAndAreReplayed) {
+  {
+    store::Transaction tx = server.store().Begin();
+    tx.Exec("CREATE TABLE counter (n INTEGER NOT NULL)");
+    tx.Exec("INSERT INTO counter VALUES (0)");
+    tx.Commit();
+  }
+  server.Handle("test.bump", [](Context& c) {
+    c.tx().Exec("UPDATE counter SET n = n + 1");
+    return Message::Ok(Json::object());
+  }, Access::kSession);
+  Api& api = server.api();
+  api.Register("test.peek", Access::kSession, [](Context& c) {
+    store::Statement read = c.tx().Prepare("SELECT n FROM counter");
+    read.Step();
+    return Message::Ok(Json{{"n", read.Int(0)}});
+  }, Effect::kReadOnly);
+  api.Register("test.sneak", Access::kSession, [](Context& c) {
+    c.tx().Exec("UPDATE counter SET n = 100");
+    return Message::Ok(Json::object());
+  }, Effect::kReadOnly);
+  const std::string token = server.CreateSession(1);
+  auto peek = [&](int index) { return Post(server, Package({R"([["test.peek",[]]])"}, token, index))["msg"][0]; };
+  EXPECT_EQ(peek(0)["n"], 0);
+  ASSERT_EQ(Post(server, Package({R"([["test.bump",[]]])"}, token, 1))["code"], 0);
+  EXPECT_EQ(peek(0)["n"], 0);  // the stored answer
+  EXPECT_EQ(peek(2)["n"], 1);
+  EXPECT_EQ(Post(server, Package({R"([["test.sneak",[]]])"}, token, 3))["code"], codes::kServerError);
+  EXPECT_EQ(peek(4)["n"], 1);
 }
 
 TEST_F(ServerTest, FailingRequestUndoesOnlyItsOwnChanges) {

@@ -1,10 +1,15 @@
 // Store rules below the APIs: session expiry and replacement, a database of an older server,
-// players and their items.
+// players and their items, packages sharing a group commit.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
+#include <latch>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/temp_dir.h"
 #include "server/store/player_items.h"
@@ -93,6 +98,94 @@ TEST_F(StoreTest, PlayersKeepTheirStateAndCodesAcrossOpenings) {
   EXPECT_EQ(items[0].count, 0);
   EXPECT_EQ(items[0].updateTime, 11);
   EXPECT_EQ(items[1].itemDefId, 41);
+}
+
+// Rows of `marks` another connection sees: only what is committed.
+int CommittedMarks(sqlite3* reader, int thread, int package) {
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(reader, "SELECT COUNT(*) FROM marks WHERE thread = ?1 AND package = ?2", -1, &stmt, nullptr);
+  sqlite3_bind_int(stmt, 1, thread);
+  sqlite3_bind_int(stmt, 2, package);
+  const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+  sqlite3_finalize(stmt);
+  return n;
+}
+
+// Packages racing from many threads share commits; each keeps exactly what it committed, a
+// refused or throwing one inside a group is undone alone, and RunPackage returns only once the
+// package is visible to another connection (on disk), so an answer never leaves before that.
+TEST_F(StoreTest, PackagesOfAGroupKeepOrLoseOnlyTheirOwnChanges) {
+  enum Outcome { kCommit, kRefuse, kThrow };
+  const Outcome outcomes[] = {kCommit, kRefuse, kCommit, kThrow};
+  constexpr int kThreads = 12, kPackages = 24;
+  std::atomic<int> committedCount{0}, wrong{0};
+  {
+    Store store(path_);
+    {
+      Transaction tx = store.Begin();
+      tx.Exec("CREATE TABLE marks (thread INTEGER NOT NULL, package INTEGER NOT NULL)");
+      tx.Commit();
+    }
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        sqlite3* reader = nullptr;
+        sqlite3_open_v2(path_.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+        start.arrive_and_wait();
+        for (int k = 0; k < kPackages; ++k) {
+          const Outcome outcome = outcomes[k % 4];
+          bool threw = false, committed = false;
+          try {
+            committed = store.RunPackage([&](Transaction& tx) {
+              tx.Prepare("INSERT INTO marks VALUES (?1, ?2)").Bind(1, t).Bind(2, k).Run();
+              if (outcome == kThrow) throw std::runtime_error("handler failed");
+              if (outcome == kCommit) tx.Commit();
+            });
+          } catch (const std::runtime_error&) {
+            threw = true;
+          }
+          const int expected = outcome == kCommit ? 1 : 0;
+          if (threw != (outcome == kThrow) || (outcome != kThrow && !committed) ||
+              CommittedMarks(reader, t, k) != expected)
+            ++wrong;
+          committedCount += expected;
+        }
+        sqlite3_close(reader);
+      });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LT(store.groupCommits(), committedCount.load());  // packages did share flushes
+  }
+  Store store(path_);
+  Transaction tx = store.Begin();
+  Statement count = tx.Prepare("SELECT COUNT(*), COUNT(DISTINCT thread * 1000 + package) FROM marks");
+  count.Step();
+  EXPECT_EQ(count.Int(0), committedCount.load());
+  EXPECT_EQ(count.Int(1), committedCount.load());
+}
+
+// SQLite ends the whole transaction on some failures (here forced by a ROLLBACK): the group is
+// reported as not committed, nothing of it is kept, and the next package runs in a new one.
+TEST_F(StoreTest, AGroupSQLiteAbortsIsReportedAndTheNextPackageStands) {
+  Store store(path_);
+  {
+    Transaction tx = store.Begin();
+    tx.Exec("CREATE TABLE marks (n INTEGER NOT NULL)");
+    tx.Commit();
+  }
+  EXPECT_FALSE(store.RunPackage([](Transaction& tx) {
+    tx.Exec("INSERT INTO marks VALUES (1)");
+    tx.Exec("ROLLBACK");
+  }));
+  EXPECT_TRUE(store.RunPackage([](Transaction& tx) {
+    tx.Exec("INSERT INTO marks VALUES (2)");
+    tx.Commit();
+  }));
+  Transaction tx = store.Begin();
+  Statement rows = tx.Prepare("SELECT group_concat(n) FROM marks");
+  rows.Step();
+  EXPECT_EQ(rows.Text(0), "2");
 }
 
 }  // namespace
