@@ -17,8 +17,9 @@
 // was written again and renamed over its identical copy, and each such rename made the file
 // system flush the new copy (0.6 s of renames under strace; its fast-mode start took twice the
 // first's). Publishing now leaves files that hold the same bytes in place. After (load 15-26,
-// four runs of five iterations): first start 1.03 s real time (x_anchor 3.0), next start
-// 0.90-1.01 s (fast mode 0.24-0.29 s against the first's 0.34 s), x_first 0.93 [0.92-1.00].
+// five iterations a run): first start 1.03 s real time in one run (x_anchor 3.0); next start
+// 0.90-1.01 s over four runs (fast mode 0.24-0.29 s against the first's 0.34 s), x_first 0.93
+// [0.92-1.00].
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
