@@ -13,6 +13,13 @@
 // starts are within the noise of each other (the slowest run's fast starts were slow alike).
 // Before the launch ran at the platform's frame rate: 7.2-8.5 s real time, 181 of about 215
 // frames at 30 a second being the window-template preload.
+// The next start waited on the embedded content server's publishing: every shipped file (265)
+// was written again and renamed over its identical copy, and each such rename made the file
+// system flush the new copy (0.6 s of renames under strace; its fast-mode start took twice the
+// first's). Publishing now leaves files that hold the same bytes in place. After (load 15-26,
+// five iterations a run): first start 1.03 s real time in one run (x_anchor 3.0); next start
+// 0.90-1.01 s over four runs (fast mode 0.24-0.29 s against the first's 0.34 s), x_first 0.93
+// [0.92-1.00].
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -13,8 +13,18 @@
 // town, eight kinds: x_anchor 0.69 / 0.64 / 0.69 (4.5 / 4.3 / 6.6 us a thing; the anchor's own
 // 6.5 / 6.7 / 9.6 us); one kind: 0.67 / 0.63 / 0.72 (4.6 / 4.6 / 5.9 us a thing). Before the
 // building records found their place by hash, one kind of 20,000 things took 1.1-1.3 s (12-16x).
-// Production: x_anchor 1.48 (goal 1.0 not met: most of the mapping is the workshops' slot and
-// product records being made, 2,000 records at about 12,000 instructions each).
+// Production: x_anchor 1.48 before (most of the mapping was the workshops' slot and product
+// records being made, 2,000 records at about 12,000 instructions each). The profile named: each
+// produce copied its recipe's table row (a dozen strings), the login handed the workshop lists
+// to their parser as deep copies, each record's building was found again by cell through a walk
+// of its kind that built the cell id once per building looked at, and records were grouped by a
+// linear search. Now the wrappers hold the row with its table, the lists are read in place, a
+// producer is found once per building, groups are found by hash, and a record's produce takes
+// the record's products at once. The tables carry the product's and material's item rows, as
+// the content does. After (load 15-35, four runs of three repetitions): x_anchor medians 0.97 /
+// 0.99 / 0.95 [0.93-1.03], 1.05 in one run beside a test run; goal 1.0 met, narrowly.
+// Town after (same runs): eight kinds 0.69 / 0.68 / 0.79 (5.9 / 6.4 / 8.4 us a thing), one kind
+// 0.70 / 0.64 / 0.76 (5.2 / 4.4 / 8.6 us a thing).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -218,8 +228,14 @@ bool LoadProductionTables(const std::string& folder) {
     *id = "-1";
   recipe.productId_1 = "0720131010001";
   recipe.productLimitHigher_1 = 1;
+  // The product's and the material's item rows, which the content always has.
+  std::vector<Module_item_defConfig> items(2);
+  items[0].itemDefId = 31010001;
+  items[1].itemDefId = 30010001;
+  for (auto& item : items) item.type = item.itemDefId / 10000;
   engine::assets::BundleWriter w;
   w.Add(FullNameOf<Bm_buildingConfig>() + ".bytes", engine::nrbf::WriteList(std::vector{row}, {FullNameOf<Bm_buildingConfig>()}));
+  w.Add(FullNameOf<Module_item_defConfig>() + ".bytes", engine::nrbf::WriteList(items, {FullNameOf<Module_item_defConfig>()}));
   w.Add(FullNameOf<Bm_building_workmenConfig>() + ".bytes",
         engine::nrbf::WriteList(std::vector{workshop}, {FullNameOf<Bm_building_workmenConfig>()}));
   w.Add(FullNameOf<Bm_building_produceConfig>() + ".bytes",

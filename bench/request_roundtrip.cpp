@@ -3,6 +3,10 @@
 // loopback, each followed in the same iteration by the anchor: a raw libcurl post of the same
 // body to the same server on a kept-alive handle. x_anchor is the pipeline's time divided by the
 // anchor's.
+// RelWithDebInfo, 15-core machine shared with seven builds, three repetitions a run, medians at
+// 1 / 10 / 100 requests a package: at load 15-20 1.07 / 0.96 / 1.24 and 1.08 / 1.12 / 1.27; at load
+// 35 (beside a build) 0.96 / 1.03 / 1.06. Goal 1.15: met at 1 and 10, missed at 100 (the client's
+// share per request was not profiled apart from the server's in the same process).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 

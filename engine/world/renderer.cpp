@@ -19,7 +19,8 @@ struct Pending {
 };
 
 struct State {
-  std::vector<Renderer*> live;   // all(): in enable order
+  std::vector<Renderer*> live;   // all(): in enable order; null where one left, until Compact
+  std::size_t holes = 0;         // null entries in live
   std::vector<Renderer*> dirty;  // to test at the next pass; null where one left
   std::vector<std::pair<unsigned long, Renderer*>> order;  // the pass's dirty ones by enable order
   // The renderers a pass still has to test once a callback may run, kept between passes.
@@ -50,7 +51,14 @@ bool Testable(const Renderer* r) { return r && r->isActiveAndEnabled() && !r->de
 
 }  // namespace
 
-Renderer::~Renderer() { LeaveDirty(); }
+Renderer::~Renderer() {
+  LeaveDirty();
+  State& s = S();
+  if (liveSlot_ >= 0 && static_cast<std::size_t>(liveSlot_) < s.live.size() && s.live[liveSlot_] == this) {
+    s.live[liveSlot_] = nullptr;
+    ++s.holes;
+  }
+}
 
 Bounds Renderer::bounds() const { return {transform().position(), {}}; }
 
@@ -84,13 +92,32 @@ void Renderer::BoundsChanged() {
 
 float Renderer::depth() const { return transform().localPosition().z; }
 
-const std::vector<Renderer*>& Renderer::all() { return S().live; }
+// A disabled renderer nulls its slot (a town's teardown disables thousands, and erasing each
+// from the list would shift the rest every time); the list closes up, in order, when next read.
+void Renderer::Compact() {
+  State& s = S();
+  if (s.holes == 0) return;
+  std::size_t kept = 0;
+  for (Renderer* r : s.live)
+    if (r) {
+      r->liveSlot_ = static_cast<int>(kept);
+      s.live[kept++] = r;
+    }
+  s.live.resize(kept);
+  s.holes = 0;
+}
+
+const std::vector<Renderer*>& Renderer::all() {
+  Compact();
+  return S().live;
+}
 
 void Renderer::OnEnable() {
   SetUp();
   State& s = S();
   live_ = true;
   enableSeq_ = ++s.enableSeq;
+  liveSlot_ = static_cast<int>(s.live.size());
   s.live.push_back(this);
   WatchMoves(true);
   BoundsChanged();
@@ -98,7 +125,12 @@ void Renderer::OnEnable() {
 
 void Renderer::OnDisable() {
   live_ = false;
-  std::erase(S().live, this);
+  State& s = S();
+  if (liveSlot_ >= 0 && static_cast<std::size_t>(liveSlot_) < s.live.size() && s.live[liveSlot_] == this) {
+    s.live[liveSlot_] = nullptr;
+    ++s.holes;
+  }
+  liveSlot_ = -1;
   WatchMoves(false);
   LeaveDirty();
   SetVisible(false);
@@ -161,7 +193,7 @@ void Renderer::UpdateVisibility(const Bounds& view) {
 // rest is taken as refs, because a callback may move, disable or destroy renderers. Renderers
 // enabled during the pass are tested at the next.
 void Renderer::TestAll(const Bounds& view) {
-  const std::vector<Renderer*>& all = S().live;
+  const std::vector<Renderer*>& all = Renderer::all();
   std::size_t first = all.size();
   for (std::size_t i = 0; i < all.size() && first == all.size(); ++i)
     if (Flips(*all[i], view)) first = i;

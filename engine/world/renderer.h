@@ -66,11 +66,13 @@ class Renderer : public Component {
   static void TestDirty(const Bounds& view);
   static bool Test(Renderer& r, const Bounds& view);
   static bool Flips(Renderer& r, const Bounds& view);
+  static void Compact();
   // bounds(), kept until BoundsChanged().
   const Bounds& CachedBounds() const;
   bool visible_ = false;
   bool live_ = false;            // between OnEnable and OnDisable: in all()
   unsigned long enableSeq_ = 0;  // when it was last enabled: all() is in this order
+  int liveSlot_ = -1;            // its place in all(), while live
   int dirtySlot_ = -1;           // its place in the list of renderers to test, while there
   mutable bool cacheValid_ = false;
   mutable Bounds cache_{};

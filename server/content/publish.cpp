@@ -39,7 +39,14 @@ bool ReadAll(const fs::path& path, std::string& out) {
 }
 
 bool WriteWhole(const fs::path& path, const std::string& bytes, std::string* error) {
+  // A file that already holds these bytes stays as it is: replacing it by a rename makes the file
+  // system flush the new copy, and a start that publishes the same tree again would wait on a
+  // flush for every file.
+  std::string held;
   std::error_code ec;
+  if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == bytes.size() && !ec && ReadAll(path, held) &&
+      held == bytes)
+    return true;
   fs::create_directories(path.parent_path(), ec);
   fs::path temp = path;
   temp += ".tmp";

@@ -373,10 +373,10 @@ void BuildingProxy::UpdateServerInfoOnlyDecorId(const Vo::Building& b, const Vo:
 BuildingInfo* BuildingProxy::GetBuildingByBuildingDefId(int defId, const Grid* grid) {
   auto it = dicBuildingList.find(defId);
   if (it == dicBuildingList.end()) return nullptr;
-  for (auto& e : it->second) {
-    if (!grid) return e.get();
-    if (e->ground && e->ground->gridId == ServerGridId(*grid)) return e.get();
-  }
+  if (!grid) return it->second.empty() ? nullptr : it->second.front().get();
+  const std::string id = ServerGridId(*grid);
+  for (auto& e : it->second)
+    if (e->ground && e->ground->gridId == id) return e.get();
   return nullptr;
 }
 

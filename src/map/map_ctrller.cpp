@@ -333,23 +333,60 @@ void MapCtrller::PutThing(const PutItem& item, bool checkAvailable, bool sortDep
                           std::function<void(engine::Object*)> done) {
   if (checkAvailable && !IsAvailable(item.startGrid(), item.endGrid(), item, nullptr)) {
     Note("put of " + std::to_string(item.itemDefId) + " at " + GridText(item.startGrid()) + " refused: cells taken");
-    pending_.push_back({-1, item, sortDepth, std::move(done), nullptr});  // completes without an object
+    pending_.push_back({-1, item, sortDepth, std::move(done), nullptr, 0});  // completes without an object
     return;
   }
   // The entry is there from the put on, before the object arrives, so the occupancy checks see
   // the thing at once (two puts on the same cells in one frame cannot both pass).
-  std::shared_ptr<ThingOnMap> entry;
-  auto& list = thingsOnMap[item.type()];
-  for (const auto& e : list)
-    if (!e->ctrl && e->Start.x == item.startGrid().x && e->Start.y == item.startGrid().y &&
-        e->End.x == item.endGrid().x && e->End.y == item.endGrid().y && e->Layer == item.layer())
-      entry = e;
+  const Grid s = item.startGrid(), e = item.endGrid();
+  const CellsKey key{item.type(), s.x, s.y, e.x, e.y, item.layer()};
+  std::size_t slot = 0;
+  std::shared_ptr<ThingOnMap> entry = WaitingEntry(key, slot);
   if (!entry) {
+    auto& list = thingsOnMap[key.type];
+    const bool current = waitingVersion_ == thingsVersion_;
     entry = std::make_shared<ThingOnMap>();
-    entry->UpdateItem(item);
+    entry->UpdateItem(item);  // moves the version; the index notes the new entry and stays current
+    slot = list.size();
     list.push_back(entry);
+    if (current) {
+      waiting_[key] = {entry, slot};
+      waitingVersion_ = thingsVersion_;
+    }
   }
-  pending_.push_back({generation, item, sortDepth, std::move(done), std::move(entry)});
+  pending_.push_back({generation, item, sortDepth, std::move(done), std::move(entry), slot});
+}
+
+std::shared_ptr<ThingOnMap> MapCtrller::WaitingEntry(const CellsKey& key, std::size_t& slot) {
+  auto keyOf = [](int type, const ThingOnMap& t) {
+    return CellsKey{type, t.Start.x, t.Start.y, t.End.x, t.End.y, t.Layer};
+  };
+  if (waitingVersion_ != thingsVersion_) {
+    waiting_.clear();
+    for (const auto& [type, list] : thingsOnMap)
+      for (std::size_t i = 0; i < list.size(); ++i)
+        if (!list[i]->ctrl) waiting_[keyOf(type, *list[i])] = {list[i], i};
+    waitingVersion_ = thingsVersion_;
+  }
+  auto it = thingsOnMap.find(key.type);
+  if (it == thingsOnMap.end()) return nullptr;
+  const auto& list = it->second;
+  auto w = waiting_.find(key);
+  if (w == waiting_.end()) return nullptr;
+  // Still waiting with the same cells (a change past ThingsChanged is caught here): its slot.
+  const auto& [found, at] = w->second;
+  if (!found->ctrl && keyOf(key.type, *found) == key)
+    for (std::size_t i = std::min(at + 1, list.size()); i-- > 0;)
+      if (list[i] == found) {
+        slot = i;
+        return list[i];
+      }
+  for (std::size_t i = list.size(); i-- > 0;)
+    if (!list[i]->ctrl && keyOf(key.type, *list[i]) == key) {
+      slot = i;
+      return list[i];
+    }
+  return nullptr;
 }
 
 void MapCtrller::DropPendingEntry(const std::shared_ptr<ThingOnMap>& entry) {
@@ -437,7 +474,7 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   o->transform().SetLocalPosition({w.x, w.y, MapMath::GridDepth(p.item.startGrid(), static_cast<PutItemLayer>(p.item.layer()), 0)});
   // The put's own entry when it is still waiting for its object, else a new one.
   std::shared_ptr<ThingOnMap> entry = p.entry;
-  if (entry && !entry->ctrl && Listed(entry)) p.entry.reset();
+  if (entry && !entry->ctrl && Listed(entry, p.item.type(), p.slot)) p.entry.reset();
   else thingsOnMap[p.item.type()].push_back(entry = std::make_shared<ThingOnMap>());
   entry->UpdateItem(ctrl->Item);  // the state may have moved the thing on to its next level
   entry->Trans = o;
@@ -538,8 +575,14 @@ void MapCtrller::RemoveThing(ThingCtrller* thing) {
   thing->Item = PutItem{};
 }
 
-bool MapCtrller::Listed(const std::shared_ptr<ThingOnMap>& entry) const {
-  for (const auto& [type, list] : thingsOnMap)
+bool MapCtrller::Listed(const std::shared_ptr<ThingOnMap>& entry, int type, std::size_t slot) const {
+  // Entries are appended and taken out, so an entry stays at its slot or moves below it.
+  if (auto it = thingsOnMap.find(type); it != thingsOnMap.end()) {
+    const auto& list = it->second;
+    for (std::size_t i = std::min(slot + 1, list.size()); i-- > 0;)
+      if (list[i] == entry) return true;
+  }
+  for (const auto& [kind, list] : thingsOnMap)
     if (std::find(list.begin(), list.end(), entry) != list.end()) return true;
   return false;
 }
@@ -628,6 +671,7 @@ void MapCtrller::ClearAllThings() {
       e->ctrl->Item = PutItem{};
     }
   thingsOnMap.clear();
+  waiting_.clear();
   ThingsChanged();
   ButterFlyProxy::Instance().DestroyAllButterFly();
   depth.ResetThings();

@@ -321,9 +321,33 @@ class MapCtrller : public engine::Component {
     bool sortDepth;
     std::function<void(engine::Object*)> done;
     std::shared_ptr<ThingOnMap> entry;  // registered at the put, filled when the object comes
+    std::size_t slot;                   // where the entry was in its kind's list at the put
   };
   std::vector<PendingPut> pending_;
-  bool Listed(const std::shared_ptr<ThingOnMap>& entry) const;
+  // Whether entry is in the registry; its kind's list at slot (or below it) is looked at first.
+  bool Listed(const std::shared_ptr<ThingOnMap>& entry, int type, std::size_t slot) const;
+  // The registry's entries still waiting for their object, by kind, cells and layer (the last
+  // such entry of the list wins), made again when the registry's version moved: a put looks
+  // for one there instead of scanning its kind's list.
+  struct CellsKey {
+    int type, sx, sy, ex, ey, layer;
+    bool operator==(const CellsKey&) const = default;
+  };
+  struct CellsKeyHash {
+    std::size_t operator()(const CellsKey& k) const {
+      std::size_t h = 0;
+      for (int v : {k.type, k.sx, k.sy, k.ex, k.ey, k.layer})
+        h ^= static_cast<std::size_t>(static_cast<unsigned>(v)) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+      return h;
+    }
+  };
+  struct Waiting {
+    std::shared_ptr<ThingOnMap> entry;
+    std::size_t slot;  // its place in its kind's list when noted (it stays there or moves below)
+  };
+  std::unordered_map<CellsKey, Waiting, CellsKeyHash> waiting_;
+  unsigned long waitingVersion_ = 0;
+  std::shared_ptr<ThingOnMap> WaitingEntry(const CellsKey& key, std::size_t& slot);
   // Takes out a put's entry that no object filled.
   void DropPendingEntry(const std::shared_ptr<ThingOnMap>& entry);
   // The camera's components, found once by name (the camera lives as long as the map root).

@@ -38,6 +38,15 @@ BuildingWorkmenSlotProduceInfo::BuildingWorkmenSlotProduceInfo(BuildingWorkmenSl
   }
 }
 
+BuildingWorkmenSlotProduceInfo::BuildingWorkmenSlotProduceInfo(BuildingWorkmenSlotInfo* tslot,
+                                                               std::unique_ptr<IWorkmenProductServerInfo> info)
+    : slotInfo(tslot), endTime(info->endTime()) {
+  if (auto cfg = WorkmenUtility::GetProductConfig(info->produceId())) {
+    produceConfig = std::make_unique<BuildingProduce>(std::move(cfg), std::nullopt, 0);
+    set_produceInfo(std::move(info));
+  }
+}
+
 void BuildingWorkmenSlotProduceInfo::set_produceInfo(std::unique_ptr<IWorkmenProductServerInfo> info) {
   mproduceInfo = std::move(info);
   if (mproduceInfo) produces = mproduceInfo->produces();
@@ -97,10 +106,11 @@ bool BuildingWorkmenSlotInfo::ServerProduceInfo(std::unique_ptr<IWorkmenProductS
     p->set_produceInfo(std::move(produce));
     return true;
   }
-  const int end = produce->endTime();
-  BuildingWorkmenSlotProduceInfo* p = AddProduct(produce->produceId(), end, 0);
-  if (p) p->set_produceInfo(std::move(produce));
-  return p != nullptr;
+  // A new produce takes the record's products at once (not the recipe's first).
+  auto p = std::make_unique<BuildingWorkmenSlotProduceInfo>(this, std::move(produce));
+  if (!p->produceConfig) return false;
+  produceList.push_back(std::move(p));
+  return true;
 }
 
 // ---- queue ----

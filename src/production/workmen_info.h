@@ -22,6 +22,9 @@ const char* SlotStateName(SlotState s);
 class BuildingWorkmenSlotProduceInfo {
  public:
   BuildingWorkmenSlotProduceInfo(BuildingWorkmenSlotInfo* tslot, int produceId, int tendtime, int addIndex);
+  // A produce made for a server record: the record's recipe, end and products (no recipe
+  // without a table row; the record is then not bound).
+  BuildingWorkmenSlotProduceInfo(BuildingWorkmenSlotInfo* tslot, std::unique_ptr<IWorkmenProductServerInfo> info);
   BuildingWorkmenSlotInfo* slotInfo = nullptr;
   std::unique_ptr<BuildingProduce> produceConfig;
   int endTime = 0;

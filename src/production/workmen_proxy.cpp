@@ -69,26 +69,24 @@ void BuildingWorkmenProxy::NewOrClear() {
 }
 
 void BuildingWorkmenProxy::Init(const GameInitAck& ack) {
-  auto values = [](const Json& j) {
-    Json out = Json::array();
-    if (j.is_object())
-      for (auto it = j.begin(); it != j.end(); ++it) out.push_back(it.value());
-    return out;
-  };
   auto* shops = static_cast<BuildingWorkmenServerDataHandler*>(WorkmenUtility::GetServerDataHandler(WorkmenUtility::BuildingWorkmen));
   auto* bench = static_cast<FlowerTableServerDataHandler*>(WorkmenUtility::GetServerDataHandler(WorkmenUtility::FlowerMakeTable));
-  const std::vector<Json> workshop{values(ack.produceListNum), values(ack.produceInfoList), ack.produceArrList};
-  const std::vector<Json> flower{ack.flowerBuildingList, ack.flowerQueueList, ack.flowerProduceList,
-                                 ack.flowerArrangementList};
+  // The payload's members are read where they stand: a big town's records are never copied. The
+  // two workshop lists count only as objects (their values are the records).
+  const Json none;
+  const Json& nums = ack.produceListNum.is_object() ? ack.produceListNum : none;
+  const Json& infos = ack.produceInfoList.is_object() ? ack.produceInfoList : none;
   if (mode() == GameMode::Self) {
-    ParseServerInfo(WorkmenUtility::BuildingWorkmen, workshop);
-    ParseServerInfo(WorkmenUtility::FlowerMakeTable, flower);
+    shops->ParseInto(*this, nums, infos, ack.produceArrList);
+    bench->ParseInto(*this, ack.flowerBuildingList, ack.flowerQueueList, ack.flowerProduceList, ack.flowerArrangementList,
+                     true);
     ParseServerInfo(WorkmenUtility::Mine, {ack.mineList});
     return;
   }
   // A visited town fills its own proxies only; the shared tables keep the own town's data.
-  shops->ParseInto(*this, workshop);
-  bench->ParseInto(*this, flower, false);
+  shops->ParseInto(*this, nums, infos, ack.produceArrList);
+  bench->ParseInto(*this, ack.flowerBuildingList, ack.flowerQueueList, ack.flowerProduceList, ack.flowerArrangementList,
+                   false);
   MineServerDataHandler::ParseInto(MineProxy::Neighbor(), ack.mineList, -1);
 }
 
@@ -152,6 +150,11 @@ void BuildingWorkmenProxy::SaveProduceInfo(AddFlowerMakeAck& ack) {
 }
 
 std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::ParseServerProduceInfo(const std::any& v) {
+  return ParseServerProduceInfo(v, nullptr);
+}
+
+std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::ParseServerProduceInfo(
+    const std::any& v, std::unordered_map<int, BuildingWorkmenInfo*>* producers) {
   int slotid = 0, decorId = 0;
   if (auto* b = std::any_cast<std::shared_ptr<Vo::BuildingProduceInfo>>(&v); b && *b) {
     slotid = (*b)->slotid;
@@ -162,12 +165,23 @@ std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::
   } else {
     return {};
   }
-  BuildingInfo* b = BuildingsOf(*this).GetBuildingInfoByDecorId(decorId);
-  if (!b) {
-    engine::Log::Warning("production: a record of decor " + std::to_string(decorId) + " names no building here; dropped");
-    return {};
+  BuildingWorkmenInfo* w = nullptr;
+  bool known = false;
+  if (producers)
+    if (auto it = producers->find(decorId); it != producers->end()) {
+      w = it->second;
+      known = true;
+    }
+  if (!known) {
+    BuildingInfo* b = BuildingsOf(*this).GetBuildingInfoByDecorId(decorId);
+    w = b ? GetBuildingWorkmenInfo(GridIdOf(*b), false) : nullptr;
+    // A decor without a building is looked up (and logged) again each time.
+    if (producers && b) producers->emplace(decorId, w);
+    if (!b) {
+      engine::Log::Warning("production: a record of decor " + std::to_string(decorId) + " names no building here; dropped");
+      return {};
+    }
   }
-  BuildingWorkmenInfo* w = GetBuildingWorkmenInfo(GridIdOf(*b), false);
   if (!w) return {};
   BuildingWorkmenSlotInfo* s = w->slotQueue->GetSlotInfoBySlotId(slotid);
   if (!s) {
@@ -241,18 +255,20 @@ void BuildingWorkmenServerDataHandler::SortBuildingProduceInfo(std::vector<std::
 }
 
 void BuildingWorkmenServerDataHandler::ParseServerInfo(const std::vector<Json>& param) {
-  ParseInto(BuildingWorkmenProxy::Instance(), param);
+  // Here the two record lists count only as arrays.
+  const Json none;
+  auto listAt = [&](std::size_t i) -> const Json& { return param.size() > i && param[i].is_array() ? param[i] : none; };
+  ParseInto(BuildingWorkmenProxy::Instance(), listAt(0), listAt(1), param.size() > 2 ? param[2] : none);
 }
 
-void BuildingWorkmenServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const std::vector<Json>& param) {
-  const Json none;
-  const Json& nums = param.size() > 0 ? param[0] : none;
-  const Json& infos = param.size() > 1 ? param[1] : none;
-  const Json& arrs = param.size() > 2 ? param[2] : none;
+void BuildingWorkmenServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const Json& nums, const Json& infos,
+                                                 const Json& arrs) {
   std::vector<std::shared_ptr<Vo::BuildingProduceInfo>> records;
-  if (infos.is_array())
+  if (infos.is_array() || infos.is_object()) {
+    records.reserve(infos.size());
     for (const Json& j : infos)
-      if (auto r = Read<Vo::BuildingProduceInfo>(j, "workshop record")) records.push_back(r);
+      if (auto r = Read<Vo::BuildingProduceInfo>(j, "workshop record")) records.push_back(std::move(r));
+  }
   std::map<std::string, Vo::BuildingProduceArr> arrays;
   std::vector<std::string> arrayOrder;
   if (arrs.is_object())
@@ -272,18 +288,16 @@ void BuildingWorkmenServerDataHandler::ParseInto(BuildingWorkmenProxy& into, con
   }
   // 2. Groups by building, in order of first appearance.
   std::vector<std::pair<int, std::vector<std::shared_ptr<Vo::BuildingProduceInfo>>>> groups;
+  std::unordered_map<int, std::size_t> groupOf;
   for (const auto& r : records) {
-    auto g = std::find_if(groups.begin(), groups.end(), [&r](const auto& e) { return e.first == r->decorId; });
-    if (g == groups.end()) {
-      groups.push_back({r->decorId, {}});
-      g = groups.end() - 1;
-    }
-    g->second.push_back(r);
+    auto [g, made] = groupOf.try_emplace(r->decorId, groups.size());
+    if (made) groups.push_back({r->decorId, {}});
+    groups[g->second].second.push_back(r);
   }
   // 3. Bought slots.
   std::map<int, int> openCount;
   BuildingProxy& buildings = BuildingProxy::Same(into.mode());
-  if (nums.is_array())
+  if (nums.is_array() || nums.is_object())
     for (const Json& j : nums) {
       auto n = Read<Vo::ProduceQueueNumber>(j, "bought slots");
       if (!n) continue;
@@ -301,8 +315,10 @@ void BuildingWorkmenServerDataHandler::ParseInto(BuildingWorkmenProxy& into, con
     SortBuildingProduceInfo(list, now);
     AssignSlotIds(list, openCount, decor);
   }
-  // 5. Each record into its slot, in the order received.
-  for (const auto& r : records) into.ParseServerProduceInfo(std::any(r));
+  // 5. Each record into its slot, in the order received; each building's producer is looked up
+  // once (placing records makes no producer and moves no building).
+  std::unordered_map<int, BuildingWorkmenInfo*> producers;
+  for (const auto& r : records) into.ParseServerProduceInfo(std::any(r), &producers);
   if (&into == &BuildingWorkmenProxy::Instance()) dicProduceArrList = std::move(arrays);
 }
 
@@ -318,15 +334,13 @@ int BuildingWorkmenServerDataHandler::ProduceQueueIndex(const BuildingInfo* binf
 
 // ---- workbench handler ----
 void FlowerTableServerDataHandler::ParseServerInfo(const std::vector<Json>& param) {
-  ParseInto(BuildingWorkmenProxy::Instance(), param, true);
+  const Json none;
+  ParseInto(BuildingWorkmenProxy::Instance(), param.size() > 0 ? param[0] : none, param.size() > 1 ? param[1] : none,
+            param.size() > 2 ? param[2] : none, param.size() > 3 ? param[3] : none, true);
 }
 
-void FlowerTableServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const std::vector<Json>& param, bool keepTables) {
-  const Json none;
-  const Json& benches = param.size() > 0 ? param[0] : none;
-  const Json& queuesJ = param.size() > 1 ? param[1] : none;
-  const Json& runsJ = param.size() > 2 ? param[2] : none;
-  const Json& madeJ = param.size() > 3 ? param[3] : none;
+void FlowerTableServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const Json& benches, const Json& queuesJ,
+                                             const Json& runsJ, const Json& madeJ, bool keepTables) {
   std::vector<std::pair<std::string, Vo::FlowerQueue>> queues;
   if (queuesJ.is_object())
     for (auto it = queuesJ.begin(); it != queuesJ.end(); ++it)
@@ -343,21 +357,21 @@ void FlowerTableServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const s
       for (auto it = madeJ.begin(); it != madeJ.end(); ++it)
         if (auto a = Read<Vo::FlowerArrangement>(it.value(), "arrangement count")) mflowerArrangementList[it.key()] = *a;
   }
-  // Runs grouped by workbench through the queues that list them.
+  // Runs grouped by workbench through the queues that list them (a key names its first run).
+  std::unordered_map<std::string, std::size_t> runOf;
+  for (std::size_t i = 0; i < runs.size(); ++i) runOf.try_emplace(runs[i].first, i);
   std::vector<std::pair<int, std::vector<std::shared_ptr<Vo::FlowerProduceInfo>>>> groups;
+  std::unordered_map<int, std::size_t> groupOf;
   for (const auto& entry : queues)
     for (const auto& run : entry.second.produceArray) {
-      const std::string& key = run.first;
       const int decorId = entry.second.decorId;
-      auto r = std::find_if(runs.begin(), runs.end(), [&key](const auto& e) { return e.first == key; });
-      if (r == runs.end()) continue;
-      r->second->decorId = decorId;
-      auto g = std::find_if(groups.begin(), groups.end(), [decorId](const auto& e) { return e.first == decorId; });
-      if (g == groups.end()) {
-        groups.push_back({decorId, {}});
-        g = groups.end() - 1;
-      }
-      g->second.push_back(r->second);
+      auto r = runOf.find(run.first);
+      if (r == runOf.end()) continue;
+      const auto& record = runs[r->second].second;
+      record->decorId = decorId;
+      auto [g, made] = groupOf.try_emplace(decorId, groups.size());
+      if (made) groups.push_back({decorId, {}});
+      groups[g->second].second.push_back(record);
     }
   std::map<int, int> openCount;
   BuildingProxy& buildings = BuildingProxy::Same(into.mode());
@@ -377,7 +391,8 @@ void FlowerTableServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const s
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->finishTime > b->finishTime; });
     AssignSlotIds(list, openCount, decor);
   }
-  for (const auto& [_, r] : runs) into.ParseServerProduceInfo(std::any(r));
+  std::unordered_map<int, BuildingWorkmenInfo*> producers;
+  for (const auto& [_, r] : runs) into.ParseServerProduceInfo(std::any(r), &producers);
 }
 
 void FlowerTableServerDataHandler::ParseServerProduceArr(const std::any& v) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,10 @@ class BuildingWorkmenProxy : public Proxy<BuildingWorkmenProxy>, public IProxy {
   void SaveProduceInfo(AddFlowerMakeAck& ack);
   // Places one server record (a shared_ptr of either record type) into its slot.
   std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> ParseServerProduceInfo(const std::any& produceinfo);
+  // The same, remembering each building's producer in `producers` (decor id to producer) for the
+  // records that follow in one parse.
+  std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> ParseServerProduceInfo(
+      const std::any& produceinfo, std::unordered_map<int, BuildingWorkmenInfo*>* producers);
   void ParseServerProduceArr(const std::any& producearr);
   int ProduceQueueIndex(const BuildingInfo* binfo, const BuildingWorkmenSlotProduceInfo* produce);
   // Finished produces of every slot, the latest end first.
@@ -61,8 +66,10 @@ class BuildingWorkmenServerDataHandler : public IWorkmenServerDataHandler {
   int ProductProduceCount(int) override { return 0; }
   // The records of one building in slot order: unfinished first, each part by start time.
   static void SortBuildingProduceInfo(std::vector<std::shared_ptr<Vo::BuildingProduceInfo>>& list, std::int64_t now);
-  // Fills `into` (the own-town proxy, or a visited town's own proxy).
-  void ParseInto(BuildingWorkmenProxy& into, const std::vector<engine::json::Json>& param);
+  // Fills `into` (the own-town proxy, or a visited town's own proxy). `nums` and `infos` are
+  // arrays of records or the payload's objects of them (their values are the records).
+  void ParseInto(BuildingWorkmenProxy& into, const engine::json::Json& nums, const engine::json::Json& infos,
+                 const engine::json::Json& arrs);
   void Reset() { dicProduceArrList.clear(); }
   std::map<std::string, Vo::BuildingProduceArr> dicProduceArrList;
 };
@@ -73,7 +80,8 @@ class FlowerTableServerDataHandler : public IWorkmenServerDataHandler {
   void ParseServerProduceArr(const std::any& producearr) override;
   int ProduceQueueIndex(const BuildingInfo* binfo, const BuildingWorkmenSlotProduceInfo* produce) override;
   int ProductProduceCount(int productId) override;
-  void ParseInto(BuildingWorkmenProxy& into, const std::vector<engine::json::Json>& param, bool keepTables);
+  void ParseInto(BuildingWorkmenProxy& into, const engine::json::Json& benches, const engine::json::Json& queues,
+                 const engine::json::Json& runs, const engine::json::Json& made, bool keepTables);
   void Reset() {
     mFlowerQueueList.clear();
     mflowerArrangementList.clear();

@@ -151,20 +151,19 @@ ItemInfo* BuildingProduce::itemInfo() const { return ItemProxy::Automatic().GetI
 // ---- factories ----
 std::unique_ptr<IWorkmenConfig> WorkmenUtility::GetWorkmenConfig(int id) {
   auto* cm = ConfigManager::Instance();
-  if (const auto* r = cm->Find<Bm_building_workmenConfig>([id](const auto& row) { return row.workmenId == id; }))
-    return std::make_unique<BuildingWorkmenConfig>(*r);
-  if (const auto* r = cm->Find<Bm_flower_workbenchConfig>([id](const auto& row) { return row.flowerWorkbenchId == id; }))
-    return std::make_unique<FlowerTableWorkmenConfig>(*r);
+  if (auto r = cm->FindRow<Bm_building_workmenConfig>([id](const auto& row) { return row.workmenId == id; }))
+    return std::make_unique<BuildingWorkmenConfig>(std::move(r));
+  if (auto r = cm->FindRow<Bm_flower_workbenchConfig>([id](const auto& row) { return row.flowerWorkbenchId == id; }))
+    return std::make_unique<FlowerTableWorkmenConfig>(std::move(r));
   return nullptr;
 }
 
 std::unique_ptr<IWorkmenProductConfig> WorkmenUtility::GetProductConfig(int id) {
   auto* cm = ConfigManager::Instance();
-  if (const auto* r = cm->Find<Bm_building_produceConfig>([id](const auto& row) { return row.produceId == id; }))
-    return std::make_unique<BuildingWorkmenProductConfig>(*r);
-  if (const auto* r =
-          cm->Find<Bm_flower_arrangementConfig>([id](const auto& row) { return row.flowerArrangementId == id; }))
-    return std::make_unique<FlowerTableProductConfig>(*r);
+  if (auto r = cm->FindRow<Bm_building_produceConfig>([id](const auto& row) { return row.produceId == id; }))
+    return std::make_unique<BuildingWorkmenProductConfig>(std::move(r));
+  if (auto r = cm->FindRow<Bm_flower_arrangementConfig>([id](const auto& row) { return row.flowerArrangementId == id; }))
+    return std::make_unique<FlowerTableProductConfig>(std::move(r));
   return nullptr;
 }
 

@@ -1,7 +1,8 @@
 // The production framework's kinds and the five interfaces through which it sees a producer's
 // table rows and server records: a producer's configuration, a recipe, one production record, the
 // kind's parser of server data and the kind's actions. The workshop and flower-workbench wrappers
-// keep a copy of their row (a table reload must not leave them pointing into freed rows).
+// hold their row together with its table (a table reload must not leave them pointing into freed
+// rows; a produce per record makes many wrappers of one row, so none copies it).
 #pragma once
 
 #include <any>
@@ -134,7 +135,7 @@ class IWorkmenEventHander {
 template <class Row>
 class WorkmenRowConfig : public IWorkmenConfig {
  public:
-  explicit WorkmenRowConfig(const Row& row) : config(row) {}
+  explicit WorkmenRowConfig(std::shared_ptr<const Row> row) : row_(std::move(row)), config(*row_) {}
   const std::vector<int>& produceListUnlocks() const override { return config.produceListUnlocks; }
   int produceQueueLimit() const override { return config.produceQueueLimit; }
   int produceQueueOwen() const override { return config.produceQueueOwen; }
@@ -142,16 +143,26 @@ class WorkmenRowConfig : public IWorkmenConfig {
   int produceType() const override { return config.produceType; }
   int coolDownId() const override { return config.coolDownId; }
   const std::vector<int>& productAnchorPoints() const override { return config.productAnchorPoints; }
-  Row config;
+
+ private:
+  std::shared_ptr<const Row> row_;
+
+ public:
+  const Row& config;
 };
 
 // A recipe row with its produce time and the lists built once from it.
 template <class Row>
 class WorkmenRowProductConfig : public IWorkmenProductConfig {
  public:
-  explicit WorkmenRowProductConfig(const Row& row) : config(row) {}
+  explicit WorkmenRowProductConfig(std::shared_ptr<const Row> row) : row_(std::move(row)), config(*row_) {}
   int produceTime() const override { return config.produceTime; }
-  Row config;
+
+ private:
+  std::shared_ptr<const Row> row_;
+
+ public:
+  const Row& config;
 
  protected:
   std::optional<std::vector<EntityData>> mneedMaterial, mproduces;

@@ -806,5 +806,30 @@ TEST(ClipAnimationTest, PlaysCurvesByNameAndFinishes) {
   EXPECT_FLOAT_EQ(anim->ClipLength("Entrance"), 1);
 }
 
+// Renderers leave all() when disabled or destroyed, in any number and order, and the rest keep
+// their enable order; one enabled again comes last.
+TEST_F(WorldItemsTest, AllKeepsEnableOrderAcrossDisablesAndDestroys) {
+  const std::size_t base = Renderer::all().size();
+  std::vector<SpriteRenderer*> made;
+  for (int i = 0; i < 8; ++i) made.push_back(Object::Create("r" + std::to_string(i))->AddComponent<SpriteRenderer>());
+  world.StepFrames(1);
+  made[1]->SetEnabled(false);
+  made[4]->SetEnabled(false);
+  DestroyImmediate(&made[6]->object());
+  made[1]->SetEnabled(true);
+  auto names = [base] {
+    std::string out;
+    const std::vector<Renderer*>& all = Renderer::all();
+    for (std::size_t i = base; i < all.size(); ++i) out += all[i]->object().name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(), "r0 r2 r3 r5 r7 r1 ");
+  made[0]->SetEnabled(false);
+  made[7]->SetEnabled(false);
+  Destroy(&made[3]->object());
+  world.StepFrames(1);
+  EXPECT_EQ(names(), "r2 r5 r1 ");
+}
+
 }  // namespace
 }  // namespace engine::world

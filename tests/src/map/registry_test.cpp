@@ -82,6 +82,25 @@ TEST_F(Registry, APutHoldsItsCellsBeforeItsObjectArrives) {
   EXPECT_EQ(waiting->Trans.get(), done[0]);
 }
 
+// Among many waiting puts, a put on the cells of an early one (not checked for room) fills
+// that entry, and each entry gets its own object.
+TEST_F(Registry, APutOnAWaitingEntrysCellsAmongManyFillsThatEntry) {
+  Enter(TownText("[1,2,4]", {}));
+  const std::size_t before = map_->All().size();
+  for (int i = 0; i < 300; ++i) map_->PutThing(Record(i % 30, 10 + i / 30), false, false);
+  ThingOnMap* early = map_->ThingAt(2, 10);
+  ASSERT_NE(early, nullptr);
+  map_->PutThing(Record(2, 10), false, false);
+  EXPECT_EQ(map_->All().size(), before + 300);
+  world_.StepFrames(1);
+  EXPECT_EQ(map_->All().size(), before + 301);  // the second object of the cell gets an entry of its own
+  EXPECT_EQ(map_->ThingAt(2, 10), early);
+  EXPECT_NE(early->ctrl, nullptr);
+  std::size_t filled = 0;
+  for (ThingOnMap* e : map_->All()) filled += e->ctrl != nullptr;
+  EXPECT_EQ(filled, map_->All().size());
+}
+
 TEST(DropSound, ByKind) {
   struct Case {
     int def;

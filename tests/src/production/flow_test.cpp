@@ -67,6 +67,56 @@ TEST_F(Flow, LoginRecordsGoToSlotsBySortedPosition) {
   EXPECT_EQ(ends, (std::vector<int>{40, 20}));
 }
 
+// Records of many workshops, interleaved in the payload, land as the records of one workshop do:
+// grouped by their building, sorted, in the slots of the same positions.
+TEST_F(Flow, InterleavedRecordsOfManyWorkshopsGoToTheirOwnSlots) {
+  constexpr int kShops = 25;  // a 2 x 2 workshop on every other cell of the 10 x 10 area
+  std::vector<Placed> shops;
+  for (int i = 0; i < kShops; ++i) shops.push_back({i % 5 * 2, i / 5 * 2, 100 + i, kSerial});
+  const std::tuple<int, int, int> pattern[] = {{100, 1300, 1}, {30, 40, 2}, {50, 1250, 3}, {10, 20, 4}};
+  std::string nums, infos, arrs;
+  std::vector<std::string> arr(kShops);
+  int prodId = 1;
+  for (const auto& [start, end, tag] : pattern)
+    for (int i = 0; i < kShops; ++i, ++prodId) {
+      infos += std::string(infos.empty() ? "" : ",") + "\"" + std::to_string(prodId) + "\":{\"prodId\":" +
+               std::to_string(prodId) + ",\"produceId\":" + std::to_string(kPlank) + ",\"startTime\":" +
+               std::to_string(start) + ",\"endTime\":" + std::to_string(end) + ",\"produce\":{\"" + Id(72, kPlank) +
+               "\":" + std::to_string(tag) + "},\"decorId\":0}";
+      arr[static_cast<std::size_t>(i)] += std::string(arr[static_cast<std::size_t>(i)].empty() ? "" : ",") + "\"" +
+                                          std::to_string(prodId) + "\":0";
+    }
+  for (int i = 0; i < kShops; ++i) {
+    const std::string decor = std::to_string(100 + i);
+    nums += std::string(nums.empty() ? "" : ",") + "\"" + decor + "\":{\"userId\":7,\"decorId\":" + decor +
+            ",\"queueNumber\":1}";
+    arrs += std::string(arrs.empty() ? "" : ",") + "\"" + decor + "\":{\"userId\":7,\"decorId\":" + decor +
+            ",\"prodIdArr\":{" + arr[static_cast<std::size_t>(i)] + "}}";
+  }
+  std::string town = TownText("[1]", shops);
+  town.insert(town.size() - 1, R"(,"produceListNum":{)" + nums + R"(},"produceInfoList":{)" + infos +
+                                   R"(},"produceArrList":{)" + arrs + "}");
+  EnterTown(town);
+  ASSERT_EQ(BuildingWorkmenProxy::Instance().workmenList().size(), static_cast<std::size_t>(kShops));
+  // As in the one-workshop town: slot 0 holds the records tagged 2 and 3, slot 1 tag 1, slot 2 tag 4.
+  auto tags = [](const BuildingWorkmenSlotInfo& s) {
+    std::vector<int> out;
+    for (const auto& p : s.produceList) out.push_back(p->produces.empty() ? -1 : p->produces.front().count());
+    return out;
+  };
+  for (int i = 0; i < kShops; ++i) {
+    const std::string cell = std::to_string(i % 5 * 2) + "x" + std::to_string(i / 5 * 2);
+    BuildingWorkmenInfo* w = Producer(cell);
+    ASSERT_NE(w, nullptr) << cell;
+    EXPECT_EQ(w->slotQueue->unLockSlotNum(), 3) << cell;
+    const auto& s = w->slotQueue->slots;
+    EXPECT_EQ(tags(*s[0]), (std::vector<int>{2, 3})) << cell;
+    EXPECT_EQ(tags(*s[1]), (std::vector<int>{1})) << cell;
+    EXPECT_EQ(tags(*s[2]), (std::vector<int>{4})) << cell;
+    EXPECT_TRUE(s[3]->produceList.empty()) << cell;
+  }
+}
+
 TEST_F(Flow, BadRecordsAreDroppedAndTheRestKept) {
   // A mistyped record, a record of no building, and a good one.
   const std::string members =

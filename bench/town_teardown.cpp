@@ -1,0 +1,227 @@
+// A town of N placed things (the town_frame town: one-cell decorations, 50 walkers, the thing
+// updater) torn down and its first frame drawn, at 1,000, 5,000 and 20,000 things:
+//   TownQuit: the whole world destroyed (what quitting does) against a world of as many bare
+//     engine objects (one empty component each) destroyed the same way; x_anchor = ours ÷ that.
+//   TownVisit: the map's clear before a visited town is entered (things pooled, registry and depth
+//     order reset) and the frame after it, against as many bare objects destroyed in one frame.
+//   TownFirstFrame: the first frame after the things were put (every component's start, the
+//     camera's first full visibility pass) against the town's steady frame plus as many bare
+//     bounds-against-view tests as there are renderers.
+// Each case is the median of a few fresh towns; per_thing_us is the figure over the things, so the
+// three sizes show whether the cost grows linearly.
+//
+// Figures: see the README's bench table.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/core/object.h"
+#include "engine/testing/world.h"
+#include "src/buildings/building_info.h"
+#include "src/map/map_ctrller.h"
+#include "src/map/thing_updater.h"
+#include "src/ui/window/ui_assets.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+class Empty : public engine::Component {
+ public:
+  void Update() override {}
+};
+
+class Walker : public engine::Component, public ISortableThing {
+ public:
+  Grid at{30, 50};
+  Grid sGrid() const override { return at; }
+  Grid eGrid() const override { return at; }
+  float z() const override { return object().transform().localPosition().z; }
+  void SetZ(float z) override {
+    engine::Vec3 p = object().transform().localPosition();
+    p.z = z;
+    object().transform().SetLocalPosition(p);
+  }
+  void Update() override {
+    step_ = (step_ + 1) % 600;
+    at = Grid(26 + step_ / 10, 74 + (step_ % 4));
+  }
+
+ private:
+  int step_ = 0;
+};
+
+Bellmeadow::Config::Bm_buildingConfig& Row() {
+  static Bellmeadow::Config::Bm_buildingConfig row = [] {
+    Bellmeadow::Config::Bm_buildingConfig r;
+    r.buildingDefId = 22010001;
+    r.layer = 3;
+    r.areas = {1, 1};
+    return r;
+  }();
+  return row;
+}
+
+struct Town {
+  std::unique_ptr<engine::testing::World> world = std::make_unique<engine::testing::World>();
+  std::vector<std::unique_ptr<BuildingInfo>> infos;
+  MapCtrller* map = nullptr;
+  double firstFrame = 0;
+
+  explicit Town(int things) {
+    UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
+    map = MapCtrller::Ensure();
+    map->bInitedData = true;
+    for (int i = 0; i < things; ++i) {
+      auto g = std::make_shared<Vo::Ground>();
+      const int cell = i % 10000;
+      g->gridId = std::to_string(cell % 100) + "x" + std::to_string(cell / 100);
+      auto b = std::make_shared<Vo::Building>();
+      b->buildingDefId = 22010001;
+      b->decorId = i + 1;
+      infos.push_back(std::make_unique<BuildingInfo>(
+          std::shared_ptr<const Bellmeadow::Config::Bm_buildingConfig>(std::shared_ptr<void>(), &Row()), nullptr, b, g));
+      PutItem item;
+      item.itemDefId = 22010001;
+      item.buidlingInfo = infos.back().get();
+      item.mresName = "bench";
+      map->PutThing(item, false, false);
+    }
+    auto t0 = Clock::now();
+    world->StepFrames(1);  // the objects arrive
+    firstFrame = Seconds(Clock::now() - t0);
+    map->depth.SortStaticThings();
+    auto* updater = map->object().AddComponent<ThingUpdater>();
+    int n = 0;
+    for (ThingOnMap* e : map->All())
+      if (n++ % 10 == 0) updater->AddConstruction(e->ctrl);
+    for (int i = 0; i < 50; ++i) {
+      auto* w = engine::Object::Create("walker", &map->object())->AddComponent<Walker>();
+      map->depth.AddMovingThing(w);
+    }
+    world->StepFrames(1);
+  }
+};
+
+// A world of `objects` bare objects with an empty component each, after its first frame.
+std::unique_ptr<engine::testing::World> BareWorld(int objects, engine::Object** parent) {
+  auto world = std::make_unique<engine::testing::World>();
+  engine::Object* root = engine::Object::Create("root");
+  for (int i = 0; i < objects; ++i) engine::Object::Create("o", root)->AddComponent<Empty>();
+  world->StepFrames(1);
+  if (parent) *parent = root;
+  return world;
+}
+
+constexpr int kRounds = 3;
+
+void Report(benchmark::State& state, int things, double ours, double anchor) {
+  state.counters["things"] = things;
+  state.counters["ours_ms"] = ours * 1e3;
+  state.counters["anchor_ms"] = anchor * 1e3;
+  state.counters["per_thing_us"] = ours * 1e6 / things;
+  state.counters["x_anchor"] = anchor > 0 ? ours / anchor : 0;
+}
+
+void TownQuit(benchmark::State& state) {
+  const int things = static_cast<int>(state.range(0));
+  std::vector<double> ours, base;
+  for (auto _ : state) {
+    for (int r = 0; r < kRounds; ++r) {
+      {
+        auto town = std::make_unique<Town>(things);
+        auto t0 = Clock::now();
+        town.reset();
+        ours.push_back(Seconds(Clock::now() - t0));
+      }
+      {
+        auto world = BareWorld(things + 50, nullptr);
+        auto t0 = Clock::now();
+        world.reset();
+        base.push_back(Seconds(Clock::now() - t0));
+      }
+    }
+  }
+  Report(state, things, Median(ours), Median(base));
+}
+
+void TownVisit(benchmark::State& state) {
+  const int things = static_cast<int>(state.range(0));
+  std::vector<double> ours, base;
+  for (auto _ : state) {
+    for (int r = 0; r < kRounds; ++r) {
+      {
+        Town town(things);
+        auto t0 = Clock::now();
+        town.map->ClearAllThings();
+        town.world->StepFrames(1);
+        ours.push_back(Seconds(Clock::now() - t0));
+      }
+      {
+        engine::Object* root = nullptr;
+        auto world = BareWorld(things + 50, &root);
+        auto t0 = Clock::now();
+        engine::Destroy(root);
+        world->StepFrames(1);
+        base.push_back(Seconds(Clock::now() - t0));
+      }
+    }
+  }
+  Report(state, things, Median(ours), Median(base));
+}
+
+struct Box {
+  float x0, y0, x1, y1;
+};
+
+void TownFirstFrame(benchmark::State& state) {
+  const int things = static_cast<int>(state.range(0));
+  std::vector<double> ours, base;
+  for (auto _ : state) {
+    for (int r = 0; r < kRounds; ++r) {
+      Town town(things);
+      ours.push_back(town.firstFrame);
+      std::vector<double> steady;
+      for (int i = 0; i < 15; ++i) {
+        auto t0 = Clock::now();
+        town.world->app().Frame();
+        steady.push_back(Seconds(Clock::now() - t0));
+      }
+      std::vector<Box> boxes(things);
+      for (int i = 0; i < things; ++i) boxes[i] = {float(i % 100), float(i / 100), float(i % 100) + 1, float(i / 100) + 1};
+      const Box view{20, 20, 60, 50};
+      std::vector<double> tests;
+      for (int k = 0; k < 5; ++k) {
+        auto t0 = Clock::now();
+        int in = 0;
+        for (const Box& b : boxes) {
+          benchmark::DoNotOptimize(b);
+          in += b.x1 > view.x0 && b.x0 < view.x1 && b.y1 > view.y0 && b.y0 < view.y1;
+        }
+        benchmark::DoNotOptimize(in);
+        tests.push_back(Seconds(Clock::now() - t0));
+      }
+      base.push_back(Median(steady) + Median(tests));
+    }
+  }
+  Report(state, things, Median(ours), Median(base));
+}
+
+}  // namespace
+
+BENCHMARK(TownQuit)->Arg(1000)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TownVisit)->Arg(1000)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TownFirstFrame)->Arg(1000)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
