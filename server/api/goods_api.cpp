@@ -35,6 +35,7 @@
 #include "server/api/costs.h"
 #include "server/api/goods_payload.h"
 #include "server/api/grants.h"
+#include "server/api/missions.h"
 #include "server/api/params.h"
 #include "server/api/speedup_price.h"
 #include "server/api/town_rules.h"
@@ -174,6 +175,7 @@ Message OnShelf(Context& c, const GameContent& content) {
   g.harvestTime = g.isSell ? c.gmt() + g.count * g.sellTime : 0;
   store::SaveGoods(c.tx(), g);
   s.goods = g;
+  CountCondition(c, content, kDisplayFlower, g.itemDefId, g.count);
   std::optional<store::OwnedItem> after = store::FindItem(c.tx(), c.userId(), *goodsId);
   Json out = StandAnswer(s);
   out["itemLogs"] = Json{{"userId", c.userId()}, {"itemDefId", *goodsId}, {"count", after ? after->count : 0}};
@@ -224,6 +226,8 @@ Message GetExp(Context& c, const GameContent& content) {
   if (auto refusal = AddCoins(s.player, coins)) return *refusal;
   store::SavePlayer(c.tx(), s.player);
   store::DeleteGoods(c.tx(), s.goods->decorId);
+  CountCondition(c, content, kSellFlower, s.goods->itemDefId, s.goods->count);
+  CountCondition(c, content, kObtainGoldCount, 0, coins);
   return Message::Ok(
       Json{{"status", true}, {"decorId", s.building.decorId}, {"gain", coins}, {"token", s.player.token}});
 }
