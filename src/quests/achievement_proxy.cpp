@@ -49,6 +49,7 @@ void AchievementProxy::NewOrClear() {
   ObtainScoreRewardAchvIds.clear();
   m_AchievementInfoDict.clear();
   m_AchievementInfoList.clear();
+  MissionConditionManager::ModelsChanged();
 }
 
 void AchievementProxy::Init(const GameInitAck& ack) {
@@ -115,11 +116,13 @@ void AchievementProxy::AddAchievementInfo(AchievementPtr info) {
   if (!info) return;
   m_AchievementInfoDict[info->MissionId] = std::move(info);
   NeedUpdateMission = true;
+  MissionConditionManager::ModelsChanged();
 }
 
 void AchievementProxy::RemoveAchievementInfo(std::int64_t id) {
   MissionProxy::Instance().RemoveMissionData(id);
   m_AchievementInfoDict.erase(id);
+  MissionConditionManager::ModelsChanged();
 }
 
 AchievementInfo* AchievementProxy::GetAchievementInfo(std::int64_t id) const {

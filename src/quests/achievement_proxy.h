@@ -57,7 +57,10 @@ class AchievementProxy : public Proxy<AchievementProxy>, public IProxy {
   void UpdateAchievement(const Bellmeadow::Config::Bm_taskConfig& taskCfg, const Vo::Mission* missionVo);
   void AddAchievementInfo(AchievementPtr info);
   void RemoveAchievementInfo(std::int64_t id);
-  void ClearAchievementInfoDic() { m_AchievementInfoDict.clear(); }
+  void ClearAchievementInfoDic() {
+    m_AchievementInfoDict.clear();
+    MissionConditionManager::ModelsChanged();
+  }
   AchievementInfo* GetAchievementInfo(std::int64_t id) const;
   const std::vector<AchievementPtr>& AchievementInfoList();
   void FinishAchievementCb(const FinishMissionAck& ack);

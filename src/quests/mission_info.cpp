@@ -59,6 +59,8 @@ const bool kTrackerResetHooked = [] {
     MissionConditionManager::ConditionTypes.clear();
     MissionConditionManager::DeferGetMissionIds.clear();
     MissionConditionManager::timer.reset();
+    MissionConditionManager::queuedTypes.clear();
+    MissionConditionManager::dueAt = 0;
     MissionTipUI::infoDatas.clear();
     MissionTipUI::currentInfoData.reset();
     MissionTipUI::tipInstances.clear();
@@ -209,8 +211,10 @@ void MissionConditionManager::NewOrClear() {
   MissionConditionDatas.clear();
   ConditionTypes.clear();
   DeferGetMissionIds.clear();
+  queuedTypes.clear();
   if (timer) timer->Stop();
   timer.reset();
+  dueAt = 0;
 }
 
 void MissionConditionManager::Init(const GameInitAck&) {
@@ -265,7 +269,10 @@ void MissionConditionManager::RemoveConditionListener(std::int64_t id) {
 
 void MissionConditionManager::AddConditionTypes(MissionConditionType type, std::int64_t id) {
   auto& list = ConditionTypes[type];
-  if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+  if (std::find(list.begin(), list.end(), id) == list.end()) {
+    list.push_back(id);
+    queuedTypes.erase(type);
+  }
 }
 
 void MissionConditionManager::RemoveConditionTypes(MissionConditionType type, std::int64_t id) {
@@ -340,31 +347,56 @@ void MissionConditionManager::FinishedCallback(MissionInfo& model) {
   }
 }
 
+namespace {
+void OnRefetchTimer(Timer&) {
+  using M = MissionConditionManager;
+  // A later report moved the refetch: wait for the rest.
+  const double left = M::dueAt - double(TimerManager::fRealTime());
+  if (left > 1e-4) {
+    M::timer = Timer::Create(float(left), OnRefetchTimer, true, true);
+    return;
+  }
+  if (DataManager::Available()) M::DeferBroadcastCondition();
+}
+}  // namespace
+
 void MissionConditionManager::BroadcastCondition(MissionConditionType conditionType, float delay) {
   if (!DataManager::Available()) return;
   GlobalextDropProxy::Automatic().UpdateCondition(int(conditionType), 1);
   auto waiting = ConditionTypes.find(conditionType);
   if (waiting == ConditionTypes.end()) return;
-  if (timer) timer->Stop();
-  timer.reset();
-  for (std::int64_t id : waiting->second) {
-    MissionInfo::MissionType t = MissionProxy::GetMissionTypeById(id);
-    auto slot = std::find_if(DeferGetMissionIds.begin(), DeferGetMissionIds.end(),
-                             [t](const auto& e) { return e.first == t; });
-    if (slot == DeferGetMissionIds.end()) {
-      DeferGetMissionIds.emplace_back(t, std::vector<std::int64_t>{});
-      slot = std::prev(DeferGetMissionIds.end());
+  if (!queuedTypes.count(conditionType)) {
+    for (std::int64_t id : waiting->second) {
+      MissionInfo::MissionType t = MissionProxy::GetMissionTypeById(id);
+      auto slot = std::find_if(DeferGetMissionIds.begin(), DeferGetMissionIds.end(),
+                               [t](const auto& e) { return e.first == t; });
+      if (slot == DeferGetMissionIds.end()) {
+        DeferGetMissionIds.emplace_back(t, std::vector<std::int64_t>{});
+        slot = std::prev(DeferGetMissionIds.end());
+      }
+      if (std::find(slot->second.begin(), slot->second.end(), id) == slot->second.end()) slot->second.push_back(id);
     }
-    if (std::find(slot->second.begin(), slot->second.end(), id) == slot->second.end()) slot->second.push_back(id);
+    queuedTypes.insert(conditionType);
   }
-  timer = Timer::Create(delay, [](Timer&) {
-    if (DataManager::Available()) DeferBroadcastCondition();
-  }, true, true);
+  if (delay <= 0) {
+    if (timer) timer->Stop();
+    timer.reset();
+    dueAt = 0;
+    DeferBroadcastCondition();
+    return;
+  }
+  // One pending timer: it is replaced only when this report's refetch is due before it.
+  dueAt = double(TimerManager::fRealTime()) + delay;
+  if (!timer || timer->bKilled || double(timer->fTimer) > dueAt + 1e-4) {
+    if (timer) timer->Stop();
+    timer = Timer::Create(delay, OnRefetchTimer, true, true);
+  }
 }
 
 void MissionConditionManager::DeferBroadcastCondition() {
   auto queued = std::move(DeferGetMissionIds);
   DeferGetMissionIds.clear();
+  queuedTypes.clear();
   for (const auto& [type, ids] : queued)
     for (std::int64_t id : ids) {
       if (!IsTracked(id)) continue;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,6 +158,7 @@ struct MissionHooks {
   std::function<bool()> inGuild;                            // COCHelper.myCOCInfo is set
   std::function<MissionInfo*(std::int64_t id)> cocMissionInfo;
   std::function<void(MissionInfo& model)> cocFinished;      // NeedUpdateMission + CocMissionTipUI.ShowTip
+  // (The guild store calls MissionConditionManager::ModelsChanged when it adds or drops models.)
   static MissionHooks& Get();
 };
 
@@ -169,6 +171,12 @@ class MissionConditionManager : public Proxy<MissionConditionManager>, public IP
   // By mission type, in the order the types were first queued.
   static inline std::vector<std::pair<MissionInfo::MissionType, std::vector<std::int64_t>>> DeferGetMissionIds;
   static inline std::shared_ptr<Timer> timer;
+  // The scheduler second the refetch is due (the last waited report's time plus its delay); the
+  // pending timer runs at or before it and waits on when a later report moved it.
+  static inline double dueAt = 0;
+  // Types whose whole waiting list is queued since the last change of the lists, the queue or
+  // the mission models: a further report of such a type only moves the refetch.
+  static inline std::set<MissionConditionType> queuedTypes;
 
   void NewOrClear() override;
   // Story models built before this entry's reset listen again (the story store fills first).
@@ -189,4 +197,6 @@ class MissionConditionManager : public Proxy<MissionConditionManager>, public IP
   static void BroadcastCondition(MissionConditionType conditionType, float delay);
   static void DeferBroadcastCondition();
   static bool IsTracked(std::int64_t id) { return MissionConditionDatas.count(id) != 0; }
+  // A store added or removed mission models (the type an id is queued under may change).
+  static void ModelsChanged() { queuedTypes.clear(); }
 };

@@ -82,11 +82,13 @@ void StoryProxy::UpdateStoryData(const StoryAtk& storyAtk) {
 void StoryProxy::ClearStoryInfoDic() {
   for (const auto& [id, info] : m_StoryInfoDict) MissionConditionManager::RemoveConditionListener(id);
   m_StoryInfoDict.clear();
+  MissionConditionManager::ModelsChanged();
 }
 
 void StoryProxy::AddStoryInfo(StoryInfoPtr info) {
   if (!info) return;
   m_StoryInfoDict[info->MissionId] = std::move(info);
+  MissionConditionManager::ModelsChanged();
 }
 
 StoryInfo* StoryProxy::GetStoryInfo(std::int64_t missionId) const {
