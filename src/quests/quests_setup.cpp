@@ -6,8 +6,10 @@
 #include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
 #include "src/platform/game_init_req.h"
+#include "src/quests/achievement_panel.h"
 #include "src/quests/achievement_proxy.h"
 #include "src/quests/mission_info.h"
+#include "src/quests/quests_ctrllers.h"
 #include "src/quests/story_proxy.h"
 
 void InstallQuests() {
@@ -19,6 +21,8 @@ void InstallQuests() {
   DataHooks::Get().reportCondition = [](int type, int, float delay) {
     MissionConditionManager::BroadcastCondition(MissionConditionType(type), delay);
   };
+  RegisterQuestsCtrllers();
+  RegisterAchievementPanel();
   GameInitReq::hooks().broadcastCondition = [](int type, float delay) {
     MissionConditionManager::BroadcastCondition(MissionConditionType(type), delay);
   };
