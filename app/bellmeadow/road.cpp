@@ -39,6 +39,7 @@
 #include "src/hud/jump_center.h"
 #include "src/quests/quests_setup.h"
 #include "src/quests/story_proxy.h"
+#include "src/quests/story_windows.h"
 #include "src/hud/user_depot_info_main_ui.h"
 #include "src/social/game_bubble.h"
 #include "src/hud/profile_editors.h"
@@ -147,6 +148,10 @@ void InstallRoad() {
   InstallFlowerShop();
   InstallFarm();
   InstallQuests();
+  StoryMissionPanel::jump = [](int guideId, int itemId) {
+    JumpCenter::Instance().scaleThingFactoryIcon = true;
+    JumpCenter::Instance().GoGoGo(guideId, itemId);
+  };
   LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
   LoginFlow::hooks().loadShoppers = [](LoginFlow::Done done) { NPCManager2::Instance()->LoadAllNPCPrefabAsync(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();

@@ -11,6 +11,7 @@
 #include "src/quests/mission_info.h"
 #include "src/quests/quests_ctrllers.h"
 #include "src/quests/story_proxy.h"
+#include "src/quests/story_windows.h"
 
 void InstallQuests() {
   DataManager::RegisterProxy("StoryProxy", [](GameMode m) -> IProxy* { return &StoryProxy::Same(m); });
@@ -23,6 +24,7 @@ void InstallQuests() {
   };
   RegisterQuestsCtrllers();
   RegisterAchievementPanel();
+  RegisterStoryWindows();
   GameInitReq::hooks().broadcastCondition = [](int type, float delay) {
     MissionConditionManager::BroadcastCondition(MissionConditionType(type), delay);
   };
