@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <system_error>
 
 #include "server/api/content_reader.h"
 

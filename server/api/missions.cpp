@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "server/store/player_items.h"
 
@@ -182,19 +183,24 @@ void OpenFirstAchievements(store::Transaction& tx, const GameContent& content, s
   }
 }
 
-Tickets SyncTickets(store::Transaction& tx, const GameContent& content, const store::Player& player,
-                    std::int64_t now) {
+Tickets DueTickets(store::Transaction& tx, const GameContent& content, const store::Player& player,
+                   std::int64_t now) {
   const TicketRules& rules = content.missions().tickets();
   Tickets t{0, player.registerTime};
-  auto entry = InfoOf(tx, player.userId, kTicketInfo);
-  if (entry) t = {ParsedCount(entry->info), entry->time};
+  if (auto entry = InfoOf(tx, player.userId, kTicketInfo)) t = {ParsedCount(entry->info), entry->time};
   if (rules.interval <= 0 || now <= t.time) return t;
   const std::int64_t k = (now - t.time) / rules.interval;
-  if (k == 0 && entry) return t;
   if (t.count < rules.limit) t.count = std::min(rules.limit, t.count + k);
   t.time += k * rules.interval;
-  SaveTickets(tx, player.userId, t);
   return t;
+}
+
+Tickets SyncTickets(store::Transaction& tx, const GameContent& content, const store::Player& player,
+                    std::int64_t now) {
+  const Tickets due = DueTickets(tx, content, player, now);
+  auto entry = InfoOf(tx, player.userId, kTicketInfo);
+  if (!entry || ParsedCount(entry->info) != due.count || entry->time != due.time) SaveTickets(tx, player.userId, due);
+  return due;
 }
 
 void SaveTickets(store::Transaction& tx, std::int64_t userId, const Tickets& tickets) {
@@ -211,7 +217,7 @@ void FillMissionMembers(store::Transaction& tx, const GameContent& content, cons
     stories[std::to_string(r.storyId)] = StoryVo(r);
   out["missionList"] = std::move(missions);
   out["storyList"] = std::move(stories);
-  out["ticketRefTime"] = SyncTickets(tx, content, player, now).time;
+  out["ticketRefTime"] = DueTickets(tx, content, player, now).time;
 }
 
 }  // namespace server

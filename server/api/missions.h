@@ -82,6 +82,9 @@ struct Tickets {
 };
 Tickets SyncTickets(store::Transaction& tx, const GameContent& content, const store::Player& player,
                     std::int64_t now);
+// The same without saving (what "game.init" reports).
+Tickets DueTickets(store::Transaction& tx, const GameContent& content, const store::Player& player,
+                   std::int64_t now);
 void SaveTickets(store::Transaction& tx, std::int64_t userId, const Tickets& tickets);
 
 // "game.init": missionList (every open mission), storyList (every trip record) and ticketRefTime.

@@ -28,7 +28,9 @@
 //   depots' limits and completeTimes rises. Answers {"missionVoList": the trip's missions left}.
 // A refusal changes nothing.
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
