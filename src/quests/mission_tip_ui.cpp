@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/label.h"
+#include "src/config/config_manager.h"
+#include "src/core/defer.h"
+#include "src/data/data_manager.h"
+#include "src/ui/ui_components.h"
+#include "src/ui/window/ui_assets.h"
+#include "src/ui/window/ui_module.h"
+#include "src/ui/window/widget_utiliy.h"
 #include "src/ui/widgets/text_format.h"
 
 void MissionTipUI::StoreMissionInfo(std::shared_ptr<MissionInfo> info) {
@@ -21,6 +31,15 @@ void MissionTipUI::_ShowTip(std::shared_ptr<MissionInfo> info) {
   currentInfoData = info;
   shownTitle = info->Title;
   if (setText) setText(info->Title);
+  if (engine::Object* text = object().Find("Text"))
+    if (auto* label = text->GetComponent<engine::ui::Label>())
+      label->SetText(SpecialModifier(Bellmeadow::Config::ConfigManager::Instance()->GetLanguageTxt(info->Title)));
+  const int mine = ++shown_;
+  engine::Ref<MissionTipUI> self(this);
+  Defer::Seconds(kShowSeconds, [self, mine] {
+    MissionTipUI* tip = self.get();
+    if (tip && tip->shown_ == mine && tip->Showing()) tip->HideAfterShow();
+  });
   if (!infoDatas.empty() && infoDatas.front() == info) infoDatas.pop_front();
   SetCurrentState(int(info->State));
 }
@@ -100,4 +119,41 @@ void AchievementTipUI::ShowTip(MissionInfo& info) {
 
 void AchievementTipUI::HideTip() {
   if (instance) instance->_HideTip();
+}
+
+void AchievementTipUI::Awake() {
+  if (engine::Object* btn = object().Find("GoBtn"))
+    if (auto* l = btn->GetComponent<engine::ui::EventListener>()) {
+      engine::Ref<AchievementTipUI> self(this);
+      l->onClick.Set([self](engine::Object*) {
+        if (AchievementTipUI* t = self.get()) t->OnGoToAchievement();
+      });
+    }
+}
+
+void AchievementTipUI::OnGoToAchievement() {
+  if (UIModule::Instance().IsOpen("AchievementPanel") || DataManager::Mode() != GameMode::Self) return;
+  _HideTip();
+  UIModule::Instance().GetWindow("AchievementPanel").SetPanelMode(PanelMode::PopUp, true, true).Open();
+}
+
+void InstallMissionTipViews() {
+  auto& r = engine::assets::ComponentRegistry::Global();
+  if (!r.Find("StoryTipUI")) {
+    r.Register<StoryTipUI>("StoryTipUI");
+    r.Register<AchievementTipUI>("AchievementTipUI");
+  }
+  MissionTipLoader::load = [](const std::string& name, MissionInfo::MissionType) -> MissionTipUI* {
+    auto loaded = UIAssets::LoadNow("Views/" + name + ".prefab" + UIAssets::BundleExt());
+    if (!loaded) {
+      engine::Log::Warning("MissionTipUI: " + loaded.error());
+      return nullptr;
+    }
+    auto made = engine::assets::Instantiate(**loaded, WidgetUtiliy::GetUIRoot(), UiComponentRegistry(), UIAssets::NestedSource());
+    if (!made) {
+      engine::Log::Warning("MissionTipUI: " + made.error());
+      return nullptr;
+    }
+    return (*made)->GetComponent<MissionTipUI>();
+  };
 }

@@ -26,6 +26,8 @@ class MissionTipUI : public engine::Component {
   static inline std::shared_ptr<MissionInfo> currentInfoData;
   static inline std::map<MissionInfo::MissionType, MissionTipUI*> tipInstances;
 
+  // How long a tip stays before it hides (the template's fade in play).
+  static constexpr float kShowSeconds = 3;
   static void StoreMissionInfo(std::shared_ptr<MissionInfo> info);
   // Registers the view of a type, replacing an earlier (destroyed) one, and shows the queue's head.
   static void Register(MissionInfo::MissionType type, MissionTipUI* view);
@@ -40,6 +42,13 @@ class MissionTipUI : public engine::Component {
 
   void OnDestroy() override;
   std::string_view TypeName() const override { return "MissionTipUI"; }
+
+ protected:
+  // Hides this view (the subclass's HideTip), once the tip shown has stayed its time.
+  virtual void HideAfterShow() { _HideTip(); }
+
+ private:
+  int shown_ = 0;  // counts the tips shown, so that only the last one's wait hides the view
 };
 
 // Loads a tip view's template under the UI root and answers its tip component; set by the
@@ -64,5 +73,12 @@ class AchievementTipUI : public MissionTipUI {
   static MissionTipUI* Instance();
   static void ShowTip(MissionInfo& info);
   static void HideTip();
+  // The tip's tap: the achievement window, ahead of a running pop-up sequence; nothing while
+  // visiting or when the window is open.
+  void OnGoToAchievement();
+  void Awake() override;
   std::string_view TypeName() const override { return "AchievementTipUI"; }
 };
+
+// The tip views' loader of the program: their templates under the UI root.
+void InstallMissionTipViews();

@@ -9,6 +9,7 @@
 #include "src/quests/achievement_panel.h"
 #include "src/quests/achievement_proxy.h"
 #include "src/quests/mission_info.h"
+#include "src/quests/mission_tip_ui.h"
 #include "src/quests/quests_ctrllers.h"
 #include "src/quests/story_proxy.h"
 #include "src/quests/story_windows.h"
@@ -25,6 +26,7 @@ void InstallQuests() {
   RegisterQuestsCtrllers();
   RegisterAchievementPanel();
   RegisterStoryWindows();
+  InstallMissionTipViews();
   GameInitReq::hooks().broadcastCondition = [](int type, float delay) {
     MissionConditionManager::BroadcastCondition(MissionConditionType(type), delay);
   };
