@@ -254,6 +254,8 @@ TEST_F(StoryApiTest, EachCountedActionRaisesItsTypeThroughTheRealApi) {
          return Call("goods.getExp", Json::array({alice.userId, "40x67", 3, Now()}));
        },
        {1001, 2211}},
+      {"goods.recycleCashier", [&] { return Call("goods.recycleCashier", Json::array({alice.userId, Now()})); },
+       {2211}},
       {"ground.townExtend",
        [&] {
          Call("temp.gm", Json::array({alice.userId, "720141010001", 2}));
