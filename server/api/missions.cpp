@@ -175,9 +175,12 @@ void SaveAchievements(store::Transaction& tx, std::int64_t userId, const Achieve
 void OpenFirstAchievements(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t now) {
   const Achievements a = LoadAchievements(tx, userId);
   if (!InfoOf(tx, userId, kAchievementScoreInfo)) SaveAchievements(tx, userId, a, now);
+  auto claimed = [&](std::int64_t id) {
+    return std::find(a.finished.begin(), a.finished.end(), id) != a.finished.end();
+  };
   for (const TaskRow& task : content.missions().tasks()) {
-    if (!task.achievement() || task.preTask > 0) continue;
-    if (std::find(a.finished.begin(), a.finished.end(), task.taskId) != a.finished.end()) continue;
+    // A follow-up opens once its predecessor is claimed (also one added to the tables later).
+    if (!task.achievement() || (task.preTask > 0 && !claimed(task.preTask)) || claimed(task.taskId)) continue;
     if (store::FindMission(tx, userId, task.taskId)) continue;
     store::SaveMission(tx, NewMission(userId, task, 0, now));
   }

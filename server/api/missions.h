@@ -71,7 +71,8 @@ struct Achievements {
 Achievements LoadAchievements(store::Transaction& tx, std::int64_t userId);
 void SaveAchievements(store::Transaction& tx, std::int64_t userId, const Achievements& a, std::int64_t now);
 // Writes the three achievement entries when missing and opens every achievement that begins a
-// chain (no preTask) and is neither claimed nor open: a new player starts with them.
+// chain (no preTask) or whose preTask is claimed, and is neither claimed nor open: a new player
+// starts with the first ones.
 void OpenFirstAchievements(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t now);
 
 // The tickets after the recharges due by `now`: one ticket per whole interval since the last

@@ -297,6 +297,11 @@ TEST_F(StoryApiTest, NewPlayersStartWithTheFirstAchievementsAndVisitorsSeeOnlyTh
   EXPECT_TRUE(seen["missionList"].empty());
   EXPECT_TRUE(seen["storyList"].empty());
   EXPECT_EQ(seen["ticketRefTime"], 0);
+
+  // A follow-up whose predecessor was claimed opens at the next entry, had it no record yet.
+  SetEntry(kAchievementsFinishedInfo, Json::array({kPlantTen}).dump(), Now());
+  Json later = Init(alice);
+  EXPECT_TRUE(later["missionList"].contains(std::to_string(kFollowUp)));
 }
 
 TEST_F(StoryApiTest, AClaimGrantsTheRewardsScoreAndEveryThresholdItPasses) {
