@@ -60,6 +60,8 @@ Json MissionVo(const store::MissionRecord& record);
 Json StoryVo(const store::StoryRecord& record);
 // A fresh record of a mission: every condition at 0, its rewards as the drop.
 store::MissionRecord NewMission(std::int64_t userId, const TaskRow& task, std::int64_t storyId, std::int64_t now);
+// The count a progress map holds for the condition; 0 when it holds none.
+std::int64_t ConditionCount(const Json& progress, std::int64_t conditionId);
 // Whether every condition of the mission has reached its count by the record.
 bool MissionMet(const MissionContent& content, const TaskRow& task, const store::MissionRecord& record);
 
