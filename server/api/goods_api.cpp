@@ -280,7 +280,7 @@ Message Sell(Context& c, const GameContent& content) {
   return Message::Ok(CashierAnswer(c, s.player, takings));
 }
 
-Message RecycleCashier(Context& c) {
+Message RecycleCashier(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   if (!IntParam(c, 1)) return BadParameter("parameter 2 is not a second");
   auto player = store::LoadPlayer(c.tx(), c.userId());
@@ -289,6 +289,7 @@ Message RecycleCashier(Context& c) {
   if (takings <= 0) return Refuse(codes::kCashierEmpty, "the register holds no takings");
   if (auto refusal = AddCoins(*player, takings)) return *refusal;
   store::SavePlayer(c.tx(), *player);
+  CountCondition(c, content, kObtainGoldCount, 0, takings);
   Json out = CashierAnswer(c, *player, 0);
   out["gain"] = takings;
   return Message::Ok(std::move(out));
@@ -343,7 +344,8 @@ void RegisterGoodsApis(Api& api, const GameApiOptions& options) {
   api.Register("goods.getExp", Access::kSession, [content](Context& c) { return GetExp(c, *content); });
   api.Register("goods.sellUpSpeed", Access::kSession, [content](Context& c) { return SellUpSpeed(c, *content); });
   api.Register("goods.sell", Access::kSession, [content](Context& c) { return Sell(c, *content); });
-  api.Register("goods.recycleCashier", Access::kSession, [](Context& c) { return RecycleCashier(c); });
+  api.Register("goods.recycleCashier", Access::kSession,
+               [content](Context& c) { return RecycleCashier(c, *content); });
   api.Register("goods.buyWrapper", Access::kSession,
                [content](Context& c) { return Buy(c, *content, kWrappingSubtype); });
   api.Register("goods.buyGift", Access::kSession, [content](Context& c) { return Buy(c, *content, kGiftSubtype); });

@@ -86,11 +86,10 @@ void CountCondition(Context& c, const GameContent& content, int type, std::int64
         if (!OpenToCounting(c.tx(), record, c.gmt(), trips, tripsLoaded)) break;
         progress = ParsedObject(record.progress);
       }
-      const std::string key = std::to_string(id);
-      std::int64_t reached = progress.contains(key) && progress[key].is_number_integer() ? progress[key].get<std::int64_t>() : 0;
-      std::int64_t raised = std::min(cond->count, reached + std::min(amount, cond->count));
+      const std::int64_t reached = ConditionCount(progress, id);
+      const std::int64_t raised = std::min(cond->count, reached + std::min(amount, cond->count));
       if (raised <= reached) continue;
-      progress[key] = raised;
+      progress[std::to_string(id)] = raised;
       changed = true;
     }
     if (!changed) continue;
@@ -137,11 +136,17 @@ store::MissionRecord NewMission(std::int64_t userId, const TaskRow& task, std::i
   Json progress = Json::object();
   for (int id : task.conditionIds) progress[std::to_string(id)] = 0;
   Json drop = Json::object();
-  for (const Reward& reward : task.rewards) drop[reward.entity] = drop.value(reward.entity, std::int64_t(0)) + reward.amount;
+  for (const Reward& reward : task.rewards)
+    drop[reward.entity] = drop.value(reward.entity, std::int64_t(0)) + reward.amount;
   r.progress = progress.dump();
   r.drop = drop.dump();
   r.startTime = r.updateTime = now;
   return r;
+}
+
+std::int64_t ConditionCount(const Json& progress, std::int64_t conditionId) {
+  auto it = progress.find(std::to_string(conditionId));
+  return it != progress.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
 }
 
 bool MissionMet(const MissionContent& content, const TaskRow& task, const store::MissionRecord& record) {
@@ -149,9 +154,7 @@ bool MissionMet(const MissionContent& content, const TaskRow& task, const store:
   for (int id : task.conditionIds) {
     const ConditionRow* cond = content.Condition(id);
     if (!cond) return false;
-    const std::string key = std::to_string(id);
-    std::int64_t reached = progress.contains(key) && progress[key].is_number_integer() ? progress[key].get<std::int64_t>() : 0;
-    if (reached < cond->count) return false;
+    if (ConditionCount(progress, id) < cond->count) return false;
   }
   return true;
 }
@@ -175,9 +178,12 @@ void SaveAchievements(store::Transaction& tx, std::int64_t userId, const Achieve
 void OpenFirstAchievements(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t now) {
   const Achievements a = LoadAchievements(tx, userId);
   if (!InfoOf(tx, userId, kAchievementScoreInfo)) SaveAchievements(tx, userId, a, now);
+  auto claimed = [&](std::int64_t id) {
+    return std::find(a.finished.begin(), a.finished.end(), id) != a.finished.end();
+  };
   for (const TaskRow& task : content.missions().tasks()) {
-    if (!task.achievement() || task.preTask > 0) continue;
-    if (std::find(a.finished.begin(), a.finished.end(), task.taskId) != a.finished.end()) continue;
+    // A follow-up opens once its predecessor is claimed (also one added to the tables later).
+    if (!task.achievement() || (task.preTask > 0 && !claimed(task.preTask)) || claimed(task.taskId)) continue;
     if (store::FindMission(tx, userId, task.taskId)) continue;
     store::SaveMission(tx, NewMission(userId, task, 0, now));
   }

@@ -60,6 +60,8 @@ Json MissionVo(const store::MissionRecord& record);
 Json StoryVo(const store::StoryRecord& record);
 // A fresh record of a mission: every condition at 0, its rewards as the drop.
 store::MissionRecord NewMission(std::int64_t userId, const TaskRow& task, std::int64_t storyId, std::int64_t now);
+// The count a progress map holds for the condition; 0 when it holds none.
+std::int64_t ConditionCount(const Json& progress, std::int64_t conditionId);
 // Whether every condition of the mission has reached its count by the record.
 bool MissionMet(const MissionContent& content, const TaskRow& task, const store::MissionRecord& record);
 
@@ -71,7 +73,8 @@ struct Achievements {
 Achievements LoadAchievements(store::Transaction& tx, std::int64_t userId);
 void SaveAchievements(store::Transaction& tx, std::int64_t userId, const Achievements& a, std::int64_t now);
 // Writes the three achievement entries when missing and opens every achievement that begins a
-// chain (no preTask) and is neither claimed nor open: a new player starts with them.
+// chain (no preTask) or whose preTask is claimed, and is neither claimed nor open: a new player
+// starts with the first ones.
 void OpenFirstAchievements(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t now);
 
 // The tickets after the recharges due by `now`: one ticket per whole interval since the last

@@ -87,7 +87,8 @@ Message FinishAchievement(Context& c, const GameContent& content) {
   store::Player& player = std::get<store::Player>(loaded);
   const MissionContent& missions = content.missions();
   const TaskRow* task = missions.Task(missionId);
-  if (!task || !task->achievement()) return Refuse(codes::kMissionNotOpen, "no achievement " + std::to_string(missionId));
+  if (!task || !task->achievement())
+    return Refuse(codes::kMissionNotOpen, "no achievement " + std::to_string(missionId));
   Achievements a = LoadAchievements(c.tx(), c.userId());
   if (std::find(a.finished.begin(), a.finished.end(), missionId) != a.finished.end())
     return Refuse(codes::kAchievementClaimed, "achievement " + std::to_string(missionId) + " was claimed already");
@@ -232,7 +233,8 @@ struct OpenStoryMission {
   store::MissionRecord record;
 };
 
-std::variant<OpenStoryMission, Message> FindOpenStoryMission(Context& c, const MissionContent& missions, int missionId) {
+std::variant<OpenStoryMission, Message> FindOpenStoryMission(Context& c, const MissionContent& missions,
+                                                             int missionId) {
   const TaskRow* task = missions.Task(missionId);
   auto record = store::FindMission(c.tx(), c.userId(), missionId);
   if (!task || !task->story() || !record || record->storyId == 0)
@@ -257,13 +259,12 @@ Message SkipCondition(Context& c, const GameContent& content) {
   if (cond->gemForSkipping < 0) return Refuse(codes::kNotSkippable, "the condition cannot be skipped");
   Json progress = Json::parse(open.record.progress, nullptr, false);
   if (!progress.is_object()) progress = Json::object();
-  const std::string key = std::to_string(*conditionId);
-  const std::int64_t reached = progress.contains(key) && progress[key].is_number_integer() ? progress[key].get<std::int64_t>() : 0;
-  if (reached >= cond->count) return Refuse(codes::kConditionMet, "the condition is met already");
+  if (ConditionCount(progress, *conditionId) >= cond->count)
+    return Refuse(codes::kConditionMet, "the condition is met already");
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
   if (auto refusal = TakeDiamonds(c.tx(), std::get<store::Player>(loaded), cond->gemForSkipping)) return *refusal;
-  progress[key] = cond->count;
+  progress[std::to_string(*conditionId)] = cond->count;
   open.record.progress = progress.dump();
   open.record.updateTime = c.gmt();
   store::SaveMission(c.tx(), open.record);

@@ -45,8 +45,8 @@ const char* const kCoins = "0721111000001";
 // The achievement counting each type, and its condition.
 int CountingTask(int type) { return 96000000 + type; }
 int CountingCondition(int type) { return 92000000 + type; }
-const std::vector<int> kCountedTypes = {101,  201,  301,  401,  501,  601,  701,  801,  901,  1001,
-                                        1300, 1700, 1900, 2001, 2101, 2211, 2215, 2300, 2400, 2600};
+const std::vector<int> kCountedTypes = {101,  201,  301,  401,  501,  601,  701,  801,  901,  1001, 1300, 1400,
+                                        1500, 1700, 1801, 1900, 2001, 2101, 2211, 2215, 2300, 2400, 2600};
 
 Json Condition(int id, const std::string& content, int count, int gem = -1) {
   return Json{{"conditionId", id}, {"content", content}, {"count", count}, {"gemForSkipping", gem},
@@ -145,6 +145,11 @@ class StoryApiTest : public ::testing::Test {
     store::SaveMission(tx, *record);
     tx.Commit();
   }
+  // The goods of an order's target map, given by the developer gain.
+  void GrantGoods(const Json& target) {
+    for (auto it = target.begin(); it != target.end(); ++it)
+      Call("temp.gm", Json::array({alice.userId, "72" + it.key().substr(it.key().size() - 10), it->get<int>()}));
+  }
   std::int64_t CoinsHeld() { return Init(alice)["profile"]["token"].get<std::int64_t>(); }
   std::int64_t DiamondsHeld() { return Init(alice)["profilePayment"]["money"].get<std::int64_t>(); }
 
@@ -211,6 +216,35 @@ TEST_F(StoryApiTest, EachCountedActionRaisesItsTypeThroughTheRealApi) {
                      Json::array({alice.userId, 22010001, Json::array({"54x36", "54x36"}), Json::array({4}), 3, Now()}));
        },
        {301, 2001, 2101}},
+      {"plant.putSoil",
+       [&] {
+         Call("temp.gm", Json::array({alice.userId, "720121010001", 1}));
+         return Call("plant.putSoil",
+                     Json::array({alice.userId, 21010001, Json::array({"50x35", "51x36"}), Json::array({4}), 3, Now()}));
+       },
+       {301, 2001, 2101}},
+      {"tree.plant",
+       [&] {
+         Call("temp.gm", Json::array({alice.userId, "720126010001", 1}));
+         return Call("tree.plant", Json::array({alice.userId, Json::array({"53x36", "53x36"}), Json::array({4}), 3,
+                                                Now(), 26010001, 0}));
+       },
+       {301, 1801}},
+      {"order.complete on the tea house",
+       [&] {
+         Json order = Call("order.flush", Json::array({alice.userId, 16020004, 101, 1, Now()}));
+         GrantGoods(order["target"]);
+         return Call("order.complete", Json::array({alice.userId, 16020004, 101, order["orderId"], Now()}));
+       },
+       {1500}},
+      {"order.commitTrainOrder",
+       [&] {
+         Json train = Call("order.flushTrainOrder", Json::array({alice.userId, 10, Now()}));
+         Advance(train["arriveTime"].get<std::int64_t>() - Now() + 1);
+         GrantGoods(train["cabin"]["1"]["target"]);
+         return Call("order.commitTrainOrder", Json::array({alice.userId, 10, train["orderId"], 1, 0, Now()}));
+       },
+       {1400}},
       {"goods.onShelf",
        [&] { return Call("goods.onShelf", Json::array({alice.userId, "40x67", 3, kDaisy, 1, -1, Json::array(), Now(), 1})); },
        {901}},
@@ -220,6 +254,8 @@ TEST_F(StoryApiTest, EachCountedActionRaisesItsTypeThroughTheRealApi) {
          return Call("goods.getExp", Json::array({alice.userId, "40x67", 3, Now()}));
        },
        {1001, 2211}},
+      {"goods.recycleCashier", [&] { return Call("goods.recycleCashier", Json::array({alice.userId, Now()})); },
+       {2211}},
       {"ground.townExtend",
        [&] {
          Call("temp.gm", Json::array({alice.userId, "720141010001", 2}));
@@ -261,6 +297,11 @@ TEST_F(StoryApiTest, NewPlayersStartWithTheFirstAchievementsAndVisitorsSeeOnlyTh
   EXPECT_TRUE(seen["missionList"].empty());
   EXPECT_TRUE(seen["storyList"].empty());
   EXPECT_EQ(seen["ticketRefTime"], 0);
+
+  // A follow-up whose predecessor was claimed opens at the next entry, had it no record yet.
+  SetEntry(kAchievementsFinishedInfo, Json::array({kPlantTen}).dump(), Now());
+  Json later = Init(alice);
+  EXPECT_TRUE(later["missionList"].contains(std::to_string(kFollowUp)));
 }
 
 TEST_F(StoryApiTest, AClaimGrantsTheRewardsScoreAndEveryThresholdItPasses) {
@@ -374,6 +415,7 @@ TEST_F(StoryApiTest, ATripRunsItsMissionsInOrderAndGrantsItsRewardAtTheEnd) {
   ASSERT_EQ(Code(done), 0) << done.dump();
   EXPECT_TRUE(done["missionVoList"].contains(std::to_string(kHarvestOne)));
   EXPECT_EQ(CoinsHeld(), coins + 20);
+  EXPECT_EQ(Counted(2600), 1);
   EXPECT_EQ(Code(finish(kPlantOne)), codes::kNotCurrentMission);
   // The harvest mission is current now and cannot be skipped: a real harvest meets it.
   EXPECT_EQ(Code(Call("story.skipMissionCondition", Json::array({alice.userId, kHarvestOne, kHarvestCond, Now()}))),
