@@ -42,6 +42,11 @@ struct RewardCell {
   std::string count;
   int tooltipItemId = 0;
 };
+// The special-rewards block's background height for n display rewards: one line up to 4, two up
+// to 8, three beyond.
+constexpr int OneLineHeight = 139, TwoLineHeight = 269, ThreeLineHeight = 396;
+inline int BlockHeight(int n) { return n > 8 ? ThreeLineHeight : n > 4 ? TwoLineHeight : OneLineHeight; }
+
 RewardCell CellFor(const std::string& entityId, int amount, const std::string& resourceId, int itemDefId);
 
 }  // namespace StoryRules

@@ -213,12 +213,62 @@ void BuyTicketUI::Refresh() {
   Active(r, "Card/SubtractBtn", picker.CanSubtract());
 }
 
+// ---- SpecialRewardsUI ----
+
+void SpecialRewardsUI::Bind(engine::Object* panel) {
+  root_ = panel;
+  for (const char* b : {"Mask", "Card/CloseBtn", "Card/DoneBtn"}) OnTap(panel, b, [this] { OnClose(); });
+}
+
+void SpecialRewardsUI::OnOpen() {
+  engine::Object* r = root_.get();
+  if (!r) return;
+  StoryProxy& s = StoryProxy::Instance();
+  int block = 0;
+  if (s.StoryConfigList)
+    for (const auto& row : *s.StoryConfigList) {
+      if (!s.IsStoryOpen(row.storyId)) continue;
+      engine::Object* b = At(r, "Card/Table/Block" + std::to_string(block));
+      if (!b) break;
+      ++block;
+      b->SetActive(true);
+      Write(b, "MissionNameTxt", Txt(row.title));
+      for (int k = 0;; ++k) {
+        engine::Object* icon = At(b, "Items/Icon" + std::to_string(k));
+        if (!icon) break;
+        const bool shown = k < int(row.rewardsForShows.size());
+        icon->SetActive(shown);
+        if (auto* sprite = shown ? icon->GetComponent<engine::ui::Sprite>() : nullptr)
+          sprite->SetSpriteName(WidgetData::Get().ItemIcon(row.rewardsForShows[std::size_t(k)]));
+      }
+      if (auto* bg = b->GetComponent<engine::ui::Sprite>())
+        bg->SetDimensions(bg->width(), StoryRules::BlockHeight(int(row.rewardsForShows.size())));
+    }
+  for (int k = block;; ++k) {
+    engine::Object* b = At(r, "Card/Table/Block" + std::to_string(k));
+    if (!b) break;
+    b->SetActive(false);
+  }
+  Active(r, "Card/TipsTxt", block == 0);
+  Write(r, "Card/TipsTxt", Txt("travel_rewards_none"));
+  Write(r, "Card/DoneBtn/Label", Txt("travel_rewards_done"));
+  r->SetActive(true);
+}
+
+void SpecialRewardsUI::OnClose() {
+  if (engine::Object* r = root_.get()) r->SetActive(false);
+}
+
 // ---- TouristCenterUI ----
 
-void TouristCenterUI::Bind(engine::Object* list, StoryInfoUI* info, BuyTicketUI* buy) {
+void TouristCenterUI::Bind(engine::Object* list, StoryInfoUI* info, BuyTicketUI* buy, SpecialRewardsUI* rewards) {
   root_ = list;
   info_ = info;
   buy_ = buy;
+  rewards_ = rewards;
+  OnTap(list, "RewardBtn", [this] {
+    if (rewards_) rewards_->OnOpen();
+  });
   for (int i = 0;; ++i) {
     engine::Object* row = At(list, "List/Row" + std::to_string(i));
     if (!row) break;
@@ -358,7 +408,8 @@ void StoryPanel::InitPanel() {
   UIBasePanel::InitPanel();
   storyInfoUI.Bind(object().Find("StoryInfoUI"));
   buyTicketUI.Bind(object().Find("BuyTicketUI"));
-  touristCenterUI.Bind(object().Find("CenterAnchor"), &storyInfoUI, &buyTicketUI);
+  specialRewardsUI.Bind(object().Find("SpecialRewardsUI"));
+  touristCenterUI.Bind(object().Find("CenterAnchor"), &storyInfoUI, &buyTicketUI, &specialRewardsUI);
   OnTap(&object(), "CenterAnchor/CloseBtn", [this] {
     touristCenterUI.Close();
     UIModule::Instance().CloseWindow(kStoryPanel);
@@ -372,12 +423,15 @@ void StoryPanel::OnOpen(const Values& param) {
   Write(&object(), "BuyTicketUI/Card/BuyBtn/Label", Txt("travel_buy"));
   if (engine::Object* c = storyInfoUI.card()) c->SetActive(false);
   buyTicketUI.OnClose();
+  specialRewardsUI.OnClose();
+  Write(&object(), "CenterAnchor/RewardBtn/Label", Txt("story_rewards"));
   touristCenterUI.Open();
 }
 
 void StoryPanel::onClose() {
   UIBasePanel::onClose();
   buyTicketUI.OnClose();
+  specialRewardsUI.OnClose();
   storyInfoUI.OnClose();
 }
 

@@ -42,11 +42,22 @@ class BuyTicketUI {
   engine::Ref<engine::Object> root_;
 };
 
+// The special rewards: a block per trip on record with its name and the icons it puts on show.
+class SpecialRewardsUI {
+ public:
+  void Bind(engine::Object* panel);
+  void OnOpen();
+  void OnClose();
+
+ private:
+  engine::Ref<engine::Object> root_;
+};
+
 // The trip list: one row per trip row of the table (the row's real index), the ticket counter
 // and the recharge countdown.
 class TouristCenterUI {
  public:
-  void Bind(engine::Object* list, StoryInfoUI* info, BuyTicketUI* buy);
+  void Bind(engine::Object* list, StoryInfoUI* info, BuyTicketUI* buy, SpecialRewardsUI* rewards = nullptr);
   void Open();
   void Close();
   void FillRows();
@@ -58,6 +69,7 @@ class TouristCenterUI {
   engine::Ref<engine::Object> root_;
   StoryInfoUI* info_ = nullptr;
   BuyTicketUI* buy_ = nullptr;
+  SpecialRewardsUI* rewards_ = nullptr;
   std::vector<int> rowStory_;
 };
 
@@ -71,6 +83,7 @@ class StoryPanel : public UIBasePanel {
   TouristCenterUI touristCenterUI;
   BuyTicketUI buyTicketUI;
   StoryInfoUI storyInfoUI;
+  SpecialRewardsUI specialRewardsUI;
 };
 
 class StoryDetailPanel : public UIBasePanel {

@@ -56,4 +56,9 @@ TEST(StoryRulesTest, RewardCells) {
   EXPECT_FALSE(StoryRules::CellFor("0721111000001", 5, "coin", 11000001).debrisBg);
 }
 
+TEST(StoryRulesTest, SpecialRewardBlocksGrowByLinesOfFour) {
+  const std::pair<int, int> cases[] = {{0, 139}, {4, 139}, {5, 269}, {8, 269}, {9, 396}};
+  for (auto [n, h] : cases) EXPECT_EQ(StoryRules::BlockHeight(n), h) << n;
+}
+
 }  // namespace
