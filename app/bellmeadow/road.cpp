@@ -38,6 +38,9 @@
 #include "src/orders/order_handler.h"
 #include "src/orders/train/train_order_proxy.h"
 #include "src/hud/jump_center.h"
+#include "src/quests/quests_setup.h"
+#include "src/quests/story_proxy.h"
+#include "src/quests/story_windows.h"
 #include "src/hud/user_depot_info_main_ui.h"
 #include "src/social/game_bubble.h"
 #include "src/hud/profile_editors.h"
@@ -145,6 +148,11 @@ void InstallRoad() {
   InstallProduction();
   InstallFlowerShop();
   InstallFarm();
+  InstallQuests();
+  StoryMissionPanel::jump = [](int guideId, int itemId) {
+    JumpCenter::Instance().scaleThingFactoryIcon = true;
+    JumpCenter::Instance().GoGoGo(guideId, itemId);
+  };
   LoginFlow::hooks().generateMap = [](LoginFlow::Done done) { GenerateTownBackground(std::move(done)); };
   LoginFlow::hooks().loadShoppers = [](LoginFlow::Done done) { NPCManager2::Instance()->LoadAllNPCPrefabAsync(std::move(done)); };
   WayLaidTransmitter::InstallAsFunnelPoster();
@@ -210,7 +218,7 @@ bool IsPublishedEvent(const std::string& name) {
           &TrainOrderEvent::Members(), &MapEvent::Members(), &GameEnterEvent::Members(), &MailEvent::Members(),
           &MsgBoardEvent::Members(), &ConfirmEvent::Members(), &RankBuildingEvent::Members(), &SignInEvent::Members(),
           &LikeEvent::Members(), &CocMissionEvent::Members(), &AchievementEvent::Members(), &MineEvent::Members(),
-          &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members()})
+          &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members()})
       for (const EventMember& m : *list) names.insert(m.value);
     return names;
   }();
@@ -229,6 +237,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterShopCommands(console);
   RegisterFlowerShopCommands(console);
   RegisterFarmCommands(console);
+  RegisterQuestsCommands(console);
   RegisterHudCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.

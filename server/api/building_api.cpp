@@ -30,6 +30,7 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/map_params.h"
+#include "server/api/missions.h"
 #include "server/api/params.h"
 #include "server/api/placement.h"
 #include "server/api/store_purchase.h"
@@ -124,6 +125,7 @@ Message Place(Context& c, const GameContent& content, std::int64_t id, const Rec
   placed.decorId = store::InsertBuilding(c.tx(), placed);
   std::vector<store::PlacedBuilding> after = town.things;
   after.push_back(placed);
+  CountPlaced(c, content, id);
   return Message::Ok(Json{{"ground", GroundJson(c.userId(), rect.start, after)}, {"building", BuildingJson(placed)}});
 }
 

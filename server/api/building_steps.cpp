@@ -33,6 +33,7 @@
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
 #include "server/api/grants.h"
+#include "server/api/missions.h"
 #include "server/api/params.h"
 #include "server/api/speedup_price.h"
 #include "server/api/town_records.h"
@@ -84,6 +85,7 @@ std::variant<Target, Message> FindTarget(Context& c) {
 std::optional<Message> GainExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
   if (exp <= 0) return std::nullopt;
   player.exp = std::min(player.exp + exp, kMaxAmount);
+  CountCondition(c, content, kObtainExpCount, 0, exp);
   if (auto refusal = ClimbLevels(c, content, player)) return refusal;
   store::SavePlayer(c.tx(), player);
   return std::nullopt;

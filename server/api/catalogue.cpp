@@ -28,6 +28,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterTrainApis(api, options);
   RegisterGoodsApis(api, options);
   RegisterProfileApis(api, options);
+  RegisterStoryApis(api, options);
 }
 
 }  // namespace server

@@ -56,5 +56,8 @@ void RegisterGoodsApis(Api& api, const GameApiOptions& options);
 // game.bubble, game.notice, temp.gm, upvote.getInfo, game.receiveGiftCode, user.updateLanguage,
 // user.updateTownName, user.updateHeadImg
 void RegisterProfileApis(Api& api, const GameApiOptions& options);
+// story.getMissionVo, story.finishAchievement, StoryGetTicketInfo, story.buyPlaneTicket, story.open,
+// story.skipMissionCondition, story.finishMission
+void RegisterStoryApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

@@ -44,6 +44,7 @@
 #include "server/api/farm.h"
 #include "server/api/grants.h"
 #include "server/api/map_params.h"
+#include "server/api/missions.h"
 #include "server/api/params.h"
 #include "server/api/placement.h"
 #include "server/api/speedup_price.h"
@@ -89,6 +90,7 @@ std::optional<Message> GrantSaved(Context& c, const GameContent& content, store:
 std::optional<Message> GainExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
   if (exp <= 0) return std::nullopt;
   player.exp = std::min(player.exp + exp, kMaxAmount);
+  CountCondition(c, content, kObtainExpCount, 0, exp);
   if (auto refusal = ClimbLevels(c, content, player)) return refusal;
   store::SavePlayer(c.tx(), player);
   return std::nullopt;
@@ -214,6 +216,7 @@ Message PutSoil(Context& c, const GameContent& content) {
   auto placed = Place(c, content, id, put.sent, put.orient, put.blocks, false);
   if (auto* refusal = std::get_if<Message>(&placed)) return *refusal;
   const store::PlacedBuilding& field = std::get<store::PlacedBuilding>(placed);
+  CountPlaced(c, content, id);
   return Message::Ok(Json{{"ground", GroundJson(c.userId(), {field.x, field.y}, store::LoadBuildings(c.tx(), c.userId()))},
                           {"building", BuildingJson(field)}});
 }
@@ -238,6 +241,7 @@ Message Sow(Context& c, const GameContent& content) {
   store::SetItemCount(c.tx(), c.userId(), *seed, item->type, held->count - 1, c.gmt());
   store::Crop sown{at.field.decorId, c.userId(), *seed, c.gmt() + crop->growth};
   store::SaveCrop(c.tx(), sown);
+  CountCondition(c, content, kPlantFlower, *seed, 1);
   return Message::Ok(Json{{"plant", CropJson(sown)}});
 }
 
@@ -273,6 +277,7 @@ Message Harvest(Context& c, const GameContent& content) {
   if (auto refusal = GrantSaved(c, content, player, {Cost::kItem, at.crop.seedId, count})) return *refusal;
   if (auto refusal = GainExp(c, content, player, at.row->exp)) return *refusal;
   store::DeleteCrop(c.tx(), at.crop.decorId);
+  CountCondition(c, content, kCollectFlower, at.crop.seedId, count);
   return Message::Ok(Json{{"plant", CropJson(at.crop)}});
 }
 
@@ -319,6 +324,7 @@ Message PlantTreeApi(Context& c, const GameContent& content) {
   auto placed = Place(c, content, *id, *sent, *orient, *blocks, *bought == 1);
   if (auto* refusal = std::get_if<Message>(&placed)) return *refusal;
   const store::PlacedBuilding& thing = std::get<store::PlacedBuilding>(placed);
+  CountPlaced(c, content, *id);
   return Message::Ok(Json{{"Tree", TreeJson(PlantTree(c.tx(), *tree, c.userId(), thing.decorId, c.gmt()))}});
 }
 
@@ -342,6 +348,8 @@ Message HarvestFruit(Context& c, const GameContent& content) {
     tree.canRevive = 0;
   }
   store::SaveTree(c.tx(), tree);
+  if (row->fruit) CountCondition(c, content, kCollectTree, row->fruit->itemDefId, row->fruit->amount);
+  else CountCondition(c, content, kCollectTree, row->fruiterId, 1);
   return Message::Ok(Json{{"tree", TreeJson(tree)}});
 }
 

@@ -6,7 +6,8 @@
 // fruit trees; see farm_content.h), the production tables (workshops, workbench, mine; see
 // production_content.h), the speed-up tiers of every wait (speedup_table.h), the order tables
 // (boards, orders, trains, special buildings; see order_content.h), the flower stands' tables
-// (goods_content.h) and the player's settings, gift codes and notices (profile_content.h).
+// (goods_content.h), the player's settings, gift codes and notices (profile_content.h) and the
+// missions, story trips and achievements (mission_content.h).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "server/api/building_content.h"
 #include "server/api/goods_content.h"
 #include "server/api/map_content.h"
+#include "server/api/mission_content.h"
 #include "server/api/order_content.h"
 #include "server/api/production_content.h"
 #include "server/api/profile_content.h"
@@ -101,6 +103,7 @@ class GameContent {
   const GoodsContent& goods() const { return goods_; }
   const ProfileContent& profile() const { return profile_; }
   const SpeedupTable& speedups() const { return speedups_; }
+  const MissionContent& missions() const { return missions_; }
 
  private:
   StartingState start_;
@@ -115,6 +118,7 @@ class GameContent {
   GoodsContent goods_;
   ProfileContent profile_;
   SpeedupTable speedups_;
+  MissionContent missions_;
 };
 
 }  // namespace server

@@ -35,6 +35,7 @@
 #include "server/api/costs.h"
 #include "server/api/goods_payload.h"
 #include "server/api/grants.h"
+#include "server/api/missions.h"
 #include "server/api/params.h"
 #include "server/api/speedup_price.h"
 #include "server/api/town_rules.h"
@@ -174,6 +175,7 @@ Message OnShelf(Context& c, const GameContent& content) {
   g.harvestTime = g.isSell ? c.gmt() + g.count * g.sellTime : 0;
   store::SaveGoods(c.tx(), g);
   s.goods = g;
+  CountCondition(c, content, kDisplayFlower, g.itemDefId, g.count);
   std::optional<store::OwnedItem> after = store::FindItem(c.tx(), c.userId(), *goodsId);
   Json out = StandAnswer(s);
   out["itemLogs"] = Json{{"userId", c.userId()}, {"itemDefId", *goodsId}, {"count", after ? after->count : 0}};
@@ -224,6 +226,8 @@ Message GetExp(Context& c, const GameContent& content) {
   if (auto refusal = AddCoins(s.player, coins)) return *refusal;
   store::SavePlayer(c.tx(), s.player);
   store::DeleteGoods(c.tx(), s.goods->decorId);
+  CountCondition(c, content, kSellFlower, s.goods->itemDefId, s.goods->count);
+  CountCondition(c, content, kObtainGoldCount, 0, coins);
   return Message::Ok(
       Json{{"status", true}, {"decorId", s.building.decorId}, {"gain", coins}, {"token", s.player.token}});
 }
@@ -276,7 +280,7 @@ Message Sell(Context& c, const GameContent& content) {
   return Message::Ok(CashierAnswer(c, s.player, takings));
 }
 
-Message RecycleCashier(Context& c) {
+Message RecycleCashier(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   if (!IntParam(c, 1)) return BadParameter("parameter 2 is not a second");
   auto player = store::LoadPlayer(c.tx(), c.userId());
@@ -285,6 +289,7 @@ Message RecycleCashier(Context& c) {
   if (takings <= 0) return Refuse(codes::kCashierEmpty, "the register holds no takings");
   if (auto refusal = AddCoins(*player, takings)) return *refusal;
   store::SavePlayer(c.tx(), *player);
+  CountCondition(c, content, kObtainGoldCount, 0, takings);
   Json out = CashierAnswer(c, *player, 0);
   out["gain"] = takings;
   return Message::Ok(std::move(out));
@@ -339,7 +344,8 @@ void RegisterGoodsApis(Api& api, const GameApiOptions& options) {
   api.Register("goods.getExp", Access::kSession, [content](Context& c) { return GetExp(c, *content); });
   api.Register("goods.sellUpSpeed", Access::kSession, [content](Context& c) { return SellUpSpeed(c, *content); });
   api.Register("goods.sell", Access::kSession, [content](Context& c) { return Sell(c, *content); });
-  api.Register("goods.recycleCashier", Access::kSession, [](Context& c) { return RecycleCashier(c); });
+  api.Register("goods.recycleCashier", Access::kSession,
+               [content](Context& c) { return RecycleCashier(c, *content); });
   api.Register("goods.buyWrapper", Access::kSession,
                [content](Context& c) { return Buy(c, *content, kWrappingSubtype); });
   api.Register("goods.buyGift", Access::kSession, [content](Context& c) { return Buy(c, *content, kGiftSubtype); });

@@ -1,4 +1,5 @@
 #include "server/api/grants.h"
+#include "server/api/missions.h"
 
 #include <algorithm>
 #include <limits>
@@ -49,6 +50,7 @@ std::optional<Message> Grant(Context& c, const GameContent& content, store::Play
     std::int64_t& purse = gain.kind == Cost::kCoins ? player.token : player.money;
     if (purse + gain.amount > kMaxAmount) return TooMuch();
     purse += gain.amount;
+    if (gain.kind == Cost::kCoins) CountCondition(c, content, kObtainGoldCount, 0, gain.amount);
     return std::nullopt;
   }
   const ItemDef* def = content.Item(gain.itemDefId);
@@ -68,6 +70,7 @@ std::optional<Message> ClimbLevels(Context& c, const GameContent& content, store
   for (std::int64_t level = player.level + 1; level <= reached; ++level)
     for (const auto& [entity, amount] : content.buildings().LevelRewards(level))
       if (auto refusal = GrantEntity(c, content, player, entity, amount, DepotRule::kPastLimit)) return refusal;
+  CountCondition(c, content, kPlayLevel, 0, reached - player.level);
   player.level = std::max(player.level, reached);
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 // the first cost's amount. A refusal changes nothing.
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
+#include "server/api/missions.h"
 #include "server/api/params.h"
 #include "server/api/town_records.h"
 #include "server/api/town_rules.h"
@@ -34,6 +35,7 @@ Message Extend(Context& c, const GameContent& content) {
   std::vector<int> unlocked = land.unlocked();
   unlocked.push_back(block->blockId);
   store::SetInfo(c.tx(), c.userId(), {kBlockInfoType, BlockListText(unlocked), c.gmt()});
+  CountCondition(c, content, kExpandHome, block->blockId, 1);
   return Message::Ok(Json{{"blockId", block->blockId}, {"unlockItemNum1", cost.empty() ? 0 : cost.front().amount}});
 }
 

@@ -45,6 +45,7 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
+#include "server/api/missions.h"
 #include "server/api/params.h"
 #include "server/api/speedup_price.h"
 #include "server/store/orders.h"
@@ -273,6 +274,7 @@ Message Complete(Context& c, const Shared& s) {
               {"rewardTime", special ? c.gmt() : c.gmt() + kTruckSeconds}};
   store::SaveOrderRecord(c.tx(), c.userId(), store::OrderKind::kReward, *slot, reward.dump());
   SaveSlotOrder(c.tx(), c.userId(), *next);
+  CountCondition(c, content, special ? kFinishBuildingOrder : kFinishOrder, *orderId, 1);
   return Message::Ok(OrderVo(*next));
 }
 

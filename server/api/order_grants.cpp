@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "server/api/params.h"
+#include "server/api/missions.h"
 #include "server/store/orders.h"
 #include "server/store/player_items.h"
 
@@ -69,6 +70,7 @@ std::optional<Message> GrantAll(Context& c, const GameContent& content, store::P
     if (other->first == kExpModule) {
       if (player.exp + amount > kMaxAmount) return TooMuch();
       player.exp += amount;
+      CountCondition(c, content, kObtainExpCount, 0, amount);
       if (auto refusal = ClimbLevels(c, content, player)) return refusal;
     } else if (other->first == kFriendshipModule) {
       if (auto refusal = AddFriendship(c, content, other->second, amount)) return refusal;

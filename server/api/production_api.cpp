@@ -40,6 +40,7 @@
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
 #include "server/api/grants.h"
+#include "server/api/missions.h"
 #include "server/api/params.h"
 #include "server/api/production_payload.h"
 #include "server/api/speedup_price.h"
@@ -128,7 +129,15 @@ std::variant<Producer, Message> FindProducer(Context& c, const GameContent& cont
 std::optional<Message> AddExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
   if (player.exp + exp > kMaxAmount) return TooMuch();
   player.exp += exp;
+  CountCondition(c, content, kObtainExpCount, 0, exp);
   return ClimbLevels(c, content, player);
+}
+
+// The item a start makes, for the mission counts: its first product's item; 0 when that is none.
+std::int64_t MadeItem(const RecipeRow& recipe) {
+  if (recipe.products.empty()) return 0;
+  auto cost = ParseCost(recipe.products.front().entityId, 1);
+  return cost && cost->kind == Cost::kItem ? cost->itemDefId : 0;
 }
 
 // The checks of a start that do not depend on the kind; nothing when it may start.
@@ -203,6 +212,7 @@ Message Produce(Context& c, const Shared& s) {
   store::Player& player = std::get<store::Player>(loaded);
   if (auto refusal = CheckStart(c, p, player, std::size_t(*index), recipe)) return *refusal;
   store::ProduceRecord r = Start(c, content, p, player, recipe, RollProducts(*s.dice, recipe), "");
+  CountCondition(c, content, kProduceProduct, MadeItem(recipe), 1);
   return Message::Ok(Json{{"produceInfo", WorkshopRecordJson(r, p.building, *p.row, p.records)},
                           {"produceQueue", WorkshopQueueJson(c.userId(), p.building.decorId, p.records)}});
 }
@@ -239,6 +249,7 @@ Message FlowerMake(Context& c, const Shared& s) {
   if (product.lower > 0) products[product.entityId] = product.lower;
   store::ProduceRecord r = Start(c, content, p, player, *recipe, products, parts->dump());
   store::AddArrangementCount(c.tx(), c.userId(), *arrangement);
+  CountCondition(c, content, kProduceFlowerArrangement, MadeItem(*recipe), 1);
   return Message::Ok(Json{{"flowerQueueList", FlowerQueueListJson(c.userId(), p.building.decorId, p.records)},
                           {"flowerProduceInfo", FlowerRunJson(r, p.records)}});
 }
@@ -325,9 +336,13 @@ Message Harvest(Context& c, const Shared& s, ProducerRow::Kind kind) {
   store::Player& player = std::get<store::Player>(loaded);
   Json products = Json::parse(r.products, nullptr, false);
   if (!products.is_object()) products = Json::object();
+  const int counted = kind == ProducerRow::kWorkshop ? kCollectProduct : kCollectFlowerArrangement;
   for (auto it = products.begin(); it != products.end(); ++it)
-    if (it->is_number_integer())
+    if (it->is_number_integer()) {
       if (auto refusal = GrantEntity(c, content, player, it.key(), it->get<std::int64_t>())) return *refusal;
+      if (auto cost = ParseCost(it.key(), it->get<std::int64_t>()); cost && cost->kind == Cost::kItem)
+        CountCondition(c, content, counted, cost->itemDefId, cost->amount);
+    }
   if (auto refusal = AddExp(c, content, player, r.exp)) return *refusal;
   store::SavePlayer(c.tx(), player);
   store::DeleteProduce(c.tx(), r.prodId);

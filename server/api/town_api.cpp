@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "server/api/catalogue.h"
+#include "server/api/missions.h"
 #include "server/api/order_api.h"
 #include "server/api/params.h"
 #include "server/api/town_payload.h"
@@ -15,6 +16,8 @@ namespace {
 Message Init(Context& c, const GameContent& content, OrderDice& dice) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   FillOpenSlots(c.tx(), content, dice, c.userId(), c.gmt());
+  OpenFirstAchievements(c.tx(), content, c.userId(), c.gmt());
+  CountCondition(c, content, kNoticeCount, 0, 1);
   auto payload = TownPayload(c.tx(), c.userId(), Viewer::kOwner, &content, c.gmt());
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
   return Message::Ok(std::move(*payload));
@@ -28,6 +31,7 @@ Message Visit(Context& c, const GameContent& content) {
   if (*other == c.userId()) return Message::Fail(codes::kVisitOwnTown, "that is the caller's own town");
   auto payload = TownPayload(c.tx(), *other, Viewer::kVisitor, &content, c.gmt());
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "that player has no town");
+  CountCondition(c, content, kVisitFriend, 0, 1);
   return Message::Ok(std::move(*payload));
 }
 

@@ -7,6 +7,7 @@
 #include "server/api/farm.h"
 #include "server/api/order_api.h"
 #include "server/api/goods_payload.h"
+#include "server/api/missions.h"
 #include "server/api/production_payload.h"
 #include "server/api/robot.h"
 #include "server/store/player_items.h"
@@ -69,8 +70,12 @@ bool PublicMember(std::string_view name) {
   return kPublic.contains(name);
 }
 
-// The profile info types a visitor gets: town name, head icon, land blocks and guild id.
-bool PublicInfoType(std::int64_t infoType) { return infoType == 1 || infoType == 2 || infoType == 6 || infoType == 40; }
+// The profile info types a visitor gets: town name, head icon, land blocks, the three achievement
+// entries (a visited achievement building shows its owner's level) and guild id.
+bool PublicInfoType(std::int64_t infoType) {
+  return infoType == 1 || infoType == 2 || infoType == 6 || infoType == kAchievementsFinishedInfo ||
+         infoType == kAchievementScoreInfo || infoType == kAchievementRewardsInfo || infoType == 40;
+}
 
 // The same JSON type with nothing in it, so that the client's mapping still reads the member.
 Json Emptied(const Json& value) {
@@ -170,6 +175,8 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   if (content) FillProductionMembers(tx, *content, userId, town, out);
   if (content) FillOrderMembers(tx, *content, userId, now, out);
   FillGoodsMembers(tx, userId, out);
+  // Missions, trips and tickets are the owner's alone; a visitor gets them empty.
+  if (content && viewer == Viewer::kOwner) FillMissionMembers(tx, *content, *player, now, out);
   return viewer == Viewer::kOwner ? out : ForVisitor(std::move(out));
 }
 

@@ -5,8 +5,8 @@
 //
 // The owner gets everything. A visitor gets the same members, but only what another player may
 // see is filled in: the town on the map, the town name, level and head icon, the land blocks, the
-// guild, the global robot and the trains (a visitor may load a carriage its owner asked help for). Everything else (the migration code, mail, items, balances,
-// purchases, friends, missions, settings) is sent empty, as is any member not named public.
+// achievement entries, the guild, the global robot and the trains (a visitor may load a carriage its owner asked help for). Everything else (the migration code, mail, items, balances,
+// purchases, friends, missions, trips, tickets, settings) is sent empty, as is any member not named public.
 #pragma once
 
 #include <cstdint>

@@ -36,6 +36,7 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"
+#include "server/api/missions.h"
 #include "server/api/order_grants.h"
 #include "server/api/params.h"
 #include "server/api/speedup_price.h"
@@ -217,6 +218,7 @@ Message Commit(Context& c, const Shared& s) {
   store::SavePlayer(c.tx(), player);
   MapOf(f.train, "completedCabin")[key] = kByOwner;
   SaveTrain(c.tx(), c.userId(), *f.board, f.train);
+  CountCondition(c, content, kFinishTrainOrder, 0, 1);
   return Message::Ok(Json{{"state", "1"}, {"orderTrain", std::move(f.train)}});
 }
 
@@ -269,6 +271,7 @@ Message HelpCommit(Context& c, const Shared& s) {
   MapOf(f.train, "helperInfo")[key] = Json{
       {"userId", c.userId()}, {"userName", WithoutQuotes(helper.townName)}, {"headImage", HeadIcon(c.tx(), c.userId())}};
   SaveTrain(c.tx(), *owner, *f.board, f.train);
+  CountCondition(c, content, kFinishTrainOrder, 0, 1);
   return Message::Ok(Json{{"state", "1"}, {"orderTrain", std::move(f.train)}});
 }
 

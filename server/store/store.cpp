@@ -8,6 +8,7 @@
 #include "server/store/farm.h"
 #include "server/store/orders.h"
 #include "server/store/goods.h"
+#include "server/store/missions.h"
 #include "server/store/profile.h"
 #include "server/store/production.h"
 #include "server/store/sessions.h"
@@ -70,6 +71,7 @@ void CreateTables(Transaction& tx) {
   CreateOrderTables(tx);
   CreateGoodsTables(tx);
   CreateProfileTables(tx);
+  CreateMissionTables(tx);
 }
 
 }  // namespace

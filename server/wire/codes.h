@@ -13,6 +13,31 @@ inline constexpr int kTokenExpired = 20050;
 inline constexpr int kVisitTargetUnavailable = 20014;
 // Visits: the caller asked to visit its own town.
 inline constexpr int kVisitOwnTown = 30901;
+// Story trips, their missions and the achievements; each refusal changes nothing.
+// "story.buyPlaneTicket": the tickets bought would take the count past the limit.
+inline constexpr int kTicketLimit = 30902;
+// The trip table has no such trip.
+inline constexpr int kNoSuchStory = 30903;
+// The player's level is below the trip's, or its predecessor was never completed.
+inline constexpr int kStoryLocked = 30904;
+// A repeated trip needs an airplane ticket and the player has none.
+inline constexpr int kNoTicket = 30905;
+// The player has no open record of the mission (or it is not of the kind the call finishes).
+inline constexpr int kMissionNotOpen = 30906;
+// A condition of the mission is below its count.
+inline constexpr int kMissionNotMet = 30907;
+// The achievement was claimed already.
+inline constexpr int kAchievementClaimed = 30908;
+// The condition cannot be skipped (its skip price is -1).
+inline constexpr int kNotSkippable = 30909;
+// The condition has reached its count already: nothing to skip.
+inline constexpr int kConditionMet = 30910;
+// The mission has no condition of that id.
+inline constexpr int kNoSuchCondition = 30911;
+// The trip's end has passed by the server's clock.
+inline constexpr int kStoryExpired = 30912;
+// The mission is not the trip's current one.
+inline constexpr int kNotCurrentMission = 30913;
 // The request was not executed because another request of its package failed the package.
 inline constexpr int kRequestNotExecuted = 10407;
 // The package could not be decoded (form, query, base64, zlib, JSON or field rules).

@@ -494,8 +494,11 @@ class GroundTownExtendReq : public Request {
  public:
   GroundTownExtendReq(int userId, int blockId, std::function<void(const Json&)> onAnswer)
       : Request("ground.townExtend", Json::array({userId, blockId})), onAnswer_(std::move(onAnswer)) {}
+  // Both the player's unlock and the automatic one of free land come here: the block counts
+  // once the server has it (ExpandHome).
   void Sucess(const Json& message) override {
     Request::Sucess(message);
+    if (auto& report = DataHooks::Get().reportCondition) report(2300, 1, 2.0f);
     if (onAnswer_) onAnswer_(message);
   }
 

@@ -30,7 +30,8 @@
 
 namespace Farm {
 namespace {
-constexpr int kPlantFlower = 101, kCollectFlower = 201, kCollectTree = 401;
+constexpr int kPlantFlower = 101, kCollectFlower = 201, kCollectTree = 401, kPlaceBuilding = 301, kPlantTree = 1801,
+              kObtainBuildingCount = 2001, kObtainSpecialBuildingCount = 2101;
 
 void Report(int condition, float delay) {
   if (auto& r = DataHooks::Get().reportCondition) r(condition, 1, delay);
@@ -307,6 +308,11 @@ std::string DropFarmThing(int itemDefId, const Grid& at) {
                         if (TreeInfo* t = TreeProxy::Instance().GetTree(start)) t->tree = *a->Tree;
                     });
     (void)tree;
+    // A planted tree counts as a placed building and as a planted tree.
+    Report(kPlaceBuilding, 5);
+    Report(kObtainBuildingCount, 5);
+    Report(kObtainSpecialBuildingCount, 5);
+    Report(kPlantTree, 2);
   }
   if (owned) items.ReduceItem(itemDefId, 1);
   PutItem item;

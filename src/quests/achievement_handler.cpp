@@ -1,13 +1,69 @@
 #include "src/quests/achievement_handler.h"
 
-#include "engine/core/log.h"
-#include "src/core/feature_events.h"
+#include <algorithm>
 
-AchievementHandler::AchievementHandler() {
-  RegistEvent<AchievementEvent>();
+#include "engine/core/log.h"
+#include "src/config/app_data.h"
+#include "src/core/feature_events.h"
+#include "src/core/server_time.h"
+#include "src/data/data_manager.h"
+#include "src/quests/achievement_proxy.h"
+#include "src/quests/quests_requests.h"
+#include "src/ui/window/ui_module.h"
+
+namespace {
+int IdOf(const Values& param) {
+  if (param.empty()) return 0;
+  if (const int* i = std::any_cast<int>(&param[0])) return *i;
+  if (const std::int64_t* l = std::any_cast<std::int64_t>(&param[0])) return int(*l);
+  return 0;
+}
+void RefreshWindow() { UIModule::Instance().CallInterface("AchievementPanel", "RefreshAchievementCallBack"); }
+}  // namespace
+
+AchievementHandler::AchievementHandler() { RegistEvent<AchievementEvent>(); }
+
+void AchievementHandler::handler(const std::string& eventType, const Values& param) {
+  if (eventType == AchievementEvent::GetAchievement) {
+    GetMissionVo(IdOf(param));
+  } else if (eventType == AchievementEvent::FinishMission) {
+    FinishAchievement(IdOf(param));
+  } else if (eventType == AchievementEvent::OpenAchievementPanel) {
+    if (DataManager::Mode() != GameMode::Self) return;
+    UIModule::Instance().GetWindow("AchievementPanel").SetPanelMode(PanelMode::PopUp, true, true).Open();
+  }
 }
 
-void AchievementHandler::handler(const std::string& eventType, const Values&) {
-  // Not built yet: "AchievementPanel" and the achievement requests.
-  engine::Log::Debug("AchievementHandler: " + eventType + " has no action yet");
+void AchievementHandler::GetMissionVo(int id) {
+  SendQuest<GetMissionVoReq>([](const std::any& ack) {
+    const auto* json = std::any_cast<engine::json::Json>(&ack);
+    auto vo = json ? Vo::MissionVoOf(*json) : std::nullopt;
+    if (!vo) return;
+    MissionProxy::Instance().AddMissionData(*vo);
+    MissionConditionManager::RefreshConditionData(vo->missionId);
+    RefreshWindow();
+  }, nullptr, AppData::USER_ID, id, ServerTime::Instance().ServerSecond());
+}
+
+void AchievementHandler::FinishAchievement(int id) {
+  if (std::find(fnishedAchvIds.begin(), fnishedAchvIds.end(), id) != fnishedAchvIds.end()) return;
+  fnishedAchvIds.push_back(id);
+  auto req = std::make_shared<FinishAchievementReq>(AppData::USER_ID, id, ServerTime::Instance().ServerSecond());
+  req->Do(
+      [](const std::any& ack) {
+        const auto* json = std::any_cast<engine::json::Json>(&ack);
+        FinishMissionAck answer;
+        if (!json || !engine::json::FromJson(*json, answer)) {
+          engine::Log::Warning("story.finishAchievement: the answer is no claim record; ignored");
+          return;
+        }
+        MissionProxy::Instance().Refresh(answer.missionVoList);
+        AchievementProxy::Instance().FinishAchievementCb(answer);
+        RefreshWindow();
+      },
+      // A refused claim leaves the achievement claimable: its id leaves the list so that the
+      // button can send it again (otherwise nothing would be sent until a restart).
+      [this, id](int, const std::string&) {
+        fnishedAchvIds.erase(std::remove(fnishedAchvIds.begin(), fnishedAchvIds.end(), id), fnishedAchvIds.end());
+      });
 }

@@ -1,4 +1,5 @@
-// Feature event handler: subscribes to every AchievementEvent name.
+// Feature event handler of the achievements: refetch, claim and the window's opening, on every
+// AchievementEvent name.
 #pragma once
 
 #include <string>
@@ -10,5 +11,10 @@ class AchievementHandler : public BaseCSEventHandler {
  public:
   AchievementHandler();
   void handler(const std::string& eventType, const Values& param) override;
-  std::vector<int> finishedAchievementIds;
+  // The ids whose claim has been sent (and not refused).
+  std::vector<int> fnishedAchvIds;
+
+ private:
+  void GetMissionVo(int id);
+  void FinishAchievement(int id);
 };

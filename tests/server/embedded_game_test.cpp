@@ -60,6 +60,13 @@ TEST(EmbeddedGameTest, NewPlayerLogsInAndComesBackToTheSameTown) {
   Json again = Ask(servers, "game.init", Json::array({ack["USER_ID"]}), ack["TOKEN"]);
   first["profile"].erase("lastLoginTime");
   again["profile"].erase("lastLoginTime");
+  // Each entry counts once more toward the login achievements; the rest of the town is the same.
+  const std::string logins = "95010006";
+  ASSERT_TRUE(first["missionList"].contains(logins));
+  EXPECT_EQ(again["missionList"][logins]["conditionsProgress"]["91020006"].get<int>(),
+            first["missionList"][logins]["conditionsProgress"]["91020006"].get<int>() + 1);
+  first["missionList"].erase(logins);
+  again["missionList"].erase(logins);
   EXPECT_EQ(again, first);
 }
 

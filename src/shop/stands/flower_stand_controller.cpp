@@ -447,6 +447,7 @@ std::string FlowerStandController::CollectRewards() {
         EntityParam p;
         EntityManager::Instance().Do(
             EntityManager::GenerateEntity(coins, EntityBehaviourType::Gain, EntityBehaviourModuleType::Token, kCoins), p);
+        if (auto& report = DataHooks::Get().reportCondition) report(1001, 1, 2.0f);  // SellFlower
         FlowerStandController* s = self.get();
         if (!s) return;
         s->requestOut_ = false;

@@ -15,6 +15,7 @@
 #include "src/config/rows/Bm_building_flowershelfConfig.h"
 #include "src/config/rows/Bm_item_flowersellConfig.h"
 #include "src/config/rows/Module_item_storeConfig.h"
+#include "src/data/data_hooks.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/map/map_ctrller.h"
@@ -394,6 +395,7 @@ void FlowerStandSellUI::SendOnShelf(bool isSell) {
         EntityManager::Instance().Do(used, ep);
         if (UIModule::Instance().IsOpen("FlowerStandSellUI")) UIModule::Instance().CloseWindow("FlowerStandSellUI");
         if (p.onShelfCallback) p.onShelfCallback(isSell, goods, n, wrap, gifts);
+        if (auto& report = DataHooks::Get().reportCondition) report(901, 1, 2.0f);  // DisplayFlower
         if (FlowerStandSellUI* w = self.get()) w->waiting = false;
       },
       [self](int, const std::string&) {

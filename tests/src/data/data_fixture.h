@@ -47,6 +47,7 @@ class DataTest : public ::testing::Test {
     for (int l = 1; l <= LevelCount(); ++l) levels.push_back({l, l <= 7 ? thresholds[l - 1] : 150 + 50 * (l - 7)});
     std::vector<Module_item_defConfig> defs = {Def(42010001, 4201, 2.5), Def(40010001, 4001, 0.5),
                                                Def(22060005, 2206), Def(10000001, 1000), Def(11000001, 1100)};
+    for (const auto& d : MoreDefs()) defs.push_back(d);
     config_test::ConfigBundle bundle;
     std::vector<Bm_game_system_unlockConfig> unlocks = {{17000013, 4}, {17000014, 0}};
     bundle.Table(levels).Table(defs).Table(unlocks);
@@ -60,6 +61,8 @@ class DataTest : public ::testing::Test {
   // Rows of the level table (the highest level is one below); further tables of a test.
   virtual int LevelCount() const { return 7; }
   virtual void AddTables(config_test::ConfigBundle&) {}
+  // Item rows a test adds to the item table.
+  virtual std::vector<Module_item_defConfig> MoreDefs() const { return {}; }
   GameInitAck Payload(const std::string& text) { return *DataUtility::CopyDataStructure<GameInitAck>(text); }
 
   config_test::TempRoots roots_;

@@ -1,0 +1,229 @@
+#include "server/api/missions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "server/store/player_items.h"
+
+namespace server {
+namespace {
+
+Json ParsedObject(const std::string& text) {
+  Json parsed = Json::parse(text, nullptr, false);
+  return parsed.is_object() ? parsed : Json::object();
+}
+
+std::vector<std::int64_t> ParsedIds(const std::string& text) {
+  std::vector<std::int64_t> out;
+  Json parsed = Json::parse(text, nullptr, false);
+  if (parsed.is_array())
+    for (const Json& v : parsed)
+      if (v.is_number_integer()) out.push_back(v.get<std::int64_t>());
+  return out;
+}
+
+// A decimal count, possibly in double quotes; 0 for anything else.
+std::int64_t ParsedCount(std::string text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+  std::int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+std::optional<store::InfoEntry> InfoOf(store::Transaction& tx, std::int64_t userId, std::int64_t infoType) {
+  for (store::InfoEntry& e : store::LoadInfo(tx, userId))
+    if (e.infoType == infoType) return e;
+  return std::nullopt;
+}
+
+bool AnyItem(const std::string& item) { return item == "00000000" || item == "99999999"; }
+
+bool ItemMatches(const std::string& wanted, std::int64_t item) {
+  if (AnyItem(wanted)) return true;
+  std::int64_t id = 0;
+  auto [end, ec] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), id);
+  return ec == std::errc() && end == wanted.data() + wanted.size() && id == item;
+}
+
+// Whether the mission counts now: an achievement, or its trip's current mission before its end.
+bool OpenToCounting(store::Transaction& tx, const store::MissionRecord& record, std::int64_t now,
+                    std::vector<store::StoryRecord>& trips, bool& tripsLoaded) {
+  if (record.storyId == 0) return true;
+  if (!tripsLoaded) {
+    trips = store::LoadStories(tx, record.userId);
+    tripsLoaded = true;
+  }
+  for (const store::StoryRecord& trip : trips) {
+    if (trip.storyId != record.storyId) continue;
+    if (trip.endTime < now) return false;
+    Json missions = ParsedObject(trip.missions);
+    auto current = missions.find("0");
+    return current != missions.end() && current->is_number_integer() &&
+           current->get<std::int64_t>() == record.missionId;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CountCondition(Context& c, const GameContent& content, int type, std::int64_t item, std::int64_t amount) {
+  if (amount <= 0 || c.userId() == 0) return;
+  const MissionContent& missions = content.missions();
+  std::vector<store::StoryRecord> trips;
+  bool tripsLoaded = false;
+  for (store::MissionRecord& record : store::LoadMissions(c.tx(), c.userId())) {
+    const TaskRow* task = missions.Task(int(record.missionId));
+    if (!task) continue;
+    Json progress;
+    bool changed = false;
+    for (int id : task->conditionIds) {
+      const ConditionRow* cond = missions.Condition(id);
+      if (!cond || cond->type != type || !ItemMatches(cond->item, item)) continue;
+      if (!changed) {
+        if (!OpenToCounting(c.tx(), record, c.gmt(), trips, tripsLoaded)) break;
+        progress = ParsedObject(record.progress);
+      }
+      const std::int64_t reached = ConditionCount(progress, id);
+      const std::int64_t raised = std::min(cond->count, reached + std::min(amount, cond->count));
+      if (raised <= reached) continue;
+      progress[std::to_string(id)] = raised;
+      changed = true;
+    }
+    if (!changed) continue;
+    record.progress = progress.dump();
+    record.updateTime = c.gmt();
+    store::SaveMission(c.tx(), record);
+  }
+}
+
+void CountPlaced(Context& c, const GameContent& content, std::int64_t itemDefId) {
+  CountCondition(c, content, kPlaceBuilding, itemDefId, 1);
+  CountCondition(c, content, kObtainBuildingCount, itemDefId, 1);
+  CountCondition(c, content, kObtainSpecialBuildingCount, itemDefId, 1);
+  constexpr std::int64_t kTreeType = 26;
+  if (itemDefId / 1000000 == kTreeType) CountCondition(c, content, kPlantTree, itemDefId, 1);
+}
+
+Json MissionVo(const store::MissionRecord& r) {
+  return Json{{"userId", r.userId},
+              {"missionId", r.missionId},
+              {"conditionsProgress", ParsedObject(r.progress)},
+              {"drop", ParsedObject(r.drop)},
+              {"missionUpdateTime", r.updateTime},
+              {"missionStartTime", r.startTime},
+              {"missionEndTime", r.endTime}};
+}
+
+Json StoryVo(const store::StoryRecord& r) {
+  return Json{{"userId", r.userId},
+              {"storyId", r.storyId},
+              {"missions", ParsedObject(r.missions)},
+              {"completeTimes", r.completeTimes},
+              {"drop", ParsedObject(r.drop)},
+              {"storyStartTime", r.startTime},
+              {"storyEndTime", r.endTime},
+              {"storyRefTime", r.refTime}};
+}
+
+store::MissionRecord NewMission(std::int64_t userId, const TaskRow& task, std::int64_t storyId, std::int64_t now) {
+  store::MissionRecord r;
+  r.userId = userId;
+  r.missionId = task.taskId;
+  r.storyId = storyId;
+  Json progress = Json::object();
+  for (int id : task.conditionIds) progress[std::to_string(id)] = 0;
+  Json drop = Json::object();
+  for (const Reward& reward : task.rewards)
+    drop[reward.entity] = drop.value(reward.entity, std::int64_t(0)) + reward.amount;
+  r.progress = progress.dump();
+  r.drop = drop.dump();
+  r.startTime = r.updateTime = now;
+  return r;
+}
+
+std::int64_t ConditionCount(const Json& progress, std::int64_t conditionId) {
+  auto it = progress.find(std::to_string(conditionId));
+  return it != progress.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
+bool MissionMet(const MissionContent& content, const TaskRow& task, const store::MissionRecord& record) {
+  Json progress = ParsedObject(record.progress);
+  for (int id : task.conditionIds) {
+    const ConditionRow* cond = content.Condition(id);
+    if (!cond) return false;
+    if (ConditionCount(progress, id) < cond->count) return false;
+  }
+  return true;
+}
+
+Achievements LoadAchievements(store::Transaction& tx, std::int64_t userId) {
+  Achievements a;
+  for (const store::InfoEntry& e : store::LoadInfo(tx, userId)) {
+    if (e.infoType == kAchievementsFinishedInfo) a.finished = ParsedIds(e.info);
+    if (e.infoType == kAchievementScoreInfo) a.score = ParsedCount(e.info);
+    if (e.infoType == kAchievementRewardsInfo) a.obtained = ParsedIds(e.info);
+  }
+  return a;
+}
+
+void SaveAchievements(store::Transaction& tx, std::int64_t userId, const Achievements& a, std::int64_t now) {
+  store::SetInfo(tx, userId, {kAchievementsFinishedInfo, Json(a.finished).dump(), now});
+  store::SetInfo(tx, userId, {kAchievementScoreInfo, std::to_string(a.score), now});
+  store::SetInfo(tx, userId, {kAchievementRewardsInfo, Json(a.obtained).dump(), now});
+}
+
+void OpenFirstAchievements(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t now) {
+  const Achievements a = LoadAchievements(tx, userId);
+  if (!InfoOf(tx, userId, kAchievementScoreInfo)) SaveAchievements(tx, userId, a, now);
+  auto claimed = [&](std::int64_t id) {
+    return std::find(a.finished.begin(), a.finished.end(), id) != a.finished.end();
+  };
+  for (const TaskRow& task : content.missions().tasks()) {
+    // A follow-up opens once its predecessor is claimed (also one added to the tables later).
+    if (!task.achievement() || (task.preTask > 0 && !claimed(task.preTask)) || claimed(task.taskId)) continue;
+    if (store::FindMission(tx, userId, task.taskId)) continue;
+    store::SaveMission(tx, NewMission(userId, task, 0, now));
+  }
+}
+
+Tickets DueTickets(store::Transaction& tx, const GameContent& content, const store::Player& player,
+                   std::int64_t now) {
+  const TicketRules& rules = content.missions().tickets();
+  Tickets t{0, player.registerTime};
+  if (auto entry = InfoOf(tx, player.userId, kTicketInfo)) t = {ParsedCount(entry->info), entry->time};
+  if (rules.interval <= 0 || now <= t.time) return t;
+  const std::int64_t k = (now - t.time) / rules.interval;
+  if (t.count < rules.limit) t.count = std::min(rules.limit, t.count + k);
+  t.time += k * rules.interval;
+  return t;
+}
+
+Tickets SyncTickets(store::Transaction& tx, const GameContent& content, const store::Player& player,
+                    std::int64_t now) {
+  const Tickets due = DueTickets(tx, content, player, now);
+  auto entry = InfoOf(tx, player.userId, kTicketInfo);
+  if (!entry || ParsedCount(entry->info) != due.count || entry->time != due.time) SaveTickets(tx, player.userId, due);
+  return due;
+}
+
+void SaveTickets(store::Transaction& tx, std::int64_t userId, const Tickets& tickets) {
+  store::SetInfo(tx, userId, {kTicketInfo, std::to_string(tickets.count), tickets.time});
+}
+
+void FillMissionMembers(store::Transaction& tx, const GameContent& content, const store::Player& player,
+                        std::int64_t now, Json& out) {
+  Json missions = Json::object();
+  for (const store::MissionRecord& r : store::LoadMissions(tx, player.userId))
+    missions[std::to_string(r.missionId)] = MissionVo(r);
+  Json stories = Json::object();
+  for (const store::StoryRecord& r : store::LoadStories(tx, player.userId))
+    stories[std::to_string(r.storyId)] = StoryVo(r);
+  out["missionList"] = std::move(missions);
+  out["storyList"] = std::move(stories);
+  out["ticketRefTime"] = DueTickets(tx, content, player, now).time;
+}
+
+}  // namespace server

@@ -1,0 +1,134 @@
+#include "src/quests/achievement_panel.h"
+
+#include "engine/assets/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/label.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/sprite.h"
+#include "src/config/config_manager.h"
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
+#include "src/ui/widgets/text_format.h"
+#include "src/ui/window/popup_proxy.h"
+#include "src/ui/window/ui_module.h"
+
+using Bellmeadow::Config::Bm_taskConfig;
+using Bellmeadow::Config::ConfigManager;
+
+namespace {
+constexpr const char* kWindow = "AchievementPanel";
+std::string Text(const std::string& id) { return ConfigManager::Instance()->GetLanguageTxt(id); }
+void SetText(engine::Object* root, const char* path, const std::string& text) {
+  if (engine::Object* o = root ? root->Find(path) : nullptr)
+    if (auto* l = o->GetComponent<engine::ui::Label>()) l->SetText(text);
+}
+void Show(engine::Object* root, const char* path, bool on) {
+  if (engine::Object* o = root ? root->Find(path) : nullptr) o->SetActive(on);
+}
+}  // namespace
+
+void AchievementItem::InitItem(std::shared_ptr<AchievementInfo> info, int idx) {
+  index = idx;
+  infoData = std::move(info);
+  engine::Object* r = row();
+  if (!r) return;
+  r->SetActive(infoData != nullptr);
+  if (!infoData) return;
+  using State = MissionInfo::MissionState;
+  const auto* first = infoData->FirstConditionCfg();
+  cData = nullptr;
+  if (infoData->State == State::Processing && first)
+    cData = MissionConditionManager::GetConditionData(infoData->MissionId, first->conditionId);
+  // A target above 1 takes the plural title.
+  const int count = cData ? cData->Count : (first ? first->count : 1);
+  const std::string titleId = infoData->Title + (count > 1 ? "_s" : "");
+  std::string title = Text(titleId);
+  if (title == titleId) title = Text(infoData->Title);
+  SetText(r, "Title", Utility::GetFormatConditionText(title, first));
+  SetText(r, "Num", infoData->GetConditionNumText(infoData->MissionId).value_or(""));
+  if (engine::Object* icon = r->Find("Icon"))
+    if (auto* s = icon->GetComponent<engine::ui::Sprite>()) s->SetSpriteName(infoData->Icon);
+  std::string rewards;
+  for (const EntityData& e : infoData->RewardEDatas)
+    rewards += (rewards.empty() ? "" : "  ") + std::string("x") + std::to_string(e.count());
+  SetText(r, "Reward", rewards);
+  Show(r, "ClaimBtn", infoData->State == State::CouldSubmit);
+  Show(r, "Done", infoData->State == State::Done);
+  SetText(r, "ClaimBtn/Label", Text("common_claim_button"));
+  SetText(r, "Done", Text("achievement_done"));
+  if (infoData->State == State::Processing && cData)
+    if (engine::Object* bar = r->Find("Progress"))
+      if (auto* p = bar->GetComponent<engine::ui::ProgressBar>())
+        p->Set(cData->Count ? float(cData->CurCount) / float(cData->Count) : 0.0f, true);
+  Show(r, "Progress", infoData->State == State::Processing);
+}
+
+void AchievementItem::OnClaimRewards() {
+  if (!infoData) return;
+  Messenger::Broadcast(AchievementEvent::FinishMission, {int(infoData->MissionId)});
+}
+
+void AchievementView::initView(engine::Object* list) {
+  items.clear();
+  if (!list) return;
+  for (int i = 0;; ++i) {
+    engine::Object* row = list->Find("Row" + std::to_string(i));
+    if (!row) break;
+    items.emplace_back(row);
+  }
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (engine::Object* btn = items[i].row()->Find("ClaimBtn"))
+      if (auto* l = btn->GetComponent<engine::ui::EventListener>())
+        l->onClick.Set([this, i](engine::Object*) {
+          if (i < items.size()) items[i].OnClaimRewards();
+        });
+}
+
+void AchievementView::RefreshAllItems() {
+  const auto& list = AchievementProxy::Instance().AchievementInfoList();
+  shown = int(std::min(list.size(), items.size()));
+  for (std::size_t i = 0; i < items.size(); ++i) items[i].InitItem(i < list.size() ? list[i] : nullptr, int(i));
+  if (list.size() > items.size())
+    engine::Log::Info("AchievementPanel: " + std::to_string(list.size() - items.size()) + " achievements beyond the rows");
+}
+
+void AchievementPanel::InitPanel() {
+  UIBasePanel::InitPanel();
+  AchvView.initView(object().Find("CenterAnchor/List"));
+  RegisterInterface("RefreshAchievementCallBack", [this](const Values& args) { RefreshAchievementCallBack(args); });
+  if (engine::Object* close = object().Find("CenterAnchor/CloseBtn"))
+    if (auto* l = close->GetComponent<engine::ui::EventListener>())
+      l->onClick.Set([](engine::Object*) { UIModule::Instance().CloseWindow(kWindow); });
+}
+
+void AchievementPanel::OnOpen(const Values& param) {
+  UIBasePanel::OnOpen(param);
+  SetText(object().Find("CenterAnchor"), "Title", Text("achievement_title"));
+  AchvView.RefreshAllItems();
+  RefreshCompletedNum();
+}
+
+void AchievementPanel::onClose() {
+  UIBasePanel::onClose();
+  PopupProxy::Instance().CloseWindow(kWindow);
+}
+
+void AchievementPanel::RefreshAchievementCallBack(const Values&) {
+  AchvView.RefreshAllItems();
+  RefreshCompletedNum();
+}
+
+void AchievementPanel::RefreshCompletedNum() {
+  if (achievementCount == 0)
+    if (auto rows = ConfigManager::Instance()->FindTable<Bm_taskConfig>())
+      for (const auto& r : *rows) achievementCount += r.taskType == 98;
+  SetText(object().Find("CenterAnchor"), "CompletedNum",
+          std::to_string(AchievementProxy::Instance().FinishedAchvIds.size()) + "/" + std::to_string(achievementCount));
+}
+
+void RegisterAchievementPanel() {
+  auto& r = engine::assets::ComponentRegistry::Global();
+  if (r.Find("AchievementPanel")) return;
+  r.Register<AchievementPanel>("AchievementPanel").Member("CloseListeners", &AchievementPanel::CloseListeners);
+}

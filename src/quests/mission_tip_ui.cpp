@@ -1,0 +1,159 @@
+#include "src/quests/mission_tip_ui.h"
+
+#include <algorithm>
+
+#include "engine/assets/instantiate.h"
+#include "engine/core/log.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/label.h"
+#include "src/config/config_manager.h"
+#include "src/core/defer.h"
+#include "src/data/data_manager.h"
+#include "src/ui/ui_components.h"
+#include "src/ui/window/ui_assets.h"
+#include "src/ui/window/ui_module.h"
+#include "src/ui/window/widget_utiliy.h"
+#include "src/ui/widgets/text_format.h"
+
+void MissionTipUI::StoreMissionInfo(std::shared_ptr<MissionInfo> info) {
+  if (!info) return;
+  if (std::find(infoDatas.begin(), infoDatas.end(), info) == infoDatas.end()) infoDatas.push_back(std::move(info));
+}
+
+void MissionTipUI::Register(MissionInfo::MissionType type, MissionTipUI* view) {
+  // Insert or replace: a view loaded again after its object was destroyed takes the slot.
+  tipInstances[type] = view;
+  if (view) view->CheckShowNextTip();
+}
+
+void MissionTipUI::_ShowTip(std::shared_ptr<MissionInfo> info) {
+  object().SetActive(true);
+  currentInfoData = info;
+  shownTitle = info->Title;
+  if (setText) setText(info->Title);
+  if (engine::Object* text = object().Find("Text"))
+    if (auto* label = text->GetComponent<engine::ui::Label>())
+      label->SetText(SpecialModifier(Bellmeadow::Config::ConfigManager::Instance()->GetLanguageTxt(info->Title)));
+  const int mine = ++shown_;
+  engine::Ref<MissionTipUI> self(this);
+  Defer::Seconds(kShowSeconds, [self, mine] {
+    MissionTipUI* tip = self.get();
+    if (tip && tip->shown_ == mine && tip->Showing()) tip->HideAfterShow();
+  });
+  if (!infoDatas.empty() && infoDatas.front() == info) infoDatas.pop_front();
+  SetCurrentState(int(info->State));
+}
+
+void MissionTipUI::SetCurrentState(int stateIndex) {
+  if (stateIndex < 0 || stateIndex >= int(StateGameObjects.size())) return;
+  for (int i = 0; i < int(StateGameObjects.size()); ++i)
+    if (engine::Object* o = StateGameObjects[std::size_t(i)].get()) o->SetActive(i == stateIndex);
+}
+
+void MissionTipUI::_HideTip() {
+  object().SetActive(false);
+  CheckShowNextTip();
+}
+
+void MissionTipUI::CheckShowNextTip() {
+  // A queued mission whose type has no view would block every other: it is moved behind the
+  // ones that can be shown.
+  for (std::size_t i = 0; i < infoDatas.size(); ++i) {
+    std::shared_ptr<MissionInfo> head = infoDatas[i];
+    auto it = tipInstances.find(head->Type);
+    if (it == tipInstances.end() || !it->second) continue;
+    if (i != 0) {
+      infoDatas.erase(infoDatas.begin() + std::ptrdiff_t(i));
+      infoDatas.push_front(head);
+    }
+    it->second->_ShowTip(head);
+    return;
+  }
+}
+
+std::string MissionTipUI::SpecialModifier(const std::string& inputString) {
+  if (!currentInfoData) return inputString;
+  return Utility::GetFormatConditionText(inputString, currentInfoData->FirstConditionCfg());
+}
+
+void MissionTipUI::OnDestroy() {
+  for (auto it = tipInstances.begin(); it != tipInstances.end();)
+    it = it->second == this ? tipInstances.erase(it) : std::next(it);
+  if (StoryTipUI::instance == this) StoryTipUI::instance = nullptr;
+  if (AchievementTipUI::instance == this) AchievementTipUI::instance = nullptr;
+}
+
+namespace {
+MissionTipUI* LoadTip(MissionTipUI*& slot, const char* name, MissionInfo::MissionType type) {
+  if (slot || !MissionTipLoader::load) return slot;
+  slot = MissionTipLoader::load(name, type);
+  if (slot) {
+    slot->object().SetActive(false);
+    MissionTipUI::Register(type, slot);
+  }
+  return slot;
+}
+}  // namespace
+
+MissionTipUI* StoryTipUI::Instance() { return LoadTip(instance, "StoryTipUI", MissionInfo::MissionType::Story); }
+
+void StoryTipUI::ShowTip(MissionInfo& info) {
+  MissionTipUI* tip = Instance();
+  if (!tip || tip->Showing()) StoreMissionInfo(info.shared_from_this());
+  else tip->_ShowTip(info.shared_from_this());
+}
+
+void StoryTipUI::HideTip() {
+  if (instance) instance->_HideTip();
+}
+
+MissionTipUI* AchievementTipUI::Instance() {
+  return LoadTip(instance, "AchievementTipUI", MissionInfo::MissionType::Achievement);
+}
+
+void AchievementTipUI::ShowTip(MissionInfo& info) {
+  MissionTipUI* tip = Instance();
+  if (!tip || tip->Showing()) StoreMissionInfo(info.shared_from_this());
+  else tip->_ShowTip(info.shared_from_this());
+}
+
+void AchievementTipUI::HideTip() {
+  if (instance) instance->_HideTip();
+}
+
+void AchievementTipUI::Awake() {
+  if (engine::Object* btn = object().Find("GoBtn"))
+    if (auto* l = btn->GetComponent<engine::ui::EventListener>()) {
+      engine::Ref<AchievementTipUI> self(this);
+      l->onClick.Set([self](engine::Object*) {
+        if (AchievementTipUI* t = self.get()) t->OnGoToAchievement();
+      });
+    }
+}
+
+void AchievementTipUI::OnGoToAchievement() {
+  if (UIModule::Instance().IsOpen("AchievementPanel") || DataManager::Mode() != GameMode::Self) return;
+  _HideTip();
+  UIModule::Instance().GetWindow("AchievementPanel").SetPanelMode(PanelMode::PopUp, true, true).Open();
+}
+
+void InstallMissionTipViews() {
+  auto& r = engine::assets::ComponentRegistry::Global();
+  if (!r.Find("StoryTipUI")) {
+    r.Register<StoryTipUI>("StoryTipUI");
+    r.Register<AchievementTipUI>("AchievementTipUI");
+  }
+  MissionTipLoader::load = [](const std::string& name, MissionInfo::MissionType) -> MissionTipUI* {
+    auto loaded = UIAssets::LoadNow("Views/" + name + ".prefab" + UIAssets::BundleExt());
+    if (!loaded) {
+      engine::Log::Warning("MissionTipUI: " + loaded.error());
+      return nullptr;
+    }
+    auto made = engine::assets::Instantiate(**loaded, WidgetUtiliy::GetUIRoot(), UiComponentRegistry(), UIAssets::NestedSource());
+    if (!made) {
+      engine::Log::Warning("MissionTipUI: " + made.error());
+      return nullptr;
+    }
+    return (*made)->GetComponent<MissionTipUI>();
+  };
+}

@@ -1,0 +1,68 @@
+#include "src/quests/quests_ctrllers.h"
+
+#include "engine/world/mixed_sprite.h"
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
+#include "src/map/map_ctrller.h"
+#include "src/ui/window/ui_module.h"
+#include "src/ui/window/window_name.h"
+
+std::string StoryCtrller::OnClicked() {
+  if (CurrentState() != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
+  UIModule::Instance().GetWindow(WindowName::StoryPanel).SetPanelMode(PanelMode::PopUp, true, true).Open();
+  return "travel centre";
+}
+
+void AchievementCtrller::RefreshState() {
+  ConstructionCtrller2::RefreshState();
+  if (registered_) return;
+  // The store of the town the building stands in (a visited town's shows its owner's level).
+  registered_ = true;
+  AchievementProxy::Automatic().ACtrller = this;
+  AchievementProxy::Automatic().RefreshBuilding();
+}
+
+std::string AchievementCtrller::OnClicked() {
+  if (CurrentState() != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
+  Messenger::Broadcast(AchievementEvent::OpenAchievementPanel);
+  return "achievement hall";
+}
+
+void AchievementCtrller::OnDestroy() {
+  for (AchievementProxy* p : {&AchievementProxy::Instance(), &AchievementProxy::Neighbor()})
+    if (p->ACtrller == this) p->ACtrller = nullptr;
+  ConstructionCtrller2::OnDestroy();
+}
+
+void AchievementCtrller::SetPicture(const std::string& spriteName) {
+  picture = spriteName;
+  if (auto* sprite = object().GetComponentInChildren<engine::world::MixedSprite>(true)) sprite->SetSprite(spriteName);
+}
+
+void AchievementCtrller::RefreshBubbles() {
+  AchievementProxy* store = nullptr;
+  for (AchievementProxy* p : {&AchievementProxy::Instance(), &AchievementProxy::Neighbor()})
+    if (p->ACtrller == this) store = p;
+  bubbleShown = store && store->AnyClaimable();
+  if (engine::Object* bubble = object().Find("RewardBubble")) bubble->SetActive(bubbleShown);
+}
+
+std::string AchievementCtrller::CellNote() const {
+  return ", picture " + (picture.empty() ? std::string("-") : picture) + (bubbleShown ? ", reward bubble" : "");
+}
+
+void RegisterQuestsCtrllers() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  MapCtrller::AddCtrllerFactory(
+      [](engine::Object& o, const PutItem& item) -> ThingCtrller* {
+        if (item.isFlowerShop) return nullptr;
+        switch (item.subtype()) {
+          case StoryCtrller::kSubType: return o.AddComponent<StoryCtrller>();
+          case AchievementCtrller::kSubType: return o.AddComponent<AchievementCtrller>();
+          default: return nullptr;
+        }
+      },
+      MapCtrller::FactoryTurn::BySubType);
+}

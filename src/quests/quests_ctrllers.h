@@ -1,0 +1,36 @@
+// The map controllers of the story building (its tap opens the travel centre) and of the
+// achievement building (its picture follows the achievement score, a bubble floats over it while
+// an achievement can be claimed, its tap opens the achievement window).
+#pragma once
+
+#include <string>
+
+#include "src/buildings/construction_ctrller2.h"
+#include "src/quests/achievement_proxy.h"
+
+class StoryCtrller : public ConstructionCtrller2 {
+ public:
+  static constexpr int kSubType = 2893;
+  std::string OnClicked() override;
+  std::string_view TypeName() const override { return "StoryCtrller"; }
+};
+
+class AchievementCtrller : public ConstructionCtrller2, public AchievementBuildingView {
+ public:
+  static constexpr int kSubType = 2892;
+  void RefreshState() override;
+  std::string OnClicked() override;
+  void OnDestroy() override;
+  void SetPicture(const std::string& spriteName) override;
+  void RefreshBubbles() override;
+  std::string CellNote() const override;
+  std::string_view TypeName() const override { return "AchievementCtrller"; }
+
+  std::string picture;
+  bool bubbleShown = false;
+
+ private:
+  bool registered_ = false;
+};
+
+void RegisterQuestsCtrllers();

@@ -1,0 +1,61 @@
+// Diamonds for tickets and skips are taken only once the server accepts (mended: the quick buy
+// and the skip took them before sending and kept them on a refusal).
+#include <gtest/gtest.h>
+
+#include "src/data/user_data_manager.h"
+#include "src/quests/story_windows.h"
+#include "tests/src/quests/quests_fixture.h"
+
+namespace quests_test {
+namespace {
+
+class Purchases : public QuestsTest {
+ protected:
+  static int Diamonds() { return UserDataManager::Instance().userPayment->money; }
+  void Settle(const std::string& api, bool accept, const std::string& answer) {
+    auto list = Requests(api);
+    ASSERT_FALSE(list.empty()) << api;
+    if (accept) list.back()->RunSucess(engine::json::Json::parse(answer));
+    else list.back()->RunFail(30106, "refused");
+  }
+};
+
+TEST_F(Purchases, TheQuickBuyPaysOnlyWhenTheServerSellsTheTicket) {
+  for (bool accept : {false, true}) {
+    SCOPED_TRACE(accept);
+    Enter("");
+    StoryInfoUI info;
+    BuyTicketUI buy;
+    TouristCenterUI centre;
+    centre.Bind(nullptr, &info, &buy);
+    centre.BuyTicket();
+    EXPECT_EQ(Diamonds(), 50);
+    Settle("story.buyPlaneTicket", accept, "{\"0\":1}");
+    EXPECT_EQ(Diamonds(), accept ? 50 - 20 : 50);  // the truncated 20.7
+    EXPECT_EQ(StoryProxy::Instance().AirTicketCount(), accept ? 1 : 0);
+  }
+}
+
+TEST_F(Purchases, ASkipPaysOnlyWhenTheServerAcceptsIt) {
+  for (bool accept : {false, true}) {
+    SCOPED_TRACE(accept);
+    Enter(Vo(kStory, "\"501\":1"));
+    engine::Object* o = engine::Object::Create("StoryMissionPanel");
+    auto* panel = o->AddComponent<StoryMissionPanel>();
+    StoryMissionPanel::ConditionItemUI row;
+    row.conditionID = kPlant3;
+    row.conditionCount = 1;
+    row.tcConfig = Cond(kPlant3, "10100000000", 3);
+    panel->conditionItemUIList.push_back(row);
+    StoryProxy::Instance().CurrentMissionID = kStory;
+    panel->OnSkip(0);
+    EXPECT_EQ(Diamonds(), 50);
+    Settle("story.skipMissionCondition", accept, MissionVo(kStory, "\"501\":3"));
+    EXPECT_EQ(Diamonds(), accept ? 45 : 50);
+    EXPECT_EQ(panel->conditionItemUIList[0].isComplete, accept);
+    engine::DestroyImmediate(o);
+  }
+}
+
+}  // namespace
+}  // namespace quests_test
