@@ -49,7 +49,8 @@ void RegisterTownApis(Api& api, const GameApiOptions& options) {
   auto content = options.content;
   auto dice = std::make_shared<OrderDice>(options.randomSeed);
   api.Register("game.init", Access::kSession, [content, dice](Context& c) { return Init(c, *content, *dice); });
-  api.Register("visit.init", Access::kSession, [content](Context& c) { return Visit(c, *content); }, Effect::kReadOnly);
+  // A visit writes: it counts the visitor's visit missions.
+  api.Register("visit.init", Access::kSession, [content](Context& c) { return Visit(c, *content); });
   api.Register("game.sync", Access::kSession, [](Context& c) { return Sync(c); }, Effect::kReadOnly);
 }
 
