@@ -34,12 +34,12 @@
 using namespace Bellmeadow::Config;
 
 namespace {
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
+std::int64_t CtrllerNow() { return ServerTime::Instance().ServerSecond(); }
 bool IsDepot(int defId) {
   return ConfigManager::Instance()->Find<Bm_building_warehouseConfig>(
              [defId](const Bm_building_warehouseConfig& r) { return r.buildingDefId == defId; }) != nullptr;
 }
-const Bm_buildingConfig* RowOf(int defId) {
+const Bm_buildingConfig* CtrllerRowOf(int defId) {
   return ConfigManager::Instance()->Find<Bm_buildingConfig>(
       [defId](const Bm_buildingConfig& r) { return r.buildingDefId == defId; });
 }
@@ -217,7 +217,7 @@ void ConstructionCtrller2::PlaceBrush() {
 }
 
 std::string ConstructionCtrller2::ToString() const {
-  const auto* row = RowOf(Item.itemDefId);
+  const auto* row = CtrllerRowOf(Item.itemDefId);
   const bool has = Item.itemDefId > 0;
   return std::string(TypeName()) + " defId is " + std::to_string(has ? Item.itemDefId : -1) + ", grid is " +
          std::to_string(has ? Item.startGrid().x : -1) + "x" + std::to_string(has ? Item.startGrid().y : -1) +
@@ -296,7 +296,7 @@ ConstructionState ConstructionCtrller2::CurrentState() const {
   in.needPaint = needPaint_;
   in.needRepair = needRepair_;
   in.canAutoUpgrade = !IsDepot(Item.itemDefId);
-  in.now = Now();
+  in.now = CtrllerNow();
   return DeriveConstructionState(in);
 }
 
@@ -342,7 +342,7 @@ void ConstructionCtrller2::ChangeState(ConstructionState s, bool dontChangeSameS
   if (dontChangeSameState && s == current_) return;
   if (s == ConstructionState::Construct || s == ConstructionState::Upgrade || s == ConstructionState::AutoUpgrade) {
     const Vo::Building* b = Record();
-    if (b && Now() < b->effectiveTime) {
+    if (b && CtrllerNow() < b->effectiveTime) {
       isCountdown_ = true;
       InitSpeedUpUI();
       if (ThingUpdater* u = Updater()) u->AddConstruction(this);
@@ -424,7 +424,7 @@ const Vo::Building* ConstructionCtrller2::Record() const {
 long long ConstructionCtrller2::SecondsLeft() const {
   const Vo::Building* b = Record();
   if (!isCountdown_ || !b) return 0;
-  const std::int64_t left = b->effectiveTime - Now();
+  const std::int64_t left = b->effectiveTime - CtrllerNow();
   return left > 0 ? left : 0;
 }
 
@@ -520,7 +520,7 @@ bool ConstructionCtrller2::SendUpgrade() {
   const std::shared_ptr<const BuildingChain::Row> left = upgradeInfo_;
   const BuildingChain::Row* nextRow = BuildingChain::GetUpgradeInfoById(next);
   info->EditBuilding([&](Vo::Building& b) {
-    b.effectiveTime = static_cast<std::int32_t>(Now() + left->upgradeTime);
+    b.effectiveTime = static_cast<std::int32_t>(CtrllerNow() + left->upgradeTime);
     b.status = 0;
     b.cutRibbon = nextRow && !nextRow->cutRibbon ? 1 : 0;
   });
@@ -535,7 +535,7 @@ bool ConstructionCtrller2::SendUpgrade() {
   // The request alone does not change the mirror: the record advanced above, and the building
   // takes the next level's item through the construction manager below.
   if (!Visiting()) {
-    SendRequest(std::make_shared<BuildingUpgradeReq>(AppData::USER_ID, start, layer, Now()));
+    SendRequest(std::make_shared<BuildingUpgradeReq>(AppData::USER_ID, start, layer, CtrllerNow()));
     TakeConsumeCost(left->upgradeItemId_1, left->upgradeItemCount_1);
     TakeConsumeCost(left->upgradeItemId_2, left->upgradeItemCount_2);
     TakeConsumeCost(left->upgradeItemId_3, left->upgradeItemCount_3);
@@ -567,7 +567,7 @@ void ConstructionCtrller2::SendRibbonCutting() {
   if (isRibbonCutting_ || !Item.buidlingInfo || Visiting()) return;
   isRibbonCutting_ = true;
   auto req = std::make_shared<BuildingCutRibbonReq>(AppData::USER_ID, Item.buidlingInfo->startGrid,
-                                                    Item.buidlingInfo->layer(), Now());
+                                                    Item.buidlingInfo->layer(), CtrllerNow());
   engine::Ref<ConstructionCtrller2> self(this);
   req->Do(
       [self](const std::any&) {
@@ -665,9 +665,9 @@ void ConstructionCtrller2::OnBtnSpeedUpClicked(int, int, int cost) {
   }
   if (!isCountdown_ || !Item.buidlingInfo || !Item.buidlingInfo->building || Visiting()) return;
   SendRequest(std::make_shared<BuildingPayForSpeedUpReq>(AppData::USER_ID, Item.buidlingInfo->startGrid,
-                                                         Item.buidlingInfo->layer(), cost, Now()));
+                                                         Item.buidlingInfo->layer(), cost, CtrllerNow()));
   MapFeedback::Play(Sound::Sound_SpeedUp);
-  Item.buidlingInfo->EditBuilding([](Vo::Building& b) { b.effectiveTime = static_cast<std::int32_t>(Now()); });
+  Item.buidlingInfo->EditBuilding([](Vo::Building& b) { b.effectiveTime = static_cast<std::int32_t>(CtrllerNow()); });
   UserDataManager::Instance().AddCurrency(ItemType::Gem, -cost, true);
   Tick();
   CloseSpeedUI();
@@ -688,7 +688,7 @@ std::string ConstructionCtrller2::PaySpeedUp() {
 
 // ---- views ----
 void ConstructionCtrller2::OnInitStateResourceData() {
-  const auto* row = RowOf(Item.itemDefId);
+  const auto* row = CtrllerRowOf(Item.itemDefId);
   const engine::Vec2 area = row && row->areas.size() >= 2 ? engine::Vec2(float(row->areas[0]), float(row->areas[1]))
                                                            : engine::Vec2(0, 0);
   const bool hasItem = Item.itemDefId > 0;
@@ -785,7 +785,7 @@ ConstructionStateResourceType ConstructionCtrller2::GetStateResourceType(int sta
 
 engine::Vec2 ConstructionCtrller2::GetStateResourceScale(const ConstructionStateResource* entry) const {
   if (!entry) return {0.1f, 0.1f};
-  const auto* row = RowOf(Item.itemDefId);
+  const auto* row = CtrllerRowOf(Item.itemDefId);
   float ax = 0.1f, ay = 0.1f;
   if (row && row->areas.size() >= 2) {
     ax = float(row->areas[0]);
@@ -813,7 +813,7 @@ void ConstructionCtrller2::ChangeStateResource(int state) {
 void ConstructionCtrller2::ApplySprite(const ConstructionStateResource& e) {
   const bool grey = lockInfo_.lockType != ConstructionLockType::Unlock ||
                     (needPaint_ && CurrentState() == ConstructionState::Finish);
-  const auto* row = RowOf(Item.itemDefId);
+  const auto* row = CtrllerRowOf(Item.itemDefId);
   const float f = GetStateResourceScale(&e).x;
   // The scale is the rest scale × the entry's, never a product of earlier views: a pooled or
   // re-entered view keeps its size.
@@ -887,7 +887,7 @@ void ConstructionCtrller2::InitColliderPath() {
 }
 
 void ConstructionCtrller2::ShapeCollider(int state, const ConstructionStateResource& e) {
-  const auto* row = RowOf(Item.itemDefId);
+  const auto* row = CtrllerRowOf(Item.itemDefId);
   if (!row) return;
   auto* poly = object().GetComponent<engine::world::PolygonCollider2D>();
   const ConstructionColliderPath* path = nullptr;
