@@ -34,7 +34,7 @@ std::shared_ptr<T> Read(const Json& j, const char* what) {
   return out;
 }
 
-std::string GridIdOf(const BuildingInfo& b) { return b.ground && !b.ground->gridId.empty() ? b.ground->gridId : ServerGridId(b.startGrid); }
+std::string WorkmenGridIdOf(const BuildingInfo& b) { return b.ground && !b.ground->gridId.empty() ? b.ground->gridId : ServerGridId(b.startGrid); }
 
 BuildingProxy& BuildingsOf(const BuildingWorkmenProxy& p) { return BuildingProxy::Same(p.mode()); }
 
@@ -167,7 +167,7 @@ std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::
     engine::Log::Warning("production: a record of decor " + std::to_string(decorId) + " names no building here; dropped");
     return {};
   }
-  BuildingWorkmenInfo* w = GetBuildingWorkmenInfo(GridIdOf(*b), false);
+  BuildingWorkmenInfo* w = GetBuildingWorkmenInfo(WorkmenGridIdOf(*b), false);
   if (!w) return {};
   BuildingWorkmenSlotInfo* s = w->slotQueue->GetSlotInfoBySlotId(slotid);
   if (!s) {
@@ -289,7 +289,7 @@ void BuildingWorkmenServerDataHandler::ParseInto(BuildingWorkmenProxy& into, con
       if (!n) continue;
       BuildingInfo* b = buildings.GetBuildingInfoByDecorId(n->decorId);
       if (!b) continue;
-      if (BuildingWorkmenInfo* w = into.GetBuildingWorkmenInfo(GridIdOf(*b), true)) {
+      if (BuildingWorkmenInfo* w = into.GetBuildingWorkmenInfo(WorkmenGridIdOf(*b), true)) {
         const int open = n->queueNumber + w->config->produceQueueOwen();
         w->slotQueue->set_unLockSlotNum(open);
         openCount[n->decorId] = open;
@@ -367,7 +367,7 @@ void FlowerTableServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const s
       if (!fb) continue;
       BuildingInfo* b = buildings.GetBuildingInfoByDecorId(fb->decorId);
       if (!b) continue;
-      if (BuildingWorkmenInfo* w = into.GetBuildingWorkmenInfo(GridIdOf(*b), false)) {
+      if (BuildingWorkmenInfo* w = into.GetBuildingWorkmenInfo(WorkmenGridIdOf(*b), false)) {
         const int open = w->config->produceQueueOwen() + fb->queueNum;
         w->slotQueue->set_unLockSlotNum(open);
         openCount[fb->decorId] = open;
