@@ -18,7 +18,7 @@ struct Pending {
   unsigned long seq;
 };
 
-struct State {
+struct RendererState {
   std::vector<Renderer*> live;   // all(): in enable order
   std::vector<Renderer*> dirty;  // to test at the next pass; null where one left
   std::vector<std::pair<unsigned long, Renderer*>> order;  // the pass's dirty ones by enable order
@@ -32,14 +32,14 @@ struct State {
 
 // Reached on every bounds change, so without a guard; the reset hook and the messages are set
 // up by the first renderer enabled.
-constinit State g_state;
-State& S() { return g_state; }
+constinit RendererState g_state;
+RendererState& RendererS() { return g_state; }
 
 void SetUp() {
   static bool done = [] {
     DeclareMessage("OnBecameVisible");
     DeclareMessage("OnBecameInvisible");
-    AddResetHook([] { g_state = State{}; });
+    AddResetHook([] { g_state = RendererState{}; });
     return true;
   }();
   (void)done;
@@ -63,13 +63,13 @@ const Bounds& Renderer::CachedBounds() const {
 }
 
 bool Renderer::InDirty() const {
-  const std::vector<Renderer*>& dirty = S().dirty;
+  const std::vector<Renderer*>& dirty = RendererS().dirty;
   return dirtySlot_ >= 0 && static_cast<std::size_t>(dirtySlot_) < dirty.size() && dirty[dirtySlot_] == this;
 }
 
 void Renderer::LeaveDirty() {
   if (dirtySlot_ < 0) return;
-  if (InDirty()) S().dirty[dirtySlot_] = nullptr;
+  if (InDirty()) RendererS().dirty[dirtySlot_] = nullptr;
   dirtySlot_ = -1;
 }
 
@@ -77,18 +77,18 @@ void Renderer::BoundsChanged() {
   cacheValid_ = false;
   NoteVisualChange();
   if (!live_ || InDirty()) return;
-  std::vector<Renderer*>& dirty = S().dirty;
+  std::vector<Renderer*>& dirty = RendererS().dirty;
   dirtySlot_ = static_cast<int>(dirty.size());
   dirty.push_back(this);
 }
 
 float Renderer::depth() const { return transform().localPosition().z; }
 
-const std::vector<Renderer*>& Renderer::all() { return S().live; }
+const std::vector<Renderer*>& Renderer::all() { return RendererS().live; }
 
 void Renderer::OnEnable() {
   SetUp();
-  State& s = S();
+  RendererState& s = RendererS();
   live_ = true;
   enableSeq_ = ++s.enableSeq;
   s.live.push_back(this);
@@ -98,7 +98,7 @@ void Renderer::OnEnable() {
 
 void Renderer::OnDisable() {
   live_ = false;
-  std::erase(S().live, this);
+  std::erase(RendererS().live, this);
   WatchMoves(false);
   LeaveDirty();
   SetVisible(false);
@@ -136,7 +136,7 @@ bool Renderer::Flips(Renderer& r, const Bounds& view) {
 }
 
 void Renderer::UpdateVisibility(const Bounds& view) {
-  State& s = S();
+  RendererState& s = RendererS();
   DeliverMoveNotices();
   const bool viewMoved = !s.haveView || !(view == s.view);
   s.haveView = true;
@@ -161,12 +161,12 @@ void Renderer::UpdateVisibility(const Bounds& view) {
 // rest is taken as refs, because a callback may move, disable or destroy renderers. Renderers
 // enabled during the pass are tested at the next.
 void Renderer::TestAll(const Bounds& view) {
-  const std::vector<Renderer*>& all = S().live;
+  const std::vector<Renderer*>& all = RendererS().live;
   std::size_t first = all.size();
   for (std::size_t i = 0; i < all.size() && first == all.size(); ++i)
     if (Flips(*all[i], view)) first = i;
   if (first == all.size()) return;
-  std::vector<Ref<Component>>& rest = S().rest;
+  std::vector<Ref<Component>>& rest = RendererS().rest;
   rest.assign(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
   for (const Ref<Component>& ref : rest) {
     auto* r = static_cast<Renderer*>(ref.get());
@@ -179,7 +179,7 @@ void Renderer::TestAll(const Bounds& view) {
 // renderers dirty: those after the one being tested (in all() as the pass began) join this
 // pass, the others wait for the next, as in the full walk.
 void Renderer::TestDirty(const Bounds& view) {
-  State& s = S();
+  RendererState& s = RendererS();
   const unsigned long lastSeq = s.enableSeq;  // renderers enabled later wait for the next pass
   std::vector<std::pair<unsigned long, Renderer*>>& order = s.order;
   order.clear();
