@@ -12,7 +12,7 @@ namespace {
 
 using wire::Json;
 
-constexpr std::size_t kMaxNameBytes = 64;
+constexpr std::size_t kPeerMaxNameBytes = 64;
 constexpr std::int64_t kTokenSeconds = 60 * 60;
 
 // The printable form of an answer: a token it carries is left out.
@@ -22,7 +22,7 @@ std::string Shown(Json j) {
 }
 
 bool ValidName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxNameBytes) return false;
+  if (name.empty() || name.size() > kPeerMaxNameBytes) return false;
   for (unsigned char c : name)
     if (!std::isalnum(c) && c != '-' && c != '_') return false;
   return true;

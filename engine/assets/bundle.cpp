@@ -19,7 +19,7 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view FileName(std::string_view path) {
+std::string_view BundleFileName(std::string_view path) {
   std::size_t slash = path.find_last_of('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
@@ -123,7 +123,7 @@ int Bundle::Resolve(std::string_view name) const {
   for (std::size_t i = 0; i < names_.size(); ++i)
     if (EqualNoCase(names_[i], name)) return static_cast<int>(i);
   for (std::size_t i = 0; i < names_.size(); ++i)
-    if (EqualNoCase(FileName(names_[i]), name)) return static_cast<int>(i);
+    if (EqualNoCase(BundleFileName(names_[i]), name)) return static_cast<int>(i);
   return -1;
 }
 

@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 // Stored kinds; the numbers are the "type" column of the file.
-enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
+enum PrefKind : int { kInt = 0, kFloat = 1, kString = 2 };
 using Value = std::variant<int, float, std::string>;
 using Values = std::map<std::string, Value, std::less<>>;
 
@@ -47,7 +47,7 @@ void Discard() {
   s = Store{};
 }
 
-const bool kResetRegistered = [] {
+const bool kPrefsResetRegistered = [] {
   AddResetHook(Discard);
   return true;
 }();

@@ -31,23 +31,23 @@ void RealClock::SleepUntil(double t) {
 }
 
 namespace {
-App::TimeState& State() {
+App::TimeState& TimeStateOf() {
   static App::TimeState none;
   return App::HasCurrent() ? App::Current().timeState() : none;
 }
 }  // namespace
 
-int Time::frameCount() { return State().frameCount; }
-float Time::time() { return static_cast<float>(State().time); }
-float Time::deltaTime() { return static_cast<float>(State().deltaTime); }
-float Time::timeScale() { return static_cast<float>(State().timeScale); }
-void Time::SetTimeScale(float scale) { State().timeScale = scale < 0 ? 0 : scale; }
-float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
-float Time::unscaledDeltaTime() { return static_cast<float>(State().unscaledDeltaTime); }
-float Time::maximumDeltaTime() { return static_cast<float>(State().maximumDeltaTime); }
+int Time::frameCount() { return TimeStateOf().frameCount; }
+float Time::time() { return static_cast<float>(TimeStateOf().time); }
+float Time::deltaTime() { return static_cast<float>(TimeStateOf().deltaTime); }
+float Time::timeScale() { return static_cast<float>(TimeStateOf().timeScale); }
+void Time::SetTimeScale(float scale) { TimeStateOf().timeScale = scale < 0 ? 0 : scale; }
+float Time::unscaledTime() { return static_cast<float>(TimeStateOf().unscaledTime); }
+float Time::unscaledDeltaTime() { return static_cast<float>(TimeStateOf().unscaledDeltaTime); }
+float Time::maximumDeltaTime() { return static_cast<float>(TimeStateOf().maximumDeltaTime); }
 double Time::realtimeSinceStartupAsDouble() {
   if (!App::HasCurrent()) return 0;
-  return App::Current().clock().MonotonicSeconds() - State().startReal;
+  return App::Current().clock().MonotonicSeconds() - TimeStateOf().startReal;
 }
 float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
 int64_t Time::WallUtcMilliseconds() { return clock().WallUtcMilliseconds(); }

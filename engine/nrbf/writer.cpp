@@ -11,11 +11,11 @@ namespace engine::nrbf {
 
 namespace {
 
-struct Failure {
+struct WriteFailure {
   std::string message;
 };
 
-[[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
+[[noreturn]] void WriteFail(std::string message) { throw WriteFailure{std::move(message)}; }
 
 // The type a member is declared with when the tree does not say.
 MemberType Infer(const Value& v) {
@@ -35,7 +35,7 @@ MemberType Infer(const Value& v) {
         case ArrayRecord::Binary: return MemberType::Object();
       }
       return MemberType::Object();
-    case Value::Kind::Reference: Fail("the tree holds an unresolved reference");
+    case Value::Kind::Reference: WriteFail("the tree holds an unresolved reference");
     default: return MemberType::Primitive(v.primitiveType());
   }
 }
@@ -65,7 +65,7 @@ class Emitter {
     } else if (root.object() || root.array()) {
       ScheduleNode(root);  // at the top level even when it is a value type
     } else {
-      Fail(std::string("the root is a ") + KindName(root.kind()) + ", not an object, array or string");
+      WriteFail(std::string("the root is a ") + KindName(root.kind()) + ", not an object, array or string");
     }
   }
 
@@ -87,7 +87,7 @@ class Emitter {
   }
   void I32(std::int32_t v) { Fixed(v); }
   void Text(std::string_view s) {
-    if (s.size() > 0x7FFFFFFF) Fail("a string longer than 2 GiB");
+    if (s.size() > 0x7FFFFFFF) WriteFail("a string longer than 2 GiB");
     std::uint32_t n = static_cast<std::uint32_t>(s.size());
     do {
       std::uint8_t b = n & 0x7F;
@@ -119,7 +119,7 @@ class Emitter {
   // ---- primitives ----
   void Primitive(const Value& v, PrimitiveType declared) {
     if (v.primitiveType() != declared || declared == PrimitiveType::Null) {
-      Fail(std::string("a ") + KindName(v.kind()) + " where a " + PrimitiveTypeName(declared) + " is declared");
+      WriteFail(std::string("a ") + KindName(v.kind()) + " where a " + PrimitiveTypeName(declared) + " is declared");
     }
     switch (v.kind()) {
       case Value::Kind::Boolean: U8(v.boolean() ? 1 : 0); break;
@@ -127,7 +127,7 @@ class Emitter {
       case Value::Kind::SByte: U8(static_cast<std::uint8_t>(v.integer())); break;
       case Value::Kind::Char: {
         char32_t c = static_cast<char32_t>(v.unsignedInteger());
-        if (c >= 0xD800 && c <= 0xDFFF) Fail("a lone surrogate Char");
+        if (c >= 0xD800 && c <= 0xDFFF) WriteFail("a lone surrogate Char");
         Utf8(c);
         break;
       }
@@ -142,7 +142,7 @@ class Emitter {
       case Value::Kind::Single: Fixed(v.single()); break;
       case Value::Kind::Double: Fixed(v.real()); break;
       case Value::Kind::Decimal: Text(v.text()); break;
-      default: Fail("not a primitive");
+      default: WriteFail("not a primitive");
     }
   }
 
@@ -190,7 +190,7 @@ class Emitter {
 
   std::int32_t LibraryId(const std::string& name) {
     auto it = libraries_.find(name);
-    if (it == libraries_.end()) Fail("a class type without a library");
+    if (it == libraries_.end()) WriteFail("a class type without a library");
     return it->second;
   }
 
@@ -253,10 +253,10 @@ class Emitter {
   }
 
   void WriteObject(const Object& o, std::int32_t id, int depth) {
-    if (depth > kMaxDepth) Fail("value-type instances nest deeper than " + std::to_string(kMaxDepth));
+    if (depth > kMaxDepth) WriteFail("value-type instances nest deeper than " + std::to_string(kMaxDepth));
     const ClassInfo& info = *o.info;
     if (info.memberNames.size() != o.values.size()) {
-      Fail(info.name + " has " + std::to_string(info.memberNames.size()) + " members but " +
+      WriteFail(info.name + " has " + std::to_string(info.memberNames.size()) + " members but " +
            std::to_string(o.values.size()) + " values");
     }
     // Declared types: the class's own, or inferred from the values.
@@ -275,7 +275,7 @@ class Emitter {
         } else {
           Item(o.values[i], depth);
         }
-      } catch (Failure& f) {
+      } catch (WriteFailure& f) {
         f.message = info.name + " member '" + info.memberNames[i] + "': " + f.message;
         throw;
       }
@@ -318,7 +318,7 @@ class Emitter {
         U8(Record::MemberReference);
         I32(ScheduleNode(v));
         return;
-      case Value::Kind::Reference: Fail("the tree holds an unresolved reference");
+      case Value::Kind::Reference: WriteFail("the tree holds an unresolved reference");
       default:
         U8(Record::MemberPrimitiveTyped);
         U8(static_cast<std::uint8_t>(v.primitiveType()));
@@ -354,17 +354,17 @@ class Emitter {
   void WriteArray(const Array& a, std::int32_t id, int depth) {
     std::uint64_t total = 1;
     for (std::int32_t n : a.lengths) {
-      if (n < 0) Fail("an array with a negative length");
+      if (n < 0) WriteFail("an array with a negative length");
       total *= static_cast<std::uint64_t>(n);
     }
     if (a.lengths.empty() || total != a.items.size()) {
-      Fail("an array whose " + std::to_string(a.items.size()) + " items do not fill its dimensions");
+      WriteFail("an array whose " + std::to_string(a.items.size()) + " items do not fill its dimensions");
     }
     bool single = a.record != ArrayRecord::Binary;
     if ((single || a.shape == BinaryArrayType::Single || a.shape == BinaryArrayType::Jagged ||
          a.shape == BinaryArrayType::SingleOffset || a.shape == BinaryArrayType::JaggedOffset) &&
         a.lengths.size() != 1) {
-      Fail("a single-dimension array with rank " + std::to_string(a.lengths.size()));
+      WriteFail("a single-dimension array with rank " + std::to_string(a.lengths.size()));
     }
     auto length = static_cast<std::int32_t>(a.items.size());
     switch (a.record) {
@@ -379,7 +379,7 @@ class Emitter {
       case ArrayRecord::SingleObject:
         if (a.record == ArrayRecord::SingleString) {
           for (const Value& v : a.items) {
-            if (!v.IsNull() && v.kind() != Value::Kind::String) Fail(std::string("a ") + KindName(v.kind()) + " in a string array");
+            if (!v.IsNull() && v.kind() != Value::Kind::String) WriteFail(std::string("a ") + KindName(v.kind()) + " in a string array");
           }
         }
         U8(a.record == ArrayRecord::SingleString ? Record::ArraySingleString : Record::ArraySingleObject);
@@ -432,7 +432,7 @@ std::optional<std::string> Write(const Value& root, std::string* error) {
     Emitter emitter;
     emitter.Schedule(root);
     return emitter.Run();
-  } catch (Failure& f) {
+  } catch (WriteFailure& f) {
     if (error) *error = std::move(f.message);
     return std::nullopt;
   }

@@ -8,7 +8,7 @@ struct SoundState {
   std::function<void(const PlaySound::Played&)> player;
   std::vector<PlaySound::Played> log;
 };
-SoundState& S() {
+SoundState& SoundS() {
   static SoundState s;
   static bool hooked = (AddResetHook([] { s = {}; }), true);
   (void)hooked;
@@ -22,14 +22,14 @@ PlaySound::PlaySound() {
   RegisterMessage("OnPress", &PlaySound::OnPress);
 }
 
-std::function<void(const PlaySound::Played&)>& PlaySound::player() { return S().player; }
-std::vector<PlaySound::Played>& PlaySound::log() { return S().log; }
+std::function<void(const PlaySound::Played&)>& PlaySound::player() { return SoundS().player; }
+std::vector<PlaySound::Played>& PlaySound::log() { return SoundS().log; }
 
 void PlaySound::Play() {
   if (audioClip.empty()) return;
   Played p{audioClip, volume, pitch};
-  S().log.push_back(p);
-  if (S().player) S().player(p);
+  SoundS().log.push_back(p);
+  if (SoundS().player) SoundS().player(p);
 }
 
 void PlaySound::OnEnable() {

@@ -24,7 +24,7 @@ float BounceLogic(float val) {
   val -= 0.9545454f;
   return 7.5625f * val * val + 0.984375f;
 }
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float TweenClamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 }  // namespace
 
 Tween::Tween() = default;
@@ -35,7 +35,7 @@ float Tween::amountPerDelta() const {
   return amountPerDelta_ < 0 ? -apd : apd;
 }
 
-void Tween::SetTweenFactor(float f) { factor_ = Clamp01(f); }
+void Tween::SetTweenFactor(float f) { factor_ = TweenClamp01(f); }
 
 void Tween::Step() {
   bool real = ignoreTimeScale;
@@ -62,7 +62,7 @@ void Tween::Step() {
     }
   }
   if (style == Style::Once && (duration == 0 || factor_ > 1 || factor_ < 0)) {
-    factor_ = Clamp01(factor_);
+    factor_ = TweenClamp01(factor_);
     Sample(factor_, true);
     SetEnabled(false);
     if (!current) {
@@ -75,7 +75,7 @@ void Tween::Step() {
 }
 
 void Tween::Sample(float factor, bool isFinished) {
-  float val = Clamp01(factor);
+  float val = TweenClamp01(factor);
   constexpr float pi = std::numbers::pi_v<float>;
   switch (method) {
     case Method::Linear: break;

@@ -31,7 +31,7 @@ template <class T, class V>
 T* BeginFromCurrent(Object* object, float duration, V to) {
   return BeginFromCurrent<T>(object, duration, to, [](T&) {});
 }
-int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+int TweensRoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 Vec3 TweenPosition::value() const { return worldSpace ? transform().position() : transform().localPosition(); }
@@ -80,7 +80,7 @@ int TweenWidth::value() const {
   return w ? w->width() : 0;
 }
 void TweenWidth::OnUpdate(float f, bool) {
-  if (auto* w = GetComponent<Widget>()) w->SetWidth(RoundHalfEven(from * (1 - f) + to * f));
+  if (auto* w = GetComponent<Widget>()) w->SetWidth(TweensRoundHalfEven(from * (1 - f) + to * f));
 }
 TweenWidth* TweenWidth::Begin(Object* object, float duration, int width) {
   return BeginFromCurrent<TweenWidth>(object, duration, width);
@@ -91,7 +91,7 @@ int TweenHeight::value() const {
   return w ? w->height() : 0;
 }
 void TweenHeight::OnUpdate(float f, bool) {
-  if (auto* w = GetComponent<Widget>()) w->SetHeight(RoundHalfEven(from * (1 - f) + to * f));
+  if (auto* w = GetComponent<Widget>()) w->SetHeight(TweensRoundHalfEven(from * (1 - f) + to * f));
 }
 TweenHeight* TweenHeight::Begin(Object* object, float duration, int height) {
   return BeginFromCurrent<TweenHeight>(object, duration, height);

@@ -11,14 +11,14 @@
 namespace engine::world {
 namespace {
 
-struct State {
+struct CameraState {
   std::vector<MapCamera*> cameras;
   std::function<std::optional<std::pair<int, int>>(Vec3)> cellMapper;
 };
 
-State& S() {
-  static State s;
-  static bool hooked = [] { AddResetHook([] { s = State{}; }); return true; }();
+CameraState& CameraS() {
+  static CameraState s;
+  static bool hooked = [] { AddResetHook([] { s = CameraState{}; }); return true; }();
   (void)hooked;
   return s;
 }
@@ -67,12 +67,12 @@ Vec3 MapCamera::ScreenToGround(Vec2 s) const {
 std::optional<std::pair<int, int>> MapCamera::ScreenToCell(Vec2 s) const { return CellOf(ScreenToGround(s)); }
 
 void MapCamera::SetCellMapper(std::function<std::optional<std::pair<int, int>>(Vec3)> mapper) {
-  S().cellMapper = std::move(mapper);
+  CameraS().cellMapper = std::move(mapper);
 }
 
 std::optional<std::pair<int, int>> MapCamera::CellOf(Vec3 ground) {
-  if (!S().cellMapper) return std::nullopt;
-  return S().cellMapper(ground);
+  if (!CameraS().cellMapper) return std::nullopt;
+  return CameraS().cellMapper(ground);
 }
 
 Bounds MapCamera::viewBounds() const {
@@ -80,10 +80,10 @@ Bounds MapCamera::viewBounds() const {
   return {{c.x, c.y, 0}, {orthographicSize * aspect(), orthographicSize, farClipPlane}};
 }
 
-MapCamera* MapCamera::main() { return S().cameras.empty() ? nullptr : S().cameras.back(); }
+MapCamera* MapCamera::main() { return CameraS().cameras.empty() ? nullptr : CameraS().cameras.back(); }
 
-void MapCamera::OnEnable() { S().cameras.push_back(this); }
-void MapCamera::OnDisable() { std::erase(S().cameras, this); }
+void MapCamera::OnEnable() { CameraS().cameras.push_back(this); }
+void MapCamera::OnDisable() { std::erase(CameraS().cameras, this); }
 
 void MapCamera::LateUpdate() {
   if (main() == this) Renderer::UpdateVisibility(viewBounds());

@@ -18,7 +18,7 @@ struct Pending {
   unsigned long seq;
 };
 
-struct State {
+struct RendererState {
   std::vector<Renderer*> live;   // all(): in enable order; null where one left, until Compact
   std::size_t holes = 0;         // null entries in live
   std::vector<Renderer*> dirty;  // to test at the next pass; null where one left
@@ -33,14 +33,14 @@ struct State {
 
 // Reached on every bounds change, so without a guard; the reset hook and the messages are set
 // up by the first renderer enabled.
-constinit State g_state;
-State& S() { return g_state; }
+constinit RendererState g_state;
+RendererState& RendererS() { return g_state; }
 
 void SetUp() {
   static bool done = [] {
     DeclareMessage("OnBecameVisible");
     DeclareMessage("OnBecameInvisible");
-    AddResetHook([] { g_state = State{}; });
+    AddResetHook([] { g_state = RendererState{}; });
     return true;
   }();
   (void)done;
@@ -53,7 +53,7 @@ bool Testable(const Renderer* r) { return r && r->isActiveAndEnabled() && !r->de
 
 Renderer::~Renderer() {
   LeaveDirty();
-  State& s = S();
+  RendererState& s = RendererS();
   if (liveSlot_ >= 0 && static_cast<std::size_t>(liveSlot_) < s.live.size() && s.live[liveSlot_] == this) {
     s.live[liveSlot_] = nullptr;
     ++s.holes;
@@ -71,13 +71,13 @@ const Bounds& Renderer::CachedBounds() const {
 }
 
 bool Renderer::InDirty() const {
-  const std::vector<Renderer*>& dirty = S().dirty;
+  const std::vector<Renderer*>& dirty = RendererS().dirty;
   return dirtySlot_ >= 0 && static_cast<std::size_t>(dirtySlot_) < dirty.size() && dirty[dirtySlot_] == this;
 }
 
 void Renderer::LeaveDirty() {
   if (dirtySlot_ < 0) return;
-  if (InDirty()) S().dirty[dirtySlot_] = nullptr;
+  if (InDirty()) RendererS().dirty[dirtySlot_] = nullptr;
   dirtySlot_ = -1;
 }
 
@@ -85,7 +85,7 @@ void Renderer::BoundsChanged() {
   cacheValid_ = false;
   NoteVisualChange();
   if (!live_ || InDirty()) return;
-  std::vector<Renderer*>& dirty = S().dirty;
+  std::vector<Renderer*>& dirty = RendererS().dirty;
   dirtySlot_ = static_cast<int>(dirty.size());
   dirty.push_back(this);
 }
@@ -95,7 +95,7 @@ float Renderer::depth() const { return transform().localPosition().z; }
 // A disabled renderer nulls its slot (a town's teardown disables thousands, and erasing each
 // from the list would shift the rest every time); the list closes up, in order, when next read.
 void Renderer::Compact() {
-  State& s = S();
+  RendererState& s = RendererS();
   if (s.holes == 0) return;
   std::size_t kept = 0;
   for (Renderer* r : s.live)
@@ -109,12 +109,12 @@ void Renderer::Compact() {
 
 const std::vector<Renderer*>& Renderer::all() {
   Compact();
-  return S().live;
+  return RendererS().live;
 }
 
 void Renderer::OnEnable() {
   SetUp();
-  State& s = S();
+  RendererState& s = RendererS();
   live_ = true;
   enableSeq_ = ++s.enableSeq;
   liveSlot_ = static_cast<int>(s.live.size());
@@ -125,7 +125,7 @@ void Renderer::OnEnable() {
 
 void Renderer::OnDisable() {
   live_ = false;
-  State& s = S();
+  RendererState& s = RendererS();
   if (liveSlot_ >= 0 && static_cast<std::size_t>(liveSlot_) < s.live.size() && s.live[liveSlot_] == this) {
     s.live[liveSlot_] = nullptr;
     ++s.holes;
@@ -168,7 +168,7 @@ bool Renderer::Flips(Renderer& r, const Bounds& view) {
 }
 
 void Renderer::UpdateVisibility(const Bounds& view) {
-  State& s = S();
+  RendererState& s = RendererS();
   DeliverMoveNotices();
   const bool viewMoved = !s.haveView || !(view == s.view);
   s.haveView = true;
@@ -198,7 +198,7 @@ void Renderer::TestAll(const Bounds& view) {
   for (std::size_t i = 0; i < all.size() && first == all.size(); ++i)
     if (Flips(*all[i], view)) first = i;
   if (first == all.size()) return;
-  std::vector<Ref<Component>>& rest = S().rest;
+  std::vector<Ref<Component>>& rest = RendererS().rest;
   rest.assign(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
   for (const Ref<Component>& ref : rest) {
     auto* r = static_cast<Renderer*>(ref.get());
@@ -211,7 +211,7 @@ void Renderer::TestAll(const Bounds& view) {
 // renderers dirty: those after the one being tested (in all() as the pass began) join this
 // pass, the others wait for the next, as in the full walk.
 void Renderer::TestDirty(const Bounds& view) {
-  State& s = S();
+  RendererState& s = RendererS();
   const unsigned long lastSeq = s.enableSeq;  // renderers enabled later wait for the next pass
   std::vector<std::pair<unsigned long, Renderer*>>& order = s.order;
   order.clear();

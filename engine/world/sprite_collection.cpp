@@ -120,16 +120,16 @@ struct PackedEntry {
   int index;
 };
 
-struct Registry {
+struct CollectionRegistry {
   std::vector<CollectionPtr> collections;
   std::vector<PackedEntry> packed;
   int nextIndex = 0;
   bool loaded = false;
 };
 
-Registry& R() {
-  static Registry r;
-  static bool hooked = [] { AddResetHook([] { r = Registry{}; }); return true; }();
+CollectionRegistry& CollectionR() {
+  static CollectionRegistry r;
+  static bool hooked = [] { AddResetHook([] { r = CollectionRegistry{}; }); return true; }();
   (void)hooked;
   return r;
 }
@@ -143,26 +143,26 @@ std::string WithoutPng(std::string n) {
 
 void SpriteCollections::Add(CollectionPtr collection) {
   if (!collection) return;
-  R().collections.push_back(collection);
+  CollectionR().collections.push_back(collection);
   for (const auto& s : collection->sprites)
-    R().packed.push_back({WithoutPng(s.name), collection, &s, R().nextIndex++});
+    CollectionR().packed.push_back({WithoutPng(s.name), collection, &s, CollectionR().nextIndex++});
 }
 
 CollectionPtr SpriteCollections::Find(std::string_view name) {
-  for (const auto& c : R().collections)
+  for (const auto& c : CollectionR().collections)
     if (c->name == name) return c;
   return nullptr;
 }
 
-const std::vector<CollectionPtr>& SpriteCollections::All() { return R().collections; }
+const std::vector<CollectionPtr>& SpriteCollections::All() { return CollectionR().collections; }
 
 PackedSprite SpriteCollections::FindPacked(std::string_view spriteName) {
-  for (const auto& e : R().packed)
+  for (const auto& e : CollectionR().packed)
     if (e.name == spriteName) return {e.collection, e.sprite, e.collection->material, e.index};
   return {};
 }
 
-bool SpriteCollections::IsLoaded() { return R().loaded; }
-void SpriteCollections::SetLoaded(bool loaded) { R().loaded = loaded; }
+bool SpriteCollections::IsLoaded() { return CollectionR().loaded; }
+void SpriteCollections::SetLoaded(bool loaded) { CollectionR().loaded = loaded; }
 
 }  // namespace engine::world

@@ -46,7 +46,7 @@
 namespace server {
 namespace {
 
-constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kStepsMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kDiamondId = 10000001;
 constexpr std::int64_t kCoinId = 11000001;
 // How far the client's clock may be from the server's when it says a step has ended or prices
@@ -84,7 +84,7 @@ std::variant<Target, Message> FindTarget(Context& c) {
 // rewards; saves.
 std::optional<Message> GainExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
   if (exp <= 0) return std::nullopt;
-  player.exp = std::min(player.exp + exp, kMaxAmount);
+  player.exp = std::min(player.exp + exp, kStepsMaxAmount);
   CountCondition(c, content, kObtainExpCount, 0, exp);
   if (auto refusal = ClimbLevels(c, content, player)) return refusal;
   store::SavePlayer(c.tx(), player);
@@ -197,13 +197,13 @@ Message Sell(Context& c, const GameContent& content) {
   std::int64_t gained = def->recycleCount;
   if (currency) {
     std::int64_t& purse = *gainId == kCoinId ? t.player.token : t.player.money;
-    if (purse + gained > kMaxAmount) return AmountTooLarge();
+    if (purse + gained > kStepsMaxAmount) return AmountTooLarge();
     purse += gained;
     gained = purse;
     store::SavePlayer(c.tx(), t.player);
   } else {
     if (auto held = store::FindItem(c.tx(), c.userId(), *gainId)) gained += held->count;
-    if (gained > kMaxAmount) return AmountTooLarge();
+    if (gained > kStepsMaxAmount) return AmountTooLarge();
     store::SetItemCount(c.tx(), c.userId(), *gainId, gainDef->type, gained, c.gmt());
   }
   store::DeleteBuilding(c.tx(), t.thing.decorId);

@@ -63,20 +63,20 @@ namespace {
 constexpr int kFieldType = 21, kTreeType = 26, kFlowerType = 40;
 constexpr int kHeadIconInfo = 2, kWateringInfo = 3;
 constexpr int kClearedState = 2;
-constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kFarmMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
 
-Message TooMuch() { return AmountTooLarge(); }
+Message FarmTooMuch() { return AmountTooLarge(); }
 
-struct Town {
+struct FarmTown {
   store::Player player;
   std::vector<store::PlacedBuilding> things;
 };
 
-std::variant<Town, Message> LoadTown(store::Transaction& tx, std::int64_t userId) {
+std::variant<FarmTown, Message> LoadTown(store::Transaction& tx, std::int64_t userId) {
   auto player = store::LoadPlayer(tx, userId);
   if (!player) return Refuse(codes::kVisitTargetUnavailable, "that player has no town");
-  return Town{*player, store::LoadBuildings(tx, userId)};
+  return FarmTown{*player, store::LoadBuildings(tx, userId)};
 }
 
 // Grants a harvest, fruit or gift through the depot check and saves the player.
@@ -87,9 +87,9 @@ std::optional<Message> GrantSaved(Context& c, const GameContent& content, store:
 }
 
 // Experience is capped at what a count holds; the level climbs the table with its rewards.
-std::optional<Message> GainExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
+std::optional<Message> FarmGainExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
   if (exp <= 0) return std::nullopt;
-  player.exp = std::min(player.exp + exp, kMaxAmount);
+  player.exp = std::min(player.exp + exp, kFarmMaxAmount);
   CountCondition(c, content, kObtainExpCount, 0, exp);
   if (auto refusal = ClimbLevels(c, content, player)) return refusal;
   store::SavePlayer(c.tx(), player);
@@ -108,7 +108,7 @@ std::variant<store::PlacedBuilding, Message> Place(Context& c, const GameContent
   const Rect rect = std::get<Rect>(footprint);
   auto loaded = LoadTown(c.tx(), c.userId());
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
-  Town& town = std::get<Town>(loaded);
+  FarmTown& town = std::get<FarmTown>(loaded);
   if (auto refusal = CheckPlacement(c.tx(), content, *row, id, rect, town.player, town.things)) return *refusal;
   const ItemDef* item = content.Item(id);
   auto held = store::FindItem(c.tx(), c.userId(), id);
@@ -119,7 +119,7 @@ std::variant<store::PlacedBuilding, Message> Place(Context& c, const GameContent
     if (!mayBuy || !offer) return Refuse(codes::kItemCountNotEnough, "no unit of the item in stock");
     std::int64_t bought = store::BoughtCount(c.tx(), c.userId(), id);
     auto price = StoreUnitPrice(*offer, bought, c.gmt());
-    if (!price) return TooMuch();
+    if (!price) return FarmTooMuch();
     std::vector<Cost> cost{{offer->money, offer->moneyItemDefId, *price}};
     if (int code = CheckFunds(c.tx(), town.player, cost)) return Refuse(code, "the price is more than is held");
     Charge(c.tx(), content, town.player, cost, c.gmt());
@@ -138,7 +138,7 @@ std::variant<store::PlacedBuilding, Message> Place(Context& c, const GameContent
 
 // The caller's field starting at the cell, with its rows.
 struct FieldAt {
-  Town town;
+  FarmTown town;
   store::PlacedBuilding field;
   const FieldRow* row = nullptr;
 };
@@ -148,7 +148,7 @@ std::variant<FieldAt, Message> FindField(Context& c, const GameContent& content,
   if (!cell) return BadParameter("parameter " + std::to_string(cellIndex + 1) + " is not a cell");
   auto loaded = LoadTown(c.tx(), c.userId());
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
-  Town& town = std::get<Town>(loaded);
+  FarmTown& town = std::get<FarmTown>(loaded);
   for (const store::PlacedBuilding& b : town.things)
     if (b.x == cell->x && b.y == cell->y && b.buildingDefId / 1000000 == kFieldType) {
       const FieldRow* row = content.farm().Field(b.buildingDefId);
@@ -275,7 +275,7 @@ Message Harvest(Context& c, const GameContent& content) {
   auto count = std::int64_t(double(at.row->cropCount) * at.at.row->cropCount);
   store::Player& player = at.at.town.player;
   if (auto refusal = GrantSaved(c, content, player, {Cost::kItem, at.crop.seedId, count})) return *refusal;
-  if (auto refusal = GainExp(c, content, player, at.row->exp)) return *refusal;
+  if (auto refusal = FarmGainExp(c, content, player, at.row->exp)) return *refusal;
   store::DeleteCrop(c.tx(), at.crop.decorId);
   CountCondition(c, content, kCollectFlower, at.crop.seedId, count);
   return Message::Ok(Json{{"plant", CropJson(at.crop)}});
@@ -339,7 +339,7 @@ Message HarvestFruit(Context& c, const GameContent& content) {
   if (!player) return Refuse(codes::kVisitTargetUnavailable, "the session's user has no town");
   if (row->fruit)
     if (auto refusal = GrantSaved(c, content, *player, *row->fruit)) return *refusal;
-  if (auto refusal = GainExp(c, content, *player, std::int64_t(row->exp) * row->harvestCount)) return *refusal;
+  if (auto refusal = FarmGainExp(c, content, *player, std::int64_t(row->exp) * row->harvestCount)) return *refusal;
   tree.roundCount -= 1;
   tree.grownTime = c.gmt() + row->growCycle;
   tree.isHarvest = 1;
@@ -414,7 +414,7 @@ std::int64_t HeadIcon(store::Transaction& tx, std::int64_t userId) {
       try {
         std::size_t used = 0;
         long long v = std::stoll(text, &used);
-        return used == text.size() && v >= 0 && v <= kMaxAmount ? v : 0;
+        return used == text.size() && v >= 0 && v <= kFarmMaxAmount ? v : 0;
       } catch (const std::exception&) {
         return 0;
       }
@@ -476,7 +476,7 @@ Message ClearDrop(Context& c, const GameContent& content) {
   // After the removal cost, as the client checks the axe and the gift as one list.
   if (row->gift)
     if (auto refusal = GrantSaved(c, content, *player, *row->gift)) return *refusal;
-  if (auto refusal = GainExp(c, content, *player, row->giftExp)) return *refusal;
+  if (auto refusal = FarmGainExp(c, content, *player, row->giftExp)) return *refusal;
   store::DeleteTree(c.tx(), tree.decorId);
   store::DeleteBuilding(c.tx(), tree.decorId);
   return Message::Ok(Json{{"state", kClearedState}, {"tree", TreeJson(tree)}});

@@ -48,10 +48,10 @@
 namespace server {
 namespace {
 
-constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kGoodsMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kFlowerDepot = 2402;
 
-Message TooMuch() { return AmountTooLarge(); }
+Message GoodsTooMuch() { return AmountTooLarge(); }
 
 struct Stand {
   store::Player player;
@@ -92,7 +92,7 @@ std::optional<std::vector<std::int64_t>> IdList(const Context& c, std::size_t in
   std::vector<std::int64_t> out;
   for (const Json& v : *p) {
     if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-        v.get<std::int64_t>() > kMaxAmount)
+        v.get<std::int64_t>() > kGoodsMaxAmount)
       return std::nullopt;
     out.push_back(v.get<std::int64_t>());
   }
@@ -100,7 +100,7 @@ std::optional<std::vector<std::int64_t>> IdList(const Context& c, std::size_t in
 }
 
 std::optional<Message> AddCoins(store::Player& player, std::int64_t coins) {
-  if (player.token + coins > kMaxAmount) return TooMuch();
+  if (player.token + coins > kGoodsMaxAmount) return GoodsTooMuch();
   player.token += coins;
   return std::nullopt;
 }
@@ -207,7 +207,7 @@ Message OffShelf(Context& c, const GameContent& content) {
   std::optional<store::OwnedWrapper> wrapper =
       g.wrapperId != -1 ? store::FindWrapper(c.tx(), c.userId(), g.wrapperId) : std::nullopt;
   if (wrapper && !wrapper->isUnlock) {
-    if (wrapper->count + g.count > kMaxAmount) return TooMuch();
+    if (wrapper->count + g.count > kGoodsMaxAmount) return GoodsTooMuch();
     wrapper->count += g.count;
     store::SaveWrapper(c.tx(), c.userId(), *wrapper);
   }
@@ -266,7 +266,7 @@ Json CashierAnswer(Context& c, const store::Player& p, std::int64_t takings) {
                Json{{"userId", p.userId}, {"infoType", entry.infoType}, {"info", entry.info}, {"time", entry.time}}}};
 }
 
-Message Sell(Context& c, const GameContent& content) {
+Message GoodsSell(Context& c, const GameContent& content) {
   auto found = FindStand(c, content);
   if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
   if (!IntParam(c, 3)) return BadParameter("parameter 4 is not a second");
@@ -275,7 +275,7 @@ Message Sell(Context& c, const GameContent& content) {
   // A running sale moved into the register would pay its coins without the sale time or the price.
   if (s.goods->harvestTime > c.gmt()) return Refuse(codes::kSaleNotOver, "the sale is not over");
   const std::int64_t takings = Takings(c.tx(), c.userId()) + s.goods->count * s.goods->unitPrice;
-  if (takings > kMaxAmount) return TooMuch();
+  if (takings > kGoodsMaxAmount) return GoodsTooMuch();
   store::DeleteGoods(c.tx(), s.goods->decorId);
   return Message::Ok(CashierAnswer(c, s.player, takings));
 }
@@ -316,7 +316,7 @@ Message Buy(Context& c, const GameContent& content, int subtype) {
     store::OwnedWrapper w = store::FindWrapper(c.tx(), c.userId(), *id).value_or(store::OwnedWrapper{*id, 0, false});
     if (*forever == 1 && w.isUnlock) return Refuse(codes::kBoughtForEver, "the wrapping is yours for ever already");
     if (*forever == 1) w.isUnlock = true;
-    else if (w.count + offer->packUnits > kMaxAmount) return TooMuch();
+    else if (w.count + offer->packUnits > kGoodsMaxAmount) return GoodsTooMuch();
     else w.count += offer->packUnits;
     if (int code = CheckFunds(c.tx(), *player, {price})) return Refuse(code, "the price is not held");
     Charge(c.tx(), content, *player, {price}, c.gmt());
@@ -324,7 +324,7 @@ Message Buy(Context& c, const GameContent& content, int subtype) {
     record = WrapperJson(c.userId(), w);
   } else {
     store::OwnedGift g = store::FindGift(c.tx(), c.userId(), *id).value_or(store::OwnedGift{*id, 0});
-    if (g.count + offer->packUnits > kMaxAmount) return TooMuch();
+    if (g.count + offer->packUnits > kGoodsMaxAmount) return GoodsTooMuch();
     g.count += offer->packUnits;
     if (int code = CheckFunds(c.tx(), *player, {price})) return Refuse(code, "the price is not held");
     Charge(c.tx(), content, *player, {price}, c.gmt());
@@ -343,7 +343,7 @@ void RegisterGoodsApis(Api& api, const GameApiOptions& options) {
   api.Register("goods.offShelf", Access::kSession, [content](Context& c) { return OffShelf(c, *content); });
   api.Register("goods.getExp", Access::kSession, [content](Context& c) { return GetExp(c, *content); });
   api.Register("goods.sellUpSpeed", Access::kSession, [content](Context& c) { return SellUpSpeed(c, *content); });
-  api.Register("goods.sell", Access::kSession, [content](Context& c) { return Sell(c, *content); });
+  api.Register("goods.sell", Access::kSession, [content](Context& c) { return GoodsSell(c, *content); });
   api.Register("goods.recycleCashier", Access::kSession,
                [content](Context& c) { return RecycleCashier(c, *content); });
   api.Register("goods.buyWrapper", Access::kSession,

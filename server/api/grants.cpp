@@ -12,7 +12,7 @@
 namespace server {
 namespace {
 
-constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kGrantsMaxAmount = std::numeric_limits<std::int32_t>::max();
 
 Message TooMuch() { return AmountTooLarge(); }
 
@@ -45,10 +45,10 @@ std::optional<DepotRoom> DepotOf(store::Transaction& tx, const GameContent& cont
 std::optional<Message> Grant(Context& c, const GameContent& content, store::Player& player, const Cost& gain,
                              DepotRule rule) {
   if (gain.amount <= 0) return std::nullopt;
-  if (gain.amount > kMaxAmount) return TooMuch();
+  if (gain.amount > kGrantsMaxAmount) return TooMuch();
   if (gain.kind == Cost::kCoins || gain.kind == Cost::kDiamonds) {
     std::int64_t& purse = gain.kind == Cost::kCoins ? player.token : player.money;
-    if (purse + gain.amount > kMaxAmount) return TooMuch();
+    if (purse + gain.amount > kGrantsMaxAmount) return TooMuch();
     purse += gain.amount;
     if (gain.kind == Cost::kCoins) CountCondition(c, content, kObtainGoldCount, 0, gain.amount);
     return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<Message> Grant(Context& c, const GameContent& content, store::Play
   auto held = store::FindItem(c.tx(), player.userId, gain.itemDefId);
   if (!def && !held) return Message::Fail(codes::kUnknownItem, "no item " + std::to_string(gain.itemDefId));
   const std::int64_t owned = gain.amount + (held ? held->count : 0);
-  if (owned > kMaxAmount) return TooMuch();
+  if (owned > kGrantsMaxAmount) return TooMuch();
   if (rule == DepotRule::kFullRefuses)
     if (auto room = DepotOf(c.tx(), content, player.userId, gain.itemDefId); room && room->fill >= room->limit)
       return Message::Fail(codes::kDepotFull, "the depot of item " + std::to_string(gain.itemDefId) + " is full");

@@ -24,9 +24,9 @@
 namespace server {
 namespace {
 
-constexpr std::int64_t kDiamondId = 10000001;
-constexpr std::int64_t kCoinId = 11000001;
-constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kItemDiamondId = 10000001;
+constexpr std::int64_t kItemCoinId = 11000001;
+constexpr std::int64_t kItemMaxAmount = std::numeric_limits<std::int32_t>::max();
 
 struct Amounts {
   std::int64_t itemDefId = 0;
@@ -42,16 +42,16 @@ std::variant<Amounts, Message> ReadAmounts(const Context& c) {
   return Amounts{*id, *count};
 }
 
-Message TooMuch() { return AmountTooLarge(); }
+Message ItemTooMuch() { return AmountTooLarge(); }
 
 Message QuickBuy(Context& c, const GameContent& content) {
   auto read = ReadAmounts(c);
   if (auto* refusal = std::get_if<Message>(&read)) return *refusal;
   auto [id, count] = std::get<Amounts>(read);
   if (!IntParam(c, 3)) return BadParameter("parameter 4 is not an exchange id");
-  const ItemDef* def = id == kCoinId ? nullptr : content.Item(id);
+  const ItemDef* def = id == kItemCoinId ? nullptr : content.Item(id);
   std::int64_t cost = 0;
-  if (id == kCoinId) {
+  if (id == kItemCoinId) {
     std::int64_t ratio = content.gemGoldRatio();
     if (ratio <= 0) return Message::Fail(codes::kNotForSale, "coins are not for sale");
     cost = (count + ratio - 1) / ratio;
@@ -59,7 +59,7 @@ Message QuickBuy(Context& c, const GameContent& content) {
     if (!def) return Message::Fail(codes::kUnknownItem, "no item " + std::to_string(id));
     if (def->quickBuyCost <= 0) return Message::Fail(codes::kNotForSale, "item " + std::to_string(id) + " is not for sale");
     double price = std::ceil(double(count) * def->quickBuyCost);
-    if (price > double(kMaxAmount)) return BadParameter("the count's price would exceed what a count can hold");
+    if (price > double(kItemMaxAmount)) return BadParameter("the count's price would exceed what a count can hold");
     cost = std::int64_t(price);
   }
   store::Transaction& tx = c.tx();
@@ -69,16 +69,16 @@ Message QuickBuy(Context& c, const GameContent& content) {
     if (auto refusal = CheckUnlocked(c, *def, *player, def->unlockLv)) return *refusal;
   if (player->money < cost) return Message::Fail(codes::kNotEnoughDiamonds, "not enough diamonds");
   // The client adds a quick buy whatever its depot holds.
-  const Cost gain = id == kCoinId ? Cost{Cost::kCoins, 0, count} : Cost{Cost::kItem, id, count};
+  const Cost gain = id == kItemCoinId ? Cost{Cost::kCoins, 0, count} : Cost{Cost::kItem, id, count};
   if (auto refusal = Grant(c, content, *player, gain, DepotRule::kPastLimit)) return *refusal;
   std::int64_t owned = player->token;
-  if (id != kCoinId) owned = store::FindItem(tx, c.userId(), id)->count;
+  if (id != kItemCoinId) owned = store::FindItem(tx, c.userId(), id)->count;
   player->money -= cost;
   store::SavePlayer(tx, *player);
   return Message::Ok(Json{{"itemDefId", id}, {"count", count}, {"cost", cost}, {"money", player->money}, {"itemCount", owned}});
 }
 
-Message Sell(Context& c, const GameContent& content) {
+Message ItemSell(Context& c, const GameContent& content) {
   auto read = ReadAmounts(c);
   if (auto* refusal = std::get_if<Message>(&read)) return *refusal;
   auto [id, count] = std::get<Amounts>(read);
@@ -89,7 +89,7 @@ Message Sell(Context& c, const GameContent& content) {
   if (!item || item->count < count) return Message::Fail(codes::kItemCountNotEnough, "not enough of the item");
   auto gainId = ParsePositiveId(def->recycleId);
   const ItemDef* gainDef = gainId ? content.Item(*gainId) : nullptr;
-  bool currency = gainId == kCoinId || gainId == kDiamondId;
+  bool currency = gainId == kItemCoinId || gainId == kItemDiamondId;
   if (!gainId || def->recycleCount <= 0 || (!currency && !gainDef))
     return Message::Fail(codes::kNotForSale, "item " + std::to_string(id) + " cannot be sold");
   std::int64_t gain = def->recycleCount * count;  // both within 32 bits: no overflow in 64
@@ -98,8 +98,8 @@ Message Sell(Context& c, const GameContent& content) {
   store::SetItemCount(tx, c.userId(), id, item->type, item->count - count, c.gmt());
   std::int64_t gained = 0;
   if (currency) {
-    std::int64_t& purse = *gainId == kCoinId ? player->token : player->money;
-    if (purse + gain > kMaxAmount) return TooMuch();
+    std::int64_t& purse = *gainId == kItemCoinId ? player->token : player->money;
+    if (purse + gain > kItemMaxAmount) return ItemTooMuch();
     purse += gain;
     gained = purse;
     store::SavePlayer(tx, *player);
@@ -107,7 +107,7 @@ Message Sell(Context& c, const GameContent& content) {
     // Read after the sale: an item may be its own recycle.
     gained = gain;
     if (auto held = store::FindItem(tx, c.userId(), *gainId)) gained += held->count;
-    if (gained > kMaxAmount) return TooMuch();
+    if (gained > kItemMaxAmount) return ItemTooMuch();
     store::SetItemCount(tx, c.userId(), *gainId, gainDef->type, gained, c.gmt());
   }
   return Message::Ok(Json{{"itemDefId", id},
@@ -123,7 +123,7 @@ Message Sell(Context& c, const GameContent& content) {
 void RegisterItemApis(Api& api, const GameApiOptions& options) {
   auto content = options.content;
   api.Register("item.quickBuy", Access::kSession, [content](Context& c) { return QuickBuy(c, *content); });
-  api.Register("item.sell", Access::kSession, [content](Context& c) { return Sell(c, *content); });
+  api.Register("item.sell", Access::kSession, [content](Context& c) { return ItemSell(c, *content); });
 }
 
 }  // namespace server

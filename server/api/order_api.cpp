@@ -57,7 +57,7 @@ namespace server {
 namespace {
 
 constexpr std::int64_t kTruckSeconds = 45;
-constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kOrderMaxAmount = std::numeric_limits<std::int32_t>::max();
 
 struct Shared {
   std::shared_ptr<const GameContent> content;
@@ -79,10 +79,10 @@ Json Amounts(const std::vector<OrderLine>& lines, std::int64_t level) {
   Json out = Json::object();
   for (const OrderLine& line : lines) {
     double exact = line.base + double(level) * line.increase;
-    std::int64_t amount = std::min<std::int64_t>(std::int64_t(std::trunc(exact)), kMaxAmount);
+    std::int64_t amount = std::min<std::int64_t>(std::int64_t(std::trunc(exact)), kOrderMaxAmount);
     if (amount < 1) continue;
     std::int64_t before = out.contains(line.entityId) ? out[line.entityId].get<std::int64_t>() : 0;
-    out[line.entityId] = std::min(before + amount, kMaxAmount);
+    out[line.entityId] = std::min(before + amount, kOrderMaxAmount);
   }
   return out;
 }
@@ -258,7 +258,7 @@ Message Complete(Context& c, const Shared& s) {
   std::int64_t done = IntOf(progress, "progress");
   const std::int64_t n = board.upgradeCount;
   const bool bonus = !special && (n < 1 || done % (n + 1) == n);
-  progress["progress"] = std::min(done + 1, kMaxAmount);
+  progress["progress"] = std::min(done + 1, kOrderMaxAmount);
   store::SaveOrderRecord(c.tx(), c.userId(), store::OrderKind::kBoard, board.boardId, progress.dump());
   if (special)
     SetDayCount(c.tx(), player, kServedTodayInfo, int(*slot),

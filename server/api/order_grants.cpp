@@ -11,11 +11,11 @@
 namespace server {
 namespace {
 
-constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kOrderGrantsMaxAmount = std::numeric_limits<std::int32_t>::max();
 constexpr int kExpModule = 14, kFriendshipModule = 15;
 constexpr std::int64_t kMaxFriendshipLevel = 5;
 
-Message TooMuch() { return AmountTooLarge(); }
+Message OrderGrantsTooMuch() { return AmountTooLarge(); }
 
 // The module and item of an entity id whose module ParseCost does not read; nothing otherwise.
 std::optional<std::pair<int, std::int64_t>> OtherModule(const std::string& id) {
@@ -30,7 +30,7 @@ std::optional<Message> AddFriendship(Context& c, const GameContent& content, std
   if (!row) return std::nullopt;
   Json record = LoadFriendship(c.tx(), c.userId(), row->friendshipId);
   std::int64_t exp = record["friendshipExp"].get<std::int64_t>() + points;
-  if (exp > kMaxAmount) return TooMuch();
+  if (exp > kOrderGrantsMaxAmount) return OrderGrantsTooMuch();
   std::int64_t level = record["friendshipLevel"].get<std::int64_t>();
   // As the client's mirror raises it: a level without a threshold is passed at once.
   while (level < kMaxFriendshipLevel && exp >= row->Threshold(level + 1)) ++level;
@@ -60,7 +60,7 @@ std::optional<Message> GrantAll(Context& c, const GameContent& content, store::P
     if (!it->is_number_integer()) continue;
     std::int64_t amount = it->get<std::int64_t>() * factor;
     if (amount <= 0) continue;
-    if (amount > kMaxAmount) return TooMuch();
+    if (amount > kOrderGrantsMaxAmount) return OrderGrantsTooMuch();
     if (auto cost = ParseCost(it.key(), amount)) {
       if (auto refusal = Grant(c, content, player, *cost, rule)) return refusal;
       continue;
@@ -68,7 +68,7 @@ std::optional<Message> GrantAll(Context& c, const GameContent& content, store::P
     auto other = OtherModule(it.key());
     if (!other) continue;
     if (other->first == kExpModule) {
-      if (player.exp + amount > kMaxAmount) return TooMuch();
+      if (player.exp + amount > kOrderGrantsMaxAmount) return OrderGrantsTooMuch();
       player.exp += amount;
       CountCondition(c, content, kObtainExpCount, 0, amount);
       if (auto refusal = ClimbLevels(c, content, player)) return refusal;

@@ -15,7 +15,7 @@ namespace {
 
 using wire::Json;
 
-constexpr std::size_t kMaxNameBytes = 64;
+constexpr std::size_t kSeedMaxNameBytes = 64;
 constexpr int kTownNameInfoType = 1;
 
 struct Reader {
@@ -43,7 +43,7 @@ std::string ReadRow(const Json& row, const GameContent& content, StartingState& 
   for (auto it = row.begin(); it != row.end(); ++it)
     if (!kMembers.contains(it.key())) return "no member " + it.key() + " in a player row";
   auto n = row.find("name");
-  if (n == row.end() || !n->is_string() || n->get<std::string>().empty() || n->get<std::string>().size() > kMaxNameBytes)
+  if (n == row.end() || !n->is_string() || n->get<std::string>().empty() || n->get<std::string>().size() > kSeedMaxNameBytes)
     return "name is not a name of 1 to 64 bytes";
   name = n->get<std::string>();
   town = content.start();

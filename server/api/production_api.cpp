@@ -53,7 +53,7 @@
 namespace server {
 namespace {
 
-constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kProductionMaxAmount = std::numeric_limits<std::int32_t>::max();
 // How far the client's clock may be from the server's when it prices a speed-up.
 constexpr std::int64_t kClockSkewSeconds = 5;
 // Waiting and working products may reach this many per open slot.
@@ -77,12 +77,12 @@ class Dice {
   std::mt19937_64 engine_;
 };
 
-struct Shared {
+struct ProductionShared {
   std::shared_ptr<const GameContent> content;
   std::shared_ptr<Dice> dice;
 };
 
-Message TooMuch() { return AmountTooLarge(); }
+Message ProductionTooMuch() { return AmountTooLarge(); }
 
 // The caller's finished thing at the cell and layer of parameters `cellAt` and `cellAt` + 1.
 std::variant<store::PlacedBuilding, Message> FindFinished(Context& c, std::size_t cellAt) {
@@ -127,7 +127,7 @@ std::variant<Producer, Message> FindProducer(Context& c, const GameContent& cont
 
 // Experience raises the level as the client's level loop does, so both agree at the next login.
 std::optional<Message> AddExp(Context& c, const GameContent& content, store::Player& player, std::int64_t exp) {
-  if (player.exp + exp > kMaxAmount) return TooMuch();
+  if (player.exp + exp > kProductionMaxAmount) return ProductionTooMuch();
   player.exp += exp;
   CountCondition(c, content, kObtainExpCount, 0, exp);
   return ClimbLevels(c, content, player);
@@ -181,7 +181,7 @@ Json RollProducts(Dice& dice, const RecipeRow& recipe) {
     std::int64_t amount = col.lower == col.higher ? col.lower : dice.Int(col.lower, col.higher);
     if (amount <= 0) continue;
     std::int64_t before = out.contains(col.entityId) ? out[col.entityId].get<std::int64_t>() : 0;
-    out[col.entityId] = std::min(kMaxAmount, before + amount);
+    out[col.entityId] = std::min(kProductionMaxAmount, before + amount);
   }
   return out;
 }
@@ -195,7 +195,7 @@ std::variant<const RecipeRow*, Message> RecipeAt(const GameContent& content, con
   return recipe;
 }
 
-Message Produce(Context& c, const Shared& s) {
+Message Produce(Context& c, const ProductionShared& s) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto index = IntParam(c, 1);
@@ -217,7 +217,7 @@ Message Produce(Context& c, const Shared& s) {
                           {"produceQueue", WorkshopQueueJson(c.userId(), p.building.decorId, p.records)}});
 }
 
-Message FlowerMake(Context& c, const Shared& s) {
+Message FlowerMake(Context& c, const ProductionShared& s) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto arrangement = IntParam(c, 3);
@@ -226,7 +226,7 @@ Message FlowerMake(Context& c, const Shared& s) {
   if (!parts || !parts->is_array()) return BadParameter("parameter 5 is not a list of part ids");
   std::vector<int> sent;
   for (const Json& v : *parts) {
-    if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > kMaxAmount)
+    if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > kProductionMaxAmount)
       return BadParameter("parameter 5 is not a list of part ids");
     sent.push_back(int(v.get<std::int64_t>()));
   }
@@ -263,8 +263,8 @@ std::variant<store::ProduceRecord, Message> RecordParam(Context& c, const Produc
   return Refuse(codes::kUnknownProduce, "the producer has no record " + std::to_string(*id));
 }
 
-// Shared by both kinds: [user id, cell, layer, record id, cost, second].
-Message SpeedUp(Context& c, const Shared& s, ProducerRow::Kind kind) {
+// ProductionShared by both kinds: [user id, cell, layer, record id, cost, second].
+Message SpeedUp(Context& c, const ProductionShared& s, ProducerRow::Kind kind) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto cost = IntParam(c, 4);
@@ -297,7 +297,7 @@ Message SpeedUp(Context& c, const Shared& s, ProducerRow::Kind kind) {
                           {"money", player.money}});
 }
 
-Message UnlockSlot(Context& c, const Shared& s, ProducerRow::Kind kind) {
+Message UnlockSlot(Context& c, const ProductionShared& s, ProducerRow::Kind kind) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   if (kind == ProducerRow::kWorkbench && !IntParam(c, 3)) return BadParameter("parameter 4 is not a second");
@@ -319,8 +319,8 @@ Message UnlockSlot(Context& c, const Shared& s, ProducerRow::Kind kind) {
                           {"money", player.money}});
 }
 
-// Shared by both kinds: [user id, cell, layer, record id, second].
-Message Harvest(Context& c, const Shared& s, ProducerRow::Kind kind) {
+// ProductionShared by both kinds: [user id, cell, layer, record id, second].
+Message Harvest(Context& c, const ProductionShared& s, ProducerRow::Kind kind) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   if (!IntParam(c, 4)) return BadParameter("parameter 5 is not a second");
@@ -349,7 +349,7 @@ Message Harvest(Context& c, const Shared& s, ProducerRow::Kind kind) {
   return Message::Ok(Json{{"prodId", r.prodId}, {"produce", products}, {"exp", r.exp}, {"userExp", player.exp}});
 }
 
-Message Burst(Context& c, const Shared& s) {
+Message Burst(Context& c, const ProductionShared& s) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto tool = IntParam(c, 3);
@@ -387,7 +387,7 @@ Message Burst(Context& c, const Shared& s) {
   return Message::Ok(MineJson(saved));
 }
 
-Message Receive(Context& c, const Shared& s) {
+Message Receive(Context& c, const ProductionShared& s) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   if (!IntParam(c, 1)) return BadParameter("parameter 2 is not a second");
@@ -412,7 +412,7 @@ Message Receive(Context& c, const Shared& s) {
 }  // namespace
 
 void RegisterProductionApis(Api& api, const GameApiOptions& options) {
-  Shared s{options.content, std::make_shared<Dice>(options.randomSeed)};
+  ProductionShared s{options.content, std::make_shared<Dice>(options.randomSeed)};
   using K = ProducerRow::Kind;
   api.Register("building.produce", Access::kSession, [s](Context& c) { return Produce(c, s); });
   api.Register("building.produceUpSpeed", Access::kSession, [s](Context& c) { return SpeedUp(c, s, K::kWorkshop); });

@@ -35,7 +35,7 @@
 namespace server {
 namespace {
 
-constexpr std::int64_t kTownNameInfo = 1, kHeadIconInfo = 2;
+constexpr std::int64_t kTownNameInfo = 1, kProfileHeadIconInfo = 2;
 constexpr std::int64_t kDefaultLanguage = 1;
 constexpr std::string_view kGainBehaviour = "72";
 
@@ -132,7 +132,7 @@ Message LikeInfo(Context& c) {
                           {"upvotepLastTime", r.upvotepLastTime}});
 }
 
-enum GiftStatus { kRedeemed = 1, kNoSuchCode, kCodeUsed, kBatchUsed, kExpired, kNotYet, kUsedUp };
+enum GiftStatus { kRedeemed = 1, kProfileNoSuchCode, kProfileCodeUsed, kBatchUsed, kExpired, kNotYet, kUsedUp };
 
 Message GiftCodeAnswer(int status) { return Message::Ok(Json{{"status", status}}); }
 
@@ -142,8 +142,8 @@ Message ReceiveGiftCode(Context& c, const GameContent& content) {
   if (!text) return BadParameter("parameter 2 is not a gift code");
   const std::string code(Trimmed(*text));
   const GiftCode* gift = content.profile().Gift(code);
-  if (!gift) return GiftCodeAnswer(kNoSuchCode);
-  if (store::RedeemedCode(c.tx(), c.userId(), code)) return GiftCodeAnswer(kCodeUsed);
+  if (!gift) return GiftCodeAnswer(kProfileNoSuchCode);
+  if (store::RedeemedCode(c.tx(), c.userId(), code)) return GiftCodeAnswer(kProfileCodeUsed);
   if (store::RedeemedBatch(c.tx(), c.userId(), gift->batch)) return GiftCodeAnswer(kBatchUsed);
   if (gift->endTime != 0 && c.gmt() >= gift->endTime) return GiftCodeAnswer(kExpired);
   if (c.gmt() < gift->startTime) return GiftCodeAnswer(kNotYet);
@@ -191,7 +191,7 @@ Message UpdateHeadImg(Context& c, const GameContent& content) {
   auto icon = IntParam(c, 1);
   if (!icon) return BadParameter("parameter 2 is not an icon id");
   if (!content.profile().HasIcon(*icon)) return Message::Fail(codes::kNoSuchIcon, "the icon table has no such row");
-  store::SetInfo(c.tx(), c.userId(), {kHeadIconInfo, std::to_string(*icon), c.gmt()});
+  store::SetInfo(c.tx(), c.userId(), {kProfileHeadIconInfo, std::to_string(*icon), c.gmt()});
   return Message::Ok();
 }
 

@@ -6,7 +6,7 @@
 namespace server {
 namespace {
 
-constexpr int kTownNameInfoType = 1;
+constexpr int kRobotTownNameInfoType = 1;
 constexpr int kHeadIconInfoType = 2;
 
 // The robot's town with its identity from the robot row: level, head icon and, without a town
@@ -16,9 +16,9 @@ StartingState RobotTown(const GameContent& content, const RobotFriend& robot) {
   if (!content.robotTown()) town.townName = robot.name;
   town.level = robot.level;
   std::erase_if(town.info, [](const StartingInfo& i) {
-    return i.infoType == kTownNameInfoType || i.infoType == kHeadIconInfoType;
+    return i.infoType == kRobotTownNameInfoType || i.infoType == kHeadIconInfoType;
   });
-  town.info.push_back({kTownNameInfoType, "\"" + town.townName + "\""});
+  town.info.push_back({kRobotTownNameInfoType, "\"" + town.townName + "\""});
   town.info.push_back({kHeadIconInfoType, std::to_string(robot.iconId)});
   return town;
 }

@@ -21,7 +21,7 @@
 namespace server {
 namespace {
 
-constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kShopMaxAmount = std::numeric_limits<std::int32_t>::max();
 // One purchase buys at most this many units: each unit is priced on its own.
 constexpr std::int64_t kMaxUnits = 9999;
 
@@ -31,9 +31,9 @@ std::optional<std::int64_t> StoreUnitPrice(const StoreRow& row, std::int64_t bou
   bool window = row.discountStart && row.discountEnd && *row.discountStart <= now && now <= *row.discountEnd;
   float factor = window ? static_cast<float>(row.discount) : 1.0f;
   std::int64_t base = row.priceBase + bought * row.priceRiseRate;
-  if (base > kMaxAmount) return std::nullopt;
+  if (base > kShopMaxAmount) return std::nullopt;
   float price = std::ceil(factor * static_cast<float>(base));
-  if (!(price <= float(kMaxAmount))) return std::nullopt;
+  if (!(price <= float(kShopMaxAmount))) return std::nullopt;
   return std::int64_t(price);
 }
 
@@ -51,7 +51,7 @@ Message BuyFromStore(Context& c, const GameContent& content, std::int64_t itemDe
   std::int64_t total = 0;
   for (std::int64_t k = 0; k < units; ++k) {
     auto unit = StoreUnitPrice(*row, bought + k, c.gmt());
-    if (!unit || total + *unit > kMaxAmount) return BadParameter("the price would exceed what a count can hold");
+    if (!unit || total + *unit > kShopMaxAmount) return BadParameter("the price would exceed what a count can hold");
     total += *unit;
   }
   Cost cost{row->money, row->moneyItemDefId, total};

@@ -63,7 +63,7 @@ Json ItemList(store::Transaction& tx, std::int64_t userId) {
 }
 
 // The members a visitor gets as they are: the town on the map and the records its bars show.
-bool PublicMember(std::string_view name) {
+bool PayloadPublicMember(std::string_view name) {
   static const std::set<std::string_view> kPublic = {
       "groundList", "buildingList", "plantList", "treeList", "flowerBuildingList", "goodsList", "mineList",
       "timezoneOffset", "townName", "cocInfo", "globalRobotInfo", "orderTrainList"};
@@ -117,7 +117,7 @@ Json ForVisitor(Json own) {
       // A visitor sees what the stands show, not what they will pay.
       for (auto goods = value.begin(); goods != value.end(); ++goods)
         if (goods->is_object()) (*goods)["rewards"] = Json::object();
-    } else if (!PublicMember(name)) {
+    } else if (!PayloadPublicMember(name)) {
       value = Emptied(value);
     }
   }

@@ -9,7 +9,7 @@
 namespace server {
 namespace {
 
-constexpr int kFieldType = 21, kIndoorDecorationType = 23;
+constexpr int kRulesFieldType = 21, kIndoorDecorationType = 23;
 constexpr int kCarpetSubtype = 2304, kShopFloorSubtype = 2002;
 
 bool Covers(const std::vector<Standing>& others, const Rect& rect, std::int64_t self, auto&& which) {
@@ -89,7 +89,7 @@ int TownLand::CheckPlace(const BuildingRow& row, const Rect& rect, const std::ve
   for (const Block* b : blocks)
     if (b->blockType == kRoad || b->blockType == kNormalRail || b->blockType == kLuxuryRail) return codes::kOnRoad;
   if (Covers(others, rect, self,
-             [](const Standing& s) { return s.layer == kLand && s.buildingDefId / 1000000 == kFieldType; }))
+             [](const Standing& s) { return s.layer == kLand && s.buildingDefId / 1000000 == kRulesFieldType; }))
     return codes::kCellsTaken;
   int subtype = row.buildingDefId / 10000;
   if (subtype != kCarpetSubtype && subtype != kShopFloorSubtype &&

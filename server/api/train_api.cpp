@@ -47,13 +47,13 @@
 namespace server {
 namespace {
 
-constexpr std::int64_t kHeadIconInfo = 2;
+constexpr std::int64_t kTrainHeadIconInfo = 2;
 // completedCabin values: loaded by the owner, loaded by a helping friend.
 constexpr int kByOwner = 1, kByHelper = 2;
 
 enum class TrainState { kComing, kWaiting, kLoaded, kTravelling, kBack, kAllClaimed, kLeft };
 
-struct Shared {
+struct TrainShared {
   std::shared_ptr<const GameContent> content;
   std::shared_ptr<OrderDice> dice;
 };
@@ -143,7 +143,7 @@ std::variant<std::string, Message> CarriageOf(Context& c, Json& train, std::size
   return key;
 }
 
-Message Flush(Context& c, const Shared& s) {
+Message TrainFlush(Context& c, const TrainShared& s) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   if (!IntParam(c, 2)) return BadParameter("parameter 3 is not a second");
@@ -187,7 +187,7 @@ Message Flush(Context& c, const Shared& s) {
 
 Json Refused(Json train) { return Json{{"state", "2"}, {"orderTrain", std::move(train)}}; }
 
-Message Commit(Context& c, const Shared& s) {
+Message Commit(Context& c, const TrainShared& s) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   if (!IntParam(c, 4)) return BadParameter("parameter 5 is not a bought flag");
@@ -222,9 +222,9 @@ Message Commit(Context& c, const Shared& s) {
   return Message::Ok(Json{{"state", "1"}, {"orderTrain", std::move(f.train)}});
 }
 
-std::int64_t HeadIcon(store::Transaction& tx, std::int64_t userId) {
+std::int64_t TrainHeadIcon(store::Transaction& tx, std::int64_t userId) {
   for (const store::InfoEntry& e : store::LoadInfo(tx, userId))
-    if (e.infoType == kHeadIconInfo) {
+    if (e.infoType == kTrainHeadIconInfo) {
       std::string text = e.info;
       std::erase(text, '"');
       std::int64_t v = ParseRank(text);
@@ -233,13 +233,13 @@ std::int64_t HeadIcon(store::Transaction& tx, std::int64_t userId) {
   return 0;
 }
 
-std::string WithoutQuotes(std::string text) {
+std::string TrainWithoutQuotes(std::string text) {
   std::size_t from = text.find_first_not_of('"');
   if (from == std::string::npos) return "";
   return text.substr(from, text.find_last_not_of('"') - from + 1);
 }
 
-Message HelpCommit(Context& c, const Shared& s) {
+Message HelpCommit(Context& c, const TrainShared& s) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto owner = IntParam(c, 1);
@@ -269,13 +269,13 @@ Message HelpCommit(Context& c, const Shared& s) {
   store::SavePlayer(c.tx(), helper);
   MapOf(f.train, "completedCabin")[key] = kByHelper;
   MapOf(f.train, "helperInfo")[key] = Json{
-      {"userId", c.userId()}, {"userName", WithoutQuotes(helper.townName)}, {"headImage", HeadIcon(c.tx(), c.userId())}};
+      {"userId", c.userId()}, {"userName", TrainWithoutQuotes(helper.townName)}, {"headImage", TrainHeadIcon(c.tx(), c.userId())}};
   SaveTrain(c.tx(), *owner, *f.board, f.train);
   CountCondition(c, content, kFinishTrainOrder, 0, 1);
   return Message::Ok(Json{{"state", "1"}, {"orderTrain", std::move(f.train)}});
 }
 
-Message NeedHelp(Context& c, const Shared& s) {
+Message NeedHelp(Context& c, const TrainShared& s) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   if (!IntParam(c, 4)) return BadParameter("parameter 5 is not a second");
   auto found = FindTrain(c, *s.content, c.userId(), 1, 2);
@@ -291,7 +291,7 @@ Message NeedHelp(Context& c, const Shared& s) {
   return Message::Ok(Json{{"status", true}});
 }
 
-Message Start(Context& c, const Shared& s) {
+Message Start(Context& c, const TrainShared& s) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   if (!IntParam(c, 3)) return BadParameter("parameter 4 is not a second");
@@ -308,7 +308,7 @@ Message Start(Context& c, const Shared& s) {
   return Message::Ok(Json{{"status", true}, {"orderTrain", std::move(f.train)}});
 }
 
-Message Claim(Context& c, const Shared& s) {
+Message Claim(Context& c, const TrainShared& s) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   if (!IntParam(c, 4)) return BadParameter("parameter 5 is not a second");
@@ -331,7 +331,7 @@ Message Claim(Context& c, const Shared& s) {
   return Message::Ok(Json{{"status", true}, {"orderTrain", std::move(f.train)}});
 }
 
-Message Skip(Context& c, const Shared& s) {
+Message Skip(Context& c, const TrainShared& s) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto kind = IntParam(c, 2);
@@ -381,8 +381,8 @@ Message TrainOrders(Context& c) {
 }  // namespace
 
 void RegisterTrainApis(Api& api, const GameApiOptions& options) {
-  Shared s{options.content, std::make_shared<OrderDice>(options.randomSeed)};
-  api.Register("order.flushTrainOrder", Access::kSession, [s](Context& c) { return Flush(c, s); });
+  TrainShared s{options.content, std::make_shared<OrderDice>(options.randomSeed)};
+  api.Register("order.flushTrainOrder", Access::kSession, [s](Context& c) { return TrainFlush(c, s); });
   api.Register("order.commitTrainOrder", Access::kSession, [s](Context& c) { return Commit(c, s); });
   api.Register("order.helpCommitTrainOrder", Access::kSession, [s](Context& c) { return HelpCommit(c, s); });
   api.Register("order.setNeedHelpOrder", Access::kSession, [s](Context& c) { return NeedHelp(c, s); });

@@ -5,7 +5,7 @@
 namespace server::store {
 namespace {
 
-constexpr const char* kColumns =
+constexpr const char* kTownColumns =
     "SELECT decor_id, user_id, building_def_id, x, y, layer, orient, effective_time, cut_ribbon, status FROM buildings ";
 
 PlacedBuilding Read(const Statement& s) {
@@ -28,7 +28,7 @@ void CreateTownTables(Transaction& tx) {
 }
 
 std::vector<PlacedBuilding> LoadBuildings(Transaction& tx, std::int64_t userId) {
-  Statement stmt = tx.Prepare(std::string(kColumns) + "WHERE user_id = ?1 ORDER BY decor_id");
+  Statement stmt = tx.Prepare(std::string(kTownColumns) + "WHERE user_id = ?1 ORDER BY decor_id");
   stmt.Bind(1, userId);
   std::vector<PlacedBuilding> out;
   while (stmt.Step()) out.push_back(Read(stmt));
@@ -36,7 +36,7 @@ std::vector<PlacedBuilding> LoadBuildings(Transaction& tx, std::int64_t userId) 
 }
 
 std::optional<PlacedBuilding> FindBuilding(Transaction& tx, std::int64_t userId, int x, int y, int layer) {
-  Statement stmt = tx.Prepare(std::string(kColumns) + "WHERE user_id = ?1 AND x = ?2 AND y = ?3 AND layer = ?4");
+  Statement stmt = tx.Prepare(std::string(kTownColumns) + "WHERE user_id = ?1 AND x = ?2 AND y = ?3 AND layer = ?4");
   stmt.Bind(1, userId).Bind(2, x).Bind(3, y).Bind(4, layer);
   if (!stmt.Step()) return std::nullopt;
   return Read(stmt);

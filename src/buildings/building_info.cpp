@@ -30,7 +30,7 @@ bool ParseInt(std::string_view s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-std::shared_ptr<const Bm_buildingConfig> RowOf(int defId) {
+std::shared_ptr<const Bm_buildingConfig> InfoRowOf(int defId) {
   return ConfigManager::Instance()->FindRow<Bm_buildingConfig>(
       [defId](const Bm_buildingConfig& r) { return r.buildingDefId == defId; });
 }
@@ -209,7 +209,7 @@ std::unique_ptr<BuildingInfo> BuildingProxy::Create(int decorId, const std::stri
   auto b = buildingList.find(std::to_string(decorId));
   auto g = groundList.find(grid);
   if (b == buildingList.end() || g == groundList.end()) return nullptr;
-  auto row = RowOf(b->second->buildingDefId);
+  auto row = InfoRowOf(b->second->buildingDefId);
   if (!row) {
     engine::Log::Warning("BuildingProxy: no building row for " + std::to_string(b->second->buildingDefId) + " at " + grid);
     return nullptr;
@@ -257,7 +257,7 @@ BuildingInfo* BuildingProxy::UpgradeBuilding(BuildingInfo* info, int newDefId) {
 
 bool BuildingProxy::UpdateBuildingId(BuildingInfo* info, int newBuildingId) {
   if (!info || !info->building) return false;
-  auto row = RowOf(newBuildingId);
+  auto row = InfoRowOf(newBuildingId);
   if (!row) return false;
   // The same object moves to the new id's list: whoever holds the thing's info keeps it.
   auto owned = Remove(info);
@@ -281,7 +281,7 @@ bool BuildingProxy::UpgradeBuilding(const Grid& grid, int layer) {
 
 BuildingInfo* BuildingProxy::AddBuidingInfo(const Grid& grid, int defId) {
   if (defId <= 0) return nullptr;
-  auto row = RowOf(defId);
+  auto row = InfoRowOf(defId);
   if (!row) return nullptr;
   const std::string id = ServerGridId(grid);
   auto& g = groundList[id];
@@ -339,7 +339,7 @@ void BuildingProxy::UpdateServerInfo(const Vo::Building& b, const Vo::Ground& g)
   if (!info) {
     // The thing already moved on locally (a step started before the answer came): it keeps its
     // own level and times and takes the server's ids.
-    auto row = RowOf(b.buildingDefId);
+    auto row = InfoRowOf(b.buildingDefId);
     BuildingInfo* ahead = row ? GetBuidlingByGrid(*cell, row->layer) : nullptr;
     if (!ahead || !ahead->building) return;
     if (ahead->ground && row->layer >= 1 && row->layer <= 3) LayerValue(*ahead->ground, row->layer) = b.decorId;

@@ -35,12 +35,12 @@
 using namespace Bellmeadow::Config;
 
 namespace {
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
+std::int64_t CtrllerNow() { return ServerTime::Instance().ServerSecond(); }
 bool IsDepot(int defId) {
   return ConfigManager::Instance()->Find<Bm_building_warehouseConfig>(
              [defId](const Bm_building_warehouseConfig& r) { return r.buildingDefId == defId; }) != nullptr;
 }
-const Bm_buildingConfig* RowOf(int defId) {
+const Bm_buildingConfig* CtrllerRowOf(int defId) {
   return ConfigManager::Instance()->Find<Bm_buildingConfig>(
       [defId](const Bm_buildingConfig& r) { return r.buildingDefId == defId; });
 }
@@ -218,7 +218,7 @@ void ConstructionCtrller2::PlaceBrush() {
 }
 
 std::string ConstructionCtrller2::ToString() const {
-  const auto* row = RowOf(Item.itemDefId);
+  const auto* row = CtrllerRowOf(Item.itemDefId);
   const bool has = Item.itemDefId > 0;
   return std::string(TypeName()) + " defId is " + std::to_string(has ? Item.itemDefId : -1) + ", grid is " +
          std::to_string(has ? Item.startGrid().x : -1) + "x" + std::to_string(has ? Item.startGrid().y : -1) +
@@ -297,7 +297,7 @@ ConstructionState ConstructionCtrller2::CurrentState() const {
   in.needPaint = needPaint_;
   in.needRepair = needRepair_;
   in.canAutoUpgrade = !IsDepot(Item.itemDefId);
-  in.now = Now();
+  in.now = CtrllerNow();
   return DeriveConstructionState(in);
 }
 
@@ -343,7 +343,7 @@ void ConstructionCtrller2::ChangeState(ConstructionState s, bool dontChangeSameS
   if (dontChangeSameState && s == current_) return;
   if (s == ConstructionState::Construct || s == ConstructionState::Upgrade || s == ConstructionState::AutoUpgrade) {
     const Vo::Building* b = Record();
-    if (b && Now() < b->effectiveTime) {
+    if (b && CtrllerNow() < b->effectiveTime) {
       isCountdown_ = true;
       InitSpeedUpUI();
       if (ThingUpdater* u = Updater()) u->AddConstruction(this);
@@ -425,7 +425,7 @@ const Vo::Building* ConstructionCtrller2::Record() const {
 long long ConstructionCtrller2::SecondsLeft() const {
   const Vo::Building* b = Record();
   if (!isCountdown_ || !b) return 0;
-  const std::int64_t left = b->effectiveTime - Now();
+  const std::int64_t left = b->effectiveTime - CtrllerNow();
   return left > 0 ? left : 0;
 }
 
@@ -521,7 +521,7 @@ bool ConstructionCtrller2::SendUpgrade() {
   const std::shared_ptr<const BuildingChain::Row> left = upgradeInfo_;
   const BuildingChain::Row* nextRow = BuildingChain::GetUpgradeInfoById(next);
   info->EditBuilding([&](Vo::Building& b) {
-    b.effectiveTime = static_cast<std::int32_t>(Now() + left->upgradeTime);
+    b.effectiveTime = static_cast<std::int32_t>(CtrllerNow() + left->upgradeTime);
     b.status = 0;
     b.cutRibbon = nextRow && !nextRow->cutRibbon ? 1 : 0;
   });
@@ -665,9 +665,9 @@ void ConstructionCtrller2::OnBtnSpeedUpClicked(int, int, int cost) {
   }
   if (!isCountdown_ || !Item.buidlingInfo || !Item.buidlingInfo->building || Visiting()) return;
   auto req = std::make_shared<BuildingPayForSpeedUpReq>(AppData::USER_ID, Item.buidlingInfo->startGrid,
-                                                        Item.buidlingInfo->layer(), cost, Now());
+                                                        Item.buidlingInfo->layer(), cost, CtrllerNow());
   const std::int32_t before = Item.buidlingInfo->building->effectiveTime;
-  const std::int32_t ended = static_cast<std::int32_t>(Now());
+  const std::int32_t ended = static_cast<std::int32_t>(CtrllerNow());
   // A refusal puts the step and the diamonds back as they were; a success's "money" is taken by
   // the request. A controller gone with its town leaves it to the next entry's payload.
   engine::Ref<ConstructionCtrller2> self(this);
@@ -712,7 +712,7 @@ std::string ConstructionCtrller2::PaySpeedUp() {
 
 // ---- views ----
 void ConstructionCtrller2::OnInitStateResourceData() {
-  const auto* row = RowOf(Item.itemDefId);
+  const auto* row = CtrllerRowOf(Item.itemDefId);
   const engine::Vec2 area = row && row->areas.size() >= 2 ? engine::Vec2(float(row->areas[0]), float(row->areas[1]))
                                                            : engine::Vec2(0, 0);
   const bool hasItem = Item.itemDefId > 0;
@@ -809,7 +809,7 @@ ConstructionStateResourceType ConstructionCtrller2::GetStateResourceType(int sta
 
 engine::Vec2 ConstructionCtrller2::GetStateResourceScale(const ConstructionStateResource* entry) const {
   if (!entry) return {0.1f, 0.1f};
-  const auto* row = RowOf(Item.itemDefId);
+  const auto* row = CtrllerRowOf(Item.itemDefId);
   float ax = 0.1f, ay = 0.1f;
   if (row && row->areas.size() >= 2) {
     ax = float(row->areas[0]);
@@ -837,7 +837,7 @@ void ConstructionCtrller2::ChangeStateResource(int state) {
 void ConstructionCtrller2::ApplySprite(const ConstructionStateResource& e) {
   const bool grey = lockInfo_.lockType != ConstructionLockType::Unlock ||
                     (needPaint_ && CurrentState() == ConstructionState::Finish);
-  const auto* row = RowOf(Item.itemDefId);
+  const auto* row = CtrllerRowOf(Item.itemDefId);
   const float f = GetStateResourceScale(&e).x;
   // The scale is the rest scale × the entry's, never a product of earlier views: a pooled or
   // re-entered view keeps its size.
@@ -911,7 +911,7 @@ void ConstructionCtrller2::InitColliderPath() {
 }
 
 void ConstructionCtrller2::ShapeCollider(int state, const ConstructionStateResource& e) {
-  const auto* row = RowOf(Item.itemDefId);
+  const auto* row = CtrllerRowOf(Item.itemDefId);
   if (!row) return;
   auto* poly = object().GetComponent<engine::world::PolygonCollider2D>();
   const ConstructionColliderPath* path = nullptr;

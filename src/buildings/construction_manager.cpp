@@ -30,7 +30,7 @@
 using namespace Bellmeadow::Config;
 
 namespace {
-const Bm_buildingConfig* RowOf(int defId) {
+const Bm_buildingConfig* ManagerRowOf(int defId) {
   return ConfigManager::Instance()->Find<Bm_buildingConfig>(
       [defId](const Bm_buildingConfig& r) { return r.buildingDefId == defId; });
 }
@@ -48,7 +48,7 @@ const Bm_building_upgradeConfig* UpgradeRowOf(int defId) {
   return ConfigManager::Instance()->Find<Bm_building_upgradeConfig>(
       [defId](const Bm_building_upgradeConfig& r) { return r.buildingDefId == defId; });
 }
-int PlayerLevel() {
+int ManagerPlayerLevel() {
   const auto& user = UserDataManager::Automatic().user;
   return user ? user->level : 0;
 }
@@ -74,13 +74,13 @@ ConstructionManager& ConstructionManager::Instance() {
 }
 
 int ConstructionManager::PlacementOrient(int defId, int orient) {
-  const auto* row = RowOf(defId);
+  const auto* row = ManagerRowOf(defId);
   if (orient == 3 && row) return row->orient == 0 ? 3 : row->orient;
   return orient;
 }
 
 Grid ConstructionManager::EndGrid(int defId, const Grid& start, int orient) {
-  auto [w, h] = SizeOf(RowOf(defId));
+  auto [w, h] = SizeOf(ManagerRowOf(defId));
   return EndGridByOrient(start, w, h, PlacementOrient(defId, orient));
 }
 
@@ -109,7 +109,7 @@ bool ConstructionManager::IsGridsAvailable(int defId, const Grid& s, const Grid&
   if (map->IsOcupiedByOtherLayer(s, e, GetConstructionLayer(defId), nullptr, self)) return false;
   if (isOverlayRoad(s, e)) return false;
   if (tt == 40) return true;
-  const auto* row = RowOf(defId);
+  const auto* row = ManagerRowOf(defId);
   if (!row) return false;
   std::vector<ThingOnMap*> land;
   if (map->IsOcupiedByOtherLayer(s, e, static_cast<int>(PutItemLayer::Land), &land, self))
@@ -195,12 +195,12 @@ int ConstructionManager::IsFlowerShopArea(const Grid& s, const Grid& e) {
 
 int ConstructionManager::IsUnlock(int defId) {
   const auto* store = StoreRowOf(defId);
-  return store && store->level > PlayerLevel() ? -1 : 0;
+  return store && store->level > ManagerPlayerLevel() ? -1 : 0;
 }
 
 bool ConstructionManager::IsUserLevelUnlock(int defId) {
   if (!UserDataManager::Automatic().user) return true;
-  const int level = PlayerLevel();
+  const int level = ManagerPlayerLevel();
   const auto* def = ConfigManager::Instance()->Find<Module_item_defConfig>(
       [defId](const Module_item_defConfig& r) { return r.itemDefId == defId; });
   if (!def || level < def->unlockLv) return false;
@@ -243,17 +243,17 @@ std::string ConstructionCanntDragCode::GetText(int code) {
 }
 
 int ConstructionManager::GetConstructionLayer(int defId) {
-  const auto* row = RowOf(defId);
+  const auto* row = ManagerRowOf(defId);
   return row ? row->layer : 0;
 }
 
 int ConstructionManager::GetConstructionRestriction(int defId) {
-  const auto* row = RowOf(defId);
+  const auto* row = ManagerRowOf(defId);
   return row ? row->position : 0;
 }
 
 void ConstructionManager::GetConstructionSize(int defId, int& sizeX, int& sizeY) {
-  const auto* row = RowOf(defId);
+  const auto* row = ManagerRowOf(defId);
   sizeX = row && row->areas.size() >= 2 ? row->areas[0] : 1;
   sizeY = row && row->areas.size() >= 2 ? row->areas[1] : 1;
 }
@@ -270,7 +270,7 @@ int ConstructionManager::GetUpgradeTime(int defId) {
 }
 
 int ConstructionManager::GetConstructType(int defId) {
-  const auto* row = RowOf(defId);
+  const auto* row = ManagerRowOf(defId);
   if (!row) return 0;
   return row->serial == 1 ? 2 : 1;
 }
@@ -435,7 +435,7 @@ std::string ConstructionManager::DropThing(int itemDefId, const Grid& at, int or
   const int tt = itemDefId / 1000000;
   // Kinds placed by other roads (fields, crops, trees) are refused before anything is bought.
   if (tt == 21 || tt == 26 || tt == 40 || tt == 0) return "items of kind " + std::to_string(tt) + " are not placed here";
-  const auto* row = RowOf(itemDefId);
+  const auto* row = ManagerRowOf(itemDefId);
   if (!row) return "no building row for " + std::to_string(itemDefId);
   const int o = PlacementOrient(itemDefId, orient);
   const Grid end = EndGrid(itemDefId, at, orient);

@@ -26,7 +26,7 @@ T* Arg(const Values& v, std::size_t i = 0) {
   if (T* const* p = std::any_cast<T*>(&v[i])) return *p;
   return nullptr;
 }
-int PlayerLevel() {
+int DepotPlayerLevel() {
   const auto& user = UserDataManager::Automatic().user;
   return user ? user->level : 0;
 }
@@ -56,7 +56,7 @@ BuildingInfo* DepotHandler::openInfo() const {
 
 void DepotHandler::OpenStoragePanel(DepotInfo* depot) {
   if (!depot) return;
-  UIModule::Instance().GetWindow(WindowName::sDepotPanel).Open({depot, depot->containItemsByLevel(PlayerLevel())});
+  UIModule::Instance().GetWindow(WindowName::sDepotPanel).Open({depot, depot->containItemsByLevel(DepotPlayerLevel())});
 }
 
 void DepotHandler::openStorageUpgradePanel(DepotInfo* depot) {
@@ -75,7 +75,7 @@ void DepotHandler::handler(const std::string& eventType, const Values& param) {
     openInfo_ = Arg<BuildingInfo>(param);
     if (DepotInfo* depot = DepotOf(openInfo()))
       UIModule::Instance().CallInterface(WindowName::sDepotPanel, "UpdateUI",
-                                         {depot, depot->containItemsByLevel(PlayerLevel())});
+                                         {depot, depot->containItemsByLevel(DepotPlayerLevel())});
   } else if (eventType == DepotEvent::ShowDepotFullTip) {
     DepotInfo* depot = Arg<DepotInfo>(param);
     // The player data, which cannot name a DepotInfo, sends the depot type instead.

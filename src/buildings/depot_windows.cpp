@@ -39,9 +39,9 @@ void SetLabel(engine::Object* root, const std::string& path, const std::string& 
 void SetActive(engine::Object* root, const std::string& path, bool on) {
   if (engine::Object* o = root ? root->Find(path) : nullptr) o->SetActive(on);
 }
-std::string Text(const std::string& id) { return UIText::GetTextByConfigId(id); }
+std::string DepotText(const std::string& id) { return UIText::GetTextByConfigId(id); }
 std::string ItemName(const ItemInfo* item) {
-  return item && item->itemDef ? Text(item->itemDef->name) : std::string();
+  return item && item->itemDef ? DepotText(item->itemDef->name) : std::string();
 }
 DepotInfo* DepotById(int buildingId) {
   return buildingId > 0 ? DepotProxy::Automatic().GetDepotByBuildingId(buildingId) : nullptr;
@@ -52,7 +52,7 @@ DepotInfo* DepotArg(const Values& v) {
   if (DepotInfo* const* p = std::any_cast<DepotInfo*>(&v[0])) return *p;
   return nullptr;
 }
-CustomButton* ButtonAt(engine::Object* root, const std::string& path) {
+CustomButton* DepotButtonAt(engine::Object* root, const std::string& path) {
   engine::Object* o = root ? root->Find(path) : nullptr;
   return o ? o->GetComponent<CustomButton>() : nullptr;
 }
@@ -167,7 +167,7 @@ void StoragePanel::Refresh(bool resetScrollView) {
   if (!d || !d->depotConfig) return;
   engine::Object* center = object().Find("CenterAnchor");
   const bool goods = d->depotConfig->warehouseId == DepotInfo::DEPOT;
-  SetLabel(center, "Title", Text(goods ? "storage_title" : "flowerStorage_title"));
+  SetLabel(center, "Title", DepotText(goods ? "storage_title" : "flowerStorage_title"));
   SetLabel(center, "Progress/StorageNum",
            std::to_string(d->itemsAmount()) + " / " + std::to_string(d->depotConfig->itemLimit));
   const float percent = d->percent();
@@ -175,8 +175,8 @@ void StoragePanel::Refresh(bool resetScrollView) {
     if (auto* p = bar->GetComponent<engine::ui::ProgressBar>()) p->Set(percent, false);
   if (engine::Object* fg = center->Find("Progress/Foreground"))
     if (auto* s = fg->GetComponent<engine::ui::Sprite>()) s->SetSpriteName(ForegroundSprite(percent));
-  if (CustomButton* b = ButtonAt(&object(), kLevelUpPath)) {
-    b->SetBtnName(Text("storage_upgrade_button"));
+  if (CustomButton* b = DepotButtonAt(&object(), kLevelUpPath)) {
+    b->SetBtnName(DepotText("storage_upgrade_button"));
     BuildingUpgradeInfo* step = d->upgradeInfo();
     b->SetBActive(step && step->bHaveNextLevel());
     // At the largest capacity of its kind there is nothing to upgrade; a visitor upgrades nothing.
@@ -205,7 +205,7 @@ void StorageUpgradeItemDataWrap::UpdateData(const EntityData& entity) {
   if (engine::Object* icon = object().Find("Icon"))
     if (auto* s = icon->GetComponent<engine::ui::Sprite>()) s->SetSpriteName(WidgetData::Get().ItemIcon(itemDefId));
   // The buy button offers the shortfall only while there is one.
-  if (CustomButton* buy = ButtonAt(&object(), "BuyBtn")) {
+  if (CustomButton* buy = DepotButtonAt(&object(), "BuyBtn")) {
     if (ok) buy->ResetMoney();
     else buy->SetBuyItemInfo(itemDefId, required - owned);
     buy->object().SetActive(!ok);
@@ -222,7 +222,7 @@ void StorageUpgradePanel::InitPanel() {
   RequireChild("CenterAnchor/NowStorage");
   RequireChild(kGridPath);
   if (auto* b = RequireChild<CustomButton>(kUpgradePath)) {
-    b->SetBtnName(Text("storage_upgrade_button"));
+    b->SetBtnName(DepotText("storage_upgrade_button"));
     engine::Ref<StorageUpgradePanel> self(this);
     b->successCallBack = [self](engine::Object*) {
       if (StorageUpgradePanel* p = self.get()) p->UpgradeBtnClick();
@@ -233,7 +233,7 @@ void StorageUpgradePanel::InitPanel() {
     if (!cell) continue;
     auto* wrap = cell->GetComponent<StorageUpgradeItemDataWrap>();
     if (!wrap) wrap = cell->AddComponent<StorageUpgradeItemDataWrap>();
-    if (CustomButton* buy = ButtonAt(cell, "BuyBtn")) {
+    if (CustomButton* buy = DepotButtonAt(cell, "BuyBtn")) {
       engine::Ref<StorageUpgradeItemDataWrap> ref(wrap);
       buy->successCallBack = [ref](engine::Object* clicked) {
         if (StorageUpgradeItemDataWrap* w = ref.get()) w->SuccessBuy(clicked);
@@ -264,7 +264,7 @@ void StorageUpgradePanel::UpdateInfo(const Values& param) {
   DepotInfo* d = depot();
   const int now = d && d->depotConfig ? d->depotConfig->itemLimit : 0;
   const int next = d && d->nextLevelDepotConfig ? d->nextLevelDepotConfig->itemLimit : 0;
-  SetLabel(&object(), "CenterAnchor/NowStorage", engine::Format(Text("storage_upgrade_explain"), now, next));
+  SetLabel(&object(), "CenterAnchor/NowStorage", engine::Format(DepotText("storage_upgrade_explain"), now, next));
   BuildingUpgradeInfo* step = d ? d->upgradeInfo() : nullptr;
   const std::vector<EntityData> none;
   const std::vector<EntityData>& costs = step ? step->upgradeEntitys() : none;
@@ -282,7 +282,7 @@ void StorageUpgradePanel::UpdateInfo(const Values& param) {
     if (shown)
       if (auto* wrap = cell->GetComponent<StorageUpgradeItemDataWrap>()) wrap->UpdateData(costs[static_cast<std::size_t>(i - 1)]);
   }
-  if (CustomButton* b = ButtonAt(&object(), kUpgradePath)) b->SetBtnEnable(mbItemEnough);
+  if (CustomButton* b = DepotButtonAt(&object(), kUpgradePath)) b->SetBtnEnable(mbItemEnough);
 }
 
 void StorageUpgradePanel::SetTitle() {
@@ -290,7 +290,7 @@ void StorageUpgradePanel::SetTitle() {
   if (!d || !d->depotConfig || !d->nextLevelDepotConfig) return;
   // The title names the depot; the capacity line beneath says what the upgrade brings.
   SetLabel(&object(), "CenterAnchor/Title",
-           engine::Format(Text("storage_upgrade_title"), ItemName(ItemProxy::Automatic().GetItemInfo(d->depotConfig->buildingDefId))));
+           engine::Format(DepotText("storage_upgrade_title"), ItemName(ItemProxy::Automatic().GetItemInfo(d->depotConfig->buildingDefId))));
 }
 
 void StorageUpgradePanel::UpgradeBtnClick() {
@@ -302,7 +302,7 @@ void StorageUpgradePanel::UpgradeBtnClick() {
 void StorageFullPanel::InitPanel() {
   UIBasePanel::InitPanel();
   if (engine::Object* b = RequireChild("CenterAnchor/LevelUpBtn")) {
-    SetLabel(b, "Name", Text("storage_upgrade_button"));
+    SetLabel(b, "Name", DepotText("storage_upgrade_button"));
     engine::ui::EventListener::Get(b)->onClick.Set([](engine::Object*) {
       UIModule::Instance().CloseWindow(WindowName::sDepotFullPanel);
       UIModule::Instance().OpenWindow(WindowName::sDepotUpgradePanel);
@@ -332,12 +332,12 @@ void StorageFullTip::Fill() {
   DepotInfo* d = depotData();
   if (!d) return;
   const std::string name = ItemName(d->depotItemInfo);
-  std::string text = engine::Format(Text("common_hint_storageFull"), name);
+  std::string text = engine::Format(DepotText("common_hint_storageFull"), name);
   const bool own = DataManager::Available() && GameModeSource::Current() != GameMode::Other;
   bool go = own;
   if (d->AtTopLevel()) {
     go = false;
-    text = Text("storage_reach_upper");
+    text = DepotText("storage_reach_upper");
   }
   SetLabel(&object(), "AchievementText", text);
   if (engine::Object* icon = object().Find("StorageIcon"))

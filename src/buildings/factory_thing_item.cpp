@@ -37,7 +37,7 @@ void ShowParent(engine::Component* c, bool on) {
 void Text(engine::ui::Label* l, const std::string& text) {
   if (l) l->SetText(text);
 }
-int PlayerLevel() {
+int ThingItemPlayerLevel() {
   const auto& user = UserDataManager::Automatic().user;
   return user ? user->level : 0;
 }
@@ -59,7 +59,7 @@ bool FactoryThingItem::isCollectionSuccess() const {
 }
 bool FactoryThingItem::isLock() const {
   if (!storeCfg) return false;
-  return PlayerLevel() < storeCfg->level || (isCollection() && !isCollectionSuccess());
+  return ThingItemPlayerLevel() < storeCfg->level || (isCollection() && !isCollectionSuccess());
 }
 int FactoryThingItem::lockLv() const { return storeCfg ? storeCfg->level : 0; }
 int FactoryThingItem::displayType() const { return storeCfg ? storeCfg->displayType : 0; }
@@ -125,7 +125,7 @@ void FactoryThingItem::OnPress() {
 
 void FactoryThingItem::updateView() {
   if (!storeCfg) return;
-  if (PlayerLevel() < storeCfg->level) lockView();
+  if (ThingItemPlayerLevel() < storeCfg->level) lockView();
   else if (isCollection() && !isCollectionSuccess()) collectView();
   else unlockView();
 }

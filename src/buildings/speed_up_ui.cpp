@@ -27,7 +27,7 @@
 #include "src/ui/window/ui_module.h"
 
 namespace {
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
+std::int64_t SpeedUpNow() { return ServerTime::Instance().ServerSecond(); }
 const char* TypeName(SpeedUpUIType t) { return t == SpeedUpUIType::Construction ? "Construction" : "Common"; }
 }  // namespace
 
@@ -61,7 +61,7 @@ void SpeedUpUI::Activate(const std::string& path, bool on) {
 }
 
 void SpeedUpUI::RefreshLeft() {
-  const std::int64_t left = m_EndTime - Now();
+  const std::int64_t left = m_EndTime - SpeedUpNow();
   m_LeftTimeCache = static_cast<int>(std::clamp<std::int64_t>(left, INT32_MIN, INT32_MAX));
 }
 
@@ -178,7 +178,7 @@ void SpeedUpUI::Tick() {
   }
   // A target not placed yet (no camera so far) is tried again at the next frame.
   if (lastZoom_ < 0 && m_IsShowing && m_GOTarget.get()) Wake();
-  else SpeedUpUIHelper::Instance().Schedule(this, NextChange(Now()));
+  else SpeedUpUIHelper::Instance().Schedule(this, NextChange(SpeedUpNow()));
 }
 
 std::int64_t SpeedUpUI::NextChange(std::int64_t now) const {
@@ -191,7 +191,7 @@ std::int64_t SpeedUpUI::NextChange(std::int64_t now) const {
 
 int SpeedUpUI::leftTime() const {
   if (!object().IsActiveSelf()) return m_LeftTimeCache;
-  return static_cast<int>(std::clamp<std::int64_t>(m_EndTime - Now(), INT32_MIN, INT32_MAX));
+  return static_cast<int>(std::clamp<std::int64_t>(m_EndTime - SpeedUpNow(), INT32_MIN, INT32_MAX));
 }
 
 void SpeedUpUI::CameraMoved() {

@@ -37,7 +37,7 @@ namespace {
 constexpr const char* kShop = "ThingFactoryUI";
 constexpr const char* kToolbox = "ManipulateUI";
 constexpr int kMaxPieces = 50;  // ThingFactoryUI::MaxDecorateTimes
-bool SameCell(const Grid& a, const Grid& b) { return a.x == b.x && a.y == b.y; }
+bool RunSameCell(const Grid& a, const Grid& b) { return a.x == b.x && a.y == b.y; }
 std::shared_ptr<const Module_item_storeConfig> StoreRow(int defId) {
   const auto* row = ConfigManager::Instance()->Find<Module_item_storeConfig>(
       [defId](const Module_item_storeConfig& r) { return r.itemDefId == defId; });
@@ -50,7 +50,7 @@ void BroadcastShopActive(bool active) {
 ThingOnMap* EntryOfRecord(const BuildingInfo* info) {
   if (!MapCtrller::I || !info) return nullptr;
   for (ThingOnMap* e : MapCtrller::I->All())
-    if (e->DefID == info->defId() && e->Layer == info->layer() && SameCell(e->Start, info->startGrid)) return e;
+    if (e->DefID == info->defId() && e->Layer == info->layer() && RunSameCell(e->Start, info->startGrid)) return e;
   return nullptr;
 }
 bool IsOpen(const char* name) { return UIModule::Instance().IsOpen(name); }
@@ -257,7 +257,7 @@ void ThingFactoryRun::doFakeDropRelease(const Grid& c) {
   if (!decoration) return;
   for (std::size_t i = dropChangeList.size(); i-- > 0;) {
     BuildingInfo* p = dropChangeList[i].piece;
-    if (!p || !SameCell(p->startGrid, c)) continue;
+    if (!p || !RunSameCell(p->startGrid, c)) continue;
     // A piece still arriving is neither taken back nor doubled.
     if (!dropChangeList[i].standing()) return;
     TakeBackEntry(i);

@@ -51,9 +51,9 @@ void AppConst::EnsureFirstUse() {
   if (s.done) return;
   s.done = true;
   s.sdkConfigDebugMode = RizoraZiz::ParameterizeBool(SettingKeys::Parameter::SDKConfigDebugMode);
-  AppSettings::GameConfigConnections::ReloadCount = 1;
-  AppSettings::GameConfigParameters::ReloadCount = 1;
-  AppSettings::GameConfigTypeDefines::ReloadCount = 1;
+  AppSettings::GameConfigConnections::MarkLoaded();
+  AppSettings::GameConfigParameters::MarkLoaded();
+  AppSettings::GameConfigTypeDefines::MarkLoaded();
 }
 
 bool& AppConst::SDKConfigDebugMode() {

@@ -100,6 +100,13 @@ class SettingsTable : public KavelEngine::Modules::IReloadableSettings {
     ++ReloadCount;
   }
 
+  // Counts the set as loaded without reading it, so that no first use loads it. The instance
+  // is made here since it registers the reset hook: a count set without it would outlive a reset.
+  static void MarkLoaded() {
+    Self();
+    ReloadCount = 1;
+  }
+
   int Count() const override { return static_cast<int>(order_.size()); }
 
   static const Row* Get(std::string_view primaryKey) {

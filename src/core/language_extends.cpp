@@ -3,7 +3,7 @@
 #include "engine/core/reset.h"
 
 namespace {
-std::function<int()>& Source() {
+std::function<int()>& LanguageSource() {
   static std::function<int()> source;
   static bool hooked = (engine::AddResetHook([] { source = nullptr; }), true);
   (void)hooked;
@@ -11,11 +11,11 @@ std::function<int()>& Source() {
 }
 }  // namespace
 
-void LanguageExtends::SetLanguageSource(std::function<int()> languageIndex) { Source() = std::move(languageIndex); }
+void LanguageExtends::SetLanguageSource(std::function<int()> languageIndex) { LanguageSource() = std::move(languageIndex); }
 
 std::string LanguageExtends::AutoLanguageSpriteName(std::string_view spriteName) {
   std::string name(spriteName);
-  switch (Source() ? Source()() : 1) {
+  switch (LanguageSource() ? LanguageSource()() : 1) {
     case 2: return name + "_de";
     case 3: return name + "_fr";
     case 4: return name + "_es";

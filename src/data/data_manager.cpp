@@ -45,7 +45,7 @@ void InstallOwn() {
   DataManager::RegisterProxy("ItemLogsProxy", [](GameMode m) -> IProxy* { return &ItemLogsProxy::Same(m); });
   DataManager::RegisterProxy("GlobalextDropProxy", [](GameMode m) -> IProxy* { return &GlobalextDropProxy::Same(m); });
 }
-const bool kHooked = [] {
+const bool kDataManagerHooked = [] {
   engine::AddResetHook([] {
     Accessors().clear();
     HookSlot() = DataManager::Hooks{};

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Ask(const std::function<bool()>& f) { return f && f(); }
+bool GroupsAsk(const std::function<bool()>& f) { return f && f(); }
 
 bool SelfShown() { return DataManager::Mode() == GameMode::Self; }
 
@@ -57,7 +57,7 @@ MainBottomRightUI::MainBottomRightUI(engine::Object* anchor) {
   Messenger::AddListener("MailEvent::UpdateUnreadMailState", mail_);
   UpdateMailState({}, {!MailProxy::Automatic().unReadMailList.empty()});
   Messenger::AddListener("ButtonRedHint", order_);
-  OrderButtonRedHint({}, {Ask(MainScreenHooks::Get().orderHint)});
+  OrderButtonRedHint({}, {GroupsAsk(MainScreenHooks::Get().orderHint)});
   Messenger::AddListener("TrainButtonRedHint", train_);
   TrainOrderButtonRedHint({}, {});
 }
@@ -89,7 +89,7 @@ void MainBottomRightUI::OrderButtonRedHint(const std::string&, const Values& arg
 }
 
 void MainBottomRightUI::TrainOrderButtonRedHint(const std::string&, const Values&) {
-  if (SelfShown()) ShowHint(TrainButton.get(), Ask(MainScreenHooks::Get().trainHint));
+  if (SelfShown()) ShowHint(TrainButton.get(), GroupsAsk(MainScreenHooks::Get().trainHint));
 }
 
 void MainBottomRightUI::MailButtonClick() { Messenger::Broadcast("MailEvent::OpenMailPanel"); }
@@ -117,7 +117,7 @@ MainTopRightUI::~MainTopRightUI() {
 }
 
 void MainTopRightUI::UpdateHint() {
-  const bool on = Ask(MainScreenHooks::Get().signInHint) &&
+  const bool on = GroupsAsk(MainScreenHooks::Get().signInHint) &&
                   FeatureProxy::Instance().IsAvailable(FeatureCategory::SYS_ID_17000036);
   Messenger::Broadcast("SignInEvent::UpdateState", {on});
 }

@@ -38,7 +38,7 @@ namespace {
 constexpr const char* kWindow = "SettingPanel";
 
 
-void Dialog(const std::string& text) {
+void SettingDialog(const std::string& text) {
   if (GlobalBubble::I) GlobalBubble::I->ShowDialog(text);
 }
 
@@ -291,7 +291,7 @@ void SettingPanel::ActivateGiftCode() {
   auto* input = field ? field->GetComponent<engine::ui::Input>() : nullptr;
   const std::string code(StringX::TrimBlanks(input ? input->value() : std::string()));
   if (const std::string refusal = CheckGiftCode(code); !refusal.empty()) {
-    Dialog(UIText::GetTextByConfigId(refusal));
+    SettingDialog(UIText::GetTextByConfigId(refusal));
     return;
   }
   auto req = std::make_shared<GameReceiveGiftCodeReq>(AppData::USER_ID, code);
@@ -301,9 +301,9 @@ void SettingPanel::ActivateGiftCode() {
         const Json* status = answer && answer->is_object() && answer->contains("status") ? &(*answer)["status"] : nullptr;
         const char* text = status && status->is_number_integer() ? GiftCodeStatusText(status->get<int>()) : nullptr;
         // A status outside 1 to 7, or none, gets the generic failure text.
-        Dialog(UIText::GetTextByConfigId(text ? text : "setting_giftcode_failed"));
+        SettingDialog(UIText::GetTextByConfigId(text ? text : "setting_giftcode_failed"));
       },
-      [](int, const std::string& msg) { Dialog(msg); });
+      [](int, const std::string& msg) { SettingDialog(msg); });
 }
 
 void SettingPanel::OnLikeInfo(const Json& answer) {

@@ -23,7 +23,7 @@
 OrderHandler* OrderHandler::I = nullptr;
 
 namespace {
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
+std::int64_t HandlerNow() { return ServerTime::Instance().ServerSecond(); }
 
 template <class T>
 const T* Arg(const Values& p, std::size_t i = 0) {
@@ -137,14 +137,14 @@ void OrderHandler::OrderDataParseEnd(const std::vector<int>& ids) {
   for (int id : ids)
     if (OrderBoardInfo* b = proxy.GetBoardById(id, false))
       for (const auto& o : b->orders)
-        if (o->isCoolDown()) StartCoolTimer(o, static_cast<int>(o->coolDown - Now()));
+        if (o->isCoolDown()) StartCoolTimer(o, static_cast<int>(o->coolDown - HandlerNow()));
   const auto& user = UserDataManager::Automatic().user;
   UserLevelUp(-1, user ? user->level : 0);
 }
 
 void OrderHandler::SendFlush(int boardId, int position, int type) {
   auto r = std::make_shared<Request>(
-      "order.flush", Json::array({OrdersUserId(), boardId, position, type, static_cast<long long>(Now())}));
+      "order.flush", Json::array({OrdersUserId(), boardId, position, type, static_cast<long long>(HandlerNow())}));
   r->Do([this](const std::any& ack) {
         const Json* j = std::any_cast<Json>(&ack);
         Vo::Order o;
@@ -183,7 +183,7 @@ void OrderHandler::UserLevelUp(int oldLevel, int newLevel) {
 void OrderHandler::TearOrder(const NormalOrderPtr& order) {
   if (!order || !order->orderConfig || !order->boardInfo) return;
   torder = order;
-  order->coolDown = static_cast<int>(Now() + order->orderConfig->tearCd);
+  order->coolDown = static_cast<int>(HandlerNow() + order->orderConfig->tearCd);
   order->isInSendingMsg = true;
   StartCoolTimer(order, order->orderConfig->tearCd);
   SendFlush(order->boardInfo->boardId(), order->serverOrderType, OrderFlushRequest::FlushType::TearOff);
@@ -228,7 +228,7 @@ void OrderHandler::DeliverOrderImp(const NormalOrderPtr& order) {
   OrderBoardInfo* board = order->boardInfo;
   Messenger::Broadcast(OrderEvent::TrackDeliverOrder);
   order->isInSendingMsg = true;
-  board->TrackArriveTime = Now() + OrderEvent::TrackTime;
+  board->TrackArriveTime = HandlerNow() + OrderEvent::TrackTime;
   TimerWrap::Instance()
       .ListenToTimer(OrderEvent::TrackTimerName, nullptr,
                      TimerWrap::EndDelegate([this, board](const Values*) { TrackTimerEnd(board); }), OrderEvent::TrackTime,
@@ -242,7 +242,7 @@ void OrderHandler::DeliverOrderImp(const NormalOrderPtr& order) {
   CallPanel("SuccessFinishOrder");
   auto r = std::make_shared<Request>("order.complete",
                                      Json::array({OrdersUserId(), board->boardId(), order->serverOrderType,
-                                                  order->orderConfig->orderId, static_cast<long long>(Now())}));
+                                                  order->orderConfig->orderId, static_cast<long long>(HandlerNow())}));
   r->SetNeedLoading(true);
   r->Do([this](const std::any& ack) {
         const Json* j = std::any_cast<Json>(&ack);
@@ -269,9 +269,9 @@ void OrderHandler::SkipOrderCooldown(const NormalOrderPtr& order) {
   const auto undo = [this, order, slot, until, cost] {
     if (cost > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, cost, false);
     NormalOrderPtr now = OrderProxy::Automatic().GetNormalOrderDataByPosition(0, slot);
-    if (now != order || now->coolDown != 0 || until <= Now()) return;
+    if (now != order || now->coolDown != 0 || until <= HandlerNow()) return;
     now->coolDown = until;
-    StartCoolTimer(now, static_cast<int>(until - Now()));
+    StartCoolTimer(now, static_cast<int>(until - HandlerNow()));
     Messenger::Broadcast(OrderEvent::FlushOrder);
   };
   auto r = std::make_shared<OrderSkipCooldownRequest>(slot, order->orderConfig->orderId, cost);
@@ -309,7 +309,7 @@ void OrderHandler::FlushOrderBack(const Vo::Order& order) {
   const NormalOrderPtr& made = parsed->second;
   if (made->isCoolDown()) {
     TimerWrap::Instance().DestroyTimer(GetOrderTimerName(made->serverOrderType));
-    StartCoolTimer(made, static_cast<int>(made->coolDown - Now()));
+    StartCoolTimer(made, static_cast<int>(made->coolDown - HandlerNow()));
   }
   CallPanel("FlashPositionOrder", {parsed->first});
   Messenger::Broadcast(OrderEvent::FlushOrder);

@@ -27,7 +27,7 @@
 #include "src/ui/window/ui_module.h"
 
 namespace {
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
+std::int64_t MapNow() { return ServerTime::Instance().ServerSecond(); }
 }  // namespace
 
 std::string TruckText() {
@@ -35,7 +35,7 @@ std::string TruckText() {
   if (!h) return "truck idle";
   OrderBoardInfo* b = OrderProxy::Instance().GetBoardById(OrderBoardType::normal_order_board_id, false);
   if (TimerWrap::Instance().HaveTimer(OrderEvent::TrackTimerName) && b && b->TrackArriveTime > 0)
-    return "truck away " + std::to_string(std::max<std::int64_t>(0, b->TrackArriveTime - Now())) + "s";
+    return "truck away " + std::to_string(std::max<std::int64_t>(0, b->TrackArriveTime - MapNow())) + "s";
   if (h->CanHarvestReward()) return "truck back with reward";
   return "truck idle";
 }
@@ -49,7 +49,7 @@ std::string TrainText(int boardId) {
   if (s == TrainState::Preview) until = t->data->arriveTime;
   else if (s == TrainState::ArrivingWaitingLoad) until = t->data->leftTime;
   else if (s == TrainState::ArrivingWaitingReward) until = t->data->rewardBackTime;
-  if (until > Now()) text += " " + std::to_string(until - Now()) + "s";
+  if (until > MapNow()) text += " " + std::to_string(until - MapNow()) + "s";
   return text;
 }
 
@@ -354,7 +354,7 @@ bool FunctionalBuildingCtrller2::Ready() {
   if (m_Info && (m_Info->source != &proxy || m_Info->generation != proxy.Generation())) m_Info.reset();
   if (!m_Info) {
     m_Info = FunctionalBuildingProxy::Automatic().GetFunctionalBuildingInfo(Item.itemDefId);
-    m_NextRefreshTimeByDay = NextMidnight(Now());
+    m_NextRefreshTimeByDay = NextMidnight(MapNow());
     if (!m_Info->orderInfo) m_Info->InitOrder(m_Info->GetOrderType(-1));
   }
   return true;
@@ -382,10 +382,10 @@ void FunctionalBuildingCtrller2::Update() {
     asked_ = true;
     SendGetNewOrder(false);
   }
-  if (m_NextRefreshTimeByDay >= 0 && Now() >= m_NextRefreshTimeByDay) {
+  if (m_NextRefreshTimeByDay >= 0 && MapNow() >= m_NextRefreshTimeByDay) {
     // The day's counters start again once the midnight flush is answered: a refused flush
     // leaves them as the server still counts them.
-    m_NextRefreshTimeByDay = NextMidnight(Now());
+    m_NextRefreshTimeByDay = NextMidnight(MapNow());
     SendGetNewOrder(false, [this] {
       if (!m_Info) return;
       const int type = m_Info->GetOrderType(-1);

@@ -41,7 +41,7 @@
 #include "src/ui/window/panel_labels.h"
 
 namespace {
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
+std::int64_t WindowsNow() { return ServerTime::Instance().ServerSecond(); }
 std::string T(const std::string& id) { return UIText::GetTextByConfigId(id); }
 
 std::string ItemName(const EntityData& e) {
@@ -185,7 +185,7 @@ float OrderPanel::RowAlpha(int row) const {
 }
 
 void OrderPanel::Update() {
-  if (Now() != shownSecond_) Refresh();
+  if (WindowsNow() != shownSecond_) Refresh();
 }
 
 void OrderPanel::SelectOrder(const Values& param) {
@@ -196,7 +196,7 @@ void OrderPanel::SelectOrder(const Values& param) {
 }
 
 void OrderPanel::Refresh() {
-  shownSecond_ = Now();
+  shownSecond_ = WindowsNow();
   engine::Object* root = &object();
   SetLabelText(root, kCenter + "Title", board ? T(board->boardConfig.orderBorderTitle) : "");
   // One look-up of the selected order serves the rows and every part of the view.
@@ -330,7 +330,7 @@ void OrderPanel::UpdateTrackTimer(const NormalOrderInfo* o) {
   SetPathActive(root, kCenter + "CompleteBtn/TrackTimer", o && !o->isCoolDown());
   SetLabelText(root, kCenter + "CompleteBtn/TrackTimer",
                home ? T("order_button_delivery")
-                    : TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, board->TrackArriveTime - Now())), 0));
+                    : TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, board->TrackArriveTime - WindowsNow())), 0));
 }
 
 void OrderPanel::UpdateBonus(const NormalOrderInfo* o) {
@@ -412,7 +412,7 @@ void FirstOrderCompletePanel::OnOpen(const Values& param) {
   animationEnd_ = engine::Time::time() + kAnimationSeconds;
   SetPathActive(&object(), "Bkgnd/OkBtn", false);
   // Recorded at once, so the window never opens again.
-  auto r = std::make_shared<Request>("order.doneFirst", Json::array({AppData::USER_ID, static_cast<long long>(Now())}));
+  auto r = std::make_shared<Request>("order.doneFirst", Json::array({AppData::USER_ID, static_cast<long long>(WindowsNow())}));
   r->Do(ServiceSuccess{}, ServiceFail{});
   OrderProxy::Automatic().SetFirstCompletion(true);
 }

@@ -28,10 +28,10 @@
 TrainOrderHandler* TrainOrderHandler::I = nullptr;
 
 namespace {
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
+std::int64_t TrainHandlerNow() { return ServerTime::Instance().ServerSecond(); }
 constexpr int kBoards[] = {16020002, 16020003};
 
-bool Visiting() { return DataManager::Mode() == GameMode::Other; }
+bool TrainVisiting() { return DataManager::Mode() == GameMode::Other; }
 
 // A message box with only a confirm button: no close button, no closing on the blank area.
 void ShowDialog(const std::string& text) {
@@ -81,7 +81,7 @@ void ReportTrainMission(const std::any&) {
   if (auto& report = DataHooks::Get().reportCondition) report(1400, 1, 2.0f);
 }
 
-void Apply(const std::vector<EntityData>& list) {
+void TrainApply(const std::vector<EntityData>& list) {
   if (list.empty()) return;
   EntityParam p;
   p.WithoutAnim();
@@ -119,18 +119,18 @@ void TrainOrderHandler::handler(const std::string& e, const Values& p) {
     return v ? *v : 0;
   };
   if (e == TrainOrderEvent::TrainOrderInitEnd) {
-    if (!Visiting()) FlushIdleTrains();
+    if (!TrainVisiting()) FlushIdleTrains();
   } else if (e == TrainOrderEvent::OpenTrainStation) {
     auto& trains = TrainOrderProxy::Automatic();
     UIModule::Instance().OpenWindow("TrainStationPanel", {trains.GetTrainOrderInfoByBoardId(16020002, true),
                                                           trains.GetTrainOrderInfoByBoardId(16020003, true)});
     // In the own town the window asks for the server's current trains.
-    if (!Visiting() && DataManager::Available()) {
+    if (!TrainVisiting() && DataManager::Available()) {
       auto r = std::make_shared<GetTrainOrderVoReq>(AppData::USER_ID, AppData::USER_ID);
       r->Do(
           [](const std::any& ack) {
             const auto* trains = std::any_cast<std::map<std::string, Vo::OrderTrain>>(&ack);
-            if (!trains || Visiting()) return;
+            if (!trains || TrainVisiting()) return;
             // What friends did meanwhile: their helpers and loads join the mirror; the own marks stay.
             auto& proxy = TrainOrderProxy::Instance();
             for (const auto& [key, t] : *trains) {
@@ -189,7 +189,7 @@ void TrainOrderHandler::handler(const std::string& e, const Values& p) {
 
 void TrainOrderHandler::OnExpChanged(const UserExpChangedData& d) {
   // A level that unlocks a train brings its first order.
-  if (d.oldLevel < d.newLevel && !Visiting()) FlushIdleTrains();
+  if (d.oldLevel < d.newLevel && !TrainVisiting()) FlushIdleTrains();
 }
 
 void TrainOrderHandler::FlushIdleTrains() {
@@ -218,7 +218,7 @@ std::string TrainOrderHandler::FlushTrain(int boardId) {
   if (!t) return "no such train";
   can = false;
   const int user = UserDataManager::Instance().user ? UserDataManager::Instance().user->userId : AppData::USER_ID;
-  auto r = std::make_shared<Request>("order.flushTrainOrder", Json::array({user, t->slot(), static_cast<long long>(Now())}));
+  auto r = std::make_shared<Request>("order.flushTrainOrder", Json::array({user, t->slot(), static_cast<long long>(TrainHandlerNow())}));
   r->SetImmediate(true);
   r->Do([this, boardId](const std::any& ack) {
         if (const Json* j = std::any_cast<Json>(&ack)) OnFlushed(boardId, *j);
@@ -254,7 +254,7 @@ void TrainOrderHandler::OnFlushed(int boardId, const Json& answer) {
 }
 
 std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought) {
-  const bool visiting = Visiting();
+  const bool visiting = TrainVisiting();
   auto t = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(boardId, false);
   if (!t || !t->data || !t->config) return "no train order";
   TrainCarbinInfo* c = t->Carbin(carbinId);
@@ -266,7 +266,7 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
     MapFeedback::Toast("order_goods_missing");
     return "missing goods";
   }
-  Apply(c->costEntity);
+  TrainApply(c->costEntity);
   t->data->completedCabin[c->key()] = visiting ? 2 : 1;
   // The carriage's reward comes with the answer: a refused load gives none. A refused load took
   // nothing on the server either: its goods go back into the stock and the mark is taken back.
@@ -291,7 +291,7 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
       refused();
       proxy.ParseOrderInfo(a->orderTrainVo.orderTrain);
     } else {
-      Apply(reward);
+      TrainApply(reward);
       if (a->orderTrainVo.orderTrain.orderId != 0) proxy.ParseOrderInfo(a->orderTrainVo.orderTrain);
       MapFeedback::Play(Sound::UI_LoadingDown);
     }
@@ -301,7 +301,7 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
   if (visiting) {
     const int owner = UserDataManager::Automatic().user ? UserDataManager::Automatic().user->userId : 0;
     auto r = std::make_shared<HelpCommitOrderTrainReq>(c, t, AppData::USER_ID, owner, t->slot(), t->config->orderId,
-                                                       carbinId, Now());
+                                                       carbinId, TrainHandlerNow());
     r->DoWithFailHandle(done, [this, boardId, refused](FailResponse& f) {
       refused();
       Refresh(boardId);
@@ -322,7 +322,7 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
       }
     });
   } else {
-    auto r = std::make_shared<CommitOrderTrainReq>(c, t, AppData::USER_ID, t->slot(), t->config->orderId, carbinId, Now(), bought);
+    auto r = std::make_shared<CommitOrderTrainReq>(c, t, AppData::USER_ID, t->slot(), t->config->orderId, carbinId, TrainHandlerNow(), bought);
     r->Do(done, [this, boardId, refused](int, const std::string&) {
       refused();
       Refresh(boardId);
@@ -351,11 +351,11 @@ std::string TrainOrderHandler::StartTrain(int boardId) {
     Refresh(boardId);
     return "the trip is started";
   }
-  t->data->rewardBackTime = static_cast<std::int32_t>(Now() + t->config->rewardBackTime);
+  t->data->rewardBackTime = static_cast<std::int32_t>(TrainHandlerNow() + t->config->rewardBackTime);
   started_.emplace(key, t->data->rewardBackTime);
   const int user = UserDataManager::Instance().user ? UserDataManager::Instance().user->userId : AppData::USER_ID;
   auto r = std::make_shared<Request>("order.startTrain", Json::array({user, t->config->orderType, t->config->orderId,
-                                                                      static_cast<long long>(Now())}));
+                                                                      static_cast<long long>(TrainHandlerNow())}));
   r->SetImmediate(true);
   r->Do(ReportTrainMission, ServiceFail{});
   Refresh(boardId);
@@ -371,11 +371,11 @@ std::string TrainOrderHandler::Skip(int boardId) {
   const SpeedupConfigInfo* tiers = nullptr;
   if (s == TrainState::Preview) {
     kind = 1;
-    left = t->data->arriveTime - Now();
+    left = t->data->arriveTime - TrainHandlerNow();
     tiers = t->skipTrainArrive;
   } else if (s == TrainState::ArrivingWaitingReward) {
     kind = 2;
-    left = t->data->rewardBackTime - Now();
+    left = t->data->rewardBackTime - TrainHandlerNow();
     tiers = t->skipTrainAward;
   } else {
     return std::string("nothing to skip: the train is ") + TrainStateName(s);
@@ -389,15 +389,15 @@ std::string TrainOrderHandler::Skip(int boardId) {
     DataHooks::OpenDiamondStore();
     return "not enough diamonds";
   }
-  if (cost > 0) Apply({gem});
+  if (cost > 0) TrainApply({gem});
   if (kind == 1) {
     t->data->arriveTime -= static_cast<std::int32_t>(left);
     t->data->leftTime -= static_cast<std::int32_t>(left);
   } else {
-    t->data->rewardBackTime = static_cast<std::int32_t>(Now());
+    t->data->rewardBackTime = static_cast<std::int32_t>(TrainHandlerNow());
   }
   SendTakingMoney("order.skipTrainCooldown", Json::array({AppData::USER_ID, t->slot(), kind, t->config->orderId, cost,
-                                                         static_cast<long long>(Now())}), cost);
+                                                         static_cast<long long>(TrainHandlerNow())}), cost);
   StopTrainTimers(boardId);
   Refresh(boardId);
   Messenger::Broadcast(TrainOrderEvent::TrainArrivingAnimationUI, {boardId});
@@ -418,10 +418,10 @@ std::string TrainOrderHandler::Claim(int boardId, int carbinId) {
     return "no reward for this carriage";
   const EntityData& reward = (*t->allRewards)[static_cast<std::size_t>(carbinId - 1)];
   if (!EntityManager::Instance().Check(reward, EntityParam{})) return "the depot is full";
-  Apply({reward});
-  t->data->claimedReward[c->key()] = static_cast<std::int32_t>(Now());
+  TrainApply({reward});
+  t->data->claimedReward[c->key()] = static_cast<std::int32_t>(TrainHandlerNow());
   auto r = std::make_shared<Request>("order.claimTrainReward", Json::array({AppData::USER_ID, t->slot(), t->config->orderId,
-                                                                            carbinId, static_cast<long long>(Now())}));
+                                                                            carbinId, static_cast<long long>(TrainHandlerNow())}));
   r->SetImmediate(true);
   r->Do(ReportTrainMission, ServiceFail{});
   Messenger::Broadcast(TrainOrderEvent::ClaimOrderRewardNotifyTrain, {c});
@@ -438,7 +438,7 @@ std::string TrainOrderHandler::AskHelp(int boardId, int carbinId) {
   if (!c || c->isComplete() || t->trainState() != TrainState::ArrivingWaitingLoad) return "no help to ask";
   t->data->needHelpCabin[c->key()] = carbinId;
   SendTakingMoney("order.setNeedHelpOrder", Json::array({AppData::USER_ID, t->config->orderType, t->config->orderId,
-                                                         carbinId, static_cast<long long>(Now())}));
+                                                         carbinId, static_cast<long long>(TrainHandlerNow())}));
   Refresh(boardId);
   return "";
 }
@@ -503,7 +503,7 @@ void TrainOrderHandler::CheckTrainTimers(const TrainOrderPtr& info) {
   if (TimerWrap::Instance().HaveTimer(name)) return;
   TimerWrap::Instance()
       .ListenToTimer(name, nullptr, TimerWrap::EndDelegate([end](const Values*) { end(); }),
-                     static_cast<int>(std::max<std::int64_t>(0, until - Now())), false, 0)
+                     static_cast<int>(std::max<std::int64_t>(0, until - TrainHandlerNow())), false, 0)
       .SetCallBackParam({info});
 }
 
@@ -542,7 +542,7 @@ void TrainOrderHandler::DepartureEnded(int boardId) {
   const TrainState s = t->trainState();
   if (s == TrainState::Leave || s == TrainState::RewardComplete) {
     // One flush per order that ended: a refused one is not repeated at every report.
-    if (!Visiting() && t->data) {
+    if (!TrainVisiting() && t->data) {
       const std::string key = std::to_string(boardId) + "/" + std::to_string(t->data->orderId) + "/" +
                               std::to_string(t->data->arriveTime);
       if (flushed_.insert(key).second) FlushTrain(boardId);
@@ -551,7 +551,7 @@ void TrainOrderHandler::DepartureEnded(int boardId) {
     return;
   }
   // A loaded train whose load answer has not come yet starts its trip now (once either way).
-  if (s == TrainState::ArrivingLoadComplete && !Visiting()) {
+  if (s == TrainState::ArrivingLoadComplete && !TrainVisiting()) {
     StartTrain(boardId);
     // A train still standing at the station (loaded by friends meanwhile) leaves now.
     TrainCtrller* train = TrainCtrllerProxy::GetTrain(boardId);

@@ -18,7 +18,7 @@ GameLoginReq::VersionCheck& Check() {
   static GameLoginReq::VersionCheck check;
   return check;
 }
-const bool kHooked = [] {
+const bool kLoginReqHooked = [] {
   engine::AddResetHook([] { Check() = nullptr; });
   return true;
 }();

@@ -7,7 +7,7 @@
 #include "src/data/data_manager.h"
 
 namespace {
-const bool kHooked = [] {
+const bool kVisitInitHooked = [] {
   engine::AddResetHook([] { VisitInitReq::Trigger = 0; });
   return true;
 }();

@@ -37,7 +37,7 @@ const std::string* const kEvents[] = {&BuildingWorkmenEvent::AddProduceToSlotSuc
                                       &BuildingWorkmenEvent::HarvestProductSuccess,
                                       &BuildingWorkmenEvent::SkipProduceTimeSuccess};
 
-std::string GridIdOf(const BuildingInfo& b) {
+std::string CtrllersGridIdOf(const BuildingInfo& b) {
   return b.ground && !b.ground->gridId.empty() ? b.ground->gridId : ServerGridId(b.startGrid);
 }
 
@@ -48,7 +48,7 @@ engine::Object* Child(engine::Object& parent, const std::string& name) {
 }
 
 template <class T>
-T* Arg(const Values& p, std::size_t i) {
+T* CtrllersArg(const Values& p, std::size_t i) {
   if (i >= p.size()) return nullptr;
   if (auto* v = std::any_cast<T*>(&p[i])) return *v;
   return nullptr;
@@ -125,7 +125,7 @@ std::string BuildingWorkmenBubble::Describe() const {
 // ---- workshop / workbench ----
 BuildingWorkmenInfo* BuildingWorkmenCtrller::workmenInfo() const {
   if (!Item.buidlingInfo) return nullptr;
-  return BuildingWorkmenProxy::Automatic().GetBuildingWorkmenInfo(GridIdOf(*Item.buidlingInfo), false);
+  return BuildingWorkmenProxy::Automatic().GetBuildingWorkmenInfo(CtrllersGridIdOf(*Item.buidlingInfo), false);
 }
 
 bool BuildingWorkmenCtrller::needPlay() const {
@@ -153,11 +153,11 @@ bool BuildingWorkmenCtrller::Concerns(const std::string& name, const Values& arg
   const BuildingInfo* mine = Item.buidlingInfo;
   if (!mine) return false;
   if (name == BuildingWorkmenEvent::CompleteOneProduct) {
-    auto* s = Arg<BuildingWorkmenSlotInfo>(args, 0);
+    auto* s = CtrllersArg<BuildingWorkmenSlotInfo>(args, 0);
     return s && IsLiveSlot(s) && s->workmenInfo->myBuidlingInfo == mine;
   }
-  if (name == BuildingWorkmenEvent::SkipProduceTimeSuccess) return Arg<BuildingInfo>(args, 0) == mine;
-  auto* w = Arg<BuildingWorkmenInfo>(args, 0);
+  if (name == BuildingWorkmenEvent::SkipProduceTimeSuccess) return CtrllersArg<BuildingInfo>(args, 0) == mine;
+  auto* w = CtrllersArg<BuildingWorkmenInfo>(args, 0);
   return w && w == workmenInfo() && w->myBuidlingInfo == mine;
 }
 
@@ -180,7 +180,7 @@ void BuildingWorkmenCtrller::OnEvent(const std::string& name, const Values& args
 void BuildingWorkmenCtrller::RefreshState() {
   // A moved producer keeps its record: the proxy is keyed by the start cell.
   if (Item.buidlingInfo) {
-    const std::string grid = GridIdOf(*Item.buidlingInfo);
+    const std::string grid = CtrllersGridIdOf(*Item.buidlingInfo);
     if (!lastGrid_.empty() && lastGrid_ != grid)
       BuildingWorkmenProxy::Automatic().MoveBuilding(lastGrid_, grid, Item.buidlingInfo->defId());
     lastGrid_ = grid;

@@ -156,7 +156,7 @@ std::string ItemName(int def) {
   return T(id);
 }
 
-void Play(Sound s) {
+void WindowsPlay(Sound s) {
   if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(s);
 }
 
@@ -190,7 +190,7 @@ void FillSlotRows(UIBasePanel* panel, Object* list, BuildingWorkmenInfo* info, c
     const float n = static_cast<float>(i);
     Object* row = Node(list, "Slot_" + std::to_string(i), column ? engine::Vec3{0, 313.f - 105.f * n, 0} : engine::Vec3{-320.f + 100.f * n, 63, 0});
     if (s->needAddEFX) {
-      Play(Sound::Sound_MakeProduct);
+      WindowsPlay(Sound::Sound_MakeProduct);
       s->needAddEFX = false;
     }
     Node(row, "Background")->SetActive(st != SlotState::Lock);
@@ -391,7 +391,7 @@ void BuildingWorkmenPanel::ShowRecipeTip(BuildingProduce* r, int realIndex, floa
     tip->SetActive(false);
     return;
   }
-  Play(Sound::Sound_Product_ClickDefault);
+  WindowsPlay(Sound::Sound_Product_ClickDefault);
   tip->SetActive(true);
   const bool unlocked = r->isUnlock();
   const int item = r->iconEntity.itemDefId;
@@ -523,7 +523,7 @@ void FlowerMakeTablePanel::ShowRecipes() {
     });
     OnClick(this, row, [r](FlowerMakeTablePanel*) {
       if (!r->isUnlock()) return;
-      Play(Sound::Sound_Product_ClickDefault);
+      WindowsPlay(Sound::Sound_Product_ClickDefault);
       Messenger::Broadcast(BuildingWorkmenEvent::SelectProduct, {r});
     });
   }
@@ -789,7 +789,7 @@ std::string UseMineTool(int toolId) {
                               fx.startDelay);
     at->PlayToolAnimation(fx.asset, fx.times);
   }
-  if (fx.sound) Play(static_cast<Sound>(fx.sound));
+  if (fx.sound) WindowsPlay(static_cast<Sound>(fx.sound));
   const std::string grid = m->GridId();
   const int layer = m->Layer();
   // The cost goes first; the use follows the tool's animation.

@@ -34,7 +34,7 @@ std::shared_ptr<T> Read(const Json& j, const char* what) {
   return out;
 }
 
-std::string GridIdOf(const BuildingInfo& b) { return b.ground && !b.ground->gridId.empty() ? b.ground->gridId : ServerGridId(b.startGrid); }
+std::string WorkmenGridIdOf(const BuildingInfo& b) { return b.ground && !b.ground->gridId.empty() ? b.ground->gridId : ServerGridId(b.startGrid); }
 
 BuildingProxy& BuildingsOf(const BuildingWorkmenProxy& p) { return BuildingProxy::Same(p.mode()); }
 
@@ -174,7 +174,7 @@ std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::
     }
   if (!known) {
     BuildingInfo* b = BuildingsOf(*this).GetBuildingInfoByDecorId(decorId);
-    w = b ? GetBuildingWorkmenInfo(GridIdOf(*b), false) : nullptr;
+    w = b ? GetBuildingWorkmenInfo(WorkmenGridIdOf(*b), false) : nullptr;
     // A decor without a building is looked up (and logged) again each time.
     if (producers && b) producers->emplace(decorId, w);
     if (!b) {
@@ -303,7 +303,7 @@ void BuildingWorkmenServerDataHandler::ParseInto(BuildingWorkmenProxy& into, con
       if (!n) continue;
       BuildingInfo* b = buildings.GetBuildingInfoByDecorId(n->decorId);
       if (!b) continue;
-      if (BuildingWorkmenInfo* w = into.GetBuildingWorkmenInfo(GridIdOf(*b), true)) {
+      if (BuildingWorkmenInfo* w = into.GetBuildingWorkmenInfo(WorkmenGridIdOf(*b), true)) {
         const int open = n->queueNumber + w->config->produceQueueOwen();
         w->slotQueue->set_unLockSlotNum(open);
         openCount[n->decorId] = open;
@@ -381,7 +381,7 @@ void FlowerTableServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const J
       if (!fb) continue;
       BuildingInfo* b = buildings.GetBuildingInfoByDecorId(fb->decorId);
       if (!b) continue;
-      if (BuildingWorkmenInfo* w = into.GetBuildingWorkmenInfo(GridIdOf(*b), false)) {
+      if (BuildingWorkmenInfo* w = into.GetBuildingWorkmenInfo(WorkmenGridIdOf(*b), false)) {
         const int open = w->config->produceQueueOwen() + fb->queueNum;
         w->slotQueue->set_unLockSlotNum(open);
         openCount[fb->decorId] = open;

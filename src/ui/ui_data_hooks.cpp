@@ -24,7 +24,7 @@ void TearDownTownUI() {
 }
 
 namespace {
-bool& Installed() {
+bool& HooksInstalled() {
   static bool installed = false;
   static bool hooked = (engine::AddResetHook([] { installed = false; }), true);
   (void)hooked;
@@ -34,8 +34,8 @@ bool& Installed() {
 
 void InstallTownTeardown() {
   // Once per run: a second install would tear the UI down twice.
-  if (Installed()) return;
-  Installed() = true;
+  if (HooksInstalled()) return;
+  HooksInstalled() = true;
   auto& leave = DataManager::hooks().leaveScreens;
   if (!leave)
     leave = [] {

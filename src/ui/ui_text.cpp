@@ -9,7 +9,7 @@ std::function<std::string(const std::string&)>& Source() {
   static std::function<std::string(const std::string&)> source;
   return source;
 }
-const bool kHooked = [] {
+const bool kUiTextHooked = [] {
   engine::AddResetHook([] { Source() = nullptr; });
   return true;
 }();

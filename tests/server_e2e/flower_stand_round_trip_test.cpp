@@ -19,7 +19,7 @@ namespace {
 
 using server::wire::Json;
 
-constexpr int kDaisy = 40010001, kLily = 40020001, kRibbon = 50010001;
+constexpr int kStandDaisy = 40010001, kLily = 40020001, kRibbon = 50010001;
 
 class FlowerStandRoundTrip : public server_e2e::ShippedTownTest {
  protected:
@@ -36,12 +36,12 @@ TEST_F(FlowerStandRoundTrip, ASaleSurvivesARestartAndEndsOnTheServersClock) {
   const std::int64_t u = userId, start = Now();
   Json first = Init();
   EXPECT_EQ(first["profileInfoList"]["4"]["info"], "150");
-  const int daisies = Owned(first, kDaisy), lilies = Owned(first, kLily);
+  const int daisies = Owned(first, kStandDaisy), lilies = Owned(first, kLily);
   const std::int64_t coins = first["profile"]["token"].get<std::int64_t>();
   ASSERT_GE(daisies, 3);
   ASSERT_GE(lilies, 2);
 
-  Json shelved = Send({Json::array({"goods.onShelf", Json::array({u, "40x67", 3, kDaisy, 3, -1, Json::array(), start, 1})}),
+  Json shelved = Send({Json::array({"goods.onShelf", Json::array({u, "40x67", 3, kStandDaisy, 3, -1, Json::array(), start, 1})}),
                        Json::array({"goods.buyWrapper", Json::array({u, kRibbon, start, 0})}),
                        Json::array({"goods.onShelf", Json::array({u, "42x67", 3, kLily, 2, kRibbon, Json::array(), start, 0})})});
   ASSERT_EQ(shelved["code"], 0) << shelved.dump();
@@ -70,7 +70,7 @@ TEST_F(FlowerStandRoundTrip, ASaleSurvivesARestartAndEndsOnTheServersClock) {
   Json town = Init();
   EXPECT_EQ(town["profile"]["token"], coins - 20 + 30 + 150);
   EXPECT_EQ(town["profileInfoList"]["4"]["info"], "0");
-  EXPECT_EQ(Owned(town, kDaisy), daisies - 3);
+  EXPECT_EQ(Owned(town, kStandDaisy), daisies - 3);
   EXPECT_EQ(Owned(town, kLily), lilies - 2);
   ASSERT_EQ(town["goodsList"].size(), 1u);
   // Wrapped lilies: 10 + max(1, ceil(10 x 0.25)).

@@ -19,15 +19,15 @@ namespace {
 
 using server::wire::Json;
 
-constexpr int kLog = 30010001, kDaisy = 40010001, kPlank = 31010001;
+constexpr int kLog = 30010001, kOrderDaisy = 40010001, kPlank = 31010001;
 constexpr int kBoard = 16020001, kTrainSlot = 10;
-constexpr std::int64_t kStart = 1'700'000'000;
+constexpr std::int64_t kOrderStart = 1'700'000'000;
 
 using server_e2e::Player;
 
 class OrderRoundTrip : public server_e2e::ShippedTownPlayersTest {
  protected:
-  OrderRoundTrip() : ShippedTownPlayersTest({.gmt = kStart, .randomSeed = 7}) {}
+  OrderRoundTrip() : ShippedTownPlayersTest({.gmt = kOrderStart, .randomSeed = 7}) {}
   static int Owned(const Json& town, int id) {
     auto it = town["itemList"].find(std::to_string(id));
     return it == town["itemList"].end() ? 0 : it->begin()->at("count").get<int>();
@@ -43,14 +43,14 @@ TEST_F(OrderRoundTrip, TheTruckAndTheTrainKeepTheirSecondsOverARestartAndPayOnce
   ASSERT_TRUE(mapped) << mapped.error;
   EXPECT_EQ(ack.orderList, start["orderList"]);
   const int orderId = start["orderList"]["1"]["orderId"].get<int>();
-  Json next = Send(a, "order.complete", Json::array({a.userId, kBoard, 1, orderId, kStart}));
+  Json next = Send(a, "order.complete", Json::array({a.userId, kBoard, 1, orderId, kOrderStart}));
   ASSERT_EQ(next["code"], 0) << next.dump();
-  Json train = Send(a, "order.flushTrainOrder", Json::array({a.userId, kTrainSlot, kStart}));
+  Json train = Send(a, "order.flushTrainOrder", Json::array({a.userId, kTrainSlot, kOrderStart}));
   ASSERT_EQ(train["code"], 0) << train.dump();
   const std::int64_t arrive = train["arriveTime"].get<std::int64_t>();
-  EXPECT_EQ(arrive, kStart + 60);
+  EXPECT_EQ(arrive, kOrderStart + 60);
 
-  server.clock().Set(kStart + 20);
+  server.clock().Set(kOrderStart + 20);
   server.Restart();
   a = Login("trader");
   Json after = Init(a);
@@ -61,7 +61,7 @@ TEST_F(OrderRoundTrip, TheTruckAndTheTrainKeepTheirSecondsOverARestartAndPayOnce
 
   EXPECT_EQ(Send(a, "order.getReward", Json::array({a.userId, kBoard, 1, Now()}))["code"],
             server::codes::kTruckNotBack);
-  server.clock().Set(kStart + 45);
+  server.clock().Set(kOrderStart + 45);
   Json got = Send(a, "order.getReward", Json::array({a.userId, kBoard, 1, Now()}));
   ASSERT_EQ(got["code"], 0) << got.dump();
   EXPECT_EQ(server::test::Post(server, a.last)["msg"][0], got);
@@ -103,7 +103,7 @@ TEST_F(OrderRoundTrip, TheTruckAndTheTrainKeepTheirSecondsOverARestartAndPayOnce
 TEST_F(OrderRoundTrip, AFriendLoadsACarriageTheOwnerAskedHelpFor) {
   Player a = Login("owner");
   Player b = Login("friend");
-  Json train = Send(a, "order.flushTrainOrder", Json::array({a.userId, kTrainSlot, kStart}));
+  Json train = Send(a, "order.flushTrainOrder", Json::array({a.userId, kTrainSlot, kOrderStart}));
   ASSERT_EQ(train["code"], 0) << train.dump();
   const int trainId = train["orderId"].get<int>();
   server.clock().Set(train["arriveTime"].get<std::int64_t>());
@@ -120,14 +120,14 @@ TEST_F(OrderRoundTrip, AFriendLoadsACarriageTheOwnerAskedHelpFor) {
   EXPECT_EQ(visit["orderList"], Json::object());
   Json helped = help(2);
   ASSERT_EQ(helped["code"], 0) << helped.dump();
-  EXPECT_EQ(Owned(Init(b), kDaisy), 5 - 1);
+  EXPECT_EQ(Owned(Init(b), kOrderDaisy), 5 - 1);
 
   Json own = Init(a);
   const Json& record = own["orderTrainList"][board];
   EXPECT_EQ(record["helperInfo"]["2"]["userId"], b.userId);
   EXPECT_EQ(record["helperInfo"]["2"]["userName"], "Bellmeadow");
   EXPECT_NE(record["completedCabin"]["2"], 1);
-  EXPECT_EQ(Owned(own, kDaisy), 5);
+  EXPECT_EQ(Owned(own, kOrderDaisy), 5);
   EXPECT_EQ(help(2)["code"], server::codes::kCarriageLoaded);
   // The owner's own load of that carriage is refused as done, with the order as it stands.
   Json again = Send(a, "order.commitTrainOrder", Json::array({a.userId, kTrainSlot, trainId, 2, 0, Now()}));

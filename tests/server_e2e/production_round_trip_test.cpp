@@ -20,7 +20,7 @@ namespace {
 using server::wire::Json;
 using server::test::Owned;
 
-constexpr int kLog = 30010001, kPlank = 31010001, kRose = 100101, kPosy = 32010001;
+constexpr int kProductionLog = 30010001, kProductionPlank = 31010001, kRose = 100101, kPosy = 32010001;
 constexpr int kPickaxe = 42070001, kOre = 30030001;
 
 class ProductionRoundTrip : public server_e2e::ShippedTownTest {
@@ -73,10 +73,10 @@ TEST_F(ProductionRoundTrip, CountdownsSurviveARestartAndEndOnTheServersClock) {
   EXPECT_EQ(server::test::Post(server, last)["msg"], collected["msg"]);
 
   Json town = Init();
-  EXPECT_EQ(Owned(town, kPlank), 1);
+  EXPECT_EQ(Owned(town, kProductionPlank), 1);
   EXPECT_EQ(Owned(town, kPosy), 1);
   EXPECT_EQ(Owned(town, kOre), 3);
-  EXPECT_EQ(Owned(town, kLog), 10 - 2);
+  EXPECT_EQ(Owned(town, kProductionLog), 10 - 2);
   EXPECT_EQ(Owned(town, kRose), 5 - 2);
   EXPECT_EQ(Owned(town, kPickaxe), 2 - 1);
   // A plank 2, a posy 4, three ore 2 each.

@@ -36,7 +36,7 @@ using server::wire::Json;
 constexpr int kGoods = 42010001, kFlower = 40010001;
 
 // The same prices on both sides: the client's table and the server's content.
-std::shared_ptr<const server::GameContent> ServerContent() {
+std::shared_ptr<const server::GameContent> QuickBuyServerContent() {
   Json start = Json::parse(R"({
     "townName": "Home", "timezoneOffset": 0,
     "profile": {"level": 1, "exp": 0, "token": 100, "freeToken": 0, "purchasedToken": 0, "commodityValue": 0,
@@ -61,7 +61,7 @@ Module_item_defConfig Def(int id, int type, double quickBuyCost) {
 
 class QuickBuyRoundTrip : public PipelineTest {
  protected:
-  QuickBuyRoundTrip() : PipelineTest({.developerMode = true, .gameContent = ServerContent()}) {}
+  QuickBuyRoundTrip() : PipelineTest({.developerMode = true, .gameContent = QuickBuyServerContent()}) {}
 
   void SetUp() override {
     std::vector<Module_profile_levelConfig> levels = {{1, 0}, {2, 10}, {3, 30}};

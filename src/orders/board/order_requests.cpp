@@ -7,7 +7,7 @@
 #include "src/data/user_data_manager.h"
 
 namespace {
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
+std::int64_t RequestsNow() { return ServerTime::Instance().ServerSecond(); }
 }  // namespace
 
 int OrdersUserId() { return AppData::USER_ID; }
@@ -29,14 +29,14 @@ OrderGetRewardAck& OrderGetRewardAck::Fix() {
 }
 
 OrderFlushRequest::OrderFlushRequest(int b, int p, int t)
-    : Request("order.flush"), userId(OrdersUserId()), borderId(b), position(p), type(t), reqTime(Now()) {
+    : Request("order.flush"), userId(OrdersUserId()), borderId(b), position(p), type(t), reqTime(RequestsNow()) {
   SetParams(Json::array({userId, borderId, position, type, reqTime}));
 }
 
 void OrderFlushRequest::Sucess(const Json& message) { OnSuccessCallback(OrderFlushAck(ReadAck<Vo::Order>(message))); }
 
 OrderCompleteRequest::OrderCompleteRequest(int b, int p, int o)
-    : Request("order.complete"), userId(OrdersUserId()), borderId(b), position(p), orderId(o), reqTime(Now()) {
+    : Request("order.complete"), userId(OrdersUserId()), borderId(b), position(p), orderId(o), reqTime(RequestsNow()) {
   SetParams(Json::array({userId, borderId, position, orderId, reqTime}));
 }
 
@@ -45,7 +45,7 @@ void OrderCompleteRequest::Sucess(const Json& message) {
 }
 
 OrderGetRewardRequest::OrderGetRewardRequest(int b, int p)
-    : Request("order.getReward"), userId(OrdersUserId()), borderId(b), position(p), reqTime(Now()) {
+    : Request("order.getReward"), userId(OrdersUserId()), borderId(b), position(p), reqTime(RequestsNow()) {
   SetParams(Json::array({userId, borderId, position, reqTime}));
   SetNeedLoading(true);
 }
@@ -59,7 +59,7 @@ void OrderGetRewardRequest::Sucess(const Json& message) {
 }
 
 OrderSkipCooldownRequest::OrderSkipCooldownRequest(int p, int o, int c)
-    : Request("order.skipOrderCooldown"), userId(OrdersUserId()), position(p), orderId(o), cliCost(c), reqTime(Now()) {
+    : Request("order.skipOrderCooldown"), userId(OrdersUserId()), position(p), orderId(o), cliCost(c), reqTime(RequestsNow()) {
   SetParams(Json::array({userId, position, orderId, cliCost, reqTime}));
 }
 
@@ -69,7 +69,7 @@ void OrderSkipCooldownRequest::Sucess(const Json& message) {
 }
 
 OrderManualFlushRequest::OrderManualFlushRequest(int p)
-    : Request("order.manualFlush"), userId(OrdersUserId()), position(p), reqTime(Now()) {
+    : Request("order.manualFlush"), userId(OrdersUserId()), position(p), reqTime(RequestsNow()) {
   SetParams(Json::array({userId, position, reqTime}));
 }
 

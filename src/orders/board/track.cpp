@@ -32,7 +32,7 @@ const Bellmeadow::Config::Bm_gameConfig* GameRow() {
   return rows && !rows->empty() ? &rows->front() : nullptr;
 }
 
-float Now() { return engine::Time::time(); }
+float TrackNow() { return engine::Time::time(); }
 
 // The running loop on the object's own audio source: played while it drives, paused when it stops.
 void RunningLoop(engine::Object& o, Sound s, bool on) {
@@ -216,7 +216,7 @@ void TrackCtrller::SetChildrenShown(bool on) {
 void TrackCtrller::Idle() {
   Play("anmi_back", "idle_huxi");
   afterAnim_ = nullptr;
-  animEnd_ = Now() + kIdleSeconds;
+  animEnd_ = TrackNow() + kIdleSeconds;
 }
 
 void TrackCtrller::DeliverOrder() {
@@ -224,7 +224,7 @@ void TrackCtrller::DeliverOrder() {
   bGoing = true;
   bArriving = false;
   Play("anmi_back", "pickup_item_flower");
-  animEnd_ = Now() + kLoadSeconds;
+  animEnd_ = TrackNow() + kLoadSeconds;
   afterAnim_ = [this] { DriveGo(); };
 }
 
@@ -334,7 +334,7 @@ void TrackCtrller::Update() {
       if (MapCtrller::I) MapCtrller::I->depth.SortMovingThings();
     }
   }
-  const float now = Now();
+  const float now = TrackNow();
   if (animEnd_ >= 0 && now >= animEnd_) {
     animEnd_ = -1;
     if (afterAnim_) {
@@ -364,7 +364,7 @@ void TrackCtrller::PlayHarvestAnim() {
   bArriving = false;
   object().transform().SetLocalPosition(LocalOf(Road1Grid1));
   Play("anmi_back", "pickup_getcoin");
-  animEnd_ = Now() + kCollectSeconds;
+  animEnd_ = TrackNow() + kCollectSeconds;
   afterAnim_ = [this] { Idle(); };
   // Coins drop from the truck.
   if (EFX::Exists()) EFX::Instance()->Attach(&object().transform(), FX::EF_jinbidiaoluo, engine::Vec3{}, std::nullopt, {10});
@@ -396,7 +396,7 @@ void TrackCtrller::RestartTalk() {
                                         TrackCtrller* t = self.get();
                                         if (!t) return;
                                         t->ShowBubble(true);
-                                        t->bubbleHide_ = Now() + 3.0f;
+                                        t->bubbleHide_ = TrackNow() + 3.0f;
                                       }),
                                       interval, false, 0);
 }

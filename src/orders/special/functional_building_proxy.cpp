@@ -26,7 +26,7 @@ using Bellmeadow::Config::Bm_orderConfig;
 using Bellmeadow::Config::ConfigManager;
 
 namespace {
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
+std::int64_t FunctionalNow() { return ServerTime::Instance().ServerSecond(); }
 
 const Bm_gameConfig* Game() {
   auto rows = ConfigManager::Instance()->FindTable<Bm_gameConfig>();
@@ -96,7 +96,7 @@ std::vector<EntityData> FunctionalBuildingOrderInfo::allRewards() const {
 }
 
 bool FunctionalBuildingOrderInfo::isCooling() const {
-  if (!orderConfig || refreshTime < Now()) return false;
+  if (!orderConfig || refreshTime < FunctionalNow()) return false;
   return !isReachCountUpperLimit();
 }
 
@@ -416,7 +416,7 @@ int FunctionalBuildingProxy::GetCostForOrderResetCount(int t) const {
 }
 
 OrderGetBuildingFriendshipRewardRequest::OrderGetBuildingFriendshipRewardRequest(int f, int l)
-    : Request("order.getBuildingFriendshipReward"), friendshipId(f), level(l), reqTime(Now()) {
+    : Request("order.getBuildingFriendshipReward"), friendshipId(f), level(l), reqTime(FunctionalNow()) {
   const auto& user = UserDataManager::Automatic().user;
   userId = user ? user->userId : OrdersUserId();
   SetParams(Json::array({userId, friendshipId, level, reqTime}));

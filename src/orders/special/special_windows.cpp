@@ -38,8 +38,8 @@
 #include "src/ui/window/panel_labels.h"
 
 namespace {
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
-std::string T(const std::string& id) { return UIText::GetTextByConfigId(id); }
+std::int64_t SpecialNow() { return ServerTime::Instance().ServerSecond(); }
+std::string SpecialText(const std::string& id) { return UIText::GetTextByConfigId(id); }
 
 void Apply(const std::vector<EntityData>& list) {
   if (list.empty()) return;
@@ -71,12 +71,12 @@ void SetFriendTipRoots(engine::Object* root, bool shown) {
 
 std::string ItemNameOf(int defId) {
   const ItemInfo* info = ItemProxy::Instance().GetItemInfo(defId);
-  return T(info && info->itemDef ? info->itemDef->name : "item_" + std::to_string(defId) + "_name");
+  return SpecialText(info && info->itemDef ? info->itemDef->name : "item_" + std::to_string(defId) + "_name");
 }
 }  // namespace
 
 std::string FriendshipBarText(const FunctionalBuildingFriendlyProgress& p) {
-  return engine::Format(T("functionBuilding_points"), std::to_string(p.currLevel), std::to_string(p.currPoints),
+  return engine::Format(SpecialText("functionBuilding_points"), std::to_string(p.currLevel), std::to_string(p.currPoints),
                         std::to_string(p.nextPoints));
 }
 
@@ -156,7 +156,7 @@ void ClaimFriendshipLevel(const std::shared_ptr<FunctionalBuildingInfo>& info, s
   r->DoWithFailHandle(
       [info, level, rewards, done](const std::any&) {
         Apply(rewards);
-        if (info->data()) info->data()->rewardRecord[std::to_string(level)] = static_cast<std::int32_t>(Now());
+        if (info->data()) info->data()->rewardRecord[std::to_string(level)] = static_cast<std::int32_t>(SpecialNow());
         if (done) done(true);
       },
       [done](FailResponse& f) {
@@ -182,10 +182,10 @@ void ConstructionOrderUI::InitPanel() {
   // A collect that failed after a good delivery is tried again from here.
   OnClick(this, root->Find("Bkgnd/Wait/CollectBtn"), [](ConstructionOrderUI* w) { w->Collect(); });
   OnClick(this, root->Find("Bkgnd/CloseBtn"), [](ConstructionOrderUI*) { UIModule::Instance().CloseWindow("ConstructionOrderUI"); });
-  SetLabelText(root, "Bkgnd/CloseBtn/Label", T("common_button_close"));
-  SetLabelText(root, "Bkgnd/Order/TearBtn/Label", T("order_button_tear"));
-  SetLabelText(root, "Bkgnd/Wait/SkipBtn/Label", T("functionBuilding_skip"));
-  SetLabelText(root, "Bkgnd/Rewards/ClaimBtn/Label", T("train_button_claim"));
+  SetLabelText(root, "Bkgnd/CloseBtn/Label", SpecialText("common_button_close"));
+  SetLabelText(root, "Bkgnd/Order/TearBtn/Label", SpecialText("order_button_tear"));
+  SetLabelText(root, "Bkgnd/Wait/SkipBtn/Label", SpecialText("functionBuilding_skip"));
+  SetLabelText(root, "Bkgnd/Rewards/ClaimBtn/Label", SpecialText("train_button_claim"));
   // Both buttons toggle the tip.
   const auto toggleTip = [](ConstructionOrderUI* w) { w->m_IsShow ? w->HideFriendTip() : w->ShowFriendTip(); };
   OnClick(this, root->Find("Bkgnd/FriendTip/BtnShow"), toggleTip);
@@ -202,10 +202,10 @@ void ConstructionOrderUI::ShowFriendTip() {
   if (!progress) return;
   const std::string tip = "Bkgnd/FriendTip/TipRoot/";
   SetLabelText(root, tip + "CurrPoints", std::to_string(progress->currPoints));
-  SetLabelText(root, tip + "CurrPointsTxt", T("functionBuilding_Favor1"));
+  SetLabelText(root, tip + "CurrPointsTxt", SpecialText("functionBuilding_Favor1"));
   SetLabelText(root, tip + "NextPoints", std::to_string(progress->nextPoints));
-  SetLabelText(root, tip + "NextPointsTxt", T("functionBuilding_Favor2"));
-  SetLabelText(root, tip + "UpgradeRewards", T("functionBuilding_rewards"));
+  SetLabelText(root, tip + "NextPointsTxt", SpecialText("functionBuilding_Favor2"));
+  SetLabelText(root, tip + "UpgradeRewards", SpecialText("functionBuilding_rewards"));
   FillItemCells(root->Find(tip + "Rewards"), progress->nextRewards, ItemCellKind::Reward);
 }
 
@@ -254,11 +254,11 @@ void ConstructionOrderUI::onClose() {
 }
 
 void ConstructionOrderUI::Update() {
-  if (Now() != shownSecond_) Refresh();
+  if (SpecialNow() != shownSecond_) Refresh();
 }
 
 void ConstructionOrderUI::Refresh() {
-  shownSecond_ = Now();
+  shownSecond_ = SpecialNow();
   engine::Object* root = &object();
   if (!m_Info) return;
   SetLabelText(root, "Bkgnd/Title", ItemNameOf(m_Info->buildingDefId));
@@ -278,7 +278,7 @@ void ConstructionOrderUI::Refresh() {
   const bool rewardsView = showRewards && m_Info->CanGetRewards() && !pending_;
   SetPathActive(root, "Bkgnd/Rewards", rewardsView);
   if (rewardsView && progress) {
-    SetLabelText(root, "Bkgnd/Rewards/Level", engine::Format(T("functionBuilding_level"), std::to_string(progress->currLevel)));
+    SetLabelText(root, "Bkgnd/Rewards/Level", engine::Format(SpecialText("functionBuilding_level"), std::to_string(progress->currLevel)));
     SetLabelText(root, "Bkgnd/Rewards/List", EntitiesText(progress->currRewards ? *progress->currRewards : std::vector<EntityData>{}));
     RefreshFriendlyPoints(root->Find("Bkgnd/Rewards/FriendlyPoints"), &*progress);
     FillItemCells(root->Find("Bkgnd/Rewards/Grid"), progress->currRewards ? *progress->currRewards : std::vector<EntityData>{},
@@ -294,38 +294,38 @@ void ConstructionOrderUI::Refresh() {
     SetPathActive(root, "Bkgnd/Wait/CollectBtn", false);
     SetLabelText(root, "Bkgnd/Wait/Countdown", "");
     if (pending_) {
-      SetLabelText(root, "Bkgnd/Wait/Text", T("functionBuilding_collect"));
+      SetLabelText(root, "Bkgnd/Wait/Text", SpecialText("functionBuilding_collect"));
     } else if (!order || !m_Info->IsValid) {
-      SetLabelText(root, "Bkgnd/Wait/Text", T("Construction_Order_NewComeAfter"));
+      SetLabelText(root, "Bkgnd/Wait/Text", SpecialText("Construction_Order_NewComeAfter"));
     } else if (order->isReachCountUpperLimit()) {
       const std::int64_t midnight =
-          DateTimeExtend::To1970Time(DateTimeExtend::Get0ClockTime(Now(), false), false) + 86400;
-      SetLabelText(root, "Bkgnd/Wait/Text", T("functionBuilding_empty"));
-      SetLabelText(root, "Bkgnd/Wait/Countdown", TimeStringFormat::Format(static_cast<int>(midnight - Now()), 0));
+          DateTimeExtend::To1970Time(DateTimeExtend::Get0ClockTime(SpecialNow(), false), false) + 86400;
+      SetLabelText(root, "Bkgnd/Wait/Text", SpecialText("functionBuilding_empty"));
+      SetLabelText(root, "Bkgnd/Wait/Countdown", TimeStringFormat::Format(static_cast<int>(midnight - SpecialNow()), 0));
       SetPathActive(root, "Bkgnd/Wait/ResetBtn", true);
       SetLabelText(root, "Bkgnd/Wait/ResetBtn/Label",
-              engine::Format(T("common_button_refresh"), std::to_string(order->countUpperLimit())) + " (" +
+              engine::Format(SpecialText("common_button_refresh"), std::to_string(order->countUpperLimit())) + " (" +
                   std::to_string(order->costForOrderResetCount()) + ")");
     } else {
-      SetLabelText(root, "Bkgnd/Wait/Text", T("building_hint_waitOrder"));
-      SetLabelText(root, "Bkgnd/Wait/Countdown", TimeStringFormat::Format(static_cast<int>(order->refreshTime - Now()), 0));
-      SetPathActive(root, "Bkgnd/Wait/SkipBtn", m_Info->GetGemSpeedUpCost(static_cast<int>(order->refreshTime - Now())) >= 0);
+      SetLabelText(root, "Bkgnd/Wait/Text", SpecialText("building_hint_waitOrder"));
+      SetLabelText(root, "Bkgnd/Wait/Countdown", TimeStringFormat::Format(static_cast<int>(order->refreshTime - SpecialNow()), 0));
+      SetPathActive(root, "Bkgnd/Wait/SkipBtn", m_Info->GetGemSpeedUpCost(static_cast<int>(order->refreshTime - SpecialNow())) >= 0);
     }
     SetPathActive(root, "Bkgnd/Wait/CollectBtn", pending_.has_value());
-    SetLabelText(root, "Bkgnd/Wait/CollectBtn/Label", T("train_button_claim"));
+    SetLabelText(root, "Bkgnd/Wait/CollectBtn/Label", SpecialText("train_button_claim"));
   }
   if (!rewardsView && !waiting && order) {
-    SetLabelText(root, "Bkgnd/Order/Title", order->orderConfig ? T(order->orderConfig->title) : "");
-    SetLabelText(root, "Bkgnd/Order/Text", order->orderConfig ? T(order->orderConfig->text) : "");
-    SetLabelText(root, "Bkgnd/Order/Needs", T("common_title_need") + " " + EntitiesText(order->require));
-    SetLabelText(root, "Bkgnd/Order/Rewards", T("common_rewards_txt") + " " + EntitiesText(order->rewards));
+    SetLabelText(root, "Bkgnd/Order/Title", order->orderConfig ? SpecialText(order->orderConfig->title) : "");
+    SetLabelText(root, "Bkgnd/Order/Text", order->orderConfig ? SpecialText(order->orderConfig->text) : "");
+    SetLabelText(root, "Bkgnd/Order/Needs", SpecialText("common_title_need") + " " + EntitiesText(order->require));
+    SetLabelText(root, "Bkgnd/Order/Rewards", SpecialText("common_rewards_txt") + " " + EntitiesText(order->rewards));
     std::string extras;
     if (progress) {
       std::vector<EntityData> drops = m_Info->GetPossibilityData();
       if (drops.size() > 3) drops.erase(drops.begin() + 3, drops.end());
       for (const EntityData& e : drops) extras += (extras.empty() ? "" : ", ") + ItemNameOf(e.itemDefId) + " 0~" + std::to_string(e.count());
     }
-    SetLabelText(root, "Bkgnd/Order/Possibility", extras.empty() ? "" : T("functionBuilding_possible1") + " " + extras);
+    SetLabelText(root, "Bkgnd/Order/Possibility", extras.empty() ? "" : SpecialText("functionBuilding_possible1") + " " + extras);
     // Goods no item record knows are left out of the order.
     auto& need = order->require;
     need.erase(std::remove_if(need.begin(), need.end(),
@@ -336,7 +336,7 @@ void ConstructionOrderUI::Refresh() {
     std::vector<EntityData> drops = progress ? m_Info->GetPossibilityData() : std::vector<EntityData>{};
     if (drops.size() > 3) drops.erase(drops.begin() + 3, drops.end());
     FillItemCells(root->Find("Bkgnd/Order/ExRewardsGrid"), drops, ItemCellKind::Possibility);
-    SetLabelText(root, "Bkgnd/Order/DeliverBtn/Label", T("functionBuilding_button"));
+    SetLabelText(root, "Bkgnd/Order/DeliverBtn/Label", SpecialText("functionBuilding_button"));
     SetPathActive(root, "Bkgnd/Order/DeliverBtn", m_Info->IsValid);
     SetPathActive(root, "Bkgnd/Order/TearBtn", m_Info->IsValid);
   }
@@ -456,7 +456,7 @@ void ConstructionOrderUI::ResetLimit() {
   r->Do(ServiceSuccess{}, ServiceFail{});
   if (cost > 0) EntityManager::Instance().Do(gem, check);
   FunctionalBuildingProxy::Automatic().AddOrderFinishedResetCount(slot);
-  order->refreshTime = Now();
+  order->refreshTime = SpecialNow();
   Refresh();
 }
 
@@ -477,8 +477,8 @@ void ConstructionOrderRefreshUI::InitPanel() {
     UIModule::Instance().CloseWindow("ConstructionOrderRefreshUI");
   });
   OnClick(this, object().Find("Bkgnd/PayBtn"), [](ConstructionOrderRefreshUI* w) { w->Pay(); });
-  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
-  SetLabelText(&object(), "Bkgnd/Tip", T("functionBuilding_skip_tip"));
+  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", SpecialText("common_button_close"));
+  SetLabelText(&object(), "Bkgnd/Tip", SpecialText("functionBuilding_skip_tip"));
 }
 
 void ConstructionOrderRefreshUI::OnOpen(const Values& param) {
@@ -513,7 +513,7 @@ void ConstructionOrderRefreshUI::PlaceNear(engine::Vec3 screen) {
 
 int ConstructionOrderRefreshUI::Price() const {
   if (!m_Info || !m_Info->orderInfo) return -1;
-  return m_Info->GetGemSpeedUpCost(static_cast<int>(std::max<std::int64_t>(0, m_Info->orderInfo->refreshTime - Now())));
+  return m_Info->GetGemSpeedUpCost(static_cast<int>(std::max<std::int64_t>(0, m_Info->orderInfo->refreshTime - SpecialNow())));
 }
 
 void ConstructionOrderRefreshUI::Update() {
@@ -522,7 +522,7 @@ void ConstructionOrderRefreshUI::Update() {
     m_CostTipHideTime = -1;
     SetPathActive(&object(), "Bkgnd/Tip", false);
   }
-  const std::int64_t left = m_Info && m_Info->orderInfo ? m_Info->orderInfo->refreshTime - Now() : 0;
+  const std::int64_t left = m_Info && m_Info->orderInfo ? m_Info->orderInfo->refreshTime - SpecialNow() : 0;
   SetLabelText(&object(), "Bkgnd/Countdown", TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, left)), 0));
   SetLabelText(&object(), "Bkgnd/PayBtn/Label", std::to_string(std::max(0, Price())));
   if (left <= 0 && UIModule::Instance().IsOpen("ConstructionOrderRefreshUI"))
@@ -568,9 +568,9 @@ void ConstructionFriendlyRewardsUI::InitPanel() {
       if (auto* p = self.get()) p->Refresh();
     });
   });
-  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", T("common_button_close"));
-  SetLabelText(&object(), "Bkgnd/ClaimBtn/Label", T("train_button_claim"));
-  SetLabelText(&object(), "Bkgnd/Title", T("functionBuilding_rewards_title"));
+  SetLabelText(&object(), "Bkgnd/CloseBtn/Label", SpecialText("common_button_close"));
+  SetLabelText(&object(), "Bkgnd/ClaimBtn/Label", SpecialText("train_button_claim"));
+  SetLabelText(&object(), "Bkgnd/Title", SpecialText("functionBuilding_rewards_title"));
 }
 
 void ConstructionFriendlyRewardsUI::OnOpen(const Values& param) {
@@ -585,7 +585,7 @@ void ConstructionFriendlyRewardsUI::Refresh() {
   SetLabelText(&object(), "Bkgnd/Points", progress ? FriendshipBarText(*progress) : "");
   SetLabelText(&object(), "Bkgnd/List",
           progress && progress->currRewards ? EntitiesText(*progress->currRewards) : EntitiesText({}));
-  SetLabelText(&object(), "Bkgnd/Tip", T("functionBuilding_upgrade"));
+  SetLabelText(&object(), "Bkgnd/Tip", SpecialText("functionBuilding_upgrade"));
   RefreshFriendlyPoints(object().Find("Bkgnd/FriendlyPoints"), progress ? &*progress : nullptr);
   if (progress && !progress->iconResource.empty())
     if (engine::Object* npc = object().Find("Bkgnd/sprite_npc"))

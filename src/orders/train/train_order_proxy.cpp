@@ -20,7 +20,7 @@ using Bellmeadow::Config::Bm_order_trainConfig;
 using Bellmeadow::Config::ConfigManager;
 
 namespace {
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
+std::int64_t TrainProxyNow() { return ServerTime::Instance().ServerSecond(); }
 
 const SpeedupConfigInfo* SpeedupOf(const Bm_order_boardConfig& board, std::size_t index) {
   if (board.coolDownIds.size() <= index) return GemSpeedupProxy::Instance().GetGemSpeedupInfo(0);
@@ -155,7 +155,7 @@ bool TrainOrderInfo::isAllCarbinClaimed() const {
          std::all_of(carbinInfo->begin(), carbinInfo->end(), [](const auto& c) { return c->isClaimedReward(); });
 }
 
-TrainState TrainOrderInfo::trainState() const { return StateAt(Now()); }
+TrainState TrainOrderInfo::trainState() const { return StateAt(TrainProxyNow()); }
 
 TrainState TrainOrderInfo::StateAt(std::int64_t now) const {
   if (!data) return TrainState::UnLock;
@@ -187,7 +187,7 @@ bool TrainOrderInfo::IsVisTrainRedPoint() const {
   };
   const bool any = loadable(proxy.GetTrainOrderInfoByBoardId(16020002, true)) ||
                    loadable(proxy.GetTrainOrderInfoByBoardId(16020003, true));
-  const std::int64_t now = Now();
+  const std::int64_t now = TrainProxyNow();
   if (now >= data->arriveTime && any && data->cabin.size() > data->completedCabin.size()) return true;
   return data->rewardBackTime >= 1 && now >= data->rewardBackTime && data->claimedReward.size() < data->rewardCabin.size();
 }

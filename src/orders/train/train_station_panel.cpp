@@ -28,8 +28,8 @@
 #include "src/ui/window/ui_module.h"
 
 namespace {
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
-std::string T(const std::string& id) { return UIText::GetTextByConfigId(id); }
+std::int64_t StationNow() { return ServerTime::Instance().ServerSecond(); }
+std::string StationText(const std::string& id) { return UIText::GetTextByConfigId(id); }
 bool Visiting() { return DataManager::Mode() == GameMode::Other; }
 const char* const kTip = "CenterAnchor/CarbinTip";
 const char* const kHeadTip = "CenterAnchor/HeadTip";
@@ -64,18 +64,18 @@ const EntityData* ReturnedReward(const TrainOrderInfo& t, int carbinId) {
 void TrainStationPanel::InitPanel() {
   UIBasePanel::InitPanel();
   engine::Object* root = &object();
-  SetLabelText(root, "CenterAnchor/Title", T("train_title"));
+  SetLabelText(root, "CenterAnchor/Title", StationText("train_title"));
   OnClick(this, root->Find("CenterAnchor/CloseBtn"), [](TrainStationPanel*) { UIModule::Instance().CloseWindow("TrainStationPanel"); });
-  SetLabelText(root, "CenterAnchor/CloseBtn/Label", T("common_button_close"));
+  SetLabelText(root, "CenterAnchor/CloseBtn/Label", StationText("common_button_close"));
   for (Section* s : {&normal, &luxury}) {
     const std::string p = s->path;
-    SetLabelText(root, p + "/Name", T(s->board == 16020002 ? "train_normal_name" : "train_luxury_name"));
-    SetLabelText(root, p + "/Preview/Label1", T("train_next"));
-    SetLabelText(root, p + "/WaitingReward/Label", T("train_rewards"));
-    SetLabelText(root, p + "/TrainOrder/Timer/Label", T("train_staytime"));
+    SetLabelText(root, p + "/Name", StationText(s->board == 16020002 ? "train_normal_name" : "train_luxury_name"));
+    SetLabelText(root, p + "/Preview/Label1", StationText("train_next"));
+    SetLabelText(root, p + "/WaitingReward/Label", StationText("train_rewards"));
+    SetLabelText(root, p + "/TrainOrder/Timer/Label", StationText("train_staytime"));
     const int board = s->board;
     for (const char* page : {"/Preview/CustomButton", "/WaitingReward/CustomButton"})
-      SetLabelText(root, p + page + "/Label", engine::Format(T("train_immediate")));
+      SetLabelText(root, p + page + "/Label", engine::Format(StationText("train_immediate")));
     for (const char* page : {"/Preview/CustomButton", "/WaitingReward/CustomButton"})
       OnClick(this, root->Find(p + page), [board](TrainStationPanel* w) {
         Messenger::Broadcast(TrainOrderEvent::SkipTrainCoolDown, {TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(board, true)});
@@ -102,10 +102,10 @@ void TrainStationPanel::InitPanel() {
   });
   // A tap on the tip itself closes it.
   OnClick(this, root->Find(std::string(kTip) + "/bg"), [](TrainStationPanel* w) { w->HideCarbinTip(); });
-  SetLabelText(root, std::string(kTip) + "/right/FillButton/Label", T("train_load"));
-  SetLabelText(root, std::string(kTip) + "/right/AskFriend/Label", T("train_ask_help"));
-  SetLabelText(root, std::string(kTip) + "/left/go/Label", T("train_go_source"));
-  SetLabelText(root, std::string(kHeadTip) + "/text", T("common_rewards_txt"));
+  SetLabelText(root, std::string(kTip) + "/right/FillButton/Label", StationText("train_load"));
+  SetLabelText(root, std::string(kTip) + "/right/AskFriend/Label", StationText("train_ask_help"));
+  SetLabelText(root, std::string(kTip) + "/left/go/Label", StationText("train_go_source"));
+  SetLabelText(root, std::string(kHeadTip) + "/text", StationText("common_rewards_txt"));
   RegisterInterface("Fresh", [this](const Values& p) { Fresh(p); });
   RegisterInterface("UpdateCarbin", [this](const Values& p) { UpdateCarbin(p); });
   RegisterInterface("Refresh", [this](const Values&) {
@@ -166,7 +166,7 @@ void TrainStationPanel::UpdateTrainInfo(Section& s, const std::shared_ptr<TrainO
     case TrainState::UnLock: {
       SetPathActive(root, s.path + "/Tips", true);
       const int level = info->trainItemInfo && info->trainItemInfo->itemDef ? info->trainItemInfo->itemDef->unlockLv : 0;
-      SetLabelText(root, s.path + "/Tips/Tips", engine::Format(T("extensions_unlockLevel"), std::to_string(level)));
+      SetLabelText(root, s.path + "/Tips/Tips", engine::Format(StationText("extensions_unlockLevel"), std::to_string(level)));
       break;
     }
     case TrainState::Preview: {
@@ -259,7 +259,7 @@ void TrainStationPanel::StepSection(Section& s) {
   };
   if (shown("/Preview")) StepCountdown(s, "/Preview", true);
   else if (shown("/TrainOrder")) {
-    const std::int64_t left = s.trainInfo && s.trainInfo->data ? s.trainInfo->data->leftTime - Now() : 0;
+    const std::int64_t left = s.trainInfo && s.trainInfo->data ? s.trainInfo->data->leftTime - StationNow() : 0;
     SetLabelText(root, s.path + "/TrainOrder/Timer/Timer", left < 1 ? "" : TimeStringFormat::Format(static_cast<int>(left), 0));
     FollowPicture(s, "/TrainOrder");
   } else if (shown("/WaitingReward")) StepCountdown(s, "/WaitingReward", false);
@@ -275,7 +275,7 @@ void TrainStationPanel::StepCountdown(Section& s, const std::string& page, bool 
   if (second == s.oldRefreshTime || !s.trainInfo || !s.trainInfo->data) return;
   s.oldRefreshTime = second;
   const auto& d = *s.trainInfo->data;
-  const std::int64_t remaining = (preview ? d.arriveTime : d.rewardBackTime) - Now();
+  const std::int64_t remaining = (preview ? d.arriveTime : d.rewardBackTime) - StationNow();
   if (remaining < 1) SetPathActive(root, s.path + page, false);
   SetLabelText(root, s.path + page + "/Timer", TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, remaining)), 0));
   if (!own) return;
@@ -336,8 +336,8 @@ void TrainStationPanel::ShowCarbinTip(Section& s, int carbinId) {
   SetLabelText(root, tip + "/right/CustomIcon/Label",
                std::string("[") + (need.bOk() ? "000000" : "ff0000") + "]" + held + "[-][000000]/" + std::to_string(need.count()) + "[-]");
   const auto* def = DefOf(need.itemDefId);
-  SetLabelText(root, tip + "/lb_name", def ? T(def->name) : EntitiesText({need}));
-  SetLabelText(root, tip + "/left/lb_desc", def ? T(def->description) : "");
+  SetLabelText(root, tip + "/lb_name", def ? StationText(def->name) : EntitiesText({need}));
+  SetLabelText(root, tip + "/left/lb_desc", def ? StationText(def->description) : "");
   if (engine::Object* src = root->Find(tip + "/left/source_icon"))
     if (auto* sp = src->GetComponent<engine::ui::Sprite>()) sp->SetSpriteName(ItemInfoGoTipUI::GetSourceIcon(need.itemDefId));
   SetPathActive(root, tip + "/left/go", !Visiting());

@@ -22,7 +22,7 @@
 
 namespace {
 float RealNow() { return static_cast<float>(engine::Time::realtimeSinceStartup()); }
-bool Same(const Grid& a, const Grid& b) { return a.x == b.x && a.y == b.y; }
+bool SameGrid(const Grid& a, const Grid& b) { return a.x == b.x && a.y == b.y; }
 // std::lround without the library call, for the coordinates walks produce: a float plus one half
 // is exact in double, so truncating it rounds halves away from zero as lround does.
 int RoundCell(float v) {
@@ -81,7 +81,7 @@ class NPCEnterTownState : public NPCState {
     bool done = false;
     const Grid outdoor = CellOf(npc->outdoorOpenPos());
     co_await npc->Walk(path, [npc, outdoor](const Grid&, const Grid& now) {
-      if (Same(now, outdoor)) npc->SendDoor(true);
+      if (SameGrid(now, outdoor)) npc->SendDoor(true);
     }, false, &done);
     co_await engine::NextFrame();
     npc->stateCtrller().NextState();
@@ -102,7 +102,7 @@ class NPCLeaveTownState : public NPCState {
     bool done = false;
     const Grid outdoor = CellOf(npc->outdoorOpenPos());
     co_await npc->Walk(path, [npc, outdoor](const Grid& old, const Grid&) {
-      if (Same(old, outdoor)) npc->SendDoor(false);
+      if (SameGrid(old, outdoor)) npc->SendDoor(false);
     }, false, &done);
     co_await engine::NextFrame();
     npc->LeaveTown();
@@ -152,7 +152,7 @@ class NPCShoppingState : public NPCState {
     std::optional<std::vector<Grid>> route;
     if (target) {
       if (!findPath) route = std::vector<Grid>{npc->currentGrid(), *target};
-      else if (Same(npc->currentGrid(), *target)) route = std::vector<Grid>{};
+      else if (SameGrid(npc->currentGrid(), *target)) route = std::vector<Grid>{};
       else route = walk.finder.GetListRoutines(npc->currentGrid(), *target);
     }
     if (!route) {
@@ -189,7 +189,7 @@ class NPCShoppingState : public NPCState {
       co_return;
     const Grid inner = npc->innerDoorOpenPos();
     auto openAtInner = [npc, inner](const Grid&, const Grid& now) {
-      if (Same(now, inner)) npc->SendDoor(true);
+      if (SameGrid(now, inner)) npc->SendDoor(true);
     };
     if (inner.x < here.x) {
       npc->UpdateWalkState();
@@ -237,7 +237,7 @@ class NPCShoppingState : public NPCState {
     bool entered = false;
     int cells = 0;
     co_await WalkTo(inner, false, true, [npc, inner](const Grid&, const Grid& now) {
-      if (Same(now, inner)) npc->SendDoor(false);
+      if (SameGrid(now, inner)) npc->SendDoor(false);
     }, &entered, &cells);
     if (!entered) {
       npc->SetInShop(false);
@@ -679,7 +679,7 @@ bool NPCCtrller2::IsShopGridBlock(const Grid& cell) const {
 
 bool NPCCtrller2::CheckCurrentGridBlock() {
   const Grid cell = m_CurrGrid;
-  if (Same(cell, m_LastGrid)) return false;
+  if (SameGrid(cell, m_LastGrid)) return false;
   if (!IsShopGridBlock(cell)) {
     m_LastGrid = cell;
     return false;

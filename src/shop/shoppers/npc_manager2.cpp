@@ -22,8 +22,8 @@ using Bellmeadow::Config::Bm_gameConfig;
 using Bellmeadow::Config::ConfigManager;
 
 namespace {
-float RealNow() { return static_cast<float>(engine::Time::realtimeSinceStartup()); }
-bool Same(const Grid& a, const Grid& b) { return a.x == b.x && a.y == b.y; }
+float ManagerRealNow() { return static_cast<float>(engine::Time::realtimeSinceStartup()); }
+bool ManagerSameGrid(const Grid& a, const Grid& b) { return a.x == b.x && a.y == b.y; }
 std::pair<float, float> Range(const std::vector<std::int32_t>& v) {
   if (v.empty()) return {0, 0};
   return {static_cast<float>(v[0]), static_cast<float>(v.size() > 1 ? v[1] : v[0])};
@@ -100,7 +100,7 @@ bool NPCManager2::CheckSpeedUpCreateTime() {
 }
 
 void NPCManager2::UpdateNextCreateTime() {
-  const float now = RealNow();
+  const float now = ManagerRealNow();
   if (m_NPCNextCreateTime != 0 && CheckNPCCreate() && (speedUp_ || m_TotalNPCCount < m_NPCMinCount)) {
     m_NPCNextCreateTime = now + NPCSpeedUpCreateTime;
     return;
@@ -113,7 +113,7 @@ void NPCManager2::UpdateNextCreateTime() {
 
 void NPCManager2::Update() {
   if (!m_IsInited || !canAutoCreateNPC) return;
-  if (RealNow() >= m_NPCNextCreateTime) {
+  if (ManagerRealNow() >= m_NPCNextCreateTime) {
     if (CheckNPCCreate()) CreateNPC(-1, std::nullopt, true, false, true);
     CheckSpeedUpCreateTime();
     UpdateNextCreateTime();
@@ -165,9 +165,9 @@ void NPCManager2::GiveBackBuyGoods(NPCCtrller2* npc) {
 }
 
 void NPCManager2::ClearBuyInfo(int standDefId, const Grid& fsGrid) {
-  std::erase_if(m_ListBuyInfo, [&](const NPCBuyInfoPtr& b) { return b->fsDefId == standDefId && Same(b->fsGrid, fsGrid); });
+  std::erase_if(m_ListBuyInfo, [&](const NPCBuyInfoPtr& b) { return b->fsDefId == standDefId && ManagerSameGrid(b->fsGrid, fsGrid); });
   for (NPCCtrller2* n : InTown())
-    if (n->buyInfo && n->buyInfo->fsDefId == standDefId && Same(n->buyInfo->fsGrid, fsGrid) &&
+    if (n->buyInfo && n->buyInfo->fsDefId == standDefId && ManagerSameGrid(n->buyInfo->fsGrid, fsGrid) &&
         !n->buyInfo->ignoreClearByFlowerStand)
       n->buyInfo = nullptr;
 }

@@ -31,7 +31,7 @@
 namespace {
 std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
 constexpr const char* kCoinsEntity = "0721111000001";
-constexpr int kCoins = 11000001;
+constexpr int kStandCoins = 11000001;
 
 const char* StateText(FlowerStandController::FlowerStandState s) {
   switch (s) {
@@ -241,7 +241,7 @@ void FlowerStandController::Update() {
     d.grid = Item.startGrid();
     d.selItemDefId = m_SelItemDefId;
     d.selPackageDefId = m_SelPackageDefId;
-    d.priceDefId = kCoins;
+    d.priceDefId = kStandCoins;
     d.price = m_SellSinglePrice;
     d.count = 1;
     Messenger::Broadcast(FlowerFinished, {d});
@@ -446,7 +446,7 @@ std::string FlowerStandController::CollectRewards() {
       [self, coins](const std::any&) {
         EntityParam p;
         EntityManager::Instance().Do(
-            EntityManager::GenerateEntity(coins, EntityBehaviourType::Gain, EntityBehaviourModuleType::Token, kCoins), p);
+            EntityManager::GenerateEntity(coins, EntityBehaviourType::Gain, EntityBehaviourModuleType::Token, kStandCoins), p);
         if (auto& report = DataHooks::Get().reportCondition) report(1001, 1, 2.0f);  // SellFlower
         FlowerStandController* s = self.get();
         if (!s) return;

@@ -39,7 +39,7 @@ const Bm_item_flowersellConfig* SellRow(int goodsId) {
   auto* cm = ConfigManager::Instance();
   return cm ? cm->Find<Bm_item_flowersellConfig>([goodsId](const auto& r) { return r.goodsId == goodsId; }) : nullptr;
 }
-const Module_item_storeConfig* StoreRow(int itemDefId) {
+const Module_item_storeConfig* StandStoreRow(int itemDefId) {
   auto* cm = ConfigManager::Instance();
   return cm ? cm->Find<Module_item_storeConfig>([itemDefId](const auto& r) { return r.itemDefId == itemDefId; })
             : nullptr;
@@ -104,12 +104,12 @@ int GoodsUnitPrice(int goodsId, int wrapperId, const std::vector<int>& giftIds) 
   if (!row) return 0;
   const int price = row->price, rate = row->itemIncreaseRate;
   int sum = price;
-  if (const Module_item_storeConfig* w = StoreRow(wrapperId)) {
+  if (const Module_item_storeConfig* w = StandStoreRow(wrapperId)) {
     const float f = static_cast<float>(price) * static_cast<float>(w->priceForSale);
     sum += std::max(1, engine::CeilToInt(f));
   }
   for (int gift : giftIds)
-    if (const Module_item_storeConfig* g = StoreRow(gift)) {
+    if (const Module_item_storeConfig* g = StandStoreRow(gift)) {
       const float v = static_cast<float>(g->priceForSale) / static_cast<float>(rate);
       sum += std::max(1, engine::CeilToInt(v));
     }
@@ -126,10 +126,10 @@ int GoodsSaleMoney(int goodsId, int wrapperId, const std::vector<int>& giftIds, 
   if (!row) return 0;
   const int price = row->price, rate = row->itemIncreaseRate;
   int w = 0, g = 0;
-  if (const Module_item_storeConfig* s = StoreRow(wrapperId))
+  if (const Module_item_storeConfig* s = StandStoreRow(wrapperId))
     w = rate * std::max(1, engine::CeilToInt(static_cast<float>(price) * static_cast<float>(s->priceForSale)));
   for (int gift : giftIds)
-    if (const Module_item_storeConfig* s = StoreRow(gift)) g += static_cast<int>(s->priceForSale);
+    if (const Module_item_storeConfig* s = StandStoreRow(gift)) g += static_cast<int>(s->priceForSale);
   return n * (rate * price + w + g);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace {
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float TweenClamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 template <class T>
 void Collect(engine::Object& o, std::vector<engine::Ref<T>>& out) {
@@ -41,7 +41,7 @@ void TweenMultiAlpha::SetValue(float v) {
   }
 }
 
-void TweenMultiAlpha::OnUpdate(float f, bool) { SetValue(from + (to - from) * Clamp01(f)); }
+void TweenMultiAlpha::OnUpdate(float f, bool) { SetValue(from + (to - from) * TweenClamp01(f)); }
 
 TweenMultiAlpha* TweenMultiAlpha::Begin(engine::Object* object, float duration, float alpha, float fromAlpha) {
   auto* tw = engine::ui::BeginTween<TweenMultiAlpha>(object, duration);
@@ -85,7 +85,7 @@ void TweenMultiColor::SetValue(engine::Color c) {
     if (k && k->valid()) k->color = c;
 }
 
-void TweenMultiColor::OnUpdate(float f, bool) { SetValue(engine::Color::Lerp(from, to, Clamp01(f))); }
+void TweenMultiColor::OnUpdate(float f, bool) { SetValue(engine::Color::Lerp(from, to, TweenClamp01(f))); }
 
 void TweenMultiColor::AddTarget(engine::Object* target) {
   if (!target) return;

@@ -7,7 +7,7 @@
 #include "engine/ui/scroll_view.h"
 
 namespace {
-int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+int VariantRoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 // ---- UIWrapContentVoidable ----
@@ -61,7 +61,7 @@ void VUIWrapContent::WrapContent() {
       float shift = distance < -extents ? extents * 2 : -extents * 2;
       if (axis == 0) pos.x += shift;
       else pos.y += shift;
-      int realIndex = RoundHalfEven(comp(pos) / static_cast<float>(itemSize));
+      int realIndex = VariantRoundHalfEven(comp(pos) / static_cast<float>(itemSize));
       if (Within(realIndex)) {
         t->SetLocalPosition(pos);
         UpdateItem(t, static_cast<int>(i));
@@ -84,5 +84,5 @@ void VUIWrapContent::UpdateItem(engine::Transform* item, int index) {
   engine::ui::ScrollView* sv = scroll_.get();
   bool vertical = sv && sv->movement == engine::ui::ScrollView::Movement::Vertical;
   float at = vertical ? item->localPosition().y : item->localPosition().x;
-  onInitializeItem(&item->object(), index, RoundHalfEven(at / static_cast<float>(itemSize)));
+  onInitializeItem(&item->object(), index, VariantRoundHalfEven(at / static_cast<float>(itemSize)));
 }

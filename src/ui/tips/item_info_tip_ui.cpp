@@ -15,7 +15,7 @@
 namespace {
 using namespace Bellmeadow::Config;
 
-const Module_item_defConfig* ItemDef(int id) {
+const Module_item_defConfig* TipItemDef(int id) {
   return ConfigManager::Instance()->Find<Module_item_defConfig>([id](const Module_item_defConfig& r) { return r.itemDefId == id; });
 }
 const Module_item_storeConfig* StoreRow(int id) {
@@ -30,7 +30,7 @@ void ShowLabel(const engine::Ref<engine::ui::Label>& label, bool on) {
 }  // namespace
 
 std::string ItemInfoTipUI::GetDesc(int itemDefId) {
-  const Module_item_defConfig* def = ItemDef(itemDefId);
+  const Module_item_defConfig* def = TipItemDef(itemDefId);
   if (!def) return {};
   std::string text = UIText::GetTextByConfigId(def->description);
   switch (itemDefId / 10000) {
@@ -61,14 +61,14 @@ void ItemInfoTipUI::Show() {
   if (!TipItemData::Get().HasItemRecord(m_ItemDefId)) return;
   ms_LastTipUI = this;
   object().SetActive(true);
-  const Module_item_defConfig* def = ItemDef(m_ItemDefId);
+  const Module_item_defConfig* def = TipItemDef(m_ItemDefId);
   SetText(m_LBName, def ? UIText::GetTextByConfigId(def->name) : std::string());
   FillDescription();
   Place();
 }
 
 void ItemInfoTipUI::FillDescription() {
-  const Module_item_defConfig* def = ItemDef(m_ItemDefId);
+  const Module_item_defConfig* def = TipItemDef(m_ItemDefId);
   int unlockLevel = def ? def->unlockLv : 0;
   if (m_ItemDefId / 10000 == 5001)
     if (const Module_item_storeConfig* store = StoreRow(m_ItemDefId)) unlockLevel = store->level;

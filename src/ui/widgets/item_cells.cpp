@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Usable(engine::Object* go) { return go && !go->destroying(); }
+bool CellUsable(engine::Object* go) { return go && !go->destroying(); }
 
 // A pattern from a template or table: a broken one is logged and the text shown bare.
 std::string FillPattern(const std::string& pattern, const std::string& text) {
@@ -33,7 +33,7 @@ namespace GameObjectExtends {
 
 void RefreshItemIconUI(engine::Object* goItem, int itemDefId, int count, int maxCount, const std::string& countFormat,
                        bool makePixelPerfect, bool forceShowCount) {
-  if (!Usable(goItem)) return;
+  if (!CellUsable(goItem)) return;
   WidgetData& data = WidgetData::Get();
   RefreshItemName(goItem, data.ItemName(itemDefId));
   engine::ui::Sprite* icon = RefreshItemSprite(goItem, data.ItemIcon(itemDefId), "item_icon", makePixelPerfect);
@@ -62,7 +62,7 @@ engine::ui::Sprite* RefreshItemSprite(engine::Object* goItem, const std::string&
 engine::ui::Label* RefreshItemCount(engine::Object* goItem, int count, int maxCount, const std::string& countFormat,
                                     const std::string& itemCountName, const std::string& reachMarkName,
                                     bool forceShowCount) {
-  if (!Usable(goItem)) return nullptr;
+  if (!CellUsable(goItem)) return nullptr;
   const bool hasMax = maxCount != -1;
   const bool reached = !hasMax || count >= maxCount;
   auto* label = Utility::FindComponent<engine::ui::Label>(goItem, itemCountName);
@@ -81,7 +81,7 @@ engine::ui::Label* RefreshItemCount(engine::Object* goItem, int count, int maxCo
 }
 
 void RefreshItemDebrisMask(engine::Object* goItemSprite, int itemDefId, const std::string& debrisName, int depth) {
-  if (!Usable(goItemSprite) || !goItemSprite->parent()) return;
+  if (!CellUsable(goItemSprite) || !goItemSprite->parent()) return;
   engine::Object* parent = goItemSprite->parent();
   engine::Object* mask = Utility::FindGameObject(parent, debrisName);
   if (!mask) {
@@ -112,7 +112,7 @@ void UnbindItemInfoTip(engine::Object* goItem, const std::string& bindTargetName
 }
 
 void RefreshUnderlineButton(engine::Object* go, const std::string& text, std::function<void(engine::Object*)> onClick) {
-  if (!Usable(go)) return;
+  if (!CellUsable(go)) return;
   auto* label = Utility::FindComponent<engine::ui::Label>(go, "label");
   if (label) label->SetText(text);
   const int width = label ? label->width() : 0;

@@ -3,7 +3,7 @@
 #include "engine/core/reset.h"
 
 namespace {
-const bool kHooked = [] {
+const bool kBehaviourHooked = [] {
   engine::AddResetHook([] {
     KBehaviour::StaticDestroyEvent = nullptr;
     KBehaviour::ApplicationQuitEvent = nullptr;

@@ -18,7 +18,7 @@ std::string& FallbackFolder() {
   static std::string folder;
   return folder;
 }
-const bool kHooked = [] {
+const bool kUiAssetsHooked = [] {
   engine::AddResetHook([] { Loader() = nullptr; });
   return true;
 }();

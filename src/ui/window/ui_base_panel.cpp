@@ -25,7 +25,7 @@ engine::Ref<engine::Object>& SharedMask() {
   static engine::Ref<engine::Object> mask;
   return mask;
 }
-const bool kHooked = [] {
+const bool kBasePanelHooked = [] {
   engine::AddResetHook([] {
     SharedMask() = nullptr;
     UIBasePanel::OnOpenedForGuide = nullptr;

@@ -18,7 +18,7 @@ void UIJumpHooks::Reset() {
 }
 
 namespace {
-const bool kHooked = [] {
+const bool kUiHooksHooked = [] {
   engine::AddResetHook([] {
     UIMapHooks::Reset();
     UIJumpHooks::Reset();

@@ -15,7 +15,7 @@
 #include "src/ui/window/window_name.h"
 
 namespace {
-const bool kHooked = [] {
+const bool kUiModuleHooked = [] {
   engine::AddResetHook([] {
     UIModule::OnInitEvent.Clear();
     UIModule::OnOpenEvent.Clear();

@@ -44,12 +44,12 @@ std::string FlatPng(int w, int h, double r, double g, double b) {
   });
 }
 
-Rgba ToRgba(Color c) {
+Rgba RenderToRgba(Color c) {
   auto k = [](float v) { return static_cast<std::uint8_t>(std::lround(v * 255)); };
   return {k(c.r), k(c.g), k(c.b), k(c.a)};
 }
 
-bool Near(Rgba a, Rgba b, int tolerance = 3) {
+bool RenderNear(Rgba a, Rgba b, int tolerance = 3) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
          std::abs(a.a - b.a) <= tolerance;
 }
@@ -107,9 +107,9 @@ TEST_F(RenderTest, ClippingPanelHidesWhatLiesOutsideItsRegion) {
   AddSprite("straddling", {0, 60, 0}, 40, 40, 0, box);  // y 40..80: clipped at 50
   Image img = DrawFrame();
   // Placeholders print their name at the centre: colours are read off-centre.
-  EXPECT_TRUE(Near(At(img, 0, 15), ToRgba(PlaceholderColor("inside"))));
+  EXPECT_TRUE(RenderNear(At(img, 0, 15), RenderToRgba(PlaceholderColor("inside"))));
   EXPECT_EQ(At(img, 150, 0), kBlack);
-  EXPECT_TRUE(Near(At(img, 0, 45), ToRgba(PlaceholderColor("straddling"))));
+  EXPECT_TRUE(RenderNear(At(img, 0, 45), RenderToRgba(PlaceholderColor("straddling"))));
   EXPECT_EQ(At(img, 0, 55), kBlack);
 
   // With softness the edge fades: half-way through the soft band it is dimmer than inside.
@@ -139,8 +139,8 @@ TEST_F(RenderTest, HigherDepthDrawsOverLowerPanelDepthFirst) {
     AddSprite("A", {0, 0, 0}, 60, 60, c.depthA, pa);
     AddSprite("B", {20, 0, 0}, 60, 60, c.depthB, pb);
     Image img = DrawFrame();
-    EXPECT_TRUE(Near(At(img, 10, 20), ToRgba(PlaceholderColor(c.top)))) << c.panelA << c.depthA << c.panelB << c.depthB;
-    EXPECT_TRUE(Near(At(img, -25, 20), ToRgba(PlaceholderColor("A"))));
+    EXPECT_TRUE(RenderNear(At(img, 10, 20), RenderToRgba(PlaceholderColor(c.top)))) << c.panelA << c.depthA << c.panelB << c.depthB;
+    EXPECT_TRUE(RenderNear(At(img, -25, 20), RenderToRgba(PlaceholderColor("A"))));
     DestroyImmediate(pa);
     DestroyImmediate(pb);
   }
@@ -148,7 +148,7 @@ TEST_F(RenderTest, HigherDepthDrawsOverLowerPanelDepthFirst) {
 
 TEST_F(RenderTest, AlphaZeroDrawsNothingAndHalfAlphaBlends) {
   Sprite* s = AddSprite("ghost", {0, 0, 0}, 50, 50);
-  Rgba full = ToRgba(PlaceholderColor("ghost"));
+  Rgba full = RenderToRgba(PlaceholderColor("ghost"));
   s->SetAlpha(0);
   EXPECT_EQ(Lit(DrawFrame(), -25, -25, 25, 25), 0);
   s->SetAlpha(1);
@@ -227,19 +227,19 @@ TEST_F(RenderTest, SlicedSpriteKeepsItsBordersAtAnySize) {
     s->SetDimensions(w, h);
     Image img = DrawFrame();
     float left = -w / 2.0f, top = h / 2.0f;
-    EXPECT_TRUE(Near(At(img, left + 3, 0), red, 40)) << w;
-    EXPECT_TRUE(Near(At(img, 0, top - 3), red, 40)) << w;
-    EXPECT_TRUE(Near(At(img, left + 7, top - 7), red, 40)) << w;  // the corner stays a corner
+    EXPECT_TRUE(RenderNear(At(img, left + 3, 0), red, 40)) << w;
+    EXPECT_TRUE(RenderNear(At(img, 0, top - 3), red, 40)) << w;
+    EXPECT_TRUE(RenderNear(At(img, left + 7, top - 7), red, 40)) << w;  // the corner stays a corner
     if (w > 40) {
-      EXPECT_TRUE(Near(At(img, left + 14, 0), green, 40)) << w;  // the border ends at 10 px
-      EXPECT_TRUE(Near(At(img, 0, 0), green, 40)) << w;
+      EXPECT_TRUE(RenderNear(At(img, left + 14, 0), green, 40)) << w;  // the border ends at 10 px
+      EXPECT_TRUE(RenderNear(At(img, 0, 0), green, 40)) << w;
     }
   }
   // Simple: the same picture stretched, the frame grows with it.
   s->type = Sprite::Type::Simple;
   s->SetDimensions(300, 300);
   Image img = DrawFrame();
-  EXPECT_TRUE(Near(At(img, -150 + 70, 0), red, 40));
+  EXPECT_TRUE(RenderNear(At(img, -150 + 70, 0), red, 40));
 }
 
 TEST_F(RenderTest, SlicedSpriteOfOneColourShowsNoSeamsBetweenItsParts) {
@@ -415,7 +415,7 @@ TEST_F(RenderTest, TintMultipliesPixelsAndGreyDropsColour) {
   Sprite* s = AddSprite("white", {0, 0, 0}, 40, 40);
   s->SetAtlas("Flat");
   s->SetColor({1, 0.5f, 0, 1});
-  EXPECT_TRUE(Near(At(DrawFrame(), 0, 0), {255, 128, 0, 255}, 3));
+  EXPECT_TRUE(RenderNear(At(DrawFrame(), 0, 0), {255, 128, 0, 255}, 3));
   Sprite* p = AddSprite("orange-ish", {100, 0, 0}, 40, 40);
   p->SetGrey(true);
   Rgba g = At(DrawFrame(), 100, 0);
@@ -441,7 +441,7 @@ TEST_F(RenderTest, RefusedArtIsLoggedAndDrawnAsThePlaceholder) {
   ui::Texture* t = Add<ui::Texture>("Tex", nullptr, {0, 0, 0}, 50, 50);
   t->SetTexture({"garbage", 8, 8});
   log.Clear();
-  EXPECT_TRUE(Near(At(DrawFrame(), 0, 20), ToRgba(PlaceholderColor("garbage"))));
+  EXPECT_TRUE(RenderNear(At(DrawFrame(), 0, 20), RenderToRgba(PlaceholderColor("garbage"))));
 
   // A sprite rectangle outside its image is refused alone.
   EXPECT_TRUE(Art::AddAtlas("Icons", FlatPng(16, 16, 0, 0, 1), {{"ok", {0, 0, 16, 16}}, {"off", {8, 8, 16, 16}}}));
@@ -517,16 +517,16 @@ TEST_F(RenderTest, WorldSpriteNearerDrawsOverFartherAndUiOverWorld) {
   Image img = DrawFrame(Layers::World);
   // The camera shows 2 world units over 640 px: the sprites are 100 px wide, "near" 32 px right.
   auto px = [&](float wx) { return img.At(static_cast<int>(568 + wx * 320), 320 - 40); };
-  EXPECT_TRUE(Near(px(0.1f), ToRgba(PlaceholderColor("near"))));
-  EXPECT_TRUE(Near(px(-0.12f), ToRgba(PlaceholderColor("far"))));
+  EXPECT_TRUE(RenderNear(px(0.1f), RenderToRgba(PlaceholderColor("near"))));
+  EXPECT_TRUE(RenderNear(px(-0.12f), RenderToRgba(PlaceholderColor("far"))));
   // Swapping depths swaps what is on top.
   FindObject("far")->transform().SetPosition({0, 0, 0.5f});
   img = DrawFrame(Layers::World);
-  EXPECT_TRUE(Near(px(0.1f), ToRgba(PlaceholderColor("far"))));
+  EXPECT_TRUE(RenderNear(px(0.1f), RenderToRgba(PlaceholderColor("far"))));
 
   // The UI draws above the world; "ui" leaves the world out.
   AddSprite("hud", {0, 0, 0}, 20, 20);
-  EXPECT_TRUE(Near(DrawFrame().At(568, 320 - 8), ToRgba(PlaceholderColor("hud"))));
+  EXPECT_TRUE(RenderNear(DrawFrame().At(568, 320 - 8), RenderToRgba(PlaceholderColor("hud"))));
   EXPECT_EQ(DrawFrame(Layers::Ui).At(568 + 40, 320), kBlack);
 }
 
@@ -550,11 +550,11 @@ TEST_F(RenderTest, WorldSpriteFollowsItsParentsMoveTurnAndReparent) {
   // The box's pixels as (x0, y0, x1, y1), device pixels from the top left.
   auto box = [&] {
     Image img = DrawFrame(Layers::World);
-    const Rgba want = ToRgba(PlaceholderColor("box"));
+    const Rgba want = RenderToRgba(PlaceholderColor("box"));
     int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x)
-        if (Near(img.At(x, y), want)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        if (RenderNear(img.At(x, y), want)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     return std::array<int, 4>{x0, y0, x1, y1};
   };
   // The bounds a fresh root object at the sprite's world place would have.
@@ -629,16 +629,16 @@ TEST_F(RenderTest, EqualDepthParticleSystemsDrawInTreeOrder) {
   hidden->SetActive(false);
   world.StepFrames(1);
   auto centre = [&] { return DrawFrame(Layers::World).At(568, 320); };
-  EXPECT_TRUE(Near(centre(), ToRgba(PlaceholderColor("second_fx")), 40)) << "the later in tree order is on top";
+  EXPECT_TRUE(RenderNear(centre(), RenderToRgba(PlaceholderColor("second_fx")), 40)) << "the later in tree order is on top";
   second->transform().SetAsFirstSibling();
-  EXPECT_TRUE(Near(centre(), ToRgba(PlaceholderColor("first_fx")), 40));
+  EXPECT_TRUE(RenderNear(centre(), RenderToRgba(PlaceholderColor("first_fx")), 40));
   // The inactive one and the one under the UI root are not drawn; activated, it is.
   first->SetActive(false);
   second->SetActive(false);
   EXPECT_EQ(centre(), kBlack);
   hidden->SetActive(true);  // it wakes and starts emitting
   world.StepFrames(1);
-  EXPECT_TRUE(Near(centre(), ToRgba(PlaceholderColor("hidden_fx")), 40));
+  EXPECT_TRUE(RenderNear(centre(), RenderToRgba(PlaceholderColor("hidden_fx")), 40));
 }
 
 TEST(RenderWorldSample, DrawsSpritesTextSkeletonAttachmentsAndLiveParticles) {
@@ -655,8 +655,8 @@ TEST(RenderWorldSample, DrawsSpritesTextSkeletonAttachmentsAndLiveParticles) {
     return n;
   };
   auto colour = [](const char* name) {
-    Rgba want = ToRgba(PlaceholderColor(name));
-    return [want](Rgba p) { return Near(p, want); };
+    Rgba want = RenderToRgba(PlaceholderColor(name));
+    return [want](Rgba p) { return RenderNear(p, want); };
   };
   Image img = DrawFrame(Layers::World);
   EXPECT_GT(count(img, colour("flower_shop")), 500);

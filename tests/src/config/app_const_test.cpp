@@ -5,6 +5,7 @@
 #include "engine/assets/bundle_writer.h"
 #include "engine/testing/world.h"
 #include "src/config/config_fixture.h"
+#include "src/config/rizora_ziz.h"
 #include "src/config/settings_table.h"
 
 namespace {
@@ -70,6 +71,22 @@ TEST_F(AppConstTest, AGameIdThatIsNoIntegerFails) {
   Settings("Connection.txt", "Id\tValue\nstring\tstring\ncp_game_id\tabc\n");
   AppSettings::GameConfigConnections::GetInstance().ReloadAll();
   EXPECT_THROW(AppConst::cp_game_id(), std::invalid_argument);
+}
+
+// First use counts the settings as loaded; a test after it (a fresh world) reads its own files.
+TEST(AppConstResetTest, TheSettingsFirstUseMarkedLoadedAreReadAgainAfterAReset) {
+  {
+    engine::testing::World world;
+    config_test::TempRoots roots;
+    AppConst::SDKConfigDebugMode();
+  }
+  engine::testing::World world;
+  config_test::TempRoots roots;
+  engine::assets::BundleWriter w;
+  w.Add("TypeDefine.txt", "TypeName\tValue\nstring\tstring\nNetwork_maxTryTime\t10\n");
+  ASSERT_TRUE(w.WriteTo(*engine::Files::JoinUnder(roots.install(), "BundleResources/bundlesettinginfo/gameconfig/typedefine.txt.ab")));
+  EXPECT_EQ(AppSettings::GameConfigTypeDefines::ReloadCount, 0);
+  EXPECT_EQ(RizoraZiz::ConstValue("Network_maxTryTime"), 10);
 }
 
 }  // namespace

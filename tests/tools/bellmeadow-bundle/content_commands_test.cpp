@@ -27,11 +27,11 @@ Json ParseFile(const fs::path& p) {
   return engine::json::ParseJson(s.str()).value;
 }
 
-const fs::path kContent = fs::path(BM_SOURCE_DIR) / "content";
+const fs::path kCommandsContent = fs::path(BM_SOURCE_DIR) / "content";
 
 TEST(ContentCommands, BuildWritesTheShippedTreeAndTablesReadBackEqualToTheirSource) {
   engine::testing::TempDir out;
-  Outcome built = RunTool({"build", kContent.string(), out.path()});
+  Outcome built = RunTool({"build", kCommandsContent.string(), out.path()});
   ASSERT_EQ(built.status, 0) << built.err;
   fs::path root = out.path();
   std::string config = (root / "BundleResources/bundlesettinginfo/configuration/data.ab").string();
@@ -57,7 +57,7 @@ TEST(ContentCommands, BuildWritesTheShippedTreeAndTablesReadBackEqualToTheirSour
   EXPECT_TRUE(listedBundles.contains("bundlesettinginfo/configuration/data.ab"));
 
   int tables = 0;
-  for (auto& e : fs::directory_iterator(kContent / "tables")) {
+  for (auto& e : fs::directory_iterator(kCommandsContent / "tables")) {
     Outcome t = RunTool({"table", config, e.path().stem().string()});
     ASSERT_EQ(t.status, 0) << t.err;
     EXPECT_EQ(engine::json::ParseJson(t.out).value, ParseFile(e.path())) << e.path();
@@ -66,7 +66,7 @@ TEST(ContentCommands, BuildWritesTheShippedTreeAndTablesReadBackEqualToTheirSour
   EXPECT_GE(tables, 6);
   Outcome english = RunTool({"dump", config, "1"});
   ASSERT_EQ(english.status, 0) << english.err;
-  EXPECT_EQ(engine::json::ParseJson(english.out).value, ParseFile(kContent / "texts/1.json"));
+  EXPECT_EQ(engine::json::ParseJson(english.out).value, ParseFile(kCommandsContent / "texts/1.json"));
 }
 
 TEST(ContentCommands, BadContentAndMissingAssetsFailNamingTheFile) {
@@ -88,7 +88,7 @@ TEST(ContentCommands, BadContentAndMissingAssetsFailNamingTheFile) {
   EXPECT_NE(mistyped.err.find("Module_profile_levelConfig.json: "), std::string::npos) << mistyped.err;
 
   fs::remove(fs::path(content.path()) / "tables/Module_profile_levelConfig.json");
-  fs::copy_file(kContent / "tables/Bm_gameConfig.json", fs::path(content.path()) / "tables/Bm_gameConfig.json");
+  fs::copy_file(kCommandsContent / "tables/Bm_gameConfig.json", fs::path(content.path()) / "tables/Bm_gameConfig.json");
   fs::create_directories(fs::path(content.path()) / "templates/views");
   {
     std::ofstream(fs::path(content.path()) / "templates/views/Broken.prefab") << R"({"name": "Broken", "children": 3})";

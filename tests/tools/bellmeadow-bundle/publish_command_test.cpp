@@ -21,11 +21,11 @@ using tool_testing::Outcome;
 using tool_testing::RunTool;
 using tool_testing::ReadAll;
 
-const std::string kContent = (fs::path(BM_SOURCE_DIR) / "content").string();
+const std::string kPublishContent = (fs::path(BM_SOURCE_DIR) / "content").string();
 
 TEST(PublishCommand, LaysOutTheVersionFileTheListAndTheFilesOfTheBuiltTree) {
   engine::testing::TempDir root;
-  Outcome published = RunTool({"publish", kContent, root.path(), "--version", "2.0.0"});
+  Outcome published = RunTool({"publish", kPublishContent, root.path(), "--version", "2.0.0"});
   ASSERT_EQ(published.status, 0) << published.err;
 
   Json entries = engine::json::ParseJson(ReadAll(root / "versionInfoConfig.json")).value;
@@ -57,7 +57,7 @@ TEST(PublishCommand, LaysOutTheVersionFileTheListAndTheFilesOfTheBuiltTree) {
 // written and the channel, and without a server the tool warns that clients cannot log in.
 TEST(PublishCommand, TheChannelAndTheServersGivenGoToTheVersionEntry) {
   engine::testing::TempDir root;
-  Outcome published = RunTool({"publish", kContent, root.path(), "--version", "2.0.0", "--server",
+  Outcome published = RunTool({"publish", kPublishContent, root.path(), "--version", "2.0.0", "--server",
                                "http://127.0.0.1:8080/", "--channel", "test", "--server", "http://10.0.0.2:8080/"});
   ASSERT_EQ(published.status, 0) << published.err;
   EXPECT_EQ(published.out, root / "Android/2.0.0: version 2.0.0 for channel test\n"
@@ -68,7 +68,7 @@ TEST(PublishCommand, TheChannelAndTheServersGivenGoToTheVersionEntry) {
   EXPECT_EQ(entries[0]["Channel"], "test");
   EXPECT_EQ(entries[0]["ReleaseServers"], Json::array({"http://127.0.0.1:8080/", "http://10.0.0.2:8080/"}));
 
-  Outcome bare = RunTool({"publish", kContent, root.path(), "--version", "2.0.1"});
+  Outcome bare = RunTool({"publish", kPublishContent, root.path(), "--version", "2.0.1"});
   ASSERT_EQ(bare.status, 0) << bare.err;
   EXPECT_EQ(bare.out, root / "Android/2.0.1: version 2.0.1 for channel web\n");
   EXPECT_NE(bare.err.find("no --server given"), std::string::npos) << bare.err;
@@ -76,8 +76,8 @@ TEST(PublishCommand, TheChannelAndTheServersGivenGoToTheVersionEntry) {
 
 TEST(PublishCommand, ANewVersionKeepsTheEarlierOneAndMovesTheEntry) {
   engine::testing::TempDir root;
-  ASSERT_EQ(RunTool({"publish", kContent, root.path(), "--version", "2.0.0"}).status, 0);
-  Outcome second = RunTool({"publish", kContent, root.path(), "--version", "2.0.1"});
+  ASSERT_EQ(RunTool({"publish", kPublishContent, root.path(), "--version", "2.0.0"}).status, 0);
+  Outcome second = RunTool({"publish", kPublishContent, root.path(), "--version", "2.0.1"});
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_TRUE(fs::exists(fs::path(root.path()) / "Android/2.0.0/version.txt"));
   EXPECT_TRUE(fs::exists(fs::path(root.path()) / "Android/2.0.1/version.txt"));
@@ -93,13 +93,13 @@ TEST(PublishCommand, RefusedArgumentsLeaveTheRootEmpty) {
   };
   engine::testing::TempDir root;
   const Case cases[] = {
-      {{"publish", kContent, root.path(), "--version", "2.0"}, 1},
-      {{"publish", kContent, root.path(), "--version", "2.0.0.1"}, 1},
-      {{"publish", kContent, root.path(), "--channel", "2.0.0"}, 2},
-      {{"publish", kContent, root.path()}, 2},
-      {{"publish", kContent, root.path(), "--version", "2.0.0", "--server"}, 2},
-      {{"publish", kContent, root.path(), "--version", "2.0.0", "--server", "--channel", "web"}, 2},
-      {{"publish", kContent, root.path(), "--version", "2.0.0", "--servers", "http://x/"}, 2},
+      {{"publish", kPublishContent, root.path(), "--version", "2.0"}, 1},
+      {{"publish", kPublishContent, root.path(), "--version", "2.0.0.1"}, 1},
+      {{"publish", kPublishContent, root.path(), "--channel", "2.0.0"}, 2},
+      {{"publish", kPublishContent, root.path()}, 2},
+      {{"publish", kPublishContent, root.path(), "--version", "2.0.0", "--server"}, 2},
+      {{"publish", kPublishContent, root.path(), "--version", "2.0.0", "--server", "--channel", "web"}, 2},
+      {{"publish", kPublishContent, root.path(), "--version", "2.0.0", "--servers", "http://x/"}, 2},
       {{"publish", root / "missing", root.path(), "--version", "2.0.0"}, 1},
   };
   for (const auto& c : cases) {

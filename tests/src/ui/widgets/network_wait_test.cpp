@@ -260,7 +260,7 @@ class QuickBuyData : public WidgetData {
   }
 };
 
-class GreyingHost : public OverlayHost {
+class WaitGreyingHost : public OverlayHost {
  public:
   void SetGray(engine::Object& b) override { GameObjectExtends::SetGray(&b); }
   void SetNormal(engine::Object& b) override { GameObjectExtends::SetNormal(&b); }
@@ -268,7 +268,7 @@ class GreyingHost : public OverlayHost {
 
 TEST_F(NetworkWaitTest, PriceButtonSendsOneQuickBuyPerItemAndStaysGreyUntilTheAnswer) {
   HeldServer held;
-  GreyingHost greying;
+  WaitGreyingHost greying;
   greying.url = held.url();
   greying.ints["Network_waitResponseTime"] = 30;
   ServerLink::SetHost(&greying);

@@ -14,7 +14,7 @@
 
 namespace {
 
-class Names : public WidgetData {
+class TextNames : public WidgetData {
  public:
   std::string ItemName(int id) override { return "item" + std::to_string(id); }
 };
@@ -96,7 +96,7 @@ class ConditionTest : public ::testing::Test {
   }
   void TearDown() override { UIText::SetSource(nullptr); }
   engine::testing::World world;
-  Names names;
+  TextNames names;
 };
 
 TEST_F(ConditionTest, ConditionTexts) {
