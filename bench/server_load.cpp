@@ -8,7 +8,10 @@
 // per second, p50 and p99 latency, errors, the store's flushes, and checks afterwards that every
 // acknowledged grant (seeds bought, planks collected) is in the store ("lost"). Anchor, in the
 // same run: as many GET requests from as many connections for a static file of the same server's
-// content mount (the HTTP front's floor); x_anchor = p99 ÷ anchor p99.
+// content mount (the HTTP front's floor); x_anchor = p99 ÷ anchor p99. With statements kept per
+// connection and the checkpoint off the write connection, on a shared 15-core machine at load
+// 10–27 (seven runs): 1,000 sessions 1,380–2,290 packages/s, p99 0.50–0.95 s, x_anchor 1.8–4.6
+// (goal ≤ 3; 7.0–13.5 before); 100 sessions p99 50–140 ms, x_anchor 1.3–3.7.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 

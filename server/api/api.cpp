@@ -6,13 +6,13 @@ void Context::Delay(std::chrono::milliseconds duration) const { stop_.WaitFor(du
 
 void Api::Register(const std::string& name, Access access, Handler handler, Effect effect) {
   std::lock_guard lock(mutex_);
-  entries_[name] = Entry{access, std::move(handler), effect};
+  entries_[name] = std::make_shared<const Entry>(Entry{access, std::move(handler), effect});
 }
 
-std::optional<Api::Entry> Api::Find(const std::string& name) const {
+std::shared_ptr<const Api::Entry> Api::Find(const std::string& name) const {
   std::lock_guard lock(mutex_);
   auto it = entries_.find(name);
-  if (it == entries_.end()) return std::nullopt;
+  if (it == entries_.end()) return nullptr;
   return it->second;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -83,13 +84,15 @@ class Api {
     Effect effect = Effect::kWrites;
   };
 
-  // A later registration of the same name replaces the earlier one.
+  // A later registration of the same name replaces the earlier one; an entry already found stays
+  // alive with its caller.
   void Register(const std::string& name, Access access, Handler handler, Effect effect = Effect::kWrites);
-  std::optional<Entry> Find(const std::string& name) const;
+  // Shared, not copied: a request costs no copy of the handler. Null for an unknown name.
+  std::shared_ptr<const Entry> Find(const std::string& name) const;
 
  private:
   mutable std::mutex mutex_;
-  std::map<std::string, Entry, std::less<>> entries_;
+  std::map<std::string, std::shared_ptr<const Entry>, std::less<>> entries_;
 };
 
 // Lets a server stop cut delays short.

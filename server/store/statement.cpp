@@ -4,19 +4,39 @@
 
 namespace server::store {
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+namespace {
+
+sqlite3_stmt* PrepareOne(sqlite3* db, std::string_view sql) {
+  sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &stmt_, &tail);
+  int rc = sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &stmt, &tail);
   if (rc != SQLITE_OK) throw StoreError(std::string("prepare: ") + sqlite3_errmsg(db));
   if (tail && tail != sql.data() + sql.size() && std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos) {
-    sqlite3_finalize(stmt_);
+    sqlite3_finalize(stmt);
     throw StoreError("prepare: one statement at a time");
   }
+  return stmt;
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+}  // namespace
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db), stmt_(PrepareOne(db, sql)) {}
+
+Statement::~Statement() {
+  if (!lent_) {
+    sqlite3_finalize(stmt_);
+    return;
+  }
+  // Back to the cache as fresh: no row held, no read lock kept, no value left bound.
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  *lent_ = false;
+}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), lent_(other.lent_) {
+  other.stmt_ = nullptr;
+  other.lent_ = nullptr;
+}
 
 void Statement::Check(int rc) const {
   if (rc != SQLITE_OK) throw StoreError(std::string("bind: ") + sqlite3_errmsg(db_));
@@ -72,6 +92,23 @@ std::string Statement::Text(int column) const {
   const unsigned char* text = sqlite3_column_text(stmt_, column);
   int size = sqlite3_column_bytes(stmt_, column);
   return text ? std::string(reinterpret_cast<const char*>(text), size_t(size)) : std::string();
+}
+
+StatementCache::~StatementCache() {
+  for (auto& [sql, entry] : entries_) sqlite3_finalize(entry.stmt);
+}
+
+Statement StatementCache::Get(std::string_view sql) {
+  auto it = entries_.find(std::string(sql));
+  if (it == entries_.end()) {
+    if (entries_.size() >= kLimit) return Statement(db_, sql);
+    sqlite3_stmt* stmt = PrepareOne(db_, sql);
+    it = entries_.emplace(std::string(sql), Entry{stmt, false}).first;
+  } else if (it->second.lent) {
+    return Statement(db_, sql);
+  }
+  it->second.lent = true;
+  return Statement(db_, it->second.stmt, &it->second.lent);
 }
 
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }

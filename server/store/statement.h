@@ -1,10 +1,12 @@
 // A prepared SQLite statement. Values from outside only ever reach SQL through Bind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,6 +17,8 @@ class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+class StatementCache;
 
 class Statement {
  public:
@@ -45,9 +49,38 @@ class Statement {
   bool IsNull(int column) const;
 
  private:
+  friend class StatementCache;
+  // A statement lent by a cache: reset and handed back instead of finalized.
+  Statement(sqlite3* db, sqlite3_stmt* stmt, bool* lent) : db_(db), stmt_(stmt), lent_(lent) {}
   void Check(int rc) const;
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool* lent_ = nullptr;  // the cache's in-use flag, or null when this statement owns stmt_
+};
+
+// One connection's prepared statements, keyed by their SQL text, so a statement is prepared once
+// per connection. A statement still in use (a reentrant caller runs the same SQL while the first
+// still steps) is prepared afresh for the second user. Finalizes everything when destroyed, which
+// must happen before the connection closes and after every lent statement is gone.
+class StatementCache {
+ public:
+  explicit StatementCache(sqlite3* db) : db_(db) {}
+  ~StatementCache();
+  StatementCache(const StatementCache&) = delete;
+  StatementCache& operator=(const StatementCache&) = delete;
+
+  Statement Get(std::string_view sql);  // throws StoreError
+
+  // Past this many texts further ones are prepared each time (SQL built at run time).
+  static constexpr std::size_t kLimit = 256;
+
+ private:
+  struct Entry {
+    sqlite3_stmt* stmt = nullptr;
+    bool lent = false;
+  };
+  sqlite3* db_;
+  std::unordered_map<std::string, Entry> entries_;  // nodes stay put, so `lent` pointers hold
 };
 
 }  // namespace server::store

@@ -84,6 +84,15 @@ Store::Store(const std::string& path) : path_(path) {
     throw StoreError("open " + path + ": " + error);
   }
   sqlite3_busy_timeout(db_, 5000);
+  statements_ = std::make_unique<StatementCache>(db_);
+  // Replaces SQLite's checkpoint inside the commit (Checkpoint).
+  sqlite3_wal_hook(
+      db_,
+      [](void* store, sqlite3*, const char*, int pages) {
+        static_cast<Store*>(store)->walPages_.store(pages, std::memory_order_relaxed);
+        return SQLITE_OK;
+      },
+      this);
   try {
     // An accepted package is on disk before its answer leaves.
     Statement(db_, "PRAGMA journal_mode=WAL").Run();
@@ -92,10 +101,23 @@ Store::Store(const std::string& path) : path_(path) {
     CreateTables(tx);
     tx.Commit();
   } catch (...) {
+    statements_.reset();
     sqlite3_close(db_);
     throw;
   }
 }
+
+struct Store::Reader {
+  explicit Reader(sqlite3* connection) : db(connection), statements(std::make_unique<StatementCache>(connection)) {}
+  ~Reader() {
+    statements.reset();
+    sqlite3_close(db);
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  sqlite3* db;
+  std::unique_ptr<StatementCache> statements;
+};
 
 struct Store::Group {
   int members = 0;
@@ -109,7 +131,9 @@ Store::~Store() {
     std::unique_lock lock(mutex_);
     if (group_) EndGroup(lock);
   }
-  for (sqlite3* reader : idleReaders_) sqlite3_close(reader);
+  idleReaders_.clear();
+  sqlite3_close(checkpointer_);
+  statements_.reset();
   sqlite3_close(db_);
 }
 
@@ -167,7 +191,7 @@ Transaction Store::Begin() {
   TakeConnection(lock);
   if (group_) EndGroup(lock);
   lock.unlock();
-  return Transaction(db_, this, Transaction::Kind::kOwn);
+  return Transaction(db_, this, Transaction::Kind::kOwn, statements_.get());
 }
 
 bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
@@ -191,7 +215,7 @@ bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
   std::exception_ptr thrown;
   bool undone = true;
   try {
-    Transaction tx(db_, nullptr, Transaction::Kind::kPackage);
+    Transaction tx(db_, nullptr, Transaction::Kind::kPackage, statements_.get());
     try {
       work(tx);
     } catch (...) {
@@ -221,17 +245,33 @@ bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
   }
   const bool committed = group->committed;
   lock.unlock();
+  if (committed && walPages_.load(std::memory_order_relaxed) >= kCheckpointPages) Checkpoint();
   if (thrown) std::rethrow_exception(thrown);
   return committed;
 }
 
+void Store::Checkpoint() {
+  std::unique_lock lock(checkpointMutex_, std::try_to_lock);
+  if (!lock) return;
+  if (!checkpointer_) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      return;  // the log keeps growing until a later try; the commits stand
+    }
+    checkpointer_ = db;
+  }
+  // Passive: copies what no reader still needs and never waits for the writer or the readers.
+  sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 void Store::RunReadOnly(const std::function<void(Transaction&)>& work) {
-  sqlite3* reader = nullptr;
+  std::unique_ptr<Reader> reader;
   {
     std::unique_lock lock(readersMutex_);
     readerFree_.wait(lock, [this] { return !idleReaders_.empty() || readers_ < kReaders; });
     if (!idleReaders_.empty()) {
-      reader = idleReaders_.back();
+      reader = std::move(idleReaders_.back());
       idleReaders_.pop_back();
     } else {
       ++readers_;
@@ -240,11 +280,11 @@ void Store::RunReadOnly(const std::function<void(Transaction&)>& work) {
   // Back to the pool however the work ends; a connection that failed to open leaves its place.
   struct Return {
     Store& store;
-    sqlite3*& reader;
+    std::unique_ptr<Reader>& reader;
     ~Return() {
       {
         std::lock_guard lock(store.readersMutex_);
-        if (reader) store.idleReaders_.push_back(reader);
+        if (reader) store.idleReaders_.push_back(std::move(reader));
         else --store.readers_;
       }
       store.readerFree_.notify_one();
@@ -260,9 +300,9 @@ void Store::RunReadOnly(const std::function<void(Transaction&)>& work) {
       throw StoreError("open a read connection: " + error);
     }
     sqlite3_busy_timeout(db, 5000);
-    reader = db;
+    reader = std::make_unique<Reader>(db);
   }
-  Transaction tx(reader, nullptr, Transaction::Kind::kRead);
+  Transaction tx(reader->db, nullptr, Transaction::Kind::kRead, reader->statements.get());
   work(tx);
 }
 

@@ -6,6 +6,7 @@
 // to disk (group commit): a package's answer leaves once its group has committed.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <cstdint>
@@ -65,7 +66,14 @@ class Store {
   // COMMIT of the open group (ROLLBACK when it is lost), then wakes its waiting members.
   void EndGroup(std::unique_lock<std::mutex>& lock);
 
+  // Copies the write-ahead log into the database once it holds kCheckpointPages pages, on a
+  // connection of its own after the package has handed the write connection on, so the writer
+  // does not pay for it (SQLite would do it inside the commit). One at a time; others skip.
+  static constexpr int kCheckpointPages = 1000;
+  void Checkpoint();
+
   sqlite3* db_ = nullptr;
+  std::unique_ptr<StatementCache> statements_;  // the write connection's; gone before db_ closes
   mutable std::mutex mutex_;
   struct Waiter;
   std::condition_variable groupEnded_;
@@ -78,8 +86,13 @@ class Store {
   std::string path_;
   std::mutex readersMutex_;
   std::condition_variable readerFree_;
-  std::vector<sqlite3*> idleReaders_;
+  struct Reader;  // a read connection and its prepared statements
+  std::vector<std::unique_ptr<Reader>> idleReaders_;
   int readers_ = 0;  // opened read connections, idle or in use
+
+  std::atomic<int> walPages_{0};  // the log's size after the last commit
+  std::mutex checkpointMutex_;
+  sqlite3* checkpointer_ = nullptr;
 };
 
 }  // namespace server::store

@@ -8,7 +8,8 @@
 
 namespace server::store {
 
-Transaction::Transaction(sqlite3* db, Store* owner, Kind kind) : db_(db), owner_(owner), kind_(kind) {
+Transaction::Transaction(sqlite3* db, Store* owner, Kind kind, StatementCache* statements)
+    : db_(db), statements_(statements), owner_(owner), kind_(kind) {
   try {
     Exec(kind_ == Kind::kOwn ? "BEGIN IMMEDIATE" : kind_ == Kind::kRead ? "BEGIN" : "SAVEPOINT package");
   } catch (...) {
@@ -34,10 +35,10 @@ Transaction::~Transaction() {
 }
 
 Transaction::Transaction(Transaction&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), owner_(std::exchange(other.owner_, nullptr)), kind_(other.kind_),
+    : db_(std::exchange(other.db_, nullptr)), statements_(other.statements_), owner_(std::exchange(other.owner_, nullptr)), kind_(other.kind_),
       open_(std::exchange(other.open_, false)) {}
 
-Statement Transaction::Prepare(std::string_view sql) { return Statement(db_, sql); }
+Statement Transaction::Prepare(std::string_view sql) { return statements_->Get(sql); }
 
 void Transaction::Exec(std::string_view sql) { Prepare(sql).Run(); }
 

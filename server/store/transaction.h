@@ -51,12 +51,14 @@ class Transaction {
   // kOwn: BEGIN IMMEDIATE on a connection the store has handed to `owner` alone. kPackage:
   // SAVEPOINT inside the open group transaction; the store ends it (EndPackage). kRead: BEGIN on
   // a read connection, ended by the destructor.
-  Transaction(sqlite3* db, Store* owner, Kind kind);
+  // Statements come from the connection's cache `statements`.
+  Transaction(sqlite3* db, Store* owner, Kind kind, StatementCache* statements);
   // Undoes an uncommitted package's changes; throws StoreError when that fails.
   void EndPackage();
   bool committed() const { return !open_; }
 
   sqlite3* db_;
+  StatementCache* statements_;
   Store* owner_;
   Kind kind_;
   bool open_ = true;

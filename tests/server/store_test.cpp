@@ -1,5 +1,5 @@
 // Store rules below the APIs: session expiry and replacement, a database of an older server,
-// players and their items, packages sharing a group commit.
+// players and their items, packages sharing a group commit, statements kept per connection.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -62,6 +62,31 @@ TEST_F(StoreTest, SessionsOfAnOlderDatabaseCountAsExpired) {
   EXPECT_EQ(stmt.Int(1), 0);
   AddSession(tx, "t", 6, 50);
   EXPECT_EQ(SessionUser(tx, "t", 49), 6);
+}
+
+TEST_F(StoreTest, AKeptStatementStartsFreshAndAReentrantUseGetsItsOwn) {
+  Store store(path_);
+  Transaction tx = store.Begin();
+  tx.Exec("CREATE TABLE t (v INTEGER)");
+  tx.Exec("INSERT INTO t VALUES (1), (2)");
+  const char* sql = "SELECT v FROM t WHERE v >= ?1 ORDER BY v";
+  {
+    Statement outer = tx.Prepare(sql);
+    outer.Bind(1, 1);
+    ASSERT_TRUE(outer.Step());
+    EXPECT_EQ(outer.Int(0), 1);
+    {
+      Statement inner = tx.Prepare(sql);  // the kept one is still stepping
+      inner.Bind(1, 2);
+      ASSERT_TRUE(inner.Step());
+      EXPECT_EQ(inner.Int(0), 2);
+    }
+    ASSERT_TRUE(outer.Step());
+    EXPECT_EQ(outer.Int(0), 2);
+    EXPECT_FALSE(outer.Step());
+  }
+  Statement again = tx.Prepare(sql);  // from the start, its binding cleared (NULL matches nothing)
+  EXPECT_FALSE(again.Step());
 }
 
 TEST_F(StoreTest, PlayersKeepTheirStateAndCodesAcrossOpenings) {
