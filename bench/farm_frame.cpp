@@ -68,9 +68,10 @@
 //   children, sprite and breathing tween once per binding, writes only the children whose state
 //   changes, builds its sprite name with to_chars, and SetActive walks the subtree with a plain
 //   recursive lambda and one component buffer: 1,340 instructions a change (the lookups moved to
-//   the binding, outside the measured frames). Same flags, load 14-16, four runs: crops 7.0-7.9
-//   us a frame (8.4-10.2 before), sprites 0.67-1.09 us, x_anchor 6.1-9.3 (7.8-11.1 before; goal
-//   missed). What remains of a crop's frame beyond the anchor's is mostly not the art change:
+//   the binding, outside the measured frames). Same flags, six runs (four at load 14-16, two at
+//   20-25): crops 7.0-10.2 us a frame (8.4-10.2 before), sprites 0.67-1.09 us, x_anchor 6.1-9.9
+//   (7.8-11.1 before; goal missed): the instructions fell, the timed gain is within this loaded
+//   machine's spread. What remains of a crop's frame beyond the anchor's is mostly not the art change:
 //   the 100 crops' timers firing in a second (the shared scheduler's heap of 1,000 timers) and
 //   the activations' renderer callbacks.
 //   FarmScissors with the cell index (1,000 fields against 10), four runs: 0.46-0.90 us against

@@ -67,8 +67,8 @@
 //   vectors grew one push at a time, and 14% the countdown text built from five small formatted
 //   strings. Now the wrap keeps the line's width as a running sum, the glyph vectors are
 //   reserved, and the countdown is written with to_chars into one buffer (unchanged labels were
-//   already skipped): the refreshes' instructions 130 M -> 69 M. Same flags, load 14-16, four runs: bubbles 12.6-22.3 us a frame, meshes
-//   7.0-12.5 us, x_anchor 1.66-2.10 (2.7-3.2 before; goal 1.2 missed), x_quiet 1.22-1.68.
+//   already skipped): the refreshes' instructions 130 M -> 69 M. Same flags, six runs (load 14-25): bubbles 12.6-27.2 us a frame,
+//   meshes 7.0-12.5 us, x_anchor 1.66-2.18 (2.7-3.2 before; goal 1.2 missed), x_quiet 1.18-1.68.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
