@@ -62,6 +62,18 @@
 //     subtree with a list and a callback; component look-ups by dynamic cast; the sprite's name)
 //     is where the cost is; one pass over the children instead of seven look-ups by path did
 //     not move it measurably.
+//   Callgrind of the art change alone (2,700 changes): 4,400 instructions each, 46% of them
+//   dynamic casts of the component look-ups, 34% the stage children (name compares, SetActive's
+//   subtree list behind a std::function and its component snapshot). Now the crop finds its stage
+//   children, sprite and breathing tween once per binding, writes only the children whose state
+//   changes, builds its sprite name with to_chars, and SetActive walks the subtree with a plain
+//   recursive lambda and one component buffer: 1,340 instructions a change (the lookups moved to
+//   the binding, outside the measured frames). Same flags, six runs (four at load 14-16, two at
+//   20-25): crops 7.0-10.2 us a frame (8.4-10.2 before), sprites 0.67-1.09 us, x_anchor 6.1-9.9
+//   (7.8-11.1 before; goal missed): the instructions fell, the timed gain is within this loaded
+//   machine's spread. What remains of a crop's frame beyond the anchor's is mostly not the art change:
+//   the 100 crops' timers firing in a second (the shared scheduler's heap of 1,000 timers) and
+//   the activations' renderer callbacks.
 //   FarmScissors with the cell index (1,000 fields against 10), four runs: 0.46-0.90 us against
 //     0.23-0.45 us, x_anchor 1.1-2.6 (7.9-8.8 before; the map index alone 3.8, the crop's own
 //     look-up by its start cell walked every crop until it used the index too).

@@ -62,6 +62,13 @@
 // meshes 11.2-12.2 us, x_anchor 2.7-3.2 (goal missed; x_quiet 1.18-1.20). Once a second the 284
 // bubbles in view rewrite their countdown (and price) labels, about 2.5 us each a second against
 // about 0.35 us for a text mesh's SetText; that label work is the cost, not found further here.
+//   Callgrind of the bubbles' label refreshes: 82% is the label's SetText, whose wrap summed the
+//   whole line's advances again after every glyph (quadratic, a font look-up each), its glyph
+//   vectors grew one push at a time, and 14% the countdown text built from five small formatted
+//   strings. Now the wrap keeps the line's width as a running sum, the glyph vectors are
+//   reserved, and the countdown is written with to_chars into one buffer (unchanged labels were
+//   already skipped): the refreshes' instructions 130 M -> 69 M. Same flags, six runs (load 14-25): bubbles 12.6-27.2 us a frame,
+//   meshes 7.0-12.5 us, x_anchor 1.66-2.18 (2.7-3.2 before; goal 1.2 missed), x_quiet 1.18-1.68.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

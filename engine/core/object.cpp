@@ -451,21 +451,26 @@ void Object::ActivationChanged(bool wasActive) {
   if (now == wasActive) return;
   std::vector<Ref<Object>> objects;
   // Only objects whose own flag lets the change through are affected.
-  std::function<void(Object&)> collect = [&](Object& o) {
+  auto collect = [&](auto& self, Object& o) -> void {
     if (!o.activeSelf_ || o.destroying_) return;
     objects.emplace_back(&o);
-    for (auto& c : o.children_) collect(*c);
+    for (auto& c : o.children_) self(self, *c);
   };
   if (activeSelf_ || !now) {
     // Deactivation: this object (activeSelf may be false now) and its active descendants.
     objects.emplace_back(this);
-    for (auto& c : children_) collect(*c);
+    for (auto& c : children_) collect(collect, *c);
   }
+  // One buffer for every object's components, taken before any of its callbacks runs.
+  std::vector<Ref<Component>> snapshot;
   for (auto& ref : objects) {
     if (!ref) continue;
     Object& o = *ref;
     if (o.activeInHierarchy() != now) continue;  // changed again by a callback
-    for (auto& cref : Snapshot(o)) {
+    snapshot.clear();
+    for (auto& c : o.components_)
+      if (!c->destroying_) snapshot.emplace_back(c.get());
+    for (auto& cref : snapshot) {
       if (!cref) continue;
       Component* c = cref.get();
       if (now) {

@@ -26,22 +26,35 @@ float LineWidth(const std::vector<Glyph>& line, int size, int spacingX) {
   return w;
 }
 
+float LineWidthOfUnits(long units, std::size_t glyphs, int spacingX) {
+  float w = font::ToPixels(units);
+  if (glyphs > 1) w += spacingX * static_cast<float>(glyphs - 1);
+  return w;
+}
+
+// The current line's width is kept as a running sum of its glyphs' advances (the same units
+// LineWidth sums), so wrapping is linear in the glyphs rather than quadratic.
 Layout Wrap(const std::vector<Glyph>& glyphs, int size, int spacingX, float maxWidth) {
   Layout out;
-  out.lines.emplace_back();
+  out.lines.emplace_back().reserve(glyphs.size());  // a one-line text grows no further
+  long units = 0;
   for (const Glyph& g : glyphs) {
     auto* line = &out.lines.back();
     if (g.code == U'\n') {
       out.hardEnd.resize(out.lines.size());
       out.hardEnd.back() = true;
       out.lines.emplace_back();
+      units = 0;
       continue;
     }
     line->push_back(g);
-    if (LineWidth(*line, size, spacingX) <= maxWidth || line->size() == 1) continue;
+    const long advance = font::AdvanceUnits(g.code, size);
+    units += advance;
+    if (LineWidthOfUnits(units, line->size(), spacingX) <= maxWidth || line->size() == 1) continue;
     if (g.code == U' ') {
       line->pop_back();
       out.lines.emplace_back();
+      units = 0;
       continue;
     }
     // Break at the last space of the line, else before this glyph.
@@ -55,10 +68,13 @@ Layout Wrap(const std::vector<Glyph>& glyphs, int size, int spacingX, float maxW
     if (space < line->size()) {
       next.assign(line->begin() + static_cast<long>(space) + 1, line->end());
       line->resize(space);
+      units = 0;
+      for (const Glyph& n : next) units += font::AdvanceUnits(n.code, size);
     } else {
       next.push_back(g);
       line->pop_back();
       out.brokeWord = true;
+      units = advance;
     }
     out.lines.push_back(std::move(next));
   }
@@ -147,8 +163,9 @@ Vec2 Label::Measure(std::string_view text, int fontSize, int spacingX, int spaci
 
 void Label::ProcessText() {
   processing_ = true;
-  std::string source = customModifier ? customModifier(text_) : text_;
-  auto glyphs = ParseMarkup(source, Color::White(), supportEncoding_);
+  std::string modified;
+  if (customModifier) modified = customModifier(text_);
+  auto glyphs = ParseMarkup(customModifier ? modified : text_, Color::White(), supportEncoding_);
   float inf = std::numeric_limits<float>::infinity();
   float maxW = overflow_ == Overflow::ResizeFreely ? inf : static_cast<float>(width_);
   int size = fontSize_;
@@ -172,6 +189,7 @@ void Label::ProcessText() {
   if (glyphs.empty()) layout.lines.clear();
 
   glyphs_.clear();
+  glyphs_.reserve(glyphs.size());
   for (std::size_t i = 0; i < layout.lines.size(); ++i) {
     if (i > 0) glyphs_.push_back({"\n", U'\n', Color::White()});
     for (auto& g : layout.lines[i]) glyphs_.push_back(g);
@@ -190,12 +208,13 @@ void Label::ProcessText() {
   }
   // Size of the whole processed text, so that a typewriter does not make the widget grow.
   float w = 0;
-  for (auto& line : layout.lines) w = std::max(w, LineWidth(line, size, spacingX_));
-  printedSize_ = {w, LinesHeight(layout.lines.size(), size, spacingY_)};
   lineInfo_.clear();
-  for (std::size_t i = 0; i < layout.lines.size(); ++i)
-    lineInfo_.push_back({LineWidth(layout.lines[i], size, spacingX_), static_cast<int>(layout.lines[i].size()),
-                         i + 1 == layout.lines.size() || layout.hardEnd[i]});
+  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+    const float lineW = LineWidth(layout.lines[i], size, spacingX_);
+    w = std::max(w, lineW);
+    lineInfo_.push_back({lineW, static_cast<int>(layout.lines[i].size()), i + 1 == layout.lines.size() || layout.hardEnd[i]});
+  }
+  printedSize_ = {w, LinesHeight(layout.lines.size(), size, spacingY_)};
   finalFontSize_ = size;
   lines_ = static_cast<int>(layout.lines.size());
 

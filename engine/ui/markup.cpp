@@ -38,6 +38,7 @@ char32_t Decode(std::string_view s) {
 
 std::vector<Glyph> ParseMarkup(std::string_view text, Color base, bool markupOn) {
   std::vector<Glyph> out;
+  out.reserve(text.size());  // at most one glyph a byte
   std::vector<Color> stack{base};
   Color current = base;
   std::size_t i = 0;

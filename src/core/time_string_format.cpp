@@ -1,5 +1,7 @@
 #include "src/core/time_string_format.h"
 
+#include <charconv>
+
 #include "engine/core/format.h"
 #include "engine/core/time.h"
 #include "src/core/date_time.h"
@@ -25,12 +27,25 @@ std::string TimeStringFormat::Format(int leftSeconds, int Mode) {
 }
 
 std::string TimeStringFormat::FormatCDTime(std::int64_t spanSeconds, bool hasSpace) {
+  // The "{0}d" ... "{0}s" patterns written straight into one buffer: countdown labels are set
+  // every second, and this builds no intermediate strings.
   Parts p = Split(spanSeconds);
-  const char* gap = hasSpace ? " " : "";
-  if (spanSeconds < 60) return engine::Format(kSecond, p.seconds);
-  if (spanSeconds < 3600) return engine::Format(kMinute, p.minutes) + gap + engine::Format(kSecond, p.seconds);
-  if (spanSeconds < 86400) return engine::Format(kHour, p.hours) + gap + engine::Format(kMinute, p.minutes);
-  return engine::Format(kDay, p.days) + gap + engine::Format(kHour, p.hours);
+  char out[64];
+  char* at = out;
+  auto put = [&](std::int64_t v, char unit) {
+    at = std::to_chars(at, out + sizeof out, v).ptr;
+    *at++ = unit;
+  };
+  auto pair = [&](std::int64_t a, char ua, std::int64_t b, char ub) {
+    put(a, ua);
+    if (hasSpace) *at++ = ' ';
+    put(b, ub);
+  };
+  if (spanSeconds < 60) put(p.seconds, 's');
+  else if (spanSeconds < 3600) pair(p.minutes, 'm', p.seconds, 's');
+  else if (spanSeconds < 86400) pair(p.hours, 'h', p.minutes, 'm');
+  else pair(p.days, 'd', p.hours, 'h');
+  return std::string(out, at);
 }
 
 std::string TimeStringFormat::FormatCDTime2(std::int64_t spanSeconds) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
+#include <iterator>
 
 #include "engine/core/app.h"
 #include "engine/core/time.h"
@@ -36,18 +38,21 @@ T* CtrlAt(int type, const Grid& start) {
   return nullptr;
 }
 
+// The names of stage children; a crop's stages are the first three.
+const std::string kStages[] = {"Seed", "Seedling", "Maturity", "Mature", "Perennial", "DieAway", "Harvest"};
+
+// The index of a stage child's name in kStages, or -1.
+int StageIndex(const std::string& name) {
+  for (int i = 0; i < static_cast<int>(std::size(kStages)); ++i)
+    if (name == kStages[i]) return i;
+  return -1;
+}
+
 // Shows the child named after the stage and hides the other stage children, in one pass over
-// the children (a crop changes stage a thousand times a minute in a large farm).
+// the children (a tree's stage change; a crop keeps its stage children itself).
 void ShowStageChild(engine::Object& o, const std::string& shown) {
-  static const std::string kStages[] = {"Seed", "Seedling", "Maturity", "Mature", "Perennial", "DieAway", "Harvest"};
-  for (const auto& child : o.children()) {
-    const std::string& name = child->name();
-    for (const std::string& stage : kStages)
-      if (name == stage) {
-        child->SetActive(shown == stage);
-        break;
-      }
-  }
+  for (const auto& child : o.children())
+    if (const int i = StageIndex(child->name()); i >= 0) child->SetActive(shown == kStages[i]);
 }
 }  // namespace
 
@@ -123,6 +128,7 @@ void FlowerCtrller::RefreshState() {
   StopTimer();
   artChanges = 0;
   crop = nullptr;
+  artPartsFound_ = false;
   PlantInfo* p = plant();
   if (!p || !p->cropConfig() || p->cropConfig()->growth <= 0) return;  // not a crop: nothing shown, no timer
   crop = p->cropRow();
@@ -167,7 +173,20 @@ void FlowerCtrller::onTime() {
   updateArt(stage);
 }
 
-engine::ui::TweenScale* FlowerCtrller::tweenScaleRoot() const { return GetComponent<engine::ui::TweenScale>(); }
+void FlowerCtrller::FindArtParts() const {
+  artPartsFound_ = true;
+  childCount_ = object().children().size();
+  stageChildren_.clear();
+  for (const auto& child : object().children())
+    if (const int i = StageIndex(child->name()); i >= 0) stageChildren_.emplace_back(child.get(), i);
+  sprite_ = GetComponent<engine::world::MixedSprite>();
+  breath_ = GetComponent<engine::ui::TweenScale>();
+}
+
+engine::ui::TweenScale* FlowerCtrller::tweenScaleRoot() const {
+  if (!artPartsFound_ || childCount_ != object().children().size()) FindArtParts();
+  return breath_.get();
+}
 
 void FlowerCtrller::OnHover(bool over) {
   engine::ui::TweenScale* t = tweenScaleRoot();
@@ -183,15 +202,25 @@ void FlowerCtrller::SetVisible(bool visible) {
 
 void FlowerCtrller::updateArt(FlowerStatus s) {
   ++artChanges;
-  spriteName = "a" + std::to_string(Item.itemDefId) + (s == FlowerStatus::Maturity ? "_2" : s == FlowerStatus::Seedling ? "_1" : "_0");
-  if (auto* ms = GetComponent<engine::world::MixedSprite>()) ms->SetSprite(spriteName);
-  ShowStageChild(object(), s == FlowerStatus::Maturity ? "Maturity" : s == FlowerStatus::Seedling ? "Seedling" : "Seed");
-  engine::ui::TweenScale* breath = tweenScaleRoot();
+  const int stage = s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0;
+  // "a<seed>_<stage>", built in place: only the stage digit differs between changes.
+  char name[24] = {'a'};
+  char* end = std::to_chars(name + 1, name + sizeof name - 2, Item.itemDefId).ptr;
+  *end++ = '_';
+  *end++ = static_cast<char>('0' + stage);
+  spriteName.assign(name, end);
+  engine::ui::TweenScale* breath = tweenScaleRoot();  // finds the parts when not yet found
+  if (!sprite_) sprite_ = GetComponent<engine::world::MixedSprite>();  // one added since
+  if (auto* ms = sprite_.get()) ms->SetSprite(spriteName);
+  // A child already in the right state returns at once, so only the two that change switch.
+  for (const auto& [child, i] : stageChildren_)
+    if (engine::Object* o = child.get()) o->SetActive(i == stage);
   if (s == FlowerStatus::Maturity) {
     MapEffectLog::Entries().push_back("FX_ShouHuo at " + GridText(Item.cropCell));
     EFX::Instance()->Attach(FX::FX_ShouHuo, &transform(), {0, 0, -300}, 0, {1, 1, 1}, true, 0, "");
     if (!breath) {
       breath = object().AddComponent<engine::ui::TweenScale>();
+      breath_ = breath;
       breath->style = engine::ui::Tween::Style::PingPong;
       breath->method = engine::ui::Tween::Method::EaseInOut;
     }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/tweens.h"
@@ -12,6 +14,9 @@
 #include "src/farm/tree_model.h"
 #include "src/map/map_ctrller.h"
 
+namespace engine::world {
+class MixedSprite;
+}
 class LandCtrller;
 class ThanksLetter;
 
@@ -59,7 +64,15 @@ class FlowerCtrller : public ThingCtrller {
 
  private:
   void StopTimer();
+  // The stage children (each with its index in the stage names) and the components an art change
+  // touches, found once per binding: a stage change switches only the children that change.
+  void FindArtParts() const;
   std::shared_ptr<Timer> timer_;
+  mutable bool artPartsFound_ = false;
+  mutable std::size_t childCount_ = 0;
+  mutable std::vector<std::pair<engine::Ref<engine::Object>, int>> stageChildren_;
+  mutable engine::Ref<engine::world::MixedSprite> sprite_;
+  mutable engine::Ref<engine::ui::TweenScale> breath_;
 };
 
 class LandCtrller : public ThingCtrller {
