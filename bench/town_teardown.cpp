@@ -7,6 +7,8 @@
 //   TownFirstFrame: the first frame after the things were put (every component's start, the
 //     camera's first full visibility pass) against the town's steady frame plus as many bare
 //     bounds-against-view tests as there are renderers.
+// TownFirstFrame also reports heap_per_thing_kb: the heap in use (malloc's count) after the town's
+// second frame less before it was built, over the things.
 // Each case is the median of a few fresh towns; per_thing_us is the figure over the things, so the
 // three sizes show whether the cost grows linearly.
 //
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +129,11 @@ std::unique_ptr<engine::testing::World> BareWorld(int objects, engine::Object** 
 
 constexpr int kRounds = 3;
 
+double HeapBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
 void Report(benchmark::State& state, int things, double ours, double anchor) {
   state.counters["things"] = things;
   state.counters["ours_ms"] = ours * 1e3;
@@ -187,10 +195,12 @@ struct Box {
 
 void TownFirstFrame(benchmark::State& state) {
   const int things = static_cast<int>(state.range(0));
-  std::vector<double> ours, base;
+  std::vector<double> ours, base, heap;
   for (auto _ : state) {
     for (int r = 0; r < kRounds; ++r) {
+      const double before = HeapBytes();
       Town town(things);
+      heap.push_back((HeapBytes() - before) / things);
       ours.push_back(town.firstFrame);
       std::vector<double> steady;
       for (int i = 0; i < 15; ++i) {
@@ -216,6 +226,7 @@ void TownFirstFrame(benchmark::State& state) {
     }
   }
   Report(state, things, Median(ours), Median(base));
+  state.counters["heap_per_thing_kb"] = Median(heap) / 1024;
 }
 
 }  // namespace
