@@ -12,7 +12,17 @@
 // Each case is the median of a few fresh towns; per_thing_us is the figure over the things, so the
 // three sizes show whether the cost grows linearly.
 //
-// Figures: see the README's bench table.
+// Figures (RelWithDebInfo, 15-core machine shared with other builds, load 11-18, one run before,
+// three after; the town's build itself went from 5.7 s to 1.1-1.2 s at 20,000 things):
+//   before (each put scanned its kind's list for a waiting entry, each disabled renderer was
+//     erased from the live list): quit 4.5 / 27 / 516 ms (4.5 / 5.4 / 25.8 us a thing),
+//     visit 2.3 / 36 / 407 ms, first frame 12 / 66 / 279 ms.
+//   after (waiting entries found through an index, renderers null their live slot): quit
+//     2.0-3.4 / 25-28 / 122-133 ms (x_anchor 10-11 / 24-25 / 26-27), visit 1.2-1.4 / 7.9-9.6 /
+//     53-56 ms (x_anchor 4.7-5.4 / 7.8-8.5 / 11-13), first frame 6.2 / 34-53 / 149-155 ms
+//     (6.2-7.8 us a thing at every size); heap 5.3-5.5 KB a thing. What is left of the quit's
+//     growth a thing is freeing (the objects' components and children, malloc's consolidation):
+//     the profile shows no list walk left.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
