@@ -7,14 +7,27 @@
 //   TownFirstFrame: the first frame after the things were put (every component's start, the
 //     camera's first full visibility pass) against the town's steady frame plus as many bare
 //     bounds-against-view tests as there are renderers.
+// TownFirstFrame also reports heap_per_thing_kb: the heap in use (malloc's count) after the town's
+// second frame less before it was built, over the things.
 // Each case is the median of a few fresh towns; per_thing_us is the figure over the things, so the
 // three sizes show whether the cost grows linearly.
 //
-// Figures: see the README's bench table.
+// Figures (RelWithDebInfo, 15-core machine shared with other builds, load 11-18, one run before,
+// three after; the town's build itself went from 5.7 s to 1.1-1.2 s at 20,000 things):
+//   before (each put scanned its kind's list for a waiting entry, each disabled renderer was
+//     erased from the live list): quit 4.5 / 27 / 516 ms (4.5 / 5.4 / 25.8 us a thing),
+//     visit 2.3 / 36 / 407 ms, first frame 12 / 66 / 279 ms.
+//   after (waiting entries found through an index, renderers null their live slot): quit
+//     2.0-3.4 / 25-28 / 122-133 ms (x_anchor 10-11 / 24-25 / 26-27), visit 1.2-1.4 / 7.9-9.6 /
+//     53-56 ms (x_anchor 4.7-5.4 / 7.8-8.5 / 11-13), first frame 6.2 / 34-53 / 149-155 ms
+//     (6.2-7.8 us a thing at every size); heap 5.3-5.5 KB a thing. What is left of the quit's
+//     growth a thing is freeing (the objects' components and children, malloc's consolidation):
+//     the profile shows no list walk left.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +139,11 @@ std::unique_ptr<engine::testing::World> BareWorld(int objects, engine::Object** 
 
 constexpr int kRounds = 3;
 
+double HeapBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
 void Report(benchmark::State& state, int things, double ours, double anchor) {
   state.counters["things"] = things;
   state.counters["ours_ms"] = ours * 1e3;
@@ -187,10 +205,12 @@ struct Box {
 
 void TownFirstFrame(benchmark::State& state) {
   const int things = static_cast<int>(state.range(0));
-  std::vector<double> ours, base;
+  std::vector<double> ours, base, heap;
   for (auto _ : state) {
     for (int r = 0; r < kRounds; ++r) {
+      const double before = HeapBytes();
       Town town(things);
+      heap.push_back((HeapBytes() - before) / things);
       ours.push_back(town.firstFrame);
       std::vector<double> steady;
       for (int i = 0; i < 15; ++i) {
@@ -216,6 +236,7 @@ void TownFirstFrame(benchmark::State& state) {
     }
   }
   Report(state, things, Median(ours), Median(base));
+  state.counters["heap_per_thing_kb"] = Median(heap) / 1024;
 }
 
 }  // namespace
