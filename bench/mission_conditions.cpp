@@ -5,10 +5,12 @@
 // reports answered by a plain hash lookup of the type's waiting list; x_anchor is the first
 // divided by the second (goal at most 3).
 //
-// Measured 2026-12-28 (RelWithDebInfo -O2, GCC 12, 15-core VM at load 11-21), 3 runs, median
-// [range]: 50 ns a report [50, 108], anchor 5.9 ns [5.8, 27], x_anchor 8.7 [2.8, 17] (goal 3
-// missed). About half of what is left is the session check every report makes (DataManager's
-// singleton takes its lock twice) and the shown town's extra-drop store.
+// Measured 2026-12-28 (RelWithDebInfo -O2, GCC 12, 15-core VM at load 16-20, two builds running),
+// 12 runs, median [range]: 53 ns a report [36, 55], anchor 8.4 ns [6.7, 9.0], x_anchor 6.3
+// [5.5, 6.6] (goal 3 missed). Most of what is left is the shown town's extra-drop store every
+// report updates and the tracker's own lookups.
+// Before the singleton answered its live instance without its lock (the session check every
+// report makes took it twice): 50 ns [50, 108], anchor 5.9 ns, x_anchor 8.7 [2.8, 17].
 // Before a report of a type whose whole list was queued already skipped the per-mission lookups,
 // and before one pending timer was moved instead of replaced by every report: 9.8 us a report,
 // x_anchor 1,100 (each report looked up the model of every waiting mission in three stores and

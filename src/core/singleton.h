@@ -6,13 +6,17 @@
 //   class ServerTime : public SingletonProvider<ServerTime> { ... };     // plain object
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/app.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "engine/core/reset.h"
 
 namespace singleton_detail {
@@ -29,8 +33,11 @@ template <class T>
 class SingleInstance : public engine::Component {
  public:
   static T* Instance() {
+    // A live instance is answered without the lock: the published entry is never changed
+    // afterwards, and its token says whether the component was destroyed since.
+    if (T* live = LiveInstance()) return live;
     std::lock_guard<std::recursive_mutex> lock(sLock);
-    if (T* live = sInstance.get()) return live;
+    if (T* live = LiveInstance()) return live;
     singleton_detail::HookReset(sHooked, &ResetForTests);
     if (!engine::App::HasCurrent()) throw std::logic_error("SingleInstance: no running app");
     engine::App& app = engine::App::Current();
@@ -41,13 +48,24 @@ class SingleInstance : public engine::Component {
       engine::KeepAcrossScenes(object);
       found = object->AddComponent<T>();
     }
-    sInstance = engine::Ref<T>(found);
+    // Earlier entries stay allocated: another thread may still be reading one.
+    sEntries.push_back(std::make_unique<const Entry>(Entry{found, found->lifetime().Watch()}));
+    sLive.store(sEntries.back().get(), std::memory_order_release);
     return found;
   }
   // True when a live instance is held (does not create one).
-  static bool Exists() { return sInstance.get() != nullptr; }
+  static bool Exists() { return LiveInstance() != nullptr; }
 
  private:
+  // One published instance and the token that ends when it is destroyed.
+  struct Entry {
+    T* instance;
+    std::weak_ptr<engine::LifeToken> watch;
+  };
+  static T* LiveInstance() {
+    const Entry* e = sLive.load(std::memory_order_acquire);
+    return e && !e->watch.expired() ? e->instance : nullptr;
+  }
   static T* FindIn(engine::Scene& scene) {
     T* found = nullptr;
     for (auto& root : scene.roots()) {
@@ -60,9 +78,15 @@ class SingleInstance : public engine::Component {
     }
     return found;
   }
-  static void ResetForTests() { sInstance.reset(); }
+  // Between tests, with no other thread reaching the instance.
+  static void ResetForTests() {
+    std::lock_guard<std::recursive_mutex> lock(sLock);
+    sLive.store(nullptr, std::memory_order_release);
+    sEntries.clear();
+  }
 
-  static inline engine::Ref<T> sInstance;
+  static inline std::atomic<const Entry*> sLive{nullptr};
+  static inline std::vector<std::unique_ptr<const Entry>> sEntries;  // under sLock
   static inline std::recursive_mutex sLock;
   static inline bool sHooked = false;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "src/config/rows/Bm_task_achievement_bonusConfig.h"
+#include "src/data/vo.h"
 #include "src/quests/mission_info.h"
 
 class AchievementInfo : public MissionInfo {

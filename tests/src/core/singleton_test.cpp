@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "engine/testing/world.h"
 
@@ -99,6 +101,21 @@ TEST(SingleInstanceTest, ADestroyedInstanceIsMadeAgain) {
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->isActiveAndEnabled());
   EXPECT_EQ(CountSingletonObjects(world.app(), "(singleton) Scheduler"), 1);
+}
+
+TEST(SingleInstanceTest, ThreadsReadingTheLiveInstanceAllGetItAndADestroyedOneIsNotHeld) {
+  engine::testing::World world;
+  Scheduler* first = Scheduler::Instance();
+  std::vector<Scheduler*> seen(4, nullptr);
+  std::vector<std::thread> readers;
+  for (auto& slot : seen)
+    readers.emplace_back([&slot] {
+      for (int i = 0; i < 1000; ++i) slot = Scheduler::Exists() ? Scheduler::Instance() : nullptr;
+    });
+  for (auto& t : readers) t.join();
+  for (Scheduler* s : seen) EXPECT_EQ(s, first);
+  engine::DestroyImmediate(&first->object());
+  EXPECT_FALSE(Scheduler::Exists());
 }
 
 }  // namespace
