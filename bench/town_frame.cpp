@@ -84,6 +84,7 @@
 #include "engine/core/app.h"
 #include "engine/core/object.h"
 #include "engine/testing/world.h"
+#include "bench/bench_town.h"
 #include "engine/world/text_mesh.h"
 #include "src/map/map_geometry.h"
 #include "src/buildings/building_info.h"
@@ -109,13 +110,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using namespace bench_town;
 
 long PeakKb() {
   std::ifstream status("/proc/self/status");
@@ -124,83 +119,6 @@ long PeakKb() {
     if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   return 0;
 }
-
-class Empty : public engine::Component {
- public:
-  void Update() override {}
-};
-
-// A shopper walking along a row: it moves every frame and is slotted in by the moving pass.
-class Walker : public engine::Component, public ISortableThing {
- public:
-  Grid at{30, 50};
-  Grid sGrid() const override { return at; }
-  Grid eGrid() const override { return at; }
-  float z() const override { return object().transform().localPosition().z; }
-  void SetZ(float z) override {
-    engine::Vec3 p = object().transform().localPosition();
-    p.z = z;
-    object().transform().SetLocalPosition(p);
-  }
-  void Update() override {
-    step_ = (step_ + 1) % 600;
-    at = Grid(26 + step_ / 10, 74 + (step_ % 4));
-  }
-
- private:
-  int step_ = 0;
-};
-
-Bellmeadow::Config::Bm_buildingConfig& Row() {
-  static Bellmeadow::Config::Bm_buildingConfig row = [] {
-    Bellmeadow::Config::Bm_buildingConfig r;
-    r.buildingDefId = 22010001;
-    r.layer = 3;
-    r.areas = {1, 1};
-    return r;
-  }();
-  return row;
-}
-
-struct Town {
-  engine::testing::World world;
-  std::vector<std::unique_ptr<BuildingInfo>> infos;
-  MapCtrller* map = nullptr;
-  ThingUpdater* updater = nullptr;
-
-  explicit Town(int things) {
-    UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
-    map = MapCtrller::Ensure();
-    map->bInitedData = true;
-    for (int i = 0; i < things; ++i) {
-      auto g = std::make_shared<Vo::Ground>();
-      const int cell = i % 10000;
-      g->gridId = std::to_string(cell % 100) + "x" + std::to_string(cell / 100);
-      auto b = std::make_shared<Vo::Building>();
-      b->buildingDefId = 22010001;
-      b->decorId = i + 1;
-      infos.push_back(std::make_unique<BuildingInfo>(std::shared_ptr<const Bellmeadow::Config::Bm_buildingConfig>(std::shared_ptr<void>(), &Row()), nullptr, b, g));
-      PutItem item;
-      item.itemDefId = 22010001;
-      item.buidlingInfo = infos.back().get();
-      item.mresName = "bench";  // no own template: the generic outdoor decoration
-      map->PutThing(item, false, false);
-    }
-    world.StepFrames(1);  // the objects arrive
-    map->depth.SortStaticThings();
-    updater = map->object().AddComponent<ThingUpdater>();
-    int n = 0;
-    for (ThingOnMap* e : map->All())
-      if (n++ % 10 == 0) updater->AddConstruction(e->ctrl);
-    for (int i = 0; i < 50; ++i) {
-      auto* w = engine::Object::Create("walker", &map->object())->AddComponent<Walker>();
-      map->depth.AddMovingThing(w);
-    }
-    world.StepFrames(1);
-  }
-  // The map runs the moving pass itself every 0.2 s.
-  void Frame(int) { world.app().Frame(); }
-};
 
 // A table bundle as the configuration loader reads it (the tests' bundle writer).
 using Tables = config_test::ConfigBundle;
