@@ -281,7 +281,7 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
     if (auto old = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(boardId, false); old && old->data)
       old->data->completedCabin.erase(std::to_string(carbinId));  // a carriage listed counts as loaded
   };
-  const auto done = [this, boardId, carbinId, visiting, reward, refused](const std::any& ack) {
+  const auto done = [this, boardId, visiting, reward, refused](const std::any& ack) {
     const auto* a = std::any_cast<CommitOrderTrainAck>(&ack);
     if (!a) return;
     auto& proxy = TrainOrderProxy::Automatic();
@@ -323,7 +323,7 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
     });
   } else {
     auto r = std::make_shared<CommitOrderTrainReq>(c, t, AppData::USER_ID, t->slot(), t->config->orderId, carbinId, TrainHandlerNow(), bought);
-    r->Do(done, [this, boardId, refused](int, const std::string&) {
+    r->Do(done, [boardId, refused](int, const std::string&) {
       refused();
       Refresh(boardId);
     });
