@@ -180,7 +180,9 @@ TEST_F(StoreTest, PackagesOfAGroupKeepOrLoseOnlyTheirOwnChanges) {
       });
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(wrong, 0);
-    EXPECT_LT(store.groupCommits(), committedCount.load());  // packages did share flushes
+    // Packages did share flushes. Refused and throwing packages run in groups too, so the groups
+    // are counted against every package run, not only those committed.
+    EXPECT_LT(store.groupCommits(), kThreads * kPackages);
   }
   Store store(path_);
   Transaction tx = store.Begin();
