@@ -110,6 +110,24 @@ void WithRange(benchmark::internal::Benchmark* b) {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Ours: the login payload mapped into its answer and entered into every proxy; false (the case
+// skipped) when it does not map.
+bool MapAndEnter(benchmark::State& state, const std::string& payload) {
+  auto ack = DataUtility::CopyDataStructure<GameInitAck>(payload);
+  if (!ack) {
+    state.SkipWithError("the payload did not map");
+    return false;
+  }
+  DataManager::Instance()->Init(std::move(*ack));
+  return true;
+}
+
+// The anchor: the same payload parsed into a JSON tree.
+void ParseAnchor(const std::string& payload) {
+  auto doc = nlohmann::json::parse(payload);
+  benchmark::DoNotOptimize(doc.size());
+}
+
 void Report(benchmark::State& state, const std::string& payload) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(payload.size()));
   state.counters["payload_MB"] = static_cast<double>(payload.size()) / 1e6;
@@ -133,19 +151,10 @@ void BM_MapIntoProxies(benchmark::State& state) {
   double ours = 0, anchor = 0, floor = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    auto ack = DataUtility::CopyDataStructure<GameInitAck>(payload);
-    if (!ack) {
-      state.SkipWithError("the payload did not map");
-      break;
-    }
-    DataManager::Instance()->Init(std::move(*ack));
+    if (!MapAndEnter(state, payload)) break;
     benchmark::DoNotOptimize(DataManager::Instance()->current());
-    ack.reset();
     auto t1 = Clock::now();
-    {
-      auto doc = nlohmann::json::parse(payload);
-      benchmark::DoNotOptimize(doc.size());
-    }
+    ParseAnchor(payload);
     auto t2 = Clock::now();
     simdjson::dom::element root;
     if (floorParser.parse(padded).get(root)) {
@@ -266,19 +275,10 @@ void BM_MapProduction(benchmark::State& state) {
   double ours = 0, anchor = 0, floor = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    auto ack = DataUtility::CopyDataStructure<GameInitAck>(payload);
-    if (!ack) {
-      state.SkipWithError("the payload did not map");
-      break;
-    }
-    DataManager::Instance()->Init(std::move(*ack));
+    if (!MapAndEnter(state, payload)) break;
     benchmark::DoNotOptimize(BuildingWorkmenProxy::Instance().workmenList().size());
-    ack.reset();
     auto t1 = Clock::now();
-    {
-      auto doc = nlohmann::json::parse(payload);
-      benchmark::DoNotOptimize(doc.size());
-    }
+    ParseAnchor(payload);
     auto t2 = Clock::now();
     simdjson::dom::element root;
     if (floorParser.parse(padded).get(root)) {
@@ -393,19 +393,10 @@ void BM_MapTown(benchmark::State& state) {
   double ours = 0, anchor = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    auto ack = DataUtility::CopyDataStructure<GameInitAck>(payload);
-    if (!ack) {
-      state.SkipWithError("the payload did not map");
-      break;
-    }
-    DataManager::Instance()->Init(std::move(*ack));
+    if (!MapAndEnter(state, payload)) break;
     benchmark::DoNotOptimize(BuildingProxy::Instance().dicBuildingList.size());
-    ack.reset();
     auto t1 = Clock::now();
-    {
-      auto doc = nlohmann::json::parse(payload);
-      benchmark::DoNotOptimize(doc.size());
-    }
+    ParseAnchor(payload);
     auto t2 = Clock::now();
     ours += Seconds(t1 - t0);
     anchor += Seconds(t2 - t1);
