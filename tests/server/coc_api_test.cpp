@@ -146,6 +146,32 @@ TEST_F(CocApiTest, MemberOperationsFollowTheRightsOnTheServer) {
   }
 }
 
+TEST_F(CocApiTest, EveryCallActsForTheSessionsUserOnly) {
+  SeedFile(kStandard);
+  Session ann = Login("ann"), bob = Login("bob");
+  const Json before = Snapshot();
+  for (const char* api :
+       {"coc.check", "coc.memberList", "coc.recommendedList", "coc.requestedList", "coc.search", "coc.request",
+        "coc.cancelRequest", "coc.create", "coc.exit", "coc.dissolution", "coc.saveOperate", "coc.confirm",
+        "coc.refuse", "coc.authorizeChairman", "coc.authorizeViceChairman", "coc.authorizeMember", "coc.remove",
+        "coc.invite", "coc.getInviteList", "coc.confirmInvite", "coc.cancelInvite", "chat.getCocChatList",
+        "chat.sendCocChat", "chat.sendCocSystemChat"}) {
+    SCOPED_TRACE(api);
+    // Bob's session names ann as the caller.
+    EXPECT_EQ(test::Code(test::CallFirst(server(), api, Json::array({ann.userId, bob.userId, 1, 1, 1}), bob)),
+              codes::kNotTheCaller);
+  }
+  EXPECT_EQ(Snapshot(), before);
+  // Settings outside the tables are refused for the chairman too.
+  for (const Json& bad : {Json::array({99, 2, 1, 1}), Json::array({1, 4, 1, 1}), Json::array({1, 2, -1, 1}),
+                          Json::array({1, 2, 1000, 1}), Json::array({1, 2, 1, 0}), Json::array({1, 2, 1})}) {
+    Session chairman = Login("ann");
+    const int code = test::Code(Call(chairman, "coc.saveOperate", bad));
+    EXPECT_TRUE(code == codes::kGuildSettingInvalid || code == codes::kBadParameter) << bad.dump() << " " << code;
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(CocApiTest, SuccessfulOperationsChangeRightsAndMembers) {
   SeedFile(kStandard);
   Session ann = Login("ann"), bob = Login("bob");
@@ -439,6 +465,105 @@ TEST_F(CocApiTest, SeedRowsAreCheckedWhole) {
   Session ann = Login("ann");
   EXPECT_EQ(Init(ann)["cocInfo"]["level"], Shipped()->guild().LevelAfter(1, 5200));
   EXPECT_EQ(Init(ann)["cocInfo"]["level"], 5);
+}
+
+// The chat text as the board sends it: wrapped in quotes, percent-encoded.
+std::string ChatText(const std::string& text) { return wire::PercentEncode("\"" + text + "\""); }
+
+TEST_F(CocApiTest, ChatReachesTheGuildWithinItsLimits) {
+  SeedFile(kStandard);
+  Session bob = Login("bob"), cid = Login("cid"), dan = Login("dan");
+  const GuildContent& rules = Shipped()->guild();
+  ASSERT_EQ(test::Code(Call(bob, "chat.sendCocChat", Json::array({ChatText("Hello [ff0000]all")}))), 0);
+  EXPECT_EQ(Call(dan, "game.bubble")["cocChatBubbleState"], 1);
+  Json board = Call(cid, "chat.getCocChatList", Json::array({0, 30}));
+  ASSERT_EQ(board["cocChatList"].size(), 1u) << board.dump();
+  const Json& m = *board["cocChatList"].begin();
+  EXPECT_EQ(m["content"], "\"Hello [ff0000]all\"");
+  EXPECT_EQ(m["senderId"], bob.userId);
+  EXPECT_EQ(m["cocId"], kTulip);
+  EXPECT_EQ(m["createTime"], kStart);
+  EXPECT_EQ(m["name"], "\"" + Init(bob)["townName"].get<std::string>() + "\"");
+  EXPECT_EQ(board["cocInfo"]["cocId"], kTulip);
+  Call(dan, "chat.getCocChatList", Json::array({0, 30}));
+  EXPECT_EQ(Call(dan, "game.bubble")["cocChatBubbleState"], 0) << "dan has fetched the newest message";
+
+  struct Case {
+    const char* what;
+    std::string encoded;
+    int code;
+  };
+  const std::string longest(std::size_t(rules.messageBit()), 'a');
+  const Case cases[] = {
+      {"empty", ChatText(""), codes::kChatEmpty},
+      {"blanks", ChatText("   "), codes::kChatEmpty},
+      {"one unit too many", ChatText(longest + "b"), codes::kChatTooLong},
+      {"a pair of units at the end", ChatText(longest.substr(1) + "\xF0\x9F\x8C\xB7"), codes::kChatTooLong},
+      {"10,000 characters", ChatText(std::string(10000, 'c')), codes::kChatTooLong},
+      {"NUL", ChatText(std::string("a\0b", 3)), codes::kChatInvalid},
+      {"line break", ChatText("a\nb"), codes::kChatInvalid},
+      {"bad UTF-8", "%22%FF%22", codes::kChatInvalid},
+      {"stray percent", "%22a%2", codes::kChatInvalid},
+      {"banned word", ChatText("hi Admin"), codes::kChatBlocked},
+      {"exactly the limit", ChatText(longest), 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    server().clock().Advance(rules.messageCocInterval());
+    EXPECT_EQ(test::Code(Call(cid, "chat.sendCocChat", Json::array({k.encoded}))), k.code);
+  }
+  // The interval counts from the sender's last message on the server's clock; refusals do not count.
+  EXPECT_EQ(test::Code(Call(cid, "chat.sendCocChat", Json::array({ChatText("again")}))), codes::kChatTooSoon);
+  server().clock().Advance(rules.messageCocInterval() - 1);
+  EXPECT_EQ(test::Code(Call(cid, "chat.sendCocChat", Json::array({ChatText("again")}))), codes::kChatTooSoon);
+  EXPECT_EQ(test::Code(Call(dan, "chat.sendCocChat", Json::array({ChatText("me first")}))), 0) << "per sender";
+  server().clock().Advance(1);
+  EXPECT_EQ(test::Code(Call(cid, "chat.sendCocChat", Json::array({ChatText("again")}))), 0);
+  EXPECT_EQ(Call(bob, "chat.getCocChatList", Json::array({0, 30}))["cocChatList"].size(), 4u);
+  EXPECT_EQ(test::Code(Call(bob, "chat.sendCocSystemChat", Json::array({"\"notice\""}))), codes::kSystemChatRefused);
+}
+
+TEST_F(CocApiTest, ChatCallsOfAPlayerInNoGuildAnswerRemoval) {
+  SeedFile(kStandard);
+  Session ann = Login("ann"), cid = Login("cid"), eve = Login("eve");
+  for (Session* s : {&eve, &cid}) {
+    if (s == &cid) {
+      ASSERT_EQ(Status(Call(ann, "coc.remove", Json::array({cid.userId}))), 1);
+    }
+    EXPECT_EQ(test::Code(Call(*s, "chat.getCocChatList", Json::array({0, 30}))), codes::kNotInGuild);
+    EXPECT_EQ(test::Code(Call(*s, "chat.sendCocChat", Json::array({ChatText("hi")}))), codes::kNotInGuild);
+    EXPECT_EQ(Call(*s, "game.bubble")["cocChatBubbleState"], 0);
+  }
+  EXPECT_TRUE(Call(ann, "chat.getCocChatList", Json::array({0, 30}))["cocChatList"].empty()) << "nothing was sent";
+}
+
+TEST_F(CocApiTest, ChatBoardKeepsTheNewestAndPagesAfterTheCursor) {
+  SeedFile(kStandard);
+  Session ann = Login("ann"), bob = Login("bob");
+  const GuildContent& rules = Shipped()->guild();
+  ASSERT_EQ(rules.messageCoc(), 50);
+  for (int n = 1; n <= 55; ++n) {
+    server().clock().Advance(rules.messageCocInterval());
+    ASSERT_EQ(Call(n % 2 ? ann : bob, "chat.sendCocChat", Json::array({ChatText(std::to_string(n))}))["chatId"], n);
+  }
+  auto ids = [&](Json params) {
+    std::vector<std::int64_t> out;
+    const Json list = Call(ann, "chat.getCocChatList", params)["cocChatList"];
+    for (const Json& m : list) out.push_back(m["chatId"]);
+    return out;
+  };
+  auto range = [](std::int64_t from, std::int64_t to) {
+    std::vector<std::int64_t> out;
+    for (std::int64_t i = from; i <= to; ++i) out.push_back(i);
+    return out;
+  };
+  EXPECT_EQ(ids(Json::array({0, 30})), range(26, 55));
+  EXPECT_EQ(ids(Json::array({1, 30})), range(6, 35)) << "the oldest five are gone";
+  EXPECT_EQ(ids(Json::array({50, 30})), range(51, 55));
+  EXPECT_EQ(ids(Json::array({0, 3})), range(53, 55));
+  EXPECT_EQ(ids(Json::array({0, 100})).size(), 30u);
+  EXPECT_TRUE(ids(Json::array({55, 30})).empty());
+  EXPECT_EQ(test::Code(Call(ann, "chat.getCocChatList", Json::array({-1, 30}))), codes::kBadParameter);
 }
 
 TEST(GuildContentTest, LevelsDropTheLastRowAndStartAtOne) {

@@ -220,13 +220,14 @@ TEST(TextIds, EveryGameRuleRefusalIsADialog) {
   const std::regex constant(R"(inline constexpr int (\w+) = (-?\d+);)");
   const std::set<int> login = {10400, 10401, 10402, 10403, 10404, 10413, 10422, 10500, 20010, 20050};
   const std::set<int> plain = {0, 10407};  // success, and a request its package's failure left out
+  const std::set<int> central = {21112};   // taken over by the request pipeline (removal from the guild)
   std::map<int, int> typeOf;
   for (const auto& row : Json::parse(ReadFile(kRoot / "content/tables/Bm_errorcodeConfig.json")))
     typeOf.emplace(row["errorcodeId"].get<int>(), row["typeId"].get<int>());
   int seen = 0;
   for (std::sregex_iterator it(codes.begin(), codes.end(), constant), end; it != end; ++it) {
     const int code = std::stoi((*it)[2]);
-    const int want = login.count(code) ? 3 : plain.count(code) ? 1 : 2;
+    const int want = login.count(code) || central.count(code) ? 3 : plain.count(code) ? 1 : 2;
     EXPECT_EQ(typeOf[code], want) << (*it)[1] << " " << code;
     ++seen;
   }
