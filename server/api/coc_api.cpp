@@ -4,13 +4,14 @@
 //   coc.check [user]                      {status 1}
 //   coc.memberList [user]                 {status, cocInfo, memberList, requestedList}: 1, or 17
 //                                         without a guild; applications younger than a day
-//   coc.recommendedList [user, offset, n] {status 1, recommendedList, requestedCocList}: guilds
+//   coc.recommendedList [user, offset, n] {status, recommendedList, requestedCocList}: guilds
 //                                         with members, the own guild left out, ordered with the
 //                                         guilds the caller applied to first, then by id; `offset`
 //                                         counts the guilds already listed, n is 1..50 (20 when
 //                                         absent); requestedCocList holds the page's guilds the
-//                                         caller applied to
-//   coc.requestedList [user]              {status 1, requestedCocList}
+//                                         caller applied to; status 2 for a caller in a guild
+//                                         (the guildless window then hands over), else 1
+//   coc.requestedList [user]              {status 1 or 2 as above, requestedCocList}
 //   coc.search [user, cocId]              {status 1, cocInfo} or {status 9}
 //   coc.request [user, cocId]             {status, lastQuitTime}: 9 no guild, 2 in a guild,
 //                                         5 within a day of leaving, 30 invitation only, 11 applied
@@ -226,12 +227,14 @@ Message CocRecommendedList(Context& c) {
                                              rows - std::int64_t(page.size())))
       page.push_back(std::move(g));
   }
-  return CocStatus(kCocSuccess, Json{{"recommendedList", CocGuildMap(c, page)}, {"requestedCocList", CocGuildMap(c, pageApplied)}});
+  return CocStatus(own ? kCocJoined : kCocSuccess,
+                   Json{{"recommendedList", CocGuildMap(c, page)}, {"requestedCocList", CocGuildMap(c, pageApplied)}});
 }
 
 Message CocRequestedList(Context& c) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  return CocStatus(kCocSuccess, Json{{"requestedCocList", CocGuildMap(c, CocAppliedGuilds(c))}});
+  const int status = store::MemberOf(c.tx(), c.userId()) ? kCocJoined : kCocSuccess;
+  return CocStatus(status, Json{{"requestedCocList", CocGuildMap(c, CocAppliedGuilds(c))}});
 }
 
 std::optional<std::int64_t> CocGuildIdParam(Context& c) { return IntParam(c, 1); }

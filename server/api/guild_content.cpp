@@ -9,7 +9,7 @@ namespace {
 
 using namespace content;
 
-constexpr std::int64_t kJoinEveryone = 1, kJoinInvite = 3;
+constexpr std::int64_t kGuildJoinEveryone = 1, kGuildJoinInvite = 3;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ GuildContent GuildContent::FromJson(const MapContent::Tables& tables, const Json
     out.createGold_ = IntOr(g, "cocCreateGold", w, 0);
     out.initLogo_ = IntOr(g, "initcocLogo", w, 0);
     out.initCountry_ = IntOr(g, "initcocCountry", w, 0);
-    out.initJoinType_ = IntOr(g, "cocJoinType", w, kJoinEveryone);
+    out.initJoinType_ = IntOr(g, "cocJoinType", w, kGuildJoinEveryone);
     out.initJoinLevel_ = IntOr(g, "cocJoinLv", w, 0);
     out.messageBit_ = IntOr(g, "messageBit", w, out.messageBit_);
     out.messageCoc_ = IntOr(g, "messageCoc", w, out.messageCoc_);
@@ -57,7 +57,7 @@ GuildContent GuildContent::FromJson(const MapContent::Tables& tables, const Json
   // A new guild's settings are values the settings window could choose.
   if (!out.logos_.empty() && !out.logos_.contains(out.initLogo_)) out.initLogo_ = *out.logos_.begin();
   if (!out.countries_.empty() && !out.countries_.contains(out.initCountry_)) out.initCountry_ = *out.countries_.begin();
-  if (out.initJoinType_ < kJoinEveryone || out.initJoinType_ > kJoinInvite) out.initJoinType_ = kJoinEveryone;
+  if (out.initJoinType_ < kGuildJoinEveryone || out.initJoinType_ > kGuildJoinInvite) out.initJoinType_ = kGuildJoinEveryone;
   return out;
 }
 

@@ -15,7 +15,7 @@ using wire::Json;
 
 namespace {
 
-constexpr std::int64_t kHeadIconInfoType = 2;
+constexpr std::int64_t kGuildHeadIconInfo = 2;
 
 bool GuildUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
@@ -77,7 +77,7 @@ Json CocRecord(store::Transaction& tx, const store::Guild& g) {
 
 std::int64_t HeadIcon(store::Transaction& tx, std::int64_t userId) {
   for (const store::InfoEntry& e : store::LoadInfo(tx, userId)) {
-    if (e.infoType != kHeadIconInfoType) continue;
+    if (e.infoType != kGuildHeadIconInfo) continue;
     std::int64_t icon = 0;
     std::from_chars(e.info.data(), e.info.data() + e.info.size(), icon);
     return icon;

@@ -372,6 +372,9 @@ TEST_F(CocApiTest, RecommendedListPagesByOffsetWithTheAppliedGuildsFirst) {
   // A member's own guild is left out.
   Session c0 = Login("c0");
   Json mine = Call(c0, "coc.recommendedList", Json::array({0, 50}));
+  EXPECT_EQ(Status(mine), 2) << "a member is told so, and still gets the list";
+  EXPECT_EQ(Status(Call(c0, "coc.requestedList")), 2);
+  EXPECT_EQ(Status(Call(dora, "coc.requestedList")), 1);
   EXPECT_FALSE(mine["recommendedList"].contains("1"));
   EXPECT_EQ(mine["recommendedList"].size(), 50u);
   for (const Json& bad : {Json::array({-1, 20}), Json::array({0, 0}), Json::array({"0", 20})})
