@@ -10,9 +10,11 @@
 //   `messageCocInterval` seconds ago by the server's clock. The board keeps the newest `messageCoc`
 //   messages.
 // - "chat.sendCocSystemChat": refused; no player session sends system messages.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/api/catalogue.h"
 #include "server/api/guild_records.h"

@@ -35,10 +35,14 @@
 // Who may act on whom follows the guild's permission matrix: the chairman confirms and refuses
 // applications, promotes, demotes, hands over and removes vice chairmen and members; a vice
 // chairman confirms and refuses applications and removes members; officers invite.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"

@@ -1,6 +1,9 @@
 #include "server/api/guild_records.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #include "server/store/chat.h"
@@ -108,6 +111,14 @@ Json MemberRecord(store::Transaction& tx, const store::GuildMember& m) {
               {"userPointsRankingList", Json::object()},
               {"isFreeRefreshPointsRanking", 0},
               {"lastLoginTime", player ? player->lastLoginTime : 0}};
+}
+
+void AddGuildExp(store::Transaction& tx, const GuildContent& rules, std::int64_t cocId, std::int64_t amount) {
+  auto guild = store::LoadGuild(tx, cocId);
+  if (!guild) return;
+  guild->exp = std::min<std::int64_t>(guild->exp + amount, std::numeric_limits<std::int32_t>::max());
+  guild->level = rules.LevelAfter(guild->level, guild->exp);
+  store::SaveGuild(tx, *guild);
 }
 
 void FillGuildMembers(store::Transaction& tx, std::int64_t userId, Json& payload) {

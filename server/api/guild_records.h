@@ -31,6 +31,10 @@ wire::Json MemberRecord(store::Transaction& tx, const store::GuildMember& member
 // The player's head icon number; 0 without one.
 std::int64_t HeadIcon(store::Transaction& tx, std::int64_t userId);
 
+// Adds guild experience (currency 16000001) as the client's guild model does: the sum stops at
+// 2,147,483,647 and the level climbs by the level table, never falling. Nothing without the guild.
+void AddGuildExp(store::Transaction& tx, const GuildContent& rules, std::int64_t cocId, std::int64_t amount);
+
 // "game.init": "cocInfo" (the guild's record, or null) and the profile entry "40" (the guild id
 // as a quoted text; absent without a guild).
 void FillGuildMembers(store::Transaction& tx, std::int64_t userId, wire::Json& payload);

@@ -11,8 +11,10 @@
 // A player is in one guild at most; the members fit the level's cap; an applicant or invited
 // player is in no guild.
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "server/api/guild_records.h"
 #include "server/api/seed.h"

@@ -8,6 +8,7 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/guild_content.h"
+#include "server/api/guild_records.h"
 #include "server/api/seed.h"
 #include "server/testing/server.h"
 #include "server/wire/codec.h"
@@ -461,6 +462,23 @@ TEST_F(CocApiTest, SeedRowsAreCheckedWhole) {
     ASSERT_TRUE(r.refusal);
     EXPECT_NE(r.refusal->text().find(k.reason), std::string::npos) << r.refusal->text();
     EXPECT_EQ(Id("ann"), -1) << "nothing is written";
+  }
+  // Added experience climbs levels by the table, several at once, and stops at the 32-bit limit.
+  {
+    Fresh();
+    SeedFile(R"({"players": [{"name": "ann"}], "guilds": [{"name": "Young", "chairman": "ann"}]})");
+    struct Step {
+      std::int64_t add, exp, level;
+    };
+    const Step steps[] = {{499, 499, 1}, {1, 500, 2}, {4600, 5100, 5}, {2147483647, 2147483647, 10}, {5, 2147483647, 10}};
+    for (const Step& k : steps) {
+      store::Transaction tx = server().store().Begin();
+      AddGuildExp(tx, Shipped()->guild(), kTulip, k.add);
+      auto g = store::LoadGuild(tx, kTulip);
+      tx.Commit();
+      EXPECT_EQ(g->exp, k.exp);
+      EXPECT_EQ(g->level, k.level);
+    }
   }
   // Experience sets the level by the level table.
   Fresh();
