@@ -12,6 +12,7 @@
 #include "server/store/profile.h"
 #include "server/store/production.h"
 #include "server/store/sessions.h"
+#include "server/store/social.h"
 #include "server/store/town.h"
 
 namespace server::store {
@@ -72,6 +73,7 @@ void CreateTables(Transaction& tx) {
   CreateGoodsTables(tx);
   CreateProfileTables(tx);
   CreateMissionTables(tx);
+  CreateSocialTables(tx);
 }
 
 }  // namespace
