@@ -59,5 +59,10 @@ void RegisterProfileApis(Api& api, const GameApiOptions& options);
 // story.getMissionVo, story.finishAchievement, StoryGetTicketInfo, story.buyPlaneTicket, story.open,
 // story.skipMissionCondition, story.finishMission
 void RegisterStoryApis(Api& api, const GameApiOptions& options);
+// Transaction.visitShop, Transaction.refreshList, Transaction.upperColumn, Transaction.downColumn,
+// Transaction.buyItemDefId, Transaction.buyUnlockColumn, Transaction.speedMoney,
+// Transaction.openAdvertise, Transaction.closeAdvertise, game.getInteraction, robot.getRandomShop,
+// robot.buyRandomShop
+void RegisterMarketApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server
