@@ -12,3 +12,11 @@ inline int MarketOwnUserId() {
   const auto& user = UserDataManager::Instance().user;
   return user ? user->userId : 0;
 }
+
+#include "src/data/entity.h"
+
+// A gain or cost of coins (11000001) or diamonds (10000001) as an entity.
+inline EntityData MarketMoney(EntityBehaviourType behaviour, int currency, int amount) {
+  const auto module = currency == 10000001 ? EntityBehaviourModuleType::Diamond : EntityBehaviourModuleType::Token;
+  return EntityData(EntityBehaviourUtil::GenerateEntityId(behaviour, module, currency), amount);
+}

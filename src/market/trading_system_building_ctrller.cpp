@@ -182,8 +182,12 @@ void TradingSystemBuildingCtrller::OnMoneyToGetClicked() {
 
 std::string TradingSystemBuildingCtrller::CellNote() const {
   if (!m_ShopInfo) return ", market no stall";
-  return ", market " + std::string(m_State == TradingSystemState::MoneyToGet ? "money" : "idle") + " slots " +
-         std::to_string(m_ShopInfo->slotsCountOnShelve()) + " money " + std::to_string(m_ShopInfo->allMoneyCanGet());
+  std::string note = ", market " + std::string(m_State == TradingSystemState::MoneyToGet ? "money" : "idle") + " slots " +
+                     std::to_string(m_ShopInfo->slotsCountOnShelve()) + " money " + std::to_string(m_ShopInfo->allMoneyCanGet());
+  if (m_State == TradingSystemState::MoneyToGet && DataManager::Available())
+    if (const Vo::TransactionShopsSlot* slot = m_ShopInfo->GetFirstSlotCanGet())
+      note += " bubble " + WidgetData::Get().HeadIcon(std::max(slot->bHead, 1));
+  return note;
 }
 
 void RegisterTradingSystemBuildingCtrller() {

@@ -358,7 +358,7 @@ void TradingSystemShopSlotUI::Buy() {
   if (!EntityManager::Instance().Check(goods, EntityParam())) return;
   const int currency = CurrencyOf(trade.get());
   if (currency == -1) return;
-  EntityData price(EntityBehaviourType::Consume, currency, slot->price);
+  EntityData price = MarketMoney(EntityBehaviourType::Consume, currency, slot->price);
   if (!EntityManager::Instance().Check(price, EntityParam())) {
     OpenRecharge(currency);
     return;
@@ -388,7 +388,7 @@ void TradingSystemShopSlotUI::Buy() {
           *rollback = false;
           EntityParam back;
           back.WithoutAnim();
-          EntityManager::Instance().Do(EntityData(EntityBehaviourType::Gain, currency, paid), back);
+          EntityManager::Instance().Do(MarketMoney(EntityBehaviourType::Gain, currency, paid), back);
         }
         switch (f.code) {
           case 20013: f.handle = true; return;
@@ -475,7 +475,7 @@ void TradingSystemShopSlotUI::GetMoney(int seconds) {
     const engine::Vec3 at = ScreenPos();
     gain.SpecifyPos(at.x, at.y, at.z);
     gain.AddAnyWay();
-    EntityManager::Instance().Do(EntityData(EntityBehaviourType::Gain, currency, kept.price), gain);
+    EntityManager::Instance().Do(MarketMoney(EntityBehaviourType::Gain, currency, kept.price), gain);
   }
   m_ShopInfo->AddShopExp(trade ? trade->tradeExp : 0);
   (void)oldLevel;
