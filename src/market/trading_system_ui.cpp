@@ -271,7 +271,7 @@ void TradingSystemShopSlotUI::OnBtnSlotClicked() {
         b->ShowMessage(Fill(Tx("market_hint_txt4"), std::to_string(slot ? UnlockLevelOf(slot->itemDefId) : 0)));
       break;
     case S::CollectionUnlock: mine ? OffShelve() : MarketToast("unlock_collect"); break;
-    case S::SoldNoGet: mine ? GetMoney(0) : MarketToast("market_hint_txt6"); break;
+    case S::SoldNoGet: mine ? GetMoney(0, 0) : MarketToast("market_hint_txt6"); break;
     case S::Clearing: mine ? SpeedUp() : MarketToast("market_hint_txt6"); break;
     case S::Empty: mine ? OnShelve() : MarketToast("market_hint_txt5"); break;
     case S::LevelUnlock: break;
@@ -435,11 +435,11 @@ void TradingSystemShopSlotUI::SpeedUp() {
     OpenRecharge(kDiamondItem);
     return;
   }
-  GetMoney(left);
   if (cost > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, -cost, true, ScreenPos());
+  GetMoney(left, cost);
 }
 
-void TradingSystemShopSlotUI::GetMoney(int seconds) {
+void TradingSystemShopSlotUI::GetMoney(int seconds, int diamonds) {
   Vo::TransactionShopsSlot* slot = m_ShopInfo->GetSlotData(m_SlotNum);
   if (!slot) return;
   const Vo::TransactionShopsSlot kept = *slot;
@@ -453,10 +453,11 @@ void TradingSystemShopSlotUI::GetMoney(int seconds) {
   TradingShopPtr shop = m_ShopInfo;
   const int slotNum = m_SlotNum;
   engine::Ref<TradingSystemShopSlotUI> self(this);
-  // A refusal takes back the takings and the experience and puts the slot back; the answer's
-  // purse gives back any diamonds of a speed-up.
-  req->DoWithFailHandle({}, [self, shop, slotNum, kept, currency, oldExp, oldLevel, oldDayExp](FailResponse& f) {
+  // A refusal takes back the takings and the experience, gives back a speed-up's diamonds and
+  // puts the slot back.
+  req->DoWithFailHandle({}, [self, shop, slotNum, kept, currency, oldExp, oldLevel, oldDayExp, diamonds](FailResponse& f) {
     if (currency != -1) UserDataManager::Instance().AddCurrency(currency == kCoinItem ? ItemType::Token : ItemType::Gem, -kept.price, false);
+    if (diamonds > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, diamonds, false);
     if (Vo::TransactionShops* d = shop->shopData()) {
       d->shopExp = oldExp;
       d->shopLevel = oldLevel;
@@ -672,11 +673,26 @@ void TradingSystemShopUI::Update() {
 }
 
 void TradingSystemShopUI::OnAdClicked() {
-  if (!m_ShopInfo || m_UpdatingServerData) return;
+  if (!m_ShopInfo || m_UpdatingServerData || !m_ShopInfo->shopData()) return;
   const SpeedupConfigInfo* speed = m_ShopInfo->speedupInfo();
+  // A refusal puts the advertising times and the diamonds back.
+  const Vo::TransactionShops before = *m_ShopInfo->shopData();
+  engine::Ref<TradingSystemShopUI> self(this);
+  TradingShopPtr shop = m_ShopInfo;
+  auto send = [&](std::shared_ptr<Request> req, int diamonds) {
+    req->Do({}, [self, shop, before, diamonds](int, const std::string&) {
+      if (Vo::TransactionShops* d = shop->shopData()) {
+        d->advertise = before.advertise;
+        d->beginAd = before.beginAd;
+        d->nextCD = before.nextCD;
+      }
+      if (diamonds > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, diamonds, false);
+      if (TradingSystemShopUI* v = self.get()) v->RefreshAd();
+    });
+  };
   switch (CurrentAdState()) {
     case AdState::NoAd: {
-      std::make_shared<TransactionOpenAdvertiseReq>(0)->Do({}, {});
+      send(std::make_shared<TransactionOpenAdvertiseReq>(0), 0);
       m_ShopInfo->PutAd();
       break;
     }
@@ -689,7 +705,7 @@ void TradingSystemShopUI::OnAdClicked() {
       }
       EntityParam p;
       EntityManager::Instance().Do(cost, p);
-      std::make_shared<TransactionCloseAdvertiseReq>(left)->Do({}, {});
+      send(std::make_shared<TransactionCloseAdvertiseReq>(left), cost.count());
       m_ShopInfo->CloseAd();
       m_ShopInfo->BeginAdCd();
       break;
@@ -703,7 +719,7 @@ void TradingSystemShopUI::OnAdClicked() {
       }
       EntityParam p;
       EntityManager::Instance().Do(cost, p);
-      std::make_shared<TransactionOpenAdvertiseReq>(left)->Do({}, {});
+      send(std::make_shared<TransactionOpenAdvertiseReq>(left), cost.count());
       m_ShopInfo->EndAdCd();
       m_ShopInfo->PutAd();
       break;
@@ -883,6 +899,9 @@ void TradingSystemMarketUI::UpdateRedState() {
 
 void TradingSystemMarketUI::OnBusinessClicked(int userId) {
   UIModule::Instance().CloseWindow("TradingSystemUI");
+  // Only a visit opens the chosen stall by itself; the own stall starts none, and a flag left
+  // set would open the own window at the next stall answer at home.
+  if (userId == MarketOwnUserId()) return;
   TradingSystemShopInfoHelper::Instance().SetAutoOpenShop(true);
   if (DataManager::Exists()) DataManager::Instance()->EnterVisit(userId, 3);
 }

@@ -42,7 +42,8 @@ class TradingSystemShopSlotUI : public engine::Component {
   void OnShelve();
   void Buy();
   void SpeedUp();
-  void GetMoney(int seconds);
+  // Collects the takings; `diamonds` were paid for skipping the clearing (given back on refusal).
+  void GetMoney(int seconds, int diamonds);
   void BusyView(bool busy);
   engine::Vec3 ScreenPos() const;
 
