@@ -34,6 +34,7 @@
 // "robot.buyRandomShop" [user id, lucky goods id text, second]: buys one good of the shop once,
 //   for its coins.
 // A refusal changes nothing.
+#include <cstdlib>
 #include <algorithm>
 #include <cstdint>
 #include <optional>

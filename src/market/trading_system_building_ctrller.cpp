@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "src/market/trading_system_building_ctrller.h"
 
 #include "src/core/game_events.h"

@@ -1,5 +1,6 @@
 #include "src/market/trading_system_goods_ui.h"
 
+#include <cstdlib>
 #include <algorithm>
 #include <set>
 
@@ -30,6 +31,9 @@
 #include "src/ui/window/panel_clicks.h"
 #include "src/ui/window/panel_labels.h"
 #include "src/ui/window/ui_module.h"
+#include "src/core/messenger.h"
+#include "src/core/game_events.h"
+#include "src/ui/widgets/global_bubble.h"
 
 using Bellmeadow::Config::Bm_item_lucky_goodsConfig;
 using Bellmeadow::Config::Bm_item_tradeConfig;

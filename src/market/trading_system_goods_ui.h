@@ -3,6 +3,7 @@
 // and the take-down window "TradingSystemOffShelveUI" (the listed goods back for a diamond fee).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>

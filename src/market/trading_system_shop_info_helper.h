@@ -3,6 +3,7 @@
 // list's own cache of stalls (MarketCacheData) and the refetch event live here too.
 #pragma once
 
+#include <optional>
 #include <functional>
 #include <map>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "src/market/trading_system_ui.h"
 
+#include <map>
 #include <algorithm>
 
 #include "engine/assets/component_registry.h"
@@ -32,6 +33,8 @@
 #include "src/ui/window/panel_labels.h"
 #include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
+#include "src/core/string_x.h"
+#include "src/ui/widgets/global_bubble.h"
 
 using Bellmeadow::Config::Bm_item_tradeConfig;
 using Bellmeadow::Config::ConfigManager;

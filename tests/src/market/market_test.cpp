@@ -2,6 +2,10 @@
 // picker, the answer readers and the refunds of a refused purchase, on a small fixture: levels
 // 1-3 with 4, 6 and 8 slots, three slots for diamonds priced 5 and 10 (a short list), a 60-second
 // clearing, trade rows for two goods.
+#include <vector>
+#include <memory>
+#include <set>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
