@@ -112,6 +112,16 @@ std::vector<TradingSystemShopSlotUI*> ResizeSlots(engine::Object* grid, int coun
 
 }  // namespace
 
+int TradingPageCount(int n, int perPage) { return n <= 0 ? 0 : (n + perPage - 1) / perPage; }
+
+int TradingCountOnPage(int n, int page, int perPage) {
+  if (n <= 0) return 0;
+  if (page == -1) return n;
+  const int pages = TradingPageCount(n, perPage);
+  if (std::min(page, pages) < pages) return perPage;
+  return n % perPage == 0 ? perPage : n % perPage;
+}
+
 void ReportMarketCondition(int conditionType) {
   // Only the own town counts missions; the report waits 2 seconds for the server to count too.
   if (!DataManager::Available()) return;
@@ -524,8 +534,7 @@ void TradingSystemShopUI::SetUpdatingServerData(bool value) {
 void TradingSystemShopUI::ShowRequestingDataUI() { SetLabelText(&object(), "Loading", Tx("common_hint_serverLoading")); }
 
 int TradingSystemShopUI::pageCount() const {
-  const int shown = m_ShopInfo ? m_ShopInfo->ShownSlotCount(m_ShopInfo->IsMyShop()) : 0;
-  return (shown + m_CountPerPage - 1) / m_CountPerPage;
+  return TradingPageCount(m_ShopInfo ? m_ShopInfo->ShownSlotCount(m_ShopInfo->IsMyShop()) : 0, m_CountPerPage);
 }
 
 void TradingSystemShopUI::Page(int delta) {
@@ -581,9 +590,7 @@ void TradingSystemShopUI::RefreshSlots(bool) {
   const bool mine = m_ShopInfo->IsMyShop();
   m_ListSlotsUI.clear();
   SetLabelText(&object(), "Loading", "");
-  const int shown = m_ShopInfo->ShownSlotCount(mine), pages = pageCount();
-  int onPage = 0;
-  if (shown > 0) onPage = m_CurrPage < pages ? m_CountPerPage : (shown % m_CountPerPage == 0 ? m_CountPerPage : shown % m_CountPerPage);
+  const int onPage = TradingCountOnPage(m_ShopInfo->ShownSlotCount(mine), m_CurrPage, m_CountPerPage);
   const std::vector<TradingSystemShopSlotUI*> cells = ResizeSlots(grid, onPage);
   engine::Ref<TradingSystemShopUI> self(this);
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -737,8 +744,7 @@ bool TradingSystemMarketUI::IsShowing() const { return object().activeInHierarch
 
 int TradingSystemMarketUI::pageCount() const {
   const auto* list = m_MarketCacheData.marketData();
-  const int n = list ? int(list->size()) : 0;
-  return (n + m_CountPerPage - 1) / m_CountPerPage;
+  return TradingPageCount(list ? int(list->size()) : 0, m_CountPerPage);
 }
 
 void TradingSystemMarketUI::Page(int delta) {
@@ -850,9 +856,8 @@ void TradingSystemMarketUI::RefreshMarketList(bool, int page) {
   std::vector<engine::Object*> old;
   for (const auto& c : rows->children()) old.push_back(c.get());
   for (engine::Object* c : old) engine::DestroyImmediate(c);
-  const int n = list ? int(list->size()) : 0, pages = pageCount();
-  int onPage = 0;
-  if (n > 0) onPage = std::min(page, pages) < pages ? m_CountPerPage : (n % m_CountPerPage == 0 ? m_CountPerPage : n % m_CountPerPage);
+  const int pages = pageCount();
+  const int onPage = TradingCountOnPage(list ? int(list->size()) : 0, page, m_CountPerPage);
   SetLabelText(&object(), "NoData", onPage == 0 ? Tx("market_hint_txt7") : "");
   auto rowTemplate = UIAssets::LoadNow(std::string("views/TradingSystemMarketRow.prefab") + UIAssets::BundleExt());
   engine::Ref<TradingSystemMarketUI> self(this);

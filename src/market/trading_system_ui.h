@@ -150,6 +150,10 @@ class TradingSystemUI : public UIBasePanel {
   bool m_ShopSelected = true;
 };
 
+// Pages of n entries, perPage a page, and how many stand on page p (counted from 1; -1 all).
+int TradingPageCount(int n, int perPage);
+int TradingCountOnPage(int n, int page, int perPage);
+
 // Reports the market's mission conditions through the data hooks.
 void ReportMarketCondition(int conditionType);
 

@@ -13,6 +13,8 @@
 #include "src/config/rows/Bm_building_trade_expConfig.h"
 #include "src/config/rows/Bm_game_speedupConfig.h"
 #include "src/config/rows/Bm_item_tradeConfig.h"
+#include "src/core/game_events.h"
+#include "src/core/messenger.h"
 #include "src/core/request_queue_manager.h"
 #include "src/market/market_requests.h"
 #include "src/market/trading_system_goods_ui.h"
@@ -267,6 +269,102 @@ TEST_F(MarketTest, RefusedPurchasesRefund) {
     EXPECT_EQ(stall->GetSlotData(1) != nullptr, c.slotKept) << c.code;
     RequestQueueManager::Instance()->Dispose();
     engine::DestroyImmediate(cell);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A refused take-down gives its fee back; the codes that say the stall changed refetch it, and
+// the slot's callback hears false once the refetch ran.
+TEST_F(MarketTest, RefusedTakeDownsRefundTheFee) {
+  InstallTradingSystemGoodsUI();
+  std::vector<bool> heard;
+  const CallbackDelegate refetch = [](const std::string&, const Values& args) {
+    if (args.size() > 1)
+      if (const auto* done = std::any_cast<std::function<void()>>(&args[1])) (*done)();
+  };
+  Messenger::AddListener(TradingSystemEvent::UpdateShopInfo, refetch);
+  const struct {
+    int code;
+    bool refetched;
+  } cases[] = {{20013, false}, {20455, true}, {20466, true}};
+  for (const auto& c : cases) {
+    heard.clear();
+    engine::Object* o = engine::Object::Create("offshelve");
+    auto* w = o->AddComponent<TradingSystemOffShelveUI>();
+    TradingSystemOffShelveUI::OpenParam p;
+    p.slotNum = 1;
+    p.itemDefId = kDaisy;
+    p.count = 2;
+    p.priceDefId = 11000001;
+    p.price = 30;
+    p.costCount = 2;
+    p.callback = [&heard](bool ok) { heard.push_back(ok); };
+    w->OnOpen({p});
+    const int diamonds = UserDataManager::Instance().userPayment->money;
+    w->OffShelve();
+    w->OffShelve();  // a second tap while the first is out sends nothing
+    EXPECT_EQ(UserDataManager::Instance().userPayment->money, diamonds - 2) << c.code;
+    int sent = 0;
+    RequestPtr req;
+    for (const auto& r : RequestQueueManager::Instance()->allRequests())
+      if (r->APIName == "Transaction.downColumn") ++sent, req = r;
+    ASSERT_EQ(sent, 1) << c.code;
+    req->RunFail(c.code, "refused");
+    EXPECT_EQ(UserDataManager::Instance().userPayment->money, diamonds) << c.code;
+    EXPECT_EQ(heard, std::vector<bool>{false}) << c.code;
+    EXPECT_FALSE(w->m_IsSending);
+    RequestQueueManager::Instance()->Dispose();
+    engine::DestroyImmediate(o);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+int Queued(const std::string& api) {
+  int n = 0;
+  for (const auto& r : RequestQueueManager::Instance()->allRequests()) n += r->APIName == api;
+  return n;
+}
+
+// A failed market list frees the tab for a later attempt, after a pause that grows.
+TEST_F(MarketTest, AFailedMarketListIsTriedAgainLater) {
+  InstallTradingSystemUI();
+  engine::Object* o = engine::Object::Create("market");
+  auto* tab = o->AddComponent<TradingSystemMarketUI>();
+  tab->RefreshUI(-1);
+  ASSERT_EQ(Queued("Transaction.refreshList"), 1);
+  RequestPtr first = RequestQueueManager::Instance()->allRequests().back();
+  RequestQueueManager::Instance()->Dispose();
+  first->RunFail(-2, "time-out");
+  Clock(1005);
+  tab->Update();
+  EXPECT_EQ(Queued("Transaction.refreshList"), 0);
+  Clock(1010);
+  tab->Update();
+  EXPECT_EQ(Queued("Transaction.refreshList"), 1);
+  RequestQueueManager::Instance()->Dispose();
+  engine::DestroyImmediate(o);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MarketPages, PagesAndTheirCounts) {
+  const struct {
+    int n, perPage, pages;
+    std::vector<int> onPages;
+  } cases[] = {{16, 8, 2, {8, 8}}, {17, 8, 3, {8, 8, 1}}, {7, 8, 1, {7}}, {5, 2, 3, {2, 2, 1}}, {0, 2, 0, {}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TradingPageCount(c.n, c.perPage), c.pages) << c.n;
+    for (std::size_t p = 0; p < c.onPages.size(); ++p)
+      EXPECT_EQ(TradingCountOnPage(c.n, int(p) + 1, c.perPage), c.onPages[p]) << c.n << " page " << p + 1;
+    EXPECT_EQ(TradingCountOnPage(c.n, -1, c.perPage), c.n);
   }
 }
 
