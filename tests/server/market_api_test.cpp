@@ -52,6 +52,16 @@ std::shared_ptr<const GameContent> MarketContentForTest() {
         {"count", 1}, {"moneyType", "0741111000001"}, {"cost", 500}, {"discount", 1.0}}});
   t["Bm_game_speedupConfig"] = Json::array(
       {{{"coolDownId", 8}, {"gemCosts", Json::array({{{"timeLimit", "0"}, {"cost", 1}}, {{"timeLimit", "60"}, {"cost", 3}}})}}});
+  // An achievement counting each market condition type.
+  Json conditions = Json::array(), tasks = Json::array();
+  for (int type : {1100, 1200, 2711}) {
+    conditions.push_back(Json{{"conditionId", 92000000 + type}, {"content", std::to_string(type) + "00000000"},
+                              {"count", 1000000}, {"gemForSkipping", -1}, {"guideId", "-1"}, {"text", "t"}, {"icon", "i"}});
+    tasks.push_back(Json{{"taskId", 96000000 + type}, {"taskType", 98}, {"conditionIds", {92000000 + type}},
+                         {"preTask", -1}, {"nextTasks", Json::array()}, {"basicRewardss", Json::array()}, {"score", 0}});
+  }
+  t["Bm_task_conditionConfig"] = conditions;
+  t["Bm_taskConfig"] = tasks;
   Json town = Json::parse(R"({"townName": "Stalls", "timezoneOffset": 0,
     "profile": {"level": 1, "exp": 0, "token": 100, "freeToken": 0, "purchasedToken": 0, "commodityValue": 0,
                 "energy": 0, "energyLimit": 0},
@@ -214,6 +224,23 @@ TEST_F(MarketApiTest, AdvertisingRunsItsTimeThenCoolsDown) {
   ASSERT_EQ(close(), 0);
   EXPECT_EQ(Init(seller)["profilePayment"]["money"], 34);
   EXPECT_EQ(Stall(seller, -1)["nextCD"], Now() + 600);
+}
+
+TEST_F(MarketApiTest, ListingBuyingAndCollectingCountTheirMissionConditions) {
+  auto counted = [&](test::Session& s, int type) {
+    Json vo = Call(s, "story.getMissionVo", Json::array({s.userId, 96000000 + type, Now()}))["missionVo"];
+    return vo["conditionsProgress"].value(std::to_string(92000000 + type), std::int64_t(-1));
+  };
+  Init(seller);  // opens the achievements
+  Init(buyer);
+  ASSERT_EQ(Code(List(seller, 1, kDaisy, 2, 30)), 0);
+  ASSERT_EQ(Code(Buy(buyer, 1, kDaisy, 2, 30)), 0);
+  Step(60);
+  ASSERT_EQ(Code(Call(seller, "Transaction.speedMoney", Json::array({seller.userId, Now(), 1, 0}))), 0);
+  EXPECT_EQ(counted(seller, 1200), 2);
+  EXPECT_EQ(counted(buyer, 1100), 2);
+  EXPECT_EQ(counted(seller, 2711), 30);
+  EXPECT_EQ(counted(buyer, 1200), 0);
 }
 
 TEST_F(MarketApiTest, TheRobotShopSellsEachGoodOnce) {
