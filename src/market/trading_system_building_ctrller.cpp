@@ -9,6 +9,7 @@
 #include "src/data/user_data_manager.h"
 #include "src/map/map_bubble_tip.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/map_feedback.h"
 #include "src/market/market_clock.h"
 #include "src/market/trading_system_ui.h"
 #include "src/ui/widgets/widget_data.h"
@@ -180,6 +181,7 @@ void TradingSystemBuildingCtrller::OnMoneyToGetClicked() {
     if (TradingSystemBuildingCtrller* c = self.get()) c->OnMoneyGot();
   };
   UIModule::Instance().GetWindow("TradingSystemUI").SetPanelMode(PanelMode::PopUp, false, true).Open({p});
+  MapFeedback::Play(Sound::Sound_Building_ClickDefault);
 }
 
 std::string TradingSystemBuildingCtrller::CellNote() const {

@@ -21,6 +21,7 @@
 #include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/map/map_feedback.h"
 #include "src/market/market_clock.h"
 #include "src/market/market_requests.h"
 #include "src/market/trading_system_shop_info_helper.h"
@@ -187,6 +188,7 @@ void TradingSystemSellGoodsUI::InitPanel() {
   UIBasePanel::InitPanel();
   OnClick(this, object().Find("Bkgnd/CloseBtn"), [](TradingSystemSellGoodsUI* w) {
     if (w->m_CloseCallback) w->m_CloseCallback();
+    MapFeedback::Play(Sound::Sound_Button_ClickDefault);
     UIModule::Instance().CloseWindow("TradingSystemSellGoodsUI");
   });
   OnClick(this, object().Find("Bkgnd/Select/CountMinus"), [](TradingSystemSellGoodsUI* w) { w->ChangeCount(-1); });

@@ -19,6 +19,7 @@
 #include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/map/map_feedback.h"
 #include "src/market/market_clock.h"
 #include "src/market/market_requests.h"
 #include "src/market/trading_system_goods_ui.h"
@@ -356,6 +357,7 @@ void TradingSystemShopSlotUI::OnShelve() {
   p.onSaleCallback = [self](int itemDefId, int count, int price) {
     TradingSystemShopSlotUI* s = self.get();
     if (!s || !s->m_ShopInfo) return;
+    MapFeedback::Play(Sound::Sound_Button_Success_2);
     s->m_ShopInfo->OnShelveSlot(s->m_SlotNum, itemDefId, count, price);
     s->Redraw();
     if (s->shelveOPCallback) s->shelveOPCallback(s, true);
@@ -448,6 +450,7 @@ void TradingSystemShopSlotUI::SpeedUp() {
     OpenRecharge(kDiamondItem);
     return;
   }
+  MapFeedback::Play(Sound::Sound_SpeedUp);
   if (cost > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, -cost, true, ScreenPos());
   GetMoney(left, cost);
 }
@@ -492,7 +495,7 @@ void TradingSystemShopSlotUI::GetMoney(int seconds, int diamonds) {
     EntityManager::Instance().Do(MarketMoney(EntityBehaviourType::Gain, currency, kept.price), gain);
   }
   m_ShopInfo->AddShopExp(trade ? trade->tradeExp : 0);
-  (void)oldLevel;
+  if (m_ShopInfo->shopLevel() > oldLevel) MapFeedback::Play(Sound::Sound_LevelUp_02);
   m_ShopInfo->OffShelveSlot(m_SlotNum);
   Redraw();
   if (getMoneyCallback) getMoneyCallback(this);
@@ -539,6 +542,7 @@ int TradingSystemShopUI::pageCount() const {
 
 void TradingSystemShopUI::Page(int delta) {
   m_CurrPage = std::clamp(m_CurrPage + delta, 1, std::max(pageCount(), 1));
+  MapFeedback::Play(Sound::Sound_Button_ClickDefault);
   RefreshSlots(true);
 }
 
@@ -727,6 +731,7 @@ void TradingSystemShopUI::OnAdClicked() {
         OpenRecharge(kDiamondItem);
         return;
       }
+      MapFeedback::Play(Sound::Sound_SpeedUp);
       EntityParam p;
       EntityManager::Instance().Do(cost, p);
       send(std::make_shared<TransactionOpenAdvertiseReq>(left), cost.count());
@@ -749,6 +754,7 @@ int TradingSystemMarketUI::pageCount() const {
 
 void TradingSystemMarketUI::Page(int delta) {
   m_CurrPage = std::clamp(m_CurrPage + delta, 1, std::max(pageCount(), 1));
+  MapFeedback::Play(Sound::Sound_Button_ClickDefault);
   RefreshMarketList(true, m_CurrPage);
 }
 
