@@ -13,7 +13,8 @@
 // "Transaction.downColumn" [user id, second, slot]: takes goods on sale down for tearCost
 //   diamonds; the goods return to the depot past its limit.
 // "Transaction.buyItemDefId" [user id, seller, second, slot, item, count, price]: buys the
-//   seller's listed goods at the listed price (the trade row's money); the goods go to the
+//   seller's listed goods at the listed price (the trade row's money) once the buyer's level
+//   reaches the goods' unlock level; the goods go to the
 //   buyer's depot, the slot is sold with the buyer's details and clears at now + dealFinishTime,
 //   and the seller's "shopSell" flag is raised.
 // "Transaction.buyUnlockColumn" [user id, second, ordinal]: buys the next slot for diamonds,
@@ -236,6 +237,8 @@ Message BuyItemDefId(Context& c, const GameContent& content) {
   if (slot->state != 0) return Refuse(codes::kMarketBoughtByOther, "the goods were bought by another player");
   if (slot->itemDefId != *item || slot->count != *count || slot->price != *price)
     return Refuse(codes::kMarketGoodsNotMatch, "the slot lists other goods");
+  if (const ItemDef* def = content.Item(*item); def && buyer.level < def->unlockLv)
+    return Refuse(codes::kMarketLevelLocked, "the goods need a higher level");
   const std::vector<Cost> cost{PriceCost(content.market().Trade(int(*item)), *price)};
   if (int code = CheckFunds(c.tx(), buyer, cost)) return Refuse(code, "the price is more than is held");
   Charge(c.tx(), content, buyer, cost, c.gmt());

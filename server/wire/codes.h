@@ -277,6 +277,8 @@ inline constexpr int kMarketAdState = 30946;
 inline constexpr int kLuckyGoodsGone = 30947;
 // The town has no stall building of the trade table.
 inline constexpr int kMarketNoStallRow = 30948;
+// The buyer's level is below the goods' unlock level.
+inline constexpr int kMarketLevelLocked = 30949;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 

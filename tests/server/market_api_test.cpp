@@ -21,12 +21,13 @@ using wire::Json;
 using test::Code;
 using test::Owned;
 
-constexpr int kStall = 28060001, kDaisy = 40010001, kAxe = 41020001, kBroken = 40020001, kLog = 30010001;
+constexpr int kStall = 28060001, kDaisy = 40010001, kAxe = 41020001, kBroken = 40020001, kLog = 30010001,
+              kRose = 100101;
 constexpr std::int64_t kStart = 1'700'000'000;
 
-Json MarketItem(int id, int depot) {
+Json MarketItem(int id, int depot, int level = 1) {
   return Json{{"itemDefId", id}, {"type", id / 10000}, {"quickBuyCost", 0.0}, {"recycleId", ""},
-              {"recycleCount", 0}, {"unlockLv", 1},    {"warehouseId", depot}};
+              {"recycleCount", 0}, {"unlockLv", level}, {"warehouseId", depot}};
 }
 
 Json TradeRow(int id, int money, int low, int high, int limit, int exp, bool salable = true) {
@@ -40,7 +41,8 @@ std::shared_ptr<const GameContent> MarketContentForTest() {
                                                {"dealFinishTime", 60}, {"adCooldown", 600}, {"adDuration", 1800},
                                                {"coolDownId", 8}, {"tradeExpLimitPerDay", 40}, {"tearCost", 2}}});
   t["Bm_item_tradeConfig"] = Json::array({TradeRow(kDaisy, 1, 10, 20, 5, 30), TradeRow(kAxe, 2, 5, 9, 3, 12),
-                                          TradeRow(kBroken, 1, 9, 4, 5, 1), TradeRow(kLog, 1, 1, 2, 5, 1, false)});
+                                          TradeRow(kBroken, 1, 9, 4, 5, 1), TradeRow(kLog, 1, 1, 2, 5, 1, false),
+                                          TradeRow(kRose, 1, 1, 2, 5, 1)});
   t["Bm_building_trade_expConfig"] =
       Json::array({{{"tradeLevel", 1}, {"tradeExp", 0}, {"counter", 4}, {"leverIcon", "a"}},
                    {{"tradeLevel", 2}, {"tradeExp", 20}, {"counter", 6}, {"leverIcon", "b"}},
@@ -67,9 +69,9 @@ std::shared_ptr<const GameContent> MarketContentForTest() {
                 "energy": 0, "energyLimit": 0},
     "payment": {"money": 40, "bonusMoney": 0, "purchasedMoney": 0}, "info": [], "buildings": []})");
   town["items"] = Json::array({{{"itemDefId", kDaisy}, {"count", 10}}, {{"itemDefId", kAxe}, {"count", 3}},
-                               {{"itemDefId", kBroken}, {"count", 5}}, {{"itemDefId", kLog}, {"count", 5}}});
+                               {{"itemDefId", kBroken}, {"count", 5}}, {{"itemDefId", kLog}, {"count", 5}}, {{"itemDefId", kRose}, {"count", 2}}});
   Json items = Json::array({MarketItem(kDaisy, 2402), MarketItem(kAxe, 2401), MarketItem(kBroken, 2402),
-                            MarketItem(kLog, 2401), MarketItem(kStall, 0)});
+                            MarketItem(kLog, 2401), MarketItem(kStall, 0), MarketItem(kRose, 2402, 2)});
   return GameContent::FromJson(town, items, Json::parse(R"([{"gemGoldRatio": 10}])"), t);
 }
 
@@ -140,6 +142,9 @@ TEST_F(MarketApiTest, APurchaseClearsThenPaysTheSellerWithTradeExperienceUnderTh
   EXPECT_EQ(Code(Buy(buyer, 2, kDaisy, 2, 30)), codes::kMarketSlotEmpty);
   EXPECT_EQ(Code(Call(seller, "Transaction.buyItemDefId", Json::array({seller.userId, seller.userId, Now(), 1, kDaisy, 2, 30}))),
             codes::kMarketOwnStall);
+  ASSERT_EQ(Code(List(seller, 3, kRose, 1, 2)), 0);
+  EXPECT_EQ(Code(Buy(buyer, 3, kRose, 1, 2)), codes::kMarketLevelLocked);
+  ASSERT_EQ(Code(Call(seller, "Transaction.downColumn", Json::array({seller.userId, Now(), 3}))), 0);
   EXPECT_EQ(State(buyer), before);
   // The market list shows the seller's stall to the buyer, never to the seller.
   Json list = Call(buyer, "Transaction.refreshList", Json::array({buyer.userId, Now()}));
