@@ -12,6 +12,7 @@
 #include "src/config/rows/Bm_building_tradeConfig.h"
 #include "src/config/rows/Bm_building_trade_expConfig.h"
 #include "src/config/rows/Bm_game_speedupConfig.h"
+#include "src/config/rows/Bm_item_lucky_goodsConfig.h"
 #include "src/config/rows/Bm_item_tradeConfig.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
@@ -45,6 +46,12 @@ class MarketTest : public MapTest {
     b.Table(std::vector<Bm_building_trade_expConfig>{
         {1, 0, 4, "trade_tag_marketLv_1"}, {2, 20, 6, "trade_tag_marketLv_2"}, {3, 100, 8, "other"}});
     b.Table(std::vector<Bm_item_tradeConfig>{{kDaisy, 1, 10, 20, 5, 30, true}, {kAxe, 2, 5, 9, 3, 12, true}});
+    Bm_item_lucky_goodsConfig lucky;
+    lucky.luckyGoodsId = 101;
+    lucky.itemId = "0720140010001";
+    lucky.count = 3;
+    lucky.cost = 30;
+    b.Table(std::vector<Bm_item_lucky_goodsConfig>{lucky});
     Bm_game_speedupConfig tiers;
     tiers.coolDownId = 8;
     tiers.gemCosts = {{"0", 1}, {"60", 3}};
@@ -366,6 +373,39 @@ TEST(MarketPages, PagesAndTheirCounts) {
       EXPECT_EQ(TradingCountOnPage(c.n, int(p) + 1, c.perPage), c.onPages[p]) << c.n << " page " << p + 1;
     EXPECT_EQ(TradingCountOnPage(c.n, -1, c.perPage), c.n);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The robot's shop: bought goods and goods without a row show empty cells that take no tap, and
+// two quick taps buy once.
+TEST_F(MarketTest, RobotShopCellsAndASinglePurchase) {
+  InstallTradingSystemGoodsUI();
+  engine::Object* o = engine::Object::Create("RobotShopUI");
+  engine::Object::Create("Grid", engine::Object::Create("Bkgnd", o));
+  auto* w = o->AddComponent<RobotShopUI>();
+  w->itemIdList = {{"101", 0}, {"102", 1}, {"103", 0}};
+  w->UpdateShopItem();
+  const struct {
+    const char* cell;
+    bool shown;
+  } cells[] = {{"Bkgnd/Grid/101/item", true}, {"Bkgnd/Grid/102/item", false}, {"Bkgnd/Grid/103/item", false}};
+  for (const auto& c : cells) {
+    engine::Object* item = o->Find(c.cell);
+    ASSERT_NE(item, nullptr) << c.cell;
+    EXPECT_EQ(item->activeSelf(), c.shown) << c.cell;
+  }
+  const int coins = UserDataManager::Instance().user->token;
+  w->Buy("101");
+  w->Buy("101");
+  w->Buy("103");
+  EXPECT_EQ(Queued("robot.buyRandomShop"), 1);
+  EXPECT_EQ(UserDataManager::Instance().user->token, coins - 30);
+  EXPECT_FALSE(o->Find("Bkgnd/Grid/101/item")->activeSelf());
+  RequestQueueManager::Instance()->Dispose();
+  engine::DestroyImmediate(o);
 }
 
 }  // namespace
