@@ -314,7 +314,11 @@ void TradingSystemSellGoodsUI::OnShelfAction(int itemDefId, int itemCount, int i
   TradingShopPtr shop = TradingSystemShopInfoHelper::Instance().Cached(MarketOwnUserId());
   const int slotNum = m_SlotNum;
   // A refused listing gives the goods back and empties the slot.
-  req->DoWithFailHandle({}, [shop, slotNum, itemDefId, itemCount](FailResponse& f) {
+  if (shop) shop->BeginLocalChange();
+  req->DoWithFailHandle([shop](const std::any&) {
+    if (shop) shop->EndLocalChange();
+  }, [shop, slotNum, itemDefId, itemCount](FailResponse& f) {
+    if (shop) shop->EndLocalChange();
     if (f.code == 20013) f.handle = true;
     EntityParam back;
     back.WithoutAnim().AddAnyWay();

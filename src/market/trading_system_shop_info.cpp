@@ -47,16 +47,17 @@ void TradingSystemShopInfo::Merge(const Vo::TransactionShops& fresh) {
       held.columnList[key] = slot;
     }
   }
-  // The server's record decides what the stall holds: slots it no longer lists are gone (taken
-  // down, collected or bought elsewhere), and its slots bought and advertising times stand. A
-  // merge that kept them would leave a forced reload showing a state the server refused.
-  for (auto it = held.columnList.begin(); it != held.columnList.end();)
-    it = fresh.columnList.count(it->first) ? std::next(it) : held.columnList.erase(it);
   held.userName = fresh.userName;
   held.userHead = fresh.userHead;
   held.userLevel = std::max(held.userLevel, fresh.userLevel);
   held.shopLevel = std::max(held.shopLevel, fresh.shopLevel);
   held.shopExp = std::max(held.shopExp, fresh.shopExp);
+  if (m_Pending > 0) return;
+  // Otherwise the server's record decides what the stall holds: slots it no longer lists are
+  // gone (taken down, collected or bought elsewhere), and its slots bought and advertising times
+  // stand. A merge that kept them would leave a forced reload showing a state the server refused.
+  for (auto it = held.columnList.begin(); it != held.columnList.end();)
+    it = fresh.columnList.count(it->first) ? std::next(it) : held.columnList.erase(it);
   held.unlockNum = fresh.unlockNum;
   held.advertise = fresh.advertise;
   held.nextCD = fresh.nextCD;

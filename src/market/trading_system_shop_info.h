@@ -135,6 +135,14 @@ class TradingSystemShopInfo {
   // Slots a viewer sees: usable ones, and for the owner the next level slot and the next gem slot.
   int ShownSlotCount(bool owner) const;
 
+  // A change applied before its answer is out: while one is, a fetched record keeps the local
+  // slots bought, advertising times and slots (the fetch may have been answered before it).
+  void BeginLocalChange() { ++m_Pending; }
+  void EndLocalChange() {
+    if (m_Pending > 0) --m_Pending;
+  }
+  bool localChangePending() const { return m_Pending > 0; }
+
  private:
   void Merge(const Vo::TransactionShops& shopData);
 
@@ -143,4 +151,5 @@ class TradingSystemShopInfo {
   const SpeedupConfigInfo* m_SpeedupInfo = nullptr;
   std::optional<Vo::TransactionShops> m_ShopData;
   int m_CanGetMontyTime = 0;
+  int m_Pending = 0;
 };

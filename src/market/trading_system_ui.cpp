@@ -309,7 +309,9 @@ void TradingSystemShopSlotUI::Unlock() {
   TradingShopPtr shop = m_ShopInfo;
   engine::Ref<TradingSystemShopSlotUI> self(this);
   // A refusal gives the diamonds and the slot back.
-  req->DoWithFailHandle({}, [shop, cost, self](FailResponse&) {
+  shop->BeginLocalChange();
+  req->DoWithFailHandle([shop](const std::any&) { shop->EndLocalChange(); }, [shop, cost, self](FailResponse&) {
+    shop->EndLocalChange();
     if (Vo::TransactionShops* d = shop->shopData(); d && d->unlockNum > 0) --d->unlockNum;
     UserDataManager::Instance().AddCurrency(ItemType::Gem, cost, false);
     if (auto* s = self.get(); s && s->unlockSlotCallback) s->unlockSlotCallback(s);
@@ -385,8 +387,10 @@ void TradingSystemShopSlotUI::Buy() {
   engine::Ref<TradingSystemShopSlotUI> self(this);
   TradingShopPtr shop = m_ShopInfo;
   auto rollback = std::make_shared<bool>(true);
+  shop->BeginLocalChange();
   req->DoWithFailHandle(
       [self, shop, slotNum, itemDefId, count](const std::any&) {
+        shop->EndLocalChange();
         ReportMarketCondition(1100);
         TradingSystemShopSlotUI* s = self.get();
         if (s && s->m_ShopUI) s->m_ShopUI->SetUpdatingServerData(false);
@@ -397,6 +401,7 @@ void TradingSystemShopSlotUI::Buy() {
         if (s) s->Redraw();
       },
       [self, shop, slotNum, currency, paid, rollback](FailResponse& f) {
+        shop->EndLocalChange();
         TradingSystemShopSlotUI* s = self.get();
         if (s && s->m_ShopUI) s->m_ShopUI->SetUpdatingServerData(false);
         if (*rollback) {
@@ -471,7 +476,10 @@ void TradingSystemShopSlotUI::GetMoney(int seconds, int diamonds) {
   engine::Ref<TradingSystemShopSlotUI> self(this);
   // A refusal takes back the takings and the experience, gives back a speed-up's diamonds and
   // puts the slot back.
-  req->DoWithFailHandle({}, [self, shop, slotNum, kept, currency, oldExp, oldLevel, oldDayExp, diamonds](FailResponse& f) {
+  shop->BeginLocalChange();
+  req->DoWithFailHandle([shop](const std::any&) { shop->EndLocalChange(); },
+                        [self, shop, slotNum, kept, currency, oldExp, oldLevel, oldDayExp, diamonds](FailResponse& f) {
+    shop->EndLocalChange();
     if (currency != -1) UserDataManager::Instance().AddCurrency(currency == kCoinItem ? ItemType::Token : ItemType::Gem, -kept.price, false);
     if (diamonds > 0) UserDataManager::Instance().AddCurrency(ItemType::Gem, diamonds, false);
     if (Vo::TransactionShops* d = shop->shopData()) {
@@ -694,7 +702,9 @@ void TradingSystemShopUI::OnAdClicked() {
   engine::Ref<TradingSystemShopUI> self(this);
   TradingShopPtr shop = m_ShopInfo;
   auto send = [&](std::shared_ptr<Request> req, int diamonds) {
-    req->Do({}, [self, shop, before, diamonds](int, const std::string&) {
+    shop->BeginLocalChange();
+    req->Do([shop](const std::any&) { shop->EndLocalChange(); }, [self, shop, before, diamonds](int, const std::string&) {
+      shop->EndLocalChange();
       if (Vo::TransactionShops* d = shop->shopData()) {
         d->advertise = before.advertise;
         d->beginAd = before.beginAd;

@@ -108,6 +108,17 @@ TEST_F(MarketTest, MergeKeepsClearingSlotsAndTakesTheServersSlotsAndAdvertising)
   EXPECT_EQ(stall->unlockSlotCountByGem(), 0);  // the server's slots bought and advertising
   EXPECT_FALSE(stall->isInAdTime());
   EXPECT_EQ(stall->shopExp(), 50);  // the larger experience stays
+  // While a local change waits for its answer, a fetched record leaves the local slots alone.
+  stall->OnShelveSlot(4, kDaisy, 1, 10);
+  stall->shopData()->unlockNum = 1;
+  stall->BeginLocalChange();
+  stall->Init(fresh, -1);
+  EXPECT_NE(stall->GetSlotData(4), nullptr);
+  EXPECT_EQ(stall->unlockSlotCountByGem(), 1);
+  stall->EndLocalChange();
+  stall->Init(fresh, -1);
+  EXPECT_EQ(stall->GetSlotData(4), nullptr);
+  EXPECT_EQ(stall->unlockSlotCountByGem(), 0);
 }
 
 TEST_F(MarketTest, DerivedCountsAndCollectTimes) {
