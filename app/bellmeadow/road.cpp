@@ -43,11 +43,13 @@
 #include "src/quests/story_windows.h"
 #include "src/hud/user_depot_info_main_ui.h"
 #include "src/social/game_bubble.h"
+#include "src/social/social_setup.h"
 #include "src/hud/profile_editors.h"
 #include "src/hud/ruvu.h"
 #include "src/hud/setting_panel.h"
 #include "src/hud/test_screens.h"
 #include "src/farm/farm_setup.h"
+#include "src/market/market_setup.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
@@ -148,7 +150,9 @@ void InstallRoad() {
   InstallProduction();
   InstallFlowerShop();
   InstallFarm();
+  InstallMarket();
   InstallQuests();
+  InstallSocial();
   StoryMissionPanel::jump = [](int guideId, int itemId) {
     JumpCenter::Instance().scaleThingFactoryIcon = true;
     JumpCenter::Instance().GoGoGo(guideId, itemId);
@@ -218,7 +222,8 @@ bool IsPublishedEvent(const std::string& name) {
           &TrainOrderEvent::Members(), &MapEvent::Members(), &GameEnterEvent::Members(), &MailEvent::Members(),
           &MsgBoardEvent::Members(), &ConfirmEvent::Members(), &RankBuildingEvent::Members(), &SignInEvent::Members(),
           &LikeEvent::Members(), &CocMissionEvent::Members(), &AchievementEvent::Members(), &MineEvent::Members(),
-          &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members()})
+          &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members(),
+          &TradingSystemEvent::Members()})
       for (const EventMember& m : *list) names.insert(m.value);
     return names;
   }();
@@ -237,6 +242,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterShopCommands(console);
   RegisterFlowerShopCommands(console);
   RegisterFarmCommands(console);
+  RegisterMarketCommands(console);
   RegisterQuestsCommands(console);
   RegisterHudCommands(console);
   console.SetEventCheck(IsPublishedEvent);

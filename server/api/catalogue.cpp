@@ -31,6 +31,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterStoryApis(api, options);
   RegisterCocApis(api, options);
   RegisterChatApis(api, options);
+  RegisterMarketApis(api, options);
 }
 
 }  // namespace server

@@ -66,5 +66,10 @@ void RegisterStoryApis(Api& api, const GameApiOptions& options);
 void RegisterCocApis(Api& api, const GameApiOptions& options);
 // chat.getCocChatList, chat.sendCocChat, chat.sendCocSystemChat
 void RegisterChatApis(Api& api, const GameApiOptions& options);
+// Transaction.visitShop, Transaction.refreshList, Transaction.upperColumn, Transaction.downColumn,
+// Transaction.buyItemDefId, Transaction.buyUnlockColumn, Transaction.speedMoney,
+// Transaction.openAdvertise, Transaction.closeAdvertise, game.getInteraction, robot.getRandomShop,
+// robot.buyRandomShop
+void RegisterMarketApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

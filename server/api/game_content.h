@@ -6,7 +6,7 @@
 // fruit trees; see farm_content.h), the production tables (workshops, workbench, mine; see
 // production_content.h), the speed-up tiers of every wait (speedup_table.h), the order tables
 // (boards, orders, trains, special buildings; see order_content.h), the flower stands' tables
-// (goods_content.h), the guild tables (guild_content.h), the player's settings, gift codes and notices (profile_content.h) and the
+// (goods_content.h), the guild tables (guild_content.h), the market (market_content.h), the player's settings, gift codes and notices (profile_content.h) and the
 // missions, story trips and achievements (mission_content.h).
 #pragma once
 
@@ -23,6 +23,7 @@
 #include "server/api/goods_content.h"
 #include "server/api/guild_content.h"
 #include "server/api/map_content.h"
+#include "server/api/market_content.h"
 #include "server/api/mission_content.h"
 #include "server/api/order_content.h"
 #include "server/api/production_content.h"
@@ -106,6 +107,7 @@ class GameContent {
   const ProfileContent& profile() const { return profile_; }
   const SpeedupTable& speedups() const { return speedups_; }
   const MissionContent& missions() const { return missions_; }
+  const MarketContent& market() const { return market_; }
 
  private:
   StartingState start_;
@@ -122,6 +124,7 @@ class GameContent {
   ProfileContent profile_;
   SpeedupTable speedups_;
   MissionContent missions_;
+  MarketContent market_;
 };
 
 }  // namespace server

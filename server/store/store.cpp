@@ -10,10 +10,12 @@
 #include "server/store/guild.h"
 #include "server/store/orders.h"
 #include "server/store/goods.h"
+#include "server/store/market.h"
 #include "server/store/missions.h"
 #include "server/store/profile.h"
 #include "server/store/production.h"
 #include "server/store/sessions.h"
+#include "server/store/social.h"
 #include "server/store/town.h"
 
 namespace server::store {
@@ -76,6 +78,8 @@ void CreateTables(Transaction& tx) {
   CreateMissionTables(tx);
   CreateGuildTables(tx);
   CreateChatTables(tx);
+  CreateSocialTables(tx);
+  CreateMarketTables(tx);
 }
 
 }  // namespace

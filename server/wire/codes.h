@@ -270,6 +270,42 @@ inline constexpr int kChatBlocked = 31013;
 inline constexpr int kChatInvalid = 31014;
 // "chat.sendCocSystemChat": system messages are not sent from a player's session.
 inline constexpr int kSystemChatRefused = 31015;
+// The market; each refusal changes nothing.
+// The slot holds no goods (taking down, buying, collecting), or the stall's owner has none there.
+inline constexpr int kMarketSlotEmpty = 20455;
+// The stall named has no owner with a town.
+inline constexpr int kMarketNoStall = 20456;
+// The goods were bought by another player meanwhile.
+inline constexpr int kMarketBoughtByOther = 20459;
+// The slot is not in the state the call needs (collecting goods still on sale).
+inline constexpr int kMarketSlotNotInState = 20462;
+// Collecting for 0 seconds before the clearing's end by the server's clock.
+inline constexpr int kMarketNotCleared = 20463;
+// The goods, count or price sent differ from what the slot lists.
+inline constexpr int kMarketGoodsNotMatch = 20465;
+// Taking down goods another player has bought.
+inline constexpr int kMarketSlotSold = 20466;
+// The item has no trade row, is not salable, or its row's limits cannot hold a listing.
+inline constexpr int kMarketNotSalable = 30940;
+// The slot number lies outside the stall's open slots.
+inline constexpr int kMarketSlotClosed = 30941;
+// The slot holds goods already.
+inline constexpr int kMarketSlotBusy = 30942;
+// The count or the total price lies outside the item's trade limits.
+inline constexpr int kMarketOutOfLimits = 30943;
+// A player does not buy from the own stall.
+inline constexpr int kMarketOwnStall = 30944;
+// Every slot for diamonds is bought, or the ordinal sent is not the next one.
+inline constexpr int kMarketNoSlotForSale = 30945;
+// An advertisement runs already (putting one up without skipping a cooldown), or none runs
+// (closing), or no cooldown runs (skipping it).
+inline constexpr int kMarketAdState = 30946;
+// The lucky goods are not in the caller's random shop or were bought already.
+inline constexpr int kLuckyGoodsGone = 30947;
+// The town has no stall building of the trade table.
+inline constexpr int kMarketNoStallRow = 30948;
+// The buyer's level is below the goods' unlock level.
+inline constexpr int kMarketLevelLocked = 30949;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 
