@@ -15,6 +15,9 @@
 #include "src/production/production_handlers.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
+#include "src/shop/little_shop/little_shop_setup.h"
+#include "src/events/collector_proxy.h"
+#include "src/events/recharge_panel.h"
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/shoppers/npc_talk_ui.h"
 #include "src/app/game_main.h"
@@ -147,6 +150,9 @@ void InstallRoad() {
   BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };
   InstallProduction();
   InstallFlowerShop();
+  InstallLittleShop();
+  InstallRechargePanel();
+  InstallCollectorProxy();
   InstallFarm();
   InstallQuests();
   StoryMissionPanel::jump = [](int guideId, int itemId) {
@@ -218,7 +224,8 @@ bool IsPublishedEvent(const std::string& name) {
           &TrainOrderEvent::Members(), &MapEvent::Members(), &GameEnterEvent::Members(), &MailEvent::Members(),
           &MsgBoardEvent::Members(), &ConfirmEvent::Members(), &RankBuildingEvent::Members(), &SignInEvent::Members(),
           &LikeEvent::Members(), &CocMissionEvent::Members(), &AchievementEvent::Members(), &MineEvent::Members(),
-          &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members()})
+          &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members(),
+          &FlowerLittleShopEvent::Members()})
       for (const EventMember& m : *list) names.insert(m.value);
     return names;
   }();
@@ -236,6 +243,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterBuildingCommands(console);
   RegisterShopCommands(console);
   RegisterFlowerShopCommands(console);
+  RegisterLittleShopCommands(console);
   RegisterFarmCommands(console);
   RegisterQuestsCommands(console);
   RegisterHudCommands(console);

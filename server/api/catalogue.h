@@ -59,5 +59,8 @@ void RegisterProfileApis(Api& api, const GameApiOptions& options);
 // story.getMissionVo, story.finishAchievement, StoryGetTicketInfo, story.buyPlaneTicket, story.open,
 // story.skipMissionCondition, story.finishMission
 void RegisterStoryApis(Api& api, const GameApiOptions& options);
+// flowerShop.getShopInfo, flowerShop.buyItem, flowerShop.buyCounter, flowerShop.flushCounter,
+// flowerShop.getPartnerInfo, flowerShop.employPartnerTime, flowerShop.partner, flowerShop.getPartnerItem
+void RegisterLittleShopApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

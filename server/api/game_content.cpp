@@ -69,6 +69,8 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   for (const std::string& name : GoodsContent::TableNames())
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   for (const std::string& name : ProfileContent::TableNames()) names.push_back(name);
+  for (const std::string& name : LittleShopContent::TableNames())
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   names.push_back(SpeedupTable::kTableName);
   for (const std::string& name : MissionContent::TableNames()) names.push_back(name);
   for (const std::string& name : names) {
@@ -119,6 +121,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->buildings_ = BuildingContent::FromJson(mapTables);
   content->orders_ = OrderContent::FromJson(mapTables, gameTable);
   content->goods_ = GoodsContent::FromJson(mapTables);
+  content->littleShop_ = LittleShopContent::FromJson(mapTables);
   content->profile_ = ProfileContent::FromJson(mapTables, gameTable, serverDocs);
   content->speedups_ = SpeedupTable::FromJson(mapTables);
   content->missions_ = MissionContent::FromJson(mapTables, itemTable);

@@ -21,6 +21,7 @@
 #include "server/api/farm_content.h"
 #include "server/api/building_content.h"
 #include "server/api/goods_content.h"
+#include "server/api/little_shop_content.h"
 #include "server/api/map_content.h"
 #include "server/api/mission_content.h"
 #include "server/api/order_content.h"
@@ -101,6 +102,7 @@ class GameContent {
   const BuildingContent& buildings() const { return buildings_; }
   const OrderContent& orders() const { return orders_; }
   const GoodsContent& goods() const { return goods_; }
+  const LittleShopContent& littleShop() const { return littleShop_; }
   const ProfileContent& profile() const { return profile_; }
   const SpeedupTable& speedups() const { return speedups_; }
   const MissionContent& missions() const { return missions_; }
@@ -116,6 +118,7 @@ class GameContent {
   BuildingContent buildings_;
   OrderContent orders_;
   GoodsContent goods_;
+  LittleShopContent littleShop_;
   ProfileContent profile_;
   SpeedupTable speedups_;
   MissionContent missions_;
