@@ -231,6 +231,7 @@ bool IsPublishedEvent(const std::string& name) {
   }();
   static const char* const kPrefixes[] = {"Launch.", "Funnel."};
   if (kNames.count(name) || name == "Map.TownReady" || name == NPCTalkUI::kShownNotice) return true;
+  if (name.rfind("FlowerLittleShopHireNPC.", 0) == 0 || name == "FlowerLittleShop.Refreshed") return true;
   for (const char* p : kPrefixes)
     if (name.rfind(p, 0) == 0 && name.size() > std::string_view(p).size()) return true;
   return Messenger::HasEvent(name) || engine::Notices::Count(name) > 0;

@@ -274,7 +274,7 @@ std::variant<PartnerCall, Message> OpenPartner(Context& c, const ShopShared& s) 
   if (call.player.level < s.content->map().FeatureLevel(kPartnerFeature))
     return Refuse(codes::kLittleShopLocked, "the partner comes at a higher level");
   auto stored = store::LoadPartner(c.tx(), c.userId());
-  call.row = s.content->littleShop().Partner(stored ? stored->value("partnerId", std::string()) : "");
+  call.row = s.content->littleShop().Partner(stored ? std::to_string(IntOf(*stored, "partnerId")) : "");
   if (!call.row) return Refuse(codes::kLittleShopNoRow, "the partner has no table row");
   // The first look at the partner starts his free trial.
   call.partner = stored ? *stored

@@ -232,9 +232,9 @@ void FlowerLittleShopSubBuyUI::DrawCell(engine::Object* cell, int position, cons
   if (kind == CellKind::Goods || kind == CellKind::Sold) {
     const FlowerLittleShopSlotData& s = m_ShopData->goodsList()[std::size_t(position)];
     LsShow(cell, "item", true);
-    GameObjectExtends::RefreshItemIconUI(cell->Find("item"), s.itemDefId(), s.itemCount(), -1, "", true, false);
+    GameObjectExtends::RefreshItemIconUI(cell->Find("item"), s.itemDefId(), s.itemCount(), -1, "", false, false);
     LsShow(cell, "price", true);
-    GameObjectExtends::RefreshItemIconUI(cell->Find("price"), s.costId(), s.costCount(), -1, "", true, false);
+    GameObjectExtends::RefreshItemIconUI(cell->Find("price"), s.costId(), s.costCount(), -1, "", false, false);
     if (kind == CellKind::Sold) {
       LsShow(cell, "soldout", true);
       if (engine::ui::Label* l = LsLabel(cell, "soldout")) l->SetText(LsText("flowerShop_txt_soldOut"));
@@ -348,7 +348,7 @@ void FlowerLittleShopSubBuyUI::SetUpdatingServerData(bool enable) {
 }
 
 void FlowerLittleShopSubBuyUI::UpdateRefreshButton() {
-  if (engine::ui::Label* l = LsLabel(&object(), "Refresh/Label")) l->SetText(LsText("common_button_refresh"));
+  if (engine::ui::Label* l = LsLabel(&object(), "Refresh/Label")) l->SetText(LsText("flowerlittleshop_button_refresh"));
   if (engine::ui::Label* l = LsLabel(&object(), "Refresh/Cost")) l->SetText(std::to_string(m_ShopData ? m_ShopData->refreshCost() : 0));
   Update();
 }
@@ -522,9 +522,9 @@ void FlowerLittleShopSubPartnerUI::UpdateCosts() {
       l->SetText(LsFill(o.dayTime() > 1 ? "floatlittleshop_daytimeS" : "floatlittleshop_daytime", std::to_string(o.dayTime())));
     if (engine::Object* icon = row->Find("sprite_hire_icon"))
       if (auto* s = icon->GetComponent<engine::ui::Sprite>()) s->SetSpriteName(HireIcon(p));
-    GameObjectExtends::RefreshItemIconUI(row->Find("cost/now"), o.costDefId(), o.cost, -1, "", true, false);
+    GameObjectExtends::RefreshItemIconUI(row->Find("cost/now"), o.costDefId(), o.cost, -1, "", false, false);
     LsShow(row, "cost/before", discount);
-    if (discount) GameObjectExtends::RefreshItemIconUI(row->Find("cost/before"), o.costDefId(), BeforePrice(offers, p), -1, "", true, false);
+    if (discount) GameObjectExtends::RefreshItemIconUI(row->Find("cost/before"), o.costDefId(), BeforePrice(offers, p), -1, "", false, false);
     if (engine::ui::Label* l = LsLabel(row, "btn_cost/Label")) l->SetText(LsText("flowerlittleshop_hire"));
     OnClick(this, row->Find("btn_cost"), [p](FlowerLittleShopSubPartnerUI* t) { t->Hire(p); });
   }
@@ -541,9 +541,9 @@ void FlowerLittleShopSubPartnerUI::UpdateItems() {
     if (!shown) continue;
     const auto& b = batches[std::size_t(k)];
     LsShow(row, "mark", b.isSold());
-    GameObjectExtends::RefreshItemIconUI(row->Find("item"), b.itemDefId(), b.itemCount(), -1, "", true, false);
+    GameObjectExtends::RefreshItemIconUI(row->Find("item"), b.itemDefId(), b.itemCount(), -1, "", false, false);
     LsShow(row, "cost", !b.isSold());
-    if (!b.isSold()) GameObjectExtends::RefreshItemIconUI(row->Find("cost"), b.costId(), b.costCount(), -1, "", true, false);
+    if (!b.isSold()) GameObjectExtends::RefreshItemIconUI(row->Find("cost"), b.costId(), b.costCount(), -1, "", false, false);
     if (b.isSold()) engine::ui::EventListener::Get(row)->onClick.Clear();
     else OnClick(this, row, [k](FlowerLittleShopSubPartnerUI* t) { t->BuyBatch(k); });
   }

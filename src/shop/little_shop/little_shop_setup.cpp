@@ -1,5 +1,7 @@
 #include "src/shop/little_shop/little_shop_setup.h"
 
+#include <algorithm>
+
 #include "engine/assets/component_registry.h"
 #include "engine/console/console.h"
 #include "src/core/server_time.h"
@@ -55,7 +57,9 @@ std::string LittleShopText() {
   if (!d.shopData()) return out + "no stock";
   out += "stock ends in " + Time(d.shopEndRefreshTime()) + ", slots " + std::to_string(d.totalUnlockSlotCount()) + " (bought " +
          std::to_string(d.diamondUnlockSlotCount()) + ", friends " + std::to_string(d.friendUnlcokSlotCount()) + "), left to buy " +
-         std::to_string(d.leftDiamondUnlockSlotCount()) + ", restock " + std::to_string(d.refreshCost()) + "\n";
+         std::to_string(d.leftDiamondUnlockSlotCount()) + ", restock " + std::to_string(d.refreshCost()) + ", sold " +
+         std::to_string(std::count_if(d.goodsList().begin(), d.goodsList().end(), [](const auto& s) { return s.isSold(); })) +
+         " of " + std::to_string(d.goodsList().size()) + "\n";
   for (const FlowerLittleShopSlotData& s : d.goodsList())
     out += "slot " + std::to_string(s.index()) + ": " + std::to_string(s.itemDefId()) + " x" + std::to_string(s.itemCount()) +
            " for " + std::to_string(s.costCount()) + " of " + std::to_string(s.costId()) + (s.isSold() ? " sold" : "") + "\n";
