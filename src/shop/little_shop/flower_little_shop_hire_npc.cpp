@@ -36,6 +36,17 @@ float HireNow() { return engine::Time::realtimeSinceStartup(); }
 bool SameCell(const Grid& a, const Grid& b) { return a.x == b.x && a.y == b.y; }
 }  // namespace
 
+std::vector<FlowerLittleShopHireNPC::StateData> FlowerLittleShopHireNPC::DefaultStates() {
+  auto state = [](State s, std::vector<std::string> anims) {
+    StateData d;
+    d.state = s;
+    for (auto& a : anims) d.listPlayCount.push_back(AnimPlayCount{std::move(a), 2, 0});
+    return d;
+  };
+  return {state(State::HireMe, {"hireme", "idle"}), state(State::Ready, {"ready"}), state(State::Rest, {"rest"}),
+          state(State::Hello, {"hello", "idle"}), state(State::Idle, {"idle"})};
+}
+
 // ---- routes ----
 
 std::vector<Grid> FlowerLittleShopHireNPC::EnterPath() { return {Grid(37, 105), Grid(37, 77), Grid(54, 77), NPCStartPos}; }
@@ -206,8 +217,14 @@ FlowerLittleShopHireNPC* CreateHireNPC() {
     engine::Log::Warning("partner not made: " + made.error());
     return nullptr;
   }
+  // The template is plain art (other rooms build every shipped template): the partner's
+  // components come here, with the animations of his states.
+  if (!(*made)->GetComponent<FlowerLittleShopHireNPCPathCtrller>()) (*made)->AddComponent<FlowerLittleShopHireNPCPathCtrller>();
   auto* npc = (*made)->GetComponent<FlowerLittleShopHireNPC>();
-  if (!npc) npc = (*made)->AddComponent<FlowerLittleShopHireNPC>();
+  if (!npc) {
+    npc = (*made)->AddComponent<FlowerLittleShopHireNPC>();
+    npc->m_ListState = FlowerLittleShopHireNPC::DefaultStates();
+  }
   if (auto data = manager->GetNPCConfigData(FlowerLittleShopHireNPC::NPCID, false, NPCConfigType::HireNPC))
     npc->m_ConfigData = std::make_shared<NPCConfigData>(std::move(*data));
   ms_NPC = npc;
@@ -318,6 +335,7 @@ void FlowerLittleShopHireNPC::StartNPC(std::optional<std::vector<Grid>> forceInt
   m_IsRunning = true;
   m_DepthStartGrid = Grid(0, 0);
   m_IsForceEnter = forceIntoStartPath.has_value();
+  if (!m_PathCtrller) m_PathCtrller = GetComponent<FlowerLittleShopHireNPCPathCtrller>();
   FlowerLittleShopHireNPCPathCtrller* path = m_PathCtrller.get();
   if (!path) return;
   const std::vector<Grid> enter = EnterPath(), exit = ExitPath();
@@ -327,10 +345,11 @@ void FlowerLittleShopHireNPC::StartNPC(std::optional<std::vector<Grid>> forceInt
   path->SetNPC(this);
   path->SetPath(force, {enter}, {exit});
   path->SetToWorkPosition();
+  // The partner is sorted with the movers even while he stands: his coming and going (a login,
+  // a visit's return) then never shifts the depth of the town's standing things.
   if (MapCtrller* map = MapCtrller::I) {
-    map->depth.AddStaticThing(this, true);
-    inDepth_ = true;
-    moving_ = false;
+    map->depth.AddMovingThing(this);
+    inDepth_ = moving_ = true;
   }
   if (engine::Object* body = object().Find("body")) body->SetActive(false);
   for (const char* p : {"front", "back", "back_box"})
@@ -423,19 +442,14 @@ void FlowerLittleShopHireNPC::EnterState(State state) {
   FlowerLittleShopHireNPCPathCtrller* path = m_PathCtrller.get();
   MapCtrller* map = MapCtrller::I;
   engine::Ref<FlowerLittleShopHireNPC> self(this);
+  // Standing or walking, he stays with the movers (see StartNPC).
   auto toMoving = [this, map] {
     if (!map || moving_) return;
     if (inDepth_) map->depth.DelThing(this);
     map->depth.AddMovingThing(this);
     inDepth_ = moving_ = true;
   };
-  auto toStatic = [this, map] {
-    if (!map) return;
-    if (inDepth_) map->depth.DelThing(this);
-    map->depth.AddStaticThing(this, true);
-    inDepth_ = true;
-    moving_ = false;
-  };
+  auto toStatic = [] {};
   switch (state) {
     case State::Ready: ShowTipUIForReadyState(); break;
     case State::ForceRunIntoTown:

@@ -83,6 +83,8 @@ class FlowerLittleShopHireNPC : public NPCBase, public ISortableThing {
   float m_NPCDelayTalkDuration = 4, m_NPCDelayTalkDelta = 10;
   int m_NPCDelayTalkCountPerRound = 3, m_NPCDelayTalkMaxRoundCount = 3;
 
+  // The states' animations when the template lists none.
+  static std::vector<StateData> DefaultStates();
   static void CheckStartNPC();
   static void ForceNPCEnterTown(std::vector<Grid> startPath, std::function<void()> forceEnterEndCallback);
   static void ClearNPC();
