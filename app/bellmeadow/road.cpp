@@ -46,6 +46,7 @@
 #include "src/quests/story_windows.h"
 #include "src/hud/user_depot_info_main_ui.h"
 #include "src/social/game_bubble.h"
+#include "src/social/social_setup.h"
 #include "src/hud/profile_editors.h"
 #include "src/hud/ruvu.h"
 #include "src/hud/setting_panel.h"
@@ -155,6 +156,7 @@ void InstallRoad() {
   InstallCollectorProxy();
   InstallFarm();
   InstallQuests();
+  InstallSocial();
   StoryMissionPanel::jump = [](int guideId, int itemId) {
     JumpCenter::Instance().scaleThingFactoryIcon = true;
     JumpCenter::Instance().GoGoGo(guideId, itemId);

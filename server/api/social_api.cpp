@@ -3,13 +3,17 @@
 // The caller's own record is complete; another player's record keeps every member the client
 // reads, but only what another player may see is filled in (as a town visit shows): the balances
 // are sent as 0.
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "server/api/catalogue.h"
 #include "server/api/params.h"
+#include "server/api/social.h"
+#include "server/store/player_items.h"
 #include "server/store/players.h"
+#include "server/store/social.h"
 
 namespace server {
 namespace {
@@ -72,10 +76,53 @@ Message FacebookFriends(Context& c) {
   return Message::Map(std::move(found));
 }
 
+Message UserFriends(Context& c) {
+  if (auto refusal = CheckCaller(c)) return *refusal;
+  return Message::Map(Json{{"friendsInfo", FriendsRecord(c.tx(), c.userId())}});
+}
+
 }  // namespace
+
+Json FriendRecord(store::Transaction& tx, std::int64_t userId, bool seen) {
+  auto player = store::LoadPlayer(tx, userId);
+  if (!player) return Json();
+  std::int64_t head = 0;
+  // Info type 2 is the head icon (USER_INFO_TYPE_HEAD_IMG_ID).
+  for (const store::InfoEntry& e : store::LoadInfo(tx, userId))
+    if (e.infoType == 2) head = std::atoll(e.info.c_str());
+  return Json{{"userId", userId},
+              {"userLevel", player->level},
+              {"townName", "\"" + player->townName + "\""},
+              {"headImgId", head},
+              {"isNew", seen ? 1 : 0}};
+}
+
+Json FriendsRecord(store::Transaction& tx, std::int64_t userId) {
+  const std::vector<std::int64_t> following = store::Following(tx, userId);
+  const std::vector<store::Fan> fans = store::Fans(tx, userId);
+  std::set<std::int64_t> fanIds;
+  for (const store::Fan& f : fans) fanIds.insert(f.userId);
+  Json friends = Json::object(), followingMap = Json::object(), fansMap = Json::object();
+  for (std::int64_t id : following) {
+    Json record = FriendRecord(tx, id, true);
+    if (record.is_null()) continue;
+    (fanIds.contains(id) ? friends : followingMap)[std::to_string(id)] = std::move(record);
+  }
+  for (const store::Fan& f : fans) {
+    if (friends.contains(std::to_string(f.userId))) continue;
+    Json record = FriendRecord(tx, f.userId, f.seen);
+    if (!record.is_null()) fansMap[std::to_string(f.userId)] = std::move(record);
+  }
+  const std::int64_t count = static_cast<std::int64_t>(friends.size());
+  return Json{{"friendsInfoList", std::move(friends)},
+              {"fansInfoList", std::move(fansMap)},
+              {"followingInfoList", std::move(followingMap)},
+              {"friendsCount", count}};
+}
 
 void RegisterSocialApis(Api& api, const GameApiOptions&) {
   api.Register("friend.getFBFriendsInfo", Access::kSession, [](Context& c) { return FacebookFriends(c); });
+  api.Register("friend.getUserFriends", Access::kSession, [](Context& c) { return UserFriends(c); });
 }
 
 }  // namespace server

@@ -10,6 +10,8 @@
 #include "server/api/missions.h"
 #include "server/api/production_payload.h"
 #include "server/api/robot.h"
+#include "server/api/social.h"
+#include "server/store/social.h"
 #include "server/store/player_items.h"
 #include "server/api/town_records.h"
 #include "server/store/players.h"
@@ -151,8 +153,8 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["journalInfo"] = Json::object();
   out["treeList"] = TreeList(tx, userId);
   out["timezoneOffset"] = player->timezoneOffset;
-  out["friends"] = Json{{"friendsInfoList", map}, {"fansInfoList", map}, {"followingInfoList", map}, {"friendsCount", 0}};
-  out["friendCode"] = Json::object();
+  out["friends"] = FriendsRecord(tx, userId);
+  out["friendCode"] = Json{{"userId", userId}, {"friendCode", store::LoadFriendCode(tx, userId).value_or("")}};
   out["activitySignedInfo"] = map;
   out["missionList"] = map;
   out["storyList"] = map;

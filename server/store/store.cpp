@@ -13,6 +13,7 @@
 #include "server/store/profile.h"
 #include "server/store/production.h"
 #include "server/store/sessions.h"
+#include "server/store/social.h"
 #include "server/store/town.h"
 
 namespace server::store {
@@ -74,6 +75,7 @@ void CreateTables(Transaction& tx) {
   CreateProfileTables(tx);
   CreateMissionTables(tx);
   CreateLittleShopTables(tx);
+  CreateSocialTables(tx);
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+#include "src/social/social_setup.h"
+
+#include "src/social/friend_proxy.h"
+
+void InstallSocial() { InstallFriendProxy(); }
