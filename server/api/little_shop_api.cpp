@@ -15,8 +15,6 @@
 //   every batch bought, he brings purchaseCount batches of the goods chosen.
 // "flowerShop.getPartnerItem" [user id, batch, second]: pays a batch and adds its goods; buying
 //   the last one starts the cooldown.
-#include "server/api/little_shop_api.h"
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -31,6 +29,7 @@
 #include "server/api/order_grants.h"
 #include "server/api/params.h"
 #include "server/store/little_shop.h"
+#include "server/store/social.h"
 #include "server/store/players.h"
 #include "server/wire/codes.h"
 
@@ -41,22 +40,11 @@ constexpr int kLittleShopFeature = 17000037, kPartnerFeature = 17000042;
 constexpr std::int64_t kCoinPriceId = 741111000001, kDiamondPriceId = 741010000001;
 constexpr std::int64_t kLittleShopMaxAmount = 2147483647;
 
-std::mutex& CounterMutex() {
-  static std::mutex m;
-  return m;
-}
-LittleShopFriendCounter& Counter() {
-  static LittleShopFriendCounter counter;
-  return counter;
-}
-
+// The friends the server counts: the players the caller follows who follow back.
 std::int64_t FriendsOf(store::Transaction& tx, std::int64_t userId) {
-  LittleShopFriendCounter counter;
-  {
-    std::lock_guard lock(CounterMutex());
-    counter = Counter();
-  }
-  return counter ? counter(tx, userId) : 0;
+  std::int64_t n = 0;
+  for (std::int64_t other : store::Following(tx, userId)) n += store::Follows(tx, other, userId) ? 1 : 0;
+  return n;
 }
 
 class ShopDice {
@@ -386,11 +374,6 @@ Message GetPartnerItem(Context& c, const ShopShared& s) {
 }
 
 }  // namespace
-
-void SetLittleShopFriendCounter(LittleShopFriendCounter counter) {
-  std::lock_guard lock(CounterMutex());
-  Counter() = std::move(counter);
-}
 
 void RegisterLittleShopApis(Api& api, const GameApiOptions& options) {
   ShopShared s{options.content, std::make_shared<ShopDice>(options.randomSeed)};

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "server/api/game_content.h"
-#include "server/api/little_shop_api.h"
+#include "server/store/social.h"
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
 #include "server_client.h"
@@ -17,8 +17,8 @@ namespace {
 
 using wire::Json;
 
-constexpr int kDaisy = 40010001, kShop = 28910001;
-constexpr std::int64_t kStart = 1'700'000'000;
+constexpr int kShopDaisy = 40010001, kShopDefId = 28910001;
+constexpr std::int64_t kShopStart = 1'700'000'000;
 
 Json ShopItem(int id, int depot, int level = 1) {
   return Json{{"itemDefId", id}, {"type", id / 10000}, {"quickBuyCost", 0.0}, {"recycleId", ""},
@@ -33,7 +33,7 @@ MapContent::Tables ShopTables() {
       Json::array({{{"blockId", 1}, {"areaIds", {1}}, {"preBlocks", {-1}}, {"unlockLv", 1}, {"blockType", 1}}});
   t["Bm_game_system_unlockConfig"] =
       Json::array({{{"sysId", 17000037}, {"level", 1}}, {{"sysId", 17000042}, {"level", 1}}});
-  t["Bm_building_stallConfig"] = Json::array({{{"buildingDefId", kShop}, {"counterBase", 2}, {"counterBuyLimit", 2},
+  t["Bm_building_stallConfig"] = Json::array({{{"buildingDefId", kShopDefId}, {"counterBase", 2}, {"counterBuyLimit", 2},
                                                {"counterBuyCosts", {5, 9}}, {"counterFriendLimit", 1},
                                                {"counterFriendRequires", {2}}, {"luckyShopId", 0},
                                                {"normalItemIntervals", {2, 2}}, {"normalItemPriceParameter", 1.0},
@@ -42,7 +42,7 @@ MapContent::Tables ShopTables() {
       {{{"partnerId", "1"}, {"freetime", 100}, {"prices", Json::array({{{"days", "86400"}, {"cost", 8}}, {{"days", "x"}, {"cost", 1}}})},
         {"discounts", {0}}, {"couponId", ""}, {"couponCosts", Json::array()}, {"partnerCd", 50}, {"purchaseCount", 2},
         {"goodsCountIntervals", {3, 3}}, {"goodsPriceIntervals", {1.0, 1.0}}}});
-  t["Bm_item_tradeConfig"] = Json::array({{{"itemDefId", kDaisy}, {"moneyType", 1}, {"priceLimitLow", 4},
+  t["Bm_item_tradeConfig"] = Json::array({{{"itemDefId", kShopDaisy}, {"moneyType", 1}, {"priceLimitLow", 4},
                                            {"priceLimitHigh", 8}, {"countLimit", 10}, {"tradeExp", 1}, {"salable", true}},
                                           {{"itemDefId", 40010002}, {"moneyType", 1}, {"priceLimitLow", 4},
                                            {"priceLimitHigh", 8}, {"countLimit", 10}, {"tradeExp", 1}, {"salable", true}}});
@@ -56,19 +56,18 @@ std::shared_ptr<const GameContent> ShopContent() {
     "payment": {"money": 20, "bonusMoney": 0, "purchasedMoney": 0},
     "info": [{"infoType": 6, "info": "[1]"}], "buildings": [], "items": []})");
   // 40010002 opens only at level 9: the partner cannot fetch it yet.
-  Json items = Json::array({ShopItem(kDaisy, 2402), ShopItem(40010002, 2402, 9)});
+  Json items = Json::array({ShopItem(kShopDaisy, 2402), ShopItem(40010002, 2402, 9)});
   return GameContent::FromJson(town, items, Json::parse(R"([{"gemGoldRatio": 10}])"), ShopTables());
 }
 
 class LittleShopApiTest : public ::testing::Test {
  protected:
-  LittleShopApiTest() : server({.developerMode = true, .gmt = kStart, .gameContent = ShopContent()}) {
+  LittleShopApiTest() : server({.developerMode = true, .gmt = kShopStart, .gameContent = ShopContent()}) {
     std::string entry = Json::array({Json::array({"game.login", Json::array({"shopper", "dev", "1001", 7})})}).dump();
     Json answer = test::Post(server, test::Package({entry}));
     token = answer["msg"][0]["TOKEN"].get<std::string>();
     user = answer["msg"][0]["USER_ID"].get<std::int64_t>();
   }
-  ~LittleShopApiTest() override { SetLittleShopFriendCounter(nullptr); }
 
   Json Call(const std::string& api, Json middle = Json::array()) {
     Json params = Json::array({user});
@@ -102,21 +101,26 @@ class LittleShopApiTest : public ::testing::Test {
 
 TEST_F(LittleShopApiTest, AStockIsMadeForTheOpenSlotsAndRenewedWhenItsPeriodEnds) {
   Json shop = Call("flowerShop.getShopInfo", {99})["flowerShop"];
-  EXPECT_EQ(shop["lastTime"], kStart);
+  EXPECT_EQ(shop["lastTime"], kShopStart);
   // The friend count the client sends is not believed: no friend slot opens.
   EXPECT_EQ(shop["friendCount"], 0);
   ASSERT_EQ(shop["flowerItemList"].size(), 2u);
   const Json& slot = shop["flowerItemList"]["0"];
-  EXPECT_EQ(slot["id"], kDaisy);
+  EXPECT_EQ(slot["id"], kShopDaisy);
   EXPECT_EQ(slot["count"], 2);
   EXPECT_EQ(slot["priceId"], 741111000001);
   EXPECT_EQ(slot["priceCount"], 8);
   Step(599);
-  EXPECT_EQ(Call("flowerShop.getShopInfo", {0})["flowerShop"]["lastTime"], kStart);
+  EXPECT_EQ(Call("flowerShop.getShopInfo", {0})["flowerShop"]["lastTime"], kShopStart);
   Step(1);
-  EXPECT_EQ(Call("flowerShop.getShopInfo", {0})["flowerShop"]["lastTime"], kStart + 600);
-  // Friends the server counts open the friend slot and its goods.
-  SetLittleShopFriendCounter([](store::Transaction&, std::int64_t) { return 2; });
+  EXPECT_EQ(Call("flowerShop.getShopInfo", {0})["flowerShop"]["lastTime"], kShopStart + 600);
+  // Two players who follow back are two friends: the friend slot opens with its goods.
+  {
+    store::Transaction tx = server.store().Begin();
+    for (std::int64_t other : {7001, 7002, 7003}) store::SaveFollow(tx, user, other, kShopStart);
+    for (std::int64_t other : {7001, 7002}) store::SaveFollow(tx, other, user, kShopStart);
+    tx.Commit();
+  }
   shop = Call("flowerShop.getShopInfo", {0})["flowerShop"];
   EXPECT_EQ(shop["friendCount"], 1);
   EXPECT_EQ(shop["flowerItemList"].size(), 3u);
@@ -129,7 +133,7 @@ TEST_F(LittleShopApiTest, APurchasePaysTheSlotsPriceAndTakesItsGoodsOnce) {
   EXPECT_EQ(bought["status"], true);
   Json town = Town();
   EXPECT_EQ(town["profile"]["token"], 92);
-  EXPECT_EQ(Owned(town, kDaisy), 2);
+  EXPECT_EQ(Owned(town, kShopDaisy), 2);
   Json before = State();
   EXPECT_EQ(Code(Call("flowerShop.buyItem", {1})), codes::kLittleShopSoldOut);
   EXPECT_EQ(Code(Call("flowerShop.buyItem", {2})), codes::kLittleShopNoSuchSlot);
@@ -153,7 +157,7 @@ TEST_F(LittleShopApiTest, SlotsAreBoughtByTheRowsPricesUpToItsLimitAndARestockCo
   Step(10);
   Json restock = Call("flowerShop.flushCounter");
   ASSERT_EQ(Code(restock), 0) << restock;
-  EXPECT_EQ(restock["flowerShop"]["lastTime"], kStart + 10);
+  EXPECT_EQ(restock["flowerShop"]["lastTime"], kShopStart + 10);
   EXPECT_EQ(Town()["profilePayment"]["money"], 3);
   EXPECT_EQ(Code(Call("flowerShop.flushCounter")), 0);
   // 0 gems left: the next restock is refused and changes nothing.
@@ -166,7 +170,7 @@ TEST_F(LittleShopApiTest, SlotsAreBoughtByTheRowsPricesUpToItsLimitAndARestockCo
 TEST_F(LittleShopApiTest, ThePartnerTripsOnlyWhileHiredOutOfHisRestAndWithEveryBatchBought) {
   Json partner = Call("flowerShop.getPartnerInfo")["partnerShop"];
   EXPECT_EQ(partner["isFreeMode"], 0);
-  EXPECT_EQ(partner["expireTime"], kStart + 100);
+  EXPECT_EQ(partner["expireTime"], kShopStart + 100);
   // A refusal of each rule changes nothing.
   struct Case {
     const char* api;
@@ -184,30 +188,30 @@ TEST_F(LittleShopApiTest, ThePartnerTripsOnlyWhileHiredOutOfHisRestAndWithEveryB
     EXPECT_EQ(Code(Call(c.api, c.middle)), c.code) << c.api;
     EXPECT_EQ(State(), before) << c.api;
   }
-  Json sent = Call("flowerShop.partner", {Json::array({kDaisy, kDaisy, kDaisy})});
+  Json sent = Call("flowerShop.partner", {Json::array({kShopDaisy, kShopDaisy, kShopDaisy})});
   ASSERT_EQ(Code(sent), 0) << sent;
   ASSERT_EQ(sent["partnerShop"]["partnerItemList"].size(), 2u);
   EXPECT_EQ(sent["partnerShop"]["partnerItemList"]["1"]["count"], 3);
   EXPECT_EQ(sent["partnerShop"]["partnerItemList"]["1"]["priceCount"], 12);
-  EXPECT_EQ(Code(Call("flowerShop.partner", {Json::array({kDaisy})})), codes::kPartnerBatchesWaiting);
+  EXPECT_EQ(Code(Call("flowerShop.partner", {Json::array({kShopDaisy})})), codes::kPartnerBatchesWaiting);
   EXPECT_EQ(Code(Call("flowerShop.getPartnerItem", {0})), 0);
   EXPECT_EQ(Code(Call("flowerShop.getPartnerItem", {0})), codes::kPartnerNoSuchBatch);
   EXPECT_EQ(Code(Call("flowerShop.getPartnerItem", {1})), 0);
   Json town = Town();
-  EXPECT_EQ(Owned(town, kDaisy), 6);
+  EXPECT_EQ(Owned(town, kShopDaisy), 6);
   EXPECT_EQ(town["profile"]["token"], 100 - 24);
   // The last batch bought starts the rest.
-  EXPECT_EQ(Call("flowerShop.getPartnerInfo")["partnerShop"]["partnerCd"], kStart + 50);
-  EXPECT_EQ(Code(Call("flowerShop.partner", {Json::array({kDaisy})})), codes::kPartnerResting);
+  EXPECT_EQ(Call("flowerShop.getPartnerInfo")["partnerShop"]["partnerCd"], kShopStart + 50);
+  EXPECT_EQ(Code(Call("flowerShop.partner", {Json::array({kShopDaisy})})), codes::kPartnerResting);
   Step(100);
-  EXPECT_EQ(Code(Call("flowerShop.partner", {Json::array({kDaisy})})), codes::kPartnerNotHired);
+  EXPECT_EQ(Code(Call("flowerShop.partner", {Json::array({kShopDaisy})})), codes::kPartnerNotHired);
   EXPECT_EQ(Code(Call("flowerShop.employPartnerTime", {3600, 1})), codes::kPartnerNoSuchOffer);
   EXPECT_EQ(Code(Call("flowerShop.employPartnerTime", {86400, 0})), codes::kPartnerNoSuchOffer);
   Json hired = Call("flowerShop.employPartnerTime", {86400, 1});
   ASSERT_EQ(Code(hired), 0) << hired;
   partner = Call("flowerShop.getPartnerInfo")["partnerShop"];
   EXPECT_EQ(partner["isFreeMode"], 1);
-  EXPECT_EQ(partner["expireTime"], kStart + 100 + 86400);
+  EXPECT_EQ(partner["expireTime"], kShopStart + 100 + 86400);
   EXPECT_EQ(Town()["profilePayment"]["money"], 12);
 }
 

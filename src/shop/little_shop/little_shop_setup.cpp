@@ -4,6 +4,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/console/console.h"
+#include "src/config/app_data.h"
 #include "src/core/server_time.h"
 #include "src/data/data_manager.h"
 #include "src/map/map_ctrller.h"
@@ -11,7 +12,9 @@
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/shop/little_shop/flower_little_shop_tip_ui.h"
 #include "src/shop/little_shop/flower_little_shop_ui.h"
+#include "src/shop/little_shop/little_shop_friends.h"
 #include "src/shop/little_shop/little_shop_model.h"
+#include "src/social/friend_proxy.h"
 
 namespace {
 constexpr int kLittleShopSubtype = 2891;
@@ -83,6 +86,14 @@ std::string PartnerText() {
 
 void InstallLittleShop() {
   RegisterFlowerLittleShopProxy();
+  // The friend count, the own id and the friends refresh come from the friends model.
+  LittleShopFriends& friends = LittleShopFriends::Get();
+  friends.allFriendCountHook = [] { return FriendProxy::Instance().allFriendCount(); };
+  friends.selfId = [] {
+    const int id = FriendProxy::Instance().SelfID();
+    return id != 0 ? id : int(AppData::USER_ID);
+  };
+  friends.updateFriendData = [](const engine::json::Json& answer) { FriendProxy::Instance().UpdateFriendData(answer); };
   InstallFlowerLittleShopWindows();
   auto& r = engine::assets::ComponentRegistry::Global();
   if (!r.Find("FlowerLittleShopTipUI")) {
