@@ -17,11 +17,14 @@
 //   the last one starts the cooldown.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "server/api/catalogue.h"
 #include "server/api/costs.h"

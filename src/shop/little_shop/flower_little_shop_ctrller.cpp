@@ -1,5 +1,8 @@
 #include "src/shop/little_shop/flower_little_shop_ctrller.h"
 
+#include <functional>
+#include <memory>
+
 #include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"

@@ -1,5 +1,7 @@
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 
+#include <algorithm>
+#include <utility>
 #include <cmath>
 #include <limits>
 

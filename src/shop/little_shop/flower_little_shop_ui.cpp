@@ -278,10 +278,11 @@ void FlowerLittleShopSubBuyUI::BuyGoods(int position) {
   std::shared_ptr<Vo::FlowerItemList> record = slot.slotData();
   engine::Ref<FlowerLittleShopSubBuyUI> self(this);
   FlowerLittleShopNetManager::Instance().SendBuyItem(slot.index(), nullptr, [self, price, goods, record](FailResponse& f) {
-    // The server refused: the price comes back, the goods go and the slot is for sale again.
+    // The server refused: the price comes back and the goods go; the slot is for sale again
+    // unless the server says it is sold already.
     LsApply(ReverseEntity(price), true);
     LsApply(ReverseEntity(goods), false);
-    if (record) record->status = 0;
+    if (record && f.code != 22523) record->status = 0;
     if (f.code == 22523) f.handle = true;
     if (FlowerLittleShopSubBuyUI* t = self.get(); t && t->isOpen()) t->UpdateSlots();
   });

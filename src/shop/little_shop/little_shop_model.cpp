@@ -1,5 +1,8 @@
 #include "src/shop/little_shop/little_shop_model.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/core/log.h"

@@ -1,5 +1,8 @@
 #include "src/shop/little_shop/little_shop_requests.h"
 
+#include <any>
+#include <initializer_list>
+
 #include "engine/core/log.h"
 #include "src/config/app_data.h"
 #include "src/core/server_time.h"

@@ -4,11 +4,18 @@
 // and a partner row with two hire offers and a day's cooldown.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "engine/core/prefs.h"
 #include "src/config/app_data.h"
 #include "src/config/rows/Bm_building_stallConfig.h"
 #include "src/config/rows/Bm_building_stall_partnerConfig.h"
 #include "src/config/rows/Bm_item_lucky_goodsConfig.h"
+#include "src/core/game_events.h"
+#include "src/core/messenger.h"
 #include "src/core/server_time.h"
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/shop/little_shop/flower_little_shop_tip_ui.h"
@@ -277,6 +284,22 @@ TEST_F(LittleShopTest, AWalkStandsAFrameAtEachPointAndNeverOvershoots) {
   EXPECT_TRUE(world_.StepUntil([&] { return called; }, 100));
   EXPECT_EQ(arrived->x, 37);
   EXPECT_EQ(npc->depthCell().x, 37);
+}
+
+TEST_F(LittleShopTest, LastFlowerTalkIsQueuedThreeTimesAPlayerEvenAcrossRestarts) {
+  auto consume = [] { Messenger::Broadcast(EntityBehaviourEvent::ConsumeLastFlower, Values{std::vector<int>{40010001}}); };
+  engine::Object* o = engine::Object::Create("partner");
+  auto* npc = o->AddComponent<FlowerLittleShopHireNPC>();
+  for (int k = 0; k < 4; ++k) consume();
+  EXPECT_EQ(npc->delayTalk().size(), 9u);  // three rounds of three lines; the fourth queues none
+  engine::DestroyImmediate(o);
+  // A new partner (a new run) finds the count in the preferences.
+  npc = engine::Object::Create("partner")->AddComponent<FlowerLittleShopHireNPC>();
+  consume();
+  EXPECT_TRUE(npc->delayTalk().empty());
+  AppData::USER_ID = 124;
+  consume();
+  EXPECT_EQ(npc->delayTalk().size(), 3u);
 }
 
 TEST_F(LittleShopTest, TheBubbleIsOnScreenInsideItsMarginsOnly) {
