@@ -40,6 +40,8 @@ std::shared_ptr<const server::GameContent> LittleShopServerContent() {
   t["Bm_building_stallConfig"] = Json::parse(R"([{"buildingDefId": 28910001, "counterBase": 2, "counterBuyLimit": 1,
     "counterBuyCosts": [5], "counterFriendLimit": 0, "counterFriendRequires": [], "normalItemIntervals": [3, 3],
     "normalItemPriceParameter": 1.0, "refreshCd": 600, "refreshCost": 3}])");
+  t["Bm_building_stall_partnerConfig"] = Json::parse(R"([{"partnerId": "1", "freetime": 100, "prices": [],
+    "partnerCd": 50, "purchaseCount": 2, "goodsCountIntervals": [2, 2], "goodsPriceIntervals": [1.0, 1.0]}])");
   t["Bm_item_tradeConfig"] = Json::parse(R"([{"itemDefId": 40010001, "moneyType": 1, "priceLimitLow": 5,
     "priceLimitHigh": 9, "countLimit": 10, "tradeExp": 1, "salable": true}])");
   return server::GameContent::FromJson(start, items, Json::parse(R"([{"gemGoldRatio": 10}])"), t);
@@ -134,6 +136,39 @@ TEST_F(LittleShopRoundTrip, ARefusedPurchaseGivesBackWhatItTook) {
     EXPECT_EQ(StoredOwned(), Owned()) << c.what;
     EXPECT_EQ(LocallySold(slot), c.soldAfter) << c.what;
   }
+}
+
+TEST_F(LittleShopRoundTrip, ARefusedBatchPurchaseGivesBackWhatItTookAndCallsOffTheRest) {
+  FlowerLittleShopNetManager::Instance().SendGetPartnerInfo(nullptr, nullptr);
+  ASSERT_TRUE(RunUntilIdle());
+  FlowerLittleShopNetManager::Instance().SendPartner({kShopGoods, kShopGoods, kShopGoods}, nullptr, nullptr);
+  ASSERT_TRUE(RunUntilIdle());
+  FlowerLittleShopPartnerData& partner = FlowerLittleShopProxy::Instance().partnerData();
+  ASSERT_EQ(partner.goodsList().size(), 2u);
+  auto* tab = engine::Object::Create("PartnerTab")->AddComponent<FlowerLittleShopSubPartnerUI>();
+  tab->m_PartnerData = &partner;
+  tab->BuyBatch(0);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(StoredCoins(), Coins());
+  EXPECT_EQ(StoredOwned(), Owned());
+  // The server has the second batch bought already: the client's purchase of it is undone.
+  {
+    auto tx = server().store().Begin();
+    Json record = *server::store::LoadPartner(tx, userId_);
+    record["partnerItemList"]["1"]["status"] = 1;
+    server::store::SavePartner(tx, userId_, record);
+    tx.Commit();
+  }
+  const int coins = Coins(), owned = Owned();
+  tab->BuyBatch(1);
+  EXPECT_EQ(Owned(), owned + 2);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Coins(), coins);
+  EXPECT_EQ(Owned(), owned);
+  EXPECT_FALSE(partner.goodsList()[1].isSold());
+  EXPECT_EQ(partner.partnerCd(), 0);  // the rest the last batch started is called off
+  EXPECT_EQ(StoredCoins(), Coins());
+  EXPECT_EQ(StoredOwned(), Owned());
 }
 
 }  // namespace
