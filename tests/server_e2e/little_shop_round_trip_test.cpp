@@ -9,6 +9,7 @@
 #include "server/store/little_shop.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
+#include "src/config/rows/Bm_building_stallConfig.h"
 #include "src/config/rows/Bm_game_system_unlockConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/config/rows/Module_profile_levelConfig.h"
@@ -61,8 +62,10 @@ class LittleShopRoundTrip : public PipelineTest {
     std::vector<Module_profile_levelConfig> levels = {{1, 0}, {2, 10}};
     std::vector<Module_item_defConfig> defs = {ShopDef(kShopGoods, 4001), ShopDef(10000001, 1000), ShopDef(11000001, 1100)};
     std::vector<Bm_game_system_unlockConfig> unlocks = {{17000037, 1}};
+    Bm_building_stallConfig stall;
+    stall.counterBase = 2, stall.counterBuyLimit = 1, stall.counterBuyCosts = {5}, stall.refreshCd = 600, stall.refreshCost = 3;
     config_test::ConfigBundle bundle;
-    bundle.Table(levels).Table(defs).Table(unlocks);
+    bundle.Table(levels).Table(defs).Table(unlocks).Table(std::vector<Bm_building_stallConfig>{stall});
     ASSERT_NO_FATAL_FAILURE(InstallClientTables(bundle, roots_.data(), roots_.install()));
     std::string entry = Json::array({Json::array({"game.login", {"alice", "dev", "1001", 7}})}).dump();
     Json login = server::test::Post(server(), server::test::Package({entry}))["msg"][0];
@@ -80,6 +83,7 @@ class LittleShopRoundTrip : public PipelineTest {
     FlowerLittleShopNetManager::Instance().SendGetShopInfo(nullptr, nullptr);
     ASSERT_TRUE(RunUntilIdle());
     ASSERT_EQ(FlowerLittleShopProxy::Instance().shopData().goodsList().size(), 2u);
+    FlowerLittleShopProxy::Instance().shopData().InitShopConfig(0);
     tab_ = engine::Object::Create("BuyTab")->AddComponent<FlowerLittleShopSubBuyUI>();
     tab_->m_ShopData = &FlowerLittleShopProxy::Instance().shopData();
   }
@@ -169,6 +173,24 @@ TEST_F(LittleShopRoundTrip, ARefusedBatchPurchaseGivesBackWhatItTookAndCallsOffT
   EXPECT_EQ(partner.partnerCd(), 0);  // the rest the last batch started is called off
   EXPECT_EQ(StoredCoins(), Coins());
   EXPECT_EQ(StoredOwned(), Owned());
+}
+
+TEST_F(LittleShopRoundTrip, ARefusedRestockGivesItsGemsBack) {
+  // The server holds fewer gems than the mirror shows: it refuses the restock the client paid.
+  {
+    auto tx = server().store().Begin();
+    tx.Prepare("UPDATE players SET money = 2 WHERE user_id = ?1").Bind(1, std::int64_t(userId_)).Run();
+    tx.Commit();
+  }
+  auto& payment = *UserDataManager::Same(GameMode::Self).userPayment;
+  payment.money = 3;
+  const int before = FlowerLittleShopProxy::Instance().shopData().shopBeginRefreshTime();
+  tab_->Restock();
+  EXPECT_EQ(payment.money, 0);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(payment.money, 3);
+  EXPECT_FALSE(tab_->m_IsUpdatingServerData);
+  EXPECT_EQ(FlowerLittleShopProxy::Instance().shopData().shopBeginRefreshTime(), before);
 }
 
 }  // namespace

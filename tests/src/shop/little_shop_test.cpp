@@ -337,5 +337,31 @@ TEST_F(LittleShopTest, AReversedEntityUndoesTheOriginal) {
   EXPECT_EQ(ReverseEntity(back).entityId, gain.entityId);
 }
 
+// A row that prices no slot and names no friend step sells no slot and opens none.
+class LittleShopEmptyRowTest : public data_test::DataTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    Bm_building_stallConfig s;
+    s.counterBase = 2, s.counterBuyLimit = 3, s.counterFriendLimit = 2, s.refreshCd = 600;
+    b.Table(std::vector<Bm_building_stallConfig>{s});
+  }
+};
+
+TEST_F(LittleShopEmptyRowTest, EmptyPriceAndFriendListsGiveNoLockCells) {
+  FlowerLittleShopData shop;
+  shop.InitShopConfig(0);
+  Vo::FlowerShop record;
+  shop.InitShopData(record);
+  EXPECT_FALSE(shop.currentDiamondCountForUnlock());
+  EXPECT_FALSE(shop.currentFriendCountForUnlock());
+  EXPECT_EQ(shop.leftDiamondUnlockSlotCount(), 0);
+  EXPECT_EQ(shop.leftFriendUnlockSlotCount(), 0);
+  EXPECT_EQ(shop.leftNeedFriendCountForUnlock(), 0);
+  auto l = FlowerLittleShopSubBuyUI::Layout(1, shop.totalUnlockSlotCount(), 0, shop.leftDiamondUnlockSlotCount(),
+                                            shop.leftFriendUnlockSlotCount(), true);
+  EXPECT_EQ(l.diamondLock, -1);
+  EXPECT_EQ(l.friendLock, -1);
+}
+
 }  // namespace
 }  // namespace little_shop_test
