@@ -15,6 +15,9 @@
 #include "src/production/production_handlers.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
+#include "src/shop/little_shop/little_shop_setup.h"
+#include "src/events/collector_proxy.h"
+#include "src/events/recharge_panel.h"
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/shoppers/npc_talk_ui.h"
 #include "src/app/game_main.h"
@@ -149,6 +152,9 @@ void InstallRoad() {
   BubbleHooks::Get().checkVersion = [] { app::GameVersionManager::Instance().CheckVersion({}, true); };
   InstallProduction();
   InstallFlowerShop();
+  InstallLittleShop();
+  InstallRechargePanel();
+  InstallCollectorProxy();
   InstallFarm();
   InstallMarket();
   InstallQuests();
@@ -223,12 +229,14 @@ bool IsPublishedEvent(const std::string& name) {
           &MsgBoardEvent::Members(), &ConfirmEvent::Members(), &RankBuildingEvent::Members(), &SignInEvent::Members(),
           &LikeEvent::Members(), &CocMissionEvent::Members(), &AchievementEvent::Members(), &MineEvent::Members(),
           &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members(),
-          &TradingSystemEvent::Members()})
+          &TradingSystemEvent::Members(),
+          &FlowerLittleShopEvent::Members()})
       for (const EventMember& m : *list) names.insert(m.value);
     return names;
   }();
   static const char* const kPrefixes[] = {"Launch.", "Funnel."};
   if (kNames.count(name) || name == "Map.TownReady" || name == NPCTalkUI::kShownNotice) return true;
+  if (name.rfind("FlowerLittleShopHireNPC.", 0) == 0 || name == "FlowerLittleShop.Refreshed") return true;
   for (const char* p : kPrefixes)
     if (name.rfind(p, 0) == 0 && name.size() > std::string_view(p).size()) return true;
   return Messenger::HasEvent(name) || engine::Notices::Count(name) > 0;
@@ -241,6 +249,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterBuildingCommands(console);
   RegisterShopCommands(console);
   RegisterFlowerShopCommands(console);
+  RegisterLittleShopCommands(console);
   RegisterFarmCommands(console);
   RegisterMarketCommands(console);
   RegisterQuestsCommands(console);

@@ -32,6 +32,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterCocApis(api, options);
   RegisterChatApis(api, options);
   RegisterMarketApis(api, options);
+  RegisterLittleShopApis(api, options);
 }
 
 }  // namespace server

@@ -71,5 +71,8 @@ void RegisterChatApis(Api& api, const GameApiOptions& options);
 // Transaction.openAdvertise, Transaction.closeAdvertise, game.getInteraction, robot.getRandomShop,
 // robot.buyRandomShop
 void RegisterMarketApis(Api& api, const GameApiOptions& options);
+// flowerShop.getShopInfo, flowerShop.buyItem, flowerShop.buyCounter, flowerShop.flushCounter,
+// flowerShop.getPartnerInfo, flowerShop.employPartnerTime, flowerShop.partner, flowerShop.getPartnerItem
+void RegisterLittleShopApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

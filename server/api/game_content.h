@@ -22,6 +22,7 @@
 #include "server/api/building_content.h"
 #include "server/api/goods_content.h"
 #include "server/api/guild_content.h"
+#include "server/api/little_shop_content.h"
 #include "server/api/map_content.h"
 #include "server/api/market_content.h"
 #include "server/api/mission_content.h"
@@ -104,6 +105,7 @@ class GameContent {
   const OrderContent& orders() const { return orders_; }
   const GoodsContent& goods() const { return goods_; }
   const GuildContent& guild() const { return guild_; }
+  const LittleShopContent& littleShop() const { return littleShop_; }
   const ProfileContent& profile() const { return profile_; }
   const SpeedupTable& speedups() const { return speedups_; }
   const MissionContent& missions() const { return missions_; }
@@ -121,6 +123,7 @@ class GameContent {
   OrderContent orders_;
   GoodsContent goods_;
   GuildContent guild_;
+  LittleShopContent littleShop_;
   ProfileContent profile_;
   SpeedupTable speedups_;
   MissionContent missions_;

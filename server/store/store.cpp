@@ -11,6 +11,7 @@
 #include "server/store/orders.h"
 #include "server/store/goods.h"
 #include "server/store/market.h"
+#include "server/store/little_shop.h"
 #include "server/store/missions.h"
 #include "server/store/profile.h"
 #include "server/store/production.h"
@@ -78,6 +79,7 @@ void CreateTables(Transaction& tx) {
   CreateMissionTables(tx);
   CreateGuildTables(tx);
   CreateChatTables(tx);
+  CreateLittleShopTables(tx);
   CreateSocialTables(tx);
   CreateMarketTables(tx);
 }

@@ -306,6 +306,33 @@ inline constexpr int kLuckyGoodsGone = 30947;
 inline constexpr int kMarketNoStallRow = 30948;
 // The buyer's level is below the goods' unlock level.
 inline constexpr int kMarketLevelLocked = 30949;
+// The little shop and its hired partner; each refusal changes nothing.
+// "flowerShop.buyCounter": every slot the table sells for diamonds is bought.
+inline constexpr int kLittleShopSlotLimit = 22521;
+// The stock has no goods slot at that position.
+inline constexpr int kLittleShopNoSuchSlot = 22522;
+// The goods of that slot are sold already.
+inline constexpr int kLittleShopSoldOut = 22523;
+// The partner is neither hired nor on his free trial.
+inline constexpr int kPartnerNotHired = 22524;
+// The partner rests until his cooldown ends.
+inline constexpr int kPartnerResting = 22525;
+// The partner brought no batch at that position, or it is bought already.
+inline constexpr int kPartnerNoSuchBatch = 22526;
+// "flowerShop.partner": batches of the last trip still wait to be bought.
+inline constexpr int kPartnerBatchesWaiting = 22527;
+// The stock's period has ended by the server's clock: its goods are no longer sold.
+inline constexpr int kLittleShopStockEnded = 30960;
+// The shop's table row is missing or prices nothing for the step asked.
+inline constexpr int kLittleShopNoRow = 30961;
+// "flowerShop.employPartnerTime": the partner row offers no hire of that length and kind.
+inline constexpr int kPartnerNoSuchOffer = 30962;
+// "flowerShop.employPartnerTime": the hire or trial still runs.
+inline constexpr int kPartnerStillHired = 30963;
+// "flowerShop.partner": the goods are not tradable or not open at the player's level.
+inline constexpr int kPartnerGoodsRefused = 30964;
+// The player's level has not opened the little shop or the partner.
+inline constexpr int kLittleShopLocked = 30965;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 

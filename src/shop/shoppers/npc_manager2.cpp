@@ -12,6 +12,7 @@
 #include "src/core/messenger.h"
 #include "src/data/data_manager.h"
 #include "src/shop/building/flower_shop_ctrller.h"
+#include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/shop/shoppers/npc_ctrller2.h"
 #include "src/shop/shoppers/npc_talk_ui.h"
 #include "src/shop/stands/flower_stand_controller.h"
@@ -67,6 +68,7 @@ void NPCManager2::Init() {
 
 void NPCManager2::Clear() {
   m_IsInited = false;
+  FlowerLittleShopHireNPC::ClearNPC();
   m_ListBuyInfo.clear();
   m_ListTalkingNPC.clear();
   for (NPCCtrller2* n : InTown()) RecycleNPC(n);
@@ -119,6 +121,7 @@ void NPCManager2::Update() {
     UpdateNextCreateTime();
   }
   HandleBuyGoods(nullptr);
+  FlowerLittleShopHireNPC::CheckStartNPC();
 }
 
 void NPCManager2::AddBuyInfo(NPCBuyInfoPtr info) {
@@ -252,21 +255,10 @@ NPCCtrller2* NPCManager2::GetValidNPC(int npcId) {
     park.erase(park.begin());
   }
   if (!npc) {
-    auto it = m_DicNPCPrefab.find(npcId);
-    if (it == m_DicNPCPrefab.end() || !it->second) {
-      const Bm_game_npcConfig* row = NpcRow(npcId);
-      const std::string res = row && !row->resouce.empty() ? row->resouce : std::to_string(npcId);
-      engine::assets::TemplatePtr t;
-      if (!PlainName(res)) engine::Log::Warning("shopper resource \"" + res + "\" refused: not a plain name");
-      else if (templateLookup) t = templateLookup(res);
-      else if (auto loaded = UIAssets::LoadNow("Thing/" + res + ".prefab" + UIAssets::BundleExt()); loaded && *loaded)
-        t = *loaded;
-      if (t) m_DicNPCPrefab[npcId] = t;
-      it = m_DicNPCPrefab.find(npcId);
-    }
+    engine::assets::TemplatePtr prefab = GetNPCPrefab(npcId);
     engine::Object* made = nullptr;
-    if (it != m_DicNPCPrefab.end() && it->second) {
-      auto r = engine::assets::Instantiate(*it->second, &object(), engine::assets::ComponentRegistry::Global(),
+    if (prefab) {
+      auto r = engine::assets::Instantiate(*prefab, &object(), engine::assets::ComponentRegistry::Global(),
                                            UIAssets::NestedSource());
       if (r) made = *r;
       else engine::Log::Warning("shopper template not made: " + r.error());
@@ -297,6 +289,20 @@ void NPCManager2::RecycleNPC(NPCCtrller2* npc) {
   --m_TotalNPCCount;
   npc->object().SetActive(false);
   parked_[npc->defId()].emplace_back(npc);
+}
+
+engine::assets::TemplatePtr NPCManager2::GetNPCPrefab(int npcId) {
+  auto it = m_DicNPCPrefab.find(npcId);
+  if (it != m_DicNPCPrefab.end() && it->second) return it->second;
+  const Bm_game_npcConfig* row = NpcRow(npcId);
+  const std::string res = row && !row->resouce.empty() ? row->resouce : std::to_string(npcId);
+  engine::assets::TemplatePtr t;
+  if (!PlainName(res)) engine::Log::Warning("shopper resource \"" + res + "\" refused: not a plain name");
+  else if (templateLookup) t = templateLookup(res);
+  else if (auto loaded = UIAssets::LoadNow("Thing/" + res + ".prefab" + UIAssets::BundleExt()); loaded && *loaded)
+    t = *loaded;
+  if (t) m_DicNPCPrefab[npcId] = t;
+  return t;
 }
 
 std::optional<NPCConfigData> NPCManager2::GetNPCConfigData(int npcId, bool withShop, NPCConfigType type) {

@@ -87,6 +87,8 @@ class NPCManager2 : public SingleInstance<NPCManager2> {
   void NPCStopTalking(NPCBase* npc);
   bool GetIdleNPCAt() const;
   std::optional<NPCConfigData> GetNPCConfigData(int npcId, bool withFlowerShop, NPCConfigType type);
+  // The NPC's template, loaded when first asked for; none when it has none.
+  engine::assets::TemplatePtr GetNPCPrefab(int npcId);
 
   const std::deque<NPCBuyInfoPtr>& queue() const { return m_ListBuyInfo; }
   std::vector<NPCCtrller2*> InTown() const;
