@@ -75,7 +75,7 @@ struct ShopShared {
 std::int64_t ShopInt(const Json& record, const char* name) { return IntOf(record, name); }
 
 // Friend slots open one by one while the friends counted reach the next step's requirement.
-std::int64_t FriendSlots(const StallRow& row, std::int64_t friends) {
+std::int64_t FriendSlots(const LittleShopStallRow& row, std::int64_t friends) {
   std::int64_t open = 0;
   if (row.counterFriendRequires.empty()) return 0;
   while (open < row.counterFriendLimit) {
@@ -86,26 +86,26 @@ std::int64_t FriendSlots(const StallRow& row, std::int64_t friends) {
   return open;
 }
 
-std::int64_t SlotCount(const StallRow& row, const Json& shop) {
+std::int64_t SlotCount(const LittleShopStallRow& row, const Json& shop) {
   return row.counterBase + ShopInt(shop, "costCount") + ShopInt(shop, "friendCount");
 }
 
 // One slot's goods: a lucky bundle of the row's lucky shop in the first slot when one is open at
 // the player's level, else tradable goods open at that level, priced per unit from their trade row.
-Json MakeSlot(const ShopShared& s, const StallRow& row, const store::Player& player, std::int64_t position) {
+Json MakeSlot(const ShopShared& s, const LittleShopStallRow& row, const store::Player& player, std::int64_t position) {
   const LittleShopContent& shop = s.content->littleShop();
   if (position == 0 && row.luckyShopId > 0) {
-    std::vector<const LuckyGoods*> open;
+    std::vector<const LittleShopLuckyGoods*> open;
     std::int64_t weights = 0;
-    for (const LuckyGoods& g : shop.lucky())
+    for (const LittleShopLuckyGoods& g : shop.lucky())
       if (g.luckyShopId == row.luckyShopId && g.level <= player.level && g.weight > 0) {
         open.push_back(&g);
         weights += g.weight;
       }
     if (!open.empty()) {
       std::int64_t roll = s.dice->Int(1, weights);
-      const LuckyGoods* pick = open.back();
-      for (const LuckyGoods* g : open)
+      const LittleShopLuckyGoods* pick = open.back();
+      for (const LittleShopLuckyGoods* g : open)
         if ((roll -= g->weight) <= 0) {
           pick = g;
           break;
@@ -130,7 +130,7 @@ Json MakeSlot(const ShopShared& s, const StallRow& row, const store::Player& pla
 }
 
 // Goods for every open slot that has none (all of them for a new stock).
-void FillSlots(const ShopShared& s, const StallRow& row, const store::Player& player, Json& shop) {
+void FillSlots(const ShopShared& s, const LittleShopStallRow& row, const store::Player& player, Json& shop) {
   Json& list = shop["flowerItemList"];
   if (!list.is_object()) list = Json::object();
   for (std::int64_t k = std::int64_t(list.size()); k < SlotCount(row, shop); ++k) {
@@ -140,7 +140,7 @@ void FillSlots(const ShopShared& s, const StallRow& row, const store::Player& pl
   }
 }
 
-void NewStock(const ShopShared& s, const StallRow& row, const store::Player& player, Json& shop, std::int64_t now) {
+void NewStock(const ShopShared& s, const LittleShopStallRow& row, const store::Player& player, Json& shop, std::int64_t now) {
   shop["lastTime"] = now;
   shop["flowerItemList"] = Json::object();
   FillSlots(s, row, player, shop);
@@ -148,7 +148,7 @@ void NewStock(const ShopShared& s, const StallRow& row, const store::Player& pla
 
 struct ShopCall {
   store::Player player;
-  const StallRow* row = nullptr;
+  const LittleShopStallRow* row = nullptr;
   Json shop;
 };
 
@@ -206,7 +206,7 @@ Message BuyItem(Context& c, const ShopShared& s) {
   std::int64_t priceCount = ShopInt(slot, "priceCount");
   Json goods;
   if (ShopInt(slot, "type") == 1) {
-    const LuckyGoods* lucky = s.content->littleShop().Lucky(int(ShopInt(slot, "id")));
+    const LittleShopLuckyGoods* lucky = s.content->littleShop().Lucky(int(ShopInt(slot, "id")));
     if (!lucky) return Refuse(codes::kLittleShopNoSuchSlot, "the lucky goods have no row");
     priceId = lucky->moneyType, priceCount = lucky->cost;
     goods = Json{{lucky->itemId, lucky->count}};

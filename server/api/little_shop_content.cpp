@@ -46,7 +46,7 @@ LittleShopContent LittleShopContent::FromJson(const MapContent::Tables& tables) 
   if (!stalls.empty()) {
     const std::string w = At("Bm_building_stallConfig", 0);
     const Json& r = stalls[0];
-    StallRow s;
+    LittleShopStallRow s;
     s.buildingDefId = int(Int(r, "buildingDefId", w));
     s.counterBase = int(Int(r, "counterBase", w));
     s.counterBuyLimit = int(Int(r, "counterBuyLimit", w));
@@ -105,7 +105,7 @@ LittleShopContent LittleShopContent::FromJson(const MapContent::Tables& tables) 
   for (std::size_t i = 0; i < lucky.size(); ++i) {
     const std::string w = At("Bm_item_lucky_goodsConfig", i);
     const Json& r = lucky[i];
-    LuckyGoods g;
+    LittleShopLuckyGoods g;
     g.luckyGoodsId = int(Int(r, "luckyGoodsId", w, 1));
     g.luckyShopId = int(Int(r, "luckyShopId", w));
     g.weight = int(IntOr(r, "weight", w, 1));
@@ -133,8 +133,8 @@ const TradeGoods* LittleShopContent::Goods(int itemDefId) const {
   return nullptr;
 }
 
-const LuckyGoods* LittleShopContent::Lucky(int luckyGoodsId) const {
-  for (const LuckyGoods& g : lucky_)
+const LittleShopLuckyGoods* LittleShopContent::Lucky(int luckyGoodsId) const {
+  for (const LittleShopLuckyGoods& g : lucky_)
     if (g.luckyGoodsId == luckyGoodsId) return &g;
   return nullptr;
 }

@@ -15,7 +15,7 @@
 
 namespace server {
 
-struct StallRow {
+struct LittleShopStallRow {
   int buildingDefId = 0;
   int counterBase = 0, counterBuyLimit = 0;
   std::vector<int> counterBuyCosts;
@@ -50,7 +50,7 @@ struct TradeGoods {
   int priceLimitLow = 0;
 };
 
-struct LuckyGoods {
+struct LittleShopLuckyGoods {
   int luckyGoodsId = 0, luckyShopId = 0, weight = 0, level = 0;
   std::string itemId;     // an entity id
   int count = 0;
@@ -63,19 +63,19 @@ class LittleShopContent {
   static LittleShopContent FromJson(const MapContent::Tables& tables);
   static const std::vector<std::string>& TableNames();
 
-  const std::optional<StallRow>& stall() const { return stall_; }
+  const std::optional<LittleShopStallRow>& stall() const { return stall_; }
   // The partner row of that id; the first row for an empty id.
   const PartnerRow* Partner(const std::string& partnerId) const;
   const std::vector<TradeGoods>& goods() const { return goods_; }
   const TradeGoods* Goods(int itemDefId) const;
-  const LuckyGoods* Lucky(int luckyGoodsId) const;
-  const std::vector<LuckyGoods>& lucky() const { return lucky_; }
+  const LittleShopLuckyGoods* Lucky(int luckyGoodsId) const;
+  const std::vector<LittleShopLuckyGoods>& lucky() const { return lucky_; }
 
  private:
-  std::optional<StallRow> stall_;
+  std::optional<LittleShopStallRow> stall_;
   std::vector<PartnerRow> partners_;
   std::vector<TradeGoods> goods_;
-  std::vector<LuckyGoods> lucky_;
+  std::vector<LittleShopLuckyGoods> lucky_;
 };
 
 }  // namespace server
