@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "server/api/catalogue.h"
+#include "server/api/mail.h"
 #include "server/api/order_grants.h"
 #include "server/api/params.h"
 #include "server/store/player_items.h"
@@ -67,7 +68,7 @@ bool ValidUtf8(std::string_view s) {
 
 Message Bubble(Context& c) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  return Message::Map(Json{{"mailBubbleState", 0},
+  return Message::Map(Json{{"mailBubbleState", store::TakeFlag(c.tx(), c.userId(), kMailFlag) ? 1 : 0},
                            {"cocGiftBubbleState", 0},
                            {"cocInviteBubbleState", 0},
                            {"cocId", -1},

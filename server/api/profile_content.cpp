@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
+#include <string>
 
 #include "server/api/content_reader.h"
 
@@ -52,8 +54,31 @@ ProfileContent ProfileContent::FromJson(const MapContent::Tables& tables, const 
   const Json& icons = Rows(tables, "Bm_game_player_iconConfig");
   for (std::size_t i = 0; i < icons.size(); ++i)
     out.icons_.insert(Int(icons[i], "index", At("Bm_game_player_iconConfig", i)));
-  if (gameTable.is_array() && !gameTable.empty())
-    out.playerNameBit_ = IntOr(gameTable[0], "playerNameBit", "Bm_gameConfig.json[0]", 0);
+  if (gameTable.is_array() && !gameTable.empty()) {
+    const Json& row = gameTable[0];
+    const char* w = "Bm_gameConfig.json[0]";
+    out.playerNameBit_ = IntOr(row, "playerNameBit", w, 0);
+    out.friendsLimit_ = IntOr(row, "friendsLimit", w, 0);
+    out.followingLimit_ = IntOr(row, "followingLimit", w, 0);
+    out.fansLimit_ = IntOr(row, "fansLimit", w, 0);
+    out.dailyLikeLimit_ = IntOr(row, "dailyLikeLimit", w, 0);
+    out.mailTitleBit_ = IntOr(row, "mailTitleBit", w, 0);
+    out.mailBit_ = IntOr(row, "mailBit", w, 0);
+  }
+  if (auto defines = docs.find("type_defines"); defines != docs.end() && defines->second.is_object()) {
+    auto number = [&defines](const char* name, std::int64_t fallback) {
+      auto it = defines->second.find(name);
+      if (it == defines->second.end() || !it->is_string()) return fallback;
+      try {
+        return static_cast<std::int64_t>(std::stoll(it->get<std::string>()));
+      } catch (const std::exception&) {
+        return fallback;
+      }
+    };
+    // A missing bonus is none, as the client counts it.
+    out.likeBonusCoins_ = std::max<std::int64_t>(number("LikeCurrencyBonusCount", 0), 0);
+    out.trimSpace_ = number("IsSensitiveTrimSpace", 1) == 1;
+  }
 
   out.bannedNames_ = std::make_shared<BannedWords>(WordsOf(tables, "Bm_game_banedtext_nameConfig"));
   out.bannedGeneral_ = std::make_shared<BannedWords>(WordsOf(tables, "Bm_game_banedtextConfig"));
@@ -86,8 +111,10 @@ ProfileContent ProfileContent::FromJson(const MapContent::Tables& tables, const 
   return out;
 }
 
-bool ProfileContent::HasBannedWord(const std::string& text) const { return bannedNames_->Holds(text, true); }
-bool ProfileContent::HasBannedGeneralWord(const std::string& text) const { return bannedGeneral_->Holds(text, true); }
+bool ProfileContent::HasBannedWord(const std::string& text) const { return bannedNames_->Holds(text, trimSpace_); }
+bool ProfileContent::HasBannedGeneralWord(const std::string& text) const {
+  return bannedGeneral_->Holds(text, trimSpace_);
+}
 std::string ProfileContent::MaskBannedWords(const std::string& text) const { return bannedGeneral_->Mask(text); }
 
 const GiftCode* ProfileContent::Gift(const std::string& code) const {

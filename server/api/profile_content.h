@@ -41,18 +41,30 @@ class ProfileContent {
   bool HasIcon(std::int64_t index) const { return icons_.contains(index); }
   std::int64_t playerNameBit() const { return playerNameBit_; }
   // Whether the text holds a banned word of the name list (or of the general list), as the client
-  // tests it with the shipped "IsSensitiveTrimSpace" 1: case ignored, the text's spaces removed.
+  // tests it: case ignored, the text's spaces removed while "IsSensitiveTrimSpace" is 1 (also
+  // without the settings).
   bool HasBannedWord(const std::string& text) const;
   bool HasBannedGeneralWord(const std::string& text) const;
   // The text with the general list's words masked, as the client's chat masks it.
   std::string MaskBannedWords(const std::string& text) const;
   const GiftCode* Gift(const std::string& code) const;
+  // Bm_gameConfig's social limits and the like bonus (type define "LikeCurrencyBonusCount").
+  std::int64_t friendsLimit() const { return friendsLimit_; }
+  std::int64_t followingLimit() const { return followingLimit_; }
+  std::int64_t fansLimit() const { return fansLimit_; }
+  std::int64_t dailyLikeLimit() const { return dailyLikeLimit_; }
+  std::int64_t mailTitleBit() const { return mailTitleBit_; }
+  std::int64_t mailBit() const { return mailBit_; }
+  std::int64_t likeBonusCoins() const { return likeBonusCoins_; }
   // The notice records as the content lists them.
   const wire::Json& notices() const { return notices_; }
 
  private:
   std::set<std::int64_t> languages_, icons_;
   std::int64_t playerNameBit_ = 0;
+  std::int64_t friendsLimit_ = 0, followingLimit_ = 0, fansLimit_ = 0, dailyLikeLimit_ = 0, mailTitleBit_ = 0,
+               mailBit_ = 0, likeBonusCoins_ = 0;
+  bool trimSpace_ = true;
   std::shared_ptr<const BannedWords> bannedNames_ = std::make_shared<BannedWords>(),
                                      bannedGeneral_ = std::make_shared<BannedWords>();
   std::map<std::string, GiftCode> gifts_;

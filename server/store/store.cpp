@@ -8,6 +8,7 @@
 #include "server/store/farm.h"
 #include "server/store/orders.h"
 #include "server/store/goods.h"
+#include "server/store/mail.h"
 #include "server/store/missions.h"
 #include "server/store/profile.h"
 #include "server/store/production.h"
@@ -74,6 +75,7 @@ void CreateTables(Transaction& tx) {
   CreateProfileTables(tx);
   CreateMissionTables(tx);
   CreateSocialTables(tx);
+  CreateMailTables(tx);
 }
 
 }  // namespace
