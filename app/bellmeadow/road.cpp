@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/bellmeadow/seams.h"
+#include "app/bellmeadow/social_bars.h"
 #include "engine/core/app.h"
 #include "engine/core/notice.h"
 #include "engine/sdk/sdk_console.h"
@@ -43,6 +44,7 @@
 #include "src/quests/story_windows.h"
 #include "src/hud/user_depot_info_main_ui.h"
 #include "src/social/game_bubble.h"
+#include "src/social/social_commands.h"
 #include "src/social/social_setup.h"
 #include "src/hud/profile_editors.h"
 #include "src/hud/ruvu.h"
@@ -151,6 +153,7 @@ void InstallRoad() {
   InstallFarm();
   InstallQuests();
   InstallSocial();
+  InstallSocialBars();
   StoryMissionPanel::jump = [](int guideId, int itemId) {
     JumpCenter::Instance().scaleThingFactoryIcon = true;
     JumpCenter::Instance().GoGoGo(guideId, itemId);
@@ -241,6 +244,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterFarmCommands(console);
   RegisterQuestsCommands(console);
   RegisterHudCommands(console);
+  RegisterSocialCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",
