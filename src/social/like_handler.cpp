@@ -112,9 +112,11 @@ std::vector<ItemInfo*> LikeHandler::GetItemList(int depotType) {
 }
 
 void LikeHandler::PutInItem(int itemDefId, int count) {
-  LikeProxy& own = LikeProxy::Instance();
-  own.Refresh(itemDefId, count, own.allSendGiftNum, own.sum_total, own.sum_period, own.sum_day, own.last_like_time);
+  // The own gift changes only once the units are consumed: a declined or failed consume leaves
+  // the gift that is up.
   EntityParam consume([itemDefId, count] {
+    LikeProxy& own = LikeProxy::Instance();
+    own.Refresh(itemDefId, count, own.allSendGiftNum, own.sum_total, own.sum_period, own.sum_day, own.last_like_time);
     auto req = std::make_shared<Request>("upvote.addReward", Json::array({AppData::USER_ID, itemDefId, count}));
     req->Do(ServiceSuccess{}, ServiceFail{});
     UIModule::Instance().CloseWindow(WindowName::LikeSelectGiftPanel);

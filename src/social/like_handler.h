@@ -26,7 +26,7 @@ class LikeHandler : public BaseCSEventHandler {
   static std::vector<ItemInfo*> GetItemList(int depotType);
   // The like answer: the visited town's record, the gift (or why none) and the bonus coins.
   static void LikeOtherBack(const Json& answer);
-  // Puts up the own gift: the local record first, then the consume, then the request.
+  // Puts up the own gift: the consume, then (on its success) the local record and the request.
   static void PutInItem(int itemDefId, int count);
   static void LikeOther(int ownId, int visitedId);
   // "LikeCurrencyBonusCount"; a missing setting is 0 (and logged).

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "src/data/vo.h"
+#include "src/social/mail_handler.h"
 
 namespace Vo {
 namespace {
@@ -110,6 +111,8 @@ void MailProxy::NewOrClear() {
   bServerHaveRead = true;
   bServerHaveUnRead = false;
   bDeleteMode = false;
+  // A page in flight for the old mailbox no longer blocks the new one's first page.
+  if (MailHandler::I) MailHandler::I->bInitServerUnReading = MailHandler::I->bInitServerReading = false;
 }
 
 void MailProxy::Init(const GameInitAck& ack) {

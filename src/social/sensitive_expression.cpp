@@ -99,9 +99,17 @@ SensitiveExpression::SensitiveExpression(std::vector<std::string> general, std::
 
 SensitiveExpression::~SensitiveExpression() = default;
 
-void SensitiveExpression::Compile() {
+void SensitiveExpression::Compile() const {
+  if (!namesCompiled_ || wordsOfName != compiledNames_) {
+    nameTest_ = LiteralTest(wordsOfName);
+    compiledNames_ = wordsOfName;
+    namesCompiled_ = true;
+  }
+  if (wordsCompiled_ && words == compiledWords_) return;
+  compiledWords_ = words;
+  wordsCompiled_ = true;
   generalTest_ = LiteralTest(words);
-  nameTest_ = LiteralTest(wordsOfName);
+  masks_.clear();
   std::vector<std::string> pieces;
   for (const std::string& w : words) {
     if (w.empty() || !engine::IsValidUtf8(w)) continue;
@@ -126,6 +134,7 @@ bool SensitiveExpression::IsSensitive(const std::string& raw, bool isName) const
 bool SensitiveExpression::IsSensitive(const std::string& raw, bool isName, bool trimSpace) const {
   if (raw.empty()) return false;
   if (!engine::IsValidUtf8(raw)) return true;
+  Compile();
   const engine::Pattern* test = isName ? nameTest_.get() : generalTest_.get();
   if (!test) return false;
   std::string text = raw;
@@ -140,6 +149,7 @@ bool SensitiveExpression::IsSensitive(const std::string& raw, bool isName, bool 
 
 std::string SensitiveExpression::ConvertWordWithFilter(const std::string& raw) const {
   if (raw.empty()) return raw;
+  Compile();
   std::string text = engine::RepairUtf8(raw);
   try {
     // Nothing in the text matches any word: nothing would be replaced.
@@ -162,6 +172,7 @@ std::string SensitiveExpression::getPattern() const {
 }
 
 std::string SensitiveExpression::WordsFilter(const std::string& raw) const {
+  Compile();
   std::string text = engine::RepairUtf8(raw);
   if (!generalTest_) return text;
   try {

@@ -34,6 +34,7 @@ class SensitiveExpression : public SingletonProvider<SensitiveExpression> {
   // The alternation WordsFilter uses: each non-empty word as an escaped literal.
   std::string getPattern() const;
 
+  // The lists as the tables gave them; a list set anew is compiled at its next use.
   std::vector<std::string> words, wordsOfName;
 
  private:
@@ -41,9 +42,12 @@ class SensitiveExpression : public SingletonProvider<SensitiveExpression> {
     std::string word;
     std::unique_ptr<engine::Pattern> pattern;  // null: matched exactly
   };
-  void Compile();
+  // Compiles whichever list changed since it was last compiled.
+  void Compile() const;
 
-  std::unique_ptr<engine::Pattern> generalTest_, nameTest_;  // null when the list has no word
-  std::vector<Mask> masks_;
-  std::unique_ptr<engine::Pattern> anyMask_;  // one pass that finds whether any mask applies
+  mutable std::vector<std::string> compiledWords_, compiledNames_;
+  mutable bool wordsCompiled_ = false, namesCompiled_ = false;
+  mutable std::unique_ptr<engine::Pattern> generalTest_, nameTest_;  // null when the list has no word
+  mutable std::vector<Mask> masks_;
+  mutable std::unique_ptr<engine::Pattern> anyMask_;  // one pass that finds whether any mask applies
 };
