@@ -2,6 +2,7 @@
 
 #include "src/data/data_manager.h"
 #include "src/social/friend_proxy.h"
+#include "src/social/friend_window.h"
 #include "src/social/like_proxy.h"
 #include "src/social/mail_proxy.h"
 #include "src/social/mail_windows.h"
@@ -11,4 +12,5 @@ void InstallSocial() {
   DataManager::RegisterProxy("LikeProxy", [](GameMode m) -> IProxy* { return &LikeProxy::Same(m); });
   DataManager::RegisterProxy("MailProxy", [](GameMode m) -> IProxy* { return &MailProxy::Same(m); });
   RegisterMailWindows();
+  RegisterFriendWindow();
 }
