@@ -3,6 +3,11 @@
 // compiled once. The anchor is what the filter did before it compiled: per call, lower-case the
 // text and scan it once per word for the lower-cased word. x_anchor is the filter's time over the
 // anchor's (goal at most 0.1: a compiled matcher at least ten times faster than the scans).
+//
+// Measured 2026-12-28 (RelWithDebInfo -O2, GCC, 15-core VM under other builds), two runs: client
+// test 10-11 us a call, mask 11 us, server test 11-13 us, mask 11-14 us, anchor 520-600 us:
+// x_anchor 0.018-0.024 (goal met). The word lists compile into alternations of at most 6,000
+// pattern bytes each (PCRE2's compiled patterns have a size limit); each is one JIT pass.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -77,15 +77,15 @@ std::optional<Pattern::Match> Pattern::Search(std::string_view text, std::size_t
   if (start > text.size()) return std::nullopt;
   if ((options_ & kUtf) && !IsValidUtf8(text)) throw std::invalid_argument("text is no valid UTF-8");
   MatchData data(pcre2_match_data_create_from_pattern(Code(code_), nullptr));
-  int count = Run(Code(code_), text, start, 0, data.get());
+  int count = Run(Code(code_), text, start, (options_ & kUtf) ? PCRE2_NO_UTF_CHECK : 0, data.get());
   if (count == 0) return std::nullopt;
   return ToMatch(text, data.get(), count);
 }
 
-bool Pattern::Contains(std::string_view text) const {
-  if ((options_ & kUtf) && !IsValidUtf8(text)) throw std::invalid_argument("text is no valid UTF-8");
+bool Pattern::Contains(std::string_view text, bool utf8Checked) const {
+  if ((options_ & kUtf) && !utf8Checked && !IsValidUtf8(text)) throw std::invalid_argument("text is no valid UTF-8");
   MatchData data(pcre2_match_data_create(1, nullptr));
-  return Run(Code(code_), text, 0, 0, data.get()) > 0;
+  return Run(Code(code_), text, 0, (options_ & kUtf) ? PCRE2_NO_UTF_CHECK : 0, data.get()) > 0;
 }
 
 std::vector<Pattern::Match> Pattern::FindAll(std::string_view text) const {
@@ -93,8 +93,10 @@ std::vector<Pattern::Match> Pattern::FindAll(std::string_view text) const {
   MatchData data(pcre2_match_data_create_from_pattern(Code(code_), nullptr));
   std::vector<Match> all;
   std::size_t start = 0;
+  // The text was checked once above; PCRE2 need not check it again at every start.
+  const std::uint32_t noCheck = (options_ & kUtf) ? PCRE2_NO_UTF_CHECK : 0;
   while (start <= text.size()) {
-    int count = Run(Code(code_), text, start, 0, data.get());
+    int count = Run(Code(code_), text, start, noCheck, data.get());
     if (count == 0) break;
     all.push_back(ToMatch(text, data.get(), count));
     const Match& m = all.back();

@@ -42,8 +42,9 @@ class Pattern {
   // The first match at or after `start`.
   std::optional<Match> Search(std::string_view text, std::size_t start = 0) const;
   std::vector<Match> FindAll(std::string_view text) const;
-  // Whether any match exists, without building the match.
-  bool Contains(std::string_view text) const;
+  // Whether any match exists, without building the match. `utf8Checked`: the caller checked the
+  // text already (IsValidUtf8), so a UTF pattern does not check it again.
+  bool Contains(std::string_view text, bool utf8Checked = false) const;
   // `text` with every match replaced by what `with` gives for it.
   std::string Replace(std::string_view text, const std::function<std::string(const Match&)>& with) const;
 

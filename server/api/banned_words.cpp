@@ -73,11 +73,41 @@ std::string Literal(const std::string& word) {
   return out;
 }
 
-Code Alternation(const std::vector<std::string>& pieces, std::uint32_t flags) {
-  if (pieces.empty()) return nullptr;
+// Alternations of the pieces, each kept to a size PCRE2 compiles; a piece that does not compile
+// even alone is left out and `complete` is cleared.
+using Chunks = std::vector<Code>;
+constexpr std::size_t kChunkBytes = 6000;
+
+void AddChunk(const std::vector<std::string>& pieces, std::size_t from, std::size_t to, std::uint32_t flags,
+              Chunks& out, bool& complete) {
+  if (from >= to) return;
   std::string joined;
-  for (const std::string& p : pieces) joined += (joined.empty() ? "(?:" : "|(?:") + p + ")";
-  return Compile(joined, flags);
+  for (std::size_t i = from; i < to; ++i) joined += (joined.empty() ? "(?:" : "|(?:") + pieces[i] + ")";
+  if (Code code = Compile(joined, flags)) {
+    out.push_back(std::move(code));
+  } else if (to - from == 1) {
+    complete = false;
+  } else {
+    const std::size_t mid = from + (to - from) / 2;
+    AddChunk(pieces, from, mid, flags, out, complete);
+    AddChunk(pieces, mid, to, flags, out, complete);
+  }
+}
+
+Chunks Alternations(const std::vector<std::string>& pieces, std::uint32_t flags, bool& complete) {
+  Chunks out;
+  complete = true;
+  std::size_t from = 0, bytes = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (bytes > 0 && bytes + pieces[i].size() > kChunkBytes) {
+      AddChunk(pieces, from, i, flags, out, complete);
+      from = i;
+      bytes = 0;
+    }
+    bytes += pieces[i].size() + 5;
+  }
+  AddChunk(pieces, from, pieces.size(), flags, out, complete);
+  return out;
 }
 
 std::size_t SequenceAt(std::string_view t, std::size_t i) {
@@ -138,7 +168,7 @@ struct BannedWords::Compiled {
     std::string word;
     Code pattern;  // null: matched exactly
   };
-  Code test, anyMask;
+  Chunks test, anyMask;  // anyMask empty: every text takes the word-by-word pass
   std::vector<MaskWord> masks;
 };
 
@@ -156,26 +186,30 @@ BannedWords::BannedWords(const std::vector<std::string>& words) : c_(std::make_u
     maskPieces.push_back(m.pattern ? w : Literal(w));
     c_->masks.push_back(std::move(m));
   }
-  c_->test = Alternation(literals, kTextFlags);
-  c_->anyMask = Alternation(maskPieces, kWordFlags);
+  bool complete = true;
+  c_->test = Alternations(literals, kTextFlags, complete);
+  c_->anyMask = Alternations(maskPieces, kWordFlags, complete);
+  if (!complete) c_->anyMask.clear();
 }
 
 BannedWords::~BannedWords() = default;
 BannedWords::BannedWords(BannedWords&&) noexcept = default;
 BannedWords& BannedWords::operator=(BannedWords&&) noexcept = default;
 
-bool BannedWords::empty() const { return !c_->test; }
+bool BannedWords::empty() const { return c_->test.empty(); }
 
 bool BannedWords::Holds(std::string_view raw, bool trimSpace) const {
   if (raw.empty()) return false;
   if (!ValidUtf8(raw)) return true;
-  if (!c_->test) return false;
+  if (c_->test.empty()) return false;
   std::string text(raw);
   if (trimSpace) std::erase(text, ' ');
   Data data(pcre2_match_data_create(1, nullptr));
   std::size_t from = 0, to = 0;
   try {
-    return Find(c_->test.get(), text, 0, data.get(), from, to);
+    for (const Code& chunk : c_->test)
+      if (Find(chunk.get(), text, 0, data.get(), from, to)) return true;
+    return false;
   } catch (const std::runtime_error&) {
     return true;
   }
@@ -187,7 +221,11 @@ std::string BannedWords::Mask(std::string_view raw) const {
   Data data(pcre2_match_data_create(1, nullptr));
   std::size_t from = 0, to = 0;
   try {
-    if (c_->anyMask && !Find(c_->anyMask.get(), text, 0, data.get(), from, to)) return text;
+    if (!c_->anyMask.empty()) {
+      bool any = false;
+      for (const Code& chunk : c_->anyMask) any = any || Find(chunk.get(), text, 0, data.get(), from, to);
+      if (!any) return text;
+    }
     for (const Compiled::MaskWord& m : c_->masks) {
       std::string out;
       std::size_t last = 0, start = 0;

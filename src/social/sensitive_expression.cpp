@@ -50,27 +50,60 @@ bool HasAsciiLetter(const std::string& w) {
 }
 bool HasSpecialSign(const std::string& w) { return w.find_first_of("|*.") != std::string::npos; }
 
-// One alternation of the words' pieces; null when there are none or it does not compile.
-std::unique_ptr<engine::Pattern> Alternation(const std::vector<std::string>& pieces, unsigned options) {
-  if (pieces.empty()) return nullptr;
+// Alternations of the words' pieces, each kept to a size PCRE2 compiles (its compiled patterns
+// have a size limit); a piece that does not compile even alone is left out and `complete` is
+// cleared.
+using Chunks = std::vector<std::unique_ptr<engine::Pattern>>;
+constexpr std::size_t kChunkBytes = 6000;
+
+void AddChunk(const std::vector<std::string>& pieces, std::size_t from, std::size_t to, unsigned options, Chunks& out,
+              bool& complete) {
+  if (from >= to) return;
   std::string joined;
-  for (const std::string& p : pieces) {
-    if (!joined.empty()) joined += '|';
-    joined += "(?:" + p + ")";
-  }
+  for (std::size_t i = from; i < to; ++i) joined += (joined.empty() ? "(?:" : "|(?:") + pieces[i] + ")";
   try {
-    return std::make_unique<engine::Pattern>(joined, options);
+    out.push_back(std::make_unique<engine::Pattern>(joined, options));
   } catch (const std::invalid_argument& e) {
-    engine::Log::Warning(std::string("SensitiveExpression: the words do not combine: ") + e.what());
-    return nullptr;
+    if (to - from == 1) {
+      engine::Log::Warning(std::string("SensitiveExpression: a word is left out: ") + e.what());
+      complete = false;
+      return;
+    }
+    const std::size_t mid = from + (to - from) / 2;
+    AddChunk(pieces, from, mid, options, out, complete);
+    AddChunk(pieces, mid, to, options, out, complete);
   }
 }
 
-std::unique_ptr<engine::Pattern> LiteralTest(const std::vector<std::string>& list) {
+Chunks Alternations(const std::vector<std::string>& pieces, unsigned options, bool& complete) {
+  Chunks out;
+  complete = true;
+  std::size_t from = 0, bytes = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (bytes > 0 && bytes + pieces[i].size() > kChunkBytes) {
+      AddChunk(pieces, from, i, options, out, complete);
+      from = i;
+      bytes = 0;
+    }
+    bytes += pieces[i].size() + 5;
+  }
+  AddChunk(pieces, from, pieces.size(), options, out, complete);
+  return out;
+}
+
+// The text is valid UTF-8 (checked by the caller).
+bool AnyContains(const Chunks& chunks, std::string_view text) {
+  for (const auto& c : chunks)
+    if (c->Contains(text, true)) return true;
+  return false;
+}
+
+Chunks LiteralTest(const std::vector<std::string>& list) {
   std::vector<std::string> pieces;
   for (const std::string& w : list)
     if (!w.empty() && engine::IsValidUtf8(w)) pieces.push_back(Literal(w));
-  return Alternation(pieces, kTextOptions);
+  bool complete = true;
+  return Alternations(pieces, kTextOptions, complete);
 }
 
 std::string ReplaceExact(const std::string& text, const std::string& word) {
@@ -100,13 +133,13 @@ SensitiveExpression::SensitiveExpression(std::vector<std::string> general, std::
 SensitiveExpression::~SensitiveExpression() = default;
 
 void SensitiveExpression::Compile() const {
-  if (!namesCompiled_ || wordsOfName != compiledNames_) {
+  if (!namesCompiled_ || !compiledNames_.Same(wordsOfName)) {
     nameTest_ = LiteralTest(wordsOfName);
-    compiledNames_ = wordsOfName;
+    compiledNames_ = ListMark::Of(wordsOfName);
     namesCompiled_ = true;
   }
-  if (wordsCompiled_ && words == compiledWords_) return;
-  compiledWords_ = words;
+  if (wordsCompiled_ && compiledWords_.Same(words)) return;
+  compiledWords_ = ListMark::Of(words);
   wordsCompiled_ = true;
   generalTest_ = LiteralTest(words);
   masks_.clear();
@@ -124,7 +157,10 @@ void SensitiveExpression::Compile() const {
     pieces.push_back(mask.pattern ? w : Literal(w));
     masks_.push_back(std::move(mask));
   }
-  anyMask_ = Alternation(pieces, kWordOptions);
+  bool complete = true;
+  anyMask_ = Alternations(pieces, kWordOptions, complete);
+  // Without every word in the quick pass, every text takes the word-by-word pass.
+  if (!complete) anyMask_.clear();
 }
 
 bool SensitiveExpression::IsSensitive(const std::string& raw, bool isName) const {
@@ -135,12 +171,12 @@ bool SensitiveExpression::IsSensitive(const std::string& raw, bool isName, bool 
   if (raw.empty()) return false;
   if (!engine::IsValidUtf8(raw)) return true;
   Compile();
-  const engine::Pattern* test = isName ? nameTest_.get() : generalTest_.get();
-  if (!test) return false;
+  const Chunks& test = isName ? nameTest_ : generalTest_;
+  if (test.empty()) return false;
   std::string text = raw;
   if (trimSpace) std::erase(text, ' ');
   try {
-    return test->Contains(text);
+    return AnyContains(test, text);
   } catch (const std::runtime_error& e) {
     engine::Log::Warning(std::string("SensitiveExpression: ") + e.what());
     return true;  // a text the matcher gives up on is refused
@@ -153,7 +189,7 @@ std::string SensitiveExpression::ConvertWordWithFilter(const std::string& raw) c
   std::string text = engine::RepairUtf8(raw);
   try {
     // Nothing in the text matches any word: nothing would be replaced.
-    if (anyMask_ && !anyMask_->Contains(text)) return text;
+    if (!anyMask_.empty() && !AnyContains(anyMask_, text)) return text;
     for (const Mask& m : masks_)
       text = m.pattern ? m.pattern->Replace(text, [](const engine::Pattern::Match&) { return std::string("*"); })
                        : ReplaceExact(text, m.word);
@@ -174,9 +210,10 @@ std::string SensitiveExpression::getPattern() const {
 std::string SensitiveExpression::WordsFilter(const std::string& raw) const {
   Compile();
   std::string text = engine::RepairUtf8(raw);
-  if (!generalTest_) return text;
   try {
-    return generalTest_->Replace(text, [](const engine::Pattern::Match&) { return std::string("*"); });
+    for (const auto& chunk : generalTest_)
+      text = chunk->Replace(text, [](const engine::Pattern::Match&) { return std::string("*"); });
+    return text;
   } catch (const std::runtime_error&) {
     return "*";
   }

@@ -34,7 +34,7 @@ class SensitiveExpression : public SingletonProvider<SensitiveExpression> {
   // The alternation WordsFilter uses: each non-empty word as an escaped literal.
   std::string getPattern() const;
 
-  // The lists as the tables gave them; a list set anew is compiled at its next use.
+  // The lists as the tables gave them; a list assigned anew is compiled at its next use.
   std::vector<std::string> words, wordsOfName;
 
  private:
@@ -45,9 +45,24 @@ class SensitiveExpression : public SingletonProvider<SensitiveExpression> {
   // Compiles whichever list changed since it was last compiled.
   void Compile() const;
 
-  mutable std::vector<std::string> compiledWords_, compiledNames_;
+  // What a compiled list looked like: a list assigned anew has another buffer, size or ends (a
+  // word edited in place in the middle of a list is not noticed).
+  struct ListMark {
+    const std::string* data = nullptr;
+    std::size_t size = 0;
+    std::string front, back;
+    static ListMark Of(const std::vector<std::string>& v) {
+      return {v.data(), v.size(), v.empty() ? "" : v.front(), v.empty() ? "" : v.back()};
+    }
+    bool Same(const std::vector<std::string>& v) const {
+      return v.data() == data && v.size() == size && (v.empty() || (v.front() == front && v.back() == back));
+    }
+  };
+  mutable ListMark compiledWords_, compiledNames_;
   mutable bool wordsCompiled_ = false, namesCompiled_ = false;
-  mutable std::unique_ptr<engine::Pattern> generalTest_, nameTest_;  // null when the list has no word
+  // Alternations of the lists' words, in chunks PCRE2 compiles; empty when a list has no word.
+  mutable std::vector<std::unique_ptr<engine::Pattern>> generalTest_, nameTest_;
   mutable std::vector<Mask> masks_;
-  mutable std::unique_ptr<engine::Pattern> anyMask_;  // one pass that finds whether any mask applies
+  // Passes that find whether any mask applies; empty when some word could not join them.
+  mutable std::vector<std::unique_ptr<engine::Pattern>> anyMask_;
 };

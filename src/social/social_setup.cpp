@@ -4,6 +4,7 @@
 #include "src/social/friend_proxy.h"
 #include "src/social/friend_window.h"
 #include "src/social/like_proxy.h"
+#include "src/social/like_windows.h"
 #include "src/social/mail_proxy.h"
 #include "src/social/mail_windows.h"
 
@@ -13,4 +14,5 @@ void InstallSocial() {
   DataManager::RegisterProxy("MailProxy", [](GameMode m) -> IProxy* { return &MailProxy::Same(m); });
   RegisterMailWindows();
   RegisterFriendWindow();
+  RegisterLikeWindows();
 }

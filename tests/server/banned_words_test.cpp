@@ -15,5 +15,12 @@ TEST(BannedWordsTest, TheClientFiltersCasesHold) {
     EXPECT_EQ(BannedWords(c.words).Mask(c.text), c.masked) << c.text;
 }
 
+TEST(BannedWordsTest, AListOfTenThousandWordsStillFindsItsLastWord) {
+  const BannedWords words(banned_word_cases::ManyWords());
+  EXPECT_TRUE(words.Holds("so QWORD9999X here", false));
+  EXPECT_FALSE(words.Holds("so qword99999 here", false));
+  EXPECT_EQ(words.Mask("a qword9999x b"), "a * b");
+}
+
 }  // namespace
 }  // namespace server

@@ -62,3 +62,14 @@ inline const std::vector<MaskCase>& MaskCases() {
 }
 
 }  // namespace banned_word_cases
+
+namespace banned_word_cases {
+
+// A list far larger than one compiled pattern holds: 10,000 words, the last one banned in the text.
+inline std::vector<std::string> ManyWords() {
+  std::vector<std::string> words;
+  for (int i = 0; i < 10000; ++i) words.push_back("qword" + std::to_string(i) + "x");
+  return words;
+}
+
+}  // namespace banned_word_cases

@@ -26,6 +26,13 @@ TEST(SensitiveExpressionTest, TheMaskCasesHoldAndTheNameListNeverMasks) {
   }
 }
 
+TEST(SensitiveExpressionTest, AListOfTenThousandWordsStillFindsItsLastWord) {
+  const SensitiveExpression filter(banned_word_cases::ManyWords(), {});
+  EXPECT_TRUE(filter.IsSensitive("so QWORD9999X here", false, false));
+  EXPECT_FALSE(filter.IsSensitive("so qword99999 here", false, false));
+  EXPECT_EQ(filter.ConvertWordWithFilter("a qword9999x b"), "a * b");
+}
+
 TEST(SensitiveExpressionTest, WordsFilterAndSymbolTrim) {
   SensitiveExpression filter({"a.b", "bad"}, {});
   EXPECT_EQ(filter.WordsFilter("A.B axb BAD"), "* axb *");
