@@ -89,6 +89,8 @@ void LikeSelectGiftPanel::InitPanel() {
   SetLabelText(&root, "CenterAnchor/depot/tabs/Tab2/Label", UIText::GetTextByConfigId("storage_title"));
   SetLabelText(&root, "CenterAnchor/select/OkBtn/Label", UIText::GetTextByConfigId("like_button_putin"));
   SetLabelText(&root, "CenterAnchor/items/Empty", UIText::GetTextByConfigId("like_gift_empty"));
+  SetLabelRawText(&root, "CenterAnchor/select/Minus/Label", "-");
+  SetLabelRawText(&root, "CenterAnchor/select/Plus/Label", "+");
   OnTap(root, "CenterAnchor/CloseBtn", [] { UIModule::Instance().CloseWindow(WindowName::LikeSelectGiftPanel); });
   OnTap(root, "CenterAnchor/depot/tabs/Tab1", [] { Messenger::Broadcast(LikeEvent::SwitchDepot, {DepotInfo::FLOWER_DEPOT}); });
   OnTap(root, "CenterAnchor/depot/tabs/Tab2", [] { Messenger::Broadcast(LikeEvent::SwitchDepot, {DepotInfo::DEPOT}); });
