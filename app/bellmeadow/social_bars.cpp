@@ -1,6 +1,8 @@
 // The visit bars' hooks, filled from the social room: likes, relations and the friend state.
 #include "app/bellmeadow/social_bars.h"
 
+#include "src/data/data_hooks.h"
+#include "src/data/entity_manager.h"
 #include "src/data/feature_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/hud/main_groups.h"
@@ -27,7 +29,17 @@ void InstallSocialBars() {
     return visited.canChangeGift() ? 0 : visited.currGiftItemId;
   };
   bars.like = [](int ownId, int visitedId, engine::Object*) {
+    // While the town still has gifts, one unit must fit the depots; a collected item that does
+    // not fit stops the like (the check shows the depot-full tip).
+    const LikeProxy& visited = LikeProxy::Neighbor();
+    if (visited.currGiftItemNum > 0 && visited.currGiftItemId > 0) {
+      const EntityData gift(EntityBehaviourType::Gain, visited.currGiftItemId, 1);
+      const auto& collected = DataHooks::Get().isCollected;
+      if (!EntityManager::Instance().Check(gift, EntityParam()) && (!collected || collected(visited.currGiftItemId)))
+        return false;
+    }
     Messenger::Broadcast(LikeEvent::LikeOther, {ownId, visitedId});
+    return true;
   };
   bars.relationsShown = [](int visitedId) {
     return visitedId != FriendProxy::Instance().RobotFriendUID() &&

@@ -79,9 +79,9 @@ void VisitAndLikeTop::SendLikeReq() {
   const VisitBarHooks& hooks = VisitBarHooks::Get();
   if (!hooks.like) return;
   engine::Object* button = object().Find("LikeBtn");
-  if (button) button->SetActive(false);
   const int total = hooks.visitedLikes ? hooks.visitedLikes() : 0;
-  hooks.like(id, oId, button);
+  if (!hooks.like(id, oId, button)) return;
+  if (button) button->SetActive(false);
   Show(object(), "FollowCount", true);
   SetLabelRawText(&object(), "FollowCount", std::to_string(total + 1));
 }

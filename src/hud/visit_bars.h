@@ -17,7 +17,8 @@ struct VisitBarHooks {
   std::function<bool(int visitedId)> canLike;
   std::function<int()> visitedLikes;
   std::function<int()> visitedGiftItem;  // 0 for none
-  std::function<void(int ownId, int visitedId, engine::Object* button)> like;
+  // False when the like must not go (the gift would not fit and counts as collected).
+  std::function<bool(int ownId, int visitedId, engine::Object* button)> like;
   // The relation buttons, shown while the friends feature is open and the town is no robot's.
   std::function<bool(int visitedId)> relationsShown;
   std::function<bool()> friendsFull;
