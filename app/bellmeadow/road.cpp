@@ -21,6 +21,7 @@
 #include "src/app/game_main.h"
 #include "src/config/app_data.h"
 #include "src/core/feature_events.h"
+#include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/string_x.h"
@@ -225,6 +226,7 @@ bool IsPublishedEvent(const std::string& name) {
           &LikeEvent::Members(), &CocMissionEvent::Members(), &AchievementEvent::Members(), &MineEvent::Members(),
           &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members()})
       for (const EventMember& m : *list) names.insert(m.value);
+    names.insert(FriendEvent::AddFriend);
     return names;
   }();
   static const char* const kPrefixes[] = {"Launch.", "Funnel."};

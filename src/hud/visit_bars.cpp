@@ -6,6 +6,7 @@
 #include "engine/ui/event_listener.h"
 #include "engine/ui/sprite.h"
 #include "src/config/app_data.h"
+#include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/core/string_x.h"
 #include "src/data/item_ids.h"
@@ -146,7 +147,8 @@ void VisitAndLikeBottom::OnFollowResult(int code, bool addFriend) {
   if (code == 103) return Toast("friend_hint_fanslimit");
   if (code == 104) return Toast("friend_hint_followlimit");
   UpdateBtn(3);
-  if (addFriend) Messenger::Broadcast("friendevent:addfriend");
+  // The little shop hears it.
+  if (addFriend) Messenger::Broadcast(FriendEvent::AddFriend);
 }
 
 void VisitAndLikeBottom::SetInviteBtnState(bool active) {
