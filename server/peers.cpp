@@ -93,7 +93,8 @@ PeerSessions::Outcome PeerSessions::Expect(const std::string& name, const std::s
   if (it == peers_.end()) return {false, "peer " + name + ": not logged in"};
   const Json* at = &it->second.last;
   std::size_t start = 0;
-  while (start <= path.size() && !path.empty()) {
+  // "." names the message itself (a bare value).
+  while (start <= path.size() && !path.empty() && path != ".") {
     std::size_t dot = path.find('.', start);
     std::string key = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (at->is_object() && at->contains(key)) {

@@ -69,7 +69,7 @@ void RegisterPlayerCommands(engine::console::Console& console, server::content::
                        : nullptr;
   console.Register(
       "peer",
-      "peer NAME login | peer NAME call API ARGS... | peer NAME expect PATH VALUE — another player (account "
+      "peer NAME login | peer NAME call API ARGS... | peer NAME expect PATH VALUE (PATH . for a bare answer) — another player (account "
       "NAME, an SDK login) acting through its own session; ARGS are JSON values or texts, $me, $player, $OTHER",
       [peers](const Args& a) {
         const std::string usage =

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/bellmeadow/seams.h"
+#include "app/bellmeadow/social_bars.h"
 #include "engine/core/app.h"
 #include "engine/core/notice.h"
 #include "engine/sdk/sdk_console.h"
@@ -23,6 +24,7 @@
 #include "src/app/game_main.h"
 #include "src/config/app_data.h"
 #include "src/core/feature_events.h"
+#include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/string_x.h"
@@ -46,6 +48,7 @@
 #include "src/quests/story_windows.h"
 #include "src/hud/user_depot_info_main_ui.h"
 #include "src/social/game_bubble.h"
+#include "src/social/social_commands.h"
 #include "src/social/social_setup.h"
 #include "src/hud/profile_editors.h"
 #include "src/hud/ruvu.h"
@@ -159,6 +162,7 @@ void InstallRoad() {
   InstallMarket();
   InstallQuests();
   InstallSocial();
+  InstallSocialBars();
   StoryMissionPanel::jump = [](int guideId, int itemId) {
     JumpCenter::Instance().scaleThingFactoryIcon = true;
     JumpCenter::Instance().GoGoGo(guideId, itemId);
@@ -232,6 +236,7 @@ bool IsPublishedEvent(const std::string& name) {
           &TradingSystemEvent::Members(),
           &FlowerLittleShopEvent::Members()})
       for (const EventMember& m : *list) names.insert(m.value);
+    names.insert(FriendEvent::AddFriend);
     return names;
   }();
   static const char* const kPrefixes[] = {"Launch.", "Funnel."};
@@ -254,6 +259,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterMarketCommands(console);
   RegisterQuestsCommands(console);
   RegisterHudCommands(console);
+  RegisterSocialCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",

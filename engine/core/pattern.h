@@ -1,4 +1,7 @@
-// A regular expression compiled once with PCRE2 (Perl syntax, bytes rather than UTF-8 characters).
+// A regular expression compiled once with PCRE2 (Perl syntax). By default it works on bytes; the
+// options make it caseless, read pattern and text as UTF-8 (Unicode case folding beyond ASCII; a
+// text that is no valid UTF-8 is refused with std::invalid_argument) or leave plain groups
+// uncaptured. Every match runs under match and depth limits.
 //
 //   Pattern(R"(frame ([0-9]+))").Search(text)     -> the first match; (*m)[1] is the number
 //   pattern.FindAll(text)                         -> every match, left to right, not overlapping
@@ -29,7 +32,9 @@ class Pattern {
     const std::string& Text() const { return groups.at(0); }
   };
 
-  explicit Pattern(std::string_view pattern);
+  enum Option : unsigned { kCaseless = 1, kUtf = 2, kNoAutoCapture = 4 };
+
+  explicit Pattern(std::string_view pattern, unsigned options = 0);
   ~Pattern();
   Pattern(const Pattern&) = delete;
   Pattern& operator=(const Pattern&) = delete;
@@ -37,11 +42,20 @@ class Pattern {
   // The first match at or after `start`.
   std::optional<Match> Search(std::string_view text, std::size_t start = 0) const;
   std::vector<Match> FindAll(std::string_view text) const;
+  // Whether any match exists, without building the match. `utf8Checked`: the caller checked the
+  // text already (IsValidUtf8), so a UTF pattern does not check it again.
+  bool Contains(std::string_view text, bool utf8Checked = false) const;
   // `text` with every match replaced by what `with` gives for it.
   std::string Replace(std::string_view text, const std::function<std::string(const Match&)>& with) const;
 
  private:
   void* code_ = nullptr;  // pcre2_code_8, kept out of the header
+  unsigned options_ = 0;
 };
+
+// Whether the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+// The text with each ill-formed UTF-8 sequence replaced by U+FFFD.
+std::string RepairUtf8(std::string_view text);
 
 }  // namespace engine

@@ -17,6 +17,8 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterTownApis(api, options);
   RegisterItemApis(api, options);
   RegisterSocialApis(api, options);
+  RegisterLikeApis(api, options);
+  RegisterMailApis(api, options);
   RegisterStatisticsApis(api, options);
   RegisterBuildingApis(api, options);
   RegisterBuildingStepApis(api, options);

@@ -29,7 +29,9 @@ void RegisterGameApis(Api& api, const GameApiOptions& options);
 void RegisterLoginApis(Api& api, const GameApiOptions& options);      // game.login, game.recoverByUniqueCode
 void RegisterTownApis(Api& api, const GameApiOptions& options);       // game.init, game.sync, visit.init
 void RegisterItemApis(Api& api, const GameApiOptions& options);       // item.quickBuy, item.sell
-void RegisterSocialApis(Api& api, const GameApiOptions& options);     // friend.getFBFriendsInfo
+void RegisterSocialApis(Api& api, const GameApiOptions& options);     // friend.*, game.getInteraction
+void RegisterLikeApis(Api& api, const GameApiOptions& options);       // upvote.click, upvote.addReward
+void RegisterMailApis(Api& api, const GameApiOptions& options);       // mail.*
 void RegisterStatisticsApis(Api& api, const GameApiOptions& options); // statistics.saveLog, activity.getActivityLibInfo
 // building.put, building.buy, building.move, building.rotate, building.takeback
 void RegisterBuildingApis(Api& api, const GameApiOptions& options);

@@ -47,6 +47,7 @@
 #include "server/api/missions.h"
 #include "server/api/params.h"
 #include "server/api/placement.h"
+#include "server/api/server_day.h"
 #include "server/api/speedup_price.h"
 #include "server/api/store_purchase.h"
 #include "server/api/town_records.h"
@@ -54,6 +55,7 @@
 #include "server/store/farm.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
+#include "server/store/social.h"
 #include "server/store/town.h"
 #include "server/wire/codes.h"
 
@@ -64,7 +66,6 @@ constexpr int kFieldType = 21, kTreeType = 26, kFlowerType = 40;
 constexpr int kHeadIconInfo = 2, kWateringInfo = 3;
 constexpr int kClearedState = 2;
 constexpr std::int64_t kFarmMaxAmount = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
 
 Message FarmTooMuch() { return AmountTooLarge(); }
 
@@ -389,10 +390,6 @@ Message RequireRevive(Context& c, const GameContent& content) {
 // The caller's waterings of the current day, from the user-info entry {"count", "theLastTime"};
 // a count of an earlier day (on the server's wall clock) no longer counts.
 std::int64_t WateringsToday(store::Transaction& tx, const store::Player& player, std::int64_t now) {
-  auto day = [&](std::int64_t t) {
-    std::int64_t s = t + player.timezoneOffset;
-    return s >= 0 ? s / kDaySeconds : -((-s + kDaySeconds - 1) / kDaySeconds);
-  };
   for (const store::InfoEntry& e : store::LoadInfo(tx, player.userId)) {
     if (e.infoType != kWateringInfo) continue;
     Json record = Json::parse(e.info, nullptr, false);
@@ -401,7 +398,7 @@ std::int64_t WateringsToday(store::Transaction& tx, const store::Player& player,
     auto last = record.find("theLastTime");
     if (count == record.end() || last == record.end() || !count->is_number_integer() || !last->is_number_integer())
       return 0;
-    return day(last->get<std::int64_t>()) == day(now) ? std::max<std::int64_t>(count->get<std::int64_t>(), 0) : 0;
+    return ServerDay(player, last->get<std::int64_t>()) == ServerDay(player, now) ? std::max<std::int64_t>(count->get<std::int64_t>(), 0) : 0;
   }
   return 0;
 }
@@ -447,6 +444,8 @@ Message HelpRevive(Context& c, const GameContent& content) {
   store::SaveTree(c.tx(), tree);
   Json count{{"count", done + 1}, {"theLastTime", c.gmt()}};
   store::SetInfo(c.tx(), c.userId(), {kWateringInfo, count.dump(), c.gmt()});
+  // The owner's footsteps list the helper.
+  store::SaveFootstep(c.tx(), *owner, c.userId(), store::Footstep::kHelp, c.gmt());
   return Message::Ok(Json{{"Tree", TreeJson(tree)}});
 }
 

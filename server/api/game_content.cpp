@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "server/api/content_reader.h"
@@ -87,6 +88,16 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
     std::string path = folder + "/server/" + name + ".json";
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) docs.emplace(name, ReadJson(path));
+  }
+  // The client's type-define settings the server's rules share (tab-separated: name, value).
+  if (std::ifstream defines(folder + "/settings/TypeDefine.txt"); defines) {
+    Json values = Json::object();
+    std::string line;
+    while (std::getline(defines, line)) {
+      const std::size_t tab = line.find('\t');
+      if (tab != std::string::npos) values[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    docs.emplace(kTypeDefinesDocument, std::move(values));
   }
   return FromJson(ReadJson(folder + "/server/new_player.json"), ReadJson(folder + "/tables/Module_item_defConfig.json"),
                   ReadJson(folder + "/tables/Bm_gameConfig.json"), tables, docs);

@@ -81,6 +81,8 @@ struct StartingState {
 // The server document (server/<name>.json) of the robot friend's town, in the form of
 // new_player.json; without it the robot friend's town is empty.
 inline constexpr const char* kRobotTownDocument = "robot_town";
+// The client's settings/TypeDefine.txt as a document {name: value text}.
+inline constexpr const char* kTypeDefinesDocument = "type_defines";
 
 class GameContent {
  public:

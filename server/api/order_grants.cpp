@@ -47,12 +47,6 @@ std::int64_t IntOf(const Json& record, const char* name) {
   return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
 }
 
-std::int64_t ServerDay(const store::Player& player, std::int64_t second) {
-  constexpr std::int64_t kDay = 86400;
-  std::int64_t s = second + player.timezoneOffset;
-  return s >= 0 ? s / kDay : -((-s + kDay - 1) / kDay);
-}
-
 std::optional<Message> GrantAll(Context& c, const GameContent& content, store::Player& player, const Json& rewards,
                                 std::int64_t factor, DepotRule rule) {
   if (!rewards.is_object()) return std::nullopt;

@@ -13,6 +13,7 @@
 #include "server/api/api.h"
 #include "server/api/game_content.h"
 #include "server/api/grants.h"
+#include "server/api/server_day.h"
 #include "server/store/players.h"
 
 namespace server {
@@ -38,8 +39,6 @@ class OrderDice {
 // The integer member `name` of a stored record; 0 when it is absent or no integer.
 std::int64_t IntOf(const Json& record, const char* name);
 
-// The server day of a second on the player's wall clock (days since 1970).
-std::int64_t ServerDay(const store::Player& player, std::int64_t second);
 
 // Grants every entry of the map (entity id -> amount), each amount times `factor`: coins,
 // diamonds and items through the depot check of `rule` (grants.h), experience (raising the level

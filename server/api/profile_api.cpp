@@ -26,6 +26,7 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/guild_records.h"
+#include "server/api/mail.h"
 #include "server/api/order_grants.h"
 #include "server/api/params.h"
 #include "server/store/player_items.h"
@@ -69,7 +70,7 @@ bool ValidUtf8(std::string_view s) {
 
 Message Bubble(Context& c) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  Json bubble{{"mailBubbleState", 0},
+  Json bubble{{"mailBubbleState", store::TakeFlag(c.tx(), c.userId(), kMailFlag) ? 1 : 0},
               {"cocGiftBubbleState", 0},
               {"cocInviteBubbleState", 0},
               {"cocId", -1},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
+#include <string>
 
 #include "server/api/content_reader.h"
 
@@ -10,10 +12,16 @@ namespace {
 
 using namespace content;
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
+// The words of a banned-word table in table order; null rows and null words are skipped, as the
+// client skips them.
+std::vector<std::string> WordsOf(const MapContent::Tables& tables, const std::string& name) {
+  std::vector<std::string> out;
+  const Json& words = Rows(tables, name);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].is_null() || (words[i].is_object() && words[i].value("banedList", Json()).is_null())) continue;
+    out.push_back(Text(words[i], "banedList", At(name, i)));
+  }
+  return out;
 }
 
 const Json& Doc(const MapContent::Tables& docs, const std::string& name) {
@@ -28,7 +36,7 @@ const Json& Doc(const MapContent::Tables& docs, const std::string& name) {
 
 const std::vector<std::string>& ProfileContent::TableNames() {
   static const std::vector<std::string> kNames = {"Bm_game_languageConfig", "Bm_game_player_iconConfig",
-                                                  "Bm_game_banedtext_nameConfig"};
+                                                  "Bm_game_banedtext_nameConfig", "Bm_game_banedtextConfig"};
   return kNames;
 }
 
@@ -46,16 +54,34 @@ ProfileContent ProfileContent::FromJson(const MapContent::Tables& tables, const 
   const Json& icons = Rows(tables, "Bm_game_player_iconConfig");
   for (std::size_t i = 0; i < icons.size(); ++i)
     out.icons_.insert(Int(icons[i], "index", At("Bm_game_player_iconConfig", i)));
-  if (gameTable.is_array() && !gameTable.empty())
-    out.playerNameBit_ = IntOr(gameTable[0], "playerNameBit", "Bm_gameConfig.json[0]", 0);
-
-  const Json& words = Rows(tables, "Bm_game_banedtext_nameConfig");
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    // Null rows and null words are skipped, as the client skips them.
-    if (words[i].is_null() || (words[i].is_object() && words[i].value("banedList", Json()).is_null())) continue;
-    std::string word = Text(words[i], "banedList", At("Bm_game_banedtext_nameConfig", i));
-    if (!word.empty()) out.bannedWords_.push_back(Lower(word));
+  if (gameTable.is_array() && !gameTable.empty()) {
+    const Json& row = gameTable[0];
+    const char* w = "Bm_gameConfig.json[0]";
+    out.playerNameBit_ = IntOr(row, "playerNameBit", w, 0);
+    out.friendsLimit_ = IntOr(row, "friendsLimit", w, 0);
+    out.followingLimit_ = IntOr(row, "followingLimit", w, 0);
+    out.fansLimit_ = IntOr(row, "fansLimit", w, 0);
+    out.dailyLikeLimit_ = IntOr(row, "dailyLikeLimit", w, 0);
+    out.mailTitleBit_ = IntOr(row, "mailTitleBit", w, 0);
+    out.mailBit_ = IntOr(row, "mailBit", w, 0);
   }
+  if (auto defines = docs.find("type_defines"); defines != docs.end() && defines->second.is_object()) {
+    auto number = [&defines](const char* name, std::int64_t fallback) {
+      auto it = defines->second.find(name);
+      if (it == defines->second.end() || !it->is_string()) return fallback;
+      try {
+        return static_cast<std::int64_t>(std::stoll(it->get<std::string>()));
+      } catch (const std::exception&) {
+        return fallback;
+      }
+    };
+    // A missing bonus is none, as the client counts it.
+    out.likeBonusCoins_ = std::max<std::int64_t>(number("LikeCurrencyBonusCount", 0), 0);
+    out.trimSpace_ = number("IsSensitiveTrimSpace", 1) == 1;
+  }
+
+  out.bannedNames_ = std::make_shared<BannedWords>(WordsOf(tables, "Bm_game_banedtext_nameConfig"));
+  out.bannedGeneral_ = std::make_shared<BannedWords>(WordsOf(tables, "Bm_game_banedtextConfig"));
   const Json& gifts = Doc(docs, "gift_codes");
   for (std::size_t i = 0; i < gifts.size(); ++i) {
     const std::string w = At("gift_codes.json", i);
@@ -85,12 +111,11 @@ ProfileContent ProfileContent::FromJson(const MapContent::Tables& tables, const 
   return out;
 }
 
-bool ProfileContent::HasBannedWord(const std::string& text) const {
-  std::string lower = Lower(text);
-  std::erase(lower, ' ');
-  return std::any_of(bannedWords_.begin(), bannedWords_.end(),
-                     [&](const std::string& word) { return lower.find(word) != std::string::npos; });
+bool ProfileContent::HasBannedWord(const std::string& text) const { return bannedNames_->Holds(text, trimSpace_); }
+bool ProfileContent::HasBannedGeneralWord(const std::string& text) const {
+  return bannedGeneral_->Holds(text, trimSpace_);
 }
+std::string ProfileContent::MaskBannedWords(const std::string& text) const { return bannedGeneral_->Mask(text); }
 
 const GiftCode* ProfileContent::Gift(const std::string& code) const {
   auto it = gifts_.find(code);

@@ -16,6 +16,7 @@ using Section = std::optional<SeedRefusal> (*)(SeedContext&, const Json&);
 constexpr std::pair<const char*, Section> kSections[] = {
     {"players", &SeedPlayers},
     {"guilds", &SeedGuilds},
+    {"social", &SeedSocial},
 };
 
 }  // namespace

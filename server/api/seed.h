@@ -64,5 +64,6 @@ std::string SeededAccount(const std::string& name);
 // The families' sections.
 std::optional<SeedRefusal> SeedPlayers(SeedContext& seed, const wire::Json& rows);  // "players"
 std::optional<SeedRefusal> SeedGuilds(SeedContext& seed, const wire::Json& rows);   // "guilds"
+std::optional<SeedRefusal> SeedSocial(SeedContext& seed, const wire::Json& section);  // "social"
 
 }  // namespace server

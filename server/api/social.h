@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "server/store/transaction.h"
 #include "server/wire/package.h"
@@ -14,5 +15,7 @@ wire::Json FriendRecord(store::Transaction& tx, std::int64_t userId, bool seen);
 // friendsInfoList (mutual follows), fansInfoList, followingInfoList (the other two without the
 // mutual ones), friendsCount.
 wire::Json FriendsRecord(store::Transaction& tx, std::int64_t userId);
+// The player's friend code, made (unique, random) when the player has none yet.
+std::string EnsureFriendCode(store::Transaction& tx, std::int64_t userId);
 
 }  // namespace server

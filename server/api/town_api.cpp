@@ -6,8 +6,10 @@
 #include "server/api/missions.h"
 #include "server/api/order_api.h"
 #include "server/api/params.h"
+#include "server/api/social.h"
 #include "server/api/town_payload.h"
 #include "server/store/players.h"
+#include "server/store/social.h"
 #include "server/wire/codes.h"
 
 namespace server {
@@ -18,6 +20,7 @@ Message Init(Context& c, const GameContent& content, OrderDice& dice) {
   FillOpenSlots(c.tx(), content, dice, c.userId(), c.gmt());
   OpenFirstAchievements(c.tx(), content, c.userId(), c.gmt());
   CountCondition(c, content, kNoticeCount, 0, 1);
+  EnsureFriendCode(c.tx(), c.userId());
   auto payload = TownPayload(c.tx(), c.userId(), Viewer::kOwner, &content, c.gmt());
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
   return Message::Ok(std::move(*payload));
@@ -32,6 +35,7 @@ Message Visit(Context& c, const GameContent& content) {
   auto payload = TownPayload(c.tx(), *other, Viewer::kVisitor, &content, c.gmt());
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "that player has no town");
   CountCondition(c, content, kVisitFriend, 0, 1);
+  store::SaveFootstep(c.tx(), *other, c.userId(), store::Footstep::kVisit, c.gmt());
   return Message::Ok(std::move(*payload));
 }
 

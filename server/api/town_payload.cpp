@@ -10,6 +10,8 @@
 #include "server/api/guild_records.h"
 #include "server/api/missions.h"
 #include "server/api/production_payload.h"
+#include "server/api/likes.h"
+#include "server/api/mail.h"
 #include "server/api/robot.h"
 #include "server/api/social.h"
 #include "server/store/social.h"
@@ -77,7 +79,8 @@ bool PayloadPublicMember(std::string_view name) {
 // entries (a visited achievement building shows its owner's level) and guild id.
 bool PublicInfoType(std::int64_t infoType) {
   return infoType == 1 || infoType == 2 || infoType == 6 || infoType == kAchievementsFinishedInfo ||
-         infoType == kAchievementScoreInfo || infoType == kAchievementRewardsInfo || infoType == 40;
+         infoType == kAchievementScoreInfo || infoType == kAchievementRewardsInfo || infoType == 40 ||
+         (infoType >= kUpvoteItemInfo && infoType <= kUpvoteSumInfo);
 }
 
 // The same JSON type with nothing in it, so that the client's mapping still reads the member.
@@ -137,6 +140,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   Json out = Json::object();
   out["profile"] = Profile(*player);
   out["profileInfoList"] = InfoList(tx, userId);
+  AddLikeEntries(tx, *player, now, out["profileInfoList"]);
   out["profilePayment"] = Payment(*player);
   out["itemList"] = ItemList(tx, userId);
   for (const char* name :
@@ -153,6 +157,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["plantList"] = PlantList(tx, userId);
   out["journalInfo"] = Json::object();
   out["treeList"] = TreeList(tx, userId);
+  out["unreadMailList"] = UnreadMailList(tx, userId);
   out["timezoneOffset"] = player->timezoneOffset;
   out["friends"] = FriendsRecord(tx, userId);
   out["friendCode"] = Json{{"userId", userId}, {"friendCode", store::LoadFriendCode(tx, userId).value_or("")}};

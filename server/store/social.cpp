@@ -13,6 +13,9 @@ void CreateSocialTables(Transaction& tx) {
   tx.Exec(
       "CREATE TABLE IF NOT EXISTS footsteps (owner_id INTEGER NOT NULL, visitor_id INTEGER NOT NULL, "
       "kind INTEGER NOT NULL, time INTEGER NOT NULL, PRIMARY KEY (owner_id, visitor_id, kind))");
+  tx.Exec(
+      "CREATE TABLE IF NOT EXISTS likes_given (liker_id INTEGER NOT NULL, target_id INTEGER NOT NULL, "
+      "day INTEGER NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY (liker_id, target_id, day))");
 }
 
 bool SaveFollow(Transaction& tx, std::int64_t userId, std::int64_t targetId, std::int64_t time) {
@@ -105,6 +108,33 @@ std::vector<std::int64_t> Footsteps(Transaction& tx, std::int64_t ownerId, Foots
   stmt.Bind(1, ownerId);
   stmt.Bind(2, static_cast<std::int64_t>(kind));
   stmt.Bind(3, static_cast<std::int64_t>(limit));
+  std::vector<std::int64_t> out;
+  while (stmt.Step()) out.push_back(stmt.Int(0));
+  return out;
+}
+
+void SaveLikeGiven(Transaction& tx, std::int64_t likerId, std::int64_t targetId, std::int64_t day) {
+  Statement stmt = tx.Prepare(
+      "INSERT INTO likes_given (liker_id, target_id, day, seq) VALUES (?1, ?2, ?3, "
+      "(SELECT COUNT(*) FROM likes_given WHERE liker_id = ?1 AND day = ?3)) ON CONFLICT DO NOTHING");
+  stmt.Bind(1, likerId);
+  stmt.Bind(2, targetId);
+  stmt.Bind(3, day);
+  stmt.Run();
+}
+
+bool LikedOnDay(Transaction& tx, std::int64_t likerId, std::int64_t targetId, std::int64_t day) {
+  Statement stmt = tx.Prepare("SELECT 1 FROM likes_given WHERE liker_id = ?1 AND target_id = ?2 AND day = ?3");
+  stmt.Bind(1, likerId);
+  stmt.Bind(2, targetId);
+  stmt.Bind(3, day);
+  return stmt.Step();
+}
+
+std::vector<std::int64_t> LikesOnDay(Transaction& tx, std::int64_t likerId, std::int64_t day) {
+  Statement stmt = tx.Prepare("SELECT target_id FROM likes_given WHERE liker_id = ?1 AND day = ?2 ORDER BY seq");
+  stmt.Bind(1, likerId);
+  stmt.Bind(2, day);
   std::vector<std::int64_t> out;
   while (stmt.Step()) out.push_back(stmt.Int(0));
   return out;

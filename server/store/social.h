@@ -42,3 +42,13 @@ void SaveFootstep(Transaction& tx, std::int64_t ownerId, std::int64_t visitorId,
 std::vector<std::int64_t> Footsteps(Transaction& tx, std::int64_t ownerId, Footstep kind, int limit);
 
 }  // namespace server::store
+
+namespace server::store {
+
+// Likes given, one per liker, town and server day.
+void SaveLikeGiven(Transaction& tx, std::int64_t likerId, std::int64_t targetId, std::int64_t day);
+bool LikedOnDay(Transaction& tx, std::int64_t likerId, std::int64_t targetId, std::int64_t day);
+// The towns the player liked that day, in the order liked.
+std::vector<std::int64_t> LikesOnDay(Transaction& tx, std::int64_t likerId, std::int64_t day);
+
+}  // namespace server::store

@@ -12,6 +12,7 @@
 #include "server/store/goods.h"
 #include "server/store/market.h"
 #include "server/store/little_shop.h"
+#include "server/store/mail.h"
 #include "server/store/missions.h"
 #include "server/store/profile.h"
 #include "server/store/production.h"
@@ -82,6 +83,7 @@ void CreateTables(Transaction& tx) {
   CreateLittleShopTables(tx);
   CreateSocialTables(tx);
   CreateMarketTables(tx);
+  CreateMailTables(tx);
 }
 
 }  // namespace

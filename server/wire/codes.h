@@ -333,6 +333,27 @@ inline constexpr int kPartnerStillHired = 30963;
 inline constexpr int kPartnerGoodsRefused = 30964;
 // The player's level has not opened the little shop or the partner.
 inline constexpr int kLittleShopLocked = 30965;
+// Friends, likes and mail; each refusal changes nothing.
+// "upvote.click": a player does not like the own town.
+inline constexpr int kLikeOwnTown = 30980;
+// "upvote.click": the day's likes are used up.
+inline constexpr int kLikeDailyLimit = 30981;
+// "upvote.click": that town was liked today already.
+inline constexpr int kLikedToday = 30982;
+// "upvote.addReward": a gift with units left is up.
+inline constexpr int kLikeGiftStillUp = 30983;
+// "upvote.addReward": the item is no depot item, or the count is not held.
+inline constexpr int kLikeGiftNotHeld = 30984;
+// "mail.receiveAnnex", "mail.delete": no such mail of the caller's.
+inline constexpr int kMailNotFound = 30985;
+// "mail.send": the addressee is no mutual friend.
+inline constexpr int kMailNotFriend = 30986;
+// "mail.send": the title or the text has more UTF-8 bytes than allowed.
+inline constexpr int kMailTooLong = 30987;
+// "mail.send": the title or the text holds a banned word.
+inline constexpr int kMailBannedWord = 30988;
+// "mail.send": the text is empty, or no valid percent-encoded UTF-8.
+inline constexpr int kMailBadText = 30989;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 

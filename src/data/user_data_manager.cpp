@@ -63,6 +63,8 @@ void UserDataManager::Init(const GameInitAck& ack) {
   }
   cocMoney = 0;
   if (std::string coc = ack.Item("USER_INFO_TYPE_COC_TOKEN", true); !coc.empty()) cocMoney = ParseInt(coc).value_or(0);
+  // The collection coins as the server holds them.
+  set_collectionCoin(ParseInt(ack.Item("USER_INFO_TYPE_COLLECTION_TOKEN", true)).value_or(0));
   coupon = 0;
   if (const auto* c = ack.Item("69")) coupon = ParseInt(c->info).value_or(0);
   bellmeadowInfo->info = StringX::WipeQuotationMark(ID::ParseUnicodeZhString(bellmeadowInfo->info));

@@ -55,7 +55,7 @@ MainBottomRightUI::MainBottomRightUI(engine::Object* anchor) {
   order_ = CallbackDelegate::Bind(this, &MainBottomRightUI::OrderButtonRedHint);
   train_ = CallbackDelegate::Bind(this, &MainBottomRightUI::TrainOrderButtonRedHint);
   Messenger::AddListener("MailEvent::UpdateUnreadMailState", mail_);
-  UpdateMailState({}, {!MailProxy::Automatic().unReadMailList.empty()});
+  UpdateMailState({}, {!MailProxy::Automatic().unReadList().empty()});
   Messenger::AddListener("ButtonRedHint", order_);
   OrderButtonRedHint({}, {GroupsAsk(MainScreenHooks::Get().orderHint)});
   Messenger::AddListener("TrainButtonRedHint", train_);
@@ -78,7 +78,7 @@ void MainBottomRightUI::Set(GameMode mode) {
   }
 }
 
-void MainBottomRightUI::UpdateMailRed() { UpdateMailState({}, {!MailProxy::Automatic().unReadMailList.empty()}); }
+void MainBottomRightUI::UpdateMailRed() { UpdateMailState({}, {!MailProxy::Automatic().unReadList().empty()}); }
 
 void MainBottomRightUI::UpdateMailState(const std::string&, const Values& args) {
   if (SelfShown()) ShowHint(MailButton.get(), FirstBool(args));

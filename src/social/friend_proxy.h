@@ -14,6 +14,7 @@
 
 #include "engine/core/json.h"
 #include "engine/core/reflect.h"
+#include "src/core/game_events.h"  // FriendEvent
 #include "src/core/iproxy.h"
 #include "src/core/proxy.h"
 
@@ -77,10 +78,6 @@ BM_FIELDS(FriendInfo, userId, userLevel, townName, headImgId, isNew)
 BM_FIELDS(FriendCode, userId, friendCode)
 
 }  // namespace Vo
-
-namespace FriendEvent {
-inline constexpr const char* AddFriend = "friendevent:addfriend";
-}
 
 // The relation states and friends-window tabs.
 enum class FriendState : int { None = 0, Friend = 1, Fans = 2, Follow = 3, Footsteps = 4, Search = 5 };

@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include "src/config/app_data.h"
+#include "src/platform/visit_init_req.h"
 #include "src/social/friend_proxy.h"
 
 void RequestUserFriends(std::function<void(bool ok, const std::string& error)> done) {
-  auto req = std::make_shared<Request>("friend.getUserFriends", Json::array({FriendProxy::Instance().SelfID()}));
+  const int self = FriendProxy::Instance().SelfID();
+  auto req = std::make_shared<Request>("friend.getUserFriends", Json::array({self != 0 ? self : AppData::USER_ID}));
   req->bImmediate = true;
   req->Do(
       [done](const std::any& ack) {
@@ -16,4 +19,73 @@ void RequestUserFriends(std::function<void(bool ok, const std::string& error)> d
       [done](int, const std::string& msg) {
         if (done) done(false, msg);
       });
+}
+
+namespace {
+int SelfId() {
+  const int id = FriendProxy::Instance().SelfID();
+  return id != 0 ? id : AppData::USER_ID;
+}
+}  // namespace
+
+void RequestFollow(int targetId, bool queued, std::function<void(int code)> done) {
+  auto req = std::make_shared<Request>("friend.follow", Json::array({SelfId(), targetId, VisitInitReq::Trigger}));
+  req->bImmediate = !queued;
+  req->Do(
+      [done](const std::any& ack) {
+        const Json* message = std::any_cast<Json>(&ack);
+        // The answer is the bare code.
+        const int code = message && message->is_number_integer() ? message->get<int>() : 100;
+        if (done) done(code);
+      },
+      ServiceFail{});
+}
+
+void RequestUnfollow(int targetId) {
+  auto req = std::make_shared<Request>("friend.unfollow", Json::array({SelfId(), targetId, VisitInitReq::Trigger}));
+  req->Do(ServiceSuccess{}, ServiceFail{});
+}
+
+void RequestRemoveFan(int fanId) {
+  auto req = std::make_shared<Request>("friend.removeFans", Json::array({SelfId(), fanId}));
+  req->Do(ServiceSuccess{}, ServiceFail{});
+}
+
+void RequestSearchWithCode(const std::string& code, std::function<void()> done) {
+  auto req = std::make_shared<Request>("friend.searchWithCode", Json::array({SelfId(), code}));
+  req->bImmediate = true;
+  req->Do(
+      [done](const std::any& ack) {
+        if (const Json* message = std::any_cast<Json>(&ack)) FriendProxy::Instance().ExplainSearchResultData(*message);
+        if (done) done();
+      },
+      ServiceFail{});
+}
+
+void RequestStrangerList(std::function<void(bool ok)> done) {
+  auto req = std::make_shared<Request>("friend.getStrangerList", Json::array({SelfId()}));
+  req->bImmediate = true;
+  req->Do(
+      [done](const std::any& ack) {
+        const Json* message = std::any_cast<Json>(&ack);
+        const bool ok = message && FriendProxy::Instance().ExplainFootstepsData(*message);
+        if (done) done(ok);
+      },
+      [done](int, const std::string&) {
+        if (done) done(false);
+      });
+}
+
+void RequestInteraction(const std::vector<int>& userIds, std::function<void()> done) {
+  if (userIds.empty()) return;
+  Json ids = Json::array();
+  for (int id : userIds) ids.push_back(id);
+  auto req = std::make_shared<Request>("game.getInteraction", Json::array({AppData::USER_ID, ids}));
+  req->bImmediate = true;
+  req->Do(
+      [done](const std::any& ack) {
+        if (const Json* message = std::any_cast<Json>(&ack)) FriendProxy::Instance().UpdateOhterUserHelpInfos(*message);
+        if (done) done();
+      },
+      ServiceFail{});
 }

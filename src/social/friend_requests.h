@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "src/core/request.h"
 
@@ -10,3 +11,16 @@
 // FriendProxy (and drops the help marks). `done` gets whether the lists were replaced; a failure
 // gives false with the error text.
 void RequestUserFriends(std::function<void(bool ok, const std::string& error)> done);
+
+// "friend.follow" [own id, target, the last visit's trigger]: the bare result code reaches
+// `done`. Sent at once unless `queued`.
+void RequestFollow(int targetId, bool queued, std::function<void(int code)> done);
+// "friend.unfollow" [own id, target, trigger] and "friend.removeFans" [own id, fan], no callbacks.
+void RequestUnfollow(int targetId);
+void RequestRemoveFan(int fanId);
+// "friend.searchWithCode" [own id, code], immediate: the result lands in the own FriendProxy.
+void RequestSearchWithCode(const std::string& code, std::function<void()> done);
+// "friend.getStrangerList" [own id], immediate: the footsteps land in the own FriendProxy.
+void RequestStrangerList(std::function<void(bool ok)> done);
+// "game.getInteraction" [own id, ids], immediate; never sent without ids.
+void RequestInteraction(const std::vector<int>& userIds, std::function<void()> done);

@@ -28,7 +28,7 @@ void GameBubble::Sucess(const Json& message) {
   };
   MailProxy& mail = MailProxy::Instance();
   if (is("mailBubbleState")) mail.bServerHaveUnRead = true;
-  Messenger::Broadcast(MailEvent::UpdateUnreadMailState, {mail.bServerHaveUnRead || !mail.unReadMailList.empty()});
+  Messenger::Broadcast(MailEvent::UpdateUnreadMailState, {mail.bServerHaveUnRead || !mail.unReadList().empty()});
   const BubbleHooks& hooks = BubbleHooks::Get();
   if (hooks.guild) hooks.guild(flags);
   if (hooks.trees) hooks.trees(flags);

@@ -10,15 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "src/core/proxy.h"
 #include "src/core/request.h"
-
-// The mail the server holds for the player, as far as the main screen's hint needs it.
-class MailProxy : public Proxy<MailProxy> {
- public:
-  bool bServerHaveUnRead = false;   // set by a bubble; the mailbox clears it when it fetches
-  std::vector<Json> unReadMailList;
-};
+#include "src/social/mail_proxy.h"
 
 // What other rooms do with a bubble answer (each may be empty): the guild facade, the own fruit
 // trees, the platform's pending payment check and the quiet version check.

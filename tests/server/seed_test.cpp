@@ -160,5 +160,34 @@ TEST_F(SeedTest, BadFilesAreRefusedWhole) {
   }
 }
 
+TEST_F(SeedTest, SocialRowsGiveCodesFollowsAndMailsOrAreRefusedWhole) {
+  const char* good = R"({"players": [{"name": "Ann"}, {"name": "Bea"}],
+    "social": [{"kind": "friendCode", "player": "Bea", "code": "BEA2345K"},
+               {"kind": "follow", "from": "Ann", "to": "Bea"},
+               {"kind": "mail", "to": "Bea", "title": "Hi", "annex": {"0721111000001": 5}}]})";
+  ASSERT_FALSE(SeedText(good).refusal);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM follows"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM mails WHERE sender_id = 0"), 1);
+  struct Case {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {R"({"social": [{"kind": "friendCode", "player": "Nobody", "code": "X"}]})", "no player"},
+      {R"({"social": [{"kind": "friendCode", "player": "Ann", "code": "BEA2345K"}]})", "taken"},
+      {R"({"social": [{"kind": "follow", "from": "Ann", "to": "Ann"}]})", "two players"},
+      {R"({"social": [{"kind": "mail", "to": "Ann", "annex": {"0721111000001": 0}}]})", "positive"},
+      {R"({"social": [{"kind": "mail", "to": "Ann", "title": 3}]})", "not a text"},
+      {R"({"social": [{"kind": "party"}]})", "kind"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SeedResult r = SeedText(c.file);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_NE(r.refusal->reason.find(c.reason), std::string::npos) << r.refusal->text();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM follows"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM mails"), 1);
+  }
+}
+
 }  // namespace
 }  // namespace server

@@ -15,6 +15,7 @@
 //   BundleResources/views/<name>.prefab.ab                      one window template each
 //   Resources/<templates...>, Resources/samples/<samples...>          built-in resources
 //   GameServer/server/*.json, GameServer/tables/*.json          the game server's content, as authored
+//   GameServer/settings/TypeDefine.txt                          the settings its rules share
 //   version.txt                                                 the file list of the tree
 // and, for each --art DIR (art drawn elsewhere, such as the placeholder art of the build), the
 // files of one stem in one folder as one bundle: DIR/atlas/Common.{json,png} ->
@@ -306,6 +307,13 @@ bool BuildGameServer(const fs::path& content, const std::string& out, std::size_
       if (!text || !Write(out, std::string("GameServer/") + folder + "/" + file.filename().string(), *text, error)) return false;
       ++assets;
     }
+  }
+  // The type-define settings the server's rules share with the client (likes, the filter).
+  const fs::path defines = content / "settings" / "TypeDefine.txt";
+  if (fs::exists(defines)) {
+    auto text = Files::ReadFile(defines.string(), &error);
+    if (!text || !Write(out, "GameServer/settings/TypeDefine.txt", *text, error)) return false;
+    ++assets;
   }
   return true;
 }

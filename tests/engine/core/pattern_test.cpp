@@ -79,3 +79,24 @@ TEST(PatternTest, PatternThatDoesNotCompileThrows) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(PatternTest, OptionsMakeItCaselessAndUtf8Aware) {
+  struct Case {
+    const char* pattern;
+    unsigned options;
+    const char* text;
+    bool found;
+  };
+  using P = engine::Pattern;
+  for (const Case& c : {Case{"bad", 0, "BAD", false}, Case{"bad", P::kCaseless, "BAD", true},
+                        Case{"\xc3\xa4rger", P::kCaseless, "\xc3\x84RGER", false},
+                        Case{"\xc3\xa4rger", P::kCaseless | P::kUtf, "\xc3\x84RGER", true},
+                        Case{"^.$", 0, "\xc3\xa4", false}, Case{"^.$", P::kUtf, "\xc3\xa4", true}})
+    EXPECT_EQ(P(c.pattern, c.options).Contains(c.text), c.found) << c.pattern << " " << c.text;
+  EXPECT_THROW(P("a", P::kUtf).Contains("a\xff"), std::invalid_argument);
+  EXPECT_EQ(P("x?", P::kUtf).Replace("\xc3\xa4", [](const P::Match&) { return std::string("*"); }), "*\xc3\xa4*");
+  EXPECT_EQ(P("(a)", P::kNoAutoCapture).Search("a")->groups.size(), 1u);
+  EXPECT_TRUE(engine::IsValidUtf8("\xe2\x82\xac"));
+  EXPECT_FALSE(engine::IsValidUtf8("\xed\xa0\x80"));  // a surrogate
+  EXPECT_EQ(engine::RepairUtf8("a\xc3"), "a\xef\xbf\xbd");
+}

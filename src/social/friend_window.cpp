@@ -1,0 +1,183 @@
+#include "src/social/friend_window.h"
+
+#include "engine/assets/component_registry.h"
+#include "engine/ui/input.h"
+#include "src/config/app_data.h"
+#include "src/core/string_x.h"
+#include "src/data/data_manager.h"
+#include "src/platform/visit_init_req.h"
+#include "src/social/friend_requests.h"
+#include "src/ui/ui_text.h"
+#include "src/ui/widgets/global_bubble.h"
+#include "src/ui/window/panel_labels.h"
+#include "src/ui/window/ui_module.h"
+#include "src/ui/window/window_name.h"
+
+namespace {
+
+void ShowAt(engine::Object& root, const std::string& path, bool on) {
+  if (engine::Transform* t = root.transform().Find(path)) t->object().SetActive(on);
+}
+
+template <class F>
+void ClickAt(engine::Object& root, const std::string& path, F action) {
+  if (engine::Transform* t = root.transform().Find(path))
+    engine::ui::EventListener::Get(&t->object())->onClick.Set([action](engine::Object*) { action(); });
+}
+
+const char* const kTabTexts[] = {"friend_tab_friend", "friend_tab_fans", "friend_tab_follow", "friend_tab_footsteps",
+                                 "friend_tab_search"};
+
+void Visit(int userId) {
+  UIModule::Instance().CloseWindow(WindowName::FriendSysUI);
+  if (DataManager::Exists()) DataManager::Instance()->EnterVisit(userId, VisitInitReq::Trigger_HY);
+}
+
+}  // namespace
+
+void FriendSysUI::InitPanel() {
+  UIBasePanel::InitPanel();
+  engine::Object& root = object();
+  RequireChild("CenterAnchor/List/Row1");
+  SetLabelText(&root, "CenterAnchor/Title", UIText::GetTextByConfigId("friend_title"));
+  SetLabelText(&root, "CenterAnchor/SearchPage/SearchBtn/Label", UIText::GetTextByConfigId("friend_button_search"));
+  SetLabelText(&root, "CenterAnchor/SearchPage/Miss", UIText::GetTextByConfigId("friend_search_miss"));
+  SetLabelText(&root, "CenterAnchor/Empty", UIText::GetTextByConfigId("friend_empty"));
+  engine::Ref<FriendSysUI> self(this);
+  for (int i = 0; i < 5; ++i) {
+    const std::string tab = "CenterAnchor/Tabs/Tab" + std::to_string(i + 1);
+    SetLabelText(&root, tab + "/Label", UIText::GetTextByConfigId(kTabTexts[i]));
+    ClickAt(root, tab, [self, i] {
+      if (FriendSysUI* w = self.get()) w->SwitchTab(static_cast<FriendState>(i + 1));
+    });
+  }
+  ClickAt(root, "CenterAnchor/CloseBtn", [] { UIModule::Instance().CloseWindow(WindowName::FriendSysUI); });
+  ClickAt(root, "CenterAnchor/SearchPage/SearchBtn", [self] {
+    if (FriendSysUI* w = self.get()) w->Search();
+  });
+}
+
+void FriendSysUI::OnOpen(const Values& param) {
+  UIBasePanel::OnOpen(param);
+  currentTab = FriendState::Friend;
+  FriendProxy::Instance().searchResultData = {};
+  Redraw();
+  engine::Ref<FriendSysUI> self(this);
+  auto fail = [](const std::string& error) {
+    if (GlobalBubble* bubble = GlobalBubble::I.get()) bubble->ShowMessage("fail " + error);
+  };
+  RequestUserFriends([self, fail](bool ok, const std::string& error) {
+    if (!ok) return fail(error);
+    RequestStrangerList([self](bool) {
+      if (FriendSysUI* w = self.get()) {
+        w->Redraw();
+        w->AskHelp();
+      }
+    });
+    if (FriendSysUI* w = self.get()) w->Redraw();
+  });
+}
+
+void FriendSysUI::SwitchTab(FriendState tab) {
+  currentTab = tab;
+  Redraw();
+  AskHelp();
+}
+
+void FriendSysUI::Search() {
+  engine::Transform* t = object().transform().Find("CenterAnchor/SearchPage/CodeInput");
+  auto* input = t ? t->object().GetComponent<engine::ui::Input>() : nullptr;
+  std::string code = input ? input->value() : std::string();
+  // The code as typed, without surrounding blanks.
+  code.erase(0, code.find_first_not_of(" \t"));
+  code.erase(code.find_last_not_of(" \t") + 1);
+  if (code.empty()) return;
+  engine::Ref<FriendSysUI> self(this);
+  RequestSearchWithCode(code, [self] {
+    if (FriendSysUI* w = self.get()) w->Redraw();
+  });
+}
+
+std::vector<std::pair<std::string, const Vo::FriendInfo*>> FriendSysUI::RowsOf(FriendState tab) {
+  const FriendProxy& p = FriendProxy::Instance();
+  std::vector<std::pair<std::string, const Vo::FriendInfo*>> rows;
+  auto all = [&rows](const Vo::FriendMap& map) {
+    for (const auto& [key, info] : map) rows.emplace_back(key, &info);
+  };
+  switch (tab) {
+    case FriendState::Friend:
+      // The robot friend always leads the friends; the social-network place shows only with records.
+      if (p.RobotFriendUID() > 0) rows.emplace_back(std::to_string(p.RobotFriendUID()), &p.robotInfo);
+      for (const auto& [key, info] : p.GetAllFriendInfos())
+        if (info && info->userId != p.RobotFriendUID()) rows.emplace_back(key, info);
+      break;
+    case FriendState::Fans: all(p.GetFansInfos()); break;
+    case FriendState::Follow: all(p.GetFollowInfos()); break;
+    case FriendState::Footsteps: rows = p.GetFootstepsInfos(); break;
+    case FriendState::Search:
+      if (const Vo::FriendInfo* found = p.searchFriendInfo(); found && p.SearchResultCode() == 100)
+        rows.emplace_back(std::to_string(found->userId), found);
+      break;
+    default: break;
+  }
+  return rows;
+}
+
+std::vector<std::vector<int>> FriendSysUI::HelpBatches(const std::vector<std::pair<std::string, const Vo::FriendInfo*>>& rows) {
+  std::vector<std::vector<int>> batches;
+  for (const auto& [key, info] : rows) {
+    if (!info || info->userId <= 0 || info->userId == AppData::USER_ID) continue;
+    if (batches.empty() || batches.back().size() == kHelpBatch) batches.emplace_back();
+    batches.back().push_back(info->userId);
+  }
+  return batches;
+}
+
+void FriendSysUI::AskHelp() {
+  engine::Ref<FriendSysUI> self(this);
+  for (const std::vector<int>& batch : HelpBatches(RowsOf(currentTab)))
+    RequestInteraction(batch, [self] {
+      if (FriendSysUI* w = self.get()) w->Redraw();
+    });
+}
+
+void FriendSysUI::Redraw() {
+  engine::Object& root = object();
+  const FriendProxy& p = FriendProxy::Instance();
+  for (int i = 0; i < 5; ++i)
+    ShowAt(root, "CenterAnchor/Tabs/Tab" + std::to_string(i + 1) + "/On", static_cast<int>(currentTab) == i + 1);
+  ShowAt(root, "CenterAnchor/Tabs/Tab2/Dot", p.IsHasNewFans());
+  const bool search = currentTab == FriendState::Search;
+  ShowAt(root, "CenterAnchor/SearchPage", search);
+  SetLabelRawText(&root, "CenterAnchor/SearchPage/MyCode",
+                  UIText::GetTextByConfigId("friend_my_code") + " " + p.SelfFriendCode());
+  ShowAt(root, "CenterAnchor/SearchPage/Miss", search && p.SearchResultCode() != 0 && p.SearchResultCode() != 100);
+  const auto rows = RowsOf(currentTab);
+  ShowAt(root, "CenterAnchor/Empty", rows.empty() && !search);
+  for (int r = 0; r < kRows; ++r) {
+    const std::string path = "CenterAnchor/List/Row" + std::to_string(r + 1);
+    const bool shown = std::size_t(r) < rows.size();
+    ShowAt(root, path, shown);
+    if (!shown) continue;
+    const auto& [key, info] = rows[r];
+    const bool header = !info;
+    ShowAt(root, path + "/VisitBtn", !header);
+    ShowAt(root, path + "/Level", !header);
+    ShowAt(root, path + "/Help", !header && p.IsNeedHelp(info->userId));
+    ShowAt(root, path + "/New", !header && currentTab == FriendState::Fans && p.IsNewFans(info->userId));
+    if (header) {
+      SetLabelText(&root, path + "/Name", UIText::GetTextByConfigId(key == "-1" ? "friend_helped" : "friend_visited"));
+      continue;
+    }
+    SetLabelRawText(&root, path + "/Name", StringX::WipeQuotationMark(info->townName));
+    SetLabelRawText(&root, path + "/Level", UIText::GetTextByConfigId("friend_level") + " " + std::to_string(info->userLevel));
+    SetLabelText(&root, path + "/VisitBtn/Label", UIText::GetTextByConfigId("friend_button_visit"));
+    ClickAt(root, path + "/VisitBtn", [id = info->userId] { Visit(id); });
+  }
+}
+
+void RegisterFriendWindow() {
+  auto& r = engine::assets::ComponentRegistry::Global();
+  if (r.Find("FriendSysUI")) return;
+  r.Register<FriendSysUI>("FriendSysUI").Member("CloseListeners", &FriendSysUI::CloseListeners);
+}
