@@ -76,5 +76,6 @@ void RegisterMarketApis(Api& api, const GameApiOptions& options);
 // flowerShop.getShopInfo, flowerShop.buyItem, flowerShop.buyCounter, flowerShop.flushCounter,
 // flowerShop.getPartnerInfo, flowerShop.employPartnerTime, flowerShop.partner, flowerShop.getPartnerItem
 void RegisterLittleShopApis(Api& api, const GameApiOptions& options);
+void RegisterGuideApis(Api& api, const GameApiOptions& options);     // game.guide
 
 }  // namespace server

@@ -23,6 +23,7 @@
 #include "server/api/goods_content.h"
 #include "server/api/guild_content.h"
 #include "server/api/little_shop_content.h"
+#include "server/api/guide_content.h"
 #include "server/api/map_content.h"
 #include "server/api/market_content.h"
 #include "server/api/mission_content.h"
@@ -112,6 +113,7 @@ class GameContent {
   const SpeedupTable& speedups() const { return speedups_; }
   const MissionContent& missions() const { return missions_; }
   const MarketContent& market() const { return market_; }
+  const GuideContent& guide() const { return guide_; }
 
  private:
   StartingState start_;
@@ -130,6 +132,7 @@ class GameContent {
   SpeedupTable speedups_;
   MissionContent missions_;
   MarketContent market_;
+  GuideContent guide_;
 };
 
 }  // namespace server

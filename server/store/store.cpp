@@ -13,6 +13,7 @@
 #include "server/store/market.h"
 #include "server/store/little_shop.h"
 #include "server/store/mail.h"
+#include "server/store/guide.h"
 #include "server/store/missions.h"
 #include "server/store/profile.h"
 #include "server/store/production.h"
@@ -84,6 +85,7 @@ void CreateTables(Transaction& tx) {
   CreateSocialTables(tx);
   CreateMarketTables(tx);
   CreateMailTables(tx);
+  CreateGuideTables(tx);
 }
 
 }  // namespace
