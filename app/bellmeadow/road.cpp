@@ -57,6 +57,12 @@
 #include "src/platform/sdk/way_laid_transmitter.h"
 #include "src/platform/statistics_save_log_req.h"
 #include "src/ui/widgets/global_bubble.h"
+#include "src/tutorial/tutorial_setup.h"
+#include "src/tutorial/beginner_guidance.h"
+#include "src/farm/farm_actions.h"
+#include "src/data/item_proxy.h"
+#include "src/shop/stands/flower_stand_controller.h"
+#include "src/core/game_events.h"
 
 namespace bellmeadow {
 namespace {
@@ -149,6 +155,26 @@ void InstallRoad() {
   InstallFlowerShop();
   InstallFarm();
   InstallQuests();
+  InstallTutorial();
+  // What the tutorial's scenes and validators read of the rooms it does not link.
+  TutorialScenes& scenes = TutorialScenes::Get();
+  scenes.truck = []() -> engine::Object* {
+    TrackCtrller* truck = TrackProxy::Instance().truck.get();
+    return truck ? &truck->object() : nullptr;
+  };
+  scenes.ripenAll = [] { return Farm::FreeSpeedUpAll(); };
+  scenes.ownershipLimit = [](int id) { return ItemProxy::Automatic().GetRealTimeOwnLimit(id); };
+  scenes.itemCount = [](int id) { return ItemProxy::Automatic().GetItemCount(id); };
+  scenes.hasEmptyFlowerStand = [] {
+    MapCtrller* map = MapCtrller::I;
+    if (!map) return false;
+    for (ThingOnMap* t : map->All())
+      if (auto* stand = t->Trans.get() ? t->Trans.get()->GetComponent<FlowerStandController>() : nullptr)
+        if (stand->object().activeInHierarchy() &&
+            stand->__GetCurrentState() == FlowerStandController::FlowerStandState::Idle)
+          return true;
+    return false;
+  };
   StoryMissionPanel::jump = [](int guideId, int itemId) {
     JumpCenter::Instance().scaleThingFactoryIcon = true;
     JumpCenter::Instance().GoGoGo(guideId, itemId);
@@ -218,7 +244,8 @@ bool IsPublishedEvent(const std::string& name) {
           &TrainOrderEvent::Members(), &MapEvent::Members(), &GameEnterEvent::Members(), &MailEvent::Members(),
           &MsgBoardEvent::Members(), &ConfirmEvent::Members(), &RankBuildingEvent::Members(), &SignInEvent::Members(),
           &LikeEvent::Members(), &CocMissionEvent::Members(), &AchievementEvent::Members(), &MineEvent::Members(),
-          &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members()})
+          &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members(),
+          &GuideEvent::Members()})
       for (const EventMember& m : *list) names.insert(m.value);
     return names;
   }();
@@ -239,6 +266,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterFarmCommands(console);
   RegisterQuestsCommands(console);
   RegisterHudCommands(console);
+  RegisterTutorialCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",
