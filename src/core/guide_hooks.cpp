@@ -1,5 +1,7 @@
 #include "src/core/guide_hooks.h"
 
+#include "engine/core/object.h"
+
 GuideHooks& GuideHooks::Get() {
   static GuideHooks hooks;
   return hooks;
@@ -28,4 +30,10 @@ bool GuideHooks::HasCurrentGuide() { return Get().hasCurrentGuide ? Get().hasCur
 bool GuideHooks::DisableMapControl() { return Get().disableMapControl ? Get().disableMapControl() : false; }
 bool GuideHooks::GroupKeyCompleted(int group) {
   return Get().groupKeyCompleted ? Get().groupKeyCompleted(group) : true;
+}
+
+void GuideHooks::SendThing(engine::Object* thing, const std::string& message) {
+  if (!thing || thing->destroying()) return;
+  engine::DeclareMessage(message);
+  thing->SendMessage(message);
 }

@@ -9,6 +9,10 @@
 
 #include "src/core/values.h"
 
+namespace engine {
+class Object;
+}
+
 struct GuideHooks {
   // A feature's action reported straight to the current step (BeginnerGuidance::OnMsgEvent).
   std::function<void(const std::string& eventType, const Values& args)> msgEvent;
@@ -29,6 +33,8 @@ struct GuideHooks {
 
   static GuideHooks& Get();
 
+  // Sends a tutorial message ("OnClickThing", "OnWaitThing", ...) to the triggers on a map thing.
+  static void SendThing(engine::Object* thing, const std::string& message);
   // Reports an event straight to the tutorial (and to the log of reports).
   static void Report(const std::string& eventType, const Values& args = {});
   // Every report and broadcast tutorial event, oldest first (tests and the console read it).
