@@ -631,12 +631,13 @@ bool BeginnerGuidance::IsMsgEventName(const std::string& eventName) {
   return c == '$' || c == '!' || c == '*';
 }
 
-void BeginnerGuidance::OnMsgEvent(const std::string& eventType, const Values& param) {
-  try {
-    const GuideRow* guide = currentGuide_;
-    if (!guide || guide->endBehaviour.empty()) return;
-    const std::string behaviour = guide->endBehaviour;  // a fired action may change the row
-    for (const std::string& entry : Split(behaviour, '|')) {
+std::shared_ptr<const std::vector<BeginnerGuidance::ParsedEntry>> BeginnerGuidance::parsedEntries(const GuideRow* guide) {
+  // The step's entries are parsed once per text: a row rewritten in place is parsed again.
+  if (!parsed_ || parsedFor_ != guide || parsedText_ != guide->endBehaviour) {
+    parsedFor_ = guide;
+    parsedText_ = guide->endBehaviour;
+    auto list = std::make_shared<std::vector<ParsedEntry>>();
+    for (const std::string& entry : Split(parsedText_, '|')) {
       if (!IsMsgEventName(entry)) continue;
       GuideEventData data = GuideEventData::Parse(entry);
       if (data.Malformed()) {
@@ -644,7 +645,22 @@ void BeginnerGuidance::OnMsgEvent(const std::string& eventType, const Values& pa
           engine::Log::Warning("tutorial: step " + GuideToString(guide) + ": malformed end entry \"" + entry + "\"");
         continue;
       }
-      if (data.EventName() != eventType) continue;
+      list->push_back({std::move(data)});
+    }
+    parsed_ = std::move(list);
+  }
+  return parsed_;
+}
+
+void BeginnerGuidance::OnMsgEvent(const std::string& eventType, const Values& param) {
+  try {
+    const GuideRow* guide = currentGuide_;
+    if (!guide || guide->endBehaviour.empty()) return;
+    // Held for the whole call: a validator that moves the tutorial on may parse another step.
+    const std::shared_ptr<const std::vector<ParsedEntry>> entries = parsedEntries(guide);
+    for (const ParsedEntry& e : *entries) {
+      if (e.data.EventName() != eventType) continue;
+      GuideEventData data = e.data;
       data.SetOriginParameters(param);
       if (!data.Parameters().empty()) {
         if (param.size() != data.Parameters().size()) continue;

@@ -272,6 +272,10 @@ class BeginnerGuidance : public SingleInstance<BeginnerGuidance>, public GuideRe
   void ReceiveGuideCall(const std::string& method, const std::vector<int>& parameters) override;
 
   // The step rows' strings as the table gave them, before a format action rewrote them.
+  struct ParsedEntry {
+    GuideEventData data;
+  };
+
   struct OriginStrings {
     std::string endTargetDisplay, fretwork, endBehaviour;
     std::vector<std::string> endTargets;
@@ -279,6 +283,7 @@ class BeginnerGuidance : public SingleInstance<BeginnerGuidance>, public GuideRe
 
  private:
   GuideRow* mutableRow(const GuideRow* row);
+  std::shared_ptr<const std::vector<ParsedEntry>> parsedEntries(const GuideRow* guide);
   void runStepActionOf(const GuideRow* row);
   void reportJump(const GuideRow* step, const char* groupKey, const char* stepKey);
   void openGuidance(const Values& args, bool mask);
@@ -287,6 +292,9 @@ class BeginnerGuidance : public SingleInstance<BeginnerGuidance>, public GuideRe
   const OriginStrings& originOf(const GuideRow* row);
 
   std::vector<GuideRow> steps_;
+  const GuideRow* parsedFor_ = nullptr;
+  std::string parsedText_;
+  std::shared_ptr<const std::vector<ParsedEntry>> parsed_;
   std::vector<const GuideRow*> tableOrder_;
   bool loaded_ = false;
   std::vector<GuideProgress> history_;
