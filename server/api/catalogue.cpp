@@ -29,6 +29,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterGoodsApis(api, options);
   RegisterProfileApis(api, options);
   RegisterStoryApis(api, options);
+  RegisterGuideApis(api, options);
 }
 
 }  // namespace server

@@ -59,5 +59,6 @@ void RegisterProfileApis(Api& api, const GameApiOptions& options);
 // story.getMissionVo, story.finishAchievement, StoryGetTicketInfo, story.buyPlaneTicket, story.open,
 // story.skipMissionCondition, story.finishMission
 void RegisterStoryApis(Api& api, const GameApiOptions& options);
+void RegisterGuideApis(Api& api, const GameApiOptions& options);     // game.guide
 
 }  // namespace server

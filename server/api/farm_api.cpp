@@ -11,7 +11,9 @@
 //   once. Answers the harvested crop.
 // "plant.payForSpeedUp" [user id, cell, client's price, second]: the speed-up row of the crop
 //   prices the seconds left; the diamonds are taken and the crop is ripe now.
-// "plant.freeSpeedUp" [user id, cell, second]: the same without a price; developer mode only.
+// "plant.freeSpeedUp" [user id, cell, second]: the same without a price, for the tutorial's
+//   ripening: only while the caller's last tutorial footprint is the step before a ripening step
+//   (else 30921; a developer server grants it always).
 // "tree.plant" [user id, [start, end], block ids, orientation, second, tree item, bought flag]:
 //   places one tree from stock like a field; with the flag 1 and none in stock, one is bought
 //   at its store price. Answers the new tree.
@@ -52,6 +54,7 @@
 #include "server/api/town_records.h"
 #include "server/api/town_rules.h"
 #include "server/store/farm.h"
+#include "server/store/guide.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
 #include "server/store/town.h"
@@ -289,6 +292,12 @@ Message PlantSpeedUp(Context& c, const GameContent& content, bool free) {
   auto found = FindCrop(c, content);
   if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
   CropAt& at = std::get<CropAt>(found);
+  if (free && !c.developerMode()) {
+    std::optional<GuideStep> last;
+    if (auto f = store::LastGuideFootprint(c.tx(), c.userId())) last = GuideStep{f->group, f->step};
+    if (!content.guide().AtRipeningStep(last, at.at.town.player.level))
+      return Refuse(codes::kNotAtRipeningStep, "the tutorial is not at a ripening step");
+  }
   std::int64_t left = at.crop.harvestTime - c.gmt();
   if (left <= 0) return Refuse(codes::kNotGrowing, "the crop is ripe");
   std::int64_t cost = 0;
@@ -561,7 +570,7 @@ void RegisterFarmApis(Api& api, const GameApiOptions& options) {
   add("plant.harvest", Access::kSession, Harvest);
   api.Register("plant.payForSpeedUp", Access::kSession,
                [content](Context& c) { return PlantSpeedUp(c, *content, false); });
-  api.Register("plant.freeSpeedUp", Access::kDeveloper,
+  api.Register("plant.freeSpeedUp", Access::kSession,
                [content](Context& c) { return PlantSpeedUp(c, *content, true); });
   add("tree.plant", Access::kSession, PlantTreeApi);
   add("tree.harvestFruit", Access::kSession, HarvestFruit);

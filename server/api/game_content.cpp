@@ -71,6 +71,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   for (const std::string& name : ProfileContent::TableNames()) names.push_back(name);
   names.push_back(SpeedupTable::kTableName);
   for (const std::string& name : MissionContent::TableNames()) names.push_back(name);
+  for (const std::string& name : GuideContent::TableNames()) names.push_back(name);
   for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
@@ -122,6 +123,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->profile_ = ProfileContent::FromJson(mapTables, gameTable, serverDocs);
   content->speedups_ = SpeedupTable::FromJson(mapTables);
   content->missions_ = MissionContent::FromJson(mapTables, itemTable);
+  content->guide_ = GuideContent::FromJson(mapTables);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
   if (auto robot = serverDocs.find(kRobotTownDocument); robot != serverDocs.end()) {

@@ -21,6 +21,7 @@
 #include "server/api/farm_content.h"
 #include "server/api/building_content.h"
 #include "server/api/goods_content.h"
+#include "server/api/guide_content.h"
 #include "server/api/map_content.h"
 #include "server/api/mission_content.h"
 #include "server/api/order_content.h"
@@ -104,6 +105,7 @@ class GameContent {
   const ProfileContent& profile() const { return profile_; }
   const SpeedupTable& speedups() const { return speedups_; }
   const MissionContent& missions() const { return missions_; }
+  const GuideContent& guide() const { return guide_; }
 
  private:
   StartingState start_;
@@ -119,6 +121,7 @@ class GameContent {
   ProfileContent profile_;
   SpeedupTable speedups_;
   MissionContent missions_;
+  GuideContent guide_;
 };
 
 }  // namespace server

@@ -7,6 +7,7 @@
 #include "server/api/farm.h"
 #include "server/api/order_api.h"
 #include "server/api/goods_payload.h"
+#include "server/api/guide.h"
 #include "server/api/missions.h"
 #include "server/api/production_payload.h"
 #include "server/api/robot.h"
@@ -171,7 +172,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["activityDrawList"] = map;
   out["valuePackList"] = map;
   out["uniqueCode"] = player->uniqueCode;
-  out["guideVo"] = Json::object();
+  out["guideVo"] = GuideVo(tx, userId);
   if (content) FillProductionMembers(tx, *content, userId, town, out);
   if (content) FillOrderMembers(tx, *content, userId, now, out);
   FillGoodsMembers(tx, userId, out);

@@ -8,6 +8,7 @@
 #include "server/store/farm.h"
 #include "server/store/orders.h"
 #include "server/store/goods.h"
+#include "server/store/guide.h"
 #include "server/store/missions.h"
 #include "server/store/profile.h"
 #include "server/store/production.h"
@@ -72,6 +73,7 @@ void CreateTables(Transaction& tx) {
   CreateGoodsTables(tx);
   CreateProfileTables(tx);
   CreateMissionTables(tx);
+  CreateGuideTables(tx);
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ inline constexpr int kNoSuchCondition = 30911;
 inline constexpr int kStoryExpired = 30912;
 // The mission is not the trip's current one.
 inline constexpr int kNotCurrentMission = 30913;
+// The tutorial; each refusal changes nothing.
+// "game.guide": the step table has no row of that group and step.
+inline constexpr int kNoSuchGuideStep = 30920;
+// "plant.freeSpeedUp": the player does not stand on a ripening step of the tutorial.
+inline constexpr int kNotAtRipeningStep = 30921;
 // The request was not executed because another request of its package failed the package.
 inline constexpr int kRequestNotExecuted = 10407;
 // The package could not be decoded (form, query, base64, zlib, JSON or field rules).

@@ -493,15 +493,15 @@ TEST_F(FarmApiTest, AVisitorSeesTheCropsAndTrees) {
   EXPECT_EQ(visit["treeList"], own["treeList"]);
 }
 
-// A server out of developer mode refuses developer APIs before they run (10403).
-TEST(FarmApiRegistryTest, TheFreeSpeedUpIsADeveloperApi) {
+// The free speed-up is the tutorial's: a session API that the footprints decide (guide_api_test).
+TEST(FarmApiRegistryTest, TheFreeSpeedUpIsASessionApi) {
   Api api;
   GameApiOptions options;
   options.content = Content();
   RegisterGameApis(api, options);
   auto free = api.Find("plant.freeSpeedUp");
   ASSERT_TRUE(free);
-  EXPECT_EQ(free->access, Access::kDeveloper);
+  EXPECT_EQ(free->access, Access::kSession);
   auto paid = api.Find("plant.payForSpeedUp");
   ASSERT_TRUE(paid);
   EXPECT_EQ(paid->access, Access::kSession);
