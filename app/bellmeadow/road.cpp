@@ -61,6 +61,7 @@
 #include "src/tutorial/beginner_guidance.h"
 #include "src/farm/farm_actions.h"
 #include "src/data/item_proxy.h"
+#include "src/buildings/depot_proxy.h"
 #include "src/shop/stands/flower_stand_controller.h"
 #include "src/core/game_events.h"
 
@@ -165,6 +166,19 @@ void InstallRoad() {
   scenes.ripenAll = [] { return Farm::FreeSpeedUpAll(); };
   scenes.ownershipLimit = [](int id) { return ItemProxy::Automatic().GetRealTimeOwnLimit(id); };
   scenes.itemCount = [](int id) { return ItemProxy::Automatic().GetItemCount(id); };
+  scenes.fakeShopper = [](Grid cell, int standDefId, int flowerDefId, std::function<void()> done) {
+    FlowerReadyBuyData sale;
+    sale.flowerStandDefId = standDefId;
+    sale.grid = cell;
+    sale.selItemDefId = flowerDefId;
+    sale.buyCallback = std::move(done);
+    return NPCManager2::Instance()->ForceNPCQuickBuy(sale, Grid(46, 74), true, true, false) != nullptr;
+  };
+  scenes.depotItemCount = [](int buildingDefId) {
+    if (!BeginnerGuidance::FindThingCtrller(buildingDefId)) return -1;
+    DepotInfo* depot = DepotProxy::Instance().GetDepotByDepotType(buildingDefId / 10000);
+    return depot ? depot->itemsAmount() : 0;
+  };
   scenes.hasEmptyFlowerStand = [] {
     MapCtrller* map = MapCtrller::I;
     if (!map) return false;

@@ -129,14 +129,14 @@ void BeginnerGuidance::RecordTrigger(GuideTrigger* trigger, const GuideRow* guid
 }
 
 void BeginnerGuidance::DestroyTrigger(GuideTrigger* trigger) {
-  if (!trigger || trigger->object().destroying()) return;
+  if (!trigger || trigger->Removed || trigger->object().destroying()) return;
   std::vector<const GuideRow*> rows;
   for (auto& [row, list] : ambushTriggers_)
     for (auto& r : list)
       if (r.get() == trigger) rows.push_back(row);
   for (const GuideRow* row : rows) {
     for (auto& r : ambushTriggers_[row])
-      if (GuideTrigger* t = r.get()) engine::Destroy(t);
+      if (GuideTrigger* t = r.get()) t->Removed = true, engine::Destroy(t);
     ambushTriggers_.erase(row);
   }
 }
@@ -148,7 +148,7 @@ void BeginnerGuidance::CleanTriggers(const GuideRow* guide) {
       rows.push_back(row);
   for (const GuideRow* row : rows) {
     for (auto& r : ambushTriggers_[row])
-      if (GuideTrigger* t = r.get()) engine::Destroy(t);
+      if (GuideTrigger* t = r.get()) t->Removed = true, engine::Destroy(t);
     ambushTriggers_.erase(row);
   }
 }
@@ -241,7 +241,7 @@ void BeginnerGuidance::attachEventDelegate(const GuideRow* guide, engine::Object
 
 void BeginnerGuidance::attachTo(const GuideRow* guide, engine::Object* go, GuideReceiver* receiver,
                                 engine::Component* receiverComponent, const std::string& methodName) {
-  if (!go || !guide || go->GetComponent<GuideTrigger>()) return;
+  if (!go || !guide || GuideTrigger::On(go)) return;
   auto* trigger = go->AddComponent<GuideTrigger>();
   trigger->SetTarget(receiver, receiverComponent);
   trigger->MethodName = methodName;

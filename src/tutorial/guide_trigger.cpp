@@ -20,6 +20,13 @@ void GuideTrigger::Awake() {
   RegisterMessage("OnPositionChangedThing", &GuideTrigger::OnPositionChangedThing);
 }
 
+GuideTrigger* GuideTrigger::On(engine::Object* object) {
+  if (!object) return nullptr;
+  for (auto* t : object->GetComponents<GuideTrigger>())
+    if (!t->Removed) return t;
+  return nullptr;
+}
+
 GuideTrigger* GuideTrigger::Passed(const std::any& a) {
   if (const auto* t = std::any_cast<GuideTrigger*>(&a)) return *t;
   if (const auto* c = std::any_cast<engine::Component*>(&a)) return dynamic_cast<GuideTrigger*>(*c);
@@ -77,8 +84,7 @@ void GuideTrigger::OnPositionChangedThing() {
 void SendGuideMessage(engine::Object* object, const std::string& message) {
   if (!object) return;
   std::vector<engine::Ref<GuideTrigger>> triggers;
-  for (engine::Component* c : object->components())
-    if (auto* t = dynamic_cast<GuideTrigger*>(c)) triggers.emplace_back(t);
+  for (auto* t : object->GetComponents<GuideTrigger>()) triggers.emplace_back(t);
   for (auto& r : triggers) {
     GuideTrigger* t = r.get();
     if (!t) continue;

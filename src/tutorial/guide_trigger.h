@@ -21,7 +21,11 @@ class GuideTrigger : public engine::Component {
        EnableUpThing = false, EnablePositionChangedThing = false;
 
   void SetTarget(GuideReceiver* receiver, engine::Component* component);
-  bool HasTarget() const { return Target && TargetComponent.get(); }
+  bool HasTarget() const { return !Removed && Target && TargetComponent.get(); }
+  // Set when the tutorial removes it: it reports nothing more until it is gone at the frame's end.
+  bool Removed = false;
+  // The live trigger on an object (one being removed does not count), or null.
+  static GuideTrigger* On(engine::Object* object);
 
   void Awake() override;
   std::string_view TypeName() const override { return "GuideTrigger"; }

@@ -141,7 +141,7 @@ engine::Transform* InstructorGuidance::SetPosition(engine::Object* go, bool isAr
 }
 
 void InstructorGuidance::addTrigger(const GuideRow* row, engine::Object* thing) {
-  if (!thing || thing->GetComponent<GuideTrigger>()) return;
+  if (!thing || GuideTrigger::On(thing)) return;
   auto* t = thing->AddComponent<GuideTrigger>();
   t->SetTarget(this, this);
   t->MethodName = "GotoNext";
@@ -152,6 +152,14 @@ void InstructorGuidance::addTrigger(const GuideRow* row, engine::Object* thing) 
   else if (b == "OnDownThing") t->EnableDownThing = true;
   else if (b == "OnUpThing") t->EnableUpThing = true;
   BeginnerGuidance::Instance()->RecordTrigger(t, row);
+  // A building already waiting for its ribbon (a resumed session finds it so) has ended its wait.
+  auto* ctrl = thing->GetComponent<ThingCtrller>();
+  if (t->EnableWaitThing && ctrl && ctrl->state == ConstructionState::RibbonCutting) {
+    engine::Ref<GuideTrigger> trigger(t);
+    Defer::Frames(1, [trigger] {
+      if (GuideTrigger* g = trigger.get()) g->OnWaitThing();
+    });
+  }
 }
 
 void InstructorGuidance::ReceiveGuideCall(const std::string& method, const std::vector<int>&) {

@@ -144,12 +144,18 @@ std::string GuideText() {
 void RegisterTutorialCommands(engine::console::Console& console) {
   console.Register(
       "guide",
-      "guide [off|on] — the tutorial's step, type, progress, bound entries, triggers, instructor and arrow; off/on "
-      "switch the tutorial for the logged-in name (before login: for the name that logs in next)",
+      "guide [off|on|expect TEXT] — the tutorial's step, type, progress, bound entries, triggers, instructor and "
+      "arrow; off/on switch the tutorial for the logged-in name (before login: for the name that logs in next); "
+      "expect fails unless that text holds TEXT",
       [](const engine::console::Args& a) {
         using engine::console::Result;
         if (a.size() == 1) return Result::Ok(GuideText());
-        if (a.size() != 2 || (a[1] != "off" && a[1] != "on")) return Result::Fail("usage: guide [off|on]");
+        if (a.size() > 2 && a[1] == "expect") {
+          const std::string wanted = engine::console::RestOf(a, 2), text = GuideText();
+          if (text.find(wanted) == std::string::npos) return Result::Fail("guide: no \"" + wanted + "\" in\n" + text);
+          return Result::Ok(text);
+        }
+        if (a.size() != 2 || (a[1] != "off" && a[1] != "on")) return Result::Fail("usage: guide [off|on|expect TEXT]");
         const bool on = a[1] == "on";
         if (!DataManager::IsGameLoggedIn || !engine::Prefs::IsOpen()) {
           PendingSwitch() = on;

@@ -149,6 +149,22 @@ TEST_F(TutorialTest, TriggersOnWidgets) {
   EXPECT_EQ(Shown(g), "1_4");
 }
 
+TEST_F(TutorialTest, ARemovedTriggerReportsNothingBeforeItIsGone) {
+  BeginnerGuidance& g = Enter(1);
+  engine::Object* root = engine::Object::Create("Root");
+  engine::Object* button = engine::Object::Create("Button", root);
+  GuideRow* row = Mutable(g, 1, 2);
+  row->endTargetDisplay = "Button";
+  row->endBehaviour = "OnClick";
+  g.ShowGuide(row);
+  g.attachEventDelegate(&root->transform(), row);
+  g.ShowGuide(g.FindStep(1, 3));  // the step changes within the frame: its triggers go at the frame's end
+  EXPECT_EQ(GuideTrigger::On(button), nullptr);
+  button->SendMessage("OnClick");
+  EXPECT_FALSE(g.isSpecifiedGuideFinished(1, 2));
+  EXPECT_EQ(Shown(g), "1_3");
+}
+
 TEST_F(TutorialTest, BackTrackShowsThePreviousRowWhenSet) {
   BeginnerGuidance& g = Enter(1);
   g.ShowGuide(g.FindStep(1, 3));
