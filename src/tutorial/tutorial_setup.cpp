@@ -5,6 +5,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/console/console.h"
 #include "engine/core/prefs.h"
+#include "src/buildings/decoration_ctrllers.h"
 #include "src/core/defer.h"
 #include "src/core/guide_hooks.h"
 #include "src/data/data_manager.h"
@@ -70,6 +71,10 @@ void InstallTutorial() {
   UserLevelUpRewardUI::GuideCloseAnyPopUI = [] {
     if (BeginnerGuidance::Exists()) BeginnerGuidance::Instance()->CloseAnyPopUIIfPossible();
   };
+  // Indoor decorations stay put while the tutorial's stand steps are open.
+  SpecialIndoorDecrorationCtrller::tutorial() = {
+      [] { return RUVU::IsGuidanceEnabled(); },
+      [] { return !BeginnerGuidance::Exists() || BeginnerGuidance::Instance()->IsFlowerSellRelatedGuideFinished(); }};
   GuideHooks& g = GuideHooks::Get();
   g.msgEvent = [](const std::string& e, const Values& args) {
     if (BeginnerGuidance::Exists()) BeginnerGuidance::Instance()->OnMsgEvent(e, args);

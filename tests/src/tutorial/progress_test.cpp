@@ -88,8 +88,10 @@ TEST_F(TutorialTest, CompletionQueriesAndFinished) {
   EXPECT_FALSE(g.IsCompleted(4));
   EXPECT_FALSE(g.isFinished());    // the level group 9 is not done
   Enter(3, {"9_2"});
+  EXPECT_FALSE(BeginnerGuidance::Instance()->isFinished());  // the first-opening group is not done
+  Enter(3, {"9_2", "12_1"});
   EXPECT_TRUE(BeginnerGuidance::Instance()->isFinished());
-  Enter(2, {"9_2"});
+  Enter(2, {"9_2", "12_1"});
   EXPECT_FALSE(BeginnerGuidance::Instance()->isFinished());  // below the table's highest trigger level
   RUVU::SetGuidanceEnabled(false);
   EXPECT_TRUE(BeginnerGuidance::Instance()->isFinished());
@@ -119,6 +121,21 @@ TEST_F(TutorialTest, ResumeAfterARestart) {
     EXPECT_TRUE(c.shown == "none" || g.hooksAttached()) << c.shown;
   }
   EXPECT_TRUE(BeginnerGuidance::Instance()->isSpecifiedGuideFinished(9, 1));
+}
+
+TEST_F(TutorialTest, GroupsStartedByLevelAndByAFirstOpening) {
+  BeginnerGuidance& g = Enter(3, {"1_6"});
+  g.HandleLevelUp();
+  EXPECT_EQ(Shown(g), "9_1");
+  g.judgeFirstOpen("OrderPanel");
+  EXPECT_EQ(Shown(g), "12_1");
+  Enter(3, {"12_1"});
+  g.ShowGuide(nullptr);
+  g.judgeFirstOpen("OrderPanel");  // a footprint of the group: not again
+  EXPECT_EQ(Shown(g), "none");
+  EXPECT_TRUE(g.IsGroupSkipLevel(9) == false);
+  Enter(4);
+  EXPECT_TRUE(g.IsGroupSkipLevel(9));
 }
 
 TEST_F(TutorialTest, ShowGuideGuards) {

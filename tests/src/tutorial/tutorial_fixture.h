@@ -1,6 +1,6 @@
 // A logged-in own town with a small step table: group 1 (steps 1-6, key 4), 2 (1-3), 3 (1),
 // 4 (1-6, key 5, midway 2, then 8), 8 (1-2), 9 (level 3, key 2), 11 (a demonstration, then a
-// step); groups the load-time patches touch are left out but for 2-2 and 3-1. Rows show nothing of their own (type 10) unless a test says otherwise.
+// step), 12 (the first opening of "OrderPanel"); groups the load-time patches touch are left out but for 2-2 and 3-1. Rows show nothing of their own (type 10) unless a test says otherwise.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -55,6 +55,9 @@ inline std::vector<GuideRow> Table() {
   demo.guideType = 4;
   rows.push_back(demo);
   rows.push_back(Row(11, 2));
+  GuideRow first = Row(12, 1, -1, 4);
+  first.endUIPanel = "OrderPanel";
+  rows.push_back(first);
   return rows;
 }
 
