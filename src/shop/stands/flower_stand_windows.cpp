@@ -379,8 +379,9 @@ void FlowerStandSellUI::SendOnShelf(bool isSell) {
   const int goods = m_SelectedGoods, n = count, wrap = m_SelectedPackage;
   const std::vector<int> gifts = m_ListSelectedGift;
   const FlowerStandSellParam p = param;
-  // Until the tutorial's stand steps are done, shelved goods go out on sale.
-  const bool onSale = isSell || !GuideHooks::FlowerSellRelatedFinished();
+  // Until the tutorial's stand steps are done, shelved goods go out on sale (a switched-off
+  // tutorial counts its steps as done).
+  const bool onSale = isSell || (GuideHooks::IsEnabled() && !GuideHooks::FlowerSellRelatedFinished());
   auto req = std::make_shared<GoodsOnShelfReq>(p.gridId, p.gridLayer, goods, n, wrap, gifts, onSale ? 1 : 0);
   req->SetNeedLoading(true);
   engine::Ref<FlowerStandSellUI> self(this);
