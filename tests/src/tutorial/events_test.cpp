@@ -175,3 +175,83 @@ TEST_F(TutorialTest, BackTrackShowsThePreviousRowWhenSet) {
 
 }  // namespace
 }  // namespace tutorial_test
+
+namespace tutorial_test {
+namespace {
+
+std::shared_ptr<ThingOnMap> Thing(int defId, int x, int y) {
+  auto t = std::make_shared<ThingOnMap>();
+  t->DefID = defId;
+  t->Type = defId / 1000000;
+  t->Subtype = defId / 10000;
+  t->Start = Grid(x, y);
+  return t;
+}
+
+TEST_F(TutorialTest, FindThingOnMapByIdPrefixAndEmptyField) {
+  Enter(1);
+  MapCtrller* map = MapCtrller::Ensure();
+  map->thingsOnMap[28] = {Thing(28010002, 1, 1), Thing(28020001, 2, 2), Thing(28010003, 3, 3)};
+  map->thingsOnMap[21] = {Thing(21010001, 10, 10), Thing(21010001, 12, 10)};
+  map->thingsOnMap[40] = {Thing(40010001, 10, 10)};
+  auto at = [](int id) {
+    ThingOnMap* t = BeginnerGuidance::FindThingOnMap(id);
+    return t ? t->Start.x : -1;
+  };
+  EXPECT_EQ(at(28020001), 2);  // the id itself
+  EXPECT_EQ(at(28010001), 3);  // another level: the last one
+  EXPECT_EQ(at(27010001), -1);
+  // Neither field lies in an unlocked block: the first field stands for the empty one.
+  EXPECT_EQ(at(21010001), 10);
+  map->thingsOnMap[40].push_back(Thing(40010001, 12, 10));
+  map->thingsOnMap[21].pop_back();
+  EXPECT_EQ(BeginnerGuidance::FindThingOnMap(21010001), nullptr);  // every field carries a crop
+  EXPECT_TRUE(BeginnerGuidance::ThingSubTypeEqual(2103, 2101));
+  map->thingsOnMap.clear();
+}
+
+TEST_F(TutorialTest, RewritesFormatTheRowsOriginalStringsEachTime) {
+  BeginnerGuidance& g = Enter(1);
+  GuideRow* row = Mutable(g, 4, 3);
+  row->endTargetDisplay = "FriendsUI/List/{0}";
+  row->endBehaviour = "OnClick";
+  int robot = 5;
+  TutorialScenes::Get().robotId = [&robot] { return robot; };
+  g.updateChildFindingWithRobotName(row);
+  EXPECT_EQ(row->endTargetDisplay, "FriendsUI/List/5");
+  EXPECT_EQ(row->endBehaviour, "OnClick|$Friend.Home.Enter");
+  robot = 6;
+  g.updateChildFindingWithRobotName(row);
+  EXPECT_EQ(row->endTargetDisplay, "FriendsUI/List/6");  // not the 5 of the first showing
+  EXPECT_EQ(row->endBehaviour, "OnClick|$Friend.Home.Enter");
+  TutorialScenes::Get().robotId = nullptr;
+  row = Mutable(g, 4, 4);
+  row->endTargetDisplay = "Train/{0}/Slot";
+  std::vector<bool> complete{true, false};
+  TutorialScenes::Get().trainCarriages = [&complete] { return complete; };
+  g.findFirstEmptyTrainOrderSlot(row);
+  EXPECT_EQ(row->endTargetDisplay, "Train/2/Slot");
+  complete = {false};
+  g.findFirstEmptyTrainOrderSlot(row);
+  EXPECT_EQ(row->endTargetDisplay, "Train/1/Slot");
+  TutorialScenes::Get().trainCarriages = nullptr;
+}
+
+TEST_F(TutorialTest, AFailedInstructorLoadLetsTheNextRequestLoad) {
+  BeginnerGuidance& g = Enter(1);
+  int loads = 0;
+  auto keep = BeginnerGuidance::InstructorLoader();
+  BeginnerGuidance::InstructorLoader() = [&loads](std::function<void(engine::Object*)> done) {
+    ++loads;
+    done(loads == 1 ? nullptr : engine::Object::Create("InstructorGuidance"));
+  };
+  g.loadInstructorRelated(g.FindStep(4, 3), nullptr, {});
+  EXPECT_EQ(g.InstructorGuide(), nullptr);
+  g.loadInstructorRelated(g.FindStep(4, 3), nullptr, {});
+  EXPECT_EQ(loads, 2);
+  EXPECT_NE(g.InstructorGuide(), nullptr);
+  BeginnerGuidance::InstructorLoader() = keep;
+}
+
+}  // namespace
+}  // namespace tutorial_test
