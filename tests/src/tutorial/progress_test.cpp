@@ -1,4 +1,8 @@
 // The step table, footprints, reporting and the runner's choice of step.
+#include "engine/assets/bundle_writer.h"
+#include "engine/core/files.h"
+#include "src/config/rizora_ziz.h"
+#include "src/config/settings_table.h"
 #include "tests/src/tutorial/tutorial_fixture.h"
 
 namespace tutorial_test {
@@ -184,6 +188,31 @@ TEST_F(TutorialTest, JumpWithMissingKeysRecordsOnlyTheShownStep) {
   for (const GuideProgress& p : g.sent()) EXPECT_NE(p.guideGroup, BeginnerGuidance::kMissing);
   EXPECT_TRUE(g.isSpecifiedGuideFinished(4, 1));
   EXPECT_EQ(Shown(g), "4_2");
+}
+
+}  // namespace
+}  // namespace tutorial_test
+
+namespace tutorial_test {
+namespace {
+
+TEST_F(TutorialTest, TheLastStepsAnalyticsGoOutOnItsFirstReportOnly) {
+  engine::Files::SetInstallFolder(roots_.install());
+  engine::Files::SetDataFolder(roots_.data());
+  engine::assets::BundleWriter w;
+  w.Add("TypeDefine.txt", "TypeName\tValue\nstring\tstring\nEndGuidanceGroupID\t4\nEndGuidanceStepID\t6\n");
+  auto path = engine::Files::JoinUnder(roots_.install(), "BundleResources/bundlesettinginfo/gameconfig/typedefine.txt.ab");
+  ASSERT_TRUE(path && w.WriteTo(*path));
+  AppSettings::GameConfigTypeDefines::GetInstance().ReloadAll();
+  ASSERT_EQ(RizoraZiz::ConstValue("EndGuidanceGroupID"), 4);
+  BeginnerGuidance& g = Enter(1);
+  int analytics = 0;
+  TutorialScenes::Get().logTutorialComplete = [&analytics] { ++analytics; };
+  g.TellServer(4, 5);
+  g.TellServer(4, 6);
+  g.TellServer(4, 6);
+  EXPECT_EQ(analytics, 1);
+  TutorialScenes::Get().logTutorialComplete = nullptr;
 }
 
 }  // namespace
