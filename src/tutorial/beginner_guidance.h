@@ -180,6 +180,8 @@ class BeginnerGuidance : public SingleInstance<BeginnerGuidance>, public GuideRe
   void attachTriggersOnCar(const GuideRow* guide);
   void attachTriggersOnAllFlowers(const GuideRow* guide);
   void attachTriggersOnFieldsWithoutFlowers(const GuideRow* guide);
+  // The pulse follows the first shown widget of the paths while the step is shown.
+  void ScaleTarget(engine::Transform* root, const GuideRow* step, std::vector<std::string> paths);
   void LookTo(engine::Transform* t);
   void SetDisableMapDrag(bool b);
   void SetDisableMapDrag(float seconds);

@@ -184,6 +184,10 @@ void BeginnerGuidance::attachEventDelegate(engine::Transform* root, const GuideR
     }
     ShowGTip(guide, display);
   }
+  if (guide->guideGroup == 6 && guide->step == 4)
+    ScaleTarget(root, guide, {guide->endTargetDisplay, "PlantUI/CenterAnchor/Menu/MenuWrapper/Container/2/UIGrid/C/Icon"});
+  else if (guide->guideGroup == 3 && guide->step == 4)
+    ScaleTarget(root, guide, {guide->endTargetDisplay, "PlantUI/CenterAnchor/Menu/MenuWrapper/Container/4/UIGrid/A/Icon"});
   std::vector<TransformRef> targets;
   if (!guide->endTargets.empty()) {
     for (const std::string& p : guide->endTargets)
@@ -218,6 +222,42 @@ void BeginnerGuidance::attachEventDelegate(engine::Transform* root, const GuideR
       RecordTrigger(trigger, guide);
     }
   }
+}
+
+void BeginnerGuidance::ScaleTarget(engine::Transform* root, const GuideRow* step, std::vector<std::string> paths) {
+  if (!step || paths.empty()) return;
+  TransformRef rootRef(root);
+  auto target = std::make_shared<TransformRef>(FindTarget(root, paths[0]));
+  auto tick = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> weak = tick;
+  engine::Ref<BeginnerGuidance> self(this);
+  // Once a frame while the step is shown: the pulse follows the first of the paths whose widget
+  // is shown, keeping its target while that one stays shown.
+  *tick = [self, rootRef, step, paths, target, weak] {
+    BeginnerGuidance* g = self.get();
+    if (!g || g->currentGuide_ != step) return;
+    engine::Transform* t = target->get();
+    if (!t || !t->object().activeInHierarchy()) {
+      engine::Transform* chosen = nullptr;
+      engine::Transform* last = nullptr;
+      for (const std::string& p : paths) {
+        last = FindTarget(rootRef.get(), p);
+        if (last && last->object().activeInHierarchy()) {
+          chosen = last;
+          break;
+        }
+      }
+      if (!chosen) chosen = last ? last : t;
+      *target = TransformRef(chosen);
+    }
+    QuillScalingAnimator* s = g->scaling_.get();
+    if (engine::Transform* now = target->get(); s && now && s->realTarget() != &now->object()) {
+      s->SetTarget(&now->object());
+      s->Play();
+    }
+    if (auto again = weak.lock()) Defer::Frames(1, [again] { (*again)(); });
+  };
+  (*tick)();
 }
 
 void BeginnerGuidance::attachEventDelegate(const GuideRow* guide, engine::Object* go, const std::string& eventName,

@@ -1,6 +1,7 @@
 // End-behaviour entries, their matching, the triggers placed on widgets and their removal.
 #include "engine/ui/box_collider.h"
 #include "src/tutorial/guide_trigger.h"
+#include "src/ui/fx/quill_animators.h"
 #include "tests/src/tutorial/tutorial_fixture.h"
 
 namespace tutorial_test {
@@ -251,6 +252,34 @@ TEST_F(TutorialTest, AFailedInstructorLoadLetsTheNextRequestLoad) {
   EXPECT_EQ(loads, 2);
   EXPECT_NE(g.InstructorGuide(), nullptr);
   BeginnerGuidance::InstructorLoader() = keep;
+}
+
+}  // namespace
+}  // namespace tutorial_test
+
+namespace tutorial_test {
+namespace {
+
+TEST_F(TutorialTest, ThePulseFollowsTheShownIcon) {
+  BeginnerGuidance& g = Enter(1);
+  g.Init();
+  engine::Object* root = engine::Object::Create("Root");
+  engine::Object* a = engine::Object::Create("A", root);
+  engine::Object* b = engine::Object::Create("B", root);
+  g.ShowGuide(g.FindStep(4, 3));
+  g.ScaleTarget(&root->transform(), g.FindStep(4, 3), {"A", "B"});
+  ASSERT_TRUE(g.ScalingAnimator());
+  EXPECT_EQ(g.ScalingAnimator()->realTarget(), a);
+  a->SetActive(false);
+  world_.StepFrames(2);
+  EXPECT_EQ(g.ScalingAnimator()->realTarget(), b);
+  a->SetActive(true);  // the alternative stays while it is shown
+  world_.StepFrames(2);
+  EXPECT_EQ(g.ScalingAnimator()->realTarget(), b);
+  g.ShowGuide(g.FindStep(4, 4));  // another step: the routine ends
+  b->SetActive(false);
+  world_.StepFrames(2);
+  EXPECT_NE(g.ScalingAnimator()->realTarget(), a);
 }
 
 }  // namespace
