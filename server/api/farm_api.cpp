@@ -45,6 +45,7 @@
 #include "server/api/costs.h"
 #include "server/api/farm.h"
 #include "server/api/grants.h"
+#include "server/api/guide_content.h"
 #include "server/api/map_params.h"
 #include "server/api/missions.h"
 #include "server/api/params.h"

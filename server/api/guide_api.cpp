@@ -7,11 +7,14 @@
 //
 // The free ripening of the tutorial ("plant.freeSpeedUp", farm_api.cpp) asks the footprints
 // whether the player stands on a ripening step (GuideContent::AtRipeningStep).
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "server/api/catalogue.h"
 #include "server/api/guide.h"
+#include "server/api/guide_content.h"
 #include "server/api/params.h"
 #include "server/store/guide.h"
 #include "server/wire/codes.h"

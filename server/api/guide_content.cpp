@@ -1,7 +1,12 @@
 #include "server/api/guide_content.h"
 
+#include <cstddef>
 #include <iterator>
 #include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "server/api/content_reader.h"
 #include "server/api/game_content.h"

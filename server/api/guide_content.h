@@ -5,6 +5,7 @@
 // ContentError naming the row and member.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <set>

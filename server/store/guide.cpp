@@ -1,5 +1,9 @@
 #include "server/store/guide.h"
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "server/store/statement.h"
 
 namespace server::store {

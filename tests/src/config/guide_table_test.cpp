@@ -1,6 +1,6 @@
 // The shipped tutorial step table reads into its row class, and what its rows name ships with it:
 // the texts in every language, the skeleton data and animations of the guide, the groups their
-// `next` names, and the steps the tutorial's settings point at.
+// `next` names, narration frames that fit the screen, and the steps the tutorial's settings point at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,6 +71,12 @@ TEST(GuideTable, TheShippedRowsReadAndNameWhatShips) {
     ASSERT_EQ(data["name"], name);
     for (auto it = data["animations"].begin(); it != data["animations"].end(); ++it) animations[name].insert(it.key());
   }
+  int border = -1;
+  const Json guidance = ReadJson(kContent / "templates/views/Guidance.prefab");
+  for (const Json& view : guidance["children"])
+    for (const Json& c : view.value("components", Json::array()))
+      if (c.value("type", "") == "NarrateGuidance") border = c.value("Border", -1);
+  ASSERT_GE(border, 0) << "the Guidance template sets the narration's border";
   for (const auto& r : rows) {
     SCOPED_TRACE(std::to_string(r.guideGroup) + "_" + std::to_string(r.step));
     std::vector<std::string> texts = {r.chatDialogue, r.tipUiGuide, r.demonstrateAnimationTitle};
@@ -85,6 +91,14 @@ TEST(GuideTable, TheShippedRowsReadAndNameWhatShips) {
       EXPECT_TRUE(animations[(*pair)[0]].count((*pair)[1])) << (*pair)[0] << " " << (*pair)[1];
     }
     EXPECT_TRUE(r.next == -1 || groups.count(r.next)) << "next " << r.next;
+    // A narration's frame (its opening and half the view's border each side) stays on the
+    // narrowest screen the game lays out for, 960 x 640 virtual pixels.
+    for (const auto& n : r.narrates) {
+      const double margin = border / 2.0;
+      EXPECT_TRUE(n.left - margin >= -480 && n.right + margin <= 480 && n.down - margin >= -320 &&
+                  n.up + margin <= 320 && n.left < n.right && n.down < n.up)
+          << n.textId;
+    }
   }
   // The steps the settings name are rows, so their footprints are ones the server stores.
   const std::map<std::string, int> settings = Settings();
