@@ -65,6 +65,13 @@
 #include "src/platform/sdk/way_laid_transmitter.h"
 #include "src/platform/statistics_save_log_req.h"
 #include "src/ui/widgets/global_bubble.h"
+#include "src/tutorial/tutorial_setup.h"
+#include "src/tutorial/beginner_guidance.h"
+#include "src/farm/farm_actions.h"
+#include "src/data/item_proxy.h"
+#include "src/buildings/depot_proxy.h"
+#include "src/shop/stands/flower_stand_controller.h"
+#include "src/core/game_events.h"
 
 namespace bellmeadow {
 namespace {
@@ -163,6 +170,39 @@ void InstallRoad() {
   InstallQuests();
   InstallSocial();
   InstallSocialBars();
+  InstallTutorial();
+  // What the tutorial's scenes and validators read of the rooms it does not link.
+  TutorialScenes& scenes = TutorialScenes::Get();
+  scenes.truck = []() -> engine::Object* {
+    TrackCtrller* truck = TrackProxy::Instance().truck.get();
+    return truck ? &truck->object() : nullptr;
+  };
+  scenes.ripenAll = [] { return Farm::FreeSpeedUpAll(); };
+  scenes.ownershipLimit = [](int id) { return ItemProxy::Automatic().GetRealTimeOwnLimit(id); };
+  scenes.itemCount = [](int id) { return ItemProxy::Automatic().GetItemCount(id); };
+  scenes.fakeShopper = [](Grid cell, int standDefId, int flowerDefId, std::function<void()> done) {
+    FlowerReadyBuyData sale;
+    sale.flowerStandDefId = standDefId;
+    sale.grid = cell;
+    sale.selItemDefId = flowerDefId;
+    sale.buyCallback = std::move(done);
+    return NPCManager2::Instance()->ForceNPCQuickBuy(sale, Grid(46, 74), true, true, false) != nullptr;
+  };
+  scenes.depotItemCount = [](int buildingDefId) {
+    if (!BeginnerGuidance::FindThingCtrller(buildingDefId)) return -1;
+    DepotInfo* depot = DepotProxy::Instance().GetDepotByDepotType(buildingDefId / 10000);
+    return depot ? depot->itemsAmount() : 0;
+  };
+  scenes.hasEmptyFlowerStand = [] {
+    MapCtrller* map = MapCtrller::I;
+    if (!map) return false;
+    for (ThingOnMap* t : map->All())
+      if (auto* stand = t->Trans.get() ? t->Trans.get()->GetComponent<FlowerStandController>() : nullptr)
+        if (stand->object().activeInHierarchy() &&
+            stand->__GetCurrentState() == FlowerStandController::FlowerStandState::Idle)
+          return true;
+    return false;
+  };
   StoryMissionPanel::jump = [](int guideId, int itemId) {
     JumpCenter::Instance().scaleThingFactoryIcon = true;
     JumpCenter::Instance().GoGoGo(guideId, itemId);
@@ -234,7 +274,8 @@ bool IsPublishedEvent(const std::string& name) {
           &LikeEvent::Members(), &CocMissionEvent::Members(), &AchievementEvent::Members(), &MineEvent::Members(),
           &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members(),
           &TradingSystemEvent::Members(),
-          &FlowerLittleShopEvent::Members()})
+          &FlowerLittleShopEvent::Members(),
+          &GuideEvent::Members()})
       for (const EventMember& m : *list) names.insert(m.value);
     names.insert(FriendEvent::AddFriend);
     return names;
@@ -260,6 +301,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterQuestsCommands(console);
   RegisterHudCommands(console);
   RegisterSocialCommands(console);
+  RegisterTutorialCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",

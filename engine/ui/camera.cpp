@@ -8,6 +8,7 @@
 #include "engine/core/reset.h"
 #include "engine/core/time.h"
 #include "engine/ui/box_collider.h"
+#include "engine/ui/mesh_collider.h"
 #include "engine/core/input_gate.h"
 #include "engine/ui/panel.h"
 #include "engine/core/device.h"
@@ -221,7 +222,11 @@ std::vector<Camera::Hit> Camera::RaycastAll(Vec2 screen) const {
       ++order;
       if (!(eventReceiverMask & (1 << (o.layer() & 31)))) return true;
       auto* box = o.GetComponent<BoxCollider>();
-      if (!box || !box->enabled() || !box->ContainsWorldPoint(world)) return true;
+      if (box && (!box->enabled() || !box->ContainsWorldPoint(world))) return true;
+      if (!box) {
+        auto* mesh = o.GetComponent<MeshCollider>();
+        if (!mesh || !mesh->enabled() || !mesh->ContainsWorldPoint(world)) return true;
+      }
       if (auto* w = o.GetComponent<Widget>()) {
         if (!w->enabled() || w->finalAlpha() < 0.001f) return true;
       } else if (ParentAlpha(o) < 0.001f) {

@@ -1,5 +1,7 @@
 #include "src/buildings/construction_ctrller2.h"
 
+#include "src/core/guide_hooks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -376,6 +378,8 @@ void ConstructionCtrller2::EnterState(ConstructionState s) {
     case ConstructionState::RibbonCutting:
       ChangeStateResource(S(s));
       engine::Notices::Publish("Thing.RibbonCutting");
+      GuideHooks::Report("Thing.RibbonCutting", {std::any(Item.itemDefId)});
+      GuideHooks::SendThing(&object(), "OnWaitThing");
       break;
     case ConstructionState::Finish:
       OnFinish();
@@ -389,6 +393,8 @@ void ConstructionCtrller2::OnFinish() {
   ChangeStateResource(S(ConstructionState::Finish));
   if (view_.type == ConstructionStateResourceType::SkeletonAnim) PlayAnimation(S(ConstructionState::Finish), "", true);
   engine::Notices::Publish("Thing.Finish");
+  GuideHooks::Report("Thing.Finish", {std::any(Item.itemDefId)});
+  GuideHooks::SendThing(&object(), "OnWaitThing");
 }
 
 void ConstructionCtrller2::EndState(ConstructionState s) {

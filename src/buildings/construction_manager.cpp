@@ -475,7 +475,7 @@ std::string ConstructionManager::DropThing(int itemDefId, const Grid& at, int or
   item.buidlingInfo = info;
   Put(item, true, true, [this, at, end](engine::Object* o) { PlayPutEffect(o, at, end); });
   MapFeedback::Play(DropSound(itemDefId));
-  GuideLog::Send("Thing.Create");
+  GuideLog::Send("Thing.Create", {std::any(itemDefId)});
   return "";
 }
 

@@ -107,6 +107,7 @@ void DataManager::Init(GameInitAck&& ack) {
     lastFilled_.push_back(name);
   }
   if (h.afterProxies) h.afterProxies(*shown_, mode);
+  if (h.guideData) h.guideData(*shown_);
   // The own-town gacha takes only the own payload, never a visited one.
   if (mode == GameMode::Self && h.ownGacha) h.ownGacha(*shown_);
   if (h.buildTown)
@@ -136,6 +137,7 @@ void DataManager::afterEntranceThenBeginGuide() {
   if (h.openMainScreen) h.openMainScreen();
   BroadcastIfListened("datastatus:windowreadytowork");
   if (h.holdQueue) h.holdQueue(true);
+  if (h.beginGuide) h.beginGuide();
 }
 
 void DataManager::disposeForVisit() {
@@ -212,6 +214,7 @@ void DataManager::EnterVisit(int otherUserId, int trigger) {
           *failCode = code;
           failure.Invoke();
         });
+  if (auto& hide = h.hideGuide) hide();
   if (auto& leave = h.leaveScreens) leave();
 }
 
@@ -219,8 +222,9 @@ void DataManager::ExitVisit() {
   BroadcastIfListened("datastatus:resetnetworkstatus");
   ++visitTicket_;
   visitPending_ = false;
-  disposeForVisit();
   auto& h = hooks();
+  if (h.disposeGuide) h.disposeGuide();
+  disposeForVisit();
   if (h.loading) h.loading(FillSeconds(), [] {});
   shown_.reset();
   visit_.reset();
@@ -232,6 +236,7 @@ void DataManager::ClearAllThingsForLogin() {
   BroadcastIfListened("datastatus:resetnetworkstatus");
   ++visitTicket_;
   visitPending_ = false;
+  if (auto& d = hooks().disposeGuide) d();
   if (auto& t = hooks().tearDownTown) t();
   Messenger::Broadcast(MailEvent::CancelBubble);
   if (auto& c = hooks().clearForLogin) c();

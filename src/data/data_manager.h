@@ -70,6 +70,13 @@ class DataManager : public SingleInstance<DataManager> {
                        std::function<void()> onCancel)> showAccountInUse;
     std::function<void()> accountLogout;                  // RIDIRHelp.Account_Logout
     std::function<void()> showHomeBuildHint;              // visit refused with 20014
+    // The tutorial: its footprints at each town load, its start once the town is built (it
+    // starts the pop-up queue first), its views hidden entering a visit, stopped leaving a
+    // visit and at the return to login.
+    std::function<void(const GameInitAck&)> guideData;
+    std::function<void()> beginGuide;
+    std::function<void()> hideGuide;
+    std::function<void()> disposeGuide;
   };
   static Hooks& hooks();
 

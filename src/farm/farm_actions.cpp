@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
+#include "src/core/guide_hooks.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/buy_material.h"
 #include "src/buildings/construction_manager.h"
@@ -118,6 +119,7 @@ std::string TryPlant(int seedId, LandCtrller* field) {
   MapFeedback::Play(Sound::Sound_Plant);
   Report(kPlantFlower, 2);
   engine::Notices::Publish("Flower.Plant");
+  GuideHooks::Report("Flower.Plant", {std::any(seedId), std::any(start)});
   return "";
 }
 
@@ -159,6 +161,7 @@ std::string HarvestCrop(FlowerCtrller* crop) {
   MapFeedback::Play(Sound::Sound_Plant_Cut);
   if (MapCtrller::I) MapCtrller::I->RemoveThing(crop);
   engine::Notices::Publish("Flower.Scissor");
+  GuideHooks::Report("Flower.Scissor", {std::any(start)});
   return "";
 }
 
@@ -320,7 +323,7 @@ std::string DropFarmThing(int itemDefId, const Grid& at) {
   item.buidlingInfo = info;
   cm.Put(item, true, true, [at, end](engine::Object* o) { ConstructionManager::Instance().PlayPutEffect(o, at, end); });
   MapFeedback::Play(Sound::Sound_Shop_Build02);
-  GuideLog::Send("Thing.Create");
+  GuideLog::Send("Thing.Create", {std::any(itemDefId)});
   return "";
 }
 
@@ -531,6 +534,7 @@ std::string ClearTree(TreeCtrller* c) {
   if (info) BuildingProxy::Instance().DelBuildingInfo(info);
   TreeProxy::Instance().Remove(start);
   MapFeedback::Play(Sound::Sound_Plant_Cut);
+  GuideHooks::Report("Tree.Scissor", {std::any(start)});
   return "";
 }
 }  // namespace Farm

@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/world/mixed_sprite.h"
 #include "engine/world/sprite_collection.h"
+#include "src/core/guide_hooks.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/construction_manager.h"
 #include "src/config/rows/Module_item_defConfig.h"
@@ -322,6 +323,8 @@ int LandCtrller::LandType() const {
 bool LandCtrller::IsHasFlower() const { return PlantProxy::Automatic().GetPlant(Item.startGrid()) == nullptr; }
 
 std::string LandCtrller::OnClicked() {
+  // A tutorial step that points elsewhere holds the field's own click back.
+  if (GuideHooks::DisablePlantBehaviour()) return "held by the tutorial";
   RefreshState();
   if (state == ConstructionState::Lock) return "locked";
   const ItemInfo* item = Item.buidlingInfo ? Item.buidlingInfo->itemInfo : nullptr;

@@ -11,6 +11,7 @@
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/assets/component_registry.h"
+#include "src/core/guide_hooks.h"
 #include "src/config/config_manager.h"
 #include "src/config/rizora_ziz.h"
 #include "src/config/rows/Bm_gameConfig.h"
@@ -263,14 +264,14 @@ void PlantUI::OnOpen(const Values& param) {
   else if ((view == View::Menu || view == View::Scissors) && place)
     lastShift = AdjustUIPosition(object(), ctrl, {0, 0, 0});
   // The tutorial hears which part opened.
-  if (view == View::Scissors) UIType = 1, engine::Notices::Publish("UI.Scissor.Open");
-  else if (view == View::Menu) UIType = 2, engine::Notices::Publish("UI.PlantMenu.Open");
-  else if (view == View::Progress) UIType = 3, engine::Notices::Publish("UI.PlantProgress.Open");
+  if (view == View::Scissors) UIType = 1, Messenger::Broadcast("UI.Scissor.Open");
+  else if (view == View::Menu) UIType = 2, Messenger::Broadcast("UI.PlantMenu.Open");
+  else if (view == View::Progress) UIType = 3, Messenger::Broadcast("UI.PlantProgress.Open");
 }
 
 void PlantUI::onClose() {
   static const char* const kViews[] = {"", "Scissor", "PlantMenu", "PlantProgress"};
-  if (UIType >= 1 && UIType <= 3) engine::Notices::Publish(std::string("UI.") + kViews[UIType] + ".Close");
+  if (UIType >= 1 && UIType <= 3) Messenger::Broadcast(std::string("UI.") + kViews[UIType] + ".Close");
   UIBasePanel::onClose();
   engine::ui::DragDropRoot::DestroyAllClones();
   Farm::Highlight(nullptr);
@@ -550,7 +551,7 @@ void PlantUI::SowClick(int seedId) {
     buy->SetCallBacks(
         [seedId, at](const Values&) {
           Tell(Farm::TryPlant(seedId, LandAt(at)));
-          engine::Notices::Publish("Flower.Plant.End");
+          engine::Notices::Publish("Flower.Plant.End"), GuideHooks::Report("Flower.Plant.End");
         },
         [at](const Values&) {
           if (LandCtrller* f = LandAt(at)) f->OnClicked();
@@ -562,7 +563,7 @@ void PlantUI::SowClick(int seedId) {
   Tell(why);
   if (why.empty()) {
     UIModule::Instance().CloseWindow("PlantUI");
-    engine::Notices::Publish("Flower.Plant.End");
+    engine::Notices::Publish("Flower.Plant.End"), GuideHooks::Report("Flower.Plant.End");
   } else {
     FillMenu();
   }
@@ -758,7 +759,7 @@ void SeedDragItem::OnDragDropEnd() {
   engine::ui::DragDropItem::OnDragDropEnd();
   UIModule::Instance().CloseWindow("PlantUI");
   MapStatus::Instance().LeaveDrag();
-  engine::Notices::Publish("Flower.Plant.End");
+  engine::Notices::Publish("Flower.Plant.End"), GuideHooks::Report("Flower.Plant.End");
 }
 
 void SeedDragItem::OnClone(engine::Object* original) {

@@ -34,6 +34,9 @@
 #include "engine/world/map_camera.h"
 #include "engine/world/touch_camera.h"
 #include "src/buildings/construction_ctrller2.h"
+#include "src/core/defer.h"
+#include "src/core/guide_hooks.h"
+#include "src/core/messenger.h"
 #include "src/buildings/construction_manager.h"
 #include "src/buildings/flower_shop_cells.h"
 #include "src/config/app_data.h"
@@ -145,9 +148,9 @@ std::vector<std::string>& GuideLog::Events() {
   static std::vector<std::string> events;
   return events;
 }
-void GuideLog::Send(const std::string& message) {
+void GuideLog::Send(const std::string& message, const Values& args) {
   Events().push_back(message);
-  engine::Notices::Publish("Guide." + message);
+  Messenger::Broadcast(message, args);
 }
 std::vector<std::string>& MapEffectLog::Entries() {
   static std::vector<std::string> entries;
@@ -959,7 +962,8 @@ void MapCtrller::BeginDrag(ThingCtrller* p) {
     shine->Play();
     p->tint = shine->Look();
   }
-  GuideLog::Send("Thing.Drag.Start");
+  GuideLog::Send("Thing.Drag.Start", {std::any(p->Item.itemDefId)});
+  GuideHooks::Report("Thing.Drag.Start", {std::any(p->Item.itemDefId)});
 }
 
 void MapCtrller::DragStep() {
@@ -1013,6 +1017,7 @@ void MapCtrller::Drop() {
   MapStatus::Instance().LeaveDrag();
   if (auto* t = touch()) t->dragLock = false;
   if (!p) return;
+  GuideHooks::Report("Thing.Drag.End", {std::any(p->Item.itemDefId)});
   p->tint = "white";
   if (auto* shine = p->GetComponent<SelectedShineAnimation>()) shine->Stop(true);
   BuildingInfo* info = p->Item.buidlingInfo;
@@ -1045,6 +1050,9 @@ void MapCtrller::Drop() {
                             " refused by the server: back at " + GridText(origin));
                 });
     GuideLog::Send("Thing.Move");
+    GuideHooks::Report("Thing.Drag.Moved", {std::any(p->Item.itemDefId)});
+    GuideHooks::SendThing(&p->object(), "OnPositionChangedThing");
+    if (auto& refresh = GuideHooks::Get().refreshStickyArrow) refresh();
   } else if (moved) {
     Note("move of " + std::to_string(p->Item.itemDefId) + " to " + GridText(ghostStart_) + " refused: cells do not fit");
     MapFeedback::Toast("common_hint_cannotPlace");
@@ -1122,6 +1130,11 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
       if (!did.empty()) Note(std::to_string(e->DefID) + " " + did);
     }
     GuideLog::Send("OnClickThing");
+    // The tapped thing's tutorial trigger hears the click a frame later.
+    if (e->Trans.get()) {
+      engine::Ref<engine::Object> tapped(e->Trans.get());
+      Defer::Frames(1, [tapped] { GuideHooks::SendThing(tapped.get(), "OnClickThing"); });
+    }
     // The tapped thing glides toward the middle when it lies outside the central area.
     engine::Vec3 dst;
     if (NeedMoveThingToCenterArea(e->ctrl, dst))

@@ -3,6 +3,8 @@
 // finger road from the touch camera (tap, long press, drag, drop) and the text of the map.
 #pragma once
 
+#include "src/core/values.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -392,7 +394,8 @@ int HeldCount(int itemDefId);
 // Tutorial messages the map sends (recorded for the tutorial and for tests).
 struct GuideLog {
   static std::vector<std::string>& Events();
-  static void Send(const std::string& message);
+  // Logged and broadcast on the event bus (the tutorial binds the names its step waits for).
+  static void Send(const std::string& message, const Values& args = {});
 };
 
 // Effects the map played (placement dust and the like), for `map` and tests.

@@ -26,6 +26,7 @@ app/bellmeadow --help | grep -q -- "--install-dir DIR .*default $work/install, e
 
 cp -r "$tree" "$work/install"
 cat >"$work/road.txt" <<'SCRIPT'
+guide off
 until LoginPanel.Opened 120
 until GameEnterEvent_LoginSuccess 60
 frames 30

@@ -6,6 +6,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "src/core/guide_hooks.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Bm_game_npcConfig.h"
@@ -89,6 +90,8 @@ std::vector<NPCCtrller2*> NPCManager2::InTown() const {
 
 bool NPCManager2::CheckNPCCreate() const {
   if (!DataManager::Available() || m_TotalNPCCount >= m_NPCMaxCount) return false;
+  // While the tutorial's stand steps are open, only the tutorial's own shopper comes.
+  if (GuideHooks::IsEnabled() && !GuideHooks::FlowerSellRelatedFinished()) return false;
   FlowerShopCtrller* shop = FlowerShopOnMap();
   return shop && shop->IsAvailable() && !shop->GetOpenGrides().empty();
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "src/core/guide_hooks.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_building_flowershelfConfig.h"
 #include "src/config/rows/Bm_item_flowersellConfig.h"
@@ -378,7 +379,10 @@ void FlowerStandSellUI::SendOnShelf(bool isSell) {
   const int goods = m_SelectedGoods, n = count, wrap = m_SelectedPackage;
   const std::vector<int> gifts = m_ListSelectedGift;
   const FlowerStandSellParam p = param;
-  auto req = std::make_shared<GoodsOnShelfReq>(p.gridId, p.gridLayer, goods, n, wrap, gifts, isSell ? 1 : 0);
+  // Until the tutorial's stand steps are done, shelved goods go out on sale (a switched-off
+  // tutorial counts its steps as done).
+  const bool onSale = isSell || (GuideHooks::IsEnabled() && !GuideHooks::FlowerSellRelatedFinished());
+  auto req = std::make_shared<GoodsOnShelfReq>(p.gridId, p.gridLayer, goods, n, wrap, gifts, onSale ? 1 : 0);
   req->SetNeedLoading(true);
   engine::Ref<FlowerStandSellUI> self(this);
   req->Do(
@@ -396,6 +400,7 @@ void FlowerStandSellUI::SendOnShelf(bool isSell) {
         if (UIModule::Instance().IsOpen("FlowerStandSellUI")) UIModule::Instance().CloseWindow("FlowerStandSellUI");
         if (p.onShelfCallback) p.onShelfCallback(isSell, goods, n, wrap, gifts);
         if (auto& report = DataHooks::Get().reportCondition) report(901, 1, 2.0f);  // DisplayFlower
+        GuideHooks::Report("FlowerStand.Sell", {std::any(goods)});
         if (FlowerStandSellUI* w = self.get()) w->waiting = false;
       },
       [self](int, const std::string&) {

@@ -1,0 +1,76 @@
+// Each feature action the tutorial waits for, done through the feature itself, ends the step
+// that names it: planting, harvesting, a field dropped from the shop, the plant window and its
+// parts opening, the tap that sows.
+#include "src/core/guide_hooks.h"
+#include "src/data/item_proxy.h"
+#include "src/farm/farm_ctrllers.h"
+#include "src/farm/farm_windows.h"
+#include "src/tutorial/beginner_guidance.h"
+#include "src/ui/window/ui_module.h"
+#include "tests/src/farm/farm_fixture.h"
+
+namespace farm_test {
+namespace {
+
+class TutorialHooks : public FarmTest {
+ protected:
+  void TearDown() override {
+    GuideHooks::Get().msgEvent = nullptr;
+    if (BeginnerGuidance::Exists()) engine::DestroyImmediate(&BeginnerGuidance::Instance()->object());
+  }
+  static GuideRow Step(int s, const std::string& behaviour) {
+    GuideRow r;
+    r.indexId = 400 + s;
+    r.guideGroup = 4;
+    r.step = s;
+    r.guideType = 10;
+    r.trigger = 2;
+    r.next = -1;
+    r.triggerValue = 5;  // above the player's level: the tutorial is not finished
+    r.endBehaviour = behaviour;
+    return r;
+  }
+};
+
+TEST_F(TutorialHooks, EachActionEndsTheStepThatWaitsForIt) {
+  struct Case {
+    const char* behaviour;
+    std::function<void()> act;
+  } cases[] = {
+      {"$Flower.Plant", [] { Farm::TryPlant(kDaisy, LandAt(Grid(0, 0))); }},
+      {"$Flower.Scissor", [this] {
+         Clock(kT0 + 200);
+         Farm::HarvestCrop(FlowerAt(Grid(0, 2)));
+       }},
+      {"$Thing.Create#21010001", [] {
+         ItemProxy::Instance().AddItem(kField, 1);  // a field in stock
+         EXPECT_EQ(MapCtrller::I->DropThing(kField, Grid(14, 4)), "");
+       }},
+      {"$UI.PlantUI.Open", [] { LandAt(Grid(2, 0))->OnClicked(); }},
+      {"$UI.PlantMenu.Open", [] { LandAt(Grid(4, 0))->OnClicked(); }},
+      {"$Flower.Plant.End", [] {
+         LandAt(Grid(6, 0))->OnClicked();
+         UIController* ui = UIModule::Instance().GetUIBase("PlantUI");
+         ASSERT_TRUE(ui && ui->GetComponent<PlantUI>());
+         ui->GetComponent<PlantUI>()->SowClick(kDaisy);
+       }},
+  };
+  for (const Case& c : cases) {
+    Enter(Town(Crop(3, kDaisy, kT0 + 100), "", 1, 3));
+    Settle();
+    GuideHooks::Get().msgEvent = [](const std::string& e, const Values& a) { BeginnerGuidance::Instance()->OnMsgEvent(e, a); };
+    BeginnerGuidance& g = *BeginnerGuidance::Instance();
+    g.LoadSteps({Step(3, c.behaviour), Step(4, "")});
+    g.attachUIOpenEvent();
+    g.ShowGuide(g.FindStep(4, 3));
+    ASSERT_EQ(g.CurrentGuide(), g.FindStep(4, 3)) << c.behaviour;
+    c.act();
+    Settle();
+    EXPECT_TRUE(g.isSpecifiedGuideFinished(4, 3)) << c.behaviour;
+    EXPECT_EQ(g.CurrentGuide(), g.FindStep(4, 4)) << c.behaviour;
+    engine::DestroyImmediate(&g.object());
+  }
+}
+
+}  // namespace
+}  // namespace farm_test

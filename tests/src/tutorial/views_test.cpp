@@ -1,0 +1,171 @@
+// The guidance views, the highlight tip and the staged scenes.
+#include "engine/ui/box_collider.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/root.h"
+#include "src/ui/ui_text.h"
+#include "src/tutorial/guidance.h"
+#include "src/tutorial/guidance_tip.h"
+#include "tests/src/tutorial/tutorial_fixture.h"
+
+namespace tutorial_test {
+namespace {
+
+TEST_F(TutorialTest, NarrationFramesItsOpening) {
+  engine::Object* o = engine::Object::Create("NarrateGuidance");
+  for (const char* n : {"Up", "Down", "Left", "Right"}) engine::Object::Create(n, o);
+  engine::Object::Create("Rect", o)->AddComponent<engine::ui::Sprite>();
+  engine::Object::Create("Tip", o)->AddComponent<engine::ui::Label>();
+  auto* n = o->AddComponent<NarrateGuidance>();
+  n->Bind();
+  GuideRow::narrate_ e;
+  e.left = -100, e.up = 50, e.right = 100, e.down = -50, e.textPosX = 5, e.textPosY = 6;
+  n->Place(e);
+  engine::ui::Sprite* rect = n->Rect.get();
+  EXPECT_EQ(rect->width(), 212);
+  EXPECT_EQ(rect->height(), 112);
+  EXPECT_EQ(rect->transform().localPosition().x, 0);
+  EXPECT_EQ(n->Up.get()->localPosition().x, -100);
+  EXPECT_EQ(n->Down.get()->localPosition().y, -50);
+  EXPECT_EQ(n->Tip.get()->transform().localPosition().x, 5);
+}
+
+TEST_F(TutorialTest, NarrationEndsItsStepAfterTheLastText) {
+  BeginnerGuidance& g = Enter(1);
+  GuideRow* row = Mutable(g, 4, 3);
+  row->narrates.resize(2);
+  g.ShowGuide(row);
+  engine::Object* o = engine::Object::Create("NarrateGuidance");
+  engine::Object::Create("Tip", o)->AddComponent<engine::ui::Label>();
+  auto* n = o->AddComponent<NarrateGuidance>();
+  n->Bind();
+  n->Detonate(row);
+  world_.Advance(0.5);
+  EXPECT_FALSE(g.isSpecifiedGuideFinished(4, 3));
+  world_.Advance(3);
+  EXPECT_TRUE(g.isSpecifiedGuideFinished(4, 3));
+}
+
+TEST_F(TutorialTest, DialogueTapWhileTypingShowsTheWholeText) {
+  BeginnerGuidance& g = Enter(1);
+  GuideRow* row = Mutable(g, 4, 3);
+  row->chatDialogue = "a text long enough to take a while to type out on the page";
+  g.ShowGuide(row);
+  engine::Object* o = engine::Object::Create("DialogGuidance");
+  engine::Object::Create("Msg", o)->AddComponent<engine::ui::Label>();
+  engine::Object::Create("Page", o);
+  auto* d = o->AddComponent<DialogGuidance>();
+  d->Bind();
+  d->Detonate(row);
+  world_.StepFrames(2);
+  ASSERT_TRUE(d->isTyping);
+  d->handleNextPage(nullptr);
+  EXPECT_FALSE(d->isTyping);
+  EXPECT_EQ(d->Msg.get()->text(), d->display);
+  EXPECT_FALSE(g.isSpecifiedGuideFinished(4, 3));
+  d->handleNextPage(nullptr);
+  EXPECT_TRUE(g.isSpecifiedGuideFinished(4, 3));
+}
+
+TEST_F(TutorialTest, DialogueNamesAndPortraits) {
+  EXPECT_EQ(DialogGuidance::PortraitTexture("odette"), "FlowerLittleShopCharacters/odette.png");
+  EXPECT_EQ(DialogGuidance::PortraitTexture("../x"), "");
+  EXPECT_EQ(DialogGuidance::ToNpcName("Zed"), "");
+  EXPECT_EQ(DialogGuidance::ToNpcName("DARRO"), UIText::GetTextByConfigId("variety_npcName"));
+}
+
+TEST_F(TutorialTest, ADemonstrationClosedFromOutsideEndsItsStepOnce) {
+  BeginnerGuidance& g = Enter(1);
+  g.ShowGuide(g.FindStep(8, 1));
+  engine::Object* o = engine::Object::Create("AnimationGuidance");
+  engine::Object::Create("SkipBtn", o);
+  auto* a = o->AddComponent<AnimationGuidance>();
+  a->Bind();
+  a->Detonate(g.FindStep(8, 1), nullptr, false);
+  a->OnClose();
+  EXPECT_TRUE(g.isSpecifiedGuideFinished(8, 1));
+  // The main screen was closed: it is opened, and its opening goes on, not the view.
+  EXPECT_EQ(Shown(g), "8_1");
+  EXPECT_EQ(g.progress(), (GuideProgress{8, 1}));
+  const std::size_t sent = g.sent().size();
+  a->handleNextPage();
+  EXPECT_EQ(g.sent().size(), sent);
+  EXPECT_FALSE(a->isPlay);
+}
+
+TEST_F(TutorialTest, TipFrameTakesTapsBesideTheHoleOnly) {
+  GuidanceTip::Mesh m = GuidanceTip::createMesh({10, 20}, 10240, 10240, 200, 80);
+  ASSERT_EQ(m.vertices.size(), 16u);
+  ASSERT_EQ(m.indices.size(), 96u);
+  engine::Object* o = engine::Object::Create("Tip");
+  auto* c = o->AddComponent<engine::ui::MeshCollider>();
+  c->SetMesh(m.vertices, m.indices);
+  struct Case {
+    float x, y;
+    bool hit;
+  } cases[] = {{10, 20, false}, {109, 59, false}, {-89, -19, false}, {111, 20, true}, {10, 61, true}, {-5000, 3000, true}};
+  for (const Case& k : cases) EXPECT_EQ(c->ContainsLocalPoint(k.x, k.y), k.hit) << k.x << " " << k.y;
+}
+
+TEST_F(TutorialTest, TipCutsOutItsWidgetAndGivesTheListBack) {
+  BeginnerGuidance& g = Enter(1);
+  engine::Object* ui = engine::Object::Create("UI Root");
+  ui->AddComponent<engine::ui::Root>();
+  ui->AddComponent<engine::ui::Panel>();
+  engine::Object* item = engine::Object::Create("Item", engine::Object::Create("List", ui));
+  auto* box = item->AddComponent<engine::ui::BoxCollider>();
+  box->size = {200, 80, 0};
+  auto* drag = item->AddComponent<engine::ui::DragScrollView>();
+  drag->SetEnabled(false);  // it was off before: it stays off
+  engine::Object* tipObject = engine::Object::Create("GuidanceTip", ui);
+  tipObject->AddComponent<engine::ui::Panel>();
+  auto* tip = tipObject->AddComponent<GuidanceTip>();
+  tip->Bind();
+  GuideRow* row = Mutable(g, 4, 3);
+  row->fretwork = "List/Item";
+  tip->Set(row, nullptr);
+  engine::ui::MeshCollider* c = tip->collider();
+  ASSERT_TRUE(c);
+  EXPECT_FALSE(c->ContainsWorldPoint(item->transform().TransformPoint({90, 30, 0})));
+  EXPECT_TRUE(c->ContainsWorldPoint(item->transform().TransformPoint({150, 0, 0})));
+  world_.StepFrames(2);
+  EXPECT_TRUE(tip->lastPanel.get());
+  EXPECT_EQ(tipObject->GetComponent<engine::ui::Panel>()->depth(), 2);  // one panel besides the tip: the root's
+  tipObject->SetActive(false);
+  EXPECT_FALSE(drag->enabled());
+  drag->SetEnabled(true);
+  tipObject->SetActive(true);
+  tip->Set(row, nullptr);
+  EXPECT_FALSE(drag->enabled());
+  tipObject->SetActive(false);
+  EXPECT_TRUE(drag->enabled());
+}
+
+TEST_F(TutorialTest, StagedScenesEndOnce) {
+  BeginnerGuidance& g = Enter(1);
+  g.ShowGuide(g.FindStep(8, 1));
+  // Without a flower-shop building the shopper scene ends at once.
+  g.followFakeNPCUntilPurchased(g.FindStep(8, 1), 0);
+  EXPECT_EQ(g.scenesEnded(), 1);
+  EXPECT_TRUE(g.isSpecifiedGuideFinished(8, 1));
+  // The partner's walk ends after 5 s; the 10 s fallback then does nothing.
+  std::function<void()> walked;
+  TutorialScenes::Get().partnerEnter = [&walked](std::vector<Grid>, std::function<void()> done) {
+    walked = std::move(done);
+    return true;
+  };
+  g.ShowGuide(g.FindStep(4, 2));
+  g.PlayFlowerLittleShopHireNPC();
+  world_.Advance(5);
+  ASSERT_TRUE(walked);
+  walked();
+  EXPECT_EQ(g.scenesEnded(), 2);
+  EXPECT_TRUE(g.isSpecifiedGuideFinished(4, 3));  // the step after the shown one, so one is skipped
+  EXPECT_EQ(Shown(g), "4_4");
+  world_.Advance(6);
+  EXPECT_EQ(g.scenesEnded(), 2);
+  EXPECT_EQ(g.scenesRunning(), 0);
+  TutorialScenes::Get().partnerEnter = nullptr;
+}
+
+}  // namespace
+}  // namespace tutorial_test
