@@ -1,0 +1,228 @@
+// Mission progress from the player's own actions to a claimable mission, against the reference
+// server on loopback with the shipped content: the client enters the shipped town through its
+// own "game.init", the farm's actions send their requests and report their condition types, the
+// server counts them, and the tracker's refetch (after the reported delay, not before) turns the
+// waiting achievement claimable. The content copy adds one achievement per type that the next
+// action of that type meets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/bundle_writer.h"
+#include "engine/assets/component_registry.h"
+#include "engine/core/files.h"
+#include "engine/core/temp_dir.h"
+#include "engine/core/time.h"
+#include "engine/ui/register.h"
+#include "server/api/catalogue.h"
+#include "server/api/game_content.h"
+#include "server/server_client.h"
+#include "server/store/missions.h"
+#include "server/store/store.h"
+#include "src/buildings/construction_manager.h"
+#include "src/config/app_data.h"
+#include "src/config/config_manager.h"
+#include "src/config/row_registry.h"
+#include "src/core/server_time.h"
+#include "src/farm/farm_actions.h"
+#include "src/farm/farm_setup.h"
+#include "src/map/map_ctrller.h"
+#include "src/map/map_setup.h"
+#include "src/platform/game_init_req.h"
+#include "src/quests/achievement_handler.h"
+#include "src/quests/achievement_proxy.h"
+#include "src/quests/mission_info.h"
+#include "src/quests/quests_setup.h"
+#include "src/ui/window/ui_assets.h"
+#include "tests/src/config/config_fixture.h"
+#include "tests/src/core/pipeline_fixture.h"
+
+namespace quests_round_trip {
+
+namespace fs = std::filesystem;
+using server::wire::Json;
+
+constexpr std::int64_t kStart = 1'700'000'000;
+constexpr int kDaisy = 40010001, kAppleTree = 26010001;
+const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38};
+
+// The types a farm action or the entry reports, each with an achievement of its own.
+constexpr int kTypes[] = {101, 201, 301, 401, 1801, 2001, 2101, 2215, 2400};
+int AchievementFor(int type) { return 96000000 + type; }
+// Every entry counts 2400, the fixture's own included: its achievement needs a second one.
+int CountFor(int type) { return type == 2400 ? 2 : 1; }
+
+// The shipped content with those achievements added (made once).
+const std::string& ContentCopy() {
+  static engine::testing::TempDir dir("bm-mission-content");
+  static const std::string root = [] {
+    const fs::path from = server::DefaultContentFolder(), to = dir.path();
+    for (const char* sub : {"tables", "server", "settings"})
+      fs::copy(from / sub, to / sub, fs::copy_options::recursive);
+    auto read = [&](const char* table) { return Json::parse(std::ifstream(to / "tables" / (std::string(table) + ".json"))); };
+    Json tasks = read("Bm_taskConfig"), conditions = read("Bm_task_conditionConfig");
+    const Json taskShape = tasks.back(), conditionShape = conditions.back();
+    for (int type : kTypes) {
+      Json c = conditionShape;
+      c["conditionId"] = AchievementFor(type);
+      c["content"] = std::to_string(type) + "00000000";
+      c["count"] = CountFor(type);
+      conditions.push_back(c);
+      Json t = taskShape;
+      t["taskId"] = AchievementFor(type);
+      t["taskType"] = 98;
+      t["preTask"] = -1;
+      t["nextTasks"] = Json::array();
+      t["conditionIds"] = Json::array({AchievementFor(type)});
+      tasks.push_back(t);
+    }
+    std::ofstream(to / "tables" / "Bm_taskConfig.json") << tasks.dump();
+    std::ofstream(to / "tables" / "Bm_task_conditionConfig.json") << conditions.dump();
+    return to.string();
+  }();
+  return root;
+}
+
+class ConditionRoundTrip : public PipelineTest {
+ protected:
+  ConditionRoundTrip()
+      : PipelineTest({.developerMode = true, .gmt = kStart, .gameContent = server::GameContent::Load(ContentCopy())}) {}
+
+  void SetUp() override {
+    // The client reads the same tables, packed as the content build packs them.
+    engine::assets::BundleWriter tables;
+    for (const auto& file : fs::directory_iterator(fs::path(ContentCopy()) / "tables")) {
+      const auto* row = Bellmeadow::Config::FindRowClass(file.path().stem().string());
+      ASSERT_TRUE(row) << file.path();
+      std::string error;
+      auto bytes = row->fromJson(Json::parse(std::ifstream(file.path())), &error);
+      ASSERT_TRUE(bytes) << file.path() << ": " << error;
+      tables.Add(row->fullName + ".bytes", std::move(*bytes));
+    }
+    ASSERT_TRUE(tables.WriteTo(roots_.data() + "/tables.ab"));
+    auto loaded = Bellmeadow::Config::ConfigManager::Instance()->LoadBundleFile(roots_.data() + "/tables.ab");
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    auto typeDefine = engine::Files::ReadFile(ContentCopy() + "/settings/TypeDefine.txt");
+    ASSERT_TRUE(typeDefine);
+    engine::assets::BundleWriter settings;
+    settings.Add("TypeDefine.txt", *typeDefine);
+    ASSERT_TRUE(settings.WriteTo(roots_.install() + "/BundleResources/bundlesettinginfo/gameconfig/typedefine.txt.ab"));
+    engine::Files::SetInstallFolder(roots_.install());
+
+    // The things' templates come from the checkout.
+    UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
+    auto& registry = engine::assets::ComponentRegistry::Global();
+    if (!registry.Find("Label")) engine::ui::RegisterComponents(registry);
+    InstallTownMap();
+    InstallFarm();
+    InstallQuests();
+    ServerTime::Instance().SetServerSecond(kStart);
+
+    std::string entry = Json::array({Json::array({"game.login", {"counter", "dev", "1001", 7}})}).dump();
+    Json login = server::test::Post(server(), server::test::Package({entry}))["msg"][0];
+    ASSERT_EQ(login["code"], 0) << login.dump();
+    userId_ = login["USER_ID"].get<int>();
+    AppData::USER_ID = userId_;
+    host_.token = login["TOKEN"].get<std::string>();
+    RequestQueueManager::AllowSendManually = true;
+    ASSERT_NO_FATAL_FAILURE(Enter());
+  }
+
+  void TearDown() override { UIAssets::SetFallbackFolder(""); }
+
+  // The client's own entry: "game.init" mapped into the session, and the map built.
+  void Enter() {
+    ConstructionManager::Instance().Clear();
+    std::make_shared<GameInitReq>(userId_)->Do([](const std::any&) {}, [](int code, const std::string& msg) {
+      ADD_FAILURE() << "game.init " << code << " " << msg;
+    });
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_TRUE(world_.StepUntil([] { return MapCtrller::I && MapCtrller::I->bInitedData; }, 400));
+  }
+
+  // The server's count of the type's achievement (-1 without a record).
+  std::int64_t Counted(int type) {
+    auto tx = server().store().Begin();
+    auto record = server::store::FindMission(tx, userId_, AchievementFor(type));
+    if (!record) return -1;
+    return Json::parse(record->progress).value(std::to_string(AchievementFor(type)), std::int64_t{0});
+  }
+  MissionInfo::MissionState StateOf(int type) {
+    AchievementInfo* info = AchievementProxy::Instance().GetAchievementInfo(AchievementFor(type));
+    return info ? info->State : MissionInfo::MissionState::CouldRequest;
+  }
+  void Clock(std::int64_t second) {
+    server().clock().Set(second);
+    ServerTime::Instance().SetServerSecond(second);
+  }
+
+  config_test::TempRoots roots_;
+  AchievementHandler handler_;
+  int userId_ = 0;
+};
+
+TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDelay) {
+  using State = MissionInfo::MissionState;
+  for (int type : kTypes) {
+    ASSERT_EQ(Counted(type), CountFor(type) - 1) << type;
+    ASSERT_EQ(StateOf(type), State::Processing) << type;
+  }
+  struct Row {
+    const char* action;
+    std::function<std::string()> run;
+    std::vector<int> types;  // each met by this action
+    float delay;             // the delay of the action's last report: the refetch comes no sooner
+  };
+  const Row rows[] = {
+      {"sow a daisy on the bed", [] { return Farm::DropSeed(kDaisy, kBed); }, {101}, 2},
+      {"cut the ripe daisies",
+       [this] {
+         Clock(kStart + 60);
+         return Farm::ScissorsAt(kBed);
+       },
+       {201, 2215}, 2},
+      {"pick the apples",
+       [this] {
+         Clock(kStart + 120);
+         return Farm::ScissorsAt(kTree);
+       },
+       {401}, 2},
+      {"plant a bought apple tree", [] { return Farm::DropFarmThing(kAppleTree, kFreeCell); }, {301, 1801, 2001, 2101}, 2},
+      // The entry's own answer carries its count: the mission is claimable as it is built.
+      {"enter the town again",
+       [this] {
+         Enter();
+         return std::string();
+       },
+       {2400}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.action);
+    ASSERT_EQ(row.run(), "");
+    ASSERT_TRUE(RunUntilIdle());
+    const float acted = engine::Time::time();
+    for (int type : row.types) {
+      EXPECT_EQ(Counted(type), CountFor(type)) << type;
+      if (row.delay > 0) {
+        EXPECT_EQ(StateOf(type), State::Processing) << type;
+      }
+    }
+    ASSERT_TRUE(world_.StepUntil(
+        [&] {
+          for (int type : row.types)
+            if (StateOf(type) != State::CouldSubmit) return false;
+          return true;
+        },
+        int(row.delay * 30) + 300))
+        << "not claimable";
+    EXPECT_GE(engine::Time::time() - acted, row.delay - 0.05f);
+  }
+}
+
+}  // namespace quests_round_trip
