@@ -9,6 +9,7 @@
 #include "src/data/data_manager.h"
 #include "src/quests/achievement_proxy.h"
 #include "src/quests/quests_requests.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/window/ui_module.h"
 
 namespace {
@@ -57,6 +58,7 @@ void AchievementHandler::FinishAchievement(int id) {
           engine::Log::Warning("story.finishAchievement: the answer is no claim record; ignored");
           return;
         }
+        if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(Sound::Sound_ClickClaim, nullptr, 1);
         MissionProxy::Instance().Refresh(answer.missionVoList);
         AchievementProxy::Instance().FinishAchievementCb(answer);
         RefreshWindow();

@@ -1,0 +1,128 @@
+// Windows on the checkout's templates. The story detail window of a trip whose last mission is
+// finished: the celebration shows and blocks closing, hides after three seconds when the final
+// reward is added, and the level-up window's pop-up hides it at once. The achievement tip's tap
+// opens the achievement window at once, or during a run of pop-ups ahead of the rest.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/box_collider.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/root.h"
+#include "src/data/item_proxy.h"
+#include "src/quests/mission_tip_ui.h"
+#include "src/quests/story_windows.h"
+#include "src/ui/window/popup_proxy.h"
+#include "src/ui/level_up/user_level_up_ui.h"
+#include "src/ui/window/ui_assets.h"
+#include "src/ui/window/ui_module.h"
+#include "tests/src/quests/quests_fixture.h"
+
+namespace quests_test {
+namespace {
+
+constexpr int kDaisy = 40010001;
+
+class QuestWindows : public QuestsTest {
+ protected:
+  void SetUp() override {
+    QuestsTest::SetUp();
+    engine::Object* root = engine::Object::Create("UI Root");
+    root->SetTag("GuiRoot");
+    root->SetLayer(5);
+    root->AddComponent<engine::ui::Root>()->manualHeight = 640;
+    root->AddComponent<engine::ui::Panel>();
+    engine::Object::Create("Camera", root)->AddComponent<engine::ui::Camera>();
+    UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
+  }
+  void TearDown() override {
+    UIAssets::SetFallbackFolder("");
+    QuestsTest::TearDown();
+  }
+  // Enters with trip 1 finished (no mission left) and its final reward of two daisies, and
+  // opens its window.
+  StoryDetailPanel* OpenFinishedTrip() {
+    Enter("", "\"1\":{\"userId\":77,\"storyId\":1,\"missions\":{},\"completeTimes\":0,\"storyEndTime\":" +
+                  std::to_string(kT0 + 600) + ",\"drop\":{\"0\":{\"0720140010001\":2}}}");
+    StoryProxy::Instance().CurrentStoryID = 1;
+    UIModule::Instance().GetWindow("StoryDetailPanel").Open();
+    world_.StepFrames(2);
+    engine::Object* o = engine::ui::Root::FindRootObject()->Find("StoryDetailPanel");
+    return o ? o->GetComponent<StoryDetailPanel>() : nullptr;
+  }
+  static bool Shown(StoryDetailPanel* p, const char* path) {
+    engine::Object* o = p->object().Find(path);
+    return o && o->activeInHierarchy();
+  }
+  static bool CloseBtnTaps(StoryDetailPanel* p) {
+    return p->object().Find("CenterAnchor/CloseBtn")->GetComponent<engine::ui::BoxCollider>()->enabled();
+  }
+};
+
+TEST_F(QuestWindows, TheCelebrationBlocksClosingUntilTheFinalRewardIsAdded) {
+  StoryDetailPanel* p = OpenFinishedTrip();
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(Shown(p, "CenterAnchor/Celebration/Effect"));
+  EXPECT_FALSE(p->canClose);
+  EXPECT_FALSE(CloseBtnTaps(p));
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 3);
+  Wait(StoryDetailPanel::kRewardAfter - 0.5);
+  EXPECT_TRUE(Shown(p, "CenterAnchor/Celebration"));
+  Wait(1);
+  EXPECT_FALSE(Shown(p, "CenterAnchor/Celebration"));
+  EXPECT_TRUE(p->canClose);
+  EXPECT_TRUE(CloseBtnTaps(p));
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 5);
+  EXPECT_EQ(StoryProxy::Instance().GetStoryData(1)->completeTimes, 1);
+}
+
+TEST_F(QuestWindows, TheLevelUpPopUpHidesTheCelebration) {
+  StoryDetailPanel* p = OpenFinishedTrip();
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(Shown(p, "CenterAnchor/Celebration"));
+  for (const auto& pop : UserLevelUpRewardUI::OnPop) pop();
+  EXPECT_FALSE(Shown(p, "CenterAnchor/Celebration"));
+  // The reward still comes when its time is up.
+  Wait(StoryDetailPanel::kRewardAfter);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 5);
+}
+
+TEST_F(QuestWindows, TheAchievementTipsTapGoesAheadOfARunOfPopUps) {
+  Enter(Vo(kAchv, "\"501\":3"));
+  auto* tip = static_cast<AchievementTipUI*>(AchievementTipUI::Instance());
+  ASSERT_TRUE(tip);
+  auto& popups = PopupProxy::Instance();
+  std::vector<std::string> shown;
+  auto note = [&shown](const std::string& name) {
+    Messenger::AddListener("Test:" + name, CallbackDelegate([&shown, name](const std::string&, const Values&) {
+                             shown.push_back(name);
+                           }));
+  };
+  note("SignIn");
+  note("Rank");
+  popups.AddPopUpEvent("SignInPanel", "Test:SignIn", int(PopupPriority::SignInPanel));
+  popups.AddPopUpEvent("RankJournalPanel", "Test:Rank", int(PopupPriority::RankJournalPanel));
+  popups.StartPopUp();
+  ASSERT_EQ(shown, std::vector<std::string>{"SignIn"});
+  tip->OnGoToAchievement();
+  world_.StepFrames(2);
+  EXPECT_TRUE(UIModule::Instance().IsOpen("AchievementPanel"));
+  EXPECT_EQ(popups.CurrentPanelName(), "AchievementPanel");
+  EXPECT_EQ(shown, std::vector<std::string>{"SignIn"});
+  // Closing the window moves the run on.
+  UIModule::Instance().CloseWindow("AchievementPanel");
+  world_.StepFrames(2);
+  EXPECT_EQ(shown, (std::vector<std::string>{"SignIn", "Rank"}));
+  popups.CloseWindow("RankJournalPanel");
+  EXPECT_FALSE(popups.IsPopupStart());
+  // Without a run the window opens at once.
+  tip->OnGoToAchievement();
+  world_.StepFrames(2);
+  EXPECT_TRUE(UIModule::Instance().IsOpen("AchievementPanel"));
+  EXPECT_TRUE(popups.needPopPanels().empty());
+}
+
+}  // namespace
+}  // namespace quests_test
