@@ -1,8 +1,8 @@
 // Mission progress from the player's own actions to a claimable mission, against the reference
 // server on loopback with the shipped content: the client enters the shipped town through its
-// own "game.init", the farm's actions send their requests and report their condition types, the
-// server counts them, and the tracker's refetch (after the reported delay, not before) turns the
-// waiting achievement claimable. The content copy adds one achievement per type that the next
+// own "game.init", the farm's actions and an order delivery send their requests and report their
+// condition types, the server counts them, and the tracker's refetch (after the reported delay,
+// not before) turns the waiting achievement claimable. The content copy adds one achievement per type that the next
 // action of that type meets.
 #include <gtest/gtest.h>
 
@@ -34,6 +34,9 @@
 #include "src/farm/farm_setup.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
+#include "src/orders/board/order_proxy.h"
+#include "src/orders/order_handler.h"
+#include "src/data/item_proxy.h"
 #include "src/platform/game_init_req.h"
 #include "src/quests/achievement_handler.h"
 #include "src/quests/achievement_proxy.h"
@@ -52,8 +55,8 @@ constexpr std::int64_t kStart = 1'700'000'000;
 constexpr int kDaisy = 40010001, kAppleTree = 26010001;
 const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38};
 
-// The types a farm action or the entry reports, each with an achievement of its own.
-constexpr int kTypes[] = {101, 201, 301, 401, 1801, 2001, 2101, 2215, 2400};
+// The types a farm action, an order delivery or the entry reports, each with an achievement of its own.
+constexpr int kTypes[] = {101, 201, 301, 401, 1300, 1801, 2001, 2101, 2215, 2400};
 int AchievementFor(int type) { return 96000000 + type; }
 // Every entry counts 2400, the fixture's own included: its achievement needs a second one.
 int CountFor(int type) { return type == 2400 ? 2 : 1; }
@@ -121,6 +124,7 @@ class ConditionRoundTrip : public PipelineTest {
     if (!registry.Find("Label")) engine::ui::RegisterComponents(registry);
     InstallTownMap();
     InstallFarm();
+    RegisterOrderProxy();
     InstallQuests();
     ServerTime::Instance().SetServerSecond(kStart);
 
@@ -162,8 +166,21 @@ class ConditionRoundTrip : public PipelineTest {
     ServerTime::Instance().SetServerSecond(second);
   }
 
+  // The first starting order whose goods the player holds; null when none.
+  NormalOrderPtr DeliverableOrder() {
+    for (const auto& [id, board] : OrderProxy::Instance().mBoardDic)
+      for (const NormalOrderPtr& order : board->orders) {
+        bool held = order && !order->needMaterialEntitys.empty();
+        for (const EntityData& need : held ? order->needMaterialEntitys : std::vector<EntityData>{})
+          held = held && ItemProxy::Instance().GetItemCount(need.itemDefId) >= need.count();
+        if (held) return order;
+      }
+    return nullptr;
+  }
+
   config_test::TempRoots roots_;
   AchievementHandler handler_;
+  OrderHandler orders_;
   int userId_ = 0;
 };
 
@@ -193,6 +210,14 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
          return Farm::ScissorsAt(kTree);
        },
        {401}, 2},
+      {"deliver a starting order",
+       [this] {
+         NormalOrderPtr order = DeliverableOrder();
+         if (!order) return std::string("no order the player can fill");
+         orders_.FinishOrder(order);
+         return std::string();
+       },
+       {1300}, 2},
       {"plant a bought apple tree", [] { return Farm::DropFarmThing(kAppleTree, kFreeCell); }, {301, 1801, 2001, 2101}, 2},
       // The entry's own answer carries its count: the mission is claimable as it is built.
       {"enter the town again",
