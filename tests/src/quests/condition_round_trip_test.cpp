@@ -2,8 +2,8 @@
 // server on loopback with the shipped content: the client enters the shipped town through its
 // own "game.init", the farm's actions and an order delivery send their requests and report their
 // condition types, the server counts them, and the tracker's refetch (after the reported delay,
-// not before) turns the waiting achievement claimable. The content copy adds one achievement per type that the next
-// action of that type meets.
+// not before) turns the waiting achievement claimable. The content copy adds one achievement per
+// type that the next action of that type meets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
