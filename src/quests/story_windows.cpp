@@ -547,6 +547,9 @@ void StoryDetailPanel::RefreshMissionItems() {
   const auto* row = s.GetStoryConfig(currentStoryID);
   if (!rec || !row) return;
   const int total = int(row->randomTasks.size()), left = int(rec->missions.size());
+  // The trip's own background; its path's pictures are named after its title.
+  if (engine::Object* backgrounds = At(&object(), "CenterAnchor/Backgrounds"))
+    for (const auto& bg : backgrounds->children()) bg->SetActive(bg->name() == row->title);
   for (int i = 0; i < MISSION_COUNT; ++i) {
     engine::Object* stop = At(&object(), "CenterAnchor/Path/Stop" + std::to_string(i));
     if (!stop) continue;
@@ -555,6 +558,14 @@ void StoryDetailPanel::RefreshMissionItems() {
     Active(stop, "State1", st.kind == StoryRules::Stop::ToCome);
     Active(stop, "State2", st.kind == StoryRules::Stop::Current);
     Active(stop, "State3", st.kind == StoryRules::Stop::Done);
+    Picture(stop, "State1/BG", row->title + "_iclose");
+    Picture(stop, "State2", row->title + "_chapter");
+    Picture(stop, "State2/BG", row->title + "_ichapter");
+    Picture(stop, "State3/BG", row->title + "_icomplete");
+    // The line to the next stop: coloured behind the player, grey ahead; none after the last.
+    const bool last = i + 1 >= total;
+    Active(stop, "LinePointColor", !last && st.kind == StoryRules::Stop::Done);
+    Active(stop, "LinePointGray", !last && st.kind != StoryRules::Stop::Done);
     Write(stop, "NumTxt", std::to_string(i + 1));
   }
   // The talk text of the current mission: its dialogue on a first run.

@@ -1,7 +1,8 @@
 // Windows on the checkout's templates. The story detail window of a trip whose last mission is
 // finished: the celebration shows and blocks closing, hides after three seconds when the final
 // reward is added, and the level-up window's pop-up hides it at once. The achievement tip's tap
-// opens the achievement window at once, or during a run of pop-ups ahead of the rest.
+// opens the achievement window at once, or during a run of pop-ups ahead of the rest. The path's
+// stops show their state, line and the trip's pictures.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
+#include "engine/ui/sprite.h"
 #include "src/data/item_proxy.h"
 #include "src/quests/mission_tip_ui.h"
 #include "src/quests/story_windows.h"
@@ -87,6 +89,43 @@ TEST_F(QuestWindows, TheLevelUpPopUpHidesTheCelebration) {
   // The reward still comes when its time is up.
   Wait(StoryDetailPanel::kRewardAfter);
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 5);
+}
+
+TEST_F(QuestWindows, ThePathDrawsEachStopWithTheTripsPictures) {
+  // Trip 1 has five missions; two are left.
+  Enter("", "\"1\":{\"userId\":77,\"storyId\":1,\"missions\":{\"0\":1001,\"1\":1002},\"storyEndTime\":" +
+                std::to_string(kT0 + 600) + "}");
+  StoryProxy::Instance().CurrentStoryID = 1;
+  UIModule::Instance().GetWindow("StoryDetailPanel").Open();
+  world_.StepFrames(2);
+  engine::Object* path = engine::ui::Root::FindRootObject()->Find("StoryDetailPanel/CenterAnchor/Path");
+  ASSERT_TRUE(path);
+  auto sprite = [path](int stop, const std::string& part) {
+    engine::Object* o = path->Find("Stop" + std::to_string(stop) + "/" + part);
+    auto* s = o ? o->GetComponent<engine::ui::Sprite>() : nullptr;
+    return s ? s->spriteName() : "<none>";
+  };
+  struct Case {
+    int stop;
+    const char* state;  // the one state shown
+    const char* line;   // the line shown, "" for none
+  };
+  const Case cases[] = {{0, "State3", "LinePointColor"}, {2, "State3", "LinePointColor"}, {3, "State2", "LinePointGray"},
+                        {4, "State1", ""}};
+  for (const Case& c : cases) {
+    engine::Object* stop = path->Find("Stop" + std::to_string(c.stop));
+    for (const char* state : {"State1", "State2", "State3"})
+      EXPECT_EQ(stop->Find(state)->activeSelf(), std::string(state) == c.state) << c.stop << " " << state;
+    for (const char* line : {"LinePointColor", "LinePointGray"})
+      EXPECT_EQ(stop->Find(line)->activeSelf(), std::string(line) == c.line) << c.stop << " " << line;
+  }
+  EXPECT_FALSE(path->Find("Stop5")->activeSelf());
+  EXPECT_EQ(sprite(4, "State1/BG"), "story_1_iclose");
+  EXPECT_EQ(sprite(3, "State2"), "story_1_chapter");
+  EXPECT_EQ(sprite(3, "State2/BG"), "story_1_ichapter");
+  EXPECT_EQ(sprite(0, "State3/BG"), "story_1_icomplete");
+  // No background is this trip's: the shipped trips' stay hidden.
+  for (const auto& bg : path->parent()->Find("Backgrounds")->children()) EXPECT_FALSE(bg->activeSelf()) << bg->name();
 }
 
 TEST_F(QuestWindows, TheAchievementTipsTapGoesAheadOfARunOfPopUps) {
