@@ -2,7 +2,7 @@
 // finished: the celebration shows and blocks closing, hides after three seconds when the final
 // reward is added, and the level-up window's pop-up hides it at once. The achievement tip's tap
 // opens the achievement window at once, or during a run of pop-ups ahead of the rest. The path's
-// stops show their state, line and the trip's pictures.
+// stops show their state, line and the trip's pictures; a claim sparkles on its row.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,10 +13,13 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
 #include "engine/ui/sprite.h"
+#include "src/config/rows/EffectConfig.h"
 #include "src/data/item_proxy.h"
+#include "src/quests/achievement_handler.h"
 #include "src/quests/mission_tip_ui.h"
 #include "src/quests/story_windows.h"
 #include "src/ui/window/popup_proxy.h"
+#include "src/ui/fx/efx.h"
 #include "src/ui/level_up/user_level_up_ui.h"
 #include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
@@ -126,6 +129,27 @@ TEST_F(QuestWindows, ThePathDrawsEachStopWithTheTripsPictures) {
   EXPECT_EQ(sprite(0, "State3/BG"), "story_1_icomplete");
   // No background is this trip's: the shipped trips' stay hidden.
   for (const auto& bg : path->parent()->Find("Backgrounds")->children()) EXPECT_FALSE(bg->activeSelf()) << bg->name();
+}
+
+TEST_F(QuestWindows, TheClaimSparklesOnTheRowItWasSentFrom) {
+  Bellmeadow::Config::EffectConfig sparkle;
+  sparkle.efIndex = 1;
+  sparkle.name = "FX_chengjiujiangliA02_OK";
+  sparkle.duration = 3;
+  sparkle.scale = 1;
+  EFX::SetRowSource([sparkle] { return std::vector<Bellmeadow::Config::EffectConfig>{sparkle}; });
+  Enter(Vo(kAchv, "\"501\":3"));
+  AchievementHandler handler;
+  engine::Object* row = engine::Object::Create("Row", engine::ui::Root::FindRootObject());
+  AchievementHandler::effectParent = engine::Ref<engine::Object>(row);
+  Messenger::Broadcast(AchievementEvent::FinishMission, {kAchv});
+  world_.StepFrames(2);
+  EXPECT_FALSE(row->transform().Find("FX_chengjiujiangliA02_OK")) << "before the answer";
+  Answer("story.finishAchievement", R"({"missionId":2001,"missionVoList":{}})");
+  world_.StepFrames(3);
+  EXPECT_TRUE(row->transform().Find("FX_chengjiujiangliA02_OK"));
+  EFX::SetRowSource(nullptr);
+  AchievementHandler::effectParent = nullptr;
 }
 
 TEST_F(QuestWindows, TheAchievementTipsTapGoesAheadOfARunOfPopUps) {
