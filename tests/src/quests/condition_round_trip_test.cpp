@@ -35,6 +35,10 @@
 #include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
 #include "src/orders/board/order_proxy.h"
+#include "src/production/building_workmen_handler.h"
+#include "src/production/production_ctrllers.h"
+#include "src/production/production_handlers.h"
+#include "src/core/messenger.h"
 #include "src/orders/order_handler.h"
 #include "src/data/item_proxy.h"
 #include "src/platform/game_init_req.h"
@@ -52,11 +56,12 @@ namespace fs = std::filesystem;
 using server::wire::Json;
 
 constexpr std::int64_t kStart = 1'700'000'000;
-constexpr int kDaisy = 40010001, kAppleTree = 26010001;
-const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38};
+constexpr int kDaisy = 40010001, kAppleTree = 26010001, kPlank = 31010001;
+const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31};
 
-// The types a farm action, an order delivery or the entry reports, each with an achievement of its own.
-constexpr int kTypes[] = {101, 201, 301, 401, 1300, 1801, 2001, 2101, 2215, 2400};
+// The types a farm action, the carpentry, an order delivery or the entry reports, each with an
+// achievement of its own.
+constexpr int kTypes[] = {101, 201, 301, 401, 501, 601, 1300, 1801, 2001, 2101, 2215, 2400};
 int AchievementFor(int type) { return 96000000 + type; }
 // Every entry counts 2400, the fixture's own included: its achievement needs a second one.
 int CountFor(int type) { return type == 2400 ? 2 : 1; }
@@ -125,6 +130,7 @@ class ConditionRoundTrip : public PipelineTest {
     InstallTownMap();
     InstallFarm();
     RegisterOrderProxy();
+    InstallProduction();
     InstallQuests();
     ServerTime::Instance().SetServerSecond(kStart);
 
@@ -178,8 +184,17 @@ class ConditionRoundTrip : public PipelineTest {
     return nullptr;
   }
 
+  // A tap on the carpentry: its window opens, or its finished product is collected.
+  std::string TapCarpentry() {
+    ThingOnMap* e = MapCtrller::I->ThingAt(kCarpentry.x, kCarpentry.y);
+    if (!e || !e->ctrl) return "no carpentry";
+    e->ctrl->OnClicked();
+    return "";
+  }
+
   config_test::TempRoots roots_;
   AchievementHandler handler_;
+  BuildingWorkmenHandler workmen_;
   OrderHandler orders_;
   int userId_ = 0;
 };
@@ -210,6 +225,24 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
          return Farm::ScissorsAt(kTree);
        },
        {401}, 2},
+      {"make a plank from two logs",
+       [this] {
+         if (std::string why = TapCarpentry(); !why.empty()) return why;
+         auto* carpentry = dynamic_cast<BuildingWorkmenCtrller*>(MapCtrller::I->ThingAt(kCarpentry.x, kCarpentry.y)->ctrl);
+         BuildingProduce* plank = carpentry && carpentry->workmenInfo() ? carpentry->workmenInfo()->ProduceById(kPlank) : nullptr;
+         if (!plank) return std::string("no plank recipe");
+         // The recipe dropped on a slot.
+         Messenger::Broadcast(BuildingWorkmenEvent::AddProduceToSlot, {plank});
+         return std::string();
+       },
+       {501}, 2},
+      {"collect the plank",
+       [this] {
+         Clock(kStart + 200);
+         world_.StepFrames(2);
+         return TapCarpentry();
+       },
+       {601}, 2},
       {"deliver a starting order",
        [this] {
          NormalOrderPtr order = DeliverableOrder();
