@@ -1,9 +1,9 @@
 // Mission progress from the player's own actions to a claimable mission, against the reference
 // server on loopback with the shipped content: the client enters the shipped town through its
-// own "game.init", the farm's actions and an order delivery send their requests and report their
-// condition types, the server counts them, and the tracker's refetch (after the reported delay,
-// not before) turns the waiting achievement claimable. The content copy adds one achievement per
-// type that the next action of that type meets.
+// own "game.init", the farm's and workshops' actions and an order delivery send their requests
+// and report their condition types, the server counts them, and the tracker's refetch (after the
+// reported delay, not before) turns the waiting achievement claimable. The content copy adds one
+// achievement per type that the next action of that type meets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,12 +56,12 @@ namespace fs = std::filesystem;
 using server::wire::Json;
 
 constexpr std::int64_t kStart = 1'700'000'000;
-constexpr int kDaisy = 40010001, kAppleTree = 26010001, kPlank = 31010001;
-const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31};
+constexpr int kDaisy = 40010001, kAppleTree = 26010001, kPlank = 31010001, kPosy = 32010001;
+const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31}, kWorkbench{34, 30};
 
-// The types a farm action, the carpentry, an order delivery or the entry reports, each with an
+// The types a farm action, the workshops, an order delivery or the entry reports, each with an
 // achievement of its own.
-constexpr int kTypes[] = {101, 201, 301, 401, 501, 601, 1300, 1801, 2001, 2101, 2215, 2400};
+constexpr int kTypes[] = {101, 201, 301, 401, 501, 601, 701, 801, 1300, 1801, 2001, 2101, 2215, 2400};
 int AchievementFor(int type) { return 96000000 + type; }
 // Every entry counts 2400, the fixture's own included: its achievement needs a second one.
 int CountFor(int type) { return type == 2400 ? 2 : 1; }
@@ -184,11 +184,20 @@ class ConditionRoundTrip : public PipelineTest {
     return nullptr;
   }
 
-  // A tap on the carpentry: its window opens, or its finished product is collected.
-  std::string TapCarpentry() {
-    ThingOnMap* e = MapCtrller::I->ThingAt(kCarpentry.x, kCarpentry.y);
-    if (!e || !e->ctrl) return "no carpentry";
+  // A tap on a workshop: its window opens, or its finished product is collected.
+  static std::string Tap(const Grid& at) {
+    ThingOnMap* e = MapCtrller::I->ThingAt(at.x, at.y);
+    if (!e || !e->ctrl) return "nothing to tap";
     e->ctrl->OnClicked();
+    return "";
+  }
+  // A tap that opens the workshop's window, then the recipe dropped on a slot (or made).
+  static std::string Make(const Grid& at, int recipe) {
+    if (std::string why = Tap(at); !why.empty()) return why;
+    auto* shop = dynamic_cast<BuildingWorkmenCtrller*>(MapCtrller::I->ThingAt(at.x, at.y)->ctrl);
+    BuildingProduce* produce = shop && shop->workmenInfo() ? shop->workmenInfo()->ProduceById(recipe) : nullptr;
+    if (!produce) return "no recipe " + std::to_string(recipe);
+    Messenger::Broadcast(BuildingWorkmenEvent::AddProduceToSlot, {produce});
     return "";
   }
 
@@ -225,24 +234,16 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
          return Farm::ScissorsAt(kTree);
        },
        {401}, 2},
-      {"make a plank from two logs",
-       [this] {
-         if (std::string why = TapCarpentry(); !why.empty()) return why;
-         auto* carpentry = dynamic_cast<BuildingWorkmenCtrller*>(MapCtrller::I->ThingAt(kCarpentry.x, kCarpentry.y)->ctrl);
-         BuildingProduce* plank = carpentry && carpentry->workmenInfo() ? carpentry->workmenInfo()->ProduceById(kPlank) : nullptr;
-         if (!plank) return std::string("no plank recipe");
-         // The recipe dropped on a slot.
-         Messenger::Broadcast(BuildingWorkmenEvent::AddProduceToSlot, {plank});
-         return std::string();
-       },
-       {501}, 2},
+      {"make a plank from two logs", [] { return Make(kCarpentry, kPlank); }, {501}, 2},
+      {"make a rose posy", [] { return Make(kWorkbench, kPosy); }, {701}, 2},
       {"collect the plank",
        [this] {
          Clock(kStart + 200);
          world_.StepFrames(2);
-         return TapCarpentry();
+         return Tap(kCarpentry);
        },
        {601}, 2},
+      {"collect the posy", [] { return Tap(kWorkbench); }, {801}, 2},
       {"deliver a starting order",
        [this] {
          NormalOrderPtr order = DeliverableOrder();
