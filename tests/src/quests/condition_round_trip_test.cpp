@@ -1,9 +1,10 @@
 // Mission progress from the player's own actions to a claimable mission, against the reference
 // server on loopback with the shipped content: the client enters the shipped town through its
-// own "game.init", the farm's and workshops' actions and an order delivery send their requests
-// and report their condition types, the server counts them, and the tracker's refetch (after the
-// reported delay, not before) turns the waiting achievement claimable. The content copy adds one
-// achievement per type that the next action of that type meets.
+// own "game.init"; the farm's and workshops' actions, a stand's sale (its window tapped as a
+// finger would) and an order delivery send their requests and report their condition types; the
+// server counts them, and the tracker's refetch (after the reported delay, not before) turns the
+// waiting achievement claimable. The content copy adds one achievement per type that the next
+// action of that type meets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +40,12 @@
 #include "src/production/production_ctrllers.h"
 #include "src/production/production_handlers.h"
 #include "src/core/messenger.h"
+#include "src/shop/shop_setup.h"
+#include "engine/core/device.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/root.h"
+#include "engine/ui/testing.h"
 #include "src/orders/order_handler.h"
 #include "src/data/item_proxy.h"
 #include "src/platform/game_init_req.h"
@@ -57,11 +64,11 @@ using server::wire::Json;
 
 constexpr std::int64_t kStart = 1'700'000'000;
 constexpr int kDaisy = 40010001, kAppleTree = 26010001, kPlank = 31010001, kPosy = 32010001;
-const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31}, kWorkbench{34, 30};
+const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31}, kWorkbench{34, 30}, kStand{40, 67};
 
-// The types a farm action, the workshops, an order delivery or the entry reports, each with an
-// achievement of its own.
-constexpr int kTypes[] = {101, 201, 301, 401, 501, 601, 701, 801, 1300, 1801, 2001, 2101, 2215, 2400};
+// The types the farm, the workshops, a stand, an order delivery or the entry report, each with
+// an achievement of its own.
+constexpr int kTypes[] = {101, 201, 301, 401, 501, 601, 701, 801, 901, 1001, 1300, 1801, 2001, 2101, 2211, 2215, 2400};
 int AchievementFor(int type) { return 96000000 + type; }
 // Every entry counts 2400, the fixture's own included: its achievement needs a second one.
 int CountFor(int type) { return type == 2400 ? 2 : 1; }
@@ -123,6 +130,14 @@ class ConditionRoundTrip : public PipelineTest {
     ASSERT_TRUE(settings.WriteTo(roots_.install() + "/BundleResources/bundlesettinginfo/gameconfig/typedefine.txt.ab"));
     engine::Files::SetInstallFolder(roots_.install());
 
+    // The windows are tapped as a finger would: a UI root with its camera.
+    engine::Screen::SetResolution(1136, 640, true);
+    engine::Object* ui = engine::Object::Create("UI Root");
+    ui->SetTag("GuiRoot");
+    ui->SetLayer(5);
+    ui->AddComponent<engine::ui::Root>()->manualHeight = 640;
+    ui->AddComponent<engine::ui::Panel>();
+    engine::Object::Create("Camera", ui)->AddComponent<engine::ui::Camera>();
     // The things' templates come from the checkout.
     UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
     auto& registry = engine::assets::ComponentRegistry::Global();
@@ -131,6 +146,7 @@ class ConditionRoundTrip : public PipelineTest {
     InstallFarm();
     RegisterOrderProxy();
     InstallProduction();
+    InstallFlowerShop();
     InstallQuests();
     ServerTime::Instance().SetServerSecond(kStart);
 
@@ -244,6 +260,24 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
        },
        {601}, 2},
       {"collect the posy", [] { return Tap(kWorkbench); }, {801}, 2},
+      {"put a daisy on the stand for sale",
+       [this] {
+         if (std::string why = Tap(kStand); !why.empty()) return why;
+         world_.StepFrames(2);
+         for (const char* button : {"Goods/Item_40010001", "SellBtn"})
+           if (std::string why = engine::ui::testing::Tap(std::string("UI Root/FlowerStandSellUI/Bkgnd/") + button);
+               !why.empty())
+             return why;
+         return std::string();
+       },
+       {901}, 2},
+      {"collect the takings",
+       [this] {
+         Clock(kStart + 300);
+         world_.StepFrames(2);
+         return Tap(kStand);
+       },
+       {1001, 2211}, 2},
       {"deliver a starting order",
        [this] {
          NormalOrderPtr order = DeliverableOrder();
