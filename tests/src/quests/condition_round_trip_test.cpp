@@ -1,10 +1,10 @@
 // Mission progress from the player's own actions to a claimable mission, against the reference
 // server on loopback with the shipped content: the client enters the shipped town through its
-// own "game.init"; the farm's and workshops' actions, a stand's sale (its window tapped as a
-// finger would) and an order delivery send their requests and report their condition types; the
-// server counts them, and the tracker's refetch (after the reported delay, not before) turns the
-// waiting achievement claimable. The content copy adds one achievement per type that the next
-// action of that type meets.
+// own "game.init"; the farm's and workshops' actions, a stand's sale and a trip's mission (their
+// windows tapped as a finger would) and an order delivery send their requests and report their
+// condition types; the server counts them, and the tracker's refetch (after the reported delay,
+// not before) turns the waiting achievement claimable. The content copy adds one achievement per
+// type that the next action of that type meets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,11 +64,11 @@ using server::wire::Json;
 
 constexpr std::int64_t kStart = 1'700'000'000;
 constexpr int kDaisy = 40010001, kAppleTree = 26010001, kPlank = 31010001, kPosy = 32010001;
-const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31}, kWorkbench{34, 30}, kStand{40, 67};
+const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31}, kWorkbench{34, 30}, kStand{40, 67}, kTravelCentre{48, 31};
 
-// The types the farm, the workshops, a stand, an order delivery or the entry report, each with
-// an achievement of its own.
-constexpr int kTypes[] = {101, 201, 301, 401, 501, 601, 701, 801, 901, 1001, 1300, 1801, 2001, 2101, 2211, 2215, 2400};
+// The types the farm, the workshops, a stand, a trip, an order delivery or the entry report, each
+// with an achievement of its own.
+constexpr int kTypes[] = {101, 201, 301, 401, 501, 601, 701, 801, 901, 1001, 1300, 1801, 2001, 2101, 2211, 2215, 2400, 2600};
 int AchievementFor(int type) { return 96000000 + type; }
 // Every entry counts 2400, the fixture's own included: its achievement needs a second one.
 int CountFor(int type) { return type == 2400 ? 2 : 1; }
@@ -278,6 +278,19 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
          return Tap(kStand);
        },
        {1001, 2211}, 2},
+      {"start the first trip and finish its mission, its condition skipped for diamonds",
+       [this] {
+         if (std::string why = Tap(kTravelCentre); !why.empty()) return why;
+         for (const char* button :
+              {"StoryPanel/CenterAnchor/List/Row0", "StoryPanel/StoryInfoUI/Card/GoBtn", "StoryDetailPanel/CenterAnchor/Path/Stop0",
+               "StoryMissionPanel/CenterAnchor/Conditions/Cond0/BuyBtn", "StoryMissionPanel/CenterAnchor/FinishBtn"}) {
+           world_.StepFrames(2);
+           if (std::string why = engine::ui::testing::Tap(std::string("UI Root/") + button); !why.empty()) return why;
+           if (!RunUntilIdle()) return std::string("no answer after ") + button;
+         }
+         return std::string();
+       },
+       {2600}, 2},
       {"deliver a starting order",
        [this] {
          NormalOrderPtr order = DeliverableOrder();
