@@ -64,11 +64,13 @@ using server::wire::Json;
 
 constexpr std::int64_t kStart = 1'700'000'000;
 constexpr int kDaisy = 40010001, kAppleTree = 26010001, kPlank = 31010001, kPosy = 32010001;
-const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31}, kWorkbench{34, 30}, kStand{40, 67}, kTravelCentre{48, 31};
+const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31}, kWorkbench{34, 30}, kStand{40, 67},
+    kTravelCentre{48, 31};
 
 // The types the farm, the workshops, a stand, a trip, an order delivery or the entry report, each
 // with an achievement of its own.
-constexpr int kTypes[] = {101, 201, 301, 401, 501, 601, 701, 801, 901, 1001, 1300, 1801, 2001, 2101, 2211, 2215, 2400, 2600};
+constexpr int kTypes[] = {101,  201,  301,  401,  501,  601,  701,  801,  901,
+                          1001, 1300, 1801, 2001, 2101, 2211, 2215, 2400, 2600};
 int AchievementFor(int type) { return 96000000 + type; }
 // Every entry counts 2400, the fixture's own included: its achievement needs a second one.
 int CountFor(int type) { return type == 2400 ? 2 : 1; }
@@ -80,7 +82,9 @@ const std::string& ContentCopy() {
     const fs::path from = server::DefaultContentFolder(), to = dir.path();
     for (const char* sub : {"tables", "server", "settings"})
       fs::copy(from / sub, to / sub, fs::copy_options::recursive);
-    auto read = [&](const char* table) { return Json::parse(std::ifstream(to / "tables" / (std::string(table) + ".json"))); };
+    auto read = [&](const char* table) {
+      return Json::parse(std::ifstream(to / "tables" / (std::string(table) + ".json")));
+    };
     Json tasks = read("Bm_taskConfig"), conditions = read("Bm_task_conditionConfig");
     const Json taskShape = tasks.back(), conditionShape = conditions.back();
     for (int type : kTypes) {
@@ -282,8 +286,9 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
        [this] {
          if (std::string why = Tap(kTravelCentre); !why.empty()) return why;
          for (const char* button :
-              {"StoryPanel/CenterAnchor/List/Row0", "StoryPanel/StoryInfoUI/Card/GoBtn", "StoryDetailPanel/CenterAnchor/Path/Stop0",
-               "StoryMissionPanel/CenterAnchor/Conditions/Cond0/BuyBtn", "StoryMissionPanel/CenterAnchor/FinishBtn"}) {
+              {"StoryPanel/CenterAnchor/List/Row0", "StoryPanel/StoryInfoUI/Card/GoBtn",
+               "StoryDetailPanel/CenterAnchor/Path/Stop0", "StoryMissionPanel/CenterAnchor/Conditions/Cond0/BuyBtn",
+               "StoryMissionPanel/CenterAnchor/FinishBtn"}) {
            world_.StepFrames(2);
            if (std::string why = engine::ui::testing::Tap(std::string("UI Root/") + button); !why.empty()) return why;
            if (!RunUntilIdle()) return std::string("no answer after ") + button;
@@ -299,7 +304,10 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
          return std::string();
        },
        {1300}, 2},
-      {"plant a bought apple tree", [] { return Farm::DropFarmThing(kAppleTree, kFreeCell); }, {301, 1801, 2001, 2101}, 2},
+      {"plant a bought apple tree",
+       [] { return Farm::DropFarmThing(kAppleTree, kFreeCell); },
+       {301, 1801, 2001, 2101},
+       2},
       // The entry's own answer carries its count: the mission is claimable as it is built.
       {"enter the town again",
        [this] {
