@@ -1,10 +1,10 @@
 // Mission progress from the player's own actions to a claimable mission, against the reference
 // server on loopback with the shipped content: the client enters the shipped town through its
-// own "game.init"; the farm's and workshops' actions, a stand's sale and a trip's mission (their
-// windows tapped as a finger would) and an order delivery send their requests and report their
-// condition types; the server counts them, and the tracker's refetch (after the reported delay,
-// not before) turns the waiting achievement claimable. The content copy adds one achievement per
-// type that the next action of that type meets.
+// own "game.init"; the farm's and workshops' actions, a stand's sale, a trip's mission and the
+// goods train's loading (their windows tapped as a finger would) and an order delivery send their
+// requests and report their condition types; the server counts them, and the tracker's refetch
+// (after the reported delay, not before) turns the waiting achievement claimable. The content
+// copy adds one achievement per type that the next action of that type meets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,6 +47,10 @@
 #include "engine/ui/root.h"
 #include "engine/ui/testing.h"
 #include "src/orders/order_handler.h"
+#include "src/orders/orders_map.h"
+#include "src/orders/orders_windows.h"
+#include "src/orders/train/train_order_proxy.h"
+#include "src/orders/train_order_handler.h"
 #include "src/data/item_proxy.h"
 #include "src/platform/game_init_req.h"
 #include "src/quests/achievement_handler.h"
@@ -54,6 +58,7 @@
 #include "src/quests/mission_info.h"
 #include "src/quests/quests_setup.h"
 #include "src/ui/window/ui_assets.h"
+#include "src/ui/window/ui_module.h"
 #include "tests/src/config/config_fixture.h"
 #include "tests/src/core/pipeline_fixture.h"
 
@@ -65,12 +70,12 @@ using server::wire::Json;
 constexpr std::int64_t kStart = 1'700'000'000;
 constexpr int kDaisy = 40010001, kAppleTree = 26010001, kPlank = 31010001, kPosy = 32010001;
 const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31}, kWorkbench{34, 30}, kStand{40, 67},
-    kTravelCentre{48, 31};
+    kTravelCentre{48, 31}, kStation{55, 39};
 
-// The types the farm, the workshops, a stand, a trip, an order delivery or the entry report, each
-// with an achievement of its own.
+// The types the farm, the workshops, a stand, a trip, the train, an order delivery or the entry
+// report, each with an achievement of its own.
 constexpr int kTypes[] = {101,  201,  301,  401,  501,  601,  701,  801,  901,
-                          1001, 1300, 1801, 2001, 2101, 2211, 2215, 2400, 2600};
+                          1001, 1300, 1400, 1801, 2001, 2101, 2211, 2215, 2400, 2600};
 int AchievementFor(int type) { return 96000000 + type; }
 // Every entry counts 2400, the fixture's own included: its achievement needs a second one.
 int CountFor(int type) { return type == 2400 ? 2 : 1; }
@@ -149,6 +154,9 @@ class ConditionRoundTrip : public PipelineTest {
     InstallTownMap();
     InstallFarm();
     RegisterOrderProxy();
+    RegisterTrainOrderProxy();
+    InstallOrdersMap();
+    InstallOrdersWindows();
     InstallProduction();
     InstallFlowerShop();
     InstallQuests();
@@ -225,6 +233,7 @@ class ConditionRoundTrip : public PipelineTest {
   AchievementHandler handler_;
   BuildingWorkmenHandler workmen_;
   OrderHandler orders_;
+  std::unique_ptr<TrainOrderHandler> trains_ = std::make_unique<TrainOrderHandler>();
   int userId_ = 0;
 };
 
@@ -293,9 +302,29 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
            if (std::string why = engine::ui::testing::Tap(std::string("UI Root/") + button); !why.empty()) return why;
            if (!RunUntilIdle()) return std::string("no answer after ") + button;
          }
+         world_.StepFrames(2);
+         UIModule::Instance().CloseWindow("StoryDetailPanel");
+         UIModule::Instance().CloseWindow("StoryPanel");
          return std::string();
        },
        {2600}, 2},
+      {"load the goods train's carriages",
+       [this] {
+         // The train has arrived by now: the clock passed its arrival.
+         if (std::string why = Tap(kStation); !why.empty()) return why;
+         world_.Advance(3);
+         const std::string window = "UI Root/TrainStationPanel/CenterAnchor/";
+         for (int carriage = 1; carriage <= 3; ++carriage) {
+           const std::string open = window + "Normal/TrainOrder/children_" + std::to_string(carriage) + "/Open/Sprite";
+           for (const std::string& button : {open, window + "CarbinTip/right/FillButton"})
+             if (std::string why = engine::ui::testing::Tap(button); !why.empty())
+               return button + ": " + why + " / " + UIModule::Instance().DescribeOpenWindows();
+           if (!RunUntilIdle()) return std::string("no answer to a load");
+           world_.StepFrames(2);
+         }
+         return std::string();
+       },
+       {1400}, 2},
       {"deliver a starting order",
        [this] {
          NormalOrderPtr order = DeliverableOrder();
