@@ -1,10 +1,11 @@
 // Mission progress from the player's own actions to a claimable mission, against the reference
 // server on loopback with the shipped content: the client enters the shipped town through its
-// own "game.init"; the farm's and workshops' actions, a stand's sale, a trip's mission and the
-// goods train's loading (their windows tapped as a finger would) and an order delivery send their
-// requests and report their condition types; the server counts them, and the tracker's refetch
-// (after the reported delay, not before) turns the waiting achievement claimable. The content
-// copy adds one achievement per type that the next action of that type meets.
+// own "game.init"; the farm's and workshops' actions, a stand's sale, a trip's mission, the goods
+// train's loading and the tea house guest's order (their windows tapped as a finger would) and an
+// order delivery send their requests and report their condition types; the server counts them,
+// and the tracker's refetch (after the reported delay, not before) turns the waiting achievement
+// claimable. The content copy adds one achievement per type that the next action of that type
+// meets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,6 +50,8 @@
 #include "src/orders/order_handler.h"
 #include "src/orders/orders_map.h"
 #include "src/orders/orders_windows.h"
+#include "src/orders/special/functional_building_proxy.h"
+#include "src/orders/special/special_windows.h"
 #include "src/orders/train/train_order_proxy.h"
 #include "src/orders/train_order_handler.h"
 #include "src/data/item_proxy.h"
@@ -70,12 +73,12 @@ using server::wire::Json;
 constexpr std::int64_t kStart = 1'700'000'000;
 constexpr int kDaisy = 40010001, kAppleTree = 26010001, kPlank = 31010001, kPosy = 32010001;
 const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31}, kWorkbench{34, 30}, kStand{40, 67},
-    kTravelCentre{48, 31}, kStation{55, 39};
+    kTravelCentre{48, 31}, kStation{55, 39}, kTeaHouse{48, 42};
 
-// The types the farm, the workshops, a stand, a trip, the train, an order delivery or the entry
-// report, each with an achievement of its own.
+// The types the farm, the workshops, a stand, a trip, the train, the tea house, an order delivery
+// or the entry report, each with an achievement of its own.
 constexpr int kTypes[] = {101,  201,  301,  401,  501,  601,  701,  801,  901,
-                          1001, 1300, 1400, 1801, 2001, 2101, 2211, 2215, 2400, 2600};
+                          1001, 1300, 1400, 1500, 1801, 2001, 2101, 2211, 2215, 2400, 2600};
 int AchievementFor(int type) { return 96000000 + type; }
 // Every entry counts 2400, the fixture's own included: its achievement needs a second one.
 int CountFor(int type) { return type == 2400 ? 2 : 1; }
@@ -157,6 +160,8 @@ class ConditionRoundTrip : public PipelineTest {
     RegisterTrainOrderProxy();
     InstallOrdersMap();
     InstallOrdersWindows();
+    RegisterFunctionalBuildingProxy();
+    InstallSpecialWindows();
     InstallProduction();
     InstallFlowerShop();
     InstallQuests();
@@ -325,6 +330,16 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
          return std::string();
        },
        {1400}, 2},
+      {"serve the tea house's guest",
+       [this] {
+         if (std::string why = Tap(kTeaHouse); !why.empty()) return why;
+         world_.StepFrames(2);
+         const std::string deliver = "UI Root/ConstructionOrderUI/Bkgnd/Order/DeliverBtn";
+         if (std::string why = engine::ui::testing::Tap(deliver); !why.empty())
+           return why + " / " + UIModule::Instance().DescribeOpenWindows();
+         return std::string();
+       },
+       {1500}, 2},
       {"deliver a starting order",
        [this] {
          NormalOrderPtr order = DeliverableOrder();
