@@ -78,7 +78,7 @@ const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31}, k
 // The types the farm, the workshops, a stand, a trip, the train, the tea house, an order delivery
 // or the entry report, each with an achievement of its own.
 constexpr int kTypes[] = {101,  201,  301,  401,  501,  601,  701,  801,  901,
-                          1001, 1300, 1400, 1500, 1801, 2001, 2101, 2211, 2215, 2400, 2600};
+                          1001, 1300, 1400, 1500, 1801, 1900, 2001, 2101, 2211, 2215, 2400, 2600};
 int AchievementFor(int type) { return 96000000 + type; }
 // Every entry counts 2400, the fixture's own included: its achievement needs a second one.
 int CountFor(int type) { return type == 2400 ? 2 : 1; }
@@ -312,7 +312,7 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
          UIModule::Instance().CloseWindow("StoryPanel");
          return std::string();
        },
-       {2600}, 2},
+       {1900, 2600}, 2},  // the mission's reward climbs to level 2
       {"load the goods train's carriages",
        [this] {
          // The train has arrived by now: the clock passed its arrival.
