@@ -1,11 +1,11 @@
 // Mission progress from the player's own actions to a claimable mission, against the reference
 // server on loopback with the shipped content: the client enters the shipped town through its
 // own "game.init"; the farm's and workshops' actions, a stand's sale, a trip's mission, the goods
-// train's loading and the tea house guest's order (their windows tapped as a finger would) and an
-// order delivery send their requests and report their condition types; the server counts them,
-// and the tracker's refetch (after the reported delay, not before) turns the waiting achievement
-// claimable. The content copy adds one achievement per type that the next action of that type
-// meets.
+// train's loading and the tea house guest's order (their windows tapped as a finger would), an
+// order delivery, a visit and the return home send their requests and report their condition
+// types; the server counts them, and the tracker's refetch (after the reported delay, not before)
+// turns the waiting achievement claimable. The content copy adds one achievement per type that
+// the next action of that type meets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +56,8 @@
 #include "src/orders/train_order_handler.h"
 #include "src/data/item_proxy.h"
 #include "src/platform/game_init_req.h"
+#include "src/platform/visit_init_req.h"
+#include "src/data/data_manager.h"
 #include "src/quests/achievement_handler.h"
 #include "src/quests/achievement_proxy.h"
 #include "src/quests/mission_info.h"
@@ -75,10 +77,10 @@ constexpr int kDaisy = 40010001, kAppleTree = 26010001, kPlank = 31010001, kPosy
 const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31}, kWorkbench{34, 30}, kStand{40, 67},
     kTravelCentre{48, 31}, kStation{55, 39}, kTeaHouse{48, 42};
 
-// The types the farm, the workshops, a stand, a trip, the train, the tea house, an order delivery
-// or the entry report, each with an achievement of its own.
+// The types the farm, the workshops, a stand, a trip, the train, the tea house, an order delivery,
+// a visit or an entry report, each with an achievement of its own.
 constexpr int kTypes[] = {101,  201,  301,  401,  501,  601,  701,  801,  901,
-                          1001, 1300, 1400, 1500, 1801, 1900, 2001, 2101, 2211, 2215, 2400, 2600};
+                          1001, 1300, 1400, 1500, 1700, 1801, 1900, 2001, 2101, 2211, 2215, 2400, 2600};
 int AchievementFor(int type) { return 96000000 + type; }
 // Every entry counts 2400, the fixture's own included: its achievement needs a second one.
 int CountFor(int type) { return type == 2400 ? 2 : 1; }
@@ -174,10 +176,32 @@ class ConditionRoundTrip : public PipelineTest {
     AppData::USER_ID = userId_;
     host_.token = login["TOKEN"].get<std::string>();
     RequestQueueManager::AllowSendManually = true;
+    // A neighbour with a town to visit.
+    entry = Json::array({Json::array({"game.login", {"neighbour", "dev", "1001", 7}})}).dump();
+    Json other = server::test::Post(server(), server::test::Package({entry}))["msg"][0];
+    ASSERT_EQ(other["code"], 0) << other.dump();
+    neighbour_ = other["USER_ID"].get<int>();
+    const std::string init = Json::array({Json::array({"game.init", Json::array({neighbour_})})}).dump();
+    Json town = server::test::Post(server(), server::test::Package({init}, other["TOKEN"].get<std::string>(), 0));
+    ASSERT_EQ(town["msg"][0]["code"], 0) << town.dump();
+    // Visits go out and come home through the client's own requests.
+    auto& h = DataManager::hooks();
+    h.sendVisitInit = [](int otherUserId, int trigger, std::function<void(std::optional<GameInitAck>)> ok,
+                         std::function<void(int)> fail) {
+      SendVisitInit(AppData::USER_ID, otherUserId, trigger, std::move(ok), std::move(fail));
+    };
+    h.sendGameInit = [](std::function<void()> ok, std::function<void(int, std::string)> fail) {
+      std::make_shared<GameInitReq>(AppData::USER_ID)
+          ->Do([ok](const std::any&) { ok(); }, [fail](int code, const std::string& msg) { fail(code, msg); });
+    };
     ASSERT_NO_FATAL_FAILURE(Enter());
   }
 
-  void TearDown() override { UIAssets::SetFallbackFolder(""); }
+  void TearDown() override {
+    DataManager::hooks().sendVisitInit = nullptr;
+    DataManager::hooks().sendGameInit = nullptr;
+    UIAssets::SetFallbackFolder("");
+  }
 
   // The client's own entry: "game.init" mapped into the session, and the map built.
   void Enter() {
@@ -239,7 +263,7 @@ class ConditionRoundTrip : public PipelineTest {
   BuildingWorkmenHandler workmen_;
   OrderHandler orders_;
   std::unique_ptr<TrainOrderHandler> trains_ = std::make_unique<TrainOrderHandler>();
-  int userId_ = 0;
+  int userId_ = 0, neighbour_ = 0;
 };
 
 TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDelay) {
@@ -352,13 +376,19 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
        [] { return Farm::DropFarmThing(kAppleTree, kFreeCell); },
        {301, 1801, 2001, 2101},
        2},
-      // The entry's own answer carries its count: the mission is claimable as it is built.
-      {"enter the town again",
+      // The visit is counted by the server (reports are ignored while visiting); the return home
+      // is an entry, whose own answer carries both counts: the missions are claimable as built.
+      {"visit the neighbour and come home",
        [this] {
-         Enter();
+         DataManager::Instance()->EnterVisit(neighbour_, 1);
+         if (!RunUntilIdle() || !world_.StepUntil([] { return DataManager::Mode() == GameMode::Other; }, 400))
+           return std::string("the visit did not begin");
+         DataManager::Instance()->ExitVisit();
+         if (!RunUntilIdle() || !world_.StepUntil([] { return DataManager::Available(); }, 400))
+           return std::string("the return home did not end");
          return std::string();
        },
-       {2400}, 0},
+       {1700, 2400}, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.action);
