@@ -5,10 +5,16 @@
 // reports answered by a plain hash lookup of the type's waiting list; x_anchor is the first
 // divided by the second (goal at most 3).
 //
-// Measured 2026-12-28 (RelWithDebInfo -O2, GCC 12, 15-core VM at load 16-20, two builds running),
-// 12 runs, median [range]: 53 ns a report [36, 55], anchor 8.4 ns [6.7, 9.0], x_anchor 6.3
-// [5.5, 6.6] (goal 3 missed). Most of what is left is the shown town's extra-drop store every
-// report updates and the tracker's own lookups.
+// The town has the empty drop list the reference server sends.
+//
+// Measured 2026-12-28 (RelWithDebInfo -O2, GCC 12, 15-core VM at load 11-13), 12 runs, median
+// [range]: 28 ns a report [21, 32], anchor 8.0 ns [6.8, 8.6], x_anchor 3.7 [3.1, 3.9] (goal 3
+// missed); run in turn with the build before, 2,000 iterations each: 3.2-3.6 against 5.9-6.2.
+// What is left is the session check and the two ordered lookups (waiting list, queued types),
+// whose random order of types the branch predictor cannot follow.
+// Before the extra-drop count was answered inline for a town without drops, took the own town's
+// store without asking the session for its mode again, and the session check read its instance
+// once: 53 ns [36, 55], anchor 8.4 ns [6.7, 9.0], x_anchor 6.3 [5.5, 6.6] (load 16-20).
 // Before the singleton answered its live instance without its lock (the session check every
 // report makes took it twice): 50 ns [50, 108], anchor 5.9 ns, x_anchor 8.7 [2.8, 17].
 // Before a report of a type whose whole list was queued already skipped the per-mission lookups,
@@ -73,7 +79,7 @@ void MissionConditions(benchmark::State& state) {
   // An own town is shown: reports count only then.
   DataManager::Instance()->Init(*DataUtility::CopyDataStructure<GameInitAck>(std::string(
       R"({"profile":{"userId":7,"level":1},"profileInfoList":{"0":{"userId":7,"infoType":0,"info":""},)"
-      R"("":{"infoType":5,"info":"\"Town\""}},"townName":"\"Home\""})")));
+      R"("":{"infoType":5,"info":"\"Town\""}},"townName":"\"Home\"","dropList":{}})")));
   std::mt19937 rng(7);
   auto models = Track(rng);
   const std::vector<int> reports = Reports(rng);

@@ -55,6 +55,8 @@ class SingleInstance : public engine::Component {
   }
   // True when a live instance is held (does not create one).
   static bool Exists() { return LiveInstance() != nullptr; }
+  // The live instance, or null (does not create one).
+  static T* IfExists() { return LiveInstance(); }
 
  private:
   // One published instance and the token that ends when it is destroyed.

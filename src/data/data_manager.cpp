@@ -79,9 +79,9 @@ GameMode DataManager::Mode() {
 }
 
 bool DataManager::Available() {
-  if (!Exists()) return false;
-  DataManager* dm = Instance();
-  return !dm->visit_ && dm->shown_;
+  // Every mission report asks: the live instance is read once.
+  const DataManager* dm = IfExists();
+  return dm && !dm->visit_ && dm->shown_;
 }
 
 int DataManager::ownUserId() const {

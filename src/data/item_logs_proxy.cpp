@@ -61,9 +61,9 @@ int GlobalextDropProxy::ToDropType(int conditionType) {
   }
 }
 
-void GlobalextDropProxy::UpdateCondition(int conditionType, int count) {
-  if (!dropList) return;
-  int type = ToDropType(conditionType);
+void GlobalextDropProxy::CountDrops(int conditionType, int count) {
+  // Most reports name no drop type: they are answered before a key is made.
+  const int type = ToDropType(conditionType);
   if (type == 0) return;
   for (int dropType : {type, All}) {
     auto it = dropList->find(std::to_string(dropType));

@@ -37,7 +37,13 @@ class GlobalextDropProxy : public Proxy<GlobalextDropProxy>, public IProxy {
   void NewOrClear() override {}
   void Init(const GameInitAck& ack) override { dropList = ack.dropList; }
   static int ToDropType(int conditionType);
-  void UpdateCondition(int conditionType, int count);
+  // Every mission report comes here: a town without drops (the usual case) is answered inline.
+  void UpdateCondition(int conditionType, int count) {
+    if (dropList && !dropList->empty()) CountDrops(conditionType, count);
+  }
+
+ private:
+  void CountDrops(int conditionType, int count);
 };
 
 class SpendMoneyHandler : public SingletonProvider<SpendMoneyHandler> {

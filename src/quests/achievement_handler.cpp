@@ -9,6 +9,8 @@
 #include "src/data/data_manager.h"
 #include "src/quests/achievement_proxy.h"
 #include "src/quests/quests_requests.h"
+#include "src/ui/fx/efx.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/window/ui_module.h"
 
 namespace {
@@ -57,6 +59,10 @@ void AchievementHandler::FinishAchievement(int id) {
           engine::Log::Warning("story.finishAchievement: the answer is no claim record; ignored");
           return;
         }
+        if (engine::Object* row = effectParent.get())
+          EFX::Instance()->Attach(FX::FX_chengjiujiangliA02_OK, &row->transform(), {0, -13, 0}, 3,
+                                  {1 / 320.f, 1 / 320.f, 1 / 320.f}, true, 0);
+        if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(Sound::Sound_ClickClaim, nullptr, 1);
         MissionProxy::Instance().Refresh(answer.missionVoList);
         AchievementProxy::Instance().FinishAchievementCb(answer);
         RefreshWindow();

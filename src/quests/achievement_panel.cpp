@@ -9,6 +9,7 @@
 #include "src/config/config_manager.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
+#include "src/quests/achievement_handler.h"
 #include "src/ui/widgets/text_format.h"
 #include "src/ui/window/popup_proxy.h"
 #include "src/ui/window/ui_module.h"
@@ -67,6 +68,7 @@ void AchievementItem::InitItem(std::shared_ptr<AchievementInfo> info, int idx) {
 void AchievementItem::OnClaimRewards() {
   if (!infoData) return;
   Messenger::Broadcast(AchievementEvent::FinishMission, {int(infoData->MissionId)});
+  AchievementHandler::effectParent = engine::Ref<engine::Object>(row());
 }
 
 void AchievementView::initView(engine::Object* list) {

@@ -362,7 +362,9 @@ void OnRefetchTimer(Timer&) {
 
 void MissionConditionManager::BroadcastCondition(MissionConditionType conditionType, float delay) {
   if (!DataManager::Available()) return;
-  GlobalextDropProxy::Automatic().UpdateCondition(int(conditionType), 1);
+  // Available rules a visit out, so the town shown is the own one: its store is taken directly
+  // instead of asking the session owner for the mode once more.
+  GlobalextDropProxy::Instance().UpdateCondition(int(conditionType), 1);
   auto waiting = ConditionTypes.find(conditionType);
   if (waiting == ConditionTypes.end()) return;
   if (!queuedTypes.count(conditionType)) {

@@ -7,9 +7,13 @@
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "src/config/config_manager.h"
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
 #include "src/core/defer.h"
 #include "src/data/data_manager.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/ui_components.h"
+#include "src/ui/window/popup_proxy.h"
 #include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/widget_utiliy.h"
@@ -101,6 +105,8 @@ void StoryTipUI::ShowTip(MissionInfo& info) {
   MissionTipUI* tip = Instance();
   if (!tip || tip->Showing()) StoreMissionInfo(info.shared_from_this());
   else tip->_ShowTip(info.shared_from_this());
+  // The story tip sounds whether it shows now or waits its turn.
+  if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(Sound::Sound_ClickClaim);
 }
 
 void StoryTipUI::HideTip() {
@@ -113,8 +119,13 @@ MissionTipUI* AchievementTipUI::Instance() {
 
 void AchievementTipUI::ShowTip(MissionInfo& info) {
   MissionTipUI* tip = Instance();
-  if (!tip || tip->Showing()) StoreMissionInfo(info.shared_from_this());
-  else tip->_ShowTip(info.shared_from_this());
+  if (!tip || tip->Showing()) {
+    StoreMissionInfo(info.shared_from_this());
+    return;
+  }
+  // The achievement tip sounds only when it shows at once.
+  if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(Sound::Sound_Button_Success_5, nullptr, 1);
+  tip->_ShowTip(info.shared_from_this());
 }
 
 void AchievementTipUI::HideTip() {
@@ -134,6 +145,21 @@ void AchievementTipUI::Awake() {
 void AchievementTipUI::OnGoToAchievement() {
   if (UIModule::Instance().IsOpen("AchievementPanel") || DataManager::Mode() != GameMode::Self) return;
   _HideTip();
+  PopupProxy& popups = PopupProxy::Instance();
+  if (!popups.IsPopupStart()) {
+    GoToAchievement(AchievementEvent::Popup, {});
+    return;
+  }
+  // During a run of pop-ups the window goes first of all: its entry is queued ahead of the rest
+  // and the current pop-up is closed, which moves the queue on to it.
+  Messenger::AddListener(AchievementEvent::Popup, CallbackDelegate::Bind(this, &AchievementTipUI::GoToAchievement));
+  popups.AddPopUpEvent("AchievementPanel", AchievementEvent::Popup, int(PopupPriority::GOToAchievementPanel));
+  popups.CloseCurrentWindow();
+}
+
+void AchievementTipUI::GoToAchievement(const std::string&, const Values&) {
+  if (Messenger::HasEvent(AchievementEvent::Popup))
+    Messenger::RemoveListener(AchievementEvent::Popup, CallbackDelegate::Bind(this, &AchievementTipUI::GoToAchievement));
   UIModule::Instance().GetWindow("AchievementPanel").SetPanelMode(PanelMode::PopUp, true, true).Open();
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "src/core/values.h"
 #include "src/quests/mission_info.h"
 
 class MissionTipUI : public engine::Component {
@@ -78,6 +79,10 @@ class AchievementTipUI : public MissionTipUI {
   void OnGoToAchievement();
   void Awake() override;
   std::string_view TypeName() const override { return "AchievementTipUI"; }
+
+ private:
+  // Opens the window; also the handler of the pop-up queue's entry, which it leaves again.
+  void GoToAchievement(const std::string& eventType, const Values& param);
 };
 
 // The tip views' loader of the program: their templates under the UI root.

@@ -5,9 +5,11 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/ui/box_collider.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/tweens.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
 #include "src/core/defer.h"
@@ -20,6 +22,9 @@
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
 #include "src/quests/quests_requests.h"
+#include "src/ui/fx/efx.h"
+#include "src/ui/fx/sound_fx.h"
+#include "src/ui/level_up/user_level_up_ui.h"
 #include "src/ui/widgets/text_format.h"
 #include "src/ui/widgets/widget_data.h"
 #include "src/ui/window/ui_module.h"
@@ -149,6 +154,7 @@ void StoryInfoUI::OnGoBtnClick() {
         s.ClearStoryInfoDic();
         s.UpdateStoryData(atk);
         if (paid) s.SetAirTicketCount(s.AirTicketCount() - 1);
+        if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(Sound::Sound_Plane);
         OpenCover(kDetail);
         OnClose();
       },
@@ -448,6 +454,42 @@ void StoryDetailPanel::InitPanel() {
   OnTap(&object(), "CenterAnchor/CloseBtn", [this] {
     if (canClose) UIModule::Instance().CloseWindow(kDetail);
   });
+  // Registered once for the window's life; it acts only while the window is open.
+  engine::Ref<StoryDetailPanel> self(this);
+  UserLevelUpRewardUI::OnPop.push_back([self] {
+    if (StoryDetailPanel* p = self.get(); p && p->listening_) Active(&p->object(), "CenterAnchor/Celebration", false);
+  });
+}
+
+void StoryDetailPanel::SetCanClose(bool on) {
+  canClose = on;
+  if (engine::Object* b = At(&object(), "CenterAnchor/CloseBtn"))
+    if (auto* c = b->GetComponent<engine::ui::BoxCollider>()) c->SetEnabled(on);
+}
+
+void StoryDetailPanel::Celebrate() {
+  engine::Object* fx = At(&object(), "CenterAnchor/Celebration");
+  if (fx) fx->SetActive(true);
+  Write(fx, "Effect/Label", Txt("travel_txt_complete"));
+  if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(Sound::Sound_CopySuccess);
+  if (engine::Object* e = At(fx, "Effect"))
+    if (auto* tween = e->GetComponent<engine::ui::TweenScale>()) {
+      tween->ResetToBeginning();
+      tween->PlayForward();
+    }
+  engine::Ref<StoryDetailPanel> self(this);
+  Defer::Seconds(kShineAfter, [self] {
+    StoryDetailPanel* p = self.get();
+    engine::Object* host = p ? At(&p->object(), "CenterAnchor/Celebration") : nullptr;
+    if (host && host->activeInHierarchy())
+      EFX::Instance()->Attach(FX::EF_wenzishanguangA01, &host->transform(), {-174, 0, 0}, 1, {0.6f, 0.6f, 0.6f});
+  });
+  Defer::Seconds(kRewardAfter, [self] {
+    if (StoryDetailPanel* p = self.get()) {
+      Active(&p->object(), "CenterAnchor/Celebration", false);
+      p->SendReward();
+    }
+  });
 }
 
 void StoryDetailPanel::OnOpen(const Values& param) {
@@ -457,7 +499,8 @@ void StoryDetailPanel::OnOpen(const Values& param) {
     listening_ = true;
   }
   isTimeOut = false;
-  canClose = true;
+  SetCanClose(true);
+  Active(&object(), "CenterAnchor/Celebration", false);
   StoryProxy& s = StoryProxy::Instance();
   currentStoryID = s.CurrentStoryID;
   const auto* row = s.GetStoryConfig(currentStoryID);
@@ -504,6 +547,9 @@ void StoryDetailPanel::RefreshMissionItems() {
   const auto* row = s.GetStoryConfig(currentStoryID);
   if (!rec || !row) return;
   const int total = int(row->randomTasks.size()), left = int(rec->missions.size());
+  // The trip's own background; its path's pictures are named after its title.
+  if (engine::Object* backgrounds = At(&object(), "CenterAnchor/Backgrounds"))
+    for (const auto& bg : backgrounds->children()) bg->SetActive(bg->name() == row->title);
   for (int i = 0; i < MISSION_COUNT; ++i) {
     engine::Object* stop = At(&object(), "CenterAnchor/Path/Stop" + std::to_string(i));
     if (!stop) continue;
@@ -512,6 +558,14 @@ void StoryDetailPanel::RefreshMissionItems() {
     Active(stop, "State1", st.kind == StoryRules::Stop::ToCome);
     Active(stop, "State2", st.kind == StoryRules::Stop::Current);
     Active(stop, "State3", st.kind == StoryRules::Stop::Done);
+    Picture(stop, "State1/BG", row->title + "_iclose");
+    Picture(stop, "State2", row->title + "_chapter");
+    Picture(stop, "State2/BG", row->title + "_ichapter");
+    Picture(stop, "State3/BG", row->title + "_icomplete");
+    // The line to the next stop: coloured behind the player, grey ahead; none after the last.
+    const bool last = i + 1 >= total;
+    Active(stop, "LinePointColor", !last && st.kind == StoryRules::Stop::Done);
+    Active(stop, "LinePointGray", !last && st.kind != StoryRules::Stop::Done);
     Write(stop, "NumTxt", std::to_string(i + 1));
   }
   // The talk text of the current mission: its dialogue on a first run.
@@ -523,12 +577,9 @@ void StoryDetailPanel::RefreshMissionItems() {
     }
   if (rec->missions.empty() && canClose) {
     // The last mission is done: a short celebration, then the final reward.
-    canClose = false;
+    SetCanClose(false);
     s.UpdateStoryCompleteTimes();
-    engine::Ref<StoryDetailPanel> self(this);
-    Defer::Seconds(3, [self] {
-      if (StoryDetailPanel* p = self.get()) p->SendReward();
-    });
+    Celebrate();
   }
 }
 
@@ -569,7 +620,7 @@ void StoryDetailPanel::SendReward() {
     auto it = rec->drop.find("0");
     if (it != rec->drop.end()) Apply(it->second);
   }
-  canClose = true;
+  SetCanClose(true);
 }
 
 // ---- StoryMissionPanel ----

@@ -100,9 +100,15 @@ class StoryDetailPanel : public UIBasePanel {
   int currentStoryID = 0;
   bool isTimeOut = false;
   bool canClose = true;
+  // The celebration of a finished trip: its object shows, with a sound, the scale tween of its
+  // child "Effect" and, a second later, a shine; after three seconds it hides and the final
+  // reward is applied. The level-up window's pop-up hides it at once.
+  static constexpr float kShineAfter = 1, kRewardAfter = 3;
 
  private:
   void Refresh(const std::string&, const Values&) { RefreshMissionItems(); }
+  void SetCanClose(bool on);
+  void Celebrate();
   bool listening_ = false;
 };
 

@@ -1,0 +1,191 @@
+// Windows on the checkout's templates. The story detail window of a trip whose last mission is
+// finished: the celebration shows and blocks closing, hides after three seconds when the final
+// reward is added, and the level-up window's pop-up hides it at once. The achievement tip's tap
+// opens the achievement window at once, or during a run of pop-ups ahead of the rest. The path's
+// stops show their state, line and the trip's pictures; a claim sparkles on its row.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/box_collider.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/root.h"
+#include "engine/ui/sprite.h"
+#include "src/config/rows/EffectConfig.h"
+#include "src/data/item_proxy.h"
+#include "src/quests/achievement_handler.h"
+#include "src/quests/mission_tip_ui.h"
+#include "src/quests/story_windows.h"
+#include "src/ui/window/popup_proxy.h"
+#include "src/ui/fx/efx.h"
+#include "src/ui/level_up/user_level_up_ui.h"
+#include "src/ui/window/ui_assets.h"
+#include "src/ui/window/ui_module.h"
+#include "tests/src/quests/quests_fixture.h"
+
+namespace quests_test {
+namespace {
+
+constexpr int kDaisy = 40010001;
+
+class QuestWindows : public QuestsTest {
+ protected:
+  void SetUp() override {
+    QuestsTest::SetUp();
+    engine::Object* root = engine::Object::Create("UI Root");
+    root->SetTag("GuiRoot");
+    root->SetLayer(5);
+    root->AddComponent<engine::ui::Root>()->manualHeight = 640;
+    root->AddComponent<engine::ui::Panel>();
+    engine::Object::Create("Camera", root)->AddComponent<engine::ui::Camera>();
+    UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
+  }
+  void TearDown() override {
+    UIAssets::SetFallbackFolder("");
+    QuestsTest::TearDown();
+  }
+  // Enters with trip 1 finished (no mission left) and its final reward of two daisies, and
+  // opens its window.
+  StoryDetailPanel* OpenFinishedTrip() {
+    Enter("", "\"1\":{\"userId\":77,\"storyId\":1,\"missions\":{},\"completeTimes\":0,\"storyEndTime\":" +
+                  std::to_string(kT0 + 600) + ",\"drop\":{\"0\":{\"0720140010001\":2}}}");
+    StoryProxy::Instance().CurrentStoryID = 1;
+    UIModule::Instance().GetWindow("StoryDetailPanel").Open();
+    world_.StepFrames(2);
+    engine::Object* o = engine::ui::Root::FindRootObject()->Find("StoryDetailPanel");
+    return o ? o->GetComponent<StoryDetailPanel>() : nullptr;
+  }
+  static bool Shown(StoryDetailPanel* p, const char* path) {
+    engine::Object* o = p->object().Find(path);
+    return o && o->activeInHierarchy();
+  }
+  static bool CloseBtnTaps(StoryDetailPanel* p) {
+    return p->object().Find("CenterAnchor/CloseBtn")->GetComponent<engine::ui::BoxCollider>()->enabled();
+  }
+};
+
+TEST_F(QuestWindows, TheCelebrationBlocksClosingUntilTheFinalRewardIsAdded) {
+  StoryDetailPanel* p = OpenFinishedTrip();
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(Shown(p, "CenterAnchor/Celebration/Effect"));
+  EXPECT_FALSE(p->canClose);
+  EXPECT_FALSE(CloseBtnTaps(p));
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 3);
+  Wait(StoryDetailPanel::kRewardAfter - 0.5);
+  EXPECT_TRUE(Shown(p, "CenterAnchor/Celebration"));
+  Wait(1);
+  EXPECT_FALSE(Shown(p, "CenterAnchor/Celebration"));
+  EXPECT_TRUE(p->canClose);
+  EXPECT_TRUE(CloseBtnTaps(p));
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 5);
+  EXPECT_EQ(StoryProxy::Instance().GetStoryData(1)->completeTimes, 1);
+}
+
+TEST_F(QuestWindows, TheLevelUpPopUpHidesTheCelebration) {
+  StoryDetailPanel* p = OpenFinishedTrip();
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(Shown(p, "CenterAnchor/Celebration"));
+  for (const auto& pop : UserLevelUpRewardUI::OnPop) pop();
+  EXPECT_FALSE(Shown(p, "CenterAnchor/Celebration"));
+  // The reward still comes when its time is up.
+  Wait(StoryDetailPanel::kRewardAfter);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 5);
+}
+
+TEST_F(QuestWindows, ThePathDrawsEachStopWithTheTripsPictures) {
+  // Trip 1 has five missions; two are left.
+  Enter("", "\"1\":{\"userId\":77,\"storyId\":1,\"missions\":{\"0\":1001,\"1\":1002},\"storyEndTime\":" +
+                std::to_string(kT0 + 600) + "}");
+  StoryProxy::Instance().CurrentStoryID = 1;
+  UIModule::Instance().GetWindow("StoryDetailPanel").Open();
+  world_.StepFrames(2);
+  engine::Object* path = engine::ui::Root::FindRootObject()->Find("StoryDetailPanel/CenterAnchor/Path");
+  ASSERT_TRUE(path);
+  auto sprite = [path](int stop, const std::string& part) {
+    engine::Object* o = path->Find("Stop" + std::to_string(stop) + "/" + part);
+    auto* s = o ? o->GetComponent<engine::ui::Sprite>() : nullptr;
+    return s ? s->spriteName() : "<none>";
+  };
+  struct Case {
+    int stop;
+    const char* state;  // the one state shown
+    const char* line;   // the line shown, "" for none
+  };
+  const Case cases[] = {{0, "State3", "LinePointColor"}, {2, "State3", "LinePointColor"}, {3, "State2", "LinePointGray"},
+                        {4, "State1", ""}};
+  for (const Case& c : cases) {
+    engine::Object* stop = path->Find("Stop" + std::to_string(c.stop));
+    for (const char* state : {"State1", "State2", "State3"})
+      EXPECT_EQ(stop->Find(state)->activeSelf(), std::string(state) == c.state) << c.stop << " " << state;
+    for (const char* line : {"LinePointColor", "LinePointGray"})
+      EXPECT_EQ(stop->Find(line)->activeSelf(), std::string(line) == c.line) << c.stop << " " << line;
+  }
+  EXPECT_FALSE(path->Find("Stop5")->activeSelf());
+  EXPECT_EQ(sprite(4, "State1/BG"), "story_1_iclose");
+  EXPECT_EQ(sprite(3, "State2"), "story_1_chapter");
+  EXPECT_EQ(sprite(3, "State2/BG"), "story_1_ichapter");
+  EXPECT_EQ(sprite(0, "State3/BG"), "story_1_icomplete");
+  // No background is this trip's: the shipped trips' stay hidden.
+  for (const auto& bg : path->parent()->Find("Backgrounds")->children()) EXPECT_FALSE(bg->activeSelf()) << bg->name();
+}
+
+TEST_F(QuestWindows, TheClaimSparklesOnTheRowItWasSentFrom) {
+  Bellmeadow::Config::EffectConfig sparkle;
+  sparkle.efIndex = 1;
+  sparkle.name = "FX_chengjiujiangliA02_OK";
+  sparkle.duration = 3;
+  sparkle.scale = 1;
+  EFX::SetRowSource([sparkle] { return std::vector<Bellmeadow::Config::EffectConfig>{sparkle}; });
+  Enter(Vo(kAchv, "\"501\":3"));
+  AchievementHandler handler;
+  engine::Object* row = engine::Object::Create("Row", engine::ui::Root::FindRootObject());
+  AchievementHandler::effectParent = engine::Ref<engine::Object>(row);
+  Messenger::Broadcast(AchievementEvent::FinishMission, {kAchv});
+  world_.StepFrames(2);
+  EXPECT_FALSE(row->transform().Find("FX_chengjiujiangliA02_OK")) << "before the answer";
+  Answer("story.finishAchievement", R"({"missionId":2001,"missionVoList":{}})");
+  world_.StepFrames(3);
+  EXPECT_TRUE(row->transform().Find("FX_chengjiujiangliA02_OK"));
+  EFX::SetRowSource(nullptr);
+  AchievementHandler::effectParent = nullptr;
+}
+
+TEST_F(QuestWindows, TheAchievementTipsTapGoesAheadOfARunOfPopUps) {
+  Enter(Vo(kAchv, "\"501\":3"));
+  auto* tip = static_cast<AchievementTipUI*>(AchievementTipUI::Instance());
+  ASSERT_TRUE(tip);
+  auto& popups = PopupProxy::Instance();
+  std::vector<std::string> shown;
+  auto note = [&shown](const std::string& name) {
+    Messenger::AddListener("Test:" + name, CallbackDelegate([&shown, name](const std::string&, const Values&) {
+                             shown.push_back(name);
+                           }));
+  };
+  note("SignIn");
+  note("Rank");
+  popups.AddPopUpEvent("SignInPanel", "Test:SignIn", int(PopupPriority::SignInPanel));
+  popups.AddPopUpEvent("RankJournalPanel", "Test:Rank", int(PopupPriority::RankJournalPanel));
+  popups.StartPopUp();
+  ASSERT_EQ(shown, std::vector<std::string>{"SignIn"});
+  tip->OnGoToAchievement();
+  world_.StepFrames(2);
+  EXPECT_TRUE(UIModule::Instance().IsOpen("AchievementPanel"));
+  EXPECT_EQ(popups.CurrentPanelName(), "AchievementPanel");
+  EXPECT_EQ(shown, std::vector<std::string>{"SignIn"});
+  // Closing the window moves the run on.
+  UIModule::Instance().CloseWindow("AchievementPanel");
+  world_.StepFrames(2);
+  EXPECT_EQ(shown, (std::vector<std::string>{"SignIn", "Rank"}));
+  popups.CloseWindow("RankJournalPanel");
+  EXPECT_FALSE(popups.IsPopupStart());
+  // Without a run the window opens at once.
+  tip->OnGoToAchievement();
+  world_.StepFrames(2);
+  EXPECT_TRUE(UIModule::Instance().IsOpen("AchievementPanel"));
+  EXPECT_TRUE(popups.needPopPanels().empty());
+}
+
+}  // namespace
+}  // namespace quests_test
