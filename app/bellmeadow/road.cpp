@@ -48,6 +48,7 @@
 #include "src/hud/setting_panel.h"
 #include "src/hud/test_screens.h"
 #include "src/farm/farm_setup.h"
+#include "src/guild/guild_setup.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
@@ -148,6 +149,7 @@ void InstallRoad() {
   InstallProduction();
   InstallFlowerShop();
   InstallFarm();
+  InstallGuild();
   InstallQuests();
   StoryMissionPanel::jump = [](int guideId, int itemId) {
     JumpCenter::Instance().scaleThingFactoryIcon = true;
@@ -218,7 +220,8 @@ bool IsPublishedEvent(const std::string& name) {
           &TrainOrderEvent::Members(), &MapEvent::Members(), &GameEnterEvent::Members(), &MailEvent::Members(),
           &MsgBoardEvent::Members(), &ConfirmEvent::Members(), &RankBuildingEvent::Members(), &SignInEvent::Members(),
           &LikeEvent::Members(), &CocMissionEvent::Members(), &AchievementEvent::Members(), &MineEvent::Members(),
-          &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members()})
+          &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members(),
+          &COCEvent::Members()})
       for (const EventMember& m : *list) names.insert(m.value);
     return names;
   }();

@@ -47,3 +47,13 @@ void InstallVisitBars() {
   r.Register<VisitAndLikeBottom>("VisitAndLikeBottom");
   r.Register<CocMissionTracker>("CocMissionTracker");
 }
+
+VisitBarHooks& VisitBarHooks::Get() {
+  static VisitBarHooks hooks;
+  return hooks;
+}
+
+void VisitAndLikeTop::OnInviteClicked() {
+  const VisitBarHooks& h = VisitBarHooks::Get();
+  if (h.invite && (!h.canInvite || h.canInvite())) h.invite(oId);
+}

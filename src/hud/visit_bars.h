@@ -5,13 +5,23 @@
 // main screen's hooks answer as a player without friends or guild.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/object.h"
 #include "src/data/user_data_manager.h"
 
+// The top bar's guild invitation, installed by the guild room (unset: the bar offers none).
+struct VisitBarHooks {
+  std::function<bool()> canInvite;           // the own player may invite the visited one
+  std::function<void(int visitedUserId)> invite;
+  static VisitBarHooks& Get();
+};
+
 class VisitAndLikeTop : public engine::Component {
  public:
+  // The invite button: invites the visited player when the guild room offers it.
+  void OnInviteClicked();
   std::string icon, pName;
   int pLevel = 0, state = 0, id = 0, oId = 0;
   // Head icon name, town name (another player's text: shown raw), level, friend state between
