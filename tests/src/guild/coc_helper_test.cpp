@@ -56,6 +56,10 @@ TEST_F(GuildTest, TheProfileEntryNamesTheGuild) {
     EXPECT_EQ(h.myCOCId(), c.want) << c.profile40;
     EXPECT_EQ(h.myCOCInfo() != nullptr, c.want != -1) << c.profile40;
   }
+  // A profile guild whose record is missing stays that guild, not guild 0.
+  COCHelper::Instance().Init(Payload(R"("\"88\"")", ""));
+  EXPECT_EQ(COCHelper::Instance().myCOCId(), 88);
+  ASSERT_NE(COCHelper::Instance().myCOCInfo(), nullptr);
 }
 
 TEST_F(GuildTest, LoginRaisesClearInviteButNotJoinForTheSameGuild) {
