@@ -17,6 +17,17 @@ Json ChatAnswerOf(const std::any& ack) {
 
 MsgBoardHandler::MsgBoardHandler() { RegistEvent<MsgBoardEvent>(); }
 
+MsgBoardHandler::~MsgBoardHandler() {
+  if (!m_ListEventTypes()) return;
+  for (const std::string& name : *m_ListEventTypes()) {
+    if (!Messenger::HasEvent(name)) continue;
+    try {
+      Messenger::RemoveListener(name, Listener());
+    } catch (const std::exception&) {
+    }
+  }
+}
+
 void MsgBoardHandler::handler(const std::string& eventType, const Values& param) {
   MsgBoardHooks& hooks = MsgBoardHooks::Get();
   if (eventType == MsgBoardEvent::OpenMsgBoardPanel) {

@@ -11,7 +11,8 @@
 class MsgBoardHandler : public BaseCSEventHandler {
  public:
   MsgBoardHandler();
-  ~MsgBoardHandler() override { Unregister(); }
+  // Leaves the bus for the names it still holds (at the end of the run the bus may be gone).
+  ~MsgBoardHandler() override;
   void handler(const std::string& eventType, const Values& param) override;
   void GetChatCocListBack(const Json& value);
   int currentChatId = -1;
