@@ -29,6 +29,8 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterGoodsApis(api, options);
   RegisterProfileApis(api, options);
   RegisterStoryApis(api, options);
+  RegisterCocApis(api, options);
+  RegisterChatApis(api, options);
 }
 
 }  // namespace server

@@ -59,5 +59,12 @@ void RegisterProfileApis(Api& api, const GameApiOptions& options);
 // story.getMissionVo, story.finishAchievement, StoryGetTicketInfo, story.buyPlaneTicket, story.open,
 // story.skipMissionCondition, story.finishMission
 void RegisterStoryApis(Api& api, const GameApiOptions& options);
+// coc.check, coc.memberList, coc.recommendedList, coc.requestedList, coc.search, coc.request,
+// coc.cancelRequest, coc.create, coc.exit, coc.dissolution, coc.saveOperate, coc.confirm,
+// coc.refuse, coc.authorizeChairman, coc.authorizeViceChairman, coc.authorizeMember, coc.remove,
+// coc.invite, coc.getInviteList, coc.confirmInvite, coc.cancelInvite
+void RegisterCocApis(Api& api, const GameApiOptions& options);
+// chat.getCocChatList, chat.sendCocChat, chat.sendCocSystemChat
+void RegisterChatApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

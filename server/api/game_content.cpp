@@ -69,6 +69,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   for (const std::string& name : GoodsContent::TableNames())
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   for (const std::string& name : ProfileContent::TableNames()) names.push_back(name);
+  for (const std::string& name : GuildContent::TableNames()) names.push_back(name);
   names.push_back(SpeedupTable::kTableName);
   for (const std::string& name : MissionContent::TableNames()) names.push_back(name);
   for (const std::string& name : names) {
@@ -119,6 +120,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->buildings_ = BuildingContent::FromJson(mapTables);
   content->orders_ = OrderContent::FromJson(mapTables, gameTable);
   content->goods_ = GoodsContent::FromJson(mapTables);
+  content->guild_ = GuildContent::FromJson(mapTables, gameTable);
   content->profile_ = ProfileContent::FromJson(mapTables, gameTable, serverDocs);
   content->speedups_ = SpeedupTable::FromJson(mapTables);
   content->missions_ = MissionContent::FromJson(mapTables, itemTable);

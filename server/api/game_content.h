@@ -6,7 +6,7 @@
 // fruit trees; see farm_content.h), the production tables (workshops, workbench, mine; see
 // production_content.h), the speed-up tiers of every wait (speedup_table.h), the order tables
 // (boards, orders, trains, special buildings; see order_content.h), the flower stands' tables
-// (goods_content.h), the player's settings, gift codes and notices (profile_content.h) and the
+// (goods_content.h), the guild tables (guild_content.h), the player's settings, gift codes and notices (profile_content.h) and the
 // missions, story trips and achievements (mission_content.h).
 #pragma once
 
@@ -21,6 +21,7 @@
 #include "server/api/farm_content.h"
 #include "server/api/building_content.h"
 #include "server/api/goods_content.h"
+#include "server/api/guild_content.h"
 #include "server/api/map_content.h"
 #include "server/api/mission_content.h"
 #include "server/api/order_content.h"
@@ -101,6 +102,7 @@ class GameContent {
   const BuildingContent& buildings() const { return buildings_; }
   const OrderContent& orders() const { return orders_; }
   const GoodsContent& goods() const { return goods_; }
+  const GuildContent& guild() const { return guild_; }
   const ProfileContent& profile() const { return profile_; }
   const SpeedupTable& speedups() const { return speedups_; }
   const MissionContent& missions() const { return missions_; }
@@ -116,6 +118,7 @@ class GameContent {
   BuildingContent buildings_;
   OrderContent orders_;
   GoodsContent goods_;
+  GuildContent guild_;
   ProfileContent profile_;
   SpeedupTable speedups_;
   MissionContent missions_;

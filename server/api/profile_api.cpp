@@ -1,7 +1,8 @@
 // The main screen's polls and the player's own settings:
 // - "game.bubble" [user]: the notification flags the main screen lights. "shopSellBubbleState" is
-//   1 once after the player's market stall sold something; "cocId" is -1 (nobody is in a guild);
-//   the mail, guild, thank-you-mail and chat flags are 0 until their features keep such state.
+//   1 once after the player's market stall sold something; the guild members ("cocId",
+//   "cocInviteBubbleState", "cocChatBubbleState") come from the guild store (guild_records.h); the
+//   mail, guild gift and thank-you-mail flags are 0 until their features keep such state.
 // - "game.notice" [user]: the content's valid notices whose time window holds the server's
 //   second, in the player's language or for every language (language 0).
 // - "temp.gm" [user, entity id, count] (developer servers only): grants a gain entity: coins,
@@ -24,6 +25,7 @@
 #include <string_view>
 
 #include "server/api/catalogue.h"
+#include "server/api/guild_records.h"
 #include "server/api/order_grants.h"
 #include "server/api/params.h"
 #include "server/store/player_items.h"
@@ -67,13 +69,15 @@ bool ValidUtf8(std::string_view s) {
 
 Message Bubble(Context& c) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  return Message::Map(Json{{"mailBubbleState", 0},
-                           {"cocGiftBubbleState", 0},
-                           {"cocInviteBubbleState", 0},
-                           {"cocId", -1},
-                           {"thanksMailBubbleState", 0},
-                           {"shopSellBubbleState", store::TakeFlag(c.tx(), c.userId(), "shopSell") ? 1 : 0},
-                           {"cocChatBubbleState", 0}});
+  Json bubble{{"mailBubbleState", 0},
+              {"cocGiftBubbleState", 0},
+              {"cocInviteBubbleState", 0},
+              {"cocId", -1},
+              {"thanksMailBubbleState", 0},
+              {"shopSellBubbleState", store::TakeFlag(c.tx(), c.userId(), "shopSell") ? 1 : 0},
+              {"cocChatBubbleState", 0}};
+  FillGuildBubble(c.tx(), c.userId(), bubble);
+  return Message::Map(std::move(bubble));
 }
 
 Message Notices(Context& c, const GameContent& content) {

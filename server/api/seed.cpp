@@ -15,6 +15,7 @@ using Section = std::optional<SeedRefusal> (*)(SeedContext&, const Json&);
 // players of the first). A family adds its section here.
 constexpr std::pair<const char*, Section> kSections[] = {
     {"players", &SeedPlayers},
+    {"guilds", &SeedGuilds},
 };
 
 }  // namespace

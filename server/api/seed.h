@@ -63,5 +63,6 @@ std::string SeededAccount(const std::string& name);
 
 // The families' sections.
 std::optional<SeedRefusal> SeedPlayers(SeedContext& seed, const wire::Json& rows);  // "players"
+std::optional<SeedRefusal> SeedGuilds(SeedContext& seed, const wire::Json& rows);   // "guilds"
 
 }  // namespace server

@@ -7,6 +7,7 @@
 #include "server/api/farm.h"
 #include "server/api/order_api.h"
 #include "server/api/goods_payload.h"
+#include "server/api/guild_records.h"
 #include "server/api/missions.h"
 #include "server/api/production_payload.h"
 #include "server/api/robot.h"
@@ -156,7 +157,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["activitySignedInfo"] = map;
   out["missionList"] = map;
   out["storyList"] = map;
-  out["cocInfo"] = nullptr;  // no guild
+  FillGuildMembers(tx, userId, out);
   out["cocMissionInfo"] = nullptr;
   for (const char* name : {"debrisList", "collectionInfoList", "handbookInfoList", "wrapperList", "giftList"})
     out[name] = map;

@@ -5,7 +5,9 @@
 #include <exception>
 #include <iostream>
 
+#include "server/store/chat.h"
 #include "server/store/farm.h"
+#include "server/store/guild.h"
 #include "server/store/orders.h"
 #include "server/store/goods.h"
 #include "server/store/missions.h"
@@ -72,6 +74,8 @@ void CreateTables(Transaction& tx) {
   CreateGoodsTables(tx);
   CreateProfileTables(tx);
   CreateMissionTables(tx);
+  CreateGuildTables(tx);
+  CreateChatTables(tx);
 }
 
 }  // namespace

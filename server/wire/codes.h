@@ -243,6 +243,33 @@ inline constexpr int kTownNameBlocked = 30804;
 inline constexpr int kTownNameTooLong = 30805;
 // "temp.gm": the entity is no gain of coins, diamonds, experience or a defined item.
 inline constexpr int kNotAGain = 30806;
+// Guilds and their chat board; each refusal changes nothing.
+// A guild-scoped call of a player who is in no guild (never joined, left, removed or dissolved).
+inline constexpr int kNotInGuild = 21112;
+// "coc.create": the name is not percent-encoded UTF-8.
+inline constexpr int kGuildNameInvalid = 31000;
+// "coc.create": the name is empty once trimmed.
+inline constexpr int kGuildNameEmpty = 31001;
+// "coc.create": the name is "0", holds a banned word, a control character, a quote or a backslash.
+inline constexpr int kGuildNameBlocked = 31002;
+// "coc.create": more UTF-8 bytes than a guild name may have.
+inline constexpr int kGuildNameTooLong = 31003;
+// "coc.saveOperate": a logo, join rule, level limit or country outside the tables.
+inline constexpr int kGuildSettingInvalid = 31004;
+// "coc.invite": no player who can join a guild has that id.
+inline constexpr int kGuildPlayerUnknown = 31005;
+// "chat.sendCocChat": the text is empty.
+inline constexpr int kChatEmpty = 31010;
+// "chat.sendCocChat": the text is longer than a message may be.
+inline constexpr int kChatTooLong = 31011;
+// "chat.sendCocChat": sent sooner after the sender's last message than the interval allows.
+inline constexpr int kChatTooSoon = 31012;
+// "chat.sendCocChat": the text holds a banned word.
+inline constexpr int kChatBlocked = 31013;
+// "chat.sendCocChat": the text is not percent-encoded UTF-8 or holds a control character.
+inline constexpr int kChatInvalid = 31014;
+// "chat.sendCocSystemChat": system messages are not sent from a player's session.
+inline constexpr int kSystemChatRefused = 31015;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 

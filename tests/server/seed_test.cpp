@@ -125,7 +125,7 @@ TEST_F(SeedTest, BadFilesAreRefusedWhole) {
   } cases[] = {
       {"not JSON", R"({"players": [)", "", "not JSON"},
       {"not sections", R"([1, 2])", "", "not a JSON object"},
-      {"a section nobody reads", R"({"players": [], "guilds": []})", "guilds", "no server family"},
+      {"a section nobody reads", R"({"players": [], "weather": []})", "weather", "no server family"},
       {"a row that is not an object", R"({"players": [{"name": "A"}, 7]})", "players[1]", "not an object"},
       {"a misspelt member", R"({"players": [{"name": "A", "levl": 3}]})", "players[0]", "levl"},
       {"no name", R"({"players": [{"level": 3}]})", "players[0]", "name"},
