@@ -10,6 +10,7 @@
 #include "src/data/vo.h"
 #include "src/guild/coc_info_helper.h"
 #include "src/guild/coc_net_helper.h"
+#include "src/guild/coc_ui.h"
 
 COCHelperHooks& COCHelperHooks::Get() {
   static COCHelperHooks hooks;
@@ -163,7 +164,12 @@ void COCHelper::OpenCOCUI(std::function<void(bool)> callback) {
         COCHelperHooks& hooks = COCHelperHooks::Get();
         if (hooks.sessionAvailable && !hooks.sessionAvailable()) return;
         if (hooks.openWindow) {
-          if (info) hooks.openWindow("COCUI", Values{std::any(info)});
+          if (info) {
+            COCUI::OpenParam param;
+            param.cocInfo = info;
+            param.forceUpdateHomeInfo = false;
+            hooks.openWindow("COCUI", Values{std::any(param)});
+          }
           else hooks.openWindow("COCNoCOCUI", {});
         }
         if (callback) callback(true);

@@ -9,15 +9,18 @@
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_info_helper.h"
 #include "src/guild/coc_net_helper.h"
+#include "src/guild/guild_windows.h"
 #include "src/hud/main_groups.h"
 #include "src/hud/visit_bars.h"
 #include "src/social/game_bubble.h"
 #include "src/social/msg_board_proxy.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
+#include "src/ui/window/panel_param.h"
 #include "src/ui/window/ui_module.h"
 
 void InstallGuild() {
+  InstallGuildWindows();
   DataManager::RegisterProxy("COCHelper", [](GameMode m) -> IProxy* { return &COCHelper::Same(m); });
 
   DataHooks& data = DataHooks::Get();
@@ -64,7 +67,9 @@ void InstallGuild() {
   COCHelperHooks& facade = COCHelperHooks::Get();
   facade.isOpen = [](const std::string& name) { return UIModule::Instance().IsOpen(name); };
   facade.closeWindow = [](const std::string& name) { UIModule::Instance().CloseWindow(name); };
-  facade.openWindow = [](const std::string& name, const Values& args) { UIModule::Instance().OpenWindow(name, args); };
+  facade.openWindow = [](const std::string& name, const Values& args) {
+    UIModule::Instance().GetWindow(name).SetPanelMode(PanelMode::Cover, true, false).Open(args);
+  };
   facade.clearChat = [] { MsgBoardProxy::Instance().ClearChatCocDic(); };
   facade.leftGuildTasks = [] {
     if (UIModule::Instance().IsOpen("GameMainUI")) UIModule::Instance().CallInterface("GameMainUI", "RefreshCocMissionTracker");
