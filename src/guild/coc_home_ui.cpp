@@ -26,8 +26,8 @@
 
 namespace {
 constexpr const char* kHomeInfo = "Info";
-constexpr const char* kHomeScroll = "Scroll";
-constexpr const char* kHomeGrid = "Scroll/Grid";
+constexpr const char* kHomeScroll = "ScrollArea/Scroll";
+constexpr const char* kHomeGrid = "ScrollArea/Scroll/Grid";
 constexpr const char* kHomeMenu = "OPMenu";
 constexpr const char* kHomeQuit = "BtnQuit";
 constexpr const char* kHomeSettings = "BtnSettings";

@@ -22,8 +22,8 @@ namespace {
 constexpr const char* kListInput = "Input";
 constexpr const char* kListBtnSearch = "BtnSearch";
 constexpr const char* kListTip = "Tip";
-constexpr const char* kListScroll = "Scroll";
-constexpr const char* kListGrid = "Scroll/Grid";
+constexpr const char* kListScroll = "ScrollArea/Scroll";
+constexpr const char* kListGrid = "ScrollArea/Scroll/Grid";
 constexpr const char* kListResetEvent = "datastatus:resetnetworkstatus";
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
@@ -226,7 +226,7 @@ void COCSearchUI::Update() {
 void COCSearchUI::_UpdateRecommendCOCUI(engine::Object* row, const COCInfoPtr& cocInfo) {
   if (!row || !cocInfo) return;
   COCCard card = cocInfo->card();
-  Utility::RefreshCOCInfoUI(row, &card, COCView::Text("levelup_explain"));
+  Utility::RefreshCOCInfoUI(row, &card, COCView::Text("coc_txt_levelN"));
   COCView::SetText(row, "lb_member_count_tip", COCView::Text("coc_txt_memberN"));
   COCView::SetText(row, "lb_member_count",
                    std::to_string(cocInfo->cocMemberCount()) + "/" + std::to_string(cocInfo->cocMemberUpperLimit()));

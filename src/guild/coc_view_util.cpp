@@ -24,7 +24,10 @@ std::string Format(const std::string& key, const std::string& arg0) {
 }
 
 std::string Format(const std::string& key, const std::string& arg0, const std::string& arg1) {
-  const std::string pattern = Text(key);
+  return FormatPattern(Text(key), arg0, arg1);
+}
+
+std::string FormatPattern(const std::string& pattern, const std::string& arg0, const std::string& arg1) {
   try {
     return engine::Format(pattern, arg0, arg1);
   } catch (const engine::FormatError&) {

@@ -13,6 +13,8 @@ std::string Text(const std::string& key);
 // The key's text formatted with one argument ({0}); the bare text when it has no place for it.
 std::string Format(const std::string& key, const std::string& arg0);
 std::string Format(const std::string& key, const std::string& arg0, const std::string& arg1);
+// A pattern formatted with two arguments; the bare pattern when it has no place for them.
+std::string FormatPattern(const std::string& pattern, const std::string& arg0, const std::string& arg1);
 void SetText(engine::Object* root, const std::string& path, const std::string& text);
 // Player and guild names: printed as written, never as markup.
 void SetName(engine::Object* root, const std::string& path, const std::string& name);

@@ -6,6 +6,7 @@
 #include "src/core/messenger.h"
 #include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
+#include "src/guild/coc_building_ctrller.h"
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_info_helper.h"
 #include "src/guild/coc_net_helper.h"
@@ -21,6 +22,7 @@
 
 void InstallGuild() {
   InstallGuildWindows();
+  RegisterGuildCtrllers();
   DataManager::RegisterProxy("COCHelper", [](GameMode m) -> IProxy* { return &COCHelper::Same(m); });
 
   DataHooks& data = DataHooks::Get();

@@ -7,6 +7,7 @@
 #include "src/core/date_time_extend.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
+#include "src/guild/coc_building_ctrller.h"
 #include "src/guild/coc_create_ui.h"
 #include "src/guild/coc_home_ui.h"
 #include "src/guild/coc_search_ui.h"
@@ -247,6 +248,38 @@ TEST(COCCardTest, AGuildNameIsPrintedAsWritten) {
   Utility::RefreshCOCInfoUI(row, &card);
   EXPECT_EQ(name->text(), engine::ui::EscapeMarkup(card.cocName));
   engine::Destroy(row);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(COCDayTimerTest, EachMissedMidnightIsToldOnce) {
+  engine::testing::World world;
+  ServerTime::Instance().SetServerSecond(0);
+  const std::int64_t now = 20 * 86400 + 3600;
+  const std::int64_t midnight = DateTimeExtend::To1970Time(DateTimeExtend::Get0ClockTime(now, false), false);
+  COCDayTimer timer;
+  EXPECT_FALSE(timer.Step(now));  // off until the hall is finished
+  timer.Start(now);
+  EXPECT_EQ(timer.next, midnight + 86400);
+  EXPECT_FALSE(timer.Step(midnight + 86399));
+  EXPECT_TRUE(timer.Step(midnight + 86400));
+  EXPECT_FALSE(timer.Step(midnight + 86401));
+  // Three midnights in the background: three steps tell them, the fourth none.
+  const std::int64_t later = midnight + 4 * 86400 + 10;
+  int told = 0;
+  for (int frame = 0; frame < 4; ++frame) told += timer.Step(later);
+  EXPECT_EQ(told, 3);
+}
+
+TEST(COCHallTest, TheInvitationTextPrintsNamesAsWritten) {
+  COCInviteInfo invite;
+  Vo::CocInvite v;
+  v.cocName = "\"[b]Tulip\\u0020Co\"";
+  v.userName = "\"Ann\"";
+  invite.Init(v);
+  EXPECT_EQ(COCBuildingCtrller::InviteText(invite, "{0} invites you to {1}."), "Ann invites you to [[]b]Tulip Co.");
 }
 
 }  // namespace
