@@ -11,6 +11,7 @@
 #include "src/guild/coc_info_helper.h"
 #include "src/guild/coc_net_helper.h"
 #include "src/guild/guild_windows.h"
+#include "src/guild/msg_board_panel.h"
 #include "src/hud/main_groups.h"
 #include "src/hud/visit_bars.h"
 #include "src/social/game_bubble.h"
@@ -23,6 +24,7 @@
 void InstallGuild() {
   InstallGuildWindows();
   RegisterGuildCtrllers();
+  InstallMsgBoardPanel();
   DataManager::RegisterProxy("COCHelper", [](GameMode m) -> IProxy* { return &COCHelper::Same(m); });
 
   DataHooks& data = DataHooks::Get();
