@@ -2,6 +2,7 @@
 // settings save's end callback, leaving and dissolving, and the member list's order and texts.
 #include <gtest/gtest.h>
 
+#include "engine/ui/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/markup.h"
 #include "src/core/date_time_extend.h"
@@ -9,7 +10,10 @@
 #include "src/core/server_time.h"
 #include "src/guild/coc_building_ctrller.h"
 #include "src/guild/coc_create_ui.h"
+#include "src/data/user_data_manager.h"
 #include "src/guild/coc_home_ui.h"
+#include "src/guild/coc_no_coc_ui.h"
+#include "src/guild/coc_ui.h"
 #include "src/guild/coc_search_ui.h"
 #include "src/guild/coc_settings_ui.h"
 #include "src/ui/widgets/item_cells.h"
@@ -280,6 +284,97 @@ TEST(COCHallTest, TheInvitationTextPrintsNamesAsWritten) {
   v.userName = "\"Ann\"";
   invite.Init(v);
   EXPECT_EQ(COCBuildingCtrller::InviteText(invite, "{0} invites you to {1}."), "Ann invites you to [[]b]Tulip Co.");
+}
+
+}  // namespace
+
+namespace {
+
+using guild_test::CocJson;
+using guild_test::GuildTest;
+
+TEST_F(GuildTest, JoiningHandsOverToTheGuildWindowAfterTheCallback) {
+  COCHelper::Instance().setTownUserId(7);
+  std::vector<std::string> order;
+  COCHelperHooks::Get().closeWindow = [&](const std::string& w) { order.push_back("close " + w); };
+  COCHelperHooks::Get().openWindow = [&](const std::string& w, const Values& args) {
+    const auto* p = args.empty() ? nullptr : std::any_cast<COCUI::OpenParam>(&args[0]);
+    order.push_back("open " + w + (p && p->cocInfo && !p->forceUpdateHomeInfo ? " with the guild" : ""));
+  };
+  COCNoCOCUI::JoinCOCSuccess([&] { order.push_back("callback"); });
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"coc.memberList [7]"}));
+  Answer(R"({"status":1,"cocInfo":)" + CocJson(4) + R"(,"memberList":{},"requestedList":{}})");
+  EXPECT_EQ(order, (std::vector<std::string>{"callback", "close COCNoCOCUI", "open COCUI with the guild"}));
+  // A fetch that finds no guild changes nothing and runs no callback.
+  order.clear();
+  COCHelper::Instance().LeaveCOC();
+  COCNoCOCUI::JoinCOCSuccess([&] { order.push_back("callback"); });
+  Sent();
+  Answer(R"({"status":17})");
+  EXPECT_TRUE(order.empty());
+}
+
+TEST_F(GuildTest, AGuildIdIsLookedUpOnlyWhenItParses) {
+  engine::Object* o = engine::Object::Create("Search");
+  engine::ui::Input* input = engine::Object::Create("Input", o)->AddComponent<engine::ui::Input>();
+  engine::ui::Label* tip = engine::Object::Create("Tip", o)->AddComponent<engine::ui::Label>();
+  COCSearchUI* view = o->AddComponent<COCSearchUI>();
+  struct Case {
+    const char* typed;
+    const char* sent;  // "" for no call
+    const char* tip;
+  } cases[] = {
+      {"", "", "coc_hint_cannotEmpty"},
+      {" 12 ", "coc.search [7,12]", ""},
+      {"+5", "coc.search [7,5]", ""},
+      {"-3", "coc.search [7,-3]", ""},
+      {"12x", "", "coc_hint_notFindcoc"},
+      {"99999999999", "", "coc_hint_notFindcoc"},  // beyond 32 bits
+  };
+  for (const Case& c : cases) {
+    input->SetValue(c.typed, false);
+    tip->SetText("");
+    view->_OnBtnSearchClicked();
+    const auto sent = Sent();
+    EXPECT_EQ(sent.empty() ? std::string() : sent[0], c.sent) << c.typed;
+    if (!sent.empty()) Answer(R"({"status":9})");  // no such guild
+    EXPECT_EQ(tip->text(), *c.sent ? "coc_hint_notFindcoc" : c.tip) << c.typed;
+  }
+  engine::Destroy(o);
+}
+
+TEST_F(GuildTest, AJoinRowOffersTheButtonThatFits) {
+  UserDataManager::Instance().user = Vo::ModuleProfile{};
+  UserDataManager::Instance().user->level = 5;
+  engine::Object* o = engine::Object::Create("Join");
+  COCJoinUI* view = o->AddComponent<COCJoinUI>();
+  struct Case {
+    int joinType, levelLimit;
+    bool applied;
+    COCOPButtonType want;
+  } cases[] = {
+      {1, 99, false, COCOPButtonType::Join},  // everyone: the level is not looked at
+      {2, 5, true, COCOPButtonType::Cancel},
+      {2, 5, false, COCOPButtonType::Request},
+      {2, 6, false, COCOPButtonType::None},
+      {3, 1, false, COCOPButtonType::None},
+  };
+  int id = 100;
+  for (const Case& c : cases) {
+    ++id;
+    const std::string record = R"({"cocId":)" + std::to_string(id) + R"(,"joinType":)" + std::to_string(c.joinType) +
+                               R"(,"joinLevelRequire":)" + std::to_string(c.levelLimit) + "}";
+    COCInfoPtr guild = COCNetHelper::FromRecord(Json::parse(record));
+    if (c.applied) {
+      view->__OnBtnRequestClicked(guild);
+      Sent();
+      Answer(R"({"status":1,"lastQuitTime":-1})");
+    }
+    EXPECT_EQ(view->__GetButtonType(guild.get()), c.want) << c.joinType << " " << c.levelLimit;
+  }
+  EXPECT_EQ(view->__GetButtonType(nullptr), COCOPButtonType::None);
+  engine::Destroy(o);
+  UserDataManager::Instance().user.reset();
 }
 
 }  // namespace
