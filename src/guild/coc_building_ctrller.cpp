@@ -25,14 +25,14 @@ void COCBuildingCtrller::Awake() {
   ConstructionCtrller2::Awake();
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<COCBuildingCtrller> self(this);
-  Messenger::AddListener(kHallResetEvent, CallbackDelegate([self, alive](const std::string&, const Values&) {
+  m_Listeners.Add(kHallResetEvent, CallbackDelegate([self, alive](const std::string&, const Values&) {
     if (COCBuildingCtrller* c = alive.expired() ? nullptr : self.get()) c->m_IsRequesting = false;
   }));
-  Messenger::AddListener(COCEvent::NewInvite, CallbackDelegate([self, alive](const std::string&, const Values&) {
+  m_Listeners.Add(COCEvent::NewInvite, CallbackDelegate([self, alive](const std::string&, const Values&) {
     COCBuildingCtrller* c = alive.expired() ? nullptr : self.get();
     if (c && c->object().activeInHierarchy() && c->OwnTown()) c->__RequestInviteList({}, false);
   }));
-  Messenger::AddListener(COCEvent::ClearInvite, CallbackDelegate([self, alive](const std::string&, const Values&) {
+  m_Listeners.Add(COCEvent::ClearInvite, CallbackDelegate([self, alive](const std::string&, const Values&) {
     COCBuildingCtrller* c = alive.expired() ? nullptr : self.get();
     if (!c || !c->object().activeInHierarchy()) return;
     if (c->m_ListInviteInfo) c->m_ListInviteInfo->clear();

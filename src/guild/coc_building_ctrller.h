@@ -10,6 +10,7 @@
 
 #include "src/buildings/construction_ctrller2.h"
 #include "src/guild/coc_model.h"
+#include "src/guild/coc_view_util.h"
 
 class MapBubbleTipUI;
 
@@ -66,6 +67,7 @@ class COCBuildingCtrller : public ConstructionCtrller2 {
   engine::Ref<MapBubbleTipUI> m_BubbleUI;
   std::optional<std::vector<COCInviteInfoPtr>> m_ListInviteInfo;
   std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
+  COCListeners m_Listeners;
 };
 
 void RegisterGuildCtrllers();

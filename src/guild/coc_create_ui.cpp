@@ -73,7 +73,7 @@ void COCCreateUI::Awake() {
   OnClick(this, object().Find(kBtnCreate), [](COCCreateUI* v) { v->__OnBtnCreateClicked(); });
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<COCCreateUI> self(this);
-  Messenger::AddListener("datastatus:resetnetworkstatus", CallbackDelegate([self, alive](const std::string&, const Values&) {
+  m_Listeners.Add("datastatus:resetnetworkstatus", CallbackDelegate([self, alive](const std::string&, const Values&) {
     if (COCCreateUI* v = alive.expired() ? nullptr : self.get()) v->__SetButtonsClickable(true);
   }));
 }

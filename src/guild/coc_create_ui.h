@@ -4,9 +4,11 @@
 // new guild's window.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/object.h"
+#include "src/guild/coc_view_util.h"
 
 class COCCreateUI : public engine::Component {
  public:
@@ -32,4 +34,5 @@ class COCCreateUI : public engine::Component {
  private:
   bool m_CanClickCreate = true;
   std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
+  COCListeners m_Listeners;
 };

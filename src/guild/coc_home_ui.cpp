@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/box_collider.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
@@ -47,7 +48,7 @@ void COCHomeInfoUI::Awake() {
   OnClick(this, object().Find(kHomeSettings), [](COCHomeInfoUI* v) { v->OnSettingsClicked(); });
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<COCHomeInfoUI> self(this);
-  Messenger::AddListener("datastatus:resetnetworkstatus", CallbackDelegate([self, alive](const std::string&, const Values&) {
+  m_Listeners.Add("datastatus:resetnetworkstatus", CallbackDelegate([self, alive](const std::string&, const Values&) {
     COCHomeInfoUI* v = alive.expired() ? nullptr : self.get();
     if (!v) return;
     v->m_CanClickButtons = true;

@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "src/guild/coc_model.h"
+#include "src/guild/coc_view_util.h"
 
 class COCHomeInfoUI : public engine::Component {
  public:
@@ -31,6 +32,7 @@ class COCHomeInfoUI : public engine::Component {
   COCInfo* m_COCInfo = nullptr;
   bool m_CanClickButtons = true;
   std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
+  COCListeners m_Listeners;
 };
 
 class COCMemberOPUI : public engine::Component {

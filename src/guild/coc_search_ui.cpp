@@ -42,7 +42,7 @@ void COCSearchUI::Awake() {
   OnClick(this, object().Find(kListBtnSearch), [](COCSearchUI* v) { v->_OnBtnSearchClicked(); });
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<COCSearchUI> self(this);
-  Messenger::AddListener(kListResetEvent, CallbackDelegate([self, alive](const std::string&, const Values&) {
+  m_Listeners.Add(kListResetEvent, CallbackDelegate([self, alive](const std::string&, const Values&) {
     if (alive.expired()) return;
     if (COCSearchUI* v = self.get()) v->m_IsRequesting = false;
   }));

@@ -13,6 +13,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/scroll_view.h"
 #include "src/guild/coc_model.h"
+#include "src/guild/coc_view_util.h"
 #include "src/ui/widgets/ui_select_with_arrow.h"
 
 class COCSearchUI : public engine::Component {
@@ -78,6 +79,7 @@ class COCSearchUI : public engine::Component {
   bool m_ShowRecommend = false;
   int m_AutoRequestedAt = -1;   // the list length whose last row already asked for the next page
   std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
+  COCListeners m_Listeners;
 
  public:
   std::string_view TypeName() const override { return "COCSearchUI"; }

@@ -70,3 +70,19 @@ std::vector<engine::Object*> ResizeRows(engine::Object* grid, const std::string&
 }
 
 }  // namespace COCView
+
+void COCListeners::Add(const std::string& name, CallbackDelegate handler) {
+  Messenger::AddListener(name, handler);
+  m_List.emplace_back(name, std::move(handler));
+}
+
+void COCListeners::RemoveAll() {
+  for (const auto& [name, handler] : m_List) {
+    if (!Messenger::HasEvent(name)) continue;
+    try {
+      Messenger::RemoveListener(name, handler);
+    } catch (const std::exception&) {
+    }
+  }
+  m_List.clear();
+}

@@ -1,11 +1,13 @@
 // Small helpers the guild windows share: texts by key, labels and sprites by child path, and the
-// row grids filled from a row template.
+// row grids filled from a row template, and the bus subscriptions a component leaves again.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "src/core/messenger.h"
 
 namespace COCView {
 
@@ -25,3 +27,19 @@ void SetActive(engine::Object* root, const std::string& path, bool on);
 std::vector<engine::Object*> ResizeRows(engine::Object* grid, const std::string& rowTemplate, int count);
 
 }  // namespace COCView
+
+
+// The bus subscriptions of one guild component, left again when it goes (or when the bus no
+// longer holds the name, as at the end of the run).
+class COCListeners {
+ public:
+  COCListeners() = default;
+  COCListeners(const COCListeners&) = delete;
+  COCListeners& operator=(const COCListeners&) = delete;
+  ~COCListeners() { RemoveAll(); }
+  void Add(const std::string& name, CallbackDelegate handler);
+  void RemoveAll();
+
+ private:
+  std::vector<std::pair<std::string, CallbackDelegate>> m_List;
+};
