@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/box_collider.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
@@ -32,6 +33,7 @@ constexpr const char* kHomeGrid = "ScrollArea/Scroll/Grid";
 constexpr const char* kHomeMenu = "OPMenu";
 constexpr const char* kHomeQuit = "BtnQuit";
 constexpr const char* kHomeSettings = "BtnSettings";
+constexpr float kMenuHalfWidth = 115;  // half the menu background's width
 
 COCHelper& Facade() { return COCHelper::Automatic(); }
 
@@ -198,11 +200,18 @@ void COCMemberOPUI::Show(engine::Object* anchor, COCInfo* cocInfo, int opDstUser
     COCView::SetText(buttons[i], "lb_btn", COCView::Text("coc_member_op_" + ToLowerName(op)));
     OnClick(this, buttons[i]->Find("btn"), [op](COCMemberOPUI* v) { v->RunOP(op); });
   }
-  // Beside the tapped row, kept on the screen's height.
+  // At the finger (beside the tapped row without a UI camera), kept on the screen.
   if (engine::Object* root = object().Find("Float"); root && anchor) {
-    engine::Vec3 at = root->transform().localPosition();
-    const engine::Vec3 rowAt = object().transform().InverseTransformPoint(anchor->transform().position());
-    at.y = std::clamp(rowAt.y, -300 + h / 2, 300 - h / 2);
+    engine::Vec3 at = object().transform().InverseTransformPoint(anchor->transform().position());
+    at.x = root->transform().localPosition().x;
+    if (const engine::ui::Camera* cam = engine::ui::Camera::FindCameraForLayer(object().layer())) {
+      const engine::Vec2 finger = engine::ui::Camera::lastEventPosition;
+      at = object().transform().InverseTransformPoint(cam->ScreenToWorldPoint({finger.x, finger.y, 0}));
+      at.x += kMenuHalfWidth;  // the menu opens to the right of the finger
+    }
+    at.x = std::clamp(at.x, -480 + kMenuHalfWidth, 480 - kMenuHalfWidth);
+    at.y = std::clamp(at.y, -280 + h / 2, 280 - h / 2);  // the menu stands 40 below the window centre
+    at.z = root->transform().localPosition().z;
     root->transform().SetLocalPosition(at);
   }
 }
