@@ -378,3 +378,43 @@ TEST_F(GuildTest, AJoinRowOffersTheButtonThatFits) {
 }
 
 }  // namespace
+
+namespace {
+
+using guild_test::CocJson;
+using guild_test::GuildTest;
+
+TEST_F(GuildTest, TheSearchTabAsksForANewListOnlyOnItsFirstShowing) {
+  ServerTime::Instance().SetServerSecond(3'000'000);
+  COCHelper& helper = COCHelper::Instance();
+  helper.setTownUserId(7);
+  helper.JoinCOC(COCNetHelper::FromRecord(Json::parse(CocJson(3))));
+  engine::Object* w = engine::Object::Create("COCUI");
+  engine::Object* bkgnd = engine::Object::Create("Bkgnd", w);
+  engine::Object::Create("Search", bkgnd)->AddComponent<COCSearchUI>();
+  COCUI* ui = w->AddComponent<COCUI>();
+  ui->InitPanel();
+  COCUI::OpenParam p;
+  p.subUIType = COCUI::SubUIType::Search;
+  p.cocInfo = helper.myCOCInfo();
+  ui->OnOpen(Values{std::any(p)});
+  auto recommended = [this] {
+    int n = 0;
+    for (const std::string& s : Sent()) n += s.rfind("coc.recommendedList", 0) == 0;
+    return n;
+  };
+  if (Last() && Last()->APIName == "coc.memberList")
+    Answer(R"({"status":1,"cocInfo":)" + CocJson(3) + R"(,"memberList":{},"requestedList":{}})");
+  EXPECT_EQ(recommended(), 1);
+  Answer(Page({1, 2}));
+  ui->OnTaskTabClicked();
+  ui->OnSearchTabClicked();  // shown again in the same opening: the kept list
+  EXPECT_EQ(recommended(), 0);
+  ServerTime::Instance().SetServerSecond(3'000'400);
+  ui->OnOpen(Values{std::any(p)});  // a new opening past the 300 s: a fresh list
+  EXPECT_EQ(recommended(), 1);
+  engine::Destroy(w);
+  helper.LeaveCOC();
+}
+
+}  // namespace
