@@ -56,6 +56,7 @@
 #include "src/hud/test_screens.h"
 #include "src/farm/farm_setup.h"
 #include "src/market/market_setup.h"
+#include "src/guild/guild_setup.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
 #include "src/platform/login_flow.h"
@@ -167,6 +168,7 @@ void InstallRoad() {
   InstallCollectorProxy();
   InstallFarm();
   InstallMarket();
+  InstallGuild();
   InstallQuests();
   InstallSocial();
   InstallSocialBars();
@@ -275,7 +277,8 @@ bool IsPublishedEvent(const std::string& name) {
           &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members(),
           &TradingSystemEvent::Members(),
           &FlowerLittleShopEvent::Members(),
-          &GuideEvent::Members()})
+          &GuideEvent::Members(),
+          &COCEvent::Members()})
       for (const EventMember& m : *list) names.insert(m.value);
     names.insert(FriendEvent::AddFriend);
     return names;

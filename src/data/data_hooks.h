@@ -43,6 +43,8 @@ struct DataHooks {
   // Guild logo and country sprite names (COCInfoHelper.GetLogoResource / GetCountryResource).
   std::function<std::string(int cocLogo)> cocLogoResource;
   std::function<std::string(int cocCountry)> cocCountryResource;
+  // The server removed the player from the guild (code 21112): the guild room shows NotInCOC.
+  std::function<void()> removedFromGuild;
   // The reward-flight bursts of the UI (UIAnimationHelper.BeginAnimationQueue and
   // EndAnimationQueue): the effects an applied entity asks for in between play one by one.
   std::function<void()> beginAnimationQueue, endAnimationQueue;

@@ -1,5 +1,7 @@
 #include "src/platform/platform_server_link_host.h"
 
+#include "src/data/data_hooks.h"
+
 #include <charconv>
 
 #include "src/app/game_manager.h"
@@ -71,6 +73,7 @@ void PlatformServerLinkHost::OpenReportBugPanel() { ReportBugPanel::OpenForHelp(
 
 void PlatformServerLinkHost::BeRemovedFromGuild() {
   if (UIModule::Instance().IsOpen(WindowName::COCUI)) UIModule::Instance().CloseWindow(WindowName::COCUI);
+  if (auto& removed = DataHooks::Get().removedFromGuild) removed();
 }
 
 AccountValues PlatformServerLinkHost::Account() {

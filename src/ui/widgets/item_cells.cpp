@@ -170,7 +170,7 @@ void RefreshUserHeadUI(engine::Object* go, int headIconId, int level, const std:
   if (auto* l = FindComponent<engine::ui::Label>(go, "user_town_name")) l->SetText(townName);
 }
 
-void RefreshCOCInfoUI(engine::Object* go, const COCInfo* cocInfo, const std::string& levelFormat) {
+void RefreshCOCInfoUI(engine::Object* go, const COCCard* cocInfo, const std::string& levelFormat) {
   if (!go || go->destroying() || !cocInfo) return;
   WidgetData& data = WidgetData::Get();
   if (auto* s = FindComponent<engine::ui::Sprite>(go, "sprite_coc_logo"))
@@ -186,7 +186,8 @@ void RefreshCOCInfoUI(engine::Object* go, const COCInfo* cocInfo, const std::str
     }
     l->SetText(level);
   }
-  if (auto* l = FindComponent<engine::ui::Label>(go, "lb_coc_name")) l->SetText(cocInfo->cocName);
+  // A guild name is player text: printed as written, never as markup.
+  if (auto* l = FindComponent<engine::ui::Label>(go, "lb_coc_name")) l->SetRawText(cocInfo->cocName);
   if (auto* s = FindComponent<engine::ui::Sprite>(go, "sprite_coc_country"))
     s->SetSpriteName(data.CocCountryResource(cocInfo->cocCountryId));
   if (auto* l = FindComponent<engine::ui::Label>(go, "lb_coc_join_type")) l->SetText(data.CocJoinTypeText(cocInfo->cocJoinType));

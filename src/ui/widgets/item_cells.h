@@ -54,6 +54,6 @@ void RefreshUserHeadUI(engine::Object* go, int headIconId, int level, const std:
 // The guild card: "sprite_coc_logo", "lb_coc_level" (the level, into levelFormat when one is
 // given), "lb_coc_name", "sprite_coc_country", "lb_coc_join_type", "lb_coc_join_level_limit" and
 // "lb_coc_tag" (the id as the display mode shows it). Nothing without a record.
-void RefreshCOCInfoUI(engine::Object* go, const COCInfo* cocInfo, const std::string& levelFormat = "");
+void RefreshCOCInfoUI(engine::Object* go, const COCCard* cocInfo, const std::string& levelFormat = "");
 
 }  // namespace Utility

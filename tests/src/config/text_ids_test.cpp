@@ -32,6 +32,7 @@ const std::map<std::string, std::vector<std::string>> kComposed = {
     {"Login_error_des", {"1", "2", "3", "4"}},
     {"coc_join_type_", {"everyone", "request", "invite"}},
     {"coc_member_right_", {"none", "chairman", "vicechairman", "member"}},
+    {"coc_member_op_", {"confirm", "refuse", "visit", "set_chairman", "set_vicechairman", "set_member", "remove"}},
 };
 
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }

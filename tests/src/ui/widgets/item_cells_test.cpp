@@ -159,7 +159,7 @@ TEST(HeaderTest, AGuildCardShowsTheRecordAndTheIdInDecimal) {
   auto* join = Object::Create("lb_coc_join_type", card)->AddComponent<engine::ui::Label>();
   auto* limit = Object::Create("lb_coc_join_level_limit", card)->AddComponent<engine::ui::Label>();
   auto* tag = Object::Create("lb_coc_tag", card)->AddComponent<engine::ui::Label>();
-  COCInfo info{3054, "Bees", 7, 44, 2, 1, 15};
+  COCCard info{3054, "Bees", 7, 44, 2, 1, 15};
   Utility::RefreshCOCInfoUI(card, &info);
   EXPECT_EQ(logo->spriteName(), "logo2");
   EXPECT_EQ(level->text(), "7");

@@ -1,0 +1,67 @@
+// The gateway of the guild membership calls: one send operation per call, each a request of the
+// family "coc" with the player's user id first, immediate, whose receive step maps the answer's
+// "status" through the call's table and builds the models. The layer shows nothing itself.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/core/request.h"
+#include "src/core/singleton.h"
+#include "src/guild/coc_model.h"
+#include "src/guild/coc_net_status.h"
+
+class COCNetHelper : public SingletonProvider<COCNetHelper> {
+ public:
+  using StatusCallback = std::function<void(COCNetStatus)>;
+  using StatusTimeCallback = std::function<void(COCNetStatus, int lastQuitTime)>;
+  using InfoCallback = std::function<void(COCNetStatus, COCInfoPtr)>;
+  using RecommendCallback =
+      std::function<void(COCNetStatus, int count, std::vector<COCInfoPtr>, std::vector<int> requestedIds)>;
+  using IdsCallback = std::function<void(COCNetStatus, std::vector<int>)>;
+  using CreateCallback = std::function<void(COCNetStatus, int cocId, int lastQuitTime)>;
+  using InviteListCallback = std::function<void(std::vector<COCInviteInfoPtr>)>;
+
+  void SendCOCCheck(std::function<void()> callback = {}, ServiceFail failed = {});
+  void SendMemberList(InfoCallback callback, ServiceFail failed = {});
+  void SendRecommendedList(int index, int row, RecommendCallback callback);
+  void SendRequestedList(IdsCallback callback);
+  void SendRequest(int cocId, StatusTimeCallback callback);
+  void SendJoin(int cocId, StatusTimeCallback callback);
+  void SendCancelRequest(int cocId, StatusCallback callback);
+  void SendSearch(int cocId, InfoCallback callback);
+  void SendCreate(const std::string& cocName, CreateCallback callback, ServiceFail2 failCallback = {});
+  void SendExit(StatusCallback callback, ServiceFail2 failCallback = {});
+  void SendDissolution(StatusCallback callback, ServiceFail2 failCallback = {});
+  void SendSaveOperate(int logoId, int typeId, int levelLimit, int nationalityId, StatusCallback callback,
+                       ServiceFail2 failCallback = {});
+  void SendRefuse(int otherUserId, StatusCallback callback);
+  void SendConfirm(int otherUserId, StatusTimeCallback callback);
+  void SendCOCAuthorizeChairman(int otherUserId, StatusCallback callback);
+  void SendCOCAuthorizeViceChairman(int otherUserId, StatusCallback callback);
+  void SendCOCAuthorizeMember(int otherUserId, StatusCallback callback);
+  void SendCOCRemove(int otherUserId, StatusCallback callback);
+  void SendCOCInvite(int otherUserId, StatusTimeCallback callback);
+  void SendCOCGetInviteList(InviteListCallback callback, ServiceFail failed = {}, bool needLoading = false);
+  void SendCOCConfirmInvite(int cocId, StatusCallback callback);
+  void SendCOCCancelInvite(int cocId, StatusCallback callback);
+
+  // The status dialog; lastQuitTime shows the wait left of the 24 hours after it. A NotInCOC
+  // leaves the guild locally at once; okCallback runs when the dialog is dismissed.
+  static void ShowNetStatusInfo(COCNetStatus status, std::function<void()> okCallback = {},
+                                std::optional<int> lastQuitTime = std::nullopt);
+
+  // The receive steps, on the answer message (null or of the wrong shape: the defaults).
+  static COCNetStatus ReadStatus(COCCall call, const Json& answer);
+  static int ReadInt(const Json& answer, const char* key, int fallback);
+  static COCInfoPtr ReadMemberList(const Json& answer, COCNetStatus& status);
+  static COCInfoPtr ReadSearch(const Json& answer, COCNetStatus& status);
+  static void ReadRecommendedList(const Json& answer, COCNetStatus& status, int& count, std::vector<COCInfoPtr>& list,
+                                  std::vector<int>& requestedIds);
+  static std::vector<int> ReadRequestedList(const Json& answer, COCNetStatus& status);
+  static std::vector<COCInviteInfoPtr> ReadInviteList(const Json& answer);
+  // A guild model from one record alone.
+  static COCInfoPtr FromRecord(const Json& record);
+};

@@ -1,0 +1,4 @@
+// Registers the guild windows' components for the templates.
+#pragma once
+
+void InstallGuildWindows();

@@ -1,0 +1,420 @@
+// The guild windows' own rules: the recommended list's paging, the creation's name checks, the
+// settings save's end callback, leaving and dissolving, and the member list's order and texts.
+#include <gtest/gtest.h>
+
+#include "engine/ui/input.h"
+#include "engine/ui/label.h"
+#include "engine/ui/markup.h"
+#include "src/core/date_time_extend.h"
+#include "src/core/messenger.h"
+#include "src/core/server_time.h"
+#include "src/guild/coc_building_ctrller.h"
+#include "src/guild/coc_create_ui.h"
+#include "src/data/user_data_manager.h"
+#include "src/guild/coc_home_ui.h"
+#include "src/guild/coc_no_coc_ui.h"
+#include "src/guild/coc_ui.h"
+#include "src/guild/coc_search_ui.h"
+#include "src/guild/coc_settings_ui.h"
+#include "src/ui/widgets/item_cells.h"
+#include "tests/src/guild/guild_test_support.h"
+
+namespace {
+
+using guild_test::CocJson;
+using guild_test::GuildTest;
+using S = COCNetStatus;
+
+// A page answer of guilds with the given ids.
+std::string Page(const std::vector<int>& ids) {
+  std::string list;
+  for (int id : ids) list += (list.empty() ? "" : ",") + ("\"" + std::to_string(id) + "\":" + CocJson(id, "[]", 1));
+  return R"({"status":1,"recommendedList":{)" + list + R"(},"requestedCocList":{}})";
+}
+
+std::vector<int> Range(int from, int to) {
+  std::vector<int> out;
+  for (int i = from; i <= to; ++i) out.push_back(i);
+  return out;
+}
+
+TEST_F(GuildTest, RecommendedPagesAdvanceByWhatTheServerAnswered) {
+  ServerTime::Instance().SetServerSecond(1'000'000);
+  engine::Object* o = engine::Object::Create("Join");
+  COCJoinUI* view = o->AddComponent<COCJoinUI>();
+  struct Step {
+    bool reset;
+    const char* sent;          // the call sent, "" for none
+    std::vector<int> answer;   // the page's guild ids (unused when nothing is sent)
+    int currIndex;             // afterwards
+    bool stopped;
+  } steps[] = {
+      {true, "coc.recommendedList [7,0,20]", Range(1, 20), 20, false},
+      {false, "coc.recommendedList [7,20,20]", Range(15, 30), 30, false},  // 15..20 listed already: 10 new
+      {false, "coc.recommendedList [7,30,20]", {}, 30, true},              // nothing more: paging stops
+      {false, "", {}, 30, true},                                           // stopped: no call
+      {true, "coc.requestedList [7]", {}, 30, true},                       // within 300 s: ids only, list kept
+  };
+  for (const Step& s : steps) {
+    view->_RequestRecommendList(s.reset);
+    const auto sent = Sent();
+    if (*s.sent) {
+      ASSERT_EQ(sent.size(), 1u) << s.sent;
+      EXPECT_EQ(sent[0], s.sent);
+      if (std::string(s.sent).find("recommended") != std::string::npos) {
+        EXPECT_TRUE(view->isRequesting());
+        Answer(Page(s.answer));
+      } else {
+        Answer(R"({"status":1,"requestedCocList":{}})");
+      }
+    } else {
+      EXPECT_TRUE(sent.empty());
+    }
+    EXPECT_FALSE(view->isRequesting());
+    EXPECT_EQ(view->requestPage().currIndex, s.currIndex) << s.sent;
+    EXPECT_EQ(view->isLastSearchZeroResult(), s.stopped) << s.sent;
+  }
+  EXPECT_EQ(view->recommendList().size(), 30u);
+  EXPECT_EQ(view->recommendList()[29]->sortIndex(), 29);
+  // After the window of 300 s a reset starts from the first page again.
+  ServerTime::Instance().SetServerSecond(1'000'301);
+  view->_RequestRecommendList(true);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"coc.recommendedList [7,0,20]"}));
+  EXPECT_EQ(view->recommendList().size(), 0u);
+  // A call that never answers holds the list until the session resets the network.
+  view->_RequestRecommendList(false);
+  EXPECT_TRUE(Sent().empty());
+  Messenger::Broadcast("datastatus:resetnetworkstatus");
+  EXPECT_FALSE(view->isRequesting());
+  view->_RequestRecommendList(false);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"coc.recommendedList [7,0,20]"}));
+  engine::Destroy(o);
+}
+
+TEST_F(GuildTest, TheSearchTabLeavesTheOwnGuildOut) {
+  ServerTime::Instance().SetServerSecond(2'000'000);
+  COCHelper& helper = COCHelper::Instance();
+  helper.setTownUserId(7);
+  helper.JoinCOC(COCNetHelper::FromRecord(Json::parse(CocJson(3))));
+  engine::Object* o = engine::Object::Create("Search");
+  COCSearchUI* view = o->AddComponent<COCSearchUI>();
+  view->Show(true);
+  Sent();
+  if (!Last() || Last()->APIName != "coc.recommendedList") {
+    // The own guild's members were fetched first.
+    Answer(R"({"status":1,"cocInfo":)" + CocJson(3) + R"(,"memberList":{},"requestedList":{}})");
+  }
+  Answer(Page({2, 3, 4}));
+  std::vector<int> ids;
+  for (const auto& c : view->recommendList()) ids.push_back(c->cocId());
+  EXPECT_EQ(ids, (std::vector<int>{2, 4}));
+  EXPECT_EQ(view->requestPage().currIndex, 2);
+  helper.LeaveCOC();
+  engine::Destroy(o);
+}
+
+TEST_F(GuildTest, AGuildNameIsCheckedBeforeItIsSent) {
+  struct Case {
+    std::string name;
+    int bits;
+    const char* want;
+  } cases[] = {
+      {"   ", 16, "coc_hint_cannotEmpty"},
+      {"\t", 16, "coc_hint_nameSensitive"},
+      {" 0 ", 16, "coc_hint_nameSensitive"},
+      {"10", 16, ""},
+      {"my guild", 16, ""},
+      {"a\nb", 16, "coc_hint_nameSensitive"},
+      {"abcdefghijkl", 12, ""},
+      {"abcdefghijklm", 12, "common_txt_nametoolong"},
+      {"\xe8\x8a\xb1\xe8\x8a\xb1\xe8\x8a\xb1\xe8\x8a\xb1\xe8\x8a\xb1", 12, "common_txt_nametoolong"},  // 5 x 3 bytes
+      {std::string(10'000, 'a'), -1, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(COCCreateUI::CheckCOCName(c.name, c.bits), c.want) << c.name.substr(0, 20);
+  EXPECT_EQ(COCCreateUI::EscapeDataString("a&b"), "a%26b");
+  EXPECT_EQ(COCCreateUI::EscapeDataString("Tulip & Co"), "Tulip%20%26%20Co");
+}
+
+TEST_F(GuildTest, TheSettingsEndCallbackRunsAfterEverySave) {
+  COCInfoPtr guild = COCNetHelper::FromRecord(Json::parse(CocJson(3)));
+  engine::Object* o = engine::Object::Create("COCSettingsUI");
+  COCSettingsUI* w = o->AddComponent<COCSettingsUI>();
+  std::vector<bool> ends;
+  int starts = 0;
+  COCSettingsUI::ShowParam p;
+  p.cocInfo = guild.get();
+  p.startRequestCallback = [&] { ++starts; };
+  p.endRequestCallback = [&](bool ok) { ends.push_back(ok); };
+  w->OnOpen(Values{std::any(p)});
+  w->OnOkClicked();
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"coc.saveOperate [7,1,1,0,1]"}));
+  Answer(R"({"status":6})");
+  EXPECT_EQ(guild->cocLogo(), 0);  // refused: the model keeps its values
+  w->OnOkClicked();
+  Sent();
+  Answer(R"({"status":1})");
+  EXPECT_EQ(ends, (std::vector<bool>{false, true}));
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(guild->cocLogo(), 1);
+  EXPECT_EQ(guild->cocJoinType(), COCJoinType::Everyone);
+  EXPECT_EQ(closed, (std::vector<std::string>{"COCSettingsUI"}));
+  engine::Destroy(o);
+}
+
+TEST_F(GuildTest, LeavingLeavesLocallyOnlyOnSuccess) {
+  struct Case {
+    bool dissolve;
+    const char* api;
+    int status;
+    bool left;
+    const char* refetch;  // the call sent after the answer, "" for none
+  } cases[] = {
+      {false, "coc.exit [7]", 1, true, ""},
+      {true, "coc.dissolution [7]", 1, true, ""},
+      {false, "coc.exit [7]", 6, false, "coc.memberList [7]"},        // a chairman must hand over first
+      {true, "coc.dissolution [7]", 6, false, "coc.memberList [7]"},  // not the chairman after all
+  };
+  for (const Case& c : cases) {
+    COCHelper& helper = COCHelper::Instance();
+    helper.setTownUserId(7);
+    helper.JoinCOC(COCNetHelper::FromRecord(Json::parse(CocJson(3))));
+    Sent();
+    closed.clear();
+    COCHomeInfoUI::SendQuit(c.dissolve);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{c.api}));
+    Answer(R"({"status":)" + std::to_string(c.status) + "}");
+    EXPECT_EQ(helper.myCOCId() == -1, c.left) << c.api << " " << c.status;
+    EXPECT_EQ(std::find(closed.begin(), closed.end(), "COCUI") != closed.end(), c.left) << c.api;
+    const auto after = Sent();
+    EXPECT_EQ(after.empty() ? std::string() : after[0], c.refetch) << c.api << " " << c.status;
+    if (!after.empty()) Answer(R"({"status":17})");
+    helper.LeaveCOC();
+  }
+}
+
+TEST_F(GuildTest, MembersAreListedNewFirstThenByRightThenByJoinTime) {
+  const std::int64_t now = 5'000'000;
+  COCInfo info;
+  Vo::Coc coc;
+  coc.cocId = 3;
+  coc.chairmanUserId = 1;
+  coc.viceChairmanUserIdList = "[2,3]";
+  std::vector<Vo::CocMember> members;
+  auto add = [&](int id, std::int64_t joinedAgo) {
+    Vo::CocMember m;
+    m.cocId = 3;
+    m.userId = id;
+    m.joinTime = static_cast<int>(now - joinedAgo);
+    members.push_back(m);
+  };
+  add(1, 900'000);   // chairman
+  add(2, 500'000);   // vice, joined later
+  add(3, 600'000);   // vice, joined earlier
+  add(4, 47 * 3600); // new member: first
+  add(5, 48 * 3600); // exactly 48 h: sorted by right
+  info.Init(coc, &members, nullptr);
+  std::vector<int> order;
+  for (COCMemberInfo* m : COCHomeUI::SortedMembers(info, now)) order.push_back(m->userId());
+  EXPECT_EQ(order, (std::vector<int>{4, 1, 3, 2, 5}));
+}
+
+TEST_F(GuildTest, TheLastLoginTextCountsServerDays) {
+  ServerTime::Instance().SetServerSecond(0);
+  const std::int64_t now = 10 * 86400 + 5 * 3600;
+  const std::int64_t midnight = DateTimeExtend::To1970Time(DateTimeExtend::Get0ClockTime(now, false), false);
+  struct Case {
+    std::int64_t lastLogin;
+    const char* key;
+    int days;
+  } cases[] = {
+      {midnight, "Common_Last_Login_Duration_Today", 1},
+      {midnight - 1, "Common_Last_Login_Duration", 1},
+      {midnight - 86400 * 5, "Common_Last_Login_Durations", 6},
+      {midnight - 86400 * 45, "Common_Last_Login_Duration_Max", 30},
+  };
+  for (const Case& c : cases) {
+    const auto [key, days] = COCHomeUI::LastLoginText(static_cast<int>(c.lastLogin), now);
+    EXPECT_EQ(key, c.key) << c.lastLogin;
+    EXPECT_EQ(days, c.days) << c.lastLogin;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(COCCardTest, AGuildNameIsPrintedAsWritten) {
+  engine::testing::World world;
+  engine::Object* row = engine::Object::Create("Row");
+  engine::ui::Label* name = engine::Object::Create("lb_coc_name", row)->AddComponent<engine::ui::Label>();
+  COCCard card;
+  card.cocName = "[ff0000]Tulip[-]";
+  Utility::RefreshCOCInfoUI(row, &card);
+  EXPECT_EQ(name->text(), engine::ui::EscapeMarkup(card.cocName));
+  engine::Destroy(row);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(COCDayTimerTest, EachMissedMidnightIsToldOnce) {
+  engine::testing::World world;
+  ServerTime::Instance().SetServerSecond(0);
+  const std::int64_t now = 20 * 86400 + 3600;
+  const std::int64_t midnight = DateTimeExtend::To1970Time(DateTimeExtend::Get0ClockTime(now, false), false);
+  COCDayTimer timer;
+  EXPECT_FALSE(timer.Step(now));  // off until the hall is finished
+  timer.Start(now);
+  EXPECT_EQ(timer.next, midnight + 86400);
+  EXPECT_FALSE(timer.Step(midnight + 86399));
+  EXPECT_TRUE(timer.Step(midnight + 86400));
+  EXPECT_FALSE(timer.Step(midnight + 86401));
+  // Three midnights in the background: three steps tell them, the fourth none.
+  const std::int64_t later = midnight + 4 * 86400 + 10;
+  int told = 0;
+  for (int frame = 0; frame < 4; ++frame) told += timer.Step(later);
+  EXPECT_EQ(told, 3);
+}
+
+TEST(COCHallTest, TheInvitationTextPrintsNamesAsWritten) {
+  COCInviteInfo invite;
+  Vo::CocInvite v;
+  v.cocName = "\"[b]Tulip\\u0020Co\"";
+  v.userName = "\"Ann\"";
+  invite.Init(v);
+  EXPECT_EQ(COCBuildingCtrller::InviteText(invite, "{0} invites you to {1}."), "Ann invites you to [[]b]Tulip Co.");
+}
+
+}  // namespace
+
+namespace {
+
+using guild_test::CocJson;
+using guild_test::GuildTest;
+
+TEST_F(GuildTest, JoiningHandsOverToTheGuildWindowAfterTheCallback) {
+  COCHelper::Instance().setTownUserId(7);
+  std::vector<std::string> order;
+  COCHelperHooks::Get().closeWindow = [&](const std::string& w) { order.push_back("close " + w); };
+  COCHelperHooks::Get().openWindow = [&](const std::string& w, const Values& args) {
+    const auto* p = args.empty() ? nullptr : std::any_cast<COCUI::OpenParam>(&args[0]);
+    order.push_back("open " + w + (p && p->cocInfo && !p->forceUpdateHomeInfo ? " with the guild" : ""));
+  };
+  COCNoCOCUI::JoinCOCSuccess([&] { order.push_back("callback"); });
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"coc.memberList [7]"}));
+  Answer(R"({"status":1,"cocInfo":)" + CocJson(4) + R"(,"memberList":{},"requestedList":{}})");
+  EXPECT_EQ(order, (std::vector<std::string>{"callback", "close COCNoCOCUI", "open COCUI with the guild"}));
+  // A fetch that finds no guild changes nothing and runs no callback.
+  order.clear();
+  COCHelper::Instance().LeaveCOC();
+  COCNoCOCUI::JoinCOCSuccess([&] { order.push_back("callback"); });
+  Sent();
+  Answer(R"({"status":17})");
+  EXPECT_TRUE(order.empty());
+}
+
+TEST_F(GuildTest, AGuildIdIsLookedUpOnlyWhenItParses) {
+  engine::Object* o = engine::Object::Create("Search");
+  engine::ui::Input* input = engine::Object::Create("Input", o)->AddComponent<engine::ui::Input>();
+  engine::ui::Label* tip = engine::Object::Create("Tip", o)->AddComponent<engine::ui::Label>();
+  COCSearchUI* view = o->AddComponent<COCSearchUI>();
+  struct Case {
+    const char* typed;
+    const char* sent;  // "" for no call
+    const char* tip;
+  } cases[] = {
+      {"", "", "coc_hint_cannotEmpty"},
+      {" 12 ", "coc.search [7,12]", ""},
+      {"+5", "coc.search [7,5]", ""},
+      {"-3", "coc.search [7,-3]", ""},
+      {"12x", "", "coc_hint_notFindcoc"},
+      {"99999999999", "", "coc_hint_notFindcoc"},  // beyond 32 bits
+  };
+  for (const Case& c : cases) {
+    input->SetValue(c.typed, false);
+    tip->SetText("");
+    view->_OnBtnSearchClicked();
+    const auto sent = Sent();
+    EXPECT_EQ(sent.empty() ? std::string() : sent[0], c.sent) << c.typed;
+    if (!sent.empty()) Answer(R"({"status":9})");  // no such guild
+    EXPECT_EQ(tip->text(), *c.sent ? "coc_hint_notFindcoc" : c.tip) << c.typed;
+  }
+  engine::Destroy(o);
+}
+
+TEST_F(GuildTest, AJoinRowOffersTheButtonThatFits) {
+  UserDataManager::Instance().user = Vo::ModuleProfile{};
+  UserDataManager::Instance().user->level = 5;
+  engine::Object* o = engine::Object::Create("Join");
+  COCJoinUI* view = o->AddComponent<COCJoinUI>();
+  struct Case {
+    int joinType, levelLimit;
+    bool applied;
+    COCOPButtonType want;
+  } cases[] = {
+      {1, 99, false, COCOPButtonType::Join},  // everyone: the level is not looked at
+      {2, 5, true, COCOPButtonType::Cancel},
+      {2, 5, false, COCOPButtonType::Request},
+      {2, 6, false, COCOPButtonType::None},
+      {3, 1, false, COCOPButtonType::None},
+  };
+  int id = 100;
+  for (const Case& c : cases) {
+    ++id;
+    const std::string record = R"({"cocId":)" + std::to_string(id) + R"(,"joinType":)" + std::to_string(c.joinType) +
+                               R"(,"joinLevelRequire":)" + std::to_string(c.levelLimit) + "}";
+    COCInfoPtr guild = COCNetHelper::FromRecord(Json::parse(record));
+    if (c.applied) {
+      view->__OnBtnRequestClicked(guild);
+      Sent();
+      Answer(R"({"status":1,"lastQuitTime":-1})");
+    }
+    EXPECT_EQ(view->__GetButtonType(guild.get()), c.want) << c.joinType << " " << c.levelLimit;
+  }
+  EXPECT_EQ(view->__GetButtonType(nullptr), COCOPButtonType::None);
+  engine::Destroy(o);
+  UserDataManager::Instance().user.reset();
+}
+
+}  // namespace
+
+namespace {
+
+using guild_test::CocJson;
+using guild_test::GuildTest;
+
+TEST_F(GuildTest, TheSearchTabAsksForANewListOnlyOnItsFirstShowing) {
+  ServerTime::Instance().SetServerSecond(3'000'000);
+  COCHelper& helper = COCHelper::Instance();
+  helper.setTownUserId(7);
+  helper.JoinCOC(COCNetHelper::FromRecord(Json::parse(CocJson(3))));
+  engine::Object* w = engine::Object::Create("COCUI");
+  engine::Object* bkgnd = engine::Object::Create("Bkgnd", w);
+  engine::Object::Create("Search", bkgnd)->AddComponent<COCSearchUI>();
+  COCUI* ui = w->AddComponent<COCUI>();
+  ui->InitPanel();
+  COCUI::OpenParam p;
+  p.subUIType = COCUI::SubUIType::Search;
+  p.cocInfo = helper.myCOCInfo();
+  ui->OnOpen(Values{std::any(p)});
+  auto recommended = [this] {
+    int n = 0;
+    for (const std::string& s : Sent()) n += s.rfind("coc.recommendedList", 0) == 0;
+    return n;
+  };
+  if (Last() && Last()->APIName == "coc.memberList")
+    Answer(R"({"status":1,"cocInfo":)" + CocJson(3) + R"(,"memberList":{},"requestedList":{}})");
+  EXPECT_EQ(recommended(), 1);
+  Answer(Page({1, 2}));
+  ui->OnTaskTabClicked();
+  ui->OnSearchTabClicked();  // shown again in the same opening: the kept list
+  EXPECT_EQ(recommended(), 0);
+  ServerTime::Instance().SetServerSecond(3'000'400);
+  ui->OnOpen(Values{std::any(p)});  // a new opening past the 300 s: a fresh list
+  EXPECT_EQ(recommended(), 1);
+  engine::Destroy(w);
+  helper.LeaveCOC();
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The chat board window's send checks and message ages.
+#include <gtest/gtest.h>
+
+#include "engine/testing/world.h"
+#include "src/guild/msg_board_panel.h"
+
+namespace {
+
+TEST(MsgBoardPanelTest, ASendIsCheckedInOrder) {
+  engine::testing::World world;
+  struct Case {
+    std::string text;
+    double sinceLast;  // seconds since the last send; -1 for none yet
+    const char* want;
+  } cases[] = {
+      {"hi", -1, ""},                          // the first send is never held back
+      {"hi", 2.9, "toast:coc_hint_chat"},      // 3 s apart at least
+      {"", 2.0, "toast:coc_hint_chat"},        // the interval is checked first
+      {"hi", 3.0, ""},
+      {"", 10, "toast:common_txt_inputEmpty"},
+      {"abcdef", 10, "dialog:common_txt_inputMuch"},     // 6 > 5 units
+      {"\xe8\x8a\xb1\xe8\x8a\xb1\xe8\x8a\xb1\xe8\x8a\xb1\xe8\x8a\xb1", 10, ""},  // 5 units, 15 bytes
+      {"\xf0\x9f\x8c\xb7\xf0\x9f\x8c\xb7\xf0\x9f\x8c\xb7", 10, "dialog:common_txt_inputMuch"},  // 3 x 2 units
+  };
+  for (const Case& c : cases) EXPECT_EQ(MsgBoardPanel::CheckSend(c.text, c.sinceLast, 3, 5), c.want) << c.text << " " << c.sinceLast;
+}
+
+TEST(MsgBoardPanelTest, AMessagesAgeIsCompact) {
+  struct Case {
+    long long seconds;
+    const char* want;
+  } cases[] = {{0, ""}, {-5, ""}, {45, "45s ago"}, {75, "1m15s ago"}, {3700, "1h1m ago"}, {90000, "1d1h ago"}, {86400, "1d ago"}};
+  for (const Case& c : cases) EXPECT_EQ(MsgBoardPanel::AgeText(c.seconds), c.want) << c.seconds;
+}
+
+}  // namespace
