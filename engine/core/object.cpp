@@ -467,6 +467,7 @@ void Object::SetActive(bool active) {
 void Object::ActivationChanged(bool wasActive) {
   bool now = activeInHierarchy();
   if (now == wasActive) return;
+  if (components_.empty() && children_.empty()) return;  // no one to tell (a picture switched)
   std::vector<Ref<Object>> objects;
   // Only objects whose own flag lets the change through are affected.
   auto collect = [&](auto& self, Object& o) -> void {
