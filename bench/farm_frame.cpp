@@ -74,6 +74,15 @@
 //   machine's spread. What remains of a crop's frame beyond the anchor's is mostly not the art change:
 //   the 100 crops' timers firing in a second (the shared scheduler's heap of 1,000 timers) and
 //   the activations' renderer callbacks.
+//   Showing or hiding a crop's stage pictures (objects without components) made the next frame
+//   rebuild the update passes' lists by walking every object; such a change now keeps them.
+//   Same flags, load 13-16, three runs each, the build before and after in the same hour: before
+//   crops 5.10 us [4.56-5.87], sprites 0.55 [0.54-0.57], x_anchor 8.96 [7.71-9.25]; after crops
+//   3.57 us [3.44-4.04], sprites 0.62 [0.57-1.12], x_anchor 5.18 [3.65-6.23]. And with an
+//   activation of a leaf without components returning before it gathers the objects and
+//   components to tell (a stage picture has none), three runs: crops 1.99 us [1.96-2.22],
+//   sprites 0.58 [0.52-0.77], x_anchor 3.40 [2.88-3.74] (goal 1.2 missed: in the seconds their
+//   stage changes, the crops' timers on the shared scheduler and the rest of their art change).
 //   FarmScissors with the cell index (1,000 fields against 10), four runs: 0.46-0.90 us against
 //     0.23-0.45 us, x_anchor 1.1-2.6 (7.9-8.8 before; the map index alone 3.8, the crop's own
 //     look-up by its start cell walked every crop until it used the index too).

@@ -69,6 +69,14 @@
 //   reserved, and the countdown is written with to_chars into one buffer (unchanged labels were
 //   already skipped): the refreshes' instructions 130 M -> 69 M. Same flags, six runs (load 14-25): bubbles 12.6-27.2 us a frame,
 //   meshes 7.0-12.5 us, x_anchor 1.66-2.18 (2.7-3.2 before; goal 1.2 missed), x_quiet 1.18-1.68.
+//   A resizing label's text without line breaks is now one line as parsed: no wrap pass, no
+//   copies of its glyphs into lines and a visible cut, the parse's buffer kept by the label and
+//   no colour stack for plain text. Same flags, load 13-16, three runs each, the build before and
+//   after in the same hour: before bubbles 12.6 us [11.2-13.1], meshes 7.0 [6.95-7.5], x_anchor
+//   1.80 [1.46-1.82]; after bubbles 13.5 [12.8-18.8], meshes 11.6 [11.55-11.64], x_anchor 1.24
+//   [1.07-1.56] (goal 1.2 missed narrowly by the median), x_quiet 1.31 [1.17-1.36]. Again with
+//   the leaf activations that tell no one returning at once: bubbles 12.0 us [8.6-13.8], meshes
+//   8.1 [6.7-11.4], x_anchor 1.21 [1.13-1.26], x_quiet 1.41 [1.36-1.53].
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

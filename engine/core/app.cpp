@@ -277,7 +277,7 @@ void App::CollectUpdates(Object& o, std::vector<Ref<Component>>& updates, std::v
 // exactly what it would produce. Each component is still asked at its turn whether it is active
 // and enabled, so changes made during the pass take effect at once.
 void App::RunUpdates(bool late) {
-  if (!in_->updateList || in_->updateListVersion != HierarchyVersion()) {
+  if (!in_->updateList || in_->updateListVersion != UpdateListVersion()) {
     auto updates = std::make_shared<std::vector<Ref<Component>>>();
     auto lates = std::make_shared<std::vector<Ref<Component>>>();
     if (in_->updateList) {
@@ -288,7 +288,7 @@ void App::RunUpdates(bool late) {
       for (auto& root : s->roots_) CollectUpdates(*root, *updates, *lates);
     in_->updateList = std::move(updates);
     in_->lateUpdateList = std::move(lates);
-    in_->updateListVersion = HierarchyVersion();
+    in_->updateListVersion = UpdateListVersion();
   }
   // A callback may rebuild the cached lists: this pass keeps the one it started with.
   const std::shared_ptr<const std::vector<Ref<Component>>> pass = late ? in_->lateUpdateList : in_->updateList;

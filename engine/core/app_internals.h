@@ -78,6 +78,10 @@ struct App::Internals {
 // started or destroyed), takes a new version, so an unchanged version means an unchanged list.
 void HierarchyChanged();
 unsigned long HierarchyVersion();
+// A change of the hierarchy that alters no update pass's list (a branch without updating
+// components shown or hidden): the hierarchy version moves, the update lists' version does not.
+void HierarchyChangedOutsideUpdates();
+unsigned long UpdateListVersion();
 // A count a display compares with that of the last drawn frame: every change of a world
 // renderer's picture or bounds moves it.
 unsigned long VisualChanges();

@@ -14,6 +14,7 @@ namespace {
 
 unsigned g_transformCounter = 0;
 unsigned long g_hierarchyVersion = 1;
+unsigned long g_updateListVersion = 1;
 
 // Objects whose transform changed while something under them watches moves, each once.
 std::vector<Object*>& MovedObjects() {
@@ -45,8 +46,13 @@ void CollectSubtree(Object& o, std::vector<Ref<Object>>& out) {
 
 }  // namespace
 
-void HierarchyChanged() { ++g_hierarchyVersion; }
+void HierarchyChanged() {
+  ++g_hierarchyVersion;
+  ++g_updateListVersion;
+}
+void HierarchyChangedOutsideUpdates() { ++g_hierarchyVersion; }
 unsigned long HierarchyVersion() { return g_hierarchyVersion; }
+unsigned long UpdateListVersion() { return g_updateListVersion; }
 
 namespace {
 unsigned long g_visualChanges = 0;
@@ -437,18 +443,31 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
   return raw;
 }
 
+
 void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
   RefreshActiveInHierarchy();
-  HierarchyChanged();
+  // Showing or hiding a branch none of whose components may be in an update pass's lists
+  // (started, live and not known to lack both per-frame hooks; one not started yet moves the
+  // version when it starts) leaves the lists as they are: a crop's stage pictures.
+  auto mayUpdate = [](auto& self, const Object& o) -> bool {
+    for (const auto& c : o.components_)
+      if (c->started_ && !c->destroying_ && !(c->noUpdate_ && c->noLateUpdate_)) return true;
+    for (const auto& child : o.children_)
+      if (self(self, *child)) return true;
+    return false;
+  };
+  if (mayUpdate(mayUpdate, *this)) HierarchyChanged();
+  else HierarchyChangedOutsideUpdates();
   ActivationChanged(was);
 }
 
 void Object::ActivationChanged(bool wasActive) {
   bool now = activeInHierarchy();
   if (now == wasActive) return;
+  if (components_.empty() && children_.empty()) return;  // no one to tell (a picture switched)
   std::vector<Ref<Object>> objects;
   // Only objects whose own flag lets the change through are affected.
   auto collect = [&](auto& self, Object& o) -> void {

@@ -140,7 +140,7 @@ void Label::OnDimensionsChanged() {
 }
 
 const std::string& Label::printedText() const { return printed_; }
-const std::vector<Glyph>& Label::printedGlyphs() const { return shown_; }
+const std::vector<Glyph>& Label::printedGlyphs() const { return cut_ ? shown_ : glyphs_; }
 Vec2 Label::printedSize() const { return printedSize_; }
 int Label::finalFontSize() const { return finalFontSize_; }
 int Label::lineCount() const { return lines_; }
@@ -165,10 +165,22 @@ void Label::ProcessText() {
   processing_ = true;
   std::string modified;
   if (customModifier) modified = customModifier(text_);
-  auto glyphs = ParseMarkup(customModifier ? modified : text_, Color::White(), supportEncoding_);
+  ParseMarkupInto(customModifier ? modified : text_, Color::White(), supportEncoding_, parsed_);
+  const std::vector<Glyph>& glyphs = parsed_;
+  int size = fontSize_;
+  // A text that does not wrap and holds no line break is one line as parsed: no layout pass.
+  if (overflow_ == Overflow::ResizeFreely &&
+      std::none_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.code == U'\n'; })) {
+    glyphs_.swap(parsed_);
+    long units = 0;
+    for (const Glyph& g : glyphs_) units += font::AdvanceUnits(g.code, size);
+    lineInfo_.clear();
+    if (!glyphs_.empty()) lineInfo_.push_back({LineWidthOfUnits(units, glyphs_.size(), spacingX_), static_cast<int>(glyphs_.size()), true});
+    FinishProcessing(size);
+    return;
+  }
   float inf = std::numeric_limits<float>::infinity();
   float maxW = overflow_ == Overflow::ResizeFreely ? inf : static_cast<float>(width_);
-  int size = fontSize_;
   Layout layout = Wrap(glyphs, size, spacingX_, maxW);
   auto fitsHeight = [&](std::size_t n, int s) {
     return LinesHeight(n, s, spacingY_) <= static_cast<float>(height_) && (maxLineCount_ == 0 || n <= static_cast<std::size_t>(maxLineCount_));
@@ -194,29 +206,34 @@ void Label::ProcessText() {
     if (i > 0) glyphs_.push_back({"\n", U'\n', Color::White()});
     for (auto& g : layout.lines[i]) glyphs_.push_back(g);
   }
-  // Cut to the visible character count (newlines are free).
+  lineInfo_.clear();
+  for (std::size_t i = 0; i < layout.lines.size(); ++i)
+    lineInfo_.push_back({LineWidth(layout.lines[i], size, spacingX_), static_cast<int>(layout.lines[i].size()),
+                         i + 1 == layout.lines.size() || layout.hardEnd[i]});
+  FinishProcessing(size);
+}
+
+void Label::FinishProcessing(int size) {
+  // Cut to the visible character count (newlines are free); with every glyph shown the cut is
+  // the processed glyphs themselves.
   shown_.clear();
   printed_.clear();
+  cut_ = visibleCharacters_ >= 0;
   int left = visibleCharacters_;
   for (auto& g : glyphs_) {
     if (g.code != U'\n') {
       if (left == 0) break;
       if (left > 0) --left;
     }
-    shown_.push_back(g);
+    if (cut_) shown_.push_back(g);
     printed_ += g.text;
   }
   // Size of the whole processed text, so that a typewriter does not make the widget grow.
   float w = 0;
-  lineInfo_.clear();
-  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
-    const float lineW = LineWidth(layout.lines[i], size, spacingX_);
-    w = std::max(w, lineW);
-    lineInfo_.push_back({lineW, static_cast<int>(layout.lines[i].size()), i + 1 == layout.lines.size() || layout.hardEnd[i]});
-  }
-  printedSize_ = {w, LinesHeight(layout.lines.size(), size, spacingY_)};
+  for (const LineInfo& li : lineInfo_) w = std::max(w, li.width);
+  printedSize_ = {w, LinesHeight(lineInfo_.size(), size, spacingY_)};
   finalFontSize_ = size;
-  lines_ = static_cast<int>(layout.lines.size());
+  lines_ = static_cast<int>(lineInfo_.size());
 
   if (overflow_ == Overflow::ResizeFreely)
     SetDimensions(static_cast<int>(std::ceil(printedSize_.x)), static_cast<int>(std::ceil(printedSize_.y)));

@@ -99,6 +99,8 @@ class Label : public Widget {
   void OnDimensionsChanged() override;
 
  private:
+  // The visible cut, the printed text and sizes from glyphs_ and lineInfo_.
+  void FinishProcessing(int size);
 
   std::string text_;
   bool supportEncoding_ = true;
@@ -110,7 +112,9 @@ class Label : public Widget {
 
   bool processing_ = false;
   std::vector<Glyph> glyphs_;  // all processed glyphs, wrapped, before the visible cut
-  std::vector<Glyph> shown_;
+  std::vector<Glyph> shown_;   // the visible cut, kept only while some glyphs are hidden
+  bool cut_ = false;
+  std::vector<Glyph> parsed_;  // the parse's buffer, kept between texts
   std::string printed_;
   Vec2 printedSize_{};
   int finalFontSize_ = 20;

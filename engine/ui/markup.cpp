@@ -38,8 +38,15 @@ char32_t Decode(std::string_view s) {
 
 std::vector<Glyph> ParseMarkup(std::string_view text, Color base, bool markupOn) {
   std::vector<Glyph> out;
+  ParseMarkupInto(text, base, markupOn, out);
+  return out;
+}
+
+void ParseMarkupInto(std::string_view text, Color base, bool markupOn, std::vector<Glyph>& out) {
+  out.clear();
   out.reserve(text.size());  // at most one glyph a byte
-  std::vector<Color> stack{base};
+  // The colours pushed above base (base itself is never popped); empty for plain text.
+  std::vector<Color> stack;
   Color current = base;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -51,8 +58,8 @@ std::vector<Glyph> ParseMarkup(std::string_view text, Color base, bool markupOn)
         continue;
       }
       if (rest.starts_with("[-]")) {
-        if (stack.size() > 1) stack.pop_back();
-        current = stack.back();
+        if (!stack.empty()) stack.pop_back();
+        current = stack.empty() ? base : stack.back();
         i += 3;
         continue;
       }
@@ -81,7 +88,6 @@ std::vector<Glyph> ParseMarkup(std::string_view text, Color base, bool markupOn)
     out.push_back({std::string(g), Decode(g), current});
     i += n;
   }
-  return out;
 }
 
 std::string StripMarkup(std::string_view text) {

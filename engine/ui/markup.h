@@ -23,6 +23,8 @@ struct Glyph {
 
 // Splits text into glyphs with their colours, starting from base.
 std::vector<Glyph> ParseMarkup(std::string_view text, Color base, bool markupOn);
+// The same into out (cleared first), so a caller that parses often keeps its buffer.
+void ParseMarkupInto(std::string_view text, Color base, bool markupOn, std::vector<Glyph>& out);
 // Text with the markup removed (what is printed).
 std::string StripMarkup(std::string_view text);
 // Untrusted text made safe to show with markup on: every "[" becomes "[[]".

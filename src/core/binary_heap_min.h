@@ -19,6 +19,8 @@ class BinaryHeapMin {
   }
   // The minimum, or the empty value when the heap is empty.
   T FindMin() const { return list.empty() ? T{} : list.front().value; }
+  // The minimum in place, or null when the heap is empty.
+  const T* Min() const { return list.empty() ? nullptr : &list.front().value; }
   // Removes and returns the minimum (the empty value when empty); the last element takes the
   // hole and sinks until heap order holds again.
   T DequeueMin() {

@@ -39,15 +39,16 @@ void TimerManager::Run(float fTime) { Instance()->CheckTimer(fTime); }
 void TimerManager::CheckTimer(float fTime) {
   sRealTime = fTime;
   for (int passes = 0; passes < timers.nSize(); ++passes) {
-    std::shared_ptr<Timer> t = timers.FindMin();
-    if (!t) {
+    // Looked at in place: a frame with nothing due copies no pointer.
+    const std::shared_ptr<Timer>* top = timers.Min();
+    if (!*top) {
       timers.DequeueMin();
       return;
     }
-    if (fTime <= t->fTimer) return;
+    if (fTime <= (*top)->fTimer) return;
     // Taken out before it runs, so a callback that schedules other timers cannot make the
     // removal take the wrong one.
-    timers.DequeueMin();
+    std::shared_ptr<Timer> t = timers.DequeueMin();
     t->Run();
     if (!t->bKilled) {
       t->fTimer += t->times;

@@ -424,6 +424,44 @@ TEST_F(LifecycleTest, AClassWithOnlyOneHookGetsItEveryFrame) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"early", "late", "early", "late"}));
 }
 
+// Hiding and showing a branch: one without updating components (nothing, or a component whose
+// class has no per-frame hook) leaves the update lists alone; one holding an updating component,
+// itself or below, stops and resumes its updates; a sibling updates throughout.
+TEST(LifecycleUpdates, HidingAndShowingABranchStopsAndResumesExactlyItsUpdates) {
+  struct Quiet : Component {};
+  struct Ticker : Component {
+    explicit Ticker(std::string tag) : tag_(std::move(tag)) {}
+    void Update() override { g_log.push_back(tag_); }
+    std::string tag_;
+  };
+  enum class Holds { Nothing, Quiet, Ticker, TickerBelow };
+  for (Holds holds : {Holds::Nothing, Holds::Quiet, Holds::Ticker, Holds::TickerBelow}) {
+    engine::testing::World w;
+    g_log.clear();
+    Object* root = Object::Create("root");
+    root->AddComponent<Ticker>("sibling");
+    Object* branch = Object::Create("branch", root);
+    if (holds == Holds::Quiet) branch->AddComponent<Quiet>();
+    if (holds == Holds::Ticker) branch->AddComponent<Ticker>("branch");
+    if (holds == Holds::TickerBelow) Object::Create("leaf", branch)->AddComponent<Ticker>("branch");
+    const bool ticks = holds == Holds::Ticker || holds == Holds::TickerBelow;
+    const std::vector<std::string> shown = ticks ? std::vector<std::string>{"sibling", "branch"} : std::vector<std::string>{"sibling"};
+    const std::vector<std::string> hidden = {"sibling"};
+    w.StepFrames(2);
+    for (int round = 0; round < 2; ++round) {
+      g_log.clear();
+      w.StepFrames(1);
+      EXPECT_EQ(g_log, shown) << static_cast<int>(holds) << " round " << round;
+      branch->SetActive(false);
+      Object::Create("other");  // the lists are made again while the branch is hidden
+      g_log.clear();
+      w.StepFrames(1);
+      EXPECT_EQ(g_log, hidden) << static_cast<int>(holds) << " round " << round;
+      branch->SetActive(true);
+    }
+  }
+}
+
 // Whether an object is active in the hierarchy is kept on the object; after every kind of change
 // it equals a fresh walk up its parents, for every object, also while callbacks run.
 TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryActivationAndMove) {
