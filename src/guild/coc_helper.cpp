@@ -69,6 +69,12 @@ COCMemberInfo* COCHelper::myMemberInfo() const {
   return info ? info->GetCOCMemberInfo(townUserId()) : nullptr;
 }
 
+bool COCHelper::CanInviteVisited(int visitedUserId, int visitedCocId, bool visitedIsRobot, bool featureOpen,
+                                 COCMemberRight ownRight) {
+  return visitedUserId >= 1 && visitedCocId == -1 && !visitedIsRobot && featureOpen &&
+         (ownRight == COCMemberRight::Chairman || ownRight == COCMemberRight::ViceChairman);
+}
+
 COCMemberRight COCHelper::myCOCMemberRight() const {
   COCInfo* info = myCOCInfo();
   return info ? info->GetCOCMemeberRight(townUserId()) : COCMemberRight::None;
