@@ -18,8 +18,10 @@ COCHelperHooks& COCHelperHooks::Get() {
 }
 
 COCHelper::COCHelper()
+    // The chat board is a guild window too: left open it would poll a guild the player is no
+    // longer in and meet the removal again every few seconds.
     : m_ListInCOCWindowName{"COCUI", "COCSettingsUI", "COCGiftUI", "COCSelectDepotItemUI", "COCBigOrderAdvanceUI",
-                            "COCBigOrderUI"} {}
+                            "COCBigOrderUI", "MsgBoardPanel"} {}
 
 int COCHelper::ParseProfileCocId(const std::string* info) {
   if (!info) return -1;
