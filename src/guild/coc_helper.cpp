@@ -18,8 +18,10 @@ COCHelperHooks& COCHelperHooks::Get() {
 }
 
 COCHelper::COCHelper()
+    // The chat board is a guild window too: left open it would poll a guild the player is no
+    // longer in and meet the removal again every few seconds.
     : m_ListInCOCWindowName{"COCUI", "COCSettingsUI", "COCGiftUI", "COCSelectDepotItemUI", "COCBigOrderAdvanceUI",
-                            "COCBigOrderUI"} {}
+                            "COCBigOrderUI", "MsgBoardPanel"} {}
 
 int COCHelper::ParseProfileCocId(const std::string* info) {
   if (!info) return -1;
@@ -67,6 +69,12 @@ COCInfo* COCHelper::GetCOCInfo(int cocId) const {
 COCMemberInfo* COCHelper::myMemberInfo() const {
   COCInfo* info = myCOCInfo();
   return info ? info->GetCOCMemberInfo(townUserId()) : nullptr;
+}
+
+bool COCHelper::CanInviteVisited(int visitedUserId, int visitedCocId, bool visitedIsRobot, bool featureOpen,
+                                 COCMemberRight ownRight) {
+  return visitedUserId >= 1 && visitedCocId == -1 && !visitedIsRobot && featureOpen &&
+         (ownRight == COCMemberRight::Chairman || ownRight == COCMemberRight::ViceChairman);
 }
 
 COCMemberRight COCHelper::myCOCMemberRight() const {

@@ -50,6 +50,10 @@ class COCHelper : public Proxy<COCHelper>, public IProxy {
   COCInfo* GetCOCInfo(int cocId) const;
   COCMemberInfo* myMemberInfo() const;
   COCMemberRight myCOCMemberRight() const;
+  // Whether the visit bar offers a guild invitation: a real, guildless, non-robot visited player
+  // whose level opens the guild invitation, invited by a chairman or vice chairman.
+  static bool CanInviteVisited(int visitedUserId, int visitedCocId, bool visitedIsRobot, bool featureOpen,
+                               COCMemberRight ownRight);
   // The town player's user id (the own user id for the own town).
   int townUserId() const;
   void setTownUserId(int id) { m_TownUserId = id; }

@@ -6,6 +6,8 @@
 #include "src/core/messenger.h"
 #include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
+#include "src/data/feature_proxy.h"
+#include "src/data/user_data_manager.h"
 #include "src/guild/coc_building_ctrller.h"
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_info_helper.h"
@@ -85,13 +87,16 @@ void InstallGuild() {
   VisitBarHooks::Get().invite = [](int visitedUserId) {
     COCNetHelper::Instance().SendCOCInvite(visitedUserId, [](COCNetStatus s, int lastQuitTime) {
       if (s == COCNetStatus::Success) {
-        if (GlobalBubble::I) GlobalBubble::I->ShowMessage(UIText::GetTextByConfigId("coc_txt_inviteSuccess"));
+        if (GlobalBubble::I) GlobalBubble::I->ShowDialog(UIText::GetTextByConfigId("coc_txt_inviteSuccess"));
       } else {
         COCNetHelper::ShowNetStatusInfo(s, {}, lastQuitTime);
       }
     });
   };
-  VisitBarHooks::Get().canInvite = [](int) {
-    return COCHelper::Instance().myCOCId() != -1 && COCHelper::Neighbor().myCOCId() == -1;
+  VisitBarHooks::Get().canInvite = [](int visitedUserId) {
+    return COCHelper::CanInviteVisited(visitedUserId, COCHelper::Neighbor().myCOCId(),
+                                       UserDataManager::Neighbor().IsRobot(),
+                                       FeatureProxy::Neighbor().IsAvailable(FeatureCategory::SYS_ID_17000021),
+                                       COCHelper::Instance().myCOCMemberRight());
   };
 }

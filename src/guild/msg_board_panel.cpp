@@ -239,7 +239,7 @@ void InstallMsgBoardPanel() {
   auto& r = engine::assets::ComponentRegistry::Global();
   if (!r.Find("MsgBoardPanel")) r.Register<MsgBoardPanel>("MsgBoardPanel").Member("CloseListeners", &MsgBoardPanel::CloseListeners);
   MsgBoardHooks& hooks = MsgBoardHooks::Get();
-  hooks.openPanel = [] { UIModule::Instance().GetWindow("MsgBoardPanel").SetPanelMode(PanelMode::Cover, true, false).Open(); };
+  hooks.openPanel = [] { UIModule::Instance().GetWindow("MsgBoardPanel").SetPanelMode(PanelMode::PopUp, true, true).Open(); };
   hooks.panelOpen = [] { return UIModule::Instance().IsOpen("MsgBoardPanel"); };
   hooks.callPanel = [](const std::string& op, const std::vector<std::any>& args) {
     UIModule::Instance().CallInterface("MsgBoardPanel", op, args);

@@ -154,6 +154,7 @@ void VisitAndLikeBottom::OnFollowResult(int code, bool addFriend) {
 void VisitAndLikeBottom::SetInviteBtnState(bool active) {
   if (engine::Object* invite = object().Find("Grid/InviteBtn")) {
     invite->SetActive(active);
+    SetLabelText(&object(), "Grid/InviteBtn/Label", UIText::GetTextByConfigId("coc_btn_visitInvite"));
     const int other = otherId;
     OnClick(object(), "Grid/InviteBtn", [other](engine::Object*) {
       if (const auto& invite = VisitBarHooks::Get().invite) invite(other);

@@ -153,9 +153,9 @@ TEST_F(GuildTest, JoinLeaveAndTheChatCache) {
   };
   h.JoinCOC(make(5));
   EXPECT_EQ(chatClears, 1);
-  open = {"COCUI", "COCSettingsUI", "MailPanel"};
+  open = {"COCUI", "COCSettingsUI", "MsgBoardPanel", "MailPanel"};
   h.LeaveCOC();
-  EXPECT_EQ(closed, (std::vector<std::string>{"COCUI", "COCSettingsUI"}));
+  EXPECT_EQ(closed, (std::vector<std::string>{"COCUI", "COCSettingsUI", "MsgBoardPanel"}));
   EXPECT_EQ(heard.counts[COCEvent::QuitCOC], 1);
   h.LeaveCOC();
   EXPECT_EQ(heard.counts[COCEvent::QuitCOC], 1);  // no guild, no event

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "src/core/time_string_format.h"
+#include "src/guild/coc_helper.h"
 #include "src/guild/coc_info_helper.h"
 #include "src/guild/coc_net_status.h"
 #include "tests/src/guild/guild_test_support.h"
@@ -100,6 +101,27 @@ TEST(COCMatrixTest, EveryRightPairOffersWhatTheMatrixAllows) {
       EXPECT_EQ(rules.DoMemberOPConvert(c.op, c.dst, o), allowed ? S::Success : S::OPPermissionDenied)
           << ToLowerName(c.op) << " on " << ToLowerName(c.dst) << ": " << ToLowerName(o);
     }
+}
+
+TEST(COCVisitInviteTest, OnlyOfficersInviteARealGuildlessUnlockedPlayer) {
+  struct Case {
+    const char* what;
+    int visited, visitedCoc;
+    bool robot, open;
+    R own;
+    bool shown;
+  } cases[] = {
+      {"chairman", 5, -1, false, true, R::Chairman, true},
+      {"vice chairman", 5, -1, false, true, R::ViceChairman, true},
+      {"plain member", 5, -1, false, true, R::Member, false},
+      {"no own guild", 5, -1, false, true, R::None, false},
+      {"visited player has a guild", 5, 7, false, true, R::Chairman, false},
+      {"the global robot", 5, -1, true, true, R::Chairman, false},
+      {"locked at the visited level", 5, -1, false, false, R::Chairman, false},
+      {"no visited id", 0, -1, false, true, R::Chairman, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(COCHelper::CanInviteVisited(c.visited, c.visitedCoc, c.robot, c.open, c.own), c.shown) << c.what;
 }
 
 TEST(COCStatusMapTest, EveryCallMapsItsOwnReturnIds) {
