@@ -56,6 +56,9 @@
 #include "src/hud/test_screens.h"
 #include "src/farm/farm_setup.h"
 #include "src/market/market_setup.h"
+#include "src/market/trading_system_ui.h"
+#include "src/ui/window/ui_module.h"
+#include "src/ui/window/window_name.h"
 #include "src/guild/guild_setup.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
@@ -204,6 +207,15 @@ void InstallRoad() {
             stand->__GetCurrentState() == FlowerStandController::FlowerStandState::Idle)
           return true;
     return false;
+  };
+  // The market's stall view: its refresh listener and its advertise button, read by the market steps.
+  scenes.setStallRefreshListener = [](std::function<void()> listener) {
+    TradingSystemShopUI::OnUIRefreshed = std::move(listener);
+  };
+  scenes.stallAdAvailable = [] {
+    auto* window = dynamic_cast<TradingSystemUI*>(UIModule::Instance().GetUIBase(WindowName::TradingSystemUI));
+    TradingSystemShopUI* shop = window ? window->shopUI() : nullptr;
+    return shop && shop->IsIsAdBtnAvailable();
   };
   StoryMissionPanel::jump = [](int guideId, int itemId) {
     JumpCenter::Instance().scaleThingFactoryIcon = true;
