@@ -16,6 +16,7 @@
 #include "src/production/production_handlers.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
+#include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/shop/little_shop/little_shop_setup.h"
 #include "src/events/collector_proxy.h"
 #include "src/events/recharge_panel.h"
@@ -216,6 +217,19 @@ void InstallRoad() {
     auto* window = dynamic_cast<TradingSystemUI*>(UIModule::Instance().GetUIBase(WindowName::TradingSystemUI));
     TradingSystemShopUI* shop = window ? window->shopUI() : nullptr;
     return shop && shop->IsIsAdBtnAvailable();
+  };
+  // The hired partner: the tutorial walks him in, and holds him back until its group for him ends.
+  scenes.partnerEnter = [](std::vector<Grid> path, std::function<void()> done) {
+    if (FlowerLittleShopHireNPC::started()) return false;
+    FlowerLittleShopHireNPC::ForceNPCEnterTown(std::move(path), std::move(done));
+    return FlowerLittleShopHireNPC::started();
+  };
+  scenes.partner = []() -> engine::Object* {
+    FlowerLittleShopHireNPC* npc = FlowerLittleShopHireNPC::Npc();
+    return npc ? &npc->object() : nullptr;
+  };
+  FlowerLittleShopHireNPC::tutorialHolds = [] {
+    return BeginnerGuidance::Exists() && BeginnerGuidance::Instance()->HoldsPartner();
   };
   StoryMissionPanel::jump = [](int guideId, int itemId) {
     JumpCenter::Instance().scaleThingFactoryIcon = true;
