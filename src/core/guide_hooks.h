@@ -47,5 +47,6 @@ struct GuideHooks {
   static bool DisablePlantBehaviour();
   static bool HasCurrentGuide();
   static bool DisableMapControl();
+  static bool InstructorGuideActive();
   static bool GroupKeyCompleted(int group);
 };
