@@ -16,6 +16,7 @@
 #include "src/production/production_handlers.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
+#include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/shop/little_shop/little_shop_setup.h"
 #include "src/events/collector_proxy.h"
 #include "src/events/recharge_panel.h"
@@ -56,6 +57,9 @@
 #include "src/hud/test_screens.h"
 #include "src/farm/farm_setup.h"
 #include "src/market/market_setup.h"
+#include "src/market/trading_system_ui.h"
+#include "src/ui/window/ui_module.h"
+#include "src/ui/window/window_name.h"
 #include "src/guild/guild_setup.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
@@ -204,6 +208,28 @@ void InstallRoad() {
             stand->__GetCurrentState() == FlowerStandController::FlowerStandState::Idle)
           return true;
     return false;
+  };
+  // The market's stall view: its refresh listener and its advertise button, read by the market steps.
+  scenes.setStallRefreshListener = [](std::function<void()> listener) {
+    TradingSystemShopUI::OnUIRefreshed = std::move(listener);
+  };
+  scenes.stallAdAvailable = [] {
+    auto* window = dynamic_cast<TradingSystemUI*>(UIModule::Instance().GetUIBase(WindowName::TradingSystemUI));
+    TradingSystemShopUI* shop = window ? window->shopUI() : nullptr;
+    return shop && shop->IsIsAdBtnAvailable();
+  };
+  // The hired partner: the tutorial walks him in, and holds him back until its group for him ends.
+  scenes.partnerEnter = [](std::vector<Grid> path, std::function<void()> done) {
+    if (FlowerLittleShopHireNPC::started()) return false;
+    FlowerLittleShopHireNPC::ForceNPCEnterTown(std::move(path), std::move(done));
+    return FlowerLittleShopHireNPC::started();
+  };
+  scenes.partner = []() -> engine::Object* {
+    FlowerLittleShopHireNPC* npc = FlowerLittleShopHireNPC::Npc();
+    return npc ? &npc->object() : nullptr;
+  };
+  FlowerLittleShopHireNPC::tutorialHolds = [] {
+    return BeginnerGuidance::Exists() && BeginnerGuidance::Instance()->HoldsPartner();
   };
   StoryMissionPanel::jump = [](int guideId, int itemId) {
     JumpCenter::Instance().scaleThingFactoryIcon = true;

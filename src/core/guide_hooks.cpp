@@ -28,6 +28,10 @@ bool GuideHooks::DisablePlantBehaviour() {
 }
 bool GuideHooks::HasCurrentGuide() { return Get().hasCurrentGuide ? Get().hasCurrentGuide() : false; }
 bool GuideHooks::DisableMapControl() { return Get().disableMapControl ? Get().disableMapControl() : false; }
+bool GuideHooks::InstructorGuideActive() { return Get().instructorActive ? Get().instructorActive() : false; }
+bool GuideHooks::CurrentStepAims(const std::string& window, const std::string& targetEnd) {
+  return Get().currentStepAims ? Get().currentStepAims(window, targetEnd) : false;
+}
 bool GuideHooks::GroupKeyCompleted(int group) {
   return Get().groupKeyCompleted ? Get().groupKeyCompleted(group) : true;
 }

@@ -28,6 +28,8 @@ struct GuideHooks {
   std::function<void(float seconds)> setDisableMapControl;
   // The workshop's skip button: report the current step and go on (TellAndTry).
   std::function<void()> tellAndTry;
+  // Whether the shown step ends in that window on a target whose path ends with that text.
+  std::function<bool(const std::string& window, const std::string& targetEnd)> currentStepAims;
   // Things on the map moved to other cells: the arrow follows (RefreshStickyArrow).
   std::function<void()> refreshStickyArrow;
 
@@ -47,5 +49,7 @@ struct GuideHooks {
   static bool DisablePlantBehaviour();
   static bool HasCurrentGuide();
   static bool DisableMapControl();
+  static bool InstructorGuideActive();
+  static bool CurrentStepAims(const std::string& window, const std::string& targetEnd);
   static bool GroupKeyCompleted(int group);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "src/core/guide_hooks.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_geometry.h"
 #include "src/ui/window/open_panel_manager.h"
@@ -37,7 +38,9 @@ void SetMultiTouchEnable() {
   engine::world::CameraFocus* f = I();
   auto* t = f ? f->touchCamera() : nullptr;
   if (!t || t->multiTouch()) return;
-  if (OpenPanelManager::Instance().POPOpen() || MapStatus::Instance().IsDraging()) return;
+  // Two fingers stay off under a pop-up, while a thing is dragged and while the instructor shows.
+  if (OpenPanelManager::Instance().POPOpen() || MapStatus::Instance().IsDraging() || GuideHooks::InstructorGuideActive())
+    return;
   t->SetMultiTouch(true);
 }
 

@@ -18,6 +18,7 @@
 #include "src/config/config_manager.h"
 #include "src/core/defer.h"
 #include "src/core/feature_events.h"
+#include "src/core/guide_hooks.h"
 #include "src/core/messenger.h"
 #include "src/core/time_string_format.h"
 #include "src/data/data_manager.h"
@@ -41,6 +42,7 @@
 #include "src/ui/widgets/goods_textures.h"
 #include "src/ui/widgets/widget_data.h"
 #include "src/ui/window/ui_module.h"
+#include "src/ui/window/window_name.h"
 
 using engine::Object;
 
@@ -423,6 +425,11 @@ void BuildingWorkmenPanel::ShowSlots() {
     c->center = {a.cx, a.cy, 0};
     c->size = {a.w, a.h, 0};
   }
+  // A tutorial step asking for the speed-up of a produce that is already done would wait for a
+  // tap that cannot come: it ends here instead.
+  if (GuideHooks::CurrentStepAims(WindowName::BuildingWorkmenPanel, "SkipBtn") &&
+      !BuildingWorkmenProxy::Automatic().GetDoneProduces(info).empty())
+    if (auto& tell = GuideHooks::Get().tellAndTry) tell();
 }
 
 void BuildingWorkmenPanel::Update() {

@@ -447,6 +447,11 @@ const GuideRow* BeginnerGuidance::TryAccordingToLevel() {
   return nullptr;
 }
 
+bool BeginnerGuidance::HoldsPartner() const {
+  return IsEnableByGM() && !IsGroupKeyCompleted(FlowerLittleShopHireNPCGroupID) &&
+         !IsGroupSkipLevel(FlowerLittleShopHireNPCGroupID);
+}
+
 bool BeginnerGuidance::IsGroupSkipLevel(int group) const {
   if (!loaded_) return false;
   const GuideRow* first = FindStep(group, 1);

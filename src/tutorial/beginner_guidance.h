@@ -149,6 +149,9 @@ class BeginnerGuidance : public SingleInstance<BeginnerGuidance>, public GuideRe
   void SetDisableMapContrl(float timeout);
   void CloseAnyPopUIIfPossible();
   bool IsGroupSkipLevel(int group) const;
+  // Whether the hired partner waits for the tutorial: switched on, with his group neither done nor
+  // skipped for the level.
+  bool HoldsPartner() const;
   bool hooksAttached() const { return hooksAttached_; }
 
   // ---- end behaviours ----

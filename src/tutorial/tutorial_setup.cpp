@@ -93,6 +93,12 @@ void InstallTutorial() {
     const GuideRow* c = BeginnerGuidance::Exists() ? BeginnerGuidance::Instance()->CurrentGuide() : nullptr;
     return c ? std::pair<int, int>{c->guideGroup, c->step} : std::pair<int, int>{0, 0};
   };
+  g.currentStepAims = [](const std::string& window, const std::string& targetEnd) {
+    const GuideRow* c = BeginnerGuidance::Exists() ? BeginnerGuidance::Instance()->CurrentGuide() : nullptr;
+    if (!c || c->endUIPanel != window || c->endTargetDisplay.empty()) return false;
+    const std::string& t = c->endTargetDisplay;
+    return t.size() >= targetEnd.size() && t.compare(t.size() - targetEnd.size(), targetEnd.size(), targetEnd) == 0;
+  };
   g.groupKeyCompleted = [](int group) {
     return BeginnerGuidance::Exists() ? BeginnerGuidance::Instance()->IsGroupKeyCompleted(group) : true;
   };

@@ -287,6 +287,8 @@ engine::skeleton::SkeletonAnimationPlayer* FlowerLittleShopHireNPC::Player(const
 }
 
 void FlowerLittleShopHireNPC::Awake() {
+  // The tutorial opens his window by sending the tap by name.
+  RegisterMessage("_OnClicked", &FlowerLittleShopHireNPC::_OnClicked);
   if (engine::Object* root = engine::ui::Root::FindRootObject()) {
     auto t = UIAssets::LoadNow("widgets/FlowerLittleShopTipUI.prefab" + UIAssets::BundleExt());
     if (t && *t)

@@ -3,6 +3,7 @@
 #include "engine/world/camera_focus.h"
 #include "engine/world/sprite.h"
 #include "engine/world/touch_camera.h"
+#include "src/core/guide_hooks.h"
 #include "src/map/map_focus.h"
 #include "src/map/scaled_pad.h"
 #include "tests/src/map/map_fixture.h"
@@ -200,6 +201,10 @@ TEST_F(Looks, TheUiScaleAndTheMultitouchSwitches) {
   Focus::SetMultiTouchEnable();  // not while an item is dragged
   EXPECT_FALSE(t->multiTouch());
   MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Normal;
+  GuideHooks::Get().instructorActive = [] { return true; };
+  Focus::SetMultiTouchEnable();  // not while the tutorial's instructor shows
+  GuideHooks::Get().instructorActive = nullptr;
+  EXPECT_FALSE(t->multiTouch());
   Focus::SetMultiTouchEnable();
   EXPECT_TRUE(t->multiTouch());
 }

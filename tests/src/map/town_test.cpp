@@ -6,6 +6,9 @@
 #include "engine/ui/event_listener.h"
 #include "engine/world/touch_camera.h"
 #include "src/map/map_windows.h"
+#include "src/map/map_handler.h"
+#include "src/core/feature_events.h"
+#include "src/core/guide_hooks.h"
 #include "src/ui/window/ui_module.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/map/map_bubble_tip.h"
@@ -178,6 +181,26 @@ TEST_F(Fingers, OutcomesOfTapsPressesAndDrags) {
     EXPECT_EQ(e->DefID, 22010001);
     EXPECT_EQ(e->ctrl->selected, c.selected) << c.hold << " to " << c.toX;
     map_->EndManipulation();
+    map_->ClearAllThings();
+  }
+}
+
+// A tap on the bare map closes the top window unless the tutorial holds map control.
+TEST_F(Fingers, AMapTapClosesTheTopWindowUnlessTheTutorialHoldsTheMap) {
+  for (bool held : {false, true}) {
+    Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+    map_->LookAt(Grid(4, 4));
+    world_.StepFrames(1);
+    // The build shop as the tutorial's steps open it: a pop-up that a map tap closes.
+    UIModule::Instance().GetWindow("ThingFactoryUI").SetPanelMode(PanelMode::PopUp, false, true).Open();
+    world_.StepFrames(2);
+    ASSERT_TRUE(UIModule::Instance().IsOpen("ThingFactoryUI")) << held;
+    GuideHooks::Get().disableMapControl = [held] { return held; };
+    MapHandler().handler(MapEvent::MAP_CLICK, {});
+    GuideHooks::Get().disableMapControl = nullptr;
+    world_.StepFrames(2);
+    EXPECT_EQ(UIModule::Instance().IsOpen("ThingFactoryUI"), held) << held;
+    UIModule::Instance().CloseWindow("ThingFactoryUI");
     map_->ClearAllThings();
   }
 }

@@ -6,12 +6,14 @@
 #include "src/buildings/buy_material.h"
 #include "src/core/cs_event_handlers_register.h"
 #include "src/core/feature_events.h"
+#include "src/core/guide_hooks.h"
 #include "src/core/messenger.h"
 #include "src/production/building_workmen_handler.h"
 #include "src/production/mine.h"
 #include "src/production/production_ctrllers.h"
 #include "src/production/production_windows.h"
 #include "src/production/mine_handler.h"
+#include "src/ui/window/ui_module.h"
 #include "engine/core/files.h"
 #include "tests/bm_test_paths.h"
 #include "tests/src/production/production_fixture.h"
@@ -219,6 +221,31 @@ TEST_F(Flow, SpeedUpSendsTheCostOfTheSecondsLeftAndEndsNow) {
   ASSERT_NE(other, nullptr);
   Messenger::Broadcast(BuildingWorkmenEvent::SkipProduceTime, {other});
   EXPECT_EQ(Count("building.produceUpSpeed"), 1);
+}
+
+// A tutorial step asking for the workshop's speed-up ends when the window opens on a produce
+// that is already done; any other step, or a produce still working, waits.
+TEST_F(Flow, TheWindowEndsASpeedUpStepWhenTheProduceIsAlreadyDone) {
+  struct Case {
+    int now;
+    bool stepAimsAtTheSkipButton;
+    int tells;
+  } cases[] = {{1040, true, 1}, {1005, true, 0}, {1040, false, 0}};
+  for (const Case& c : cases) {
+    EnterTown(Town(Records({{7, kPlank, 990, 1030}})));
+    Clock(c.now);
+    int tells = 0;
+    GuideHooks::Get().currentStepAims = [&c](const std::string& w, const std::string& t) {
+      return c.stepAimsAtTheSkipButton && w == "BuildingWorkmenPanel" && t == "SkipBtn";
+    };
+    GuideHooks::Get().tellAndTry = [&tells] { ++tells; };
+    Messenger::Broadcast(BuildingWorkmenEvent::OpenPanel, {Producer("1x1")->myBuidlingInfo});
+    EXPECT_TRUE(UIModule::Instance().IsOpen("BuildingWorkmenPanel")) << c.now;
+    EXPECT_EQ(tells, c.tells) << c.now << " " << c.stepAimsAtTheSkipButton;
+    GuideHooks::Get().currentStepAims = nullptr;
+    GuideHooks::Get().tellAndTry = nullptr;
+    UIModule::Instance().CloseWindow("BuildingWorkmenPanel");
+  }
 }
 
 TEST_F(Flow, BuyingASlotOpensTheNextOne) {

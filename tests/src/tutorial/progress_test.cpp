@@ -217,3 +217,51 @@ TEST_F(TutorialTest, TheLastStepsAnalyticsGoOutOnItsFirstReportOnly) {
 
 }  // namespace
 }  // namespace tutorial_test
+
+namespace tutorial_test {
+namespace {
+
+// The step table with the hired partner's group, whose fourth step is its key.
+class PartnerGroupTest : public TutorialTest {
+ protected:
+  std::vector<GuideRow> Rows() const override {
+    std::vector<GuideRow> rows = Table();
+    for (int s = 1; s <= 4; ++s) {
+      GuideRow r = Row(BeginnerGuidance::FlowerLittleShopHireNPCGroupID, s, -1, 4);
+      r.committedStep = s == 4;
+      rows.push_back(r);
+    }
+    return rows;
+  }
+};
+
+TEST_F(PartnerGroupTest, ThePartnerWaitsUntilHisGroupEndsOrIsSkipped) {
+  struct Case {
+    const char* what;
+    bool on;
+    std::vector<std::string> footprints;
+    int level;
+    bool startedByLevel3;
+    bool holds;
+  } cases[] = {
+      {"tutorial off", false, {}, 1, false, false},
+      {"his group not begun", true, {}, 1, false, true},
+      {"his group midway", true, {"32_2"}, 1, false, true},
+      {"his key step done", true, {"32_2", "32_4"}, 1, false, false},
+      {"his group below the level", true, {}, 4, true, false},
+      {"his group at the level", true, {}, 3, true, true},
+  };
+  for (const Case& c : cases) {
+    BeginnerGuidance& g = Enter(c.level, c.footprints);
+    RUVU::SetGuidanceEnabled(c.on);
+    if (c.startedByLevel3) {
+      GuideRow* first = Mutable(g, BeginnerGuidance::FlowerLittleShopHireNPCGroupID, 1);
+      first->trigger = BeginnerGuidance::Trigger1;
+      first->triggerValue = 3;
+    }
+    EXPECT_EQ(g.HoldsPartner(), c.holds) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tutorial_test
