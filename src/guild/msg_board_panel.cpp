@@ -52,11 +52,15 @@ std::string StripServerChars(std::string s) {
 }
 }  // namespace
 
-std::string MsgBoardPanel::CheckSend(const std::string& text, double sinceLast, int interval, int messageBit) {
+std::string MsgBoardPanel::CheckSend(const std::string& text, double sinceLast, int interval, int messageBit,
+                                     std::string* masked) {
   if (sinceLast >= 0 && static_cast<long long>(sinceLast) < interval) return "toast:coc_hint_chat";
   if (text.empty()) return "toast:common_txt_inputEmpty";
   if (Utf16Length(text) > messageBit) return "dialog:common_txt_inputMuch";
-  if (SensitiveExpression::Instance().IsSensitive(text, false)) return "dialog:coc_hint_nameSensitive";
+  if (std::string m = SensitiveExpression::Instance().ConvertWordWithFilter(text); m != text) {
+    if (masked) *masked = std::move(m);
+    return "dialog:coc_hint_nameSensitive";
+  }
   return "";
 }
 
@@ -139,8 +143,10 @@ void MsgBoardPanel::OnSendCocChat() {
   const Bm_gameConfig* row = BoardSettings();
   const double now = engine::Time::realtimeSinceStartupAsDouble();
   const std::string text = input->value();
+  std::string masked;
   const std::string refusal = CheckSend(text, m_LastSendTime < 0 ? -1 : now - m_LastSendTime,
-                                        row ? row->messageCocInterval : 0, row ? row->messageBit : 0);
+                                        row ? row->messageCocInterval : 0, row ? row->messageBit : 0, &masked);
+  if (!masked.empty()) input->SetValue(masked, false);
   if (!refusal.empty()) {
     const std::string key = refusal.substr(refusal.find(':') + 1);
     if (GlobalBubble::I) {

@@ -20,8 +20,10 @@ class MsgBoardPanel : public UIBasePanel {
   static constexpr double kPollSeconds = 5;
 
   // The check of one send: "" when it may go, else "toast:KEY" or "dialog:KEY". `sinceLast` is
-  // the seconds since the last send (negative: none yet).
-  static std::string CheckSend(const std::string& text, double sinceLast, int interval, int messageBit);
+  // the seconds since the last send (negative: none yet). A text the banned-word mask changes is
+  // refused and its masked form left in `masked`, for the input to show and a second tap to send.
+  static std::string CheckSend(const std::string& text, double sinceLast, int interval, int messageBit,
+                               std::string* masked = nullptr);
   // A message's age as the row shows it ("1m15s ago"; "" for none).
   static std::string AgeText(std::int64_t seconds);
 

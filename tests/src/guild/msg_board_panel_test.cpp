@@ -3,15 +3,20 @@
 
 #include "engine/testing/world.h"
 #include "src/guild/msg_board_panel.h"
+#include "src/social/sensitive_expression.h"
 
 namespace {
 
 TEST(MsgBoardPanelTest, ASendIsCheckedInOrder) {
   engine::testing::World world;
+  SensitiveExpression& filter = SensitiveExpression::Instance();
+  const std::vector<std::string> kept = filter.words;
+  filter.words = {"bad", "a.b"};
   struct Case {
     std::string text;
     double sinceLast;  // seconds since the last send; -1 for none yet
     const char* want;
+    const char* masked = "";  // what the input is given instead
   } cases[] = {
       {"hi", -1, ""},                          // the first send is never held back
       {"hi", 2.9, "toast:coc_hint_chat"},      // 3 s apart at least
@@ -21,8 +26,17 @@ TEST(MsgBoardPanelTest, ASendIsCheckedInOrder) {
       {"abcdef", 10, "dialog:common_txt_inputMuch"},     // 6 > 5 units
       {"\xe8\x8a\xb1\xe8\x8a\xb1\xe8\x8a\xb1\xe8\x8a\xb1\xe8\x8a\xb1", 10, ""},  // 5 units, 15 bytes
       {"\xf0\x9f\x8c\xb7\xf0\x9f\x8c\xb7\xf0\x9f\x8c\xb7", 10, "dialog:common_txt_inputMuch"},  // 3 x 2 units
+      {"a BAD", 10, "dialog:coc_hint_nameSensitive", "a *"},  // masked, not sent
+      {"a *", 10, ""},                                         // the masked text goes on the next tap
+      {"A.B", 10, ""},                                         // a word with "." is matched exactly
+      {"xa.b", 10, "dialog:coc_hint_nameSensitive", "x*"},
   };
-  for (const Case& c : cases) EXPECT_EQ(MsgBoardPanel::CheckSend(c.text, c.sinceLast, 3, 5), c.want) << c.text << " " << c.sinceLast;
+  for (const Case& c : cases) {
+    std::string masked;
+    EXPECT_EQ(MsgBoardPanel::CheckSend(c.text, c.sinceLast, 3, 5, &masked), c.want) << c.text << " " << c.sinceLast;
+    EXPECT_EQ(masked, c.masked) << c.text;
+  }
+  filter.words = kept;
 }
 
 TEST(MsgBoardPanelTest, AMessagesAgeIsCompact) {
