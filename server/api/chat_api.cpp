@@ -5,10 +5,11 @@
 //   ones. Names and texts go out wrapped in double quotes. The newest id sent is remembered for
 //   the chat flag of "game.bubble".
 // - "chat.sendCocChat" [user, percent-encoded text]: the decoded UTF-8 text, its one pair of
-//   surrounding quotes taken off, must be non-empty, free of control characters and banned words
-//   and at most `messageBit` UTF-16 units long, and the sender's last message at least
-//   `messageCocInterval` seconds ago by the server's clock. The board keeps the newest `messageCoc`
-//   messages.
+//   surrounding quotes taken off, must be non-empty, free of control characters and at most
+//   `messageBit` UTF-16 units long, and the sender's last message at least `messageCocInterval`
+//   seconds ago by the server's clock. The general list's banned words are masked as the client's
+//   board masks them (each occurrence one "*"), so a raw call cannot post them. The board keeps
+//   the newest `messageCoc` messages.
 // - "chat.sendCocSystemChat": refused; no player session sends system messages.
 #include <algorithm>
 #include <cstdint>
@@ -99,14 +100,13 @@ Message SendChat(Context& c, const GameContent& content) {
   if (units > content.guild().messageBit()) return Message::Fail(codes::kChatTooLong, "the text is too long");
   if (auto last = store::LastChatSend(c.tx(), c.userId()); last && c.gmt() - *last < content.guild().messageCocInterval())
     return Message::Fail(codes::kChatTooSoon, "the last message was sent too short a time ago");
-  if (content.profile().HasBannedWord(text)) return Message::Fail(codes::kChatBlocked, "the text holds a banned word");
   auto player = store::LoadPlayer(c.tx(), c.userId());
   store::ChatMessage m;
   m.cocId = member->cocId;
   m.senderId = c.userId();
   m.icon = HeadIcon(c.tx(), c.userId());
   m.name = player ? player->townName : "";
-  m.content = std::move(text);
+  m.content = content.profile().MaskBannedWords(text);
   m.createTime = c.gmt();
   const std::int64_t id = store::AddChat(c.tx(), m, content.guild().messageCoc());
   store::SaveChatSend(c.tx(), c.userId(), c.gmt());

@@ -269,7 +269,7 @@ inline constexpr int kChatEmpty = 31010;
 inline constexpr int kChatTooLong = 31011;
 // "chat.sendCocChat": sent sooner after the sender's last message than the interval allows.
 inline constexpr int kChatTooSoon = 31012;
-// "chat.sendCocChat": the text holds a banned word.
+// Not answered any more: "chat.sendCocChat" masks banned words instead of refusing them.
 inline constexpr int kChatBlocked = 31013;
 // "chat.sendCocChat": the text is not percent-encoded UTF-8 or holds a control character.
 inline constexpr int kChatInvalid = 31014;

@@ -24,6 +24,11 @@
 #include "src/ui/window/ui_module.h"
 
 void InstallGuild() {
+  // The visit bar's guild logo of the visited player.
+  VisitBarHooks::Get().visitedGuildLogo = []() -> std::string {
+    const COCInfo* info = COCHelper::Neighbor().myCOCInfo();
+    return info ? COCInfoHelper::Instance().GetLogoResource(info->cocLogo()) : "";
+  };
   InstallGuildWindows();
   RegisterGuildCtrllers();
   InstallMsgBoardPanel();

@@ -4,6 +4,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/time.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/input.h"
 #include "engine/ui/markup.h"
 #include "engine/ui/scroll_view.h"
@@ -12,12 +13,15 @@
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
+#include "src/core/defer.h"
 #include "src/core/server_time.h"
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_info_helper.h"
 #include "src/guild/coc_view_util.h"
+#include "src/social/friend_proxy.h"
+#include "src/social/friend_requests.h"
 #include "src/social/msg_board_proxy.h"
 #include "src/social/sensitive_expression.h"
 #include "src/ui/widgets/button_states.h"
@@ -52,11 +56,15 @@ std::string StripServerChars(std::string s) {
 }
 }  // namespace
 
-std::string MsgBoardPanel::CheckSend(const std::string& text, double sinceLast, int interval, int messageBit) {
+std::string MsgBoardPanel::CheckSend(const std::string& text, double sinceLast, int interval, int messageBit,
+                                     std::string* masked) {
   if (sinceLast >= 0 && static_cast<long long>(sinceLast) < interval) return "toast:coc_hint_chat";
   if (text.empty()) return "toast:common_txt_inputEmpty";
   if (Utf16Length(text) > messageBit) return "dialog:common_txt_inputMuch";
-  if (SensitiveExpression::Instance().IsSensitive(text, false)) return "dialog:coc_hint_nameSensitive";
+  if (std::string m = SensitiveExpression::Instance().ConvertWordWithFilter(text); m != text) {
+    if (masked) *masked = std::move(m);
+    return "dialog:coc_hint_nameSensitive";
+  }
   return "";
 }
 
@@ -74,7 +82,8 @@ std::string MsgBoardPanel::AgeText(std::int64_t seconds) {
 void MsgBoardPanel::InitPanel() {
   UIBasePanel::InitPanel();
   OnClick(this, object().Find(kSend), [](MsgBoardPanel* w) { w->OnSendCocChat(); });
-  OnClick(this, object().Find(std::string(kTip) + "/VisitBtn"), [](MsgBoardPanel* w) { w->OnVisit(); });
+  OnClick(this, object().Find(kVisitBtn), [](MsgBoardPanel* w) { w->OnVisit(); });
+  OnClick(this, object().Find(kMailBtn), [](MsgBoardPanel* w) { w->OnSendMail(); });
   if (engine::Object* in = object().Find(kInput))
     if (auto* input = in->GetComponent<engine::ui::Input>()) {
       engine::Ref<MsgBoardPanel> self(this);
@@ -97,7 +106,8 @@ void MsgBoardPanel::OnOpen(const Values& param) {
     COCView::SetName(&object(), "Bkgnd/CocName", info->cocName());
   }
   COCView::SetText(&object(), std::string(kSend) + "/Label", COCView::Text("common_button_send"));
-  COCView::SetText(&object(), std::string(kTip) + "/VisitBtn/Label", COCView::Text("coc_member_op_visit"));
+  COCView::SetText(&object(), std::string(kVisitBtn) + "/Label", COCView::Text("coc_member_op_visit"));
+  COCView::SetText(&object(), std::string(kMailBtn) + "/Label", COCView::Text("coc_member_op_mail"));
   if (engine::Object* in = object().Find(kInput))
     if (auto* input = in->GetComponent<engine::ui::Input>()) {
       const Bm_gameConfig* row = BoardSettings();
@@ -139,8 +149,10 @@ void MsgBoardPanel::OnSendCocChat() {
   const Bm_gameConfig* row = BoardSettings();
   const double now = engine::Time::realtimeSinceStartupAsDouble();
   const std::string text = input->value();
+  std::string masked;
   const std::string refusal = CheckSend(text, m_LastSendTime < 0 ? -1 : now - m_LastSendTime,
-                                        row ? row->messageCocInterval : 0, row ? row->messageBit : 0);
+                                        row ? row->messageCocInterval : 0, row ? row->messageBit : 0, &masked);
+  if (!masked.empty()) input->SetValue(masked, false);
   if (!refusal.empty()) {
     const std::string key = refusal.substr(refusal.find(':') + 1);
     if (GlobalBubble::I) {
@@ -183,7 +195,6 @@ void MsgBoardPanel::RefreshAllItems() {
       if (COCMemberInfo* m = info->GetCOCMemberInfo(c.senderId)) level = m->userLevel();
     }
     COCView::SetText(r, "LevelNumText", level > 0 ? std::to_string(level) : "");
-    COCView::SetActive(r, "Potrait/RedImg", false);
     OnClick(this, r->Find("Bg"), [](MsgBoardPanel* w, engine::Object* go) { w->ShowTipView(go ? go->parent() : nullptr); });
   }
   if (engine::Object* s = object().Find(kScroll))
@@ -191,6 +202,27 @@ void MsgBoardPanel::RefreshAllItems() {
       sv->SetDragAmount(0, 1, false);
       sv->RestrictWithinBounds(true);
     }
+  ShowRedMarks();
+  UpdateRedState();
+}
+
+void MsgBoardPanel::ShowRedMarks() {
+  engine::Object* grid = object().Find(kGrid);
+  if (!grid) return;
+  const FriendProxy& friends = FriendProxy::Instance();
+  for (const Vo::ChatCoc& c : MsgBoardProxy::Instance().chatCocList())
+    if (engine::Object* r = grid->Find(std::to_string(c.chatId)))
+      COCView::SetActive(r, "Potrait/RedImg", friends.IsNeedHelp(c.senderId));
+}
+
+void MsgBoardPanel::UpdateRedState() {
+  std::vector<int> senders;
+  for (const Vo::ChatCoc& c : MsgBoardProxy::Instance().chatCocList())
+    if (c.senderId > 0) senders.push_back(c.senderId);
+  engine::Ref<MsgBoardPanel> self(this);
+  RequestInteraction(senders, [self] {
+    if (MsgBoardPanel* w = self.get()) w->ShowRedMarks();
+  });
 }
 
 void MsgBoardPanel::ShowTipView(engine::Object* row) {
@@ -218,6 +250,11 @@ void MsgBoardPanel::ShowTipView(engine::Object* row) {
   at.y = std::clamp(rowAt.y, -200.f, 200.f);
   tip->transform().SetLocalPosition(at);
   COCView::SetName(tip, "TipLabel", TrimQuotes(msg->name));
+  // Mail goes to friends only; anyone's town may be visited.
+  COCView::SetActive(&object(), kMailBtn, FriendProxy::Instance().GetFriendInfos().Has(std::to_string(mSelectId)));
+  COCView::SetActive(&object(), kVisitBtn, true);
+  if (engine::Object* g = tip->Find("BtnGrid"))
+    if (auto* grid = g->GetComponent<engine::ui::Grid>()) grid->Reposition();
 }
 
 void MsgBoardPanel::HideTipView() {
@@ -233,6 +270,16 @@ void MsgBoardPanel::OnVisit() {
   // The player's own messages close the board and visit nothing.
   if (id == AppData::USER_ID) return;
   if (DataManager* dm = DataManager::Instance()) dm->EnterVisit(id, 2);
+}
+
+void MsgBoardPanel::OnSendMail() {
+  if (mSelectId < 0) return;
+  const Vo::FriendInfo* f = FriendProxy::Instance().GetFriendInfos().Find(std::to_string(mSelectId));
+  if (!f) return;
+  const Vo::FriendInfo to = *f;
+  HideTipView();
+  UIModule::Instance().CloseWindow("MsgBoardPanel");
+  Defer::Seconds(kMailDelay, [to] { Messenger::Broadcast(MailEvent::OpenMailPanel, {to}); });
 }
 
 void InstallMsgBoardPanel() {

@@ -74,6 +74,14 @@ void VisitAndLikeTop::SetTop(const std::string& i, const std::string& name, int 
   Show(object(), "Gift/Icon", gift > 0);
   Show(object(), "Gift/Des", gift < 1);
   if (gift > 0) SpriteOf(object(), "Gift/Icon", ID::IIcon(gift));
+  RefreshCOCUI();
+}
+
+void VisitAndLikeTop::RefreshCOCUI() {
+  const auto& logo = VisitBarHooks::Get().visitedGuildLogo;
+  const std::string sprite = logo ? logo() : "";
+  Show(object(), "cocLogImg", !sprite.empty());
+  if (!sprite.empty()) SpriteOf(object(), "cocLogImg", sprite);
 }
 
 void VisitAndLikeTop::SendLikeReq() {

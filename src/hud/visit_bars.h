@@ -1,6 +1,6 @@
 // The visit-mode bars of the main screen and the guild task tracker. The top bar names the
-// visited town and its player (icon, town name, level) and carries the like button, the like
-// count and the town's liker gift; the bottom bar carries the follow, unfollow, remove-fan and
+// visited town and its player (icon, town name, level, guild logo) and carries the like button,
+// the like count and the town's liker gift; the bottom bar carries the follow, unfollow, remove-fan and
 // guild-invite buttons. The friend, like and guild features act through VisitBarHooks, which
 // their rooms install; an unset hook hides its button.
 #pragma once
@@ -25,6 +25,8 @@ struct VisitBarHooks {
   // The follow result code reaches `done` (98-105).
   std::function<void(int visitedId, bool addFriend, std::function<void(int code)> done)> follow;
   std::function<void(int visitedId)> unfollow, removeFan;
+  // The visited player's guild logo sprite; "" (or unset) while that player is in no guild.
+  std::function<std::string()> visitedGuildLogo;
   // The guild invitation (the guild room): shown when canInvite says so.
   std::function<bool(int visitedId)> canInvite;
   std::function<void(int visitedId)> invite;
@@ -42,6 +44,8 @@ class VisitAndLikeTop : public engine::Component {
   void SetTop(const std::string& icon, const std::string& pName, int pLevel, int state, int id, int oId);
   // The like press: hides the button, sends the like and shows the total plus one.
   void SendLikeReq();
+  // Shows the visited player's guild logo, hidden without a guild.
+  void RefreshCOCUI();
   std::string_view TypeName() const override { return "VisitAndLikeTop"; }
   void Awake() override;
 };

@@ -5,6 +5,7 @@
 #include "src/config/app_data.h"
 #include "src/core/string_x.h"
 #include "src/data/data_manager.h"
+#include "src/platform/sdk/ridir_help.h"
 #include "src/platform/visit_init_req.h"
 #include "src/social/friend_requests.h"
 #include "src/ui/ui_text.h"
@@ -106,10 +107,13 @@ std::vector<std::pair<std::string, const Vo::FriendInfo*>> FriendSysUI::RowsOf(F
   };
   switch (tab) {
     case FriendState::Friend:
-      // The robot friend always leads the friends; the social-network place shows only with records.
+      // The robot friend always leads the friends; the social-network row ("fb") follows while
+      // the player is not logged in with the social network.
       if (p.RobotFriendUID() > 0) rows.emplace_back(std::to_string(p.RobotFriendUID()), &p.robotInfo);
-      for (const auto& [key, info] : p.GetAllFriendInfos())
+      for (const auto& [key, info] : p.GetAllFriendInfos()) {
+        if (key == kSocialRow && !RIDIRHelp::Instance().isFbLogin()) rows.emplace_back(key, nullptr);
         if (info && info->userId != p.RobotFriendUID()) rows.emplace_back(key, info);
+      }
       break;
     case FriendState::Fans: all(p.GetFansInfos()); break;
     case FriendState::Follow: all(p.GetFollowInfos()); break;
@@ -161,18 +165,32 @@ void FriendSysUI::Redraw() {
     if (!shown) continue;
     const auto& [key, info] = rows[r];
     const bool header = !info;
+    const bool social = key == kSocialRow;
+    ShowAt(root, path + "/FBImg", social);
     ShowAt(root, path + "/VisitBtn", !header);
     ShowAt(root, path + "/Level", !header);
     ShowAt(root, path + "/Help", !header && p.IsNeedHelp(info->userId));
     ShowAt(root, path + "/New", !header && currentTab == FriendState::Fans && p.IsNewFans(info->userId));
+    if (social) {
+      // Logged in, the row invites social-network friends; otherwise it starts that login.
+      SetLabelText(&root, path + "/Name", "[90FF71FF]" + UIText::GetTextByConfigId("friend_facebook_connect"));
+      ClickAt(root, path, [] {
+        RIDIRHelp& sdk = RIDIRHelp::Instance();
+        if (sdk.isFbLogin()) sdk.FB_InviteFriends();
+        else sdk.Account_FacebookLogin();
+      });
+      continue;
+    }
     if (header) {
       SetLabelText(&root, path + "/Name", UIText::GetTextByConfigId(key == "-1" ? "friend_helped" : "friend_visited"));
+      ClickAt(root, path, [] {});
       continue;
     }
     SetLabelRawText(&root, path + "/Name", StringX::WipeQuotationMark(info->townName));
     SetLabelRawText(&root, path + "/Level", UIText::GetTextByConfigId("friend_level") + " " + std::to_string(info->userLevel));
     SetLabelText(&root, path + "/VisitBtn/Label", UIText::GetTextByConfigId("friend_button_visit"));
     ClickAt(root, path + "/VisitBtn", [id = info->userId] { Visit(id); });
+    ClickAt(root, path, [id = info->userId] { Visit(id); });
   }
 }
 

@@ -1,6 +1,7 @@
 // The friends window "FriendSysUI": five tabs (friends with the robot friend first, fans, the
 // players followed, footsteps, search by friend code) over a pool of six rows, each with the
-// player's name, level, a help mark and a visit button. Opening loads the follow lists and then
+// player's name, level, a help mark and a visit button (a tap on the row visits too); the friends
+// tab offers the social-network login in a row of its own. Opening loads the follow lists and then
 // the footsteps; the shown players' help marks are asked in batches of ten.
 #pragma once
 
@@ -15,6 +16,7 @@ class FriendSysUI : public UIBasePanel {
  public:
   static constexpr int kRows = 6;
   static constexpr std::size_t kHelpBatch = 10;
+  static constexpr const char* kSocialRow = "fb";
 
   void InitPanel() override;
   void OnOpen(const Values& param) override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <string>
 
 #include "server/api/catalogue.h"
@@ -525,7 +526,6 @@ TEST_F(CocApiTest, ChatReachesTheGuildWithinItsLimits) {
       {"line break", ChatText("a\nb"), codes::kChatInvalid},
       {"bad UTF-8", "%22%FF%22", codes::kChatInvalid},
       {"stray percent", "%22a%2", codes::kChatInvalid},
-      {"banned word", ChatText("hi Admin"), codes::kChatBlocked},
       {"exactly the limit", ChatText(longest), 0},
   };
   for (const Case& k : cases) {
@@ -542,6 +542,21 @@ TEST_F(CocApiTest, ChatReachesTheGuildWithinItsLimits) {
   EXPECT_EQ(test::Code(Call(cid, "chat.sendCocChat", Json::array({ChatText("again")}))), 0);
   EXPECT_EQ(Call(bob, "chat.getCocChatList", Json::array({0, 30}))["cocChatList"].size(), 4u);
   EXPECT_EQ(test::Code(Call(bob, "chat.sendCocSystemChat", Json::array({"\"notice\""}))), codes::kSystemChatRefused);
+
+  // The general list's words are masked as the client masks them; the name list plays no part.
+  const std::pair<std::string, std::string> masks[] = {
+      {"a Scammmer and SCAM", "\"a * and *\""},
+      {"free.gold or freexgold", "\"* or freexgold\""},
+      {"hi Admin", "\"hi Admin\""},
+  };
+  for (const auto& [typed, shown] : masks) {
+    SCOPED_TRACE(typed);
+    server().clock().Advance(rules.messageCocInterval());
+    ASSERT_EQ(test::Code(Call(cid, "chat.sendCocChat", Json::array({ChatText(typed)}))), 0);
+    const Json newest = Call(bob, "chat.getCocChatList", Json::array({0, 1}))["cocChatList"];
+    ASSERT_EQ(newest.size(), 1u);
+    EXPECT_EQ(newest.begin().value()["content"], shown);
+  }
 }
 
 TEST_F(CocApiTest, ChatCallsOfAPlayerInNoGuildAnswerRemoval) {

@@ -26,7 +26,7 @@ TEST(FriendSysUITest, HelpIsAskedInBatchesOfTenWithoutHeadersOrTheOwnId) {
   EXPECT_EQ(batches[0][2], 4);
 }
 
-TEST(FriendSysUITest, TheFriendTabLeadsWithTheRobotAndSearchShowsOnlyAHit) {
+TEST(FriendSysUITest, TheFriendTabLeadsWithTheRobotThenTheSocialRowAndSearchShowsOnlyAHit) {
   engine::testing::World world;
   FriendProxy& p = FriendProxy::Instance();
   p.robotInfo.userId = 99;
@@ -35,9 +35,11 @@ TEST(FriendSysUITest, TheFriendTabLeadsWithTheRobotAndSearchShowsOnlyAHit) {
   mutual["99"] = Json{{"userId", 99}, {"userLevel", 9}};
   ASSERT_TRUE(p.UpdateFriendData(Json{{"friendsInfo", {{"friendsInfoList", mutual}}}}));
   const auto rows = FriendSysUI::RowsOf(FriendState::Friend);
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].first, "99");
-  EXPECT_EQ(rows[1].first, "5");
+  EXPECT_EQ(rows[1].first, "fb") << "the social-network row, while not logged in with it";
+  EXPECT_EQ(rows[1].second, nullptr);
+  EXPECT_EQ(rows[2].first, "5");
   p.ExplainSearchResultData(Json{{"status", 99}});
   EXPECT_TRUE(FriendSysUI::RowsOf(FriendState::Search).empty());
   p.ExplainSearchResultData(Json{{"status", 100}, {"info", {{"userId", 5}}}});
