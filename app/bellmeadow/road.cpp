@@ -56,6 +56,8 @@
 #include "src/hud/test_screens.h"
 #include "src/farm/farm_setup.h"
 #include "src/market/market_setup.h"
+#include "src/market/trading_system_ui.h"
+#include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/guild/guild_setup.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
@@ -194,6 +196,17 @@ void InstallRoad() {
     if (!BeginnerGuidance::FindThingCtrller(buildingDefId)) return -1;
     DepotInfo* depot = DepotProxy::Instance().GetDepotByDepotType(buildingDefId / 10000);
     return depot ? depot->itemsAmount() : 0;
+  };
+  scenes.setStallRefreshListener = [](std::function<void()> f) { TradingSystemShopUI::OnUIRefreshed = std::move(f); };
+  scenes.stallAdAvailable = [] { return TradingSystemShopUI::OpenAdBtnAvailable(); };
+  scenes.partnerEnter = [](std::vector<Grid> path, std::function<void()> done) {
+    if (FlowerLittleShopHireNPC::started()) return false;
+    FlowerLittleShopHireNPC::ForceNPCEnterTown(std::move(path), std::move(done));
+    return FlowerLittleShopHireNPC::started();
+  };
+  scenes.partner = []() -> engine::Object* {
+    FlowerLittleShopHireNPC* npc = FlowerLittleShopHireNPC::Npc();
+    return npc ? &npc->object() : nullptr;
   };
   scenes.hasEmptyFlowerStand = [] {
     MapCtrller* map = MapCtrller::I;

@@ -649,6 +649,14 @@ bool TradingSystemShopUI::IsIsAdBtnAvailable() const {
   return b && b->activeInHierarchy();
 }
 
+bool TradingSystemShopUI::OpenAdBtnAvailable() {
+  if (!UIModule::Instance().IsOpen("TradingSystemUI")) return false;
+  UIController* c = UIModule::Instance().GetUIBase("TradingSystemUI");
+  TradingSystemUI* ui = c ? c->object().GetComponent<TradingSystemUI>() : nullptr;
+  TradingSystemShopUI* view = ui ? ui->shopUI() : nullptr;
+  return view && view->IsIsAdBtnAvailable();
+}
+
 void TradingSystemShopUI::RefreshAd() {
   SetActive(&object(), "AdMark", false);
   SetActive(&object(), "AdBtn", false);
