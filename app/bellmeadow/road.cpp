@@ -58,6 +58,7 @@
 #include "src/farm/farm_setup.h"
 #include "src/market/market_setup.h"
 #include "src/market/trading_system_ui.h"
+#include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
 #include "src/guild/guild_setup.h"
@@ -199,26 +200,8 @@ void InstallRoad() {
     DepotInfo* depot = DepotProxy::Instance().GetDepotByDepotType(buildingDefId / 10000);
     return depot ? depot->itemsAmount() : 0;
   };
-  scenes.hasEmptyFlowerStand = [] {
-    MapCtrller* map = MapCtrller::I;
-    if (!map) return false;
-    for (ThingOnMap* t : map->All())
-      if (auto* stand = t->Trans.get() ? t->Trans.get()->GetComponent<FlowerStandController>() : nullptr)
-        if (stand->object().activeInHierarchy() &&
-            stand->__GetCurrentState() == FlowerStandController::FlowerStandState::Idle)
-          return true;
-    return false;
-  };
-  // The market's stall view: its refresh listener and its advertise button, read by the market steps.
-  scenes.setStallRefreshListener = [](std::function<void()> listener) {
-    TradingSystemShopUI::OnUIRefreshed = std::move(listener);
-  };
-  scenes.stallAdAvailable = [] {
-    auto* window = dynamic_cast<TradingSystemUI*>(UIModule::Instance().GetUIBase(WindowName::TradingSystemUI));
-    TradingSystemShopUI* shop = window ? window->shopUI() : nullptr;
-    return shop && shop->IsIsAdBtnAvailable();
-  };
-  // The hired partner: the tutorial walks him in, and holds him back until its group for him ends.
+  scenes.setStallRefreshListener = [](std::function<void()> f) { TradingSystemShopUI::OnUIRefreshed = std::move(f); };
+  scenes.stallAdAvailable = [] { return TradingSystemShopUI::OpenAdBtnAvailable(); };
   scenes.partnerEnter = [](std::vector<Grid> path, std::function<void()> done) {
     if (FlowerLittleShopHireNPC::started()) return false;
     FlowerLittleShopHireNPC::ForceNPCEnterTown(std::move(path), std::move(done));
@@ -228,8 +211,15 @@ void InstallRoad() {
     FlowerLittleShopHireNPC* npc = FlowerLittleShopHireNPC::Npc();
     return npc ? &npc->object() : nullptr;
   };
-  FlowerLittleShopHireNPC::tutorialHolds = [] {
-    return BeginnerGuidance::Exists() && BeginnerGuidance::Instance()->HoldsPartner();
+  scenes.hasEmptyFlowerStand = [] {
+    MapCtrller* map = MapCtrller::I;
+    if (!map) return false;
+    for (ThingOnMap* t : map->All())
+      if (auto* stand = t->Trans.get() ? t->Trans.get()->GetComponent<FlowerStandController>() : nullptr)
+        if (stand->object().activeInHierarchy() &&
+            stand->__GetCurrentState() == FlowerStandController::FlowerStandState::Idle)
+          return true;
+    return false;
   };
   StoryMissionPanel::jump = [](int guideId, int itemId) {
     JumpCenter::Instance().scaleThingFactoryIcon = true;

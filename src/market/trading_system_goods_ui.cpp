@@ -185,7 +185,7 @@ std::string TradingSystemSellGoodsUI::GetDepotCapacityTxtId(int depotId) {
 }
 
 void TradingSystemSellGoodsUI::InitPanel() {
-  UIBasePanel::InitPanel();
+  SelectDepotItemUI::InitPanel();
   OnClick(this, object().Find("Bkgnd/CloseBtn"), [](TradingSystemSellGoodsUI* w) {
     if (w->m_CloseCallback) w->m_CloseCallback();
     MapFeedback::Play(Sound::Sound_Button_ClickDefault);
@@ -201,7 +201,6 @@ void TradingSystemSellGoodsUI::InitPanel() {
 }
 
 void TradingSystemSellGoodsUI::OnOpen(const Values& args) {
-  UIBasePanel::OnOpen(args);
   OpenParam p;
   if (!args.empty())
     if (const auto* v = std::any_cast<OpenParam>(&args[0])) p = *v;
@@ -209,27 +208,29 @@ void TradingSystemSellGoodsUI::OnOpen(const Values& args) {
   m_OnSaleCallback = p.onSaleCallback;
   m_CloseCallback = p.closeCallback;
   m_SaleAnimStartPos = p.saleAnimStartPos;
-  SetLabelText(&object(), "Bkgnd/Title", GoodsText("market_button_1"));
   SetLabelText(&object(), "Bkgnd/CloseBtn/Label", GoodsText("manipulate_done"));
   m_ListItems = SalableGoods();
+  SelectDepotItemUI::OpenParam base;
+  base.title = GoodsText("market_button_1");
+  base.onlySpecifyItemList = true;
+  base.listItems.emplace();
+  for (int id : m_ListItems)
+    if (ItemInfo* info = ItemProxy::Instance().GetItemInfo(id)) base.listItems->push_back(info);
+  // Cleared first: the picker's opening reports "no item", which matches and keeps it clear.
   m_SelectedGoodsInfo.itemDefIdValue = -1;
-  BuildList();
+  SelectDepotItemUI::OnOpen({base});
   RefreshPanel();
 }
 
-void TradingSystemSellGoodsUI::BuildList() {
-  engine::Object* list = object().Find("Bkgnd/Items");
-  ClearChildren(list);
-  if (!list) return;
-  SetLabelText(&object(), "Bkgnd/NoGoods", m_ListItems.empty() ? GoodsText("common_hint_storageEmpty") : "");
-  for (std::size_t i = 0; i < m_ListItems.size() && i < 12; ++i) {
-    const int id = m_ListItems[i];
-    const int col = int(i) % 3, row = int(i) / 3;
-    engine::Object* cell = MakeCell(list, "Item_" + std::to_string(id), {-120.f + 120.f * float(col), 150.f - 100.f * float(row), 0}, 100, 90);
-    MakeIcon(cell, id, ItemProxy::Instance().GetItemCount(id), 100);
-    OnClick(this, cell, [id](TradingSystemSellGoodsUI* w) { w->SelectItem(id); });
-  }
+void TradingSystemSellGoodsUI::_OnUpdateItem(engine::Object* cell, ItemInfo* item, int index) {
+  SelectDepotItemUI::_OnUpdateItem(cell, item, index);
+  if (!cell) return;
+  if (engine::Object* bg = cell->Find("sprite_bg")) bg->SetActive(index % 3 == 0);
+  if (engine::Object* toggle = cell->Find("toggle"))
+    toggle->SetActive(item && item->itemDefId == m_SelectedGoodsInfo.itemDefId());
 }
+
+void TradingSystemSellGoodsUI::_OnShowSelectedItem(const SelectItemData&, int) { SelectItem(data.m_SelectedItem.itemDefId); }
 
 void TradingSystemSellGoodsUI::SelectItem(int itemDefId) {
   if (itemDefId == m_SelectedGoodsInfo.itemDefId()) {
@@ -289,10 +290,9 @@ void TradingSystemSellGoodsUI::RefreshPanel() {
   SetLabelText(&object(), "Bkgnd/Select/Price", chosen ? std::to_string(m_PricePick.value) + " " + MoneyName(s.priceDefId) : "");
   SetLabelText(&object(), "Bkgnd/Select/Confirm/Label", GoodsText("market_button_1"));
   GameObjectExtends::SetButtonClickable(object().Find("Bkgnd/Select/Confirm"), ConfirmAvailable(), true);
-  if (engine::Object* items = object().Find("Bkgnd/Items"))
-    for (const auto& c : items->children())
-      if (auto* sprite = c->GetComponent<engine::ui::Sprite>())
-        sprite->SetColor(c->name() == "Item_" + std::to_string(s.itemDefId()) ? engine::Color{1, 0.9f, 0.5f, 1} : engine::Color{});
+  if (engine::ui::Grid* grid = m_GridItems.get())
+    for (const auto& c : grid->object().children())
+      if (engine::Object* toggle = c->Find("toggle")) toggle->SetActive(chosen && c->name() == std::to_string(s.itemDefId()));
 }
 
 void TradingSystemSellGoodsUI::Confirm() {
@@ -528,7 +528,17 @@ void RobotShopUI::Buy(const std::string& luckyGoodsId) {
 void InstallTradingSystemGoodsUI() {
   auto& r = engine::assets::ComponentRegistry::Global();
   if (r.Find("TradingSystemSellGoodsUI")) return;
-  r.Register<TradingSystemSellGoodsUI>("TradingSystemSellGoodsUI").Member("CloseListeners", &TradingSystemSellGoodsUI::CloseListeners);
+  r.Register<TradingSystemSellGoodsUI>("TradingSystemSellGoodsUI")
+      .Member("CloseListeners", &TradingSystemSellGoodsUI::CloseListeners)
+      .Member("m_LBTitle", &TradingSystemSellGoodsUI::m_LBTitle)
+      .Member("m_LBStorageEmpty", &TradingSystemSellGoodsUI::m_LBStorageEmpty)
+      .Member("m_GridTabs", &TradingSystemSellGoodsUI::m_GridTabs)
+      .Member("m_GridItems", &TradingSystemSellGoodsUI::m_GridItems)
+      .Member("m_SVItems", &TradingSystemSellGoodsUI::m_SVItems)
+      .Field<std::string>("m_GridTabsTemplate",
+                          [](TradingSystemSellGoodsUI& w, std::string path) { w.SetCellTemplate(w.m_GridTabsTemplate, path); })
+      .Field<std::string>("m_GridItemsTemplate",
+                          [](TradingSystemSellGoodsUI& w, std::string path) { w.SetCellTemplate(w.m_GridItemsTemplate, path); });
   r.Register<TradingSystemOffShelveUI>("TradingSystemOffShelveUI").Member("CloseListeners", &TradingSystemOffShelveUI::CloseListeners);
   r.Register<RobotShopUI>("RobotShopUI").Member("CloseListeners", &RobotShopUI::CloseListeners);
 }

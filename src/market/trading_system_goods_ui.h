@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "src/ui/pickers/select_depot_item_ui.h"
 #include "src/ui/window/ui_base_panel.h"
 
 // The limits of one selection: counts from the trade row and the owned count, unit prices from
@@ -50,7 +51,9 @@ struct TradingPickRange {
   bool Step(int delta);  // false at an end
 };
 
-class TradingSystemSellGoodsUI : public UIBasePanel {
+// The depot picker's tabs (one per depot holding offered goods, in order first met) and its
+// scrolled grid of cells, beside the count and price panel.
+class TradingSystemSellGoodsUI : public SelectDepotItemUI {
  public:
   struct OpenParam {
     int slotNum = -1;
@@ -76,8 +79,11 @@ class TradingSystemSellGoodsUI : public UIBasePanel {
   void Confirm();
   std::string_view TypeName() const override { return "TradingSystemSellGoodsUI"; }
 
+ protected:
+  void _OnUpdateItem(engine::Object* cell, ItemInfo* item, int index) override;
+  void _OnShowSelectedItem(const SelectItemData& last, int index) override;
+
  private:
-  void BuildList();
   void RefreshPanel();
   void UpdateCount(int count);
   void OnShelfAction(int itemDefId, int itemCount, int itemPrice);

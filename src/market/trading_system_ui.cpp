@@ -7,6 +7,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/ui/label.h"
+#include "engine/ui/progress_bar.h"
 #include "engine/ui/sprite.h"
 #include "src/buildings/gem_speedup_proxy.h"
 #include "src/config/config_manager.h"
@@ -594,6 +595,8 @@ void TradingSystemShopUI::RefreshLevel() {
   const auto [x, y] = m_ShopInfo->shopExpRange();
   const bool top = m_ShopInfo->shopLevel() >= TradingSystemExpHelper::Instance().GetMaxShopLevel();
   SetLabelText(&object(), "ExpLabel", top ? "" : std::to_string(int(x)) + "/" + std::to_string(int(y)));
+  if (engine::Object* o = object().Find("ExpBar"))
+    if (auto* bar = o->GetComponent<engine::ui::ProgressBar>()) bar->Set(top ? 1.f : (y > 0 ? x / y : 0.f), false);
 }
 
 void TradingSystemShopUI::RefreshSlots(bool) {
@@ -644,6 +647,14 @@ TradingSystemShopUI::AdState TradingSystemShopUI::CurrentAdState() const {
 bool TradingSystemShopUI::IsIsAdBtnAvailable() const {
   engine::Object* b = object().Find("AdBtn");
   return b && b->activeInHierarchy();
+}
+
+bool TradingSystemShopUI::OpenAdBtnAvailable() {
+  if (!UIModule::Instance().IsOpen("TradingSystemUI")) return false;
+  UIController* c = UIModule::Instance().GetUIBase("TradingSystemUI");
+  TradingSystemUI* ui = c ? c->object().GetComponent<TradingSystemUI>() : nullptr;
+  TradingSystemShopUI* view = ui ? ui->shopUI() : nullptr;
+  return view && view->IsIsAdBtnAvailable();
 }
 
 void TradingSystemShopUI::RefreshAd() {

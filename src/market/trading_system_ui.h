@@ -69,6 +69,8 @@ class TradingSystemShopUI : public engine::Component {
   void UpdateButtonsClickable();
   void ShowRequestingDataUI();
   bool IsIsAdBtnAvailable() const;
+  // The advertise button of the stall view in the open market window (false when none is open).
+  static bool OpenAdBtnAvailable();
   AdState CurrentAdState() const;
   int pageCount() const;
   int currPage() const { return m_CurrPage; }

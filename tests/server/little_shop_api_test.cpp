@@ -1,7 +1,8 @@
 // The little shop and its partner as the server decides them, on a small town: a shop row of 2
 // base slots, 2 more for 5 and 9 gems, 1 friend slot at 2 friends, a 600 s stock of daisies
 // (2..2 units at 4 coins a unit) and a 3-gem restock; a partner on a 100 s trial, hired for a day
-// at 8 gems, bringing 2 batches of 3 units, resting 50 s after the last is bought.
+// at 8 gems or for three days by one contract (the player holds one), bringing 2 batches of 3
+// units, resting 50 s after the last is bought.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +18,7 @@ namespace {
 
 using wire::Json;
 
-constexpr int kShopDaisy = 40010001, kShopDefId = 28910001;
+constexpr int kShopDaisy = 40010001, kShopDefId = 28910001, kContract = 44010001;
 constexpr std::int64_t kShopStart = 1'700'000'000;
 
 Json ShopItem(int id, int depot, int level = 1) {
@@ -40,7 +41,7 @@ MapContent::Tables ShopTables() {
                                                {"refreshCd", 600}, {"refreshCost", 3}}});
   t["Bm_building_stall_partnerConfig"] = Json::array(
       {{{"partnerId", "1"}, {"freetime", 100}, {"prices", Json::array({{{"days", "86400"}, {"cost", 8}}, {{"days", "x"}, {"cost", 1}}})},
-        {"discounts", {0}}, {"couponId", ""}, {"couponCosts", Json::array()}, {"partnerCd", 50}, {"purchaseCount", 2},
+        {"discounts", {0}}, {"couponId", "0740144010001"}, {"couponCosts", Json::array({{{"days", "259200"}, {"cost", 1}}})}, {"partnerCd", 50}, {"purchaseCount", 2},
         {"goodsCountIntervals", {3, 3}}, {"goodsPriceIntervals", {1.0, 1.0}}}});
   t["Bm_item_tradeConfig"] = Json::array({{{"itemDefId", kShopDaisy}, {"moneyType", 1}, {"priceLimitLow", 4},
                                            {"priceLimitHigh", 8}, {"countLimit", 10}, {"tradeExp", 1}, {"salable", true}},
@@ -54,15 +55,19 @@ std::shared_ptr<const GameContent> ShopContent() {
     "profile": {"level": 1, "exp": 0, "token": 100, "freeToken": 0, "purchasedToken": 0, "commodityValue": 0,
                 "energy": 0, "energyLimit": 0},
     "payment": {"money": 20, "bonusMoney": 0, "purchasedMoney": 0},
-    "info": [{"infoType": 6, "info": "[1]"}], "buildings": [], "items": []})");
+    "info": [{"infoType": 6, "info": "[1]"}], "buildings": [], "items": [{"itemDefId": 44010001, "count": 1}]})");
   // 40010002 opens only at level 9: the partner cannot fetch it yet.
-  Json items = Json::array({ShopItem(kShopDaisy, 2402), ShopItem(40010002, 2402, 9)});
+  Json items = Json::array({ShopItem(kShopDaisy, 2402), ShopItem(40010002, 2402, 9), ShopItem(kContract, 2401)});
   return GameContent::FromJson(town, items, Json::parse(R"([{"gemGoldRatio": 10}])"), ShopTables());
 }
 
 class LittleShopApiTest : public ::testing::Test {
  protected:
-  LittleShopApiTest() : server({.developerMode = true, .gmt = kShopStart, .gameContent = ShopContent()}) {
+  LittleShopApiTest() : server({.developerMode = true, .gmt = kShopStart, .gameContent = ShopContent()}) { Login(); }
+
+  // A new session (a long wait outlives the token).
+  void Login() {
+    pkgIndex = 0;
     std::string entry = Json::array({Json::array({"game.login", Json::array({"shopper", "dev", "1001", 7})})}).dump();
     Json answer = test::Post(server, test::Package({entry}));
     token = answer["msg"][0]["TOKEN"].get<std::string>();
@@ -213,6 +218,26 @@ TEST_F(LittleShopApiTest, ThePartnerTripsOnlyWhileHiredOutOfHisRestAndWithEveryB
   EXPECT_EQ(partner["isFreeMode"], 1);
   EXPECT_EQ(partner["expireTime"], kShopStart + 100 + 86400);
   EXPECT_EQ(Town()["profilePayment"]["money"], 12);
+}
+
+TEST_F(LittleShopApiTest, AContractHiresThePartnerForItsLengthAndIsUsedUp) {
+  // The first look starts the trial; the contract hires once it is over.
+  Call("flowerShop.getPartnerInfo");
+  Step(100);
+  Json hired = Call("flowerShop.employPartnerTime", {259200, 0});
+  ASSERT_EQ(Code(hired), 0) << hired;
+  Json town = Town();
+  EXPECT_EQ(Owned(town, kContract), 0);
+  EXPECT_EQ(town["profilePayment"]["money"], 20);
+  Json partner = Call("flowerShop.getPartnerInfo")["partnerShop"];
+  EXPECT_EQ(partner["isFreeMode"], 1);
+  EXPECT_EQ(partner["expireTime"], kShopStart + 100 + 259200);
+  // Once the hire ends, no contract is left: the next contract hire is refused and changes nothing.
+  Step(259200);
+  Login();
+  Json before = State();
+  EXPECT_EQ(Code(Call("flowerShop.employPartnerTime", {259200, 0})), codes::kItemCountNotEnough);
+  EXPECT_EQ(State(), before);
 }
 
 }  // namespace

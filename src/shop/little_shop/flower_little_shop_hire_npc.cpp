@@ -17,6 +17,7 @@
 #include "src/config/app_data.h"
 #include "src/core/defer.h"
 #include "src/core/game_events.h"
+#include "src/core/guide_hooks.h"
 #include "src/core/messenger.h"
 #include "src/data/data_manager.h"
 #include "src/data/feature_proxy.h"
@@ -234,9 +235,16 @@ FlowerLittleShopHireNPC* CreateHireNPC() {
 }
 }  // namespace
 
+bool FlowerLittleShopHireNPC::tutorialHolds() {
+  constexpr int kPartnerGroup = 32;
+  if (!GuideHooks::IsEnabled() || GuideHooks::GroupKeyCompleted(kPartnerGroup)) return false;
+  const auto& skipped = GuideHooks::Get().groupSkipLevel;
+  return !(skipped && skipped(kPartnerGroup));
+}
+
 void FlowerLittleShopHireNPC::CheckStartNPC() {
   if (ms_IsNPCStarted || !DataManager::Available()) return;
-  if (tutorialHolds && tutorialHolds()) return;
+  if (tutorialHolds()) return;
   if (!FeatureProxy::Automatic().IsAvailable(static_cast<FeatureCategory>(kPartnerFeature), -1)) return;
   ms_IsNPCStarted = true;
   if (FlowerLittleShopHireNPC* npc = CreateHireNPC()) npc->StartNPC(std::nullopt);

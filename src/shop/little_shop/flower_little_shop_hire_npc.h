@@ -74,9 +74,9 @@ class FlowerLittleShopHireNPC : public NPCBase, public ISortableThing {
     std::vector<AnimPlayCount> listPlayCount;
   };
 
-  // Whether the tutorial holds the partner back (enabled with its group 32 neither done nor
-  // skipped for the level); the tutorial room fills it. Unset: nothing holds him.
-  static inline std::function<bool()> tutorialHolds;
+  // Whether the tutorial holds the partner back: it is on and its group 32 is neither done nor
+  // skipped for the player's level (the tutorial then brings him in itself).
+  static bool tutorialHolds();
 
   std::vector<StateData> m_ListState;
   float m_WalkSpeed = 2;

@@ -15,6 +15,7 @@
 #include "src/config/rows/Bm_building_stall_partnerConfig.h"
 #include "src/config/rows/Bm_item_lucky_goodsConfig.h"
 #include "src/core/game_events.h"
+#include "src/core/guide_hooks.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
@@ -247,6 +248,26 @@ TEST_F(LittleShopTest, RoutesJoinTheTutorialsStartOntoTheEnterRoute) {
   };
   for (const Case& c : cases) EXPECT_EQ(text(FlowerLittleShopHireNPC::ForceEnterPath(&c.start, &enter, &exit)), c.route);
   EXPECT_FALSE(FlowerLittleShopHireNPC::ForceEnterPath(nullptr, &enter, &exit));
+}
+
+TEST_F(LittleShopTest, TheTutorialHoldsThePartnerBackOnlyWhileItsGroupIsOpen) {
+  const GuideHooks saved = GuideHooks::Get();
+  struct Case {
+    bool enabled, completed, skipped, holds;
+  } cases[] = {
+      {false, false, false, false},
+      {true, false, false, true},
+      {true, true, false, false},
+      {true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    GuideHooks& g = GuideHooks::Get();
+    g.isEnabled = [c] { return c.enabled; };
+    g.groupKeyCompleted = [c](int group) { return group == 32 && c.completed; };
+    g.groupSkipLevel = [c](int group) { return group == 32 && c.skipped; };
+    EXPECT_EQ(FlowerLittleShopHireNPC::tutorialHolds(), c.holds) << c.enabled << c.completed << c.skipped;
+  }
+  GuideHooks::Get() = saved;
 }
 
 TEST_F(LittleShopTest, EachWalkSegmentPicksItsView) {
