@@ -201,6 +201,9 @@ class ConditionRoundTrip : public PipelineTest {
     DataManager::hooks().sendVisitInit = nullptr;
     DataManager::hooks().sendGameInit = nullptr;
     UIAssets::SetFallbackFolder("");
+    // The handlers are members and go before the world; the town's teardown still broadcasts
+    // (the truck's reward), so the bus lets go of them first.
+    Messenger::Cleanup();
   }
 
   // The client's own entry: "game.init" mapped into the session, and the map built.
