@@ -144,7 +144,7 @@ void FlowerLittleShopHireNPCPathCtrller::SetNPCPosition(engine::Vec2 world) {
   npc->OnChangePathPoint(MapMath::WorldPosToGrid({world.x, world.y + 0.64f}));
 }
 
-void FlowerLittleShopHireNPCPathCtrller::Start(const std::optional<Path>& path, StartWalkState state, Arrived callback,
+void FlowerLittleShopHireNPCPathCtrller::StartWalk(const std::optional<Path>& path, StartWalkState state, Arrived callback,
                                                float speed) {
   if (m_WalkEnumerator) engine::StopRoutine(m_WalkEnumerator);
   m_WalkEnumerator = {};

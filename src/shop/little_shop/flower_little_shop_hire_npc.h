@@ -38,9 +38,9 @@ class FlowerLittleShopHireNPCPathCtrller : public engine::Component {
   void SetPath(std::optional<Path> forceEnter, Path enter, Path exit);
   std::optional<Grid> workingPoint() const;
   void SetToWorkPosition();
-  void ForceEnter(Arrived callback, float speed) { Start(m_ForceEnterPath, StartWalkState::ForceEnter, std::move(callback), speed); }
-  void Enter(Arrived callback, float speed) { Start(m_EnterPath, StartWalkState::Enter, std::move(callback), speed); }
-  void Exit(Arrived callback, float speed) { Start(m_ExitPath, StartWalkState::Exit, std::move(callback), speed); }
+  void ForceEnter(Arrived callback, float speed) { StartWalk(m_ForceEnterPath, StartWalkState::ForceEnter, std::move(callback), speed); }
+  void Enter(Arrived callback, float speed) { StartWalk(m_EnterPath, StartWalkState::Enter, std::move(callback), speed); }
+  void Exit(Arrived callback, float speed) { StartWalk(m_ExitPath, StartWalkState::Exit, std::move(callback), speed); }
   bool walking() const { return static_cast<bool>(m_WalkEnumerator); }
   const Path& enterPath() const { return m_EnterPath; }
   const Path& exitPath() const { return m_ExitPath; }
@@ -48,7 +48,7 @@ class FlowerLittleShopHireNPCPathCtrller : public engine::Component {
   std::string_view TypeName() const override { return "FlowerLittleShopHireNPCPathCtrller"; }
 
  private:
-  void Start(const std::optional<Path>& path, StartWalkState state, Arrived callback, float speed);
+  void StartWalk(const std::optional<Path>& path, StartWalkState state, Arrived callback, float speed);
   engine::Routine Walk(float speed, StartWalkState state, std::vector<Grid> points, bool hasPath, Arrived callback);
   void SetNPCPosition(engine::Vec2 world);
   engine::Ref<FlowerLittleShopHireNPC> m_HireNPC;

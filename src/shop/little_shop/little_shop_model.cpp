@@ -145,7 +145,7 @@ void FlowerLittleShopData::InitShopData(const std::optional<Vo::FlowerShop>& ans
     bool same = true;
     for (const auto& [key, entry] : answer->flowerItemList) {
       auto held = std::find_if(m_ShopData->flowerItemList.begin(), m_ShopData->flowerItemList.end(),
-                               [&key](const auto& h) { return h.first == key; });
+                               [&k = key](const auto& h) { return h.first == k; });
       if (held == m_ShopData->flowerItemList.end() || held->second->id != entry->id ||
           held->second->type != entry->type) {
         same = false;
