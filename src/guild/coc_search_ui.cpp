@@ -64,7 +64,9 @@ int COCSearchUI::shownCount() const {
   return static_cast<int>((m_ShowRecommend ? m_ListCOCRecommend : m_ListSearch).size());
 }
 
-void COCSearchUI::Show(bool requestNewList) {
+// Shows the tab with an empty search field and tip; clears the list when a new one is asked for
+// or the last one was a search result. True when the list was cleared.
+bool COCSearchUI::PrepareShow(bool requestNewList) {
   object().SetActive(true);
   if (engine::Object* in = object().Find(kListInput))
     if (auto* input = in->GetComponent<engine::ui::Input>()) {
@@ -77,6 +79,11 @@ void COCSearchUI::Show(bool requestNewList) {
   const bool reset = requestNewList || m_IsLastSearch;
   if (reset) ClearGrid();
   m_IsLastSearch = false;
+  return reset;
+}
+
+void COCSearchUI::Show(bool requestNewList) {
+  const bool reset = PrepareShow(requestNewList);
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<COCSearchUI> self(this);
   COCHelper::Automatic().GetMyCOCInfo(
@@ -276,18 +283,7 @@ void COCSearchUI::_OnBtnSearchClicked() {
 // --- the Join tab --------------------------------------------------------------------------------
 
 void COCJoinUI::Show(bool requestNewList) {
-  object().SetActive(true);
-  if (engine::Object* in = object().Find(kListInput))
-    if (auto* input = in->GetComponent<engine::ui::Input>()) {
-      input->defaultText = COCView::Text("coc_hint_enterID");
-      input->SetValue("", false);
-    }
-  _SetSearchTip("", false);
-  COCView::SetText(&object(), std::string(kListBtnSearch) + "/Label", COCView::Text("COC_Tab_Search"));
-  m_HasShownList = false;
-  const bool reset = requestNewList || m_IsLastSearch;
-  if (reset) ClearGrid();
-  m_IsLastSearch = false;
+  const bool reset = PrepareShow(requestNewList);
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<COCSearchUI> self(this);
   COCHelper::Automatic().GetMyCOCInfo(

@@ -65,6 +65,7 @@ class COCSearchUI : public engine::Component {
   void _SetSearchTip(const std::string& tip, bool red);
   bool _canNextRequestByTime() const;
   void ClearGrid();
+  bool PrepareShow(bool requestNewList);
 
   std::vector<COCInfoPtr> m_ListSearch;
   std::vector<COCInfoPtr> m_ListCOCRecommend;
