@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "server/api/banned_words.h"
 #include "server/store/chat.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
@@ -20,30 +21,13 @@ namespace {
 
 constexpr std::int64_t kGuildHeadIconInfo = 2;
 
-bool GuildUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || s.size() - i <= std::size_t(extra)) return false;
-    std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto n = static_cast<unsigned char>(s[i + k]);
-      if ((n & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (n & 0x3F);
-    }
-    static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += std::size_t(extra) + 1;
-  }
-  return true;
-}
 
 }  // namespace
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 int CheckGuildName(const GameContent& content, std::string& name) {
-  if (!GuildUtf8(name)) return codes::kGuildNameInvalid;
+  if (!ValidUtf8(name)) return codes::kGuildNameInvalid;
   const char* blanks = " \t\r\n\f\v";
   const auto first = name.find_first_not_of(blanks);
   if (first == std::string::npos) return codes::kGuildNameEmpty;
