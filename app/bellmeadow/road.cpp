@@ -16,9 +16,10 @@
 #include "src/production/production_handlers.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
+#include "src/shop/collections/collections_setup.h"
+#include "src/shop/collections/collector_proxy.h"
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/shop/little_shop/little_shop_setup.h"
-#include "src/events/collector_proxy.h"
 #include "src/events/recharge_panel.h"
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/shoppers/npc_talk_ui.h"
@@ -56,6 +57,7 @@
 #include "src/hud/setting_panel.h"
 #include "src/hud/test_screens.h"
 #include "src/farm/farm_setup.h"
+#include "src/farm/farm_windows.h"
 #include "src/market/market_setup.h"
 #include "src/market/trading_system_ui.h"
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
@@ -170,7 +172,16 @@ void InstallRoad() {
   InstallFlowerShop();
   InstallLittleShop();
   InstallRechargePanel();
-  InstallCollectorProxy();
+  InstallCollections();
+  // The collection button's red dot follows the completable items, the handbook's the flowers
+  // the new-flower window listed since the handbook was last closed.
+  mainScreen.collectorHint = [] {
+    CollectorProxy& collector = CollectorProxy::Instance();
+    collector.ProcessingData();
+    return collector.IsShowCollectorRed;
+  };
+  mainScreen.handbookHint = [] { return HandbookProxy::Instance().IsShowRed(); };
+  TheNewFlowerPanel::AddFlowerToNewFlowerList() = [](int id) { HandbookProxy::Instance().AddFlowerToNewFlowerList(id); };
   InstallFarm();
   InstallMarket();
   InstallGuild();

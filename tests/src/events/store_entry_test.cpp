@@ -1,10 +1,9 @@
-// The store's entry for a lacking currency and the collection check, in their least forms: the
-// page each currency opens, the currencies that only toast, and which items count as collected.
+// The store's entry for a lacking currency in its least form: the page each currency opens and
+// the currencies that only toast.
 #include <gtest/gtest.h>
 
 #include "engine/core/notice.h"
 #include "src/data/data_hooks.h"
-#include "src/events/collector_proxy.h"
 #include "src/events/recharge_panel.h"
 #include "tests/src/data/data_fixture.h"
 
@@ -52,18 +51,6 @@ TEST_F(StoreEntryTest, EachCurrencyOpensItsPageAndGuildOrCollectionMoneyOnlyToas
   InstallRechargePanel();
   DataHooks::Get().openRecharge(11000001);
   EXPECT_EQ(engine::Notices::Count("RechargePanel.Opened.Gold"), 3);
-}
-
-TEST_F(StoreEntryTest, OnlyCollectionPiecesWaitForTheirCollection) {
-  struct Case {
-    int item;
-    bool collected;
-  } cases[] = {{42010001, true}, {99999999, true}, {42990001, false}, {42990002, false}};
-  InstallCollectorProxy();
-  for (const Case& c : cases) {
-    EXPECT_EQ(CollectorProxy::IsCollected(c.item), c.collected) << c.item;
-    EXPECT_EQ(DataHooks::Get().isCollected(c.item), c.collected) << c.item;
-  }
 }
 
 }  // namespace

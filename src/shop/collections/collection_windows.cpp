@@ -1,0 +1,3 @@
+#include "src/shop/collections/collection_windows.h"
+
+void InstallCollectionWindows() {}
