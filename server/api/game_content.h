@@ -20,6 +20,7 @@
 
 #include "server/api/farm_content.h"
 #include "server/api/building_content.h"
+#include "server/api/collection_content.h"
 #include "server/api/goods_content.h"
 #include "server/api/guild_content.h"
 #include "server/api/little_shop_content.h"
@@ -114,6 +115,7 @@ class GameContent {
   const MissionContent& missions() const { return missions_; }
   const MarketContent& market() const { return market_; }
   const GuideContent& guide() const { return guide_; }
+  const CollectionContent& collections() const { return collections_; }
 
  private:
   StartingState start_;
@@ -133,6 +135,7 @@ class GameContent {
   MissionContent missions_;
   MarketContent market_;
   GuideContent guide_;
+  CollectionContent collections_;
 };
 
 }  // namespace server

@@ -76,8 +76,6 @@ std::optional<Message> CheckUnlocked(Context& c, const ItemDef& item, const stor
   return std::nullopt;
 }
 
-bool IsCollected(Context&, std::int64_t) { return false; }
-
 namespace {
 
 Message Buy(Context& c, const GameContent& content) {

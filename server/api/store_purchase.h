@@ -21,8 +21,7 @@ std::string BoughtNote(std::int64_t itemDefId);
 // (kLevelTooLow), and so is a collection piece the player's collection has not registered
 // (kNotCollected).
 std::optional<Message> CheckUnlocked(Context& c, const ItemDef& item, const store::Player& player, std::int64_t level);
-// Whether the player's collection has registered the piece. No collection is kept yet, so no
-// piece is registered; the collection book fills this in.
+// Whether the player's collection has completed the piece (collection_api.cpp).
 bool IsCollected(Context& c, std::int64_t itemDefId);
 
 // The store price of one unit after `bought` earlier ones at server second `now`:

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/api/collections.h"
 #include "server/api/farm.h"
 #include "server/api/order_api.h"
 #include "server/api/goods_payload.h"
@@ -169,6 +170,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["cocMissionInfo"] = nullptr;
   for (const char* name : {"debrisList", "collectionInfoList", "handbookInfoList", "wrapperList", "giftList"})
     out[name] = map;
+  if (content) FillCollectionMembers(tx, *content, userId, out);
   out["globalRobotInfo"] = content ? GlobalRobotInfo(*content) : Json::object();
   out["noticeList"] = map;
   out["mineList"] = map;

@@ -13,6 +13,7 @@
 #include "server/store/market.h"
 #include "server/store/little_shop.h"
 #include "server/store/mail.h"
+#include "server/store/collections.h"
 #include "server/store/guide.h"
 #include "server/store/missions.h"
 #include "server/store/profile.h"
@@ -86,6 +87,7 @@ void CreateTables(Transaction& tx) {
   CreateMarketTables(tx);
   CreateMailTables(tx);
   CreateGuideTables(tx);
+  CreateCollectionTables(tx);
 }
 
 }  // namespace

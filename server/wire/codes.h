@@ -361,5 +361,22 @@ inline constexpr int kMailBannedWord = 30988;
 inline constexpr int kMailBadText = 30989;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
+// Collections and the flower handbook; each refusal changes nothing.
+// The item is no collection item, or no flower of a handbook series.
+inline constexpr int kCollectionNoSuchItem = 31140;
+// "collection.submit": the request is no item request, or names another item.
+inline constexpr int kCollectionWrongRequest = 31141;
+// "collection.submit", "collection.submitHandbook": the count is not positive, beyond the stock
+// or beyond what is still needed.
+inline constexpr int kCollectionBadCount = 31142;
+// The item is completed already (a flower: handed in in full).
+inline constexpr int kCollectionAlreadyDone = 31143;
+// "collection.finishCollection": the progress is not full.
+inline constexpr int kCollectionNotFull = 31144;
+// "collection.conversion": the text is no map of fragment counts, or asks for fragments that
+// are not held beyond what collections still need.
+inline constexpr int kCollectionBadConversion = 31145;
+// The player's level has not opened the item or its series.
+inline constexpr int kCollectionLocked = 31146;
 
 }  // namespace server::codes
