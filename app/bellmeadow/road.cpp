@@ -325,6 +325,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterBuildingCommands(console);
   RegisterShopCommands(console);
   RegisterFlowerShopCommands(console);
+  RegisterCollectionCommands(console);
   RegisterLittleShopCommands(console);
   RegisterFarmCommands(console);
   RegisterMarketCommands(console);

@@ -51,7 +51,7 @@ int SumOf(const Vo::Progress& p) {
   for (const auto& [k, v] : p) n += v;
   return n;
 }
-int OwnLevel() {
+int ProxyOwnLevel() {
   const auto& user = UserDataManager::Instance().user;
   return user ? user->level : 0;
 }
@@ -294,7 +294,7 @@ int CollectorProxy::GetHandBookProgressCount(int defId) const {
 bool CollectorProxy::IsHandBookCollected(int defId) const {
   const ItemRow* def = ItemDef(defId);
   if (!def || def->handbookSubmits.empty()) return false;
-  return GetHandBookProgressCount(defId) == def->handbookSubmits.back() && OwnLevel() >= def->unlockLv;
+  return GetHandBookProgressCount(defId) == def->handbookSubmits.back() && ProxyOwnLevel() >= def->unlockLv;
 }
 
 void CollectorProxy::UpdateHandBookProgress(int itemID, const std::string& entityID, int count, bool) {
