@@ -13,6 +13,17 @@
 #include "src/data/vo.h"
 #include "src/shop/collections/collections_setup.h"
 #include "src/shop/collections/collector_proxy.h"
+#include "src/shop/collections/collection_windows.h"
+#include "src/core/request_queue_manager.h"
+#include "src/data/item_proxy.h"
+#include "src/ui/ui_components.h"
+#include "src/ui/window/ui_assets.h"
+#include "src/ui/window/ui_module.h"
+#include "engine/ui/button.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/root.h"
 #include "tests/src/data/data_fixture.h"
 
 namespace collector_proxy_test {
@@ -28,10 +39,21 @@ Module_item_defConfig Piece(int id, const std::string& request, int count, int c
   return d;
 }
 Module_item_defConfig Flower(int id, std::vector<std::int32_t> submits, int unlockLv = 1) {
-  Module_item_defConfig d = Piece(id, "720140" + std::to_string(id).substr(2), 1);
+  Module_item_defConfig d = data_test::Def(id, id / 10000);
   d.isHandbook = true;
+  d.handbookReward = R"([{"x":1},{"721111000001":5}])";
   d.handbookSubmits = std::move(submits);
   d.unlockLv = unlockLv;
+  return d;
+}
+
+Module_item_defConfig Reward(Module_item_defConfig d, const std::string& entity, int count) {
+  d.collectionRewards = {{entity, count}};
+  return d;
+}
+Module_item_defConfig Rate(int fragment, int coins) {
+  Module_item_defConfig d = data_test::Def(fragment, fragment / 10000);
+  d.changeToCollectionCoin = coins;
   return d;
 }
 
@@ -39,12 +61,14 @@ class CollectorTest : public data_test::DataTest {
  protected:
   std::vector<Module_item_defConfig> MoreDefs() const override {
     return {
-        Piece(26010005, "720126990001", 2),       // a tree piece completed by two items
+        Reward(Piece(26010005, "720126990001", 2), "721111000001", 7),  // a tree piece completed by two items
         Piece(26020007, "721226020099", 5, 10),   // completed by five fragments
         Piece(42990001, "7201429900", 3),         // a request id too short to name anything
         Piece(26010009, "721226010088", 4, 5),
         Flower(40030001, {3, 10}),
         Flower(40030002, {2}, 9),
+        Rate(26020099, 10),
+        Rate(26010088, 5),
     };
   }
   void AddTables(config_test::ConfigBundle& b) override {
@@ -70,7 +94,7 @@ class CollectorTest : public data_test::DataTest {
   CollectorProxy& Model() { return CollectorProxy::Instance(); }
   void Load(const std::string& members) {
     Model().NewOrClear();
-    Model().Init(Payload(R"({"profile":{"userId":7,"level":3},)" + members + "}"));
+    Model().Init(Payload(R"({"profile":{"userId":7,"level":3})" + std::string(members.empty() ? "" : ",") + members + "}"));
   }
 };
 
@@ -190,6 +214,141 @@ TEST_F(CollectorTest, NewFlowerListIsKeptPerUser) {
   EXPECT_TRUE(h.IsShowRed());
   h.ClearNewFlowerList();
   EXPECT_FALSE(h.IsShowRed());
+}
+
+
+// ---- the windows on their templates ----
+class CollectionWindowTest : public CollectorTest {
+ protected:
+  void SetUp() override {
+    CollectorTest::SetUp();
+    engine::Object* root = engine::Object::Create("UI Root");
+    root->SetTag("GuiRoot");
+    root->SetLayer(5);
+    root->AddComponent<engine::ui::Root>()->manualHeight = 640;
+    root->AddComponent<engine::ui::Panel>();
+    engine::Object::Create("Camera", root)->AddComponent<engine::ui::Camera>();
+    UIAssets::SetFallbackFolder(std::string(bm_test_source_dir) + "/content/templates");
+    UiComponentRegistry();
+    InstallCollections();
+    // Requests stay in the queue, where the test answers them.
+    RequestQueueManager::AllowSendManually = false;
+  }
+  void TearDown() override {
+    RequestQueueManager::AllowSendManually = true;
+    UIAssets::SetFallbackFolder("");
+    CollectorTest::TearDown();
+  }
+  template <class T>
+  T* Open(const char* name) {
+    UIModule::Instance().GetWindow(name).Open();
+    world_.StepFrames(2);
+    engine::Object* o = engine::ui::Root::FindRootObject()->Find(name);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  void Tap(UIBasePanel* w, const char* path) {
+    engine::Object* o = w->object().Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    engine::ui::EventListener::Get(o)->onClick(o);
+  }
+  static bool Gray(UIBasePanel* w, const char* path) {
+    auto* b = w->object().Find(path)->GetComponent<engine::ui::Button>();
+    return b && !b->isEnabled();
+  }
+  static int Coins() { return UserDataManager::Instance().user->token; }
+  static RequestPtr Pending(const std::string& api) {
+    for (const RequestPtr& r : RequestQueueManager::Instance()->allRequests())
+      if (r && r->APIName == api) return r;
+    return nullptr;
+  }
+};
+
+TEST_F(CollectionWindowTest, PickerStartsWithWhatIsStillNeededOrKeepsOneBack) {
+  struct Case {
+    int owned, remaining, start;
+  } cases[] = {{3, 10, 2}, {5, 2, 2}, {0, 5, 0}, {1, 5, 0}, {10, 3, 3}, {4, 10, 3}, {2, 2, 1}};
+  for (const Case& c : cases) EXPECT_EQ(CollectionUI::PickerStart(c.owned, c.remaining), c.start) << c.owned << " " << c.remaining;
+}
+
+TEST_F(CollectionWindowTest, HandbookHandInPaysOnlyOnTheServersSuccess) {
+  Load("");
+  ItemProxy::Instance().AddItem(40030001, 4);
+  Model().SetCurrentCollectionSuitID(16900011);
+  Model().currentItemID = 40030001;
+  auto* w = Open<HandbookItemDetailPanel>("HandbookItemDetailPanel");
+  ASSERT_NE(w, nullptr);
+  Tap(w, "Bkgnd/ingGo/submitBtn");
+  EXPECT_TRUE(w->pickerShown());
+  EXPECT_EQ(w->pickerCount(), 3);  // one of the four stays
+  Tap(w, "Bkgnd/submitDialogGo/addBtn");
+  EXPECT_EQ(w->pickerCount(), 4);
+  EXPECT_TRUE(Gray(w, "Bkgnd/submitDialogGo/addBtn"));
+  Tap(w, "Bkgnd/submitDialogGo/subBtn");
+  EXPECT_EQ(w->pickerCount(), 3);
+  EXPECT_FALSE(Gray(w, "Bkgnd/submitDialogGo/addBtn"));
+  UIModule::Instance().CloseWindow("HandbookItemDetailPanel");
+  world_.StepFrames(1);
+  // Three still needed of four held: the hand-in completes the flower.
+  Model().UpdateHandBookProgress(40030001, "0", 7, false);
+  w = Open<HandbookItemDetailPanel>("HandbookItemDetailPanel");
+  ASSERT_NE(w, nullptr);
+  const int before = Coins();
+  Tap(w, "Bkgnd/ingGo/submitBtn");
+  EXPECT_EQ(w->pickerCount(), 3);
+  Tap(w, "Bkgnd/ingGo/submitBtn");
+  EXPECT_EQ(Model().GetHandBookProgressCount(40030001), 10);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40030001), 1);
+  EXPECT_EQ(Coins(), before);  // nothing before the answer
+  RequestPtr sent = Pending("collection.submitHandbook");
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->APIParams[2], 3);
+  sent->RunSucess(Json::object());
+  EXPECT_EQ(Coins(), before + 5);
+}
+
+TEST_F(CollectionWindowTest, CompletedWindowGrantsOncePerCompletion) {
+  Load(R"("collectionInfoList":{"26010005":{"collectionId":26010005,"progress":{"a":2},"isDone":1}})");
+  Model().currentItemID = 26010005;
+  const int before = Coins();
+  const int completion = ++CollectorSuccessPanel::completionCount();
+  ASSERT_NE(Open<CollectorSuccessPanel>("CollectorSuccessPanel"), nullptr);
+  EXPECT_EQ(Coins(), before + 7);
+  UIModule::Instance().CloseWindow("CollectorSuccessPanel");
+  world_.StepFrames(1);
+  ASSERT_NE(Open<CollectorSuccessPanel>("CollectorSuccessPanel"), nullptr);
+  EXPECT_EQ(Coins(), before + 7);  // the reopening shows the rewards, grants nothing
+  EXPECT_EQ(CollectorSuccessPanel::grantedCompletion(), completion);
+}
+
+TEST_F(CollectionWindowTest, ConversionTextAndCoins) {
+  Load(R"("collectionInfoList":{"26020007":{"collectionId":26020007,"progress":{"b":5},"isDone":1},)"
+       R"("26010009":{"collectionId":26010009,"progress":{"b":4},"isDone":1}},)"
+       R"("debrisList":{"26020099":{"debrisId":"26020099","count":4},"26010088":{"debrisId":"26010088","count":1}})");
+  engine::Object* o = engine::Object::Create("panel");
+  CollectorPanel* panel = o->AddComponent<CollectorPanel>();
+  EXPECT_EQ(panel->GetCoversionStr(), R"({"26020099":4,"26010088":1})");
+  EXPECT_EQ(panel->conversionCollectCoin, 45);
+  Model().RemoveConversionDebris();
+  EXPECT_EQ(panel->GetCoversionStr(), "");
+  EXPECT_EQ(panel->conversionCollectCoin, 0);
+}
+
+TEST_F(CollectionWindowTest, HandbookPagesAndFaces) {
+  struct Book {
+    int flowers, papers;
+  } books[] = {{0, 1}, {8, 2}, {9, 3}, {16, 3}, {17, 4}};
+  for (const Book& b : books) EXPECT_EQ(HandbookPanel::PaperCount(b.flowers), b.papers) << b.flowers;
+  // Paper p shows face 2p - 2 in front and 2p - 1 behind; face 0 is the cover.
+  struct Face {
+    int face, flowers, first, count;
+  } faces[] = {{0, 9, 0, 0}, {1, 9, 0, 4}, {2, 9, 4, 4}, {3, 9, 8, 1}, {4, 9, 12, 0}, {1, 2, 0, 2}};
+  for (const Face& f : faces)
+    EXPECT_EQ(HandbookItemPaper::FaceFlowers(f.face, f.flowers), std::make_pair(f.first, f.count)) << f.face << " " << f.flowers;
+  struct Reward {
+    const char* text;
+    std::size_t entries;
+  } rewards[] = {{"", 0}, {"{}", 0}, {"[1]", 0}, {"[]", 0}, {R"([{"a":1},{"721111000001":20,"b":"x"}])", 1}};
+  for (const Reward& r : rewards) EXPECT_EQ(HandbookItemDetailPanel::ReadReward(r.text).size(), r.entries) << r.text;
 }
 
 }  // namespace
