@@ -4,9 +4,12 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/template.h"
 #include "engine/core/object.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
 #include "src/data/user_data_manager.h"
 #include "src/shop/collections/collector_proxy.h"
@@ -34,6 +37,10 @@ engine::assets::TemplatePtr Load(UIBasePanel& panel, const std::string& path);
 void Click(engine::Object* button, std::function<void()> action);
 // A copy of a cell template under the parent, or null (logged).
 engine::Object* Make(const engine::assets::TemplatePtr& t, engine::Object* parent);
+// The window's inner panels with their template depths, and setting them above the window's own
+// panel by those offsets (the window manager moves only the root's depth).
+std::vector<std::pair<engine::Ref<engine::ui::Panel>, int>> InnerPanels(engine::Object& window);
+void LiftPanels(engine::Object& window, const std::vector<std::pair<engine::Ref<engine::ui::Panel>, int>>& panels);
 // Destroys every child of the object at the path.
 void DestroyChildren(engine::Object* root, const std::string& path);
 }  // namespace collection_ui

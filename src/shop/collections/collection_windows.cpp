@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
@@ -99,6 +102,21 @@ engine::Object* Make(const engine::assets::TemplatePtr& t, engine::Object* paren
     return nullptr;
   }
   return *made;
+}
+
+std::vector<std::pair<engine::Ref<engine::ui::Panel>, int>> InnerPanels(engine::Object& window) {
+  std::vector<std::pair<engine::Ref<engine::ui::Panel>, int>> out;
+  auto* own = window.GetComponent<engine::ui::Panel>();
+  for (engine::ui::Panel* p : window.GetComponentsInChildren<engine::ui::Panel>(true))
+    if (p != own) out.emplace_back(engine::Ref<engine::ui::Panel>(p), p->depth());
+  return out;
+}
+
+void LiftPanels(engine::Object& window, const std::vector<std::pair<engine::Ref<engine::ui::Panel>, int>>& panels) {
+  auto* own = window.GetComponent<engine::ui::Panel>();
+  const int base = own ? own->depth() : 0;
+  for (const auto& [ref, offset] : panels)
+    if (engine::ui::Panel* p = ref.get()) p->SetDepth(base + offset);
 }
 
 void DestroyChildren(engine::Object* root, const std::string& path) {

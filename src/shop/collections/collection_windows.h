@@ -12,6 +12,7 @@
 #include "engine/assets/template.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/ui/panel.h"
 #include "src/core/messenger.h"
 #include "src/ui/widgets/easy_flip_paper.h"
 #include "src/ui/window/ui_base_panel.h"
@@ -95,6 +96,7 @@ class CollectorItemDetailPanel : public UIBasePanel {
   int itemId_ = 0;
   engine::assets::TemplatePtr rewardTemp_;
   engine::Ref<engine::Object> needIcon_;  // its parent is renamed after the item it shows
+  std::vector<std::pair<engine::Ref<engine::ui::Panel>, int>> innerPanels_;
 };
 
 class CollectorSuccessPanel : public UIBasePanel {
@@ -178,10 +180,12 @@ class HandbookItemDetailPanel : public UIBasePanel {
   static std::vector<std::pair<std::string, int>> ReadReward(const std::string& handbookReward);
 
  private:
+  void CompletionArt();
   void SetPickerCount(int n);
   int Owned() const;
   engine::assets::TemplatePtr rewardTemp_;
   engine::Ref<engine::Object> needIcon_;
+  std::vector<std::pair<engine::Ref<engine::ui::Panel>, int>> innerPanels_;
 };
 
 void InstallCollectionWindows();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/json.h"
 #include "engine/core/reset.h"

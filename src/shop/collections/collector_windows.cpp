@@ -1,6 +1,11 @@
 // "CollectorPanel", its cell CollectorItem, "CollectorItemDetailPanel" and "CollectorSuccessPanel".
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
@@ -357,6 +362,7 @@ void CollectorPanel::onClose() {
 // ---- CollectorItemDetailPanel ----
 void CollectorItemDetailPanel::InitPanel() {
   UIBasePanel::InitPanel();
+  innerPanels_ = InnerPanels(object());
   RequireChild("Bkgnd/ingGo/submitBtn");
   rewardTemp_ = Load(*this, kRewardTemplate);
   needIcon_ = engine::Ref<engine::Object>(At(&object(), "Bkgnd/ingGo/needItem/iconImg"));
@@ -379,6 +385,7 @@ void CollectorItemDetailPanel::InitPanel() {
 
 void CollectorItemDetailPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
+  LiftPanels(object(), innerPanels_);
   itemId_ = CollectorProxy::Instance().currentItemID;
   const auto* def = CollectorProxy::ItemDef(itemId_);
   entityID = def && !def->collectionRequests.empty() ? def->collectionRequests[0].entityId : std::string();

@@ -1,6 +1,14 @@
 // "HandbookPanel" with its leaves and faces, and "HandbookItemDetailPanel".
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/format.h"
 #include "engine/core/json.h"
@@ -329,6 +337,7 @@ std::vector<std::pair<std::string, int>> HandbookItemDetailPanel::ReadReward(con
 
 void HandbookItemDetailPanel::InitPanel() {
   UIBasePanel::InitPanel();
+  innerPanels_ = InnerPanels(object());
   RequireChild("Bkgnd/ingGo/submitBtn");
   rewardTemp_ = Load(*this, kRewardTemplate);
   needIcon_ = engine::Ref<engine::Object>(At(&object(), "Bkgnd/ingGo/needItem/iconImg"));
@@ -350,6 +359,7 @@ void HandbookItemDetailPanel::InitPanel() {
 
 void HandbookItemDetailPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
+  LiftPanels(object(), innerPanels_);
   collectItemID = CollectorProxy::Instance().currentItemID;
   Refresh();
   const bool available = FeatureProxy::Automatic().IsAvailable(FeatureCategory::SYS_ID_17000043, OwnLevel());
@@ -377,6 +387,7 @@ void HandbookItemDetailPanel::Refresh() {
   Show(root, "Bkgnd/stateGo2", complete);
   Show(root, "Bkgnd/sideGo", complete);
   Icon(root, "Bkgnd/nameBGSprite", complete ? "pokedex_bg_2" : "pokedex_bg_3");
+  CompletionArt();
   Icon(root, "Bkgnd/icon", ID::IIcon(collectItemID), 1.2f);
   Label(root, "Bkgnd/nameTxt", Text(def->name));
   Label(root, "Bkgnd/descTxt", def->handbookDatas.empty() ? std::string() : Text(def->handbookDatas[0]));
@@ -418,6 +429,27 @@ void HandbookItemDetailPanel::Refresh() {
       if (auto* g = grid->GetComponent<engine::ui::Grid>()) g->Reposition();
     }
   }
+}
+
+// The completion art of the flower's sub type; sub types 4004 and 4005 show the art of the
+// 2601 and 2602 flower with the same last digits. The art's three pictures are the flower's
+// icon here: the packed crop pictures belong to the map's world sprites.
+void HandbookItemDetailPanel::CompletionArt() {
+  engine::Object* done = At(&object(), "Bkgnd/doneGo");
+  if (!done) return;
+  const int sub = collectItemID / 10000;
+  engine::Object* art = nullptr;
+  for (const auto& child : done->children()) {
+    const bool match = child->name() == std::to_string(sub);
+    child->SetActive(match);
+    if (match) art = child.get();
+  }
+  if (!art) return;
+  const std::map<int, int> mapped = {{4004, 2601}, {4005, 2602}};
+  auto it = mapped.find(sub);
+  const int artId = it == mapped.end() ? collectItemID : collectItemID + (it->second - sub) * 10000;
+  const float scale = sub == 4001 || sub == 4002 || sub == 4005 ? 0.6f : 0.7f;
+  for (const char* name : {"Sprite1", "Sprite2", "Sprite3"}) Icon(art, name, ID::IIcon(artId), scale / 0.6f);
 }
 
 int HandbookItemDetailPanel::pickerCount() const {
