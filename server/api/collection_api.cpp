@@ -16,7 +16,10 @@
 // entries 13 (the done series, a JSON list) and 14 (collection coins).
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "server/api/catalogue.h"
