@@ -58,6 +58,7 @@
 #include "src/farm/farm_setup.h"
 #include "src/market/market_setup.h"
 #include "src/market/trading_system_ui.h"
+#include "src/rankings/rankings_setup.h"
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
@@ -172,6 +173,7 @@ void InstallRoad() {
   InstallRechargePanel();
   InstallCollectorProxy();
   InstallFarm();
+  InstallRankings();
   InstallMarket();
   InstallGuild();
   InstallQuests();

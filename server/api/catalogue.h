@@ -77,5 +77,7 @@ void RegisterMarketApis(Api& api, const GameApiOptions& options);
 // flowerShop.getPartnerInfo, flowerShop.employPartnerTime, flowerShop.partner, flowerShop.getPartnerItem
 void RegisterLittleShopApis(Api& api, const GameApiOptions& options);
 void RegisterGuideApis(Api& api, const GameApiOptions& options);     // game.guide
+// journal.getCurrentRank, journal.allDemandCurrentRankAward, journal.getCurrentRankAward
+void RegisterJournalApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

@@ -30,6 +30,7 @@
 #include "server/api/order_content.h"
 #include "server/api/production_content.h"
 #include "server/api/profile_content.h"
+#include "server/api/rank_content.h"
 #include "server/api/speedup_table.h"
 #include "server/wire/package.h"
 
@@ -114,6 +115,7 @@ class GameContent {
   const MissionContent& missions() const { return missions_; }
   const MarketContent& market() const { return market_; }
   const GuideContent& guide() const { return guide_; }
+  const RankContent& rankings() const { return rankings_; }
 
  private:
   StartingState start_;
@@ -133,6 +135,7 @@ class GameContent {
   MissionContent missions_;
   MarketContent market_;
   GuideContent guide_;
+  RankContent rankings_;
 };
 
 }  // namespace server

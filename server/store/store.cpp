@@ -16,6 +16,7 @@
 #include "server/store/guide.h"
 #include "server/store/missions.h"
 #include "server/store/profile.h"
+#include "server/store/rankings.h"
 #include "server/store/production.h"
 #include "server/store/sessions.h"
 #include "server/store/social.h"
@@ -86,6 +87,7 @@ void CreateTables(Transaction& tx) {
   CreateMarketTables(tx);
   CreateMailTables(tx);
   CreateGuideTables(tx);
+  CreateRankingTables(tx);
 }
 
 }  // namespace

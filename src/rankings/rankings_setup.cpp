@@ -1,0 +1,3 @@
+#include "src/rankings/rankings_setup.h"
+
+void InstallRankings() {}
