@@ -1,3 +1,7 @@
 #include "src/rankings/rankings_setup.h"
 
-void InstallRankings() {}
+#include "src/rankings/rank_journal_setup.h"
+
+void InstallRankings() {
+  InstallRankJournal();
+}
