@@ -78,6 +78,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   for (const std::string& name : MarketContent::TableNames()) names.push_back(name);
   for (const std::string& name : GuideContent::TableNames()) names.push_back(name);
   for (const std::string& name : RankContent::TableNames()) names.push_back(name);
+  for (const std::string& name : JournalContent::TableNames()) names.push_back(name);
   for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
@@ -145,6 +146,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->market_ = MarketContent::FromJson(mapTables);
   content->guide_ = GuideContent::FromJson(mapTables);
   content->rankings_ = RankContent::FromJson(mapTables, serverDocs);
+  content->journal_ = JournalContent::FromJson(mapTables);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
   if (auto robot = serverDocs.find(kRobotTownDocument); robot != serverDocs.end()) {

@@ -20,6 +20,7 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/guild_records.h"
+#include "server/api/journal_periods.h"
 #include "server/api/order_grants.h"
 #include "server/api/params.h"
 #include "server/api/rankings.h"
@@ -159,6 +160,7 @@ void RegisterJournalApis(Api& api, const GameApiOptions& options) {
                [content](Context& c) { return AllCurrentRankAwards(c, *content); }, Effect::kReadOnly);
   api.Register("journal.getCurrentRankAward", Access::kSession,
                [content](Context& c) { return ClaimCurrentRankAward(c, *content); });
+  RegisterJournalPeriodApis(api, options);
 }
 
 }  // namespace server

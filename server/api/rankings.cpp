@@ -1,12 +1,13 @@
 #include "server/api/rankings.h"
 
+#include "server/api/journal_periods.h"
+
 #include "server/store/rankings.h"
 
 namespace server {
 
-std::int64_t RunningRankPeriod(store::Transaction&, const GameContent&, std::int64_t) {
-  // One running period until the journal's periods number them.
-  return 1;
+std::int64_t RunningRankPeriod(store::Transaction&, const GameContent& content, std::int64_t now) {
+  return JournalRunningPeriod(content, now);
 }
 
 void AddRankScore(store::Transaction& tx, const GameContent& content, std::int64_t userId, RankAction action,

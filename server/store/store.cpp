@@ -16,6 +16,7 @@
 #include "server/store/guide.h"
 #include "server/store/missions.h"
 #include "server/store/profile.h"
+#include "server/store/rank_journal.h"
 #include "server/store/rankings.h"
 #include "server/store/production.h"
 #include "server/store/sessions.h"
@@ -88,6 +89,7 @@ void CreateTables(Transaction& tx) {
   CreateMailTables(tx);
   CreateGuideTables(tx);
   CreateRankingTables(tx);
+  CreateRankJournalTables(tx);
 }
 
 }  // namespace

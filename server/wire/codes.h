@@ -370,6 +370,9 @@ inline constexpr int kRankUnknownAward = 31161;
 inline constexpr int kRankAwardNotEarned = 31162;
 // "journal.getCurrentRankAward": the reward was claimed in this period already.
 inline constexpr int kRankAwardClaimed = 31163;
+// Rank journal; each refusal changes nothing.
+// "journal.historyInfo": the issue named is not one the server has closed.
+inline constexpr int kJournalUnknownIssue = 31180;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 
