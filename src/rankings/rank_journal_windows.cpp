@@ -140,7 +140,15 @@ std::string ListName(const JournalListInfo* list) { return list ? Text(list->ran
 
 }  // namespace
 
-std::string RankOrdinal(int rank) {
+std::string RankOrdinal(int rank, int language) {
+  const std::string n = std::to_string(rank);
+  switch (language) {
+    case 2: return n + ".";
+    case 3: return rank == 1 ? n + "er" : n + "e";
+    case 4:
+    case 5: return n + ".\u00ba";
+    default: break;
+  }
   const int tens = rank % 100;
   const char* suffix = "th";
   if (tens < 11 || tens > 13) {
@@ -151,8 +159,10 @@ std::string RankOrdinal(int rank) {
       default: break;
     }
   }
-  return std::to_string(rank) + suffix;
+  return n + suffix;
 }
+
+std::string RankOrdinal(int rank) { return RankOrdinal(rank, Bellmeadow::Config::ConfigManager::LanguageIndex()); }
 
 std::string ShownTownName(const std::string& townName, int userId) {
   std::size_t b = 0, e = townName.size();
@@ -195,8 +205,6 @@ void RankJournalSwitchTitleUI::Refresh(const RankJournalInfoPtr& journalInfo, in
     if (picture)
       picture->SetSpriteName(LanguageExtends::AutoLanguageSpriteName(
           list && list->config() ? "rank_news_" + list->rankListName() : std::string("rank_news_Upcoming")));
-    if (auto* label = ChildComponent<engine::ui::Label>(tab, "lb_ranklist_name"))
-      label->SetText(list && list->config() ? Text(list->rankListName()) : Text("rank_next_notice_title"));
     if (auto* toggle = ChildComponent<engine::ui::Toggle>(tab, "toggle_bg")) {
       toggle->group = radioGroup();
       toggle->SetInstant(on, false);
@@ -277,7 +285,7 @@ void RankJournalTemplateUI::RefreshUI(const RankJournalInfoPtr& journal, Journal
   }
   const bool ranked = m_MyUserInfo && m_MyUserInfo->rank > 0;
   SetText(root, "lb_my_rank",
-          Text("rank_myTitle") + (ranked ? engine::Format(Text("rank_myRanking"), m_MyUserInfo->rank) : Text("rank_myUnranked")));
+          Text("rank_myTitle") + (ranked ? engine::Format(Text("rank_myRanking"), RankOrdinal(m_MyUserInfo->rank)) : Text("rank_myUnranked")));
   SetActive(root, "my_rank", !isNextNotice);
   RefreshMyHistoryButton();
   SetText(root, "lb_empty_tip", Text("rank_nodata"));
@@ -298,6 +306,8 @@ void RankJournalTemplateUI::RefreshUI(const RankJournalInfoPtr& journal, Journal
 }
 
 void RankJournalTemplateUI::BindSlide(UISlideGesture* slide) {
+  // Offsets are read as fractions of the paper's width.
+  if (auto* n = dynamic_cast<UINormalizedSlideGesture*>(slide); n && n->range().x == 0) n->SetRange({900, 520});
   for (auto it = m_SlideIds.begin(); it != m_SlideIds.end();) {
     if (!it->first) {
       it = m_SlideIds.erase(it);
@@ -426,6 +436,7 @@ void RankJournalTemplateUI::__RefreshRankListDesc() {
 void RankJournalTemplateUI::__RefreshNextNoticeUI() {
   engine::Object* root = &object();
   SetActive(root, "next_notice", true);
+  SetText(root, "lb_next_notice_title", Text("rank_next_notice_title"));
   if (auto* slide = Utility::FindComponent<UISlideGesture>(Child(root, "next_notice")); slide && m_SlideGestureCallback) {
     BindSlide(slide);
   }
@@ -521,7 +532,8 @@ void RankJournalUI::InitPanel() {
   });
   const char* areas[] = {"slide_paper", "slide_left", "slide_right"};
   for (int i = 0; i < 3; ++i)
-    if (auto* g = ChildComponent<UISlideGesture>(root, areas[i]))
+    if (auto* g = ChildComponent<UISlideGesture>(root, areas[i])) {
+      if (auto* n = dynamic_cast<UINormalizedSlideGesture*>(g); n && n->range().x == 0) n->SetRange({900, 520});
       g->AddSlideGestureCallback([self, i](UISlideGesture& s, engine::Vec2 offset, engine::Vec2, float) {
         RankJournalUI* w = self.get();
         if (!w) return;
@@ -529,6 +541,7 @@ void RankJournalUI::InitPanel() {
         if ((i != 2 && offset.x >= t) || (i != 1 && offset.x <= -t)) s.InterruptSlide();
         w->OnSlide(offset.x, i);
       });
+    }
   if (RankJournalEasyFlipPaper* b = book()) {
     b->m_GOPrevPageBG = engine::Ref<engine::Object>(Child(root, "prev_page_bg"));
     b->parentWindowCloseCallback = [self] {
@@ -866,7 +879,7 @@ void RankJournalRecordUI::FillRow(engine::Object* row, const JournalUserInfo& us
   if (auto* bg = ChildComponent<engine::ui::Sprite>(row, "rank_background"))
     bg->SetColor(top ? m_InRankJournalBGColor : m_NoInRankJournalBGColor);
   static const char* kTop[] = {"ranking_1st", "ranking_2nd", "ranking_3rd"};
-  if (auto* l = ChildComponent<engine::ui::Label>(row, "ranking")) l->SetText(top ? Text(kTop[user.rank - 1]) : std::to_string(user.rank));
+  if (auto* l = ChildComponent<engine::ui::Label>(row, "ranking")) l->SetText(top ? Text(kTop[user.rank - 1]) : RankOrdinal(user.rank));
   const std::string name = ShownTownName(user.townName, user.userId);
   const int userId = user.userId;
   OnClick(Child(row, "user_head_icon_wrapper"), [self = engine::Ref<RankJournalRecordUI>(this), userId] {
@@ -955,7 +968,7 @@ void RankJournalHistoryUI::FillRow(engine::Object* row, const RankJournalHistory
   SetText(row, "lb_journal_id", engine::Format(Text("rank_txt_number"), entry.journalId));
   SetText(row, "lb_journal_time", JournalDates(entry.beginTime, entry.endTime));
   const int place = entry.myRank();
-  SetText(row, "lb_my_rank", Text("rank_myTitle") + std::to_string(place));
+  SetText(row, "lb_my_rank", Text("rank_myTitle") + (place >= 1 ? RankOrdinal(place) : Text("rank_myUnranked")));
   const auto& rewards = RankJournalProxy::Instance().GetRankRewards(entry.rankId);
   const std::vector<EntityData>* reward =
       place >= 1 && place <= static_cast<int>(rewards.size()) ? &rewards[place - 1].listRewards : nullptr;

@@ -28,9 +28,9 @@ using test::Code;
 using test::Session;
 using wire::Json;
 
-// The shipped newspaper: the first issue ends at 1735689600, issues last 604800 seconds, three
+// The shipped newspaper: the first issue ends at 1735689600, issues last a day, three
 // compose rows: [likes, friends, coins], [coins, friends, big orders], [big orders, friends, likes].
-constexpr std::int64_t kFirstEnd = 1735689600, kWeek = 604800;
+constexpr std::int64_t kFirstEnd = 1735689600, kDay = 86400;
 constexpr std::int64_t kLikes = 96100002, kCoins = 96100003, kBigOrders = 96100004;
 
 std::shared_ptr<const GameContent> Shipped() {
@@ -44,8 +44,8 @@ TEST(JournalIssuesTest, IssuesFollowTheClockAndCycleTheComposeRows) {
   struct Case {
     std::int64_t now, period, compose;
   } cases[] = {
-      {kFirstEnd - 1, 1, 1}, {kFirstEnd, 2, 2}, {kFirstEnd + kWeek - 1, 2, 2}, {kFirstEnd + kWeek, 3, 3},
-      {kFirstEnd + 2 * kWeek, 4, 1},  // the compose rows wrap
+      {kFirstEnd - 1, 1, 1}, {kFirstEnd, 2, 2}, {kFirstEnd + kDay - 1, 2, 2}, {kFirstEnd + kDay, 3, 3},
+      {kFirstEnd + 2 * kDay, 4, 1},  // the compose rows wrap
   };
   for (const Case& c : cases) {
     const std::int64_t p = j.PeriodAt(c.now);
@@ -57,7 +57,7 @@ TEST(JournalIssuesTest, IssuesFollowTheClockAndCycleTheComposeRows) {
     // The client's forced successor of this issue is the server's next one.
     const JournalIssue next = j.Issue(p + 1);
     EXPECT_EQ(next.startTime, issue.endTime);
-    EXPECT_EQ(next.endTime, issue.endTime + kWeek);
+    EXPECT_EQ(next.endTime, issue.endTime + kDay);
   }
   EXPECT_EQ(JournalRunningPeriod(*Shipped(), kFirstEnd + 10), 3);
 }
@@ -109,7 +109,7 @@ TEST_F(JournalApiTest, TheFreezeFollowsTheReferenceSortAndMailsOnce) {
     if (a.at != b.at) return a.at < b.at;
     return a.userId < b.userId;
   });
-  server.clock().Set(kFirstEnd + kWeek);  // issue 3 begins: its lists are frozen
+  server.clock().Set(kFirstEnd + kDay);  // issue 3 begins: its lists are frozen
   auto tx = server.store().Begin();
   EXPECT_EQ(FreezeDueIssues(tx, *Shipped(), server.clock().NowSeconds()), 1);
   EXPECT_EQ(FreezeDueIssues(tx, *Shipped(), server.clock().NowSeconds()), 0);
@@ -139,10 +139,10 @@ TEST_F(JournalApiTest, ReadsOfTheFrozenIssue) {
   EXPECT_EQ(init["journalInfo"]["journalPeriods"], 2);
   EXPECT_EQ(init["journalInfo"]["composeId"], 2);
 
-  server.clock().Set(kFirstEnd + kWeek + 5);
+  server.clock().Set(kFirstEnd + kDay + 5);
   init = Call("game.init", Json::array({alice.userId}), alice);
   EXPECT_EQ(init["journalInfo"]["journalPeriods"], 3);
-  EXPECT_EQ(init["journalInfo"]["journalStartTime"], kFirstEnd + kWeek);
+  EXPECT_EQ(init["journalInfo"]["journalStartTime"], kFirstEnd + kDay);
   EXPECT_EQ(init["unreadMailList"].size(), 2u);  // the likes and the big-order bands
 
   Json rank = Call("journal.getRank", Json::array({alice.userId, kLikes, 1, 100}), alice);
