@@ -136,6 +136,13 @@ std::function<void()> CallbackAt(const Values& v, std::size_t i) {
 // "journal.getRank": the list has no results yet.
 constexpr int kNoResultsCode = 20851;
 
+// A caption followed by ":" unless its text ends with one already.
+std::string Caption(const std::string& key) {
+  std::string t = Text(key);
+  if (t.empty() || t.back() != ':') t += ":";
+  return t;
+}
+
 std::string ListName(const JournalListInfo* list) { return list ? Text(list->rankListName()) : ""; }
 
 }  // namespace
@@ -393,7 +400,7 @@ void RankJournalTemplateUI::__RefreshRankListItemUI(engine::Object* row, const J
   if (!row) return;
   const std::string name = ShownTownName(user.townName, user.userId);
   const std::string escaped = engine::ui::EscapeMarkup(name);
-  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, name, name, Text("levelup_explain"));
+  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped, Text("levelup_explain"));
   if (auto* slide = Utility::FindComponent<UISlideGesture>(row); slide && m_SlideGestureCallback) {
     BindSlide(slide);
   }
@@ -411,10 +418,10 @@ void RankJournalTemplateUI::__RefreshRankListItemUI(engine::Object* row, const J
     if (cfg) SetText(row, "lb_rank_desc", engine::Format(Text(cfg->championDescribe), escaped, listName));
   }
   if (m_RankListInfo && !m_RankListInfo->rankScoreName().empty())
-    SetText(row, "lb_score_name", Text(m_RankListInfo->rankScoreName()) + ":");
+    SetText(row, "lb_score_name", Caption(m_RankListInfo->rankScoreName()));
   if (auto* s = ChildComponent<engine::ui::Sprite>(row, "sprite_user_score"); s && cfg) s->SetSpriteName(cfg->scoreIcon);
   SetText(row, "lb_user_score", std::to_string(user.score));
-  SetText(row, "lb_rewards_tip", Text("common_rewards_txt") + ":");
+  SetText(row, "lb_rewards_tip", Caption("common_rewards_txt"));
   const std::vector<EntityData>* rewards = nullptr;
   if (m_RankListInfo && cfg) {
     for (const RankJournalRewardData& r : RankJournalProxy::Instance().GetRankRewards(cfg->listId))
@@ -885,8 +892,9 @@ void RankJournalRecordUI::FillRow(engine::Object* row, const JournalUserInfo& us
   OnClick(Child(row, "user_head_icon_wrapper"), [self = engine::Ref<RankJournalRecordUI>(this), userId] {
     if (RankJournalRecordUI* w = self.get()) w->VisitUser(userId);
   });
-  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, name, name, Text("levelup_explain"));
-  if (m_RankListInfo) SetText(row, "lb_user_score_txt", Text(m_RankListInfo->rankScoreName()) + ":");
+  const std::string escaped = engine::ui::EscapeMarkup(name);
+  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped, Text("levelup_explain"));
+  if (m_RankListInfo) SetText(row, "lb_user_score_txt", Caption(m_RankListInfo->rankScoreName()));
   if (m_RankListInfo && m_RankListInfo->config())
     if (auto* s = ChildComponent<engine::ui::Sprite>(row, "sprite_user_score")) s->SetSpriteName(m_RankListInfo->config()->scoreIcon);
   SetText(row, "lb_user_score", std::to_string(user.score));
@@ -974,7 +982,7 @@ void RankJournalHistoryUI::FillRow(engine::Object* row, const RankJournalHistory
       place >= 1 && place <= static_cast<int>(rewards.size()) ? &rewards[place - 1].listRewards : nullptr;
   engine::Object* holder = Child(row, "rewards");
   if (!holder) return;
-  SetText(holder, "lb_rewards", Text("common_rewards_txt") + ":");
+  SetText(holder, "lb_rewards", Caption("common_rewards_txt"));
   FillRewards(holder, reward);
 }
 
