@@ -859,6 +859,7 @@ void RankJournalRecordUI::OnOpen(const Values& param) {
   const bool rebuild = BoolAt(param, 4, true);
   engine::Object* root = &object();
   // The head title: the list's icon and name, the issue number and dates.
+  SetActive(root, "sprite_rank_icon", m_RankListInfo && m_RankListInfo->config());
   if (m_RankListInfo && m_RankListInfo->config()) {
     if (auto* s = ChildComponent<engine::ui::Sprite>(root, "sprite_rank_icon")) s->SetSpriteName(m_RankListInfo->config()->rankingIcon);
     SetText(root, "lb_rank_name", ListName(m_RankListInfo));
