@@ -17,6 +17,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/markup.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/toggle.h"
 #include "src/config/config_manager.h"
@@ -31,6 +32,7 @@
 #include "src/rankings/rank_journal_flip.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/fx/tween_multi.h"
+#include "src/ui/lists/wrap_content_variants.h"
 #include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/item_cells.h"
@@ -935,6 +937,12 @@ void RankJournalHistoryUI::InitPanel() {
   m_HistoryListener = [self] {
     if (RankJournalHistoryUI* w = self.get()) w->Refresh(false);
   };
+  if (auto* wrap = Utility::FindComponent<UIWrapContentVoidable>(&object()))
+    wrap->onInitializeItem = [self](engine::Object* row, int, int realIndex) {
+      RankJournalHistoryUI* w = self.get();
+      const auto& list = RankJournalHistoryProxy::Instance().listHistory();
+      if (w && row && -realIndex >= 0 && -realIndex < static_cast<int>(list.size())) w->FillRow(row, *list[-realIndex]);
+    };
 }
 
 void RankJournalHistoryUI::OnOpen(const Values& param) {
@@ -960,14 +968,34 @@ int RankJournalHistoryUI::rowCount() const {
   return n;
 }
 
-void RankJournalHistoryUI::Refresh(bool) {
+void RankJournalHistoryUI::Refresh(bool reset) {
   const auto& list = RankJournalHistoryProxy::Instance().listHistory();
   const int count = static_cast<int>(list.size());
-  SetActive(&object(), "lb_empty_tip", count == 0);
-  SetText(&object(), "lb_empty_tip", Text("rank_nodata"));
-  auto rows = Resize(&object(), "grid_history", "views/RankJournalHistoryItem.prefab", std::min(kMaxRows, count));
-  if (!rows) return;
-  for (std::size_t i = 0; i < rows->size() && i < list.size(); ++i) FillRow(&(*rows)[i]->object(), *list[i]);
+  engine::Object* root = &object();
+  SetActive(root, "lb_empty_tip", count == 0);
+  SetText(root, "lb_empty_tip", Text("rank_nodata"));
+  auto* grid = ChildComponent<engine::ui::Grid>(root, "grid_history");
+  engine::assets::TemplatePtr tpl = grid ? CellTemplate("views/RankJournalHistoryItem.prefab") : nullptr;
+  if (!grid || !tpl) return;
+  auto rows = Utility::ResizeByTemplate(grid, *tpl, std::min(kMaxRows, count), reset, true);
+  if (rows)
+    for (std::size_t i = 0; i < rows->size() && i < list.size(); ++i) FillRow(&(*rows)[i]->object(), *list[i]);
+  // The recycler reuses the rows for every entry: real index -k stands for entry k.
+  if (auto* wrap = grid->object().GetComponent<UIWrapContentVoidable>()) {
+    if (count < 2) {
+      wrap->SetIsEnabled(false);
+    } else {
+      wrap->SetIsEnabled(true);
+      wrap->minIndex = 1 - count;
+      wrap->maxIndex = 0;
+      if (reset) wrap->SortBasedOnScrollMovement();
+    }
+  }
+  if (reset)
+    if (auto* sv = ChildComponent<engine::ui::ScrollView>(root, "sv")) {
+      sv->ResetPosition();
+      sv->MoveRelative({0, -3, 0});
+    }
 }
 
 void RankJournalHistoryUI::FillRow(engine::Object* row, const RankJournalHistoryData& entry) {

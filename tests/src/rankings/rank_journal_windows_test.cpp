@@ -16,6 +16,9 @@
 #include "src/rankings/rank_journal_flip.h"
 #include "src/rankings/rank_journal_windows.h"
 #include "src/ui/fx/tween_multi.h"
+#include "src/ui/lists/wrap_content_variants.h"
+#include "src/ui/widgets/object_search.h"
+#include "src/ui/window/ui_assets.h"
 #include "src/ui/widgets/widget_components.h"
 #include "src/ui/window/popup_proxy.h"
 #include "tests/src/data/data_fixture.h"
@@ -213,6 +216,50 @@ TEST_F(JournalWindowsTest, TheNewspaperReleasesThePopUpOnEveryCloseButAPlannedRe
   w->OnOpen({false, false, true});  // back from the sub-window; then a visit from a page
   w->onClose();
   EXPECT_EQ(queue.CurrentPanelName(), "seven");
+}
+
+TEST_F(JournalWindowsTest, TheHistoryListRecyclesEightRowsForEveryEntry) {
+  UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
+  auto made = UIAssets::LoadNow("Views/RankJournalHistoryUI.prefab" + UIAssets::BundleExt());
+  ASSERT_TRUE(made) << made.error();
+  auto window = engine::assets::Instantiate(**made, nullptr);
+  ASSERT_TRUE(window) << window.error();
+  auto* w = (*window)->GetComponent<RankJournalHistoryUI>();
+  auto* wrap = Utility::FindComponent<UIWrapContentVoidable>(*window);
+  ASSERT_TRUE(w && wrap);
+  w->InitPanel();
+  struct Case {
+    int entries, rows;
+    bool recycled;
+  } cases[] = {{0, 0, false}, {1, 1, false}, {20, 8, true}};
+  for (const Case& c : cases) {
+    RankJournalHistoryProxy::Instance().ClearHistory();
+    for (int i = 0; i < c.entries; ++i) {
+      auto h = std::make_shared<RankJournalHistoryData>();
+      h->journalId = i + 1;
+      h->rankId = kList;
+      h->userId = 7;
+      std::vector<int> users(static_cast<std::size_t>(i), 99);  // journal i + 1: place i + 1
+      users.push_back(7);
+      h->journalUsers = users;
+      RankJournalHistoryProxy::Instance().UpdateHistoryData(h);
+    }
+    w->OnOpen({});
+    EXPECT_EQ(w->rowCount(), c.rows) << c.entries;
+    EXPECT_EQ(wrap->isEnabled(), c.recycled) << c.entries;
+    if (c.recycled) {
+      EXPECT_EQ(wrap->minIndex, 1 - c.entries);
+    }
+  }
+  // Real index 0 shows the newest entry (journal 20, place 20), -19 the oldest (place 1).
+  engine::Object* row = &wrap->object().transform().GetChild(0)->object();
+  auto* place = Utility::FindComponent<engine::ui::Label>(row, "lb_my_rank");
+  ASSERT_TRUE(place);
+  EXPECT_NE(place->text().find("20th"), std::string::npos) << place->text();
+  wrap->onInitializeItem(row, 0, -19);
+  EXPECT_NE(place->text().find("1st"), std::string::npos) << place->text();
+  w->onClose();
+  UIAssets::SetFallbackFolder("");
 }
 
 }  // namespace
