@@ -11,12 +11,12 @@
 
 namespace {
 
-engine::assets::TemplatePtr Sheet(const char* json) {
+engine::assets::TemplatePtr JournalSheetTemplate(const char* json) {
   auto t = engine::assets::Template::Parse(json, "RankJournalEasyFlipPaper");
   return t ? *t : nullptr;
 }
 
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+float ClampFlipProgress(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void RankJournalEasyPaper::_OnDepth(int d) {
 
 void RankJournalEasyPaper::_OnBackPageFlipHandle(bool isShow, float flipProgress) {
   if (engine::Object* back = backPage()) {
-    const float a = (Clamp(flipProgress, 0.5f, 0.8f) - 0.5f) / 0.3f;
+    const float a = (ClampFlipProgress(flipProgress, 0.5f, 0.8f) - 0.5f) / 0.3f;
     back->SetActive(isShow);
     engine::Vec3 s = back->transform().localScale();
     s.x = -0.4f * a;
@@ -62,15 +62,15 @@ void RankJournalEasyPaper::_OnBackPageFlipHandle(bool isShow, float flipProgress
   }
   if (engine::Object* bg = m_GOBackPageBG.get()) {
     if (!m_TweenBackPageAlpha) m_TweenBackPageAlpha = engine::Ref<TweenMultiAlpha>(TweenMultiAlpha::Begin(bg, 0, 0, 1));
-    if (TweenMultiAlpha* t = m_TweenBackPageAlpha.get()) t->SetValue(Clamp(flipProgress, 0.8f, 1) * 5 - 4);
+    if (TweenMultiAlpha* t = m_TweenBackPageAlpha.get()) t->SetValue(ClampFlipProgress(flipProgress, 0.8f, 1) * 5 - 4);
   }
 }
 
 RankJournalEasyFlipPaper::RankJournalEasyFlipPaper() {
   static const engine::assets::TemplatePtr leaf =
-      Sheet(R"({"name": "Sheet", "layer": 5, "components": [{"type": "Panel"}, {"type": "RankJournalEasyPaper"}]})");
-  static const engine::assets::TemplatePtr front = Sheet(R"({"name": "Front", "layer": 5, "children": [{"name": "root", "layer": 5}]})");
-  static const engine::assets::TemplatePtr back = Sheet(R"({"name": "Back", "layer": 5})");
+      JournalSheetTemplate(R"({"name": "Sheet", "layer": 5, "components": [{"type": "Panel"}, {"type": "RankJournalEasyPaper"}]})");
+  static const engine::assets::TemplatePtr front = JournalSheetTemplate(R"({"name": "Front", "layer": 5, "children": [{"name": "root", "layer": 5}]})");
+  static const engine::assets::TemplatePtr back = JournalSheetTemplate(R"({"name": "Back", "layer": 5})");
   m_EasyPaperTemplate = leaf;
   m_FrontPageTemplate = front;
   m_BackPageTemplate = back;

@@ -5,7 +5,7 @@
 
 namespace {
 
-int IntOf(const Json& j, const char* key, int dflt = 0) {
+int JournalIntOf(const Json& j, const char* key, int dflt = 0) {
   auto it = j.find(key);
   if (it == j.end()) return dflt;
   if (it->is_number_integer()) return static_cast<int>(it->get<std::int64_t>());
@@ -18,13 +18,13 @@ int IntOf(const Json& j, const char* key, int dflt = 0) {
   return dflt;
 }
 
-std::int64_t LongOf(const Json& j, const char* key) {
+std::int64_t JournalLongOf(const Json& j, const char* key) {
   auto it = j.find(key);
   return it != j.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
 }
 
 // The whole text as a decimal int.
-std::optional<int> ParseInt(std::string_view s) {
+std::optional<int> JournalParseInt(std::string_view s) {
   int v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
@@ -95,21 +95,21 @@ std::vector<RankJournalHistoryDataPtr> ReadJournalHistory(const Json& answer) {
       (void)k;
       if (!value.is_string()) continue;
       const std::string& text = value.get_ref<const std::string&>();
-      std::optional<int> rankId = ParseInt(std::string_view(text).substr(0, text.find('_')));
+      std::optional<int> rankId = JournalParseInt(std::string_view(text).substr(0, text.find('_')));
       if (!rankId) continue;
       auto h = std::make_shared<RankJournalHistoryData>();
-      h->userId = IntOf(entry, "userId", -1);
-      h->journalId = IntOf(entry, "journalPeriods", -1);
+      h->userId = JournalIntOf(entry, "userId", -1);
+      h->journalId = JournalIntOf(entry, "journalPeriods", -1);
       h->rankId = *rankId;
-      h->beginTime = LongOf(entry, "journalStartTime");
-      h->endTime = LongOf(entry, "journalEndTime");
+      h->beginTime = JournalLongOf(entry, "journalStartTime");
+      h->endTime = JournalLongOf(entry, "journalEndTime");
       if (self != entry.end() && self->is_object()) {
         auto mine = self->find(std::to_string(*rankId));
         if (mine != self->end() && mine->is_object()) {
           std::vector<int> users;
           for (const auto& [n, rec] : mine->items()) {
             (void)n;
-            if (rec.is_object() && rec.contains("0")) users.push_back(IntOf(rec, "0"));
+            if (rec.is_object() && rec.contains("0")) users.push_back(JournalIntOf(rec, "0"));
           }
           std::reverse(users.begin(), users.end());
           h->journalUsers = std::move(users);
@@ -135,10 +135,10 @@ std::vector<JournalUserInfo> ReadRankUsersReversed(const Json& map) {
     ++rank;
     if (!e->is_object()) continue;
     JournalUserInfo u;
-    u.userId = IntOf(*e, "userId");
-    u.iconId = IntOf(*e, "iconId");
-    u.userLv = IntOf(*e, "userLv");
-    u.score = IntOf(*e, "score");
+    u.userId = JournalIntOf(*e, "userId");
+    u.iconId = JournalIntOf(*e, "iconId");
+    u.userLv = JournalIntOf(*e, "userLv");
+    u.score = JournalIntOf(*e, "score");
     auto name = e->find("townName");
     if (name != e->end() && name->is_string()) u.townName = name->get<std::string>();
     u.rank = rank;

@@ -41,14 +41,14 @@ RankJournalUI* OpenJournalWindow() {
   return c ? c->object().GetComponent<RankJournalUI>() : nullptr;
 }
 
-RankJournalTemplateUI* CurrentPage(RankJournalUI* w) {
+RankJournalTemplateUI* JournalCurrentPage(RankJournalUI* w) {
   RankJournalEasyFlipPaper* b = w ? w->book() : nullptr;
   auto* sheet = b ? dynamic_cast<RankJournalEasyPaper*>(b->GetPaper(b->GetCurrentPage() + 1)) : nullptr;
   return sheet ? sheet->frontUI() : nullptr;
 }
 
 // The journal, the open window's page with its rows, and the history, one line each.
-std::string Describe() {
+std::string DescribeJournal() {
   RankJournalInfoPtr j = RankJournalProxy::Instance().GetCurrentJournalInfo();
   std::string out = "journal none";
   if (j) {
@@ -58,7 +58,7 @@ std::string Describe() {
   }
   if (RankJournalUI* w = OpenJournalWindow()) {
     out += "\npage " + std::to_string(w->currentPage()) + " of " + std::to_string(w->maxPageNumber());
-    if (RankJournalTemplateUI* page = CurrentPage(w)) {
+    if (RankJournalTemplateUI* page = JournalCurrentPage(w)) {
       if (page->isNextNotice()) out += " next notice";
       if (JournalListInfo* list = page->list()) {
         out += " list " + std::to_string(list->listId()) + " rows:";
@@ -74,7 +74,7 @@ std::string Describe() {
   return out;
 }
 
-int& Marked() {
+int& MarkedJournal() {
   static int marked = -1;
   return marked;
 }
@@ -93,19 +93,19 @@ void RegisterRankJournalCommands(engine::console::Console& console) {
       [](const Args& a) {
         RankJournalProxy& p = RankJournalProxy::Instance();
         RankJournalInfoPtr j = p.GetCurrentJournalInfo();
-        if (a.size() == 1) return Result::Ok(Describe());
+        if (a.size() == 1) return Result::Ok(DescribeJournal());
         if (a[1] == "expect" && a.size() >= 3) {
-          const std::string text = engine::console::RestOf(a, 2), all = Describe();
+          const std::string text = engine::console::RestOf(a, 2), all = DescribeJournal();
           return all.find(text) != std::string::npos ? Result::Ok() : Result::Fail("journal: " + all + " — not \"" + text + "\"");
         }
         if (a.size() == 2 && a[1] == "mark") {
-          Marked() = p.currentJournalId();
+          MarkedJournal() = p.currentJournalId();
           return Result::Ok();
         }
         if (a.size() == 2 && a[1] == "turned")
-          return p.currentJournalId() == Marked() + 1 ? Result::Ok()
+          return p.currentJournalId() == MarkedJournal() + 1 ? Result::Ok()
                                                        : Result::Fail("journal: " + std::to_string(p.currentJournalId()) +
-                                                                      " is not the one after " + std::to_string(Marked()));
+                                                                      " is not the one after " + std::to_string(MarkedJournal()));
         if (a.size() == 2 && a[1] == "pass") {
           if (!j || !j->CanAdvance()) return Result::Fail("journal: no journal that ends");
           const std::int64_t left = j->endTime() - ServerTime::Instance().ServerSecond();
@@ -118,7 +118,7 @@ void RegisterRankJournalCommands(engine::console::Console& console) {
           if (!w) return Result::Fail("journal: the journal window is not open");
           if (a[1] == "page") return w->__GotoPage(n, false) ? Result::Ok() : Result::Fail("journal: the book is turning");
           if (a[1] == "row") {
-            RankJournalTemplateUI* page = CurrentPage(w);
+            RankJournalTemplateUI* page = JournalCurrentPage(w);
             JournalListInfo* list = page ? page->list() : nullptr;
             if (!list || n < 1 || n > static_cast<int>(list->listUserInfo.size())) return Result::Fail("journal: no such row");
             page->VisitUser(list->listUserInfo[n - 1]);

@@ -49,30 +49,30 @@ namespace {
 
 using Bellmeadow::Config::Bm_rank_listConfig;
 
-std::string Text(const std::string& key) { return UIText::GetTextByConfigId(key); }
+std::string JournalText(const std::string& key) { return UIText::GetTextByConfigId(key); }
 
-engine::Object* Child(engine::Object* root, std::string_view name) { return Utility::FindGameObject(root, name); }
+engine::Object* JournalChild(engine::Object* root, std::string_view name) { return Utility::FindGameObject(root, name); }
 
 template <class T>
-T* ChildComponent(engine::Object* root, std::string_view name) {
-  engine::Object* o = Child(root, name);
+T* JournalChildComponent(engine::Object* root, std::string_view name) {
+  engine::Object* o = JournalChild(root, name);
   return o ? o->GetComponent<T>() : nullptr;
 }
 
-void SetText(engine::Object* root, std::string_view name, const std::string& text) {
-  if (auto* l = ChildComponent<engine::ui::Label>(root, name)) l->SetText(text);
+void JournalSetText(engine::Object* root, std::string_view name, const std::string& text) {
+  if (auto* l = JournalChildComponent<engine::ui::Label>(root, name)) l->SetText(text);
 }
 
-void SetActive(engine::Object* root, std::string_view name, bool on) {
-  if (engine::Object* o = Child(root, name)) o->SetActive(on);
+void JournalSetActive(engine::Object* root, std::string_view name, bool on) {
+  if (engine::Object* o = JournalChild(root, name)) o->SetActive(on);
 }
 
-void OnClick(engine::Object* go, std::function<void()> action) {
+void JournalOnClick(engine::Object* go, std::function<void()> action) {
   if (go) engine::ui::EventListener::Get(go)->onClick.Set([action = std::move(action)](engine::Object*) { action(); });
 }
 
 // A row or cell template by its asset path, loaded once.
-engine::assets::TemplatePtr CellTemplate(const std::string& path) {
+engine::assets::TemplatePtr JournalCellTemplate(const std::string& path) {
   static std::map<std::string, engine::assets::TemplatePtr> cache;
   auto it = cache.find(path);
   if (it != cache.end() && it->second) return it->second;
@@ -84,18 +84,18 @@ engine::assets::TemplatePtr CellTemplate(const std::string& path) {
   return cache[path] = *loaded;
 }
 
-std::optional<std::vector<engine::Transform*>> Resize(engine::Object* root, std::string_view grid, const std::string& tpl,
+std::optional<std::vector<engine::Transform*>> JournalResize(engine::Object* root, std::string_view grid, const std::string& tpl,
                                                       int count) {
-  auto* g = ChildComponent<engine::ui::Grid>(root, grid);
-  engine::assets::TemplatePtr t = g ? CellTemplate(tpl) : nullptr;
+  auto* g = JournalChildComponent<engine::ui::Grid>(root, grid);
+  engine::assets::TemplatePtr t = g ? JournalCellTemplate(tpl) : nullptr;
   if (!g || !t) return std::nullopt;
   return Utility::ResizeByTemplate(g, *t, count, true, true);
 }
 
 // The reward cells of one place under "grid" of `root`.
-void FillRewards(engine::Object* root, const std::vector<EntityData>* rewards) {
+void JournalFillRewards(engine::Object* root, const std::vector<EntityData>* rewards) {
   const int n = rewards ? static_cast<int>(rewards->size()) : 0;
-  auto cells = Resize(root, "grid", "views/RankJournalRewardItem.prefab", n);
+  auto cells = JournalResize(root, "grid", "views/RankJournalRewardItem.prefab", n);
   if (!cells) return;
   for (std::size_t i = 0; i < cells->size() && rewards && i < rewards->size(); ++i) {
     const EntityData& e = (*rewards)[i];
@@ -104,16 +104,16 @@ void FillRewards(engine::Object* root, const std::vector<EntityData>* rewards) {
   }
 }
 
-int OwnUserId() {
+int JournalOwnUserId() {
   const auto& user = UserDataManager::Automatic().user;
   return user ? user->userId : -1;
 }
 
 // Visits a listed player: the own entry does nothing, an invalid id is refused with a dialog.
-bool StartVisit(int userId) {
-  if (userId == OwnUserId()) return false;
+bool JournalStartVisit(int userId) {
+  if (userId == JournalOwnUserId()) return false;
   if (userId < 1) {
-    if (GlobalBubble::I) GlobalBubble::I->ShowDialog(Text("friend_noVisit"));
+    if (GlobalBubble::I) GlobalBubble::I->ShowDialog(JournalText("friend_noVisit"));
     return false;
   }
   if (DataManager::Exists()) DataManager::Instance()->EnterVisit(userId, 5);
@@ -121,17 +121,17 @@ bool StartVisit(int userId) {
 }
 
 template <class T>
-const T* ArgAt(const Values& v, std::size_t i) {
+const T* JournalArgAt(const Values& v, std::size_t i) {
   return i < v.size() ? std::any_cast<T>(&v[i]) : nullptr;
 }
 
-bool BoolAt(const Values& v, std::size_t i, bool dflt) {
-  const bool* b = ArgAt<bool>(v, i);
+bool JournalBoolAt(const Values& v, std::size_t i, bool dflt) {
+  const bool* b = JournalArgAt<bool>(v, i);
   return b ? *b : dflt;
 }
 
-std::function<void()> CallbackAt(const Values& v, std::size_t i) {
-  const auto* f = ArgAt<std::function<void()>>(v, i);
+std::function<void()> JournalCallbackAt(const Values& v, std::size_t i) {
+  const auto* f = JournalArgAt<std::function<void()>>(v, i);
   return f ? *f : std::function<void()>{};
 }
 
@@ -139,13 +139,13 @@ std::function<void()> CallbackAt(const Values& v, std::size_t i) {
 constexpr int kNoResultsCode = 20851;
 
 // A caption followed by ":" unless its text ends with one already.
-std::string Caption(const std::string& key) {
-  std::string t = Text(key);
+std::string JournalCaption(const std::string& key) {
+  std::string t = JournalText(key);
   if (t.empty() || t.back() != ':') t += ":";
   return t;
 }
 
-std::string ListName(const JournalListInfo* list) { return list ? Text(list->rankListName()) : ""; }
+std::string JournalListName(const JournalListInfo* list) { return list ? JournalText(list->rankListName()) : ""; }
 
 }  // namespace
 
@@ -202,19 +202,19 @@ void RankJournalSwitchTitleUI::Refresh(const RankJournalInfoPtr& journalInfo, in
   m_Tabs.push_back(JournalListProxy::UpcommingRankListID);
   m_ActiveTab = -1;
   engine::Object* root = &object();
-  if (auto* grid = ChildComponent<engine::ui::Grid>(root, "grid_ranklist")) grid->cellWidth = SpreadWidth(static_cast<int>(m_Tabs.size()));
-  auto tabs = Resize(root, "grid_ranklist", "views/RankJournalTitleTab.prefab", static_cast<int>(m_Tabs.size()));
+  if (auto* grid = JournalChildComponent<engine::ui::Grid>(root, "grid_ranklist")) grid->cellWidth = SpreadWidth(static_cast<int>(m_Tabs.size()));
+  auto tabs = JournalResize(root, "grid_ranklist", "views/RankJournalTitleTab.prefab", static_cast<int>(m_Tabs.size()));
   for (std::size_t i = 0; i < m_Tabs.size(); ++i) {
     const bool on = m_Tabs[i] == rankListId;
     if (on) m_ActiveTab = static_cast<int>(i);
     if (!tabs || i >= tabs->size()) continue;
     engine::Object* tab = &(*tabs)[i]->object();
     JournalListInfo* list = JournalListProxy::Automatic().GetRankListInfo(m_Tabs[i]);
-    auto* picture = ChildComponent<engine::ui::Sprite>(tab, "sprite_ranklist_name");
+    auto* picture = JournalChildComponent<engine::ui::Sprite>(tab, "sprite_ranklist_name");
     if (picture)
       picture->SetSpriteName(LanguageExtends::AutoLanguageSpriteName(
           list && list->config() ? "rank_news_" + list->rankListName() : std::string("rank_news_Upcoming")));
-    if (auto* toggle = ChildComponent<engine::ui::Toggle>(tab, "toggle_bg")) {
+    if (auto* toggle = JournalChildComponent<engine::ui::Toggle>(tab, "toggle_bg")) {
       toggle->group = radioGroup();
       toggle->SetInstant(on, false);
     }
@@ -225,8 +225,8 @@ void RankJournalSwitchTitleUI::Refresh(const RankJournalInfoPtr& journalInfo, in
     if (on && rankClickCallback && list) rankClickCallback(list);
   }
   if (journalInfo) {
-    SetText(root, "lb_journal_id", engine::Format(Text("rank_txt_number"), journalInfo->journalId()));
-    SetText(root, "lb_journal_time", JournalDates(journalInfo->beginTime(), journalInfo->endTime()));
+    JournalSetText(root, "lb_journal_id", engine::Format(JournalText("rank_txt_number"), journalInfo->journalId()));
+    JournalSetText(root, "lb_journal_time", JournalDates(journalInfo->beginTime(), journalInfo->endTime()));
   }
 }
 
@@ -237,7 +237,7 @@ std::string RankJournalTemplateUI::HelpText() {
                                 "floriculture_ranking", "trainOrder_ranking", "market_ranking", "reputation_ranking",
                                 "deal_ranking",   "fb_ranking"};
   std::string out;
-  for (const char* k : kKeys) out += engine::Format("{0}:{1}", Text(k), Text(std::string(k) + "_d")) + "\n";
+  for (const char* k : kKeys) out += engine::Format("{0}:{1}", JournalText(k), JournalText(std::string(k) + "_d")) + "\n";
   return out;
 }
 
@@ -253,10 +253,10 @@ void RankJournalTemplateUI::OnDisable() {
 void RankJournalTemplateUI::OnHistoryEvent(const std::string&, const Values&) { RefreshMyHistoryButton(); }
 
 void RankJournalTemplateUI::RefreshMyHistoryButton() {
-  engine::Object* btn = Child(&object(), "btn_my_history");
+  engine::Object* btn = JournalChild(&object(), "btn_my_history");
   if (!btn) return;
   btn->SetActive(RankJournalHistoryProxy::Instance().hasHistory());
-  GameObjectExtends::RefreshUnderlineButton(btn, Text("rank_history_title"), [self = engine::Ref<RankJournalTemplateUI>(this)](engine::Object*) {
+  GameObjectExtends::RefreshUnderlineButton(btn, JournalText("rank_history_title"), [self = engine::Ref<RankJournalTemplateUI>(this)](engine::Object*) {
     if (RankJournalTemplateUI* p = self.get()) p->__OnBtnMyHistoryClicked();
   });
 }
@@ -274,31 +274,31 @@ void RankJournalTemplateUI::RefreshUI(const RankJournalInfoPtr& journal, Journal
   if (isNextNotice && journal) m_RankJournalInfo = journal->GetNextRankJournalInfo(true);
   engine::Object* root = &object();
   if (basePanelDepth != -1)
-    if (auto* panel = ChildComponent<engine::ui::Panel>(root, "next_notice")) panel->SetDepth(basePanelDepth + 1);
+    if (auto* panel = JournalChildComponent<engine::ui::Panel>(root, "next_notice")) panel->SetDepth(basePanelDepth + 1);
   m_SlideGestureCallback = std::move(slideGestureCallback);
-  SetActive(root, "rank_root", false);
-  SetActive(root, "next_notice", false);
+  JournalSetActive(root, "rank_root", false);
+  JournalSetActive(root, "next_notice", false);
   if (auto* title = Utility::FindComponent<RankJournalSwitchTitleUI>(root)) {
     int id = JournalListProxy::InvalidRankListID;
     if (isNextNotice) id = JournalListProxy::UpcommingRankListID;
     else if (list && list->config()) id = list->config()->listId;
     title->Refresh(journal, pageNumber, id);
   }
-  SetActive(root, "lb_page_number", pageNumber != -1);
-  if (pageNumber != -1) SetText(root, "lb_page_number", engine::Format("- {0} -", pageNumber - minPageNumber + 1));
-  if (engine::Object* more = Child(root, "btn_more")) {
+  JournalSetActive(root, "lb_page_number", pageNumber != -1);
+  if (pageNumber != -1) JournalSetText(root, "lb_page_number", engine::Format("- {0} -", pageNumber - minPageNumber + 1));
+  if (engine::Object* more = JournalChild(root, "btn_more")) {
     more->SetActive(isShowBtnMore && !isNextNotice);
-    GameObjectExtends::RefreshUnderlineButton(more, Text("rank_more_button"), [self = engine::Ref<RankJournalTemplateUI>(this)](engine::Object*) {
+    GameObjectExtends::RefreshUnderlineButton(more, JournalText("rank_more_button"), [self = engine::Ref<RankJournalTemplateUI>(this)](engine::Object*) {
       if (RankJournalTemplateUI* p = self.get()) p->__OnBtnMoreClicked();
     });
   }
   const bool ranked = m_MyUserInfo && m_MyUserInfo->rank > 0;
-  SetText(root, "lb_my_rank",
-          Text("rank_myTitle") + (ranked ? engine::Format(Text("rank_myRanking"), RankOrdinal(m_MyUserInfo->rank)) : Text("rank_myUnranked")));
-  SetActive(root, "my_rank", !isNextNotice);
+  JournalSetText(root, "lb_my_rank",
+          JournalText("rank_myTitle") + (ranked ? engine::Format(JournalText("rank_myRanking"), RankOrdinal(m_MyUserInfo->rank)) : JournalText("rank_myUnranked")));
+  JournalSetActive(root, "my_rank", !isNextNotice);
   RefreshMyHistoryButton();
-  SetText(root, "lb_empty_tip", Text("rank_nodata"));
-  SetActive(root, "lb_empty_tip", true);
+  JournalSetText(root, "lb_empty_tip", JournalText("rank_nodata"));
+  JournalSetActive(root, "lb_empty_tip", true);
   if (!isNextNotice) {
     std::weak_ptr<int> alive = m_Alive;
     __SyncRankListInfo(
@@ -340,7 +340,7 @@ void RankJournalTemplateUI::__SyncRankListInfo(std::function<void()> callback, b
   if (m_CurrJournalId == journalId && m_CurrSyncRankId == listId) return;
   m_CurrJournalId = journalId;
   m_CurrSyncRankId = listId;
-  auto req = std::make_shared<RankJournerGetRankRequest>(OwnUserId(), listId, m_BeginRank, m_EndRank);
+  auto req = std::make_shared<RankJournerGetRankRequest>(JournalOwnUserId(), listId, m_BeginRank, m_EndRank);
   req->SetNeedLoading(true);
   std::weak_ptr<int> alive = m_Alive;
   req->DoWithFailHandle(
@@ -384,10 +384,10 @@ void RankJournalTemplateUI::__RefreshRankListUI() {
   engine::Object* root = &object();
   JournalListInfo* list = m_RankListInfo;
   if (list && !list->listUserInfo.empty()) {
-    SetActive(root, "rank_root", true);
-    SetActive(root, "lb_empty_tip", false);
+    JournalSetActive(root, "rank_root", true);
+    JournalSetActive(root, "lb_empty_tip", false);
     for (int i = 0;; ++i) {
-      engine::Object* row = Child(root, "rank_item_" + std::to_string(i));
+      engine::Object* row = JournalChild(root, "rank_item_" + std::to_string(i));
       if (!row) break;
       const bool has = i < static_cast<int>(list->listUserInfo.size());
       row->SetActive(has);
@@ -402,28 +402,26 @@ void RankJournalTemplateUI::__RefreshRankListItemUI(engine::Object* row, const J
   if (!row) return;
   const std::string name = ShownTownName(user.townName, user.userId);
   const std::string escaped = engine::ui::EscapeMarkup(name);
-  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped, Text("levelup_explain"));
+  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped, JournalText("levelup_explain"));
   if (auto* slide = Utility::FindComponent<UISlideGesture>(row); slide && m_SlideGestureCallback) {
     BindSlide(slide);
   }
-  const int userId = user.userId;
-  OnClick(Child(row, "user_head_icon"), [self = engine::Ref<RankJournalTemplateUI>(this), user] {
+  JournalOnClick(JournalChild(row, "user_head_icon"), [self = engine::Ref<RankJournalTemplateUI>(this), user] {
     if (RankJournalTemplateUI* p = self.get()) p->VisitUser(user);
   });
-  (void)userId;
-  const std::string listName = ListName(m_RankListInfo);
+  const std::string listName = JournalListName(m_RankListInfo);
   const Bm_rank_listConfig* cfg = m_RankListInfo ? m_RankListInfo->config() : nullptr;
-  if (user.rank == 3) SetText(row, "lb_rank", Text("rank_3rd"));
-  if (user.rank == 2) SetText(row, "lb_rank", Text("rank_2nd"));
+  if (user.rank == 3) JournalSetText(row, "lb_rank", JournalText("rank_3rd"));
+  if (user.rank == 2) JournalSetText(row, "lb_rank", JournalText("rank_2nd"));
   if (user.rank == 1) {
-    SetText(row, "lb_rank", engine::Format(Text("rank_firstTitle"), escaped, listName));
-    if (cfg) SetText(row, "lb_rank_desc", engine::Format(Text(cfg->championDescribe), escaped, listName));
+    JournalSetText(row, "lb_rank", engine::Format(JournalText("rank_firstTitle"), escaped, listName));
+    if (cfg) JournalSetText(row, "lb_rank_desc", engine::Format(JournalText(cfg->championDescribe), escaped, listName));
   }
   if (m_RankListInfo && !m_RankListInfo->rankScoreName().empty())
-    SetText(row, "lb_score_name", Caption(m_RankListInfo->rankScoreName()));
-  if (auto* s = ChildComponent<engine::ui::Sprite>(row, "sprite_user_score"); s && cfg) s->SetSpriteName(cfg->scoreIcon);
-  SetText(row, "lb_user_score", std::to_string(user.score));
-  SetText(row, "lb_rewards_tip", Caption("common_rewards_txt"));
+    JournalSetText(row, "lb_score_name", JournalCaption(m_RankListInfo->rankScoreName()));
+  if (auto* s = JournalChildComponent<engine::ui::Sprite>(row, "sprite_user_score"); s && cfg) s->SetSpriteName(cfg->scoreIcon);
+  JournalSetText(row, "lb_user_score", std::to_string(user.score));
+  JournalSetText(row, "lb_rewards_tip", JournalCaption("common_rewards_txt"));
   const std::vector<EntityData>* rewards = nullptr;
   if (m_RankListInfo && cfg) {
     for (const RankJournalRewardData& r : RankJournalProxy::Instance().GetRankRewards(cfg->listId))
@@ -432,47 +430,47 @@ void RankJournalTemplateUI::__RefreshRankListItemUI(engine::Object* row, const J
         break;
       }
   }
-  if (engine::Object* holder = Child(row, "rewards")) FillRewards(holder, rewards);
+  if (engine::Object* holder = JournalChild(row, "rewards")) JournalFillRewards(holder, rewards);
 }
 
 void RankJournalTemplateUI::__RefreshRankListDesc() {
-  engine::Object* desc = Child(&object(), "rank_desc");
+  engine::Object* desc = JournalChild(&object(), "rank_desc");
   if (!desc || !m_RankListInfo) return;
-  SetText(desc, "lb_rank_desc_title", engine::Format(Text("rank_d_title"), ListName(m_RankListInfo)));
-  if (const Bm_rank_listConfig* cfg = m_RankListInfo->config()) SetText(desc, "lb_rank_desc", Text(cfg->instruction));
+  JournalSetText(desc, "lb_rank_desc_title", engine::Format(JournalText("rank_d_title"), JournalListName(m_RankListInfo)));
+  if (const Bm_rank_listConfig* cfg = m_RankListInfo->config()) JournalSetText(desc, "lb_rank_desc", JournalText(cfg->instruction));
 }
 
 void RankJournalTemplateUI::__RefreshNextNoticeUI() {
   engine::Object* root = &object();
-  SetActive(root, "next_notice", true);
-  SetText(root, "lb_next_notice_title", Text("rank_next_notice_title"));
-  if (auto* slide = Utility::FindComponent<UISlideGesture>(Child(root, "next_notice")); slide && m_SlideGestureCallback) {
+  JournalSetActive(root, "next_notice", true);
+  JournalSetText(root, "lb_next_notice_title", JournalText("rank_next_notice_title"));
+  if (auto* slide = Utility::FindComponent<UISlideGesture>(JournalChild(root, "next_notice")); slide && m_SlideGestureCallback) {
     BindSlide(slide);
   }
   if (!m_RankJournalInfo) return;
   const std::vector<int>& ids = m_RankJournalInfo->listArrays(true);
   if (ids.empty()) return;
-  SetActive(root, "lb_empty_tip", false);
-  auto entries = Resize(root, "grid_next_notice", "views/RankJournalNoticeItem.prefab", static_cast<int>(ids.size()));
+  JournalSetActive(root, "lb_empty_tip", false);
+  auto entries = JournalResize(root, "grid_next_notice", "views/RankJournalNoticeItem.prefab", static_cast<int>(ids.size()));
   if (!entries) return;
   for (std::size_t i = 0; i < entries->size() && i < ids.size(); ++i) {
     engine::Object* e = &(*entries)[i]->object();
     JournalListInfo* list = JournalListProxy::Automatic().GetRankListInfo(ids[i]);
-    SetText(e, "lb_rank_name", ListName(list));
-    if (list && list->config()) SetText(e, "lb_rank_desc", Text(list->config()->instruction));
+    JournalSetText(e, "lb_rank_name", JournalListName(list));
+    if (list && list->config()) JournalSetText(e, "lb_rank_desc", JournalText(list->config()->instruction));
   }
 }
 
 void RankJournalTemplateUI::VisitUser(const JournalUserInfo& user) {
-  if (user.userId == OwnUserId()) return;
+  if (user.userId == JournalOwnUserId()) return;
   if (user.userId < 1) {
-    StartVisit(user.userId);
+    JournalStartVisit(user.userId);
     return;
   }
   if (!m_CanEnterOther) return;
   m_CanEnterOther = false;
   if (parentWindowCloseCallback) parentWindowCloseCallback();
-  StartVisit(user.userId);
+  JournalStartVisit(user.userId);
 }
 
 void RankJournalTemplateUI::LeaveForSubWindow() {
@@ -496,12 +494,12 @@ void RankJournalTemplateUI::__OnBtnMyHistoryClicked() {
 
 namespace {
 
-int PanelDepthOf(engine::Object* o) {
+int JournalPanelDepth(engine::Object* o) {
   auto* p = o ? o->GetComponent<engine::ui::Panel>() : nullptr;
   return p ? p->depth() : -1;
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float JournalLerp(float a, float b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
@@ -525,23 +523,23 @@ void RankJournalUI::InitPanel() {
   auto tap = [self] {
     if (RankJournalUI* w = self.get()) w->__OnBtnAnimNewspaperClicked();
   };
-  OnClick(Child(root, "mask"), tap);
-  OnClick(Child(root, "scroll"), tap);
-  OnClick(Child(root, "btn_my_history"), [self] {
+  JournalOnClick(JournalChild(root, "mask"), tap);
+  JournalOnClick(JournalChild(root, "scroll"), tap);
+  JournalOnClick(JournalChild(root, "btn_my_history"), [self] {
     if (RankJournalUI* w = self.get()) w->__OnBtnMyHistoryClicked();
   });
-  OnClick(Child(root, "btn_prev"), [self] {
+  JournalOnClick(JournalChild(root, "btn_prev"), [self] {
     if (RankJournalUI* w = self.get()) w->__PrevPage();
   });
-  OnClick(Child(root, "btn_next"), [self] {
+  JournalOnClick(JournalChild(root, "btn_next"), [self] {
     if (RankJournalUI* w = self.get()) w->__NextPage();
   });
-  OnClick(Child(root, "btn_close"), [self] {
+  JournalOnClick(JournalChild(root, "btn_close"), [self] {
     if (RankJournalUI* w = self.get()) w->CloseByButton();
   });
   const char* areas[] = {"slide_paper", "slide_left", "slide_right"};
   for (int i = 0; i < 3; ++i)
-    if (auto* g = ChildComponent<UISlideGesture>(root, areas[i])) {
+    if (auto* g = JournalChildComponent<UISlideGesture>(root, areas[i])) {
       if (auto* n = dynamic_cast<UINormalizedSlideGesture*>(g); n && n->range().x == 0) n->SetRange({900, 520});
       g->AddSlideGestureCallback([self, i](UISlideGesture& s, engine::Vec2 offset, engine::Vec2, float) {
         RankJournalUI* w = self.get();
@@ -552,7 +550,7 @@ void RankJournalUI::InitPanel() {
       });
     }
   if (RankJournalEasyFlipPaper* b = book()) {
-    b->m_GOPrevPageBG = engine::Ref<engine::Object>(Child(root, "prev_page_bg"));
+    b->m_GOPrevPageBG = engine::Ref<engine::Object>(JournalChild(root, "prev_page_bg"));
     b->parentWindowCloseCallback = [self] {
       if (RankJournalUI* w = self.get()) w->Close();
     };
@@ -584,18 +582,18 @@ void RankJournalUI::LeaveForSubWindow() {
 
 void RankJournalUI::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
-  const bool firstPage = BoolAt(param, 0, true), anim = BoolAt(param, 1, false);
-  m_IsFromFadeIn = BoolAt(param, 2, false);
+  const bool firstPage = JournalBoolAt(param, 0, true), anim = JournalBoolAt(param, 1, false);
+  m_IsFromFadeIn = JournalBoolAt(param, 2, false);
   m_PlannedReopen = false;
   m_NextShowDataNotReadyTime = -1;
   engine::Object* root = &object();
-  if (firstPage) SetActive(root, "btn_my_history", false);
-  const int depth = PanelDepthOf(root);
+  if (firstPage) JournalSetActive(root, "btn_my_history", false);
+  const int depth = JournalPanelDepth(root);
   if (RankJournalEasyFlipPaper* b = book()) {
     b->Show();
     b->SetDepth(depth + 1);
   }
-  if (auto* p = ChildComponent<engine::ui::Panel>(root, "close_panel")) p->SetDepth(depth + 10);
+  if (auto* p = JournalChildComponent<engine::ui::Panel>(root, "close_panel")) p->SetDepth(depth + 10);
   RankJournalProxy::Instance().AddUpdateListener(m_UpdateListener);
   __BeginOpen(nullptr, firstPage ? 0 : -1, anim);
 }
@@ -612,7 +610,7 @@ void RankJournalUI::onClose() {
 
 void RankJournalUI::ShowFlipControls(bool on) {
   engine::Object* root = &object();
-  for (const char* n : {"btn_prev", "btn_next", "slide_paper", "slide_left", "slide_right"}) SetActive(root, n, on);
+  for (const char* n : {"btn_prev", "btn_next", "slide_paper", "slide_left", "slide_right"}) JournalSetActive(root, n, on);
 }
 
 void RankJournalUI::__BeginOpen(RankJournalInfoPtr journal, int refreshPageNumber, bool hasFadeInAnim) {
@@ -620,12 +618,12 @@ void RankJournalUI::__BeginOpen(RankJournalInfoPtr journal, int refreshPageNumbe
   if (m_IsOpening) return;
   m_IsOpening = true;
   engine::Object* root = &object();
-  SetActive(root, "mask", false);
-  SetActive(root, "scroll", false);
+  JournalSetActive(root, "mask", false);
+  JournalSetActive(root, "scroll", false);
   for (const char* n : {"slide_left", "slide_right"})
-    if (auto* g = ChildComponent<UISlideGesture>(root, n)) g->SetCanSliding(false);
+    if (auto* g = JournalChildComponent<UISlideGesture>(root, n)) g->SetCanSliding(false);
   if (hasFadeInAnim)
-    if (engine::Object* paper = Child(root, "newspaper_root")) paper->transform().SetLocalPosition({-10000, 0, 0});
+    if (engine::Object* paper = JournalChild(root, "newspaper_root")) paper->transform().SetLocalPosition({-10000, 0, 0});
   if (RankJournalEasyFlipPaper* b = book()) b->SetCount(0, maxPageNumber());
   ShowFlipControls(false);
   RankJournalHistoryProxy& history = RankJournalHistoryProxy::Instance();
@@ -641,12 +639,12 @@ void RankJournalUI::__BeginOpen(RankJournalInfoPtr journal, int refreshPageNumbe
 engine::Routine RankJournalUI::__BeginOpenWrapper(int refreshPageNumber, bool hasFadeInAnim) {
   engine::Object* root = &object();
   if (!root->activeInHierarchy()) co_return;
-  engine::Object* paper = Child(root, "newspaper_root");
-  engine::Object* scroll = Child(root, "scroll");
+  engine::Object* paper = JournalChild(root, "newspaper_root");
+  engine::Object* scroll = JournalChild(root, "scroll");
   if (!hasFadeInAnim || !scroll) {
     m_FadeInAnimSuccess = true;
-    SetActive(root, "scroll", false);
-    SetActive(root, "mask", false);
+    JournalSetActive(root, "scroll", false);
+    JournalSetActive(root, "mask", false);
     if (paper) paper->transform().SetLocalPosition({0, 0, 0});
     if (RankJournalEasyFlipPaper* b = book()) b->RefreshUI();
     __GotoJournalPage(refreshPageNumber, false);
@@ -655,7 +653,7 @@ engine::Routine RankJournalUI::__BeginOpenWrapper(int refreshPageNumber, bool ha
     if (RankJournalEasyFlipPaper* b = book()) b->RefreshUI();
     __GotoJournalPage(refreshPageNumber, false);
     m_FadeInAnimSuccess = false;
-    SetActive(root, "mask", true);
+    JournalSetActive(root, "mask", true);
     co_await __NewspaperFadeInAnimation();
     ScheduleNoResponseCheck();
     m_CanContinueFadeInAnim = false;
@@ -669,12 +667,12 @@ engine::Routine RankJournalUI::__BeginOpenWrapper(int refreshPageNumber, bool ha
     }
   }
   for (const char* n : {"slide_left", "slide_right"})
-    if (auto* g = ChildComponent<UISlideGesture>(root, n)) g->SetCanSliding(true);
+    if (auto* g = JournalChildComponent<UISlideGesture>(root, n)) g->SetCanSliding(true);
   ShowFlipControls(true);
 }
 
 engine::Routine RankJournalUI::__NewspaperFadeInAnimation() {
-  engine::Object* scroll = Child(&object(), "scroll");
+  engine::Object* scroll = JournalChild(&object(), "scroll");
   if (!scroll) co_return;
   const RankJournalFadeInAnimParam& a = m_AnimFadeInParam;
   if (auto* box = Utility::FindComponent<engine::ui::BoxCollider>(scroll)) box->SetEnabled(false);
@@ -686,12 +684,12 @@ engine::Routine RankJournalUI::__NewspaperFadeInAnimation() {
   float t = 0;
   while (true) {
     const float f = a.scrollInTime > 0 ? std::min(t / a.scrollInTime, 1.f) : 1.f;
-    scroll->transform().SetLocalPosition({Lerp(a.scrollInBeginPos.x, a.scrollInEndPos.x, f),
-                                          Lerp(a.scrollInBeginPos.y, a.scrollInEndPos.y, f), 0});
-    scroll->transform().SetLocalEulerAngles({0, 0, Lerp(a.scrollInBeginRotation, a.scrollInEndRotation, f)});
-    const float s = Lerp(a.scrollInBeginScale, a.scrollInEndScale, f);
+    scroll->transform().SetLocalPosition({JournalLerp(a.scrollInBeginPos.x, a.scrollInEndPos.x, f),
+                                          JournalLerp(a.scrollInBeginPos.y, a.scrollInEndPos.y, f), 0});
+    scroll->transform().SetLocalEulerAngles({0, 0, JournalLerp(a.scrollInBeginRotation, a.scrollInEndRotation, f)});
+    const float s = JournalLerp(a.scrollInBeginScale, a.scrollInEndScale, f);
     scroll->transform().SetLocalScale({s, s, 1});
-    if (alpha) alpha->SetValue(Lerp(a.scrollInBeginAlpha, a.scrollInEndAlpha, f));
+    if (alpha) alpha->SetValue(JournalLerp(a.scrollInBeginAlpha, a.scrollInEndAlpha, f));
     if (f >= 1) break;
     co_await engine::NextFrame();
     t += engine::Time::deltaTime();
@@ -700,13 +698,13 @@ engine::Routine RankJournalUI::__NewspaperFadeInAnimation() {
 }
 
 engine::Routine RankJournalUI::__NewspaperZoom() {
-  engine::Object* paper = Child(&object(), "newspaper_root");
+  engine::Object* paper = JournalChild(&object(), "newspaper_root");
   if (!paper) co_return;
   const RankJournalFadeInAnimParam& a = m_AnimFadeInParam;
   float t = 0;
   while (true) {
     const float f = a.newspaperTime > 0 ? std::min(t / a.newspaperTime, 1.f) : 1.f;
-    paper->transform().SetLocalScale({Lerp(a.newspaperBeginScale.x, 1, f), Lerp(a.newspaperBeginScale.y, 1, f), 1});
+    paper->transform().SetLocalScale({JournalLerp(a.newspaperBeginScale.x, 1, f), JournalLerp(a.newspaperBeginScale.y, 1, f), 1});
     if (f >= 1) break;
     co_await engine::NextFrame();
     t += engine::Time::deltaTime();
@@ -723,7 +721,7 @@ void RankJournalUI::ScheduleNoResponseCheck() {
     w->StopRoutine(w->m_BeginOpenEnumerator);
     w->StopRoutine(w->m_ScrollOutEnumerator);
     if (UIModule::Instance().IsOpen(WindowName::RankJournal)) UIModule::Instance().CloseWindow(WindowName::RankJournal);
-    if (GlobalBubble::I) GlobalBubble::I->ShowMessage(Text("newspapers_hint_noResponse"));
+    if (GlobalBubble::I) GlobalBubble::I->ShowMessage(JournalText("newspapers_hint_noResponse"));
   });
 }
 
@@ -733,21 +731,21 @@ void RankJournalUI::__OnBtnAnimNewspaperClicked() {
     return;
   }
   m_CanContinueFadeInAnim = true;
-  SetActive(&object(), "mask", false);
+  JournalSetActive(&object(), "mask", false);
 }
 
 void RankJournalUI::ShowDataNotReady() {
   const float now = engine::Time::realtimeSinceStartup();
   if (now < m_NextShowDataNotReadyTime) return;
   m_NextShowDataNotReadyTime = now + m_DataNotReadyDuration;
-  if (GlobalBubble::I) GlobalBubble::I->ShowMessage(Text("newspapers_hint_loading"));
+  if (GlobalBubble::I) GlobalBubble::I->ShowMessage(JournalText("newspapers_hint_loading"));
 }
 
 void RankJournalUI::UpdateButtons(int page) {
   RankJournalEasyFlipPaper* b = book();
   engine::Object* root = &object();
-  if (engine::Object* prev = Child(root, "btn_prev")) page == 0 ? GameObjectExtends::SetGray(prev) : GameObjectExtends::SetNormal(prev);
-  if (engine::Object* next = Child(root, "btn_next"))
+  if (engine::Object* prev = JournalChild(root, "btn_prev")) page == 0 ? GameObjectExtends::SetGray(prev) : GameObjectExtends::SetNormal(prev);
+  if (engine::Object* next = JournalChild(root, "btn_next"))
     b && page + 1 == b->maxPape() ? GameObjectExtends::SetGray(next) : GameObjectExtends::SetNormal(next);
 }
 
@@ -801,7 +799,7 @@ void RankJournalUI::__RefreshPage(int pageNumber, engine::Object* goPageRoot, Ra
 }
 
 void RankJournalUI::__SendGetHistory() {
-  auto req = std::make_shared<RankJournerGetHistoryRequest>(OwnUserId());
+  auto req = std::make_shared<RankJournerGetHistoryRequest>(JournalOwnUserId());
   const int shown = m_RankJournalInfo ? m_RankJournalInfo->journalId() : -1;
   // The answer is applied also after the window has closed.
   req->Do(
@@ -830,18 +828,18 @@ void RankJournalUI::__OnBtnMyHistoryClicked() {
 void RankJournalRecordUI::InitPanel() {
   UIBasePanel::InitPanel();
   engine::Ref<RankJournalRecordUI> self(this);
-  OnClick(Child(&object(), "btn_close"), [self] {
+  JournalOnClick(JournalChild(&object(), "btn_close"), [self] {
     RankJournalRecordUI* w = self.get();
     if (!w) return;
     std::function<void()> cb = w->m_CloseCallback;
     w->Close();
     if (cb) cb();
   });
-  SetActive(&object(), "float_user", false);
+  JournalSetActive(&object(), "float_user", false);
 }
 
 int RankJournalRecordUI::rowCount() const {
-  auto* grid = ChildComponent<engine::ui::Grid>(const_cast<engine::Object*>(&object()), "grid_record");
+  auto* grid = JournalChildComponent<engine::ui::Grid>(const_cast<engine::Object*>(&object()), "grid_record");
   if (!grid) return 0;
   int n = 0;
   const engine::Transform& t = grid->object().transform();
@@ -851,61 +849,61 @@ int RankJournalRecordUI::rowCount() const {
 
 void RankJournalRecordUI::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
-  const auto* journal = ArgAt<RankJournalInfoPtr>(param, 0);
+  const auto* journal = JournalArgAt<RankJournalInfoPtr>(param, 0);
   m_RankJournalInfo = journal ? *journal : nullptr;
-  const auto* list = ArgAt<JournalListInfo*>(param, 1);
+  const auto* list = JournalArgAt<JournalListInfo*>(param, 1);
   m_RankListInfo = list ? *list : nullptr;
-  const auto* mine = ArgAt<std::optional<JournalUserInfo>>(param, 2);
+  const auto* mine = JournalArgAt<std::optional<JournalUserInfo>>(param, 2);
   m_MyUserInfo = mine ? *mine : std::nullopt;
-  m_CloseCallback = CallbackAt(param, 3);
-  const bool rebuild = BoolAt(param, 4, true);
+  m_CloseCallback = JournalCallbackAt(param, 3);
+  const bool rebuild = JournalBoolAt(param, 4, true);
   engine::Object* root = &object();
   // The head title: the list's icon and name, the issue number and dates.
-  SetActive(root, "sprite_rank_icon", m_RankListInfo && m_RankListInfo->config());
+  JournalSetActive(root, "sprite_rank_icon", m_RankListInfo && m_RankListInfo->config());
   if (m_RankListInfo && m_RankListInfo->config()) {
-    if (auto* s = ChildComponent<engine::ui::Sprite>(root, "sprite_rank_icon")) s->SetSpriteName(m_RankListInfo->config()->rankingIcon);
-    SetText(root, "lb_rank_name", ListName(m_RankListInfo));
+    if (auto* s = JournalChildComponent<engine::ui::Sprite>(root, "sprite_rank_icon")) s->SetSpriteName(m_RankListInfo->config()->rankingIcon);
+    JournalSetText(root, "lb_rank_name", JournalListName(m_RankListInfo));
   }
-  SetActive(root, "lb_next_notice_title", false);
+  JournalSetActive(root, "lb_next_notice_title", false);
   if (m_RankJournalInfo) {
-    SetText(root, "lb_journal_id", engine::Format(Text("rank_txt_number"), m_RankJournalInfo->journalId()));
-    SetText(root, "lb_journal_time", JournalDates(m_RankJournalInfo->beginTime(), m_RankJournalInfo->endTime()));
+    JournalSetText(root, "lb_journal_id", engine::Format(JournalText("rank_txt_number"), m_RankJournalInfo->journalId()));
+    JournalSetText(root, "lb_journal_time", JournalDates(m_RankJournalInfo->beginTime(), m_RankJournalInfo->endTime()));
   }
-  if (engine::Object* btn = Child(root, "btn_rank_rewards"))
-    GameObjectExtends::RefreshUnderlineButton(btn, Text("rank_rewards_button"), [self = engine::Ref<RankJournalRecordUI>(this)](engine::Object*) {
+  if (engine::Object* btn = JournalChild(root, "btn_rank_rewards"))
+    GameObjectExtends::RefreshUnderlineButton(btn, JournalText("rank_rewards_button"), [self = engine::Ref<RankJournalRecordUI>(this)](engine::Object*) {
       if (RankJournalRecordUI* w = self.get()) w->OpenRewards();
     });
   const std::size_t count = m_RankListInfo ? m_RankListInfo->listUserInfo.size() : 0;
-  SetText(root, "lb_empty_tip", Text("rank_nodata"));
-  SetActive(root, "lb_empty_tip", count == 0);
+  JournalSetText(root, "lb_empty_tip", JournalText("rank_nodata"));
+  JournalSetActive(root, "lb_empty_tip", count == 0);
   if (!rebuild) return;
-  auto rows = Resize(root, "grid_record", "views/RankJournalRecordItem.prefab", static_cast<int>(count));
+  auto rows = JournalResize(root, "grid_record", "views/RankJournalRecordItem.prefab", static_cast<int>(count));
   if (!rows) return;
   for (std::size_t i = 0; i < rows->size() && i < count; ++i) FillRow(&(*rows)[i]->object(), m_RankListInfo->listUserInfo[i]);
 }
 
 void RankJournalRecordUI::FillRow(engine::Object* row, const JournalUserInfo& user) {
   const bool top = user.rank >= 1 && user.rank <= 3;
-  if (auto* bg = ChildComponent<engine::ui::Sprite>(row, "rank_background"))
+  if (auto* bg = JournalChildComponent<engine::ui::Sprite>(row, "rank_background"))
     bg->SetColor(top ? m_InRankJournalBGColor : m_NoInRankJournalBGColor);
   static const char* kTop[] = {"ranking_1st", "ranking_2nd", "ranking_3rd"};
-  if (auto* l = ChildComponent<engine::ui::Label>(row, "ranking")) l->SetText(top ? Text(kTop[user.rank - 1]) : RankOrdinal(user.rank));
+  if (auto* l = JournalChildComponent<engine::ui::Label>(row, "ranking")) l->SetText(top ? JournalText(kTop[user.rank - 1]) : RankOrdinal(user.rank));
   const std::string name = ShownTownName(user.townName, user.userId);
   const int userId = user.userId;
-  OnClick(Child(row, "user_head_icon_wrapper"), [self = engine::Ref<RankJournalRecordUI>(this), userId] {
+  JournalOnClick(JournalChild(row, "user_head_icon_wrapper"), [self = engine::Ref<RankJournalRecordUI>(this), userId] {
     if (RankJournalRecordUI* w = self.get()) w->VisitUser(userId);
   });
   const std::string escaped = engine::ui::EscapeMarkup(name);
-  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped, Text("levelup_explain"));
-  if (m_RankListInfo) SetText(row, "lb_user_score_txt", Caption(m_RankListInfo->rankScoreName()));
+  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped, JournalText("levelup_explain"));
+  if (m_RankListInfo) JournalSetText(row, "lb_user_score_txt", JournalCaption(m_RankListInfo->rankScoreName()));
   if (m_RankListInfo && m_RankListInfo->config())
-    if (auto* s = ChildComponent<engine::ui::Sprite>(row, "sprite_user_score")) s->SetSpriteName(m_RankListInfo->config()->scoreIcon);
-  SetText(row, "lb_user_score", std::to_string(user.score));
+    if (auto* s = JournalChildComponent<engine::ui::Sprite>(row, "sprite_user_score")) s->SetSpriteName(m_RankListInfo->config()->scoreIcon);
+  JournalSetText(row, "lb_user_score", std::to_string(user.score));
 }
 
 void RankJournalRecordUI::VisitUser(int userId) {
-  if (userId >= 1 && userId != OwnUserId()) Close();
-  StartVisit(userId);
+  if (userId >= 1 && userId != JournalOwnUserId()) Close();
+  JournalStartVisit(userId);
 }
 
 void RankJournalRecordUI::OpenRewards() {
@@ -927,7 +925,7 @@ void RankJournalRecordUI::OpenRewards() {
 void RankJournalHistoryUI::InitPanel() {
   UIBasePanel::InitPanel();
   engine::Ref<RankJournalHistoryUI> self(this);
-  OnClick(Child(&object(), "btn_close"), [self] {
+  JournalOnClick(JournalChild(&object(), "btn_close"), [self] {
     RankJournalHistoryUI* w = self.get();
     if (!w) return;
     std::function<void()> cb = w->m_CloseCallback;
@@ -947,10 +945,10 @@ void RankJournalHistoryUI::InitPanel() {
 
 void RankJournalHistoryUI::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
-  m_CloseCallback = CallbackAt(param, 0);
-  const bool reset = BoolAt(param, 1, true);
+  m_CloseCallback = JournalCallbackAt(param, 0);
+  const bool reset = JournalBoolAt(param, 1, true);
   RankJournalHistoryProxy::Instance().AddHistoryListener(m_HistoryListener);
-  SetText(&object(), "lb_title", Text("rank_history_title"));
+  JournalSetText(&object(), "lb_title", JournalText("rank_history_title"));
   Refresh(reset);
 }
 
@@ -960,7 +958,7 @@ void RankJournalHistoryUI::onClose() {
 }
 
 int RankJournalHistoryUI::rowCount() const {
-  auto* grid = ChildComponent<engine::ui::Grid>(const_cast<engine::Object*>(&object()), "grid_history");
+  auto* grid = JournalChildComponent<engine::ui::Grid>(const_cast<engine::Object*>(&object()), "grid_history");
   if (!grid) return 0;
   int n = 0;
   const engine::Transform& t = grid->object().transform();
@@ -972,10 +970,10 @@ void RankJournalHistoryUI::Refresh(bool reset) {
   const auto& list = RankJournalHistoryProxy::Instance().listHistory();
   const int count = static_cast<int>(list.size());
   engine::Object* root = &object();
-  SetActive(root, "lb_empty_tip", count == 0);
-  SetText(root, "lb_empty_tip", Text("rank_nodata"));
-  auto* grid = ChildComponent<engine::ui::Grid>(root, "grid_history");
-  engine::assets::TemplatePtr tpl = grid ? CellTemplate("views/RankJournalHistoryItem.prefab") : nullptr;
+  JournalSetActive(root, "lb_empty_tip", count == 0);
+  JournalSetText(root, "lb_empty_tip", JournalText("rank_nodata"));
+  auto* grid = JournalChildComponent<engine::ui::Grid>(root, "grid_history");
+  engine::assets::TemplatePtr tpl = grid ? JournalCellTemplate("views/RankJournalHistoryItem.prefab") : nullptr;
   if (!grid || !tpl) return;
   auto rows = Utility::ResizeByTemplate(grid, *tpl, std::min(kMaxRows, count), reset, true);
   if (rows)
@@ -992,7 +990,7 @@ void RankJournalHistoryUI::Refresh(bool reset) {
     }
   }
   if (reset)
-    if (auto* sv = ChildComponent<engine::ui::ScrollView>(root, "sv")) {
+    if (auto* sv = JournalChildComponent<engine::ui::ScrollView>(root, "sv")) {
       sv->ResetPosition();
       sv->MoveRelative({0, -3, 0});
     }
@@ -1001,24 +999,24 @@ void RankJournalHistoryUI::Refresh(bool reset) {
 void RankJournalHistoryUI::FillRow(engine::Object* row, const RankJournalHistoryData& entry) {
   const Bm_rank_listConfig* cfg = Bellmeadow::Config::ConfigManager::Instance()->Find<Bm_rank_listConfig>(
       [&entry](const Bm_rank_listConfig& r) { return r.listId == entry.rankId; });
-  if (cfg) SetText(row, "lb_rank_name", Text(cfg->listNameId));
-  SetText(row, "lb_journal_id", engine::Format(Text("rank_txt_number"), entry.journalId));
-  SetText(row, "lb_journal_time", JournalDates(entry.beginTime, entry.endTime));
+  if (cfg) JournalSetText(row, "lb_rank_name", JournalText(cfg->listNameId));
+  JournalSetText(row, "lb_journal_id", engine::Format(JournalText("rank_txt_number"), entry.journalId));
+  JournalSetText(row, "lb_journal_time", JournalDates(entry.beginTime, entry.endTime));
   const int place = entry.myRank();
-  SetText(row, "lb_my_rank", Text("rank_myTitle") + (place >= 1 ? RankOrdinal(place) : Text("rank_myUnranked")));
+  JournalSetText(row, "lb_my_rank", JournalText("rank_myTitle") + (place >= 1 ? RankOrdinal(place) : JournalText("rank_myUnranked")));
   const auto& rewards = RankJournalProxy::Instance().GetRankRewards(entry.rankId);
   const std::vector<EntityData>* reward =
       place >= 1 && place <= static_cast<int>(rewards.size()) ? &rewards[place - 1].listRewards : nullptr;
-  engine::Object* holder = Child(row, "rewards");
+  engine::Object* holder = JournalChild(row, "rewards");
   if (!holder) return;
-  SetText(holder, "lb_rewards", Caption("common_rewards_txt"));
-  FillRewards(holder, reward);
+  JournalSetText(holder, "lb_rewards", JournalCaption("common_rewards_txt"));
+  JournalFillRewards(holder, reward);
 }
 
 void RankJournalHistoryRecordUI::InitPanel() {
   UIBasePanel::InitPanel();
   engine::Ref<RankJournalHistoryRecordUI> self(this);
-  OnClick(Child(&object(), "btn_close"), [self] {
+  JournalOnClick(JournalChild(&object(), "btn_close"), [self] {
     RankJournalHistoryRecordUI* w = self.get();
     if (!w) return;
     std::function<void()> cb = std::move(w->m_CloseCallback);
@@ -1026,14 +1024,14 @@ void RankJournalHistoryRecordUI::InitPanel() {
     w->Close();
     if (cb) cb();
   });
-  OnClick(Child(&object(), "btn_share"), [] {});
+  JournalOnClick(JournalChild(&object(), "btn_share"), [] {});
 }
 
 void RankJournalHistoryRecordUI::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
-  const auto* h = ArgAt<RankJournalHistoryDataPtr>(param, 0);
+  const auto* h = JournalArgAt<RankJournalHistoryDataPtr>(param, 0);
   m_HistoryData = h ? *h : nullptr;
-  if (std::function<void()> cb = CallbackAt(param, 1)) m_CloseCallback = cb;
+  if (std::function<void()> cb = JournalCallbackAt(param, 1)) m_CloseCallback = cb;
   if (m_IsOpening) return;
   m_IsOpening = true;
   if (m_RecordUI) {
@@ -1045,7 +1043,7 @@ void RankJournalHistoryRecordUI::OnOpen(const Values& param) {
   RankJournalProxy::Instance().GetRankJournalTemplatePrefab([self, &placed](bool ok, const engine::assets::TemplatePtr& prefab) {
     RankJournalHistoryRecordUI* w = self.get();
     if (!w || !ok || !prefab) return;
-    engine::Object* at = Child(&w->object(), "record_root");
+    engine::Object* at = JournalChild(&w->object(), "record_root");
     auto made = engine::assets::Instantiate(*prefab, at ? at : &w->object());
     if (!made) return;
     placed = true;
@@ -1077,7 +1075,7 @@ void RankJournalHistoryRecordUI::AfterPlaced() {
     return;
   }
   RankJournalHistoryDataPtr entry = m_HistoryData;
-  auto req = std::make_shared<RankJournerHistoryInfoRequest>(OwnUserId(), entry->rankId, entry->journalId);
+  auto req = std::make_shared<RankJournerHistoryInfoRequest>(JournalOwnUserId(), entry->rankId, entry->journalId);
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<RankJournalHistoryRecordUI> self(this);
   req->Do(

@@ -19,7 +19,7 @@ using namespace Bellmeadow::Config;
 
 constexpr int kPaper = 28990001;
 
-Bm_rank_rewardConfig Reward(int type, std::vector<int> ranks, std::string id2 = "", int count2 = 0) {
+Bm_rank_rewardConfig RewardRow(int type, std::vector<int> ranks, std::string id2 = "", int count2 = 0) {
   Bm_rank_rewardConfig r;
   r.rewardType = type;
   r.rankingIntervals = std::move(ranks);
@@ -35,9 +35,9 @@ class JournalTest : public data_test::DataTest {
   void AddTables(config_test::ConfigBundle& b) override {
     b.Table(std::vector<Bm_rank_newspaperConfig>{{kPaper, 5000, 100}});
     b.Table(std::vector<Bm_rank_composeConfig>{{11, {96100001, 5, 96100001, 7}}, {12, {5}}, {13, {7, 8}}, {14, {8}}});
-    b.Table(std::vector<Bm_rank_rewardConfig>{Reward(1, {1}, "10000001", 2), Reward(1, {2}, "10000001", 0),
-                                              Reward(1, {1, 2}), Reward(1, {4}), Reward(1, {2}), Reward(1, {3}),
-                                              Reward(2, {3}), Reward(2, {1})});
+    b.Table(std::vector<Bm_rank_rewardConfig>{RewardRow(1, {1}, "10000001", 2), RewardRow(1, {2}, "10000001", 0),
+                                              RewardRow(1, {1, 2}), RewardRow(1, {4}), RewardRow(1, {2}), RewardRow(1, {3}),
+                                              RewardRow(2, {3}), RewardRow(2, {1})});
   }
   void SetUp() override {
     data_test::DataTest::SetUp();
@@ -218,7 +218,7 @@ TEST_F(JournalTest, BuildingStepAdvancesOnlyPastAValidEnd) {
   EXPECT_EQ(p.currentJournalId(), 20);
 }
 
-RankJournalHistoryDataPtr Entry(int journal, int list) {
+RankJournalHistoryDataPtr HistoryEntry(int journal, int list) {
   auto h = std::make_shared<RankJournalHistoryData>();
   h->userId = 17;
   h->journalId = journal;
@@ -226,7 +226,7 @@ RankJournalHistoryDataPtr Entry(int journal, int list) {
   return h;
 }
 
-std::vector<std::pair<int, int>> Order() {
+std::vector<std::pair<int, int>> HistoryOrder() {
   std::vector<std::pair<int, int>> out;
   for (const auto& e : RankJournalHistoryProxy::Instance().listHistory()) out.emplace_back(e->journalId, e->rankId);
   return out;
@@ -235,15 +235,15 @@ std::vector<std::pair<int, int>> Order() {
 TEST_F(JournalTest, HistoryMergesNewestFirst) {
   RankJournalHistoryProxy& h = RankJournalHistoryProxy::Instance();
   EXPECT_FALSE(h.hasHistory());
-  h.UpdateHistoryData({Entry(3, 1), Entry(5, 1), Entry(4, 1), Entry(7, 1), Entry(7, 2)});
+  h.UpdateHistoryData({HistoryEntry(3, 1), HistoryEntry(5, 1), HistoryEntry(4, 1), HistoryEntry(7, 1), HistoryEntry(7, 2)});
   EXPECT_TRUE(h.hasHistory());
-  EXPECT_EQ(Order(), (std::vector<std::pair<int, int>>{{7, 2}, {7, 1}, {5, 1}, {4, 1}, {3, 1}}));
+  EXPECT_EQ(HistoryOrder(), (std::vector<std::pair<int, int>>{{7, 2}, {7, 1}, {5, 1}, {4, 1}, {3, 1}}));
   // A held entry stays in place, keeps its times and users, and drops its fetched ranking.
   auto held = h.listHistory()[2];
   held->beginTime = 11;
   held->journalUsers = std::vector<int>{1, 17};
   held->InitListUserInfo({});
-  auto again = Entry(5, 1);
+  auto again = HistoryEntry(5, 1);
   again->beginTime = 99;
   h.UpdateHistoryData(again);
   EXPECT_EQ(h.listHistory()[2], held);

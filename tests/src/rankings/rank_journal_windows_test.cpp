@@ -27,19 +27,19 @@ namespace {
 
 using namespace Bellmeadow::Config;
 
-engine::assets::TemplatePtr Parse(const std::string& json) {
+engine::assets::TemplatePtr ParseJournalTemplate(const std::string& json) {
   auto t = engine::assets::Template::Parse(json, "test");
   if (!t) throw std::runtime_error(t.error());
   return *t;
 }
 
-constexpr int kList = 96100002;
+constexpr int kLikesList = 96100002;
 
 class JournalWindowsTest : public data_test::DataTest {
  protected:
   void AddTables(config_test::ConfigBundle& b) override {
     Bm_rank_listConfig row;
-    row.listId = kList;
+    row.listId = kLikesList;
     row.listNameId = "rank_list_likes";
     b.Table(std::vector<Bm_rank_listConfig>{row});
   }
@@ -49,7 +49,7 @@ class JournalWindowsTest : public data_test::DataTest {
     RegisterRankJournalWindows();
     RequestQueueManager::AllowSendManually = false;
     RankJournalProxy::Instance().SetTemplateLoader(
-        [](const std::string&) { return Parse(R"({"name": "Page", "components": [{"type": "RankJournalTemplateUI"}]})"); });
+        [](const std::string&) { return ParseJournalTemplate(R"({"name": "Page", "components": [{"type": "RankJournalTemplateUI"}]})"); });
   }
   void TearDown() override { RequestQueueManager::AllowSendManually = true; }
   std::vector<std::string> Sent() {
@@ -138,9 +138,9 @@ TEST(JournalTextsTest, OrdinalsNamesAndSpread) {
 TEST_F(JournalWindowsTest, APageFetchesItsListOnceAndAsksAgainAfterAFailure) {
   auto journal = std::make_shared<RankJournalInfo>();
   journal->Init(9, 0, 100, -1, -1);
-  JournalListInfo* list = JournalListProxy::Automatic().GetRankListInfo(kList);
+  JournalListInfo* list = JournalListProxy::Automatic().GetRankListInfo(kLikesList);
   auto made = engine::assets::Instantiate(
-      *Parse(R"({"name": "Page", "components": [{"type": "RankJournalTemplateUI"}], "children": [{"name": "rank_root",
+      *ParseJournalTemplate(R"({"name": "Page", "components": [{"type": "RankJournalTemplateUI"}], "children": [{"name": "rank_root",
         "children": [{"name": "rank_item_0", "children": [{"name": "user_nickname", "components": [{"type": "Label"}]}]}]}]})"),
       nullptr);
   ASSERT_TRUE(made) << made.error();
@@ -183,12 +183,12 @@ TEST_F(JournalWindowsTest, APageFetchesItsListOnceAndAsksAgainAfterAFailure) {
 TEST_F(JournalWindowsTest, TheHistoryRecordWindowOpensAgainAfterAFailedTemplateLoad) {
   bool fail = true;
   RankJournalProxy::Instance().SetTemplateLoader([&fail](const std::string&) -> engine::assets::TemplatePtr {
-    return fail ? nullptr : Parse(R"({"name": "Page", "components": [{"type": "RankJournalTemplateUI"}]})");
+    return fail ? nullptr : ParseJournalTemplate(R"({"name": "Page", "components": [{"type": "RankJournalTemplateUI"}]})");
   });
   auto entry = std::make_shared<RankJournalHistoryData>();
   entry->userId = 7;
   entry->journalId = 4;
-  entry->rankId = kList;
+  entry->rankId = kLikesList;
   entry->InitListUserInfo({});
   auto* w = engine::Object::Create("Record")->AddComponent<RankJournalHistoryRecordUI>();
   w->OnOpen({entry});
@@ -237,7 +237,7 @@ TEST_F(JournalWindowsTest, TheHistoryListRecyclesEightRowsForEveryEntry) {
     for (int i = 0; i < c.entries; ++i) {
       auto h = std::make_shared<RankJournalHistoryData>();
       h->journalId = i + 1;
-      h->rankId = kList;
+      h->rankId = kLikesList;
       h->userId = 7;
       std::vector<int> users(static_cast<std::size_t>(i), 99);  // journal i + 1: place i + 1
       users.push_back(7);
