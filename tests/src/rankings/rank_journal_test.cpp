@@ -218,6 +218,28 @@ TEST_F(JournalTest, BuildingStepAdvancesOnlyPastAValidEnd) {
   EXPECT_EQ(p.currentJournalId(), 20);
 }
 
+// Compose rows 11 and 13: the cycle of two ids from 11 meets the missing 12.
+class JournalGapTest : public data_test::DataTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    b.Table(std::vector<Bm_rank_newspaperConfig>{{kPaper, 5000, 100}});
+    b.Table(std::vector<Bm_rank_composeConfig>{{11, {5}}, {13, {7}}});
+  }
+};
+
+TEST_F(JournalGapTest, AComposeTableWithGapsGivesJournalsWithoutPages) {
+  RankJournalInfo j;
+  j.Init(3, 900, 1000, 11, kPaper);
+  auto next = j.GetNextRankJournalInfo(true);
+  EXPECT_EQ(next->composeId(), 0);  // 12 has no row
+  EXPECT_TRUE(next->listArrays(true).empty());
+  EXPECT_FALSE(next->Contains(5));
+  auto after = next->GetNextRankJournalInfo(true);  // from the first id again
+  EXPECT_EQ(after->composeId(), 0);
+  EXPECT_EQ(after->journalId(), 5);
+  EXPECT_EQ(after->endTime(), 1200);
+}
+
 RankJournalHistoryDataPtr HistoryEntry(int journal, int list) {
   auto h = std::make_shared<RankJournalHistoryData>();
   h->userId = 17;
