@@ -60,6 +60,8 @@
 #include "src/farm/farm_windows.h"
 #include "src/market/market_setup.h"
 #include "src/market/trading_system_ui.h"
+#include "src/rankings/rankings_setup.h"
+#include "src/rankings/rank_journal_setup.h"
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
@@ -183,6 +185,7 @@ void InstallRoad() {
   mainScreen.handbookHint = [] { return HandbookProxy::Instance().IsShowRed(); };
   TheNewFlowerPanel::AddFlowerToNewFlowerList() = [](int id) { HandbookProxy::Instance().AddFlowerToNewFlowerList(id); };
   InstallFarm();
+  InstallRankings();
   InstallMarket();
   InstallGuild();
   InstallQuests();
@@ -303,6 +306,7 @@ bool IsPublishedEvent(const std::string& name) {
           &LikeEvent::Members(), &CocMissionEvent::Members(), &AchievementEvent::Members(), &MineEvent::Members(),
           &RechargePanelEvent::Members(), &GachaEvent::Members(), &PartyEvent::Members(), &StoryEvent::Members(),
           &TradingSystemEvent::Members(),
+          &RankJournalEvent::Members(),
           &FlowerLittleShopEvent::Members(),
           &GuideEvent::Members(),
           &COCEvent::Members()})
@@ -333,6 +337,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterHudCommands(console);
   RegisterSocialCommands(console);
   RegisterTutorialCommands(console);
+  RegisterRankJournalCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",

@@ -37,6 +37,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterLittleShopApis(api, options);
   RegisterGuideApis(api, options);
   RegisterCollectionApis(api, options);
+  RegisterJournalApis(api, options);
 }
 
 }  // namespace server

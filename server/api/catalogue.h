@@ -79,5 +79,7 @@ void RegisterLittleShopApis(Api& api, const GameApiOptions& options);
 void RegisterGuideApis(Api& api, const GameApiOptions& options);     // game.guide
 // collection.conversion, collection.submit, collection.finishCollection, collection.submitHandbook
 void RegisterCollectionApis(Api& api, const GameApiOptions& options);
+// journal.getCurrentRank, journal.allDemandCurrentRankAward, journal.getCurrentRankAward
+void RegisterJournalApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

@@ -78,6 +78,8 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   for (const std::string& name : MarketContent::TableNames()) names.push_back(name);
   for (const std::string& name : GuideContent::TableNames()) names.push_back(name);
   for (const std::string& name : CollectionContent::TableNames()) names.push_back(name);
+  for (const std::string& name : RankContent::TableNames()) names.push_back(name);
+  for (const std::string& name : JournalContent::TableNames()) names.push_back(name);
   for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
@@ -86,6 +88,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   MapContent::Tables docs;
   std::vector<std::string> documents = ProfileContent::DocumentNames();
   documents.push_back(kRobotTownDocument);
+  documents.push_back(RankContent::kDocument);
   for (const std::string& name : documents) {
     std::string path = folder + "/server/" + name + ".json";
     std::error_code ec;
@@ -144,6 +147,8 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->market_ = MarketContent::FromJson(mapTables);
   content->guide_ = GuideContent::FromJson(mapTables);
   content->collections_ = CollectionContent::FromJson(itemTable, mapTables);
+  content->rankings_ = RankContent::FromJson(mapTables, serverDocs);
+  content->journal_ = JournalContent::FromJson(mapTables);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
   if (auto robot = serverDocs.find(kRobotTownDocument); robot != serverDocs.end()) {

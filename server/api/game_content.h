@@ -31,6 +31,8 @@
 #include "server/api/order_content.h"
 #include "server/api/production_content.h"
 #include "server/api/profile_content.h"
+#include "server/api/journal_content.h"
+#include "server/api/rank_content.h"
 #include "server/api/speedup_table.h"
 #include "server/wire/package.h"
 
@@ -116,6 +118,8 @@ class GameContent {
   const MarketContent& market() const { return market_; }
   const GuideContent& guide() const { return guide_; }
   const CollectionContent& collections() const { return collections_; }
+  const RankContent& rankings() const { return rankings_; }
+  const JournalContent& journal() const { return journal_; }
 
  private:
   StartingState start_;
@@ -136,6 +140,8 @@ class GameContent {
   MarketContent market_;
   GuideContent guide_;
   CollectionContent collections_;
+  RankContent rankings_;
+  JournalContent journal_;
 };
 
 }  // namespace server

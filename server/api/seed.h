@@ -65,5 +65,8 @@ std::string SeededAccount(const std::string& name);
 std::optional<SeedRefusal> SeedPlayers(SeedContext& seed, const wire::Json& rows);  // "players"
 std::optional<SeedRefusal> SeedGuilds(SeedContext& seed, const wire::Json& rows);   // "guilds"
 std::optional<SeedRefusal> SeedSocial(SeedContext& seed, const wire::Json& section);  // "social"
+// "journalScores": rows {"player": NAME, "list": list id, "score": above 0} add to the running
+// rankings of the period current at seeding, in file order (an earlier row reached it first).
+std::optional<SeedRefusal> SeedJournalScores(SeedContext& seed, const wire::Json& rows);
 
 }  // namespace server

@@ -10,6 +10,7 @@
 #include "server/api/goods_payload.h"
 #include "server/api/guild_records.h"
 #include "server/api/guide.h"
+#include "server/api/journal_periods.h"
 #include "server/api/missions.h"
 #include "server/api/production_payload.h"
 #include "server/api/likes.h"
@@ -157,7 +158,8 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["groundList"] = GroundList(userId, town);
   out["buildingList"] = BuildingList(town);
   out["plantList"] = PlantList(tx, userId);
-  out["journalInfo"] = Json::object();
+  // Issues closed since are frozen (and their rewards mailed) before the unread mails are read.
+  out["journalInfo"] = content ? JournalInfoRecord(tx, *content, now) : Json::object();
   out["treeList"] = TreeList(tx, userId);
   out["unreadMailList"] = UnreadMailList(tx, userId);
   out["timezoneOffset"] = player->timezoneOffset;

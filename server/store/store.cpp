@@ -17,6 +17,8 @@
 #include "server/store/guide.h"
 #include "server/store/missions.h"
 #include "server/store/profile.h"
+#include "server/store/rank_journal.h"
+#include "server/store/rankings.h"
 #include "server/store/production.h"
 #include "server/store/sessions.h"
 #include "server/store/social.h"
@@ -88,6 +90,8 @@ void CreateTables(Transaction& tx) {
   CreateMailTables(tx);
   CreateGuideTables(tx);
   CreateCollectionTables(tx);
+  CreateRankingTables(tx);
+  CreateRankJournalTables(tx);
 }
 
 }  // namespace

@@ -359,6 +359,20 @@ inline constexpr int kMailTooLong = 30987;
 inline constexpr int kMailBannedWord = 30988;
 // "mail.send": the text is empty, or no valid percent-encoded UTF-8.
 inline constexpr int kMailBadText = 30989;
+// Running rankings and current-rank rewards; each refusal changes nothing.
+// "journal.getRank": the list has no frozen results for the period yet.
+inline constexpr int kRankNoResults = 20851;
+// The list id names no ranking the server keeps.
+inline constexpr int kRankUnknownList = 31160;
+// "journal.getCurrentRankAward": the list pays no such current-rank reward.
+inline constexpr int kRankUnknownAward = 31161;
+// "journal.getCurrentRankAward": the player's current rank does not reach the reward's band.
+inline constexpr int kRankAwardNotEarned = 31162;
+// "journal.getCurrentRankAward": the reward was claimed in this period already.
+inline constexpr int kRankAwardClaimed = 31163;
+// Rank journal; each refusal changes nothing.
+// "journal.historyInfo": the issue named is not one the server has closed.
+inline constexpr int kJournalUnknownIssue = 31180;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 // Collections and the flower handbook; each refusal changes nothing.

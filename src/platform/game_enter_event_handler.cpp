@@ -1,6 +1,5 @@
 #include "src/platform/game_enter_event_handler.h"
 
-#include "engine/core/log.h"
 #include "src/core/feature_events.h"
 
 GameEnterEventHandler::GameEnterEventHandler() : trigger_([this] { OnConditionMet(); }) {
@@ -14,6 +13,5 @@ void GameEnterEventHandler::handler(const std::string& eventType, const Values&)
 }
 
 void GameEnterEventHandler::OnConditionMet() {
-  // Not built yet: the rank journal's newspaper and its fade-in.
-  engine::Log::Debug("GameEnterEventHandler: login succeeded; the rank journal newspaper has no fade-in yet");
+  if (onConditionMet) onConditionMet();
 }

@@ -3,6 +3,7 @@
 // the trigger starts the fade-in of the rank journal's newspaper.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "src/core/base_cs_event_handler.h"
@@ -13,6 +14,8 @@ class GameEnterEventHandler : public BaseCSEventHandler {
   GameEnterEventHandler();
   void handler(const std::string& eventType, const Values& param) override;
   const ConditionTrigger& trigger() const { return trigger_; }
+  // What the login's success starts; the rank journal installs its newspaper pop-up here.
+  static inline std::function<void()> onConditionMet;
 
  private:
   void OnConditionMet();
