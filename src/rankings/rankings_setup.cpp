@@ -1,3 +1,11 @@
 #include "src/rankings/rankings_setup.h"
 
-void InstallRankings() {}
+#include "src/rankings/rank_building_ctrller.h"
+#include "src/rankings/rank_building_panel.h"
+#include "src/rankings/rank_rewards_ui.h"
+
+void InstallRankings() {
+  RegisterRankingCtrllers();
+  RegisterRankBuildingWindows();
+  RegisterRankRewardsWindows();
+}
