@@ -82,6 +82,9 @@ void RankBuildingPanel::InitPanel() {
       if (go) RankVisitClick(*go);
       if (RankBuildingPanel* p = self.get()) p->HideOption();
     });
+  RankLabel(&object(), "CenterAnchor/Title", UIText::GetTextByConfigId("rank_building_title"));
+  RankLabel(&object(), "CenterAnchor/RewardHint/Txt", UIText::GetTextByConfigId("rank_reward_hint"));
+  RankLabel(&object(), "CenterAnchor/Option/VisitBtn/Label", UIText::GetTextByConfigId("rank_visit"));
   HideOption();
 }
 
