@@ -318,6 +318,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterFlowerShopCommands(console);
   RegisterLittleShopCommands(console);
   RegisterFarmCommands(console);
+  RegisterRankingsCommands(console);
   RegisterMarketCommands(console);
   RegisterQuestsCommands(console);
   RegisterHudCommands(console);
