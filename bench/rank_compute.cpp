@@ -1,5 +1,5 @@
-// The running rankings on the reference server's store: 100,000 stored scores of one list (few
-// distinct scores, so ties decide places) and three reads, each followed in the same iteration
+// The running rankings on the reference server's store: 100,000 stored scores of one list (5 a
+// score on average, so ties decide places) and four reads, each followed in the same iteration
 // by the anchor, a plain sort of the same (score, id) pairs: the top 100 ("journal.getCurrentRank"),
 // one player's rank within the list's 1,000 ranks (a player near place 500, and one far below),
 // and the period's freeze read (the best 1,000 in order). x_anchor is the read's time over the

@@ -1,7 +1,8 @@
 // The ranking building on the map. A tap on the finished building centres the camera on it and
 // asks for the rankings window; its child "Reward" (the bubble) shows while an earned
 // current-rank reward waits; a 180-second countdown asks again and again for the bubble's
-// refresh. Construction, placing and moving are the building base's.
+// refresh; the bubble pulses while the building is on screen. Construction, placing and moving
+// are the building base's.
 #pragma once
 
 #include <string>
@@ -29,6 +30,9 @@ class RankBuildingCtrller : public ConstructionCtrller2 {
   static void OnTimerOver(const Values* param);
   void UpdateBoard(const std::string& eventType, const Values& param);
   bool rewardShown() const;
+  // The bubble's pulse runs only while the building is on screen.
+  void OnVisibility(bool visible);
+  bool bBubbleVisible = false;
   std::string_view TypeName() const override { return "RankBuildingCtrller"; }
 
  private:
