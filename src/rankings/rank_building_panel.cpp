@@ -95,8 +95,7 @@ void RankBuildingPanel::OnOpen(const Values& param) {
 }
 
 void RankBuildingPanel::onClose() {
-  // The countdown dies with the window: at its end it would open the window again unasked,
-  // also while the player visits another town.
+  // The countdown dies with the window: at its end it would open the window again unasked.
   TimerWrap::Instance().DestroyTimer(timerName);
   HideOption();
   UIBasePanel::onClose();

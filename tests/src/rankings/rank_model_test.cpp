@@ -37,6 +37,7 @@ class RankModelTest : public RankingsTest {
     b.Table(std::vector<Bm_rank_currentConfig>{{1, 1, 1, 1, kCoins, 30}, {2, 1, 3, 2, kCoins, 20},
                                                {3, 1, 10, 4, kCoins, 10}, {4, 2, 5, 3, kCoins, 7},
                                                {5, 4, 12, 4, kCoins, 9}});
+    b.Language(1, {{"common_txt_number1", "No. {0}"}});
   }
 };
 
@@ -174,6 +175,15 @@ TEST_F(RankModelTest, AnswersOfTheWrongShapeReadAsNothing) {
   auto awards = ReadCurrentRankAwards(Json::parse(R"({"a": 3, "b": {"rankId": 7, "currRankAward": {"5": 1}}})"));
   ASSERT_EQ(awards->size(), 1u);
   EXPECT_EQ(awards->front().currRankAward.front().second, "1");
+}
+
+TEST_F(RankModelTest, BandRowsNameTheirRanks) {
+  // Bands 4-10, 5-5 and the empty one of reward type 3; 1, 2-3 and 4-10 of type 1.
+  std::vector<std::string> texts;
+  for (int id : {96100009, kA})
+    for (const auto& band : RankListProxy::Instance().GetRankListInfo(id)->rewardsInfo().listRewardData())
+      texts.push_back(RankText::BandRanks(*band));
+  EXPECT_EQ(texts, (std::vector<std::string>{"4~10", "5~5", "-1~-1", "12~12", "No. 1", "No. 2", "4~10"}));
 }
 
 TEST(RankText, PlacesAreOrdinals) {
