@@ -303,11 +303,13 @@ Message GetReward(Context& c, const Shared& s) {
   store::SavePlayer(c.tx(), player);
   // The coins of the order count in the running coin rankings.
   std::int64_t coins = 0;
-  for (const Json* part : {&reward["reward"], &reward["extraDrop"]})
+  for (const Json* part : {&reward["reward"], &reward["extraDrop"]}) {
+    const std::int64_t factor = part == &reward["reward"] && IntOf(reward, "isBonus") == 1 ? 2 : 1;
     if (part->is_object())
       for (auto it = part->begin(); it != part->end(); ++it)
         if (auto cost = ParseCost(it.key(), 1); cost && cost->kind == Cost::kCoins && it.value().is_number())
-          coins += it.value().get<std::int64_t>() * (part == &reward["reward"] && IntOf(reward, "isBonus") == 1 ? 2 : 1);
+          coins += it.value().get<std::int64_t>() * factor;
+  }
   AddRankScore(c.tx(), content, c.userId(), RankAction::kCoinsEarned, coins, c.gmt());
   store::DeleteOrderRecord(c.tx(), c.userId(), store::OrderKind::kReward, *slot);
   reward.erase("boardId");

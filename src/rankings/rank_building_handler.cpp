@@ -1,7 +1,11 @@
 #include "src/rankings/rank_building_handler.h"
 
 #include <algorithm>
+#include <any>
+#include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "src/config/app_data.h"
@@ -185,9 +189,9 @@ void RankBuildingHandler::Claim(const RankRewardInfoPtr& rinfo) {
   }
   const EntityData reward = rinfo->RewardConfig->currRewardEntity;
   if (!EntityManager::Instance().Check(reward, EntityParam())) return;
+  const RankRewardConfig& band = *rinfo->RewardConfig;
   auto r = std::make_shared<Request>(
-      "journal.getCurrentRankAward",
-      Json::array({AppData::USER_ID, rinfo->RewardConfig->rankConfig->listId, rinfo->RewardConfig->config()->rankRewardId}));
+      "journal.getCurrentRankAward", Json::array({AppData::USER_ID, band.rankConfig->listId, band.config()->rankRewardId}));
   r->bNeedLoading = true;
   // Granted on the server's yes only: a refused claim must not leave the reward in the depots.
   r->Do(

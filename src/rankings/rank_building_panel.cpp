@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/format.h"
@@ -28,10 +32,10 @@
 
 namespace {
 
-const engine::Color kTabNoSelect{85 / 255.0f, 72 / 255.0f, 54 / 255.0f, 1};
-const engine::Color kTabSelect{1, 1, 1, 1};
+const engine::Color kRankTabNoSelect{85 / 255.0f, 72 / 255.0f, 54 / 255.0f, 1};
+const engine::Color kRankTabSelect{1, 1, 1, 1};
 
-engine::Object* PanelChild(engine::Object& root, const std::string& path) { return root.Find("CenterAnchor/" + path); }
+engine::Object* RankPanelChild(engine::Object& root, const std::string& path) { return root.Find("CenterAnchor/" + path); }
 
 void RankLabel(engine::Object* root, const std::string& path, const std::string& text) {
   engine::Object* o = root ? root->Find(path) : nullptr;
@@ -51,7 +55,7 @@ void RankShow(engine::Object* root, const std::string& path, bool on) {
 }
 
 template <class T>
-T ArgAt(const Values& param, std::size_t i, T fallback) {
+T RankArgAt(const Values& param, std::size_t i, T fallback) {
   if (i < param.size())
     if (auto* v = std::any_cast<T>(&param[i])) return *v;
   return fallback;
@@ -69,15 +73,15 @@ void RankBuildingPanel::InitPanel() {
   RegisterInterface("UpdateData", [this](const Values& args) { UpdateData(args); });
   RegisterInterface("UpdateBookMarket", [this](const Values& args) { UpdateBookMarket(args); });
   RegisterInterface("UpdateRewardHint", [this](const Values& args) { UpdateRewardHint(args); });
-  if (engine::Object* help = PanelChild(object(), "HelpBtn"))
+  if (engine::Object* help = RankPanelChild(object(), "HelpBtn"))
     engine::ui::EventListener::Get(help)->onClick.Set([self](engine::Object* go) {
       if (RankBuildingPanel* p = self.get()) p->OnHelpBtnClick(go);
     });
-  if (engine::Object* mask = PanelChild(object(), "Option/Mask"))
+  if (engine::Object* mask = RankPanelChild(object(), "Option/Mask"))
     engine::ui::EventListener::Get(mask)->onClick.Set([self](engine::Object*) {
       if (RankBuildingPanel* p = self.get()) p->HideOption();
     });
-  if (engine::Object* visit = PanelChild(object(), "Option/VisitBtn"))
+  if (engine::Object* visit = RankPanelChild(object(), "Option/VisitBtn"))
     engine::ui::EventListener::Get(visit)->onClick.Set([self](engine::Object* go) {
       if (go) RankVisitClick(*go);
       if (RankBuildingPanel* p = self.get()) p->HideOption();
@@ -107,9 +111,9 @@ void RankBuildingPanel::UpdateData(const Values& param) {
 }
 
 void RankBuildingPanel::UpdateRanks(const Values& param) {
-  m_ranks = ArgAt(param, 0, std::vector<RankListInfo*>{});
+  m_ranks = RankArgAt(param, 0, std::vector<RankListInfo*>{});
   facebookFriends.clear();
-  for (const Vo::FriendGetUserSocialInfoAck& f : ArgAt(param, 1, std::vector<Vo::FriendGetUserSocialInfoAck>{}))
+  for (const Vo::FriendGetUserSocialInfoAck& f : RankArgAt(param, 1, std::vector<Vo::FriendGetUserSocialInfoAck>{}))
     facebookFriends.push_back(std::make_shared<const Vo::FriendGetUserSocialInfoAck>(f));
   m_bookmark.clear();
   for (RankListInfo* list : m_ranks) m_bookmark.push_back({list});
@@ -141,8 +145,8 @@ bool RankBuildingPanel::isOrdinaryBookMark(const std::string& bookmark) const {
 
 void RankBuildingPanel::UpdateBookMarket(const Values& param) {
   TimerWrap::Instance().DestroyTimer(timerName);
-  m_selectBookMarket = ArgAt(param, 0, std::string(mark_1));
-  if (engine::Object* tabs = PanelChild(object(), "BookmarkContainer"))
+  m_selectBookMarket = RankArgAt(param, 0, std::string(mark_1));
+  if (engine::Object* tabs = RankPanelChild(object(), "BookmarkContainer"))
     if (auto* grid = tabs->GetComponent<GridList>()) {
       grid->SetDatas(std::make_shared<DataList<RankBookmark>>(m_bookmark));
       grid->UpdateAttribute({m_selectBookMarket});
@@ -162,11 +166,11 @@ void RankBuildingPanel::UpdateBookMarketUI(const std::string& bookmark, RankList
   if (isRewardBookMark(bookmark)) {
     UpdateRewardData(nullptr);
   } else if (isFacebookBookMark(bookmark)) {
-    if (engine::Object* list = PanelChild(object(), "FacebookList"))
+    if (engine::Object* list = RankPanelChild(object(), "FacebookList"))
       if (auto* content = list->GetComponent<DataWrapContent>())
         content->SetDatas(std::make_shared<DataList<FriendRowPtr>>(facebookFriends), true);
   } else if (bookMarkRankData) {
-    if (engine::Object* list = PanelChild(object(), "RankList"))
+    if (engine::Object* list = RankPanelChild(object(), "RankList"))
       if (auto* grid = list->GetComponent<GridList>())
         grid->SetDatas(std::make_shared<DataList<RankUserInfoPtr>>(bookMarkRankData->listRTRankUserInfo()));
     Messenger::Broadcast(GuideEvent::RankListLoad);
@@ -193,7 +197,7 @@ void RankBuildingPanel::UpdateHelpInfoUI(const std::string& bookmark, RankListIn
 }
 
 void RankBuildingPanel::UpdateLeftTime(const std::string& bookmark) {
-  engine::Object* left = PanelChild(object(), "LeftTime");
+  engine::Object* left = RankPanelChild(object(), "LeftTime");
   if (!left) return;
   RankListInfo* list = GetBookMarkRank(bookmark);
   if (!list || isFacebookBookMark(bookmark)) {
@@ -213,12 +217,12 @@ void RankBuildingPanel::UpdateLeftTime(const std::string& bookmark) {
 }
 
 void RankBuildingPanel::OnTimerUpdate(int, const std::string& strLeftSeconds, const Values*) {
-  if (engine::Object* left = PanelChild(object(), "LeftTime"))
+  if (engine::Object* left = RankPanelChild(object(), "LeftTime"))
     RankLabel(left, "Txt", engine::Format("Duration: {0}", strLeftSeconds));
 }
 
 void RankBuildingPanel::OnTimeEnd(const Values*) {
-  if (engine::Object* left = PanelChild(object(), "LeftTime"))
+  if (engine::Object* left = RankPanelChild(object(), "LeftTime"))
     RankLabel(left, "Txt", UIText::GetTextByConfigId("common_hint_timeover"));
   Messenger::Broadcast(RankBuildingEvent::OpenRankPanel);
 }
@@ -230,12 +234,12 @@ std::string RankBuildingPanel::leftTimeText() const {
 }
 
 void RankBuildingPanel::UpdateRewardHint(const Values& param) {
-  if (engine::Object* tabs = PanelChild(object(), "BookmarkContainer"))
+  if (engine::Object* tabs = RankPanelChild(object(), "BookmarkContainer"))
     if (auto* grid = tabs->GetComponent<GridList>()) {
       grid->SetDatas(std::make_shared<DataList<RankBookmark>>(m_bookmark));
       grid->UpdateAttribute({m_selectBookMarket});
     }
-  UpdateRewardData(ArgAt(param, 1, RankRewardInfoPtr{}));
+  UpdateRewardData(RankArgAt(param, 1, RankRewardInfoPtr{}));
 }
 
 void RankBuildingPanel::UpdateRewardData(const RankRewardInfoPtr& lastone) {
@@ -264,7 +268,7 @@ void RankBuildingPanel::UpdateRewardData(const RankRewardInfoPtr& lastone) {
   std::stable_sort(m_rewards.begin(), m_rewards.end(), [](const RankRewardInfoPtr& a, const RankRewardInfoPtr& b) {
     return a->Rank != b->Rank ? a->Rank < b->Rank : a->RewardId() < b->RewardId();
   });
-  if (engine::Object* list = PanelChild(object(), "RewardList"))
+  if (engine::Object* list = RankPanelChild(object(), "RewardList"))
     if (auto* content = list->GetComponent<DataWrapContent>()) {
       content->SetDatas(std::make_shared<DataList<RankRewardInfoPtr>>(m_rewards), true);
       if (target) content->JumpToData_Top(target);
@@ -350,11 +354,11 @@ void BookMarkItemDataWrap::UpdateData(const std::any& data, engine::Object* go, 
 
 void BookMarkItemDataWrap::UpdateAttribute(const Values& param) {
   DataWrapContentItem::UpdateAttribute(param);
-  m_Selected = ArgAt(param, 0, std::string()) == object().name();
+  m_Selected = RankArgAt(param, 0, std::string()) == object().name();
   RankShow(&object(), "select", m_Selected);
   RankShow(&object(), "noselect", !m_Selected);
   if (engine::Object* title = object().Find("title"))
-    if (auto* l = title->GetComponent<engine::ui::Label>()) l->SetColor(m_Selected ? kTabSelect : kTabNoSelect);
+    if (auto* l = title->GetComponent<engine::ui::Label>()) l->SetColor(m_Selected ? kRankTabSelect : kRankTabNoSelect);
 }
 
 void BookMarkItemDataWrap::clickme(engine::Object*) {

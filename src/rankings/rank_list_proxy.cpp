@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 #include <string_view>
 
 #include "engine/core/log.h"

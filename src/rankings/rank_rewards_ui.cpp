@@ -1,5 +1,9 @@
 #include "src/rankings/rank_rewards_ui.h"
 
+#include <any>
+#include <functional>
+#include <string>
+
 #include "engine/assets/component_registry.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/grid.h"
