@@ -242,32 +242,31 @@ void RankBuildingPanel::UpdateRewardHint(const Values& param) {
   UpdateRewardData(RankArgAt(param, 1, RankRewardInfoPtr{}));
 }
 
-void RankBuildingPanel::UpdateRewardData(const RankRewardInfoPtr& lastone) {
-  RankRewardInfoPtr target;
-  if (lastone) {
-    auto at = std::find(m_rewards.begin(), m_rewards.end(), lastone);
-    if (at != m_rewards.end()) {
-      auto after = std::find_if(at, m_rewards.end(), [](const RankRewardInfoPtr& r) { return !r->HaveGetReward; });
-      if (after != m_rewards.end()) {
-        target = *after;
-      } else {
-        for (auto before = at; before != m_rewards.begin();) {
-          --before;
-          if (!(*before)->HaveGetReward) {
-            target = *before;
-            break;
-          }
-        }
-      }
-    }
-  }
-  m_rewards.clear();
-  for (RankListInfo* list : m_ranks)
+RankRewardInfoPtr RankBuildingPanel::ScrollTarget(const std::vector<RankRewardInfoPtr>& rows,
+                                                  const RankRewardInfoPtr& lastone) {
+  auto at = lastone ? std::find(rows.begin(), rows.end(), lastone) : rows.end();
+  if (at == rows.end()) return nullptr;
+  auto unclaimed = [](const RankRewardInfoPtr& r) { return !r->HaveGetReward; };
+  if (auto after = std::find_if(at, rows.end(), unclaimed); after != rows.end()) return *after;
+  for (auto before = at; before != rows.begin();)
+    if (unclaimed(*--before)) return *before;
+  return nullptr;
+}
+
+std::vector<RankRewardInfoPtr> RankBuildingPanel::UnclaimedRewards(const std::vector<RankListInfo*>& lists) {
+  std::vector<RankRewardInfoPtr> out;
+  for (RankListInfo* list : lists)
     for (const RankRewardInfoPtr& r : list->myRewards())
-      if (!r->HaveGetReward) m_rewards.push_back(r);
-  std::stable_sort(m_rewards.begin(), m_rewards.end(), [](const RankRewardInfoPtr& a, const RankRewardInfoPtr& b) {
+      if (!r->HaveGetReward) out.push_back(r);
+  std::stable_sort(out.begin(), out.end(), [](const RankRewardInfoPtr& a, const RankRewardInfoPtr& b) {
     return a->Rank != b->Rank ? a->Rank < b->Rank : a->RewardId() < b->RewardId();
   });
+  return out;
+}
+
+void RankBuildingPanel::UpdateRewardData(const RankRewardInfoPtr& lastone) {
+  const RankRewardInfoPtr target = ScrollTarget(m_rewards, lastone);
+  m_rewards = UnclaimedRewards(m_ranks);
   if (engine::Object* list = RankPanelChild(object(), "RewardList"))
     if (auto* content = list->GetComponent<DataWrapContent>()) {
       content->SetDatas(std::make_shared<DataList<RankRewardInfoPtr>>(m_rewards), true);

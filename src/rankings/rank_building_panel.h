@@ -53,6 +53,11 @@ class RankBuildingPanel : public UIBasePanel {
   bool isFacebookBookMark(const std::string& bookmark) const;
   bool isOrdinaryBookMark(const std::string& bookmark) const;
   RankListInfo* GetBookMarkRank(const std::string& bookmark) const;
+  // The rows of the reward tab: the unclaimed rewards of the lists, by rank, then band id.
+  static std::vector<RankRewardInfoPtr> UnclaimedRewards(const std::vector<RankListInfo*>& lists);
+  // Where the reward list scrolls after `lastone` was claimed: the first unclaimed reward at its
+  // place or after, else the nearest before; none when `lastone` is not in `rows`.
+  static RankRewardInfoPtr ScrollTarget(const std::vector<RankRewardInfoPtr>& rows, const RankRewardInfoPtr& lastone);
   // The ten list descriptions, one a line.
   static std::string HelpText();
 
