@@ -332,6 +332,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterCollectionCommands(console);
   RegisterLittleShopCommands(console);
   RegisterFarmCommands(console);
+  RegisterRankingsCommands(console);
   RegisterMarketCommands(console);
   RegisterQuestsCommands(console);
   RegisterHudCommands(console);

@@ -35,6 +35,7 @@
 #include "server/api/costs.h"
 #include "server/api/goods_payload.h"
 #include "server/api/grants.h"
+#include "server/api/rankings.h"
 #include "server/api/missions.h"
 #include "server/api/params.h"
 #include "server/api/speedup_price.h"
@@ -290,6 +291,7 @@ Message RecycleCashier(Context& c, const GameContent& content) {
   if (auto refusal = AddCoins(*player, takings)) return *refusal;
   store::SavePlayer(c.tx(), *player);
   CountCondition(c, content, kObtainGoldCount, 0, takings);
+  AddRankScore(c.tx(), content, c.userId(), RankAction::kCoinsEarned, takings, c.gmt());
   Json out = CashierAnswer(c, *player, 0);
   out["gain"] = takings;
   return Message::Ok(std::move(out));

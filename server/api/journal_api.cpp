@@ -48,7 +48,7 @@ std::vector<const RankBand*> EarnedRankBands(const GameContent& content, const R
   return out;
 }
 
-Message CurrentRank(Context& c, const GameContent& content) {
+Message JournalCurrentRank(Context& c, const GameContent& content) {
   auto shown = IntParam(c, 0);
   auto listId = IntParam(c, 1);
   if (!shown) return BadParameter("parameter 1 is not a user id");
@@ -83,7 +83,7 @@ Message CurrentRank(Context& c, const GameContent& content) {
                           {"currRankList", Json{{std::to_string(*listId), std::move(entries)}}}});
 }
 
-Message AllCurrentRankAwards(Context& c, const GameContent& content) {
+Message JournalCurrentRankAwards(Context& c, const GameContent& content) {
   auto shown = IntParam(c, 0);
   const Json* lists = ParamOf(c, 1);
   if (!shown) return BadParameter("parameter 1 is not a user id");
@@ -108,7 +108,7 @@ Message AllCurrentRankAwards(Context& c, const GameContent& content) {
   return Message::Ok(std::move(answer));
 }
 
-Message ClaimCurrentRankAward(Context& c, const GameContent& content) {
+Message JournalClaimCurrentRankAward(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto listId = IntParam(c, 1);
   auto bandId = IntParam(c, 2);
@@ -154,12 +154,12 @@ Json RankUserRecord(store::Transaction& tx, std::int64_t userId, std::int64_t sc
 
 void RegisterJournalApis(Api& api, const GameApiOptions& options) {
   std::shared_ptr<const GameContent> content = options.content;
-  api.Register("journal.getCurrentRank", Access::kSession, [content](Context& c) { return CurrentRank(c, *content); },
-               Effect::kReadOnly);
+  api.Register("journal.getCurrentRank", Access::kSession,
+               [content](Context& c) { return JournalCurrentRank(c, *content); }, Effect::kReadOnly);
   api.Register("journal.allDemandCurrentRankAward", Access::kSession,
-               [content](Context& c) { return AllCurrentRankAwards(c, *content); }, Effect::kReadOnly);
+               [content](Context& c) { return JournalCurrentRankAwards(c, *content); }, Effect::kReadOnly);
   api.Register("journal.getCurrentRankAward", Access::kSession,
-               [content](Context& c) { return ClaimCurrentRankAward(c, *content); });
+               [content](Context& c) { return JournalClaimCurrentRankAward(c, *content); });
   RegisterJournalPeriodApis(api, options);
 }
 

@@ -14,6 +14,7 @@
 #include "server/api/grants.h"
 #include "server/api/likes.h"
 #include "server/api/params.h"
+#include "server/api/rankings.h"
 #include "server/api/server_day.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
@@ -79,6 +80,7 @@ Message Click(Context& c, const GameContent& content) {
     theirs.upvoteRewardCount = 0;
   }
   store::SaveLikes(c.tx(), *target, theirs);
+  AddRankScore(c.tx(), content, *target, RankAction::kLikesReceived, 1, c.gmt());
 
   mine.upvoteDay = given + 1;
   mine.upvoteDayTime = c.gmt();

@@ -47,6 +47,7 @@
 #include "server/api/costs.h"
 #include "server/api/missions.h"
 #include "server/api/params.h"
+#include "server/api/rankings.h"
 #include "server/api/speedup_price.h"
 #include "server/store/orders.h"
 #include "server/store/player_items.h"
@@ -300,6 +301,16 @@ Message GetReward(Context& c, const Shared& s) {
     return *refusal;
   if (auto refusal = GrantAll(c, content, player, reward["extraDrop"])) return *refusal;
   store::SavePlayer(c.tx(), player);
+  // The coins of the order count in the running coin rankings.
+  std::int64_t coins = 0;
+  for (const Json* part : {&reward["reward"], &reward["extraDrop"]}) {
+    const std::int64_t factor = part == &reward["reward"] && IntOf(reward, "isBonus") == 1 ? 2 : 1;
+    if (part->is_object())
+      for (auto it = part->begin(); it != part->end(); ++it)
+        if (auto cost = ParseCost(it.key(), 1); cost && cost->kind == Cost::kCoins && it.value().is_number())
+          coins += it.value().get<std::int64_t>() * factor;
+  }
+  AddRankScore(c.tx(), content, c.userId(), RankAction::kCoinsEarned, coins, c.gmt());
   store::DeleteOrderRecord(c.tx(), c.userId(), store::OrderKind::kReward, *slot);
   reward.erase("boardId");
   reward.erase("rewardTime");

@@ -18,6 +18,7 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"guilds", &SeedGuilds},
     {"social", &SeedSocial},
     {"journalScores", &SeedJournalScores},
+    {"rankings", &SeedRankings},
 };
 
 }  // namespace

@@ -68,5 +68,6 @@ std::optional<SeedRefusal> SeedSocial(SeedContext& seed, const wire::Json& secti
 // "journalScores": rows {"player": NAME, "list": list id, "score": above 0} add to the running
 // rankings of the period current at seeding, in file order (an earlier row reached it first).
 std::optional<SeedRefusal> SeedJournalScores(SeedContext& seed, const wire::Json& rows);
+std::optional<SeedRefusal> SeedRankings(SeedContext& seed, const wire::Json& rows);  // "rankings"
 
 }  // namespace server

@@ -107,6 +107,9 @@ TEST_F(OrderApiTest, TheBoardPaysEachDeliveryAfterTheTruckAndDoublesTheBonusOne)
   EXPECT_EQ(got["reward"], (Json{{"0721111000001", 60}, {"0721414000001", 5}}));
   Json after = Init();
   EXPECT_EQ(after["profile"]["token"], 500 + 3 * 60 + 120);
+  // The coins of the orders count in the running coin ranking, the bonus twice.
+  EXPECT_EQ(Call("journal.getCurrentRank", Json::array({user, 96100003}))["currRankList"]["96100003"]["1"]["score"],
+            3 * 60 + 120);
   EXPECT_EQ(after["profile"]["exp"], 25);
   EXPECT_EQ(after["profile"]["level"], 2);
   EXPECT_EQ(Owned(after, kLog), 10 - 4 * 2);

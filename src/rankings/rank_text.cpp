@@ -1,0 +1,35 @@
+#include "src/rankings/rank_text.h"
+
+#include "engine/core/format.h"
+#include "engine/ui/markup.h"
+#include "src/rankings/rank_reward_config.h"
+#include "src/ui/ui_text.h"
+
+namespace RankText {
+
+std::string Ordinal(int place) {
+  const int lastTwo = (place < 0 ? -place : place) % 100, last = lastTwo % 10;
+  const char* suffix = "th";
+  if (lastTwo < 11 || lastTwo > 13) {
+    if (last == 1) suffix = "st";
+    else if (last == 2) suffix = "nd";
+    else if (last == 3) suffix = "rd";
+  }
+  return std::to_string(place) + suffix;
+}
+
+std::string BandRanks(const RankRewardConfig& band) {
+  const int best = band.minRank();
+  if (best >= 1 && best <= 3)
+    return engine::Format(UIText::GetTextByConfigId("common_txt_number1"), best);
+  return std::to_string(best) + "~" + std::to_string(band.maxRank());
+}
+
+std::string ShownName(const std::string& wireName) {
+  std::size_t from = 0, to = wireName.size();
+  while (from < to && wireName[from] == '"') ++from;
+  while (to > from && wireName[to - 1] == '"') --to;
+  return engine::ui::EscapeMarkup(wireName.substr(from, to - from));
+}
+
+}  // namespace RankText

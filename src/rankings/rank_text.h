@@ -1,0 +1,16 @@
+// The texts the ranking windows build: places as ordinals, a band's ranks, names without their
+// wire quotes and safe as markup.
+#pragma once
+
+#include <string>
+
+class RankRewardConfig;
+
+namespace RankText {
+// 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st, 102nd.
+std::string Ordinal(int place);
+// "common_txt_number1" with the best rank for bands starting at 1, 2 or 3; otherwise "min~max".
+std::string BandRanks(const RankRewardConfig& band);
+// Double quotes trimmed from both ends, then escaped as markup.
+std::string ShownName(const std::string& wireName);
+}  // namespace RankText
