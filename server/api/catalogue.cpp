@@ -36,6 +36,9 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterMarketApis(api, options);
   RegisterLittleShopApis(api, options);
   RegisterGuideApis(api, options);
+  RegisterCocGiftApis(api, options);
+  RegisterCocTaskApis(api, options);
+  RegisterCocShopApis(api, options);
 }
 
 }  // namespace server
