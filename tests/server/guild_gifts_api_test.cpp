@@ -199,7 +199,7 @@ TEST_F(GuildGiftsApiTest, TheShelfSellsEachGoodOnceAtTheLevelForGuildMoney) {
     if (k.code < 0) EXPECT_EQ(Status(answer), 1) << k.goods << answer.dump();
     else EXPECT_EQ(test::Code(answer), k.code) << k.goods << answer.dump();
   }
-  EXPECT_EQ(Money("cid"), 100 - 20 - 15 - 10);
+  EXPECT_EQ(Money("cid"), 100 - 20 - 15 - 5);
   EXPECT_EQ(Owned("cid", 40010001), 5 + 5);  // the starting five and the five bought
   EXPECT_EQ(test::Code(Call("bob", "shop.buyCocRandomShop", Json::array({201}))), codes::kCocGoodsNotOnShelf);
   Call("bob", "shop.getCocRandomShopList");
