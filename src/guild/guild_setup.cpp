@@ -12,6 +12,8 @@
 #include "src/data/feature_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/guild/coc_building_ctrller.h"
+#include "src/guild/coc_gift_building_ctrller.h"
+#include "src/guild/coc_gift_ui.h"
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_info_helper.h"
 #include "src/guild/coc_mission_proxy.h"
@@ -83,6 +85,8 @@ void InstallGuild() {
   };
   InstallGuildWindows();
   RegisterGuildCtrllers();
+  RegisterGiftCtrllers();
+  InstallGiftWindows();
   InstallMsgBoardPanel();
   DataManager::RegisterProxy("COCHelper", [](GameMode m) -> IProxy* { return &COCHelper::Same(m); });
 
