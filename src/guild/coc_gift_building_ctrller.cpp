@@ -86,14 +86,8 @@ void COCGiftBuildingCtrller::OnFinish() {
   if (ThingUpdater* u = Updater()) u->AddConstruction(this);
   if (!COCHelper::Instance().IsFunctionOpen() || !OwnTown()) return;
   m_NextUpdateGiftInfoTime = GiftHouseNow() + m_NextUpdateDelta;
-  std::weak_ptr<int> alive = m_Alive;
-  engine::Ref<COCGiftBuildingCtrller> self(this);
-  COCHelper::Instance().GetMyCOCInfo(
-      [self, alive](COCInfo* info) {
-        COCGiftBuildingCtrller* c = alive.expired() ? nullptr : self.get();
-        if (c && info) c->__RequestGiftInfo({}, false);
-      },
-      false, true, true);
+  // The own guild comes with the login; a guildless player's house asks nothing at each entry.
+  if (COCHelper::Instance().myCOCInfo()) __RequestGiftInfo({}, false);
 }
 
 std::int64_t COCGiftBuildingCtrller::TickDue() const {

@@ -82,6 +82,9 @@ void CocMissionHandler::handler(const std::string& eventType, const Values& para
                 [](const std::any& ack) { ManualRefreshMission(CocTaskAnswer(ack)); },
                 CocTaskRefusal({kRefreshTooMuch}, false));
   } else if (eventType == CocMissionEvent::CocDailyRefMisson) {
+    // The guild hall tells every midnight, in a guild or not; a guildless player has no list,
+    // and the server would answer the removal from the guild.
+    if (!COCHelper::Instance().myCOCInfo()) return;
     CocTaskSend("story.dailyRefCocMission", J::array(),
                 [](const std::any& ack) { DailyRefreshMission(CocTaskAnswer(ack)); });
   }

@@ -144,38 +144,43 @@ void COCShopUI::OnBuy(int index) {
   param.costItemScale = {0.25f, 0.25f, 1.0f};
   engine::Ref<COCShopUI> self(this);
   param.purchaseCallback = [self, good](const std::vector<EntityData>&, const EntityData*) {
-    EntityData* cost = good->moneyCostEntityData();
-    if (!cost) return;
-    const EntityData paid = *cost;
-    // Each confirmation gives its price back at most once, on a refusal or a failure.
-    auto refunded = std::make_shared<bool>(false);
-    auto refundOnce = [refunded, paid] {
-      if (*refunded) return;
-      *refunded = true;
-      ShopRefund(paid);
-    };
-    COCNetHelper::Instance().SendBuyCocRandomShop(
-        good->goodsId(),
-        [self, good, refundOnce](COCNetStatus status) {
-          if (status != COCNetStatus::Success) {
-            refundOnce();
-            COCNetHelper::ShowNetStatusInfo(status);
-            return;
-          }
-          if (EntityData* bought = good->buyGoodsEntityData()) {
-            EntityParam add;
-            add.AddAnyWay();
-            EntityManager::Instance().Do(*bought, add);
-          }
-          PurchaseItemsUI::Close();
-          good->Buy();
-          if (COCShopUI* s = self.get()) s->RefreshGoods();
-        },
-        [refundOnce](FailResponse&) { refundOnce(); });
-    EntityParam take;
-    EntityManager::Instance().Do(paid, take);
+    if (COCShopUI* s = self.get()) s->ConfirmPurchase(good);
   };
   PurchaseItemsUI::Open(param);
+}
+
+void COCShopUI::ConfirmPurchase(const RandomShopItemInfoPtr& good) {
+  EntityData* cost = good ? good->moneyCostEntityData() : nullptr;
+  if (!cost) return;
+  const EntityData paid = *cost;
+  // Each confirmation gives its price back at most once, on a refusal or a failure.
+  auto refunded = std::make_shared<bool>(false);
+  auto refundOnce = [refunded, paid] {
+    if (*refunded) return;
+    *refunded = true;
+    ShopRefund(paid);
+  };
+  engine::Ref<COCShopUI> self(this);
+  COCNetHelper::Instance().SendBuyCocRandomShop(
+      good->goodsId(),
+      [self, good, refundOnce](COCNetStatus status) {
+        if (status != COCNetStatus::Success) {
+          refundOnce();
+          COCNetHelper::ShowNetStatusInfo(status);
+          return;
+        }
+        if (EntityData* bought = good->buyGoodsEntityData()) {
+          EntityParam add;
+          add.AddAnyWay();
+          EntityManager::Instance().Do(*bought, add);
+        }
+        PurchaseItemsUI::Close();
+        good->Buy();
+        if (COCShopUI* s = self.get()) s->RefreshGoods();
+      },
+      [refundOnce](FailResponse&) { refundOnce(); });
+  EntityParam take;
+  EntityManager::Instance().Do(paid, take);
 }
 
 void COCShopUI::OnReset() {

@@ -29,6 +29,9 @@ class COCShopUI : public engine::Component {
   void RefreshMoney();
   void RefreshResetArea();
   void OnBuy(int index);
+  // The purchase window's confirmation: the buy call, the price taken at once and given back
+  // once when the server refuses or the call fails.
+  void ConfirmPurchase(const RandomShopItemInfoPtr& good);
   void OnReset();
   const RandomShopInfo* shopInfo() const { return m_ShopInfo.get(); }
   std::string_view TypeName() const override { return "COCShopUI"; }

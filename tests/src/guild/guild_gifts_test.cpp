@@ -20,7 +20,9 @@
 #include "src/guild/coc_mission_handler.h"
 #include "src/guild/coc_mission_proxy.h"
 #include "src/guild/coc_net_helper.h"
+#include "src/guild/coc_shop_ui.h"
 #include "src/guild/random_shop_info.h"
+#include "src/data/user_data_manager.h"
 #include "tests/src/data/data_fixture.h"
 
 namespace {
@@ -230,6 +232,46 @@ TEST_F(GuildGiftsTest, AShelfListsItsGoodsInTheRecordsOrderWithPricesAndSoldOutM
   unknown.Init(Vo::RandomShop{7, 5, Json::object(), 999000});
   EXPECT_EQ(unknown.nextRefreshTime(), 999000);
   EXPECT_EQ(unknown.resetCost(), nullptr);
+}
+
+TEST_F(GuildGiftsTest, TheShopTabRefetchesADueShelfOnceAGapAndKeepsAShelfWithoutARow) {
+  COCShopUI* tab = engine::Object::Create("Shop")->AddComponent<COCShopUI>();
+  struct Case {
+    const char* shelf;  // the answered record
+    std::size_t fetchesAfterFrames;
+  };
+  const Case cases[] = {
+      {R"({"userId":7,"typeId":5,"itemIdList":{},"lastTime":999000})", 1},  // no row: kept as it is
+      {R"({"userId":7,"typeId":2,"itemIdList":{},"lastTime":990000})", 2},  // due: one refetch
+  };
+  for (const Case& k : cases) {
+    const std::size_t before = Requests("shop.getCocRandomShopList").size();
+    tab->Show();
+    ASSERT_EQ(Requests("shop.getCocRandomShopList").size(), before + 1);
+    Requests("shop.getCocRandomShopList").back()->RunSucess(
+        Json::parse(std::string(R"({"status":1,"randomShop":)") + k.shelf + "}"));
+    for (int frame = 0; frame < 5; ++frame) tab->Update();
+    EXPECT_EQ(Requests("shop.getCocRandomShopList").size(), before + k.fetchesAfterFrames) << k.shelf;
+    tab->Hide();
+  }
+}
+
+TEST_F(GuildGiftsTest, ARefusedPurchaseGivesItsPriceBackOnce) {
+  COCShopUI* tab = engine::Object::Create("Shop")->AddComponent<COCShopUI>();
+  UserDataManager::Instance().cocMoney = 50;
+  struct Case {
+    bool fail;  // a failed call instead of a refusing answer
+  };
+  for (const Case& k : {Case{false}, Case{true}}) {
+    auto good = std::make_shared<RandomShopItemInfo>();
+    good->Init(12, false);
+    tab->ConfirmPurchase(good);
+    EXPECT_EQ(UserDataManager::Instance().cocMoney, 20);  // taken at the confirmation
+    RequestPtr buy = Requests("shop.buyCocRandomShop").back();
+    if (k.fail) buy->RunFail(31061, "level");
+    else buy->RunSucess(Json::parse(R"({"status":0})"));
+    EXPECT_EQ(UserDataManager::Instance().cocMoney, 50) << k.fail;
+  }
 }
 
 class GuildTasksTest : public GuildGiftsTest {
