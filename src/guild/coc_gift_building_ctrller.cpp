@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/markup.h"
+#include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
 #include "src/data/entity_manager.h"

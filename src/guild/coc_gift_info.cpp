@@ -8,6 +8,7 @@
 #include "src/data/user_data_manager.h"
 
 using Bellmeadow::Config::Bm_gameConfig;
+using Bellmeadow::Config::ConfigManager;
 
 namespace {
 

@@ -16,9 +16,11 @@
 #include "src/guild/coc_mission_tip.h"
 #include "src/ui/window/ui_module.h"
 
+using Bellmeadow::Config::ConfigManager;
+
 namespace {
 
-constexpr int kRemovedFromGuild = 21112, kTakeRefused1 = 21113, kTakeRefused2 = 21116, kTakeRefused3 = 21117,
+constexpr int kTakeRefused1 = 21113, kTakeRefused2 = 21116, kTakeRefused3 = 21117,
               kSubmitTooMuch = 21118, kRefreshTooMuch = 21115;
 
 int CocTaskId(const Values& param) {
@@ -70,8 +72,9 @@ void CocMissionHandler::handler(const std::string& eventType, const Values& para
   if (eventType == CocMissionEvent::CocGetMission) {
     CocTaskSend("story.getMissionVo", J::array({id}), [](const std::any& ack) { GetMissionVo(CocTaskAnswer(ack)); });
   } else if (eventType == CocMissionEvent::CocTakeMission) {
+    // 21112 is the removal from the guild: it takes the pipeline's road, not the silent refetch.
     CocTaskSend("story.takeCocMission", J::array({id}), [](const std::any&) { TakeMission(); },
-                CocTaskRefusal({kRemovedFromGuild, kTakeRefused1, kTakeRefused2, kTakeRefused3}, true));
+                CocTaskRefusal({kTakeRefused1, kTakeRefused2, kTakeRefused3}, true));
   } else if (eventType == CocMissionEvent::CocGiveUpMission) {
     CocTaskSend("story.giveUpCocMission", J::array({id}), [](const std::any&) { GiveUpMission(); });
   } else if (eventType == CocMissionEvent::CocFinishMission) {

@@ -14,6 +14,8 @@
 #include "src/ui/widgets/text_format.h"
 #include "src/ui/window/panel_clicks.h"
 
+using Bellmeadow::Config::ConfigManager;
+
 namespace {
 
 constexpr int kTaskStates = 4;

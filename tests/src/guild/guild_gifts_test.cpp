@@ -14,11 +14,15 @@
 #include "src/config/rows/Bm_task_cocConfig.h"
 #include "src/config/rows/Bm_task_conditionConfig.h"
 #include "src/core/base_cs_event_handler.h"
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
 #include "src/guild/coc_gift_info.h"
+#include "src/guild/coc_helper.h"
 #include "src/guild/coc_mission_handler.h"
 #include "src/guild/coc_mission_proxy.h"
+#include "src/guild/coc_mission_tip.h"
 #include "src/guild/coc_net_helper.h"
 #include "src/guild/coc_shop_ui.h"
 #include "src/guild/random_shop_info.h"
@@ -358,6 +362,40 @@ TEST_F(GuildTasksTest, ADailyRefreshWithoutRecordsIsRetriedOnceThenLogged) {
       Json::parse(R"({"cocMissionVo":{"canFinishCount":1,"canRefCount":1},"cocMemberVo":{"userId":7,"cocId":1}})"));
   EXPECT_EQ(CocMissionProxy::Instance().CanFinishCount, 1);
   COCHelper::Instance().LeaveCOC();
+}
+
+TEST_F(GuildTasksTest, TakeRefusalsRefetchSilentlyButARemovalTakesItsOwnRoad) {
+  CocMissionHandler handler;
+  COCHelper::Instance().JoinCOC(COCNetHelper::FromRecord(Json::parse(R"({"cocId":1,"level":2,"memberCount":1})")));
+  struct Case {
+    int code;
+    bool handled;
+  };
+  for (const Case& k : {Case{21113, true}, Case{21116, true}, Case{21117, true}, Case{21112, false}}) {
+    const std::size_t refetches = Requests("story.dailyRefCocMission").size();
+    Messenger::Broadcast(CocMissionEvent::CocTakeMission, {kTaskA});
+    RequestPtr take = Requests("story.takeCocMission").back();
+    take->RunFail(k.code, "refused");
+    EXPECT_EQ(take->failHandle, k.handled) << k.code;
+    EXPECT_EQ(Requests("story.dailyRefCocMission").size(), refetches + (k.handled ? 1 : 0)) << k.code;
+  }
+  COCHelper::Instance().LeaveCOC();
+}
+
+TEST_F(GuildTasksTest, AFailedTipLoadTriesAgainAtTheNextTip) {
+  int loads = 0;
+  MissionTipLoader::load = [&loads](const std::string&, MissionInfo::MissionType) -> MissionTipUI* {
+    ++loads;
+    return nullptr;
+  };
+  CocMissionProxy::Instance().UpdateAllCocMission(Vo::CocMission{kMe, 2, 1, 0}, Own({{std::to_string(kTaskA), 0}}));
+  CocMissionTipUI::ShowTip(CocMissionProxy::Instance().GetCocMissionInfoPtr(kTaskA));
+  CocMissionTipUI::ShowTip(CocMissionProxy::Instance().GetCocMissionInfoPtr(kTaskA));
+  EXPECT_EQ(loads, 2);
+  EXPECT_FALSE(CocMissionTipUI::loading);
+  EXPECT_EQ(MissionTipUI::infoDatas.size(), 1u);  // queued once
+  MissionTipLoader::load = nullptr;
+  MissionTipUI::infoDatas.clear();
 }
 
 }  // namespace
