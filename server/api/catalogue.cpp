@@ -38,6 +38,9 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterGuideApis(api, options);
   RegisterCollectionApis(api, options);
   RegisterJournalApis(api, options);
+  RegisterCocGiftApis(api, options);
+  RegisterCocTaskApis(api, options);
+  RegisterCocShopApis(api, options);
 }
 
 }  // namespace server

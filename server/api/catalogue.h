@@ -76,6 +76,9 @@ void RegisterMarketApis(Api& api, const GameApiOptions& options);
 // flowerShop.getShopInfo, flowerShop.buyItem, flowerShop.buyCounter, flowerShop.flushCounter,
 // flowerShop.getPartnerInfo, flowerShop.employPartnerTime, flowerShop.partner, flowerShop.getPartnerItem
 void RegisterLittleShopApis(Api& api, const GameApiOptions& options);
+void RegisterCocGiftApis(Api& api, const GameApiOptions& options);    // cocGift.*
+void RegisterCocTaskApis(Api& api, const GameApiOptions& options);    // story.*CocMission
+void RegisterCocShopApis(Api& api, const GameApiOptions& options);    // shop.*CocRandomShop*
 void RegisterGuideApis(Api& api, const GameApiOptions& options);     // game.guide
 // collection.conversion, collection.submit, collection.finishCollection, collection.submitHandbook
 void RegisterCollectionApis(Api& api, const GameApiOptions& options);

@@ -23,6 +23,7 @@
 #include "server/api/collection_content.h"
 #include "server/api/goods_content.h"
 #include "server/api/guild_content.h"
+#include "server/api/guild_gifts_content.h"
 #include "server/api/little_shop_content.h"
 #include "server/api/guide_content.h"
 #include "server/api/map_content.h"
@@ -111,6 +112,7 @@ class GameContent {
   const OrderContent& orders() const { return orders_; }
   const GoodsContent& goods() const { return goods_; }
   const GuildContent& guild() const { return guild_; }
+  const GuildGiftsContent& guildGifts() const { return guildGifts_; }
   const LittleShopContent& littleShop() const { return littleShop_; }
   const ProfileContent& profile() const { return profile_; }
   const SpeedupTable& speedups() const { return speedups_; }
@@ -133,6 +135,7 @@ class GameContent {
   OrderContent orders_;
   GoodsContent goods_;
   GuildContent guild_;
+  GuildGiftsContent guildGifts_;
   LittleShopContent littleShop_;
   ProfileContent profile_;
   SpeedupTable speedups_;

@@ -74,7 +74,7 @@ std::int64_t HeadIcon(store::Transaction& tx, std::int64_t userId) {
 
 Json MemberRecord(store::Transaction& tx, const store::GuildMember& m) {
   auto player = store::LoadPlayer(tx, m.userId);
-  return Json{{"cocId", m.cocId},
+  Json record{{"cocId", m.cocId},
               {"userId", m.userId},
               {"name", Quoted(player ? player->townName : "")},
               {"level", player ? player->level : 1},
@@ -95,6 +95,9 @@ Json MemberRecord(store::Transaction& tx, const store::GuildMember& m) {
               {"userPointsRankingList", Json::object()},
               {"isFreeRefreshPointsRanking", 0},
               {"lastLoginTime", player ? player->lastLoginTime : 0}};
+  FillMemberGift(tx, m.userId, record);
+  FillMemberTasks(tx, m.userId, record);
+  return record;
 }
 
 void AddGuildExp(store::Transaction& tx, const GuildContent& rules, std::int64_t cocId, std::int64_t amount) {
@@ -120,6 +123,7 @@ void FillGuildBubble(store::Transaction& tx, std::int64_t userId, Json& bubble) 
   auto member = store::MemberOf(tx, userId);
   bubble["cocId"] = member ? member->cocId : -1;
   bubble["cocInviteBubbleState"] = store::TakeFlag(tx, userId, "cocInvite") ? 1 : 0;
+  bubble["cocGiftBubbleState"] = store::TakeFlag(tx, userId, "cocGift") ? 1 : 0;
   bubble["cocChatBubbleState"] =
       member && store::NewestChatId(tx, member->cocId) > store::SeenChatId(tx, userId, member->cocId) ? 1 : 0;
 }

@@ -28,6 +28,10 @@ int CheckGuildName(const GameContent& content, std::string& name);
 wire::Json CocRecord(store::Transaction& tx, const store::Guild& guild);
 // A member's `CocMember` record.
 wire::Json MemberRecord(store::Transaction& tx, const store::GuildMember& member);
+// The gift members of a `CocMember` record (coc_gift_api.cpp) and its task members "missions" and
+// "totalMissionNum" (coc_task_api.cpp).
+void FillMemberGift(store::Transaction& tx, std::int64_t userId, wire::Json& record);
+void FillMemberTasks(store::Transaction& tx, std::int64_t userId, wire::Json& record);
 // The player's head icon number; 0 without one.
 std::int64_t HeadIcon(store::Transaction& tx, std::int64_t userId);
 
@@ -39,8 +43,9 @@ void AddGuildExp(store::Transaction& tx, const GuildContent& rules, std::int64_t
 // as a quoted text; absent without a guild).
 void FillGuildMembers(store::Transaction& tx, std::int64_t userId, wire::Json& payload);
 // "game.bubble": "cocId" (-1 without a guild), "cocInviteBubbleState" (1 once after a new
-// invitation) and "cocChatBubbleState" (1 while the guild's board has a message newer than the
-// newest the player fetched).
+// invitation), "cocGiftBubbleState" (1 once after a donation to the player) and
+// "cocChatBubbleState" (1 while the guild's board has a message newer than the newest the player
+// fetched).
 void FillGuildBubble(store::Transaction& tx, std::int64_t userId, wire::Json& bubble);
 
 }  // namespace server

@@ -8,6 +8,9 @@
 #include "server/store/chat.h"
 #include "server/store/farm.h"
 #include "server/store/guild.h"
+#include "server/store/guild_gifts.h"
+#include "server/store/guild_shop.h"
+#include "server/store/guild_tasks.h"
 #include "server/store/orders.h"
 #include "server/store/goods.h"
 #include "server/store/market.h"
@@ -83,6 +86,9 @@ void CreateTables(Transaction& tx) {
   CreateProfileTables(tx);
   CreateMissionTables(tx);
   CreateGuildTables(tx);
+  CreateGuildGiftTables(tx);
+  CreateGuildShopTables(tx);
+  CreateGuildTaskTables(tx);
   CreateChatTables(tx);
   CreateLittleShopTables(tx);
   CreateSocialTables(tx);

@@ -373,6 +373,26 @@ inline constexpr int kRankAwardClaimed = 31163;
 // Rank journal; each refusal changes nothing.
 // "journal.historyInfo": the issue named is not one the server has closed.
 inline constexpr int kJournalUnknownIssue = 31180;
+// Guild gifts, tasks and shop; each refusal changes nothing.
+// "shop.resetCocRandomShopCount": too few diamonds for the reset.
+inline constexpr int kCocShopResetShort = 30500;
+// "shop.buyCocRandomShop": the goods are not on the caller's shelf, or sold out.
+inline constexpr int kCocGoodsNotOnShelf = 31060;
+// "shop.buyCocRandomShop": the goods need a higher player level.
+inline constexpr int kCocGoodsLevelTooLow = 31061;
+// "shop.buyCocRandomShop": too little of the price's currency.
+inline constexpr int kCocGoodsTooDear = 31062;
+// "story.takeCocMission": the task is not offered on the caller's list.
+inline constexpr int kCocTaskNotOffered = 21113;
+// "story.takeCocMission": another guild task is taken already.
+inline constexpr int kCocTaskOneAtATime = 21116;
+// "story.takeCocMission": no submissions are left today.
+inline constexpr int kCocTaskNoSubmissions = 21117;
+// "story.manualRefCocMission": submissions are left, or no resets are left today.
+inline constexpr int kCocTaskNoReset = 21115;
+// "story.finishCocMission": no submissions are left today, or the task is not taken or its
+// conditions are not all met.
+inline constexpr int kCocTaskNotDone = 21118;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 // Collections and the flower handbook; each refusal changes nothing.

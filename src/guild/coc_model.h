@@ -108,6 +108,11 @@ class COCLevelUpInfo {
 
 class COCInfo;
 
+// A member's gift phase: may ask, an ask is open, the cool-down before the next ask runs.
+enum class COCClaimPhase : int { None = 0, Idle = 1, ClaimCD = 2, WaitNextClaimCD = 3 };
+// Which timer a member record's `cd` started.
+enum class COCClaimCDType : int { ClaimCD = 1, NextClaimCD = 2 };
+
 class COCMemberInfo {
  public:
   void Init(const Vo::CocMember& cocMember, COCInfo* cocInfo);
@@ -127,6 +132,24 @@ class COCMemberInfo {
   COCMemberRight memberRight() const;
   int totalFinishedMissionCount() const { return m_CocMember ? m_CocMember->totalMissionNum : 0; }
   int lastLoginTime() const { return m_CocMember ? m_CocMember->lastLoginTime : 0; }
+
+  // Gifts (coc_gift_info.cpp): the record's ask and waiting units; times are server seconds.
+  int giftItemDefId() const { return m_CocMember ? m_CocMember->giftItemId : -1; }
+  int leftAskGiftNum() const { return m_CocMember ? m_CocMember->askNum : 0; }
+  int leftGiftNum() const { return m_CocMember ? m_CocMember->giftNum : 0; }
+  int giftSumNum() const { return m_CocMember ? m_CocMember->giftSumNum : 0; }
+  std::vector<std::string> donors() const;
+  std::int64_t askGiftEndTime() const;
+  std::int64_t askGiftCDEndTime() const;
+  std::int64_t leftAskGiftTime() const;
+  std::int64_t leftAskGiftCDTime() const;
+  COCClaimPhase claimPhase() const;
+  // Local updates after an accepted call, until the next fetch replaces the record.
+  void Claim(int itemDefId, int count);
+  void ClaimFinish();
+  void GetGift(int count);
+  void MinusAskNum(int count);
+  void AddGiftSumNum(int count);
 
  private:
   std::optional<Vo::CocMember> m_CocMember;

@@ -6,12 +6,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/core/request.h"
 #include "src/core/singleton.h"
+#include "src/guild/coc_gift_info.h"
 #include "src/guild/coc_model.h"
 #include "src/guild/coc_net_status.h"
+#include "src/guild/random_shop_info.h"
 
 class COCNetHelper : public SingletonProvider<COCNetHelper> {
  public:
@@ -47,6 +50,26 @@ class COCNetHelper : public SingletonProvider<COCNetHelper> {
   void SendCOCGetInviteList(InviteListCallback callback, ServiceFail failed = {}, bool needLoading = false);
   void SendCOCConfirmInvite(int cocId, StatusCallback callback);
   void SendCOCCancelInvite(int cocId, StatusCallback callback);
+
+  // Gifts and the guild shop (coc_gift_net.cpp). A gift ask or donation refused with 20013
+  // (another player changes the record) is handled and reported as OtherPlayerGifting.
+  using GiftListCallback = std::function<void(COCNetStatus, COCGiftInfoPtr)>;
+  using ShopCallback = std::function<void(COCNetStatus, RandomShopInfoPtr)>;
+  using ShopResetCallback = std::function<void(COCNetStatus, std::optional<Vo::RandomShop>)>;
+  void SendCOCGiftGetIntegratedInfoList(GiftListCallback callback, ServiceFail failed = {}, bool showLoading = false);
+  void SendCOCGiftAsk(int itemId, StatusCallback callback);
+  void SendCOCGiftGift(int otherUserId, int giftNum, StatusCallback callback);
+  void SendCOCGiftReceive(StatusCallback callback, ServiceFail2 failCallback = {});
+  void SendGetCocRandomShopList(ShopCallback callback);
+  void SendBuyCocRandomShop(int goodsId, StatusCallback callback, ServiceFail2 failCallback);
+  void SendResetCocRandomShopCount(ShopResetCallback callback, ServiceFail2 failedCallback);
+  // The gift answers: the list's success is AlreadyInCOC (server status 2) with its model.
+  static COCGiftInfoPtr ReadGiftList(const Json& answer, COCNetStatus& status);
+  static COCNetStatus ReadGiftStatus(std::string_view api, const Json& answer);
+  // The shop answers: 1 Success (with the shelf), 17 NotInCOC, anything else None.
+  static RandomShopInfoPtr ReadShopList(const Json& answer, COCNetStatus& status);
+  static std::optional<Vo::RandomShop> ReadShopReset(const Json& answer, COCNetStatus& status);
+  static COCNetStatus ReadShopStatus(const Json& answer);
 
   // The status dialog; lastQuitTime shows the wait left of the 24 hours after it. A NotInCOC
   // leaves the guild locally at once; okCallback runs when the dialog is dismissed.

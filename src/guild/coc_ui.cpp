@@ -14,20 +14,24 @@ void COCUI::InitPanel() {
   UIBasePanel::InitPanel();
   if (engine::Object* o = object().Find(kHome)) m_HomeUI = engine::Ref<COCHomeUI>(o->GetComponent<COCHomeUI>());
   if (engine::Object* o = object().Find(kSearch)) m_SearchUI = engine::Ref<COCSearchUI>(o->GetComponent<COCSearchUI>());
+  if (engine::Object* o = object().Find(kTask)) m_TaskUI = engine::Ref<CocMissionUI>(o->GetComponent<CocMissionUI>());
+  if (engine::Object* o = object().Find(kShop)) m_ShopUI = engine::Ref<COCShopUI>(o->GetComponent<COCShopUI>());
   OnClick(this, object().Find(kTabs[0]), [](COCUI* w) { w->OnHomeTabClicked(); });
   OnClick(this, object().Find(kTabs[1]), [](COCUI* w) { w->OnTaskTabClicked(); });
   OnClick(this, object().Find(kTabs[2]), [](COCUI* w) { w->OnShopTabClicked(); });
   OnClick(this, object().Find(kTabs[3]), [](COCUI* w) { w->OnSearchTabClicked(); });
   OnClick(this, object().Find("Bkgnd/HelpBtn"), [](COCUI*) { ShowGuildHelp(); });
-  // The guild tasks redraw their view through this name; the Task view is empty for now.
-  RegisterInterface("RefreshMissionCallBack", [](const Values&) {});
+  // The guild task answers redraw the Task tab through this name.
+  RegisterInterface("RefreshMissionCallBack", [this](const Values&) {
+    if (CocMissionUI* t = m_TaskUI.get(); t && t->object().IsActiveSelf()) t->__RefreshUI();
+  });
 }
 
 void COCUI::HideAll() {
   if (COCHomeUI* h = m_HomeUI.get()) h->Hide();
   if (COCSearchUI* s = m_SearchUI.get()) s->Hide();
-  COCView::SetActive(&object(), kTask, false);
-  COCView::SetActive(&object(), kShop, false);
+  if (CocMissionUI* t = m_TaskUI.get()) t->Hide();
+  if (COCShopUI* s = m_ShopUI.get()) s->Hide();
 }
 
 void COCUI::OnOpen(const Values& param) {
@@ -77,10 +81,14 @@ void COCUI::__ShowSubUI(SubUIType type) {
       h->Hide();
     }
   }
-  COCView::SetActive(&object(), kTask, type == SubUIType::Task);
-  COCView::SetText(&object(), std::string(kTask) + "/Label", COCView::Text("coc_txt_notOpenYet"));
-  COCView::SetActive(&object(), kShop, type == SubUIType::Shop);
-  COCView::SetText(&object(), std::string(kShop) + "/Label", COCView::Text("coc_txt_notOpenYet"));
+  if (CocMissionUI* t = m_TaskUI.get()) {
+    if (type == SubUIType::Task) t->Show(m_COCInfo);
+    else t->Hide();
+  }
+  if (COCShopUI* s = m_ShopUI.get()) {
+    if (type == SubUIType::Shop) s->Show();
+    else s->Hide();
+  }
   if (COCSearchUI* s = m_SearchUI.get()) {
     if (type == SubUIType::Search) {
       s->Show(!m_IsSearchOpended);
@@ -95,4 +103,6 @@ void COCUI::OnCalcDepth(int baseDepth) {
   if (baseDepth < 0) return;
   if (COCHomeUI* h = m_HomeUI.get()) h->RecalcDepth(baseDepth);
   if (COCSearchUI* s = m_SearchUI.get()) s->RecalcDepth(baseDepth);
+  if (CocMissionUI* t = m_TaskUI.get()) t->RecalcDepth(baseDepth);
+  if (COCShopUI* s = m_ShopUI.get()) s->RecalcDepth(baseDepth);
 }

@@ -1,8 +1,10 @@
-// "COCUI", the member's guild window: a frame with the tabs Home (COCHomeUI), Task, Shop (their
-// views stay empty until the guild's tasks and shop exist) and Search (COCSearchUI).
+// "COCUI", the member's guild window: a frame with the tabs Home (COCHomeUI), Task
+// (CocMissionUI), Shop (COCShopUI) and Search (COCSearchUI).
 #pragma once
 
 #include "src/guild/coc_home_ui.h"
+#include "src/guild/coc_mission_ui.h"
+#include "src/guild/coc_shop_ui.h"
 #include "src/guild/coc_search_ui.h"
 #include "src/ui/window/ui_base_panel.h"
 
@@ -35,6 +37,8 @@ class COCUI : public UIBasePanel {
   void HideAll();
   engine::Ref<COCHomeUI> m_HomeUI;
   engine::Ref<COCSearchUI> m_SearchUI;
+  engine::Ref<CocMissionUI> m_TaskUI;
+  engine::Ref<COCShopUI> m_ShopUI;
   COCInfo* m_COCInfo = nullptr;
   bool m_ForceUpdateHomeInfo = true;
   bool m_IsSearchOpended = false;

@@ -1,6 +1,9 @@
 #include "src/guild/guild_setup.h"
 
 #include <any>
+#include <optional>
+
+#include "engine/assets/component_registry.h"
 
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
@@ -9,8 +12,13 @@
 #include "src/data/feature_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/guild/coc_building_ctrller.h"
+#include "src/guild/coc_gift_building_ctrller.h"
+#include "src/guild/coc_gift_ui.h"
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_info_helper.h"
+#include "src/guild/coc_mission_proxy.h"
+#include "src/guild/coc_mission_tip.h"
+#include "src/guild/coc_ui.h"
 #include "src/guild/coc_net_helper.h"
 #include "src/guild/guild_windows.h"
 #include "src/guild/msg_board_panel.h"
@@ -18,10 +26,56 @@
 #include "src/hud/visit_bars.h"
 #include "src/social/game_bubble.h"
 #include "src/social/msg_board_proxy.h"
+#include "src/quests/mission_info.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/panel_param.h"
 #include "src/ui/window/ui_module.h"
+
+namespace {
+
+// The guild task store, its tip, the mission framework's guild answers and the main screen's
+// tracker.
+void InstallGuildTasks() {
+  DataManager::RegisterProxy("CocMissionProxy", [](GameMode m) -> IProxy* { return &CocMissionProxy::Same(m); });
+  auto& registry = engine::assets::ComponentRegistry::Global();
+  if (!registry.Find("CocMissionTipUI")) registry.Register<CocMissionTipUI>("CocMissionTipUI");
+  MissionHooks& missions = MissionHooks::Get();
+  missions.inGuild = [] { return COCHelper::Instance().myCOCInfo() != nullptr; };
+  missions.cocMissionInfo = [](std::int64_t id) -> MissionInfo* { return CocMissionProxy::Instance().GetCocMissionInfo(id); };
+  missions.cocFinished = [](MissionInfo& model) {
+    CocMissionProxy::Instance().NeedUpdateMission = true;
+    CocMissionTipUI::ShowTip(model.shared_from_this());
+  };
+  MainScreenHooks::Get().guildTask = []() -> std::optional<MainScreenHooks::GuildTask> {
+    if (!DataManager::Available() || DataManager::Mode() == GameMode::Other) return std::nullopt;
+    const CocMissionInfo* task = CocMissionProxy::Instance().GetCurrentMissionInfo();
+    if (!task) return std::nullopt;
+    return MainScreenHooks::GuildTask{task->Icon, task->GetConditionNumText(task->MissionId).value_or(""),
+                                      int(task->State)};
+  };
+  MainScreenHooks::Get().openGuildTasks = [] {
+    if (!COCHelper::Instance().IsFunctionOpen()) return;
+    if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(Sound::Sound_Button_ClickDefault);
+    if (!CocMissionProxy::Instance().IsProcessing()) return;
+    auto open = [](COCInfo* info) {
+      if (!info) {
+        if (UIModule::Instance().IsOpen("GameMainUI"))
+          UIModule::Instance().CallInterface("GameMainUI", "RefreshCocMissionTracker");
+        return;
+      }
+      COCUI::OpenParam param;
+      param.subUIType = COCUI::SubUIType::Task;
+      param.cocInfo = info;
+      if (auto& openWindow = COCHelperHooks::Get().openWindow) openWindow("COCUI", Values{std::any(param)});
+    };
+    if (COCInfo* info = COCHelper::Automatic().myCOCInfo()) open(info);
+    else COCHelper::Automatic().GetMyCOCInfo(open, true, true, true);
+  };
+}
+
+}  // namespace
 
 void InstallGuild() {
   // The visit bar's guild logo of the visited player.
@@ -31,6 +85,8 @@ void InstallGuild() {
   };
   InstallGuildWindows();
   RegisterGuildCtrllers();
+  RegisterGiftCtrllers();
+  InstallGiftWindows();
   InstallMsgBoardPanel();
   DataManager::RegisterProxy("COCHelper", [](GameMode m) -> IProxy* { return &COCHelper::Same(m); });
 
@@ -83,10 +139,14 @@ void InstallGuild() {
   };
   facade.clearChat = [] { MsgBoardProxy::Instance().ClearChatCocDic(); };
   facade.leftGuildTasks = [] {
+    CocMissionProxy::Instance().ClearCocMissionInfoDic();
+    CocMissionProxy::Instance().MissionId = 0;
     if (UIModule::Instance().IsOpen("GameMainUI")) UIModule::Instance().CallInterface("GameMainUI", "RefreshCocMissionTracker");
   };
   facade.sessionAvailable = [] { return DataManager::Available() && DataManager::Mode() != GameMode::Other; };
   facade.enterVisit = [](int userId) { DataManager::Instance()->EnterVisit(userId, 2); };
+
+  InstallGuildTasks();
 
   // The visit bar's invitation of the visited player.
   VisitBarHooks::Get().invite = [](int visitedUserId) {

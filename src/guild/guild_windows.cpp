@@ -2,6 +2,9 @@
 
 #include "engine/assets/component_registry.h"
 #include "src/guild/coc_home_ui.h"
+#include "src/guild/coc_mission_ui.h"
+#include "src/guild/coc_shop_ui.h"
+#include "src/guild/purchase_items_ui.h"
 #include "src/guild/coc_no_coc_ui.h"
 #include "src/guild/coc_settings_ui.h"
 #include "src/guild/coc_ui.h"
@@ -16,6 +19,9 @@ void InstallGuildWindows() {
   r.Register<COCHomeInfoUI>("COCHomeInfoUI");
   r.Register<COCMemberOPUI>("COCMemberOPUI").Member("m_MinBGHalfHeight", &COCMemberOPUI::m_MinBGHalfHeight);
   r.Register<COCSearchUI>("COCSearchUI");
+  r.Register<CocMissionUI>("CocMissionUI");
+  r.Register<COCShopUI>("COCShopUI");
+  r.Register<PurchaseItemsUI>("PurchaseItemsUI").Member("CloseListeners", &PurchaseItemsUI::CloseListeners);
   r.Register<COCJoinUI>("COCJoinUI");
   r.Register<COCCreateUI>("COCCreateUI");
   r.Register<UISelectWithArrowCOCJoinType>("UISelectWithArrowCOCJoinType")

@@ -44,10 +44,13 @@ struct MainScreenHooks {
   // The friend state between the own player and another (0: none, the friends room's answer).
   std::function<int(int userId)> friendState;
   // The current guild task as the tracker shows it; none without a guild or task.
+  // progress "" keeps the text shown before; state is the task's state number.
   struct GuildTask {
     std::string icon, progress;
+    int state = -1;
   };
   std::function<std::optional<GuildTask>()> guildTask;
+  std::function<void()> openGuildTasks;  // the tracker's tap: the guild window on its Task tab
 
   static MainScreenHooks& Get();
 };

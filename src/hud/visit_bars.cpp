@@ -187,13 +187,41 @@ void VisitAndLikeBottom::Reposition() {
   }
 }
 
+void CocMissionTracker::Awake() {
+  engine::Ref<CocMissionTracker> self(this);
+  OnClick(object(), "Icon", [self](engine::Object*) {
+    if (CocMissionTracker* t = self.get()) t->OnClicked();
+  });
+}
+
 void CocMissionTracker::RefreshUI() {
+  // Showing the tracker enables it, which asks for a refresh of its own.
+  if (m_Refreshing) return;
+  m_Refreshing = true;
   const auto& task = MainScreenHooks::Get().guildTask;
   const std::optional<MainScreenHooks::GuildTask> shown = task ? task() : std::nullopt;
-  object().SetActive(shown.has_value());
-  if (!shown) return;
-  SpriteOf(object(), "Icon", shown->icon);
-  SetLabelRawText(&object(), "Progress", shown->progress);
+  ShowTraker(shown.has_value());
+  if (shown) {
+    SpriteOf(object(), "Icon", shown->icon);
+    if (!shown->progress.empty()) SetLabelRawText(&object(), "Progress", shown->progress);
+    SetCurrentState(shown->state);
+  }
+  m_Refreshing = false;
+}
+
+void CocMissionTracker::ShowTraker(bool isShow) { object().SetActive(isShow); }
+
+void CocMissionTracker::SetCurrentState(int stateIndex) {
+  if (stateIndex < 0 || !object().Find("State" + std::to_string(stateIndex))) return;
+  for (int i = 0;; ++i) {
+    engine::Object* o = object().Find("State" + std::to_string(i));
+    if (!o) break;
+    o->SetActive(i == stateIndex);
+  }
+}
+
+void CocMissionTracker::OnClicked() {
+  if (const auto& open = MainScreenHooks::Get().openGuildTasks) open();
 }
 
 void InstallVisitBars() {

@@ -64,11 +64,22 @@ class VisitAndLikeBottom : public engine::Component {
   void OnFollowResult(int code, bool addFriend);
 };
 
+// The main screen's guild task tracker: the current task's icon, progress and state (the state
+// objects "State0".."State3"); a tap on the icon opens the guild window on its Task tab.
 class CocMissionTracker : public engine::Component {
  public:
+  void Awake() override;
+  void OnEnable() override { RefreshUI(); }
   // Shows the current guild task (MainScreenHooks::guildTask) or hides the tracker.
   void RefreshUI();
+  void ShowTraker(bool isShow);
+  // Activates the state object of that index; an index without one changes nothing.
+  void SetCurrentState(int stateIndex);
+  void OnClicked();
   std::string_view TypeName() const override { return "CocMissionTracker"; }
+
+ private:
+  bool m_Refreshing = false;
 };
 
 void InstallVisitBars();
