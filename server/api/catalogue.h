@@ -32,7 +32,7 @@ void RegisterItemApis(Api& api, const GameApiOptions& options);       // item.qu
 void RegisterSocialApis(Api& api, const GameApiOptions& options);     // friend.*, game.getInteraction
 void RegisterLikeApis(Api& api, const GameApiOptions& options);       // upvote.click, upvote.addReward
 void RegisterMailApis(Api& api, const GameApiOptions& options);       // mail.*
-void RegisterStatisticsApis(Api& api, const GameApiOptions& options); // statistics.saveLog, activity.getActivityLibInfo
+void RegisterStatisticsApis(Api& api, const GameApiOptions& options); // statistics.saveLog
 // building.put, building.buy, building.move, building.rotate, building.takeback
 void RegisterBuildingApis(Api& api, const GameApiOptions& options);
 // building.upgrade, building.cutRibbon, building.payForSpeedUp, building.sell, game.getBuildingItems
@@ -77,5 +77,7 @@ void RegisterMarketApis(Api& api, const GameApiOptions& options);
 // flowerShop.getPartnerInfo, flowerShop.employPartnerTime, flowerShop.partner, flowerShop.getPartnerItem
 void RegisterLittleShopApis(Api& api, const GameApiOptions& options);
 void RegisterGuideApis(Api& api, const GameApiOptions& options);     // game.guide
+// activity.getActivityLibInfo, activity.signed, activity.getLoginInfo, activity.getLoginRewards
+void RegisterActivityApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

@@ -77,6 +77,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   for (const std::string& name : MissionContent::TableNames()) names.push_back(name);
   for (const std::string& name : MarketContent::TableNames()) names.push_back(name);
   for (const std::string& name : GuideContent::TableNames()) names.push_back(name);
+  for (const std::string& name : EventContent::TableNames()) names.push_back(name);
   for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
@@ -85,6 +86,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   MapContent::Tables docs;
   std::vector<std::string> documents = ProfileContent::DocumentNames();
   documents.push_back(kRobotTownDocument);
+  for (const std::string& name : EventContent::DocumentNames()) documents.push_back(name);
   for (const std::string& name : documents) {
     std::string path = folder + "/server/" + name + ".json";
     std::error_code ec;
@@ -142,6 +144,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->missions_ = MissionContent::FromJson(mapTables, itemTable);
   content->market_ = MarketContent::FromJson(mapTables);
   content->guide_ = GuideContent::FromJson(mapTables);
+  content->events_ = EventContent::FromJson(mapTables, serverDocs);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
   if (auto robot = serverDocs.find(kRobotTownDocument); robot != serverDocs.end()) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "server/api/event_content.h"
 #include "server/api/farm_content.h"
 #include "server/api/building_content.h"
 #include "server/api/goods_content.h"
@@ -114,6 +115,7 @@ class GameContent {
   const MissionContent& missions() const { return missions_; }
   const MarketContent& market() const { return market_; }
   const GuideContent& guide() const { return guide_; }
+  const EventContent& events() const { return events_; }
 
  private:
   StartingState start_;
@@ -133,6 +135,7 @@ class GameContent {
   MissionContent missions_;
   MarketContent market_;
   GuideContent guide_;
+  EventContent events_;
 };
 
 }  // namespace server

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "server/store/chat.h"
+#include "server/store/events.h"
 #include "server/store/farm.h"
 #include "server/store/guild.h"
 #include "server/store/orders.h"
@@ -86,6 +87,7 @@ void CreateTables(Transaction& tx) {
   CreateMarketTables(tx);
   CreateMailTables(tx);
   CreateGuideTables(tx);
+  CreateEventTables(tx);
 }
 
 }  // namespace
