@@ -162,13 +162,14 @@ ActivitySignInDataPtr ActivityProxy::BuildSignIn(const std::optional<Vo::Activit
   int start = 1, end = kSignInDays, b = 0;
   bool recent = false;
   data->totalSignedDays = record ? record->totalSignedCount : 0;
-  // An empty table has no window to wrap; a count beyond it is read modulo the table.
+  // The window is a whole page of 15 rows of the cycle the count has reached (the last page of a
+  // table whose size is no multiple of 15 is shorter); an empty table has no window at all.
   if (record && record->currSignedCount >= 1 && n > 0) {
-    const int s = (record->currSignedCount / kSignInDays) * kSignInDays;
-    start = (s + 1) % n;
-    end = (s + kSignInDays) % n;
-    if (end == 0) end = n;
-    b = record->currSignedCount % n;
+    const int reached = record->currSignedCount % n;
+    const int s = (reached / kSignInDays) * kSignInDays;
+    start = s + 1;
+    end = std::min(s + kSignInDays, n);
+    b = reached;
     recent = now - record->signedTime < 86400;
   }
   if (!rows) return data;

@@ -27,7 +27,7 @@ constexpr std::int64_t kStart = 1'700'000'000;  // 6,400 s before a midnight
 constexpr std::int64_t kToMidnight = 6'400;
 constexpr int kStake = 41010001;
 constexpr const char* kCoins = "0721111000001";
-constexpr const char* kStakes = "0740141010001";
+constexpr const char* kStakes = "0720141010001";
 
 Json DailyRows(int n) {
   Json rows = Json::array();
