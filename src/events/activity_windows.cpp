@@ -130,6 +130,7 @@ ItemController::ItemController(engine::Object* view, int day, std::vector<std::p
     const std::string slot = "icon" + std::to_string(k + 1);
     const int item = EntityBehaviourUtil::ItemDefId(_bonus[k].first);
     if (engine::Object* icon = view->Find(slot)) {
+      icon->SetActive(true);
       if (auto* sprite = icon->GetComponent<engine::ui::Sprite>()) sprite->SetSpriteName(ID::IIcon(item));
       engine::ui::EventListener::Get(icon)->onPress.Set([item](engine::Object* go, bool pressed) {
         if (pressed) UITipHelper::Instance().ShowItemTip(go, item);
