@@ -80,23 +80,25 @@ void SignInHandler::SignIn(const SignInDataPtr& day) {
   ActivityProxy::Instance().SignClickWaiting = true;
   auto req = std::make_shared<Request>("activity.signed", Json::array({AppData::USER_ID, ServerTime::Instance().ServerSecond()}));
   req->SetNeedLoading(true);
-  req->Do(
-      [day](const std::any&) {
-        ActivityProxy& proxy = ActivityProxy::Instance();
-        proxy.SignClickWaiting = false;
-        RebuildAfterSignIn(proxy, day);
-        UIModule::Instance().CallInterface("SignInPanel", "UpdatePanel");
-        UpdateHintState();
-      },
-      [day](int, const std::string&) {
-        // A refused sign-in gives nothing: the reward applied at the click is taken back.
-        ActivityProxy::Instance().SignClickWaiting = false;
-        day->bSigned = false;
-        EntityParam back;
-        back.WithoutAnim().ConsumeAnyWay();
-        EntityManager::Instance().Do(TakenBack(day->bonous), back);
-        UpdateHintState();
-      });
+  req->Do([day](const std::any&) { SignInSucceeded(day); }, [day](int, const std::string&) { SignInFailed(day); });
+}
+
+void SignInHandler::SignInSucceeded(const SignInDataPtr& day) {
+  ActivityProxy& proxy = ActivityProxy::Instance();
+  proxy.SignClickWaiting = false;
+  RebuildAfterSignIn(proxy, day);
+  UIModule::Instance().CallInterface("SignInPanel", "UpdatePanel");
+  UpdateHintState();
+}
+
+void SignInHandler::SignInFailed(const SignInDataPtr& day) {
+  // A refused sign-in gives nothing: the reward applied at the click is taken back.
+  ActivityProxy::Instance().SignClickWaiting = false;
+  day->bSigned = false;
+  EntityParam back;
+  back.WithoutAnim().ConsumeAnyWay();
+  EntityManager::Instance().Do(TakenBack(day->bonous), back);
+  UpdateHintState();
 }
 
 void SignInHandler::RebuildAfterSignIn(ActivityProxy& proxy, const SignInDataPtr& day) {

@@ -23,6 +23,9 @@ class SignInHandler : public BaseCSEventHandler {
   static bool UpdateHintState();
   void UserLevelUp(const UserLevelChangedData& data);
   void SignIn(const SignInDataPtr& day);
+  // The answers of "activity.signed".
+  static void SignInSucceeded(const SignInDataPtr& day);
+  static void SignInFailed(const SignInDataPtr& day);
   // The rebuild after a confirmed sign-in: only the sign-in tab (the day marked), then the paid
   // tabs re-derived by the model.
   static void RebuildAfterSignIn(ActivityProxy& proxy, const SignInDataPtr& day);
