@@ -1,5 +1,8 @@
 #include "src/events/activity_manager.h"
 
+#include <memory>
+#include <string>
+
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/skeleton/skeleton_animation_player.h"

@@ -1,6 +1,8 @@
 #include "src/events/activity_proxy.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
@@ -31,9 +33,9 @@ const bool kActivityHooksHooked = [] {
   return true;
 }();
 
-bool AskHook(const std::function<bool()>& f) { return f && f(); }
-std::int64_t Now() { return ServerTime::Instance().ServerSecond(); }
-int OwnLevel() {
+bool AskActivityHook(const std::function<bool()>& f) { return f && f(); }
+std::int64_t ProxyNow() { return ServerTime::Instance().ServerSecond(); }
+int ProxyOwnLevel() {
   const auto& user = UserDataManager::Instance().user;
   return user ? user->level : 0;
 }
@@ -102,7 +104,7 @@ void ActivityProxy::Init(const GameInitAck& ack) {
     if (engine::json::FromJson(ack.activitySignedInfo.begin().value(), r)) record = r;
     else engine::Log::Warning("ActivityProxy: the sign-in record is not a record");
   }
-  if (ActivitySignInDataPtr signIn = BuildSignIn(record, Now())) {
+  if (ActivitySignInDataPtr signIn = BuildSignIn(record, ProxyNow())) {
     auto tab = std::make_shared<ActivityData>(ActivityType::Signin);
     tab->Id = 2;
     tab->Title = UIText::GetTextByConfigId("activity_signin");
@@ -210,8 +212,8 @@ std::vector<ActivityVoLPPtr> ActivityProxy::EnumerateRechargeReward() {
   std::map<std::string, ActivityVoLPPtr>& records = Instance().activityList_;
   for (const Bm_game_eventConfig& row : *rows) {
     if (row.type != RechargeRewardsType) continue;
-    const std::int64_t now = Now();
-    if (row.triggerLv >= 1 && OwnLevel() < row.triggerLv) continue;
+    const std::int64_t now = ProxyNow();
+    if (row.triggerLv >= 1 && ProxyOwnLevel() < row.triggerLv) continue;
     if (row.starting >= 1 && now < row.starting) continue;
     if (row.ending >= 1 && now > row.ending) continue;
     ActivityVoLPPtr& record = records[std::to_string(row.indexId)];
@@ -298,10 +300,10 @@ void ActivityProxy::UpdateHint(ActivityData& tab) {
 }
 
 bool ActivityProxy::IsValuePackExpire() const {
-  if (!AskHook(ActivityHooks::Get().valuePackOnSale)) return false;
+  if (!AskActivityHook(ActivityHooks::Get().valuePackOnSale)) return false;
   const auto& expire = Instance().valuePackExpire_;
   if (!expire) return true;
-  return Now() >= *expire;
+  return ProxyNow() >= *expire;
 }
 
 void ActivityProxy::ParseValuePack() {
@@ -358,13 +360,13 @@ bool ActivityProxy::rechargeRewardState() {
 }
 
 bool ActivityProxy::ValuePackHitState() const {
-  if (!AskHook(ActivityHooks::Get().valuePackOnSale)) return false;
-  if (!AskHook(ActivityHooks::Get().valuePackShowHit)) return false;
+  if (!AskActivityHook(ActivityHooks::Get().valuePackOnSale)) return false;
+  if (!AskActivityHook(ActivityHooks::Get().valuePackShowHit)) return false;
   const auto& expire = Instance().valuePackExpire_;
-  return !expire || Now() >= *expire;
+  return !expire || ProxyNow() >= *expire;
 }
 
-bool ActivityProxy::FirstChargeHitState() const { return AskHook(ActivityHooks::Get().firstRechargePackAvailable); }
+bool ActivityProxy::FirstChargeHitState() const { return AskActivityHook(ActivityHooks::Get().firstRechargePackAvailable); }
 
 bool ActivityProxy::IsShowMigrationPanel() const {
   const auto& entry = Instance().entry116_;

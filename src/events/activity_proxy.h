@@ -4,6 +4,8 @@
 // the account-migration code. Pages of the window are found by the tab's `PanelName`.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <any>
 #include <functional>
 #include <map>

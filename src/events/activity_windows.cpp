@@ -1,5 +1,6 @@
 #include "src/events/activity_windows.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "engine/assets/component_registry.h"

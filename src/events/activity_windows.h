@@ -4,6 +4,7 @@
 // claimed once per reached day with "activity.getLoginRewards".
 #pragma once
 
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>

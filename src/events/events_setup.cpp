@@ -1,5 +1,7 @@
 #include "src/events/events_setup.h"
 
+#include <string>
+
 #include "engine/assets/component_registry.h"
 #include "engine/console/console.h"
 #include "src/data/data_manager.h"
@@ -13,6 +15,11 @@
 #include "src/events/sign_in_page.h"
 #include "src/events/sign_in_panel.h"
 #include "src/map/map_ctrller.h"
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
+#include "src/core/server_time.h"
+#include "src/ui/window/panel_param.h"
+#include "src/ui/window/ui_module.h"
 
 namespace {
 
@@ -21,7 +28,7 @@ void OnOwnLevelChanged(const UserLevelChangedData& d) {
     ActivityManager::Instance().OnUserLevelUp();
 }
 
-std::string TypeName(ActivityType t) {
+std::string ActivityTypeName(ActivityType t) {
   switch (t) {
     case ActivityType::Signin: return "Signin";
     case ActivityType::Notice: return "Notice";
@@ -76,8 +83,9 @@ void RegisterEventsCommands(engine::console::Console& console) {
   using engine::console::Args;
   using engine::console::Result;
   console.Register("activity",
-                   "activity [tabs | tap sign|pack] — the client-run events (switches, seven-day gift, NPCs), the "
-                   "activities window's tabs, or a tap on an event's NPC",
+                   "activity [tabs | open | seven | dialog | tap sign|pack] — the client-run events (switches, seven-day gift, "
+                   "NPCs), the activities window's tabs; opens the activities window, the seven-day window or its "
+                   "dialogue; taps an event's NPC",
                    [](const Args& a) {
                      ActivityManager& m = ActivityManager::Instance();
                      if (a.size() == 3 && a[1] == "tap") {
@@ -87,13 +95,25 @@ void RegisterEventsCommands(engine::console::Console& console) {
                        npc->OnTap();
                        return Result::Ok("activity: tapped the " + a[2] + " NPC");
                      }
+                     if (a.size() == 2 && a[1] == "open") {
+                       Messenger::Broadcast(SignInEvent::OpenSignInPanel);
+                       return Result::Ok("activity: asked for the activities window");
+                     }
+                     if (a.size() == 2 && (a[1] == "seven" || a[1] == "dialog")) {
+                       if (!m.signConfig) return Result::Fail("activity: no seven-day gift in the event table");
+                       // Not running yet: the window shows the gift as if it started now.
+                       if (!m.signActivatedTime) m.signActivatedTime = ServerTime::Instance().ServerSecond();
+                       if (a[1] == "seven") m.OpenActivityPanel(GEType::Sign);
+                       else UIModule::Instance().GetWindow("ActivityDialog").SetPanelMode(PanelMode::PopUp, true, false).Open({*m.signConfig});
+                       return Result::Ok("activity: opened the seven-day gift's " + std::string(a[1] == "seven" ? "window" : "dialogue"));
+                     }
                      if (a.size() == 2 && a[1] == "tabs") {
                        std::string out = "activity tabs:";
                        for (const ActivityDataPtr& t : ActivityProxy::Instance().Activies())
-                         out += " " + TypeName(t->Type) + "/" + std::to_string(t->Id) + (t->IsHint ? "*" : "");
+                         out += " " + ActivityTypeName(t->Type) + "/" + std::to_string(t->Id) + (t->IsHint ? "*" : "");
                        return Result::Ok(out);
                      }
-                     if (a.size() != 1) return Result::Fail("usage: activity [tabs | tap sign|pack]");
+                     if (a.size() != 1) return Result::Fail("usage: activity [tabs | open | seven | dialog | tap sign|pack]");
                      std::string out = "activity: switches ";
                      if (!m.gmData) out += "none";
                      else

@@ -9,5 +9,6 @@ class Console;
 
 void InstallEvents();
 // `activity` — the switches, the seven-day gift and the NPCs; `activity tap sign|pack` taps the
-// event's NPC as a finger on the map would; `activity tabs` lists the activities window's tabs.
+// event's NPC as a finger on the map would; `activity tabs` lists the activities window's tabs;
+// `activity open|seven|dialog` opens the activities window, the seven-day window or its dialogue.
 void RegisterEventsCommands(engine::console::Console& console);

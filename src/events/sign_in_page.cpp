@@ -1,5 +1,9 @@
 #include "src/events/sign_in_page.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "engine/assets/component_registry.h"
 #include "engine/core/format.h"
 #include "engine/ui/event_listener.h"

@@ -6,14 +6,17 @@
 
 #include <set>
 
+#include "engine/core/notice.h"
 #include "engine/core/prefs.h"
 #include "src/config/rows/Bm_game_daily_bonusConfig.h"
 #include "src/config/rows/Bm_game_eventConfig.h"
+#include "src/core/feature_events.h"
 #include "src/core/server_time.h"
 #include "src/data/user_data_manager.h"
 #include "src/events/activity_manager.h"
 #include "src/events/activity_proxy.h"
 #include "src/events/activity_windows.h"
+#include "src/events/icon_item_data_wrap.h"
 #include "src/events/notice_page.h"
 #include "src/events/sign_in_handler.h"
 #include "src/events/sign_in_page.h"
@@ -143,6 +146,18 @@ TEST_F(ActivitiesTest, TabsComeByKindThenIdAndLightTheirDots) {
   EXPECT_EQ(p.EnumerateRechargeReward().size(), 1u);
   ServerTime::Instance().SetServerSecond(kNow + 1);
   EXPECT_TRUE(p.EnumerateRechargeReward().empty());
+  // The sign-in tab's button shows its dot while today is unsigned, whatever the tab's own flag;
+  // a button without a tab switches nothing.
+  engine::Object* button = engine::Object::Create("Tab");
+  auto* row = button->AddComponent<IconItemDataWrap>();
+  row->UpdateData(std::any(p.Activies().front()), button, 0, 0);
+  EXPECT_FALSE(p.Activies().front()->IsHint);
+  EXPECT_TRUE(row->bHint());
+  const int switches = engine::Notices::Count(SignInEvent::SwitchTab);
+  row->UpdateData(std::any(), button, 0, 0);
+  EXPECT_FALSE(row->bHint());
+  row->_onClick(button);
+  EXPECT_EQ(engine::Notices::Count(SignInEvent::SwitchTab), switches);
   // The announced ids read from the preference drop empty pieces.
   engine::Prefs::SetString(ActivityProxy::rechargeRewardFirstNotifyIdsKey, "12,,15");
   EXPECT_EQ(ActivityProxy::rechargeRewardFirstNotifyIds(), (std::vector<std::string>{"12", "15"}));
