@@ -212,9 +212,9 @@ void ActivitySignPanel::InitPanel() {
     engine::Object* o = object().Find("CenterAnchor/ScrollBar");
     return o ? o->GetComponent<engine::ui::ProgressBar>() : nullptr;
   };
-  for (auto [path, step] : {std::pair<const char*, float>{"CenterAnchor/ArrowUp", -0.4f}, {"CenterAnchor/ArrowDown", 0.4f}})
-    if (engine::Object* arrow = object().Find(path))
-      engine::ui::EventListener::Get(arrow)->onClick.Set([bar, step](engine::Object*) {
+  for (const auto& arrowStep : {std::pair<const char*, float>{"CenterAnchor/ArrowUp", -0.4f}, {"CenterAnchor/ArrowDown", 0.4f}})
+    if (engine::Object* arrow = object().Find(arrowStep.first))
+      engine::ui::EventListener::Get(arrow)->onClick.Set([bar, step = arrowStep.second](engine::Object*) {
         if (auto* b = bar()) b->SetValue(b->value() + step);
       });
   if (auto* b = bar())

@@ -8,6 +8,8 @@
 #include "engine/core/format.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "src/core/feature_events.h"
+#include "src/core/messenger.h"
 #include "src/data/item_ids.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/lists/data_list.h"
