@@ -21,6 +21,7 @@
 #include "src/events/sign_in_handler.h"
 #include "src/events/sign_in_page.h"
 #include "src/ui/fx/efx.h"
+#include "src/ui/window/popup_proxy.h"
 #include "src/ui/window/ui_assets.h"
 #include "tests/src/data/data_fixture.h"
 
@@ -211,6 +212,17 @@ TEST_F(ActivitiesTest, NoticePicturesAreLoadedOnlyByPlainNames) {
   };
   for (const Case& c : cases) EXPECT_EQ(Notice::IsPictureName(c.name), c.loads) << c.name;
   EXPECT_EQ(Notice::PicturePath("spring"), "NoticeBackgrounds/spring.png" + UIAssets::BundleExt());
+  // A notice without a picture names the default one afterwards; a bad name is kept as sent.
+  engine::Object* page = engine::Object::Create("Notice");
+  auto* notice = page->AddComponent<Notice>();
+  for (const char* picture : {"", "../x"}) {
+    auto tab = std::make_shared<ActivityData>(ActivityType::Notice);
+    auto record = std::make_shared<Vo::GmSaveNotice>();
+    record->picture = picture;
+    tab->Data = record;
+    notice->UpdateData(tab);
+    EXPECT_EQ(record->picture, *picture ? picture : Notice::DefaultBackGround);
+  }
 }
 
 TEST_F(ActivitiesTest, SevenDayStatesFollowServerMidnights) {
@@ -250,6 +262,16 @@ TEST_F(ActivitiesTest, SevenDayStatesFollowServerMidnights) {
   EXPECT_TRUE(m.HasSignActivity());
   m.gmData = std::map<std::string, ActivityVoGM>{{"1001", {1001, 0, 0, 0}}};
   EXPECT_FALSE(m.HasSignActivity()) << "switched off";
+  // Reaching the trigger level while the gift runs and nothing is recorded queues its window.
+  Enter(R"(,"activityList":{})");
+  m.gmData = std::map<std::string, ActivityVoGM>{{"1001", {1001, 0, 0, 1}}};
+  m.signData.reset();
+  m.signConfig->triggerLv = UserDataManager::Instance().user->level;
+  m.OnUserLevelUp();
+  const auto& queued = PopupProxy::Instance().needPopPanels();
+  ASSERT_TRUE(queued.count("ActivitySignPanel"));
+  EXPECT_EQ(queued.at("ActivitySignPanel").priority, static_cast<int>(PopupPriority::SevenDayPopup));
+  EXPECT_EQ(m.signExpTime - m.signActivatedTime, ActivityManager::kSignSeconds);
   EXPECT_EQ(ActivitySignPanel::ParseBonus(R"([{"0721111000001":5},{}])").size(), 2u);
   EXPECT_TRUE(ActivitySignPanel::ParseBonus("not json").empty());
 }
