@@ -21,6 +21,9 @@
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/shop/little_shop/little_shop_setup.h"
 #include "src/events/recharge_panel.h"
+#include "src/events/events_setup.h"
+#include "src/events/activity_proxy.h"
+#include "src/events/sign_in_handler.h"
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/shoppers/npc_talk_ui.h"
 #include "src/app/game_main.h"
@@ -134,6 +137,9 @@ void InstallRoad() {
     const OrderProxy& orders = OrderProxy::Instance();
     return orders.IsTrackRewardArrive && orders.IsGamingGetOrderReward;
   };
+  // The activities button's red dot and the notices it loads come from the events room.
+  mainScreen.signInHint = [] { return SignInHandler::HintState(); };
+  mainScreen.noticesLoaded = [](const engine::json::Json& list) { ActivityProxy::Instance().UpdateNoticeData(list); };
   mainScreen.rewardOrderKept = [] { return OrderProxy::Instance().GamingOrderReward != nullptr; };
   mainScreen.openOrderBoard = [](int boardId) {
     if (OrderHandler::I) OrderHandler::I->OpenPanel(boardId);
@@ -184,6 +190,7 @@ void InstallRoad() {
   };
   mainScreen.handbookHint = [] { return HandbookProxy::Instance().IsShowRed(); };
   TheNewFlowerPanel::AddFlowerToNewFlowerList() = [](int id) { HandbookProxy::Instance().AddFlowerToNewFlowerList(id); };
+  InstallEvents();
   InstallFarm();
   InstallRankings();
   InstallMarket();
@@ -334,6 +341,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterFarmCommands(console);
   RegisterRankingsCommands(console);
   RegisterMarketCommands(console);
+  RegisterEventsCommands(console);
   RegisterQuestsCommands(console);
   RegisterHudCommands(console);
   RegisterSocialCommands(console);

@@ -41,6 +41,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterCocGiftApis(api, options);
   RegisterCocTaskApis(api, options);
   RegisterCocShopApis(api, options);
+  RegisterActivityApis(api, options);
 }
 
 }  // namespace server

@@ -32,7 +32,7 @@ void RegisterItemApis(Api& api, const GameApiOptions& options);       // item.qu
 void RegisterSocialApis(Api& api, const GameApiOptions& options);     // friend.*, game.getInteraction
 void RegisterLikeApis(Api& api, const GameApiOptions& options);       // upvote.click, upvote.addReward
 void RegisterMailApis(Api& api, const GameApiOptions& options);       // mail.*
-void RegisterStatisticsApis(Api& api, const GameApiOptions& options); // statistics.saveLog, activity.getActivityLibInfo
+void RegisterStatisticsApis(Api& api, const GameApiOptions& options); // statistics.saveLog
 // building.put, building.buy, building.move, building.rotate, building.takeback
 void RegisterBuildingApis(Api& api, const GameApiOptions& options);
 // building.upgrade, building.cutRibbon, building.payForSpeedUp, building.sell, game.getBuildingItems
@@ -84,5 +84,7 @@ void RegisterGuideApis(Api& api, const GameApiOptions& options);     // game.gui
 void RegisterCollectionApis(Api& api, const GameApiOptions& options);
 // journal.getCurrentRank, journal.allDemandCurrentRankAward, journal.getCurrentRankAward
 void RegisterJournalApis(Api& api, const GameApiOptions& options);
+// activity.getActivityLibInfo, activity.signed, activity.getLoginInfo, activity.getLoginRewards
+void RegisterActivityApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

@@ -81,6 +81,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   for (const std::string& name : CollectionContent::TableNames()) names.push_back(name);
   for (const std::string& name : RankContent::TableNames()) names.push_back(name);
   for (const std::string& name : JournalContent::TableNames()) names.push_back(name);
+  for (const std::string& name : EventContent::TableNames()) names.push_back(name);
   for (const std::string& name : names) {
     std::string path = folder + "/tables/" + name + ".json";
     std::error_code ec;
@@ -90,6 +91,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   std::vector<std::string> documents = ProfileContent::DocumentNames();
   documents.push_back(kRobotTownDocument);
   documents.push_back(RankContent::kDocument);
+  for (const std::string& name : EventContent::DocumentNames()) documents.push_back(name);
   for (const std::string& name : documents) {
     std::string path = folder + "/server/" + name + ".json";
     std::error_code ec;
@@ -151,6 +153,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->collections_ = CollectionContent::FromJson(itemTable, mapTables);
   content->rankings_ = RankContent::FromJson(mapTables, serverDocs);
   content->journal_ = JournalContent::FromJson(mapTables);
+  content->events_ = EventContent::FromJson(mapTables, serverDocs);
   CheckStartingTown(*content);
   CheckStartingFarm(*content);
   if (auto robot = serverDocs.find(kRobotTownDocument); robot != serverDocs.end()) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "server/api/event_content.h"
 #include "server/api/farm_content.h"
 #include "server/api/building_content.h"
 #include "server/api/collection_content.h"
@@ -122,6 +123,7 @@ class GameContent {
   const CollectionContent& collections() const { return collections_; }
   const RankContent& rankings() const { return rankings_; }
   const JournalContent& journal() const { return journal_; }
+  const EventContent& events() const { return events_; }
 
  private:
   StartingState start_;
@@ -145,6 +147,7 @@ class GameContent {
   CollectionContent collections_;
   RankContent rankings_;
   JournalContent journal_;
+  EventContent events_;
 };
 
 }  // namespace server

@@ -26,6 +26,7 @@
 
 #include "server/api/banned_words.h"
 #include "server/api/catalogue.h"
+#include "server/api/events.h"
 #include "server/api/guild_records.h"
 #include "server/api/mail.h"
 #include "server/api/order_grants.h"
@@ -40,7 +41,6 @@ namespace server {
 namespace {
 
 constexpr std::int64_t kTownNameInfo = 1, kProfileHeadIconInfo = 2;
-constexpr std::int64_t kDefaultLanguage = 1;
 constexpr std::string_view kGainBehaviour = "72";
 
 std::string_view Trimmed(std::string_view text) {
@@ -66,17 +66,7 @@ Message Bubble(Context& c) {
 
 Message Notices(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  const std::int64_t language = store::LoadLanguage(c.tx(), c.userId()).value_or(kDefaultLanguage);
-  Json list = Json::object();
-  for (const Json& n : content.profile().notices()) {
-    const std::int64_t lang = n.value("language", std::int64_t{0});
-    const std::int64_t end = n["endTime"].get<std::int64_t>();
-    if (n["isValid"].get<std::int64_t>() != 1 || n["startTime"].get<std::int64_t>() > c.gmt() ||
-        (end != 0 && c.gmt() >= end) || (lang != 0 && lang != language))
-      continue;
-    list[std::to_string(n["noticeId"].get<std::int64_t>())] = n;
-  }
-  return Message::Ok(Json{{"noticeList", std::move(list)}});
+  return Message::Ok(Json{{"noticeList", NoticeList(c.tx(), c.userId(), c.gmt(), content)}});
 }
 
 // Whether the entity id names a gain of something the server can grant.

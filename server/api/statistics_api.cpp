@@ -1,5 +1,4 @@
-// "statistics.saveLog" ([user id, act, [tid, item, value]]: one row of the statistics log) and
-// "activity.getActivityLibInfo" (the activity library, empty: the server runs no events yet).
+// "statistics.saveLog" ([user id, act, [tid, item, value]]: one row of the statistics log).
 #include "server/api/catalogue.h"
 #include "server/api/params.h"
 #include "server/store/player_items.h"
@@ -20,16 +19,10 @@ Message SaveLog(Context& c) {
   return Message::Ok();
 }
 
-Message ActivityLibrary(Context& c) {
-  if (auto refusal = CheckCaller(c)) return *refusal;
-  return Message::Map(Json::object());
-}
-
 }  // namespace
 
 void RegisterStatisticsApis(Api& api, const GameApiOptions&) {
   api.Register("statistics.saveLog", Access::kSession, [](Context& c) { return SaveLog(c); });
-  api.Register("activity.getActivityLibInfo", Access::kSession, [](Context& c) { return ActivityLibrary(c); });
 }
 
 }  // namespace server

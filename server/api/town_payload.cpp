@@ -1,4 +1,5 @@
 #include "server/api/town_payload.h"
+#include "server/api/events.h"
 
 #include <set>
 #include <string>
@@ -165,7 +166,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["timezoneOffset"] = player->timezoneOffset;
   out["friends"] = FriendsRecord(tx, userId);
   out["friendCode"] = Json{{"userId", userId}, {"friendCode", store::LoadFriendCode(tx, userId).value_or("")}};
-  out["activitySignedInfo"] = map;
+  out["activitySignedInfo"] = ActivitySignedInfo(tx, userId);
   out["missionList"] = map;
   out["storyList"] = map;
   FillGuildMembers(tx, userId, out);
@@ -174,7 +175,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
     out[name] = map;
   if (content) FillCollectionMembers(tx, *content, userId, out);
   out["globalRobotInfo"] = content ? GlobalRobotInfo(*content) : Json::object();
-  out["noticeList"] = map;
+  out["noticeList"] = content ? NoticeList(tx, userId, now, *content) : map;
   out["mineList"] = map;
   out["townName"] = player->townName;
   out["activityList"] = map;

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "server/store/chat.h"
+#include "server/store/events.h"
 #include "server/store/farm.h"
 #include "server/store/guild.h"
 #include "server/store/guild_gifts.h"
@@ -98,6 +99,7 @@ void CreateTables(Transaction& tx) {
   CreateCollectionTables(tx);
   CreateRankingTables(tx);
   CreateRankJournalTables(tx);
+  CreateEventTables(tx);
 }
 
 }  // namespace

@@ -393,6 +393,22 @@ inline constexpr int kCocTaskNoReset = 21115;
 // "story.finishCocMission": no submissions are left today, or the task is not taken or its
 // conditions are not all met.
 inline constexpr int kCocTaskNotDone = 21118;
+// Activities: the daily sign-in and the seven-day gift; each refusal changes nothing.
+// "activity.signed": the player signed in on this game day already.
+inline constexpr int kSignedToday = 31100;
+// "activity.signed": the daily bonus table has no rows.
+inline constexpr int kNoSignInDays = 31101;
+// "activity.getLoginInfo", "activity.getLoginRewards": no seven-day gift of that id, or it is
+// switched off.
+inline constexpr int kNoSuchActivity = 31102;
+// "activity.getLoginInfo", "activity.getLoginRewards": the player's level has not opened it.
+inline constexpr int kActivityLocked = 31103;
+// "activity.getLoginRewards": the gift has not started for the player, or it ended.
+inline constexpr int kActivityNotRunning = 31104;
+// "activity.getLoginRewards": that day is not reached yet.
+inline constexpr int kLoginDayNotReached = 31105;
+// "activity.getLoginRewards": that day's rewards were claimed already.
+inline constexpr int kLoginDayClaimed = 31106;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 // Collections and the flower handbook; each refusal changes nothing.

@@ -41,6 +41,8 @@ class DataManager : public SingleInstance<DataManager> {
     std::function<void(bool allow)> holdQueue;           // false holds, true releases and sends
     std::function<void(const GameInitAck&, GameMode)> afterProxies;  // steps 7-10, 14 of entry
     std::function<void(const GameInitAck&)> ownGacha;    // fills the own-town gacha only
+    // The own town's answer of "activity.getActivityLibInfo" (the activity switches).
+    std::function<void(const engine::json::Json&)> activityLibrary;
     std::function<void(std::function<void()> done)> buildTown;  // the map calls done when built
     std::function<void()> openMainScreen;
     std::function<void()> tearDownTown;                  // windows, map things

@@ -142,7 +142,16 @@ void MainTopRightUI::Set(GameMode mode) {
 void MainTopRightUI::ActivityButtonClick() {
   auto req = std::make_shared<GameNoticeReq>(AppData::USER_ID);
   // The answer opens the activities window whatever it holds; this group may be gone by then.
-  req->Do([](const std::any&) { Messenger::Broadcast("SignInEvent::OpenSignInPanel"); }, ServiceFail{});
+  req->Do(
+      [](const std::any& ack) {
+        const auto* answer = std::any_cast<Json>(&ack);
+        if (auto& loaded = MainScreenHooks::Get().noticesLoaded; loaded && answer && answer->contains("noticeList") &&
+                                                                 (*answer)["noticeList"].is_object() &&
+                                                                 !(*answer)["noticeList"].empty())
+          loaded((*answer)["noticeList"]);
+        Messenger::Broadcast("SignInEvent::OpenSignInPanel");
+      },
+      ServiceFail{});
 }
 
 void MainTopRightUI::GetNoticeSuccess(const Json&) {

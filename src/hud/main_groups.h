@@ -38,6 +38,8 @@ struct MainScreenHooks {
   std::function<bool()> partyAvailable, migrationShown;
   std::function<int()> partyUnlockLevel;  // the party's unlock level, 0 without one
   std::function<bool()> signInHint;    // a login, notice or pack hint is pending
+  // The notices of a "game.notice" answer that holds some, before the activities window opens.
+  std::function<void(const engine::json::Json& noticeList)> noticesLoaded;
   std::function<bool()> accountBound;  // bound to the social network
   std::function<bool()> bindingButtonDisabled, bindingHint;
   std::function<void()> exitVisit;     // the back button in a visited town

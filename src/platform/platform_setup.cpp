@@ -121,7 +121,10 @@ void InstallSessionScreens(DataManager::Hooks& h) {
 void FetchActivityLibrary(const GameInitAck&, GameMode mode) {
   if (mode != GameMode::Self) return;
   auto r = std::make_shared<Request>(APINameConst::ActivityGetGMData, Json::array({AppData::USER_ID}));
-  r->Do(nullptr, nullptr);
+  r->Do([](const std::any& ack) {
+    const auto* answer = std::any_cast<Json>(&ack);
+    if (auto& f = DataManager::hooks().activityLibrary; f && answer) f(*answer);
+  }, nullptr);
 }
 
 void InstallPlatformDataHooks() {

@@ -22,7 +22,8 @@ void InstallPlatformDataHooks();
 void SetUpPlatform();
 
 // The activity manager's first step at an own-town entry, until its room provides the manager:
-// "activity.getActivityLibInfo" with the user id, held with the queue until the town is entered.
+// "activity.getActivityLibInfo" with the user id, held with the queue until the town is entered;
+// its answer goes to DataManager::hooks().activityLibrary.
 void FetchActivityLibrary(const GameInitAck& ack, GameMode mode);
 
 // The return to login: with forcePopDialog a dialog explains the error first; then the login

@@ -499,7 +499,8 @@ TEST_F(GameApiTest, StatisticsLogKeepsEachRow) {
 TEST_F(GameApiTest, MapAnswersCarryNoCodeMember) {
   Session alice = LoginWith(SdkLogin("sdk-a", "fb-a"));
   Session bob = LoginWith(SdkLogin("sdk-b", "fb-b"));
-  EXPECT_EQ(Call("activity.getActivityLibInfo", Json::array({alice.userId}), &alice).msg, Json::object());
+  const Json library = Call("activity.getActivityLibInfo", Json::array({alice.userId}), &alice).msg;
+  EXPECT_TRUE(library.is_object() && !library.contains("code")) << library.dump();
   Reply friends = Call("friend.getFBFriendsInfo", Json::array({alice.userId, {"fb-b", "fb-nobody", "fb-a"}}), &alice);
   ASSERT_EQ(friends.code, 0);
   ASSERT_EQ(friends.msg.size(), 2u) << friends.msg.dump();
