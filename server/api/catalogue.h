@@ -76,6 +76,9 @@ void RegisterMarketApis(Api& api, const GameApiOptions& options);
 // flowerShop.getShopInfo, flowerShop.buyItem, flowerShop.buyCounter, flowerShop.flushCounter,
 // flowerShop.getPartnerInfo, flowerShop.employPartnerTime, flowerShop.partner, flowerShop.getPartnerItem
 void RegisterLittleShopApis(Api& api, const GameApiOptions& options);
+// activity.draw, activity.getPartyInfo, activity.getPartyInitRewards, activity.joinParty,
+// activity.finishPartyTask, activity.skipPartyFriend, activity.enterNextPhase
+void RegisterGachaPartyApis(Api& api, const GameApiOptions& options);
 void RegisterGuideApis(Api& api, const GameApiOptions& options);     // game.guide
 
 }  // namespace server

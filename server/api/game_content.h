@@ -22,6 +22,7 @@
 #include "server/api/building_content.h"
 #include "server/api/goods_content.h"
 #include "server/api/guild_content.h"
+#include "server/api/gacha_party_content.h"
 #include "server/api/little_shop_content.h"
 #include "server/api/guide_content.h"
 #include "server/api/map_content.h"
@@ -109,6 +110,7 @@ class GameContent {
   const GoodsContent& goods() const { return goods_; }
   const GuildContent& guild() const { return guild_; }
   const LittleShopContent& littleShop() const { return littleShop_; }
+  const GachaPartyContent& gachaParty() const { return gachaParty_; }
   const ProfileContent& profile() const { return profile_; }
   const SpeedupTable& speedups() const { return speedups_; }
   const MissionContent& missions() const { return missions_; }
@@ -128,6 +130,7 @@ class GameContent {
   GoodsContent goods_;
   GuildContent guild_;
   LittleShopContent littleShop_;
+  GachaPartyContent gachaParty_;
   ProfileContent profile_;
   SpeedupTable speedups_;
   MissionContent missions_;
