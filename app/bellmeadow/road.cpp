@@ -19,6 +19,7 @@
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/shop/little_shop/little_shop_setup.h"
 #include "src/events/collector_proxy.h"
+#include "src/events/gacha_party_setup.h"
 #include "src/events/recharge_panel.h"
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/shoppers/npc_talk_ui.h"
@@ -178,6 +179,7 @@ void InstallRoad() {
   InstallSocial();
   InstallSocialBars();
   InstallTutorial();
+  InstallGachaParty();
   // What the tutorial's scenes and validators read of the rooms it does not link.
   TutorialScenes& scenes = TutorialScenes::Get();
   scenes.truck = []() -> engine::Object* {
@@ -321,6 +323,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterHudCommands(console);
   RegisterSocialCommands(console);
   RegisterTutorialCommands(console);
+  RegisterGachaPartyCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",

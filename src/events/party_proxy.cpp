@@ -9,7 +9,6 @@
 #include "src/config/rows/Bm_game_system_unlockConfig.h"
 #include "src/core/request.h"
 #include "src/core/server_time.h"
-#include "src/core/timer_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/data/vo.h"
 #include "src/quests/mission_info.h"
@@ -128,25 +127,30 @@ void PartyProxy::PartyListeningStart() {
       return;
     }
     PartyConfigManage::partyConfig = *party;
-    auto schedule = [this](float seconds, void (PartyProxy::*step)()) {
-      auto t = Timer::Create(seconds, [this, step](Timer&) { (this->*step)(); }, true, true);
-      mTimerList.push_back(t);
-    };
-    if (now < row.preview) schedule(float(row.preview - now), &PartyProxy::OnTimerPreview);
+    auto schedule = [this](std::int64_t due, void (PartyProxy::*step)()) { mTimerList.push_back({due, step}); };
+    if (now < row.preview) schedule(row.preview, &PartyProxy::OnTimerPreview);
     else isPreview = true;
-    if (now < row.starting) schedule(float(row.starting - now + 2), &PartyProxy::OnTimerStart);
+    if (now < row.starting) schedule(row.starting + 2, &PartyProxy::OnTimerStart);
     else {
       SendPartyInfo();
       IsOpen = true;
     }
-    schedule(float(row.ending - now), &PartyProxy::OnTimerEnd);
+    schedule(row.ending, &PartyProxy::OnTimerEnd);
     return;
   }
 }
 
-void PartyProxy::PartyListeningStop() {
-  for (auto& t : mTimerList) t->Stop();
-  mTimerList.clear();
+void PartyProxy::PartyListeningStop() { mTimerList.clear(); }
+
+void PartyProxy::Tick(std::int64_t now) {
+  while (true) {
+    auto due = std::min_element(mTimerList.begin(), mTimerList.end(), [](const auto& a, const auto& b) { return a.due < b.due; });
+    if (due == mTimerList.end() || due->due > now) return;
+    auto step = due->step;
+    mTimerList.erase(due);
+    // A step may arm new moments (the end starts listening for the next party).
+    (this->*step)();
+  }
 }
 
 void PartyProxy::OnTimerPreview() {

@@ -19,8 +19,6 @@
 #include "src/core/iproxy.h"
 #include "src/core/proxy.h"
 
-class Timer;
-
 enum class PartyState : int {
   SyncingData = 0,
   StartViewNone = 1,
@@ -77,6 +75,9 @@ class PartyProxy : public Proxy<PartyProxy>, public IProxy {
 
   void PartyListeningStart();
   void PartyListeningStop();
+  // Runs the moments that are due by the server second (called every frame): the timers follow
+  // the server clock, so time spent in the background counts.
+  void Tick(std::int64_t now);
   void OnTimerPreview();
   void OnTimerStart();
   void OnTimerEnd();
@@ -119,7 +120,12 @@ class PartyProxy : public Proxy<PartyProxy>, public IProxy {
 
   bool isPreview = false, IsOpen = false, IsSynced = false;
   OnRefreshCall onRefreshCall, onRefreshScrollViewCall, OnRefreshCallMap;
-  std::vector<std::shared_ptr<Timer>> mTimerList;
+  // One-shot moments armed by PartyListeningStart: the server second each is due and its step.
+  struct MomentTimer {
+    std::int64_t due = 0;
+    void (PartyProxy::*step)() = nullptr;
+  };
+  std::vector<MomentTimer> mTimerList;
   // The getPartyInfo requests sent (the console shows them).
   int infoRequests = 0;
 

@@ -14,7 +14,6 @@
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_game_system_unlockConfig.h"
 #include "src/core/server_time.h"
-#include "src/core/timer_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/events/gacha_handler.h"
 #include "src/events/gacha_proxy.h"
@@ -79,7 +78,8 @@ class GachaPartyTest : public ::testing::Test {
   // The server second and the timer clock move together.
   void At(std::int64_t second) {
     ServerTime::Instance().SetServerSecond(second);
-    TimerManager::Run(float(second));
+    PartyProxy::Instance().Tick(second);
+    PartyProxy::Neighbor().Tick(second);
   }
   static Json Draws(const std::string& text) { return Json::parse(text); }
 
@@ -279,9 +279,9 @@ TEST_F(GachaPartyTest, TheEightPartyStatesUnderThePreviewStartAndEndTimers) {
   // A second start replaces the timers instead of adding to them.
   own.PartyListeningStart();
   EXPECT_EQ(own.mTimerList.size(), 3u);
-  At(1501);
+  At(1500);
   EXPECT_EQ(own.curPartyState(), PartyState::StartViewPreview);
-  EXPECT_EQ(own.getOpenTime(), 501);
+  EXPECT_EQ(own.getOpenTime(), 502);
   At(2003);
   EXPECT_EQ(own.curPartyState(), PartyState::SyncingData);
   EXPECT_EQ(own.infoRequests, 1);
