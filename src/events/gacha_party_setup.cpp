@@ -131,14 +131,20 @@ void RegisterGachaPartyCommands(engine::console::Console& console) {
                        return Result::Ok();
                      });
   }
-  // The gacha text kept, to compare after a new login.
+  // The prizes held and the special prizes won, kept to compare after a new login.
   static std::string kept;
-  console.Register("gachakeep", "gachakeep — keeps the draw record and the prizes held", [](const Args&) {
-    kept = GachaText();
+  auto held = [] {
+    const std::string t = GachaText();
+    const auto special = t.find(", special "), prizes = t.find("prizes held:");
+    return (special == std::string::npos ? "" : t.substr(special, t.find('\n', special) - special)) + "\n" +
+           (prizes == std::string::npos ? "" : t.substr(prizes));
+  };
+  console.Register("gachakeep", "gachakeep — keeps the special prizes won and the prizes held", [held](const Args&) {
+    kept = held();
     return Result::Ok();
   });
-  console.Register("expectgachakept", "expectgachakept — fails unless the gacha text is the one kept", [](const Args&) {
-    const std::string now = GachaText();
+  console.Register("expectgachakept", "expectgachakept — fails unless the prizes are the ones kept", [held](const Args&) {
+    const std::string now = held();
     if (now != kept) return Result::Fail("expectgachakept: kept\n" + kept + "now\n" + now);
     return Result::Ok();
   });

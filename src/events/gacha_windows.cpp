@@ -80,6 +80,9 @@ void GachaPanel::InitPanel() {
     w->SetDrawing(true);
     Messenger::Broadcast(GachaEvent::DrawMore);
   });
+  OnClick(this, root.Find(kCloseBtn), [](GachaPanel* w) {
+    if (!w->m_isDrawing) UIModule::Instance().CloseWindow("GachaPanel");
+  });
   OnClick(this, root.Find(kHelpBtn), [](GachaPanel* w) {
     if (!w->m_isDrawing && GlobalBubble::I) GlobalBubble::I->ShowHelpDialog(UIText::GetTextByConfigId("wheel_txt_help"));
   });
@@ -162,7 +165,6 @@ void GachaPanel::onClose() {
 }
 
 void GachaPanel::Update() {
-  UIBasePanel::Update();
   if (m_Wheel.spinning()) m_Wheel.Update(engine::Time::deltaTime());
   if (finishAt_ > 0 && engine::Time::time() >= finishAt_) OpenRewardWindow();
   if (engine::Object* table = object().Find("CenterAnchor/TurnTable")) {
@@ -317,7 +319,6 @@ void GachaGuidanceDialog::sayNext() {
 }
 
 void GachaGuidanceDialog::Update() {
-  UIBasePanel::Update();
   if (m_NeedTypeEffect && engine::Time::time() >= lineDone_) SetPathActive(&object(), "Bkgnd/Arrow", true);
 }
 

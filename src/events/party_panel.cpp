@@ -298,7 +298,9 @@ void PartyPanel::CurrentStage_refreshScrollView() {
     if (!has) continue;
     const TaskView v = TaskOf(record, taskIds_[std::size_t(i)]);
     const bool complete = v.cond && v.progress >= v.count;
-    SetLabelText(&root, cell + "/Details", v.cond ? T(v.cond->text.c_str()) : "");
+    std::string details = v.cond ? T(v.cond->text.c_str()) : "";
+    if (auto at = details.find("{0}"); at != std::string::npos) details.replace(at, 3, std::to_string(v.count));
+    SetLabelText(&root, cell + "/Details", details);
     SetLabelText(&root, cell + "/Progress", std::to_string(v.progress) + "/" + std::to_string(v.count));
     SetPathActive(&root, cell + "/Done", v.done);
     SetPathActive(&root, cell + "/BtnGet", !v.done && complete);
@@ -311,7 +313,6 @@ void PartyPanel::CurrentStage_refreshScrollView() {
 }
 
 void PartyPanel::Update() {
-  UIBasePanel::Update();
   OnSecond();
 }
 

@@ -86,9 +86,13 @@ void PartyProxy::Init(const GameInitAck& ack) { InitFromList(ack.activityPartyLi
 void PartyProxy::InitFromList(const Json& list) {
   if (list.is_null()) return;
   record_.reset();
-  if (!list.is_object() || list.empty()) return;
-  record_ = ActivityParty::Read(list.begin().value());
-  if (!record_) engine::Log::Warning("PartyProxy: the party record does not read");
+  if (!list.is_object()) return;
+  // The first record; other members of an answer (its code) are no records.
+  for (const auto& value : list)
+    if (value.is_object()) {
+      record_ = ActivityParty::Read(value);
+      return;
+    }
 }
 
 void PartyProxy::Init2(const Json& list) {
