@@ -311,6 +311,15 @@ TEST_F(GachaPartyTest, TheEightPartyStatesUnderThePreviewStartAndEndTimers) {
   EXPECT_EQ(visited.curPartyState(), PartyState::InviteFriends);
   EXPECT_TRUE(visited.IsInFriends());
   EXPECT_EQ(visited.joinPeopleMax(), 2);
+  // The visited town's answers leave the own party as it was.
+  ASSERT_TRUE(own.curActivityParty().has_value());
+  EXPECT_EQ(own.curActivityParty()->phase, 3);
+  // The preview's acknowledgement belongs to the user who gave it.
+  own.setPreviewReward(true);
+  AppData::USER_ID = 2;
+  EXPECT_FALSE(own.isPreviewReward());
+  AppData::USER_ID = 1;
+  EXPECT_TRUE(own.isPreviewReward());
   // The end: flags and record gone, the acknowledgement lapsed.
   own.setPreviewReward(true);
   At(9001);
