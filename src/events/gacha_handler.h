@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "src/core/base_cs_event_handler.h"
 #include "src/events/gacha_proxy.h"
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "src/config/rows/Bm_game_eventConfig.h"
 #include "src/config/rows/Bm_game_event_drawConfig.h"
 #include "src/core/iproxy.h"
