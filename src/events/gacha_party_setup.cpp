@@ -73,6 +73,7 @@ void InstallGachaParty() {
   reg.Register<GachaMoreRewardPanel>("GachaMoreRewardPanel").Member("CloseListeners", &GachaMoreRewardPanel::CloseListeners);
   reg.Register<GachaGuidanceDialog>("GachaGuidanceDialog").Member("CloseListeners", &GachaGuidanceDialog::CloseListeners);
   reg.Register<PartyPanel>("PartyPanel").Member("CloseListeners", &PartyPanel::CloseListeners);
+  reg.Register<partyMainUI>("partyMainUI");
   DataManager::RegisterProxy("PartyProxy", [](GameMode m) -> IProxy* { return &PartyProxy::Same(m); });
   auto& h = DataManager::hooks();
   h.ownGacha = [](const GameInitAck& ack) { GachaProxy::Instance().Init(ack); };

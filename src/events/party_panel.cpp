@@ -499,3 +499,26 @@ void PartyPanel::NextPhase(bool inTime) {
                      if (PartyPanel* w = self.get()) PartyButtonOn(&w->object(), button, true);
                    });
 }
+
+std::string partyMainUI::GetTime() {
+  const std::int64_t left = PartyProxy::Automatic().getEndTime();
+  return left > 0 ? TimeStringFormat::Format(int(left), 1) : std::string();
+}
+
+void partyMainUI::Start() {
+  updateTime = int(engine::Time::time());
+  SetLabelText(&object(), "Time", GetTime());
+}
+
+void partyMainUI::Update() {
+  const int now = int(engine::Time::time());
+  if (now == updateTime) return;
+  updateTime = now;
+  Show();
+}
+
+void partyMainUI::Show() {
+  const std::string text = GetTime();
+  SetLabelText(&object(), "Time", text);
+  if (text.empty()) object().SetActive(false);
+}

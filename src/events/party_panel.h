@@ -49,3 +49,18 @@ class PartyPanel : public UIBasePanel {
   int refreshOldTime = -1;
   std::vector<int> taskIds_;
 };
+
+// A countdown of the party of the town shown: its child "Time" shows the time left once per
+// whole second, and the widget hides itself once nothing is left to show.
+class partyMainUI : public engine::Component {
+ public:
+  std::string_view TypeName() const override { return "partyMainUI"; }
+  // The compact countdown of the party's end; empty when no time is left.
+  static std::string GetTime();
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Show();
+  int updateTime = -1;
+};

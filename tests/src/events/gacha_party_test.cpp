@@ -18,6 +18,7 @@
 #include "src/events/gacha_handler.h"
 #include "src/events/gacha_proxy.h"
 #include "src/events/gacha_turn_table.h"
+#include "src/events/party_panel.h"
 #include "src/events/party_proxy.h"
 #include "tests/src/config/config_fixture.h"
 
@@ -320,6 +321,9 @@ TEST_F(GachaPartyTest, TheEightPartyStatesUnderThePreviewStartAndEndTimers) {
   EXPECT_FALSE(own.isPreviewReward());
   AppData::USER_ID = 1;
   EXPECT_TRUE(own.isPreviewReward());
+  // The countdown widget's text: the compact time left, empty once the party ends.
+  At(9000 - 3725);
+  EXPECT_EQ(partyMainUI::GetTime(), "1h2m");
   // The end: flags and record gone, the acknowledgement lapsed.
   own.setPreviewReward(true);
   At(9001);
@@ -327,6 +331,7 @@ TEST_F(GachaPartyTest, TheEightPartyStatesUnderThePreviewStartAndEndTimers) {
   EXPECT_FALSE(own.curActivityParty().has_value());
   EXPECT_FALSE(own.isPreviewReward());
   EXPECT_TRUE(own.mTimerList.empty()) << "no later party";
+  EXPECT_EQ(partyMainUI::GetTime(), "");
   // Below the unlock level nothing is scheduled.
   SetLevel(GameMode::Self, 2);
   At(1000);
