@@ -20,6 +20,7 @@
 #include "src/shop/collections/collector_proxy.h"
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/shop/little_shop/little_shop_setup.h"
+#include "src/events/gacha_party_setup.h"
 #include "src/events/recharge_panel.h"
 #include "src/events/events_setup.h"
 #include "src/events/activity_proxy.h"
@@ -199,6 +200,7 @@ void InstallRoad() {
   InstallSocial();
   InstallSocialBars();
   InstallTutorial();
+  InstallGachaParty();
   // What the tutorial's scenes and validators read of the rooms it does not link.
   TutorialScenes& scenes = TutorialScenes::Get();
   scenes.truck = []() -> engine::Object* {
@@ -347,6 +349,7 @@ void RegisterRoadCommands(engine::console::Console& console) {
   RegisterSocialCommands(console);
   RegisterTutorialCommands(console);
   RegisterRankJournalCommands(console);
+  RegisterGachaPartyCommands(console);
   console.SetEventCheck(IsPublishedEvent);
   // Scripts that end or restart the program wait here until the server has answered everything.
   console.Register("settle",

@@ -35,6 +35,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterChatApis(api, options);
   RegisterMarketApis(api, options);
   RegisterLittleShopApis(api, options);
+  RegisterGachaPartyApis(api, options);
   RegisterGuideApis(api, options);
   RegisterCollectionApis(api, options);
   RegisterJournalApis(api, options);

@@ -79,6 +79,9 @@ void RegisterLittleShopApis(Api& api, const GameApiOptions& options);
 void RegisterCocGiftApis(Api& api, const GameApiOptions& options);    // cocGift.*
 void RegisterCocTaskApis(Api& api, const GameApiOptions& options);    // story.*CocMission
 void RegisterCocShopApis(Api& api, const GameApiOptions& options);    // shop.*CocRandomShop*
+// activity.draw, activity.getPartyInfo, activity.getPartyInitRewards, activity.joinParty,
+// activity.finishPartyTask, activity.skipPartyFriend, activity.enterNextPhase
+void RegisterGachaPartyApis(Api& api, const GameApiOptions& options);
 void RegisterGuideApis(Api& api, const GameApiOptions& options);     // game.guide
 // collection.conversion, collection.submit, collection.finishCollection, collection.submitHandbook
 void RegisterCollectionApis(Api& api, const GameApiOptions& options);

@@ -25,6 +25,7 @@
 #include "server/api/goods_content.h"
 #include "server/api/guild_content.h"
 #include "server/api/guild_gifts_content.h"
+#include "server/api/gacha_party_content.h"
 #include "server/api/little_shop_content.h"
 #include "server/api/guide_content.h"
 #include "server/api/map_content.h"
@@ -115,6 +116,7 @@ class GameContent {
   const GuildContent& guild() const { return guild_; }
   const GuildGiftsContent& guildGifts() const { return guildGifts_; }
   const LittleShopContent& littleShop() const { return littleShop_; }
+  const GachaPartyContent& gachaParty() const { return gachaParty_; }
   const ProfileContent& profile() const { return profile_; }
   const SpeedupTable& speedups() const { return speedups_; }
   const MissionContent& missions() const { return missions_; }
@@ -139,6 +141,7 @@ class GameContent {
   GuildContent guild_;
   GuildGiftsContent guildGifts_;
   LittleShopContent littleShop_;
+  GachaPartyContent gachaParty_;
   ProfileContent profile_;
   SpeedupTable speedups_;
   MissionContent missions_;

@@ -1,12 +1,15 @@
 #include "server/api/town_payload.h"
 #include "server/api/events.h"
 
+#include "server/api/gacha_party_api.h"
+
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "server/api/collections.h"
 #include "server/api/farm.h"
+#include "server/api/gacha_party_api.h"
 #include "server/api/order_api.h"
 #include "server/api/goods_payload.h"
 #include "server/api/guild_records.h"
@@ -191,6 +194,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   FillGoodsMembers(tx, userId, out);
   // Missions, trips and tickets are the owner's alone; a visitor gets them empty.
   if (content && viewer == Viewer::kOwner) FillMissionMembers(tx, *content, *player, now, out);
+  if (content && viewer == Viewer::kOwner) FillGachaPartyMembers(tx, *content, userId, now, out);
   return viewer == Viewer::kOwner ? out : ForVisitor(std::move(out));
 }
 

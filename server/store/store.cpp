@@ -16,6 +16,7 @@
 #include "server/store/goods.h"
 #include "server/store/market.h"
 #include "server/store/little_shop.h"
+#include "server/store/gacha_party.h"
 #include "server/store/mail.h"
 #include "server/store/collections.h"
 #include "server/store/guide.h"
@@ -92,6 +93,7 @@ void CreateTables(Transaction& tx) {
   CreateGuildTaskTables(tx);
   CreateChatTables(tx);
   CreateLittleShopTables(tx);
+  CreateGachaPartyTables(tx);
   CreateSocialTables(tx);
   CreateMarketTables(tx);
   CreateMailTables(tx);

@@ -409,6 +409,41 @@ inline constexpr int kActivityNotRunning = 31104;
 inline constexpr int kLoginDayNotReached = 31105;
 // "activity.getLoginRewards": that day's rewards were claimed already.
 inline constexpr int kLoginDayClaimed = 31106;
+// Gacha and party events; each refusal changes nothing.
+// The event is not running by the server's clock (before its start or after its end).
+inline constexpr int kActivityNotRunning = 22001;
+// No gacha or party event of that id, or its draw or party row is missing.
+inline constexpr int kActivityNoSuchEvent = 31080;
+// The player's level has not reached the event's level.
+inline constexpr int kActivityLevelLow = 31081;
+// "activity.draw": a free draw without a free draw left, or a free multi-draw.
+inline constexpr int kGachaNoFreeDraw = 31082;
+// "activity.getPartyInitRewards": the initial rewards were collected already.
+inline constexpr int kPartyRewardsTaken = 31083;
+// "activity.joinParty": a player does not join the own party.
+inline constexpr int kPartyOwnParty = 31084;
+// "activity.joinParty": the host and the player are no mutual friends.
+inline constexpr int kPartyNotFriend = 31085;
+// "activity.joinParty": the player has not visited the host's town.
+inline constexpr int kPartyNotVisiting = 31086;
+// The party has not begun: no record, or its initial rewards are not collected.
+inline constexpr int kPartyNotOpen = 31087;
+// "activity.joinParty": the player joined this phase of the host's party already.
+inline constexpr int kPartyJoinedAlready = 31088;
+// "activity.joinParty": the player joined as many parties as joinLimit allows.
+inline constexpr int kPartyJoinLimit = 31089;
+// "activity.joinParty": the phase has its friends already (the answer's code, with the party).
+inline constexpr int kPartyFull = 31090;
+// "activity.finishPartyTask": the mission is no open task of the phase.
+inline constexpr int kPartyTaskNotOpen = 31091;
+// "activity.finishPartyTask": the mission's conditions are not met on the server.
+inline constexpr int kPartyTaskNotMet = 31092;
+// "activity.skipPartyFriend": the phase has every friend already.
+inline constexpr int kPartyNoFreeSlot = 31093;
+// "activity.enterNextPhase": the phase's tasks or friends are not complete.
+inline constexpr int kPartyPhaseNotDone = 31094;
+// Every phase of the party is done.
+inline constexpr int kPartyOver = 31095;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 // Collections and the flower handbook; each refusal changes nothing.

@@ -1,0 +1,99 @@
+// The gacha's windows: "GachaPanel" (the wheel, prices, free draws, the special prize and the
+// countdown; driven by the draw handler's named calls, answering only through GachaEvent names),
+// the reward windows "GachaOneRewardPanel" and "GachaMoreRewardPanel", and the car's
+// introduction "GachaGuidanceDialog".
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/events/gacha_proxy.h"
+#include "src/events/gacha_turn_table.h"
+#include "src/ui/window/ui_base_panel.h"
+
+class GachaPanel : public UIBasePanel {
+ public:
+  static constexpr int kWheelItems = 9;
+  std::string_view TypeName() const override { return "GachaPanel"; }
+  void InitPanel() override;
+  void OnOpen(const Values& args) override;
+  void onClose() override;
+  void Update() override;
+
+  bool isDrawing() const { return m_isDrawing; }
+  void SetDrawing(bool on);
+  GachaTurnTableEffect& wheel() { return m_Wheel; }
+  // The item ids the wheel shows, in item order (0: none).
+  const std::vector<int>& itemIds() const { return m_ItemIds; }
+
+ private:
+  void UpdateFreeTimes(int times);
+  void UpdateOneCost(const GachaCostInfo& cost);
+  void UpdateRewordCount(int current, int max);
+  void SetCutdownLabel();
+  void StopOn(int position);
+  void OnTrunStop();
+  void OpenRewardWindow();
+  void EndDraw();
+
+  GachaTurnTableEffect m_Wheel;
+  std::vector<GachaTurnTableSlot> m_Slots = AsignSlotDegree(kWheelItems);
+  std::vector<int> m_ItemIds = std::vector<int>(kWheelItems, 0);
+  bool m_isDrawing = false, m_isMoreDraw = false;
+  std::optional<GachaRewardInfo> m_Reward;
+  std::vector<GachaRewardInfo> m_Rewards;
+  std::int64_t m_LeftTime = 0;
+  int m_SpecialMax = 0;
+  std::string m_SpecailEntityId;
+  int lastSecond_ = -1;
+  float finishAt_ = 0;  // game time the reward window opens; 0: none due
+};
+
+class GachaOneRewardPanel : public UIBasePanel {
+ public:
+  std::string_view TypeName() const override { return "GachaOneRewardPanel"; }
+  void InitPanel() override;
+  void OnOpen(const Values& args) override;
+  void onClose() override;
+};
+
+class GachaMoreRewardPanel : public UIBasePanel {
+ public:
+  static constexpr int kCells = 10;
+  static constexpr float kRevealSeconds = 3;
+  std::string_view TypeName() const override { return "GachaMoreRewardPanel"; }
+  void InitPanel() override;
+  void OnOpen(const Values& args) override;
+  void onClose() override;
+  // A tap on the centre: the first skips the reveal while it plays, the next closes.
+  void OnTabClick();
+  bool revealing() const;
+
+ private:
+  float revealEnd_ = 0;
+};
+
+class GachaGuidanceDialog : public UIBasePanel {
+ public:
+  static constexpr float kLetterSeconds = 0.03f;
+  std::string_view TypeName() const override { return "GachaGuidanceDialog"; }
+  void InitPanel() override;
+  void OnOpen(const Values& args) override;
+  void Update() override;
+  void onClickHandler();
+  int index() const { return _index; }
+
+ private:
+  void sayNext();
+  std::vector<std::string> _msgArr;
+  int _index = 0;
+  bool m_NeedTypeEffect = true;
+  float lineDone_ = 0;
+};
+
+// A reward cell's icon and count ("x" and the amount).
+void FillGachaRewardCell(engine::Object* cell, const GachaRewardInfo& reward);
+// The icon sprite of an entity's item ("i" and its resource id).
+std::string GachaEntityIcon(const std::string& entityId);

@@ -1,0 +1,346 @@
+// The gacha model, the wheel's spin and the party model on a small table set: a gacha row (nine
+// prizes, free draws refilled every 100 s from second 1000, single draws at 2 diamonds from the
+// first and 5 from the eleventh, ten prizes for 12) and a party of three phases (preview at 1500,
+// start at 2000, end at 9000, unlocked at level 3).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+
+#include "engine/core/files.h"
+#include "engine/core/prefs.h"
+#include "engine/testing/world.h"
+#include "src/config/app_data.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Bm_game_system_unlockConfig.h"
+#include "src/core/server_time.h"
+#include "src/data/user_data_manager.h"
+#include "src/events/gacha_handler.h"
+#include "src/events/gacha_proxy.h"
+#include "src/events/gacha_turn_table.h"
+#include "src/events/party_panel.h"
+#include "src/events/party_proxy.h"
+#include "tests/src/config/config_fixture.h"
+
+using namespace Bellmeadow::Config;
+using Json = engine::json::Json;
+
+namespace {
+
+constexpr int kGacha = 60001, kOtherGacha = 60002, kParty = 30001;
+
+class GachaPartyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<Bm_game_eventConfig> events(3);
+    events[0].indexId = kGacha, events[0].type = 6, events[0].eventId = "draw_a", events[0].starting = 1000,
+    events[0].ending = 5000, events[0].triggerLv = 2;
+    events[1].indexId = kParty, events[1].type = 3, events[1].eventId = "party_a", events[1].preview = 1500,
+    events[1].starting = 2000, events[1].ending = 9000;
+    events[2].indexId = kOtherGacha, events[2].type = 6, events[2].eventId = "missing", events[2].starting = 7000,
+    events[2].ending = 8000;
+    Bm_game_event_drawConfig draw;
+    draw.drawId = "draw_a";
+    for (int k = 1; k <= 9; ++k) draw.prizesResources.push_back({std::to_string(k), std::to_string(40010000 + k)});
+    draw.prizesResources[8].resource = "x";
+    draw.rates = {{"1", 0.05}};
+    draw.prizesLimits = {{"720140010003", 3}};
+    draw.freeResetStartTime = 1000, draw.freeResetInterval = 100, draw.freeLimit = 2;
+    draw.singleCost = R"({"1": {"741010000001": 2}, "11": {"741010000001": 5}})";
+    draw.multipleTime = 10;
+    draw.multipleCosts = {{"741010000001", 12}};
+    draw.specialPrizes = {"40010003", "40010004"};
+    draw.firstPrizes = {"40010003", "40010005"};
+    Bm_game_event_partyConfig party;
+    party.partyId = "party_a";
+    party.joins = {2, 3};
+    party.joinLimit = 2;
+    party.phaseRewardss = {{"0721111000001", 10}, {"0721111000001", 20}, {"0721111000001", 30}};
+    party.resources = {"3001_1", "3001_4", "3001_5"};
+    std::vector<Bm_game_system_unlockConfig> unlocks = {{PartyProxy::kUnlockSysId, 3}};
+    config_test::ConfigBundle bundle;
+    bundle.Table(events).Table(std::vector<Bm_game_event_drawConfig>{draw})
+        .Table(std::vector<Bm_game_event_partyConfig>{party}).Table(unlocks);
+    path_ = roots_.data() + "/tables.ab";
+    engine::Files::WriteAtomic(path_, bundle.Bytes());
+    auto r = ConfigManager::Instance()->LoadBundleFile(path_);
+    ASSERT_TRUE(r.ok) << r.error;
+    AppData::USER_ID = 1;
+    SetLevel(GameMode::Self, 5);
+    SetLevel(GameMode::Other, 5);
+    At(1000);
+  }
+  static void SetLevel(GameMode m, int level) {
+    Vo::ModuleProfile p;
+    p.userId = m == GameMode::Self ? 1 : 2;
+    p.level = level;
+    UserDataManager::Same(m).user = p;
+  }
+  // The server second and the timer clock move together.
+  void At(std::int64_t second) {
+    ServerTime::Instance().SetServerSecond(second);
+    PartyProxy::Instance().Tick(second);
+    PartyProxy::Neighbor().Tick(second);
+  }
+  static Json Draws(const std::string& text) { return Json::parse(text); }
+
+  config_test::TempRoots roots_;
+  engine::testing::World world_;
+  std::string path_;
+};
+
+TEST_F(GachaPartyTest, SinglePriceStepsAndTheRefillGrid) {
+  const std::string steps = R"({"1": {"741010000001": 2}, "11": {"741010000001": 5}})";
+  const std::string late = R"({"5": {"741010000001": 3}, "11": {"741010000001": 7}})";
+  for (auto [text, n, price] : {std::tuple{steps, 1, 2}, {steps, 10, 2}, {steps, 11, 5}, {steps, 50, 5},
+                                {late, 1, 7}, {late, 5, 3}, {late, 12, 7}}) {
+    SCOPED_TRACE(text + " draw " + std::to_string(n));
+    auto cost = GachaProxy::SinglePrice(text, n);
+    ASSERT_TRUE(cost.has_value());
+    EXPECT_EQ(cost->entityId, "741010000001");
+    EXPECT_EQ(cost->count, price);
+  }
+  for (const char* bad : {"", "not json", "[]", "{}", R"({"1": 3})"}) EXPECT_FALSE(GachaProxy::SinglePrice(bad, 1)) << bad;
+  for (auto [last, now, interval, due] : {std::tuple{1000, 1099, 100, false}, {1099, 1100, 100, true},
+                                          {1100, 1199, 100, false}, {1000, 99999, 0, false}, {1000, 99999, -1, false}}) {
+    EXPECT_EQ(GachaProxy::IsReset(last, now, 1000, interval), due) << last << " -> " << now << " every " << interval;
+  }
+}
+
+TEST_F(GachaPartyTest, LoginRecordsFreeDrawsPricesAndPrizeKinds) {
+  GachaProxy p;
+  // The first record's activity has no row: the second becomes active; both are kept.
+  p.InitFrom(Draws(R"({"a": {"activityId": 777, "freeCount": 0, "lastResetTime": 0, "singleCount": 0, "totalCount": 0},
+    "b": {"activityId": 60001, "freeCount": 0, "lastResetTime": 1000, "singleCount": 9, "totalCount": 9,
+          "limitInfo": {"720140010003": 2}},
+    "c": {"activityId": "bad"}})"));
+  EXPECT_EQ(p.GetActiveActivityId(), kGacha);
+  EXPECT_EQ(p.GetActiveEventId(), "draw_a");
+  ASSERT_NE(p.GetActivity(777), nullptr);
+  EXPECT_EQ(p.GetFreeTimes(1099), 0);
+  EXPECT_EQ(p.GetFreeTimes(1100), 2) << "the next period refills to freeLimit";
+  p.ReduceFreeCount();
+  EXPECT_EQ(p.GetFreeTimes(1150), 1) << "refilled once per period";
+  EXPECT_EQ(p.GetSingleCost()->count, 2) << "draw 10";
+  p.UpdateDrawCount(0, false);
+  EXPECT_EQ(p.GetSingleCost()->count, 5) << "draw 11";
+  p.UpdateDrawCount(0, true);
+  EXPECT_EQ(p.GetActivity(0)->totalCount, 20);
+  EXPECT_EQ(p.GetMoreCost()->count, 12);
+  using T = GachaRewardInfo::RewardType;
+  for (auto [item, type] : {std::pair{40010003, T::Special}, {40010004, T::Special}, {40010005, T::First}, {40010001, T::Normal}})
+    EXPECT_EQ(p.GetRewardType(item), type) << item;
+  ASSERT_NE(p.GetSpecialLimit(), nullptr);
+  EXPECT_EQ(p.GetSpecialLimit()->limit, 3);
+  EXPECT_EQ(p.GetLimitItemCount(std::string("720140010003")), 2);
+  EXPECT_EQ(p.GetLimitItemCount(std::string("0720140010003")), 0) << "text ids match exactly";
+  EXPECT_EQ(p.GetLimitItemCount(40010003), 2) << "item ids match by item";
+  p.IncreaseLimitItemsCount("720140010003");
+  EXPECT_EQ(p.GetLimitItemCount(40010003), 3);
+  auto prizes = GachaProxy::GetPrizeInfos("draw_a");
+  ASSERT_TRUE(prizes && prizes->size() == 9u);
+  EXPECT_EQ((*prizes)[8].itemId, 0) << "a resource that is no number";
+  EXPECT_TRUE(p.HaveActivity(99999)) << "an active gacha stays active after its end";
+  EXPECT_FALSE(p.MatchActivity(1, 0));
+  EXPECT_TRUE(p.MatchActivity(2, 0));
+}
+
+TEST_F(GachaPartyTest, ALocallyJoinedActivityHasOneFreeDrawAndCountsNoSpecialPrize) {
+  GachaProxy p;
+  EXPECT_FALSE(p.HaveActivity(999));
+  EXPECT_TRUE(p.HaveActivity(1000));
+  EXPECT_FALSE(p.IsInActivity(1000));
+  p.JoinActivity(kGacha, 1000);
+  EXPECT_TRUE(p.IsInActivity(1000));
+  EXPECT_EQ(p.GetFreeTimes(1050), 1);
+  p.IncreaseLimitItemsCount("720140010003");
+  EXPECT_EQ(p.GetLimitItemCount(std::string("720140010003")), 0);
+  EXPECT_FALSE(GachaProxy::IsJoinActivity(1, kGacha));
+  GachaProxy::SetJoinActivity(1, kGacha);
+  EXPECT_TRUE(GachaProxy::IsJoinActivity(1, kGacha));
+}
+
+TEST(GachaDrawAnswerTest, OnlyArraysOfSaneTriplesRead) {
+  auto ok = ReadDrawAnswer(Json::parse("[[4, 720140010001, 3], [1, 9999999999999, 1]]"));
+  ASSERT_TRUE(ok.has_value());
+  ASSERT_EQ(ok->size(), 2u);
+  EXPECT_EQ((*ok)[0].position, 4);
+  EXPECT_EQ((*ok)[0].entityId, "720140010001");
+  EXPECT_EQ((*ok)[0].count, 3);
+  for (const char* bad : {"{}", "[[1, 2]]", "[[1, 720140010001, 0]]", "[[1, 10000000000000, 1]]", "[[1, \"7201\", 1]]",
+                          "[[1, 720140010001, -2]]", "[3]"})
+    EXPECT_FALSE(ReadDrawAnswer(Json::parse(bad))) << bad;
+}
+
+// Frames of 1/60 s until the wheel rests or the time is up; the seconds spent.
+float SpinFrames(GachaTurnTableEffect& w, float seconds, float dt = 1.0f / 60) {
+  float t = 0;
+  while (t < seconds && w.spinning()) {
+    w.Update(dt);
+    t += dt;
+  }
+  return t;
+}
+
+TEST(GachaWheelTest, TopSpeedLastsTwoSecondsOfTheMiddlePhaseAndUntilThePrizeIsKnown) {
+  GachaTurnTableEffect w;
+  w.Play();
+  w.Update(0.3f);
+  w.Stop(-20, 20);  // the answer after 0.3 s
+  SpinFrames(w, 0.25f);
+  EXPECT_EQ(w.state(), &w.middleState());
+  EXPECT_FLOAT_EQ(w.startState().speedEnd, 700);
+  EXPECT_EQ(w.wrapSpeed, 4) << "the middle phase speeds the frame up";
+  SpinFrames(w, 1.9f);
+  EXPECT_EQ(w.state(), &w.middleState()) << "2.5 s after the start it still turns at top speed";
+  SpinFrames(w, 0.2f);
+  EXPECT_EQ(w.state(), &w.endState());
+  // A late answer: the middle phase hands over in the first frame after Stop.
+  GachaTurnTableEffect late;
+  late.Play();
+  SpinFrames(late, 10);
+  EXPECT_EQ(late.state(), &late.middleState());
+  late.Stop(-60, -20);
+  late.Update(1.0f / 60);
+  EXPECT_EQ(late.state(), &late.endState());
+}
+
+TEST(GachaWheelTest, TheEndPhaseStopsOnTheItemWholeTurnsFurther) {
+  const auto slots = AsignSlotDegree(9);
+  for (int k : {0, 1, 4, 8}) {
+    SCOPED_TRACE(k);
+    GachaTurnTableEffect w;
+    int stops = 0;
+    w.OnTrunStopHandle = [&stops] { ++stops; };
+    w.Play();
+    SpinFrames(w, 3);
+    w.Stop(slots[std::size_t(k)].fromDegree, slots[std::size_t(k)].toDegree);
+    const float before = w.GetRotation();
+    SpinFrames(w, 30);
+    EXPECT_FALSE(w.spinning());
+    EXPECT_EQ(stops, 1);
+    EXPECT_NEAR(w.GetRotation(), std::fmod(360.0f - 40.0f * float(k) + 360.0f, 360.0f), 1e-3);
+    const float turned = w.endState().startRotation() - w.endState().endRotation();
+    EXPECT_GE(turned, 360 - 1e-3) << "from " << before;
+    EXPECT_LT(turned, 1040);
+    EXPECT_EQ(w.wrapAnimation, "over");
+  }
+  // From 100 to a sector centred on 50: e = -310; from 10 to 350: e = -10.
+  for (auto [start, middle, end] : {std::tuple{100.0f, 50.0f, -310.0f}, {10.0f, 350.0f, -10.0f}}) {
+    GachaTurnTableEffect w;
+    w.SetRotation(start);
+    w.endState().stopRotationFrom = middle - 20, w.endState().stopRotationTo = middle + 20;
+    w.ChangeState(&w.endState());
+    EXPECT_FLOAT_EQ(w.endState().endRotation(), end) << start << " -> " << middle;
+  }
+}
+
+TEST(GachaWheelTest, StopDurationEasingsAndReset) {
+  GachaTurnTableEffect w;
+  w.Play();
+  EXPECT_NEAR(w.CaculateStopDuration(700), 2.0f, 1e-3) << "linear: 2 x degrees / speed";
+  EXPECT_NEAR(w.CaculateStopDuration(0), w.CaculateStopDuration(360), 1e-6);
+  w.timeScale = 2;
+  w.Play();
+  EXPECT_FLOAT_EQ(w.startState().speedEnd, 1400);
+  EXPECT_NEAR(w.CaculateStopDuration(700), 1.0f, 1e-3) << "a multi-draw stops in half the time";
+  GachaTurnTableEffect quad;
+  quad.m_EndEaseingTye = Easing::EasingType::QuadOut;
+  quad.InitState();
+  quad.Play();
+  EXPECT_NEAR(quad.CaculateStopDuration(700), 3.0f, 1e-2);
+  EXPECT_STREQ(Easing::Name(Easing::EasingType(21)), "SineOutIn");
+  EXPECT_STREQ(Easing::Name(Easing::EasingType(41)), "BounceOutIn");
+  for (int i = 0; i < Easing::kCount; ++i) {
+    auto f = Easing::Of(Easing::EasingType(i));
+    EXPECT_NEAR(f(0, 10, 5, 2), 10, 1e-4) << Easing::Name(Easing::EasingType(i));
+    EXPECT_NEAR(f(2, 10, 5, 2), 15, 1e-3) << Easing::Name(Easing::EasingType(i));
+  }
+  int stops = 0;
+  w.OnTrunStopHandle = [&stops] { ++stops; };
+  SpinFrames(w, 1);
+  w.Reset();
+  EXPECT_FALSE(w.spinning());
+  EXPECT_EQ(w.GetRotation(), 0);
+  EXPECT_EQ(w.wrapAnimation, "star");
+  EXPECT_EQ(stops, 0) << "a reset raises no stop event";
+  // Stop before Play only stores the range; Play withdraws the permission again.
+  w.Stop(-20, 20);
+  w.Play();
+  SpinFrames(w, 5);
+  EXPECT_EQ(w.state(), &w.middleState());
+}
+
+TEST_F(GachaPartyTest, TheEightPartyStatesUnderThePreviewStartAndEndTimers) {
+  PartyProxy& own = PartyProxy::Instance();
+  own.NewOrClear();
+  own.PartyListeningStart();
+  EXPECT_EQ(own.curPartyState(), PartyState::StartViewNone);
+  EXPECT_EQ(own.mTimerList.size(), 3u);
+  // A second start replaces the timers instead of adding to them.
+  own.PartyListeningStart();
+  EXPECT_EQ(own.mTimerList.size(), 3u);
+  At(1500);
+  EXPECT_EQ(own.curPartyState(), PartyState::StartViewPreview);
+  EXPECT_EQ(own.getOpenTime(), 502);
+  At(2003);
+  EXPECT_EQ(own.curPartyState(), PartyState::SyncingData);
+  EXPECT_EQ(own.infoRequests, 1);
+  struct Case {
+    const char* record;
+    bool acknowledged;
+    PartyState state;
+  };
+  for (const Case& c : {Case{R"({"phase": "x", "friends": 3})", true, PartyState::ValentimesDayReceive},
+                        Case{R"({"status": 0, "phase": 0})", false, PartyState::ValentimesDayReceive},
+                        Case{R"({"status": 1, "phase": 0})", false, PartyState::ValentimesDayPreview},
+                        Case{R"({"status": 1, "phase": 1, "taskIds": {"0": 5}})", true, PartyState::CurrentStage},
+                        Case{R"({"status": 1, "phase": 3})", true, PartyState::EndGetRewardView}}) {
+    SCOPED_TRACE(c.record);
+    own.setPreviewReward(c.acknowledged);
+    own.Init2(Json{{"30001", Json::parse(c.record)}});
+    EXPECT_EQ(own.curPartyState(), c.state);
+  }
+  EXPECT_EQ(own.getResources(), "3001_5") << "a phase beyond the list shows the last entry";
+  // A visitor sees the host's party only once its initial rewards are collected.
+  PartyProxy& visited = PartyProxy::Neighbor();
+  visited.NewOrClear();
+  visited.PartyListeningStart();
+  visited.Init2(Json{{"30001", Json::parse(R"({"status": 0})")}});
+  EXPECT_EQ(visited.curPartyState(), PartyState::StartViewNone);
+  visited.Init2(Json{{"30001", Json::parse(R"({"status": 1, "friends": {"0": {"userId": 1}}})")}});
+  EXPECT_EQ(visited.curPartyState(), PartyState::InviteFriends);
+  EXPECT_TRUE(visited.IsInFriends());
+  EXPECT_EQ(visited.joinPeopleMax(), 2);
+  // The visited town's answers leave the own party as it was.
+  ASSERT_TRUE(own.curActivityParty().has_value());
+  EXPECT_EQ(own.curActivityParty()->phase, 3);
+  // The preview's acknowledgement belongs to the user who gave it.
+  own.setPreviewReward(true);
+  AppData::USER_ID = 2;
+  EXPECT_FALSE(own.isPreviewReward());
+  AppData::USER_ID = 1;
+  EXPECT_TRUE(own.isPreviewReward());
+  // The countdown widget's text: the compact time left, empty once the party ends.
+  At(9000 - 3725);
+  EXPECT_EQ(partyMainUI::GetTime(), "1h2m");
+  // The end: flags and record gone, the acknowledgement lapsed.
+  own.setPreviewReward(true);
+  At(9001);
+  EXPECT_EQ(own.curPartyState(), PartyState::StartViewNone);
+  EXPECT_FALSE(own.curActivityParty().has_value());
+  EXPECT_FALSE(own.isPreviewReward());
+  EXPECT_TRUE(own.mTimerList.empty()) << "no later party";
+  EXPECT_EQ(partyMainUI::GetTime(), "");
+  // Below the unlock level nothing is scheduled.
+  SetLevel(GameMode::Self, 2);
+  At(1000);
+  own.NewOrClear();
+  own.PartyListeningStart();
+  EXPECT_TRUE(own.mTimerList.empty());
+  EXPECT_EQ(own.curPartyState(), PartyState::StartViewNone);
+  own.PartyListeningStop();
+  visited.PartyListeningStop();
+}
+
+}  // namespace
