@@ -124,7 +124,7 @@ Message LoginRewards(Context& c, const GameContent& content) {
   if (auto* refusal = std::get_if<Message>(&row)) return *refusal;
   std::optional<store::SevenDayRecord> record = store::LoadSevenDay(c.tx(), c.userId(), seven->indexId);
   if (!record || c.gmt() >= record->startTime + EventContent::kSevenDaySeconds)
-    return Refuse(codes::kActivityNotRunning, "the seven-day gift does not run for the player");
+    return Refuse(codes::kLoginGiftNotRunning, "the seven-day gift does not run for the player");
   if (*day > DaysReached(player, *record, c.gmt()))
     return Refuse(codes::kLoginDayNotReached, "day " + std::to_string(*day) + " is not reached");
   for (std::int64_t d : record->claimedDays)

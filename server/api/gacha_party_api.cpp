@@ -73,7 +73,7 @@ Json RewardsJson(const std::vector<Reward>& rewards) {
 
 // --- gacha ---
 
-Json NewDraw(std::int64_t userId, const EventRow& event, const DrawRow& row, std::int64_t now) {
+Json NewDraw(std::int64_t userId, const GachaPartyEventRow& event, const DrawRow& row, std::int64_t now) {
   return Json{{"userId", userId},       {"activityId", event.indexId}, {"freeCount", row.freeLimit},
               {"lastResetTime", now},   {"singleCount", 0},           {"totalCount", 0},
               {"limitInfo", Json::object()}};
@@ -116,7 +116,7 @@ Message Draw(Context& c, const EventsShared& s) {
   if (!type || (*type != 1 && *type != 2)) return BadParameter("parameter 3 is no draw type (1 free, 2 paid)");
   if (!multi || (*multi != 0 && *multi != 1)) return BadParameter("parameter 4 is no multi flag");
   const GachaPartyContent& events = s.content->gachaParty();
-  const EventRow* event = events.Event(int(*activityId), kGachaEventType);
+  const GachaPartyEventRow* event = events.Event(int(*activityId), kGachaEventType);
   const DrawRow* row = event ? events.Draw(event->eventId) : nullptr;
   if (!row) return Refuse(codes::kActivityNoSuchEvent, "no gacha of that id");
   const std::int64_t now = c.gmt();
@@ -167,7 +167,7 @@ Message Draw(Context& c, const EventsShared& s) {
 // --- party ---
 
 struct PartyCall {
-  const EventRow* event = nullptr;
+  const GachaPartyEventRow* event = nullptr;
   const PartyRow* row = nullptr;
   store::Player player;
   Json record;  // the caller's party
@@ -190,7 +190,7 @@ void OpenPhase(Context& c, const GameContent& content, Json& record, const Party
   record["finishTime"] = 0;
 }
 
-Json NewParty(Context& c, const GameContent& content, const EventRow& event, const PartyRow& row) {
+Json NewParty(Context& c, const GameContent& content, const GachaPartyEventRow& event, const PartyRow& row) {
   Json record{{"userId", c.userId()}, {"activityId", event.indexId}, {"status", 0}, {"joinCount", 0},
               {"limitRewards", Json::object()}};
   OpenPhase(c, content, record, row, 0);
@@ -209,7 +209,7 @@ void MarkFinished(Json& record, const PartyRow& row, std::int64_t now) {
   if (IntOf(record, "finishTime") == 0 && PhaseComplete(record, row)) record["finishTime"] = now;
 }
 
-Json PartyList(store::Transaction& tx, std::int64_t owner, const EventRow& event, Json record) {
+Json PartyList(store::Transaction& tx, std::int64_t owner, const GachaPartyEventRow& event, Json record) {
   record["joinCount"] = store::PartyJoins(tx, owner, event.indexId);
   return Json{{std::to_string(event.indexId), std::move(record)}};
 }
@@ -246,7 +246,7 @@ Message GetPartyInfo(Context& c, const EventsShared& s) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto shown = IntParam(c, 1);
   if (!shown) return BadParameter("parameter 2 is not a user id");
-  const EventRow* event = s.content->gachaParty().Running(kPartyEventType, c.gmt());
+  const GachaPartyEventRow* event = s.content->gachaParty().Running(kPartyEventType, c.gmt());
   Json list = Json::object();
   if (event && *shown == c.userId()) {
     auto opened = OpenParty(c, s, event->indexId, true);
@@ -279,7 +279,7 @@ Message JoinParty(Context& c, const EventsShared& s) {
   if (!activityId) return BadParameter("parameter 2 is not an activity id");
   if (!host) return BadParameter("parameter 3 is not a user id");
   const GachaPartyContent& events = s.content->gachaParty();
-  const EventRow* event = events.Event(int(*activityId), kPartyEventType);
+  const GachaPartyEventRow* event = events.Event(int(*activityId), kPartyEventType);
   const PartyRow* row = event ? events.Party(event->eventId) : nullptr;
   if (!row) return Refuse(codes::kActivityNoSuchEvent, "no party of that id");
   if (!event->Running(c.gmt())) return Refuse(codes::kActivityNotRunning, "the party is not running");
@@ -386,18 +386,18 @@ void FillGachaPartyMembers(store::Transaction& tx, const GameContent& content, s
   const GachaPartyContent& events = content.gachaParty();
   Json draws = Json::object();
   for (Json& record : store::LoadDraws(tx, userId)) {
-    const EventRow* event = events.Event(int(IntOf(record, "activityId")), kGachaEventType);
+    const GachaPartyEventRow* event = events.Event(int(IntOf(record, "activityId")), kGachaEventType);
     if (const DrawRow* row = event ? events.Draw(event->eventId) : nullptr) Refill(record, *row, now);
     const std::string key = std::to_string(IntOf(record, "activityId"));
     draws[key] = std::move(record);
   }
   // The running gacha's record as a first draw would find it.
-  if (const EventRow* event = events.Running(kGachaEventType, now))
+  if (const GachaPartyEventRow* event = events.Running(kGachaEventType, now))
     if (const DrawRow* row = events.Draw(event->eventId); row && !draws.contains(std::to_string(event->indexId)))
       draws[std::to_string(event->indexId)] = NewDraw(userId, *event, *row, now);
   out["activityDrawList"] = std::move(draws);
   Json parties = Json::object();
-  if (const EventRow* event = events.Running(kPartyEventType, now))
+  if (const GachaPartyEventRow* event = events.Running(kPartyEventType, now))
     if (auto record = store::LoadParty(tx, userId, event->indexId)) parties = PartyList(tx, userId, *event, *record);
   out["activityPartyList"] = std::move(parties);
 }

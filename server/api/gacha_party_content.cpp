@@ -156,7 +156,7 @@ GachaPartyContent GachaPartyContent::FromJson(const MapContent::Tables& tables) 
   for (std::size_t i = 0; i < events.size(); ++i) {
     const std::string w = At("Bm_game_eventConfig", i);
     const Json& r = events[i];
-    EventRow e;
+    GachaPartyEventRow e;
     e.indexId = int(Int(r, "indexId", w));
     e.type = int(Int(r, "type", w));
     e.eventId = r.contains("eventId") ? Text(r, "eventId", w) : "";
@@ -180,14 +180,14 @@ GachaPartyContent GachaPartyContent::FromJson(const MapContent::Tables& tables) 
   return out;
 }
 
-const EventRow* GachaPartyContent::Event(int indexId, int type) const {
-  for (const EventRow& e : events_)
+const GachaPartyEventRow* GachaPartyContent::Event(int indexId, int type) const {
+  for (const GachaPartyEventRow& e : events_)
     if (e.indexId == indexId && e.type == type) return &e;
   return nullptr;
 }
 
-const EventRow* GachaPartyContent::Running(int type, std::int64_t now) const {
-  for (const EventRow& e : events_)
+const GachaPartyEventRow* GachaPartyContent::Running(int type, std::int64_t now) const {
+  for (const GachaPartyEventRow& e : events_)
     if (e.type == type && e.Running(now)) return &e;
   return nullptr;
 }

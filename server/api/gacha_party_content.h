@@ -17,7 +17,7 @@ namespace server {
 inline constexpr int kGachaEventType = 6, kPartyEventType = 3;
 inline constexpr int kPartyFeature = 17000040;
 
-struct EventRow {
+struct GachaPartyEventRow {
   int indexId = 0;
   int type = 0;
   std::string eventId;
@@ -76,14 +76,14 @@ class GachaPartyContent {
   // Throws ContentError naming the row at fault.
   static GachaPartyContent FromJson(const MapContent::Tables& tables);
 
-  const EventRow* Event(int indexId, int type) const;
+  const GachaPartyEventRow* Event(int indexId, int type) const;
   // The first row of the type in table order whose window holds now.
-  const EventRow* Running(int type, std::int64_t now) const;
+  const GachaPartyEventRow* Running(int type, std::int64_t now) const;
   const DrawRow* Draw(const std::string& drawId) const;
   const PartyRow* Party(const std::string& partyId) const;
 
  private:
-  std::vector<EventRow> events_;
+  std::vector<GachaPartyEventRow> events_;
   std::map<std::string, DrawRow> draws_;
   std::map<std::string, PartyRow> parties_;
 };

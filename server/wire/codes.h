@@ -404,7 +404,7 @@ inline constexpr int kNoSuchActivity = 31102;
 // "activity.getLoginInfo", "activity.getLoginRewards": the player's level has not opened it.
 inline constexpr int kActivityLocked = 31103;
 // "activity.getLoginRewards": the gift has not started for the player, or it ended.
-inline constexpr int kActivityNotRunning = 31104;
+inline constexpr int kLoginGiftNotRunning = 31104;
 // "activity.getLoginRewards": that day is not reached yet.
 inline constexpr int kLoginDayNotReached = 31105;
 // "activity.getLoginRewards": that day's rewards were claimed already.

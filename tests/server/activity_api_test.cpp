@@ -142,7 +142,7 @@ TEST_F(ActivityApiTest, TheSevenDayGiftCountsDaysByMidnightsAndGrantsEachOnce) {
   EXPECT_EQ(LoginInfo()["day"], 7);
   ASSERT_EQ(Code(Claim(7)), 0);
   server.clock().Advance(1);
-  EXPECT_EQ(Code(Claim(4)), codes::kActivityNotRunning);
+  EXPECT_EQ(Code(Claim(4)), codes::kLoginGiftNotRunning);
 }
 
 TEST_F(ActivityApiTest, SevenDayCallsOutOfOrderAreRefused) {
@@ -155,7 +155,7 @@ TEST_F(ActivityApiTest, SevenDayCallsOutOfOrderAreRefused) {
   };
   const Case cases[] = {
       {"a claim before the gift started", "activity.getLoginRewards", Json::array({alice.userId, 1, 1}),
-       codes::kActivityNotRunning},
+       codes::kLoginGiftNotRunning},
       {"an event no level reaches", "activity.getLoginInfo", Json::array({alice.userId, 1002, 0}),
        codes::kActivityLocked},
       {"an event that is no seven-day gift", "activity.getLoginInfo", Json::array({alice.userId, 4242, 0}),
