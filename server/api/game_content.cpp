@@ -71,6 +71,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   for (const std::string& name : ProfileContent::TableNames()) names.push_back(name);
   for (const std::string& name : GuildContent::TableNames()) names.push_back(name);
+  for (const std::string& name : BigOrderContent::TableNames()) names.push_back(name);
   for (const std::string& name : LittleShopContent::TableNames())
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   names.push_back(SpeedupTable::kTableName);
@@ -136,6 +137,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->orders_ = OrderContent::FromJson(mapTables, gameTable);
   content->goods_ = GoodsContent::FromJson(mapTables);
   content->guild_ = GuildContent::FromJson(mapTables, gameTable);
+  content->bigOrder_ = BigOrderContent::FromJson(mapTables, itemTable, gameTable);
   content->littleShop_ = LittleShopContent::FromJson(mapTables);
   content->profile_ = ProfileContent::FromJson(mapTables, gameTable, serverDocs);
   content->speedups_ = SpeedupTable::FromJson(mapTables);

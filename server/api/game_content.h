@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "server/api/big_order_content.h"
 #include "server/api/farm_content.h"
 #include "server/api/building_content.h"
 #include "server/api/goods_content.h"
@@ -108,6 +109,7 @@ class GameContent {
   const OrderContent& orders() const { return orders_; }
   const GoodsContent& goods() const { return goods_; }
   const GuildContent& guild() const { return guild_; }
+  const BigOrderContent& bigOrder() const { return bigOrder_; }
   const LittleShopContent& littleShop() const { return littleShop_; }
   const ProfileContent& profile() const { return profile_; }
   const SpeedupTable& speedups() const { return speedups_; }
@@ -127,6 +129,7 @@ class GameContent {
   OrderContent orders_;
   GoodsContent goods_;
   GuildContent guild_;
+  BigOrderContent bigOrder_;
   LittleShopContent littleShop_;
   ProfileContent profile_;
   SpeedupTable speedups_;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "server/api/banned_words.h"
+#include "server/api/big_order_records.h"
 #include "server/store/chat.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
@@ -41,7 +42,7 @@ int CheckGuildName(const GameContent& content, std::string& name) {
 }
 
 Json CocRecord(store::Transaction& tx, const store::Guild& g) {
-  return Json{{"cocId", g.cocId},
+  Json out{{"cocId", g.cocId},
               {"name", Quoted(g.name)},
               {"logoId", g.logoId},
               {"countryId", g.countryId},
@@ -60,6 +61,8 @@ Json CocRecord(store::Transaction& tx, const store::Guild& g) {
               {"bigOrderId", 0},
               {"bigOrderList", "[]"},
               {"points", 0}};
+  FillBigOrderCoc(tx, g.cocId, out);
+  return out;
 }
 
 std::int64_t HeadIcon(store::Transaction& tx, std::int64_t userId) {
@@ -74,7 +77,7 @@ std::int64_t HeadIcon(store::Transaction& tx, std::int64_t userId) {
 
 Json MemberRecord(store::Transaction& tx, const store::GuildMember& m) {
   auto player = store::LoadPlayer(tx, m.userId);
-  return Json{{"cocId", m.cocId},
+  Json out{{"cocId", m.cocId},
               {"userId", m.userId},
               {"name", Quoted(player ? player->townName : "")},
               {"level", player ? player->level : 1},
@@ -95,6 +98,8 @@ Json MemberRecord(store::Transaction& tx, const store::GuildMember& m) {
               {"userPointsRankingList", Json::object()},
               {"isFreeRefreshPointsRanking", 0},
               {"lastLoginTime", player ? player->lastLoginTime : 0}};
+  FillBigOrderMember(tx, m.userId, m.cocId, out);
+  return out;
 }
 
 void AddGuildExp(store::Transaction& tx, const GuildContent& rules, std::int64_t cocId, std::int64_t amount) {

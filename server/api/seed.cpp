@@ -17,6 +17,7 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"players", &SeedPlayers},
     {"guilds", &SeedGuilds},
     {"social", &SeedSocial},
+    {"bigOrder", &SeedBigOrder},
 };
 
 }  // namespace

@@ -65,5 +65,6 @@ std::string SeededAccount(const std::string& name);
 std::optional<SeedRefusal> SeedPlayers(SeedContext& seed, const wire::Json& rows);  // "players"
 std::optional<SeedRefusal> SeedGuilds(SeedContext& seed, const wire::Json& rows);   // "guilds"
 std::optional<SeedRefusal> SeedSocial(SeedContext& seed, const wire::Json& section);  // "social"
+std::optional<SeedRefusal> SeedBigOrder(SeedContext& seed, const wire::Json& rows);  // "bigOrder"
 
 }  // namespace server

@@ -8,6 +8,7 @@
 #include "server/store/chat.h"
 #include "server/store/farm.h"
 #include "server/store/guild.h"
+#include "server/store/guild_big_order.h"
 #include "server/store/orders.h"
 #include "server/store/goods.h"
 #include "server/store/market.h"
@@ -80,6 +81,7 @@ void CreateTables(Transaction& tx) {
   CreateProfileTables(tx);
   CreateMissionTables(tx);
   CreateGuildTables(tx);
+  CreateBigOrderTables(tx);
   CreateChatTables(tx);
   CreateLittleShopTables(tx);
   CreateSocialTables(tx);
