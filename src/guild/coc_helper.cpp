@@ -59,6 +59,7 @@ void COCHelper::Init(const GameInitAck& ack) {
     }
     JoinCOC(info);
   }
+  m_BigOrderInfo.reset();
 }
 
 COCInfo* COCHelper::GetCOCInfo(int cocId) const {
@@ -213,3 +214,47 @@ void COCHelper::COCBubbleHandle(const std::map<std::string, int>* data) {
 
 void COCHelper::NewGift() { RaiseIfHeard(COCEvent::NewGift); }
 void COCHelper::NewInvite() { RaiseIfHeard(COCEvent::NewInvite); }
+
+void COCHelper::GetBigOrderInfo(BigOrderCallback callback, bool forceRequest, ServiceFail failed, bool needLoading) {
+  const GameMode m = mode();
+  if (m_BigOrderInfo && m_BigOrderInfo->cocBigOrder() && !forceRequest) {
+    GetMyCOCInfo(
+        [m, callback](COCInfo* info) {
+          if (callback) callback(COCHelper::Same(m).m_BigOrderInfo.get(), info);
+        },
+        false, true, true);
+    return;
+  }
+  COCNetHelper::Instance().SendCOCBigOrder(
+      [m, callback](COCNetStatus status, COCInfoPtr cocInfo, COCBigOrderInfoPtr bigOrder) {
+        COCHelper& self = COCHelper::Same(m);
+        if (status == COCNetStatus::NotInCOC) {
+          self.LeaveCOC();
+          if (callback) callback(nullptr, nullptr);
+          return;
+        }
+        if (status != COCNetStatus::Success || !bigOrder) {
+          if (callback) callback(nullptr, nullptr);
+          return;
+        }
+        // The views and the building hold the cached object: it is refilled, never replaced.
+        if (self.m_BigOrderInfo) {
+          std::optional<Vo::CocBigOrder> record;
+          if (bigOrder->cocBigOrder()) record = *bigOrder->cocBigOrder();
+          self.m_BigOrderInfo->Init(record, bigOrder->listCOCInfo());
+        } else {
+          self.m_BigOrderInfo = bigOrder;
+        }
+        self.GetMyCOCInfo(
+            [m, cocInfo, callback](COCInfo* own) {
+              COCHelper& same = COCHelper::Same(m);
+              if (own && cocInfo) {
+                own->InitCoc(cocInfo->coc() ? std::optional<Vo::Coc>(*cocInfo->coc()) : std::nullopt);
+                own->InitMember(&cocInfo->listMember());
+              }
+              if (callback) callback(same.m_BigOrderInfo.get(), own);
+            },
+            false, true, true);
+      },
+      std::move(failed), needLoading);
+}

@@ -77,6 +77,12 @@ class COCHelper : public Proxy<COCHelper>, public IProxy {
 
   const std::vector<std::string>& inCOCWindowNames() const { return m_ListInCOCWindowName; }
 
+  // The cycle model and the own guild model: from the cache (one kept object, refilled in place)
+  // unless forced or empty, else through "coc.bigOrder".
+  using BigOrderCallback = std::function<void(COCBigOrderInfo*, COCInfo*)>;
+  void GetBigOrderInfo(BigOrderCallback callback, bool forceRequest, ServiceFail failed = {}, bool needLoading = false);
+  COCBigOrderInfo* cachedBigOrderInfo() const { return m_BigOrderInfo.get(); }
+
  private:
   std::string CheckKey() const;
   bool m_IsFunctionOpen = true;
@@ -85,6 +91,7 @@ class COCHelper : public Proxy<COCHelper>, public IProxy {
   int m_PrevCocId = -1;
   int m_TownUserId = 0;
   std::vector<std::string> m_ListInCOCWindowName;
+  COCBigOrderInfoPtr m_BigOrderInfo;
   // Member-list fetches in flight share one request: the callbacks that wait on it.
   std::vector<std::pair<InfoCallback, ServiceFail>> m_Waiting;
   bool m_Fetching = false;
