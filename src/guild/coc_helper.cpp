@@ -78,6 +78,11 @@ bool COCHelper::CanInviteVisited(int visitedUserId, int visitedCocId, bool visit
          (ownRight == COCMemberRight::Chairman || ownRight == COCMemberRight::ViceChairman);
 }
 
+COCMemberInfoPtr COCHelper::myMemberInfoPtr() const {
+  COCInfo* info = myCOCInfo();
+  return info ? info->GetCOCMemberInfoPtr(townUserId()) : nullptr;
+}
+
 COCMemberRight COCHelper::myCOCMemberRight() const {
   COCInfo* info = myCOCInfo();
   return info ? info->GetCOCMemeberRight(townUserId()) : COCMemberRight::None;

@@ -49,6 +49,7 @@ class COCHelper : public Proxy<COCHelper>, public IProxy {
   COCInfo* myCOCInfo() const { return GetCOCInfo(m_MyCOCId); }
   COCInfo* GetCOCInfo(int cocId) const;
   COCMemberInfo* myMemberInfo() const;
+  COCMemberInfoPtr myMemberInfoPtr() const;
   COCMemberRight myCOCMemberRight() const;
   // Whether the visit bar offers a guild invitation: a real, guildless, non-robot visited player
   // whose level opens the guild invitation, invited by a chairman or vice chairman.

@@ -155,6 +155,12 @@ COCMemberInfo* COCInfo::GetCOCMemberInfo(int userId) const {
   return nullptr;
 }
 
+COCMemberInfoPtr COCInfo::GetCOCMemberInfoPtr(int userId) const {
+  for (const auto& m : m_ListMember)
+    if (m->userId() == userId) return m;
+  return nullptr;
+}
+
 COCMemberRight COCInfo::GetCOCMemeberRight(int userId) const {
   if (!m_Coc) return COCMemberRight::None;
   if (userId == m_Coc->chairmanUserId) return COCMemberRight::Chairman;

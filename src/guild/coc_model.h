@@ -226,6 +226,8 @@ class COCInfo {
   COCCard card() const;
 
   COCMemberInfo* GetCOCMemberInfo(int userId) const;
+  // The member model shared: windows that keep one across a refetch keep it alive.
+  COCMemberInfoPtr GetCOCMemberInfoPtr(int userId) const;
   bool IsInCOC(int userId) const { return GetCOCMemberInfo(userId) != nullptr; }
   COCMemberRight GetCOCMemeberRight(int userId) const;
   COCRequestedMemberInfo* GetCOCRequestedMemberInfo(int userId) const;

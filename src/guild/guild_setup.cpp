@@ -8,6 +8,8 @@
 #include "src/data/data_manager.h"
 #include "src/data/feature_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/guild/coc_big_order_building_ctrller.h"
+#include "src/guild/coc_big_order_ui.h"
 #include "src/guild/coc_building_ctrller.h"
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_info_helper.h"
@@ -31,6 +33,8 @@ void InstallGuild() {
   };
   InstallGuildWindows();
   RegisterGuildCtrllers();
+  InstallBigOrderWindows();
+  RegisterBigOrderCtrller();
   InstallMsgBoardPanel();
   DataManager::RegisterProxy("COCHelper", [](GameMode m) -> IProxy* { return &COCHelper::Same(m); });
 
