@@ -3,9 +3,13 @@
 // record, every big-order call's status table and the cached cycle model of the guild facade.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/server_time.h"
+#include "src/guild/coc_big_order_building_ctrller.h"
 #include "src/guild/coc_big_order_model.h"
+#include "src/guild/coc_big_order_ui.h"
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_net_helper.h"
 #include "tests/src/config/config_fixture.h"
@@ -30,8 +34,8 @@ class BigOrderTest : public GuildTest {
     Module_item_defConfig wheat;
     wheat.itemDefId = 100101;
     wheat.point = 10;
-    std::vector<Bm_coc_order_requestConfig> requests = {{101, 1, "0720100100101", 20, 50, "", "", ""},
-                                                         {102, 1, "0720100200101", 10, 30, "", "", ""}};
+    std::vector<Bm_coc_order_requestConfig> requests = {{101, 1, "0740100100101", 20, 50, "", "", ""},
+                                                         {102, 1, "0740100200101", 10, 30, "", "", ""}};
     std::vector<Bm_coc_order_bonusConfig> offers = {{1, "0721111000001", 100, 1, 1, 0},
                                                     {2, "0721010000001", 5, 1, 1, 0},
                                                     {3, "0720100100101", 8, 1, 2, 0}};
@@ -336,6 +340,109 @@ TEST_F(BigOrderTest, TheCachedCycleModelIsKeptAndRefilledInPlace) {
   Answer(R"({"status":17})");
   EXPECT_EQ(got.back(), nullptr);
   EXPECT_EQ(helper.myCOCInfo(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The big-order board's phase clock, on a bare component (no map): one fetch in flight, the
+// wait pushed 120 seconds ahead while the server still reports the ended phase, and the clock
+// back on after a network reset.
+TEST_F(BigOrderTest, TheBoardsPhaseClockFetchesOnceAndWaitsWhileTheServerLags) {
+  ServerTime::Instance().SetServerSecond(10'000);
+  OwnGuild(50);
+  engine::Object* go = engine::Object::Create("Board");
+  auto* board = go->AddComponent<COCBigOrderBuildingCtrller>();
+  auto answer = [this](int type, int cd) {
+    Answer(R"({"status":1,"cocBigOrder":{"bigOrderCdType":)" + std::to_string(type) + R"(,"bigOrderCd":)" +
+           std::to_string(cd) + R"(},"cocInfo":{"cocId":5,"createTime":50},"cocMemberList":{},"cocInfoList":{}})");
+  };
+  board->__RequestBigOrderInfo({}, true, false);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"coc.bigOrder [7]"});
+  answer(2, 10'100);
+  ASSERT_NE(board->bigOrderInfo(), nullptr);
+  struct Case {
+    const char* what;
+    int serverType, serverCd;  // the answer to the fetch at the phase end
+    std::int64_t leftAfter;
+  } cases[] = {
+      {"5 seconds past the end: 120 from now", 2, 9'995, 120},
+      {"exactly at the end: 120 from now, not a fetch every frame", 2, 10'000, 120},
+      {"the next phase: its own end", 3, 10'500, 500},
+  };
+  for (const Case& c : cases) {
+    // Reach the phase end (a phase of the same kind first, so that the wait rule applies).
+    COCBigOrderInfo* model = board->bigOrderInfo();
+    model->ForceAddPhaseTime(static_cast<int>(-model->bigOrderPhaseLeftTime()));
+    if (model->bigOrderPhase() != COCBigOrderPhase::BigOrder) {
+      board->__RequestBigOrderInfo({}, true, false);
+      Sent();
+      answer(2, 10'000);
+    }
+    board->__UpdatePhaseCountdown();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"coc.bigOrder [7]"}) << c.what;
+    board->__UpdatePhaseCountdown();
+    EXPECT_TRUE(Sent().empty()) << c.what << ": one fetch in flight";
+    answer(c.serverType, c.serverCd);
+    EXPECT_EQ(board->bigOrderInfo()->bigOrderPhaseLeftTime(), c.leftAfter) << c.what;
+    board->__UpdatePhaseCountdown();
+    EXPECT_TRUE(Sent().empty()) << c.what;
+  }
+  // A fetch lost by a network reset leaves the clock running.
+  board->__RequestBigOrderInfo({}, true, false);
+  EXPECT_FALSE(board->canUpdatePhase());
+  Messenger::Broadcast("datastatus:resetnetworkstatus");
+  EXPECT_TRUE(board->canUpdatePhase());
+  EXPECT_FALSE(board->isRequesting());
+}
+
+TEST(BigOrderBarTest, TheTrackScrollsOnceTheMarkerPassesTheMiddle) {
+  COCBigOrderBarGeometry bar;
+  bar.moveWidth = 600;
+  bar.startPosOffset = 40;
+  bar.SetFirstMilestone(1000);
+  EXPECT_FLOAT_EQ(bar.pixelProgressScale, 0.336f);
+  struct Case {
+    float score, trackX, markerX, offset;
+  } cases[] = {{0, 40, 40, 0}, {500, 208, 208, 0}, {2000, 712, 300, 412}};
+  for (const Case& c : cases) {
+    auto p = bar.Place(c.score);
+    EXPECT_FLOAT_EQ(p.trackX, c.trackX) << c.score;
+    EXPECT_FLOAT_EQ(p.markerX, c.markerX) << c.score;
+    EXPECT_FLOAT_EQ(p.offset, c.offset) << c.score;
+  }
+  EXPECT_FLOAT_EQ(bar.Place(2000).uvX, 412.f / 600.f);
+  // A first milestone of 0 keeps the scale: no division by zero, the marker at the start.
+  COCBigOrderBarGeometry zero;
+  zero.moveWidth = 600;
+  zero.startPosOffset = 40;
+  zero.SetFirstMilestone(0);
+  EXPECT_TRUE(std::isfinite(zero.pixelProgressScale));
+  EXPECT_FLOAT_EQ(zero.Place(0).markerX, 40);
+}
+
+TEST_F(BigOrderTest, RewardRowsAndMilestoneOrderFollowTheMembersGroups) {
+  // One rank group and two tier groups with offers; the tier table has four rows.
+  COCMemberInfo m = Member(R"({"points":1200,"cocPointsRankingList":{"1":{"a":1},"2":{"a":2}},"userPointsRankingList":{"1":{"a":3}}})");
+  const auto rows = COCBigOrderGetBonusUI::Layout(m);
+  // Ranks 1 and 2 (2 an empty table group), then the four tier groups; no room for a missing row.
+  ASSERT_EQ(rows.size(), 2u + 4u);
+  EXPECT_TRUE(rows[0].rank);
+  EXPECT_FALSE(rows[2].rank);
+  EXPECT_EQ(rows[2].group->bonusIndexId(), 1);
+  const std::string icons[] = {"CofC_icon_stage_1", "CofC_icon_stage_2", "CofC_icon_stage_5", "CofC_icon_stage_1",
+                               "CofC_icon_stage_2"};
+  const int positions[] = {0, 1, 4, 5, 6};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(COCBigOrderGetBonusUI::TierIcon(positions[i], false), icons[i]);
+  EXPECT_EQ(COCBigOrderGetBonusUI::TierIcon(3, true), "CofC_icon_stage_6");
+  // 350 points: the reached 300 first, the unreached 800, the received 100 last.
+  COCMemberInfo p = Member(R"({"points":350,"pointsAchievementList":{"0":0}})");
+  auto list = p.listPersonalBonusInfo();
+  COCBigOrderPersonalScoreRewardsUI::SortByDisplayOrder(list, p.bigOrderPoints());
+  std::vector<int> order;
+  for (const auto& x : list) order.push_back(x->scoreLimit());
+  EXPECT_EQ(order, (std::vector<int>{300, 800, 100}));
 }
 
 }  // namespace
