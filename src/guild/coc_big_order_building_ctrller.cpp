@@ -1,6 +1,8 @@
 #include "src/guild/coc_big_order_building_ctrller.h"
 
 #include <algorithm>
+#include <any>
+#include <memory>
 
 #include "engine/core/prefs.h"
 #include "src/config/app_data.h"
@@ -127,7 +129,7 @@ void COCBigOrderBuildingCtrller::OnFinish() {
         COCBigOrderBuildingCtrller* c = alive.expired() ? nullptr : self.get();
         if (c && info) c->__RequestBigOrderInfo({}, false, true);
       },
-      false, true, true);
+      false, true, true, {}, false);
 }
 
 void COCBigOrderBuildingCtrller::Tick() {

@@ -1,11 +1,17 @@
 #include "src/guild/coc_big_order_ui.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/format.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
@@ -395,6 +401,7 @@ void COCBigOrderUI::__RefreshConditionItem(engine::Object* row, const COCBigOrde
       p->Set(total > 0 ? static_cast<float>(total - left) / static_cast<float>(total) : 0.f, false);
   SetText(row, "lb_progress", std::to_string(total - left) + "/" + std::to_string(total));
   FillItemCell(row->Find("item"), c->itemDefId(), total);
+  if (c->itemDefId() > 0) GameObjectExtends::BindItemInfoTip(row->Find("item"), c->itemDefId(), {0, 0, 0}, "item_icon");
   if (engine::Object* cell = row->Find("rewards_item")) {
     FillItemCell(cell, -1, c->bigOrderTotalScore());
     SetActive(cell, "reach_mark", false);
@@ -881,6 +888,7 @@ void COCBigOrderPersonalScoreRewardsUI::RefreshRows(bool resetPosition) {
     SetText(row, "score/item_count", std::to_string(m->scoreLimit()));
     SetText(row, "score/label", Text("collect_require"));
     FillItemCell(row->Find("rewards_item"), m->itemDefId(), m->count());
+    if (m->itemDefId() > 0) GameObjectExtends::BindItemInfoTip(row->Find("rewards_item"), m->itemDefId(), {0, 0, 0}, "item_icon");
     SetText(row, "rewards_item/label", Text("common_rewards_txt"));
     const bool reached = m_MemberInfo->bigOrderPoints() >= m->scoreLimit();
     SetActive(row, "button_accept_rewards", !(reached && m->hasGot()));

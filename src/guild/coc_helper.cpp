@@ -138,7 +138,7 @@ bool COCHelper::WouldFetch(bool force, bool checkMemberCount, bool autoRequest) 
 }
 
 void COCHelper::GetMyCOCInfo(InfoCallback callback, bool force, bool checkMemberCount, bool autoRequest,
-                             ServiceFail failed, bool) {
+                             ServiceFail failed, std::optional<bool> needLoading) {
   if (!WouldFetch(force, checkMemberCount, autoRequest)) {
     if (callback) callback(myCOCInfo());
     return;
@@ -168,7 +168,8 @@ void COCHelper::GetMyCOCInfo(InfoCallback callback, bool force, bool checkMember
         self.m_Waiting.clear();
         for (auto& [cb, fail] : waiting)
           if (fail) fail(code, msg);
-      });
+      },
+      needLoading.value_or(true));
 }
 
 void COCHelper::OpenCOCUI(std::function<void(bool)> callback) {
@@ -227,7 +228,7 @@ void COCHelper::GetBigOrderInfo(BigOrderCallback callback, bool forceRequest, Se
         [m, callback](COCInfo* info) {
           if (callback) callback(COCHelper::Same(m).m_BigOrderInfo.get(), info);
         },
-        false, true, true);
+        false, true, true, {}, false);
     return;
   }
   COCNetHelper::Instance().SendCOCBigOrder(
@@ -259,7 +260,7 @@ void COCHelper::GetBigOrderInfo(BigOrderCallback callback, bool forceRequest, Se
               }
               if (callback) callback(same.m_BigOrderInfo.get(), own);
             },
-            false, true, true);
+            false, true, true, {}, false);
       },
       std::move(failed), needLoading);
 }

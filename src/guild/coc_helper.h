@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,10 @@ class COCHelper : public Proxy<COCHelper>, public IProxy {
   void JoinCOC(const COCInfoPtr& cocInfo);
   void LeaveCOC();
   // From the cache or through "coc.memberList" (see the table in the tests).
+  // The fetch shows the wait indicator unless needLoading is false (the big-order board's quiet
+  // look at the town's guild).
   void GetMyCOCInfo(InfoCallback callback, bool force, bool checkMemberCount, bool autoRequest,
-                    ServiceFail failed = {}, bool needLoading = false);
+                    ServiceFail failed = {}, std::optional<bool> needLoading = std::nullopt);
   // Whether GetMyCOCInfo with these settings fetches.
   bool WouldFetch(bool force, bool checkMemberCount, bool autoRequest) const;
   static void OpenCOCUI(std::function<void(bool)> callback = {});

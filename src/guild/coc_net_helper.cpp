@@ -238,8 +238,8 @@ void COCNetHelper::SendCOCCheck(std::function<void()> callback, ServiceFail fail
   }, std::move(failed));
 }
 
-void COCNetHelper::SendMemberList(InfoCallback callback, ServiceFail failed) {
-  Make("coc.memberList", Json::array(), true)->Do([callback = std::move(callback)](const std::any& ack) {
+void COCNetHelper::SendMemberList(InfoCallback callback, ServiceFail failed, bool needLoading) {
+  Make("coc.memberList", Json::array(), needLoading)->Do([callback = std::move(callback)](const std::any& ack) {
     COCNetStatus s;
     COCInfoPtr info = ReadMemberList(AnswerOf(ack), s);
     if (callback) callback(s, info);

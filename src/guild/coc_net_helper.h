@@ -25,7 +25,7 @@ class COCNetHelper : public SingletonProvider<COCNetHelper> {
   using InviteListCallback = std::function<void(std::vector<COCInviteInfoPtr>)>;
 
   void SendCOCCheck(std::function<void()> callback = {}, ServiceFail failed = {});
-  void SendMemberList(InfoCallback callback, ServiceFail failed = {});
+  void SendMemberList(InfoCallback callback, ServiceFail failed = {}, bool needLoading = true);
   void SendRecommendedList(int index, int row, RecommendCallback callback);
   void SendRequestedList(IdsCallback callback);
   void SendRequest(int cocId, StatusTimeCallback callback);

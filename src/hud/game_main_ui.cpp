@@ -206,8 +206,12 @@ void GameMainUI::OnOpen(const Values& param) {
     UserDataManager& shown = UserDataManager::Automatic();
     shown.OnUserLevelChangedCallback.Remove(level_);
     shown.OnUserLevelChangedCallback.Add(level_);
-    for (const char* e : {"cocevent_joincoc", "cocevent_quitcoc"})
-      if (!Messenger::HasEvent(e)) Messenger::AddListener(e, guild_);
+    // Other rooms hear the guild events too (the big-order board): the window's own listener is
+    // replaced, never left out because someone else listens already.
+    for (const char* e : {"cocevent_joincoc", "cocevent_quitcoc"}) {
+      if (Messenger::HasEvent(e)) Messenger::RemoveListener(e, guild_);
+      Messenger::AddListener(e, guild_);
+    }
     Bind("BtnFriends", &GameMainUI::OnFriends);
     Bind("BtnOrder", &GameMainUI::OnOrder);
     Bind("BtnTrain", &GameMainUI::OnTrain);
