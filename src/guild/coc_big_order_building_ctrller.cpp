@@ -80,16 +80,6 @@ void COCBigOrderBuildingCtrller::OnDestroy() {
   ConstructionCtrller2::OnDestroy();
 }
 
-void COCBigOrderBuildingCtrller::OnResetThingCtrller() {
-  m_RequestSuccess.clear();
-  m_COCInfo = nullptr;
-  m_BigOrderInfo = nullptr;
-  m_BigOrderBubble = nullptr;
-  m_BigOrderBonusBubble = nullptr;
-  m_IsRequesting = false;
-  m_CanUpdatePhase = true;
-}
-
 void COCBigOrderBuildingCtrller::__OnResetNetworkStatusEvent() {
   // A fetch lost by the reset would otherwise leave the phase clock off for good.
   m_IsRequesting = false;

@@ -37,7 +37,6 @@ class COCBigOrderBuildingCtrller : public ConstructionCtrller2 {
   std::int64_t TickDue() const override;
   std::string OnClicked() override;
   std::string CellNote() const override;
-  void OnResetThingCtrller();
   std::string_view TypeName() const override { return "COCBigOrderBuildingCtrller"; }
 
   // The base's state unless finished with a cycle in phase 1 to 3: then phase + 9.

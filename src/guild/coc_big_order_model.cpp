@@ -15,26 +15,26 @@ using namespace Bellmeadow::Config;
 
 namespace {
 
-const Bm_gameConfig* BigOrderSettings(const Bm_gameConfig* row) {
+const Bm_gameConfig* BigOrderSettingsRow(const Bm_gameConfig* row) {
   if (row) return row;
   return ConfigManager::Exists() ? ConfigManager::Instance()->Find<Bm_gameConfig>() : nullptr;
 }
 
-int ItemPoint(int itemDefId) {
+int BigOrderItemPoint(int itemDefId) {
   if (!ConfigManager::Exists()) return 0;
   const auto* def = ConfigManager::Instance()->Find<Module_item_defConfig>(
       [itemDefId](const Module_item_defConfig& r) { return r.itemDefId == itemDefId; });
   return def ? def->point : 0;
 }
 
-int AddClamped(int a, int b) {
+int BigOrderAddClamped(int a, int b) {
   return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, std::numeric_limits<int>::min(),
                                                 std::numeric_limits<int>::max()));
 }
 
 // The offers of a server map: group id -> the inner object's values, in the server's order;
 // entries whose key is no integer are left out.
-std::vector<std::pair<int, std::vector<int>>> OfferGroups(const engine::json::Json& map) {
+std::vector<std::pair<int, std::vector<int>>> BigOrderOfferGroups(const engine::json::Json& map) {
   std::vector<std::pair<int, std::vector<int>>> out;
   if (!map.is_object()) return out;
   for (const auto& [key, inner] : map.items()) {
@@ -50,12 +50,12 @@ std::vector<std::pair<int, std::vector<int>>> OfferGroups(const engine::json::Js
 }
 
 template <class Group, class Row>
-void BuildGroups(std::vector<std::shared_ptr<Group>>& list, const engine::json::Json* offers,
+void BigOrderBuildGroups(std::vector<std::shared_ptr<Group>>& list, const engine::json::Json* offers,
                  int (*groupsOf)(const Row&, std::size_t), std::size_t (*countOf)(const Row&)) {
   list.clear();
   std::vector<int> seen;
   if (offers)
-    for (auto& [id, ids] : OfferGroups(*offers)) {
+    for (auto& [id, ids] : BigOrderOfferGroups(*offers)) {
       seen.push_back(id);
       auto g = std::make_shared<Group>();
       g->Init(id, &ids);
@@ -89,20 +89,20 @@ void COCBigOrderInfo::Init(const std::optional<Vo::CocBigOrder>& record, std::ve
 }
 
 int COCBigOrderInfo::__cocOrderAdvanceTime(const Bm_gameConfig* row) {
-  row = BigOrderSettings(row);
+  row = BigOrderSettingsRow(row);
   return row ? row->cocOrderAdvanceTime : 0;
 }
 int COCBigOrderInfo::__cocOrderEventTime(const Bm_gameConfig* row) {
-  row = BigOrderSettings(row);
+  row = BigOrderSettingsRow(row);
   return row ? row->cocOrderEventTime : 0;
 }
 int COCBigOrderInfo::__cocOrderBonusTime(const Bm_gameConfig* row) {
-  row = BigOrderSettings(row);
+  row = BigOrderSettingsRow(row);
   return row ? row->cocOrderBonusTime : 0;
 }
 
 std::int64_t COCBigOrderInfo::bigOrderAdvanceEndTime() const {
-  const Bm_gameConfig* row = BigOrderSettings(nullptr);
+  const Bm_gameConfig* row = BigOrderSettingsRow(nullptr);
   if (!m_Record || !row) return 0;
   const std::int64_t cd = m_Record->bigOrderCd, E = row->cocOrderEventTime, B = row->cocOrderBonusTime;
   switch (m_Record->bigOrderCdType) {
@@ -114,7 +114,7 @@ std::int64_t COCBigOrderInfo::bigOrderAdvanceEndTime() const {
 }
 
 std::int64_t COCBigOrderInfo::bigOrderCommitEndTime() const {
-  const Bm_gameConfig* row = BigOrderSettings(nullptr);
+  const Bm_gameConfig* row = BigOrderSettingsRow(nullptr);
   if (!m_Record || !row) return 0;
   const std::int64_t cd = m_Record->bigOrderCd, E = row->cocOrderEventTime, B = row->cocOrderBonusTime;
   switch (m_Record->bigOrderCdType) {
@@ -126,7 +126,7 @@ std::int64_t COCBigOrderInfo::bigOrderCommitEndTime() const {
 }
 
 std::int64_t COCBigOrderInfo::bigOrderBonusEndTime() const {
-  const Bm_gameConfig* row = BigOrderSettings(nullptr);
+  const Bm_gameConfig* row = BigOrderSettingsRow(nullptr);
   if (!m_Record || !row) return 0;
   const std::int64_t cd = m_Record->bigOrderCd, E = row->cocOrderEventTime, B = row->cocOrderBonusTime;
   switch (m_Record->bigOrderCdType) {
@@ -164,15 +164,15 @@ std::int64_t COCBigOrderInfo::bigOrderPhaseLeftTime() const {
 void COCBigOrderInfo::ChangeToNextPhase() {
   if (!m_Record) return;
   switch (m_Record->bigOrderCdType) {
-    case 1: m_Record->bigOrderCdType = 2; m_Record->bigOrderCd = AddClamped(m_Record->bigOrderCd, __cocOrderEventTime()); break;
-    case 2: m_Record->bigOrderCdType = 3; m_Record->bigOrderCd = AddClamped(m_Record->bigOrderCd, __cocOrderBonusTime()); break;
-    case 3: m_Record->bigOrderCdType = 1; m_Record->bigOrderCd = AddClamped(m_Record->bigOrderCd, __cocOrderAdvanceTime()); break;
+    case 1: m_Record->bigOrderCdType = 2; m_Record->bigOrderCd = BigOrderAddClamped(m_Record->bigOrderCd, __cocOrderEventTime()); break;
+    case 2: m_Record->bigOrderCdType = 3; m_Record->bigOrderCd = BigOrderAddClamped(m_Record->bigOrderCd, __cocOrderBonusTime()); break;
+    case 3: m_Record->bigOrderCdType = 1; m_Record->bigOrderCd = BigOrderAddClamped(m_Record->bigOrderCd, __cocOrderAdvanceTime()); break;
     default: break;
   }
 }
 
 void COCBigOrderInfo::ForceAddPhaseTime(int seconds) {
-  if (m_Record) m_Record->bigOrderCd = AddClamped(m_Record->bigOrderCd, seconds);
+  if (m_Record) m_Record->bigOrderCd = BigOrderAddClamped(m_Record->bigOrderCd, seconds);
 }
 
 // ---- Conditions -----------------------------------------------------------------------------
@@ -189,7 +189,7 @@ void COCBigOrderRequestInfo::Init(int conditionId, int leftCount) {
 }
 
 int COCBigOrderRequestInfo::bigOrderTotalScore() const {
-  return AddClamped(m_ItemDefId > 0 ? ItemPoint(m_ItemDefId) * totalCount() : 0, bigOrderScore());
+  return BigOrderAddClamped(m_ItemDefId > 0 ? BigOrderItemPoint(m_ItemDefId) * totalCount() : 0, bigOrderScore());
 }
 
 std::optional<EntityData> COCBigOrderRequestInfo::GetEntityData(int count) const {
@@ -198,7 +198,7 @@ std::optional<EntityData> COCBigOrderRequestInfo::GetEntityData(int count) const
 }
 
 int COCBigOrderRequestInfo::GetScoreBySubmit(int count) const {
-  return m_ItemDefId > 0 ? count * ItemPoint(m_ItemDefId) : 0;
+  return m_ItemDefId > 0 ? count * BigOrderItemPoint(m_ItemDefId) : 0;
 }
 
 int COCBigOrderRequestInfo::Submit(int count) {
@@ -278,14 +278,14 @@ void COCBigOrderPersonalBonusInfo::Init(int index, bool hasGot) {
 // ---- The member's rewards -------------------------------------------------------------------
 
 void COCMemberInfo::InitBigOrderBaseBonus() {
-  BuildGroups<COCBigOrderBaseBonusInfo, Bm_coc_order_bonus_baseConfig>(
+  BigOrderBuildGroups<COCBigOrderBaseBonusInfo, Bm_coc_order_bonus_baseConfig>(
       m_ListBaseBonusInfo, m_CocMember ? &m_CocMember->cocPointsRankingList : nullptr,
       [](const Bm_coc_order_bonus_baseConfig& r, std::size_t i) { return r.bonusGroups[i]; },
       [](const Bm_coc_order_bonus_baseConfig& r) { return r.bonusGroups.size(); });
 }
 
 void COCMemberInfo::InitBigOrderExBonus() {
-  BuildGroups<COCBigOrderExBonusInfo, Bm_coc_order_bonus_extraConfig>(
+  BigOrderBuildGroups<COCBigOrderExBonusInfo, Bm_coc_order_bonus_extraConfig>(
       m_ListExBonusInfo, m_CocMember ? &m_CocMember->userPointsRankingList : nullptr,
       [](const Bm_coc_order_bonus_extraConfig& r, std::size_t i) { return r.bonusGroups[i]; },
       [](const Bm_coc_order_bonus_extraConfig& r) { return r.bonusGroups.size(); });
@@ -307,7 +307,7 @@ void COCMemberInfo::InitPersonalBonus() {
 }
 
 void COCMemberInfo::AddBigOrderPoints(int points) {
-  if (m_CocMember) m_CocMember->points = AddClamped(m_CocMember->points, points);
+  if (m_CocMember) m_CocMember->points = BigOrderAddClamped(m_CocMember->points, points);
 }
 
 int COCMemberInfo::validBaseBonusInfoCount() const {
@@ -359,7 +359,7 @@ std::string COCInfo::bigOrderText() const {
 }
 
 void COCInfo::AddBigOrderScore(int points) {
-  if (m_Coc) m_Coc->points = AddClamped(m_Coc->points, points);
+  if (m_Coc) m_Coc->points = BigOrderAddClamped(m_Coc->points, points);
 }
 
 int COCInfo::leftNoCompleteConditionCount() const {

@@ -51,17 +51,17 @@ constexpr const char* kRefreshBigOrder = "cocevent_refreshbigorder";
 constexpr const char* kBigOrderResetEvent = "datastatus:resetnetworkstatus";
 constexpr const char* kMilestoneTemplate = "views/COCBigOrderMilestone.prefab";
 
-void OpenBigOrderWindow(const char* name, const Values& args, bool cover) {
+void BigOrderOpenWindow(const char* name, const Values& args, bool cover) {
   PanelParam p = UIModule::Instance().GetWindow(name);
   if (cover) p.SetPanelMode(PanelMode::Cover, true, true);
   p.Open(args);
 }
 
-void CloseIfOpen(const char* name) {
+void BigOrderCloseIfOpen(const char* name) {
   if (UIModule::Instance().IsOpen(name)) UIModule::Instance().CloseWindow(name);
 }
 
-void ShowHelp() {
+void BigOrderHelp() {
   if (!GlobalBubble::I) return;
   DialogParam p;
   p.msg = Text("guild_bigorder");
@@ -72,34 +72,34 @@ void ShowHelp() {
   GlobalBubble::I->ShowDialog(p);
 }
 
-std::string Countdown(std::int64_t left) {
+std::string BigOrderCountdown(std::int64_t left) {
   return TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(left, 0)), 0);
 }
 
-void ResetScroll(engine::Object* root, const std::string& path) {
+void BigOrderResetScroll(engine::Object* root, const std::string& path) {
   if (engine::Object* o = root->Find(path))
     if (auto* sv = o->GetComponent<engine::ui::ScrollView>()) sv->ResetPosition();
 }
 
-void SetPanelDepth(engine::Object* o, int depth) {
+void BigOrderPanelDepth(engine::Object* o, int depth) {
   if (!o) return;
   if (auto* panel = o->GetComponent<engine::ui::Panel>()) panel->SetDepth(depth);
 }
 
-int WindowDepth(const engine::Object& o) {
+int BigOrderWindowDepth(const engine::Object& o) {
   const auto* panel = o.GetComponent<engine::ui::Panel>();
   return panel ? panel->depth() : 0;
 }
 
 // An item cell of an entity (icon and count), or only a count.
-void FillItemCell(engine::Object* cell, int itemDefId, int count) {
+void BigOrderItemCell(engine::Object* cell, int itemDefId, int count) {
   if (!cell) return;
   SetActive(cell, "item_icon_wrapper", itemDefId > 0);
   if (itemDefId > 0) GameObjectExtends::RefreshItemIconUI(cell, itemDefId, count);
   else GameObjectExtends::RefreshItemCount(cell, count);
 }
 
-void SetClickable(engine::Object* root, const std::string& path, bool on) {
+void BigOrderClickable(engine::Object* root, const std::string& path, bool on) {
   if (engine::Object* o = root->Find(path)) GameObjectExtends::SetButtonClickable(o, on);
 }
 
@@ -125,7 +125,7 @@ void COCBigOrderProgressUI::Awake() {
     if (auto* w = marker->GetComponent<engine::ui::Widget>()) m_Geometry.startPosOffset = static_cast<float>(w->width());
 }
 
-void COCBigOrderProgressUI::SetDepth(int depth) { SetPanelDepth(&object(), depth + 1); }
+void COCBigOrderProgressUI::SetDepth(int depth) { BigOrderPanelDepth(&object(), depth + 1); }
 
 void COCBigOrderProgressUI::SetMilestores(const std::vector<int>& values) {
   while (m_ListMilestore.size() > values.size()) {
@@ -253,12 +253,12 @@ void COCFloatSubmitUI::Hide() {
 
 void COCFloatSubmitUI::ResetToSourceRoot() { object().transform().SetLocalPosition({-4000, 0, 0}); }
 
-void COCFloatSubmitUI::SetDepth(int depth) { SetPanelDepth(m_PanelPos.get(), depth); }
+void COCFloatSubmitUI::SetDepth(int depth) { BigOrderPanelDepth(m_PanelPos.get(), depth); }
 
 // ---- The order window -----------------------------------------------------------------------
 
-void COCBigOrderUI::Open(const OpenParam& param) { OpenBigOrderWindow("COCBigOrderUI", {std::any(param)}, true); }
-void COCBigOrderUI::Close() { CloseIfOpen("COCBigOrderUI"); }
+void COCBigOrderUI::Open(const OpenParam& param) { BigOrderOpenWindow("COCBigOrderUI", {std::any(param)}, true); }
+void COCBigOrderUI::Close() { BigOrderCloseIfOpen("COCBigOrderUI"); }
 
 COCBigOrderProgressUI* COCBigOrderUI::progress() const {
   engine::Object* o = object().Find("Bkgnd/Progress");
@@ -272,7 +272,7 @@ COCFloatSubmitUI* COCBigOrderUI::picker() const {
 
 void COCBigOrderUI::InitPanel() {
   UIBasePanel::InitPanel();
-  OnClick(this, object().Find("Bkgnd/HelpBtn"), [](COCBigOrderUI*) { ShowHelp(); });
+  OnClick(this, object().Find("Bkgnd/HelpBtn"), [](COCBigOrderUI*) { BigOrderHelp(); });
   OnClick(this, object().Find("Bkgnd/LeaderboardBtn"), [](COCBigOrderUI* w) {
     COCBigOrderMemberLeaderboardUI::Open({w->m_COCInfo});
   });
@@ -301,14 +301,14 @@ void COCBigOrderUI::OnOpen(const Values& param) {
   m_MyMemberInfo = nullptr;
   m_DicIsSubmitState.clear();
   __Refresh(false);
-  const int d = WindowDepth(object());
+  const int d = BigOrderWindowDepth(object());
   if (COCBigOrderProgressUI* bar = progress()) bar->SetDepth(d + 1);
-  SetPanelDepth(object().Find("Bkgnd/ScrollArea/Scroll"), d + 2);
+  BigOrderPanelDepth(object().Find("Bkgnd/ScrollArea/Scroll"), d + 2);
   if (COCFloatSubmitUI* p = picker()) p->SetDepth(d + 3);
 }
 
 void COCBigOrderUI::onClose() {
-  CloseIfOpen("SelectItemCountUI");
+  BigOrderCloseIfOpen("SelectItemCountUI");
   COCBigOrderPersonalScoreRewardsUI::Close();
   COCBigOrderMemberLeaderboardUI::Close();
   UIBasePanel::onClose();
@@ -366,7 +366,7 @@ void COCBigOrderUI::Update() {
   SetText(root, "Bkgnd/LeftTimeTip", Text("guild_endtime"));
   if (!m_BigOrderInfo) return;
   const std::int64_t left = m_BigOrderInfo->bigOrderPhaseLeftTime();
-  SetText(root, "Bkgnd/LeftTime", left < 0 ? "" : Countdown(left));
+  SetText(root, "Bkgnd/LeftTime", left < 0 ? "" : BigOrderCountdown(left));
   if (left < 0) Close();
 }
 
@@ -390,7 +390,7 @@ void COCBigOrderUI::__RefreshConditionsUI(bool resetPosition) {
     rows[i]->SetName(std::to_string(conditions[i]->conditionIndexId()));
     __RefreshConditionItem(rows[i], conditions[i]);
   }
-  if (resetPosition) ResetScroll(&object(), "Bkgnd/ScrollArea/Scroll");
+  if (resetPosition) BigOrderResetScroll(&object(), "Bkgnd/ScrollArea/Scroll");
 }
 
 void COCBigOrderUI::__RefreshConditionItem(engine::Object* row, const COCBigOrderRequestInfoPtr& c) {
@@ -400,10 +400,10 @@ void COCBigOrderUI::__RefreshConditionItem(engine::Object* row, const COCBigOrde
     if (auto* p = bar->GetComponent<engine::ui::ProgressBar>())
       p->Set(total > 0 ? static_cast<float>(total - left) / static_cast<float>(total) : 0.f, false);
   SetText(row, "lb_progress", std::to_string(total - left) + "/" + std::to_string(total));
-  FillItemCell(row->Find("item"), c->itemDefId(), total);
+  BigOrderItemCell(row->Find("item"), c->itemDefId(), total);
   if (c->itemDefId() > 0) GameObjectExtends::BindItemInfoTip(row->Find("item"), c->itemDefId(), {0, 0, 0}, "item_icon");
   if (engine::Object* cell = row->Find("rewards_item")) {
-    FillItemCell(cell, -1, c->bigOrderTotalScore());
+    BigOrderItemCell(cell, -1, c->bigOrderTotalScore());
     SetActive(cell, "reach_mark", false);
   }
   engine::Object* submit = row->Find("submit");
@@ -450,7 +450,7 @@ void COCBigOrderUI::__Submit(engine::Object* row, engine::Object* submitRoot, CO
             COCNetHelper::ShowNetStatusInfo(s);
             return;
           }
-          CloseIfOpen("SelectItemCountUI");
+          BigOrderCloseIfOpen("SelectItemCountUI");
           if (auto spent = c->GetEntityData(count)) {
             EntityParam param;
             if (engine::Object* at = submitRef.get()) {
@@ -483,13 +483,13 @@ void COCBigOrderUI::__Submit(engine::Object* row, engine::Object* submitRoot, CO
 // ---- The Advance window ---------------------------------------------------------------------
 
 void COCBigOrderAdvanceUI::Open(const OpenParam& param) {
-  OpenBigOrderWindow("COCBigOrderAdvanceUI", {std::any(param)}, true);
+  BigOrderOpenWindow("COCBigOrderAdvanceUI", {std::any(param)}, true);
 }
-void COCBigOrderAdvanceUI::Close() { CloseIfOpen("COCBigOrderAdvanceUI"); }
+void COCBigOrderAdvanceUI::Close() { BigOrderCloseIfOpen("COCBigOrderAdvanceUI"); }
 
 void COCBigOrderAdvanceUI::InitPanel() {
   UIBasePanel::InitPanel();
-  OnClick(this, object().Find("Bkgnd/HelpBtn"), [](COCBigOrderAdvanceUI*) { ShowHelp(); });
+  OnClick(this, object().Find("Bkgnd/HelpBtn"), [](COCBigOrderAdvanceUI*) { BigOrderHelp(); });
 }
 
 void COCBigOrderAdvanceUI::OnOpen(const Values& param) {
@@ -517,18 +517,18 @@ void COCBigOrderAdvanceUI::Update() { __RefreshLeftTime(); }
 void COCBigOrderAdvanceUI::__RefreshLeftTime() {
   if (!m_COCBigOrderInfo) return;
   const std::int64_t left = m_COCBigOrderInfo->bigOrderPhaseLeftTime();
-  SetText(&object(), "Bkgnd/LeftTime", Countdown(left));
+  SetText(&object(), "Bkgnd/LeftTime", BigOrderCountdown(left));
   if (left < 0) Close();
 }
 
 // ---- The Bonus overview ---------------------------------------------------------------------
 
-void COCBigOrderBonusUI::Open(const OpenParam& param) { OpenBigOrderWindow("COCBigOrderBonusUI", {std::any(param)}, false); }
-void COCBigOrderBonusUI::Close() { CloseIfOpen("COCBigOrderBonusUI"); }
+void COCBigOrderBonusUI::Open(const OpenParam& param) { BigOrderOpenWindow("COCBigOrderBonusUI", {std::any(param)}, false); }
+void COCBigOrderBonusUI::Close() { BigOrderCloseIfOpen("COCBigOrderBonusUI"); }
 
 void COCBigOrderBonusUI::InitPanel() {
   UIBasePanel::InitPanel();
-  OnClick(this, object().Find("Bkgnd/HelpBtn"), [](COCBigOrderBonusUI*) { ShowHelp(); });
+  OnClick(this, object().Find("Bkgnd/HelpBtn"), [](COCBigOrderBonusUI*) { BigOrderHelp(); });
   OnClick(this, object().Find("Bkgnd/BtnCOCBonus"), [](COCBigOrderBonusUI* w) {
     engine::Ref<COCBigOrderBonusUI> self(w);
     COCBigOrderGetBonusUI::Open({w->m_COCInfo, w->m_COCMemberInfo, [self] {
@@ -546,8 +546,8 @@ void COCBigOrderBonusUI::OnOpen(const Values& param) {
   m_COCMemberInfo = nullptr;
   m_BigOrderInfo = nullptr;
   engine::Object* root = &object();
-  SetClickable(root, "Bkgnd/BtnCOCBonus", false);
-  SetClickable(root, "Bkgnd/BtnMyBonus", false);
+  BigOrderClickable(root, "Bkgnd/BtnCOCBonus", false);
+  BigOrderClickable(root, "Bkgnd/BtnMyBonus", false);
   SetText(root, "Bkgnd/Title", Text("coc_order"));
   SetText(root, "Bkgnd/Desc", Text("COC_BigOrder_Rank_Title"));
   engine::Ref<COCBigOrderBonusUI> self(this);
@@ -577,12 +577,12 @@ void COCBigOrderBonusUI::OnOpen(const Values& param) {
           Utility::RefreshCOCInfoUI(rows[k], &card);
           SetText(rows[k], "lb_coc_score", std::to_string(guilds[k]->bigOrderScore()));
         }
-        ResetScroll(r, "Bkgnd/ScrollArea/Scroll");
+        BigOrderResetScroll(r, "Bkgnd/ScrollArea/Scroll");
         w->RefreshCOCScore();
         SetText(r, "Bkgnd/MyScoreTip", Text("coc_txt_myScore"));
         SetText(r, "Bkgnd/MyScore", std::to_string(w->m_COCMemberInfo ? w->m_COCMemberInfo->bigOrderPoints() : 0));
         SetText(r, "Bkgnd/BtnMyBonus/Label", Text("common_claim_button"));
-        SetClickable(r, "Bkgnd/BtnMyBonus", true);
+        BigOrderClickable(r, "Bkgnd/BtnMyBonus", true);
         w->Update();
       },
       true, {}, true);
@@ -593,12 +593,12 @@ void COCBigOrderBonusUI::RefreshCOCScore() {
   SetText(r, "Bkgnd/COCScoreTip", Text("coc_txt_cocScore"));
   SetText(r, "Bkgnd/COCScore", std::to_string(m_COCInfo ? m_COCInfo->bigOrderScore() : 0));
   SetText(r, "Bkgnd/BtnCOCBonus/Label", Text("common_claim_button"));
-  SetClickable(r, "Bkgnd/BtnCOCBonus", m_COCMemberInfo && m_COCMemberInfo->CanAcceptBonus());
+  BigOrderClickable(r, "Bkgnd/BtnCOCBonus", m_COCMemberInfo && m_COCMemberInfo->CanAcceptBonus());
 }
 
 void COCBigOrderBonusUI::Update() {
   if (!m_BigOrderInfo) return;
-  const std::string text = COCView::Format("coc_txt_receiveReward", Countdown(m_BigOrderInfo->bigOrderPhaseLeftTime()));
+  const std::string text = COCView::Format("coc_txt_receiveReward", BigOrderCountdown(m_BigOrderInfo->bigOrderPhaseLeftTime()));
   SetText(&object(), "Bkgnd/COCScoreExpired", text);
   SetText(&object(), "Bkgnd/MyScoreExpired", text);
 }
@@ -606,13 +606,13 @@ void COCBigOrderBonusUI::Update() {
 // ---- The ranking reward choice --------------------------------------------------------------
 
 namespace {
-engine::Ref<COCBigOrderGetBonusUI> g_OpenGetBonus;
+engine::Ref<COCBigOrderGetBonusUI> g_BigOrderOpenGetBonus;
 }
 
-void COCBigOrderGetBonusUI::Open(const OpenParam& param) { OpenBigOrderWindow("COCBigOrderGetBonusUI", {std::any(param)}, true); }
+void COCBigOrderGetBonusUI::Open(const OpenParam& param) { BigOrderOpenWindow("COCBigOrderGetBonusUI", {std::any(param)}, true); }
 
 void COCBigOrderGetBonusUI::Close() {
-  if (COCBigOrderGetBonusUI* w = g_OpenGetBonus.get())
+  if (COCBigOrderGetBonusUI* w = g_BigOrderOpenGetBonus.get())
     if (UIModule::Instance().IsOpen("COCBigOrderGetBonusUI")) w->DoClose();
 }
 
@@ -647,7 +647,7 @@ std::string COCBigOrderGetBonusUI::TierIcon(int tierPosition, bool missing) {
 
 void COCBigOrderGetBonusUI::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
-  g_OpenGetBonus = this;
+  g_BigOrderOpenGetBonus = this;
   m_MemberInfo = nullptr;
   if (!param.empty())
     if (const auto* p = std::any_cast<OpenParam>(&param[0])) {
@@ -663,7 +663,7 @@ void COCBigOrderGetBonusUI::OnOpen(const Values& param) {
     SetText(root, "Bkgnd/BonusTip", COCView::Format("coc_txt_myorderScore", std::to_string(m_MemberInfo->validBaseBonusInfoCount() +
                                                                                              m_MemberInfo->validExBonusInfoCount())));
   SetText(root, "Bkgnd/BtnRefresh/Label", "5");
-  SetPanelDepth(root->Find("Bkgnd/ScrollArea/Scroll"), WindowDepth(*root) + 1);
+  BigOrderPanelDepth(root->Find("Bkgnd/ScrollArea/Scroll"), BigOrderWindowDepth(*root) + 1);
   BuildRows();
   RefreshClaimButton();
   m_IsShown = true;
@@ -681,7 +681,7 @@ void COCBigOrderGetBonusUI::RefreshSlot(int slot, bool locked, const std::option
   }
   SetActive(s, "unlock/selected", item.has_value());
   SetActive(s, "unlock/unselected", !item.has_value());
-  if (item) FillItemCell(s->Find("unlock/selected"), item->itemDefId, item->count());
+  if (item) BigOrderItemCell(s->Find("unlock/selected"), item->itemDefId, item->count());
 }
 
 void COCBigOrderGetBonusUI::BuildRows() {
@@ -739,7 +739,7 @@ void COCBigOrderGetBonusUI::BuildRows() {
         }
         const auto& offer = g->listBonusConfig()[static_cast<std::size_t>(j)];
         const EntityData e(offer.bonus, offer.count);
-        FillItemCell(cell->Find("item"), e.itemDefId, e.count());
+        BigOrderItemCell(cell->Find("item"), e.itemDefId, e.count());
         const int slot = static_cast<int>(i);
         OnClick(this, cell, [g, j, slot](COCBigOrderGetBonusUI* w) {
           if (j == g->selectedBonusIdx()) g->UnselectBonus();
@@ -753,7 +753,7 @@ void COCBigOrderGetBonusUI::BuildRows() {
     RefreshSlot(static_cast<int>(i), n == 0 || !g, g ? g->bonusEntityData() : std::nullopt);
   }
   RefreshClaimButton();
-  ResetScroll(root, "Bkgnd/ScrollArea/Scroll");
+  BigOrderResetScroll(root, "Bkgnd/ScrollArea/Scroll");
 }
 
 void COCBigOrderGetBonusUI::RefreshClaimButton() {
@@ -764,7 +764,7 @@ void COCBigOrderGetBonusUI::RefreshClaimButton() {
     needed = m_MemberInfo->validBaseBonusInfoCount() + m_MemberInfo->validExBonusInfoCount();
   }
   SetText(&object(), "Bkgnd/BtnGetBonus/Label", Text("common_claim_button"));
-  SetClickable(&object(), "Bkgnd/BtnGetBonus", m_MemberInfo && chosen >= needed);
+  BigOrderClickable(&object(), "Bkgnd/BtnGetBonus", m_MemberInfo && chosen >= needed);
 }
 
 void COCBigOrderGetBonusUI::OnClaim() {
@@ -836,9 +836,9 @@ void COCBigOrderGetBonusUI::OnReroll() {
 // ---- Personal milestones --------------------------------------------------------------------
 
 void COCBigOrderPersonalScoreRewardsUI::Open(const OpenParam& param) {
-  OpenBigOrderWindow("COCBigOrderPersonalScoreRewardsUI", {std::any(param)}, true);
+  BigOrderOpenWindow("COCBigOrderPersonalScoreRewardsUI", {std::any(param)}, true);
 }
-void COCBigOrderPersonalScoreRewardsUI::Close() { CloseIfOpen("COCBigOrderPersonalScoreRewardsUI"); }
+void COCBigOrderPersonalScoreRewardsUI::Close() { BigOrderCloseIfOpen("COCBigOrderPersonalScoreRewardsUI"); }
 
 void COCBigOrderPersonalScoreRewardsUI::InitPanel() {
   UIBasePanel::InitPanel();
@@ -863,7 +863,7 @@ void COCBigOrderPersonalScoreRewardsUI::OnOpen(const Values& param) {
     if (const auto* p = std::any_cast<OpenParam>(&param[0])) m_MemberInfo = p->memberInfo;
   SetText(&object(), "Bkgnd/Title", Text("coc_title_orderRewards"));
   RefreshRows(true);
-  SetPanelDepth(object().Find("Bkgnd/ScrollArea/Scroll"), WindowDepth(object()) + 1);
+  BigOrderPanelDepth(object().Find("Bkgnd/ScrollArea/Scroll"), BigOrderWindowDepth(object()) + 1);
 }
 
 void COCBigOrderPersonalScoreRewardsUI::SortByDisplayOrder(std::vector<COCBigOrderPersonalBonusInfoPtr>& list, int points) {
@@ -887,7 +887,7 @@ void COCBigOrderPersonalScoreRewardsUI::RefreshRows(bool resetPosition) {
     row->SetName(std::to_string(m->bonusIndex()));
     SetText(row, "score/item_count", std::to_string(m->scoreLimit()));
     SetText(row, "score/label", Text("collect_require"));
-    FillItemCell(row->Find("rewards_item"), m->itemDefId(), m->count());
+    BigOrderItemCell(row->Find("rewards_item"), m->itemDefId(), m->count());
     if (m->itemDefId() > 0) GameObjectExtends::BindItemInfoTip(row->Find("rewards_item"), m->itemDefId(), {0, 0, 0}, "item_icon");
     SetText(row, "rewards_item/label", Text("common_rewards_txt"));
     const bool reached = m_MemberInfo->bigOrderPoints() >= m->scoreLimit();
@@ -899,9 +899,9 @@ void COCBigOrderPersonalScoreRewardsUI::RefreshRows(bool resetPosition) {
       OnClick(this, row->Find("button_accept_rewards/btn_accept_rewards"), [m, rowRef](COCBigOrderPersonalScoreRewardsUI* w) {
         w->Claim(m, rowRef.get());
       });
-    SetClickable(row, "button_accept_rewards", reached && !m->hasGot() && m_CanGetRewards);
+    BigOrderClickable(row, "button_accept_rewards", reached && !m->hasGot() && m_CanGetRewards);
   }
-  if (resetPosition) ResetScroll(&object(), "Bkgnd/ScrollArea/Scroll");
+  if (resetPosition) BigOrderResetScroll(&object(), "Bkgnd/ScrollArea/Scroll");
 }
 
 void COCBigOrderPersonalScoreRewardsUI::UpdateClickState() {
@@ -953,9 +953,9 @@ void COCBigOrderPersonalScoreRewardsUI::Claim(COCBigOrderPersonalBonusInfoPtr m,
 // ---- Member leaderboard ---------------------------------------------------------------------
 
 void COCBigOrderMemberLeaderboardUI::Open(const OpenParam& param) {
-  OpenBigOrderWindow("COCBigOrderMemberLeaderboardUI", {std::any(param)}, true);
+  BigOrderOpenWindow("COCBigOrderMemberLeaderboardUI", {std::any(param)}, true);
 }
-void COCBigOrderMemberLeaderboardUI::Close() { CloseIfOpen("COCBigOrderMemberLeaderboardUI"); }
+void COCBigOrderMemberLeaderboardUI::Close() { BigOrderCloseIfOpen("COCBigOrderMemberLeaderboardUI"); }
 
 void COCBigOrderMemberLeaderboardUI::VisitMember(int userId) {
   if (userId == AppData::USER_ID) return;
@@ -991,8 +991,8 @@ void COCBigOrderMemberLeaderboardUI::OnOpen(const Values& param) {
   }
   SetActive(root, "Bkgnd/NoData", list.empty());
   if (list.empty()) SetText(root, "Bkgnd/NoData", Text("COC_nullInformation"));
-  ResetScroll(root, "Bkgnd/ScrollArea/Scroll");
-  SetPanelDepth(root->Find("Bkgnd/ScrollArea/Scroll"), WindowDepth(*root) + 1);
+  BigOrderResetScroll(root, "Bkgnd/ScrollArea/Scroll");
+  BigOrderPanelDepth(root->Find("Bkgnd/ScrollArea/Scroll"), BigOrderWindowDepth(*root) + 1);
 }
 
 void InstallBigOrderWindows() {
