@@ -866,6 +866,13 @@ void COCBigOrderPersonalScoreRewardsUI::OnOpen(const Values& param) {
   BigOrderPanelDepth(object().Find("Bkgnd/ScrollArea/Scroll"), BigOrderWindowDepth(object()) + 1);
 }
 
+EntityParam COCBigOrderPersonalScoreRewardsUI::GrantedRewardParam(const engine::Vec3& from) {
+  EntityParam param;
+  param.AddAnyWay();
+  param.SpecifyPos(from.x, from.y, from.z);
+  return param;
+}
+
 void COCBigOrderPersonalScoreRewardsUI::SortByDisplayOrder(std::vector<COCBigOrderPersonalBonusInfoPtr>& list, int points) {
   std::sort(list.begin(), list.end(), [points](const auto& a, const auto& b) {
     if (a->hasGot() != b->hasGot()) return !a->hasGot();
@@ -930,13 +937,7 @@ void COCBigOrderPersonalScoreRewardsUI::Claim(COCBigOrderPersonalBonusInfoPtr m,
           return;
         }
         if (m->bonusEntityData()) {
-          // Granted by the server already: a full depot must not lose it.
-          EntityParam param;
-          param.AddAnyWay();
-          if (engine::Object* r = rowRef.get()) {
-            const engine::Vec3 p = r->transform().position();
-            param.SpecifyPos(p.x, p.y, p.z);
-          }
+          EntityParam param = GrantedRewardParam(rowRef.get() ? rowRef.get()->transform().position() : engine::Vec3{});
           EntityManager::Instance().Do(*m->bonusEntityData(), param);
         }
         m->AcceptRewards();

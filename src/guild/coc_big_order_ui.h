@@ -182,6 +182,9 @@ class COCBigOrderPersonalScoreRewardsUI : public UIBasePanel {
   void InitPanel() override;
   void OnOpen(const Values& param) override;
   void OnDestroy() override;
+  // How a milestone the server has granted is applied locally: past a full depot (the default
+  // options would drop it there while it counts as received), flying from `from`.
+  static EntityParam GrantedRewardParam(const engine::Vec3& from);
   // Unreceived before received, reached before unreached, smaller score first.
   static void SortByDisplayOrder(std::vector<COCBigOrderPersonalBonusInfoPtr>& list, int points);
   std::string_view TypeName() const override { return "COCBigOrderPersonalScoreRewardsUI"; }

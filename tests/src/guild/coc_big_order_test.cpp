@@ -443,6 +443,10 @@ TEST_F(BigOrderTest, RewardRowsAndMilestoneOrderFollowTheMembersGroups) {
   std::vector<int> order;
   for (const auto& x : list) order.push_back(x->scoreLimit());
   EXPECT_EQ(order, (std::vector<int>{300, 800, 100}));
+  // A milestone the server granted is applied past a full depot, from the row's place.
+  const EntityParam granted = COCBigOrderPersonalScoreRewardsUI::GrantedRewardParam({1, 2, 0});
+  EXPECT_TRUE(granted.ConditionParam.addAnyWay);
+  EXPECT_FLOAT_EQ(granted.AnimParam.animStartPos.y, 2);
 }
 
 }  // namespace
