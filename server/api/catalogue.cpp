@@ -32,6 +32,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterProfileApis(api, options);
   RegisterStoryApis(api, options);
   RegisterCocApis(api, options);
+  RegisterBigOrderApis(api, options);
   RegisterChatApis(api, options);
   RegisterMarketApis(api, options);
   RegisterLittleShopApis(api, options);

@@ -66,6 +66,7 @@ void RegisterStoryApis(Api& api, const GameApiOptions& options);
 // coc.refuse, coc.authorizeChairman, coc.authorizeViceChairman, coc.authorizeMember, coc.remove,
 // coc.invite, coc.getInviteList, coc.confirmInvite, coc.cancelInvite
 void RegisterCocApis(Api& api, const GameApiOptions& options);
+void RegisterBigOrderApis(Api& api, const GameApiOptions& options);  // coc.bigOrder*, coc.flushBigOrder
 // chat.getCocChatList, chat.sendCocChat, chat.sendCocSystemChat
 void RegisterChatApis(Api& api, const GameApiOptions& options);
 // Transaction.visitShop, Transaction.refreshList, Transaction.upperColumn, Transaction.downColumn,

@@ -72,6 +72,7 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   for (const std::string& name : ProfileContent::TableNames()) names.push_back(name);
   for (const std::string& name : GuildContent::TableNames()) names.push_back(name);
   for (const std::string& name : GuildGiftsContent::TableNames()) names.push_back(name);
+  for (const std::string& name : BigOrderContent::TableNames()) names.push_back(name);
   for (const std::string& name : LittleShopContent::TableNames())
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   for (const std::string& name : GachaPartyContent::TableNames()) names.push_back(name);
@@ -145,6 +146,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->goods_ = GoodsContent::FromJson(mapTables);
   content->guild_ = GuildContent::FromJson(mapTables, gameTable);
   content->guildGifts_ = GuildGiftsContent::FromJson(mapTables, itemTable, gameTable);
+  content->bigOrder_ = BigOrderContent::FromJson(mapTables, itemTable, gameTable);
   content->littleShop_ = LittleShopContent::FromJson(mapTables);
   content->gachaParty_ = GachaPartyContent::FromJson(mapTables);
   content->profile_ = ProfileContent::FromJson(mapTables, gameTable, serverDocs);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "server/api/event_content.h"
+#include "server/api/big_order_content.h"
 #include "server/api/farm_content.h"
 #include "server/api/building_content.h"
 #include "server/api/collection_content.h"
@@ -115,6 +116,7 @@ class GameContent {
   const GoodsContent& goods() const { return goods_; }
   const GuildContent& guild() const { return guild_; }
   const GuildGiftsContent& guildGifts() const { return guildGifts_; }
+  const BigOrderContent& bigOrder() const { return bigOrder_; }
   const LittleShopContent& littleShop() const { return littleShop_; }
   const GachaPartyContent& gachaParty() const { return gachaParty_; }
   const ProfileContent& profile() const { return profile_; }
@@ -140,6 +142,7 @@ class GameContent {
   GoodsContent goods_;
   GuildContent guild_;
   GuildGiftsContent guildGifts_;
+  BigOrderContent bigOrder_;
   LittleShopContent littleShop_;
   GachaPartyContent gachaParty_;
   ProfileContent profile_;

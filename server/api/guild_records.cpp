@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "server/api/banned_words.h"
+#include "server/api/big_order_records.h"
 #include "server/store/chat.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
@@ -41,7 +42,7 @@ int CheckGuildName(const GameContent& content, std::string& name) {
 }
 
 Json CocRecord(store::Transaction& tx, const store::Guild& g) {
-  return Json{{"cocId", g.cocId},
+  Json out{{"cocId", g.cocId},
               {"name", Quoted(g.name)},
               {"logoId", g.logoId},
               {"countryId", g.countryId},
@@ -60,6 +61,8 @@ Json CocRecord(store::Transaction& tx, const store::Guild& g) {
               {"bigOrderId", 0},
               {"bigOrderList", "[]"},
               {"points", 0}};
+  FillBigOrderCoc(tx, g.cocId, out);
+  return out;
 }
 
 std::int64_t HeadIcon(store::Transaction& tx, std::int64_t userId) {
@@ -97,6 +100,7 @@ Json MemberRecord(store::Transaction& tx, const store::GuildMember& m) {
               {"lastLoginTime", player ? player->lastLoginTime : 0}};
   FillMemberGift(tx, m.userId, record);
   FillMemberTasks(tx, m.userId, record);
+  FillBigOrderMember(tx, m.userId, m.cocId, record);
   return record;
 }
 

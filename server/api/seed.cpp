@@ -19,6 +19,7 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"social", &SeedSocial},
     {"journalScores", &SeedJournalScores},
     {"rankings", &SeedRankings},
+    {"bigOrder", &SeedBigOrder},
 };
 
 }  // namespace

@@ -69,5 +69,6 @@ std::optional<SeedRefusal> SeedSocial(SeedContext& seed, const wire::Json& secti
 // rankings of the period current at seeding, in file order (an earlier row reached it first).
 std::optional<SeedRefusal> SeedJournalScores(SeedContext& seed, const wire::Json& rows);
 std::optional<SeedRefusal> SeedRankings(SeedContext& seed, const wire::Json& rows);  // "rankings"
+std::optional<SeedRefusal> SeedBigOrder(SeedContext& seed, const wire::Json& rows);  // "bigOrder"
 
 }  // namespace server

@@ -12,6 +12,7 @@
 #include "server/store/guild_gifts.h"
 #include "server/store/guild_shop.h"
 #include "server/store/guild_tasks.h"
+#include "server/store/guild_big_order.h"
 #include "server/store/orders.h"
 #include "server/store/goods.h"
 #include "server/store/market.h"
@@ -91,6 +92,7 @@ void CreateTables(Transaction& tx) {
   CreateGuildGiftTables(tx);
   CreateGuildShopTables(tx);
   CreateGuildTaskTables(tx);
+  CreateBigOrderTables(tx);
   CreateChatTables(tx);
   CreateLittleShopTables(tx);
   CreateGachaPartyTables(tx);

@@ -59,6 +59,7 @@ void COCHelper::Init(const GameInitAck& ack) {
     }
     JoinCOC(info);
   }
+  m_BigOrderInfo.reset();
 }
 
 COCInfo* COCHelper::GetCOCInfo(int cocId) const {
@@ -75,6 +76,11 @@ bool COCHelper::CanInviteVisited(int visitedUserId, int visitedCocId, bool visit
                                  COCMemberRight ownRight) {
   return visitedUserId >= 1 && visitedCocId == -1 && !visitedIsRobot && featureOpen &&
          (ownRight == COCMemberRight::Chairman || ownRight == COCMemberRight::ViceChairman);
+}
+
+COCMemberInfoPtr COCHelper::myMemberInfoPtr() const {
+  COCInfo* info = myCOCInfo();
+  return info ? info->GetCOCMemberInfoPtr(townUserId()) : nullptr;
 }
 
 COCMemberRight COCHelper::myCOCMemberRight() const {
@@ -132,7 +138,7 @@ bool COCHelper::WouldFetch(bool force, bool checkMemberCount, bool autoRequest) 
 }
 
 void COCHelper::GetMyCOCInfo(InfoCallback callback, bool force, bool checkMemberCount, bool autoRequest,
-                             ServiceFail failed, bool) {
+                             ServiceFail failed, std::optional<bool> needLoading) {
   if (!WouldFetch(force, checkMemberCount, autoRequest)) {
     if (callback) callback(myCOCInfo());
     return;
@@ -162,7 +168,8 @@ void COCHelper::GetMyCOCInfo(InfoCallback callback, bool force, bool checkMember
         self.m_Waiting.clear();
         for (auto& [cb, fail] : waiting)
           if (fail) fail(code, msg);
-      });
+      },
+      needLoading.value_or(true));
 }
 
 void COCHelper::OpenCOCUI(std::function<void(bool)> callback) {
@@ -213,3 +220,47 @@ void COCHelper::COCBubbleHandle(const std::map<std::string, int>* data) {
 
 void COCHelper::NewGift() { RaiseIfHeard(COCEvent::NewGift); }
 void COCHelper::NewInvite() { RaiseIfHeard(COCEvent::NewInvite); }
+
+void COCHelper::GetBigOrderInfo(BigOrderCallback callback, bool forceRequest, ServiceFail failed, bool needLoading) {
+  const GameMode m = mode();
+  if (m_BigOrderInfo && m_BigOrderInfo->cocBigOrder() && !forceRequest) {
+    GetMyCOCInfo(
+        [m, callback](COCInfo* info) {
+          if (callback) callback(COCHelper::Same(m).m_BigOrderInfo.get(), info);
+        },
+        false, true, true, {}, false);
+    return;
+  }
+  COCNetHelper::Instance().SendCOCBigOrder(
+      [m, callback](COCNetStatus status, COCInfoPtr cocInfo, COCBigOrderInfoPtr bigOrder) {
+        COCHelper& self = COCHelper::Same(m);
+        if (status == COCNetStatus::NotInCOC) {
+          self.LeaveCOC();
+          if (callback) callback(nullptr, nullptr);
+          return;
+        }
+        if (status != COCNetStatus::Success || !bigOrder) {
+          if (callback) callback(nullptr, nullptr);
+          return;
+        }
+        // The views and the building hold the cached object: it is refilled, never replaced.
+        if (self.m_BigOrderInfo) {
+          std::optional<Vo::CocBigOrder> record;
+          if (bigOrder->cocBigOrder()) record = *bigOrder->cocBigOrder();
+          self.m_BigOrderInfo->Init(record, bigOrder->listCOCInfo());
+        } else {
+          self.m_BigOrderInfo = bigOrder;
+        }
+        self.GetMyCOCInfo(
+            [m, cocInfo, callback](COCInfo* own) {
+              COCHelper& same = COCHelper::Same(m);
+              if (own && cocInfo) {
+                own->InitCoc(cocInfo->coc() ? std::optional<Vo::Coc>(*cocInfo->coc()) : std::nullopt);
+                own->InitMember(&cocInfo->listMember());
+              }
+              if (callback) callback(same.m_BigOrderInfo.get(), own);
+            },
+            false, true, true, {}, false);
+      },
+      std::move(failed), needLoading);
+}

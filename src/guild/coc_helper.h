@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ class COCHelper : public Proxy<COCHelper>, public IProxy {
   COCInfo* myCOCInfo() const { return GetCOCInfo(m_MyCOCId); }
   COCInfo* GetCOCInfo(int cocId) const;
   COCMemberInfo* myMemberInfo() const;
+  COCMemberInfoPtr myMemberInfoPtr() const;
   COCMemberRight myCOCMemberRight() const;
   // Whether the visit bar offers a guild invitation: a real, guildless, non-robot visited player
   // whose level opens the guild invitation, invited by a chairman or vice chairman.
@@ -64,8 +66,10 @@ class COCHelper : public Proxy<COCHelper>, public IProxy {
   void JoinCOC(const COCInfoPtr& cocInfo);
   void LeaveCOC();
   // From the cache or through "coc.memberList" (see the table in the tests).
+  // The fetch shows the wait indicator unless needLoading is false (the big-order board's quiet
+  // look at the town's guild).
   void GetMyCOCInfo(InfoCallback callback, bool force, bool checkMemberCount, bool autoRequest,
-                    ServiceFail failed = {}, bool needLoading = false);
+                    ServiceFail failed = {}, std::optional<bool> needLoading = std::nullopt);
   // Whether GetMyCOCInfo with these settings fetches.
   bool WouldFetch(bool force, bool checkMemberCount, bool autoRequest) const;
   static void OpenCOCUI(std::function<void(bool)> callback = {});
@@ -77,6 +81,12 @@ class COCHelper : public Proxy<COCHelper>, public IProxy {
 
   const std::vector<std::string>& inCOCWindowNames() const { return m_ListInCOCWindowName; }
 
+  // The cycle model and the own guild model: from the cache (one kept object, refilled in place)
+  // unless forced or empty, else through "coc.bigOrder".
+  using BigOrderCallback = std::function<void(COCBigOrderInfo*, COCInfo*)>;
+  void GetBigOrderInfo(BigOrderCallback callback, bool forceRequest, ServiceFail failed = {}, bool needLoading = false);
+  COCBigOrderInfo* cachedBigOrderInfo() const { return m_BigOrderInfo.get(); }
+
  private:
   std::string CheckKey() const;
   bool m_IsFunctionOpen = true;
@@ -85,6 +95,7 @@ class COCHelper : public Proxy<COCHelper>, public IProxy {
   int m_PrevCocId = -1;
   int m_TownUserId = 0;
   std::vector<std::string> m_ListInCOCWindowName;
+  COCBigOrderInfoPtr m_BigOrderInfo;
   // Member-list fetches in flight share one request: the callbacks that wait on it.
   std::vector<std::pair<InfoCallback, ServiceFail>> m_Waiting;
   bool m_Fetching = false;

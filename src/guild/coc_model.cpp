@@ -110,7 +110,10 @@ void COCLevelUpInfo::Init(int cocLevel) {
 void COCMemberInfo::Init(const Vo::CocMember& cocMember, COCInfo* cocInfo) {
   m_CocMember = cocMember;
   m_COCInfo = cocInfo;
+  InitBigOrderBaseBonus();
+  InitBigOrderExBonus();
   m_COCMemberName = DecodeCOCName(cocMember.name);
+  InitPersonalBonus();
 }
 
 void COCMemberInfo::Init(int cocId, const Vo::CocRequested& requested, COCInfo* cocInfo) {
@@ -149,6 +152,12 @@ COCCard COCInfo::card() const {
 COCMemberInfo* COCInfo::GetCOCMemberInfo(int userId) const {
   for (const auto& m : m_ListMember)
     if (m->userId() == userId) return m.get();
+  return nullptr;
+}
+
+COCMemberInfoPtr COCInfo::GetCOCMemberInfoPtr(int userId) const {
+  for (const auto& m : m_ListMember)
+    if (m->userId() == userId) return m;
   return nullptr;
 }
 
@@ -216,6 +225,14 @@ void COCInfo::InitCoc(const std::optional<Vo::Coc>& coc) {
     m_ListViceChairmanUserId = ViceList(m_Coc->viceChairmanUserIdList);
     m_LevelUpInfo.Init(m_Coc->level);
   }
+  m_BigOrderConfig.reset();
+  if (m_Coc)
+    for (const auto& row : COCBigOrderRows<Bellmeadow::Config::Bm_coc_orderConfig>())
+      if (row.cocOrderId == m_Coc->bigOrderId) {
+        m_BigOrderConfig = row;
+        break;
+      }
+  __InitBigOrderCondition();
 }
 
 void COCInfo::InitMember(const std::vector<Vo::CocMember>* members) {

@@ -14,6 +14,8 @@
 
 #include "engine/core/json.h"
 #include "engine/core/reflect.h"
+#include "src/config/rows/Bm_coc_orderConfig.h"
+#include "src/guild/coc_big_order_model.h"
 #include "src/ui/widgets/coc_info.h"
 
 namespace Vo {
@@ -40,6 +42,8 @@ struct CocMember {
   std::map<std::string, std::string> donors;
   std::int32_t giftItemId = 0, giftNum = 0, userIcon = 0, points = 0;
   std::map<std::string, std::int32_t> pointsAchievementList;
+  // Offers by group id, each an object whose values are offer ids; JSON keeps the server's order.
+  engine::json::Json cocPointsRankingList, userPointsRankingList;
   std::int32_t isFreeRefreshPointsRanking = 0, lastLoginTime = 0;
 };
 
@@ -60,8 +64,8 @@ BM_FIELDS(Coc, cocId, name, logoId, countryId, level, exp, joinType, joinLevelRe
           memberCount, chairmanUserId, viceChairmanUserIdList, lastTime, bigOrderType, cycleId, bigOrderId,
           bigOrderList, points)
 BM_FIELDS(CocMember, cocId, userId, name, level, joinTime, totalMissionNum, missions, giftSumNum, askNum, cdType,
-          cd, donors, giftItemId, giftNum, userIcon, points, pointsAchievementList, isFreeRefreshPointsRanking,
-          lastLoginTime)
+          cd, donors, giftItemId, giftNum, userIcon, points, pointsAchievementList, cocPointsRankingList,
+          userPointsRankingList, isFreeRefreshPointsRanking, lastLoginTime)
 BM_FIELDS(CocRequested, userId, townName, level, reqTime)
 BM_FIELDS(CocInvite, cocId, cocName, userId, userName)
 
@@ -151,7 +155,29 @@ class COCMemberInfo {
   void MinusAskNum(int count);
   void AddGiftSumNum(int count);
 
+  // Big order: the cycle's points and the three reward lists, rebuilt from the record.
+  void InitBigOrderBaseBonus();
+  void InitBigOrderExBonus();
+  int bigOrderPoints() const { return m_CocMember ? m_CocMember->points : 0; }
+  void AddBigOrderPoints(int points);
+  std::vector<COCBigOrderPersonalBonusInfoPtr>& listPersonalBonusInfo() { return m_ListPersonalBonusInfo; }
+  const std::vector<std::shared_ptr<COCBigOrderBaseBonusInfo>>& listBaseBonusInfo() const { return m_ListBaseBonusInfo; }
+  const std::vector<std::shared_ptr<COCBigOrderExBonusInfo>>& listExBonusInfo() const { return m_ListExBonusInfo; }
+  int validBaseBonusInfoCount() const;
+  int validExBonusInfoCount() const;
+  static int maxBaseBonusInfoCount();
+  static int maxExBonusInfoCount();
+  bool CanAcceptBonus() const { return validBaseBonusInfoCount() + validExBonusInfoCount() > 0; }
+  COCBigOrderPersonalBonusInfo* GetPersonalBonusInfo(int indexId) const;
+  bool IsGotScoreRewards(int indexId) const;
+  // The claimed ranking rewards leave the record: both offer maps go, the groups are rebuilt.
+  void ClearRankingOffers();
+
  private:
+  void InitPersonalBonus();
+  std::vector<COCBigOrderPersonalBonusInfoPtr> m_ListPersonalBonusInfo;
+  std::vector<std::shared_ptr<COCBigOrderBaseBonusInfo>> m_ListBaseBonusInfo;
+  std::vector<std::shared_ptr<COCBigOrderExBonusInfo>> m_ListExBonusInfo;
   std::optional<Vo::CocMember> m_CocMember;
   COCInfo* m_COCInfo = nullptr;
   std::string m_COCMemberName;
@@ -223,6 +249,8 @@ class COCInfo {
   COCCard card() const;
 
   COCMemberInfo* GetCOCMemberInfo(int userId) const;
+  // The member model shared: windows that keep one across a refetch keep it alive.
+  COCMemberInfoPtr GetCOCMemberInfoPtr(int userId) const;
   bool IsInCOC(int userId) const { return GetCOCMemberInfo(userId) != nullptr; }
   COCMemberRight GetCOCMemeberRight(int userId) const;
   COCRequestedMemberInfo* GetCOCRequestedMemberInfo(int userId) const;
@@ -250,6 +278,23 @@ class COCInfo {
   // One member operation: the permission matrix first, then its handler.
   void DoCOCMemberOP(int userId, const std::string& username, COCMemberOP op, OPCallback callback);
 
+  // Big order: the current order's row and conditions (rebuilt whenever the record is set) and
+  // the cycle's points.
+  int bigOrderId() const { return m_Coc ? m_Coc->bigOrderId : -1; }
+  std::string bigOrderTitle() const;
+  std::string bigOrderText() const;
+  std::string bigOrderResource() const { return m_BigOrderConfig ? m_BigOrderConfig->icon : ""; }
+  int cocExpRewardsByBigOrder() const { return m_BigOrderConfig ? m_BigOrderConfig->cocExp : 0; }
+  int bigOrderScoreRewards() const { return m_BigOrderConfig ? m_BigOrderConfig->score : 0; }
+  int bigOrderScore() const { return m_Coc ? m_Coc->points : 0; }
+  void AddBigOrderScore(int points);
+  const std::vector<COCBigOrderRequestInfoPtr>& bigOrderConditionList() const { return m_ListBigOrderCondition; }
+  int leftNoCompleteConditionCount() const;
+  void __InitBigOrderCondition();
+  // The members with points, highest first, with dense ranks (equal points share one).
+  std::vector<std::pair<int, COCMemberInfo*>> listBigOrderLeaderboard() const;
+  int GetMemberBigOrderRank(int userId) const;
+
  private:
   void SortListMember();
   void CheckRequestedListByMemberList();
@@ -265,6 +310,8 @@ class COCInfo {
   void KickoffMember(int userId, COCMemberRight, OPCallback cb);
 
   std::optional<Vo::Coc> m_Coc;
+  std::optional<Bellmeadow::Config::Bm_coc_orderConfig> m_BigOrderConfig;
+  std::vector<COCBigOrderRequestInfoPtr> m_ListBigOrderCondition;
   COCLevelUpInfo m_LevelUpInfo;
   std::vector<int> m_ListViceChairmanUserId;
   std::vector<COCMemberInfoPtr> m_ListMember;

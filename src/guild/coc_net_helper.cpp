@@ -156,14 +156,90 @@ std::vector<COCInviteInfoPtr> COCNetHelper::ReadInviteList(const Json& answer) {
   return out;
 }
 
+void COCNetHelper::ReadBigOrder(const Json& answer, COCNetStatus& status, COCInfoPtr& cocInfo,
+                                COCBigOrderInfoPtr& bigOrder) {
+  status = ReadStatus(COCCall::BigOrder, answer);
+  cocInfo = nullptr;
+  bigOrder = nullptr;
+  if (status != COCNetStatus::Success) {
+    if (status != COCNetStatus::NotInCOC) status = COCNetStatus::None;
+    return;
+  }
+  std::vector<Vo::CocMember> members;
+  for (const Json& v : MapValues(answer, "cocMemberList"))
+    if (auto m = Read<Vo::CocMember>(v)) members.push_back(*m);
+  std::optional<Vo::Coc> coc = answer.contains("cocInfo") ? Read<Vo::Coc>(answer["cocInfo"]) : std::nullopt;
+  cocInfo = std::make_shared<COCInfo>();
+  cocInfo->Init(coc, &members, nullptr);
+  std::vector<COCInfoPtr> guilds;
+  for (const Json& v : MapValues(answer, "cocInfoList"))
+    if (COCInfoPtr g = FromRecord(v)) guilds.push_back(g);
+  std::optional<Vo::CocBigOrder> record =
+      answer.contains("cocBigOrder") ? Read<Vo::CocBigOrder>(answer["cocBigOrder"]) : std::nullopt;
+  bigOrder = std::make_shared<COCBigOrderInfo>();
+  bigOrder->Init(record, std::move(guilds));
+}
+
+COCMemberInfoPtr COCNetHelper::ReadBigOrderRefresh(const Json& answer, COCNetStatus& status) {
+  status = ReadStatus(COCCall::BigOrderRefresh, answer);
+  if (status != COCNetStatus::Success || !answer.contains("cocMember")) return nullptr;
+  auto record = Read<Vo::CocMember>(answer["cocMember"]);
+  if (!record || record->userId != AppData::USER_ID) return nullptr;
+  auto member = std::make_shared<COCMemberInfo>();
+  member->Init(*record, nullptr);
+  return member;
+}
+
+void COCNetHelper::SendCOCBigOrder(BigOrderCallback callback, ServiceFail failed, bool needLoading) {
+  Make("coc.bigOrder", Json::array(), needLoading)->Do([callback = std::move(callback)](const std::any& ack) {
+    COCNetStatus s;
+    COCInfoPtr info;
+    COCBigOrderInfoPtr bigOrder;
+    ReadBigOrder(AnswerOf(ack), s, info, bigOrder);
+    if (callback) callback(s, info, bigOrder);
+  }, std::move(failed));
+}
+
+void COCNetHelper::SendCOCBigOrderSubmit(int requestId, int count, StatusCallback cb, ServiceFail2 fail) {
+  if (fail) SendStatus(COCCall::BigOrderSubmit, "coc.bigOrderSubmit", Json::array({requestId, count}), true, std::move(cb), std::move(fail));
+  else SendStatus(COCCall::BigOrderSubmit, "coc.bigOrderSubmit", Json::array({requestId, count}), true, std::move(cb));
+}
+
+void COCNetHelper::SendCOCBigOrderReceiveAchievementAward(int indexId, StatusCallback cb, ServiceFail2 fail) {
+  SendStatus(COCCall::BigOrderReceiveAchievementAward, "coc.bigOrderReceiveAchievementAward", Json::array({indexId}),
+             false, std::move(cb), fail ? std::move(fail) : ServiceFail2([](FailResponse&) {}));
+}
+
+void COCNetHelper::SendCOCBigOrderReceivePointsRankingAward(const std::vector<int>& cocIndexIdArr,
+                                                            const std::vector<int>& userIndexArr, StatusCallback cb) {
+  SendStatus(COCCall::BigOrderReceivePointsRankingAward, "coc.bigOrderReceivePointsRankingAward",
+             Json::array({Json(cocIndexIdArr), Json(userIndexArr)}), true, std::move(cb));
+}
+
+void COCNetHelper::SendCOCBigOrderRefreshReq(MemberCallback callback) {
+  Make("coc.bigOrderRefresh", Json::array(), true)->Do([callback = std::move(callback)](const std::any& ack) {
+    COCNetStatus s;
+    COCMemberInfoPtr member = ReadBigOrderRefresh(AnswerOf(ack), s);
+    if (callback) callback(s, member);
+  }, ServiceFail{});
+}
+
+void COCNetHelper::SendCOCFlushBigOrderReq(StatusCallback callback) {
+  const auto now = static_cast<std::int64_t>(ServerTime::Instance().ServerSecond());
+  // The answer (a boolean, or an object with a boolean "status") carries nothing the client uses.
+  Make("coc.flushBigOrder", Json::array({now}), false)->Do([callback = std::move(callback)](const std::any&) {
+    if (callback) callback(COCNetStatus::Success);
+  }, ServiceFail{});
+}
+
 void COCNetHelper::SendCOCCheck(std::function<void()> callback, ServiceFail failed) {
   Make("coc.check", Json::array(), false)->Do([callback = std::move(callback)](const std::any&) {
     if (callback) callback();
   }, std::move(failed));
 }
 
-void COCNetHelper::SendMemberList(InfoCallback callback, ServiceFail failed) {
-  Make("coc.memberList", Json::array(), true)->Do([callback = std::move(callback)](const std::any& ack) {
+void COCNetHelper::SendMemberList(InfoCallback callback, ServiceFail failed, bool needLoading) {
+  Make("coc.memberList", Json::array(), needLoading)->Do([callback = std::move(callback)](const std::any& ack) {
     COCNetStatus s;
     COCInfoPtr info = ReadMemberList(AnswerOf(ack), s);
     if (callback) callback(s, info);

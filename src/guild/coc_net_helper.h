@@ -28,7 +28,7 @@ class COCNetHelper : public SingletonProvider<COCNetHelper> {
   using InviteListCallback = std::function<void(std::vector<COCInviteInfoPtr>)>;
 
   void SendCOCCheck(std::function<void()> callback = {}, ServiceFail failed = {});
-  void SendMemberList(InfoCallback callback, ServiceFail failed = {});
+  void SendMemberList(InfoCallback callback, ServiceFail failed = {}, bool needLoading = true);
   void SendRecommendedList(int index, int row, RecommendCallback callback);
   void SendRequestedList(IdsCallback callback);
   void SendRequest(int cocId, StatusTimeCallback callback);
@@ -71,6 +71,17 @@ class COCNetHelper : public SingletonProvider<COCNetHelper> {
   static std::optional<Vo::RandomShop> ReadShopReset(const Json& answer, COCNetStatus& status);
   static COCNetStatus ReadShopStatus(const Json& answer);
 
+  // The big order's calls; none changes a model, the callers apply the results.
+  using BigOrderCallback = std::function<void(COCNetStatus, COCInfoPtr, COCBigOrderInfoPtr)>;
+  using MemberCallback = std::function<void(COCNetStatus, COCMemberInfoPtr)>;
+  void SendCOCBigOrder(BigOrderCallback callback, ServiceFail failed = {}, bool needLoading = false);
+  void SendCOCBigOrderSubmit(int requestId, int count, StatusCallback callback, ServiceFail2 failCallback = {});
+  void SendCOCBigOrderReceiveAchievementAward(int indexId, StatusCallback callback, ServiceFail2 failCallback = {});
+  void SendCOCBigOrderReceivePointsRankingAward(const std::vector<int>& cocIndexIdArr,
+                                                const std::vector<int>& userIndexArr, StatusCallback callback);
+  void SendCOCBigOrderRefreshReq(MemberCallback callback);
+  void SendCOCFlushBigOrderReq(StatusCallback callback);
+
   // The status dialog; lastQuitTime shows the wait left of the 24 hours after it. A NotInCOC
   // leaves the guild locally at once; okCallback runs when the dialog is dismissed.
   static void ShowNetStatusInfo(COCNetStatus status, std::function<void()> okCallback = {},
@@ -85,6 +96,10 @@ class COCNetHelper : public SingletonProvider<COCNetHelper> {
                                   std::vector<int>& requestedIds);
   static std::vector<int> ReadRequestedList(const Json& answer, COCNetStatus& status);
   static std::vector<COCInviteInfoPtr> ReadInviteList(const Json& answer);
+  // "coc.bigOrder": on Success the own guild with its members and the cycle with its guilds.
+  static void ReadBigOrder(const Json& answer, COCNetStatus& status, COCInfoPtr& cocInfo, COCBigOrderInfoPtr& bigOrder);
+  // "coc.bigOrderRefresh": the player's refreshed member model on Success when the record is theirs.
+  static COCMemberInfoPtr ReadBigOrderRefresh(const Json& answer, COCNetStatus& status);
   // A guild model from one record alone.
   static COCInfoPtr FromRecord(const Json& record);
 };

@@ -46,6 +46,19 @@ COCNetStatus MapCOCStatus(COCCall call, int id) {
       {COCCall::ConfirmInvite,
        {{1, S::Success}, {2, S::AlreadyInCOC}, {4, S::MemberUpperLimit}, {9, S::COCNotExists}, {17, S::NoInviteForYou}}},
       {COCCall::CancelInvite, {{1, S::Success}}},
+      // The big order's calls share the server's return ids 17 and 23..29, each call a share.
+      {COCCall::BigOrder, {{1, S::Success}, {17, S::NotInCOC}}},
+      {COCCall::BigOrderSubmit,
+       {{1, S::Success}, {9, S::COCNotExists}, {17, S::NotInCOC}, {23, S::BigOrderNotBegin}, {24, S::NotInBigOrder},
+        {25, S::BigOrderSubmitTooMuch}, {26, S::BigOrderSubmitTypeError}, {27, S::COCDataError}}},
+      {COCCall::BigOrderReceiveAchievementAward,
+       {{1, S::Success}, {17, S::NotInCOC}, {23, S::BigOrderNotBegin}, {24, S::NotInBigOrder}, {27, S::COCDataError},
+        {28, S::BigOrderPersonalNotReached}, {29, S::AlreadyGotBonus}}},
+      {COCCall::BigOrderReceivePointsRankingAward,
+       {{1, S::Success}, {17, S::NotInCOC}, {23, S::BigOrderNotBegin}, {24, S::NotInBigOrder}, {27, S::COCDataError}}},
+      {COCCall::BigOrderRefresh,
+       {{1, S::Success}, {9, S::COCNotExists}, {17, S::NotInCOC}, {23, S::BigOrderNotBegin}, {24, S::NotInBigOrder},
+        {27, S::COCDataError}}},
   };
   if (call == COCCall::CancelRequest) return S::Success;
   auto m = kMaps.find(call);

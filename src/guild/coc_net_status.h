@@ -28,7 +28,8 @@ inline constexpr int COC_RETURN_ID_SUCCESS = 1, COC_RETURN_ID_JOINED = 2, COC_RE
 enum class COCCall : int {
   Check, MemberList, RecommendedList, RequestedList, Request, CancelRequest, Search, Create, Exit, Dissolution,
   SaveOperate, Refuse, Confirm, AuthorizeChairman, AuthorizeViceChairman, AuthorizeMember, Remove, Invite,
-  GetInviteList, ConfirmInvite, CancelInvite
+  GetInviteList, ConfirmInvite, CancelInvite,
+  BigOrder, BigOrderSubmit, BigOrderReceiveAchievementAward, BigOrderReceivePointsRankingAward, BigOrderRefresh
 };
 
 // The call's status for a server return id; None for an id the call does not map.

@@ -11,6 +11,8 @@
 #include "src/data/data_manager.h"
 #include "src/data/feature_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/guild/coc_big_order_building_ctrller.h"
+#include "src/guild/coc_big_order_ui.h"
 #include "src/guild/coc_building_ctrller.h"
 #include "src/guild/coc_gift_building_ctrller.h"
 #include "src/guild/coc_gift_ui.h"
@@ -87,6 +89,8 @@ void InstallGuild() {
   RegisterGuildCtrllers();
   RegisterGiftCtrllers();
   InstallGiftWindows();
+  InstallBigOrderWindows();
+  RegisterBigOrderCtrller();
   InstallMsgBoardPanel();
   DataManager::RegisterProxy("COCHelper", [](GameMode m) -> IProxy* { return &COCHelper::Same(m); });
 

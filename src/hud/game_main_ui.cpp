@@ -206,7 +206,7 @@ void GameMainUI::OnOpen(const Values& param) {
     UserDataManager& shown = UserDataManager::Automatic();
     shown.OnUserLevelChangedCallback.Remove(level_);
     shown.OnUserLevelChangedCallback.Add(level_);
-    // Other components hear the guild events too (the gift house): only this window's own
+    // Other components hear the guild events too (the gift house, the big-order board): only this window's own
     // subscription is replaced, so it is never doubled and never left out.
     for (const char* e : {"cocevent_joincoc", "cocevent_quitcoc"}) {
       if (Messenger::HasEvent(e)) Messenger::RemoveListener(e, guild_);

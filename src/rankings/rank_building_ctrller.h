@@ -13,7 +13,7 @@
 
 class RankBuildingCtrller : public ConstructionCtrller2 {
  public:
-  static constexpr int kSubType = 2897;
+  static constexpr int kSubType = 2898;
   static constexpr const char* kTimerName = "UpdateBubbleTimer";
   static constexpr int kBubbleSeconds = 180;
   // The size the camera keeps on screen when the building is tapped.

@@ -1,0 +1,452 @@
+// The big order's client model: the phase and end-time table, the conditions read from the guild
+// record, the dense member leaderboard, the reward groups and milestones built from a member's
+// record, every big-order call's status table and the cached cycle model of the guild facade.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "src/config/rows/Module_item_defConfig.h"
+#include "src/core/server_time.h"
+#include "src/guild/coc_big_order_building_ctrller.h"
+#include "src/guild/coc_big_order_model.h"
+#include "src/guild/coc_big_order_ui.h"
+#include "src/guild/coc_helper.h"
+#include "src/guild/coc_net_helper.h"
+#include "tests/src/config/config_fixture.h"
+#include "tests/src/guild/guild_test_support.h"
+
+namespace {
+
+using namespace Bellmeadow::Config;
+using guild_test::GuildTest;
+using S = COCNetStatus;
+
+constexpr int A = 100, E = 500, B = 200;
+
+class BigOrderTest : public GuildTest {
+ protected:
+  void SetUp() override {
+    GuildTest::SetUp();
+    Bm_gameConfig game;
+    game.cocOrderAdvanceTime = A;
+    game.cocOrderEventTime = E;
+    game.cocOrderBonusTime = B;
+    Module_item_defConfig wheat;
+    wheat.itemDefId = 100101;
+    wheat.point = 10;
+    std::vector<Bm_coc_order_requestConfig> requests = {{101, 1, "0740100100101", 20, 50, "", "", ""},
+                                                         {102, 1, "0740100200101", 10, 30, "", "", ""}};
+    std::vector<Bm_coc_order_bonusConfig> offers = {{1, "0721111000001", 100, 1, 1, 0},
+                                                    {2, "0721010000001", 5, 1, 1, 0},
+                                                    {3, "0720100100101", 8, 1, 2, 0}};
+    std::vector<Bm_coc_order_bonus_baseConfig> tiers = {{1, 300, {1}}, {2, 1000, {2}}, {3, 3000, {3}}, {4, 6000, {4, 4}}};
+    std::vector<Bm_coc_order_bonus_extraConfig> ranks = {{1, {1}}, {2, {2}}};
+    std::vector<Bm_coc_order_bonus_personalConfig> personal = {
+        {11, 100, "0721111000001", 50}, {12, 300, "0721010000001", 3}, {13, 800, "0720100100101", 4}};
+    config_test::ConfigBundle bundle;
+    bundle.Table(std::vector<Bm_gameConfig>{game})
+        .Table(std::vector<Module_item_defConfig>{wheat})
+        .Table(requests)
+        .Table(offers)
+        .Table(tiers)
+        .Table(ranks)
+        .Table(personal);
+    ConfigManager::Instance();
+    const std::string path = roots.data() + "/tables.ab";
+    std::filesystem::create_directories(roots.data());
+    engine::Files::WriteAtomic(path, bundle.Bytes());
+    ASSERT_TRUE(ConfigManager::Instance()->LoadBundleFile(path).ok);
+  }
+  static COCBigOrderInfo Cycle(int type, int cd) {
+    Vo::CocBigOrder r;
+    r.bigOrderCdType = type;
+    r.bigOrderCd = cd;
+    COCBigOrderInfo info;
+    info.Init(r, {});
+    return info;
+  }
+  // The own guild, founded at `created`.
+  void OwnGuild(int created) {
+    Vo::Coc coc;
+    coc.cocId = 5;
+    coc.createTime = created;
+    auto info = std::make_shared<COCInfo>();
+    info->Init(coc, nullptr, nullptr);
+    COCHelper::Instance().JoinCOC(info);
+  }
+  static COCMemberInfo Member(const std::string& recordJson) {
+    Vo::CocMember record;
+    EXPECT_TRUE(engine::json::FromJson(Json::parse(recordJson), record));
+    COCMemberInfo m;
+    m.Init(record, nullptr);
+    return m;
+  }
+
+  config_test::TempRoots roots;
+};
+
+TEST_F(BigOrderTest, PhaseAndEndTimesFollowTheTableAndTheGuildsFounding) {
+  const int T = 10'000;
+  struct Case {
+    const char* what;
+    int type, cd, created;  // created 0: no own guild
+    COCBigOrderPhase phase;
+    std::int64_t end, advanceEnd, commitEnd, bonusEnd;
+  } cases[] = {
+      {"Advance", 1, T, 0, COCBigOrderPhase::Advance, T, T, T + E, T + E + B},
+      {"BigOrder", 2, T, 0, COCBigOrderPhase::BigOrder, T, T - E, T, T + B},
+      {"Bonus", 3, T, 0, COCBigOrderPhase::Bonus, T, T - B - E, T - B, T},
+      {"founded at the commit end takes part", 3, T, T - B, COCBigOrderPhase::Bonus, T, T - B - E, T - B, T},
+      {"founded just after waits", 3, T, T - B + 1, COCBigOrderPhase::Advance, T + A, T - B - E, T - B, T},
+      {"founded at the bonus end waits", 3, T, T, COCBigOrderPhase::Advance, T + A, T - B - E, T - B, T},
+      {"founded after the bonus end", 3, T, T + 1, COCBigOrderPhase::Bonus, T, T - B - E, T - B, T},
+      {"type 0", 0, T, 0, COCBigOrderPhase::None, T, 0, 0, 0},
+      {"type 4", 4, T, 0, static_cast<COCBigOrderPhase>(4), T, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    COCHelper::Instance().LeaveCOC();
+    if (c.created) OwnGuild(c.created);
+    COCBigOrderInfo info = Cycle(c.type, c.cd);
+    EXPECT_EQ(info.bigOrderPhase(), c.phase) << c.what;
+    EXPECT_EQ(info.bigOrderPhaseEndTime(), c.end) << c.what;
+    EXPECT_EQ(info.bigOrderAdvanceEndTime(), c.advanceEnd) << c.what;
+    EXPECT_EQ(info.bigOrderCommitEndTime(), c.commitEnd) << c.what;
+    EXPECT_EQ(info.bigOrderBonusEndTime(), c.bonusEnd) << c.what;
+  }
+  COCBigOrderInfo none;
+  EXPECT_EQ(none.bigOrderPhase(), COCBigOrderPhase::None);
+  EXPECT_EQ(none.bigOrderPhaseEndTime(), 0);
+  EXPECT_EQ(none.cycleId(), -1);
+}
+
+TEST_F(BigOrderTest, TimeLeftIsNotClampedAndTheForcedWaitLeavesExactly120) {
+  ServerTime::Instance().SetServerSecond(1'000);
+  COCBigOrderInfo info = Cycle(2, 995);
+  EXPECT_EQ(info.bigOrderPhaseLeftTime(), -5);
+  info.ForceAddPhaseTime(120 - static_cast<int>(info.bigOrderPhaseLeftTime()));
+  EXPECT_EQ(info.bigOrderPhaseLeftTime(), 120);
+  info.ChangeToNextPhase();
+  EXPECT_EQ(info.bigOrderPhase(), COCBigOrderPhase::Bonus);
+  EXPECT_EQ(info.bigOrderPhaseEndTime(), 1'120 + B);
+}
+
+TEST_F(BigOrderTest, ConditionsComeFromTheRecordsOrderList) {
+  struct Case {
+    const char* what;
+    Json list;
+    std::vector<std::pair<int, int>> conditions;  // id, left
+  } cases[] = {
+      {"text of two maps", "[{\"101\":20,\"102\":4},{\"999\":3}]", {{101, 20}, {102, 4}, {-1, 3}}},
+      {"an array", Json::parse("[{\"102\":1}]"), {{102, 1}}},
+      {"a non-numeric key is skipped", "[{\"x1\":5,\"101\":2}]", {{101, 2}}},
+      {"empty list", "[]", {}},
+      {"empty text", "", {}},
+      {"no JSON", "[{", {}},
+      {"wrong shape", "[3]", {}},
+  };
+  for (const Case& c : cases) {
+    Vo::Coc coc;
+    coc.bigOrderList = c.list;
+    COCInfo info;
+    info.InitCoc(coc);
+    ASSERT_EQ(info.bigOrderConditionList().size(), c.conditions.size()) << c.what;
+    for (std::size_t i = 0; i < c.conditions.size(); ++i) {
+      EXPECT_EQ(info.bigOrderConditionList()[i]->conditionIndexId(), c.conditions[i].first) << c.what;
+      EXPECT_EQ(info.bigOrderConditionList()[i]->leftCount(), c.conditions[i].second) << c.what;
+    }
+  }
+  COCBigOrderRequestInfo wheat;
+  wheat.Init(101, 5);
+  EXPECT_EQ(wheat.itemDefId(), 100101);
+  EXPECT_EQ(wheat.bigOrderTotalScore(), 20 * 10 + 50);
+  EXPECT_EQ(wheat.GetScoreBySubmit(7), 70);
+  EXPECT_EQ(wheat.Submit(7), 5);
+  EXPECT_EQ(wheat.leftCount(), 0);
+  COCBigOrderRequestInfo noPoint, noRow;
+  noPoint.Init(102, 1);
+  noRow.Init(999, 1);
+  EXPECT_EQ(noPoint.bigOrderTotalScore(), 30);
+  EXPECT_EQ(noPoint.GetScoreBySubmit(3), 0);
+  EXPECT_EQ(noRow.itemDefId(), -1);
+  EXPECT_EQ(noRow.totalCount(), 0);
+  EXPECT_FALSE(noRow.GetEntityData(1));
+}
+
+TEST_F(BigOrderTest, TheLeaderboardRanksDenselyAndLeavesOutZeroPoints) {
+  struct Case {
+    std::vector<int> points;
+    std::vector<int> ranks;  // by member index, 0 unlisted
+  } cases[] = {
+      {{50, 30, 50, 10}, {1, 2, 1, 3}},
+      {{900, 0, 500, 900}, {1, 0, 2, 1}},
+      {{0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Vo::CocMember> members;
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      Vo::CocMember m;
+      m.userId = int(i) + 1;
+      m.points = c.points[i];
+      members.push_back(m);
+    }
+    COCInfo info;
+    info.Init(Vo::Coc{}, &members, nullptr);
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      EXPECT_EQ(info.GetMemberBigOrderRank(int(i) + 1), c.ranks[i]) << i;
+      listed += c.ranks[i] ? 1 : 0;
+    }
+    EXPECT_EQ(info.listBigOrderLeaderboard().size(), listed);
+  }
+}
+
+TEST_F(BigOrderTest, RewardGroupsTakeTheServersOffersThenTheTablesGroups) {
+  struct Case {
+    const char* what;
+    const char* record;
+    std::vector<int> baseIds;
+    int validBase, validEx;
+    bool canAccept;
+  } cases[] = {
+      {"server order first, table adds the rest once", R"({"cocPointsRankingList":{"2":{"a":3},"1":{"a":1,"b":2}}})",
+       {2, 1, 3, 4}, 2, 0, true},
+      {"offers without rows are dropped", R"({"cocPointsRankingList":{"1":{"a":77}},"userPointsRankingList":{"x":{"a":1}}})",
+       {1, 2, 3, 4}, 0, 0, false},
+      {"a rank offer alone", R"({"userPointsRankingList":{"2":{"a":1,"b":1}}})", {1, 2, 3, 4}, 0, 1, true},
+      {"no offers", R"({})", {1, 2, 3, 4}, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    COCMemberInfo m = Member(c.record);
+    std::vector<int> ids;
+    for (const auto& g : m.listBaseBonusInfo()) ids.push_back(g->bonusIndexId());
+    EXPECT_EQ(ids, c.baseIds) << c.what;
+    EXPECT_EQ(m.validBaseBonusInfoCount(), c.validBase) << c.what;
+    EXPECT_EQ(m.validExBonusInfoCount(), c.validEx) << c.what;
+    EXPECT_EQ(m.CanAcceptBonus(), c.canAccept) << c.what;
+  }
+  COCMemberInfo m = Member(R"({"cocPointsRankingList":{"1":{"a":1,"b":2,"c":1}}})");
+  auto& g = *m.listBaseBonusInfo()[0];
+  EXPECT_EQ(g.listBonusConfig().size(), 3u);  // an id offered twice is offered twice
+  EXPECT_EQ(m.listBaseBonusInfo()[0]->score(), 300);
+  g.SelectBonus(1);
+  g.SelectBonus(5);
+  EXPECT_EQ(g.selectedBonusIndexId(), 2);
+  EXPECT_EQ(g.bonusEntityData()->count(), 5);
+  g.UnselectBonus();
+  EXPECT_EQ(g.selectedBonusIdx(), -1);
+  EXPECT_FALSE(g.bonusEntityData());
+  m.ClearRankingOffers();
+  EXPECT_FALSE(m.CanAcceptBonus());
+  EXPECT_EQ(COCMemberInfo::maxBaseBonusInfoCount(), 4);
+  EXPECT_EQ(COCMemberInfo::maxExBonusInfoCount(), 2);
+}
+
+TEST_F(BigOrderTest, MilestonesAreMarkedReceivedByTheirPosition) {
+  struct Case {
+    const char* record;
+    std::vector<bool> got;
+  } cases[] = {
+      {R"({"pointsAchievementList":{"0":0,"2":1}})", {true, false, false}},
+      {R"({"pointsAchievementList":{"1":0,"x":0,"7":0}})", {false, true, false}},
+      {R"({})", {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    COCMemberInfo m = Member(c.record);
+    ASSERT_EQ(m.listPersonalBonusInfo().size(), c.got.size());
+    for (std::size_t i = 0; i < c.got.size(); ++i) EXPECT_EQ(m.listPersonalBonusInfo()[i]->hasGot(), c.got[i]) << c.record;
+  }
+  COCMemberInfo m = Member("{}");
+  EXPECT_EQ(m.GetPersonalBonusInfo(13)->scoreLimit(), 800);
+  EXPECT_EQ(m.GetPersonalBonusInfo(13)->itemDefId(), 100101);
+  EXPECT_EQ(m.GetPersonalBonusInfo(99), nullptr);
+  EXPECT_FALSE(m.IsGotScoreRewards(99));
+}
+
+TEST(BigOrderStatusTest, EachCallMapsTheServersReturnIdsByItsOwnTable) {
+  const COCCall calls[] = {COCCall::BigOrder, COCCall::BigOrderSubmit, COCCall::BigOrderReceiveAchievementAward,
+                           COCCall::BigOrderReceivePointsRankingAward, COCCall::BigOrderRefresh};
+  struct Row {
+    int id;
+    S expected[5];
+  } rows[] = {
+      {1, {S::Success, S::Success, S::Success, S::Success, S::Success}},
+      {9, {S::None, S::COCNotExists, S::None, S::None, S::COCNotExists}},
+      {17, {S::NotInCOC, S::NotInCOC, S::NotInCOC, S::NotInCOC, S::NotInCOC}},
+      {23, {S::None, S::BigOrderNotBegin, S::BigOrderNotBegin, S::BigOrderNotBegin, S::BigOrderNotBegin}},
+      {24, {S::None, S::NotInBigOrder, S::NotInBigOrder, S::NotInBigOrder, S::NotInBigOrder}},
+      {25, {S::None, S::BigOrderSubmitTooMuch, S::None, S::None, S::None}},
+      {26, {S::None, S::BigOrderSubmitTypeError, S::None, S::None, S::None}},
+      {27, {S::None, S::COCDataError, S::COCDataError, S::COCDataError, S::COCDataError}},
+      {28, {S::None, S::None, S::BigOrderPersonalNotReached, S::None, S::None}},
+      {29, {S::None, S::None, S::AlreadyGotBonus, S::None, S::None}},
+      {30, {S::None, S::None, S::None, S::None, S::None}},
+  };
+  for (const Row& r : rows)
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(MapCOCStatus(calls[i], r.id), r.expected[i]) << r.id << " call " << i;
+}
+
+TEST_F(BigOrderTest, AnswersOfTheBigOrderCallsAreReadOrRefused) {
+  struct Case {
+    const char* answer;
+    S status;
+    bool models;
+  } cases[] = {
+      {R"({"status":1,"cocBigOrder":{"bigOrderCdType":2,"bigOrderCd":5},"cocInfo":{"cocId":5},"cocMemberList":{},"cocInfoList":{}})", S::Success, true},
+      {R"({"status":17})", S::NotInCOC, false},
+      {R"({"status":23})", S::None, false},
+      {R"([1,2])", S::None, false},
+  };
+  for (const Case& c : cases) {
+    COCNetStatus s;
+    COCInfoPtr info;
+    COCBigOrderInfoPtr cycle;
+    COCNetHelper::ReadBigOrder(Json::parse(c.answer), s, info, cycle);
+    EXPECT_EQ(s, c.status) << c.answer;
+    EXPECT_EQ(info != nullptr, c.models) << c.answer;
+    if (cycle) {
+      EXPECT_TRUE(cycle->listCOCInfo().empty());
+      EXPECT_TRUE(info->listMember().empty());
+    }
+  }
+  COCNetStatus s;
+  EXPECT_NE(COCNetHelper::ReadBigOrderRefresh(Json::parse(R"({"status":1,"cocMember":{"userId":7}})"), s), nullptr);
+  EXPECT_EQ(COCNetHelper::ReadBigOrderRefresh(Json::parse(R"({"status":1,"cocMember":{"userId":8}})"), s), nullptr);
+  EXPECT_EQ(s, S::Success);
+}
+
+TEST_F(BigOrderTest, TheCachedCycleModelIsKeptAndRefilledInPlace) {
+  OwnGuild(50);  // after the cycle's Bonus end: it takes part
+  COCHelper& helper = COCHelper::Instance();
+  std::vector<COCBigOrderInfo*> got;
+  auto cb = [&got](COCBigOrderInfo* b, COCInfo*) { got.push_back(b); };
+  const char* answer = R"({"status":1,"cocBigOrder":{"bigOrderCdType":2,"bigOrderCd":5},"cocInfo":{"cocId":5,"memberCount":1},
+                          "cocMemberList":{"7":{"userId":7,"points":40}},"cocInfoList":{"5":{"cocId":5}}})";
+  helper.GetBigOrderInfo(cb, false);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"coc.bigOrder [7]"});
+  Answer(answer);
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_NE(got[0], nullptr);
+  EXPECT_EQ(helper.myCOCInfo()->GetCOCMemberInfo(7)->bigOrderPoints(), 40);
+  helper.GetBigOrderInfo(cb, false);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(got.back(), got[0]);
+  helper.GetBigOrderInfo(cb, true);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"coc.bigOrder [7]"});
+  Answer(R"({"status":1,"cocBigOrder":{"bigOrderCdType":3,"bigOrderCd":1000},"cocInfo":{"cocId":5,"memberCount":1},"cocMemberList":{},"cocInfoList":{}})");
+  EXPECT_EQ(got.back(), got[0]);
+  EXPECT_EQ(got[0]->bigOrderPhaseEndTime(), 1000);
+  helper.GetBigOrderInfo(cb, true);
+  Sent();
+  Answer(R"({"status":17})");
+  EXPECT_EQ(got.back(), nullptr);
+  EXPECT_EQ(helper.myCOCInfo(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The big-order board's phase clock, on a bare component (no map): one fetch in flight, the
+// wait pushed 120 seconds ahead while the server still reports the ended phase, and the clock
+// back on after a network reset.
+TEST_F(BigOrderTest, TheBoardsPhaseClockFetchesOnceAndWaitsWhileTheServerLags) {
+  ServerTime::Instance().SetServerSecond(10'000);
+  OwnGuild(50);
+  engine::Object* go = engine::Object::Create("Board");
+  auto* board = go->AddComponent<COCBigOrderBuildingCtrller>();
+  auto answer = [this](int type, int cd) {
+    Answer(R"({"status":1,"cocBigOrder":{"bigOrderCdType":)" + std::to_string(type) + R"(,"bigOrderCd":)" +
+           std::to_string(cd) + R"(},"cocInfo":{"cocId":5,"createTime":50},"cocMemberList":{},"cocInfoList":{}})");
+  };
+  board->__RequestBigOrderInfo({}, true, false);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"coc.bigOrder [7]"});
+  answer(2, 10'100);
+  ASSERT_NE(board->bigOrderInfo(), nullptr);
+  struct Case {
+    const char* what;
+    int serverType, serverCd;  // the answer to the fetch at the phase end
+    std::int64_t leftAfter;
+  } cases[] = {
+      {"5 seconds past the end: 120 from now", 2, 9'995, 120},
+      {"exactly at the end: 120 from now, not a fetch every frame", 2, 10'000, 120},
+      {"the next phase: its own end", 3, 10'500, 500},
+  };
+  for (const Case& c : cases) {
+    // Reach the phase end (a phase of the same kind first, so that the wait rule applies).
+    COCBigOrderInfo* model = board->bigOrderInfo();
+    model->ForceAddPhaseTime(static_cast<int>(-model->bigOrderPhaseLeftTime()));
+    if (model->bigOrderPhase() != COCBigOrderPhase::BigOrder) {
+      board->__RequestBigOrderInfo({}, true, false);
+      Sent();
+      answer(2, 10'000);
+    }
+    board->__UpdatePhaseCountdown();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"coc.bigOrder [7]"}) << c.what;
+    board->__UpdatePhaseCountdown();
+    EXPECT_TRUE(Sent().empty()) << c.what << ": one fetch in flight";
+    answer(c.serverType, c.serverCd);
+    EXPECT_EQ(board->bigOrderInfo()->bigOrderPhaseLeftTime(), c.leftAfter) << c.what;
+    board->__UpdatePhaseCountdown();
+    EXPECT_TRUE(Sent().empty()) << c.what;
+  }
+  // A fetch lost by a network reset leaves the clock running.
+  board->__RequestBigOrderInfo({}, true, false);
+  EXPECT_FALSE(board->canUpdatePhase());
+  Messenger::Broadcast("datastatus:resetnetworkstatus");
+  EXPECT_TRUE(board->canUpdatePhase());
+  EXPECT_FALSE(board->isRequesting());
+}
+
+TEST(BigOrderBarTest, TheTrackScrollsOnceTheMarkerPassesTheMiddle) {
+  COCBigOrderBarGeometry bar;
+  bar.moveWidth = 600;
+  bar.startPosOffset = 40;
+  bar.SetFirstMilestone(1000);
+  EXPECT_FLOAT_EQ(bar.pixelProgressScale, 0.336f);
+  struct Case {
+    float score, trackX, markerX, offset;
+  } cases[] = {{0, 40, 40, 0}, {500, 208, 208, 0}, {2000, 712, 300, 412}};
+  for (const Case& c : cases) {
+    auto p = bar.Place(c.score);
+    EXPECT_FLOAT_EQ(p.trackX, c.trackX) << c.score;
+    EXPECT_FLOAT_EQ(p.markerX, c.markerX) << c.score;
+    EXPECT_FLOAT_EQ(p.offset, c.offset) << c.score;
+  }
+  EXPECT_FLOAT_EQ(bar.Place(2000).uvX, 412.f / 600.f);
+  // A first milestone of 0 keeps the scale: no division by zero, the marker at the start.
+  COCBigOrderBarGeometry zero;
+  zero.moveWidth = 600;
+  zero.startPosOffset = 40;
+  zero.SetFirstMilestone(0);
+  EXPECT_TRUE(std::isfinite(zero.pixelProgressScale));
+  EXPECT_FLOAT_EQ(zero.Place(0).markerX, 40);
+}
+
+TEST_F(BigOrderTest, RewardRowsAndMilestoneOrderFollowTheMembersGroups) {
+  // One rank group and two tier groups with offers; the tier table has four rows.
+  COCMemberInfo m = Member(R"({"points":1200,"cocPointsRankingList":{"1":{"a":1},"2":{"a":2}},"userPointsRankingList":{"1":{"a":3}}})");
+  const auto rows = COCBigOrderGetBonusUI::Layout(m);
+  // Ranks 1 and 2 (2 an empty table group), then the four tier groups; no room for a missing row.
+  ASSERT_EQ(rows.size(), 2u + 4u);
+  EXPECT_TRUE(rows[0].rank);
+  EXPECT_FALSE(rows[2].rank);
+  EXPECT_EQ(rows[2].group->bonusIndexId(), 1);
+  const std::string icons[] = {"CofC_icon_stage_1", "CofC_icon_stage_2", "CofC_icon_stage_5", "CofC_icon_stage_1",
+                               "CofC_icon_stage_2"};
+  const int positions[] = {0, 1, 4, 5, 6};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(COCBigOrderGetBonusUI::TierIcon(positions[i], false), icons[i]);
+  EXPECT_EQ(COCBigOrderGetBonusUI::TierIcon(3, true), "CofC_icon_stage_6");
+  // 350 points: the reached 300 first, the unreached 800, the received 100 last.
+  COCMemberInfo p = Member(R"({"points":350,"pointsAchievementList":{"0":0}})");
+  auto list = p.listPersonalBonusInfo();
+  COCBigOrderPersonalScoreRewardsUI::SortByDisplayOrder(list, p.bigOrderPoints());
+  std::vector<int> order;
+  for (const auto& x : list) order.push_back(x->scoreLimit());
+  EXPECT_EQ(order, (std::vector<int>{300, 800, 100}));
+  // A milestone the server granted is applied past a full depot, from the row's place.
+  const EntityParam granted = COCBigOrderPersonalScoreRewardsUI::GrantedRewardParam({1, 2, 0});
+  EXPECT_TRUE(granted.ConditionParam.addAnyWay);
+  EXPECT_FLOAT_EQ(granted.AnimParam.animStartPos.y, 2);
+}
+
+}  // namespace
