@@ -19,7 +19,7 @@
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/shop/little_shop/little_shop_setup.h"
 #include "src/events/collector_proxy.h"
-#include "src/events/recharge_panel.h"
+#include "src/shop/recharge/recharge_panel.h"
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/shoppers/npc_talk_ui.h"
 #include "src/app/game_main.h"
