@@ -50,6 +50,22 @@ bool GameServer::Start(std::string* error) {
   }
   const char* kAny = R"(/.*)";
   const char* answerType = options_.zip ? "text/plain" : "application/json";
+  // The payment vendor's notices of paid orders, ahead of the package routes.
+  http->Post(wire::kVendorPayPath, [this](const httplib::Request& req, httplib::Response& res) {
+    std::map<std::string, std::string> fields;
+    for (const auto& [name, value] : req.params) fields.emplace(name, value);
+    Json answer = Json{{"code", codes::kVendorNoticeRefused}, {"msg", "no vendor notices are taken"}};
+    if (auto handler = runner_.api().vendorHandler()) {
+      const std::int64_t now = clock_.NowSeconds();
+      try {
+        store_->RunPackage([&](store::Transaction& tx) { answer = handler(fields, tx, now); });
+      } catch (const std::exception&) {
+        answer = Json{{"code", codes::kServerError}, {"msg", "the notice could not be applied"}};
+      }
+    }
+    res.status = 200;
+    res.set_content(answer.dump(), "application/json");
+  });
   // The body is read here, not by the library, whose own form handling refuses form bodies
   // beyond 8 KB and parses them a second time.
   http->Post(kAny, [this, answerType](const httplib::Request& req, httplib::Response& res,

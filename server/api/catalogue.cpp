@@ -36,6 +36,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterMarketApis(api, options);
   RegisterLittleShopApis(api, options);
   RegisterGuideApis(api, options);
+  RegisterStoreApis(api, options);
 }
 
 }  // namespace server

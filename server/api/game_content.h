@@ -23,6 +23,7 @@
 #include "server/api/goods_content.h"
 #include "server/api/guild_content.h"
 #include "server/api/little_shop_content.h"
+#include "server/api/store_content.h"
 #include "server/api/guide_content.h"
 #include "server/api/map_content.h"
 #include "server/api/market_content.h"
@@ -109,6 +110,7 @@ class GameContent {
   const GoodsContent& goods() const { return goods_; }
   const GuildContent& guild() const { return guild_; }
   const LittleShopContent& littleShop() const { return littleShop_; }
+  const StoreContent& store() const { return store_; }
   const ProfileContent& profile() const { return profile_; }
   const SpeedupTable& speedups() const { return speedups_; }
   const MissionContent& missions() const { return missions_; }
@@ -128,6 +130,7 @@ class GameContent {
   GoodsContent goods_;
   GuildContent guild_;
   LittleShopContent littleShop_;
+  StoreContent store_;
   ProfileContent profile_;
   SpeedupTable speedups_;
   MissionContent missions_;

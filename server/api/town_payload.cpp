@@ -17,6 +17,7 @@
 #include "server/api/social.h"
 #include "server/store/social.h"
 #include "server/store/player_items.h"
+#include "server/api/store_api.h"
 #include "server/api/town_records.h"
 #include "server/store/players.h"
 #include "server/store/town.h"
@@ -184,6 +185,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   if (content) FillProductionMembers(tx, *content, userId, town, out);
   if (content) FillOrderMembers(tx, *content, userId, now, out);
   FillGoodsMembers(tx, userId, out);
+  if (content && viewer == Viewer::kOwner) FillStoreMembers(tx, *content, userId, now, out);
   // Missions, trips and tickets are the owner's alone; a visitor gets them empty.
   if (content && viewer == Viewer::kOwner) FillMissionMembers(tx, *content, *player, now, out);
   return viewer == Viewer::kOwner ? out : ForVisitor(std::move(out));

@@ -12,6 +12,7 @@
 #include "server/store/goods.h"
 #include "server/store/market.h"
 #include "server/store/little_shop.h"
+#include "server/store/purchases.h"
 #include "server/store/mail.h"
 #include "server/store/guide.h"
 #include "server/store/missions.h"
@@ -82,6 +83,7 @@ void CreateTables(Transaction& tx) {
   CreateGuildTables(tx);
   CreateChatTables(tx);
   CreateLittleShopTables(tx);
+  CreatePurchaseTables(tx);
   CreateSocialTables(tx);
   CreateMarketTables(tx);
   CreateMailTables(tx);
