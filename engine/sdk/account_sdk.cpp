@@ -240,6 +240,8 @@ void SendAfter(std::shared_ptr<net::Fetch> notice, std::string entry, std::strin
       return;
     }
     if (notice && !notice->error().empty()) Log::Warning("sdk: the vendor notice failed: " + notice->error());
+    else if (notice && notice->text().find("\"code\":0") == std::string::npos)
+      Log::Warning("sdk: the game server refused the vendor notice: " + notice->text());
     SendToObject(AccountSdk::kObjectName, entry, text);
   });
 }

@@ -344,7 +344,13 @@ void RechargeResultPanel::OnOpen(const Values& args) {
     UITipHelper::Instance().SetItemTip(cell, e.itemDefId);
   }
   if (engine::Object* grid = root->Find("Bkgnd/sCon/Grid"))
-    if (auto* g = grid->GetComponent<engine::ui::Grid>()) g->Reposition();
+    if (auto* g = grid->GetComponent<engine::ui::Grid>()) {
+      // The row stands centred under the tip.
+      engine::Vec3 at = grid->transform().localPosition();
+      at.x = -0.5f * g->cellWidth * static_cast<float>(std::max(n, 1) - 1);
+      grid->transform().SetLocalPosition(at);
+      g->Reposition();
+    }
   engine::Log::Debug("RechargeResultPanel: " + info->Id + (first ? " with its first-purchase bonus" : ""));
 }
 
