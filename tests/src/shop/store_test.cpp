@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/assets/bundle_writer.h"
+#include "engine/assets/template.h"
 #include "engine/core/device.h"
 #include "engine/core/files.h"
 #include "engine/core/notice.h"
@@ -324,6 +325,33 @@ TEST_F(StoreTest, EachCurrencyOpensItsPageAndGuildOrCollectionMoneyOnlyToasts) {
   DataHooks::Get().openRecharge(11000001);
   EXPECT_EQ(RechargePanel::openedCount() - before, 1);
   EXPECT_EQ(RechargePanel::lastPage(), Type::Gold);
+}
+
+TEST_F(StoreTest, ARowTapLocksTheViewUntilThePurchaseEndsOrCannotStart) {
+  Enter(R"("[]")", 20);
+  engine::Object* o = engine::Object::Create("GemView");
+  auto* view = o->AddComponent<RechargePanelView>();
+  view->ItemCount = 3;
+  view->ItemPrefab = *engine::assets::Template::Parse(
+      R"({"name":"row","components":[{"type":"RechargePanelViewItem"}],"children":[{"name":"title",)"
+      R"("components":[{"type":"Label","text":""}]}]})",
+      "row");
+  view->RefreshAllItems();
+  ASSERT_EQ(view->Items().size(), 3u);
+  // The SDK not started: the purchase cannot begin, so the view is free again at once.
+  RIDIRHelp::Instance().isInited = false;
+  view->OnClickItem(1);
+  EXPECT_EQ(view->curBuyIndex, -1);
+  RIDIRHelp::Instance().isInited = true;
+  RIDIRHelp::hooks().showLoading = [] {};
+  view->OnClickItem(1);
+  EXPECT_EQ(view->curBuyIndex, 1);
+  EXPECT_EQ(RIDIRHelp::Instance().payProductId, "small");
+  view->OnClickItem(2);  // a second tap while the first runs
+  EXPECT_EQ(RIDIRHelp::Instance().payProductId, "small");
+  EXPECT_EQ(view->curBuyIndex, 1);
+  view->OnClickItem(7);
+  EXPECT_EQ(view->curBuyIndex, 1);
 }
 
 TEST_F(StoreTest, GrantedOrderIdsOutliveTheRun) {
