@@ -20,6 +20,7 @@
 #include "src/shop/little_shop/little_shop_setup.h"
 #include "src/events/collector_proxy.h"
 #include "src/shop/recharge/recharge_panel.h"
+#include "src/events/events_setup.h"
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/shoppers/npc_talk_ui.h"
 #include "src/app/game_main.h"
@@ -171,6 +172,7 @@ void InstallRoad() {
   InstallLittleShop();
   InstallRechargePanel();
   InstallCollectorProxy();
+  InstallEvents();
   InstallFarm();
   InstallMarket();
   InstallGuild();
