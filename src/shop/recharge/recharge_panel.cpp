@@ -16,6 +16,7 @@
 #include "src/data/data_hooks.h"
 #include "src/data/data_manager.h"
 #include "src/platform/sdk/ridir_help.h"
+#include "src/shop/recharge/activity_pages.h"
 #include "src/shop/recharge/recharge_proxy.h"
 #include "src/ui/dialogs/dialog_param.h"
 #include "src/ui/tips/ui_tip_helper.h"
@@ -373,4 +374,5 @@ void InstallRechargePanel() {
     RechargeProxy::Instance().NotifyGameContent(productId, ok, code, msg);
   };
   DataHooks::Get().openRecharge = [](int currencyDefId) { RechargePanel::Open(currencyDefId, true); };
+  InstallActivityPages();
 }

@@ -12,6 +12,7 @@
 #include "src/config/setting_keys.h"
 #include "src/core/defer.h"
 #include "src/core/server_time.h"
+#include "src/shop/recharge/activity_pages.h"
 #include "src/shop/recharge/recharge_panel.h"
 #include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
@@ -86,6 +87,8 @@ RechargeProxy::RechargeProxy() {
 }
 
 void RechargeProxy::Init(const GameInitAck& ack) {
+  // A login through the login window makes the value pack's red dot due again.
+  if (mode() == GameMode::Self && DataManager::isLogin) ValuePackPanel::ShowHit = true;
   const std::string text = ack.Item(SettingKeys::TypeDefine::USER_INFO_TYPE_RECHARGE_RECORDS, true);
   if (text.empty()) return;
   engine::json::ParseResult parsed = engine::json::ParseJson(text);

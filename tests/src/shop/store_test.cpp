@@ -22,6 +22,7 @@
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/platform/sdk/ridir_help.h"
+#include "src/shop/recharge/activity_pages.h"
 #include "src/shop/recharge/recharge_panel.h"
 #include "src/shop/recharge/recharge_proxy.h"
 #include "tests/src/data/data_fixture.h"
@@ -352,6 +353,30 @@ TEST_F(StoreTest, ARowTapLocksTheViewUntilThePurchaseEndsOrCannotStart) {
   EXPECT_EQ(view->curBuyIndex, 1);
   view->OnClickItem(7);
   EXPECT_EQ(view->curBuyIndex, 1);
+}
+
+TEST_F(StoreTest, PagesShowTheTimeLeftAndTheLargestBonus) {
+  struct Case {
+    int seconds;
+    const char* text;
+  } times[] = {{90061, "1d 1h 1m"}, {59, "0d 0h 0m"}, {-5, "0d 0h 0m"}, {86400 * 3 + 7200, "3d 2h 0m"}};
+  for (const Case& c : times) EXPECT_EQ(RechargeRewardsPanel::ToDayHourSecondsString(c.seconds), c.text) << c.seconds;
+  engine::Object* page = engine::Object::Create("FirstRechargePack");
+  engine::Object* label = engine::Object::Create("price", page);
+  label->AddComponent<engine::ui::Label>();
+  auto* panel = page->AddComponent<FirstRechargePackPanel>();
+  struct Gifts {
+    std::vector<int> counts;
+    const char* shown;
+  } gifts[] = {{{300, 500, 100}, "+500"}, {{}, ""}};
+  for (const Gifts& g : gifts) {
+    auto tab = std::make_shared<ActivityData>(ActivityType::FirstRechargePack);
+    auto list = std::make_shared<std::vector<EntityData>>();
+    for (int n : g.counts) list->emplace_back(RechargeInfo::DiamondID, n);
+    tab->Data = FirstRechargeTab(list);
+    panel->UpdateData(tab);
+    EXPECT_EQ(label->GetComponent<engine::ui::Label>()->text(), g.shown);
+  }
 }
 
 TEST_F(StoreTest, GrantedOrderIdsOutliveTheRun) {
