@@ -17,6 +17,7 @@
 #include "src/data/data_manager.h"
 #include "src/platform/sdk/ridir_help.h"
 #include "src/shop/recharge/activity_pages.h"
+#include "src/shop/recharge/level_gift_pack_panel.h"
 #include "src/shop/recharge/recharge_proxy.h"
 #include "src/ui/dialogs/dialog_param.h"
 #include "src/ui/tips/ui_tip_helper.h"
@@ -375,4 +376,5 @@ void InstallRechargePanel() {
   };
   DataHooks::Get().openRecharge = [](int currencyDefId) { RechargePanel::Open(currencyDefId, true); };
   InstallActivityPages();
+  InstallLevelGiftPackPanel();
 }

@@ -23,6 +23,7 @@
 #include "src/data/user_data_manager.h"
 #include "src/platform/sdk/ridir_help.h"
 #include "src/shop/recharge/activity_pages.h"
+#include "src/shop/recharge/level_gift_pack_panel.h"
 #include "src/shop/recharge/recharge_panel.h"
 #include "src/shop/recharge/recharge_proxy.h"
 #include "tests/src/data/data_fixture.h"
@@ -377,6 +378,44 @@ TEST_F(StoreTest, PagesShowTheTimeLeftAndTheLargestBonus) {
     panel->UpdateData(tab);
     EXPECT_EQ(label->GetComponent<engine::ui::Label>()->text(), g.shown);
   }
+}
+
+TEST_F(StoreTest, TheLevelPackShowsUpToFourRewardsCentredAndOnlyItsOwnPurchaseMarksIt) {
+  engine::Object* root = engine::Object::Create("ActivityLevelGiftPackPanel");
+  engine::Object* items = engine::Object::Create("Items", engine::Object::Create("Bkgnd", root));
+  for (int i = 0; i < 4; ++i) {
+    engine::Object* cell = engine::Object::Create("cell" + std::to_string(i), items);
+    engine::Object::Create("icon", cell)->AddComponent<engine::ui::Sprite>();
+    engine::Object::Create("count", cell)->AddComponent<engine::ui::Label>();
+  }
+  auto* panel = root->AddComponent<ActivityLevelGiftPackPanel>();
+  struct Case {
+    std::string package;
+    std::vector<float> xs;  // the shown cells, left to right
+  } cases[] = {
+      {R"({"721010000001":1})", {135.5f}},
+      {R"({"721010000001":1,"721111000001":2,"0720140010001":3,"0720142010001":4,"0720122060005":5})",
+       {-100, 57, 214, 371}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    Bm_game_payConfig row = Pay("level", 3, 0, 0, 1.99);
+    row.package = c.package;
+    panel->_payConfig = row;
+    panel->initView();
+    std::vector<float> shown;
+    for (int i = 0; i < 4; ++i) {
+      engine::Object* cell = items->Find("cell" + std::to_string(i));
+      if (cell->IsActiveSelf()) shown.push_back(cell->transform().localPosition().x);
+    }
+    EXPECT_EQ(shown, c.xs) << c.package;
+  }
+  int marked = 0;
+  ActivityLevelGiftPackPanel::hooks().buyLevelGiftPackSuccess = [&] { ++marked; };
+  Enter(R"("[]")");
+  for (const char* product : {"small", "pack", "level"}) RechargeProxy::Instance().NotifyGameContent(product, true, 0, "");
+  RechargeProxy::Instance().NotifyGameContent("level", false, 3, "declined");
+  EXPECT_EQ(marked, 1);  // one window component subscribed once; only the level pack counts
 }
 
 TEST_F(StoreTest, GrantedOrderIdsOutliveTheRun) {
