@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "server/api/info_entries.h"
 #include "server/api/api.h"
 #include "server/api/game_content.h"
 #include "server/store/players.h"
@@ -14,7 +15,7 @@
 namespace server {
 
 // The user-info entry of the platform products the player has bought (a JSON array of ids).
-inline constexpr std::int64_t kRechargeRecordsInfo = 30;
+inline constexpr std::int64_t kRechargeRecordsInfo = info::kRechargeRecords;
 
 // Applies a vendor notice: fields order_id, sdk_id, product_id, amount, timestamp, signature
 // (HMAC-SHA256 over the text of engine::sdk::AccountSdk::VendorNoticeMessage with the SDK key).
