@@ -232,10 +232,11 @@ std::shared_ptr<net::Fetch> PostNotice(const Json& answer) {
   return net::Fetch::PostForm(State().noticeUrl, form, 10);
 }
 
-// Sends the answer once the notice has been answered (or after about ten seconds of frames).
+// Sends the answer once the notice has been answered or has failed (the post gives up after
+// ten seconds of real time, however fast the frames run).
 void SendAfter(std::shared_ptr<net::Fetch> notice, std::string entry, std::string text, int frames) {
   DeliverLater([notice, entry = std::move(entry), text = std::move(text), frames]() mutable {
-    if (notice && !notice->isDone() && frames < 600) {
+    if (notice && !notice->isDone()) {
       SendAfter(std::move(notice), std::move(entry), std::move(text), frames + 1);
       return;
     }

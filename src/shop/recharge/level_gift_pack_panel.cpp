@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "engine/assets/component_registry.h"
+#include "engine/console/console.h"
 #include "engine/core/format.h"
 #include "engine/ui/event_listener.h"
 #include "src/config/config_manager.h"
 #include "src/config/config_manager_ext.h"
 #include "src/core/server_time.h"
 #include "src/core/time_string_format.h"
+#include "src/data/data_manager.h"
+#include "src/data/user_data_manager.h"
 #include "src/platform/sdk/ridir_help.h"
 #include "src/shop/recharge/recharge_proxy.h"
 #include "src/ui/tips/ui_tip_helper.h"
@@ -162,4 +165,35 @@ void InstallLevelGiftPackPanel() {
   if (!r.Find("ActivityLevelGiftPackPanel"))
     r.Register<ActivityLevelGiftPackPanel>("ActivityLevelGiftPackPanel")
         .Member("CloseListeners", &ActivityLevelGiftPackPanel::CloseListeners);
+}
+
+void RegisterStoreCommands(engine::console::Console& console) {
+  using engine::console::Args;
+  using engine::console::Result;
+  console.Register("levelpack",
+                   "levelpack — opens the level gift pack offer of the player's level as the event manager opens it",
+                   [](const Args&) {
+                     auto* cm = ConfigManager::IfExists();
+                     auto rows = cm ? cm->FindTable<Bm_game_eventConfig>() : nullptr;
+                     const auto& user = UserDataManager::Instance().user;
+                     const int level = user ? user->level : 0;
+                     const Bm_game_eventConfig* pack = nullptr;
+                     if (rows)
+                       for (const Bm_game_eventConfig& r : *rows)
+                         if (r.type == 2 && r.triggerLv <= level) pack = &r;
+                     if (!pack) return Result::Fail("levelpack: no level gift pack at level " + std::to_string(level));
+                     std::int64_t expire = ServerTime::Instance().ServerSecond() + pack->duration;
+                     if (const GameInitAck* own = DataManager::Exists() ? DataManager::Instance()->ownPayload() : nullptr) {
+                       const std::string key = std::to_string(pack->indexId);
+                       if (own->activityList.is_object() && own->activityList.contains(key) &&
+                           own->activityList[key].contains("expireTime") &&
+                           own->activityList[key]["expireTime"].is_number_integer())
+                         expire = own->activityList[key]["expireTime"].get<std::int64_t>();
+                     }
+                     UIModule::Instance()
+                         .GetWindow("ActivityLevelGiftPackPanel")
+                         .SetPanelMode(PanelMode::PopUp, true, true)
+                         .Open({*pack, static_cast<int>(expire)});
+                     return Result::Ok("levelpack: " + pack->eventId + " until " + std::to_string(expire));
+                   });
 }

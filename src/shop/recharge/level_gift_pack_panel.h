@@ -56,3 +56,9 @@ class ActivityLevelGiftPackPanel : public UIBasePanel {
 };
 
 void InstallLevelGiftPackPanel();
+
+namespace engine::console {
+class Console;
+}
+// The store's console commands: `levelpack`.
+void RegisterStoreCommands(engine::console::Console& console);

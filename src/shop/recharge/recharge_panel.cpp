@@ -1,7 +1,8 @@
 #include "src/shop/recharge/recharge_panel.h"
 
 #include <algorithm>
-#include <cmath>
+#include <any>
+#include <string>
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/format.h"
