@@ -11,6 +11,7 @@
 #include "src/core/iproxy.h"
 #include "src/core/proxy.h"
 #include "src/core/request.h"
+#include "src/core/values.h"
 #include "src/shop/recharge/recharge_info.h"
 
 class RechargeProxy : public Proxy<RechargeProxy>, public IProxy {
