@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <optional>
 
 #include "engine/assets/bundle_writer.h"
 #include "engine/assets/template.h"
@@ -12,6 +14,7 @@
 #include "engine/core/notice.h"
 #include "engine/core/prefs.h"
 #include "src/config/app_data.h"
+#include "src/config/rows/Bm_game_event_rechargeConfig.h"
 #include "src/config/rows/Bm_game_goldConfig.h"
 #include "src/config/rows/Bm_game_payConfig.h"
 #include "src/config/rows/Bm_game_pay_value_packConfig.h"
@@ -377,6 +380,40 @@ TEST_F(StoreTest, PagesShowTheTimeLeftAndTheLargestBonus) {
     tab->Data = FirstRechargeTab(list);
     panel->UpdateData(tab);
     EXPECT_EQ(label->GetComponent<engine::ui::Label>()->text(), g.shown);
+  }
+}
+
+TEST_F(StoreTest, RechargeTierButtonsFollowTheTotalFirstThenTheClaims) {
+  engine::Object* page = engine::Object::Create("RechargeRewards");
+  engine::Object* grid = engine::Object::Create("Grid", engine::Object::Create("scroll", page));
+  for (int i = 0; i < 3; ++i) {
+    engine::Object* button = engine::Object::Create("button", engine::Object::Create("tier" + std::to_string(i), grid));
+    for (int s = 1; s <= 3; ++s) engine::Object::Create("state" + std::to_string(s), button);
+  }
+  auto* panel = page->AddComponent<RechargeRewardsPanel>();
+  auto row = std::make_shared<Bm_game_event_rechargeConfig>();
+  row->values = {0.99, 4.99, 9.99};
+  panel->config = row;
+  panel->data2 = std::make_shared<ActivityVoLP>();
+  struct Case {
+    double total;
+    std::optional<std::map<std::string, std::int32_t>> claimed;
+    std::vector<int> states;  // the state shown per tier
+  } cases[] = {
+      {4.99, std::nullopt, {2, 2, 1}},          // a total equal to a threshold reaches it; no map: claimable
+      {4.99, {{{"0", 0}}}, {3, 2, 1}},
+      {0.5, {{{"0", 0}, {"1", 1}}}, {1, 1, 1}},  // the threshold first: claimed tiers above the total read below
+  };
+  for (const Case& c : cases) {
+    panel->data2->extra = ActivityVoLP::ExtraExt{c.total, c.claimed};
+    panel->RefreshButtons();
+    for (int i = 0; i < 3; ++i) {
+      engine::Object* button = grid->Find("tier" + std::to_string(i) + "/button");
+      int shown = 0;
+      for (int s = 1; s <= 3; ++s)
+        if (button->Find("state" + std::to_string(s))->IsActiveSelf()) shown = shown ? -1 : s;
+      EXPECT_EQ(shown, c.states[i]) << c.total << " tier " << i;
+    }
   }
 }
 
