@@ -9,10 +9,14 @@
 
 #include "server/content/content_root.h"
 #include "server/http_front.h"
+#include "server/wire/codec.h"
 #include "server/wire/codes.h"
 
 namespace server {
 namespace {
+
+// A vendor notice is a handful of short fields.
+constexpr std::size_t kVendorBodyBytes = 4096;
 
 bool IsFormType(std::string_view contentType) {
   return contentType.empty() || contentType.starts_with("application/x-www-form-urlencoded");
@@ -50,6 +54,43 @@ bool GameServer::Start(std::string* error) {
   }
   const char* kAny = R"(/.*)";
   const char* answerType = options_.zip ? "text/plain" : "application/json";
+  // The payment vendor's notices of paid orders, ahead of the package routes (a route that reads
+  // its own body, as the library tries those first).
+  http->Post(wire::kVendorPayPath, [this](const httplib::Request&, httplib::Response& res,
+                                          const httplib::ContentReader& content) {
+    std::string body;
+    const bool complete = content([&](const char* data, std::size_t size) {
+      if (size > kVendorBodyBytes - body.size()) return false;
+      body.append(data, size);
+      return true;
+    });
+    Json answer = Json{{"code", codes::kVendorNoticeRefused}, {"msg", "no vendor notices are taken"}};
+    auto handler = runner_.api().vendorHandler();
+    if (!complete) {
+      CloseConnectionAfterAnswer();
+      res.set_header("Connection", "close");
+      answer["msg"] = "the notice could not be read";
+    } else if (handler) {
+      std::map<std::string, std::string> fields;
+      for (std::string_view rest = body; !rest.empty();) {
+        const std::size_t amp = rest.find('&');
+        const std::string_view pair = rest.substr(0, amp);
+        rest = amp == std::string_view::npos ? std::string_view{} : rest.substr(amp + 1);
+        const std::size_t eq = pair.find('=');
+        auto name = wire::PercentDecode(pair.substr(0, eq), true);
+        auto value = wire::PercentDecode(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1), true);
+        if (name && value) fields.emplace(std::move(*name), std::move(*value));
+      }
+      const std::int64_t now = clock_.NowSeconds();
+      try {
+        store_->RunPackage([&](store::Transaction& tx) { answer = handler(fields, tx, now); });
+      } catch (const std::exception&) {
+        answer = Json{{"code", codes::kServerError}, {"msg", "the notice could not be applied"}};
+      }
+    }
+    res.status = 200;
+    res.set_content(answer.dump(), "application/json");
+  });
   // The body is read here, not by the library, whose own form handling refuses form bodies
   // beyond 8 KB and parses them a second time.
   http->Post(kAny, [this, answerType](const httplib::Request& req, httplib::Response& res,

@@ -21,7 +21,7 @@
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
 #include "src/shop/little_shop/little_shop_setup.h"
 #include "src/events/gacha_party_setup.h"
-#include "src/events/recharge_panel.h"
+#include "src/shop/recharge/recharge_panel.h"
 #include "src/events/events_setup.h"
 #include "src/events/activity_proxy.h"
 #include "src/events/sign_in_handler.h"

@@ -1,12 +1,16 @@
 #include "app/bellmeadow/startup.h"
 
+#include <cstdio>
+#include <map>
 #include <stdexcept>
 
 #include "engine/core/files.h"
+#include "engine/core/json.h"
 #include "engine/sdk/account_sdk.h"
 #include "server/content/embedded.h"
 #include "server/content/publish.h"
 #include "server/sdk_token.h"
+#include "server/wire/package.h"
 #include "src/app/launch_settings.h"
 #include "src/config/app_const.h"
 #include "src/config/app_engine.h"
@@ -60,6 +64,24 @@ std::unique_ptr<server::content::Embedded> PrepareLaunch(const Options& options,
     error = std::string("cannot start the embedded servers: ") + e.what();
     return nullptr;
   }
+  // The payment stand-in tells the game server of paid orders on the vendor route, priced by the
+  // catalogue the game server sells from.
+  std::map<std::string, std::string> amounts;
+  {
+    const std::string pays = s.shippedFolder + "/" + server::content::kShippedGameContent + "/tables/Bm_game_payConfig.json";
+    if (auto text = engine::Files::ReadFile(pays)) {
+      auto parsed = engine::json::ParseJson(*text);
+      if (parsed && parsed.value.is_array())
+        for (const auto& row : parsed.value)
+          if (row.is_object() && row.contains("productId") && row["productId"].is_string() && row.contains("price") &&
+              row["price"].is_number()) {
+            char price[32];
+            std::snprintf(price, sizeof price, "%.2f", row["price"].get<double>());
+            amounts[row["productId"].get<std::string>()] = price;
+          }
+    }
+  }
+  engine::sdk::AccountSdk::SetVendorNotice(servers->baseUrl() + server::wire::kVendorPayPath, std::move(amounts));
   server::content::PublishOptions publish;
   publish.version = s.apkVersion;
   publish.channel = s.channel;

@@ -7,10 +7,14 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "engine/core/app.h"
+#include "engine/core/log.h"
 #include "engine/core/reset.h"
 #include "engine/core/time.h"
+#include "engine/net/fetch.h"
+#include "engine/net/form.h"
 #include "engine/sdk/facebook_sdk.h"
 #include "engine/sdk/sdk_host.h"
 
@@ -26,6 +30,8 @@ struct AccountState {
   int idsGeneration = -1;  // the behaviour the ids were taken from
   std::string sdk_id, fb_id, gg_id, gc_id, vn_id;
   std::string tokenKey;
+  std::string noticeUrl;                        // the game server's vendor route; empty: no notice
+  std::map<std::string, std::string> amounts;   // product id -> price text of the catalogue
 };
 
 AccountState& State() {
@@ -200,6 +206,47 @@ void SendLogin(const std::string& kind, Json def) {
   });
 }
 
+
+std::string VendorSignature(const std::string& key, const std::string& message) {
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (key.empty() || !HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+                           reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &size))
+    return {};
+  return Hex(mac, size);
+}
+
+// The vendor's server-to-server notice of a paid order, signed with the shared key.
+std::shared_ptr<net::Fetch> PostNotice(const Json& answer) {
+  const std::string order = Text(answer, "vn_order_id", ""), sdkId = Text(answer, "sdk_id", "");
+  const std::string product = Text(answer, "game_product_id", ""), amount = Text(answer, "amount", "");
+  const std::string timestamp = std::to_string(answer.value("timestamp", 0));
+  net::Form form;
+  form.AddField("order_id", order);
+  form.AddField("sdk_id", sdkId);
+  form.AddField("product_id", product);
+  form.AddField("amount", amount);
+  form.AddField("timestamp", timestamp);
+  form.AddField("signature", VendorSignature(State().tokenKey, AccountSdk::VendorNoticeMessage(order, sdkId, product,
+                                                                                               amount, timestamp)));
+  return net::Fetch::PostForm(State().noticeUrl, form, 10);
+}
+
+// Sends the answer once the notice has been answered or has failed (the post gives up after
+// ten seconds of real time, however fast the frames run).
+void SendAfter(std::shared_ptr<net::Fetch> notice, std::string entry, std::string text, int frames) {
+  DeliverLater([notice, entry = std::move(entry), text = std::move(text), frames]() mutable {
+    if (notice && !notice->isDone()) {
+      SendAfter(std::move(notice), std::move(entry), std::move(text), frames + 1);
+      return;
+    }
+    if (notice && !notice->error().empty()) Log::Warning("sdk: the vendor notice failed: " + notice->error());
+    else if (notice && notice->text().find("\"code\":0") == std::string::npos)
+      Log::Warning("sdk: the game server refused the vendor notice: " + notice->text());
+    SendToObject(AccountSdk::kObjectName, entry, text);
+  });
+}
+
 }  // namespace
 
 void AccountSdk::initSdk(const std::string& cpId, const std::string& cpKey, int gameId) {
@@ -235,7 +282,15 @@ void AccountSdk::pay(const std::string& productId, int payType) {
   Recorder::Add(kSdk, "pay", Json::array({productId, payType}));
   std::string text;
   Json answer;
-  if (!Compose("pay", PayDefault(productId, payType, 0), text, answer)) return;
+  Json def = PayDefault(productId, payType, 0);
+  if (auto it = State().amounts.find(productId); it != State().amounts.end()) def["amount"] = it->second;
+  if (!Compose("pay", std::move(def), text, answer)) return;
+  // A paid order is told to the game server first, as the vendor's server does; the app hears of
+  // it once the notice was answered, so the server has granted it by then.
+  if (IsOk(answer) && !State().noticeUrl.empty() && !Text(answer, "vn_order_id", "").empty()) {
+    SendAfter(PostNotice(answer), "_payCallBack", std::move(text), 0);
+    return;
+  }
   Send("_payCallBack", std::move(text));
 }
 
@@ -275,6 +330,17 @@ void AccountSdk::loginFacebook() {
 void AccountSdk::setServer(int vnServerType) { Recorder::Add(kSdk, "setServer", Json::array({vnServerType})); }
 
 bool AccountSdk::initialised() { return State().initialised; }
+
+void AccountSdk::SetVendorNotice(std::string url, std::map<std::string, std::string> amounts) {
+  State().noticeUrl = std::move(url);
+  State().amounts = std::move(amounts);
+}
+
+std::string AccountSdk::VendorNoticeMessage(const std::string& orderId, const std::string& sdkId,
+                                            const std::string& productId, const std::string& amount,
+                                            const std::string& timestamp) {
+  return "bellmeadow-vendor-pay\n" + orderId + "\n" + sdkId + "\n" + productId + "\n" + amount + "\n" + timestamp;
+}
 
 void AccountSdk::SetTokenKey(std::string key) {
   OPENSSL_cleanse(State().tokenKey.data(), State().tokenKey.size());

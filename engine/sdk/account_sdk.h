@@ -19,6 +19,12 @@
 //   checkOrder     the pay answer form with code 834 and no product
 // A successful login or bind answer becomes the account's ids for later answers.
 //
+// A successful pay answer with an order id is first told to the game server, as the vendor's
+// server tells it (SetVendorNotice): a form posted to the vendor route with order_id, sdk_id,
+// product_id, amount (the catalogue's price text of the product, else the answer's), timestamp
+// and signature, the HMAC-SHA256 in lower-case hex with the token key over VendorNoticeMessage.
+// The pay answer reaches the app once the notice was answered.
+//
 // Login tokens are signed as the vendor signs them, with the key the game server also holds
 // (SetTokenKey): "<expiry>.<nonce>.<signature>", the signature HMAC-SHA256 over the answer's
 // sdk_id and fb_id, the expiry and the nonce; a token is valid for kTokenSeconds from the
@@ -26,6 +32,7 @@
 // is a random text that no game server accepts.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace engine::sdk {
@@ -37,6 +44,13 @@ class AccountSdk {
 
   // The key login tokens are signed with (bytes; empty: unsigned tokens). Never recorded or logged.
   static void SetTokenKey(std::string key);
+  // The game server's vendor route and the catalogue's prices (product id -> amount text); an
+  // empty url sends no notices.
+  static void SetVendorNotice(std::string url, std::map<std::string, std::string> amounts);
+  // The signed text of a vendor notice.
+  static std::string VendorNoticeMessage(const std::string& orderId, const std::string& sdkId,
+                                         const std::string& productId, const std::string& amount,
+                                         const std::string& timestamp);
 
   static void initSdk(const std::string& cpId, const std::string& cpKey, int gameId);
   static void login();

@@ -4,6 +4,16 @@ namespace server {
 
 void Context::Delay(std::chrono::milliseconds duration) const { stop_.WaitFor(duration); }
 
+void Api::SetVendorHandler(VendorHandler handler) {
+  std::lock_guard lock(mutex_);
+  vendor_ = std::move(handler);
+}
+
+Api::VendorHandler Api::vendorHandler() const {
+  std::lock_guard lock(mutex_);
+  return vendor_;
+}
+
 void Api::Register(const std::string& name, Access access, Handler handler, Effect effect) {
   std::lock_guard lock(mutex_);
   entries_[name] = std::make_shared<const Entry>(Entry{access, std::move(handler), effect});

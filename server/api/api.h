@@ -90,9 +90,18 @@ class Api {
   // Shared, not copied: a request costs no copy of the handler. Null for an unknown name.
   std::shared_ptr<const Entry> Find(const std::string& name) const;
 
+  // The payment vendor's server-to-server notices, served on their own path (never a package's
+  // API): the posted fields and the server second, run in a transaction of their own; the answer
+  // is the body sent back.
+  using VendorHandler =
+      std::function<Json(const std::map<std::string, std::string>& fields, store::Transaction& tx, std::int64_t gmt)>;
+  void SetVendorHandler(VendorHandler handler);
+  VendorHandler vendorHandler() const;
+
  private:
   mutable std::mutex mutex_;
   std::map<std::string, std::shared_ptr<const Entry>, std::less<>> entries_;
+  VendorHandler vendor_;
 };
 
 // Lets a server stop cut delays short.

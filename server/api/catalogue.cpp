@@ -44,6 +44,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options) {
   RegisterCocTaskApis(api, options);
   RegisterCocShopApis(api, options);
   RegisterActivityApis(api, options);
+  RegisterStoreApis(api, options);
 }
 
 }  // namespace server

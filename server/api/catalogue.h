@@ -28,7 +28,7 @@ void RegisterGameApis(Api& api, const GameApiOptions& options);
 // The families.
 void RegisterLoginApis(Api& api, const GameApiOptions& options);      // game.login, game.recoverByUniqueCode
 void RegisterTownApis(Api& api, const GameApiOptions& options);       // game.init, game.sync, visit.init
-void RegisterItemApis(Api& api, const GameApiOptions& options);       // item.quickBuy, item.sell
+void RegisterItemApis(Api& api, const GameApiOptions& options);       // item.quickBuy, item.sell, item.buyToken
 void RegisterSocialApis(Api& api, const GameApiOptions& options);     // friend.*, game.getInteraction
 void RegisterLikeApis(Api& api, const GameApiOptions& options);       // upvote.click, upvote.addReward
 void RegisterMailApis(Api& api, const GameApiOptions& options);       // mail.*
@@ -90,5 +90,7 @@ void RegisterCollectionApis(Api& api, const GameApiOptions& options);
 void RegisterJournalApis(Api& api, const GameApiOptions& options);
 // activity.getActivityLibInfo, activity.signed, activity.getLoginInfo, activity.getLoginRewards
 void RegisterActivityApis(Api& api, const GameApiOptions& options);
+// activity.getRechargeRewards and the payment vendor's notices (not a client API)
+void RegisterStoreApis(Api& api, const GameApiOptions& options);
 
 }  // namespace server

@@ -76,6 +76,8 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
   for (const std::string& name : LittleShopContent::TableNames())
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   for (const std::string& name : GachaPartyContent::TableNames()) names.push_back(name);
+  for (const std::string& name : StoreContent::TableNames())
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   names.push_back(SpeedupTable::kTableName);
   for (const std::string& name : MissionContent::TableNames()) names.push_back(name);
   for (const std::string& name : MarketContent::TableNames()) names.push_back(name);
@@ -149,6 +151,7 @@ std::shared_ptr<const GameContent> GameContent::FromJson(const Json& newPlayer, 
   content->bigOrder_ = BigOrderContent::FromJson(mapTables, itemTable, gameTable);
   content->littleShop_ = LittleShopContent::FromJson(mapTables);
   content->gachaParty_ = GachaPartyContent::FromJson(mapTables);
+  content->store_ = StoreContent::FromJson(mapTables);
   content->profile_ = ProfileContent::FromJson(mapTables, gameTable, serverDocs);
   content->speedups_ = SpeedupTable::FromJson(mapTables);
   content->missions_ = MissionContent::FromJson(mapTables, itemTable);

@@ -28,6 +28,7 @@
 #include "server/api/guild_gifts_content.h"
 #include "server/api/gacha_party_content.h"
 #include "server/api/little_shop_content.h"
+#include "server/api/store_content.h"
 #include "server/api/guide_content.h"
 #include "server/api/map_content.h"
 #include "server/api/market_content.h"
@@ -119,6 +120,7 @@ class GameContent {
   const BigOrderContent& bigOrder() const { return bigOrder_; }
   const LittleShopContent& littleShop() const { return littleShop_; }
   const GachaPartyContent& gachaParty() const { return gachaParty_; }
+  const StoreContent& store() const { return store_; }
   const ProfileContent& profile() const { return profile_; }
   const SpeedupTable& speedups() const { return speedups_; }
   const MissionContent& missions() const { return missions_; }
@@ -145,6 +147,7 @@ class GameContent {
   BigOrderContent bigOrder_;
   LittleShopContent littleShop_;
   GachaPartyContent gachaParty_;
+  StoreContent store_;
   ProfileContent profile_;
   SpeedupTable speedups_;
   MissionContent missions_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "server/api/info_entries.h"
 #include "server/store/goods.h"
 #include "server/store/transaction.h"
 #include "server/wire/package.h"
@@ -13,7 +14,7 @@
 namespace server {
 
 // The user-info type of the register's takings (a decimal number).
-inline constexpr int kCashierInfoType = 4;
+inline constexpr int kCashierInfoType = int(info::kCashier);
 
 // The takings of the entry's text: a decimal number, possibly in double quotes; 0 otherwise.
 std::int64_t ParseTakings(std::string text);

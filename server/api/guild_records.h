@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "server/api/info_entries.h"
 #include "server/api/game_content.h"
 #include "server/store/guild.h"
 #include "server/store/transaction.h"
@@ -12,7 +13,7 @@
 
 namespace server {
 
-inline constexpr std::int64_t kGuildInfoType = 40;     // profile entry: the player's guild id
+inline constexpr std::int64_t kGuildInfoType = info::kGuild;  // profile entry: the player's guild id
 inline constexpr std::int64_t kRequestLifetime = 86400;  // an application expires after a day
 inline constexpr std::int64_t kRejoinWait = 86400;       // a day after leaving, no guild may be joined
 

@@ -16,6 +16,7 @@
 #include "server/api/catalogue.h"
 #include "server/api/grants.h"
 #include "server/api/params.h"
+#include "server/api/store_api.h"
 #include "server/api/store_purchase.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
@@ -124,6 +125,8 @@ void RegisterItemApis(Api& api, const GameApiOptions& options) {
   auto content = options.content;
   api.Register("item.quickBuy", Access::kSession, [content](Context& c) { return QuickBuy(c, *content); });
   api.Register("item.sell", Access::kSession, [content](Context& c) { return ItemSell(c, *content); });
+  // Coins for diamonds at a coin row's price (store_api.cpp).
+  api.Register("item.buyToken", Access::kSession, [content](Context& c) { return BuyToken(c, *content); });
 }
 
 }  // namespace server

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "server/api/info_entries.h"
 #include "server/api/api.h"
 #include "server/api/game_content.h"
 #include "server/store/missions.h"
@@ -47,8 +48,9 @@ enum ConditionType : int {
 };
 
 // User-info entries of the tickets and the achievements.
-inline constexpr std::int64_t kTicketInfo = 7, kAchievementsFinishedInfo = 9, kAchievementScoreInfo = 10,
-                              kAchievementRewardsInfo = 11;
+inline constexpr std::int64_t kTicketInfo = info::kTicket, kAchievementsFinishedInfo = info::kAchievementsFinished,
+                              kAchievementScoreInfo = info::kAchievementScore,
+                              kAchievementRewardsInfo = info::kAchievementRewards;
 
 // Adds the action to the caller's open missions (see above); nothing when amount is not positive.
 void CountCondition(Context& c, const GameContent& content, int type, std::int64_t item, std::int64_t amount);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/api/info_entries.h"
 #include "server/api/api.h"
 #include "server/api/game_content.h"
 #include "server/api/grants.h"
@@ -57,7 +58,8 @@ void SaveFriendship(store::Transaction& tx, std::int64_t userId, const Json& rec
 
 // Today's counts by order type of a user-info entry ("12" served orders, "113" paid resets): a
 // JSON object, empty when the entry was last written on an earlier server day.
-inline constexpr std::int64_t kServedTodayInfo = 12, kResetsTodayInfo = 113, kFirstDeliveryInfo = 111;
+inline constexpr std::int64_t kServedTodayInfo = info::kServedToday, kResetsTodayInfo = info::kResetsToday,
+                              kFirstDeliveryInfo = info::kFirstDelivery;
 Json DayCounts(store::Transaction& tx, const store::Player& player, std::int64_t infoType, std::int64_t now);
 std::int64_t DayCount(store::Transaction& tx, const store::Player& player, std::int64_t infoType, int orderType,
                       std::int64_t now);

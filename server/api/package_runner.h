@@ -26,6 +26,7 @@ class PackageRunner {
  public:
   PackageRunner(store::Store& store, const Api& api, const Clock& clock, bool developerMode, const StopSignal& stop)
       : store_(store), api_(api), clock_(clock), developerMode_(developerMode), stop_(stop) {}
+  const Api& api() const { return api_; }
 
   wire::Answer Run(const wire::Package& package);
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "server/api/catalogue.h"
+#include "server/api/store_api.h"
 #include "server/api/missions.h"
 #include "server/api/order_api.h"
 #include "server/api/params.h"
@@ -21,6 +22,7 @@ Message Init(Context& c, const GameContent& content, OrderDice& dice) {
   OpenFirstAchievements(c.tx(), content, c.userId(), c.gmt());
   CountCondition(c, content, kNoticeCount, 0, 1);
   EnsureFriendCode(c.tx(), c.userId());
+  PrepareStoreRecords(c, content);
   auto payload = TownPayload(c.tx(), c.userId(), Viewer::kOwner, &content, c.gmt());
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
   return Message::Ok(std::move(*payload));

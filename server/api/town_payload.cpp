@@ -23,6 +23,7 @@
 #include "server/api/social.h"
 #include "server/store/social.h"
 #include "server/store/player_items.h"
+#include "server/api/store_api.h"
 #include "server/api/town_records.h"
 #include "server/store/players.h"
 #include "server/store/town.h"
@@ -192,6 +193,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   if (content) FillProductionMembers(tx, *content, userId, town, out);
   if (content) FillOrderMembers(tx, *content, userId, now, out);
   FillGoodsMembers(tx, userId, out);
+  if (content && viewer == Viewer::kOwner) FillStoreMembers(tx, *content, userId, now, out);
   // Missions, trips and tickets are the owner's alone; a visitor gets them empty.
   if (content && viewer == Viewer::kOwner) FillMissionMembers(tx, *content, *player, now, out);
   if (content && viewer == Viewer::kOwner) FillGachaPartyMembers(tx, *content, userId, now, out);

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "server/api/info_entries.h"
 #include "server/api/game_content.h"
 
 namespace server {
 
 // The user-info entry that lists the unlocked land blocks.
-inline constexpr int kBlockInfoType = 6;
+inline constexpr int kBlockInfoType = int(info::kBlocks);
 
 // A thing standing in a town: a placed thing (decorId above 0) or an obstacle (decorId 0).
 struct Standing {

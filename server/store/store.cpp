@@ -18,6 +18,7 @@
 #include "server/store/market.h"
 #include "server/store/little_shop.h"
 #include "server/store/gacha_party.h"
+#include "server/store/purchases.h"
 #include "server/store/mail.h"
 #include "server/store/collections.h"
 #include "server/store/guide.h"
@@ -96,6 +97,7 @@ void CreateTables(Transaction& tx) {
   CreateChatTables(tx);
   CreateLittleShopTables(tx);
   CreateGachaPartyTables(tx);
+  CreatePurchaseTables(tx);
   CreateSocialTables(tx);
   CreateMarketTables(tx);
   CreateMailTables(tx);

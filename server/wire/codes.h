@@ -444,6 +444,18 @@ inline constexpr int kPartyNoFreeSlot = 31093;
 inline constexpr int kPartyPhaseNotDone = 31094;
 // Every phase of the party is done.
 inline constexpr int kPartyOver = 31095;
+// The store: products, the payment vendor's notices and recharge rewards; each refusal changes
+// nothing.
+// A vendor notice or a purchase names a product the tables do not sell.
+inline constexpr int kUnknownProduct = 31120;
+// A vendor notice whose signature, account or amount does not check out.
+inline constexpr int kVendorNoticeRefused = 31121;
+// "activity.getRechargeRewards": no recharge-reward activity of that id is open for the player.
+inline constexpr int kRechargeActivityClosed = 31122;
+// "activity.getRechargeRewards": the total paid in the activity has not reached the tier.
+inline constexpr int kRechargeTierNotReached = 31123;
+// "activity.getRechargeRewards": that tier was claimed already.
+inline constexpr int kRechargeTierClaimed = 31124;
 // A handler or the store failed; every change of the package was rolled back.
 inline constexpr int kServerError = 10500;
 // Collections and the flower handbook; each refusal changes nothing.

@@ -22,6 +22,9 @@
 
 namespace server::wire {
 
+// The path of the payment vendor's notices of paid orders (server to server, no package).
+inline constexpr const char* kVendorPayPath = "/vendor/pay";
+
 using Json = nlohmann::ordered_json;
 
 struct RequestEntry {

@@ -88,6 +88,9 @@ class DataManager : public SingleInstance<DataManager> {
   static bool Available();
   const GameInitAck* current() const { return shown_.get(); }
   const GameInitAck* visitInit() const { return visit_.get(); }
+  // The own town's payload while it is shown (null while visiting or before entry), for records
+  // the client adds to it (a bought value pack).
+  GameInitAck* ownPayload() { return visit_ ? nullptr : shown_.get(); }
   int ownUserId() const;
 
   // Enters the town of the payload; throws when a proxy cannot take it (the caller clears the

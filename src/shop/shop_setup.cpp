@@ -13,6 +13,7 @@
 #include "src/data/item_ids.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/building/money_check_account.h"
+#include "src/shop/recharge/level_gift_pack_panel.h"
 #include "src/shop/shoppers/npc_ctrller2.h"
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/shoppers/npc_talk_ui.h"
@@ -207,6 +208,7 @@ std::string ShoppersText() {
 void RegisterFlowerShopCommands(engine::console::Console& console) {
   using engine::console::Args;
   using engine::console::Result;
+  RegisterStoreCommands(console);
   console.Register("finishstand", "finishstand X Y — pays the diamonds that end the sale of the stand at a cell now",
                    [](const Args& a) {
                      std::string why;

@@ -387,6 +387,26 @@ bool RIDIRHelp::Pay_Buy(const std::string& productId) {
   return true;
 }
 
+bool RIDIRHelp::OrderGrantedBefore(const std::string& orderId) {
+  if (orderId.empty()) return false;
+  auto parsed = engine::json::ParseJson(engine::Prefs::GetString(GrantedOrdersKey, "[]"));
+  if (!parsed || !parsed.value.is_array()) return false;
+  for (const auto& id : parsed.value)
+    if (id.is_string() && id.get<std::string>() == orderId) return true;
+  return false;
+}
+
+void RIDIRHelp::RememberGrantedOrder(const std::string& orderId) {
+  if (orderId.empty()) return;
+  auto parsed = engine::json::ParseJson(engine::Prefs::GetString(GrantedOrdersKey, "[]"));
+  engine::json::Json list = parsed && parsed.value.is_array() ? parsed.value : engine::json::Json::array();
+  list.push_back(orderId);
+  // The latest orders are enough: a re-check only ever repeats recent ones.
+  while (list.size() > kGrantedOrdersKept) list.erase(list.begin());
+  engine::Prefs::SetString(GrantedOrdersKey, list.dump());
+  engine::Prefs::Save();
+}
+
 void RIDIRHelp::PayHandler(const std::string& json) {
   const bool awaited = IsPaying();
   const std::string awaitedProduct = payProductId;
@@ -408,12 +428,13 @@ void RIDIRHelp::PayHandler(const std::string& json) {
   }
   switch (ack.code) {
     case kPayCodeSuccess: {
-      if (PayDataDict.count(ack.vn_order_id)) {
+      if (PayDataDict.count(ack.vn_order_id) || OrderGrantedBefore(ack.vn_order_id)) {
         // A re-check or a repeated answer for an order granted already: grant nothing again.
         engine::Log::Warning("SDK pay answer for order " + ack.vn_order_id + " already granted; ignored");
         return;
       }
       PayDataDict[ack.vn_order_id] = PayData::CopyFormPayAck(ack);
+      RememberGrantedOrder(ack.vn_order_id);
       if (hooks().logPurchase) hooks().logPurchase(ack.currency, ack.amount, ack.game_product_id);
       else VNEventsLogger::LogPurchase(ack.currency, ack.amount, ack.game_product_id);
       notify(ack.game_product_id, true, 0, "");

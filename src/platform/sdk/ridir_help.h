@@ -11,7 +11,8 @@
 //    order re-check;
 //  - an init error hands the error to the held callback and then lets it go, so the login
 //    window's retry starts a fresh initialisation;
-//  - a successful pay answer for an order already granted in this run grants nothing again.
+//  - a successful pay answer for an order already granted grants nothing again; the granted order
+//    ids are kept in the preferences ("SDK.GrantedOrders"), so this holds after a restart too.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,8 @@ class RIDIRHelp : public SingletonProvider<RIDIRHelp> {
   using FBFriendListCallBack = std::function<void()>;
 
   static constexpr const char* AccountTypeKey = "SDK.AccountType";
+  static constexpr const char* GrantedOrdersKey = "SDK.GrantedOrders";
+  static constexpr std::size_t kGrantedOrdersKept = 200;
   // Reported to the init callback when an init or login answer cannot be read.
   static constexpr int kMalformedAnswerCode = -1;
   static constexpr int kPayCodeSuccess = 0;
@@ -124,6 +127,9 @@ class RIDIRHelp : public SingletonProvider<RIDIRHelp> {
 
   static void ShowLoading();
   static void HideLoading();
+  // The vendor order ids granted on this device (kept across restarts).
+  static bool OrderGrantedBefore(const std::string& orderId);
+  static void RememberGrantedOrder(const std::string& orderId);
 
  private:
   friend class SingletonProvider<RIDIRHelp>;
