@@ -12,6 +12,7 @@
 #include "src/core/time_string_format.h"
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
+#include "src/events/activity_manager.h"
 #include "src/platform/sdk/ridir_help.h"
 #include "src/shop/recharge/recharge_proxy.h"
 #include "src/ui/tips/ui_tip_helper.h"
@@ -161,6 +162,11 @@ void ActivityLevelGiftPackPanel::payResultHandler(const RechargeInfo& info, bool
 }
 
 void InstallLevelGiftPackPanel() {
+  // The event manager places the pack's NPC and hears of the pack's purchase.
+  ActivityLevelGiftPackPanel::hooks().hasLevelGiftPackNpc = [] {
+    return ActivityManager::Instance().GetNPC(GEType::LevelGiftPack) != nullptr;
+  };
+  ActivityLevelGiftPackPanel::hooks().buyLevelGiftPackSuccess = [] { ActivityManager::Instance().BuyLevelGiftPackSuccess(); };
   auto& r = engine::assets::ComponentRegistry::Global();
   if (!r.Find("ActivityLevelGiftPackPanel"))
     r.Register<ActivityLevelGiftPackPanel>("ActivityLevelGiftPackPanel")
