@@ -66,7 +66,7 @@ void PurchaseItemsUI::Redraw() {
   std::vector<engine::Object*> cells =
       COCView::ResizeRows(object().Find("Bkgnd/Scroll/Grid"), kCellTemplate, int(m_ListItems.size()));
   for (std::size_t i = 0; i < cells.size() && i < m_ListItems.size(); ++i)
-    GameObjectExtends::RefreshItemIconUI(cells[i], m_ListItems[i].itemDefId, m_ListItems[i].count(), -1, "", true);
+    GameObjectExtends::RefreshItemIconUI(cells[i], m_ListItems[i].itemDefId, m_ListItems[i].count(), -1, "");
   if (m_CostEntityData) {
     engine::Object* button = object().Find("Bkgnd/BtnPurchase");
     if (button) GameObjectExtends::SetButtonClickable(button, affordable);
