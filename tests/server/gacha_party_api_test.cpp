@@ -19,7 +19,7 @@ namespace {
 
 using wire::Json;
 
-constexpr std::int64_t kEventStart = 1803945600, kEventEnd = 1805155200;
+constexpr std::int64_t kEventStart = 2056320000, kEventEnd = 2057529600;
 constexpr int kGacha = 60001, kParty = 30001;
 
 const std::shared_ptr<const GameContent>& ShippedContent() {
