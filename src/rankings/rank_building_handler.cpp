@@ -98,7 +98,7 @@ void RankBuildingHandler::GetRankSuccess(const Json& value) {
     return;
   }
   const auto& [listKey, entries] = info->currRankList.front();
-  const std::optional<int> listId = [&]() -> std::optional<int> {
+  const std::optional<int> listId = [&listKey = listKey]() -> std::optional<int> {
     try {
       std::size_t used = 0;
       const int v = std::stoi(listKey, &used);
