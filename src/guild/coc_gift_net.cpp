@@ -11,18 +11,10 @@ namespace {
 
 constexpr int kServerCacheLock = 20013;
 
-Json GiftAnswer(const std::any& ack) {
-  if (const Json* j = std::any_cast<Json>(&ack)) return *j;
-  return nullptr;
-}
+Json GiftAnswer(const std::any& ack) { return coc_net::AnswerOf(ack); }
 
 RequestPtr GiftRequest(const char* api, Json params, bool needLoading) {
-  Json all = Json::array({AppData::USER_ID});
-  for (auto& p : params) all.push_back(std::move(p));
-  auto r = std::make_shared<Request>(api, std::move(all));
-  r->SetImmediate(true);
-  r->SetNeedLoading(needLoading);
-  return r;
+  return coc_net::MakeRequest(api, std::move(params), needLoading);
 }
 
 int GiftStatusOf(const Json& answer) {

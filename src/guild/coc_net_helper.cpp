@@ -8,21 +8,30 @@
 #include "src/config/app_data.h"
 #include "src/core/server_time.h"
 
-namespace {
+namespace coc_net {
 
-// The answer message of a success callback; null when it is not one.
 Json AnswerOf(const std::any& ack) {
   if (const Json* j = std::any_cast<Json>(&ack)) return *j;
   return nullptr;
 }
 
-RequestPtr Make(const char* api, Json params, bool needLoading) {
+RequestPtr MakeRequest(const char* api, Json params, bool needLoading) {
   Json all = Json::array({AppData::USER_ID});
   for (auto& p : params) all.push_back(std::move(p));
   auto r = std::make_shared<Request>(api, std::move(all));
   r->SetImmediate(true);
   r->SetNeedLoading(needLoading);
   return r;
+}
+
+}  // namespace coc_net
+
+namespace {
+
+using coc_net::AnswerOf;
+
+RequestPtr Make(const char* api, Json params, bool needLoading) {
+  return coc_net::MakeRequest(api, std::move(params), needLoading);
 }
 
 // The values of a map member in answer order (an absent or wrong member is empty).

@@ -3,6 +3,7 @@
 // "status" through the call's table and builds the models. The layer shows nothing itself.
 #pragma once
 
+#include <any>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,13 @@
 #include "src/guild/coc_model.h"
 #include "src/guild/coc_net_status.h"
 #include "src/guild/random_shop_info.h"
+
+namespace coc_net {
+// The answer message of a success callback; null when it is not one.
+Json AnswerOf(const std::any& ack);
+// An immediate request of `api` whose parameters are the player's user id, then `params`.
+RequestPtr MakeRequest(const char* api, Json params, bool needLoading);
+}  // namespace coc_net
 
 class COCNetHelper : public SingletonProvider<COCNetHelper> {
  public:
