@@ -88,8 +88,8 @@ void COCBigOrderBuildingCtrller::__OnResetNetworkStatusEvent() {
 
 int COCBigOrderBuildingCtrller::bigOrderState() const {
   const int base = static_cast<int>(CurrentState());
-  if (CurrentState() != ConstructionState::Finish || !m_BigOrderInfo) return base;
-  const int phase = static_cast<int>(m_BigOrderInfo->bigOrderPhase());
+  if (CurrentState() != ConstructionState::Finish || !LiveBigOrder()) return base;
+  const int phase = static_cast<int>(LiveBigOrder()->bigOrderPhase());
   return phase >= 1 && phase <= 3 ? phase + 9 : base;
 }
 
@@ -129,13 +129,19 @@ void COCBigOrderBuildingCtrller::Tick() {
 
 std::int64_t COCBigOrderBuildingCtrller::TickDue() const {
   const std::int64_t base = ConstructionCtrller2::TickDue();
-  if (!m_BigOrderInfo || !m_CanUpdatePhase || base == kTickEveryFrame || base == kTickAtOnce) return base;
+  if (!LiveBigOrder() || !m_CanUpdatePhase || base == kTickEveryFrame || base == kTickAtOnce) return base;
   // The time left drops below 1 at the phase end's second.
-  return std::min(base, m_BigOrderInfo->bigOrderPhaseEndTime());
+  return std::min(base, LiveBigOrder()->bigOrderPhaseEndTime());
+}
+
+COCBigOrderInfo* COCBigOrderBuildingCtrller::LiveBigOrder() const {
+  // The guild helper replaces its cycle model at a login or a refetch; a model it no longer holds
+  // is gone.
+  return m_BigOrderInfo && m_BigOrderInfo == COCHelper::Automatic().cachedBigOrderInfo() ? m_BigOrderInfo : nullptr;
 }
 
 void COCBigOrderBuildingCtrller::__UpdatePhaseCountdown() {
-  if (!m_BigOrderInfo || !m_CanUpdatePhase || m_BigOrderInfo->bigOrderPhaseLeftTime() >= 1) return;
+  if (!LiveBigOrder() || !m_CanUpdatePhase || LiveBigOrder()->bigOrderPhaseLeftTime() >= 1) return;
   engine::Ref<COCBigOrderBuildingCtrller> self(this);
   __RequestBigOrderInfo([self] {
     if (COCBigOrderBuildingCtrller* c = self.get()) c->__ChangeToCurrentState(false);
@@ -150,7 +156,7 @@ void COCBigOrderBuildingCtrller::__RequestBigOrderInfo(std::function<void()> cal
   }
   m_IsRequesting = true;
   m_CanUpdatePhase = false;
-  const COCBigOrderPhase before = m_BigOrderInfo ? m_BigOrderInfo->bigOrderPhase() : COCBigOrderPhase::None;
+  const COCBigOrderPhase before = LiveBigOrder() ? LiveBigOrder()->bigOrderPhase() : COCBigOrderPhase::None;
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<COCBigOrderBuildingCtrller> self(this);
   COCHelper::Automatic().GetBigOrderInfo(
@@ -219,7 +225,7 @@ void COCBigOrderBuildingCtrller::__OnPhaseStart(int state) {
 }
 
 void COCBigOrderBuildingCtrller::__BroadcastRefreshBigOrder() {
-  Messenger::Broadcast("cocevent_refreshbigorder", {std::any(m_BigOrderInfo), std::any(m_COCInfo)});
+  Messenger::Broadcast("cocevent_refreshbigorder", {std::any(LiveBigOrder()), std::any(m_COCInfo)});
 }
 
 std::string COCBigOrderBuildingCtrller::__bigOrderCommitEndTimeKey() const {
@@ -265,8 +271,8 @@ void COCBigOrderBuildingCtrller::ShowBubble(engine::Ref<MapBubbleTipUI>& slot, c
 }
 
 void COCBigOrderBuildingCtrller::__ShowBigOrderBubble() {
-  if (!m_BigOrderInfo || m_BigOrderInfo->bigOrderPhase() != COCBigOrderPhase::BigOrder || !OwnTown()) return;
-  if (__ReadBigOrderCommitEndTime() == m_BigOrderInfo->bigOrderCommitEndTime()) return;
+  if (!LiveBigOrder() || LiveBigOrder()->bigOrderPhase() != COCBigOrderPhase::BigOrder || !OwnTown()) return;
+  if (__ReadBigOrderCommitEndTime() == LiveBigOrder()->bigOrderCommitEndTime()) return;
   engine::Ref<COCBigOrderBuildingCtrller> self(this);
   ShowBubble(m_BigOrderBubble, kBigOrderBubbleSpriteName, [self] {
     if (COCBigOrderBuildingCtrller* c = self.get()) c->__OpenBigOrderUI();
@@ -280,9 +286,9 @@ void COCBigOrderBuildingCtrller::__HideBigOrderBubble() {
 }
 
 void COCBigOrderBuildingCtrller::__ShowBigOrderBonusBubble() {
-  if (!m_BigOrderInfo || m_BigOrderInfo->bigOrderPhase() != COCBigOrderPhase::Bonus || !OwnTown()) return;
+  if (!LiveBigOrder() || LiveBigOrder()->bigOrderPhase() != COCBigOrderPhase::Bonus || !OwnTown()) return;
   const COCMemberInfo* me = COCHelper::Automatic().myMemberInfo();
-  if (!me || !me->CanAcceptBonus() || __ReadBigOrderBonusEndTime() == m_BigOrderInfo->bigOrderBonusEndTime()) return;
+  if (!me || !me->CanAcceptBonus() || __ReadBigOrderBonusEndTime() == LiveBigOrder()->bigOrderBonusEndTime()) return;
   engine::Ref<COCBigOrderBuildingCtrller> self(this);
   ShowBubble(m_BigOrderBonusBubble, kBigOrderBubbleBonusSpriteName, [self] {
     if (COCBigOrderBuildingCtrller* c = self.get()) c->__OpenBonusUI();
@@ -302,15 +308,15 @@ void COCBigOrderBuildingCtrller::__OpenAdvanceUI() {
 }
 
 void COCBigOrderBuildingCtrller::__OpenBigOrderUI() {
-  if (m_BigOrderInfo && engine::Prefs::IsOpen())
-    engine::Prefs::SetInt(__bigOrderCommitEndTimeKey(), static_cast<int>(m_BigOrderInfo->bigOrderCommitEndTime()));
+  if (LiveBigOrder() && engine::Prefs::IsOpen())
+    engine::Prefs::SetInt(__bigOrderCommitEndTimeKey(), static_cast<int>(LiveBigOrder()->bigOrderCommitEndTime()));
   __HideBigOrderBubble();
   COCBigOrderUI::Open();
 }
 
 void COCBigOrderBuildingCtrller::__OpenBonusUI() {
-  if (m_BigOrderInfo && engine::Prefs::IsOpen())
-    engine::Prefs::SetInt(__bigOrderBonusEndTimeKey(), static_cast<int>(m_BigOrderInfo->bigOrderBonusEndTime()));
+  if (LiveBigOrder() && engine::Prefs::IsOpen())
+    engine::Prefs::SetInt(__bigOrderBonusEndTimeKey(), static_cast<int>(LiveBigOrder()->bigOrderBonusEndTime()));
   __HideBigOrderBonusBubble();
   COCBigOrderBonusUI::Open();
 }

@@ -41,7 +41,7 @@ class COCBigOrderBuildingCtrller : public ConstructionCtrller2 {
 
   // The base's state unless finished with a cycle in phase 1 to 3: then phase + 9.
   int bigOrderState() const;
-  COCBigOrderInfo* bigOrderInfo() const { return m_BigOrderInfo; }
+  COCBigOrderInfo* bigOrderInfo() const { return LiveBigOrder(); }
   bool isRequesting() const { return m_IsRequesting; }
   bool canUpdatePhase() const { return m_CanUpdatePhase; }
   bool bigOrderBubbleShown() const { return m_BigOrderBubbleShown; }
@@ -76,6 +76,8 @@ class COCBigOrderBuildingCtrller : public ConstructionCtrller2 {
   void ShowBubble(engine::Ref<MapBubbleTipUI>& slot, const char* sprite, std::function<void()> onClick);
 
   COCInfo* m_COCInfo = nullptr;
+  // The cycle model the guild helper held at the last answer; read through LiveBigOrder().
+  COCBigOrderInfo* LiveBigOrder() const;
   COCBigOrderInfo* m_BigOrderInfo = nullptr;
   engine::Ref<MapBubbleTipUI> m_BigOrderBubble, m_BigOrderBonusBubble;
   bool m_BigOrderBubbleShown = false, m_BonusBubbleShown = false;

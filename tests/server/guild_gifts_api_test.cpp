@@ -207,8 +207,8 @@ TEST_F(GuildGiftsApiTest, TheShelfSellsEachGoodOnceAtTheLevelForGuildMoney) {
   // A due shelf is drawn again: everything is for sale again.
   server_->clock().Advance(rules().shop()->intervalValue);
   EXPECT_EQ(test::Code(Call("cid", "shop.buyCocRandomShop", Json::array({202}))), codes::kCocGoodsNotOnShelf);
-  for (auto& [id, sold] : Call("cid", "shop.getCocRandomShopList")["randomShop"]["itemIdList"].items())
-    EXPECT_EQ(sold, 0) << id;
+  const Json redrawn = Call("cid", "shop.getCocRandomShopList");
+  for (auto& [id, sold] : redrawn["randomShop"]["itemIdList"].items()) EXPECT_EQ(sold, 0) << id;
 }
 
 TEST_F(GuildGiftsApiTest, AResetDrawsANewShelfForDiamondsOr30500) {

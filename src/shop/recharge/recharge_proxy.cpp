@@ -137,7 +137,11 @@ bool RechargeProxy::NotifyGameContent(const RechargeInfo& info, bool isSuccess, 
   bool first = false;
   if (isSuccess) {
     first = IsFirstPurchase(&info);
-    std::vector<EntityData> rewards = first ? info.GetFirstPurchaseRewards() : info.RewardEDatas;
+    // Made anew: the product lists outlive the item records their entities were made with (a
+    // login clears them).
+    std::vector<EntityData> rewards;
+    for (const EntityData& e : first ? info.GetFirstPurchaseRewards() : info.RewardEDatas)
+      rewards.emplace_back(e.entityId, e.count());
     EntityParam param;
     param.ConditionParam.addAnyWay = true;
     param.AnimParam.hasAnim = false;
