@@ -5,7 +5,6 @@
 #include "engine/assets/component_registry.h"
 #include "engine/console/console.h"
 #include "src/data/data_manager.h"
-#include "src/data/user_data_manager.h"
 #include "src/events/activity_manager.h"
 #include "src/events/activity_npc.h"
 #include "src/events/activity_proxy.h"
@@ -18,15 +17,11 @@
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
+#include "src/ui/level_up/user_level_up_ui.h"
 #include "src/ui/window/panel_param.h"
 #include "src/ui/window/ui_module.h"
 
 namespace {
-
-void OnOwnLevelChanged(const UserLevelChangedData& d) {
-  if (d.oldLevel >= 0 && d.newLevel > d.oldLevel && DataManager::Mode() == GameMode::Self)
-    ActivityManager::Instance().OnUserLevelUp();
-}
 
 std::string ActivityTypeName(ActivityType t) {
   switch (t) {
@@ -40,7 +35,40 @@ std::string ActivityTypeName(ActivityType t) {
   return "?";
 }
 
+// The client-run events as the `activity` command prints them: switches, seven-day gift, NPCs.
+std::string ActivityText() {
+  ActivityManager& m = ActivityManager::Instance();
+  std::string out = "activity: switches ";
+  if (!m.gmData) out += "none";
+  else
+    for (const auto& [id, gm] : *m.gmData) out += id + "=" + std::to_string(gm.status) + " ";
+  out += "; seven-day ";
+  if (const auto& s = m.GetSignData()) {
+    out += "day " + std::to_string(s->day) + " claimed";
+    for (int d = 1; d <= ActivityManager::SignDayCount; ++d)
+      if (m.IsSigned(d)) out += " " + std::to_string(d);
+  } else {
+    out += "none";
+  }
+  out += "; npcs";
+  for (GEType t : {GEType::Sign, GEType::LevelGiftPack})
+    if (ActivityNPC* npc = m.GetNPC(t))
+      out += std::string(" ") + (t == GEType::Sign ? "sign" : "pack") + " at " +
+             std::to_string(npc->cell.x) + "," + std::to_string(npc->cell.y) +
+             (npc->bubbleShown() ? " bubble" : "");
+  out += "; sign-in hint " + std::string(ActivityProxy::Instance().loginHintState() ? "on" : "off");
+  return out;
+}
+
 }  // namespace
+
+void InstallEventsLevelUp() {
+  // The level change itself comes before the main screen empties the pop-up queue for the
+  // level-up window, which would drop the events' pop-ups; the window's close comes after.
+  UserLevelUpRewardUI::OnUserLevelUpActivities = [] {
+    if (DataManager::Mode() == GameMode::Self) ActivityManager::Instance().OnUserLevelUp();
+  };
+}
 
 void InstallEvents() {
   DataManager::RegisterProxy("ActivityProxy", [](GameMode m) -> IProxy* { return &ActivityProxy::Same(m); });
@@ -55,14 +83,9 @@ void InstallEvents() {
   // library (sent with the entry) switches them on.
   hooks.afterProxies = [previous = hooks.afterProxies](const GameInitAck& ack, GameMode mode) {
     if (previous) previous(ack, mode);
-    ActivityManager& manager = ActivityManager::Instance();
-    manager.Init();
-    if (mode != GameMode::Self) return;
-    auto& levels = UserDataManager::Instance().OnUserLevelChangedCallback;
-    const Delegate<const UserLevelChangedData&> listener(&OnOwnLevelChanged);
-    levels.Remove(listener);
-    levels.Add(listener);
+    ActivityManager::Instance().Init();
   };
+  InstallEventsLevelUp();
   hooks.activityLibrary = [](const engine::json::Json& answer) { ActivityManager::Instance().OnGetGMDataSuccess(answer); };
   // The event NPCs stand on the map without being map things: a tap on an NPC's cell is its tap.
   MapCtrller::walkerTap = [tap = MapCtrller::walkerTap](const Grid& cell) {
@@ -114,25 +137,12 @@ void RegisterEventsCommands(engine::console::Console& console) {
                        return Result::Ok(out);
                      }
                      if (a.size() != 1) return Result::Fail("usage: activity [tabs | open | seven | dialog | tap sign|pack]");
-                     std::string out = "activity: switches ";
-                     if (!m.gmData) out += "none";
-                     else
-                       for (const auto& [id, gm] : *m.gmData) out += id + "=" + std::to_string(gm.status) + " ";
-                     out += "; seven-day ";
-                     if (const auto& s = m.GetSignData()) {
-                       out += "day " + std::to_string(s->day) + " claimed";
-                       for (int d = 1; d <= ActivityManager::SignDayCount; ++d)
-                         if (m.IsSigned(d)) out += " " + std::to_string(d);
-                     } else {
-                       out += "none";
-                     }
-                     out += "; npcs";
-                     for (GEType t : {GEType::Sign, GEType::LevelGiftPack})
-                       if (ActivityNPC* npc = m.GetNPC(t))
-                         out += std::string(" ") + (t == GEType::Sign ? "sign" : "pack") + " at " +
-                                std::to_string(npc->cell.x) + "," + std::to_string(npc->cell.y) +
-                                (npc->bubbleShown() ? " bubble" : "");
-                     out += "; sign-in hint " + std::string(ActivityProxy::Instance().loginHintState() ? "on" : "off");
-                     return Result::Ok(out);
+                     return Result::Ok(ActivityText());
                    });
+  console.Register("expectactivity", "expectactivity TEXT — fails unless the `activity` text holds TEXT", [](const Args& a) {
+    const std::string want = engine::console::RestOf(a, 1), have = ActivityText();
+    if (want.empty() || have.find(want) == std::string::npos)
+      return Result::Fail("expectactivity: \"" + want + "\" not in: " + have);
+    return Result::Ok();
+  });
 }

@@ -16,11 +16,13 @@
 #include "src/events/activity_manager.h"
 #include "src/events/activity_proxy.h"
 #include "src/events/activity_windows.h"
+#include "src/events/events_setup.h"
 #include "src/events/icon_item_data_wrap.h"
 #include "src/events/notice_page.h"
 #include "src/events/sign_in_handler.h"
 #include "src/events/sign_in_page.h"
 #include "src/ui/fx/efx.h"
+#include "src/ui/level_up/user_level_up_ui.h"
 #include "src/ui/window/popup_proxy.h"
 #include "src/ui/window/ui_assets.h"
 #include "tests/src/data/data_fixture.h"
@@ -51,6 +53,7 @@ class ActivitiesTest : public data_test::DataTest {
     recharge.starting = 1;
     recharge.ending = static_cast<std::int32_t>(kNow);
     events.push_back(recharge);
+    events.insert(events.end(), extraEvents.begin(), extraEvents.end());
     bundle.Table(events);
   }
   void Enter(const std::string& extra = "") {
@@ -61,6 +64,7 @@ class ActivitiesTest : public data_test::DataTest {
     ActivityProxy::Instance().Init(Payload(payload));
   }
   int dailyRows = 30;
+  std::vector<Bm_game_eventConfig> extraEvents;
 };
 
 struct WindowCase {
@@ -274,6 +278,46 @@ TEST_F(ActivitiesTest, SevenDayStatesFollowServerMidnights) {
   EXPECT_EQ(m.signExpTime - m.signActivatedTime, ActivityManager::kSignSeconds);
   EXPECT_EQ(ActivitySignPanel::ParseBonus(R"([{"0721111000001":5},{}])").size(), 2u);
   EXPECT_TRUE(ActivitySignPanel::ParseBonus("not json").empty());
+}
+
+class LevelPackTest : public ActivitiesTest {
+ protected:
+  LevelPackTest() {
+    Bm_game_eventConfig pack;
+    pack.indexId = 20001;
+    pack.type = 2;
+    pack.eventId = "pack.5";
+    pack.triggerLv = 5;
+    pack.duration = 3600;
+    extraEvents.push_back(pack);
+  }
+  void TearDown() override {
+    UserLevelUpRewardUI::OnUserLevelUpActivities = nullptr;
+    ActivitiesTest::TearDown();
+  }
+};
+
+// The level change empties the pop-up queue for the level-up window; the pack is queued when
+// that window closes, so it survives.
+TEST_F(LevelPackTest, ClosingTheLevelUpWindowAtTheTriggerLevelQueuesThePack) {
+  InstallEventsLevelUp();
+  std::string payload = data_test::OwnPayload(7, 5);
+  payload.insert(payload.size() - 1, R"(,"activityList":{})");
+  DataManager::Instance()->Init(Payload(payload));
+  ActivityProxy::Instance().NewOrClear();
+  ActivityProxy::Instance().Init(Payload(payload));
+  ActivityManager& m = ActivityManager::Instance();
+  m.gmData = std::map<std::string, ActivityVoGM>{{"20001", {20001, 0, 0, 1}}};
+  PopupProxy::Instance().NewOrClear();
+  ASSERT_TRUE(UserLevelUpRewardUI::OnUserLevelUpActivities);
+  UserLevelUpRewardUI::OnUserLevelUpActivities();
+  const auto& queued = PopupProxy::Instance().needPopPanels();
+  ASSERT_TRUE(queued.count("ActivityLevelGiftPackPanel"));
+  EXPECT_EQ(queued.at("ActivityLevelGiftPackPanel").priority, static_cast<int>(PopupPriority::LevelUpSevenDayPopup));
+  const auto& records = ActivityProxy::Instance().activityList();
+  ASSERT_TRUE(records.count("20001"));
+  EXPECT_EQ(records.at("20001")->count, 0);
+  EXPECT_EQ(records.at("20001")->expireTime, kNow + 3600);
 }
 
 }  // namespace
