@@ -11,11 +11,8 @@ namespace {
 
 constexpr int kServerCacheLock = 20013;
 
-Json GiftAnswer(const std::any& ack) { return coc_net::AnswerOf(ack); }
-
-RequestPtr GiftRequest(const char* api, Json params, bool needLoading) {
-  return coc_net::MakeRequest(api, std::move(params), needLoading);
-}
+using coc_net::AnswerOf;
+using coc_net::MakeRequest;
 
 int GiftStatusOf(const Json& answer) {
   if (!answer.is_object()) return -1;
@@ -25,11 +22,11 @@ int GiftStatusOf(const Json& answer) {
 
 // Ask and donation: a 20013 refusal is handled and reported; other failures stay generic.
 void SendGiftStatus(const char* api, Json params, COCNetHelper::StatusCallback cb) {
-  RequestPtr r = GiftRequest(api, std::move(params), true);
+  RequestPtr r = MakeRequest(api, std::move(params), true);
   std::string name = api;
   r->DoWithFailHandle(
       [cb, name](const std::any& ack) {
-        if (cb) cb(COCNetHelper::ReadGiftStatus(name, GiftAnswer(ack)));
+        if (cb) cb(COCNetHelper::ReadGiftStatus(name, AnswerOf(ack)));
       },
       [cb](FailResponse& fail) {
         if (fail.code != kServerCacheLock) return;
@@ -98,11 +95,11 @@ RandomShopInfoPtr COCNetHelper::ReadShopList(const Json& answer, COCNetStatus& s
 }
 
 void COCNetHelper::SendCOCGiftGetIntegratedInfoList(GiftListCallback callback, ServiceFail failed, bool showLoading) {
-  RequestPtr r = GiftRequest("cocGift.getIntegratedInfoList", Json::array(), showLoading);
+  RequestPtr r = MakeRequest("cocGift.getIntegratedInfoList", Json::array(), showLoading);
   r->Do(
       [callback](const std::any& ack) {
         COCNetStatus status = COCNetStatus::None;
-        COCGiftInfoPtr info = ReadGiftList(GiftAnswer(ack), status);
+        COCGiftInfoPtr info = ReadGiftList(AnswerOf(ack), status);
         if (callback) callback(status, std::move(info));
       },
       std::move(failed));
@@ -117,10 +114,10 @@ void COCNetHelper::SendCOCGiftGift(int otherUserId, int giftNum, StatusCallback 
 }
 
 void COCNetHelper::SendCOCGiftReceive(StatusCallback callback, ServiceFail2 failCallback) {
-  RequestPtr r = GiftRequest("cocGift.receive", Json::array(), true);
+  RequestPtr r = MakeRequest("cocGift.receive", Json::array(), true);
   r->DoWithFailHandle(
       [callback](const std::any& ack) {
-        if (callback) callback(ReadGiftStatus("cocGift.receive", GiftAnswer(ack)));
+        if (callback) callback(ReadGiftStatus("cocGift.receive", AnswerOf(ack)));
       },
       [failCallback](FailResponse& fail) {
         if (failCallback) failCallback(fail);
@@ -128,21 +125,21 @@ void COCNetHelper::SendCOCGiftReceive(StatusCallback callback, ServiceFail2 fail
 }
 
 void COCNetHelper::SendGetCocRandomShopList(ShopCallback callback) {
-  RequestPtr r = GiftRequest("shop.getCocRandomShopList", Json::array(), true);
+  RequestPtr r = MakeRequest("shop.getCocRandomShopList", Json::array(), true);
   r->Do(
       [callback](const std::any& ack) {
         COCNetStatus status = COCNetStatus::None;
-        RandomShopInfoPtr shelf = ReadShopList(GiftAnswer(ack), status);
+        RandomShopInfoPtr shelf = ReadShopList(AnswerOf(ack), status);
         if (callback) callback(status, std::move(shelf));
       },
       ServiceFail{});
 }
 
 void COCNetHelper::SendBuyCocRandomShop(int goodsId, StatusCallback callback, ServiceFail2 failCallback) {
-  RequestPtr r = GiftRequest("shop.buyCocRandomShop", Json::array({goodsId}), true);
+  RequestPtr r = MakeRequest("shop.buyCocRandomShop", Json::array({goodsId}), true);
   r->DoWithFailHandle(
       [callback](const std::any& ack) {
-        if (callback) callback(ReadShopStatus(GiftAnswer(ack)));
+        if (callback) callback(ReadShopStatus(AnswerOf(ack)));
       },
       [failCallback](FailResponse& fail) {
         if (failCallback) failCallback(fail);
@@ -150,11 +147,11 @@ void COCNetHelper::SendBuyCocRandomShop(int goodsId, StatusCallback callback, Se
 }
 
 void COCNetHelper::SendResetCocRandomShopCount(ShopResetCallback callback, ServiceFail2 failedCallback) {
-  RequestPtr r = GiftRequest("shop.resetCocRandomShopCount", Json::array(), true);
+  RequestPtr r = MakeRequest("shop.resetCocRandomShopCount", Json::array(), true);
   r->DoWithFailHandle(
       [callback](const std::any& ack) {
         COCNetStatus status = COCNetStatus::None;
-        auto record = ReadShopReset(GiftAnswer(ack), status);
+        auto record = ReadShopReset(AnswerOf(ack), status);
         if (callback) callback(status, std::move(record));
       },
       [failedCallback](FailResponse& fail) {

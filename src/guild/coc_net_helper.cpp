@@ -29,10 +29,7 @@ RequestPtr MakeRequest(const char* api, Json params, bool needLoading) {
 namespace {
 
 using coc_net::AnswerOf;
-
-RequestPtr Make(const char* api, Json params, bool needLoading) {
-  return coc_net::MakeRequest(api, std::move(params), needLoading);
-}
+using coc_net::MakeRequest;
 
 // The values of a map member in answer order (an absent or wrong member is empty).
 std::vector<Json> MapValues(const Json& answer, const char* key) {
@@ -64,7 +61,7 @@ int MemberCount(const Json& record) {
 // One status call: the callback gets the mapped status (and lastQuitTime when asked).
 void SendStatus(COCCall call, const char* api, Json params, bool loading, COCNetHelper::StatusCallback cb,
                 ServiceFail2 fail2 = {}) {
-  RequestPtr r = Make(api, std::move(params), loading);
+  RequestPtr r = MakeRequest(api, std::move(params), loading);
   auto onSuccess = [call, cb = std::move(cb)](const std::any& ack) {
     const COCNetStatus s = COCNetHelper::ReadStatus(call, AnswerOf(ack));
     if (cb) cb(s);
@@ -74,7 +71,7 @@ void SendStatus(COCCall call, const char* api, Json params, bool loading, COCNet
 }
 
 void SendStatusTime(COCCall call, const char* api, Json params, bool loading, COCNetHelper::StatusTimeCallback cb) {
-  RequestPtr r = Make(api, std::move(params), loading);
+  RequestPtr r = MakeRequest(api, std::move(params), loading);
   r->Do([call, cb = std::move(cb)](const std::any& ack) {
     const Json answer = AnswerOf(ack);
     const COCNetStatus s = COCNetHelper::ReadStatus(call, answer);
@@ -200,7 +197,7 @@ COCMemberInfoPtr COCNetHelper::ReadBigOrderRefresh(const Json& answer, COCNetSta
 }
 
 void COCNetHelper::SendCOCBigOrder(BigOrderCallback callback, ServiceFail failed, bool needLoading) {
-  Make("coc.bigOrder", Json::array(), needLoading)->Do([callback = std::move(callback)](const std::any& ack) {
+  MakeRequest("coc.bigOrder", Json::array(), needLoading)->Do([callback = std::move(callback)](const std::any& ack) {
     COCNetStatus s;
     COCInfoPtr info;
     COCBigOrderInfoPtr bigOrder;
@@ -226,7 +223,7 @@ void COCNetHelper::SendCOCBigOrderReceivePointsRankingAward(const std::vector<in
 }
 
 void COCNetHelper::SendCOCBigOrderRefreshReq(MemberCallback callback) {
-  Make("coc.bigOrderRefresh", Json::array(), true)->Do([callback = std::move(callback)](const std::any& ack) {
+  MakeRequest("coc.bigOrderRefresh", Json::array(), true)->Do([callback = std::move(callback)](const std::any& ack) {
     COCNetStatus s;
     COCMemberInfoPtr member = ReadBigOrderRefresh(AnswerOf(ack), s);
     if (callback) callback(s, member);
@@ -236,19 +233,19 @@ void COCNetHelper::SendCOCBigOrderRefreshReq(MemberCallback callback) {
 void COCNetHelper::SendCOCFlushBigOrderReq(StatusCallback callback) {
   const auto now = static_cast<std::int64_t>(ServerTime::Instance().ServerSecond());
   // The answer (a boolean, or an object with a boolean "status") carries nothing the client uses.
-  Make("coc.flushBigOrder", Json::array({now}), false)->Do([callback = std::move(callback)](const std::any&) {
+  MakeRequest("coc.flushBigOrder", Json::array({now}), false)->Do([callback = std::move(callback)](const std::any&) {
     if (callback) callback(COCNetStatus::Success);
   }, ServiceFail{});
 }
 
 void COCNetHelper::SendCOCCheck(std::function<void()> callback, ServiceFail failed) {
-  Make("coc.check", Json::array(), false)->Do([callback = std::move(callback)](const std::any&) {
+  MakeRequest("coc.check", Json::array(), false)->Do([callback = std::move(callback)](const std::any&) {
     if (callback) callback();
   }, std::move(failed));
 }
 
 void COCNetHelper::SendMemberList(InfoCallback callback, ServiceFail failed, bool needLoading) {
-  Make("coc.memberList", Json::array(), needLoading)->Do([callback = std::move(callback)](const std::any& ack) {
+  MakeRequest("coc.memberList", Json::array(), needLoading)->Do([callback = std::move(callback)](const std::any& ack) {
     COCNetStatus s;
     COCInfoPtr info = ReadMemberList(AnswerOf(ack), s);
     if (callback) callback(s, info);
@@ -256,7 +253,7 @@ void COCNetHelper::SendMemberList(InfoCallback callback, ServiceFail failed, boo
 }
 
 void COCNetHelper::SendRecommendedList(int index, int row, RecommendCallback callback) {
-  Make("coc.recommendedList", Json::array({index, row}), true)->Do([callback = std::move(callback)](const std::any& ack) {
+  MakeRequest("coc.recommendedList", Json::array({index, row}), true)->Do([callback = std::move(callback)](const std::any& ack) {
     COCNetStatus s;
     int count = 0;
     std::vector<COCInfoPtr> list;
@@ -267,7 +264,7 @@ void COCNetHelper::SendRecommendedList(int index, int row, RecommendCallback cal
 }
 
 void COCNetHelper::SendRequestedList(IdsCallback callback) {
-  Make("coc.requestedList", Json::array(), true)->Do([callback = std::move(callback)](const std::any& ack) {
+  MakeRequest("coc.requestedList", Json::array(), true)->Do([callback = std::move(callback)](const std::any& ack) {
     COCNetStatus s;
     std::vector<int> ids = ReadRequestedList(AnswerOf(ack), s);
     if (callback) callback(s, std::move(ids));
@@ -285,7 +282,7 @@ void COCNetHelper::SendCancelRequest(int cocId, StatusCallback cb) {
 }
 
 void COCNetHelper::SendSearch(int cocId, InfoCallback callback) {
-  Make("coc.search", Json::array({cocId}), false)->Do([callback = std::move(callback)](const std::any& ack) {
+  MakeRequest("coc.search", Json::array({cocId}), false)->Do([callback = std::move(callback)](const std::any& ack) {
     COCNetStatus s;
     COCInfoPtr info = ReadSearch(AnswerOf(ack), s);
     if (callback) callback(s, info);
@@ -293,7 +290,7 @@ void COCNetHelper::SendSearch(int cocId, InfoCallback callback) {
 }
 
 void COCNetHelper::SendCreate(const std::string& cocName, CreateCallback callback, ServiceFail2 failCallback) {
-  Make("coc.create", Json::array({cocName}), true)->DoWithFailHandle([callback = std::move(callback)](const std::any& ack) {
+  MakeRequest("coc.create", Json::array({cocName}), true)->DoWithFailHandle([callback = std::move(callback)](const std::any& ack) {
     const Json answer = AnswerOf(ack);
     const COCNetStatus s = ReadStatus(COCCall::Create, answer);
     if (callback) callback(s, ReadInt(answer, "cocId", -1), ReadInt(answer, "lastQuitTime", -1));
@@ -344,7 +341,7 @@ void COCNetHelper::SendCOCInvite(int id, StatusTimeCallback cb) {
 }
 
 void COCNetHelper::SendCOCGetInviteList(InviteListCallback callback, ServiceFail failed, bool needLoading) {
-  Make("coc.getInviteList", Json::array(), needLoading)->Do([callback = std::move(callback)](const std::any& ack) {
+  MakeRequest("coc.getInviteList", Json::array(), needLoading)->Do([callback = std::move(callback)](const std::any& ack) {
     if (callback) callback(ReadInviteList(AnswerOf(ack)));
   }, std::move(failed));
 }
