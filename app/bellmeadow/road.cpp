@@ -48,6 +48,7 @@
 #include "src/orders/board/track.h"
 #include "src/orders/order_handler.h"
 #include "src/orders/train/train_order_proxy.h"
+#include "src/orders/train/train_ctrller.h"
 #include "src/hud/jump_center.h"
 #include "src/quests/quests_setup.h"
 #include "src/quests/story_proxy.h"
@@ -80,6 +81,9 @@
 #include "src/platform/statistics_save_log_req.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/tutorial/tutorial_setup.h"
+#include "src/platform/sdk/vn_events_logger.h"
+#include "src/social/friend_proxy.h"
+#include "src/events/gacha_party_map.h"
 #include "src/tutorial/beginner_guidance.h"
 #include "src/farm/farm_actions.h"
 #include "src/data/item_proxy.h"
@@ -207,6 +211,27 @@ void InstallRoad() {
     TrackCtrller* truck = TrackProxy::Instance().truck.get();
     return truck ? &truck->object() : nullptr;
   };
+  scenes.playTruckEntrance = [](std::function<void()> done) -> engine::Object* {
+    TrackCtrller* truck = TrackProxy::Instance().truck.get();
+    return truck ? truck->PlayEntranceAnimation(std::move(done)) : nullptr;
+  };
+  scenes.train = [](int trainType) -> engine::Object* {
+    TrainCtrller* train = TrainCtrllerProxy::GetTrain(trainType);
+    return train ? &train->object() : nullptr;
+  };
+  scenes.playTrainEntrance = [](int trainType, std::function<void()> done) {
+    TrainCtrllerProxy::PlayTrainEntranceAnimation(trainType, std::move(done));
+  };
+  scenes.trainCarriages = [] {
+    std::vector<bool> complete;
+    TrainOrderPtr orders = TrainOrderProxy::Automatic().GetTrainOrderInfoByBoardId(16020002, true);
+    if (orders && orders->carbinInfo)
+      for (const auto& c : *orders->carbinInfo) complete.push_back(c && c->isComplete());
+    return complete;
+  };
+  scenes.robotId = [] { return static_cast<int>(FriendProxy::Instance().RobotFriendUID()); };
+  scenes.logTutorialComplete = [] { VNEventsLogger::LogTutorialComplete(); };
+  scenes.gachaCarCheck = [] { GachaCarProxy::Instance().CheckGuidance(); };
   scenes.ripenAll = [] { return Farm::FreeSpeedUpAll(); };
   scenes.ownershipLimit = [](int id) { return ItemProxy::Automatic().GetRealTimeOwnLimit(id); };
   scenes.itemCount = [](int id) { return ItemProxy::Automatic().GetItemCount(id); };

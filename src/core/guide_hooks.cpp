@@ -36,6 +36,10 @@ bool GuideHooks::GroupKeyCompleted(int group) {
   return Get().groupKeyCompleted ? Get().groupKeyCompleted(group) : true;
 }
 
+void GuideHooks::DragItemDisabled(engine::Object* item, const std::function<bool(engine::Object&)>& isKind) {
+  if (auto& f = Get().dragItemDisabled) f(item, isKind);
+}
+
 void GuideHooks::SendThing(engine::Object* thing, const std::string& message) {
   if (!thing || thing->destroying()) return;
   engine::DeclareMessage(message);

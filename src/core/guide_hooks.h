@@ -32,9 +32,14 @@ struct GuideHooks {
   std::function<bool(const std::string& window, const std::string& targetEnd)> currentStepAims;
   // Things on the map moved to other cells: the arrow follows (RefreshStickyArrow).
   std::function<void()> refreshStickyArrow;
+  // A draggable item was disabled: when none of its kind is left under the drag root, its
+  // trigger backtracks (HelpToDoBackTrack).
+  std::function<void(engine::Object* item, const std::function<bool(engine::Object&)>& isKind)> dragItemDisabled;
 
   static GuideHooks& Get();
 
+  // Tells the tutorial that a draggable item of the kind was disabled.
+  static void DragItemDisabled(engine::Object* item, const std::function<bool(engine::Object&)>& isKind);
   // Sends a tutorial message ("OnClickThing", "OnWaitThing", ...) to the triggers on a map thing.
   static void SendThing(engine::Object* thing, const std::string& message);
   // Reports an event straight to the tutorial (and to the log of reports).
@@ -52,4 +57,7 @@ struct GuideHooks {
   static bool InstructorGuideActive();
   static bool CurrentStepAims(const std::string& window, const std::string& targetEnd);
   static bool GroupKeyCompleted(int group);
+  // While the tutorial is on and its flower-selling steps are open, stands, the cash register
+  // and special indoor decorations are not moved, turned or stored.
+  static bool HoldsSellingThings() { return IsEnabled() && !FlowerSellRelatedFinished(); }
 };

@@ -9,6 +9,7 @@
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/core/feature_events.h"
+#include "src/core/defer.h"
 #include "src/core/guide_hooks.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
@@ -120,7 +121,6 @@ void GachaCarProxy::Init() {
     // The car leaves at the end of the gacha, once.
     const std::int64_t left = ending - MapNow();
     if (left > 0 && left <= MaxCheckWillCloseDuration && m_WillCloseAt == 0) m_WillCloseAt = ending;
-    CheckGuidance();
   });
 }
 
@@ -132,18 +132,28 @@ void GachaCarProxy::Clean() {
 }
 
 void GachaCarProxy::CheckGuidance() {
-  if (!m_NeedGuidance || !m_Car.get()) return;
-  m_NeedGuidance = false;
+  if (!m_NeedGuidance) return;
   GachaProxy& p = GachaProxy::Instance();
   const int activity = p.GetActiveActivityId();
+  if (GachaProxy::IsJoinActivity(AppData::USER_ID, activity)) {
+    m_NeedGuidance = false;
+    return;
+  }
+  // The car's picture still loads: look again shortly (a failed load clears the need).
+  if (!m_Car.get()) {
+    Defer::Seconds(0.1f, [] { GachaCarProxy::Instance().CheckGuidance(); });
+    return;
+  }
+  m_NeedGuidance = false;
   // A tutorial step running at the car's arrival skips the introduction for good.
-  if (GachaProxy::IsJoinActivity(AppData::USER_ID, activity)) return;
   GachaProxy::SetJoinActivity(AppData::USER_ID, activity);
   if (GuideHooks::HasCurrentGuide()) return;
   const auto* row = p.GetActivityConfig(activity);
-  if (row && !row->npcDialogues.empty())
+  if (row && !row->npcDialogues.empty()) {
+    if (auto& lock = GuideHooks::Get().setDisableMapControl) lock(2);
     UIModule::Instance().GetWindow("GachaGuidanceDialog").SetPanelMode(PanelMode::PopUp, true, true).Open(
         {row->npcDialogues, row->npcId});
+  }
   if (GachaCarCtrller* car = m_Car.get()) car->CheckTip();
 }
 

@@ -833,6 +833,7 @@ void ScissorUIItem::OnDisable() {
   if (listening_ && Messenger::HasEvent(StopDragEvent)) Messenger::RemoveListener(StopDragEvent, stopListener_);
   listening_ = false;
   engine::ui::DragDropItem::OnDisable();
+  GuideHooks::DragItemDisabled(&object(), [](engine::Object& o) { return o.GetComponent<ScissorUIItem>() != nullptr; });
 }
 
 std::unique_ptr<engine::ui::DragDropItem> ScissorUIItem::MakeClone() const {

@@ -91,6 +91,8 @@ class GameDragDropItem : public engine::Component {
   void PushOperationalGrids(std::vector<Grid> grids) { operationalGrids = std::move(grids); }
   std::string_view TypeName() const override { return "GameDragDropItem"; }
   std::string Describe() const override { return "drags " + std::to_string(itemDefId); }
+  // The tutorial's back-track trigger on the item reports once no drag of its kind is left.
+  void OnDisable() override;
 
  private:
   void OnPress(bool down);

@@ -18,6 +18,7 @@
 #include "engine/world/touch_camera.h"
 #include "src/buildings/construction_manager.h"
 #include "src/config/config_manager.h"
+#include "src/core/guide_hooks.h"
 #include "src/config/rows/Bm_buildingConfig.h"
 #include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
@@ -392,6 +393,10 @@ class ShopDragFinger : public engine::Component {
 GameDragDropItem::GameDragDropItem() {
   RegisterMessage("OnPress", &GameDragDropItem::OnPress);
   RegisterMessage("OnDragStart", &GameDragDropItem::OnDragStart);
+}
+
+void GameDragDropItem::OnDisable() {
+  GuideHooks::DragItemDisabled(&object(), [](engine::Object& o) { return o.GetComponent<GameDragDropItem>() != nullptr; });
 }
 
 void GameDragDropItem::OnPress(bool down) {

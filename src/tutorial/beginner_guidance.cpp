@@ -299,6 +299,12 @@ bool BeginnerGuidance::IsCompleted(int group) const {
   return FindKeyStep(group) ? IsGroupKeyCompleted(group) : isAnyGroupTouched(group);
 }
 
+bool BeginnerGuidance::CurrentStepAims(const std::string& window, const std::string& targetEnd) const {
+  const GuideRow* c = currentGuide_;
+  if (!c || c->endUIPanel != window || c->endTargetDisplay.empty()) return false;
+  return c->endTargetDisplay.ends_with(targetEnd);
+}
+
 bool BeginnerGuidance::isGuildFinished() const {
   return isAnyGroupTouched(RizoraZiz::ConstValue("Guidance_IsFinished_30")) &&
          isAnyGroupTouched(RizoraZiz::ConstValue("Guidance_IsFinished_31"));

@@ -33,7 +33,8 @@ class QuillWidgetAlphaAnimator;
 // fills them (road.cpp). An empty entry means the thing does not exist.
 struct TutorialScenes {
   std::function<engine::Object*()> truck;
-  std::function<void(std::function<void()> done)> playTruckEntrance;
+  // Starts the truck's entrance drive; the object of its driving animation (the camera follows it).
+  std::function<engine::Object*(std::function<void()> done)> playTruckEntrance;
   std::function<engine::Object*(int trainType)> train;
   std::function<void(int trainType, std::function<void()> done)> playTrainEntrance;
   // A shopper who walks from (46, 74) to the stand sale at cell and buys; false when none came.
@@ -58,6 +59,9 @@ struct TutorialScenes {
   std::function<int()> ripenAll;
   // The analytics event of the finished tutorial.
   std::function<void()> logTutorialComplete;
+  // The gacha car's introduction check, run in the own town right after the tutorial started
+  // (so the car sees the step the tutorial shows).
+  std::function<void()> gachaCarCheck;
 
   static TutorialScenes& Get();
 };
@@ -146,6 +150,8 @@ class BeginnerGuidance : public SingleInstance<BeginnerGuidance>, public GuideRe
   bool IsInstructorGuideActive() const;
   bool DisableMapContrl() const { return disableMapContrl_; }
   const GuideRow* CurrentGuide() const { return currentGuide_; }
+  // Whether the shown step works in that window on a target whose path ends with targetEnd.
+  bool CurrentStepAims(const std::string& window, const std::string& targetEnd) const;
   void SetDisableMapContrl(float timeout);
   void CloseAnyPopUIIfPossible();
   bool IsGroupSkipLevel(int group) const;

@@ -16,6 +16,7 @@
 #include "src/hud/jump_center.h"
 #include "src/tutorial/beginner_guidance.h"
 #include "src/tutorial/guide_trigger.h"
+#include "src/ui/fx/ui_animation_helper.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
 
@@ -357,6 +358,19 @@ bool BeginnerGuidance::RunAction(const std::string& name) {
   return false;
 }
 
+namespace {
+void FollowWithCamera(engine::Object* o) {
+  if (!o) return;
+  if (MapCtrller* map = MapCtrller::I)
+    if (map->camera())
+      if (auto* f = map->camera()->GetComponent<engine::world::CameraFocus>()) f->Attach(&o->transform());
+}
+// Reward flights running when a scene starts would land on a map the camera has left.
+void ClearRewardFlights() {
+  if (UIAnimationHelper::Exists()) UIAnimationHelper::Instance()->ClearAll(false);
+}
+}  // namespace
+
 // A staged scene: its completion runs once, from its own end or from the fallback timer.
 void BeginnerGuidance::stageScene(float fallback, std::function<void(std::function<void()>)> start,
                                   std::function<void()> completion) {
@@ -390,7 +404,10 @@ void BeginnerGuidance::playCarEntranceAnimation(const GuideRow* step) {
   stageScene(
       13,
       [](std::function<void()> done) {
-        if (auto& play = TutorialScenes::Get().playTruckEntrance) play(std::move(done));
+        auto& play = TutorialScenes::Get().playTruckEntrance;
+        engine::Ref<engine::Object> driving(play ? play(std::move(done)) : nullptr);
+        Defer::Frames(1, [driving] { FollowWithCamera(driving.get()); });
+        ClearRewardFlights();
       },
       [self] {
         if (BeginnerGuidance* g = self.get()) g->SetDisableMapDrag(false), g->TakeATry(false, {});
@@ -406,7 +423,9 @@ void BeginnerGuidance::playTrainEntranceAnimation(const GuideRow* step) {
   stageScene(
       4,
       [type](std::function<void()> done) {
+        FollowWithCamera(TutorialScenes::Get().train(type));
         if (auto& play = TutorialScenes::Get().playTrainEntrance) play(type, std::move(done));
+        ClearRewardFlights();
       },
       [self, step] {
         if (BeginnerGuidance* g = self.get()) g->TellServer(step->guideGroup, step->step), g->TakeATry(false, {});

@@ -385,7 +385,7 @@ void BeginnerGuidance::HelpToDoBackTrack(engine::Object* item, const std::functi
   };
   walk(*root);
   if (left) return;
-  if (auto* trigger = item->GetComponent<GuideTrigger>()) trigger->BackTrack(std::any(trigger));
+  if (GuideTrigger* trigger = GuideTrigger::On(item)) trigger->BackTrack(std::any(trigger));
 }
 
 void BeginnerGuidance::GoBackTrack(const std::vector<int>& p) {

@@ -36,7 +36,10 @@ void BeginGuide() {
     Defer::Frames(1, [] { BeginnerGuidance::Instance()->Init(); });
     return;
   }
-  PopupProxy::Instance().StartPopUp(Delegate<>([] { BeginnerGuidance::Instance()->Init(); }));
+  PopupProxy::Instance().StartPopUp(Delegate<>([] {
+    BeginnerGuidance::Instance()->Init();
+    if (auto& car = TutorialScenes::Get().gachaCarCheck; car && DataManager::Available()) car();
+  }));
 }
 }  // namespace
 
@@ -94,10 +97,7 @@ void InstallTutorial() {
     return c ? std::pair<int, int>{c->guideGroup, c->step} : std::pair<int, int>{0, 0};
   };
   g.currentStepAims = [](const std::string& window, const std::string& targetEnd) {
-    const GuideRow* c = BeginnerGuidance::Exists() ? BeginnerGuidance::Instance()->CurrentGuide() : nullptr;
-    if (!c || c->endUIPanel != window || c->endTargetDisplay.empty()) return false;
-    const std::string& t = c->endTargetDisplay;
-    return t.size() >= targetEnd.size() && t.compare(t.size() - targetEnd.size(), targetEnd.size(), targetEnd) == 0;
+    return BeginnerGuidance::Exists() && BeginnerGuidance::Instance()->CurrentStepAims(window, targetEnd);
   };
   g.groupKeyCompleted = [](int group) {
     return BeginnerGuidance::Exists() ? BeginnerGuidance::Instance()->IsGroupKeyCompleted(group) : true;
@@ -111,6 +111,9 @@ void InstallTutorial() {
   };
   g.refreshStickyArrow = [] {
     if (BeginnerGuidance::Exists()) BeginnerGuidance::Instance()->RefreshStickyArrow();
+  };
+  g.dragItemDisabled = [](engine::Object* item, const std::function<bool(engine::Object&)>& isKind) {
+    if (BeginnerGuidance::Exists()) BeginnerGuidance::Instance()->HelpToDoBackTrack(item, isKind);
   };
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/ref.h"
+#include "src/core/guide_hooks.h"
 #include "src/map/map_bubble_tip.h"
 #include "src/map/map_ctrller.h"
 
@@ -17,6 +18,10 @@ class MoneyCheckAccount : public ThingCtrller {
   // Pays the takings into the coins and sends "goods.recycleCashier": "" when sent, else why not.
   std::string Collect();
   std::string OnClicked() override;
+  // Stays put while the tutorial's selling steps are open.
+  bool CanMove() const override { return !GuideHooks::HoldsSellingThings() && ThingCtrller::CanMove(); }
+  bool CanRotate() const override { return !GuideHooks::HoldsSellingThings() && ThingCtrller::CanRotate(); }
+  bool CanRecycle() const override { return !GuideHooks::HoldsSellingThings() && ThingCtrller::CanRecycle(); }
   // The coin bubble over the register: shown once the takings reach the threshold (never for
   // none, never in a visited town); a tap on it collects, as a tap on the register does.
   void ShowBubble();

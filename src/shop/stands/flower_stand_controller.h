@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "src/core/guide_hooks.h"
 #include "src/core/grid.h"
 #include "src/map/map_ctrller.h"
 
@@ -61,8 +62,14 @@ class FlowerStandController : public ThingCtrller {
   bool ShouldBeWithinFlowerShop() const { return true; }
   // A stand turns and goes back into the stock only while it holds nothing: the server keeps
   // the goods, the sale and the coins with the stand.
-  bool CanRotate() const override { return m_CurrState == FlowerStandState::Idle && ThingCtrller::CanRotate(); }
-  bool CanRecycle() const override { return m_CurrState == FlowerStandState::Idle && ThingCtrller::CanRecycle(); }
+  // None of it while the tutorial's selling steps are open.
+  bool CanMove() const override { return !GuideHooks::HoldsSellingThings() && ThingCtrller::CanMove(); }
+  bool CanRotate() const override {
+    return m_CurrState == FlowerStandState::Idle && !GuideHooks::HoldsSellingThings() && ThingCtrller::CanRotate();
+  }
+  bool CanRecycle() const override {
+    return m_CurrState == FlowerStandState::Idle && !GuideHooks::HoldsSellingThings() && ThingCtrller::CanRecycle();
+  }
   void ManipulateInShop(bool active);
   std::string Describe() const override { return ThingCtrller::Describe() + " " + MapNote(); }
   std::string MapNote() const override;

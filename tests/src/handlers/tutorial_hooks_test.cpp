@@ -1,11 +1,14 @@
 // Each feature action the tutorial waits for, done through the feature itself, ends the step
 // that names it: planting, harvesting, a field dropped from the shop, the plant window and its
 // parts opening, the tap that sows.
+#include "engine/ui/panel.h"
+#include "engine/ui/root.h"
 #include "src/core/guide_hooks.h"
 #include "src/data/item_proxy.h"
 #include "src/farm/farm_ctrllers.h"
 #include "src/farm/farm_windows.h"
 #include "src/tutorial/beginner_guidance.h"
+#include "src/ui/tips/drag_drop_extend_tip.h"
 #include "src/ui/window/ui_module.h"
 #include "tests/src/farm/farm_fixture.h"
 
@@ -16,6 +19,7 @@ class TutorialHooks : public FarmTest {
  protected:
   void TearDown() override {
     GuideHooks::Get().msgEvent = nullptr;
+    GuideHooks::Get().dragItemDisabled = nullptr;
     if (BeginnerGuidance::Exists()) engine::DestroyImmediate(&BeginnerGuidance::Instance()->object());
   }
   static GuideRow Step(int s, const std::string& behaviour) {
@@ -68,6 +72,48 @@ TEST_F(TutorialHooks, EachActionEndsTheStepThatWaitsForIt) {
     Settle();
     EXPECT_TRUE(g.isSpecifiedGuideFinished(4, 3)) << c.behaviour;
     EXPECT_EQ(g.CurrentGuide(), g.FindStep(4, 4)) << c.behaviour;
+    engine::DestroyImmediate(&g.object());
+  }
+}
+
+// A step on the plant window's scissors that ends by a back-track: closing the window (no
+// scissors left under the drag root) reports it; the gather check sends the player back to the
+// step before while ripe crops remain, without it the next step follows.
+TEST_F(TutorialHooks, ClosingTheScissorsWindowBacktracks) {
+  struct Case {
+    const char* additionalLogic;
+    const char* shown;
+  } cases[] = {{"", "4/4"}, {"doesGatherNeedBackTrack", "4/2"}};
+  // The windows' root with its drag root, where the tutorial finds its targets.
+  engine::Object* ui = engine::Object::Create("UI Root");
+  ui->SetTag("GuiRoot");
+  ui->AddComponent<engine::ui::Root>();
+  ui->AddComponent<engine::ui::Panel>();
+  engine::Object::Create("DragDropRoot", ui)->AddComponent<UIDragDropRoot>();
+  GuideHooks::Get().dragItemDisabled = [](engine::Object* item, const std::function<bool(engine::Object&)>& isKind) {
+    BeginnerGuidance::Instance()->HelpToDoBackTrack(item, isKind);
+  };
+  for (const Case& c : cases) {
+    Enter(Town(Crop(3, kDaisy, kT0 + 100), "", 1, 3));
+    Settle();
+    Clock(kT0 + 200);  // the crop at (0, 2) is ripe
+    BeginnerGuidance& g = *BeginnerGuidance::Instance();
+    GuideRow scissors = Step(3, "BackTrack");
+    scissors.guideType = 3;
+    scissors.endUIPanel = "PlantUI";
+    scissors.endTargetDisplay = "PlantUI/Scissors/Scissor";
+    scissors.additionalLogic = c.additionalLogic;
+    g.LoadSteps({Step(2, ""), scissors, Step(4, "")});
+    g.attachUIOpenEvent();
+    g.ShowGuide(g.FindStep(4, 3));
+    FlowerAt(Grid(0, 2))->OnClicked();
+    Settle();
+    ASSERT_TRUE(UIModule::Instance().IsOpen("PlantUI")) << c.additionalLogic;
+    ASSERT_EQ(g.TriggerCounts().size(), 1u) << c.additionalLogic;
+    UIModule::Instance().CloseWindow("PlantUI");
+    Settle();
+    const GuideRow* shown = g.CurrentGuide();
+    EXPECT_EQ(BeginnerGuidance::GuideToString(shown), c.shown) << c.additionalLogic;
     engine::DestroyImmediate(&g.object());
   }
 }

@@ -11,8 +11,10 @@
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Bm_game_npcConfig.h"
 #include "src/config/rows/Bm_item_flowersellConfig.h"
+#include "src/core/guide_hooks.h"
 #include "src/core/messenger.h"
 #include "src/shop/building/flower_shop_ctrller.h"
+#include "src/shop/building/money_check_account.h"
 #include "src/shop/shop_setup.h"
 #include "src/shop/shoppers/npc_ctrller2.h"
 #include "src/shop/shoppers/npc_manager2.h"
@@ -129,6 +131,33 @@ TEST_F(ShopperTest, AShopperWalksInThroughTheDoorBuysAndLeaves) {
   EXPECT_FALSE(shop()->IsDoorOpen());
   // Opened on the way in, closed inside; opened on the way out, closed outside.
   EXPECT_EQ(npc->doorEvents, (std::vector<std::string>{"open", "close", "open", "close"}));
+}
+
+// While the tutorial is on and its flower-selling steps are open, a stand and the cash register
+// are not moved, turned or stored; a finished or switched-off tutorial gives the row's answers.
+TEST_F(ShopperTest, TheTutorialsSellingStepsHoldTheStandsAndTheRegister) {
+  auto* stand = dynamic_cast<FlowerStandController*>(At(40, 67));
+  ASSERT_NE(stand, nullptr);
+  auto* till = engine::Object::Create("register")->AddComponent<MoneyCheckAccount>();
+  till->Item = stand->Item;  // a movable row, so only the tutorial can hold it
+  bool enabled = false, finished = false;
+  GuideHooks& h = GuideHooks::Get();
+  h.isEnabled = [&enabled] { return enabled; };
+  h.flowerSellRelatedFinished = [&finished] { return finished; };
+  struct Case {
+    bool enabled, finished, free;
+  } cases[] = {{true, false, false}, {true, true, true}, {false, false, true}};
+  for (const Case& c : cases) {
+    enabled = c.enabled;
+    finished = c.finished;
+    for (ThingCtrller* t : {static_cast<ThingCtrller*>(stand), static_cast<ThingCtrller*>(till)}) {
+      EXPECT_EQ(t->CanMove(), c.free) << t->TypeName() << " " << c.enabled << c.finished;
+      EXPECT_EQ(t->CanRotate(), c.free) << t->TypeName() << " " << c.enabled << c.finished;
+      EXPECT_EQ(t->CanRecycle(), c.free) << t->TypeName() << " " << c.enabled << c.finished;
+    }
+  }
+  h.isEnabled = nullptr;
+  h.flowerSellRelatedFinished = nullptr;
 }
 
 TEST_F(ShopperTest, TheLayoutLeavesOutTheCellsUnderThingsInside) {

@@ -160,6 +160,33 @@ TEST_F(TutorialTest, ShowGuideGuards) {
   EXPECT_TRUE(g.isSpecifiedGuideFinished(4, 3));
 }
 
+// The workshop asks whether the shown step waits in its window on a target ending with a name:
+// the whole path's end counts, in that window only.
+TEST_F(TutorialTest, CurrentStepAimsMatchesTheEndOfTheTargetPath) {
+  BeginnerGuidance& g = Enter(1);
+  EXPECT_FALSE(g.CurrentStepAims("BuildingWorkmenPanel", "SkipBtn"));  // no step shown
+  struct Case {
+    const char* target;
+    const char* window;
+    const char* end;
+    bool aims;
+  } cases[] = {
+      {"BuildingWorkmenPanel/Bkgnd/SkipBtn", "BuildingWorkmenPanel", "SkipBtn", true},
+      {"BuildingWorkmenPanel/Bkgnd/SkipBtn", "OrderPanel", "SkipBtn", false},
+      {"BuildingWorkmenPanel/Bkgnd/SkipBtnLabel", "BuildingWorkmenPanel", "SkipBtn", false},
+      {"SkipBtn", "BuildingWorkmenPanel", "Bkgnd/SkipBtn", false},
+      {"", "BuildingWorkmenPanel", "", false},
+  };
+  for (const Case& c : cases) {
+    GuideRow* row = Mutable(g, 8, 1);
+    row->endUIPanel = "BuildingWorkmenPanel";
+    row->endTargetDisplay = c.target;
+    g.ShowGuide(row);
+    ASSERT_EQ(Shown(g), "8_1") << c.target;
+    EXPECT_EQ(g.CurrentStepAims(c.window, c.end), c.aims) << c.target << " " << c.window << " " << c.end;
+  }
+}
+
 TEST_F(TutorialTest, MapControlLockEndsWithTheFirstDue) {
   BeginnerGuidance& g = Enter(1);
   g.SetDisableMapContrl(0.4f);
