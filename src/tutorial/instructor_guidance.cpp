@@ -26,7 +26,13 @@ void InstructorGuidance::Bind() {
   Msg = engine::Ref<engine::world::TextMesh>(msg ? msg->GetComponent<engine::world::TextMesh>() : nullptr);
 }
 
-void InstructorGuidance::Detonate(const GuideRow* row, engine::Transform* unambiguous) {
+namespace {
+// Whether a position type and its values name a thing on the map.
+bool OnAThing(int type, const std::vector<std::int32_t>& v) { return (type == 2 || type == 3) && v.size() == 3; }
+}  // namespace
+
+void InstructorGuidance::Detonate(const GuideRow* row, engine::Transform* unambiguous, bool again) {
+  if (!again) placeTries_ = 0;
   current = row;
   object().SetActive(true);
   CheckDone();
@@ -57,7 +63,7 @@ void InstructorGuidance::Detonate(const GuideRow* row, engine::Transform* unambi
   } else if (arrowOn) {
     camera = &Arrow.get()->transform();
   }
-  if ((arrowOn || npcOn) && !(row->parentLevel & BeginnerGuidance::NoCloseAllWindowFlags))
+  if (!again && (arrowOn || npcOn) && !(row->parentLevel & BeginnerGuidance::NoCloseAllWindowFlags))
     UIModule::Instance().CloseAllWindows(false);
   if (arrowTarget) camera = arrowTarget;
   else if (characterTarget) camera = characterTarget;
@@ -65,6 +71,20 @@ void InstructorGuidance::Detonate(const GuideRow* row, engine::Transform* unambi
     TransformRef cam(camera);
     Defer::Frames(1, [cam] {
       if (engine::Transform* t = cam.get()) BeginnerGuidance::Instance()->LookTo(t);
+    });
+  }
+  // A thing dropped from the shop this frame stands on the map a frame or more later: the
+  // character and the arrow go to it then, instead of staying where the last step left them.
+  const bool waiting = (player && player->activeSelf() && !characterTarget &&
+                        OnAThing(row->rolePositionType, row->rolePositionValues)) ||
+                       (Arrow.get() && !arrowTarget && !unambiguous && OnAThing(row->tagPositionType, row->tagPositionValues));
+  if (waiting && placeTries_ < kPlaceTries) {
+    ++placeTries_;
+    engine::Ref<InstructorGuidance> self(this);
+    TransformRef pointedAt(unambiguous);
+    Defer::Frames(1, [self, row, pointedAt] {
+      InstructorGuidance* i = self.get();
+      if (i && i->current == row && i->object().activeSelf()) i->Detonate(row, pointedAt.get(), true);
     });
   }
   if (!g->IsBackTrack) {

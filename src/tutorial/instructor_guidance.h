@@ -17,7 +17,10 @@ class InstructorGuidance : public engine::Component, public GuideReceiver {
   const GuideRow* current = nullptr;
 
   void Bind();
-  void Detonate(const GuideRow* row, engine::Transform* unambiguous);
+  // Shows the row; again: a further try to place it on a thing not standing yet.
+  void Detonate(const GuideRow* row, engine::Transform* unambiguous, bool again = false);
+  // Frames the instructor waits for a pointed thing that was placed but does not stand yet.
+  static constexpr int kPlaceTries = 30;
   // Places the character (isArrow false) or the arrow and returns the thing it points at.
   engine::Transform* SetPosition(engine::Object* go, bool isArrow, const GuideRow* row, engine::Transform* unambiguous);
   void addTrigger(const GuideRow* row, engine::Object* thing);
@@ -40,4 +43,5 @@ class InstructorGuidance : public engine::Component, public GuideReceiver {
   const GuideRow* stickyGuide_ = nullptr;
   TransformRef stickyUnambiguous_;
   int textTicket_ = 0;
+  int placeTries_ = 0;
 };

@@ -167,5 +167,52 @@ TEST_F(TutorialTest, StagedScenesEndOnce) {
   TutorialScenes::Get().partnerEnter = nullptr;
 }
 
+// The truck records its step before the drive, the train after its entrance (quitting during the
+// drive leaves the truck step done and the train step open); the train type is the row's one
+// position value, else the normal train's; each scene ends once, by its own end or its fallback.
+TEST_F(TutorialTest, TheTruckAndTrainScenesRecordTheirStepsAroundTheDrive) {
+  struct Case {
+    bool truck;
+    std::vector<std::int32_t> positions;
+    int type;
+    float fallback;
+  } cases[] = {{true, {}, 0, 13}, {false, {}, 16020002, 4}, {false, {16020001}, 16020001, 4}};
+  engine::Object* vehicle = engine::Object::Create("vehicle");
+  for (const Case& c : cases) {
+    BeginnerGuidance& g = Enter(1);
+    GuideRow* row = Mutable(g, 8, 1);
+    row->rolePositionValues = c.positions;
+    std::function<void()> arrived;
+    int asked = 0;
+    TutorialScenes& s = TutorialScenes::Get();
+    s.truck = [vehicle] { return vehicle; };
+    s.playTruckEntrance = [&arrived, vehicle](std::function<void()> done) {
+      arrived = std::move(done);
+      return vehicle;
+    };
+    s.train = [&asked, vehicle](int type) { return asked = type, vehicle; };
+    s.playTrainEntrance = [&arrived](int, std::function<void()> done) { arrived = std::move(done); };
+    const int ended = g.scenesEnded();
+    g.ShowGuide(row);
+    if (c.truck) g.playCarEntranceAnimation(row);
+    else g.playTrainEntranceAnimation(row);
+    ASSERT_TRUE(arrived) << c.type;
+    EXPECT_EQ(g.isSpecifiedGuideFinished(8, 1), c.truck) << c.type;
+    EXPECT_EQ(asked, c.type);
+    world_.Advance(1);
+    arrived();
+    EXPECT_TRUE(g.isSpecifiedGuideFinished(8, 1)) << c.type;
+    EXPECT_EQ(Shown(g), "8_2") << c.type;
+    world_.Advance(c.fallback);
+    EXPECT_EQ(g.scenesEnded(), ended + 1) << c.type;
+    EXPECT_EQ(g.scenesRunning(), 0) << c.type;
+    s.truck = nullptr;
+    s.playTruckEntrance = nullptr;
+    s.train = nullptr;
+    s.playTrainEntrance = nullptr;
+    engine::DestroyImmediate(&g.object());
+  }
+}
+
 }  // namespace
 }  // namespace tutorial_test
