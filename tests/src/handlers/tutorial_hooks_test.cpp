@@ -3,6 +3,7 @@
 // parts opening, the tap that sows.
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
+#include "src/config/settings_table.h"
 #include "src/core/guide_hooks.h"
 #include "src/data/item_proxy.h"
 #include "src/farm/farm_ctrllers.h"
@@ -116,6 +117,71 @@ TEST_F(TutorialHooks, ClosingTheScissorsWindowBacktracks) {
     EXPECT_EQ(BeginnerGuidance::GuideToString(shown), c.shown) << c.additionalLogic;
     engine::DestroyImmediate(&g.object());
   }
+}
+
+// The market's two jumps, with their targets set, here in the plant window: the slot jump waits
+// for the stall view's refresh with its window open (a refresh while it is closed does nothing
+// and keeps waiting), then skips to its target when the step's widget is missing, or puts the
+// step's triggers on it; the advertise jump, a frame later, skips to its target while the market
+// window is closed.
+TEST_F(TutorialHooks, TheMarketJumpsGoToTheirTargets) {
+  AppSettings::GameConfigTypeDefines::GetInstance().ReloadAllWithString(
+      "TypeName\tValue\nstring\tstring\nwaitTradingShopUIOpenedAndIfNoEmptySlotJumpTo11_10_Group\t4\n"
+      "waitTradingShopUIOpenedAndIfNoEmptySlotJumpTo11_10_Step\t4\nifAdIsDownJumpTo11_9_Group\t4\n"
+      "ifAdIsDownJumpTo11_9_Step\t5\n");
+  std::function<void()> refreshed;
+  TutorialScenes::Get().setStallRefreshListener = [&refreshed](std::function<void()> f) { refreshed = std::move(f); };
+  // The stall view calls a copy: the listener unregisters itself while it runs.
+  auto refresh = [&refreshed] {
+    std::function<void()> f = refreshed;
+    f();
+  };
+  engine::Object* ui = engine::Object::Create("UI Root");
+  ui->SetTag("GuiRoot");
+  ui->AddComponent<engine::ui::Root>();
+  ui->AddComponent<engine::ui::Panel>();
+  struct Case {
+    const char* target;
+    const char* shown;
+    bool triggered;
+  } cases[] = {{"PlantUI/Scissors/Nothing", "4/5", false}, {"PlantUI/Scissors/Scissor", "4/3", true}};
+  for (const Case& c : cases) {
+    Enter(Town(Crop(3, kDaisy, kT0 + 100), "", 1, 3));
+    Settle();
+    BeginnerGuidance& g = *BeginnerGuidance::Instance();
+    GuideRow slot = Step(3, "OnClick");
+    slot.endUIPanel = "PlantUI";
+    slot.endTargetDisplay = c.target;
+    g.LoadSteps({Step(2, ""), slot, Step(4, ""), Step(5, ""), Step(6, "")});
+    g.ShowGuide(g.FindStep(4, 3));
+    g.waitTradingShopUIOpenedAndIfNoEmptySlotJumpTo11_10(g.FindStep(4, 3));
+    ASSERT_TRUE(refreshed) << c.target;
+    refresh();  // the window is not open: nothing yet
+    EXPECT_FALSE(g.isSpecifiedGuideFinished(4, 3)) << c.target;
+    ASSERT_TRUE(refreshed) << c.target;
+    LandAt(Grid(2, 0))->OnClicked();
+    Settle();
+    ASSERT_TRUE(UIModule::Instance().IsOpen("PlantUI")) << c.target;
+    refresh();
+    EXPECT_EQ(g.isSpecifiedGuideFinished(4, 4), !c.triggered) << c.target;
+    EXPECT_EQ(BeginnerGuidance::GuideToString(g.CurrentGuide()), c.shown) << c.target;
+    EXPECT_EQ(g.TriggerCounts().size(), c.triggered ? 1u : 0u) << c.target;
+    EXPECT_FALSE(refreshed) << c.target;  // unregistered
+    UIModule::Instance().CloseWindow("PlantUI");
+    Settle();
+    engine::DestroyImmediate(&g.object());
+  }
+  BeginnerGuidance& g = *BeginnerGuidance::Instance();
+  g.LoadSteps({Step(3, ""), Step(4, ""), Step(5, ""), Step(6, "")});
+  g.ShowGuide(g.FindStep(4, 3));
+  g.ifAdIsDownJumpTo11_9(g.FindStep(4, 3));
+  EXPECT_FALSE(g.isSpecifiedGuideFinished(4, 5));
+  Settle();
+  EXPECT_FALSE(g.IsAdBtnAvailable);
+  EXPECT_TRUE(g.isSpecifiedGuideFinished(4, 5));
+  EXPECT_FALSE(g.isSpecifiedGuideFinished(4, 3));
+  EXPECT_EQ(BeginnerGuidance::GuideToString(g.CurrentGuide()), "4/6");
+  TutorialScenes::Get().setStallRefreshListener = nullptr;
 }
 
 }  // namespace
