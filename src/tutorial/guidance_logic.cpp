@@ -227,16 +227,19 @@ void BeginnerGuidance::waitTradingShopUIOpenedAndIfNoEmptySlotJumpTo11_10(const 
   listen([self, step] {
     BeginnerGuidance* g = self.get();
     if (!g || !UIModule::Instance().IsOpen(step->endUIPanel)) return;
+    // Unregistered before acting: the view's listener is this very function (its captures go
+    // with it), and the next step shown may register its own.
+    const GuideRow* row = step;
+    if (auto& l = TutorialScenes::Get().setStallRefreshListener) l(nullptr);
     engine::Transform* root = UIRoot();
-    if (!root || !root->Find(step->endTargetDisplay)) {
-      g->TellServer(step->guideGroup, step->step);
-      g->reportJump(step, "waitTradingShopUIOpenedAndIfNoEmptySlotJumpTo11_10_Group",
+    if (!root || !root->Find(row->endTargetDisplay)) {
+      g->TellServer(row->guideGroup, row->step);
+      g->reportJump(row, "waitTradingShopUIOpenedAndIfNoEmptySlotJumpTo11_10_Group",
                     "waitTradingShopUIOpenedAndIfNoEmptySlotJumpTo11_10_Step");
       g->TakeATry(false, {});
     } else {
-      g->attachEventDelegate(root, step);
+      g->attachEventDelegate(root, row);
     }
-    if (auto& l = TutorialScenes::Get().setStallRefreshListener) l(nullptr);
   });
 }
 

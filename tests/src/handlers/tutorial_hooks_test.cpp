@@ -122,8 +122,8 @@ TEST_F(TutorialHooks, ClosingTheScissorsWindowBacktracks) {
 // The market's two jumps, with their targets set, here in the plant window: the slot jump waits
 // for the stall view's refresh with its window open (a refresh while it is closed does nothing
 // and keeps waiting), then skips to its target when the step's widget is missing, or puts the
-// step's triggers on it; the advertise jump, a frame later, skips to its target while the market
-// window is closed.
+// step's triggers on it, and leaves the listening to the step shown next; the advertise jump, a
+// frame later, skips to its target while the market window is closed.
 TEST_F(TutorialHooks, TheMarketJumpsGoToTheirTargets) {
   AppSettings::GameConfigTypeDefines::GetInstance().ReloadAllWithString(
       "TypeName\tValue\nstring\tstring\nwaitTradingShopUIOpenedAndIfNoEmptySlotJumpTo11_10_Group\t4\n"
@@ -152,7 +152,12 @@ TEST_F(TutorialHooks, TheMarketJumpsGoToTheirTargets) {
     GuideRow slot = Step(3, "OnClick");
     slot.endUIPanel = "PlantUI";
     slot.endTargetDisplay = c.target;
-    g.LoadSteps({Step(2, ""), slot, Step(4, ""), Step(5, ""), Step(6, "")});
+    // The step after the target waits for the stall view in its turn.
+    GuideRow after = Step(5, "");
+    after.guideType = 3;
+    after.endUIPanel = "PlantUI";
+    after.additionalLogic = "waitTradingShopUIOpenedAndIfNoEmptySlotJumpTo11_10";
+    g.LoadSteps({Step(2, ""), slot, Step(4, ""), after, Step(6, "")});
     g.ShowGuide(g.FindStep(4, 3));
     g.waitTradingShopUIOpenedAndIfNoEmptySlotJumpTo11_10(g.FindStep(4, 3));
     ASSERT_TRUE(refreshed) << c.target;
@@ -166,7 +171,8 @@ TEST_F(TutorialHooks, TheMarketJumpsGoToTheirTargets) {
     EXPECT_EQ(g.isSpecifiedGuideFinished(4, 4), !c.triggered) << c.target;
     EXPECT_EQ(BeginnerGuidance::GuideToString(g.CurrentGuide()), c.shown) << c.target;
     EXPECT_EQ(g.TriggerCounts().size(), c.triggered ? 1u : 0u) << c.target;
-    EXPECT_FALSE(refreshed) << c.target;  // unregistered
+    // Unregistered; after a jump the step shown next has registered its own.
+    EXPECT_EQ(refreshed != nullptr, !c.triggered) << c.target;
     UIModule::Instance().CloseWindow("PlantUI");
     Settle();
     engine::DestroyImmediate(&g.object());
