@@ -17,6 +17,7 @@
 #include "src/buildings/thing_factory_ui.h"
 #include "src/map/map_windows.h"
 #include "src/config/rows/Bm_gameConfig.h"
+#include "src/core/guide_hooks.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
 #include "src/ui/ui_components.h"
@@ -293,6 +294,29 @@ TEST_F(ShopWindow, ACellWhoseDragLeavesTheShopTellsTheTutorial) {
   EXPECT_EQ(ear->starts, 1);
   EXPECT_EQ(ear->trigger, nullptr);  // the cell carries no tutorial trigger
   ThingFactoryRun::Instance().Reset();
+}
+
+// A cell put away (its window closing) tells the tutorial, which back-tracks its trigger once no
+// cell is left dragged.
+TEST_F(ShopWindow, ADisabledCellTellsTheTutorial) {
+  engine::Object* cell = shop_->GridContainer->Find("2_shop_tab_building/Scroll/Grid/28040001");
+  ASSERT_NE(cell, nullptr);
+  // Its tab shown, so the cell stands in the scene.
+  for (engine::Transform* t = &cell->transform(); t; t = t->parent()) t->object().SetActive(true);
+  ASSERT_TRUE(cell->activeInHierarchy());
+  engine::Object* told = nullptr;
+  bool ofItsKind = false, otherOfItsKind = true;
+  engine::Object* other = engine::Object::Create("plain");
+  GuideHooks::Get().dragItemDisabled = [&](engine::Object* item, const std::function<bool(engine::Object&)>& isKind) {
+    told = item;
+    ofItsKind = isKind(*item);
+    otherOfItsKind = isKind(*other);
+  };
+  cell->SetActive(false);
+  GuideHooks::Get().dragItemDisabled = nullptr;
+  EXPECT_EQ(told, cell);
+  EXPECT_TRUE(ofItsKind);
+  EXPECT_FALSE(otherOfItsKind);
 }
 
 TEST_F(ShopWindow, TheUnlockTipShowsTheLevelItIsOpenedWith) {
