@@ -553,12 +553,13 @@ void StoryDetailPanel::OnOpen(const Values& param) {
 }
 
 void StoryDetailPanel::SetPage(float value) {
-  engine::Object* bar = At(&object(), "CenterAnchor/PathBar");
-  if (auto* scroll = bar ? bar->GetComponent<engine::ui::ScrollBar>() : nullptr) {
-    scroll->Set(value);
-  } else if (engine::Object* path = At(&object(), "CenterAnchor/Path")) {
-    if (auto* view = path->GetComponent<engine::ui::ScrollView>()) view->SetDragAmount(value, 0, false);
-  }
+  // The view moves its content (its clip region stays in place) and then sets its bar: the bar
+  // reaches the view only once the view has started.
+  if (engine::Object* path = At(&object(), "CenterAnchor/Path"))
+    if (auto* view = path->GetComponent<engine::ui::ScrollView>()) {
+      view->SetDragAmount(value, 0, false);
+      view->UpdateScrollbars();
+    }
 }
 
 void StoryDetailPanel::ShowPageButtons() {
