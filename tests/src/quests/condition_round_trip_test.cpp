@@ -67,6 +67,10 @@
 #include "src/quests/achievement_proxy.h"
 #include "src/quests/mission_info.h"
 #include "src/quests/quests_setup.h"
+#include "src/platform/sdk/ridir_help.h"
+#include "src/social/social_setup.h"
+#include "engine/sdk/sdk_host.h"
+#include "server/store/players.h"
 #include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
 #include "tests/src/config/config_fixture.h"
@@ -86,7 +90,7 @@ constexpr int kNextBlockId = 5;
 // The types the farm, the workshops, a stand, a trip, the train, the tea house, an order delivery,
 // a visit or an entry report, each with an achievement of its own.
 constexpr int kTypes[] = {101,  201,  301,  401,  501,  601,  701,  801,  901,  1001, 1300, 1400,
-                          1500, 1700, 1801, 1900, 2001, 2101, 2211, 2215, 2300, 2400, 2600};
+                          1500, 1700, 1801, 1900, 2001, 2101, 2211, 2215, 2300, 2400, 2500, 2600};
 int AchievementFor(int type) { return 96000000 + type; }
 // Every entry counts 2400, the fixture's own included: its achievement needs a second one.
 int CountFor(int type) { return type == 2400 ? 2 : 1; }
@@ -173,6 +177,7 @@ class ConditionRoundTrip : public PipelineTest {
     InstallProduction();
     InstallFlowerShop();
     InstallQuests();
+    InstallSocial();
     ServerTime::Instance().SetServerSecond(kStart);
 
     std::string entry = Json::array({Json::array({"game.login", {"counter", "dev", "1001", 7}})}).dump();
@@ -200,6 +205,25 @@ class ConditionRoundTrip : public PipelineTest {
       std::make_shared<GameInitReq>(AppData::USER_ID)
           ->Do([ok](const std::any&) { ok(); }, [fail](int code, const std::string& msg) { fail(code, msg); });
     };
+    // Both accounts are bound to the social network (as its login binds them), and the player is
+    // logged in with it: the neighbour is a social friend.
+    for (auto [user, fbId] : {std::pair{userId_, "fb-counter"}, std::pair{neighbour_, "fb-neighbour"}}) {
+      auto tx = server().store().Begin();
+      auto player = server::store::LoadPlayer(tx, user);
+      ASSERT_TRUE(player);
+      player->fbId = fbId;
+      server::store::SavePlayer(tx, *player);
+      tx.Commit();
+    }
+    engine::sdk::Behaviour::Set(Json{{"facebook",
+                                      {{"initialized", true},
+                                       {"logged_in", true},
+                                       {"user_id", "fb-counter"},
+                                       {"friends", Json::array({{{"id", "fb-neighbour"}, {"name", "Neighbour"}}})}}}});
+    SDKLoginAck account;
+    account.fb_id = "fb-counter";
+    RIDIRHelp::Instance().sdkLoginRet = account;
+    RIDIRHelp::SetAccountType(int(SDKAccountType::Facebook));
     ASSERT_NO_FATAL_FAILURE(Enter());
   }
 
@@ -385,6 +409,17 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
        [] { return Farm::DropFarmThing(kAppleTree, kFreeCell); },
        {301, 1801, 2001, 2101},
        2},
+      // The friends window stores the social friends first: the neighbour plays.
+      {"open the friends window, logged in with the social network",
+       [this] {
+         UIModule::Instance().GetWindow("FriendSysUI").SetPanelMode(PanelMode::PopUp, true, true).Open();
+         if (!world_.StepUntil([] { return RIDIRHelp::Instance().fbFriendList.count("fb-neighbour") != 0; }, 60))
+           return std::string("the social friends did not arrive");
+         if (!RunUntilIdle()) return std::string("no answer to the social friends");
+         UIModule::Instance().CloseWindow("FriendSysUI");
+         return std::string();
+       },
+       {2500}, 2},
       // The next land block wants two stakes the starting stock lacks: the unlock window buys
       // them for diamonds, as a player does, and its button unlocks the block.
       {"buy the missing stakes and unlock the next land block",
