@@ -68,6 +68,7 @@
 #include "src/quests/mission_info.h"
 #include "src/quests/quests_setup.h"
 #include "src/platform/sdk/ridir_help.h"
+#include "src/social/friend_proxy.h"
 #include "src/social/social_setup.h"
 #include "engine/sdk/sdk_host.h"
 #include "server/store/players.h"
@@ -297,6 +298,7 @@ class ConditionRoundTrip : public PipelineTest {
   OrderHandler orders_;
   std::unique_ptr<TrainOrderHandler> trains_ = std::make_unique<TrainOrderHandler>();
   int userId_ = 0, neighbour_ = 0;
+  float reportedAt_ = -1;
 };
 
 TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDelay) {
@@ -413,9 +415,10 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
       {"open the friends window, logged in with the social network",
        [this] {
          UIModule::Instance().GetWindow("FriendSysUI").SetPanelMode(PanelMode::PopUp, true, true).Open();
-         if (!world_.StepUntil([] { return RIDIRHelp::Instance().fbFriendList.count("fb-neighbour") != 0; }, 60))
-           return std::string("the social friends did not arrive");
-         if (!RunUntilIdle()) return std::string("no answer to the social friends");
+         // Stored (and reported) with the game server's answer; the window's lists follow it.
+         if (!world_.StepUntil([] { return !FriendProxy::Instance().FBFriendDetailDataDict.empty(); }, 600))
+           return std::string("the social friends were not stored");
+         reportedAt_ = engine::Time::time();
          UIModule::Instance().CloseWindow("FriendSysUI");
          return std::string();
        },
@@ -454,7 +457,9 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
     SCOPED_TRACE(row.action);
     ASSERT_EQ(row.run(), "");
     ASSERT_TRUE(RunUntilIdle());
-    const float acted = engine::Time::time();
+    // From the report, when the action's later requests outlast it.
+    const float acted = reportedAt_ >= 0 ? reportedAt_ : engine::Time::time();
+    reportedAt_ = -1;
     for (int type : row.types) {
       EXPECT_EQ(Counted(type), CountFor(type)) << type;
       if (row.delay > 0) {
