@@ -7,11 +7,14 @@
 //
 // The town has the empty drop list the reference server sends.
 //
-// Measured 2026-12-28 (RelWithDebInfo -O2, GCC 12, 15-core VM at load 11-13), 12 runs, median
-// [range]: 28 ns a report [21, 32], anchor 8.0 ns [6.8, 8.6], x_anchor 3.7 [3.1, 3.9] (goal 3
-// missed); run in turn with the build before, 2,000 iterations each: 3.2-3.6 against 5.9-6.2.
-// What is left is the session check and the two ordered lookups (waiting list, queued types),
-// whose random order of types the branch predictor cannot follow.
+// Measured 2026-12-28 (RelWithDebInfo -O2, GCC 12, 15-core VM at load 20-27), 12 runs, median
+// [range]: 9.6 ns a report [8.5, 29], anchor 5.9 ns [5.3, 26], x_anchor 1.6 [0.3, 5.0] (goal 3
+// met; the outliers are runs the loaded machine interrupted); the build before, run in turn:
+// 30 ns [28, 51], anchor 7.5 ns, x_anchor 3.9 [3.5, 6.7]. A report now reads one flat per-type
+// index (waits, whole list queued), kept with the lists and the queue, and the queueing and a
+// new timer are out of its common path; what is left is the session check and the refetch time.
+// Before the flat index, with the two ordered lookups (waiting list, queued types) in random
+// type order: 28 ns [21, 32], anchor 8.0 ns [6.8, 8.6], x_anchor 3.7 [3.1, 3.9] (load 11-13).
 // Before the extra-drop count was answered inline for a town without drops, took the own town's
 // store without asking the session for its mode again, and the session check read its instance
 // once: 53 ns [36, 55], anchor 8.4 ns [6.7, 9.0], x_anchor 6.3 [5.5, 6.6] (load 16-20).

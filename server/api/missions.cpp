@@ -69,7 +69,9 @@ bool OpenToCounting(store::Transaction& tx, const store::MissionRecord& record, 
 
 }  // namespace
 
-void CountCondition(Context& c, const GameContent& content, int type, std::int64_t item, std::int64_t amount) {
+namespace {
+// Raises the matching conditions by amount, or to at least amount (a count that is a total).
+void Raise(Context& c, const GameContent& content, int type, std::int64_t item, std::int64_t amount, bool total) {
   if (amount <= 0 || c.userId() == 0) return;
   const MissionContent& missions = content.missions();
   std::vector<store::StoryRecord> trips;
@@ -87,7 +89,7 @@ void CountCondition(Context& c, const GameContent& content, int type, std::int64
         progress = ParsedObject(record.progress);
       }
       const std::int64_t reached = ConditionCount(progress, id);
-      const std::int64_t raised = std::min(cond->count, reached + std::min(amount, cond->count));
+      const std::int64_t raised = std::min(cond->count, total ? amount : reached + std::min(amount, cond->count));
       if (raised <= reached) continue;
       progress[std::to_string(id)] = raised;
       changed = true;
@@ -97,6 +99,15 @@ void CountCondition(Context& c, const GameContent& content, int type, std::int64
     record.updateTime = c.gmt();
     store::SaveMission(c.tx(), record);
   }
+}
+}  // namespace
+
+void CountCondition(Context& c, const GameContent& content, int type, std::int64_t item, std::int64_t amount) {
+  Raise(c, content, type, item, amount, false);
+}
+
+void ReachCondition(Context& c, const GameContent& content, int type, std::int64_t item, std::int64_t total) {
+  Raise(c, content, type, item, total, true);
 }
 
 void CountPlaced(Context& c, const GameContent& content, std::int64_t itemDefId) {

@@ -44,6 +44,7 @@ enum ConditionType : int {
   kObtainExpCount = 2215,
   kExpandHome = 2300,
   kNoticeCount = 2400,
+  kFriendCount = 2500,
   kFinishStoryCount = 2600,
 };
 
@@ -54,6 +55,9 @@ inline constexpr std::int64_t kTicketInfo = info::kTicket, kAchievementsFinished
 
 // Adds the action to the caller's open missions (see above); nothing when amount is not positive.
 void CountCondition(Context& c, const GameContent& content, int type, std::int64_t item, std::int64_t amount);
+// Raises the matching conditions to at least `total` (a count that is a total, as the number
+// of friends), up to their counts; nothing when total is not positive.
+void ReachCondition(Context& c, const GameContent& content, int type, std::int64_t item, std::int64_t total);
 // A thing put in the town: 301, 2001 and 2101 for every thing, 1801 too for a tree.
 void CountPlaced(Context& c, const GameContent& content, std::int64_t itemDefId);
 

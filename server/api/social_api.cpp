@@ -1,7 +1,7 @@
 // The friend calls; the caller is the session's user, and limits come from Bm_gameConfig.
 // - "friend.getFBFriendsInfo" ([user id, [Facebook ids]]): the players whose account is bound to
 //   one of the ids, as a map from user id text to their social record. Ids of nobody are left
-//   out. The caller's own record is complete; another player's record keeps every member the
+//   out. The number of other players found is the caller's friend count for the missions. The caller's own record is complete; another player's record keeps every member the
 //   client reads, but only what another player may see is filled in: the balances are sent as 0.
 // - "friend.getUserFriends" [user]: {"friendsInfo": the three follow maps}; the fans are seen then.
 // - "friend.getStrangerList" [user]: {"helpedUserList", "visitedUserList"}: the latest players
@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "server/api/catalogue.h"
+#include "server/api/missions.h"
 #include "server/api/params.h"
 #include "server/api/social.h"
 #include "server/store/player_items.h"
@@ -87,7 +88,7 @@ Json ForOthers(Json record) {
   return record;
 }
 
-Message FacebookFriends(Context& c) {
+Message FacebookFriends(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   const Json* ids = ParamOf(c, 1);
   if (!ids || !ids->is_array()) return BadParameter("parameter 2 is not a list of Facebook ids");
@@ -102,6 +103,9 @@ Message FacebookFriends(Context& c) {
     Json record = SocialRecord(*player);
     found[std::to_string(*userId)] = *userId == c.userId() ? std::move(record) : ForOthers(std::move(record));
   }
+  // The social friends who play count for the friend missions, as a total.
+  const auto friends = std::int64_t(found.size()) - (found.contains(std::to_string(c.userId())) ? 1 : 0);
+  ReachCondition(c, content, kFriendCount, 0, friends);
   return Message::Map(std::move(found));
 }
 
@@ -293,7 +297,8 @@ std::string EnsureFriendCode(store::Transaction& tx, std::int64_t userId) {
 
 void RegisterSocialApis(Api& api, const GameApiOptions& options) {
   auto content = options.content;
-  api.Register("friend.getFBFriendsInfo", Access::kSession, [](Context& c) { return FacebookFriends(c); });
+  api.Register("friend.getFBFriendsInfo", Access::kSession,
+               [content](Context& c) { return FacebookFriends(c, *content); });
   // Loading the list marks the fans seen.
   api.Register("friend.getUserFriends", Access::kSession, [](Context& c) { return UserFriends(c); });
   api.Register("friend.getStrangerList", Access::kSession, [](Context& c) { return StrangerList(c); },

@@ -60,12 +60,14 @@ const bool kTrackerResetHooked = [] {
     MissionConditionManager::DeferGetMissionIds.clear();
     MissionConditionManager::timer.reset();
     MissionConditionManager::queuedTypes.clear();
+    MissionConditionManager::typeState.fill(0);
     MissionConditionManager::dueAt = 0;
     MissionTipUI::infoDatas.clear();
     MissionTipUI::currentInfoData.reset();
     MissionTipUI::tipInstances.clear();
     StoryTipUI::instance = nullptr;
     AchievementTipUI::instance = nullptr;
+    AchievementTipUI::achvPosX = AchievementTipUI::achvPosY = 0;
   });
   return true;
 }();
@@ -212,6 +214,7 @@ void MissionConditionManager::NewOrClear() {
   ConditionTypes.clear();
   DeferGetMissionIds.clear();
   queuedTypes.clear();
+  typeState.fill(0);
   if (timer) timer->Stop();
   timer.reset();
   dueAt = 0;
@@ -267,12 +270,29 @@ void MissionConditionManager::RemoveConditionListener(std::int64_t id) {
   MissionConditionDatas.erase(it);
 }
 
+namespace {
+bool Dense(MissionConditionType type) { return unsigned(type) < unsigned(MissionConditionManager::kDenseTypes); }
+}  // namespace
+
 void MissionConditionManager::AddConditionTypes(MissionConditionType type, std::int64_t id) {
   auto& list = ConditionTypes[type];
+  if (Dense(type)) typeState[std::size_t(type)] |= kWaits;
   if (std::find(list.begin(), list.end(), id) == list.end()) {
     list.push_back(id);
     queuedTypes.erase(type);
+    if (Dense(type)) typeState[std::size_t(type)] &= std::uint8_t(~kQueued);
   }
+}
+
+void MissionConditionManager::SetQueued(MissionConditionType type) {
+  queuedTypes.insert(type);
+  if (Dense(type)) typeState[std::size_t(type)] |= kQueued;
+}
+
+void MissionConditionManager::ClearQueuedTypes() {
+  for (MissionConditionType type : queuedTypes)
+    if (Dense(type)) typeState[std::size_t(type)] &= std::uint8_t(~kQueued);
+  queuedTypes.clear();
 }
 
 void MissionConditionManager::RemoveConditionTypes(MissionConditionType type, std::int64_t id) {
@@ -281,8 +301,12 @@ void MissionConditionManager::RemoveConditionTypes(MissionConditionType type, st
   auto& list = it->second;
   auto at = std::find(list.begin(), list.end(), id);
   if (at == list.end()) return;
-  if (list.size() < 2) ConditionTypes.erase(it);
-  else list.erase(at);
+  if (list.size() < 2) {
+    ConditionTypes.erase(it);
+    if (Dense(type)) typeState[std::size_t(type)] &= std::uint8_t(~kWaits);
+  } else {
+    list.erase(at);
+  }
 }
 
 ConditionData* MissionConditionManager::GetConditionData(std::int64_t missionId, std::int64_t conditionId) {
@@ -360,45 +384,65 @@ void OnRefetchTimer(Timer&) {
 }
 }  // namespace
 
+namespace {
+// The rare parts of a report stay out of its common path (a smaller frame for every report):
+// queueing a type's waiting list, and a new refetch timer.
+[[gnu::noinline]] void QueueWaiting(MissionConditionType conditionType) {
+  using M = MissionConditionManager;
+  auto waiting = M::ConditionTypes.find(conditionType);
+  if (waiting == M::ConditionTypes.end()) return;
+  for (std::int64_t id : waiting->second) {
+    MissionInfo::MissionType t = MissionProxy::GetMissionTypeById(id);
+    auto slot = std::find_if(M::DeferGetMissionIds.begin(), M::DeferGetMissionIds.end(),
+                             [t](const auto& e) { return e.first == t; });
+    if (slot == M::DeferGetMissionIds.end()) {
+      M::DeferGetMissionIds.emplace_back(t, std::vector<std::int64_t>{});
+      slot = std::prev(M::DeferGetMissionIds.end());
+    }
+    if (std::find(slot->second.begin(), slot->second.end(), id) == slot->second.end()) slot->second.push_back(id);
+  }
+  M::SetQueued(conditionType);
+}
+
+[[gnu::noinline]] void RestartRefetch(float delay) {
+  using M = MissionConditionManager;
+  if (M::timer) M::timer->Stop();
+  if (delay <= 0) {
+    M::timer.reset();
+    M::dueAt = 0;
+    M::DeferBroadcastCondition();
+    return;
+  }
+  M::timer = Timer::Create(delay, OnRefetchTimer, true, true);
+}
+}  // namespace
+
 void MissionConditionManager::BroadcastCondition(MissionConditionType conditionType, float delay) {
   if (!DataManager::Available()) return;
   // Available rules a visit out, so the town shown is the own one: its store is taken directly
   // instead of asking the session owner for the mode once more.
   GlobalextDropProxy::Instance().UpdateCondition(int(conditionType), 1);
-  auto waiting = ConditionTypes.find(conditionType);
-  if (waiting == ConditionTypes.end()) return;
-  if (!queuedTypes.count(conditionType)) {
-    for (std::int64_t id : waiting->second) {
-      MissionInfo::MissionType t = MissionProxy::GetMissionTypeById(id);
-      auto slot = std::find_if(DeferGetMissionIds.begin(), DeferGetMissionIds.end(),
-                               [t](const auto& e) { return e.first == t; });
-      if (slot == DeferGetMissionIds.end()) {
-        DeferGetMissionIds.emplace_back(t, std::vector<std::int64_t>{});
-        slot = std::prev(DeferGetMissionIds.end());
-      }
-      if (std::find(slot->second.begin(), slot->second.end(), id) == slot->second.end()) slot->second.push_back(id);
-    }
-    queuedTypes.insert(conditionType);
+  // Most reports end at the flat index: no mission waits, or the whole list is queued already.
+  bool queued = false;
+  if (Dense(conditionType)) {
+    const std::uint8_t state = typeState[std::size_t(conditionType)];
+    if (!(state & kWaits)) return;
+    queued = (state & kQueued) != 0;
+  } else {
+    if (!ConditionTypes.count(conditionType)) return;
+    queued = queuedTypes.count(conditionType) != 0;
   }
-  if (delay <= 0) {
-    if (timer) timer->Stop();
-    timer.reset();
-    dueAt = 0;
-    DeferBroadcastCondition();
-    return;
-  }
+  if (!queued) QueueWaiting(conditionType);
+  if (delay <= 0) return RestartRefetch(delay);
   // One pending timer: it is replaced only when this report's refetch is due before it.
   dueAt = double(TimerManager::fRealTime()) + delay;
-  if (!timer || timer->bKilled || double(timer->fTimer) > dueAt + 1e-4) {
-    if (timer) timer->Stop();
-    timer = Timer::Create(delay, OnRefetchTimer, true, true);
-  }
+  if (!timer || timer->bKilled || double(timer->fTimer) > dueAt + 1e-4) RestartRefetch(delay);
 }
 
 void MissionConditionManager::DeferBroadcastCondition() {
   auto queued = std::move(DeferGetMissionIds);
   DeferGetMissionIds.clear();
-  queuedTypes.clear();
+  ClearQueuedTypes();
   for (const auto& [type, ids] : queued)
     for (std::int64_t id : ids) {
       if (!IsTracked(id)) continue;

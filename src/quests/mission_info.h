@@ -3,6 +3,7 @@
 // the condition tracker with its deferred refetch.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -177,6 +178,12 @@ class MissionConditionManager : public Proxy<MissionConditionManager>, public IP
   // Types whose whole waiting list is queued since the last change of the lists, the queue or
   // the mission models: a further report of such a type only moves the refetch.
   static inline std::set<MissionConditionType> queuedTypes;
+  // The same two facts per type as one flat index, kept with the lists and the queue, so that a
+  // report of a type below kDenseTypes costs one array read: kWaits (a waiting list exists) and
+  // kQueued (it is in queuedTypes). Other types take the map and the set.
+  static constexpr int kDenseTypes = 8192;
+  static constexpr std::uint8_t kWaits = 1, kQueued = 2;
+  static inline std::array<std::uint8_t, kDenseTypes> typeState{};
 
   void NewOrClear() override;
   // Story models built before this entry's reset listen again (the story store fills first).
@@ -198,5 +205,8 @@ class MissionConditionManager : public Proxy<MissionConditionManager>, public IP
   static void DeferBroadcastCondition();
   static bool IsTracked(std::int64_t id) { return MissionConditionDatas.count(id) != 0; }
   // A store added or removed mission models (the type an id is queued under may change).
-  static void ModelsChanged() { queuedTypes.clear(); }
+  static void ModelsChanged() { ClearQueuedTypes(); }
+  static void ClearQueuedTypes();
+  // Marks a type's whole waiting list queued.
+  static void SetQueued(MissionConditionType type);
 };

@@ -11,6 +11,10 @@
 #include "src/core/messenger.h"
 #include "src/core/defer.h"
 #include "src/data/data_manager.h"
+#include "src/map/map_ctrller.h"
+#include "src/map/map_focus.h"
+#include "src/map/map_geometry.h"
+#include "src/quests/quests_ctrllers.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/ui_components.h"
 #include "src/ui/window/popup_proxy.h"
@@ -157,9 +161,23 @@ void AchievementTipUI::OnGoToAchievement() {
   popups.CloseCurrentWindow();
 }
 
+engine::Vec2 AchievementTipUI::achvPos() {
+  if (achvPosY == 0 && MapCtrller::I)
+    for (const ThingOnMap* t : MapCtrller::I->All())
+      if (t->Type == AchievementCtrller::kType && t->DefID == AchievementCtrller::kItemId) {
+        const engine::Vec2 at = MapMath::Grid2WorldPosition(t->End);
+        achvPosX = at.x;
+        achvPosY = at.y;
+        break;
+      }
+  return {achvPosX, achvPosY};
+}
+
 void AchievementTipUI::GoToAchievement(const std::string&, const Values&) {
   if (Messenger::HasEvent(AchievementEvent::Popup))
     Messenger::RemoveListener(AchievementEvent::Popup, CallbackDelegate::Bind(this, &AchievementTipUI::GoToAchievement));
+  const engine::Vec2 at = achvPos();
+  if (auto* focus = Focus::I()) focus->FocusCameraOnWorldPos(Focus::MoveMode::Sin, {at.x, at.y, 0}, {0, 0}, -1);
   UIModule::Instance().GetWindow("AchievementPanel").SetPanelMode(PanelMode::PopUp, true, true).Open();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "src/core/values.h"
@@ -71,11 +72,14 @@ class AchievementTipUI : public MissionTipUI {
  public:
   static inline MissionTipUI* instance = nullptr;
   static inline float achvPosX = 0, achvPosY = 0;
+  // The achievement hall's world position (its end cell), found on the town map once and kept:
+  // (0, 0) until it was found.
+  static engine::Vec2 achvPos();
   static MissionTipUI* Instance();
   static void ShowTip(MissionInfo& info);
   static void HideTip();
-  // The tip's tap: the achievement window, ahead of a running pop-up sequence; nothing while
-  // visiting or when the window is open.
+  // The tip's tap: the camera glides to the hall and the achievement window opens, ahead of a
+  // running pop-up sequence; nothing while visiting or when the window is open.
   void OnGoToAchievement();
   void Awake() override;
   std::string_view TypeName() const override { return "AchievementTipUI"; }

@@ -18,6 +18,7 @@ class StoryCtrller : public ConstructionCtrller2 {
 class AchievementCtrller : public ConstructionCtrller2, public AchievementBuildingView {
  public:
   static constexpr int kSubType = 2892;
+  static constexpr int kItemId = 28920001, kType = 28;
   void RefreshState() override;
   std::string OnClicked() override;
   void OnDestroy() override;

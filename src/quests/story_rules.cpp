@@ -1,5 +1,7 @@
 #include "src/quests/story_rules.h"
 
+#include <algorithm>
+
 namespace StoryRules {
 
 std::string ProgressText(int total, int left) {
@@ -23,6 +25,42 @@ Stop StopAt(int i, int total, int left) {
   s.grayLine = !last;
   s.name = std::to_string(offset);
   return s;
+}
+
+void Pager::Open(int total) {
+  value = 0;
+  toRight = toLeft = autoMove = false;
+  leftShown = false;
+  rightShown = Pages(total);
+}
+
+void Pager::Frame() {
+  if ((value > 0.5f && autoMove) || toRight) {
+    value = std::min(1.0f, value + step);
+    if (value >= 1) {
+      autoMove = toRight = false;
+      rightShown = false;
+      leftShown = true;
+    }
+  }
+  if ((value <= 0.5f && autoMove) || toLeft) {
+    value = std::max(0.0f, value - step);
+    if (value <= 0) {
+      toLeft = autoMove = false;
+      leftShown = false;
+      rightShown = true;
+    }
+  }
+}
+
+void Pager::SetButtons() {
+  if (value == 0) {
+    rightShown = true;
+    leftShown = false;
+  } else if (value == 1) {
+    rightShown = false;
+    leftShown = true;
+  }
 }
 
 RewardCell CellFor(const std::string& entityId, int amount, const std::string& resourceId, int itemDefId) {

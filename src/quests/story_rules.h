@@ -18,6 +18,24 @@ struct Stop {
 };
 Stop StopAt(int i, int total, int left);
 
+// The path's two pages: scroll value 0 shows the first, 1 the second. A trip of more missions
+// than one page's stops pages (its right button and dragging); each frame a button's request, or
+// the end of a drag (to the nearer page), moves the value by `step`, and the buttons follow the
+// ends: right only at the first page, left only at the second.
+constexpr int kStopsPerPage = 5;
+inline bool Pages(int total) { return total > kStopsPerPage; }
+struct Pager {
+  static constexpr float step = 0.02f;
+  float value = 0;
+  bool toRight = false, toLeft = false, autoMove = false;
+  bool rightShown = false, leftShown = false;
+  void Open(int total);
+  // One frame; the value stays within 0..1, as its scroll bar holds it.
+  void Frame();
+  // The buttons at an end; a value between the ends changes nothing.
+  void SetButtons();
+};
+
 // The ticket picker: n tickets to buy with `held` held, at most up to the limit.
 struct Picker {
   int n = 1, held = 0, limit = 0;

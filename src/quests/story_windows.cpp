@@ -8,6 +8,9 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/tweens.h"
 #include "src/config/app_data.h"
@@ -17,6 +20,7 @@
 #include "src/core/server_time.h"
 #include "src/core/time_string_format.h"
 #include "src/core/timer_wrap.h"
+#include "src/data/data_hooks.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
@@ -180,8 +184,9 @@ void BuyTicketUI::Bind(engine::Object* p) {
     Refresh();
   });
   OnTap(p, "Card/BuyBtn", [this] {
+    // Short of diamonds: the store's diamond page, nothing sent.
     if (Diamonds() < picker.Charge()) {
-      MapFeedback::Toast("common_diamond_notEnough");
+      DataHooks::OpenDiamondStore();
       return;
     }
     const int charge = picker.Charge();
@@ -393,7 +398,8 @@ void TouristCenterUI::BuyTicket() {
   StoryProxy& s = StoryProxy::Instance();
   const int price = s.TicketPrice();
   if (Diamonds() < price) {
-    MapFeedback::Toast("common_diamond_notEnough");
+    // The quick buy runs from a dialog's button: the store comes a few frames after it closed.
+    Defer::Frames(3, [] { DataHooks::OpenDiamondStore(); });
     return;
   }
   // Mended: the diamonds are taken once the server accepts, not before.
@@ -454,6 +460,11 @@ void StoryDetailPanel::InitPanel() {
   OnTap(&object(), "CenterAnchor/CloseBtn", [this] {
     if (canClose) UIModule::Instance().CloseWindow(kDetail);
   });
+  OnTap(&object(), "CenterAnchor/RightBtn", [this] { pager.toRight = true; });
+  OnTap(&object(), "CenterAnchor/LeftBtn", [this] { pager.toLeft = true; });
+  // A drag let go settles on the nearer page.
+  if (engine::Object* path = At(&object(), "CenterAnchor/Path"))
+    if (auto* view = path->GetComponent<engine::ui::ScrollView>()) view->onDragFinished.Add([this] { pager.autoMove = true; });
   // Registered once for the window's life; it acts only while the window is open.
   engine::Ref<StoryDetailPanel> self(this);
   UserLevelUpRewardUI::OnPop.push_back([self] {
@@ -531,10 +542,55 @@ void StoryDetailPanel::OnOpen(const Values& param) {
     }
   }
   RefreshMissionItems();
+  // The path opens on its first page; a trip longer than a page can be paged and dragged.
+  pager.Open(row ? int(row->randomTasks.size()) : 0);
+  pages_ = StoryRules::Pages(row ? int(row->randomTasks.size()) : 0);
+  if (engine::Object* path = At(&object(), "CenterAnchor/Path"))
+    if (auto* view = path->GetComponent<engine::ui::ScrollView>()) view->SetEnabled(pages_);
+  Active(&object(), "CenterAnchor/PathBar", pages_);
+  SetPage(0);
+  ShowPageButtons();
+}
+
+void StoryDetailPanel::SetPage(float value) {
+  // The view moves its content (its clip region stays in place) and then sets its bar: the bar
+  // reaches the view only once the view has started.
+  if (engine::Object* path = At(&object(), "CenterAnchor/Path"))
+    if (auto* view = path->GetComponent<engine::ui::ScrollView>()) {
+      view->SetDragAmount(value, 0, false);
+      view->UpdateScrollbars();
+    }
+}
+
+void StoryDetailPanel::ShowPageButtons() {
+  Active(&object(), "CenterAnchor/RightBtn", pager.rightShown);
+  Active(&object(), "CenterAnchor/LeftBtn", pager.leftShown);
+}
+
+void StoryDetailPanel::Update() {
+  if (!listening_ || !pages_) return;
+  // A drag moves the bar's value; the pager goes on from there.
+  engine::Object* bar = At(&object(), "CenterAnchor/PathBar");
+  auto* scroll = bar ? bar->GetComponent<engine::ui::ScrollBar>() : nullptr;
+  if (scroll) pager.value = scroll->value();
+  const float before = pager.value;
+  pager.Frame();
+  if (pager.value != before) SetPage(pager.value);
+  pager.SetButtons();
+  ShowPageButtons();
+}
+
+void StoryDetailPanel::OnCalcDepth(int baseDepth) {
+  UIBasePanel::OnCalcDepth(baseDepth);
+  // The path's own clipping panel draws above the window's background.
+  if (baseDepth < 0) return;
+  if (engine::Object* path = At(&object(), "CenterAnchor/Path"))
+    if (auto* panel = path->GetComponent<engine::ui::Panel>()) panel->SetDepth(baseDepth + 2);
 }
 
 void StoryDetailPanel::onClose() {
   UIBasePanel::onClose();
+  pager.toRight = pager.toLeft = false;
   Messenger::Broadcast(StoryEvent::UpdateStoryPanel);
   TimerWrap::Instance().DestroyTimer(timerName);
   if (listening_) Messenger::RemoveListener(StoryEvent::RefreshMissionItem, CallbackDelegate::Bind(this, &StoryDetailPanel::Refresh));
@@ -725,7 +781,7 @@ void StoryMissionPanel::OnSkip(std::size_t i) {
   const int price = row.tcConfig.gemForSkipping;
   if (price < 0) return;
   if (Diamonds() < price) {
-    MapFeedback::Toast("common_diamond_notEnough");
+    DataHooks::OpenDiamondStore();
     return;
   }
   engine::Ref<StoryMissionPanel> self(this);

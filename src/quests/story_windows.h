@@ -96,7 +96,11 @@ class StoryDetailPanel : public UIBasePanel {
   void RefreshMissionItems();
   void OnStopTap(int i);
   void SendReward();
+  // The path's paging, one step a frame while open.
+  void Update() override;
+  void OnCalcDepth(int baseDepth) override;
   std::string_view TypeName() const override { return "StoryDetailPanel"; }
+  StoryRules::Pager pager;
   int currentStoryID = 0;
   bool isTimeOut = false;
   bool canClose = true;
@@ -109,7 +113,10 @@ class StoryDetailPanel : public UIBasePanel {
   void Refresh(const std::string&, const Values&) { RefreshMissionItems(); }
   void SetCanClose(bool on);
   void Celebrate();
+  void SetPage(float value);
+  void ShowPageButtons();
   bool listening_ = false;
+  bool pages_ = false;
 };
 
 class StoryMissionPanel : public UIBasePanel {

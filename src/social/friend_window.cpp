@@ -64,19 +64,31 @@ void FriendSysUI::OnOpen(const Values& param) {
   FriendProxy::Instance().searchResultData = {};
   Redraw();
   engine::Ref<FriendSysUI> self(this);
-  auto fail = [](const std::string& error) {
-    if (GlobalBubble* bubble = GlobalBubble::I.get()) bubble->ShowMessage("fail " + error);
-  };
-  RequestUserFriends([self, fail](bool ok, const std::string& error) {
-    if (!ok) return fail(error);
-    RequestStrangerList([self](bool) {
-      if (FriendSysUI* w = self.get()) {
-        w->Redraw();
-        w->AskHelp();
-      }
+  auto load = [self] {
+    if (!self.get()) return;
+    auto fail = [](const std::string& error) {
+      if (GlobalBubble* bubble = GlobalBubble::I.get()) bubble->ShowMessage("fail " + error);
+    };
+    RequestUserFriends([self, fail](bool ok, const std::string& error) {
+      if (!ok) return fail(error);
+      RequestStrangerList([self](bool) {
+        if (FriendSysUI* w = self.get()) {
+          w->Redraw();
+          w->AskHelp();
+        }
+      });
+      if (FriendSysUI* w = self.get()) w->Redraw();
     });
-    if (FriendSysUI* w = self.get()) w->Redraw();
-  });
+  };
+  // The social-network friends are stored first (which counts for the friend missions): fetched
+  // anew while the player is logged in with the social network, else cleared.
+  RIDIRHelp& sdk = RIDIRHelp::Instance();
+  if (sdk.isFbLogin()) {
+    sdk.FB_UpdateFriendList(load);
+  } else {
+    sdk.ClearFBFriendList();
+    load();
+  }
 }
 
 void FriendSysUI::SwitchTab(FriendState tab) {

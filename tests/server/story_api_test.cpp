@@ -24,6 +24,7 @@
 #include "server/api/missions.h"
 #include "server/store/missions.h"
 #include "server/store/player_items.h"
+#include "server/store/players.h"
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
 #include "server_client.h"
@@ -46,7 +47,7 @@ const char* const kCoins = "0721111000001";
 int CountingTask(int type) { return 96000000 + type; }
 int CountingCondition(int type) { return 92000000 + type; }
 const std::vector<int> kCountedTypes = {101,  201,  301,  401,  501,  601,  701,  801,  901,  1001, 1300, 1400,
-                                        1500, 1700, 1801, 1900, 2001, 2101, 2211, 2215, 2300, 2400, 2600};
+                                        1500, 1700, 1801, 1900, 2001, 2101, 2211, 2215, 2300, 2400, 2500, 2600};
 
 Json Condition(int id, const std::string& content, int count, int gem = -1) {
   return Json{{"conditionId", id}, {"content", content}, {"count", count}, {"gemForSkipping", gem},
@@ -131,6 +132,15 @@ class StoryApiTest : public ::testing::Test {
   std::int64_t Progress(int missionId, int conditionId) { return Progress(missionId, conditionId, alice); }
   std::int64_t Counted(int type) { return Progress(CountingTask(type), CountingCondition(type)); }
 
+  // The social-network id an account login binds.
+  void BindSocialId(const Session& s, const std::string& fbId) {
+    auto tx = server.store().Begin();
+    auto player = store::LoadPlayer(tx, s.userId);
+    ASSERT_TRUE(player);
+    player->fbId = fbId;
+    store::SavePlayer(tx, *player);
+    tx.Commit();
+  }
   void SetEntry(std::int64_t infoType, const std::string& text, std::int64_t time) {
     auto tx = server.store().Begin();
     store::SetInfo(tx, alice.userId, {infoType, text, time});
@@ -263,6 +273,15 @@ TEST_F(StoryApiTest, EachCountedActionRaisesItsTypeThroughTheRealApi) {
        },
        {2300}},
       {"visit.init", [&] { return Call("visit.init", Json::array({alice.userId, bob.userId, 1})); }, {1700}},
+      {"friend.getFBFriendsInfo",
+       [&] {
+         BindSocialId(alice, "fb-alice");
+         BindSocialId(bob, "fb-bob");
+         // A map answer carries no code of its own.
+         Json found = Call("friend.getFBFriendsInfo", Json::array({alice.userId, Json::array({"fb-bob", "fb-alice"})}));
+         return found.is_object() && !found.contains("code") ? Json{{"code", 0}} : found;
+       },
+       {2500}},
   };
   for (const Step& step : steps) {
     std::vector<std::int64_t> before;
@@ -277,6 +296,26 @@ TEST_F(StoryApiTest, EachCountedActionRaisesItsTypeThroughTheRealApi) {
   EXPECT_EQ(Progress(96100002, 92100002), 0);
   // A visitor's own counts stay its own.
   EXPECT_EQ(Progress(CountingTask(1700), CountingCondition(1700), bob), 0);
+}
+
+// The social friends who play are a total: a second fetch of the same friends leaves the count,
+// a friend more raises it by one, the player's own id and ids of nobody count for nothing.
+TEST_F(StoryApiTest, TheFriendCountIsTheNumberOfSocialFriendsWhoPlay) {
+  Session bob = test::DevLogin(server, "bob"), carol = test::DevLogin(server, "carol");
+  Init(alice);
+  BindSocialId(alice, "fb-alice");
+  BindSocialId(bob, "fb-bob");
+  BindSocialId(carol, "fb-carol");
+  const std::pair<std::vector<const char*>, std::int64_t> fetches[] = {
+      {{"fb-alice", "fb-nobody"}, 0}, {{"fb-bob", "fb-alice"}, 1}, {{"fb-bob", "fb-alice"}, 1},
+      {{"fb-bob", "fb-carol", "fb-alice"}, 2}, {{"fb-alice"}, 2}};
+  for (const auto& [ids, count] : fetches) {
+    Json list = Json::array();
+    for (const char* id : ids) list.push_back(id);
+    const Json found = Call("friend.getFBFriendsInfo", Json::array({alice.userId, list}));
+    ASSERT_TRUE(found.is_object() && !found.contains("code")) << found.dump();  // a map answer
+    EXPECT_EQ(Counted(2500), count) << list.dump();
+  }
 }
 
 TEST_F(StoryApiTest, NewPlayersStartWithTheFirstAchievementsAndVisitorsSeeOnlyTheirEntries) {

@@ -257,10 +257,16 @@ TEST_F(FreeLand, FreeLandIsAnnouncedOnceTheServerAnswers) {
   ASSERT_EQ(extends.size(), 3u);
   EXPECT_FALSE(extends[0]->bImmediate);  // free land travels with the next package
   EXPECT_TRUE(MapFeedback::Toasts().empty());
+  // Each unlock the server has counts for the land missions, two seconds on.
+  std::vector<std::pair<int, float>> reports;
+  DataHooks::Get().reportCondition = [&reports](int type, int, float delay) { reports.emplace_back(type, delay); };
   extends[0]->Sucess(Json::object({{"ground", Json::object()}}));
   EXPECT_EQ(MapFeedback::Toasts(), std::vector<std::string>{"extensions_succeed"});
+  EXPECT_EQ(reports, (std::vector<std::pair<int, float>>{{2300, 2.0f}}));
   extends[1]->Sucess(Json());  // an answer without a record: nothing to announce
   EXPECT_EQ(MapFeedback::Toasts().size(), 1u);
+  EXPECT_EQ(reports.size(), 2u);
+  DataHooks::Get().reportCondition = nullptr;
 }
 
 class PaidLand : public MapTest {};

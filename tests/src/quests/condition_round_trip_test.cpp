@@ -34,7 +34,12 @@
 #include "src/core/server_time.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/farm_setup.h"
+#include "src/map/block_proxy.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/map_focus.h"
+#include "src/map/map_geometry.h"
+#include "engine/world/camera_focus.h"
+#include "src/quests/mission_tip_ui.h"
 #include "src/map/map_setup.h"
 #include "src/orders/board/order_proxy.h"
 #include "src/production/building_workmen_handler.h"
@@ -62,6 +67,11 @@
 #include "src/quests/achievement_proxy.h"
 #include "src/quests/mission_info.h"
 #include "src/quests/quests_setup.h"
+#include "src/platform/sdk/ridir_help.h"
+#include "src/social/friend_proxy.h"
+#include "src/social/social_setup.h"
+#include "engine/sdk/sdk_host.h"
+#include "server/store/players.h"
 #include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
 #include "tests/src/config/config_fixture.h"
@@ -75,12 +85,13 @@ using server::wire::Json;
 constexpr std::int64_t kStart = 1'700'000'000;
 constexpr int kDaisy = 40010001, kAppleTree = 26010001, kPlank = 31010001, kPosy = 32010001;
 const Grid kBed{36, 39}, kTree{40, 42}, kFreeCell{42, 38}, kCarpentry{41, 31}, kWorkbench{34, 30}, kStand{40, 67},
-    kTravelCentre{48, 31}, kStation{55, 39}, kTeaHouse{48, 42};
+    kTravelCentre{48, 31}, kStation{55, 39}, kTeaHouse{48, 42}, kNextBlock{37, 53}, kHall{52, 31};
+constexpr int kNextBlockId = 5;
 
 // The types the farm, the workshops, a stand, a trip, the train, the tea house, an order delivery,
 // a visit or an entry report, each with an achievement of its own.
-constexpr int kTypes[] = {101,  201,  301,  401,  501,  601,  701,  801,  901,
-                          1001, 1300, 1400, 1500, 1700, 1801, 1900, 2001, 2101, 2211, 2215, 2400, 2600};
+constexpr int kTypes[] = {101,  201,  301,  401,  501,  601,  701,  801,  901,  1001, 1300, 1400,
+                          1500, 1700, 1801, 1900, 2001, 2101, 2211, 2215, 2300, 2400, 2500, 2600};
 int AchievementFor(int type) { return 96000000 + type; }
 // Every entry counts 2400, the fixture's own included: its achievement needs a second one.
 int CountFor(int type) { return type == 2400 ? 2 : 1; }
@@ -167,6 +178,7 @@ class ConditionRoundTrip : public PipelineTest {
     InstallProduction();
     InstallFlowerShop();
     InstallQuests();
+    InstallSocial();
     ServerTime::Instance().SetServerSecond(kStart);
 
     std::string entry = Json::array({Json::array({"game.login", {"counter", "dev", "1001", 7}})}).dump();
@@ -194,6 +206,25 @@ class ConditionRoundTrip : public PipelineTest {
       std::make_shared<GameInitReq>(AppData::USER_ID)
           ->Do([ok](const std::any&) { ok(); }, [fail](int code, const std::string& msg) { fail(code, msg); });
     };
+    // Both accounts are bound to the social network (as its login binds them), and the player is
+    // logged in with it: the neighbour is a social friend.
+    for (auto [user, fbId] : {std::pair{userId_, "fb-counter"}, std::pair{neighbour_, "fb-neighbour"}}) {
+      auto tx = server().store().Begin();
+      auto player = server::store::LoadPlayer(tx, user);
+      ASSERT_TRUE(player);
+      player->fbId = fbId;
+      server::store::SavePlayer(tx, *player);
+      tx.Commit();
+    }
+    engine::sdk::Behaviour::Set(Json{{"facebook",
+                                      {{"initialized", true},
+                                       {"logged_in", true},
+                                       {"user_id", "fb-counter"},
+                                       {"friends", Json::array({{{"id", "fb-neighbour"}, {"name", "Neighbour"}}})}}}});
+    SDKLoginAck account;
+    account.fb_id = "fb-counter";
+    RIDIRHelp::Instance().sdkLoginRet = account;
+    RIDIRHelp::SetAccountType(int(SDKAccountType::Facebook));
     ASSERT_NO_FATAL_FAILURE(Enter());
   }
 
@@ -267,6 +298,7 @@ class ConditionRoundTrip : public PipelineTest {
   OrderHandler orders_;
   std::unique_ptr<TrainOrderHandler> trains_ = std::make_unique<TrainOrderHandler>();
   int userId_ = 0, neighbour_ = 0;
+  float reportedAt_ = -1;
 };
 
 TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDelay) {
@@ -379,6 +411,34 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
        [] { return Farm::DropFarmThing(kAppleTree, kFreeCell); },
        {301, 1801, 2001, 2101},
        2},
+      // The friends window stores the social friends first: the neighbour plays.
+      {"open the friends window, logged in with the social network",
+       [this] {
+         UIModule::Instance().GetWindow("FriendSysUI").SetPanelMode(PanelMode::PopUp, true, true).Open();
+         // Stored (and reported) with the game server's answer; the window's lists follow it.
+         if (!world_.StepUntil([] { return !FriendProxy::Instance().FBFriendDetailDataDict.empty(); }, 600))
+           return std::string("the social friends were not stored");
+         reportedAt_ = engine::Time::time();
+         UIModule::Instance().CloseWindow("FriendSysUI");
+         return std::string();
+       },
+       {2500}, 2},
+      // The next land block wants two stakes the starting stock lacks: the unlock window buys
+      // them for diamonds, as a player does, and its button unlocks the block.
+      {"buy the missing stakes and unlock the next land block",
+       [this] {
+         MapCtrller::I->ClickBlock(kNextBlock);
+         world_.StepFrames(2);
+         for (const char* button : {"Item1/BuyBtn", "UnlockBtn"}) {
+           const std::string path = std::string("UI Root/LevelUnlockUI/Bkgnd/") + button;
+           if (std::string why = engine::ui::testing::Tap(path); !why.empty())
+             return path + ": " + why + " / " + UIModule::Instance().DescribeOpenWindows();
+           if (!RunUntilIdle()) return std::string("no answer after ") + button;
+           world_.StepFrames(2);
+         }
+         return std::string();
+       },
+       {2300}, 2},
       // The visit is counted by the server (reports are ignored while visiting); the return home
       // is an entry, whose own answer carries both counts: the missions are claimable as built.
       {"visit the neighbour and come home",
@@ -397,7 +457,9 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
     SCOPED_TRACE(row.action);
     ASSERT_EQ(row.run(), "");
     ASSERT_TRUE(RunUntilIdle());
-    const float acted = engine::Time::time();
+    // From the report, when the action's later requests outlast it.
+    const float acted = reportedAt_ >= 0 ? reportedAt_ : engine::Time::time();
+    reportedAt_ = -1;
     for (int type : row.types) {
       EXPECT_EQ(Counted(type), CountFor(type)) << type;
       if (row.delay > 0) {
@@ -414,6 +476,33 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
         << "not claimable";
     EXPECT_GE(engine::Time::time() - acted, row.delay - 0.05f);
   }
+  // The unlocked block is the server's: it stays open after a new entry.
+  ASSERT_NO_FATAL_FAILURE(Enter());
+  const BlockInfo* block = BlockProxy::Instance().GetBlockById(kNextBlockId);
+  ASSERT_TRUE(block);
+  EXPECT_TRUE(block->bUnlock);
+  EXPECT_EQ(StateOf(2300), State::CouldSubmit);
+}
+
+// The achievement tip's tap: the camera glides to the hall (its end cell, found on the map) and
+// the achievement window opens.
+TEST_F(ConditionRoundTrip, TheAchievementTipsTapTakesTheCameraToTheHall) {
+  engine::world::CameraFocus* focus = Focus::I();
+  ASSERT_TRUE(focus);
+  focus->SetPosition({0, 0, focus->transform().position().z});
+  MissionTipUI* tip = AchievementTipUI::Instance();
+  ASSERT_TRUE(tip);
+  static_cast<AchievementTipUI*>(tip)->OnGoToAchievement();
+  world_.StepFrames(30);
+  ThingOnMap* hall = MapCtrller::I->ThingAt(kHall.x, kHall.y);
+  ASSERT_TRUE(hall);
+  const engine::Vec2 end = MapMath::Grid2WorldPosition(hall->End);
+  EXPECT_EQ(AchievementTipUI::achvPos().x, end.x);
+  EXPECT_EQ(AchievementTipUI::achvPos().y, end.y);
+  const engine::Vec3 target = focus->RectifyTargetPos({end.x, end.y, 0});
+  EXPECT_NEAR(focus->transform().position().x, target.x, 0.01);
+  EXPECT_NEAR(focus->transform().position().y, target.y, 0.01);
+  EXPECT_TRUE(UIModule::Instance().IsOpen("AchievementPanel"));
 }
 
 }  // namespace quests_round_trip

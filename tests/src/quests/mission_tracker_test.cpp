@@ -52,6 +52,35 @@ TEST_F(Tracker, ReportsOfAWaitedTypeGiveOneRefetchAfterTheLastReportsDelay) {
   }
 }
 
+// A type's waiting state follows its list, for the common types and for one beyond them: each
+// report after a refetch queues again, a list that went stops refetching, one that came back
+// starts again.
+TEST_F(Tracker, AReportRefetchesExactlyWhileItsTypesListExists) {
+  for (MissionConditionType type : {MissionConditionType::PlaceBuilding, MissionConditionType(9000)}) {
+    SCOPED_TRACE(int(type));
+    Enter(Vo(kStory, "\"501\":1"));
+    Refetched();
+    M::AddConditionTypes(type, kStory);
+    Report(type, 0);
+    EXPECT_EQ(Refetched(), std::vector<int>{kStory});
+    Report(type, 0);
+    EXPECT_EQ(Refetched(), std::vector<int>{kStory});
+    M::RemoveConditionTypes(type, kStory);
+    Report(type, 0);
+    EXPECT_TRUE(Refetched().empty());
+    M::AddConditionTypes(type, kStory);
+    Report(type, 2);
+    Report(type, 2);
+    Wait(2.5);
+    EXPECT_EQ(Refetched(), std::vector<int>{kStory});
+    // A new entry forgets every list.
+    Enter(Vo(kStory, "\"501\":1"));
+    Refetched();
+    Report(type, 0);
+    EXPECT_TRUE(Refetched().empty());
+  }
+}
+
 TEST_F(Tracker, ARefetchedRecordMeetingEveryConditionMakesTheMissionClaimable) {
   Enter(Vo(kStory, "\"501\":1"));
   Report(MissionConditionType::PlantFlower, 0);

@@ -2,7 +2,8 @@
 // finished: the celebration shows and blocks closing, hides after three seconds when the final
 // reward is added, and the level-up window's pop-up hides it at once. The achievement tip's tap
 // opens the achievement window at once, or during a run of pop-ups ahead of the rest. The path's
-// stops show their state, line and the trip's pictures; a claim sparkles on its row.
+// stops show their state, line and the trip's pictures, and a long trip's path pages with its
+// buttons; a claim sparkles on its row.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/testing.h"
 #include "engine/ui/sprite.h"
 #include "src/config/rows/EffectConfig.h"
 #include "src/data/item_proxy.h"
@@ -129,6 +132,69 @@ TEST_F(QuestWindows, ThePathDrawsEachStopWithTheTripsPictures) {
   EXPECT_EQ(sprite(0, "State3/BG"), "story_1_icomplete");
   // No background is this trip's: the shipped trips' stay hidden.
   for (const auto& bg : path->parent()->Find("Backgrounds")->children()) EXPECT_FALSE(bg->activeSelf()) << bg->name();
+}
+
+// A trip of eight missions with three left pages: its current stop (the sixth) is on the second
+// page, the right button pages there and the left one back; a five-mission trip does not page.
+TEST_F(QuestWindows, ALongTripsPathPagesWithItsButtons) {
+  Enter("", "\"3\":{\"userId\":77,\"storyId\":3,\"missions\":{\"0\":1001,\"1\":1002,\"2\":1003},"
+            "\"storyEndTime\":" + std::to_string(kT0 + 600) + "},\"1\":{\"userId\":77,\"storyId\":1,\"missions\":"
+            "{\"0\":1001},\"storyEndTime\":" + std::to_string(kT0 + 600) + "}");
+  StoryProxy::Instance().CurrentStoryID = 3;
+  UIModule::Instance().GetWindow("StoryDetailPanel").Open();
+  world_.StepFrames(2);
+  const std::string window = "UI Root/StoryDetailPanel/CenterAnchor/";
+  engine::Object* path = engine::ui::Root::FindRootObject()->Find("StoryDetailPanel/CenterAnchor/Path");
+  ASSERT_TRUE(path);
+  auto* view = path->GetComponent<engine::ui::ScrollView>();
+  ASSERT_TRUE(view);
+  auto inView = [&](int stop) { return view->IsWhollyVisible(path->Find("Stop" + std::to_string(stop))->transform()); };
+  auto shown = [&](const char* button) {
+    engine::Object* o = engine::ui::Root::FindRootObject()->Find(std::string("StoryDetailPanel/CenterAnchor/") + button);
+    return o && o->activeInHierarchy();
+  };
+  EXPECT_TRUE(path->Find("Stop5/State2")->activeSelf());
+  EXPECT_TRUE(view->enabled());
+  // The path moves under a clip region that stays where the window shows it.
+  auto clipAt = [&] { return path->transform().localPosition().x + view->panel()->finalClipRegion().x; };
+  const float clip = clipAt();
+  struct Step {
+    const char* tap;  // "" for the opening
+    bool right, left;
+    std::vector<int> visible, hidden;
+  };
+  const Step steps[] = {{"", true, false, {0, 4}, {5, 7}},
+                        {"RightBtn", false, true, {3, 5, 7}, {0, 1}},
+                        {"LeftBtn", true, false, {0, 4}, {5, 7}}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.tap);
+    if (*step.tap) {
+      ASSERT_EQ(engine::ui::testing::Tap(window + step.tap), "");
+      world_.StepFrames(30);
+      EXPECT_TRUE(shown(step.tap)) << "still paging";
+      world_.StepFrames(30);
+    }
+    EXPECT_EQ(shown("RightBtn"), step.right);
+    EXPECT_EQ(shown("LeftBtn"), step.left);
+    EXPECT_NEAR(clipAt(), clip, 0.01);
+    for (int stop : step.visible) EXPECT_TRUE(inView(stop)) << stop;
+    for (int stop : step.hidden) EXPECT_FALSE(inView(stop)) << stop;
+  }
+  // The current stop's tap on the second page asks for its mission.
+  ASSERT_EQ(engine::ui::testing::Tap(window + "RightBtn"), "");
+  world_.StepFrames(60);
+  ASSERT_EQ(engine::ui::testing::Tap(window + "Path/Stop5"), "");
+  EXPECT_EQ(Requests("story.getMissionVo").size(), 1u);
+  UIModule::Instance().CloseWindow("StoryDetailPanel");
+  world_.StepFrames(2);
+  // Five missions fit on one page: no buttons, no dragging.
+  StoryProxy::Instance().CurrentStoryID = 1;
+  UIModule::Instance().GetWindow("StoryDetailPanel").Open();
+  world_.StepFrames(2);
+  EXPECT_FALSE(shown("RightBtn"));
+  EXPECT_FALSE(shown("LeftBtn"));
+  EXPECT_FALSE(view->enabled());
+  EXPECT_TRUE(inView(4));
 }
 
 TEST_F(QuestWindows, TheClaimSparklesOnTheRowItWasSentFrom) {

@@ -101,7 +101,13 @@ class QuestsTest : public data_test::DataTest {
     second.unlockLv = 9;
     second.randomTasks = {1, 2, 3};
     second.title = "story_2";
-    b.Table(std::vector<Bm_storyConfig>{first, second});
+    // A trip as long as the path: eight stops, five to a page.
+    Bm_storyConfig longest = second;
+    longest.storyId = 3;
+    longest.preStory = 2;
+    longest.randomTasks = {1, 2, 3, 4, 5, 6, 7, 8};
+    longest.title = "story_3";
+    b.Table(std::vector<Bm_storyConfig>{first, second, longest});
     b.Table(std::vector<Module_profileConfig>{{"ticketLimit", "5"}, {"ticketChargeInterval", "600"},
                                               {"ticketChargeAmount", "1"}});
   }

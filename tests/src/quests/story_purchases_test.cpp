@@ -2,6 +2,11 @@
 // and the skip took them before sending and kept them on a refusal).
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/ui/event_listener.h"
+
+#include "src/data/data_hooks.h"
 #include "src/data/user_data_manager.h"
 #include "src/quests/story_windows.h"
 #include "tests/src/quests/quests_fixture.h"
@@ -54,6 +59,65 @@ TEST_F(Purchases, ASkipPaysOnlyWhenTheServerAcceptsIt) {
     EXPECT_EQ(Diamonds(), accept ? 45 : 50);
     EXPECT_EQ(panel->conditionItemUIList[0].isComplete, accept);
     engine::DestroyImmediate(o);
+  }
+}
+
+
+// Short of diamonds, each purchase opens the store's diamond page and sends nothing; the quick
+// buy runs from a dialog's button, so the store follows a few frames later.
+TEST_F(Purchases, ShortOfDiamondsEachPurchaseOpensTheStoreInsteadOfSending) {
+  struct Case {
+    const char* what;
+    const char* api;
+    int frames;  // until the store opens
+    std::function<void()> buy;
+  };
+  StoryInfoUI info;
+  BuyTicketUI picker;
+  TouristCenterUI centre;
+  centre.Bind(nullptr, &info, &picker);
+  const Case cases[] = {
+      {"the quick buy", "story.buyPlaneTicket", 3, [&] { centre.BuyTicket(); }},
+      {"the picker", "story.buyPlaneTicket", 0,
+       [&] {
+         engine::Object* root = engine::Object::Create("BuyTicketUI");
+         engine::Object* buy = engine::Object::Create("BuyBtn", engine::Object::Create("Card", root));
+         buy->AddComponent<engine::ui::EventListener>();
+         picker.Bind(root);
+         picker.OnOpen();
+         buy->GetComponent<engine::ui::EventListener>()->onClick(buy);
+         engine::DestroyImmediate(root);
+       }},
+      {"a skip", "story.skipMissionCondition", 0,
+       [&] {
+         engine::Object* o = engine::Object::Create("StoryMissionPanel");
+         auto* panel = o->AddComponent<StoryMissionPanel>();
+         StoryMissionPanel::ConditionItemUI row;
+         row.conditionID = kPlant3;
+         row.tcConfig = Cond(kPlant3, "10100000000", 3);
+         panel->conditionItemUIList.push_back(row);
+         panel->OnSkip(0);
+         engine::DestroyImmediate(o);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Enter(Vo(kStory, "\"501\":1"));
+    UserDataManager::Instance().userPayment->money = 4;  // a ticket costs 20, a skip 5
+    int opened = 0, page = 0;
+    DataHooks::Get().openRecharge = [&](int currency) {
+      ++opened;
+      page = currency;
+    };
+    c.buy();
+    world_.StepFrames(c.frames ? c.frames - 1 : 0);
+    EXPECT_EQ(opened, c.frames == 0 ? 1 : 0);
+    world_.StepFrames(2);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(page, 10000001);
+    EXPECT_TRUE(Requests(c.api).empty());
+    EXPECT_EQ(Diamonds(), 4);
+    DataHooks::Get().openRecharge = nullptr;
   }
 }
 

@@ -27,6 +27,53 @@ TEST(StoryRulesTest, EightMissionsWithThreeLeft) {
   EXPECT_EQ(StoryRules::StopAt(3, 3, 3).kind, Stop::Hidden);
 }
 
+TEST(StoryRulesTest, ThePathPagesWithMoreThanFiveMissionsAndSettlesOnTheNearerPage) {
+  EXPECT_FALSE(StoryRules::Pages(5));
+  EXPECT_TRUE(StoryRules::Pages(6));
+  struct Case {
+    const char* what;
+    float from;
+    bool toRight, toLeft, autoMove;
+    float to;         // where the value settles
+    bool left, right;  // the buttons then
+  };
+  const Case cases[] = {
+      {"the right button", 0, true, false, false, 1, true, false},
+      {"the left button", 1, false, true, false, 0, false, true},
+      {"a drag released past the middle", 0.6f, false, false, true, 1, true, false},
+      {"a drag released short of it", 0.4f, false, false, true, 0, false, true},
+      {"a drag released on the middle", 0.5f, false, false, true, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoryRules::Pager p;
+    p.Open(8);
+    EXPECT_TRUE(p.rightShown);
+    EXPECT_FALSE(p.leftShown);
+    p.value = c.from;
+    p.toRight = c.toRight;
+    p.toLeft = c.toLeft;
+    p.autoMove = c.autoMove;
+    int frames = 0;
+    for (; frames < 100 && (p.toRight || p.toLeft || p.autoMove); ++frames) p.Frame();
+    EXPECT_EQ(p.value, c.to);
+    EXPECT_LE(frames, 51);  // 0.02 a frame
+    EXPECT_GE(frames, 2);
+    EXPECT_EQ(p.leftShown, c.left);
+    EXPECT_EQ(p.rightShown, c.right);
+    // Resting at an end, a frame changes nothing.
+    p.Frame();
+    EXPECT_EQ(p.value, c.to);
+  }
+  StoryRules::Pager five;
+  five.Open(5);
+  EXPECT_FALSE(five.rightShown);
+  // Between the ends the buttons stay as they are.
+  five.value = 0.3f;
+  five.SetButtons();
+  EXPECT_FALSE(five.rightShown || five.leftShown);
+}
+
 TEST(StoryRulesTest, ThePickerStaysWithinTheLimitAndChargesTheTruncatedPrice) {
   StoryRules::Picker p{1, 4, 5, 10.7};
   EXPECT_FALSE(p.CanAdd());  // one below the limit: plus changes nothing
