@@ -251,14 +251,31 @@ void FlowerShopCtrller::PutOne(bool open, bool rebuild, const std::array<std::st
   }
   piece->SetActive(true);
   piece->transform().SetParent(&object().transform(), false);
-  const engine::Vec2 w = MapMath::Grid2WorldPosition(cell);
-  piece->transform().SetLocalPosition({w.x, w.y, 0});
+  PlacePiece(*piece, cell);
   piece->SetName(key);
   piece->GetComponent<FlowerShopDeco>()->SetSprites(open, type, names, orients);
   CacheInfo c;
   c.wallType = type, c.Start = cell, c.DefIds = defIds, c.orients = orients, c.Open = open, c.Deco = piece;
   c.UpdateGrids();
   things[key] = c;
+}
+
+void FlowerShopCtrller::PlacePiece(engine::Object& piece, const Grid& cell) {
+  // The piece stands on its cell in the world, wherever the shop's own object stands.
+  const engine::Vec2 w = MapMath::Grid2WorldPosition(cell);
+  const engine::Transform& shop = object().transform();
+  const engine::Vec3 at = shop.InverseTransformPoint({w.x, w.y, shop.position().z});
+  piece.transform().SetLocalPosition({at.x, at.y, 0});
+  placedFrom_ = shop.position();
+}
+
+void FlowerShopCtrller::LateUpdate() {
+  // The map places the shop's object after the shop has built its pieces: they follow it once.
+  const engine::Vec3 now = object().transform().position();
+  if (now.x == placedFrom_.x && now.y == placedFrom_.y && now.z == placedFrom_.z) return;
+  for (auto& [key, rec] : things)
+    if (engine::Object* piece = rec.Deco.get()) PlacePiece(*piece, rec.Start);
+  placedFrom_ = now;
 }
 
 void FlowerShopCtrller::Build(const Grid& p, int mx, int my, int sx, int sy, bool open,
@@ -452,6 +469,7 @@ std::string FlowerShopCtrller::Describe() const {
          (isOpen ? " open" : " closed") + " walls " + std::to_string(wallGrids.size()) + " floor " +
          std::to_string(floorGrids.size()) + (doorOpen_ ? " door open" : " door shut");
 }
+
 
 std::optional<FlowerShopThingInfo> GetFlowerShopThingInfo() {
   FlowerShopCtrller* shop = FlowerShopOnMap();

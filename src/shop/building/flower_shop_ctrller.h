@@ -158,6 +158,7 @@ class FlowerShopCtrller : public ThingCtrller {
   void OnDisable() override;
   void ReDepth(const Grid&) override {}
   std::string Describe() const override;
+  void LateUpdate() override;
   std::string_view TypeName() const override { return "FlowerShopCtrller"; }
 
   // What the door did, for `map` and tests ("Animations/Open" or "Animations/Close").
@@ -169,6 +170,9 @@ class FlowerShopCtrller : public ThingCtrller {
   void Decos(const Grid& cell, const std::string& defName, int defLayer, std::array<std::string, 3>& names,
              std::array<int, 3>& defIds, std::array<int, 3>& orients) const;
   void SetDoor(bool open);
+  // Puts a piece on its cell's world position under the shop's object.
+  void PlacePiece(engine::Object& piece, const Grid& cell);
+  engine::Vec3 placedFrom_{0, 0, 0};  // where the shop's object stood when its pieces were placed
   // The piece slot an item paints at a cell: its key, the sprite shown now and the one the item
   // shows; none where the cell takes no such piece.
   struct PaintSpot {
