@@ -129,6 +129,19 @@ TEST_F(DecorateMapTest, TheShopShowsThePutFloorAndItsDefaults) {
   EXPECT_EQ(Slot(44, 71, 1), "default_wall_left");
 }
 
+// The map places the shop's object after the shop built its pieces: each piece still stands on
+// its own cell in the world.
+TEST_F(DecorateMapTest, EveryPieceStandsOnItsCellWhereverTheShopsObjectStands) {
+  world_.StepFrames(1);
+  ASSERT_FALSE(shop()->things.empty());
+  for (const auto& [key, rec] : shop()->things) {
+    const engine::Vec3 at = rec.Deco->transform().position();
+    const engine::Vec2 want = MapMath::Grid2WorldPosition(rec.Start);
+    EXPECT_NEAR(at.x, want.x, 1e-3) << key;
+    EXPECT_NEAR(at.y, want.y, 1e-3) << key;
+  }
+}
+
 TEST_F(DecorateMapTest, ThreeChangesWithOneOwnedBuyTwoThenTakeBackAndPut) {
   ItemProxy::Instance().AddItem(kFloor, 1);
   for (int x : {44, 43, 42}) ASSERT_TRUE(shop()->DecorateFromShop(Grid(x, 70), kFloor));
