@@ -60,7 +60,7 @@ const std::vector<std::string>& MapContent::TableNames() {
       "Bm_ground_areaConfig",     "Bm_ground_blockConfig",      "Bm_ground_block_costConfig",
       "Bm_buildingConfig",        "Bm_building_upgradeConfig",  "Bm_building_warehouseConfig",
       "Module_item_storeConfig",  "Bm_ground_objectConfig",     "Bm_ground_resourceConfig",
-      "Bm_game_system_unlockConfig"};
+      "Bm_game_system_unlockConfig", "Bm_gameConfig"};
   return kNames;
 }
 
@@ -220,6 +220,16 @@ MapContent MapContent::FromJson(const Tables& tables) {
       if (!OnMap(o.anchor.x) || !OnMap(o.anchor.y)) throw ContentError(wr2 + " stands off the map");
       m.obstacles_.push_back(o);
     }
+  }
+
+  // The flower shop's corner, where its two walls meet (the first game row's wallMiddles).
+  const Json& gameRows = Rows(tables, "Bm_gameConfig");
+  if (!gameRows.empty() && gameRows[0].contains("wallMiddles")) {
+    const std::string wg = At("Bm_gameConfig.json", 0);
+    std::vector<int> pivot = IntList(gameRows[0], "wallMiddles", wg);
+    if (pivot.size() != 2 || !OnMap(pivot[0]) || !OnMap(pivot[1]))
+      throw ContentError(wg + ".wallMiddles is no cell on the map");
+    m.shopPivot_ = Cell{pivot[0], pivot[1]};
   }
   return m;
 }

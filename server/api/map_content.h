@@ -123,6 +123,9 @@ class MapContent {
   const std::vector<Obstacle>& obstacles() const { return obstacles_; }
   // The level that opens a feature (0 when the table has no row).
   int FeatureLevel(int sysId) const;
+  // The flower shop's back corner, where its left wall (along its row) and its right wall
+  // (along its column) meet; nothing without the game row's wallMiddles.
+  const std::optional<Cell>& shopPivot() const { return shopPivot_; }
 
   // The footprint of a definition at a start cell. West stands for the row's own orientation;
   // only East swaps the two sizes. Nothing when it leaves the map.
@@ -141,6 +144,7 @@ class MapContent {
   std::map<int, StoreRow> store_;
   std::vector<Obstacle> obstacles_;
   std::map<int, int> features_;
+  std::optional<Cell> shopPivot_;
 };
 
 // Reads a cost entity id ("BBBMMIIIIIIII": behaviour, module, item): module 10 diamonds, 11

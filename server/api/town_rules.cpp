@@ -10,7 +10,9 @@ namespace server {
 namespace {
 
 constexpr int kRulesFieldType = 21, kIndoorDecorationType = 23;
-constexpr int kCarpetSubtype = 2304, kShopFloorSubtype = 2002;
+constexpr int kCarpetSubtype = 2304, kShopFloorSubtype = 2002, kShopDoorSubtype = 2301, kWallDecorationSubtype = 2302;
+// The shop's two door cells, on its right wall.
+constexpr Cell kShopDoors[] = {{45, 69}, {45, 70}};
 
 bool Covers(const std::vector<Standing>& others, const Rect& rect, std::int64_t self, auto&& which) {
   for (const Standing& s : others)
@@ -77,6 +79,44 @@ std::vector<Standing> TownLand::Obstacles() const {
   return out;
 }
 
+std::optional<ShopCells> TownLand::Shop() const {
+  const MapContent& map = content_.map();
+  if (!map.shopPivot()) return std::nullopt;
+  const Cell p = *map.shopPivot();
+  // The walls run from the corner as far as the unlocked shop land reaches.
+  int minX = p.x + 1, minY = p.y + 1;
+  for (const Block& b : map.blocks()) {
+    if (b.blockType != kFlowerShopLand || !Unlocked(b.blockId)) continue;
+    for (const Rect& r : b.areas) {
+      minX = std::min({minX, r.start.x, r.end.x});
+      minY = std::min({minY, r.start.y, r.end.y});
+    }
+  }
+  ShopCells shop;
+  shop.pivot = p;
+  for (const Cell& d : kShopDoors) shop.doors.push_back(d);
+  for (int x = minX; x < p.x; ++x) shop.walls.push_back({x, p.y});
+  for (int y = minY; y < p.y; ++y)
+    if (std::none_of(std::begin(kShopDoors), std::end(kShopDoors), [y](const Cell& d) { return d.y == y; }))
+      shop.walls.push_back({p.x, y});
+  return shop;
+}
+
+int ShopCells::Check(int subtype, const Rect& rect) const {
+  auto inWall = [this](Cell c) { return std::find(walls.begin(), walls.end(), c) != walls.end(); };
+  bool allWall = true, touches = false;
+  for (int x = rect.start.x; x <= rect.end.x; ++x)
+    for (int y = rect.start.y; y <= rect.end.y; ++y) {
+      const Cell c{x, y};
+      const bool wall = inWall(c);
+      allWall = allWall && wall;
+      touches = touches || wall || c == pivot ||
+                std::any_of(doors.begin(), doors.end(), [c](const Cell& d) { return d == c || (d.x == c.x + 1 && d.y == c.y); });
+    }
+  if (subtype == kWallDecorationSubtype) return allWall ? codes::kSuccess : codes::kNotOnShopWall;
+  return touches ? codes::kOnShopWall : codes::kSuccess;
+}
+
 int TownLand::CheckPlace(const BuildingRow& row, const Rect& rect, const std::vector<Standing>& others,
                          std::int64_t self) const {
   const MapContent& map = content_.map();
@@ -97,6 +137,11 @@ int TownLand::CheckPlace(const BuildingRow& row, const Rect& rect, const std::ve
     return codes::kCellsTaken;
   for (const Block* b : blocks)
     if (b->blockType != row.position) return codes::kWrongLand;
+  // Indoor decorations hang on the shop's walls or keep clear of them (doors have their cells).
+  if (row.position == kFlowerShopLand && row.buildingDefId / 1000000 == kIndoorDecorationType &&
+      subtype != kShopDoorSubtype)
+    if (auto shop = Shop())
+      if (int code = shop->Check(subtype, rect); code != codes::kSuccess) return code;
   return codes::kSuccess;
 }
 

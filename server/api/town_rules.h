@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,16 @@ std::vector<int> ParseBlockList(const std::string& text);
 std::string BlockListText(const std::vector<int>& ids);
 
 // The state of the land of one town at the player's level.
+// The flower shop's cells over the unlocked shop land: its wall cells (the left wall along the
+// corner's row, the right wall along its column but for the door rows), its corner and its doors.
+struct ShopCells {
+  std::vector<Cell> walls, doors;
+  Cell pivot;
+  // 0 when an indoor decoration of the sub type may cover the rectangle: a wall decoration only
+  // wall cells, anything else none of them, nor the corner, a door or the cell inside a door.
+  int Check(int subtype, const Rect& rect) const;
+};
+
 class TownLand {
  public:
   TownLand(const GameContent& content, std::vector<int> unlocked, std::int64_t level)
@@ -50,6 +61,8 @@ class TownLand {
   // `self` not counting), else the code of the first rule that refuses it.
   int CheckPlace(const BuildingRow& row, const Rect& rect, const std::vector<Standing>& others,
                  std::int64_t self = -1) const;
+  // The shop's cells; nothing without the shop's corner in the tables.
+  std::optional<ShopCells> Shop() const;
 
  private:
   const GameContent& content_;

@@ -476,4 +476,10 @@ inline constexpr int kCollectionBadConversion = 31145;
 // The player's level has not opened the item or its series.
 inline constexpr int kCollectionLocked = 31146;
 
+// The flower shop's decorations; each refusal changes nothing.
+// A wall decoration does not hang on the shop's wall cells alone.
+inline constexpr int kNotOnShopWall = 31260;
+// Furniture or a carpet touches the shop's walls, its corner, a door or the cell inside a door.
+inline constexpr int kOnShopWall = 31261;
+
 }  // namespace server::codes

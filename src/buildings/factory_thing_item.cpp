@@ -99,7 +99,8 @@ void FactoryThingItem::set(ItemInfo* i) {
   }
   const int category = item->itemDef ? item->itemDef->category : MainType(item->itemDefId);
   const int type = item->itemDef ? item->itemDef->type : SubType(item->itemDefId);
-  decorationDrag = category == 20 || (category == 23 && type == 2301);
+  // Flower-shop walls, floors, doors and the decorations painted on the shop's cells.
+  decorationDrag = category == 20 || (category == 23 && type >= 2301 && type <= 2304);
   if (decorationDrag) decorationMaxCount = curItemCount();
 }
 

@@ -60,14 +60,14 @@ void TellTutorialDragOut(engine::Object& cell) {
   cell.SendMessage("OnStart", trigger);
 }
 // The flower-shop cells a drag of the item is limited to (none: anywhere): doors for doors,
-// walls for walls, the open cells for floors, furniture and carpets.
+// walls for walls and wall decorations, the open cells for floors, furniture and carpets.
 std::vector<Grid> OperationalGrids(int itemDefId, bool decoration) {
   const FlowerShopCells& shop = FlowerShopCells::Get();
   const int sub = itemDefId / 10000;
   if (decoration) {
     if (sub == 2301) return shop.Doors();
-    if (sub == 2001) return shop.Walls();
-    if (sub == 2002) return shop.Open();
+    if (sub == 2001 || sub == 2302) return shop.Walls();
+    if (sub == 2002 || sub == 2303 || sub == 2304) return shop.Open();
     return {};
   }
   if (sub == 2303 || sub == 2304) return shop.Open();
@@ -464,7 +464,7 @@ void ThingFactoryUI::refreshContent(engine::Object* page) {
       return ThingFactoryRun::DragStartCheck(id) == 0;
     };
     if (c->decorationDrag) {
-      // Walls, floors and doors decorate the flower shop.
+      // Walls, floors, doors and decorations are painted on the flower shop's cells.
       drag->onDragOut = [id] { ThingFactoryRun::Instance().onDecorateStart(id); };
       drag->fitsAt = [](int def, const Grid& g, int) { return ThingFactoryRun::Instance().DecorationFits(def, g); };
       if (id / 1000000 == 20)

@@ -29,6 +29,7 @@ using test::Session;
 using test::Code;
 
 constexpr int kBench = 22010001, kArch = 22020001, kStatue = 22050001, kTall = 22060001, kRock = 22990001;
+constexpr int kShopPicture = 23020001, kShopCarpet = 23040001;
 constexpr int kShopChair = 23030001, kDepot = 24010001, kHall = 28010001, kStake = 41010001;
 constexpr std::int64_t kStart = 1'700'000'000;
 const char* const kCoins = "0741111000001";
@@ -128,7 +129,9 @@ Json Pair(const char* a, const char* b) { return Json::array({a, b}); }
 
 class TownMapApiTest : public ::testing::Test {
  protected:
-  TownMapApiTest() : server({.developerMode = true, .gmt = kStart, .gameContent = Content()}) {}
+  TownMapApiTest() : TownMapApiTest(Content()) {}
+  explicit TownMapApiTest(std::shared_ptr<const GameContent> content)
+      : server({.developerMode = true, .gmt = kStart, .gameContent = std::move(content)}) {}
 
   // The first message of a one-request package.
   Json Call(const std::string& api, const Json& params, Session& s) { return test::CallFirst(server, api, params, s); }
@@ -405,6 +408,78 @@ TEST_F(TownMapApiTest, TheObstacleGoesAtItsLevelAndAVisitorSeesTheTownButNotTheP
   EXPECT_EQ(visit["itemList"], Json::object());
 }
 
+// The flower shop's corner at (19,29) of block 4: its left wall runs along y 29, its right wall
+// along x 19. Alice holds two pictures, a chair and a 2x2 carpet.
+std::shared_ptr<const GameContent> ShopContent() {
+  MapContent::Tables t = MapTables();
+  t["Bm_gameConfig"] = Json::parse(R"([{"wallMiddles": [19, 29]}])");
+  Json carpet = Row(kShopCarpet, {2, 2}, true, 5, 2);
+  carpet["layer"] = 2;
+  t["Bm_buildingConfig"].push_back(Row(kShopPicture, {1, 1}, true, 5, 2));
+  t["Bm_buildingConfig"].push_back(carpet);
+  Json start = StartingTown();
+  for (auto [id, n] : {std::pair{kShopPicture, 2}, {kShopChair, 1}, {kShopCarpet, 1}})
+    start["items"].push_back({{"itemDefId", id}, {"count", n}});
+  Json items = Items();
+  items.push_back(Item(kShopPicture));
+  items.push_back(Item(kShopCarpet));
+  return GameContent::FromJson(start, items, Json::parse(R"([{"gemGoldRatio": 10}])"), t);
+}
+
+class ShopDecorationApiTest : public TownMapApiTest {
+ protected:
+  ShopDecorationApiTest() : TownMapApiTest(ShopContent()) {}
+};
+
+// A picture hangs on the shop's wall cells only; a chair or a carpet keeps clear of the walls
+// and the corner. A refusal leaves the town as it was.
+TEST_F(ShopDecorationApiTest, DecorationsHangOnTheShopsWallsOrKeepClearOfThem) {
+  Session alice = Login("alice");
+  struct Case {
+    const char* what;
+    int id;
+    const char *start, *end;
+    int code;
+  };
+  const Case cases[] = {
+      {"picture on the floor", kShopPicture, "12x25", "12x25", codes::kNotOnShopWall},
+      {"picture on the corner", kShopPicture, "19x29", "19x29", codes::kNotOnShopWall},
+      {"chair on the right wall", kShopChair, "19x25", "19x25", codes::kOnShopWall},
+      {"chair on the corner", kShopChair, "19x29", "19x29", codes::kOnShopWall},
+      {"carpet over the right wall", kShopCarpet, "18x27", "19x28", codes::kOnShopWall},
+      {"picture on the left wall", kShopPicture, "12x29", "12x29", 0},
+      {"picture on the right wall", kShopPicture, "19x25", "19x25", 0},
+      {"chair on the floor", kShopChair, "12x25", "12x25", 0},
+      {"carpet on the floor", kShopCarpet, "16x26", "17x27", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json before = MapState(Init(alice));
+    Json put = Put(alice, c.id, c.start, c.end, {4});
+    EXPECT_EQ(Code(put), c.code) << put.dump();
+    if (c.code != 0) {
+      EXPECT_EQ(MapState(Init(alice)), before);
+    }
+  }
+  Json town = Init(alice);
+  EXPECT_EQ(Building(town, 16, 26, 2)["buildingDefId"], kShopCarpet);
+  EXPECT_EQ(Owned(town, kShopPicture), 0);
+}
+
+TEST(TownMapRulesTest, TheShopsDoorsAndTheCellsInsideThemTakeNoDecoration) {
+  ShopCells shop;
+  shop.pivot = {45, 71};
+  shop.doors = {{45, 69}, {45, 70}};
+  shop.walls = {{44, 71}, {45, 68}};
+  struct Case {
+    int subtype, x, y, code;
+  };
+  for (const Case& c : {Case{2303, 45, 70, codes::kOnShopWall}, Case{2303, 44, 69, codes::kOnShopWall},
+                        Case{2304, 44, 70, codes::kOnShopWall}, Case{2303, 43, 70, 0}, Case{2302, 45, 69, codes::kNotOnShopWall},
+                        Case{2302, 45, 68, 0}})
+    EXPECT_EQ(shop.Check(c.subtype, Rect{{c.x, c.y}, {c.x, c.y}}), c.code) << c.subtype << " at " << c.x << "x" << c.y;
+}
+
 TEST(TownMapContentTest, AStartingThingThatCannotStandThereIsRefused) {
   struct Case {
     const char* name;
@@ -440,7 +515,8 @@ TEST(TownMapContentTest, EveryGameRuleRefusalHasARowInTheClientsErrorTable) {
                    codes::kOnRoad, codes::kWrongLand, codes::kCellsTaken, codes::kLevelTooLow, codes::kLimitReached,
                    codes::kNothingThere, codes::kNotMovable, codes::kNotRotatable, codes::kNotStorable,
                    codes::kNotFinished, codes::kUnknownBlock, codes::kBlockUnlocked, codes::kPrerequisiteLocked,
-                   codes::kNotRecyclable, codes::kCannotUpgrade, codes::kNoRibbonDue, codes::kNothingToSpeedUp})
+                   codes::kNotRecyclable, codes::kCannotUpgrade, codes::kNoRibbonDue, codes::kNothingToSpeedUp,
+                   codes::kNotOnShopWall, codes::kOnShopWall})
     EXPECT_TRUE(listed.contains(code)) << code;
 }
 

@@ -60,6 +60,7 @@ std::pair<int, int> Extent(const Grid& p, const std::vector<int>& areaIds) {
 
 void FlowerShopDeco::SetSprites(bool open, WallType type, const std::array<std::string, 3>& names,
                                 const std::array<int, 3>& orients) {
+  wallType = type;
   for (int i = 0; i < 3; ++i) {
     const int sub = ParseId(names[i]) / 10000;
     if (sub == 2001) Sprites[i] = names[i] + (type == WallType::Right ? "r" : "l");
@@ -67,26 +68,56 @@ void FlowerShopDeco::SetSprites(bool open, WallType type, const std::array<std::
     (void)orients;
   }
   gray = !open;
-  auto* ms = object().GetComponent<engine::world::MixedSprite>();
-  if (!ms) {
-    object().AddComponent<engine::world::SpriteRenderer>();
-    ms = object().AddComponent<engine::world::MixedSprite>();
-  }
-  std::string shown;
-  for (const auto& s : Sprites)
-    if (s != FlowerShopCtrller::PlaceHolder) shown = s;
-  ms->SetSprite(shown);
-  ms->SetGray(gray);
+  Refresh();
 }
 
 void FlowerShopDeco::ShowSlot(int slot, const std::string& name) {
   if (slot < 0 || slot > 2) return;
   Sprites[static_cast<std::size_t>(slot)] = name;
-  if (auto* ms = object().GetComponent<engine::world::MixedSprite>()) {
-    std::string shown;
-    for (const auto& n : Sprites)
-      if (n != FlowerShopCtrller::PlaceHolder) shown = n;
-    ms->SetSprite(shown);
+  Refresh();
+}
+
+void FlowerShopDeco::HideSlot(int slot, bool hidden) {
+  if (slot < 0 || slot > 2) return;
+  slotHidden[static_cast<std::size_t>(slot)] = hidden;
+  Refresh();
+}
+
+// The lowest slot in use (the floor or the wall) is the piece's own sprite; a carpet, furniture
+// or wall decoration over it is a child sprite drawn just in front of it.
+void FlowerShopDeco::Refresh() {
+  auto* ms = object().GetComponent<engine::world::MixedSprite>();
+  if (!ms) {
+    object().AddComponent<engine::world::SpriteRenderer>();
+    ms = object().AddComponent<engine::world::MixedSprite>();
+  }
+  int base = -1;
+  for (int i = 0; i < 3 && base < 0; ++i)
+    if (Sprites[static_cast<std::size_t>(i)] != FlowerShopCtrller::PlaceHolder) base = i;
+  ms->SetSprite(base < 0 ? std::string() : Sprites[static_cast<std::size_t>(base)]);
+  ms->SetGray(gray);
+  for (int i = 1; i < 3; ++i) {
+    const auto slot = static_cast<std::size_t>(i);
+    const std::string childName = "slot" + std::to_string(i);
+    engine::Object* child = object().Find(childName);
+    const bool used = i > base && base >= 0 && Sprites[slot] != FlowerShopCtrller::PlaceHolder;
+    if (!used) {
+      if (child) child->SetActive(false);
+      continue;
+    }
+    if (!child) {
+      child = engine::Object::Create(childName);
+      child->transform().SetParent(&object().transform(), false);
+      child->transform().SetLocalPosition({0, 0, -0.01f * static_cast<float>(i)});
+      child->AddComponent<engine::world::SpriteRenderer>();
+      child->AddComponent<engine::world::MixedSprite>();
+    }
+    child->SetActive(!slotHidden[slot]);
+    auto* cs = child->GetComponent<engine::world::MixedSprite>();
+    cs->SetSprite(Sprites[slot]);
+    // A wall decoration faces out of the wall it hangs on.
+    cs->SetFlipX(ParseId(Sprites[slot]) / 10000 == 2302 && wallType == WallType::Right);
+    cs->SetGray(gray);
   }
 }
 
@@ -220,14 +251,31 @@ void FlowerShopCtrller::PutOne(bool open, bool rebuild, const std::array<std::st
   }
   piece->SetActive(true);
   piece->transform().SetParent(&object().transform(), false);
-  const engine::Vec2 w = MapMath::Grid2WorldPosition(cell);
-  piece->transform().SetLocalPosition({w.x, w.y, 0});
+  PlacePiece(*piece, cell);
   piece->SetName(key);
   piece->GetComponent<FlowerShopDeco>()->SetSprites(open, type, names, orients);
   CacheInfo c;
   c.wallType = type, c.Start = cell, c.DefIds = defIds, c.orients = orients, c.Open = open, c.Deco = piece;
   c.UpdateGrids();
   things[key] = c;
+}
+
+void FlowerShopCtrller::PlacePiece(engine::Object& piece, const Grid& cell) {
+  // The piece stands on its cell in the world, wherever the shop's own object stands.
+  const engine::Vec2 w = MapMath::Grid2WorldPosition(cell);
+  const engine::Transform& shop = object().transform();
+  const engine::Vec3 at = shop.InverseTransformPoint({w.x, w.y, shop.position().z});
+  piece.transform().SetLocalPosition({at.x, at.y, 0});
+  placedFrom_ = shop.position();
+}
+
+void FlowerShopCtrller::LateUpdate() {
+  // The map places the shop's object after the shop has built its pieces: they follow it once.
+  const engine::Vec3 now = object().transform().position();
+  if (now.x == placedFrom_.x && now.y == placedFrom_.y && now.z == placedFrom_.z) return;
+  for (auto& [key, rec] : things)
+    if (engine::Object* piece = rec.Deco.get()) PlacePiece(*piece, rec.Start);
+  placedFrom_ = now;
 }
 
 void FlowerShopCtrller::Build(const Grid& p, int mx, int my, int sx, int sy, bool open,
@@ -314,9 +362,23 @@ void FlowerShopCtrller::OnCloseDoor(int passer) {
 void FlowerShopCtrller::ForgetPasser(int passer) { OnCloseDoor(passer); }
 
 void FlowerShopCtrller::ManipulateIndoorBuildingsInShop(bool active, int defId) {
-  // Pieces show wall and floor items only; the indoor things are map things of their own.
-  (void)active;
-  (void)defId;
+  // Painting a wall decoration hides the carpets and furniture painted on the floor; a wall or a
+  // floor hides those and the wall decorations too. Floor pieces hold carpets in slot 1 and
+  // furniture in slot 2, wall pieces their decorations in slot 2.
+  const int sub = defId / 10000;
+  const bool floorDecos = !active && (sub == 2302 || sub == 2001 || sub == 2002);
+  const bool wallDecos = !active && (sub == 2001 || sub == 2002);
+  for (auto& [key, rec] : things) {
+    FlowerShopDeco* d = rec.Deco ? rec.Deco->GetComponent<FlowerShopDeco>() : nullptr;
+    if (!d) continue;
+    const bool wall = std::any_of(wallGrids.begin(), wallGrids.end(), [&rec](const Grid& w) { return Same(w, rec.Start); });
+    if (wall) {
+      d->HideSlot(2, wallDecos);
+    } else {
+      d->HideSlot(1, floorDecos);
+      d->HideSlot(2, floorDecos);
+    }
+  }
 }
 
 void FlowerShopCtrller::CacheInfo::UpdateGrids() {
@@ -407,6 +469,7 @@ std::string FlowerShopCtrller::Describe() const {
          (isOpen ? " open" : " closed") + " walls " + std::to_string(wallGrids.size()) + " floor " +
          std::to_string(floorGrids.size()) + (doorOpen_ ? " door open" : " door shut");
 }
+
 
 std::optional<FlowerShopThingInfo> GetFlowerShopThingInfo() {
   FlowerShopCtrller* shop = FlowerShopOnMap();

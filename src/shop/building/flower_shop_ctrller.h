@@ -39,8 +39,14 @@ class FlowerShopDeco : public engine::Component {
   // Shows a name in one slot (decorate mode) and greys or colours a slot.
   void ShowSlot(int slot, const std::string& name);
   void SetSlotGray(int slot, bool gray);
-  std::array<bool, 3> slotGray{false, false, false};
+  // Hides or shows a slot's sprite while the shop is painted under it.
+  void HideSlot(int slot, bool hidden);
+  std::array<bool, 3> slotGray{false, false, false}, slotHidden{false, false, false};
+  WallType wallType = WallType::Left;
   std::string_view TypeName() const override { return "FlowerShopDeco"; }
+
+ private:
+  void Refresh();
 };
 
 class FlowerShopCtrller : public ThingCtrller {
@@ -114,6 +120,14 @@ class FlowerShopCtrller : public ThingCtrller {
   // goes with the puts. The pieces keep the new items.
   bool Commit(std::function<void()> callback = {});
   void RollBack();
+  // A committed change the server refused: the slot shows `name` and holds `defId` again.
+  void UndoCommitted(const Grid& cell, int slot, const std::string& name, int defId);
+  // What a slot of the piece at a cell shows with nothing put there.
+  std::string SlotDefault(const Grid& cell, int slot) const;
+  // Whether a wall decoration, furniture or carpet may be painted with its footprint starting at
+  // the cell: the map's rules inside the shop, and no piece painted earlier on its layer over
+  // those cells but the one it would replace.
+  bool IndoorFits(const Grid& cell, int itemDefId) const;
   // A wall, floor, door or decoration item painted at a cell from the building shop's run: walls
   // and floors cell after cell, the others once.
   UndoStep DecorateFromShop(const Grid& cell, int itemDefId);
@@ -144,6 +158,7 @@ class FlowerShopCtrller : public ThingCtrller {
   void OnDisable() override;
   void ReDepth(const Grid&) override {}
   std::string Describe() const override;
+  void LateUpdate() override;
   std::string_view TypeName() const override { return "FlowerShopCtrller"; }
 
   // What the door did, for `map` and tests ("Animations/Open" or "Animations/Close").
@@ -155,6 +170,9 @@ class FlowerShopCtrller : public ThingCtrller {
   void Decos(const Grid& cell, const std::string& defName, int defLayer, std::array<std::string, 3>& names,
              std::array<int, 3>& defIds, std::array<int, 3>& orients) const;
   void SetDoor(bool open);
+  // Puts a piece on its cell's world position under the shop's object.
+  void PlacePiece(engine::Object& piece, const Grid& cell);
+  engine::Vec3 placedFrom_{0, 0, 0};  // where the shop's object stood when its pieces were placed
   // The piece slot an item paints at a cell: its key, the sprite shown now and the one the item
   // shows; none where the cell takes no such piece.
   struct PaintSpot {

@@ -2,7 +2,9 @@
 // wall decorations, furniture and carpets, each change a sprite swap on a piece with its undo
 // step, then the commit (purchases, take-backs and puts) or the roll-back.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <string>
 
 #include "src/buildings/building_info.h"
 #include "src/buildings/construction_manager.h"
@@ -15,12 +17,14 @@
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
 #include "src/data/data_hooks.h"
+#include "src/data/data_manager.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_logs_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/map/block_proxy.h"
 #include "src/map/map_feedback.h"
 #include "src/map/map_geometry.h"
+#include "src/map/put_item.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
@@ -31,6 +35,10 @@ using Bellmeadow::Config::Module_item_storeConfig;
 using Bellmeadow::Config::Module_item_storeConfigX;
 
 namespace {
+const Bm_buildingConfig* BuildingRow(int itemDefId) {
+  auto* cm = ConfigManager::Instance();
+  return cm ? cm->Find<Bm_buildingConfig>([itemDefId](const auto& r) { return r.buildingDefId == itemDefId; }) : nullptr;
+}
 std::string CellKey(const Grid& g) { return std::to_string(g.x) + "x" + std::to_string(g.y); }
 std::string SlotKey(const Grid& g, int slot) { return CellKey(g) + "/" + std::to_string(slot); }
 // The piece slot an item paints: its building row's layer - 1, else by its decoration type.
@@ -73,6 +81,25 @@ bool FlowerShopCtrller::CanContinueDecorate(const Grid& cell, int itemDefId) con
   return tempStore.count(SlotKey(cell, SlotOf(itemDefId))) != 0;
 }
 
+bool FlowerShopCtrller::IndoorFits(const Grid& cell, int itemDefId) const {
+  // Without a town map only the piece's own cells decide.
+  MapCtrller* map = MapCtrller::I;
+  if (!map) return true;
+  const Grid end = ConstructionManager::GetConstructionEndGrid(itemDefId, cell, static_cast<int>(PutItemOrient::West));
+  PutItem item;
+  item.itemDefId = itemDefId;
+  if (!map->IsFlowerShopAvailable(cell, end, item, nullptr)) return false;
+  // Pieces painted earlier stand as records only: none on the layer may share a cell, but the
+  // one starting at the same cell, which the paint replaces.
+  const Bm_buildingConfig* row = BuildingRow(itemDefId);
+  const int layer = row ? row->layer : GetLayer(itemDefId / 10000);
+  const auto others = BuildingProxy::Automatic().FindAll([&](const BuildingInfo& b) {
+    return b.layer() == layer && !(b.startGrid.x == cell.x && b.startGrid.y == cell.y) && b.startGrid.x <= end.x &&
+           cell.x <= b.endGrid.x && b.startGrid.y <= end.y && cell.y <= b.endGrid.y;
+  });
+  return others.empty();
+}
+
 FlowerShopCtrller::UndoStep FlowerShopCtrller::DecorateContinually(const Grid& cell, int itemDefId) {
   decorationItem = itemDefId;
   if (itemDefId <= 0 || !CanContinueDecorate(cell, itemDefId)) return {};
@@ -86,6 +113,7 @@ FlowerShopCtrller::UndoStep FlowerShopCtrller::DecorateOnce(const Grid& cell, in
   decorationItem = itemDefId;
   if (itemDefId <= 0) return {};
   const int sub = itemDefId / 10000;
+  if ((sub == 2302 || sub == 2303 || sub == 2304) && !IndoorFits(cell, itemDefId)) return {};
   if (sub == 2302) return PutOrChangeWall(cell, itemDefId, sub, false);
   if (sub == 2301) return PutOrChangeWall(cell, itemDefId, sub, true);
   if (sub == 2303 || sub == 2304) return PutOrChangeFloor(cell, itemDefId, sub);
@@ -151,6 +179,7 @@ bool FlowerShopCtrller::CanDecorateAt(const Grid& cell, int itemDefId) const {
   if (itemDefId <= 0) return false;
   const int sub = itemDefId / 10000;
   if ((sub == 2001 || sub == 2002) && !CanContinueDecorate(cell, itemDefId)) return false;
+  if ((sub == 2302 || sub == 2303 || sub == 2304) && !IndoorFits(cell, itemDefId)) return false;
   if (sub == 2002 || sub == 2303 || sub == 2304) {
     const auto spot = FloorSpot(cell, itemDefId);
     return spot && (tempStore.count(spot->key) != 0 || spot->now != spot->name);
@@ -177,10 +206,6 @@ void FlowerShopCtrller::HightLight(int type) {
 }
 
 namespace {
-const Bm_buildingConfig* BuildingRow(int itemDefId) {
-  auto* cm = ConfigManager::Instance();
-  return cm ? cm->Find<Bm_buildingConfig>([itemDefId](const auto& r) { return r.buildingDefId == itemDefId; }) : nullptr;
-}
 const Module_item_storeConfig* StoreRow(int itemDefId) {
   auto* cm = ConfigManager::Instance();
   return cm ? cm->Find<Module_item_storeConfig>([itemDefId](const auto& r) { return r.itemDefId == itemDefId; })
@@ -242,25 +267,48 @@ bool FlowerShopCtrller::Commit(std::function<void()> callback) {
   bool put = false;
   for (const std::string& k : tempOrder) {
     const DecoStoreInfo& v = tempStore.at(k);
+    const int slot = std::stoi(k.substr(k.find('/') + 1));
     // What stood on the change's cell and layer goes back to the stock first.
+    bool tookBack = false;
     if (v.Layer > 0)
       if (BuildingInfo* old = records.GetBuidlingByGrid(v.Start, v.Layer))
         if (old->buildingConfig && old->buildingConfig->storable) {
           SendRequest(std::make_shared<BuildingTakeBackReq>(user, v.Start, v.Layer));
           items.AddItem(old->defId(), 1);
           records.DelBuildingInfo(old);
+          tookBack = true;
         }
     const Bm_buildingConfig* row = BuildingRow(v.ItemDefId);
-    SendRequest(std::make_shared<BuildingPutReq>(user, v.ItemDefId, v.Start, v.End,
-                                                 BlockProxy::Instance().GetBlockIdsByGrids(v.Start, v.End),
+    // The put names the item's whole footprint from the painted cell, as the server computes it.
+    const Grid end = ConstructionManager::GetConstructionEndGrid(v.ItemDefId, v.Start, static_cast<int>(PutItemOrient::West));
+    auto rec = things.find(CellKey(v.Start));
+    const int before = rec != things.end() && slot >= 0 && slot <= 2 ? rec->second.DefIds[static_cast<std::size_t>(slot)] : -1;
+    // A put the server refuses is undone on screen: the unit is back in stock, the record gone,
+    // and the slot shows what the server holds there (nothing once the old piece was taken back).
+    const std::string shown = tookBack ? SlotDefault(v.Start, slot) : v.SpriteId;
+    const int shownDef = tookBack ? -1 : before;
+    engine::Ref<FlowerShopCtrller> self(this);
+    const Grid cell = v.Start;
+    const int item = v.ItemDefId, layer = v.Layer;
+    SendRequest(std::make_shared<BuildingPutReq>(user, v.ItemDefId, v.Start, end,
+                                                 BlockProxy::Instance().GetBlockIdsByGrids(v.Start, end),
                                                  static_cast<int>(PutItemOrient::West), 0,
-                                                 ServerTime::Instance().ServerSecond(), row, callback));
+                                                 ServerTime::Instance().ServerSecond(), row, callback),
+                [self, cell, slot, item, layer, shown, shownDef](int) {
+                  FlowerShopCtrller* s = self.get();
+                  if (!s || !DataManager::Available()) return;
+                  BuildingProxy& proxy = BuildingProxy::Instance();
+                  if (BuildingInfo* b = proxy.GetBuidlingByGrid(cell, layer); b && b->defId() == item) proxy.DelBuildingInfo(b);
+                  ItemProxy::Instance().AddItem(item, 1);
+                  s->UndoCommitted(cell, slot, shown, shownDef);
+                });
     items.ReduceItem(v.ItemDefId, 1);
     records.AddBuidingInfo(v.Start, v.ItemDefId);
     put = true;
-    auto rec = things.find(CellKey(v.Start));
-    const int slot = SlotOf(v.ItemDefId);
-    if (rec != things.end() && row && slot >= 0 && slot <= 2) rec->second.DefIds[static_cast<std::size_t>(slot)] = v.ItemDefId;
+    if (rec != things.end() && row && slot >= 0 && slot <= 2) {
+      rec->second.DefIds[static_cast<std::size_t>(slot)] = v.ItemDefId;
+      rec->second.UpdateGrids();
+    }
   }
   tempStore.clear();
   tempOrder.clear();
@@ -293,9 +341,13 @@ std::string FlowerShopCtrller::PieceText(const Grid& c) const {
   for (int i = 0; i < 3; ++i) {
     const auto slot = static_cast<std::size_t>(i);
     if (d->Sprites[slot] == PlaceHolder) continue;
-    out += std::string(" ") + kSlots[i] + " " + d->Sprites[slot];
+    // A slot holding a decoration is named by what it holds.
+    const int sub = std::atoi(d->Sprites[slot].c_str()) / 10000;
+    const char* label = sub == 2302 ? "picture" : sub == 2303 ? "furniture" : sub == 2304 ? "carpet" : kSlots[i];
+    out += std::string(" ") + label + " " + d->Sprites[slot];
     if (tempStore.count(SlotKey(c, i))) out += " (not sent)";
     if (d->slotGray[slot] || d->gray) out += " grey";
+    if (d->slotHidden[slot]) out += " hidden";
   }
   return out;
 }
@@ -339,6 +391,23 @@ void InstallFlowerShopDecorate() {
   hooks.rollBack = [] {
     if (FlowerShopCtrller* shop = FlowerShopOnMap()) shop->RollBack();
   };
+}
+
+std::string FlowerShopCtrller::SlotDefault(const Grid& cell, int slot) const {
+  const bool wall = std::any_of(wallGrids.begin(), wallGrids.end(), [&](const Grid& w) { return w.x == cell.x && w.y == cell.y; });
+  if (wall && slot == 1) return EstimateWallType(&cell) == WallType::Right ? "default_wall_right" : "default_wall_left";
+  if (!wall && slot == 0) return "default_floor";
+  return PlaceHolder;
+}
+
+void FlowerShopCtrller::UndoCommitted(const Grid& cell, int slot, const std::string& name, int defId) {
+  auto rec = things.find(CellKey(cell));
+  if (rec == things.end() || slot < 0 || slot > 2) return;
+  rec->second.DefIds[static_cast<std::size_t>(slot)] = defId;
+  rec->second.UpdateGrids();
+  // A change painted over it since keeps its own look; its commit decides again.
+  if (tempStore.count(SlotKey(cell, slot))) return;
+  if (FlowerShopDeco* d = PieceAt(cell)) d->ShowSlot(slot, name);
 }
 
 void FlowerShopCtrller::RollBack() {

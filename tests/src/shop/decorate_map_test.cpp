@@ -62,6 +62,10 @@ class DecorateMapTest : public MapTest {
       rows.push_back(r);
       defs.push_back(id == kStand ? Res(id, "flower_stand") : data_test::Def(id, id / 10000));
     }
+    // The table is sold too, at the floors' price.
+    Module_item_storeConfig table = store.front();
+    table.itemDefId = kTable;
+    store.push_back(table);
     b.Table(rows);
     b.Table(defs);
     b.Table(store);
@@ -123,6 +127,19 @@ TEST_F(DecorateMapTest, TheShopShowsThePutFloorAndItsDefaults) {
   EXPECT_EQ(shop()->DefIdsAt(Grid(43, 70))[0], kOldFloor);
   EXPECT_EQ(Slot(42, 70, 0), "default_floor");
   EXPECT_EQ(Slot(44, 71, 1), "default_wall_left");
+}
+
+// The map places the shop's object after the shop built its pieces: each piece still stands on
+// its own cell in the world.
+TEST_F(DecorateMapTest, EveryPieceStandsOnItsCellWhereverTheShopsObjectStands) {
+  world_.StepFrames(1);
+  ASSERT_FALSE(shop()->things.empty());
+  for (const auto& [key, rec] : shop()->things) {
+    const engine::Vec3 at = rec.Deco->transform().position();
+    const engine::Vec2 want = MapMath::Grid2WorldPosition(rec.Start);
+    EXPECT_NEAR(at.x, want.x, 1e-3) << key;
+    EXPECT_NEAR(at.y, want.y, 1e-3) << key;
+  }
 }
 
 TEST_F(DecorateMapTest, ThreeChangesWithOneOwnedBuyTwoThenTakeBackAndPut) {
@@ -336,6 +353,79 @@ TEST_F(DecorateMapTest, StandsTablesAndCarpetsArePlacedMovedAndTurnedInsideTheSh
   EXPECT_FALSE(map_->RotateSelection(&why));
   EXPECT_FALSE(map_->StoreSelection(&why));
   EXPECT_NE(map_->ThingAt(40, 67), nullptr);
+}
+
+// A stand on the floor, a carpet under nothing and a picture on the left wall stand as things;
+// the picture, table and carpet are painted on the shop's cells.
+class PaintedDecorationTest : public DecorateMapTest {
+ protected:
+  std::vector<Placed> Extra() const override { return {{40, 67, 811, kStand}, {41, 68, 812, kCarpet}, {42, 71, 813, kPicture}}; }
+  RequestPtr Pending(const std::string& api) {
+    RequestPtr found;
+    if (const auto& p = RequestQueueManager::Instance()->current())
+      for (const auto& r : p->requestData)
+        if (r->APIName == api) found = r;
+    for (const auto& r : RequestQueueManager::Instance()->allRequests())
+      if (r->APIName == api) found = r;
+    return found;
+  }
+};
+
+// Where each decoration may be painted: a picture on a wall cell alone; a table and a carpet on
+// the floor, clear of the walls, the corner, the doors and the cell inside a door; a table not
+// over the stand but over the carpet, a carpet over the stand but not on the other carpet; no
+// decoration off the shop's land or on a wall already holding its kind.
+TEST_F(PaintedDecorationTest, EachDecorationIsPaintedOnlyOnTheCellsItsKindTakes) {
+  struct Case {
+    const char* where;
+    int x, y;
+    bool picture, table, carpet;
+  };
+  const Case cases[] = {
+      {"left wall", 43, 71, true, false, false},
+      {"floor", 42, 69, false, true, true},         {"door", 45, 70, false, false, false},
+      {"inside a door", 44, 70, false, false, false}, {"corner", 45, 71, false, false, false},
+      {"strip before the shop", 37, 69, false, false, false}, {"outside", 35, 60, false, false, false},
+      {"the stand's cell", 40, 67, false, false, true}, {"the carpet's cell", 41, 68, false, true, false},
+      {"the picture's wall cell", 42, 71, false, false, false},
+  };
+  for (const Case& c : cases)
+    for (auto [def, want] : {std::pair{kPicture, c.picture}, {kTable, c.table}, {kCarpet, c.carpet}}) {
+      SCOPED_TRACE(std::string(c.where) + " " + std::to_string(def));
+      const Grid g(c.x, c.y);
+      EXPECT_EQ(shop()->CanDecorateAt(g, def), want);
+      auto undo = shop()->DecorateFromShop(g, def);
+      EXPECT_EQ(undo != nullptr, want);
+      if (undo) undo();
+      EXPECT_EQ(shop()->getTempDecorateTimes(), 0);
+    }
+}
+
+// Painted through the building shop's run and confirmed: the piece's slot shows the decoration,
+// the put names its footprint; a put the server
+// refuses is undone on screen and the unit is back in stock.
+TEST_F(PaintedDecorationTest, APaintedDecorationIsPutAndARefusedOneIsUndone) {
+  ThingFactoryRun& run = ThingFactoryRun::Instance();
+  ItemProxy::Instance().AddItem(kTable, 1);
+  run.Reset();
+  run.onDecorateStart(kTable);
+  EXPECT_EQ(run.onDecorateFlowerShop(kTable, Grid(42, 69), 3), "");
+  EXPECT_EQ(run.decoratedTimes, 1);
+  EXPECT_EQ(shop()->PieceText(Grid(42, 69)), "shop piece [42,69] floor default_floor furniture 23030001 (not sent)");
+  run.handleYes();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"building.put"}));
+  EXPECT_NE(Requests()[0].find(R"(["42x69","42x69"])"), std::string::npos) << Requests()[0];
+  EXPECT_EQ(RecordAt(42, 69, 3), kTable);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kTable), 0);
+  EXPECT_EQ(shop()->PieceText(Grid(42, 69)), "shop piece [42,69] floor default_floor furniture 23030001");
+  // Refused by the server: the table is gone from the slot and the records, the unit is back.
+  RequestPtr put = Pending("building.put");
+  ASSERT_NE(put, nullptr);
+  put->RunFail(30206, "Something is already standing there.");
+  EXPECT_EQ(shop()->PieceText(Grid(42, 69)), "shop piece [42,69] floor default_floor");
+  EXPECT_EQ(shop()->DefIdsAt(Grid(42, 69))[2], -1);
+  EXPECT_EQ(RecordAt(42, 69, 3), 0);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(kTable), 1);
 }
 
 }  // namespace
