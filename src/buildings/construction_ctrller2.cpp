@@ -717,6 +717,10 @@ std::string ConstructionCtrller2::PaySpeedUp() {
 }
 
 // ---- views ----
+namespace {
+constexpr std::size_t kStateDefaultEntries = 7;  // lock, construct, upgrade, paint, repair, ribbon, finish
+}  // namespace
+
 void ConstructionCtrller2::OnInitStateResourceData() {
   const auto* row = CtrllerRowOf(Item.itemDefId);
   const engine::Vec2 area = row && row->areas.size() >= 2 ? engine::Vec2(float(row->areas[0]), float(row->areas[1]))
@@ -735,6 +739,7 @@ void ConstructionCtrller2::OnInitStateResourceData() {
   // picture. Entries a subclass added stay and win over the defaults.
   for (int st : baseWritten_) RemoveStateResourceData(st);
   baseWritten_.clear();
+  resources_.reserve(resources_.size() + kStateDefaultEntries);  // the fill below adds at most these
   filling_ = true;
   auto missing = [this](ConstructionState s) {
     if (GetStateResourceData(S(s))) return false;
@@ -898,12 +903,13 @@ void ConstructionCtrller2::InitColliderPath() {
   colliderPathsReady_ = true;
   std::vector<int> needed = {S(ConstructionState::Construct), S(ConstructionState::Upgrade), S(ConstructionState::AutoUpgrade),
                              S(ConstructionState::NeedRepair), S(ConstructionState::RibbonCutting), S(ConstructionState::Finish)};
-  std::erase_if(needed, [this](int s) {
-    return std::any_of(m_ListColliderPath.begin(), m_ListColliderPath.end(),
-                       [s](const ConstructionColliderPath& p) { return p.state == s; });
-  });
-  for (const auto& p : ConstNormalColliderPath())
-    if (std::find(needed.begin(), needed.end(), p.state) != needed.end()) m_ListColliderPath.push_back(p);
+  std::erase_if(needed, [this](int s) { return ColliderPathOf(s) != nullptr; });
+  // The defaults are read from the shared list: a town of thousands keeps one copy of them.
+  const std::vector<ConstructionColliderPath>& shared = ConstNormalColliderPath();
+  if (defaultPaths_ == 0) ownPathsBefore_ = static_cast<std::uint8_t>(std::min<std::size_t>(m_ListColliderPath.size(), 255));
+  for (std::size_t i = 0; i < shared.size(); ++i)
+    if (std::find(needed.begin(), needed.end(), shared[i].state) != needed.end())
+      defaultPaths_ = static_cast<std::uint8_t>(defaultPaths_ | (1u << i));
   const bool finish = std::find(needed.begin(), needed.end(), S(ConstructionState::Finish)) != needed.end();
   if (finish)
     if (auto* poly = object().GetComponent<engine::world::PolygonCollider2D>()) {
@@ -916,16 +922,33 @@ void ConstructionCtrller2::InitColliderPath() {
   OnInitColliderPath();
 }
 
+std::vector<ConstructionColliderPath> ConstructionCtrller2::colliderPaths() const {
+  const std::vector<ConstructionColliderPath>& shared = ConstNormalColliderPath();
+  const std::size_t before = std::min<std::size_t>(ownPathsBefore_, m_ListColliderPath.size());
+  std::vector<ConstructionColliderPath> out(m_ListColliderPath.begin(), m_ListColliderPath.begin() + static_cast<std::ptrdiff_t>(before));
+  for (std::size_t i = 0; i < shared.size(); ++i)
+    if (defaultPaths_ & (1u << i)) out.push_back(shared[i]);
+  out.insert(out.end(), m_ListColliderPath.begin() + static_cast<std::ptrdiff_t>(before), m_ListColliderPath.end());
+  return out;
+}
+
+const ConstructionColliderPath* ConstructionCtrller2::ColliderPathOf(int state) const {
+  const std::vector<ConstructionColliderPath>& shared = ConstNormalColliderPath();
+  const std::size_t before = std::min<std::size_t>(ownPathsBefore_, m_ListColliderPath.size());
+  for (std::size_t i = 0; i < before; ++i)
+    if (m_ListColliderPath[i].state == state) return &m_ListColliderPath[i];
+  for (std::size_t i = 0; i < shared.size(); ++i)
+    if ((defaultPaths_ & (1u << i)) && shared[i].state == state) return &shared[i];
+  for (std::size_t i = before; i < m_ListColliderPath.size(); ++i)
+    if (m_ListColliderPath[i].state == state) return &m_ListColliderPath[i];
+  return nullptr;
+}
+
 void ConstructionCtrller2::ShapeCollider(int state, const ConstructionStateResource& e) {
   const auto* row = CtrllerRowOf(Item.itemDefId);
   if (!row) return;
   auto* poly = object().GetComponent<engine::world::PolygonCollider2D>();
-  const ConstructionColliderPath* path = nullptr;
-  for (const auto& p : m_ListColliderPath)
-    if (p.state == state) {
-      path = &p;
-      break;
-    }
+  const ConstructionColliderPath* path = ColliderPathOf(state);
   if (poly && path) {
     // The sprite of a thing sits on its own object, so its path needs no scaling.
     const float factor = e.resourceType == ConstructionStateResourceType::SprkSprite ? 1.0f : GetStateResourceScale(&e).x;

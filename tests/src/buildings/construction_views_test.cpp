@@ -409,6 +409,9 @@ TEST_F(Views, DecorationsFinishQuietlyAndShapeTheirClickArea) {
   int defaults = 0;
   for (const auto& p : d->colliderPaths()) defaults += p.state >= 2 && p.state <= 7;
   EXPECT_EQ(defaults, 5);
+  // They are read from the shared list, not copied into each decoration.
+  EXPECT_TRUE(d->m_ListColliderPath.empty());
+  EXPECT_EQ(d->ColliderPathOf(static_cast<int>(ConstructionState::Construct)), &ConstructionCtrller2::ConstNormalColliderPath()[0]);
   // A polygon collider takes the state's path, scaled with the skeleton it sits beside.
   auto* poly = d->object().AddComponent<engine::world::PolygonCollider2D>();
   d->ChangeStateResource(static_cast<int>(ConstructionState::Construct));
