@@ -27,7 +27,7 @@ class ConstructionSpeedUpUI;
 enum class ConstructionStateResourceType : int { None = 0, SprkSprite = 1, SkeletonAnim = 2 };
 
 // The picture of one construction state.
-// The small members sit together: a town keeps seven of these a building.
+// The small members sit together: a town keeps a few of these a building.
 struct ConstructionStateResource {
   std::string resource;    // sprite name or skeleton data key
   std::string bundleName;  // skeleton bundle key; empty for sprites
@@ -147,7 +147,8 @@ class ConstructionCtrller2 : public ThingCtrller {
   engine::Vec2 GetStateResourceScale(const ConstructionStateResource* entry) const;
   void ChangeStateResource(int state);
   const ConstructionView& view() const { return view_; }
-  const std::vector<ConstructionStateResource>& stateResources() const { return resources_; }
+  // Every entry: the building's own in the order added, then the shared defaults it takes.
+  std::vector<ConstructionStateResource> stateResources() const;
   // The shared default click shapes of the timed, repair and ribbon states.
   static const std::vector<ConstructionColliderPath>& ConstNormalColliderPath();
   // Template fields: set up the collider paths at creation; the template's own paths.
@@ -225,6 +226,10 @@ class ConstructionCtrller2 : public ThingCtrller {
   std::uint8_t defaultPaths_ = 0;
   std::uint8_t ownPathsBefore_ = 0;
   std::vector<ConstructionStateResource> resources_;
+  // The shared default entries this building takes (by their place in the shared list), read
+  // from there; a state has either its own entry or a shared one.
+  std::uint8_t sharedEntries_ = 0;
+  void DropSharedEntry(int state);
   bool filling_ = false;
   std::vector<int> baseWritten_;  // states whose entry the last default fill wrote
   ConstructionView view_;

@@ -123,11 +123,15 @@ TEST_F(Views, ResourceEntriesKeepASubclassEntryAndRewriteLockAndFinish) {
   c->RefreshState();
   EXPECT_EQ(c->GetStateResourceData(static_cast<int>(ConstructionState::Construct))->resource, "own_site");
   EXPECT_EQ(c->GetStateResourceData(static_cast<int>(ConstructionState::Finish))->resource, "cottage_one");
+  // Lock, the own construction entry, upgrade, paint, repair, ribbon and finish: one each.
+  EXPECT_EQ(c->stateResources().size(), 7u);
+  EXPECT_EQ(c->GetStateResourceData(static_cast<int>(ConstructionState::Upgrade))->resource, "build_1/build_1");
   // A state without an entry leaves the view as it is and says so in the developer log.
   c->RemoveStateResourceData(static_cast<int>(ConstructionState::NeedRepair));
   const ConstructionView before = c->view();
   c->ChangeStateResource(static_cast<int>(ConstructionState::NeedRepair));
   EXPECT_EQ(c->view().resource, before.resource);
+  EXPECT_EQ(c->stateResources().size(), 6u);
   EXPECT_NE(c->lastDiagnostic().find("Can't find state(6) resource data. Construction info is : ConstructionCtrller2 defId is "
                                      "22810002, grid is 2x2, layer is 3"),
             std::string::npos)
