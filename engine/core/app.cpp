@@ -292,11 +292,23 @@ void App::RunUpdates(bool late) {
   }
   // A callback may rebuild the cached lists: this pass keeps the one it started with.
   const std::shared_ptr<const std::vector<Ref<Component>>> pass = late ? in_->lateUpdateList : in_->updateList;
+  const unsigned long marks = BaseHookMarks();
   for (const Ref<Component>& ref : *pass) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
     if (late) Guard("LateUpdate", ref, [&] { c->LateUpdate(); });
     else Guard("Update", ref, [&] { c->Update(); });
+  }
+  // Components that found they have no hook of their own leave the list at once, not at the
+  // next rebuild: the thousands of a town's first frames are not held a frame longer.
+  std::shared_ptr<const std::vector<Ref<Component>>>& cached = late ? in_->lateUpdateList : in_->updateList;
+  if (BaseHookMarks() != marks && cached == pass) {
+    auto kept = std::make_shared<std::vector<Ref<Component>>>();
+    for (const Ref<Component>& ref : *pass) {
+      const Component* c = ref.get();
+      if (c && !(late ? c->noLateUpdate_ : c->noUpdate_)) kept->push_back(ref);
+    }
+    cached = std::move(kept);
   }
 }
 

@@ -82,6 +82,8 @@ unsigned long HierarchyVersion();
 // components shown or hidden): the hierarchy version moves, the update lists' version does not.
 void HierarchyChangedOutsideUpdates();
 unsigned long UpdateListVersion();
+// How many components have found out that their class has no Update (or LateUpdate) of its own.
+unsigned long BaseHookMarks();
 // A count a display compares with that of the last drawn frame: every change of a world
 // renderer's picture or bounds moves it.
 unsigned long VisualChanges();

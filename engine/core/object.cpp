@@ -51,6 +51,10 @@ void HierarchyChanged() {
   ++g_updateListVersion;
 }
 void HierarchyChangedOutsideUpdates() { ++g_hierarchyVersion; }
+namespace {
+unsigned long g_baseHookMarks = 0;
+}  // namespace
+unsigned long BaseHookMarks() { return g_baseHookMarks; }
 unsigned long HierarchyVersion() { return g_hierarchyVersion; }
 unsigned long UpdateListVersion() { return g_updateListVersion; }
 
@@ -243,12 +247,14 @@ Component::~Component() = default;
 void Component::Update() {
   if (noUpdate_) return;
   noUpdate_ = true;
+  ++g_baseHookMarks;
   HierarchyChanged();
 }
 
 void Component::LateUpdate() {
   if (noLateUpdate_) return;
   noLateUpdate_ = true;
+  ++g_baseHookMarks;
   HierarchyChanged();
 }
 

@@ -717,6 +717,39 @@ std::string ConstructionCtrller2::PaySpeedUp() {
 }
 
 // ---- views ----
+namespace {
+constexpr std::size_t kStateOwnDefaults = 3;  // lock, paint and finish: the building's own picture
+
+// The default entries every building shares as they are: the construction and upgrade
+// skeletons, the repair sprite and the ribbon skeleton. A building marks the ones it takes.
+const std::vector<ConstructionStateResource>& SharedStateEntries() {
+  static const std::vector<ConstructionStateResource> entries = [] {
+    auto make = [](ConstructionState s, const char* key, engine::Vec2 size, ConstructionStateResourceType type) {
+      ConstructionStateResource e;
+      e.state = S(s);
+      e.resource = key;
+      e.sourceSize = size;
+      e.resourceType = type;
+      return e;
+    };
+    using T = ConstructionStateResourceType;
+    return std::vector<ConstructionStateResource>{make(ConstructionState::Construct, "build_1/build_1", {4, 4}, T::SkeletonAnim),
+                                                  make(ConstructionState::Upgrade, "build_1/build_1", {4, 4}, T::SkeletonAnim),
+                                                  make(ConstructionState::NeedRepair, "build_0", {5, 5}, T::SprkSprite),
+                                                  make(ConstructionState::RibbonCutting, "build_2/build_2", {5, 5}, T::SkeletonAnim)};
+  }();
+  return entries;
+}
+
+// The place of a state's shared entry, or -1.
+int SharedStateSlot(int state) {
+  const auto& entries = SharedStateEntries();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].state == state) return static_cast<int>(i);
+  return -1;
+}
+}  // namespace
+
 void ConstructionCtrller2::OnInitStateResourceData() {
   const auto* row = CtrllerRowOf(Item.itemDefId);
   const engine::Vec2 area = row && row->areas.size() >= 2 ? engine::Vec2(float(row->areas[0]), float(row->areas[1]))
@@ -735,24 +768,19 @@ void ConstructionCtrller2::OnInitStateResourceData() {
   // picture. Entries a subclass added stay and win over the defaults.
   for (int st : baseWritten_) RemoveStateResourceData(st);
   baseWritten_.clear();
+  resources_.reserve(resources_.size() + kStateOwnDefaults);  // the fill below adds at most these
   filling_ = true;
   auto missing = [this](ConstructionState s) {
     if (GetStateResourceData(S(s))) return false;
     baseWritten_.push_back(S(s));
     return true;
   };
-  auto skeleton = [](ConstructionState s, const char* key, engine::Vec2 size) {
-    ConstructionStateResource e;
-    e.state = S(s);
-    e.resource = key;
-    e.sourceSize = size;
-    e.resourceType = ConstructionStateResourceType::SkeletonAnim;
-    return e;
-  };
+  // A shared entry is marked, not copied: a town of thousands holds one of each.
+  auto shared = [this](ConstructionState s) { sharedEntries_ = static_cast<std::uint8_t>(sharedEntries_ | (1u << SharedStateSlot(S(s)))); };
   AddStateResourceData(S(ConstructionState::Lock), m_UseSpeicailLock && hasItem ? res + "_lock" : res, area,
                        [this](const ConstructionStateResource&) { OnLockStateFinishHandle(); });
-  if (missing(ConstructionState::Construct)) AddStateResourceData(skeleton(ConstructionState::Construct, "build_1/build_1", {4, 4}));
-  if (missing(ConstructionState::Upgrade)) AddStateResourceData(skeleton(ConstructionState::Upgrade, "build_1/build_1", {4, 4}));
+  if (missing(ConstructionState::Construct)) shared(ConstructionState::Construct);
+  if (missing(ConstructionState::Upgrade)) shared(ConstructionState::Upgrade);
   if (missing(ConstructionState::NeedPaint)) {
     ConstructionStateResource e;
     e.state = S(ConstructionState::NeedPaint);
@@ -761,16 +789,8 @@ void ConstructionCtrller2::OnInitStateResourceData() {
     e.resourceType = ConstructionStateResourceType::SprkSprite;
     AddStateResourceData(e);
   }
-  if (missing(ConstructionState::NeedRepair)) {
-    ConstructionStateResource e;
-    e.state = S(ConstructionState::NeedRepair);
-    e.resource = "build_0";
-    e.sourceSize = {5, 5};
-    e.resourceType = ConstructionStateResourceType::SprkSprite;
-    AddStateResourceData(e);
-  }
-  if (missing(ConstructionState::RibbonCutting))
-    AddStateResourceData(skeleton(ConstructionState::RibbonCutting, "build_2/build_2", {5, 5}));
+  if (missing(ConstructionState::NeedRepair)) shared(ConstructionState::NeedRepair);
+  if (missing(ConstructionState::RibbonCutting)) shared(ConstructionState::RibbonCutting);
   AddStateResourceData(S(ConstructionState::Finish), res, area);
   filling_ = false;
 }
@@ -790,6 +810,7 @@ void ConstructionCtrller2::AddStateResourceData(int state, const std::string& re
 void ConstructionCtrller2::AddStateResourceData(ConstructionStateResource entry) {
   // An entry from outside the default fill is the subclass's own and stays.
   if (!filling_) std::erase(baseWritten_, entry.state);
+  DropSharedEntry(entry.state);  // an entry of its own replaces the shared one
   for (auto& e : resources_)
     if (e.state == entry.state) {
       e.CopyFrom(&entry);
@@ -801,11 +822,27 @@ void ConstructionCtrller2::AddStateResourceData(ConstructionStateResource entry)
 const ConstructionStateResource* ConstructionCtrller2::GetStateResourceData(int state) const {
   for (const auto& e : resources_)
     if (e.state == state) return &e;
+  const int slot = SharedStateSlot(state);
+  if (slot >= 0 && (sharedEntries_ & (1u << slot))) return &SharedStateEntries()[static_cast<std::size_t>(slot)];
   return nullptr;
 }
 
 void ConstructionCtrller2::RemoveStateResourceData(int state) {
   std::erase_if(resources_, [state](const ConstructionStateResource& e) { return e.state == state; });
+  DropSharedEntry(state);
+}
+
+void ConstructionCtrller2::DropSharedEntry(int state) {
+  const int slot = SharedStateSlot(state);
+  if (slot >= 0) sharedEntries_ = static_cast<std::uint8_t>(sharedEntries_ & ~(1u << slot));
+}
+
+std::vector<ConstructionStateResource> ConstructionCtrller2::stateResources() const {
+  std::vector<ConstructionStateResource> out = resources_;
+  const auto& shared = SharedStateEntries();
+  for (std::size_t i = 0; i < shared.size(); ++i)
+    if (sharedEntries_ & (1u << i)) out.push_back(shared[i]);
+  return out;
 }
 
 ConstructionStateResourceType ConstructionCtrller2::GetStateResourceType(int state) const {
@@ -898,12 +935,13 @@ void ConstructionCtrller2::InitColliderPath() {
   colliderPathsReady_ = true;
   std::vector<int> needed = {S(ConstructionState::Construct), S(ConstructionState::Upgrade), S(ConstructionState::AutoUpgrade),
                              S(ConstructionState::NeedRepair), S(ConstructionState::RibbonCutting), S(ConstructionState::Finish)};
-  std::erase_if(needed, [this](int s) {
-    return std::any_of(m_ListColliderPath.begin(), m_ListColliderPath.end(),
-                       [s](const ConstructionColliderPath& p) { return p.state == s; });
-  });
-  for (const auto& p : ConstNormalColliderPath())
-    if (std::find(needed.begin(), needed.end(), p.state) != needed.end()) m_ListColliderPath.push_back(p);
+  std::erase_if(needed, [this](int s) { return ColliderPathOf(s) != nullptr; });
+  // The defaults are read from the shared list: a town of thousands keeps one copy of them.
+  const std::vector<ConstructionColliderPath>& shared = ConstNormalColliderPath();
+  if (defaultPaths_ == 0) ownPathsBefore_ = static_cast<std::uint8_t>(std::min<std::size_t>(m_ListColliderPath.size(), 255));
+  for (std::size_t i = 0; i < shared.size(); ++i)
+    if (std::find(needed.begin(), needed.end(), shared[i].state) != needed.end())
+      defaultPaths_ = static_cast<std::uint8_t>(defaultPaths_ | (1u << i));
   const bool finish = std::find(needed.begin(), needed.end(), S(ConstructionState::Finish)) != needed.end();
   if (finish)
     if (auto* poly = object().GetComponent<engine::world::PolygonCollider2D>()) {
@@ -916,16 +954,33 @@ void ConstructionCtrller2::InitColliderPath() {
   OnInitColliderPath();
 }
 
+std::vector<ConstructionColliderPath> ConstructionCtrller2::colliderPaths() const {
+  const std::vector<ConstructionColliderPath>& shared = ConstNormalColliderPath();
+  const std::size_t before = std::min<std::size_t>(ownPathsBefore_, m_ListColliderPath.size());
+  std::vector<ConstructionColliderPath> out(m_ListColliderPath.begin(), m_ListColliderPath.begin() + static_cast<std::ptrdiff_t>(before));
+  for (std::size_t i = 0; i < shared.size(); ++i)
+    if (defaultPaths_ & (1u << i)) out.push_back(shared[i]);
+  out.insert(out.end(), m_ListColliderPath.begin() + static_cast<std::ptrdiff_t>(before), m_ListColliderPath.end());
+  return out;
+}
+
+const ConstructionColliderPath* ConstructionCtrller2::ColliderPathOf(int state) const {
+  const std::vector<ConstructionColliderPath>& shared = ConstNormalColliderPath();
+  const std::size_t before = std::min<std::size_t>(ownPathsBefore_, m_ListColliderPath.size());
+  for (std::size_t i = 0; i < before; ++i)
+    if (m_ListColliderPath[i].state == state) return &m_ListColliderPath[i];
+  for (std::size_t i = 0; i < shared.size(); ++i)
+    if ((defaultPaths_ & (1u << i)) && shared[i].state == state) return &shared[i];
+  for (std::size_t i = before; i < m_ListColliderPath.size(); ++i)
+    if (m_ListColliderPath[i].state == state) return &m_ListColliderPath[i];
+  return nullptr;
+}
+
 void ConstructionCtrller2::ShapeCollider(int state, const ConstructionStateResource& e) {
   const auto* row = CtrllerRowOf(Item.itemDefId);
   if (!row) return;
   auto* poly = object().GetComponent<engine::world::PolygonCollider2D>();
-  const ConstructionColliderPath* path = nullptr;
-  for (const auto& p : m_ListColliderPath)
-    if (p.state == state) {
-      path = &p;
-      break;
-    }
+  const ConstructionColliderPath* path = ColliderPathOf(state);
   if (poly && path) {
     // The sprite of a thing sits on its own object, so its path needs no scaling.
     const float factor = e.resourceType == ConstructionStateResourceType::SprkSprite ? 1.0f : GetStateResourceScale(&e).x;

@@ -27,13 +27,14 @@ class ConstructionSpeedUpUI;
 enum class ConstructionStateResourceType : int { None = 0, SprkSprite = 1, SkeletonAnim = 2 };
 
 // The picture of one construction state.
+// The small members sit together: a town keeps a few of these a building.
 struct ConstructionStateResource {
-  int state = 0;
   std::string resource;    // sprite name or skeleton data key
   std::string bundleName;  // skeleton bundle key; empty for sprites
-  engine::Vec2 sourceSize{4, 4};  // cells the picture was drawn for
-  ConstructionStateResourceType resourceType = ConstructionStateResourceType::None;
   std::function<void(const ConstructionStateResource&)> finishHandle;
+  engine::Vec2 sourceSize{4, 4};  // cells the picture was drawn for
+  int state = 0;
+  ConstructionStateResourceType resourceType = ConstructionStateResourceType::None;
   void CopyFrom(const ConstructionStateResource* other) {
     if (other) *this = *other;
   }
@@ -146,14 +147,19 @@ class ConstructionCtrller2 : public ThingCtrller {
   engine::Vec2 GetStateResourceScale(const ConstructionStateResource* entry) const;
   void ChangeStateResource(int state);
   const ConstructionView& view() const { return view_; }
-  const std::vector<ConstructionStateResource>& stateResources() const { return resources_; }
+  // Every entry: the building's own in the order added, then the shared defaults it takes.
+  std::vector<ConstructionStateResource> stateResources() const;
   // The shared default click shapes of the timed, repair and ribbon states.
   static const std::vector<ConstructionColliderPath>& ConstNormalColliderPath();
   // Template fields: set up the collider paths at creation; the template's own paths.
   bool m_NeedInitColliderPath = false;
   bool m_UseSpeicailLock = false;
   std::vector<ConstructionColliderPath> m_ListColliderPath;
-  const std::vector<ConstructionColliderPath>& colliderPaths() const { return m_ListColliderPath; }
+  // Every click shape in the order they are looked up: the template's own paths, the shared
+  // defaults the set-up took (in their shared order), then the paths added after the set-up.
+  std::vector<ConstructionColliderPath> colliderPaths() const;
+  // The click shape of a state (the first in colliderPaths() order); null when none.
+  const ConstructionColliderPath* ColliderPathOf(int state) const;
   // The developer log of states without a resource entry.
   const std::string& lastDiagnostic() const { return diagnostic_; }
 
@@ -215,7 +221,15 @@ class ConstructionCtrller2 : public ThingCtrller {
   ConstructionState current_ = ConstructionState::None;
   bool needPaint_ = false, needRepair_ = false, isCountdown_ = false, isRibbonCutting_ = false;
   bool paintPanel_ = false, colliderPathsReady_ = false;
+  // The shared default click shapes this building takes, by their place in ConstNormalColliderPath()
+  // (read from there, never copied), and how many of m_ListColliderPath's paths come before them.
+  std::uint8_t defaultPaths_ = 0;
+  std::uint8_t ownPathsBefore_ = 0;
   std::vector<ConstructionStateResource> resources_;
+  // The shared default entries this building takes (by their place in the shared list), read
+  // from there; a state has either its own entry or a shared one.
+  std::uint8_t sharedEntries_ = 0;
+  void DropSharedEntry(int state);
   bool filling_ = false;
   std::vector<int> baseWritten_;  // states whose entry the last default fill wrote
   ConstructionView view_;

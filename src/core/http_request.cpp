@@ -193,15 +193,27 @@ void HttpRequest::handleReturn(int code) {
   if (!current_) return;
   std::vector<RequestPtr> internalRequests = std::move(current_->requestData);
   current_->requestData.clear();
-  const bool matched = arrMsg_.size() == internalRequests.size();
+  // Each request reads its message in place and a success step takes its own. The list is held
+  // here while the callbacks run (one of them may hand this link another answer) and is the
+  // link's list again afterwards.
+  std::vector<Json> messages = std::move(arrMsg_);
+  arrMsg_.clear();
+  struct Restore {
+    std::vector<Json>& from;
+    std::vector<Json>& to;
+    ~Restore() {
+      if (to.empty()) to = std::move(from);
+    }
+  } restore{messages, arrMsg_};
+  static const Json kNone;
+  const bool matched = messages.size() == internalRequests.size();
   for (std::size_t i = 0; i < internalRequests.size(); ++i) {
     const RequestPtr& request = internalRequests[i];
     if (!request) continue;
     int requestCode = code;
-    Json message;
+    const Json& message = matched ? messages[i] : kNone;
     bool hasMessage = false;
     if (matched) {
-      message = arrMsg_[i];
       hasMessage = !message.is_null();
       if (message.is_object()) {
         auto it = message.find("code");
@@ -213,7 +225,7 @@ void HttpRequest::handleReturn(int code) {
       genericFilter(requestCode, request, message);
     } else if (hasMessage) {
       try {
-        request->RunSucess(message);
+        request->RunSucess(std::move(messages[i]));
       } catch (const AckConversionError& e) {
         // Only this request's answer is unreadable: it fails, the others still get theirs.
         engine::Log::Warning("HttpRequest: " + request->APIName + ": " + e.what());

@@ -65,6 +65,7 @@ class HttpRequest {
   const std::string& sign() const { return sign_; }
   const std::string& wwwText() const { return wwwText_; }
   const std::string& otherErrorMsg() const { return otherErrorMsg_; }
+  // The last answer's messages; one a request's success step took is null here (it was moved).
   const std::vector<Json>& arrMsg() const { return arrMsg_; }
   int principalCode = -2;
   int waitResponseTime = 0;

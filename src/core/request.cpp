@@ -44,17 +44,36 @@ void Request::Do(ServiceSuccess onSuccess, ServiceFail2 onFail2, ServiceFail onF
   RequestQueueManager::Instance()->PackRequest(std::move(self));
 }
 
-void Request::Sucess(const Json& message) { OnSuccessCallback(message); }
+void Request::Sucess(const Json& message) {
+  // The message RunSucess moved into an answer is handed on in that answer.
+  if (heldAnswer_ && std::any_cast<Json>(heldAnswer_) == &message)
+    OnSuccessCallback(*heldAnswer_);
+  else
+    OnSuccessCallback(message);
+}
+
+bool Request::RunSucessPatch(const Json& message) {
+  if (engine::lua::PatchPoints::Empty()) return false;
+  std::string cls = singleton_detail::SimpleTypeName(typeid(*this));
+  const auto* patch = engine::lua::PatchPoints::Find(cls.c_str(), "Sucess", 0);
+  if (!patch) return false;
+  engine::lua::CallPatch<void>(*patch, this, message.dump());
+  return true;
+}
 
 void Request::RunSucess(const Json& message) {
-  if (!engine::lua::PatchPoints::Empty()) {
-    std::string cls = singleton_detail::SimpleTypeName(typeid(*this));
-    if (const auto* patch = engine::lua::PatchPoints::Find(cls.c_str(), "Sucess", 0)) {
-      engine::lua::CallPatch<void>(*patch, this, message.dump());
-      return;
-    }
-  }
-  Sucess(message);
+  if (!RunSucessPatch(message)) Sucess(message);
+}
+
+void Request::RunSucess(Json&& message) {
+  if (RunSucessPatch(message)) return;
+  const std::any answer(std::move(message));
+  struct Hold {
+    const std::any*& slot;
+    const std::any* outer;
+    ~Hold() { slot = outer; }
+  } hold{heldAnswer_, std::exchange(heldAnswer_, &answer)};
+  Sucess(*std::any_cast<Json>(&answer));
 }
 
 void Request::RunFail(int code, const std::string& msg) {

@@ -74,6 +74,9 @@ class Request : public std::enable_shared_from_this<Request> {
   // request's class and "Sucess" (object, message text) or "Fail" (object, code, text) runs
   // instead of the step.
   void RunSucess(const Json& message);
+  // The same for a message the pipeline gives up: it moves into the answer the success callback
+  // receives and Sucess reads it there, so it is not copied.
+  void RunSucess(Json&& message);
   void RunFail(int code, const std::string& msg);
   virtual void OnLazyPack() {}
 
@@ -96,7 +99,9 @@ class Request : public std::enable_shared_from_this<Request> {
   }
 
  private:
+  bool RunSucessPatch(const Json& message);
   bool preHandled_ = false;
+  const std::any* heldAnswer_ = nullptr;  // the answer RunSucess(Json&&) made, while Sucess runs
 };
 
 // The queue holds requests as shared pointers.

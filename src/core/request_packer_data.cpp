@@ -1,6 +1,8 @@
 #include "src/core/request_packer_data.h"
 
+#include <charconv>
 #include <random>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/pattern.h"
@@ -19,29 +21,104 @@ RequestPackerData::RequestPackerData(std::vector<RequestPtr> requests) : request
 
 namespace {
 
-// A name the library writes as it is between quotes: printable ASCII without quote or backslash.
-bool PlainName(const std::string& name) {
-  for (char c : name)
-    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+// Writes a text between quotes as the library's compact dump does when every byte is ASCII:
+// quote, backslash and the control characters escaped (\b \t \n \f \r, others \u00xx).
+// False for any other byte, whose text the library writes (its UTF-8 check and replacement).
+bool WriteAsciiText(std::string_view text, std::string& out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t run = 0;  // start of the bytes written as they are
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) return false;
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default: {
+        const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+        out.append(escaped, 6);
+      }
+    }
+  }
+  out.append(text.data() + run, text.size() - run);
+  out += '"';
   return true;
+}
+
+template <class N>
+void WriteInteger(N n, std::string& out) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
+
+// Writes a tree as dump(-1, ' ', false, replace) does, for trees of nulls, booleans, integers and
+// ASCII texts in arrays and objects (members in their order). False for anything else (a
+// floating-point number, a text with other bytes), which the caller has the library write.
+bool WriteCompact(const Json& value, std::string& out) {
+  switch (value.type()) {
+    case Json::value_t::null: out += "null"; return true;
+    case Json::value_t::boolean: out += value.get<bool>() ? "true" : "false"; return true;
+    case Json::value_t::number_integer: WriteInteger(value.get<std::int64_t>(), out); return true;
+    case Json::value_t::number_unsigned: WriteInteger(value.get<std::uint64_t>(), out); return true;
+    case Json::value_t::string: return WriteAsciiText(value.get_ref<const std::string&>(), out);
+    case Json::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const Json& e : value) {
+        if (!first) out += ',';
+        first = false;
+        if (!WriteCompact(e, out)) return false;
+      }
+      out += ']';
+      return true;
+    }
+    case Json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        if (!WriteAsciiText(it.key(), out)) return false;
+        out += ':';
+        if (!WriteCompact(it.value(), out)) return false;
+      }
+      out += '}';
+      return true;
+    }
+    default: return false;
+  }
 }
 
 }  // namespace
 
 std::string RequestPackerData::FieldText(const Request& request) {
-  // The text of dumping [[name, params]], written around one dump of the parameters instead of
-  // dumping a copied tree; API names are plain, so they are quoted here as the library would.
+  // The text of dumping [[name, params]], written straight into one text instead of dumping a
+  // copied tree; the library writes only the parts the plain writer leaves to it.
   constexpr auto kReplace = Json::error_handler_t::replace;
-  const std::string& name = request.APIName;
-  std::string params = request.APIParams.dump(-1, ' ', false, kReplace);
   std::string text;
-  text.reserve(name.size() + params.size() + 7);
+  text.reserve(request.APIName.size() + 32);
   text.append("[[");
-  if (PlainName(name))
-    text.append("\"").append(name).append("\"");
-  else
-    text.append(Json(name).dump(-1, ' ', false, kReplace));
-  text.append(",").append(params).append("]]");
+  std::size_t mark = text.size();
+  if (!WriteAsciiText(request.APIName, text)) {
+    text.resize(mark);
+    text.append(Json(request.APIName).dump(-1, ' ', false, kReplace));
+  }
+  text += ',';
+  mark = text.size();
+  if (!WriteCompact(request.APIParams, text)) {
+    text.resize(mark);
+    text.append(request.APIParams.dump(-1, ' ', false, kReplace));
+  }
+  text.append("]]");
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/app.h"
+#include "engine/core/app_internals.h"
 #include "engine/core/log.h"
 #include "engine/testing/world.h"
 
@@ -422,6 +423,26 @@ TEST_F(LifecycleTest, AClassWithOnlyOneHookGetsItEveryFrame) {
   g_log.clear();
   world.StepFrames(2);
   EXPECT_EQ(g_log, (std::vector<std::string>{"early", "late", "early", "late"}));
+}
+
+// A class without a per-frame hook is found out in the first pass that reaches it; its
+// components leave the cached list in that pass, so the frame after a thousand of them arrive
+// the lists hold only the components that update.
+TEST_F(LifecycleTest, ComponentsWithoutHooksLeaveTheCachedListsInThePassThatFindsOut) {
+  struct Quiet : Component {};
+  struct EarlyOnly : Component {
+    void Update() override { g_log.push_back("early"); }
+  };
+  Object* root = Object::Create("root");
+  root->AddComponent<EarlyOnly>();
+  for (int i = 0; i < 1000; ++i) Object::Create("q", root)->AddComponent<Quiet>();
+  g_log.clear();
+  world.StepFrames(1);
+  const App::Internals& in = App::Current().internals();
+  EXPECT_LT(in.updateList->size(), 10u);
+  EXPECT_LT(in.lateUpdateList->size(), 10u);
+  world.StepFrames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"early", "early"}));
 }
 
 // Hiding and showing a branch: one without updating components (nothing, or a component whose

@@ -123,11 +123,15 @@ TEST_F(Views, ResourceEntriesKeepASubclassEntryAndRewriteLockAndFinish) {
   c->RefreshState();
   EXPECT_EQ(c->GetStateResourceData(static_cast<int>(ConstructionState::Construct))->resource, "own_site");
   EXPECT_EQ(c->GetStateResourceData(static_cast<int>(ConstructionState::Finish))->resource, "cottage_one");
+  // Lock, the own construction entry, upgrade, paint, repair, ribbon and finish: one each.
+  EXPECT_EQ(c->stateResources().size(), 7u);
+  EXPECT_EQ(c->GetStateResourceData(static_cast<int>(ConstructionState::Upgrade))->resource, "build_1/build_1");
   // A state without an entry leaves the view as it is and says so in the developer log.
   c->RemoveStateResourceData(static_cast<int>(ConstructionState::NeedRepair));
   const ConstructionView before = c->view();
   c->ChangeStateResource(static_cast<int>(ConstructionState::NeedRepair));
   EXPECT_EQ(c->view().resource, before.resource);
+  EXPECT_EQ(c->stateResources().size(), 6u);
   EXPECT_NE(c->lastDiagnostic().find("Can't find state(6) resource data. Construction info is : ConstructionCtrller2 defId is "
                                      "22810002, grid is 2x2, layer is 3"),
             std::string::npos)
@@ -409,6 +413,9 @@ TEST_F(Views, DecorationsFinishQuietlyAndShapeTheirClickArea) {
   int defaults = 0;
   for (const auto& p : d->colliderPaths()) defaults += p.state >= 2 && p.state <= 7;
   EXPECT_EQ(defaults, 5);
+  // They are read from the shared list, not copied into each decoration.
+  EXPECT_TRUE(d->m_ListColliderPath.empty());
+  EXPECT_EQ(d->ColliderPathOf(static_cast<int>(ConstructionState::Construct)), &ConstructionCtrller2::ConstNormalColliderPath()[0]);
   // A polygon collider takes the state's path, scaled with the skeleton it sits beside.
   auto* poly = d->object().AddComponent<engine::world::PolygonCollider2D>();
   d->ChangeStateResource(static_cast<int>(ConstructionState::Construct));

@@ -65,6 +65,34 @@ TEST(PipelineRequest, SuccessCallbackRunsOnceWithTheRawMessage) {
   EXPECT_EQ(seen, Json::array({1, "two"}));
 }
 
+// A step that hands the message to the base step and reads it afterwards, as several do.
+class ReadsAfterBase : public Request {
+ public:
+  using Request::Request;
+  Json after;
+  void Sucess(const Json& message) override {
+    Request::Sucess(message);
+    after = message;
+  }
+};
+
+TEST(PipelineRequest, AGivenUpMessageReachesTheCallbackAndStaysReadableInTheStep) {
+  engine::testing::World world;
+  const Json message = Json::object({{"a", Json::array({1, "two"})}});
+  for (bool given : {false, true}) {
+    ReadsAfterBase r("test.x");
+    Json seen;
+    r.successCallBack = [&](const std::any& ack) { seen = std::any_cast<Json>(ack); };
+    Json copy = message;
+    if (given)
+      r.RunSucess(std::move(copy));
+    else
+      r.RunSucess(static_cast<const Json&>(copy));
+    EXPECT_EQ(seen, message) << given;
+    EXPECT_EQ(r.after, message) << given;
+  }
+}
+
 TEST(PipelineRequest, ParametersAreAlwaysAnArrayAndDoNeedsSharedOwnership) {
   engine::testing::World world;
   Request r("test.x", Json(5));
@@ -86,6 +114,9 @@ TEST(PipelineRequest, FieldTextIsTheCompactDumpOfNameAndParameters) {
       {"bad\xff", Json::array({std::string("x\xc3"), Json::object({{"k", Json::array({1, Json::object()})}})})},
       {"", Json::array({Json::array({Json::array()}), 18446744073709551615ULL})},
       {"tab\there\x7f", Json::array({"\x01"})},
+      {"ctl\b\f\r\x1f", Json::array({"\b\f\r\t\x1f\x7f /", INT64_MIN, INT64_MAX, -0.0, 1e300})},
+      {"keys", Json::array({Json::object({{"z\"", 1}, {"a\n", Json::array({"x", false})}, {"\xc3\xa9", "\xe2\x82\xac"}})})},
+      {"deep", Json::array({Json::array({Json::object({{"k", Json::object({{"m", nullptr}})}})}), "", 0})},
   };
   for (const Case& c : cases) {
     Request r(c.name, c.params);
