@@ -43,8 +43,21 @@ std::vector<Glyph> ParseMarkup(std::string_view text, Color base, bool markupOn)
 }
 
 void ParseMarkupInto(std::string_view text, Color base, bool markupOn, std::vector<Glyph>& out) {
-  out.clear();
-  out.reserve(text.size());  // at most one glyph a byte
+  // The glyphs already in out are written over in place (their texts keep their buffers), the
+  // rest appended, the surplus dropped at the end.
+  std::size_t used = 0;
+  auto put = [&](std::string_view g, char32_t code, Color color) {
+    if (used < out.size()) {
+      Glyph& at = out[used];
+      at.text.assign(g.data(), g.size());
+      at.code = code;
+      at.color = color;
+    } else {
+      out.push_back({std::string(g), code, color});
+    }
+    ++used;
+  };
+  if (out.capacity() < text.size()) out.reserve(text.size());  // at most one glyph a byte
   // The colours pushed above base (base itself is never popped); empty for plain text.
   std::vector<Color> stack;
   Color current = base;
@@ -53,7 +66,7 @@ void ParseMarkupInto(std::string_view text, Color base, bool markupOn, std::vect
     if (markupOn && text[i] == '[') {
       std::string_view rest = text.substr(i);
       if (rest.starts_with("[[]")) {
-        out.push_back({"[", U'[', current});
+        put("[", U'[', current);
         i += 3;
         continue;
       }
@@ -85,9 +98,10 @@ void ParseMarkupInto(std::string_view text, Color base, bool markupOn, std::vect
     std::size_t n = Utf8Length(static_cast<unsigned char>(text[i]));
     if (i + n > text.size()) n = text.size() - i;
     std::string_view g = text.substr(i, n);
-    out.push_back({std::string(g), Decode(g), current});
+    put(g, Decode(g), current);
     i += n;
   }
+  out.resize(used);
 }
 
 std::string StripMarkup(std::string_view text) {

@@ -465,11 +465,12 @@ void SpeedUpUIHelper::Tick() {
     due_.push_back(std::move(w.bubble));
   }
   if (due_.empty()) return;
-  std::vector<engine::Ref<SpeedUpUI>> ticks;
-  ticks.swap(due_);
+  // The two buffers trade places and keep their room: a second's ticks allocate nothing.
+  ticking_.swap(due_);
   // A bubble hidden since it asked draws nothing; showing it again wakes it.
-  for (const auto& ref : ticks)
+  for (const auto& ref : ticking_)
     if (SpeedUpUI* b = ref.get(); b && b->object().IsActiveInHierarchy() && b->enabled()) b->Tick();
+  ticking_.clear();
 }
 
 SpeedUpUIHelper& SpeedUpUIHelper::Instance() {

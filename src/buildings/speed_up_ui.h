@@ -193,7 +193,7 @@ class SpeedUpUIHelper {
   engine::Ref<engine::Object> root_;
   std::map<SpeedUpUIType, std::vector<engine::Ref<SpeedUpUI>>> busy_;
   std::vector<Wakeup> heap_;  // a min-heap on due; an entry whose stamp is not its bubble's is stale
-  std::vector<engine::Ref<SpeedUpUI>> due_;
+  std::vector<engine::Ref<SpeedUpUI>> due_, ticking_;
   std::vector<engine::Ref<ConstructionSpeedUpUI>> watching_;
   std::uint64_t stamps_ = 0;
   std::int64_t lastSecond_ = 0;

@@ -31,6 +31,15 @@ class BinaryHeapMin {
     if (!list.empty()) SiftDown(0);
     return min;
   }
+  // Gives the minimum of a non-empty heap a new value with a fresh sequence number and sinks it
+  // to its place: the same order as DequeueMin and then Enqueue, in one sift instead of two.
+  void ReplaceMin(T x) {
+    list.front() = {std::move(x), nextSeq_++};
+    SiftDown(0);
+  }
+  // The minimum in place, for a change that does not move it before any other element (a
+  // change of its order must be followed by ReplaceMin).
+  T* MutableMin() { return list.empty() ? nullptr : &list.front().value; }
   int nSize() const { return static_cast<int>(list.size()); }
 
   // For checks: whether every parent is ordered before its children.
@@ -50,25 +59,32 @@ class BinaryHeapMin {
     if (less_(b.value, a.value)) return false;
     return a.seq < b.seq;
   }
-  // Zero-based here: the children of i are 2i + 1 and 2i + 2.
+  // Zero-based here: the children of i are 2i + 1 and 2i + 2. Both sifts carry the element in a
+  // hole and move each passed element once (the places match sifting by swaps).
   void SiftUp(std::size_t i) {
+    if (i == 0) return;
+    Entry moving = std::move(list[i]);
     while (i > 0) {
       std::size_t parent = (i - 1) / 2;
-      if (!Before(list[i], list[parent])) break;
-      std::swap(list[i], list[parent]);
+      if (!Before(moving, list[parent])) break;
+      list[i] = std::move(list[parent]);
       i = parent;
     }
+    list[i] = std::move(moving);
   }
   void SiftDown(std::size_t i) {
     const std::size_t n = list.size();
+    Entry moving = std::move(list[i]);
     for (;;) {
-      std::size_t left = 2 * i + 1, best = i;
-      if (left < n && Before(list[left], list[best])) best = left;
-      if (left + 1 < n && Before(list[left + 1], list[best])) best = left + 1;
-      if (best == i) return;
-      std::swap(list[i], list[best]);
+      std::size_t left = 2 * i + 1;
+      if (left >= n) break;
+      std::size_t best = left;
+      if (left + 1 < n && Before(list[left + 1], list[left])) best = left + 1;
+      if (!Before(list[best], moving)) break;
+      list[i] = std::move(list[best]);
       i = best;
     }
+    list[i] = std::move(moving);
   }
 
   std::vector<Entry> list;

@@ -31,7 +31,8 @@ void TimerManager::SetTimer(std::shared_ptr<Timer> timer) { Instance()->SetTimer
 void TimerManager::SetTimer(std::shared_ptr<Timer> tr, float fTime) {
   if (!tr) return;
   tr->fTimer += tr->times + fTime;
-  timers.Enqueue(std::move(tr));
+  const float at = tr->fTimer;
+  timers.Enqueue({at, std::move(tr)});
 }
 
 void TimerManager::Run(float fTime) { Instance()->CheckTimer(fTime); }
@@ -40,20 +41,30 @@ void TimerManager::CheckTimer(float fTime) {
   sRealTime = fTime;
   for (int passes = 0; passes < timers.nSize(); ++passes) {
     // Looked at in place: a frame with nothing due copies no pointer.
-    const std::shared_ptr<Timer>* top = timers.Min();
-    if (!*top) {
+    Due* top = timers.MutableMin();
+    if (!top->timer) {
       timers.DequeueMin();
       return;
     }
-    if (fTime <= (*top)->fTimer) return;
-    // Taken out before it runs, so a callback that schedules other timers cannot make the
-    // removal take the wrong one.
-    std::shared_ptr<Timer> t = timers.DequeueMin();
+    if (fTime <= top->at) return;
+    // The timer leaves its slot while it runs (the slot keeps its due time, which is before any
+    // run a callback can schedule, so the slot stays the minimum): afterwards it goes back in
+    // with its next due time in one sift, or the slot is dropped. A check nested in a callback
+    // finds the empty slot and drops it; the timer is then put back as new.
+    std::shared_ptr<Timer> t = std::move(top->timer);
     t->Run();
-    if (!t->bKilled) {
-      t->fTimer += t->times;
-      timers.Enqueue(std::move(t));
+    top = timers.MutableMin();
+    const bool stillTop = top && !top->timer && top->at <= fTime;
+    if (t->bKilled) {
+      if (stillTop) timers.DequeueMin();
+      continue;
     }
+    t->fTimer += t->times;
+    const float at = t->fTimer;
+    if (stillTop)
+      timers.ReplaceMin({at, std::move(t)});
+    else
+      timers.Enqueue({at, std::move(t)});
   }
 }
 

@@ -52,12 +52,15 @@ class TimerManager : public SingleInstance<TimerManager> {
   std::string_view TypeName() const override { return "TimerManager"; }
 
  private:
-  struct ByDueTime {
-    bool operator()(const std::shared_ptr<Timer>& a, const std::shared_ptr<Timer>& b) const {
-      return a->fTimer < b->fTimer;
-    }
+  // A scheduled run: the due time is kept beside the timer, so ordering the heap reads no timer.
+  struct Due {
+    float at = 0;
+    std::shared_ptr<Timer> timer;
   };
-  BinaryHeapMin<std::shared_ptr<Timer>, ByDueTime> timers;
+  struct ByDueTime {
+    bool operator()(const Due& a, const Due& b) const { return a.at < b.at; }
+  };
+  BinaryHeapMin<Due, ByDueTime> timers;
   std::int64_t _startTimeMs = 0;
   static inline float sRealTime = 0;
 };

@@ -204,12 +204,16 @@ void FlowerCtrller::SetVisible(bool visible) {
 void FlowerCtrller::updateArt(FlowerStatus s) {
   ++artChanges;
   const int stage = s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0;
-  // "a<seed>_<stage>", built in place: only the stage digit differs between changes.
-  char name[24] = {'a'};
-  char* end = std::to_chars(name + 1, name + sizeof name - 2, Item.itemDefId).ptr;
-  *end++ = '_';
-  *end++ = static_cast<char>('0' + stage);
-  spriteName.assign(name, end);
+  // "a<seed>_<stage>": built once per seed, after that only the stage digit changes.
+  if (spriteNameOf_ != Item.itemDefId || spriteName.empty()) {
+    char name[24] = {'a'};
+    char* end = std::to_chars(name + 1, name + sizeof name - 2, Item.itemDefId).ptr;
+    *end++ = '_';
+    *end++ = '0';
+    spriteName.assign(name, end);
+    spriteNameOf_ = Item.itemDefId;
+  }
+  spriteName.back() = static_cast<char>('0' + stage);
   engine::ui::TweenScale* breath = tweenScaleRoot();  // finds the parts when not yet found
   if (!sprite_) sprite_ = GetComponent<engine::world::MixedSprite>();  // one added since
   if (auto* ms = sprite_.get()) ms->SetSprite(spriteName);

@@ -68,6 +68,7 @@ class FlowerCtrller : public ThingCtrller {
   // touches, found once per binding: a stage change switches only the children that change.
   void FindArtParts() const;
   std::shared_ptr<Timer> timer_;
+  int spriteNameOf_ = 0;  // the seed spriteName was built for
   mutable bool artPartsFound_ = false;
   mutable std::size_t childCount_ = 0;
   mutable std::vector<std::pair<engine::Ref<engine::Object>, int>> stageChildren_;

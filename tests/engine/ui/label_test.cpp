@@ -2,6 +2,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/ui/font.h"
@@ -43,6 +44,22 @@ TEST(Markup, ColoursStackAndAlphaCodesApply) {
   EXPECT_EQ(g[3].color, (Color{0, 1, 0, 1}));
   EXPECT_EQ(g[4].color, Color::White());
   EXPECT_FLOAT_EQ(g[5].color.a, 64 / 255.0f);
+}
+
+TEST(Markup, AReusedBufferHoldsWhatAFreshParseGives) {
+  // One buffer through longer, shorter, coloured, multi-byte and empty texts.
+  const char* texts[] = {"59m 59s", "9s", "[ff0000]late[-] é", "a[[]b", "", "1h 2m"};
+  std::vector<Glyph> buffer;
+  for (const char* t : texts) {
+    ParseMarkupInto(t, Color::White(), true, buffer);
+    const auto fresh = ParseMarkup(t, Color::White(), true);
+    ASSERT_EQ(buffer.size(), fresh.size()) << t;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      EXPECT_EQ(buffer[i].text, fresh[i].text) << t << " @" << i;
+      EXPECT_EQ(buffer[i].code, fresh[i].code) << t << " @" << i;
+      EXPECT_EQ(buffer[i].color, fresh[i].color) << t << " @" << i;
+    }
+  }
 }
 
 class LabelTest : public UiTest {

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,13 +24,21 @@ struct ByKey {
   bool operator()(const Item& a, const Item& b) const { return a.key < b.key; }
 };
 
-TEST(BinaryHeapMinTest, RandomInsertAndRemoveKeepOrderAndFifoTies) {
+TEST(BinaryHeapMinTest, RandomInsertReplaceAndRemoveKeepOrderAndFifoTies) {
   std::mt19937 rng(20260101);
   BinaryHeapMin<Item, ByKey> heap;
   std::set<std::pair<int, int>> model;  // (key, insertion id): the expected order
   int nextId = 0;
   for (int step = 0; step < 20000; ++step) {
-    if (model.empty() || rng() % 3 != 0) {
+    const unsigned op = rng() % 6;
+    if (!model.empty() && op == 0) {
+      // The minimum replaced: as if taken out and a new item put in.
+      Item item{static_cast<int>(rng() % 50), nextId++};
+      ASSERT_EQ(heap.MutableMin()->id, model.begin()->second) << "step " << step;
+      model.erase(model.begin());
+      heap.ReplaceMin(item);
+      model.insert({item.key, item.id});
+    } else if (model.empty() || op % 3 != 0) {
       Item item{static_cast<int>(rng() % 50), nextId++};  // few keys: many ties
       heap.Enqueue(item);
       model.insert({item.key, item.id});
@@ -134,6 +143,32 @@ TEST_F(TimerManagerTest, DueTimersRunInDueOrderAndTiesInStartOrder) {
   EXPECT_EQ(order, (std::vector<int>{1, 3, 2}));
   world.StepFrames(2);
   EXPECT_EQ(order, (std::vector<int>{1, 3, 2, 4, 0}));
+}
+
+TEST_F(TimerManagerTest, RepeatingTimersDueTogetherRunInTheOrderTheyWereRescheduled) {
+  // Each run puts a repeating timer back behind the timers already due at its next time.
+  std::vector<std::string> order;
+  std::vector<std::shared_ptr<Timer>> timers;
+  for (auto [name, interval] : {std::pair{"a", 1.f}, {"b", 1.f}, {"c", 2.f}})
+    timers.push_back(Timer::Create(interval, [&order, n = std::string(name)](Timer&) { order.push_back(n); }, true, false));
+  FrameAfter(1.1);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+  FrameAfter(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "a", "b"}));
+}
+
+TEST_F(TimerManagerTest, ACallbackThatChecksTheTimersAgainKeepsItsSchedule) {
+  int runs = 0, others = 0;
+  auto t = Timer::Create(1, [&](Timer&) {
+    ++runs;
+    TimerManager::Run(TimerManager::fRealTime());
+  }, true, false);
+  auto other = Timer::Create(1, [&](Timer&) { ++others; }, true, false);
+  FrameAfter(1.5);
+  FrameAfter(1);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(others, 2);
+  EXPECT_EQ(TimerManager::Instance()->Count(), 2);
 }
 
 TEST_F(TimerManagerTest, ACallbackMayStartAnEarlierTimer) {
