@@ -154,6 +154,18 @@ void RegisterEngineCommands(engine::console::Console& console) {
     if (tapped.rfind("tapped ", 0) != 0) return Result::Fail("tapworld: " + tapped);
     return Result::Ok(tapped);
   });
+  console.Register("pressworld", "pressworld X Y — puts a finger down on the map at a screen point", [](const Args& a) {
+    float x = 0, y = 0;
+    if (a.size() != 3 || !ToFloat(a[1], x) || !ToFloat(a[2], y)) return Result::Fail("usage: pressworld X Y");
+    std::string pressed = engine::world::PressWorld(x, y);
+    if (pressed.rfind("pressed ", 0) != 0) return Result::Fail("pressworld: " + pressed);
+    return Result::Ok(pressed);
+  });
+  console.Register("releaseworld", "releaseworld X Y — lifts that finger at a screen point", [](const Args& a) {
+    float x = 0, y = 0;
+    if (a.size() != 3 || !ToFloat(a[1], x) || !ToFloat(a[2], y)) return Result::Fail("usage: releaseworld X Y");
+    return Result::Ok(engine::world::ReleaseWorld(x, y));
+  });
   console.Register("dragworld", "dragworld X Y DX DY — drags on the map", [](const Args& a) {
     float x = 0, y = 0, dx = 0, dy = 0;
     if (a.size() != 5 || !ToFloat(a[1], x) || !ToFloat(a[2], y) || !ToFloat(a[3], dx) || !ToFloat(a[4], dy))

@@ -102,6 +102,26 @@ std::string TapWorld(float x, float y) {
   return what;
 }
 
+std::string PressWorld(float x, float y) {
+  Vec2 s{x, y};
+  ClickableItem* item = WorldInput::ItemAt(s);
+  std::string what = item ? "pressed " + item->transform().Path() : "nothing to press at " + Fmt("(%.0f, %.0f)", x, y);
+  TouchCamera* t = MainTouchCamera();
+  if (t) t->FingerDown(kConsoleFinger, s);
+  if (!MapHandlesTaps(t)) WorldInput::Press(s);
+  return what;
+}
+
+std::string ReleaseWorld(float x, float y) {
+  Vec2 s{x, y};
+  ClickableItem* item = WorldInput::ItemAt(s);
+  std::string what = item ? "released over " + item->transform().Path() : "released over nothing";
+  TouchCamera* t = MainTouchCamera();
+  if (!MapHandlesTaps(t)) WorldInput::Release(s);
+  if (t) t->FingerUp(kConsoleFinger, s);
+  return what;
+}
+
 std::string DragWorld(float x, float y, float dx, float dy) {
   Vec2 from{x, y}, delta{dx, dy};
   TouchCamera* t = MainTouchCamera();

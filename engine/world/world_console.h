@@ -3,6 +3,8 @@
 //   map                  DumpMap()
 //   tapworld X Y         TapWorld(x, y)
 //   dragworld X Y DX DY  DragWorld(x, y, dx, dy)
+//   pressworld X Y       PressWorld(x, y)
+//   releaseworld X Y     ReleaseWorld(x, y)
 //   pinch FACTOR         Pinch(factor)
 //   sounds               engine::audio::DumpSounds()
 #pragma once
@@ -23,6 +25,10 @@ std::string DumpMap();
 // item under it (directly, unless the map listens to the touch camera's fingers and forwards
 // taps itself). Tells what is under the finger.
 std::string TapWorld(float x, float y);
+// TapWorld's press and lift as two steps, so frames pass with the finger down (a press effect
+// shows, a short one is still a tap). Each tells what is under the finger.
+std::string PressWorld(float x, float y);
+std::string ReleaseWorld(float x, float y);
 // A finger down at (x, y), moved by (dx, dy) in ten steps, lifted.
 std::string DragWorld(float x, float y, float dx, float dy);
 // Two fingers around the screen centre spread by factor (above 1 zooms in).

@@ -16,6 +16,7 @@
 #include "src/guild/coc_view_util.h"
 #include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/item_cells.h"
+#include "src/ui/lists/wrap_content_variants.h"
 #include "src/ui/window/panel_clicks.h"
 
 namespace {
@@ -25,6 +26,12 @@ constexpr const char* kListTip = "Tip";
 constexpr const char* kListScroll = "ScrollArea/Scroll";
 constexpr const char* kListGrid = "ScrollArea/Scroll/Grid";
 constexpr const char* kListResetEvent = "datastatus:resetnetworkstatus";
+
+int ActiveRows(const engine::ui::Grid& grid) {
+  int n = 0;
+  for (engine::Transform* t : grid.GetChildList(true)) n += t->object().activeSelf() ? 1 : 0;
+  return n;
+}
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -42,6 +49,11 @@ void COCSearchUI::Awake() {
   OnClick(this, object().Find(kListBtnSearch), [](COCSearchUI* v) { v->_OnBtnSearchClicked(); });
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<COCSearchUI> self(this);
+  if (engine::Object* grid = object().Find(kListGrid))
+    if (auto* wrap = grid->GetComponent<UIWrapContentVoidable>())
+      wrap->onInitializeItem = [self, alive](engine::Object* row, int wrapIndex, int realIndex) {
+        if (COCSearchUI* v = alive.expired() ? nullptr : self.get()) v->__UpdateRecommendCOCUIWrapper(row, wrapIndex, realIndex);
+      };
   m_Listeners.Add(kListResetEvent, CallbackDelegate([self, alive](const std::string&, const Values&) {
     if (alive.expired()) return;
     if (COCSearchUI* v = self.get()) v->m_IsRequesting = false;
@@ -201,10 +213,33 @@ void COCSearchUI::_RefreshListUI(bool showSearch, bool resetPosition) {
   m_HasShownList = true;
   m_ShowRecommend = !showSearch;
   const std::vector<COCInfoPtr>& list = showSearch ? m_ListSearch : m_ListCOCRecommend;
-  std::vector<engine::Object*> rows = COCView::ResizeRows(object().Find(kListGrid), kRowTemplate, static_cast<int>(list.size()));
-  for (std::size_t i = 0; i < rows.size() && i < list.size(); ++i) {
-    rows[i]->SetName(std::to_string(list[i]->cocId()));
-    _UpdateRecommendCOCUI(rows[i], list[i]);
+  const int n = static_cast<int>(list.size());
+  const int rowCount = std::min(kMaxRowCount, n);
+  engine::Object* gridObject = object().Find(kListGrid);
+  auto* grid = gridObject ? gridObject->GetComponent<engine::ui::Grid>() : nullptr;
+  if (grid && ActiveRows(*grid) != rowCount) {
+    std::vector<engine::Object*> rows = COCView::ResizeRows(gridObject, kRowTemplate, rowCount);
+    for (std::size_t i = 0; i < rows.size() && i < list.size(); ++i) FillRow(rows[i], list[i]);
+  }
+  if (auto* wrap = gridObject ? gridObject->GetComponent<UIWrapContentVoidable>() : nullptr) {
+    if (n < 2) {
+      // A list of one guild or none is an ordinary grid.
+      wrap->SetIsEnabled(false);
+      if (grid) {
+        grid->Reposition();
+        for (engine::Transform* t : grid->GetChildList(true))
+          if (t->object().activeSelf() && n == 1) {
+            FillRow(&t->object(), list.front());
+            break;
+          }
+      }
+    } else {
+      wrap->SetIsEnabled(true);
+      wrap->minIndex = 1 - n;
+      wrap->maxIndex = 0;
+      wrap->ResetChildList(resetPosition);
+      wrap->WrapContent();
+    }
   }
   if (engine::Object* s = object().Find(kListScroll))
     if (auto* sv = s->GetComponent<engine::ui::ScrollView>()) {
@@ -213,19 +248,19 @@ void COCSearchUI::_RefreshListUI(bool showSearch, bool resetPosition) {
     }
 }
 
-void COCSearchUI::Update() {
-  // The last row of the recommended list in view asks for the next page, once per list length.
-  if (!m_HasShownList || !m_ShowRecommend || m_IsRequesting || m_IsLastSearchZeroResult) return;
-  const int n = static_cast<int>(m_ListCOCRecommend.size());
-  if (n == 0 || n == m_AutoRequestedAt) return;
-  engine::Object* grid = object().Find(kListGrid);
-  engine::Object* s = object().Find(kListScroll);
-  auto* sv = s ? s->GetComponent<engine::ui::ScrollView>() : nullptr;
-  auto* g = grid ? grid->GetComponent<engine::ui::Grid>() : nullptr;
-  if (!sv || !g) return;
-  const auto rows = g->GetChildList();
-  if (rows.empty() || static_cast<int>(rows.size()) - 1 + kAutoRequestDataIdxRange < n) return;
-  if (!sv->IsWhollyVisible(*rows.back())) return;
+void COCSearchUI::FillRow(engine::Object* row, const COCInfoPtr& cocInfo) {
+  if (!row || !cocInfo) return;
+  row->SetName(std::to_string(cocInfo->cocId()));
+  _UpdateRecommendCOCUI(row, cocInfo);
+}
+
+void COCSearchUI::__UpdateRecommendCOCUIWrapper(engine::Object* row, int, int realIndex) {
+  if (!row || !m_HasShownList) return;
+  const std::vector<COCInfoPtr>& list = m_ShowRecommend ? m_ListCOCRecommend : m_ListSearch;
+  const int n = static_cast<int>(list.size());
+  const int i = realIndex < 0 ? -realIndex : realIndex;
+  if (i <= n - 1) FillRow(row, list[static_cast<std::size_t>(i)]);
+  if (!m_ShowRecommend || m_IsRequesting || kAutoRequestDataIdxRange < n - i || n == m_AutoRequestedAt) return;
   m_AutoRequestedAt = n;
   _RequestRecommendList(false);
 }

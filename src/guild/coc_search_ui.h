@@ -23,6 +23,7 @@ class COCSearchUI : public engine::Component {
   static constexpr int kCanRequestIntervalTime = 300;
   static constexpr int kDataCount = 20;
   static constexpr int kAutoRequestDataIdxRange = 1;
+  static constexpr int kMaxRowCount = 8;  // row objects the recycler moves, whatever the list's length
 
   struct COCSearchPageData {
     int currIndex = 0;
@@ -31,7 +32,6 @@ class COCSearchUI : public engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
-  void Update() override;
 
   virtual void Show(bool requestNewList);
   void Hide();
@@ -50,6 +50,9 @@ class COCSearchUI : public engine::Component {
   void _RequestRecommendList(bool reset);
   void _OnBtnSearchClicked();
   void _RefreshListUI(bool showSearch, bool resetPosition);
+  // The recycler's row callback: real index -i (rows go 0, -1, ... down) shows guild i, and the
+  // last guild of the recommended list coming into view asks for the next page.
+  void __UpdateRecommendCOCUIWrapper(engine::Object* row, int wrapIndex, int realIndex);
   // The page answer (also the tests' entry).
   void _OnRecommendListAnswer(COCNetStatus status, int resCount, const std::vector<COCInfoPtr>& page,
                               const std::vector<int>& requestedIds, bool reset);
@@ -65,6 +68,8 @@ class COCSearchUI : public engine::Component {
   void _SetSearchTip(const std::string& tip, bool red);
   bool _canNextRequestByTime() const;
   void ClearGrid();
+  // Names the row after its guild (so a recycled row is found by the guild it shows) and fills it.
+  void FillRow(engine::Object* row, const COCInfoPtr& cocInfo);
   bool PrepareShow(bool requestNewList);
 
   std::vector<COCInfoPtr> m_ListSearch;
@@ -78,7 +83,9 @@ class COCSearchUI : public engine::Component {
   bool m_IsLastSearch = false;
   bool m_HasShownList = false;  // a list (none yet, the search's or the recommended) is drawn
   bool m_ShowRecommend = false;
-  int m_AutoRequestedAt = -1;   // the list length whose last row already asked for the next page
+  // The list length whose last row already asked for more: a redraw that refills the last row
+  // (each answer redraws) does not ask again, which at the cap would ask for ever.
+  int m_AutoRequestedAt = -1;
   std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
   COCListeners m_Listeners;
 

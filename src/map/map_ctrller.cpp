@@ -253,7 +253,9 @@ MapCtrller* MapCtrller::Ensure() {
   engine::Object* cam = engine::Object::Create("MapCamera", root);
   auto* mc = cam->AddComponent<engine::world::MapCamera>();
   mc->orthographicSize = 10;
-  cam->transform().SetLocalPosition({0, 40, -10});
+  // Behind every depth a thing takes, the fixed ones too (the guild hall's -13.7, the rails'
+  // -14.7), so the camera's rays reach each thing's click outline.
+  cam->transform().SetLocalPosition({0, 40, -20});
   cam->AddComponent<engine::world::TouchCamera>();
   cam->AddComponent<engine::world::CameraFocus>();
   return root->AddComponent<MapCtrller>();
@@ -928,7 +930,11 @@ void MapCtrller::OnFingerDown(engine::Vec2 screen) {
   downTime_ = engine::Time::unscaledTime();
   downScreen_ = screen;
   downCell_ = ScreenPosToGrid(screen);
-  ThingOnMap* under = ThingAt(downCell_.x, downCell_.y);
+  // A thing's clickable outline under the finger comes before the cell's thing.
+  engine::world::ClickableItem* outlined =
+      status.IsDecorate() ? nullptr : OutlineTap::ItemAt(screen, [this](const ThingCtrller* t) { return Registered(t); });
+  outline_.Press(outlined);
+  ThingOnMap* under = outlined ? EntryOf(outline_.pressedThing()) : ThingAt(downCell_.x, downCell_.y);
   // A selected thing under the finger moves as soon as the finger does; another waits out the
   // long press.
   pressed_ = under ? under->ctrl : nullptr;
@@ -1074,6 +1080,7 @@ void MapCtrller::Drop() {
 void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   if (!fingerDown_) return;
   fingerDown_ = false;
+  ThingCtrller* outlined = outline_.Lift();
   // A finger that left without a place (the window closed mid-drag) puts a carried thing back
   // and taps nothing.
   const bool away = engine::world::IsOffScreen(screen);
@@ -1106,7 +1113,10 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   }
   if (auto& tap = MapThingKinds::OnShortTap()) tap();
   if (walkerTap && walkerTap(cell)) return;
-  ThingOnMap* e = ThingAt(cell.x, cell.y);
+  // A tap that pressed a thing's outline is that thing's, wherever its cells are (the press
+  // shrinks the thing under a finger that did not move).
+  ThingOnMap* e = outlined ? EntryOf(outlined) : nullptr;
+  if (!e) e = ThingAt(cell.x, cell.y);
   if (!e)
     for (ThingOnMap* t : All())
       if (t->ctrl && t->ctrl->TakesTapAt(cell)) {

@@ -21,6 +21,7 @@
 #include "engine/core/routine.h"
 #include "src/map/block_proxy.h"
 #include "src/map/map_background.h"
+#include "src/map/outline_tap.h"
 #include "src/map/put_item.h"
 #include "src/map/thing_depth.h"
 
@@ -386,6 +387,7 @@ class MapCtrller : public engine::Component {
   bool ghostFits_ = true;
   int beginOrient_ = 0;  // orientation before the first turn of this selection; 0 none
   engine::Ref<ThingCtrller> pressed_, selected_;
+  OutlineTap outline_;  // the clickable outline under the finger
 };
 
 // What the own town holds of an item or a currency (coins, diamonds from the profile).

@@ -58,6 +58,7 @@ void SprkUITweenItemX::OnEnable() {
   }
   internalTweenInProgress = false;
   tweenTimeElapsed = 0;
+  down_ = false;
 }
 
 void SprkUITweenItemX::OnDisable() {
@@ -79,6 +80,7 @@ void SprkUITweenItemX::ScaleTo(Vec3 target) {
 
 void SprkUITweenItemX::ButtonDown() {
   if (Blocked()) return;
+  down_ = true;
   const Vec3 down = onUpScale * onDownScale;
   if (tweenDuration <= 0) {
     transform().SetLocalScale(down);
@@ -91,6 +93,7 @@ void SprkUITweenItemX::ButtonDown() {
 
 void SprkUITweenItemX::ButtonUp() {
   if (Blocked()) return;
+  down_ = false;
   if (tweenDuration <= 0) transform().SetLocalScale(onUpScale);
   else ScaleTo(onUpScale);
   if (ButtonUpCallback) ButtonUpCallback();

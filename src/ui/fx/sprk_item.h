@@ -55,6 +55,9 @@ class SprkUITweenItemX : public engine::Component {
   bool UseOnReleaseInsteadOfOnUp() const { return useOnReleaseInsteadOfOnUp; }
   void InternalSetUseOnReleaseInsteadOfOnUp(bool v) { useOnReleaseInsteadOfOnUp = v; }
   bool tweenInProgress() const { return internalTweenInProgress; }
+  // Whether the object is held down: pressed and not yet released.
+  bool isDown() const { return down_; }
+  std::string Describe() const override { return down_ ? "press tween down" : "press tween up"; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -67,4 +70,5 @@ class SprkUITweenItemX : public engine::Component {
   bool internalTweenInProgress = false;
   engine::Vec3 tweenTargetScale{1, 1, 1}, tweenStartingScale{1, 1, 1};
   float tweenTimeElapsed = 0;
+  bool down_ = false;
 };

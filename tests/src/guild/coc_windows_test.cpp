@@ -16,7 +16,14 @@
 #include "src/guild/coc_ui.h"
 #include "src/guild/coc_search_ui.h"
 #include "src/guild/coc_settings_ui.h"
+#include "src/guild/guild_windows.h"
+#include "src/ui/lists/wrap_content_variants.h"
 #include "src/ui/widgets/item_cells.h"
+#include "src/ui/widgets/object_search.h"
+#include "src/ui/widgets/widget_components.h"
+#include "src/ui/window/ui_assets.h"
+#include "engine/assets/instantiate.h"
+#include "engine/ui/scroll_view.h"
 #include "tests/src/guild/guild_test_support.h"
 
 namespace {
@@ -89,6 +96,82 @@ TEST_F(GuildTest, RecommendedPagesAdvanceByWhatTheServerAnswered) {
   view->_RequestRecommendList(false);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"coc.recommendedList [7,0,20]"}));
   engine::Destroy(o);
+}
+
+// The join list as its window's template builds it: a scroll view whose grid of rows is moved
+// by the row recycler.
+TEST_F(GuildTest, TheGuildListRecyclesEightRowsAndPagesAtItsEnd) {
+  WidgetComponentRegistry();
+  InstallGuildWindows();
+  UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
+  auto made = UIAssets::LoadNow("Views/COCNoCOCUI.prefab" + UIAssets::BundleExt());
+  ASSERT_TRUE(made) << made.error();
+  auto window = engine::assets::Instantiate(**made, nullptr);
+  ASSERT_TRUE(window) << window.error();
+  engine::Object* join = (*window)->Find("Bkgnd/Join");
+  ASSERT_TRUE(join);
+  auto* view = join->GetComponent<COCJoinUI>();
+  auto* wrap = Utility::FindComponent<UIWrapContentVoidable>(join);
+  auto* sv = Utility::FindComponent<engine::ui::ScrollView>(join);
+  ASSERT_TRUE(view && wrap && sv);
+  (*window)->SetActive(true);
+  join->SetActive(true);
+  world.StepFrames(2);
+  auto rows = [&] {
+    std::vector<engine::Object*> out;
+    for (int i = 0; i < wrap->transform().childCount(); ++i)
+      if (engine::Object* r = &wrap->transform().GetChild(i)->object(); r->activeSelf()) out.push_back(r);
+    return out;
+  };
+  // Short lists are a plain grid; longer ones use eight rows, real index -i showing guild i.
+  struct Case {
+    int guilds, rows;
+    bool recycled;
+  } cases[] = {{0, 0, false}, {1, 1, false}, {2, 2, true}, {20, 8, true}};
+  std::int64_t second = 4'000'000;
+  for (const Case& c : cases) {
+    ServerTime::Instance().SetServerSecond(second += 400);  // each a fresh list
+    view->_RequestRecommendList(true);
+    Sent();
+    Answer(Page(Range(1, c.guilds)));
+    Sent();  // a short list's last row asks for more; that call is left unanswered here
+    Messenger::Broadcast("datastatus:resetnetworkstatus");
+    EXPECT_EQ(static_cast<int>(rows().size()), c.rows) << c.guilds;
+    EXPECT_EQ(wrap->isEnabled(), c.recycled) << c.guilds;
+    if (c.recycled) {
+      EXPECT_EQ(wrap->minIndex, 1 - c.guilds);
+    }
+  }
+  const std::vector<engine::Object*> pool = rows();
+  // Scrolling to the end brings guild 20 into a recycled row, which asks for the next page.
+  for (int step = 0; step < 40; ++step) sv->MoveRelative({0, 45, 0});
+  bool last = false;
+  for (engine::Object* r : rows()) last = last || r->name() == "20";
+  EXPECT_TRUE(last);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"coc.recommendedList [7,20,20]"}));
+  Answer(Page(Range(21, 40)));
+  EXPECT_EQ(rows(), pool);  // the same eight rows, now over forty guilds
+  EXPECT_EQ(wrap->minIndex, -39);
+  EXPECT_TRUE(Sent().empty());
+  engine::Object* row = pool.front();
+  struct Index {
+    int realIndex;
+    const char* shows;  // the row's name: its guild's id
+    const char* sent;   // "" for nothing
+  } indexes[] = {
+      {0, "1", ""}, {-7, "8", ""}, {6, "7", ""},
+      {-39, "40", "coc.recommendedList [7,40,20]"},  // the last guild asks for more
+      {-39, "40", ""},                               // not again while that call runs
+      {-40, "40", ""},                               // beyond the list: the row keeps its guild
+  };
+  for (const Index& i : indexes) {
+    wrap->onInitializeItem(row, 0, i.realIndex);
+    EXPECT_EQ(row->name(), i.shows) << i.realIndex;
+    const auto sent = Sent();
+    EXPECT_EQ(sent.empty() ? "" : sent.front(), i.sent) << i.realIndex;
+  }
+  engine::Destroy(*window);
+  UIAssets::SetFallbackFolder("");
 }
 
 TEST_F(GuildTest, TheSearchTabLeavesTheOwnGuildOut) {

@@ -4,7 +4,10 @@
 #include "engine/ui/dump.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/event_listener.h"
+#include "engine/world/clickable_item.h"
+#include "engine/world/physics2d.h"
 #include "engine/world/touch_camera.h"
+#include "src/ui/fx/sprk_item.h"
 #include "src/map/map_windows.h"
 #include "src/map/map_handler.h"
 #include "src/core/feature_events.h"
@@ -181,6 +184,44 @@ TEST_F(Fingers, OutcomesOfTapsPressesAndDrags) {
     EXPECT_EQ(e->DefID, 22010001);
     EXPECT_EQ(e->ctrl->selected, c.selected) << c.hold << " to " << c.toX;
     map_->EndManipulation();
+    map_->ClearAllThings();
+  }
+}
+
+// A thing with a clickable outline (here a roof over the cell behind its own) is pressed and
+// tapped through it; its press tween shrinks it while the finger is down.
+TEST_F(Fingers, AnOutlineTakesThePressAndTheTapBeyondTheThingsCells) {
+  struct Case {
+    int x, y;         // the cell the finger presses
+    bool down;        // the press tween is down while held
+    const char* log;  // what the map noted
+  } cases[] = {
+      {3, 3, true, "tapped 22010001 at [2,2]"},  // behind the thing, under its roof
+      {2, 2, true, "tapped 22010001 at [2,2]"},  // its own cell, inside the outline too
+      {4, 4, false, ""},                         // above the roof: bare land
+  };
+  for (const Case& c : cases) {
+    Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
+    map_->LookAt(Grid(4, 4));
+    world_.StepFrames(1);
+    engine::Object& thing = At(2, 2)->object();
+    thing.AddComponent<engine::world::PolygonCollider2D>()->SetPoints(
+        {{0, 0}, {1.28f, 0.64f}, {1.28f, 1.2f}, {0, 2.6f}, {-1.28f, 1.2f}, {-1.28f, 0.64f}});
+    thing.AddComponent<engine::world::ClickableItem>();
+    auto* tween = thing.AddComponent<SprkUITweenItemX>();
+    const engine::Vec3 rest = thing.transform().localScale();
+    const std::size_t notes = map_->log.size();
+    auto at = map_->CellScreenPoint(Grid(c.x, c.y));
+    ASSERT_TRUE(at.has_value());
+    map_->touch()->FingerDown(3, *at);
+    world_.StepFrames(3);
+    EXPECT_EQ(tween->isDown(), c.down) << c.x;
+    EXPECT_EQ(thing.transform().localScale().y < rest.y, c.down) << c.x;
+    map_->touch()->FingerUp(3, *at);
+    world_.StepFrames(6);
+    EXPECT_FALSE(tween->isDown()) << c.x;
+    EXPECT_FLOAT_EQ(thing.transform().localScale().y, rest.y) << c.x;
+    EXPECT_EQ(map_->log.size() > notes ? map_->log.back() : "", c.log) << c.x;
     map_->ClearAllThings();
   }
 }
