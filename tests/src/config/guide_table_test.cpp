@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -115,6 +116,36 @@ TEST(GuideTable, TheShippedRowsReadAndNameWhatShips) {
   bool visit = false;
   for (const auto& r : rows) visit |= r.guideGroup == settings.at("VisitGuidanceGroupID") && r.trigger == 3;
   EXPECT_TRUE(visit) << "the visit group starts on a visit";
+}
+
+// The completion settings count a step done once some footprint lies at or after it by number.
+// Along the shipped path (group 1, then each group's largest `next`) every footprint reported
+// before that step must lie before it by number too, or the step would count as done early.
+TEST(GuideTable, NoGroupOnThePathBeforeAFinishingStepOutnumbersIt) {
+  const std::vector<Bm_game_guideConfig> rows = Rows();
+  std::map<int, std::vector<int>> stepsOf;
+  std::map<int, int> nextOf;
+  for (const auto& r : rows) {
+    stepsOf[r.guideGroup].push_back(r.step);
+    nextOf[r.guideGroup] = std::max(nextOf.count(r.guideGroup) ? nextOf[r.guideGroup] : -1, r.next);
+  }
+  std::vector<std::pair<int, int>> path;
+  std::set<int> seen;
+  for (int g = stepsOf.empty() ? -1 : stepsOf.begin()->first; g != -1 && seen.insert(g).second; g = nextOf[g]) {
+    std::vector<int> steps = stepsOf[g];
+    std::sort(steps.begin(), steps.end());
+    for (int s : steps) path.emplace_back(g, s);
+  }
+  const std::map<std::string, int> settings = Settings();
+  for (const char* key : {"IsFlowerSellRelatedGuideFinished_", "IsCarRelatedGuideFinished_"}) {
+    const int g = settings.at(std::string(key) + "Group"), s = settings.at(std::string(key) + "Step");
+    if (g == 0) continue;  // finished for everyone above the level
+    const auto at = std::find(path.begin(), path.end(), std::make_pair(g, s));
+    ASSERT_NE(at, path.end()) << key << " names no step of the path";
+    for (auto p = path.begin(); p != at; ++p)
+      EXPECT_TRUE(p->first < g || (p->first == g && p->second < s))
+          << key << ": " << p->first << "_" << p->second << " comes first and counts " << g << "_" << s << " done";
+  }
 }
 
 }  // namespace guide_table_test
