@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -526,6 +527,31 @@ TEST_F(FreeLandRoundTrip, FreeLandOpensByItselfAndIsCounted) {
   // The server keeps it: the next entry finds it open.
   ASSERT_NO_FATAL_FAILURE(Enter());
   EXPECT_TRUE(BlockProxy::Instance().GetBlockById(kNextBlockId)->bUnlock);
+}
+
+// A tap on the travel centre or the achievement hall brings the building into view and opens
+// its window.
+TEST_F(ConditionRoundTrip, ABuildingsTapBringsItIntoView) {
+  engine::world::CameraFocus* focus = Focus::I();
+  ASSERT_TRUE(focus);
+  const std::pair<Grid, const char*> cases[] = {{kTravelCentre, "StoryPanel"}, {kHall, "AchievementPanel"}};
+  for (const auto& [cell, window] : cases) {
+    SCOPED_TRACE(window);
+    // The camera looks at the flower stand, far from both buildings.
+    const engine::Vec2 away = MapMath::Grid2WorldPosition(kStand);
+    focus->SetPosition({away.x, away.y, focus->transform().position().z});
+    world_.StepFrames(2);
+    const engine::Vec3 before = focus->transform().position();
+    ASSERT_EQ(Tap(cell), "");
+    world_.StepFrames(30);
+    EXPECT_TRUE(UIModule::Instance().IsOpen(window));
+    const engine::Vec3 at = MapCtrller::I->ThingAt(cell.x, cell.y)->Trans->transform().position();
+    const engine::Vec3 camera = focus->transform().position();
+    EXPECT_LT(std::hypot(camera.x - at.x, camera.y - at.y), std::hypot(before.x - at.x, before.y - at.y) - 1.0f)
+        << "camera " << camera.x << "," << camera.y << " before " << before.x << "," << before.y;
+    UIModule::Instance().CloseWindow(window);
+    world_.StepFrames(2);
+  }
 }
 
 // The achievement tip's tap: the camera glides to the hall (its end cell, found on the map) and
