@@ -1,15 +1,31 @@
 #include "src/quests/quests_ctrllers.h"
 
+#include <algorithm>
+
 #include "engine/world/mixed_sprite.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
+#include "src/buildings/building_info.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/map_focus.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
+
+namespace {
+// The camera moves the least that brings the whole building into view (its footprint's side).
+void FrameBuilding(ThingCtrller& thing) {
+  engine::world::CameraFocus* focus = Focus::I();
+  if (!focus) return;
+  const auto* row = thing.Item.buidlingInfo ? thing.Item.buidlingInfo->buildingConfig.get() : nullptr;
+  const int size = row && row->areas.size() >= 2 ? std::max(row->areas[0], row->areas[1]) : 1;
+  focus->MoveCameraContainsTransform(Focus::MoveMode::Sin, &thing.object().transform(), float(size));
+}
+}  // namespace
 
 std::string StoryCtrller::OnClicked() {
   if (CurrentState() != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
   UIModule::Instance().GetWindow(WindowName::StoryPanel).SetPanelMode(PanelMode::PopUp, true, true).Open();
+  FrameBuilding(*this);
   return "travel centre";
 }
 
@@ -24,6 +40,7 @@ void AchievementCtrller::RefreshState() {
 
 std::string AchievementCtrller::OnClicked() {
   if (CurrentState() != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
+  FrameBuilding(*this);
   Messenger::Broadcast(AchievementEvent::OpenAchievementPanel);
   return "achievement hall";
 }

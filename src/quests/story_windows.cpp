@@ -26,9 +26,11 @@
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
 #include "src/quests/quests_requests.h"
+#include "src/ui/dialogs/dialog_param.h"
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/level_up/user_level_up_ui.h"
+#include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/text_format.h"
 #include "src/ui/widgets/widget_data.h"
 #include "src/ui/window/ui_module.h"
@@ -384,14 +386,35 @@ void TouristCenterUI::OnMissionItemClick(int storyId) {
     case StoryState::Expired:
     case StoryState::Completed:
       s.CurrentStoryID = storyId;
-      if (s.AirTicketCount() != 0) info_->OnOpen();
-      else BuyTicket();
+      ToTravel();
       break;
     case StoryState::Underway:
       s.CurrentStoryID = storyId;
       OpenCover(kDetail);
       break;
   }
+}
+
+void TouristCenterUI::ToTravel() {
+  StoryProxy& s = StoryProxy::Instance();
+  if (s.AirTicketCount() != 0) {
+    info_->OnOpen();
+    return;
+  }
+  // Without a ticket the trip again asks to buy one; its confirm is the quick buy.
+  GlobalBubble* bubble = GlobalBubble::I.get();
+  if (!bubble) {
+    engine::Log::Info("StoryPanel: no dialog to offer a ticket");
+    return;
+  }
+  DialogParam p;
+  p.msg = engine::Format(Txt("travel_hint_ticketnoEnough") + "\n" + Txt("travel_buyTicket"), s.QuickBuyCost());
+  p.hasTopRightCloseBtn = false;
+  p.hasCancelBtn = true;
+  p.canCloseWhenClickBlankArea = true;
+  p.replaceConfirmTxtKey = "common_button_buy";
+  p.onConfirm = [this] { BuyTicket(); };
+  bubble->ShowDialog(p);
 }
 
 void TouristCenterUI::BuyTicket() {

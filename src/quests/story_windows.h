@@ -63,6 +63,8 @@ class TouristCenterUI {
   void FillRows();
   void OnMissionItemClick(int storyId);
   void OnAirTicketChange();
+  // A trip taken again: the info card with a ticket held, else the offer to buy one.
+  void ToTravel();
   void BuyTicket();
 
  private:

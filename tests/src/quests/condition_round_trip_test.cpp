@@ -1,8 +1,9 @@
 // Mission progress from the player's own actions to a claimable mission, against the reference
 // server on loopback with the shipped content: the client enters the shipped town through its
 // own "game.init"; the farm's and workshops' actions, a stand's sale, a trip's mission, the goods
-// train's loading and the tea house guest's order (their windows tapped as a finger would), an
-// order delivery, a visit and the return home send their requests and report their condition
+// train's loading, the tea house guest's order, the land unlock and the friends window with the
+// social login (their windows tapped as a finger would), an order delivery, free land opening by
+// itself, a visit and the return home send their requests and report their condition
 // types; the server counts them, and the tracker's refetch (after the reported delay, not before)
 // turns the waiting achievement claimable. The content copy adds one achievement per type that
 // the next action of that type meets.
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +47,7 @@
 #include "src/production/building_workmen_handler.h"
 #include "src/production/production_ctrllers.h"
 #include "src/production/production_handlers.h"
+#include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/shop/shop_setup.h"
 #include "engine/core/device.h"
@@ -68,6 +71,7 @@
 #include "src/quests/mission_info.h"
 #include "src/quests/quests_setup.h"
 #include "src/platform/sdk/ridir_help.h"
+#include "src/platform/sdk/sdk_acks.h"
 #include "src/social/friend_proxy.h"
 #include "src/social/social_setup.h"
 #include "engine/sdk/sdk_host.h"
@@ -129,15 +133,36 @@ const std::string& ContentCopy() {
   return root;
 }
 
+// That content with the fifth land unlock free: the next block opens by itself (made once).
+const std::string& FreeLandCopy() {
+  static engine::testing::TempDir dir("bm-mission-free-land");
+  static const std::string root = [] {
+    const fs::path to = dir.path();
+    fs::copy(ContentCopy(), to, fs::copy_options::recursive);
+    const fs::path costs = to / "tables" / "Bm_ground_block_costConfig.json";
+    Json rows = Json::parse(std::ifstream(costs));
+    for (Json& row : rows)
+      if (row["indexId"] == 5)
+        for (int k = 1; k <= 5; ++k) {
+          row["unlockItemId_" + std::to_string(k)] = "-1";
+          row["unlockItemQuantity_" + std::to_string(k)] = 0;
+        }
+    std::ofstream(costs) << rows.dump();
+    return to.string();
+  }();
+  return root;
+}
+
 class ConditionRoundTrip : public PipelineTest {
  protected:
-  ConditionRoundTrip()
-      : PipelineTest({.developerMode = true, .gmt = kStart, .gameContent = server::GameContent::Load(ContentCopy())}) {}
+  explicit ConditionRoundTrip(const std::string& content = ContentCopy())
+      : PipelineTest({.developerMode = true, .gmt = kStart, .gameContent = server::GameContent::Load(content)}),
+        content_(content) {}
 
   void SetUp() override {
     // The client reads the same tables, packed as the content build packs them.
     engine::assets::BundleWriter tables;
-    for (const auto& file : fs::directory_iterator(fs::path(ContentCopy()) / "tables")) {
+    for (const auto& file : fs::directory_iterator(fs::path(content_) / "tables")) {
       const auto* row = Bellmeadow::Config::FindRowClass(file.path().stem().string());
       ASSERT_TRUE(row) << file.path();
       std::string error;
@@ -148,7 +173,7 @@ class ConditionRoundTrip : public PipelineTest {
     ASSERT_TRUE(tables.WriteTo(roots_.data() + "/tables.ab"));
     auto loaded = Bellmeadow::Config::ConfigManager::Instance()->LoadBundleFile(roots_.data() + "/tables.ab");
     ASSERT_TRUE(loaded.ok) << loaded.error;
-    auto typeDefine = engine::Files::ReadFile(ContentCopy() + "/settings/TypeDefine.txt");
+    auto typeDefine = engine::Files::ReadFile(content_ + "/settings/TypeDefine.txt");
     ASSERT_TRUE(typeDefine);
     engine::assets::BundleWriter settings;
     settings.Add("TypeDefine.txt", *typeDefine);
@@ -297,6 +322,7 @@ class ConditionRoundTrip : public PipelineTest {
   BuildingWorkmenHandler workmen_;
   OrderHandler orders_;
   std::unique_ptr<TrainOrderHandler> trains_ = std::make_unique<TrainOrderHandler>();
+  const std::string content_;
   int userId_ = 0, neighbour_ = 0;
   float reportedAt_ = -1;
 };
@@ -482,6 +508,50 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
   ASSERT_TRUE(block);
   EXPECT_TRUE(block->bUnlock);
   EXPECT_EQ(StateOf(2300), State::CouldSubmit);
+}
+
+// Free land the player may open opens by itself when the town is built: its unlock is counted
+// like the player's and the land mission turns claimable.
+class FreeLandRoundTrip : public ConditionRoundTrip {
+ protected:
+  FreeLandRoundTrip() : ConditionRoundTrip(FreeLandCopy()) {}
+};
+
+TEST_F(FreeLandRoundTrip, FreeLandOpensByItselfAndIsCounted) {
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Counted(2300), 1);
+  const BlockInfo* block = BlockProxy::Instance().GetBlockById(kNextBlockId);
+  ASSERT_TRUE(block);
+  EXPECT_TRUE(block->bUnlock);
+  EXPECT_TRUE(world_.StepUntil([this] { return StateOf(2300) == MissionInfo::MissionState::CouldSubmit; }, 300));
+  // The server keeps it: the next entry finds it open.
+  ASSERT_NO_FATAL_FAILURE(Enter());
+  EXPECT_TRUE(BlockProxy::Instance().GetBlockById(kNextBlockId)->bUnlock);
+}
+
+// A tap on the travel centre or the achievement hall brings the building into view and opens
+// its window.
+TEST_F(ConditionRoundTrip, ABuildingsTapBringsItIntoView) {
+  engine::world::CameraFocus* focus = Focus::I();
+  ASSERT_TRUE(focus);
+  const std::pair<Grid, const char*> cases[] = {{kTravelCentre, "StoryPanel"}, {kHall, "AchievementPanel"}};
+  for (const auto& [cell, window] : cases) {
+    SCOPED_TRACE(window);
+    // The camera looks at the flower stand, far from both buildings.
+    const engine::Vec2 away = MapMath::Grid2WorldPosition(kStand);
+    focus->SetPosition({away.x, away.y, focus->transform().position().z});
+    world_.StepFrames(2);
+    const engine::Vec3 before = focus->transform().position();
+    ASSERT_EQ(Tap(cell), "");
+    world_.StepFrames(30);
+    EXPECT_TRUE(UIModule::Instance().IsOpen(window));
+    const engine::Vec3 at = MapCtrller::I->ThingAt(cell.x, cell.y)->Trans->transform().position();
+    const engine::Vec3 camera = focus->transform().position();
+    EXPECT_LT(std::hypot(camera.x - at.x, camera.y - at.y), std::hypot(before.x - at.x, before.y - at.y) - 1.0f)
+        << "camera " << camera.x << "," << camera.y << " before " << before.x << "," << before.y;
+    UIModule::Instance().CloseWindow(window);
+    world_.StepFrames(2);
+  }
 }
 
 // The achievement tip's tap: the camera glides to the hall (its end cell, found on the map) and

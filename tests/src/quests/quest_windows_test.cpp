@@ -21,6 +21,8 @@
 #include "src/quests/achievement_handler.h"
 #include "src/quests/mission_tip_ui.h"
 #include "src/quests/story_windows.h"
+#include "src/ui/dialogs/dialog_box.h"
+#include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/popup_proxy.h"
 #include "src/ui/fx/efx.h"
 #include "src/ui/level_up/user_level_up_ui.h"
@@ -195,6 +197,37 @@ TEST_F(QuestWindows, ALongTripsPathPagesWithItsButtons) {
   EXPECT_FALSE(shown("LeftBtn"));
   EXPECT_FALSE(view->enabled());
   EXPECT_TRUE(inView(4));
+}
+
+// A finished trip taken again without a ticket offers one for diamonds; the offer's confirm
+// buys it, and with a ticket held the info card opens without an offer.
+TEST_F(QuestWindows, ATripAgainWithoutATicketOffersOne) {
+  GlobalBubble* bubble = GlobalBubble::Create(engine::ui::Root::FindRootObject());
+  ASSERT_TRUE(bubble);
+  Enter("", "\"1\":{\"userId\":77,\"storyId\":1,\"missions\":{},\"completeTimes\":1,\"storyEndTime\":" +
+                std::to_string(kT0 + 600) + "}");
+  StoryInfoUI info;
+  BuyTicketUI picker;
+  TouristCenterUI centre;
+  centre.Bind(nullptr, &info, &picker);
+  centre.OnMissionItemClick(1);
+  world_.StepFrames(2);
+  DialogBox* dialog = bubble->Dialog.get();
+  ASSERT_TRUE(dialog && dialog->object().activeInHierarchy());
+  EXPECT_NE(dialog->Message->text().find("Buy for 20.7 diamonds"), std::string::npos) << dialog->Message->text();
+  EXPECT_TRUE(dialog->CancelBtn->object().activeInHierarchy());
+  EXPECT_TRUE(Requests("story.buyPlaneTicket").empty());
+  ASSERT_TRUE(engine::ui::testing::TapWidget(dialog->ConfirmBtn->object().transform().Path()));
+  world_.StepFrames(2);
+  ASSERT_EQ(Requests("story.buyPlaneTicket").size(), 1u);
+  Answer("story.buyPlaneTicket", "{}");
+  EXPECT_EQ(StoryProxy::Instance().AirTicketCount(), 1);
+  // With the ticket the trip goes straight to its card.
+  bubble->CloseDialog();
+  centre.OnMissionItemClick(1);
+  world_.StepFrames(2);
+  EXPECT_FALSE(dialog->object().activeInHierarchy());
+  EXPECT_EQ(Requests("story.buyPlaneTicket").size(), 1u);
 }
 
 TEST_F(QuestWindows, TheClaimSparklesOnTheRowItWasSentFrom) {

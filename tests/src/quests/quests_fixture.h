@@ -108,6 +108,7 @@ class QuestsTest : public data_test::DataTest {
     longest.randomTasks = {1, 2, 3, 4, 5, 6, 7, 8};
     longest.title = "story_3";
     b.Table(std::vector<Bm_storyConfig>{first, second, longest});
+    b.Language(1, {{"travel_buyTicket", "Buy for {0} diamonds"}});
     b.Table(std::vector<Module_profileConfig>{{"ticketLimit", "5"}, {"ticketChargeInterval", "600"},
                                               {"ticketChargeAmount", "1"}});
   }
