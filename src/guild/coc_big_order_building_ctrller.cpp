@@ -12,6 +12,7 @@
 #include "src/data/user_data_manager.h"
 #include "src/guild/coc_big_order_ui.h"
 #include "src/guild/coc_helper.h"
+#include "src/guild/coc_lock_press.h"
 #include "src/guild/coc_net_helper.h"
 #include "src/map/map_bubble_tip.h"
 #include "src/map/map_ctrller.h"
@@ -41,6 +42,13 @@ void COCBigOrderBuildingCtrller::OnEnable() {
   ConstructionCtrller2::OnEnable();
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<COCBigOrderBuildingCtrller> self(this);
+  // Pressed while locked, the board makes the other guild buildings press along, and it plays
+  // along with theirs.
+  COCLockPress::Hook(object(), [self] {
+    COCBigOrderBuildingCtrller* c = self.get();
+    return c && c->lockInfo().lockType != ConstructionLockType::Unlock;
+  });
+  COCLockPress::Follow(object(), m_ActiveListeners);
   auto live = [self, alive]() { return alive.expired() ? nullptr : self.get(); };
   m_ActiveListeners.Add(COCEvent::JoinCOC, CallbackDelegate([live](const std::string&, const Values&) {
     COCBigOrderBuildingCtrller* c = live();
@@ -71,6 +79,7 @@ void COCBigOrderBuildingCtrller::OnDisable() {
   }
   m_BigOrderBubbleShown = m_BonusBubbleShown = false;
   m_ActiveListeners.RemoveAll();
+  COCLockPress::Unhook(object());
   ConstructionCtrller2::OnDisable();
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/ui/markup.h"
+#include "engine/world/physics2d.h"
 #include "src/core/date_time_extend.h"
 #include "src/core/feature_events.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
 #include "src/guild/coc_helper.h"
+#include "src/guild/coc_lock_press.h"
 #include "src/guild/coc_net_helper.h"
 #include "src/guild/coc_view_util.h"
 #include "src/map/map_bubble_tip.h"
@@ -19,6 +21,8 @@
 
 namespace {
 constexpr const char* kHallResetEvent = "datastatus:resetnetworkstatus";
+constexpr const char* kHallLockOutline = "LockOutline";
+constexpr const char* kHallUnlockOutline = "UnlockOutline";
 }
 
 void COCBuildingCtrller::Awake() {
@@ -40,12 +44,47 @@ void COCBuildingCtrller::Awake() {
   }));
 }
 
-void COCBuildingCtrller::OnEnable() { ConstructionCtrller2::OnEnable(); }
+void COCBuildingCtrller::OnEnable() {
+  ConstructionCtrller2::OnEnable();
+  ApplyOutline();
+  SetPressCallbacks(true);
+}
 
 void COCBuildingCtrller::OnDisable() {
   if (MapBubbleTipUI* tip = m_BubbleUI.get()) MapBubbleTipUIManager::Instance().RecycleUI(tip);
   m_BubbleUI = nullptr;
+  SetPressCallbacks(false);
   ConstructionCtrller2::OnDisable();
+}
+
+void COCBuildingCtrller::SetPressCallbacks(bool on) {
+  m_PressListeners.RemoveAll();
+  COCLockPress::Unhook(object());
+  if (!on) return;
+  engine::Ref<COCBuildingCtrller> self(this);
+  COCLockPress::Hook(object(), [self] {
+    COCBuildingCtrller* c = self.get();
+    return c && c->lockInfo().lockType != ConstructionLockType::Unlock;
+  });
+  COCLockPress::Follow(object(), m_PressListeners);
+}
+
+void COCBuildingCtrller::ReDepth(const Grid&) {
+  engine::Vec3 p = transform().position();
+  p.z = kFixedZ;
+  transform().SetPosition(p);
+}
+
+void COCBuildingCtrller::ApplyOutline() {
+  auto* clickable = GetComponent<engine::world::PolygonCollider2D>();
+  const char* name = CurrentState() == ConstructionState::Lock       ? kHallLockOutline
+                     : CurrentState() == ConstructionState::Finish ? kHallUnlockOutline
+                                                                   : nullptr;
+  engine::Object* holder = name ? object().Find(name) : nullptr;
+  auto* from = holder ? holder->GetComponent<engine::world::PolygonCollider2D>() : nullptr;
+  if (!clickable || !from) return;
+  // Path i of the state's outline becomes path i of the clickable one.
+  for (int i = 0; i < from->pathCount(); ++i) clickable->SetPath(i, from->GetPath(i));
 }
 
 void COCBuildingCtrller::OnDestroy() {
@@ -73,6 +112,7 @@ std::string COCBuildingCtrller::CellNote() const {
 
 void COCBuildingCtrller::OnFinish() {
   ConstructionCtrller2::OnFinish();
+  ApplyOutline();
   const std::int64_t now = ServerTime::Instance().ServerSecond();
   m_DayTimer.Start(now);
   // A finished building leaves the updater; the hall stays on it for its midnights.

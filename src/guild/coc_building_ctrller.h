@@ -39,6 +39,10 @@ class COCBuildingCtrller : public ConstructionCtrller2 {
   std::int64_t TickDue() const override;
   std::string OnClicked() override;
   std::string CellNote() const override;
+  // The hall stands at one fixed depth wherever it is put, outside the depth sorting.
+  static constexpr float kFixedZ = -13.699995f;
+  bool UseNewDepth() const override { return false; }
+  void ReDepth(const Grid& grid) override;
 
   // 8 (Finish) until the invitations arrived, then Idle or Invite; the base's state before.
   int cocState() const;
@@ -62,12 +66,16 @@ class COCBuildingCtrller : public ConstructionCtrller2 {
   void __ShowNewInviteBubble();
   void HideBubble();
   void PopFirstInvite();
+  // The clickable outline takes the lock outline while locked and the finished one after.
+  void ApplyOutline();
+  void SetPressCallbacks(bool on);
   bool m_IsRequesting = false;
   COCDayTimer m_DayTimer;
   engine::Ref<MapBubbleTipUI> m_BubbleUI;
   std::optional<std::vector<COCInviteInfoPtr>> m_ListInviteInfo;
   std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
   COCListeners m_Listeners;
+  COCListeners m_PressListeners;  // the other guild buildings' lock presses, while active
 };
 
 void RegisterGuildCtrllers();

@@ -11,6 +11,7 @@
 #include "src/data/item_proxy.h"
 #include "src/guild/coc_gift_ui.h"
 #include "src/guild/coc_helper.h"
+#include "src/guild/coc_lock_press.h"
 #include "src/guild/coc_net_helper.h"
 #include "src/map/map_bubble_tip.h"
 #include "src/map/map_ctrller.h"
@@ -49,7 +50,15 @@ void COCGiftBuildingCtrller::Awake() {
   }));
 }
 
+void COCGiftBuildingCtrller::OnEnable() {
+  ConstructionCtrller2::OnEnable();
+  // The house presses along with the locked hall and big-order board.
+  m_PressListeners.RemoveAll();
+  COCLockPress::Follow(object(), m_PressListeners);
+}
+
 void COCGiftBuildingCtrller::OnDisable() {
+  m_PressListeners.RemoveAll();
   if (MapBubbleTipUI* tip = m_BubbleUI.get()) MapBubbleTipUIManager::Instance().RecycleUI(tip);
   m_BubbleUI = nullptr;
   ConstructionCtrller2::OnDisable();

@@ -24,6 +24,7 @@ class COCGiftBuildingCtrller : public ConstructionCtrller2 {
   };
 
   void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
   void Tick() override;
@@ -55,6 +56,7 @@ class COCGiftBuildingCtrller : public ConstructionCtrller2 {
   bool m_IsRequesting = false;
   std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
   COCListeners m_Listeners;
+  COCListeners m_PressListeners;  // the locked guild buildings' presses, while active
 };
 
 void RegisterGiftCtrllers();

@@ -8,6 +8,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 
 namespace engine::world {
 class ClickableItem;

@@ -153,9 +153,13 @@ TEST_F(GuildTest, JoinLeaveAndTheChatCache) {
   };
   h.JoinCOC(make(5));
   EXPECT_EQ(chatClears, 1);
-  open = {"COCUI", "COCSettingsUI", "MsgBoardPanel", "MailPanel"};
+  // Every in-guild window closes (the gift, depot-picker and big-order windows too); others stay.
+  open = {"COCUI", "COCSettingsUI", "COCGiftUI", "COCSelectDepotItemUI", "COCBigOrderAdvanceUI", "COCBigOrderUI",
+          "MsgBoardPanel", "MailPanel"};
   h.LeaveCOC();
-  EXPECT_EQ(closed, (std::vector<std::string>{"COCUI", "COCSettingsUI", "MsgBoardPanel"}));
+  EXPECT_EQ(closed, (std::vector<std::string>{"COCUI", "COCSettingsUI", "COCGiftUI", "COCSelectDepotItemUI",
+                                              "COCBigOrderAdvanceUI", "COCBigOrderUI", "MsgBoardPanel"}));
+  EXPECT_EQ(open, (std::vector<std::string>{"MailPanel"}));
   EXPECT_EQ(heard.counts[COCEvent::QuitCOC], 1);
   h.LeaveCOC();
   EXPECT_EQ(heard.counts[COCEvent::QuitCOC], 1);  // no guild, no event

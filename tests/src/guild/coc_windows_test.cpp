@@ -10,6 +10,8 @@
 #include "src/core/server_time.h"
 #include "src/guild/coc_building_ctrller.h"
 #include "src/guild/coc_create_ui.h"
+#include "src/guild/coc_lock_press.h"
+#include "src/ui/fx/sprk_item.h"
 #include "src/data/user_data_manager.h"
 #include "src/guild/coc_home_ui.h"
 #include "src/guild/coc_no_coc_ui.h"
@@ -358,6 +360,54 @@ TEST(COCDayTimerTest, EachMissedMidnightIsToldOnce) {
   int told = 0;
   for (int frame = 0; frame < 4; ++frame) told += timer.Step(later);
   EXPECT_EQ(told, 3);
+}
+
+// The hall stands at its one depth whatever the cell.
+TEST_F(GuildTest, TheHallStandsAtItsFixedDepthOnEveryCell) {
+  auto* hall = engine::Object::Create("hall")->AddComponent<COCBuildingCtrller>();
+  EXPECT_FALSE(hall->UseNewDepth());
+  for (Grid cell : {Grid(0, 0), Grid(57, 42), Grid(120, 3)}) {
+    hall->ReDepth(cell);
+    EXPECT_FLOAT_EQ(hall->transform().position().z, -13.699995f) << cell.x;
+    EXPECT_NE(hall->transform().position().z, -13.7f);
+  }
+  engine::Destroy(&hall->object());
+}
+
+// Pressing a locked guild building presses the others along, once, without an echo; an
+// unlocked one presses only itself.
+TEST_F(GuildTest, ALockedGuildBuildingPressesTheOthersAlong) {
+  for (bool locked : {true, false}) {
+    COCListeners listeners;
+    engine::Object* hall = engine::Object::Create("hall");
+    engine::Object* board = engine::Object::Create("board");
+    engine::Object* house = engine::Object::Create("house");
+    for (engine::Object* o : {hall, board, house}) {
+      o->AddComponent<SprkUITweenItemX>()->tweenDuration = 0;
+      COCLockPress::Follow(*o, listeners);
+    }
+    for (engine::Object* o : {hall, board}) COCLockPress::Hook(*o, [locked] { return locked; });
+    int downs = 0, ups = 0;
+    CallbackDelegate countDown([&](const std::string&, const Values&) { ++downs; });
+    CallbackDelegate countUp([&](const std::string&, const Values&) { ++ups; });
+    Messenger::AddListener(COCEvent::SpecialLockCOCBuildingButtonDown, countDown);
+    Messenger::AddListener(COCEvent::SpecialLockCOCBuildingButtonUp, countUp);
+    auto down = [](engine::Object* o) { return o->GetComponent<SprkUITweenItemX>()->isDown(); };
+    hall->GetComponent<SprkUITweenItemX>()->ButtonDown();
+    EXPECT_EQ(downs, locked ? 1 : 0);
+    EXPECT_TRUE(down(hall));
+    EXPECT_EQ(down(board), locked);
+    EXPECT_EQ(down(house), locked);
+    EXPECT_FLOAT_EQ(house->transform().localScale().x, locked ? 0.9f : 1.0f);
+    hall->GetComponent<SprkUITweenItemX>()->ButtonUp();
+    EXPECT_EQ(ups, locked ? 1 : 0);
+    for (engine::Object* o : {hall, board, house}) EXPECT_FALSE(down(o)) << o->name();
+    EXPECT_FLOAT_EQ(house->transform().localScale().x, 1.0f);
+    Messenger::RemoveListener(COCEvent::SpecialLockCOCBuildingButtonDown, countDown);
+    Messenger::RemoveListener(COCEvent::SpecialLockCOCBuildingButtonUp, countUp);
+    listeners.RemoveAll();
+    for (engine::Object* o : {hall, board, house}) engine::Destroy(o);
+  }
 }
 
 TEST(COCHallTest, TheInvitationTextPrintsNamesAsWritten) {
