@@ -83,6 +83,20 @@
 //   components to tell (a stage picture has none), three runs: crops 1.99 us [1.96-2.22],
 //   sprites 0.58 [0.52-0.77], x_anchor 3.40 [2.88-3.74] (goal 1.2 missed: in the seconds their
 //   stage changes, the crops' timers on the shared scheduler and the rest of their art change).
+//   The crops' timers: the scheduler's heap keeps each due time beside a slot number (plain
+//   16-byte entries, no timer read or shared pointer moved by a sift), a timer that runs again
+//   goes back in with one sift instead of a removal and an insertion, the crop's callback holds
+//   the crop itself (small enough to live inside the timer), and its sprite name changes only
+//   its stage digit. Callgrind of the measured frames (one round): the crops' timer check 1.45 M
+//   -> 0.69 M instructions (the heap 0.53 M -> 0.18 M), the crops' frames about 2.5 M -> 1.8 M
+//   against the sprites' 1.3 M (their SetSprite included). Timed, load 35-40, the build before
+//   these (with the due times beside the timers only) and after in turn, three runs each: before
+//   crops 2.59 us [2.47-2.89], sprites 0.61 [0.60-0.62], x_anchor 4.27 [4.00-4.83]; after crops
+//   2.02 us [1.80-2.15], sprites 0.55 [0.54-0.63], x_anchor 3.74 [3.34-3.74] (goal 1.2 missed).
+//   The crops' cost is in the nine frames where a tenth of them changes stage: 360-640 us for
+//   those frames against the sprites' 80-90 us, 0.3-0.6 us a crop against 0.09 us a sprite for
+//   about 500 instructions more: each change reads its timer, its component, three stage
+//   children and the references to them, scattered over memory the other builds share.
 //   FarmScissors with the cell index (1,000 fields against 10), four runs: 0.46-0.90 us against
 //     0.23-0.45 us, x_anchor 1.1-2.6 (7.9-8.8 before; the map index alone 3.8, the crop's own
 //     look-up by its start cell walked every crop until it used the index too).

@@ -77,6 +77,16 @@
 //   [1.07-1.56] (goal 1.2 missed narrowly by the median), x_quiet 1.31 [1.17-1.36]. Again with
 //   the leaf activations that tell no one returning at once: bubbles 12.0 us [8.6-13.8], meshes
 //   8.1 [6.7-11.4], x_anchor 1.21 [1.13-1.26], x_quiet 1.41 [1.36-1.53].
+//   Callgrind of the measured frames (one round): the bubbles' frames run 3.9 M instructions
+//   against the meshes' 5.0 M, so what keeps the ratio up is memory, not work: a bubble's tick
+//   reads its schedule entry, component, object, two labels and their glyph buffers, spread
+//   over the heap, where a mesh's SetText touches one string. Now a parse writes over the glyphs
+//   the label keeps (their texts keep their buffers) and the helper's two tick buffers trade
+//   places without giving up their room. The build before and after in turn, three runs each:
+//   at load about 20, before bubbles 7.8 us [7.2-8.0], meshes 6.5 [6.3-6.5], x_anchor 1.18
+//   [1.08-1.22]; after bubbles 6.4 [6.2-7.8], meshes 6.5 [6.4-6.5], x_anchor 1.02 [0.95-1.20]
+//   (goal 1.2 met); at load 35-40 both spread widely: before x_anchor 1.46 [1.17-2.00], after
+//   1.44 [0.96-2.08] (bubbles 20.2 -> 11.9 us, meshes 12.5 -> 10.6).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -28,43 +28,71 @@ void Timer::Run() {
 
 void TimerManager::SetTimer(std::shared_ptr<Timer> timer) { Instance()->SetTimer(std::move(timer), sRealTime); }
 
+std::uint32_t TimerManager::Hold(std::shared_ptr<Timer> timer) {
+  if (freeSlots_.empty()) {
+    slots_.push_back(std::move(timer));
+    return static_cast<std::uint32_t>(slots_.size() - 1);
+  }
+  const std::uint32_t slot = freeSlots_.back();
+  freeSlots_.pop_back();
+  slots_[slot] = std::move(timer);
+  return slot;
+}
+
+void TimerManager::Free(std::uint32_t slot) {
+  slots_[slot].reset();
+  freeSlots_.push_back(slot);
+}
+
 void TimerManager::SetTimer(std::shared_ptr<Timer> tr, float fTime) {
   if (!tr) return;
   tr->fTimer += tr->times + fTime;
   const float at = tr->fTimer;
-  timers.Enqueue({at, std::move(tr)});
+  timers.Enqueue({at, Hold(std::move(tr))});
 }
 
 void TimerManager::Run(float fTime) { Instance()->CheckTimer(fTime); }
 
 void TimerManager::CheckTimer(float fTime) {
   sRealTime = fTime;
+  struct Depth {
+    int& n;
+    explicit Depth(int& c) : n(++c) {}
+    ~Depth() { --n; }
+  } depth(checks_);
   for (int passes = 0; passes < timers.nSize(); ++passes) {
     // Looked at in place: a frame with nothing due copies no pointer.
-    Due* top = timers.MutableMin();
-    if (!top->timer) {
-      timers.DequeueMin();
-      return;
+    const Due top = *timers.MutableMin();
+    if (!slots_[top.slot]) {
+      // The running timer's entry, seen by a check nested in its callback: left to the outer one.
+      if (checks_ > 1) return;
+      timers.DequeueMin();  // a stale entry
+      Free(top.slot);
+      continue;
     }
-    if (fTime <= top->at) return;
-    // The timer leaves its slot while it runs (the slot keeps its due time, which is before any
-    // run a callback can schedule, so the slot stays the minimum): afterwards it goes back in
-    // with its next due time in one sift, or the slot is dropped. A check nested in a callback
-    // finds the empty slot and drops it; the timer is then put back as new.
-    std::shared_ptr<Timer> t = std::move(top->timer);
+    if (fTime <= top.at) return;
+    // The timer leaves its slot while it runs; its entry stays the minimum (a callback schedules
+    // runs after now only), so afterwards it goes back in with its next due time in one sift, or
+    // the entry leaves. Should another entry have come first, the entry is left stale and the
+    // timer goes back in as new.
+    std::shared_ptr<Timer> t = std::move(slots_[top.slot]);
     t->Run();
-    top = timers.MutableMin();
-    const bool stillTop = top && !top->timer && top->at <= fTime;
+    const bool stillTop = timers.MutableMin()->slot == top.slot;
     if (t->bKilled) {
-      if (stillTop) timers.DequeueMin();
+      if (stillTop) {
+        timers.DequeueMin();
+        Free(top.slot);
+      }
       continue;
     }
     t->fTimer += t->times;
     const float at = t->fTimer;
-    if (stillTop)
-      timers.ReplaceMin({at, std::move(t)});
-    else
-      timers.Enqueue({at, std::move(t)});
+    if (stillTop) {
+      slots_[top.slot] = std::move(t);
+      timers.ReplaceMin({at, top.slot});
+    } else {
+      timers.Enqueue({at, Hold(std::move(t))});
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "src/core/binary_heap_min.h"
 #include "src/core/singleton.h"
@@ -52,15 +53,23 @@ class TimerManager : public SingleInstance<TimerManager> {
   std::string_view TypeName() const override { return "TimerManager"; }
 
  private:
-  // A scheduled run: the due time is kept beside the timer, so ordering the heap reads no timer.
+  // A scheduled run: its due time and the slot holding its timer, so the heap's entries are
+  // small plain values and ordering them reads no timer.
   struct Due {
     float at = 0;
-    std::shared_ptr<Timer> timer;
+    std::uint32_t slot = 0;
   };
   struct ByDueTime {
     bool operator()(const Due& a, const Due& b) const { return a.at < b.at; }
   };
+  std::uint32_t Hold(std::shared_ptr<Timer> timer);
+  void Free(std::uint32_t slot);
   BinaryHeapMin<Due, ByDueTime> timers;
+  // The timers by slot; a slot is empty while its timer runs, or stale once its timer went back
+  // in elsewhere, and freed when its entry leaves the heap.
+  std::vector<std::shared_ptr<Timer>> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  int checks_ = 0;  // checks running (one nested in a callback makes two)
   std::int64_t _startTimeMs = 0;
   static inline float sRealTime = 0;
 };

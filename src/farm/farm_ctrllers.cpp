@@ -112,6 +112,8 @@ void FlowerCtrller::StopTimer() {
   timer_.reset();
 }
 
+FlowerCtrller::~FlowerCtrller() { StopTimer(); }
+
 void FlowerCtrller::OnDestroy() {
   StopTimer();
   ThingCtrller::OnDestroy();
@@ -137,15 +139,18 @@ void FlowerCtrller::RefreshState() {
   r_growth = 1.f / static_cast<float>(crop->growth);
   const std::int64_t passed = FarmNow() + crop->growth - p->plant.harvestTime;
   timePassed = passed < 0 ? -1.f : static_cast<float>(passed);
-  engine::Ref<FlowerCtrller> self(this);
+  // The timer is the crop's own and stopped when the crop goes (OnDestroy, or the destructor
+  // for a crop that never woke), so its callback holds the crop itself: small enough to stay
+  // inside the timer, and no reference to check at each tick.
   timer_ = Timer::Create(
       Interval,
-      [self](Timer& t) {
+      [self = this](Timer& t) {
         // A crop back in the pool (its thing gone) stops counting.
-        if (!self || !self->Item.isCrop) return t.Stop();
+        if (!self->Item.isCrop) return t.Stop();
         // The timer slept over the ticks that change nothing shown: count them, then the tick.
         self->timePassed += t.times - Interval;
         self->onTime();
+        if (t.bKilled) return;  // ripe, or the crop went during its tick
         t.times = self->SecondsToNextStage();
       },
       false, false);

@@ -34,6 +34,7 @@ class FlowerCtrller : public ThingCtrller {
   int artChanges = 0;
   std::string spriteName;
 
+  ~FlowerCtrller() override;
   int priority() const override { return 15100; }
   bool UseNewDepth() const override { return true; }
   // Binding to its put item: starts the growth display.

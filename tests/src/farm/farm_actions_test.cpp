@@ -223,6 +223,27 @@ TEST_F(Farming, ARefusedSpeedUpPutsTheRipeningAndTheDiamondsBack) {
   }
 }
 
+TEST_F(Farming, ACropViewThatGoesStopsItsTimerEvenIfItNeverWoke) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 100), ""));
+  ASSERT_NE(FlowerAt(Grid(0, 0)), nullptr);
+  const int before = TimerManager::Instance()->Count();
+  // A second view of the same crop on a hidden object: bound, counting, never woken.
+  engine::Object* o = engine::Object::Create("crop");
+  o->SetActive(false);
+  auto* view = o->AddComponent<FlowerCtrller>();
+  view->Item.isCrop = true;
+  view->Item.itemDefId = kDaisy;
+  view->Item.cropCell = Grid(0, 0);
+  view->RefreshState();
+  ASSERT_TRUE(view->timerRunning());
+  EXPECT_EQ(TimerManager::Instance()->Count(), before + 1);
+  engine::DestroyImmediate(o);
+  // Both timers come due at the seedling tick: the town's crop counts on, the gone view's leaves.
+  world_.Advance(40);
+  EXPECT_EQ(FlowerAt(Grid(0, 0))->status, FlowerStatus::Seedling);
+  EXPECT_EQ(TimerManager::Instance()->Count(), before);
+}
+
 TEST_F(Farming, ACropMovesWithItsField) {
   Enter(Town(Crop(1, kDaisy, kT0 + 90), ""));
   LandCtrller* field = LandAt(Grid(0, 0));
