@@ -7,6 +7,15 @@
 // 1 / 10 / 100 requests a package: at load 15-20 1.07 / 0.96 / 1.24 and 1.08 / 1.12 / 1.27; at load
 // 35 (beside a build) 0.96 / 1.03 / 1.06. Goal 1.15: met at 1 and 10, missed at 100 (the client's
 // share per request was not profiled apart from the server's in the same process).
+// The client's thread at 100 (callgrind): 1.87 M instructions a package before, 0.95 M after.
+// Each message was copied out of the answer for its request and again into its callback's
+// answer, the request fields were dumped through the library's serializer, and the form body
+// grew a character at a time; now messages are read in place and a success step's message moves
+// into its callback's answer, a plain writer writes the fields (the library for floats and
+// non-ASCII texts), and the body is sized once. What is left a request: the answer's tree (2.5 k
+// instructions), freeing the message and the request (2 k), the field text and body (2.5 k).
+// After, seven runs of three repetitions at load 25-35: 1 / 10 / 100 requests 0.87-1.15 /
+// 0.82-1.24 / 1.13-1.26. Goal 1.15: met at 1 and 10, still missed at 100 in most runs.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 

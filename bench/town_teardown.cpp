@@ -23,6 +23,17 @@
 //     (6.2-7.8 us a thing at every size); heap 5.3-5.5 KB a thing. What is left of the quit's
 //     growth a thing is freeing (the objects' components and children, malloc's consolidation):
 //     the profile shows no list walk left.
+//   now (the default click shapes and state entries read from shared lists, the update lists
+//     trimmed in the pass that finds a component without hooks, the listener list's index one
+//     entry a listener and compacted in place; three runs at load 29-40 beside builds): heap
+//     3.68 / 3.60 / 3.51 KB a thing; quit 1.2-2.4 / 15-47 / 106-166 ms (1.2-2.4 / 3.0-9.4 /
+//     5.3-8.3 us a thing; x_anchor 6.0-8.0 / 11-30 / 16-18), at load 19: 1.3 / 10 / 92 ms;
+//     visit 0.64-0.73 / 7.1-19 / 50-71 ms (x_anchor 2.8-3.9 / 3.4-14 / 7.1-14); first frame
+//     9.9-14 / 30-55 / 168-437 ms. The quit's instructions a thing are flat (callgrind: 8.8k at
+//     1,000 and 8.3k at 20,000 things, 12.0k and 11.5k before); its growth is the cache: none of
+//     a 1,000-thing town's reads miss a simulated 8 MB last-level cache, a 20,000-thing town
+//     (70 MB) misses about 130 times a thing freeing it. Linear per thing is missed for that
+//     reason; the bare objects of the anchor grow 1.45x a thing from 1,000 to 20,000 the same way.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -45,31 +45,31 @@ struct UserItemChangedData {
 };
 
 // A multicast listener list; a listener added twice is called twice, Remove drops its first copy.
-// Listeners are found by their hash, and a removed one leaves a gap closed once gaps outnumber
-// listeners, so removing each of n listeners costs about the same whatever the order.
+// Listeners are found by their hash (one index entry each), and a removed one leaves a gap closed
+// in place once gaps outnumber listeners, so removing each of n listeners costs about the same
+// whatever the order, and a teardown of thousands allocates nothing.
 template <class T>
 class Multicast {
  public:
   using Listener = Delegate<const T&>;
   void Add(Listener l) {
-    at_[l.Hash()].push_back(slots_.size());
+    at_.emplace(l.Hash(), slots_.size());
     slots_.push_back(std::move(l));
     ++live_;
   }
   void Remove(const Listener& l) {
-    auto found = at_.find(l.Hash());
-    if (found == at_.end()) return;
-    std::vector<std::size_t>& places = found->second;  // ascending: the first copy first
-    for (std::size_t i = 0; i < places.size(); ++i) {
+    // Of the entries under the listener's hash, the earliest place holding an equal listener.
+    auto [it, end] = at_.equal_range(l.Hash());
+    auto found = at_.end();
+    for (; it != end; ++it) {
       ++looks_;
-      std::optional<Listener>& slot = slots_[places[i]];
-      if (!slot || !(*slot == l)) continue;
-      slot.reset();
-      places.erase(places.begin() + static_cast<std::ptrdiff_t>(i));
-      if (places.empty()) at_.erase(found);
-      if (--live_ * 2 < slots_.size() && slots_.size() > 16) Compact();
-      return;
+      const std::optional<Listener>& slot = slots_[it->second];
+      if (slot && *slot == l && (found == at_.end() || it->second < found->second)) found = it;
     }
+    if (found == at_.end()) return;
+    slots_[found->second].reset();
+    at_.erase(found);
+    if (--live_ * 2 < slots_.size() && slots_.size() > 16) Compact();
   }
   bool HasListeners() const { return live_ != 0; }
   void Clear() {
@@ -88,20 +88,23 @@ class Multicast {
   std::size_t looks() const { return looks_; }
 
  private:
+  // Closes the gaps in order and points each index entry at its listener's new place.
   void Compact() {
-    std::vector<std::optional<Listener>> kept;
-    kept.reserve(live_);
-    at_.clear();
-    for (auto& s : slots_)
-      if (s) {
-        at_[s->Hash()].push_back(kept.size());
-        kept.push_back(std::move(s));
-      }
-    slots_ = std::move(kept);
+    std::vector<std::size_t> moved(slots_.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      if (!slots_[i]) continue;
+      moved[i] = kept;
+      if (kept != i) slots_[kept] = std::move(slots_[i]);
+      ++kept;
+    }
+    slots_.resize(kept);
+    if (slots_.capacity() > 64 && slots_.capacity() > 4 * kept) slots_.shrink_to_fit();
+    for (auto& entry : at_) entry.second = moved[entry.second];
   }
 
   std::vector<std::optional<Listener>> slots_;  // in the order added; removed ones empty
-  std::unordered_map<std::size_t, std::vector<std::size_t>> at_;  // hash -> places in slots_
+  std::unordered_multimap<std::size_t, std::size_t> at_;  // hash -> place in slots_, one a listener
   std::size_t live_ = 0, looks_ = 0;
 };
 

@@ -60,6 +60,26 @@ TEST(Multicast, CallsInOrderDropsTheFirstCopyAndLetsAListenerLeaveDuringACall) {
   EXPECT_FALSE(m.HasListeners());
 }
 
+TEST(Multicast, ClosingTheGapsKeepsTheOrderAndTheFirstCopyFirst) {
+  std::vector<std::string> calls;
+  Listener a{"a", &calls}, b{"b", &calls};
+  using D = Delegate<const UserLevelChangedData&>;
+  Multicast<UserLevelChangedData> m;
+  std::vector<D> fillers;
+  for (int i = 0; i < 40; ++i) fillers.push_back(D([](const UserLevelChangedData&) {}));
+  m.Add(D::Bind(&a, &Listener::On));
+  for (const D& f : fillers) m.Add(f);
+  m.Add(D::Bind(&b, &Listener::On));
+  m.Add(D::Bind(&a, &Listener::On));
+  for (const D& f : fillers) m.Remove(f);  // the gaps outnumber the listeners: closed
+  m({});
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a"}));
+  m.Remove(D::Bind(&a, &Listener::On));
+  calls.clear();
+  m({});
+  EXPECT_EQ(calls, (std::vector<std::string>{"b", "a"}));
+}
+
 TEST(Multicast, RemovingEveryListenerComparesAboutOneEachInAnyOrder) {
   constexpr int kListeners = 20000;
   using D = Delegate<const UserLevelChangedData&>;
