@@ -262,8 +262,12 @@ class ConditionRoundTrip : public PipelineTest {
     Messenger::Cleanup();
   }
 
-  // The client's own entry: "game.init" mapped into the session, and the map built.
+  // The client's own entry: "game.init" mapped into the session, and the map built. A new entry
+  // over a standing town first tears it down, as the client's return to login does, so no map
+  // thing outlives the records the new payload replaces.
   void Enter() {
+    if (MapCtrller::I && MapCtrller::I->bInitedData)
+      if (auto& tearDown = DataManager::hooks().tearDownTown) tearDown();
     ConstructionManager::Instance().Clear();
     std::make_shared<GameInitReq>(userId_)->Do([](const std::any&) {}, [](int code, const std::string& msg) {
       ADD_FAILURE() << "game.init " << code << " " << msg;
