@@ -371,7 +371,8 @@ void FlowerShopCtrller::ManipulateIndoorBuildingsInShop(bool active, int defId) 
   for (auto& [key, rec] : things) {
     FlowerShopDeco* d = rec.Deco ? rec.Deco->GetComponent<FlowerShopDeco>() : nullptr;
     if (!d) continue;
-    const bool wall = std::any_of(wallGrids.begin(), wallGrids.end(), [&rec](const Grid& w) { return Same(w, rec.Start); });
+    const Grid& start = rec.Start;
+    const bool wall = std::any_of(wallGrids.begin(), wallGrids.end(), [&start](const Grid& w) { return Same(w, start); });
     if (wall) {
       d->HideSlot(2, wallDecos);
     } else {
