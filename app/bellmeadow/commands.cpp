@@ -35,6 +35,11 @@ bool ToFloat(const std::string& s, float& out) {
   }
 }
 
+// "NAME X Y": a screen point, read into x and y.
+bool ScreenPoint(const Args& a, float& x, float& y) {
+  return a.size() == 3 && ToFloat(a[1], x) && ToFloat(a[2], y);
+}
+
 // A command whose action returns an empty text on success, else the reason.
 Result FromError(const std::string& error) { return error.empty() ? Result::Ok() : Result::Fail(error); }
 
@@ -148,7 +153,7 @@ void RegisterEngineCommands(engine::console::Console& console) {
                    [](const Args&) { return Result::Ok(engine::world::DumpMap()); });
   console.Register("tapworld", "tapworld X Y — taps the map at a screen point", [](const Args& a) {
     float x = 0, y = 0;
-    if (a.size() != 3 || !ToFloat(a[1], x) || !ToFloat(a[2], y)) return Result::Fail("usage: tapworld X Y");
+    if (!ScreenPoint(a, x, y)) return Result::Fail("usage: tapworld X Y");
     std::string tapped = engine::world::TapWorld(x, y);
     // A tap that hits nothing did not do what the line asked: a script stops there.
     if (tapped.rfind("tapped ", 0) != 0) return Result::Fail("tapworld: " + tapped);
@@ -156,14 +161,14 @@ void RegisterEngineCommands(engine::console::Console& console) {
   });
   console.Register("pressworld", "pressworld X Y — puts a finger down on the map at a screen point", [](const Args& a) {
     float x = 0, y = 0;
-    if (a.size() != 3 || !ToFloat(a[1], x) || !ToFloat(a[2], y)) return Result::Fail("usage: pressworld X Y");
+    if (!ScreenPoint(a, x, y)) return Result::Fail("usage: pressworld X Y");
     std::string pressed = engine::world::PressWorld(x, y);
     if (pressed.rfind("pressed ", 0) != 0) return Result::Fail("pressworld: " + pressed);
     return Result::Ok(pressed);
   });
   console.Register("releaseworld", "releaseworld X Y — lifts that finger at a screen point", [](const Args& a) {
     float x = 0, y = 0;
-    if (a.size() != 3 || !ToFloat(a[1], x) || !ToFloat(a[2], y)) return Result::Fail("usage: releaseworld X Y");
+    if (!ScreenPoint(a, x, y)) return Result::Fail("usage: releaseworld X Y");
     return Result::Ok(engine::world::ReleaseWorld(x, y));
   });
   console.Register("dragworld", "dragworld X Y DX DY — drags on the map", [](const Args& a) {
