@@ -262,7 +262,9 @@ TEST_F(PipelineTest, AResentPackageIndexIsAnsweredFromTheStore) {
       },
       server::Access::kSession);
   host_.ints["Network_waitResponseTime"] = 1;
-  host_.ints["Network_maxTryTime"] = 5;
+  // Tries enough to outlast the first run on a loaded machine: a fast-mode frame that ends early
+  // on socket activity runs the client's clock ahead of the server's real-time delay.
+  host_.ints["Network_maxTryTime"] = 10;
   Outcome out;
   Queue("test.once", Json::array(), out);
   ASSERT_TRUE(RunUntilIdle());

@@ -264,9 +264,10 @@ class ConditionRoundTrip : public PipelineTest {
 
   // The client's own entry: "game.init" mapped into the session, and the map built. A new entry
   // over a standing town first tears it down, as the client's return to login does, so no map
-  // thing outlives the records the new payload replaces.
+  // thing outlives the records the new payload replaces; a town still being built (the return
+  // from a visit builds over several frames) is torn down as well.
   void Enter() {
-    if (MapCtrller::I && MapCtrller::I->bInitedData)
+    if (MapCtrller::I)
       if (auto& tearDown = DataManager::hooks().tearDownTown) tearDown();
     ConstructionManager::Instance().Clear();
     std::make_shared<GameInitReq>(userId_)->Do([](const std::any&) {}, [](int code, const std::string& msg) {
