@@ -235,15 +235,16 @@ TEST_F(PipelineTest, ARefusedConnectionResendsWithoutWaitingForTheTimer) {
 
 TEST_F(PipelineTest, AnAnswerAfterAResendCompletesTheRequest) {
   std::atomic<int> calls{0};
-  server().Handle("test.slow", [&calls](server::Context& c) {
-    if (calls++ == 0) c.Delay(std::chrono::milliseconds(2500));
+  ClientClock clock;
+  server().Handle("test.slow", [&calls, &clock](server::Context& c) {
+    if (calls++ == 0) clock.HoldPast(c, 1.5);
     return server::Message::Ok({{"call", calls.load()}});
   });
   host_.ints["Network_waitResponseTime"] = 1;
   host_.ints["Network_maxTryTime"] = 3;
   Outcome out;
   Queue("test.slow", Json::array(), out);
-  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_TRUE(RunUntilIdle(clock));
   EXPECT_EQ(out.successes, 1);
   EXPECT_EQ(out.failures, 0);
   EXPECT_GE(calls.load(), 2);  // without a token nothing is replayed: the server ran it again
@@ -253,21 +254,20 @@ TEST_F(PipelineTest, AnAnswerAfterAResendCompletesTheRequest) {
 TEST_F(PipelineTest, AResentPackageIndexIsAnsweredFromTheStore) {
   host_.token = server().CreateSession(9);
   std::atomic<int> runs{0};
+  ClientClock clock;
   server().Handle(
       "test.once",
-      [&runs](server::Context& c) {
+      [&runs, &clock](server::Context& c) {
         int n = ++runs;
-        if (n == 1) c.Delay(std::chrono::milliseconds(2500));
+        if (n == 1) clock.HoldPast(c, 1.5);
         return server::Message::Ok({{"run", n}});
       },
       server::Access::kSession);
   host_.ints["Network_waitResponseTime"] = 1;
-  // Tries enough to outlast the first run on a loaded machine: a fast-mode frame that ends early
-  // on socket activity runs the client's clock ahead of the server's real-time delay.
-  host_.ints["Network_maxTryTime"] = 10;
+  host_.ints["Network_maxTryTime"] = 5;
   Outcome out;
   Queue("test.once", Json::array(), out);
-  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_TRUE(RunUntilIdle(clock));
   ASSERT_EQ(out.successes, 1) << out.msg;
   EXPECT_EQ(out.ack["run"], 1);
   EXPECT_EQ(runs.load(), 1);

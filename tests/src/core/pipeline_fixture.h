@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/time.h"
 #include "engine/testing/world.h"
+#include "server/api/api.h"
 #include "server/testing/server.h"
 #include "src/core/request.h"
 #include "src/core/request_queue_manager.h"
@@ -125,6 +128,16 @@ inline std::vector<std::string> ApiNames(const server::wire::Package& p) {
   return names;
 }
 
+// The client's clock as a server handler sees it. A handler that holds until the client's clock
+// has passed its response wait makes a resend certain however slowly the frames run (a fast-mode
+// frame waits on the network in real time, so the client's clock and the server's differ).
+struct ClientClock {
+  std::atomic<double> seconds{0};
+  void HoldPast(const server::Context& c, double at) const {
+    for (int i = 0; i < 3000 && seconds.load() < at; ++i) c.Delay(std::chrono::milliseconds(10));
+  }
+};
+
 class PipelineTest : public ::testing::Test {
  protected:
   explicit PipelineTest(server::testing::Options options = {}) : server_(std::make_unique<server::testing::Server>(options)) {
@@ -177,6 +190,18 @@ class PipelineTest : public ::testing::Test {
   bool RunUntilIdle(int maxFrames = 3000) {
     return world_.StepUntil(
         [] {
+          auto* q = RequestQueueManager::Instance();
+          return !q->current() && q->allRequests().empty();
+        },
+        maxFrames);
+  }
+
+  // As above, and the clock counts the client's seconds from this call.
+  bool RunUntilIdle(ClientClock& clock, int maxFrames = 3000) {
+    const double start = engine::Time::time();
+    return world_.StepUntil(
+        [&clock, start] {
+          clock.seconds = engine::Time::time() - start;
           auto* q = RequestQueueManager::Instance();
           return !q->current() && q->allRequests().empty();
         },
