@@ -14,6 +14,9 @@ class LargePackage : public PipelineTest {};
 
 TEST_F(LargePackage, ThreeMegabytesOfHeldRequestsLeaveAsOnePackageAndAreAllAnswered) {
   host_.token = server().CreateSession(42);
+  // One package, answered once: a loaded machine's sanitizer build takes longer than the usual
+  // response wait to post and answer three megabytes, and a resend would be a second package.
+  host_.ints["Network_waitResponseTime"] = 120;
   const int kRequests = 750;
   const std::string filler(4000, 'f');
   RequestQueueManager::AllowSendManually = false;

@@ -486,10 +486,13 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.action);
+    // The delay runs from the report: the action's start when the action reports, else the
+    // moment its row noted (the report comes with a later answer). Not from the end of the
+    // answers: on a loaded machine they take longer than the delay in the client's time.
+    const float started = engine::Time::time();
     ASSERT_EQ(row.run(), "");
     ASSERT_TRUE(RunUntilIdle());
-    // From the report, when the action's later requests outlast it.
-    const float acted = reportedAt_ >= 0 ? reportedAt_ : engine::Time::time();
+    const float acted = reportedAt_ >= 0 ? reportedAt_ : started;
     reportedAt_ = -1;
     for (int type : row.types) {
       EXPECT_EQ(Counted(type), CountFor(type)) << type;
