@@ -45,6 +45,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/object.h"
+#include "engine/core/pool_stats.h"
 #include "engine/testing/world.h"
 #include "bench/bench_town.h"
 #include "src/buildings/building_info.h"
@@ -68,9 +69,10 @@ std::unique_ptr<engine::testing::World> BareWorld(int objects, engine::Object** 
 
 constexpr int kRounds = 3;
 
+// The heap in use less the engine pool's idle blocks (a torn-down town's blocks stay in the pool).
 double HeapBytes() {
   const struct mallinfo2 m = mallinfo2();
-  return static_cast<double>(m.uordblks + m.hblkhd);
+  return static_cast<double>(m.uordblks + m.hblkhd) - static_cast<double>(engine::pool::IdleBytes());
 }
 
 void Report(benchmark::State& state, int things, double ours, double anchor) {

@@ -1,4 +1,5 @@
 #include "engine/core/pool.h"
+#include "engine/core/pool_stats.h"
 
 #include <algorithm>
 #include <new>
@@ -30,6 +31,7 @@ struct PoolLists {
   char* end[kPoolClasses];
   std::size_t slabBytes[kPoolClasses];
   std::size_t slabs;
+  std::size_t slabTotal, handedOut;  // bytes
 };
 thread_local PoolLists t_poolLists;
 
@@ -42,16 +44,18 @@ void* Allocate(std::size_t size) {
   if (size > kPoolLargest) return ::operator new(size);
   const std::size_t c = size == 0 ? 0 : (size - 1) / kPoolGrain;
   PoolLists& p = t_poolLists;
+  const std::size_t block = (c + 1) * kPoolGrain;
+  p.handedOut += block;
   if (PoolBlock* b = p.free[c]) {
     p.free[c] = b->next;
     return b;
   }
-  const std::size_t block = (c + 1) * kPoolGrain;
   if (static_cast<std::size_t>(p.end[c] - p.cursor[c]) < block) {
     const std::size_t bytes = p.slabBytes[c] = std::min(kPoolSlab, p.slabBytes[c] ? p.slabBytes[c] * 2 : kPoolFirstSlab);
     char* slab = static_cast<char*>(::operator new(std::max(bytes, block)));
     p.cursor[c] = slab;
     p.end[c] = slab + std::max(bytes, block) / block * block;
+    p.slabTotal += static_cast<std::size_t>(p.end[c] - slab);
     ++p.slabs;
   }
   void* out = p.cursor[c];
@@ -72,12 +76,15 @@ void Free(void* block, std::size_t size) noexcept {
   }
   const std::size_t c = size == 0 ? 0 : (size - 1) / kPoolGrain;
   auto* b = static_cast<PoolBlock*>(block);
+  t_poolLists.handedOut -= (c + 1) * kPoolGrain;
   b->next = t_poolLists.free[c];
   t_poolLists.free[c] = b;
 #endif
 }
 
 std::size_t SlabCount() { return t_poolLists.slabs; }
+
+std::size_t IdleBytes() { return t_poolLists.slabTotal - t_poolLists.handedOut; }
 
 }  // namespace engine::pool
 
