@@ -104,7 +104,7 @@ class Component {
   static void* operator new(std::size_t size) { return pool::Allocate(size); }
   static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
   static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept { ::operator delete(p, size, a); }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
   Object& object() const { return *object_; }
   Transform& transform() const;
@@ -202,7 +202,7 @@ class Object {
   static void* operator new(std::size_t size) { return pool::Allocate(size); }
   static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
   static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept { ::operator delete(p, size, a); }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
   // A new active object under parent (or a root of the active scene).
   static Object* Create(std::string name, Object* parent = nullptr);
