@@ -103,6 +103,11 @@ struct Town {
     }
     world->StepFrames(1);
   }
+  // As the game quits: the scene goes before the building records its things point at.
+  ~Town() { world.reset(); }
+  Town(const Town&) = delete;
+  Town& operator=(const Town&) = delete;
+
   // The map runs the moving pass itself every 0.2 s.
   void Frame(int) { world->app().Frame(); }
 };

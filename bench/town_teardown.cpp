@@ -7,8 +7,8 @@
 //   TownFirstFrame: the first frame after the things were put (every component's start, the
 //     camera's first full visibility pass) against the town's steady frame plus as many bare
 //     bounds-against-view tests as there are renderers.
-// TownFirstFrame also reports heap_per_thing_kb: the heap in use (malloc's count) after the town's
-// second frame less before it was built, over the things.
+// TownFirstFrame also reports heap_per_thing_kb: the heap in use (malloc's count less the engine
+// pool's idle blocks) after the town's second frame less before it was built, over the things.
 // Each case is the median of a few fresh towns; per_thing_us is the figure over the things, so the
 // three sizes show whether the cost grows linearly.
 //
@@ -23,7 +23,7 @@
 //     (6.2-7.8 us a thing at every size); heap 5.3-5.5 KB a thing. What is left of the quit's
 //     growth a thing is freeing (the objects' components and children, malloc's consolidation):
 //     the profile shows no list walk left.
-//   now (the default click shapes and state entries read from shared lists, the update lists
+//   then (the default click shapes and state entries read from shared lists, the update lists
 //     trimmed in the pass that finds a component without hooks, the listener list's index one
 //     entry a listener and compacted in place; three runs at load 29-40 beside builds): heap
 //     3.68 / 3.60 / 3.51 KB a thing; quit 1.2-2.4 / 15-47 / 106-166 ms (1.2-2.4 / 3.0-9.4 /
@@ -34,6 +34,28 @@
 //     a 1,000-thing town's reads miss a simulated 8 MB last-level cache, a 20,000-thing town
 //     (70 MB) misses about 130 times a thing freeing it. Linear per thing is missed for that
 //     reason; the bare objects of the anchor grow 1.45x a thing from 1,000 to 20,000 the same way.
+//   now (objects, components and their life tokens from the engine's block pool, laid out in
+//     the order made; listener lists indexed in a flat table; a childless object hidden without
+//     allocating; the destroy passes inline; the scene freed before the building records, as the
+//     game quits). Pinned to one core, three runs at load 15-21; before, the same session's three
+//     runs at load 5-10 of the code above: quit 1.3-3.9 / 26-34 / 125-155 ms (median 2.9 / 34 /
+//     145; 2.9 / 6.8 / 7.3 us a thing, 2.5x from 1,000 to 20,000; x_anchor 6.3-9.8 / 18-20 /
+//     11-18), visit 0.96-1.47 / 8.1-14 / 47-70 ms (median 1.3 / 11 / 60; 1.3 / 2.2 / 3.0 us a
+//     thing, 2.3x; x_anchor 4.3-5.9 / 5.5-8.4 / 6.3-10). After: quit 0.93-1.48 / 6.1-11 / 47-48 ms
+//     (median 0.97 / 11 / 48; 0.97 / 2.1 / 2.4 us a thing, 2.5x; x_anchor 7.7-12 / 11-17 /
+//     14-15: the anchor's bare objects come from the pool too and got faster alike), visit
+//     0.69-0.95 / 4.8-6.0 / 24-27 ms (median 0.79 / 5.2 / 25; 0.79 / 1.0 / 1.25 us a thing, 1.6x;
+//     x_anchor 6.2-7.9 / 6.9-7.5 / 4.8-5.6), first frame 6.7-9.5 / 39-49 / 140-165 ms, heap 3.70 /
+//     3.60 / 3.50 KB a thing. Instructions a thing (callgrind, quit / visit): 7.2k / 3.5k before,
+//     4.8k / 2.7k after, the same at 1,000 and 20,000. Linear within 1.2x is still missed, for the
+//     cache: a 1,000-thing town (3.5 MB) is read from the cache, a 20,000-thing one (70 MB) from
+//     memory, about 97 misses a thing on a simulated 8 MB cache at quit and 34 at a visit (the
+//     simulation has no prefetch, so the pool's front-to-back layout does not show there). What
+//     misses is the three passes a destroy makes over every component (each pass reads all of
+//     them, so at 20,000 each pass reads them from memory again; the order of OnDisable and
+//     OnDestroy needs them), the members each component frees (strings, vectors, callbacks,
+//     about 70 frees a thing through malloc, and malloc's consolidation of them), and the map's
+//     node-based lists of a thing (its registry entry, the depth order's set, the waiting index).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -45,6 +67,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/object.h"
+#include "engine/core/pool_stats.h"
 #include "engine/testing/world.h"
 #include "bench/bench_town.h"
 #include "src/buildings/building_info.h"
@@ -68,9 +91,10 @@ std::unique_ptr<engine::testing::World> BareWorld(int objects, engine::Object** 
 
 constexpr int kRounds = 3;
 
+// The heap in use less the engine pool's idle blocks (a torn-down town's blocks stay in the pool).
 double HeapBytes() {
   const struct mallinfo2 m = mallinfo2();
-  return static_cast<double>(m.uordblks + m.hblkhd);
+  return static_cast<double>(m.uordblks + m.hblkhd) - static_cast<double>(engine::pool::IdleBytes());
 }
 
 void Report(benchmark::State& state, int things, double ours, double anchor) {

@@ -39,10 +39,27 @@ std::vector<Ref<Component>> Snapshot(const Object& o) {
   return out;
 }
 
-void CollectSubtree(Object& o, std::vector<Ref<Object>>& out) {
-  out.emplace_back(&o);
-  for (auto& child : o.children()) CollectSubtree(*child, out);
-}
+// The components of one object, as Refs (callbacks may destroy any of them), held inline for the
+// usual few so that telling an object costs no allocation.
+class ComponentRefs {
+ public:
+  void clear() {
+    count_ = 0;
+    more_.clear();
+  }
+  void push_back(Component* c) {
+    if (count_ < kInline) inline_[count_++] = Ref<Component>(c);
+    else more_.emplace_back(c);
+  }
+  std::size_t size() const { return count_ + more_.size(); }
+  const Ref<Component>& operator[](std::size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  Ref<Component> inline_[kInline];
+  std::size_t count_ = 0;
+  std::vector<Ref<Component>> more_;
+};
 
 }  // namespace
 
@@ -481,21 +498,26 @@ void Object::ActivationChanged(bool wasActive) {
     objects.emplace_back(&o);
     for (auto& c : o.children_) self(self, *c);
   };
-  if (activeSelf_ || !now) {
-    // Deactivation: this object (activeSelf may be false now) and its active descendants.
+  // Deactivation: this object (activeSelf may be false now) and its active descendants. An object
+  // without children (a town's thing) is told without a list: its components' Refs say whether a
+  // callback freed it.
+  const bool alone = children_.empty();
+  if (!alone) {
     objects.emplace_back(this);
     for (auto& c : children_) collect(collect, *c);
   }
   // One buffer for every object's components, taken before any of its callbacks runs.
-  std::vector<Ref<Component>> snapshot;
-  for (auto& ref : objects) {
-    if (!ref) continue;
-    Object& o = *ref;
+  ComponentRefs snapshot;
+  for (std::size_t k = 0; k < (alone ? 1 : objects.size()); ++k) {
+    Object* live = alone ? this : objects[k].get();
+    if (!live) continue;
+    Object& o = *live;
     if (o.activeInHierarchy() != now) continue;  // changed again by a callback
     snapshot.clear();
     for (auto& c : o.components_)
-      if (!c->destroying_) snapshot.emplace_back(c.get());
-    for (auto& cref : snapshot) {
+      if (!c->destroying_) snapshot.push_back(c.get());
+    for (std::size_t j = 0; j < snapshot.size(); ++j) {
+      const Ref<Component>& cref = snapshot[j];
       if (!cref) continue;
       Component* c = cref.get();
       if (now) {
@@ -544,15 +566,22 @@ void Object::Walk(const std::function<bool(Object&)>& fn) {
 }
 
 void Object::FreeImmediate() {
+  // The subtree in pre-order, marked as it is listed (no callback runs in between).
   std::vector<Ref<Object>> subtree;
-  CollectSubtree(*this, subtree);
-  for (auto& o : subtree) o->destroying_ = true;
+  auto collect = [&](auto& self, Object& o) -> void {
+    subtree.emplace_back(&o);
+    o.destroying_ = true;
+    for (auto& child : o.children_) self(self, *child);
+  };
+  collect(collect, *this);
   HierarchyChanged();
-  auto eachComponent = [&](const std::function<void(Component&)>& fn) {
+  // Each pass asks every component at its turn; a callback may free objects or components, so
+  // an object is reached through its Ref and a component by its place.
+  auto eachComponent = [&](auto&& fn) {
     for (auto& o : subtree)
       for (std::size_t i = 0; o && i < o->components_.size(); ++i) {
-        Ref<Component> c(o->components_[i].get());
-        if (!c->destroyed_) fn(*c);
+        Component& c = *o->components_[i];
+        if (!c.destroyed_) fn(c);
       }
   };
   // OnDisable on everything that was enabled, then OnDestroy on everything that woke.

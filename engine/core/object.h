@@ -15,6 +15,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/pool.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
@@ -98,6 +100,11 @@ class Component {
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+  // From the engine's pool (engine/core/pool.h); the virtual destructor hands back the made size.
+  static void* operator new(std::size_t size) { return pool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
   Object& object() const { return *object_; }
   Transform& transform() const;
@@ -192,6 +199,10 @@ class Object {
   ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+  static void* operator new(std::size_t size) { return pool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
   // A new active object under parent (or a root of the active scene).
   static Object* Create(std::string name, Object* parent = nullptr);

@@ -6,21 +6,25 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/pool.h"
+
 namespace engine {
 
 // Every object and component owns one; Refs watch it.
 struct LifeToken {};
 
+// Tokens come from the engine's pool, beside the other tokens made at the time.
 class Lifetime {
  public:
-  Lifetime() : token_(std::make_shared<LifeToken>()) {}
-  Lifetime(const Lifetime&) : token_(std::make_shared<LifeToken>()) {}
+  Lifetime() : token_(Make()) {}
+  Lifetime(const Lifetime&) : token_(Make()) {}
   Lifetime& operator=(const Lifetime&) { return *this; }
   std::weak_ptr<LifeToken> Watch() const { return token_; }
   void End() { token_.reset(); }
   bool Alive() const { return token_ != nullptr; }
 
  private:
+  static std::shared_ptr<LifeToken> Make() { return std::allocate_shared<LifeToken>(pool::Allocator<LifeToken>()); }
   std::shared_ptr<LifeToken> token_;
 };
 

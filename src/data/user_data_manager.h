@@ -2,6 +2,7 @@
 // currencies, and the change records listeners receive (with the data of the gain flight).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -45,37 +46,44 @@ struct UserItemChangedData {
 };
 
 // A multicast listener list; a listener added twice is called twice, Remove drops its first copy.
-// Listeners are found by their hash (one index entry each), and a removed one leaves a gap closed
-// in place once gaps outnumber listeners, so removing each of n listeners costs about the same
-// whatever the order, and a teardown of thousands allocates nothing.
+// Listeners are found by their hash in a flat open-addressed index (one entry a listener, no node
+// of its own), and a removed one leaves a gap closed in place once gaps outnumber listeners, so
+// removing each of n listeners costs about the same whatever the order, and neither a town's
+// listeners nor their teardown scatter index nodes over the heap.
 template <class T>
 class Multicast {
  public:
   using Listener = Delegate<const T&>;
   void Add(Listener l) {
-    at_.emplace(l.Hash(), slots_.size());
+    if ((used_ + 1) * 2 > index_.size()) Reindex(nullptr);
+    Insert(l.Hash(), slots_.size());
     slots_.push_back(std::move(l));
     ++live_;
   }
   void Remove(const Listener& l) {
+    if (index_.empty()) return;
     // Of the entries under the listener's hash, the earliest place holding an equal listener.
-    auto [it, end] = at_.equal_range(l.Hash());
-    auto found = at_.end();
-    for (; it != end; ++it) {
+    const std::size_t hash = l.Hash();
+    const std::size_t mask = index_.size() - 1;
+    std::size_t found = kEmpty;
+    for (std::size_t i = Home(hash);; i = (i + 1) & mask) {
+      const Entry& e = index_[i];
+      if (e.slot == kEmpty) break;
       ++looks_;
-      const std::optional<Listener>& slot = slots_[it->second];
-      if (slot && *slot == l && (found == at_.end() || it->second < found->second)) found = it;
+      if (e.slot == kGone || e.hash != hash) continue;
+      const std::optional<Listener>& slot = slots_[e.slot];
+      if (slot && *slot == l && (found == kEmpty || e.slot < index_[found].slot)) found = i;
     }
-    if (found == at_.end()) return;
-    slots_[found->second].reset();
-    at_.erase(found);
+    if (found == kEmpty) return;
+    slots_[index_[found].slot].reset();
+    index_[found].slot = kGone;
     if (--live_ * 2 < slots_.size() && slots_.size() > 16) Compact();
   }
   bool HasListeners() const { return live_ != 0; }
   void Clear() {
     slots_.clear();
-    at_.clear();
-    live_ = 0;
+    index_.clear();
+    live_ = used_ = 0;
   }
   void operator()(const T& value) const {
     std::vector<Listener> copy;  // a listener may remove itself
@@ -84,10 +92,41 @@ class Multicast {
       if (s) copy.push_back(*s);
     for (const auto& l : copy) l(value);
   }
-  // How many listeners Remove has compared, in all (its cost, for tests).
+  // How many index entries Remove has looked at, in all (its cost, for tests).
   std::size_t looks() const { return looks_; }
 
  private:
+  static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kGone = static_cast<std::size_t>(-2);  // a removed listener's entry
+  struct Entry {
+    std::size_t hash = 0;
+    std::size_t slot = kEmpty;
+  };
+
+  std::size_t Home(std::size_t hash) const {
+    // Fibonacci mixing: a pointer-based hash has its low bits clear.
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> 20) &
+           (index_.size() - 1);
+  }
+  void Insert(std::size_t hash, std::size_t slot) {
+    const std::size_t mask = index_.size() - 1;
+    std::size_t i = Home(hash);
+    while (index_[i].slot != kEmpty) i = (i + 1) & mask;
+    index_[i] = {hash, slot};
+    ++used_;
+  }
+  // A fresh index for the live listeners (removed entries dropped), their places mapped through
+  // moved when given.
+  void Reindex(const std::vector<std::size_t>* moved) {
+    std::vector<Entry> old;
+    old.swap(index_);
+    std::size_t size = 16;
+    while (size < (live_ + 1) * 4) size *= 2;
+    index_.assign(size, Entry{});
+    used_ = 0;
+    for (const Entry& e : old)
+      if (e.slot != kEmpty && e.slot != kGone) Insert(e.hash, moved ? (*moved)[e.slot] : e.slot);
+  }
   // Closes the gaps in order and points each index entry at its listener's new place.
   void Compact() {
     std::vector<std::size_t> moved(slots_.size());
@@ -100,12 +139,12 @@ class Multicast {
     }
     slots_.resize(kept);
     if (slots_.capacity() > 64 && slots_.capacity() > 4 * kept) slots_.shrink_to_fit();
-    for (auto& entry : at_) entry.second = moved[entry.second];
+    Reindex(&moved);
   }
 
   std::vector<std::optional<Listener>> slots_;  // in the order added; removed ones empty
-  std::unordered_multimap<std::size_t, std::size_t> at_;  // hash -> place in slots_, one a listener
-  std::size_t live_ = 0, looks_ = 0;
+  std::vector<Entry> index_;  // a power of two in size, at most half used (removed entries count)
+  std::size_t live_ = 0, used_ = 0, looks_ = 0;
 };
 
 struct PersonalInfo {

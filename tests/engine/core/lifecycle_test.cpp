@@ -126,6 +126,48 @@ TEST_F(LifecycleTest, DestroyImmediateAndDelayedDestroy) {
   EXPECT_TRUE(rb == nullptr);
 }
 
+// A hook that frees its own object while the object is hidden or torn down: the object's other
+// components get their OnDisable and OnDestroy from that free, once, and nothing runs on freed
+// memory. An object with more components than the usual few is hidden in their order.
+class Freer : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void OnDisable() override {
+    Recorder::OnDisable();
+    if (freeOnDisable) DestroyImmediate(freeOnDisable);
+  }
+  Object* freeOnDisable = nullptr;
+};
+
+TEST_F(LifecycleTest, AHookFreeingItsObjectWhileItIsHiddenOrTornDownEndsThatObjectOnce) {
+  struct Case {
+    const char* what;
+    bool hide;  // hidden with SetActive(false), else its parent destroyed
+    bool frees;
+    int components;
+  };
+  for (const Case& k : {Case{"hidden", true, true, 2}, Case{"torn down", false, true, 2},
+                        Case{"hidden, many", true, false, 11}}) {
+    SCOPED_TRACE(k.what);
+    Object* parent = Object::Create("p");
+    Object* o = Object::Create("o", parent);
+    auto* first = o->AddComponent<Freer>("c0");
+    for (int i = 1; i < k.components; ++i) o->AddComponent<Recorder>("c" + std::to_string(i));
+    if (k.frees) first->freeOnDisable = o;
+    Ref<Object> ref(o);
+    g_log.clear();
+    if (k.hide) o->SetActive(false);
+    else DestroyImmediate(parent);
+    EXPECT_EQ(ref == nullptr, k.frees);
+    std::vector<std::string> want;
+    for (const char* hook : {"OnDisable", "OnDestroy"})
+      for (int i = 0; i < k.components && (k.frees || hook == std::string("OnDisable")); ++i)
+        want.push_back("c" + std::to_string(i) + ":" + hook);
+    EXPECT_EQ(g_log, want);
+    if (k.hide) DestroyImmediate(parent);
+  }
+}
+
 TEST_F(LifecycleTest, DestroyComponentOnly) {
   Object* o = Object::Create("a");
   auto* r = o->AddComponent<Recorder>();

@@ -1,6 +1,7 @@
 // The profile's listener lists: calls in the order added, a listener added twice called twice,
 // Remove dropping the first copy, a listener removing itself during a call; and removing each
-// of a town's worth of listeners compares about one listener whatever the order.
+// of a town's worth of listeners compares about one listener whatever the order, also after a
+// long churn of listeners coming and going.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,6 +102,25 @@ TEST(Multicast, RemovingEveryListenerComparesAboutOneEachInAnyOrder) {
     m({});
     EXPECT_EQ(calls, 1);
   }
+}
+
+TEST(Multicast, ListenersComingAndGoingKeepEachRemovalShort) {
+  using D = Delegate<const UserLevelChangedData&>;
+  Multicast<UserLevelChangedData> m;
+  int calls = 0;
+  m.Add(D([&calls](const UserLevelChangedData&) { ++calls; }));
+  constexpr int kRounds = 50000;
+  for (int i = 0; i < kRounds; ++i) {
+    D passing([](const UserLevelChangedData&) {});
+    m.Add(passing);
+    if (i % 3 == 0) m.Add(passing);  // a second copy, removed by the next Remove
+    m.Remove(passing);
+    if (i % 3 == 0) m.Remove(passing);
+  }
+  // Entries of removed listeners left in the index would lengthen every later look.
+  EXPECT_LE(m.looks(), static_cast<std::size_t>(kRounds) * 4);
+  m({});
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
