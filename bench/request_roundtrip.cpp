@@ -65,7 +65,7 @@ std::string PackageBody(int perPackage, const std::string& url) {
   std::vector<RequestPtr> requests;
   for (int i = 0; i < perPackage; ++i) requests.push_back(NoopRequest(i));
   RequestPackerData package(requests);
-  return package.GetWWWFrom(url).Encode();
+  return package.GetWWWFrom(url).Take();
 }
 
 using Clock = std::chrono::steady_clock;

@@ -76,8 +76,7 @@ void HttpRequest::Send(std::shared_ptr<RequestPackerData> package) {
     if (r) r->OnLazyPack();
   const std::string url = requestURL();
   if (Host().IntSetting("IsPost") == 1) {
-    const engine::net::Form& form = current_->GetWWWFrom(url);
-    www_ = engine::net::Fetch::PostForm(PostTarget(url), form);
+    www_ = engine::net::Fetch::PostForm(PostTarget(url), current_->GetWWWFrom(url));
   } else {
     getUrl_ = BuildGetUrl(*current_, false);
     Host().RecordGetUrl(BuildGetUrl(*current_, true));
@@ -159,13 +158,14 @@ void HttpRequest::ParseAnswer() {
   ServerTime::Instance().SetServerSecond(answer["gmt"].get<std::int64_t>());
   std::vector<Json> messages;
   if (auto it = answer.find("msg"); it != answer.end() && !it->is_null()) {
-    // The parsed answer is this call's own: its messages are moved out, not copied.
-    if (it->is_array())
-      messages.assign(std::make_move_iterator(it->begin()), std::make_move_iterator(it->end()));
+    // The parsed answer is this call's own: its list of messages is taken over whole.
+    if (Json::array_t* list = it->get_ptr<Json::array_t*>())
+      messages = std::move(*list);
     else
       messages.push_back(std::move(*it));  // a text counts as the single message
   }
   std::int64_t code = answer["code"].get<std::int64_t>();
+  engine::json::FreeTree(answer);
   handlerWithCatchException(static_cast<int>(code), std::move(messages));
 }
 
