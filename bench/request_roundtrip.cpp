@@ -113,6 +113,8 @@ void BM_RoundTrip(benchmark::State& state) {
   curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Discard);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
+  // As the pipeline's fetches: no signal handling around each transfer.
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
 
   int answered = 0;
   int failed = 0;

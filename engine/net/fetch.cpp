@@ -87,7 +87,7 @@ std::shared_ptr<Fetch> Fetch::Start(std::string url, std::string body, bool post
       return fail("Invalid request header \"" + name + "\"");
   }
 
-  f->easy_ = curl_easy_init();
+  f->easy_ = transfers->TakeHandle();
   if (!f->easy_) {
     transfers->AddFailed(f.get(), CURLE_OUT_OF_MEMORY);
     return f;
@@ -206,7 +206,12 @@ void Fetch::Abandon() {
 
 void Fetch::ReleaseHandle() {
   if (easy_) {
-    curl_easy_cleanup(easy_);
+    // Its transfer is out of the multi handle by now; the transfers keep it for a later fetch
+    // unless they are gone (or going).
+    if (auto t = transfers_.lock())
+      t->GiveBackHandle(easy_);
+    else
+      curl_easy_cleanup(easy_);
     easy_ = nullptr;
   }
   if (requestHeaders_) {

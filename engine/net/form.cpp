@@ -1,6 +1,7 @@
 #include "engine/net/form.h"
 
 #include <array>
+#include <cstring>
 
 namespace engine::net {
 
@@ -29,21 +30,45 @@ std::size_t EncodedSize(std::string_view text) {
   return size;
 }
 
-// Writes the encoded text at `out` (room for EncodedSize) and returns the end.
-char* Encoded(char* out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (kKinds[c]) {
-      case ByteKind::kKept: *out++ = ch; break;
-      case ByteKind::kBlank: *out++ = '+'; break;
-      case ByteKind::kEscaped:
-        out[0] = '%';
-        out[1] = kHex[c >> 4];
-        out[2] = kHex[c & 15];
-        out += 3;
-        break;
+// What each byte is written as: up to three characters and their count.
+struct Code {
+  char text[3];
+  unsigned char size;
+};
+
+constexpr std::array<Code, 256> MakeCodes() {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::array<Code, 256> codes{};
+  for (int c = 0; c < 256; ++c) {
+    Code& code = codes[static_cast<std::size_t>(c)];
+    switch (kKinds[static_cast<std::size_t>(c)]) {
+      case ByteKind::kKept: code = {{static_cast<char>(c), 0, 0}, 1}; break;
+      case ByteKind::kBlank: code = {{'+', 0, 0}, 1}; break;
+      case ByteKind::kEscaped: code = {{'%', kHex[c >> 4], kHex[c & 15]}, 3}; break;
     }
+  }
+  return codes;
+}
+
+constexpr std::array<Code, 256> kCodes = MakeCodes();
+
+// Writes the encoded text at `out` and returns the end. Each byte writes all three characters
+// of its code and moves on by its size, so `out` needs room for three characters a byte.
+char* EncodedWide(char* out, std::string_view text) {
+  for (char ch : text) {
+    const Code& code = kCodes[static_cast<unsigned char>(ch)];
+    std::memcpy(out, code.text, 3);
+    out += code.size;
+  }
+  return out;
+}
+
+// Writes the encoded text at `out` (room for exactly EncodedSize) and returns the end.
+char* Encoded(char* out, std::string_view text) {
+  for (char ch : text) {
+    const Code& code = kCodes[static_cast<unsigned char>(ch)];
+    std::memcpy(out, code.text, code.size);
+    out += code.size;
   }
   return out;
 }
@@ -70,7 +95,7 @@ void AppendFormEncoded(std::string& out, std::string_view text) {
   // geometrically, so a body written field by field is copied a few times at most.
   const std::size_t at = out.size();
   out.resize(at + text.size() * 3);
-  char* end = Encoded(out.data() + at, text);
+  char* end = EncodedWide(out.data() + at, text);
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
 

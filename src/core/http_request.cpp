@@ -76,7 +76,12 @@ void HttpRequest::Send(std::shared_ptr<RequestPackerData> package) {
     if (r) r->OnLazyPack();
   const std::string url = requestURL();
   if (Host().IntSetting("IsPost") == 1) {
-    www_ = engine::net::Fetch::PostForm(PostTarget(url), current_->GetWWWFrom(url));
+    // The target is worked out again only when the address changed.
+    if (postTargetFor_ != url) {
+      postTarget_ = PostTarget(url);
+      postTargetFor_ = url;
+    }
+    www_ = engine::net::Fetch::PostForm(postTarget_, current_->GetWWWFrom(url));
   } else {
     getUrl_ = BuildGetUrl(*current_, false);
     Host().RecordGetUrl(BuildGetUrl(*current_, true));

@@ -1,5 +1,6 @@
 #include "src/core/request_packer_data.h"
 
+#include <array>
 #include <charconv>
 #include <random>
 #include <string_view>
@@ -21,17 +22,36 @@ RequestPackerData::RequestPackerData(std::vector<RequestPtr> requests) : request
 
 namespace {
 
+// The bytes a text is not written with as they are: quote, backslash, the control characters
+// and every byte from 0x80 on.
+constexpr std::array<bool, 256> MakeSpecial() {
+  std::array<bool, 256> special{};
+  for (int c = 0; c < 256; ++c) special[static_cast<std::size_t>(c)] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+  return special;
+}
+
+constexpr std::array<bool, 256> kSpecial = MakeSpecial();
+
 // Writes a text between quotes as the library's compact dump does when every byte is ASCII:
 // quote, backslash and the control characters escaped (\b \t \n \f \r, others \u00xx).
 // False for any other byte, whose text the library writes (its UTF-8 check and replacement).
 bool WriteAsciiText(std::string_view text, std::string& out) {
   static constexpr char kHex[] = "0123456789abcdef";
+  std::size_t i = 0;
+  while (i < text.size() && !kSpecial[static_cast<unsigned char>(text[i])]) ++i;
+  if (i == text.size()) {
+    // The common case: nothing to escape.
+    out += '"';
+    out.append(text.data(), text.size());
+    out += '"';
+    return true;
+  }
   out += '"';
   std::size_t run = 0;  // start of the bytes written as they are
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
+    if (!kSpecial[c]) continue;
     if (c >= 0x80) return false;
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(text.data() + run, i - run);
     run = i + 1;
     switch (c) {
@@ -149,7 +169,13 @@ engine::net::FormBody RequestPackerData::GetWWWFrom(const std::string& requestUr
   const bool zip = host.IntSetting("IsZip") == 1;
   // Each field text is written into one reused text and encoded straight into the body.
   engine::net::FormBody form(256 + requestData.size() * 96);
-  form.AddField("dev", QueryParameter(requestUrl, "dev"));
+  // The address rarely changes: its "dev" value is looked up again only when it does.
+  thread_local std::string devFrom, dev;
+  if (devFrom != requestUrl) {
+    dev = QueryParameter(requestUrl, "dev");
+    devFrom = requestUrl;
+  }
+  form.AddField("dev", dev);
   if (!token.empty()) form.AddField("token", token);
   form.AddField("halt", std::to_string(NewHalt()));
   form.AddField("sign", "");
