@@ -1,4 +1,5 @@
 #include "engine/core/json.h"
+#include "engine/core/json_free.h"
 
 #include <charconv>
 #include <cmath>

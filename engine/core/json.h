@@ -67,12 +67,6 @@ inline constexpr int kMaxDepth = 512;
 // Parses JSON text, keeping member order. Never throws.
 ParseResult ParseJson(std::string_view text);
 
-// Frees a tree from its leaves up and leaves `value` null. The library's own teardown first moves
-// the members of every array and object into a list it allocates (so that no depth exhausts the
-// stack); here the containers are emptied bottom up, down to 64 levels, and then allocate
-// nothing when they go (deeper parts are left to the library).
-void FreeTree(Json& value);
-
 namespace detail {
 
 // Where the reader is, for error texts.

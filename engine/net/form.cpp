@@ -100,10 +100,16 @@ void AppendFormEncoded(std::string& out, std::string_view text) {
 }
 
 void FormBody::AddField(std::string_view name, std::string_view value) {
-  if (!text_.empty()) text_ += '&';
-  AppendFormEncoded(text_, name);
-  text_ += '=';
-  AppendFormEncoded(text_, value);
+  // One resize to the worst case for the whole field, one cut to what was written.
+  const bool first = text_.empty();
+  const std::size_t at = text_.size();
+  text_.resize(at + 2 + (name.size() + value.size()) * 3);
+  char* out = text_.data() + at;
+  if (!first) *out++ = '&';
+  out = EncodedWide(out, name);
+  *out++ = '=';
+  out = EncodedWide(out, value);
+  text_.resize(static_cast<std::size_t>(out - text_.data()));
 }
 
 }  // namespace engine::net

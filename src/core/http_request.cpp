@@ -4,6 +4,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/format.h"
+#include "engine/core/json_free.h"
 #include "engine/core/log.h"
 #include "engine/net/url.h"
 #include "src/core/heart_beat.h"

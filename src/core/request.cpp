@@ -1,5 +1,7 @@
 #include "src/core/request.h"
 
+#include "engine/core/json_free.h"
+
 #include "engine/lua/patch_points.h"
 #include "src/core/singleton.h"
 
