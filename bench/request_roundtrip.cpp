@@ -9,12 +9,27 @@
 // time (the client's own share, apart from the server's threads), frames the frames a package
 // waited. Medians leave out the pairs a load spike or a reconnect hits (the server closes a
 // kept-alive connection after five requests, both sides alike).
-// Before this measurement (means of the iterations, the pipeline always first), seven runs at load
-// 25-35: 1 / 10 / 100 requests 0.87-1.15 / 0.82-1.24 / 1.13-1.26; the client's thread at 100
-// (callgrind) 0.95 M instructions a package.
-// This measurement before the changes below, two runs at load 6-12: 1.17-1.18 / 1.19-1.22 /
-// 1.31-1.32 (the client's thread at 100: 1.09 M instructions, 290-307 us CPU against the anchor's
-// 110-118 us).
+// Before this measurement (means of the iterations, the pipeline always first, the anchor with
+// curl's signal handling around each post), seven runs at load 25-35: 1 / 10 / 100 requests
+// 0.87-1.15 / 0.82-1.24 / 1.13-1.26.
+// This measurement, before the changes below (two runs at load 6-12, the anchor still with signal
+// handling): 1.17-1.18 / 1.19-1.22 /
+// 1.31-1.32; the client's thread at 100 (callgrind: frames, send, the requests' creation and Do)
+// 1.09 M instructions a package, 290-307 us CPU against the anchor's 110-118 us.
+// Changes: field texts written into one reused text and encoded straight into the body (a table
+// per byte), trees freed from their leaves up (the library's teardown allocates a list for every
+// array and object), parameters built once, the wait check counted instead of walking the
+// pending list, the answer's message list taken over whole, fetches reusing their transfers'
+// easy handles, the post target and "dev" value worked out once per address; the anchor posts
+// without signal handling, as the pipeline's fetches do (a stronger anchor: a few us a post).
+// After, three runs of three repetitions at load 15-20, medians of the runs [lowest-highest
+// repetition]: 1 / 10 / 100 requests 1.149 [1.14-1.16] / 1.163 [1.15-1.18] / 1.197 [1.17-1.21];
+// 0.16-0.27 / 0.29-0.37 / 0.85-1.2 ms a package; the client's thread at 100 0.72 M instructions,
+// 255-335 us CPU against the anchor's 115-170 us. Goal 1.15: met at 1 (at its edge), missed at
+// 10 and 100. What is left at 100 is mostly the allocator: about seven allocations a request
+// that the interfaces fix (the request, its parameter array, buffer and text; the message's
+// object and members; the answer given to the callback), about half the client's instructions in
+// malloc and free, and the message trees' building (1.1 k instructions a message).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <time.h>
