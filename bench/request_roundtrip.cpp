@@ -1,26 +1,43 @@
 // Packages of 1, 10 and 100 requests through the whole request pipeline (queue, package, form,
 // fetch on the frame loop, answer parsing and distribution) against the reference server over
-// loopback, each followed in the same iteration by the anchor: a raw libcurl post of the same
-// body to the same server on a kept-alive handle. x_anchor is the pipeline's time divided by the
-// anchor's.
-// RelWithDebInfo, 15-core machine shared with seven builds, three repetitions a run, medians at
-// 1 / 10 / 100 requests a package: at load 15-20 1.07 / 0.96 / 1.24 and 1.08 / 1.12 / 1.27; at load
-// 35 (beside a build) 0.96 / 1.03 / 1.06. Goal 1.15: met at 1 and 10, missed at 100 (the client's
-// share per request was not profiled apart from the server's in the same process).
-// The client's thread at 100 (callgrind): 1.87 M instructions a package before, 0.95 M after.
-// Each message was copied out of the answer for its request and again into its callback's
-// answer, the request fields were dumped through the library's serializer, and the form body
-// grew a character at a time; now messages are read in place and a success step's message moves
-// into its callback's answer, a plain writer writes the fields (the library for floats and
-// non-ASCII texts), and the body is sized once. What is left a request: the answer's tree (2.5 k
-// instructions), freeing the message and the request (2 k), the field text and body (2.5 k).
-// After, seven runs of three repetitions at load 25-35: 1 / 10 / 100 requests 0.87-1.15 /
-// 0.82-1.24 / 1.13-1.26. Goal 1.15: met at 1 and 10, still missed at 100 in most runs.
+// loopback, each paired in the same iteration with the anchor: a raw libcurl post of the same
+// body to the same server on a kept-alive handle. Both run on the main thread against the same
+// handler; the pair's order alternates from one iteration to the next, 20 pairs warm both
+// connections, the server's statements and the allocator first, and each run has three
+// repetitions. x_anchor is the median of the pairs' ratios (pipeline ÷ anchor); ours_us and
+// anchor_us are the medians of each side, ours_cpu_us and anchor_cpu_us the main thread's CPU
+// time (the client's own share, apart from the server's threads), frames the frames a package
+// waited. Medians leave out the pairs a load spike or a reconnect hits (the server closes a
+// kept-alive connection after five requests, both sides alike).
+// Before this measurement (means of the iterations, the pipeline always first, the anchor with
+// curl's signal handling around each post), seven runs at load 25-35: 1 / 10 / 100 requests
+// 0.87-1.15 / 0.82-1.24 / 1.13-1.26.
+// This measurement, before the changes below (two runs at load 6-12, the anchor still with signal
+// handling): 1.17-1.18 / 1.19-1.22 /
+// 1.31-1.32; the client's thread at 100 (callgrind: frames, send, the requests' creation and Do)
+// 1.09 M instructions a package, 290-307 us CPU against the anchor's 110-118 us.
+// Changes: field texts written into one reused text and encoded straight into the body (a table
+// per byte), trees freed from their leaves up (the library's teardown allocates a list for every
+// array and object), parameters built once, the wait check counted instead of walking the
+// pending list, the answer's message list taken over whole, fetches reusing their transfers'
+// easy handles, the post target and "dev" value worked out once per address; the anchor posts
+// without signal handling, as the pipeline's fetches do (a stronger anchor: a few us a post).
+// After, three runs of three repetitions at load 15-20, medians of the runs [lowest-highest
+// repetition]: 1 / 10 / 100 requests 1.149 [1.14-1.16] / 1.163 [1.15-1.18] / 1.197 [1.17-1.21];
+// 0.16-0.27 / 0.29-0.37 / 0.85-1.2 ms a package; the client's thread at 100 0.72 M instructions,
+// 255-335 us CPU against the anchor's 115-170 us. Goal 1.15: met at 1 (at its edge), missed at
+// 10 and 100. What is left at 100 is mostly the allocator: about seven allocations a request
+// that the interfaces fix (the request, its parameter array, buffer and text; the message's
+// object and members; the answer given to the callback), about half the client's instructions in
+// malloc and free, and the message trees' building (1.1 k instructions a message).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <time.h>
 
 #include <algorithm>
+#include <any>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,10 +80,13 @@ std::string PackageBody(int perPackage, const std::string& url) {
   std::vector<RequestPtr> requests;
   for (int i = 0; i < perPackage; ++i) requests.push_back(NoopRequest(i));
   RequestPackerData package(requests);
-  return package.GetWWWFrom(url).Encode();
+  return package.GetWWWFrom(url).Take();
 }
 
 using Clock = std::chrono::steady_clock;
+
+// Packages through both sides before the measured ones.
+constexpr int kWarmUp = 20;
 
 // Repetitions also report their lowest and highest figures.
 void WithRange(benchmark::internal::Benchmark* b) {
@@ -75,6 +95,20 @@ void WithRange(benchmark::internal::Benchmark* b) {
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// CPU seconds the calling thread has used.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t mid = v.size() / 2;
+  return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
 
 void BM_RoundTrip(benchmark::State& state) {
   const int perPackage = static_cast<int>(state.range(0));
@@ -94,41 +128,88 @@ void BM_RoundTrip(benchmark::State& state) {
   curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Discard);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
+  // As the pipeline's fetches: no signal handling around each transfer.
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
 
   int answered = 0;
   int failed = 0;
-  double ours = 0, anchor = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
+  long frames = 0;
+  // One package through the pipeline; its wall and thread CPU seconds.
+  auto ours = [&](double& cpu) {
+    const double c0 = ThreadCpuSeconds();
+    const auto t0 = Clock::now();
     RequestQueueManager::AllowSendManually = false;
     for (int i = 0; i < perPackage; ++i)
       NoopRequest(i)->Do([&answered](const std::any&) { ++answered; }, [&failed](int, const std::string&) { ++failed; });
     RequestQueueManager::AllowSendManually = true;
     RequestQueueManager::Instance()->Send();
-    world->StepUntil([] { return !RequestQueueManager::Instance()->current(); }, 100000);
-    auto t1 = Clock::now();
+    world->StepUntil([&frames] { return !RequestQueueManager::Instance()->current() || (++frames, false); }, 100000);
+    const double wall = Seconds(Clock::now() - t0);
+    cpu = ThreadCpuSeconds() - c0;
+    return wall;
+  };
+  // The same body posted by libcurl alone.
+  auto raw = [&](double& cpu) {
+    const double c0 = ThreadCpuSeconds();
+    const auto t0 = Clock::now();
     answer.clear();
-    if (curl_easy_perform(easy) != CURLE_OK) {
+    const bool ok = curl_easy_perform(easy) == CURLE_OK;
+    benchmark::DoNotOptimize(answer.size());
+    const double wall = Seconds(Clock::now() - t0);
+    cpu = ThreadCpuSeconds() - c0;
+    return ok ? wall : -1.0;
+  };
+
+  // Warm-up: both connections open, the server's statements prepared, the allocator's pools grown.
+  for (int i = 0; i < kWarmUp; ++i) {
+    double cpu = 0;
+    ours(cpu);
+    raw(cpu);
+  }
+  answered = 0;
+  frames = 0;
+
+  std::vector<double> oursTimes, anchorTimes, ratios, oursCpu, anchorCpu;
+  bool anchorFirst = false;
+  for (auto _ : state) {
+    // The order alternates, so neither side always follows the other's exchange.
+    double oc = 0, ac = 0, o = 0, a = 0;
+    if (anchorFirst) a = raw(ac);
+    o = ours(oc);
+    if (!anchorFirst) a = raw(ac);
+    anchorFirst = !anchorFirst;
+    if (a < 0) {
       state.SkipWithError("post failed");
       break;
     }
-    benchmark::DoNotOptimize(answer.size());
-    auto t2 = Clock::now();
-    ours += Seconds(t1 - t0);
-    anchor += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t1 - t0));
+    state.SetIterationTime(o);
+    oursTimes.push_back(o);
+    anchorTimes.push_back(a);
+    ratios.push_back(o / a);
+    oursCpu.push_back(oc);
+    anchorCpu.push_back(ac);
   }
   curl_easy_cleanup(easy);
   if (failed || answered != perPackage * static_cast<int>(state.iterations())) state.SkipWithError("requests failed");
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ours_us"] = ours / n * 1e6;
-  state.counters["anchor_us"] = anchor / n * 1e6;
-  state.counters["x_anchor"] = anchor > 0 ? ours / anchor : 0;
+  state.counters["ours_us"] = Median(oursTimes) * 1e6;
+  state.counters["anchor_us"] = Median(anchorTimes) * 1e6;
+  state.counters["x_anchor"] = Median(ratios);
   state.counters["requests"] = perPackage;
+  state.counters["ours_cpu_us"] = Median(oursCpu) * 1e6;
+  state.counters["anchor_cpu_us"] = Median(anchorCpu) * 1e6;
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
   world.reset();  // closes the client's connections before the server stops
   ServerLink::SetHost(nullptr);
 }
-BENCHMARK(BM_RoundTrip)->Apply(WithRange)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundTrip)
+    ->Apply(WithRange)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/core/json.h"
+#include "engine/core/json_free.h"
 
 #include <charconv>
 #include <cmath>
@@ -237,6 +238,32 @@ bool ParseFast(std::string_view text, Json& out) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kFreeDepth = 64;
+
+// Empties every array and object below `value`, then `value` itself.
+void EmptyBottomUp(Json& value, int depth) {
+  if (Json::array_t* items = value.get_ptr<Json::array_t*>()) {
+    if (depth < kFreeDepth)
+      for (Json& item : *items)
+        if (item.is_structured()) EmptyBottomUp(item, depth + 1);
+    items->clear();
+  } else if (Json::object_t* members = value.get_ptr<Json::object_t*>()) {
+    if (depth < kFreeDepth)
+      for (auto& member : *members)
+        if (member.second.is_structured()) EmptyBottomUp(member.second, depth + 1);
+    members->clear();
+  }
+}
+
+}  // namespace
+
+void FreeTree(Json& value) {
+  if (value.is_structured()) EmptyBottomUp(value, 0);
+  value = nullptr;
+}
 
 ParseResult ParseJson(std::string_view text) {
   ParseResult r;

@@ -30,6 +30,11 @@ std::string_view Trim(std::string_view s) {
 // A name or value with CR, LF or NUL would let the caller's text forge further headers.
 bool IsSafeHeaderText(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == s.npos; }
 
+const Headers& FormHeaders() {
+  static const Headers headers{{"Content-Type", "application/x-www-form-urlencoded"}};
+  return headers;
+}
+
 bool HasHeader(const Headers& headers, std::string_view name) {
   return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return EqualsNoCase(h.first, name); });
 }
@@ -41,8 +46,11 @@ std::shared_ptr<Fetch> Fetch::Get(std::string url, double timeoutSeconds) {
 }
 
 std::shared_ptr<Fetch> Fetch::PostForm(std::string url, const Form& form, double timeoutSeconds) {
-  return Start(std::move(url), form.Encode(), true, {{"Content-Type", "application/x-www-form-urlencoded"}},
-               timeoutSeconds);
+  return Start(std::move(url), form.Encode(), true, FormHeaders(), timeoutSeconds);
+}
+
+std::shared_ptr<Fetch> Fetch::PostForm(std::string url, FormBody body, double timeoutSeconds) {
+  return Start(std::move(url), body.Take(), true, FormHeaders(), timeoutSeconds);
 }
 
 std::shared_ptr<Fetch> Fetch::PostRaw(std::string url, std::string body, const Headers& headers,
@@ -79,7 +87,7 @@ std::shared_ptr<Fetch> Fetch::Start(std::string url, std::string body, bool post
       return fail("Invalid request header \"" + name + "\"");
   }
 
-  f->easy_ = curl_easy_init();
+  f->easy_ = transfers->TakeHandle();
   if (!f->easy_) {
     transfers->AddFailed(f.get(), CURLE_OUT_OF_MEMORY);
     return f;
@@ -198,7 +206,12 @@ void Fetch::Abandon() {
 
 void Fetch::ReleaseHandle() {
   if (easy_) {
-    curl_easy_cleanup(easy_);
+    // Its transfer is out of the multi handle by now; the transfers keep it for a later fetch
+    // unless they are gone (or going).
+    if (auto t = transfers_.lock())
+      t->GiveBackHandle(easy_);
+    else
+      curl_easy_cleanup(easy_);
     easy_ = nullptr;
   }
   if (requestHeaders_) {

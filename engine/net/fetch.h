@@ -46,6 +46,8 @@ class Fetch {
   static std::shared_ptr<Fetch> Get(std::string url, double timeoutSeconds = 0);
   // The form goes out application/x-www-form-urlencoded, fields in order.
   static std::shared_ptr<Fetch> PostForm(std::string url, const Form& form, double timeoutSeconds = 0);
+  // The same for a body already encoded, which the fetch takes over.
+  static std::shared_ptr<Fetch> PostForm(std::string url, FormBody body, double timeoutSeconds = 0);
   // The body goes out as it is; without a "Content-Type" header it is application/octet-stream.
   static std::shared_ptr<Fetch> PostRaw(std::string url, std::string body, const Headers& headers = {},
                                         double timeoutSeconds = 0);

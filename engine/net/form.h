@@ -1,6 +1,7 @@
 // An HTML form for a POST: ordered fields whose names may repeat.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,5 +28,24 @@ class Form {
  private:
   std::vector<Field> fields_;
 };
+
+// The same encoded text written field by field straight into one text, for a body that is built
+// once and posted: no field list is kept and no field is copied.
+class FormBody {
+ public:
+  FormBody() = default;
+  // Room for about `bytes` of encoded text.
+  explicit FormBody(std::size_t bytes) { text_.reserve(bytes); }
+
+  void AddField(std::string_view name, std::string_view value);
+  const std::string& text() const { return text_; }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
+
+// Appends `text` encoded as a form name or value.
+void AppendFormEncoded(std::string& out, std::string_view text);
 
 }  // namespace engine::net

@@ -25,6 +25,7 @@ Transfers::~Transfers() {
     f->Abandon();
   }
   for (auto& [f, code] : failed_) f->Abandon();
+  for (CURL* easy : idleHandles_) curl_easy_cleanup(easy);
   curl_multi_cleanup(multi_);
 }
 
@@ -67,6 +68,23 @@ void Transfers::Add(Fetch* fetch) {
     return;
   }
   active_.push_back(fetch);
+}
+
+CURL* Transfers::TakeHandle() {
+  if (idleHandles_.empty()) return curl_easy_init();
+  CURL* easy = idleHandles_.back();
+  idleHandles_.pop_back();
+  curl_easy_reset(easy);
+  return easy;
+}
+
+void Transfers::GiveBackHandle(CURL* easy) {
+  // As many as run at once in practice (the request queue's one, a hot update's four).
+  constexpr std::size_t kKept = 4;
+  if (idleHandles_.size() < kKept)
+    idleHandles_.push_back(easy);
+  else
+    curl_easy_cleanup(easy);
 }
 
 void Transfers::AddFailed(Fetch* fetch, CURLcode code) { failed_.emplace_back(fetch, code); }

@@ -30,6 +30,13 @@ class Transfers {
   void AddFailed(Fetch* fetch, CURLcode code);
   void Remove(Fetch* fetch);
 
+  // An easy handle for a new fetch: one a finished fetch gave back (its options reset; its
+  // connection stays in the multi handle's cache either way), else a new one. Null when libcurl
+  // cannot make one.
+  CURL* TakeHandle();
+  // A handle whose transfer is out of the multi handle; a few are kept for the next fetches.
+  void GiveBackHandle(CURL* easy);
+
   // Advances every transfer and ends those that completed. The transfers of an App in fast mode
   // also wait up to one frame's length for I/O while any is in flight: simulated time runs far
   // ahead of the network otherwise, and a loopback answer would take thousands of frames.
@@ -56,6 +63,7 @@ class Transfers {
   bool appOwned_ = false;
   std::vector<Fetch*> active_;
   std::vector<std::pair<Fetch*, CURLcode>> failed_;
+  std::vector<CURL*> idleHandles_;
 };
 
 }  // namespace engine::net

@@ -4,6 +4,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/format.h"
+#include "engine/core/json_free.h"
 #include "engine/core/log.h"
 #include "engine/net/url.h"
 #include "src/core/heart_beat.h"
@@ -76,8 +77,12 @@ void HttpRequest::Send(std::shared_ptr<RequestPackerData> package) {
     if (r) r->OnLazyPack();
   const std::string url = requestURL();
   if (Host().IntSetting("IsPost") == 1) {
-    const engine::net::Form& form = current_->GetWWWFrom(url);
-    www_ = engine::net::Fetch::PostForm(PostTarget(url), form);
+    // The target is worked out again only when the address changed.
+    if (postTargetFor_ != url) {
+      postTarget_ = PostTarget(url);
+      postTargetFor_ = url;
+    }
+    www_ = engine::net::Fetch::PostForm(postTarget_, current_->GetWWWFrom(url));
   } else {
     getUrl_ = BuildGetUrl(*current_, false);
     Host().RecordGetUrl(BuildGetUrl(*current_, true));
@@ -159,13 +164,14 @@ void HttpRequest::ParseAnswer() {
   ServerTime::Instance().SetServerSecond(answer["gmt"].get<std::int64_t>());
   std::vector<Json> messages;
   if (auto it = answer.find("msg"); it != answer.end() && !it->is_null()) {
-    // The parsed answer is this call's own: its messages are moved out, not copied.
-    if (it->is_array())
-      messages.assign(std::make_move_iterator(it->begin()), std::make_move_iterator(it->end()));
+    // The parsed answer is this call's own: its list of messages is taken over whole.
+    if (Json::array_t* list = it->get_ptr<Json::array_t*>())
+      messages = std::move(*list);
     else
       messages.push_back(std::move(*it));  // a text counts as the single message
   }
   std::int64_t code = answer["code"].get<std::int64_t>();
+  engine::json::FreeTree(answer);
   handlerWithCatchException(static_cast<int>(code), std::move(messages));
 }
 

@@ -100,6 +100,8 @@ class HttpRequest {
   RequestQueueManager* owner_;
   std::string _requestURL;
   bool bInitRequestUrl = false;
+  std::string postTargetFor_;  // the address postTarget_ was made from
+  std::string postTarget_;
   engine::RoutineHandle fetchRoutine_;
   std::string getUrl_;
   std::string sign_;

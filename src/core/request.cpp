@@ -1,5 +1,7 @@
 #include "src/core/request.h"
 
+#include "engine/core/json_free.h"
+
 #include "engine/lua/patch_points.h"
 #include "src/core/singleton.h"
 
@@ -7,14 +9,24 @@
 
 #include "src/core/request_queue_manager.h"
 
-Request::Request(std::string command, Json commandParams) : APIName(std::move(command)) {
-  SetParams(std::move(commandParams));
+namespace {
+
+// Parameters as the array that is sent: null is no parameter, any other single value the only one.
+Json AsParams(Json params) {
+  if (params.is_null()) return Json::array();
+  if (!params.is_array()) return Json::array({std::move(params)});
+  return params;
 }
 
+}  // namespace
+
+Request::Request(std::string command, Json commandParams)
+    : APIName(std::move(command)), APIParams(AsParams(std::move(commandParams))) {}
+
+Request::~Request() { engine::json::FreeTree(APIParams); }
+
 Request& Request::SetParams(Json params) {
-  if (params.is_null()) params = Json::array();
-  if (!params.is_array()) params = Json::array({std::move(params)});
-  APIParams = std::move(params);
+  APIParams = AsParams(std::move(params));
   return *this;
 }
 
@@ -67,13 +79,18 @@ void Request::RunSucess(const Json& message) {
 
 void Request::RunSucess(Json&& message) {
   if (RunSucessPatch(message)) return;
-  const std::any answer(std::move(message));
-  struct Hold {
-    const std::any*& slot;
-    const std::any* outer;
-    ~Hold() { slot = outer; }
-  } hold{heldAnswer_, std::exchange(heldAnswer_, &answer)};
-  Sucess(*std::any_cast<Json>(&answer));
+  std::any answer(std::move(message));
+  Json& held = *std::any_cast<Json>(&answer);
+  {
+    struct Hold {
+      const std::any*& slot;
+      const std::any* outer;
+      ~Hold() { slot = outer; }
+    } hold{heldAnswer_, std::exchange(heldAnswer_, &answer)};
+    Sucess(held);
+  }
+  // Nothing holds the answer past its step.
+  engine::json::FreeTree(held);
 }
 
 void Request::RunFail(int code, const std::string& msg) {

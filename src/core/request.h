@@ -45,14 +45,14 @@ class AckConversionError : public std::runtime_error {
 class Request : public std::enable_shared_from_this<Request> {
  public:
   Request(std::string command, Json commandParams = Json::array());
-  virtual ~Request() = default;
+  virtual ~Request();
   Request(const Request&) = delete;
   Request& operator=(const Request&) = delete;
 
   bool bImmediate = false;
   bool bNeedLoading = false;
   std::string APIName;
-  Json APIParams = Json::array();  // always a JSON array, sent in this order
+  Json APIParams;  // always a JSON array, sent in this order
   ServiceSuccess successCallBack;
   ServiceFail failCallBack;
   ServiceFail2 failCallBack2;

@@ -15,7 +15,6 @@ class RequestPackerData {
 
   int pkgIndex = 0;
   std::vector<RequestPtr> requestData;
-  engine::net::Form form;
   std::int64_t serverSecond = 0;
   // The wait indicator shows while this package is in flight.
   bool NeedLoading = false;
@@ -26,13 +25,15 @@ class RequestPackerData {
   std::vector<RequestPtr>& RequestData() { return requestData; }
 
   // The POST form: "dev", "token"*, "halt", "sign", "vnId", "pkgIndex"*, then one "*" per
-  // request (* only with a token). Kept in `form`. `requestUrl` gives the "dev" query value.
-  const engine::net::Form& GetWWWFrom(const std::string& requestUrl);
+  // request (* only with a token), encoded. `requestUrl` gives the "dev" query value.
+  engine::net::FormBody GetWWWFrom(const std::string& requestUrl);
   // The GET request list: [\"api\",[params]] entries joined with ",".
   std::string GetUrlParam() const;
 
   // One "*" field text: [["api",[params]]], without spaces.
   static std::string FieldText(const Request& request);
+  // The same appended to `out`.
+  static void AppendFieldText(const Request& request, std::string& out);
   // A new "halt": a random integer from 1 to 999, drawn for each send.
   static int NewHalt();
   // The value of a query parameter of an address, or empty.

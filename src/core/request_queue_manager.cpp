@@ -30,19 +30,17 @@ HttpRequest& RequestQueueManager::sender() {
 void RequestQueueManager::PackRequest(RequestPtr request) {
   if (!request) return;
   sender();
+  if (request->bNeedLoading) ++pendingNeedLoading_;
   allRequests_.push_back(std::move(request));
   checkNeedLoading();
   TryToSend();
 }
 
 void RequestQueueManager::checkNeedLoading() {
+  // A count instead of a walk over everything pending, which made a burst quadratic.
+  if (pendingNeedLoading_ == 0) return;
   ServerLinkHost& host = ServerLink::host();
-  for (const RequestPtr& r : allRequests_) {
-    if (r && r->bNeedLoading) {
-      if (!host.IsLoading()) host.Wait();
-      return;
-    }
-  }
+  if (!host.IsLoading()) host.Wait();
 }
 
 void RequestQueueManager::TryToSend() {
@@ -57,6 +55,7 @@ void RequestQueueManager::Send() {
   // Taken before the hand-off, so a request queued while the package is built stays pending.
   std::vector<RequestPtr> requests = std::move(allRequests_);
   allRequests_.clear();
+  pendingNeedLoading_ = 0;
   current_ = std::make_shared<RequestPackerData>(std::move(requests));
   sender().Send(current_);
 }
@@ -70,6 +69,7 @@ void RequestQueueManager::Dispose() {
   sender().Dispose();
   std::vector<RequestPtr> pending = std::move(allRequests_);
   allRequests_.clear();
+  pendingNeedLoading_ = 0;
   for (const RequestPtr& r : pending) {
     if (!r) continue;
     try {
@@ -80,6 +80,7 @@ void RequestQueueManager::Dispose() {
     }
   }
   allRequests_.clear();
+  pendingNeedLoading_ = 0;
   current_.reset();
   AllowSendManually = false;
   ServerLink::host().Continue();

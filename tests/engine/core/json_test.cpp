@@ -1,4 +1,5 @@
 #include "engine/core/json.h"
+#include "engine/core/json_free.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +347,29 @@ TEST(JsonTest, ParseJsonRefusesDeepNesting) {
   fine += std::string(kMaxDepth, ']');
   EXPECT_TRUE(ParseJson(fine).ok());
   EXPECT_TRUE(ParseJson("\"" + std::string(1000, '[') + "\"").ok());  // brackets inside text don't nest
+}
+
+TEST(JsonTest, FreeTreeLeavesNullAtAnyShapeAndDepth) {
+  std::vector<Json> trees;
+  trees.emplace_back(7);
+  trees.emplace_back("text");
+  trees.push_back(Json::array());
+  trees.push_back(Json::object());
+  trees.push_back(Json::parse(R"({"a":[1,{"b":[[],{}]},"c"],"d":{"e":null}})"));
+  // Deeper than the bottom-up pass goes: the rest is the library's.
+  Json deep = Json::array();
+  Json* at = &deep;
+  for (int i = 0; i < 10000; ++i) {
+    at->push_back(Json::object());
+    at->push_back("leaf");
+    at = &(*at)[0]["k"];
+    *at = Json::array();
+  }
+  trees.push_back(std::move(deep));
+  for (Json& tree : trees) {
+    FreeTree(tree);
+    EXPECT_TRUE(tree.is_null());
+  }
 }
 
 }  // namespace

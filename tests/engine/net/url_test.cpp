@@ -101,5 +101,27 @@ TEST(Form, EncodesFieldsInOrderWithRepeatedNames) {
   EXPECT_EQ((Form{{"", ""}, {"", ""}}).Encode(), "=&=");
 }
 
+TEST(Form, ABodyWrittenFieldByFieldIsTheEncodedForm) {
+  std::string every;
+  for (int i = 0; i < 256; ++i) every += static_cast<char>(i);
+  const std::vector<std::vector<Form::Field>> cases = {
+      {},
+      {{"", ""}},
+      {{"", ""}, {"", ""}},
+      {{"dev", ""}, {"halt", "7"}, {"*", "[[\"a.b\",[1]]]"}, {"*", "x y+z/=~"}},
+      {{every, every}, {"n", std::string(5000, ' ')}},
+  };
+  for (const auto& fields : cases) {
+    Form form;
+    FormBody body(fields.size());
+    for (const auto& [name, value] : fields) {
+      form.AddField(name, value);
+      body.AddField(name, value);
+    }
+    EXPECT_EQ(body.text(), form.Encode()) << fields.size();
+    EXPECT_EQ(body.Take(), form.Encode());
+  }
+}
+
 }  // namespace
 }  // namespace engine::net

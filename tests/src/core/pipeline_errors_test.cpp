@@ -137,6 +137,25 @@ TEST_F(PipelineTest, WaitIndicatorEndsWithItsPackageAlsoWhenHeld) {
   EXPECT_FALSE(host_.loading);
 }
 
+TEST_F(PipelineTest, AnIndicatorEndedElsewhereStartsAgainWhileAWaitingRequestIsPending) {
+  RequestQueueManager::AllowSendManually = false;
+  auto waiting = std::make_shared<Request>("test.echo", Json::array());
+  waiting->SetNeedLoading(true);
+  waiting->Do(nullptr, ServiceFail(nullptr));
+  host_.Continue();  // another feature ends the indicator
+  std::make_shared<Request>("test.echo", Json::array())->Do(nullptr, ServiceFail(nullptr));
+  EXPECT_TRUE(host_.loading);
+  EXPECT_EQ(host_.waits, 2);
+  // Once the pending requests have left, a request without the flag starts nothing.
+  RequestQueueManager::Instance()->Send();
+  RequestQueueManager::AllowSendManually = true;
+  ASSERT_TRUE(RunUntilIdle());
+  host_.Continue();
+  std::make_shared<Request>("test.echo", Json::array())->Do(nullptr, ServiceFail(nullptr));
+  EXPECT_EQ(host_.waits, 2);
+  ASSERT_TRUE(RunUntilIdle());
+}
+
 TEST_F(PipelineTest, ABtnRequestGreysUntilItsOutcome) {
   struct GreyHost : RecordingHost {};
   engine::Object* button = engine::Object::Create("Btn");
