@@ -286,6 +286,9 @@ struct CropRun {
   int artChanges = 0;
 };
 
+// Two towns sown alike: the first plays the frames untimed and records which crop changed its art
+// in which frame (reading every crop after each frame); the second plays the same frames timed,
+// with nothing run between them, as in the game, where nothing reads 1,000 crops between frames.
 CropRun GrowingCrops(int fields, std::size_t frames) {
   const std::string folder = Folder("crops");
   CropRun run;
@@ -301,9 +304,7 @@ CropRun GrowingCrops(int fields, std::size_t frames) {
       seen.push_back(f->artChanges);
     }
     for (std::size_t i = 0; i < frames; ++i) {
-      auto t0 = Clock::now();
       town.world.app().Frame();
-      run.frames.push_back(Seconds(Clock::now() - t0));
       auto& now = run.changes.emplace_back();
       for (std::size_t k = 0; k < crops.size(); ++k)
         if (crops[k]->artChanges != seen[k]) {
@@ -312,6 +313,18 @@ CropRun GrowingCrops(int fields, std::size_t frames) {
           ++run.artChanges;
         }
     }
+  }
+  {
+    FarmTown town(fields, Crops::Turning, folder);
+    const int before = town.artChanges();
+    for (std::size_t i = 0; i < frames; ++i) {
+      auto t0 = Clock::now();
+      town.world.app().Frame();
+      run.frames.push_back(Seconds(Clock::now() - t0));
+    }
+    if (town.artChanges() - before != run.artChanges)
+      std::fprintf(stderr, "farm_frame: the timed town changed %d crops' art, the recorded one %d\n",
+                   town.artChanges() - before, run.artChanges);
   }
   std::filesystem::remove_all(folder);
   return run;

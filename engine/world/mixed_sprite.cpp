@@ -54,6 +54,14 @@ void MixedSprite::SetSprite(const std::string& spriteName) {
   r->SetSprite(std::move(p));
 }
 
+void MixedSprite::SetSprite(const PackedSprite& sprite) {
+  SpriteRenderer* r = Renderer();
+  if (!r) return;
+  spriteIndex_ = sprite.index;
+  r->material = sprite.material;
+  r->SetSprite(sprite);
+}
+
 void MixedSprite::SetGray(bool isGray) {
   if (SpriteRenderer* r = Renderer()) r->color = {isGray ? 0.f : 1.f, 1, 1, defaultColor.a};
 }

@@ -38,6 +38,9 @@ class MixedSprite : public Component {
   // "PlaceHolder" deactivates the object (a later name does not bring it back). A name not
   // found clears the sprite and sets SpriteIndex to -1.
   void SetSprite(const std::string& spriteName);
+  // The same for a sprite already found by name (SpriteCollections::FindPacked), for a caller that
+  // switches among a few sprites and keeps their answers while SpriteCollections::Version stays.
+  void SetSprite(const PackedSprite& sprite);
   void SetGray(bool isGray);
   void ShowOutline(bool canShow);
   int GetSpriteIdByName(const std::string& n) const { return SpriteCollections::GetSpriteIdByName(n); }

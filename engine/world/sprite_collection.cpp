@@ -127,9 +127,17 @@ struct CollectionRegistry {
   bool loaded = false;
 };
 
+unsigned long g_registryVersion = 0;  // not reset with the registry: answers kept before stay stale
+
 CollectionRegistry& CollectionR() {
   static CollectionRegistry r;
-  static bool hooked = [] { AddResetHook([] { r = CollectionRegistry{}; }); return true; }();
+  static bool hooked = [] {
+    AddResetHook([] {
+      r = CollectionRegistry{};
+      ++g_registryVersion;
+    });
+    return true;
+  }();
   (void)hooked;
   return r;
 }
@@ -143,6 +151,7 @@ std::string WithoutPng(std::string n) {
 
 void SpriteCollections::Add(CollectionPtr collection) {
   if (!collection) return;
+  ++g_registryVersion;
   CollectionR().collections.push_back(collection);
   for (const auto& s : collection->sprites)
     CollectionR().packed.push_back({WithoutPng(s.name), collection, &s, CollectionR().nextIndex++});
@@ -161,6 +170,8 @@ PackedSprite SpriteCollections::FindPacked(std::string_view spriteName) {
     if (e.name == spriteName) return {e.collection, e.sprite, e.collection->material, e.index};
   return {};
 }
+
+unsigned long SpriteCollections::Version() { return g_registryVersion; }
 
 bool SpriteCollections::IsLoaded() { return CollectionR().loaded; }
 void SpriteCollections::SetLoaded(bool loaded) { CollectionR().loaded = loaded; }

@@ -67,6 +67,9 @@ class SpriteCollections {
   // First collection holding the name (".png" removed from sprite names when added).
   static PackedSprite FindPacked(std::string_view spriteName);
   static int GetSpriteIdByName(std::string_view spriteName) { return FindPacked(spriteName).index; }
+  // Moves whenever what FindPacked answers may change (a collection added, the registry reset),
+  // so a caller may keep an answer while the version stays.
+  static unsigned long Version();
   // Set once every packed atlas was added; the map waits on it.
   static bool IsLoaded();
   static void SetLoaded(bool loaded);

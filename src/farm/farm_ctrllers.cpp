@@ -4,6 +4,7 @@
 #include <cmath>
 #include <charconv>
 #include <iterator>
+#include <unordered_map>
 
 #include "engine/core/app.h"
 #include "engine/core/time.h"
@@ -181,10 +182,14 @@ void FlowerCtrller::onTime() {
 
 void FlowerCtrller::FindArtParts() const {
   artPartsFound_ = true;
-  childCount_ = object().children().size();
+  shownStage_ = -1;
+  ++partFindings_;
+  const auto& children = object().children();
+  childCount_ = children.size();
   stageChildren_.clear();
-  for (const auto& child : object().children())
-    if (const int i = StageIndex(child->name()); i >= 0) stageChildren_.emplace_back(child.get(), i);
+  for (std::size_t place = 0; place < children.size(); ++place)
+    if (const int i = StageIndex(children[place]->name()); i >= 0)
+      stageChildren_.push_back({children[place].get(), static_cast<std::uint32_t>(place), i});
   sprite_ = GetComponent<engine::world::MixedSprite>();
   breath_ = GetComponent<engine::ui::TweenScale>();
 }
@@ -221,10 +226,28 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   spriteName.back() = static_cast<char>('0' + stage);
   engine::ui::TweenScale* breath = tweenScaleRoot();  // finds the parts when not yet found
   if (!sprite_) sprite_ = GetComponent<engine::world::MixedSprite>();  // one added since
-  if (auto* ms = sprite_.get()) ms->SetSprite(spriteName);
-  // A child already in the right state returns at once, so only the two that change switch.
-  for (const auto& [child, i] : stageChildren_)
-    if (engine::Object* o = child.get()) o->SetActive(i == stage);
+  if (auto* ms = sprite_.get()) ms->SetSprite(StageSprite(stage));
+  // Every stage child the first time after the parts were found, then only the one shown and
+  // the new stage's. Each is checked at its place just before its switch (a switch's callbacks may
+  // change the children); one no longer there has the parts found again and every child set.
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto& children = object().children();
+    const int shown = shownStage_;
+    const unsigned findings = partFindings_;
+    bool moved = false;
+    for (std::size_t k = 0; k < stageChildren_.size(); ++k) {
+      const StageChild c = stageChildren_[k];
+      if (shown >= 0 && c.stage != shown && c.stage != stage) continue;
+      if (c.place < children.size() && children[c.place].get() == c.object) c.object->SetActive(c.stage == stage);
+      else moved = true;
+    }
+    if (partFindings_ != findings) break;  // found again by a callback: every child next time
+    if (!moved) {
+      shownStage_ = stage;
+      break;
+    }
+    FindArtParts();
+  }
   if (s == FlowerStatus::Maturity) {
     MapEffectLog::Entries().push_back("FX_ShouHuo at " + GridText(Item.cropCell));
     EFX::Instance()->Attach(FX::FX_ShouHuo, &transform(), {0, 0, -300}, 0, {1, 1, 1}, true, 0, "");
@@ -243,6 +266,25 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   } else if (breath) {
     breath->SetEnabled(false);
   }
+}
+
+const engine::world::PackedSprite& FlowerCtrller::StageSprite(int stage) const {
+  struct SeedSprites {
+    unsigned long version = ~0ul;
+    engine::world::PackedSprite stages[3];
+  };
+  // Entries are never erased: a stale one is found again when the registry's version moved.
+  static std::unordered_map<int, SeedSprites> bySeed;
+  SeedSprites& e = bySeed[spriteNameOf_];
+  if (const unsigned long version = engine::world::SpriteCollections::Version(); e.version != version) {
+    std::string name = spriteName;  // "a<seed>_<stage>"
+    for (int i = 0; i < 3; ++i) {
+      name.back() = static_cast<char>('0' + i);
+      e.stages[i] = engine::world::SpriteCollections::FindPacked(name);
+    }
+    e.version = version;
+  }
+  return e.stages[stage];
 }
 
 void FlowerCtrller::switchToMaturity() {

@@ -3,12 +3,14 @@
 // and the fruit tree.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/tweens.h"
+#include "engine/world/sprite_collection.h"
 #include "src/core/timer_manager.h"
 #include "src/farm/plant_model.h"
 #include "src/farm/tree_model.h"
@@ -68,13 +70,30 @@ class FlowerCtrller : public ThingCtrller {
   // The stage children (each with its index in the stage names) and the components an art change
   // touches, found once per binding: a stage change switches only the children that change.
   void FindArtParts() const;
-  std::shared_ptr<Timer> timer_;
+  // The packed sprite of a stage of the seed spriteName names, found by name once per seed and
+  // sprite registry version and shared by every crop of that seed, so the 100 crops of a seed that
+  // change in one frame read one entry.
+  const engine::world::PackedSprite& StageSprite(int stage) const;
+  // What a stage change reads, side by side.
   int spriteNameOf_ = 0;  // the seed spriteName was built for
   mutable bool artPartsFound_ = false;
+  // The stage child last shown by an art change, or -1 until a change has set every stage child
+  // after the parts were found. Only a crop's art changes show a stage child (the harvest's
+  // gathering hides them), so a later change switches just that child and the new stage's.
+  mutable int shownStage_ = -1;
+  mutable unsigned partFindings_ = 0;  // how often the parts were found, so a change sees a finding in its callbacks
   mutable std::size_t childCount_ = 0;
-  mutable std::vector<std::pair<engine::Ref<engine::Object>, int>> stageChildren_;
+  // A stage child by its place among the object's children, which own it: the pointer is only
+  // followed while that place still holds it, so a stage change reads no reference's liveness.
+  struct StageChild {
+    engine::Object* object = nullptr;
+    std::uint32_t place = 0;
+    int stage = -1;  // its index in the stage names
+  };
+  mutable std::vector<StageChild> stageChildren_;
   mutable engine::Ref<engine::world::MixedSprite> sprite_;
   mutable engine::Ref<engine::ui::TweenScale> breath_;
+  std::shared_ptr<Timer> timer_;
 };
 
 class LandCtrller : public ThingCtrller {

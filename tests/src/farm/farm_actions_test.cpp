@@ -2,6 +2,8 @@
 // a town on a stepped server clock with the requests held.
 #include <gtest/gtest.h>
 
+#include "engine/world/mixed_sprite.h"
+#include "engine/world/sprite_collection.h"
 #include "src/hud/jump_center.h"
 #include "src/data/data_hooks.h"
 
@@ -44,6 +46,42 @@ TEST_F(Farming, TheTimerChangesTheArtOnlyAtStageChanges) {
   EXPECT_FALSE(f->timerRunning());
   world_.Advance(10);
   EXPECT_EQ(f->artChanges, 3);
+}
+
+// What a stage change shows: the stage's child alone among the stage children, and the stage's
+// sprite as the registry answers it at the change (a collection added after the crop was bound
+// is found; a stage child replaced between changes is found again).
+TEST_F(Farming, AStageChangeShowsItsChildAloneAndItsSpriteAsTheRegistryAnswersNow) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 100), ""));
+  FlowerCtrller* f = FlowerAt(Grid(0, 0));
+  ASSERT_NE(f, nullptr);
+  auto shown = [&] {
+    std::string names;
+    for (const auto& child : f->object().children())
+      if (child->IsActiveSelf()) names += (names.empty() ? "" : " ") + child->name();
+    return names;
+  };
+  auto* sprite = f->GetComponent<engine::world::MixedSprite>();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(shown(), "Seed");
+  EXPECT_EQ(sprite->CurrentSprite(), "");  // no collection holds the crop's sprites yet
+  engine::world::SpriteCollections::Add(engine::world::ParseSpriteCollection(
+      R"({"name": "crops", "sprites": [{"name": "a40010001_0", "width": 8, "height": 8},
+          {"name": "a40010001_1", "width": 8, "height": 8}, {"name": "a40010001_2", "width": 8, "height": 8}]})",
+      "crops"));
+  world_.Advance(35);
+  ASSERT_EQ(f->status, FlowerStatus::Seedling);
+  EXPECT_EQ(shown(), "Seedling");
+  EXPECT_EQ(sprite->CurrentSprite(), "a40010001_1");
+  // The shown child replaced by a new one of its name at the end of the children.
+  engine::Object* seedling = f->object().Find("Seedling");
+  ASSERT_NE(seedling, nullptr);
+  engine::DestroyImmediate(seedling);
+  engine::Object::Create("Seedling", &f->object());
+  world_.Advance(70);
+  ASSERT_EQ(f->status, FlowerStatus::Maturity);
+  EXPECT_EQ(shown(), "Maturity");
+  EXPECT_EQ(sprite->CurrentSprite(), "a40010001_2");
 }
 
 TEST_F(Farming, ACropFurtherOffThanItsGrowthStartsAsASeed) {
