@@ -97,6 +97,30 @@
 //   those frames against the sprites' 80-90 us, 0.3-0.6 us a crop against 0.09 us a sprite for
 //   about 500 instructions more: each change reads its timer, its component, three stage
 //   children and the references to them, scattered over memory the other builds share.
+//   What the bench did besides: after each timed frame it read all 1,000 crops to record the
+//   anchor's changes, which emptied the caches before the next frame (in a callgrind run with a
+//   512 KB second level, the crops' frames made 21 more second-level misses per change than
+//   the sprites'). The crops' frames are now timed in a second town sown alike, with nothing run
+//   between them; the first town records. A change's cost is almost all cold lines, each crop
+//   being touched once per stage: callgrind of the measured frames (3 rounds, 2,700 changes),
+//   instructions / first-level misses / second-level (512 KB) misses, crops against sprites:
+//     bench alone mended: 6.10 M / 109 k / (not simulated) against 4.03 M / 39 k.
+//     the stage change reading less (only the stage child shown and the new one switched after a
+//     first pass over all; each checked at its place among the children instead of through a
+//     reference's liveness block; the stage's packed sprite found once per seed and sprite-
+//     registry version, shared by the seed's crops, instead of by name at each change):
+//     6.03 M / 90 k / 61 k against 4.00 M / 39 k / 20 k (78 k second-level misses before).
+//   Timed (pinned, three runs of three rounds each): before (bench mended, load 4-10) x_anchor
+//   3.33, 3.59, 4.12; after (load 25): crops 1.68-1.92 us, sprites 0.62-0.82 us, x_anchor 2.72
+//   [2.67-3.41] (goal 1.2 missed; 2.99 [2.47-3.07] in three runs at load 15-22 before the crop's
+//   fields were put side by side). What a change still reads that a sprite does not, about
+//   15 second-level misses: its timer's slot and timer (1.5), the crop's fields and its thing
+//   record (3), its object and the list of its children (2), its stage-child list (1.7), the
+//   two stage children switched (3.7), the reference to its sprite (1); the timer heap itself
+//   stays cached. A four-way heap with one-integer keys was tried and left: more instructions,
+//   no fewer misses. Reaching 1.2 needs a crop's stage state, the stage children's switches and
+//   its timer entry in one place the frame reads (a crop store by stage time), which the
+//   scheduler's per-timer callback and the stage children as objects do not allow.
 //   FarmScissors with the cell index (1,000 fields against 10), four runs: 0.46-0.90 us against
 //     0.23-0.45 us, x_anchor 1.1-2.6 (7.9-8.8 before; the map index alone 3.8, the crop's own
 //     look-up by its start cell walked every crop until it used the index too).

@@ -10,7 +10,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/tweens.h"
-#include "engine/world/sprite_collection.h"
 #include "src/core/timer_manager.h"
 #include "src/farm/plant_model.h"
 #include "src/farm/tree_model.h"
@@ -18,6 +17,7 @@
 
 namespace engine::world {
 class MixedSprite;
+struct PackedSprite;
 }
 class LandCtrller;
 class ThanksLetter;
@@ -27,11 +27,12 @@ class ThanksLetter;
 class FlowerCtrller : public ThingCtrller {
  public:
   static constexpr float Interval = 1.f;
+  bool isWaterPlant = false;
+  RowRef<Bellmeadow::Config::Bm_plant_cropConfig> crop;
+  // What a tick and a stage change read, side by side with the private parts below.
   FlowerStatus status = FlowerStatus::None;
   float timePassed = 0;
   float r_growth = 0;
-  bool isWaterPlant = false;
-  RowRef<Bellmeadow::Config::Bm_plant_cropConfig> crop;
   // How often the art changed since the binding (once per stage).
   int artChanges = 0;
   std::string spriteName;
