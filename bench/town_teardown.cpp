@@ -7,7 +7,7 @@
 //   TownFirstFrame: the first frame after the things were put (every component's start, the
 //     camera's first full visibility pass) against the town's steady frame plus as many bare
 //     bounds-against-view tests as there are renderers.
-// TownFirstFrame also reports heap_per_thing_kb: the heap in use (the allocator's count of blocks in use) after the town's
+// TownFirstFrame also reports heap_per_thing_kb: the heap in use (malloc's count) after the town's
 // second frame less before it was built, over the things.
 // Each case is the median of a few fresh towns; per_thing_us is the figure over the things, so the
 // three sizes show whether the cost grows linearly.
@@ -52,10 +52,6 @@
 #include "src/map/thing_updater.h"
 #include "src/ui/window/ui_assets.h"
 
-#ifdef BM_MIMALLOC
-#include <mimalloc.h>
-#endif
-
 namespace {
 
 using namespace bench_town;
@@ -72,23 +68,9 @@ std::unique_ptr<engine::testing::World> BareWorld(int objects, engine::Object** 
 
 constexpr int kRounds = 3;
 
-// The heap in use: glibc's count, or with mimalloc the bytes of the blocks in use in this
-// thread's heap (the town is built on this thread; glibc's count would see none of them).
 double HeapBytes() {
-#ifdef BM_MIMALLOC
-  double bytes = 0;
-  mi_heap_visit_blocks(
-      mi_heap_get_default(), false,
-      [](const mi_heap_t*, const mi_heap_area_t* area, void*, size_t, void* sum) {
-        *static_cast<double*>(sum) += static_cast<double>(area->used * area->block_size);
-        return true;
-      },
-      &bytes);
-  return bytes;
-#else
   const struct mallinfo2 m = mallinfo2();
   return static_cast<double>(m.uordblks + m.hblkhd);
-#endif
 }
 
 void Report(benchmark::State& state, int things, double ours, double anchor) {
