@@ -30,6 +30,11 @@
 // that the interfaces fix (the request, its parameter array, buffer and text; the message's
 // object and members; the answer given to the callback), about half the client's instructions in
 // malloc and free, and the message trees' building (1.1 k instructions a message).
+// A faster general allocator does not close it: with mimalloc 2.0.9 overriding malloc and new
+// for the whole process (three runs each, the two builds alternating, load 25-35) 1.18 / 1.20 /
+// 1.23 against the system allocator's 1.17 / 1.19 / 1.21; the anchor's libcurl allocates in the
+// same process and gains as much, and glibc's per-thread cache already serves these small blocks
+// about as fast.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <time.h>
