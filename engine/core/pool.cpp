@@ -18,7 +18,8 @@ namespace {
 constexpr std::size_t kPoolGrain = 16;      // every block a multiple of 16 bytes, 16-aligned
 constexpr std::size_t kPoolLargest = 2048;  // larger ones go to the general allocator
 constexpr std::size_t kPoolClasses = kPoolLargest / kPoolGrain;
-constexpr std::size_t kPoolFirstSlab = 4096, kPoolSlab = 64 * 1024;  // a size's slabs grow to 64 KB
+// A size's slabs grow to 64 KB (unused where the sanitizer build bypasses the pool).
+[[maybe_unused]] constexpr std::size_t kPoolFirstSlab = 4096, kPoolSlab = 64 * 1024;
 
 struct PoolBlock {
   PoolBlock* next;
