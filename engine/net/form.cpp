@@ -22,14 +22,6 @@ constexpr std::array<ByteKind, 256> MakeKinds() {
 
 constexpr std::array<ByteKind, 256> kKinds = MakeKinds();
 
-// The encoded size of a text: a kept byte or a blank is one character, any other byte three.
-std::size_t EncodedSize(std::string_view text) {
-  std::size_t size = text.size();
-  for (char ch : text)
-    if (kKinds[static_cast<unsigned char>(ch)] == ByteKind::kEscaped) size += 2;
-  return size;
-}
-
 // What each byte is written as: up to three characters and their count.
 struct Code {
   char text[3];
@@ -54,7 +46,7 @@ constexpr std::array<Code, 256> kCodes = MakeCodes();
 
 // Writes the encoded text at `out` and returns the end. Each byte writes all three characters
 // of its code and moves on by its size, so `out` needs room for three characters a byte.
-char* EncodedWide(char* out, std::string_view text) {
+char* Encoded(char* out, std::string_view text) {
   for (char ch : text) {
     const Code& code = kCodes[static_cast<unsigned char>(ch)];
     std::memcpy(out, code.text, 3);
@@ -63,40 +55,12 @@ char* EncodedWide(char* out, std::string_view text) {
   return out;
 }
 
-// Writes the encoded text at `out` (room for exactly EncodedSize) and returns the end.
-char* Encoded(char* out, std::string_view text) {
-  for (char ch : text) {
-    const Code& code = kCodes[static_cast<unsigned char>(ch)];
-    std::memcpy(out, code.text, code.size);
-    out += code.size;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string Form::Encode() const {
-  // Sized first, then written in place: one allocation for the whole body.
-  std::size_t size = fields_.empty() ? 0 : fields_.size() * 2 - 1;
-  for (const auto& [name, value] : fields_) size += EncodedSize(name) + EncodedSize(value);
-  std::string out(size, '\0');
-  char* at = out.data();
-  for (const auto& [name, value] : fields_) {
-    if (at != out.data()) *at++ = '&';
-    at = Encoded(at, name);
-    *at++ = '=';
-    at = Encoded(at, value);
-  }
-  return out;
-}
-
-void AppendFormEncoded(std::string& out, std::string_view text) {
-  // Room for the worst case (every byte escaped), then cut to what was written; the text grows
-  // geometrically, so a body written field by field is copied a few times at most.
-  const std::size_t at = out.size();
-  out.resize(at + text.size() * 3);
-  char* end = EncodedWide(out.data() + at, text);
-  out.resize(static_cast<std::size_t>(end - out.data()));
+  FormBody body;
+  for (const auto& [name, value] : fields_) body.AddField(name, value);
+  return body.Take();
 }
 
 void FormBody::AddField(std::string_view name, std::string_view value) {
@@ -106,9 +70,9 @@ void FormBody::AddField(std::string_view name, std::string_view value) {
   text_.resize(at + 2 + (name.size() + value.size()) * 3);
   char* out = text_.data() + at;
   if (!first) *out++ = '&';
-  out = EncodedWide(out, name);
+  out = Encoded(out, name);
   *out++ = '=';
-  out = EncodedWide(out, value);
+  out = Encoded(out, value);
   text_.resize(static_cast<std::size_t>(out - text_.data()));
 }
 

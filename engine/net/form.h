@@ -45,7 +45,4 @@ class FormBody {
   std::string text_;
 };
 
-// Appends `text` encoded as a form name or value.
-void AppendFormEncoded(std::string& out, std::string_view text);
-
 }  // namespace engine::net
