@@ -151,21 +151,20 @@ void RegisterEngineCommands(engine::console::Console& console) {
                    });
   console.Register("map", "map — prints the camera and the world objects around it",
                    [](const Args&) { return Result::Ok(engine::world::DumpMap()); });
-  console.Register("tapworld", "tapworld X Y — taps the map at a screen point", [](const Args& a) {
-    float x = 0, y = 0;
-    if (!ScreenPoint(a, x, y)) return Result::Fail("usage: tapworld X Y");
-    std::string tapped = engine::world::TapWorld(x, y);
-    // A tap that hits nothing did not do what the line asked: a script stops there.
-    if (tapped.rfind("tapped ", 0) != 0) return Result::Fail("tapworld: " + tapped);
-    return Result::Ok(tapped);
-  });
-  console.Register("pressworld", "pressworld X Y — puts a finger down on the map at a screen point", [](const Args& a) {
-    float x = 0, y = 0;
-    if (!ScreenPoint(a, x, y)) return Result::Fail("usage: pressworld X Y");
-    std::string pressed = engine::world::PressWorld(x, y);
-    if (pressed.rfind("pressed ", 0) != 0) return Result::Fail("pressworld: " + pressed);
-    return Result::Ok(pressed);
-  });
+  // A tap or press that hits nothing did not do what the line asked: a script stops there.
+  auto worldHit = [](std::string name, std::string done, std::string (*act)(float, float)) {
+    return [name, done, act](const Args& a) {
+      float x = 0, y = 0;
+      if (!ScreenPoint(a, x, y)) return Result::Fail("usage: " + name + " X Y");
+      std::string said = act(x, y);
+      if (said.rfind(done, 0) != 0) return Result::Fail(name + ": " + said);
+      return Result::Ok(said);
+    };
+  };
+  console.Register("tapworld", "tapworld X Y — taps the map at a screen point",
+                   worldHit("tapworld", "tapped ", engine::world::TapWorld));
+  console.Register("pressworld", "pressworld X Y — puts a finger down on the map at a screen point",
+                   worldHit("pressworld", "pressed ", engine::world::PressWorld));
   console.Register("releaseworld", "releaseworld X Y — lifts that finger at a screen point", [](const Args& a) {
     float x = 0, y = 0;
     if (!ScreenPoint(a, x, y)) return Result::Fail("usage: releaseworld X Y");
