@@ -289,9 +289,9 @@ TEST_F(PipelineTest, AResentPackageIndexIsAnsweredFromTheStore) {
   ASSERT_TRUE(RunUntilIdle(clock));
   ASSERT_EQ(out.successes, 1) << out.msg;
   EXPECT_EQ(out.ack["run"], 1);
+  ASSERT_TRUE(log_.WaitFor(2));
   EXPECT_EQ(runs.load(), 1);
   auto packages = log_.packages();
-  ASSERT_GE(packages.size(), 2u);
   for (auto& p : packages) EXPECT_EQ(*p.pkgIndex, 0);
 }
 

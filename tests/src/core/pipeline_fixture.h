@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -105,8 +106,17 @@ struct Outcome {
 class PackageLog {
  public:
   void Add(const server::wire::Package& p) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    packages_.push_back(p);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      packages_.push_back(p);
+    }
+    added_.notify_all();
+  }
+  // Waits in real time until `n` packages were answered. Packages of one commit group answer in
+  // any order: the client can be done with the last one while an earlier one is still on its way.
+  bool WaitFor(std::size_t n, std::chrono::seconds limit = std::chrono::seconds(60)) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return added_.wait_for(lock, limit, [&] { return packages_.size() >= n; });
   }
   std::vector<server::wire::Package> packages() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -119,6 +129,7 @@ class PackageLog {
 
  private:
   mutable std::mutex mutex_;
+  mutable std::condition_variable added_;
   std::vector<server::wire::Package> packages_;
 };
 
