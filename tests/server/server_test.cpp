@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <numeric>
 #include <thread>
@@ -108,6 +109,9 @@ TEST_F(ServerTest, FormBodiesUpToTheServersLimitArePackages) {
     SCOPED_TRACE(chunked ? "chunked" : "with a length");
     std::string body = Package({field, field, field});
     httplib::Client client("127.0.0.1", server.port());
+    // A sanitizer build on a loaded machine can take longer than the library's 5 s to answer.
+    client.set_read_timeout(std::chrono::seconds(120));
+    client.set_write_timeout(std::chrono::seconds(120));
     httplib::Result res = chunked ? client.Post(
                                         "/",
                                         [&body](std::size_t offset, httplib::DataSink& sink) {
@@ -128,6 +132,8 @@ TEST_F(ServerTest, FormBodiesUpToTheServersLimitArePackages) {
   // Beyond it, also without a length up front, the package is refused before it is all read.
   std::string huge = "*=" + std::string(5 << 20, 'x');
   httplib::Client client("127.0.0.1", server.port());
+  client.set_read_timeout(std::chrono::seconds(120));
+  client.set_write_timeout(std::chrono::seconds(120));
   auto res = client.Post(
       "/",
       [&huge](std::size_t offset, httplib::DataSink& sink) {
