@@ -40,11 +40,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_fwd.h"
 #include "engine/core/reflect.h"
 
 namespace engine::json {
-
-using Json = nlohmann::ordered_json;
 
 // Outcome of FromJson: an empty error means success.
 struct Result {

@@ -24,11 +24,18 @@
 #define BM_FOR_EACH_AGAIN() BM_FOR_EACH_HELPER
 
 #define BM_FIELD_ENTRY(member) ::engine::reflect::Field{#member, &bm_self::member}
+#define BM_FIELD_VISIT(member) fn(std::string_view(#member), &bm_self::member)
 
 #define BM_FIELDS(Type, ...)                                                   \
   [[maybe_unused]] inline auto bm_reflect_fields(const Type*) {                \
     using bm_self = Type;                                                      \
     return std::make_tuple(BM_FOR_EACH(BM_FIELD_ENTRY, __VA_ARGS__));          \
+  }                                                                            \
+  template <class Fn>                                                          \
+  [[maybe_unused]] inline void bm_reflect_visit(const Type*, Fn&& fn) {        \
+    using bm_self = Type;                                                      \
+    (void)fn;                                                                  \
+    __VA_OPT__((BM_FOR_EACH(BM_FIELD_VISIT, __VA_ARGS__));)                    \
   }                                                                            \
   [[maybe_unused]] inline constexpr std::string_view bm_reflect_name(const Type*) { return #Type; }
 
@@ -54,6 +61,13 @@ constexpr std::string_view TypeName() { return bm_reflect_name(static_cast<const
 
 template <Reflected T>
 constexpr std::size_t FieldCount() { return std::tuple_size_v<decltype(FieldsOf<T>())>; }
+
+// Calls fn(name, &T::member) for every field of T, in declared order: no tuple of the fields is
+// built, so a generic fn is instantiated once per field type rather than once per field.
+template <Reflected T, class Fn>
+void ForEachMember(Fn&& fn) {
+  bm_reflect_visit(static_cast<const T*>(nullptr), fn);
+}
 
 // Calls fn(name, value&) for every field of obj, in declared order.
 template <Reflected T, class Fn>

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/reflect.h"
+#include "engine/nrbf/shape.h"
 #include "engine/nrbf/value.h"
 #include "engine/nrbf/views.h"
 
@@ -33,17 +34,6 @@ struct BindLimits {
 };
 
 namespace detail {
-
-template <class T>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {};
-
-template <class T>
-constexpr bool kBindable = std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t> ||
-                           std::is_same_v<T, double> || std::is_same_v<T, float> ||
-                           std::is_same_v<T, bool> || std::is_same_v<T, std::string> ||
-                           IsVector<T>::value || reflect::Reflected<T>;
 
 // The member of `o` that binds field `name`, the field at `index` in declared order (members
 // usually stand in the same order, which spares a search).
@@ -158,5 +148,10 @@ bool Bind(const Value& value, T& out, std::string* error = nullptr, BindLimits l
   detail::Binder binder(error ? error : &scratch, limits);
   return binder.Bind(value, out);
 }
+
+// Bind for the object at `out`, of the type `shape` describes, walking the shape: the same
+// values bound, the same refusals and texts, under the same limits.
+bool BindShaped(const Value& value, const Shape& shape, void* out, std::string* error = nullptr,
+                BindLimits limits = {});
 
 }  // namespace engine::nrbf

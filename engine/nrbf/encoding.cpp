@@ -83,6 +83,168 @@ std::int32_t DictionaryHashSize(std::size_t count) {
   return static_cast<std::int32_t>(buckets);
 }
 
+namespace {
+
+using K = Shape::Kind;
+
+bool IsPrimitive(K k) { return k != K::String && k != K::Vector && k != K::Struct; }
+
+PrimitiveType PrimitiveOf(K k) {
+  switch (k) {
+    case K::Int32: return PrimitiveType::Int32;
+    case K::Int64: return PrimitiveType::Int64;
+    case K::Double: return PrimitiveType::Double;
+    case K::Single: return PrimitiveType::Single;
+    default: return PrimitiveType::Boolean;
+  }
+}
+
+std::string_view SystemName(K k) {
+  switch (k) {
+    case K::Int32: return "System.Int32";
+    case K::Int64: return "System.Int64";
+    case K::Double: return "System.Double";
+    case K::Single: return "System.Single";
+    case K::Boolean: return "System.Boolean";
+    default: return "System.String";
+  }
+}
+
+// detail::Encoder (encoding.h) over a Shape instead of the C++ type, for lists: the same tree.
+class ShapeEncoder {
+ public:
+  ShapeEncoder(const ClassName& outer, const Shape* outerShape)
+      : outer_(outer.name), assembly_(AssemblyFullName(outer.library)), outerShape_(outerShape) {}
+
+  Value EncodeList(const Shape& vector, const void* items) {
+    const std::size_t n = vector.size(items);
+    auto info = std::make_shared<ClassInfo>();
+    info->name = "System.Collections.Generic.List`1[" + Argument(*vector.element) + "]";
+    info->memberNames = {"_items", "_size", "_version"};
+    info->memberTypes = {TypeOf(vector), MemberType::Primitive(PrimitiveType::Int32),
+                         MemberType::Primitive(PrimitiveType::Int32)};
+    auto o = std::make_shared<Object>();
+    o->info = info;
+    o->values = {Value::FromArray(EncodeArray(vector, items, ListCapacity(n))),
+                 Value::Int32(static_cast<std::int32_t>(n)), Value::Int32(static_cast<std::int32_t>(n))};
+    return Value::FromObject(o);
+  }
+
+ private:
+  std::string NetName(const Shape& s) const {
+    if (s.kind == K::Vector) return NetName(*s.element) + "[]";
+    if (s.kind == K::Struct) return &s == outerShape_ ? outer_ : NestedClassName(outer_, s.typeName);
+    return std::string(SystemName(s.kind));
+  }
+
+  std::string AssemblyOf(const Shape& s) const {
+    if (s.kind == K::Vector) return AssemblyOf(*s.element);
+    if (s.kind == K::Struct) return assembly_;
+    return std::string(kMscorlib);
+  }
+
+  std::string Argument(const Shape& s) const { return "[" + NetName(s) + ", " + AssemblyOf(s) + "]"; }
+
+  MemberType TypeOf(const Shape& s) const {
+    if (IsPrimitive(s.kind)) return MemberType::Primitive(PrimitiveOf(s.kind));
+    if (s.kind == K::String) return MemberType::String();
+    if (s.kind == K::Vector) {
+      const K e = s.element->kind;
+      if (IsPrimitive(e)) return MemberType::PrimitiveArray(PrimitiveOf(e));
+      if (e == K::String) return MemberType::StringArray();
+    }
+    return MemberType::Class(NetName(s), assembly_);
+  }
+
+  Value Encode(const Shape& s, const void* p) {
+    switch (s.kind) {
+      case K::Int32: return Value::Int32(*static_cast<const std::int32_t*>(p));
+      case K::Int64: return Value::Int64(*static_cast<const std::int64_t*>(p));
+      case K::Double: return Value::Double(*static_cast<const double*>(p));
+      case K::Single: return Value::Single(*static_cast<const float*>(p));
+      case K::Boolean: return Value::Boolean(*static_cast<const bool*>(p));
+      case K::String: return Value::String(*static_cast<const std::string*>(p));
+      case K::Vector: return Value::FromArray(EncodeArray(s, p, s.size(p)));
+      case K::Struct: return EncodeObject(s, p);
+    }
+    return Value();
+  }
+
+  // The zero value of a primitive kind, which fills a primitive array's unused slots.
+  static Value Zero(K k) {
+    switch (k) {
+      case K::Int32: return Value::Int32(0);
+      case K::Int64: return Value::Int64(0);
+      case K::Double: return Value::Double(0);
+      case K::Single: return Value::Single(0);
+      default: return Value::Boolean(false);
+    }
+  }
+
+  std::shared_ptr<Array> EncodeArray(const Shape& vector, const void* v, std::size_t capacity) {
+    const Shape& e = *vector.element;
+    auto a = std::make_shared<Array>();
+    if (IsPrimitive(e.kind)) {
+      a->record = ArrayRecord::SinglePrimitive;
+      a->element = MemberType::Primitive(PrimitiveOf(e.kind));
+    } else if (e.kind == K::String) {
+      a->record = ArrayRecord::SingleString;
+      a->element = MemberType::String();
+    } else {
+      a->record = ArrayRecord::Binary;
+      a->element = MemberType::Class(NetName(e), assembly_);
+    }
+    a->lengths = {static_cast<std::int32_t>(capacity)};
+    a->lowerBounds = {0};
+    a->items.reserve(capacity);
+    const std::size_t n = vector.size(v);
+    if (vector.getBit) {
+      for (std::size_t i = 0; i < n; ++i) a->items.push_back(Value::Boolean(vector.getBit(v, i)));
+    } else {
+      const char* data = static_cast<const char*>(vector.data(v));
+      for (std::size_t i = 0; i < n; ++i) a->items.push_back(Encode(e, data + i * vector.elementSize));
+    }
+    a->items.resize(capacity, IsPrimitive(e.kind) ? Zero(e.kind) : Value());
+    return a;
+  }
+
+  Value EncodeObject(const Shape& s, const void* p) {
+    auto o = std::make_shared<Object>();
+    o->info = Info(s);
+    o->values.reserve(o->info->memberNames.size());
+    const char* base = static_cast<const char*>(p);
+    for (const Shape::Field& f : s.fields) o->values.push_back(Encode(*f.shape, base + f.offset));
+    return Value::FromObject(o);
+  }
+
+  std::shared_ptr<const ClassInfo> Info(const Shape& s) {
+    auto& slot = infos_[&s];
+    if (!slot) {
+      auto info = std::make_shared<ClassInfo>();
+      info->name = NetName(s);
+      info->library = assembly_;
+      for (const Shape::Field& f : s.fields) {
+        info->memberNames.emplace_back(f.name);
+        info->memberTypes.push_back(TypeOf(*f.shape));
+      }
+      slot = std::move(info);
+    }
+    return slot;
+  }
+
+  std::string outer_;
+  std::string assembly_;
+  const Shape* outerShape_;
+  std::unordered_map<const Shape*, std::shared_ptr<const ClassInfo>> infos_;
+};
+
+}  // namespace
+
+std::string WriteListShaped(const Shape& vector, const void* items, const ClassName& element) {
+  ShapeEncoder e(element, vector.element);
+  return WriteEncoded(e.EncodeList(vector, items));
+}
+
 std::string WriteEncoded(const Value& tree) {
   std::string error;
   std::optional<std::string> bytes = Write(tree, &error);

@@ -305,6 +305,10 @@ std::string WriteList(const std::vector<T>& items, const ClassName& element = {}
   return WriteEncoded(EncodeList(items, element));
 }
 
+// WriteList for the vector at `items`, of the type `vector` describes (ShapeOf<std::vector<T>>),
+// walking the shape: the same bytes.
+std::string WriteListShaped(const Shape& vector, const void* items, const ClassName& element = {});
+
 template <class K, class V>
 std::string WriteDictionary(const std::vector<std::pair<K, V>>& entries, const ClassName& value = {}) {
   return WriteEncoded(EncodeDictionary(entries, value));

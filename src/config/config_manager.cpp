@@ -14,6 +14,20 @@
 
 namespace Bellmeadow::Config {
 
+// A list asset whose class is none of ours: kept as its JSON form so that a lookup by name
+// still finds it.
+class UntypedTable final : public ConfigTable {
+ public:
+  UntypedTable(engine::json::Json rows, std::size_t count) : rows_(std::move(rows)), count_(count) {}
+  std::type_index rowType() const override { return typeid(void); }
+  std::size_t size() const override { return count_; }
+  engine::json::Json ToJson() const override { return rows_; }
+
+ private:
+  engine::json::Json rows_;
+  std::size_t count_;
+};
+
 namespace {
 
 std::function<std::int32_t()>& LanguageSource() {

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "engine/nrbf/encoding.h"
 #include "src/config/config_table.h"
 #include "src/core/singleton.h"

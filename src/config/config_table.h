@@ -1,6 +1,6 @@
 // One game table as the store holds it: the rows of one row class in bundle order. The typed
-// form is reached through FindTable<T>; the untyped form serves lookups by full class name
-// (scripts) and the content tools.
+// form is reached through FindTable<T>; the untyped form (config_manager.cpp)
+// serves lookups by full class name (scripts) and the content tools.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/json.h"
+#include "engine/core/json_fwd.h"
 #include "engine/core/reflect.h"
+#include "engine/nrbf/shape.h"
 
 namespace Bellmeadow::Config {
 
@@ -31,31 +32,33 @@ class ConfigTable {
   virtual engine::json::Json ToJson() const = 0;
 };
 
-template <class T>
-class RowTable final : public ConfigTable {
+// What a RowTable does apart from its row type: its rows as JSON, through their shape.
+class ShapedTable : public ConfigTable {
  public:
-  explicit RowTable(std::vector<T> rows) : rows_(std::make_shared<const std::vector<T>>(std::move(rows))) {}
+  engine::json::Json ToJson() const override;
+
+ protected:
+  // `rows`: the table's vector, of the type `shape` describes, alive as long as the table.
+  ShapedTable(const engine::nrbf::Shape& shape, const void* rows) : shape_(shape), rows_(rows) {}
+
+ private:
+  const engine::nrbf::Shape& shape_;
+  const void* rows_;
+};
+
+template <class T>
+class RowTable final : public ShapedTable {
+ public:
+  explicit RowTable(std::vector<T> rows) : RowTable(std::make_shared<const std::vector<T>>(std::move(rows))) {}
   std::type_index rowType() const override { return typeid(T); }
   std::size_t size() const override { return rows_->size(); }
-  engine::json::Json ToJson() const override { return engine::json::ToJson(*rows_); }
   const std::shared_ptr<const std::vector<T>>& rows() const { return rows_; }
 
  private:
+  explicit RowTable(std::shared_ptr<const std::vector<T>> rows)
+      : ShapedTable(engine::nrbf::ShapeOf<std::vector<T>>(), rows.get()), rows_(std::move(rows)) {}
+
   std::shared_ptr<const std::vector<T>> rows_;
-};
-
-// A list asset whose class is none of ours: kept as its JSON form so that a lookup by name
-// still finds it.
-class UntypedTable final : public ConfigTable {
- public:
-  UntypedTable(engine::json::Json rows, std::size_t count) : rows_(std::move(rows)), count_(count) {}
-  std::type_index rowType() const override { return typeid(void); }
-  std::size_t size() const override { return count_; }
-  engine::json::Json ToJson() const override { return rows_; }
-
- private:
-  engine::json::Json rows_;
-  std::size_t count_;
 };
 
 }  // namespace Bellmeadow::Config

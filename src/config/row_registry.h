@@ -8,9 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/json.h"
-#include "engine/nrbf/value.h"
+#include "engine/core/json_fwd.h"
 #include "src/config/config_table.h"
+
+namespace engine::nrbf {
+class Value;
+}  // namespace engine::nrbf
 
 namespace Bellmeadow::Config {
 

@@ -1,4 +1,6 @@
-// How a row class is entered in the registry (used by the generated rows/registry_*.cpp).
+// How a row class is entered in the registry (used by the generated rows/registry_*.cpp). Every
+// road goes through the row type's runtime shape (engine/nrbf/shape.h), so that a row class
+// costs its shape and these thin functions, not a template pipeline per road.
 #pragma once
 
 #include <memory>
@@ -6,38 +8,43 @@
 #include <string>
 #include <vector>
 
-#include "engine/nrbf/direct.h"
-#include "engine/nrbf/encoding.h"
+#include "engine/nrbf/shape.h"
 #include "src/config/row_registry.h"
 
 namespace Bellmeadow::Config {
 
+// The shape-driven roads, for rows of the vector type `rows` describes; `make` turns bound rows
+// (a vector of that type, given up) into their table.
+using MakeTable = std::unique_ptr<ConfigTable> (*)(void* rows);
+std::unique_ptr<ConfigTable> BindRowsShaped(const engine::nrbf::Value& root, std::string* error,
+                                            const engine::nrbf::Shape& rows, void* scratch, MakeTable make);
+std::unique_ptr<ConfigTable> ReadRowsShaped(std::string_view bytes, const engine::nrbf::Shape& rows,
+                                            void* scratch, MakeTable make);
+std::optional<std::string> RowsFromJsonShaped(const engine::json::Json& json, std::string* error,
+                                              const engine::nrbf::Shape& rows, void* scratch,
+                                              const std::string& fullName);
+
+template <class T>
+std::unique_ptr<ConfigTable> MakeRowTable(void* rows) {
+  return std::make_unique<RowTable<T>>(std::move(*static_cast<std::vector<T>*>(rows)));
+}
+
 template <class T>
 std::unique_ptr<ConfigTable> BindRows(const engine::nrbf::Value& root, std::string* error) {
   std::vector<T> rows;
-  if (!engine::nrbf::Bind(root, rows, error)) return nullptr;
-  return std::make_unique<RowTable<T>>(std::move(rows));
+  return BindRowsShaped(root, error, engine::nrbf::ShapeOf<std::vector<T>>(), &rows, &MakeRowTable<T>);
 }
 
 template <class T>
 std::unique_ptr<ConfigTable> ReadRows(std::string_view bytes) {
   std::vector<T> rows;
-  if (!engine::nrbf::TryReadList(bytes, rows)) return nullptr;
-  return std::make_unique<RowTable<T>>(std::move(rows));
+  return ReadRowsShaped(bytes, engine::nrbf::ShapeOf<std::vector<T>>(), &rows, &MakeRowTable<T>);
 }
 
 template <class T>
 std::optional<std::string> RowsFromJson(const engine::json::Json& json, std::string* error) {
-  if (!json.is_array()) {
-    if (error) *error = "the rows must be a JSON array";
-    return std::nullopt;
-  }
   std::vector<T> rows;
-  if (auto r = engine::json::FromJson(json, rows); !r) {
-    if (error) *error = r.error;
-    return std::nullopt;
-  }
-  return engine::nrbf::WriteList(rows, {FullNameOf<T>()});
+  return RowsFromJsonShaped(json, error, engine::nrbf::ShapeOf<std::vector<T>>(), &rows, FullNameOf<T>());
 }
 
 template <class T>
