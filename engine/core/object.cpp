@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "engine/core/app.h"
@@ -91,10 +92,11 @@ struct TeardownAhead {
   static constexpr std::size_t kMostComponents = 8;
 
   static void Line(const void* p) { __builtin_prefetch(p, 1, 3); }
+  // Every line of [p, p + bytes); past the end of a block lies the next one made of its size.
   static void Lines(const void* p, std::size_t bytes) {
-    const char* at = static_cast<const char*>(p);
-    for (std::size_t off = 0; off < bytes; off += 64) Line(at + off);
-    Line(at + bytes - 1);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+    for (std::uintptr_t off = 0; off < bytes; off += 64) Line(reinterpret_cast<const void*>(at + off));
+    Line(reinterpret_cast<const void*>(at + bytes - 1));
   }
   // What the destroy passes read of an object: its flags and its component list.
   static void Passes(const Object& o) {
