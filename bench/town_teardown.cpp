@@ -56,6 +56,17 @@
 //     OnDestroy needs them), the members each component frees (strings, vectors, callbacks,
 //     about 70 frees a thing through malloc, and malloc's consolidation of them), and the map's
 //     node-based lists of a thing (its registry entry, the depth order's set, the waiting index).
+//   then (the destroy passes and the freeing of an object's children ask for the objects,
+//     component lists and components 16 / 8 / 4 / 2 steps ahead; pinned to one core, the same
+//     session interleaving the code above and this, two runs each at load 35 with other helpers'
+//     builds, a third run of each disturbed and left out): quit before 1.08-1.35 / 15-20 / 82-91 ms
+//     (x_anchor 10-11 / 18-19 / 14-15), after 1.15-1.59 / 10.6-18 / 68-72 ms (x_anchor 8.8-11 /
+//     13 / 12), about a fifth off at 20,000 things; visit within the noise (0.94-0.97 / 7.4-12 /
+//     48-70 ms after, 1.5-1.7 / 10-14 / 34-49 before). Instructions a thing rise 8 % (callgrind,
+//     the liveness checks behind each look ahead); simulated misses are unchanged (the simulation
+//     has no prefetch). Within 1.2x of linear against the anchor is not shown at this load: the
+//     rest is the frees themselves (about 66 a thing through malloc, each a miss on its chunk, and
+//     malloc's consolidation of them), which no look ahead reaches.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

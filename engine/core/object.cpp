@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "engine/core/app.h"
@@ -80,6 +81,66 @@ unsigned long g_visualChanges = 0;
 }  // namespace
 unsigned long VisualChanges() { return g_visualChanges; }
 void NoteVisualChange() { ++g_visualChanges; }
+
+// Teardown walks (the destroy passes over a subtree, freeing an object's children) read objects
+// and components from memory in the order they were made; these ask for the lines a few steps
+// ahead of the walk, so a large scene's misses overlap instead of stalling one by one. A prefetch
+// never faults, but what is read to find an address must be alive.
+struct TeardownAhead {
+  // Steps ahead: the object, then its component list, then the components, then their tokens.
+  static constexpr std::size_t kObject = 16, kList = 8, kComponents = 4, kTokens = 2;
+  static constexpr std::size_t kMostComponents = 8;
+
+  static void Line(const void* p) { __builtin_prefetch(p, 1, 3); }
+  // Every line of [p, p + bytes); past the end of a block lies the next one made of its size.
+  static void Lines(const void* p, std::size_t bytes) {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+    for (std::uintptr_t off = 0; off < bytes; off += 64) Line(reinterpret_cast<const void*>(at + off));
+    Line(reinterpret_cast<const void*>(at + bytes - 1));
+  }
+  // What the destroy passes read of an object: its flags and its component list.
+  static void Passes(const Object& o) {
+    Line(&o.destroying_);
+    Line(&o.components_);
+  }
+  static void List(const Object& o) { Line(o.components_.data()); }
+  // The components' own flags and token pointer (the passes), or their first lines (freeing).
+  static void Components(const Object& o, std::size_t bytes) {
+    const std::size_t n = std::min(o.components_.size(), kMostComponents);
+    for (std::size_t i = 0; i < n; ++i) Lines(o.components_[i].get(), bytes);
+  }
+  static void Tokens(const Object& o) {
+    const std::size_t n = std::min(o.components_.size(), kMostComponents);
+    for (std::size_t i = 0; i < n; ++i) Line(o.components_[i]->lifetime_.address());
+  }
+
+  // Before pass step k over the subtree (objects a callback freed are skipped).
+  static void Pass(const std::vector<Ref<Object>>& subtree, std::size_t k) {
+    const std::size_t n = subtree.size();
+    if (k + kObject < n)
+      if (const Object* o = subtree[k + kObject].get()) Passes(*o);
+    if (k + kList < n)
+      if (const Object* o = subtree[k + kList].get()) List(*o);
+    if (k + kComponents < n)
+      if (const Object* o = subtree[k + kComponents].get()) Components(*o, sizeof(Component));
+    if (k + kTokens < n)
+      if (const Object* o = subtree[k + kTokens].get()) Tokens(*o);
+  }
+
+  // Before child i is freed (all of them are alive until their turn).
+  static void Free(const std::vector<std::unique_ptr<Object>>& children, std::size_t i) {
+    const std::size_t n = children.size();
+    if (i + kObject < n) Lines(children[i + kObject].get(), sizeof(Object));
+    if (i + kList < n) List(*children[i + kList]);
+    if (i + kComponents < n) Components(*children[i + kComponents], kFreedComponentBytes);
+    if (i + kTokens < n) {
+      Tokens(*children[i + kTokens]);
+      Line(children[i + kTokens]->lifetime_.address());
+    }
+  }
+  // The part of a component a destructor usually reads (the base and the first members).
+  static constexpr std::size_t kFreedComponentBytes = 256;
+};
 
 // ---------------- Transform ----------------
 
@@ -369,6 +430,14 @@ bool Object::NotedMoved() const {
 
 Object::~Object() {
   if (NotedMoved()) MovedObjects()[movedSlot_] = nullptr;
+  // In the order the members would go (the token, the components, then the children), the
+  // children's memory asked for a few ahead.
+  lifetime_.End();
+  components_.clear();
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    TeardownAhead::Free(children_, i);
+    children_[i].reset();
+  }
 }
 
 void Object::AddMoveWatchers(int delta) {
@@ -576,13 +645,18 @@ void Object::FreeImmediate() {
   collect(collect, *this);
   HierarchyChanged();
   // Each pass asks every component at its turn; a callback may free objects or components, so
-  // an object is reached through its Ref and a component by its place.
+  // an object is reached through its Ref and a component by its place. A large subtree is read
+  // from memory by each pass: the objects, component lists and components a few steps ahead are
+  // asked for before they are reached (only live ones are read for that).
   auto eachComponent = [&](auto&& fn) {
-    for (auto& o : subtree)
+    for (std::size_t k = 0; k < subtree.size(); ++k) {
+      TeardownAhead::Pass(subtree, k);
+      const Ref<Object>& o = subtree[k];
       for (std::size_t i = 0; o && i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];
         if (!c.destroyed_) fn(c);
       }
+    }
   };
   // OnDisable on everything that was enabled, then OnDestroy on everything that woke.
   eachComponent([](Component& c) {

@@ -179,6 +179,7 @@ class Component {
   friend class App;
   friend void Destroy(Component*, float);
   friend void DestroyImmediate(Component*);
+  friend struct TeardownAhead;
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -268,6 +269,7 @@ class Object {
   friend void DestroyImmediate(Object*);
   friend void Destroy(Component*, float);
   friend void DestroyImmediate(Component*);
+  friend struct TeardownAhead;
 
   void ActivationChanged(bool wasActive);
   // Move notices (Component::WatchMoves): adds delta to the watcher count of this object and

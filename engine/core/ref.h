@@ -22,6 +22,8 @@ class Lifetime {
   std::weak_ptr<LifeToken> Watch() const { return token_; }
   void End() { token_.reset(); }
   bool Alive() const { return token_ != nullptr; }
+  // Where the token lies (null once ended), for walks that ask for memory ahead of reading it.
+  const void* address() const { return token_.get(); }
 
  private:
   static std::shared_ptr<LifeToken> Make() { return std::allocate_shared<LifeToken>(pool::Allocator<LifeToken>()); }

@@ -168,6 +168,89 @@ TEST_F(LifecycleTest, AHookFreeingItsObjectWhileItIsHiddenOrTornDownEndsThatObje
   }
 }
 
+// A wide subtree torn down, with hooks freeing siblings ahead of the passes: every OnDisable,
+// then every OnDestroy, in pre-order, a freed sibling ending at once inside the hook; then the
+// components are destroyed in pre-order, each object's before its children's.
+class Teller : public Recorder {
+ public:
+  explicit Teller(std::string tag) : Recorder(tag), name_(std::move(tag)) {}
+  ~Teller() override { g_log.push_back("~" + name_); }
+  void OnDisable() override {
+    Recorder::OnDisable();
+    for (Object* o : freeOnDisable) DestroyImmediate(o);
+  }
+  void OnDestroy() override {
+    Recorder::OnDestroy();
+    for (Object* o : freeOnDestroy) DestroyImmediate(o);
+  }
+  std::vector<Object*> freeOnDisable, freeOnDestroy;
+
+ private:
+  std::string name_;
+};
+
+TEST_F(LifecycleTest, AWideTeardownKeepsItsOrderWhenHooksFreeSiblingsAhead) {
+  constexpr int kChildren = 40;
+  Object* parent = Object::Create("p");
+  parent->AddComponent<Teller>("p");
+  std::vector<Object*> child;
+  std::vector<Teller*> first;
+  for (int i = 0; i < kChildren; ++i) {
+    child.push_back(Object::Create("c", parent));
+    first.push_back(child.back()->AddComponent<Teller>(std::to_string(i) + ".0"));
+    child.back()->AddComponent<Teller>(std::to_string(i) + ".1");
+    if (i == 5) Object::Create("g", child.back())->AddComponent<Teller>("5g");
+  }
+  first[0]->freeOnDisable = {child[1], child[3], child[12]};  // the next one and a few ahead
+  first[20]->freeOnDestroy = {child[21]};                     // already told OnDisable
+  g_log.clear();
+  DestroyImmediate(parent);
+
+  // What one object's components log for each hook, its grandchild after them.
+  auto tags = [](int i) {
+    std::vector<std::string> t{std::to_string(i) + ".0", std::to_string(i) + ".1"};
+    if (i == 5) t.push_back("5g");
+    return t;
+  };
+  auto all = [&](int i, const std::string& hook) {
+    std::vector<std::string> out;
+    for (const auto& t : tags(i)) out.push_back(t + ":" + hook);
+    return out;
+  };
+  auto add = [](std::vector<std::string>& to, const std::vector<std::string>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+  };
+  auto freedAlone = [&](int i, bool disabled) {
+    std::vector<std::string> out;
+    if (!disabled) add(out, all(i, "OnDisable"));
+    add(out, all(i, "OnDestroy"));
+    for (const auto& t : tags(i)) out.push_back("~" + t);
+    return out;
+  };
+  auto gone = [](int i) { return i == 1 || i == 3 || i == 12 || i == 21; };
+  std::vector<std::string> want{"p:OnDisable", "0.0:OnDisable"};
+  for (int i : {1, 3, 12}) add(want, freedAlone(i, false));
+  want.push_back("0.1:OnDisable");
+  for (int i = 1; i < kChildren; ++i)
+    if (!gone(i) || i == 21) add(want, all(i, "OnDisable"));
+  want.push_back("p:OnDestroy");
+  for (int i = 0; i < kChildren; ++i) {
+    if (gone(i)) continue;
+    if (i == 20) {
+      want.push_back("20.0:OnDestroy");
+      add(want, freedAlone(21, true));
+      want.push_back("20.1:OnDestroy");
+      continue;
+    }
+    add(want, all(i, "OnDestroy"));
+  }
+  want.push_back("~p");
+  for (int i = 0; i < kChildren; ++i)
+    if (!gone(i))
+      for (const auto& t : tags(i)) want.push_back("~" + t);
+  EXPECT_EQ(g_log, want);
+}
+
 TEST_F(LifecycleTest, DestroyComponentOnly) {
   Object* o = Object::Create("a");
   auto* r = o->AddComponent<Recorder>();
