@@ -53,8 +53,17 @@ function(bm_library name)
   endif()
 endfunction()
 
-# bm_test(NAME DIR DEPS...) — one GoogleTest program from every .cpp under tests/DIR.
+# bm_test(NAME DIR [BATCHES N] DEPS...) — one GoogleTest program from every .cpp under tests/DIR.
+# ctest runs each case as its own test (ctest -R finds a case by name), or, with BM_TEST_BATCHES,
+# the program as N tests (default 1) that each run a gtest shard of its cases in one process: a
+# start of a sanitizer build's test program costs about a third of a CPU second, more than most
+# cases. A shard's output names its failing cases; a crash fails its shard.
 function(bm_test name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "BATCHES" "")
+  set(deps ${arg_UNPARSED_ARGUMENTS})
+  if(NOT arg_BATCHES)
+    set(arg_BATCHES 1)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -66,11 +75,23 @@ function(bm_test name dir)
   else()
     target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/bm_test_paths.h)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARGN} bm_test_paths engine_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${deps} bm_test_paths engine_testing GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  # NO_PRETTY_VALUES: cases are named by their generators, not by a dump of the parameter.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 300)
+  if(BM_TEST_BATCHES)
+    # GoogleTest deals the cases out round-robin, so a program's slow suite spreads over its
+    # shards. COST: a shard runs about as long as a scenario and starts among them, after the
+    # window runs.
+    math(EXPR last "${arg_BATCHES} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${name}.${i} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      set_tests_properties(${name}.${i} PROPERTIES TIMEOUT 300 COST 10
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${arg_BATCHES};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  else()
+    # NO_PRETTY_VALUES: cases are named by their generators, not by a dump of the parameter.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # Unity builds (BM_UNITY, on unless a preset turns it off): a room that opts in with

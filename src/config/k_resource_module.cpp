@@ -21,19 +21,20 @@ std::optional<std::string> Under(const std::string& root, std::string_view url) 
 
 engine::Ref<KResourceModule>& Held() {
   static engine::Ref<KResourceModule> held;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    engine::AddResetHook([] {
-      held.reset();
-      KResourceModule::ResourcePathPriorityType = KResourcePathPriorityType::PersistentDataPathPriority;
-      KResourceModule::Quality = KResourceQuality::Sd;
-      KResourceModule::LoadByQueue = false;
-      KResourceModule::ArtLoaded = nullptr;
-    });
-  }
   return held;
 }
+
+// Registered at start-up, not with the module: the settings below are changed without it.
+const bool kResourceModuleHooked = [] {
+  engine::AddResetHook([] {
+    Held().reset();
+    KResourceModule::ResourcePathPriorityType = KResourcePathPriorityType::PersistentDataPathPriority;
+    KResourceModule::Quality = KResourceQuality::Sd;
+    KResourceModule::LoadByQueue = false;
+    KResourceModule::ArtLoaded = nullptr;
+  });
+  return true;
+}();
 
 std::string RootOf(const std::string& folder) {
   std::string root = folder;

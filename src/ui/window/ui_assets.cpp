@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <utility>
 
 #include "engine/assets/resources.h"
 #include "engine/core/files.h"
@@ -26,7 +27,7 @@ const bool kUiAssetsHooked = [] {
 
 void UIAssets::SetLoader(UIAssetLoader loader) { Loader() = std::move(loader); }
 
-void UIAssets::SetFallbackFolder(std::string folder) { FallbackFolder() = std::move(folder); }
+std::string UIAssets::SetFallbackFolder(std::string folder) { return std::exchange(FallbackFolder(), std::move(folder)); }
 
 std::string UIAssets::BundleExt() { return KavelEngine::AppEngine::GetConfig(KavelEngine::VedereDefaultConfigs::AssetBundleExt); }
 

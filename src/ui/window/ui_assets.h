@@ -19,8 +19,8 @@ class UIAssets {
  public:
   static void SetLoader(UIAssetLoader loader);
   // A templates folder read after the install folder's Resources; empty (the program) for none.
-  // It outlives engine resets.
-  static void SetFallbackFolder(std::string folder);
+  // It outlives engine resets. Returns the folder it replaces.
+  static std::string SetFallbackFolder(std::string folder);
   // Calls done exactly once.
   static void Load(const std::string& path, std::function<void(UITemplateResult)> done);
   // Synchronous form of the default reading (nested templates, tips).

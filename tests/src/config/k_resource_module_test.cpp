@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/bundle_writer.h"
+#include "engine/core/reset.h"
 #include "engine/core/routine.h"
 #include "engine/testing/world.h"
 #include "src/config/config_fixture.h"
@@ -33,6 +34,17 @@ TEST_F(ResourceModuleTest, DownloadedCopyWinsUnderDefaultPriorityCheckedAtEveryC
   EXPECT_EQ(KResourceModule::GetResourceFullPath("ui/shop.ab", path), Where::InApp);
   EXPECT_EQ(KResourceModule::GetResourceFullPath("ui/none.ab", path), Where::Invalid);
   EXPECT_FALSE(path);
+}
+
+// The settings go back to their defaults between tests even when the module was never created.
+TEST(ResourceModuleReset, SettingsChangedWithoutTheModuleAreReset) {
+  KResourceModule::ResourcePathPriorityType = KavelEngine::KResourcePathPriorityType::InAppPathPriority;
+  KResourceModule::Quality = KavelEngine::KResourceQuality::Hd;
+  KResourceModule::LoadByQueue = true;
+  engine::RunResetHooks();
+  EXPECT_EQ(KResourceModule::ResourcePathPriorityType, KavelEngine::KResourcePathPriorityType::PersistentDataPathPriority);
+  EXPECT_EQ(KResourceModule::Quality, KavelEngine::KResourceQuality::Sd);
+  EXPECT_FALSE(KResourceModule::LoadByQueue);
 }
 
 TEST_F(ResourceModuleTest, ExistsIgnoresCaseAndRefusesEscapingPaths) {

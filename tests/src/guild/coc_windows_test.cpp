@@ -27,6 +27,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/ui/scroll_view.h"
 #include "tests/src/guild/guild_test_support.h"
+#include "tests/support/checkout_templates.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(GuildTest, RecommendedPagesAdvanceByWhatTheServerAnswered) {
 TEST_F(GuildTest, TheGuildListRecyclesEightRowsAndPagesAtItsEnd) {
   WidgetComponentRegistry();
   InstallGuildWindows();
-  UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
+  test_support::CheckoutTemplates templates;
   auto made = UIAssets::LoadNow("Views/COCNoCOCUI.prefab" + UIAssets::BundleExt());
   ASSERT_TRUE(made) << made.error();
   auto window = engine::assets::Instantiate(**made, nullptr);
@@ -173,7 +174,6 @@ TEST_F(GuildTest, TheGuildListRecyclesEightRowsAndPagesAtItsEnd) {
     EXPECT_EQ(sent.empty() ? "" : sent.front(), i.sent) << i.realIndex;
   }
   engine::Destroy(*window);
-  UIAssets::SetFallbackFolder("");
 }
 
 TEST_F(GuildTest, TheSearchTabLeavesTheOwnGuildOut) {

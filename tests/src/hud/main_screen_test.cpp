@@ -28,6 +28,7 @@
 #include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
 #include "tests/src/data/data_fixture.h"
+#include "tests/support/checkout_templates.h"
 
 extern const char* const bm_test_source_dir;
 
@@ -44,6 +45,7 @@ std::string ReadFile(const std::string& path) {
 
 class MainScreenTest : public ::testing::Test {
  protected:
+  test_support::CheckoutTemplates templates_;
   void SetUp() override {
     // Levels 1 to 10 (10 the highest): 0, 0, 10, 30, 60, 100, 150, then 50 more each.
     std::vector<Module_profile_levelConfig> levels;
@@ -79,7 +81,6 @@ class MainScreenTest : public ::testing::Test {
     rootObject->AddComponent<engine::ui::Root>()->manualHeight = 640;
     rootObject->AddComponent<engine::ui::Panel>();
     engine::Object::Create("Camera", rootObject)->AddComponent<engine::ui::Camera>();
-    UIAssets::SetFallbackFolder(std::string(bm_test_source_dir) + "/content/templates");
     const Json english = Json::parse(ReadFile(std::string(bm_test_source_dir) + "/content/texts/1.json"));
     UIText::SetSource([english](const std::string& id) {
       return english.contains(id) ? english[id].get<std::string>() : id;

@@ -65,9 +65,10 @@ class Handler : public data_test::DataTest {
       if (r->APIName == api) out.push_back(r->APIParams.dump());
     return out;
   }
-  // Answers the first unanswered request of that name.
+  // Answers the first unanswered request of that name. The request is held by a copy: an answer
+  // may queue another request, and the queue's list may move.
   void Answer(const std::string& api, const Json& message, int failCode = 0) {
-    for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    for (RequestPtr r : RequestQueueManager::Instance()->allRequests())
       if (r->APIName == api && (r->successCallBack || r->failCallBack)) {
         if (failCode) r->RunFail(failCode, "refused");
         else r->RunSucess(message);

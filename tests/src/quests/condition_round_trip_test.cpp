@@ -80,6 +80,7 @@
 #include "src/ui/window/ui_module.h"
 #include "tests/src/config/config_fixture.h"
 #include "tests/src/core/pipeline_fixture.h"
+#include "tests/support/checkout_templates.h"
 
 namespace quests_round_trip {
 
@@ -155,6 +156,8 @@ const std::string& FreeLandCopy() {
 
 class ConditionRoundTrip : public PipelineTest {
  protected:
+  // The things' templates come from the checkout.
+  test_support::CheckoutTemplates templates_;
   explicit ConditionRoundTrip(const std::string& content = ContentCopy())
       : PipelineTest({.developerMode = true, .gmt = kStart, .gameContent = server::GameContent::Load(content)}),
         content_(content) {}
@@ -188,8 +191,6 @@ class ConditionRoundTrip : public PipelineTest {
     ui->AddComponent<engine::ui::Root>()->manualHeight = 640;
     ui->AddComponent<engine::ui::Panel>();
     engine::Object::Create("Camera", ui)->AddComponent<engine::ui::Camera>();
-    // The things' templates come from the checkout.
-    UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
     auto& registry = engine::assets::ComponentRegistry::Global();
     if (!registry.Find("Label")) engine::ui::RegisterComponents(registry);
     InstallTownMap();
@@ -256,7 +257,6 @@ class ConditionRoundTrip : public PipelineTest {
   void TearDown() override {
     DataManager::hooks().sendVisitInit = nullptr;
     DataManager::hooks().sendGameInit = nullptr;
-    UIAssets::SetFallbackFolder("");
     // The handlers are members and go before the world; the town's teardown still broadcasts
     // (the truck's reward), so the bus lets go of them first.
     Messenger::Cleanup();

@@ -29,6 +29,7 @@
 #include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
 #include "tests/src/quests/quests_fixture.h"
+#include "tests/support/checkout_templates.h"
 
 namespace quests_test {
 namespace {
@@ -37,6 +38,7 @@ constexpr int kDaisy = 40010001;
 
 class QuestWindows : public QuestsTest {
  protected:
+  test_support::CheckoutTemplates templates_;
   void SetUp() override {
     QuestsTest::SetUp();
     engine::Object* root = engine::Object::Create("UI Root");
@@ -45,11 +47,6 @@ class QuestWindows : public QuestsTest {
     root->AddComponent<engine::ui::Root>()->manualHeight = 640;
     root->AddComponent<engine::ui::Panel>();
     engine::Object::Create("Camera", root)->AddComponent<engine::ui::Camera>();
-    UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
-  }
-  void TearDown() override {
-    UIAssets::SetFallbackFolder("");
-    QuestsTest::TearDown();
   }
   // Enters with trip 1 finished (no mission left) and its final reward of two daisies, and
   // opens its window.

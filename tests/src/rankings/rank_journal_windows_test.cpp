@@ -22,6 +22,7 @@
 #include "src/ui/widgets/widget_components.h"
 #include "src/ui/window/popup_proxy.h"
 #include "tests/src/data/data_fixture.h"
+#include "tests/support/checkout_templates.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ TEST_F(JournalWindowsTest, TheNewspaperReleasesThePopUpOnEveryCloseButAPlannedRe
 }
 
 TEST_F(JournalWindowsTest, TheHistoryListRecyclesEightRowsForEveryEntry) {
-  UIAssets::SetFallbackFolder(std::string(BM_SOURCE_DIR) + "/content/templates");
+  test_support::CheckoutTemplates templates;
   auto made = UIAssets::LoadNow("Views/RankJournalHistoryUI.prefab" + UIAssets::BundleExt());
   ASSERT_TRUE(made) << made.error();
   auto window = engine::assets::Instantiate(**made, nullptr);
@@ -259,7 +260,6 @@ TEST_F(JournalWindowsTest, TheHistoryListRecyclesEightRowsForEveryEntry) {
   wrap->onInitializeItem(row, 0, -19);
   EXPECT_NE(place->text().find("1st"), std::string::npos) << place->text();
   w->onClose();
-  UIAssets::SetFallbackFolder("");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
 #include "tests/src/data/data_fixture.h"
+#include "tests/support/checkout_templates.h"
 
 namespace collector_proxy_test {
 namespace {
@@ -220,6 +221,7 @@ TEST_F(CollectorTest, NewFlowerListIsKeptPerUser) {
 // ---- the windows on their templates ----
 class CollectionWindowTest : public CollectorTest {
  protected:
+  test_support::CheckoutTemplates templates_;
   void SetUp() override {
     CollectorTest::SetUp();
     engine::Object* root = engine::Object::Create("UI Root");
@@ -228,7 +230,6 @@ class CollectionWindowTest : public CollectorTest {
     root->AddComponent<engine::ui::Root>()->manualHeight = 640;
     root->AddComponent<engine::ui::Panel>();
     engine::Object::Create("Camera", root)->AddComponent<engine::ui::Camera>();
-    UIAssets::SetFallbackFolder(std::string(bm_test_source_dir) + "/content/templates");
     UiComponentRegistry();
     InstallCollections();
     // Requests stay in the queue, where the test answers them.
@@ -236,7 +237,6 @@ class CollectionWindowTest : public CollectorTest {
   }
   void TearDown() override {
     RequestQueueManager::AllowSendManually = true;
-    UIAssets::SetFallbackFolder("");
     CollectorTest::TearDown();
   }
   template <class T>
