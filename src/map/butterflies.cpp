@@ -5,7 +5,6 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
-#include "engine/core/reset.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "src/map/map_random.h"
 #include "src/ui/window/ui_assets.h"
@@ -216,18 +215,6 @@ ButterFlyProxy& ButterFlyProxy::Instance() {
   static ButterFlyProxy p;
   return p;
 }
-
-namespace {
-// The spawners hold the butterflies of the map they were made for; an engine reset drops them
-// with that map.
-const bool kButterfliesHooked = [] {
-  engine::AddResetHook([] {
-    ButterFlyProxy::Instance().mButterCreaters.clear();
-    ButterFlyProxy::Instance().hasCrop = nullptr;
-  });
-  return true;
-}();
-}  // namespace
 
 std::vector<std::vector<Grid>> ButterFlyProxy::AllGroupGrids(const std::vector<Grid>& cells) {
   std::vector<std::vector<Grid>> groups;
