@@ -26,6 +26,7 @@
 #include "src/ui/window/ui_assets.h"
 #include "engine/assets/instantiate.h"
 #include "engine/ui/scroll_view.h"
+#include "src/core/game_events.h"
 #include "tests/src/guild/guild_test_support.h"
 #include "tests/support/checkout_templates.h"
 
