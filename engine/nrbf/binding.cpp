@@ -40,9 +40,9 @@ bool Items(const Value& v, const Value*& items, std::size_t& count, std::string&
 namespace {
 
 // Binder (binding.h) over a Shape instead of the C++ type: each step and text as there.
-class ShapeBinder {
+class ShapeBinder : BindState {
  public:
-  ShapeBinder(std::string* error, BindLimits limits) : error_(error), limits_(limits) {}
+  ShapeBinder(std::string* error, BindLimits limits) : BindState(error, limits) {}
 
   bool Bind(const Value& v, const Shape& shape, void* out) {
     using K = Shape::Kind;
@@ -130,22 +130,6 @@ class ShapeBinder {
     return true;
   }
 
-  bool Fail(std::string message) {
-    *error_ = std::move(message);
-    return false;
-  }
-  bool Prefix(const std::string& prefix) {
-    *error_ = prefix + *error_;
-    return false;
-  }
-  bool Mismatch(const Value& v, const char* expected) {
-    return Fail(std::string("expected ") + expected + ", found " + KindName(v.kind()));
-  }
-
-  std::string* error_;
-  BindLimits limits_;
-  std::size_t values_ = 0;
-  std::size_t text_ = 0;
 };
 
 }  // namespace

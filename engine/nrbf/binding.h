@@ -35,6 +35,31 @@ struct BindLimits {
 
 namespace detail {
 
+// What a binder keeps and how it reports, shared by the typed binder below and the one that walks
+// a Shape (binding.cpp): the counts the limits bound and the error's text.
+class BindState {
+ protected:
+  BindState(std::string* error, BindLimits limits) : error_(error), limits_(limits) {}
+
+  bool Fail(std::string message) {
+    if (error_) *error_ = std::move(message);
+    return false;
+  }
+  bool Prefix(const std::string& prefix) {
+    if (error_) *error_ = prefix + *error_;
+    return false;
+  }
+  bool Mismatch(const Value& v, const char* expected) {
+    return Fail(std::string("expected ") + expected + ", found " + KindName(v.kind()));
+  }
+
+  std::string* error_;
+  BindLimits limits_;
+  std::size_t values_ = 0;
+  std::size_t text_ = 0;
+};
+
+
 // The member of `o` that binds field `name`, the field at `index` in declared order (members
 // usually stand in the same order, which spares a search).
 const Value* FindMember(const Object& o, std::string_view name, std::size_t index);
@@ -43,9 +68,9 @@ std::string Where(const Object& o, std::string_view member);
 // The items of a one-dimensional array or a List`1; false when the value is neither.
 bool Items(const Value& v, const Value*& items, std::size_t& count, std::string& why);
 
-class Binder {
+class Binder : BindState {
  public:
-  Binder(std::string* error, BindLimits limits) : error_(error), limits_(limits) {}
+  Binder(std::string* error, BindLimits limits) : BindState(error, limits) {}
 
   template <class T>
   bool Bind(const Value& v, T& out) {
@@ -122,22 +147,6 @@ class Binder {
     return ok;
   }
 
-  bool Fail(std::string message) {
-    if (error_) *error_ = std::move(message);
-    return false;
-  }
-  bool Prefix(const std::string& prefix) {
-    if (error_) *error_ = prefix + *error_;
-    return false;
-  }
-  bool Mismatch(const Value& v, const char* expected) {
-    return Fail(std::string("expected ") + expected + ", found " + KindName(v.kind()));
-  }
-
-  std::string* error_;
-  BindLimits limits_;
-  std::size_t values_ = 0;
-  std::size_t text_ = 0;
 };
 
 }  // namespace detail
