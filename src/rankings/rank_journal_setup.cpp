@@ -68,8 +68,9 @@ std::string DescribeJournal() {
       if (const auto& mine = page->myUserInfo()) out += " mine " + std::to_string(mine->rank);
     }
   }
-  out += "\nhistory:";
-  for (const auto& h : RankJournalHistoryProxy::Instance().listHistory())
+  const auto& history = RankJournalHistoryProxy::Instance().listHistory();
+  out += "\nhistory (" + std::to_string(history.size()) + "):";
+  for (const auto& h : history)
     out += " " + std::to_string(h->journalId) + "/" + std::to_string(h->rankId) + " place " + std::to_string(h->myRank()) + ";";
   return out;
 }

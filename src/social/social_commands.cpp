@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/console/console.h"
+#include "engine/core/app.h"
 #include "src/config/app_data.h"
 #include "src/core/request.h"
+#include "src/core/server_time.h"
 
 namespace {
 
@@ -32,6 +34,23 @@ Json Argument(const std::string& a) {
 }  // namespace
 
 void RegisterSocialCommands(engine::console::Console& console) {
+  // The server's daily limits reset at midnight on the player's wall clock (server seconds plus
+  // the player's time-zone offset); a script that plays the next day gets there from any hour.
+  console.Register("nextday",
+                   "nextday [SECONDS] — the app goes to the background until SECONDS (default 300) after the next "
+                   "midnight on the player's wall clock",
+                   [](const Args& a) {
+                     constexpr std::int64_t kDay = 86400;
+                     int after = 300;
+                     if (a.size() > 2 ||
+                         (a.size() == 2 && (!engine::console::ParseInt(a[1], after) || after < 0 || after >= kDay)))
+                       return Result::Fail("usage: nextday [SECONDS]");
+                     const ServerTime& time = ServerTime::Instance();
+                     const std::int64_t wall = time.ServerSecond() + time.timezoneOffset();
+                     const std::int64_t left = kDay - ((wall % kDay) + kDay) % kDay + after;
+                     engine::App::Current().Background(static_cast<double>(left));
+                     return Result::Ok();
+                   });
   console.Register("rawcall",
                    "rawcall API ARGS... — sends one request raw through the player's session ($player: the own "
                    "id) and waits for its answer; rawexpect checks it",
