@@ -35,20 +35,26 @@ Json Argument(const std::string& a) {
 
 void RegisterSocialCommands(engine::console::Console& console) {
   // The server's daily limits reset at midnight on the player's wall clock (server seconds plus
-  // the player's time-zone offset); a script that plays the next day gets there from any hour.
-  console.Register("nextday",
-                   "nextday [SECONDS] — the app goes to the background until SECONDS (default 300) after the next "
-                   "midnight on the player's wall clock",
+  // the player's time-zone offset); a script that must play at a time of day, or on the next
+  // day, gets there from whatever hour it starts at.
+  console.Register("wallclock",
+                   "wallclock HH:MM [within SECONDS] — the app goes to the background until the player's wall "
+                   "clock next shows HH:MM; with within, only if that comes in at most SECONDS",
                    [](const Args& a) {
                      constexpr std::int64_t kDay = 86400;
-                     int after = 300;
-                     if (a.size() > 2 ||
-                         (a.size() == 2 && (!engine::console::ParseInt(a[1], after) || after < 0 || after >= kDay)))
-                       return Result::Fail("usage: nextday [SECONDS]");
+                     int hours = -1, minutes = -1, within = static_cast<int>(kDay);
+                     const bool sized = a.size() == 2 || (a.size() == 4 && a[2] == "within" &&
+                                                          engine::console::ParseInt(a[3], within) && within >= 0);
+                     const std::size_t colon = sized ? a[1].find(':') : std::string::npos;
+                     if (colon == std::string::npos || !engine::console::ParseInt(a[1].substr(0, colon), hours) ||
+                         !engine::console::ParseInt(a[1].substr(colon + 1), minutes) || hours < 0 || hours > 23 ||
+                         minutes < 0 || minutes > 59)
+                       return Result::Fail("usage: wallclock HH:MM [within SECONDS]");
                      const ServerTime& time = ServerTime::Instance();
                      const std::int64_t wall = time.ServerSecond() + time.timezoneOffset();
-                     const std::int64_t left = kDay - ((wall % kDay) + kDay) % kDay + after;
-                     engine::App::Current().Background(static_cast<double>(left));
+                     const std::int64_t now = ((wall % kDay) + kDay) % kDay, aim = hours * 3600 + minutes * 60;
+                     const std::int64_t left = aim > now ? aim - now : aim - now + kDay;
+                     if (left <= within) engine::App::Current().Background(static_cast<double>(left));
                      return Result::Ok();
                    });
   console.Register("rawcall",
