@@ -236,13 +236,12 @@ bool FlowerCtrller::PrefetchTick(const void* self, const Timer& timer, int step)
       const FlowerStatus s = StageOfCounter(passed, crop.r_growth);
       const int stage = s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0;
       const auto& children = crop.object().children();
-      const auto ahead = [&](const StageChild& c) {
-        if (c.place >= children.size()) return;
+      for (const StageChild& c : crop.stageChildren_) {
+        if (crop.shownStage_ >= 0 && c.stage != crop.shownStage_ && c.stage != stage) continue;
+        if (c.place >= children.size()) continue;
         if (step == 2) line(&children[c.place]);
-        else if (children[c.place].get() == c.object) c.object->PrefetchActivation();
-      };
-      for (const StageChild& c : crop.stageChildren_)
-        if (crop.shownStage_ < 0 || c.stage == crop.shownStage_ || c.stage == stage) ahead(c);
+        else if (children[c.place].get() == c.object) c.object->PrefetchActivation();  // followed only once its place shows it
+      }
       return step == 2;
     }
   }
