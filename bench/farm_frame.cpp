@@ -124,6 +124,22 @@
 //   FarmScissors with the cell index (1,000 fields against 10), four runs: 0.46-0.90 us against
 //     0.23-0.45 us, x_anchor 1.1-2.6 (7.9-8.8 before; the map index alone 3.8, the crop's own
 //     look-up by its start cell walked every crop until it used the index too).
+// Measured 2026-12-29 (same flags and VM, pinned, load 14-17 from other builds; the build before
+// and after in turn, five runs each): before a check's callbacks run, the timer scheduler walks
+// the due entries at the top of its heap read-only and prefetches, level by level, their slots,
+// their timers and what each timer's owner names for its tick (a crop: its fields, its object,
+// its stage-child list, the places and then the two stage children its tick switches, its
+// sprite's and tween's liveness blocks), so the 100 crops' misses of a change frame overlap
+// instead of queueing; the callbacks, their order and what they change are as before.
+//   before: crops 1.78 us [1.58-2.18], sprites 0.50 us [0.50-0.55], x_anchor 3.57 [3.09-3.72].
+//   after:  crops 1.30 us [1.24-1.92], sprites 0.61 us [0.52-0.91], x_anchor 2.29 [1.92-2.59]
+//     (goal 1.2 missed). Left (callgrind, 5,400 changes): 1,450 instructions a change in the
+//     timer check against 150 for a sprite's SetSprite (the heap's sift 270, the prefetch walk
+//     370, the art change and its switches, the next stage's sleep), and the misses that still
+//     queue. Prefetching the
+//     sprite's renderer too, and indexing the stage children by stage for the walk, did not
+//     measurably move it. Reaching 1.2 still needs the crops' stage changes out of one timer
+//     each on the shared heap.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -226,6 +226,13 @@ class Object {
   // or reparented, so asking costs nothing.
   bool activeInHierarchy() const { return activeInHierarchy_; }
   bool IsActiveInHierarchy() const { return activeInHierarchy_; }
+  // For a caller that knows ahead which objects it will switch: ask for the lines SetActive
+  // reads and writes of this object (its flags, parent, child and component lists). Reads nothing.
+  void PrefetchActivation() const {
+    __builtin_prefetch(&activeSelf_, 1, 3);
+    __builtin_prefetch(&children_, 0, 3);
+    __builtin_prefetch(reinterpret_cast<const char*>(&components_) + sizeof(components_) - 1, 0, 3);
+  }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

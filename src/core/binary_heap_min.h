@@ -41,6 +41,31 @@ class BinaryHeapMin {
   // change of its order must be followed by ReplaceMin).
   T* MutableMin() { return list.empty() ? nullptr : &list.front().value; }
   int nSize() const { return static_cast<int>(list.size()); }
+  // The sequence number the minimum took when it came in or was replaced (0 when empty), and
+  // the one the next element will take: an element with a number at or past a mark taken
+  // earlier came in since.
+  std::uint64_t MinSeq() const { return list.empty() ? 0 : list.front().seq; }
+  std::uint64_t NextSeq() const { return nextSeq_; }
+
+  // Visits, read-only and in no set order, the elements for which leading holds and holds for
+  // every element above them. For a test that holds for a first part of the order (due before
+  // a time) these are exactly the elements of that part; the walk reads no other element but
+  // the children of those, and changes nothing.
+  template <class Leading, class Visit>
+  void ForEachLeading(Leading leading, Visit visit) const {
+    const std::size_t n = list.size();
+    if (n == 0 || !leading(list[0].value)) return;
+    // Depth-first: at most one pending sibling per level, so the stack holds a path.
+    std::size_t stack[8 * sizeof(std::size_t) + 1];
+    std::size_t top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const std::size_t i = stack[--top];
+      visit(list[i].value);
+      for (std::size_t c = 2 * i + 2; c >= 2 * i + 1; --c)
+        if (c < n && leading(list[c].value)) stack[top++] = c;
+    }
+  }
 
   // For checks: whether every parent is ordered before its children.
   bool IsHeapOrdered() const {

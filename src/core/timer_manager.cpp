@@ -53,6 +53,33 @@ void TimerManager::SetTimer(std::shared_ptr<Timer> tr, float fTime) {
 
 void TimerManager::Run(float fTime) { Instance()->CheckTimer(fTime); }
 
+void TimerManager::PrefetchDue(float fTime) {
+  // As many as a core's second-level cache holds with what their callbacks read; past that,
+  // lines prefetched first would leave before their callbacks run.
+  constexpr std::size_t kMost = 256;
+  dueSlots_.clear();
+  timers.ForEachLeading([&](const Due& d) { return d.at < fTime && dueSlots_.size() < kMost; },
+                        [&](const Due& d) {
+                          __builtin_prefetch(&slots_[d.slot]);
+                          dueSlots_.push_back(d.slot);
+                        });
+  if (dueSlots_.size() < 2) return;  // one callback: nothing to overlap its misses with
+  dueTimers_.clear();
+  for (const std::uint32_t slot : dueSlots_)
+    if (const Timer* t = slots_[slot].get()) {
+      __builtin_prefetch(t);
+      __builtin_prefetch(reinterpret_cast<const char*>(t) + sizeof(Timer) - 1);
+      dueTimers_.push_back(t);
+    }
+  // Then what their owners ask for, a level at a time.
+  for (int step = 0; !dueTimers_.empty(); ++step) {
+    std::size_t kept = 0;
+    for (const Timer* t : dueTimers_)
+      if (t->prefetch_ && !t->bKilled && t->prefetch_(t->prefetchOwner_, *t, step)) dueTimers_[kept++] = t;
+    dueTimers_.resize(kept);
+  }
+}
+
 void TimerManager::CheckTimer(float fTime) {
   sRealTime = fTime;
   struct Depth {
@@ -60,17 +87,27 @@ void TimerManager::CheckTimer(float fTime) {
     explicit Depth(int& c) : n(++c) {}
     ~Depth() { --n; }
   } depth(checks_);
-  for (int passes = 0; passes < timers.nSize(); ++passes) {
+  if (checks_ == 1) PrefetchDue(fTime);
+  // Each timer due at the start runs once. One that ran and is due again (catching up after the
+  // background) is set aside when it comes first again, so the others still run, and goes back
+  // in after the check, in the order set aside.
+  const std::uint64_t checkStart = timers.NextSeq();
+  std::vector<Due> again;
+  while (timers.nSize() > 0) {
     // Looked at in place: a frame with nothing due copies no pointer.
     const Due top = *timers.MutableMin();
     if (!slots_[top.slot]) {
       // The running timer's entry, seen by a check nested in its callback: left to the outer one.
-      if (checks_ > 1) return;
+      if (checks_ > 1) break;
       timers.DequeueMin();  // a stale entry
       Free(top.slot);
       continue;
     }
-    if (fTime <= top.at) return;
+    if (fTime <= top.at) break;
+    if (timers.MinSeq() >= checkStart) {
+      again.push_back(timers.DequeueMin());
+      continue;
+    }
     // The timer leaves its slot while it runs; its entry stays the minimum (a callback schedules
     // runs after now only), so afterwards it goes back in with its next due time in one sift, or
     // the entry leaves. Should another entry have come first, the entry is left stale and the
@@ -94,6 +131,7 @@ void TimerManager::CheckTimer(float fTime) {
       timers.Enqueue({at, Hold(std::move(t))});
     }
   }
+  for (const Due& d : again) timers.Enqueue(d);
 }
 
 void TimerManager::Awake() {

@@ -155,6 +155,7 @@ void FlowerCtrller::RefreshState() {
         t.times = self->SecondsToNextStage();
       },
       false, false);
+  timer_->SetPrefetch(&FlowerCtrller::PrefetchTick, this);
   onTime();
   if (timer_) {
     timer_->times = SecondsToNextStage();
@@ -192,6 +193,59 @@ void FlowerCtrller::FindArtParts() const {
       stageChildren_.push_back({children[place].get(), static_cast<std::uint32_t>(place), i});
   sprite_ = GetComponent<engine::world::MixedSprite>();
   breath_ = GetComponent<engine::ui::TweenScale>();
+  NoteArtAddresses();
+}
+
+void FlowerCtrller::NoteArtAddresses() const {
+  const engine::world::MixedSprite* ms = sprite_.get();
+  const engine::ui::TweenScale* tw = breath_.get();
+  spriteAt_ = ms;
+  spriteToken_ = ms ? ms->lifetime().address() : nullptr;
+  breathToken_ = tw ? tw->lifetime().address() : nullptr;
+}
+
+bool FlowerCtrller::PrefetchTick(const void* self, const Timer& timer, int step) {
+  const auto& crop = *static_cast<const FlowerCtrller*>(self);
+  const auto line = [](const void* p) { if (p) __builtin_prefetch(p, 1, 3); };
+  switch (step) {
+    case 0:  // its own fields
+      line(&crop);
+      line(&crop.Item.isCrop);
+      line(&crop.Item.itemDefId);
+      line(&crop.status);
+      line(&crop.spriteName);
+      line(&crop.stageChildren_);
+      line(&crop.breath_);
+      return true;
+    case 1: {  // what the stage change reaches from them, when the tick changes the stage
+      // The tick's own sums, so the stage is the one the tick will find.
+      const float passed = (crop.timePassed + (timer.times - Interval)) + Interval;
+      if (!crop.Item.isCrop || !crop.artPartsFound_ || StageOfCounter(passed, crop.r_growth) == crop.status)
+        return false;
+      const engine::Object& o = crop.object();
+      o.PrefetchActivation();
+      line(crop.stageChildren_.data());
+      line(crop.spriteAt_);
+      line(crop.spriteToken_);
+      line(crop.breathToken_);
+      return true;
+    }
+    case 2:    // the places of the children it switches: the one shown and the new stage's
+    case 3: {  // and, where a place still holds its child, the child
+      const float passed = (crop.timePassed + (timer.times - Interval)) + Interval;
+      const FlowerStatus s = StageOfCounter(passed, crop.r_growth);
+      const int stage = s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0;
+      const auto& children = crop.object().children();
+      for (const StageChild& c : crop.stageChildren_) {
+        if (crop.shownStage_ >= 0 && c.stage != crop.shownStage_ && c.stage != stage) continue;
+        if (c.place >= children.size()) continue;
+        if (step == 2) line(&children[c.place]);
+        else if (children[c.place].get() == c.object) c.object->PrefetchActivation();  // followed only once its place shows it
+      }
+      return step == 2;
+    }
+  }
+  return false;
 }
 
 engine::ui::TweenScale* FlowerCtrller::tweenScaleRoot() const {
@@ -225,7 +279,10 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   }
   spriteName.back() = static_cast<char>('0' + stage);
   engine::ui::TweenScale* breath = tweenScaleRoot();  // finds the parts when not yet found
-  if (!sprite_) sprite_ = GetComponent<engine::world::MixedSprite>();  // one added since
+  if (!sprite_) {
+    sprite_ = GetComponent<engine::world::MixedSprite>();  // one added since
+    NoteArtAddresses();
+  }
   if (auto* ms = sprite_.get()) ms->SetSprite(StageSprite(stage));
   // Every stage child the first time after the parts were found, then only the one shown and
   // the new stage's. Each is checked at its place just before its switch (a switch's callbacks may
@@ -254,6 +311,7 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
     if (!breath) {
       breath = object().AddComponent<engine::ui::TweenScale>();
       breath_ = breath;
+      NoteArtAddresses();
       breath->style = engine::ui::Tween::Style::PingPong;
       breath->method = engine::ui::Tween::Method::EaseInOut;
     }

@@ -68,9 +68,13 @@ class FlowerCtrller : public ThingCtrller {
 
  private:
   void StopTimer();
+  // Before the frame's due timers run (Timer::SetPrefetch): what this crop's tick reads, a step
+  // for each pointer followed; past its own fields only when the tick changes the stage.
+  static bool PrefetchTick(const void* self, const Timer& timer, int step);
   // The stage children (each with its index in the stage names) and the components an art change
   // touches, found once per binding: a stage change switches only the children that change.
   void FindArtParts() const;
+  void NoteArtAddresses() const;
   // The packed sprite of a stage of the seed spriteName names, found by name once per seed and
   // sprite registry version and shared by every crop of that seed, so the 100 crops of a seed that
   // change in one frame read one entry.
@@ -94,6 +98,11 @@ class FlowerCtrller : public ThingCtrller {
   mutable std::vector<StageChild> stageChildren_;
   mutable engine::Ref<engine::world::MixedSprite> sprite_;
   mutable engine::Ref<engine::ui::TweenScale> breath_;
+  // Where the sprite and tween and their references' liveness blocks were when last found: only
+  // prefetched, never followed (the references say whether they live).
+  mutable const void* spriteAt_ = nullptr;
+  mutable const void* spriteToken_ = nullptr;
+  mutable const void* breathToken_ = nullptr;
   std::shared_ptr<Timer> timer_;
 };
 

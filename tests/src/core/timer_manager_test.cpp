@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -139,22 +141,106 @@ TEST_F(TimerManagerTest, DueTimersRunInDueOrderAndTiesInStartOrder) {
   for (int i = 0; i < 5; ++i)
     timers.push_back(Timer::Create(intervals[i], [&order, i](Timer&) { order.push_back(i); }, true, true));
   FrameAfter(5);
-  // A check makes no more passes than the heap holds; one-shot timers leave as they run.
-  EXPECT_EQ(order, (std::vector<int>{1, 3, 2}));
-  world.StepFrames(2);
+  // One check runs them all, though each one-shot timer leaves the heap as it runs.
   EXPECT_EQ(order, (std::vector<int>{1, 3, 2, 4, 0}));
+  EXPECT_EQ(TimerManager::Instance()->Count(), 0);
 }
 
-TEST_F(TimerManagerTest, RepeatingTimersDueTogetherRunInTheOrderTheyWereRescheduled) {
-  // Each run puts a repeating timer back behind the timers already due at its next time.
+TEST_F(TimerManagerTest, EntriesDroppedOnTheWayLeaveNoDueTimerForTheNextCheck) {
+  // Stopped timers (dropped unrun) and timers that stop themselves come first; the timers due
+  // after them still run in the same check.
   std::vector<std::string> order;
   std::vector<std::shared_ptr<Timer>> timers;
-  for (auto [name, interval] : {std::pair{"a", 1.f}, {"b", 1.f}, {"c", 2.f}})
-    timers.push_back(Timer::Create(interval, [&order, n = std::string(name)](Timer&) { order.push_back(n); }, true, false));
-  FrameAfter(1.1);
-  EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
-  FrameAfter(1);
-  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "a", "b"}));
+  auto add = [&](std::string name, float interval, bool once) {
+    timers.push_back(Timer::Create(interval, [&order, name](Timer& t) {
+      order.push_back(name);
+      if (name.starts_with("self")) t.Stop();
+    }, true, once));
+  };
+  add("stopped1", 0.25f, false);
+  add("stopped2", 0.5f, false);
+  add("self", 0.75f, false);
+  add("once", 1, true);
+  add("a", 1.25f, false);
+  add("b", 1.5f, false);
+  timers[0]->Stop();
+  timers[1]->Stop();
+  FrameAfter(2);
+  EXPECT_EQ(order, (std::vector<std::string>{"self", "once", "a", "b"}));
+  EXPECT_EQ(TimerManager::Instance()->Count(), 2);
+}
+
+TEST_F(TimerManagerTest, ATimerBehindByManyIntervalsRunsOncePerCheckAndTheOthersStillRun) {
+  // After its run its next due time still comes first: it waits for the next check, and the
+  // timers due after it run in this one.
+  std::vector<std::string> order;
+  auto behind = Timer::Create(0.1f, [&](Timer&) { order.push_back("behind"); }, true, false);
+  world.Background(1);
+  world.StepFrames(1);
+  ASSERT_EQ(order, (std::vector<std::string>{"behind"}));
+  auto late = Timer::Create(0.2f, [&](Timer&) { order.push_back("late"); }, true, false);
+  auto later = Timer::Create(0.3f, [&](Timer&) { order.push_back("later"); }, true, false);
+  FrameAfter(0.5);
+  EXPECT_EQ(order, (std::vector<std::string>{"behind", "behind", "late", "later"}));
+  FrameAfter(0.01);  // late is due again, later not
+  EXPECT_EQ(order, (std::vector<std::string>{"behind", "behind", "late", "later", "behind", "late"}));
+  EXPECT_EQ(TimerManager::Instance()->Count(), 3);
+}
+
+// A timer's owner that records its prefetch steps beside the callbacks' runs.
+struct Owner {
+  std::string name;
+  std::vector<std::string>* log;
+  int steps;  // asked for this many
+  static bool Prefetch(const void* self, const Timer&, int step) {
+    const auto& o = *static_cast<const Owner*>(self);
+    o.log->push_back(o.name + std::to_string(step));
+    return step + 1 < o.steps;
+  }
+};
+
+TEST_F(TimerManagerTest, PrefetchStepsComeBeforeTheCheckAndChangeNoRun) {
+  // Every timer due at the check is asked, step by step, before any callback runs; callbacks
+  // that stop a due timer and start others still decide what runs, in the order without.
+  std::vector<std::string> log;
+  std::vector<std::unique_ptr<Owner>> owners;
+  std::shared_ptr<Timer> b, started;
+  auto make = [&](const std::string& name, float interval, int steps, Timer::OnTimer fn) {
+    auto t = Timer::Create(interval, std::move(fn), true, false);
+    owners.push_back(std::make_unique<Owner>(Owner{name, &log, steps}));
+    t->SetPrefetch(&Owner::Prefetch, owners.back().get());
+    return t;
+  };
+  auto a = make("a", 1, 3, [&](Timer&) {
+    log.push_back("run a");
+    b->Stop();
+    started = Timer::Create(0.1f, [&](Timer&) { log.push_back("run started"); }, true, true);
+  });
+  b = make("b", 1, 1, [&](Timer&) { log.push_back("run b"); });
+  auto c = make("c", 1, 2, [&](Timer& self) {
+    log.push_back("run c");
+    self.Stop();
+  });
+  auto stopped = make("stopped", 1, 1, [&](Timer&) { log.push_back("run stopped"); });
+  auto notDue = make("notDue", 2, 1, [&](Timer&) { log.push_back("run notDue"); });
+  stopped->Stop();
+  FrameAfter(1.5);
+  ASSERT_EQ(log.size(), 8u);
+  // Step 0 of the three due timers in any order, then step 1 of a and c, then a's step 2.
+  std::vector<std::string> step0(log.begin(), log.begin() + 3), step1(log.begin() + 3, log.begin() + 5);
+  std::sort(step0.begin(), step0.end());
+  std::sort(step1.begin(), step1.end());
+  EXPECT_EQ(step0, (std::vector<std::string>{"a0", "b0", "c0"}));
+  EXPECT_EQ(step1, (std::vector<std::string>{"a1", "c1"}));
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 5, log.end()), (std::vector<std::string>{"a2", "run a", "run c"}));
+  log.clear();
+  FrameAfter(0.6);
+  // The one-shot timer a started, then notDue and a, both due at 2 (notDue queued first); b
+  // left unrun in the first check; a started another one-shot timer.
+  std::vector<std::string> runs;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(runs), [](const std::string& e) { return e.starts_with("run"); });
+  EXPECT_EQ(runs, (std::vector<std::string>{"run started", "run notDue", "run a"}));
+  EXPECT_EQ(TimerManager::Instance()->Count(), 3);
 }
 
 TEST_F(TimerManagerTest, ACallbackThatChecksTheTimersAgainKeepsItsSchedule) {
