@@ -1,5 +1,6 @@
 #include "engine/core/json.h"
 #include "engine/core/json_free.h"
+#include "engine/core/json_lazy.h"
 
 #include <charconv>
 #include <cmath>
@@ -269,6 +270,44 @@ ParseResult ParseJson(std::string_view text) {
   ParseResult r;
   if (ParseFast(text, r.value)) return r;
   return ParseWithLibrary(text);
+}
+
+bool LazyDocument::Parse(std::string_view text) {
+  if (NeedsLibraryParser(text)) return false;
+  // The buffers of a large text (a megabyte and more) are not kept for the rest of the run. They
+  // go at the next read, since the document they hold lives until then.
+  if (parser_.capacity() >= (std::size_t{1} << 20)) parser_ = simdjson::dom::parser();
+  // The reader refuses deeper texts itself, so no value built later can stop part way.
+  if (parser_.max_depth() != static_cast<std::size_t>(kMaxDepth) &&
+      parser_.allocate(text.size(), kMaxDepth) != simdjson::SUCCESS)
+    return false;
+  return !parser_.parse(text.data(), text.size()).get(root_);
+}
+
+bool FindMember(simdjson::dom::object object, std::string_view key, simdjson::dom::element& out) {
+  bool found = false;
+  for (simdjson::dom::key_value_pair field : object) {
+    if (field.key != key) continue;
+    out = field.value;
+    found = true;
+  }
+  return found;
+}
+
+bool IsInteger(simdjson::dom::element value) {
+  return value.type() == simdjson::dom::element_type::INT64 || value.type() == simdjson::dom::element_type::UINT64;
+}
+
+std::int64_t Integer(simdjson::dom::element value) {
+  if (value.type() == simdjson::dom::element_type::UINT64)
+    return static_cast<std::int64_t>(value.get_uint64().value_unsafe());
+  return value.get_int64().value_unsafe();
+}
+
+Json BuildTree(simdjson::dom::element value) {
+  Json out;
+  BuildTree(value, out, 0);
+  return out;
 }
 
 namespace detail {
