@@ -46,8 +46,15 @@ struct HttpRequest::Messages {
   const std::vector<simdjson::dom::element>* values = nullptr;
 
   std::size_t size() const { return trees ? trees->size() : values ? values->size() : 0; }
-  // Message i, given up to the caller; each is taken once.
-  Json Take(std::size_t i) { return trees ? std::move((*trees)[i]) : engine::json::BuildTree((*values)[i]); }
+  // Message i put into `out`, in its room; each is taken once.
+  void TakeInto(std::size_t i, Json& out) {
+    if (trees) {
+      engine::json::FreeTree(out);
+      out = std::move((*trees)[i]);
+    } else {
+      engine::json::BuildTreeInto((*values)[i], out);
+    }
+  }
 };
 
 HttpRequest::HttpRequest(std::string requestURL, RequestQueueManager* owner)
@@ -259,13 +266,18 @@ void HttpRequest::handleReturn(int code, Messages& messages) {
   std::vector<RequestPtr> internalRequests = std::move(package->requestData);
   package->requestData.clear();
   const bool matched = messages.size() == internalRequests.size();
+  // One answer for the package's success steps, filled with each request's own message when its
+  // turn comes (in the room the last one left); the message is freed when its step is done.
+  std::any answer(Json{});
+  Json& message = *std::any_cast<Json>(&answer);
   for (std::size_t i = 0; i < internalRequests.size(); ++i) {
     const RequestPtr& request = internalRequests[i];
     if (!request) continue;
     int requestCode = code;
-    // The request's own message, built now and freed when its step is done (a success step
-    // takes it over).
-    Json message = matched ? messages.Take(i) : Json();
+    if (matched)
+      messages.TakeInto(i, message);
+    else
+      engine::json::FreeTree(message);
     bool hasMessage = false;
     if (matched) {
       hasMessage = !message.is_null();
@@ -279,7 +291,7 @@ void HttpRequest::handleReturn(int code, Messages& messages) {
       genericFilter(requestCode, request, message);
     } else if (hasMessage) {
       try {
-        request->RunSucess(std::move(message));
+        request->RunSucess(answer);
       } catch (const AckConversionError& e) {
         // Only this request's answer is unreadable: it fails, the others still get theirs.
         engine::Log::Warning("HttpRequest: " + request->APIName + ": " + e.what());
@@ -289,8 +301,9 @@ void HttpRequest::handleReturn(int code, Messages& messages) {
       request->RunFail(NetworkConst::EMPTY_ERROR_CODE, kNoMessageText);
       if (!request->failHandle) Host().ReturnBackToLogin("0", "", true);
     }
-    engine::json::FreeTree(message);
+    engine::json::EmptyTree(message);
   }
+  engine::json::FreeTree(message);
   // The emptied list goes back to the package, whose queue takes it for its next package.
   internalRequests.clear();
   if (package->requestData.empty()) package->requestData.swap(internalRequests);
