@@ -195,8 +195,19 @@ bool FillArray(simdjson::dom::array items, Json::array_t& a, int depth) {
 }
 
 bool FillObject(simdjson::dom::object fields, Json::object_t& m, int depth) {
+  using simdjson::dom::element_type;
   m.reserve(fields.size());
   for (simdjson::dom::key_value_pair field : fields) {
+    // An integer member, the most common kind, is made in its place; others are built there.
+    if (field.value.type() == element_type::INT64) {
+      const std::int64_t v = field.value.get_int64().value_unsafe();
+      if (v >= 0)
+        m.Members::emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key),
+                                std::forward_as_tuple(static_cast<std::uint64_t>(v)));
+      else
+        m.Members::emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple(v));
+      continue;
+    }
     m.Members::emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple());
     if (!BuildTree(field.value, m.back().second, depth + 1)) return false;
   }
