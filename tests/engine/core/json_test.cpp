@@ -430,13 +430,15 @@ TEST(JsonTest, FreeTreeLeavesNullAtAnyShapeAndDepth) {
   }
   trees.push_back(std::move(deep));
   for (Json& tree : trees) {
-    Json emptied = tree;
-    EmptyTree(emptied);
-    EXPECT_EQ(emptied.type(), tree.type());
+    // Emptying keeps the kind (a copy of the deep tree would take the library's recursion).
+    const Json::value_t kind = tree.type();
+    const Json scalar = tree.is_structured() ? Json() : tree;
+    EmptyTree(tree);
+    EXPECT_EQ(tree.type(), kind);
     if (tree.is_structured()) {
-      EXPECT_TRUE(emptied.empty());
+      EXPECT_TRUE(tree.empty());
     } else {
-      EXPECT_EQ(emptied, tree);
+      EXPECT_EQ(tree, scalar);
     }
     FreeTree(tree);
     EXPECT_TRUE(tree.is_null());
