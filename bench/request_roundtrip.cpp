@@ -45,7 +45,7 @@
 // 0.55 M instructions and 464 allocations a package (0.72 M and 778 before), at 10 0.138 M
 // (0.155 M), at 1 99 k (102 k). The ratio at 100 falls as the load rises (the server's time grows,
 // the client's does not): in runs where the anchor took 700-760 us it was 1.15-1.16. Goal 1.15:
-// met at 1 only at its edge, missed at 10 and 100. What is left at 100 is mostly the requests the
+// missed by a hair at 1, missed at 10 and 100. What is left at 100 is mostly the requests the
 // feature makes and frees by the hundred (1.2 k instructions a request to make, 0.85 k to free,
 // much of it in the allocator's slower paths, a request's block being larger than its fast bins),
 // the field writer (0.85 k a request) and the message building (0.5 k); per package libcurl does
