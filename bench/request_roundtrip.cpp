@@ -35,6 +35,22 @@
 // 1.23 against the system allocator's 1.17 / 1.19 / 1.21; the anchor's libcurl allocates in the
 // same process and gains as much, and glibc's per-thread cache already serves these small blocks
 // about as fast.
+// Changes of 2026-12-29: the answer is read in place and each message is built only when its
+// request's turn comes, into one answer the package's success steps share and in the room the
+// message before left; field texts are encoded as they are written into the body, through a
+// cursor; the pending list and the last package's list change places. Three runs of three
+// repetitions, the two builds alternating, pinned to two cores, load 6-9, medians of the runs
+// [lowest-highest]: before 1.155 [1.153-1.158] / 1.176 [1.171-1.180] / 1.266 [1.262-1.268], after
+// 1.152 [1.150-1.157] / 1.160 [1.158-1.162] / 1.207 [1.189-1.216]; the client's thread at 100
+// 0.55 M instructions and 464 allocations a package (0.72 M and 778 before), at 10 0.138 M
+// (0.155 M), at 1 99 k (102 k). The ratio at 100 falls as the load rises (the server's time grows,
+// the client's does not): in runs where the anchor took 700-760 us it was 1.15-1.16. Goal 1.15:
+// missed by a hair at 1, missed at 10 and 100. What is left at 100 is mostly the requests the
+// feature makes and frees by the hundred (1.2 k instructions a request to make, 0.85 k to free,
+// much of it in the allocator's slower paths, a request's block being larger than its fast bins),
+// the field writer (0.85 k a request) and the message building (0.5 k); per package libcurl does
+// about 12 k instructions more than the anchor's post (the handle's reset and options, the header
+// list and callback), and a package on a new connection (every fifth) waits a second frame.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <time.h>

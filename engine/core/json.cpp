@@ -1,5 +1,6 @@
 #include "engine/core/json.h"
 #include "engine/core/json_free.h"
+#include "engine/core/json_lazy.h"
 
 #include <charconv>
 #include <cmath>
@@ -180,36 +181,53 @@ void MergeDuplicateKeys(Json::object_t& m) {
   m.swap(merged);
 }
 
+bool BuildTree(simdjson::dom::element e, Json& out, int depth);
+
+// The items of an array or the members of an object appended to `a` or `m` (empty) as their
+// trees, the container at nesting `depth`.
+bool FillArray(simdjson::dom::array items, Json::array_t& a, int depth) {
+  a.reserve(items.size());
+  for (simdjson::dom::element item : items) {
+    a.emplace_back();
+    if (!BuildTree(item, a.back(), depth + 1)) return false;
+  }
+  return true;
+}
+
+bool FillObject(simdjson::dom::object fields, Json::object_t& m, int depth) {
+  using simdjson::dom::element_type;
+  m.reserve(fields.size());
+  for (simdjson::dom::key_value_pair field : fields) {
+    // An integer member, the most common kind, is made in its place; others are built there.
+    if (field.value.type() == element_type::INT64) {
+      const std::int64_t v = field.value.get_int64().value_unsafe();
+      if (v >= 0)
+        m.Members::emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key),
+                                std::forward_as_tuple(static_cast<std::uint64_t>(v)));
+      else
+        m.Members::emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple(v));
+      continue;
+    }
+    m.Members::emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple());
+    if (!BuildTree(field.value, m.back().second, depth + 1)) return false;
+  }
+  if (m.size() > 1 && HasDuplicateKeys(m)) MergeDuplicateKeys(m);
+  return true;
+}
+
 // Builds the ordered tree from the fast reader's document in one pass: members are appended in
 // text order, and only objects that repeat a key are merged. False when the nesting is too deep.
 bool BuildTree(simdjson::dom::element e, Json& out, int depth) {
   using simdjson::dom::element_type;
   switch (e.type()) {
-    case element_type::ARRAY: {
+    case element_type::ARRAY:
       if (depth >= kMaxDepth) return false;
-      simdjson::dom::array items = e.get_array().value_unsafe();
       out = Json::array();
-      auto& a = out.get_ref<Json::array_t&>();
-      a.reserve(items.size());
-      for (simdjson::dom::element item : items) {
-        a.emplace_back();
-        if (!BuildTree(item, a.back(), depth + 1)) return false;
-      }
-      return true;
-    }
-    case element_type::OBJECT: {
+      return FillArray(e.get_array().value_unsafe(), out.get_ref<Json::array_t&>(), depth);
+    case element_type::OBJECT:
       if (depth >= kMaxDepth) return false;
-      simdjson::dom::object fields = e.get_object().value_unsafe();
       out = Json::object();
-      auto& m = out.get_ref<Json::object_t&>();
-      m.reserve(fields.size());
-      for (simdjson::dom::key_value_pair field : fields) {
-        m.Members::emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple());
-        if (!BuildTree(field.value, m.back().second, depth + 1)) return false;
-      }
-      if (m.size() > 1 && HasDuplicateKeys(m)) MergeDuplicateKeys(m);
-      return true;
-    }
+      return FillObject(e.get_object().value_unsafe(), out.get_ref<Json::object_t&>(), depth);
     case element_type::INT64: {
       // The library keeps non-negative integers unsigned.
       std::int64_t v = e.get_int64().value_unsafe();
@@ -265,10 +283,66 @@ void FreeTree(Json& value) {
   value = nullptr;
 }
 
+void EmptyTree(Json& value) {
+  if (value.is_structured()) EmptyBottomUp(value, 0);
+}
+
 ParseResult ParseJson(std::string_view text) {
   ParseResult r;
   if (ParseFast(text, r.value)) return r;
   return ParseWithLibrary(text);
+}
+
+bool LazyDocument::Parse(std::string_view text) {
+  if (NeedsLibraryParser(text)) return false;
+  // The buffers of a large text (a megabyte and more) are not kept for the rest of the run. They
+  // go at the next read, since the document they hold lives until then.
+  if (parser_.capacity() >= (std::size_t{1} << 20)) parser_ = simdjson::dom::parser();
+  // The reader refuses deeper texts itself, so no value built later can stop part way.
+  if (parser_.max_depth() != static_cast<std::size_t>(kMaxDepth) &&
+      parser_.allocate(text.size(), kMaxDepth) != simdjson::SUCCESS)
+    return false;
+  return !parser_.parse(text.data(), text.size()).get(root_);
+}
+
+bool FindMember(simdjson::dom::object object, std::string_view key, simdjson::dom::element& out) {
+  bool found = false;
+  for (simdjson::dom::key_value_pair field : object) {
+    if (field.key != key) continue;
+    out = field.value;
+    found = true;
+  }
+  return found;
+}
+
+bool IsInteger(simdjson::dom::element value) {
+  return value.type() == simdjson::dom::element_type::INT64 || value.type() == simdjson::dom::element_type::UINT64;
+}
+
+std::int64_t Integer(simdjson::dom::element value) {
+  if (value.type() == simdjson::dom::element_type::UINT64)
+    return static_cast<std::int64_t>(value.get_uint64().value_unsafe());
+  return value.get_int64().value_unsafe();
+}
+
+Json BuildTree(simdjson::dom::element value) {
+  Json out;
+  BuildTree(value, out, 0);
+  return out;
+}
+
+void BuildTreeInto(simdjson::dom::element value, Json& out) {
+  using simdjson::dom::element_type;
+  if (value.type() == element_type::OBJECT && out.is_object()) {
+    EmptyTree(out);
+    FillObject(value.get_object().value_unsafe(), out.get_ref<Json::object_t&>(), 0);
+  } else if (value.type() == element_type::ARRAY && out.is_array()) {
+    EmptyTree(out);
+    FillArray(value.get_array().value_unsafe(), out.get_ref<Json::array_t&>(), 0);
+  } else {
+    FreeTree(out);
+    BuildTree(value, out, 0);
+  }
 }
 
 namespace detail {

@@ -11,4 +11,8 @@ namespace engine::json {
 // nothing when they go (deeper parts are left to the library).
 void FreeTree(Json& value);
 
+// The same for everything below `value`, which stays an empty array or object with its room
+// kept, for the next tree built in its place (any other value stays as it is).
+void EmptyTree(Json& value);
+
 }  // namespace engine::json

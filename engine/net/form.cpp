@@ -7,42 +7,8 @@ namespace engine::net {
 
 namespace {
 
-// What each byte becomes: kept (A-Z a-z 0-9 * - . _), "+" (a blank) or %XX.
-enum class ByteKind : unsigned char { kKept, kBlank, kEscaped };
-
-constexpr std::array<ByteKind, 256> MakeKinds() {
-  std::array<ByteKind, 256> kinds{};
-  for (int c = 0; c < 256; ++c) {
-    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' ||
-                      c == '-' || c == '.' || c == '_';
-    kinds[static_cast<std::size_t>(c)] = kept ? ByteKind::kKept : c == ' ' ? ByteKind::kBlank : ByteKind::kEscaped;
-  }
-  return kinds;
-}
-
-constexpr std::array<ByteKind, 256> kKinds = MakeKinds();
-
-// What each byte is written as: up to three characters and their count.
-struct Code {
-  char text[3];
-  unsigned char size;
-};
-
-constexpr std::array<Code, 256> MakeCodes() {
-  constexpr char kHex[] = "0123456789ABCDEF";
-  std::array<Code, 256> codes{};
-  for (int c = 0; c < 256; ++c) {
-    Code& code = codes[static_cast<std::size_t>(c)];
-    switch (kKinds[static_cast<std::size_t>(c)]) {
-      case ByteKind::kKept: code = {{static_cast<char>(c), 0, 0}, 1}; break;
-      case ByteKind::kBlank: code = {{'+', 0, 0}, 1}; break;
-      case ByteKind::kEscaped: code = {{'%', kHex[c >> 4], kHex[c & 15]}, 3}; break;
-    }
-  }
-  return codes;
-}
-
-constexpr std::array<Code, 256> kCodes = MakeCodes();
+using form_detail::Code;
+using form_detail::kCodes;
 
 // Writes the encoded text at `out` and returns the end. Each byte writes all three characters
 // of its code and moves on by its size, so `out` needs room for three characters a byte.
@@ -74,6 +40,34 @@ void FormBody::AddField(std::string_view name, std::string_view value) {
   *out++ = '=';
   out = Encoded(out, value);
   text_.resize(static_cast<std::size_t>(out - text_.data()));
+}
+
+FormBody::Value FormBody::BeginValue(std::string_view name) {
+  const bool first = text_.empty();
+  const std::size_t at = text_.size();
+  text_.resize(at + 2 + name.size() * 3);
+  char* out = text_.data() + at;
+  if (!first) *out++ = '&';
+  out = Encoded(out, name);
+  *out++ = '=';
+  text_.resize(static_cast<std::size_t>(out - text_.data()));
+  return Value(text_);
+}
+
+// The room is made in small steps: each step fills its new characters once (the text's reserve,
+// or its own growth, keeps them from moving the text each time).
+constexpr std::size_t kValueStep = 64;
+
+FormBody::Value::Value(std::string& text) : text_(text) {
+  const std::size_t at = text_.size();
+  text_.resize(at + kValueStep);
+  at_ = text_.data() + at;
+}
+
+void FormBody::Value::Grow(std::size_t n) {
+  const std::size_t at = Mark();
+  text_.resize(at + n + kValueStep);
+  at_ = text_.data() + at;
 }
 
 }  // namespace engine::net

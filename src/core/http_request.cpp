@@ -5,6 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/core/format.h"
 #include "engine/core/json_free.h"
+#include "engine/core/json_lazy.h"
 #include "engine/core/log.h"
 #include "engine/net/url.h"
 #include "src/core/heart_beat.h"
@@ -34,6 +35,27 @@ std::string FillCode(const std::string& text, int code) {
 }
 
 }  // namespace
+
+struct HttpRequest::AnswerReader {
+  engine::json::LazyDocument document;
+  std::vector<simdjson::dom::element> items;
+};
+
+struct HttpRequest::Messages {
+  std::vector<Json>* trees = nullptr;
+  const std::vector<simdjson::dom::element>* values = nullptr;
+
+  std::size_t size() const { return trees ? trees->size() : values ? values->size() : 0; }
+  // Message i put into `out`, in its room; each is taken once.
+  void TakeInto(std::size_t i, Json& out) {
+    if (trees) {
+      engine::json::FreeTree(out);
+      out = std::move((*trees)[i]);
+    } else {
+      engine::json::BuildTreeInto((*values)[i], out);
+    }
+  }
+};
 
 HttpRequest::HttpRequest(std::string requestURL, RequestQueueManager* owner)
     : waitResponseTime(Host().IntSetting("Network_waitResponseTime")),
@@ -153,6 +175,45 @@ void HttpRequest::ParseAnswer() {
     inflatedText = std::move(*inflated);
     text = inflatedText;
   }
+  // The text is read in place and no message list is built: each message becomes a tree only
+  // when its request's turn comes, and is freed when the request is done with it.
+  std::unique_ptr<AnswerReader> reader = std::move(reader_);
+  if (!reader) reader = std::make_unique<AnswerReader>();
+  struct GiveBack {
+    std::unique_ptr<AnswerReader>& slot;
+    std::unique_ptr<AnswerReader>& reader;
+    ~GiveBack() {
+      if (!slot) slot = std::move(reader);
+    }
+  } giveBack{reader_, reader};
+  if (!reader->document.Parse(text)) {
+    ParseAnswerTree(text);
+    return;
+  }
+  using simdjson::dom::element;
+  simdjson::dom::object answer;
+  element gmt, code, msg;
+  if (reader->document.root().get_object().get(answer) || !engine::json::FindMember(answer, "gmt", gmt) ||
+      !engine::json::IsInteger(gmt) || !engine::json::FindMember(answer, "code", code) ||
+      !engine::json::IsInteger(code)) {
+    engine::Log::Warning("HttpRequest: the answer is not a JSON object with integer gmt and code");
+    handlerWithCatchException(NetworkConst::EMPTY_ERROR_CODE, {});
+    return;
+  }
+  ServerTime::Instance().SetServerSecond(engine::json::Integer(gmt));
+  std::vector<element>& items = reader->items;
+  items.clear();
+  if (engine::json::FindMember(answer, "msg", msg) && !msg.is_null()) {
+    if (simdjson::dom::array list; !msg.get_array().get(list))
+      for (element item : list) items.push_back(item);
+    else
+      items.push_back(msg);  // a text counts as the single message
+  }
+  Messages messages{nullptr, &items};
+  Distribute(static_cast<int>(engine::json::Integer(code)), messages);
+}
+
+void HttpRequest::ParseAnswerTree(std::string_view text) {
   auto parsed = engine::json::ParseJson(text);
   Json& answer = parsed.value;
   if (!parsed || !answer.is_object() || !answer.contains("gmt") || !answer["gmt"].is_number_integer() ||
@@ -176,11 +237,15 @@ void HttpRequest::ParseAnswer() {
 }
 
 bool HttpRequest::handlerWithCatchException(int code, std::vector<Json> messages) {
+  Messages list{&messages, nullptr};
+  return Distribute(code, list);
+}
+
+bool HttpRequest::Distribute(int code, Messages& messages) {
   principalCode = code;
-  arrMsg_ = std::move(messages);
   std::shared_ptr<RequestPackerData> package = current_;
   try {
-    handleReturn(code);
+    handleReturn(code, messages);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("HttpRequest: an answer could not be handled: ") + e.what());
     Host().ClearAllThingsForLogin();
@@ -195,29 +260,24 @@ bool HttpRequest::handlerWithCatchException(int code, std::vector<Json> messages
   return true;
 }
 
-void HttpRequest::handleReturn(int code) {
+void HttpRequest::handleReturn(int code, Messages& messages) {
   if (!current_) return;
-  std::vector<RequestPtr> internalRequests = std::move(current_->requestData);
-  current_->requestData.clear();
-  // Each request reads its message in place and a success step takes its own. The list is held
-  // here while the callbacks run (one of them may hand this link another answer) and is the
-  // link's list again afterwards.
-  std::vector<Json> messages = std::move(arrMsg_);
-  arrMsg_.clear();
-  struct Restore {
-    std::vector<Json>& from;
-    std::vector<Json>& to;
-    ~Restore() {
-      if (to.empty()) to = std::move(from);
-    }
-  } restore{messages, arrMsg_};
-  static const Json kNone;
+  const std::shared_ptr<RequestPackerData> package = current_;
+  std::vector<RequestPtr> internalRequests = std::move(package->requestData);
+  package->requestData.clear();
   const bool matched = messages.size() == internalRequests.size();
+  // One answer for the package's success steps, filled with each request's own message when its
+  // turn comes (in the room the last one left); the message is freed when its step is done.
+  std::any answer(Json{});
+  Json& message = *std::any_cast<Json>(&answer);
   for (std::size_t i = 0; i < internalRequests.size(); ++i) {
     const RequestPtr& request = internalRequests[i];
     if (!request) continue;
     int requestCode = code;
-    const Json& message = matched ? messages[i] : kNone;
+    if (matched)
+      messages.TakeInto(i, message);
+    else
+      engine::json::FreeTree(message);
     bool hasMessage = false;
     if (matched) {
       hasMessage = !message.is_null();
@@ -231,7 +291,7 @@ void HttpRequest::handleReturn(int code) {
       genericFilter(requestCode, request, message);
     } else if (hasMessage) {
       try {
-        request->RunSucess(std::move(messages[i]));
+        request->RunSucess(answer);
       } catch (const AckConversionError& e) {
         // Only this request's answer is unreadable: it fails, the others still get theirs.
         engine::Log::Warning("HttpRequest: " + request->APIName + ": " + e.what());
@@ -241,7 +301,12 @@ void HttpRequest::handleReturn(int code) {
       request->RunFail(NetworkConst::EMPTY_ERROR_CODE, kNoMessageText);
       if (!request->failHandle) Host().ReturnBackToLogin("0", "", true);
     }
+    engine::json::EmptyTree(message);
   }
+  engine::json::FreeTree(message);
+  // The emptied list goes back to the package, whose queue takes it for its next package.
+  internalRequests.clear();
+  if (package->requestData.empty()) package->requestData.swap(internalRequests);
 }
 
 void HttpRequest::finishSend(const std::shared_ptr<RequestPackerData>& package) {

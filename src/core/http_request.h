@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -65,8 +66,6 @@ class HttpRequest {
   const std::string& sign() const { return sign_; }
   const std::string& wwwText() const { return wwwText_; }
   const std::string& otherErrorMsg() const { return otherErrorMsg_; }
-  // The last answer's messages; one a request's success step took is null here (it was moved).
-  const std::vector<Json>& arrMsg() const { return arrMsg_; }
   int principalCode = -2;
   int waitResponseTime = 0;
   int maxRepeatCount = 0;
@@ -75,10 +74,19 @@ class HttpRequest {
   bool responseTimerArmed() const { return timerArmed_; }
 
  private:
+  // An answer's messages: trees given whole, or the values of a text read in place, each built
+  // when its request's turn comes.
+  struct Messages;
+  // An answer text read in place, with the items of its message list.
+  struct AnswerReader;
+
   engine::Routine FetchRoutine(engine::net::FetchHandle www);
   void OnFetched(const engine::net::FetchHandle& www);
   void ParseAnswer();
-  void handleReturn(int code);
+  // The answer as one tree, for a text the in-place reader leaves to the library parser.
+  void ParseAnswerTree(std::string_view text);
+  bool Distribute(int code, Messages& messages);
+  void handleReturn(int code, Messages& messages);
   void finishSend(const std::shared_ptr<RequestPackerData>& package);
   void StopFetch();
   std::string BuildGetUrl(const RequestPackerData& package, bool forRecorder);
@@ -108,7 +116,9 @@ class HttpRequest {
   std::string wwwText_;
   std::string otherErrorMsg_;
   engine::net::FetchHandle www_;
-  std::vector<Json> arrMsg_;
+  // Kept from answer to answer (its buffers grown once); an answer handled while another is
+  // being distributed reads into one of its own.
+  std::unique_ptr<AnswerReader> reader_;
   std::shared_ptr<RequestPackerData> current_;
   bool needLoading_ = false;
   bool timerArmed_ = false;

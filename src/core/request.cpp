@@ -78,9 +78,16 @@ void Request::RunSucess(const Json& message) {
 }
 
 void Request::RunSucess(Json&& message) {
-  if (RunSucessPatch(message)) return;
   std::any answer(std::move(message));
+  RunSucess(answer);
+  // Nothing holds the answer past its step.
+  engine::json::FreeTree(*std::any_cast<Json>(&answer));
+}
+
+
+void Request::RunSucess(std::any& answer) {
   Json& held = *std::any_cast<Json>(&answer);
+  if (RunSucessPatch(held)) return;
   {
     struct Hold {
       const std::any*& slot;
@@ -89,8 +96,6 @@ void Request::RunSucess(Json&& message) {
     } hold{heldAnswer_, std::exchange(heldAnswer_, &answer)};
     Sucess(held);
   }
-  // Nothing holds the answer past its step.
-  engine::json::FreeTree(held);
 }
 
 void Request::RunFail(int code, const std::string& msg) {

@@ -77,6 +77,10 @@ class Request : public std::enable_shared_from_this<Request> {
   // The same for a message the pipeline gives up: it moves into the answer the success callback
   // receives and Sucess reads it there, so it is not copied.
   void RunSucess(Json&& message);
+  // The same for a message the pipeline holds in an answer of its own (a Json in `answer`, which
+  // it fills anew for each request of a package): Sucess reads it there and the success callback
+  // receives `answer`; the message stays there for the pipeline to free.
+  void RunSucess(std::any& answer);
   void RunFail(int code, const std::string& msg);
   virtual void OnLazyPack() {}
 

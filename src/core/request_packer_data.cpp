@@ -32,95 +32,131 @@ constexpr std::array<bool, 256> MakeSpecial() {
 
 constexpr std::array<bool, 256> kSpecial = MakeSpecial();
 
+// Writes into a text as it is (a field text for compression, tests and callers of FieldText).
+class TextOut {
+ public:
+  explicit TextOut(std::string& text) : text_(text) {}
+  void Put(char c) { text_ += c; }
+  void Put(std::string_view part) { text_.append(part.data(), part.size()); }
+  std::size_t Mark() const { return text_.size(); }
+  void Rewind(std::size_t mark) { text_.resize(mark); }
+
+ private:
+  std::string& text_;
+};
+
 // Writes a text between quotes as the library's compact dump does when every byte is ASCII:
 // quote, backslash and the control characters escaped (\b \t \n \f \r, others \u00xx).
 // False for any other byte, whose text the library writes (its UTF-8 check and replacement).
-bool WriteAsciiText(std::string_view text, std::string& out) {
+// `Out` is TextOut or a form value (each character encoded as it is written).
+template <class Out>
+bool WriteAsciiText(std::string_view text, Out& out) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::size_t i = 0;
   while (i < text.size() && !kSpecial[static_cast<unsigned char>(text[i])]) ++i;
   if (i == text.size()) {
     // The common case: nothing to escape.
-    out += '"';
-    out.append(text.data(), text.size());
-    out += '"';
+    out.Put('"');
+    out.Put(text);
+    out.Put('"');
     return true;
   }
-  out += '"';
+  out.Put('"');
   std::size_t run = 0;  // start of the bytes written as they are
   for (; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (!kSpecial[c]) continue;
     if (c >= 0x80) return false;
-    out.append(text.data() + run, i - run);
+    out.Put(text.substr(run, i - run));
     run = i + 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
+      case '"': out.Put("\\\""); break;
+      case '\\': out.Put("\\\\"); break;
+      case '\b': out.Put("\\b"); break;
+      case '\t': out.Put("\\t"); break;
+      case '\n': out.Put("\\n"); break;
+      case '\f': out.Put("\\f"); break;
+      case '\r': out.Put("\\r"); break;
       default: {
         const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-        out.append(escaped, 6);
+        out.Put(std::string_view(escaped, 6));
       }
     }
   }
-  out.append(text.data() + run, text.size() - run);
-  out += '"';
+  out.Put(text.substr(run));
+  out.Put('"');
   return true;
 }
 
-template <class N>
-void WriteInteger(N n, std::string& out) {
+template <class N, class Out>
+void WriteInteger(N n, Out& out) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out.append(digits, end);
+  out.Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 // Writes a tree as dump(-1, ' ', false, replace) does, for trees of nulls, booleans, integers and
 // ASCII texts in arrays and objects (members in their order). False for anything else (a
 // floating-point number, a text with other bytes), which the caller has the library write.
-bool WriteCompact(const Json& value, std::string& out) {
+template <class Out>
+bool WriteCompact(const Json& value, Out& out) {
   switch (value.type()) {
-    case Json::value_t::null: out.append("null", 4); return true;
+    case Json::value_t::null: out.Put("null"); return true;
     case Json::value_t::boolean:
       if (*value.get_ptr<const Json::boolean_t*>())
-        out.append("true", 4);
+        out.Put("true");
       else
-        out.append("false", 5);
+        out.Put("false");
       return true;
     case Json::value_t::number_integer: WriteInteger(*value.get_ptr<const Json::number_integer_t*>(), out); return true;
     case Json::value_t::number_unsigned: WriteInteger(*value.get_ptr<const Json::number_unsigned_t*>(), out); return true;
     case Json::value_t::string: return WriteAsciiText(*value.get_ptr<const Json::string_t*>(), out);
     case Json::value_t::array: {
-      out += '[';
+      out.Put('[');
       bool first = true;
       for (const Json& e : *value.get_ptr<const Json::array_t*>()) {
-        if (!first) out += ',';
+        if (!first) out.Put(',');
         first = false;
         if (!WriteCompact(e, out)) return false;
       }
-      out += ']';
+      out.Put(']');
       return true;
     }
     case Json::value_t::object: {
-      out += '{';
+      out.Put('{');
       bool first = true;
       for (const auto& [key, member] : *value.get_ptr<const Json::object_t*>()) {
-        if (!first) out += ',';
+        if (!first) out.Put(',');
         first = false;
         if (!WriteAsciiText(key, out)) return false;
-        out += ':';
+        out.Put(':');
         if (!WriteCompact(member, out)) return false;
       }
-      out += '}';
+      out.Put('}');
       return true;
     }
     default: return false;
   }
+}
+
+// The text of dumping [[name, params]], written straight out instead of dumping a copied tree;
+// the library writes only the parts the plain writer leaves to it.
+template <class Out>
+void WriteFieldText(const Request& request, Out& out) {
+  constexpr auto kReplace = Json::error_handler_t::replace;
+  out.Put("[[");
+  std::size_t mark = out.Mark();
+  if (!WriteAsciiText(request.APIName, out)) {
+    out.Rewind(mark);
+    out.Put(Json(request.APIName).dump(-1, ' ', false, kReplace));
+  }
+  out.Put(',');
+  mark = out.Mark();
+  if (!WriteCompact(request.APIParams, out)) {
+    out.Rewind(mark);
+    out.Put(request.APIParams.dump(-1, ' ', false, kReplace));
+  }
+  out.Put("]]");
 }
 
 }  // namespace
@@ -133,22 +169,8 @@ std::string RequestPackerData::FieldText(const Request& request) {
 }
 
 void RequestPackerData::AppendFieldText(const Request& request, std::string& text) {
-  // The text of dumping [[name, params]], written straight into the text instead of dumping a
-  // copied tree; the library writes only the parts the plain writer leaves to it.
-  constexpr auto kReplace = Json::error_handler_t::replace;
-  text.append("[[", 2);
-  std::size_t mark = text.size();
-  if (!WriteAsciiText(request.APIName, text)) {
-    text.resize(mark);
-    text.append(Json(request.APIName).dump(-1, ' ', false, kReplace));
-  }
-  text += ',';
-  mark = text.size();
-  if (!WriteCompact(request.APIParams, text)) {
-    text.resize(mark);
-    text.append(request.APIParams.dump(-1, ' ', false, kReplace));
-  }
-  text.append("]]", 2);
+  TextOut out(text);
+  WriteFieldText(request, out);
 }
 
 std::string RequestPackerData::QueryParameter(const std::string& url, const std::string& name) {
@@ -167,7 +189,8 @@ engine::net::FormBody RequestPackerData::GetWWWFrom(const std::string& requestUr
   ServerLinkHost& host = ServerLink::host();
   const std::string token = host.Token();
   const bool zip = host.IntSetting("IsZip") == 1;
-  // Each field text is written into one reused text and encoded straight into the body.
+  // Each field text is encoded as it is written into the body (compressed: written into one
+  // reused text first).
   engine::net::FormBody form(256 + requestData.size() * 96);
   // The address rarely changes: its "dev" value is looked up again only when it does.
   thread_local std::string devFrom, dev;
@@ -182,15 +205,18 @@ engine::net::FormBody RequestPackerData::GetWWWFrom(const std::string& requestUr
   form.AddField("vnId", host.VnId());
   if (!token.empty()) form.AddField("pkgIndex", std::to_string(pkgIndex));
   std::string text;
-  text.reserve(256);
   for (const RequestPtr& r : requestData) {
     if (!r) continue;
-    text.clear();
-    AppendFieldText(*r, text);
-    if (zip)
+    if (zip) {
+      text.clear();
+      AppendFieldText(*r, text);
       form.AddField("*", ZipCodec::Compress(text));
-    else
-      form.AddField("*", text);
+    } else {
+      // Written encoded, straight into the body.
+      engine::net::FormBody::Value value = form.BeginValue("*");
+      WriteFieldText(*r, value);
+      value.End();
+    }
   }
   return form;
 }

@@ -53,14 +53,18 @@ void RequestQueueManager::Send() {
   if (host.Available() && host.IsGameLoggedIn() && host.IntSetting("GameSyncEnable") == 1)
     allRequests_.push_back(std::make_shared<Sync>());
   // Taken before the hand-off, so a request queued while the package is built stays pending.
-  std::vector<RequestPtr> requests = std::move(allRequests_);
-  allRequests_.clear();
+  // The pending list changes place with the emptied list of the last package, so neither
+  // grows again for each package.
+  std::vector<RequestPtr> requests = std::move(spareList_);
+  spareList_.clear();
+  requests.swap(allRequests_);
   pendingNeedLoading_ = 0;
   current_ = std::make_shared<RequestPackerData>(std::move(requests));
   sender().Send(current_);
 }
 
 void RequestQueueManager::FinishTryNextSend() {
+  if (current_ && current_->requestData.empty()) spareList_ = std::move(current_->requestData);
   current_.reset();
   TryToSend();
 }

@@ -42,6 +42,8 @@ class RequestQueueManager : public SingleInstance<RequestQueueManager> {
   void TryToSend();
 
   std::vector<RequestPtr> allRequests_;
+  // The emptied list of the package last finished, kept for its room.
+  std::vector<RequestPtr> spareList_;
   // Pending requests that asked for the wait indicator (their flag as they were queued).
   std::size_t pendingNeedLoading_ = 0;
   std::shared_ptr<RequestPackerData> current_;

@@ -1,5 +1,6 @@
 #include "engine/core/json.h"
 #include "engine/core/json_free.h"
+#include "engine/core/json_lazy.h"
 
 #include <gtest/gtest.h>
 
@@ -285,7 +286,8 @@ TEST(JsonTest, ParseJsonReportsPositionInsteadOfThrowing) {
   return ::testing::AssertionSuccess();
 }
 
-TEST(JsonTest, ParseJsonReadsEveryTextAsTheLibraryParser) {
+// Texts of every kind the two parsers must read alike.
+std::vector<std::string> ReaderTexts() {
   std::string wide = "{";
   for (int i = 0; i < 40; ++i) wide += "\"k" + std::to_string(i % 30) + "\":" + std::to_string(i) + ",";
   wide += "\"last\":{\"k1\":[1],\"k1\":[2]}}";
@@ -306,7 +308,11 @@ TEST(JsonTest, ParseJsonReadsEveryTextAsTheLibraryParser) {
       // Layout: a byte-order mark, white space, scalars at the root, empty containers, bad texts.
       "\xEF\xBB\xBF{}", " \t\n{ \"a\" : [ ] }\r\n", "true", "null", "\"x\"", "5", "[[],{},[{}]]", mixedDeep,
       "[1,]", "{\"a\":}", "01", "[1 2]", "nul", "{\"a\":1}}", std::string("[1]\0", 4), "[\"a\"]x"};
-  for (const std::string& text : texts) {
+  return texts;
+}
+
+TEST(JsonTest, ParseJsonReadsEveryTextAsTheLibraryParser) {
+  for (const std::string& text : ReaderTexts()) {
     ParseResult r = ParseJson(text);
     Json expected;
     bool accepted = true;
@@ -349,6 +355,63 @@ TEST(JsonTest, ParseJsonRefusesDeepNesting) {
   EXPECT_TRUE(ParseJson("\"" + std::string(1000, '[') + "\"").ok());  // brackets inside text don't nest
 }
 
+TEST(JsonTest, LazyDocumentReadsAsParseJson) {
+  std::string deep(kMaxDepth + 1, '[');
+  deep += std::string(kMaxDepth + 1, ']');
+  std::vector<std::string> texts = ReaderTexts();
+  texts.push_back(deep);
+  LazyDocument doc;
+  // Built one after another in one place: nothing of a tree is left in the next.
+  Json place = Json::parse(R"({"old":[1,2],"more":{"x":1}})");
+  std::size_t taken = 0;
+  for (const std::string& text : texts) {
+    ParseResult r = ParseJson(text);
+    if (!doc.Parse(text)) continue;  // the caller has ParseJson decide
+    ++taken;
+    ASSERT_TRUE(r.ok()) << text;
+    EXPECT_TRUE(SameTree(BuildTree(doc.root()), r.value)) << text;
+    BuildTreeInto(doc.root(), place);
+    EXPECT_TRUE(SameTree(place, r.value)) << text;
+  }
+  EXPECT_GE(taken, 10u);
+  // What only the library reads right, and what nests too deep, is left to ParseJson.
+  for (const std::string& text : {std::string("-0"), std::string("[-0]"), std::string(R"("\ud83d\ude00")"), deep})
+    EXPECT_FALSE(doc.Parse(text)) << text;
+  std::string fine(kMaxDepth, '[');
+  fine += std::string(kMaxDepth, ']');
+  ASSERT_TRUE(doc.Parse(fine));
+  EXPECT_TRUE(SameTree(BuildTree(doc.root()), Json::parse(fine)));
+}
+
+TEST(JsonTest, LazyDocumentMembersAndIntegersAsTheTreeHasThem) {
+  struct Case {
+    const char* text;
+    const char* key;
+  };
+  const std::vector<Case> cases = {
+      {R"({"a":1,"b":2,"a":-3})", "a"},           {R"({"a":1,"a":{"x":1}})", "a"},
+      {R"({"gmt":18446744073709551615})", "gmt"}, {R"({"gmt":-9223372036854775808})", "gmt"},
+      {R"({"code":1.0})", "code"},                {R"({"code":"1"})", "code"},
+      {R"({"code":null})", "code"},               {R"({"other":1})", "code"},
+      {R"({})", "code"},
+  };
+  LazyDocument doc;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(doc.Parse(c.text)) << c.text;
+    const Json tree = Json::parse(c.text);
+    simdjson::dom::element member;
+    const bool found = FindMember(doc.root().get_object().value_unsafe(), c.key, member);
+    ASSERT_EQ(found, tree.contains(c.key)) << c.text;
+    if (!found) continue;
+    const Json& expected = tree[c.key];
+    EXPECT_TRUE(SameTree(BuildTree(member), expected)) << c.text;
+    ASSERT_EQ(IsInteger(member), expected.is_number_integer()) << c.text;
+    if (expected.is_number_integer()) {
+      EXPECT_EQ(Integer(member), expected.get<std::int64_t>()) << c.text;
+    }
+  }
+}
+
 TEST(JsonTest, FreeTreeLeavesNullAtAnyShapeAndDepth) {
   std::vector<Json> trees;
   trees.emplace_back(7);
@@ -367,6 +430,16 @@ TEST(JsonTest, FreeTreeLeavesNullAtAnyShapeAndDepth) {
   }
   trees.push_back(std::move(deep));
   for (Json& tree : trees) {
+    // Emptying keeps the kind (a copy of the deep tree would take the library's recursion).
+    const Json::value_t kind = tree.type();
+    const Json scalar = tree.is_structured() ? Json() : tree;
+    EmptyTree(tree);
+    EXPECT_EQ(tree.type(), kind);
+    if (tree.is_structured()) {
+      EXPECT_TRUE(tree.empty());
+    } else {
+      EXPECT_EQ(tree, scalar);
+    }
     FreeTree(tree);
     EXPECT_TRUE(tree.is_null());
   }

@@ -102,7 +102,7 @@ TEST(PipelineRequest, ParametersAreAlwaysAnArrayAndDoNeedsSharedOwnership) {
   EXPECT_THROW(r.Do(nullptr, ServiceFail(nullptr)), std::logic_error);
 }
 
-TEST(PipelineRequest, FieldTextIsTheCompactDumpOfNameAndParameters) {
+TEST(PipelineRequest, FieldTextIsTheCompactDumpOfNameAndParametersAndTheBodyItsEncoding) {
   engine::testing::World world;
   struct Case {
     std::string name;
@@ -118,11 +118,25 @@ TEST(PipelineRequest, FieldTextIsTheCompactDumpOfNameAndParameters) {
       {"keys", Json::array({Json::object({{"z\"", 1}, {"a\n", Json::array({"x", false})}, {"\xc3\xa9", "\xe2\x82\xac"}})})},
       {"deep", Json::array({Json::array({Json::object({{"k", Json::object({{"m", nullptr}})}})}), "", 0})},
   };
+  std::vector<RequestPtr> package;
   for (const Case& c : cases) {
     Request r(c.name, c.params);
     Json entry = Json::array({Json::array({c.name, c.params})});
     EXPECT_EQ(RequestPackerData::FieldText(r), entry.dump(-1, ' ', false, Json::error_handler_t::replace)) << c.name;
+    package.push_back(std::make_shared<Request>(c.name, c.params));
   }
+  // Longer texts than the body's first step of room, with characters escaped in both layers.
+  package.push_back(std::make_shared<Request>(std::string(300, 'n'), Json::array({std::string(200, '"'), std::string(90, ' ')})));
+  package.push_back(std::make_shared<Request>("r", Json::array({std::string(150, 'x') + "\xc3\xa9", 0.5})));
+  // The body encodes each field text as it is written: the same bytes as encoding the text.
+  engine::net::FormBody expected;
+  for (const RequestPtr& r : package) expected.AddField("*", RequestPackerData::FieldText(*r));
+  RequestPackerData data(package);
+  const std::string body = data.GetWWWFrom("http://h/?dev=a").Take();
+  ASSERT_GE(body.size(), expected.text().size());
+  EXPECT_EQ(body.substr(body.size() - expected.text().size()), expected.text());
+  EXPECT_EQ(body[body.size() - expected.text().size() - 1], '&');
+  EXPECT_TRUE(body.starts_with("dev=a&halt=")) << body.substr(0, 40);
 }
 
 TEST(PipelineServerTime, AdvancesByWholeWallSecondsAndRestartsAtEachAnswer) {

@@ -159,6 +159,32 @@ TEST_F(PipelineTest, MessageGivenAsTextIsTheSingleRequestsMessage) {
   EXPECT_EQ(out.ack, Json("plain text"));
 }
 
+TEST_F(PipelineTest, EachRequestReceivesItsOwnMessageWhateverTheOneBefore) {
+  // Messages are built one at a time in one place: a smaller or other kind of message after a
+  // larger one must arrive as sent, with nothing of the last.
+  const std::vector<Json> sent = {
+      Json::parse(R"({"code":0,"user":{"id":7,"tags":["a","b"]},"items":[{"id":1},{"id":2}],"n":-1})"),
+      Json::parse(R"({"code":0,"v":1})"),
+      Json::parse(R"([3,{"k":[]},"x"])"),
+      Json::parse(R"([])"),
+      Json("text"),
+      Json(12),
+      Json::parse(R"({"code":0})"),
+      Json::parse(R"({"z":1,"code":0,"a":{"b":{"c":[null,true,2.5]}}})"),
+  };
+  Rewrite([&sent](const Package*, server::wire::Answer& a) { a.msg = Json(sent); });
+  RequestQueueManager::AllowSendManually = false;
+  std::vector<Outcome> outs(sent.size());
+  for (Outcome& out : outs) Queue("test.echo", Json::array(), out);
+  RequestQueueManager::AllowSendManually = true;
+  RequestQueueManager::Instance()->Send();
+  ASSERT_TRUE(RunUntilIdle());
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    ASSERT_EQ(outs[i].successes, 1) << i << ": " << outs[i].msg;
+    EXPECT_EQ(outs[i].ack.dump(), sent[i].dump()) << i;  // members in their order
+  }
+}
+
 TEST_F(PipelineTest, FewerMessagesThanRequestsFailsEveryRequestWithMinusThree) {
   Rewrite([](const Package*, server::wire::Answer& a) { a.msg.erase(a.msg.size() - 1); });
   RequestQueueManager::AllowSendManually = false;
