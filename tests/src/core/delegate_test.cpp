@@ -45,7 +45,9 @@ TEST(Delegate, EqualityAndHashFollowWhatItIsBoundTo) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.x == c.y, c.equal) << c.name;
-    if (c.equal) EXPECT_EQ(c.x.Hash(), c.y.Hash()) << c.name;
+    if (c.equal) {
+      EXPECT_EQ(c.x.Hash(), c.y.Hash()) << c.name;
+    }
   }
 }
 

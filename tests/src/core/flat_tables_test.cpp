@@ -79,7 +79,9 @@ TEST(FlatMap, AgreesWithAStandardMapAcrossGrowthAndOverwrites) {
     const int* v = map.find(key);
     auto it = ref.find(key);
     ASSERT_EQ(v != nullptr, it != ref.end()) << key;
-    if (v) EXPECT_EQ(*v, it->second) << key;
+    if (v) {
+      EXPECT_EQ(*v, it->second) << key;
+    }
   }
   // operator[] on a missing key makes a default value.
   EXPECT_EQ(map[5000], 0);
