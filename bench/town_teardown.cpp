@@ -67,6 +67,26 @@
 //     has no prefetch). Within 1.2x of linear against the anchor is not shown at this load: the
 //     rest is the frees themselves (about 66 a thing through malloc, each a miss on its chunk, and
 //     malloc's consolidation of them), which no look ahead reaches.
+//   then, 2026-12-29 (a thing's quit frees 5 blocks through malloc instead of 12, 3 of them this
+//     bench's building record and its two records: the level listener's callback kept in its
+//     delegate, which held it on the heap twice (its own copy and the listener list's); the depth
+//     order's member set and the map's waiting index flat tables; registry entries from the pool;
+//     the states a default fill wrote a bit mask; an object renamed from its template's long name
+//     dropping that name then; and a listener list's removal taking the earliest listener without
+//     searching its index). Pinned to one core, the same session interleaving the code above and
+//     this, three runs each at load 9-10 with other helpers' builds: quit before 0.73-1.50 /
+//     5.2-6.4 / 37-40 ms (median 0.84 / 5.7 / 39; x_anchor 6.7-8.9 / 8.9-10.7 / 10.7-11.9), after
+//     0.54-0.63 / 3.2-3.6 / 27-30 ms (median 0.59 / 3.3 / 28; x_anchor 4.6-5.5 / 5.4-5.8 /
+//     8.0-9.0); visit before 0.63-0.82 / 4.9-5.3 / 21-24 ms (x_anchor 5.3-6.8 / 6.3-6.6 /
+//     5.1-5.4), after 0.33-0.41 / 2.9-3.0 / 14-16 ms (x_anchor 2.6-3.6 / 3.9-4.3 / 2.8-3.6); first
+//     frame 5.1-6.4 / 30-32 / 125-146 ms before, 5.1-5.9 / 30-31 / 121-131 after; heap 3.56 / 3.52
+//     / 3.38 KB a thing (3.70 / 3.60 / 3.50 before). The visit is within 1.2x of linear against
+//     its anchor (0.8-1.4x from 1,000 to 20,000 things, run by run); the quit is not: 1.6-1.9x
+//     (1.3-1.6x before), since the cut is the same work at every size and the 1,000-thing town,
+//     read from the cache, gained most. At 20,000 things half the quit is now the destroy passes'
+//     own loads (perf: the first read of each component's flags in each of the three passes, and
+//     the liveness check of the object each look ahead reads), the rest the members' destructors,
+//     the listener list and malloc; a look ahead twice as far (32 / 16 / 8 / 4) was no better.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -212,7 +212,9 @@ class Object {
   }
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  // Swapped in, so a short name given to an object made with a long one (a template's) drops the
+  // long one's buffer here rather than when the object goes.
+  void SetName(std::string name) { name_.swap(name); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }

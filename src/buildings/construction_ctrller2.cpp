@@ -766,13 +766,14 @@ void ConstructionCtrller2::OnInitStateResourceData() {
   if (res.empty()) res = std::to_string(Item.itemDefId);
   // The defaults of the last fill go: the building may have moved on to a level with another
   // picture. Entries a subclass added stay and win over the defaults.
-  for (int st : baseWritten_) RemoveStateResourceData(st);
-  baseWritten_.clear();
+  for (int st = 0; st < 16; ++st)
+    if (baseWritten_ & (1u << st)) RemoveStateResourceData(st);
+  baseWritten_ = 0;
   resources_.reserve(resources_.size() + kStateOwnDefaults);  // the fill below adds at most these
   filling_ = true;
   auto missing = [this](ConstructionState s) {
     if (GetStateResourceData(S(s))) return false;
-    baseWritten_.push_back(S(s));
+    baseWritten_ = static_cast<std::uint16_t>(baseWritten_ | (1u << S(s)));
     return true;
   };
   // A shared entry is marked, not copied: a town of thousands holds one of each.
@@ -809,7 +810,8 @@ void ConstructionCtrller2::AddStateResourceData(int state, const std::string& re
 
 void ConstructionCtrller2::AddStateResourceData(ConstructionStateResource entry) {
   // An entry from outside the default fill is the subclass's own and stays.
-  if (!filling_) std::erase(baseWritten_, entry.state);
+  if (!filling_ && entry.state >= 0 && entry.state < 16)
+    baseWritten_ = static_cast<std::uint16_t>(baseWritten_ & ~(1u << entry.state));
   DropSharedEntry(entry.state);  // an entry of its own replaces the shared one
   for (auto& e : resources_)
     if (e.state == entry.state) {

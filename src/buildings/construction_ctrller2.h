@@ -231,7 +231,7 @@ class ConstructionCtrller2 : public ThingCtrller {
   std::uint8_t sharedEntries_ = 0;
   void DropSharedEntry(int state);
   bool filling_ = false;
-  std::vector<int> baseWritten_;  // states whose entry the last default fill wrote
+  std::uint16_t baseWritten_ = 0;  // states whose entry the last default fill wrote, one bit each
   ConstructionView view_;
   std::string diagnostic_;
   engine::Vec3 restScale_{1, 1, 1};

@@ -7,12 +7,16 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 template <class... A>
 class Delegate {
@@ -21,50 +25,144 @@ class Delegate {
   Delegate(std::nullptr_t) {}
   Delegate(void (*fn)(A...)) {
     if (!fn) return;
-    fn_ = fn;
+    Emplace(fn);
     type_ = &typeid(fn);
-    key_.assign(reinterpret_cast<const char*>(&fn), sizeof fn);
+    SetKey(&fn, sizeof fn);
   }
   template <class F>
     requires(!std::is_same_v<std::remove_cvref_t<F>, Delegate> && !std::is_pointer_v<std::remove_cvref_t<F>> &&
              !std::is_null_pointer_v<std::remove_cvref_t<F>> && std::is_invocable_v<F&, A...>)
-  Delegate(F fn) : fn_(std::move(fn)), type_(&typeid(F)) {
+  Delegate(F fn) : type_(&typeid(F)) {
     // A callable without a name: each construction is its own identity, shared by its copies.
     static std::atomic<std::uint64_t> next{1};
     std::uint64_t id = next++;
-    key_.assign(reinterpret_cast<const char*>(&id), sizeof id);
+    SetKey(&id, sizeof id);
+    if constexpr (IsFunction<F>::value)
+      if (!fn) return;  // an empty std::function makes an empty delegate
+    Emplace(std::move(fn));
   }
 
   template <class T>
   static Delegate Bind(T* target, void (T::*method)(A...)) {
     Delegate d;
     if (!target || !method) return d;
-    d.fn_ = [target, method](A... a) { (target->*method)(std::forward<A>(a)...); };
+    d.Emplace([target, method](A... a) { (target->*method)(std::forward<A>(a)...); });
     d.target_ = target;
     d.type_ = &typeid(method);
-    d.key_.assign(reinterpret_cast<const char*>(&method), sizeof method);
+    d.SetKey(&method, sizeof method);
     return d;
   }
 
-  void operator()(A... a) const { fn_(std::forward<A>(a)...); }
-  explicit operator bool() const { return static_cast<bool>(fn_); }
-  bool operator==(std::nullptr_t) const { return !fn_; }
+  Delegate(const Delegate& o) : target_(o.target_), type_(o.type_), keySize_(o.keySize_) {
+    std::memcpy(key_, o.key_, sizeof key_);
+    if (o.ops_) o.ops_->copy(o.buf_, buf_);
+    ops_ = o.ops_;
+  }
+  // The source is left empty, as a moved-from std::function is.
+  Delegate(Delegate&& o) noexcept : target_(o.target_), type_(o.type_), keySize_(o.keySize_) {
+    std::memcpy(key_, o.key_, sizeof key_);
+    TakeFrom(o);
+  }
+  Delegate& operator=(const Delegate& o) {
+    if (this != &o) *this = Delegate(o);
+    return *this;
+  }
+  Delegate& operator=(Delegate&& o) noexcept {
+    if (this == &o) return *this;
+    Reset();
+    target_ = o.target_;
+    type_ = o.type_;
+    keySize_ = o.keySize_;
+    std::memcpy(key_, o.key_, sizeof key_);
+    TakeFrom(o);
+    return *this;
+  }
+  ~Delegate() { Reset(); }
+
+  void operator()(A... a) const {
+    if (!ops_) throw std::bad_function_call();
+    ops_->call(const_cast<unsigned char*>(buf_), std::forward<A>(a)...);
+  }
+  explicit operator bool() const { return ops_ != nullptr; }
+  bool operator==(std::nullptr_t) const { return !ops_; }
   bool operator==(const Delegate& o) const {
-    if (!fn_ || !o.fn_) return !fn_ && !o.fn_;
-    return target_ == o.target_ && *type_ == *o.type_ && key_ == o.key_;
+    if (!ops_ || !o.ops_) return !ops_ && !o.ops_;
+    return target_ == o.target_ && *type_ == *o.type_ && keySize_ == o.keySize_ &&
+           std::memcmp(key_, o.key_, keySize_) == 0;
   }
   const void* target() const { return target_; }
   // Equal delegates hash alike, so lists can find a delegate without comparing it to every entry.
   std::size_t Hash() const {
-    if (!fn_) return 0;
-    return std::hash<const void*>()(target_) ^ (std::hash<std::string>()(key_) * 31u);
+    if (!ops_) return 0;
+    const std::string_view key(reinterpret_cast<const char*>(key_), keySize_);
+    return std::hash<const void*>()(target_) ^ (std::hash<std::string_view>()(key) * 31u);
   }
 
  private:
-  std::function<void(A...)> fn_;
+  // A callable of up to kInline bytes (a bound method, a lambda holding a pointer or a Ref) is
+  // kept in the delegate itself; a larger one on the heap. Copying a delegate copies its callable.
+  static constexpr std::size_t kInline = 32;
+  struct Ops {
+    void (*call)(void* self, A... a);
+    void (*copy)(const void* from, void* to);
+    void (*move)(void* from, void* to) noexcept;  // move-constructs into to, ends from
+    void (*destroy)(void* self) noexcept;
+  };
+  template <class F>
+  static constexpr bool kFitsInline = sizeof(F) <= kInline && alignof(F) <= alignof(std::max_align_t) &&
+                                      std::is_nothrow_move_constructible_v<F>;
+  template <class F>
+  static const Ops* OpsFor() {
+    if constexpr (kFitsInline<F>) {
+      static constexpr Ops ops{
+          [](void* self, A... a) { (*static_cast<F*>(self))(std::forward<A>(a)...); },
+          [](const void* from, void* to) { ::new (to) F(*static_cast<const F*>(from)); },
+          [](void* from, void* to) noexcept {
+            ::new (to) F(std::move(*static_cast<F*>(from)));
+            static_cast<F*>(from)->~F();
+          },
+          [](void* self) noexcept { static_cast<F*>(self)->~F(); }};
+      return &ops;
+    } else {
+      static constexpr Ops ops{
+          [](void* self, A... a) { (**static_cast<F**>(self))(std::forward<A>(a)...); },
+          [](const void* from, void* to) { *static_cast<F**>(to) = new F(**static_cast<F* const*>(from)); },
+          [](void* from, void* to) noexcept { *static_cast<F**>(to) = *static_cast<F**>(from); },
+          [](void* self) noexcept { delete *static_cast<F**>(self); }};
+      return &ops;
+    }
+  }
+  template <class F>
+  void Emplace(F fn) {
+    if constexpr (kFitsInline<F>) ::new (static_cast<void*>(buf_)) F(std::move(fn));
+    else *reinterpret_cast<F**>(buf_) = new F(std::move(fn));
+    ops_ = OpsFor<F>();
+  }
+  void TakeFrom(Delegate& o) noexcept {
+    if (o.ops_) o.ops_->move(o.buf_, buf_);
+    ops_ = std::exchange(o.ops_, nullptr);
+  }
+  void Reset() noexcept {
+    if (ops_) ops_->destroy(buf_);
+    ops_ = nullptr;
+  }
+  void SetKey(const void* bytes, std::size_t n) {
+    static_assert(sizeof(void (Delegate::*)()) <= sizeof key_, "a method pointer fits the key");
+    std::memcpy(key_, bytes, n);
+    keySize_ = static_cast<std::uint8_t>(n);
+  }
+  template <class F>
+  struct IsFunction : std::false_type {};
+  template <class R, class... B>
+  struct IsFunction<std::function<R(B...)>> : std::true_type {};
+
+  alignas(std::max_align_t) unsigned char buf_[kInline];
+  const Ops* ops_ = nullptr;
   const void* target_ = nullptr;
   const std::type_info* type_ = nullptr;
-  std::string key_;
+  // What identifies the callable: the function pointer, the method pointer or a unique number.
+  unsigned char key_[16] = {};
+  std::uint8_t keySize_ = 0;
 };
 
 // Combined callbacks: an ordered list of delegates called in turn.

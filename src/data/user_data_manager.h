@@ -62,6 +62,15 @@ class Multicast {
   }
   void Remove(const Listener& l) {
     if (index_.empty()) return;
+    // Listeners mostly leave in the order they came (a town's buildings going): the earliest one
+    // is compared first, and when it is the one the index is not searched. Its entry, left
+    // pointing at an empty place, is passed over by lookups and dropped when the gaps close.
+    while (front_ < slots_.size() && !slots_[front_]) ++front_;
+    if (front_ < slots_.size() && *slots_[front_] == l) {
+      slots_[front_++].reset();
+      Removed();
+      return;
+    }
     // Of the entries under the listener's hash, the earliest place holding an equal listener.
     const std::size_t hash = l.Hash();
     const std::size_t mask = index_.size() - 1;
@@ -77,13 +86,13 @@ class Multicast {
     if (found == kEmpty) return;
     slots_[index_[found].slot].reset();
     index_[found].slot = kGone;
-    if (--live_ * 2 < slots_.size() && slots_.size() > 16) Compact();
+    Removed();
   }
   bool HasListeners() const { return live_ != 0; }
   void Clear() {
     slots_.clear();
     index_.clear();
-    live_ = used_ = 0;
+    live_ = used_ = front_ = 0;
   }
   void operator()(const T& value) const {
     std::vector<Listener> copy;  // a listener may remove itself
@@ -108,6 +117,9 @@ class Multicast {
     return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> 20) &
            (index_.size() - 1);
   }
+  void Removed() {
+    if (--live_ * 2 < slots_.size() && slots_.size() > 16) Compact();
+  }
   void Insert(std::size_t hash, std::size_t slot) {
     const std::size_t mask = index_.size() - 1;
     std::size_t i = Home(hash);
@@ -115,8 +127,8 @@ class Multicast {
     index_[i] = {hash, slot};
     ++used_;
   }
-  // A fresh index for the live listeners (removed entries dropped), their places mapped through
-  // moved when given.
+  // A fresh index for the live listeners (entries of removed ones dropped), their places mapped
+  // through moved when given (kGone there: removed).
   void Reindex(const std::vector<std::size_t>* moved) {
     std::vector<Entry> old;
     old.swap(index_);
@@ -124,12 +136,17 @@ class Multicast {
     while (size < (live_ + 1) * 4) size *= 2;
     index_.assign(size, Entry{});
     used_ = 0;
-    for (const Entry& e : old)
-      if (e.slot != kEmpty && e.slot != kGone) Insert(e.hash, moved ? (*moved)[e.slot] : e.slot);
+    for (const Entry& e : old) {
+      if (e.slot == kEmpty || e.slot == kGone) continue;
+      const std::size_t to = moved ? (*moved)[e.slot] : e.slot;
+      if (to != kGone && slots_[to]) Insert(e.hash, to);
+    }
   }
-  // Closes the gaps in order and points each index entry at its listener's new place.
+  // Closes the gaps in order. The index keeps its layout (an entry's place depends on its hash
+  // only): each entry is pointed at its listener's new place in one pass, a removed one's entry
+  // marked gone; a list that has shrunk to a small part of its index gets a smaller one instead.
   void Compact() {
-    std::vector<std::size_t> moved(slots_.size());
+    std::vector<std::size_t> moved(slots_.size(), kGone);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
       if (!slots_[i]) continue;
@@ -139,12 +156,19 @@ class Multicast {
     }
     slots_.resize(kept);
     if (slots_.capacity() > 64 && slots_.capacity() > 4 * kept) slots_.shrink_to_fit();
-    Reindex(&moved);
+    front_ = 0;
+    if (index_.size() > 16 && index_.size() >= 16 * (live_ + 1)) {
+      Reindex(&moved);
+      return;
+    }
+    for (Entry& e : index_)
+      if (e.slot != kEmpty && e.slot != kGone) e.slot = moved[e.slot];
   }
 
   std::vector<std::optional<Listener>> slots_;  // in the order added; removed ones empty
   std::vector<Entry> index_;  // a power of two in size, at most half used (removed entries count)
   std::size_t live_ = 0, used_ = 0, looks_ = 0;
+  std::size_t front_ = 0;  // no listener lives before this place
 };
 
 struct PersonalInfo {

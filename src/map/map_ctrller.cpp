@@ -26,6 +26,7 @@
 #include <tuple>
 
 #include "engine/core/device.h"
+#include "engine/core/pool.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/notice.h"
@@ -62,6 +63,12 @@ using namespace Bellmeadow::Config;
 MapCtrller* MapCtrller::I = nullptr;
 
 namespace {
+// Registry entries come from the engine's block pool, in the order put, as the things' objects do:
+// a town's teardown releases them front to back with a push each.
+std::shared_ptr<ThingOnMap> NewRegistryEntry() {
+  return std::allocate_shared<ThingOnMap>(engine::pool::Allocator<ThingOnMap>());
+}
+
 constexpr float kPressWait = 0.18f, kPressFill = 0.3f;
 constexpr float kTapTime = 0.19f;  // shorter presses are taps
 constexpr float kEntranceWait = 1.8f;
@@ -350,7 +357,7 @@ void MapCtrller::PutThing(const PutItem& item, bool checkAvailable, bool sortDep
   if (!entry) {
     auto& list = thingsOnMap[key.type];
     const bool current = waitingVersion_ == thingsVersion_;
-    entry = std::make_shared<ThingOnMap>();
+    entry = NewRegistryEntry();
     entry->UpdateItem(item);  // moves the version; the index notes the new entry and stays current
     slot = list.size();
     list.push_back(entry);
@@ -376,10 +383,10 @@ std::shared_ptr<ThingOnMap> MapCtrller::WaitingEntry(const CellsKey& key, std::s
   auto it = thingsOnMap.find(key.type);
   if (it == thingsOnMap.end()) return nullptr;
   const auto& list = it->second;
-  auto w = waiting_.find(key);
-  if (w == waiting_.end()) return nullptr;
+  const Waiting* w = waiting_.find(key);
+  if (!w) return nullptr;
   // Still waiting with the same cells (a change past ThingsChanged is caught here): its slot.
-  const auto& [found, at] = w->second;
+  const auto& [found, at] = *w;
   if (!found->ctrl && keyOf(key.type, *found) == key)
     for (std::size_t i = std::min(at + 1, list.size()); i-- > 0;)
       if (list[i] == found) {
@@ -480,7 +487,7 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   // The put's own entry when it is still waiting for its object, else a new one.
   std::shared_ptr<ThingOnMap> entry = p.entry;
   if (entry && !entry->ctrl && Listed(entry, p.item.type(), p.slot)) p.entry.reset();
-  else thingsOnMap[p.item.type()].push_back(entry = std::make_shared<ThingOnMap>());
+  else thingsOnMap[p.item.type()].push_back(entry = NewRegistryEntry());
   entry->UpdateItem(ctrl->Item);  // the state may have moved the thing on to its next level
   entry->Trans = o;
   entry->ctrl = ctrl;

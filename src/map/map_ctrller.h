@@ -19,6 +19,7 @@
 #include "engine/assets/result.h"
 #include "engine/assets/template.h"
 #include "engine/core/routine.h"
+#include "src/core/flat_tables.h"
 #include "src/map/block_proxy.h"
 #include "src/map/map_background.h"
 #include "src/map/outline_tap.h"
@@ -348,7 +349,7 @@ class MapCtrller : public engine::Component {
     std::shared_ptr<ThingOnMap> entry;
     std::size_t slot;  // its place in its kind's list when noted (it stays there or moves below)
   };
-  std::unordered_map<CellsKey, Waiting, CellsKeyHash> waiting_;
+  FlatMap<CellsKey, Waiting, CellsKeyHash> waiting_;
   unsigned long waitingVersion_ = 0;
   std::shared_ptr<ThingOnMap> WaitingEntry(const CellsKey& key, std::size_t& slot);
   // Takes out a put's entry that no object filled.

@@ -5,9 +5,9 @@
 
 #include <functional>
 #include <map>
-#include <unordered_set>
 #include <vector>
 
+#include "src/core/flat_tables.h"
 #include "src/core/grid.h"
 
 class ISortableThing {
@@ -57,7 +57,7 @@ class ThingDepthManager {
   static int CellIndex(int x, int y) { return (x - MinX) * RangeY + (y - MinY); }
 
   std::vector<ISortableThing*> staticThings_, movingThings_;
-  std::unordered_set<ISortableThing*> members_;  // both lists, for constant-time membership
+  PointerSet<ISortableThing> members_;  // both lists, for constant-time membership
   // Slot z of the empty walkable cells by cell index; NaN where there is none.
   std::vector<float> nullCellZ_;
   // Kept from pass to pass so a pass allocates nothing once the town has been sorted once.

@@ -123,4 +123,44 @@ TEST(Multicast, ListenersComingAndGoingKeepEachRemovalShort) {
   EXPECT_EQ(calls, 1);
 }
 
+// Against a plain list (calls in order, Remove dropping the earliest equal copy) through random
+// adds and removals: in the order added (the shortcut that skips the index), from the back, at
+// random, of copies and of listeners never added, across the gaps closing.
+TEST(Multicast, AgreesWithAPlainListThroughAnyOrderOfRemovals) {
+  using D = Delegate<const UserLevelChangedData&>;
+  std::vector<int> heard;
+  std::vector<D> pool;
+  for (int i = 0; i < 60; ++i) pool.push_back(D([&heard, i](const UserLevelChangedData&) { heard.push_back(i); }));
+  std::mt19937 rng(3);
+  for (int round = 0; round < 30; ++round) {
+    Multicast<UserLevelChangedData> m;
+    std::vector<int> model;  // pool places, in the order added
+    for (int step = 0; step < 400; ++step) {
+      const unsigned pick = rng() % 10;
+      if (pick < 4 || model.empty()) {
+        const int i = static_cast<int>(rng() % pool.size());
+        m.Add(pool[static_cast<std::size_t>(i)]);
+        model.push_back(i);
+      } else {
+        // The earliest listener, the latest, or any pool entry (perhaps absent).
+        const int i = pick < 7 ? model.front() : pick < 8 ? model.back() : static_cast<int>(rng() % pool.size());
+        m.Remove(pool[static_cast<std::size_t>(i)]);
+        if (auto it = std::find(model.begin(), model.end(), i); it != model.end()) model.erase(it);
+      }
+      if (step % 7 == 0 || model.size() < 3) {
+        heard.clear();
+        m({});
+        ASSERT_EQ(heard, model) << "round " << round << " step " << step;
+        ASSERT_EQ(m.HasListeners(), !model.empty());
+      }
+    }
+    // Emptied front to back, as a town's teardown does.
+    for (int i : std::vector<int>(model)) m.Remove(pool[static_cast<std::size_t>(i)]);
+    EXPECT_FALSE(m.HasListeners());
+    heard.clear();
+    m({});
+    EXPECT_TRUE(heard.empty());
+  }
+}
+
 }  // namespace
