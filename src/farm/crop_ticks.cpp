@@ -109,7 +109,7 @@ void CropTicks::RunDue(float now) {
     }
     float next = e.times;
     // A tick that throws is logged and the crop keeps its schedule.
-    engine::Guard("crop tick", [&] { next = crop->Tick(e.times); });
+    engine::Guard("crop tick", [&] { next = crop->StageTick(e.times); });
     if (owners_[e.id] != crop) {  // ripe, or gone during the tick
       Drop(e.id);
       continue;

@@ -148,7 +148,7 @@ void FlowerCtrller::RefreshState() {
   if (counting_ && tick_ == CropTicks::kNone) tick_ = CropTicks::Add(this, SecondsToNextStage());
 }
 
-float FlowerCtrller::Tick(float times) {
+float FlowerCtrller::StageTick(float times) {
   // A crop back in the pool (its thing gone) stops counting.
   if (!Item.isCrop) {
     StopTimer();

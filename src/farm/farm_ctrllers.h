@@ -69,7 +69,7 @@ class FlowerCtrller : public ThingCtrller {
   friend class CropTicks;
   void StopTimer();
   // The tick after `times` seconds asleep; the seconds to sleep until the next.
-  float Tick(float times);
+  float StageTick(float times);
   // Before the frame's due ticks run: what this crop's tick after `times` seconds reads, a step
   // for each pointer followed; past its own fields only when the tick changes the stage. Reads
   // only; true to be asked the next step.
