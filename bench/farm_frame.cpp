@@ -152,7 +152,9 @@
 //     change against 150 for a sprite's SetSprite: the art change 390 besides its SetSprite (the
 //     two stage children's activations 190), the prefetch walk 260, filing the next tick 100
 //     (its second's bucket found in an ordered map), the next stage's sleep 75. What is left is
-//     the stage change itself and its cold lines: the crop, its object, its children.
+//     the stage change itself and its cold lines: the crop, its object, its children. Without
+//     the prefetch walk (five runs in turn with the build above, load 9-12): x_anchor 2.53
+//     [2.42-3.00] against 1.91 [1.62-3.14]: the walk still pays for its instructions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
