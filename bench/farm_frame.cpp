@@ -140,6 +140,21 @@
 //     sprite's renderer too, and indexing the stage children by stage for the walk, did not
 //     measurably move it. Reaching 1.2 still needs the crops' stage changes out of one timer
 //     each on the shared heap.
+// Measured 2026-12-29 (same flags and VM, pinned to one core, load 12-16 from other builds; the
+// build before and after in turn, five runs each): the crops' ticks left the shared timer heap
+// for the farm's own scheduler (CropTicks): each crop's next tick a 12-byte record filed under
+// its due second, a second's records sorted once when it comes due, run at the start of the
+// timer check with the same prefetch of what each tick reads; the stage changes, their frames
+// and their order are as before.
+//   before: crops 1.35 us [1.29-1.48], sprites 0.56 us [0.51-0.74], x_anchor 2.56 [2.18-2.64].
+//   after:  crops 1.01 us [0.97-1.05], sprites 0.52 us [0.50-0.62], x_anchor 1.95 [1.63-2.04]
+//     (goal 1.2 missed). Callgrind of the scheduler's runs (5,400 changes): 1,180 instructions a
+//     change against 150 for a sprite's SetSprite: the art change 390 besides its SetSprite (the
+//     two stage children's activations 190), the prefetch walk 260, filing the next tick 100
+//     (its second's bucket found in an ordered map), the next stage's sleep 75. What is left is
+//     the stage change itself and its cold lines: the crop, its object, its children. Without
+//     the prefetch walk (five runs in turn with the build above, load 9-12): x_anchor 2.53
+//     [2.42-3.00] against 1.91 [1.62-3.14]: the walk still pays for its instructions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -87,7 +87,10 @@ void TimerManager::CheckTimer(float fTime) {
     explicit Depth(int& c) : n(++c) {}
     ~Depth() { --n; }
   } depth(checks_);
-  if (checks_ == 1) PrefetchDue(fTime);
+  if (checks_ == 1) {
+    for (const auto hook : sCheckHooks) hook(fTime);
+    PrefetchDue(fTime);
+  }
   // Each timer due at the start runs once. One that ran and is due again (catching up after the
   // background) is set aside when it comes first again, so the others still run, and goes back
   // in after the check, in the order set aside.

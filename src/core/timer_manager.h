@@ -59,6 +59,9 @@ class TimerManager : public SingleInstance<TimerManager> {
   void CheckTimer(float fTime);
 
   static float fRealTime() { return sRealTime; }
+  // Run at the start of every check that is not nested in a callback, before the due timers,
+  // with the check's time: a scheduler of its own on the same clock (the farm's crop ticks).
+  static void AddCheckHook(void (*hook)(float fTime)) { sCheckHooks.push_back(hook); }
   int Count() const { return timers.nSize(); }
 
   void Awake() override;
@@ -91,4 +94,5 @@ class TimerManager : public SingleInstance<TimerManager> {
   int checks_ = 0;  // checks running (one nested in a callback makes two)
   std::int64_t _startTimeMs = 0;
   static inline float sRealTime = 0;
+  static inline std::vector<void (*)(float)> sCheckHooks;
 };

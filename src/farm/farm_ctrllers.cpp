@@ -18,6 +18,7 @@
 #include "src/data/data_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/farm/crop_ticks.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/farm_windows.h"
 #include "src/map/butterflies.h"
@@ -109,8 +110,9 @@ std::string FlowerCtrller::GetSpriteName(FlowerStatus s) {
 }
 
 void FlowerCtrller::StopTimer() {
-  if (timer_) timer_->Stop();
-  timer_.reset();
+  counting_ = false;
+  if (tick_ != CropTicks::kNone) CropTicks::Remove(tick_, this);
+  tick_ = CropTicks::kNone;
 }
 
 FlowerCtrller::~FlowerCtrller() { StopTimer(); }
@@ -134,33 +136,28 @@ void FlowerCtrller::RefreshState() {
   crop = nullptr;
   artPartsFound_ = false;
   PlantInfo* p = plant();
-  if (!p || !p->cropConfig() || p->cropConfig()->growth <= 0) return;  // not a crop: nothing shown, no timer
+  if (!p || !p->cropConfig() || p->cropConfig()->growth <= 0) return;  // not a crop: nothing shown, no ticks
   crop = p->cropRow();
   isWaterPlant = SubType(Item.itemDefId) == 4002;
   r_growth = 1.f / static_cast<float>(crop->growth);
   const std::int64_t passed = FarmNow() + crop->growth - p->plant.harvestTime;
   timePassed = passed < 0 ? -1.f : static_cast<float>(passed);
-  // The timer is the crop's own and stopped when the crop goes (OnDestroy, or the destructor
-  // for a crop that never woke), so its callback holds the crop itself: small enough to stay
-  // inside the timer, and no reference to check at each tick.
-  timer_ = Timer::Create(
-      Interval,
-      [self = this](Timer& t) {
-        // A crop back in the pool (its thing gone) stops counting.
-        if (!self->Item.isCrop) return t.Stop();
-        // The timer slept over the ticks that change nothing shown: count them, then the tick.
-        self->timePassed += t.times - Interval;
-        self->onTime();
-        if (t.bKilled) return;  // ripe, or the crop went during its tick
-        t.times = self->SecondsToNextStage();
-      },
-      false, false);
-  timer_->SetPrefetch(&FlowerCtrller::PrefetchTick, this);
+  // Counting while the first tick runs, so one that finds it ripe stops it before it is filed.
+  counting_ = true;
   onTime();
-  if (timer_) {
-    timer_->times = SecondsToNextStage();
-    timer_->Start();
+  if (counting_ && tick_ == CropTicks::kNone) tick_ = CropTicks::Add(this, SecondsToNextStage());
+}
+
+float FlowerCtrller::StageTick(float times) {
+  // A crop back in the pool (its thing gone) stops counting.
+  if (!Item.isCrop) {
+    StopTimer();
+    return times;
   }
+  // The record slept over the ticks that change nothing shown: count them, then the tick.
+  timePassed += times - Interval;
+  onTime();
+  return counting_ ? SecondsToNextStage() : times;  // ripe, or the crop went during its tick
 }
 
 float FlowerCtrller::SecondsToNextStage() const {
@@ -204,8 +201,7 @@ void FlowerCtrller::NoteArtAddresses() const {
   breathToken_ = tw ? tw->lifetime().address() : nullptr;
 }
 
-bool FlowerCtrller::PrefetchTick(const void* self, const Timer& timer, int step) {
-  const auto& crop = *static_cast<const FlowerCtrller*>(self);
+bool FlowerCtrller::PrefetchTick(const FlowerCtrller& crop, float times, int step) {
   const auto line = [](const void* p) { if (p) __builtin_prefetch(p, 1, 3); };
   switch (step) {
     case 0:  // its own fields
@@ -219,7 +215,7 @@ bool FlowerCtrller::PrefetchTick(const void* self, const Timer& timer, int step)
       return true;
     case 1: {  // what the stage change reaches from them, when the tick changes the stage
       // The tick's own sums, so the stage is the one the tick will find.
-      const float passed = (crop.timePassed + (timer.times - Interval)) + Interval;
+      const float passed = (crop.timePassed + (times - Interval)) + Interval;
       if (!crop.Item.isCrop || !crop.artPartsFound_ || StageOfCounter(passed, crop.r_growth) == crop.status)
         return false;
       const engine::Object& o = crop.object();
@@ -232,7 +228,7 @@ bool FlowerCtrller::PrefetchTick(const void* self, const Timer& timer, int step)
     }
     case 2:    // the places of the children it switches: the one shown and the new stage's
     case 3: {  // and, where a place still holds its child, the child
-      const float passed = (crop.timePassed + (timer.times - Interval)) + Interval;
+      const float passed = (crop.timePassed + (times - Interval)) + Interval;
       const FlowerStatus s = StageOfCounter(passed, crop.r_growth);
       const int stage = s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0;
       const auto& children = crop.object().children();

@@ -1,5 +1,5 @@
 // The map components of farming: the field, the crop standing on it (its stage counted in
-// one-second ticks by a timer of its own that wakes at stage changes, its art changed only then)
+// one-second ticks on the farm's crop scheduler, woken at stage changes, its art changed only then)
 // and the fruit tree.
 #pragma once
 
@@ -10,7 +10,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/tweens.h"
-#include "src/core/timer_manager.h"
 #include "src/farm/plant_model.h"
 #include "src/farm/tree_model.h"
 #include "src/map/map_ctrller.h"
@@ -22,8 +21,8 @@ struct PackedSprite;
 class LandCtrller;
 class ThanksLetter;
 
-// The crop's stage is counted by its own timer on the shared timer scheduler in one-second ticks;
-// the timer sleeps until the tick that changes the stage, so a growing crop costs nothing between.
+// The crop's stage is counted in one-second ticks on the farm's crop scheduler (CropTicks); its
+// record sleeps until the tick that changes the stage, so a growing crop costs nothing between.
 class FlowerCtrller : public ThingCtrller {
  public:
   static constexpr float Interval = 1.f;
@@ -50,7 +49,7 @@ class FlowerCtrller : public ThingCtrller {
   std::string_view TypeName() const override { return "FlowerCtrller"; }
 
   void onTime();
-  // The seconds until the counter gives the next stage (the timer sleeps over the ticks between).
+  // The seconds until the counter gives the next stage (its record sleeps over the ticks between).
   float SecondsToNextStage() const;
   void updateArt(FlowerStatus s);
   void switchToMaturity();
@@ -59,7 +58,7 @@ class FlowerCtrller : public ThingCtrller {
   void OnHover(bool over);
   void SetVisible(bool visible);
   engine::ui::TweenScale* tweenScaleRoot() const;
-  bool timerRunning() const { return timer_ && !timer_->bKilled; }
+  bool timerRunning() const { return counting_; }
   PlantInfo* plant() const;
   LandCtrller* AttachedLand() const;
   static std::string GetSpriteName(FlowerStatus s);
@@ -67,10 +66,14 @@ class FlowerCtrller : public ThingCtrller {
   static FlowerStatus StageOfCounter(float timePassed, float rGrowth);
 
  private:
+  friend class CropTicks;
   void StopTimer();
-  // Before the frame's due timers run (Timer::SetPrefetch): what this crop's tick reads, a step
-  // for each pointer followed; past its own fields only when the tick changes the stage.
-  static bool PrefetchTick(const void* self, const Timer& timer, int step);
+  // The tick after `times` seconds asleep; the seconds to sleep until the next.
+  float StageTick(float times);
+  // Before the frame's due ticks run: what this crop's tick after `times` seconds reads, a step
+  // for each pointer followed; past its own fields only when the tick changes the stage. Reads
+  // only; true to be asked the next step.
+  static bool PrefetchTick(const FlowerCtrller& crop, float times, int step);
   // The stage children (each with its index in the stage names) and the components an art change
   // touches, found once per binding: a stage change switches only the children that change.
   void FindArtParts() const;
@@ -103,7 +106,9 @@ class FlowerCtrller : public ThingCtrller {
   mutable const void* spriteAt_ = nullptr;
   mutable const void* spriteToken_ = nullptr;
   mutable const void* breathToken_ = nullptr;
-  std::shared_ptr<Timer> timer_;
+  // Counting from the binding until ripe or gone; its record in the crop scheduler meanwhile.
+  bool counting_ = false;
+  std::uint32_t tick_ = ~0u;
 };
 
 class LandCtrller : public ThingCtrller {

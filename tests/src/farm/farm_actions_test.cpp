@@ -6,6 +6,7 @@
 #include "engine/world/sprite_collection.h"
 #include "src/hud/jump_center.h"
 #include "src/data/data_hooks.h"
+#include "src/farm/crop_ticks.h"
 
 #include "tests/src/farm/farm_fixture.h"
 
@@ -264,7 +265,7 @@ TEST_F(Farming, ARefusedSpeedUpPutsTheRipeningAndTheDiamondsBack) {
 TEST_F(Farming, ACropViewThatGoesStopsItsTimerEvenIfItNeverWoke) {
   Enter(Town(Crop(1, kDaisy, kT0 + 100), ""));
   ASSERT_NE(FlowerAt(Grid(0, 0)), nullptr);
-  const int before = TimerManager::Instance()->Count();
+  const std::size_t before = CropTicks::Count();
   // A second view of the same crop on a hidden object: bound, counting, never woken.
   engine::Object* o = engine::Object::Create("crop");
   o->SetActive(false);
@@ -274,12 +275,12 @@ TEST_F(Farming, ACropViewThatGoesStopsItsTimerEvenIfItNeverWoke) {
   view->Item.cropCell = Grid(0, 0);
   view->RefreshState();
   ASSERT_TRUE(view->timerRunning());
-  EXPECT_EQ(TimerManager::Instance()->Count(), before + 1);
+  EXPECT_EQ(CropTicks::Count(), before + 1);
   engine::DestroyImmediate(o);
-  // Both timers come due at the seedling tick: the town's crop counts on, the gone view's leaves.
+  // Both records come due at the seedling tick: the town's crop counts on, the gone view's leaves.
   world_.Advance(40);
   EXPECT_EQ(FlowerAt(Grid(0, 0))->status, FlowerStatus::Seedling);
-  EXPECT_EQ(TimerManager::Instance()->Count(), before);
+  EXPECT_EQ(CropTicks::Count(), before);
 }
 
 TEST_F(Farming, ACropMovesWithItsField) {

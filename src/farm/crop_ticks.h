@@ -1,0 +1,55 @@
+// The crops' stage ticks: one scheduler for every crop of the farm instead of a timer each on
+// the shared heap. A crop's next tick is a small record filed under its due second, so the check
+// of a frame reads only the records due in it, side by side. The timer scheduler drives it at the
+// start of each check, on the timers' clock (TimerManager::fRealTime), with the same "due when
+// its time has passed, each due record runs once a check" rule as a timer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class FlowerCtrller;
+
+class CropTicks {
+ public:
+  static constexpr std::uint32_t kNone = ~0u;
+
+  // Files the crop's next tick `times` seconds from now; the handle to remove it with.
+  static std::uint32_t Add(FlowerCtrller* crop, float times);
+  // The crop's record no longer names it (its entry is dropped unrun when it comes due), so a
+  // crop removes its record in its teardown and a stale record never reaches it.
+  static void Remove(std::uint32_t id, const FlowerCtrller* crop);
+  // Runs the ticks due at `now`, in due order (equal due times first filed, first run).
+  static void Run(float now);
+  // Entries held, stale ones waiting for their second included.
+  static std::size_t Count();
+
+ private:
+  struct Entry {
+    float at;     // due time on the timers' clock, summed as a timer's
+    float times;  // the seconds slept since the last tick
+    std::uint32_t id;
+  };
+  struct Bucket {
+    std::vector<Entry> entries;
+    std::size_t head = 0;  // entries before it ran
+    bool sorted = true;
+  };
+  static CropTicks& I();
+  void File(const Entry& e);
+  void Drop(std::uint32_t id);
+  void RunDue(float now);
+
+  // Buckets by whole second of due time.
+  std::map<std::int64_t, Bucket> buckets_;
+  std::vector<std::vector<Entry>> spare_;  // emptied buckets' buffers
+  // Who each record names, by id; null once removed (the id is freed when its entry leaves).
+  std::vector<FlowerCtrller*> owners_;
+  std::vector<std::uint32_t> freeIds_;
+  std::vector<Entry> due_;  // the check's due entries, kept for its buffer
+  std::vector<std::uint32_t> asking_;  // the due entries still prefetching, by place in due_
+  std::size_t held_ = 0;
+  bool running_ = false;
+};

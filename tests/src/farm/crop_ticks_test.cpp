@@ -1,0 +1,132 @@
+// The farm's crop scheduler: each crop's next tick filed by its due second, run at the start of
+// the timers' checks; records leave with their crops on every path that stops a crop counting.
+#include <gtest/gtest.h>
+
+#include "src/core/timer_manager.h"
+#include "src/farm/crop_ticks.h"
+#include "tests/src/farm/farm_fixture.h"
+
+namespace farm_test {
+namespace {
+
+// Calls `on` when its object is shown: a crop's "Seedling" child is shown by its seedling tick.
+class OnShown : public engine::Component {
+ public:
+  std::function<void()> on;
+  void OnEnable() override {
+    if (on) on();
+  }
+};
+
+class CropTicking : public FarmTest {
+ protected:
+  // A second view of the crop at `cell` on an object of its own with the crop's stage children,
+  // bound now; `shown` is called at its seedling tick.
+  FlowerCtrller* View(const std::string& name, Grid cell, std::function<void(const std::string&)> shown) {
+    engine::Object* o = engine::Object::Create(name);
+    for (const char* stage : {"Seed", "Seedling", "Maturity"}) engine::Object::Create(stage, o);
+    o->Find("Seedling")->AddComponent<OnShown>()->on = [name, shown] { shown(name); };
+    auto* view = o->AddComponent<FlowerCtrller>();
+    view->Item.isCrop = true;
+    view->Item.itemDefId = kDaisy;
+    view->Item.cropCell = cell;
+    view->RefreshState();
+    return view;
+  }
+  static void Check(float at) { TimerManager::Instance()->CheckTimer(at); }
+};
+
+// Five views due at their seedling tick, bound in one frame: three of the crop at (0,0), then two
+// of the one at (2,0), five seconds further on. One check long after: each runs once, in due
+// order and first filed first for equal due times; one destroyed by an earlier one's tick in that
+// check is skipped, its record gone; their next stage, due before that check's time too, waits
+// for the next check.
+TEST_F(CropTicking, ACheckRunsEachDueCropOnceInDueOrderAndSkipsOneDestroyedOnTheWay) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 100) + "," + Crop(2, kDaisy, kT0 + 95), ""));
+  ASSERT_NE(FlowerAt(Grid(0, 0)), nullptr);
+  ASSERT_EQ(CropTicks::Count(), 2u);
+  std::string order;
+  engine::Object* doomed = nullptr;
+  const auto note = [&](const std::string& name) {
+    order += name;
+    if (name == "d" && doomed) engine::DestroyImmediate(doomed);
+  };
+  std::vector<FlowerCtrller*> views;
+  for (const char* name : {"a", "b", "c"}) views.push_back(View(name, Grid(0, 0), note));
+  for (const char* name : {"d", "e"}) views.push_back(View(name, Grid(2, 0), note));
+  doomed = &views[1]->object();
+  EXPECT_EQ(CropTicks::Count(), 7u);
+  order.clear();  // the bindings' first art change hides every Seedling child
+
+  const float later = TimerManager::fRealTime() + 1000;
+  Check(later);
+  EXPECT_EQ(order, "deac");
+  EXPECT_EQ(CropTicks::Count(), 6u);  // the town's crops and four views, on to their ripening
+  for (FlowerCtrller* v : {views[0], views[2], views[3], views[4]}) {
+    EXPECT_EQ(v->status, FlowerStatus::Seedling) << v->object().name();
+    EXPECT_EQ(v->artChanges, 2) << v->object().name();
+  }
+  EXPECT_EQ(FlowerAt(Grid(0, 0))->status, FlowerStatus::Seedling);
+  // The next check runs the ripening ticks; ripe crops leave the scheduler.
+  Check(later + 0.01f);
+  for (FlowerCtrller* v : {views[0], views[2], views[3], views[4]}) {
+    EXPECT_EQ(v->status, FlowerStatus::Maturity) << v->object().name();
+    EXPECT_FALSE(v->timerRunning());
+  }
+  EXPECT_EQ(FlowerAt(Grid(2, 0))->status, FlowerStatus::Maturity);
+  EXPECT_EQ(CropTicks::Count(), 0u);
+  EXPECT_EQ(order, "deac");
+}
+
+// Every way a crop stops counting takes its record along or has it stop at its next tick:
+// nothing ticks the crop afterwards, and once its due second passed the scheduler holds nothing
+// of it (a destroyed view's stale record is dropped unrun, which the sanitizer build checks).
+TEST_F(CropTicking, EveryWayACropStopsLeavesNoTickBehind) {
+  struct Case {
+    const char* name;
+    std::function<void(FlowerCtrller*)> stop;
+    std::size_t left;  // records left: the town's crop where only a view went
+  };
+  const std::vector<Case> cases = {
+      {"speed-up", [](FlowerCtrller* f) { EXPECT_EQ(Farm::SpeedUpCrop(f), ""); }, 0},
+      {"back in the pool", [](FlowerCtrller* f) { f->Item.isCrop = false; }, 0},
+      {"taken off the map", [this](FlowerCtrller* f) { map_->RemoveThing(f); }, 0},
+      {"town left", [this](FlowerCtrller*) { Enter(Town("", "")); }, 0},
+      {"a view destroyed", [this](FlowerCtrller*) { engine::DestroyImmediate(&View("v", Grid(0, 0), [](const std::string&) {})->object()); }, 1},
+  };
+  for (const Case& k : cases) {
+    // Sown now: its seedling tick is 30 s ahead.
+    Enter(Town(Crop(1, kDaisy, FarmNow() + 100), ""));
+    FlowerCtrller* f = FlowerAt(Grid(0, 0));
+    ASSERT_NE(f, nullptr) << k.name;
+    ASSERT_TRUE(f->timerRunning()) << k.name;
+    const int changes = f->artChanges;
+    const FlowerStatus status = f->status;
+    k.stop(f);
+    world_.Advance(40);
+    EXPECT_EQ(CropTicks::Count(), k.left) << k.name;
+    if (k.left) continue;  // the town's crop counts on
+    EXPECT_FALSE(f->timerRunning()) << k.name;
+    // A stopped crop changes no more; a sped-up one changed once, at its speed-up.
+    EXPECT_EQ(f->artChanges, changes + (status == f->status ? 0 : 1)) << k.name;
+  }
+}
+
+// A crop bound again (a refreshed view) keeps one record: the old one leaves, the new one counts.
+TEST_F(CropTicking, ABindingAgainKeepsOneRecord) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 100), ""));
+  FlowerCtrller* f = FlowerAt(Grid(0, 0));
+  ASSERT_NE(f, nullptr);
+  world_.Advance(10);
+  f->RefreshState();
+  f->RefreshState();
+  world_.Advance(25);
+  EXPECT_EQ(f->status, FlowerStatus::Seedling);
+  EXPECT_EQ(CropTicks::Count(), 1u);
+  world_.Advance(70);
+  EXPECT_EQ(f->status, FlowerStatus::Maturity);
+  EXPECT_EQ(CropTicks::Count(), 0u);
+}
+
+}  // namespace
+}  // namespace farm_test
