@@ -84,7 +84,6 @@ void Request::RunSucess(Json&& message) {
   engine::json::FreeTree(*std::any_cast<Json>(&answer));
 }
 
-
 void Request::RunSucess(std::any& answer) {
   Json& held = *std::any_cast<Json>(&answer);
   if (RunSucessPatch(held)) return;

@@ -64,20 +64,11 @@ void TimerManager::PrefetchDue(float fTime) {
                           dueSlots_.push_back(d.slot);
                         });
   if (dueSlots_.size() < 2) return;  // one callback: nothing to overlap its misses with
-  dueTimers_.clear();
   for (const std::uint32_t slot : dueSlots_)
     if (const Timer* t = slots_[slot].get()) {
       __builtin_prefetch(t);
       __builtin_prefetch(reinterpret_cast<const char*>(t) + sizeof(Timer) - 1);
-      dueTimers_.push_back(t);
     }
-  // Then what their owners ask for, a level at a time.
-  for (int step = 0; !dueTimers_.empty(); ++step) {
-    std::size_t kept = 0;
-    for (const Timer* t : dueTimers_)
-      if (t->prefetch_ && !t->bKilled && t->prefetch_(t->prefetchOwner_, *t, step)) dueTimers_[kept++] = t;
-    dueTimers_.resize(kept);
-  }
 }
 
 void TimerManager::CheckTimer(float fTime) {

@@ -28,16 +28,6 @@ class Timer : public std::enable_shared_from_this<Timer> {
   void Stop() { bKilled = true; }
   void Run();
 
-  // Asked before the callbacks of a check run, for each timer due in it, step by step (every
-  // due timer's step 0, then step 1 of those that asked for more, ...): the owner's chance to
-  // prefetch what its callback will read, a step for each pointer the next reads follow, so the
-  // cache misses of all the frame's due timers overlap. Reads only; true to be asked the next step.
-  using Prefetch = bool (*)(const void* owner, const Timer& timer, int step);
-  void SetPrefetch(Prefetch fn, const void* owner) {
-    prefetch_ = fn;
-    prefetchOwner_ = owner;
-  }
-
   bool bKilled = false;
   float times = 0;
   float fTimer = 0;
@@ -45,10 +35,7 @@ class Timer : public std::enable_shared_from_this<Timer> {
   OnTimer onTimer;
 
  private:
-  friend class TimerManager;
   Timer() = default;
-  Prefetch prefetch_ = nullptr;
-  const void* prefetchOwner_ = nullptr;
 };
 
 class TimerManager : public SingleInstance<TimerManager> {
@@ -80,17 +67,15 @@ class TimerManager : public SingleInstance<TimerManager> {
   };
   std::uint32_t Hold(std::shared_ptr<Timer> timer);
   void Free(std::uint32_t slot);
-  // Lists the entries due at fTime and prefetches, level by level, their slots, their timers
-  // and what each timer's owner asks for; reads only.
+  // Prefetches the slots and timers of the entries due at fTime, before their callbacks run;
+  // reads only.
   void PrefetchDue(float fTime);
   BinaryHeapMin<Due, ByDueTime> timers;
   // The timers by slot; a slot is empty while its timer runs, or stale once its timer went back
   // in elsewhere, and freed when its entry leaves the heap.
   std::vector<std::shared_ptr<Timer>> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  // PrefetchDue's lists, kept for their buffers.
-  std::vector<std::uint32_t> dueSlots_;
-  std::vector<const Timer*> dueTimers_;
+  std::vector<std::uint32_t> dueSlots_;  // PrefetchDue's list, kept for its buffer
   int checks_ = 0;  // checks running (one nested in a callback makes two)
   std::int64_t _startTimeMs = 0;
   static inline float sRealTime = 0;

@@ -188,58 +188,32 @@ TEST_F(TimerManagerTest, ATimerBehindByManyIntervalsRunsOncePerCheckAndTheOthers
 }
 
 // A timer's owner that records its prefetch steps beside the callbacks' runs.
-struct Owner {
-  std::string name;
-  std::vector<std::string>* log;
-  int steps;  // asked for this many
-  static bool Prefetch(const void* self, const Timer&, int step) {
-    const auto& o = *static_cast<const Owner*>(self);
-    o.log->push_back(o.name + std::to_string(step));
-    return step + 1 < o.steps;
-  }
-};
-
-TEST_F(TimerManagerTest, PrefetchStepsComeBeforeTheCheckAndChangeNoRun) {
-  // Every timer due at the check is asked, step by step, before any callback runs; callbacks
-  // that stop a due timer and start others still decide what runs, in the order without.
+TEST_F(TimerManagerTest, CallbacksThatStopAndStartDueTimersDecideWhatRunsInTheCheck) {
+  // The check prefetches its due timers before any callback runs; callbacks that stop a due
+  // timer and start others still decide what runs, in the order without.
   std::vector<std::string> log;
-  std::vector<std::unique_ptr<Owner>> owners;
   std::shared_ptr<Timer> b, started;
-  auto make = [&](const std::string& name, float interval, int steps, Timer::OnTimer fn) {
-    auto t = Timer::Create(interval, std::move(fn), true, false);
-    owners.push_back(std::make_unique<Owner>(Owner{name, &log, steps}));
-    t->SetPrefetch(&Owner::Prefetch, owners.back().get());
-    return t;
-  };
-  auto a = make("a", 1, 3, [&](Timer&) {
+  auto make = [&](float interval, Timer::OnTimer fn) { return Timer::Create(interval, std::move(fn), true, false); };
+  auto a = make(1, [&](Timer&) {
     log.push_back("run a");
     b->Stop();
     started = Timer::Create(0.1f, [&](Timer&) { log.push_back("run started"); }, true, true);
   });
-  b = make("b", 1, 1, [&](Timer&) { log.push_back("run b"); });
-  auto c = make("c", 1, 2, [&](Timer& self) {
+  b = make(1, [&](Timer&) { log.push_back("run b"); });
+  auto c = make(1, [&](Timer& self) {
     log.push_back("run c");
     self.Stop();
   });
-  auto stopped = make("stopped", 1, 1, [&](Timer&) { log.push_back("run stopped"); });
-  auto notDue = make("notDue", 2, 1, [&](Timer&) { log.push_back("run notDue"); });
+  auto stopped = make(1, [&](Timer&) { log.push_back("run stopped"); });
+  auto notDue = make(2, [&](Timer&) { log.push_back("run notDue"); });
   stopped->Stop();
   FrameAfter(1.5);
-  ASSERT_EQ(log.size(), 8u);
-  // Step 0 of the three due timers in any order, then step 1 of a and c, then a's step 2.
-  std::vector<std::string> step0(log.begin(), log.begin() + 3), step1(log.begin() + 3, log.begin() + 5);
-  std::sort(step0.begin(), step0.end());
-  std::sort(step1.begin(), step1.end());
-  EXPECT_EQ(step0, (std::vector<std::string>{"a0", "b0", "c0"}));
-  EXPECT_EQ(step1, (std::vector<std::string>{"a1", "c1"}));
-  EXPECT_EQ(std::vector<std::string>(log.begin() + 5, log.end()), (std::vector<std::string>{"a2", "run a", "run c"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"run a", "run c"}));
   log.clear();
   FrameAfter(0.6);
   // The one-shot timer a started, then notDue and a, both due at 2 (notDue queued first); b
   // left unrun in the first check; a started another one-shot timer.
-  std::vector<std::string> runs;
-  std::copy_if(log.begin(), log.end(), std::back_inserter(runs), [](const std::string& e) { return e.starts_with("run"); });
-  EXPECT_EQ(runs, (std::vector<std::string>{"run started", "run notDue", "run a"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"run started", "run notDue", "run a"}));
   EXPECT_EQ(TimerManager::Instance()->Count(), 3);
 }
 
