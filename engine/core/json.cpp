@@ -325,12 +325,6 @@ std::int64_t Integer(simdjson::dom::element value) {
   return value.get_int64().value_unsafe();
 }
 
-Json BuildTree(simdjson::dom::element value) {
-  Json out;
-  BuildTree(value, out, 0);
-  return out;
-}
-
 void BuildTreeInto(simdjson::dom::element value, Json& out) {
   using simdjson::dom::element_type;
   if (value.type() == element_type::OBJECT && out.is_object()) {

@@ -34,11 +34,10 @@ bool FindMember(simdjson::dom::object object, std::string_view key, simdjson::do
 bool IsInteger(simdjson::dom::element value);
 std::int64_t Integer(simdjson::dom::element value);
 
-// The tree ParseJson builds for `value`, a value of a text LazyDocument::Parse took.
-Json BuildTree(simdjson::dom::element value);
-// The same built in `out`, in the room of the array or object `out` already is when `value` is
-// one too (what `out` held is freed first), so trees built one after another in one place
-// allocate only for what each holds beyond that room.
+// The tree ParseJson builds for `value` (a value of a text LazyDocument::Parse took), built in
+// `out`, in the room of the array or object `out` already is when `value` is one too (what `out`
+// held is freed first), so trees built one after another in one place allocate only for what each
+// holds beyond that room.
 void BuildTreeInto(simdjson::dom::element value, Json& out);
 
 }  // namespace engine::json

@@ -1,27 +1,8 @@
 #include "engine/net/form.h"
 
-#include <array>
-#include <cstring>
-
 namespace engine::net {
 
-namespace {
-
-using form_detail::Code;
-using form_detail::kCodes;
-
-// Writes the encoded text at `out` and returns the end. Each byte writes all three characters
-// of its code and moves on by its size, so `out` needs room for three characters a byte.
-char* Encoded(char* out, std::string_view text) {
-  for (char ch : text) {
-    const Code& code = kCodes[static_cast<unsigned char>(ch)];
-    std::memcpy(out, code.text, 3);
-    out += code.size;
-  }
-  return out;
-}
-
-}  // namespace
+using form_detail::Encoded;
 
 std::string Form::Encode() const {
   FormBody body;

@@ -58,6 +58,17 @@ constexpr std::array<Code, 256> MakeCodes() {
 
 inline constexpr std::array<Code, 256> kCodes = MakeCodes();
 
+// Writes the encoded text at `out` and returns the end. Each byte writes all three characters
+// of its code and moves on by its size, so `out` needs room for three characters a byte.
+inline char* Encoded(char* out, std::string_view text) {
+  for (char ch : text) {
+    const Code& code = kCodes[static_cast<unsigned char>(ch)];
+    std::memcpy(out, code.text, 3);
+    out += code.size;
+  }
+  return out;
+}
+
 }  // namespace form_detail
 
 // The same encoded text written field by field straight into one text, for a body that is built
@@ -83,17 +94,11 @@ class FormBody {
    public:
     void Put(char c) {
       Room(3);
-      const form_detail::Code& code = form_detail::kCodes[static_cast<unsigned char>(c)];
-      std::memcpy(at_, code.text, 3);
-      at_ += code.size;
+      at_ = form_detail::Encoded(at_, std::string_view(&c, 1));
     }
     void Put(std::string_view part) {
       Room(3 * part.size());
-      for (char c : part) {
-        const form_detail::Code& code = form_detail::kCodes[static_cast<unsigned char>(c)];
-        std::memcpy(at_, code.text, 3);
-        at_ += code.size;
-      }
+      at_ = form_detail::Encoded(at_, part);
     }
     // Where the value stands, and a return there (what was written after it is dropped).
     std::size_t Mark() const { return static_cast<std::size_t>(at_ - text_.data()); }

@@ -355,6 +355,13 @@ TEST(JsonTest, ParseJsonRefusesDeepNesting) {
   EXPECT_TRUE(ParseJson("\"" + std::string(1000, '[') + "\"").ok());  // brackets inside text don't nest
 }
 
+// The tree of a value of a read text, built in a fresh place.
+Json FreshTree(simdjson::dom::element value) {
+  Json out;
+  BuildTreeInto(value, out);
+  return out;
+}
+
 TEST(JsonTest, LazyDocumentReadsAsParseJson) {
   std::string deep(kMaxDepth + 1, '[');
   deep += std::string(kMaxDepth + 1, ']');
@@ -369,7 +376,7 @@ TEST(JsonTest, LazyDocumentReadsAsParseJson) {
     if (!doc.Parse(text)) continue;  // the caller has ParseJson decide
     ++taken;
     ASSERT_TRUE(r.ok()) << text;
-    EXPECT_TRUE(SameTree(BuildTree(doc.root()), r.value)) << text;
+    EXPECT_TRUE(SameTree(FreshTree(doc.root()), r.value)) << text;
     BuildTreeInto(doc.root(), place);
     EXPECT_TRUE(SameTree(place, r.value)) << text;
   }
@@ -380,7 +387,7 @@ TEST(JsonTest, LazyDocumentReadsAsParseJson) {
   std::string fine(kMaxDepth, '[');
   fine += std::string(kMaxDepth, ']');
   ASSERT_TRUE(doc.Parse(fine));
-  EXPECT_TRUE(SameTree(BuildTree(doc.root()), Json::parse(fine)));
+  EXPECT_TRUE(SameTree(FreshTree(doc.root()), Json::parse(fine)));
 }
 
 TEST(JsonTest, LazyDocumentMembersAndIntegersAsTheTreeHasThem) {
@@ -404,7 +411,7 @@ TEST(JsonTest, LazyDocumentMembersAndIntegersAsTheTreeHasThem) {
     ASSERT_EQ(found, tree.contains(c.key)) << c.text;
     if (!found) continue;
     const Json& expected = tree[c.key];
-    EXPECT_TRUE(SameTree(BuildTree(member), expected)) << c.text;
+    EXPECT_TRUE(SameTree(FreshTree(member), expected)) << c.text;
     ASSERT_EQ(IsInteger(member), expected.is_number_integer()) << c.text;
     if (expected.is_number_integer()) {
       EXPECT_EQ(Integer(member), expected.get<std::int64_t>()) << c.text;
