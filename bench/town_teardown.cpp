@@ -87,6 +87,29 @@
 //     own loads (perf: the first read of each component's flags in each of the three passes, and
 //     the liveness check of the object each look ahead reads), the rest the members' destructors,
 //     the listener list and malloc; a look ahead twice as far (32 / 16 / 8 / 4) was no better.
+//   then, 2026-12-29, later (the look ahead issued at last: GCC counted __builtin_prefetch as no
+//     effect inside the loops and helpers that made it and dropped those, so the components, their
+//     tokens and a freed child's lines had never been asked for; the prefetches are asm statements
+//     now; the passes note each object's lines and token as they list the subtree and look 32 /
+//     24 / 16 / 8 steps ahead, reading no object for the furthest two; their hooks take no Ref to
+//     the component unless they throw). Pinned to one core, interleaving the code above and this,
+//     three sessions of three runs each at load 2-9: quit before 0.57-1.25 / 3.9-9.1 / 34-58 ms
+//     (x_anchor 4.8-6.4 / 6.6-9.5 / 6.4-11.8; from 1,000 to 20,000 things 1.28-1.97x run by run,
+//     the sessions' medians 1.56 / 1.32 / 1.83), after 0.59-1.18 / 3.7-6.2 / 22-37 ms (x_anchor
+//     4.5-5.7 / 5.6-6.9 / 5.4-7.4; 1.03-1.48x, medians 1.03 / 1.36 / 1.45, the last in the quietest
+//     session, where the 20,000-thing quit went from 34-52 to 22-25 ms); visit before 0.33-1.29 /
+//     3.3-11.5 / 16-36 ms (x_anchor 2.1-6.2 / 3.9-7.0 / 2.2-4.2; 0.43-1.77x), after 0.38-0.98 /
+//     3.3-8.3 / 16-40 ms (x_anchor 2.8-4.6 / 3.6-6.2 / 3.7-5.1; 0.84-1.48x, medians 1.12 / 0.97 /
+//     1.27; the visit's anchor frees its bare objects through the same passes and gained alike).
+//     Instructions a thing (callgrind, quit) 2.9k before, 3.1-3.2k after, the same at both sizes.
+//     Linear within 1.2x is met in one session of three. What is left of the quit's growth is
+//     memory the anchor does not have: on a simulated 32 MB cache a 1,000-thing town misses
+//     nothing, a 20,000-thing one about 42 reads a thing, the anchor's 20,000 bare objects (about
+//     10 MB) none at either size; by cpu-clock samples over 60,000 things at each size, a thing's
+//     quit costs 1.5x as much at 20,000, of which malloc's consolidation of freed chunks (their
+//     neighbours read again from memory) is a third, the look ahead's own reads (component lists,
+//     liveness) a quarter, the largest component's destructor and the passes an eighth each. A
+//     look ahead half again as far (48 / 36 / 24 / 12) was no better.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -87,44 +87,67 @@ void NoteVisualChange() { ++g_visualChanges; }
 // ahead of the walk, so a large scene's misses overlap instead of stalling one by one. A prefetch
 // never faults, but what is read to find an address must be alive.
 struct TeardownAhead {
-  // Steps ahead: the object, then its component list, then the components, then their tokens.
+  // Steps ahead in the destroy passes: the object's token, the object, its component list, the
+  // components. The passes do little a step, so they look further ahead than freeing does.
+  static constexpr std::size_t kPassToken = 32, kPassObject = 24, kPassList = 16, kPassComponents = 8;
+  // Steps ahead while freeing children: the object, its component list, the components, then
+  // their tokens.
   static constexpr std::size_t kObject = 16, kList = 8, kComponents = 4, kTokens = 2;
   static constexpr std::size_t kMostComponents = 8;
 
-  static void Line(const void* p) { __builtin_prefetch(p, 1, 3); }
+  // An asm statement rather than __builtin_prefetch: GCC counts the builtin as no effect when it
+  // judges whether a loop or a helper does anything, and dropped every look ahead made in one
+  // (only those written out in the walk itself were issued).
+  static void Line(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 (%0)" : : "r"(p));
+#else
+    __builtin_prefetch(p, 1, 3);
+#endif
+  }
   // Every line of [p, p + bytes); past the end of a block lies the next one made of its size.
   static void Lines(const void* p, std::size_t bytes) {
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
     for (std::uintptr_t off = 0; off < bytes; off += 64) Line(reinterpret_cast<const void*>(at + off));
     Line(reinterpret_cast<const void*>(at + bytes - 1));
   }
-  // What the destroy passes read of an object: its flags and its component list.
-  static void Passes(const Object& o) {
-    Line(&o.destroying_);
-    Line(&o.components_);
+  // A life token's counts, which a Ref's check reads and its release writes, and the table
+  // pointer the release calls through: the 16 bytes before the token in its shared block.
+  static void Token(const void* token) {
+    if (token) Lines(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(token) - 16), 16);
   }
+  // Where the destroy passes will read an object, noted as the subtree is listed, so the
+  // first steps ahead need not read the object (nor check that it is still alive: a prefetch of
+  // a freed block is harmless): its flags, its component list and its token.
+  struct Noted {
+    const void* flags;
+    const void* list;
+    const void* token;
+  };
+  static Noted Note(const Object& o) { return {&o.destroying_, &o.components_, o.lifetime_.address()}; }
   static void List(const Object& o) { Line(o.components_.data()); }
-  // The components' own flags and token pointer (the passes), or their first lines (freeing).
+  // The components' first lines: their flags (the passes), or what destructors read first.
   static void Components(const Object& o, std::size_t bytes) {
     const std::size_t n = std::min(o.components_.size(), kMostComponents);
     for (std::size_t i = 0; i < n; ++i) Lines(o.components_[i].get(), bytes);
   }
   static void Tokens(const Object& o) {
     const std::size_t n = std::min(o.components_.size(), kMostComponents);
-    for (std::size_t i = 0; i < n; ++i) Line(o.components_[i]->lifetime_.address());
+    for (std::size_t i = 0; i < n; ++i) Token(o.components_[i]->lifetime_.address());
   }
 
   // Before pass step k over the subtree (objects a callback freed are skipped).
-  static void Pass(const std::vector<Ref<Object>>& subtree, std::size_t k) {
+  static void Pass(const std::vector<Ref<Object>>& subtree, const std::vector<Noted>& noted, std::size_t k) {
     const std::size_t n = subtree.size();
-    if (k + kObject < n)
-      if (const Object* o = subtree[k + kObject].get()) Passes(*o);
-    if (k + kList < n)
-      if (const Object* o = subtree[k + kList].get()) List(*o);
-    if (k + kComponents < n)
-      if (const Object* o = subtree[k + kComponents].get()) Components(*o, sizeof(Component));
-    if (k + kTokens < n)
-      if (const Object* o = subtree[k + kTokens].get()) Tokens(*o);
+    if (k + kPassToken < n) Token(noted[k + kPassToken].token);
+    if (k + kPassObject < n) {
+      Line(noted[k + kPassObject].flags);
+      Line(noted[k + kPassObject].list);
+    }
+    if (k + kPassList < n)
+      if (const Object* o = subtree[k + kPassList].get()) List(*o);
+    if (k + kPassComponents < n)
+      if (const Object* o = subtree[k + kPassComponents].get()) Components(*o, sizeof(Component));
   }
 
   // Before child i is freed (all of them are alive until their turn).
@@ -135,7 +158,7 @@ struct TeardownAhead {
     if (i + kComponents < n) Components(*children[i + kComponents], kFreedComponentBytes);
     if (i + kTokens < n) {
       Tokens(*children[i + kTokens]);
-      Line(children[i + kTokens]->lifetime_.address());
+      Token(children[i + kTokens]->lifetime_.address());
     }
   }
   // The part of a component a destructor usually reads (the base and the first members).
@@ -637,8 +660,10 @@ void Object::Walk(const std::function<bool(Object&)>& fn) {
 void Object::FreeImmediate() {
   // The subtree in pre-order, marked as it is listed (no callback runs in between).
   std::vector<Ref<Object>> subtree;
+  std::vector<TeardownAhead::Noted> noted;
   auto collect = [&](auto& self, Object& o) -> void {
     subtree.emplace_back(&o);
+    noted.push_back(TeardownAhead::Note(o));
     o.destroying_ = true;
     for (auto& child : o.children_) self(self, *child);
   };
@@ -646,33 +671,48 @@ void Object::FreeImmediate() {
   HierarchyChanged();
   // Each pass asks every component at its turn; a callback may free objects or components, so
   // an object is reached through its Ref and a component by its place. A large subtree is read
-  // from memory by each pass: the objects, component lists and components a few steps ahead are
-  // asked for before they are reached (only live ones are read for that).
+  // from memory by each pass: the objects' tokens and lines (noted as they are listed), their
+  // component lists and components a few steps ahead are asked for before they are reached (only
+  // live ones are read for that).
   auto eachComponent = [&](auto&& fn) {
     for (std::size_t k = 0; k < subtree.size(); ++k) {
-      TeardownAhead::Pass(subtree, k);
+      TeardownAhead::Pass(subtree, noted, k);
       const Ref<Object>& o = subtree[k];
       for (std::size_t i = 0; o && i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];
-        if (!c.destroyed_) fn(c);
+        if (!c.destroyed_) fn(o, c);
       }
     }
   };
+  // A hook run as Guard runs it, without taking a Ref to the component first (which writes its
+  // token twice a hook): should the hook throw, the component is named if it is still on its
+  // object, else reported destroyed, as Guard's Ref would tell.
+  auto hook = [](const char* what, const Ref<Object>& o, Component& c, auto&& fn) noexcept {
+    try {
+      fn();
+    } catch (...) {
+      Ref<Component> source;
+      if (const Object* live = o.get())
+        for (const auto& p : live->components_)
+          if (p.get() == &c) source = Ref<Component>(&c);
+      ReportThrown(what, source, std::current_exception());
+    }
+  };
   // OnDisable on everything that was enabled, then OnDestroy on everything that woke.
-  eachComponent([](Component& c) {
+  eachComponent([&](const Ref<Object>& o, Component& c) {
     if (c.enabledCalled_) {
       c.enabledCalled_ = false;
-      Guard("OnDisable", Ref<Component>(&c), [&] { c.OnDisable(); });
+      hook("OnDisable", o, c, [&] { c.OnDisable(); });
     }
   });
-  eachComponent([](Component& c) {
+  eachComponent([](const Ref<Object>&, Component& c) {
     c.destroying_ = true;
     StopRoutinesOf(&c);
     CancelInvokesOf(&c);
   });
-  eachComponent([](Component& c) {
+  eachComponent([&](const Ref<Object>& o, Component& c) {
     c.destroyed_ = true;
-    if (c.awoken_) Guard("OnDestroy", Ref<Component>(&c), [&] { c.OnDestroy(); });
+    if (c.awoken_) hook("OnDestroy", o, c, [&] { c.OnDestroy(); });
   });
   // Detach and free the whole subtree (if a callback freed it already, the Ref says so).
   Ref<Object> self(this);

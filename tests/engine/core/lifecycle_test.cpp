@@ -746,6 +746,67 @@ TEST_F(LifecycleTest, AThrowingHookIsLoggedWithItsPathAndTheFrameGoesOn) {
   }
 }
 
+// Throws from one teardown hook after freeing what it is told to.
+class FreeingThrower : public Component {
+ public:
+  enum class Frees { Nothing, Itself, ItsObject };
+  FreeingThrower(std::string hook, Frees frees) : hook_(std::move(hook)), frees_(frees) {}
+  void OnDisable() override { Run("OnDisable"); }
+  void OnDestroy() override { Run("OnDestroy"); }
+  std::string_view TypeName() const override { return "FreeingThrower"; }
+
+ private:
+  void Run(const std::string& hook) {
+    if (hook != hook_) return;
+    const std::string message = "boom in " + hook;
+    const Frees frees = frees_;
+    Object* own = &object();
+    if (frees == Frees::Itself) DestroyImmediate(this);
+    if (frees == Frees::ItsObject) DestroyImmediate(own);
+    throw std::runtime_error(message);  // nothing of this component is read past the free
+  }
+  std::string hook_;
+  Frees frees_;
+};
+
+TEST_F(LifecycleTest, AHookThrowingInATeardownIsNamedUnlessItFreedItselfAndTheTeardownGoesOn) {
+  using Frees = FreeingThrower::Frees;
+  const std::vector<std::string> inOrder = {"before:OnDisable", "beside:OnDisable", "after:OnDisable",
+                                            "before:OnDestroy", "beside:OnDestroy", "after:OnDestroy"};
+  // Freeing the mill from its OnDisable tells its other component at once.
+  const std::vector<std::string> millFirst = {"before:OnDisable", "beside:OnDisable", "beside:OnDestroy",
+                                              "after:OnDisable",  "before:OnDestroy", "after:OnDestroy"};
+  struct Case {
+    const char* hook;
+    Frees frees;
+    const char* source;
+    const std::vector<std::string>& told;
+  };
+  for (const Case& c : {Case{"OnDisable", Frees::Nothing, "FreeingThrower on Town/Mill", inOrder},
+                        Case{"OnDisable", Frees::Itself, "(destroyed)", inOrder},
+                        Case{"OnDisable", Frees::ItsObject, "(destroyed)", millFirst},
+                        Case{"OnDestroy", Frees::Nothing, "FreeingThrower on Town/Mill", inOrder},
+                        Case{"OnDestroy", Frees::Itself, "(destroyed)", inOrder},
+                        Case{"OnDestroy", Frees::ItsObject, "(destroyed)", inOrder}}) {
+    SCOPED_TRACE(std::string(c.hook) + " " + std::to_string(static_cast<int>(c.frees)));
+    g_log.clear();
+    LogCapture log;
+    Object* town = Object::Create("Town");
+    Object::Create("Well", town)->AddComponent<Recorder>("before");
+    Object* mill = Object::Create("Mill", town);
+    mill->AddComponent<Recorder>("beside");
+    mill->AddComponent<FreeingThrower>(c.hook, c.frees);  // last, so a free of itself moves no one
+    Object::Create("Bakery", town)->AddComponent<Recorder>("after");
+    world.StepFrames(1);
+    g_log.clear();
+    EXPECT_NO_THROW(DestroyImmediate(town));
+    EXPECT_TRUE(log.Contains(std::string(c.hook) + " of " + c.source + " failed: boom in " + c.hook, LogLevel::Error))
+        << (log.entries().empty() ? "" : log.entries().back().text);
+    EXPECT_EQ(g_log, c.told);
+    EXPECT_TRUE(world.app().activeScene().roots().empty());
+  }
+}
+
 TEST_F(LifecycleTest, ThrowingDelayedCallsAndMessagesAreLoggedAndOthersStillRun) {
   LogCapture log;
   Object* o = Object::Create("Shop");
