@@ -679,8 +679,12 @@ void Object::FreeImmediate() {
       TeardownAhead::Pass(subtree, noted, k);
       const Ref<Object>& o = subtree[k];
       for (std::size_t i = 0; o && i < o->components_.size(); ++i) {
-        Component& c = *o->components_[i];
-        if (!c.destroyed_) fn(o, c);
+        Component* c = o->components_[i].get();
+        if (c->destroyed_) continue;
+        fn(o, *c);
+        // A hook that freed a component of this object moved the later ones down a place: the
+        // list is walked again from its start (the flags each pass sets skip those it asked).
+        if (o && (i >= o->components_.size() || o->components_[i].get() != c)) i = static_cast<std::size_t>(-1);
       }
     }
   };

@@ -807,6 +807,38 @@ TEST_F(LifecycleTest, AHookThrowingInATeardownIsNamedUnlessItFreedItselfAndTheTe
   }
 }
 
+// Frees itself from one teardown hook.
+class SelfFreer : public Component {
+ public:
+  explicit SelfFreer(std::string hook) : hook_(std::move(hook)) {}
+  void OnDisable() override { Run("OnDisable"); }
+  void OnDestroy() override { Run("OnDestroy"); }
+
+ private:
+  void Run(const char* hook) {
+    if (hook_ == hook) DestroyImmediate(this);
+  }
+  std::string hook_;
+};
+
+TEST_F(LifecycleTest, AComponentFreeingItselfInATeardownHookLeavesTheNextOnItsObjectBothHooks) {
+  for (const char* hook : {"OnDisable", "OnDestroy"}) {
+    SCOPED_TRACE(hook);
+    Object* town = Object::Create("Town");
+    Object* mill = Object::Create("Mill", town);
+    mill->AddComponent<SelfFreer>(hook);
+    mill->AddComponent<Recorder>("beside");
+    mill->AddComponent<Recorder>("last");
+    Object::Create("Bakery", town)->AddComponent<Recorder>("after");
+    world.StepFrames(1);
+    g_log.clear();
+    DestroyImmediate(town);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"beside:OnDisable", "last:OnDisable", "after:OnDisable",
+                                               "beside:OnDestroy", "last:OnDestroy", "after:OnDestroy"}));
+    EXPECT_TRUE(world.app().activeScene().roots().empty());
+  }
+}
+
 TEST_F(LifecycleTest, ThrowingDelayedCallsAndMessagesAreLoggedAndOthersStillRun) {
   LogCapture log;
   Object* o = Object::Create("Shop");
