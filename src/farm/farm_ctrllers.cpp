@@ -185,9 +185,17 @@ void FlowerCtrller::FindArtParts() const {
   const auto& children = object().children();
   childCount_ = children.size();
   stageChildren_.clear();
+  for (StageChild& c : byStage_) c = {};
+  oneChildAStage_ = true;
   for (std::size_t place = 0; place < children.size(); ++place)
-    if (const int i = StageIndex(children[place]->name()); i >= 0)
-      stageChildren_.push_back({children[place].get(), static_cast<std::uint32_t>(place), i});
+    if (const int i = StageIndex(children[place]->name()); i >= 0) {
+      const StageChild c{children[place].get(), static_cast<std::uint32_t>(place), i};
+      stageChildren_.push_back(c);
+      if (i >= static_cast<int>(std::size(byStage_))) continue;
+      if (byStage_[i].object) oneChildAStage_ = false;
+      byStage_[i] = c;
+    }
+  childListAt_ = children.data();
   sprite_ = GetComponent<engine::world::MixedSprite>();
   breath_ = GetComponent<engine::ui::TweenScale>();
   NoteArtAddresses();
@@ -201,8 +209,15 @@ void FlowerCtrller::NoteArtAddresses() const {
   breathToken_ = tw ? tw->lifetime().address() : nullptr;
 }
 
+namespace {
+// The index among the crop's stage children of the stage a crop's status shows.
+int StageOf(FlowerStatus s) { return s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0; }
+}  // namespace
+
 bool FlowerCtrller::PrefetchTick(const FlowerCtrller& crop, float times, int step) {
   const auto line = [](const void* p) { if (p) __builtin_prefetch(p, 1, 3); };
+  // The tick's own sums, so the stage is the one the tick will find.
+  const auto stageFound = [&] { return StageOfCounter((crop.timePassed + (times - Interval)) + Interval, crop.r_growth); };
   switch (step) {
     case 0:  // its own fields
       line(&crop);
@@ -210,35 +225,25 @@ bool FlowerCtrller::PrefetchTick(const FlowerCtrller& crop, float times, int ste
       line(&crop.Item.itemDefId);
       line(&crop.status);
       line(&crop.spriteName);
-      line(&crop.stageChildren_);
+      line(&crop.byStage_);
       line(&crop.breath_);
+      line(&crop.childListAt_);
       return true;
-    case 1: {  // what the stage change reaches from them, when the tick changes the stage
-      // The tick's own sums, so the stage is the one the tick will find.
-      const float passed = (crop.timePassed + (times - Interval)) + Interval;
-      if (!crop.Item.isCrop || !crop.artPartsFound_ || StageOfCounter(passed, crop.r_growth) == crop.status)
-        return false;
-      const engine::Object& o = crop.object();
-      o.PrefetchActivation();
-      line(crop.stageChildren_.data());
+    case 1:  // what the stage change reaches from them, when the tick changes the stage
+      if (!crop.Item.isCrop || !crop.artPartsFound_ || stageFound() == crop.status) return false;
+      crop.object().PrefetchActivation();
+      line(crop.childListAt_);
       line(crop.spriteAt_);
       line(crop.spriteToken_);
       line(crop.breathToken_);
-      return true;
-    }
-    case 2:    // the places of the children it switches: the one shown and the new stage's
-    case 3: {  // and, where a place still holds its child, the child
-      const float passed = (crop.timePassed + (times - Interval)) + Interval;
-      const FlowerStatus s = StageOfCounter(passed, crop.r_growth);
-      const int stage = s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0;
+      return crop.oneChildAStage_ && crop.shownStage_ >= 0;
+    case 2: {  // the two stage children it switches, where their places still hold them
       const auto& children = crop.object().children();
-      for (const StageChild& c : crop.stageChildren_) {
-        if (crop.shownStage_ >= 0 && c.stage != crop.shownStage_ && c.stage != stage) continue;
-        if (c.place >= children.size()) continue;
-        if (step == 2) line(&children[c.place]);
-        else if (children[c.place].get() == c.object) c.object->PrefetchActivation();  // followed only once its place shows it
+      for (const int stage : {crop.shownStage_, StageOf(stageFound())}) {
+        const StageChild& c = crop.byStage_[stage];
+        if (c.object && c.place < children.size() && children[c.place].get() == c.object) c.object->PrefetchActivation();
       }
-      return step == 2;
+      return false;
     }
   }
   return false;
@@ -263,7 +268,7 @@ void FlowerCtrller::SetVisible(bool visible) {
 
 void FlowerCtrller::updateArt(FlowerStatus s) {
   ++artChanges;
-  const int stage = s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0;
+  const int stage = StageOf(s);
   // "a<seed>_<stage>": built once per seed, after that only the stage digit changes.
   if (spriteNameOf_ != Item.itemDefId || spriteName.empty()) {
     char name[24] = {'a'};
@@ -272,6 +277,7 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
     *end++ = '0';
     spriteName.assign(name, end);
     spriteNameOf_ = Item.itemDefId;
+    seedSprites_ = nullptr;
   }
   spriteName.back() = static_cast<char>('0' + stage);
   engine::ui::TweenScale* breath = tweenScaleRoot();  // finds the parts when not yet found
@@ -281,18 +287,29 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   }
   if (auto* ms = sprite_.get()) ms->SetSprite(StageSprite(stage));
   // Every stage child the first time after the parts were found, then only the one shown and
-  // the new stage's. Each is checked at its place just before its switch (a switch's callbacks may
-  // change the children); one no longer there has the parts found again and every child set.
+  // the new stage's, in their order among the children. Each is checked at its place just before
+  // its switch (a switch's callbacks may change the children); one no longer there has the parts
+  // found again and every child set.
   for (int pass = 0; pass < 2; ++pass) {
     const auto& children = object().children();
     const int shown = shownStage_;
     const unsigned findings = partFindings_;
     bool moved = false;
-    for (std::size_t k = 0; k < stageChildren_.size(); ++k) {
-      const StageChild c = stageChildren_[k];
-      if (shown >= 0 && c.stage != shown && c.stage != stage) continue;
+    const auto flip = [&](const StageChild& c) {
       if (c.place < children.size() && children[c.place].get() == c.object) c.object->SetActive(c.stage == stage);
       else moved = true;
+    };
+    if (shown >= 0 && oneChildAStage_) {
+      StageChild a = byStage_[shown], b = shown == stage ? StageChild{} : byStage_[stage];
+      if (b.object && (!a.object || b.place < a.place)) std::swap(a, b);
+      if (a.object) flip(a);
+      if (b.object) flip(b);
+    } else {
+      for (std::size_t k = 0; k < stageChildren_.size(); ++k) {
+        const StageChild c = stageChildren_[k];
+        if (shown >= 0 && c.stage != shown && c.stage != stage) continue;
+        flip(c);
+      }
     }
     if (partFindings_ != findings) break;  // found again by a callback: every child next time
     if (!moved) {
@@ -322,14 +339,19 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   }
 }
 
+struct FlowerCtrller::SeedSprites {
+  unsigned long version = ~0ul;
+  engine::world::PackedSprite stages[3];
+};
+
 const engine::world::PackedSprite& FlowerCtrller::StageSprite(int stage) const {
-  struct SeedSprites {
-    unsigned long version = ~0ul;
-    engine::world::PackedSprite stages[3];
-  };
-  // Entries are never erased: a stale one is found again when the registry's version moved.
-  static std::unordered_map<int, SeedSprites> bySeed;
-  SeedSprites& e = bySeed[spriteNameOf_];
+  if (!seedSprites_) {
+    // Entries are never erased (their places stay): a stale one is found again when the
+    // registry's version moved.
+    static std::unordered_map<int, SeedSprites> bySeed;
+    seedSprites_ = &bySeed[spriteNameOf_];
+  }
+  SeedSprites& e = *seedSprites_;
   if (const unsigned long version = engine::world::SpriteCollections::Version(); e.version != version) {
     std::string name = spriteName;  // "a<seed>_<stage>"
     for (int i = 0; i < 3; ++i) {

@@ -78,19 +78,24 @@ class FlowerCtrller : public ThingCtrller {
   // touches, found once per binding: a stage change switches only the children that change.
   void FindArtParts() const;
   void NoteArtAddresses() const;
-  // The packed sprite of a stage of the seed spriteName names, found by name once per seed and
-  // sprite registry version and shared by every crop of that seed, so the 100 crops of a seed that
-  // change in one frame read one entry.
+  // The packed sprites of the seed's stages, found by name once per seed and sprite registry
+  // version and shared by every crop of that seed, so the 100 crops of a seed that change in one
+  // frame read one entry.
+  struct SeedSprites;
   const engine::world::PackedSprite& StageSprite(int stage) const;
   // What a stage change reads, side by side.
   int spriteNameOf_ = 0;  // the seed spriteName was built for
   mutable bool artPartsFound_ = false;
+  // Each of the crop's three stages has at most one stage child, so a later change switches the
+  // two children by stage without the list.
+  mutable bool oneChildAStage_ = false;
   // The stage child last shown by an art change, or -1 until a change has set every stage child
   // after the parts were found. Only a crop's art changes show a stage child (the harvest's
   // gathering hides them), so a later change switches just that child and the new stage's.
   mutable int shownStage_ = -1;
   mutable unsigned partFindings_ = 0;  // how often the parts were found, so a change sees a finding in its callbacks
   mutable std::size_t childCount_ = 0;
+  mutable SeedSprites* seedSprites_ = nullptr;  // the entry of spriteNameOf_
   // A stage child by its place among the object's children, which own it: the pointer is only
   // followed while that place still holds it, so a stage change reads no reference's liveness.
   struct StageChild {
@@ -98,14 +103,17 @@ class FlowerCtrller : public ThingCtrller {
     std::uint32_t place = 0;
     int stage = -1;  // its index in the stage names
   };
-  mutable std::vector<StageChild> stageChildren_;
+  // The child of each of the crop's stages (none: a null object) when oneChildAStage_.
+  mutable StageChild byStage_[3];
   mutable engine::Ref<engine::world::MixedSprite> sprite_;
   mutable engine::Ref<engine::ui::TweenScale> breath_;
-  // Where the sprite and tween and their references' liveness blocks were when last found: only
-  // prefetched, never followed (the references say whether they live).
+  // Where the sprite and tween, their references' liveness blocks and the object's child list
+  // were when last found: only prefetched, never followed.
   mutable const void* spriteAt_ = nullptr;
   mutable const void* spriteToken_ = nullptr;
   mutable const void* breathToken_ = nullptr;
+  mutable const void* childListAt_ = nullptr;
+  mutable std::vector<StageChild> stageChildren_;
   // Counting from the binding until ripe or gone; its record in the crop scheduler meanwhile.
   bool counting_ = false;
   std::uint32_t tick_ = ~0u;
