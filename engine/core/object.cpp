@@ -536,16 +536,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
 }
 
 
-void Object::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  if (components_.empty() && children_.empty()) {
-    // A leaf without components (a crop's stage picture): its own flags change, no update pass
-    // lists it and no one is told.
-    activeSelf_ = active;
-    activeInHierarchy_ = active && (!parent_ || parent_->activeInHierarchy_);
-    HierarchyChangedOutsideUpdates();
-    return;
-  }
+void Object::SetBranchActive(bool active) {
   bool was = activeInHierarchy();
   activeSelf_ = active;
   RefreshActiveInHierarchy();
