@@ -182,18 +182,19 @@ void FlowerCtrller::FindArtParts() const {
   artPartsFound_ = true;
   shownStage_ = -1;
   ++partFindings_;
-  const auto& children = object().children();
-  childCount_ = children.size();
+  objectAt_ = &object();
+  const auto& children = objectAt_->children();
+  childCount_ = static_cast<std::uint32_t>(children.size());
   stageChildren_.clear();
-  for (StageChild& c : byStage_) c = {};
+  for (engine::Object*& o : stageObject_) o = nullptr;
   oneChildAStage_ = true;
   for (std::size_t place = 0; place < children.size(); ++place)
     if (const int i = StageIndex(children[place]->name()); i >= 0) {
-      const StageChild c{children[place].get(), static_cast<std::uint32_t>(place), i};
-      stageChildren_.push_back(c);
-      if (i >= static_cast<int>(std::size(byStage_))) continue;
-      if (byStage_[i].object) oneChildAStage_ = false;
-      byStage_[i] = c;
+      stageChildren_.push_back({children[place].get(), static_cast<std::uint32_t>(place), i});
+      if (i >= static_cast<int>(std::size(stageObject_))) continue;
+      if (stageObject_[i] || place > UINT16_MAX) oneChildAStage_ = false;
+      stageObject_[i] = children[place].get();
+      stagePlace_[i] = static_cast<std::uint16_t>(place);
     }
   childListAt_ = children.data();
   sprite_ = GetComponent<engine::world::MixedSprite>();
@@ -206,6 +207,7 @@ void FlowerCtrller::NoteArtAddresses() const {
   const engine::ui::TweenScale* tw = breath_.get();
   spriteAt_ = ms;
   spriteToken_ = ms ? ms->lifetime().address() : nullptr;
+  breathFound_ = tw != nullptr;
   breathToken_ = tw ? tw->lifetime().address() : nullptr;
 }
 
@@ -219,29 +221,27 @@ bool FlowerCtrller::PrefetchTick(const FlowerCtrller& crop, float times, int ste
   // The tick's own sums, so the stage is the one the tick will find.
   const auto stageFound = [&] { return StageOfCounter((crop.timePassed + (times - Interval)) + Interval, crop.r_growth); };
   switch (step) {
-    case 0:  // its own fields
-      line(&crop);
+    case 0:  // its own fields: the put item's two it reads and its three lines from the status
       line(&crop.Item.isCrop);
       line(&crop.Item.itemDefId);
       line(&crop.status);
-      line(&crop.spriteName);
-      line(&crop.byStage_);
-      line(&crop.breath_);
-      line(&crop.childListAt_);
+      line(&crop.shownStage_);
+      line(&crop.sprite_);
       return true;
     case 1:  // what the stage change reaches from them, when the tick changes the stage
       if (!crop.Item.isCrop || !crop.artPartsFound_ || stageFound() == crop.status) return false;
-      crop.object().PrefetchActivation();
+      crop.objectAt_->PrefetchActivation();
       line(crop.childListAt_);
       line(crop.spriteAt_);
       line(crop.spriteToken_);
-      line(crop.breathToken_);
+      if (crop.breathFound_) line(crop.breathToken_);
       return crop.oneChildAStage_ && crop.shownStage_ >= 0;
     case 2: {  // the two stage children it switches, where their places still hold them
-      const auto& children = crop.object().children();
+      const auto& children = crop.objectAt_->children();
       for (const int stage : {crop.shownStage_, StageOf(stageFound())}) {
-        const StageChild& c = crop.byStage_[stage];
-        if (c.object && c.place < children.size() && children[c.place].get() == c.object) c.object->PrefetchActivation();
+        const engine::Object* o = crop.stageObject_[stage];
+        const std::size_t place = crop.stagePlace_[stage];
+        if (o && place < children.size() && children[place].get() == o) o->PrefetchActivation();
       }
       return false;
     }
@@ -250,8 +250,8 @@ bool FlowerCtrller::PrefetchTick(const FlowerCtrller& crop, float times, int ste
 }
 
 engine::ui::TweenScale* FlowerCtrller::tweenScaleRoot() const {
-  if (!artPartsFound_ || childCount_ != object().children().size()) FindArtParts();
-  return breath_.get();
+  if (!artPartsFound_ || childCount_ != objectAt_->children().size()) FindArtParts();
+  return breathFound_ ? breath_.get() : nullptr;
 }
 
 void FlowerCtrller::OnHover(bool over) {
@@ -291,24 +291,28 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   // its switch (a switch's callbacks may change the children); one no longer there has the parts
   // found again and every child set.
   for (int pass = 0; pass < 2; ++pass) {
-    const auto& children = object().children();
+    const auto& children = objectAt_->children();
     const int shown = shownStage_;
     const unsigned findings = partFindings_;
     bool moved = false;
-    const auto flip = [&](const StageChild& c) {
-      if (c.place < children.size() && children[c.place].get() == c.object) c.object->SetActive(c.stage == stage);
+    const auto flip = [&](engine::Object* o, std::size_t place, int of) {
+      if (place < children.size() && children[place].get() == o) o->SetActive(of == stage);
       else moved = true;
     };
     if (shown >= 0 && oneChildAStage_) {
-      StageChild a = byStage_[shown], b = shown == stage ? StageChild{} : byStage_[stage];
-      if (b.object && (!a.object || b.place < a.place)) std::swap(a, b);
-      if (a.object) flip(a);
-      if (b.object) flip(b);
+      int first = shown, second = stage;
+      if (shown == stage || !stageObject_[first] || (stageObject_[second] && stagePlace_[second] < stagePlace_[first]))
+        std::swap(first, second);
+      engine::Object* const a = stageObject_[first];
+      engine::Object* const b = shown == stage ? nullptr : stageObject_[second];
+      const std::size_t aPlace = stagePlace_[first], bPlace = stagePlace_[second];
+      if (a) flip(a, aPlace, first);
+      if (b) flip(b, bPlace, second);
     } else {
       for (std::size_t k = 0; k < stageChildren_.size(); ++k) {
         const StageChild c = stageChildren_[k];
         if (shown >= 0 && c.stage != shown && c.stage != stage) continue;
-        flip(c);
+        flip(c.object, c.place, c.stage);
       }
     }
     if (partFindings_ != findings) break;  // found again by a callback: every child next time
