@@ -1,12 +1,19 @@
 #include "src/farm/crop_ticks.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/guard.h"
 #include "engine/core/reset.h"
 #include "src/core/timer_manager.h"
 #include "src/farm/farm_ctrllers.h"
+
+namespace {
+// The whole second a time on the timers' clock falls in (floor, without the library call).
+std::int64_t SecondOf(float t) {
+  const auto s = static_cast<std::int64_t>(t);
+  return s - (t < static_cast<float>(s) ? 1 : 0);
+}
+}  // namespace
 
 CropTicks& CropTicks::I() {
   // Never destroyed: a crop torn down at exit still removes its record.
@@ -50,7 +57,7 @@ void CropTicks::Run(float now) { I().RunDue(now); }
 void CropTicks::File(const Entry& e) {
   if (ring_.empty()) ring_.resize(kRing);
   // A due time already past goes with the window's first second, where it sorts first.
-  const std::int64_t second = std::max(base_, static_cast<std::int64_t>(std::floor(e.at)));
+  const std::int64_t second = std::max(base_, SecondOf(e.at));
   Bucket& b = second - base_ < kRing ? ring_[static_cast<std::size_t>(second & (kRing - 1))] : far_[second];
   if (b.entries.empty() && b.entries.capacity() == 0 && !spare_.empty()) {
     b.entries = std::move(spare_.back());
@@ -104,7 +111,7 @@ void CropTicks::RunDue(float now) {
   if (running_ || held_ == 0) return;
   // The entries due at the start, in due order; what their ticks file waits for the next check.
   due_.clear();
-  const auto last = static_cast<std::int64_t>(std::floor(now));
+  const auto last = SecondOf(now);
   if (last < base_) WindowBack(last);
   while (base_ <= last) {
     if (inRing_ == 0) {
