@@ -180,7 +180,9 @@
 //     the ticks by their 650 instructions besides the SetSprite. Tried and left: prefetching the
 //     sprite's renderer too (x_anchor 1.75-1.86 against 1.67-1.68); asking ahead while the ticks
 //     run instead of the walk before them (three steps at 12/7/3, 24/14/6 and 40/24/10 ticks
-//     ahead, ten runs: 1.99-2.13 against 1.80): the walk issues more misses at once.
+//     ahead, ten runs: 1.99-2.13 against 1.80): the walk issues more misses at once; the put
+//     item's crop flag beside its item (one line fewer a change): 1.79 [1.53-2.02] against 1.71
+//     [1.45-2.04], within the spread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
