@@ -155,6 +155,34 @@
 //     the stage change itself and its cold lines: the crop, its object, its children. Without
 //     the prefetch walk (five runs in turn with the build above, load 9-12): x_anchor 2.53
 //     [2.42-3.00] against 1.91 [1.62-3.14]: the walk still pays for its instructions.
+// Measured 2026-12-29 (same flags and VM, pinned to one core, load 9-13 from other builds; the
+// build before and after in turn, seven runs each): a stage child without components or children
+// is shown and hidden by SetActive inline (its two flags, no subtree walks); a crop switches the
+// shown and the new stage's child by stage; what its tick reads sits in three lines after its
+// status (its object, its stage children as objects and places, the addresses noted for the
+// walk), so the walk asks for five lines of the crop instead of seven, two of each object
+// instead of three and no stage-child list; the crop scheduler's buckets are a ring indexed by
+// due second for 4,096 seconds (the ordered map only beyond) and its second a plain conversion.
+//   before: crops 1.27 us [1.00-1.71], sprites 0.83 us [0.53-0.92], x_anchor 1.93 [1.71-2.26].
+//   after:  crops 0.91 us [0.84-1.57], sprites 0.58 us [0.50-0.99], x_anchor 1.61 [1.58-1.69]
+//     (goal 1.2 missed). FarmStill unchanged (crops 0.31-0.35 us both). Callgrind of the
+//     scheduler's runs (5,400 changes, 512 KB second level, prefetches not modelled): 1,180 ->
+//     805 instructions a change, first-level misses 43 -> 29, second-level 18.2 -> 16.1; of the
+//     805 the art change 370 (the packed SetSprite 150 of them, the two switches 30), the walk 125,
+//     the next stage's sleep 75, filing 65, the rest the scheduler's loop and the tick. Timed
+//     split (a clock around the scheduler's run, five runs at load 4-6): the scheduler 125-150 us
+//     of the crops' 300 frames (its walk 41-48 us, the ticks about 85 us) against 40-50 us for the
+//     anchor's 900 SetSprite calls; the rest of either town's frames 130-150 us. For 1.2 the
+//     scheduler would have to run the 900 changes in about 80 us, some 40 ns a change besides a
+//     SetSprite; it takes about 95: the walk is bound by its lines (about 11 a change, against
+//     about 4 for a sprite's SetSprite: the crop's two lines of its put item and three of its
+//     own, its object, its child list, its two stage children, its sprite's liveness block) and
+//     the ticks by their 650 instructions besides the SetSprite. Tried and left: prefetching the
+//     sprite's renderer too (x_anchor 1.75-1.86 against 1.67-1.68); asking ahead while the ticks
+//     run instead of the walk before them (three steps at 12/7/3, 24/14/6 and 40/24/10 ticks
+//     ahead, ten runs: 1.99-2.13 against 1.80): the walk issues more misses at once; the put
+//     item's crop flag beside its item (one line fewer a change): 1.79 [1.53-2.02] against 1.71
+//     [1.45-2.04], within the spread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

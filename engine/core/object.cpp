@@ -559,8 +559,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
 }
 
 
-void Object::SetActive(bool active) {
-  if (activeSelf_ == active) return;
+void Object::SetBranchActive(bool active) {
   bool was = activeInHierarchy();
   activeSelf_ = active;
   RefreshActiveInHierarchy();

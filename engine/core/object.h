@@ -30,6 +30,8 @@
 namespace engine {
 
 class Object;
+// Counts a hierarchy change that leaves the update passes' lists as they are.
+void HierarchyChangedOutsideUpdates();
 class Component;
 class Scene;
 struct RoutineState;
@@ -221,7 +223,18 @@ class Object {
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
 
-  void SetActive(bool active);
+  void SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    if (components_.empty() && children_.empty()) {
+      // A leaf without components (a crop's stage picture): its own flags change, no update pass
+      // lists it and no one is told.
+      activeSelf_ = active;
+      activeInHierarchy_ = active && (!parent_ || parent_->activeInHierarchy_);
+      HierarchyChangedOutsideUpdates();
+      return;
+    }
+    SetBranchActive(active);
+  }
   bool activeSelf() const { return activeSelf_; }
   bool IsActiveSelf() const { return activeSelf_; }
   // Kept on the object: refreshed for the subtree whenever it or an ancestor is (de)activated
@@ -231,9 +244,9 @@ class Object {
   // For a caller that knows ahead which objects it will switch: ask for the lines SetActive
   // reads and writes of this object (its flags, parent, child and component lists). Reads nothing.
   void PrefetchActivation() const {
+    // From the flags to the component list's end pointer (declared in that order).
     __builtin_prefetch(&activeSelf_, 1, 3);
-    __builtin_prefetch(&children_, 0, 3);
-    __builtin_prefetch(reinterpret_cast<const char*>(&components_) + sizeof(components_) - 1, 0, 3);
+    __builtin_prefetch(reinterpret_cast<const char*>(&components_) + 2 * sizeof(void*) - 1, 0, 3);
   }
 
   Transform& transform() { return transform_; }
@@ -280,6 +293,8 @@ class Object {
   friend void DestroyImmediate(Component*);
   friend struct TeardownAhead;
 
+  // SetActive of an object with components or children.
+  void SetBranchActive(bool active);
   void ActivationChanged(bool wasActive);
   // Move notices (Component::WatchMoves): adds delta to the watcher count of this object and
   // its ancestors; notes this object as moved; calls ChainMoved under it.

@@ -1,12 +1,19 @@
 #include "src/farm/crop_ticks.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/guard.h"
 #include "engine/core/reset.h"
 #include "src/core/timer_manager.h"
 #include "src/farm/farm_ctrllers.h"
+
+namespace {
+// The whole second a time on the timers' clock falls in (floor, without the library call).
+std::int64_t SecondOf(float t) {
+  const auto s = static_cast<std::int64_t>(t);
+  return s - (t < static_cast<float>(s) ? 1 : 0);
+}
+}  // namespace
 
 CropTicks& CropTicks::I() {
   // Never destroyed: a crop torn down at exit still removes its record.
@@ -48,14 +55,50 @@ std::size_t CropTicks::Count() { return I().held_; }
 void CropTicks::Run(float now) { I().RunDue(now); }
 
 void CropTicks::File(const Entry& e) {
-  Bucket& b = buckets_[static_cast<std::int64_t>(std::floor(e.at))];
+  if (ring_.empty()) ring_.resize(kRing);
+  // A due time already past goes with the window's first second, where it sorts first.
+  const std::int64_t second = std::max(base_, SecondOf(e.at));
+  Bucket& b = second - base_ < kRing ? ring_[static_cast<std::size_t>(second & (kRing - 1))] : far_[second];
   if (b.entries.empty() && b.entries.capacity() == 0 && !spare_.empty()) {
     b.entries = std::move(spare_.back());
     spare_.pop_back();
   }
   if (!b.entries.empty() && b.entries.back().at > e.at) b.sorted = false;
   b.entries.push_back(e);
+  if (second - base_ < kRing) ++inRing_;
   ++held_;
+}
+
+void CropTicks::Release(Bucket& b) {
+  b.entries.clear();
+  spare_.push_back(std::move(b.entries));
+  b.entries = {};
+  b.head = 0;
+  b.sorted = true;
+}
+
+void CropTicks::MoveWindow(std::int64_t second) {
+  base_ = second;
+  while (!far_.empty() && far_.begin()->first - base_ < kRing) {
+    Bucket& slot = ring_[static_cast<std::size_t>(far_.begin()->first & (kRing - 1))];
+    slot = std::move(far_.begin()->second);
+    inRing_ += slot.entries.size() - slot.head;
+    far_.erase(far_.begin());
+  }
+}
+
+void CropTicks::WindowBack(std::int64_t second) {
+  std::vector<Entry> pending;
+  for (Bucket& b : ring_) {
+    pending.insert(pending.end(), b.entries.begin() + static_cast<std::ptrdiff_t>(b.head), b.entries.end());
+    if (b.entries.capacity()) Release(b);
+  }
+  // Seconds in window order (stable: equal due times keep their filing order).
+  std::stable_sort(pending.begin(), pending.end(), [](const Entry& x, const Entry& y) { return x.at < y.at; });
+  held_ -= pending.size();
+  inRing_ = 0;
+  MoveWindow(second);
+  for (const Entry& e : pending) File(e);
 }
 
 void CropTicks::Drop(std::uint32_t id) {
@@ -65,22 +108,31 @@ void CropTicks::Drop(std::uint32_t id) {
 }
 
 void CropTicks::RunDue(float now) {
-  if (running_ || buckets_.empty()) return;
+  if (running_ || held_ == 0) return;
   // The entries due at the start, in due order; what their ticks file waits for the next check.
   due_.clear();
-  const auto last = static_cast<std::int64_t>(std::floor(now));
-  for (auto it = buckets_.begin(); it != buckets_.end() && it->first <= last;) {
-    Bucket& b = it->second;
+  const auto last = SecondOf(now);
+  if (last < base_) WindowBack(last);
+  while (base_ <= last) {
+    if (inRing_ == 0) {
+      // Nothing in the window: on to the first far second, or to now.
+      const std::int64_t next = far_.empty() ? last : std::min(last, far_.begin()->first);
+      if (next > base_) MoveWindow(next);
+      if (inRing_ == 0) break;
+    }
+    Bucket& b = ring_[static_cast<std::size_t>(base_ & (kRing - 1))];
     if (!b.sorted) {
       std::stable_sort(b.entries.begin() + static_cast<std::ptrdiff_t>(b.head), b.entries.end(),
                        [](const Entry& x, const Entry& y) { return x.at < y.at; });
       b.sorted = true;
     }
+    const std::size_t from = b.head;
     while (b.head < b.entries.size() && b.entries[b.head].at < now) due_.push_back(b.entries[b.head++]);
+    inRing_ -= b.head - from;
     if (b.head < b.entries.size()) break;  // the rest of the second is still ahead
-    b.entries.clear();
-    spare_.push_back(std::move(b.entries));
-    it = buckets_.erase(it);
+    if (b.entries.capacity()) Release(b);
+    if (base_ == last) break;  // more of this second may still be filed
+    MoveWindow(base_ + 1);
   }
   if (due_.empty()) return;
   running_ = true;

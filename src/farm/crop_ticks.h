@@ -34,16 +34,28 @@ class CropTicks {
   };
   struct Bucket {
     std::vector<Entry> entries;
-    std::size_t head = 0;  // entries before it ran
+    std::uint32_t head = 0;  // entries before it ran
     bool sorted = true;
   };
   static CropTicks& I();
   void File(const Entry& e);
   void Drop(std::uint32_t id);
   void RunDue(float now);
+  // Empties a run bucket, keeping its buffer for the next bucket filled.
+  void Release(Bucket& b);
+  // Moves the window's start to `second`: the seconds before it are run and empty. Brings in the
+  // buckets of the far seconds the window now covers.
+  void MoveWindow(std::int64_t second);
+  // The clock went back before the window: its entries are filed again from `second`.
+  void WindowBack(std::int64_t second);
 
-  // Buckets by whole second of due time.
-  std::map<std::int64_t, Bucket> buckets_;
+  // Buckets by whole second of due time: a ring for the kRing seconds from base_ (a bucket found
+  // by its second's place), an ordered map for the seconds beyond it.
+  static constexpr std::int64_t kRing = 4096;
+  std::vector<Bucket> ring_;  // made at the first filing
+  std::int64_t base_ = 0;     // the first second not yet run through
+  std::size_t inRing_ = 0;    // entries in the ring
+  std::map<std::int64_t, Bucket> far_;
   std::vector<std::vector<Entry>> spare_;  // emptied buckets' buffers
   // Who each record names, by id; null once removed (the id is freed when its entry leaves).
   std::vector<FlowerCtrller*> owners_;

@@ -182,12 +182,21 @@ void FlowerCtrller::FindArtParts() const {
   artPartsFound_ = true;
   shownStage_ = -1;
   ++partFindings_;
-  const auto& children = object().children();
-  childCount_ = children.size();
+  objectAt_ = &object();
+  const auto& children = objectAt_->children();
+  childCount_ = static_cast<std::uint32_t>(children.size());
   stageChildren_.clear();
+  for (engine::Object*& o : stageObject_) o = nullptr;
+  oneChildAStage_ = true;
   for (std::size_t place = 0; place < children.size(); ++place)
-    if (const int i = StageIndex(children[place]->name()); i >= 0)
+    if (const int i = StageIndex(children[place]->name()); i >= 0) {
       stageChildren_.push_back({children[place].get(), static_cast<std::uint32_t>(place), i});
+      if (i >= static_cast<int>(std::size(stageObject_))) continue;
+      if (stageObject_[i] || place > UINT16_MAX) oneChildAStage_ = false;
+      stageObject_[i] = children[place].get();
+      stagePlace_[i] = static_cast<std::uint16_t>(place);
+    }
+  childListAt_ = children.data();
   sprite_ = GetComponent<engine::world::MixedSprite>();
   breath_ = GetComponent<engine::ui::TweenScale>();
   NoteArtAddresses();
@@ -198,55 +207,51 @@ void FlowerCtrller::NoteArtAddresses() const {
   const engine::ui::TweenScale* tw = breath_.get();
   spriteAt_ = ms;
   spriteToken_ = ms ? ms->lifetime().address() : nullptr;
+  breathFound_ = tw != nullptr;
   breathToken_ = tw ? tw->lifetime().address() : nullptr;
 }
 
+namespace {
+// The index among the crop's stage children of the stage a crop's status shows.
+int StageOf(FlowerStatus s) { return s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0; }
+}  // namespace
+
 bool FlowerCtrller::PrefetchTick(const FlowerCtrller& crop, float times, int step) {
   const auto line = [](const void* p) { if (p) __builtin_prefetch(p, 1, 3); };
+  // The tick's own sums, so the stage is the one the tick will find.
+  const auto stageFound = [&] { return StageOfCounter((crop.timePassed + (times - Interval)) + Interval, crop.r_growth); };
   switch (step) {
-    case 0:  // its own fields
-      line(&crop);
+    case 0:  // its own fields: the put item's two it reads and its three lines from the status
       line(&crop.Item.isCrop);
       line(&crop.Item.itemDefId);
       line(&crop.status);
-      line(&crop.spriteName);
-      line(&crop.stageChildren_);
-      line(&crop.breath_);
+      line(&crop.shownStage_);
+      line(&crop.sprite_);
       return true;
-    case 1: {  // what the stage change reaches from them, when the tick changes the stage
-      // The tick's own sums, so the stage is the one the tick will find.
-      const float passed = (crop.timePassed + (times - Interval)) + Interval;
-      if (!crop.Item.isCrop || !crop.artPartsFound_ || StageOfCounter(passed, crop.r_growth) == crop.status)
-        return false;
-      const engine::Object& o = crop.object();
-      o.PrefetchActivation();
-      line(crop.stageChildren_.data());
+    case 1:  // what the stage change reaches from them, when the tick changes the stage
+      if (!crop.Item.isCrop || !crop.artPartsFound_ || stageFound() == crop.status) return false;
+      crop.objectAt_->PrefetchActivation();
+      line(crop.childListAt_);
       line(crop.spriteAt_);
       line(crop.spriteToken_);
-      line(crop.breathToken_);
-      return true;
-    }
-    case 2:    // the places of the children it switches: the one shown and the new stage's
-    case 3: {  // and, where a place still holds its child, the child
-      const float passed = (crop.timePassed + (times - Interval)) + Interval;
-      const FlowerStatus s = StageOfCounter(passed, crop.r_growth);
-      const int stage = s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0;
-      const auto& children = crop.object().children();
-      for (const StageChild& c : crop.stageChildren_) {
-        if (crop.shownStage_ >= 0 && c.stage != crop.shownStage_ && c.stage != stage) continue;
-        if (c.place >= children.size()) continue;
-        if (step == 2) line(&children[c.place]);
-        else if (children[c.place].get() == c.object) c.object->PrefetchActivation();  // followed only once its place shows it
+      if (crop.breathFound_) line(crop.breathToken_);
+      return crop.oneChildAStage_ && crop.shownStage_ >= 0;
+    case 2: {  // the two stage children it switches, where their places still hold them
+      const auto& children = crop.objectAt_->children();
+      for (const int stage : {crop.shownStage_, StageOf(stageFound())}) {
+        const engine::Object* o = crop.stageObject_[stage];
+        const std::size_t place = crop.stagePlace_[stage];
+        if (o && place < children.size() && children[place].get() == o) o->PrefetchActivation();
       }
-      return step == 2;
+      return false;
     }
   }
   return false;
 }
 
 engine::ui::TweenScale* FlowerCtrller::tweenScaleRoot() const {
-  if (!artPartsFound_ || childCount_ != object().children().size()) FindArtParts();
-  return breath_.get();
+  if (!artPartsFound_ || childCount_ != objectAt_->children().size()) FindArtParts();
+  return breathFound_ ? breath_.get() : nullptr;
 }
 
 void FlowerCtrller::OnHover(bool over) {
@@ -263,7 +268,7 @@ void FlowerCtrller::SetVisible(bool visible) {
 
 void FlowerCtrller::updateArt(FlowerStatus s) {
   ++artChanges;
-  const int stage = s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0;
+  const int stage = StageOf(s);
   // "a<seed>_<stage>": built once per seed, after that only the stage digit changes.
   if (spriteNameOf_ != Item.itemDefId || spriteName.empty()) {
     char name[24] = {'a'};
@@ -272,6 +277,7 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
     *end++ = '0';
     spriteName.assign(name, end);
     spriteNameOf_ = Item.itemDefId;
+    seedSprites_ = nullptr;
   }
   spriteName.back() = static_cast<char>('0' + stage);
   engine::ui::TweenScale* breath = tweenScaleRoot();  // finds the parts when not yet found
@@ -281,18 +287,33 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   }
   if (auto* ms = sprite_.get()) ms->SetSprite(StageSprite(stage));
   // Every stage child the first time after the parts were found, then only the one shown and
-  // the new stage's. Each is checked at its place just before its switch (a switch's callbacks may
-  // change the children); one no longer there has the parts found again and every child set.
+  // the new stage's, in their order among the children. Each is checked at its place just before
+  // its switch (a switch's callbacks may change the children); one no longer there has the parts
+  // found again and every child set.
   for (int pass = 0; pass < 2; ++pass) {
-    const auto& children = object().children();
+    const auto& children = objectAt_->children();
     const int shown = shownStage_;
     const unsigned findings = partFindings_;
     bool moved = false;
-    for (std::size_t k = 0; k < stageChildren_.size(); ++k) {
-      const StageChild c = stageChildren_[k];
-      if (shown >= 0 && c.stage != shown && c.stage != stage) continue;
-      if (c.place < children.size() && children[c.place].get() == c.object) c.object->SetActive(c.stage == stage);
+    const auto flip = [&](engine::Object* o, std::size_t place, int of) {
+      if (place < children.size() && children[place].get() == o) o->SetActive(of == stage);
       else moved = true;
+    };
+    if (shown >= 0 && oneChildAStage_) {
+      int first = shown, second = stage;
+      if (shown == stage || !stageObject_[first] || (stageObject_[second] && stagePlace_[second] < stagePlace_[first]))
+        std::swap(first, second);
+      engine::Object* const a = stageObject_[first];
+      engine::Object* const b = shown == stage ? nullptr : stageObject_[second];
+      const std::size_t aPlace = stagePlace_[first], bPlace = stagePlace_[second];
+      if (a) flip(a, aPlace, first);
+      if (b) flip(b, bPlace, second);
+    } else {
+      for (std::size_t k = 0; k < stageChildren_.size(); ++k) {
+        const StageChild c = stageChildren_[k];
+        if (shown >= 0 && c.stage != shown && c.stage != stage) continue;
+        flip(c.object, c.place, c.stage);
+      }
     }
     if (partFindings_ != findings) break;  // found again by a callback: every child next time
     if (!moved) {
@@ -322,14 +343,19 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   }
 }
 
+struct FlowerCtrller::SeedSprites {
+  unsigned long version = ~0ul;
+  engine::world::PackedSprite stages[3];
+};
+
 const engine::world::PackedSprite& FlowerCtrller::StageSprite(int stage) const {
-  struct SeedSprites {
-    unsigned long version = ~0ul;
-    engine::world::PackedSprite stages[3];
-  };
-  // Entries are never erased: a stale one is found again when the registry's version moved.
-  static std::unordered_map<int, SeedSprites> bySeed;
-  SeedSprites& e = bySeed[spriteNameOf_];
+  if (!seedSprites_) {
+    // Entries are never erased (their places stay): a stale one is found again when the
+    // registry's version moved.
+    static std::unordered_map<int, SeedSprites> bySeed;
+    seedSprites_ = &bySeed[spriteNameOf_];
+  }
+  SeedSprites& e = *seedSprites_;
   if (const unsigned long version = engine::world::SpriteCollections::Version(); e.version != version) {
     std::string name = spriteName;  // "a<seed>_<stage>"
     for (int i = 0; i < 3; ++i) {

@@ -28,7 +28,7 @@ class FlowerCtrller : public ThingCtrller {
   static constexpr float Interval = 1.f;
   bool isWaterPlant = false;
   RowRef<Bellmeadow::Config::Bm_plant_cropConfig> crop;
-  // What a tick and a stage change read, side by side with the private parts below.
+  // What a tick and a stage change read, side by side with the private parts after them.
   FlowerStatus status = FlowerStatus::None;
   float timePassed = 0;
   float r_growth = 0;
@@ -36,6 +36,35 @@ class FlowerCtrller : public ThingCtrller {
   int artChanges = 0;
   std::string spriteName;
 
+ private:
+  struct SeedSprites;
+  // The rest of what a tick and a stage change read, in three cache lines with the fields above
+  // (the crop's own object too, so the component's first line is not read).
+  mutable engine::Object* objectAt_ = nullptr;
+  int spriteNameOf_ = 0;  // the seed spriteName was built for
+  // The stage child last shown by an art change, or -1 until a change has set every stage child
+  // after the parts were found. Only a crop's art changes show a stage child (the harvest's
+  // gathering hides them), so a later change switches just that child and the new stage's.
+  mutable int shownStage_ = -1;
+  mutable unsigned partFindings_ = 0;  // how often the parts were found, so a change sees a finding in its callbacks
+  mutable std::uint32_t childCount_ = 0;
+  mutable bool artPartsFound_ = false;
+  // Each of the crop's three stages has at most one stage child, so a later change switches the
+  // two children by stage without the list: stageObject_ (null for none) at stagePlace_.
+  mutable bool oneChildAStage_ = false;
+  bool counting_ = false;  // from the binding until ripe or gone
+  mutable bool breathFound_ = false;  // breath_ was set to a tween
+  mutable std::uint16_t stagePlace_[3] = {0, 0, 0};
+  mutable SeedSprites* seedSprites_ = nullptr;  // the entry of spriteNameOf_
+  mutable engine::Object* stageObject_[3] = {nullptr, nullptr, nullptr};
+  // Where the object's child list, the sprite and its reference's liveness block were when last
+  // found: only prefetched, never followed.
+  mutable const void* childListAt_ = nullptr;
+  mutable const void* spriteAt_ = nullptr;
+  mutable const void* spriteToken_ = nullptr;
+  mutable engine::Ref<engine::world::MixedSprite> sprite_;
+
+ public:
   ~FlowerCtrller() override;
   int priority() const override { return 15100; }
   bool UseNewDepth() const override { return true; }
@@ -78,19 +107,10 @@ class FlowerCtrller : public ThingCtrller {
   // touches, found once per binding: a stage change switches only the children that change.
   void FindArtParts() const;
   void NoteArtAddresses() const;
-  // The packed sprite of a stage of the seed spriteName names, found by name once per seed and
-  // sprite registry version and shared by every crop of that seed, so the 100 crops of a seed that
-  // change in one frame read one entry.
+  // The packed sprites of the seed's stages, found by name once per seed and sprite registry
+  // version and shared by every crop of that seed, so the 100 crops of a seed that change in one
+  // frame read one entry.
   const engine::world::PackedSprite& StageSprite(int stage) const;
-  // What a stage change reads, side by side.
-  int spriteNameOf_ = 0;  // the seed spriteName was built for
-  mutable bool artPartsFound_ = false;
-  // The stage child last shown by an art change, or -1 until a change has set every stage child
-  // after the parts were found. Only a crop's art changes show a stage child (the harvest's
-  // gathering hides them), so a later change switches just that child and the new stage's.
-  mutable int shownStage_ = -1;
-  mutable unsigned partFindings_ = 0;  // how often the parts were found, so a change sees a finding in its callbacks
-  mutable std::size_t childCount_ = 0;
   // A stage child by its place among the object's children, which own it: the pointer is only
   // followed while that place still holds it, so a stage change reads no reference's liveness.
   struct StageChild {
@@ -98,17 +118,11 @@ class FlowerCtrller : public ThingCtrller {
     std::uint32_t place = 0;
     int stage = -1;  // its index in the stage names
   };
-  mutable std::vector<StageChild> stageChildren_;
-  mutable engine::Ref<engine::world::MixedSprite> sprite_;
+  // What a stage change reads but less often.
   mutable engine::Ref<engine::ui::TweenScale> breath_;
-  // Where the sprite and tween and their references' liveness blocks were when last found: only
-  // prefetched, never followed (the references say whether they live).
-  mutable const void* spriteAt_ = nullptr;
-  mutable const void* spriteToken_ = nullptr;
-  mutable const void* breathToken_ = nullptr;
-  // Counting from the binding until ripe or gone; its record in the crop scheduler meanwhile.
-  bool counting_ = false;
-  std::uint32_t tick_ = ~0u;
+  mutable const void* breathToken_ = nullptr;  // only prefetched
+  mutable std::vector<StageChild> stageChildren_;
+  std::uint32_t tick_ = ~0u;  // its record in the crop scheduler while counting
 };
 
 class LandCtrller : public ThingCtrller {

@@ -650,6 +650,11 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryActivationAndMove) {
       {"deactivate the middle while the top is off", [&] { b->SetActive(false); }},
       {"activate the top again", [&] { a->SetActive(true); }},
       {"create a child under an inactive object", [&] { all.push_back(Object::Create("e", b)); }},
+      {"hide and show that bare leaf", [&] {
+         all.back()->SetActive(false);
+         check("bare leaf hidden");
+         all.back()->SetActive(true);
+       }},
       {"activate the middle", [&] { b->SetActive(true); }},
       {"deactivate the other root", [&] { d->SetActive(false); }},
       {"reparent the middle under the inactive root", [&] { b->transform().SetParent(&d->transform()); }},

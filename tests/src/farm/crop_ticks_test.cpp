@@ -78,6 +78,58 @@ TEST_F(CropTicking, ACheckRunsEachDueCropOnceInDueOrderAndSkipsOneDestroyedOnThe
   EXPECT_EQ(order, "deac");
 }
 
+// Records filed hours past the last second the scheduler ran through, a pause of more than an
+// hour between checks and the clock going back: each tick runs at the first check after its due
+// time, not before, once and in due order.
+TEST_F(CropTicking, TicksRunOnTimeAcrossLongPausesAndAClockGoingBack) {
+  Enter(Town(Crop(1, kSlow, kT0 + 3600) + "," + Crop(2, kDaisy, kT0 + 100) + "," + Crop(3, kDaisy, kT0 + 95), ""));
+  ASSERT_EQ(CropTicks::Count(), 3u);
+  const float t1 = TimerManager::fRealTime();
+  Check(t1 + 3601);
+  Check(t1 + 3602);
+  ASSERT_EQ(CropTicks::Count(), 0u);  // all ripe
+
+  // Five hours without a record, then three views bound: a slow crop (seedling 1,115 s on, ripe
+  // at 3,599 s) and two daisies (seedlings 30 s and 25 s on).
+  const float t2 = t1 + 5 * 3600;
+  Check(t2);
+  std::string order;
+  const auto note = [&](const std::string& name) { order += name; };
+  FlowerCtrller* slow = View("s", Grid(0, 0), note);
+  FlowerCtrller* d = View("d", Grid(2, 0), note);
+  FlowerCtrller* e = View("e", Grid(0, 2), note);
+  order.clear();
+  const auto stages = [&] { return slow->StageText() + " " + d->StageText() + " " + e->StageText(); };
+  Check(t2 + 20);
+  EXPECT_EQ(stages(), "Seed Seed Seed");
+  Check(t2 + 27);
+  EXPECT_EQ(stages(), "Seed Seed Seedling");
+  // The first daisy's seedling and the second's ripening; the first's ripening, due by then too,
+  // waits for the next check.
+  Check(t2 + 1000);
+  EXPECT_EQ(stages(), "Seed Seedling Maturity");
+  Check(t2 + 1114);
+  EXPECT_EQ(stages(), "Seed Maturity Maturity");
+  Check(t2 + 1116);
+  EXPECT_EQ(stages(), "Seedling Maturity Maturity");
+  EXPECT_EQ(order, "eds");
+  // The clock goes back: a view bound then has its seedling 30 s on by that clock; the slow
+  // crop's ripening stays due at its time.
+  Check(t2 + 1000);
+  FlowerCtrller* f = View("f", Grid(2, 0), note);
+  Check(t2 + 1029);
+  EXPECT_EQ(f->status, FlowerStatus::Seed);
+  Check(t2 + 1031);
+  EXPECT_EQ(f->status, FlowerStatus::Seedling);
+  Check(t2 + 3598);
+  EXPECT_EQ(slow->status, FlowerStatus::Seedling);
+  // An hour and a half without a check: the ripening runs at the next one.
+  Check(t2 + 3600 + 5400);
+  EXPECT_EQ(slow->status, FlowerStatus::Maturity);
+  EXPECT_EQ(slow->artChanges, 3);
+  EXPECT_EQ(CropTicks::Count(), 0u);
+}
+
 // Every way a crop stops counting takes its record along or has it stop at its next tick:
 // nothing ticks the crop afterwards, and once its due second passed the scheduler holds nothing
 // of it (a destroyed view's stale record is dropped unrun, which the sanitizer build checks).
