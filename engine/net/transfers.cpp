@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -25,7 +26,7 @@ Transfers::~Transfers() {
     f->Abandon();
   }
   for (auto& [f, code] : failed_) f->Abandon();
-  for (CURL* easy : idleHandles_) curl_easy_cleanup(easy);
+  for (auto& [easy, kind] : idleHandles_) curl_easy_cleanup(easy);
   curl_multi_cleanup(multi_);
 }
 
@@ -70,19 +71,29 @@ void Transfers::Add(Fetch* fetch) {
   active_.push_back(fetch);
 }
 
-CURL* Transfers::TakeHandle() {
+CURL* Transfers::TakeHandle(HandleKind kind, bool& kept) {
+  kept = false;
   if (idleHandles_.empty()) return curl_easy_init();
-  CURL* easy = idleHandles_.back();
-  idleHandles_.pop_back();
-  curl_easy_reset(easy);
+  // The most recently given back of the same kind, else the most recent of any.
+  auto it = idleHandles_.end() - 1;
+  if (kind != HandleKind::kOther) {
+    auto same = std::find_if(idleHandles_.rbegin(), idleHandles_.rend(), [kind](const auto& h) { return h.second == kind; });
+    if (same != idleHandles_.rend()) {
+      it = std::prev(same.base());
+      kept = true;
+    }
+  }
+  CURL* easy = it->first;
+  idleHandles_.erase(it);
+  if (!kept) curl_easy_reset(easy);
   return easy;
 }
 
-void Transfers::GiveBackHandle(CURL* easy) {
+void Transfers::GiveBackHandle(CURL* easy, HandleKind kind) {
   // As many as run at once in practice (the request queue's one, a hot update's four).
   constexpr std::size_t kKept = 4;
   if (idleHandles_.size() < kKept)
-    idleHandles_.push_back(easy);
+    idleHandles_.emplace_back(easy, kind);
   else
     curl_easy_cleanup(easy);
 }
