@@ -129,6 +129,14 @@ bool Transfers::PerformAndFinish() {
   return polledEnded;
 }
 
+bool Transfers::AnyConnecting() const {
+  // The time to the start of the transfer is set once the request is about to go out.
+  return std::any_of(active_.begin(), active_.end(), [](const Fetch* f) {
+    curl_off_t pretransfer = 0;
+    return curl_easy_getinfo(f->easy_, CURLINFO_PRETRANSFER_TIME_T, &pretransfer) == CURLE_OK && pretransfer == 0;
+  });
+}
+
 bool Transfers::AnyWithCallback() const {
   return std::any_of(active_.begin(), active_.end(), [](const Fetch* f) { return f->hasDoneCallback(); });
 }
@@ -162,8 +170,20 @@ void Transfers::Poll() {
     if (!active_.empty() && appOwned_ && App::HasCurrent() && App::Current().mode() == App::Mode::Fast) {
       int rate = App::Current().targetFrameRate();
       int frameMs = rate > 0 ? std::max(1, 1000 / rate) : 33;
-      curl_multi_poll(multi_, nullptr, 0, frameMs, nullptr);
-      PerformAndFinish();
+      // One wait for the answers, of up to a frame's length. A wait that ends while a fetch is
+      // still setting up its connection (the request goes out only once it is up) is followed
+      // by another within the same length, so a fetch on a new connection is answered in the
+      // frame one on a kept-alive connection is.
+      using Clock = std::chrono::steady_clock;
+      const auto deadline = Clock::now() + std::chrono::milliseconds(frameMs);
+      for (int waitMs = frameMs;;) {
+        const bool connecting = AnyConnecting();
+        curl_multi_poll(multi_, nullptr, 0, waitMs, nullptr);
+        if (PerformAndFinish() || active_.empty() || !connecting) break;
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        waitMs = static_cast<int>((left + 999) / 1000);
+      }
     }
   }
   if (!failed_.empty()) {
