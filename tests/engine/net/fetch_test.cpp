@@ -176,6 +176,21 @@ TEST_F(FetchTest, RoutineResumesOnTheFrameTheFetchEnds) {
   EXPECT_EQ(seen, "hello world");
 }
 
+// Every fetch of the test server goes on a new connection: in fast mode, the frame's wait that
+// sees the connection come up is followed by the wait for the answer, so the answer comes in the
+// first frame as on a kept-alive connection (a slow machine may push one past it, not all).
+TEST_F(FetchTest, FastModeAnswersAFetchOnANewConnectionInItsFirstFrame) {
+  int inFirstFrame = 0;
+  for (int i = 0; i < 5; ++i) {
+    auto f = Fetch::Get(server_.Url("/text"));
+    world_.StepFrames(1);
+    if (f->isDone()) ++inFirstFrame;
+    ASSERT_TRUE(StepUntilDone(f));
+    EXPECT_EQ(f->text(), "hello world");
+  }
+  EXPECT_GE(inFirstFrame, 1);
+}
+
 TEST_F(FetchTest, FormPostSendsRepeatedNamesInOrder) {
   Form form;
   form.AddField("dev", "");
