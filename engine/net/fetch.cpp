@@ -117,9 +117,10 @@ std::shared_ptr<Fetch> Fetch::Start(std::string url, std::string body, bool post
     if (code == CURLE_OK) code = curl_easy_setopt(e, option, value);
   };
   if (kept) {
+    // Every pointer the last fetch left in the options is replaced.
+    set(CURLOPT_ERRORBUFFER, f->errorBuffer_);
     set(CURLOPT_URL, f->url_.c_str());
     set(CURLOPT_PRIVATE, static_cast<void*>(f.get()));
-    set(CURLOPT_ERRORBUFFER, f->errorBuffer_);
     set(CURLOPT_WRITEDATA, static_cast<void*>(f.get()));
     set(CURLOPT_HEADERDATA, static_cast<void*>(f.get()));
     set(CURLOPT_POSTFIELDS, f->requestBody_.data());
