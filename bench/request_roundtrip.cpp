@@ -54,8 +54,8 @@
 // Second changes of 2026-12-29: a form post on a handle the last form post gave back sets only
 // its own options (pointers, address, body; any other fetch resets the handle), every form post
 // shares one header list built once, the reply's header lines are split only when asked for; in
-// fast mode a frame's wait that only saw a new connection come up is followed by the wait for the
-// answer in the same frame (frames 1.2 -> 1.0 a package); a field's encoded start ("[[", name,
+// fast mode the waits while a new connection comes up do not count and the wait for the answer
+// follows in the same frame (frames 1.2 -> 1.0 a package); a field's encoded start ("[[", name,
 // ",") is kept for the last name and copied while the next request repeats it. The client's
 // thread (callgrind) 0.552 -> 0.522 M instructions a package at 100, 140 -> 132 k at 10, 102 ->
 // 94 k at 1. Three runs of three repetitions, the two builds alternating, pinned to two cores,

@@ -170,19 +170,24 @@ void Transfers::Poll() {
     if (!active_.empty() && appOwned_ && App::HasCurrent() && App::Current().mode() == App::Mode::Fast) {
       int rate = App::Current().targetFrameRate();
       int frameMs = rate > 0 ? std::max(1, 1000 / rate) : 33;
-      // One wait for the answers, of up to a frame's length. A wait that ends while a fetch is
-      // still setting up its connection (the request goes out only once it is up) is followed
-      // by another within the same length, so a fetch on a new connection is answered in the
-      // frame one on a kept-alive connection is.
+      // One wait for the answers, of up to a frame's length. Waits while a fetch is still
+      // setting up its connection (the request goes out only once it is up; up to a frame's
+      // length too) do not count: once it is up, the wait for the answers follows with a whole
+      // frame's length, so a fetch on a new connection is answered in the frame one on a
+      // kept-alive connection is, with the same time to answer.
       using Clock = std::chrono::steady_clock;
-      const auto deadline = Clock::now() + std::chrono::milliseconds(frameMs);
-      for (int waitMs = frameMs;;) {
+      const auto frame = std::chrono::milliseconds(frameMs);
+      auto until = Clock::now() + frame;
+      for (;;) {
         const bool connecting = AnyConnecting();
-        curl_multi_poll(multi_, nullptr, 0, waitMs, nullptr);
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - Clock::now()).count();
+        // Rounded up, as the frame's other waits.
+        curl_multi_poll(multi_, nullptr, 0, static_cast<int>((std::max<long long>(left, 0) + 999) / 1000), nullptr);
         if (PerformAndFinish() || active_.empty() || !connecting) break;
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
-        waitMs = static_cast<int>((left + 999) / 1000);
+        if (!AnyConnecting())
+          until = Clock::now() + frame;
+        else if (Clock::now() >= until)
+          break;
       }
     }
   }

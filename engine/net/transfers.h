@@ -45,9 +45,9 @@ class Transfers {
 
   // Advances every transfer and ends those that completed. The transfers of an App in fast mode
   // also wait up to one frame's length for I/O while any is in flight: simulated time runs far
-  // ahead of the network otherwise, and a loopback answer would take thousands of frames. A wait
-  // that only saw a connection come up does not count: the wait for the answer follows, within
-  // the same length.
+  // ahead of the network otherwise, and a loopback answer would take thousands of frames. Waits
+  // while a connection comes up (up to a frame's length) do not count: the wait for the answer
+  // follows, of a whole frame's length.
   // While a fetch with a done callback is in flight, an App's transfers keep moving (waiting for
   // I/O, ending transfers, running callbacks that start the next) until the frame's time is up:
   // in real time until the frame loop would sleep to, in fast mode for one frame's length. The
