@@ -64,7 +64,10 @@
 // 1.130 [1.124-1.191]; again at load 8.0 falling to 4.6: before 1.146 [1.127-1.162] / 1.170
 // [1.154-1.188] / 1.154 [1.144-1.228], after 1.125 [1.116-1.138] / 1.139 [1.134-1.150] / 1.179
 // [1.154-1.216]; six more runs at 100 alone (load 3.9-2.3): 1.173 before and after alike
-// (1.16-1.22). Goal 1.15: met at 1 and 10, not at 100, where both builds give 1.13-1.21 and the
+// (1.16-1.22). With the final poll (above; the earlier one let the connection's and the answer's
+// waits share one frame's length), three runs at load 10-15: before 1.148 [1.142-1.153] / 1.155
+// [1.148-1.171] / 1.172 [1.153-1.223], after 1.123 [1.121-1.138] / 1.146 [1.134-1.155] / 1.169
+// [1.142-1.208]; at that load 1.20-1.46 frames a package before, 1.00-1.27 after. Goal 1.15: met at 1 and 10, not at 100, where both builds give 1.13-1.21 and the
 // figure follows the server's time (the client's exceeds the anchor's by 90-100 us either way).
 // What is left at 100 (instructions a package): making the requests 127 k (four blocks each: the
 // request and its parameters' array, items and text), freeing them 81 k, Do 26 k, the answer's
