@@ -51,6 +51,32 @@
 // the field writer (0.85 k a request) and the message building (0.5 k); per package libcurl does
 // about 12 k instructions more than the anchor's post (the handle's reset and options, the header
 // list and callback), and a package on a new connection (every fifth) waits a second frame.
+// Second changes of 2026-12-29: a form post on a handle the last form post gave back sets only
+// its own options (pointers, address, body; any other fetch resets the handle), every form post
+// shares one header list built once, the reply's header lines are split only when asked for; in
+// fast mode the waits while a new connection comes up do not count and the wait for the answer
+// follows in the same frame (frames 1.2 -> 1.0 a package); a field's encoded start ("[[", name,
+// ",") is kept for the last name and copied while the next request repeats it. The client's
+// thread (callgrind) 0.552 -> 0.522 M instructions a package at 100, 140 -> 132 k at 10, 102 ->
+// 94 k at 1. Three runs of three repetitions, the two builds alternating, pinned to two cores,
+// medians of the runs [lowest-highest repetition], at load 3.7-4.5: before 1.148 [1.141-1.159] /
+// 1.168 [1.142-1.182] / 1.175 [1.132-1.197], after 1.135 [1.108-1.140] / 1.139 [1.128-1.157] /
+// 1.130 [1.124-1.191]; again at load 8.0 falling to 4.6: before 1.146 [1.127-1.162] / 1.170
+// [1.154-1.188] / 1.154 [1.144-1.228], after 1.125 [1.116-1.138] / 1.139 [1.134-1.150] / 1.179
+// [1.154-1.216]; six more runs at 100 alone (load 3.9-2.3): 1.173 before and after alike
+// (1.16-1.22). With the final poll (above; the earlier one let the connection's and the answer's
+// waits share one frame's length), three runs at load 10-15: before 1.148 [1.142-1.153] / 1.155
+// [1.148-1.171] / 1.172 [1.153-1.223], after 1.123 [1.121-1.138] / 1.146 [1.134-1.155] / 1.169
+// [1.142-1.208]; at that load 1.20-1.46 frames a package before, 1.00-1.27 after. Goal 1.15: met at 1 and 10, not at 100, where both builds give 1.13-1.21 and the
+// figure follows the server's time (the client's exceeds the anchor's by 90-100 us either way).
+// What is left at 100 (instructions a package): making the requests 127 k (four blocks each: the
+// request and its parameters' array, items and text), freeing them 81 k, Do 26 k, the answer's
+// distribution 83 k (message building 37 k), the form 64 k, the answer's parse 44 k, curl and
+// the frames about 90 k. A quarter of it (133 k) is the allocator: a hundred blocks of a size
+// made and freed together overflow glibc's per-thread cache (seven a size) into its slower bins;
+// with GLIBC_TUNABLES=glibc.malloc.tcache_count=200 the same package takes 62 k there and 452 k
+// in all, but the process cannot raise that count itself once started, and in timed runs with
+// 1000 the ratio at 100 rose to 1.23-1.24 (the server's threads allocate in the same process).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <time.h>

@@ -35,6 +35,20 @@ const Headers& FormHeaders() {
   return headers;
 }
 
+// The header list of every form post (the lines the general loop below would build from
+// FormHeaders() and the post's "Expect:"), built once and shared by the handles of every thread;
+// curl only reads it. Null if it could not be built: each post then builds its own.
+curl_slist* FormHeaderList() {
+  static curl_slist* const list = [] {
+    curl_slist* l = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+    if (!l) return l;
+    if (curl_slist* next = curl_slist_append(l, "Expect:")) return next;
+    curl_slist_free_all(l);
+    return static_cast<curl_slist*>(nullptr);
+  }();
+  return list;
+}
+
 bool HasHeader(const Headers& headers, std::string_view name) {
   return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return EqualsNoCase(h.first, name); });
 }
@@ -87,7 +101,12 @@ std::shared_ptr<Fetch> Fetch::Start(std::string url, std::string body, bool post
       return fail("Invalid request header \"" + name + "\"");
   }
 
-  f->easy_ = transfers->TakeHandle();
+  // PostForm hands over the one form header list; such a post with nothing else of its own
+  // sets the same options as the last one but for what the lines below set in both cases.
+  curl_slist* const formList = &headers == &FormHeaders() ? FormHeaderList() : nullptr;
+  f->formPost_ = post && formList && !f->sink_ && !f->onDone_ && timeoutSeconds <= 0;
+  bool kept = false;
+  f->easy_ = transfers->TakeHandle(f->formPost_ ? Transfers::HandleKind::kFormPost : Transfers::HandleKind::kOther, kept);
   if (!f->easy_) {
     transfers->AddFailed(f.get(), CURLE_OUT_OF_MEMORY);
     return f;
@@ -97,6 +116,19 @@ std::shared_ptr<Fetch> Fetch::Start(std::string url, std::string body, bool post
   auto set = [&](CURLoption option, auto value) {
     if (code == CURLE_OK) code = curl_easy_setopt(e, option, value);
   };
+  if (kept) {
+    // Every pointer the last fetch left in the options is replaced.
+    set(CURLOPT_ERRORBUFFER, f->errorBuffer_);
+    set(CURLOPT_URL, f->url_.c_str());
+    set(CURLOPT_PRIVATE, static_cast<void*>(f.get()));
+    set(CURLOPT_WRITEDATA, static_cast<void*>(f.get()));
+    set(CURLOPT_HEADERDATA, static_cast<void*>(f.get()));
+    set(CURLOPT_POSTFIELDS, f->requestBody_.data());
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(f->requestBody_.size()));
+    if (code != CURLE_OK) transfers->AddFailed(f.get(), code);
+    else transfers->Add(f.get());
+    return f;
+  }
   set(CURLOPT_URL, f->url_.c_str());
   set(CURLOPT_PRIVATE, static_cast<void*>(f.get()));
   set(CURLOPT_ERRORBUFFER, f->errorBuffer_);
@@ -123,17 +155,21 @@ std::shared_ptr<Fetch> Fetch::Start(std::string url, std::string body, bool post
     set(CURLOPT_POSTFIELDS, f->requestBody_.data());
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(f->requestBody_.size()));
   }
-  for (const auto& [name, value] : headers) {
-    std::string line = value.empty() ? name + ";" : name + ": " + value;
-    if (curl_slist* next = curl_slist_append(f->requestHeaders_, line.c_str())) f->requestHeaders_ = next;
-    else code = CURLE_OUT_OF_MEMORY;
+  if (post && formList) {
+    set(CURLOPT_HTTPHEADER, formList);
+  } else {
+    for (const auto& [name, value] : headers) {
+      std::string line = value.empty() ? name + ";" : name + ": " + value;
+      if (curl_slist* next = curl_slist_append(f->requestHeaders_, line.c_str())) f->requestHeaders_ = next;
+      else code = CURLE_OUT_OF_MEMORY;
+    }
+    if (post) {
+      // No "Expect: 100-continue" round trip before a larger body.
+      if (curl_slist* next = curl_slist_append(f->requestHeaders_, "Expect:")) f->requestHeaders_ = next;
+      else code = CURLE_OUT_OF_MEMORY;
+    }
+    if (f->requestHeaders_) set(CURLOPT_HTTPHEADER, f->requestHeaders_);
   }
-  if (post) {
-    // No "Expect: 100-continue" round trip before a larger body.
-    if (curl_slist* next = curl_slist_append(f->requestHeaders_, "Expect:")) f->requestHeaders_ = next;
-    else code = CURLE_OUT_OF_MEMORY;
-  }
-  if (f->requestHeaders_) set(CURLOPT_HTTPHEADER, f->requestHeaders_);
 
   if (code != CURLE_OK) transfers->AddFailed(f.get(), code);
   else transfers->Add(f.get());
@@ -149,8 +185,33 @@ float Fetch::progress() const {
   return static_cast<float>(std::min(p, 1.0));
 }
 
+const Headers& Fetch::responseHeaders() const {
+  if (!headersSplit_) {
+    headersSplit_ = true;
+    responseHeaders_.clear();
+    std::string_view text = headerText_;
+    while (!text.empty()) {
+      std::size_t end = text.find('\n');
+      end = end == text.npos ? text.size() : end + 1;
+      std::string_view line = text.substr(0, end);
+      text.remove_prefix(end);
+      if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+        // A folded continuation of the previous header.
+        if (!responseHeaders_.empty()) {
+          auto& value = responseHeaders_.back().second;
+          value += ' ';
+          value += Trim(line);
+        }
+      } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        responseHeaders_.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+      }
+    }
+  }
+  return responseHeaders_;
+}
+
 std::optional<std::string> Fetch::responseHeader(std::string_view name) const {
-  for (const auto& [n, v] : responseHeaders_)
+  for (const auto& [n, v] : responseHeaders())
     if (EqualsNoCase(n, name)) return v;
   return std::nullopt;
 }
@@ -167,7 +228,9 @@ void Fetch::Dispose() {
   sink_ = nullptr;
   onDone_ = nullptr;
   std::string().swap(body_);
+  std::string().swap(headerText_);
   Headers().swap(responseHeaders_);
+  headersSplit_ = true;
 }
 
 void Fetch::Finish(int curlCode) {
@@ -184,6 +247,7 @@ void Fetch::Finish(int curlCode) {
   } else if (statusCode_ < 200 || statusCode_ > 299) {
     error_ = !statusLine_.empty() ? statusLine_ : "HTTP " + std::to_string(statusCode_);
   }
+  optionsKept_ = formPost_;
   ReleaseHandle();
   sink_ = nullptr;
   if (onDone_) {
@@ -209,7 +273,7 @@ void Fetch::ReleaseHandle() {
     // Its transfer is out of the multi handle by now; the transfers keep it for a later fetch
     // unless they are gone (or going).
     if (auto t = transfers_.lock())
-      t->GiveBackHandle(easy_);
+      t->GiveBackHandle(easy_, optionsKept_ ? Transfers::HandleKind::kFormPost : Transfers::HandleKind::kOther);
     else
       curl_easy_cleanup(easy_);
     easy_ = nullptr;
@@ -245,20 +309,17 @@ std::size_t Fetch::OnHeader(char* data, std::size_t size, std::size_t count, voi
   if (line.starts_with("HTTP/")) {
     // Each reply (an interim 100 Continue, then the final one) starts over.
     f->statusLine_ = std::string(Trim(line));
-    f->responseHeaders_.clear();
+    f->headerText_.clear();
     f->expectedLength_ = -1;
     if (auto space = f->statusLine_.find(' '); space != std::string::npos)
       f->statusCode_ = std::atoi(f->statusLine_.c_str() + space + 1);
-  } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-    // A folded continuation of the previous header.
-    if (!f->responseHeaders_.empty()) {
-      auto& value = f->responseHeaders_.back().second;
-      value += ' ';
-      value += Trim(line);
-    }
-  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-    f->responseHeaders_.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+  } else {
+    // Kept as received; responseHeaders() splits them when asked.
+    if (f->headerText_.empty()) f->headerText_.reserve(256);
+    f->headerText_.append(line);
+    if (!line.ends_with('\n')) f->headerText_ += '\n';
   }
+  f->headersSplit_ = false;
   return n;
 }
 

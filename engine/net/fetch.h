@@ -87,7 +87,7 @@ class Fetch {
   // 0 until a reply arrived.
   int statusCode() const { return statusCode_; }
   // The headers of the final reply, in order as received.
-  const Headers& responseHeaders() const { return responseHeaders_; }
+  const Headers& responseHeaders() const;
   // The first header of that name, compared without case.
   std::optional<std::string> responseHeader(std::string_view name) const;
 
@@ -112,8 +112,10 @@ class Fetch {
 
   std::string url_;
   std::string requestBody_;
-  curl_slist* requestHeaders_ = nullptr;
+  curl_slist* requestHeaders_ = nullptr;  // owned; a form post uses the shared form list instead
   CURL* easy_ = nullptr;
+  bool formPost_ = false;      // the handle's options are those of a plain form post
+  bool optionsKept_ = false;   // ended as set up: the handle may keep its options for the next
   std::weak_ptr<Transfers> transfers_;
   char errorBuffer_[256] = {};
 
@@ -127,7 +129,10 @@ class Fetch {
   std::int64_t expectedLength_ = -1;
   int statusCode_ = 0;
   std::string statusLine_;
-  Headers responseHeaders_;
+  // The final reply's header lines as received, split into names and values when first asked for.
+  std::string headerText_;
+  mutable Headers responseHeaders_;
+  mutable bool headersSplit_ = true;
 };
 
 using FetchHandle = std::shared_ptr<Fetch>;

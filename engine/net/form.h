@@ -100,6 +100,12 @@ class FormBody {
       Room(3 * part.size());
       at_ = form_detail::Encoded(at_, part);
     }
+    // Text encoded already (by form_detail::Encoded), written as it is.
+    void PutEncoded(std::string_view encoded) {
+      Room(encoded.size());
+      std::memcpy(at_, encoded.data(), encoded.size());
+      at_ += encoded.size();
+    }
     // Where the value stands, and a return there (what was written after it is dropped).
     std::size_t Mark() const { return static_cast<std::size_t>(at_ - text_.data()); }
     void Rewind(std::size_t mark) { at_ = text_.data() + mark; }

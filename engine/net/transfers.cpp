@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -25,7 +26,7 @@ Transfers::~Transfers() {
     f->Abandon();
   }
   for (auto& [f, code] : failed_) f->Abandon();
-  for (CURL* easy : idleHandles_) curl_easy_cleanup(easy);
+  for (auto& [easy, kind] : idleHandles_) curl_easy_cleanup(easy);
   curl_multi_cleanup(multi_);
 }
 
@@ -70,19 +71,29 @@ void Transfers::Add(Fetch* fetch) {
   active_.push_back(fetch);
 }
 
-CURL* Transfers::TakeHandle() {
+CURL* Transfers::TakeHandle(HandleKind kind, bool& kept) {
+  kept = false;
   if (idleHandles_.empty()) return curl_easy_init();
-  CURL* easy = idleHandles_.back();
-  idleHandles_.pop_back();
-  curl_easy_reset(easy);
+  // The most recently given back of the same kind, else the most recent of any.
+  auto it = idleHandles_.end() - 1;
+  if (kind != HandleKind::kOther) {
+    auto same = std::find_if(idleHandles_.rbegin(), idleHandles_.rend(), [kind](const auto& h) { return h.second == kind; });
+    if (same != idleHandles_.rend()) {
+      it = std::prev(same.base());
+      kept = true;
+    }
+  }
+  CURL* easy = it->first;
+  idleHandles_.erase(it);
+  if (!kept) curl_easy_reset(easy);
   return easy;
 }
 
-void Transfers::GiveBackHandle(CURL* easy) {
+void Transfers::GiveBackHandle(CURL* easy, HandleKind kind) {
   // As many as run at once in practice (the request queue's one, a hot update's four).
   constexpr std::size_t kKept = 4;
   if (idleHandles_.size() < kKept)
-    idleHandles_.push_back(easy);
+    idleHandles_.emplace_back(easy, kind);
   else
     curl_easy_cleanup(easy);
 }
@@ -118,6 +129,14 @@ bool Transfers::PerformAndFinish() {
   return polledEnded;
 }
 
+bool Transfers::AnyConnecting() const {
+  // The time to the start of the transfer is set once the request is about to go out.
+  return std::any_of(active_.begin(), active_.end(), [](const Fetch* f) {
+    curl_off_t pretransfer = 0;
+    return curl_easy_getinfo(f->easy_, CURLINFO_PRETRANSFER_TIME_T, &pretransfer) == CURLE_OK && pretransfer == 0;
+  });
+}
+
 bool Transfers::AnyWithCallback() const {
   return std::any_of(active_.begin(), active_.end(), [](const Fetch* f) { return f->hasDoneCallback(); });
 }
@@ -151,8 +170,25 @@ void Transfers::Poll() {
     if (!active_.empty() && appOwned_ && App::HasCurrent() && App::Current().mode() == App::Mode::Fast) {
       int rate = App::Current().targetFrameRate();
       int frameMs = rate > 0 ? std::max(1, 1000 / rate) : 33;
-      curl_multi_poll(multi_, nullptr, 0, frameMs, nullptr);
-      PerformAndFinish();
+      // One wait for the answers, of up to a frame's length. Waits while a fetch is still
+      // setting up its connection (the request goes out only once it is up; up to a frame's
+      // length too) do not count: once it is up, the wait for the answers follows with a whole
+      // frame's length, so a fetch on a new connection is answered in the frame one on a
+      // kept-alive connection is, with the same time to answer.
+      using Clock = std::chrono::steady_clock;
+      const auto frame = std::chrono::milliseconds(frameMs);
+      auto until = Clock::now() + frame;
+      for (;;) {
+        const bool connecting = AnyConnecting();
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - Clock::now()).count();
+        // Rounded up, as the frame's other waits.
+        curl_multi_poll(multi_, nullptr, 0, static_cast<int>((std::max<long long>(left, 0) + 999) / 1000), nullptr);
+        if (PerformAndFinish() || active_.empty() || !connecting) break;
+        if (!AnyConnecting())
+          until = Clock::now() + frame;
+        else if (Clock::now() >= until)
+          break;
+      }
     }
   }
   if (!failed_.empty()) {

@@ -139,24 +139,53 @@ bool WriteCompact(const Json& value, Out& out) {
   }
 }
 
-// The text of dumping [[name, params]], written straight out instead of dumping a copied tree;
-// the library writes only the parts the plain writer leaves to it.
+constexpr auto kReplace = Json::error_handler_t::replace;
+
+// "[[", the name's text and ",": how a field text starts.
 template <class Out>
-void WriteFieldText(const Request& request, Out& out) {
-  constexpr auto kReplace = Json::error_handler_t::replace;
+void WriteFieldStart(const std::string& name, Out& out) {
   out.Put("[[");
   std::size_t mark = out.Mark();
-  if (!WriteAsciiText(request.APIName, out)) {
+  if (!WriteAsciiText(name, out)) {
     out.Rewind(mark);
-    out.Put(Json(request.APIName).dump(-1, ' ', false, kReplace));
+    out.Put(Json(name).dump(-1, ' ', false, kReplace));
   }
   out.Put(',');
-  mark = out.Mark();
+}
+
+// The parameters and "]]".
+template <class Out>
+void WriteFieldEnd(const Request& request, Out& out) {
+  std::size_t mark = out.Mark();
   if (!WriteCompact(request.APIParams, out)) {
     out.Rewind(mark);
     out.Put(request.APIParams.dump(-1, ' ', false, kReplace));
   }
   out.Put("]]");
+}
+
+// The text of dumping [[name, params]], written straight out instead of dumping a copied tree;
+// the library writes only the parts the plain writer leaves to it.
+template <class Out>
+void WriteFieldText(const Request& request, Out& out) {
+  WriteFieldStart(request.APIName, out);
+  WriteFieldEnd(request, out);
+}
+
+// The same into a form value. A package's requests mostly repeat a few names: the encoded start
+// of the last name's field is kept and copied in while the next request has the same name.
+void WriteFieldText(const Request& request, engine::net::FormBody::Value& out) {
+  thread_local std::string name, start;
+  if (start.empty() || name != request.APIName) {
+    std::string text;
+    TextOut plain(text);
+    WriteFieldStart(request.APIName, plain);
+    start.resize(text.size() * 3);
+    start.resize(static_cast<std::size_t>(engine::net::form_detail::Encoded(start.data(), text) - start.data()));
+    name = request.APIName;
+  }
+  out.PutEncoded(start);
+  WriteFieldEnd(request, out);
 }
 
 }  // namespace

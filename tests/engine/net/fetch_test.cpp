@@ -11,9 +11,11 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -172,6 +174,21 @@ TEST_F(FetchTest, RoutineResumesOnTheFrameTheFetchEnds) {
   ASSERT_TRUE(StepUntil([&] { return !seen.empty(); }));
   EXPECT_FALSE(doneWhenCreated);
   EXPECT_EQ(seen, "hello world");
+}
+
+// Every fetch of the test server goes on a new connection: in fast mode, the frame's wait that
+// sees the connection come up is followed by the wait for the answer, so the answer comes in the
+// first frame as on a kept-alive connection (a slow machine may push one past it, not all).
+TEST_F(FetchTest, FastModeAnswersAFetchOnANewConnectionInItsFirstFrame) {
+  int inFirstFrame = 0;
+  for (int i = 0; i < 5; ++i) {
+    auto f = Fetch::Get(server_.Url("/text"));
+    world_.StepFrames(1);
+    if (f->isDone()) ++inFirstFrame;
+    ASSERT_TRUE(StepUntilDone(f));
+    EXPECT_EQ(f->text(), "hello world");
+  }
+  EXPECT_GE(inFirstFrame, 1);
 }
 
 TEST_F(FetchTest, FormPostSendsRepeatedNamesInOrder) {
@@ -467,6 +484,131 @@ TEST_F(FetchTest, OtherThreadsUseTheirOwnTransfers) {
   });
   worker.join();
   EXPECT_EQ(text, "hello world");
+}
+
+// A loopback server that records each request's bytes as received and answers every one with
+// `reply`, on kept-alive connections (one thread each).
+class RawServer {
+ public:
+  explicit RawServer(std::string reply) : reply_(std::move(reply)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(listener_, 16);
+    socklen_t len = sizeof addr;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    accepter_ = std::thread([this] {
+      for (int c; (c = accept(listener_, nullptr, nullptr)) >= 0;) {
+        std::lock_guard lock(mutex_);
+        connections_.push_back(c);
+        threads_.emplace_back([this, c] { Serve(c); });
+      }
+    });
+  }
+  ~RawServer() {
+    shutdown(listener_, SHUT_RDWR);
+    close(listener_);
+    accepter_.join();
+    for (int c : connections_) shutdown(c, SHUT_RDWR);
+    for (auto& t : threads_) t.join();
+    for (int c : connections_) close(c);
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // The request whose first line names `path`.
+  std::string Request(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    for (const std::string& r : requests_)
+      if (r.find(" " + path + " HTTP/") != std::string::npos) return r;
+    return {};
+  }
+
+ private:
+  void Serve(int c) {
+    std::string in;
+    char buffer[4096];
+    for (;;) {
+      std::size_t head;
+      while ((head = in.find("\r\n\r\n")) == std::string::npos) {
+        ssize_t n = recv(c, buffer, sizeof buffer, 0);
+        if (n <= 0) return;
+        in.append(buffer, static_cast<std::size_t>(n));
+      }
+      std::size_t length = 0;
+      if (auto at = in.find("Content-Length: "); at != std::string::npos && at < head) length = std::stoul(in.substr(at + 16));
+      while (in.size() < head + 4 + length) {
+        ssize_t n = recv(c, buffer, sizeof buffer, 0);
+        if (n <= 0) return;
+        in.append(buffer, static_cast<std::size_t>(n));
+      }
+      {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(in.substr(0, head + 4 + length));
+      }
+      in.erase(0, head + 4 + length);
+      send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+    }
+  }
+
+  std::string reply_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread accepter_;
+  std::mutex mutex_;
+  std::vector<int> connections_;
+  std::vector<std::thread> threads_;
+  std::vector<std::string> requests_;
+};
+
+// A handle passed from fetch to fetch keeps a form post's options and sets only what is the
+// fetch's own, while a fetch of another kind resets them: whatever came before, a post goes out
+// byte for byte as one from a fresh handle (another thread's transfers) and reads its answer
+// the same way.
+TEST(FetchHandleReuse, PostsGoOutAsFromAFreshHandleWhateverTheHandleCarriedBefore) {
+  RawServer server(
+      "HTTP/1.1 100 Continue\r\nX-Interim: 1\r\n\r\n"
+      "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nX-A: 1\r\nX-Folded: a\r\n\t b\r\nX-A: 2\r\n\r\nok");
+  auto form = [](const std::string& value) {
+    Form f;
+    f.AddField("*", value);
+    return f;
+  };
+  testing::World world;
+  struct Step {
+    std::string path;
+    std::function<FetchHandle(const std::string& url)> start;
+  };
+  const std::vector<Step> steps = {
+      {"/form1", [&](const std::string& url) { return Fetch::PostForm(url, form("[1]")); }},
+      {"/form2", [&](const std::string& url) { return Fetch::PostForm(url, form(std::string(3000, 'x'))); }},
+      {"/raw", [](const std::string& url) { return Fetch::PostRaw(url, "r", {{"X-Token", "t"}}); }},
+      {"/form3", [&](const std::string& url) { return Fetch::PostForm(url, form("a b")); }},
+      {"/get", [](const std::string& url) { return Fetch::Get(url, 30); }},
+      {"/limited", [&](const std::string& url) { return Fetch::PostForm(url, form("t"), 30); }},
+      {"/form4", [&](const std::string& url) { return Fetch::PostForm(url, form("")); }},
+      {"/form5", [&](const std::string& url) { return Fetch::PostForm(url, form("[2]")); }},
+  };
+  const Headers answerHeaders = {{"Content-Length", "2"}, {"X-A", "1"}, {"X-Folded", "a b"}, {"X-A", "2"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.path);
+    FetchHandle f = step.start(server.Url(step.path));
+    ASSERT_TRUE(world.StepUntil([&] { return f->isDone(); }, 100000));
+    EXPECT_EQ(f->error(), "");
+    EXPECT_EQ(f->text(), "ok");
+    EXPECT_EQ(f->responseHeaders(), answerHeaders);
+    EXPECT_EQ(f->responseHeader("x-a"), "1");
+    std::thread fresh([&] {
+      FetchHandle g = step.start(server.Url(step.path + "/fresh"));
+      Wait(*g);
+    });
+    fresh.join();
+    std::string reference = server.Request(step.path + "/fresh");
+    ASSERT_NE(reference.find(step.path + "/fresh HTTP/"), std::string::npos);
+    reference.replace(reference.find("/fresh"), 6, "");
+    EXPECT_EQ(server.Request(step.path), reference);
+  }
 }
 
 }  // namespace

@@ -128,6 +128,10 @@ TEST(PipelineRequest, FieldTextIsTheCompactDumpOfNameAndParametersAndTheBodyItsE
   // Longer texts than the body's first step of room, with characters escaped in both layers.
   package.push_back(std::make_shared<Request>(std::string(300, 'n'), Json::array({std::string(200, '"'), std::string(90, ' ')})));
   package.push_back(std::make_shared<Request>("r", Json::array({std::string(150, 'x') + "\xc3\xa9", 0.5})));
+  // Names repeated, in runs and apart, each with other parameters.
+  for (int round = 0; round < 2; ++round)
+    for (auto c = cases.rbegin(); c != cases.rend(); ++c)
+      for (int i = 0; i <= round; ++i) package.push_back(std::make_shared<Request>(c->name, Json::array({i, c->name})));
   // The body encodes each field text as it is written: the same bytes as encoding the text.
   engine::net::FormBody expected;
   for (const RequestPtr& r : package) expected.AddField("*", RequestPackerData::FieldText(*r));
@@ -137,6 +141,9 @@ TEST(PipelineRequest, FieldTextIsTheCompactDumpOfNameAndParametersAndTheBodyItsE
   EXPECT_EQ(body.substr(body.size() - expected.text().size()), expected.text());
   EXPECT_EQ(body[body.size() - expected.text().size() - 1], '&');
   EXPECT_TRUE(body.starts_with("dev=a&halt=")) << body.substr(0, 40);
+  // The next package starts with another name than the last one written.
+  RequestPackerData next({std::make_shared<Request>("r", Json::array()), std::make_shared<Request>("test.x", Json::array())});
+  EXPECT_TRUE(next.GetWWWFrom("http://h/?dev=a").Take().ends_with("&*=%5B%5B%22r%22%2C%5B%5D%5D%5D&*=%5B%5B%22test.x%22%2C%5B%5D%5D%5D"));
 }
 
 TEST(PipelineServerTime, AdvancesByWholeWallSecondsAndRestartsAtEachAnswer) {
