@@ -67,8 +67,9 @@ TEST(Pool, ComponentListsComeFromThePoolAndKeepTheirComponentsThroughGrowthAndRe
   engine::Object* root = engine::Object::Create("root");
   root->SetActive(false);
   const std::size_t growth = HeapGrowthMaking(root, kObjects);
-  if (engine::pool::SlabCount() > 0)  // a sanitizer build uses the general allocator
+  if (engine::pool::SlabCount() > 0) {  // a sanitizer build uses the general allocator
     EXPECT_LT(growth, kObjects * 16u) << "a list from malloc would take at least 32 bytes an object";
+  }
   // Lists grown, shrunk from the middle and grown again hold exactly what was put.
   for (const auto& child : root->children()) {
     engine::Object& o = *child;
