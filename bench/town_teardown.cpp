@@ -120,7 +120,8 @@
 //     5.6-6.9 / 6.2-6.9 / 5.3-7.7; 0.77-1.36x, median 1.10); three more runs of the quit alone:
 //     before 1.28-1.60x (median 1.44), after 1.15-1.45x (median 1.40); visit before 0.70-0.94 /
 //     3.5-7.1 / 15-33 ms (0.89-1.15x, median 1.01), after 0.37-0.81 / 3.0-6.9 / 16-27 ms
-//     (0.94-1.35x, median 1.28: the 1,000-thing visit gained most). Linear within 1.2x is met in
+//     (0.94-1.35x, median 1.28: the 1,000-thing visit gained most); heap 3.53 / 3.49 / 3.35 KB a
+//     thing (3.56 / 3.52 / 3.38 before). Linear within 1.2x is met in
 //     some runs, not reliably. By cpu-clock samples of the quit alone (a town's teardown told from
 //     the anchor's by its call site), malloc, its consolidation included, is gone from it; a
 //     thing's quit costs 1.5x as much at 20,000 as at 1,000, the anchor's bare object 1.46x in
