@@ -120,9 +120,14 @@
 //     5.6-6.9 / 6.2-6.9 / 5.3-7.7; 0.77-1.36x, median 1.10); three more runs of the quit alone:
 //     before 1.28-1.60x (median 1.44), after 1.15-1.45x (median 1.40); visit before 0.70-0.94 /
 //     3.5-7.1 / 15-33 ms (0.89-1.15x, median 1.01), after 0.37-0.81 / 3.0-6.9 / 16-27 ms
-//     (0.94-1.35x, median 1.28: the 1,000-thing visit gained most); heap 3.53 / 3.49 / 3.35 KB a
-//     thing (3.56 / 3.52 / 3.38 before). Linear within 1.2x is met in
-//     some runs, not reliably. By cpu-clock samples of the quit alone (a town's teardown told from
+//     (0.94-1.35x, median 1.28: the 1,000-thing visit gained most). A third session, three runs
+//     each at load 11 once the build was done: quit before 0.62-0.94 / 3.8-5.7 / 21-28 ms
+//     (x_anchor 4.1-5.1 / 5.4-6.0 / 5.9-6.3; 1.16-1.54x, median 1.34), after 0.65-0.73 / 4.1-4.2 /
+//     20-23 ms (x_anchor 5.8-6.7 / 5.4-6.8 / 6.5-7.3; 1.04-1.23x, median 1.10: the anchor's bare
+//     objects take their lists from the pool too and got faster alike); visit before 1.07x
+//     (0.89-1.12), after 1.25x (1.19-1.33), 15-19 and 17-18 ms at 20,000. Heap 3.53 / 3.49 /
+//     3.35 KB a thing (3.56 / 3.52 / 3.38 before). The quit's medians are within 1.2x in two
+//     sessions of three, single runs not reliably; the visit's are not. By cpu-clock samples of the quit alone (a town's teardown told from
 //     the anchor's by its call site), malloc, its consolidation included, is gone from it; a
 //     thing's quit costs 1.5x as much at 20,000 as at 1,000, the anchor's bare object 1.46x in
 //     the same session, and what grows is the destroy passes' look ahead (0.08 to 0.22 us a
