@@ -127,18 +127,18 @@
 //     objects take their lists from the pool too and got faster alike); visit before 1.07x
 //     (0.89-1.12), after 1.25x (1.19-1.33), 15-19 and 17-18 ms at 20,000. Heap 3.53 / 3.49 /
 //     3.35 KB a thing (3.56 / 3.52 / 3.38 before). The quit's medians are within 1.2x in two
-//     sessions of three, single runs not reliably; the visit's are not. By cpu-clock samples of the quit alone (a town's teardown told from
-//     the anchor's by its call site), malloc, its consolidation included, is gone from it; a
-//     thing's quit costs 1.5x as much at 20,000 as at 1,000, the anchor's bare object 1.46x in
-//     the same session, and what grows is the destroy passes' look ahead (0.08 to 0.22 us a
-//     thing), the listing and freeing of the objects (0.17 to 0.30 us) and the map's lists, while
-//     the largest destructor stays at 0.2 us (0.74 to 1.11 us a thing in all). The look ahead
-//     grows although it reads nothing it must wait for: a version that noted each object's
-//     component list and components as the subtree was listed (the passes then read no object,
-//     list or token to find an address) left its share growing alike (0.10 to 0.32 us at a higher
-//     load) and the timings within the noise, so it was dropped; the prefetches themselves wait,
-//     since three passes over a 70 MB town are bound by memory traffic, where the anchor's 10 MB
-//     stay in the cache.
+//     sessions of three, single runs not reliably; the visit's are not. By cpu-clock samples of the
+//     quit alone (a town's teardown told from the anchor's by its call site), malloc, its
+//     consolidation included, is gone from it; a thing's quit costs 1.5x as much at 20,000 as at
+//     1,000, the anchor's bare object 1.46x in the same session, and what grows is the destroy
+//     passes' look ahead (0.08 to 0.22 us a thing), the listing and freeing of the objects (0.17 to
+//     0.30 us) and the map's lists, while the largest destructor stays at 0.2 us (0.74 to 1.11 us a
+//     thing in all). The look ahead grows although it reads nothing it must wait for: a version
+//     that noted each object's component list and components as the subtree was listed (the passes
+//     then read no object, list or token to find an address) left its share growing alike (0.10 to
+//     0.32 us at a higher load) and the timings within the noise, so it was dropped; the prefetches
+//     themselves wait, since three passes over a 70 MB town are bound by memory traffic, where the
+//     anchor's 10 MB stay in the cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
