@@ -110,6 +110,35 @@
 //     neighbours read again from memory) is a third, the look ahead's own reads (component lists,
 //     liveness) a quarter, the largest component's destructor and the passes an eighth each. A
 //     look ahead half again as far (48 / 36 / 24 / 12) was no better.
+//   then, 2026-12-29, last (an object's component list and a building's own state entries from
+//     the engine's pool, as the components are: the scene's teardown frees no block of a thing
+//     through malloc, 2 before, a 40-byte list and the 344-byte entries; the 3 left are this
+//     bench's building records, freed after the scene). Pinned to one core, interleaving the code
+//     above and this, three runs each at load 10-15 with a build of this tree beside them: quit
+//     before 0.58-0.98 / 3.6-5.5 / 28-37 ms (x_anchor 4.3-5.4 / 5.7-6.1 / 5.7-7.1; from 1,000 to
+//     20,000 things 1.16-1.46x, median 1.33), after 0.69-1.12 / 3.8-5.7 / 19-34 ms (x_anchor
+//     5.6-6.9 / 6.2-6.9 / 5.3-7.7; 0.77-1.36x, median 1.10); three more runs of the quit alone:
+//     before 1.28-1.60x (median 1.44), after 1.15-1.45x (median 1.40); visit before 0.70-0.94 /
+//     3.5-7.1 / 15-33 ms (0.89-1.15x, median 1.01), after 0.37-0.81 / 3.0-6.9 / 16-27 ms
+//     (0.94-1.35x, median 1.28: the 1,000-thing visit gained most). A third session, three runs
+//     each at load 11 once the build was done: quit before 0.62-0.94 / 3.8-5.7 / 21-28 ms
+//     (x_anchor 4.1-5.1 / 5.4-6.0 / 5.9-6.3; 1.16-1.54x, median 1.34), after 0.65-0.73 / 4.1-4.2 /
+//     20-23 ms (x_anchor 5.8-6.7 / 5.4-6.8 / 6.5-7.3; 1.04-1.23x, median 1.10: the anchor's bare
+//     objects take their lists from the pool too and got faster alike); visit before 1.07x
+//     (0.89-1.12), after 1.25x (1.19-1.33), 15-19 and 17-18 ms at 20,000. Heap 3.53 / 3.49 /
+//     3.35 KB a thing (3.56 / 3.52 / 3.38 before). The quit's medians are within 1.2x in two
+//     sessions of three, single runs not reliably; the visit's are not. By cpu-clock samples of the
+//     quit alone (a town's teardown told from the anchor's by its call site), malloc, its
+//     consolidation included, is gone from it; a thing's quit costs 1.5x as much at 20,000 as at
+//     1,000, the anchor's bare object 1.46x in the same session, and what grows is the destroy
+//     passes' look ahead (0.08 to 0.22 us a thing), the listing and freeing of the objects (0.17 to
+//     0.30 us) and the map's lists, while the largest destructor stays at 0.2 us (0.74 to 1.11 us a
+//     thing in all). The look ahead grows although it reads nothing it must wait for: a version
+//     that noted each object's component list and components as the subtree was listed (the passes
+//     then read no object, list or token to find an address) left its share growing alike (0.10 to
+//     0.32 us at a higher load) and the timings within the noise, so it was dropped; the prefetches
+//     themselves wait, since three passes over a 70 MB town are bound by memory traffic, where the
+//     anchor's 10 MB stay in the cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -317,7 +317,8 @@ class Object {
   Object* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  // From the pool as the components are, so a teardown frees no list through the allocator.
+  std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>> components_;
   int moveWatchers_ = 0;     // components watching moves in this subtree, this object included
   int ownMoveWatchers_ = 0;  // those on this object
   int movedSlot_ = -1;    // its place in the list of moved objects while noted there

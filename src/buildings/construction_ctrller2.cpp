@@ -840,7 +840,7 @@ void ConstructionCtrller2::DropSharedEntry(int state) {
 }
 
 std::vector<ConstructionStateResource> ConstructionCtrller2::stateResources() const {
-  std::vector<ConstructionStateResource> out = resources_;
+  std::vector<ConstructionStateResource> out(resources_.begin(), resources_.end());
   const auto& shared = SharedStateEntries();
   for (std::size_t i = 0; i < shared.size(); ++i)
     if (sharedEntries_ & (1u << i)) out.push_back(shared[i]);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/pool.h"
 #include "src/buildings/building_chain.h"
 #include "src/core/messenger.h"
 #include "src/data/user_data_manager.h"
@@ -225,7 +226,8 @@ class ConstructionCtrller2 : public ThingCtrller {
   // (read from there, never copied), and how many of m_ListColliderPath's paths come before them.
   std::uint8_t defaultPaths_ = 0;
   std::uint8_t ownPathsBefore_ = 0;
-  std::vector<ConstructionStateResource> resources_;
+  // From the engine's pool, as the component is: freeing a building reaches no allocator for them.
+  std::vector<ConstructionStateResource, engine::pool::Allocator<ConstructionStateResource>> resources_;
   // The shared default entries this building takes (by their place in the shared list), read
   // from there; a state has either its own entry or a shared one.
   std::uint8_t sharedEntries_ = 0;
