@@ -20,6 +20,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/testing/world.h"
+#include "tests/src/core/loopback_listener.h"
 
 namespace engine::net {
 namespace {
@@ -491,17 +492,8 @@ TEST_F(FetchTest, OtherThreadsUseTheirOwnTransfers) {
 class RawServer {
  public:
   explicit RawServer(std::string reply) : reply_(std::move(reply)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 16);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
     accepter_ = std::thread([this] {
-      for (int c; (c = accept(listener_, nullptr, nullptr)) >= 0;) {
+      for (int c; (c = accept(listener_.fd(), nullptr, nullptr)) >= 0;) {
         std::lock_guard lock(mutex_);
         connections_.push_back(c);
         threads_.emplace_back([this, c] { Serve(c); });
@@ -509,14 +501,13 @@ class RawServer {
     });
   }
   ~RawServer() {
-    shutdown(listener_, SHUT_RDWR);
-    close(listener_);
+    listener_.Close();
     accepter_.join();
     for (int c : connections_) shutdown(c, SHUT_RDWR);
     for (auto& t : threads_) t.join();
     for (int c : connections_) close(c);
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(listener_.port()) + path; }
   // The request whose first line names `path`.
   std::string Request(const std::string& path) {
     std::lock_guard lock(mutex_);
@@ -553,8 +544,7 @@ class RawServer {
   }
 
   std::string reply_;
-  int listener_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::thread accepter_;
   std::mutex mutex_;
   std::vector<int> connections_;

@@ -34,6 +34,7 @@ class LoopbackListener {
     fd_ = -1;
   }
   int fd() const { return fd_; }
+  int port() const { return port_; }
   // The game-server address the queue posts to.
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/?dev=master&{0}"; }
 
