@@ -94,7 +94,7 @@ void CropTicks::WindowBack(std::int64_t second) {
     if (b.entries.capacity()) Release(b);
   }
   // Seconds in window order (stable: equal due times keep their filing order).
-  std::stable_sort(pending.begin(), pending.end(), [](const Entry& x, const Entry& y) { return x.at < y.at; });
+  std::stable_sort(pending.begin(), pending.end(), &Entry::EarlierDue);
   held_ -= pending.size();
   inRing_ = 0;
   MoveWindow(second);
@@ -122,8 +122,7 @@ void CropTicks::RunDue(float now) {
     }
     Bucket& b = ring_[static_cast<std::size_t>(base_ & (kRing - 1))];
     if (!b.sorted) {
-      std::stable_sort(b.entries.begin() + static_cast<std::ptrdiff_t>(b.head), b.entries.end(),
-                       [](const Entry& x, const Entry& y) { return x.at < y.at; });
+      std::stable_sort(b.entries.begin() + static_cast<std::ptrdiff_t>(b.head), b.entries.end(), &Entry::EarlierDue);
       b.sorted = true;
     }
     const std::size_t from = b.head;
@@ -142,15 +141,14 @@ void CropTicks::RunDue(float now) {
   const std::size_t ahead = std::min(due_.size(), kMost);
   if (ahead > 1) {
     for (std::size_t k = 0; k < ahead; ++k) __builtin_prefetch(&owners_[due_[k].id]);
-    std::vector<std::uint32_t>& asking = asking_;
-    asking.clear();
+    asking_.clear();
     for (std::size_t k = 0; k < ahead; ++k)
-      if (owners_[due_[k].id]) asking.push_back(static_cast<std::uint32_t>(k));
-    for (int step = 0; !asking.empty(); ++step) {
+      if (owners_[due_[k].id]) asking_.push_back(static_cast<std::uint32_t>(k));
+    for (int step = 0; !asking_.empty(); ++step) {
       std::size_t kept = 0;
-      for (const std::uint32_t k : asking)
-        if (FlowerCtrller::PrefetchTick(*owners_[due_[k].id], due_[k].times, step)) asking[kept++] = k;
-      asking.resize(kept);
+      for (const std::uint32_t k : asking_)
+        if (FlowerCtrller::PrefetchTick(*owners_[due_[k].id], due_[k].times, step)) asking_[kept++] = k;
+      asking_.resize(kept);
     }
   }
   for (const Entry& e : due_) {

@@ -31,6 +31,8 @@ class CropTicks {
     float at;     // due time on the timers' clock, summed as a timer's
     float times;  // the seconds slept since the last tick
     std::uint32_t id;
+    // Sorts by due time (stable sorts keep equal due times in filing order).
+    static bool EarlierDue(const Entry& x, const Entry& y) { return x.at < y.at; }
   };
   struct Bucket {
     std::vector<Entry> entries;
