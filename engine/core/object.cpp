@@ -95,16 +95,7 @@ struct TeardownAhead {
   static constexpr std::size_t kObject = 16, kList = 8, kComponents = 4, kTokens = 2;
   static constexpr std::size_t kMostComponents = 8;
 
-  // An asm statement rather than __builtin_prefetch: GCC counts the builtin as no effect when it
-  // judges whether a loop or a helper does anything, and dropped every look ahead made in one
-  // (only those written out in the walk itself were issued).
-  static void Line(const void* p) {
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 (%0)" : : "r"(p));
-#else
-    __builtin_prefetch(p, 1, 3);
-#endif
-  }
+  static void Line(const void* p) { Prefetch(p); }
   // Every line of [p, p + bytes); past the end of a block lies the next one made of its size.
   static void Lines(const void* p, std::size_t bytes) {
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);

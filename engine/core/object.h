@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/pool.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -245,8 +246,8 @@ class Object {
   // reads and writes of this object (its flags, parent, child and component lists). Reads nothing.
   void PrefetchActivation() const {
     // From the flags to the component list's end pointer (declared in that order).
-    __builtin_prefetch(&activeSelf_, 1, 3);
-    __builtin_prefetch(reinterpret_cast<const char*>(&components_) + 2 * sizeof(void*) - 1, 0, 3);
+    Prefetch(&activeSelf_);
+    Prefetch(reinterpret_cast<const char*>(&components_) + 2 * sizeof(void*) - 1);
   }
 
   Transform& transform() { return transform_; }

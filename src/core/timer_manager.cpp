@@ -1,6 +1,7 @@
 #include "src/core/timer_manager.h"
 
 #include "engine/core/guard.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/reset.h"
 #include "engine/core/time.h"
 
@@ -60,14 +61,14 @@ void TimerManager::PrefetchDue(float fTime) {
   dueSlots_.clear();
   timers.ForEachLeading([&](const Due& d) { return d.at < fTime && dueSlots_.size() < kMost; },
                         [&](const Due& d) {
-                          __builtin_prefetch(&slots_[d.slot]);
+                          engine::Prefetch(&slots_[d.slot]);
                           dueSlots_.push_back(d.slot);
                         });
   if (dueSlots_.size() < 2) return;  // one callback: nothing to overlap its misses with
   for (const std::uint32_t slot : dueSlots_)
     if (const Timer* t = slots_[slot].get()) {
-      __builtin_prefetch(t);
-      __builtin_prefetch(reinterpret_cast<const char*>(t) + sizeof(Timer) - 1);
+      engine::Prefetch(t);
+      engine::Prefetch(reinterpret_cast<const char*>(t) + sizeof(Timer) - 1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/guard.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/reset.h"
 #include "src/core/timer_manager.h"
 #include "src/farm/farm_ctrllers.h"
@@ -140,7 +141,7 @@ void CropTicks::RunDue(float now) {
   constexpr std::size_t kMost = 256;
   const std::size_t ahead = std::min(due_.size(), kMost);
   if (ahead > 1) {
-    for (std::size_t k = 0; k < ahead; ++k) __builtin_prefetch(&owners_[due_[k].id]);
+    for (std::size_t k = 0; k < ahead; ++k) engine::Prefetch(&owners_[due_[k].id]);
     asking_.clear();
     for (std::size_t k = 0; k < ahead; ++k)
       if (owners_[due_[k].id]) asking_.push_back(static_cast<std::uint32_t>(k));

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/app.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/time.h"
 #include "engine/world/mixed_sprite.h"
 #include "engine/world/sprite_collection.h"
@@ -217,7 +218,7 @@ int StageOf(FlowerStatus s) { return s == FlowerStatus::Maturity ? 2 : s == Flow
 }  // namespace
 
 bool FlowerCtrller::PrefetchTick(const FlowerCtrller& crop, float times, int step) {
-  const auto line = [](const void* p) { if (p) __builtin_prefetch(p, 1, 3); };
+  const auto line = [](const void* p) { if (p) engine::Prefetch(p); };
   // The tick's own sums, so the stage is the one the tick will find.
   const auto stageFound = [&] { return StageOfCounter((crop.timePassed + (times - Interval)) + Interval, crop.r_growth); };
   switch (step) {
