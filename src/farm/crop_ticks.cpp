@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/guard.h"
-#include "engine/core/prefetch.h"
 #include "engine/core/reset.h"
 #include "src/core/timer_manager.h"
 #include "src/farm/farm_ctrllers.h"
@@ -136,22 +135,6 @@ void CropTicks::RunDue(float now) {
   }
   if (due_.empty()) return;
   running_ = true;
-  // Read-only, level by level: the crops, then what each tick reads, so their misses overlap. As
-  // many as a core's second-level cache holds with what they read.
-  constexpr std::size_t kMost = 256;
-  const std::size_t ahead = std::min(due_.size(), kMost);
-  if (ahead > 1) {
-    for (std::size_t k = 0; k < ahead; ++k) engine::Prefetch(&owners_[due_[k].id]);
-    asking_.clear();
-    for (std::size_t k = 0; k < ahead; ++k)
-      if (owners_[due_[k].id]) asking_.push_back(static_cast<std::uint32_t>(k));
-    for (int step = 0; !asking_.empty(); ++step) {
-      std::size_t kept = 0;
-      for (const std::uint32_t k : asking_)
-        if (FlowerCtrller::PrefetchTick(*owners_[due_[k].id], due_[k].times, step)) asking_[kept++] = k;
-      asking_.resize(kept);
-    }
-  }
   for (const Entry& e : due_) {
     FlowerCtrller* crop = owners_[e.id];
     if (!crop) {

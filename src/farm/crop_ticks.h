@@ -63,7 +63,6 @@ class CropTicks {
   std::vector<FlowerCtrller*> owners_;
   std::vector<std::uint32_t> freeIds_;
   std::vector<Entry> due_;  // the check's due entries, kept for its buffer
-  std::vector<std::uint32_t> asking_;  // the due entries still prefetching, by place in due_
   std::size_t held_ = 0;
   bool running_ = false;
 };

@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "engine/core/app.h"
-#include "engine/core/prefetch.h"
 #include "engine/core/time.h"
 #include "engine/world/mixed_sprite.h"
 #include "engine/world/sprite_collection.h"
@@ -42,7 +41,7 @@ T* CtrlAt(int type, const Grid& start) {
   return nullptr;
 }
 
-// The names of stage children; a crop's stages are the first three.
+// The names of stage children, which a tree shows by its stage.
 const std::string kStages[] = {"Seed", "Seedling", "Maturity", "Mature", "Perennial", "DieAway", "Harvest"};
 
 // The index of a stage child's name in kStages, or -1.
@@ -53,7 +52,7 @@ int StageIndex(const std::string& name) {
 }
 
 // Shows the child named after the stage and hides the other stage children, in one pass over
-// the children (a tree's stage change; a crop keeps its stage children itself).
+// the children (a tree's stage change).
 void ShowStageChild(engine::Object& o, const std::string& shown) {
   for (const auto& child : o.children())
     if (const int i = StageIndex(child->name()); i >= 0) child->SetActive(shown == kStages[i]);
@@ -181,77 +180,18 @@ void FlowerCtrller::onTime() {
 
 void FlowerCtrller::FindArtParts() const {
   artPartsFound_ = true;
-  shownStage_ = -1;
-  ++partFindings_;
-  objectAt_ = &object();
-  const auto& children = objectAt_->children();
-  childCount_ = static_cast<std::uint32_t>(children.size());
-  stageChildren_.clear();
-  for (engine::Object*& o : stageObject_) o = nullptr;
-  oneChildAStage_ = true;
-  for (std::size_t place = 0; place < children.size(); ++place)
-    if (const int i = StageIndex(children[place]->name()); i >= 0) {
-      stageChildren_.push_back({children[place].get(), static_cast<std::uint32_t>(place), i});
-      if (i >= static_cast<int>(std::size(stageObject_))) continue;
-      if (stageObject_[i] || place > UINT16_MAX) oneChildAStage_ = false;
-      stageObject_[i] = children[place].get();
-      stagePlace_[i] = static_cast<std::uint16_t>(place);
-    }
-  childListAt_ = children.data();
   sprite_ = GetComponent<engine::world::MixedSprite>();
   breath_ = GetComponent<engine::ui::TweenScale>();
-  NoteArtAddresses();
-}
-
-void FlowerCtrller::NoteArtAddresses() const {
-  const engine::world::MixedSprite* ms = sprite_.get();
-  const engine::ui::TweenScale* tw = breath_.get();
-  spriteAt_ = ms;
-  spriteToken_ = ms ? ms->lifetime().address() : nullptr;
-  breathFound_ = tw != nullptr;
-  breathToken_ = tw ? tw->lifetime().address() : nullptr;
+  breathFound_ = breath_.get() != nullptr;
 }
 
 namespace {
-// The index among the crop's stage children of the stage a crop's status shows.
+// The index of the sprite among the seed's stage sprites that a crop's status shows.
 int StageOf(FlowerStatus s) { return s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0; }
 }  // namespace
 
-bool FlowerCtrller::PrefetchTick(const FlowerCtrller& crop, float times, int step) {
-  const auto line = [](const void* p) { if (p) engine::Prefetch(p); };
-  // The tick's own sums, so the stage is the one the tick will find.
-  const auto stageFound = [&] { return StageOfCounter((crop.timePassed + (times - Interval)) + Interval, crop.r_growth); };
-  switch (step) {
-    case 0:  // its own fields: the put item's two it reads and its three lines from the status
-      line(&crop.Item.isCrop);
-      line(&crop.Item.itemDefId);
-      line(&crop.status);
-      line(&crop.shownStage_);
-      line(&crop.sprite_);
-      return true;
-    case 1:  // what the stage change reaches from them, when the tick changes the stage
-      if (!crop.Item.isCrop || !crop.artPartsFound_ || stageFound() == crop.status) return false;
-      crop.objectAt_->PrefetchActivation();
-      line(crop.childListAt_);
-      line(crop.spriteAt_);
-      line(crop.spriteToken_);
-      if (crop.breathFound_) line(crop.breathToken_);
-      return crop.oneChildAStage_ && crop.shownStage_ >= 0;
-    case 2: {  // the two stage children it switches, where their places still hold them
-      const auto& children = crop.objectAt_->children();
-      for (const int stage : {crop.shownStage_, StageOf(stageFound())}) {
-        const engine::Object* o = crop.stageObject_[stage];
-        const std::size_t place = crop.stagePlace_[stage];
-        if (o && place < children.size() && children[place].get() == o) o->PrefetchActivation();
-      }
-      return false;
-    }
-  }
-  return false;
-}
-
 engine::ui::TweenScale* FlowerCtrller::tweenScaleRoot() const {
-  if (!artPartsFound_ || childCount_ != objectAt_->children().size()) FindArtParts();
+  if (!artPartsFound_) FindArtParts();
   return breathFound_ ? breath_.get() : nullptr;
 }
 
@@ -284,52 +224,15 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   engine::ui::TweenScale* breath = tweenScaleRoot();  // finds the parts when not yet found
   if (!sprite_) {
     sprite_ = GetComponent<engine::world::MixedSprite>();  // one added since
-    NoteArtAddresses();
   }
   if (auto* ms = sprite_.get()) ms->SetSprite(StageSprite(stage));
-  // Every stage child the first time after the parts were found, then only the one shown and
-  // the new stage's, in their order among the children. Each is checked at its place just before
-  // its switch (a switch's callbacks may change the children); one no longer there has the parts
-  // found again and every child set.
-  for (int pass = 0; pass < 2; ++pass) {
-    const auto& children = objectAt_->children();
-    const int shown = shownStage_;
-    const unsigned findings = partFindings_;
-    bool moved = false;
-    const auto flip = [&](engine::Object* o, std::size_t place, int of) {
-      if (place < children.size() && children[place].get() == o) o->SetActive(of == stage);
-      else moved = true;
-    };
-    if (shown >= 0 && oneChildAStage_) {
-      int first = shown, second = stage;
-      if (shown == stage || !stageObject_[first] || (stageObject_[second] && stagePlace_[second] < stagePlace_[first]))
-        std::swap(first, second);
-      engine::Object* const a = stageObject_[first];
-      engine::Object* const b = shown == stage ? nullptr : stageObject_[second];
-      const std::size_t aPlace = stagePlace_[first], bPlace = stagePlace_[second];
-      if (a) flip(a, aPlace, first);
-      if (b) flip(b, bPlace, second);
-    } else {
-      for (std::size_t k = 0; k < stageChildren_.size(); ++k) {
-        const StageChild c = stageChildren_[k];
-        if (shown >= 0 && c.stage != shown && c.stage != stage) continue;
-        flip(c.object, c.place, c.stage);
-      }
-    }
-    if (partFindings_ != findings) break;  // found again by a callback: every child next time
-    if (!moved) {
-      shownStage_ = stage;
-      break;
-    }
-    FindArtParts();
-  }
   if (s == FlowerStatus::Maturity) {
     MapEffectLog::Entries().push_back("FX_ShouHuo at " + GridText(Item.cropCell));
     EFX::Instance()->Attach(FX::FX_ShouHuo, &transform(), {0, 0, -300}, 0, {1, 1, 1}, true, 0, "");
     if (!breath) {
       breath = object().AddComponent<engine::ui::TweenScale>();
       breath_ = breath;
-      NoteArtAddresses();
+      breathFound_ = true;
       breath->style = engine::ui::Tween::Style::PingPong;
       breath->method = engine::ui::Tween::Method::EaseInOut;
     }

@@ -38,30 +38,12 @@ class FlowerCtrller : public ThingCtrller {
 
  private:
   struct SeedSprites;
-  // The rest of what a tick and a stage change read, in three cache lines with the fields above
-  // (the crop's own object too, so the component's first line is not read).
-  mutable engine::Object* objectAt_ = nullptr;
+  // The rest of what a tick and a stage change read, beside the fields above.
   int spriteNameOf_ = 0;  // the seed spriteName was built for
-  // The stage child last shown by an art change, or -1 until a change has set every stage child
-  // after the parts were found. Only a crop's art changes show a stage child (the harvest's
-  // gathering hides them), so a later change switches just that child and the new stage's.
-  mutable int shownStage_ = -1;
-  mutable unsigned partFindings_ = 0;  // how often the parts were found, so a change sees a finding in its callbacks
-  mutable std::uint32_t childCount_ = 0;
   mutable bool artPartsFound_ = false;
-  // Each of the crop's three stages has at most one stage child, so a later change switches the
-  // two children by stage without the list: stageObject_ (null for none) at stagePlace_.
-  mutable bool oneChildAStage_ = false;
   bool counting_ = false;  // from the binding until ripe or gone
   mutable bool breathFound_ = false;  // breath_ was set to a tween
-  mutable std::uint16_t stagePlace_[3] = {0, 0, 0};
   mutable SeedSprites* seedSprites_ = nullptr;  // the entry of spriteNameOf_
-  mutable engine::Object* stageObject_[3] = {nullptr, nullptr, nullptr};
-  // Where the object's child list, the sprite and its reference's liveness block were when last
-  // found: only prefetched, never followed.
-  mutable const void* childListAt_ = nullptr;
-  mutable const void* spriteAt_ = nullptr;
-  mutable const void* spriteToken_ = nullptr;
   mutable engine::Ref<engine::world::MixedSprite> sprite_;
 
  public:
@@ -99,29 +81,15 @@ class FlowerCtrller : public ThingCtrller {
   void StopTimer();
   // The tick after `times` seconds asleep; the seconds to sleep until the next.
   float StageTick(float times);
-  // Before the frame's due ticks run: what this crop's tick after `times` seconds reads, a step
-  // for each pointer followed; past its own fields only when the tick changes the stage. Reads
-  // only; true to be asked the next step.
-  static bool PrefetchTick(const FlowerCtrller& crop, float times, int step);
-  // The stage children (each with its index in the stage names) and the components an art change
-  // touches, found once per binding: a stage change switches only the children that change.
+  // The components an art change touches (the stage sprite, the breathing tween), found once per
+  // binding.
   void FindArtParts() const;
-  void NoteArtAddresses() const;
   // The packed sprites of the seed's stages, found by name once per seed and sprite registry
   // version and shared by every crop of that seed, so the 100 crops of a seed that change in one
   // frame read one entry.
   const engine::world::PackedSprite& StageSprite(int stage) const;
-  // A stage child by its place among the object's children, which own it: the pointer is only
-  // followed while that place still holds it, so a stage change reads no reference's liveness.
-  struct StageChild {
-    engine::Object* object = nullptr;
-    std::uint32_t place = 0;
-    int stage = -1;  // its index in the stage names
-  };
   // What a stage change reads but less often.
   mutable engine::Ref<engine::ui::TweenScale> breath_;
-  mutable const void* breathToken_ = nullptr;  // only prefetched
-  mutable std::vector<StageChild> stageChildren_;
   std::uint32_t tick_ = ~0u;  // its record in the crop scheduler while counting
 };
 

@@ -9,8 +9,8 @@
 namespace farm_test {
 namespace {
 
-// Calls `on` when its object is shown: a crop's "Seedling" child is shown by its seedling tick.
-class OnShown : public engine::Component {
+// A crop's breathing tween that calls `on` when it is switched on: by the crop's ripening tick.
+class OnRipe : public engine::ui::TweenScale {
  public:
   std::function<void()> on;
   void OnEnable() override {
@@ -20,12 +20,13 @@ class OnShown : public engine::Component {
 
 class CropTicking : public FarmTest {
  protected:
-  // A second view of the crop at `cell` on an object of its own with the crop's stage children,
-  // bound now; `shown` is called at its seedling tick.
-  FlowerCtrller* View(const std::string& name, Grid cell, std::function<void(const std::string&)> shown) {
+  // A second view of the crop at `cell` on an object of its own, bound now; `ripe` is called at
+  // its ripening tick.
+  FlowerCtrller* View(const std::string& name, Grid cell, std::function<void(const std::string&)> ripe) {
     engine::Object* o = engine::Object::Create(name);
-    for (const char* stage : {"Seed", "Seedling", "Maturity"}) engine::Object::Create(stage, o);
-    o->Find("Seedling")->AddComponent<OnShown>()->on = [name, shown] { shown(name); };
+    auto* breath = o->AddComponent<OnRipe>();
+    breath->SetEnabled(false);
+    breath->on = [name, ripe] { ripe(name); };
     auto* view = o->AddComponent<FlowerCtrller>();
     view->Item.isCrop = true;
     view->Item.itemDefId = kDaisy;
@@ -36,11 +37,11 @@ class CropTicking : public FarmTest {
   static void Check(float at) { TimerManager::Instance()->CheckTimer(at); }
 };
 
-// Five views due at their seedling tick, bound in one frame: three of the crop at (0,0), then two
-// of the one at (2,0), five seconds further on. One check long after: each runs once, in due
-// order and first filed first for equal due times; one destroyed by an earlier one's tick in that
-// check is skipped, its record gone; their next stage, due before that check's time too, waits
-// for the next check.
+// Five views bound in one frame: three of the crop at (0,0), then two of the one at (2,0), five
+// seconds further on. A check long after runs each one's seedling tick once; their ripening, due
+// before that check's time too, waits for the next check, which runs those ticks in due order,
+// first filed first for equal due times, and skips one destroyed by an earlier one's tick in that
+// check, its record gone.
 TEST_F(CropTicking, ACheckRunsEachDueCropOnceInDueOrderAndSkipsOneDestroyedOnTheWay) {
   Enter(Town(Crop(1, kDaisy, kT0 + 100) + "," + Crop(2, kDaisy, kT0 + 95), ""));
   ASSERT_NE(FlowerAt(Grid(0, 0)), nullptr);
@@ -56,25 +57,26 @@ TEST_F(CropTicking, ACheckRunsEachDueCropOnceInDueOrderAndSkipsOneDestroyedOnThe
   for (const char* name : {"d", "e"}) views.push_back(View(name, Grid(2, 0), note));
   doomed = &views[1]->object();
   EXPECT_EQ(CropTicks::Count(), 7u);
-  order.clear();  // the bindings' first art change hides every Seedling child
 
   const float later = TimerManager::fRealTime() + 1000;
   Check(later);
-  EXPECT_EQ(order, "deac");
-  EXPECT_EQ(CropTicks::Count(), 6u);  // the town's crops and four views, on to their ripening
-  for (FlowerCtrller* v : {views[0], views[2], views[3], views[4]}) {
+  EXPECT_EQ(order, "");
+  EXPECT_EQ(CropTicks::Count(), 7u);  // the town's crops and five views, on to their ripening
+  for (FlowerCtrller* v : views) {
     EXPECT_EQ(v->status, FlowerStatus::Seedling) << v->object().name();
     EXPECT_EQ(v->artChanges, 2) << v->object().name();
   }
   EXPECT_EQ(FlowerAt(Grid(0, 0))->status, FlowerStatus::Seedling);
   // The next check runs the ripening ticks; ripe crops leave the scheduler.
   Check(later + 0.01f);
+  EXPECT_EQ(order, "deac");
   for (FlowerCtrller* v : {views[0], views[2], views[3], views[4]}) {
     EXPECT_EQ(v->status, FlowerStatus::Maturity) << v->object().name();
     EXPECT_FALSE(v->timerRunning());
   }
   EXPECT_EQ(FlowerAt(Grid(2, 0))->status, FlowerStatus::Maturity);
   EXPECT_EQ(CropTicks::Count(), 0u);
+  Check(later + 1000);
   EXPECT_EQ(order, "deac");
 }
 
@@ -98,7 +100,6 @@ TEST_F(CropTicking, TicksRunOnTimeAcrossLongPausesAndAClockGoingBack) {
   FlowerCtrller* slow = View("s", Grid(0, 0), note);
   FlowerCtrller* d = View("d", Grid(2, 0), note);
   FlowerCtrller* e = View("e", Grid(0, 2), note);
-  order.clear();
   const auto stages = [&] { return slow->StageText() + " " + d->StageText() + " " + e->StageText(); };
   Check(t2 + 20);
   EXPECT_EQ(stages(), "Seed Seed Seed");
@@ -108,11 +109,12 @@ TEST_F(CropTicking, TicksRunOnTimeAcrossLongPausesAndAClockGoingBack) {
   // waits for the next check.
   Check(t2 + 1000);
   EXPECT_EQ(stages(), "Seed Seedling Maturity");
+  EXPECT_EQ(order, "e");
   Check(t2 + 1114);
   EXPECT_EQ(stages(), "Seed Maturity Maturity");
+  EXPECT_EQ(order, "ed");
   Check(t2 + 1116);
   EXPECT_EQ(stages(), "Seedling Maturity Maturity");
-  EXPECT_EQ(order, "eds");
   // The clock goes back: a view bound then has its seedling 30 s on by that clock; the slow
   // crop's ripening stays due at its time.
   Check(t2 + 1000);
@@ -123,10 +125,12 @@ TEST_F(CropTicking, TicksRunOnTimeAcrossLongPausesAndAClockGoingBack) {
   EXPECT_EQ(f->status, FlowerStatus::Seedling);
   Check(t2 + 3598);
   EXPECT_EQ(slow->status, FlowerStatus::Seedling);
+  EXPECT_EQ(order, "edf");
   // An hour and a half without a check: the ripening runs at the next one.
   Check(t2 + 3600 + 5400);
   EXPECT_EQ(slow->status, FlowerStatus::Maturity);
   EXPECT_EQ(slow->artChanges, 3);
+  EXPECT_EQ(order, "edfs");
   EXPECT_EQ(CropTicks::Count(), 0u);
 }
 

@@ -52,7 +52,9 @@ TEST_F(Farming, TheTimerChangesTheArtOnlyAtStageChanges) {
 // What a stage change shows: the stage's child alone among the stage children, and the stage's
 // sprite as the registry answers it at the change (a collection added after the crop was bound
 // is found; a stage child replaced between changes is found again).
-TEST_F(Farming, AStageChangeShowsItsChildAloneAndItsSpriteAsTheRegistryAnswersNow) {
+// A crop shows its stage by its sprite alone; the children its template carries under it are left
+// as they are (the harvest's flight reads and hides them).
+TEST_F(Farming, AStageChangeShowsItsStageSpriteAsTheRegistryAnswersNowAndLeavesTheChildrenAlone) {
   Enter(Town(Crop(1, kDaisy, kT0 + 100), ""));
   FlowerCtrller* f = FlowerAt(Grid(0, 0));
   ASSERT_NE(f, nullptr);
@@ -64,7 +66,8 @@ TEST_F(Farming, AStageChangeShowsItsChildAloneAndItsSpriteAsTheRegistryAnswersNo
   };
   auto* sprite = f->GetComponent<engine::world::MixedSprite>();
   ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(shown(), "Seed");
+  const std::string children = shown();
+  EXPECT_NE(children, "");
   EXPECT_EQ(sprite->CurrentSprite(), "");  // no collection holds the crop's sprites yet
   engine::world::SpriteCollections::Add(engine::world::ParseSpriteCollection(
       R"({"name": "crops", "sprites": [{"name": "a40010001_0", "width": 8, "height": 8},
@@ -72,17 +75,13 @@ TEST_F(Farming, AStageChangeShowsItsChildAloneAndItsSpriteAsTheRegistryAnswersNo
       "crops"));
   world_.Advance(35);
   ASSERT_EQ(f->status, FlowerStatus::Seedling);
-  EXPECT_EQ(shown(), "Seedling");
   EXPECT_EQ(sprite->CurrentSprite(), "a40010001_1");
-  // The shown child replaced by a new one of its name at the end of the children.
-  engine::Object* seedling = f->object().Find("Seedling");
-  ASSERT_NE(seedling, nullptr);
-  engine::DestroyImmediate(seedling);
-  engine::Object::Create("Seedling", &f->object());
+  EXPECT_EQ(shown(), children);
   world_.Advance(70);
   ASSERT_EQ(f->status, FlowerStatus::Maturity);
-  EXPECT_EQ(shown(), "Maturity");
   EXPECT_EQ(sprite->CurrentSprite(), "a40010001_2");
+  EXPECT_EQ(shown(), children);
+  EXPECT_EQ(f->artChanges, 3);
 }
 
 TEST_F(Farming, ACropFurtherOffThanItsGrowthStartsAsASeed) {
