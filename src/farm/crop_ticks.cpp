@@ -55,6 +55,22 @@ std::size_t CropTicks::Count() { return I().held_; }
 void CropTicks::Run(float now) { I().RunDue(now); }
 
 void CropTicks::File(const Entry& e) {
+  // Most ticks go to a second of the ring whose bucket has its buffer.
+  const std::int64_t second = std::max(base_, SecondOf(e.at));
+  if (second - base_ < kRing && !ring_.empty()) [[likely]] {
+    Bucket& b = ring_[static_cast<std::size_t>(second & (kRing - 1))];
+    if (b.entries.capacity() != 0) [[likely]] {
+      if (!b.entries.empty() && b.entries.back().at > e.at) b.sorted = false;
+      b.entries.push_back(e);
+      ++inRing_;
+      ++held_;
+      return;
+    }
+  }
+  FileAnywhere(e);
+}
+
+void CropTicks::FileAnywhere(const Entry& e) {
   if (ring_.empty()) ring_.resize(kRing);
   // A due time already past goes with the window's first second, where it sorts first.
   const std::int64_t second = std::max(base_, SecondOf(e.at));

@@ -41,6 +41,8 @@ class CropTicks {
   };
   static CropTicks& I();
   void File(const Entry& e);
+  // The same for any second and bucket (the far seconds, a bucket without its buffer yet).
+  void FileAnywhere(const Entry& e);
   void Drop(std::uint32_t id);
   void RunDue(float now);
   // Empties a run bucket, keeping its buffer for the next bucket filled.

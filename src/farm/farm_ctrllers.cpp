@@ -131,6 +131,7 @@ void FlowerCtrller::Awake() {
 void FlowerCtrller::RefreshState() {
   state = ConstructionState::Finish;
   status = FlowerStatus::None;
+  plannedStatus_ = FlowerStatus::None;  // no tick leaves it: nothing planned
   StopTimer();
   artChanges = 0;
   crop = nullptr;
@@ -145,7 +146,19 @@ void FlowerCtrller::RefreshState() {
   // Counting while the first tick runs, so one that finds it ripe stops it before it is filed.
   counting_ = true;
   onTime();
-  if (counting_ && tick_ == CropTicks::kNone) tick_ = CropTicks::Add(this, SecondsToNextStage());
+  if (counting_ && tick_ == CropTicks::kNone) {
+    const float sleep = SecondsToNextStage();
+    PlanAfter(sleep);
+    tick_ = CropTicks::Add(this, sleep);
+  }
+}
+
+void FlowerCtrller::PlanAfter(float sleep) {
+  // Summed as StageTick sums a tick after that sleep.
+  const float at = (timePassed + (sleep - Interval)) + Interval;
+  plannedAt_ = at;
+  plannedStatus_ = StageOfCounter(at, r_growth);
+  plannedSleep_ = plannedStatus_ == FlowerStatus::Maturity ? Interval : SleepFrom(at, plannedStatus_, r_growth);
 }
 
 float FlowerCtrller::StageTick(float times) {
@@ -157,16 +170,20 @@ float FlowerCtrller::StageTick(float times) {
   // The record slept over the ticks that change nothing shown: count them, then the tick.
   timePassed += times - Interval;
   onTime();
-  return counting_ ? SecondsToNextStage() : times;  // ripe, or the crop went during its tick
+  if (!counting_) return times;  // ripe, or the crop went during its tick
+  if (timePassed == plannedAt_ && status == plannedStatus_) return plannedSleep_;
+  return SecondsToNextStage();
 }
 
-float FlowerCtrller::SecondsToNextStage() const {
+float FlowerCtrller::SecondsToNextStage() const { return SleepFrom(timePassed, status, r_growth); }
+
+float FlowerCtrller::SleepFrom(float timePassed, FlowerStatus status, float rGrowth) {
   // Whole ticks, so the counter takes the same values as ticking every second.
-  if (r_growth <= 0) return Interval;
-  const float target = (status == FlowerStatus::Seedling ? 1.f : 0.31f) / r_growth;
+  if (rGrowth <= 0) return Interval;
+  const float target = (status == FlowerStatus::Seedling ? 1.f : 0.31f) / rGrowth;
   long long k = std::max(1LL, static_cast<long long>((target - timePassed) / Interval) - 2);
   constexpr long long kMostTicks = 1LL << 24;
-  while (k < kMostTicks && StageOfCounter(timePassed + static_cast<float>(k) * Interval, r_growth) == status) ++k;
+  while (k < kMostTicks && StageOfCounter(timePassed + static_cast<float>(k) * Interval, rGrowth) == status) ++k;
   return static_cast<float>(k) * Interval;
 }
 
@@ -211,40 +228,45 @@ void FlowerCtrller::updateArt(FlowerStatus s) {
   ++artChanges;
   const int stage = StageOf(s);
   // "a<seed>_<stage>": built once per seed, after that only the stage digit changes.
-  if (spriteNameOf_ != Item.itemDefId || spriteName.empty()) {
-    char name[24] = {'a'};
-    char* end = std::to_chars(name + 1, name + sizeof name - 2, Item.itemDefId).ptr;
-    *end++ = '_';
-    *end++ = '0';
-    spriteName.assign(name, end);
-    spriteNameOf_ = Item.itemDefId;
-    seedSprites_ = nullptr;
-  }
+  if (spriteNameOf_ != Item.itemDefId || spriteName.empty()) NameSprites();
   spriteName.back() = static_cast<char>('0' + stage);
   engine::ui::TweenScale* breath = tweenScaleRoot();  // finds the parts when not yet found
-  if (!sprite_) {
+  engine::world::MixedSprite* ms = sprite_.get();
+  if (!ms) {
     sprite_ = GetComponent<engine::world::MixedSprite>();  // one added since
+    ms = sprite_.get();
   }
-  if (auto* ms = sprite_.get()) ms->SetSprite(StageSprite(stage));
-  if (s == FlowerStatus::Maturity) {
-    MapEffectLog::Entries().push_back("FX_ShouHuo at " + GridText(Item.cropCell));
-    EFX::Instance()->Attach(FX::FX_ShouHuo, &transform(), {0, 0, -300}, 0, {1, 1, 1}, true, 0, "");
-    if (!breath) {
-      breath = object().AddComponent<engine::ui::TweenScale>();
-      breath_ = breath;
-      breathFound_ = true;
-      breath->style = engine::ui::Tween::Style::PingPong;
-      breath->method = engine::ui::Tween::Method::EaseInOut;
-    }
-    breath->from = {1, 1, 1};
-    breath->to = {1, 1, 1};
-    breath->delay = UIAnimationHelper::Instance()->testMaturityStartDelay();
-    OnHover(false);
-    breath->SetEnabled(true);
-    StopTimer();
-  } else if (breath) {
-    breath->SetEnabled(false);
+  if (ms) ms->SetSprite(StageSprite(stage));
+  if (s == FlowerStatus::Maturity) Ripen(breath);
+  else if (breath) breath->SetEnabled(false);
+}
+
+void FlowerCtrller::NameSprites() {
+  char name[24] = {'a'};
+  char* end = std::to_chars(name + 1, name + sizeof name - 2, Item.itemDefId).ptr;
+  *end++ = '_';
+  *end++ = '0';
+  spriteName.assign(name, end);
+  spriteNameOf_ = Item.itemDefId;
+  seedSprites_ = nullptr;
+}
+
+void FlowerCtrller::Ripen(engine::ui::TweenScale* breath) {
+  MapEffectLog::Entries().push_back("FX_ShouHuo at " + GridText(Item.cropCell));
+  EFX::Instance()->Attach(FX::FX_ShouHuo, &transform(), {0, 0, -300}, 0, {1, 1, 1}, true, 0, "");
+  if (!breath) {
+    breath = object().AddComponent<engine::ui::TweenScale>();
+    breath_ = breath;
+    breathFound_ = true;
+    breath->style = engine::ui::Tween::Style::PingPong;
+    breath->method = engine::ui::Tween::Method::EaseInOut;
   }
+  breath->from = {1, 1, 1};
+  breath->to = {1, 1, 1};
+  breath->delay = UIAnimationHelper::Instance()->testMaturityStartDelay();
+  OnHover(false);
+  breath->SetEnabled(true);
+  StopTimer();
 }
 
 struct FlowerCtrller::SeedSprites {
@@ -253,6 +275,12 @@ struct FlowerCtrller::SeedSprites {
 };
 
 const engine::world::PackedSprite& FlowerCtrller::StageSprite(int stage) const {
+  if (seedSprites_ && seedSprites_->version == engine::world::SpriteCollections::Version()) [[likely]]
+    return seedSprites_->stages[stage];
+  return FindStageSprites().stages[stage];
+}
+
+FlowerCtrller::SeedSprites& FlowerCtrller::FindStageSprites() const {
   if (!seedSprites_) {
     // Entries are never erased (their places stay): a stale one is found again when the
     // registry's version moved.
@@ -268,7 +296,7 @@ const engine::world::PackedSprite& FlowerCtrller::StageSprite(int stage) const {
     }
     e.version = version;
   }
-  return e.stages[stage];
+  return e;
 }
 
 void FlowerCtrller::switchToMaturity() {

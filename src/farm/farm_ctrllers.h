@@ -44,6 +44,11 @@ class FlowerCtrller : public ThingCtrller {
   bool counting_ = false;  // from the binding until ripe or gone
   mutable bool breathFound_ = false;  // breath_ was set to a tween
   mutable SeedSprites* seedSprites_ = nullptr;  // the entry of spriteNameOf_
+  // The next tick's counter and stage as planned, and the sleep after it; a tick that leaves
+  // anything else works its sleep out itself.
+  float plannedAt_ = -1;
+  FlowerStatus plannedStatus_ = FlowerStatus::None;
+  float plannedSleep_ = 0;
   mutable engine::Ref<engine::world::MixedSprite> sprite_;
 
  public:
@@ -62,6 +67,8 @@ class FlowerCtrller : public ThingCtrller {
   void onTime();
   // The seconds until the counter gives the next stage (its record sleeps over the ticks between).
   float SecondsToNextStage() const;
+  // The same from a counter's value and the stage it gives.
+  static float SleepFrom(float timePassed, FlowerStatus status, float rGrowth);
   void updateArt(FlowerStatus s);
   void switchToMaturity();
   // The ripe crop breathes (its height scale pulses); the pointer over it breathes deeper, and
@@ -81,6 +88,9 @@ class FlowerCtrller : public ThingCtrller {
   void StopTimer();
   // The tick after `times` seconds asleep; the seconds to sleep until the next.
   float StageTick(float times);
+  // Works out, for the tick `sleep` seconds on, the counter and stage it leaves and the sleep
+  // after it, so that tick (a stage change, run with many others) only reads them.
+  void PlanAfter(float sleep);
   // The components an art change touches (the stage sprite, the breathing tween), found once per
   // binding.
   void FindArtParts() const;
@@ -88,6 +98,12 @@ class FlowerCtrller : public ThingCtrller {
   // version and shared by every crop of that seed, so the 100 crops of a seed that change in one
   // frame read one entry.
   const engine::world::PackedSprite& StageSprite(int stage) const;
+  // The seed's entry, found or brought up to the registry's version.
+  [[gnu::cold]] SeedSprites& FindStageSprites() const;
+  // Builds spriteName for the crop's seed.
+  [[gnu::cold]] void NameSprites();
+  // The ripening's effect and breathing; the ticks stop.
+  [[gnu::cold]] void Ripen(engine::ui::TweenScale* breath);
   // What a stage change reads but less often.
   mutable engine::Ref<engine::ui::TweenScale> breath_;
   std::uint32_t tick_ = ~0u;  // its record in the crop scheduler while counting
