@@ -311,7 +311,7 @@ struct FarmTown {
                                   : crops == Crops::Turning ? kNow - 1116 + 1 + (i++ % kTurnSeconds)
                                                             : kNow - 60;
         ServerTime::Instance().SetServerSecond(sown);
-        PutCropThing(PlantProxy::Instance().AddPlant(at, kSeed));
+        PutCropThing(PlantProxy::Instance().AddPlant(at, kSeed), {}, false);
       }
       ServerTime::Instance().SetServerSecond(kNow);
       world.StepFrames(1);

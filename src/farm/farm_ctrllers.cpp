@@ -72,7 +72,7 @@ LandCtrller* FieldCovering(int x, int y) {
   return nullptr;
 }
 
-void PutCropThing(PlantInfo* plant, std::function<void(engine::Object*)> done) {
+void PutCropThing(PlantInfo* plant, std::function<void(engine::Object*)> done, bool sortDepth) {
   MapCtrller* map = MapCtrller::I;
   if (!map || !plant) {
     if (done) done(nullptr);
@@ -82,7 +82,7 @@ void PutCropThing(PlantInfo* plant, std::function<void(engine::Object*)> done) {
   item.isCrop = true;
   item.itemDefId = plant->ID();
   item.cropCell = plant->startGrid();
-  map->PutThing(item, false, true, std::move(done));
+  map->PutThing(item, false, sortDepth, std::move(done));
 }
 
 // ---- FlowerCtrller ----
@@ -573,7 +573,8 @@ void RegisterFarmCtrllers() {
     if (!record || MainType(record->defId()) != 21) return 0;
     PlantInfo* p = PlantProxy::Automatic().GetPlant(record->startGrid);
     if (!p) return 0;
-    PutCropThing(p, std::move(done));
+    // As the town is built: the static things are sorted once before its entrance.
+    PutCropThing(p, std::move(done), false);
     return 1;
   };
   ButterFlyProxy::Instance().hasCrop = [](const Grid& g) { return PlantProxy::Automatic().GetPlant(g) != nullptr; };

@@ -160,8 +160,10 @@ TreeCtrller* TreeAt(const Grid& start);
 // The field or crop or tree covering a cell.
 LandCtrller* FieldCovering(int x, int y);
 
-// Puts the crop's thing on its field's start cell.
-void PutCropThing(PlantInfo* plant, std::function<void(engine::Object*)> done = {});
+// Puts the crop's thing on its field's start cell; with sortDepth the static things are sorted
+// again once it is placed (a crop sown in play), without it they wait for a later sort (the town's
+// build, which sorts once before its entrance).
+void PutCropThing(PlantInfo* plant, std::function<void(engine::Object*)> done = {}, bool sortDepth = true);
 
 // Makes the map use these controllers and put crops on their fields.
 void RegisterFarmCtrllers();

@@ -53,6 +53,7 @@ bool ThingDepthManager::IsInNPCWalkRange(int x, int y) {
 
 void ThingDepthManager::SortStaticThings() {
   if (staticThings_.empty()) return;
+  ++passes;
   skippedLastPass = 0;
   const std::size_t cellCount = static_cast<std::size_t>(RangeX * RangeY);
   const std::size_t n = staticThings_.size();

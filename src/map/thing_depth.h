@@ -40,6 +40,8 @@ class ThingDepthManager {
   std::function<void()> SortCompleteCallback;
   // Things left out of the last pass (a footprint outside the grid), for the log and tests.
   int skippedLastPass = 0;
+  // Static passes run so far, for tests of how often a build sorts.
+  int passes = 0;
 
   static bool IsInNPCWalkRange(int x, int y);
   static int Key(int x, int y) { return (x + 20) * 1000 + (y + 20); }

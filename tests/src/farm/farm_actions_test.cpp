@@ -91,6 +91,26 @@ TEST_F(Farming, ACropFurtherOffThanItsGrowthStartsAsASeed) {
   EXPECT_LT(FlowerAt(Grid(0, 0))->timePassed, 5.f);
 }
 
+// A town's crops are put with its build, which sorts the depth order of its things once before
+// the entrance, however many crops stand on its fields; a crop sown in play is sorted in at once.
+TEST_F(Farming, ATownsCropsJoinItsBuildsOneDepthSortAndASownCropIsSortedInAtOnce) {
+  const auto passes = [] { return MapCtrller::I ? MapCtrller::I->depth.passes : 0; };
+  std::vector<int> builds;
+  for (const std::string& plants : {std::string(), Crop(1, kDaisy, kT0 + 100) + "," + Crop(2, kDaisy, kT0 + 90) + "," +
+                                                     Crop(4, kDaisy, kT0 + 80) + "," + Crop(5, kDaisy, kT0 + 70)}) {
+    const int before = passes();
+    Enter(Town(plants, ""));
+    builds.push_back(passes() - before);
+  }
+  EXPECT_EQ(builds[1], builds[0]);
+  ASSERT_NE(FlowerAt(Grid(0, 0)), nullptr);
+  const int sown = passes();
+  EXPECT_EQ(Farm::TryPlant(kDaisy, LandAt(Grid(0, 2))), "");
+  Settle();
+  ASSERT_NE(FlowerAt(Grid(0, 2)), nullptr);
+  EXPECT_EQ(passes() - sown, 1);
+}
+
 TEST_F(Farming, TapSowingChecksTheFieldTheSeedAndTheTown) {
   Enter(Town(Crop(3, kDaisy, kT0 + 50), "", 1, 1));
   EXPECT_EQ(Farm::TryPlant(kDaisy, LandAt(Grid(0, 2))), "common_hint_cannotPlace");  // sown already
