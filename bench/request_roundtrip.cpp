@@ -115,7 +115,7 @@ void AddNoop(server::testing::Server& server) {
   server.Handle("bench.noop", [](server::Context&) { return server::Message::Ok({{"ok", 1}}); });
 }
 
-std::shared_ptr<Request> NoopRequest(int i) { return std::make_shared<Request>("bench.noop", Json::array({i, "text"})); }
+std::shared_ptr<Request> NoopRequest(int i) { return MakeRequest<Request>("bench.noop", Json::array({i, "text"})); }
 
 std::size_t Discard(char*, std::size_t size, std::size_t count, void* body) {
   static_cast<std::string*>(body)->append(size * count, ' ');
@@ -157,6 +157,18 @@ double Median(std::vector<double> v) {
   return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
 }
 
+// One package of `perPackage` requests made, sent and answered; out of line, so a profile of the
+// client's thread can be cut to it (callgrind --toggle-collect='*PipelinePackage*').
+[[gnu::noinline]] void PipelinePackage(int perPackage, engine::testing::World& world, int& answered, int& failed,
+                                       long& frames) {
+  RequestQueueManager::AllowSendManually = false;
+  for (int i = 0; i < perPackage; ++i)
+    NoopRequest(i)->Do([&answered](const std::any&) { ++answered; }, [&failed](int, const std::string&) { ++failed; });
+  RequestQueueManager::AllowSendManually = true;
+  RequestQueueManager::Instance()->Send();
+  world.StepUntil([&frames] { return !RequestQueueManager::Instance()->current() || (++frames, false); }, 100000);
+}
+
 void BM_RoundTrip(benchmark::State& state) {
   const int perPackage = static_cast<int>(state.range(0));
   server::testing::Server server;
@@ -185,12 +197,7 @@ void BM_RoundTrip(benchmark::State& state) {
   auto ours = [&](double& cpu) {
     const double c0 = ThreadCpuSeconds();
     const auto t0 = Clock::now();
-    RequestQueueManager::AllowSendManually = false;
-    for (int i = 0; i < perPackage; ++i)
-      NoopRequest(i)->Do([&answered](const std::any&) { ++answered; }, [&failed](int, const std::string&) { ++failed; });
-    RequestQueueManager::AllowSendManually = true;
-    RequestQueueManager::Instance()->Send();
-    world->StepUntil([&frames] { return !RequestQueueManager::Instance()->current() || (++frames, false); }, 100000);
+    PipelinePackage(perPackage, *world, answered, failed, frames);
     const double wall = Seconds(Clock::now() - t0);
     cpu = ThreadCpuSeconds() - c0;
     return wall;
