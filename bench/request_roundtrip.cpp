@@ -77,6 +77,27 @@
 // with GLIBC_TUNABLES=glibc.malloc.tcache_count=200 the same package takes 62 k there and 452 k
 // in all, but the process cannot raise that count itself once started, and in timed runs with
 // 1000 the ratio at 100 rose to 1.23-1.24 (the server's threads allocate in the same process).
+// Third changes of 2026-12-29: the features make their requests with MakeRequest (the request and
+// its shared count in one block of the engine's pool, so a package's hundred go back with a push
+// each and come again with a pop, not through the allocator's slower bins), and each form of Do
+// stores its callbacks itself instead of passing them on to the other (one move each, not two).
+// The package is made and sent out of line (PipelinePackage), so a profile can be cut to it. The
+// client's thread (callgrind, instructions a package outside curl) at 100 440 k -> 408 k (513 k ->
+// 481 k in all; the allocator's share 136 k -> 116 k), at 10 55.6 k -> 55.1 k, at 1 20.3 k ->
+// 19.7 k. Three sessions of three runs each, the two builds alternating, pinned to two cores,
+// medians of the runs (at 100 the runs' own range): at load 3.8-3.2 before 1.119 / 1.136 / 1.191
+// (1.174-1.199), after 1.122 / 1.133 / 1.180 (1.170-1.180); at load 12-13 before 1.122 / 1.145 /
+// 1.146 (1.138-1.177), after 1.125 / 1.140 / 1.133 (1.131-1.135); at load 7.8-5.0 before 1.126 /
+// 1.144 / 1.162 (1.155-1.195), after 1.126 / 1.136 / 1.186 (1.174-1.189). The wall ratio at 100
+// follows the server's time more than the change; the client's CPU beyond the anchor's at 100,
+// median of the nine runs, 86 us before, 72 us after. Goal 1.15: met at 1 and 10, not at 100.
+// What is left at 100 (instructions a package): making the requests 105 k (half of it the
+// caller's parameter tree, an array, its items and a text: three blocks of the general allocator
+// a request, about 340 a package, which the JSON type takes from the standard allocator), Do
+// 22 k, the form 74 k, the answer's parse 44 k, its distribution 150 k (freeing the requests
+// 70 k, building the messages 37 k), curl and the frames 75 k. The allocator's 116 k is nearly all
+// those parameter blocks; a pool for them would mean a JSON type with another allocator
+// throughout the client and the server.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <time.h>
@@ -115,7 +136,7 @@ void AddNoop(server::testing::Server& server) {
   server.Handle("bench.noop", [](server::Context&) { return server::Message::Ok({{"ok", 1}}); });
 }
 
-std::shared_ptr<Request> NoopRequest(int i) { return std::make_shared<Request>("bench.noop", Json::array({i, "text"})); }
+std::shared_ptr<Request> NoopRequest(int i) { return MakeRequest<Request>("bench.noop", Json::array({i, "text"})); }
 
 std::size_t Discard(char*, std::size_t size, std::size_t count, void* body) {
   static_cast<std::string*>(body)->append(size * count, ' ');
@@ -157,6 +178,18 @@ double Median(std::vector<double> v) {
   return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
 }
 
+// One package of `perPackage` requests made, sent and answered; out of line, so a profile of the
+// client's thread can be cut to it (callgrind --toggle-collect='*PipelinePackage*').
+[[gnu::noinline]] void PipelinePackage(int perPackage, engine::testing::World& world, int& answered, int& failed,
+                                       long& frames) {
+  RequestQueueManager::AllowSendManually = false;
+  for (int i = 0; i < perPackage; ++i)
+    NoopRequest(i)->Do([&answered](const std::any&) { ++answered; }, [&failed](int, const std::string&) { ++failed; });
+  RequestQueueManager::AllowSendManually = true;
+  RequestQueueManager::Instance()->Send();
+  world.StepUntil([&frames] { return !RequestQueueManager::Instance()->current() || (++frames, false); }, 100000);
+}
+
 void BM_RoundTrip(benchmark::State& state) {
   const int perPackage = static_cast<int>(state.range(0));
   server::testing::Server server;
@@ -185,12 +218,7 @@ void BM_RoundTrip(benchmark::State& state) {
   auto ours = [&](double& cpu) {
     const double c0 = ThreadCpuSeconds();
     const auto t0 = Clock::now();
-    RequestQueueManager::AllowSendManually = false;
-    for (int i = 0; i < perPackage; ++i)
-      NoopRequest(i)->Do([&answered](const std::any&) { ++answered; }, [&failed](int, const std::string&) { ++failed; });
-    RequestQueueManager::AllowSendManually = true;
-    RequestQueueManager::Instance()->Send();
-    world->StepUntil([&frames] { return !RequestQueueManager::Instance()->current() || (++frames, false); }, 100000);
+    PipelinePackage(perPackage, *world, answered, failed, frames);
     const double wall = Seconds(Clock::now() - t0);
     cpu = ThreadCpuSeconds() - c0;
     return wall;

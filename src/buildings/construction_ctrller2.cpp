@@ -670,7 +670,7 @@ void ConstructionCtrller2::OnBtnSpeedUpClicked(int, int, int cost) {
     return;
   }
   if (!isCountdown_ || !Item.buidlingInfo || !Item.buidlingInfo->building || Visiting()) return;
-  auto req = std::make_shared<BuildingPayForSpeedUpReq>(AppData::USER_ID, Item.buidlingInfo->startGrid,
+  auto req = MakeRequest<BuildingPayForSpeedUpReq>(AppData::USER_ID, Item.buidlingInfo->startGrid,
                                                         Item.buidlingInfo->layer(), cost, CtrllerNow());
   const std::int32_t before = Item.buidlingInfo->building->effectiveTime;
   const std::int32_t ended = static_cast<std::int32_t>(CtrllerNow());

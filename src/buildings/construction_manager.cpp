@@ -455,14 +455,14 @@ std::string ConstructionManager::DropThing(int itemDefId, const Grid& at, int or
     EntityManager::Instance().Do(cost, param);
     // The purchase log raises the next unit's price, as the server counts it.
     ItemLogsProxy::Instance().AddLog(itemDefId, 1);
-    SendRequest(std::make_shared<ItemBuyReq>(AppData::USER_ID, itemDefId, 1));
+    SendRequest(MakeRequest<ItemBuyReq>(AppData::USER_ID, itemDefId, 1));
   }
   BuildingInfo* info = BuildingProxy::Instance().AddBuidingInfo(at, itemDefId);
   if (!info) return "no building row for " + std::to_string(itemDefId);
   info->Rotate(o);
   if (fromStock) info->EditBuilding([](Vo::Building& b) { b.cutRibbon = 1; });
   // A refused put shows the server's message at once; the thing stays as placed here.
-  auto put = std::make_shared<BuildingPutReq>(AppData::USER_ID, itemDefId, info->startGrid, info->endGrid,
+  auto put = MakeRequest<BuildingPutReq>(AppData::USER_ID, itemDefId, info->startGrid, info->endGrid,
                                               BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid),
                                               o, fromStock ? 1 : 0, ServerTime::Instance().ServerSecond(), row);
   put->Do([](const std::any&) {}, [](int code, const std::string& msg) {
@@ -509,7 +509,7 @@ class GroundTownExtendReq : public Request {
 
 void ConstructionManager::SendTownExtend(int blockId, const std::vector<std::pair<std::string, int>>&, bool immediate,
                                          std::function<void(const Json&)> onAnswer) {
-  auto req = std::make_shared<GroundTownExtendReq>(AppData::USER_ID, blockId, std::move(onAnswer));
+  auto req = MakeRequest<GroundTownExtendReq>(AppData::USER_ID, blockId, std::move(onAnswer));
   req->bImmediate = immediate;
   SendRequest(req);
 }

@@ -32,7 +32,7 @@ void HandOver(const std::any& ack, const ConstructionNetManager::Success& succes
 
 void ConstructionNetManager::RequestConstructionUpgrade(const Grid& grid, int gridLayer, Success successCallback,
                                                         ServiceFail) {
-  auto req = std::make_shared<BuildingUpgradeReq>(AppData::USER_ID, grid, gridLayer, ServerTime::Instance().ServerSecond());
+  auto req = MakeRequest<BuildingUpgradeReq>(AppData::USER_ID, grid, gridLayer, ServerTime::Instance().ServerSecond());
   req->DoWithFailHandle([successCallback](const std::any& ack) { HandOver(ack, successCallback); },
                         [](FailResponse& r) {
                           engine::Log::Warning("building.upgrade refused: " + std::to_string(r.code) + " " + r.msg);
@@ -42,7 +42,7 @@ void ConstructionNetManager::RequestConstructionUpgrade(const Grid& grid, int gr
 
 void ConstructionNetManager::RequestConstructionCutRibbon(const Grid& grid, int gridLayer, Success successCallback,
                                                           ServiceFail failedCallback) {
-  auto req = std::make_shared<BuildingCutRibbonReq>(AppData::USER_ID, grid, gridLayer, ServerTime::Instance().ServerSecond());
+  auto req = MakeRequest<BuildingCutRibbonReq>(AppData::USER_ID, grid, gridLayer, ServerTime::Instance().ServerSecond());
   req->bImmediate = true;
   req->Do([successCallback](const std::any& ack) { HandOver(ack, successCallback); }, std::move(failedCallback));
 }

@@ -139,7 +139,7 @@ bool DepotHandler::LevelUp(DepotInfo* depot) {
     if (exp > 0) UserDataManager::Instance().AddUserExp(exp, true, true, true);
     // The record moves on before the request is built: the answer then finds it at its new id.
     BuildingProxy::Automatic().UpgradeBuilding(start, layer);
-    SendRequest(std::make_shared<BuildingUpgradeReq>(AppData::USER_ID, start, layer, ServerTime::Instance().ServerSecond()));
+    SendRequest(MakeRequest<BuildingUpgradeReq>(AppData::USER_ID, start, layer, ServerTime::Instance().ServerSecond()));
     // The upgrade window showed the level just left: it closes.
     if (UIModule::Instance().IsOpen(WindowName::sDepotUpgradePanel))
       UIModule::Instance().CloseWindow(WindowName::sDepotUpgradePanel);

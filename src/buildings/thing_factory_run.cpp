@@ -164,7 +164,7 @@ bool ThingFactoryRun::ReduceOrBuyInstead(int itemDefId) {
     return false;
   }
   EntityManager::Instance().Do(cost, param);
-  SendRequest(std::make_shared<ItemBuyReq>(AppData::USER_ID, itemDefId, 1));
+  SendRequest(MakeRequest<ItemBuyReq>(AppData::USER_ID, itemDefId, 1));
   ItemProxy::Instance().AddItem(itemDefId, 1);
   // The purchase log raises the next unit's price, as the server counts it.
   ItemLogsProxy::Instance().AddLog(itemDefId, 1);
@@ -495,17 +495,17 @@ void ThingFactoryRun::CommitDropList() {
     }
     if (entry.formerBuilding) {
       const FormerFloor& f = *entry.formerBuilding;
-      SendRequest(std::make_shared<BuildingTakeBackReq>(user, f.start, f.layer));
+      SendRequest(MakeRequest<BuildingTakeBackReq>(user, f.start, f.layer));
       items.AddItem(f.defId, 1);
     }
     if (buy) {
       EntityManager::Instance().Do(price, param);
       ItemLogsProxy::Instance().AddLog(def, 1);
-      SendRequest(std::make_shared<ItemBuyReq>(user, def, 1));
+      SendRequest(MakeRequest<ItemBuyReq>(user, def, 1));
       items.AddItem(def, 1);
     }
     BuildingInfo* info = entry.piece;
-    SendRequest(std::make_shared<BuildingPutReq>(
+    SendRequest(MakeRequest<BuildingPutReq>(
         user, def, info->startGrid, info->endGrid, BlockProxy::Instance().GetBlockIdsByGrids(info->startGrid, info->endGrid),
         3, 0, ServerTime::Instance().ServerSecond(), info->buildingConfig.get()));
     items.ReduceItem(def, 1);

@@ -263,7 +263,7 @@ void ThingFactoryUI::OnOpen(const Values&) {
     refreshGrid(page.get());
     refreshContent(page.get());
   }
-  auto req = std::make_shared<Request>("game.getBuildingItems", Json::array({AppData::USER_ID}));
+  auto req = MakeRequest<Request>("game.getBuildingItems", Json::array({AppData::USER_ID}));
   req->bImmediate = true;
   engine::Ref<ThingFactoryUI> self(this);
   req->Do(

@@ -40,18 +40,38 @@ Request& Request::SetNeedLoading(bool value) {
   return *this;
 }
 
-void Request::Do(ServiceSuccess onSuccess, ServiceFail onFail) { Do(std::move(onSuccess), nullptr, std::move(onFail)); }
+// Each form stores its callbacks itself (one move each) rather than passing them on to another.
+void Request::Do(ServiceSuccess onSuccess, ServiceFail onFail) {
+  RequestPtr self = OwnedSelf();
+  successCallBack = std::move(onSuccess);
+  failCallBack2 = nullptr;
+  failCallBack = std::move(onFail);
+  Enqueue(std::move(self));
+}
 
 void Request::DoWithFailHandle(ServiceSuccess onSuccess, ServiceFail2 onFail2) {
-  Do(std::move(onSuccess), std::move(onFail2), nullptr);
+  RequestPtr self = OwnedSelf();
+  successCallBack = std::move(onSuccess);
+  failCallBack2 = std::move(onFail2);
+  failCallBack = nullptr;
+  Enqueue(std::move(self));
 }
 
 void Request::Do(ServiceSuccess onSuccess, ServiceFail2 onFail2, ServiceFail onFail) {
-  RequestPtr self = weak_from_this().lock();
-  if (!self) throw std::logic_error("Request::Do: the request " + APIName + " is not owned by a shared_ptr");
+  RequestPtr self = OwnedSelf();
   successCallBack = std::move(onSuccess);
   failCallBack2 = std::move(onFail2);
   failCallBack = std::move(onFail);
+  Enqueue(std::move(self));
+}
+
+RequestPtr Request::OwnedSelf() {
+  RequestPtr self = weak_from_this().lock();
+  if (!self) throw std::logic_error("Request::Do: the request " + APIName + " is not owned by a shared_ptr");
+  return self;
+}
+
+void Request::Enqueue(RequestPtr self) {
   failHandle = false;
   RequestQueueManager::Instance()->PackRequest(std::move(self));
 }

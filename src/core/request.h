@@ -3,7 +3,7 @@
 // queue batches it into the next package; the transport later calls exactly one of Sucess or
 // Fail, on the main thread.
 //
-//   auto r = std::make_shared<Request>(APINameConst::UpdateBubble, Json::array({userId}));
+//   auto r = MakeRequest<Request>(APINameConst::UpdateBubble, Json::array({userId}));
 //   r->Do([](const std::any& ack) { ... }, [](int code, const std::string& msg) { ... });
 //
 // A subclass's Sucess turns the message into its typed answer with ReadAck<T>, applies it and
@@ -15,8 +15,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/json.h"
+#include "engine/core/pool.h"
 
 using Json = engine::json::Json;
 
@@ -103,6 +106,9 @@ class Request : public std::enable_shared_from_this<Request> {
   }
 
  private:
+  // The owning pointer Do hands to the queue; throws when no shared_ptr owns the request.
+  std::shared_ptr<Request> OwnedSelf();
+  void Enqueue(std::shared_ptr<Request> self);
   bool RunSucessPatch(const Json& message);
   bool preHandled_ = false;
   const std::any* heldAnswer_ = nullptr;  // the answer RunSucess(Json&&) made, while Sucess runs
@@ -110,3 +116,13 @@ class Request : public std::enable_shared_from_this<Request> {
 
 // The queue holds requests as shared pointers.
 using RequestPtr = std::shared_ptr<Request>;
+
+// Makes a request of class T, with its shared count, in one block of the engine's per-thread
+// pool. A package's requests are made and freed together by the hundred, more blocks of one size
+// than the general allocator's per-thread cache keeps, so each one went through its slower bins;
+// from the pool a block is a pop and a push. A request made with std::make_shared works the same.
+template <class T, class... Args>
+std::shared_ptr<T> MakeRequest(Args&&... args) {
+  static_assert(std::is_base_of_v<Request, T>, "MakeRequest makes requests");
+  return std::allocate_shared<T>(engine::pool::Allocator<T>(), std::forward<Args>(args)...);
+}

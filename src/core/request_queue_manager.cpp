@@ -51,7 +51,7 @@ void RequestQueueManager::Send() {
   if (allRequests_.empty() || current_) return;
   ServerLinkHost& host = ServerLink::host();
   if (host.Available() && host.IsGameLoggedIn() && host.IntSetting("GameSyncEnable") == 1)
-    allRequests_.push_back(std::make_shared<Sync>());
+    allRequests_.push_back(MakeRequest<Sync>());
   // Taken before the hand-off, so a request queued while the package is built stays pending.
   // The pending list changes place with the emptied list of the last package, so neither
   // grows again for each package.

@@ -89,7 +89,7 @@ bool SpendMoneyHandler::SpendMoney(int money) {
 namespace {
 void Buy(int itemDefId, int itemNum, int exId) {
   int userId = UserIdOf(GameMode::Self);
-  auto req = std::make_shared<ItemQuickBuyReq>(userId, itemDefId, itemNum, exId);
+  auto req = MakeRequest<ItemQuickBuyReq>(userId, itemDefId, itemNum, exId);
   req->Do(ServiceSuccess{}, ServiceFail{});
   EntityParam param;
   param.AddAnyWay().WithoutAnim();

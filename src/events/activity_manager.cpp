@@ -99,7 +99,7 @@ bool ActivityManager::SwitchedOn(int indexId) const {
 
 void ActivityManager::RequestSignData() {
   if (!signConfig || ManagerLevel() < signConfig->triggerLv) return;
-  auto req = std::make_shared<Request>("activity.getLoginInfo",
+  auto req = MakeRequest<Request>("activity.getLoginInfo",
                                        engine::json::Json::array({AppData::USER_ID, signConfig->indexId, ManagerNow()}));
   req->SetImmediate(true);
   req->Do([](const std::any& ack) {

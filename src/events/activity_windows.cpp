@@ -152,7 +152,7 @@ void ItemController::SetState(ItemState state) {
 
 void ItemController::getBonus() {
   if (state_ != ItemState::KYL) return;
-  auto req = std::make_shared<Request>("activity.getLoginRewards", engine::json::Json::array({AppData::USER_ID, 1, _day}));
+  auto req = MakeRequest<Request>("activity.getLoginRewards", engine::json::Json::array({AppData::USER_ID, 1, _day}));
   req->SetImmediate(true);
   req->SetNeedLoading(true);
   engine::Ref<engine::Object> view = view_;

@@ -96,7 +96,7 @@ void GachaHandler::OpenPanel() {
 
 void GachaHandler::Send(int drawType, bool multi) {
   GachaProxy& p = GachaProxy::Instance();
-  auto r = std::make_shared<Request>(
+  auto r = MakeRequest<Request>(
       "activity.draw", Json::array({AppData::USER_ID, p.GetActiveActivityId(), drawType, multi ? 1 : 0, GachaNow()}));
   r->bImmediate = true;
   r->bNeedLoading = true;

@@ -182,7 +182,7 @@ void PartyProxy::SendPartyInfo() {
   if (!shown) return;
   ++infoRequests;
   const GameMode m = mode();
-  auto r = std::make_shared<Request>("activity.getPartyInfo", Json::array({AppData::USER_ID, shown->userId, PartyNow()}));
+  auto r = MakeRequest<Request>("activity.getPartyInfo", Json::array({AppData::USER_ID, shown->userId, PartyNow()}));
   r->Do(
       [m](const std::any& ack) {
         const Json* j = std::any_cast<Json>(&ack);
@@ -290,7 +290,7 @@ void PartyProxy::Send(const std::string& api, Json middle, std::function<void(co
   Json params = Json::array({AppData::USER_ID});
   for (Json& v : middle) params.push_back(std::move(v));
   params.push_back(PartyNow());
-  auto r = std::make_shared<Request>(api, std::move(params));
+  auto r = MakeRequest<Request>(api, std::move(params));
   r->bImmediate = true;
   r->Do(
       [ok = std::move(ok), fail](const std::any& ack) {

@@ -78,7 +78,7 @@ void SignInHandler::SignIn(const SignInDataPtr& day) {
     return;
   }
   ActivityProxy::Instance().SignClickWaiting = true;
-  auto req = std::make_shared<Request>("activity.signed", Json::array({AppData::USER_ID, ServerTime::Instance().ServerSecond()}));
+  auto req = MakeRequest<Request>("activity.signed", Json::array({AppData::USER_ID, ServerTime::Instance().ServerSecond()}));
   req->SetNeedLoading(true);
   req->Do([day](const std::any&) { SignInSucceeded(day); }, [day](int, const std::string&) { SignInFailed(day); });
 }

@@ -113,7 +113,7 @@ std::string TryPlant(int seedId, LandCtrller* field) {
   if (items.GetItemCount(seedId) < 1) return "not enough seeds";
   PlantInfo* plant = PlantProxy::Instance().AddPlant(start, seedId);
   if (!plant) return "no crop row for " + std::to_string(seedId);
-  SendFarmRequest(std::make_shared<PlantPlantReq>(UserId(), start, seedId, FarmNow()));
+  SendFarmRequest(MakeRequest<PlantPlantReq>(UserId(), start, seedId, FarmNow()));
   items.ReduceItem(seedId, 1);
   PutCropThing(plant);
   MapFeedback::Play(Sound::Sound_Plant);
@@ -154,7 +154,7 @@ std::string HarvestCrop(FlowerCtrller* crop) {
   if (!EntityManager::Instance().Checks(gain, param)) return "storage full";
   EntityManager::Instance().Do(gain, param);
   const int exp = p->cropConfig() ? p->cropConfig()->exp : 0;
-  SendFarmRequest(std::make_shared<PlantHarvestReq>(UserId(), start, FarmNow()),
+  SendFarmRequest(MakeRequest<PlantHarvestReq>(UserId(), start, FarmNow()),
                   [](const std::any&) { Report(kCollectFlower, 2); });
   PlantProxy::Instance().HarvestPlant(start);
   if (exp > 0) UserDataManager::Instance().AddUserExp(exp, false, true, true);
@@ -232,7 +232,7 @@ std::string SpeedUpCrop(FlowerCtrller* crop, FlowerCtrller** next) {
   const std::int32_t ended = p->plant.harvestTime;
   // A success's "money" is taken by the request; a refusal gives the diamonds back and puts the
   // crop back on its own clock unless something has moved its harvest time since.
-  SendRefusable(std::make_shared<PlantPayForSpeedUpReq>(UserId(), start, cost, FarmNow()), cost,
+  SendRefusable(MakeRequest<PlantPayForSpeedUpReq>(UserId(), start, cost, FarmNow()), cost,
                 [start, before, ended] {
                   PlantInfo* now = PlantProxy::Instance().GetPlant(start);
                   if (!now || now->plant.harvestTime != ended) return;
@@ -299,11 +299,11 @@ std::string DropFarmThing(int itemDefId, const Grid& at) {
   info->Rotate(ConstructionManager::PlacementOrient(itemDefId, 3));
   const std::vector<int> blocks = BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid);
   if (type == 21) {
-    SendFarmRequest(std::make_shared<PlantPutSoilReq>(UserId(), itemDefId, info->startGrid, info->endGrid, blocks,
+    SendFarmRequest(MakeRequest<PlantPutSoilReq>(UserId(), itemDefId, info->startGrid, info->endGrid, blocks,
                                                       info->building->orient, FarmNow()));
   } else {
     TreeInfo* tree = TreeProxy::Instance().AddTree(info->startGrid, itemDefId);
-    SendFarmRequest(std::make_shared<TreePlantReq>(UserId(), info->startGrid, info->endGrid, blocks,
+    SendFarmRequest(MakeRequest<TreePlantReq>(UserId(), info->startGrid, info->endGrid, blocks,
                                                    info->building->orient, FarmNow(), itemDefId, owned ? 0 : 1),
                     [start = info->startGrid](const std::any& ack) {
                       // The answer carries the new tree's record with its decor id.
@@ -338,7 +338,7 @@ int FreeSpeedUpAll() {
     // A refusal (a player's server refuses the free speed-up outside the tutorial) puts the crop
     // back on its own clock: it must not be harvested before the server ripens it. A crop whose
     // time moved since (harvested and sown again) is left as it is.
-    std::make_shared<PlantFreeSpeedUpReq>(UserId(), start, FarmNow())
+    MakeRequest<PlantFreeSpeedUpReq>(UserId(), start, FarmNow())
         ->Do([](const std::any&) {},
              [start, ripe, ended](int code, const std::string& msg) {
                engine::Log::Warning("plant.freeSpeedUp refused: " + std::to_string(code) + " " + msg);
@@ -400,7 +400,7 @@ std::string HarvestTree(TreeCtrller* c) {
   const int exp = row->exp * t->tree.fruitCount;
   TreeProxy::Instance().Harvest(start);
   if (exp > 0) UserDataManager::Instance().AddUserExp(exp, false, true, true);
-  SendTreeRequest(t, std::make_shared<TreeHarvestFruitReq>(UserId(), start, Layer(t), FarmNow()),
+  SendTreeRequest(t, MakeRequest<TreeHarvestFruitReq>(UserId(), start, Layer(t), FarmNow()),
                   &TreeHarvestFruitAck::tree, [] { Report(kCollectTree, 2); });
   MapFeedback::Play(Sound::Sound_Plant_Cut);
   c->onTime();
@@ -423,7 +423,7 @@ std::string SpeedUpTree(TreeCtrller* c) {
   const std::int32_t before = t->tree.grownTime;
   TreeProxy::Instance().PayForSpeedUp(start);
   const std::int32_t ended = t->tree.grownTime;
-  auto req = std::make_shared<TreeSpeedUpReq>(UserId(), start, Layer(t), cost, FarmNow());
+  auto req = MakeRequest<TreeSpeedUpReq>(UserId(), start, Layer(t), cost, FarmNow());
   req->bImmediate = true;
   // As for a crop: a refusal gives the diamonds back and the tree its growing time.
   SendRefusable(req, cost, [start, before, ended] {
@@ -446,7 +446,7 @@ std::string CallForHelp(TreeCtrller* c) {
   if (t->tree.reviveCount < 1 || t->IsMarkAsRequestSent() || t->IsTreeReviveUserValid()) return "error_20157";
   const Grid start = t->startGrid();
   TreeProxy::Instance().MarkAsRequestSent(start);
-  SendTreeRequest(t, std::make_shared<TreeRequireReviveReq>(UserId(), start, Layer(t)), &TreeRequireReviveAck::tree,
+  SendTreeRequest(t, MakeRequest<TreeRequireReviveReq>(UserId(), start, Layer(t)), &TreeRequireReviveAck::tree,
                   {}, true);
   TreeProxy::Instance().RobotAutoHelp();
   c->onTime();
@@ -477,7 +477,7 @@ std::string WaterTree(TreeCtrller* c) {
   const int owner = t->tree.userId;
   TreeProxy::Neighbor().ReviveWithWater(start);
   const auto& me = UserDataManager::Instance().user;
-  auto req = std::make_shared<TreeHelpReviveReq>(me ? me->userId : UserId(), owner, start, Layer(t));
+  auto req = MakeRequest<TreeHelpReviveReq>(me ? me->userId : UserId(), owner, start, Layer(t));
   req->bImmediate = true;
   // Every outcome is handled here: a refused watering shows no message and is not repeated.
   req->Do([](const std::any&) {},
@@ -496,7 +496,7 @@ std::string ThankReviver(TreeCtrller* c) {
   if (!t->IsTreeReviveUserValid() || t->tree.reviveUser->isSend != 0) return "error_30410";
   t->tree.reviveUser->isSend = 1;
   const auto& me = UserDataManager::Instance().user;
-  SendFarmRequest(std::make_shared<TreeThanksHelpReq>(me ? me->userId : UserId(), t->startGrid(), Layer(t)));
+  SendFarmRequest(MakeRequest<TreeThanksHelpReq>(me ? me->userId : UserId(), t->startGrid(), Layer(t)));
   return "";
 }
 
@@ -526,7 +526,7 @@ std::string ClearTree(TreeCtrller* c) {
   if (row->giftExp > 0) UserDataManager::Instance().AddUserExp(row->giftExp, false, true, true);
   const Grid start = t->startGrid();
   const int layer = Layer(t);
-  SendFarmRequest(std::make_shared<TreeClearDropReq>(UserId(), start, layer));
+  SendFarmRequest(MakeRequest<TreeClearDropReq>(UserId(), start, layer));
   t->isRemoved = true;
   BuildingInfo* info = c->Item.buidlingInfo;
   ConstructionManager::Instance().Remove(start, layer);

@@ -209,7 +209,7 @@ void TreeProxy::ParseThanksFlags(const std::map<std::string, int>& flags) {
   auto it = flags.find("thanksMailBubbleState");
   if (it == flags.end() || it->second != 1) return;
   const auto& user = UserDataManager::Same(mode()).user;
-  SendFarmRequest(std::make_shared<TreeSendThanksMailReq>(user ? static_cast<int>(user->userId) : 0), {}, false);
+  SendFarmRequest(MakeRequest<TreeSendThanksMailReq>(user ? static_cast<int>(user->userId) : 0), {}, false);
 }
 
 int TreeProxy::RobotDelay() const {
@@ -237,7 +237,7 @@ bool TreeProxy::RobotAutoHelp() {
 }
 
 void TreeProxy::AutoHelp() {
-  auto r = std::make_shared<Request>("robot.autoWater", Json::array({AppData::USER_ID, FarmNow()}));
+  auto r = MakeRequest<Request>("robot.autoWater", Json::array({AppData::USER_ID, FarmNow()}));
   r->bImmediate = true;
   GameMode m = mode();
   SendFarmRequest(r, [m](const std::any& ack) {

@@ -40,7 +40,7 @@ void CocTaskSend(const char* api, engine::json::Json middle, ServiceSuccess done
   engine::json::Json params = engine::json::Json::array({AppData::USER_ID});
   for (auto& p : middle) params.push_back(std::move(p));
   params.push_back(ServerTime::Instance().ServerSecond());
-  auto r = std::make_shared<Request>(api, std::move(params));
+  auto r = MakeRequest<Request>(api, std::move(params));
   r->SetImmediate(true);
   r->SetNeedLoading(true);
   if (fail) r->DoWithFailHandle(std::move(done), std::move(fail));

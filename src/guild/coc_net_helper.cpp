@@ -18,7 +18,7 @@ Json AnswerOf(const std::any& ack) {
 RequestPtr MakeRequest(const char* api, Json params, bool needLoading) {
   Json all = Json::array({AppData::USER_ID});
   for (auto& p : params) all.push_back(std::move(p));
-  auto r = std::make_shared<Request>(api, std::move(all));
+  auto r = ::MakeRequest<Request>(api, std::move(all));
   r->SetImmediate(true);
   r->SetNeedLoading(needLoading);
   return r;

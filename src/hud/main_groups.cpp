@@ -140,7 +140,7 @@ void MainTopRightUI::Set(GameMode mode) {
 }
 
 void MainTopRightUI::ActivityButtonClick() {
-  auto req = std::make_shared<GameNoticeReq>(AppData::USER_ID);
+  auto req = MakeRequest<GameNoticeReq>(AppData::USER_ID);
   // The answer opens the activities window whatever it holds; this group may be gone by then.
   req->Do(
       [](const std::any& ack) {

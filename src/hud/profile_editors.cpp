@@ -118,7 +118,7 @@ void EditNamePanel::OkClick() {
     return;
   }
   engine::Ref<EditNamePanel> self(this);
-  auto req = std::make_shared<UserUpdateTownNameReq>(AppData::USER_ID, raw);
+  auto req = MakeRequest<UserUpdateTownNameReq>(AppData::USER_ID, raw);
   req->Do([](const std::any&) {}, [self](int, const std::string&) { Restore(self.get()); });
   UIModule::Instance().CloseWindow("EditNamePanel");
   UserDataManager::Instance().personalInfo.SavePrevious();
@@ -216,7 +216,7 @@ void EditHeadIconPanel::CloseClick() {
   if (!CloseBtnEnable) return;  // one change at a time
   CloseBtnEnable = false;
   engine::Ref<EditHeadIconPanel> self(this);
-  auto req = std::make_shared<UserUpdateHeadImgReq>(AppData::USER_ID, chosen);
+  auto req = MakeRequest<UserUpdateHeadImgReq>(AppData::USER_ID, chosen);
   req->Do(
       [self, chosen](const std::any&) {
         if (EditHeadIconPanel* w = self.get()) w->CloseBtnEnable = true;

@@ -130,7 +130,7 @@ std::string RUVU::DpiText(float dpi, float moveDelta) {
 void RUVU::Grant(const char* entity, int itemDefId, const std::string& text, engine::Vec3 pos) {
   int n = 0;
   if (!PositiveInt(text, n)) return Toast(input_waring);
-  auto gm = std::make_shared<GM>(AppData::USER_ID, entity, n, false);
+  auto gm = MakeRequest<GM>(AppData::USER_ID, entity, n, false);
   gm->SetImmediate(true);
   gm->Do([itemDefId, n, pos](const std::any&) {
     UserDataManager::Instance().AddCurrency(static_cast<ItemType>(itemDefId), n, true, pos);
@@ -144,7 +144,7 @@ void RUVU::OnExp(const std::string& text, engine::Vec3 pos) {
   int n = 0;
   if (!PositiveInt(text, n)) return Toast(input_waring);
   const auto& user = UserDataManager::Automatic().user;
-  auto gm = std::make_shared<GM>(user ? user->userId : AppData::USER_ID, GM::kExp, n, false);
+  auto gm = MakeRequest<GM>(user ? user->userId : AppData::USER_ID, GM::kExp, n, false);
   gm->SetImmediate(true);
   gm->Do([n, pos](const std::any&) { UserDataManager::Automatic().AddUserExp(n, true, pos, true, true); }, ServiceFail{});
 }
@@ -156,7 +156,7 @@ void RUVU::OnItem(const std::string& idText, const std::string& countText, engin
   if (!std::all_of(idText.begin(), idText.end(), [](char c) { return c >= '0' && c <= '9'; })) return Toast(kItemInvalid);
   // The item lands in the local data only once the server has granted it: applying first would
   // leave items the server never gave when the request is refused.
-  auto gm = std::make_shared<GM>(AppData::USER_ID, idText, n, true);
+  auto gm = MakeRequest<GM>(AppData::USER_ID, idText, n, true);
   gm->animPos = pos;
   gm->Do(ServiceSuccess{}, ServiceFail{});
 }

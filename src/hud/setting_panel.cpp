@@ -144,7 +144,7 @@ void SettingPanel::OnOpen(const Values& param) {
     OnClick(this, root.Find(tab), [](SettingPanel* w, engine::Object* go) { w->SelectTab(go); });
 
   engine::Ref<SettingPanel> self(this);
-  auto like = std::make_shared<LikeGetInfoReq>(AppData::USER_ID);
+  auto like = MakeRequest<LikeGetInfoReq>(AppData::USER_ID);
   like->Do(
       [self](const std::any& ack) {
         const Json* answer = std::any_cast<Json>(&ack);
@@ -263,7 +263,7 @@ void SettingPanel::StepLanguage(int delta) {
   s.SetLanguageIndex(languageConfigs[static_cast<std::size_t>(index)].indexId);
   Messenger::Broadcast(app::SettingEvent::LanguageChanged, {s.LanguageIndex()});
   SetLanguageBtnState();
-  std::make_shared<UserUpdateLanguageReq>(AppData::USER_ID, s.LanguageIndex())->Do(ServiceSuccess{}, ServiceFail{});
+  MakeRequest<UserUpdateLanguageReq>(AppData::USER_ID, s.LanguageIndex())->Do(ServiceSuccess{}, ServiceFail{});
   Messenger::Broadcast("GlobalEvent::ChangeLanguage");
 }
 
@@ -294,7 +294,7 @@ void SettingPanel::ActivateGiftCode() {
     SettingDialog(UIText::GetTextByConfigId(refusal));
     return;
   }
-  auto req = std::make_shared<GameReceiveGiftCodeReq>(AppData::USER_ID, code);
+  auto req = MakeRequest<GameReceiveGiftCodeReq>(AppData::USER_ID, code);
   req->Do(
       [](const std::any& ack) {
         const Json* answer = std::any_cast<Json>(&ack);

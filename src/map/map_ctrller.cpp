@@ -1044,7 +1044,7 @@ void MapCtrller::Drop() {
     // A refused move takes the thing back to its cells with its records.
     const Grid to = info->startGrid;
     const int gen = generation;
-    SendRequest(std::make_shared<BuildingMoveReq>(AppData::USER_ID, origin, info->layer(), info->startGrid,
+    SendRequest(MakeRequest<BuildingMoveReq>(AppData::USER_ID, origin, info->layer(), info->startGrid,
                                                   info->endGrid,
                                                   BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid)),
                 [thing = engine::Ref<ThingCtrller>(p), origin, to, gen](int) {
@@ -1255,7 +1255,7 @@ void MapCtrller::EndManipulation() {
   // One turn request for all presses of this selection, none when it ends where it began.
   if (beginOrient_ != 0 && s->Item.buidlingInfo && beginOrient_ != s->Item.orient()) {
     BuildingInfo* info = s->Item.buidlingInfo;
-    SendRequest(std::make_shared<BuildingRotateReq>(AppData::USER_ID, info->startGrid, info->endGrid,
+    SendRequest(MakeRequest<BuildingRotateReq>(AppData::USER_ID, info->startGrid, info->endGrid,
                                                     BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid),
                                                     info->layer(), info->building->orient));
   }
@@ -1312,7 +1312,7 @@ bool MapCtrller::StoreSelection(std::string* why) {
   const Grid start = info->startGrid;
   const Vo::Building building = *info->building;
   const Vo::Ground ground = *info->ground;
-  SendRequest(std::make_shared<BuildingTakeBackReq>(AppData::USER_ID, info->startGrid, info->layer()),
+  SendRequest(MakeRequest<BuildingTakeBackReq>(AppData::USER_ID, info->startGrid, info->layer()),
               [defId, gen, start, building, ground](int) {
                 MapCtrller* map = MapCtrller::I;
                 if (!map || map->generation != gen || !DataManager::Available()) return;

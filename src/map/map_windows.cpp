@@ -286,7 +286,7 @@ void LevelUnlockUI::BuyClick(int row) {
   } else {
     ItemProxy::Instance().AddItem(def, missing);  // also when the depot is full
   }
-  SendRequest(std::make_shared<ItemQuickBuyReq>(AppData::USER_ID, def, missing, 0));
+  SendRequest(MakeRequest<ItemQuickBuyReq>(AppData::USER_ID, def, missing, 0));
   Refresh();
 }
 

@@ -309,7 +309,7 @@ void TradingSystemSellGoodsUI::OnShelfAction(int itemDefId, int itemCount, int i
   EntityParam param;
   param.SpecifyPos(m_SaleAnimStartPos.x, m_SaleAnimStartPos.y, 0).ConsumeAnyWay();
   if (!EntityManager::Instance().Check(consume, param)) return;
-  auto req = std::make_shared<TransactionUpperColumnReq>(m_SlotNum, itemDefId, itemCount, itemPrice);
+  auto req = MakeRequest<TransactionUpperColumnReq>(m_SlotNum, itemDefId, itemCount, itemPrice);
   req->SetNeedLoading(true);
   TradingShopPtr shop = TradingSystemShopInfoHelper::Instance().Cached(MarketOwnUserId());
   const int slotNum = m_SlotNum;
@@ -372,7 +372,7 @@ void TradingSystemOffShelveUI::OffShelve() {
   m_IsSending = true;
   auto refund = std::make_shared<bool>(true);
   if (m_Param.sendCallback) m_Param.sendCallback();
-  auto req = std::make_shared<TransactionDownColumnReq>(m_Param.slotNum);
+  auto req = MakeRequest<TransactionDownColumnReq>(m_Param.slotNum);
   req->SetNeedLoading(true);
   engine::Ref<TradingSystemOffShelveUI> self(this);
   const OpenParam p = m_Param;
@@ -439,7 +439,7 @@ void RobotShopUI::OnOpen(const Values& args) {
   if (engine::Object* t = object().Find("Bkgnd/Title"))
     if (auto* l = t->GetComponent<engine::ui::Label>())
       l->SetRawText(StringX::WipeQuotationMark(shown.bellmeadowInfo ? shown.bellmeadowInfo->info : std::string()));
-  auto req = std::make_shared<RobotGetRandomShopReq>();
+  auto req = MakeRequest<RobotGetRandomShopReq>();
   req->SetNeedLoading(true);
   engine::Ref<RobotShopUI> self(this);
   req->Do(
@@ -500,7 +500,7 @@ void RobotShopUI::Buy(const std::string& luckyGoodsId) {
   const int cost = row->cost;
   const std::string goodsId = row->itemId;
   const int count = row->count;
-  auto req = std::make_shared<RobotBuyRandomShopReq>(luckyGoodsId);
+  auto req = MakeRequest<RobotBuyRandomShopReq>(luckyGoodsId);
   engine::Ref<RobotShopUI> self(this);
   // A refused purchase gives the coins back, takes the goods away and offers the cell again.
   req->DoWithFailHandle({}, [self, luckyGoodsId, cost, goodsId, count](FailResponse&) {

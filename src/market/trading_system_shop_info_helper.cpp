@@ -63,7 +63,7 @@ void TradingSystemShopInfoHelper::GetShopInfo(int userId, std::function<void(Tra
       if (callback) callback(cached);
       return;
     }
-  auto req = std::make_shared<TransactionVisitShopReq>(userId);
+  auto req = MakeRequest<TransactionVisitShopReq>(userId);
   req->SetNeedLoading(showMum);
   const int requested = userId == -1 ? (UserDataManager::Instance().user ? UserDataManager::Instance().user->userId : -1)
                                      : userId;
@@ -91,7 +91,7 @@ void TradingSystemShopInfoHelper::GetShopInfo(int userId, std::function<void(Tra
 
 void TradingSystemShopInfoHelper::GetMarketList(std::function<void(std::vector<TradingShopPtr>)> callback,
                                                 int buildingDefId, std::function<void()> failCallback) {
-  auto req = std::make_shared<TransactionRefreshListReq>();
+  auto req = MakeRequest<TransactionRefreshListReq>();
   req->Do(
       [callback, buildingDefId](const std::any& ack) {
         std::vector<TradingShopPtr> list;

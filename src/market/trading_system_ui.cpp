@@ -305,7 +305,7 @@ void TradingSystemShopSlotUI::Unlock() {
     return;
   }
   Vo::TransactionShops* data = m_ShopInfo->shopData();
-  auto req = std::make_shared<TransactionBuyUnlockColumnReq>(data->unlockNum + 1);
+  auto req = MakeRequest<TransactionBuyUnlockColumnReq>(data->unlockNum + 1);
   req->SetNeedLoading(true);
   TradingShopPtr shop = m_ShopInfo;
   engine::Ref<TradingSystemShopSlotUI> self(this);
@@ -383,7 +383,7 @@ void TradingSystemShopSlotUI::Buy() {
   }
   if (m_ShopUI) m_ShopUI->SetUpdatingServerData(true);
   const int slotNum = m_SlotNum, itemDefId = slot->itemDefId, count = slot->count, paid = slot->price;
-  auto req = std::make_shared<TransactionBuyItemDefIdReq>(m_ShopInfo->userId(), slotNum, itemDefId, count, paid);
+  auto req = MakeRequest<TransactionBuyItemDefIdReq>(m_ShopInfo->userId(), slotNum, itemDefId, count, paid);
   req->SetNeedLoading(true);
   engine::Ref<TradingSystemShopSlotUI> self(this);
   TradingShopPtr shop = m_ShopInfo;
@@ -469,7 +469,7 @@ void TradingSystemShopSlotUI::GetMoney(int seconds, int diamonds) {
   const int currency = CurrencyOf(trade.get());
   const int oldExp = m_ShopInfo->shopExp(), oldLevel = m_ShopInfo->shopLevel();
   const int oldDayExp = TradingSystemShopInfoHelper::Instance().dayExp().exp;
-  auto req = std::make_shared<TransactionSpeedMoneyReq>(m_SlotNum, seconds);
+  auto req = MakeRequest<TransactionSpeedMoneyReq>(m_SlotNum, seconds);
   req->SetNeedLoading(true);
   ReportMarketCondition(2711);
   TradingShopPtr shop = m_ShopInfo;
@@ -727,7 +727,7 @@ void TradingSystemShopUI::OnAdClicked() {
   };
   switch (CurrentAdState()) {
     case AdState::NoAd: {
-      send(std::make_shared<TransactionOpenAdvertiseReq>(0), 0);
+      send(MakeRequest<TransactionOpenAdvertiseReq>(0), 0);
       m_ShopInfo->PutAd();
       break;
     }
@@ -740,7 +740,7 @@ void TradingSystemShopUI::OnAdClicked() {
       }
       EntityParam p;
       EntityManager::Instance().Do(cost, p);
-      send(std::make_shared<TransactionCloseAdvertiseReq>(left), cost.count());
+      send(MakeRequest<TransactionCloseAdvertiseReq>(left), cost.count());
       m_ShopInfo->CloseAd();
       m_ShopInfo->BeginAdCd();
       break;
@@ -755,7 +755,7 @@ void TradingSystemShopUI::OnAdClicked() {
       MapFeedback::Play(Sound::Sound_SpeedUp);
       EntityParam p;
       EntityManager::Instance().Do(cost, p);
-      send(std::make_shared<TransactionOpenAdvertiseReq>(left), cost.count());
+      send(MakeRequest<TransactionOpenAdvertiseReq>(left), cost.count());
       m_ShopInfo->EndAdCd();
       m_ShopInfo->PutAd();
       break;
@@ -924,7 +924,7 @@ void TradingSystemMarketUI::UpdateRedState() {
       if (s && s->userId() > 0) ids.push_back(s->userId());
   if (ids.empty()) return;
   engine::Ref<TradingSystemMarketUI> self(this);
-  std::make_shared<GameGetInteractionReq>(ids)->Do(
+  MakeRequest<GameGetInteractionReq>(ids)->Do(
       [self](const std::any& ack) {
         if (const Json* answer = std::any_cast<Json>(&ack)) MarketUpdateHelpInfos(*answer);
         if (auto* v = self.get()) v->RefreshMarketList(false, v->m_CurrPage);

@@ -143,7 +143,7 @@ void OrderHandler::OrderDataParseEnd(const std::vector<int>& ids) {
 }
 
 void OrderHandler::SendFlush(int boardId, int position, int type) {
-  auto r = std::make_shared<Request>(
+  auto r = MakeRequest<Request>(
       "order.flush", Json::array({OrdersUserId(), boardId, position, type, static_cast<long long>(HandlerNow())}));
   r->Do([this](const std::any& ack) {
         const Json* j = std::any_cast<Json>(&ack);
@@ -240,7 +240,7 @@ void OrderHandler::DeliverOrderImp(const NormalOrderPtr& order) {
   proxy.GamingOrderReward = order;
   board->FinishedOrderNum += 1;
   CallPanel("SuccessFinishOrder");
-  auto r = std::make_shared<Request>("order.complete",
+  auto r = MakeRequest<Request>("order.complete",
                                      Json::array({OrdersUserId(), board->boardId(), order->serverOrderType,
                                                   order->orderConfig->orderId, static_cast<long long>(HandlerNow())}));
   r->SetNeedLoading(true);
@@ -274,7 +274,7 @@ void OrderHandler::SkipOrderCooldown(const NormalOrderPtr& order) {
     StartCoolTimer(now, static_cast<int>(until - HandlerNow()));
     Messenger::Broadcast(OrderEvent::FlushOrder);
   };
-  auto r = std::make_shared<OrderSkipCooldownRequest>(slot, order->orderConfig->orderId, cost);
+  auto r = MakeRequest<OrderSkipCooldownRequest>(slot, order->orderConfig->orderId, cost);
   r->Do(
       [undo](const std::any& ack) {
         const bool* ok = std::any_cast<bool>(&ack);
@@ -331,7 +331,7 @@ void OrderHandler::HarvestOrderReward() {
   }
   if (boardId == 0) return;
   proxy.canTrackRewardRequest = false;
-  auto r = std::make_shared<OrderGetRewardRequest>(boardId, position);
+  auto r = MakeRequest<OrderGetRewardRequest>(boardId, position);
   r->Do(
       [this, login](const std::any& ack) {
         if (login && !initRewards.empty()) {

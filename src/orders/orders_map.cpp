@@ -402,7 +402,7 @@ void FunctionalBuildingCtrller2::SendGetNewOrder(bool isTearOff, std::function<v
   m_Info->IsValid = false;
   const int board = m_Info->GetBoarderId(), slot = m_Info->GetOrderType(-1);
   if (board == -1 || slot == -1 || !DataManager::Available()) return;
-  auto r = std::make_shared<OrderFlushRequest>(board, slot, isTearOff ? OrderFlushRequest::FlushType::TearOff
+  auto r = MakeRequest<OrderFlushRequest>(board, slot, isTearOff ? OrderFlushRequest::FlushType::TearOff
                                                                       : OrderFlushRequest::FlushType::GetOrder);
   engine::Ref<FunctionalBuildingCtrller2> self(this);
   r->Do(

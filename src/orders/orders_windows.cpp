@@ -412,7 +412,7 @@ void FirstOrderCompletePanel::OnOpen(const Values& param) {
   animationEnd_ = engine::Time::time() + kAnimationSeconds;
   SetPathActive(&object(), "Bkgnd/OkBtn", false);
   // Recorded at once, so the window never opens again.
-  auto r = std::make_shared<Request>("order.doneFirst", Json::array({AppData::USER_ID, static_cast<long long>(WindowsNow())}));
+  auto r = MakeRequest<Request>("order.doneFirst", Json::array({AppData::USER_ID, static_cast<long long>(WindowsNow())}));
   r->Do(ServiceSuccess{}, ServiceFail{});
   OrderProxy::Automatic().SetFirstCompletion(true);
 }

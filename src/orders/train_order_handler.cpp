@@ -91,7 +91,7 @@ void TrainApply(const std::vector<EntityData>& list) {
 // Sends a change whose answer carries the player's purse, which is taken as the server has it.
 // A refusal charged nothing: the diamonds paid beforehand (paidGems) go back.
 void SendTakingMoney(const std::string& command, Json params, int paidGems = 0) {
-  auto r = std::make_shared<Request>(command, std::move(params));
+  auto r = MakeRequest<Request>(command, std::move(params));
   r->Do(
       [](const std::any& ack) {
         if (const Json* answer = std::any_cast<Json>(&ack)) TakeServerMoney(*answer);
@@ -126,7 +126,7 @@ void TrainOrderHandler::handler(const std::string& e, const Values& p) {
                                                           trains.GetTrainOrderInfoByBoardId(16020003, true)});
     // In the own town the window asks for the server's current trains.
     if (!TrainVisiting() && DataManager::Available()) {
-      auto r = std::make_shared<GetTrainOrderVoReq>(AppData::USER_ID, AppData::USER_ID);
+      auto r = MakeRequest<GetTrainOrderVoReq>(AppData::USER_ID, AppData::USER_ID);
       r->Do(
           [](const std::any& ack) {
             const auto* trains = std::any_cast<std::map<std::string, Vo::OrderTrain>>(&ack);
@@ -218,7 +218,7 @@ std::string TrainOrderHandler::FlushTrain(int boardId) {
   if (!t) return "no such train";
   can = false;
   const int user = UserDataManager::Instance().user ? UserDataManager::Instance().user->userId : AppData::USER_ID;
-  auto r = std::make_shared<Request>("order.flushTrainOrder", Json::array({user, t->slot(), static_cast<long long>(TrainHandlerNow())}));
+  auto r = MakeRequest<Request>("order.flushTrainOrder", Json::array({user, t->slot(), static_cast<long long>(TrainHandlerNow())}));
   r->SetImmediate(true);
   r->Do([this, boardId](const std::any& ack) {
         if (const Json* j = std::any_cast<Json>(&ack)) OnFlushed(boardId, *j);
@@ -300,7 +300,7 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
   };
   if (visiting) {
     const int owner = UserDataManager::Automatic().user ? UserDataManager::Automatic().user->userId : 0;
-    auto r = std::make_shared<HelpCommitOrderTrainReq>(c, t, AppData::USER_ID, owner, t->slot(), t->config->orderId,
+    auto r = MakeRequest<HelpCommitOrderTrainReq>(c, t, AppData::USER_ID, owner, t->slot(), t->config->orderId,
                                                        carbinId, TrainHandlerNow());
     r->DoWithFailHandle(done, [this, boardId, refused](FailResponse& f) {
       refused();
@@ -322,7 +322,7 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
       }
     });
   } else {
-    auto r = std::make_shared<CommitOrderTrainReq>(c, t, AppData::USER_ID, t->slot(), t->config->orderId, carbinId, TrainHandlerNow(), bought);
+    auto r = MakeRequest<CommitOrderTrainReq>(c, t, AppData::USER_ID, t->slot(), t->config->orderId, carbinId, TrainHandlerNow(), bought);
     r->Do(done, [boardId, refused](int, const std::string&) {
       refused();
       Refresh(boardId);
@@ -354,7 +354,7 @@ std::string TrainOrderHandler::StartTrain(int boardId) {
   t->data->rewardBackTime = static_cast<std::int32_t>(TrainHandlerNow() + t->config->rewardBackTime);
   started_.emplace(key, t->data->rewardBackTime);
   const int user = UserDataManager::Instance().user ? UserDataManager::Instance().user->userId : AppData::USER_ID;
-  auto r = std::make_shared<Request>("order.startTrain", Json::array({user, t->config->orderType, t->config->orderId,
+  auto r = MakeRequest<Request>("order.startTrain", Json::array({user, t->config->orderType, t->config->orderId,
                                                                       static_cast<long long>(TrainHandlerNow())}));
   r->SetImmediate(true);
   r->Do(ReportTrainMission, ServiceFail{});
@@ -420,7 +420,7 @@ std::string TrainOrderHandler::Claim(int boardId, int carbinId) {
   if (!EntityManager::Instance().Check(reward, EntityParam{})) return "the depot is full";
   TrainApply({reward});
   t->data->claimedReward[c->key()] = static_cast<std::int32_t>(TrainHandlerNow());
-  auto r = std::make_shared<Request>("order.claimTrainReward", Json::array({AppData::USER_ID, t->slot(), t->config->orderId,
+  auto r = MakeRequest<Request>("order.claimTrainReward", Json::array({AppData::USER_ID, t->slot(), t->config->orderId,
                                                                             carbinId, static_cast<long long>(TrainHandlerNow())}));
   r->SetImmediate(true);
   r->Do(ReportTrainMission, ServiceFail{});

@@ -68,7 +68,7 @@ void LoginPanel::SDKInitCallBack(bool, int errorCode, const std::string& errorMs
       onLoginFailed(NetworkConst::OTHER_ERROR_CODE, e.what());
       return;
     }
-    auto req = std::make_shared<GameLoginReq>(std::move(params));
+    auto req = MakeRequest<GameLoginReq>(std::move(params));
     req->SetImmediate(true);
     engine::Ref<LoginPanel> self(this);
     req->Do(
@@ -104,7 +104,7 @@ void LoginPanel::onLoginFailed(int code, const std::string& msg) {
 }
 
 void LoginPanel::SendGameInitReq() {
-  auto req = std::make_shared<GameInitReq>(AppData::USER_ID);
+  auto req = MakeRequest<GameInitReq>(AppData::USER_ID);
   req->SetImmediate(true);
   req->Do([](const std::any&) { StatisticsSaveLogReq::Send("explorer", "device_info", SystemInfoX::Formatted(), "2"); },
           [](int, const std::string&) {});

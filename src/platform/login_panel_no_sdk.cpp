@@ -85,7 +85,7 @@ void LoginPanelNoSDK::handleLogin() {
 
 void LoginPanelNoSDK::Login(const std::string& userName, ServiceSuccess onSuccess, ServiceFail2 onFail) {
   DataManager::isLogin = true;
-  auto req = std::make_shared<GameLoginReq>(Json::array({userName, kDevMarker, AppConst::gameId(), AppConst::cp_game_id()}));
+  auto req = MakeRequest<GameLoginReq>(Json::array({userName, kDevMarker, AppConst::gameId(), AppConst::cp_game_id()}));
   req->SetImmediate(true);
   req->DoWithFailHandle(std::move(onSuccess), std::move(onFail));
 }
@@ -105,7 +105,7 @@ void LoginPanelNoSDK::onLoginSucceed(const std::any& answer) {
 }
 
 void LoginPanelNoSDK::SendGameInitReq() {
-  auto req = std::make_shared<GameInitReq>(AppData::USER_ID);
+  auto req = MakeRequest<GameInitReq>(AppData::USER_ID);
   req->SetImmediate(true);
   engine::Ref<LoginPanelNoSDK> self(this);
   auto enable = [self] {

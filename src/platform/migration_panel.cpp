@@ -136,7 +136,7 @@ void SettingPanel_Migration::OnSendClick() {
     OneTextDialog("common_txt_inputEmpty");
     return;
   }
-  auto r = std::make_shared<Request>(APINameConst::GameRecoverByUniqueCode,
+  auto r = MakeRequest<Request>(APINameConst::GameRecoverByUniqueCode,
                                      Json::array({AppData::USER_ID, engine::net::EscapeDataString(code)}));
   r->SetImmediate(true);
   r->Do([](const std::any& ack) {

@@ -120,7 +120,7 @@ void InstallSessionScreens(DataManager::Hooks& h) {
 
 void FetchActivityLibrary(const GameInitAck&, GameMode mode) {
   if (mode != GameMode::Self) return;
-  auto r = std::make_shared<Request>(APINameConst::ActivityGetGMData, Json::array({AppData::USER_ID}));
+  auto r = MakeRequest<Request>(APINameConst::ActivityGetGMData, Json::array({AppData::USER_ID}));
   r->Do([](const std::any& ack) {
     const auto* answer = std::any_cast<Json>(&ack);
     if (auto& f = DataManager::hooks().activityLibrary; f && answer) f(*answer);
@@ -154,7 +154,7 @@ void SetUpPlatform() {
   // The return home from a visit loads the own town again through "game.init".
   if (!h.sendGameInit)
     h.sendGameInit = [](std::function<void()> ok, std::function<void(int, std::string)> fail) {
-      auto req = std::make_shared<GameInitReq>(AppData::USER_ID);
+      auto req = MakeRequest<GameInitReq>(AppData::USER_ID);
       req->SetImmediate(true);
       req->Do([ok](const std::any&) { if (ok) ok(); },
               [fail](int code, const std::string& msg) { if (fail) fail(code, msg); });

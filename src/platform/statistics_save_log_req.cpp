@@ -26,6 +26,6 @@ void StatisticsSaveLogReq::Do(ServiceSuccess onSuccess, ServiceFail onFail) {
 }
 
 void StatisticsSaveLogReq::Send(std::string act, std::string tid, std::string item, std::string value) {
-  auto r = std::make_shared<StatisticsSaveLogReq>(std::move(act), std::move(tid), std::move(item), std::move(value));
+  auto r = MakeRequest<StatisticsSaveLogReq>(std::move(act), std::move(tid), std::move(item), std::move(value));
   r->Do(nullptr, nullptr);
 }

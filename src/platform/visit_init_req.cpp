@@ -32,7 +32,7 @@ void VisitInitReq::Sucess(const Json& message) {
 
 void SendVisitInit(int ownUserId, int otherUserId, int trigger, std::function<void(std::optional<GameInitAck>)> ok,
                    std::function<void(int)> fail) {
-  auto req = std::make_shared<VisitInitReq>(ownUserId, otherUserId, trigger);
+  auto req = MakeRequest<VisitInitReq>(ownUserId, otherUserId, trigger);
   req->SetImmediate(true);
   req->Do(
       [ok](const std::any& answer) {

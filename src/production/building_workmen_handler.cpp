@@ -78,7 +78,7 @@ void Toast(const std::string& textId) {
 
 // One immediate request whose refusal is logged; `onSuccess` is its success step.
 void Send(const std::string& api, Json params, bool wait, ServiceSuccess onSuccess) {
-  auto req = std::make_shared<Request>(api, std::move(params));
+  auto req = MakeRequest<Request>(api, std::move(params));
   req->SetImmediate(true).SetNeedLoading(wait);
   req->Do(std::move(onSuccess),
           [api](int code, const std::string& msg) { engine::Log::Warning(api + " refused: " + std::to_string(code) + " " + msg); });
@@ -379,7 +379,7 @@ void BuildingHandler::AddSlotProduct(BuildingWorkmenInfo* w, BuildingProduce* in
   if (!w || !info || !b) return;
   const std::string grid = GridIdOf(*b);
   BuildingWorkmenSlotInfo* kept = BuildingWorkmenProxy::Automatic().AddProduceToSlot(grid, info->config->produceId(), -1);
-  auto req = std::make_shared<Request>(
+  auto req = MakeRequest<Request>(
       "building.produce", Json::array({AppData::USER_ID, w->ProduceIndex(info), grid, b->layer(), WorkmenNow()}));
   req->SetImmediate(true).SetNeedLoading(true);
   const int keptId = kept ? kept->slotId : -1;
@@ -435,7 +435,7 @@ void BuildingHandler::UnlockSlot(BuildingInfo* b, BuildingWorkmenSlotInfo*) {
 
 void BuildingHandler::HarvestProduct(BuildingInfo* b, BuildingWorkmenSlotProduceInfo* p) {
   if (!b || !p || !p->produceInfo()) return;
-  auto req = std::make_shared<Request>(
+  auto req = MakeRequest<Request>(
       "building.acceptProduce",
       Json::array({AppData::USER_ID, GridIdOf(*b), b->layer(), p->produceInfo()->prodId(), WorkmenNow()}));
   req->SetImmediate(true);
@@ -467,7 +467,7 @@ void FlowerTableHandler::AddSlotProduct(BuildingWorkmenInfo* w, BuildingProduce*
   const std::string grid = GridIdOf(*b);
   BuildingWorkmenSlotInfo* kept = BuildingWorkmenProxy::Automatic().AddProduceToSlot(grid, cfg->produceId(), -1);
   Play(Sound::Sound_MakeFlower);
-  auto req = std::make_shared<Request>(
+  auto req = MakeRequest<Request>(
       "flower.make", Json::array({AppData::USER_ID, grid, b->layer(), cfg->produceId(), parts, WorkmenNow()}));
   req->SetImmediate(true).SetNeedLoading(true);
   const int keptId = kept ? kept->slotId : -1;
@@ -520,7 +520,7 @@ void FlowerTableHandler::UnlockSlot(BuildingInfo* b, BuildingWorkmenSlotInfo*) {
 
 void FlowerTableHandler::HarvestProduct(BuildingInfo* b, BuildingWorkmenSlotProduceInfo* p) {
   if (!b || !p || !p->produceInfo()) return;
-  auto req = std::make_shared<Request>(
+  auto req = MakeRequest<Request>(
       "flower.finish", Json::array({AppData::USER_ID, GridIdOf(*b), b->layer(), p->produceInfo()->prodId(), WorkmenNow()}));
   req->SetImmediate(true);
   req->Do([](const std::any&) { Report(801, 2.0f); },

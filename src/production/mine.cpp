@@ -110,7 +110,7 @@ void MineServerDataHandler::ParseInto(MineProxy& into, const engine::json::Json&
 }
 
 void SendMineBurst(const std::string& gridId, int layer, int toolId) {
-  auto req = std::make_shared<Request>(
+  auto req = MakeRequest<Request>(
       "mine.burst", Json::array({AppData::USER_ID, gridId, layer, toolId, ServerTime::Instance().ServerSecond()}));
   req->SetImmediate(true).SetNeedLoading(true);
   req->Do(
@@ -131,7 +131,7 @@ void SendMineBurst(const std::string& gridId, int layer, int toolId) {
 }
 
 void SendMineReceive() {
-  auto req = std::make_shared<Request>("mine.receive", Json::array({AppData::USER_ID, ServerTime::Instance().ServerSecond()}));
+  auto req = MakeRequest<Request>("mine.receive", Json::array({AppData::USER_ID, ServerTime::Instance().ServerSecond()}));
   req->SetImmediate(true);
   req->Do(
       [](const std::any&) {

@@ -50,7 +50,7 @@ void AchievementHandler::GetMissionVo(int id) {
 void AchievementHandler::FinishAchievement(int id) {
   if (std::find(fnishedAchvIds.begin(), fnishedAchvIds.end(), id) != fnishedAchvIds.end()) return;
   fnishedAchvIds.push_back(id);
-  auto req = std::make_shared<FinishAchievementReq>(AppData::USER_ID, id, ServerTime::Instance().ServerSecond());
+  auto req = MakeRequest<FinishAchievementReq>(AppData::USER_ID, id, ServerTime::Instance().ServerSecond());
   req->Do(
       [](const std::any& ack) {
         const auto* json = std::any_cast<engine::json::Json>(&ack);

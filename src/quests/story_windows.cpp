@@ -677,7 +677,7 @@ void StoryDetailPanel::OnStopTap(int i) {
   const auto ids = Positions(*rec);
   if (ids.empty()) return;
   s.CurrentMissionID = ids.front();
-  auto req = std::make_shared<GetMissionVoReq>(AppData::USER_ID, s.CurrentMissionID, ServerNow());
+  auto req = MakeRequest<GetMissionVoReq>(AppData::USER_ID, s.CurrentMissionID, ServerNow());
   req->bImmediate = true;
   req->bNeedLoading = true;
   req->Do(

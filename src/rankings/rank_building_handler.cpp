@@ -69,7 +69,7 @@ void RankBuildingHandler::GetServerInfo() {
   if (different)
     for (int id : RankIds) proxy.DeleteInvalidRank(id);
   for (int id : serverLists) {
-    auto r = std::make_shared<Request>("journal.getCurrentRank", Json::array({AppData::USER_ID, id}));
+    auto r = MakeRequest<Request>("journal.getCurrentRank", Json::array({AppData::USER_ID, id}));
     r->bNeedLoading = true;
     r->Do([](const std::any& ack) {
       if (I)
@@ -80,7 +80,7 @@ void RankBuildingHandler::GetServerInfo() {
   proxy.Reset();
   for (int id : composition)
     if (RankListInfo* list = proxy.GetBuildingRank(id, true)) list->AddMyRewards(nullptr, true, false);
-  auto rewards = std::make_shared<Request>("journal.allDemandCurrentRankAward",
+  auto rewards = MakeRequest<Request>("journal.allDemandCurrentRankAward",
                                            Json::array({AppData::USER_ID, Json(serverLists)}));
   rewards->bImmediate = true;
   rewards->bNeedLoading = true;
@@ -190,7 +190,7 @@ void RankBuildingHandler::Claim(const RankRewardInfoPtr& rinfo) {
   const EntityData reward = rinfo->RewardConfig->currRewardEntity;
   if (!EntityManager::Instance().Check(reward, EntityParam())) return;
   const RankRewardConfig& band = *rinfo->RewardConfig;
-  auto r = std::make_shared<Request>(
+  auto r = MakeRequest<Request>(
       "journal.getCurrentRankAward", Json::array({AppData::USER_ID, band.rankConfig->listId, band.config()->rankRewardId}));
   r->bNeedLoading = true;
   // Granted on the server's yes only: a refused claim must not leave the reward in the depots.
@@ -221,7 +221,7 @@ void RankBuildingHandler::UpdateBubble() {
     UpdateHaveReward(nullptr);
     return;
   }
-  auto r = std::make_shared<Request>(
+  auto r = MakeRequest<Request>(
       "journal.allDemandCurrentRankAward",
       Json::array({AppData::USER_ID, Json(GetRankIDs(RankingHooks::RunningComposition()))}));
   r->Do([](const std::any& ack) {

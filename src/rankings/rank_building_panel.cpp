@@ -183,7 +183,7 @@ void RankBuildingPanel::UpdateHelpInfoUI(const std::string& bookmark, RankListIn
   for (const RankUserInfoPtr& u : bookMarkRankData->listRTRankUserInfo())
     if (u->userId > 0 && u->userId != AppData::USER_ID) ids.push_back(u->userId);
   if (ids.empty()) return;
-  auto r = std::make_shared<Request>("game.getInteraction", Json::array({AppData::USER_ID, Json(ids)}));
+  auto r = MakeRequest<Request>("game.getInteraction", Json::array({AppData::USER_ID, Json(ids)}));
   r->bImmediate = true;
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<RankBuildingPanel> self(this);

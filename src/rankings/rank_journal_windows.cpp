@@ -340,7 +340,7 @@ void RankJournalTemplateUI::__SyncRankListInfo(std::function<void()> callback, b
   if (m_CurrJournalId == journalId && m_CurrSyncRankId == listId) return;
   m_CurrJournalId = journalId;
   m_CurrSyncRankId = listId;
-  auto req = std::make_shared<RankJournerGetRankRequest>(JournalOwnUserId(), listId, m_BeginRank, m_EndRank);
+  auto req = MakeRequest<RankJournerGetRankRequest>(JournalOwnUserId(), listId, m_BeginRank, m_EndRank);
   req->SetNeedLoading(true);
   std::weak_ptr<int> alive = m_Alive;
   req->DoWithFailHandle(
@@ -799,7 +799,7 @@ void RankJournalUI::__RefreshPage(int pageNumber, engine::Object* goPageRoot, Ra
 }
 
 void RankJournalUI::__SendGetHistory() {
-  auto req = std::make_shared<RankJournerGetHistoryRequest>(JournalOwnUserId());
+  auto req = MakeRequest<RankJournerGetHistoryRequest>(JournalOwnUserId());
   const int shown = m_RankJournalInfo ? m_RankJournalInfo->journalId() : -1;
   // The answer is applied also after the window has closed.
   req->Do(
@@ -1075,7 +1075,7 @@ void RankJournalHistoryRecordUI::AfterPlaced() {
     return;
   }
   RankJournalHistoryDataPtr entry = m_HistoryData;
-  auto req = std::make_shared<RankJournerHistoryInfoRequest>(JournalOwnUserId(), entry->rankId, entry->journalId);
+  auto req = MakeRequest<RankJournerHistoryInfoRequest>(JournalOwnUserId(), entry->rankId, entry->journalId);
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<RankJournalHistoryRecordUI> self(this);
   req->Do(

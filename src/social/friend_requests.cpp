@@ -8,7 +8,7 @@
 
 void RequestUserFriends(std::function<void(bool ok, const std::string& error)> done) {
   const int self = FriendProxy::Instance().SelfID();
-  auto req = std::make_shared<Request>("friend.getUserFriends", Json::array({self != 0 ? self : AppData::USER_ID}));
+  auto req = MakeRequest<Request>("friend.getUserFriends", Json::array({self != 0 ? self : AppData::USER_ID}));
   req->bImmediate = true;
   req->Do(
       [done](const std::any& ack) {
@@ -29,7 +29,7 @@ int SelfId() {
 }  // namespace
 
 void RequestFollow(int targetId, bool queued, std::function<void(int code)> done) {
-  auto req = std::make_shared<Request>("friend.follow", Json::array({SelfId(), targetId, VisitInitReq::Trigger}));
+  auto req = MakeRequest<Request>("friend.follow", Json::array({SelfId(), targetId, VisitInitReq::Trigger}));
   req->bImmediate = !queued;
   req->Do(
       [done](const std::any& ack) {
@@ -42,17 +42,17 @@ void RequestFollow(int targetId, bool queued, std::function<void(int code)> done
 }
 
 void RequestUnfollow(int targetId) {
-  auto req = std::make_shared<Request>("friend.unfollow", Json::array({SelfId(), targetId, VisitInitReq::Trigger}));
+  auto req = MakeRequest<Request>("friend.unfollow", Json::array({SelfId(), targetId, VisitInitReq::Trigger}));
   req->Do(ServiceSuccess{}, ServiceFail{});
 }
 
 void RequestRemoveFan(int fanId) {
-  auto req = std::make_shared<Request>("friend.removeFans", Json::array({SelfId(), fanId}));
+  auto req = MakeRequest<Request>("friend.removeFans", Json::array({SelfId(), fanId}));
   req->Do(ServiceSuccess{}, ServiceFail{});
 }
 
 void RequestSearchWithCode(const std::string& code, std::function<void()> done) {
-  auto req = std::make_shared<Request>("friend.searchWithCode", Json::array({SelfId(), code}));
+  auto req = MakeRequest<Request>("friend.searchWithCode", Json::array({SelfId(), code}));
   req->bImmediate = true;
   req->Do(
       [done](const std::any& ack) {
@@ -63,7 +63,7 @@ void RequestSearchWithCode(const std::string& code, std::function<void()> done) 
 }
 
 void RequestStrangerList(std::function<void(bool ok)> done) {
-  auto req = std::make_shared<Request>("friend.getStrangerList", Json::array({SelfId()}));
+  auto req = MakeRequest<Request>("friend.getStrangerList", Json::array({SelfId()}));
   req->bImmediate = true;
   req->Do(
       [done](const std::any& ack) {
@@ -80,7 +80,7 @@ void RequestInteraction(const std::vector<int>& userIds, std::function<void()> d
   if (userIds.empty()) return;
   Json ids = Json::array();
   for (int id : userIds) ids.push_back(id);
-  auto req = std::make_shared<Request>("game.getInteraction", Json::array({AppData::USER_ID, ids}));
+  auto req = MakeRequest<Request>("game.getInteraction", Json::array({AppData::USER_ID, ids}));
   req->bImmediate = true;
   req->Do(
       [done](const std::any& ack) {

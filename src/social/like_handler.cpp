@@ -56,7 +56,7 @@ LikeHandler::LikeHandler() { RegistEvent<LikeEvent>(); }
 void LikeHandler::handler(const std::string& eventType, const Values& param) {
   if (eventType == LikeEvent::OpenPutGiftPanel) {
     OpenLikePutGiftPanel(false);
-    auto info = std::make_shared<Request>("upvote.getInfo", Json::array({AppData::USER_ID}));
+    auto info = MakeRequest<Request>("upvote.getInfo", Json::array({AppData::USER_ID}));
     info->bImmediate = true;
     info->Do(
         [](const std::any& ack) {
@@ -117,7 +117,7 @@ void LikeHandler::PutInItem(int itemDefId, int count) {
   EntityParam consume([itemDefId, count] {
     LikeProxy& own = LikeProxy::Instance();
     own.Refresh(itemDefId, count, own.allSendGiftNum, own.sum_total, own.sum_period, own.sum_day, own.last_like_time);
-    auto req = std::make_shared<Request>("upvote.addReward", Json::array({AppData::USER_ID, itemDefId, count}));
+    auto req = MakeRequest<Request>("upvote.addReward", Json::array({AppData::USER_ID, itemDefId, count}));
     req->Do(ServiceSuccess{}, ServiceFail{});
     UIModule::Instance().CloseWindow(WindowName::LikeSelectGiftPanel);
     Messenger::Broadcast(ConfirmEvent::OpenConfirmPanel, {UIText::GetTextByConfigId("like_hint_giftSucceed")});
@@ -127,7 +127,7 @@ void LikeHandler::PutInItem(int itemDefId, int count) {
 
 void LikeHandler::LikeOther(int ownId, int visitedId) {
   LikeProxy::Instance().MeLikeOther(visitedId);
-  auto req = std::make_shared<LikeReq>(ownId, visitedId);
+  auto req = MakeRequest<LikeReq>(ownId, visitedId);
   req->Do([](const std::any& ack) {
         if (const Json* m = std::any_cast<Json>(&ack)) LikeOtherBack(*m);
       },

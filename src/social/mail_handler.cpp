@@ -25,7 +25,7 @@ namespace {
 
 // The poll: one immediate "game.bubble" without callbacks per interval that passed.
 void SendBubble(int, const Values*) {
-  auto bubble = std::make_shared<GameBubble>();
+  auto bubble = MakeRequest<GameBubble>();
   MailHandler::latestBubble = bubble;
   bubble->Do(ServiceSuccess{}, ServiceFail{});
 }
@@ -42,7 +42,7 @@ void Notice(const char* textId) {
 }
 
 void SendPlain(const char* api, Json params) {
-  auto req = std::make_shared<Request>(api, std::move(params));
+  auto req = MakeRequest<Request>(api, std::move(params));
   req->Do(ServiceSuccess{}, ServiceFail{});
 }
 
@@ -115,7 +115,7 @@ void MailHandler::GetUnReadMailList() {
   if ((!mail.bServerHaveUnRead && mail.bInitServerUnRead) || bInitServerUnReading) return;
   bInitServerUnReading = true;
   const int held = static_cast<int>(mail.unReadList().size());
-  auto req = std::make_shared<Request>("mail.getUnreadList", Json::array({AppData::USER_ID, held - 1, MailProxy::GetServerNum}));
+  auto req = MakeRequest<Request>("mail.getUnreadList", Json::array({AppData::USER_ID, held - 1, MailProxy::GetServerNum}));
   req->bImmediate = true;
   req->Do(
       [this](const std::any& ack) {
@@ -144,7 +144,7 @@ void MailHandler::GetReadMailList() {
   bInitServerReading = true;
   // The offset counts the whole read store: the shown list stops at 300.
   const int held = static_cast<int>(mail.ReadStoreCount());
-  auto req = std::make_shared<Request>("mail.getReadList", Json::array({AppData::USER_ID, held, MailProxy::GetServerNum}));
+  auto req = MakeRequest<Request>("mail.getReadList", Json::array({AppData::USER_ID, held, MailProxy::GetServerNum}));
   req->bImmediate = true;
   req->Do(
       [this](const std::any& ack) {

@@ -55,7 +55,7 @@ void MsgBoardHandler::Poll() {
     if (cursor == currentChatId) return;  // a poll for this cursor is in flight
   }
   currentChatId = cursor;
-  auto r = std::make_shared<Request>("chat.getCocChatList", Json::array({AppData::USER_ID, cursor, MsgBoardProxy::GetServerNum}));
+  auto r = MakeRequest<Request>("chat.getCocChatList", Json::array({AppData::USER_ID, cursor, MsgBoardProxy::GetServerNum}));
   // A failed poll frees the cursor, so the open board keeps polling.
   r->Do([this](const std::any& ack) { GetChatCocListBack(ChatAnswerOf(ack)); },
         [this](int, const std::string&) { currentChatId = -1; });
@@ -78,7 +78,7 @@ void MsgBoardHandler::GetChatCocListBack(const Json& value) {
 }
 
 void MsgBoardHandler::Send(const std::string& text) {
-  auto r = std::make_shared<Request>("chat.sendCocChat", Json::array({AppData::USER_ID, engine::net::EscapeDataString(text)}));
+  auto r = MakeRequest<Request>("chat.sendCocChat", Json::array({AppData::USER_ID, engine::net::EscapeDataString(text)}));
   r->SetImmediate(true);
   r->Do([](const std::any&) { Messenger::Broadcast(MsgBoardEvent::GetCocChat); }, ServiceFail{});
 }
@@ -87,6 +87,6 @@ void MsgBoardHandler::SendSystem(const Values& param) {
   Json first = nullptr;
   if (!param.empty())
     if (const std::string* text = std::any_cast<std::string>(&param[0])) first = *text;
-  auto r = std::make_shared<Request>("chat.sendCocSystemChat", Json::array({AppData::USER_ID, first}));
+  auto r = MakeRequest<Request>("chat.sendCocSystemChat", Json::array({AppData::USER_ID, first}));
   r->Do([](const std::any&) { Messenger::Broadcast(MsgBoardEvent::GetCocChat); }, ServiceFail{});
 }

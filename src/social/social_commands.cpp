@@ -66,7 +66,7 @@ void RegisterSocialCommands(engine::console::Console& console) {
                      for (std::size_t i = 2; i < a.size(); ++i) params.push_back(Argument(a[i]));
                      auto answer = std::make_shared<RawAnswer>();
                      Last() = answer;
-                     auto req = std::make_shared<Request>(a[1], params);
+                     auto req = MakeRequest<Request>(a[1], params);
                      req->bImmediate = true;
                      req->DoWithFailHandle(
                          [answer](const std::any& ack) {

@@ -248,7 +248,7 @@ void BeginnerGuidance::TellServer(int g, int s) {
   if (!addFootPrintWhenFinishOneStep({g, s})) return;
   sent_.push_back({g, s});
   const auto& user = UserDataManager::Instance().user;
-  auto req = std::make_shared<Request>("game.guide", engine::json::Json::array({user ? user->userId : 0, g, s}));
+  auto req = MakeRequest<Request>("game.guide", engine::json::Json::array({user ? user->userId : 0, g, s}));
   req->SetImmediate(true);
   req->Do(nullptr, nullptr);
 }

@@ -151,7 +151,7 @@ void ClaimFriendshipLevel(const std::shared_ptr<FunctionalBuildingInfo>& info, s
   }
   const int level = progress->currLevel;
   const std::vector<EntityData> rewards = progress->currRewards ? *progress->currRewards : std::vector<EntityData>{};
-  auto r = std::make_shared<OrderGetBuildingFriendshipRewardRequest>(info->data()->friendshipId, level);
+  auto r = MakeRequest<OrderGetBuildingFriendshipRewardRequest>(info->data()->friendshipId, level);
   r->SetNeedLoading(true);
   r->DoWithFailHandle(
       [info, level, rewards, done](const std::any&) {
@@ -376,7 +376,7 @@ void ConstructionOrderUI::SendDeliver() {
   m_Info->IsValid = false;
   auto info = m_Info;
   engine::Ref<ConstructionOrderUI> self(this);
-  auto r = std::make_shared<OrderCompleteRequest>(board, slot, order->orderConfig->orderId);
+  auto r = MakeRequest<OrderCompleteRequest>(board, slot, order->orderConfig->orderId);
   r->SetImmediate(true).SetNeedLoading(true);
   r->DoWithFailHandle(
       [self, info, order, board, slot](const std::any& ack) {
@@ -406,7 +406,7 @@ void ConstructionOrderUI::Collect() {
   auto ctrl = m_Ctrl;
   const Pending p = *pending_;
   engine::Ref<ConstructionOrderUI> self(this);
-  auto r = std::make_shared<OrderGetRewardRequest>(p.board, p.slot);
+  auto r = MakeRequest<OrderGetRewardRequest>(p.board, p.slot);
   r->SetImmediate(true);
   r->Do(
       [self, info, ctrl, p](const std::any& ack) {
@@ -451,7 +451,7 @@ void ConstructionOrderUI::ResetLimit() {
   const int slot = m_Info->GetOrderType(-1);
   // Without the board, the slot and the order nothing is sent and nothing is charged.
   if (slot == -1 || m_Info->GetBoarderId() == -1) return;
-  auto r = std::make_shared<OrderManualFlushRequest>(slot);
+  auto r = MakeRequest<OrderManualFlushRequest>(slot);
   r->SetImmediate(true);
   r->Do(ServiceSuccess{}, ServiceFail{});
   if (cost > 0) EntityManager::Instance().Do(gem, check);
@@ -547,7 +547,7 @@ void ConstructionOrderRefreshUI::Pay() {
     MapFeedback::Toast("functionBuilding_cannot_refresh");
     return;
   }
-  auto r = std::make_shared<OrderSkipCooldownRequest>(m_Info->GetOrderType(-1), m_Info->orderInfo->orderConfig->orderId, price);
+  auto r = MakeRequest<OrderSkipCooldownRequest>(m_Info->GetOrderType(-1), m_Info->orderInfo->orderConfig->orderId, price);
   r->Do(ServiceSuccess{}, ServiceFail{});
   MapFeedback::Play(Sound::Sound_SpeedUp);
   if (price > 0) EntityManager::Instance().Do(gem, check);

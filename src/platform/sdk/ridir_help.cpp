@@ -64,7 +64,7 @@ void RequestFBFriendsInfo(const std::vector<std::string>& fbIds, std::function<v
   }
   Json ids = Json::array();
   for (const auto& id : fbIds) ids.push_back(id);
-  auto request = std::make_shared<Request>(APINameConst::FriendGetFBFriendsInfo, Json::array({user->userId, ids}));
+  auto request = MakeRequest<Request>(APINameConst::FriendGetFBFriendsInfo, Json::array({user->userId, ids}));
   request->Do(
       [onSuccess](const std::any& ack) {
         if (const Json* j = std::any_cast<Json>(&ack)) onSuccess(*j);

@@ -260,7 +260,7 @@ bool FlowerShopCtrller::Commit(std::function<void()> callback) {
   for (const Purchase& p : purchases) {
     EntityManager::Instance().Do(EntityData(p.currency, p.price), param);
     ItemLogsProxy::Instance().AddLog(p.itemDefId, 1);
-    SendRequest(std::make_shared<ItemBuyReq>(user, p.itemDefId, 1));
+    SendRequest(MakeRequest<ItemBuyReq>(user, p.itemDefId, 1));
     items.AddItem(p.itemDefId, 1);
   }
   BuildingProxy& records = BuildingProxy::Instance();
@@ -273,7 +273,7 @@ bool FlowerShopCtrller::Commit(std::function<void()> callback) {
     if (v.Layer > 0)
       if (BuildingInfo* old = records.GetBuidlingByGrid(v.Start, v.Layer))
         if (old->buildingConfig && old->buildingConfig->storable) {
-          SendRequest(std::make_shared<BuildingTakeBackReq>(user, v.Start, v.Layer));
+          SendRequest(MakeRequest<BuildingTakeBackReq>(user, v.Start, v.Layer));
           items.AddItem(old->defId(), 1);
           records.DelBuildingInfo(old);
           tookBack = true;
@@ -290,7 +290,7 @@ bool FlowerShopCtrller::Commit(std::function<void()> callback) {
     engine::Ref<FlowerShopCtrller> self(this);
     const Grid cell = v.Start;
     const int item = v.ItemDefId, layer = v.Layer;
-    SendRequest(std::make_shared<BuildingPutReq>(user, v.ItemDefId, v.Start, end,
+    SendRequest(MakeRequest<BuildingPutReq>(user, v.ItemDefId, v.Start, end,
                                                  BlockProxy::Instance().GetBlockIdsByGrids(v.Start, end),
                                                  static_cast<int>(PutItemOrient::West), 0,
                                                  ServerTime::Instance().ServerSecond(), row, callback),

@@ -111,7 +111,7 @@ std::string MoneyCheckAccount::Collect() {
   auto& info = UserDataManager::Instance().cashInfo;
   if (info) info->info = "0";
   requestOut_ = true;
-  auto req = std::make_shared<GoodsRecycleCashierReq>();
+  auto req = MakeRequest<GoodsRecycleCashierReq>();
   engine::Ref<MoneyCheckAccount> self(this);
   req->Do(
       [self](const std::any& a) {

@@ -201,7 +201,7 @@ void CollectorPanel::OnOpen(const Values& param) {
   Messenger::AddListener(CollectionUI::UPDATE_COLLECTOR_ITEM, listener_);
   const std::string conversion = GetCoversionStr();
   if (!conversion.empty()) {
-    auto req = std::make_shared<CollectionConversionReq>(conversion);
+    auto req = MakeRequest<CollectionConversionReq>(conversion);
     req->Do([](const std::any&) {}, [](int, const std::string& msg) { FailToast("conversion fail， ", msg); });
     CollectorProxy::Instance().RemoveConversionDebris();
     EntityParam plain;
@@ -479,7 +479,7 @@ void CollectorItemDetailPanel::OnSubmitBtnClick() {
     EntityParam plain;
     if (!rewards.empty() && !EntityManager::Instance().Checks(rewards, plain)) return;
     engine::Ref<CollectorItemDetailPanel> self(this);
-    auto req = std::make_shared<CollectionFinishReq>(button, itemId_);
+    auto req = MakeRequest<CollectionFinishReq>(button, itemId_);
     req->Do(
         [self](const std::any&) {
           CollectorItemDetailPanel* me = self.get();
@@ -503,7 +503,7 @@ void CollectorItemDetailPanel::OnSubmitBtnClick() {
   if (pickerShown()) {
     const int n = pickerCount();
     if (n > 0) {
-      auto req = std::make_shared<CollectionSubmitReq>(button, itemId_, collectItemID, n);
+      auto req = MakeRequest<CollectionSubmitReq>(button, itemId_, collectItemID, n);
       req->Do([](const std::any&) {}, [](int, const std::string& msg) { FailToast("submit fail， ", msg); });
       CollectorProxy::Instance().UpdateCollectorProgress(itemId_, entityID, n, false);
       EntityParam consume;

@@ -496,7 +496,7 @@ void HandbookItemDetailPanel::OnSubmitBtnClick() {
     std::vector<engine::Vec3> from;
     if (engine::Object* grid = At(root, "Bkgnd/ingGo/rewardGrid"))
       for (const auto& cell : grid->children()) from.push_back(GameObjectExtends::GetScreenPosition(cell.get()));
-    auto req = std::make_shared<CollectionSubmitHandbookReq>(At(root, "Bkgnd/ingGo/submitBtn"), collectItemID, n);
+    auto req = MakeRequest<CollectionSubmitHandbookReq>(At(root, "Bkgnd/ingGo/submitBtn"), collectItemID, n);
     req->Do(
         [grant, from](const std::any&) {
           for (std::size_t i = 0; i < grant.size(); ++i) {

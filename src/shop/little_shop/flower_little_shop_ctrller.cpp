@@ -171,7 +171,7 @@ void FlowerLittleShopCtrller::UpdateFriendInfo(std::function<void()> callback) {
   }
   auto friends = [callback] {
     const LittleShopFriends& f = LittleShopFriends::Get();
-    auto r = std::make_shared<Request>("friend.getUserFriends", Json::array({f.selfId ? f.selfId() : AppData::USER_ID}));
+    auto r = MakeRequest<Request>("friend.getUserFriends", Json::array({f.selfId ? f.selfId() : AppData::USER_ID}));
     r->bImmediate = true;
     r->DoWithFailHandle(
         [callback](const std::any& a) {

@@ -117,7 +117,7 @@ ServiceSuccess Merge(Apply apply) {
 }  // namespace
 
 void FlowerLittleShopNetManager::SendGetShopInfo(ShopCallback callback, ServiceFail2 failCallback) {
-  auto r = std::make_shared<FlowerShopGetShopInfoReq>();
+  auto r = MakeRequest<FlowerShopGetShopInfoReq>();
   r->DoWithFailHandle(Merge<FlowerShopGetShopInfoAck>([callback](const FlowerShopGetShopInfoAck* ack) {
                         FlowerLittleShopData& shop = FlowerLittleShopProxy::Instance().shopData();
                         if (ack) shop.InitShopData(ack->flowerShop);
@@ -127,7 +127,7 @@ void FlowerLittleShopNetManager::SendGetShopInfo(ShopCallback callback, ServiceF
 }
 
 void FlowerLittleShopNetManager::SendBuyItem(int index, Done callback, ServiceFail2 failCallback) {
-  auto r = std::make_shared<FlowerShopBuyItemReq>(index);
+  auto r = MakeRequest<FlowerShopBuyItemReq>(index);
   r->DoWithFailHandle([callback](const std::any&) {
                         if (callback) callback();
                       },
@@ -135,7 +135,7 @@ void FlowerLittleShopNetManager::SendBuyItem(int index, Done callback, ServiceFa
 }
 
 void FlowerLittleShopNetManager::SendBuyCounter(ShopCallback callback, ServiceFail2 failCallback) {
-  auto r = std::make_shared<FlowerShopBuyCounterReq>();
+  auto r = MakeRequest<FlowerShopBuyCounterReq>();
   r->DoWithFailHandle(Merge<FlowerShopBuyCounterAck>([callback](const FlowerShopBuyCounterAck* ack) {
                         FlowerLittleShopData& shop = FlowerLittleShopProxy::Instance().shopData();
                         if (ack) shop.InitShopData(ack->flowerShop);
@@ -145,7 +145,7 @@ void FlowerLittleShopNetManager::SendBuyCounter(ShopCallback callback, ServiceFa
 }
 
 void FlowerLittleShopNetManager::SendFlushCounter(ShopCallback callback, ServiceFail failCallback) {
-  auto r = std::make_shared<FlowerShopFlushCounterReq>();
+  auto r = MakeRequest<FlowerShopFlushCounterReq>();
   r->Do(Merge<FlowerShopFlushCounterAck>([callback](const FlowerShopFlushCounterAck* ack) {
           FlowerLittleShopData& shop = FlowerLittleShopProxy::Instance().shopData();
           if (ack) shop.InitShopData(ack->flowerShop);
@@ -155,7 +155,7 @@ void FlowerLittleShopNetManager::SendFlushCounter(ShopCallback callback, Service
 }
 
 void FlowerLittleShopNetManager::SendPartner(const std::vector<int>& itemList, Done callback, ServiceFail2 failCallback) {
-  auto r = std::make_shared<FlowerShopPartnerReq>(itemList);
+  auto r = MakeRequest<FlowerShopPartnerReq>(itemList);
   r->DoWithFailHandle(Merge<FlowerShopPartnerAck>([callback](const FlowerShopPartnerAck* ack) {
                         if (ack) FlowerLittleShopProxy::Instance().partnerData().InitData(ack->partnerShop);
                         if (callback) callback();
@@ -164,7 +164,7 @@ void FlowerLittleShopNetManager::SendPartner(const std::vector<int>& itemList, D
 }
 
 void FlowerLittleShopNetManager::SendEmployPartnerTime(int time, int type, Done callback, ServiceFail failCallback) {
-  auto r = std::make_shared<FlowerShopEmployPartnerTimeReq>(time, type);
+  auto r = MakeRequest<FlowerShopEmployPartnerTimeReq>(time, type);
   r->Do([callback](const std::any&) {
           if (callback) callback();
         },
@@ -172,7 +172,7 @@ void FlowerLittleShopNetManager::SendEmployPartnerTime(int time, int type, Done 
 }
 
 void FlowerLittleShopNetManager::SendGetPartnerItem(int index, Done callback, ServiceFail failCallback) {
-  auto r = std::make_shared<FlowerShopGetPartnerItemReq>(index);
+  auto r = MakeRequest<FlowerShopGetPartnerItemReq>(index);
   r->Do([callback](const std::any&) {
           if (callback) callback();
         },
@@ -180,7 +180,7 @@ void FlowerLittleShopNetManager::SendGetPartnerItem(int index, Done callback, Se
 }
 
 void FlowerLittleShopNetManager::SendGetPartnerInfo(PartnerCallback callback, ServiceFail2 failCallback) {
-  auto r = std::make_shared<FlowerShopGetPartnerInfoReq>();
+  auto r = MakeRequest<FlowerShopGetPartnerInfoReq>();
   r->DoWithFailHandle(Merge<FlowerShopGetPartnerInfoAck>([callback](const FlowerShopGetPartnerInfoAck* ack) {
                         FlowerLittleShopPartnerData& partner = FlowerLittleShopProxy::Instance().partnerData();
                         if (ack) partner.InitData(ack->partnerShop);

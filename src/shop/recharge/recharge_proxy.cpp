@@ -189,7 +189,7 @@ bool RechargeProxy::BuyCoins(const RechargeInfo& info) {
   EntityParam take;
   take.AnimParam.hasAnim = false;
   EntityManager::Instance().ChangeDiamond(-price, take);
-  auto request = std::make_shared<BuyTokenRequest>(info.Id);
+  auto request = MakeRequest<BuyTokenRequest>(info.Id);
   const GameMode own = mode();
   request->Do(
       [info, own](const std::any&) { RechargeProxy::Same(own).NotifyGameContent(info, true, 0, ""); },

@@ -341,7 +341,7 @@ void FlowerStandController::OnShelf(bool isSell, int itemDefId, int count, int p
 void FlowerStandController::StartSell() {
   if (m_CurrState != FlowerStandState::GoodsOnStand || requestOut_) return;
   requestOut_ = true;
-  auto req = std::make_shared<GoodsOnSellReq>(gridId(), m_FlowerStandGridLayer);
+  auto req = MakeRequest<GoodsOnSellReq>(gridId(), m_FlowerStandGridLayer);
   req->SetNeedLoading(true);
   engine::Ref<FlowerStandController> self(this);
   req->DoWithFailHandle(
@@ -376,7 +376,7 @@ std::string FlowerStandController::OffShelf() {
     return "the depot is full";
   }
   requestOut_ = true;
-  auto req = std::make_shared<GoodsOffShelfRequest>(gridId(), Item.layer());
+  auto req = MakeRequest<GoodsOffShelfRequest>(gridId(), Item.layer());
   req->SetNeedLoading(true);
   engine::Ref<FlowerStandController> self(this);
   req->Do(
@@ -411,7 +411,7 @@ std::string FlowerStandController::SpeedUp() {
     return "not enough diamonds";
   }
   requestOut_ = true;
-  auto req = std::make_shared<GoodsSellUpSpeedReq>(gridId(), m_FlowerStandGridLayer, cost);
+  auto req = MakeRequest<GoodsSellUpSpeedReq>(gridId(), m_FlowerStandGridLayer, cost);
   req->SetNeedLoading(true);
   engine::Ref<FlowerStandController> self(this);
   req->Do(
@@ -439,7 +439,7 @@ std::string FlowerStandController::CollectRewards() {
   requestOut_ = true;
   MapFeedback::Play(Sound::Sound_Building_ClickDefault);
   const int coins = rewardCoins();
-  auto req = std::make_shared<GoodsGetExpReq>(gridId(), Item.layer());
+  auto req = MakeRequest<GoodsGetExpReq>(gridId(), Item.layer());
   req->SetNeedLoading(true);
   engine::Ref<FlowerStandController> self(this);
   req->DoWithFailHandle(

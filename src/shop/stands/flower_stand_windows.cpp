@@ -382,7 +382,7 @@ void FlowerStandSellUI::SendOnShelf(bool isSell) {
   // Until the tutorial's stand steps are done, shelved goods go out on sale (a switched-off
   // tutorial counts its steps as done).
   const bool onSale = isSell || (GuideHooks::IsEnabled() && !GuideHooks::FlowerSellRelatedFinished());
-  auto req = std::make_shared<GoodsOnShelfReq>(p.gridId, p.gridLayer, goods, n, wrap, gifts, onSale ? 1 : 0);
+  auto req = MakeRequest<GoodsOnShelfReq>(p.gridId, p.gridLayer, goods, n, wrap, gifts, onSale ? 1 : 0);
   req->SetNeedLoading(true);
   engine::Ref<FlowerStandSellUI> self(this);
   req->Do(
@@ -451,8 +451,8 @@ void FlowerStandBuyItemUI::Buy(bool forever) {
   EntityParam check;
   if (!EntityManager::Instance().Check(cost, check)) return;
   std::shared_ptr<Request> req;
-  if (wrapping) req = std::make_shared<GoodsBuyWrapperReq>(id, forever ? 1 : 0);
-  else req = std::make_shared<GoodsBuyGiftReq>(id);
+  if (wrapping) req = MakeRequest<GoodsBuyWrapperReq>(id, forever ? 1 : 0);
+  else req = MakeRequest<GoodsBuyGiftReq>(id);
   req->SetNeedLoading(true);
   std::function<void()> done = bought;
   req->Do(

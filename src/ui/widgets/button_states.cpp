@@ -69,7 +69,7 @@ void SetButtonClickable(engine::Object* go, bool enabled, bool grayWhenDisable) 
 }
 
 std::shared_ptr<BtnRequest> SendBtnReqeust(engine::Object* btnGo, const std::string& tcommand, Json tcommandParams) {
-  return std::make_shared<BtnRequest>(btnGo, tcommand, std::move(tcommandParams));
+  return MakeRequest<BtnRequest>(btnGo, tcommand, std::move(tcommandParams));
 }
 
 }  // namespace GameObjectExtends
