@@ -154,13 +154,14 @@
 //     4.4-5.1; from 1,000 to 20,000 things 1.30-1.87x, the sessions' medians 1.48 / 1.53 / 1.48),
 //     the rounds alone 1.06-1.52x (medians 1.30 / 1.41 / 1.28), after 0.30-0.50 / 2.3-5.3 / 10-20
 //     ms (median 0.35 / 2.9 / 11.5; x_anchor 2.7-3.6 / 3.7-4.4 / 2.8-3.2; 0.87-1.18x, medians 0.89
-//     / 1.08 / 1.16): within 1.2x in every run. The quit, its code unchanged, before 0.91-1.58x
-//     (medians 1.20 / 1.37 / 1.45), with the rounds 1.02-1.56x (medians 1.06 / 1.11 / 1.19). What
-//     is left of the visit's growth a thing is the look ahead's own loads and prefetches (an eighth
-//     of the clear at 20,000 things, a thirteenth at 1,000), the registry's entries freed after the
-//     loop (each drops its object's Ref, whose token is out of the cache again by then) and the
-//     level listener list's removals; 5,000 things (17 MB) still cost the most a thing against the
-//     anchor (x_anchor about 4 against 3).
+//     / 1.08 / 1.16): within 1.2x in every run; a fourth session at load 2, before 1.17-1.40x
+//     (median 1.31), after 0.91-1.12x (median 0.94; 10.9-11.8 ms at 20,000). The quit, its code
+//     unchanged, before 0.91-1.58x (medians 1.20 / 1.37 / 1.45), with the rounds 1.02-1.56x
+//     (medians 1.06 / 1.11 / 1.19). What is left of the visit's growth a thing is the look ahead's
+//     own loads and prefetches (an eighth of the clear at 20,000 things, a thirteenth at 1,000),
+//     the registry's entries freed after the loop (each drops its object's Ref, whose token is out
+//     of the cache again by then) and the level listener list's removals; 5,000 things (17 MB)
+//     still cost the most a thing against the anchor (x_anchor about 4 against 3).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
