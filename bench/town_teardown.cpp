@@ -9,8 +9,9 @@
 //     bounds-against-view tests as there are renderers.
 // TownFirstFrame also reports heap_per_thing_kb: the heap in use (malloc's count less the engine
 // pool's idle blocks) after the town's second frame less before it was built, over the things.
-// Each case is the median of a few fresh towns; per_thing_us is the figure over the things, so the
-// three sizes show whether the cost grows linearly.
+// Each case is the median of fresh towns (30 at 1,000 things, 6 at 5,000, 3 at 20,000; both
+// sides the same); per_thing_us is the figure over the things, so the three sizes show whether
+// the cost grows linearly.
 //
 // Figures (RelWithDebInfo, 15-core machine shared with other builds, load 11-18, one run before,
 // three after; the town's build itself went from 5.7 s to 1.1-1.2 s at 20,000 things):
@@ -139,6 +140,28 @@
 //     0.32 us at a higher load) and the timings within the noise, so it was dropped; the prefetches
 //     themselves wait, since three passes over a 70 MB town are bound by memory traffic, where the
 //     anchor's 10 MB stay in the cache.
+//   then, 2026-12-29, the visit (the map's clear asks for each thing's registry entry, controller,
+//     object, component list, components and life tokens 40 / 32 / 24 / 16 / 10 / 4 things ahead;
+//     each case the median of 30 / 6 / 3 fresh towns instead of 3 at every size). By cpu-clock
+//     samples of the clear alone, a thing's visit cost 2.2x as much at 20,000 as at 1,000 things
+//     before, and the growth was the first touch of each thing's memory: its object (the activation
+//     flags), its components (whether any may update) and their tokens (the Refs the deactivation
+//     takes write them), about 70 % of it; the frame after the clear is 2 % of the visit (an
+//     earlier callgrind count: the same instructions a thing at both sizes). Pinned to one core,
+//     three sessions interleaving the code above, the rounds alone and both, three runs each, at
+//     load 7-11 (other helpers' builds and this tree's build and tests on the other cores): visit
+//     before 0.31-0.44 / 3.0-4.4 / 13-19 ms (median 0.39 / 3.4 / 16.6; x_anchor 2.5-3.5 / 4.7-5.4 /
+//     4.4-5.1; from 1,000 to 20,000 things 1.30-1.87x, the sessions' medians 1.48 / 1.53 / 1.48),
+//     the rounds alone 1.06-1.52x (medians 1.30 / 1.41 / 1.28), after 0.30-0.50 / 2.3-5.3 / 10-20
+//     ms (median 0.35 / 2.9 / 11.5; x_anchor 2.7-3.6 / 3.7-4.4 / 2.8-3.2; 0.87-1.18x, medians 0.89
+//     / 1.08 / 1.16): within 1.2x in every run; a fourth session at load 2, before 1.17-1.40x
+//     (median 1.31), after 0.91-1.12x (median 0.94; 10.9-11.8 ms at 20,000). The quit, its code
+//     unchanged, before 0.91-1.58x (medians 1.20 / 1.37 / 1.45), with the rounds 1.02-1.56x
+//     (medians 1.06 / 1.11 / 1.19). What is left of the visit's growth a thing is the look ahead's
+//     own loads and prefetches (an eighth of the clear at 20,000 things, a thirteenth at 1,000),
+//     the registry's entries freed after the loop (each drops its object's Ref, whose token is out
+//     of the cache again by then) and the level listener list's removals; 5,000 things (17 MB)
+//     still cost the most a thing against the anchor (x_anchor about 4 against 3).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -172,7 +195,9 @@ std::unique_ptr<engine::testing::World> BareWorld(int objects, engine::Object** 
   return world;
 }
 
-constexpr int kRounds = 3;
+// Fresh towns a case takes the median of: about 30,000 things in all, at least 3, so the
+// 1,000-thing case (a third of a millisecond a sample) is not the median of three noisy ones.
+int Rounds(int things) { return std::max(3, 30000 / things); }
 
 // The heap in use less the engine pool's idle blocks (a torn-down town's blocks stay in the pool).
 double HeapBytes() {
@@ -192,7 +217,7 @@ void TownQuit(benchmark::State& state) {
   const int things = static_cast<int>(state.range(0));
   std::vector<double> ours, base;
   for (auto _ : state) {
-    for (int r = 0; r < kRounds; ++r) {
+    for (int r = 0; r < Rounds(things); ++r) {
       {
         auto town = std::make_unique<Town>(things);
         auto t0 = Clock::now();
@@ -214,7 +239,7 @@ void TownVisit(benchmark::State& state) {
   const int things = static_cast<int>(state.range(0));
   std::vector<double> ours, base;
   for (auto _ : state) {
-    for (int r = 0; r < kRounds; ++r) {
+    for (int r = 0; r < Rounds(things); ++r) {
       {
         Town town(things);
         auto t0 = Clock::now();
@@ -243,7 +268,7 @@ void TownFirstFrame(benchmark::State& state) {
   const int things = static_cast<int>(state.range(0));
   std::vector<double> ours, base, heap;
   for (auto _ : state) {
-    for (int r = 0; r < kRounds; ++r) {
+    for (int r = 0; r < Rounds(things); ++r) {
       const double before = HeapBytes();
       Town town(things);
       heap.push_back((HeapBytes() - before) / things);

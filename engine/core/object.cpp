@@ -156,6 +156,15 @@ struct TeardownAhead {
   static constexpr std::size_t kFreedComponentBytes = 256;
 };
 
+void Object::PrefetchComponentList() const { TeardownAhead::List(*this); }
+
+void Object::PrefetchComponents() const { TeardownAhead::Components(*this, sizeof(Component)); }
+
+void Object::PrefetchTokens() const {
+  TeardownAhead::Tokens(*this);
+  TeardownAhead::Token(lifetime_.address());
+}
+
 // ---------------- Transform ----------------
 
 // Every change in the chain (a setter, a reparent) takes a fresh global version, so an unchanged

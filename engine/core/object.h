@@ -249,6 +249,13 @@ class Object {
     Prefetch(&activeSelf_);
     Prefetch(reinterpret_cast<const char*>(&components_) + 2 * sizeof(void*) - 1);
   }
+  // The next steps, each a few objects after the one before, since each reads what the one
+  // before asked for: the component list (reads the object), each component's flags (reads the
+  // list), the components' life tokens and the object's own, which the Refs a deactivation takes
+  // write (reads the components). Each reads the object, so it must be alive.
+  void PrefetchComponentList() const;
+  void PrefetchComponents() const;
+  void PrefetchTokens() const;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

@@ -667,6 +667,32 @@ ThingOnMap* MapCtrller::ThingAt(int x, int y) {
   return best;
 }
 
+namespace {
+// Switching a town's things off reads each one's entry, controller, object, component list,
+// components and life tokens, in that chain, from memory once the town outgrows the cache; this
+// asks for them a few things ahead, each step reading only what an earlier step asked for, so
+// the misses overlap. An entry's controller lives as long as its entry, as the loop assumes.
+void ClearAhead(const std::vector<ThingOnMap*>& all, std::size_t i) {
+  constexpr std::size_t kEntry = 40, kCtrl = 32, kObject = 24, kList = 16, kComponents = 10, kTokens = 4;
+  const std::size_t n = all.size();
+  auto ctrl = [&](std::size_t k) { return all[k]->ctrl; };
+  if (i + kEntry < n) engine::Prefetch(all[i + kEntry]);
+  if (i + kCtrl < n)
+    if (const ThingCtrller* c = ctrl(i + kCtrl)) {
+      engine::Prefetch(c);
+      engine::Prefetch(&c->Item);
+    }
+  if (i + kObject < n)
+    if (const ThingCtrller* c = ctrl(i + kObject)) c->object().PrefetchActivation();
+  if (i + kList < n)
+    if (const ThingCtrller* c = ctrl(i + kList)) c->object().PrefetchComponentList();
+  if (i + kComponents < n)
+    if (const ThingCtrller* c = ctrl(i + kComponents)) c->object().PrefetchComponents();
+  if (i + kTokens < n)
+    if (const ThingCtrller* c = ctrl(i + kTokens)) c->object().PrefetchTokens();
+}
+}  // namespace
+
 void MapCtrller::ClearAllThings() {
   MapPads::Instance().Clear();
   ++generation;
@@ -674,7 +700,10 @@ void MapCtrller::ClearAllThings() {
   staged_.clear();  // held-back things of the old town are dropped
   stagedCamera_.reset();
   EndManipulation();
-  for (ThingOnMap* e : All())
+  const std::vector<ThingOnMap*> all = All();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    ClearAhead(all, i);
+    ThingOnMap* e = all[i];
     if (e->ctrl) {
       engine::Object& o = e->ctrl->object();
       o.SetActive(false);
@@ -682,6 +711,7 @@ void MapCtrller::ClearAllThings() {
       e->ctrl->selected = false;
       e->ctrl->Item = PutItem{};
     }
+  }
   thingsOnMap.clear();
   waiting_.clear();
   ThingsChanged();

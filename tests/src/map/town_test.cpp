@@ -574,6 +574,47 @@ TEST_F(Town, AVisitAndTheWayBack) {
   EXPECT_EQ(engine::Notices::Count("Map.TownReady"), 2);
 }
 
+// Notes its place in the registry when its object is switched off.
+class DisableOrder : public engine::Component {
+ public:
+  static inline std::vector<int> log;
+  int place = 0;
+  void OnDisable() override { log.push_back(place); }
+};
+
+// More things than the clear looks ahead: each is switched off in registry order, once, and
+// every object goes to the pool, so the next town takes each of them back once.
+TEST_F(Town, AClearSwitchesEveryThingOffInOrderAndPoolsEveryObject) {
+  std::vector<Placed> things;
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 10; ++y)
+      if (x != 5) things.push_back({x, y, 100 + 10 * x + y, 22010001});
+  Enter(TownText("[1,2,4]", things));
+  const std::vector<ThingOnMap*> all = map_->All();
+  ASSERT_GE(all.size(), things.size());  // and the town's own things
+  std::vector<engine::Object*> objects;
+  for (ThingOnMap* e : all) {
+    ASSERT_NE(e->ctrl, nullptr);
+    objects.push_back(&e->ctrl->object());
+    objects.back()->AddComponent<DisableOrder>()->place = static_cast<int>(objects.size()) - 1;
+  }
+  DisableOrder::log.clear();
+  map_->ClearAllThings();
+  std::vector<int> expected(objects.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i);
+  EXPECT_EQ(DisableOrder::log, expected);
+  for (engine::Object* o : objects) EXPECT_FALSE(o->activeSelf());
+  EXPECT_TRUE(map_->All().empty());
+  for (engine::Object* o : objects) EXPECT_EQ(o->GetComponent<ThingCtrller>()->Item.buidlingInfo, nullptr);
+
+  Enter(TownText("[1,2,4]", things));
+  std::vector<engine::Object*> again;
+  for (ThingOnMap* e : map_->All()) again.push_back(&e->ctrl->object());
+  std::sort(objects.begin(), objects.end());
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, objects);
+}
+
 TEST_F(Town, AClearedBuildNeverFinishes) {
   InstallTownMap();
   RequestQueueManager::AllowSendManually = false;
