@@ -6,16 +6,47 @@
 #include "engine/core/reset.h"
 
 namespace engine::world {
-namespace {
 
-struct Registry {
-  std::vector<Collider2D*> live;
+// The enabled colliders in the order they were enabled. A collider switched off leaves a hole
+// at its place (each knows it), so a town switching thousands off does not shift the list each
+// time; holes are closed, in order, once they are half the list and before the list is handed out.
+struct ColliderList {
+  std::vector<Collider2D*> live;  // null where a collider was switched off
+  std::size_t holes = 0;
   uint64_t next = 1;
+
+  void Add(Collider2D* c) {
+    c->order_ = next++;
+    c->liveAt_ = live.size();
+    live.push_back(c);
+  }
+  void Remove(Collider2D* c) {
+    if (c->liveAt_ < live.size() && live[c->liveAt_] == c) {
+      live[c->liveAt_] = nullptr;
+      ++holes;
+      if (holes * 2 > live.size()) Close();
+    } else {
+      std::erase(live, c);  // not where it was put (the list was reset since): nothing or a search
+    }
+  }
+  void Close() {
+    if (holes == 0) return;
+    std::size_t kept = 0;
+    for (Collider2D* c : live)
+      if (c) {
+        c->liveAt_ = kept;
+        live[kept++] = c;
+      }
+    live.resize(kept);
+    holes = 0;
+  }
 };
 
-Registry& R() {
-  static Registry r;
-  static bool hooked = [] { AddResetHook([] { r = Registry{}; }); return true; }();
+namespace {
+
+ColliderList& R() {
+  static ColliderList r;
+  static bool hooked = [] { AddResetHook([] { r = ColliderList{}; }); return true; }();
   (void)hooked;
   return r;
 }
@@ -33,12 +64,9 @@ bool PointInPolygon(Vec2 p, std::span<const Vec2> poly) {
   return inside;
 }
 
-void Collider2D::OnEnable() {
-  order_ = R().next++;
-  R().live.push_back(this);
-}
+void Collider2D::OnEnable() { R().Add(this); }
 
-void Collider2D::OnDisable() { std::erase(R().live, this); }
+void Collider2D::OnDisable() { R().Remove(this); }
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
   Vec3 local = transform().InverseTransformPoint({worldPoint.x, worldPoint.y, transform().position().z});
@@ -117,7 +145,7 @@ Bounds PolygonCollider2D::bounds() const {
 std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(const Ray& ray, float maxDistance, int maxHits) {
   std::vector<std::pair<uint64_t, RaycastHit2D>> hits;
   for (Collider2D* c : R().live) {
-    if (!c->object().activeInHierarchy()) continue;
+    if (!c || !c->object().activeInHierarchy()) continue;
     // A 2D collider lies in the plane z = its object's world z.
     float z = c->transform().position().z;
     float t = 0;
@@ -174,7 +202,7 @@ std::vector<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float 
   const Vec2 d = direction / len;
   std::vector<std::pair<uint64_t, RaycastHit2D>> hits;
   for (Collider2D* c : R().live) {
-    if (!c->object().activeInHierarchy()) continue;
+    if (!c || !c->object().activeInHierarchy()) continue;
     const float t = EntryDistance(*c, origin, d, distance);
     if (t < 0) continue;
     const Vec2 p = origin + d * t;
@@ -194,10 +222,13 @@ std::vector<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point) {
   std::vector<Collider2D*> out;
   for (Collider2D* c : R().live)
-    if (c->object().activeInHierarchy() && c->OverlapPoint(point)) out.push_back(c);
+    if (c && c->object().activeInHierarchy() && c->OverlapPoint(point)) out.push_back(c);
   return out;
 }
 
-const std::vector<Collider2D*>& Physics2D::colliders() { return R().live; }
+const std::vector<Collider2D*>& Physics2D::colliders() {
+  R().Close();
+  return R().live;
+}
 
 }  // namespace engine::world

@@ -34,7 +34,9 @@ class Collider2D : public Component {
   Bounds LocalBoxToWorld(Vec2 mn, Vec2 mx) const;
 
  private:
+  friend struct ColliderList;
   uint64_t order_ = 0;
+  std::size_t liveAt_ = 0;  // its place in the enabled colliders' list while enabled
 };
 
 class BoxCollider2D : public Collider2D {

@@ -831,5 +831,37 @@ TEST_F(WorldItemsTest, AllKeepsEnableOrderAcrossDisablesAndDestroys) {
   EXPECT_EQ(names(), "r2 r5 r1 ");
 }
 
+// Colliders switched off or destroyed by the hundred, in any order, leave the queries and the
+// list of colliders; the rest keep their enable order, and one enabled again comes last.
+TEST_F(WorldItemsTest, CollidersKeepEnableOrderAcrossManyDisablesAndDestroys) {
+  std::vector<BoxCollider2D*> made;
+  for (int i = 0; i < 300; ++i) {
+    auto* c = Object::Create("c" + std::to_string(i))->AddComponent<BoxCollider2D>();
+    c->size = {2, 2};
+    made.push_back(c);
+  }
+  auto names = [](const std::vector<Collider2D*>& list) {
+    std::string out;
+    for (const Collider2D* c : list) out += c->object().name() + " ";
+    return out;
+  };
+  auto expect = [&](const std::vector<int>& order) {
+    std::string out;
+    for (int i : order) out += "c" + std::to_string(i) + " ";
+    return out;
+  };
+  // All but a few, from the back, the front and the middle; one of them again.
+  for (int i = 299; i >= 150; --i)
+    if (i != 200) made[static_cast<std::size_t>(i)]->SetEnabled(false);
+  for (int i = 0; i < 148; ++i) DestroyImmediate(&made[static_cast<std::size_t>(i)]->object());
+  made[250]->SetEnabled(true);
+  EXPECT_EQ(names(Physics2D::OverlapPointAll({0, 0})), expect({148, 149, 200, 250}));
+  EXPECT_EQ(names(Physics2D::colliders()), expect({148, 149, 200, 250}));
+  made[149]->SetEnabled(false);
+  EXPECT_EQ(names(Physics2D::OverlapPointAll({0, 0})), expect({148, 200, 250}));
+  EXPECT_EQ(Physics2D::GetRayIntersectionAll({{0, 0, -10}, {0, 0, 1}}, 100, 0).size(), 3u);
+  EXPECT_EQ(names(Physics2D::colliders()), expect({148, 200, 250}));
+}
+
 }  // namespace
 }  // namespace engine::world
