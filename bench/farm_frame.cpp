@@ -183,6 +183,23 @@
 //     ahead, ten runs: 1.99-2.13 against 1.80): the walk issues more misses at once; the put
 //     item's crop flag beside its item (one line fewer a change): 1.79 [1.53-2.02] against 1.71
 //     [1.45-2.04], within the spread.
+// Measured 2026-12-29, later (same flags and VM, pinned to one core, load 0.2-1 for the last set):
+// a crop shows its stage by its sprite alone (its template's stage children are left as they
+// are: they carry no picture, and switching them was two activations and their lines a change);
+// the scheduler no longer walks the due crops ahead (with the lines a change reads now, the walk
+// cost more than it saved: eight runs each at load 2-7, x_anchor 1.35 [1.34-1.57] without it
+// against 1.45 [1.40-1.56] with it); the sleep after the next stage change is worked out when the crop is
+// bound; the ripening, the sprite name's building and the registry look-up are out of the
+// change's path; a tick files into its ring bucket without the far seconds' path.
+//   Callgrind of the scheduler's runs (5,400 changes): 805 -> 400 instructions a change (the
+//   packed SetSprite about 100 of them, as for the anchor's sprite).
+//   Three sets of five repetitions each (medians), the build before this round and this one in
+//   turn: before 1.82 / 1.72 / 1.73 (crops 0.90-1.01 us a frame), after 1.39 / 1.38 / 1.49
+//   (crops 0.76-1.11 us, sprites 0.52-0.83 us). Goal 1.2 missed. Where the rest is (a clock
+//   around the scheduler, load 6): of the crops' 300 frames (about 212 us) the scheduler takes
+//   about 64 us against the anchor's 37 us of SetSprite calls by name, and the frames themselves
+//   about 148 us against 125 us (a still frame is 30 ns dearer with crops: 9 us; the frames
+//   where 100 crops change, the rest). FarmStill x_empty 1.03-1.22.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

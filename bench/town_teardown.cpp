@@ -162,6 +162,13 @@
 //     the registry's entries freed after the loop (each drops its object's Ref, whose token is out
 //     of the cache again by then) and the level listener list's removals; 5,000 things (17 MB)
 //     still cost the most a thing against the anchor (x_anchor about 4 against 3).
+//   On the merged tree (the clear's look-ahead, requests from the pool, colliders switched off
+//   without shifting their list), a quiet machine (load 0.4), pinned to one core, the build
+//   before the round and this one in turn, three runs each: visit growth before 1.73 / 1.34 /
+//   1.22, after 1.14 / 1.13 / 1.30; quit growth before 1.24 / 1.39 / 1.37, after 1.27 / 1.32 /
+//   1.39 (x_anchor at 20,000 about 6 for both; at 1,000 4.1-5.2): the quit's linearity is met
+//   under load and missed on the quiet machine, where the 1,000-thing town's teardown runs from
+//   the cache at full speed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
