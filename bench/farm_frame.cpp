@@ -200,6 +200,11 @@
 //   about 64 us against the anchor's 37 us of SetSprite calls by name, and the frames themselves
 //   about 148 us against 125 us (a still frame is 30 ns dearer with crops: 9 us; the frames
 //   where 100 crops change, the rest). FarmStill x_empty 1.03-1.22.
+//   The still frame's 30 ns were the game's timer scheduler, which only the sown town had (the
+//   crops made it); every town runs it in the game (the events' and missions' timers start at
+//   login), so both towns have it now: x_empty 1.14-1.17 -> 1.03-1.06, x_anchor (sets of three
+//   and five repetitions, quiet machine, in turn with the build before) 1.25-1.49 (median 1.46)
+//   -> 1.27-1.46 (median 1.41). Goal 1.2 missed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -227,6 +232,7 @@
 #include "src/config/rows/Bm_plant_crop_parameterConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/server_time.h"
+#include "src/core/timer_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/farm_ctrllers.h"
@@ -308,6 +314,9 @@ struct FarmTown {
     UserDataManager::Instance().user = profile;
     BlockProxy::Instance().InitFrom("[1]");
     InstallFarm();
+    // Every town runs the game's timers (the events' and missions' timers start at login), crops
+    // or not: the empty town pays their frame as the sown one does.
+    TimerManager::Instance();
     map = MapCtrller::Ensure();
     map->bInitedData = true;
     for (int i = 0; i < fields; ++i) {
