@@ -671,7 +671,7 @@ void ConstructionCtrller2::OnBtnSpeedUpClicked(int, int, int cost) {
   }
   if (!isCountdown_ || !Item.buidlingInfo || !Item.buidlingInfo->building || Visiting()) return;
   auto req = MakeRequest<BuildingPayForSpeedUpReq>(AppData::USER_ID, Item.buidlingInfo->startGrid,
-                                                        Item.buidlingInfo->layer(), cost, CtrllerNow());
+                                                   Item.buidlingInfo->layer(), cost, CtrllerNow());
   const std::int32_t before = Item.buidlingInfo->building->effectiveTime;
   const std::int32_t ended = static_cast<std::int32_t>(CtrllerNow());
   // A refusal puts the step and the diamonds back as they were; a success's "money" is taken by

@@ -463,8 +463,8 @@ std::string ConstructionManager::DropThing(int itemDefId, const Grid& at, int or
   if (fromStock) info->EditBuilding([](Vo::Building& b) { b.cutRibbon = 1; });
   // A refused put shows the server's message at once; the thing stays as placed here.
   auto put = MakeRequest<BuildingPutReq>(AppData::USER_ID, itemDefId, info->startGrid, info->endGrid,
-                                              BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid),
-                                              o, fromStock ? 1 : 0, ServerTime::Instance().ServerSecond(), row);
+                                         BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid),
+                                         o, fromStock ? 1 : 0, ServerTime::Instance().ServerSecond(), row);
   put->Do([](const std::any&) {}, [](int code, const std::string& msg) {
     engine::Log::Warning("building.put refused: " + std::to_string(code) + " " + msg);
     MapFeedback::ToastMessage(msg);

@@ -100,7 +100,7 @@ bool ActivityManager::SwitchedOn(int indexId) const {
 void ActivityManager::RequestSignData() {
   if (!signConfig || ManagerLevel() < signConfig->triggerLv) return;
   auto req = MakeRequest<Request>("activity.getLoginInfo",
-                                       engine::json::Json::array({AppData::USER_ID, signConfig->indexId, ManagerNow()}));
+                                  engine::json::Json::array({AppData::USER_ID, signConfig->indexId, ManagerNow()}));
   req->SetImmediate(true);
   req->Do([](const std::any& ack) {
     if (const auto* j = std::any_cast<engine::json::Json>(&ack)) ActivityManager::Instance().OnGetSignData(*j);

@@ -300,11 +300,11 @@ std::string DropFarmThing(int itemDefId, const Grid& at) {
   const std::vector<int> blocks = BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid);
   if (type == 21) {
     SendFarmRequest(MakeRequest<PlantPutSoilReq>(UserId(), itemDefId, info->startGrid, info->endGrid, blocks,
-                                                      info->building->orient, FarmNow()));
+                                                 info->building->orient, FarmNow()));
   } else {
     TreeInfo* tree = TreeProxy::Instance().AddTree(info->startGrid, itemDefId);
     SendFarmRequest(MakeRequest<TreePlantReq>(UserId(), info->startGrid, info->endGrid, blocks,
-                                                   info->building->orient, FarmNow(), itemDefId, owned ? 0 : 1),
+                                              info->building->orient, FarmNow(), itemDefId, owned ? 0 : 1),
                     [start = info->startGrid](const std::any& ack) {
                       // The answer carries the new tree's record with its decor id.
                       if (const auto* a = std::any_cast<TreePlantAck>(&ack); a && a->Tree)

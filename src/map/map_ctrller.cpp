@@ -1075,8 +1075,8 @@ void MapCtrller::Drop() {
     const Grid to = info->startGrid;
     const int gen = generation;
     SendRequest(MakeRequest<BuildingMoveReq>(AppData::USER_ID, origin, info->layer(), info->startGrid,
-                                                  info->endGrid,
-                                                  BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid)),
+                                             info->endGrid,
+                                             BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid)),
                 [thing = engine::Ref<ThingCtrller>(p), origin, to, gen](int) {
                   MapCtrller* map = MapCtrller::I;
                   ThingCtrller* t = thing.get();
@@ -1286,8 +1286,8 @@ void MapCtrller::EndManipulation() {
   if (beginOrient_ != 0 && s->Item.buidlingInfo && beginOrient_ != s->Item.orient()) {
     BuildingInfo* info = s->Item.buidlingInfo;
     SendRequest(MakeRequest<BuildingRotateReq>(AppData::USER_ID, info->startGrid, info->endGrid,
-                                                    BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid),
-                                                    info->layer(), info->building->orient));
+                                               BlockProxy::Automatic().GetBlockIdsByGrids(info->startGrid, info->endGrid),
+                                               info->layer(), info->building->orient));
   }
   beginOrient_ = 0;
   s->Item.OrientChanged = false;

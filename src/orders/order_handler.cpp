@@ -241,7 +241,7 @@ void OrderHandler::DeliverOrderImp(const NormalOrderPtr& order) {
   board->FinishedOrderNum += 1;
   CallPanel("SuccessFinishOrder");
   auto r = MakeRequest<Request>("order.complete",
-                                     Json::array({OrdersUserId(), board->boardId(), order->serverOrderType,
+                                Json::array({OrdersUserId(), board->boardId(), order->serverOrderType,
                                                   order->orderConfig->orderId, static_cast<long long>(HandlerNow())}));
   r->SetNeedLoading(true);
   r->Do([this](const std::any& ack) {

@@ -301,7 +301,7 @@ std::string TrainOrderHandler::LoadCarbin(int boardId, int carbinId, int bought)
   if (visiting) {
     const int owner = UserDataManager::Automatic().user ? UserDataManager::Automatic().user->userId : 0;
     auto r = MakeRequest<HelpCommitOrderTrainReq>(c, t, AppData::USER_ID, owner, t->slot(), t->config->orderId,
-                                                       carbinId, TrainHandlerNow());
+                                                  carbinId, TrainHandlerNow());
     r->DoWithFailHandle(done, [this, boardId, refused](FailResponse& f) {
       refused();
       Refresh(boardId);

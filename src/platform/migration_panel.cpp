@@ -137,7 +137,7 @@ void SettingPanel_Migration::OnSendClick() {
     return;
   }
   auto r = MakeRequest<Request>(APINameConst::GameRecoverByUniqueCode,
-                                     Json::array({AppData::USER_ID, engine::net::EscapeDataString(code)}));
+                                Json::array({AppData::USER_ID, engine::net::EscapeDataString(code)}));
   r->SetImmediate(true);
   r->Do([](const std::any& ack) {
     if (const auto* j = std::any_cast<Json>(&ack)) OnRecoverAnswer(*j);

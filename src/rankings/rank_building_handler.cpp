@@ -81,7 +81,7 @@ void RankBuildingHandler::GetServerInfo() {
   for (int id : composition)
     if (RankListInfo* list = proxy.GetBuildingRank(id, true)) list->AddMyRewards(nullptr, true, false);
   auto rewards = MakeRequest<Request>("journal.allDemandCurrentRankAward",
-                                           Json::array({AppData::USER_ID, Json(serverLists)}));
+                                      Json::array({AppData::USER_ID, Json(serverLists)}));
   rewards->bImmediate = true;
   rewards->bNeedLoading = true;
   rewards->Do([](const std::any& ack) {

@@ -291,9 +291,9 @@ bool FlowerShopCtrller::Commit(std::function<void()> callback) {
     const Grid cell = v.Start;
     const int item = v.ItemDefId, layer = v.Layer;
     SendRequest(MakeRequest<BuildingPutReq>(user, v.ItemDefId, v.Start, end,
-                                                 BlockProxy::Instance().GetBlockIdsByGrids(v.Start, end),
-                                                 static_cast<int>(PutItemOrient::West), 0,
-                                                 ServerTime::Instance().ServerSecond(), row, callback),
+                                            BlockProxy::Instance().GetBlockIdsByGrids(v.Start, end),
+                                            static_cast<int>(PutItemOrient::West), 0,
+                                            ServerTime::Instance().ServerSecond(), row, callback),
                 [self, cell, slot, item, layer, shown, shownDef](int) {
                   FlowerShopCtrller* s = self.get();
                   if (!s || !DataManager::Available()) return;
