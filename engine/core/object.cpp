@@ -95,12 +95,11 @@ struct TeardownAhead {
   static constexpr std::size_t kObject = 16, kList = 8, kComponents = 4, kTokens = 2;
   static constexpr std::size_t kMostComponents = 8;
 
-  static void Line(const void* p) { Prefetch(p); }
   // Every line of [p, p + bytes); past the end of a block lies the next one made of its size.
   static void Lines(const void* p, std::size_t bytes) {
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
-    for (std::uintptr_t off = 0; off < bytes; off += 64) Line(reinterpret_cast<const void*>(at + off));
-    Line(reinterpret_cast<const void*>(at + bytes - 1));
+    for (std::uintptr_t off = 0; off < bytes; off += 64) Prefetch(reinterpret_cast<const void*>(at + off));
+    Prefetch(reinterpret_cast<const void*>(at + bytes - 1));
   }
   // A life token's counts, which a Ref's check reads and its release writes, and the table
   // pointer the release calls through: the 16 bytes before the token in its shared block.
@@ -116,7 +115,7 @@ struct TeardownAhead {
     const void* token;
   };
   static Noted Note(const Object& o) { return {&o.destroying_, &o.components_, o.lifetime_.address()}; }
-  static void List(const Object& o) { Line(o.components_.data()); }
+  static void List(const Object& o) { Prefetch(o.components_.data()); }
   // The components' first lines: their flags (the passes), or what destructors read first.
   static void Components(const Object& o, std::size_t bytes) {
     const std::size_t n = std::min(o.components_.size(), kMostComponents);
@@ -132,8 +131,8 @@ struct TeardownAhead {
     const std::size_t n = subtree.size();
     if (k + kPassToken < n) Token(noted[k + kPassToken].token);
     if (k + kPassObject < n) {
-      Line(noted[k + kPassObject].flags);
-      Line(noted[k + kPassObject].list);
+      Prefetch(noted[k + kPassObject].flags);
+      Prefetch(noted[k + kPassObject].list);
     }
     if (k + kPassList < n)
       if (const Object* o = subtree[k + kPassList].get()) List(*o);

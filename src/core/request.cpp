@@ -40,38 +40,23 @@ Request& Request::SetNeedLoading(bool value) {
   return *this;
 }
 
-// Each form stores its callbacks itself (one move each) rather than passing them on to another.
-void Request::Do(ServiceSuccess onSuccess, ServiceFail onFail) {
-  RequestPtr self = OwnedSelf();
-  successCallBack = std::move(onSuccess);
-  failCallBack2 = nullptr;
-  failCallBack = std::move(onFail);
-  Enqueue(std::move(self));
-}
+// Every form hands its callbacks to Keep by reference, so each is moved once, into its member.
+void Request::Do(ServiceSuccess onSuccess, ServiceFail onFail) { Keep(std::move(onSuccess), nullptr, std::move(onFail)); }
 
 void Request::DoWithFailHandle(ServiceSuccess onSuccess, ServiceFail2 onFail2) {
-  RequestPtr self = OwnedSelf();
-  successCallBack = std::move(onSuccess);
-  failCallBack2 = std::move(onFail2);
-  failCallBack = nullptr;
-  Enqueue(std::move(self));
+  Keep(std::move(onSuccess), std::move(onFail2), nullptr);
 }
 
 void Request::Do(ServiceSuccess onSuccess, ServiceFail2 onFail2, ServiceFail onFail) {
-  RequestPtr self = OwnedSelf();
+  Keep(std::move(onSuccess), std::move(onFail2), std::move(onFail));
+}
+
+void Request::Keep(ServiceSuccess&& onSuccess, ServiceFail2&& onFail2, ServiceFail&& onFail) {
+  RequestPtr self = weak_from_this().lock();
+  if (!self) throw std::logic_error("Request::Do: the request " + APIName + " is not owned by a shared_ptr");
   successCallBack = std::move(onSuccess);
   failCallBack2 = std::move(onFail2);
   failCallBack = std::move(onFail);
-  Enqueue(std::move(self));
-}
-
-RequestPtr Request::OwnedSelf() {
-  RequestPtr self = weak_from_this().lock();
-  if (!self) throw std::logic_error("Request::Do: the request " + APIName + " is not owned by a shared_ptr");
-  return self;
-}
-
-void Request::Enqueue(RequestPtr self) {
   failHandle = false;
   RequestQueueManager::Instance()->PackRequest(std::move(self));
 }

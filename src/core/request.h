@@ -106,9 +106,9 @@ class Request : public std::enable_shared_from_this<Request> {
   }
 
  private:
-  // The owning pointer Do hands to the queue; throws when no shared_ptr owns the request.
-  std::shared_ptr<Request> OwnedSelf();
-  void Enqueue(std::shared_ptr<Request> self);
+  // What every form of Do does: stores the callbacks and hands the request to the queue; throws
+  // when no shared_ptr owns the request.
+  void Keep(ServiceSuccess&& onSuccess, ServiceFail2&& onFail2, ServiceFail&& onFail);
   bool RunSucessPatch(const Json& message);
   bool preHandled_ = false;
   const std::any* heldAnswer_ = nullptr;  // the answer RunSucess(Json&&) made, while Sucess runs

@@ -55,33 +55,30 @@ std::size_t CropTicks::Count() { return I().held_; }
 void CropTicks::Run(float now) { I().RunDue(now); }
 
 void CropTicks::File(const Entry& e) {
-  // Most ticks go to a second of the ring whose bucket has its buffer.
+  // A due time already past goes with the window's first second, where it sorts first.
   const std::int64_t second = std::max(base_, SecondOf(e.at));
-  if (second - base_ < kRing && !ring_.empty()) [[likely]] {
-    Bucket& b = ring_[static_cast<std::size_t>(second & (kRing - 1))];
-    if (b.entries.capacity() != 0) [[likely]] {
-      if (!b.entries.empty() && b.entries.back().at > e.at) b.sorted = false;
-      b.entries.push_back(e);
+  const bool inRing = second - base_ < kRing;
+  // Most ticks go to a second of the ring whose bucket has its buffer.
+  if (inRing && !ring_.empty()) [[likely]] {
+    if (Bucket& b = ring_[static_cast<std::size_t>(second & (kRing - 1))]; b.entries.capacity() != 0) [[likely]] {
+      b.Append(e);
       ++inRing_;
       ++held_;
       return;
     }
   }
-  FileAnywhere(e);
+  FileAnywhere(e, second, inRing);
 }
 
-void CropTicks::FileAnywhere(const Entry& e) {
+void CropTicks::FileAnywhere(const Entry& e, std::int64_t second, bool inRing) {
   if (ring_.empty()) ring_.resize(kRing);
-  // A due time already past goes with the window's first second, where it sorts first.
-  const std::int64_t second = std::max(base_, SecondOf(e.at));
-  Bucket& b = second - base_ < kRing ? ring_[static_cast<std::size_t>(second & (kRing - 1))] : far_[second];
-  if (b.entries.empty() && b.entries.capacity() == 0 && !spare_.empty()) {
+  Bucket& b = inRing ? ring_[static_cast<std::size_t>(second & (kRing - 1))] : far_[second];
+  if (b.entries.capacity() == 0 && !spare_.empty()) {
     b.entries = std::move(spare_.back());
     spare_.pop_back();
   }
-  if (!b.entries.empty() && b.entries.back().at > e.at) b.sorted = false;
-  b.entries.push_back(e);
-  if (second - base_ < kRing) ++inRing_;
+  b.Append(e);
+  if (inRing) ++inRing_;
   ++held_;
 }
 

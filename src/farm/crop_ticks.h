@@ -38,11 +38,17 @@ class CropTicks {
     std::vector<Entry> entries;
     std::uint32_t head = 0;  // entries before it ran
     bool sorted = true;
+    // At the end, noting when that breaks the due order.
+    void Append(const Entry& e) {
+      if (!entries.empty() && entries.back().at > e.at) sorted = false;
+      entries.push_back(e);
+    }
   };
   static CropTicks& I();
   void File(const Entry& e);
-  // The same for any second and bucket (the far seconds, a bucket without its buffer yet).
-  void FileAnywhere(const Entry& e);
+  // The same for any second and bucket (the far seconds, a bucket without its buffer yet), with
+  // the second File found for it.
+  void FileAnywhere(const Entry& e, std::int64_t second, bool inRing);
   void Drop(std::uint32_t id);
   void RunDue(float now);
   // Empties a run bucket, keeping its buffer for the next bucket filled.
