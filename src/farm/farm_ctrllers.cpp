@@ -199,7 +199,6 @@ void FlowerCtrller::FindArtParts() const {
   artPartsFound_ = true;
   sprite_ = GetComponent<engine::world::MixedSprite>();
   breath_ = GetComponent<engine::ui::TweenScale>();
-  breathFound_ = breath_.get() != nullptr;
 }
 
 namespace {
@@ -209,7 +208,7 @@ int StageOf(FlowerStatus s) { return s == FlowerStatus::Maturity ? 2 : s == Flow
 
 engine::ui::TweenScale* FlowerCtrller::tweenScaleRoot() const {
   if (!artPartsFound_) FindArtParts();
-  return breathFound_ ? breath_.get() : nullptr;
+  return breath_.get();
 }
 
 void FlowerCtrller::OnHover(bool over) {
@@ -257,7 +256,6 @@ void FlowerCtrller::Ripen(engine::ui::TweenScale* breath) {
   if (!breath) {
     breath = object().AddComponent<engine::ui::TweenScale>();
     breath_ = breath;
-    breathFound_ = true;
     breath->style = engine::ui::Tween::Style::PingPong;
     breath->method = engine::ui::Tween::Method::EaseInOut;
   }

@@ -42,7 +42,6 @@ class FlowerCtrller : public ThingCtrller {
   int spriteNameOf_ = 0;  // the seed spriteName was built for
   mutable bool artPartsFound_ = false;
   bool counting_ = false;  // from the binding until ripe or gone
-  mutable bool breathFound_ = false;  // breath_ was set to a tween
   mutable SeedSprites* seedSprites_ = nullptr;  // the entry of spriteNameOf_
   // The next tick's counter and stage as planned, and the sleep after it; a tick that leaves
   // anything else works its sleep out itself.
