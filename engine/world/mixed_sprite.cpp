@@ -4,7 +4,12 @@
 
 namespace engine::world {
 
-void SpriteRenderer::SetSprite(PackedSprite p) {
+void SpriteRenderer::SetSprite(const PackedSprite& p) {
+  sprite_ = p;
+  BoundsChanged();
+}
+
+void SpriteRenderer::SetSprite(PackedSprite&& p) {
   sprite_ = std::move(p);
   BoundsChanged();
 }
@@ -38,7 +43,8 @@ void MixedSprite::Awake() {
 }
 
 SpriteRenderer* MixedSprite::Renderer() const {
-  return SRenderer ? SRenderer.get() : GetComponent<SpriteRenderer>();
+  if (SpriteRenderer* r = SRenderer.get()) return r;
+  return GetComponent<SpriteRenderer>();
 }
 
 void MixedSprite::SetSprite(const std::string& spriteName) {

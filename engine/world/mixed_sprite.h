@@ -15,7 +15,10 @@ class SpriteRenderer : public Renderer {
   Color color = Color::White();
 
   const PackedSprite& sprite() const { return sprite_; }
-  void SetSprite(PackedSprite p);
+  // A copy keeps the renderer's own collection count and material buffer where they do not
+  // change (a sprite switched among a few of one collection, each stage change of a crop).
+  void SetSprite(const PackedSprite& p);
+  void SetSprite(PackedSprite&& p);
   bool flipX() const { return flipX_; }
   bool flipY() const { return flipY_; }
   void SetFlipX(bool f);

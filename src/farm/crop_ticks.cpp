@@ -54,7 +54,9 @@ std::size_t CropTicks::Count() { return I().held_; }
 
 void CropTicks::Run(float now) { I().RunDue(now); }
 
-void CropTicks::File(const Entry& e) {
+// Inlined into the check, where every tick files its next.
+[[gnu::always_inline]] inline void CropTicks::File(const Entry& e) {
+  noneBefore_ = std::min(noneBefore_, e.at);
   // A due time already past goes with the window's first second, where it sorts first.
   const std::int64_t second = std::max(base_, SecondOf(e.at));
   const bool inRing = second - base_ < kRing;
@@ -121,7 +123,7 @@ void CropTicks::Drop(std::uint32_t id) {
 }
 
 void CropTicks::RunDue(float now) {
-  if (running_ || held_ == 0) return;
+  if (running_ || held_ == 0 || now <= noneBefore_) return;
   // The entries due at the start, in due order; what their ticks file waits for the next check.
   due_.clear();
   const auto last = SecondOf(now);
@@ -131,19 +133,36 @@ void CropTicks::RunDue(float now) {
       // Nothing in the window: on to the first far second, or to now.
       const std::int64_t next = far_.empty() ? last : std::min(last, far_.begin()->first);
       if (next > base_) MoveWindow(next);
-      if (inRing_ == 0) break;
+      if (inRing_ == 0) {
+        if (!far_.empty()) noneBefore_ = static_cast<float>(far_.begin()->first);
+        break;
+      }
     }
     Bucket& b = ring_[static_cast<std::size_t>(base_ & (kRing - 1))];
     if (!b.sorted) {
       std::stable_sort(b.entries.begin() + static_cast<std::ptrdiff_t>(b.head), b.entries.end(), &Entry::EarlierDue);
       b.sorted = true;
     }
-    const std::size_t from = b.head;
-    while (b.head < b.entries.size() && b.entries[b.head].at < now) due_.push_back(b.entries[b.head++]);
-    inRing_ -= b.head - from;
-    if (b.head < b.entries.size()) break;  // the rest of the second is still ahead
+    // Each due crop's lines are asked for as it is listed, so the misses of a second's hundred
+    // ticks overlap instead of queueing behind each tick.
+    const Entry* const from = b.entries.data() + b.head;
+    const Entry* const end = b.entries.data() + b.entries.size();
+    const Entry* e = from;
+    for (; e != end && e->at < now; ++e) {
+      if (const FlowerCtrller* crop = owners_[e->id]) crop->PrefetchTick();
+      due_.push_back(*e);
+    }
+    b.head += static_cast<std::uint32_t>(e - from);
+    inRing_ -= static_cast<std::size_t>(e - from);
+    if (e != end) {  // the rest of the second is still ahead
+      noneBefore_ = e->at;
+      break;
+    }
     if (b.entries.capacity()) Release(b);
-    if (base_ == last) break;  // more of this second may still be filed
+    if (base_ == last) {  // more of this second may still be filed
+      noneBefore_ = static_cast<float>(last + 1);
+      break;
+    }
     MoveWindow(base_ + 1);
   }
   if (due_.empty()) return;

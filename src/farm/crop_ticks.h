@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -39,7 +40,7 @@ class CropTicks {
     std::uint32_t head = 0;  // entries before it ran
     bool sorted = true;
     // At the end, noting when that breaks the due order.
-    void Append(const Entry& e) {
+    [[gnu::always_inline]] void Append(const Entry& e) {
       if (!entries.empty() && entries.back().at > e.at) sorted = false;
       entries.push_back(e);
     }
@@ -72,5 +73,8 @@ class CropTicks {
   std::vector<std::uint32_t> freeIds_;
   std::vector<Entry> due_;  // the check's due entries, kept for its buffer
   std::size_t held_ = 0;
+  // No entry held is due before this time (a frame before it has nothing to run): the first
+  // entry left in the window by the last check, lowered by each filing.
+  float noneBefore_ = -std::numeric_limits<float>::infinity();
   bool running_ = false;
 };

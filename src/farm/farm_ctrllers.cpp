@@ -161,15 +161,50 @@ void FlowerCtrller::PlanAfter(float sleep) {
   plannedSleep_ = plannedStatus_ == FlowerStatus::Maturity ? Interval : SleepFrom(at, plannedStatus_, r_growth);
 }
 
+namespace {
+// The index of the sprite among the seed's stage sprites that a crop's status shows.
+int StageOf(FlowerStatus s) { return s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0; }
+}  // namespace
+
+// The bodies of updateArt and onTime, inlined into the stage tick, which runs by the hundred in
+// a frame.
+[[gnu::always_inline]] inline void FlowerCtrller::ChangeArt(FlowerStatus s, bool breathOff) {
+  ++artChanges;
+  const int stage = StageOf(s);
+  // "a<seed>_<stage>": built once per seed, after that only the stage digit changes.
+  if (spriteNameOf_ != Item.itemDefId || spriteName.empty()) [[unlikely]]
+    NameSprites();
+  spriteName.back() = static_cast<char>('0' + stage);
+  if (!artPartsFound_) [[unlikely]]
+    FindArtParts();
+  engine::ui::TweenScale* breath = breathOff ? nullptr : breath_.get();
+  engine::world::MixedSprite* ms = sprite_.get();
+  if (!ms) [[unlikely]]
+    ms = FindSprite();
+  if (ms) ms->SetSprite(StageSprite(stage));
+  if (s == FlowerStatus::Maturity) Ripen(breath);
+  else if (breath) breath->SetEnabled(false);
+}
+
+[[gnu::always_inline]] inline void FlowerCtrller::CountTick() {
+  timePassed += Interval;
+  const FlowerStatus stage = StageOfCounter(timePassed, r_growth);
+  if (stage == status) return;
+  // A crop breathes only while ripe, so growing from a seed to a seedling leaves it off.
+  const bool breathOff = (status == FlowerStatus::Seed || status == FlowerStatus::Seedling) && stage != FlowerStatus::Maturity;
+  status = stage;
+  ChangeArt(stage, breathOff);
+}
+
 float FlowerCtrller::StageTick(float times) {
   // A crop back in the pool (its thing gone) stops counting.
-  if (!Item.isCrop) {
+  if (!Item.isCrop) [[unlikely]] {
     StopTimer();
     return times;
   }
   // The record slept over the ticks that change nothing shown: count them, then the tick.
   timePassed += times - Interval;
-  onTime();
+  CountTick();
   if (!counting_) return times;  // ripe, or the crop went during its tick
   if (timePassed == plannedAt_ && status == plannedStatus_) return plannedSleep_;
   return SecondsToNextStage();
@@ -187,24 +222,13 @@ float FlowerCtrller::SleepFrom(float timePassed, FlowerStatus status, float rGro
   return static_cast<float>(k) * Interval;
 }
 
-void FlowerCtrller::onTime() {
-  timePassed += Interval;
-  const FlowerStatus stage = StageOfCounter(timePassed, r_growth);
-  if (stage == status) return;
-  status = stage;
-  updateArt(stage);
-}
+void FlowerCtrller::onTime() { CountTick(); }
 
 void FlowerCtrller::FindArtParts() const {
   artPartsFound_ = true;
   sprite_ = GetComponent<engine::world::MixedSprite>();
   breath_ = GetComponent<engine::ui::TweenScale>();
 }
-
-namespace {
-// The index of the sprite among the seed's stage sprites that a crop's status shows.
-int StageOf(FlowerStatus s) { return s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0; }
-}  // namespace
 
 engine::ui::TweenScale* FlowerCtrller::tweenScaleRoot() const {
   if (!artPartsFound_) FindArtParts();
@@ -223,21 +247,11 @@ void FlowerCtrller::SetVisible(bool visible) {
   if (engine::ui::TweenScale* t = tweenScaleRoot()) t->SetEnabled(visible && status == FlowerStatus::Maturity);
 }
 
-void FlowerCtrller::updateArt(FlowerStatus s) {
-  ++artChanges;
-  const int stage = StageOf(s);
-  // "a<seed>_<stage>": built once per seed, after that only the stage digit changes.
-  if (spriteNameOf_ != Item.itemDefId || spriteName.empty()) NameSprites();
-  spriteName.back() = static_cast<char>('0' + stage);
-  engine::ui::TweenScale* breath = tweenScaleRoot();  // finds the parts when not yet found
-  engine::world::MixedSprite* ms = sprite_.get();
-  if (!ms) {
-    sprite_ = GetComponent<engine::world::MixedSprite>();  // one added since
-    ms = sprite_.get();
-  }
-  if (ms) ms->SetSprite(StageSprite(stage));
-  if (s == FlowerStatus::Maturity) Ripen(breath);
-  else if (breath) breath->SetEnabled(false);
+void FlowerCtrller::updateArt(FlowerStatus s, bool breathOff) { ChangeArt(s, breathOff); }
+
+engine::world::MixedSprite* FlowerCtrller::FindSprite() {
+  sprite_ = GetComponent<engine::world::MixedSprite>();
+  return sprite_.get();
 }
 
 void FlowerCtrller::NameSprites() {

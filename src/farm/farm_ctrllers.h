@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/prefetch.h"
 #include "engine/ui/tweens.h"
 #include "src/farm/plant_model.h"
 #include "src/farm/tree_model.h"
@@ -27,28 +28,39 @@ class FlowerCtrller : public ThingCtrller {
  public:
   static constexpr float Interval = 1.f;
   bool isWaterPlant = false;
-  RowRef<Bellmeadow::Config::Bm_plant_cropConfig> crop;
-  // What a tick and a stage change read, side by side with the private parts after them.
+
+ private:
+  std::uint32_t tick_ = ~0u;  // its record in the crop scheduler while counting
+
+ public:
+  // What a tick and a stage change read lie together, up to the sprite's name (96 bytes, two
+  // lines of the crop), beside its put item's id and kind which the tick reads too.
   FlowerStatus status = FlowerStatus::None;
   float timePassed = 0;
   float r_growth = 0;
-  // How often the art changed since the binding (once per stage).
-  int artChanges = 0;
-  std::string spriteName;
 
  private:
   struct SeedSprites;
-  // The rest of what a tick and a stage change read, beside the fields above.
-  int spriteNameOf_ = 0;  // the seed spriteName was built for
-  mutable bool artPartsFound_ = false;
-  bool counting_ = false;  // from the binding until ripe or gone
-  mutable SeedSprites* seedSprites_ = nullptr;  // the entry of spriteNameOf_
   // The next tick's counter and stage as planned, and the sleep after it; a tick that leaves
   // anything else works its sleep out itself.
   float plannedAt_ = -1;
   FlowerStatus plannedStatus_ = FlowerStatus::None;
   float plannedSleep_ = 0;
+
+ public:
+  // How often the art changed since the binding (once per stage).
+  int artChanges = 0;
+
+ private:
+  int spriteNameOf_ = 0;  // the seed spriteName was built for
+  bool counting_ = false;  // from the binding until ripe or gone
+  mutable bool artPartsFound_ = false;
+  mutable SeedSprites* seedSprites_ = nullptr;  // the entry of spriteNameOf_
   mutable engine::Ref<engine::world::MixedSprite> sprite_;
+
+ public:
+  std::string spriteName;
+  RowRef<Bellmeadow::Config::Bm_plant_cropConfig> crop;
 
  public:
   ~FlowerCtrller() override;
@@ -68,7 +80,9 @@ class FlowerCtrller : public ThingCtrller {
   float SecondsToNextStage() const;
   // The same from a counter's value and the stage it gives.
   static float SleepFrom(float timePassed, FlowerStatus status, float rGrowth);
-  void updateArt(FlowerStatus s);
+  // The stage's art. breathOff: the breathing tween is known to be off (a growing crop's stage
+  // change: only the ripe crop breathes), so it is not looked at.
+  void updateArt(FlowerStatus s, bool breathOff = false);
   void switchToMaturity();
   // The ripe crop breathes (its height scale pulses); the pointer over it breathes deeper, and
   // the breathing stops while the crop is out of view.
@@ -84,12 +98,23 @@ class FlowerCtrller : public ThingCtrller {
 
  private:
   friend class CropTicks;
+  // Asks for the lines a stage tick reads of the crop itself, ahead of its tick.
+  void PrefetchTick() const {
+    engine::Prefetch(&Item);
+    engine::Prefetch(&status);
+    engine::Prefetch(reinterpret_cast<const char*>(&spriteName) + sizeof spriteName - 1);
+  }
   void StopTimer();
   // The tick after `times` seconds asleep; the seconds to sleep until the next.
   float StageTick(float times);
   // Works out, for the tick `sleep` seconds on, the counter and stage it leaves and the sleep
   // after it, so that tick (a stage change, run with many others) only reads them.
   void PlanAfter(float sleep);
+  // The bodies of onTime and updateArt.
+  void CountTick();
+  void ChangeArt(FlowerStatus s, bool breathOff);
+  // The stage sprite when the binding found none: one added since.
+  [[gnu::cold]] engine::world::MixedSprite* FindSprite();
   // The components an art change touches (the stage sprite, the breathing tween), found once per
   // binding.
   void FindArtParts() const;
@@ -105,7 +130,6 @@ class FlowerCtrller : public ThingCtrller {
   [[gnu::cold]] void Ripen(engine::ui::TweenScale* breath);
   // What a stage change reads but less often.
   mutable engine::Ref<engine::ui::TweenScale> breath_;
-  std::uint32_t tick_ = ~0u;  // its record in the crop scheduler while counting
 };
 
 class LandCtrller : public ThingCtrller {

@@ -10,14 +10,16 @@
 class PutItem {
  public:
   int itemDefId = 0;
+  // The kind flags sit beside the item (in the room before the record's pointer), so what reads
+  // the item and its kind, a crop's stage tick above all, reads one line of it.
+  bool isFlowerShop = false;
+  // A crop stands on its field's start cell, with no building record of its own.
+  bool isCrop = false;
   BuildingInfo* buidlingInfo = nullptr;
   std::string mresName;
   bool OrientChanged = false;
   bool IsDelayCreate = true;
-  bool isFlowerShop = false;
   Grid shopStart, shopEnd;
-  // A crop stands on its field's start cell, with no building record of its own.
-  bool isCrop = false;
   Grid cropCell;
 
   int type() const { return isFlowerShop ? static_cast<int>(ThingType::FlowerShop) : MainType(itemDefId); }

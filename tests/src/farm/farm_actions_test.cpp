@@ -49,9 +49,6 @@ TEST_F(Farming, TheTimerChangesTheArtOnlyAtStageChanges) {
   EXPECT_EQ(f->artChanges, 3);
 }
 
-// What a stage change shows: the stage's child alone among the stage children, and the stage's
-// sprite as the registry answers it at the change (a collection added after the crop was bound
-// is found; a stage child replaced between changes is found again).
 // A crop shows its stage by its sprite alone; the children its template carries under it are left
 // as they are (the harvest's flight reads and hides them).
 TEST_F(Farming, AStageChangeShowsItsStageSpriteAsTheRegistryAnswersNowAndLeavesTheChildrenAlone) {
@@ -453,6 +450,32 @@ TEST_F(Farming, ARipeCropBreathesDeeperUnderThePointerAndTheFieldsShareOneLake) 
   EXPECT_TRUE(LandCtrller::waterAudio()->loop);
   EXPECT_TRUE(LandCtrller::waterAudio()->isPlaying());
   EXPECT_EQ(LandCtrller::waterAudio()->clipName(), "Amb_Lake_loop");
+}
+
+// A harvested crop's object goes to the map's pool breathing; the crop sown next on the field
+// takes it back, and its breathing stays off while it grows, until it is ripe.
+TEST_F(Farming, ACropSownWhereARipeOneWasHarvestedDoesNotBreatheUntilItIsRipe) {
+  Enter(Town(Crop(1, kDaisy, kT0), ""));
+  FlowerCtrller* ripe = FlowerAt(Grid(0, 0));
+  ASSERT_NE(ripe, nullptr);
+  engine::ui::TweenScale* breath = ripe->tweenScaleRoot();
+  ASSERT_NE(breath, nullptr);
+  ASSERT_TRUE(breath->enabled());
+  ASSERT_EQ(Farm::HarvestCrop(ripe), "");
+  Settle();
+  ASSERT_EQ(Farm::TryPlant(kDaisy, LandAt(Grid(0, 0))), "");
+  Settle();
+  FlowerCtrller* young = FlowerAt(Grid(0, 0));
+  ASSERT_NE(young, nullptr);
+  ASSERT_EQ(young->tweenScaleRoot(), breath);  // the harvested crop's object, back from the pool
+  EXPECT_EQ(young->status, FlowerStatus::Seed);
+  EXPECT_FALSE(breath->enabled());
+  world_.Advance(35);
+  EXPECT_EQ(young->status, FlowerStatus::Seedling);
+  EXPECT_FALSE(breath->enabled());
+  world_.Advance(70);
+  EXPECT_EQ(young->status, FlowerStatus::Maturity);
+  EXPECT_TRUE(breath->enabled());
 }
 
 }  // namespace
