@@ -181,8 +181,13 @@
 //   6.78 / 6.41), after 0.46 / 3.06 / 15.2 ms (x_anchor 4.38 / 6.02 / 5.54); growth from 1,000 to
 //   20,000 things before 1.29 (1.04-1.65), after 1.25 (0.97-1.43); three sessions of three runs
 //   each at load 13-15: before 1.23 (0.83-1.51), after 1.30 (1.01-1.60); visit growth 1.11 / 1.15
-//   (0.86-1.63 / 0.86-1.50). The quit is a tenth faster at every size, its growth the same within
-//   the noise. What is left: a core here reads from memory past 4-8 MB (a random walk: 17 ns a
+//   (0.86-1.63 / 0.86-1.50). Three more sessions of three runs each at load 3-4: quit before 0.45 /
+//   3.46 / 17.1 ms (x_anchor 4.51 / 6.36 / 6.32; growth 1.47, 1.15-1.63, the sessions' medians
+//   1.41 / 1.50 / 1.45), after 0.46 / 3.05 / 14.8 ms (x_anchor 4.21 / 5.84 / 5.84; growth 1.34,
+//   1.07-1.48; 1.28 / 1.42 / 1.23); visit growth 1.25 (1.11-1.42) before, 1.29 (0.97-1.42) after,
+//   six more runs of the visit alone 1.27 both. The quit is a tenth faster at every size and more
+//   at 20,000 things, its growth a little lower (within 1.2x in 2 runs of 9 at load 3-4, missed
+//   by the medians). What is left: a core here reads from memory past 4-8 MB (a random walk: 17 ns a
 //   read over 4 MB, 107 over 8 MB, 150-185 over 16-128 MB), not past 32 MB, so the 5,000-thing
 //   town (17 MB) costs as much a thing as the 20,000-thing one and only the 1,000-thing town (3.5
 //   MB) is read from the cache. By cpu-clock samples a thing's quit costs 1.3x as much at 20,000
