@@ -186,7 +186,7 @@
 //   1.41 / 1.50 / 1.45), after 0.46 / 3.05 / 14.8 ms (x_anchor 4.21 / 5.84 / 5.84; growth 1.34,
 //   1.07-1.48; 1.28 / 1.42 / 1.23); visit growth 1.25 (1.11-1.42) before, 1.29 (0.97-1.42) after,
 //   six more runs of the visit alone 1.27 both. The quit is a tenth faster at every size and more
-//   at 20,000 things, its growth a little lower (within 1.2x in 2 runs of 9 at load 3-4, missed
+//   at 20,000 things, its growth a little lower (within 1.2x in 1 run of 9 at load 3-4, missed
 //   by the medians). What is left: a core here reads from memory past 4-8 MB (a random walk: 17 ns a
 //   read over 4 MB, 107 over 8 MB, 150-185 over 16-128 MB), not past 32 MB, so the 5,000-thing
 //   town (17 MB) costs as much a thing as the 20,000-thing one and only the 1,000-thing town (3.5
