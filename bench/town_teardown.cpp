@@ -169,6 +169,39 @@
 //   1.39 (x_anchor at 20,000 about 6 for both; at 1,000 4.1-5.2): the quit's linearity is met
 //   under load and missed on the quiet machine, where the 1,000-thing town's teardown runs from
 //   the cache at full speed.
+//   then, 2026-12-29, the freeing (freeing an object's children asks, a few children ahead, for
+//   each component's whole block up to a building controller's 880 bytes, not its first 256). By
+//   timers around the teardown's steps (a scratch build), a thing's quit at 1,000 / 20,000 things
+//   was 0.34-0.41 / 0.71-0.74 us: listing the subtree 0.02 / 0.04, the OnDisable pass 0.10-0.11 /
+//   0.18-0.21, the stop pass 0.05 / 0.08-0.10, the OnDestroy pass 0.04 / 0.07-0.08, the freeing
+//   0.14-0.19 / 0.31-0.34; the anchor's bare object 0.10 / 0.12 (its listing alone grows). The
+//   freeing waited on the lines of a controller's members one by one; after, it is 0.15-0.19 /
+//   0.21-0.26 us. Pinned to one core, interleaving the code above and this, twelve runs each at
+//   load 11-12 (other helpers' builds): quit before 0.46 / 3.58 / 16.5 ms (medians; x_anchor 4.86 /
+//   6.78 / 6.41), after 0.46 / 3.06 / 15.2 ms (x_anchor 4.38 / 6.02 / 5.54); growth from 1,000 to
+//   20,000 things before 1.29 (1.04-1.65), after 1.25 (0.97-1.43); three sessions of three runs
+//   each at load 13-15: before 1.23 (0.83-1.51), after 1.30 (1.01-1.60); visit growth 1.11 / 1.15
+//   (0.86-1.63 / 0.86-1.50). Three more sessions of three runs each at load 3-4: quit before 0.45 /
+//   3.46 / 17.1 ms (x_anchor 4.51 / 6.36 / 6.32; growth 1.47, 1.15-1.63, the sessions' medians
+//   1.41 / 1.50 / 1.45), after 0.46 / 3.05 / 14.8 ms (x_anchor 4.21 / 5.84 / 5.84; growth 1.34,
+//   1.07-1.48; 1.28 / 1.42 / 1.23); visit growth 1.25 (1.11-1.42) before, 1.29 (0.97-1.42) after,
+//   six more runs of the visit alone 1.27 both. The quit is a tenth faster at every size and more
+//   at 20,000 things, its growth a little lower (within 1.2x in 1 run of 9 at load 3-4, missed
+//   by the medians). What is left: a core here reads from memory past 4-8 MB (a random walk: 17 ns a
+//   read over 4 MB, 107 over 8 MB, 150-185 over 16-128 MB), not past 32 MB, so the 5,000-thing
+//   town (17 MB) costs as much a thing as the 20,000-thing one and only the 1,000-thing town (3.5
+//   MB) is read from the cache. By cpu-clock samples a thing's quit costs 1.3x as much at 20,000
+//   as at 1,000 after this; of what grows, a third is the prefetches waiting for a free fill buffer
+//   (the walk is bound by memory traffic: about 3 KB a thing read once by the freeing and 0.6 KB a
+//   pass by each of the three passes, where a core streams 10-15 GB/s here), a third the life
+//   tokens (the Refs' checks and the weak counts their releases write; and a controller's OnDisable
+//   reading its members 510-848 bytes into its block, past the base the pass's look-ahead asks
+//   for), a fifth the passes' reads of the components' flags. Two experiments, not adopted: huge
+//   pages for the heap (glibc's hugetlb tunable) make the stop and OnDestroy passes flat (0.05-0.06
+//   us a thing at 20,000) and the quit 0.58 to 0.54 us a thing, but the anchor's bare objects gain
+//   alike (0.125 to 0.116) and the growth against it stays 1.16; reading a 64 MB buffer before each
+//   timed teardown (both sides start cold) gives a growth of 1.02-1.20 at load 10 (1.16-1.57 at
+//   load 15): what is left is which part of the town is in the cache when the quit starts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -151,8 +151,11 @@ struct TeardownAhead {
       Token(children[i + kTokens]->lifetime_.address());
     }
   }
-  // The part of a component a destructor usually reads (the base and the first members).
-  static constexpr std::size_t kFreedComponentBytes = 256;
+  // What a component's destructor reads: its whole block, up to the size of a building's
+  // controller (880 bytes, the largest a town holds), so its members' destructors do not wait on
+  // their lines one by one. Past a smaller block lie the next ones of its size, made for the
+  // objects that follow and freed a few steps later.
+  static constexpr std::size_t kFreedComponentBytes = 896;
 };
 
 void Object::PrefetchComponentList() const { TeardownAhead::List(*this); }
