@@ -127,14 +127,12 @@ struct CollectionRegistry {
   bool loaded = false;
 };
 
-unsigned long g_registryVersion = 0;  // not reset with the registry: answers kept before stay stale
-
 CollectionRegistry& CollectionR() {
   static CollectionRegistry r;
   static bool hooked = [] {
     AddResetHook([] {
       r = CollectionRegistry{};
-      ++g_registryVersion;
+      ++detail::spriteRegistryVersion;
     });
     return true;
   }();
@@ -151,7 +149,7 @@ std::string WithoutPng(std::string n) {
 
 void SpriteCollections::Add(CollectionPtr collection) {
   if (!collection) return;
-  ++g_registryVersion;
+  ++detail::spriteRegistryVersion;
   CollectionR().collections.push_back(collection);
   for (const auto& s : collection->sprites)
     CollectionR().packed.push_back({WithoutPng(s.name), collection, &s, CollectionR().nextIndex++});
@@ -171,7 +169,6 @@ PackedSprite SpriteCollections::FindPacked(std::string_view spriteName) {
   return {};
 }
 
-unsigned long SpriteCollections::Version() { return g_registryVersion; }
 
 bool SpriteCollections::IsLoaded() { return CollectionR().loaded; }
 void SpriteCollections::SetLoaded(bool loaded) { CollectionR().loaded = loaded; }

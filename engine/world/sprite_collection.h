@@ -58,6 +58,12 @@ struct PackedSprite {
   explicit operator bool() const { return sprite != nullptr; }
 };
 
+namespace detail {
+// What SpriteCollections::Version answers, moved by the registry alone (never reset with it:
+// answers kept before stay stale).
+inline unsigned long spriteRegistryVersion = 0;
+}  // namespace detail
+
 class SpriteCollections {
  public:
   static void Add(CollectionPtr collection);
@@ -69,7 +75,7 @@ class SpriteCollections {
   static int GetSpriteIdByName(std::string_view spriteName) { return FindPacked(spriteName).index; }
   // Moves whenever what FindPacked answers may change (a collection added, the registry reset),
   // so a caller may keep an answer while the version stays.
-  static unsigned long Version();
+  static unsigned long Version() { return detail::spriteRegistryVersion; }
   // Set once every packed atlas was added; the map waits on it.
   static bool IsLoaded();
   static void SetLoaded(bool loaded);

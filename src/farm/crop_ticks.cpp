@@ -5,7 +5,7 @@
 #include "engine/core/guard.h"
 #include "engine/core/reset.h"
 #include "src/core/timer_manager.h"
-#include "src/farm/farm_ctrllers.h"
+#include "src/farm/crop_stage_tick.h"
 
 namespace {
 // The whole second a time on the timers' clock falls in (floor, without the library call).

@@ -18,6 +18,7 @@
 #include "src/data/data_manager.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/farm/crop_stage_tick.h"
 #include "src/farm/crop_ticks.h"
 #include "src/farm/farm_actions.h"
 #include "src/farm/farm_windows.h"
@@ -93,14 +94,6 @@ PlantInfo* FlowerCtrller::plant() const {
 
 LandCtrller* FlowerCtrller::AttachedLand() const { return Item.isCrop ? LandAt(Item.cropCell) : nullptr; }
 
-FlowerStatus FlowerCtrller::StageOfCounter(float passed, float rGrowth) {
-  const float pct = passed * rGrowth * 100.f;
-  const int p = static_cast<int>(pct);
-  if (p < 31) return FlowerStatus::Seed;
-  if (p > 99) return FlowerStatus::Maturity;
-  return FlowerStatus::Seedling;
-}
-
 std::string FlowerCtrller::GetSpriteName(FlowerStatus s) {
   switch (s) {
     case FlowerStatus::Maturity: return "a{0}_2";
@@ -159,55 +152,6 @@ void FlowerCtrller::PlanAfter(float sleep) {
   plannedAt_ = at;
   plannedStatus_ = StageOfCounter(at, r_growth);
   plannedSleep_ = plannedStatus_ == FlowerStatus::Maturity ? Interval : SleepFrom(at, plannedStatus_, r_growth);
-}
-
-namespace {
-// The index of the sprite among the seed's stage sprites that a crop's status shows.
-int StageOf(FlowerStatus s) { return s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0; }
-}  // namespace
-
-// The bodies of updateArt and onTime, inlined into the stage tick, which runs by the hundred in
-// a frame.
-[[gnu::always_inline]] inline void FlowerCtrller::ChangeArt(FlowerStatus s, bool breathOff) {
-  ++artChanges;
-  const int stage = StageOf(s);
-  // "a<seed>_<stage>": built once per seed, after that only the stage digit changes.
-  if (spriteNameOf_ != Item.itemDefId || spriteName.empty()) [[unlikely]]
-    NameSprites();
-  spriteName.back() = static_cast<char>('0' + stage);
-  if (!artPartsFound_) [[unlikely]]
-    FindArtParts();
-  engine::ui::TweenScale* breath = breathOff ? nullptr : breath_.get();
-  engine::world::MixedSprite* ms = sprite_.get();
-  if (!ms) [[unlikely]]
-    ms = FindSprite();
-  if (ms) ms->SetSprite(StageSprite(stage));
-  if (s == FlowerStatus::Maturity) Ripen(breath);
-  else if (breath) breath->SetEnabled(false);
-}
-
-[[gnu::always_inline]] inline void FlowerCtrller::CountTick() {
-  timePassed += Interval;
-  const FlowerStatus stage = StageOfCounter(timePassed, r_growth);
-  if (stage == status) return;
-  // A crop breathes only while ripe, so growing from a seed to a seedling leaves it off.
-  const bool breathOff = (status == FlowerStatus::Seed || status == FlowerStatus::Seedling) && stage != FlowerStatus::Maturity;
-  status = stage;
-  ChangeArt(stage, breathOff);
-}
-
-float FlowerCtrller::StageTick(float times) {
-  // A crop back in the pool (its thing gone) stops counting.
-  if (!Item.isCrop) [[unlikely]] {
-    StopTimer();
-    return times;
-  }
-  // The record slept over the ticks that change nothing shown: count them, then the tick.
-  timePassed += times - Interval;
-  CountTick();
-  if (!counting_) return times;  // ripe, or the crop went during its tick
-  if (timePassed == plannedAt_ && status == plannedStatus_) return plannedSleep_;
-  return SecondsToNextStage();
 }
 
 float FlowerCtrller::SecondsToNextStage() const { return SleepFrom(timePassed, status, r_growth); }
@@ -279,17 +223,6 @@ void FlowerCtrller::Ripen(engine::ui::TweenScale* breath) {
   OnHover(false);
   breath->SetEnabled(true);
   StopTimer();
-}
-
-struct FlowerCtrller::SeedSprites {
-  unsigned long version = ~0ul;
-  engine::world::PackedSprite stages[3];
-};
-
-const engine::world::PackedSprite& FlowerCtrller::StageSprite(int stage) const {
-  if (seedSprites_ && seedSprites_->version == engine::world::SpriteCollections::Version()) [[likely]]
-    return seedSprites_->stages[stage];
-  return FindStageSprites().stages[stage];
 }
 
 FlowerCtrller::SeedSprites& FlowerCtrller::FindStageSprites() const {

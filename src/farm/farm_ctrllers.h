@@ -94,7 +94,12 @@ class FlowerCtrller : public ThingCtrller {
   LandCtrller* AttachedLand() const;
   static std::string GetSpriteName(FlowerStatus s);
   // The stage the local counter gives for seconds of growth and 1 / growth.
-  static FlowerStatus StageOfCounter(float timePassed, float rGrowth);
+  static FlowerStatus StageOfCounter(float timePassed, float rGrowth) {
+    const int p = static_cast<int>(timePassed * rGrowth * 100.f);
+    if (p < 31) return FlowerStatus::Seed;
+    if (p > 99) return FlowerStatus::Maturity;
+    return FlowerStatus::Seedling;
+  }
 
  private:
   friend class CropTicks;
@@ -110,6 +115,8 @@ class FlowerCtrller : public ThingCtrller {
   // Works out, for the tick `sleep` seconds on, the counter and stage it leaves and the sleep
   // after it, so that tick (a stage change, run with many others) only reads them.
   void PlanAfter(float sleep);
+  // The index among the seed's stage sprites of the one a status shows.
+  static int StageIndex(FlowerStatus s) { return s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0; }
   // The bodies of onTime and updateArt.
   void CountTick();
   void ChangeArt(FlowerStatus s, bool breathOff);
