@@ -205,6 +205,35 @@
 //   login), so both towns have it now: x_empty 1.14-1.17 -> 1.03-1.06, x_anchor (sets of three
 //   and five repetitions, quiet machine, in turn with the build before) 1.25-1.49 (median 1.46)
 //   -> 1.27-1.46 (median 1.41). Goal 1.2 missed.
+// Measured 2026-12-29, afternoon (same flags and VM, pinned to cores 12-14, load 3-13 from other
+// builds; the build before this round and the one after in turn): a crop's tick reads less and
+// asks for more at once. The put item's kind sits beside its id (one line of it, not two); the
+// tick's fields lie together from the crop's status to its sprite's name; each due crop's lines
+// are asked for as the scheduler lists it; the breathing tween is not looked at while a growing
+// crop goes from seed to seedling; the stage sprite is copied into the renderer in place (the
+// collection's count and the material's buffer kept); the tick is inlined into the scheduler's
+// check, the registry's version read inline; and a check before the first waiting record is due
+// returns at once (each filing lowers that time).
+//   Callgrind of the scheduler's runs (5,400 changes, a 512 KB second level simulated): 405 ->
+//   318 instructions a change, 10.5 -> 9.5 second-level misses (the crop's own lines 2.5, its
+//   sprite's liveness 1, the sprite, its renderer and their liveness 5, the scheduler 0.4).
+//   Timed, fifteen runs each in turn: at load 13 x_anchor 1.382 [1.133-1.680] -> 1.216
+//   [0.937-1.654]; at load 6 1.281 [1.201-1.599] -> 1.170 [1.087-1.358] (crops 0.675 -> 0.611 us a
+//   frame, sprites 0.52 us). Split by frame (ten runs, load 2-5): the ten frames where crops
+//   change 131-135 -> 85-116 us against the sprites' 62-77 us; the 290 still frames 94-106 ->
+//   91-95 us against 88-93 us. Goal 1.2 met at load 6 (medians), not with room: runs range
+//   1.09-1.36 and the figure rises as the machine gets quieter.
+//   What the rest is: the change frames' misses. Without the SetSprite call the crops' change
+//   frames take 48 us against the sprites' whole 65 us, so the scheduler and the tick cost
+//   about as much as the sprites' re-texturing, and their instructions (about 200 a change) do
+//   not account for it: a hundred crops' lines in one frame wait on each other however they are
+//   asked for. Tried and left: asking for the stage sprite's lines a few ticks ahead (its liveness
+//   through the weak pointer's token address): within the spread; noting at each filing where
+//   the crop's sprite, renderer and their liveness lie and asking for those lines as the record
+//   is listed: change frames 89 against 85 us; warming the next due second's crops in the still
+//   frames before it (their lines, then their sprites', then their renderers'): change frames
+//   95 -> 77 us but still frames 92 -> 113 us (the bench's frames run back to back, so the misses
+//   only move); reading no line of the put item in the tick: within the spread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
