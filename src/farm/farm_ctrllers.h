@@ -33,8 +33,9 @@ class FlowerCtrller : public ThingCtrller {
   std::uint32_t tick_ = ~0u;  // its record in the crop scheduler while counting
 
  public:
-  // What a tick and a stage change read lie together, up to the sprite's name (96 bytes, two
-  // lines of the crop), beside its put item's id and kind which the tick reads too.
+  // What a tick and a stage change read lie together, from here to the sprite's name (about a
+  // hundred bytes: two lines of the crop, three at some places), besides its put item's id and
+  // kind.
   FlowerStatus status = FlowerStatus::None;
   float timePassed = 0;
   float r_growth = 0;
@@ -62,7 +63,6 @@ class FlowerCtrller : public ThingCtrller {
   std::string spriteName;
   RowRef<Bellmeadow::Config::Bm_plant_cropConfig> crop;
 
- public:
   ~FlowerCtrller() override;
   int priority() const override { return 15100; }
   bool UseNewDepth() const override { return true; }
