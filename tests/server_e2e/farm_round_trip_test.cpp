@@ -18,7 +18,7 @@
 
 namespace {
 
-using server::wire::Json;
+using Json = engine::json::Json;
 using server::test::Owned;
 
 constexpr int kDaisy = 40010001, kApple = 42010001;

@@ -17,7 +17,7 @@
 
 namespace {
 
-using server::wire::Json;
+using Json = engine::json::Json;
 
 constexpr int kStandDaisy = 40010001, kLily = 40020001, kRibbon = 50010001;
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-using server::wire::Json;
+using Json = engine::json::Json;
 
 constexpr int kLog = 30010001, kOrderDaisy = 40010001, kPlank = 31010001;
 constexpr int kBoard = 16020001, kTrainSlot = 10;

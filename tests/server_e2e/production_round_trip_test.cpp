@@ -17,7 +17,7 @@
 
 namespace {
 
-using server::wire::Json;
+using Json = engine::json::Json;
 using server::test::Owned;
 
 constexpr int kProductionLog = 30010001, kProductionPlank = 31010001, kRose = 100101, kPosy = 32010001;
