@@ -1,5 +1,5 @@
-// Blocks for the engine's objects, components and life tokens, the client's requests and every
-// JSON tree's nodes, by size. Blocks are carved from slabs in the order they are asked for and
+// Blocks for the engine's objects, components and life tokens, the client's requests and JSON
+// trees' nodes (engine/core/json_fwd.h), by size. Blocks are carved from slabs in the order they are asked for and
 // kept on a free list per size when given back, so a scene's objects, components and tokens lie
 // together in the order they were made, a teardown that walks them in that order reads memory
 // ahead of it, and a block goes back with one push (no allocator bookkeeping, no consolidation of
@@ -18,7 +18,7 @@ void Free(void* block, std::size_t size) noexcept;
 // Slabs this thread has taken so far.
 std::size_t SlabCount();
 
-// The pool as an allocator (for allocate_shared, and under every JSON tree: engine/core/json_fwd.h).
+// The pool as an allocator (for allocate_shared).
 template <class T>
 struct Allocator {
   using value_type = T;

@@ -16,6 +16,7 @@
 #include "engine/core/json.h"
 #include "engine/core/json_free.h"
 #include "engine/core/pool.h"
+#include "engine/core/pool_stats.h"
 
 namespace engine::json {
 namespace {
@@ -43,6 +44,24 @@ TEST(JsonPool, ParameterTreesTakeTheirNodesFromThePool) {
   // Each tree's one long text is the general allocator's; its eight nodes and lists are not.
   EXPECT_LE(growth, 200u * 64u);
   EXPECT_EQ(trees[7].dump(), R"([7,"text",{"id":7,"name":"a longer name than fits inline"}])");
+}
+
+// A big payload's records (eight members each, lists longer than the pool takes) give their
+// member lists back to the general allocator when the tree goes; the pool keeps only the nodes.
+TEST(JsonPool, LongListsOfABigTreeGoBackToTheGeneralAllocator) {
+  constexpr int kRecords = 4000;
+  const std::size_t idleBefore = pool::IdleBytes();
+  {
+    Json records = Json::array();
+    for (int i = 0; i < kRecords; ++i)
+      records.push_back({{"a", i}, {"b", i}, {"c", i}, {"d", i}, {"e", i}, {"f", i}, {"g", i}, {"h", i}});
+    EXPECT_EQ(records[kRecords - 1]["h"], kRecords - 1);
+    EXPECT_GT(sizeof(Json::object_t::value_type) * 8, kPooledTreeBlock);
+  }
+  if (pool::SlabCount() == 0) GTEST_SKIP() << "a sanitizer build: the general allocator stands in";
+  // Each record's node (32 bytes) stays on the pool's lists, and a few slabs' uncarved ends; its
+  // 384-byte member list does not.
+  EXPECT_LT(pool::IdleBytes() - idleBefore, kRecords * 192u);
 }
 
 // Trees made on a thread of their own and freed on this one, and the reverse, big and small.
