@@ -25,6 +25,14 @@
 // 0.99 / 0.95 [0.93-1.03], 1.05 in one run beside a test run; goal 1.0 met, narrowly.
 // Town after (same runs): eight kinds 0.69 / 0.68 / 0.79 (5.9 / 6.4 / 8.4 us a thing), one kind
 // 0.70 / 0.64 / 0.76 (5.2 / 4.4 / 8.6 us a thing).
+// 2026-12-29, the JSON type's nodes and short lists from the engine's pool (engine/core/json_fwd.h;
+// the anchor's tree keeps the standard allocator), two runs of each build alternating, pinned to
+// two cores, load 4-6, x_anchor before -> after: into proxies 0.24-0.25 / 0.35-0.37 / 0.37 ->
+// 0.245 / 0.33-0.34 / 0.33-0.35; production 1.00-1.04 -> 0.88-0.94; town, eight kinds 0.72-0.73
+// / 0.68-0.69 / 0.72-0.74 -> 0.66-0.71 / 0.66-0.68 / 0.66-0.71, one kind 0.71 / 0.65-0.68 /
+// 0.69-0.73 -> 0.70-0.77 / 0.64-0.65 / 0.64-0.67. Peak at 20,000 things, three runs each alone:
+// eight kinds 118.8-119.0 -> 120.3-120.5 MiB, one kind 123.3-123.5 -> 121.3-121.6 MiB (with every
+// block of a tree from the pool, the records' member lists too, 133.6-133.9 MiB both).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

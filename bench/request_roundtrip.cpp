@@ -98,6 +98,26 @@
 // 70 k, building the messages 37 k), curl and the frames 75 k. The allocator's 116 k is nearly all
 // those parameter blocks; a pool for them would mean a JSON type with another allocator
 // throughout the client and the server.
+// Fourth changes of 2026-12-29: the program's JSON type takes a tree's nodes and its item and
+// member lists of up to 256 bytes from the engine's pool (engine/core/json_fwd.h, TreeAllocator),
+// so the callers' parameter trees, the answer's messages and their teardown are a pop and a push a
+// block; the reference server keeps its own type (it links no engine library), and a thread that
+// ends leaves its free blocks to the next one. The client's thread (callgrind, instructions a
+// package) at 100 480 k -> 402 k in all, 407 k -> 330 k outside curl (the allocator's share 116 k
+// -> 48 k, the rest of it curl's, the longer texts' and lists'), at 10 127 k -> 120 k (55 k -> 48 k
+// outside curl), at 1 92.1 k -> 90.9 k (20.8 k -> 19.9 k). Three sessions of three runs each, the
+// two builds alternating, pinned to two cores, load 22.6 falling to 3.8, medians of the nine runs
+// (at 100 the sessions' medians): before 1.124 / 1.136 / 1.176 (1.165, 1.181, 1.182), after
+// 1.124 / 1.126 / 1.150 (1.132, 1.150, 1.160); the client's CPU beyond the anchor's at 100, median
+// of the nine runs, 76 us before, 60 us after. A first form that took every block of a tree from
+// the pool did as well here (397 k in all; 1.145 at 100 in three sessions at load 7-10, 83 -> 69
+// us), but raised the peak of a 20,000-thing town's mapping (bench/payload_mapping) from 119 to
+// 134 MiB: the records' member lists stayed on the pool's lists when the tree went. Goal 1.15:
+// met at 1 and 10, at 100 only at its edge (one session of three above it). What is left at 100
+// (instructions a package outside curl): making the requests 60 k (most of it the library
+// building each parameter tree from its initializer list, a temporary value made and destroyed
+// for every item), Do 21 k, the form 64 k, the answer's parse 44 k, its distribution 118 k
+// (freeing the requests 34 k, building the messages 37 k), the frames and the rest about 23 k.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <time.h>

@@ -12,6 +12,10 @@
 // connection and the checkpoint off the write connection, on a shared 15-core machine at load
 // 10–27 (seven runs): 1,000 sessions 1,380–2,290 packages/s, p99 0.50–0.95 s, x_anchor 1.8–4.6
 // (goal ≤ 3; 7.0–13.5 before); 100 sessions p99 50–140 ms, x_anchor 1.3–3.7.
+// 2026-12-29, pinned to two cores, load 4-9, four runs of one binary (the client's JSON type moved
+// to the engine's pool; the server keeps its own, and this program came out byte for byte the
+// same): 1,000 sessions 1,010-1,860 packages/s, p99 0.62-1.24 s, x_anchor 1.4-5.6; 100 sessions
+// p99 67-135 ms, x_anchor 1.2-4.2. On two cores the spread is the machine's.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 

@@ -23,11 +23,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/result.h"
+#include "engine/core/json_fwd.h"
 #include "engine/core/math.h"
 
 namespace engine::assets {
 
-using Json = nlohmann::ordered_json;
+using Json = engine::json::Json;
 
 struct ComponentSpec {
   std::string type;

@@ -2,6 +2,8 @@
 #include "engine/core/pool_stats.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -36,6 +38,65 @@ struct PoolLists {
 };
 thread_local PoolLists t_poolLists;
 
+#ifndef BM_POOL_BYPASS
+// The free blocks of threads that have ended, by size, for the next thread short of a size (the
+// server serves each connection on a thread of its own: without this every connection's slabs
+// would stay with it after it ends).
+struct Stash {
+  std::mutex lock;
+  PoolBlock* free[kPoolClasses] = {};
+  std::size_t blocks[kPoolClasses] = {};
+  std::atomic<bool> any[kPoolClasses] = {};
+};
+Stash& TheStash() {
+  static Stash* stash = new Stash;  // never destroyed: threads may end after static teardown
+  return *stash;
+}
+
+// Hands this thread's free and uncarved blocks to the stash.
+void HandOver() noexcept {
+  PoolLists& p = t_poolLists;
+  Stash& s = TheStash();
+  std::lock_guard<std::mutex> hold(s.lock);
+  for (std::size_t c = 0; c < kPoolClasses; ++c) {
+    const std::size_t block = (c + 1) * kPoolGrain;
+    for (; static_cast<std::size_t>(p.end[c] - p.cursor[c]) >= block; p.cursor[c] += block) {
+      auto* b = reinterpret_cast<PoolBlock*>(p.cursor[c]);
+      b->next = p.free[c];
+      p.free[c] = b;
+    }
+    if (!p.free[c]) continue;
+    std::size_t n = 1;
+    PoolBlock* last = p.free[c];
+    for (; last->next; last = last->next) ++n;
+    last->next = s.free[c];
+    s.free[c] = p.free[c];
+    s.blocks[c] += n;
+    s.any[c].store(true, std::memory_order_relaxed);
+    p.free[c] = nullptr;
+  }
+}
+
+// Made the first time a thread runs short of a size; hands its blocks over when the thread ends.
+struct HandOverAtExit {
+  ~HandOverAtExit() { HandOver(); }
+};
+
+// The stash's blocks of class c for this thread, if it has any.
+bool TakeFromStash(PoolLists& p, std::size_t c) {
+  Stash& s = TheStash();
+  if (!s.any[c].load(std::memory_order_relaxed)) return false;
+  std::lock_guard<std::mutex> hold(s.lock);
+  if (!s.free[c]) return false;
+  p.free[c] = s.free[c];
+  p.slabTotal += s.blocks[c] * (c + 1) * kPoolGrain;
+  s.free[c] = nullptr;
+  s.blocks[c] = 0;
+  s.any[c].store(false, std::memory_order_relaxed);
+  return true;
+}
+#endif
+
 }  // namespace
 
 void* Allocate(std::size_t size) {
@@ -52,6 +113,13 @@ void* Allocate(std::size_t size) {
     return b;
   }
   if (static_cast<std::size_t>(p.end[c] - p.cursor[c]) < block) {
+    static thread_local HandOverAtExit handOver;
+    (void)handOver;
+    if (TakeFromStash(p, c)) {
+      PoolBlock* b = p.free[c];
+      p.free[c] = b->next;
+      return b;
+    }
     const std::size_t bytes = p.slabBytes[c] = std::min(kPoolSlab, p.slabBytes[c] ? p.slabBytes[c] * 2 : kPoolFirstSlab);
     char* slab = static_cast<char*>(::operator new(std::max(bytes, block)));
     p.cursor[c] = slab;

@@ -14,7 +14,7 @@
 
 namespace engine::skeleton {
 
-using Json = nlohmann::ordered_json;
+using Json = engine::json::Json;
 
 void RegionAttachment::UpdateOffset() {
   float hw = width * scaleX * 0.5f, hh = height * scaleY * 0.5f;

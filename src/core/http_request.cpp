@@ -42,7 +42,7 @@ struct HttpRequest::AnswerReader {
 };
 
 struct HttpRequest::Messages {
-  std::vector<Json>* trees = nullptr;
+  Json::array_t* trees = nullptr;
   const std::vector<simdjson::dom::element>* values = nullptr;
 
   std::size_t size() const { return trees ? trees->size() : values ? values->size() : 0; }
@@ -223,7 +223,7 @@ void HttpRequest::ParseAnswerTree(std::string_view text) {
     return;
   }
   ServerTime::Instance().SetServerSecond(answer["gmt"].get<std::int64_t>());
-  std::vector<Json> messages;
+  Json::array_t messages;
   if (auto it = answer.find("msg"); it != answer.end() && !it->is_null()) {
     // The parsed answer is this call's own: its list of messages is taken over whole.
     if (Json::array_t* list = it->get_ptr<Json::array_t*>())
@@ -236,7 +236,7 @@ void HttpRequest::ParseAnswerTree(std::string_view text) {
   handlerWithCatchException(static_cast<int>(code), std::move(messages));
 }
 
-bool HttpRequest::handlerWithCatchException(int code, std::vector<Json> messages) {
+bool HttpRequest::handlerWithCatchException(int code, Json::array_t messages) {
   Messages list{&messages, nullptr};
   return Distribute(code, list);
 }

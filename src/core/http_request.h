@@ -55,7 +55,7 @@ class HttpRequest {
   // A request whose code is not 0.
   void genericFilter(int code, const RequestPtr& request, const Json& message);
   // Distributes an answer, catching what the success steps throw; always finishes the send.
-  bool handlerWithCatchException(int code, std::vector<Json> messages);
+  bool handlerWithCatchException(int code, Json::array_t messages);
 
   // The POST target: scheme, host, a port that is not the scheme's default, and the path. The
   // port is kept so that a local or non-default server receives its own traffic.

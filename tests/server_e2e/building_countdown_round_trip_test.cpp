@@ -34,7 +34,7 @@
 namespace {
 
 using namespace Bellmeadow::Config;
-using server::wire::Json;
+using Json = engine::json::Json;
 
 constexpr int kSite = 28010001, kCottage = 28010002;
 

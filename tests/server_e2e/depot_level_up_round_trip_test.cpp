@@ -27,7 +27,7 @@
 namespace {
 
 using namespace Bellmeadow::Config;
-using server::wire::Json;
+using Json = engine::json::Json;
 
 constexpr int kDepot = 24010001, kDepot2 = 24010002, kNails = 43010001, kPlanks = 43010002;
 

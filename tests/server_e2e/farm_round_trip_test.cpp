@@ -18,7 +18,7 @@
 
 namespace {
 
-using server::wire::Json;
+using Json = engine::json::Json;
 using server::test::Owned;
 
 constexpr int kDaisy = 40010001, kApple = 42010001;
@@ -64,7 +64,7 @@ TEST_F(FarmRoundTrip, ACropKeepsItsSecondsLeftOverARestartAndRipensWhenTheClockP
   Json cut = Send(a, "plant.harvest", Json::array({a.userId, "36x39", ripe}));
   ASSERT_EQ(cut["code"], 0) << cut.dump();
   // The package sent again is answered from the store: nothing is harvested twice.
-  EXPECT_EQ(server::test::Post(server, a.last)["msg"][0], cut);
+  EXPECT_EQ(Json(server::test::Post(server, a.last)["msg"][0]), cut);
   Json done = Init(a);
   EXPECT_EQ(Owned(done, kDaisy), 4 + 2);
   EXPECT_EQ(done["profile"]["exp"], 1);

@@ -17,7 +17,7 @@
 
 namespace {
 
-using server::wire::Json;
+using Json = engine::json::Json;
 
 constexpr int kStandDaisy = 40010001, kLily = 40020001, kRibbon = 50010001;
 
@@ -65,7 +65,7 @@ TEST_F(FlowerStandRoundTrip, ASaleSurvivesARestartAndEndsOnTheServersClock) {
   EXPECT_EQ(collected["msg"][0]["gain"], 3 * 10);
   EXPECT_EQ(collected["msg"][1]["gain"], 150);
   // The same package again: its stored answer, nothing granted twice.
-  EXPECT_EQ(server::test::Post(server, last)["msg"], collected["msg"]);
+  EXPECT_EQ(Json(server::test::Post(server, last)["msg"]), collected["msg"]);
 
   Json town = Init();
   EXPECT_EQ(town["profile"]["token"], coins - 20 + 30 + 150);

@@ -23,7 +23,7 @@
 namespace {
 
 using namespace Bellmeadow::Config;
-using server::wire::Json;
+using Json = engine::json::Json;
 
 std::shared_ptr<const server::GameContent> ServerContent() {
   Json start = Json::parse(R"({

@@ -26,7 +26,7 @@
 namespace {
 
 using namespace Bellmeadow::Config;
-using server::wire::Json;
+using Json = engine::json::Json;
 
 constexpr int kShopGoods = 40010001;
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-using server::wire::Json;
+using Json = engine::json::Json;
 
 constexpr int kLog = 30010001, kOrderDaisy = 40010001, kPlank = 31010001;
 constexpr int kBoard = 16020001, kTrainSlot = 10;
@@ -64,7 +64,7 @@ TEST_F(OrderRoundTrip, TheTruckAndTheTrainKeepTheirSecondsOverARestartAndPayOnce
   server.clock().Set(kOrderStart + 45);
   Json got = Send(a, "order.getReward", Json::array({a.userId, kBoard, 1, Now()}));
   ASSERT_EQ(got["code"], 0) << got.dump();
-  EXPECT_EQ(server::test::Post(server, a.last)["msg"][0], got);
+  EXPECT_EQ(Json(server::test::Post(server, a.last)["msg"][0]), got);
   EXPECT_EQ(Send(a, "order.getReward", Json::array({a.userId, kBoard, 1, Now()}))["code"],
             server::codes::kNoRewardDue);
   Json paid = Init(a);
@@ -95,7 +95,7 @@ TEST_F(OrderRoundTrip, TheTruckAndTheTrainKeepTheirSecondsOverARestartAndPayOnce
   server.clock().Set(back);
   Json claimed = claim(1);
   ASSERT_EQ(claimed["code"], 0) << claimed.dump();
-  EXPECT_EQ(server::test::Post(server, a.last)["msg"][0], claimed);
+  EXPECT_EQ(Json(server::test::Post(server, a.last)["msg"][0]), claimed);
   EXPECT_EQ(claim(1)["code"], server::codes::kCarriageClaimed);
   EXPECT_EQ(Owned(Init(a), kPlank), 1);
 }

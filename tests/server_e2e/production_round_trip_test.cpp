@@ -17,7 +17,7 @@
 
 namespace {
 
-using server::wire::Json;
+using Json = engine::json::Json;
 using server::test::Owned;
 
 constexpr int kProductionLog = 30010001, kProductionPlank = 31010001, kRose = 100101, kPosy = 32010001;
@@ -70,7 +70,7 @@ TEST_F(ProductionRoundTrip, CountdownsSurviveARestartAndEndOnTheServersClock) {
                          Json::array({"mine.receive", Json::array({u, Now()})})});
   for (const Json& m : collected["msg"]) ASSERT_EQ(m["code"], 0) << m.dump();
   // The same package again: its stored answer, nothing granted twice.
-  EXPECT_EQ(server::test::Post(server, last)["msg"], collected["msg"]);
+  EXPECT_EQ(Json(server::test::Post(server, last)["msg"]), collected["msg"]);
 
   Json town = Init();
   EXPECT_EQ(Owned(town, kProductionPlank), 1);

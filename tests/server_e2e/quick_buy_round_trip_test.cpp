@@ -31,7 +31,7 @@
 namespace {
 
 using namespace Bellmeadow::Config;
-using server::wire::Json;
+using Json = engine::json::Json;
 
 constexpr int kGoods = 42010001, kFlower = 40010001;
 

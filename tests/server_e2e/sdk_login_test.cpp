@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
@@ -22,7 +23,7 @@
 namespace {
 
 using engine::sdk::AccountSdk;
-using Json = server::wire::Json;
+using Json = engine::json::Json;
 
 // Where the game's bridge sits: keeps the login answers' texts.
 class LoginReceiver : public engine::Component {

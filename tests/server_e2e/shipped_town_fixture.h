@@ -10,13 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "server/api/game_content.h"
 #include "server/server_client.h"
 #include "server/testing/server.h"
 
 namespace server_e2e {
 
-using server::wire::Json;
+using Json = engine::json::Json;
 
 // The given options with the developer login and the shipped content.
 inline server::testing::Options ShippedTown(server::testing::Options options = {}) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-using server::wire::Json;
+using Json = engine::json::Json;
 using server::test::Owned;
 
 constexpr int kBench = 22010001, kLamp = 22010002, kArch = 22020001, kStake = 41010001;

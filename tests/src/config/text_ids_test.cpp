@@ -15,10 +15,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_fwd.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+using Json = engine::json::Json;
 
 const fs::path kRoot = BM_SOURCE_DIR;
 

@@ -15,8 +15,8 @@ TEST_F(PipelineTest, TwoRequestsInOneIdleFrameLeaveInTwoPackages) {
   ASSERT_TRUE(RunUntilIdle());
   auto packages = log_.packages();
   ASSERT_EQ(packages.size(), 2u);
-  EXPECT_EQ(packages[0].requests[0].params, Json::array({1}));
-  EXPECT_EQ(packages[1].requests[0].params, Json::array({2}));
+  EXPECT_EQ(Json(packages[0].requests[0].params), Json::array({1}));
+  EXPECT_EQ(Json(packages[1].requests[0].params), Json::array({2}));
 }
 
 TEST_F(PipelineTest, SendWithNothingPendingSendsNothing) {

@@ -81,7 +81,7 @@ TEST_F(PipelineTest, ABurstLeavesAsOnePackageWithTheStateCheckLast) {
   EXPECT_EQ(ApiNames(packages[1]),
             (std::vector<std::string>{"test.echo", "Transaction.refreshList", "StoryGetTicketInfo", "game.sync"}));
   // The state check carries the own town's values at packing.
-  EXPECT_EQ(packages[1].requests.back().params, Json::array({42, 3, 40, 500, 6}));
+  EXPECT_EQ(Json(packages[1].requests.back().params), Json::array({42, 3, 40, 500, 6}));
   EXPECT_EQ(engine::Notices::Count("LEVEL_UNANIMOUS"), 2);
   EXPECT_EQ(engine::Notices::Count("GEM_DIFFERENT"), 2);
 }
