@@ -202,6 +202,9 @@
 //   alike (0.125 to 0.116) and the growth against it stays 1.16; reading a 64 MB buffer before each
 //   timed teardown (both sides start cold) gives a growth of 1.02-1.20 at load 10 (1.16-1.57 at
 //   load 15): what is left is which part of the town is in the cache when the quit starts.
+//   Checked on the merged tree (core 12, nine runs each): at load 10 quit growth 1.09-1.30
+//   (median 1.17), visit 0.83-1.42 (1.13); at load 1.2-1.7 quit 1.18-1.48 (1.34), visit
+//   1.11-1.41 (1.27). Goal 1.2 met under load, not on a quiet machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
