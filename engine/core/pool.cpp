@@ -18,7 +18,7 @@ namespace engine::pool {
 namespace {
 
 constexpr std::size_t kPoolGrain = 16;      // every block a multiple of 16 bytes, 16-aligned
-constexpr std::size_t kPoolLargest = 2048;  // larger ones go to the general allocator
+constexpr std::size_t kPoolLargest = kLargest;
 constexpr std::size_t kPoolClasses = kPoolLargest / kPoolGrain;
 // A size's slabs grow to 64 KB (unused where the sanitizer build bypasses the pool).
 [[maybe_unused]] constexpr std::size_t kPoolFirstSlab = 4096, kPoolSlab = 64 * 1024;
