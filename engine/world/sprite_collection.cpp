@@ -169,7 +169,6 @@ PackedSprite SpriteCollections::FindPacked(std::string_view spriteName) {
   return {};
 }
 
-
 bool SpriteCollections::IsLoaded() { return CollectionR().loaded; }
 void SpriteCollections::SetLoaded(bool loaded) { CollectionR().loaded = loaded; }
 
