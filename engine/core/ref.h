@@ -65,7 +65,7 @@ class LifeToken {
 
   std::atomic<bool> alive_{true};  // an atomic only so that another thread's read is defined
   std::uint32_t watchers_ = 0;
-  const void* maker_ = nullptr;  // ThreadMark() of the making thread (set without NDEBUG)
+  [[maybe_unused]] const void* maker_ = nullptr;  // ThreadMark() of the making thread, without NDEBUG
 };
 static_assert(sizeof(LifeToken) <= 16, "a token is one of the pool's smallest blocks");
 

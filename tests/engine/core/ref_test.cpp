@@ -118,7 +118,7 @@ TEST(Ref, RefsOutliveTheirTargetsInContainersAndByValue) {
     for (const Ref<Object>& r : refs) EXPECT_TRUE(r == nullptr);
     EXPECT_TRUE(component == nullptr);
   }
-  // The world is gone; the Refs still answer, and go without touching what they watched.
+  // The world is gone; the Refs still answer from their tokens, which they alone keep now.
   std::vector<Ref<Object>> copies = refs;
   for (const Ref<Object>& r : copies) EXPECT_TRUE(r == nullptr);
   refs.clear();
