@@ -205,6 +205,32 @@
 //   Checked on the merged tree (core 12, nine runs each): at load 10 quit growth 1.09-1.30
 //   (median 1.17), visit 0.83-1.42 (1.13); at load 1.2-1.7 quit 1.18-1.48 (1.34), visit
 //   1.11-1.41 (1.27). Goal 1.2 met under load, not on a quiet machine.
+//   then, 2026-12-29, the tokens (a life token is the engine's own 16-byte pool block, an alive
+//     flag and a plain count of its watchers, where it was a shared count's 32-byte block; a Ref
+//     is 16 bytes, where it was 24, and making, copying or dropping one is a plain add, where it
+//     was a weak count's locked add once the process has started a thread: this bench never
+//     does, so libstdc++ had kept its counts unlocked here, but the client does). Pinned to core
+//     10, interleaving the code above and this, nine runs each in each session. At load 0.5-0.9:
+//     quit before 0.47 / 2.95 / 14.9 ms (medians; x_anchor 4.51 / 5.73 / 5.70; growth from
+//     1,000 to 20,000 things 1.26, 1.16-1.46), after 0.43 / 2.85 / 13.0 ms (x_anchor 4.47 / 5.80
+//     / 5.80; 1.25, 1.11-1.49; the anchor at 20,000 2.60 to 2.15 ms); visit before 0.30 / 2.40 /
+//     10.7 ms (growth 1.25, 0.91-1.54), after 0.28 / 2.35 / 9.6 ms (1.50, 1.27-1.64; the anchor at
+//     20,000 3.24 to 2.43 ms). A second session at load 0.7-0.9: quit growth 1.34 (0.99-1.45)
+//     before, 1.31 (1.11-1.52) after, 18.1 and 14.7 ms at 20,000; visit 1.04 (0.85-1.41) before,
+//     1.34 (1.07-2.04) after, 11.6 and 10.4 ms. One at load 3-4: quit 1.27 (1.00-1.49) and 1.24
+//     (1.12-1.45), visit 0.85 (0.69-1.44) and 1.04 (0.85-1.68). With one thread started and
+//     joined before main (a preloaded library; the counts locked, as in the client), at load
+//     0.7-0.8: quit before 0.54 / 3.07 / 17.8 ms (x_anchor 3.71 / 4.36 / 4.64; growth 1.33,
+//     0.99-1.51), after 0.48 / 2.99 / 14.6 ms (x_anchor 4.87 / 6.40 / 5.86; 1.25, 1.02-1.42; the
+//     anchor 0.14 / 3.72 ms to 0.10 / 2.40 at 1,000 / 20,000); visit 1.09 (0.79-1.56) before,
+//     1.22 (1.06-1.65) after, 11.2 and 9.5 ms at 20,000. Every size of both teardowns is faster
+//     (a tenth to a fifth at 20,000 things), but the anchors' bare objects, whose teardown is
+//     more of it Refs and tokens, gain more (a sixth to a third at 20,000), so the growth
+//     against them is the same for the quit and higher for the visit: goal 1.2 still missed by
+//     the quit's medians, and now by the visit's on a quiet machine. By cpu-clock samples of the
+//     visit's clear at 20,000 things, the tokens went from about 13 % of it (the weak counts'
+//     adds and checks) to about 10 %, nearly all of the rest the registry's entries dropping their
+//     object's Ref as the registry is cleared after the loop, each token out of the cache again.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

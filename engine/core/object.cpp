@@ -101,10 +101,10 @@ struct TeardownAhead {
     for (std::uintptr_t off = 0; off < bytes; off += 64) Prefetch(reinterpret_cast<const void*>(at + off));
     Prefetch(reinterpret_cast<const void*>(at + bytes - 1));
   }
-  // A life token's counts, which a Ref's check reads and its release writes, and the table
-  // pointer the release calls through: the 16 bytes before the token in its shared block.
+  // A life token (its flag, which a Ref's check reads, and its count, which a Ref's release
+  // writes): one 16-byte block, within one line.
   static void Token(const void* token) {
-    if (token) Lines(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(token) - 16), 16);
+    if (token) Prefetch(token);
   }
   // Where the destroy passes will read an object, noted as the subtree is listed, so the
   // first steps ahead need not read the object (nor check that it is still alive: a prefetch of
@@ -152,7 +152,7 @@ struct TeardownAhead {
     }
   }
   // What a component's destructor reads: its whole block, up to the size of a building's
-  // controller (880 bytes, the largest a town holds), so its members' destructors do not wait on
+  // controller (848 bytes, the largest a town holds), so its members' destructors do not wait on
   // their lines one by one. Past a smaller block lie the next ones of its size, made for the
   // objects that follow and freed a few steps later.
   static constexpr std::size_t kFreedComponentBytes = 896;

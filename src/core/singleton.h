@@ -59,10 +59,11 @@ class SingleInstance : public engine::Component {
   static T* IfExists() { return LiveInstance(); }
 
  private:
-  // One published instance and the token that ends when it is destroyed.
+  // One published instance and a watcher of its token, made on the main thread: the watcher
+  // keeps the token, whose alive flag (and nothing else of it) any thread may read.
   struct Entry {
     T* instance;
-    std::weak_ptr<engine::LifeToken> watch;
+    engine::LifeWatch watch;
   };
   static T* LiveInstance() {
     const Entry* e = sLive.load(std::memory_order_acquire);
