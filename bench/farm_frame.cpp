@@ -234,6 +234,24 @@
 //   frames before it (their lines, then their sprites', then their renderers'): change frames
 //   95 -> 77 us but still frames 92 -> 113 us (the bench's frames run back to back, so the misses
 //   only move); reading no line of the put item in the tick: within the spread.
+// Measured 2026-12-29, evening (pinned to cores 6-8 or 12-14, quiet machine unless said): where
+// the rest lies, by scratch builds. Split by frame kind (45 rounds, load 2.5), the 290 still
+// frames cost the same within 2 % (93.1 against 91.2 us; callgrind counts 2,845 instructions a
+// still frame on both sides) and the ten change frames hold the whole gap (103 against 66 us).
+// Callgrind of the change frames alone (2,700 changes a side): 644 against 560 instructions a
+// change, 11.3 against 6.6 second-level read misses (512 KB simulated). With every changed
+// crop's controller, object, components and tokens read just before its frame, outside the
+// timing (the bare sprites' objects and components alike), the crops' change frames go from
+// 112 to 85 us and the sprites' from 75 to 61 us: of the crops' 37 us more, about 24 are the
+// scheduler's and the tick's own work and about 13 their colder lines. Tried and left, each in
+// turn with the build before: a two-step look-ahead in the tick loop (the sprite 8 crops ahead,
+// its renderer and object 4 ahead): 1.297 -> 1.326 (12 runs each); the visibility pass asking
+// for each dirty renderer's first line 8 renderers ahead and its object's flags and transform 4
+// ahead: change frames 113.5 -> 117.3 us; the tick in three passes over a second's due crops
+// (stage, art, filing): 114.6 -> 123.2 us; the anchor's sprites made where the crops are made in
+// the town's build: 1.249 -> 1.251. Life tokens as the engine's own 16-byte blocks (a Ref's
+// check reads a denser line), medians of 20-30 runs in turn: 1.264 -> 1.181, 1.265 -> 1.225,
+// 1.242 -> 1.176, 1.263 -> 1.211; at load 9, 1.267 -> 1.230. Goal 1.2 met in two sets of four.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
