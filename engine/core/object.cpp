@@ -152,7 +152,7 @@ struct TeardownAhead {
     }
   }
   // What a component's destructor reads: its whole block, up to the size of a building's
-  // controller (848 bytes, the largest a town holds), so its members' destructors do not wait on
+  // controller (848 bytes, the largest a town holds, to whole lines), so its members' destructors do not wait on
   // their lines one by one. Past a smaller block lie the next ones of its size, made for the
   // objects that follow and freed a few steps later.
   static constexpr std::size_t kFreedComponentBytes = 896;

@@ -18,8 +18,7 @@ namespace engine::pool {
 namespace {
 
 constexpr std::size_t kPoolGrain = 16;      // every block a multiple of 16 bytes, 16-aligned
-constexpr std::size_t kPoolLargest = kLargest;
-constexpr std::size_t kPoolClasses = kPoolLargest / kPoolGrain;
+constexpr std::size_t kPoolClasses = kLargest / kPoolGrain;
 // A size's slabs grow to 64 KB (unused where the sanitizer build bypasses the pool).
 [[maybe_unused]] constexpr std::size_t kPoolFirstSlab = 4096, kPoolSlab = 64 * 1024;
 
@@ -103,7 +102,7 @@ void* Allocate(std::size_t size) {
 #ifdef BM_POOL_BYPASS
   return ::operator new(size);
 #else
-  if (size > kPoolLargest) return ::operator new(size);
+  if (size > kLargest) return ::operator new(size);
   const std::size_t c = size == 0 ? 0 : (size - 1) / kPoolGrain;
   PoolLists& p = t_poolLists;
   const std::size_t block = (c + 1) * kPoolGrain;
@@ -139,7 +138,7 @@ void Free(void* block, std::size_t size) noexcept {
   (void)size;
   ::operator delete(block);
 #else
-  if (size > kPoolLargest) {
+  if (size > kLargest) {
     ::operator delete(block);
     return;
   }

@@ -1,6 +1,7 @@
 #include "engine/world/mixed_sprite.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace engine::world {
 
@@ -54,18 +55,18 @@ void MixedSprite::SetSprite(const std::string& spriteName) {
   }
   SpriteRenderer* r = Renderer();
   if (!r) return;
-  PackedSprite p = SpriteCollections::FindPacked(spriteName);
-  spriteIndex_ = p.index;
-  r->material = p.material;
-  r->SetSprite(std::move(p));
+  Show(*r, SpriteCollections::FindPacked(spriteName));
 }
 
 void MixedSprite::SetSprite(const PackedSprite& sprite) {
-  SpriteRenderer* r = Renderer();
-  if (!r) return;
+  if (SpriteRenderer* r = Renderer()) Show(*r, sprite);
+}
+
+template <class P>
+void MixedSprite::Show(SpriteRenderer& r, P&& sprite) {
   spriteIndex_ = sprite.index;
-  r->material = sprite.material;
-  r->SetSprite(sprite);
+  r.material = sprite.material;
+  r.SetSprite(std::forward<P>(sprite));
 }
 
 void MixedSprite::SetGray(bool isGray) {

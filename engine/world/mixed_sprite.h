@@ -59,6 +59,9 @@ class MixedSprite : public Component {
 
  private:
   SpriteRenderer* Renderer() const;
+  // The sprite's index, and the renderer's material and sprite (copied, or moved from a look-up).
+  template <class P>
+  void Show(SpriteRenderer& r, P&& sprite);
   int spriteIndex_ = -1;
 };
 

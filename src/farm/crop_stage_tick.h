@@ -1,5 +1,6 @@
-// A crop's stage tick and the art change it makes, inlined where the crop scheduler runs the
-// ticks (a stage change of a hundred crops in one frame) and where the crop counts by itself.
+// A crop's stage tick and the art change it makes (StageTick, onTime, updateArt), inlined where
+// the crop scheduler runs the ticks (a stage change of a hundred crops in one frame) and where the
+// crop counts by itself; a file that calls them includes this.
 #pragma once
 
 #include "engine/world/mixed_sprite.h"
@@ -17,7 +18,7 @@ inline const engine::world::PackedSprite& FlowerCtrller::StageSprite(int stage) 
   return FindStageSprites().stages[stage];
 }
 
-[[gnu::always_inline]] inline void FlowerCtrller::ChangeArt(FlowerStatus s, bool breathOff) {
+[[gnu::always_inline]] inline void FlowerCtrller::updateArt(FlowerStatus s, bool breathOff) {
   ++artChanges;
   const int stage = StageIndex(s);
   // "a<seed>_<stage>": built once per seed, after that only the stage digit changes.
@@ -35,14 +36,14 @@ inline const engine::world::PackedSprite& FlowerCtrller::StageSprite(int stage) 
   else if (breath) breath->SetEnabled(false);
 }
 
-[[gnu::always_inline]] inline void FlowerCtrller::CountTick() {
+[[gnu::always_inline]] inline void FlowerCtrller::onTime() {
   timePassed += Interval;
   const FlowerStatus stage = StageOfCounter(timePassed, r_growth);
   if (stage == status) return;
   // A crop breathes only while ripe, so growing from a seed to a seedling leaves it off.
   const bool breathOff = (status == FlowerStatus::Seed || status == FlowerStatus::Seedling) && stage != FlowerStatus::Maturity;
   status = stage;
-  ChangeArt(stage, breathOff);
+  updateArt(stage, breathOff);
 }
 
 [[gnu::always_inline]] inline float FlowerCtrller::StageTick(float times) {
@@ -53,7 +54,7 @@ inline const engine::world::PackedSprite& FlowerCtrller::StageSprite(int stage) 
   }
   // The record slept over the ticks that change nothing shown: count them, then the tick.
   timePassed += times - Interval;
-  CountTick();
+  onTime();
   if (!counting_) return times;  // ripe, or the crop went during its tick
   if (timePassed == plannedAt_ && status == plannedStatus_) return plannedSleep_;
   return SecondsToNextStage();

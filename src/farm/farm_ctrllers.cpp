@@ -166,8 +166,6 @@ float FlowerCtrller::SleepFrom(float timePassed, FlowerStatus status, float rGro
   return static_cast<float>(k) * Interval;
 }
 
-void FlowerCtrller::onTime() { CountTick(); }
-
 void FlowerCtrller::FindArtParts() const {
   artPartsFound_ = true;
   sprite_ = GetComponent<engine::world::MixedSprite>();
@@ -190,8 +188,6 @@ void FlowerCtrller::OnHover(bool over) {
 void FlowerCtrller::SetVisible(bool visible) {
   if (engine::ui::TweenScale* t = tweenScaleRoot()) t->SetEnabled(visible && status == FlowerStatus::Maturity);
 }
-
-void FlowerCtrller::updateArt(FlowerStatus s, bool breathOff) { ChangeArt(s, breathOff); }
 
 engine::world::MixedSprite* FlowerCtrller::FindSprite() {
   sprite_ = GetComponent<engine::world::MixedSprite>();

@@ -75,6 +75,7 @@ class FlowerCtrller : public ThingCtrller {
   std::string StageText() const override;
   std::string_view TypeName() const override { return "FlowerCtrller"; }
 
+  // The second's tick of the local counter (src/farm/crop_stage_tick.h, as is updateArt).
   void onTime();
   // The seconds until the counter gives the next stage (its record sleeps over the ticks between).
   float SecondsToNextStage() const;
@@ -117,9 +118,6 @@ class FlowerCtrller : public ThingCtrller {
   void PlanAfter(float sleep);
   // The index among the seed's stage sprites of the one a status shows.
   static int StageIndex(FlowerStatus s) { return s == FlowerStatus::Maturity ? 2 : s == FlowerStatus::Seedling ? 1 : 0; }
-  // The bodies of onTime and updateArt.
-  void CountTick();
-  void ChangeArt(FlowerStatus s, bool breathOff);
   // The stage sprite when the binding found none: one added since.
   [[gnu::cold]] engine::world::MixedSprite* FindSprite();
   // The components an art change touches (the stage sprite, the breathing tween), found once per
