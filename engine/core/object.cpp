@@ -95,12 +95,6 @@ struct TeardownAhead {
   static constexpr std::size_t kObject = 16, kList = 8, kComponents = 4, kTokens = 2;
   static constexpr std::size_t kMostComponents = 8;
 
-  // Every line of [p, p + bytes); past the end of a block lies the next one made of its size.
-  static void Lines(const void* p, std::size_t bytes) {
-    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
-    for (std::uintptr_t off = 0; off < bytes; off += 64) Prefetch(reinterpret_cast<const void*>(at + off));
-    Prefetch(reinterpret_cast<const void*>(at + bytes - 1));
-  }
   // A life token (its flag, which a Ref's check reads, and its count, which a Ref's release
   // writes): one 16-byte block, within one line.
   static void Token(const void* token) {
@@ -119,7 +113,7 @@ struct TeardownAhead {
   // The components' first lines: their flags (the passes), or what destructors read first.
   static void Components(const Object& o, std::size_t bytes) {
     const std::size_t n = std::min(o.components_.size(), kMostComponents);
-    for (std::size_t i = 0; i < n; ++i) Lines(o.components_[i].get(), bytes);
+    for (std::size_t i = 0; i < n; ++i) PrefetchLines(o.components_[i].get(), bytes);
   }
   static void Tokens(const Object& o) {
     const std::size_t n = std::min(o.components_.size(), kMostComponents);
@@ -143,7 +137,7 @@ struct TeardownAhead {
   // Before child i is freed (all of them are alive until their turn).
   static void Free(const std::vector<std::unique_ptr<Object>>& children, std::size_t i) {
     const std::size_t n = children.size();
-    if (i + kObject < n) Lines(children[i + kObject].get(), sizeof(Object));
+    if (i + kObject < n) PrefetchLines(children[i + kObject].get(), sizeof(Object));
     if (i + kList < n) List(*children[i + kList]);
     if (i + kComponents < n) Components(*children[i + kComponents], kFreedComponentBytes);
     if (i + kTokens < n) {
@@ -151,16 +145,15 @@ struct TeardownAhead {
       Token(children[i + kTokens]->lifetime_.address());
     }
   }
-  // What a component's destructor reads: its whole block, up to the size of a building's
-  // controller (848 bytes, the largest a town holds, to whole lines), so its members' destructors do not wait on
-  // their lines one by one. Past a smaller block lie the next ones of its size, made for the
-  // objects that follow and freed a few steps later.
-  static constexpr std::size_t kFreedComponentBytes = 896;
+  // What a component's destructor reads: its whole block, so its members' destructors do not
+  // wait on their lines one by one (past a smaller block lie the next ones of its size, made for
+  // the objects that follow and freed a few steps later).
+  static constexpr std::size_t kFreedComponentBytes = kLargestComponentBytes;
 };
 
 void Object::PrefetchComponentList() const { TeardownAhead::List(*this); }
 
-void Object::PrefetchComponents() const { TeardownAhead::Components(*this, sizeof(Component)); }
+void Object::PrefetchComponents(std::size_t bytes) const { TeardownAhead::Components(*this, bytes); }
 
 void Object::PrefetchTokens() const {
   TeardownAhead::Tokens(*this);

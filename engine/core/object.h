@@ -97,6 +97,10 @@ class Transform {
   mutable bool worldValid_ = false;
 };
 
+// The largest component block a scene holds (a building's controller, 848 bytes), to whole
+// lines: a look-ahead that cannot tell a component's class asks for this much of its block.
+inline constexpr std::size_t kLargestComponentBytes = 896;
+
 class Component {
  public:
   Component() = default;
@@ -250,11 +254,12 @@ class Object {
     Prefetch(reinterpret_cast<const char*>(&components_) + 2 * sizeof(void*) - 1);
   }
   // The next steps, each a few objects after the one before, since each reads what the one
-  // before asked for: the component list (reads the object), each component's flags (reads the
-  // list), the components' life tokens and the object's own, which the Refs a deactivation takes
-  // write (reads the components). Each reads the object, so it must be alive.
+  // before asked for: the component list (reads the object), each component's first `bytes`
+  // (its flags, and past them what its OnDisable reads first; reads the list), the components'
+  // life tokens and the object's own, which the Refs a deactivation takes write (reads the
+  // components). Each reads the object, so it must be alive.
   void PrefetchComponentList() const;
-  void PrefetchComponents() const;
+  void PrefetchComponents(std::size_t bytes = sizeof(Component)) const;
   void PrefetchTokens() const;
 
   Transform& transform() { return transform_; }

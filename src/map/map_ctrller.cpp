@@ -671,23 +671,24 @@ namespace {
 // Switching a town's things off reads each one's entry, controller, object, component list,
 // components and life tokens, in that chain, from memory once the town outgrows the cache; this
 // asks for them a few things ahead, each step reading only what an earlier step asked for, so
-// the misses overlap. An entry's controller lives as long as its entry, as the loop assumes.
+// the misses overlap. The OnDisable calls read past the blocks' first lines: of the controller,
+// its whole block (a building's listener, panels and bubble lie deep in it); of every component,
+// its first four lines (a renderer's live and dirty slots lie past its base). An entry's
+// controller lives as long as its entry, as the loop assumes.
 void ClearAhead(const std::vector<ThingOnMap*>& all, std::size_t i) {
   constexpr std::size_t kEntry = 40, kCtrl = 32, kObject = 24, kList = 16, kComponents = 10, kTokens = 4;
+  constexpr std::size_t kComponentStart = 256;
   const std::size_t n = all.size();
   auto ctrl = [&](std::size_t k) { return all[k]->ctrl; };
   if (i + kEntry < n) engine::Prefetch(all[i + kEntry]);
   if (i + kCtrl < n)
-    if (const ThingCtrller* c = ctrl(i + kCtrl)) {
-      engine::Prefetch(c);
-      engine::Prefetch(&c->Item);
-    }
+    if (const ThingCtrller* c = ctrl(i + kCtrl)) engine::PrefetchLines(c, engine::kLargestComponentBytes);
   if (i + kObject < n)
     if (const ThingCtrller* c = ctrl(i + kObject)) c->object().PrefetchActivation();
   if (i + kList < n)
     if (const ThingCtrller* c = ctrl(i + kList)) c->object().PrefetchComponentList();
   if (i + kComponents < n)
-    if (const ThingCtrller* c = ctrl(i + kComponents)) c->object().PrefetchComponents();
+    if (const ThingCtrller* c = ctrl(i + kComponents)) c->object().PrefetchComponents(kComponentStart);
   if (i + kTokens < n)
     if (const ThingCtrller* c = ctrl(i + kTokens)) c->object().PrefetchTokens();
 }
