@@ -252,6 +252,12 @@
 // the town's build: 1.249 -> 1.251. Life tokens as the engine's own 16-byte blocks (a Ref's
 // check reads a denser line), medians of 20-30 runs in turn: 1.264 -> 1.181, 1.265 -> 1.225,
 // 1.242 -> 1.176, 1.263 -> 1.211; at load 9, 1.267 -> 1.230. Goal 1.2 met in two sets of four.
+// Measured 2026-12-29, the next session (same code; pinned to cores 6-8 or 12-14, quiet machine,
+// load under 1.3 but for the benches), medians of 15-30 runs: 1.163, 1.144, 1.196, then an hour
+// later, when the same session's town_teardown ran a sixth slower at the same load, 1.256, 1.180,
+// 1.208 and 1.183: goal 1.2 met in five sets of seven. Tried and left: asking, as the scheduler
+// lists a due crop, for its object's flags and transform too (what the visibility pass reads):
+// 1.204 -> 1.278 (30 runs each, in turn).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -231,6 +231,25 @@
 //     visit's clear at 20,000 things, the tokens went from about 13 % of it (the weak counts'
 //     adds and checks) to about 10 %, nearly all of the rest the registry's entries dropping their
 //     object's Ref as the registry is cleared after the loop, each token out of the cache again.
+//   then, 2026-12-29, evening, the visit's OnDisable lines (the clear asks, 32 things ahead, for
+//     the controller's whole block, 896 bytes, where it asked for its first line and its put
+//     item's; and 10 things ahead for each component's first 256 bytes, where it asked for the
+//     first 96). By clocks around the clear's steps (a scratch build), a thing's deactivation was
+//     nearly all of the clear's growth: 180 ns at 1,000 things, 320 at 20,000; callgrind (an
+//     8 MB last level, no prefetch modelled) puts its misses in what the OnDisable calls read
+//     past the lines asked for: a building controller's listener, panels and bubble, 500-850
+//     bytes into its block, and a renderer's live and dirty slots past its base. Pinned to core 10, the build before and this
+//     one in turn, twenty runs each, quiet machine (load under 1.2): visit 0.268 / 9.24 ms at
+//     1,000 / 20,000 things before, 0.259 / 7.85 after; growth against the anchor 1.42
+//     (1.15-1.55) before, 1.25 (1.10-1.46) after; a second set 8.84 -> 7.70 ms at 20,000, growth
+//     1.36 -> 1.23; a third, an hour later, with both sides a sixth slower at the same load (the
+//     same binaries' farm_frame rose alike), 11.04 -> 10.39 ms, growth 1.28 (0.89-1.95) -> 1.29
+//     (1.14-1.56). The
+//     quit, its code unchanged, 1.25-1.46 in the same sessions (medians of 8-20 runs). Tried and
+//     left: dropping each registry entry's Ref to its object in the loop (its token still in
+//     the cache): within the noise; asking for more of the components in the quit's OnDisable
+//     pass (every component's first 160, 256, 384 or 896 bytes, or the first component's whole
+//     block): 16.2 -> 16.8-16.9 ms at 20,000 things, or within the noise.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
