@@ -4,6 +4,8 @@
 //     engine objects (one empty component each) destroyed the same way; x_anchor = ours ÷ that.
 //   TownVisit: the map's clear before a visited town is entered (things pooled, registry and depth
 //     order reset) and the frame after it, against as many bare objects destroyed in one frame.
+//   TownQuitCold, TownVisitCold: the same, each side started with the cache emptied (a 64 MB read
+//     before the timed teardown), so no size is torn down from the cache.
 //   TownFirstFrame: the first frame after the things were put (every component's start, the
 //     camera's first full visibility pass) against the town's steady frame plus as many bare
 //     bounds-against-view tests as there are renderers.
@@ -250,10 +252,20 @@
 //     the cache): within the noise; asking for more of the components in the quit's OnDisable
 //     pass (every component's first 160, 256, 384 or 896 bytes, or the first component's whole
 //     block): 16.2 -> 16.8-16.9 ms at 20,000 things, or within the noise.
+//   TownQuitCold and TownVisitCold: the same teardowns, each side timed after a 64 MB read (twice
+//     the last-level cache) so that none of its lines is cached at any size. Twelve runs, quiet
+//     machine, in an hour when every case ran slower than above (medians): quit 0.85 / 0.91 /
+//     1.07 us a thing at 1,000 / 5,000 / 20,000 things, its anchor 0.25 / 0.21 / 0.19 us an object
+//     (x_anchor 3.34 / 4.22 / 5.12, growth 1.53, 1.14-2.31); visit 0.62 / 0.59 / 0.57 us a thing,
+//     its anchor 0.32 / 0.27 / 0.23 (x_anchor 1.89 / 2.14 / 2.39, growth 1.27, 0.91-1.61). Started
+//     cold, a thing's visit costs the same at every size and its quit a quarter more at 20,000;
+//     the bare objects' cold teardown gets cheaper an object as they grow in number, so the
+//     growth against them is no lower than the warm one's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -301,19 +313,30 @@ void Report(benchmark::State& state, int things, double ours, double anchor) {
   state.counters["x_anchor"] = anchor > 0 ? ours / anchor : 0;
 }
 
-void TownQuit(benchmark::State& state) {
+// Reads a buffer twice the last-level cache's size, so the teardown timed next finds none of its
+// town's or objects' lines cached, whatever their number (the cold cases).
+void EmptyTheCache() {
+  static std::vector<std::uint64_t> buffer(64 * 1024 * 1024 / sizeof(std::uint64_t), 1);
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < buffer.size(); i += 64 / sizeof(std::uint64_t)) sum += buffer[i];
+  benchmark::DoNotOptimize(sum);
+}
+
+void Quit(benchmark::State& state, bool cold) {
   const int things = static_cast<int>(state.range(0));
   std::vector<double> ours, base;
   for (auto _ : state) {
     for (int r = 0; r < Rounds(things); ++r) {
       {
         auto town = std::make_unique<Town>(things);
+        if (cold) EmptyTheCache();
         auto t0 = Clock::now();
         town.reset();
         ours.push_back(Seconds(Clock::now() - t0));
       }
       {
         auto world = BareWorld(things + 50, nullptr);
+        if (cold) EmptyTheCache();
         auto t0 = Clock::now();
         world.reset();
         base.push_back(Seconds(Clock::now() - t0));
@@ -323,13 +346,14 @@ void TownQuit(benchmark::State& state) {
   Report(state, things, Median(ours), Median(base));
 }
 
-void TownVisit(benchmark::State& state) {
+void Visit(benchmark::State& state, bool cold) {
   const int things = static_cast<int>(state.range(0));
   std::vector<double> ours, base;
   for (auto _ : state) {
     for (int r = 0; r < Rounds(things); ++r) {
       {
         Town town(things);
+        if (cold) EmptyTheCache();
         auto t0 = Clock::now();
         town.map->ClearAllThings();
         town.world->StepFrames(1);
@@ -338,6 +362,7 @@ void TownVisit(benchmark::State& state) {
       {
         engine::Object* root = nullptr;
         auto world = BareWorld(things + 50, &root);
+        if (cold) EmptyTheCache();
         auto t0 = Clock::now();
         engine::Destroy(root);
         world->StepFrames(1);
@@ -347,6 +372,11 @@ void TownVisit(benchmark::State& state) {
   }
   Report(state, things, Median(ours), Median(base));
 }
+
+void TownQuit(benchmark::State& state) { Quit(state, false); }
+void TownVisit(benchmark::State& state) { Visit(state, false); }
+void TownQuitCold(benchmark::State& state) { Quit(state, true); }
+void TownVisitCold(benchmark::State& state) { Visit(state, true); }
 
 struct Box {
   float x0, y0, x1, y1;
@@ -392,6 +422,8 @@ void TownFirstFrame(benchmark::State& state) {
 
 BENCHMARK(TownQuit)->Arg(1000)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TownVisit)->Arg(1000)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TownQuitCold)->Arg(1000)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TownVisitCold)->Arg(1000)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TownFirstFrame)->Arg(1000)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
