@@ -234,8 +234,8 @@
 //     adds and checks) to about 10 %, nearly all of the rest the registry's entries dropping their
 //     object's Ref as the registry is cleared after the loop, each token out of the cache again.
 //   then, 2026-12-29, evening, the visit's OnDisable lines (the clear asks, 32 things ahead, for
-//     the controller's whole block, 896 bytes, where it asked for its first line and its put
-//     item's; and 10 things ahead for each component's first 256 bytes, where it asked for the
+//     the controller's whole block, 896 bytes then and 1,088 since, the largest controller's to
+//     whole lines, where it asked for its first line and its put item's; and 10 things ahead for each component's first 256 bytes, where it asked for the
 //     first 96). By clocks around the clear's steps (a scratch build), a thing's deactivation was
 //     nearly all of the clear's growth: 180 ns at 1,000 things, 320 at 20,000; callgrind (an
 //     8 MB last level, no prefetch modelled) puts its misses in what the OnDisable calls read
@@ -252,6 +252,9 @@
 //     the cache): within the noise; asking for more of the components in the quit's OnDisable
 //     pass (every component's first 160, 256, 384 or 896 bytes, or the first component's whole
 //     block): 16.2 -> 16.8-16.9 ms at 20,000 things, or within the noise.
+//     Asking for 1,088 bytes of each freed component (the largest controller's block) where the
+//     freeing asks for 896: quit 15.4 -> 17.0 ms at 20,000 things (ten runs each, in turn), so the
+//     freeing keeps 896; the visit's controller block at 1,088: 9.31 -> 8.85 and 9.07 -> 8.44 ms.
 //   TownQuitCold and TownVisitCold: the same teardowns, each side timed after a 64 MB read (twice
 //     the last-level cache) so that none of its lines is cached at any size. Twelve runs, quiet
 //     machine, in an hour when every case ran slower than above (medians): quit 0.85 / 0.91 /

@@ -146,9 +146,11 @@ struct TeardownAhead {
     }
   }
   // What a component's destructor reads: its whole block, so its members' destructors do not
-  // wait on their lines one by one (past a smaller block lie the next ones of its size, made for
-  // the objects that follow and freed a few steps later).
-  static constexpr std::size_t kFreedComponentBytes = kLargestComponentBytes;
+  // wait on their lines one by one. Asked for of every component of a freed object, so not the
+  // largest block (kLargestComponentBytes): past a smaller block the extra lines are its
+  // neighbours', and asking for 1,088 bytes of each made a town's quit a tenth slower than 896
+  // (a common building controller's 848 bytes to whole lines).
+  static constexpr std::size_t kFreedComponentBytes = 896;
 };
 
 void Object::PrefetchComponentList() const { TeardownAhead::List(*this); }

@@ -97,9 +97,10 @@ class Transform {
   mutable bool worldValid_ = false;
 };
 
-// The largest component block a scene holds (a building's controller, 848 bytes), to whole
-// lines: a look-ahead that cannot tell a component's class asks for this much of its block.
-inline constexpr std::size_t kLargestComponentBytes = 896;
+// The largest component block a town holds (a guild gift building's controller, 1,072 bytes), to
+// whole lines: a look-ahead that cannot tell a component's class asks for this much of its block
+// (past a smaller block lie the next ones of its size, made for the objects that follow).
+inline constexpr std::size_t kLargestComponentBytes = 1088;
 
 class Component {
  public:
