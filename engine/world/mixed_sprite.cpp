@@ -5,11 +5,6 @@
 
 namespace engine::world {
 
-void SpriteRenderer::SetSprite(const PackedSprite& p) {
-  sprite_ = p;
-  BoundsChanged();
-}
-
 void SpriteRenderer::SetSprite(PackedSprite&& p) {
   sprite_ = std::move(p);
   BoundsChanged();
@@ -43,10 +38,7 @@ void MixedSprite::Awake() {
   if (!SRenderer) SRenderer = GetComponent<SpriteRenderer>();
 }
 
-SpriteRenderer* MixedSprite::Renderer() const {
-  if (SpriteRenderer* r = SRenderer.get()) return r;
-  return GetComponent<SpriteRenderer>();
-}
+SpriteRenderer* MixedSprite::OwnRenderer() const { return GetComponent<SpriteRenderer>(); }
 
 void MixedSprite::SetSprite(const std::string& spriteName) {
   if (spriteName == "PlaceHolder") {
@@ -56,17 +48,6 @@ void MixedSprite::SetSprite(const std::string& spriteName) {
   SpriteRenderer* r = Renderer();
   if (!r) return;
   Show(*r, SpriteCollections::FindPacked(spriteName));
-}
-
-void MixedSprite::SetSprite(const PackedSprite& sprite) {
-  if (SpriteRenderer* r = Renderer()) Show(*r, sprite);
-}
-
-template <class P>
-void MixedSprite::Show(SpriteRenderer& r, P&& sprite) {
-  spriteIndex_ = sprite.index;
-  r.material = sprite.material;
-  r.SetSprite(std::forward<P>(sprite));
 }
 
 void MixedSprite::SetGray(bool isGray) {

@@ -3,11 +3,19 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/world/renderer.h"
 #include "engine/world/sprite_collection.h"
 
 namespace engine::world {
+
+// A sprite switched within its collection keeps its material's name: comparing it costs less than
+// copying it again.
+inline void CopyIfDiffers(std::string& to, const std::string& from) {
+  if (to.size() != from.size() || to.compare(from) != 0) to = from;
+}
 
 class SpriteRenderer : public Renderer {
  public:
@@ -16,8 +24,15 @@ class SpriteRenderer : public Renderer {
 
   const PackedSprite& sprite() const { return sprite_; }
   // A copy keeps the renderer's own collection count and material buffer where they do not
-  // change (a sprite switched among a few of one collection, each stage change of a crop).
-  void SetSprite(const PackedSprite& p);
+  // change (a sprite switched among a few of one collection, each stage change of a crop), and
+  // copies the material's name only where it differs.
+  void SetSprite(const PackedSprite& p) {
+    sprite_.collection = p.collection;
+    sprite_.sprite = p.sprite;
+    CopyIfDiffers(sprite_.material, p.material);
+    sprite_.index = p.index;
+    BoundsChanged();
+  }
   void SetSprite(PackedSprite&& p);
   bool flipX() const { return flipX_; }
   bool flipY() const { return flipY_; }
@@ -43,7 +58,9 @@ class MixedSprite : public Component {
   void SetSprite(const std::string& spriteName);
   // The same for a sprite already found by name (SpriteCollections::FindPacked), for a caller that
   // switches among a few sprites and keeps their answers while SpriteCollections::Version stays.
-  void SetSprite(const PackedSprite& sprite);
+  void SetSprite(const PackedSprite& sprite) {
+    if (SpriteRenderer* r = Renderer()) Show(*r, sprite);
+  }
   void SetGray(bool isGray);
   void ShowOutline(bool canShow);
   int GetSpriteIdByName(const std::string& n) const { return SpriteCollections::GetSpriteIdByName(n); }
@@ -58,10 +75,24 @@ class MixedSprite : public Component {
   std::string_view TypeName() const override { return "MixedSprite"; }
 
  private:
-  SpriteRenderer* Renderer() const;
+  // Inline, as the packed SetSprite: a caller switching many sprites a frame (the crops' stage
+  // changes) pays no calls on the way to the renderer.
+  SpriteRenderer* Renderer() const {
+    if (SpriteRenderer* r = SRenderer.get()) [[likely]]
+      return r;
+    return OwnRenderer();
+  }
+  SpriteRenderer* OwnRenderer() const;
   // The sprite's index, and the renderer's material and sprite (copied, or moved from a look-up).
   template <class P>
-  void Show(SpriteRenderer& r, P&& sprite);
+  void Show(SpriteRenderer& r, P&& sprite) {
+    spriteIndex_ = sprite.index;
+    if constexpr (std::is_lvalue_reference_v<P>)
+      CopyIfDiffers(r.material, sprite.material);
+    else
+      r.material = sprite.material;
+    r.SetSprite(std::forward<P>(sprite));
+  }
   int spriteIndex_ = -1;
 };
 

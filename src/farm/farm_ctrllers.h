@@ -104,11 +104,13 @@ class FlowerCtrller : public ThingCtrller {
 
  private:
   friend class CropTicks;
-  // Asks for the lines a stage tick reads of the crop itself, ahead of its tick.
+  // Asks for the lines a stage tick reads of the crop itself, ahead of its tick: its put item's
+  // and every line from its status to its sprite's name (three where the block's place puts the
+  // span across two line ends).
   void PrefetchTick() const {
     engine::Prefetch(&Item);
-    engine::Prefetch(&status);
-    engine::Prefetch(reinterpret_cast<const char*>(&spriteName) + sizeof spriteName - 1);
+    const char* from = reinterpret_cast<const char*>(&status);
+    engine::PrefetchLines(from, static_cast<std::size_t>(reinterpret_cast<const char*>(&spriteName + 1) - from));
   }
   void StopTimer();
   // The tick after `times` seconds asleep; the seconds to sleep until the next.

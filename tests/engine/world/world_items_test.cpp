@@ -259,6 +259,34 @@ TEST_F(WorldItemsTest, MixedSpriteGreyOutlineAndNotFound) {
   EXPECT_FALSE(o->activeSelf());
 }
 
+// A sprite found once and shown again (the packed SetSprite) sets what a look-up by name sets:
+// the index, the renderer's sprite and both its materials, restoring a material set by hand (of
+// another length or the same) and switching collections.
+TEST_F(WorldItemsTest, MixedSpriteShowsAKeptPackedSpriteAsByName) {
+  SpriteCollections::Add(ParseSpriteCollection(kBuildings, "a"));
+  SpriteCollections::Add(ParseSpriteCollection(
+      R"({"name":"plants","material":"plants_mat","sprites":[{"name":"rose"}]})", "b"));
+  Object* o = Object::Create("Crop");
+  auto* r = o->AddComponent<SpriteRenderer>();
+  auto* m = o->AddComponent<MixedSprite>();
+  m->SetSprite("tree");
+  struct Case { const char* name; const char* handMaterial; int index; const char* material; };
+  for (const Case& c : {Case{"well", nullptr, 2, "buildings_mat"}, Case{"house", "drag_mat", 0, "buildings_mat"},
+                        Case{"well", "grey_material", 2, "buildings_mat"}, Case{"rose", nullptr, 3, "plants_mat"},
+                        Case{"rose", "sketch_mat", 3, "plants_mat"},
+                        Case{"tree", nullptr, 1, "buildings_mat"}}) {
+    if (c.handMaterial) r->material = c.handMaterial;
+    const PackedSprite kept = SpriteCollections::FindPacked(c.name);
+    m->SetSprite(kept);
+    EXPECT_EQ(m->SpriteIndex(), c.index) << c.name;
+    EXPECT_EQ(r->sprite().sprite, kept.sprite) << c.name;
+    EXPECT_EQ(r->sprite().collection, kept.collection) << c.name;
+    EXPECT_EQ(r->sprite().index, c.index) << c.name;
+    EXPECT_EQ(r->material, c.material) << c.name;
+    EXPECT_EQ(r->sprite().material, c.material) << c.name;
+  }
+}
+
 // ---- renderers ----
 
 TEST_F(WorldItemsTest, VisibilityCallbacksAndChildBounds) {
