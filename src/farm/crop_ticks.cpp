@@ -41,7 +41,7 @@ std::uint32_t CropTicks::Add(FlowerCtrller* crop, float times) {
     s.owners_[id] = crop;
   }
   // As a timer started now sums it: 0 + (interval + now).
-  s.File({0.f + (times + TimerManager::fRealTime()), times, id});
+  s.File<true>({0.f + (times + TimerManager::fRealTime()), times, id});
   return id;
 }
 
@@ -55,7 +55,8 @@ std::size_t CropTicks::Count() { return I().held_; }
 void CropTicks::Run(float now) { I().RunDue(now); }
 
 // Inlined into the check, where every tick files its next.
-[[gnu::always_inline]] inline void CropTicks::File(const Entry& e) {
+template <bool kNew>
+[[gnu::always_inline]] inline CropTicks::Filed CropTicks::File(const Entry& e) {
   noneBefore_ = std::min(noneBefore_, e.at);
   // A due time already past goes with the window's first second, where it sorts first.
   const std::int64_t second = std::max(base_, SecondOf(e.at));
@@ -65,11 +66,13 @@ void CropTicks::Run(float now) { I().RunDue(now); }
     if (Bucket& b = ring_[static_cast<std::size_t>(second & (kRing - 1))]; b.entries.capacity() != 0) [[likely]] {
       b.Append(e);
       ++inRing_;
-      ++held_;
-      return;
+      if (kNew) ++held_;
+      return {&b, static_cast<float>(second), static_cast<float>(second + 1)};
     }
   }
+  if (!kNew) --held_;  // FileAnywhere counts it again
   FileAnywhere(e, second, inRing);
+  return {};
 }
 
 void CropTicks::FileAnywhere(const Entry& e, std::int64_t second, bool inRing) {
@@ -113,7 +116,7 @@ void CropTicks::WindowBack(std::int64_t second) {
   held_ -= pending.size();
   inRing_ = 0;
   MoveWindow(second);
-  for (const Entry& e : pending) File(e);
+  for (const Entry& e : pending) File<true>(e);
 }
 
 void CropTicks::Drop(std::uint32_t id) {
@@ -148,10 +151,9 @@ void CropTicks::RunDue(float now) {
     const Entry* const from = b.entries.data() + b.head;
     const Entry* const end = b.entries.data() + b.entries.size();
     const Entry* e = from;
-    for (; e != end && e->at < now; ++e) {
+    for (; e != end && e->at < now; ++e)
       if (const FlowerCtrller* crop = owners_[e->id]) crop->PrefetchTick();
-      due_.push_back(*e);
-    }
+    due_.insert(due_.end(), from, e);
     b.head += static_cast<std::uint32_t>(e - from);
     inRing_ -= static_cast<std::size_t>(e - from);
     if (e != end) {  // the rest of the second is still ahead
@@ -167,6 +169,10 @@ void CropTicks::RunDue(float now) {
   }
   if (due_.empty()) return;
   running_ = true;
+  // Crops due together mostly file their next ticks under one second: while a next tick falls in
+  // the second of the ring bucket the last one went to, it goes there as File would put it (the
+  // ring's buckets stay in place, and the window does not move, while the ticks run).
+  Filed filed;
   for (const Entry& e : due_) {
     FlowerCtrller* crop = owners_[e.id];
     if (!crop) {
@@ -180,8 +186,14 @@ void CropTicks::RunDue(float now) {
       Drop(e.id);
       continue;
     }
-    --held_;
-    File({e.at + next, next, e.id});
+    const Entry again{e.at + next, next, e.id};
+    if (filed.bucket && again.at >= filed.from && again.at < filed.to) {
+      noneBefore_ = std::min(noneBefore_, again.at);
+      filed.bucket->Append(again);
+      ++inRing_;
+      continue;
+    }
+    filed = File<false>(again);
   }
   running_ = false;
 }

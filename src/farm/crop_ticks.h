@@ -46,7 +46,15 @@ class CropTicks {
     }
   };
   static CropTicks& I();
-  void File(const Entry& e);
+  // Where File put an entry: the ring bucket and the bounds of its second on the timers' clock, or
+  // no bucket where it went elsewhere.
+  struct Filed {
+    Bucket* bucket = nullptr;
+    float from = 0, to = 0;
+  };
+  // Files an entry; kNew: a new one, counted as held (a run tick's next is held already).
+  template <bool kNew>
+  Filed File(const Entry& e);
   // The same for any second and bucket (the far seconds, a bucket without its buffer yet), with
   // the second File found for it.
   void FileAnywhere(const Entry& e, std::int64_t second, bool inRing);

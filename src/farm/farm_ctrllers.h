@@ -3,6 +3,7 @@
 // and the fruit tree.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -105,12 +106,16 @@ class FlowerCtrller : public ThingCtrller {
  private:
   friend class CropTicks;
   // Asks for the lines a stage tick reads of the crop itself, ahead of its tick: its put item's
-  // and every line from its status to its sprite's name (three where the block's place puts the
-  // span across two line ends).
+  // and every line from its status to its sprite's name. The span is under two lines, so its
+  // first byte, the byte a line on and its last byte fall in each of its lines (three where the
+  // block's place puts it across two line ends).
   void PrefetchTick() const {
     engine::Prefetch(&Item);
     const char* from = reinterpret_cast<const char*>(&status);
-    engine::PrefetchLines(from, static_cast<std::size_t>(reinterpret_cast<const char*>(&spriteName + 1) - from));
+    assert(reinterpret_cast<const char*>(&spriteName + 1) - from <= 128);
+    engine::Prefetch(from);
+    engine::Prefetch(from + 64);
+    engine::Prefetch(reinterpret_cast<const char*>(&spriteName + 1) - 1);
   }
   void StopTimer();
   // The tick after `times` seconds asleep; the seconds to sleep until the next.

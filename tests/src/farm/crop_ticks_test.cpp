@@ -2,6 +2,8 @@
 // the timers' checks; records leave with their crops on every path that stops a crop counting.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "src/core/timer_manager.h"
 #include "src/farm/crop_ticks.h"
 #include "tests/src/farm/farm_fixture.h"
@@ -166,6 +168,46 @@ TEST_F(CropTicking, EveryWayACropStopsLeavesNoTickBehind) {
     // A stopped crop changes no more; a sped-up one changed once, at its speed-up.
     EXPECT_EQ(f->artChanges, changes + (status == f->status ? 0 : 1)) << k.name;
   }
+}
+
+// Ticks run in one check file their next ones each under its own second. A slow crop's seedling
+// tick and three daisies' fall due in one check (the daisies bound about 1,085 s after the slow
+// crop: two a tenth of a second earlier, so their ticks run before the slow crop's, one with it,
+// so its tick runs after); their ripenings, 69 s and 2,484 s on, run each at the first check after
+// its time, and so do the ticks of a daisy bound in between. Checks a quarter second apart,
+// between whole seconds and tenths.
+TEST_F(CropTicking, TicksRunTogetherFileTheirNextEachUnderItsOwnSecond) {
+  Enter(Town(Crop(1, kSlow, kT0 + 3600) + "," + Crop(2, kDaisy, kT0 + 100), ""));
+  std::map<std::string, float> ripeAt;
+  const float t0 = TimerManager::fRealTime();
+  float now = t0;
+  const auto note = [&](const std::string& name) { ripeAt[name] = now - t0; };
+  FlowerCtrller* slow = View("s", Grid(0, 0), note);
+  std::vector<FlowerCtrller*> daisies;
+  Check(t0 + 1084.9f);
+  for (const char* name : {"a", "b"}) daisies.push_back(View(name, Grid(2, 0), note));
+  Check(t0 + 1085);
+  daisies.push_back(View("c", Grid(2, 0), note));
+  float seedlings = -1;
+  FlowerCtrller* later = nullptr;
+  for (int k = 4341; now < t0 + 3700; ++k) {
+    now = t0 + 0.125f + 0.25f * static_cast<float>(k);
+    if (!later && now > t0 + 2000) {  // a daisy whose ticks fall between the others' ripenings
+      Check(t0 + 2000);
+      later = View("d", Grid(2, 0), note);
+    }
+    Check(now);
+    if (seedlings < 0 && slow->status == FlowerStatus::Seedling) {
+      seedlings = now - t0;
+      for (FlowerCtrller* d : daisies) EXPECT_EQ(d->status, FlowerStatus::Seedling) << d->object().name();
+    }
+  }
+  EXPECT_NEAR(seedlings, 1114.125f, 0.01f);
+  ASSERT_EQ(ripeAt.size(), 5u);
+  for (const char* name : {"a", "b", "c"}) EXPECT_NEAR(ripeAt[name], 1183.125f, 0.01f) << name;
+  EXPECT_NEAR(ripeAt["d"], 2098.125f, 0.01f);
+  EXPECT_NEAR(ripeAt["s"], 3598.125f, 0.01f);
+  EXPECT_EQ(CropTicks::Count(), 0u);
 }
 
 // A crop bound again (a refreshed view) keeps one record: the old one leaves, the new one counts.
