@@ -258,6 +258,28 @@
 // 1.208 and 1.183: goal 1.2 met in five sets of seven. Tried and left: asking, as the scheduler
 // lists a due crop, for its object's flags and transform too (what the visibility pass reads):
 // 1.204 -> 1.278 (30 runs each, in turn).
+// Measured 2026-12-29, late (pinned to cores 6-8 or 12-14, quiet machine unless said). A kept
+// packed sprite shown again (the crop's stage sprite) copied its material's name twice, into the
+// renderer and into its sprite, at about 28 instructions each: the packed SetSprite now copies it
+// only where it differs, inline on the way to the renderer. The scheduler files a run tick's next
+// record beside the last one while it falls in the same second, takes a second's due records in
+// one copy, and asks for every line of a crop's tick fields (the middle of three was left out
+// where the block's place split them so). Callgrind of the scheduler's runs (5,400 changes): 318
+// -> 260 instructions a change. FarmFrame is now the median of nine rounds (three before): a
+// round's 300 frames take about 0.2 ms, so with three a run's figure moved by 0.08 (standard
+// deviation, 30 runs) and a third of the runs exceeded 1.2 with the median at 1.15; with nine,
+// 0.04 and one in fifteen, the median the same. Medians of 30-40 runs, the session's starting
+// code and this in turn, both with nine rounds: 1.158 -> 1.145 and 1.146 -> 1.148 (cores 6-8),
+// 1.150 -> 1.127 and 1.158 -> 1.133 (cores 12-14), 1.153 -> 1.122 with the tests running on cores
+// 0-5; runs over 1.2: 0-20 % of a set. Split by frame kind (nine rounds, 25 runs): the ten frames
+// where crops change 80.9 us against the sprites' 62.4 us, the 290 still frames 94.1 against
+// 92.7 us (the same instructions; a crop town's lines). Tried and left: asking, eight ticks
+// ahead, for the stage sprite's fields and liveness and, four ahead, for its renderer's lines
+// (read from the sprite): 1.127 -> 1.153 and 1.117 -> 1.163, the sprite's alone 1.117 -> 1.171,
+// the renderer's alone 1.184 (three rounds, 40 runs each); asking for the crops' lines into the second
+// level only (prefetcht1): change frames 80.9 -> 84.2 us; comparing material names as two words
+// without a call (the bench's are empty, so the plain compare is cheaper); forcing the packed
+// SetSprite's helpers inline (4 instructions a change).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -527,13 +549,14 @@ double Mean(const std::vector<double>& v) {
 }
 
 // Growing crops against re-textured sprites: every frame of kTurnSeconds counts (the seconds in
-// which the crops' timers fire and their art changes included), so the ratio is of the means.
+// which the crops' timers fire and their art changes included), so the ratio is of the means; its
+// median over nine rounds (a round's frames take a fraction of a millisecond).
 void FarmFrame(benchmark::State& state) {
   const int fields = static_cast<int>(state.range(0));
   std::vector<double> ratios, ours, anchors;
   int changes = 0;
   for (auto _ : state) {
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 9; ++round) {
       CropRun run = GrowingCrops(fields, static_cast<std::size_t>(kTurnSeconds * 30));
       const double a = Mean(run.frames), b = Mean(RetexturedSprites(fields, run));
       ours.push_back(a);
