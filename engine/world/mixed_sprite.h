@@ -14,7 +14,7 @@ namespace engine::world {
 // A sprite switched within its collection keeps its material's name: comparing it costs less than
 // copying it again.
 inline void CopyIfDiffers(std::string& to, const std::string& from) {
-  if (to.size() != from.size() || to.compare(from) != 0) to = from;
+  if (to != from) to = from;
 }
 
 class SpriteRenderer : public Renderer {
