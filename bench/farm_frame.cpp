@@ -280,6 +280,11 @@
 // level only (prefetcht1): change frames 80.9 -> 84.2 us; comparing material names as two words
 // without a call (the bench's are empty, so the plain compare is cheaper); forcing the packed
 // SetSprite's helpers inline (4 instructions a change).
+//   Review: the by-name SetSprite (the anchor's) now also compares the material's name before it
+//   copies it, the same rule for both paths; the anchor got cheaper with it: 1.120 -> 1.126 and
+//   1.134 -> 1.145 (30 runs each, in turn). The scheduler's filing keeps the bucket it last used
+//   for every run of filings (the refiling of a check, a clock gone back): 255 instructions a
+//   change, the same within one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

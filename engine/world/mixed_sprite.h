@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "engine/world/renderer.h"
@@ -87,10 +86,7 @@ class MixedSprite : public Component {
   template <class P>
   void Show(SpriteRenderer& r, P&& sprite) {
     spriteIndex_ = sprite.index;
-    if constexpr (std::is_lvalue_reference_v<P>)
-      CopyIfDiffers(r.material, sprite.material);
-    else
-      r.material = sprite.material;
+    CopyIfDiffers(r.material, sprite.material);
     r.SetSprite(std::forward<P>(sprite));
   }
   int spriteIndex_ = -1;

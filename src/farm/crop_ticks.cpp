@@ -41,7 +41,9 @@ std::uint32_t CropTicks::Add(FlowerCtrller* crop, float times) {
     s.owners_[id] = crop;
   }
   // As a timer started now sums it: 0 + (interval + now).
-  s.File<true>({0.f + (times + TimerManager::fRealTime()), times, id});
+  Filed none;
+  s.File({0.f + (times + TimerManager::fRealTime()), times, id}, none);
+  ++s.held_;
   return id;
 }
 
@@ -55,9 +57,14 @@ std::size_t CropTicks::Count() { return I().held_; }
 void CropTicks::Run(float now) { I().RunDue(now); }
 
 // Inlined into the check, where every tick files its next.
-template <bool kNew>
-[[gnu::always_inline]] inline CropTicks::Filed CropTicks::File(const Entry& e) {
+[[gnu::always_inline]] inline void CropTicks::File(const Entry& e, Filed& last) {
   noneBefore_ = std::min(noneBefore_, e.at);
+  // Records filed one after another mostly go to one second: the bucket found for the last.
+  if (last.bucket && e.at >= last.from && e.at < last.to) [[likely]] {
+    last.bucket->Append(e);
+    ++inRing_;
+    return;
+  }
   // A due time already past goes with the window's first second, where it sorts first.
   const std::int64_t second = std::max(base_, SecondOf(e.at));
   const bool inRing = second - base_ < kRing;
@@ -66,13 +73,12 @@ template <bool kNew>
     if (Bucket& b = ring_[static_cast<std::size_t>(second & (kRing - 1))]; b.entries.capacity() != 0) [[likely]] {
       b.Append(e);
       ++inRing_;
-      if (kNew) ++held_;
-      return {&b, static_cast<float>(second), static_cast<float>(second + 1)};
+      last = {&b, static_cast<float>(second), static_cast<float>(second + 1)};
+      return;
     }
   }
-  if (!kNew) --held_;  // FileAnywhere counts it again
+  last = {};
   FileAnywhere(e, second, inRing);
-  return {};
 }
 
 void CropTicks::FileAnywhere(const Entry& e, std::int64_t second, bool inRing) {
@@ -84,7 +90,6 @@ void CropTicks::FileAnywhere(const Entry& e, std::int64_t second, bool inRing) {
   }
   b.Append(e);
   if (inRing) ++inRing_;
-  ++held_;
 }
 
 void CropTicks::Release(Bucket& b) {
@@ -113,10 +118,10 @@ void CropTicks::WindowBack(std::int64_t second) {
   }
   // Seconds in window order (stable: equal due times keep their filing order).
   std::stable_sort(pending.begin(), pending.end(), &Entry::EarlierDue);
-  held_ -= pending.size();
   inRing_ = 0;
   MoveWindow(second);
-  for (const Entry& e : pending) File<true>(e);
+  Filed last;
+  for (const Entry& e : pending) File(e, last);
 }
 
 void CropTicks::Drop(std::uint32_t id) {
@@ -169,9 +174,8 @@ void CropTicks::RunDue(float now) {
   }
   if (due_.empty()) return;
   running_ = true;
-  // Crops due together mostly file their next ticks under one second: while a next tick falls in
-  // the second of the ring bucket the last one went to, it goes there as File would put it (the
-  // ring's buckets stay in place, and the window does not move, while the ticks run).
+  // Crops due together mostly grow on together: their next ticks go to one second. The ring's
+  // buckets stay in place, and the window does not move, while the ticks run.
   Filed filed;
   for (const Entry& e : due_) {
     FlowerCtrller* crop = owners_[e.id];
@@ -186,14 +190,7 @@ void CropTicks::RunDue(float now) {
       Drop(e.id);
       continue;
     }
-    const Entry again{e.at + next, next, e.id};
-    if (filed.bucket && again.at >= filed.from && again.at < filed.to) {
-      noneBefore_ = std::min(noneBefore_, again.at);
-      filed.bucket->Append(again);
-      ++inRing_;
-      continue;
-    }
-    filed = File<false>(again);
+    File({e.at + next, next, e.id}, filed);  // held still: the count stays
   }
   running_ = false;
 }

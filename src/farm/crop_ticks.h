@@ -46,15 +46,15 @@ class CropTicks {
     }
   };
   static CropTicks& I();
-  // Where File put an entry: the ring bucket and the bounds of its second on the timers' clock, or
-  // no bucket where it went elsewhere.
+  // Where File put the last entry of a run of filings: the ring bucket and the bounds of its second
+  // on the timers' clock, or no bucket where it went elsewhere. Valid while the window stays.
   struct Filed {
     Bucket* bucket = nullptr;
     float from = 0, to = 0;
   };
-  // Files an entry; kNew: a new one, counted as held (a run tick's next is held already).
-  template <bool kNew>
-  Filed File(const Entry& e);
+  // Files an entry (its caller counts it as held), beside the last of the run where it falls in
+  // that one's second.
+  void File(const Entry& e, Filed& last);
   // The same for any second and bucket (the far seconds, a bucket without its buffer yet), with
   // the second File found for it.
   void FileAnywhere(const Entry& e, std::int64_t second, bool inRing);

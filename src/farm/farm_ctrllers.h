@@ -108,7 +108,9 @@ class FlowerCtrller : public ThingCtrller {
   // Asks for the lines a stage tick reads of the crop itself, ahead of its tick: its put item's
   // and every line from its status to its sprite's name. The span is under two lines, so its
   // first byte, the byte a line on and its last byte fall in each of its lines (three where the
-  // block's place puts it across two line ends).
+  // block's place puts it across two line ends). Not engine::PrefetchLines: the span's length is
+  // known only once member addresses fold, too late for its loop to be unrolled (ten instructions
+  // a tick).
   void PrefetchTick() const {
     engine::Prefetch(&Item);
     const char* from = reinterpret_cast<const char*>(&status);
