@@ -12,8 +12,9 @@
 // "plant.payForSpeedUp" [user id, cell, client's price, second]: the speed-up row of the crop
 //   prices the seconds left; the diamonds are taken and the crop is ripe now.
 // "plant.freeSpeedUp" [user id, cell, second]: the same without a price, for the tutorial's
-//   ripening: only while the caller's last tutorial footprint is the step before a ripening step
-//   (else 30921; a developer server grants it always).
+//   ripening: only while the caller's last tutorial footprint is the step before a ripening step,
+//   and only for the crops growing when that step first asked, each once (else 30921; a developer
+//   server grants it always).
 // "tree.plant" [user id, [start, end], block ids, orientation, second, tree item, bought flag]:
 //   places one tree from stock like a field; with the flag 1 and none in stock, one is bought
 //   at its store price. Answers the new tree.
@@ -297,8 +298,18 @@ Message PlantSpeedUp(Context& c, const GameContent& content, bool free) {
   if (free && !c.developerMode()) {
     std::optional<GuideStep> last;
     if (auto f = store::LastGuideFootprint(c.tx(), c.userId())) last = GuideStep{f->group, f->step};
-    if (!content.guide().AtRipeningStep(last, at.at.town.player.level))
-      return Refuse(codes::kNotAtRipeningStep, "the tutorial is not at a ripening step");
+    auto step = content.guide().RipeningStep(last, at.at.town.player.level);
+    if (!step) return Refuse(codes::kNotAtRipeningStep, "the tutorial is not at a ripening step");
+    // The step ripens the crops growing when it first asks, each once: a client that stays on it
+    // cannot ripen crops sown later, nor a field twice.
+    if (!store::HasRipeningFields(c.tx(), c.userId(), step->group, step->step)) {
+      std::vector<std::int64_t> growing;
+      for (const store::Crop& crop : store::LoadCrops(c.tx(), c.userId()))
+        if (crop.harvestTime > c.gmt()) growing.push_back(crop.decorId);
+      store::AddRipeningFields(c.tx(), c.userId(), step->group, step->step, growing);
+    }
+    if (!store::UseRipeningField(c.tx(), c.userId(), step->group, step->step, at.crop.decorId))
+      return Refuse(codes::kNotAtRipeningStep, "the ripening step ripened this field already or found it empty");
   }
   std::int64_t left = at.crop.harvestTime - c.gmt();
   if (left <= 0) return Refuse(codes::kNotGrowing, "the crop is ripe");

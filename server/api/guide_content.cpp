@@ -45,16 +45,16 @@ GuideContent GuideContent::FromJson(const MapContent::Tables& tables) {
     if (it == steps.begin())
       throw ContentError(std::string(kGuideTable) + ": the ripening step " + std::to_string(s.group) + "_" +
                          std::to_string(s.step) + " needs a step before it in its group");
-    out.ripening_.push_back(Ripening{GuideStep{s.group, *std::prev(it)}, limit});
+    out.ripening_.push_back(Ripening{s, GuideStep{s.group, *std::prev(it)}, limit});
   }
   return out;
 }
 
-bool GuideContent::AtRipeningStep(const std::optional<GuideStep>& last, std::int64_t level) const {
-  if (!last) return false;
+std::optional<GuideStep> GuideContent::RipeningStep(const std::optional<GuideStep>& last, std::int64_t level) const {
+  if (!last) return std::nullopt;
   for (const Ripening& r : ripening_)
-    if (r.before == *last && (r.levelLimit < 1 || r.levelLimit >= level)) return true;
-  return false;
+    if (r.before == *last && (r.levelLimit < 1 || r.levelLimit >= level)) return r.step;
+  return std::nullopt;
 }
 
 }  // namespace server

@@ -34,10 +34,15 @@ class GuideContent {
   // Whether the free ripening is the player's now: the last stored footprint is the step right
   // before a ripening step of its group (so the ripening step is the one shown and not yet done)
   // and that step's level limit (parentLevel; below 1 for none) is not below the player's level.
-  bool AtRipeningStep(const std::optional<GuideStep>& last, std::int64_t level) const;
+  bool AtRipeningStep(const std::optional<GuideStep>& last, std::int64_t level) const {
+    return RipeningStep(last, level).has_value();
+  }
+  // The ripening step the player stands on by that rule, if any.
+  std::optional<GuideStep> RipeningStep(const std::optional<GuideStep>& last, std::int64_t level) const;
 
  private:
   struct Ripening {
+    GuideStep step;            // the ripening step
     GuideStep before;          // the step the player finished just before it
     std::int64_t levelLimit;  // parentLevel
   };

@@ -48,7 +48,8 @@ bool ItemMatches(const std::string& wanted, std::int64_t item) {
   return ec == std::errc() && end == wanted.data() + wanted.size() && id == item;
 }
 
-// Whether the mission counts now: an achievement, or its trip's current mission before its end.
+// Whether the mission counts now: an achievement, or a mission its trip still holds before the
+// trip's end (the client tracks every open mission of a trip, not only the current one).
 bool OpenToCounting(store::Transaction& tx, const store::MissionRecord& record, std::int64_t now,
                     std::vector<store::StoryRecord>& trips, bool& tripsLoaded) {
   if (record.storyId == 0) return true;
@@ -56,14 +57,8 @@ bool OpenToCounting(store::Transaction& tx, const store::MissionRecord& record, 
     trips = store::LoadStories(tx, record.userId);
     tripsLoaded = true;
   }
-  for (const store::StoryRecord& trip : trips) {
-    if (trip.storyId != record.storyId) continue;
-    if (trip.endTime < now) return false;
-    Json missions = ParsedObject(trip.missions);
-    auto current = missions.find("0");
-    return current != missions.end() && current->is_number_integer() &&
-           current->get<std::int64_t>() == record.missionId;
-  }
+  for (const store::StoryRecord& trip : trips)
+    if (trip.storyId == record.storyId) return TripHolds(trip, record.missionId, now);
   return false;
 }
 
@@ -116,6 +111,13 @@ void CountPlaced(Context& c, const GameContent& content, std::int64_t itemDefId)
   CountCondition(c, content, kObtainSpecialBuildingCount, itemDefId, 1);
   constexpr std::int64_t kTreeType = 26;
   if (itemDefId / 1000000 == kTreeType) CountCondition(c, content, kPlantTree, itemDefId, 1);
+}
+
+bool TripHolds(const store::StoryRecord& trip, std::int64_t missionId, std::int64_t now) {
+  if (trip.endTime < now) return false;
+  const Json missions = ParsedObject(trip.missions);
+  return std::any_of(missions.begin(), missions.end(),
+                     [&](const Json& id) { return id.is_number_integer() && id.get<std::int64_t>() == missionId; });
 }
 
 Json MissionVo(const store::MissionRecord& r) {

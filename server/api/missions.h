@@ -61,6 +61,8 @@ void ReachCondition(Context& c, const GameContent& content, int type, std::int64
 // A thing put in the town: 301, 2001 and 2101 for every thing, 1801 too for a tree.
 void CountPlaced(Context& c, const GameContent& content, std::int64_t itemDefId);
 
+// Whether the trip is under way (not past its end) and still holds the mission.
+bool TripHolds(const store::StoryRecord& trip, std::int64_t missionId, std::int64_t now);
 // `Vo.Mission` and `Vo.Story` of a record.
 Json MissionVo(const store::MissionRecord& record);
 Json StoryVo(const store::StoryRecord& record);

@@ -17,8 +17,9 @@
 // "story.open" [user id, trip id, second]: a trip never run is free when the level and its
 //   predecessor allow it (else 30904) and lasts freeTime; any other start takes a ticket and lasts
 //   openingTime. The trip's missions are its storyTasks, then missions drawn from randomTasks
-//   without repeats, as many as randomTasks has entries; its reward is completeRewardss. A former
-//   run's missions are dropped. Answers `StoryAtk` {"storyVo", "missionVoList"}.
+//   without repeats, as many as randomTasks has entries, leaving out those another trip under way
+//   holds (30914 when too few are left); its reward is completeRewardss. A former run's missions
+//   are dropped. Answers `StoryAtk` {"storyVo", "missionVoList"}.
 // "story.skipMissionCondition" [user id, mission id, condition id, second]: a condition of an
 //   open story mission below its count is set to its count for its gemForSkipping diamonds (-1:
 //   refused). Answers {"missionVo": the record}.
@@ -29,6 +30,7 @@
 // A refusal changes nothing.
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,18 +158,21 @@ Message BuyPlaneTicket(Context& c, const GameContent& content) {
   return Message::Ok(Json{{"0", t.count}});
 }
 
-// The trip's missions: storyTasks first, then draws from randomTasks without repeats.
-std::vector<const TaskRow*> DrawMissions(const MissionContent& missions, const StoryRow& row, OrderDice& dice) {
+// The trip's missions: storyTasks first, then draws from randomTasks without repeats, as many as
+// randomTasks has entries. A mission that another trip under way holds is not drawn (a mission
+// has one record, so it runs in one trip at a time); a replacement is drawn instead.
+std::vector<const TaskRow*> DrawMissions(const MissionContent& missions, const StoryRow& row, OrderDice& dice,
+                                         const std::function<bool(int)>& heldElsewhere) {
   std::vector<const TaskRow*> out;
   const std::size_t total = row.randomTasks.size();
   auto taken = [&](int id) {
     return std::any_of(out.begin(), out.end(), [id](const TaskRow* t) { return t->taskId == id; });
   };
   for (int id : row.storyTasks)
-    if (out.size() < total && !taken(id)) out.push_back(missions.Task(id));
+    if (out.size() < total && !taken(id) && !heldElsewhere(id)) out.push_back(missions.Task(id));
   std::vector<int> pool;
   for (int id : row.randomTasks)
-    if (!taken(id) && std::find(pool.begin(), pool.end(), id) == pool.end()) pool.push_back(id);
+    if (!taken(id) && !heldElsewhere(id) && std::find(pool.begin(), pool.end(), id) == pool.end()) pool.push_back(id);
   while (out.size() < total && !pool.empty()) {
     std::size_t pick = std::size_t(dice.Int(0, std::int64_t(pool.size()) - 1));
     out.push_back(missions.Task(pool[pick]));
@@ -210,14 +215,26 @@ Message OpenStory(Context& c, const GameContent& content, OrderDice& dice) {
   trip.startTime = trip.refTime = c.gmt();
   trip.endTime = c.gmt() + (former ? row->openingTime : row->freeTime);
   trip.drop = Json{{"0", RewardMap(row->completeRewards)}}.dump();
+  // A mission another trip under way holds stays there; one left by a trip that ended or moved
+  // on is taken over.
+  auto heldElsewhere = [&](int id) {
+    auto other = store::FindMission(c.tx(), c.userId(), id);
+    if (!other || other->storyId == row->storyId) return false;
+    if (other->storyId == 0) return true;  // an achievement's record
+    auto holder = store::FindStory(c.tx(), c.userId(), other->storyId);
+    return holder && TripHolds(*holder, id, c.gmt());
+  };
+  const std::vector<const TaskRow*> drawn = DrawMissions(missions, *row, dice, heldElsewhere);
+  // The client counts a trip's stops by randomTasks: a trip with fewer missions would open with
+  // stops shown as done.
+  if (drawn.size() < row->randomTasks.size())
+    return Refuse(codes::kStoryMissionsBusy, "trip " + std::to_string(row->storyId) +
+                                                 " shares missions with a trip under way; finish that one first");
   Json order = Json::object();
   Json records = Json::object();
-  for (const TaskRow* task : DrawMissions(missions, *row, dice)) {
+  for (const TaskRow* task : drawn) {
     store::MissionRecord record = NewMission(c.userId(), *task, row->storyId, c.gmt());
     record.endTime = trip.endTime;
-    // A mission drawn for another trip's run keeps that run: it is not drawn twice at once.
-    if (auto other = store::FindMission(c.tx(), c.userId(), task->taskId); other && other->storyId != row->storyId)
-      continue;
     store::SaveMission(c.tx(), record);
     order[std::to_string(order.size())] = task->taskId;
     records[std::to_string(task->taskId)] = MissionVo(record);

@@ -13,6 +13,10 @@ void CreateGuideTables(Transaction& tx) {
       "CREATE TABLE IF NOT EXISTS guide_footprints (user_id INTEGER NOT NULL, seq INTEGER NOT NULL, "
       "guide_group INTEGER NOT NULL, step INTEGER NOT NULL, PRIMARY KEY (user_id, guide_group, step), "
       "UNIQUE (user_id, seq))");
+  tx.Exec(
+      "CREATE TABLE IF NOT EXISTS guide_ripening (user_id INTEGER NOT NULL, guide_group INTEGER NOT NULL, "
+      "step INTEGER NOT NULL, decor_id INTEGER NOT NULL, used INTEGER NOT NULL, "
+      "PRIMARY KEY (user_id, guide_group, step, decor_id))");
 }
 
 std::vector<GuideFootprint> LoadGuideFootprints(Transaction& tx, std::int64_t userId) {
@@ -42,6 +46,41 @@ bool AddGuideFootprint(Transaction& tx, std::int64_t userId, std::int64_t group,
       .Bind(2, last ? last->seq + 1 : 1)
       .Bind(3, group)
       .Bind(4, step)
+      .Run();
+  return true;
+}
+
+bool HasRipeningFields(Transaction& tx, std::int64_t userId, std::int64_t group, std::int64_t step) {
+  Statement stmt =
+      tx.Prepare("SELECT 1 FROM guide_ripening WHERE user_id = ?1 AND guide_group = ?2 AND step = ?3 LIMIT 1");
+  stmt.Bind(1, userId).Bind(2, group).Bind(3, step);
+  return stmt.Step();
+}
+
+void AddRipeningFields(Transaction& tx, std::int64_t userId, std::int64_t group, std::int64_t step,
+                       const std::vector<std::int64_t>& decorIds) {
+  for (std::int64_t decorId : decorIds)
+    tx.Prepare(
+          "INSERT OR IGNORE INTO guide_ripening (user_id, guide_group, step, decor_id, used) "
+          "VALUES (?1, ?2, ?3, ?4, 0)")
+        .Bind(1, userId)
+        .Bind(2, group)
+        .Bind(3, step)
+        .Bind(4, decorId)
+        .Run();
+}
+
+bool UseRipeningField(Transaction& tx, std::int64_t userId, std::int64_t group, std::int64_t step,
+                      std::int64_t decorId) {
+  Statement found = tx.Prepare(
+      "SELECT used FROM guide_ripening WHERE user_id = ?1 AND guide_group = ?2 AND step = ?3 AND decor_id = ?4");
+  found.Bind(1, userId).Bind(2, group).Bind(3, step).Bind(4, decorId);
+  if (!found.Step() || found.Int(0) != 0) return false;
+  tx.Prepare("UPDATE guide_ripening SET used = 1 WHERE user_id = ?1 AND guide_group = ?2 AND step = ?3 AND decor_id = ?4")
+      .Bind(1, userId)
+      .Bind(2, group)
+      .Bind(3, step)
+      .Bind(4, decorId)
       .Run();
   return true;
 }

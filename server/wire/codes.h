@@ -38,6 +38,8 @@ inline constexpr int kNoSuchCondition = 30911;
 inline constexpr int kStoryExpired = 30912;
 // The mission is not the trip's current one.
 inline constexpr int kNotCurrentMission = 30913;
+// "story.open": too few of the trip's missions are free of other trips under way.
+inline constexpr int kStoryMissionsBusy = 30914;
 // The tutorial; each refusal changes nothing.
 // "game.guide": the step table has no row of that group and step.
 inline constexpr int kNoSuchGuideStep = 30920;

@@ -140,6 +140,25 @@ TEST_F(GuideApiTest, TheFreeRipeningIsGrantedOnlyOnTheRipeningStep) {
   EXPECT_EQ(Guides(alice), (Json{{"1", "1_1"}, {"2", "1_2"}, {"3", "1_3"}}));
 }
 
+TEST_F(GuideApiTest, AClientStayingOnTheStepBeforeTheRipeningRipensEachGrowingCropOnceAndNothingSownLater) {
+  auto now = [&] { return server.clock().NowSeconds(); };
+  auto plant = [&] { return Code(Call("plant.plant", Json::array({alice.userId, kField, kDaisy, now()}), alice)); };
+  auto crop = [&] { return Call("game.init", Json::array({alice.userId}), alice)["plantList"]; };
+  ASSERT_EQ(plant(), 0);
+  ASSERT_EQ(Code(Guide(1, 1)), 0);
+  ASSERT_EQ(Code(Guide(1, 2)), 0);
+  ASSERT_EQ(Code(FreeSpeedUp()), 0);
+  const Json ripe = crop();
+  EXPECT_EQ(Code(FreeSpeedUp()), codes::kNotAtRipeningStep) << "ripened once";
+  ASSERT_EQ(Code(Call("plant.harvest", Json::array({alice.userId, kField, now()}), alice)), 0);
+  // The footprint stays where it was, but a crop sown now was not growing when the step asked.
+  ASSERT_EQ(plant(), 0);
+  const Json sown = crop();
+  EXPECT_EQ(Code(FreeSpeedUp()), codes::kNotAtRipeningStep) << "sown after the ripening";
+  EXPECT_EQ(crop(), sown) << "a refusal changes nothing";
+  EXPECT_NE(ripe, sown);
+}
+
 TEST(GuideContentTest, TheRipeningStepAndItsLevelLimitComeFromTheTable) {
   Json rows = TestSteps();
   rows[2]["parentLevel"] = 3;

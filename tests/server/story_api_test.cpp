@@ -442,12 +442,13 @@ TEST_F(StoryApiTest, ATripRunsItsMissionsInOrderAndGrantsItsRewardAtTheEnd) {
   };
   EXPECT_EQ(Code(finish(kPlantOne)), codes::kMissionNotMet);
   EXPECT_EQ(Code(finish(kHarvestOne)), codes::kNotCurrentMission);
-  // Only the current mission counts: a harvest now leaves the second mission at 0.
+  // Every mission the trip holds counts, as the client tracks them all: a harvest while the
+  // first is current meets the second.
   ASSERT_EQ(Code(Call("plant.plant", Json::array({alice.userId, "36x39", kDaisy, Now()}))), 0);
   EXPECT_EQ(Progress(kPlantOne, kPlantCond), 1);
   Advance(100);
   ASSERT_EQ(Code(Call("plant.harvest", Json::array({alice.userId, "36x39", Now()}))), 0);
-  EXPECT_EQ(Progress(kHarvestOne, kHarvestCond), 0);
+  EXPECT_EQ(Progress(kHarvestOne, kHarvestCond), 1);
 
   std::int64_t coins = CoinsHeld();
   Json done = finish(kPlantOne);
@@ -456,12 +457,9 @@ TEST_F(StoryApiTest, ATripRunsItsMissionsInOrderAndGrantsItsRewardAtTheEnd) {
   EXPECT_EQ(CoinsHeld(), coins + 20);
   EXPECT_EQ(Counted(2600), 1);
   EXPECT_EQ(Code(finish(kPlantOne)), codes::kNotCurrentMission);
-  // The harvest mission is current now and cannot be skipped: a real harvest meets it.
+  // The harvest mission is current now and cannot be skipped; the harvest above met it.
   EXPECT_EQ(Code(Call("story.skipMissionCondition", Json::array({alice.userId, kHarvestOne, kHarvestCond, Now()}))),
             codes::kNotSkippable);
-  ASSERT_EQ(Code(Call("plant.plant", Json::array({alice.userId, "36x39", kDaisy, Now()}))), 0);
-  Advance(100);
-  ASSERT_EQ(Code(Call("plant.harvest", Json::array({alice.userId, "36x39", Now()}))), 0);
   coins = CoinsHeld();
   ASSERT_EQ(Code(finish(kHarvestOne)), 0);
   Json town = Init(alice);
@@ -473,14 +471,48 @@ TEST_F(StoryApiTest, ATripRunsItsMissionsInOrderAndGrantsItsRewardAtTheEnd) {
   Json next = Call("story.open", Json::array({alice.userId, 1002, Now()}));
   ASSERT_EQ(Code(next), 0) << next.dump();
   EXPECT_EQ(next["storyVo"]["missions"], (Json{{"0", kPlantOne}}));
-  // Running the completed trip again takes a ticket.
+  // Running the completed trip again takes a ticket, and waits while 1002 holds one of its missions.
   EXPECT_EQ(Code(Call("story.open", Json::array({alice.userId, 1001, Now()}))), codes::kNoTicket);
+  SetEntry(kTicketInfo, "1", Now());
+  EXPECT_EQ(Code(Call("story.open", Json::array({alice.userId, 1001, Now()}))), codes::kStoryMissionsBusy);
+  EXPECT_EQ(Call("StoryGetTicketInfo", Json::array({alice.userId, Now()}))["info"], "1");
+  Advance(3601);
   SetEntry(kTicketInfo, "1", Now());
   Json again = Call("story.open", Json::array({alice.userId, 1001, Now()}));
   ASSERT_EQ(Code(again), 0) << again.dump();
   EXPECT_EQ(again["storyVo"]["completeTimes"], 1);
   EXPECT_EQ(again["storyVo"]["storyEndTime"], Now() + 7200);
   EXPECT_EQ(Call("StoryGetTicketInfo", Json::array({alice.userId, Now()}))["info"], "0");
+}
+
+TEST_F(StoryApiTest, ATripOpensWithItsFullCountOfMissionsOrNotAtAll) {
+  Init(alice);
+  SetEntry(kTicketInfo, "5", Now());
+  auto open = [&](int trip) { return Call("story.open", Json::array({alice.userId, trip, Now()})); };
+  auto finish = [&](int trip, int mission) {
+    return Code(Call("story.finishMission", Json::array({alice.userId, trip, mission, Now()})));
+  };
+  ASSERT_EQ(Code(open(1001)), 0);
+  Meet(kPlantOne, kPlantCond);
+  ASSERT_EQ(finish(1001, kPlantOne), 0);
+  Meet(kHarvestOne, kHarvestCond);
+  ASSERT_EQ(finish(1001, kHarvestOne), 0);
+  // Run again, trip 1001 holds the one mission trip 1002 draws: 1002 cannot have it.
+  ASSERT_EQ(Code(open(1001)), 0);
+  const Json before = Init(alice);
+  EXPECT_EQ(Code(open(1002)), codes::kStoryMissionsBusy);
+  const Json after = Init(alice);
+  EXPECT_EQ(after["storyList"], before["storyList"]) << "a refusal changes nothing";
+  for (int mission : {kPlantOne, kHarvestOne})
+    EXPECT_EQ(after["missionList"][std::to_string(mission)], before["missionList"][std::to_string(mission)]);
+  EXPECT_EQ(Call("StoryGetTicketInfo", Json::array({alice.userId, Now()}))["info"], "4");
+  // Once 1001 has ended, 1002 takes the mission over with a fresh record.
+  Meet(kPlantOne, kPlantCond);
+  Advance(7201);
+  Json next = open(1002);
+  ASSERT_EQ(Code(next), 0) << next.dump();
+  EXPECT_EQ(next["storyVo"]["missions"], (Json{{"0", kPlantOne}}));
+  EXPECT_EQ(Progress(kPlantOne, kPlantCond), 0);
 }
 
 TEST_F(StoryApiTest, ASkipChargesOnlyWhenItIsAccepted) {
