@@ -3,6 +3,7 @@
 #include "src/market/trading_system_building_ctrller.h"
 
 #include "src/core/game_events.h"
+#include "src/core/game_mode.h"
 #include "src/core/messenger.h"
 #include "src/data/data_manager.h"
 #include "src/data/feature_proxy.h"
@@ -99,8 +100,7 @@ void TradingSystemBuildingCtrller::UpdateShopInfo(bool forceUpdate, std::functio
         if (c->CurrentTradingState() == TradingSystemState::MoneyToGet) c->EnterMoneyToGet();
         else c->LeaveMoneyToGet();
         auto& helper = TradingSystemShopInfoHelper::Instance();
-        if (helper.AutoOpenShop()) {
-          helper.SetAutoOpenShop(false);
+        if (helper.TakeAutoOpenShop(GameModeSource::Current() == GameMode::Other)) {
           TradingSystemUI::OpenParam p;
           p.buildingDefId = c->Item.itemDefId;
           p.forceUpdate = false;

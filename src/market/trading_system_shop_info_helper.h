@@ -28,6 +28,14 @@ class TradingSystemShopInfoHelper : public SingletonProvider<TradingSystemShopIn
   TradingSystemDayExp& dayExp() { return m_DayExp; }
   bool AutoOpenShop() const { return m_AutoOpenShop; }
   void SetAutoOpenShop(bool value) { m_AutoOpenShop = value; }
+  // Whether a stall answer opens the stall window by itself: only inside a visited town, for the
+  // visit that set the flag. The flag is spent either way, so one left by a failed visit never
+  // opens the own window at home.
+  bool TakeAutoOpenShop(bool visiting) {
+    const bool open = m_AutoOpenShop && visiting;
+    m_AutoOpenShop = false;
+    return open;
+  }
   int GetDefaultBuildingDefId() const;
 
   // Delivers the stall of userId: at once from the cache unless forced, else through

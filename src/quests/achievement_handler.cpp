@@ -52,13 +52,16 @@ void AchievementHandler::FinishAchievement(int id) {
   fnishedAchvIds.push_back(id);
   auto req = MakeRequest<FinishAchievementReq>(AppData::USER_ID, id, ServerTime::Instance().ServerSecond());
   req->Do(
-      [](const std::any& ack) {
+      [id](const std::any& ack) {
         const auto* json = std::any_cast<engine::json::Json>(&ack);
         FinishMissionAck answer;
+        // The server accepted the claim and granted it: an answer that does not read is applied
+        // as the claim of the id sent, without follow-ups (they come with the next login).
         if (!json || !engine::json::FromJson(*json, answer)) {
-          engine::Log::Warning("story.finishAchievement: the answer is no claim record; ignored");
-          return;
+          engine::Log::Warning("story.finishAchievement: the answer is no claim record; the claim is applied");
+          answer = FinishMissionAck{};
         }
+        answer.missionId = id;
         if (engine::Object* row = effectParent.get())
           EFX::Instance()->Attach(FX::FX_chengjiujiangliA02_OK, &row->transform(), {0, -13, 0}, 3,
                                   {1 / 320.f, 1 / 320.f, 1 / 320.f}, true, 0);

@@ -63,13 +63,13 @@ void Pager::SetButtons() {
   }
 }
 
-RewardCell CellFor(const std::string& entityId, int amount, const std::string& resourceId, int itemDefId) {
+RewardCell CellFor(const std::string& entityId, int amount, const std::string& icon, int itemDefId) {
   RewardCell c;
   if (entityId == "random") {
     c.sprite = "mission_rewards_mystery";
     c.tooltipItemId = 0;
   } else {
-    c.sprite = "i" + resourceId;
+    c.sprite = icon;
     c.tooltipItemId = itemDefId;
   }
   c.debrisBg = entityId.rfind("7212", 0) == 0;

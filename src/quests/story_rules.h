@@ -65,6 +65,7 @@ struct RewardCell {
 constexpr int OneLineHeight = 139, TwoLineHeight = 269, ThreeLineHeight = 396;
 inline int BlockHeight(int n) { return n > 8 ? ThreeLineHeight : n > 4 ? TwoLineHeight : OneLineHeight; }
 
-RewardCell CellFor(const std::string& entityId, int amount, const std::string& resourceId, int itemDefId);
+// A reward cell as it reaches the screen: icon is the item's icon sprite (unused for "random").
+RewardCell CellFor(const std::string& entityId, int amount, const std::string& icon, int itemDefId);
 
 }  // namespace StoryRules

@@ -30,6 +30,7 @@
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/level_up/user_level_up_ui.h"
+#include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/text_format.h"
 #include "src/ui/widgets/widget_data.h"
@@ -75,10 +76,14 @@ std::vector<int> Positions(const Vo::Story& s) {
   for (auto& [p, id] : ordered) ids.push_back(id);
   return ids;
 }
-void Apply(const std::map<std::string, std::int32_t>& drop) {
+std::vector<EntityData> DropEntities(const std::map<std::string, std::int32_t>& drop) {
   std::vector<EntityData> list;
   for (const auto& [id, n] : drop)
     if (id != "random" && n > 0) list.emplace_back(id, n);
+  return list;
+}
+void Apply(const std::map<std::string, std::int32_t>& drop) {
+  std::vector<EntityData> list = DropEntities(drop);
   EntityParam param;
   param.AddAnyWay();
   if (!list.empty()) EntityManager::Instance().Do(list, param);
@@ -86,9 +91,8 @@ void Apply(const std::map<std::string, std::int32_t>& drop) {
 void FillCell(engine::Object* cell, const std::string& entityId, int amount) {
   if (!cell) return;
   const int def = EntityBehaviourUtil::ItemDefId(entityId);
-  StoryRules::RewardCell c = StoryRules::CellFor(entityId, amount, "", def);
   // The item's icon as every reward shows it (currencies have no item row).
-  if (entityId != "random") c.sprite = WidgetData::Get().ItemIcon(def);
+  const StoryRules::RewardCell c = StoryRules::CellFor(entityId, amount, WidgetData::Get().ItemIcon(def), def);
   cell->SetActive(true);
   cell->SetName(entityId);
   Picture(cell, "Icon", c.sprite);
@@ -153,7 +157,17 @@ void StoryInfoUI::OnGoBtnClick() {
         StoryAtk atk;
         const auto* json = JsonOf(ack);
         if (!json || !engine::json::FromJson(*json, atk)) {
-          engine::Log::Warning("story.open: the answer is no trip; ignored");
+          // The server started the trip (and took its ticket) but the answer does not read: the
+          // ticket count is read back from the server; the trip shows after the next login.
+          engine::Log::Warning("story.open: the answer is no trip; the tickets are read again");
+          SendQuest<StoryGetTicketInfoReq>(
+              [](const std::any& info) {
+                Vo::ModuleProfileInfo entry;
+                if (const auto* j = JsonOf(info); j && engine::json::FromJson(*j, entry))
+                  StoryProxy::Instance().SyncTickets(entry);
+              },
+              nullptr, AppData::USER_ID, ServerNow());
+          OnClose();
           return;
         }
         StoryProxy& s = StoryProxy::Instance();
@@ -303,6 +317,10 @@ void TouristCenterUI::Open() {
         if (const auto* json = JsonOf(ack); json && engine::json::FromJson(*json, info)) StoryProxy::Instance().SyncTickets(info);
       },
       nullptr, AppData::USER_ID, ServerNow());
+  if (!listening_) {
+    Messenger::AddListener(StoryEvent::UpdateStoryPanel, CallbackDelegate::Bind(this, &TouristCenterUI::UpdateContent));
+    listening_ = true;
+  }
   s.AirTicketChangeAction[this] = [this] { OnAirTicketChange(); };
   s.onRechargeTick = [this](int, const std::string& text) { Write(root_.get(), "TimeTxt", text); };
   FillRows();
@@ -310,6 +328,9 @@ void TouristCenterUI::Open() {
 }
 
 void TouristCenterUI::Close() {
+  if (listening_)
+    Messenger::RemoveListener(StoryEvent::UpdateStoryPanel, CallbackDelegate::Bind(this, &TouristCenterUI::UpdateContent));
+  listening_ = false;
   StoryProxy::Instance().AirTicketChangeAction.erase(this);
   StoryProxy::Instance().onRechargeTick = nullptr;
 }
@@ -317,7 +338,14 @@ void TouristCenterUI::Close() {
 void TouristCenterUI::OnAirTicketChange() {
   StoryProxy& s = StoryProxy::Instance();
   Write(root_.get(), "CountInfoTxt", std::to_string(s.AirTicketCount()) + "/" + std::to_string(s.ticketLimit));
-  Active(root_.get(), "BuyBtn", s.AirTicketCount() < s.ticketLimit);
+  SetBuyBtnState();
+}
+
+// The buy button is normal below the limit and greyed (not pressable) at it.
+void TouristCenterUI::SetBuyBtnState() {
+  StoryProxy& s = StoryProxy::Instance();
+  if (engine::Object* btn = At(root_.get(), "BuyBtn"))
+    GameObjectExtends::SetButtonClickable(btn, s.AirTicketCount() < s.ticketLimit);
 }
 
 void TouristCenterUI::FillRows() {
@@ -355,6 +383,21 @@ void TouristCenterUI::FillRows() {
       }
       Write(r, "ProgressTxt", progress);
       Write(r, "LeftTimeTxt", left);
+      // An underway trip's row counts down every second; its end fills the rows again, which
+      // then show the trip expired.
+      const std::string timer = RowTimerName(row.storyId);
+      TimerWrap::Instance().DestroyTimer(timer);
+      if (state == StoryState::Underway && rec) {
+        engine::Ref<engine::Object> rowRef(r);
+        TimerWrap::Instance().ListenToTimer(
+            timer, TimerWrap::UpdateDelegate([rowRef](int, const std::string& text, const Values*) {
+              if (engine::Object* o = rowRef.get()) Write(o, "LeftTimeTxt", text);
+            }),
+            TimerWrap::EndDelegate([this, rowRef](const Values*) {
+              if (rowRef.get()) FillRows();
+            }),
+            std::max(0, int(rec->storyEndTime - ServerNow()) + 2), true, 1);
+      }
     }
   for (int i = shown;; ++i) {
     engine::Object* r = At(root, "List/Row" + std::to_string(i));
@@ -840,6 +883,8 @@ void StoryMissionPanel::OnFinish() {
   const Vo::Mission* vo = StoryProxy::Instance().GetCurrentMissionData();
   if (!vo) return;
   const auto drop = vo->drop;
+  // Rewards that would not fit: the check shows the depot-full tip and nothing is sent.
+  if (!EntityManager::Instance().Checks(DropEntities(drop), EntityParam())) return;
   isCanClose = false;
   engine::Ref<StoryMissionPanel> self(this);
   StoryProxy& s = StoryProxy::Instance();

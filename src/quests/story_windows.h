@@ -61,8 +61,13 @@ class TouristCenterUI {
   void Open();
   void Close();
   void FillRows();
+  // "UpdateStoryPanel": a trip started or moved on elsewhere; the rows are filled again.
+  void UpdateContent(const std::string&, const Values&) { FillRows(); }
+  // The countdown of an underway trip's row, named after the trip.
+  static std::string RowTimerName(int storyId) { return "StoryDetailUITimer" + std::to_string(storyId); }
   void OnMissionItemClick(int storyId);
   void OnAirTicketChange();
+  void SetBuyBtnState();
   // A trip taken again: the info card with a ticket held, else the offer to buy one.
   void ToTravel();
   void BuyTicket();
@@ -73,6 +78,7 @@ class TouristCenterUI {
   BuyTicketUI* buy_ = nullptr;
   SpecialRewardsUI* rewards_ = nullptr;
   std::vector<int> rowStory_;
+  bool listening_ = false;
 };
 
 class StoryPanel : public UIBasePanel {

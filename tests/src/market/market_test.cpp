@@ -420,3 +420,19 @@ TEST_F(MarketTest, RobotShopCellsAndASinglePurchase) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stall window opens by itself only inside the visited town of the visit that asked for it;
+// a flag left by a failed visit is spent at home without opening the own window.
+TEST(MarketAutoOpen, OnlyAVisitOpensTheStallAndAFailedVisitLeavesNothingBehind) {
+  auto& helper = TradingSystemShopInfoHelper::Instance();
+  helper.SetAutoOpenShop(true);
+  EXPECT_FALSE(helper.TakeAutoOpenShop(false)) << "the visit failed: the stall answer comes at home";
+  EXPECT_FALSE(helper.TakeAutoOpenShop(true)) << "the flag was spent";
+  helper.SetAutoOpenShop(true);
+  EXPECT_TRUE(helper.TakeAutoOpenShop(true));
+  EXPECT_FALSE(helper.AutoOpenShop());
+}
+
+}  // namespace

@@ -85,6 +85,23 @@ TEST_F(Achievements, AClaimIsSentOnceGrantsRewardsAndScoreAndMovesThePicture) {
   proxy.ACtrller = nullptr;
 }
 
+// Mended: an accepted claim whose answer did not read was dropped, though the server had granted
+// it; it is applied as the claim sent, once.
+TEST_F(Achievements, AnAcceptedClaimWhoseAnswerDoesNotReadIsStillApplied) {
+  Enter(Vo(kAchvBig, "\"501\":3"), "", Info(10, "\"95\""));
+  auto& proxy = AchievementProxy::Instance();
+  AchievementHandler handler;
+  Messenger::Broadcast(AchievementEvent::FinishMission, {kAchvBig});
+  const int before = ItemProxy::Instance().GetItemCount(40010001);
+  Answer("story.finishAchievement", R"({"missionId":"x","missionVoList":7})");
+  world_.StepFrames(4);
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001) - before, 1 + 1);
+  EXPECT_EQ(proxy.Score, 195);
+  EXPECT_EQ(proxy.FinishedAchvIds, std::vector<int>{kAchvBig});
+  Messenger::Broadcast(AchievementEvent::FinishMission, {kAchvBig});
+  EXPECT_EQ(Requests("story.finishAchievement").size(), 1u) << "claimed: not sent again";
+}
+
 // Mended: a refused claim kept its id on the handler's list, so the button sent nothing again.
 TEST_F(Achievements, ARefusedClaimCanBeSentAgain) {
   Enter(Vo(kAchvPlace, "\"503\":1"));

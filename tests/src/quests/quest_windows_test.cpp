@@ -15,7 +15,9 @@
 #include "engine/ui/root.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/testing.h"
+#include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "src/ui/widgets/widget_data.h"
 #include "src/config/rows/EffectConfig.h"
 #include "src/data/item_proxy.h"
 #include "src/quests/achievement_handler.h"
@@ -83,6 +85,12 @@ TEST_F(QuestWindows, TheCelebrationBlocksClosingUntilTheFinalRewardIsAdded) {
   EXPECT_TRUE(CloseBtnTaps(p));
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(kDaisy), 5);
   EXPECT_EQ(StoryProxy::Instance().GetStoryData(1)->completeTimes, 1);
+  // The final reward's cell as it reaches the screen: the item's icon, its count, no debris frame.
+  engine::Object* cell = p->object().Find("CenterAnchor/Rewards/0720140010001");
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->Find("Icon")->GetComponent<engine::ui::Sprite>()->spriteName(), WidgetData::Get().ItemIcon(kDaisy));
+  EXPECT_EQ(cell->Find("CountTxt")->GetComponent<engine::ui::Label>()->text(), "2");
+  EXPECT_FALSE(cell->Find("BG") && cell->Find("BG")->activeSelf());
 }
 
 TEST_F(QuestWindows, TheLevelUpPopUpHidesTheCelebration) {
@@ -225,6 +233,25 @@ TEST_F(QuestWindows, ATripAgainWithoutATicketOffersOne) {
   world_.StepFrames(2);
   EXPECT_FALSE(dialog->object().activeInHierarchy());
   EXPECT_EQ(Requests("story.buyPlaneTicket").size(), 1u);
+}
+
+// Mended: a trip start whose answer did not read kept the ticket the server had taken; the count
+// is read back from the server.
+TEST_F(QuestWindows, AStartedTripWhoseAnswerDoesNotReadReadsTheTicketsBack) {
+  Enter("", "\"1\":{\"userId\":77,\"storyId\":1,\"missions\":{},\"completeTimes\":1,\"storyEndTime\":" +
+                std::to_string(kT0 + 600) + "}");
+  StoryProxy::Instance().SetAirTicketCount(2);
+  StoryProxy::Instance().CurrentStoryID = 1;
+  StoryInfoUI info;
+  info.storyState = int(StoryState::Completed);
+  info.OnGoBtnClick();
+  ASSERT_EQ(Requests("story.open").size(), 1u);
+  const std::size_t asked = Requests("StoryGetTicketInfo").size();
+  Answer("story.open", R"({"storyVo":3})");
+  ASSERT_EQ(Requests("StoryGetTicketInfo").size(), asked + 1);
+  Answer("StoryGetTicketInfo", R"({"userId":77,"infoType":7,"info":"1","time":)" + std::to_string(kT0) + "}");
+  EXPECT_EQ(StoryProxy::Instance().AirTicketCount(), 1);
+  EXPECT_TRUE(info.isCanClose);
 }
 
 TEST_F(QuestWindows, TheClaimSparklesOnTheRowItWasSentFrom) {

@@ -6,6 +6,8 @@
 
 #include "engine/ui/event_listener.h"
 
+#include "src/core/messenger.h"
+#include "src/core/request_queue_manager.h"
 #include "src/data/data_hooks.h"
 #include "src/data/user_data_manager.h"
 #include "src/quests/story_windows.h"
@@ -62,6 +64,34 @@ TEST_F(Purchases, ASkipPaysOnlyWhenTheServerAcceptsIt) {
   }
 }
 
+
+// A mission whose drop would not fit its depot shows the depot-full tip and sends nothing; with
+// room it is sent.
+TEST_F(Purchases, AFinishWhoseDropDoesNotFitShowsTheDepotTipAndSendsNothing) {
+  auto& hooks = DataHooks::Get();
+  // A listener that may outlive the test: it counts into a static.
+  static int tips = 0;
+  Messenger::AddListener("DepotEvent::ShowDepotFullTip", [](const std::string&, const Values&) { ++tips; });
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full);
+    tips = 0;
+    hooks.depotOf = [full](int, DataHooks::DepotInfo& d) {
+      d = {2401, 24010001, full ? 100 : 0, 100};
+      return true;
+    };
+    Enter("\"" + std::to_string(kStory) + "\":{\"userId\":77,\"missionId\":" + std::to_string(kStory) +
+          ",\"conditionsProgress\":{\"501\":3},\"drop\":{\"0720140010001\":10}}");
+    engine::Object* o = engine::Object::Create("StoryMissionPanel");
+    auto* panel = o->AddComponent<StoryMissionPanel>();
+    StoryProxy::Instance().CurrentMissionID = kStory;
+    panel->OnFinish();
+    EXPECT_EQ(Requests("story.finishMission").size(), full ? 0u : 1u);
+    EXPECT_EQ(tips, full ? 1 : 0);
+    RequestQueueManager::Instance()->Dispose();
+    engine::DestroyImmediate(o);
+  }
+  hooks.depotOf = nullptr;
+}
 
 // Short of diamonds, each purchase opens the store's diamond page and sends nothing; the quick
 // buy runs from a dialog's button, so the store follows a few frames later.

@@ -96,9 +96,9 @@ TEST(StoryRulesTest, RewardCells) {
   EXPECT_EQ(random.sprite, "mission_rewards_mystery");
   EXPECT_EQ(random.tooltipItemId, 0);
   EXPECT_EQ(random.count, "");
-  auto debris = StoryRules::CellFor("7212100000001", 3, "piece", 12000001);
+  auto debris = StoryRules::CellFor("7212100000001", 3, "i12000001", 12000001);
   EXPECT_TRUE(debris.debrisBg);
-  EXPECT_EQ(debris.sprite, "ipiece");
+  EXPECT_EQ(debris.sprite, "i12000001");
   EXPECT_EQ(debris.count, "3");
   EXPECT_FALSE(StoryRules::CellFor("0721111000001", 5, "coin", 11000001).debrisBg);
 }
