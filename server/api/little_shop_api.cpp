@@ -12,7 +12,8 @@
 // "flowerShop.employPartnerTime" [user id, seconds, 1 diamonds | 0 coupons, second]: hires him
 //   by an offer of the row once the hire or trial ended.
 // "flowerShop.partner" [user id, [item ids], second]: while hired, out of his cooldown and with
-//   every batch bought, he brings purchaseCount batches of the goods chosen.
+//   every batch bought, he brings purchaseCount batches of the goods chosen (goods of the
+//   player's level, collection pieces only once collected).
 // "flowerShop.getPartnerItem" [user id, batch, second]: pays a batch and adds its goods; buying
 //   the last one starts the cooldown.
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "server/api/grants.h"
 #include "server/api/order_grants.h"
 #include "server/api/params.h"
+#include "server/api/store_purchase.h"
 #include "server/store/little_shop.h"
 #include "server/store/social.h"
 #include "server/store/players.h"
@@ -333,7 +335,8 @@ Message SendPartner(Context& c, const ShopShared& s) {
     if (!id.is_number_integer()) return BadParameter("parameter 2 holds no item id");
     const TradeGoods* g = s.content->littleShop().Goods(int(id.get<std::int64_t>()));
     const ItemDef* def = g ? s.content->Item(g->itemDefId) : nullptr;
-    if (!def || def->unlockLv > call.player.level)
+    // Only goods the player's level has reached and, for a collection piece, has collected.
+    if (!def || def->unlockLv > call.player.level || (def->isCollection && !IsCollected(c, def->itemDefId)))
       return Refuse(codes::kPartnerGoodsRefused, "item " + id.dump() + " cannot be fetched");
     goods.push_back(g);
   }

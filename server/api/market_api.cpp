@@ -8,13 +8,14 @@
 // "Transaction.refreshList" [user id, second]: up to ten other players' stalls with goods on
 //   sale, the latest listing first, keyed by owner; never the caller's.
 // "Transaction.upperColumn" [user id, second, slot, item, count, total price]: lists goods from
-//   the depot in an open empty slot: a salable trade row whose limits hold, 1 <= count <=
-//   countLimit, count x priceLimitLow <= price <= count x priceLimitHigh.
+//   the depot in an open empty slot: a salable trade row whose limits hold, goods whose unlock
+//   level the seller has reached and, for a collection piece, that the seller has collected,
+//   1 <= count <= countLimit, count x priceLimitLow <= price <= count x priceLimitHigh.
 // "Transaction.downColumn" [user id, second, slot]: takes goods on sale down for tearCost
 //   diamonds; the goods return to the depot past its limit.
 // "Transaction.buyItemDefId" [user id, seller, second, slot, item, count, price]: buys the
 //   seller's listed goods at the listed price (the trade row's money) once the buyer's level
-//   reaches the goods' unlock level; the goods go to the
+//   reaches the goods' unlock level and the buyer has collected a collection piece; the goods go to the
 //   buyer's depot, the slot is sold with the buyer's details and clears at now + dealFinishTime,
 //   and the seller's "shopSell" flag is raised.
 // "Transaction.buyUnlockColumn" [user id, second, ordinal]: buys the next slot for diamonds,
@@ -22,8 +23,8 @@
 // "Transaction.speedMoney" [user id, second, slot, seconds]: collects a sold slot: with 0 seconds
 //   after its clearing, else for the diamonds of the server's seconds left. The price is paid in
 //   the trade row's money and the item's tradeExp is credited under the day's cap (entry "77").
-// "Transaction.openAdvertise" [user id, second, seconds]: 0 puts an advertisement up when none
-//   runs and no cooldown runs; above 0 skips a running cooldown for the diamonds of its seconds
+// "Transaction.openAdvertise" [user id, second, seconds]: only with goods on the shelf; 0 puts
+//   an advertisement up when none runs and no cooldown runs; above 0 skips a running cooldown for the diamonds of its seconds
 //   left and puts one up. "Transaction.closeAdvertise" [user id, second, seconds]: ends a running
 //   advertisement for the diamonds of its seconds left and starts the cooldown. An advertisement
 //   that ran out turns into its cooldown by the clock.
@@ -49,6 +50,7 @@
 #include "server/api/grants.h"
 #include "server/api/missions.h"
 #include "server/api/params.h"
+#include "server/api/store_purchase.h"
 #include "server/store/market.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
@@ -184,6 +186,10 @@ Message UpperColumn(Context& c, const GameContent& content) {
   if (*count < 1 || *count > trade->countLimit || *price < *count * trade->priceLimitLow ||
       *price > *count * trade->priceLimitHigh)
     return Refuse(codes::kMarketOutOfLimits, "count or price outside the item's limits");
+  // The sell window offers only goods the seller's level has reached and the seller has collected.
+  if (s.player.level < def->unlockLv) return Refuse(codes::kMarketLevelLocked, "the goods need a higher level");
+  if (def->isCollection && !IsCollected(c, *item))
+    return Refuse(codes::kNotCollected, "the goods are not collected yet");
   if (*slot < 1 || *slot > OpenSlots(content.market(), s.stall)) return Refuse(codes::kMarketSlotClosed, "no such open slot");
   if (store::FindSlot(c.tx(), c.userId(), *slot)) return Refuse(codes::kMarketSlotBusy, "the slot holds goods");
   auto held = store::FindItem(c.tx(), c.userId(), *item);
@@ -239,6 +245,9 @@ Message BuyItemDefId(Context& c, const GameContent& content) {
     return Refuse(codes::kMarketGoodsNotMatch, "the slot lists other goods");
   if (const ItemDef* def = content.Item(*item); def && buyer.level < def->unlockLv)
     return Refuse(codes::kMarketLevelLocked, "the goods need a higher level");
+  // A visitor sees goods not yet collected as locked: they are not sold.
+  if (const ItemDef* def = content.Item(*item); def && def->isCollection && !IsCollected(c, *item))
+    return Refuse(codes::kNotCollected, "the goods are not collected yet");
   const std::vector<Cost> cost{PriceCost(content.market().Trade(int(*item)), *price)};
   if (int code = CheckFunds(c.tx(), buyer, cost)) return Refuse(code, "the price is more than is held");
   Charge(c.tx(), content, buyer, cost, c.gmt());
@@ -337,6 +346,8 @@ Message OpenAdvertise(Context& c, const GameContent& content) {
   auto seconds = IntParam(c, 2);
   if (!seconds || *seconds < 0) return BadParameter("parameter 3 is not a count of seconds");
   if (InAd(s.stall, *s.row, c.gmt())) return Refuse(codes::kMarketAdState, "an advertisement runs");
+  if (store::LoadSlots(c.tx(), c.userId()).empty())
+    return Refuse(codes::kMarketSlotEmpty, "an advertisement needs goods on the shelf");
   const bool cooling = s.stall.nextCD >= c.gmt();
   if (cooling != (*seconds > 0)) return Refuse(codes::kMarketAdState, "a cooldown runs, or none to skip");
   if (cooling) {

@@ -9,6 +9,7 @@
 
 #include "server/api/game_content.h"
 #include "server/store/social.h"
+#include "server/store/collections.h"
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
 #include "server_client.h"
@@ -18,7 +19,7 @@ namespace {
 
 using wire::Json;
 
-constexpr int kShopDaisy = 40010001, kShopDefId = 28910001, kContract = 44010001;
+constexpr int kShopDaisy = 40010001, kShopDefId = 28910001, kContract = 44010001, kShopPiece = 41030001;
 constexpr std::int64_t kShopStart = 1'700'000'000;
 
 Json ShopItem(int id, int depot, int level = 1) {
@@ -26,7 +27,8 @@ Json ShopItem(int id, int depot, int level = 1) {
               {"recycleCount", 0}, {"unlockLv", level}, {"warehouseId", depot}};
 }
 
-MapContent::Tables ShopTables() {
+// withPiece: a trade row for the collection piece too (the stock may then draw it).
+MapContent::Tables ShopTables(bool withPiece) {
   MapContent::Tables t;
   t["Bm_ground_areaConfig"] =
       Json::array({{{"areaId", 1}, {"startingX", 10}, {"startingY", 10}, {"endingX", 19}, {"endingY", 19}}});
@@ -46,24 +48,33 @@ MapContent::Tables ShopTables() {
   t["Bm_item_tradeConfig"] = Json::array({{{"itemDefId", kShopDaisy}, {"moneyType", 1}, {"priceLimitLow", 4},
                                            {"priceLimitHigh", 8}, {"countLimit", 10}, {"tradeExp", 1}, {"salable", true}},
                                           {{"itemDefId", 40010002}, {"moneyType", 1}, {"priceLimitLow", 4},
+                                           {"priceLimitHigh", 8}, {"countLimit", 10}, {"tradeExp", 1}, {"salable", true}},
+                                          {{"itemDefId", kShopPiece}, {"moneyType", 1}, {"priceLimitLow", 4},
                                            {"priceLimitHigh", 8}, {"countLimit", 10}, {"tradeExp", 1}, {"salable", true}}});
+  if (!withPiece) t["Bm_item_tradeConfig"].erase(2);
   return t;
 }
 
-std::shared_ptr<const GameContent> ShopContent() {
+std::shared_ptr<const GameContent> ShopContent(bool withPiece = false) {
   Json town = Json::parse(R"({"townName": "Shop", "timezoneOffset": 0,
     "profile": {"level": 1, "exp": 0, "token": 100, "freeToken": 0, "purchasedToken": 0, "commodityValue": 0,
                 "energy": 0, "energyLimit": 0},
     "payment": {"money": 20, "bonusMoney": 0, "purchasedMoney": 0},
     "info": [{"infoType": 6, "info": "[1]"}], "buildings": [], "items": [{"itemDefId": 44010001, "count": 1}]})");
   // 40010002 opens only at level 9: the partner cannot fetch it yet.
-  Json items = Json::array({ShopItem(kShopDaisy, 2402), ShopItem(40010002, 2402, 9), ShopItem(kContract, 2401)});
-  return GameContent::FromJson(town, items, Json::parse(R"([{"gemGoldRatio": 10}])"), ShopTables());
+  // 41030001 is a collection piece, fetched by the partner only once collected.
+  Json items = Json::array({ShopItem(kShopDaisy, 2402), ShopItem(40010002, 2402, 9), ShopItem(kContract, 2401),
+                            ShopItem(kShopPiece, 2401)});
+  items.back()["isCollection"] = true;
+  return GameContent::FromJson(town, items, Json::parse(R"([{"gemGoldRatio": 10}])"), ShopTables(withPiece));
 }
 
 class LittleShopApiTest : public ::testing::Test {
  protected:
-  LittleShopApiTest() : server({.developerMode = true, .gmt = kShopStart, .gameContent = ShopContent()}) { Login(); }
+  explicit LittleShopApiTest(bool withPiece = false)
+      : server({.developerMode = true, .gmt = kShopStart, .gameContent = ShopContent(withPiece)}) {
+    Login();
+  }
 
   // A new session (a long wait outlives the token).
   void Login() {
@@ -218,6 +229,28 @@ TEST_F(LittleShopApiTest, ThePartnerTripsOnlyWhileHiredOutOfHisRestAndWithEveryB
   EXPECT_EQ(partner["isFreeMode"], 1);
   EXPECT_EQ(partner["expireTime"], kShopStart + 100 + 86400);
   EXPECT_EQ(Town()["profilePayment"]["money"], 12);
+}
+
+class LittleShopPieceTest : public LittleShopApiTest {
+ protected:
+  LittleShopPieceTest() : LittleShopApiTest(true) {}
+};
+
+// The partner's goods picker offers only collected goods: the server fetches no piece the
+// player has not collected.
+TEST_F(LittleShopPieceTest, ThePartnerFetchesACollectionPieceOnlyOnceItIsCollected) {
+  Call("flowerShop.getPartnerInfo");
+  const Json before = State();
+  EXPECT_EQ(Code(Call("flowerShop.partner", {Json::array({kShopDaisy, kShopPiece})})), codes::kPartnerGoodsRefused);
+  EXPECT_EQ(State(), before);
+  {
+    auto tx = server.store().Begin();
+    store::SaveCollection(tx, user, store::CollectionRecord{kShopPiece, 1, true});
+    tx.Commit();
+  }
+  Json sent = Call("flowerShop.partner", {Json::array({kShopDaisy, kShopPiece})});
+  ASSERT_EQ(Code(sent), 0) << sent;
+  EXPECT_EQ(sent["partnerShop"]["partnerItemList"]["1"]["itemId"], kShopPiece);
 }
 
 TEST_F(LittleShopApiTest, AContractHiresThePartnerForItsLengthAndIsUsedUp) {

@@ -2,13 +2,16 @@
 // (coins, 10-20 a unit, 5 a listing, 30 trade experience), axes (diamonds, 5-9, 3 a listing), a
 // row that cannot hold a listing and one that is not salable; stall levels at 0, 20 and 100
 // experience with 4, 6 and 8 slots; slots for diamonds priced 5 and 10 (limit 3); a 60-second
-// clearing, a 40 experience day cap, a 2-diamond take-down; the robot's lucky goods.
+// clearing, a 40 experience day cap, a 2-diamond take-down; the robot's lucky goods; roses from
+// level 2 and a collection piece.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "server/api/game_content.h"
+#include "server/store/collections.h"
+#include "server/store/players.h"
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
 #include "server_client.h"
@@ -22,7 +25,7 @@ using test::Code;
 using test::Owned;
 
 constexpr int kStall = 28060001, kDaisy = 40010001, kAxe = 41020001, kBroken = 40020001, kLog = 30010001,
-              kRose = 100101;
+              kRose = 100101, kPiece = 41030001;
 constexpr std::int64_t kStart = 1'700'000'000;
 
 Json MarketItem(int id, int depot, int level = 1) {
@@ -42,7 +45,7 @@ std::shared_ptr<const GameContent> MarketContentForTest() {
                                                {"coolDownId", 8}, {"tradeExpLimitPerDay", 40}, {"tearCost", 2}}});
   t["Bm_item_tradeConfig"] = Json::array({TradeRow(kDaisy, 1, 10, 20, 5, 30), TradeRow(kAxe, 2, 5, 9, 3, 12),
                                           TradeRow(kBroken, 1, 9, 4, 5, 1), TradeRow(kLog, 1, 1, 2, 5, 1, false),
-                                          TradeRow(kRose, 1, 1, 2, 5, 1)});
+                                          TradeRow(kRose, 1, 1, 2, 5, 1), TradeRow(kPiece, 1, 1, 2, 5, 1)});
   t["Bm_building_trade_expConfig"] =
       Json::array({{{"tradeLevel", 1}, {"tradeExp", 0}, {"counter", 4}, {"leverIcon", "a"}},
                    {{"tradeLevel", 2}, {"tradeExp", 20}, {"counter", 6}, {"leverIcon", "b"}},
@@ -69,9 +72,12 @@ std::shared_ptr<const GameContent> MarketContentForTest() {
                 "energy": 0, "energyLimit": 0},
     "payment": {"money": 40, "bonusMoney": 0, "purchasedMoney": 0}, "info": [], "buildings": []})");
   town["items"] = Json::array({{{"itemDefId", kDaisy}, {"count", 10}}, {{"itemDefId", kAxe}, {"count", 3}},
-                               {{"itemDefId", kBroken}, {"count", 5}}, {{"itemDefId", kLog}, {"count", 5}}, {{"itemDefId", kRose}, {"count", 2}}});
+                               {{"itemDefId", kBroken}, {"count", 5}}, {{"itemDefId", kLog}, {"count", 5}}, {{"itemDefId", kRose}, {"count", 2}},
+                               {{"itemDefId", kPiece}, {"count", 2}}});
   Json items = Json::array({MarketItem(kDaisy, 2402), MarketItem(kAxe, 2401), MarketItem(kBroken, 2402),
-                            MarketItem(kLog, 2401), MarketItem(kStall, 0), MarketItem(kRose, 2402, 2)});
+                            MarketItem(kLog, 2401), MarketItem(kStall, 0), MarketItem(kRose, 2402, 2),
+                            MarketItem(kPiece, 2401)});
+  items.back()["isCollection"] = true;
   return GameContent::FromJson(town, items, Json::parse(R"([{"gemGoldRatio": 10}])"), t);
 }
 
@@ -99,6 +105,20 @@ class MarketApiTest : public ::testing::Test {
     Json town = Init(s);
     return Json{{"items", town["itemList"]}, {"profile", town["profile"]}, {"payment", town["profilePayment"]},
                 {"stall", Stall(s, s.userId)}};
+  }
+
+  void SetLevel(const test::Session& s, int level) {
+    auto tx = server.store().Begin();
+    auto player = store::LoadPlayer(tx, s.userId);
+    ASSERT_TRUE(player);
+    player->level = level;
+    store::SavePlayer(tx, *player);
+    tx.Commit();
+  }
+  void Collect(const test::Session& s, int item) {
+    auto tx = server.store().Begin();
+    store::SaveCollection(tx, s.userId, store::CollectionRecord{item, 1, true});
+    tx.Commit();
   }
 
   testing::Server server;
@@ -142,6 +162,7 @@ TEST_F(MarketApiTest, APurchaseClearsThenPaysTheSellerWithTradeExperienceUnderTh
   EXPECT_EQ(Code(Buy(buyer, 2, kDaisy, 2, 30)), codes::kMarketSlotEmpty);
   EXPECT_EQ(Code(Call(seller, "Transaction.buyItemDefId", Json::array({seller.userId, seller.userId, Now(), 1, kDaisy, 2, 30}))),
             codes::kMarketOwnStall);
+  SetLevel(seller, 2);
   ASSERT_EQ(Code(List(seller, 3, kRose, 1, 2)), 0);
   EXPECT_EQ(Code(Buy(buyer, 3, kRose, 1, 2)), codes::kMarketLevelLocked);
   ASSERT_EQ(Code(Call(seller, "Transaction.downColumn", Json::array({seller.userId, Now(), 3}))), 0);
@@ -210,9 +231,31 @@ TEST_F(MarketApiTest, SpeedUpTakeDownAndSlotsAreChargedInDiamonds) {
   EXPECT_EQ(Code(List(seller, 6, kDaisy, 1, 10)), 0);  // 4 by level + 2 bought
 }
 
+// The sell window offers only goods of the seller's level that the seller has collected, and a
+// visitor sees goods not collected as locked: the server keeps both rules.
+TEST_F(MarketApiTest, GoodsAboveTheLevelOrNotCollectedAreNeitherListedNorSold) {
+  const Json before = State(seller);
+  EXPECT_EQ(Code(List(seller, 1, kRose, 1, 2)), codes::kMarketLevelLocked);
+  EXPECT_EQ(Code(List(seller, 1, kPiece, 1, 2)), codes::kNotCollected);
+  EXPECT_EQ(State(seller), before);
+  Collect(seller, kPiece);
+  ASSERT_EQ(Code(List(seller, 1, kPiece, 1, 2)), 0);
+  const Json buyerBefore = State(buyer);
+  EXPECT_EQ(Code(Buy(buyer, 1, kPiece, 1, 2)), codes::kNotCollected);
+  EXPECT_EQ(State(buyer), buyerBefore);
+  EXPECT_EQ(Stall(buyer, seller.userId)["columnList"]["1"]["state"], 0);
+  Collect(buyer, kPiece);
+  EXPECT_EQ(Code(Buy(buyer, 1, kPiece, 1, 2)), 0);
+}
+
 TEST_F(MarketApiTest, AdvertisingRunsItsTimeThenCoolsDown) {
   auto open = [&](int seconds) { return Code(Call(seller, "Transaction.openAdvertise", Json::array({seller.userId, Now(), seconds}))); };
   auto close = [&] { return Code(Call(seller, "Transaction.closeAdvertise", Json::array({seller.userId, Now(), 0}))); };
+  // An empty shelf has nothing to advertise.
+  const Json empty = State(seller);
+  EXPECT_EQ(open(0), codes::kMarketSlotEmpty);
+  EXPECT_EQ(State(seller), empty);
+  ASSERT_EQ(Code(List(seller, 1, kDaisy, 1, 10)), 0);
   EXPECT_EQ(close(), codes::kMarketAdState);
   EXPECT_EQ(open(5), codes::kMarketAdState);  // no cooldown to skip
   ASSERT_EQ(open(0), 0);
