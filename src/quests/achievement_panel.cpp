@@ -1,9 +1,13 @@
 #include "src/quests/achievement_panel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/sprite.h"
 #include "src/config/config_manager.h"
@@ -11,6 +15,7 @@
 #include "src/core/messenger.h"
 #include "src/quests/achievement_handler.h"
 #include "src/ui/widgets/text_format.h"
+#include "src/ui/widgets/widget_data.h"
 #include "src/ui/window/popup_proxy.h"
 #include "src/ui/window/ui_module.h"
 
@@ -50,10 +55,18 @@ void AchievementItem::InitItem(std::shared_ptr<AchievementInfo> info, int idx) {
   SetText(r, "Num", infoData->GetConditionNumText(infoData->MissionId).value_or(""));
   if (engine::Object* icon = r->Find("Icon"))
     if (auto* s = icon->GetComponent<engine::ui::Sprite>()) s->SetSpriteName(infoData->Icon);
-  std::string rewards;
-  for (const EntityData& e : infoData->RewardEDatas)
-    rewards += (rewards.empty() ? "" : "  ") + std::string("x") + std::to_string(e.count());
-  SetText(r, "Reward", rewards);
+  // Reward icons and amounts, one cell per reward the row has room for.
+  for (int k = 0;; ++k) {
+    engine::Object* cell = r->Find("Rewards/Reward" + std::to_string(k));
+    if (!cell) break;
+    const bool has = std::size_t(k) < infoData->RewardEDatas.size();
+    cell->SetActive(has);
+    if (!has) continue;
+    const EntityData& e = infoData->RewardEDatas[std::size_t(k)];
+    if (engine::Object* icon = cell->Find("Icon"))
+      if (auto* s = icon->GetComponent<engine::ui::Sprite>()) s->SetSpriteName(WidgetData::Get().ItemIcon(e.itemDefId));
+    SetText(cell, "Count", "x" + std::to_string(e.count()));
+  }
   Show(r, "ClaimBtn", infoData->State == State::CouldSubmit);
   Show(r, "Done", infoData->State == State::Done);
   SetText(r, "ClaimBtn/Label", Text("common_claim_button"));
@@ -73,9 +86,13 @@ void AchievementItem::OnClaimRewards() {
 
 void AchievementView::initView(engine::Object* list) {
   items.clear();
-  if (!list) return;
+  engine::Object* wrap = list ? list->Find("Scroll/Wrap") : nullptr;
+  engine::Object* scroll = list ? list->Find("Scroll") : nullptr;
+  wrap_ = wrap ? wrap->GetComponent<engine::ui::Recycler>() : nullptr;
+  scroll_ = scroll ? scroll->GetComponent<engine::ui::ScrollView>() : nullptr;
+  if (!wrap) return;
   for (int i = 0;; ++i) {
-    engine::Object* row = list->Find("Row" + std::to_string(i));
+    engine::Object* row = wrap->Find("Row" + std::to_string(i));
     if (!row) break;
     items.emplace_back(row);
   }
@@ -85,30 +102,74 @@ void AchievementView::initView(engine::Object* list) {
         l->onClick.Set([this, i](engine::Object*) {
           if (i < items.size()) items[i].OnClaimRewards();
         });
+  if (engine::ui::Recycler* w = wrap_.get())
+    w->onInitializeItem = [this](engine::Object* go, int wrapIndex, int realIndex) { OnUpdateItem(go, wrapIndex, realIndex); };
+}
+
+void AchievementView::OnUpdateItem(engine::Object* go, int, int realIndex) { SetItem(go, -realIndex); }
+
+void AchievementView::SetItem(engine::Object* go, int dataIndex) {
+  const auto& list = AchievementProxy::Instance().AchievementInfoList();
+  for (AchievementItem& item : items)
+    if (item.row() == go) {
+      const bool has = dataIndex >= 0 && std::size_t(dataIndex) < list.size();
+      item.InitItem(has ? list[std::size_t(dataIndex)] : nullptr, dataIndex);
+    }
 }
 
 void AchievementView::RefreshAllItems() {
-  const auto& list = AchievementProxy::Instance().AchievementInfoList();
-  shown = int(std::min(list.size(), items.size()));
-  for (std::size_t i = 0; i < items.size(); ++i) items[i].InitItem(i < list.size() ? list[i] : nullptr, int(i));
-  if (list.size() > items.size())
-    engine::Log::Info("AchievementPanel: " + std::to_string(list.size() - items.size()) + " achievements beyond the rows");
+  const int n = int(AchievementProxy::Instance().AchievementInfoList().size());
+  engine::ui::Recycler* w = wrap_.get();
+  if (w) {
+    w->minIndex = -std::max(n - 1, 1);
+    w->maxIndex = 0;
+  }
+  // Each row shows the entry of the place it stands at now (the recycler may have moved it).
+  const int cell = w && w->itemSize > 0 ? w->itemSize : 1;
+  for (AchievementItem& item : items)
+    if (engine::Object* r = item.row())
+      SetItem(r, -int(std::nearbyint(r->transform().localPosition().y / float(cell))));
+}
+
+void AchievementView::ResetPosition() {
+  // By name, so that Row0 is the top row again however the rows were recycled; then the view
+  // goes back to the start of the rows' new bounds.
+  if (engine::ui::Recycler* w = wrap_.get()) w->SortAlphabetically();
+  RefreshAllItems();
+  if (engine::ui::ScrollView* sv = scroll_.get()) {
+    sv->InvalidateBounds();
+    sv->ResetPosition();
+  }
+}
+
+void AchievementView::SetDepth(int depth) {
+  if (engine::ui::ScrollView* sv = scroll_.get())
+    if (auto* p = sv->GetComponent<engine::ui::Panel>()) p->SetDepth(depth);
 }
 
 void AchievementPanel::InitPanel() {
   UIBasePanel::InitPanel();
   AchvView.initView(object().Find("CenterAnchor/List"));
   RegisterInterface("RefreshAchievementCallBack", [this](const Values& args) { RefreshAchievementCallBack(args); });
+  // Closing scrolls the list back to its top.
   if (engine::Object* close = object().Find("CenterAnchor/CloseBtn"))
     if (auto* l = close->GetComponent<engine::ui::EventListener>())
-      l->onClick.Set([](engine::Object*) { UIModule::Instance().CloseWindow(kWindow); });
+      l->onClick.Set([this](engine::Object*) {
+        AchvView.ResetPosition();
+        UIModule::Instance().CloseWindow(kWindow);
+      });
 }
 
 void AchievementPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
   SetText(object().Find("CenterAnchor"), "Title", Text("achievement_title"));
-  AchvView.RefreshAllItems();
+  AchvView.ResetPosition();
   RefreshCompletedNum();
+}
+
+void AchievementPanel::OnCalcDepth(int baseDepth) {
+  UIBasePanel::OnCalcDepth(baseDepth);
+  AchvView.SetDepth(baseDepth + 1);
 }
 
 void AchievementPanel::onClose() {

@@ -1,6 +1,6 @@
-// The achievement window "AchievementPanel": one row per current achievement (icon, title,
-// progress text and bar, claim button) from a fixed pool of rows in its template, and the count
-// of claimed achievements against all of them.
+// The achievement window "AchievementPanel": every current achievement (icon, title, progress
+// text and bar, reward icons, claim button) in a scroll list whose few rows are recycled while it
+// scrolls, and the count of claimed achievements against all of them.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/ui/recycler.h"
+#include "engine/ui/scroll_view.h"
 #include "src/quests/achievement_proxy.h"
 #include "src/ui/window/ui_base_panel.h"
 
@@ -27,13 +29,23 @@ class AchievementItem {
   engine::Ref<engine::Object> row_;
 };
 
-// The list: the rows "List/Row0".. of the template, filled in display order.
+// The list: the rows "Scroll/Wrap/Row0".. of the template under the row recycler; a row at real
+// index -k (the recycler counts downwards) shows achievement k of the store's list.
 class AchievementView {
  public:
   void initView(engine::Object* list);
+  // Fills every row from its place in the list and sets the recycler's range.
   void RefreshAllItems();
+  // The scroll view back to its start, the rows laid out one cell apart and filled.
+  void ResetPosition();
+  void OnUpdateItem(engine::Object* go, int wrapIndex, int realIndex);
+  void SetItem(engine::Object* go, int dataIndex);
+  void SetDepth(int depth);
   std::vector<AchievementItem> items;
-  int shown = 0;  // models shown; the ones beyond the rows are logged
+
+ private:
+  engine::Ref<engine::ui::Recycler> wrap_;
+  engine::Ref<engine::ui::ScrollView> scroll_;
 };
 
 class AchievementPanel : public UIBasePanel {
@@ -43,6 +55,7 @@ class AchievementPanel : public UIBasePanel {
   void onClose() override;
   void RefreshAchievementCallBack(const Values& args);
   void RefreshCompletedNum();
+  void OnCalcDepth(int baseDepth) override;
   std::string_view TypeName() const override { return "AchievementPanel"; }
 
   AchievementView AchvView;

@@ -4,6 +4,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "src/config/config_manager.h"
@@ -122,6 +123,8 @@ MissionTipUI* AchievementTipUI::Instance() {
 }
 
 void AchievementTipUI::ShowTip(MissionInfo& info) {
+  // While the UI ignores every event (a scripted sequence runs) the tip is dropped, not queued.
+  if (engine::ui::Camera::ignoreAllEvents) return;
   MissionTipUI* tip = Instance();
   if (!tip || tip->Showing()) {
     StoreMissionInfo(info.shared_from_this());

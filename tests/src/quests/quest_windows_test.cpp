@@ -12,6 +12,7 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/recycler.h"
 #include "engine/ui/root.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/testing.h"
@@ -21,6 +22,7 @@
 #include "src/config/rows/EffectConfig.h"
 #include "src/data/item_proxy.h"
 #include "src/quests/achievement_handler.h"
+#include "src/quests/achievement_panel.h"
 #include "src/quests/mission_tip_ui.h"
 #include "src/quests/story_windows.h"
 #include "src/ui/dialogs/dialog_box.h"
@@ -308,6 +310,47 @@ TEST_F(QuestWindows, TheAchievementTipsTapGoesAheadOfARunOfPopUps) {
   world_.StepFrames(2);
   EXPECT_TRUE(UIModule::Instance().IsOpen("AchievementPanel"));
   EXPECT_TRUE(popups.needPopPanels().empty());
+}
+
+// The achievement list recycles its rows: a row moved to real index -k shows achievement k, a
+// place past the list leaves the row empty, and the recycler's range follows the list (at least
+// one step, also for a single achievement).
+TEST_F(QuestWindows, TheAchievementListFillsARecycledRowFromItsPlace) {
+  Enter(Vo(kAchv, "\"501\":1") + "," + Vo(kAchvPlace, "\"503\":0") + "," + Vo(kAchvBig, "\"501\":0"));
+  UIModule::Instance().GetWindow("AchievementPanel").Open();
+  world_.StepFrames(2);
+  engine::Object* o = engine::ui::Root::FindRootObject()->Find("AchievementPanel");
+  ASSERT_TRUE(o);
+  auto* panel = o->GetComponent<AchievementPanel>();
+  AchievementView& view = panel->AchvView;
+  ASSERT_GE(view.items.size(), 4u);
+  auto* wrap = o->Find("CenterAnchor/List/Scroll/Wrap")->GetComponent<engine::ui::Recycler>();
+  EXPECT_EQ(wrap->minIndex, -2);
+  EXPECT_EQ(wrap->maxIndex, 0);
+  const auto& list = AchievementProxy::Instance().AchievementInfoList();
+  ASSERT_EQ(list.size(), 3u);
+  engine::Object* row0 = view.items[0].row();
+  view.OnUpdateItem(row0, 0, -2);
+  EXPECT_EQ(view.items[0].infoData, list[2]);
+  EXPECT_TRUE(row0->activeSelf());
+  view.OnUpdateItem(row0, 0, -5);
+  EXPECT_FALSE(row0->activeSelf()) << "no achievement at that place";
+  // Rows beyond the list are empty from the start; a refill puts row 0 back on the first.
+  EXPECT_FALSE(view.items[3].row()->activeSelf());
+  view.ResetPosition();
+  EXPECT_EQ(view.items[0].infoData, list[0]);
+  // Each reward of the row shows its icon and amount.
+  engine::Object* reward = row0->Find("Rewards/Reward0");
+  ASSERT_TRUE(reward && reward->activeSelf());
+  EXPECT_EQ(reward->Find("Count")->GetComponent<engine::ui::Label>()->text(), "x1");
+  EXPECT_FALSE(row0->Find("Rewards/Reward1")->activeSelf());
+  UIModule::Instance().CloseWindow("AchievementPanel");
+  Enter(Vo(kAchv, "\"501\":1"));
+  UIModule::Instance().GetWindow("AchievementPanel").Open();
+  world_.StepFrames(2);
+  o = engine::ui::Root::FindRootObject()->Find("AchievementPanel");
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->Find("CenterAnchor/List/Scroll/Wrap")->GetComponent<engine::ui::Recycler>()->minIndex, -1);
 }
 
 }  // namespace
