@@ -13,6 +13,7 @@
 #include "src/map/map_feedback.h"
 #include "src/market/market_clock.h"
 #include "src/market/trading_system_ui.h"
+#include "src/ui/fx/sprk_item.h"
 #include "src/ui/widgets/widget_data.h"
 #include "src/ui/window/ui_module.h"
 
@@ -31,6 +32,18 @@ int TradingSystemBuildingCtrller::CurrentTradingState() const {
   if (m_ShopInfo && DataManager::Available())
     return m_ShopInfo->allMoneyCanGet() >= 1 ? TradingSystemState::MoneyToGet : kFinish;
   return kFinish;
+}
+
+void TradingSystemBuildingCtrller::Awake() {
+  ConstructionCtrller2::Awake();
+  // The stall's press bounce plays in a visited town too: a visitor opens it to buy.
+  if (auto* tween = GetComponent<SprkUITweenItemX>()) tween->CanScaleAnyway = true;
+}
+
+void TradingSystemBuildingCtrller::ReDepth(const Grid&) {
+  engine::Vec3 p = transform().position();
+  p.z = kFixedZ;
+  transform().SetPosition(p);
 }
 
 void TradingSystemBuildingCtrller::OnEnable() {

@@ -28,7 +28,12 @@ class TradingSystemBuildingCtrller : public ConstructionCtrller2 {
   const TradingShopPtr& shopInfo() const { return m_ShopInfo; }
   MapBubbleTipUI* stateTip() const { return m_Bubble.get(); }
 
+  // The stall stands at one fixed depth wherever it is put, outside the depth sorting.
+  static constexpr float kFixedZ = -13.999996f;
+  bool UseNewDepth() const override { return false; }
+  void ReDepth(const Grid& grid) override;
   std::string OnClicked() override;
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

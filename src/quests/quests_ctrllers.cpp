@@ -22,6 +22,12 @@ void FrameBuilding(ThingCtrller& thing) {
 }
 }  // namespace
 
+void StoryCtrller::ReDepth(const Grid&) {
+  engine::Vec3 p = transform().position();
+  p.z = kFixedZ;
+  transform().SetPosition(p);
+}
+
 std::string StoryCtrller::OnClicked() {
   if (CurrentState() != ConstructionState::Finish) return ConstructionCtrller2::OnClicked();
   UIModule::Instance().GetWindow(WindowName::StoryPanel).SetPanelMode(PanelMode::PopUp, true, true).Open();

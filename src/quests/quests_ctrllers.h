@@ -11,6 +11,10 @@
 class StoryCtrller : public ConstructionCtrller2 {
  public:
   static constexpr int kSubType = 2893;
+  // The story building stands at one fixed depth wherever it is put, outside the depth sorting.
+  static constexpr float kFixedZ = -13.599995f;
+  bool UseNewDepth() const override { return false; }
+  void ReDepth(const Grid& grid) override;
   std::string OnClicked() override;
   std::string_view TypeName() const override { return "StoryCtrller"; }
 };

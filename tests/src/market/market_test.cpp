@@ -18,7 +18,9 @@
 #include "src/core/messenger.h"
 #include "src/core/request_queue_manager.h"
 #include "src/market/market_requests.h"
+#include "src/market/trading_system_building_ctrller.h"
 #include "src/market/trading_system_goods_ui.h"
+#include "src/ui/fx/sprk_item.h"
 #include "src/market/trading_system_ui.h"
 #include "tests/src/map/map_fixture.h"
 
@@ -433,6 +435,27 @@ TEST(MarketAutoOpen, OnlyAVisitOpensTheStallAndAFailedVisitLeavesNothingBehind) 
   helper.SetAutoOpenShop(true);
   EXPECT_TRUE(helper.TakeAutoOpenShop(true));
   EXPECT_FALSE(helper.AutoOpenShop());
+}
+
+}  // namespace
+
+namespace {
+
+// The stall stands at its one depth whatever the cell, and its press bounce plays in a visited
+// town too.
+TEST(MarketStallBuilding, StandsAtItsFixedDepthAndBouncesForVisitors) {
+  engine::testing::World world;
+  engine::Object* o = engine::Object::Create("stall");
+  auto* tween = o->AddComponent<SprkUITweenItemX>();
+  auto* stall = o->AddComponent<TradingSystemBuildingCtrller>();
+  EXPECT_FALSE(stall->UseNewDepth());
+  EXPECT_TRUE(tween->CanScaleAnyway);
+  for (Grid cell : {Grid(0, 0), Grid(57, 42), Grid(120, 3)}) {
+    stall->ReDepth(cell);
+    EXPECT_FLOAT_EQ(stall->transform().position().z, -13.999996f) << cell.x;
+    EXPECT_NE(stall->transform().position().z, -14.0f);
+  }
+  engine::DestroyImmediate(o);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "src/quests/achievement_handler.h"
 #include "src/quests/achievement_panel.h"
 #include "src/quests/mission_tip_ui.h"
+#include "src/quests/quests_ctrllers.h"
 #include "src/quests/story_windows.h"
 #include "src/ui/dialogs/dialog_box.h"
 #include "src/ui/widgets/global_bubble.h"
@@ -351,6 +352,19 @@ TEST_F(QuestWindows, TheAchievementListFillsARecycledRowFromItsPlace) {
   o = engine::ui::Root::FindRootObject()->Find("AchievementPanel");
   ASSERT_TRUE(o);
   EXPECT_EQ(o->Find("CenterAnchor/List/Scroll/Wrap")->GetComponent<engine::ui::Recycler>()->minIndex, -1);
+}
+
+// The story building stands at its one depth whatever the cell, outside the depth sorting.
+TEST(StoryBuilding, StandsAtItsFixedDepthOnEveryCell) {
+  engine::testing::World world;
+  auto* story = engine::Object::Create("story")->AddComponent<StoryCtrller>();
+  EXPECT_FALSE(story->UseNewDepth());
+  for (Grid cell : {Grid(0, 0), Grid(57, 42), Grid(120, 3)}) {
+    story->ReDepth(cell);
+    EXPECT_FLOAT_EQ(story->transform().position().z, -13.599995f) << cell.x;
+    EXPECT_NE(story->transform().position().z, -13.6f);
+  }
+  engine::DestroyImmediate(&story->object());
 }
 
 }  // namespace
