@@ -231,10 +231,13 @@ void TradingSystemShopSlotUI::Redraw() {
       object().SetName("TradingSlotEmpty");
       break;
     case S::LevelUnlock:
+      // Cells are named by what they show, so that a lock cell is found by name.
+      object().SetName("TradingSlotLevelLock");
       Show("LevelUnlockRoot", true);
       SetText("LevelUnlockRoot/Label", Fill(Tx("market_hint_txt2"), std::to_string(m_ShopInfo->shopLevel() + 1)));
       break;
     case S::GemUnlock:
+      object().SetName("TradingSlotGemLock");
       Show("GemUnlockRoot", true);
       SetText("GemUnlockRoot/Label", Fill(Tx("market_hint_txt3"), std::to_string(m_ShopInfo->gemCountToUnlockSlot())));
       SetText("GemUnlockRoot/Price", std::to_string(m_ShopInfo->gemCountToUnlockSlot()));
