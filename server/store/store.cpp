@@ -85,6 +85,7 @@ void CreateTables(Transaction& tx) {
   tx.Exec(
       "CREATE TABLE IF NOT EXISTS statistics_log (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, "
       "gmt INTEGER NOT NULL, act TEXT NOT NULL, tid TEXT NOT NULL, item TEXT NOT NULL, value TEXT NOT NULL)");
+  tx.Exec("CREATE INDEX IF NOT EXISTS statistics_log_user ON statistics_log (user_id, id)");
   CreateTownTables(tx);
   CreateFarmTables(tx);
   CreateProductionTables(tx);
