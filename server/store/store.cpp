@@ -305,12 +305,20 @@ void Store::Checkpoint() {
       sqlite3_close(db);
       return;
     }
+    // Only the truncating checkpoint below waits, and only briefly: the writer waits behind it.
+    sqlite3_busy_timeout(db, kCheckpointWaitMs);
     checkpointer_ = db;
   }
   // Passive: copies what no reader still needs and never waits for the writer or the readers.
-  // The log is written again from its start once it has all been copied and no reader uses it.
+  // The log is written again from its start once it has all been copied and no reader uses it;
+  // under a steady stream some reader mostly does, so a log past its limit is copied with a
+  // truncating checkpoint, which waits a moment for the readers to move to the newest state and
+  // then empties the log (or, when they do not, does what a passive one does).
+  const int mode = walPages_.load(std::memory_order_relaxed) * std::int64_t{4096} >= kLogLimitBytes
+                       ? SQLITE_CHECKPOINT_TRUNCATE
+                       : SQLITE_CHECKPOINT_PASSIVE;
   int logFrames = 0, copied = 0;
-  const int rc = sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+  const int rc = sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, mode, &logFrames, &copied);
   if (rc != SQLITE_OK && rc != SQLITE_BUSY)
     std::cerr << "bellmeadow-server: store: checkpoint: " << sqlite3_errmsg(checkpointer_) << "\n";
 }

@@ -73,6 +73,7 @@ class Store {
   // does not pay for it (SQLite would do it inside the commit). One at a time; others skip.
   static constexpr int kCheckpointPages = 1000;
   static constexpr std::int64_t kLogLimitBytes = std::int64_t{kCheckpointPages} * 4096 * 2;
+  static constexpr int kCheckpointWaitMs = 20;
   void Checkpoint();
 
   sqlite3* db_ = nullptr;

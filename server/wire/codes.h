@@ -9,6 +9,9 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kTokenInvalid = 20010;
 // The token's session has expired (the client returns to login).
 inline constexpr int kTokenExpired = 20050;
+// The package's index lies so far behind the session's newest answered one that its stored
+// answer, had it one, is gone (server/store/sessions.h); nothing runs.
+inline constexpr int kPackageForgotten = 20051;
 // The visited player has no town to show.
 inline constexpr int kVisitTargetUnavailable = 20014;
 // Visits: the caller asked to visit its own town.
