@@ -22,6 +22,7 @@
 #include "src/core/timer_wrap.h"
 #include "src/data/data_hooks.h"
 #include "src/data/entity_manager.h"
+#include "src/data/feature_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_feedback.h"
@@ -30,6 +31,7 @@
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/level_up/user_level_up_ui.h"
+#include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/text_format.h"
@@ -100,6 +102,8 @@ void FillCell(engine::Object* cell, const std::string& entityId, int amount) {
   Write(cell, "CountTxt", c.count);
 }
 constexpr const char* kStoryPanel = "StoryPanel";
+// The collection set of the travel rewards, opened by the travel centre's guide button.
+constexpr int kTravelSuitId = 16900003;
 constexpr const char* kDetail = "StoryDetailPanel";
 constexpr const char* kMission = "StoryMissionPanel";
 void OpenCover(const char* name, int depth = 0) {
@@ -265,8 +269,13 @@ void SpecialRewardsUI::OnOpen() {
         if (!icon) break;
         const bool shown = k < int(row.rewardsForShows.size());
         icon->SetActive(shown);
-        if (auto* sprite = shown ? icon->GetComponent<engine::ui::Sprite>() : nullptr)
-          sprite->SetSpriteName(WidgetData::Get().ItemIcon(row.rewardsForShows[std::size_t(k)]));
+        if (!shown) continue;
+        const int id = row.rewardsForShows[std::size_t(k)];
+        if (auto* sprite = icon->GetComponent<engine::ui::Sprite>()) sprite->SetSpriteName(WidgetData::Get().ItemIcon(id));
+        engine::Ref<engine::Object> iconRef(icon);
+        engine::ui::EventListener::Get(icon)->onPress.Set([this, iconRef, id](engine::Object*, bool pressed) {
+          if (engine::Object* o = iconRef.get()) OnRewardItemPress(o, id, pressed);
+        });
       }
       if (auto* bg = b->GetComponent<engine::ui::Sprite>())
         bg->SetDimensions(bg->width(), StoryRules::BlockHeight(int(row.rewardsForShows.size())));
@@ -280,6 +289,14 @@ void SpecialRewardsUI::OnOpen() {
   Write(r, "Card/TipsTxt", Txt("travel_rewards_none"));
   Write(r, "Card/DoneBtn/Label", Txt("travel_rewards_done"));
   r->SetActive(true);
+}
+
+// While an icon is held its item's tip shows, and the close button takes no tap meanwhile.
+void SpecialRewardsUI::OnRewardItemPress(engine::Object* icon, int itemDefId, bool pressed) {
+  if (engine::Object* close = At(root_.get(), "Card/CloseBtn"))
+    if (auto* box = close->GetComponent<engine::ui::BoxCollider>()) box->SetEnabled(!pressed);
+  if (pressed) UITipHelper::Instance().ShowItemTip(icon, itemDefId);
+  else UITipHelper::Instance().HideTip(icon, false, true);
 }
 
 void SpecialRewardsUI::OnClose() {
@@ -307,6 +324,17 @@ void TouristCenterUI::Bind(engine::Object* list, StoryInfoUI* info, BuyTicketUI*
     if (StoryProxy::Instance().AirTicketCount() < StoryProxy::Instance().ticketLimit) buy_->OnOpen();
     else MapFeedback::ToastMessage("max count");
   });
+  // The guide button opens the collections at the travel set; help is not written yet.
+  OnTap(list, "GuideBtn", [] {
+    if (FeatureProxy::Instance().IsAvailable(FeatureCategory::SYS_ID_17000029, -1))
+      UIModule::Instance()
+          .GetWindow("CollectorPanel")
+          .SetPanelMode(PanelMode::Cover, true, true)
+          .Open({std::any(kTravelSuitId)});
+    else
+      MapFeedback::ToastMessage("Not Available");
+  });
+  OnTap(list, "HelpBtn", [] { MapFeedback::ToastMessage("comming soon ~~~"); });
 }
 
 void TouristCenterUI::Open() {
@@ -338,6 +366,9 @@ void TouristCenterUI::Close() {
 void TouristCenterUI::OnAirTicketChange() {
   StoryProxy& s = StoryProxy::Instance();
   Write(root_.get(), "CountInfoTxt", std::to_string(s.AirTicketCount()) + "/" + std::to_string(s.ticketLimit));
+  if (engine::Object* slider = At(root_.get(), "TicketSlider"))
+    if (auto* bar = slider->GetComponent<engine::ui::ProgressBar>())
+      bar->Set(s.ticketLimit > 0 ? float(s.AirTicketCount()) / float(s.ticketLimit) : 0.0f, true);
   SetBuyBtnState();
 }
 
@@ -371,6 +402,34 @@ void TouristCenterUI::FillRows() {
       Active(r, "NewImg", state == StoryState::Available);
       Active(r, "LockImg", state == StoryState::Locked);
       Active(r, "FreeImg", state == StoryState::Underway && rec && rec->completeTimes == 0);
+      Active(r, "BowknotImg", state == StoryState::Available);
+      Active(r, "TimeIcon", state == StoryState::Underway || state == StoryState::Completed);
+      // The row's background and progress plate by state; an expired row keeps its plate shown
+      // or hidden as it was.
+      switch (state) {
+        case StoryState::Available:
+          Picture(r, "InfoImg", "story_bg_new");
+          Active(r, "ProgressImg", false);
+          break;
+        case StoryState::Locked:
+          Picture(r, "InfoImg", "story_bg_underway");
+          Active(r, "ProgressImg", false);
+          break;
+        case StoryState::Expired:
+          Picture(r, "InfoImg", "story_bg_complete");
+          Picture(r, "ProgressImg", "story_bg_complete2");
+          break;
+        case StoryState::Underway:
+          Picture(r, "InfoImg", "story_bg_underway");
+          Picture(r, "ProgressImg", "story_bg_underway2");
+          Active(r, "ProgressImg", true);
+          break;
+        case StoryState::Completed:
+          Picture(r, "InfoImg", "story_bg_complete");
+          Picture(r, "ProgressImg", "story_bg_complete2");
+          Active(r, "ProgressImg", true);
+          break;
+      }
       std::string progress, left;
       if (state == StoryState::Expired) progress = Txt("travel_hint_overdue");
       if (state == StoryState::Underway && rec) {
@@ -503,6 +562,8 @@ void StoryPanel::OnOpen(const Values& param) {
   buyTicketUI.OnClose();
   specialRewardsUI.OnClose();
   Write(&object(), "CenterAnchor/RewardBtn/Label", Txt("story_rewards"));
+  Write(&object(), "CenterAnchor/GuideBtn/Label", Txt("collect_title"));
+  Write(&object(), "CenterAnchor/HelpBtn/Label", "?");
   touristCenterUI.Open();
 }
 

@@ -48,6 +48,7 @@ class SpecialRewardsUI {
   void Bind(engine::Object* panel);
   void OnOpen();
   void OnClose();
+  void OnRewardItemPress(engine::Object* icon, int itemDefId, bool pressed);
 
  private:
   engine::Ref<engine::Object> root_;
