@@ -9,6 +9,7 @@
 #include "src/platform/game_enter_event_handler.h"
 #include "src/rankings/rank_journal_building.h"
 #include "src/rankings/rank_journal_proxy.h"
+#include "src/rankings/rankings_hooks.h"
 #include "src/rankings/rank_journal_windows.h"
 #include "src/rankings/rank_journal_flip.h"
 #include "src/ui/widgets/object_search.h"
@@ -31,6 +32,15 @@ void InstallRankJournal() {
   };
   h.openNewspaper = [] { UIModule::Instance().GetWindow(WindowName::RankJournal).Open({true, true, true}); };
   GameEnterEventHandler::onConditionMet = [] { RankJournalProxy::Instance().NewspaperFadeIn(); };
+  InstallRunningComposition();
+}
+
+void InstallRunningComposition() {
+  RankingHooks::Get().runningComposition = [] {
+    RankJournalInfoPtr current = RankJournalProxy::Instance().GetCurrentJournalInfo();
+    if (!current) return RankingHooks::TableLists();
+    return current->GetNextRankJournalInfo(true)->listArrays(false);
+  };
 }
 
 namespace {

@@ -422,14 +422,10 @@ void RankJournalTemplateUI::__RefreshRankListItemUI(engine::Object* row, const J
   if (auto* s = JournalChildComponent<engine::ui::Sprite>(row, "sprite_user_score"); s && cfg) s->SetSpriteName(cfg->scoreIcon);
   JournalSetText(row, "lb_user_score", std::to_string(user.score));
   JournalSetText(row, "lb_rewards_tip", JournalCaption("common_rewards_txt"));
+  // The band of the row's rank in the list's own reward scale.
   const std::vector<EntityData>* rewards = nullptr;
-  if (m_RankListInfo && cfg) {
-    for (const RankJournalRewardData& r : RankJournalProxy::Instance().GetRankRewards(cfg->listId))
-      if (r.rank == user.rank) {
-        rewards = &r.listRewards;
-        break;
-      }
-  }
+  if (m_RankListInfo && cfg)
+    if (const RankRewardConfig* band = m_RankListInfo->rewardsInfo()->GetRewardDataByRank(user.rank)) rewards = &band->rewards();
   if (engine::Object* holder = JournalChild(row, "rewards")) JournalFillRewards(holder, rewards);
 }
 
@@ -917,7 +913,7 @@ void RankJournalRecordUI::OpenRewards() {
   std::function<void()> reopen = [journal, list, mine, cb] {
     UIModule::Instance().GetWindow(WindowName::RankJournalRecord).Open({journal, list, mine, cb, false});
   };
-  UIModule::Instance().GetWindow("RankRewardsUI").Open({list, reopen});
+  UIModule::Instance().GetWindow("RankRewardsUI").Open({list->rewardsInfo(), reopen});
 }
 
 // ---- history windows
