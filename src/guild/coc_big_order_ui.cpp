@@ -983,8 +983,8 @@ void COCBigOrderMemberLeaderboardUI::OnOpen(const Values& param) {
     row->SetName(std::to_string(member->userId()));
     SetText(row, "lb_rank", std::to_string(rank));
     Utility::RefreshRankingUI(row, rank);
+    // The level shows as a plain number ("levelup_explain" is the level-up window's sentence).
     Utility::RefreshUserHeadUI(row, member->headIcon(), member->userLevel(), "", TrimQuotes(member->townName()));
-    SetText(row, "user_level", COCView::Format("levelup_explain", std::to_string(member->userLevel())));
     COCView::SetName(row, "user_town_name", TrimQuotes(member->townName()));
     const int userId = member->userId();
     OnClick(this, row->Find("user_head_icon"), [userId](COCBigOrderMemberLeaderboardUI*) { VisitMember(userId); });

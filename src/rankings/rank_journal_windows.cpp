@@ -402,7 +402,7 @@ void RankJournalTemplateUI::__RefreshRankListItemUI(engine::Object* row, const J
   if (!row) return;
   const std::string name = ShownTownName(user.townName, user.userId);
   const std::string escaped = engine::ui::EscapeMarkup(name);
-  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped, JournalText("levelup_explain"));
+  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped);
   if (auto* slide = Utility::FindComponent<UISlideGesture>(row); slide && m_SlideGestureCallback) {
     BindSlide(slide);
   }
@@ -890,7 +890,7 @@ void RankJournalRecordUI::FillRow(engine::Object* row, const JournalUserInfo& us
     if (RankJournalRecordUI* w = self.get()) w->VisitUser(userId);
   });
   const std::string escaped = engine::ui::EscapeMarkup(name);
-  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped, JournalText("levelup_explain"));
+  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped);
   if (m_RankListInfo) JournalSetText(row, "lb_user_score_txt", JournalCaption(m_RankListInfo->rankScoreName()));
   if (m_RankListInfo && m_RankListInfo->config())
     if (auto* s = JournalChildComponent<engine::ui::Sprite>(row, "sprite_user_score")) s->SetSpriteName(m_RankListInfo->config()->scoreIcon);
