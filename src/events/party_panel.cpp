@@ -337,7 +337,7 @@ void PartyPanel::OnSecond() {
   SetLabelText(&root, PartyPath(kStage, "Duration"), TimeStringFormat::Format(int(pp.getEndTime()), 1));
   const bool complete = pp.isFinishAllTask();
   auto show = [&root](const char* name, bool on) { SetPathActive(&root, PartyPath(kStage, name), on); };
-  if (complete && pp.finishTaskTime() < pp.limitTime()) {
+  if (complete && pp.finishedInTime()) {
     SetLabelText(&root, PartyPath(kStage, "RewardTitle"), T("party_congratulation"));
     show("RewardTime", false);
     if (engine::Object* b = root.Find(PartyPath(kStage, "BtnNext")); b && !b->activeSelf()) {

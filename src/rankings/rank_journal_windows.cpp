@@ -1,5 +1,7 @@
 #include "src/rankings/rank_journal_windows.h"
 
+#include "src/rankings/rank_text.h"
+
 #include <algorithm>
 #include <any>
 #include <cmath>
@@ -149,29 +151,6 @@ std::string JournalListName(const JournalListInfo* list) { return list ? Journal
 
 }  // namespace
 
-std::string RankOrdinal(int rank, int language) {
-  const std::string n = std::to_string(rank);
-  switch (language) {
-    case 2: return n + ".";
-    case 3: return rank == 1 ? n + "er" : n + "e";
-    case 4:
-    case 5: return n + ".\u00ba";
-    default: break;
-  }
-  const int tens = rank % 100;
-  const char* suffix = "th";
-  if (tens < 11 || tens > 13) {
-    switch (rank % 10) {
-      case 1: suffix = "st"; break;
-      case 2: suffix = "nd"; break;
-      case 3: suffix = "rd"; break;
-      default: break;
-    }
-  }
-  return n + suffix;
-}
-
-std::string RankOrdinal(int rank) { return RankOrdinal(rank, Bellmeadow::Config::ConfigManager::LanguageIndex()); }
 
 std::string ShownTownName(const std::string& townName, int userId) {
   std::size_t b = 0, e = townName.size();
@@ -294,7 +273,7 @@ void RankJournalTemplateUI::RefreshUI(const RankJournalInfoPtr& journal, Journal
   }
   const bool ranked = m_MyUserInfo && m_MyUserInfo->rank > 0;
   JournalSetText(root, "lb_my_rank",
-          JournalText("rank_myTitle") + (ranked ? engine::Format(JournalText("rank_myRanking"), RankOrdinal(m_MyUserInfo->rank)) : JournalText("rank_myUnranked")));
+          JournalText("rank_myTitle") + (ranked ? engine::Format(JournalText("rank_myRanking"), RankText::Ordinal(m_MyUserInfo->rank)) : JournalText("rank_myUnranked")));
   JournalSetActive(root, "my_rank", !isNextNotice);
   RefreshMyHistoryButton();
   JournalSetText(root, "lb_empty_tip", JournalText("rank_nodata"));
@@ -883,7 +862,7 @@ void RankJournalRecordUI::FillRow(engine::Object* row, const JournalUserInfo& us
   if (auto* bg = JournalChildComponent<engine::ui::Sprite>(row, "rank_background"))
     bg->SetColor(top ? m_InRankJournalBGColor : m_NoInRankJournalBGColor);
   static const char* kTop[] = {"ranking_1st", "ranking_2nd", "ranking_3rd"};
-  if (auto* l = JournalChildComponent<engine::ui::Label>(row, "ranking")) l->SetText(top ? JournalText(kTop[user.rank - 1]) : RankOrdinal(user.rank));
+  if (auto* l = JournalChildComponent<engine::ui::Label>(row, "ranking")) l->SetText(top ? JournalText(kTop[user.rank - 1]) : RankText::Ordinal(user.rank));
   const std::string name = ShownTownName(user.townName, user.userId);
   const int userId = user.userId;
   JournalOnClick(JournalChild(row, "user_head_icon_wrapper"), [self = engine::Ref<RankJournalRecordUI>(this), userId] {
@@ -999,7 +978,7 @@ void RankJournalHistoryUI::FillRow(engine::Object* row, const RankJournalHistory
   JournalSetText(row, "lb_journal_id", engine::Format(JournalText("rank_txt_number"), entry.journalId));
   JournalSetText(row, "lb_journal_time", JournalDates(entry.beginTime, entry.endTime));
   const int place = entry.myRank();
-  JournalSetText(row, "lb_my_rank", JournalText("rank_myTitle") + (place >= 1 ? RankOrdinal(place) : JournalText("rank_myUnranked")));
+  JournalSetText(row, "lb_my_rank", JournalText("rank_myTitle") + (place >= 1 ? RankText::Ordinal(place) : JournalText("rank_myUnranked")));
   const auto& rewards = RankJournalProxy::Instance().GetRankRewards(entry.rankId);
   const std::vector<EntityData>* reward =
       place >= 1 && place <= static_cast<int>(rewards.size()) ? &rewards[place - 1].listRewards : nullptr;

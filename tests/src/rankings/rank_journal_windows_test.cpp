@@ -16,6 +16,7 @@
 #include "src/core/request_queue_manager.h"
 #include "src/rankings/rank_journal_flip.h"
 #include "src/rankings/rank_journal_windows.h"
+#include "src/rankings/rank_text.h"
 #include "src/ui/fx/tween_multi.h"
 #include "src/ui/lists/wrap_content_variants.h"
 #include "src/ui/widgets/object_search.h"
@@ -132,7 +133,7 @@ TEST(JournalTextsTest, OrdinalsNamesAndSpread) {
   } ordinals[] = {{1, 1, "1st"},   {2, 1, "2nd"},   {3, 1, "3rd"},  {4, 1, "4th"},  {11, 1, "11th"},
                   {12, 1, "12th"}, {13, 1, "13th"}, {21, 1, "21st"}, {102, 1, "102nd"}, {111, 1, "111th"},
                   {1, 2, "1."},    {1, 3, "1er"},   {2, 3, "2e"},   {3, 4, "3.\u00ba"}};
-  for (const Ordinal& o : ordinals) EXPECT_EQ(RankOrdinal(o.rank, o.language), o.text) << o.rank << "/" << o.language;
+  for (const Ordinal& o : ordinals) EXPECT_EQ(RankText::Ordinal(o.rank, o.language), o.text) << o.rank << "/" << o.language;
   EXPECT_EQ(ShownTownName("\"Bo's Barn\"", 5), "Bo's Barn");
   EXPECT_EQ(ShownTownName("", 5), "bellmeadow_5");
   EXPECT_EQ(ShownTownName("\"\"", 5), "bellmeadow_5");
