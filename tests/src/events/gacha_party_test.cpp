@@ -128,7 +128,11 @@ TEST_F(GachaPartyTest, LoginRecordsFreeDrawsPricesAndPrizeKinds) {
   p.UpdateDrawCount(0, false);
   EXPECT_EQ(p.GetSingleCost()->count, 5) << "draw 11";
   p.UpdateDrawCount(0, true);
-  EXPECT_EQ(p.GetActivity(0)->totalCount, 20);
+  EXPECT_EQ(p.GetActivity(0)->totalCount, 21) << "the free draw counts among the draws, as on the server";
+  // A free draw the server refused (none left there): none left here either, until the refill.
+  p.ClearFreeCount();
+  EXPECT_EQ(p.GetFreeTimes(1160), 0);
+  EXPECT_EQ(p.GetFreeTimes(1200), 2);
   EXPECT_EQ(p.GetMoreCost()->count, 12);
   using T = GachaRewardInfo::RewardType;
   for (auto [item, type] : {std::pair{40010003, T::Special}, {40010004, T::Special}, {40010005, T::First}, {40010001, T::Normal}})
