@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/skeleton/skeleton_animation_player.h"
 #include "engine/ui/button.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/sprite.h"
 #include "src/core/feature_events.h"
@@ -255,9 +256,20 @@ void GachaOneRewardPanel::OnOpen(const Values& args) {
   if (const auto* r = ArgAt<GachaRewardInfo>(args, 0)) FillGachaRewardCell(object().Find("CenterAnchor/RewardItem"), *r);
 }
 
+namespace {
+// Where a prize's flight starts: its cell on the screen (the screen's middle without a camera).
+std::pair<float, float> CellOnScreen(engine::Object* cell) {
+  engine::ui::Camera* cam = cell ? engine::ui::Camera::FindCameraForLayer(cell->layer()) : nullptr;
+  if (!cam) cam = engine::ui::Camera::currentCamera;
+  if (!cell || !cam) return {640.0f, 360.0f};
+  const engine::Vec3 p = cam->ScreenPosition(*cell);
+  return {p.x, p.y};
+}
+}  // namespace
+
 void GachaOneRewardPanel::onClose() {
   UIBasePanel::onClose();
-  Messenger::Broadcast(GachaEvent::TackeOne, {std::pair<float, float>{640, 360}, true});
+  Messenger::Broadcast(GachaEvent::TackeOne, {CellOnScreen(object().Find("CenterAnchor/RewardItem")), true});
 }
 
 void GachaMoreRewardPanel::InitPanel() {
@@ -293,7 +305,8 @@ void GachaMoreRewardPanel::OnTabClick() {
 
 void GachaMoreRewardPanel::onClose() {
   UIBasePanel::onClose();
-  std::vector<std::pair<float, float>> at(kCells, {640.0f, 360.0f});
+  std::vector<std::pair<float, float>> at;
+  for (int k = 0; k < kCells; ++k) at.push_back(CellOnScreen(object().Find("CenterAnchor/Rewards/Cell" + std::to_string(k))));
   Messenger::Broadcast(GachaEvent::TackeMore, {at, true});
 }
 
