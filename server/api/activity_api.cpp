@@ -32,6 +32,9 @@
 namespace server {
 namespace {
 
+// The activities window's feature (Bm_game_system_unlockConfig).
+constexpr int kActivitiesFeature = 17000036;
+
 Json SignedJson(std::int64_t userId, const store::SignInRecord& r) {
   return Json{{"userId", userId},
               {"currSignedCount", r.currSignedCount},
@@ -54,6 +57,9 @@ Message SignIn(Context& c, const GameContent& content) {
   auto caller = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&caller)) return *refusal;
   store::Player& player = std::get<store::Player>(caller);
+  // The daily sign-in is a page of the activities window, which the player's level opens.
+  if (player.level < content.map().FeatureLevel(kActivitiesFeature))
+    return Refuse(codes::kActivityLocked, "the player's level has not opened the activities");
   const auto& rows = content.events().dailyBonus();
   if (rows.empty()) return Refuse(codes::kNoSignInDays, "the daily bonus table has no rows");
   store::SignInRecord record = store::LoadSignIn(c.tx(), c.userId()).value_or(store::SignInRecord{});

@@ -151,10 +151,12 @@ Message GiftReceive(Context& c, const GameContent& content) {
   if (auto refusal = Grant(c, content, *player, Cost{Cost::kItem, g.giftItemId, g.giftNum}, DepotRule::kPastLimit))
     return *refusal;
   store::SavePlayer(c.tx(), *player);
+  const std::int64_t granted = g.giftNum;
   g.giftNum = 0;
   g.donors.clear();
   store::SaveGuildGift(c.tx(), c.userId(), g);
-  return CocGiftStatus(kGiftSuccess);
+  // The units granted: donations after the client's last fetch are in them.
+  return Message::Ok(Json{{"status", kGiftSuccess}, {"giftNum", granted}});
 }
 
 }  // namespace

@@ -205,6 +205,19 @@ Message Finish(Context& c, const GameContent& content) {
   return Message::Ok();
 }
 
+// The handbook's feature (Bm_game_system_unlockConfig).
+constexpr std::int64_t kHandbookFeature = 17000043;
+
+// Whether the collections count a flower as collected, as the client's gate does: a flower of
+// sub type 4004 or 4005 is judged by its twin of sub type 2601 or 2602 (the same last four
+// digits); an item that is no collection piece is always collected.
+bool CollectedForHandbook(Context& c, const GameContent& content, std::int64_t itemDefId) {
+  const std::int64_t sub = itemDefId / 10000;
+  if (sub == 4004 || sub == 4005) itemDefId = itemDefId - sub * 10000 + (sub == 4004 ? 2601 : 2602) * 10000;
+  const CollectionItem* piece = content.collections().Item(itemDefId);
+  return !piece || !piece->isCollection || IsCollected(c, itemDefId);
+}
+
 Message SubmitHandbook(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto flower = IntParam(c, 1);
@@ -213,6 +226,10 @@ Message SubmitHandbook(Context& c, const GameContent& content) {
   auto open = OpenItem(c, content, *flower, 1);
   if (auto* refusal = std::get_if<Message>(&open)) return *refusal;
   const CollectionItem& item = *std::get<const CollectionItem*>(open);
+  if (OwnLevel(c) < content.map().FeatureLevel(kHandbookFeature))
+    return Refuse(codes::kCollectionLocked, "the player's level has not opened the handbook");
+  if (!CollectedForHandbook(c, content, *flower))
+    return Refuse(codes::kCollectionLocked, "the flower is not collected");
   const std::int64_t progress = store::HandbookProgress(c.tx(), c.userId(), *flower);
   const std::int64_t total = item.HandbookTotal();
   if (progress >= total) return Refuse(codes::kCollectionAlreadyDone, "the flower is complete");

@@ -15,7 +15,7 @@
 // "activity.joinParty" [user id, activity id, host id, second]: a mutual friend of the host who
 //   visited the host's town joins the phase once, while the phase lacks friends and the joiner's
 //   parties stay within joinLimit; the joiner gets joinRewardss. Answers {"code", list}: code
-//   31090 with the host's party unchanged when the phase has its friends.
+//   31090 (a refusal) with the host's party unchanged when the phase has its friends.
 // "activity.finishPartyTask" [user id, activity id, mission id, second]: an open task of the
 //   phase whose conditions are met on the server: its basicRewardss granted, marked finished.
 // "activity.skipPartyFriend" [user id, activity id, second]: npcCostPerJoin diamonds fill a
@@ -304,7 +304,8 @@ Message JoinParty(Context& c, const EventsShared& s) {
   const std::int64_t joins = store::PartyJoins(c.tx(), c.userId(), *activityId);
   if (joins >= row->joinLimit) return Refuse(codes::kPartyJoinLimit, "the player joined as many parties as allowed");
   if (std::int64_t(record["friends"].size()) >= row->Joins(int(IntOf(record, "phase"))))
-    return Message::Ok(Json{{"code", codes::kPartyFull}, {"activityPartyList", PartyList(c.tx(), *host, *event, record)}});
+    // A refusal that carries the host's party as it stands (a success would drop the code).
+    return Message{codes::kPartyFull, Json{{"activityPartyList", PartyList(c.tx(), *host, *event, record)}}};
   record["friends"][std::to_string(record["friends"].size())] = FriendRecord(c.tx(), c.userId(), true);
   MarkFinished(record, *row, c.gmt());
   if (auto refusal = GrantAll(c, *s.content, player, RewardsJson(row->joinRewards))) return *refusal;

@@ -9,7 +9,8 @@
 //   currRankAward: {"<band>": "1" claimed, "0" not}}}: the bands whose current-rank reward the
 //   shown player's current rank reaches (a rank no worse than the band's worst rank).
 // - "journal.getCurrentRankAward" [user, list, band]: grants the band's current-rank reward past
-//   the depots' limits, once per period, while the caller's current rank reaches it.
+//   the depots' limits, once per period, while the caller's current rank reaches it in a list
+//   the running period ranks.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -120,6 +121,12 @@ Message JournalClaimCurrentRankAward(Context& c, const GameContent& content) {
   if (!band || band->currentReward.empty())
     return Refuse(codes::kRankUnknownAward, "the list pays no such current-rank reward");
   const std::int64_t period = RunningRankPeriod(c.tx(), content, c.gmt());
+  // Only the lists the next issue freezes run in this period (without journal content, all do).
+  if (content.journal().valid()) {
+    const std::vector<std::int64_t> running = content.journal().Issue(period).lists;
+    if (std::find(running.begin(), running.end(), *listId) == running.end())
+      return Refuse(codes::kRankListNotRunning, "the running period does not rank the list");
+  }
   const std::optional<int> rank =
       store::RankOf(c.tx(), *listId, period, c.userId(), static_cast<int>(list->ranking));
   if (!rank || *rank > band->maxRank)

@@ -33,6 +33,12 @@
 namespace server {
 namespace {
 
+// A recharge-reward activity runs within its window and level while the server's switch for it
+// is on.
+bool RechargeRuns(const GameContent& content, const StoreEventRow& row, std::int64_t level, std::int64_t now) {
+  return content.events().Status(row.indexId) != 0 && StoreContent::Open(row, level, now);
+}
+
 Json NoticeRefused(int code, const std::string& why) { return Json{{"code", code}, {"msg", why}}; }
 
 std::string StoreHex(const unsigned char* bytes, unsigned int size) {
@@ -115,7 +121,7 @@ Message ClaimRechargeReward(Context& c, const GameContent& content) {
   if (!activityId) return BadParameter("parameter 2 is not an activity id");
   if (!tier || *tier < 0) return BadParameter("parameter 3 is not a tier");
   const StoreEventRow* row = content.store().Event(*activityId);
-  if (!row || row->type != StoreContent::kRechargeEvent || !StoreContent::Open(*row, player.level, c.gmt()))
+  if (!row || row->type != StoreContent::kRechargeEvent || !RechargeRuns(content, *row, player.level, c.gmt()))
     return Message::Fail(codes::kRechargeActivityClosed, "no recharge-reward activity of that id is open");
   const RechargeTierRow* tiers = content.store().Recharge(row->eventId);
   if (!tiers || *tier >= std::int64_t(tiers->values.size()))
@@ -171,9 +177,11 @@ Json ApplyVendorNotice(const GameContent& content, const std::string& sdkKey,
   const bool bought = std::find(records.begin(), records.end(), product) != records.end();
   // The first-purchase bonus: while the player has no record at all, or for a product never bought.
   const bool first = row->firstPurchase >= 1 && (records.empty() || !bought);
+  // A first purchase gives the row's count plus its bonus, in diamonds for a diamond product and
+  // in coins for every other (a pack's package is not part of it), as the client grants it.
   Json grant = Json::object();
   if (row->type == 1) grant["721010000001"] = std::int64_t(row->count) + (first ? row->firstPurchase : 0);
-  else if (row->type == 2) grant["721111000001"] = std::int64_t(row->count) + (first ? row->firstPurchase : 0);
+  else if (row->type == 2 || first) grant["721111000001"] = std::int64_t(row->count) + (first ? row->firstPurchase : 0);
   else grant = row->package;
   {
     // The grant path needs a request's context: the vendor's notice stands for the player.
@@ -195,7 +203,7 @@ Json ApplyVendorNotice(const GameContent& content, const std::string& sdkKey,
   }
   // Every open recharge-reward activity counts the price.
   for (const StoreEventRow& e : content.store().events) {
-    if (e.type == StoreContent::kRechargeEvent && StoreContent::Open(e, player->level, gmt)) {
+    if (e.type == StoreContent::kRechargeEvent && RechargeRuns(content, e, player->level, gmt)) {
       Json record = ActivityRecord(tx, *userId, e);
       if (!record["extra"].is_object()) record["extra"] = Json::object();
       const double before = record["extra"].value("totalPrice", 0.0);

@@ -379,6 +379,8 @@ inline constexpr int kRankUnknownAward = 31161;
 inline constexpr int kRankAwardNotEarned = 31162;
 // "journal.getCurrentRankAward": the reward was claimed in this period already.
 inline constexpr int kRankAwardClaimed = 31163;
+// "journal.getCurrentRankAward": the running period does not rank the list.
+inline constexpr int kRankListNotRunning = 31164;
 // Rank journal; each refusal changes nothing.
 // "journal.historyInfo": the issue named is not one the server has closed.
 inline constexpr int kJournalUnknownIssue = 31180;

@@ -90,13 +90,16 @@ void ActivityDialog::ShowLine() {
   label->SetText("");
   if (auto* old = msg->GetComponent<SprkTypewriterEffect>()) engine::DestroyImmediate(old);
   auto* typing = msg->AddComponent<SprkTypewriterEffect>();
+  const std::string key = _index < static_cast<int>(_msgArr.size()) ? _msgArr[static_cast<std::size_t>(_index)] : "";
+  label->SetText(key.empty() ? "" : UIText::GetTextByConfigId(key));
+  // Started before the finish callback is added: a restart finishes the effect's enabling run,
+  // which would show the arrow before the first letter.
+  typing->ResetToBeginning();
+  if (label->text().empty()) ShowArrow(true);
   engine::Ref<ActivityDialog> self(this);
   typing->onFinished.Add([self] {
     if (ActivityDialog* d = self.get()) d->ShowArrow(true);
   });
-  const std::string key = _index < static_cast<int>(_msgArr.size()) ? _msgArr[static_cast<std::size_t>(_index)] : "";
-  label->SetText(key.empty() ? "" : UIText::GetTextByConfigId(key));
-  typing->ResetToBeginning();
   if (engine::Object* c = object().Find("CenterAnchor/Character"))
     if (auto* player = c->GetComponentInChildren<engine::skeleton::SkeletonAnimationPlayer>(true)) {
       player->Initialize();

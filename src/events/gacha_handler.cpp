@@ -215,8 +215,12 @@ void GachaHandler::OnDrawFail(int code, bool& handled) {
     UIModule::Instance().CloseWindow(kGachaPanel);
     return;
   }
-  // Any other refusal ends the draw too, so the wheel and the buttons never stay locked.
+  // Any other refusal ends the draw too, so the wheel and the buttons never stay locked; the
+  // window shows the draws as the server counts them.
+  GachaProxy& p = GachaProxy::Instance();
+  if (code == kNoFreeDraw) p.ClearFreeCount(p.GetActiveActivityId());
   CallGachaPanel("DrawEnd");
+  CallGachaPanel("UpdateOneDrawInfo", {p.GetFreeTimes(GachaNow()), p.GetSingleCost().value_or(GachaCostInfo{})});
 }
 
 void GachaHandler::ShowLackCostTip(const std::string& entityId) {

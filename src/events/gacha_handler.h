@@ -23,6 +23,8 @@ std::function<void()>& GachaCarTip();
 class GachaHandler : public BaseCSEventHandler {
  public:
   static constexpr int kActivityEnded = 22001;
+  // The server has no free draw left for the player (another device used it).
+  static constexpr int kNoFreeDraw = 31082;
   static constexpr int kDiamondId = 10000001, kCoinId = 11000001;
 
   GachaHandler();

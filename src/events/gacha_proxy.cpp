@@ -167,7 +167,15 @@ int GachaProxy::GetFreeTimes(std::int64_t now, int activityId) {
 }
 
 void GachaProxy::ReduceFreeCount(int activityId) {
-  if (ActivityDraw* d = GetActivity(activityId)) --d->freeCount;
+  // A free draw counts among the draws made, as the server counts it.
+  if (ActivityDraw* d = GetActivity(activityId)) {
+    --d->freeCount;
+    ++d->totalCount;
+  }
+}
+
+void GachaProxy::ClearFreeCount(int activityId) {
+  if (ActivityDraw* d = GetActivity(activityId)) d->freeCount = 0;
 }
 
 void GachaProxy::UpdateDrawCount(int activityId, bool isMulty) {

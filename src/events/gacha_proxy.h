@@ -81,6 +81,8 @@ class GachaProxy : public Proxy<GachaProxy>, public IProxy {
   int GetFreeTimes(std::int64_t now, int activityId = 0);
   bool HaveFreeTimes(std::int64_t now, int activityId = 0) { return GetFreeTimes(now, activityId) > 0; }
   void ReduceFreeCount(int activityId = 0);
+  // The server answered that no free draw is left.
+  void ClearFreeCount(int activityId = 0);
   void UpdateDrawCount(int activityId, bool isMulty);
   std::optional<GachaCostInfo> GetSingleCost(int activityId = 0);
   std::optional<GachaCostInfo> GetMoreCost(int activityId = 0);

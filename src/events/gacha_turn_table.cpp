@@ -247,6 +247,11 @@ void GachaTurnTableEffect::Reset() {
   PlayWrap("star", 1);
 }
 
+void GachaTurnTableEffect::Rest() {
+  m_State = nullptr;
+  PlayWrap("star", 1);
+}
+
 void GachaTurnTableEffect::ChangeState(FSMState* state) {
   if (m_State) m_State->Exit();
   m_State = state;

@@ -104,6 +104,8 @@ class GachaTurnTableEffect {
   void Stop(float stopFrom, float stopTo);
   void PlayAndStop(float stopFrom, float stopTo);
   void Reset();
+  // Back at rest where the spin stopped: no phase, the idle "star" animation, the angle kept.
+  void Rest();
   void ChangeState(FSMState* state);
   void Rotate(float deltaRotation) { m_Rotation -= deltaRotation; }
   // The z angle as the engine reports it, in [0, 360).

@@ -5,7 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/skeleton/skeleton_animation_player.h"
 #include "engine/ui/button.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/sprite.h"
 #include "src/core/feature_events.h"
@@ -14,6 +16,7 @@
 #include "src/core/time_string_format.h"
 #include "src/data/entity.h"
 #include "src/data/item_ids.h"
+#include "src/ui/fx/sprk_typewriter_effect.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/panel_clicks.h"
@@ -119,7 +122,8 @@ void GachaPanel::InitPanel() {
   });
   RegisterInterface("AfterTackRewrad", [this](const Values&) {
     SetDrawing(false);
-    m_Wheel.Reset();
+    // The wheel stays where it stopped until the next spin.
+    m_Wheel.Rest();
     UpdateRewordCount(GachaProxy::Instance().GetLimitItemCount(m_SpecailEntityId), m_SpecialMax);
   });
   RegisterInterface("DrawEnd", [this](const Values&) { EndDraw(); });
@@ -252,9 +256,20 @@ void GachaOneRewardPanel::OnOpen(const Values& args) {
   if (const auto* r = ArgAt<GachaRewardInfo>(args, 0)) FillGachaRewardCell(object().Find("CenterAnchor/RewardItem"), *r);
 }
 
+namespace {
+// Where a prize's flight starts: its cell on the screen (the screen's middle without a camera).
+std::pair<float, float> CellOnScreen(engine::Object* cell) {
+  engine::ui::Camera* cam = cell ? engine::ui::Camera::FindCameraForLayer(cell->layer()) : nullptr;
+  if (!cam) cam = engine::ui::Camera::currentCamera;
+  if (!cell || !cam) return {640.0f, 360.0f};
+  const engine::Vec3 p = cam->ScreenPosition(*cell);
+  return {p.x, p.y};
+}
+}  // namespace
+
 void GachaOneRewardPanel::onClose() {
   UIBasePanel::onClose();
-  Messenger::Broadcast(GachaEvent::TackeOne, {std::pair<float, float>{640, 360}, true});
+  Messenger::Broadcast(GachaEvent::TackeOne, {CellOnScreen(object().Find("CenterAnchor/RewardItem")), true});
 }
 
 void GachaMoreRewardPanel::InitPanel() {
@@ -290,7 +305,8 @@ void GachaMoreRewardPanel::OnTabClick() {
 
 void GachaMoreRewardPanel::onClose() {
   UIBasePanel::onClose();
-  std::vector<std::pair<float, float>> at(kCells, {640.0f, 360.0f});
+  std::vector<std::pair<float, float>> at;
+  for (int k = 0; k < kCells; ++k) at.push_back(CellOnScreen(object().Find("CenterAnchor/Rewards/Cell" + std::to_string(k))));
   Messenger::Broadcast(GachaEvent::TackeMore, {at, true});
 }
 
@@ -312,19 +328,37 @@ void GachaGuidanceDialog::OnOpen(const Values& args) {
 }
 
 void GachaGuidanceDialog::sayNext() {
-  SetPathActive(&object(), "Bkgnd/Arrow", false);
+  SetPathActive(&object(), "Bkgnd/Arrow", !m_NeedTypeEffect);
   const std::string text = std::size_t(_index) < _msgArr.size() ? UIText::GetTextByConfigId(_msgArr[std::size_t(_index)]) : "";
+  engine::Object* msg = object().Find("Bkgnd/Msg");
+  if (auto* old = msg ? msg->GetComponent<SprkTypewriterEffect>() : nullptr) engine::DestroyImmediate(old);
   SetLabelText(&object(), "Bkgnd/Msg", text);
-  lineDone_ = engine::Time::time() + (m_NeedTypeEffect ? kLetterSeconds * float(text.size()) : 0);
-}
-
-void GachaGuidanceDialog::Update() {
-  if (m_NeedTypeEffect && engine::Time::time() >= lineDone_) SetPathActive(&object(), "Bkgnd/Arrow", true);
+  typing_ = false;
+  if (!m_NeedTypeEffect || !msg) return;
+  // Written letter by letter (a letter is a code point, whatever its bytes); the arrow comes
+  // with the last one.
+  if (text.empty()) return SetPathActive(&object(), "Bkgnd/Arrow", true);
+  auto* typing = msg->AddComponent<SprkTypewriterEffect>();
+  // Started before the finish callback is added: a restart finishes the effect's enabling run.
+  typing->ResetToBeginning();
+  engine::Ref<GachaGuidanceDialog> self(this);
+  typing->onFinished.Add([self] {
+    if (GachaGuidanceDialog* d = self.get()) {
+      d->typing_ = false;
+      SetPathActive(&d->object(), "Bkgnd/Arrow", true);
+    }
+  });
+  typing_ = true;
+  if (engine::Object* c = object().Find("Bkgnd/Character"))
+    if (auto* player = c->GetComponentInChildren<engine::skeleton::SkeletonAnimationPlayer>(true)) {
+      player->Initialize();
+      player->Play("odette_speak1", 1);
+    }
 }
 
 void GachaGuidanceDialog::onClickHandler() {
   if (!m_NeedTypeEffect || _msgArr.empty()) return Close();
-  if (engine::Time::time() < lineDone_) return;  // the line is still being written
+  if (typing_) return;  // the line is still being written
   if (std::size_t(_index) + 1 < _msgArr.size()) {
     ++_index;
     sayNext();

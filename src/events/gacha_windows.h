@@ -77,20 +77,20 @@ class GachaMoreRewardPanel : public UIBasePanel {
 
 class GachaGuidanceDialog : public UIBasePanel {
  public:
-  static constexpr float kLetterSeconds = 0.03f;
   std::string_view TypeName() const override { return "GachaGuidanceDialog"; }
   void InitPanel() override;
   void OnOpen(const Values& args) override;
-  void Update() override;
   void onClickHandler();
   int index() const { return _index; }
+  // The line is still being written letter by letter.
+  bool typing() const { return typing_; }
 
  private:
   void sayNext();
   std::vector<std::string> _msgArr;
   int _index = 0;
   bool m_NeedTypeEffect = true;
-  float lineDone_ = 0;
+  bool typing_ = false;
 };
 
 // A reward cell's icon and count ("x" and the amount).

@@ -281,7 +281,8 @@ void PartyPanel::CurrentStage_refreshScrollView() {
   engine::Object& root = object();
   PartyProxy& pp = Shown();
   const auto* party = PartyConfigManage::GetPartyConfig();
-  const int phases = party ? int(party->phaseRewardss.size()) : 0;
+  // The phases are the party's durations entries.
+  const int phases = party ? int(party->durations.size()) : 0;
   const int joined = pp.joinPeople(), max = pp.joinPeopleMax();
   SetLabelText(&root, PartyPath(kStage, "FriendNum"),
                (joined == max ? "[30F430FF]" : "[FF362EFF]") + std::to_string(joined) + "/" + std::to_string(max) + "[-]");
@@ -337,7 +338,7 @@ void PartyPanel::OnSecond() {
   SetLabelText(&root, PartyPath(kStage, "Duration"), TimeStringFormat::Format(int(pp.getEndTime()), 1));
   const bool complete = pp.isFinishAllTask();
   auto show = [&root](const char* name, bool on) { SetPathActive(&root, PartyPath(kStage, name), on); };
-  if (complete && pp.finishTaskTime() < pp.limitTime()) {
+  if (complete && pp.finishedInTime()) {
     SetLabelText(&root, PartyPath(kStage, "RewardTitle"), T("party_congratulation"));
     show("RewardTime", false);
     if (engine::Object* b = root.Find(PartyPath(kStage, "BtnNext")); b && !b->activeSelf()) {

@@ -102,6 +102,9 @@ class PartyProxy : public Proxy<PartyProxy>, public IProxy {
   std::int64_t getRewardTime() const;
   std::int64_t finishTaskTime() const { return record_ ? record_->finishTime : 0; }
   std::int64_t limitTime() const { return record_ ? record_->limitTime : 0; }
+  // The phase's tasks were finished within its time: the server pays the in-time reward by the
+  // same rule (finished at the limit counts).
+  bool finishedInTime() const { return record_ && record_->finishTime <= record_->limitTime; }
   std::int64_t getEndTime() const;
   std::int64_t getOpenTime() const;
   int getCurJoinCount() const { return record_ ? record_->joinCount : 0; }

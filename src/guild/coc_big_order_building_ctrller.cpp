@@ -67,7 +67,7 @@ void COCBigOrderBuildingCtrller::OnEnable() {
     engine::Ref<COCBigOrderBuildingCtrller> ref(c);
     c->__RequestBigOrderInfo([ref] {
       if (COCBigOrderBuildingCtrller* h = ref.get()) h->__BroadcastRefreshBigOrder();
-    }, true, true);
+    }, true, true, "new order");
   }));
 }
 
@@ -154,11 +154,13 @@ void COCBigOrderBuildingCtrller::__UpdatePhaseCountdown() {
   engine::Ref<COCBigOrderBuildingCtrller> self(this);
   __RequestBigOrderInfo([self] {
     if (COCBigOrderBuildingCtrller* c = self.get()) c->__ChangeToCurrentState(false);
-  }, true, false);
+  }, true, false, "phase");
 }
 
-void COCBigOrderBuildingCtrller::__RequestBigOrderInfo(std::function<void()> callback, bool forceRefresh, bool needLoading) {
-  if (callback) m_RequestSuccess.push_back(std::move(callback));
+void COCBigOrderBuildingCtrller::__RequestBigOrderInfo(std::function<void()> callback, bool forceRefresh, bool needLoading,
+                                                       const std::string& once) {
+  if (!once.empty()) std::erase_if(m_RequestSuccess, [&once](const auto& w) { return w.first == once; });
+  if (callback) m_RequestSuccess.emplace_back(once, std::move(callback));
   if (m_IsRequesting) {
     if (GlobalBubble::I) GlobalBubble::I->ShowMessage(COCView::Text("common_hint_serverLoading"));
     return;
@@ -184,7 +186,7 @@ void COCBigOrderBuildingCtrller::__RequestBigOrderInfo(std::function<void()> cal
         c->__ChangeToCurrentState(true);
         auto waiting = std::move(c->m_RequestSuccess);
         c->m_RequestSuccess.clear();
-        for (auto& cb : waiting)
+        for (auto& [name, cb] : waiting)
           if (cb) cb();
         c->m_CanUpdatePhase = true;
         if (ThingUpdater* u = Updater()) u->AddConstruction(c);
@@ -336,7 +338,7 @@ std::string COCBigOrderBuildingCtrller::OnClicked() {
   engine::Ref<COCBigOrderBuildingCtrller> self(this);
   __RequestBigOrderInfo([self] {
     if (COCBigOrderBuildingCtrller* c = self.get()) c->__RequestBigOrderClickHandle();
-  }, true, true);
+  }, true, true, "click");
   return "big order building";
 }
 

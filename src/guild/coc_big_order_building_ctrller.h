@@ -47,7 +47,10 @@ class COCBigOrderBuildingCtrller : public ConstructionCtrller2 {
   bool bigOrderBubbleShown() const { return m_BigOrderBubbleShown; }
   bool bonusBubbleShown() const { return m_BonusBubbleShown; }
 
-  void __RequestBigOrderInfo(std::function<void()> callback, bool forceRefresh, bool needLoading);
+  // A callback with a name waits once: a second request with the same name (a quick second tap)
+  // replaces the first instead of running it twice.
+  void __RequestBigOrderInfo(std::function<void()> callback, bool forceRefresh, bool needLoading,
+                             const std::string& once = "");
   // Each frame: a fetch once the phase has run out, one at a time.
   void __UpdatePhaseCountdown();
   void __OnResetNetworkStatusEvent();
@@ -83,7 +86,7 @@ class COCBigOrderBuildingCtrller : public ConstructionCtrller2 {
   bool m_BigOrderBubbleShown = false, m_BonusBubbleShown = false;
   bool m_IsRequesting = false;
   bool m_CanUpdatePhase = true;
-  std::vector<std::function<void()>> m_RequestSuccess;
+  std::vector<std::pair<std::string, std::function<void()>>> m_RequestSuccess;  // name ("" none), callback
   int m_EnteredState = -1;
   std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
   COCListeners m_Listeners, m_ActiveListeners;

@@ -741,12 +741,16 @@ void COCBigOrderGetBonusUI::BuildRows() {
         const EntityData e(offer.bonus, offer.count);
         BigOrderItemCell(cell->Find("item"), e.itemDefId, e.count());
         const int slot = static_cast<int>(i);
-        OnClick(this, cell, [g, j, slot](COCBigOrderGetBonusUI* w) {
+        engine::Object* offers = row->Find("rewards/grid_rewards");
+        OnClick(this, cell, [g, j, slot, offers](COCBigOrderGetBonusUI* w) {
           if (j == g->selectedBonusIdx()) g->UnselectBonus();
           else g->SelectBonus(j);
           w->RefreshClaimButton();
           w->RefreshSlot(slot, false, g->bonusEntityData());
-          w->BuildRows();
+          // Only this row's toggles follow the choice: the list stays where the player scrolled it.
+          for (int k = 0; offers && k < offers->transform().childCount(); ++k)
+            if (auto* t = offers->transform().GetChild(k)->object().GetComponent<engine::ui::Toggle>())
+              t->SetInstant(k == g->selectedBonusIdx(), false);
         });
       }
     }
@@ -983,8 +987,8 @@ void COCBigOrderMemberLeaderboardUI::OnOpen(const Values& param) {
     row->SetName(std::to_string(member->userId()));
     SetText(row, "lb_rank", std::to_string(rank));
     Utility::RefreshRankingUI(row, rank);
+    // The level shows as a plain number ("levelup_explain" is the level-up window's sentence).
     Utility::RefreshUserHeadUI(row, member->headIcon(), member->userLevel(), "", TrimQuotes(member->townName()));
-    SetText(row, "user_level", COCView::Format("levelup_explain", std::to_string(member->userLevel())));
     COCView::SetName(row, "user_town_name", TrimQuotes(member->townName()));
     const int userId = member->userId();
     OnClick(this, row->Find("user_head_icon"), [userId](COCBigOrderMemberLeaderboardUI*) { VisitMember(userId); });

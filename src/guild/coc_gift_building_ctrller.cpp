@@ -196,7 +196,7 @@ void COCGiftBuildingCtrller::__GetGift() {
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<COCGiftBuildingCtrller> self(this);
   COCNetHelper::Instance().SendCOCGiftReceive(
-      [self, alive, reward](COCNetStatus status) {
+      [self, alive, reward](COCNetStatus status, std::optional<int> granted) {
         COCGiftBuildingCtrller* c = alive.expired() ? nullptr : self.get();
         if (!c) return;
         c->m_IsRequesting = false;
@@ -216,10 +216,12 @@ void COCGiftBuildingCtrller::__GetGift() {
           d.hasTopRightCloseBtn = false;
           GlobalBubble::I->ShowDialog(d);
         }
+        // What the server granted: donations since the last fetch included.
+        const EntityData got(reward.entityId, granted.value_or(reward.count()));
         EntityParam add;
         add.AddAnyWay();
-        EntityManager::Instance().Do(reward, add);
-        if (own) own->GetGift(reward.count());
+        if (got.count() > 0) EntityManager::Instance().Do(got, add);
+        if (own) own->GetGift(std::max(got.count(), reward.count()));
         c->UpdateGetGiftState();
       },
       [self, alive](FailResponse&) {

@@ -113,11 +113,17 @@ void COCNetHelper::SendCOCGiftGift(int otherUserId, int giftNum, StatusCallback 
   SendGiftStatus("cocGift.gift", Json::array({otherUserId, giftNum}), std::move(callback));
 }
 
-void COCNetHelper::SendCOCGiftReceive(StatusCallback callback, ServiceFail2 failCallback) {
+void COCNetHelper::SendCOCGiftReceive(GiftReceiveCallback callback, ServiceFail2 failCallback) {
   RequestPtr r = MakeRequest("cocGift.receive", Json::array(), true);
   r->DoWithFailHandle(
       [callback](const std::any& ack) {
-        if (callback) callback(ReadGiftStatus("cocGift.receive", AnswerOf(ack)));
+        const Json& answer = AnswerOf(ack);
+        std::optional<int> granted;
+        if (answer.is_object())
+          if (auto it = answer.find("giftNum"); it != answer.end() && it->is_number_integer() && it->get<std::int64_t>() >= 0 &&
+                                                it->get<std::int64_t>() <= 1'000'000)
+            granted = static_cast<int>(it->get<std::int64_t>());
+        if (callback) callback(ReadGiftStatus("cocGift.receive", answer), granted);
       },
       [failCallback](FailResponse& fail) {
         if (failCallback) failCallback(fail);

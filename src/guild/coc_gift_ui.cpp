@@ -11,6 +11,7 @@
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/core/time_string_format.h"
+#include "src/data/data_hooks.h"
 #include "src/data/entity_manager.h"
 #include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
@@ -282,6 +283,12 @@ void COCGiftUI::__RefreshOtherMemberUI(engine::Object* row, COCMemberInfoPtr mem
   }
 }
 
+// The collections count the item as collected (an item that is no collection piece always is).
+bool COCGiftUI::GiftItemCollected(int itemDefId) {
+  const auto& collected = DataHooks::Get().isCollected;
+  return !collected || collected(itemDefId);
+}
+
 void COCGiftUI::__OnBtnClaimClicked(engine::Object* row) {
   SelectDepotItemUI::OpenParam p;
   std::vector<ItemInfo*> items;
@@ -290,7 +297,7 @@ void COCGiftUI::__OnBtnClaimClicked(engine::Object* row) {
   if (ConfigManager::Exists())
     if (auto rows = ConfigManager::Instance()->FindTable<Module_item_defConfig>())
       for (const Module_item_defConfig& r : *rows)
-        if (r.donation && r.unlockLv <= level)
+        if (r.donation && r.unlockLv <= level && GiftItemCollected(r.itemDefId))
           if (ItemInfo* info = ItemProxy::Automatic().GetItemInfo(r.itemDefId)) items.push_back(info);
   p.listItems = std::move(items);
   p.onlySpecifyItemList = true;
@@ -335,6 +342,10 @@ void COCGiftUI::__OnBtnGiftClicked(engine::Object* button, engine::Object* row, 
   p.selectCallback = [self, alive, rowRef, member, buttonRef](int itemDefId, int count) {
     COCGiftUI* w = alive.expired() ? nullptr : self.get();
     if (!w || count < 1 || !w->m_GiftInfo) return;
+    if (!GiftItemCollected(itemDefId)) {
+      if (GlobalBubble::I) GlobalBubble::I->ShowMessage(COCView::Text("unlock_collect"));
+      return;
+    }
     const EntityData cost(
         EntityBehaviourUtil::GenerateEntityId(EntityBehaviourType::Consume, EntityBehaviourModuleType::Item, itemDefId), count);
     EntityBehaviourUtil::ConsumeLastFlowerWithWindowTip(

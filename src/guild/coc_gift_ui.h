@@ -39,6 +39,9 @@ class COCGiftUI : public UIBasePanel {
   struct OpenParam {
     COCGiftInfo* giftInfo = nullptr;  // the gift house's model, not owned
   };
+  // Whether the collections count the item as collected: asks offer and donations give only
+  // collected items.
+  static bool GiftItemCollected(int itemDefId);
   struct CDRefresh {
     engine::Ref<engine::ui::Label> lbCD;
     std::function<std::int64_t()> getCD;

@@ -12,6 +12,7 @@
 #include "src/guild/coc_view_util.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/text_format.h"
+#include "src/ui/widgets/item_cells.h"
 #include "src/ui/window/panel_clicks.h"
 
 using Bellmeadow::Config::ConfigManager;
@@ -34,13 +35,29 @@ std::string TaskRewardsText(const CocMissionInfo& task) {
   return out;
 }
 
+// What the task gives, as icons with counts in the row's reward cells ("Reward0", "Reward1", ...);
+// a row without cells shows the counts as text.
+void ShowTaskRewards(engine::Object* root, const CocMissionInfo& task) {
+  if (!root || !root->Find("Reward0")) return COCView::SetText(root, "Rewards", TaskRewardsText(task));
+  COCView::SetText(root, "Rewards", "");
+  for (int i = 0;; ++i) {
+    engine::Object* cell = root->Find("Reward" + std::to_string(i));
+    if (!cell) break;
+    const bool has = std::size_t(i) < task.RewardEDatas.size();
+    cell->SetActive(has);
+    if (has)
+      GameObjectExtends::RefreshItemIconUI(cell, task.RewardEDatas[std::size_t(i)].itemDefId,
+                                           task.RewardEDatas[std::size_t(i)].count(), -1, "", false);
+  }
+}
+
 }  // namespace
 
 void CocMissionViewItem::InitItem(engine::Object* root, const CocMissionInfo& task, int) {
   COCView::SetSprite(root, "Icon", task.Icon);
   COCView::SetText(root, "Title", SpecialModifier(COCView::Text(task.Title), task));
   COCView::SetText(root, "Num", task.GetConditionNumText(task.MissionId).value_or(""));
-  COCView::SetText(root, "Rewards", TaskRewardsText(task));
+  ShowTaskRewards(root, task);
   const int state = int(task.State);
   if (!root || !root->Find("State" + std::to_string(state))) return;
   for (int i = 0; i < kTaskStates; ++i) COCView::SetActive(root, "State" + std::to_string(i), i == state);

@@ -67,7 +67,9 @@ class COCNetHelper : public SingletonProvider<COCNetHelper> {
   void SendCOCGiftGetIntegratedInfoList(GiftListCallback callback, ServiceFail failed = {}, bool showLoading = false);
   void SendCOCGiftAsk(int itemId, StatusCallback callback);
   void SendCOCGiftGift(int otherUserId, int giftNum, StatusCallback callback);
-  void SendCOCGiftReceive(StatusCallback callback, ServiceFail2 failCallback = {});
+  // The answer's count is the units the server granted (none when the answer has no count).
+  using GiftReceiveCallback = std::function<void(COCNetStatus, std::optional<int> granted)>;
+  void SendCOCGiftReceive(GiftReceiveCallback callback, ServiceFail2 failCallback = {});
   void SendGetCocRandomShopList(ShopCallback callback);
   void SendBuyCocRandomShop(int goodsId, StatusCallback callback, ServiceFail2 failCallback);
   void SendResetCocRandomShopCount(ShopResetCallback callback, ServiceFail2 failedCallback);

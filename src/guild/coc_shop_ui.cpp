@@ -192,20 +192,26 @@ void COCShopUI::OnReset() {
   }
   if (!m_CanReset) return;
   m_CanReset = false;
+  // The price of the reset as sent: the shelf may be dropped (its countdown ended) before the
+  // answer, and the server takes the diamonds all the same.
+  std::optional<EntityData> price;
+  if (cost) price.emplace(cost->entityId, cost->count());
   engine::Ref<COCShopUI> self(this);
   COCNetHelper::Instance().SendResetCocRandomShopCount(
-      [self](COCNetStatus status, std::optional<Vo::RandomShop> record) {
+      [self, price](COCNetStatus status, std::optional<Vo::RandomShop> record) {
         COCShopUI* s = self.get();
         if (!s) return;
         s->m_CanReset = true;
-        if (status != COCNetStatus::Success || !s->m_ShopInfo) {
+        if (status != COCNetStatus::Success) {
           COCNetHelper::ShowNetStatusInfo(status);
           return;
         }
-        if (const EntityData* price = s->m_ShopInfo->resetCost()) {
+        if (price) {
           EntityParam take;
-          EntityManager::Instance().Do(*price, take);
+          EntityManager::Instance().Do(EntityData(price->entityId, price->count()), take);
         }
+        // A dropped shelf comes back with the refetch its countdown started.
+        if (!s->m_ShopInfo) return;
         s->m_ShopInfo->Init(record);
         s->RefreshGoods();
         s->RefreshResetArea();

@@ -187,7 +187,10 @@ void RankBuildingHandler::Claim(const RankRewardInfoPtr& rinfo) {
     UIModule::Instance().CloseWindow(kPanel);
     return;
   }
-  const EntityData reward = rinfo->RewardConfig->currRewardEntity;
+  // Made anew: the band outlives the item records its entity was made with (every payload load
+  // replaces them).
+  const EntityData& kept = rinfo->RewardConfig->currRewardEntity;
+  const EntityData reward(kept.entityId, kept.count());
   if (!EntityManager::Instance().Check(reward, EntityParam())) return;
   const RankRewardConfig& band = *rinfo->RewardConfig;
   auto r = MakeRequest<Request>(

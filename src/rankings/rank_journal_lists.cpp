@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "src/config/config_manager.h"
+#include "src/rankings/rank_list_proxy.h"
 
 using Bellmeadow::Config::Bm_rank_listConfig;
 using Bellmeadow::Config::ConfigManager;
@@ -11,6 +12,10 @@ void JournalListInfo::InitWithListId(int listId) {
   m_ListId = listId;
   m_Config = ConfigManager::Instance()->FindRow<Bm_rank_listConfig>(
       [listId](const Bm_rank_listConfig& r) { return r.listId == listId; });
+}
+
+const RankRewardsConfig* JournalListInfo::rewardsInfo() const {
+  return &RankListProxy::Instance().GetRankListInfo(m_ListId)->rewardsInfo();
 }
 
 void JournalListInfo::InitListUserInfo(std::vector<JournalUserInfo> users) {

@@ -11,6 +11,7 @@
 
 #include "src/config/rows/Bm_rank_listConfig.h"
 #include "src/core/proxy.h"
+#include "src/rankings/rank_reward_config.h"
 
 struct JournalUserInfo {
   int userId = 0;
@@ -30,6 +31,8 @@ class JournalListInfo {
   // The text keys of the list's name and of its score's name ("" without a table row).
   std::string rankListName() const { return m_Config ? m_Config->listNameId : ""; }
   std::string rankScoreName() const { return m_Config ? m_Config->listPointId : ""; }
+  // The list's rank bands, those of the shared ranking lists model (kept for the run).
+  const RankRewardsConfig* rewardsInfo() const;
 
   int journalId = -1;  // the journal whose results listUserInfo holds
   std::vector<JournalUserInfo> listUserInfo;

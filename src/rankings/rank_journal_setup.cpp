@@ -9,6 +9,7 @@
 #include "src/platform/game_enter_event_handler.h"
 #include "src/rankings/rank_journal_building.h"
 #include "src/rankings/rank_journal_proxy.h"
+#include "src/rankings/rankings_hooks.h"
 #include "src/rankings/rank_journal_windows.h"
 #include "src/rankings/rank_journal_flip.h"
 #include "src/ui/widgets/object_search.h"
@@ -31,6 +32,15 @@ void InstallRankJournal() {
   };
   h.openNewspaper = [] { UIModule::Instance().GetWindow(WindowName::RankJournal).Open({true, true, true}); };
   GameEnterEventHandler::onConditionMet = [] { RankJournalProxy::Instance().NewspaperFadeIn(); };
+  InstallRunningComposition();
+}
+
+void InstallRunningComposition() {
+  RankingHooks::Get().runningComposition = [] {
+    RankJournalInfoPtr current = RankJournalProxy::Instance().GetCurrentJournalInfo();
+    if (!current) return RankingHooks::TableLists();
+    return current->GetNextRankJournalInfo(true)->listArrays(false);
+  };
 }
 
 namespace {
@@ -87,8 +97,9 @@ void RegisterRankJournalCommands(engine::console::Console& console) {
   using engine::console::Result;
   console.Register(
       "journal",
-      "journal [pass | mark | turned | page N | row N | expect TEXT] — the rank journal, the open journal window's page "
-      "and the history; pass: the app in the background until just past the journal's end; mark / turned: remembers "
+      "journal [pass | runs LIST | mark | turned | page N | row N | expect TEXT] — the rank journal, the open journal "
+      "window's page and the history; pass: the app in the background until just past the journal's end; runs LIST: "
+      "in the background past one journal end or more, until the running period ranks LIST first; mark / turned: remembers "
       "the journal id / fails unless the journal is the next one since; page N: the window turns to page N; row N: a "
       "tap on the head of row N of its page; expect: fails unless the description holds TEXT",
       [](const Args& a) {
@@ -107,6 +118,25 @@ void RegisterRankJournalCommands(engine::console::Console& console) {
           return p.currentJournalId() == MarkedJournal() + 1 ? Result::Ok()
                                                        : Result::Fail("journal: " + std::to_string(p.currentJournalId()) +
                                                                       " is not the one after " + std::to_string(MarkedJournal()));
+        int list = 0;
+        if (a.size() == 3 && a[1] == "runs" && engine::console::ParseInt(a[2], list)) {
+          // One period end or more passes, until the running period's first ranked list is `list`.
+          if (!j || !j->CanAdvance()) return Result::Fail("journal: no journal that ends");
+          RankJournalInfoPtr at = j;
+          std::int64_t until = 0;  // the end of the journal before `at`
+          for (int passed = 0; passed < 64; ++passed) {
+            RankJournalInfoPtr running = at->GetNextRankJournalInfo(true);
+            const std::vector<int>& ids = running->listArrays(true);
+            if (passed > 0 && !ids.empty() && ids.front() == list) {
+              const std::int64_t left = until - ServerTime::Instance().ServerSecond();
+              engine::App::Current().Background(static_cast<double>(std::max<std::int64_t>(left, 0) + 5));
+              return Result::Ok();
+            }
+            until = at->endTime();
+            at = running;
+          }
+          return Result::Fail("journal: no coming period runs " + a[2] + " first");
+        }
         if (a.size() == 2 && a[1] == "pass") {
           if (!j || !j->CanAdvance()) return Result::Fail("journal: no journal that ends");
           const std::int64_t left = j->endTime() - ServerTime::Instance().ServerSecond();
@@ -126,6 +156,6 @@ void RegisterRankJournalCommands(engine::console::Console& console) {
             return Result::Ok();
           }
         }
-        return Result::Fail("usage: journal [pass | mark | turned | page N | row N | expect TEXT]");
+        return Result::Fail("usage: journal [pass | runs LIST | mark | turned | page N | row N | expect TEXT]");
       });
 }

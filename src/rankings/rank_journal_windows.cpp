@@ -1,5 +1,7 @@
 #include "src/rankings/rank_journal_windows.h"
 
+#include "src/rankings/rank_text.h"
+
 #include <algorithm>
 #include <any>
 #include <cmath>
@@ -149,29 +151,6 @@ std::string JournalListName(const JournalListInfo* list) { return list ? Journal
 
 }  // namespace
 
-std::string RankOrdinal(int rank, int language) {
-  const std::string n = std::to_string(rank);
-  switch (language) {
-    case 2: return n + ".";
-    case 3: return rank == 1 ? n + "er" : n + "e";
-    case 4:
-    case 5: return n + ".\u00ba";
-    default: break;
-  }
-  const int tens = rank % 100;
-  const char* suffix = "th";
-  if (tens < 11 || tens > 13) {
-    switch (rank % 10) {
-      case 1: suffix = "st"; break;
-      case 2: suffix = "nd"; break;
-      case 3: suffix = "rd"; break;
-      default: break;
-    }
-  }
-  return n + suffix;
-}
-
-std::string RankOrdinal(int rank) { return RankOrdinal(rank, Bellmeadow::Config::ConfigManager::LanguageIndex()); }
 
 std::string ShownTownName(const std::string& townName, int userId) {
   std::size_t b = 0, e = townName.size();
@@ -294,7 +273,7 @@ void RankJournalTemplateUI::RefreshUI(const RankJournalInfoPtr& journal, Journal
   }
   const bool ranked = m_MyUserInfo && m_MyUserInfo->rank > 0;
   JournalSetText(root, "lb_my_rank",
-          JournalText("rank_myTitle") + (ranked ? engine::Format(JournalText("rank_myRanking"), RankOrdinal(m_MyUserInfo->rank)) : JournalText("rank_myUnranked")));
+          JournalText("rank_myTitle") + (ranked ? engine::Format(JournalText("rank_myRanking"), RankText::Ordinal(m_MyUserInfo->rank)) : JournalText("rank_myUnranked")));
   JournalSetActive(root, "my_rank", !isNextNotice);
   RefreshMyHistoryButton();
   JournalSetText(root, "lb_empty_tip", JournalText("rank_nodata"));
@@ -402,7 +381,7 @@ void RankJournalTemplateUI::__RefreshRankListItemUI(engine::Object* row, const J
   if (!row) return;
   const std::string name = ShownTownName(user.townName, user.userId);
   const std::string escaped = engine::ui::EscapeMarkup(name);
-  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped, JournalText("levelup_explain"));
+  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped);
   if (auto* slide = Utility::FindComponent<UISlideGesture>(row); slide && m_SlideGestureCallback) {
     BindSlide(slide);
   }
@@ -422,14 +401,10 @@ void RankJournalTemplateUI::__RefreshRankListItemUI(engine::Object* row, const J
   if (auto* s = JournalChildComponent<engine::ui::Sprite>(row, "sprite_user_score"); s && cfg) s->SetSpriteName(cfg->scoreIcon);
   JournalSetText(row, "lb_user_score", std::to_string(user.score));
   JournalSetText(row, "lb_rewards_tip", JournalCaption("common_rewards_txt"));
+  // The band of the row's rank in the list's own reward scale.
   const std::vector<EntityData>* rewards = nullptr;
-  if (m_RankListInfo && cfg) {
-    for (const RankJournalRewardData& r : RankJournalProxy::Instance().GetRankRewards(cfg->listId))
-      if (r.rank == user.rank) {
-        rewards = &r.listRewards;
-        break;
-      }
-  }
+  if (m_RankListInfo && cfg)
+    if (const RankRewardConfig* band = m_RankListInfo->rewardsInfo()->GetRewardDataByRank(user.rank)) rewards = &band->rewards();
   if (engine::Object* holder = JournalChild(row, "rewards")) JournalFillRewards(holder, rewards);
 }
 
@@ -887,14 +862,14 @@ void RankJournalRecordUI::FillRow(engine::Object* row, const JournalUserInfo& us
   if (auto* bg = JournalChildComponent<engine::ui::Sprite>(row, "rank_background"))
     bg->SetColor(top ? m_InRankJournalBGColor : m_NoInRankJournalBGColor);
   static const char* kTop[] = {"ranking_1st", "ranking_2nd", "ranking_3rd"};
-  if (auto* l = JournalChildComponent<engine::ui::Label>(row, "ranking")) l->SetText(top ? JournalText(kTop[user.rank - 1]) : RankOrdinal(user.rank));
+  if (auto* l = JournalChildComponent<engine::ui::Label>(row, "ranking")) l->SetText(top ? JournalText(kTop[user.rank - 1]) : RankText::Ordinal(user.rank));
   const std::string name = ShownTownName(user.townName, user.userId);
   const int userId = user.userId;
   JournalOnClick(JournalChild(row, "user_head_icon_wrapper"), [self = engine::Ref<RankJournalRecordUI>(this), userId] {
     if (RankJournalRecordUI* w = self.get()) w->VisitUser(userId);
   });
   const std::string escaped = engine::ui::EscapeMarkup(name);
-  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped, JournalText("levelup_explain"));
+  Utility::RefreshUserHeadUI(row, user.iconId, user.userLv, escaped, escaped);
   if (m_RankListInfo) JournalSetText(row, "lb_user_score_txt", JournalCaption(m_RankListInfo->rankScoreName()));
   if (m_RankListInfo && m_RankListInfo->config())
     if (auto* s = JournalChildComponent<engine::ui::Sprite>(row, "sprite_user_score")) s->SetSpriteName(m_RankListInfo->config()->scoreIcon);
@@ -917,7 +892,7 @@ void RankJournalRecordUI::OpenRewards() {
   std::function<void()> reopen = [journal, list, mine, cb] {
     UIModule::Instance().GetWindow(WindowName::RankJournalRecord).Open({journal, list, mine, cb, false});
   };
-  UIModule::Instance().GetWindow("RankRewardsUI").Open({list, reopen});
+  UIModule::Instance().GetWindow("RankRewardsUI").Open({list->rewardsInfo(), reopen});
 }
 
 // ---- history windows
@@ -1003,7 +978,7 @@ void RankJournalHistoryUI::FillRow(engine::Object* row, const RankJournalHistory
   JournalSetText(row, "lb_journal_id", engine::Format(JournalText("rank_txt_number"), entry.journalId));
   JournalSetText(row, "lb_journal_time", JournalDates(entry.beginTime, entry.endTime));
   const int place = entry.myRank();
-  JournalSetText(row, "lb_my_rank", JournalText("rank_myTitle") + (place >= 1 ? RankOrdinal(place) : JournalText("rank_myUnranked")));
+  JournalSetText(row, "lb_my_rank", JournalText("rank_myTitle") + (place >= 1 ? RankText::Ordinal(place) : JournalText("rank_myUnranked")));
   const auto& rewards = RankJournalProxy::Instance().GetRankRewards(entry.rankId);
   const std::vector<EntityData>* reward =
       place >= 1 && place <= static_cast<int>(rewards.size()) ? &rewards[place - 1].listRewards : nullptr;

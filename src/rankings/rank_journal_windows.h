@@ -22,10 +22,6 @@ class RankJournalEasyFlipPaper;
 
 using SlideHandler = UISlideGesture::SlideGestureDelegate;
 
-// A place as an ordinal in the language (1 English "1st", "2nd", "3rd", "11th", "21st"; 2 German
-// "1."; 3 French "1er", "2e"; 4, 5 Spanish and Portuguese "1.º"); the current language without one.
-std::string RankOrdinal(int rank, int language);
-std::string RankOrdinal(int rank);
 // A town name as rows show it: without surrounding double quotes, or "bellmeadow_<id>" when empty.
 std::string ShownTownName(const std::string& townName, int userId);
 // "{y}.{m}.{d}~{y}.{m}.{d}" in the device's local time.

@@ -2,12 +2,21 @@
 
 #include "engine/core/format.h"
 #include "engine/ui/markup.h"
+#include "src/config/config_manager.h"
 #include "src/rankings/rank_reward_config.h"
 #include "src/ui/ui_text.h"
 
 namespace RankText {
 
-std::string Ordinal(int place) {
+std::string Ordinal(int place, int language) {
+  const std::string n = std::to_string(place);
+  switch (language) {
+    case 2: return n + ".";
+    case 3: return place == 1 ? n + "er" : n + "e";
+    case 4:
+    case 5: return n + ".\u00ba";
+    default: break;
+  }
   const int lastTwo = (place < 0 ? -place : place) % 100, last = lastTwo % 10;
   const char* suffix = "th";
   if (lastTwo < 11 || lastTwo > 13) {
@@ -15,8 +24,10 @@ std::string Ordinal(int place) {
     else if (last == 2) suffix = "nd";
     else if (last == 3) suffix = "rd";
   }
-  return std::to_string(place) + suffix;
+  return n + suffix;
 }
+
+std::string Ordinal(int place) { return Ordinal(place, Bellmeadow::Config::ConfigManager::LanguageIndex()); }
 
 std::string BandRanks(const RankRewardConfig& band) {
   const int best = band.minRank();

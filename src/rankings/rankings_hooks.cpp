@@ -16,6 +16,10 @@ RankingHooks& RankingHooks::Get() {
 
 std::vector<int> RankingHooks::RunningComposition() {
   if (auto& hook = Get().runningComposition) return hook();
+  return TableLists();
+}
+
+std::vector<int> RankingHooks::TableLists() {
   std::vector<int> ids;
   if (auto rows = Bellmeadow::Config::ConfigManager::Instance()->FindAll<Bellmeadow::Config::Bm_rank_listConfig>())
     for (const auto& row : *rows) ids.push_back(row.listId);

@@ -1,6 +1,6 @@
 // What the rankings room reads of the rank journal: the list ids of the running period, in
-// composition order, the friends list included. Without a hook the lists of Bm_rank_listConfig
-// run, in table order.
+// composition order, the friends list included. The program installs the journal's
+// (InstallRankJournal); without a hook the lists of Bm_rank_listConfig run, in table order.
 #pragma once
 
 #include <functional>
@@ -12,4 +12,6 @@ struct RankingHooks {
   static RankingHooks& Get();
   // The hook's answer, or the table's lists.
   static std::vector<int> RunningComposition();
+  // Every list of Bm_rank_listConfig, in table order.
+  static std::vector<int> TableLists();
 };

@@ -37,12 +37,15 @@ Json DailyRows(int n) {
   return rows;
 }
 
-std::shared_ptr<const GameContent> Content(int dailyRows) {
+// `signLevel`: the level that opens the activities window (the daily sign-in's page).
+std::shared_ptr<const GameContent> Content(int dailyRows, int signLevel) {
   const std::string folder = DefaultContentFolder();
   MapContent::Tables tables;
   for (const auto& file : std::filesystem::directory_iterator(folder + "/tables"))
     if (file.path().extension() == ".json") tables[file.path().stem().string()] = content::ReadJson(file.path().string());
   tables["Bm_game_daily_bonusConfig"] = DailyRows(dailyRows);
+  for (Json& row : tables["Bm_game_system_unlockConfig"])
+    if (row.value("sysId", 0) == 17000036) row["level"] = signLevel;
   auto event = [](int id, int triggerLv) {
     return Json{{"indexId", id}, {"type", 1}, {"eventId", "gift_" + std::to_string(id)}, {"triggerLv", triggerLv},
                 {"starting", 0}, {"ending", 0}, {"duration", 604800}};
@@ -62,8 +65,8 @@ std::shared_ptr<const GameContent> Content(int dailyRows) {
 
 class ActivityApiTest : public ::testing::Test {
  protected:
-  explicit ActivityApiTest(int dailyRows = 3)
-      : server({.developerMode = true, .gmt = kStart, .gameContent = Content(dailyRows), .sessionSeconds = 30 * 86400}),
+  explicit ActivityApiTest(int dailyRows = 3, int signLevel = 1)
+      : server({.developerMode = true, .gmt = kStart, .gameContent = Content(dailyRows, signLevel), .sessionSeconds = 30 * 86400}),
         alice(test::DevLogin(server, "alice")) {}
 
   Json Call(const std::string& api, const Json& params) { return test::CallFirst(server, api, params, alice); }
@@ -118,6 +121,19 @@ class EmptyDailyTableTest : public ActivityApiTest {
 
 TEST_F(EmptyDailyTableTest, SignInIsRefusedAndRecordsNothing) {
   EXPECT_EQ(Code(Sign()), codes::kNoSignInDays);
+  EXPECT_EQ(Init()["activitySignedInfo"], Json::object());
+}
+
+// The activities open at level 5: a level-1 player's raw sign-in is refused and pays nothing.
+class LockedSignInTest : public ActivityApiTest {
+ protected:
+  LockedSignInTest() : ActivityApiTest(3, 5) {}
+};
+
+TEST_F(LockedSignInTest, SignInBelowTheActivitiesLevelIsRefused) {
+  const std::int64_t coins = Coins();
+  EXPECT_EQ(Code(Sign()), codes::kActivityLocked);
+  EXPECT_EQ(Coins(), coins);
   EXPECT_EQ(Init()["activitySignedInfo"], Json::object());
 }
 

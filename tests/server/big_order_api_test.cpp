@@ -193,8 +193,18 @@ TEST_F(BigOrderApiTest, BonusOffersAreChosenOnceAndRerolledForFiveDiamonds) {
   EXPECT_EQ(reroll["cocMember"]["userId"], ann.userId);
   mine = reroll["cocMember"];
   const std::int64_t t2 = first(mine["cocPointsRankingList"], "1"), r2 = first(mine["userPointsRankingList"], "1");
+  // The chosen rewards arrive (a new login's money or depots change); the refused repeat pays nothing.
+  const auto holdings = [&] {
+    const Json town = Call(ann, "game.init");
+    return Json{{"profile", town["profile"]}, {"payment", town["profilePayment"]}, {"items", town["itemList"]},
+                {"depots", town["warehouseList"]}};
+  };
+  const Json before = holdings();
   EXPECT_EQ(Status(Call(ann, "coc.bigOrderReceivePointsRankingAward", Json::array({Json::array({t2}), Json::array({r2})}))), 1);
+  const Json after = holdings();
+  EXPECT_NE(after, before);
   EXPECT_EQ(Status(Call(ann, "coc.bigOrderReceivePointsRankingAward", Json::array({Json::array({t2}), Json::array({r2})}))), 27);
+  EXPECT_EQ(holdings(), after);
   const std::int64_t diamonds = Diamonds(ann);
   EXPECT_EQ(Status(Call(ann, "coc.bigOrderRefresh")), 27);
   EXPECT_TRUE(Record(ann, ann)["cocPointsRankingList"].empty());
@@ -212,8 +222,12 @@ TEST_F(BigOrderApiTest, AMilestoneIsPaidOnceItsPointsAreReached) {
     EXPECT_EQ(Status(Call(*c.who, "coc.bigOrderReceiveAchievementAward", Json::array({c.milestone}))), c.status);
   ASSERT_EQ(Status(Call(ann, "coc.bigOrderSubmit", Json::array({101, 20}))), 1);  // 200 own points
   EXPECT_EQ(Status(Call(ann, "coc.bigOrderReceiveAchievementAward", Json::array({2}))), 28);
+  const auto coins = [&] { return Call(ann, "game.init")["profile"]["token"].get<std::int64_t>(); };
+  const std::int64_t coinsBefore = coins();
   EXPECT_EQ(Status(Call(ann, "coc.bigOrderReceiveAchievementAward", Json::array({1}))), 1);
+  EXPECT_EQ(coins(), coinsBefore + 200);  // the first milestone's 200 coins
   EXPECT_EQ(Status(Call(ann, "coc.bigOrderReceiveAchievementAward", Json::array({1}))), 29);
+  EXPECT_EQ(coins(), coinsBefore + 200);
   EXPECT_EQ(Record(ann, ann)["pointsAchievementList"], (Json{{"0", 0}}));
   ToBonus();
   ASSERT_EQ(Status(Call(ann, "coc.bigOrderSubmit", Json::array({102, 1}))), 24);

@@ -17,6 +17,8 @@ namespace {
 using wire::Json;
 
 constexpr int kDaisy = 40010001, kLily = 40020001, kPear = 26010101, kPlum = 26010102, kLocked = 26010103;
+// A handbook flower of sub type 4004: collected only once its twin of sub type 2601 (the pear) is.
+constexpr int kTwin = 40040101;
 constexpr std::int64_t kCollectionStart = 1'700'000'000;
 
 Json CollectionItem(int id, int depot, Json extra = Json::object()) {
@@ -38,7 +40,7 @@ std::shared_ptr<const GameContent> CollectionContent() {
                 "energy": 0, "energyLimit": 0},
     "payment": {"money": 20, "bonusMoney": 0, "purchasedMoney": 0},
     "info": [{"infoType": 6, "info": "[1]"}], "buildings": [],
-    "items": [{"itemDefId": 40010001, "count": 5}, {"itemDefId": 40020001, "count": 3}]})");
+    "items": [{"itemDefId": 40010001, "count": 5}, {"itemDefId": 40020001, "count": 3}, {"itemDefId": 40040101, "count": 2}]})");
   Json items = Json::array(
       {CollectionItem(kDaisy, 2402),
        CollectionItem(kLily, 2402, {{"handbookSubmits", {1, 2}}, {"handbookReward", R"([{"x":1},{"721111000001":20}])"}}),
@@ -46,12 +48,14 @@ std::shared_ptr<const GameContent> CollectionContent() {
              Json::array({{{"entityId", "721226990001"}, {"count", 5}}, {{"entityId", "721111000001"}, {"count", 30}}})),
        Piece(kPlum, "721226990001", 3, Json::array({{{"entityId", "721818000002"}, {"count", 7}}})),
        Piece(kLocked, "720140010001", 1, Json::array(), 5),
-       CollectionItem(26990001, 0, {{"changeToCollectionCoin", 10}})});
+       CollectionItem(26990001, 0, {{"changeToCollectionCoin", 10}}),
+       CollectionItem(kTwin, 2402, {{"handbookSubmits", {1}}, {"handbookReward", R"([{"721111000001":5}])"}})});
   MapContent::Tables t;
   t["Bm_item_collection_suitConfig"] = Json::array(
       {{{"suitId", 16900003}, {"collections", {kPear, kPlum}}, {"level", 1}, {"type", 2}},
        {{"suitId", 16900004}, {"collections", {kLocked}}, {"level", 1}, {"type", 2}},
-       {{"suitId", 16900011}, {"collections", {kLily}}, {"level", 1}, {"type", 1}}});
+       {{"suitId", 16900011}, {"collections", {kLily}}, {"level", 1}, {"type", 1}},
+       {{"suitId", 16900012}, {"collections", {kTwin}}, {"level", 1}, {"type", 1}}});
   return GameContent::FromJson(town, items, Json::parse(R"([{"gemGoldRatio": 10}])"), t);
 }
 
@@ -146,7 +150,8 @@ TEST_F(CollectionApiTest, HandbookHandInsPayOnTheCompletingOneAndRecordTheSeries
   ExpectRefusals({{"collection.submitHandbook", {kLily, 3}, codes::kCollectionBadCount},
                   {"collection.submitHandbook", {kLily, 0}, codes::kCollectionBadCount},
                   {"collection.submitHandbook", {kDaisy, 1}, codes::kCollectionNoSuchItem},
-                  {"collection.submitHandbook", {kPear, 1}, codes::kCollectionNoSuchItem}});
+                  {"collection.submitHandbook", {kPear, 1}, codes::kCollectionNoSuchItem},
+                  {"collection.submitHandbook", {kTwin, 1}, codes::kCollectionLocked}});
   EXPECT_EQ(test::Code(Call("collection.submitHandbook", {kLily, 1})), 0);
   town = Town();
   EXPECT_EQ(town["profile"]["token"], 100);

@@ -149,7 +149,8 @@ TEST_F(GachaPartyApiTest, DrawsOutsideTheWindowAndBadParametersAreRefused) {
 }
 
 TEST_F(GachaPartyApiTest, APartyRunsThroughInitialRewardsJoinsTasksAFilledFriendAndTheNextPhase) {
-  test::Session b = test::DevLogin(server, "bea"), c = test::DevLogin(server, "cal"), d = test::DevLogin(server, "dan");
+  test::Session b = test::DevLogin(server, "bea"), c = test::DevLogin(server, "cal"), d = test::DevLogin(server, "dan"),
+                e = test::DevLogin(server, "eve"), f = test::DevLogin(server, "fay");
   // B joins before the party has begun: refused.
   Befriend(a, b);
   Befriend(a, c);
@@ -172,12 +173,13 @@ TEST_F(GachaPartyApiTest, APartyRunsThroughInitialRewardsJoinsTasksAFilledFriend
   ASSERT_EQ(Call(c, "activity.joinParty", {kParty, b.userId})["code"], 0);
   Visit(c, a);
   Befriend(a, d);
+  Visit(e, a);  // a visitor who is no friend
   struct Case {
     test::Session* who;
     int code;
   };
   for (const Case& k : {Case{&a, codes::kPartyOwnParty}, Case{&d, codes::kPartyNotVisiting},
-                        Case{&c, codes::kPartyJoinLimit}}) {
+                        Case{&c, codes::kPartyJoinLimit}, Case{&e, codes::kPartyNotFriend}}) {
     SCOPED_TRACE(k.who->userId);
     EXPECT_EQ(test::Code(Call(*k.who, "activity.joinParty", {kParty, a.userId})), k.code);
   }
@@ -197,6 +199,14 @@ TEST_F(GachaPartyApiTest, APartyRunsThroughInitialRewardsJoinsTasksAFilledFriend
   EXPECT_EQ(Diamonds(a), diamonds - 5);
   EXPECT_GT(party["finishTime"].get<std::int64_t>(), 0);
   EXPECT_EQ(test::Code(Call(a, "activity.skipPartyFriend", {kParty})), codes::kPartyNoFreeSlot);
+  // A friend who visited finds the phase full: answered with the code, nothing joined or paid.
+  Befriend(a, f);
+  Visit(f, a);
+  const int fCoins = Town(f)["profile"]["token"].get<int>();
+  Json full = Call(f, "activity.joinParty", {kParty, a.userId});
+  EXPECT_EQ(full["code"], codes::kPartyFull) << full.dump().substr(0, 600);
+  EXPECT_EQ(Party(full)["friends"].size(), 2u);
+  EXPECT_EQ(Town(f)["profile"]["token"].get<int>(), fCoins);
   const int before = Town(a)["profile"]["token"].get<int>();
   party = Party(Call(a, "activity.enterNextPhase", {kParty}));
   EXPECT_EQ(party["phase"], 1);

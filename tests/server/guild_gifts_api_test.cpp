@@ -165,7 +165,9 @@ TEST_F(GuildGiftsApiTest, WaitingUnitsAreCollectedOnceAndKeepANewAskBack) {
   server_->clock().Advance(rules().stayTime() + rules().cd());
   EXPECT_EQ(Status(Call("ann", "cocGift.ask", Json::array({kRose}))), 20);  // four roses wait
   EXPECT_EQ(Status(Call("eve", "cocGift.receive")), 17);
-  EXPECT_EQ(Status(Call("ann", "cocGift.receive")), 1);
+  const Json received = Call("ann", "cocGift.receive");
+  EXPECT_EQ(Status(received), 1);
+  EXPECT_EQ(received["giftNum"], 4);  // the units granted
   EXPECT_EQ(Owned("ann", kRose), 4 + Shipped()->start().items.front().count);
   EXPECT_EQ(Status(Call("ann", "cocGift.receive")), 21);
   EXPECT_EQ(Gift("ann").giftNum, 0);

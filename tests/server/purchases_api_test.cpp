@@ -30,7 +30,9 @@ MapContent::Tables PayTables() {
       {{{"productId", "gems.small"}, {"type", 1}, {"count", 100}, {"price", 0.99}, {"firstPurchase", 50}},
        {{"productId", "gems.plain"}, {"type", 1}, {"count", 550}, {"price", 4.99}, {"firstPurchase", 0}},
        {{"productId", "pack.month"}, {"type", 1}, {"count", 300}, {"price", 4.99}, {"valuePackId", "value_pack_1"}},
-       {{"productId", "pack.level"}, {"type", 3}, {"price", 1.99}, {"package", R"({"721111000001":3000})"}}});
+       {{"productId", "pack.level"}, {"type", 3}, {"price", 1.99}, {"package", R"({"721111000001":3000})"}},
+       {{"productId", "pack.bonus"}, {"type", 3}, {"count", 200}, {"price", 2.99}, {"firstPurchase", 100},
+        {"package", R"({"721111000001":3000})"}}});
   t["Bm_game_goldConfig"] = Json::array({{{"productId", "coins.small"}, {"count", 500}, {"price", 30}}});
   t["Bm_game_pay_value_packConfig"] = Json::array(
       {{{"valuePackId", "value_pack_1"}, {"gifts", Json::array({{{"itemEntityId", "721010000001"}, {"count", 50}}})},
@@ -50,13 +52,16 @@ MapContent::Tables PayTables() {
   return t;
 }
 
-std::shared_ptr<const GameContent> PayContent() {
+// `rechargeOn`: the server's switch of the recharge-reward activity 50001.
+std::shared_ptr<const GameContent> PayContent(bool rechargeOn = true) {
   Json town = Json::parse(R"({"townName": "Pay", "timezoneOffset": 0,
     "profile": {"level": 1, "exp": 0, "token": 100, "freeToken": 0, "purchasedToken": 0, "commodityValue": 0,
                 "energy": 0, "energyLimit": 0},
     "payment": {"money": 20, "bonusMoney": 0, "purchasedMoney": 0},
     "info": [], "buildings": [], "items": []})");
-  return GameContent::FromJson(town, Json::array(), Json::parse(R"([{"gemGoldRatio": 10}])"), PayTables());
+  MapContent::Tables docs;
+  docs["activity_switches"] = Json{{"activities", Json::array({Json{{"activityId", 50001}, {"status", rechargeOn ? 1 : 0}}})}};
+  return GameContent::FromJson(town, Json::array(), Json::parse(R"([{"gemGoldRatio": 10}])"), PayTables(), docs);
 }
 
 std::string Hmac(const std::string& key, const std::string& message) {
@@ -75,7 +80,8 @@ std::string Hmac(const std::string& key, const std::string& message) {
 
 class PurchasesApiTest : public ::testing::Test {
  protected:
-  PurchasesApiTest() : server({.developerMode = true, .gmt = kPayStart, .gameContent = PayContent()}) {
+  explicit PurchasesApiTest(bool rechargeOn = true)
+      : server({.developerMode = true, .gmt = kPayStart, .gameContent = PayContent(rechargeOn)}) {
     s = test::DevLogin(server, "buyer");
     store::Transaction tx = server.store().Begin();
     store::BindAccount(tx, "sdk:buyer-sdk", s.userId);
@@ -188,6 +194,16 @@ TEST_F(PurchasesApiTest, OnlyTheLevelPacksOwnProductMarksItBought) {
   EXPECT_EQ(town["profile"]["token"], coins + 3000);
 }
 
+// A pack with a first-purchase bonus gives its count and bonus in coins the first time (as the
+// client grants it), its package after.
+TEST_F(PurchasesApiTest, APacksFirstPurchaseGivesItsCountAndBonusInCoins) {
+  const std::int64_t coins = Coins();
+  ASSERT_EQ(Send(N("b-1", "buyer-sdk", "pack.bonus", "2.99"))["code"], 0);
+  EXPECT_EQ(Coins(), coins + 300);
+  ASSERT_EQ(Send(N("b-2", "buyer-sdk", "pack.bonus", "2.99"))["code"], 0);
+  EXPECT_EQ(Coins(), coins + 300 + 3000);
+}
+
 TEST_F(PurchasesApiTest, CoinsCostTheirPriceInDiamonds) {
   struct Case {
     std::string product;
@@ -232,6 +248,20 @@ TEST_F(PurchasesApiTest, RechargeTiersAreClaimedOnceWithinTheWindow) {
   server.clock().Set(kPayStart + 1001);
   ASSERT_EQ(Send(N("r-2", "buyer-sdk", "gems.plain", "4.99"))["code"], 0);
   EXPECT_EQ(test::Code(Call("activity.getRechargeRewards", {50001, 1})), codes::kRechargeActivityClosed);
+}
+
+// With the server's switch off the recharge-reward activity neither counts a purchase nor pays.
+class RechargeSwitchedOffTest : public PurchasesApiTest {
+ protected:
+  RechargeSwitchedOffTest() : PurchasesApiTest(false) {}
+};
+
+TEST_F(RechargeSwitchedOffTest, NothingCountsAndNoTierPays) {
+  ASSERT_EQ(Send(N("s-1", "buyer-sdk", "gems.small", "0.99"))["code"], 0);
+  const std::int64_t coins = Coins();
+  EXPECT_EQ(test::Code(Call("activity.getRechargeRewards", {50001, 0})), codes::kRechargeActivityClosed);
+  EXPECT_EQ(Coins(), coins);
+  EXPECT_FALSE(Town()["activityList"].contains("50001"));
 }
 
 }  // namespace

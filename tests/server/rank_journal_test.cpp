@@ -128,6 +128,22 @@ TEST_F(JournalApiTest, TheFreezeFollowsTheReferenceSortAndMailsOnce) {
   EXPECT_NE(mails[0].content.find("1st"), std::string::npos);
 }
 
+// A current-rank reward is paid only in a list the running period ranks (issue 3: big orders,
+// likes), whatever the place in another list.
+TEST_F(JournalApiTest, CurrentRankRewardsOnlyInTheRunningLists) {
+  Score(alice.userId, kLikes, 30, kFirstEnd + 200);
+  Score(alice.userId, kCoins, 30, kFirstEnd + 200);
+  // Both lists pay diamonds to the first place.
+  const auto diamonds = [&] {
+    return Call("game.init", Json::array({alice.userId}), alice)["profilePayment"]["money"].get<std::int64_t>();
+  };
+  const std::int64_t before = diamonds();
+  EXPECT_EQ(Code(Call("journal.getCurrentRankAward", Json::array({alice.userId, kCoins, 201}), alice)), codes::kRankListNotRunning);
+  EXPECT_EQ(diamonds(), before);
+  EXPECT_EQ(Code(Call("journal.getCurrentRankAward", Json::array({alice.userId, kLikes, 101}), alice)), 0);
+  EXPECT_EQ(diamonds(), before + 10);
+}
+
 TEST_F(JournalApiTest, ReadsOfTheFrozenIssue) {
   Score(alice.userId, kLikes, 30, kFirstEnd + 200);
   Score(bob.userId, kLikes, 50, kFirstEnd + 300);

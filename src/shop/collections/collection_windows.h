@@ -15,6 +15,7 @@
 #include "engine/ui/panel.h"
 #include "src/core/messenger.h"
 #include "src/ui/widgets/easy_flip_paper.h"
+#include "src/ui/widgets/ui_slide_gesture.h"
 #include "src/ui/window/ui_base_panel.h"
 
 namespace CollectionUI {
@@ -159,6 +160,8 @@ class HandbookPanel : public UIBasePanel {
   engine::Ref<engine::Object> lastChooseTabGO;
   engine::assets::TemplatePtr tabTemp_;
   CallbackDelegate listener_;
+  // The side swipes' handlers of the last opening, removed at the next (the window object stays).
+  std::vector<std::pair<engine::Ref<UINormalizedSlideGesture>, int>> swipes_;
 };
 
 class HandbookItemDetailPanel : public UIBasePanel {

@@ -190,17 +190,21 @@ void HandbookPanel::OnOpen(const Values& param) {
     b->SetCompleteCallback([self] {
       if (HandbookPanel* me = self.get()) me->UpdateBtnState();
     });
+  for (auto& [slide, id] : swipes_)
+    if (slide) slide->RemoveSlideGestureCallback(id);
+  swipes_.clear();
   for (const auto& [path, forward] : {std::pair<const char*, bool>{"Bkgnd/leftSlide", false}, {"Bkgnd/rightSlide", true}})
     if (engine::Object* o = At(&object(), path))
       if (auto* slide = o->GetComponent<UINormalizedSlideGesture>()) {
         const bool way = forward;
-        slide->AddSlideGestureCallback([self, way](UISlideGesture& g, engine::Vec2 offset, engine::Vec2, float) {
+        const int id = slide->AddSlideGestureCallback([self, way](UISlideGesture& g, engine::Vec2 offset, engine::Vec2, float) {
           HandbookPanel* me = self.get();
           if (!me || std::fabs(offset.x) <= kSwipeShare) return;
           g.InterruptSlide();
           if (way) me->PageForward();
           else me->PageBack();
         });
+        swipes_.emplace_back(engine::Ref<UINormalizedSlideGesture>(slide), id);
       }
   const auto* panel = object().GetComponent<engine::ui::Panel>();
   const int depth = panel ? panel->depth() : 0;

@@ -60,6 +60,7 @@ void SprkTypewriterEffect::LateUpdate() {
 
 void SprkTypewriterEffect::SetText(std::string t) {
   if (mLabel) mLabel->SetText(std::move(t));
+  else if (mUiLabel) mUiLabel->SetText(t);
 }
 
 void SprkTypewriterEffect::ShowUpToOffset() {
@@ -75,7 +76,8 @@ void SprkTypewriterEffect::Step() {
     mCurrentOffset = 0;
     mReset = false;
     mLabel = GetComponent<engine::world::TextMesh>();
-    mFullText = mLabel ? mLabel->text() : std::string();
+    mUiLabel = mLabel ? nullptr : GetComponent<engine::ui::Label>();
+    mFullText = mLabel ? mLabel->text() : mUiLabel ? mUiLabel->text() : std::string();
     mFade.clear();
     if (keepFullDimensions && scrollView) scrollView->UpdateScrollbars();
   }

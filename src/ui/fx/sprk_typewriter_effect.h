@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/callbacks.h"
+#include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/world/text_mesh.h"
 
@@ -52,6 +53,7 @@ class SprkTypewriterEffect : public engine::Component {
   void SetText(std::string t);
 
   engine::Ref<engine::world::TextMesh> mLabel;
+  engine::Ref<engine::ui::Label> mUiLabel;  // a window's label, when the object has no text mesh
   std::string mFullText;
   int mCurrentOffset = 0;
   double mNextChar = 0;

@@ -18,6 +18,9 @@
 #include "src/events/gacha_handler.h"
 #include "src/events/gacha_proxy.h"
 #include "src/events/gacha_turn_table.h"
+#include "src/events/gacha_windows.h"
+#include "src/ui/ui_text.h"
+#include "engine/ui/label.h"
 #include "src/events/party_panel.h"
 #include "src/events/party_proxy.h"
 #include "tests/src/config/config_fixture.h"
@@ -125,7 +128,11 @@ TEST_F(GachaPartyTest, LoginRecordsFreeDrawsPricesAndPrizeKinds) {
   p.UpdateDrawCount(0, false);
   EXPECT_EQ(p.GetSingleCost()->count, 5) << "draw 11";
   p.UpdateDrawCount(0, true);
-  EXPECT_EQ(p.GetActivity(0)->totalCount, 20);
+  EXPECT_EQ(p.GetActivity(0)->totalCount, 21) << "the free draw counts among the draws, as on the server";
+  // A free draw the server refused (none left there): none left here either, until the refill.
+  p.ClearFreeCount();
+  EXPECT_EQ(p.GetFreeTimes(1160), 0);
+  EXPECT_EQ(p.GetFreeTimes(1200), 2);
   EXPECT_EQ(p.GetMoreCost()->count, 12);
   using T = GachaRewardInfo::RewardType;
   for (auto [item, type] : {std::pair{40010003, T::Special}, {40010004, T::Special}, {40010005, T::First}, {40010001, T::Normal}})
@@ -264,11 +271,58 @@ TEST(GachaWheelTest, StopDurationEasingsAndReset) {
   EXPECT_EQ(w.GetRotation(), 0);
   EXPECT_EQ(w.wrapAnimation, "star");
   EXPECT_EQ(stops, 0) << "a reset raises no stop event";
+  // After a prize the wheel rests where it stopped.
+  w.SetRotation(123);
+  w.Rest();
+  EXPECT_FALSE(w.spinning());
+  EXPECT_FLOAT_EQ(w.GetRotation(), 123);
+  EXPECT_EQ(w.wrapAnimation, "star");
   // Stop before Play only stores the range; Play withdraws the permission again.
   w.Stop(-20, 20);
   w.Play();
   SpinFrames(w, 5);
   EXPECT_EQ(w.state(), &w.middleState());
+}
+
+// The guidance writes its line letter by letter: twenty two-byte letters take a second at twenty
+// letters a second, not the two their bytes would; the arrow comes with the last one.
+TEST_F(GachaPartyTest, TheGuidanceWritesLettersNotBytes) {
+  UIText::SetSource([](const std::string&) {
+    std::string line;
+    for (int i = 0; i < 20; ++i) line += "\u00e9";
+    return line;
+  });
+  engine::Object* root = engine::Object::Create("Guide");
+  engine::Object* bk = engine::Object::Create("Bkgnd", root);
+  engine::Object::Create("Msg", bk)->AddComponent<engine::ui::Label>();
+  engine::Object* arrow = engine::Object::Create("Arrow", bk);
+  auto* dialog = root->AddComponent<GachaGuidanceDialog>();
+  dialog->OnOpen({std::vector<std::string>{"gacha_guide_1", "gacha_guide_2"}});
+  EXPECT_TRUE(dialog->typing());
+  EXPECT_FALSE(arrow->activeSelf());
+  world_.Advance(0.5);
+  dialog->onClickHandler();  // still writing: the click waits
+  EXPECT_EQ(dialog->index(), 0);
+  world_.Advance(0.7);
+  EXPECT_FALSE(dialog->typing());
+  EXPECT_TRUE(arrow->activeSelf());
+  dialog->onClickHandler();
+  EXPECT_EQ(dialog->index(), 1);
+  UIText::SetSource(nullptr);
+}
+
+// The in-time reward follows the server's rule: tasks finished at the limit are in time.
+TEST_F(GachaPartyTest, APhaseFinishedAtItsLimitIsInTime) {
+  PartyProxy& own = PartyProxy::Instance();
+  struct Case {
+    int finish, limit;
+    bool inTime;
+  } cases[] = {{99, 100, true}, {100, 100, true}, {101, 100, false}};
+  for (const Case& c : cases) {
+    own.InitFromList(engine::json::Json::parse(R"({"a": {"finishTime": )" + std::to_string(c.finish) +
+                                               R"(, "limitTime": )" + std::to_string(c.limit) + "}}"));
+    EXPECT_EQ(own.finishedInTime(), c.inTime) << c.finish;
+  }
 }
 
 TEST_F(GachaPartyTest, TheEightPartyStatesUnderThePreviewStartAndEndTimers) {

@@ -389,6 +389,15 @@ TEST_F(BigOrderTest, TheBoardsPhaseClockFetchesOnceAndWaitsWhileTheServerLags) {
     board->__UpdatePhaseCountdown();
     EXPECT_TRUE(Sent().empty()) << c.what;
   }
+  // Two quick taps wait for one fetch and open the window once; another waiting step still runs.
+  int taps = 0, others = 0;
+  board->__RequestBigOrderInfo([&taps] { ++taps; }, true, true, "click");
+  board->__RequestBigOrderInfo([&taps] { ++taps; }, true, true, "click");
+  board->__RequestBigOrderInfo([&others] { ++others; }, true, true, "phase");
+  EXPECT_EQ(Sent().size(), 1u);
+  answer(3, 10'500);
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(others, 1);
   // A fetch lost by a network reset leaves the clock running.
   board->__RequestBigOrderInfo({}, true, false);
   EXPECT_FALSE(board->canUpdatePhase());

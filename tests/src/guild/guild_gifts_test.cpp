@@ -258,6 +258,22 @@ TEST_F(GuildGiftsTest, TheShopTabRefetchesADueShelfOnceAGapAndKeepsAShelfWithout
     EXPECT_EQ(Requests("shop.getCocRandomShopList").size(), before + k.fetchesAfterFrames) << k.shelf;
     tab->Hide();
   }
+  // The refetch answered with a shelf still due: no third fetch within the gap, one after it.
+  ServerTime::Instance().SetServerSecond(ServerTime::Instance().ServerSecond() + COCShopUI::kDueFetchGap);
+  const std::size_t before = Requests("shop.getCocRandomShopList").size();
+  tab->Show();
+  const char* due = R"({"status":1,"randomShop":{"userId":7,"typeId":2,"itemIdList":{},"lastTime":990000}})";
+  Requests("shop.getCocRandomShopList").back()->RunSucess(Json::parse(due));
+  tab->Update();
+  ASSERT_EQ(Requests("shop.getCocRandomShopList").size(), before + 2);
+  Requests("shop.getCocRandomShopList").back()->RunSucess(Json::parse(due));
+  const std::int64_t now = ServerTime::Instance().ServerSecond();
+  for (int frame = 0; frame < 5; ++frame) tab->Update();
+  EXPECT_EQ(Requests("shop.getCocRandomShopList").size(), before + 2) << "within the gap";
+  ServerTime::Instance().SetServerSecond(now + COCShopUI::kDueFetchGap);
+  tab->Update();
+  EXPECT_EQ(Requests("shop.getCocRandomShopList").size(), before + 3) << "after the gap";
+  tab->Hide();
 }
 
 TEST_F(GuildGiftsTest, ARefusedPurchaseGivesItsPriceBackOnce) {
@@ -276,6 +292,14 @@ TEST_F(GuildGiftsTest, ARefusedPurchaseGivesItsPriceBackOnce) {
     else buy->RunSucess(Json::parse(R"({"status":0})"));
     EXPECT_EQ(UserDataManager::Instance().cocMoney, 50) << k.fail;
   }
+  // A refusing answer and then a failure of the same confirmation give the price back once.
+  auto good = std::make_shared<RandomShopItemInfo>();
+  good->Init(12, false);
+  tab->ConfirmPurchase(good);
+  RequestPtr buy = Requests("shop.buyCocRandomShop").back();
+  buy->RunSucess(Json::parse(R"({"status":0})"));
+  buy->RunFail(31061, "level");
+  EXPECT_EQ(UserDataManager::Instance().cocMoney, 50);
 }
 
 class GuildTasksTest : public GuildGiftsTest {

@@ -5,6 +5,7 @@
 
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
+#include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/rankings/rank_building_handler.h"
 #include "tests/src/rankings/rankings_fixture.h"
@@ -122,6 +123,28 @@ TEST_F(RankHandlerTest, TheBubbleRefreshAsksInTheOwnTownOnly) {
   GameModeSource::Set(nullptr);
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(states, (std::vector<bool>{false}));
+}
+
+// List A's first band pays goods: its reward entity is made while the first payload's item
+// records live.
+class RankGoodsHandlerTest : public RankHandlerTest {
+ protected:
+  void AddTables(config_test::ConfigBundle& b) override {
+    b.Table(std::vector<Bm_rank_listConfig>{ListRow(kA, 1, 100), ListRow(kFriends, 0, 0), ListRow(kB, 2, 100)});
+    b.Table(std::vector<Bm_rank_rewardConfig>{Band(101, 1, {1}, 1)});
+    b.Table(std::vector<Bm_rank_currentConfig>{{1, 1, 1, 1, "0720140010001", 2}});
+  }
+};
+
+TEST_F(RankGoodsHandlerTest, AClaimAfterANewPayloadGrantsToTheNewItemRecords) {
+  Fetch(1, R"({"x": {"rankId": 96100002, "currRankAward": {"101": "0"}}})");
+  RankRewardInfoPtr reward = RankListProxy::Instance().GetBuildingRank(kA, false)->myRewards().at(0);
+  DataManager::Instance()->Init(Payload(data_test::OwnPayload()));
+  Messenger::Broadcast(RankBuildingEvent::GetReward, {reward});
+  std::vector<RequestPtr> claim = Sent();
+  ASSERT_EQ(claim.size(), 1u);
+  claim[0]->RunSucess(Json::object());
+  EXPECT_EQ(ItemProxy::Instance().GetItemInfo(40010001)->itemCount(), 5);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "src/rankings/rank_journal_building.h"
 #include "src/rankings/rank_journal_history.h"
 #include "src/rankings/rank_journal_proxy.h"
+#include "src/rankings/rank_journal_setup.h"
+#include "src/rankings/rankings_hooks.h"
 #include "src/ui/window/popup_proxy.h"
 #include "tests/src/data/data_fixture.h"
 
@@ -216,6 +218,20 @@ TEST_F(JournalTest, BuildingStepAdvancesOnlyPastAValidEnd) {
   auto* fresh = engine::Object::Create("paper2")->AddComponent<RankJournalBuildingCtrller>();
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(fresh->Step());
   EXPECT_EQ(p.currentJournalId(), 20);
+}
+
+// The ranking building runs the lists of the journal after the current one, and turns with it:
+// the running period's ranking is what the next issue prints.
+TEST_F(JournalTest, TheRankingBuildingRunsTheNextJournalsLists) {
+  InstallRunningComposition();
+  RankJournalProxy& p = RankJournalProxy::Instance();
+  p.Init(Payload(R"({"journalInfo":{"journalPeriods":9,"composeId":13,"journalStartTime":900,"journalEndTime":1000}})"));
+  ServerTime::Instance().SetServerSecond(950);
+  EXPECT_EQ(RankingHooks::RunningComposition(), (std::vector<int>{8}));
+  ServerTime::Instance().SetServerSecond(1000);
+  auto* b = engine::Object::Create("paper")->AddComponent<RankJournalBuildingCtrller>();
+  ASSERT_TRUE(b->Step());
+  EXPECT_EQ(RankingHooks::RunningComposition(), (std::vector<int>{96100001, 5, 96100001, 7}));
 }
 
 // Compose rows 11 and 13: the cycle of two ids from 11 meets the missing 12.

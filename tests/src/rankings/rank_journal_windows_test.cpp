@@ -10,11 +10,13 @@
 #include "engine/ui/markup.h"
 #include "engine/assets/template.h"
 #include "src/config/rows/Bm_rank_listConfig.h"
+#include "src/config/rows/Bm_rank_rewardConfig.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/core/request_queue_manager.h"
 #include "src/rankings/rank_journal_flip.h"
 #include "src/rankings/rank_journal_windows.h"
+#include "src/rankings/rank_text.h"
 #include "src/ui/fx/tween_multi.h"
 #include "src/ui/lists/wrap_content_variants.h"
 #include "src/ui/widgets/object_search.h"
@@ -42,7 +44,23 @@ class JournalWindowsTest : public data_test::DataTest {
     Bm_rank_listConfig row;
     row.listId = kLikesList;
     row.listNameId = "rank_list_likes";
+    row.rewardType = 1;
     b.Table(std::vector<Bm_rank_listConfig>{row});
+    // The list's bands: the first place pays coins and diamonds, the second coins.
+    Bm_rank_rewardConfig first, next;
+    first.rankRewardId = 101;
+    first.rewardType = 1;
+    first.rankingIntervals = {1};
+    first.rewardItemId_1 = "0721111000001";
+    first.rewardItemCount_1 = 500;
+    first.rewardItemId_2 = "0721010000001";
+    first.rewardItemCount_2 = 5;
+    next = first;
+    next.rankRewardId = 102;
+    next.rankingIntervals = {2};
+    next.rewardItemId_2.clear();
+    next.rewardItemCount_2 = 0;
+    b.Table(std::vector<Bm_rank_rewardConfig>{first, next});
   }
   void SetUp() override {
     data_test::DataTest::SetUp();
@@ -115,7 +133,7 @@ TEST(JournalTextsTest, OrdinalsNamesAndSpread) {
   } ordinals[] = {{1, 1, "1st"},   {2, 1, "2nd"},   {3, 1, "3rd"},  {4, 1, "4th"},  {11, 1, "11th"},
                   {12, 1, "12th"}, {13, 1, "13th"}, {21, 1, "21st"}, {102, 1, "102nd"}, {111, 1, "111th"},
                   {1, 2, "1."},    {1, 3, "1er"},   {2, 3, "2e"},   {3, 4, "3.\u00ba"}};
-  for (const Ordinal& o : ordinals) EXPECT_EQ(RankOrdinal(o.rank, o.language), o.text) << o.rank << "/" << o.language;
+  for (const Ordinal& o : ordinals) EXPECT_EQ(RankText::Ordinal(o.rank, o.language), o.text) << o.rank << "/" << o.language;
   EXPECT_EQ(ShownTownName("\"Bo's Barn\"", 5), "Bo's Barn");
   EXPECT_EQ(ShownTownName("", 5), "bellmeadow_5");
   EXPECT_EQ(ShownTownName("\"\"", 5), "bellmeadow_5");
@@ -179,6 +197,37 @@ TEST_F(JournalWindowsTest, APageFetchesItsListOnceAndAsksAgainAfterAFailure) {
   refresh();  // the list holds this journal's results: no request
   EXPECT_TRUE(Sent().empty());
   Messenger::RemoveListener(GuideEvent::RankListLoad, count);
+}
+
+// Each row shows the rewards of its place in the list's own bands: two for the first place, one
+// for the second, none for the third (no band holds it).
+TEST_F(JournalWindowsTest, APagesRowsShowTheRewardsOfTheirPlaceInTheListsBands) {
+  test_support::CheckoutTemplates templates;
+  auto journal = std::make_shared<RankJournalInfo>();
+  journal->Init(9, 0, 100, -1, -1);
+  JournalListInfo* list = JournalListProxy::Automatic().GetRankListInfo(kLikesList);
+  std::string rows;
+  for (int i = 0; i < 3; ++i)
+    rows += std::string(i ? "," : "") + R"({"name": "rank_item_)" + std::to_string(i) +
+            R"(", "children": [{"name": "rewards", "children": [{"name": "grid", "components": [{"type": "Grid"}]}]}]})";
+  auto made = engine::assets::Instantiate(
+      *ParseJournalTemplate(R"({"name": "Page", "components": [{"type": "RankJournalTemplateUI"}], "children": [{"name": "rank_root",
+        "children": [)" + rows + "]}]}"),
+      nullptr);
+  ASSERT_TRUE(made) << made.error();
+  auto* page = (*made)->GetComponent<RankJournalTemplateUI>();
+  page->RefreshUI(journal, list, 0, false, true, true, -1, 0, -1, {}, {});
+  ASSERT_EQ(Sent().size(), 1u);
+  Last()->RunSucess(Json::parse(R"({"rankList":{"a":{"userId":3,"score":1},"b":{"userId":2,"score":5},"c":{"userId":1,"score":9}}})"));
+  const char* cells[] = {"rank_root/rank_item_0/rewards/grid", "rank_root/rank_item_1/rewards/grid",
+                         "rank_root/rank_item_2/rewards/grid"};
+  std::vector<int> shown;
+  for (const char* path : cells) {
+    int active = 0;
+    for (const auto& c : (*made)->Find(path)->children()) active += c->activeSelf() ? 1 : 0;
+    shown.push_back(active);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{2, 1, 0}));
 }
 
 TEST_F(JournalWindowsTest, TheHistoryRecordWindowOpensAgainAfterAFailedTemplateLoad) {

@@ -193,7 +193,7 @@ TEST(RankText, PlacesAreOrdinals) {
   };
   for (const Case& k : {Case{1, "1st"}, Case{2, "2nd"}, Case{3, "3rd"}, Case{4, "4th"}, Case{11, "11th"},
                         Case{12, "12th"}, Case{13, "13th"}, Case{21, "21st"}, Case{102, "102nd"}, Case{111, "111th"}})
-    EXPECT_EQ(RankText::Ordinal(k.place), k.text);
+    EXPECT_EQ(RankText::Ordinal(k.place, 1), k.text);
   EXPECT_EQ(RankText::ShownName("\"[ff0000]Bea\""), "[[]ff0000]Bea");
 }
 
