@@ -172,9 +172,12 @@ void InstructorGuidance::addTrigger(const GuideRow* row, engine::Object* thing) 
   else if (b == "OnDownThing") t->EnableDownThing = true;
   else if (b == "OnUpThing") t->EnableUpThing = true;
   BeginnerGuidance::Instance()->RecordTrigger(t, row);
-  // A building already waiting for its ribbon (a resumed session finds it so) has ended its wait.
+  // A building already waiting for its ribbon, or past it (a resumed session finds it so), has
+  // ended its wait.
   auto* ctrl = thing->GetComponent<ThingCtrller>();
-  if (t->EnableWaitThing && ctrl && ctrl->state == ConstructionState::RibbonCutting) {
+  const bool waitOver = ctrl && (ctrl->state == ConstructionState::RibbonCutting || ctrl->state == ConstructionState::NeedPaint ||
+                                 ctrl->state == ConstructionState::Finish);
+  if (t->EnableWaitThing && waitOver) {
     engine::Ref<GuideTrigger> trigger(t);
     Defer::Frames(1, [trigger] {
       if (GuideTrigger* g = trigger.get()) g->OnWaitThing();
