@@ -167,6 +167,9 @@ std::vector<std::pair<std::string, int>> BeginnerGuidance::TriggerCounts() const
 void BeginnerGuidance::attachEventDelegate(engine::Transform* root, const GuideRow* guide) {
   if (!guide) return;
   engine::Transform* display = FindTarget(root, guide->endTargetDisplay);
+  // A widget the window does not show now gets no highlight: the tip and its mask would point
+  // at nothing and cover the way out.
+  if (display && !display->object().activeInHierarchy()) display = nullptr;
   if (display) {
     auto* s = scaling_.get();
     auto* a = alpha_.get();

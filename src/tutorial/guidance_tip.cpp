@@ -49,6 +49,7 @@ void GuidanceTip::Set(const GuideRow* row, engine::Transform* target) {
 void GuidanceTip::updateRect(const GuideRow* row, engine::Transform* target) {
   engine::Transform* root = BeginnerGuidance::UIRoot();
   engine::Transform* fretwork = row->fretwork.empty() ? nullptr : BeginnerGuidance::FindTarget(root, row->fretwork);
+  if (fretwork && !fretwork->object().activeInHierarchy()) fretwork = nullptr;  // no hole round a hidden widget
   if (fretwork) {
     object().transform().SetParent(fretwork->parent(), false);
     object().transform().SetLocalPosition(fretwork->localPosition());

@@ -158,9 +158,9 @@ std::string GuideText() {
 void RegisterTutorialCommands(engine::console::Console& console) {
   console.Register(
       "guide",
-      "guide [off|on|restart|expect TEXT] — the tutorial's step, type, progress, bound entries, triggers, "
-      "instructor and arrow; off/on switch the tutorial for the logged-in name (before login: for the name that "
-      "logs in next); restart goes back to login as a restarted app does; expect fails unless that text holds TEXT",
+      "guide [off|on|expect TEXT] — the tutorial's step, type, progress, bound entries, triggers, instructor and "
+      "arrow; off/on switch the tutorial for the logged-in name (before login: for the name that logs in next); "
+      "expect fails unless that text holds TEXT",
       [](const engine::console::Args& a) {
         using engine::console::Result;
         if (a.size() == 1) return Result::Ok(GuideText());
@@ -169,15 +169,7 @@ void RegisterTutorialCommands(engine::console::Console& console) {
           if (text.find(wanted) == std::string::npos) return Result::Fail("guide: no \"" + wanted + "\" in\n" + text);
           return Result::Ok(text);
         }
-        if (a.size() == 2 && a[1] == "restart") {
-          // The session ends as a restarted app's does: back to login, the town and the tutorial
-          // cleared, and a new login loads what the server kept.
-          if (!DataManager::IsGameLoggedIn) return Result::Fail("guide: restart needs a logged-in game");
-          DataManager::Instance()->ReturnBackToLogin("", "", false);
-          return Result::Ok(std::string("guide: back to login"));
-        }
-        if (a.size() != 2 || (a[1] != "off" && a[1] != "on"))
-          return Result::Fail("usage: guide [off|on|restart|expect TEXT]");
+        if (a.size() != 2 || (a[1] != "off" && a[1] != "on")) return Result::Fail("usage: guide [off|on|expect TEXT]");
         const bool on = a[1] == "on";
         if (!DataManager::IsGameLoggedIn || !engine::Prefs::IsOpen()) {
           PendingSwitch() = on;
