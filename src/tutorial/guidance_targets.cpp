@@ -168,9 +168,8 @@ void BeginnerGuidance::attachEventDelegate(engine::Transform* root, const GuideR
   if (!guide) return;
   engine::Transform* display = FindTarget(root, guide->endTargetDisplay);
   // A widget the window does not show now gets no highlight: the tip and its mask would point
-  // at nothing and cover the way out.
-  if (display && !display->object().activeInHierarchy()) display = nullptr;
-  if (display) {
+  // at nothing and cover the way out. Its triggers still wait on it.
+  if (display && display->object().activeInHierarchy()) {
     auto* s = scaling_.get();
     auto* a = alpha_.get();
     if (s) s->SetTarget(nullptr);
