@@ -47,6 +47,9 @@
 using namespace Bellmeadow::Config;
 
 namespace {
+// World height kept free between a field's picture top and the seed menu: two cells' height,
+// which clears the fields beside and behind it.
+constexpr float kSeedMenuClearance = 4 * MapConst::HalfHeight;
 std::string Text(const std::string& id) { return UIText::GetTextByConfigId(id); }
 std::string NameOf(int itemDefId) {
   const ItemInfo* info = ItemProxy::Instance().GetItemInfo(itemDefId);
@@ -261,7 +264,11 @@ void PlantUI::OnOpen(const Values& param) {
   lastShift = {};
   if (view == View::Scissors && isTree)
     lastShift = AdjustUIPosition(object(), ctrl, {0, TreePictureTop(static_cast<TreeInfo*>(target)), 0});
-  else if ((view == View::Menu || view == View::Scissors) && place)
+  else if (view == View::Menu && place)
+    // The seed menu stands clear above the field, so the field and its neighbours stay free for
+    // the seed's drag.
+    lastShift = AdjustUIPosition(object(), ctrl, {0, PictureTop(ctrl) + kSeedMenuClearance, 0});
+  else if (view == View::Scissors && place)
     lastShift = AdjustUIPosition(object(), ctrl, {0, 0, 0});
   // The tutorial hears which part opened.
   if (view == View::Scissors) UIType = 1, Messenger::Broadcast("UI.Scissor.Open");
@@ -757,8 +764,16 @@ void SeedDragItem::OnDragDropMove(engine::Vec2 delta) {
 
 void SeedDragItem::OnDragDropEnd() {
   engine::ui::DragDropItem::OnDragDropEnd();
-  UIModule::Instance().CloseWindow("PlantUI");
   MapStatus::Instance().LeaveDrag();
+  // A drag that sowed nothing brings the seed menu back, so the player can try again; only a
+  // sowing ends the planting.
+  if (sown == 0 && !isQuickBuy)
+    if (engine::Object* window = engine::FindObject("UI Root/PlantUI"))
+      if (auto* ui = window->GetComponent<PlantUI>(); ui && ui->view == PlantUI::View::Menu) {
+        ui->MenuBack();
+        return;
+      }
+  UIModule::Instance().CloseWindow("PlantUI");
   engine::Notices::Publish("Flower.Plant.End"), GuideHooks::Report("Flower.Plant.End");
 }
 

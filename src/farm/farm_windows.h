@@ -171,6 +171,8 @@ class PlantUI : public UIBasePanel {
   void Locating(int itemID) override;
   SeedMenu menu;
   int pulsing = 0;  // the seed whose icon pulses, 0 when none
+  // The seed menu shown again after a drag that sowed nothing.
+  void MenuBack() { Show(View::Menu); }
 
  private:
   void ShowMenuPage();

@@ -42,8 +42,9 @@ engine::Vec2 ClampShift(const ScreenBox& box, float w, float h, const ScreenMarg
 #include "src/map/map_ctrller.h"
 #include "src/map/map_focus.h"
 
-float TreePictureTop(TreeInfo* tree) {
-  ThingCtrller* c = tree ? tree->Ctrller() : nullptr;
+float TreePictureTop(TreeInfo* tree) { return PictureTop(tree ? tree->Ctrller() : nullptr); }
+
+float PictureTop(ThingCtrller* c) {
   if (!c) return 2;
   float top = 0;
   c->object().Walk([&top](engine::Object& o) {

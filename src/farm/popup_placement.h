@@ -32,6 +32,8 @@ class TreeInfo;
 // The height of the top of a tree's picture above its map object's origin, in the object's
 // local units; 2 without a tree or when every picture lies below the origin.
 float TreePictureTop(TreeInfo* tree);
+// The same for any map thing's picture.
+float PictureTop(ThingCtrller* thing);
 // Stands a window on a map thing: the bottom centre of the window's widgets on the thing's
 // screen point raised by the world offset, then the window with the thing's foot point kept
 // inside the screen margins, the map camera gliding by the same screen shift. Returns the shift.

@@ -146,6 +146,9 @@ void OrderPanel::OnOpen(const Values& param) {
   if (!param.empty()) {
     if (auto* const* b = std::any_cast<OrderBoardInfo*>(&param[0])) board = *b;
     else if (const int* id = std::any_cast<int>(&param[0])) board = OrderProxy::Automatic().GetBoardById(*id, true);
+  } else {
+    // Opened by name alone (the tutorial opens it so): the town's order board.
+    board = OrderProxy::Automatic().GetBoardById(OrderBoardType::normal_order_board_id, true);
   }
   if (selectPosition == -1) selectPosition = board && !board->orders.empty() ? board->orders.front()->serverOrderType : -1;
   SetPathActive(&object(), kCenter + "DeleteBtn", TearUnlocked());

@@ -382,6 +382,11 @@ void BeginnerGuidance::Init() {
   std::vector<const GuideRow*> onegroup = GroupInTableOrder(progress_.guideGroup);
   if (onegroup.empty()) return;
   if (onegroup.front()->triggerValue > OwnLevel()) return;
+  // A visit group left inside is shown again on the next visit, not at home.
+  if (onegroup.front()->trigger == Trigger3 && !IsGroupKeyCompleted(onegroup.front()->guideGroup)) {
+    attachUIOpenEvent();
+    return;
+  }
   const GuideRow* key = nullptr;
   for (const GuideRow* r : onegroup)
     if (r->committedStep) {
@@ -481,7 +486,8 @@ void BeginnerGuidance::handleEnterVisit() {
   const int level = OwnLevel();
   for (const GuideRow& r : steps_)
     if (r.trigger == Trigger3 && r.triggerValue == level) {
-      if (!isAnyGroupTouched(r.guideGroup)) ShowGuide(&r);
+      // Untouched, or left before its key step (a quit inside the visit): from its first row.
+      if (!isAnyGroupTouched(r.guideGroup) || !IsGroupKeyCompleted(r.guideGroup)) ShowGuide(&r);
       return;
     }
 }

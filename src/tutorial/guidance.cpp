@@ -7,6 +7,7 @@
 #include "src/config/rizora_ziz.h"
 #include "src/core/defer.h"
 #include "src/tutorial/beginner_guidance.h"
+#include "src/tutorial/guide_skeleton.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
@@ -112,7 +113,14 @@ void DialogGuidance::Detonate(const GuideRow* row) {
     }
     name = it->second.name;
   } else if (row->chatRoles.size() == 2) {
-    if (engine::Object* c = Character.get()) c->SetActive(true);
+    if (engine::Object* c = Character.get()) {
+      c->SetActive(true);
+      if (row->chatRoleOffsets.size() >= 3)
+        c->transform().SetLocalPosition({static_cast<float>(row->chatRoleOffsets[0]),
+                                         static_cast<float>(row->chatRoleOffsets[1]),
+                                         static_cast<float>(row->chatRoleOffsets[2])});
+      GuideSkeleton::Play(c, row->chatRoles, 1);
+    }
     const std::string& anim = row->chatRoles[1];
     auto it = npcInfos().find(anim);
     if (it == npcInfos().end()) {
@@ -284,15 +292,24 @@ void AnimationGuidance::startAnimation() {
   if (!current) return;
   if (auto* t = Title.get()) t->SetText(UIText::GetTextByConfigId(current->demonstrateAnimationTitle));
   currentAnimClip = current->demonstrateAnimations.size() > 1 ? current->demonstrateAnimations[1] : "";
-  // The demonstration plays its clip once, then loops it and offers the skip button.
+  engine::Object* player = Player.get();
+  if (player && current->animationOffsets.size() >= 3)
+    player->transform().SetLocalPosition({static_cast<float>(current->animationOffsets[0]),
+                                          static_cast<float>(current->animationOffsets[1]),
+                                          static_cast<float>(current->animationOffsets[2])});
+  // The demonstration plays its clip once, then loops it and offers the skip button; a row whose
+  // skeleton does not ship shows its picture for a second instead.
   engine::Ref<AnimationGuidance> self(this);
-  Defer::Seconds(1.0f, [self, row = current] {
+  auto finished = [self, row = current] {
     AnimationGuidance* a = self.get();
     if (a && a->isPlay && a->current == row) a->onAnimationFinished();
-  });
+  };
+  if (GuideSkeleton::Play(player, current->demonstrateAnimations, 1, finished)) return;
+  Defer::Seconds(1.0f, finished);
 }
 
 void AnimationGuidance::onAnimationFinished() {
+  if (current) GuideSkeleton::Play(Player.get(), current->demonstrateAnimations, 0);
   if (auto* skip = SkipBtn.get()) {
     skip->object().SetActive(true);
     if (current && !current->tipUiGuide.empty()) BeginnerGuidance::Instance()->ShowGTip(current, &skip->transform());
@@ -305,6 +322,7 @@ void AnimationGuidance::handleNextPage() {
   BeginnerGuidance::Instance()->ResetGTip();
   if (UIModule::Instance().IsOpen(WindowName::Guidance)) UIModule::Instance().CloseWindow(WindowName::Guidance);
   if (!isRepeatStep) FinishGuidanceStep(current, false);
+  GuideSkeleton::Stop(Player.get());
   isPlay = false;
 }
 

@@ -177,7 +177,9 @@ bool BeginnerGuidance::IsFlowerSellRelatedGuideFinished() const {
 
 bool BeginnerGuidance::isVisitGuidaFinished() const {
   if (Level() > RizoraZiz::ConstValue("VisitGuidance_Level")) return true;
-  return isAnyGroupTouched(RizoraZiz::ConstValue("VisitGuidanceGroupID"));
+  // Touched is not enough: a visit group left before its key step is shown again.
+  const int group = RizoraZiz::ConstValue("VisitGuidanceGroupID");
+  return isAnyGroupTouched(group) && IsGroupKeyCompleted(group);
 }
 
 bool BeginnerGuidance::DisablePlantBehaviour() const {

@@ -167,7 +167,9 @@ std::vector<std::pair<std::string, int>> BeginnerGuidance::TriggerCounts() const
 void BeginnerGuidance::attachEventDelegate(engine::Transform* root, const GuideRow* guide) {
   if (!guide) return;
   engine::Transform* display = FindTarget(root, guide->endTargetDisplay);
-  if (display) {
+  // A widget the window does not show now gets no highlight: the tip and its mask would point
+  // at nothing and cover the way out. Its triggers still wait on it.
+  if (display && display->object().activeInHierarchy()) {
     auto* s = scaling_.get();
     auto* a = alpha_.get();
     if (s) s->SetTarget(nullptr);

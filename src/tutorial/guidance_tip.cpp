@@ -20,6 +20,15 @@ void GuidanceTip::Bind() {
 
 engine::ui::MeshCollider* GuidanceTip::collider() const { return object().GetComponent<engine::ui::MeshCollider>(); }
 
+namespace {
+// A child of the tip's root on the label's side: right of the anchor when flipped, left when not.
+void MirrorX(engine::Transform& t, bool flipped) {
+  engine::Vec3 p = t.localPosition();
+  const float x = p.x < 0 ? -p.x : p.x;
+  t.SetLocalPosition({flipped ? x : -x, p.y, p.z});
+}
+}  // namespace
+
 void GuidanceTip::Set(const GuideRow* row, engine::Transform* target) {
   object().SetActive(true);
   engine::ui::Label* label = TipLabel.get();
@@ -34,8 +43,12 @@ void GuidanceTip::Set(const GuideRow* row, engine::Transform* target) {
       label->SetRawPivot(row->isTipUiFlip ? engine::ui::Pivot::Left : engine::ui::Pivot::Right);
       label->transform().SetLocalPosition({row->isTipUiFlip ? TipLableOffset : -TipLableOffset, 0, 0});
     }
-    if (engine::ui::Sprite* a = Arrow.get())
+    if (engine::ui::Sprite* a = Arrow.get()) {
       a->flip = row->isTipUiFlip ? engine::ui::Sprite::Flip::Horizontally : engine::ui::Sprite::Flip::Nothing;
+      MirrorX(a->transform(), row->isTipUiFlip);
+    }
+    // The bubble goes with its label to the other side.
+    if (engine::Object* bg = Root.get() ? Root.get()->Find("Bg") : nullptr) MirrorX(bg->transform(), row->isTipUiFlip);
     if (engine::Object* r = Root.get()) r->SetActive(true);
   }
   updateRect(row, target);
@@ -49,6 +62,7 @@ void GuidanceTip::Set(const GuideRow* row, engine::Transform* target) {
 void GuidanceTip::updateRect(const GuideRow* row, engine::Transform* target) {
   engine::Transform* root = BeginnerGuidance::UIRoot();
   engine::Transform* fretwork = row->fretwork.empty() ? nullptr : BeginnerGuidance::FindTarget(root, row->fretwork);
+  if (fretwork && !fretwork->object().activeInHierarchy()) fretwork = nullptr;  // no hole round a hidden widget
   if (fretwork) {
     object().transform().SetParent(fretwork->parent(), false);
     object().transform().SetLocalPosition(fretwork->localPosition());

@@ -1,9 +1,13 @@
 #include "src/tutorial/instructor_guidance.h"
 
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/world/mixed_sprite.h"
 #include "src/core/defer.h"
 #include "src/map/map_geometry.h"
 #include "src/tutorial/beginner_guidance.h"
+#include "src/tutorial/guide_skeleton.h"
 #include "src/tutorial/guide_trigger.h"
+#include "src/ui/fx/quill_animators.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_module.h"
 
@@ -24,7 +28,47 @@ void InstructorGuidance::Bind() {
   Box = engine::Ref<engine::Object>(object().Find("Box"));
   engine::Object* msg = object().Find("Box/Msg");
   Msg = engine::Ref<engine::world::TextMesh>(msg ? msg->GetComponent<engine::world::TextMesh>() : nullptr);
+  if (msg) originMsgPos = msg->transform().localPosition();
+  engine::Object* box = Box.get();
+  if (!box) return;
+  originBoxPos = box->transform().localPosition();
+  engine::Object* sprite = box->Find("Bg");
+  BoxSprite = engine::Ref<engine::Object>(sprite ? sprite : box);
+  // The box pops from a smaller size when it shows.
+  auto* pop = box->GetComponent<QuillScalingAnimator>();
+  if (!pop) {
+    pop = box->AddComponent<QuillScalingAnimator>();
+    pop->LoopMode = QuillAnimator::ELoopMode::ONCE;
+    pop->AnimationLength = 0.2f;
+    pop->InitialScale = {0.6f, 0.6f, 1};
+    pop->TargetScale = pop->StaticScale = {1, 1, 1};
+  }
+  pop->SetTarget(box);
+  ScalingAnimator = engine::Ref<QuillScalingAnimator>(pop);
 }
+
+float InstructorGuidance::CharacterDepth::z() const { return go.get() ? go.get()->transform().position().z : 0; }
+void InstructorGuidance::CharacterDepth::SetZ(float z) {
+  if (engine::Object* o = go.get()) SetWorldZ(o, z);
+}
+
+void InstructorGuidance::SortCharacterAt(Grid cell) {
+  MapCtrller* map = MapCtrller::I;
+  if (!map || !Player.get()) return;
+  UnsortCharacter();
+  depth_.go = Player;
+  depth_.cell = cell;
+  map->depth.AddStaticThing(&depth_, true);
+  sorted_ = true;
+}
+
+void InstructorGuidance::UnsortCharacter() {
+  if (!sorted_) return;
+  sorted_ = false;
+  if (MapCtrller* map = MapCtrller::I) map->depth.DelThing(&depth_);
+}
+
+void InstructorGuidance::OnDestroy() { UnsortCharacter(); }
 
 namespace {
 // Whether a position type and its values name a thing on the map.
@@ -40,12 +84,23 @@ void InstructorGuidance::Detonate(const GuideRow* row, engine::Transform* unambi
   BeginnerGuidance* g = BeginnerGuidance::Instance();
   engine::Object* player = Player.get();
   if (player) player->SetActive(row->guideRoles.size() >= 2 && !g->IsBackTrack);
-  if (player && player->activeSelf() && row->guideRoleOffsets.size() >= 3 && player->transform().parent())
-    player->transform().parent()->SetLocalPosition({static_cast<float>(row->guideRoleOffsets[0]),
-                                                    static_cast<float>(row->guideRoleOffsets[1]),
-                                                    static_cast<float>(row->guideRoleOffsets[2])});
+  if (player && player->activeSelf()) {
+    if (row->guideRoleOffsets.size() >= 3 && player->transform().parent())
+      player->transform().parent()->SetLocalPosition({static_cast<float>(row->guideRoleOffsets[0]),
+                                                      static_cast<float>(row->guideRoleOffsets[1]),
+                                                      static_cast<float>(row->guideRoleOffsets[2])});
+    // The character plays its animation once, mirrored when the row says so (its picture too).
+    if (!again) {
+      GuideSkeleton::Play(player, {row->guideRoles[0], row->guideRoles[1]}, 1);
+      GuideSkeleton::SetFlip(player, row->guideRoleFlip);
+      if (auto* picture = player->GetComponent<engine::world::SpriteRenderer>()) picture->SetFlipX(row->guideRoleFlip);
+    }
+  } else {
+    UnsortCharacter();
+  }
   if (engine::Object* a = Arrow.get()) a->SetActive(false);
   if (engine::Object* b = Box.get()) b->SetActive(false);
+  if (auto* pop = ScalingAnimator.get()) pop->ResetToInitialState();
   engine::Transform* characterTarget = player ? SetPosition(player, false, row, unambiguous) : nullptr;
   stickyGo_ = Arrow;
   stickyGuide_ = row;
@@ -106,6 +161,7 @@ engine::Transform* InstructorGuidance::SetPosition(engine::Object* go, bool isAr
       if (v.size() != 2) return nullptr;
       go->transform().SetLocalPosition(CellPosition(Grid(v[0], v[1])));
       if (isArrow) SetWorldZ(go, -18);
+      else SortCharacterAt(Grid(v[0], v[1]));
       return nullptr;
     case 2:
     case 3: {
@@ -127,8 +183,10 @@ engine::Transform* InstructorGuidance::SetPosition(engine::Object* go, bool isAr
       } else {
         ThingOnMap* thing = BeginnerGuidance::FindThingOnMap(v[0]);
         if (!thing || !thing->Trans.get()) return nullptr;
-        go->transform().SetLocalPosition(CellPosition(Grid(thing->Start.x + v[1], thing->Start.y + v[2])));
+        const Grid cell(thing->Start.x + v[1], thing->Start.y + v[2]);
+        go->transform().SetLocalPosition(CellPosition(cell));
         if (isArrow) SetWorldZ(go, -18);
+        else SortCharacterAt(Grid(std::min(cell.x, thing->Start.x), std::min(cell.y, thing->Start.y)));
         result = &thing->Trans.get()->transform();
       }
       if (type == 3) go->SetActive(false);
@@ -148,6 +206,8 @@ engine::Transform* InstructorGuidance::SetPosition(engine::Object* go, bool isAr
           engine::Vec3 p = target->localPosition() + CellPosition(Grid(v[0], v[1]));
           go->transform().SetLocalPosition({p.x, p.y, 0});
           if (isArrow) SetWorldZ(go, -18);
+          // The character sorts at the cell under where it stands.
+          else SortCharacterAt(MapMath::WorldPosToGrid({go->transform().position().x, go->transform().position().y}));
         } else {
           addTrigger(row, &c->object());
         }
@@ -172,9 +232,12 @@ void InstructorGuidance::addTrigger(const GuideRow* row, engine::Object* thing) 
   else if (b == "OnDownThing") t->EnableDownThing = true;
   else if (b == "OnUpThing") t->EnableUpThing = true;
   BeginnerGuidance::Instance()->RecordTrigger(t, row);
-  // A building already waiting for its ribbon (a resumed session finds it so) has ended its wait.
+  // A building already waiting for its ribbon, or past it (a resumed session finds it so), has
+  // ended its wait.
   auto* ctrl = thing->GetComponent<ThingCtrller>();
-  if (t->EnableWaitThing && ctrl && ctrl->state == ConstructionState::RibbonCutting) {
+  const bool waitOver = ctrl && (ctrl->state == ConstructionState::RibbonCutting || ctrl->state == ConstructionState::NeedPaint ||
+                                 ctrl->state == ConstructionState::Finish);
+  if (t->EnableWaitThing && waitOver) {
     engine::Ref<GuideTrigger> trigger(t);
     Defer::Frames(1, [trigger] {
       if (GuideTrigger* g = trigger.get()) g->OnWaitThing();
@@ -188,6 +251,7 @@ void InstructorGuidance::ReceiveGuideCall(const std::string& method, const std::
 
 void InstructorGuidance::GotoNext() {
   const GuideRow* row = current;
+  UnsortCharacter();
   object().SetActive(false);
   if (!row) return;
   BeginnerGuidance* g = BeginnerGuidance::Instance();
@@ -212,12 +276,43 @@ void InstructorGuidance::ShowText() {
     if (box) box->SetActive(false);
     return;
   }
-  if (msg) msg->SetText(UIText::GetTextByConfigId(current->guideDialogue));
+  const std::string text = UIText::GetTextByConfigId(current->guideDialogue);
+  if (msg) {
+    msg->SetMaxChars(static_cast<int>(text.size()));
+    msg->SetText(text);
+    const engine::Vec2 size = msg->MeasuredSize();
+    // The box 0.6 wider and 0.4 higher than the text.
+    if (engine::Object* sprite = BoxSprite.get(); sprite && sprite != box) {
+      engine::world::Renderer* r = sprite->GetComponent<engine::world::Renderer>();
+      const engine::Vec3 natural = r ? r->bounds().size() : engine::Vec3{};
+      const engine::Vec3 scale = sprite->transform().localScale();
+      if (natural.x > 0 && natural.y > 0)
+        sprite->transform().SetLocalScale({(size.x * 100 + 60) * 0.01f * scale.x / natural.x,
+                                           (size.y * 100 + 40) * 0.01f * scale.y / natural.y, 1});
+      // The text mesh is centred on its object: the text stands in the middle of the box,
+      // whose sprite rises from the box's foot.
+      const float middle = r ? (r->bounds().center.y - box->transform().position().y) : 0;
+      msg->transform().SetLocalPosition({originMsgPos.x, originMsgPos.y + middle, originMsgPos.z});
+    }
+  }
+  PlaceBox();
   if (box) box->SetActive(true);
+  if (auto* pop = ScalingAnimator.get()) pop->Play();
+}
+
+void InstructorGuidance::PlaceBox() {
+  engine::Object* box = Box.get();
+  if (!box) return;
+  // Over the character's head, or over the arrow when no character shows.
+  engine::Object* over = Player.get() && Player.get()->activeInHierarchy() ? Player.get() : Arrow.get();
+  if (!over) return;
+  const engine::Vec3 at = object().transform().InverseTransformPoint(over->transform().position());
+  box->transform().SetLocalPosition({at.x + originBoxPos.x, at.y + originBoxPos.y, originBoxPos.z});
 }
 
 void InstructorGuidance::Close() {
   ++textTicket_;
+  UnsortCharacter();
   object().SetActive(false);
 }
 
@@ -237,3 +332,26 @@ bool InstructorGuidance::characterShown() const {
   return object().activeSelf() && Player.get() && Player.get()->activeSelf();
 }
 bool InstructorGuidance::boxShown() const { return object().activeSelf() && Box.get() && Box.get()->activeSelf(); }
+engine::Vec2 InstructorGuidance::boxSize() const {
+  engine::Object* sprite = BoxSprite.get();
+  engine::world::Renderer* r = sprite ? sprite->GetComponent<engine::world::Renderer>() : nullptr;
+  if (!r) return {};
+  const engine::Vec3 s = r->bounds().size();
+  return {s.x, s.y};
+}
+engine::Vec3 InstructorGuidance::boxAnchor() const {
+  if (!Box.get()) return {};
+  const engine::Vec3 p = Box.get()->transform().localPosition();
+  return {p.x - originBoxPos.x, p.y - originBoxPos.y, 0};
+}
+std::string InstructorGuidance::characterAnimation() const {
+  engine::Object* p = Player.get();
+  auto* player = p ? p->GetComponent<engine::skeleton::SkeletonAnimationPlayer>() : nullptr;
+  auto* skeleton = p ? p->GetComponent<engine::skeleton::SkeletonAnimation>() : nullptr;
+  std::string out = player ? player->currentAnimationName() : "";
+  // Played once, the animation's last pose stays on its track.
+  if (out.empty() && skeleton && skeleton->valid()) out = skeleton->AnimationName();
+  if (out.empty() && skeleton && skeleton->valid()) out = "(" + skeleton->skeletonData()->name + ")";
+  if (skeleton && skeleton->flipX()) out += " mirrored";
+  return out;
+}

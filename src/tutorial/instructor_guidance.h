@@ -7,14 +7,23 @@
 
 #include "engine/core/object.h"
 #include "engine/world/text_mesh.h"
+#include "src/map/thing_depth.h"
 #include "src/tutorial/guide_types.h"
+
+class QuillScalingAnimator;
 
 class InstructorGuidance : public engine::Component, public GuideReceiver {
  public:
   float DurationForMessageBox = 0.8f;
   engine::Ref<engine::Object> Player, Arrow, Box;
   engine::Ref<engine::world::TextMesh> Msg;
+  // The speech box's sprite, sized to the text, and the animator that pops the box.
+  engine::Ref<engine::Object> BoxSprite;
+  engine::Ref<QuillScalingAnimator> ScalingAnimator;
   const GuideRow* current = nullptr;
+  engine::Vec3 originMsgPos, originBoxPos;
+  // The depth-sorting priority of the guide character among the town's things.
+  static constexpr int GuideNPCPriority = 31000;
 
   void Bind();
   // Shows the row; again: a further try to place it on a thing not standing yet.
@@ -27,6 +36,7 @@ class InstructorGuidance : public engine::Component, public GuideReceiver {
   void GotoNext();
   void ShowText();
   void Close();
+  void OnDestroy() override;
   void RefreshStickyArrow();
   void CheckDone() {}
   void ReceiveGuideCall(const std::string& method, const std::vector<int>& parameters) override;
@@ -36,9 +46,31 @@ class InstructorGuidance : public engine::Component, public GuideReceiver {
   bool arrowShown() const;
   bool characterShown() const;
   bool boxShown() const;
+  // The speech box's sprite size in world units, and whether the character's skeleton plays and
+  // is mirrored, for the console.
+  engine::Vec2 boxSize() const;
+  // The point the speech box stands over (its position less its height over the speaker).
+  engine::Vec3 boxAnchor() const;
+  std::string characterAnimation() const;
   std::string_view TypeName() const override { return "InstructorGuidance"; }
 
  private:
+  // The character as a 1 x 1 thing of the town's depth order at its cell.
+  class CharacterDepth : public ISortableThing {
+   public:
+    engine::Ref<engine::Object> go;
+    Grid cell;
+    int priority() const override { return GuideNPCPriority; }
+    Grid sGrid() const override { return cell; }
+    Grid eGrid() const override { return cell; }
+    float z() const override;
+    void SetZ(float z) override;
+  };
+  void SortCharacterAt(Grid cell);
+  void UnsortCharacter();
+  void PlaceBox();
+  CharacterDepth depth_;
+  bool sorted_ = false;
   engine::Ref<engine::Object> stickyGo_;
   const GuideRow* stickyGuide_ = nullptr;
   TransformRef stickyUnambiguous_;

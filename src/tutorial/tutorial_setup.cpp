@@ -1,5 +1,6 @@
 #include "src/tutorial/tutorial_setup.h"
 
+#include <iomanip>
 #include <sstream>
 
 #include "engine/assets/component_registry.h"
@@ -148,7 +149,12 @@ std::string GuideText() {
     };
     out << "instructor " << (i->characterShown() ? "at " + cellOf(i->characterPosition()) : std::string("hidden"))
         << ", arrow " << (i->arrowShown() ? "at " + cellOf(i->arrowPosition()) : std::string("hidden"))
-        << (i->boxShown() ? ", speaking" : "");
+        << (i->boxShown() ? ", speaking over " + cellOf(i->boxAnchor()) : std::string());
+    if (i->characterShown() && !i->characterAnimation().empty()) out << ", playing " << i->characterAnimation();
+    if (i->boxShown()) {
+      const engine::Vec2 b = i->boxSize();
+      out << ", box " << std::fixed << std::setprecision(1) << b.x << " x " << b.y;
+    }
   } else {
     out << "instructor hidden";
   }

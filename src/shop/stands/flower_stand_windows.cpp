@@ -146,9 +146,26 @@ void FlowerStandSellUI::InitPanel() {
     for (const auto& [tab, sprite, text] : kSubTabs) {
       engine::Object* b = MakeButton(subTabs, "Tab_" + std::to_string(tab), x, 0, 100, 30);
       x += 110;
-      b->GetComponent<engine::ui::Sprite>()->SetSpriteName(sprite);
       b->GetComponent<FSItemDo>()->itemDefId = tab;
-      if (*text) SetLabelText(b, "Label", T(text));
+      if (*text) {
+        // A named tab: its icon at the left, its name beside it, on the button.
+        engine::Object* icon = engine::Object::Create("Icon", b);
+        icon->SetLayer(5);
+        icon->transform().SetLocalPosition({-36, 0, 0});
+        auto* pic = icon->AddComponent<engine::ui::Sprite>();
+        pic->SetAtlas("Common");
+        pic->SetSpriteName(sprite);
+        pic->SetWidth(24);
+        pic->SetHeight(24);
+        pic->SetDepth(4);
+        SetLabelText(b, "Label", T(text));
+        if (engine::Object* l = b->Find("Label")) {
+          l->transform().SetLocalPosition({12, 0, 0});
+          if (auto* label = l->GetComponent<engine::ui::Label>()) label->SetWidth(72);
+        }
+      } else {
+        b->GetComponent<engine::ui::Sprite>()->SetSpriteName(sprite);
+      }
       const int id = tab;
       OnClick(this, b, [id](FlowerStandSellUI* w) { w->SelectTab(id); });
     }

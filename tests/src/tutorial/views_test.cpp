@@ -140,6 +140,43 @@ TEST_F(TutorialTest, TipCutsOutItsWidgetAndGivesTheListBack) {
   EXPECT_TRUE(drag->enabled());
 }
 
+// A tip round a widget the window does not show puts up no mask (it would cover the way out);
+// a flipped tip has its bubble and arrow on its label's side, and back again unflipped.
+TEST_F(TutorialTest, TipSkipsAHiddenWidgetAndFlipsItsBubble) {
+  BeginnerGuidance& g = Enter(1);
+  engine::Object* ui = engine::Object::Create("UI Root");
+  ui->AddComponent<engine::ui::Root>();
+  ui->AddComponent<engine::ui::Panel>();
+  engine::Object* item = engine::Object::Create("Item", engine::Object::Create("List", ui));
+  item->AddComponent<engine::ui::BoxCollider>()->size = {200, 80, 0};
+  item->SetActive(false);
+  engine::Object* tipObject = engine::Object::Create("GuidanceTip", ui);
+  tipObject->AddComponent<engine::ui::Panel>();
+  engine::Object* root = engine::Object::Create("Root", tipObject);
+  engine::Object* bg = engine::Object::Create("Bg", root);
+  bg->transform().SetLocalPosition({-195, 0, 0});
+  engine::Object* arrow = engine::Object::Create("Arrow", root);
+  arrow->transform().SetLocalPosition({-34, 0, 0});
+  arrow->AddComponent<engine::ui::Sprite>();
+  auto* tip = tipObject->AddComponent<GuidanceTip>();
+  tip->Bind();
+  GuideRow* row = Mutable(g, 4, 3);
+  row->fretwork = "List/Item";
+  row->tipUiGuide = "guide_3_4_tip";
+  tip->Set(row, nullptr);
+  EXPECT_FALSE(tip->collider());
+  item->SetActive(true);
+  row->isTipUiFlip = true;
+  tip->Set(row, nullptr);
+  EXPECT_TRUE(tip->collider());
+  EXPECT_EQ(bg->transform().localPosition().x, 195);
+  EXPECT_EQ(arrow->transform().localPosition().x, 34);
+  row->isTipUiFlip = false;
+  tip->Set(row, nullptr);
+  EXPECT_EQ(bg->transform().localPosition().x, -195);
+  EXPECT_EQ(arrow->transform().localPosition().x, -34);
+}
+
 TEST_F(TutorialTest, StagedScenesEndOnce) {
   BeginnerGuidance& g = Enter(1);
   g.ShowGuide(g.FindStep(8, 1));
