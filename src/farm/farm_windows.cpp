@@ -765,9 +765,10 @@ void SeedDragItem::OnDragDropMove(engine::Vec2 delta) {
 void SeedDragItem::OnDragDropEnd() {
   engine::ui::DragDropItem::OnDragDropEnd();
   MapStatus::Instance().LeaveDrag();
-  // A drag that sowed nothing brings the seed menu back, so the player can try again; only a
-  // sowing ends the planting.
-  if (sown == 0 && !isQuickBuy)
+  // A drag out onto the town that sowed nothing brings the seed menu back, so the player can try
+  // again; only a sowing ends the planting. A press that never left the seed list is a tap, which
+  // sows through the cell's click.
+  if (sown == 0 && !isQuickBuy && leftMenu)
     if (engine::Object* window = engine::FindObject("UI Root/PlantUI"))
       if (auto* ui = window->GetComponent<PlantUI>(); ui && ui->view == PlantUI::View::Menu) {
         ui->MenuBack();
