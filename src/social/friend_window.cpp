@@ -44,7 +44,7 @@ void FriendNotice(const char* textId) {
 void FriendSysUI::InitPanel() {
   UIBasePanel::InitPanel();
   engine::Object& root = object();
-  RequireChild("CenterAnchor/List/Row1");
+  RequireChild(kGrid);
   SetLabelText(&root, "CenterAnchor/Title", UIText::GetTextByConfigId("friend_title"));
   SetLabelText(&root, "CenterAnchor/SearchPage/SearchBtn/Label", UIText::GetTextByConfigId("friend_button_search"));
   SetLabelText(&root, "CenterAnchor/SearchPage/Miss", UIText::GetTextByConfigId("friend_search_miss"));

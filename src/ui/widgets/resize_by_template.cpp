@@ -51,6 +51,10 @@ std::vector<engine::Object*> ResizeByTemplatePath(engine::Object* grid, const st
 
 std::vector<engine::Object*> ResizeNamedRows(engine::Object* grid, const std::string& cellTemplate, int count) {
   std::vector<engine::Object*> rows = ResizeByTemplatePath(grid, cellTemplate, count);
+  // Hidden cells give their names up, so a path never finds a hidden row before a shown one.
+  if (grid)
+    for (int i = 0; i < grid->transform().childCount(); ++i)
+      if (engine::Object& cell = grid->transform().GetChild(i)->object(); !cell.activeSelf()) cell.SetName("Spare");
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->SetName("Row" + std::to_string(i + 1));
   return rows;
 }
