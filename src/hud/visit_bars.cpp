@@ -67,7 +67,8 @@ void VisitAndLikeTop::SetTop(const std::string& i, const std::string& name, int 
   SetLabelRawText(&object(), "Level", std::to_string(pLevel));
   const VisitBarHooks& hooks = VisitBarHooks::Get();
   const bool canLike = hooks.canLike && hooks.like && hooks.canLike(visited);
-  Show(object(), "LikeBtn", canLike);
+  const bool robot = hooks.isRobot && hooks.isRobot(visited);
+  Show(object(), "LikeBtn", canLike && !robot);
   Show(object(), "FollowCount", !canLike && hooks.visitedLikes);
   if (hooks.visitedLikes) SetLabelRawText(&object(), "FollowCount", StringX::Quantize(hooks.visitedLikes()));
   const int gift = hooks.visitedGiftItem ? hooks.visitedGiftItem() : 0;

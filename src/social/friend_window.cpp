@@ -96,6 +96,11 @@ void FriendSysUI::OnOpen(const Values& param) {
   }
 }
 
+void FriendSysUI::OnCalcDepth(int baseDepth) {
+  UIBasePanel::OnCalcDepth(baseDepth);
+  SetScrollPanelDepths({"CenterAnchor/List/Scroll"}, baseDepth);
+}
+
 void FriendSysUI::SwitchTab(FriendState tab) {
   currentTab = tab;
   Redraw();

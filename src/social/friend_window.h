@@ -25,6 +25,7 @@ class FriendSysUI : public UIBasePanel {
 
   void InitPanel() override;
   void OnOpen(const Values& param) override;
+  void OnCalcDepth(int baseDepth) override;
   void SwitchTab(FriendState tab);
   void Search();
   // The rows of a tab: the key ("-1"/"-2" are the footsteps' headers) and the record.

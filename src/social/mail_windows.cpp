@@ -144,6 +144,13 @@ void MailPanel::OnOpen(const Values& param) {
     }
 }
 
+void MailPanel::OnCalcDepth(int baseDepth) {
+  UIBasePanel::OnCalcDepth(baseDepth);
+  SetScrollPanelDepths({"CenterAnchor/UnreadPage/List/Scroll", "CenterAnchor/ReadPage/List/Scroll",
+                        "CenterAnchor/WritePage/Friends/Scroll"},
+                       baseDepth);
+}
+
 void MailPanel::UpdateData(const Values& param) {
   if (param.size() >= 3) {
     if (const auto* u = std::any_cast<std::vector<Vo::MailUnread>>(&param[0])) unread = *u;
@@ -343,6 +350,11 @@ void MailReadPanel::OnOpen(const Values& param) {
   Show(root, "CenterAnchor/TakeBtn", system && annex);
   Show(root, "CenterAnchor/ReplyBtn", !system);
   Show(root, "CenterAnchor/BackBtn", !annex);
+}
+
+void MailReadPanel::OnCalcDepth(int baseDepth) {
+  UIBasePanel::OnCalcDepth(baseDepth);
+  SetScrollPanelDepths({"CenterAnchor/Annex/Scroll"}, baseDepth);
 }
 
 void RegisterMailWindows() {

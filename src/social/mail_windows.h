@@ -25,6 +25,7 @@ class MailPanel : public UIBasePanel {
 
   void InitPanel() override;
   void OnOpen(const Values& param) override;
+  void OnCalcDepth(int baseDepth) override;
   void UpdateData(const Values& param);
   void SwitchTab(const std::string& tab);
   void SelectFriend(const Vo::FriendInfo& info);
@@ -53,6 +54,7 @@ class MailReadPanel : public UIBasePanel {
  public:
   void InitPanel() override;
   void OnOpen(const Values& param) override;
+  void OnCalcDepth(int baseDepth) override;
   static constexpr const char* kAnnexTemplate = "views/MailAnnexItem.prefab";
   static constexpr const char* kAnnexGrid = "CenterAnchor/Annex/Scroll/Grid";
   std::string_view TypeName() const override { return "MailReadPanel"; }
