@@ -1,3 +1,4 @@
+#include "src/core/string_x.h"
 #include "src/guild/coc_home_ui.h"
 
 #include <algorithm>
@@ -37,10 +38,7 @@ constexpr float kMenuHalfWidth = 115;  // half the menu background's width
 
 COCHelper& Facade() { return COCHelper::Automatic(); }
 
-std::string Unquoted(std::string s) {
-  std::erase(s, '"');
-  return s;
-}
+std::string Unquoted(const std::string& s) { return StringX::WipeQuotationMark(s); }
 }  // namespace
 
 // --- info block ----------------------------------------------------------------------------------

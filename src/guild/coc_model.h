@@ -93,7 +93,8 @@ std::string ToLowerName(COCJoinType type);
 // The status's enumeration name ("None", "Success", ...).
 std::string StatusName(COCNetStatus status);
 
-// Server text as a model shows it: the "\u" escapes decoded, double quotes trimmed from the ends.
+// Server text as a model shows it: the "\u" escapes decoded, the server's wrapping quotes taken
+// off its ends (quotes typed inside or at the ends stay).
 std::string DecodeCOCName(const std::string& text);
 std::string TrimQuotes(const std::string& text);
 

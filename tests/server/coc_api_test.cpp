@@ -15,6 +15,7 @@
 #include "server/wire/codec.h"
 #include "server/wire/codes.h"
 #include "server_client.h"
+#include "tests/support/player_texts.h"
 
 namespace server {
 namespace {
@@ -556,6 +557,23 @@ TEST_F(CocApiTest, ChatReachesTheGuildWithinItsLimits) {
     const Json newest = Call(bob, "chat.getCocChatList", Json::array({0, 1}))["cocChatList"];
     ASSERT_EQ(newest.size(), 1u);
     EXPECT_EQ(newest.begin().value()["content"], shown);
+  }
+}
+
+// Every text the board sends comes back to another member as typed, inside the wrapping quotes.
+TEST_F(CocApiTest, ChatTextsReachTheOtherMembersAsTyped) {
+  SeedFile(kStandard);
+  Session bob = Login("bob"), cid = Login("cid");
+  const GuildContent& rules = Shipped()->guild();
+  std::vector<test_support::PlayerText> texts = test_support::PlayerTexts();
+  texts.push_back({"the longest text", std::string(std::size_t(rules.messageBit()), 'x')});
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what);
+    server().clock().Advance(rules.messageCocInterval());
+    ASSERT_EQ(test::Code(Call(cid, "chat.sendCocChat", Json::array({ChatText(text)}))), 0);
+    const Json newest = Call(bob, "chat.getCocChatList", Json::array({0, 1}))["cocChatList"];
+    ASSERT_EQ(newest.size(), 1u);
+    EXPECT_EQ(newest.begin().value()["content"], "\"" + text + "\"");
   }
 }
 

@@ -10,7 +10,9 @@
 #include "server/store/mail.h"
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
+#include "server/wire/codec.h"
 #include "server_client.h"
+#include "tests/support/player_texts.h"
 
 namespace server {
 namespace {
@@ -171,6 +173,29 @@ TEST_F(SocialApiTest, MailGoesToFriendsWithinItsRules) {
   EXPECT_EQ(mail["content"], "line\ntwo \xc3\xa4");
   EXPECT_EQ(mail["senderId"], Id(0));
   EXPECT_EQ(mail["annexList"], Json::object());
+}
+
+// A mail's title and body reach the addressee as typed, and the sender's town name inside the
+// wrapping quotes; the longest allowed texts too.
+TEST_F(SocialApiTest, MailTextsReachTheAddresseeAsTyped) {
+  Friends(0, 1);
+  std::vector<test_support::PlayerText> texts = test_support::PlayerTexts();
+  texts.push_back({"the longest body", test_support::LongestText(40)});
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what);
+    const std::string title = text.size() <= 10 ? text : "T";
+    ASSERT_EQ(Code(Call(0, "mail.send", Json::array({Id(1), wire::PercentEncode(title), wire::PercentEncode(text)}))), 0);
+    Json unread = Call(1, "mail.getUnreadList", Json::array({-1, 30}))["mailList"];
+    ASSERT_FALSE(unread.empty());
+    Json newest;
+    for (const auto& [id, m] : unread.items())
+      if (newest.is_null() || m["mailId"] > newest["mailId"]) newest = m;
+    EXPECT_EQ(newest["title"], title);
+    EXPECT_EQ(newest["content"], text);
+    EXPECT_EQ(newest["name"], "\"Meadow\"");
+  }
+  EXPECT_EQ(Code(Call(0, "mail.send", Json::array({Id(1), "T", wire::PercentEncode(test_support::LongestText(41))}))),
+            codes::kMailTooLong);
 }
 
 TEST_F(SocialApiTest, MailPagesAttachmentsOnceAndDeletion) {
