@@ -215,6 +215,8 @@ using COCInviteInfoPtr = std::shared_ptr<COCInviteInfo>;
 // One guild. Accessors give fixed defaults without a record.
 class COCInfo {
  public:
+  // Expires with the model: an answer that outlives it leaves it alone.
+  std::weak_ptr<int> AliveToken() const { return m_Alive; }
   static constexpr int InvalidLastQuitTime = -1;
   static constexpr int RequestMemberExpiredTime = 86400;
   static constexpr int NewMemberTime = 172800;
