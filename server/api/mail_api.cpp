@@ -8,7 +8,7 @@
 // - "mail.delete" [user, JSON text of mail ids]: the caller's read mails among them go.
 // - "mail.send" [user, addressee, title, text]: to a mutual friend; title and text percent-
 //   encoded UTF-8 within Bm_gameConfig's mailTitleBit and mailBit bytes, without a banned word of
-//   the general list. Player mail carries no attachments. The addressee's next "game.bubble"
+//   the general list, neither of them just "0". Player mail carries no attachments. The addressee's next "game.bubble"
 //   says "mailBubbleState" 1.
 #include <algorithm>
 #include <optional>
@@ -92,6 +92,12 @@ Message Send(Context& c, const GameContent& content) {
   auto text = DecodeMailText(*rawText, true);
   if (!title || !text || (title->empty() && text->empty()))
     return Refuse(codes::kMailBadText, "the title or the text is empty or no valid encoded UTF-8");
+  // A title or text of just "0" stands for no text.
+  auto zero = [](const std::string& t) {
+    const auto b = t.find_first_not_of(" \t\r\n");
+    return b != std::string::npos && t.substr(b, t.find_last_not_of(" \t\r\n") - b + 1) == "0";
+  };
+  if (zero(*title) || zero(*text)) return Refuse(codes::kMailBadText, "the title or the text is just \"0\"");
   const ProfileContent& rules = content.profile();
   if (std::int64_t(title->size()) > rules.mailTitleBit() || std::int64_t(text->size()) > rules.mailBit())
     return Refuse(codes::kMailTooLong, "the title or the text is too long");
