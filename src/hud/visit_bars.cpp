@@ -1,3 +1,4 @@
+#include "src/social/friend_requests.h"
 #include "src/hud/visit_bars.h"
 
 #include <vector>
@@ -152,9 +153,11 @@ void VisitAndLikeBottom::UpdateBtn(int relation) {
 }
 
 void VisitAndLikeBottom::OnFollowResult(int code, bool addFriend) {
-  if (code == 102 || code == 105) return Toast("friend_hint_friendlimit");
-  if (code == 103) return Toast("friend_hint_fanslimit");
-  if (code == 104) return Toast("friend_hint_followlimit");
+  using Ack = FriendFollowAck;
+  if (code == Ack::FOLLOW_USER_FAILD_FRIENDS_FULL || code == Ack::FOLLOW_USER_FAILD_TARGET_FRIENDS_FULL)
+    return Toast("friend_hint_friendlimit");
+  if (code == Ack::FOLLOW_USER_FAILD_TARGET_FANS_FULL) return Toast("friend_hint_fanslimit");
+  if (code == Ack::FOLLOW_USER_FAILD_FOLLOWING_FULL) return Toast("friend_hint_followlimit");
   UpdateBtn(3);
   // The little shop hears it.
   if (addFriend) Messenger::Broadcast(FriendEvent::AddFriend);

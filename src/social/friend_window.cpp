@@ -120,7 +120,7 @@ void FriendSysUI::Search() {
     FriendSysUI* w = self.get();
     if (!w) return;
     w->Redraw();
-    if (FriendProxy::Instance().SearchResultCode() != 100) FriendNotice("friend_search_miss");
+    if (FriendProxy::Instance().SearchResultCode() != FriendFollowAck::SEARCH_USER_SUCCESS) FriendNotice("friend_search_miss");
   });
 }
 
@@ -144,7 +144,7 @@ std::vector<std::pair<std::string, const Vo::FriendInfo*>> FriendSysUI::RowsOf(F
     case FriendState::Follow: all(p.GetFollowInfos()); break;
     case FriendState::Footsteps: rows = p.GetFootstepsInfos(); break;
     case FriendState::Search:
-      if (const Vo::FriendInfo* found = p.searchFriendInfo(); found && p.SearchResultCode() == 100)
+      if (const Vo::FriendInfo* found = p.searchFriendInfo(); found && p.SearchResultCode() == FriendFollowAck::SEARCH_USER_SUCCESS)
         rows.emplace_back(std::to_string(found->userId), found);
       break;
     default: break;
@@ -209,7 +209,7 @@ void FriendSysUI::Redraw() {
   ShowAt(root, "CenterAnchor/SearchPage", search);
   SetLabelRawText(&root, "CenterAnchor/SearchPage/MyCode",
                   UIText::GetTextByConfigId("friend_my_code") + " " + p.SelfFriendCode());
-  ShowAt(root, "CenterAnchor/SearchPage/Miss", search && p.SearchResultCode() != 0 && p.SearchResultCode() != 100);
+  ShowAt(root, "CenterAnchor/SearchPage/Miss", search && p.SearchResultCode() != 0 && p.SearchResultCode() != FriendFollowAck::SEARCH_USER_SUCCESS);
   // The friends tab counts the mutual friends (not the social-network ones) against their limit.
   const bool friendTab = currentTab == FriendState::Friend;
   ShowAt(root, "CenterAnchor/Count", friendTab);
