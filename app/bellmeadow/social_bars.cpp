@@ -20,9 +20,8 @@ void InstallSocialBars() {
     return static_cast<int>(FriendProxy::Instance().GetFriendState(userId));
   };
   VisitBarHooks& bars = VisitBarHooks::Get();
-  bars.canLike = [](int visitedId) {
-    return visitedId != FriendProxy::Instance().RobotFriendUID() && LikeProxy::Instance().CanILikeOther(visitedId);
-  };
+  bars.canLike = [](int visitedId) { return LikeProxy::Instance().CanILikeOther(visitedId); };
+  bars.isRobot = [](int visitedId) { return visitedId == FriendProxy::Instance().RobotFriendUID(); };
   bars.visitedLikes = [] { return LikeProxy::Neighbor().sum_total; };
   bars.visitedGiftItem = [] {
     const LikeProxy& visited = LikeProxy::Neighbor();

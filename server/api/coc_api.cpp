@@ -468,6 +468,9 @@ Message CocRemove(Context& c) {
   });
 }
 
+// The feature whose unlock opens guild invitations to a player.
+constexpr int kInviteFeature = 17000021;
+
 Message CocInvite(Context& c, const GameContent& content) {
   auto read = CocReadTarget(c);
   if (auto* refusal = std::get_if<Message>(&read)) return *refusal;
@@ -479,7 +482,10 @@ Message CocInvite(Context& c, const GameContent& content) {
     return Message::Fail(codes::kGuildPlayerUnknown, "no player who can join a guild has that id");
   if (t.member) return CocStatus(kCocJoined, quit);
   if (CocWaiting(c.tx(), t.userId, c.gmt())) return CocStatus(kCocCoolDown, quit);
-  if (CocPlayerLevel(c, t.userId) < m->guild.joinLevelRequire) return CocStatus(kCocLowerLevel, quit);
+  // The invitation is open only once the invited player's level has opened the invite feature.
+  const int level = CocPlayerLevel(c, t.userId);
+  if (level < m->guild.joinLevelRequire || level < content.map().FeatureLevel(kInviteFeature))
+    return CocStatus(kCocLowerLevel, quit);
   if (CocFull(c, content, m->guild)) return CocStatus(kCocFull, quit);
   store::SaveInvite(c.tx(), {t.userId, m->guild.cocId, c.userId(), c.gmt()});
   store::RaiseFlag(c.tx(), t.userId, "cocInvite");

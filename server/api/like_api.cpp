@@ -2,10 +2,12 @@
 // dailyLikeLimit) and the bonus (type define "LikeCurrencyBonusCount") come from the content.
 // - "upvote.click" [user, town owner]: not the own town, within the day's limit, once per town and
 //   server day. The liker gets one unit of the owner's gift while it lasts (not above the liker's
-//   level) and the bonus collection coins; the owner's total grows by one. Answers the owner's
+//   level) and the bonus collection coins; the owner's total grows by one. The robot friend's
+//   town takes no likes. Answers the owner's
 //   totals: upvoteSum, upvoteRewardCount (units left) and awardId (the unit given, 0 for none).
 // - "upvote.addReward" [user, item, count]: puts up a gift for likers from the caller's depots;
-//   refused while a gift with units left is up.
+//   refused while a gift with units left is up. The item is one the client offers: open at the
+//   caller's level, collected when it is a collection piece, at most 100 units.
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -15,6 +17,8 @@
 #include "server/api/likes.h"
 #include "server/api/params.h"
 #include "server/api/rankings.h"
+#include "server/api/robot.h"
+#include "server/api/store_purchase.h"
 #include "server/api/server_day.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
@@ -39,6 +43,9 @@ Json LikeAnswer(const store::LikeRecord& owner, std::int64_t awardId) {
               {"upvotepLastTime", owner.upvotepLastTime}};
 }
 
+// The most units one gift for likers holds.
+constexpr std::int64_t kMostGiftUnits = 100;
+
 // The liker's count of likes given on the day of `now`.
 std::int64_t LikesToday(const store::Player& player, const store::LikeRecord& r, std::int64_t now) {
   return r.upvoteDayTime > 0 && ServerDay(player, r.upvoteDayTime) == ServerDay(player, now) ? r.upvoteDay : 0;
@@ -49,6 +56,8 @@ Message Click(Context& c, const GameContent& content) {
   auto target = IntParam(c, 1);
   if (!target) return BadParameter("parameter 2 is not a user id");
   if (*target == c.userId()) return Refuse(codes::kLikeOwnTown, "a player likes other players' towns");
+  if (GlobalRobotInfo(content).value("userId", std::int64_t{0}) == *target)
+    return Refuse(codes::kLikeRobotTown, "the robot friend's town takes no likes");
   auto liker = store::LoadPlayer(c.tx(), c.userId());
   auto owner = store::LoadPlayer(c.tx(), *target);
   if (!liker || !owner) return Refuse(codes::kVisitTargetUnavailable, "that player has no town");
@@ -108,6 +117,10 @@ Message AddReward(Context& c, const GameContent& content) {
   auto held = store::FindItem(c.tx(), c.userId(), *item);
   if (!def || (def->warehouseId != 2401 && def->warehouseId != 2402) || !held || held->count < *count)
     return Refuse(codes::kLikeGiftNotHeld, "the caller holds no such count of a depot item");
+  if (*count > kMostGiftUnits) return Refuse(codes::kLikeGiftTooMany, "a gift holds at most 100 units");
+  auto owner = store::LoadPlayer(c.tx(), c.userId());
+  if (!owner || def->unlockLv > owner->level || (def->isCollection && !IsCollected(c, *item)))
+    return Refuse(codes::kLikeGiftLocked, "the item is not open to the caller");
   store::SetItemCount(c.tx(), c.userId(), *item, held->type, held->count - *count, c.gmt());
   mine.upvoteRewardItemId = *item;
   mine.upvoteRewardCount = *count;

@@ -9,8 +9,8 @@
 // - "mail.send" [user, addressee, title, text]: to a mutual friend; title and text percent-
 //   encoded UTF-8 within Bm_gameConfig's mailTitleBit and mailBit bytes, without a banned word of
 //   the general list, control or bidirectional formatting characters (line breaks and tabs pass
-//   in the text; player_text.h). Player mail carries no attachments. The addressee's next
-//   "game.bubble" says "mailBubbleState" 1.
+//   in the text; player_text.h), neither of them just "0". Player mail carries no attachments.
+//   The addressee's next "game.bubble" says "mailBubbleState" 1.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -96,6 +96,12 @@ Message Send(Context& c, const GameContent& content) {
     return Refuse(codes::kMailBadText, "the title or the text is empty or no valid encoded UTF-8");
   if (const char* fault = PlayerTextFault(*title)) return Refuse(codes::kMailBadText, fault);
   if (const char* fault = PlayerTextFault(*text, true)) return Refuse(codes::kMailBadText, fault);
+  // A title or text of just "0" stands for no text.
+  auto zero = [](const std::string& t) {
+    const auto b = t.find_first_not_of(" \t\r\n");
+    return b != std::string::npos && t.substr(b, t.find_last_not_of(" \t\r\n") - b + 1) == "0";
+  };
+  if (zero(*title) || zero(*text)) return Refuse(codes::kMailBadText, "the title or the text is just \"0\"");
   const ProfileContent& rules = content.profile();
   if (std::int64_t(title->size()) > rules.mailTitleBit() || std::int64_t(text->size()) > rules.mailBit())
     return Refuse(codes::kMailTooLong, "the title or the text is too long");

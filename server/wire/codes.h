@@ -357,6 +357,13 @@ inline constexpr int kLikedToday = 30982;
 inline constexpr int kLikeGiftStillUp = 30983;
 // "upvote.addReward": the item is no depot item, or the count is not held.
 inline constexpr int kLikeGiftNotHeld = 30984;
+// "upvote.addReward": the item is not open at the caller's level, or is a collection piece the
+// caller's collection has not registered.
+inline constexpr int kLikeGiftLocked = 30990;
+// "upvote.addReward": more units than one gift holds (100).
+inline constexpr int kLikeGiftTooMany = 30991;
+// "upvote.click": the robot friend's town takes no likes.
+inline constexpr int kLikeRobotTown = 30992;
 // "mail.receiveAnnex", "mail.delete": no such mail of the caller's.
 inline constexpr int kMailNotFound = 30985;
 // "mail.send": the addressee is no mutual friend.

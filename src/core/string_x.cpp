@@ -57,7 +57,11 @@ std::string StringX::GetParam(std::string_view uri, std::string_view key) {
 
 std::string_view StringX::TrimBlanks(std::string_view text) { return Trim(text, " \t\r\n\v\f"); }
 
-std::string StringX::WipeQuotationMark(std::string_view src) { return std::string(Trim(src, "\"")); }
+std::string StringX::WipeQuotationMark(std::string_view src) {
+  if (!src.empty() && src.front() == '"') src.remove_prefix(1);
+  if (!src.empty() && src.back() == '"') src.remove_suffix(1);
+  return std::string(src);
+}
 
 std::optional<std::vector<int>> StringX::ToListInt(std::string_view input) {
   if (input.empty()) return std::nullopt;

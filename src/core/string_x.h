@@ -18,7 +18,8 @@ class StringX {
   static std::string GetParam(std::string_view uri, std::string_view key);
   // `text` without the blanks (space, tab, line breaks, vertical tab, form feed) at its ends.
   static std::string_view TrimBlanks(std::string_view text);
-  // `src` without double quotes at its start and end.
+  // `src` without the double quotes the server wraps a text in: one at its start and one at its
+  // end. Quotes the player typed at either end stay.
   static std::string WipeQuotationMark(std::string_view src);
   static std::optional<std::vector<int>> ToListInt(std::string_view input);
   static std::string ListIntToString(const std::vector<int>& list);

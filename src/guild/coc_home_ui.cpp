@@ -1,5 +1,7 @@
 #include "src/guild/coc_home_ui.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +15,10 @@
 #include "src/core/date_time_extend.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
+#include "src/core/string_x.h"
 #include "src/data/item_ids.h"
+#include "src/social/friend_proxy.h"
+#include "src/social/friend_requests.h"
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_info_helper.h"
 #include "src/guild/coc_net_helper.h"
@@ -37,10 +42,7 @@ constexpr float kMenuHalfWidth = 115;  // half the menu background's width
 
 COCHelper& Facade() { return COCHelper::Automatic(); }
 
-std::string Unquoted(std::string s) {
-  std::erase(s, '"');
-  return s;
-}
+std::string Unquoted(const std::string& s) { return StringX::WipeQuotationMark(s); }
 }  // namespace
 
 // --- info block ----------------------------------------------------------------------------------
@@ -388,6 +390,33 @@ void COCHomeUI::__RefreshMemberList(bool resetPosition) {
       if (resetPosition) sv->ResetPosition();
       sv->RestrictWithinBounds(true);
     }
+  UpdateHelpInfoUI();
+}
+
+void COCHomeUI::UpdateHelpInfoUI() {
+  if (!m_COCInfo) return;
+  std::vector<int> ids;
+  for (const COCMemberInfoPtr& m : m_COCInfo->listMember())
+    if (m && m->userId() > 0) ids.push_back(m->userId());
+  for (const COCRequestedMemberInfoPtr& a : m_COCInfo->listRequestedMember())
+    if (a && a->userId() > 0) ids.push_back(a->userId());
+  std::weak_ptr<int> alive = m_Alive;
+  engine::Ref<COCHomeUI> self(this);
+  RequestInteraction(ids, [self, alive] {
+    if (COCHomeUI* h = self.get(); h && !alive.expired()) h->UpdateMemberRedStateUI();
+  });
+}
+
+void COCHomeUI::UpdateMemberRedStateUI() {
+  engine::Object* grid = object().Find(kHomeGrid);
+  if (!grid) return;
+  for (int i = 0; i < grid->transform().childCount(); ++i) {
+    engine::Object& row = grid->transform().GetChild(i)->object();
+    int id = 0;
+    const auto [end, error] = std::from_chars(row.name().data(), row.name().data() + row.name().size(), id);
+    const bool named = error == std::errc() && end == row.name().data() + row.name().size();
+    COCView::SetActive(&row, "RedImg", named && FriendProxy::Instance().IsNeedHelp(id));
+  }
 }
 
 void COCHomeUI::OnMemberClicked(engine::Object* row, int userId, const std::string& name) {

@@ -75,6 +75,10 @@ class COCHomeUI : public engine::Component {
   // The last-login text's key and day count.
   static std::pair<std::string, int> LastLoginText(int lastLoginTime, std::int64_t now);
   void __RefreshUI(bool resetPosition);
+  // Asks "game.getInteraction" for every member and applicant, then marks the rows of the players
+  // who need help.
+  void UpdateHelpInfoUI();
+  void UpdateMemberRedStateUI();
 
  private:
   void __RefreshMemberList(bool resetPosition);

@@ -1,3 +1,5 @@
+#include "engine/ui/markup.h"
+#include "src/core/string_x.h"
 #include "src/guild/coc_model.h"
 
 #include <algorithm>
@@ -90,12 +92,7 @@ std::string StatusName(COCNetStatus status) {
   return i >= 0 && i < kCOCNetStatusCount ? kNames[i] : std::to_string(i);
 }
 
-std::string TrimQuotes(const std::string& text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && text[b] == '"') ++b;
-  while (e > b && text[e - 1] == '"') --e;
-  return text.substr(b, e - b);
-}
+std::string TrimQuotes(const std::string& text) { return StringX::WipeQuotationMark(text); }
 
 std::string DecodeCOCName(const std::string& text) { return TrimQuotes(ID::ParseUnicodeZhString(text)); }
 
@@ -416,9 +413,11 @@ void COCInfo::SetChairman(int userId, const std::string& username, COCMemberRigh
       if (cb) cb(s, InvalidLastQuitTime);
     });
   };
-  std::string text = UIText::GetTextByConfigId("coc_txt_setChairman");
+  const auto& texts = COCStatusHooks::Get().text;
+  std::string text = texts ? texts("coc_txt_setChairman") : UIText::GetTextByConfigId("coc_txt_setChairman");
   try {
-    text = engine::Format(text, username);
+    // The member's town name is another player's text: printed as typed, never as markup.
+    text = engine::Format(text, engine::ui::EscapeMarkup(username));
   } catch (const engine::FormatError&) {
   }
   // The chairman dialog: confirm sends, cancel reports Cancel.

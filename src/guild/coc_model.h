@@ -93,7 +93,8 @@ std::string ToLowerName(COCJoinType type);
 // The status's enumeration name ("None", "Success", ...).
 std::string StatusName(COCNetStatus status);
 
-// Server text as a model shows it: the "\u" escapes decoded, double quotes trimmed from the ends.
+// Server text as a model shows it: the "\u" escapes decoded, the server's wrapping quotes taken
+// off its ends (quotes typed inside or at the ends stay).
 std::string DecodeCOCName(const std::string& text);
 std::string TrimQuotes(const std::string& text);
 
@@ -214,6 +215,8 @@ using COCInviteInfoPtr = std::shared_ptr<COCInviteInfo>;
 // One guild. Accessors give fixed defaults without a record.
 class COCInfo {
  public:
+  // Expires with the model: an answer that outlives it leaves it alone.
+  std::weak_ptr<int> AliveToken() const { return m_Alive; }
   static constexpr int InvalidLastQuitTime = -1;
   static constexpr int RequestMemberExpiredTime = 86400;
   static constexpr int NewMemberTime = 172800;

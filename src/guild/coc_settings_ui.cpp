@@ -94,13 +94,14 @@ void COCSettingsUI::OnOkClicked() {
   if (auto start = std::exchange(m_StartRequestCallback, {})) start();
   engine::Ref<COCSettingsUI> self(this);
   COCInfo* target = m_COCInfo;
+  std::weak_ptr<int> alive = target ? target->AliveToken() : std::weak_ptr<int>();
   // The opener's callback outlives this window: it runs after every save's answer.
   std::function<void(bool)> end = m_EndRequestCallback;
   COCNetHelper::Instance().SendSaveOperate(
       s.logo, static_cast<int>(s.joinType), s.joinLevelLimit, s.countryId,
-      [self, target, s, end](COCNetStatus status) {
+      [self, target, alive, s, end](COCNetStatus status) {
         if (status == COCNetStatus::Success) {
-          if (target) {
+          if (target && !alive.expired()) {
             target->ChangeLogo(s.logo);
             target->ChangeJoinType(s.joinType);
             target->ChangeJoinLevelLimit(s.joinLevelLimit);

@@ -55,18 +55,7 @@ void SetActive(engine::Object* root, const std::string& path, bool on) {
 }
 
 std::vector<engine::Object*> ResizeRows(engine::Object* grid, const std::string& rowTemplate, int count) {
-  std::vector<engine::Object*> out;
-  auto* g = grid ? grid->GetComponent<engine::ui::Grid>() : nullptr;
-  if (!g) return out;
-  auto cell = UIAssets::LoadNow(rowTemplate + UIAssets::BundleExt());
-  if (!cell || !*cell) {
-    engine::Log::Error("guild rows: " + (cell ? std::string("empty template ") + rowTemplate : cell.error()));
-    return out;
-  }
-  auto rows = Utility::ResizeByTemplate(g, **cell, count);
-  if (!rows) return out;
-  for (engine::Transform* t : *rows) out.push_back(&t->object());
-  return out;
+  return Utility::ResizeByTemplatePath(grid, rowTemplate, count);
 }
 
 }  // namespace COCView

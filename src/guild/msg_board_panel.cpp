@@ -49,11 +49,6 @@ int Utf16Length(const std::string& s) {
 
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-std::string StripServerChars(std::string s) {
-  std::erase(s, '"');
-  std::erase(s, '\\');
-  return s;
-}
 }  // namespace
 
 std::string MsgBoardPanel::CheckSend(const std::string& text, double sinceLast, int interval, int messageBit,
@@ -184,7 +179,8 @@ void MsgBoardPanel::RefreshAllItems() {
     name = TrimQuotes(name);
     const std::string colour = c.senderId == self ? "47ff6a" : c.senderId != 0 ? "47fff8" : "ffe747";
     COCView::SetText(r, "PlayerName", "[" + colour + "]" + engine::ui::EscapeMarkup(name) + "[-]");
-    COCView::SetName(r, "ContentText", StripServerChars(c.content));
+    // The text as its sender typed it: the store took off the server's wrapping quotes.
+    COCView::SetName(r, "ContentText", c.content);
     COCView::SetSprite(r, "PlayerIcon", "player_icon_" + std::to_string(c.icon));
     COCView::SetText(r, "TimeText", AgeText(now - c.createTime));
     int level = 0;

@@ -1,3 +1,4 @@
+#include "src/social/friend_requests.h"
 #include "src/hud/visit_bars.h"
 
 #include <vector>
@@ -67,7 +68,8 @@ void VisitAndLikeTop::SetTop(const std::string& i, const std::string& name, int 
   SetLabelRawText(&object(), "Level", std::to_string(pLevel));
   const VisitBarHooks& hooks = VisitBarHooks::Get();
   const bool canLike = hooks.canLike && hooks.like && hooks.canLike(visited);
-  Show(object(), "LikeBtn", canLike);
+  const bool robot = hooks.isRobot && hooks.isRobot(visited);
+  Show(object(), "LikeBtn", canLike && !robot);
   Show(object(), "FollowCount", !canLike && hooks.visitedLikes);
   if (hooks.visitedLikes) SetLabelRawText(&object(), "FollowCount", StringX::Quantize(hooks.visitedLikes()));
   const int gift = hooks.visitedGiftItem ? hooks.visitedGiftItem() : 0;
@@ -151,9 +153,11 @@ void VisitAndLikeBottom::UpdateBtn(int relation) {
 }
 
 void VisitAndLikeBottom::OnFollowResult(int code, bool addFriend) {
-  if (code == 102 || code == 105) return Toast("friend_hint_friendlimit");
-  if (code == 103) return Toast("friend_hint_fanslimit");
-  if (code == 104) return Toast("friend_hint_followlimit");
+  using Ack = FriendFollowAck;
+  if (code == Ack::FOLLOW_USER_FAILD_FRIENDS_FULL || code == Ack::FOLLOW_USER_FAILD_TARGET_FRIENDS_FULL)
+    return Toast("friend_hint_friendlimit");
+  if (code == Ack::FOLLOW_USER_FAILD_TARGET_FANS_FULL) return Toast("friend_hint_fanslimit");
+  if (code == Ack::FOLLOW_USER_FAILD_FOLLOWING_FULL) return Toast("friend_hint_followlimit");
   UpdateBtn(3);
   // The little shop hears it.
   if (addFriend) Messenger::Broadcast(FriendEvent::AddFriend);

@@ -12,9 +12,11 @@
 #include "src/data/user_data_manager.h"
 
 struct VisitBarHooks {
-  // The like: whether the own player may like that town now (not the robot friend, within the
-  // day's likes, not liked today), the visited town's likes and gift, and the press itself.
+  // The like: whether the own player may like that town now (within the day's likes, not liked
+  // today), whether it is the robot friend's (never liked), the visited town's likes and gift,
+  // and the press itself. The like count shows whenever the player may not like the town.
   std::function<bool(int visitedId)> canLike;
+  std::function<bool(int visitedId)> isRobot;
   std::function<int()> visitedLikes;
   std::function<int()> visitedGiftItem;  // 0 for none
   // False when the like must not go (the gift would not fit and counts as collected).

@@ -1,5 +1,7 @@
 #include "src/social/friend_requests.h"
 
+#include "engine/core/log.h"
+
 #include <memory>
 
 #include "src/config/app_data.h"
@@ -34,9 +36,12 @@ void RequestFollow(int targetId, bool queued, std::function<void(int code)> done
   req->Do(
       [done](const std::any& ack) {
         const Json* message = std::any_cast<Json>(&ack);
-        // The answer is the bare code.
-        const int code = message && message->is_number_integer() ? message->get<int>() : 100;
-        if (done) done(code);
+        // The answer is the bare code; anything else is no follow result and is ignored.
+        if (!message || !message->is_number_integer()) {
+          engine::Log::Warning("friend.follow: an answer that is no result code");
+          return;
+        }
+        if (done) done(message->get<int>());
       },
       ServiceFail{});
 }

@@ -12,8 +12,21 @@
 // gives false with the error text.
 void RequestUserFriends(std::function<void(bool ok, const std::string& error)> done);
 
+// The result codes of the follow, unfollow and code-search answers.
+struct FriendFollowAck {
+  static constexpr int FOLLOW_TARGET_USER_INFO_NOT_FOUND = 98;
+  static constexpr int FOLLOW_USER_CODE_WRONG = 99;
+  static constexpr int FOLLOW_USER_SUCCESS = 100, UNFOLLOW_USER_SUCCESS = 100, SEARCH_USER_SUCCESS = 100;
+  static constexpr int FOLLOW_USER_SUCCESS_BE_FRIEND = 101;
+  static constexpr int FOLLOW_USER_FAILD_FRIENDS_FULL = 102;
+  static constexpr int FOLLOW_USER_FAILD_TARGET_FANS_FULL = 103;
+  static constexpr int FOLLOW_USER_FAILD_FOLLOWING_FULL = 104;
+  static constexpr int FOLLOW_USER_FAILD_TARGET_FRIENDS_FULL = 105;
+  int result = 0;
+};
+
 // "friend.follow" [own id, target, the last visit's trigger]: the bare result code reaches
-// `done`. Sent at once unless `queued`.
+// `done` (an answer that is no integer is ignored). Sent at once unless `queued`.
 void RequestFollow(int targetId, bool queued, std::function<void(int code)> done);
 // "friend.unfollow" [own id, target, trigger] and "friend.removeFans" [own id, fan], no callbacks.
 void RequestUnfollow(int targetId);

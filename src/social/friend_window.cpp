@@ -10,6 +10,11 @@
 #include "src/social/friend_requests.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
+#include "src/ui/widgets/resize_by_template.h"
+#include "src/core/messenger.h"
+#include "src/core/feature_events.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/scroll_view.h"
 #include "src/ui/window/panel_labels.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
@@ -20,18 +25,18 @@ void ShowAt(engine::Object& root, const std::string& path, bool on) {
   if (engine::Transform* t = root.transform().Find(path)) t->object().SetActive(on);
 }
 
+// The click of the child at path, or of root itself for an empty path.
 template <class F>
 void ClickAt(engine::Object& root, const std::string& path, F action) {
-  if (engine::Transform* t = root.transform().Find(path))
-    engine::ui::EventListener::Get(&t->object())->onClick.Set([action](engine::Object*) { action(); });
+  engine::Transform* t = path.empty() ? &root.transform() : root.transform().Find(path);
+  if (t) engine::ui::EventListener::Get(&t->object())->onClick.Set([action](engine::Object*) { action(); });
 }
 
 const char* const kTabTexts[] = {"friend_tab_friend", "friend_tab_fans", "friend_tab_follow", "friend_tab_footsteps",
                                  "friend_tab_search"};
 
-void Visit(int userId) {
-  UIModule::Instance().CloseWindow(WindowName::FriendSysUI);
-  if (DataManager::Exists()) DataManager::Instance()->EnterVisit(userId, VisitInitReq::Trigger_HY);
+void FriendNotice(const char* textId) {
+  Messenger::Broadcast(ConfirmEvent::OpenConfirmPanel, {UIText::GetTextByConfigId(textId)});
 }
 
 }  // namespace
@@ -39,7 +44,7 @@ void Visit(int userId) {
 void FriendSysUI::InitPanel() {
   UIBasePanel::InitPanel();
   engine::Object& root = object();
-  RequireChild("CenterAnchor/List/Row1");
+  RequireChild(kGrid);
   SetLabelText(&root, "CenterAnchor/Title", UIText::GetTextByConfigId("friend_title"));
   SetLabelText(&root, "CenterAnchor/SearchPage/SearchBtn/Label", UIText::GetTextByConfigId("friend_button_search"));
   SetLabelText(&root, "CenterAnchor/SearchPage/Miss", UIText::GetTextByConfigId("friend_search_miss"));
@@ -91,6 +96,11 @@ void FriendSysUI::OnOpen(const Values& param) {
   }
 }
 
+void FriendSysUI::OnCalcDepth(int baseDepth) {
+  UIBasePanel::OnCalcDepth(baseDepth);
+  SetScrollPanelDepths({"CenterAnchor/List/Scroll"}, baseDepth);
+}
+
 void FriendSysUI::SwitchTab(FriendState tab) {
   currentTab = tab;
   Redraw();
@@ -104,10 +114,13 @@ void FriendSysUI::Search() {
   // The code as typed, without surrounding blanks.
   code.erase(0, code.find_first_not_of(" \t"));
   code.erase(code.find_last_not_of(" \t") + 1);
-  if (code.empty()) return;
+  if (code.empty()) return FriendNotice("common_txt_inputEmpty");
   engine::Ref<FriendSysUI> self(this);
   RequestSearchWithCode(code, [self] {
-    if (FriendSysUI* w = self.get()) w->Redraw();
+    FriendSysUI* w = self.get();
+    if (!w) return;
+    w->Redraw();
+    if (FriendProxy::Instance().SearchResultCode() != FriendFollowAck::SEARCH_USER_SUCCESS) FriendNotice("friend_search_miss");
   });
 }
 
@@ -131,7 +144,7 @@ std::vector<std::pair<std::string, const Vo::FriendInfo*>> FriendSysUI::RowsOf(F
     case FriendState::Follow: all(p.GetFollowInfos()); break;
     case FriendState::Footsteps: rows = p.GetFootstepsInfos(); break;
     case FriendState::Search:
-      if (const Vo::FriendInfo* found = p.searchFriendInfo(); found && p.SearchResultCode() == 100)
+      if (const Vo::FriendInfo* found = p.searchFriendInfo(); found && p.SearchResultCode() == FriendFollowAck::SEARCH_USER_SUCCESS)
         rows.emplace_back(std::to_string(found->userId), found);
       break;
     default: break;
@@ -141,20 +154,49 @@ std::vector<std::pair<std::string, const Vo::FriendInfo*>> FriendSysUI::RowsOf(F
 
 std::vector<std::vector<int>> FriendSysUI::HelpBatches(const std::vector<std::pair<std::string, const Vo::FriendInfo*>>& rows) {
   std::vector<std::vector<int>> batches;
-  for (const auto& [key, info] : rows) {
-    if (!info || info->userId <= 0 || info->userId == AppData::USER_ID) continue;
+  auto add = [&batches](int id) {
     if (batches.empty() || batches.back().size() == kHelpBatch) batches.emplace_back();
-    batches.back().push_back(info->userId);
+    batches.back().push_back(id);
+  };
+  const int robot = FriendProxy::Instance().RobotFriendUID();
+  for (const auto& [key, info] : rows) {
+    if (!info || info->userId <= 0 || info->userId == AppData::USER_ID || info->userId == robot) continue;
+    add(info->userId);
   }
+  if (robot > 0) add(robot);
   return batches;
 }
 
 void FriendSysUI::AskHelp() {
+  // One batch at a time: each answer sends the next, and the last one draws the marks.
+  auto batches = std::make_shared<std::vector<std::vector<int>>>(HelpBatches(RowsOf(currentTab)));
   engine::Ref<FriendSysUI> self(this);
-  for (const std::vector<int>& batch : HelpBatches(RowsOf(currentTab)))
-    RequestInteraction(batch, [self] {
+  auto next = std::make_shared<std::function<void(std::size_t)>>();
+  *next = [self, batches, weak = std::weak_ptr<std::function<void(std::size_t)>>(next)](std::size_t i) {
+    if (i >= batches->size()) {
       if (FriendSysUI* w = self.get()) w->Redraw();
+      return;
+    }
+    RequestInteraction((*batches)[i], [weak, i] {
+      if (auto again = weak.lock()) (*again)(i + 1);
     });
+  };
+  if (!batches->empty()) (*next)(0);
+  helpChain_ = next;
+}
+
+void FriendSysUI::Tap(int userId) {
+  // The town already shown is not visited again.
+  if (DataManager::Exists()) {
+    DataManager& data = *DataManager::Instance();
+    const int shown = data.visitedUserId() != 0 ? data.visitedUserId() : data.ownUserId();
+    if (userId == shown) {
+      if (GlobalBubble* bubble = GlobalBubble::I.get()) bubble->ShowMessage(UIText::GetTextByConfigId("friend_hint_athome"));
+      return;
+    }
+  }
+  UIModule::Instance().CloseWindow(WindowName::FriendSysUI);
+  if (DataManager::Exists()) DataManager::Instance()->EnterVisit(userId, VisitInitReq::Trigger_HY);
 }
 
 void FriendSysUI::Redraw() {
@@ -167,26 +209,35 @@ void FriendSysUI::Redraw() {
   ShowAt(root, "CenterAnchor/SearchPage", search);
   SetLabelRawText(&root, "CenterAnchor/SearchPage/MyCode",
                   UIText::GetTextByConfigId("friend_my_code") + " " + p.SelfFriendCode());
-  ShowAt(root, "CenterAnchor/SearchPage/Miss", search && p.SearchResultCode() != 0 && p.SearchResultCode() != 100);
+  ShowAt(root, "CenterAnchor/SearchPage/Miss", search && p.SearchResultCode() != 0 && p.SearchResultCode() != FriendFollowAck::SEARCH_USER_SUCCESS);
+  // The friends tab counts the mutual friends (not the social-network ones) against their limit.
+  const bool friendTab = currentTab == FriendState::Friend;
+  ShowAt(root, "CenterAnchor/Count", friendTab);
+  if (friendTab) {
+    SetLabelRawText(&root, "CenterAnchor/Count", std::to_string(p.friendCount()) + "/" + std::to_string(p.MaxFriendCount()));
+  }
   const auto rows = RowsOf(currentTab);
   ShowAt(root, "CenterAnchor/Empty", rows.empty() && !search);
-  for (int r = 0; r < kRows; ++r) {
-    const std::string path = "CenterAnchor/List/Row" + std::to_string(r + 1);
-    const bool shown = std::size_t(r) < rows.size();
-    ShowAt(root, path, shown);
-    if (!shown) continue;
+  engine::Object* grid = root.Find(kGrid);
+  const std::vector<engine::Object*> cells = Utility::ResizeNamedRows(grid, kRowTemplate, int(rows.size()));
+  if (engine::Transform* sv = root.transform().Find("CenterAnchor/List/Scroll"))
+    if (auto* scroll = sv->object().GetComponent<engine::ui::ScrollView>()) scroll->ResetPosition();
+  engine::Ref<FriendSysUI> self(this);
+  for (std::size_t r = 0; r < cells.size() && r < rows.size(); ++r) {
+    engine::Object& row = *cells[r];
     const auto& [key, info] = rows[r];
     const bool header = !info;
     const bool social = key == kSocialRow;
-    ShowAt(root, path + "/FBImg", social);
-    ShowAt(root, path + "/VisitBtn", !header);
-    ShowAt(root, path + "/Level", !header);
-    ShowAt(root, path + "/Help", !header && p.IsNeedHelp(info->userId));
-    ShowAt(root, path + "/New", !header && currentTab == FriendState::Fans && p.IsNewFans(info->userId));
+    ShowAt(row, "FBImg", social);
+    ShowAt(row, "VisitBtn", !header);
+    ShowAt(row, "Level", !header);
+    ShowAt(row, "Help", !header && p.IsNeedHelp(info->userId));
+    ShowAt(row, "New", !header && currentTab == FriendState::Fans && p.IsNewFans(info->userId));
+    if (auto* box = row.GetComponent<engine::ui::BoxCollider>()) box->SetEnabled(!header || social);
     if (social) {
       // Logged in, the row invites social-network friends; otherwise it starts that login.
-      SetLabelText(&root, path + "/Name", "[90FF71FF]" + UIText::GetTextByConfigId("friend_facebook_connect"));
-      ClickAt(root, path, [] {
+      SetLabelText(&row, "Name", "[90FF71FF]" + UIText::GetTextByConfigId("friend_facebook_connect"));
+      ClickAt(row, "", [] {
         RIDIRHelp& sdk = RIDIRHelp::Instance();
         if (sdk.isFbLogin()) sdk.FB_InviteFriends();
         else sdk.Account_FacebookLogin();
@@ -194,15 +245,18 @@ void FriendSysUI::Redraw() {
       continue;
     }
     if (header) {
-      SetLabelText(&root, path + "/Name", UIText::GetTextByConfigId(key == "-1" ? "friend_helped" : "friend_visited"));
-      ClickAt(root, path, [] {});
+      SetLabelText(&row, "Name", UIText::GetTextByConfigId(key == "-1" ? "friend_helped" : "friend_visited"));
+      ClickAt(row, "", [] {});
       continue;
     }
-    SetLabelRawText(&root, path + "/Name", StringX::WipeQuotationMark(info->townName));
-    SetLabelRawText(&root, path + "/Level", UIText::GetTextByConfigId("friend_level") + " " + std::to_string(info->userLevel));
-    SetLabelText(&root, path + "/VisitBtn/Label", UIText::GetTextByConfigId("friend_button_visit"));
-    ClickAt(root, path + "/VisitBtn", [id = info->userId] { Visit(id); });
-    ClickAt(root, path, [id = info->userId] { Visit(id); });
+    SetLabelRawText(&row, "Name", StringX::WipeQuotationMark(info->townName));
+    SetLabelRawText(&row, "Level", UIText::GetTextByConfigId("friend_level") + " " + std::to_string(info->userLevel));
+    SetLabelText(&row, "VisitBtn/Label", UIText::GetTextByConfigId("friend_button_visit"));
+    auto tap = [self, id = info->userId] {
+      if (FriendSysUI* w = self.get()) w->Tap(id);
+    };
+    ClickAt(row, "VisitBtn", tap);
+    ClickAt(row, "", tap);
   }
 }
 

@@ -11,7 +11,9 @@
 #include "src/core/messenger.h"
 #include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
+#include "engine/ui/scroll_view.h"
 #include "src/ui/ui_text.h"
+#include "src/ui/widgets/resize_by_template.h"
 #include "src/ui/window/panel_labels.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
@@ -84,7 +86,7 @@ void LikePutGiftPanel::OnOpen(const Values& param) {
 void LikeSelectGiftPanel::InitPanel() {
   UIBasePanel::InitPanel();
   engine::Object& root = object();
-  RequireChild("CenterAnchor/items/Row1");
+  RequireChild(kGrid);
   SetLabelText(&root, "CenterAnchor/depot/tabs/Tab1/Label", UIText::GetTextByConfigId("flowerStorage_title"));
   SetLabelText(&root, "CenterAnchor/depot/tabs/Tab2/Label", UIText::GetTextByConfigId("storage_title"));
   SetLabelText(&root, "CenterAnchor/select/OkBtn/Label", UIText::GetTextByConfigId("like_button_putin"));
@@ -95,11 +97,6 @@ void LikeSelectGiftPanel::InitPanel() {
   OnTap(root, "CenterAnchor/depot/tabs/Tab1", [] { Messenger::Broadcast(LikeEvent::SwitchDepot, {DepotInfo::FLOWER_DEPOT}); });
   OnTap(root, "CenterAnchor/depot/tabs/Tab2", [] { Messenger::Broadcast(LikeEvent::SwitchDepot, {DepotInfo::DEPOT}); });
   engine::Ref<LikeSelectGiftPanel> self(this);
-  for (int r = 0; r < kRows; ++r)
-    OnTap(root, "CenterAnchor/items/Row" + std::to_string(r + 1), [self, r] {
-      LikeSelectGiftPanel* p = self.get();
-      if (p && std::size_t(r) < p->items.size()) Messenger::Broadcast(LikeEvent::SelectItem, {p->items[r]});
-    });
   OnTap(root, "CenterAnchor/select/Minus", [self] {
     if (LikeSelectGiftPanel* p = self.get()) p->ChangeValue(std::max(p->value - 1, p->maxValue > 0 ? 1 : 0));
   });
@@ -128,6 +125,11 @@ void LikeSelectGiftPanel::OnOpen(const Values& param) {
   UpdateTab(IntAt(param, 0), list ? *list : std::vector<ItemInfo*>{});
 }
 
+void LikeSelectGiftPanel::OnCalcDepth(int baseDepth) {
+  UIBasePanel::OnCalcDepth(baseDepth);
+  SetScrollPanelDepths({"CenterAnchor/items/List/Scroll"}, baseDepth);
+}
+
 void LikeSelectGiftPanel::UpdateTab(int depotType, std::vector<ItemInfo*> list) {
   if (depotType == currDepotType) return;
   currDepotType = depotType;
@@ -136,6 +138,9 @@ void LikeSelectGiftPanel::UpdateTab(int depotType, std::vector<ItemInfo*> list) 
                UIText::GetTextByConfigId(depotType == DepotInfo::DEPOT ? "storage_title" : "flowerStorage_title"));
   selectItem = nullptr;
   UpdateSelect(nullptr);
+  // Another depot's list starts at its top.
+  if (engine::Object* sv = object().Find("CenterAnchor/items/List/Scroll"))
+    if (auto* scroll = sv->GetComponent<engine::ui::ScrollView>()) scroll->ResetPosition();
 }
 
 void LikeSelectGiftPanel::UpdateSelect(ItemInfo* item) {
@@ -158,14 +163,15 @@ void LikeSelectGiftPanel::Redraw() {
   ShowPath(root, "CenterAnchor/depot/tabs/Tab1/On", currDepotType != DepotInfo::DEPOT);
   ShowPath(root, "CenterAnchor/depot/tabs/Tab2/On", currDepotType == DepotInfo::DEPOT);
   ShowPath(root, "CenterAnchor/items/Empty", items.empty());
-  for (int r = 0; r < kRows; ++r) {
-    const std::string path = "CenterAnchor/items/Row" + std::to_string(r + 1);
-    ItemInfo* item = std::size_t(r) < items.size() ? items[r] : nullptr;
-    ShowPath(root, path, item != nullptr);
-    if (!item) continue;
-    Icon(root, path + "/item_icon", item->itemDefId);
-    SetLabelRawText(&root, path + "/item_count", std::to_string(item->itemCount()));
-    ShowPath(root, path + "/toggle_select", item == selectItem);
+  const auto cells = Utility::ResizeNamedRows(root.Find(kGrid), kCellTemplate, int(items.size()));
+  for (std::size_t r = 0; r < cells.size(); ++r) {
+    engine::Object& cell = *cells[r];
+    ItemInfo* item = items[r];
+    Icon(cell, "item_icon", item->itemDefId);
+    SetLabelRawText(&cell, "item_count", std::to_string(item->itemCount()));
+    ShowPath(cell, "toggle_select", item == selectItem);
+    engine::ui::EventListener::Get(&cell)->onClick.Set(
+        [item](engine::Object*) { Messenger::Broadcast(LikeEvent::SelectItem, {item}); });
   }
   ShowPath(root, "CenterAnchor/select/CustomIcon", selectItem != nullptr);
   if (selectItem) Icon(root, "CenterAnchor/select/CustomIcon", selectItem->itemDefId);

@@ -1,6 +1,6 @@
 // The liker-gift windows. "LikePutGiftPanel" shows the gift up, its units left and the units
 // handed out, and leads on to "LikeSelectGiftPanel" while no gift with units is up; that window
-// lists the giftable items of the flower or goods depot (up to eight), takes one and a count
+// lists every giftable item of the flower or goods depot in a scrolling grid, takes one and a count
 // (1 to the smaller of 100 and the units held) and puts it up through "LikeEvent::PutInItem".
 #pragma once
 
@@ -22,8 +22,10 @@ class LikePutGiftPanel : public UIBasePanel {
 
 class LikeSelectGiftPanel : public UIBasePanel {
  public:
-  static constexpr int kRows = 8;
+  static constexpr const char* kCellTemplate = "views/LikeGiftItem.prefab";
+  static constexpr const char* kGrid = "CenterAnchor/items/List/Scroll/Grid";
   void InitPanel() override;
+  void OnCalcDepth(int baseDepth) override;
   void OnOpen(const Values& param) override;
   void UpdateTab(int depotType, std::vector<ItemInfo*> items);
   // The chosen item again clears the choice; nothing clears it.

@@ -99,10 +99,15 @@ void MailHandler::handler(const std::string& eventType, const Values& param) {
   }
 }
 
-void MailHandler::OpenMailPanel(const Values& param) {
+void MailHandler::LoadFirstPages() {
   MailProxy& mail = MailProxy::Automatic();
   if (!mail.bInitServerUnRead || mail.bServerHaveUnRead) GetUnReadMailList();
   if (!mail.bInitServerRead) GetReadMailList();
+}
+
+void MailHandler::OpenMailPanel(const Values& param) {
+  MailProxy& mail = MailProxy::Automatic();
+  LoadFirstPages();
   mail.bDeleteMode = false;
   mail.SetCheckState(false);
   Values args{mail.unReadList(), mail.ReadList(), FriendsInfo()};

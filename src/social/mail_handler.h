@@ -22,6 +22,8 @@ class MailHandler : public BaseCSEventHandler {
   static inline MailHandler* I = nullptr;
   ~MailHandler() override;
 
+  // The first unread and read pages, unless the mailbox holds them already.
+  void LoadFirstPages();
   void GetUnReadMailList();
   void GetReadMailList();
   void UpdateMailPanelData();

@@ -1,3 +1,4 @@
+#include "src/core/string_x.h"
 #include "src/social/mail_proxy.h"
 
 #include <algorithm>
@@ -57,16 +58,15 @@ std::string Shown(std::string text) {
 
 }  // namespace
 
-std::string MailUnread::titleValue() const { return Shown(title); }
+// A player's texts arrive as typed and are shown so; the server's own mails write line breaks
+// and characters as escapes.
+std::string MailUnread::titleValue() const { return IsSystem() ? Shown(title) : title; }
 std::string MailUnread::contentValue() const {
   if (content.is_null()) return "";
-  return Shown(content.is_string() ? content.get<std::string>() : content.dump());
+  std::string text = content.is_string() ? content.get<std::string>() : content.dump();
+  return IsSystem() ? Shown(std::move(text)) : text;
 }
-std::string MailUnread::senderName() const {
-  std::size_t from = name.find_first_not_of('"');
-  if (from == std::string::npos) return "";
-  return name.substr(from, name.find_last_not_of('"') - from + 1);
-}
+std::string MailUnread::senderName() const { return StringX::WipeQuotationMark(name); }
 
 bool ReadMail(const engine::json::Json& j, MailUnread& out) {
   if (!j.is_object()) return false;

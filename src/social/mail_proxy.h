@@ -26,8 +26,8 @@ struct MailUnread {
   bool bHaveRead = false, bChecked = false;
 
   bool IsSystem() const { return senderId <= 0; }
-  // The title and body as shown: "\n" and "\ n" become line breaks, double quotes go, "\uXXXX"
-  // escapes are decoded. Another player's text; show it raw.
+  // The title and body as shown: a player's exactly as typed (show it raw); in a system mail "\n"
+  // and "\ n" become line breaks, double quotes go and "\uXXXX" escapes are decoded.
   std::string titleValue() const;
   std::string contentValue() const;
   std::string senderName() const;  // without its double quotes

@@ -13,6 +13,11 @@
 #include "src/social/sensitive_expression.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
+#include "src/ui/widgets/resize_by_template.h"
+#include "src/core/time_string_format.h"
+#include "src/social/mail_handler.h"
+#include "engine/ui/grid.h"
+#include "engine/ui/scroll_view.h"
 #include "src/ui/window/panel_labels.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
@@ -48,7 +53,26 @@ const char* const kTabs[] = {"UnreadMail", "ReadedMail", "WriteMail"};
 const char* const kTabObjects[] = {"children_1", "children_2", "children_3"};
 const char* const kPages[] = {"UnreadPage", "ReadPage", "WritePage"};
 
-std::string Row(const std::string& list, int row) { return "CenterAnchor/" + list + "/Row" + std::to_string(row + 1); }
+void Dialog(const char* textId) {
+  if (GlobalBubble* bubble = GlobalBubble::I.get()) bubble->ShowDialog(UIText::GetTextByConfigId(textId));
+}
+
+// An attachment's item id: the entity key's last eight digits (0 for a key that has none).
+int AnnexItemId(const std::string& entity) {
+  if (entity.size() < 8) return 0;
+  int id = 0;
+  for (char c : entity.substr(entity.size() - 8)) {
+    if (c < '0' || c > '9') return 0;
+    id = id * 10 + (c - '0');
+  }
+  return id;
+}
+
+engine::ui::ScrollView* ScrollOf(engine::Object& root, const std::string& grid) {
+  engine::Transform* g = root.transform().Find(grid);
+  engine::Transform* sv = g ? g->parent() : nullptr;
+  return sv ? sv->object().GetComponent<engine::ui::ScrollView>() : nullptr;
+}
 
 }  // namespace
 
@@ -73,13 +97,8 @@ void MailPanel::InitPanel() {
       Messenger::Broadcast(MailEvent::SwitchTab, {tab});
     });
   Click(root, "CenterAnchor/CloseBtn", [] { UIModule::Instance().CloseWindow(WindowName::MailPanel); });
-  Click(root, "CenterAnchor/ReadPage/DeleteBtn", [] {
-    MailProxy& mail = MailProxy::Automatic();
-    // The first press enters delete mode; a press in delete mode deletes the checked mails.
-    if (mail.bDeleteMode && mail.bHaveChecked()) Messenger::Broadcast(MailEvent::DeleteMail);
-    mail.bDeleteMode = !mail.bDeleteMode;
-    if (!mail.bDeleteMode) mail.SetCheckState(false);
-    Messenger::Broadcast(MailEvent::SwitchTab, {MailEvent::ReadedMail});
+  Click(root, "CenterAnchor/ReadPage/DeleteBtn", [self] {
+    if (MailPanel* p = self.get()) PressDelete(!p->read.empty());
   });
   Click(root, "CenterAnchor/ReadPage/AllBtn", [] { Messenger::Broadcast(MailEvent::ClickAll); });
   Click(root, "CenterAnchor/WritePage/SendBtn", [self] {
@@ -106,16 +125,30 @@ void MailPanel::InitPanel() {
 
 void MailPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
-  MailProxy::Instance().selectUid = 0;
-  ClearInput(object(), "CenterAnchor/WritePage/TitleInput");
-  ClearInput(object(), "CenterAnchor/WritePage/ContentInput");
-  currentTab = kTabs[0];
+  // The tab last shown comes back; an opening with an addressee writes to it.
+  if (currentTab.empty()) currentTab = kTabs[0];
+  unreadAsked_ = readAsked_ = 0;
+  if (param.size() < 3) {
+    // Opened without the handler's lists (by name): the mailbox's own lists, and its first pages.
+    MailProxy& mail = MailProxy::Automatic();
+    unread = mail.unReadList();
+    read = mail.ReadList();
+    friends = MailHandler::FriendsInfo();
+    if (MailHandler::I) MailHandler::I->LoadFirstPages();
+  }
   UpdateData(param);
   if (param.size() >= 4)
     if (const auto* to = std::any_cast<Vo::FriendInfo>(&param[3])) {
       SwitchTab(MailEvent::WriteMail);
       SelectFriend(*to);
     }
+}
+
+void MailPanel::OnCalcDepth(int baseDepth) {
+  UIBasePanel::OnCalcDepth(baseDepth);
+  SetScrollPanelDepths({"CenterAnchor/UnreadPage/List/Scroll", "CenterAnchor/ReadPage/List/Scroll",
+                        "CenterAnchor/WritePage/Friends/Scroll"},
+                       baseDepth);
 }
 
 void MailPanel::UpdateData(const Values& param) {
@@ -128,8 +161,13 @@ void MailPanel::UpdateData(const Values& param) {
 }
 
 void MailPanel::SwitchTab(const std::string& tab) {
+  if (tab == currentTab) return;
   currentTab = tab;
+  // Every switch to the read tab leaves delete mode.
+  if (tab == MailEvent::ReadedMail) MailProxy::Automatic().bDeleteMode = false;
   Redraw();
+  for (const char* grid : {kUnreadGrid, kReadGrid})
+    if (engine::ui::ScrollView* sv = ScrollOf(object(), grid)) sv->ResetPosition();
 }
 
 void MailPanel::SelectFriend(const Vo::FriendInfo& info) {
@@ -137,14 +175,32 @@ void MailPanel::SelectFriend(const Vo::FriendInfo& info) {
   Redraw();
 }
 
+void MailPanel::PressDelete(bool haveMails) {
+  MailProxy& mail = MailProxy::Automatic();
+  if (!mail.bDeleteMode) {
+    mail.bDeleteMode = true;
+  } else {
+    if (!haveMails) return;
+    mail.bDeleteMode = false;
+    Messenger::Broadcast(MailEvent::DeleteMail);
+    mail.SetCheckState(false);
+  }
+  Messenger::Broadcast(MailEvent::SwitchTab, {MailEvent::ReadedMail});
+  UIModule::Instance().CallInterface(WindowName::MailPanel, "UpdateReadMail");
+}
+
 std::string MailPanel::CheckMail(const std::string& title, const std::string& content) {
   using Bellmeadow::Config::Bm_gameConfig;
   using Bellmeadow::Config::ConfigManager;
   if (title.empty() || content.empty()) return "mail_hint_empty";
-  const Bm_gameConfig* row = ConfigManager::Exists() ? ConfigManager::Instance()->Find<Bm_gameConfig>() : nullptr;
-  if (row && (int(title.size()) > row->mailTitleBit || int(content.size()) > row->mailBit)) return "mail_hint_toolong";
+  // A banned word, or a text that is just "0" (which the server takes for no text).
   const SensitiveExpression& filter = SensitiveExpression::Instance();
-  if (filter.IsSensitive(title, false) || filter.IsSensitive(content, false)) return "mail_hint_sensitive";
+  auto zero = [](const std::string& t) { return StringX::TrimBlanks(t) == "0"; };
+  if (filter.IsSensitive(content, false) || filter.IsSensitive(title, false) || zero(content) || zero(title))
+    return "common_txt_blockWord";
+  const Bm_gameConfig* row = ConfigManager::Exists() ? ConfigManager::Instance()->Find<Bm_gameConfig>() : nullptr;
+  if (row && int(title.size()) > row->mailTitleBit) return "common_txt_nametoolong";
+  if (row && int(content.size()) > row->mailBit) return "mail_hint_toolong";
   return "";
 }
 
@@ -156,6 +212,7 @@ void MailPanel::Send() {
   const std::string title = InputText(object(), "CenterAnchor/WritePage/TitleInput");
   const std::string content = InputText(object(), "CenterAnchor/WritePage/ContentInput");
   std::string refusal = friendInfo ? CheckMail(title, content) : "mail_hint_noaddressee";
+  if (refusal.rfind("common_txt_", 0) == 0) return Dialog(refusal.c_str());
   if (!refusal.empty()) {
     if (GlobalBubble* bubble = GlobalBubble::I.get()) bubble->ShowMessage(UIText::GetTextByConfigId(refusal));
     return;
@@ -165,28 +222,43 @@ void MailPanel::Send() {
   ClearInput(object(), "CenterAnchor/WritePage/ContentInput");
 }
 
-void MailPanel::BindRow(const std::string& list, int row, const Vo::MailUnread* mail, bool unreadList) {
-  engine::Object& root = object();
-  const std::string path = Row(list, row);
-  Show(root, path, mail != nullptr);
-  if (!mail) return;
-  const bool system = mail->IsSystem();
-  SetLabelRawText(&root, path + "/Title", mail->titleValue());
-  if (system) SetLabelText(&root, path + "/Sender", UIText::GetTextByConfigId("mail_system_name"));
-  else SetLabelRawText(&root, path + "/Sender", mail->senderName());
-  Show(root, path + "/Annex", !mail->annexList.empty());
+void MailPanel::BindRow(engine::Object& row, const Vo::MailUnread& mail, bool unreadList) {
+  SetLabelRawText(&row, "Title", mail.titleValue());
+  SetLabelRawText(&row, "Time", TimeStringFormat::FormatDateTime(mail.createTime, 1));
+  if (mail.IsSystem()) SetLabelText(&row, "Sender", UIText::GetTextByConfigId("mail_system_name"));
+  else SetLabelRawText(&row, "Sender", mail.senderName());
+  // The attachment mark and count show on unread rows only.
+  Show(row, "Annex", unreadList && !mail.annexList.empty());
+  SetLabelRawText(&row, "Annex/Num", std::to_string(mail.annexList.size()));
   const bool checking = !unreadList && MailProxy::Automatic().bDeleteMode;
-  Show(root, path + "/Check", checking);
-  if (checking) Show(root, path + "/Check/On", mail->bChecked);
-  const Vo::MailUnread copy = *mail;
-  Click(root, path, [copy, checking] {
+  Show(row, "Check", checking);
+  if (checking) Show(row, "Check/On", mail.bChecked);
+  engine::ui::EventListener::Get(&row)->onClick.Set([copy = mail, checking](engine::Object*) {
     if (checking) Messenger::Broadcast(MailEvent::SelectMailToDelete, {copy.mailId});
     else Messenger::Broadcast(MailEvent::OpenReadMailPanel, {copy});
   });
-  // Rows near the end of the list ask for the next page.
-  const std::size_t count = unreadList ? unread.size() : read.size();
-  if (std::size_t(row) + MailProxy::GetDataLimit >= count && count >= std::size_t(kRows))
-    Messenger::Broadcast(unreadList ? MailEvent::DragUnreadPanelToEnd : MailEvent::DragReadPanelToEnd);
+}
+
+void MailPanel::PageNearEnd(const char* grid, std::size_t count, std::size_t& asked, const std::string& event) {
+  if (count == 0 || asked == count) return;
+  engine::ui::ScrollView* sv = ScrollOf(object(), grid);
+  engine::Object* g = object().Find(grid);
+  auto* layout = g ? g->GetComponent<engine::ui::Grid>() : nullptr;
+  if (!sv || !layout) return;
+  const std::vector<engine::Transform*> rows = layout->GetChildList(false);
+  const std::size_t from = count > std::size_t(MailProxy::GetDataLimit) ? count - MailProxy::GetDataLimit : 0;
+  for (std::size_t i = from; i < count && i < rows.size(); ++i)
+    if (sv->IsWhollyVisible(*rows[i])) {
+      asked = count;
+      Messenger::Broadcast(event);
+      return;
+    }
+}
+
+void MailPanel::Update() {
+  UIBasePanel::Update();
+  if (currentTab == kTabs[0]) PageNearEnd(kUnreadGrid, unread.size(), unreadAsked_, MailEvent::DragUnreadPanelToEnd);
+  else if (currentTab == kTabs[1]) PageNearEnd(kReadGrid, read.size(), readAsked_, MailEvent::DragReadPanelToEnd);
 }
 
 void MailPanel::Redraw() {
@@ -196,23 +268,28 @@ void MailPanel::Redraw() {
     Show(root, std::string("CenterAnchor/Tabs/") + kTabObjects[i] + "/On", currentTab == kTabs[i]);
   }
   Show(root, "CenterAnchor/Tabs/children_1/Dot", !unread.empty());
+  // The badge counts the list of the tab shown; the writing tab has none.
+  Show(root, "CenterAnchor/Count", currentTab != kTabs[2]);
+  SetLabelRawText(&root, "CenterAnchor/Count/Label", std::to_string(currentTab == kTabs[0] ? unread.size() : read.size()));
   if (currentTab == kTabs[0]) {
-    for (int r = 0; r < kRows; ++r) BindRow("UnreadPage", r, std::size_t(r) < unread.size() ? &unread[r] : nullptr, true);
+    const auto rows = Utility::ResizeNamedRows(root.Find(kUnreadGrid), kRowTemplate, int(unread.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) BindRow(*rows[r], unread[r], true);
     Show(root, "CenterAnchor/UnreadPage/Empty", unread.empty());
   } else if (currentTab == kTabs[1]) {
-    for (int r = 0; r < kRows; ++r) BindRow("ReadPage", r, std::size_t(r) < read.size() ? &read[r] : nullptr, false);
+    const auto rows = Utility::ResizeNamedRows(root.Find(kReadGrid), kRowTemplate, int(read.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) BindRow(*rows[r], read[r], false);
     Show(root, "CenterAnchor/ReadPage/Empty", read.empty());
-    Show(root, "CenterAnchor/ReadPage/AllBtn", MailProxy::Automatic().bDeleteMode);
+    Show(root, "CenterAnchor/ReadPage/DeleteBtn", !read.empty());
+    Show(root, "CenterAnchor/ReadPage/AllBtn", !read.empty() && MailProxy::Automatic().bDeleteMode);
   } else {
     const int selected = MailProxy::Instance().selectUid;
-    for (int r = 0; r < kFriendRows; ++r) {
-      const std::string path = "CenterAnchor/WritePage/Friends/Row" + std::to_string(r + 1);
-      const Vo::FriendInfo* f = std::size_t(r) < friends.size() ? &friends[r] : nullptr;
-      Show(root, path, f != nullptr);
-      if (!f) continue;
-      SetLabelRawText(&root, path + "/Name", StringX::WipeQuotationMark(f->townName));
-      Show(root, path + "/On", f->userId == selected);
-      Click(root, path, [info = *f] { Messenger::Broadcast(MailEvent::SelectFriend, {info}); });
+    const auto rows = Utility::ResizeNamedRows(root.Find(kFriendGrid), kFriendRowTemplate, int(friends.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const Vo::FriendInfo& f = friends[r];
+      SetLabelRawText(rows[r], "Name", StringX::WipeQuotationMark(f.townName));
+      Show(*rows[r], "On", f.userId == selected);
+      engine::ui::EventListener::Get(rows[r])->onClick.Set(
+          [info = f](engine::Object*) { Messenger::Broadcast(MailEvent::SelectFriend, {info}); });
     }
     Show(root, "CenterAnchor/WritePage/NoFriend", friends.empty());
     std::string to;
@@ -226,18 +303,18 @@ void MailReadPanel::InitPanel() {
   UIBasePanel::InitPanel();
   engine::Object& root = object();
   RequireChild("CenterAnchor/Content");
-  Caption(root, "CenterAnchor/TakeBtn/Label", "mail_button_take");
   Caption(root, "CenterAnchor/ReplyBtn/Label", "mail_button_reply");
   engine::Ref<MailReadPanel> self(this);
-  // A system mail is taken with its button; a player's mail is read on the way back.
+  // A system mail's main button takes its attachments; a player's answers it.
   Click(root, "CenterAnchor/TakeBtn", [self] {
     if (MailReadPanel* p = self.get()) Messenger::Broadcast(MailEvent::ReadMail, {p->mail.mailId});
   });
+  // Closing marks an unread mail read (a read one only closes).
   Click(root, "CenterAnchor/BackBtn", [self] {
     MailReadPanel* p = self.get();
     if (!p) return;
-    if (p->mail.IsSystem()) UIModule::Instance().CloseWindow(WindowName::MailReadPanel);
-    else Messenger::Broadcast(MailEvent::ReadMail, {p->mail.mailId});
+    UIModule::Instance().CloseWindow(WindowName::MailReadPanel);
+    Messenger::Broadcast(MailEvent::ReadMail, {p->mail.mailId});
   });
   Click(root, "CenterAnchor/ReplyBtn", [self] {
     if (MailReadPanel* p = self.get()) Messenger::Broadcast(MailEvent::BackToWriteMail, {p->mail.mailId});
@@ -251,21 +328,33 @@ void MailReadPanel::OnOpen(const Values& param) {
   engine::Object& root = object();
   SetLabelRawText(&root, "CenterAnchor/Title", mail.titleValue());
   SetLabelRawText(&root, "CenterAnchor/Content", mail.contentValue());
+  SetLabelRawText(&root, "CenterAnchor/Time", TimeStringFormat::FormatDateTime(mail.createTime, 1));
   if (mail.IsSystem()) SetLabelText(&root, "CenterAnchor/Sender", UIText::GetTextByConfigId("mail_system_name"));
   else SetLabelRawText(&root, "CenterAnchor/Sender", mail.senderName());
-  for (int i = 0; i < 4; ++i) {
-    const std::string path = "CenterAnchor/Annex/Item" + std::to_string(i + 1);
-    const bool shown = std::size_t(i) < mail.annexList.size() && !mail.bHaveRead;
-    Show(root, path, shown);
-    if (!shown) continue;
+  // Every attachment of an unread mail, in a list that scrolls sideways.
+  const bool annex = !mail.annexList.empty();
+  const int shown = annex && !mail.bHaveRead ? int(mail.annexList.size()) : 0;
+  Show(root, "CenterAnchor/Annex", shown > 0);
+  const auto items = Utility::ResizeNamedRows(root.Find(kAnnexGrid), kAnnexTemplate, shown);
+  for (std::size_t i = 0; i < items.size(); ++i) {
     const auto& [entity, amount] = mail.annexList[i];
-    if (engine::Transform* t = root.transform().Find(path + "/Icon"))
-      if (auto* s = t->object().GetComponent<engine::ui::Sprite>())
-        s->SetSpriteName(ID::IIcon(entity.size() >= 8 ? std::stoi(entity.substr(entity.size() - 8)) : 0));
-    SetLabelRawText(&root, path + "/Count", std::to_string(amount));
+    items[i]->SetName("Item" + std::to_string(i + 1));
+    if (engine::Transform* t = items[i]->transform().Find("Icon"))
+      if (auto* s = t->object().GetComponent<engine::ui::Sprite>()) s->SetSpriteName(ID::IIcon(AnnexItemId(entity)));
+    SetLabelRawText(items[i], "Count", std::to_string(amount));
   }
-  Show(root, "CenterAnchor/TakeBtn", mail.IsSystem() && !mail.bHaveRead);
-  Show(root, "CenterAnchor/ReplyBtn", !mail.IsSystem());
+  // The buttons by the mail's kind: a system mail with attachments is taken (no way back); one
+  // without is closed; a player's mail is answered, and closed only when it has no attachments.
+  const bool system = mail.IsSystem();
+  Caption(root, "CenterAnchor/TakeBtn/Label", "mail_button_confirm");
+  Show(root, "CenterAnchor/TakeBtn", system && annex);
+  Show(root, "CenterAnchor/ReplyBtn", !system);
+  Show(root, "CenterAnchor/BackBtn", !annex);
+}
+
+void MailReadPanel::OnCalcDepth(int baseDepth) {
+  UIBasePanel::OnCalcDepth(baseDepth);
+  SetScrollPanelDepths({"CenterAnchor/Annex/Scroll"}, baseDepth);
 }
 
 void RegisterMailWindows() {

@@ -15,6 +15,7 @@
 #include "server/wire/codec.h"
 #include "server/wire/codes.h"
 #include "server_client.h"
+#include "tests/support/player_texts.h"
 
 namespace server {
 namespace {
@@ -36,7 +37,7 @@ const std::shared_ptr<const GameContent>& Shipped() {
 // applied; Other (everyone may join): fay; gus is in no guild.
 constexpr const char* kStandard = R"({
   "players": [{"name": "ann"}, {"name": "bob"}, {"name": "cid"}, {"name": "dan"}, {"name": "eve"},
-              {"name": "fay"}, {"name": "gus"}, {"name": "poor", "coins": 50}],
+              {"name": "fay"}, {"name": "gus", "level": 3}, {"name": "poor", "coins": 50}],
   "guilds": [{"name": "Tulip & Co", "chairman": "ann", "vice": ["bob"], "members": ["cid", "dan"],
               "joinType": 2, "requests": [{"player": "eve", "ago": 60}]},
              {"name": "Other", "chairman": "fay", "joinType": 1}]})";
@@ -207,7 +208,7 @@ TEST_F(CocApiTest, RequestsFollowJoinRuleLevelCapLimitsAndTheWait) {
   SeedFile(R"({"players": [{"name": "ann"}, {"name": "bob"}, {"name": "cid", "level": 9}, {"name": "lead"},
                            {"name": "m1"}, {"name": "m2"}, {"name": "m3"}, {"name": "m4"}, {"name": "m5"},
                            {"name": "m6"}, {"name": "m7"}, {"name": "m8"}, {"name": "m9"},
-                           {"name": "i"}, {"name": "e"}, {"name": "high"}, {"name": "full"}],
+                           {"name": "i"}, {"name": "e"}, {"name": "high"}, {"name": "full"}, {"name": "lead3", "level": 3}],
     "guilds": [{"name": "Open", "chairman": "i", "joinType": 1},
                {"name": "Apply", "chairman": "e", "joinType": 2},
                {"name": "Closed", "chairman": "ann", "joinType": 3},
@@ -240,7 +241,7 @@ TEST_F(CocApiTest, RequestsFollowJoinRuleLevelCapLimitsAndTheWait) {
   // A higher player passes the level; a full guild is refused on confirm and invite too.
   EXPECT_EQ(Status(Call(cid, "coc.request", Json::array({4}))), 1);
   Session full = Login("full");
-  EXPECT_EQ(Status(Call(full, "coc.invite", Json::array({Id("lead")}))), 4);
+  EXPECT_EQ(Status(Call(full, "coc.invite", Json::array({Id("lead3")}))), 4);
 
   // Leaving starts a day's wait for requests and creation, shown from the departure.
   server().clock().Advance(100);
@@ -395,6 +396,11 @@ TEST_F(CocApiTest, InvitationsRaiseTheBubbleOnceAndJoinOnConfirm) {
   ASSERT_EQ(Status(Call(ann, "coc.invite", Json::array({gus.userId}))), 1);
   ASSERT_EQ(Status(Call(fay, "coc.invite", Json::array({gus.userId}))), 1);
   EXPECT_EQ(test::Code(Call(ann, "coc.invite", Json::array({kRobot}))), codes::kGuildPlayerUnknown);
+  // A player below the level that opens invitations is not invited (the invited one's level).
+  Session poor = Login("poor");
+  EXPECT_EQ(Status(Call(ann, "coc.invite", Json::array({poor.userId}))), 7);
+  EXPECT_EQ(Call(poor, "game.bubble")["cocInviteBubbleState"], 0);
+  EXPECT_TRUE(Call(poor, "coc.getInviteList")["inviteList"].empty());
   EXPECT_EQ(test::Code(Call(ann, "coc.invite", Json::array({123456}))), codes::kGuildPlayerUnknown);
   EXPECT_EQ(Call(gus, "game.bubble")["cocInviteBubbleState"], 1);
   EXPECT_EQ(Call(gus, "game.bubble")["cocInviteBubbleState"], 0);
@@ -563,6 +569,23 @@ TEST_F(CocApiTest, ChatReachesTheGuildWithinItsLimits) {
     const Json newest = Call(bob, "chat.getCocChatList", Json::array({0, 1}))["cocChatList"];
     ASSERT_EQ(newest.size(), 1u);
     EXPECT_EQ(newest.begin().value()["content"], shown);
+  }
+}
+
+// Every text the board sends comes back to another member as typed, inside the wrapping quotes.
+TEST_F(CocApiTest, ChatTextsReachTheOtherMembersAsTyped) {
+  SeedFile(kStandard);
+  Session bob = Login("bob"), cid = Login("cid");
+  const GuildContent& rules = Shipped()->guild();
+  std::vector<test_support::PlayerText> texts = test_support::PlayerTexts();
+  texts.push_back({"the longest text", std::string(std::size_t(rules.messageBit()), 'x')});
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what);
+    server().clock().Advance(rules.messageCocInterval());
+    ASSERT_EQ(test::Code(Call(cid, "chat.sendCocChat", Json::array({ChatText(text)}))), 0);
+    const Json newest = Call(bob, "chat.getCocChatList", Json::array({0, 1}))["cocChatList"];
+    ASSERT_EQ(newest.size(), 1u);
+    EXPECT_EQ(newest.begin().value()["content"], "\"" + text + "\"");
   }
 }
 

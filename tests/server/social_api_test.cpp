@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "server/api/game_content.h"
 #include "server/api/mail.h"
 #include "server/store/mail.h"
+#include "server/store/player_items.h"
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
+#include "server/wire/codec.h"
 #include "server_client.h"
+#include "tests/support/player_texts.h"
 
 namespace server {
 namespace {
@@ -20,7 +24,8 @@ using test::Session;
 using wire::Json;
 
 constexpr std::int64_t kStart = 1'700'000'000;  // 22:13 UTC
-constexpr int kRose = 101;
+constexpr int kRose = 101, kLocked = 102, kPiece = 103;
+constexpr std::int64_t kRobotId = 2'000'000'000;
 
 std::shared_ptr<const GameContent> Content() {
   Json start = Json::parse(R"({
@@ -30,11 +35,18 @@ std::shared_ptr<const GameContent> Content() {
     "payment": {"money": 10, "bonusMoney": 0, "purchasedMoney": 0},
     "items": [{"itemDefId": 101, "count": 5}],
     "info": [{"infoType": 1, "info": "\"Meadow\""}, {"infoType": 2, "info": "1"}]})");
-  Json items = Json::array({{{"itemDefId", kRose}, {"type", 4001}, {"quickBuyCost", 0.0}, {"recycleId", ""},
-                             {"recycleCount", 0}, {"warehouseId", 2402}}});
+  Json items = Json::array();
+  for (const auto& [id, unlockLv, piece] : {std::tuple{kRose, 0, false}, {kLocked, 3, false}, {kPiece, 0, true}}) {
+    Json row{{"itemDefId", id}, {"type", 4001}, {"quickBuyCost", 0.0}, {"recycleId", ""}, {"recycleCount", 0},
+             {"warehouseId", 2402}, {"unlockLv", unlockLv}};
+    if (piece) row["isCollection"] = true;
+    items.push_back(std::move(row));
+  }
   Json game = Json::parse(R"([{"gemGoldRatio": 10, "playerNameBit": 16, "friendsLimit": 1, "followingLimit": 2,
                                "fansLimit": 2, "dailyLikeLimit": 2, "mailTitleBit": 10, "mailBit": 40}])");
   MapContent::Tables tables, docs;
+  tables["Bm_game_npc_friendsConfig"] =
+      Json::parse(R"([{"indexId": 1, "npcName": "Sprocket", "npcIcon": "5", "npcLevel": 12, "uid": "2000000000"}])");
   tables["Bm_game_banedtextConfig"] = Json::parse(R"([{"index": 1, "banedList": "scam+er"}, {"index": 2, "banedList": "free.gold"}])");
   docs["type_defines"] = Json{{"LikeCurrencyBonusCount", "3"}, {"IsSensitiveTrimSpace", "1"}};
   return GameContent::FromJson(start, items, game, tables, docs);
@@ -125,6 +137,7 @@ TEST_F(SocialApiTest, LikesCountPerDayAndHandOutTheOwnersGift) {
   EXPECT_EQ(Code(Call(1, "upvote.addReward", Json::array({kRose, 9}))), codes::kLikeGiftNotHeld);
   EXPECT_EQ(Code(Call(1, "upvote.addReward", Json::array({kRose, 1}))), 0);
   EXPECT_EQ(Code(Call(1, "upvote.addReward", Json::array({kRose, 1}))), codes::kLikeGiftStillUp);
+  EXPECT_EQ(test::Owned(Init(1), kRose), 4);
   EXPECT_EQ(Code(Call(0, "upvote.click", Json::array({Id(0)}))), codes::kLikeOwnTown);
   Json first = Call(0, "upvote.click", Json::array({Id(1)}));
   EXPECT_EQ(first["awardId"], kRose);
@@ -175,6 +188,72 @@ TEST_F(SocialApiTest, MailGoesToFriendsWithinItsRules) {
   EXPECT_EQ(mail["content"], "line\ntwo \xc3\xa4");
   EXPECT_EQ(mail["senderId"], Id(0));
   EXPECT_EQ(mail["annexList"], Json::object());
+}
+
+// A mail's title and body reach the addressee as typed, and the sender's town name inside the
+// wrapping quotes; the longest allowed texts too.
+// A raw "upvote.addReward" puts up only what the client offers: an item open at the caller's
+// level, collected when it is a collection piece, at most 100 units; a raw like of the robot
+// friend's town is refused. Refusals change nothing.
+TEST_F(SocialApiTest, TheGiftAndTheLikeFollowTheOffersRules) {
+  {
+    auto tx = server.store().Begin();
+    store::SetItemCount(tx, Id(2), kRose, 4001, 150, kStart);
+    store::SetItemCount(tx, Id(2), kLocked, 4001, 5, kStart);
+    store::SetItemCount(tx, Id(2), kPiece, 4001, 5, kStart);
+    tx.Commit();
+  }
+  struct Case {
+    const char* what;
+    int item, count, code;
+  } cases[] = {{"more than 100 units", kRose, 101, codes::kLikeGiftTooMany},
+               {"above the owner's level", kLocked, 1, codes::kLikeGiftLocked},
+               {"an uncollected collection piece", kPiece, 1, codes::kLikeGiftLocked},
+               {"exactly 100 units", kRose, 100, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const Json before = Init(2);
+    EXPECT_EQ(Code(Call(2, "upvote.addReward", Json::array({k.item, k.count}))), k.code);
+    if (k.code != 0) {
+      EXPECT_EQ(test::Owned(Init(2), k.item), test::Owned(before, k.item));
+      EXPECT_EQ(Call(2, "upvote.getInfo", Json::array())["upvoteRewardItemId"], 0) << "no gift up";
+    }
+  }
+  EXPECT_EQ(test::Owned(Init(2), kRose), 50);
+  const Json before = Init(0);
+  EXPECT_EQ(Code(Call(0, "upvote.click", Json::array({kRobotId}))), codes::kLikeRobotTown);
+  EXPECT_EQ(Info(Init(0), 46), Info(before, 46)) << "no like counted";
+  EXPECT_EQ(Info(Init(0), 14), Info(before, 14)) << "no bonus coins";
+}
+
+// A title or text of just "0" is refused as no text.
+TEST_F(SocialApiTest, AMailOfJustZeroIsRefused) {
+  Friends(0, 1);
+  for (const auto& [title, text] : std::vector<std::pair<std::string, std::string>>{{"0", "x"}, {"x", "0"}, {"x", "%200%20"}})
+    EXPECT_EQ(Code(Call(0, "mail.send", Json::array({Id(1), title, text}))), codes::kMailBadText) << title << "/" << text;
+  EXPECT_TRUE(Call(1, "mail.getUnreadList", Json::array({-1, 30}))["mailList"].empty());
+  EXPECT_EQ(Code(Call(0, "mail.send", Json::array({Id(1), "0k", "10"}))), 0);
+}
+
+TEST_F(SocialApiTest, MailTextsReachTheAddresseeAsTyped) {
+  Friends(0, 1);
+  std::vector<test_support::PlayerText> texts = test_support::PlayerTexts();
+  texts.push_back({"the longest body", test_support::LongestText(40)});
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what);
+    const std::string title = text.size() <= 10 ? text : "T";
+    ASSERT_EQ(Code(Call(0, "mail.send", Json::array({Id(1), wire::PercentEncode(title), wire::PercentEncode(text)}))), 0);
+    Json unread = Call(1, "mail.getUnreadList", Json::array({-1, 30}))["mailList"];
+    ASSERT_FALSE(unread.empty());
+    Json newest;
+    for (const auto& [id, m] : unread.items())
+      if (newest.is_null() || m["mailId"] > newest["mailId"]) newest = m;
+    EXPECT_EQ(newest["title"], title);
+    EXPECT_EQ(newest["content"], text);
+    EXPECT_EQ(newest["name"], "\"Meadow\"");
+  }
+  EXPECT_EQ(Code(Call(0, "mail.send", Json::array({Id(1), "T", wire::PercentEncode(test_support::LongestText(41))}))),
+            codes::kMailTooLong);
 }
 
 TEST_F(SocialApiTest, MailPagesAttachmentsOnceAndDeletion) {

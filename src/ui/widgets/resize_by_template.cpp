@@ -34,4 +34,29 @@ std::optional<std::vector<engine::Transform*>> ResizeByTemplate(engine::ui::Grid
   return list;
 }
 
+std::vector<engine::Object*> ResizeByTemplatePath(engine::Object* grid, const std::string& cellTemplate, int count) {
+  std::vector<engine::Object*> out;
+  auto* g = grid ? grid->GetComponent<engine::ui::Grid>() : nullptr;
+  if (!g) return out;
+  auto cell = UIAssets::LoadNow(cellTemplate + UIAssets::BundleExt());
+  if (!cell || !*cell) {
+    engine::Log::Error("rows: " + (cell ? std::string("empty template ") + cellTemplate : cell.error()));
+    return out;
+  }
+  auto rows = ResizeByTemplate(g, **cell, count);
+  if (!rows) return out;
+  for (engine::Transform* t : *rows) out.push_back(&t->object());
+  return out;
+}
+
+std::vector<engine::Object*> ResizeNamedRows(engine::Object* grid, const std::string& cellTemplate, int count) {
+  std::vector<engine::Object*> rows = ResizeByTemplatePath(grid, cellTemplate, count);
+  // Hidden cells give their names up, so a path never finds a hidden row before a shown one.
+  if (grid)
+    for (int i = 0; i < grid->transform().childCount(); ++i)
+      if (engine::Object& cell = grid->transform().GetChild(i)->object(); !cell.activeSelf()) cell.SetName("Spare");
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->SetName("Row" + std::to_string(i + 1));
+  return rows;
+}
+
 }  // namespace Utility

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/assets/component_registry.h"
@@ -17,5 +18,12 @@ namespace Utility {
 std::optional<std::vector<engine::Transform*>> ResizeByTemplate(
     engine::ui::Grid* grid, const engine::assets::Template& cell, int count, bool resetPosition = true,
     bool resetPositionImmediate = true);
+
+// The same with the cell template loaded from a views/ path (without the bundle extension); the
+// object of each active cell in order. Logged and empty when the template or the grid is missing.
+std::vector<engine::Object*> ResizeByTemplatePath(engine::Object* grid, const std::string& cellTemplate, int count);
+
+// The same, each active cell named "Row1", "Row2", ... by its place, so a path names a row.
+std::vector<engine::Object*> ResizeNamedRows(engine::Object* grid, const std::string& cellTemplate, int count);
 
 }  // namespace Utility

@@ -50,6 +50,19 @@ void UIBasePanel::InitPanel() {
 
 void UIBasePanel::OnOpen(const Values&) { UIMapHooks::CallMultiTouchDisable(); }
 
+void UIBasePanel::SetScrollPanelDepths(std::initializer_list<const char*> paths, int baseDepth) {
+  if (baseDepth < 0) return;
+  auto* own = object().GetComponent<engine::ui::Panel>();
+  const int order = own ? own->sortingOrder : 0;
+  int depth = baseDepth;
+  for (const char* path : paths)
+    if (engine::Object* o = object().Find(path))
+      if (auto* panel = o->GetComponent<engine::ui::Panel>()) {
+        panel->SetDepth(++depth);
+        panel->sortingOrder = order;
+      }
+}
+
 void UIBasePanel::CalcDepth() {
   engine::ui::Panel* panel = object().GetComponent<engine::ui::Panel>();
   OnCalcDepth(panel ? panel->depth() : -1);

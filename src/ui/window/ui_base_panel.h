@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +49,10 @@ class UIBasePanel : public engine::Component {
   void RegisterInterface(const std::string& name, Interface op) { interfaces_[name] = std::move(op); }
   // False when the window offers no operation of that name.
   bool CallInterface(const std::string& name, const Values& args);
+
+  // The scrolling panels at these child paths sit at the base depth plus 1, plus 2, ... in order,
+  // above the window's own panel (and its mask) wherever the window is stacked.
+  void SetScrollPanelDepths(std::initializer_list<const char*> paths, int baseDepth);
 
   // A child the window cannot work without: a missing one fails the window's set-up, and the
   // window manager then refuses to open it.

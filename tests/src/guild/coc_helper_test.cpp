@@ -2,6 +2,8 @@
 // leaving, the bubble flags, the receive steps and each member operation's local change.
 #include <gtest/gtest.h>
 
+#include "engine/ui/label.h"
+
 #include "engine/core/prefs.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
@@ -348,4 +350,30 @@ TEST_F(GuildTest, DeniedOperationsSendNothingAndTheTransferCanBeCancelled) {
   EXPECT_TRUE(Sent().empty());
 }
 
+// The chairman dialog names the member as typed: a town name that looks like markup is printed,
+// not taken as colours.
+TEST_F(GuildTest, TheChairmanDialogPrintsTheMembersNameAsTyped) {
+  COCHelper& h = COCHelper::Instance();
+  h.Init(Payload(R"("4")", CocJson(4)));
+  COCNetStatus s;
+  h.JoinCOC(COCNetHelper::ReadMemberList(
+      Json::parse(MemberListAnswer(1, 4, R"({"1":{"userId":7,"cocId":4},"2":{"userId":8,"cocId":4}})", R"({})")), s));
+  COCInfo* info = h.myCOCInfo();
+  ASSERT_TRUE(info);
+  COCStatusHooks::Get().text = [](const std::string&) { return std::string("Make {0} the chairman?"); };
+  for (const std::string name : {"[ff0000]Rose", "Bea[-] [b]x", "{0} 50% \"\\ \xF0\x9F\x8C\xB7"}) {
+    std::string asked;
+    COCStatusHooks::Get().askDialog = [&](const std::string& msg, std::function<void()>, std::function<void()>) { asked = msg; };
+    info->DoCOCMemberOP(8, name, COCMemberOP::Set_Chairman, [](COCNetStatus, int) {});
+    engine::Object o("Message");
+    auto* label = o.AddComponent<engine::ui::Label>();
+    label->SetText(asked);
+    std::string printed = label->printedText();
+    std::replace(printed.begin(), printed.end(), '\n', ' ');  // the label's own line breaks
+    EXPECT_EQ(printed, "Make " + name + " the chairman?") << name;
+  }
+  Sent();
+}
+
 }  // namespace
+

@@ -14,6 +14,7 @@
 #include "src/ui/fx/sprk_item.h"
 #include "src/data/user_data_manager.h"
 #include "src/guild/coc_home_ui.h"
+#include "src/social/friend_proxy.h"
 #include "src/guild/coc_no_coc_ui.h"
 #include "src/guild/coc_ui.h"
 #include "src/guild/coc_search_ui.h"
@@ -549,6 +550,26 @@ TEST_F(GuildTest, TheSearchTabAsksForANewListOnlyOnItsFirstShowing) {
   EXPECT_EQ(recommended(), 1);
   engine::Destroy(w);
   helper.LeaveCOC();
+}
+
+}  // namespace
+
+namespace {
+
+using guild_test::GuildTest;
+
+// The guild home marks the rows of the players who need help, read from each row's name.
+TEST_F(GuildTest, TheHomeMarksTheMembersWhoNeedHelp) {
+  engine::Object* home = engine::Object::Create("Home");
+  engine::Object* grid = engine::Object::Create("Grid", engine::Object::Create("Scroll", engine::Object::Create("ScrollArea", home)));
+  for (const char* name : {"5", "9", "x"}) engine::Object::Create("RedImg", engine::Object::Create(name, grid));
+  auto* ui = home->AddComponent<COCHomeUI>();
+  FriendProxy::Instance().UpdateOhterUserHelpInfos(Json::parse(R"({"5":{"treeHelp":1},"9":{}})"));
+  ui->UpdateMemberRedStateUI();
+  EXPECT_TRUE(grid->Find("5/RedImg")->activeSelf());
+  EXPECT_FALSE(grid->Find("9/RedImg")->activeSelf());
+  EXPECT_FALSE(grid->Find("x/RedImg")->activeSelf()) << "a row that names no player";
+  engine::Destroy(home);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The chat board window's send checks, message ages and its senders' help marks.
+// The chat board window's send checks, message ages, its senders' help marks, and every player
+// text shown as typed.
 #include <gtest/gtest.h>
 
 #include "engine/testing/world.h"
@@ -7,6 +8,13 @@
 #include "src/social/msg_board_proxy.h"
 #include "src/social/sensitive_expression.h"
 #include "tests/src/guild/guild_test_support.h"
+#include "engine/ui/grid.h"
+#include "engine/ui/label.h"
+#include "src/core/string_x.h"
+#include "src/social/mail_proxy.h"
+#include "src/ui/widgets/widget_components.h"
+#include "tests/support/checkout_templates.h"
+#include "tests/support/player_texts.h"
 
 namespace {
 
@@ -80,4 +88,50 @@ TEST_F(MsgBoardMarksTest, TheBoardAsksTheSendersHelpAndMarksTheirRows) {
   store.setKeepCount(-1);
 }
 
+// Texts as the server sends them (chat texts and names wrapped in quotes, mail texts as stored)
+// show exactly as their player typed them: on the board's rows, in a mail and as a town name.
+TEST_F(MsgBoardMarksTest, PlayerTextsShowAsTyped) {
+  WidgetComponentRegistry();
+  test_support::CheckoutTemplates templates;
+  MsgBoardProxy& store = MsgBoardProxy::Instance();
+  store.ClearChatCocDic();
+  store.setKeepCount(50);
+  engine::Object* board = engine::Object::Create("Board");
+  engine::Object* grid = engine::Object::Create("Grid", engine::Object::Create("Scroll",
+      engine::Object::Create("CoceralMessageView", engine::Object::Create("Bkgnd", board))));
+  grid->AddComponent<engine::ui::Grid>();
+  MsgBoardPanel* panel = board->AddComponent<MsgBoardPanel>();
+  std::vector<test_support::PlayerText> texts = test_support::PlayerTexts();
+  texts.push_back({"the longest text", test_support::LongestText(140)});
+  int id = 0;
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what);
+    ++id;
+    const engine::json::Json record{{"chatId", id}, {"cocId", 4}, {"senderId", 9}, {"icon", 1},
+                                    {"name", "\"" + text + "\""}, {"content", "\"" + text + "\""}, {"createTime", 0}};
+    ASSERT_EQ(store.AddChatDict(engine::json::Json{{std::to_string(id), record}}), 1);
+    panel->RefreshAllItems();
+    engine::Object* row = grid->Find(std::to_string(id));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->Find("ContentText")->GetComponent<engine::ui::Label>()->printedText(), text);
+    std::string name = row->Find("PlayerName")->GetComponent<engine::ui::Label>()->printedText();
+    std::replace(name.begin(), name.end(), '\n', ' ');  // the label's own line breaks
+    EXPECT_EQ(name, text) << "the sender's name";
+
+    Vo::MailUnread mail;
+    mail.senderId = 9;
+    mail.title = text;
+    mail.content = text;
+    mail.name = "\"" + text + "\"";
+    EXPECT_EQ(mail.titleValue(), text);
+    EXPECT_EQ(mail.contentValue(), text);
+    EXPECT_EQ(mail.senderName(), text);
+    EXPECT_EQ(StringX::WipeQuotationMark("\"" + text + "\""), text) << "a town name";
+  }
+  engine::Destroy(board);
+  store.ClearChatCocDic();
+  store.setKeepCount(-1);
+}
+
 }  // namespace
+

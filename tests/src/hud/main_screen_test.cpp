@@ -3,6 +3,8 @@
 // locked buttons' answers, and the bar's rules.
 #include <gtest/gtest.h>
 
+#include "src/hud/visit_bars.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -430,6 +432,32 @@ TEST_F(MainScreenTest, VisitBarsAndTheGuildTaskTracker) {
   UIModule::Instance().CallInterface("GameMainUI", "RefreshCocMissionTracker");
   EXPECT_TRUE(Shown("CMissionTracker"));
   EXPECT_EQ(Main()->Named("CMissionTracker")->Find("Progress")->GetComponent<engine::ui::Label>()->text(), "2/5");
+}
+
+// The top visit bar's like: the button only where the player may like a town that is no robot's;
+// the count wherever the player may not like it, the robot's town included.
+TEST_F(MainScreenTest, TheLikeButtonAndTheLikeCountOfTheTopVisitBar) {
+  Enter(4);
+  engine::Object* bar = Main()->Named("VisitAndLikeTop");
+  ASSERT_NE(bar, nullptr);
+  auto* top = bar->GetComponent<VisitAndLikeTop>();
+  ASSERT_NE(top, nullptr);
+  bar->SetActive(true);
+  struct Case {
+    bool robot, mayLike, button, count;
+  } cases[] = {{false, true, true, false}, {false, false, false, true}, {true, true, false, false}, {true, false, false, true}};
+  VisitBarHooks& hooks = VisitBarHooks::Get();
+  const VisitBarHooks saved = hooks;
+  for (const Case& c : cases) {
+    hooks.canLike = [&c](int) { return c.mayLike; };
+    hooks.isRobot = [&c](int) { return c.robot; };
+    hooks.like = [](int, int, engine::Object*) { return true; };
+    hooks.visitedLikes = [] { return 12; };
+    top->SetTop("", "Town", 3, 0, 1, 2);
+    EXPECT_EQ(bar->Find("LikeBtn")->activeSelf(), c.button) << c.robot << c.mayLike;
+    EXPECT_EQ(bar->Find("FollowCount")->activeSelf(), c.count) << c.robot << c.mayLike;
+  }
+  hooks = saved;
 }
 
 // The build shop's hint manager switches the build button's dot directly.

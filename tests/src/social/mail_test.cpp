@@ -9,6 +9,7 @@
 #include "src/social/friend_proxy.h"
 #include "src/social/mail_handler.h"
 #include "src/social/mail_proxy.h"
+#include "src/social/mail_windows.h"
 
 namespace {
 
@@ -136,6 +137,31 @@ TEST_F(MailHandlerTest, MailGoesOnlyToAMutualFriendWithItsTextsEscaped) {
   EXPECT_EQ(Count("mail.send"), 0);
   EXPECT_TRUE(handler.SendMail(9, "[ff0000]Hi", "a b%"));
   EXPECT_EQ(Last("mail.send")->APIParams, Json::array({7, 9, "%5Bff0000%5DHi", "a%20b%25"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The read tab's delete button: the first press enters delete mode; a press in it deletes (with
+// nothing checked too) and leaves; with no mail listed it changes nothing.
+TEST(MailPanelTest, TheDeleteButtonLeavesDeleteModeOnlyAfterDeleting) {
+  engine::testing::World world;
+  MailProxy& mail = MailProxy::Automatic();
+  mail.bDeleteMode = false;
+  int deletes = 0;
+  Messenger::AddListener(MailEvent::DeleteMail, [&deletes](const std::string&, const Values&) { ++deletes; });
+  struct Step {
+    bool haveMails, modeAfter;
+    int deletes;
+  } steps[] = {{false, true, 0}, {false, true, 0}, {true, false, 1}, {true, true, 1}, {true, false, 2}};
+  for (const Step& s : steps) {
+    MailPanel::PressDelete(s.haveMails);
+    EXPECT_EQ(mail.bDeleteMode, s.modeAfter) << s.haveMails;
+    EXPECT_EQ(deletes, s.deletes) << s.haveMails;
+  }
+  Messenger::Cleanup();
+  mail.bDeleteMode = false;
 }
 
 }  // namespace
