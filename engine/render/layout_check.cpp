@@ -410,7 +410,9 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
       if (shown.left <= sc.left + kSlack && shown.right >= sc.right - kSlack && shown.bottom <= sc.bottom + kSlack &&
           shown.top >= sc.top - kSlack)
         continue;
-      out.push_back({K::Covered, t->transform().Path(), hit, w->object().transform().Path(), shown, {}});
+      out.push_back({K::Covered, t->transform().Path(), hit, w->object().transform().Path(), shown,
+                     "drawn at depth " + std::to_string(w->raycastDepth()) + " over " +
+                         std::to_string(order[top]->raycastDepth())});
       break;
     }
   }
@@ -444,7 +446,7 @@ std::string Describe(const LayoutFinding& f) {
     case K::Hidden:
       return "hidden " + f.path + " in " + f.other + " " + box(f.otherBox) + ": " + f.detail;
     case K::Covered:
-      return "covered " + f.path + " " + box(f.box) + " by " + f.other + " " + box(f.otherBox);
+      return "covered " + f.path + " " + box(f.box) + " by " + f.other + " " + box(f.otherBox) + ": " + f.detail;
   }
   return {};
 }

@@ -30,12 +30,6 @@ bool IsRawName(std::string_view text) {
   return false;
 }
 
-// Kinds of finding printed but not yet failing a check, while the windows they find are mended.
-bool ReportOnly(engine::render::LayoutFinding::Kind kind) {
-  using K = engine::render::LayoutFinding::Kind;
-  return kind == K::Outside || kind == K::Contrast || kind == K::Hidden || kind == K::Covered || kind == K::Unfilled;
-}
-
 // `layouts defer`: every later `layout NAME` prints its findings and goes on; `layouts verdict`
 // then fails naming the windows that had findings, so one run shows them all.
 struct LayoutRun {
@@ -100,15 +94,12 @@ void RegisterWindowCommands(engine::console::Console& console) {
     engine::Object* window = root ? root->Find(a[1]) : nullptr;
     if (!window || !window->activeInHierarchy()) return Result::Fail("no open window " + a[1]);
     auto findings = engine::render::CheckLayout(*window, {IsRawName});
-    std::size_t failing = 0;
-    for (const auto& f : findings) failing += ReportOnly(f.kind) ? 0 : 1;
     std::string at = a[1] + " at " + std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height());
     std::string text = "layout " + at + ": " + (findings.empty() ? "ok" : std::to_string(findings.size()) + " findings");
-    for (const auto& f : findings)
-      text += "\n  " + engine::render::Describe(f) + (ReportOnly(f.kind) ? " (reported)" : "");
-    if (failing > 0 && a.size() == 2) {
+    for (const auto& f : findings) text += "\n  " + engine::render::Describe(f);
+    if (!findings.empty() && a.size() == 2) {
       if (!Run().defer) return Result::Fail(text);
-      Run().failed.push_back(at + ": " + std::to_string(failing) + " findings");
+      Run().failed.push_back(at + ": " + std::to_string(findings.size()) + " findings");
     }
     return Result::Ok(text);
   });

@@ -149,6 +149,12 @@ void FlowerStandSellUI::InitPanel() {
       b->GetComponent<engine::ui::Sprite>()->SetSpriteName(sprite);
       b->GetComponent<FSItemDo>()->itemDefId = tab;
       if (*text) SetLabelText(b, "Label", T(text));
+      // The tab's picture lies under its word: an outline keeps the word readable on it.
+      if (engine::Object* word = b->Find("Label"))
+        if (auto* l = word->GetComponent<engine::ui::Label>()) {
+          l->effectStyle = engine::ui::Label::Effect::Outline8;
+          l->effectColor = {0.12f, 0.1f, 0.08f, 1};
+        }
       const int id = tab;
       OnClick(this, b, [id](FlowerStandSellUI* w) { w->SelectTab(id); });
     }
