@@ -386,10 +386,16 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
                    std::to_string(entry.second.size()) + " drawn outside, no scrolling that way"});
 
   // What another window or the HUD draws over the window's buttons and tabs.
+  const LayoutBox& sc = space.screen;
+  auto wholeScreen = [&](const LayoutBox& b) {
+    return b.left <= sc.left + kSlack && b.right >= sc.right - kSlack && b.bottom <= sc.bottom + kSlack &&
+           b.top >= sc.top - kSlack;
+  };
   for (const Object* t : tappable) {
     const auto* collider = t->GetComponent<ui::BoxCollider>();
     Vec3 c = collider->center, sz = collider->size;
     LayoutBox hit = space.Around(t->transform(), c.x - sz.x / 2, c.y - sz.y / 2, c.x + sz.x / 2, c.y + sz.y / 2);
+    if (wholeScreen(hit)) continue;  // a mask that blocks taps, not a button
     // The button is drawn where its own widgets are, or its children's.
     std::size_t top = 0;
     bool any = false;
@@ -406,10 +412,7 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
       if (Empty(DrawnBox(space, *w, nullptr, shown)) || Empty(shown)) continue;
       if (!Overlap(hit, shown)) continue;
       // A backdrop over the whole screen is a window opened above, not a widget in the way.
-      const LayoutBox& sc = space.screen;
-      if (shown.left <= sc.left + kSlack && shown.right >= sc.right - kSlack && shown.bottom <= sc.bottom + kSlack &&
-          shown.top >= sc.top - kSlack)
-        continue;
+      if (wholeScreen(shown)) continue;
       out.push_back({K::Covered, t->transform().Path(), hit, w->object().transform().Path(), shown,
                      "drawn at depth " + std::to_string(w->raycastDepth()) + " over " +
                          std::to_string(order[top]->raycastDepth())});
