@@ -1,10 +1,17 @@
 #include "engine/render/layout_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "engine/core/device.h"
 #include "engine/render/art.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/ui/overlay.h"
 #include "engine/ui/panel.h"
@@ -12,6 +19,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
+#include "engine/ui/toggle.h"
 
 namespace engine::render {
 
@@ -25,6 +33,16 @@ constexpr float kSlack = 1.0f;
 struct Space {
   const Transform* root = nullptr;  // null: world coordinates as they are
   LayoutBox screen;
+
+  // A box's device pixels (left, top, right, bottom; y down), inside the screen.
+  void ToDevice(const LayoutBox& b, int& x0, int& y0, int& x1, int& y1) const {
+    float sx = static_cast<float>(Screen::width()) / (screen.right - screen.left);
+    float sy = static_cast<float>(Screen::height()) / (screen.top - screen.bottom);
+    x0 = std::max(0, static_cast<int>(std::floor((b.left - screen.left) * sx)));
+    x1 = std::min(Screen::width(), static_cast<int>(std::ceil((b.right - screen.left) * sx)));
+    y0 = std::max(0, static_cast<int>(std::floor((screen.top - b.top) * sy)));
+    y1 = std::min(Screen::height(), static_cast<int>(std::ceil((screen.top - b.bottom) * sy)));
+  }
 
   Vec3 ToRoot(Vec3 world) const { return root ? root->InverseTransformPoint(world) : world; }
   // The box around the rectangle (left, bottom, right, top) of an object's local pixels.
@@ -40,6 +58,10 @@ struct Space {
     return out;
   }
 };
+
+bool Contains(const LayoutBox& b, float x, float y) { return x >= b.left && x <= b.right && y >= b.bottom && y <= b.top; }
+
+float Area(const LayoutBox& b) { return std::max(0.f, b.right - b.left) * std::max(0.f, b.top - b.bottom); }
 
 bool Empty(const LayoutBox& b) { return b.right - b.left <= 0.5f || b.top - b.bottom <= 0.5f; }
 
@@ -73,7 +95,100 @@ struct Drawn {
   LayoutBox box;      // as laid out
   LayoutBox shown;    // less what clipping panels cut away
   const ui::Label* label;
+  const ui::Sprite* sprite;
 };
+
+// A clipping panel above a widget and its region.
+using Clips = std::vector<std::pair<const ui::Panel*, LayoutBox>>;
+
+// The box a widget draws (a label its printed text), or an empty one for a widget that draws
+// nothing; clips gets the clipping panels above it.
+LayoutBox DrawnBox(const Space& space, const ui::Widget& w, Clips* clips, LayoutBox& shown) {
+  LayoutBox none{0, 0, 0, 0};
+  shown = none;
+  if (!w.enabled() || w.finalAlpha() < 0.001f) return none;
+  ui::Panel* panel = w.panel();
+  if (panel && !panel->enabled()) return none;
+  auto* label = dynamic_cast<const ui::Label*>(&w);
+  auto* sprite = dynamic_cast<const ui::Sprite*>(&w);
+  auto* texture = dynamic_cast<const ui::Texture*>(&w);
+  if (!label && !sprite && !texture) return none;  // a plain widget draws nothing
+  if (sprite && sprite->type == ui::Sprite::Type::Filled && sprite->fillAmount() <= 0) return none;
+  const Transform& t = w.object().transform();
+  LayoutBox box;
+  if (label) {
+    std::string printed = label->printedText();
+    if (printed.find_first_not_of('\n') == std::string::npos) return none;
+    Vec4 p = label->printedBounds();
+    box = space.Around(t, p.x, p.y, p.z, p.w);
+  } else {
+    Vec4 d = w.drawingDimensions();
+    box = space.Around(t, d.x, d.y, d.z, d.w);
+  }
+  if (Empty(box)) return none;
+  // Every clipping panel above cuts the box; wholly cut away, it is not drawn.
+  shown = box;
+  for (const ui::Panel* p = panel; p; p = ui::Panel::Find(p->object().parent())) {
+    if (!p->hasClipping()) continue;
+    Vec4 r = p->finalClipRegion();
+    LayoutBox region = space.Around(p->object().transform(), r.x - r.z / 2, r.y - r.w / 2, r.x + r.z / 2, r.y + r.w / 2);
+    if (clips) clips->emplace_back(p, region);
+    shown = Intersect(shown, region);
+  }
+  return box;
+}
+
+bool Under(const Object& o, const Object& ancestor) {
+  for (const Object* a = &o; a; a = a->parent())
+    if (a == &ancestor) return true;
+  return false;
+}
+
+// WCAG's relative luminance of one sRGB channel.
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float Luminance(Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+
+// The lowest contrast of a label's text colours against what lies behind its box in frame (the
+// median pixel by luminance); 0 when nothing of it is on the frame.
+float TextContrast(const Space& space, const Image& frame, const ui::Label& label, const LayoutBox& shown) {
+  int x0, y0, x1, y1;
+  space.ToDevice(shown, x0, y0, x1, y1);
+  std::vector<std::pair<float, Color>> behind;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      Rgba p = frame.At(x, y);
+      Color c{p.r / 255.f, p.g / 255.f, p.b / 255.f, 1};
+      behind.emplace_back(Luminance(c), c);
+    }
+  if (behind.empty()) return 0;
+  std::nth_element(behind.begin(), behind.begin() + static_cast<std::ptrdiff_t>(behind.size() / 2), behind.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  Color bg = behind[behind.size() / 2].second;
+  Color tint = label.drawingColor();
+  using E = ui::Label::Effect;
+  const bool outlined = (label.effectStyle == E::Outline || label.effectStyle == E::Outline8) && label.effectColor.a * tint.a > 0.5f;
+  float lowest = 21;
+  std::vector<Color> seen;
+  for (const auto& g : label.printedGlyphs()) {
+    if (g.code == U'\n' || g.code == U' ') continue;
+    Color c = g.color * tint;
+    if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+    seen.push_back(c);
+    // A see-through text shows the background through it.
+    Color shownText = Color::Lerp(bg, c, std::clamp(c.a, 0.f, 1.f));
+    float ratio = ContrastRatio(shownText, bg);
+    if (outlined) ratio = std::max(ratio, ContrastRatio(shownText, label.effectColor));
+    lowest = std::min(lowest, ratio);
+  }
+  return lowest;
+}
+
+// The colliders of a window that take taps: buttons, tabs, anything listening for a click.
+bool TakesTaps(const Object& o) {
+  auto* collider = o.GetComponent<ui::BoxCollider>();
+  if (!collider || !collider->enabled() || collider->size.x <= 0 || collider->size.y <= 0) return false;
+  return o.GetComponent<ui::Button>() || o.GetComponent<ui::Toggle>() || o.GetComponent<ui::EventListener>();
+}
 
 std::string Printed(const ui::Label& l) {
   std::string s = l.printedText();
@@ -84,12 +199,37 @@ std::string Printed(const ui::Label& l) {
 }  // namespace
 
 bool LooksLikeIdentifier(std::string_view text) {
-  if (text.empty() || text.find('_') == std::string_view::npos) return false;
-  auto alnum = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  if (text.empty()) return false;
+  auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto alnum = [&](char c) { return lower(c) || digit(c) || (c >= 'A' && c <= 'Z'); };
+  // An id of a lower-case letter or two and five or more digits ("i2000001").
+  std::size_t letters = 0;
+  while (letters < text.size() && lower(text[letters])) ++letters;
+  if (letters >= 1 && letters <= 2 && text.size() - letters >= 5 &&
+      std::all_of(text.begin() + static_cast<std::ptrdiff_t>(letters), text.end(), digit))
+    return true;
+  // Words joined by underscores, hyphens allowed inside ("source_ic-on").
+  if (text.find('_') == std::string_view::npos) return false;
   if (!alnum(text.front()) || !alnum(text.back())) return false;
   for (char c : text)
-    if (!alnum(c) && c != '_') return false;
+    if (!alnum(c) && c != '_' && c != '-') return false;
   return true;
+}
+
+bool HasUnfilledPlaceholder(std::string_view text) {
+  for (std::size_t i = text.find('{'); i != std::string_view::npos; i = text.find('{', i + 1)) {
+    std::size_t j = i + 1;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+    if (j > i + 1 && j < text.size() && text[j] == '}') return true;
+  }
+  return false;
+}
+
+float ContrastRatio(Color a, Color b) {
+  float la = Luminance(a), lb = Luminance(b);
+  if (la < lb) std::swap(la, lb);
+  return (la + 0.05f) / (lb + 0.05f);
 }
 
 std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOptions& options) {
@@ -99,41 +239,54 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
   Space space = SpaceOf(window);
   auto isRaw = options.isRawName ? options.isRawName : [](std::string_view t) { return LooksLikeIdentifier(t); };
 
+  // Every drawn UI widget's place in the drawing order, bottom first.
+  const std::vector<ui::Widget*> order = UiWidgetsInDrawOrder();
+  std::map<const ui::Widget*, std::size_t> place;
+  for (std::size_t i = 0; i < order.size(); ++i) place[order[i]] = i;
+  auto placeOf = [&](const ui::Widget* w) {
+    auto it = place.find(w);
+    return it == place.end() ? std::size_t{0} : it->second;
+  };
+
   std::vector<Drawn> drawn;
+  // Per clipping panel that cannot reach them: its path and region, the entries wholly outside.
+  std::map<const ui::Panel*, std::pair<LayoutBox, std::vector<std::string>>> hidden;
+  std::vector<const Object*> tappable;
   const_cast<Object&>(window).Walk([&](Object& o) {
     if (!o.activeInHierarchy() || o.destroying()) return false;
+    if (TakesTaps(o)) tappable.push_back(&o);
     for (Component* c : o.components()) {
       auto* w = dynamic_cast<ui::Widget*>(c);
-      if (!w || !w->enabled() || w->finalAlpha() < 0.001f) continue;
-      ui::Panel* panel = w->panel();
-      if (panel && !panel->enabled()) continue;
+      if (!w) continue;
+      Clips clips;
+      LayoutBox shown;
+      LayoutBox box = DrawnBox(space, *w, &clips, shown);
+      if (Empty(box)) continue;
       auto* label = dynamic_cast<ui::Label*>(w);
       auto* sprite = dynamic_cast<ui::Sprite*>(w);
       auto* texture = dynamic_cast<ui::Texture*>(w);
-      if (!label && !sprite && !texture) continue;  // a plain widget draws nothing
-      if (sprite && sprite->type == ui::Sprite::Type::Filled && sprite->fillAmount() <= 0) continue;
-      LayoutBox box;
-      if (label) {
-        if (Printed(*label).empty()) continue;
-        Vec4 p = label->printedBounds();
-        box = space.Around(o.transform(), p.x, p.y, p.z, p.w);
-      } else {
-        Vec4 d = w->drawingDimensions();
-        box = space.Around(o.transform(), d.x, d.y, d.z, d.w);
-      }
-      if (Empty(box)) continue;
-      // Every clipping panel above cuts the box; wholly cut away, it is not drawn.
-      LayoutBox shown = box;
-      std::vector<std::pair<const ui::Panel*, LayoutBox>> clips;
-      for (const ui::Panel* p = panel; p; p = ui::Panel::Find(p->object().parent())) {
-        if (!p->hasClipping()) continue;
-        Vec4 r = p->finalClipRegion();
-        LayoutBox region = space.Around(p->object().transform(), r.x - r.z / 2, r.y - r.w / 2, r.x + r.z / 2, r.y + r.w / 2);
-        clips.emplace_back(p, region);
-        shown = Intersect(shown, region);
-      }
-      if (Empty(shown)) continue;
       std::string path = o.transform().Path();
+      if (Empty(shown)) {
+        // Wholly clipped away: an entry the player cannot reach when its panel does not scroll
+        // that way.
+        for (const auto& [p, region] : clips) {
+          const auto* scroll = p->object().GetComponent<ui::ScrollView>();
+          const auto* declared = p->object().GetComponent<ui::Overlay>();
+          if (declared && declared->scrolls) break;
+          bool outX = box.right <= region.left + kSlack || box.left >= region.right - kSlack;
+          bool outY = box.top <= region.bottom + kSlack || box.bottom >= region.top - kSlack;
+          bool scrollsX = scroll && scroll->enabled() && scroll->canMoveHorizontally();
+          bool scrollsY = scroll && scroll->enabled() && scroll->canMoveVertically();
+          if ((outX && !scrollsX) || (outY && !scrollsY)) {
+            auto& entry = hidden[p];
+            entry.first = region;
+            entry.second.push_back(path);
+            break;
+          }
+          if (outX || outY) break;  // scrolled out of its own panel
+        }
+        continue;
+      }
       const ui::Overlay* overlay = ui::Overlay::Find(o);
 
       for (const auto& [p, region] : clips) {
@@ -162,7 +315,9 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
       if (texture && !Art::FindTexture(texture->mainTexture().name))
         out.push_back({K::Placeholder, path, shown, {}, {}, "texture " + texture->mainTexture().name});
       if (label && isRaw(Printed(*label))) out.push_back({K::RawName, path, shown, {}, {}, Printed(*label)});
-      drawn.push_back({w, std::move(path), box, shown, label});
+      if (label && HasUnfilledPlaceholder(label->printedText()))
+        out.push_back({K::Unfilled, path, shown, {}, {}, Printed(*label)});
+      drawn.push_back({w, std::move(path), box, shown, label, sprite});
     }
     return true;
   });
@@ -175,6 +330,93 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
       if (!b.label || ui::Overlay::Find(b.widget->object())) continue;
       if (Overlap(a.shown, b.shown))
         out.push_back({K::Overlap, a.path, a.shown, b.path, b.shown, Printed(*a.label) + " | " + Printed(*b.label)});
+    }
+  }
+
+  // A text and the frame it sits on: the innermost sliced or tiled sprite of its ancestors or of
+  // its own and its ancestors' earlier siblings that holds its centre and is drawn below it.
+  std::map<const Object*, const Drawn*> frames;
+  for (const Drawn& d : drawn)
+    if (d.sprite && (d.sprite->type == ui::Sprite::Type::Sliced || d.sprite->type == ui::Sprite::Type::Tiled))
+      frames.emplace(&d.widget->object(), &d);
+  for (const Drawn& d : drawn) {
+    if (!d.label || ui::Overlay::Find(d.widget->object())) continue;
+    float cx = (d.shown.left + d.shown.right) / 2, cy = (d.shown.bottom + d.shown.top) / 2;
+    const Drawn* best = nullptr;
+    auto consider = [&](const Object& o) {
+      auto it = frames.find(&o);
+      if (it == frames.end()) return;
+      const Drawn* f = it->second;
+      if (!Contains(f->shown, cx, cy) || placeOf(f->widget) > placeOf(d.widget)) return;
+      if (!best || Area(f->shown) < Area(best->shown)) best = f;
+    };
+    for (const Object* o = &d.widget->object(); o; o = o->parent()) {
+      if (o != &d.widget->object()) consider(*o);
+      if (const Object* up = o->parent()) {
+        for (const auto& sibling : up->children()) {
+          if (sibling.get() == o) break;
+          if (sibling->activeInHierarchy()) consider(*sibling);
+        }
+      }
+      if (o == &window) break;
+    }
+    if (!best) continue;
+    const LayoutBox& f = best->shown;
+    if (d.shown.left < f.left - kSlack || d.shown.right > f.right + kSlack || d.shown.bottom < f.bottom - kSlack ||
+        d.shown.top > f.top + kSlack)
+      out.push_back({K::Outside, d.path, d.shown, best->path, f, Printed(*d.label)});
+  }
+
+  // Contrast, on the frame drawn without texts.
+  if (options.contrast && Screen::width() > 0 && Screen::height() > 0 && space.root) {
+    Image behind = DrawFrame(Layers::Both, false);
+    for (const Drawn& d : drawn) {
+      if (!d.label) continue;
+      float ratio = TextContrast(space, behind, *d.label, d.shown);
+      if (ratio > 0 && ratio < 3.0f) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, " (%.1f:1)", static_cast<double>(ratio));
+        out.push_back({K::Contrast, d.path, d.shown, {}, {}, Printed(*d.label) + buf});
+      }
+    }
+  }
+
+  for (const auto& [panel, entry] : hidden)
+    out.push_back({K::Hidden, entry.second.front(), {}, panel->object().transform().Path(), entry.first,
+                   std::to_string(entry.second.size()) + " drawn outside, no scrolling that way"});
+
+  // What another window or the HUD draws over the window's buttons and tabs.
+  const LayoutBox& sc = space.screen;
+  auto wholeScreen = [&](const LayoutBox& b) {
+    return b.left <= sc.left + kSlack && b.right >= sc.right - kSlack && b.bottom <= sc.bottom + kSlack &&
+           b.top >= sc.top - kSlack;
+  };
+  for (const Object* t : tappable) {
+    const auto* collider = t->GetComponent<ui::BoxCollider>();
+    Vec3 c = collider->center, sz = collider->size;
+    LayoutBox hit = space.Around(t->transform(), c.x - sz.x / 2, c.y - sz.y / 2, c.x + sz.x / 2, c.y + sz.y / 2);
+    if (wholeScreen(hit)) continue;  // a mask that blocks taps, not a button
+    // The button is drawn where its own widgets are, or its children's.
+    std::size_t top = 0;
+    bool any = false;
+    for (const ui::Widget* w : order)
+      if (Under(w->object(), *t)) {
+        top = std::max(top, placeOf(w));
+        any = true;
+      }
+    if (!any) continue;
+    for (std::size_t i = top + 1; i < order.size(); ++i) {
+      const ui::Widget* w = order[i];
+      if (Under(w->object(), window)) continue;
+      LayoutBox shown;
+      if (Empty(DrawnBox(space, *w, nullptr, shown)) || Empty(shown)) continue;
+      if (!Overlap(hit, shown)) continue;
+      // A backdrop over the whole screen is a window opened above, not a widget in the way.
+      if (wholeScreen(shown)) continue;
+      out.push_back({K::Covered, t->transform().Path(), hit, w->object().transform().Path(), shown,
+                     "drawn at depth " + std::to_string(w->raycastDepth()) + " over " +
+                         std::to_string(order[top]->raycastDepth())});
+      break;
     }
   }
   return out;
@@ -198,8 +440,35 @@ std::string Describe(const LayoutFinding& f) {
       return "placeholder " + f.path + " " + box(f.box) + ": " + f.detail;
     case K::RawName:
       return "raw name " + f.path + " " + box(f.box) + ": " + f.detail;
+    case K::Unfilled:
+      return "unfilled " + f.path + " " + box(f.box) + ": " + f.detail;
+    case K::Outside:
+      return "outside " + f.path + " " + box(f.box) + " of " + f.other + " " + box(f.otherBox) + ": " + f.detail;
+    case K::Contrast:
+      return "contrast " + f.path + " " + box(f.box) + ": " + f.detail;
+    case K::Hidden:
+      return "hidden " + f.path + " in " + f.other + " " + box(f.otherBox) + ": " + f.detail;
+    case K::Covered:
+      return "covered " + f.path + " " + box(f.box) + " by " + f.other + " " + box(f.otherBox) + ": " + f.detail;
   }
   return {};
+}
+
+const char* KindName(LayoutFinding::Kind kind) {
+  using K = LayoutFinding::Kind;
+  switch (kind) {
+    case K::Overlap: return "overlap";
+    case K::OffScreen: return "off screen";
+    case K::Cut: return "cut";
+    case K::Placeholder: return "placeholder";
+    case K::RawName: return "raw name";
+    case K::Unfilled: return "unfilled";
+    case K::Outside: return "outside";
+    case K::Contrast: return "contrast";
+    case K::Hidden: return "hidden";
+    case K::Covered: return "covered";
+  }
+  return "";
 }
 
 }  // namespace engine::render

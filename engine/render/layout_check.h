@@ -10,6 +10,16 @@
 //                and not at all in a panel declared to scroll (Overlay.scrolls)
 //   placeholder  a sprite or texture drawn as a named placeholder (art without pixels)
 //   raw name     a text showing a text id or a sprite name instead of a text
+//   unfilled     a text with a placeholder its caller never filled in ("{0} more orders")
+//   outside      a text running out of the frame it sits on: the innermost sliced or tiled sprite
+//                of its object's ancestors or earlier siblings that holds the text's centre
+//   contrast     a text whose colour against what is drawn behind it (the frame drawn without
+//                texts, the median of the pixels in its box) is below 3:1; an outline counts
+//   hidden       entries of a clipping panel lying wholly outside it on an axis it cannot scroll
+//                (no scroll view that moves that way, not declared to scroll): a list showing
+//                fewer entries than it holds with no way to reach the rest
+//   covered      a button or tab of the window (a collider that takes taps) under a widget of
+//                another window or of the HUD drawn above it
 //
 // Only what is drawn counts: active, enabled, not fully transparent, not wholly clipped away,
 // and for texts a non-empty printed text.
@@ -29,7 +39,7 @@ struct LayoutBox {
 };
 
 struct LayoutFinding {
-  enum class Kind { Overlap, OffScreen, Cut, Placeholder, RawName };
+  enum class Kind { Overlap, OffScreen, Cut, Placeholder, RawName, Unfilled, Outside, Contrast, Hidden, Covered };
   Kind kind = Kind::Overlap;
   std::string path;   // the widget's object, from the scene root
   LayoutBox box;
@@ -42,7 +52,12 @@ struct LayoutCheckOptions {
   // Whether a printed text is a text id or sprite name. Without one, a text reads as a raw name
   // when it is one word of letters and digits joined by underscores ("player_icon_1").
   std::function<bool(std::string_view)> isRawName;
+  // Measure the texts' contrast on a frame drawn for it (needs a screen size).
+  bool contrast = true;
 };
+
+// The contrast ratio of two colours (1 to 21), from their relative luminance.
+float ContrastRatio(Color a, Color b);
 
 // The findings for the widgets under window (itself included), in tree order.
 std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOptions& options = {});
@@ -52,5 +67,11 @@ std::string Describe(const LayoutFinding& finding);
 
 // The default raw-name test.
 bool LooksLikeIdentifier(std::string_view text);
+
+// Whether a text holds a placeholder of the form {N}.
+bool HasUnfilledPlaceholder(std::string_view text);
+
+// "overlap", "off screen", ...: the word a finding's line starts with.
+const char* KindName(LayoutFinding::Kind kind);
 
 }  // namespace engine::render

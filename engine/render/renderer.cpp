@@ -526,8 +526,9 @@ void ForEachRoot(const std::function<void(Object&)>& fn) {
       if (!r->destroying()) fn(*r);
 }
 
-void DrawUi(cairo_t* cr, int height) {
-  UiContext u{cr, height};
+}  // namespace
+
+std::vector<ui::Widget*> UiWidgetsInDrawOrder() {
   struct Entry {
     ui::Widget* widget;
     int depth;
@@ -554,10 +555,21 @@ void DrawUi(cairo_t* cr, int height) {
     if (a.depth != b.depth) return a.depth < b.depth;
     return a.z > b.z;
   });
+  std::vector<ui::Widget*> out;
+  out.reserve(widgets.size());
+  for (const Entry& e : widgets) out.push_back(e.widget);
+  return out;
+}
+
+namespace {
+
+void DrawUi(cairo_t* cr, int height, bool texts) {
+  UiContext u{cr, height};
   // Consecutive widgets of a softly clipping panel are drawn together and faded at its edges.
   ui::Panel* group = nullptr;
-  for (const Entry& e : widgets) {
-    ui::Panel* p = e.widget->panel();
+  for (ui::Widget* w : UiWidgetsInDrawOrder()) {
+    if (!texts && dynamic_cast<ui::Label*>(w)) continue;
+    ui::Panel* p = w->panel();
     bool soft = p && p->hasClipping() && (p->clipSoftness.x > 0 || p->clipSoftness.y > 0);
     if (group && group != p) {
       PopSoftClip(u, *group);
@@ -567,7 +579,7 @@ void DrawUi(cairo_t* cr, int height) {
       cairo_push_group(cr);
       group = p;
     }
-    DrawWidget(u, *e.widget);
+    DrawWidget(u, *w);
   }
   if (group) PopSoftClip(u, *group);
 }
@@ -779,7 +791,7 @@ bool ParseLayers(std::string_view word, Layers& out) {
   return true;
 }
 
-void DrawFrame(cairo_t* cr, int width, int height, Layers layers) {
+void DrawFrame(cairo_t* cr, int width, int height, Layers layers, bool texts) {
   framePixels = static_cast<double>(std::max(width, 0)) * std::max(height, 0);
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, width, height);
@@ -787,7 +799,7 @@ void DrawFrame(cairo_t* cr, int width, int height, Layers layers) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);
   if (layers != Layers::Ui) DrawWorld(cr, height);
-  if (layers != Layers::World) DrawUi(cr, height);
+  if (layers != Layers::World) DrawUi(cr, height, texts);
   cairo_restore(cr);
 }
 
@@ -881,11 +893,11 @@ std::uint64_t FrameKey() {
   return h;
 }
 
-Image DrawFrame(Layers layers) {
+Image DrawFrame(Layers layers, bool texts) {
   Image img(Screen::width(), Screen::height());
   if (img.empty()) return img;
   cairo_t* cr = cairo_create(img.surface());
-  DrawFrame(cr, img.width(), img.height(), layers);
+  DrawFrame(cr, img.width(), img.height(), layers, texts);
   cairo_destroy(cr);
   cairo_surface_flush(img.surface());
   return img;

@@ -13,10 +13,15 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/image.h"
 
 typedef struct _cairo cairo_t;
+
+namespace engine::ui {
+class Widget;
+}
 
 namespace engine::render {
 
@@ -33,9 +38,13 @@ bool ParseLayers(std::string_view word, Layers& out);
 // setters is not seen), so a display may skip drawing it and check by drawing now and then.
 std::uint64_t FrameKey();
 
-// The current frame on an opaque black background.
-Image DrawFrame(Layers layers = Layers::Both);
+// The current frame on an opaque black background; without texts, the UI's labels are left out
+// (what lies behind each text, for measuring its contrast).
+Image DrawFrame(Layers layers = Layers::Both, bool texts = true);
 // The same into a cairo context whose device is width x height pixels (the screen's size).
-void DrawFrame(cairo_t* cr, int width, int height, Layers layers = Layers::Both);
+void DrawFrame(cairo_t* cr, int width, int height, Layers layers = Layers::Both, bool texts = true);
+
+// Every drawn UI widget of every UI root, bottom first: the order the UI is drawn and hit in.
+std::vector<ui::Widget*> UiWidgetsInDrawOrder();
 
 }  // namespace engine::render

@@ -92,8 +92,8 @@ void FactoryThingItem::set(ItemInfo* i) {
   if (item->itemDef) {
     Text(ItemName.get(), UIText::GetTextByConfigId(item->itemDef->name));
     if (auto* icon = Icon.get()) {
+      // The card's own icon box holds the picture: at the picture's size it ran over the card's texts.
       icon->SetSpriteName(ID::IIcon(item->itemDefId));
-      icon->MakePixelPerfect();
     }
     RefreshView();
   }

@@ -93,8 +93,6 @@ void CocMissionUI::Show(COCInfo* cocInfo) {
   COCView::SetText(&object(), "Current/State3/SubmitBtn/Label", COCView::Text("Common_Btn_Submit"));
   COCView::SetText(&object(), "ResetView/Label", COCView::Text("coc_txt_taskReset"));
   COCView::SetText(&object(), "NoResetTimeView/Label", COCView::Text("coc_txt_noTaskReset"));
-  COCView::SetText(&object(), "ResetView/ResetBtn/Label", COCView::Text("common_button_refresh"));
-  COCView::SetText(&object(), "RefreshBtn/Label", COCView::Text("common_button_refresh"));
   SelectIndex = CocMissionProxy::Instance().GetSelectIndex();
   __RefreshUI();
 }
@@ -108,6 +106,10 @@ void CocMissionUI::RecalcDepth(int baseDepth) {
 
 void CocMissionUI::__RefreshUI() {
   const auto& list = CocMissionProxy::Instance().MissionCocList();
+  // The refresh buttons' caption is a format: {0} is the count of tasks a refresh brings.
+  const std::string refresh = engine::Format(COCView::Text("common_button_refresh"), std::to_string(list.size()));
+  COCView::SetText(&object(), "ResetView/ResetBtn/Label", refresh);
+  COCView::SetText(&object(), "RefreshBtn/Label", refresh);
   std::vector<engine::Object*> rows =
       COCView::ResizeRows(object().Find(kGrid), kRowTemplate, int(list.size()));
   for (std::size_t i = 0; i < rows.size() && i < list.size(); ++i) {

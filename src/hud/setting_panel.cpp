@@ -23,6 +23,7 @@
 #include "src/data/item_ids.h"
 #include "src/data/user_data_manager.h"
 #include "src/platform/sdk/ridir_help.h"
+#include "src/social/friend_proxy.h"
 #include "src/social/like_proxy.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/button_states.h"
@@ -206,7 +207,7 @@ void SettingPanel::UpdateUI() {
       sprite->SetSpriteName(PlayerUtility::ToPlayerIconStr(user.personalInfo.playerIconId));
       sprite->MakePixelPerfect();
     }
-  SetLabelText(&root, "Panel1/FriendCode", "");
+  SetLabelText(&root, "Panel1/FriendCode", FriendProxy::Instance().SelfFriendCode());
   SetLabelText(&root, "Panel1/Likes", std::to_string(LikeProxy::Instance().sum_total));
   ShowSwitch("Panel2/Sound", isSound);
   ShowSwitch("Panel2/Music", isMusic);

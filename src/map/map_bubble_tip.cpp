@@ -203,7 +203,17 @@ engine::Object* MapBubbleTipUIManager::root() {
     r->AddComponent<engine::ui::Panel>()->SetDepth(kTipPanelDepth);
     root_ = r;
   }
-  return root_.get();
+  engine::Object* r = root_.get();
+  // The main screen's panels move when the window manager gives it its depth: the tips keep to its
+  // root panel's depth, under the panel of its bars.
+  if (auto* tips = r->GetComponent<engine::ui::Panel>()) tips->SetDepth(MapTipPanelDepth());
+  return r;
+}
+
+int MapTipPanelDepth() {
+  const engine::Object* main = engine::FindObject("UI Root/GameMainUI");
+  const auto* panel = main ? main->GetComponent<engine::ui::Panel>() : nullptr;
+  return panel ? panel->depth() : kTipPanelDepth;
 }
 
 MapBubbleTipUI* MapBubbleTipUIManager::GetUI(MapBubbleTipUIType type) {

@@ -107,3 +107,7 @@ class MapBubbleTipUIManager {
   std::map<int, std::vector<engine::Ref<MapBubbleTipUI>>> idle_;
   std::vector<engine::Ref<MapBubbleTipUI>> busy_;
 };
+
+// The depth of the panel that the tips over the map are drawn in: the main screen's root panel,
+// above the main screen's area that takes the map's touches and under its bars and every window.
+int MapTipPanelDepth();

@@ -1406,6 +1406,14 @@ void MapCtrller::RefreshUnlockTips() {
     }
     tipBlocks.push_back(b->blockId());
   }
+  // Each block the player may unlock next shows its sign.
+  std::vector<std::pair<int, int>> cells;
+  for (int id : tipBlocks)
+    if (BlockInfo* b = BlockProxy::Automatic().GetBlockById(id)) {
+      const Grid t = TipCell(*b);
+      cells.emplace_back(t.x, t.y);
+    }
+  background.ShowUnlockTips(cells);
 }
 
 void MapCtrller::InitBlockAutoUnlock() {

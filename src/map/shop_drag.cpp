@@ -20,6 +20,7 @@
 #include "src/config/config_manager.h"
 #include "src/core/guide_hooks.h"
 #include "src/config/rows/Bm_buildingConfig.h"
+#include "src/map/scaled_pad.h"
 #include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
 #include "src/map/map_ctrller.h"
@@ -139,6 +140,8 @@ void GameDragDropThing::UpdatePosition(const Grid& g) {
   const engine::Vec2 p = MapMath::Grid2WorldPosition(g);
   transform().SetLocalPosition({p.x, p.y, 0});
   fits = FitsBy(fitCheck, itemDefId, g, orient);
+  // The ghost and its tiles show the fit: white where it fits, red where not.
+  if (auto* shine = GetComponent<SelectedShineAnimation>()) shine->SetCanPut(fits, true);
 }
 
 void GameDragDropThing::FlipThing(bool flip) {
@@ -260,6 +263,9 @@ void ShopDrag::EnterMap(MapCtrller& map) {
     return;
   }
   ghost_ = g;
+  auto* shine = o->GetComponent<SelectedShineAnimation>();
+  if (!shine) shine = o->AddComponent<SelectedShineAnimation>();
+  shine->Play();
   if (engine::Object* c = copy_.get()) c->SetActive(false);  // the ghost stands for the icon
 }
 

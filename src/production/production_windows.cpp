@@ -686,7 +686,7 @@ MineToolEffect MineToolEffectOf(int toolId) {
 void MinePanel::InitPanel() {
   UIBasePanel::InitPanel();
   Object* center = CommonFrame(this, "MinePanel");
-  Node(center, "ConsumeItems", {0, 150, 0});
+  Node(center, "ConsumeItems", {0, 120, 0});
   Object* tip = Node(center, "TipinfoView", {0, -120, 0});
   Text(tip, "TipInfoText", {}, "");
   tip->SetActive(false);

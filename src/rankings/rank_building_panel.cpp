@@ -42,12 +42,9 @@ void RankLabel(engine::Object* root, const std::string& path, const std::string&
   if (auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr) l->SetText(text);
 }
 
-void RankSprite(engine::Object* root, const std::string& path, const std::string& sprite, bool perfect = false) {
+void RankSprite(engine::Object* root, const std::string& path, const std::string& sprite) {
   engine::Object* o = root ? root->Find(path) : nullptr;
-  if (auto* s = o ? o->GetComponent<engine::ui::Sprite>() : nullptr) {
-    s->SetSpriteName(sprite);
-    if (perfect) s->MakePixelPerfect();
-  }
+  if (auto* s = o ? o->GetComponent<engine::ui::Sprite>() : nullptr) s->SetSpriteName(sprite);
 }
 
 void RankShow(engine::Object* root, const std::string& path, bool on) {
@@ -383,7 +380,8 @@ void RankItemDataWrap::ShowRow(int userId, const std::string& name, int iconId) 
   RankShow(&object(), "background", !me);
   RankShow(&object(), "mebackground", me);
   RankLabel(&object(), "name", RankText::ShownName(name));
-  RankSprite(&object(), "headicon/Head", PlayerUtility::ToPlayerIconStr(iconId), true);
+  // The head keeps the row's size for it: at its picture's own size it covered the tabs above.
+  RankSprite(&object(), "headicon/Head", PlayerUtility::ToPlayerIconStr(iconId));
   RankShow(&object(), "headicon/RedImg", FriendProxy::Instance().IsNeedHelp(userId));
 }
 

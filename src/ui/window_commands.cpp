@@ -1,6 +1,7 @@
 #include "src/ui/window_commands.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/device.h"
 #include "engine/render/layout_check.h"
@@ -27,6 +28,17 @@ bool IsRawName(std::string_view text) {
     if (it != texts.end() && it->second != key) return true;
   }
   return false;
+}
+
+// `layouts defer`: every later `layout NAME` prints its findings and goes on; `layouts verdict`
+// then fails naming the windows that had findings, so one run shows them all.
+struct LayoutRun {
+  bool defer = false;
+  std::vector<std::string> failed;  // "NAME at WxH: N findings"
+};
+LayoutRun& Run() {
+  static LayoutRun run;
+  return run;
 }
 
 }  // namespace
@@ -82,12 +94,28 @@ void RegisterWindowCommands(engine::console::Console& console) {
     engine::Object* window = root ? root->Find(a[1]) : nullptr;
     if (!window || !window->activeInHierarchy()) return Result::Fail("no open window " + a[1]);
     auto findings = engine::render::CheckLayout(*window, {IsRawName});
-    std::string text = "layout " + a[1] + " at " + std::to_string(engine::Screen::width()) + "x" +
-                       std::to_string(engine::Screen::height()) + ": " +
-                       (findings.empty() ? "ok" : std::to_string(findings.size()) + " findings");
+    std::string at = a[1] + " at " + std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height());
+    std::string text = "layout " + at + ": " + (findings.empty() ? "ok" : std::to_string(findings.size()) + " findings");
     for (const auto& f : findings) text += "\n  " + engine::render::Describe(f);
-    if (!findings.empty() && a.size() == 2) return Result::Fail(text);
+    if (!findings.empty() && a.size() == 2) {
+      if (!Run().defer) return Result::Fail(text);
+      Run().failed.push_back(at + ": " + std::to_string(findings.size()) + " findings");
+    }
     return Result::Ok(text);
+  });
+  console.Register("layouts", "layouts defer|verdict — later layout checks go on past findings; the verdict fails on any",
+                   [](const Args& a) {
+    if (a.size() != 2 || (a[1] != "defer" && a[1] != "verdict")) return Result::Fail("usage: layouts defer|verdict");
+    if (a[1] == "defer") {
+      Run() = {true, {}};
+      return Result::Ok();
+    }
+    std::vector<std::string> failed = std::move(Run().failed);
+    Run() = {};
+    if (failed.empty()) return Result::Ok("layouts: every window checked is ok");
+    std::string text = "layouts: " + std::to_string(failed.size()) + " windows with findings";
+    for (const auto& f : failed) text += "\n  " + f;
+    return Result::Fail(text);
   });
   console.Register("screensize", "screensize W H — sets the screen's resolution in pixels", [](const Args& a) {
     int w = 0, h = 0;

@@ -3,6 +3,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/world/clickable_item.h"
+#include "engine/world/mixed_sprite.h"
 #include "engine/core/time.h"
 #include "engine/world/text_mesh.h"
 #include "src/config/config_manager.h"
@@ -196,15 +197,39 @@ Grid TrackCtrller::CurrentGrid() const {
   return MapMath::WorldPosToGrid({p.x, p.y + 0.64f});
 }
 
+namespace {
+// A view's picture: the truck itself, and the reward coin it carries while an animation shows one.
+void ShowTruckPicture(engine::Object& view, bool coin) {
+  auto picture = [](engine::Object& o, const char* sprite) {
+    if (o.GetComponent<engine::world::MixedSprite>()) return;
+    o.AddComponent<engine::world::SpriteRenderer>();
+    o.AddComponent<engine::world::MixedSprite>()->SetSprite(sprite);
+  };
+  picture(view, "delivery_truck");
+  engine::Object* c = view.Find("coin");
+  if (!c) {
+    c = engine::Object::Create("coin", &view);
+    c->transform().SetLocalPosition({0, 1.6f, -0.01f});
+    picture(*c, "delivery_coin");
+  }
+  c->SetActive(coin);
+}
+}  // namespace
+
 void TrackCtrller::Play(const std::string& viewName, const std::string& anim, bool mirror) {
   view = viewName;
   animation = anim;
   mirrored = mirror;
+  // The coin animations carry the delivery's reward; the last one hands it over.
+  const bool coin = anim.find("coin") != std::string::npos && anim != "pickup_getcoin";
   if (engine::Object* parent = object().Find("TheFWord"))
     for (const auto& c : parent->children()) {
       c->SetActive(c->name() == viewName);
       const engine::Vec3 s = c->transform().localScale();
-      if (c->name() == viewName) c->transform().SetLocalScale({mirror ? -std::abs(s.x) : std::abs(s.x), s.y, s.z});
+      if (c->name() == viewName) {
+        c->transform().SetLocalScale({mirror ? -std::abs(s.x) : std::abs(s.x), s.y, s.z});
+        ShowTruckPicture(*c, coin);
+      }
     }
 }
 

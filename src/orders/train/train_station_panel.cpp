@@ -338,8 +338,12 @@ void TrainStationPanel::ShowCarbinTip(Section& s, int carbinId) {
   const auto* def = DefOf(need.itemDefId);
   SetLabelText(root, tip + "/lb_name", def ? StationText(def->name) : EntitiesText({need}));
   SetLabelText(root, tip + "/left/lb_desc", def ? StationText(def->description) : "");
-  if (engine::Object* src = root->Find(tip + "/left/source_icon"))
-    if (auto* sp = src->GetComponent<engine::ui::Sprite>()) sp->SetSpriteName(ItemInfoGoTipUI::GetSourceIcon(need.itemDefId));
+  // The building that makes the item; an item nothing makes here shows no source.
+  if (engine::Object* src = root->Find(tip + "/left/source_icon")) {
+    const std::string source = ItemInfoGoTipUI::GetSourceIcon(need.itemDefId);
+    src->SetActive(!source.empty());
+    if (auto* sp = src->GetComponent<engine::ui::Sprite>()) sp->SetSpriteName(source);
+  }
   SetPathActive(root, tip + "/left/go", !Visiting());
 }
 

@@ -7,7 +7,9 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/camera.h"
+#include "src/map/map_bubble_tip.h"
 #include "src/ui/window/ui_assets.h"
 
 void NPCTalkUI::Show(const NPCBase* target, float duration, const std::string& txt, std::function<void()> hideCallback) {
@@ -83,6 +85,10 @@ engine::Routine NPCTalkUI::HideRoutine() {
 void NPCTalkUIHelper::Start() {
   if (engine::Object* root = engine::FindObject("UI Root"); root && root != &object())
     transform().SetParent(&root->transform(), false);
+  // A shopper's words hang over the map: drawn with the map's tips, under the bars and windows.
+  auto* panel = GetComponent<engine::ui::Panel>();
+  if (!panel) panel = object().AddComponent<engine::ui::Panel>();
+  panel->SetDepth(MapTipPanelDepth());
 }
 
 NPCTalkUI* NPCTalkUIHelper::GetValidTalkUI() {

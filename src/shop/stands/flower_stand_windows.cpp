@@ -161,7 +161,12 @@ void FlowerStandSellUI::InitPanel() {
         SetLabelText(b, "Label", T(text));
         if (engine::Object* l = b->Find("Label")) {
           l->transform().SetLocalPosition({12, 0, 0});
-          if (auto* label = l->GetComponent<engine::ui::Label>()) label->SetWidth(72);
+          if (auto* label = l->GetComponent<engine::ui::Label>()) {
+            label->SetWidth(72);
+            // An outline keeps the word readable on the tab's picture.
+            label->effectStyle = engine::ui::Label::Effect::Outline8;
+            label->effectColor = {0.12f, 0.1f, 0.08f, 1};
+          }
         }
       } else {
         b->GetComponent<engine::ui::Sprite>()->SetSpriteName(sprite);

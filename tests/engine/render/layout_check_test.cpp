@@ -23,7 +23,8 @@ std::string Window(const std::string& children) {
     {"name": "Title", "layer": 5, "position": [0, 160, 0], "components": [
       {"type": "Label", "text": "Carpentry", "fontSize": 30, "depth": 2}]},
     {"name": "OkBtn", "layer": 5, "position": [0, -150, 0], "components": [
-      {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 200, "height": 70, "depth": 3}],
+      {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 200, "height": 70, "depth": 3},
+      {"type": "BoxCollider", "size": [200, 70, 0]}, {"type": "Button"}],
      "children": [{"name": "Label", "layer": 5, "components": [{"type": "Label", "text": "OK", "depth": 4}]}]})" +
          children + "]}";
 }
@@ -33,6 +34,7 @@ struct Case {
   const char* children;
   std::vector<std::pair<K, std::string>> expected;  // kind and the end of the path
   int screenWidth = 1136;
+  const char* other = nullptr;  // another window beside Win, drawn above it
 };
 
 const Case kCases[] = {
@@ -95,12 +97,85 @@ const Case kCases[] = {
         {"name": "Row", "layer": 5, "position": [0, 90, 0], "components": [
           {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 340, "height": 60}]}]})",
      {}},
-    {"what a clipping panel hides wholly is not drawn",
+    {"what a scroll view has scrolled wholly out is not drawn",
      R"(,{"name": "Scroll", "layer": 5, "components": [{"type": "Panel", "depth": 6, "clipping": "SoftClip",
-        "baseClipRegion": [0, 0, 300, 200]}], "children": [
+        "baseClipRegion": [0, 0, 300, 200]}, {"type": "ScrollView", "movement": "Vertical"}], "children": [
         {"name": "Row", "layer": 5, "position": [0, 400, 0], "components": [
           {"type": "Label", "text": "Wooden crate"}]}]})",
      {}},
+    {"entries wholly outside a panel that does not scroll are hidden",
+     R"(,{"name": "List", "layer": 5, "components": [{"type": "Panel", "depth": 6, "clipping": "SoftClip",
+        "baseClipRegion": [0, 0, 300, 200]}], "children": [
+        {"name": "Row0", "layer": 5, "components": [{"type": "Label", "text": "Plank"}]},
+        {"name": "Row5", "layer": 5, "position": [0, 400, 0], "components": [{"type": "Label", "text": "Wooden crate"}]}]})",
+     {{K::Hidden, "Row5"}}},
+    {"entries beyond a horizontal list's bottom cannot be scrolled to",
+     R"(,{"name": "List", "layer": 5, "components": [{"type": "Panel", "depth": 6, "clipping": "SoftClip",
+        "baseClipRegion": [0, 0, 300, 200]}, {"type": "ScrollView", "movement": "Horizontal"}], "children": [
+        {"name": "Row5", "layer": 5, "position": [0, -300, 0], "components": [{"type": "Label", "text": "Wooden crate"}]}]})",
+     {{K::Hidden, "Row5"}}},
+    {"a text with a placeholder left unfilled",
+     R"(,{"name": "Task", "layer": 5, "position": [0, 40, 0], "components": [{"type": "Label", "text": "{0} more orders"}]})",
+     {{K::Unfilled, "Task"}}},
+    {"a label running out of the card it sits on",
+     R"(,{"name": "Card", "layer": 5, "position": [0, 40, 0], "components": [
+        {"type": "Sprite", "atlas": "Test", "spriteName": "button", "spriteType": "Sliced", "width": 120, "height": 60, "depth": 1}],
+      "children": [{"name": "Text", "layer": 5, "components": [
+        {"type": "Label", "text": "Your first order is delivered", "fontSize": 24, "depth": 2,
+          "overflowMethod": "ResizeFreely"}]}]})",
+     {{K::Outside, "Text"}}},
+    {"a label inside the card beside it (an earlier sibling)",
+     R"(,{"name": "CardBg", "layer": 5, "position": [0, 40, 0], "components": [
+        {"type": "Sprite", "atlas": "Test", "spriteName": "button", "spriteType": "Sliced", "width": 400, "height": 60, "depth": 1}]},
+        {"name": "Text", "layer": 5, "position": [0, 40, 0], "components": [
+        {"type": "Label", "text": "Your first order", "fontSize": 24, "depth": 2,
+          "overflowMethod": "ResizeFreely"}]})",
+     {}},
+    {"a label running out of the card beside it",
+     R"(,{"name": "CardBg", "layer": 5, "position": [0, 40, 0], "components": [
+        {"type": "Sprite", "atlas": "Test", "spriteName": "button", "spriteType": "Sliced", "width": 100, "height": 60, "depth": 1}]},
+        {"name": "Text", "layer": 5, "position": [0, 40, 0], "components": [
+        {"type": "Label", "text": "Your first order", "fontSize": 24, "depth": 2,
+          "overflowMethod": "ResizeFreely"}]})",
+     {{K::Outside, "Text"}}},
+    {"white text on a cream card",
+     R"(,{"name": "Card", "layer": 5, "position": [0, 40, 0], "components": [
+        {"type": "Sprite", "atlas": "Test", "spriteName": "cream", "spriteType": "Sliced", "width": 300, "height": 80, "depth": 1}],
+      "children": [{"name": "Name", "layer": 5, "components": [{"type": "Label", "text": "Well site", "depth": 2}]}]})",
+     {{K::Contrast, "Name"}}},
+    {"dark text on a cream card",
+     R"(,{"name": "Card", "layer": 5, "position": [0, 40, 0], "components": [
+        {"type": "Sprite", "atlas": "Test", "spriteName": "cream", "spriteType": "Sliced", "width": 300, "height": 80, "depth": 1}],
+      "children": [{"name": "Name", "layer": 5, "components": [{"type": "Label", "text": "Well site", "depth": 2,
+        "color": [0.3, 0.2, 0.1, 1]}]}]})",
+     {}},
+    {"white text outlined dark on a cream card",
+     R"(,{"name": "Card", "layer": 5, "position": [0, 40, 0], "components": [
+        {"type": "Sprite", "atlas": "Test", "spriteName": "cream", "spriteType": "Sliced", "width": 300, "height": 80, "depth": 1}],
+      "children": [{"name": "Name", "layer": 5, "components": [{"type": "Label", "text": "Well site", "depth": 2,
+        "effectStyle": "Outline", "effectColor": [0, 0, 0, 1]}]}]})",
+     {}},
+    {"another window's widget over the window's button",
+     "",
+     {{K::Covered, "OkBtn"}},
+     1136,
+     R"({"name": "Hud", "layer": 5, "components": [{"type": "Panel", "depth": 20}], "children": [
+        {"name": "Avatar", "layer": 5, "position": [60, -150, 0], "components": [
+          {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 90, "height": 90}]}]})"},
+    {"another window's widget beside the button",
+     "",
+     {},
+     1136,
+     R"({"name": "Hud", "layer": 5, "components": [{"type": "Panel", "depth": 20}], "children": [
+        {"name": "Avatar", "layer": 5, "position": [400, 250, 0], "components": [
+          {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 90, "height": 90}]}]})"},
+    {"a window drawn beneath does not cover",
+     "",
+     {},
+     1136,
+     R"({"name": "Hud", "layer": 5, "components": [{"type": "Panel", "depth": 1}], "children": [
+        {"name": "Avatar", "layer": 5, "position": [60, -150, 0], "components": [
+          {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 90, "height": 90}]}]})"},
     {"inactive and transparent widgets are not drawn",
      R"(,{"name": "Off", "layer": 5, "active": false, "position": [0, 160, 0], "components": [{"type": "Label", "text": "Hidden"}]},
         {"name": "Clear", "layer": 5, "position": [0, 160, 0], "components": [{"type": "Label", "text": "Clear", "alpha": 0}]})",
@@ -113,12 +188,17 @@ class LayoutCheckTest : public ui::UiTest, public ::testing::WithParamInterface<
     static const bool registered = (ui::RegisterComponents(assets::ComponentRegistry::Global()), true);
     (void)registered;
     Build(GetParam().screenWidth, 640, 640);
-    Image img(8, 8);
+    // Dark frames that white text reads on, and a cream one it does not.
+    Image img(16, 8);
     cairo_t* cr = cairo_create(img.surface());
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_source_rgb(cr, 0.15, 0.2, 0.3);
     cairo_paint(cr);
+    cairo_rectangle(cr, 8, 0, 8, 8);
+    cairo_set_source_rgb(cr, 0.98, 0.94, 0.82);
+    cairo_fill(cr);
     cairo_destroy(cr);
-    ASSERT_TRUE(Art::AddAtlas("Test", img.EncodePng(), {{"window_bg", {0, 0, 8, 8}}, {"button", {0, 0, 8, 8}}}));
+    ASSERT_TRUE(Art::AddAtlas("Test", img.EncodePng(),
+                              {{"window_bg", {0, 0, 8, 8}}, {"button", {0, 0, 8, 8}}, {"cream", {8, 0, 8, 8}}}));
   }
 };
 
@@ -128,6 +208,11 @@ TEST_P(LayoutCheckTest, FindsWhatAPersonWouldSee) {
   ASSERT_TRUE(t.ok()) << t.error();
   auto made = assets::Instantiate(*t.value(), rootObject);
   ASSERT_TRUE(made.ok()) << made.error();
+  if (c.other) {
+    auto other = assets::Template::Parse(c.other, "views/Hud.prefab");
+    ASSERT_TRUE(other.ok()) << other.error();
+    ASSERT_TRUE(assets::Instantiate(*other.value(), rootObject).ok());
+  }
   root->UpdateScale();
   std::vector<std::pair<K, std::string>> got;
   std::string all;
@@ -149,12 +234,35 @@ TEST(LayoutCheck, DescribesPathsAndBoxes) {
   EXPECT_EQ(Describe(f), "overlap UI Root/Win/Name [-60 50 -20 70] with UI Root/Win/Product [-30 50 30 70]: Plank | Wooden crate");
 }
 
-TEST(LayoutCheck, IdentifiersAreWordsJoinedByUnderscores) {
+TEST(LayoutCheck, IdentifiersAreWordsJoinedByUnderscoresOrIdNumbers) {
   EXPECT_TRUE(LooksLikeIdentifier("player_icon_1"));
   EXPECT_TRUE(LooksLikeIdentifier("shop_tab_facility"));
+  EXPECT_TRUE(LooksLikeIdentifier("icon_warehouse1"));
+  EXPECT_TRUE(LooksLikeIdentifier("source_ic-on"));
+  EXPECT_TRUE(LooksLikeIdentifier("i2000001"));
   EXPECT_FALSE(LooksLikeIdentifier("Log 10/2"));
   EXPECT_FALSE(LooksLikeIdentifier("Coins"));
   EXPECT_FALSE(LooksLikeIdentifier("_x"));
+  EXPECT_FALSE(LooksLikeIdentifier("x10"));
+  EXPECT_FALSE(LooksLikeIdentifier("well-kept"));
+  EXPECT_FALSE(LooksLikeIdentifier("120000"));
+}
+
+TEST(LayoutCheck, PlaceholdersAreNumbersInBraces) {
+  EXPECT_TRUE(HasUnfilledPlaceholder("{0} more orders"));
+  EXPECT_TRUE(HasUnfilledPlaceholder("Reach level {12}"));
+  EXPECT_FALSE(HasUnfilledPlaceholder("3 more orders"));
+  EXPECT_FALSE(HasUnfilledPlaceholder("{name}"));
+  EXPECT_FALSE(HasUnfilledPlaceholder("{}"));
+  EXPECT_FALSE(HasUnfilledPlaceholder("{1"));
+}
+
+TEST(LayoutCheck, ContrastRatiosAsWcagMeasures) {
+  EXPECT_NEAR(ContrastRatio(Color::White(), Color::Black()), 21.0f, 0.01f);
+  EXPECT_NEAR(ContrastRatio(Color::Black(), Color::White()), 21.0f, 0.01f);
+  EXPECT_NEAR(ContrastRatio({0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}), 1.0f, 0.001f);
+  // White on cream reads about 1.2:1, far below the 3:1 a text needs.
+  EXPECT_LT(ContrastRatio(Color::White(), {0.98f, 0.94f, 0.82f, 1}), 1.3f);
 }
 
 }  // namespace
