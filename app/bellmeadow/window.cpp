@@ -410,7 +410,7 @@ void GameWindow::RegisterCommands(engine::console::Console& console) {
   using engine::console::Result;
   State* s = s_.get();
   console.Register("window", "window click PATH | at X Y press|move|release | at X Y wheel STEPS | type TEXT | "
-                   "key backspace|enter | size | capture FILE.png — the window's mouse, keyboard and pixels",
+                   "key backspace|enter | size | capture FILE.png | close — the window's mouse, keyboard and pixels",
                    [s](const Args& a) {
                      if (a.size() >= 3 && a[1] == "click") {
                        Vec2 p;
@@ -469,6 +469,13 @@ void GameWindow::RegisterCommands(engine::console::Console& console) {
                                          std::to_string(b.width) + "x" + std::to_string(b.height) + " presented " +
                                          std::to_string(s->presented) + " drawn " + std::to_string(s->drawnFrames));
                      }
+                     if (a.size() == 2 && a[1] == "close") {
+                       // What the window manager's close of the window sends.
+                       SDL_Event e{};
+                       e.type = SDL_QUIT;
+                       if (SDL_PushEvent(&e) != 1) return Result::Fail(std::string("window: close refused: ") + SDL_GetError());
+                       return Result::Ok();
+                     }
                      if (a.size() == 3 && a[1] == "capture") {
                        std::string error;
                        if (!s->Capture(a[2], error)) return Result::Fail("window: " + error);
@@ -476,7 +483,7 @@ void GameWindow::RegisterCommands(engine::console::Console& console) {
                      }
                      return Result::Fail(
                          "usage: window click PATH | window at X Y press|move|release | window at X Y wheel STEPS | "
-                         "window type TEXT | window key backspace|enter | window size | window capture FILE.png");
+                         "window type TEXT | window key backspace|enter | window size | window capture FILE.png | window close");
                    });
 }
 
