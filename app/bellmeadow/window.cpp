@@ -78,9 +78,13 @@ struct GameWindow::State {
   // The key of the frame last drawn, and when it was drawn (real milliseconds).
   std::uint64_t drawnKey = 0;
   Uint64 drawnAt = 0;
-  // A frame whose key did not move is drawn again at most this often, to check it still equals
-  // the shown one (the key does not see state written past the setters).
-  static constexpr Uint64 kCheckMilliseconds = 250;
+  // A frame whose key did not move is drawn again now and then, to check it still equals the
+  // shown one (the key does not see state written past the setters): 250 ms after the last draw,
+  // and each check that finds the frame unchanged doubles the wait, up to 2 s, so a window at rest
+  // draws a frame every 2 s instead of four a second. A moved key or a changed frame brings the
+  // wait back to 250 ms.
+  static constexpr Uint64 kCheckMilliseconds = 250, kCheckMillisecondsAtRest = 2000;
+  Uint64 checkAfter = kCheckMilliseconds;
   long long presented = 0, drawnFrames = 0;
   engine::world::PointerRouter router;
   bool mouseDown = false;
@@ -224,7 +228,8 @@ struct GameWindow::State {
     if ((shown.width() != w || shown.height() != h || !texture) && !MakeTexture(w, h)) return;
     const std::uint64_t key = engine::render::FrameKey();
     const Uint64 now = SDL_GetTicks64();
-    if (!stale && key == drawnKey && now - drawnAt < kCheckMilliseconds) return;
+    if (!stale && key == drawnKey && now - drawnAt < checkAfter) return;
+    const bool check = key == drawnKey;
     drawnKey = key;
     drawnAt = now;
     cairo_t* cr = cairo_create(drawn.surface());
@@ -236,6 +241,7 @@ struct GameWindow::State {
     const unsigned char* b = cairo_image_surface_get_data(shown.surface());
     const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(drawn.surface())) * h;
     const bool changed = std::memcmp(a, b, bytes) != 0;
+    checkAfter = check && !changed ? std::min(2 * checkAfter, kCheckMillisecondsAtRest) : kCheckMilliseconds;
     if (!changed && !stale) return;
     if (changed) {
       std::swap(shown, drawn);
