@@ -28,6 +28,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/core/reset.h"
 #include "engine/core/time.h"
 #include "server/clock.h"
 #include "server/content/embedded.h"
@@ -35,6 +36,8 @@
 
 int main(int argc, char** argv) {
   using namespace engine;
+  // Declared first, so it goes last: the process-wide state is reset after everything below.
+  const ResetAtExit resetAtExit;
   bellmeadow::Options opt;
   std::string error;
   const std::string programFolder = bellmeadow::ProgramFolder();

@@ -78,9 +78,13 @@ struct GameWindow::State {
   // The key of the frame last drawn, and when it was drawn (real milliseconds).
   std::uint64_t drawnKey = 0;
   Uint64 drawnAt = 0;
-  // A frame whose key did not move is drawn again at most this often, to check it still equals
-  // the shown one (the key does not see state written past the setters).
-  static constexpr Uint64 kCheckMilliseconds = 250;
+  // A frame whose key did not move is drawn again now and then, to check it still equals the
+  // shown one (the key does not see state written past the setters): 250 ms after the last draw,
+  // and each check that finds the frame unchanged doubles the wait, up to 2 s, so a window at rest
+  // draws a frame every 2 s instead of four a second. A moved key or a changed frame brings the
+  // wait back to 250 ms.
+  static constexpr Uint64 kCheckMilliseconds = 250, kCheckMillisecondsAtRest = 2000;
+  Uint64 checkAfter = kCheckMilliseconds;
   long long presented = 0, drawnFrames = 0;
   engine::world::PointerRouter router;
   bool mouseDown = false;
@@ -224,7 +228,8 @@ struct GameWindow::State {
     if ((shown.width() != w || shown.height() != h || !texture) && !MakeTexture(w, h)) return;
     const std::uint64_t key = engine::render::FrameKey();
     const Uint64 now = SDL_GetTicks64();
-    if (!stale && key == drawnKey && now - drawnAt < kCheckMilliseconds) return;
+    if (!stale && key == drawnKey && now - drawnAt < checkAfter) return;
+    const bool check = key == drawnKey;
     drawnKey = key;
     drawnAt = now;
     cairo_t* cr = cairo_create(drawn.surface());
@@ -236,6 +241,7 @@ struct GameWindow::State {
     const unsigned char* b = cairo_image_surface_get_data(shown.surface());
     const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(drawn.surface())) * h;
     const bool changed = std::memcmp(a, b, bytes) != 0;
+    checkAfter = check && !changed ? std::min(2 * checkAfter, kCheckMillisecondsAtRest) : kCheckMilliseconds;
     if (!changed && !stale) return;
     if (changed) {
       std::swap(shown, drawn);
@@ -410,7 +416,7 @@ void GameWindow::RegisterCommands(engine::console::Console& console) {
   using engine::console::Result;
   State* s = s_.get();
   console.Register("window", "window click PATH | at X Y press|move|release | at X Y wheel STEPS | type TEXT | "
-                   "key backspace|enter | size | capture FILE.png — the window's mouse, keyboard and pixels",
+                   "key backspace|enter | size | capture FILE.png | close — the window's mouse, keyboard and pixels",
                    [s](const Args& a) {
                      if (a.size() >= 3 && a[1] == "click") {
                        Vec2 p;
@@ -469,6 +475,13 @@ void GameWindow::RegisterCommands(engine::console::Console& console) {
                                          std::to_string(b.width) + "x" + std::to_string(b.height) + " presented " +
                                          std::to_string(s->presented) + " drawn " + std::to_string(s->drawnFrames));
                      }
+                     if (a.size() == 2 && a[1] == "close") {
+                       // What the window manager's close of the window sends.
+                       SDL_Event e{};
+                       e.type = SDL_QUIT;
+                       if (SDL_PushEvent(&e) != 1) return Result::Fail(std::string("window: close refused: ") + SDL_GetError());
+                       return Result::Ok();
+                     }
                      if (a.size() == 3 && a[1] == "capture") {
                        std::string error;
                        if (!s->Capture(a[2], error)) return Result::Fail("window: " + error);
@@ -476,7 +489,7 @@ void GameWindow::RegisterCommands(engine::console::Console& console) {
                      }
                      return Result::Fail(
                          "usage: window click PATH | window at X Y press|move|release | window at X Y wheel STEPS | "
-                         "window type TEXT | window key backspace|enter | window size | window capture FILE.png");
+                         "window type TEXT | window key backspace|enter | window size | window capture FILE.png | window close");
                    });
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/app.h"
@@ -516,6 +517,21 @@ void DrawWidget(const UiContext& u, ui::Widget& w) {
   cairo_restore(u.cr);
 }
 
+// What a component's class is to the UI pass and the frame's key, found with dynamic_cast once
+// per class: both test every component of the active scenes each frame, and a dynamic_cast that
+// fails compares type names along the class's bases.
+enum class UiKind : std::uint8_t { kOther, kWidget, kPanel };
+UiKind UiKindOf(const Component& c) {
+  static std::unordered_map<const std::type_info*, UiKind> kinds;  // main thread only
+  const std::type_info* type = &typeid(c);
+  if (auto it = kinds.find(type); it != kinds.end()) return it->second;
+  const UiKind kind = dynamic_cast<const ui::Widget*>(&c)  ? UiKind::kWidget
+                      : dynamic_cast<const ui::Panel*>(&c) ? UiKind::kPanel
+                                                           : UiKind::kOther;
+  kinds.emplace(type, kind);
+  return kind;
+}
+
 void ForEachRoot(const std::function<void(Object&)>& fn) {
   if (!App::HasCurrent()) return;
   App& app = App::Current();
@@ -540,8 +556,9 @@ std::vector<ui::Widget*> UiWidgetsInDrawOrder() {
     root.Walk([&](Object& o) {
       if (!o.activeInHierarchy() || o.destroying()) return false;
       for (Component* c : o.components()) {
-        auto* w = dynamic_cast<ui::Widget*>(c);
-        if (!w || !w->enabled() || w->finalAlpha() < 0.001f) continue;
+        if (UiKindOf(*c) != UiKind::kWidget) continue;
+        auto* w = static_cast<ui::Widget*>(c);
+        if (!w->enabled() || w->finalAlpha() < 0.001f) continue;
         ui::Panel* p = w->panel();
         if (p && !p->enabled()) continue;
         widgets.push_back({w, w->raycastDepth(), o.transform().position().z});
@@ -843,13 +860,16 @@ std::uint64_t FrameKey() {
       if (!o.activeInHierarchy() || o.destroying()) return false;
       bool placed = false;
       for (Component* c : o.components()) {
-        if (auto* w = dynamic_cast<ui::Widget*>(c)) {
+        const UiKind kind = UiKindOf(*c);
+        if (kind == UiKind::kWidget) {
+          auto* w = static_cast<ui::Widget*>(c);
           mix(reinterpret_cast<std::uintptr_t>(w));
           mix(w->changeCount() * 2 + (w->enabled() ? 1 : 0));
           mix(bits(w->finalAlpha()));
           if (!placed) mixMatrix(o.transform());
           placed = true;
-        } else if (auto* p = dynamic_cast<ui::Panel*>(c)) {
+        } else if (kind == UiKind::kPanel) {
+          auto* p = static_cast<ui::Panel*>(c);
           mix(bits(p->alpha()));
           mix(bits(p->clipOffset().x) << 32 | bits(p->clipOffset().y));
           const Vec4 r = p->baseClipRegion();

@@ -16,8 +16,8 @@
 //   progress before it is N modulo N + 1 (`orderUpgradeCount` N; every delivery when N < 1). The
 //   reward waits with the bonus flag, collectable 45 s later on the order board and at once at a
 //   special building. Answers the slot's next order, cooling for the row's `completeCd`.
-// "order.getReward" [user id, board id, slot, client second]: grants the waiting reward once,
-//   doubled for a bonus, with a special building's extra drops; answers it as it was kept (the
+// "order.getReward" [user id, board id, slot, client second]: once the reward's time has come by
+//   the server's clock (kTruckNotBack before), grants the waiting reward once, doubled for a bonus, with a special building's extra drops; answers it as it was kept (the
 //   client doubles a bonus itself).
 // "order.skipOrderCooldown" [user id, slot, order id, cost, client second]: ends the slot's
 //   cooldown for the price of the seconds left by the board's (the building's) speed-up tiers;
@@ -292,8 +292,8 @@ Message GetReward(Context& c, const Shared& s) {
   auto text = store::FindOrderRecord(c.tx(), c.userId(), store::OrderKind::kReward, *slot);
   if (!text) return Refuse(codes::kNoRewardDue, "no reward waits at that slot");
   Json reward = ParseRecord(*text);
-  if (IntOf(reward, "rewardTime") > c.gmt() + kOrderClockSkew)
-    return Refuse(codes::kTruckNotBack, "the reward is not back yet");
+  // The server's clock alone says the truck is back: a client whose clock runs ahead waits.
+  if (IntOf(reward, "rewardTime") > c.gmt()) return Refuse(codes::kTruckNotBack, "the reward is not back yet");
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
   store::Player& player = std::get<store::Player>(loaded);

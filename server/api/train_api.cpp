@@ -21,8 +21,9 @@
 //   with an unloaded carriage while the train waits.
 // "order.startTrain" [user id, train slot, order id, client second]: starts the trip once, every
 //   carriage loaded; the rewards come back after the row's `rewardBackTime`.
-// "order.claimTrainReward" [user id, train slot, order id, carriage, client second]: after the
-//   rewards are back, grants the carriage's returned reward once.
+// "order.claimTrainReward" [user id, train slot, order id, carriage, client second]: once the
+//   rewards are back by the server's clock (kTrainNotBack before), grants the carriage's returned
+//   reward once.
 // "order.skipTrainCooldown" [user id, train slot, kind, order id, cost, client second]: kind 1
 //   brings a coming train now (both times move by the seconds skipped), kind 2 brings the
 //   rewards back now, priced by the board's first or second speed-up tiers; the cost sent must
@@ -319,7 +320,8 @@ Message Claim(Context& c, const TrainShared& s) {
   if (auto* refusal = std::get_if<Message>(&carriage)) return *refusal;
   const std::string& key = std::get<std::string>(carriage);
   const std::int64_t back = IntOf(f.train, "rewardBackTime");
-  if (back == 0 || back > c.gmt() + kOrderClockSkew) return Refuse(codes::kTrainNotBack, "the rewards are not back");
+  // The server's clock alone says the rewards are back: a client whose clock runs ahead waits.
+  if (back == 0 || back > c.gmt()) return Refuse(codes::kTrainNotBack, "the rewards are not back");
   if (MapOf(f.train, "claimedReward").contains(key)) return Refuse(codes::kCarriageClaimed, "it was claimed already");
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;

@@ -104,6 +104,10 @@ void Messenger::PrintEventTable() {
 }
 
 const std::map<std::string, Messenger::ListenerList>& Messenger::eventTable() { return S().eventTable; }
+bool Messenger::HasEvent(const std::string& eventType) {
+  const auto& slot = Slot();
+  return slot && slot->eventTable.count(eventType) != 0;
+}
 const std::vector<std::string>& Messenger::permanentMessages() { return S().permanentMessages; }
 
 void MessengerHelper::Awake() { engine::KeepAcrossScenes(&object()); }

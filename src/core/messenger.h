@@ -38,7 +38,8 @@ class Messenger {
   static void PrintEventTable();
 
   static const std::map<std::string, ListenerList>& eventTable();
-  static bool HasEvent(const std::string& eventType) { return eventTable().count(eventType) != 0; }
+  // Does not make the bus: a holder taking its listeners off at its end finds none once it is gone.
+  static bool HasEvent(const std::string& eventType);
   static const std::vector<std::string>& permanentMessages();
 };
 

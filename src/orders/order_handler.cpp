@@ -228,11 +228,7 @@ void OrderHandler::DeliverOrderImp(const NormalOrderPtr& order) {
   OrderBoardInfo* board = order->boardInfo;
   Messenger::Broadcast(OrderEvent::TrackDeliverOrder);
   order->isInSendingMsg = true;
-  board->TrackArriveTime = HandlerNow() + OrderEvent::TrackTime;
-  TimerWrap::Instance()
-      .ListenToTimer(OrderEvent::TrackTimerName, nullptr,
-                     TimerWrap::EndDelegate([this, board](const Values*) { TrackTimerEnd(board); }), OrderEvent::TrackTime,
-                     false, 0);
+  StartTrackTimer(board, HandlerNow() + OrderEvent::TrackTime);
   const auto rewards = order->clientCompleteRewardEntitys();
   reward.insert(reward.end(), rewards.begin(), rewards.end());
   auto& proxy = OrderProxy::Instance();
@@ -244,7 +240,12 @@ void OrderHandler::DeliverOrderImp(const NormalOrderPtr& order) {
                                 Json::array({OrdersUserId(), board->boardId(), order->serverOrderType,
                                                   order->orderConfig->orderId, static_cast<long long>(HandlerNow())}));
   r->SetNeedLoading(true);
-  r->Do([this](const std::any& ack) {
+  r->Do([this, board](const std::any& ack) {
+        // The answer's second is the server's second of the delivery, whose trip ends 45 s after
+        // it: when this client's second ran behind the server's, the truck waits for that end.
+        const std::int64_t serversEnd = HandlerNow() + OrderEvent::TrackTime;
+        if (TimerWrap::Instance().HaveTimer(OrderEvent::TrackTimerName) && serversEnd > board->TrackArriveTime)
+          StartTrackTimer(board, serversEnd);
         const Json* j = std::any_cast<Json>(&ack);
         Vo::Order o;
         if (j && engine::json::FromJson(*j, o)) FlushOrderBack(o);
@@ -296,7 +297,21 @@ void OrderHandler::CoolTimerEnd(const NormalOrderPtr& order) {
   Messenger::Broadcast(OrderEvent::FlushOrder);
 }
 
+void OrderHandler::StartTrackTimer(OrderBoardInfo* board, std::int64_t end) {
+  board->TrackArriveTime = end;
+  TimerWrap::Instance().DestroyTimer(OrderEvent::TrackTimerName);
+  TimerWrap::Instance().ListenToTimer(OrderEvent::TrackTimerName, nullptr,
+                                      TimerWrap::EndDelegate([this, board](const Values*) { TrackTimerEnd(board); }),
+                                      static_cast<int>(std::max<std::int64_t>(1, end - HandlerNow())), false, 0);
+}
+
 void OrderHandler::TrackTimerEnd(OrderBoardInfo* board) {
+  // The countdown counts its own seconds: until the server's second has reached the trip's end
+  // the reward is not back, and a collect would be refused.
+  if (board && board->TrackArriveTime > HandlerNow()) {
+    StartTrackTimer(board, board->TrackArriveTime);
+    return;
+  }
   if (board) board->TrackArriveTime = 0;
   Messenger::Broadcast(OrderEvent::DeliverTimerEnd);
   OrderProxy::Instance().IsTrackRewardArrive = true;

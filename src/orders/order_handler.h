@@ -55,6 +55,8 @@ class OrderHandler : public BaseCSEventHandler {
   void SkipOrderCooldown(const NormalOrderPtr& order);
   void CoolTimerEnd(const NormalOrderPtr& order);
   void TrackTimerEnd(OrderBoardInfo* board);
+  // The truck's countdown to the server second `end` (its trip's end), replacing a running one.
+  void StartTrackTimer(OrderBoardInfo* board, std::int64_t end);
   void FlushOrderBack(const Vo::Order& order);
   void HarvestOrderReward();
   void OnOrderGetReward(const OrderGetRewardAck& ack);

@@ -357,9 +357,34 @@ std::string TrainOrderHandler::StartTrain(int boardId) {
   auto r = MakeRequest<Request>("order.startTrain", Json::array({user, t->config->orderType, t->config->orderId,
                                                                       static_cast<long long>(TrainHandlerNow())}));
   r->SetImmediate(true);
-  r->Do(ReportTrainMission, ServiceFail{});
+  r->Do(
+      [this, boardId, key](const std::any& ack) {
+        AdoptServersReturn(boardId, key, ack);
+        ReportTrainMission(ack);
+      },
+      ServiceFail{});
   Refresh(boardId);
   return "";
+}
+
+void TrainOrderHandler::AdoptServersReturn(int boardId, const std::string& key, const std::any& ack) {
+  // The server started the trip by its own clock: when its return time is later than the one
+  // counted here (this client's second ran behind the server's), the train waits for it, since
+  // a claim before it is refused.
+  const Json* answer = std::any_cast<Json>(&ack);
+  if (!answer || !answer->is_object() || !answer->contains("orderTrain")) return;
+  const Json& back = (*answer)["orderTrain"]["rewardBackTime"];
+  if (!back.is_number_integer()) return;
+  auto t = TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(boardId, false);
+  auto started = started_.find(key);
+  if (!t || !t->data || started == started_.end() || started->second != t->data->rewardBackTime) return;
+  const auto serverBack = back.get<std::int64_t>();
+  if (serverBack <= t->data->rewardBackTime || t->trainState() != TrainState::ArrivingWaitingReward) return;
+  t->data->rewardBackTime = static_cast<std::int32_t>(serverBack);
+  started->second = t->data->rewardBackTime;
+  StopTrainTimers(boardId);
+  CheckTrainTimers(t);
+  Refresh(boardId);
 }
 
 std::string TrainOrderHandler::Skip(int boardId) {

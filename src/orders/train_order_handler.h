@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <any>
 #include <map>
 #include <set>
 #include <string>
@@ -48,6 +49,8 @@ class TrainOrderHandler : public BaseCSEventHandler {
 
  private:
   void OnFlushed(int boardId, const Json& answer);
+  // The start's answer: the trip of `key` returns at the server's return time when that is later.
+  void AdoptServersReturn(int boardId, const std::string& key, const std::any& ack);
   void ArrivalEnded(int boardId);
   void DepartureEnded(int boardId);
   void OnExpChanged(const UserExpChangedData& data);

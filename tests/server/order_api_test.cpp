@@ -4,6 +4,7 @@
 // the normal train (three carriages, arriving 60 s after its order).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "server/api/catalogue.h"
@@ -83,7 +84,7 @@ TEST_F(OrderApiTest, TheBoardPaysEachDeliveryAfterTheTruckAndDoublesTheBonusOne)
   }
   EXPECT_EQ(Init()["orderBoardList"][std::to_string(kBoard)]["progress"], 3);
   Step(44);
-  Step(-5);  // 39 s: more than the clock skew before the truck is back
+  Step(-5);  // 39 s: before the truck is back
   EXPECT_EQ(Code(Collect(1)), codes::kTruckNotBack);
   Step(6);
   for (int slot : {1, 2, 3}) {
@@ -333,6 +334,49 @@ TEST_F(OrderApiTest, RefusalsChangeNothing) {
   EXPECT_EQ(early["state"], "2");
   EXPECT_EQ(early["orderTrain"]["orderId"], tid);
   EXPECT_EQ(State(Init()), before);
+}
+
+// A reward is claimed by the server's clock alone: a second before its end the claim is refused
+// and changes nothing, whatever second the client sends; at its end it is granted.
+TEST_F(OrderApiTest, ClaimsWaitForTheServersEndTime) {
+  Init();
+  ASSERT_EQ(Code(Deliver(1)), 0);
+  Json train = Call("order.flushTrainOrder", Json::array({user, kTrainSlot, Now()}));
+  ASSERT_EQ(Code(train), 0);
+  const int id = train["orderId"].get<int>();
+  ASSERT_EQ(Code(Call("order.skipTrainCooldown", Json::array({user, kTrainSlot, 1, id, 3, Now()}))), 0);
+  for (int carriage : {1, 2, 3})
+    ASSERT_EQ(Call("order.commitTrainOrder", Json::array({user, kTrainSlot, id, carriage, 0, Now()}))["state"], "1");
+  Json started = Call("order.startTrain", Json::array({user, kTrainSlot, id, Now()}));
+  ASSERT_EQ(Code(started), 0) << started.dump();
+  const std::int64_t trainBack = started["orderTrain"]["rewardBackTime"].get<std::int64_t>();
+  const std::int64_t truckBack = Now() + 45;  // delivered in this same second
+  ASSERT_LT(truckBack, trainBack);
+  struct Claim {
+    const char* what;
+    std::int64_t end;
+    std::function<Json(std::int64_t clientSecond)> call;
+    int notBack;
+  };
+  const Claim claims[] = {
+      {"the truck's reward", truckBack,
+       [&](std::int64_t s) { return Call("order.getReward", Json::array({user, kBoard, 1, s})); }, codes::kTruckNotBack},
+      {"a train carriage's reward", trainBack,
+       [&](std::int64_t s) { return Call("order.claimTrainReward", Json::array({user, kTrainSlot, id, 1, s})); },
+       codes::kTrainNotBack},
+  };
+  for (const Claim& c : claims) {
+    SCOPED_TRACE(c.what);
+    Step(c.end - 1 - Now());
+    for (std::int64_t clientSecond : {Now(), c.end, c.end + 5}) {
+      const Json before = State(Init());
+      EXPECT_EQ(Code(c.call(clientSecond)), c.notBack) << clientSecond;
+      EXPECT_EQ(State(Init()), before);
+    }
+    Step(1);
+    Json got = c.call(Now());
+    EXPECT_EQ(Code(got), 0) << got.dump();
+  }
 }
 
 // A broken order row stops the server at start-up with the table and column named.
