@@ -40,8 +40,14 @@ struct ConnectionLimits {
   std::chrono::milliseconds headerTimeout{5000};
   std::chrono::milliseconds bodyTimeout{30000};
   std::chrono::milliseconds writeTimeout{5000};  // each wait for the peer to take more of an answer
-  std::size_t maxConnections = 2048;             // a connection beyond them is closed at once
-  std::size_t maxConnectionsPerPeer = 1024;      // the same for one peer address
+  // A kept-alive connection waits this long for its next request, and serves this many: a phone
+  // sends a package every few seconds and keeps its connection between them.
+  std::chrono::milliseconds idleTimeout{60000};
+  std::size_t requestsPerConnection = 10000;
+  // The threads that run requests: enough for a full group of writes and every reader at once.
+  std::size_t workers = 96;
+  std::size_t maxConnections = 8192;         // a connection beyond them is refused with a code
+  std::size_t maxConnectionsPerPeer = 1024;  // the same for one peer address
 };
 
 struct ServerOptions {
