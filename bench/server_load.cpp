@@ -17,6 +17,7 @@
 // same): 1,000 sessions 1,010-1,860 packages/s, p99 0.62-1.24 s, x_anchor 1.4-5.6; 100 sessions
 // p99 67-135 ms, x_anchor 1.2-4.2. On two cores the spread is the machine's.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <httplib.h>
 
 #include <algorithm>
@@ -70,6 +71,22 @@ struct Result {
   std::int64_t unanswered = 0, unansweredPlanks = 0;  // grants whose answer never came: applied or not
 };
 
+// Paced sessions: the 1,000 a phone server must carry and the 5,000 it must still let in.
+constexpr auto kPacedRun = std::chrono::seconds(15);
+// Sessions come from one loopback address per 500, as players come from many addresses: the
+// front's per-address limit holds for each.
+constexpr int kSessionsPerAddress = 500;
+
+std::string SourceAddress(int n) { return "127.0.0." + std::to_string(2 + n / kSessionsPerAddress); }
+
+// A phone's pause between packages, 1–3 s; false when the run ends first.
+bool Pause(std::mt19937& rng, SteadyClock::time_point until) {
+  const auto pause = std::chrono::milliseconds(1000 + static_cast<int>(rng() % 2001));
+  if (SteadyClock::now() + pause >= until) return false;
+  std::this_thread::sleep_for(pause);
+  return true;
+}
+
 double Percentile(std::vector<double>& v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -80,6 +97,7 @@ class Player {
  public:
   Player(int port, std::string key, int n, const server::Clock& clock)
       : client_("127.0.0.1", port), key_(std::move(key)), name_("load-" + std::to_string(n)), clock_(clock) {
+    client_.set_interface(SourceAddress(n));
     client_.set_keep_alive(true);
     client_.set_tcp_nodelay(true);  // as the client's transport: the body is not held back
     client_.set_read_timeout(30, 0);
@@ -131,11 +149,12 @@ class Player {
     }
   }
 
-  // The mixed stream until `until`.
-  void Play(SteadyClock::time_point until, std::int64_t other, Result& r) {
+  // The mixed stream until `until`; paced, a pause of 1–3 s before each package.
+  void Play(SteadyClock::time_point until, std::int64_t other, bool paced, Result& r) {
     std::mt19937 rng(static_cast<unsigned>(userId_));
     bool canBuy = true;
     while (SteadyClock::now() < until) {
+      if (paced && !Pause(rng, until)) break;
       const int roll = static_cast<int>(rng() % 20);
       const std::int64_t now = clock_.NowSeconds();
       std::string api;
@@ -194,6 +213,8 @@ class Player {
   }
 
   std::int64_t userId() const { return userId_; }
+  // Ends the session's connection, so that the anchor's connections take its place.
+  void Disconnect() { client_.stop(); }
 
  private:
   httplib::Client client_;
@@ -209,6 +230,13 @@ class Player {
 
 void ServerLoad(benchmark::State& state) {
   const int sessions = static_cast<int>(state.range(0));
+  const bool paced = state.range(1) != 0;
+  // Each session and each anchor connection holds a socket at both ends.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
   const auto dir = std::filesystem::temp_directory_path() / ("bm-load-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "cdn");
   std::ofstream(dir / "cdn" / "static.txt") << std::string(1024, 'x');
@@ -236,10 +264,10 @@ void ServerLoad(benchmark::State& state) {
   std::vector<Result> results(sessions);
   double seconds = 0;
   for (auto _ : state) {
-    const auto start = SteadyClock::now(), until = start + kRun;
+    const auto start = SteadyClock::now(), until = start + (paced ? kPacedRun : kRun);
     std::vector<std::thread> threads;
     for (int i = 0; i < sessions; ++i)
-      threads.emplace_back([&, i] { players[i]->Play(until, players[(i + 1) % sessions]->userId(), results[i]); });
+      threads.emplace_back([&, i] { players[i]->Play(until, players[(i + 1) % sessions]->userId(), paced, results[i]); });
     for (auto& t : threads) t.join();
     seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
   }
@@ -260,8 +288,10 @@ void ServerLoad(benchmark::State& state) {
     const auto [seeds, planks] = players[i]->Owned();
     count(seeds - before[i].first, results[i].bought, results[i].unanswered);
     count(planks - before[i].second, results[i].planks, results[i].unansweredPlanks);
+    players[i]->Disconnect();
   }
-  // The anchor: as many GETs of a static file of the content mount, from as many connections.
+  // The anchor: as many GETs of a static file of the content mount, from as many connections,
+  // paced as the sessions were.
   const std::size_t total = all.latenciesMs.size();
   std::vector<std::vector<double>> anchor(sessions);
   {
@@ -269,11 +299,15 @@ void ServerLoad(benchmark::State& state) {
     for (int i = 0; i < sessions; ++i)
       threads.emplace_back([&, i] {
         httplib::Client c("127.0.0.1", port);
+        c.set_interface(SourceAddress(i));
         c.set_keep_alive(true);
         c.set_tcp_nodelay(true);
         c.set_read_timeout(30, 0);
         const std::size_t mine = total / sessions + (static_cast<std::size_t>(i) < total % sessions ? 1 : 0);
+        std::mt19937 rng(static_cast<unsigned>(i));
+        const auto until = SteadyClock::now() + kPacedRun + std::chrono::seconds(3);
         for (std::size_t k = 0; k < mine; ++k) {
+          if (paced) Pause(rng, until);
           auto start = SteadyClock::now();
           auto res = c.Get("/cdn/static.txt");
           anchor[i].push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
@@ -299,7 +333,15 @@ void ServerLoad(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 
-BENCHMARK(ServerLoad)->Arg(100)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ServerLoad)
+    ->ArgNames({"sessions", "paced"})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({5000, 1})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

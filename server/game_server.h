@@ -31,11 +31,12 @@ namespace content {
 class ContentRoot;
 }
 
-// How long a peer may take and how many connections are served at once. A request's line and
-// headers must arrive within headerTimeout and its body within bodyTimeout, or the connection is
-// closed (after an envelope when the request can still be answered). One address may hold at
-// most maxConnectionsPerPeer of the connections, so a peer that opens slow connections again and
-// again cannot take the places of the other players.
+// How long a peer may take and how many connections are open at once (server/http_front.h). A
+// request's line and headers must arrive within headerTimeout and its body within bodyTimeout, or
+// the connection is closed (after an envelope when the request can still be answered). One
+// address may hold at most maxConnectionsPerPeer of the connections, so a peer that opens slow
+// connections again and again cannot take the places of the other players; a connection past
+// either limit is answered with a refusal and closed.
 struct ConnectionLimits {
   std::chrono::milliseconds headerTimeout{5000};
   std::chrono::milliseconds bodyTimeout{30000};
