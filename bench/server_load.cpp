@@ -1,21 +1,24 @@
-// The game server under many players: N sessions (100 and 1,000) on loopback, each logged in
-// with its own SDK login and sending a mixed stream of real packages for a bounded time
-// ("game.sync", "visit.init" of the robot friend or another session, "item.quickBuy" of one unit,
-// the starting bench taken back and put down again and the starting lamp moved to and fro,
-// planks made and collected at the starting workshop, the first order delivered, "game.init"),
-// each session on its own kept-alive connection (TCP_NODELAY, as the client's transport). The
-// server's clock runs 20 times as fast, so a plank's 20 s end within the run. Reports packages
+// The game server under many players: N sessions on loopback, each logged in with its own SDK
+// login and sending a mixed stream of real packages for a bounded time ("game.sync", "visit.init"
+// of the robot friend or another session, "item.quickBuy" of one unit, the starting bench taken
+// back and put down again and the starting lamp moved to and fro, planks made and collected at the
+// starting workshop, the first order delivered, "game.init"), each session on its own kept-alive
+// connection (TCP_NODELAY, as the client's transport), from one loopback address per 500 sessions.
+// Closed loop (100 and 1,000 sessions, 3 s: the next package as soon as the last is answered) and
+// paced (1,000 and 5,000 sessions, 15 s: a pause of 1–3 s before each package, as a phone sends).
+// The server's clock runs 20 times as fast, so a plank's 20 s end within the run. Reports packages
 // per second, p50 and p99 latency, errors, the store's flushes, and checks afterwards that every
 // acknowledged grant (seeds bought, planks collected) is in the store ("lost"). Anchor, in the
-// same run: as many GET requests from as many connections for a static file of the same server's
-// content mount (the HTTP front's floor); x_anchor = p99 ÷ anchor p99. With statements kept per
-// connection and the checkpoint off the write connection, on a shared 15-core machine at load
-// 10–27 (seven runs): 1,000 sessions 1,380–2,290 packages/s, p99 0.50–0.95 s, x_anchor 1.8–4.6
-// (goal ≤ 3; 7.0–13.5 before); 100 sessions p99 50–140 ms, x_anchor 1.3–3.7.
-// 2026-12-29, pinned to two cores, load 4-9, four runs of one binary (the client's JSON type moved
-// to the engine's pool; the server keeps its own, and this program came out byte for byte the
-// same): 1,000 sessions 1,010-1,860 packages/s, p99 0.62-1.24 s, x_anchor 1.4-5.6; 100 sessions
-// p99 67-135 ms, x_anchor 1.2-4.2. On two cores the spread is the machine's.
+// same run: as many GET requests from as many connections (paced alike in the paced cases) for a
+// static file of the same server's content mount (the HTTP front's floor); x_anchor = p99 ÷
+// anchor p99.
+// 2026-12-30, the front keeping connections open on a fixed pool of workers and read-only
+// packages off the writer, shared 15-core machine at load 8–45, single runs: 1,000 closed
+// 1,260–1,750 packages/s, p99 0.70–0.89 s, x_anchor 3.2–5.0 (goal 3); 1,000 paced p99 28–162 ms
+// against an anchor of 0.7–3.7 ms, x_anchor 7–101 (goal 3; the writes' tail is the store's
+// commit and checkpoint, "game.sync" answers at p99 3 ms); 5,000 paced: all sessions in, 0
+// errors, 0 lost, 1,290–1,870 packages/s. Earlier (the front closing a connection after 5
+// requests): 1,000 closed x_anchor 1.4–5.6.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <httplib.h>

@@ -52,14 +52,18 @@ Json GroundJson(std::int64_t userId, Cell cell, const std::vector<store::PlacedB
 }
 
 Json GroundList(std::int64_t userId, const std::vector<store::PlacedBuilding>& town) {
+  const std::vector<CellLayers> cells = StartCells(town);
   wire::ObjectBuilder list;
-  for (const CellLayers& c : StartCells(town)) list[CellId(c.cell)] = GroundRecord(userId, c);
+  list.reserve(cells.size());
+  for (const CellLayers& c : cells) list.Append(CellId(c.cell)) = GroundRecord(userId, c);  // one per cell
   return list.Take();
 }
 
 Json BuildingList(const std::vector<store::PlacedBuilding>& town) {
   wire::ObjectBuilder list;
-  for (const store::PlacedBuilding& b : town) list[std::to_string(b.decorId)] = BuildingJson(b);
+  list.reserve(town.size());
+  // A decorId is the thing's key in the store: one member each.
+  for (const store::PlacedBuilding& b : town) list.Append(std::to_string(b.decorId)) = BuildingJson(b);
   return list.Take();
 }
 
