@@ -60,10 +60,17 @@ Json GroundList(std::int64_t userId, const std::vector<store::PlacedBuilding>& t
 }
 
 Json BuildingList(const std::vector<store::PlacedBuilding>& town) {
+  // A decorId met again keeps its first place and takes the later record; the look-up goes by the
+  // number, and the members stay where they are (room for every thing is reserved).
   wire::ObjectBuilder list;
   list.reserve(town.size());
-  // A decorId is the thing's key in the store: one member each.
-  for (const store::PlacedBuilding& b : town) list.Append(std::to_string(b.decorId)) = BuildingJson(b);
+  std::unordered_map<std::int64_t, Json*> at;
+  at.reserve(town.size());
+  for (const store::PlacedBuilding& b : town) {
+    auto [it, fresh] = at.try_emplace(b.decorId, nullptr);
+    if (fresh) it->second = &list.Append(std::to_string(b.decorId));
+    *it->second = BuildingJson(b);
+  }
   return list.Take();
 }
 
