@@ -8,6 +8,12 @@
 // against one flat array; us_per_thing 9.0, 10.4, 12.1, the anchor's own growing 3.0 to 4.2 with
 // the size). Before (the lists set member by member, one walk of the town per cell): x_anchor 4.4,
 // 11.6 and 24.8; 20,000 things took 2.9 s.
+// 2026-12-30, load 15, median of three repetitions, this program twice and the one before once
+// in turn: x_anchor 1.76 / 1.86 / 2.10 and 1.76 / 1.96 / 2.23 (growth from 1,000 to 20,000 things
+// 1.19–1.27) against 2.02 / 2.48 / 2.61 (growth 1.29): the lists reserve their members (growing
+// copied every member made so far, their keys being const), the ground list appends its cells
+// without a look-up and the building list looks decorIds up as numbers. Appending the buildings
+// without any look-up measured growth 1.02–1.03, but a decorId met twice must keep one member.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

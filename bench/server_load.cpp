@@ -1,22 +1,26 @@
-// The game server under many players: N sessions (100 and 1,000) on loopback, each logged in
-// with its own SDK login and sending a mixed stream of real packages for a bounded time
-// ("game.sync", "visit.init" of the robot friend or another session, "item.quickBuy" of one unit,
-// the starting bench taken back and put down again and the starting lamp moved to and fro,
-// planks made and collected at the starting workshop, the first order delivered, "game.init"),
-// each session on its own kept-alive connection (TCP_NODELAY, as the client's transport). The
-// server's clock runs 20 times as fast, so a plank's 20 s end within the run. Reports packages
+// The game server under many players: N sessions on loopback, each logged in with its own SDK
+// login and sending a mixed stream of real packages for a bounded time ("game.sync", "visit.init"
+// of the robot friend or another session, "item.quickBuy" of one unit, the starting bench taken
+// back and put down again and the starting lamp moved to and fro, planks made and collected at the
+// starting workshop, the first order delivered, "game.init"), each session on its own kept-alive
+// connection (TCP_NODELAY, as the client's transport), from one loopback address per 500 sessions.
+// Closed loop (100 and 1,000 sessions, 3 s: the next package as soon as the last is answered) and
+// paced (1,000 and 5,000 sessions, 15 s: a pause of 1–3 s before each package, as a phone sends).
+// The server's clock runs 20 times as fast, so a plank's 20 s end within the run. Reports packages
 // per second, p50 and p99 latency, errors, the store's flushes, and checks afterwards that every
 // acknowledged grant (seeds bought, planks collected) is in the store ("lost"). Anchor, in the
-// same run: as many GET requests from as many connections for a static file of the same server's
-// content mount (the HTTP front's floor); x_anchor = p99 ÷ anchor p99. With statements kept per
-// connection and the checkpoint off the write connection, on a shared 15-core machine at load
-// 10–27 (seven runs): 1,000 sessions 1,380–2,290 packages/s, p99 0.50–0.95 s, x_anchor 1.8–4.6
-// (goal ≤ 3; 7.0–13.5 before); 100 sessions p99 50–140 ms, x_anchor 1.3–3.7.
-// 2026-12-29, pinned to two cores, load 4-9, four runs of one binary (the client's JSON type moved
-// to the engine's pool; the server keeps its own, and this program came out byte for byte the
-// same): 1,000 sessions 1,010-1,860 packages/s, p99 0.62-1.24 s, x_anchor 1.4-5.6; 100 sessions
-// p99 67-135 ms, x_anchor 1.2-4.2. On two cores the spread is the machine's.
+// same run: as many GET requests from as many connections (paced alike in the paced cases) for a
+// static file of the same server's content mount (the HTTP front's floor); x_anchor = p99 ÷
+// anchor p99.
+// 2026-12-30, the front keeping connections open on a fixed pool of workers and read-only
+// packages off the writer, shared 15-core machine at load 8–45, single runs: 1,000 closed
+// 1,260–1,750 packages/s, p99 0.70–0.89 s, x_anchor 3.2–5.0 (goal 3); 1,000 paced p99 28–162 ms
+// against an anchor of 0.7–3.7 ms, x_anchor 7–101 (goal 3; the writes' tail is the store's
+// commit and checkpoint, "game.sync" answers at p99 3 ms); 5,000 paced: all sessions in, 0
+// errors, 0 lost, 1,290–1,870 packages/s. Earlier (the front closing a connection after 5
+// requests): 1,000 closed x_anchor 1.4–5.6.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <httplib.h>
 
 #include <algorithm>
@@ -70,6 +74,22 @@ struct Result {
   std::int64_t unanswered = 0, unansweredPlanks = 0;  // grants whose answer never came: applied or not
 };
 
+// Paced sessions: the 1,000 a phone server must carry and the 5,000 it must still let in.
+constexpr auto kPacedRun = std::chrono::seconds(15);
+// Sessions come from one loopback address per 500, as players come from many addresses: the
+// front's per-address limit holds for each.
+constexpr int kSessionsPerAddress = 500;
+
+std::string SourceAddress(int n) { return "127.0.0." + std::to_string(2 + n / kSessionsPerAddress); }
+
+// A phone's pause between packages, 1–3 s; false when the run ends first.
+bool Pause(std::mt19937& rng, SteadyClock::time_point until) {
+  const auto pause = std::chrono::milliseconds(1000 + static_cast<int>(rng() % 2001));
+  if (SteadyClock::now() + pause >= until) return false;
+  std::this_thread::sleep_for(pause);
+  return true;
+}
+
 double Percentile(std::vector<double>& v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -80,6 +100,7 @@ class Player {
  public:
   Player(int port, std::string key, int n, const server::Clock& clock)
       : client_("127.0.0.1", port), key_(std::move(key)), name_("load-" + std::to_string(n)), clock_(clock) {
+    client_.set_interface(SourceAddress(n));
     client_.set_keep_alive(true);
     client_.set_tcp_nodelay(true);  // as the client's transport: the body is not held back
     client_.set_read_timeout(30, 0);
@@ -131,11 +152,12 @@ class Player {
     }
   }
 
-  // The mixed stream until `until`.
-  void Play(SteadyClock::time_point until, std::int64_t other, Result& r) {
+  // The mixed stream until `until`; paced, a pause of 1–3 s before each package.
+  void Play(SteadyClock::time_point until, std::int64_t other, bool paced, Result& r) {
     std::mt19937 rng(static_cast<unsigned>(userId_));
     bool canBuy = true;
     while (SteadyClock::now() < until) {
+      if (paced && !Pause(rng, until)) break;
       const int roll = static_cast<int>(rng() % 20);
       const std::int64_t now = clock_.NowSeconds();
       std::string api;
@@ -194,6 +216,8 @@ class Player {
   }
 
   std::int64_t userId() const { return userId_; }
+  // Ends the session's connection, so that the anchor's connections take its place.
+  void Disconnect() { client_.stop(); }
 
  private:
   httplib::Client client_;
@@ -209,6 +233,13 @@ class Player {
 
 void ServerLoad(benchmark::State& state) {
   const int sessions = static_cast<int>(state.range(0));
+  const bool paced = state.range(1) != 0;
+  // Each session and each anchor connection holds a socket at both ends.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
   const auto dir = std::filesystem::temp_directory_path() / ("bm-load-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "cdn");
   std::ofstream(dir / "cdn" / "static.txt") << std::string(1024, 'x');
@@ -236,10 +267,10 @@ void ServerLoad(benchmark::State& state) {
   std::vector<Result> results(sessions);
   double seconds = 0;
   for (auto _ : state) {
-    const auto start = SteadyClock::now(), until = start + kRun;
+    const auto start = SteadyClock::now(), until = start + (paced ? kPacedRun : kRun);
     std::vector<std::thread> threads;
     for (int i = 0; i < sessions; ++i)
-      threads.emplace_back([&, i] { players[i]->Play(until, players[(i + 1) % sessions]->userId(), results[i]); });
+      threads.emplace_back([&, i] { players[i]->Play(until, players[(i + 1) % sessions]->userId(), paced, results[i]); });
     for (auto& t : threads) t.join();
     seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
   }
@@ -260,8 +291,10 @@ void ServerLoad(benchmark::State& state) {
     const auto [seeds, planks] = players[i]->Owned();
     count(seeds - before[i].first, results[i].bought, results[i].unanswered);
     count(planks - before[i].second, results[i].planks, results[i].unansweredPlanks);
+    players[i]->Disconnect();
   }
-  // The anchor: as many GETs of a static file of the content mount, from as many connections.
+  // The anchor: as many GETs of a static file of the content mount, from as many connections,
+  // paced as the sessions were.
   const std::size_t total = all.latenciesMs.size();
   std::vector<std::vector<double>> anchor(sessions);
   {
@@ -269,11 +302,15 @@ void ServerLoad(benchmark::State& state) {
     for (int i = 0; i < sessions; ++i)
       threads.emplace_back([&, i] {
         httplib::Client c("127.0.0.1", port);
+        c.set_interface(SourceAddress(i));
         c.set_keep_alive(true);
         c.set_tcp_nodelay(true);
         c.set_read_timeout(30, 0);
         const std::size_t mine = total / sessions + (static_cast<std::size_t>(i) < total % sessions ? 1 : 0);
+        std::mt19937 rng(static_cast<unsigned>(i));
+        const auto until = SteadyClock::now() + kPacedRun + std::chrono::seconds(3);
         for (std::size_t k = 0; k < mine; ++k) {
+          if (paced) Pause(rng, until);
           auto start = SteadyClock::now();
           auto res = c.Get("/cdn/static.txt");
           anchor[i].push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
@@ -302,7 +339,15 @@ void ServerLoad(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 
-BENCHMARK(ServerLoad)->Arg(100)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ServerLoad)
+    ->ArgNames({"sessions", "paced"})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({5000, 1})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

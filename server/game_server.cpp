@@ -34,7 +34,12 @@ GameServer::~GameServer() { Stop(); }
 
 bool GameServer::Start(std::string* error) {
   if (http_) return true;
-  auto http = MakeHttpFront(options_.connections);
+  const char* answerType = options_.zip ? "text/plain" : "application/json";
+  // A connection past the front's limits learns why before it is closed; nothing of it ran.
+  auto http = MakeHttpFront(
+      options_.connections,
+      [this] { return Encode(nullptr, runner_.Failure(codes::kServerError, "the server takes no more connections now")); },
+      answerType);
   // Bodies longer than this are skipped unread and answered as too large.
   http->set_payload_max_length(options_.maxBodyBytes);
   // The library's default SO_REUSEPORT lets a second server bind the same port and take half
@@ -46,14 +51,11 @@ bool GameServer::Start(std::string* error) {
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   });
-  // Bounds how long Stop waits for an idle kept-alive connection.
-  http->set_keep_alive_timeout(1);
   if (options_.content) {
     options_.content->Resume();
     options_.content->Mount(*http);  // before the catch-all routes
   }
   const char* kAny = R"(/.*)";
-  const char* answerType = options_.zip ? "text/plain" : "application/json";
   // The payment vendor's notices of paid orders, ahead of the package routes (a route that reads
   // its own body, as the library tries those first).
   http->Post(wire::kVendorPayPath, [this](const httplib::Request&, httplib::Response& res,

@@ -31,17 +31,24 @@ namespace content {
 class ContentRoot;
 }
 
-// How long a peer may take and how many connections are served at once. A request's line and
-// headers must arrive within headerTimeout and its body within bodyTimeout, or the connection is
-// closed (after an envelope when the request can still be answered). One address may hold at
-// most maxConnectionsPerPeer of the connections, so a peer that opens slow connections again and
-// again cannot take the places of the other players.
+// How long a peer may take and how many connections are open at once (server/http_front.h). A
+// request's line and headers must arrive within headerTimeout and its body within bodyTimeout, or
+// the connection is closed (after an envelope when the request can still be answered). One
+// address may hold at most maxConnectionsPerPeer of the connections, so a peer that opens slow
+// connections again and again cannot take the places of the other players; a connection past
+// either limit is answered with a refusal and closed.
 struct ConnectionLimits {
   std::chrono::milliseconds headerTimeout{5000};
   std::chrono::milliseconds bodyTimeout{30000};
   std::chrono::milliseconds writeTimeout{5000};  // each wait for the peer to take more of an answer
-  std::size_t maxConnections = 2048;             // a connection beyond them is closed at once
-  std::size_t maxConnectionsPerPeer = 1024;      // the same for one peer address
+  // A kept-alive connection waits this long for its next request, and serves this many: a phone
+  // sends a package every few seconds and keeps its connection between them.
+  std::chrono::milliseconds idleTimeout{60000};
+  std::size_t requestsPerConnection = 10000;
+  // The threads that run requests: enough for a full group of writes and every reader at once.
+  std::size_t workers = 96;
+  std::size_t maxConnections = 8192;         // a connection beyond them is refused with a code
+  std::size_t maxConnectionsPerPeer = 1024;  // the same for one peer address
 };
 
 struct ServerOptions {

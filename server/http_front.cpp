@@ -4,29 +4,47 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <functional>
-#include <list>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace server {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// How often a wait looks whether the server is stopping.
-constexpr std::chrono::milliseconds kStep{25};
+// How often a wait looks whether the server is stopping, and how often deadlines are looked at.
+constexpr std::chrono::milliseconds kFrontStep{25};
+// A request head longer than this, or this much of a body, is handed to a worker as it stands: the
+// library refuses the head, or the worker reads the rest of the body itself.
+constexpr std::size_t kMaxGatheredHead = 64 * 1024;
+constexpr std::size_t kMaxGatheredRequest = 1 << 20;
+// An answer beyond this much waiting in memory is sent by its worker before it writes more.
+constexpr std::size_t kMaxBufferedAnswer = 1 << 20;
+// A refused connection is read and dropped for this long after its answer, so that closing it does
+// not reset the answer away; at most this many linger at once.
+constexpr std::chrono::milliseconds kRefusalLinger{1000};
+constexpr std::size_t kMaxLingering = 256;
 
-// Set on a connection's worker thread.
-thread_local bool tServing = false;
-// Set by a handler on the connection's thread.
+// Set by a handler on a worker's thread.
 thread_local bool tCloseAfterAnswer = false;
 
 // 1 when the socket is ready for `events`, 0 when the deadline passed or the server stops, -1 on
@@ -37,7 +55,7 @@ int WaitFor(int sock, short events, SteadyClock::time_point deadline, const std:
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
     if (left.count() <= 0) return 0;
     pollfd p{sock, events, 0};
-    int n = poll(&p, 1, static_cast<int>(std::min(left, kStep).count()));
+    int n = poll(&p, 1, static_cast<int>(std::min(left, kFrontStep).count()));
     if (n > 0) return 1;  // an error or hang-up shows in the recv or send that follows
     if (n < 0 && errno != EINTR) return -1;
   }
@@ -62,13 +80,135 @@ void Address(int sock, bool peer, std::string& ip, int& port) {
   ip = text;
 }
 
-// One connection's socket as the library reads and writes it. Reads are buffered (the library
-// reads request heads a byte at a time) and wait at most until the deadline of the request's
-// current part: its head (line and headers, up to the blank line), then its body.
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view TrimSpaces(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// Whether the request at the start of `data` can be handed to a worker: it has arrived whole, or
+// it is of a kind the worker reads itself (an oversized or unusual head, a body past
+// kMaxGatheredRequest, a peer waiting for "100 Continue"). `headDone` tells whether its head
+// has arrived.
+bool RequestReady(std::string_view data, bool& headDone) {
+  headDone = false;
+  const std::size_t headEnd = data.find("\r\n\r\n");
+  if (headEnd == std::string_view::npos) return data.size() > kMaxGatheredHead;
+  headDone = true;
+  const std::size_t bodyStart = headEnd + 4;
+  if (data.size() >= kMaxGatheredRequest) return true;
+  std::string_view head = data.substr(0, headEnd + 2);
+  bool chunked = false;
+  std::optional<std::size_t> length;
+  for (std::size_t line = head.find("\r\n"); line != std::string_view::npos && line + 2 < head.size();) {
+    const std::size_t next = head.find("\r\n", line + 2);
+    std::string_view field = head.substr(line + 2, next - line - 2);
+    line = next;
+    const std::size_t colon = field.find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string_view name = TrimSpaces(field.substr(0, colon)), value = TrimSpaces(field.substr(colon + 1));
+    if (EqualsNoCase(name, "Expect")) return true;
+    if (EqualsNoCase(name, "Transfer-Encoding")) chunked = true;  // only chunked is served
+    if (EqualsNoCase(name, "Content-Length")) {
+      std::size_t n = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (ec != std::errc() || end != value.data() + value.size()) return true;  // the library refuses it
+      length = n;
+    }
+  }
+  if (chunked) {
+    // Chunk by chunk: a size line, its data and a line end, until the chunk of size 0 and the
+    // empty line after its trailers.
+    std::size_t at = bodyStart;
+    for (;;) {
+      const std::size_t eol = data.find("\r\n", at);
+      if (eol == std::string_view::npos) return false;
+      std::string_view sizeText = data.substr(at, eol - at);
+      sizeText = sizeText.substr(0, sizeText.find(';'));
+      std::size_t size = 0;
+      auto [end, ec] = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size, 16);
+      if (ec != std::errc() || sizeText.empty()) return true;  // the library refuses it
+      if (size == 0) {
+        if (data.substr(eol + 2, 2) == "\r\n") return true;
+        return data.find("\r\n\r\n", eol) != std::string_view::npos;
+      }
+      if (size > data.size()) return false;
+      at = eol + 2 + size + 2;
+      if (at > data.size()) return false;
+    }
+  }
+  return !length || data.size() - bodyStart >= *length;
+}
+
+// One open connection. The poller owns it; while a worker serves it, only that worker touches it.
+struct Connection {
+  enum class State { kIdle, kGathering, kServing, kWriting, kLingering };
+  int sock = -1;
+  std::string ip;
+  State state = State::kIdle;
+  SteadyClock::time_point deadline;
+  bool headDone = false;  // of the request being gathered
+  bool expired = false;   // handed over because its body's deadline passed
+  bool close = false;     // after the answer waiting in `out`
+  std::size_t served = 0;
+  std::string in;         // received and not yet served
+  std::size_t inOffset = 0;
+  std::string out;        // answered and not yet sent
+  std::size_t outOffset = 0;
+
+  // Sends what the socket takes now; false on an error.
+  bool SendSome() {
+    while (outOffset < out.size()) {
+      ssize_t n = send(sock, out.data() + outOffset, out.size() - outOffset, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) {
+        outOffset += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+      if (n < 0 && errno == EINTR) continue;
+      return false;
+    }
+    out.clear();
+    outOffset = 0;
+    return true;
+  }
+  // Takes what has arrived; false when the peer has closed or failed.
+  bool ReceiveSome() {
+    char buffer[16384];
+    for (;;) {
+      ssize_t n = recv(sock, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) {
+        in.append(buffer, static_cast<std::size_t>(n));
+        // The rest waits in the socket until this much has been handed over.
+        if (static_cast<std::size_t>(n) < sizeof buffer || in.size() - inOffset >= kMaxGatheredRequest) return true;
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+      if (n < 0 && errno == EINTR) continue;
+      return false;
+    }
+  }
+  std::string_view Unserved() const { return std::string_view(in).substr(inOffset); }
+  void DropServed() {
+    in.erase(0, inOffset);
+    inOffset = 0;
+  }
+};
+
+// A connection as the library reads and writes it on a worker. Reads come from what the poller
+// gathered; past it (a request it hands over unfinished) they wait at most until the deadline of
+// the request's current part: its head (line and headers, up to the blank line), then its body.
+// Writes go to the connection's answer buffer, which the worker and then the poller send.
 class PeerStream final : public httplib::Stream {
  public:
-  PeerStream(int sock, const ConnectionLimits& limits, std::function<bool()> stopped)
-      : sock_(sock), limits_(limits), stopped_(std::move(stopped)) {}
+  PeerStream(Connection& c, const ConnectionLimits& limits, std::function<bool()> stopped)
+      : c_(c), limits_(limits), stopped_(std::move(stopped)) {}
 
   void BeginRequest() {
     inHead_ = true;
@@ -76,53 +216,61 @@ class PeerStream final : public httplib::Stream {
     deadline_ = SteadyClock::now() + limits_.headerTimeout;
   }
   bool timedOut() const { return timedOut_; }
-  bool HasBuffered() const { return offset_ < filled_; }
+  bool failed() const { return failed_; }
 
   bool is_readable() const override {
-    if (HasBuffered()) return true;
-    if (WaitFor(sock_, POLLIN, deadline_, stopped_) == 1) return true;
+    if (!c_.Unserved().empty()) return true;
+    if (!c_.expired && WaitFor(c_.sock, POLLIN, deadline_, stopped_) == 1) return true;
     timedOut_ = true;
     return false;
   }
 
-  bool is_writable() const override {
-    return WaitFor(sock_, POLLOUT, SteadyClock::now() + limits_.writeTimeout, nullptr) == 1;
-  }
+  bool is_writable() const override { return !failed_; }
 
   ssize_t read(char* ptr, size_t size) override {
-    while (!HasBuffered()) {
-      int ready = WaitFor(sock_, POLLIN, deadline_, stopped_);
+    while (c_.Unserved().empty()) {
+      // A peer may wait for what was written so far (an interim "100 Continue") before it sends on.
+      if (!Flush()) return -1;
+      int ready = c_.expired ? 0 : WaitFor(c_.sock, POLLIN, deadline_, stopped_);
       if (ready != 1) {
         if (ready == 0) timedOut_ = true;
         return -1;
       }
-      ssize_t n = recv(sock_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+      char buffer[4096];
+      ssize_t n = recv(c_.sock, buffer, sizeof buffer, MSG_DONTWAIT);
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
       if (n <= 0) return n;
-      offset_ = 0;
-      filled_ = static_cast<std::size_t>(n);
+      c_.in.append(buffer, static_cast<std::size_t>(n));
     }
-    std::size_t n = std::min(size, filled_ - offset_);
-    std::memcpy(ptr, buffer_ + offset_, n);
-    offset_ += n;
+    std::string_view rest = c_.Unserved();
+    std::size_t n = std::min(size, rest.size());
+    std::memcpy(ptr, rest.data(), n);
+    c_.inOffset += n;
     if (inHead_) FollowHead(ptr, n);
     return static_cast<ssize_t>(n);
   }
 
-  // Sends what the socket takes now, waiting up to the write time-out for room.
   ssize_t write(const char* ptr, size_t size) override {
-    auto deadline = SteadyClock::now() + limits_.writeTimeout;
-    for (;;) {
-      ssize_t n = send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n >= 0) return n;
-      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
-      if (WaitFor(sock_, POLLOUT, deadline, nullptr) != 1) return -1;
-    }
+    if (failed_) return -1;
+    c_.out.append(ptr, size);
+    if (c_.out.size() - c_.outOffset > kMaxBufferedAnswer && !Flush()) return -1;
+    return static_cast<ssize_t>(size);
   }
 
-  void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(sock_, true, ip, port); }
-  void get_local_ip_and_port(std::string& ip, int& port) const override { Address(sock_, false, ip, port); }
-  socket_t socket() const override { return sock_; }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(c_.sock, true, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { Address(c_.sock, false, ip, port); }
+  socket_t socket() const override { return c_.sock; }
+
+  // Sends the whole answer buffer, waiting up to the write time-out each time for room.
+  bool Flush() {
+    while (!failed_ && c_.outOffset < c_.out.size()) {
+      if (!c_.SendSome() ||
+          (c_.outOffset < c_.out.size() &&
+           WaitFor(c_.sock, POLLOUT, SteadyClock::now() + limits_.writeTimeout, nullptr) != 1))
+        failed_ = true;
+    }
+    return !failed_;
+  }
 
  private:
   // The head ends with an empty line; from there the body's deadline applies.
@@ -136,180 +284,425 @@ class PeerStream final : public httplib::Stream {
     }
   }
 
-  int sock_;
+  Connection& c_;
   const ConnectionLimits& limits_;
   std::function<bool()> stopped_;
-  char buffer_[4096];
-  std::size_t offset_ = 0, filled_ = 0;
   bool inHead_ = true;
   std::uint32_t lastFour_ = 0;
   SteadyClock::time_point deadline_ = SteadyClock::now();
   mutable bool timedOut_ = false;
+  bool failed_ = false;
 };
 
-// One thread per connection, at most `limit` at once; the library hands each accepted
-// connection over as a job that serves it.
-class ConnectionThreads final : public httplib::TaskQueue {
- public:
-  explicit ConnectionThreads(std::size_t limit) : limit_(limit) {}
-  ~ConnectionThreads() override { shutdown(); }
-
-  // The library hands over each accepted connection here; it is admitted (or closed) at once on
-  // the accepting thread, which then starts its worker through Start.
-  void enqueue(std::function<void()> fn) override { fn(); }
-
-  // A worker thread for an admitted connection; false when `limit` of them run already.
-  bool Start(std::function<void()> fn) {
-    std::unique_lock lock(mutex_);
-    Reap();
-    if (running_ >= limit_) return false;
-    ++running_;
-    Worker& worker = workers_.emplace_back();
-    // The worker marks itself done under the lock, which is held until its thread is stored.
-    worker.thread = std::thread([this, &worker, fn = std::move(fn)] {
-      fn();
-      std::lock_guard done(mutex_);
-      --running_;
-      worker.done = true;
-    });
-    return true;
-  }
-
-  // Waits for every connection to end (the server has stopped, so they end promptly).
-  void shutdown() override {
-    std::list<Worker> all;
-    {
-      std::lock_guard lock(mutex_);
-      all.swap(workers_);
-    }
-    for (Worker& w : all)
-      if (w.thread.joinable()) w.thread.join();
-  }
-
- private:
-  struct Worker {
-    std::thread thread;
-    bool done = false;
-  };
-
-  // Joins the threads that have finished; called with the lock held.
-  void Reap() {
-    for (auto it = workers_.begin(); it != workers_.end();) {
-      if (it->done) {
-        it->thread.join();
-        it = workers_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-
-  std::size_t limit_;
-  std::mutex mutex_;
-  std::list<Worker> workers_;
-  std::size_t running_ = 0;
-};
-
-// How many connections each peer address holds; a connection past the per-peer limit is not
-// served. A slot is taken for the life of the connection.
+// How many connections each peer address holds, and how many all of them hold.
 class PeerCounts {
  public:
-  explicit PeerCounts(std::size_t limit) : limit_(limit) {}
+  PeerCounts(std::size_t total, std::size_t perPeer) : total_(total), perPeer_(perPeer) {}
   bool Take(const std::string& ip) {
     std::lock_guard lock(mutex_);
+    if (all_ >= total_) return false;
     std::size_t& n = counts_[ip];
-    if (n >= limit_) {
+    if (n >= perPeer_) {
       if (n == 0) counts_.erase(ip);
       return false;
     }
     ++n;
+    ++all_;
     return true;
   }
   void Give(const std::string& ip) {
     std::lock_guard lock(mutex_);
     auto it = counts_.find(ip);
-    if (it != counts_.end() && --it->second == 0) counts_.erase(it);
+    if (it == counts_.end()) return;
+    --all_;
+    if (--it->second == 0) counts_.erase(it);
   }
 
  private:
-  std::size_t limit_;
+  std::size_t total_, perPeer_;
   std::mutex mutex_;
+  std::size_t all_ = 0;
   std::map<std::string, std::size_t> counts_;
+};
+
+// The poller and the worker pool. Connections come in from the accepting thread (Admit), are
+// watched here until a request has arrived, run on a worker (`serve`), and come back.
+class Poller {
+ public:
+  using Serve = std::function<void(Connection&)>;
+
+  Poller(const ConnectionLimits& limits, Serve serve, std::function<std::string()> refusal)
+      : limits_(limits),
+        serve_(std::move(serve)),
+        refusal_(std::move(refusal)),
+        peers_(std::max<std::size_t>(limits.maxConnections, 1), std::max<std::size_t>(limits.maxConnectionsPerPeer, 1)),
+        workerCount_(std::max<std::size_t>(limits.workers, 1)),
+        epoll_(epoll_create1(EPOLL_CLOEXEC)),
+        wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = wake_;
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &e);
+    loop_ = std::thread([this] { Loop(); });
+    for (std::size_t i = 0; i < workerCount_; ++i)
+      workers_.emplace_back([this] { Work(); });
+  }
+  ~Poller() { Stop(); }
+
+  // On the accepting thread: a connection within the limits is watched for its requests; one
+  // past them is answered with the refusal and closed.
+  void Admit(int sock) {
+    auto c = std::make_unique<Connection>();
+    c->sock = sock;
+    int port = 0;
+    Address(sock, true, c->ip, port);
+    if (peers_.Take(c->ip)) {
+      c->deadline = SteadyClock::now() + limits_.idleTimeout;
+    } else {
+      c->ip.clear();  // holds no place
+      c->out = refusal_();
+      c->SendSome();
+      ::shutdown(sock, SHUT_WR);
+      c->state = Connection::State::kLingering;
+      c->deadline = SteadyClock::now() + kRefusalLinger;
+      if (lingering_.fetch_add(1) >= kMaxLingering) {
+        --lingering_;
+        ::close(sock);
+        return;
+      }
+    }
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) {
+        CloseNow(*c);
+        return;
+      }
+      incoming_.push_back(std::move(c));
+    }
+    Wake();
+  }
+
+  // Closes what waits, lets the workers finish the requests they run, and ends the threads.
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      stopping_ = true;
+    }
+    ready_.notify_all();
+    for (auto& w : workers_) w.join();
+    Wake();
+    loop_.join();
+    close(epoll_);
+    close(wake_);
+  }
+
+  bool stopping() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+  }
+
+ private:
+  void Wake() {
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+  }
+
+  void CloseNow(Connection& c) {
+    if (c.sock < 0) return;
+    if (c.state == Connection::State::kLingering) --lingering_;
+    ::shutdown(c.sock, SHUT_RDWR);
+    ::close(c.sock);
+    c.sock = -1;
+    if (!c.ip.empty()) peers_.Give(c.ip);
+  }
+
+  void Watch(Connection& c, std::uint32_t events, int op) {
+    epoll_event e{};
+    e.events = events;
+    e.data.fd = c.sock;
+    epoll_ctl(epoll_, op, c.sock, &e);
+  }
+
+  void Close(int sock) {
+    auto it = open_.find(sock);
+    if (it == open_.end()) return;
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, sock, nullptr);
+    CloseNow(*it->second);
+    open_.erase(it);
+  }
+
+  // A connection with nothing to send: served again at once when a whole request is waiting,
+  // else watched for the rest of it or for the next one.
+  void Listen(Connection& c, int op) {
+    const auto now = SteadyClock::now();
+    if (c.Unserved().empty()) {
+      c.state = Connection::State::kIdle;
+      c.deadline = now + limits_.idleTimeout;
+    } else {
+      const bool wasHead = c.state == Connection::State::kGathering && c.headDone;
+      if (c.state != Connection::State::kGathering) {
+        c.state = Connection::State::kGathering;
+        c.headDone = false;
+        c.deadline = now + limits_.headerTimeout;
+      }
+      bool headDone = false;
+      if (RequestReady(c.Unserved(), headDone)) {
+        if (op == EPOLL_CTL_MOD) epoll_ctl(epoll_, EPOLL_CTL_DEL, c.sock, nullptr);
+        Hand(c);
+        return;
+      }
+      if (headDone && !wasHead) c.deadline = now + limits_.bodyTimeout;
+      c.headDone = headDone;
+    }
+    Watch(c, EPOLLIN | EPOLLRDHUP, op);
+  }
+
+  void Hand(Connection& c) {
+    c.state = Connection::State::kServing;
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(&c);
+    }
+    ready_.notify_one();
+  }
+
+  void OnEvent(Connection& c, std::uint32_t events) {
+    using State = Connection::State;
+    if (c.state == State::kWriting) {
+      if (!c.SendSome() || (events & (EPOLLERR | EPOLLHUP))) return Close(c.sock);
+      if (c.outOffset < c.out.size()) {
+        c.deadline = SteadyClock::now() + limits_.writeTimeout;
+        return;
+      }
+      if (c.close) return Close(c.sock);
+      return Listen(c, EPOLL_CTL_MOD);
+    }
+    const bool open = c.ReceiveSome();
+    if (c.state == State::kLingering) {
+      c.in.clear();
+      if (!open) Close(c.sock);
+      return;
+    }
+    if (!open || (events & EPOLLERR)) return Close(c.sock);
+    if (c.Unserved().empty()) return;
+    Listen(c, EPOLL_CTL_MOD);
+  }
+
+  // Connections whose deadline passed: an idle or lingering one and a slow head are closed; a
+  // slow body goes to a worker, so that the peer learns why it is cut off; a slow reader of its
+  // answer is closed.
+  void Expire(SteadyClock::time_point now) {
+    using State = Connection::State;
+    std::vector<int> late;
+    for (auto& [sock, c] : open_) {
+      if (c->state == State::kServing || c->deadline > now) continue;
+      if (c->state == State::kGathering && c->headDone) {
+        epoll_ctl(epoll_, EPOLL_CTL_DEL, sock, nullptr);
+        c->expired = true;
+        Hand(*c);
+      } else {
+        late.push_back(sock);
+      }
+    }
+    for (int sock : late) Close(sock);
+  }
+
+  // A connection a worker has served: its answer goes out as the peer takes it.
+  void Returned(Connection& c) {
+    c.expired = false;
+    if (c.outOffset < c.out.size()) {
+      c.state = Connection::State::kWriting;
+      c.deadline = SteadyClock::now() + limits_.writeTimeout;
+      Watch(c, EPOLLOUT, EPOLL_CTL_ADD);
+    } else if (c.close) {
+      Close(c.sock);
+    } else {
+      Listen(c, EPOLL_CTL_ADD);
+    }
+  }
+
+  void Loop() {
+    std::vector<epoll_event> events(256);
+    auto nextScan = SteadyClock::now() + kFrontStep;
+    for (;;) {
+      const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()),
+                               static_cast<int>(kFrontStep.count()));
+      std::vector<std::unique_ptr<Connection>> incoming;
+      std::vector<Connection*> back;
+      bool stop = false;
+      {
+        std::lock_guard lock(mutex_);
+        incoming.swap(incoming_);
+        back.swap(returned_);
+        stop = stopping_ && workers_done_;
+      }
+      for (auto& c : incoming) {
+        Connection& ref = *c;
+        open_.emplace(ref.sock, std::move(c));
+        if (ref.state == Connection::State::kLingering)
+          Watch(ref, EPOLLIN | EPOLLRDHUP, EPOLL_CTL_ADD);
+        else
+          Listen(ref, EPOLL_CTL_ADD);
+      }
+      for (Connection* c : back) Returned(*c);
+      for (int i = 0; i < n; ++i) {
+        if (events[i].data.fd == wake_) {
+          std::uint64_t count;
+          [[maybe_unused]] ssize_t r = ::read(wake_, &count, sizeof count);
+          continue;
+        }
+        auto it = open_.find(events[i].data.fd);
+        if (it != open_.end() && it->second->state != Connection::State::kServing) OnEvent(*it->second, events[i].events);
+      }
+      const auto now = SteadyClock::now();
+      if (now >= nextScan) {
+        Expire(now);
+        nextScan = now + kFrontStep;
+      }
+      if (stop) break;
+    }
+    for (auto& [sock, c] : open_) {
+      // An answer that is ready goes out as far as the socket takes it now.
+      c->SendSome();
+      CloseNow(*c);
+    }
+    open_.clear();
+  }
+
+  void Work() {
+    for (;;) {
+      Connection* c = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) {
+          // Requests not begun are dropped with their connections when the poller ends.
+          if (++stoppedWorkers_ == workerCount_) workers_done_ = true;
+          return;
+        }
+        c = queue_.front();
+        queue_.pop_front();
+      }
+      serve_(*c);
+      c->DropServed();
+      {
+        std::lock_guard lock(mutex_);
+        returned_.push_back(c);
+      }
+      Wake();
+    }
+  }
+
+  const ConnectionLimits& limits_;
+  Serve serve_;
+  std::function<std::string()> refusal_;
+  PeerCounts peers_;
+  std::size_t workerCount_;
+  int epoll_, wake_;
+  std::atomic<std::size_t> lingering_{0};
+  std::unordered_map<int, std::unique_ptr<Connection>> open_;  // the poller's thread only
+
+  mutable std::mutex mutex_;
+  std::condition_variable ready_;
+  bool stopping_ = false, workers_done_ = false;
+  std::size_t stoppedWorkers_ = 0;
+  std::vector<std::unique_ptr<Connection>> incoming_;
+  std::deque<Connection*> queue_;
+  std::vector<Connection*> returned_;
+
+  std::thread loop_;
+  std::vector<std::thread> workers_;
+};
+
+// The library hands each accepted connection over as a job; it is admitted on the accepting
+// thread. Its shutdown, once the library has stopped listening, ends the poller.
+class AdmitQueue final : public httplib::TaskQueue {
+ public:
+  explicit AdmitQueue(std::unique_ptr<Poller>& poller) : poller_(poller) {}
+  void enqueue(std::function<void()> fn) override { fn(); }
+  void shutdown() override {
+    if (poller_) poller_->Stop();
+  }
+
+ private:
+  std::unique_ptr<Poller>& poller_;
 };
 
 class Front final : public httplib::Server {
  public:
-  explicit Front(const ConnectionLimits& limits)
-      : limits_(limits), peers_(std::max<std::size_t>(limits.maxConnectionsPerPeer, 1)) {
-    new_task_queue = [this, limit = std::max<std::size_t>(limits.maxConnections, 1)] {
-      auto* threads = new ConnectionThreads(limit);
-      threads_ = threads;
-      return threads;
+  Front(const ConnectionLimits& limits, std::function<std::string()> refusalBody, std::string refusalType)
+      : limits_(limits) {
+    refusal_ = [body = std::move(refusalBody), type = std::move(refusalType)] {
+      std::string text = body ? body() : std::string();
+      return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: " + type +
+             "\r\nRetry-After: 5\r\nConnection: close\r\nContent-Length: " + std::to_string(text.size()) +
+             "\r\n\r\n" + text;
+    };
+    new_task_queue = [this] {
+      poller_ = std::make_unique<Poller>(limits_, [this](Connection& c) { Serve(c); }, refusal_);
+      return new AdmitQueue(poller_);
     };
   }
+  ~Front() override { poller_.reset(); }
 
   // The library listens with a backlog of 5: a burst of connections beyond it waits for the
   // peers' SYN retransmissions (seconds). Listening again widens the queue.
   void WidenBacklog() {
     socket_t sock = svr_sock_;
-    if (sock != INVALID_SOCKET) ::listen(sock, static_cast<int>(std::max<std::size_t>(limits_.maxConnections, 16)));
+    if (sock != INVALID_SOCKET)
+      ::listen(sock, static_cast<int>(std::clamp<std::size_t>(limits_.maxConnections, 16, 65535)));
   }
 
  private:
-  // Called by the library for each accepted connection (and again on its worker thread).
+  // Called by the library for each accepted connection, on the accepting thread.
   bool process_and_close_socket(socket_t sock) override {
-    if (!tServing) {
-      // On the accepting thread: a connection past its address's share or past the limit is
-      // closed at once, without a thread, so refused connections never hold places.
-      std::string ip;
-      int port = 0;
-      Address(sock, true, ip, port);
-      bool started = false;
-      if (peers_.Take(ip)) {
-        started = threads_ && threads_->Start([this, sock, ip] {
-          tServing = true;
-          Serve(sock);
-          peers_.Give(ip);
-        });
-        if (!started) peers_.Give(ip);
-      }
-      if (!started) {
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
-      }
-      return started;
+    if (!poller_) {
+      ::close(sock);
+      return false;
     }
-    return Serve(sock);
+    poller_->Admit(sock);
+    return true;
   }
 
-  // Serves one connection: its requests in turn while it is kept alive, each through the
-  // library's request handling on a stream that enforces the time-outs.
-  bool Serve(socket_t sock) {
-    bool ok = false;
+  // On a worker: the requests that have arrived whole, through the library's request handling
+  // on a stream that enforces the time-outs; then as much of the answers as the socket takes.
+  void Serve(Connection& c) {
     auto stopped = [this] { return svr_sock_ == INVALID_SOCKET; };
-    PeerStream stream(sock, limits_, stopped);
-    for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
-      auto idleUntil = SteadyClock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
-      if (!stream.HasBuffered() && WaitFor(sock, POLLIN, idleUntil, stopped) != 1) break;
+    PeerStream stream(c, limits_, stopped);
+    const std::size_t most = std::max<std::size_t>(limits_.requestsPerConnection, 1);
+    for (;;) {
       bool closed = false;
       tCloseAfterAnswer = false;
       stream.BeginRequest();
-      ok = process_request(stream, left == 1, closed, nullptr);
-      if (!ok || closed || tCloseAfterAnswer || stream.timedOut()) break;
+      const bool last = c.served + 1 >= most;
+      const bool ok = process_request(stream, last, closed, nullptr);
+      ++c.served;
+      if (!ok || closed || last || tCloseAfterAnswer || stream.timedOut() || stream.failed()) {
+        c.close = true;
+        break;
+      }
+      bool headDone = false;
+      if (c.expired || c.Unserved().empty() || !RequestReady(c.Unserved(), headDone)) break;
     }
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return ok;
+    if (!c.SendSome()) {
+      c.close = true;
+      c.out.clear();
+      c.outOffset = 0;
+    }
   }
 
   ConnectionLimits limits_;
-  PeerCounts peers_;
-  ConnectionThreads* threads_ = nullptr;  // the library owns it; set when it is made
+  std::function<std::string()> refusal_;
+  std::unique_ptr<Poller> poller_;
 };
 
 }  // namespace
 
-std::unique_ptr<httplib::Server> MakeHttpFront(const ConnectionLimits& limits) { return std::make_unique<Front>(limits); }
+std::unique_ptr<httplib::Server> MakeHttpFront(const ConnectionLimits& limits, std::function<std::string()> refusalBody,
+                                               std::string refusalType) {
+  return std::make_unique<Front>(limits, std::move(refusalBody), std::move(refusalType));
+}
 
 void CloseConnectionAfterAnswer() { tCloseAfterAnswer = true; }
 

@@ -45,11 +45,11 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
       // there is already final, since that connection sees only what is committed.
       store_.RunReadOnly([&](store::Transaction& tx) { outcome = RunIn(package, tx, gmt, false); });
       if (!outcome.ran) return outcome.answer;
-      // Only the answer is written, for a resend; the session may have ended and a racing copy
-      // of the package may have stored its answer since.
+      // Its answer is kept for a resend, unless a racing copy of the package kept one first.
       const std::string msg = outcome.answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
-      if (store_.RunPackage([&](store::Transaction& tx) { SaveReadAnswer(package, tx, gmt, msg, outcome.answer); }))
-        return outcome.answer;
+      if (auto first = readAnswers_.Keep(*package.token, *package.pkgIndex, {outcome.answer.code, msg}))
+        return wire::Answer{gmt, first->code, Json::parse(first->msg)};
+      return outcome.answer;
     } else if (store_.RunPackage([&](store::Transaction& tx) { outcome = RunIn(package, tx, gmt, true); })) {
       // The answer leaves only once the group holding the package is on disk.
       return outcome.answer;
@@ -60,19 +60,26 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
   return ServerError(package, package.requests.size(), gmt);
 }
 
-void PackageRunner::SaveReadAnswer(const wire::Package& package, store::Transaction& tx, std::int64_t gmt,
-                                   const std::string& msg, wire::Answer& answer) const {
-  auto found = store::FindSession(tx, *package.token);
-  if (!found) {
-    answer = Failure(codes::kTokenInvalid, "token names no session");
-  } else if (found->ExpiredAt(gmt)) {
-    answer = Failure(codes::kTokenExpired, "session expired");
-  } else if (auto stored = store::FindAnswer(tx, *package.token, *package.pkgIndex)) {
-    answer = wire::Answer{gmt, stored->code, Json::parse(stored->msg)};
-  } else {
-    store::SaveAnswer(tx, *package.token, *package.pkgIndex, {answer.code, msg});
-    tx.Commit();
+std::optional<store::StoredAnswer> PackageRunner::ReadAnswers::Find(const std::string& token,
+                                                                    std::int64_t pkgIndex) const {
+  std::lock_guard lock(mutex_);
+  auto it = answers_.find(Key(token, pkgIndex));
+  if (it == answers_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<store::StoredAnswer> PackageRunner::ReadAnswers::Keep(const std::string& token, std::int64_t pkgIndex,
+                                                                    store::StoredAnswer answer) {
+  std::string key = Key(token, pkgIndex);
+  std::lock_guard lock(mutex_);
+  auto [it, added] = answers_.try_emplace(key, std::move(answer));
+  if (!added) return it->second;
+  order_.push_back(std::move(key));
+  if (order_.size() > kReadAnswers) {
+    answers_.erase(order_.front());
+    order_.pop_front();
   }
+  return std::nullopt;
 }
 
 PackageRunner::Outcome PackageRunner::RunIn(const wire::Package& package, store::Transaction& tx, std::int64_t gmt,
@@ -90,6 +97,8 @@ PackageRunner::Outcome PackageRunner::RunIn(const wire::Package& package, store:
       user = found->userId;
       if (auto stored = store::FindAnswer(tx, *package.token, *package.pkgIndex))
         return {wire::Answer{gmt, stored->code, Json::parse(stored->msg)}};
+      if (auto kept = readAnswers_.Find(*package.token, *package.pkgIndex))
+        return {wire::Answer{gmt, kept->code, Json::parse(kept->msg)}};
       if (store::AnswerForgotten(tx, *package.token, *package.pkgIndex))
         return {Failure(codes::kPackageForgotten, "the package lies too far behind the session's newest")};
     }

@@ -11,12 +11,19 @@
 //   (store::Store::RunPackage); a group that fails to commit answers kServerError to each of its
 //   packages.
 // - A package whose requests are all read-only runs on a read connection of the committed state,
-//   in parallel with the others; then only its answer is stored (through a group) before it is
-//   sent, so a resend replays it like any other.
+//   in parallel with the others, and never waits for the writer: its answer is kept in memory
+//   (the last kReadAnswers of them) so that a resend replays it. Running such a package again
+//   (after a restart, or once its answer has been dropped) changes nothing either.
 #pragma once
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "server/api/api.h"
 #include "server/clock.h"
+#include "server/store/sessions.h"
 #include "server/store/store.h"
 #include "server/wire/package.h"
 
@@ -44,10 +51,22 @@ class PackageRunner {
   Outcome RunIn(const wire::Package& package, store::Transaction& tx, std::int64_t gmt, bool save);
   // A package of read-only requests: true when all of them are (Effect::kReadOnly).
   bool ReadOnly(const wire::Package& package) const;
-  // Stores the read-only package's answer (`msg`, dumped outside the writer) unless the session
-  // ended or a copy of the package stored one first, which then becomes the answer.
-  void SaveReadAnswer(const wire::Package& package, store::Transaction& tx, std::int64_t gmt, const std::string& msg,
-                      wire::Answer& answer) const;
+  // The answers of read-only packages by (token, package index), for their resends.
+  class ReadAnswers {
+   public:
+    static constexpr std::size_t kReadAnswers = 65536;
+    std::optional<store::StoredAnswer> Find(const std::string& token, std::int64_t pkgIndex) const;
+    // Keeps `answer` unless a copy of the package kept one first, which is then returned.
+    std::optional<store::StoredAnswer> Keep(const std::string& token, std::int64_t pkgIndex, store::StoredAnswer answer);
+
+   private:
+    static std::string Key(const std::string& token, std::int64_t pkgIndex) {
+      return token + '#' + std::to_string(pkgIndex);
+    }
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, store::StoredAnswer> answers_;
+    std::deque<std::string> order_;  // oldest first
+  };
   bool OnlyLogins(const wire::Package& package) const;
   wire::Answer ServerError(const wire::Package& package, std::size_t failed, std::int64_t gmt) const;
 
@@ -56,6 +75,7 @@ class PackageRunner {
   const Clock& clock_;
   bool developerMode_;
   const StopSignal& stop_;
+  ReadAnswers readAnswers_;
 };
 
 }  // namespace server

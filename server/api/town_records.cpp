@@ -52,14 +52,25 @@ Json GroundJson(std::int64_t userId, Cell cell, const std::vector<store::PlacedB
 }
 
 Json GroundList(std::int64_t userId, const std::vector<store::PlacedBuilding>& town) {
+  const std::vector<CellLayers> cells = StartCells(town);
   wire::ObjectBuilder list;
-  for (const CellLayers& c : StartCells(town)) list[CellId(c.cell)] = GroundRecord(userId, c);
+  list.reserve(cells.size());
+  for (const CellLayers& c : cells) list.Append(CellId(c.cell)) = GroundRecord(userId, c);  // one per cell
   return list.Take();
 }
 
 Json BuildingList(const std::vector<store::PlacedBuilding>& town) {
+  // A decorId met again keeps its first place and takes the later record; the look-up goes by the
+  // number, and the members stay where they are (room for every thing is reserved).
   wire::ObjectBuilder list;
-  for (const store::PlacedBuilding& b : town) list[std::to_string(b.decorId)] = BuildingJson(b);
+  list.reserve(town.size());
+  std::unordered_map<std::int64_t, Json*> at;
+  at.reserve(town.size());
+  for (const store::PlacedBuilding& b : town) {
+    auto [it, fresh] = at.try_emplace(b.decorId, nullptr);
+    if (fresh) it->second = &list.Append(std::to_string(b.decorId));
+    *it->second = BuildingJson(b);
+  }
   return list.Take();
 }
 

@@ -21,6 +21,17 @@ class ObjectBuilder {
     return members_.Json::object_t::Container::operator[](it->second).second;
   }
   std::size_t size() const { return members_.size(); }
+  // Room for `n` members: growing would copy every member made so far (their keys are const).
+  void reserve(std::size_t n) {
+    members_.reserve(n);
+    at_.reserve(n);
+  }
+  // A member whose key the caller knows is new (a list keyed by a unique id): no look-up.
+  // Appending to a builder that `operator[]` also fills would break its look-ups, so a builder
+  // takes one or the other.
+  Json& Append(std::string key) {
+    return members_.Json::object_t::Container::emplace_back(std::move(key), Json()).second;
+  }
   // The object; the builder is empty afterwards.
   Json Take() {
     at_.clear();

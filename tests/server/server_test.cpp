@@ -276,8 +276,9 @@ TEST_F(ServerTest, RacingPackagesOfOneUserEachSeeTheOthersChanges) {
   EXPECT_EQ(Count(server.store(), "SELECT n FROM counter"), kThreads * kPackages);
 }
 
-// A read-only package runs on a read connection: it sees what is committed, its answer is stored
-// so a resend replays it, and a write from it is refused as a server error with nothing kept.
+// A read-only package runs on a read connection: it sees what is committed, its answer is kept
+// so a resend replays it, it is answered while a write holds the writer, and a write from it is
+// refused as a server error with nothing kept.
 TEST_F(ServerTest, ReadOnlyPackagesSeeTheCommittedStateAndAreReplayed) {
   {
     store::Transaction tx = server.store().Begin();
@@ -307,6 +308,22 @@ TEST_F(ServerTest, ReadOnlyPackagesSeeTheCommittedStateAndAreReplayed) {
   EXPECT_EQ(peek(2)["n"], 1);
   EXPECT_EQ(Post(server, Package({R"([["test.sneak",[]]])"}, token, 3))["code"], codes::kServerError);
   EXPECT_EQ(peek(4)["n"], 1);
+  // A write waits on the writer until a read has been answered (or gives up after 10 s).
+  std::promise<void> writing, readDone;
+  std::shared_future<void> read = readDone.get_future().share();
+  bool readWhileWriting = false;
+  server.Handle("test.hold", [&](Context&) {
+    writing.set_value();
+    readWhileWriting = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    return Message::Ok(Json::object());
+  }, Access::kSession);
+  const std::string other = server.CreateSession(2);
+  std::thread write([&] { Post(server, Package({R"([["test.hold",[]]])"}, other, 0)); });
+  writing.get_future().wait();
+  EXPECT_EQ(peek(5)["n"], 1);
+  readDone.set_value();
+  write.join();
+  EXPECT_TRUE(readWhileWriting) << "the read waited for the writer";
 }
 
 TEST_F(ServerTest, FailingRequestUndoesOnlyItsOwnChanges) {

@@ -1,5 +1,7 @@
 // Peers that send their requests too slowly lose their own connections while everyone else is
-// served, and connections beyond the limit are closed at once. The time-outs are shortened here.
+// served; connections beyond the limits are answered with a refusal and closed; kept-alive
+// connections wait for their next request without holding a worker. The time-outs are shortened
+// here.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -49,6 +51,28 @@ class Peer {
   bool connected() const { return connected_; }
   bool closedByServer() const { return closed_; }
   const std::string& received() const { return received_; }
+  // The answers received so far (each begins with a status line).
+  std::size_t answers() const {
+    std::size_t n = 0;
+    for (std::size_t at = received_.find("HTTP/1.1 "); at != std::string::npos; at = received_.find("HTTP/1.1 ", at + 1)) ++n;
+    return n;
+  }
+  // Polls until `n` answers have arrived or the server has closed (at most 10 s).
+  void AwaitAnswers(std::size_t n) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answers() < n && !closed_ && std::chrono::steady_clock::now() < until) {
+      Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  // Polls until the server has closed the connection (at most 10 s).
+  void AwaitClose() {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!closed_ && std::chrono::steady_clock::now() < until) {
+      Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
 
   void Send(const std::string& text) {
     if (!closed_ && send(fd_, text.data(), text.size(), MSG_NOSIGNAL) < 0) closed_ = true;
@@ -75,6 +99,20 @@ class Peer {
 };
 
 std::string Echo() { return test::Package({R"([["test.echo",[1]]])"}); }
+
+// The echo package as one whole request on a kept-alive connection.
+std::string EchoRequest() {
+  std::string body = Echo();
+  return "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The envelope's code in the last answer received.
+Json LastEnvelope(const Peer& peer) {
+  const std::string& text = peer.received();
+  std::size_t json = text.rfind("{\"gmt\"");
+  return json == std::string::npos ? Json() : Json::parse(text.substr(json), nullptr, false);
+}
 
 class SlowPeerTest : public ::testing::Test {
  protected:
@@ -155,7 +193,7 @@ class ConnectionLimitTest : public SlowPeerTest {
   ConnectionLimitTest() : SlowPeerTest({.headerTimeout = 20s, .maxConnections = 3}) {}
 };
 
-TEST_F(ConnectionLimitTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
+TEST_F(ConnectionLimitTest, ConnectionsBeyondTheLimitAreRefusedWithACode) {
   std::vector<std::unique_ptr<Peer>> held;
   for (int i = 0; i < 3; ++i) {
     held.push_back(std::make_unique<Peer>(server.port()));
@@ -170,6 +208,9 @@ TEST_F(ConnectionLimitTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
     std::this_thread::sleep_for(10ms);
   }
   EXPECT_TRUE(extra.closedByServer());
+  // Refused once, with a status and an envelope that says why, not by a bare close.
+  EXPECT_TRUE(extra.received().starts_with("HTTP/1.1 503")) << extra.received();
+  EXPECT_EQ(LastEnvelope(extra)["code"], codes::kServerError) << extra.received();
   for (auto& p : held) {
     p->Poll();
     EXPECT_FALSE(p->closedByServer()) << "within the limit, well inside the time-out";
@@ -196,11 +237,13 @@ class PerPeerLimitTest : public SlowPeerTest {
 
 TEST_F(PerPeerLimitTest, OnePeerReconnectingSlowlyCannotTakeTheServer) {
   std::vector<std::unique_ptr<Peer>> slow;
-  int asked = 0, served = 0;
+  int asked = 0, served = 0, refused = 0;
   // Long enough for the slow connections to be cut by the head deadline and opened again.
   const auto end = std::chrono::steady_clock::now() + 1500ms;
   while (std::chrono::steady_clock::now() < end || asked < 6) {
     for (auto& p : slow) p->Poll();
+    for (auto& p : slow)
+      if (p->closedByServer() && !p->received().empty()) refused += p->received().starts_with("HTTP/1.1 503");
     std::erase_if(slow, [](const std::unique_ptr<Peer>& p) { return p->closedByServer() || !p->connected(); });
     while (slow.size() < 24) {
       slow.push_back(std::make_unique<Peer>(server.port(), "127.0.0.2"));
@@ -214,6 +257,65 @@ TEST_F(PerPeerLimitTest, OnePeerReconnectingSlowlyCannotTakeTheServer) {
     std::this_thread::sleep_for(30ms);
   }
   EXPECT_EQ(served, asked);
+  // The connections past its share were answered with the refusal before they were closed.
+  EXPECT_GT(refused, 0);
+}
+
+// Kept-alive connections: served as long as the peer keeps them, by a fixed pool of workers that
+// an idle connection does not hold.
+class KeepAliveTest : public SlowPeerTest {
+ protected:
+  KeepAliveTest()
+      : SlowPeerTest({.idleTimeout = 1s, .requestsPerConnection = 8, .workers = 2, .maxConnectionsPerPeer = 64}) {}
+};
+
+TEST_F(KeepAliveTest, ConnectionsStayOpenAcrossPausesAndRequestsAndEndAtTheirLimits) {
+  // More requests than the HTTP library's default of five, with pauses shorter than the idle
+  // time-out, on one connection; the last allowed one says it closes, and the server closes.
+  Peer peer(server.port());
+  for (std::size_t i = 1; i <= 8; ++i) {
+    peer.Send(EchoRequest());
+    peer.AwaitAnswers(i);
+    ASSERT_EQ(peer.answers(), i) << peer.received();
+    if (i < 8) {
+      EXPECT_FALSE(peer.closedByServer()) << "answer " << i;
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+  EXPECT_NE(peer.received().rfind("Connection: close"), std::string::npos);
+  peer.AwaitClose();
+  EXPECT_TRUE(peer.closedByServer());
+  // Two requests sent in one write are both answered, in order.
+  Peer pipelined(server.port());
+  pipelined.Send(EchoRequest() + EchoRequest());
+  pipelined.AwaitAnswers(2);
+  EXPECT_EQ(pipelined.answers(), 2u) << pipelined.received();
+  // An idle connection is closed once the idle time-out has passed, and not before.
+  EXPECT_FALSE(pipelined.closedByServer());
+  pipelined.AwaitClose();
+  EXPECT_TRUE(pipelined.closedByServer());
+}
+
+TEST_F(KeepAliveTest, IdleConnectionsHoldNoWorker) {
+  // Twenty kept-alive connections, ten times the workers, each answered and then left idle; each
+  // is served again on the same connection, and a new client is served meanwhile.
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (int i = 0; i < 20; ++i) {
+    peers.push_back(std::make_unique<Peer>(server.port()));
+    peers.back()->Send(EchoRequest());
+  }
+  for (auto& p : peers) {
+    p->AwaitAnswers(1);
+    EXPECT_EQ(p->answers(), 1u);
+  }
+  ExpectNormalClientServed();
+  for (auto& p : peers) p->Send(EchoRequest());
+  for (auto& p : peers) {
+    p->AwaitAnswers(2);
+    EXPECT_EQ(p->answers(), 2u);
+    EXPECT_FALSE(p->closedByServer());
+    EXPECT_EQ(LastEnvelope(*p)["msg"][0]["params"], Json::array({1}));
+  }
 }
 
 }  // namespace
