@@ -11,4 +11,10 @@ struct InputGate {
   static void Reset() { ui = touchCamera = worldUi = true; }
 };
 
+// Fingers down on the map's touch cameras. The UI toolkit keeps its own fingers; its count of
+// the fingers on the screen (ui::Camera::touchCount) adds these, as one screen counts them all.
+struct MapFingers {
+  static inline int down = 0;
+};
+
 }  // namespace engine
