@@ -295,6 +295,9 @@ void ServerLoad(benchmark::State& state) {
   state.counters["lost"] = static_cast<double>(lost);
   state.counters["x_anchor"] = anchorP99 > 0 ? p99 / anchorP99 : 0;
   state.counters["flushes"] = static_cast<double>(flushes);
+  // The store's write-ahead log at the end of the run: it stays near the size at which it is
+  // copied into the database (about 4 MB), whatever the run's length.
+  state.counters["log_mb"] = static_cast<double>(servers->game().store().logBytes()) / (1024.0 * 1024.0);
   servers.reset();
   std::filesystem::remove_all(dir);
 }

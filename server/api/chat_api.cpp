@@ -5,11 +5,11 @@
 //   ones. Names and texts go out wrapped in double quotes. The newest id sent is remembered for
 //   the chat flag of "game.bubble".
 // - "chat.sendCocChat" [user, percent-encoded text]: the decoded UTF-8 text, its one pair of
-//   surrounding quotes taken off, must be non-empty, free of control characters and at most
-//   `messageBit` UTF-16 units long, and the sender's last message at least `messageCocInterval`
-//   seconds ago by the server's clock. The general list's banned words are masked as the client's
-//   board masks them (each occurrence one "*"), so a raw call cannot post them. The board keeps
-//   the newest `messageCoc` messages.
+//   surrounding quotes taken off, must be non-empty, free of control and bidirectional formatting
+//   characters (player_text.h) and at most `messageBit` UTF-16 units long, and the sender's last
+//   message at least `messageCocInterval` seconds ago by the server's clock. The general list's
+//   banned words are masked as the client's board masks them (each occurrence one "*"), so a raw
+//   call cannot post them. The board keeps the newest `messageCoc` messages.
 // - "chat.sendCocSystemChat": refused; no player session sends system messages.
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "server/api/catalogue.h"
 #include "server/api/guild_records.h"
 #include "server/api/params.h"
+#include "server/api/player_text.h"
 #include "server/store/chat.h"
 #include "server/store/guild.h"
 #include "server/store/players.h"
@@ -94,8 +95,7 @@ Message SendChat(Context& c, const GameContent& content) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
   const std::int64_t units = ChatUtf16Length(text);
   if (units < 0) return Message::Fail(codes::kChatInvalid, "the text is not UTF-8");
-  for (unsigned char ch : text)
-    if (ch < 0x20 || ch == 0x7F) return Message::Fail(codes::kChatInvalid, "the text holds a control character");
+  if (const char* fault = PlayerTextFault(text)) return Message::Fail(codes::kChatInvalid, fault);
   if (text.find_first_not_of(' ') == std::string::npos) return Message::Fail(codes::kChatEmpty, "the text is empty");
   if (units > content.guild().messageBit()) return Message::Fail(codes::kChatTooLong, "the text is too long");
   if (auto last = store::LastChatSend(c.tx(), c.userId()); last && c.gmt() - *last < content.guild().messageCocInterval())

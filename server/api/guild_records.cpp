@@ -8,6 +8,7 @@
 
 #include "server/api/banned_words.h"
 #include "server/api/big_order_records.h"
+#include "server/api/player_text.h"
 #include "server/store/chat.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
@@ -33,8 +34,9 @@ int CheckGuildName(const GameContent& content, std::string& name) {
   const auto first = name.find_first_not_of(blanks);
   if (first == std::string::npos) return codes::kGuildNameEmpty;
   name = name.substr(first, name.find_last_not_of(blanks) - first + 1);
+  if (PlayerTextFault(name)) return codes::kGuildNameBlocked;
   for (unsigned char ch : name)
-    if (ch < 0x20 || ch == 0x7F || ch == '"' || ch == '\\') return codes::kGuildNameBlocked;
+    if (ch == '"' || ch == '\\') return codes::kGuildNameBlocked;
   if (name == "0" || content.profile().HasBannedWord(name)) return codes::kGuildNameBlocked;
   const std::int64_t limit = content.guild().nameBit();
   if (limit >= 0 && std::int64_t(name.size()) > limit) return codes::kGuildNameTooLong;

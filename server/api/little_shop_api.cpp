@@ -241,6 +241,7 @@ Message BuyCounter(Context& c, const ShopShared& s) {
 }
 
 Message FlushCounter(Context& c, const ShopShared& s) {
+  if (auto refusal = CheckClientSecond(c, 1)) return *refusal;
   auto opened = OpenShop(c, s);
   if (auto* refusal = std::get_if<Message>(&opened)) return *refusal;
   ShopCall& call = std::get<ShopCall>(opened);

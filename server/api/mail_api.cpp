@@ -8,8 +8,9 @@
 // - "mail.delete" [user, JSON text of mail ids]: the caller's read mails among them go.
 // - "mail.send" [user, addressee, title, text]: to a mutual friend; title and text percent-
 //   encoded UTF-8 within Bm_gameConfig's mailTitleBit and mailBit bytes, without a banned word of
-//   the general list. Player mail carries no attachments. The addressee's next "game.bubble"
-//   says "mailBubbleState" 1.
+//   the general list, control or bidirectional formatting characters (line breaks and tabs pass
+//   in the text; player_text.h). Player mail carries no attachments. The addressee's next
+//   "game.bubble" says "mailBubbleState" 1.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "server/api/banned_words.h"
 #include "server/api/order_grants.h"
 #include "server/api/params.h"
+#include "server/api/player_text.h"
 #include "server/api/social.h"
 #include "server/store/mail.h"
 #include "server/store/players.h"
@@ -92,6 +94,8 @@ Message Send(Context& c, const GameContent& content) {
   auto text = DecodeMailText(*rawText, true);
   if (!title || !text || (title->empty() && text->empty()))
     return Refuse(codes::kMailBadText, "the title or the text is empty or no valid encoded UTF-8");
+  if (const char* fault = PlayerTextFault(*title)) return Refuse(codes::kMailBadText, fault);
+  if (const char* fault = PlayerTextFault(*text, true)) return Refuse(codes::kMailBadText, fault);
   const ProfileContent& rules = content.profile();
   if (std::int64_t(title->size()) > rules.mailTitleBit() || std::int64_t(text->size()) > rules.mailBit())
     return Refuse(codes::kMailTooLong, "the title or the text is too long");

@@ -90,6 +90,8 @@ PackageRunner::Outcome PackageRunner::RunIn(const wire::Package& package, store:
       user = found->userId;
       if (auto stored = store::FindAnswer(tx, *package.token, *package.pkgIndex))
         return {wire::Answer{gmt, stored->code, Json::parse(stored->msg)}};
+      if (store::AnswerForgotten(tx, *package.token, *package.pkgIndex))
+        return {Failure(codes::kPackageForgotten, "the package lies too far behind the session's newest")};
     }
     wire::Answer answer{gmt, codes::kSuccess, Json::array()};
     PackageNotes notes;

@@ -42,6 +42,12 @@ std::optional<Message> CheckCaller(const Context& c, std::size_t index) {
   return std::nullopt;
 }
 
+std::optional<Message> CheckClientSecond(const Context& c, std::size_t index) {
+  const Json* p = ParamOf(c, index);
+  if (!p || !p->is_number_integer()) return BadParameter("parameter " + std::to_string(index + 1) + " is not a second");
+  return std::nullopt;
+}
+
 std::optional<std::int64_t> ParsePositiveId(const std::string& text) {
   std::int64_t id = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);

@@ -24,6 +24,10 @@ Message AmountTooLarge();
 // A refusal with its code and the reason.
 Message Refuse(int code, const std::string& why);
 
+// The client's second at `index`, which decides nothing but must be an integer: nothing when it
+// is, else the refusal to answer.
+std::optional<Message> CheckClientSecond(const Context& c, std::size_t index);
+
 // A positive decimal id written as text (an item's recycleId); nothing for any other text.
 std::optional<std::int64_t> ParsePositiveId(const std::string& text);
 

@@ -17,7 +17,8 @@
 //   Only status 1 changes anything.
 // - "user.updateLanguage" [user, language index]: a row of the language table.
 // - "user.updateTownName" [user, percent-encoded name]: the decoded name must be UTF-8, not empty
-//   or "0" once trimmed, free of the banned words and at most playerNameBit bytes; it is stored as
+//   or "0" once trimmed, free of the banned words, of control and bidirectional formatting
+//   characters (player_text.h) and at most playerNameBit bytes; it is stored as
 //   the player's town name and as the town-name info entry (a JSON text, as the client reads it).
 // - "user.updateHeadImg" [user, icon id]: a row of the icon table, stored as the head-icon entry.
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include "server/api/mail.h"
 #include "server/api/order_grants.h"
 #include "server/api/params.h"
+#include "server/api/player_text.h"
 #include "server/store/player_items.h"
 #include "server/store/players.h"
 #include "server/store/profile.h"
@@ -150,6 +152,7 @@ Message UpdateTownName(Context& c, const GameContent& content) {
   if (!encoded) return BadParameter("parameter 2 is not a town name");
   auto name = wire::PercentDecode(*encoded, false);
   if (!name || !ValidUtf8(*name)) return BadParameter("the town name is not percent-encoded UTF-8");
+  if (const char* fault = PlayerTextFault(*name)) return Message::Fail(codes::kTownNameBlocked, fault);
   const std::string_view trimmed = Trimmed(*name);
   if (trimmed.empty()) return Message::Fail(codes::kTownNameEmpty, "the town name is empty");
   if (trimmed == "0" || content.profile().HasBannedWord(*name))

@@ -142,6 +142,7 @@ Message BuyPlaneTicket(Context& c, const GameContent& content) {
   auto count = IntParam(c, 2);
   if (!item || *item != kAirTicketId) return BadParameter("parameter 2 is not the airplane ticket");
   if (!count || *count < 1) return BadParameter("parameter 3 is not a ticket count");
+  if (auto refusal = CheckClientSecond(c, 3)) return *refusal;
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
   store::Player& player = std::get<store::Player>(loaded);
@@ -180,6 +181,7 @@ Message OpenStory(Context& c, const GameContent& content, OrderDice& dice) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto storyId = IntParam(c, 1);
   if (!storyId) return BadParameter("parameter 2 is not a trip id");
+  if (auto refusal = CheckClientSecond(c, 2)) return *refusal;
   const MissionContent& missions = content.missions();
   const StoryRow* row = missions.Story(int(*storyId));
   if (!row) return Refuse(codes::kNoSuchStory, "no trip " + std::to_string(*storyId));

@@ -70,6 +70,12 @@ void AddLog(Transaction& tx, std::int64_t userId, std::int64_t gmt, const LogEnt
       .Bind(5, entry.item)
       .Bind(6, entry.value)
       .Run();
+  tx.Prepare(
+        "DELETE FROM statistics_log WHERE user_id = ?1 AND id <= (SELECT id FROM statistics_log WHERE user_id = ?1 "
+        "ORDER BY id DESC LIMIT 1 OFFSET ?2)")
+      .Bind(1, userId)
+      .Bind(2, kLogRowsPerPlayer)
+      .Run();
 }
 
 }  // namespace server::store

@@ -41,6 +41,8 @@ void SetInfo(Transaction& tx, std::int64_t userId, const InfoEntry& entry);
 struct LogEntry {
   std::string act, tid, item, value;
 };
+// Adds the row and drops the player's oldest ones beyond kLogRowsPerPlayer.
+inline constexpr std::int64_t kLogRowsPerPlayer = 500;
 void AddLog(Transaction& tx, std::int64_t userId, std::int64_t gmt, const LogEntry& entry);
 
 }  // namespace server::store

@@ -57,9 +57,18 @@ std::optional<StoredAnswer> FindAnswer(Transaction& tx, std::string_view token, 
   return StoredAnswer{int(stmt.Int(0)), stmt.Text(1)};
 }
 
+bool AnswerForgotten(Transaction& tx, std::string_view token, std::int64_t pkgIndex) {
+  Statement stmt = tx.Prepare("SELECT 1 FROM answers WHERE token_digest = ?1 AND pkg_index >= ?2 LIMIT 1");
+  BindDigest(stmt, 1, token).Bind(2, pkgIndex > kNoExpiry - kKeptAnswers ? kNoExpiry : pkgIndex + kKeptAnswers);
+  return stmt.Step();
+}
+
 void SaveAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex, const StoredAnswer& answer) {
   Statement stmt = tx.Prepare("INSERT INTO answers (token_digest, pkg_index, code, msg) VALUES (?1, ?2, ?3, ?4)");
   BindDigest(stmt, 1, token).Bind(2, pkgIndex).Bind(3, std::int64_t(answer.code)).Bind(4, answer.msg).Run();
+  if (pkgIndex < std::numeric_limits<std::int64_t>::min() + kKeptAnswers) return;
+  Statement old = tx.Prepare("DELETE FROM answers WHERE token_digest = ?1 AND pkg_index <= ?2");
+  BindDigest(old, 1, token).Bind(2, pkgIndex - kKeptAnswers).Run();
 }
 
 }  // namespace server::store

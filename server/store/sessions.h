@@ -37,7 +37,15 @@ struct StoredAnswer {
   std::string msg;  // the "msg" member as JSON text
 };
 
+// A session keeps the answers of its newest kKeptAnswers package indexes: a client resends only
+// the packages it still waits for, and a long session's answers do not grow the store without
+// bound. A package further back than that cannot be told from a replay whose answer is gone.
+inline constexpr std::int64_t kKeptAnswers = 256;
 std::optional<StoredAnswer> FindAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex);
+// Whether the session holds an answer kKeptAnswers or more indexes past `pkgIndex`: the package's
+// own answer, had it one, is gone, so it must not run (again).
+bool AnswerForgotten(Transaction& tx, std::string_view token, std::int64_t pkgIndex);
+// Stores the answer and drops the session's answers kKeptAnswers or more indexes before it.
 void SaveAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex, const StoredAnswer& answer);
 
 }  // namespace server::store

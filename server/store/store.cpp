@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <iostream>
 
 #include "server/store/chat.h"
@@ -82,6 +85,7 @@ void CreateTables(Transaction& tx) {
   tx.Exec(
       "CREATE TABLE IF NOT EXISTS statistics_log (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, "
       "gmt INTEGER NOT NULL, act TEXT NOT NULL, tid TEXT NOT NULL, item TEXT NOT NULL, value TEXT NOT NULL)");
+  tx.Exec("CREATE INDEX IF NOT EXISTS statistics_log_user ON statistics_log (user_id, id)");
   CreateTownTables(tx);
   CreateFarmTables(tx);
   CreateProductionTables(tx);
@@ -131,6 +135,8 @@ Store::Store(const std::string& path) : path_(path) {
     // An accepted package is on disk before its answer leaves.
     Statement(db_, "PRAGMA journal_mode=WAL").Run();
     Statement(db_, "PRAGMA synchronous=FULL").Run();
+    // A log that grew past this while readers held it back is cut back to it when it restarts.
+    Statement(db_, "PRAGMA journal_size_limit=" + std::to_string(kLogLimitBytes)).Run();
     Transaction tx = Begin();
     CreateTables(tx);
     tx.Commit();
@@ -293,10 +299,34 @@ void Store::Checkpoint() {
       sqlite3_close(db);
       return;  // the log keeps growing until a later try; the commits stand
     }
+    // A connection learns that the database is in WAL mode only when it first reads it: until
+    // then a checkpoint on it copies nothing and still reports success.
+    if (sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      return;
+    }
+    // Only the truncating checkpoint below waits, and only briefly: the writer waits behind it.
+    sqlite3_busy_timeout(db, kCheckpointWaitMs);
     checkpointer_ = db;
   }
   // Passive: copies what no reader still needs and never waits for the writer or the readers.
-  sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  // The log is written again from its start once it has all been copied and no reader uses it;
+  // under a steady stream some reader mostly does, so a log past its limit is copied with a
+  // truncating checkpoint, which waits a moment for the readers to move to the newest state and
+  // then empties the log (or, when they do not, does what a passive one does).
+  const int mode = walPages_.load(std::memory_order_relaxed) * std::int64_t{4096} >= kLogLimitBytes
+                       ? SQLITE_CHECKPOINT_TRUNCATE
+                       : SQLITE_CHECKPOINT_PASSIVE;
+  int logFrames = 0, copied = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, mode, &logFrames, &copied);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+    std::cerr << "bellmeadow-server: store: checkpoint: " << sqlite3_errmsg(checkpointer_) << "\n";
+}
+
+std::int64_t Store::logBytes() const {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path_ + "-wal", error);
+  return error ? 0 : static_cast<std::int64_t>(size);
 }
 
 void Store::RunReadOnly(const std::function<void(Transaction&)>& work) {

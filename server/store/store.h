@@ -51,6 +51,8 @@ class Store {
 
   // Group commits so far (each one flush to disk), for tests and the load bench.
   std::int64_t groupCommits() const;
+  // The write-ahead log's size on disk in bytes (0 when there is none), for tests and the bench.
+  std::int64_t logBytes() const;
 
   // Starts a session for the user and returns its new token (random, 256 bits, hex). Not from
   // inside a package (it takes the store); a handler calls AddSession(ctx.tx(), NewToken(), id).
@@ -70,6 +72,8 @@ class Store {
   // connection of its own after the package has handed the write connection on, so the writer
   // does not pay for it (SQLite would do it inside the commit). One at a time; others skip.
   static constexpr int kCheckpointPages = 1000;
+  static constexpr std::int64_t kLogLimitBytes = std::int64_t{kCheckpointPages} * 4096 * 2;
+  static constexpr int kCheckpointWaitMs = 20;
   void Checkpoint();
 
   sqlite3* db_ = nullptr;

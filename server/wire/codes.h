@@ -9,6 +9,9 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kTokenInvalid = 20010;
 // The token's session has expired (the client returns to login).
 inline constexpr int kTokenExpired = 20050;
+// The package's index lies so far behind the session's newest answered one that its stored
+// answer, had it one, is gone (server/store/sessions.h); nothing runs.
+inline constexpr int kPackageForgotten = 20051;
 // The visited player has no town to show.
 inline constexpr int kVisitTargetUnavailable = 20014;
 // Visits: the caller asked to visit its own town.
@@ -242,7 +245,8 @@ inline constexpr int kNoSuchLanguage = 30801;
 inline constexpr int kNoSuchIcon = 30802;
 // "user.updateTownName": the name is empty once trimmed.
 inline constexpr int kTownNameEmpty = 30803;
-// "user.updateTownName": the name holds a banned word, or is "0".
+// "user.updateTownName": the name holds a banned word, a control or bidirectional formatting
+// character, or is "0".
 inline constexpr int kTownNameBlocked = 30804;
 // "user.updateTownName": more UTF-8 bytes than a town name may have.
 inline constexpr int kTownNameTooLong = 30805;
@@ -255,7 +259,8 @@ inline constexpr int kNotInGuild = 21112;
 inline constexpr int kGuildNameInvalid = 31000;
 // "coc.create": the name is empty once trimmed.
 inline constexpr int kGuildNameEmpty = 31001;
-// "coc.create": the name is "0", holds a banned word, a control character, a quote or a backslash.
+// "coc.create": the name is "0", holds a banned word, a control or bidirectional formatting
+// character, a quote or a backslash.
 inline constexpr int kGuildNameBlocked = 31002;
 // "coc.create": more UTF-8 bytes than a guild name may have.
 inline constexpr int kGuildNameTooLong = 31003;
@@ -271,7 +276,8 @@ inline constexpr int kChatTooLong = 31011;
 inline constexpr int kChatTooSoon = 31012;
 // Not answered any more: "chat.sendCocChat" masks banned words instead of refusing them.
 inline constexpr int kChatBlocked = 31013;
-// "chat.sendCocChat": the text is not percent-encoded UTF-8 or holds a control character.
+// "chat.sendCocChat": the text is not percent-encoded UTF-8 or holds a control or bidirectional
+// formatting character.
 inline constexpr int kChatInvalid = 31014;
 // "chat.sendCocSystemChat": system messages are not sent from a player's session.
 inline constexpr int kSystemChatRefused = 31015;
@@ -357,7 +363,8 @@ inline constexpr int kMailNotFriend = 30986;
 inline constexpr int kMailTooLong = 30987;
 // "mail.send": the title or the text holds a banned word.
 inline constexpr int kMailBannedWord = 30988;
-// "mail.send": the text is empty, or no valid percent-encoded UTF-8.
+// "mail.send": the text is empty, no valid percent-encoded UTF-8, or holds a control or
+// bidirectional formatting character.
 inline constexpr int kMailBadText = 30989;
 // Running rankings and current-rank rewards; each refusal changes nothing.
 // "journal.getRank": the list has no frozen results for the period yet.

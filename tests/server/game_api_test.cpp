@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "server/api/catalogue.h"
@@ -494,6 +495,39 @@ TEST_F(GameApiTest, StatisticsLogKeepsEachRow) {
   EXPECT_EQ(rows.Text(3), "Linux; 8 cores");
   EXPECT_EQ(rows.Text(4), "2");
   EXPECT_FALSE(rows.Step());
+}
+
+// Fields past their limits are refused whole, and the log keeps a player's newest rows only.
+TEST_F(GameApiTest, StatisticsLogHasFieldLimitsAndKeepsAPlayersNewestRows) {
+  Session s = Login("alice");
+  const std::string longest(2048, 'd');
+  struct Case {
+    Json params;
+    int code;
+  };
+  const Case cases[] = {
+      {Json::array({s.userId, std::string(64, 'a'), {std::string(128, 't'), longest, std::string(256, 'v')}}), 0},
+      {Json::array({s.userId, std::string(65, 'a'), {"t", "i", "v"}}), codes::kBadParameter},
+      {Json::array({s.userId, "a", {std::string(129, 't'), "i", "v"}}), codes::kBadParameter},
+      {Json::array({s.userId, "a", {"t", longest + "d", "v"}}), codes::kBadParameter},
+      {Json::array({s.userId, "a", {"t", "i", std::string(70000, 'v')}}), codes::kBadParameter},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Call("statistics.saveLog", c.params, &s).MessageCode(), c.code) << c.params.dump().substr(0, 80);
+  auto rows = [&] {
+    store::Transaction tx = server.store().Begin();
+    store::Statement count = tx.Prepare("SELECT COUNT(*), MIN(tid), MAX(LENGTH(value)) FROM statistics_log");
+    count.Step();
+    return std::tuple{count.Int(0), count.Text(1), count.Int(2)};
+  };
+  EXPECT_EQ(std::get<0>(rows()), 1);
+  for (int k = 0; k < store::kLogRowsPerPlayer + 20; ++k)
+    ASSERT_EQ(Call("statistics.saveLog", Json::array({s.userId, "tap", {"n" + std::to_string(100000 + k), "", ""}}), &s)
+                  .MessageCode(),
+              0);
+  auto [count, oldest, value] = rows();
+  EXPECT_EQ(count, store::kLogRowsPerPlayer);
+  EXPECT_EQ(oldest, "n" + std::to_string(100000 + 20));  // the first rows went, the long one among them
+  EXPECT_EQ(value, 0);
 }
 
 TEST_F(GameApiTest, MapAnswersCarryNoCodeMember) {

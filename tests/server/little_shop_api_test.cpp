@@ -78,6 +78,9 @@ class LittleShopApiTest : public ::testing::Test {
     Json params = Json::array({user});
     for (const Json& v : middle) params.push_back(v);
     params.push_back(Now());
+    return CallWith(api, params);
+  }
+  Json CallWith(const std::string& api, const Json& params) {
     std::string entry = Json::array({Json::array({api, params})}).dump();
     Json answer = test::Post(server, test::Package({entry}, token, pkgIndex++));
     return answer["msg"].is_array() && !answer["msg"].empty() ? answer["msg"][0] : answer;
@@ -170,6 +173,16 @@ TEST_F(LittleShopApiTest, SlotsAreBoughtByTheRowsPricesUpToItsLimitAndARestockCo
   EXPECT_EQ(Code(Call("flowerShop.flushCounter")), codes::kNotEnoughDiamonds);
   EXPECT_EQ(State(), poor);
   (void)before;
+}
+
+TEST_F(LittleShopApiTest, ARestockWithoutAnIntegerSecondIsRefusedAndChangesNothing) {
+  Call("flowerShop.getShopInfo", {0});
+  Json before = State();
+  const Json params[] = {Json::array({user}), Json::array({user, "soon"}), Json::array({user, Json::object()}),
+                         Json::array({user, Json::array()})};
+  for (const Json& p : params) EXPECT_EQ(Code(CallWith("flowerShop.flushCounter", p)), codes::kBadParameter) << p;
+  EXPECT_EQ(State(), before);
+  EXPECT_EQ(Code(CallWith("flowerShop.flushCounter", Json::array({user, Now()}))), 0);
 }
 
 TEST_F(LittleShopApiTest, ThePartnerTripsOnlyWhileHiredOutOfHisRestAndWithEveryBatchBought) {

@@ -137,6 +137,15 @@ TEST_F(ProfileApiTest, TownNameChecksDecodedBytes) {
       {"%ZZ", codes::kBadParameter},
       {"%FF%FE", codes::kBadParameter},  // not UTF-8
       {"%C0%AF", codes::kBadParameter},  // overlong
+      // Characters that would hide or reorder what other players read around the name.
+      {"a%00b", codes::kTownNameBlocked},
+      {"a%1Bb", codes::kTownNameBlocked},
+      {"a%7Fb", codes::kTownNameBlocked},
+      {"a%C2%85b", codes::kTownNameBlocked},      // U+0085
+      {"a%E2%80%AEb", codes::kTownNameBlocked},   // U+202E
+      {"a%E2%80%8Fb", codes::kTownNameBlocked},   // U+200F
+      {"a%E2%81%A6b", codes::kTownNameBlocked},   // U+2066
+      {"a%D8%9Cb", codes::kTownNameBlocked},      // U+061C
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Code(Call("user.updateTownName", Json::array({c.encoded}))), c.code) << c.encoded;
@@ -144,7 +153,7 @@ TEST_F(ProfileApiTest, TownNameChecksDecodedBytes) {
   }
   // 16 bytes pass, blanks around the name are kept, and "00" is no "0".
   for (const char* ok : {"abcdefghijklmnop", "%C3%A9%C3%A9%C3%A9%C3%A9%C3%A9%C3%A9%C3%A9%C3%A9", "00",
-                         "%20Rose%20%22Hill%22"}) {
+                         "%5Bff0000%5D%7B0%7D%25", "%F0%9F%8C%B7%E2%80%94%C2%A0", "%20Rose%20%22Hill%22"}) {
     EXPECT_EQ(Code(Call("user.updateTownName", Json::array({ok}))), 0) << ok;
   }
   Json town = Town();

@@ -195,6 +195,26 @@ TEST_F(ServerTest, RepeatedPackageIndexReplaysTheStoredAnswerAcrossARestart) {
   EXPECT_EQ(Post(server, Package({R"([["test.count",[]]])"}, server.CreateSession(6), 3))["msg"][0]["run"], 3);
 }
 
+// A long session keeps the answers of its newest packages only; a package further back than those
+// is refused instead of running again, since its answer may be the one that is gone.
+TEST_F(ServerTest, ASessionKeepsItsNewestAnswersAndRefusesAPackageFurtherBack) {
+  std::atomic<int> runs = 0;
+  server.Handle("test.count", [&](Context&) { return Message::Ok(Json{{"run", ++runs}}); }, Access::kSession);
+  const std::string token = server.CreateSession(5);
+  const int last = int(store::kKeptAnswers) + 43;
+  auto post = [&](int index) { return Post(server, Package({R"([["test.count",[]]])"}, token, index)); };
+  for (int k = 0; k <= last; ++k) ASSERT_EQ(post(k)["msg"][0]["run"], k + 1);
+  EXPECT_EQ(Count(server.store(), "SELECT COUNT(*) FROM answers"), store::kKeptAnswers);
+  EXPECT_EQ(post(last)["msg"][0]["run"], last + 1);                  // the newest replays
+  EXPECT_EQ(post(last - int(store::kKeptAnswers) + 1)["msg"][0]["run"], last - int(store::kKeptAnswers) + 2);
+  for (int old : {0, 43, last - int(store::kKeptAnswers)}) {
+    Json answer = post(old);
+    EXPECT_EQ(answer["code"], codes::kPackageForgotten) << old;
+  }
+  EXPECT_EQ(runs, last + 1);
+  EXPECT_EQ(post(last + 1)["msg"][0]["run"], last + 2);
+}
+
 TEST_F(ServerTest, ResendWhileTheFirstAttemptRunsIsAnsweredFromTheStore) {
   std::atomic<int> runs = 0;
   std::promise<void> entered, release;

@@ -159,6 +159,10 @@ TEST_F(SocialApiTest, MailGoesToFriendsWithinItsRules) {
                         Case{0, 1, "Hi", "50%", codes::kMailBadText}, Case{0, 1, "Hi", "%00", codes::kMailBadText},
                         Case{0, 1, "Hi", "%FF", codes::kMailBadText}, Case{0, 1, "", "", codes::kMailBadText},
                         Case{0, 1, "A%0AB", "x", codes::kMailBadText},
+                        Case{0, 1, "A%E2%80%AEB", "x", codes::kMailBadText},
+                        Case{0, 1, "Hi", "x%E2%81%A7y", codes::kMailBadText},
+                        Case{0, 1, "Hi", "x%C2%9Fy", codes::kMailBadText},
+                        Case{0, 1, "Hi", "x%7Fy", codes::kMailBadText},
                         Case{0, 1, "Hi", std::string(41, 'x'), codes::kMailTooLong},
                         Case{0, 1, "%5Bff0000%5DHi", "line%0Atwo %C3%A4", 0}})
     EXPECT_EQ(Code(Call(c.who, "mail.send", Json::array({Id(c.to), c.title, c.text}))), c.code) << c.text;

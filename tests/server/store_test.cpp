@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <latch>
@@ -213,6 +214,50 @@ TEST_F(StoreTest, AGroupSQLiteAbortsIsReportedAndTheNextPackageStands) {
   Statement rows = tx.Prepare("SELECT group_concat(n) FROM marks");
   rows.Step();
   EXPECT_EQ(rows.Text(0), "2");
+}
+
+// A steady stream of writing packages, with reads running beside them all the while, keeps the
+// write-ahead log near the size at which the store copies it into the database: the log is
+// copied and written again from its start instead of growing with every package.
+TEST_F(StoreTest, TheLogStaysBoundedUnderASteadyStreamOfPackagesAndReads) {
+  Store store(path_);
+  {
+    Transaction tx = store.Begin();
+    tx.Exec("CREATE TABLE marks (n INTEGER NOT NULL, pad TEXT NOT NULL)");
+    tx.Commit();
+  }
+  std::atomic<bool> done{false};
+  std::atomic<std::int64_t> reads{0}, seen{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r)
+    readers.emplace_back([&] {
+      while (!done) {
+        store.RunReadOnly([&](Transaction& tx) {
+          Statement count = tx.Prepare("SELECT COUNT(*) FROM marks");
+          count.Step();
+          seen = std::max<std::int64_t>(seen, count.Int(0));
+        });
+        ++reads;
+      }
+    });
+  constexpr int kPackages = 4000;
+  std::int64_t largest = 0;
+  for (int k = 0; k < kPackages; ++k) {
+    ASSERT_TRUE(store.RunPackage([&](Transaction& tx) {
+      tx.Prepare("INSERT INTO marks VALUES (?1, ?2)").Bind(1, k).Bind(2, std::string(200, 'x')).Run();
+      tx.Commit();
+    }));
+    largest = std::max(largest, store.logBytes());
+  }
+  done = true;
+  for (auto& reader : readers) reader.join();
+  EXPECT_GT(reads.load(), 0);
+  EXPECT_GT(seen.load(), 0);
+  // Each package writes at least one page of 4 KB (about 16 MB in all without copying); the
+  // store copies the log at 1,000 pages and cuts a log that outgrew that back to twice as much.
+  EXPECT_LT(largest, std::int64_t{2500} * 4096);
+  EXPECT_LE(store.logBytes(), std::int64_t{2000} * 4096 + 4096);
+  EXPECT_GT(std::filesystem::file_size(path_), std::uintmax_t{100} * 4096);  // copied into the database
 }
 
 }  // namespace

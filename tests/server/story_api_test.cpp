@@ -424,6 +424,27 @@ TEST_F(StoryApiTest, TicketsAreBoughtAtTheTruncatedPriceNeverPastTheLimit) {
   EXPECT_EQ(DiamondsHeld(), diamonds - 2 * 10);
 }
 
+// The client's second decides nothing, but a trip or ticket call without an integer second is
+// refused like every other malformed call, and changes nothing.
+TEST_F(StoryApiTest, TripAndTicketCallsRefuseASecondThatIsNoInteger) {
+  Init(alice);
+  Call("temp.gm", Json::array({alice.userId, "721010000001", 100}));
+  SetEntry(kTicketInfo, "3", Now());
+  const std::int64_t diamonds = DiamondsHeld();
+  const Json seconds[] = {Json("1700000000"), Json::object(), Json::array({1}), Json(1.5), Json(nullptr)};
+  for (const Json& second : seconds) {
+    EXPECT_EQ(Code(Call("story.open", Json::array({alice.userId, 1001, second}))), codes::kBadParameter) << second;
+    EXPECT_EQ(Code(Call("story.buyPlaneTicket", Json::array({alice.userId, kAirTicketId, 1, second}))),
+              codes::kBadParameter)
+        << second;
+  }
+  EXPECT_EQ(Code(Call("story.open", Json::array({alice.userId, 1001}))), codes::kBadParameter);
+  EXPECT_EQ(Code(Call("story.buyPlaneTicket", Json::array({alice.userId, kAirTicketId, 1}))), codes::kBadParameter);
+  EXPECT_EQ(DiamondsHeld(), diamonds);
+  EXPECT_EQ(Call("StoryGetTicketInfo", Json::array({alice.userId, Now()}))["info"], "3");
+  EXPECT_EQ(Code(Call("story.open", Json::array({alice.userId, 1001, Now()}))), 0);
+}
+
 TEST_F(StoryApiTest, ATripRunsItsMissionsInOrderAndGrantsItsRewardAtTheEnd) {
   Init(alice);
   Call("temp.gm", Json::array({alice.userId, "721010000001", 100}));

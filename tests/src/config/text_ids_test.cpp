@@ -221,7 +221,7 @@ TEST(TextIds, EveryCodeTheServerAnswersHasAnErrorRow) {
 TEST(TextIds, EveryGameRuleRefusalIsADialog) {
   const std::string codes = ReadFile(kRoot / "server/wire/codes.h");
   const std::regex constant(R"(inline constexpr int (\w+) = (-?\d+);)");
-  const std::set<int> login = {10400, 10401, 10402, 10403, 10404, 10413, 10422, 10500, 20010, 20050};
+  const std::set<int> login = {10400, 10401, 10402, 10403, 10404, 10413, 10422, 10500, 20010, 20050, 20051};
   const std::set<int> plain = {0, 10407};  // success, and a request its package's failure left out
   const std::set<int> central = {21112};   // taken over by the request pipeline (removal from the guild)
   std::map<int, int> typeOf;
