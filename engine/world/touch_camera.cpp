@@ -122,7 +122,8 @@ Vec2 TouchCamera::AverageTouchPosition() const {
 TouchCamera::~TouchCamera() { MapFingers::down -= counted_; }
 
 void TouchCamera::CountFingers() {
-  const int now = static_cast<int>(fingers_.size());
+  const int now = static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(),
+                                                 [](const auto& f) { return f.first < MapFingers::kMirroredFrom; }));
   MapFingers::down += now - counted_;
   counted_ = now;
 }

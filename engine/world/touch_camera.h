@@ -87,7 +87,7 @@ class TouchCamera : public Component {
   float FingerSpread() const;
   bool MayMove(Vec2 at) const;
 
-  // Tells MapFingers how many of the screen's fingers are this camera's.
+  // Tells MapFingers how many of the screen's fingers are this camera's alone.
   void CountFingers();
 
   std::map<int, Finger> fingers_;

@@ -52,6 +52,18 @@ TEST_F(PointerRouterTest, APressGoesToTheUiOnlyOverAWidgetThatTakesTouches) {
   EXPECT_FALSE(router.anyDown());
 }
 
+// A finger the router sends to the map reaches the UI camera too: the screen counts it once.
+TEST_F(PointerRouterTest, AFingerOnTheMapCountsOnceOnTheScreen) {
+  router.Press(0, onBare());
+  EXPECT_EQ(touch->touchCount(), 1);
+  EXPECT_EQ(ui::Camera::touchCount(), 1);
+  touch->FingerDown(7, onBare());  // a finger of the map's own (the console's)
+  EXPECT_EQ(ui::Camera::touchCount(), 2);
+  touch->FingerUp(7, onBare());
+  router.Release(0, onBare());
+  EXPECT_EQ(ui::Camera::touchCount(), 0);
+}
+
 TEST_F(PointerRouterTest, EachFingerKeepsItsRouteAndLiftAllLeavesOffScreen) {
   router.Press(0, onBare());
   router.Press(1, onButton());
