@@ -11,4 +11,14 @@ struct InputGate {
   static void Reset() { ui = touchCamera = worldUi = true; }
 };
 
+// Fingers down on the map's touch cameras that the UI toolkit does not hold too. The UI keeps its
+// own fingers; its count of the fingers on the screen (ui::Camera::touchCount) adds these, as one
+// screen counts them all. A finger routed to the map by the pointer router reaches the UI camera
+// as well, under the id below kMirroredFrom, so the touch camera's copy (kMirroredFrom and up)
+// is not counted again.
+struct MapFingers {
+  static constexpr int kMirroredFrom = 200;
+  static inline int down = 0;
+};
+
 }  // namespace engine

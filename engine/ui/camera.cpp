@@ -312,12 +312,16 @@ void Camera::SetSelectedObject(Object* object) {
   }
 }
 
-bool Camera::isPressed() { return touchCount() > 0; }
-int Camera::touchCount() {
+namespace {
+int UiFingersDown() {
   int n = 0;
   for (auto& [id, f] : S().fingers) n += f.down ? 1 : 0;
   return n;
 }
+}  // namespace
+
+bool Camera::isPressed() { return UiFingersDown() > 0; }
+int Camera::touchCount() { return UiFingersDown() + MapFingers::down; }
 bool Camera::IsPressed(const Object* object) {
   if (!object) return false;
   for (auto& [id, f] : S().fingers)

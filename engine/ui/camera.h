@@ -111,10 +111,11 @@ class Camera : public Component {
   static Object* selectedObject();
   // Sends OnSelect(false) to the old and OnSelect(true) to the new one.
   static void SetSelectedObject(Object* object);
-  // Whether some touch is down, and whether a touch that is down went down on object.
+  // Whether some touch is down on the UI, and whether a touch that is down went down on object.
   static bool isPressed();
   static bool IsPressed(const Object* object);
-  // Fingers on the screen now, and whether finger id is one of them.
+  // Fingers on the screen now, the map's touch camera's among them (MapFingers); whether UI
+  // finger id is one of them.
   static int touchCount();
   static bool IsTouchDown(int id);
   // The mean screen position of the fingers down now; none when no finger is down.

@@ -82,7 +82,9 @@ void PointerRouter::Release(int finger, Vec2 screen) {
 
 void PointerRouter::Hover(Vec2 screen) {
   Camera::Hover(screen);
-  if (!MapListens(MainTouchCamera())) WorldInput::Hover(screen);
+  // A pointer passing is no finger: the map's own fingers do not take it, so the world's items
+  // hear it wherever a press would reach the map.
+  WorldInput::Hover(RouteAt(screen) == Route::Map ? screen : kOffScreen);
 }
 
 void PointerRouter::Wheel(Vec2 screen, float factor) {

@@ -9,6 +9,7 @@
 
 #include <map>
 
+#include "engine/core/input_gate.h"
 #include "engine/core/object.h"
 
 namespace engine::world {
@@ -17,7 +18,7 @@ class PointerRouter {
  public:
   enum class Route { None, Ui, Map };
   // The map's fingers are numbered apart from the UI camera's.
-  static constexpr int kMapFingerBase = 200;
+  static constexpr int kMapFingerBase = MapFingers::kMirroredFrom;
 
   void Press(int finger, Vec2 screen);
   void Move(int finger, Vec2 screen);

@@ -119,10 +119,20 @@ Vec2 TouchCamera::AverageTouchPosition() const {
   return sum / static_cast<float>(fingers_.size());
 }
 
+TouchCamera::~TouchCamera() { MapFingers::down -= counted_; }
+
+void TouchCamera::CountFingers() {
+  const int now = static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(),
+                                                 [](const auto& f) { return f.first < MapFingers::kMirroredFrom; }));
+  MapFingers::down += now - counted_;
+  counted_ = now;
+}
+
 void TouchCamera::FingerDown(int id, Vec2 screen) {
   if (!InputGate::touchCamera || !isActiveAndEnabled()) return;
   if (fingers_.empty()) pinchedThisTouch_ = false;
   fingers_[id] = {screen, screen};
+  CountFingers();
   momentum_ = {};
   if (onFingerDown) onFingerDown(screen);
   if (fingers_.size() == 2 && multiTouch_ && canScale_ && MayMove(AverageTouchPosition())) {
@@ -161,6 +171,7 @@ void TouchCamera::FingerUp(int id, Vec2 screen) {
   if (it == fingers_.end()) return;
   FingerMove(id, screen);
   fingers_.erase(id);
+  CountFingers();
   if (onFingerUp) onFingerUp(screen);
   if (pinching_) {
     pinching_ = fingers_.size() >= 2;
@@ -177,6 +188,7 @@ void TouchCamera::FingerUp(int id, Vec2 screen) {
 
 void TouchCamera::FingerCancel(int id) {
   if (!fingers_.erase(id)) return;
+  CountFingers();
   pinching_ = pinching_ && fingers_.size() >= 2;
   if (fingers_.empty()) {
     dragging_ = false;

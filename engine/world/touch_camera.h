@@ -19,6 +19,7 @@ namespace engine::world {
 
 class TouchCamera : public Component {
  public:
+  ~TouchCamera() override;
   // The zoom every touch camera starts at and focus offsets are scaled against.
   static float defaultZoom();
   static void SetDefaultZoom(float z);
@@ -86,7 +87,11 @@ class TouchCamera : public Component {
   float FingerSpread() const;
   bool MayMove(Vec2 at) const;
 
+  // Tells MapFingers how many of the screen's fingers are this camera's alone.
+  void CountFingers();
+
   std::map<int, Finger> fingers_;
+  int counted_ = 0;  // this camera's share of MapFingers::down
   float zoom_ = 1;
   bool canScale_ = true, multiTouch_ = true, hasBoundary_ = false;
   Vec2 boundaryMin_{}, boundaryMax_{};

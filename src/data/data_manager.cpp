@@ -140,7 +140,12 @@ void DataManager::afterEntranceThenBeginGuide() {
   if (h.beginGuide) h.beginGuide();
 }
 
+void DataManager::CallUIInputOnDeselectEvent() {
+  if (auto& end = hooks().endMainScreenEditing) end();
+}
+
 void DataManager::disposeForVisit() {
+  CallUIInputOnDeselectEvent();
   UserDataManager::Instance().ClearCallback();
   UserDataManager::Neighbor().ClearCallback();
   if (auto& t = hooks().tearDownTown) t();
@@ -234,6 +239,7 @@ void DataManager::ExitVisit() {
 
 void DataManager::ClearAllThingsForLogin() {
   BroadcastIfListened("datastatus:resetnetworkstatus");
+  CallUIInputOnDeselectEvent();
   ++visitTicket_;
   visitPending_ = false;
   if (auto& d = hooks().disposeGuide) d();

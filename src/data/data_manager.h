@@ -46,6 +46,8 @@ class DataManager : public SingleInstance<DataManager> {
     std::function<void(std::function<void()> done)> buildTown;  // the map calls done when built
     std::function<void()> openMainScreen;
     std::function<void()> tearDownTown;                  // windows, map things
+    // Ends text editing in the main screen's text label, when it carries a text input.
+    std::function<void()> endMainScreenEditing;
     // Leaving the screen for a visit: the tutorial's UI hidden, every window closed, selection
     // outlines hidden; the town itself stays until the visited one replaces it.
     std::function<void()> leaveScreens;
@@ -109,6 +111,9 @@ class DataManager : public SingleInstance<DataManager> {
   // The visited player's user id (0 in the own town).
   int visitedUserId() const;
   void ClearAllThingsForLogin();
+  // Ends any text editing on the main screen, as if its input lost focus (both teardowns and the
+  // developer login's preload call it).
+  static void CallUIInputOnDeselectEvent();
   // Ends the session and, after the loading screen has filled, opens the login window, first
   // showing the return-to-login dialog when forcePopDialog is set.
   void ReturnBackToLogin(const std::string& errorCode = "", const std::string& overrideMsg = "", bool forcePopDialog = true);

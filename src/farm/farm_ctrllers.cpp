@@ -8,7 +8,9 @@
 
 #include "engine/core/app.h"
 #include "engine/core/time.h"
+#include "engine/world/clickable_item.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/physics2d.h"
 #include "engine/world/sprite_collection.h"
 #include "src/core/guide_hooks.h"
 #include "src/buildings/building_info.h"
@@ -129,6 +131,7 @@ void FlowerCtrller::RefreshState() {
   artChanges = 0;
   crop = nullptr;
   artPartsFound_ = false;
+  ShapeRipeOutline(false);  // a crop bound again answers by its cell until it is ripe
   PlantInfo* p = plant();
   if (!p || !p->cropConfig() || p->cropConfig()->growth <= 0) return;  // not a crop: nothing shown, no ticks
   crop = p->cropRow();
@@ -177,6 +180,42 @@ engine::ui::TweenScale* FlowerCtrller::tweenScaleRoot() const {
   return breath_.get();
 }
 
+namespace {
+// The thing's click area: a polygon over its sprite's trimmed rectangle times `scale`, with the
+// clickable item the map's outline taps look for (both added on first use). Without a sprite, or
+// with `clear`, the path is empty and nothing hits it.
+engine::world::ClickableItem* ShapeOutline(engine::Component& thing, float scale, bool clear = false) {
+  engine::Object& o = thing.object();
+  auto* poly = o.GetComponent<engine::world::PolygonCollider2D>();
+  auto* item = o.GetComponent<engine::world::ClickableItem>();
+  if (clear && !poly) return item;
+  if (!poly) poly = o.AddComponent<engine::world::PolygonCollider2D>();
+  if (!item) item = o.AddComponent<engine::world::ClickableItem>();
+  std::vector<engine::Vec2> path;
+  const auto* ms = o.GetComponent<engine::world::MixedSprite>();
+  const engine::world::SpriteRenderer* r = ms ? ms->SRenderer.get() : nullptr;
+  if (!r) r = o.GetComponent<engine::world::SpriteRenderer>();
+  if (!clear && r && r->sprite()) {
+    const engine::world::Bounds b = r->sprite().collection->TrimmedBounds(*r->sprite().sprite);
+    const engine::Vec3 mn = b.min(), mx = b.max();
+    const float fx = r->flipX() ? -scale : scale, fy = r->flipY() ? -scale : scale;
+    path = {{mn.x * fx, mn.y * fy}, {mx.x * fx, mn.y * fy}, {mx.x * fx, mx.y * fy}, {mn.x * fx, mx.y * fy}};
+  }
+  poly->offset = {};
+  poly->SetPoints(std::move(path));
+  return item;
+}
+}  // namespace
+
+void FlowerCtrller::ShapeRipeOutline(bool ripe) {
+  // The ripe crop answers over its picture, shrunk to 0.6 (a water plant's grown to 1.2); the
+  // pointer over it breathes deeper.
+  engine::world::ClickableItem* item = ShapeOutline(*this, isWaterPlant ? 1.2f : 0.6f, !ripe);
+  if (!item) return;
+  item->OnHoverOver.Add("crop", [this] { OnHover(true); });
+  item->OnHoverOut.Add("crop", [this] { OnHover(false); });
+}
+
 void FlowerCtrller::OnHover(bool over) {
   engine::ui::TweenScale* t = tweenScaleRoot();
   if (!t) return;
@@ -219,6 +258,7 @@ void FlowerCtrller::Ripen(engine::ui::TweenScale* breath) {
   OnHover(false);
   breath->SetEnabled(true);
   StopTimer();
+  ShapeRipeOutline(true);
 }
 
 FlowerCtrller::SeedSprites& FlowerCtrller::FindStageSprites() const {
@@ -430,6 +470,8 @@ void TreeCtrller::ShowStage(TreeStatus s) {
   auto* ms = GetComponent<engine::world::MixedSprite>();
   const std::string name = item->itemDef->resourceId + "_" + TreeStatusName(s);
   if (ms && engine::world::SpriteCollections::FindPacked(name)) ms->SetSprite(name);
+  // Taps hit the tree's visible shape.
+  ShapeOutline(*this, 1.f);
 }
 
 void TreeCtrller::UpdateSign() {

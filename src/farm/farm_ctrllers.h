@@ -89,6 +89,8 @@ class FlowerCtrller : public ThingCtrller {
   // The ripe crop breathes (its height scale pulses); the pointer over it breathes deeper, and
   // the breathing stops while the crop is out of view.
   void OnHover(bool over);
+  // The ripe crop's click area over its picture; a growing one has an empty area.
+  void ShapeRipeOutline(bool ripe);
   void SetVisible(bool visible);
   engine::ui::TweenScale* tweenScaleRoot() const;
   bool timerRunning() const { return counting_; }

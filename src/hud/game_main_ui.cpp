@@ -6,6 +6,7 @@
 #include "engine/core/format.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/grid.h"
+#include "engine/ui/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/tweens.h"
@@ -319,6 +320,12 @@ void GameMainUI::OnCalcDepth(int baseDepth) {
     if (auto* p = inner->GetComponent<engine::ui::Panel>()) p->SetDepth(baseDepth);
 }
 
+void GameMainUI::EndTextEditing() {
+  GameMainUI* ui = self.get();
+  engine::Object* label = ui ? ui->Named("TextLabel") : nullptr;
+  if (auto* input = label ? label->GetComponent<engine::ui::Input>() : nullptr) input->RemoveFocus();
+}
+
 void GameMainUI::onClose() {
   UIBasePanel::onClose();
   if (engine::Object* label = Named("TextLabel"))
@@ -463,4 +470,5 @@ void InstallGameMainUI() {
   // The window nests the depot fill pop-up.
   InstallDepotInfoMainUI();
   DataManager::hooks().openMainScreen = OpenMainScreen;
+  DataManager::hooks().endMainScreenEditing = GameMainUI::EndTextEditing;
 }

@@ -22,6 +22,8 @@ class GameMainUI : public UIBasePanel {
   static inline engine::Ref<GameMainUI> self;
   // The 95 printable ASCII characters the character-set label holds while the window is open.
   static const std::string& CharacterSet();
+  // Ends editing in the text label's input (when it has one) as a lost focus does.
+  static void EndTextEditing();
   // The order button shows from this level on (feature unlocked and level above the type define).
   static bool OrderButtonShown(int level, bool featureUnlocked, std::int32_t offset);
 

@@ -113,6 +113,7 @@ void LoginPanelNoSDK::SendGameInitReq() {
   };
   req->Do([enable](const std::any&) { enable(); }, [enable](int, const std::string&) { enable(); });
   UIModule::Instance().CloseWindow(WindowName::SLoginPanel());
+  DataManager::CallUIInputOnDeselectEvent();
 }
 
 void LoginPanelNoSDK::onLoginFailed(FailResponse& response) {

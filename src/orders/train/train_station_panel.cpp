@@ -21,7 +21,10 @@
 #include "src/orders/orders_windows.h"
 #include "src/orders/train/train_ctrller.h"
 #include "src/orders/train/train_order_proxy.h"
+#include "src/ui/lists/ui_play_sound_x.h"
 #include "src/ui/tips/item_info_go_tip_ui.h"
+#include "src/ui/tips/ui_item_tooltip_listener.h"
+#include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/panel_clicks.h"
 #include "src/ui/window/panel_labels.h"
@@ -176,7 +179,14 @@ void TrainStationPanel::UpdateTrainInfo(Section& s, const std::shared_ptr<TrainO
         const std::string cell = CellPath(s.path + "/Preview/Rewards", k);
         const bool has = k <= static_cast<int>(needs.size());
         SetPathActive(root, cell, has);
-        if (has) SetLabelText(root, cell + "/Label", EntitiesText({needs[static_cast<std::size_t>(k - 1)]}));
+        if (!has) continue;
+        const EntityData& need = needs[static_cast<std::size_t>(k - 1)];
+        SetLabelText(root, cell + "/Label", EntitiesText({need}));
+        // A slot with an item clicks with the default sound and shows the item's tip.
+        if (engine::Object* label = root->Find(cell + "/Label")) {
+          if (!label->GetComponent<UIPlaySoundX>()) label->AddComponent<UIPlaySoundX>();
+          UITipHelper::Instance().SetItemTip(label, need.itemDefId);
+        }
       }
       break;
     }

@@ -122,6 +122,14 @@ class FlowerShopCtrller : public ThingCtrller {
   void RollBack();
   // A committed change the server refused: the slot shows `name` and holds `defId` again.
   void UndoCommitted(const Grid& cell, int slot, const std::string& name, int defId);
+  // Wall decorations, tables and carpets stand as things of their own on the map, not on tiles.
+  static bool StandsAsThing(int itemDefId) {
+    const int sub = itemDefId / 10000;
+    return sub == 2302 || sub == 2303 || sub == 2304;
+  }
+  // A committed decoration the server put: its slot shows `name` and holds `slotDefId` again, and
+  // its record (defId at the cell and layer) stands as a thing on the map.
+  void StandAsThing(const Grid& cell, int slot, int defId, int layer, const std::string& name, int slotDefId);
   // What a slot of the piece at a cell shows with nothing put there.
   std::string SlotDefault(const Grid& cell, int slot) const;
   // Whether a wall decoration, furniture or carpet may be painted with its footprint starting at

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/log.h"
 #include "src/buildings/building_info.h"
 #include "src/buildings/construction_manager.h"
 #include "src/buildings/thing_factory_run.h"
@@ -290,18 +291,34 @@ bool FlowerShopCtrller::Commit(std::function<void()> callback) {
     engine::Ref<FlowerShopCtrller> self(this);
     const Grid cell = v.Start;
     const int item = v.ItemDefId, layer = v.Layer;
-    SendRequest(MakeRequest<BuildingPutReq>(user, v.ItemDefId, v.Start, end,
-                                            BlockProxy::Instance().GetBlockIdsByGrids(v.Start, end),
-                                            static_cast<int>(PutItemOrient::West), 0,
-                                            ServerTime::Instance().ServerSecond(), row, callback),
-                [self, cell, slot, item, layer, shown, shownDef](int) {
-                  FlowerShopCtrller* s = self.get();
-                  if (!s || !DataManager::Available()) return;
-                  BuildingProxy& proxy = BuildingProxy::Instance();
-                  if (BuildingInfo* b = proxy.GetBuidlingByGrid(cell, layer); b && b->defId() == item) proxy.DelBuildingInfo(b);
-                  ItemProxy::Instance().AddItem(item, 1);
-                  s->UndoCommitted(cell, slot, shown, shownDef);
-                });
+    auto putReq = MakeRequest<BuildingPutReq>(user, v.ItemDefId, v.Start, end,
+                                              BlockProxy::Instance().GetBlockIdsByGrids(v.Start, end),
+                                              static_cast<int>(PutItemOrient::West), 0,
+                                              ServerTime::Instance().ServerSecond(), row, callback);
+    auto refused = [self, cell, slot, item, layer, shown, shownDef](int) {
+      FlowerShopCtrller* s = self.get();
+      if (!s || !DataManager::Available()) return;
+      BuildingProxy& proxy = BuildingProxy::Instance();
+      if (BuildingInfo* b = proxy.GetBuidlingByGrid(cell, layer); b && b->defId() == item) proxy.DelBuildingInfo(b);
+      ItemProxy::Instance().AddItem(item, 1);
+      s->UndoCommitted(cell, slot, shown, shownDef);
+    };
+    if (StandsAsThing(item)) {
+      // Once the server has it, the decoration leaves its tile for a thing of its own, which
+      // moves, turns and goes back to the stock as the ones of earlier logins do.
+      putReq->Do(
+          [self, cell, slot, item, layer, shown, shownDef](const std::any&) {
+            FlowerShopCtrller* s = self.get();
+            if (!s || !DataManager::Available()) return;
+            s->StandAsThing(cell, slot, item, layer, shown, shownDef);
+          },
+          [refused](int code, const std::string& msg) {
+            engine::Log::Warning("building.put refused: " + std::to_string(code) + " " + msg);
+            refused(code);
+          });
+    } else {
+      SendRequest(putReq, refused);
+    }
     items.ReduceItem(v.ItemDefId, 1);
     records.AddBuidingInfo(v.Start, v.ItemDefId);
     put = true;
@@ -398,6 +415,17 @@ std::string FlowerShopCtrller::SlotDefault(const Grid& cell, int slot) const {
   if (wall && slot == 1) return EstimateWallType(&cell) == WallType::Right ? "default_wall_right" : "default_wall_left";
   if (!wall && slot == 0) return "default_floor";
   return PlaceHolder;
+}
+
+void FlowerShopCtrller::StandAsThing(const Grid& cell, int slot, int defId, int layer, const std::string& name,
+                                     int slotDefId) {
+  UndoCommitted(cell, slot, name, slotDefId);
+  BuildingInfo* b = BuildingProxy::Instance().GetBuidlingByGrid(cell, layer);
+  if (!b || b->defId() != defId) return;  // taken back or replaced since
+  PutItem thing;
+  thing.itemDefId = defId;
+  thing.buidlingInfo = b;
+  ConstructionManager::Instance().Put(thing, true, true, {});
 }
 
 void FlowerShopCtrller::UndoCommitted(const Grid& cell, int slot, const std::string& name, int defId) {

@@ -141,7 +141,8 @@ void FlowerStandSellUI::InitPanel() {
     const std::tuple<int, const char*, const char*> kSubTabs[] = {
         {FlowerDepotTab, "shop_tag_flower", "SellFlower_Tab_Flower"},
         {GoodsDepotTab, "flowershop_ted_icon_2", ""},
-        {WrappingTab, "shop_tag_packing", "SellFlower_Tab_Package"}};
+        {WrappingTab, "shop_tag_packing", "SellFlower_Tab_Package"},
+        {GiftTab, "shop_tag_gift", "SellFlower_Tab_Gift"}};
     x = 0;
     for (const auto& [tab, sprite, text] : kSubTabs) {
       engine::Object* b = MakeButton(subTabs, "Tab_" + std::to_string(tab), x, 0, 100, 30);
@@ -187,7 +188,8 @@ void FlowerStandSellUI::SelectTab(int tab) {
     case GoodsTab:
     case GoodsDepotTab: m_Tab = GoodsTab, m_SubTab = 0; break;
     case FlowerDepotTab:
-    case WrappingTab: m_Tab = FlowerTab, m_SubTab = tab; break;
+    case WrappingTab:
+    case GiftTab: m_Tab = FlowerTab, m_SubTab = tab; break;
     default: return;
   }
   Refresh();
@@ -198,7 +200,7 @@ void FlowerStandSellUI::Locating(int itemID) {
   const int sub = itemID / 10000;
   std::string row;
   if (Offer(itemID) && (sub == FlowerStandProxy::WrappingSubType || sub == FlowerStandProxy::GiftSubType)) {
-    SelectTab(WrappingTab);
+    SelectTab(sub == FlowerStandProxy::WrappingSubType ? WrappingTab : GiftTab);
     row = (sub == FlowerStandProxy::WrappingSubType ? "Bkgnd/Wrappings/Wrap_" : "Bkgnd/Gifts/Gift_") + std::to_string(itemID);
   } else if (info && info->itemDef && (info->itemDef->warehouseId == 2402 || info->itemDef->warehouseId == 2401)) {
     SelectTab(info->itemDef->warehouseId == 2402 ? FlowerTab : GoodsTab);
@@ -249,7 +251,7 @@ void FlowerStandSellUI::Refresh() {
     if (engine::Object* t = object().Find("Bkgnd/Tabs/Tab_" + std::to_string(tab)))
       if (auto* d = t->GetComponent<FSItemDo>()) d->itemDefId = tab, d->selected = tab == m_Tab;
   // Which sub tabs have rows: the flower and goods depots' sellable stock; wrappings always (the
-  // default one is there).
+  // default one is there); gifts when the store offers one.
   bool hasFlowers = false, hasProducts = false;
   if (auto rows = ConfigManager::Instance()->FindTable<Bm_item_flowersellConfig>())
     for (const auto& r : *rows) {
@@ -259,22 +261,23 @@ void FlowerStandSellUI::Refresh() {
       hasProducts = hasProducts || info->itemDef->warehouseId == 2401;
     }
   SetPathActive(&object(), "Bkgnd/SubTabs", m_Tab == FlowerTab);
+  const bool hasGifts = !Offers(FlowerStandProxy::GiftSubType).empty();
   for (const auto& [tab, shown] : {std::pair{FlowerDepotTab, hasFlowers}, std::pair{GoodsDepotTab, hasProducts},
-                                   std::pair{WrappingTab, true}}) {
+                                   std::pair{WrappingTab, true}, std::pair{GiftTab, hasGifts}}) {
     const std::string path = "Bkgnd/SubTabs/Tab_" + std::to_string(tab);
     SetPathActive(&object(), path, shown);
     if (engine::Object* t = object().Find(path))
       if (auto* d = t->GetComponent<FSItemDo>()) d->selected = tab == m_SubTab;
   }
-  // The flower sub tab hides the wrappings and gifts, the wrapping sub tab the goods and shows
-  // the wrappings and gifts without a flower chosen.
-  const bool listGoods = m_SubTab != WrappingTab;
-  const bool listWrappings = m_Tab == FlowerTab && m_SubTab != FlowerDepotTab &&
-                             (m_SubTab == WrappingTab || IsFlower(m_SelectedGoods));
+  // The flower sub tab hides the wrappings and gifts; the wrapping and gift sub tabs hide the
+  // goods and show their own list alone, with or without a flower chosen.
+  const bool listGoods = m_SubTab != WrappingTab && m_SubTab != GiftTab;
+  const bool dressing = m_Tab == FlowerTab && m_SubTab != FlowerDepotTab && (!listGoods || IsFlower(m_SelectedGoods));
+  const bool listWrappings = dressing && m_SubTab != GiftTab, listGifts = dressing && m_SubTab != WrappingTab;
   SetPathActive(&object(), "Bkgnd/Goods", listGoods);
   SetPathActive(&object(), "Bkgnd/GoodsTitle", listGoods);
-  for (const char* path : {"Bkgnd/Wrappings", "Bkgnd/WrappingTitle", "Bkgnd/Gifts", "Bkgnd/GiftTitle"})
-    SetPathActive(&object(), path, listWrappings);
+  for (const char* path : {"Bkgnd/Wrappings", "Bkgnd/WrappingTitle"}) SetPathActive(&object(), path, listWrappings);
+  for (const char* path : {"Bkgnd/Gifts", "Bkgnd/GiftTitle"}) SetPathActive(&object(), path, listGifts);
   if (auto rows = ConfigManager::Instance()->FindTable<Bm_item_flowersellConfig>(); rows && listGoods)
     for (const auto& r : *rows) {
       const int have = ItemProxy::Instance().GetItemCount(r.goodsId);
@@ -311,7 +314,7 @@ void FlowerStandSellUI::Refresh() {
   engine::Object* gifts = object().Find("Bkgnd/Gifts");
   ClearChildren(gifts);
   n = 0;
-  if (gifts && listWrappings)
+  if (gifts && listGifts)
     for (const auto* o : Offers(FlowerStandProxy::GiftSubType)) {
       const int id = o->itemDefId;
       engine::Object* b = MakeButton(gifts, "Gift_" + std::to_string(id), -220.0f + 110 * n++, 0, 100, 50);

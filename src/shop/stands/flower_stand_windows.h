@@ -46,8 +46,9 @@ class FlowerStandSellUI : public UIBasePanel {
   // depot's.
   static constexpr int FlowerTab = 28221, GoodsTab = 28224;
   // The sub tabs under the flower tab: the flower depot's list alone, the goods depot (the goods
-  // tab), and the wrappings and gifts alone. 0 shows the flowers and the wrappings together.
-  static constexpr int FlowerDepotTab = 2402, GoodsDepotTab = 2401, WrappingTab = 28222;
+  // tab), the wrappings alone and the gifts alone. 0 shows the flowers with the wrappings and
+  // gifts.
+  static constexpr int FlowerDepotTab = 2402, GoodsDepotTab = 2401, WrappingTab = 28222, GiftTab = 28223;
   int m_Tab = FlowerTab, m_SubTab = 0;
   // A main or a sub tab by its depot id; any other id does nothing.
   void SelectTab(int tab);

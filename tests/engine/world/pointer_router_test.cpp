@@ -5,7 +5,9 @@
 
 #include "../ui/ui_fixture.h"
 #include "engine/ui/event_listener.h"
+#include "engine/world/clickable_item.h"
 #include "engine/world/map_camera.h"
+#include "engine/world/physics2d.h"
 #include "engine/world/pointer_router.h"
 #include "engine/world/touch_camera.h"
 
@@ -50,6 +52,18 @@ TEST_F(PointerRouterTest, APressGoesToTheUiOnlyOverAWidgetThatTakesTouches) {
   EXPECT_FALSE(router.anyDown());
 }
 
+// A finger the router sends to the map reaches the UI camera too: the screen counts it once.
+TEST_F(PointerRouterTest, AFingerOnTheMapCountsOnceOnTheScreen) {
+  router.Press(0, onBare());
+  EXPECT_EQ(touch->touchCount(), 1);
+  EXPECT_EQ(ui::Camera::touchCount(), 1);
+  touch->FingerDown(7, onBare());  // a finger of the map's own (the console's)
+  EXPECT_EQ(ui::Camera::touchCount(), 2);
+  touch->FingerUp(7, onBare());
+  router.Release(0, onBare());
+  EXPECT_EQ(ui::Camera::touchCount(), 0);
+}
+
 TEST_F(PointerRouterTest, EachFingerKeepsItsRouteAndLiftAllLeavesOffScreen) {
   router.Press(0, onBare());
   router.Press(1, onButton());
@@ -61,6 +75,27 @@ TEST_F(PointerRouterTest, EachFingerKeepsItsRouteAndLiftAllLeavesOffScreen) {
   EXPECT_EQ(log, (std::vector<std::string>{"map down", "map up away"}));
   EXPECT_FALSE(router.anyDown());
   EXPECT_EQ(ui::Camera::touchCount(), 0);
+}
+
+// The pointer passing over the map reaches the world's clickable items although the map's touch
+// camera takes its fingers; over a widget that takes touches it has left them.
+TEST_F(PointerRouterTest, HoverReachesTheWorldsItemsWhereAPressWouldReachTheMap) {
+  std::vector<std::string> hovers;
+  auto item = [&](const char* name, Vec2 screen) {
+    Object* o = Object::Create(name);
+    o->transform().SetPosition(touch->camera()->ScreenToGround(screen));
+    o->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
+    auto* c = o->AddComponent<ClickableItem>();
+    c->OnHoverOver.Add([&hovers, name] { hovers.push_back(std::string("over ") + name); });
+    c->OnHoverOut.Add([&hovers, name] { hovers.push_back(std::string("out ") + name); });
+  };
+  item("bare", onBare());
+  item("button", onButton());
+  router.Hover(onBare());
+  router.Hover(onButton());  // the button covers the item under it
+  router.Hover(onBare());
+  EXPECT_EQ(hovers, (std::vector<std::string>{"over bare", "out bare", "over bare"}));
+  EXPECT_TRUE(log.empty()) << "a pointer passing puts no finger down";
 }
 
 TEST_F(PointerRouterTest, TheWheelZoomsAboutThePointerWithoutATouch) {

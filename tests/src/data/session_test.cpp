@@ -195,8 +195,9 @@ TEST_F(SessionTest, ClearForLoginFailsAndDropsQueuedRequests) {
   EXPECT_FALSE(RequestQueueManager::AllowSendManually) << "held until the next login";
 }
 
-// Taking a town down (a visit, its return, the return to login) ends every named countdown
-// without its end callbacks; only the return to login runs the further login steps.
+// Taking a town down (a visit, its return, the return to login) first ends any text editing on
+// the main screen, then ends every named countdown without its end callbacks; only the return
+// to login runs the further login steps.
 TEST_F(SessionTest, TeardownsEndTheCountdowns) {
   struct Case {
     const char* name;
@@ -209,8 +210,13 @@ TEST_F(SessionTest, TeardownsEndTheCountdowns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DataManager::Instance()->Init(Payload(data_test::OwnPayload()));
-    int ended = 0, loginSteps = 0, bubbles = 0;
+    int ended = 0, loginSteps = 0, bubbles = 0, editsEnded = 0;
     DataManager::hooks().clearForLogin = [&] { ++loginSteps; };
+    DataManager::hooks().endMainScreenEditing = [&] {
+      EXPECT_EQ(tearDowns_, 0) << "editing ends before the town goes";
+      ++editsEnded;
+    };
+    tearDowns_ = 0;
     CallbackDelegate onBubble = [&](const std::string&, const Values&) { ++bubbles; };
     Messenger::AddListener(MailEvent::CancelBubble, onBubble);
     TimerWrap::Instance().ListenToTimer("shop", nullptr, [&](const Values*) { ++ended; }, 60, false, 0);
@@ -219,6 +225,7 @@ TEST_F(SessionTest, TeardownsEndTheCountdowns) {
     EXPECT_FALSE(TimerWrap::Instance().HaveTimer("shop"));
     EXPECT_EQ(loginSteps, c.loginSteps);
     EXPECT_EQ(bubbles, c.loginSteps) << "the mail bubble goes with the return to login";
+    EXPECT_EQ(editsEnded, 1);
     Messenger::RemoveListener(MailEvent::CancelBubble, onBubble);
     world_.Advance(61);
     EXPECT_EQ(ended, 0);

@@ -2,7 +2,10 @@
 // a town on a stepped server clock with the requests held.
 #include <gtest/gtest.h>
 
+#include "engine/world/clickable_item.h"
+#include "engine/world/map_camera.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/physics2d.h"
 #include "engine/world/sprite_collection.h"
 #include "src/hud/jump_center.h"
 #include "src/data/data_hooks.h"
@@ -450,6 +453,60 @@ TEST_F(Farming, ARipeCropBreathesDeeperUnderThePointerAndTheFieldsShareOneLake) 
   EXPECT_TRUE(LandCtrller::waterAudio()->loop);
   EXPECT_TRUE(LandCtrller::waterAudio()->isPlaying());
   EXPECT_EQ(LandCtrller::waterAudio()->clipName(), "Amb_Lake_loop");
+}
+
+// A ripe crop answers taps and the pointer over its picture shrunk to 0.6, a tree over its whole
+// picture; a growing crop has no such area (its cell answers). The pointer passing over the ripe
+// crop makes it breathe deeper.
+TEST_F(Farming, RipeCropsAndTreesAnswerOverTheirPictures) {
+  engine::world::SpriteCollections::Add(engine::world::ParseSpriteCollection(
+      R"({"name": "crops", "sprites": [{"name": "a40010001_0", "width": 8, "height": 8},
+          {"name": "a40010001_1", "width": 8, "height": 8}, {"name": "a40010001_2", "width": 20, "height": 40},
+          {"name": "r26010001_Mature", "width": 30, "height": 60}]})",
+      "crops"));
+  Enter(Town(Crop(1, kDaisy, kT0), Tree(kT0 - 10, 1)));
+  // The area's corners against the picture's trimmed rectangle times the scale.
+  auto check = [](engine::Component* thing, float scale) {
+    auto* poly = thing->GetComponent<engine::world::PolygonCollider2D>();
+    ASSERT_NE(poly, nullptr);
+    ASSERT_NE(thing->GetComponent<engine::world::ClickableItem>(), nullptr);
+    const auto* r = thing->GetComponent<engine::world::SpriteRenderer>();
+    ASSERT_TRUE(r && r->sprite());
+    const engine::world::Bounds b = r->sprite().collection->TrimmedBounds(*r->sprite().sprite);
+    ASSERT_EQ(poly->points().size(), 4u);
+    EXPECT_NEAR(poly->points()[0].x, b.min().x * scale, 1e-5);
+    EXPECT_NEAR(poly->points()[2].y, b.max().y * scale, 1e-5);
+  };
+  FlowerCtrller* ripe = FlowerAt(Grid(0, 0));
+  ASSERT_NE(ripe, nullptr);
+  ASSERT_EQ(ripe->status, FlowerStatus::Maturity);
+  check(ripe, 0.6f);
+  TreeCtrller* tree = TreeAt(Grid(12, 0));
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->status, TreeStatus::Mature);
+  check(tree, 1.f);
+
+  auto* cam = engine::world::MapCamera::main();
+  ASSERT_NE(cam, nullptr);
+  const engine::Vec3 at = cam->WorldToScreenPoint(ripe->transform().position());
+  engine::world::WorldInput::Hover({at.x, at.y});
+  EXPECT_FLOAT_EQ(ripe->tweenScaleRoot()->to.y, 1.07f);
+  engine::world::WorldInput::Hover({-5000, -5000});
+  EXPECT_FLOAT_EQ(ripe->tweenScaleRoot()->to.y, 1.02f);
+
+  // Harvested and sown again, the crop's object has no area until it is ripe.
+  ASSERT_EQ(Farm::HarvestCrop(ripe), "");
+  Settle();
+  ASSERT_EQ(Farm::TryPlant(kDaisy, LandAt(Grid(0, 0))), "");
+  Settle();
+  FlowerCtrller* young = FlowerAt(Grid(0, 0));
+  ASSERT_NE(young, nullptr);
+  auto* poly = young->GetComponent<engine::world::PolygonCollider2D>();
+  ASSERT_NE(poly, nullptr);  // the pooled object's
+  EXPECT_TRUE(poly->points().empty());
+  world_.Advance(105);
+  ASSERT_EQ(young->status, FlowerStatus::Maturity);
+  check(young, 0.6f);
 }
 
 // A harvested crop's object goes to the map's pool breathing; the crop sown next on the field

@@ -13,6 +13,7 @@
 #include "engine/core/files.h"
 #include "engine/core/object.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
@@ -144,6 +145,19 @@ TEST_F(MainScreenTest, OpensAfterEntryAsTheMainPanelWithTheBar) {
   EXPECT_EQ(GameMainUI::CharacterSet().size(), 95u);
   EXPECT_FALSE(Shown("backBtn"));
   EXPECT_TRUE(Shown("PlayerIconBtn"));
+}
+
+// The return to login ends an edit under way in the text label's input, as a lost focus does.
+TEST_F(MainScreenTest, ReturnToLoginEndsEditingInTheTextLabel) {
+  Enter(2, 5, 340, 25);
+  ASSERT_NE(Main(), nullptr);
+  auto* input = Main()->Named("TextLabel")->AddComponent<engine::ui::Input>();
+  int deselected = 0;
+  input->onDeselect.Add([&] { ++deselected; });
+  input->SetSelected(true);
+  DataManager::Instance()->ClearAllThingsForLogin();
+  EXPECT_FALSE(input->isSelected());
+  EXPECT_EQ(deselected, 1);
 }
 
 TEST_F(MainScreenTest, ButtonsFollowTheUnlockTableByLevel) {

@@ -31,6 +31,8 @@
 #include "src/orders/train/train_ctrller.h"
 #include "src/orders/train/train_order_proxy.h"
 #include "src/orders/train/train_station_panel.h"
+#include "src/ui/lists/ui_play_sound_x.h"
+#include "src/ui/tips/ui_item_tooltip_listener.h"
 #include "src/ui/ui_components.h"
 #include "src/ui/window/ui_module.h"
 #include "src/core/feature_events.h"
@@ -488,6 +490,43 @@ TEST_F(OrdersTown, TheStationOpenedWhileTheTrainDrivesInShowsOnePage) {
   EXPECT_TRUE(shown("TrainOrder"));
   for (const char* page : {"Tips", "Preview", "WaitingReward", "TrainRewards"}) EXPECT_FALSE(shown(page)) << page;
   EXPECT_TRUE(shown("TrainOrder/children_1/Open"));
+  UIModule::Instance().CloseWindow("TrainStationPanel");
+}
+
+// The coming train's goods on its preview page click with the default sound and show their
+// item's tip; a slot without goods stays hidden.
+TEST_F(OrdersTown, ThePreviewsGoodsClickAndShowTheirTips) {
+  UiComponentRegistry();
+  InstallOrdersWindows();
+  auto t = ReadOrderTrain(Json::parse(R"({"orderType":10,"orderId":512,"arriveTime":100500,"leftTime":200000,
+      "cabin":{"1":{"target":{"0740122010001":1}},"2":{"target":{"0740122020001":2}}}})"));
+  ASSERT_TRUE(t);
+  TrainOrderPtr train = TrainOrderProxy::Instance().ParseOrderInfo(*t);
+  ASSERT_TRUE(train);
+  ASSERT_EQ(train->trainState(), TrainState::Preview);
+  UIModule::Instance().OpenWindow("TrainStationPanel", {train, TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(16020003, true)});
+  TrainStationPanel* w = nullptr;
+  world_.StepUntil([&w] {
+    UIStatePtr st = UIModule::Instance().GetLoadState("TrainStationPanel");
+    if (st && st->UIWindow.get() && st->isOpening()) w = st->UIWindow->object().GetComponent<TrainStationPanel>();
+    return w != nullptr;
+  }, 200);
+  ASSERT_NE(w, nullptr);
+  const std::string rewards = "CenterAnchor/Normal/Preview/Rewards/children_";
+  for (int k = 1; k <= 2; ++k) {
+    SCOPED_TRACE(k);
+    engine::Object* label = w->object().Find(rewards + std::to_string(k) + "/Label");
+    ASSERT_TRUE(label && label->activeInHierarchy());
+    auto* tip = label->GetComponent<UIItemTooltipListener>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->itemId, (*train->needItems)[static_cast<std::size_t>(k - 1)].itemDefId);
+    EXPECT_GT(tip->itemId, 0);
+    auto* sound = label->GetComponent<UIPlaySoundX>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->SoundType, Sound::Sound_Button_ClickDefault);
+  }
+  engine::Object* third = w->object().Find(rewards + "3");
+  EXPECT_TRUE(third && !third->activeInHierarchy());
   UIModule::Instance().CloseWindow("TrainStationPanel");
 }
 

@@ -426,6 +426,31 @@ TEST_F(PaintedDecorationTest, APaintedDecorationIsPutAndARefusedOneIsUndone) {
   EXPECT_EQ(shop()->DefIdsAt(Grid(42, 69))[2], -1);
   EXPECT_EQ(RecordAt(42, 69, 3), 0);
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(kTable), 1);
+
+  // Put by the server: the table leaves its tile for a thing of its own on the map at once,
+  // which can be picked up and moved like the decorations of earlier logins.
+  run.Reset();
+  run.onDecorateStart(kTable);
+  ASSERT_EQ(run.onDecorateFlowerShop(kTable, Grid(42, 69), 3), "");
+  run.handleYes();
+  put = Pending("building.put");
+  ASSERT_NE(put, nullptr);
+  // The server's answer: the record as put, with the server's ids.
+  BuildingInfo* painted = BuildingProxy::Instance().GetBuidlingByGrid(Grid(42, 69), 3);
+  ASSERT_TRUE(painted && painted->building && painted->ground);
+  Vo::Building b = *painted->building;
+  Vo::Ground g = *painted->ground;
+  b.decorId = 901;
+  g.layer3 = 901;
+  put->RunSucess(Json{{"ground", engine::json::ToJson(g)}, {"building", engine::json::ToJson(b)}});
+  EXPECT_EQ(shop()->PieceText(Grid(42, 69)), "shop piece [42,69] floor default_floor");
+  EXPECT_EQ(shop()->DefIdsAt(Grid(42, 69))[2], -1);
+  EXPECT_EQ(RecordAt(42, 69, 3), kTable);
+  // The thing's entry is on the map from the put on (its object follows a frame later).
+  ThingOnMap* e = map_->ThingAt(42, 69);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->DefID, kTable);
+  EXPECT_EQ(e->Layer, 3);
 }
 
 }  // namespace

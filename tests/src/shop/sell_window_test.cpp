@@ -59,6 +59,7 @@ TEST_F(SellWindowTest, SubTabsShowOneListAndOnlyTabsWithRows) {
   EXPECT_TRUE(Shown(w, "Bkgnd/SubTabs/Tab_2402"));
   EXPECT_FALSE(Shown(w, "Bkgnd/SubTabs/Tab_2401"));  // no product in stock
   EXPECT_TRUE(Shown(w, "Bkgnd/SubTabs/Tab_28222"));
+  EXPECT_FALSE(Shown(w, "Bkgnd/SubTabs/Tab_28223"));  // the store offers no gift
   w->SelectTab(FlowerStandSellUI::WrappingTab);
   EXPECT_FALSE(Shown(w, "Bkgnd/Goods"));
   EXPECT_TRUE(Shown(w, "Bkgnd/Wrappings/Wrap_default"));

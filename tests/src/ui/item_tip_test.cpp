@@ -2,11 +2,14 @@
 // owned count), bound tips and the go tip with its jump links.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "engine/world/touch_camera.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_building_flowershelfConfig.h"
 #include "src/config/rows/Bm_game_guide_goConfig.h"
@@ -259,32 +262,53 @@ TEST_F(ItemTipTest, BoundTipsStandUnderTheUiRoot) {
 }
 
 // A second finger coming down (a pinch, a two-finger pan) takes a shown tip away, for the item
-// tip and the go tip alike; one finger alone keeps it.
+// tip and the go tip alike, whether it lands on the UI or on the map's touch camera (one count
+// of the screen's fingers); one finger alone keeps it.
 TEST_F(ItemTipTest, ASecondFingerHidesAShownTip) {
   engine::Object* icon = Icon();
   engine::ui::EventListener::Get(icon);
-  ItemInfoTipUI* view = ItemInfoTipHelper::Instance()->BindTarget(icon, kPlain, true);
-  ASSERT_NE(view, nullptr);
   engine::Vec3 s = camera->WorldToScreenPoint(Icon({300, 0, 0})->transform().position());
-  engine::ui::Camera::Press({s.x, s.y}, 0);
-  icon->GetComponent<engine::ui::EventListener>()->onPress(icon, true);
-  world.StepFrames(2);
-  ASSERT_TRUE(view->isShowing());  // one finger keeps it
-  engine::ui::Camera::Press({s.x + 50, s.y}, 1);
-  world.StepFrames(1);
-  EXPECT_FALSE(view->isShowing());
-  engine::ui::Camera::Release({s.x + 50, s.y}, 1);
+  auto* map = engine::Object::Create("MapCamera")->AddComponent<engine::world::TouchCamera>();
+  struct Finger {
+    const char* where;
+    std::function<void()> down, up;
+  } fingers[] = {
+      {"ui", [&] { engine::ui::Camera::Press({s.x + 50, s.y}, 1); },
+       [&] { engine::ui::Camera::Release({s.x + 50, s.y}, 1); }},
+      {"map", [&] { map->FingerDown(7, {100, 100}); }, [&] { map->FingerUp(7, {100, 100}); }},
+  };
+  for (const Finger& f : fingers) {
+    SCOPED_TRACE(f.where);
+    ItemInfoTipUI* view = ItemInfoTipHelper::Instance()->BindTarget(icon, kPlain, true);
+    ASSERT_NE(view, nullptr);
+    engine::ui::Camera::Press({s.x, s.y}, 0);
+    icon->GetComponent<engine::ui::EventListener>()->onPress(icon, true);
+    world.StepFrames(2);
+    ASSERT_TRUE(view->isShowing());  // one finger keeps it
+    f.down();
+    EXPECT_EQ(engine::ui::Camera::touchCount(), 2);
+    world.StepFrames(1);
+    EXPECT_FALSE(view->isShowing());
+    f.up();
 
-  UITipHelper::Instance().ShowItemGoTip(icon, kLinked);
-  ItemInfoGoTipUI* go = ItemInfoGoTipUI::instance.get();
-  ASSERT_NE(go, nullptr);
-  world.StepFrames(2);
-  ASSERT_TRUE(go->isShowing());
-  engine::ui::Camera::Press({s.x + 50, s.y}, 1);
-  world.StepFrames(1);
-  EXPECT_FALSE(go->isShowing());
-  engine::ui::Camera::Release({s.x + 50, s.y}, 1);
-  engine::ui::Camera::Release({s.x, s.y}, 0);
+    UITipHelper::Instance().ShowItemGoTip(icon, kLinked);
+    ItemInfoGoTipUI* go = ItemInfoGoTipUI::instance.get();
+    ASSERT_NE(go, nullptr);
+    world.StepFrames(2);
+    ASSERT_TRUE(go->isShowing());
+    f.down();
+    world.StepFrames(1);
+    EXPECT_FALSE(go->isShowing());
+    f.up();
+    engine::ui::Camera::Release({s.x, s.y}, 0);
+    icon->GetComponent<engine::ui::EventListener>()->onPress(icon, false);
+    world.StepFrames(2);
+  }
+  // A camera that goes away with a finger down takes its finger out of the count.
+  map->FingerDown(8, {100, 100});
+  EXPECT_EQ(engine::ui::Camera::touchCount(), 1);
+  engine::DestroyImmediate(&map->object());
+  EXPECT_EQ(engine::ui::Camera::touchCount(), 0);
 }
 
 TEST_F(ItemTipTest, TheGoTipShowsTheSourceAndFollowsThePrimaryLinkOnlyWhenItsThingIsPlaced) {
