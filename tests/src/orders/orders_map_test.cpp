@@ -107,6 +107,17 @@ class OrdersTown : public MapTest {
     game.orderRemindInterval = 5;
     b.Table(std::vector<Bm_gameConfig>{game});
   }
+  // Opens the station window on the train and steps until it is open; null when it never opens.
+  TrainStationPanel* OpenStation(const TrainOrderPtr& train) {
+    UIModule::Instance().OpenWindow("TrainStationPanel", {train, TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(16020003, true)});
+    TrainStationPanel* w = nullptr;
+    world_.StepUntil([&w] {
+      UIStatePtr st = UIModule::Instance().GetLoadState("TrainStationPanel");
+      if (st && st->UIWindow.get() && st->isOpening()) w = st->UIWindow->object().GetComponent<TrainStationPanel>();
+      return w != nullptr;
+    }, 200);
+    return w;
+  }
   // The orders open at level 1 here, so the truck shows.
   std::vector<Bm_game_system_unlockConfig> Unlocks() const override {
     auto rows = MapTest::Unlocks();
@@ -475,13 +486,7 @@ TEST_F(OrdersTown, TheStationOpenedWhileTheTrainDrivesInShowsOnePage) {
   TrainOrderPtr train = TrainOrderProxy::Instance().ParseOrderInfo(*t);
   ASSERT_TRUE(train);
   train->IsMove = true;
-  UIModule::Instance().OpenWindow("TrainStationPanel", {train, TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(16020003, true)});
-  TrainStationPanel* w = nullptr;
-  world_.StepUntil([&w] {
-    UIStatePtr st = UIModule::Instance().GetLoadState("TrainStationPanel");
-    if (st && st->UIWindow.get() && st->isOpening()) w = st->UIWindow->object().GetComponent<TrainStationPanel>();
-    return w != nullptr;
-  }, 200);
+  TrainStationPanel* w = OpenStation(train);
   ASSERT_NE(w, nullptr);
   auto shown = [w](const std::string& page) {
     engine::Object* o = w->object().Find("CenterAnchor/Normal/" + page);
@@ -504,13 +509,7 @@ TEST_F(OrdersTown, ThePreviewsGoodsClickAndShowTheirTips) {
   TrainOrderPtr train = TrainOrderProxy::Instance().ParseOrderInfo(*t);
   ASSERT_TRUE(train);
   ASSERT_EQ(train->trainState(), TrainState::Preview);
-  UIModule::Instance().OpenWindow("TrainStationPanel", {train, TrainOrderProxy::Instance().GetTrainOrderInfoByBoardId(16020003, true)});
-  TrainStationPanel* w = nullptr;
-  world_.StepUntil([&w] {
-    UIStatePtr st = UIModule::Instance().GetLoadState("TrainStationPanel");
-    if (st && st->UIWindow.get() && st->isOpening()) w = st->UIWindow->object().GetComponent<TrainStationPanel>();
-    return w != nullptr;
-  }, 200);
+  TrainStationPanel* w = OpenStation(train);
   ASSERT_NE(w, nullptr);
   const std::string rewards = "CenterAnchor/Normal/Preview/Rewards/children_";
   for (int k = 1; k <= 2; ++k) {
