@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 
+#include <charconv>
 #include <memory>
 
 #include "src/config/app_data.h"
@@ -78,6 +79,32 @@ void RequestStrangerList(std::function<void(bool ok)> done) {
       },
       [done](int, const std::string&) {
         if (done) done(false);
+      });
+}
+
+void RequestUserSocialInfo(const std::vector<int>& userIds,
+                           std::function<void(bool ok, std::map<int, Vo::FriendGetUserSocialInfoAck> records)> done) {
+  Json ids = Json::array();
+  for (std::size_t i = 0; i < userIds.size() && i < kSocialInfoIds; ++i) ids.push_back(userIds[i]);
+  auto req = MakeRequest<Request>("friend.getUserSocialInfo", Json::array({SelfId(), ids}));
+  req->bImmediate = true;
+  req->Do(
+      [done](const std::any& ack) {
+        std::map<int, Vo::FriendGetUserSocialInfoAck> records;
+        const Json* message = std::any_cast<Json>(&ack);
+        if (message && message->is_object())
+          for (auto it = message->begin(); it != message->end(); ++it) {
+            const std::string& key = it.key();
+            std::int32_t id = 0;
+            auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), id);
+            Vo::FriendGetUserSocialInfoAck record;
+            if (ec == std::errc() && end == key.data() + key.size() && Vo::ReadSocialInfo(it.value(), record, true))
+              records.emplace(id, std::move(record));
+          }
+        if (done) done(true, std::move(records));
+      },
+      [done](int, const std::string&) {
+        if (done) done(false, {});
       });
 }
 

@@ -1,11 +1,14 @@
 // The friend calls of the game server.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "src/core/request.h"
+#include "src/social/friend_proxy.h"
 
 // "friend.getUserFriends" [user id], immediate: the answer replaces the follow maps of the own
 // FriendProxy (and drops the help marks). `done` gets whether the lists were replaced; a failure
@@ -35,5 +38,11 @@ void RequestRemoveFan(int fanId);
 void RequestSearchWithCode(const std::string& code, std::function<void()> done);
 // "friend.getStrangerList" [own id], immediate: the footsteps land in the own FriendProxy.
 void RequestStrangerList(std::function<void(bool ok)> done);
+// "friend.getUserSocialInfo" [own id, ids], immediate: other players' records by user id. The
+// server answers at most kSocialInfoIds ids, so more than that send the first ones, in order.
+// `done` gets whether the call was answered and the records that read (by user id).
+inline constexpr std::size_t kSocialInfoIds = 20;
+void RequestUserSocialInfo(const std::vector<int>& userIds,
+                           std::function<void(bool ok, std::map<int, Vo::FriendGetUserSocialInfoAck> records)> done);
 // "game.getInteraction" [own id, ids], immediate; never sent without ids.
 void RequestInteraction(const std::vector<int>& userIds, std::function<void()> done);

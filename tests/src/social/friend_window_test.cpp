@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "engine/assets/instantiate.h"
 #include "engine/testing/world.h"
 #include "engine/ui/label.h"
@@ -162,6 +166,35 @@ TEST_F(FriendWindowTest, AFollowAnswerThatIsNoCodeIsIgnored) {
     sent[0]->RunSucess(Json::parse(c.answer));
     EXPECT_EQ(heard, c.heard) << c.answer;
   }
+}
+
+// The social records are asked for at most twenty ids (the first ones, in order); the answer
+// reaches the caller by user id, without the keys or records that do not read.
+TEST_F(FriendWindowTest, SocialInfoAsksForTheFirstTwentyIdsAndReadsTheRecordsByUserId) {
+  for (int count : {0, 3, 20, 25}) {
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i) ids.push_back(100 + i);
+    RequestUserSocialInfo(ids, nullptr);
+    auto sent = Sent("friend.getUserSocialInfo");
+    ASSERT_EQ(sent.size(), 1u) << count;
+    Json expected = Json::array();
+    for (int i = 0; i < std::min(count, 20); ++i) expected.push_back(100 + i);
+    EXPECT_EQ(sent[0]->APIParams, Json::array({7, expected})) << count;
+  }
+  bool answered = false;
+  std::map<int, Vo::FriendGetUserSocialInfoAck> got;
+  RequestUserSocialInfo({5, 6}, [&](bool ok, std::map<int, Vo::FriendGetUserSocialInfoAck> records) {
+    answered = ok;
+    got = std::move(records);
+  });
+  auto sent = Sent("friend.getUserSocialInfo");
+  ASSERT_EQ(sent.size(), 1u);
+  sent[0]->RunSucess(Json::parse(R"({"5": {"userId": 5, "userLevel": 4, "townName": "\"Rose\"", "plantCnt": 12},
+                                     "six": {"userId": 6}, "7": "no record"})"));
+  EXPECT_TRUE(answered);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got.at(5).userLevel, 4);
+  EXPECT_EQ(got.at(5).plantCnt, 12);
 }
 
 }  // namespace
