@@ -314,11 +314,10 @@ void Store::Checkpoint() {
   // under a steady stream some reader mostly does, so a log past its limit is copied with a
   // truncating checkpoint, which waits a moment for the readers to move to the newest state and
   // then empties the log (or, when they do not, does what a passive one does).
-  const int mode = walPages_.load(std::memory_order_relaxed) * std::int64_t{4096} >= kLogLimitBytes
+  const int mode = walPages_.load(std::memory_order_relaxed) >= kLogLimitPages
                        ? SQLITE_CHECKPOINT_TRUNCATE
                        : SQLITE_CHECKPOINT_PASSIVE;
-  int logFrames = 0, copied = 0;
-  const int rc = sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, mode, &logFrames, &copied);
+  const int rc = sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, mode, nullptr, nullptr);
   if (rc != SQLITE_OK && rc != SQLITE_BUSY)
     std::cerr << "bellmeadow-server: store: checkpoint: " << sqlite3_errmsg(checkpointer_) << "\n";
 }

@@ -72,7 +72,9 @@ class Store {
   // connection of its own after the package has handed the write connection on, so the writer
   // does not pay for it (SQLite would do it inside the commit). One at a time; others skip.
   static constexpr int kCheckpointPages = 1000;
-  static constexpr std::int64_t kLogLimitBytes = std::int64_t{kCheckpointPages} * 4096 * 2;
+  // The log's length limit, in pages of the database's default size and in bytes.
+  static constexpr int kLogLimitPages = 2 * kCheckpointPages;
+  static constexpr std::int64_t kLogLimitBytes = std::int64_t{kLogLimitPages} * 4096;
   static constexpr int kCheckpointWaitMs = 20;
   void Checkpoint();
 
