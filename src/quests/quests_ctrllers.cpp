@@ -35,6 +35,11 @@ std::string StoryCtrller::OnClicked() {
   return "travel centre";
 }
 
+void AchievementCtrller::Start() {
+  ConstructionCtrller2::Start();
+  bubblePulse.Watch(object(), "RewardBubble");
+}
+
 void AchievementCtrller::RefreshState() {
   ConstructionCtrller2::RefreshState();
   if (registered_) return;

@@ -1,10 +1,12 @@
 // The map controllers of the story building (its tap opens the travel centre) and of the
 // achievement building (its picture follows the achievement score, a bubble floats over it while
-// an achievement can be claimed, its tap opens the achievement window).
+// an achievement can be claimed and pulses while the building is on screen, its tap opens the
+// achievement window).
 #pragma once
 
 #include <string>
 
+#include "src/buildings/bubble_pulse.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/quests/achievement_proxy.h"
 
@@ -23,6 +25,7 @@ class AchievementCtrller : public ConstructionCtrller2, public AchievementBuildi
  public:
   static constexpr int kSubType = 2892;
   static constexpr int kItemId = 28920001, kType = 28;
+  void Start() override;
   void RefreshState() override;
   std::string OnClicked() override;
   void OnDestroy() override;
@@ -33,6 +36,8 @@ class AchievementCtrller : public ConstructionCtrller2, public AchievementBuildi
 
   std::string picture;
   bool bubbleShown = false;
+  // The bubble pulses while the building is on screen.
+  BubblePulse bubblePulse;
 
  private:
   bool registered_ = false;

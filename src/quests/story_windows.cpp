@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
@@ -36,6 +37,7 @@
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/text_format.h"
 #include "src/ui/widgets/widget_data.h"
+#include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
 
 using Bellmeadow::Config::Bm_task_conditionConfig;
@@ -43,6 +45,10 @@ using Bellmeadow::Config::Bm_taskConfig;
 using Bellmeadow::Config::ConfigManager;
 
 namespace {
+// The travel centre's trip row, a special-rewards block and one of its icons.
+constexpr const char* kRowTemplate = "views/StoryPanelRow.prefab";
+constexpr const char* kBlockTemplate = "views/StorySpecialRewardBlock.prefab";
+constexpr const char* kIconTemplate = "views/StorySpecialRewardIcon.prefab";
 std::string Txt(const std::string& id) { return ConfigManager::Instance()->GetLanguageTxt(id); }
 engine::Object* At(engine::Object* root, const std::string& path) { return root ? root->Find(path) : nullptr; }
 void Write(engine::Object* root, const std::string& path, const std::string& text) {
@@ -254,24 +260,26 @@ void SpecialRewardsUI::Bind(engine::Object* panel) {
 void SpecialRewardsUI::OnOpen() {
   engine::Object* r = root_.get();
   if (!r) return;
+  engine::Object* table = At(r, "Card/Table");
+  DestroyBlocks();
   StoryProxy& s = StoryProxy::Instance();
-  int block = 0;
-  if (s.StoryConfigList)
+  int blocks = 0;
+  // A block per trip on record, in table order, with an icon per reward it puts on show.
+  if (s.StoryConfigList && table)
     for (const auto& row : *s.StoryConfigList) {
       if (!s.IsStoryOpen(row.storyId)) continue;
-      engine::Object* b = At(r, "Card/Table/Block" + std::to_string(block));
+      engine::Object* b = UIAssets::MakeNow(kBlockTemplate, table);
       if (!b) break;
-      ++block;
-      b->SetActive(true);
+      ++blocks;
+      b->SetName(std::to_string(row.storyId));
       Write(b, "MissionNameTxt", Txt(row.title));
-      for (int k = 0;; ++k) {
-        engine::Object* icon = At(b, "Items/Icon" + std::to_string(k));
+      engine::Object* items = At(b, "Items");
+      for (const int id : row.rewardsForShows) {
+        engine::Object* icon = items ? UIAssets::MakeNow(kIconTemplate, items) : nullptr;
         if (!icon) break;
-        const bool shown = k < int(row.rewardsForShows.size());
-        icon->SetActive(shown);
-        if (!shown) continue;
-        const int id = row.rewardsForShows[std::size_t(k)];
-        if (auto* sprite = icon->GetComponent<engine::ui::Sprite>()) sprite->SetSpriteName(WidgetData::Get().ItemIcon(id));
+        icon->SetName(std::to_string(id));
+        if (engine::Object* pic = At(icon, "Icon"))
+          if (auto* sprite = pic->GetComponent<engine::ui::Sprite>()) sprite->SetSpriteName(WidgetData::Get().ItemIcon(id));
         engine::Ref<engine::Object> iconRef(icon);
         engine::ui::EventListener::Get(icon)->onPress.Set([this, iconRef, id](engine::Object*, bool pressed) {
           if (engine::Object* o = iconRef.get()) OnRewardItemPress(o, id, pressed);
@@ -279,16 +287,21 @@ void SpecialRewardsUI::OnOpen() {
       }
       if (auto* bg = b->GetComponent<engine::ui::Sprite>())
         bg->SetDimensions(bg->width(), StoryRules::BlockHeight(int(row.rewardsForShows.size())));
+      if (auto* grid = items ? items->GetComponent<engine::ui::Grid>() : nullptr) grid->Reposition();
     }
-  for (int k = block;; ++k) {
-    engine::Object* b = At(r, "Card/Table/Block" + std::to_string(k));
-    if (!b) break;
-    b->SetActive(false);
-  }
-  Active(r, "Card/TipsTxt", block == 0);
+  Active(r, "Card/TipsTxt", blocks == 0);
   Write(r, "Card/TipsTxt", Txt("travel_rewards_none"));
   Write(r, "Card/DoneBtn/Label", Txt("travel_rewards_done"));
   r->SetActive(true);
+  if (auto* t = table ? table->GetComponent<engine::ui::Table>() : nullptr) t->Reposition();
+}
+
+void SpecialRewardsUI::DestroyBlocks() {
+  engine::Object* table = At(root_.get(), "Card/Table");
+  if (!table) return;
+  std::vector<engine::Object*> blocks;
+  for (const auto& c : table->children()) blocks.push_back(c.get());
+  for (engine::Object* b : blocks) engine::DestroyImmediate(b);
 }
 
 // While an icon is held its item's tip shows, and the close button takes no tap meanwhile.
@@ -301,6 +314,7 @@ void SpecialRewardsUI::OnRewardItemPress(engine::Object* icon, int itemDefId, bo
 
 void SpecialRewardsUI::OnClose() {
   if (engine::Object* r = root_.get()) r->SetActive(false);
+  DestroyBlocks();
 }
 
 // ---- TouristCenterUI ----
@@ -313,13 +327,6 @@ void TouristCenterUI::Bind(engine::Object* list, StoryInfoUI* info, BuyTicketUI*
   OnTap(list, "RewardBtn", [this] {
     if (rewards_) rewards_->OnOpen();
   });
-  for (int i = 0;; ++i) {
-    engine::Object* row = At(list, "List/Row" + std::to_string(i));
-    if (!row) break;
-    OnTap(row, "", [this, i] {
-      if (std::size_t(i) < rowStory_.size()) OnMissionItemClick(rowStory_[std::size_t(i)]);
-    });
-  }
   OnTap(list, "BuyBtn", [this] {
     if (StoryProxy::Instance().AirTicketCount() < StoryProxy::Instance().ticketLimit) buy_->OnOpen();
     else MapFeedback::ToastMessage("max count");
@@ -352,6 +359,12 @@ void TouristCenterUI::Open() {
   s.AirTicketChangeAction[this] = [this] { OnAirTicketChange(); };
   s.onRechargeTick = [this](int, const std::string& text) { Write(root_.get(), "TimeTxt", text); };
   FillRows();
+  // The list opens at its first trip.
+  if (engine::Object* scroll = At(root_.get(), "List/Scroll"))
+    if (auto* sv = scroll->GetComponent<engine::ui::ScrollView>()) {
+      sv->InvalidateBounds();
+      sv->ResetPosition();
+    }
   OnAirTicketChange();
 }
 
@@ -382,19 +395,25 @@ void TouristCenterUI::SetBuyBtnState() {
 void TouristCenterUI::FillRows() {
   StoryProxy& s = StoryProxy::Instance();
   rowStory_.clear();
-  engine::Object* root = root_.get();
-  int shown = 0;
-  // Rows by the trip row's real index (mended: the recycler slot picked the row).
+  engine::Object* grid = At(root_.get(), "List/Scroll/Grid");
+  if (!grid) return;
+  // A row per trip row of the table, in table order, made from the row template the first time
+  // and named after its trip; rows of trips the table no longer holds go.
+  std::vector<engine::Object*> stale;
+  for (const auto& c : grid->children()) stale.push_back(c.get());
   if (s.StoryConfigList)
     for (const auto& row : *s.StoryConfigList) {
-      engine::Object* r = At(root, "List/Row" + std::to_string(shown));
+      const std::string name = std::to_string(row.storyId);
+      engine::Object* r = grid->Find(name);
       if (!r) {
-        engine::Log::Info("StoryPanel: trip " + std::to_string(row.storyId) + " beyond the rows");
-        continue;
+        r = UIAssets::MakeNow(kRowTemplate, grid);
+        if (!r) break;
+        r->SetName(name);
+        OnTap(r, "", [this, id = row.storyId] { OnMissionItemClick(id); });
       }
-      ++shown;
+      std::erase(stale, r);
+      r->transform().SetSiblingIndex(int(rowStory_.size()));
       rowStory_.push_back(row.storyId);
-      r->SetActive(true);
       Write(r, "CityNameTxt", Txt(row.title));
       Picture(r, "MissionImg", row.resource);
       const StoryState state = s.GetStoryState(row.storyId);
@@ -458,11 +477,8 @@ void TouristCenterUI::FillRows() {
             std::max(0, int(rec->storyEndTime - ServerNow()) + 2), true, 1);
       }
     }
-  for (int i = shown;; ++i) {
-    engine::Object* r = At(root, "List/Row" + std::to_string(i));
-    if (!r) break;
-    r->SetActive(false);
-  }
+  for (engine::Object* r : stale) engine::DestroyImmediate(r);
+  if (auto* g = grid->GetComponent<engine::ui::Grid>()) g->Reposition();
 }
 
 void TouristCenterUI::OnMissionItemClick(int storyId) {

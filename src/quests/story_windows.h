@@ -42,7 +42,8 @@ class BuyTicketUI {
   engine::Ref<engine::Object> root_;
 };
 
-// The special rewards: a block per trip on record with its name and the icons it puts on show.
+// The special rewards: a block per trip on record, made anew on each opening and named after the
+// trip, with its name and an icon per reward it puts on show (named after the item).
 class SpecialRewardsUI {
  public:
   void Bind(engine::Object* panel);
@@ -51,11 +52,12 @@ class SpecialRewardsUI {
   void OnRewardItemPress(engine::Object* icon, int itemDefId, bool pressed);
 
  private:
+  void DestroyBlocks();
   engine::Ref<engine::Object> root_;
 };
 
-// The trip list: one row per trip row of the table (the row's real index), the ticket counter
-// and the recharge countdown.
+// The trip list: a row per trip row of the table, in a scroll view, made from the row template and
+// named after its trip; the ticket counter and the recharge countdown.
 class TouristCenterUI {
  public:
   void Bind(engine::Object* list, StoryInfoUI* info, BuyTicketUI* buy, SpecialRewardsUI* rewards = nullptr);

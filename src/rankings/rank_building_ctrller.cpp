@@ -2,13 +2,11 @@
 
 #include <any>
 
-#include "engine/world/renderer.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
 #include "src/core/timer_wrap.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_focus.h"
-#include "src/ui/fx/quill_animators.h"
 
 void RankBuildingCtrller::Awake() {
   ConstructionCtrller2::Awake();
@@ -17,22 +15,7 @@ void RankBuildingCtrller::Awake() {
 }
 
 void RankBuildingCtrller::Start() {
-  bBubbleVisible = false;
-  engine::Transform* reward = transform().Find("Reward");
-  if (auto* pulse = reward ? reward->object().GetComponent<QuillScalingAnimator>() : nullptr) pulse->SetEnabled(false);
-  // The building's own picture says when it enters or leaves the view.
-  for (engine::world::Renderer* r : GetComponentsInChildren<engine::world::Renderer>(true)) {
-    if (reward && r->transform().IsChildOf(reward)) continue;
-    engine::Ref<RankBuildingCtrller> self(this);
-    r->onBecameVisible.push_back([self] {
-      if (RankBuildingCtrller* c = self.get()) c->OnVisibility(true);
-    });
-    r->onBecameInvisible.push_back([self] {
-      if (RankBuildingCtrller* c = self.get()) c->OnVisibility(false);
-    });
-    if (r->isVisible()) OnVisibility(true);
-    break;
-  }
+  rewardPulse.Watch(object(), "Reward");
   // The bubble starts hidden and shows when the handler's first answer says so.
   UpdateBoard("", {false});
   OnTimerOver(nullptr);
@@ -57,13 +40,6 @@ void RankBuildingCtrller::UpdateBoard(const std::string&, const Values& param) {
   if (!param.empty())
     if (const bool* b = std::any_cast<bool>(&param[0])) show = *b;
   if (engine::Transform* reward = transform().Find("Reward")) reward->object().SetActive(show);
-}
-
-void RankBuildingCtrller::OnVisibility(bool visible) {
-  if (bBubbleVisible == visible) return;
-  bBubbleVisible = visible;
-  engine::Transform* reward = transform().Find("Reward");
-  if (auto* pulse = reward ? reward->object().GetComponent<QuillScalingAnimator>() : nullptr) pulse->SetEnabled(visible);
 }
 
 bool RankBuildingCtrller::rewardShown() const {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "src/buildings/bubble_pulse.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/core/delegate.h"
 #include "src/core/values.h"
@@ -31,8 +32,7 @@ class RankBuildingCtrller : public ConstructionCtrller2 {
   void UpdateBoard(const std::string& eventType, const Values& param);
   bool rewardShown() const;
   // The bubble's pulse runs only while the building is on screen.
-  void OnVisibility(bool visible);
-  bool bBubbleVisible = false;
+  BubblePulse rewardPulse;
   std::string_view TypeName() const override { return "RankBuildingCtrller"; }
 
  private:

@@ -4,11 +4,14 @@
 #include <optional>
 #include <utility>
 
+#include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
+#include "engine/core/log.h"
 #include "engine/core/files.h"
 #include "engine/core/reset.h"
 #include "src/config/app_engine.h"
 #include "src/config/k_asset_bundle_file_loader.h"
+#include "src/ui/ui_components.h"
 
 namespace {
 UIAssetLoader& Loader() {
@@ -82,4 +85,18 @@ void UIAssets::Load(const std::string& path, std::function<void(UITemplateResult
 
 engine::assets::TemplateSource UIAssets::NestedSource() {
   return [](const std::string& path) { return LoadNow(path); };
+}
+
+engine::Object* UIAssets::MakeNow(const std::string& path, engine::Object* parent) {
+  UITemplateResult loaded = LoadNow(path + BundleExt());
+  if (!loaded) {
+    engine::Log::Warning("UIAssets: " + loaded.error());
+    return nullptr;
+  }
+  auto made = engine::assets::Instantiate(**loaded, parent, UiComponentRegistry(), NestedSource());
+  if (!made) {
+    engine::Log::Warning("UIAssets: " + path + ": " + made.error());
+    return nullptr;
+  }
+  return *made;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/assets/result.h"
 #include "engine/assets/template.h"
+#include "engine/core/object.h"
 
 using UITemplateResult = engine::assets::Result<engine::assets::TemplatePtr>;
 using UIAssetLoader = std::function<void(const std::string& path, std::function<void(UITemplateResult)> done)>;
@@ -25,6 +26,9 @@ class UIAssets {
   static void Load(const std::string& path, std::function<void(UITemplateResult)> done);
   // Synchronous form of the default reading (nested templates, tips).
   static UITemplateResult LoadNow(const std::string& path);
+  // A view template ("views/Row.prefab", without the suffix) made at once under parent with the UI
+  // components; null, with a log line, when it cannot be read or made.
+  static engine::Object* MakeNow(const std::string& path, engine::Object* parent);
   // Nested templates of a window resolve through the same folders.
   static engine::assets::TemplateSource NestedSource();
   // The bundle suffix: the framework setting "AssetBundleExt".

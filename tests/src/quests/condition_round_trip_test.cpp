@@ -42,6 +42,7 @@
 #include "src/map/map_geometry.h"
 #include "engine/world/camera_focus.h"
 #include "src/quests/mission_tip_ui.h"
+#include "src/quests/quests_ctrllers.h"
 #include "src/map/map_setup.h"
 #include "src/orders/board/order_proxy.h"
 #include "src/production/building_workmen_handler.h"
@@ -390,7 +391,7 @@ TEST_F(ConditionRoundTrip, EachActionIsCountedByTheServerAndRefetchedAfterItsDel
        [this] {
          if (std::string why = Tap(kTravelCentre); !why.empty()) return why;
          for (const char* button :
-              {"StoryPanel/CenterAnchor/List/Row0", "StoryPanel/StoryInfoUI/Card/GoBtn",
+              {"StoryPanel/CenterAnchor/List/Scroll/Grid/1001", "StoryPanel/StoryInfoUI/Card/GoBtn",
                "StoryDetailPanel/CenterAnchor/Path/Stop0", "StoryMissionPanel/CenterAnchor/Conditions/Cond0/BuyBtn",
                "StoryMissionPanel/CenterAnchor/FinishBtn"}) {
            world_.StepFrames(2);
@@ -581,6 +582,28 @@ TEST_F(ConditionRoundTrip, TheAchievementTipsTapTakesTheCameraToTheHall) {
   EXPECT_NEAR(focus->transform().position().x, target.x, 0.01);
   EXPECT_NEAR(focus->transform().position().y, target.y, 0.01);
   EXPECT_TRUE(UIModule::Instance().IsOpen("AchievementPanel"));
+}
+
+// The hall's reward bubble pulses only while the hall is on screen: the camera on the flower
+// stand leaves the hall out of view, the camera on the hall brings it in.
+TEST_F(ConditionRoundTrip, TheHallsBubblePulsesOnlyWhileTheHallIsOnScreen) {
+  engine::world::CameraFocus* focus = Focus::I();
+  ASSERT_TRUE(focus);
+  ThingOnMap* hall = MapCtrller::I->ThingAt(kHall.x, kHall.y);
+  ASSERT_TRUE(hall);
+  auto* ctrller = hall->Trans->GetComponent<AchievementCtrller>();
+  ASSERT_TRUE(ctrller);
+  const auto lookAt = [&](Grid cell) {
+    const engine::Vec2 p = MapMath::Grid2WorldPosition(cell);
+    focus->SetPosition({p.x, p.y, focus->transform().position().z});
+    world_.StepFrames(2);
+  };
+  const std::pair<Grid, bool> steps[] = {{kStand, false}, {kHall, true}, {kStand, false}, {kHall, true}};
+  for (const auto& [cell, seen] : steps) {
+    lookAt(cell);
+    EXPECT_EQ(ctrller->bubblePulse.visible(), seen) << cell.x << "," << cell.y;
+    EXPECT_EQ(ctrller->bubblePulse.pulsing(), seen) << cell.x << "," << cell.y;
+  }
 }
 
 }  // namespace quests_round_trip

@@ -11,6 +11,7 @@
 
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/event_listener.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/recycler.h"
 #include "engine/ui/root.h"
@@ -365,6 +366,80 @@ TEST(StoryBuilding, StandsAtItsFixedDepthOnEveryCell) {
     EXPECT_NE(story->transform().position().z, -13.6f);
   }
   engine::DestroyImmediate(&story->object());
+}
+
+// The travel centre holds a row per trip of the table, in order and named after it, in its scroll
+// view; the special rewards hold a block per trip on record, made anew on each opening, each with
+// an icon per reward on show (named after the item) and the height of its lines of icons. While
+// an icon is held the close button takes no tap; the hint shows only with no trip on record.
+TEST_F(QuestWindows, TheTravelCentreAndItsRewardsAreBuiltFromTheTrips) {
+  const auto names = [](engine::Object* parent) {
+    std::vector<std::string> out;
+    if (parent)
+      for (const auto& c : parent->children())
+        if (c->activeSelf()) out.push_back(c->name());
+    return out;
+  };
+  const std::string window = "UI Root/StoryPanel/";
+  engine::Object* root = engine::ui::Root::FindRootObject();
+  const auto shown = [&](const std::string& path) {
+    engine::Object* o = root->Find("StoryPanel/" + path);
+    return o && o->activeInHierarchy();
+  };
+  const std::string underway = ",\"missions\":{},\"completeTimes\":1,\"storyEndTime\":" + std::to_string(kT0 + 600) + "}";
+  struct Case {
+    const char* name;
+    std::string stories;
+    std::vector<std::string> blocks;
+  };
+  const Case cases[] = {
+      {"no trip on record", "", {}},
+      {"trips 1 and 3 on record",
+       "\"1\":{\"userId\":77,\"storyId\":1" + underway + ",\"3\":{\"userId\":77,\"storyId\":3" + underway,
+       {"1", "3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Enter("", c.stories);
+    UIModule::Instance().GetWindow("StoryPanel").Open();
+    world_.StepFrames(2);
+    engine::Object* grid = root->Find("StoryPanel/CenterAnchor/List/Scroll/Grid");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(names(grid), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_LT(grid->Find("1")->transform().localPosition().x, grid->Find("2")->transform().localPosition().x);
+    EXPECT_LT(grid->Find("2")->transform().localPosition().x, grid->Find("3")->transform().localPosition().x);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(engine::ui::testing::TapWidget(window + "CenterAnchor/RewardBtn"));
+      world_.StepFrames(1);
+      engine::Object* table = root->Find("StoryPanel/SpecialRewardsUI/Card/Table");
+      ASSERT_TRUE(table);
+      EXPECT_EQ(names(table), c.blocks);
+      EXPECT_EQ(shown("SpecialRewardsUI/Card/TipsTxt"), c.blocks.empty());
+      const std::pair<const char*, int> heights[] = {{"1", 269}, {"3", 396}};
+      for (const auto& [block, height] : heights) {
+        engine::Object* b = table->Find(block);
+        if (!b) continue;
+        EXPECT_EQ(b->GetComponent<engine::ui::Sprite>()->height(), height) << block;
+        EXPECT_EQ(names(b->Find("Items")).size(), std::string(block) == "1" ? 5u : 9u) << block;
+        EXPECT_EQ(names(b->Find("Items")).front(), "41010001") << block;
+      }
+      if (engine::Object* icon = table->Find("1/Items/41010002")) {
+        auto* close = root->Find("StoryPanel/SpecialRewardsUI/Card/CloseBtn")->GetComponent<engine::ui::BoxCollider>();
+        auto* press = icon->GetComponent<engine::ui::EventListener>();
+        EXPECT_EQ(icon->Find("Icon")->GetComponent<engine::ui::Sprite>()->spriteName(), WidgetData::Get().ItemIcon(41010002));
+        press->onPress(icon, true);
+        EXPECT_FALSE(close->enabled());
+        press->onPress(icon, false);
+        EXPECT_TRUE(close->enabled());
+      }
+      ASSERT_TRUE(engine::ui::testing::TapWidget(window + "SpecialRewardsUI/Card/DoneBtn"));
+      world_.StepFrames(1);
+      EXPECT_FALSE(shown("SpecialRewardsUI"));
+      EXPECT_TRUE(names(table).empty());
+    }
+    UIModule::Instance().CloseWindow("StoryPanel");
+    world_.StepFrames(2);
+  }
 }
 
 }  // namespace

@@ -107,6 +107,10 @@ class QuestsTest : public data_test::DataTest {
     longest.preStory = 2;
     longest.randomTasks = {1, 2, 3, 4, 5, 6, 7, 8};
     longest.title = "story_3";
+    // Rewards on show: one line of icons, two lines, three lines.
+    first.rewardsForShows = {41010001, 41010002, 41010003, 41010004, 41010005};
+    second.rewardsForShows = {41010001, 41010002, 41010003, 41010004};
+    longest.rewardsForShows = {41010001, 41010002, 41010003, 41010004, 41010005, 41010006, 41010007, 41010008, 41010009};
     b.Table(std::vector<Bm_storyConfig>{first, second, longest});
     b.Language(1, {{"travel_buyTicket", "Buy for {0} diamonds"}});
     b.Table(std::vector<Module_profileConfig>{{"ticketLimit", "5"}, {"ticketChargeInterval", "600"},
