@@ -84,7 +84,24 @@ std::string LastNotes(MapCtrller* map, std::size_t from) {
   return out;
 }
 
+// Coins, gems and every item of the item table held, by item id.
+std::map<int, int> HeldItems() {
+  std::map<int, int> out{{11000001, HeldCount(11000001)}, {10000001, HeldCount(10000001)}};
+  for (const ItemInfo* info : ItemProxy::Instance().FindAll())
+    if (info->itemCount() != 0) out[info->itemDefId] = info->itemCount();
+  return out;
+}
+
+std::map<std::string, std::map<int, int>>& Kept() {
+  static std::map<std::string, std::map<int, int>> kept;
+  return kept;
+}
 }  // namespace
+
+const std::map<int, int>* RememberedItems(const std::string& name) {
+  auto it = Kept().find(name);
+  return it == Kept().end() ? nullptr : &it->second;
+}
 
 void RegisterMapCommands(engine::console::Console& console) {
   console.Register("map", "map [X0 Y0 X1 Y1] — prints the town cells in view (or the rectangle) and the things on them",
@@ -259,4 +276,26 @@ void RegisterMapCommands(engine::console::Console& console) {
                                        std::to_string(n));
     return Result::Ok();
   });
+  console.Register("rememberitems", "rememberitems NAME — keeps what the player holds (coins, gems, every item) under NAME",
+                   [](const Args& a) {
+                     if (a.size() != 2) return Result::Fail("usage: rememberitems NAME");
+                     Kept()[a[1]] = HeldItems();
+                     return Result::Ok("rememberitems: " + std::to_string(Kept()[a[1]].size()) + " kept as " + a[1]);
+                   });
+  console.Register("expectsameitems", "expectsameitems NAME — fails unless the player holds what NAME kept, item by item",
+                   [](const Args& a) {
+                     if (a.size() != 2) return Result::Fail("usage: expectsameitems NAME");
+                     const std::map<int, int>* was = RememberedItems(a[1]);
+                     if (!was) return Result::Fail("expectsameitems: nothing kept as " + a[1]);
+                     std::map<int, int> ids = *was;
+                     for (const auto& [id, n] : HeldItems()) ids.emplace(id, 0);
+                     for (const auto& [id, unused] : ids) {
+                       auto it = was->find(id);
+                       const int before = it == was->end() ? 0 : it->second, now = HeldCount(id);
+                       if (before != now)
+                         return Result::Fail("expectsameitems: " + std::to_string(now) + " of " + std::to_string(id) +
+                                             " held, " + std::to_string(before) + " kept as " + a[1]);
+                     }
+                     return Result::Ok("expectsameitems: the same as " + a[1]);
+                   });
 }

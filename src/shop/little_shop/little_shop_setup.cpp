@@ -1,12 +1,17 @@
 #include "src/shop/little_shop/little_shop_setup.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/assets/component_registry.h"
 #include "engine/console/console.h"
 #include "src/config/app_data.h"
 #include "src/core/server_time.h"
 #include "src/data/data_manager.h"
+#include "src/map/map_commands.h"
 #include "src/map/map_ctrller.h"
 #include "src/shop/little_shop/flower_little_shop_ctrller.h"
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
@@ -84,6 +89,34 @@ std::string PartnerText() {
   return out;
 }
 
+namespace {
+// A purchase: what it cost and what it gave.
+struct Paid {
+  int costId, costCount, itemDefId, itemCount;
+};
+
+// Ok when, against the counts `rememberitems` kept under name, each purchase's price is paid and
+// its goods are held: every other item is held as before.
+engine::console::Result CheckPaid(const std::string& command, const std::string& name, const std::vector<Paid>& paid) {
+  using engine::console::Result;
+  const std::map<int, int>* was = RememberedItems(name);
+  if (!was) return Result::Fail(command + ": nothing kept as " + name);
+  std::map<int, int> change;
+  for (const Paid& p : paid) {
+    change[p.costId] -= p.costCount;
+    change[p.itemDefId] += p.itemCount;
+  }
+  for (const auto& [id, delta] : change) {
+    auto it = was->find(id);
+    const int before = it == was->end() ? 0 : it->second, now = HeldCount(id);
+    if (now != before + delta)
+      return Result::Fail(command + ": " + std::to_string(now) + " of " + std::to_string(id) + " held, not " +
+                          std::to_string(before) + (delta < 0 ? " - " : " + ") + std::to_string(std::abs(delta)));
+  }
+  return Result::Ok(command + ": paid and held");
+}
+}  // namespace
+
 void InstallLittleShop() {
   RegisterFlowerLittleShopProxy();
   // The friend count, the own id and the friends refresh come from the friends model.
@@ -150,6 +183,34 @@ void RegisterLittleShopCommands(engine::console::Console& console) {
     if (all.find(text) == std::string::npos) return Result::Fail("expectlittleshop: not \"" + text + "\" in:\n" + all);
     return Result::Ok();
   });
+  console.Register("expectlittleshopbought",
+                   "expectlittleshopbought SLOT NAME — fails unless the slot is sold, its price paid and its goods "
+                   "held, against what `rememberitems NAME` kept",
+                   [](const Args& a) {
+                     int slot = 0;
+                     if (a.size() != 3 || !engine::console::ParseInt(a[1], slot))
+                       return Result::Fail("usage: expectlittleshopbought SLOT NAME");
+                     for (const FlowerLittleShopSlotData& s : FlowerLittleShopProxy::Instance().shopData().goodsList())
+                       if (s.index() == slot) {
+                         if (!s.isSold()) return Result::Fail("expectlittleshopbought: slot " + a[1] + " is not sold");
+                         return CheckPaid("expectlittleshopbought", a[2],
+                                          {{s.costId(), s.costCount(), s.itemDefId(), s.itemCount()}});
+                       }
+                     return Result::Fail("expectlittleshopbought: no slot " + a[1]);
+                   });
+  console.Register("expectpartnerbought",
+                   "expectpartnerbought NAME — fails unless every batch of the partner is bought, their prices paid "
+                   "and their goods held, against what `rememberitems NAME` kept",
+                   [](const Args& a) {
+                     if (a.size() != 2) return Result::Fail("usage: expectpartnerbought NAME");
+                     std::vector<Paid> paid;
+                     for (const FlowerLittleShopPartnerSlotData& b : FlowerLittleShopProxy::Instance().partnerData().goodsList()) {
+                       if (!b.isSold()) return Result::Fail("expectpartnerbought: batch " + std::to_string(b.index()) + " is not bought");
+                       paid.push_back({b.costId(), b.costCount(), b.itemDefId(), b.itemCount()});
+                     }
+                     if (paid.empty()) return Result::Fail("expectpartnerbought: no batches");
+                     return CheckPaid("expectpartnerbought", a[1], paid);
+                   });
   console.Register("partner", "partner — prints the hired partner, his record and batches", [](const Args&) {
     return Result::Ok(PartnerText());
   });
