@@ -21,6 +21,7 @@
 #include "src/core/server_time.h"
 #include "src/map/thing_updater.h"
 #include "tests/src/map/map_fixture.h"
+#include "tests/support/heard_by_tutorial.h"
 
 namespace buildings_test {
 namespace {
@@ -166,6 +167,23 @@ TEST_F(Chain, PlaysTheChainOnTheClock) {
   EXPECT_TRUE(c->IsCanGoGoGo());
   EXPECT_FALSE(c->SendUpgrade());
   EXPECT_EQ(Count("building.upgrade"), 3);
+}
+
+// The tutorial hears the ribbon once, with the building's id, when the construction's time is up
+// and not before.
+TEST_F(Chain, TheTutorialHearsTheRibbonWhenTheConstructionEnds) {
+  test_support::HeardByTutorial heard;
+  Enter(TownText("[1]", {{2, 2, 11, kSite}}, 500, 20));
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  const std::int64_t end = c->Item.buidlingInfo->building->effectiveTime;
+  using Heard = std::vector<test_support::HeardByTutorial::Event>;
+  Clock(end - 1);
+  EXPECT_EQ(heard.Starting("Thing.RibbonCutting"), Heard{});
+  Clock(end);
+  EXPECT_EQ(heard.Starting("Thing.RibbonCutting"), (Heard{{"Thing.RibbonCutting", kL1}}));
+  Clock(end + 5);
+  EXPECT_EQ(heard.Starting("Thing.RibbonCutting").size(), 1u);
 }
 
 TEST_F(Chain, TooFewDiamondsOpensTheStoreAndSendsNothing) {

@@ -20,6 +20,7 @@
 #include "src/ui/fx/efx.h"
 #include "src/core/server_time.h"
 #include "tests/src/map/map_fixture.h"
+#include "tests/support/heard_by_tutorial.h"
 
 namespace map_test {
 namespace {
@@ -151,15 +152,16 @@ TEST_F(Fingers, OutcomesOfTapsPressesAndDrags) {
     const char* log;    // what the map noted, "" for nothing
     const char* event;  // the map event sent, "" for none
     bool selected;
-    int x, y;  // where the bench stands after
+    int x, y;      // where the bench stands after
+    bool dragged;  // the tutorial hears the bench taken up and put down
   } cases[] = {
-      {false, 0.1f, -1, -1, "tapped 22010001 at [2,2]", "", false, 2, 2},  // a tap clicks the thing
-      {false, 0.3f, -1, -1, "", "MapEvent::MAP_CLICK", false, 2, 2},      // a slow press clicks nothing
-      {false, 0.1f, 4, 4, "", "MapEvent::MAP_CLICK_DRAGED", false, 2, 2},  // a slow drag moves the camera
-      {false, 0.6f, -1, -1, "", "", true, 2, 2},                           // a long press selects
-      {false, 0.6f, 3, 4, "", "", true, 3, 4},                             // then the thing follows the finger
-      {false, 0.6f, 5, 4, "move of 22010001 to [5,4] refused: cells do not fit", "", true, 2, 2},  // not onto the road
-      {true, 0.1f, -1, -1, "", "MapEvent::MAP_CLICK", false, 2, 2},  // with the toolbox open a tap is a map click
+      {false, 0.1f, -1, -1, "tapped 22010001 at [2,2]", "", false, 2, 2, false},  // a tap clicks the thing
+      {false, 0.3f, -1, -1, "", "MapEvent::MAP_CLICK", false, 2, 2, false},      // a slow press clicks nothing
+      {false, 0.1f, 4, 4, "", "MapEvent::MAP_CLICK_DRAGED", false, 2, 2, false},  // a slow drag moves the camera
+      {false, 0.6f, -1, -1, "", "", true, 2, 2, true},                           // a long press selects
+      {false, 0.6f, 3, 4, "", "", true, 3, 4, true},                             // then the thing follows the finger
+      {false, 0.6f, 5, 4, "move of 22010001 to [5,4] refused: cells do not fit", "", true, 2, 2, true},  // not onto the road
+      {true, 0.1f, -1, -1, "", "MapEvent::MAP_CLICK", false, 2, 2, false},  // with the toolbox open a tap is a map click
   };
   for (const Case& c : cases) {
     Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
@@ -172,7 +174,14 @@ TEST_F(Fingers, OutcomesOfTapsPressesAndDrags) {
     }
     const std::size_t notes = map_->log.size();
     const int clicks = engine::Notices::Count("MapEvent::MAP_CLICK"), drags = engine::Notices::Count("MapEvent::MAP_CLICK_DRAGED");
+    test_support::HeardByTutorial heard;
     Press(2, 2, c.hold, c.toX, c.toY);
+    using Heard = std::vector<test_support::HeardByTutorial::Event>;
+    Heard takenAndPut;
+    for (const auto& e : heard.Starting("Thing.Drag."))
+      if (e.first != "Thing.Drag.Moved") takenAndPut.push_back(e);
+    const Heard wanted = c.dragged ? Heard{{"Thing.Drag.Start", 22010001}, {"Thing.Drag.End", 22010001}} : Heard{};
+    EXPECT_EQ(takenAndPut, wanted) << c.hold << " to " << c.toX;
     const std::string noted = map_->log.size() > notes ? map_->log.back() : "";
     const std::string sent = engine::Notices::Count("MapEvent::MAP_CLICK") > clicks ? "MapEvent::MAP_CLICK"
                              : engine::Notices::Count("MapEvent::MAP_CLICK_DRAGED") > drags ? "MapEvent::MAP_CLICK_DRAGED"

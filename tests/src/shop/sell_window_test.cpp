@@ -11,6 +11,7 @@
 #include "src/ui/ui_components.h"
 #include "src/ui/window/ui_module.h"
 #include "tests/src/map/map_fixture.h"
+#include "tests/support/heard_by_tutorial.h"
 
 namespace shop_test {
 namespace {
@@ -94,6 +95,7 @@ TEST_F(SellWindowTest, LocatingPicksTheTabAndChoosesTheItem) {
 // Shelving the last units of a flower asks first: nothing goes to the server until the player
 // agrees, and a cancel sends nothing.
 TEST_F(SellWindowTest, TheLastFlowersAreAskedAboutBeforeTheyAreSent) {
+  test_support::HeardByTutorial heard;
   ItemProxy::Instance().AddItem(kVase, 2);
   FlowerStandSellUI* w = Open();
   ASSERT_NE(w, nullptr);
@@ -120,11 +122,15 @@ TEST_F(SellWindowTest, TheLastFlowersAreAskedAboutBeforeTheyAreSent) {
   confirm.back()();
   EXPECT_EQ(shelves(), 1);
   DataHooks::Get().confirmLastFlower = nullptr;
-  // The answer takes the units without asking again.
+  // The answer takes the units without asking again; the tutorial hears the sale then, with the
+  // goods put up, and not before.
+  using Heard = std::vector<test_support::HeardByTutorial::Event>;
+  EXPECT_EQ(heard.Starting("FlowerStand.Sell"), Heard{});
   for (const auto& r : RequestQueueManager::Instance()->allRequests())
     if (r->APIName == "goods.onShelf") r->RunSucess(Json::object());
   EXPECT_EQ(confirm.size(), 2u);
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(kVase), 0);
+  EXPECT_EQ(heard.Starting("FlowerStand.Sell"), (Heard{{"FlowerStand.Sell", kVase}}));
 }
 
 }  // namespace
