@@ -394,13 +394,13 @@ void TouristCenterUI::SetBuyBtnState() {
 
 void TouristCenterUI::FillRows() {
   StoryProxy& s = StoryProxy::Instance();
-  rowStory_.clear();
   engine::Object* grid = At(root_.get(), "List/Scroll/Grid");
   if (!grid) return;
   // A row per trip row of the table, in table order, made from the row template the first time
   // and named after its trip; rows of trips the table no longer holds go.
   std::vector<engine::Object*> stale;
   for (const auto& c : grid->children()) stale.push_back(c.get());
+  int place = 0;
   if (s.StoryConfigList)
     for (const auto& row : *s.StoryConfigList) {
       const std::string name = std::to_string(row.storyId);
@@ -412,8 +412,7 @@ void TouristCenterUI::FillRows() {
         OnTap(r, "", [this, id = row.storyId] { OnMissionItemClick(id); });
       }
       std::erase(stale, r);
-      r->transform().SetSiblingIndex(int(rowStory_.size()));
-      rowStory_.push_back(row.storyId);
+      r->transform().SetSiblingIndex(place++);
       Write(r, "CityNameTxt", Txt(row.title));
       Picture(r, "MissionImg", row.resource);
       const StoryState state = s.GetStoryState(row.storyId);

@@ -80,7 +80,6 @@ class TouristCenterUI {
   StoryInfoUI* info_ = nullptr;
   BuyTicketUI* buy_ = nullptr;
   SpecialRewardsUI* rewards_ = nullptr;
-  std::vector<int> rowStory_;
   bool listening_ = false;
 };
 

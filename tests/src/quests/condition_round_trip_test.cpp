@@ -41,6 +41,7 @@
 #include "src/map/map_focus.h"
 #include "src/map/map_geometry.h"
 #include "engine/world/camera_focus.h"
+#include "src/ui/fx/fx_registry.h"
 #include "src/quests/mission_tip_ui.h"
 #include "src/quests/quests_ctrllers.h"
 #include "src/map/map_setup.h"
@@ -194,6 +195,9 @@ class ConditionRoundTrip : public PipelineTest {
     engine::Object::Create("Camera", ui)->AddComponent<engine::ui::Camera>();
     auto& registry = engine::assets::ComponentRegistry::Global();
     if (!registry.Find("Label")) engine::ui::RegisterComponents(registry);
+    // The town's things carry world sprites and animators too (the achievement hall's pulsing
+    // reward bubble), as in the game.
+    (void)FxComponentRegistry();
     InstallTownMap();
     InstallFarm();
     RegisterOrderProxy();
