@@ -202,8 +202,9 @@ bool MailHandler::ReadMail(std::int32_t mailId) {
     add.AddAnyWay();
     EntityManager::Instance().Do(e, add);
   }
+  // The read mail keeps its attachment list for its count and its confirm button; being read,
+  // it is never taken again.
   Vo::MailUnread moved = *found;
-  moved.annexList.clear();
   mail.DelMail(mailId, true);
   mail.AddMail(std::move(moved), false);
   UpdateMailPanelData();

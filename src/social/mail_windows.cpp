@@ -1,6 +1,7 @@
 #include "src/social/mail_windows.h"
 
 #include "engine/assets/component_registry.h"
+#include "engine/ui/box_collider.h"
 #include "engine/ui/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -11,11 +12,14 @@
 #include "src/core/string_x.h"
 #include "src/data/item_ids.h"
 #include "src/social/sensitive_expression.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/ui_text.h"
+#include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/resize_by_template.h"
 #include "src/core/time_string_format.h"
 #include "src/social/mail_handler.h"
+#include "src/social/player_head.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/scroll_view.h"
 #include "src/ui/window/panel_labels.h"
@@ -38,16 +42,6 @@ void Caption(engine::Object& root, const std::string& path, const char* textId) 
   SetLabelText(&root, path, UIText::GetTextByConfigId(textId));
 }
 
-std::string InputText(engine::Object& root, const std::string& path) {
-  engine::Transform* t = root.transform().Find(path);
-  auto* input = t ? t->object().GetComponent<engine::ui::Input>() : nullptr;
-  return input ? input->value() : std::string();
-}
-
-void ClearInput(engine::Object& root, const std::string& path) {
-  engine::Transform* t = root.transform().Find(path);
-  if (auto* input = t ? t->object().GetComponent<engine::ui::Input>() : nullptr) input->SetValue("", false);
-}
 
 const char* const kTabs[] = {"UnreadMail", "ReadedMail", "WriteMail"};
 const char* const kTabObjects[] = {"children_1", "children_2", "children_3"};
@@ -67,6 +61,24 @@ int AnnexItemId(const std::string& entity) {
   }
   return id;
 }
+
+void PlaySound(Sound s) {
+  if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(s);
+}
+
+engine::ui::Input* InputAt(engine::Object& root, const std::string& path) {
+  engine::Transform* t = root.transform().Find(path);
+  return t ? t->object().GetComponent<engine::ui::Input>() : nullptr;
+}
+
+const Bellmeadow::Config::Bm_gameConfig* GameConfig() {
+  using Bellmeadow::Config::ConfigManager;
+  return ConfigManager::Exists() ? ConfigManager::Instance()->Find<Bellmeadow::Config::Bm_gameConfig>() : nullptr;
+}
+
+constexpr const char* kTitleInput = "CenterAnchor/WritePage/TitleInput";
+constexpr const char* kContentInput = "CenterAnchor/WritePage/ContentInput";
+constexpr const char* kSendBtn = "CenterAnchor/WritePage/SendBtn";
 
 engine::ui::ScrollView* ScrollOf(engine::Object& root, const std::string& grid) {
   engine::Transform* g = root.transform().Find(grid);
@@ -89,6 +101,7 @@ void MailPanel::InitPanel() {
   Caption(root, "CenterAnchor/ReadPage/Empty", "mail_empty");
   Caption(root, "CenterAnchor/ReadPage/DeleteBtn/Label", "mail_button_delete");
   Caption(root, "CenterAnchor/ReadPage/AllBtn/Label", "mail_button_all");
+  Caption(root, "CenterAnchor/ReadPage/BackBtn/Label", "mail_button_back");
   Caption(root, "CenterAnchor/WritePage/SendBtn/Label", "mail_button_send");
   Caption(root, "CenterAnchor/WritePage/NoFriend", "mail_no_friend");
   engine::Ref<MailPanel> self(this);
@@ -101,9 +114,19 @@ void MailPanel::InitPanel() {
     if (MailPanel* p = self.get()) PressDelete(!p->read.empty());
   });
   Click(root, "CenterAnchor/ReadPage/AllBtn", [] { Messenger::Broadcast(MailEvent::ClickAll); });
-  Click(root, "CenterAnchor/WritePage/SendBtn", [self] {
+  // Back leaves delete mode; the checks stay until the list comes anew.
+  Click(root, "CenterAnchor/ReadPage/BackBtn", [self] {
+    MailProxy::Automatic().bDeleteMode = false;
+    if (MailPanel* p = self.get()) p->Redraw();
+  });
+  Click(root, kSendBtn, [self] {
     if (MailPanel* p = self.get()) p->Send();
   });
+  for (const char* field : {kTitleInput, kContentInput})
+    if (engine::ui::Input* input = InputAt(root, field))
+      input->onChange.Add([self] {
+        if (MailPanel* p = self.get()) p->OnInputChange();
+      });
   RegisterInterface("UpdateData", [self](const Values& v) {
     if (MailPanel* p = self.get()) p->UpdateData(v);
   });
@@ -142,6 +165,7 @@ void MailPanel::OnOpen(const Values& param) {
       SwitchTab(MailEvent::WriteMail);
       SelectFriend(*to);
     }
+  PlaySound(Sound::UI_ClickMessageMenu);
 }
 
 void MailPanel::OnCalcDepth(int baseDepth) {
@@ -175,6 +199,59 @@ void MailPanel::SelectFriend(const Vo::FriendInfo& info) {
   Redraw();
 }
 
+std::string MailPanel::ShownTitle(const std::string& title, int languageIndex) {
+  // Cut by UTF-16 code units, never inside a character.
+  const std::size_t limit = languageIndex == 1 ? 30 : 14;
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < title.size();) {
+    const unsigned char c = static_cast<unsigned char>(title[i]);
+    const std::size_t bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    const std::size_t width = bytes == 4 ? 2 : 1;
+    if (units + width > limit) return title.substr(0, i);
+    units += width;
+    i += bytes;
+  }
+  return title;
+}
+
+void MailPanel::OnInputChange() {
+  engine::ui::Input* title = InputAt(object(), kTitleInput);
+  engine::ui::Input* content = InputAt(object(), kContentInput);
+  if (!title || !content) return;
+  const auto* cfg = GameConfig();
+  // Typing past a byte limit is undone at once.
+  if (cfg && int(content->value().size()) > cfg->mailBit) {
+    content->SetValue(lastContent_, false);
+    return;
+  }
+  std::string t = title->value();
+  const std::size_t bytes = t.size();
+  for (std::size_t at; (at = t.find("\r\n")) != std::string::npos;) t.erase(at, 2);
+  std::erase(t, '\n');
+  if (cfg && int(bytes) > cfg->mailTitleBit) {
+    title->SetValue(lastTitle_, false);
+    return;
+  }
+  lastContent_ = content->value();
+  lastTitle_ = t;
+  // A line break typed into the title goes at once.
+  title->SetValue(lastTitle_, false);
+  UpdateSendBtnState();
+}
+
+bool MailPanel::CanSend() {
+  bool chosen = false;
+  for (const Vo::FriendInfo& f : friends) chosen = chosen || f.userId == MailProxy::Instance().selectUid;
+  engine::ui::Input* title = InputAt(object(), kTitleInput);
+  engine::ui::Input* content = InputAt(object(), kContentInput);
+  return chosen && title && content && !StringX::TrimBlanks(title->value()).empty() &&
+         !StringX::TrimBlanks(content->value()).empty();
+}
+
+void MailPanel::UpdateSendBtnState() {
+  if (engine::Transform* t = object().transform().Find(kSendBtn)) GameObjectExtends::SetButtonClickable(&t->object(), CanSend());
+}
+
 void MailPanel::PressDelete(bool haveMails) {
   MailProxy& mail = MailProxy::Automatic();
   if (!mail.bDeleteMode) {
@@ -191,14 +268,13 @@ void MailPanel::PressDelete(bool haveMails) {
 
 std::string MailPanel::CheckMail(const std::string& title, const std::string& content) {
   using Bellmeadow::Config::Bm_gameConfig;
-  using Bellmeadow::Config::ConfigManager;
   if (title.empty() || content.empty()) return "mail_hint_empty";
   // A banned word, or a text that is just "0" (which the server takes for no text).
   const SensitiveExpression& filter = SensitiveExpression::Instance();
   auto zero = [](const std::string& t) { return StringX::TrimBlanks(t) == "0"; };
   if (filter.IsSensitive(content, false) || filter.IsSensitive(title, false) || zero(content) || zero(title))
     return "common_txt_blockWord";
-  const Bm_gameConfig* row = ConfigManager::Exists() ? ConfigManager::Instance()->Find<Bm_gameConfig>() : nullptr;
+  const Bm_gameConfig* row = GameConfig();
   if (row && int(title.size()) > row->mailTitleBit) return "common_txt_nametoolong";
   if (row && int(content.size()) > row->mailBit) return "mail_hint_toolong";
   return "";
@@ -209,8 +285,11 @@ void MailPanel::Send() {
   const Vo::FriendInfo* friendInfo = nullptr;
   for (const Vo::FriendInfo& f : friends)
     if (f.userId == to) friendInfo = &f;
-  const std::string title = InputText(object(), "CenterAnchor/WritePage/TitleInput");
-  const std::string content = InputText(object(), "CenterAnchor/WritePage/ContentInput");
+  engine::ui::Input* titleInput = InputAt(object(), kTitleInput);
+  engine::ui::Input* contentInput = InputAt(object(), kContentInput);
+  if (!titleInput || !contentInput) return;
+  const std::string title = titleInput->value();
+  const std::string content = contentInput->value();
   std::string refusal = friendInfo ? CheckMail(title, content) : "mail_hint_noaddressee";
   if (refusal.rfind("common_txt_", 0) == 0) return Dialog(refusal.c_str());
   if (!refusal.empty()) {
@@ -218,13 +297,18 @@ void MailPanel::Send() {
     return;
   }
   Messenger::Broadcast(MailEvent::SendMail, {*friendInfo, title, content});
-  ClearInput(object(), "CenterAnchor/WritePage/TitleInput");
-  ClearInput(object(), "CenterAnchor/WritePage/ContentInput");
+  // The fields empty; the addressee stays chosen.
+  lastTitle_.clear();
+  lastContent_.clear();
+  titleInput->SetValue("", false);
+  contentInput->SetValue("", false);
+  UpdateSendBtnState();
 }
 
 void MailPanel::BindRow(engine::Object& row, const Vo::MailUnread& mail, bool unreadList) {
-  SetLabelRawText(&row, "Title", mail.titleValue());
+  SetLabelRawText(&row, "Title", ShownTitle(mail.titleValue(), Bellmeadow::Config::ConfigManager::LanguageIndex()));
   SetLabelRawText(&row, "Time", TimeStringFormat::FormatDateTime(mail.createTime, 1));
+  ShowPlayerHead(row, "Head/Head", mail.icon);
   if (mail.IsSystem()) SetLabelText(&row, "Sender", UIText::GetTextByConfigId("mail_system_name"));
   else SetLabelRawText(&row, "Sender", mail.senderName());
   // The attachment mark and count show on unread rows only.
@@ -234,6 +318,7 @@ void MailPanel::BindRow(engine::Object& row, const Vo::MailUnread& mail, bool un
   Show(row, "Check", checking);
   if (checking) Show(row, "Check/On", mail.bChecked);
   engine::ui::EventListener::Get(&row)->onClick.Set([copy = mail, checking](engine::Object*) {
+    PlaySound(Sound::Sound_Button_ClickDefault);
     if (checking) Messenger::Broadcast(MailEvent::SelectMailToDelete, {copy.mailId});
     else Messenger::Broadcast(MailEvent::OpenReadMailPanel, {copy});
   });
@@ -280,22 +365,32 @@ void MailPanel::Redraw() {
     for (std::size_t r = 0; r < rows.size(); ++r) BindRow(*rows[r], read[r], false);
     Show(root, "CenterAnchor/ReadPage/Empty", read.empty());
     Show(root, "CenterAnchor/ReadPage/DeleteBtn", !read.empty());
-    Show(root, "CenterAnchor/ReadPage/AllBtn", !read.empty() && MailProxy::Automatic().bDeleteMode);
+    const bool deleting = !read.empty() && MailProxy::Automatic().bDeleteMode;
+    Show(root, "CenterAnchor/ReadPage/AllBtn", deleting);
+    Show(root, "CenterAnchor/ReadPage/BackBtn", deleting);
   } else {
     const int selected = MailProxy::Instance().selectUid;
     const auto rows = Utility::ResizeNamedRows(root.Find(kFriendGrid), kFriendRowTemplate, int(friends.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
       const Vo::FriendInfo& f = friends[r];
       SetLabelRawText(rows[r], "Name", StringX::WipeQuotationMark(f.townName));
+      ShowPlayerHead(*rows[r], "Head/Head", f.headImgId);
       Show(*rows[r], "On", f.userId == selected);
-      engine::ui::EventListener::Get(rows[r])->onClick.Set(
-          [info = f](engine::Object*) { Messenger::Broadcast(MailEvent::SelectFriend, {info}); });
+      engine::ui::EventListener::Get(rows[r])->onClick.Set([info = f](engine::Object*) {
+        PlaySound(Sound::Sound_Button_ClickDefault);
+        Messenger::Broadcast(MailEvent::SelectFriend, {info});
+      });
     }
     Show(root, "CenterAnchor/WritePage/NoFriend", friends.empty());
+    // No typing without a possible addressee.
+    for (const char* field : {kTitleInput, kContentInput})
+      if (engine::ui::Input* input = InputAt(root, field))
+        if (auto* box = input->GetComponent<engine::ui::BoxCollider>()) box->SetEnabled(!friends.empty());
     std::string to;
     for (const Vo::FriendInfo& f : friends)
       if (f.userId == selected) to = StringX::WipeQuotationMark(f.townName);
     SetLabelRawText(&root, "CenterAnchor/WritePage/To", to.empty() ? "" : UIText::GetTextByConfigId("mail_to") + " " + to);
+    UpdateSendBtnState();
   }
 }
 
@@ -331,6 +426,7 @@ void MailReadPanel::OnOpen(const Values& param) {
   SetLabelRawText(&root, "CenterAnchor/Time", TimeStringFormat::FormatDateTime(mail.createTime, 1));
   if (mail.IsSystem()) SetLabelText(&root, "CenterAnchor/Sender", UIText::GetTextByConfigId("mail_system_name"));
   else SetLabelRawText(&root, "CenterAnchor/Sender", mail.senderName());
+  ShowPlayerHead(root, "CenterAnchor/Head/Head", mail.icon);
   // Every attachment of an unread mail, in a list that scrolls sideways.
   const bool annex = !mail.annexList.empty();
   const int shown = annex && !mail.bHaveRead ? int(mail.annexList.size()) : 0;

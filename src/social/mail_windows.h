@@ -35,6 +35,13 @@ class MailPanel : public UIBasePanel {
   // The delete button: enters delete mode; in it, with mails listed, deletes the checked ones
   // ("mail.delete" with none checked sends "[]") and leaves; with no mail listed nothing changes.
   static void PressDelete(bool haveMails);
+  // A row's title: its first 30 UTF-16 code units in language 1, else its first 14.
+  static std::string ShownTitle(const std::string& title, int languageIndex);
+  // Either field changed: text past its byte limit is undone, line breaks leave the title.
+  void OnInputChange();
+  // The send button works only with an addressee, a title and a text (blanks aside).
+  bool CanSend();
+  void UpdateSendBtnState();
   void Update() override;
   std::string_view TypeName() const override { return "MailPanel"; }
 
@@ -48,6 +55,8 @@ class MailPanel : public UIBasePanel {
   // Asks for the next page once per list length when a row among the list's last three shows.
   void PageNearEnd(const char* grid, std::size_t count, std::size_t& asked, const std::string& event);
   std::size_t unreadAsked_ = 0, readAsked_ = 0;
+  // The last texts accepted while typing.
+  std::string lastTitle_, lastContent_;
 };
 
 class MailReadPanel : public UIBasePanel {
