@@ -20,8 +20,9 @@
 #include "src/core/time_string_format.h"
 #include "src/social/mail_handler.h"
 #include "src/social/player_head.h"
-#include "engine/ui/grid.h"
-#include "engine/ui/scroll_view.h"
+#include "engine/ui/recycler.h"
+#include "src/ui/lists/data_list.h"
+#include "src/ui/lists/data_wrap_content.h"
 #include "src/ui/window/panel_labels.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
@@ -80,10 +81,12 @@ constexpr const char* kTitleInput = "CenterAnchor/WritePage/TitleInput";
 constexpr const char* kContentInput = "CenterAnchor/WritePage/ContentInput";
 constexpr const char* kSendBtn = "CenterAnchor/WritePage/SendBtn";
 
-engine::ui::ScrollView* ScrollOf(engine::Object& root, const std::string& grid) {
-  engine::Transform* g = root.transform().Find(grid);
-  engine::Transform* sv = g ? g->parent() : nullptr;
-  return sv ? sv->object().GetComponent<engine::ui::ScrollView>() : nullptr;
+DataWrapContent* ListAt(engine::Object& root, const std::string& path) {
+  engine::Transform* t = root.transform().Find(path);
+  auto* list = t ? t->object().GetComponent<DataWrapContent>() : nullptr;
+  // A list filled before its first frame builds its pool now.
+  if (list) list->InitGridAttribute();
+  return list;
 }
 
 }  // namespace
@@ -150,7 +153,6 @@ void MailPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
   // The tab last shown comes back; an opening with an addressee writes to it.
   if (currentTab.empty()) currentTab = kTabs[0];
-  unreadAsked_ = readAsked_ = 0;
   if (param.size() < 3) {
     // Opened without the handler's lists (by name): the mailbox's own lists, and its first pages.
     MailProxy& mail = MailProxy::Automatic();
@@ -190,8 +192,8 @@ void MailPanel::SwitchTab(const std::string& tab) {
   // Every switch to the read tab leaves delete mode.
   if (tab == MailEvent::ReadedMail) MailProxy::Automatic().bDeleteMode = false;
   Redraw();
-  for (const char* grid : {kUnreadGrid, kReadGrid})
-    if (engine::ui::ScrollView* sv = ScrollOf(object(), grid)) sv->ResetPosition();
+  for (const char* list : {kUnreadList, kReadList})
+    if (DataWrapContent* l = ListAt(object(), list)) l->ResetScrollView({0, 0});
 }
 
 void MailPanel::SelectFriend(const Vo::FriendInfo& info) {
@@ -305,45 +307,14 @@ void MailPanel::Send() {
   UpdateSendBtnState();
 }
 
-void MailPanel::BindRow(engine::Object& row, const Vo::MailUnread& mail, bool unreadList) {
-  SetLabelRawText(&row, "Title", ShownTitle(mail.titleValue(), Bellmeadow::Config::ConfigManager::LanguageIndex()));
-  SetLabelRawText(&row, "Time", TimeStringFormat::FormatDateTime(mail.createTime, 1));
-  ShowPlayerHead(row, "Head/Head", mail.icon);
-  if (mail.IsSystem()) SetLabelText(&row, "Sender", UIText::GetTextByConfigId("mail_system_name"));
-  else SetLabelRawText(&row, "Sender", mail.senderName());
-  // The attachment mark and count show on unread rows only.
-  Show(row, "Annex", unreadList && !mail.annexList.empty());
-  SetLabelRawText(&row, "Annex/Num", std::to_string(mail.annexList.size()));
-  const bool checking = !unreadList && MailProxy::Automatic().bDeleteMode;
-  Show(row, "Check", checking);
-  if (checking) Show(row, "Check/On", mail.bChecked);
-  engine::ui::EventListener::Get(&row)->onClick.Set([copy = mail, checking](engine::Object*) {
-    PlaySound(Sound::Sound_Button_ClickDefault);
-    if (checking) Messenger::Broadcast(MailEvent::SelectMailToDelete, {copy.mailId});
-    else Messenger::Broadcast(MailEvent::OpenReadMailPanel, {copy});
-  });
-}
-
-void MailPanel::PageNearEnd(const char* grid, std::size_t count, std::size_t& asked, const std::string& event) {
-  if (count == 0 || asked == count) return;
-  engine::ui::ScrollView* sv = ScrollOf(object(), grid);
-  engine::Object* g = object().Find(grid);
-  auto* layout = g ? g->GetComponent<engine::ui::Grid>() : nullptr;
-  if (!sv || !layout) return;
-  const std::vector<engine::Transform*> rows = layout->GetChildList(false);
-  const std::size_t from = count > std::size_t(MailProxy::GetDataLimit) ? count - MailProxy::GetDataLimit : 0;
-  for (std::size_t i = from; i < count && i < rows.size(); ++i)
-    if (sv->IsWhollyVisible(*rows[i])) {
-      asked = count;
-      Messenger::Broadcast(event);
-      return;
-    }
-}
-
-void MailPanel::Update() {
-  UIBasePanel::Update();
-  if (currentTab == kTabs[0]) PageNearEnd(kUnreadGrid, unread.size(), unreadAsked_, MailEvent::DragUnreadPanelToEnd);
-  else if (currentTab == kTabs[1]) PageNearEnd(kReadGrid, read.size(), readAsked_, MailEvent::DragReadPanelToEnd);
+void MailPanel::Fill(const char* list, DataListPtr data, bool reset) {
+  DataWrapContent* l = ListAt(object(), list);
+  if (!l) return;
+  l->SetDatas(std::move(data), reset);
+  // Before the list's first frame its lines have not been placed yet: placed now, each binds its
+  // entry, so the rows are there at once.
+  if (auto* lines = l->object().GetComponentInChildren<engine::ui::Recycler>(true); lines && lines->firstTime())
+    lines->SortBasedOnScrollMovement();
 }
 
 void MailPanel::Redraw() {
@@ -356,13 +327,16 @@ void MailPanel::Redraw() {
   // The badge counts the list of the tab shown; the writing tab has none.
   Show(root, "CenterAnchor/Count", currentTab != kTabs[2]);
   SetLabelRawText(&root, "CenterAnchor/Count/Label", std::to_string(currentTab == kTabs[0] ? unread.size() : read.size()));
+  auto rowsOf = [](const std::vector<Vo::MailUnread>& mails) {
+    std::vector<MailRowData> rows;
+    for (const Vo::MailUnread& m : mails) rows.push_back({m});
+    return MakeDataList(std::move(rows));
+  };
   if (currentTab == kTabs[0]) {
-    const auto rows = Utility::ResizeNamedRows(root.Find(kUnreadGrid), kRowTemplate, int(unread.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) BindRow(*rows[r], unread[r], true);
+    Fill(kUnreadList, rowsOf(unread), false);
     Show(root, "CenterAnchor/UnreadPage/Empty", unread.empty());
   } else if (currentTab == kTabs[1]) {
-    const auto rows = Utility::ResizeNamedRows(root.Find(kReadGrid), kRowTemplate, int(read.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) BindRow(*rows[r], read[r], false);
+    Fill(kReadList, rowsOf(read), false);
     Show(root, "CenterAnchor/ReadPage/Empty", read.empty());
     Show(root, "CenterAnchor/ReadPage/DeleteBtn", !read.empty());
     const bool deleting = !read.empty() && MailProxy::Automatic().bDeleteMode;
@@ -370,17 +344,10 @@ void MailPanel::Redraw() {
     Show(root, "CenterAnchor/ReadPage/BackBtn", deleting);
   } else {
     const int selected = MailProxy::Instance().selectUid;
-    const auto rows = Utility::ResizeNamedRows(root.Find(kFriendGrid), kFriendRowTemplate, int(friends.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      const Vo::FriendInfo& f = friends[r];
-      SetLabelRawText(rows[r], "Name", StringX::WipeQuotationMark(f.townName));
-      ShowPlayerHead(*rows[r], "Head/Head", f.headImgId);
-      Show(*rows[r], "On", f.userId == selected);
-      engine::ui::EventListener::Get(rows[r])->onClick.Set([info = f](engine::Object*) {
-        PlaySound(Sound::Sound_Button_ClickDefault);
-        Messenger::Broadcast(MailEvent::SelectFriend, {info});
-      });
-    }
+    std::vector<MailFriendRowData> rows;
+    for (const Vo::FriendInfo& f : friends) rows.push_back({f});
+    Fill(kFriendList, MakeDataList(std::move(rows)), false);
+    if (DataWrapContent* l = ListAt(root, kFriendList)) l->UpdateAttribute({selected});
     Show(root, "CenterAnchor/WritePage/NoFriend", friends.empty());
     // No typing without a possible addressee.
     for (const char* field : {kTitleInput, kContentInput})
@@ -392,6 +359,84 @@ void MailPanel::Redraw() {
     SetLabelRawText(&root, "CenterAnchor/WritePage/To", to.empty() ? "" : UIText::GetTextByConfigId("mail_to") + " " + to);
     UpdateSendBtnState();
   }
+}
+
+// ---- rows ----
+
+namespace {
+// A cell's line is named by the place of its entry in the list, so that it can be found by name.
+void NameLine(engine::Object* go, int realIndex) {
+  if (go) go->SetName("Row" + std::to_string(realIndex + 1));
+}
+}  // namespace
+
+void MailItemDataWrap::UpdateData(const std::any& data, engine::Object* go, int index, int realIndex) {
+  DataWrapContentItem::UpdateData(data, go, index, realIndex);
+  const auto* row = bHaveData ? std::any_cast<MailRowData>(&mData) : nullptr;
+  if (!row) return;
+  NameLine(go, realIndex);
+  const Vo::MailUnread& mail = row->mail;
+  engine::Object& cell = object();
+  SetLabelRawText(&cell, "Title", MailPanel::ShownTitle(mail.titleValue(), Bellmeadow::Config::ConfigManager::LanguageIndex()));
+  SetLabelRawText(&cell, "Time", TimeStringFormat::FormatDateTime(mail.createTime, 1));
+  ShowPlayerHead(cell, "Head/Head", mail.icon);
+  if (mail.IsSystem()) SetLabelText(&cell, "Sender", UIText::GetTextByConfigId("mail_system_name"));
+  else SetLabelRawText(&cell, "Sender", mail.senderName());
+  // The attachment mark shows on unread rows only; the count on both.
+  Show(cell, "Annex", UnreadList() && !mail.annexList.empty());
+  SetLabelRawText(&cell, "Annex/Num", std::to_string(mail.annexList.size()));
+  UpdateAttribute({});
+  // Bound among the last three of the mailbox's list: the handler asks for the next page when
+  // the server may hold more (and one page at a time).
+  MailProxy& proxy = MailProxy::Automatic();
+  const std::size_t held = UnreadList() ? proxy.unReadList().size() : proxy.ReadList().size();
+  if (realIndex + MailProxy::GetDataLimit >= int(held))
+    Messenger::Broadcast(UnreadList() ? MailEvent::DragUnreadPanelToEnd : MailEvent::DragReadPanelToEnd);
+}
+
+void MailItemDataWrap::UpdateAttribute(const Values&) {
+  const auto* row = bHaveData ? std::any_cast<MailRowData>(&mData) : nullptr;
+  if (!row) return;
+  const bool checking = !UnreadList() && MailProxy::Automatic().bDeleteMode;
+  Show(object(), "Check", checking);
+  if (!checking) return;
+  const Vo::MailUnread* held = MailProxy::Automatic().Find(row->mail.mailId, false);
+  Show(object(), "Check/On", held ? held->bChecked : row->mail.bChecked);
+}
+
+void MailItemDataWrap::onClick(engine::Object*) {
+  PlaySound(Sound::Sound_Button_ClickDefault);
+  const auto* row = bHaveData ? std::any_cast<MailRowData>(&mData) : nullptr;
+  if (!row) return;
+  if (!UnreadList() && MailProxy::Automatic().bDeleteMode) {
+    Messenger::Broadcast(MailEvent::SelectMailToDelete, {row->mail.mailId});
+    UpdateAttribute({});
+  } else {
+    Messenger::Broadcast(MailEvent::OpenReadMailPanel, {row->mail});
+  }
+}
+
+void MailFriendItemDataWrap::UpdateData(const std::any& data, engine::Object* go, int index, int realIndex) {
+  DataWrapContentItem::UpdateData(data, go, index, realIndex);
+  const auto* row = bHaveData ? std::any_cast<MailFriendRowData>(&mData) : nullptr;
+  if (!row) return;
+  NameLine(go, realIndex);
+  SetLabelRawText(&object(), "Name", StringX::WipeQuotationMark(row->info.townName));
+  ShowPlayerHead(object(), "Head/Head", row->info.headImgId);
+  UpdateAttribute({MailProxy::Instance().selectUid});
+}
+
+void MailFriendItemDataWrap::UpdateAttribute(const Values& param) {
+  const auto* row = bHaveData ? std::any_cast<MailFriendRowData>(&mData) : nullptr;
+  const auto* chosen = param.empty() ? nullptr : std::any_cast<int>(&param[0]);
+  if (!row || !chosen) return;
+  Show(object(), "On", row->info.userId == *chosen);
+}
+
+void MailFriendItemDataWrap::onClick(engine::Object*) {
+  PlaySound(Sound::Sound_Button_ClickDefault);
+  if (const auto* row = bHaveData ? std::any_cast<MailFriendRowData>(&mData) : nullptr)
+    Messenger::Broadcast(MailEvent::SelectFriend, {row->info});
 }
 
 void MailReadPanel::InitPanel() {
@@ -458,4 +503,7 @@ void RegisterMailWindows() {
   if (r.Find("MailPanel")) return;
   r.Register<MailPanel>("MailPanel").Member("CloseListeners", &MailPanel::CloseListeners);
   r.Register<MailReadPanel>("MailReadPanel").Member("CloseListeners", &MailReadPanel::CloseListeners);
+  r.Register<MailUnReadItemDataWrap>("MailUnReadItemDataWrap");
+  r.Register<MailReadItemDataWrap>("MailReadItemDataWrap");
+  r.Register<MailFriendItemDataWrap>("MailFriendItemDataWrap");
 }

@@ -10,6 +10,8 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/input.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
 #include "src/core/messenger.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_gameConfig.h"
@@ -184,6 +186,57 @@ TEST_F(MailWindowTest, AReadSystemMailThatHadAttachmentsStillOffersItsConfirmBut
   EXPECT_TRUE(Active(root, "CenterAnchor/TakeBtn"));
   EXPECT_FALSE(Active(root, "CenterAnchor/BackBtn"));
   EXPECT_FALSE(Active(root, "CenterAnchor/Annex")) << "a read mail lists no attachments to take";
+  engine::DestroyImmediate(root);
+}
+
+}  // namespace
+
+namespace {
+
+// The unread list is a virtual list: seven cells show ten mails, each bound as the list scrolls;
+// rows bound among the last three ask for the next page, and the handler sends one request.
+TEST_F(MailWindowTest, TheUnreadListRecyclesItsRowsAndPagesOnceAtItsEnd) {
+  ASSERT_TRUE(loaded_);
+  MailHandler handler;
+  MailProxy& proxy = MailProxy::Automatic();
+  std::vector<Vo::MailUnread> mails;
+  for (int i = 1; i <= 10; ++i) {
+    Vo::MailUnread m;
+    m.mailId = i;
+    m.createTime = i;
+    m.title = "Mail " + std::to_string(i);
+    mails.push_back(m);
+  }
+  proxy.AddMailList(mails, true);
+  proxy.bServerHaveUnRead = true;
+  const std::vector<Vo::MailUnread> shown = proxy.unReadList();
+  ASSERT_EQ(shown.size(), 10u);
+  int pagings = 0;
+  Messenger::AddListener(MailEvent::DragUnreadPanelToEnd, [&pagings](const std::string&, const Values&) { ++pagings; });
+  engine::Object* root = Open("MailPanel", {shown, std::vector<Vo::MailUnread>{}, std::vector<Vo::FriendInfo>{}});
+  ASSERT_TRUE(root);
+  engine::Object* wrap = root->Find("CenterAnchor/UnreadPage/List/Scroll/Wrap");
+  ASSERT_TRUE(wrap);
+  EXPECT_EQ(wrap->transform().childCount(), 7) << "six rows in view and one more";
+  auto title = [root](int row) {
+    engine::Object* o = root->Find("CenterAnchor/UnreadPage/List/Scroll/Wrap/Row" + std::to_string(row) + "/Mail/Title");
+    auto* l = o ? o->GetComponent<engine::ui::Label>() : nullptr;
+    return l ? l->text() : std::string("<none>");
+  };
+  EXPECT_EQ(title(1), "Mail 10") << "the newest first";
+  EXPECT_EQ(pagings, 0) << "nothing of the last three is bound yet";
+  auto* sv = root->Find("CenterAnchor/UnreadPage/List/Scroll")->GetComponent<engine::ui::ScrollView>();
+  for (int step = 0; step < 40; ++step) {
+    sv->MoveRelative({0, 20, 0});
+    world_.StepFrames(1);
+  }
+  EXPECT_EQ(title(10), "Mail 1") << "the oldest reached by scrolling";
+  EXPECT_EQ(wrap->transform().childCount(), 7) << "still seven cells";
+  EXPECT_GE(pagings, 2) << "each of the last rows asks";
+  int requests = 0;
+  for (const RequestPtr& r : RequestQueueManager::Instance()->allRequests()) requests += r->APIName == "mail.getUnreadList";
+  EXPECT_EQ(requests, 1) << "one page at a time";
+  Messenger::Cleanup();
   engine::DestroyImmediate(root);
 }
 
