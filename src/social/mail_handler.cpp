@@ -14,6 +14,7 @@
 #include "src/data/data_utility.h"
 #include "src/data/entity_manager.h"
 #include "src/data/feature_proxy.h"
+#include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/social/friend_requests.h"
 #include "src/social/game_bubble.h"
@@ -61,7 +62,9 @@ MailHandler::~MailHandler() {
 void MailHandler::handler(const std::string& eventType, const Values& param) {
   MailProxy& mail = MailProxy::Automatic();
   if (eventType == GameEnterEvent::LoginSuccess) {
-    StartBubblePoll();
+    // The notification poll runs while the own town is loaded.
+    if (DataManager::Available()) StartBubblePoll();
+    else HeartBeat::Instance()->Cancel(HeartBeatDelegate(&SendBubble));
     // The friend lists, while the friends feature is open.
     if (FeatureProxy::Instance().IsAvailable(FeatureCategory::SYS_ID_17000033, -1)) RequestUserFriends({});
   } else if (eventType == MailEvent::CancelBubble) {

@@ -106,7 +106,7 @@ void MailPanel::InitPanel() {
   Caption(root, "CenterAnchor/ReadPage/AllBtn/Label", "mail_button_all");
   Caption(root, "CenterAnchor/ReadPage/BackBtn/Label", "mail_button_back");
   Caption(root, "CenterAnchor/WritePage/SendBtn/Label", "mail_button_send");
-  Caption(root, "CenterAnchor/WritePage/NoFriend", "mail_no_friend");
+  Caption(root, "CenterAnchor/WritePage/NoFriend", "mail_addfriend");
   engine::Ref<MailPanel> self(this);
   for (int i = 0; i < 3; ++i)
     Click(root, std::string("CenterAnchor/Tabs/") + kTabObjects[i], [tab = std::string(kTabs[i])] {
@@ -356,7 +356,14 @@ void MailPanel::Redraw() {
     std::string to;
     for (const Vo::FriendInfo& f : friends)
       if (f.userId == selected) to = StringX::WipeQuotationMark(f.townName);
-    SetLabelRawText(&root, "CenterAnchor/WritePage/To", to.empty() ? "" : UIText::GetTextByConfigId("mail_to") + " " + to);
+    if (to.empty()) SetLabelText(&root, "CenterAnchor/WritePage/To", UIText::GetTextByConfigId("mail_choosfriend"));
+    else SetLabelRawText(&root, "CenterAnchor/WritePage/To", UIText::GetTextByConfigId("mail_to") + " " + to);
+    // An empty field shows what to do (in the language shown now).
+    for (const char* field : {kTitleInput, kContentInput})
+      if (engine::ui::Input* input = InputAt(root, field)) {
+        input->defaultText = UIText::GetTextByConfigId("message_enter");
+        if (engine::ui::Label* l = input->label.get(); l && input->value().empty()) l->SetRawText(input->defaultText);
+      }
     UpdateSendBtnState();
   }
 }
