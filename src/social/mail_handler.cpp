@@ -261,3 +261,5 @@ void MailHandler::StartBubblePoll() {
   // A second login restarts the same entry.
   HeartBeat::Instance()->RegistFunByTime(static_cast<float>(row->mailUpdateInterval), -1, HeartBeatDelegate(&SendBubble));
 }
+
+bool MailHandler::BubblePolling() { return HeartBeat::Instance()->IsRegistered(HeartBeatDelegate(&SendBubble)); }

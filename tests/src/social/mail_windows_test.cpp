@@ -15,6 +15,9 @@
 #include "src/core/messenger.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_gameConfig.h"
+#include "src/config/rows/Bm_game_localsettingConfig.h"
+#include "src/core/feature_events.h"
+#include "src/core/heart_beat.h"
 #include "src/core/request_queue_manager.h"
 #include "src/social/mail_handler.h"
 #include "src/ui/widgets/widget_components.h"
@@ -50,8 +53,11 @@ class MailWindowTest : public ::testing::Test {
     Bellmeadow::Config::Bm_gameConfig game;
     game.mailTitleBit = 10;
     game.mailBit = 20;
+    Bellmeadow::Config::Bm_game_localsettingConfig local;
+    local.mailUpdateInterval = 30;
     config_test::ConfigBundle bundle;
     bundle.Table(std::vector<Bellmeadow::Config::Bm_gameConfig>{game});
+    bundle.Table(std::vector<Bellmeadow::Config::Bm_game_localsettingConfig>{local});
     const std::string path = roots_.data() + "/tables.ab";
     engine::Files::WriteAtomic(path, bundle.Bytes());
     loaded_ = Bellmeadow::Config::ConfigManager::Instance()->LoadBundleFile(path).ok;
@@ -238,6 +244,21 @@ TEST_F(MailWindowTest, TheUnreadListRecyclesItsRowsAndPagesOnceAtItsEnd) {
   EXPECT_EQ(requests, 1) << "one page at a time";
   Messenger::Cleanup();
   engine::DestroyImmediate(root);
+}
+
+}  // namespace
+
+namespace {
+
+// The notification poll starts at a login only while the own town is loaded; without one a
+// login stops it.
+TEST_F(MailWindowTest, TheBubblePollRunsOnlyWhileTheOwnTownIsLoaded) {
+  ASSERT_TRUE(loaded_);
+  MailHandler handler;
+  MailHandler::StartBubblePoll();
+  ASSERT_TRUE(MailHandler::BubblePolling()) << "the setting is there";
+  Messenger::Broadcast(GameEnterEvent::LoginSuccess);
+  EXPECT_FALSE(MailHandler::BubblePolling()) << "no town is loaded";
 }
 
 }  // namespace
