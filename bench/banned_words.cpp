@@ -1,12 +1,13 @@
 // The banned-word filter on a 2,000-byte text without banned words against 10,000 words: the
-// client's test (IsSensitive) and mask (ConvertWordWithFilter), and the server's matcher, each
-// compiled once. The anchor is what the filter did before it compiled: per call, lower-case the
+// client's test (IsSensitive) and mask (ConvertWordWithFilter), and the shared matcher they and
+// the server use (engine::BannedWords) called directly, each compiled once. The anchor is what the filter did before it compiled: per call, lower-case the
 // text and scan it once per word for the lower-cased word. x_anchor is the filter's time over the
 // anchor's (goal at most 0.1: a compiled matcher at least ten times faster than the scans).
 //
 // Measured 2026-12-28 (RelWithDebInfo -O2, GCC, 15-core VM under other builds), two runs: client
 // test 10-11 us a call, mask 11 us, server test 11-13 us, mask 11-14 us, anchor 520-600 us:
-// x_anchor 0.018-0.024 (goal met). The word lists compile into alternations of at most 6,000
+// x_anchor 0.018-0.024 (goal met). (Then the server had a matcher of its own; the "Matcher"
+// cases now measure the one both use.) The word lists compile into alternations of at most 6,000
 // pattern bytes each (PCRE2's compiled patterns have a size limit); each is one JIT pass.
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "server/api/banned_words.h"
+#include "engine/text/banned_words.h"
 #include "src/social/sensitive_expression.h"
 
 namespace {
@@ -91,15 +92,15 @@ void ClientMask(benchmark::State& state) {
   Measure(state, f, [] { return filter.ConvertWordWithFilter(f.text).size(); });
 }
 
-void ServerTest(benchmark::State& state) {
+void MatcherTest(benchmark::State& state) {
   static const Fixture f;
-  static const server::BannedWords words(f.words);
+  static const engine::BannedWords words(f.words);
   Measure(state, f, [] { return words.Holds(f.text, true) ? 1u : 0u; });
 }
 
-void ServerMask(benchmark::State& state) {
+void MatcherMask(benchmark::State& state) {
   static const Fixture f;
-  static const server::BannedWords words(f.words);
+  static const engine::BannedWords words(f.words);
   Measure(state, f, [] { return words.Mask(f.text).size(); });
 }
 
@@ -107,7 +108,7 @@ void ServerMask(benchmark::State& state) {
 
 BENCHMARK(ClientTest)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(ClientMask)->Unit(benchmark::kMicrosecond)->Iterations(200);
-BENCHMARK(ServerTest)->Unit(benchmark::kMicrosecond)->Iterations(200);
-BENCHMARK(ServerMask)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(MatcherTest)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(MatcherMask)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 BENCHMARK_MAIN();

@@ -31,7 +31,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/pattern.h"
+#include "engine/text/pattern.h"
 
 #ifndef BM_BINARY_DIR
 #define BM_BINARY_DIR "."

@@ -27,7 +27,7 @@ void InstallSocialBars() {
     const LikeProxy& visited = LikeProxy::Neighbor();
     return visited.canChangeGift() ? 0 : visited.currGiftItemId;
   };
-  bars.like = [](int ownId, int visitedId, engine::Object*) {
+  bars.like = [](int ownId, int visitedId, engine::Object* button) {
     // While the town still has gifts, one unit must fit the depots; a collected item that does
     // not fit stops the like (the check shows the depot-full tip).
     const LikeProxy& visited = LikeProxy::Neighbor();
@@ -37,7 +37,7 @@ void InstallSocialBars() {
       if (!EntityManager::Instance().Check(gift, EntityParam()) && (!collected || collected(visited.currGiftItemId)))
         return false;
     }
-    Messenger::Broadcast(LikeEvent::LikeOther, {ownId, visitedId});
+    Messenger::Broadcast(LikeEvent::LikeOther, {ownId, visitedId, engine::Ref<engine::Object>(button)});
     return true;
   };
   bars.relationsShown = [](int visitedId) {

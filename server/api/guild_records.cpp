@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "server/api/banned_words.h"
+#include "engine/text/pattern.h"
 #include "server/api/big_order_records.h"
 #include "server/api/player_text.h"
 #include "server/store/chat.h"
@@ -29,7 +29,7 @@ constexpr std::int64_t kGuildHeadIconInfo = 2;
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 int CheckGuildName(const GameContent& content, std::string& name) {
-  if (!ValidUtf8(name)) return codes::kGuildNameInvalid;
+  if (!engine::IsValidUtf8(name)) return codes::kGuildNameInvalid;
   const char* blanks = " \t\r\n\f\v";
   const auto first = name.find_first_not_of(blanks);
   if (first == std::string::npos) return codes::kGuildNameEmpty;

@@ -17,7 +17,7 @@
 
 #include "server/api/catalogue.h"
 #include "server/api/mail.h"
-#include "server/api/banned_words.h"
+#include "engine/text/pattern.h"
 #include "server/api/order_grants.h"
 #include "server/api/params.h"
 #include "server/api/player_text.h"
@@ -150,7 +150,7 @@ std::optional<std::string> DecodeMailText(const std::string& encoded, bool lineB
     if (u == 0 || (u < 0x20 && !(lineBreaks && (u == '\n' || u == '\r' || u == '\t')))) return std::nullopt;
     out += ch;
   }
-  if (!ValidUtf8(out)) return std::nullopt;
+  if (!engine::IsValidUtf8(out)) return std::nullopt;
   return out;
 }
 

@@ -1,11 +1,11 @@
 #include "server/api/player_text.h"
 
-#include "server/api/banned_words.h"
+#include "engine/text/pattern.h"
 
 namespace server {
 
 const char* PlayerTextFault(std::string_view text, bool lineBreaks) {
-  if (!ValidUtf8(text)) return "the text is no well-formed UTF-8";
+  if (!engine::IsValidUtf8(text)) return "the text is no well-formed UTF-8";
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x20 && !(lineBreaks && (b == '\n' || b == '\r' || b == '\t'))) return "the text holds a control character";

@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/api/banned_words.h"
+#include "engine/text/pattern.h"
 #include "server/api/catalogue.h"
 #include "server/api/events.h"
 #include "server/api/guild_records.h"
@@ -151,7 +151,7 @@ Message UpdateTownName(Context& c, const GameContent& content) {
   auto encoded = TextParam(c, 1);
   if (!encoded) return BadParameter("parameter 2 is not a town name");
   auto name = wire::PercentDecode(*encoded, false);
-  if (!name || !ValidUtf8(*name)) return BadParameter("the town name is not percent-encoded UTF-8");
+  if (!name || !engine::IsValidUtf8(*name)) return BadParameter("the town name is not percent-encoded UTF-8");
   if (const char* fault = PlayerTextFault(*name)) return Message::Fail(codes::kTownNameBlocked, fault);
   const std::string_view trimmed = Trimmed(*name);
   if (trimmed.empty()) return Message::Fail(codes::kTownNameEmpty, "the town name is empty");

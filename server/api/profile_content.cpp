@@ -80,8 +80,8 @@ ProfileContent ProfileContent::FromJson(const MapContent::Tables& tables, const 
     out.trimSpace_ = number("IsSensitiveTrimSpace", 1) == 1;
   }
 
-  out.bannedNames_ = std::make_shared<BannedWords>(WordsOf(tables, "Bm_game_banedtext_nameConfig"));
-  out.bannedGeneral_ = std::make_shared<BannedWords>(WordsOf(tables, "Bm_game_banedtextConfig"));
+  out.bannedNames_ = std::make_shared<engine::BannedWords>(WordsOf(tables, "Bm_game_banedtext_nameConfig"));
+  out.bannedGeneral_ = std::make_shared<engine::BannedWords>(WordsOf(tables, "Bm_game_banedtextConfig"));
   const Json& gifts = Doc(docs, "gift_codes");
   for (std::size_t i = 0; i < gifts.size(); ++i) {
     const std::string w = At("gift_codes.json", i);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "server/api/banned_words.h"
+#include "engine/text/banned_words.h"
 #include "server/api/map_content.h"
 #include "server/wire/package.h"
 
@@ -65,8 +65,8 @@ class ProfileContent {
   std::int64_t friendsLimit_ = 0, followingLimit_ = 0, fansLimit_ = 0, dailyLikeLimit_ = 0, mailTitleBit_ = 0,
                mailBit_ = 0, likeBonusCoins_ = 0;
   bool trimSpace_ = true;
-  std::shared_ptr<const BannedWords> bannedNames_ = std::make_shared<BannedWords>(),
-                                     bannedGeneral_ = std::make_shared<BannedWords>();
+  std::shared_ptr<const engine::BannedWords> bannedNames_ = std::make_shared<engine::BannedWords>(),
+                                     bannedGeneral_ = std::make_shared<engine::BannedWords>();
   std::map<std::string, GiftCode> gifts_;
   wire::Json notices_ = wire::Json::array();
 };

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/pattern.h"
+#include "engine/text/pattern.h"
 #include "src/core/http_request_url_creater_helper.h"
 #include "src/core/request_queue_manager.h"
 #include "src/core/server_link_host.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/format.h"
-#include "engine/core/pattern.h"
+#include "engine/text/pattern.h"
 #include "engine/core/semantics.h"
 
 std::string StringX::Quantize(int count) {

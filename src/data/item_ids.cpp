@@ -1,7 +1,7 @@
 #include "src/data/item_ids.h"
 
 #include "engine/core/format.h"
-#include "engine/core/pattern.h"
+#include "engine/text/pattern.h"
 #include "src/config/config_manager.h"
 #include "src/config/config_manager_ext.h"
 #include "src/config/rows/Bm_building_flowershelfConfig.h"

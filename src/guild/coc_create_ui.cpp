@@ -118,11 +118,16 @@ void COCCreateUI::__OnBtnCreateClicked() {
   auto clickable = [self, alive] {
     if (COCCreateUI* v = alive.expired() ? nullptr : self.get()) v->__SetButtonsClickable(true);
   };
+  // The coins fly from the create button (where the player touched when it has none).
+  EntityParam param;
+  engine::Vec3 from{};
+  if (engine::Object* root = object().Find(kCreateRoot)) from = root->transform().position();
+  else if (const auto& at = DataHooks::Get().pointerPosition) from = {at().x, at().y, 0};
+  param.SpecifyPos(from.x, from.y, from.z);
   COCNetHelper::Instance().SendCreate(
       EscapeDataString(name),
-      [cost, clickable](COCNetStatus s, int, int lastQuitTime) {
+      [cost, param, clickable](COCNetStatus s, int, int lastQuitTime) mutable {
         if (s == COCNetStatus::Success) {
-          EntityParam param;
           EntityManager::Instance().Do(cost, param);
           COCNoCOCUI::JoinCOCSuccess(clickable);
           return;

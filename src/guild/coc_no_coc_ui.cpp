@@ -11,6 +11,10 @@ void ShowGuildHelp() {
   DialogParam p;
   p.msg = COCView::Text("guild_des");
   p.hasCancelBtn = false;
+  // A long text: read from its top, left-aligned, in a smaller font.
+  p.alignment = engine::ui::Label::Alignment::Left;
+  p.fontSize = 32;
+  p.pivot = engine::ui::Pivot::Top;
   GlobalBubble::I->ShowDialog(p);
 }
 

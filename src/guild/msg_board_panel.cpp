@@ -24,6 +24,7 @@
 #include "src/social/friend_requests.h"
 #include "src/social/msg_board_proxy.h"
 #include "src/social/sensitive_expression.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/panel_clicks.h"
@@ -159,6 +160,7 @@ void MsgBoardPanel::OnSendCocChat() {
   Messenger::Broadcast(MsgBoardEvent::SendCocChat, {std::string("\"") + text + "\""});
   input->SetValue("", false);
   m_LastSendTime = now;
+  if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(Sound::Sound_ChatSend);
   HideTipView();
   UpdateSendBtnState();
 }

@@ -4,7 +4,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/format.h"
-#include "engine/core/pattern.h"
+#include "engine/text/pattern.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_listener.h"
 #include "src/app/game_manager.h"

@@ -8,6 +8,8 @@
 #include "src/platform/sdk/ridir_help.h"
 #include "src/platform/visit_init_req.h"
 #include "src/social/friend_requests.h"
+#include "src/social/player_head.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/resize_by_template.h"
@@ -68,6 +70,7 @@ void FriendSysUI::OnOpen(const Values& param) {
   currentTab = FriendState::Friend;
   FriendProxy::Instance().searchResultData = {};
   Redraw();
+  if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(Sound::UI_ClickSocialMenu);
   engine::Ref<FriendSysUI> self(this);
   auto load = [self] {
     if (!self.get()) return;
@@ -229,6 +232,7 @@ void FriendSysUI::Redraw() {
     const bool header = !info;
     const bool social = key == kSocialRow;
     ShowAt(row, "FBImg", social);
+    ShowAt(row, "HeadIcon", !header);
     ShowAt(row, "VisitBtn", !header);
     ShowAt(row, "Level", !header);
     ShowAt(row, "Help", !header && p.IsNeedHelp(info->userId));
@@ -250,6 +254,7 @@ void FriendSysUI::Redraw() {
       continue;
     }
     SetLabelRawText(&row, "Name", StringX::WipeQuotationMark(info->townName));
+    ShowPlayerHead(row, "HeadIcon", info->headImgId);
     SetLabelRawText(&row, "Level", UIText::GetTextByConfigId("friend_level") + " " + std::to_string(info->userLevel));
     SetLabelText(&row, "VisitBtn/Label", UIText::GetTextByConfigId("friend_button_visit"));
     auto tap = [self, id = info->userId] {

@@ -26,7 +26,7 @@ void GameBubble::Sucess(const Json& message) {
     auto it = flags.find(name);
     return it != flags.end() && it->second == 1;
   };
-  MailProxy& mail = MailProxy::Instance();
+  MailProxy& mail = MailProxy::Automatic();
   if (is("mailBubbleState")) mail.bServerHaveUnRead = true;
   Messenger::Broadcast(MailEvent::UpdateUnreadMailState, {mail.bServerHaveUnRead || !mail.unReadList().empty()});
   const BubbleHooks& hooks = BubbleHooks::Get();

@@ -84,7 +84,8 @@ void LikeHandler::handler(const std::string& eventType, const Values& param) {
   } else if (eventType == LikeEvent::PutInItem) {
     PutInItem(IntArg(param, 0), IntArg(param, 1));
   } else if (eventType == LikeEvent::LikeOther) {
-    LikeOther(IntArg(param, 0), IntArg(param, 1));
+    const auto* button = param.size() >= 3 ? std::any_cast<engine::Ref<engine::Object>>(&param[2]) : nullptr;
+    LikeOther(IntArg(param, 0), IntArg(param, 1), button ? *button : engine::Ref<engine::Object>());
   }
 }
 
@@ -125,11 +126,11 @@ void LikeHandler::PutInItem(int itemDefId, int count) {
   EntityManager::Instance().Do(EntityData(EntityBehaviourType::Consume, itemDefId, count), consume);
 }
 
-void LikeHandler::LikeOther(int ownId, int visitedId) {
+void LikeHandler::LikeOther(int ownId, int visitedId, engine::Ref<engine::Object> button) {
   LikeProxy::Instance().MeLikeOther(visitedId);
   auto req = MakeRequest<LikeReq>(ownId, visitedId);
-  req->Do([](const std::any& ack) {
-        if (const Json* m = std::any_cast<Json>(&ack)) LikeOtherBack(*m);
+  req->Do([button](const std::any& ack) {
+        if (const Json* m = std::any_cast<Json>(&ack)) LikeOtherBack(*m, button);
       },
       ServiceFail{});
 }
@@ -143,7 +144,7 @@ int LikeHandler::BonusCoins() {
   return std::max(bonus, 0);
 }
 
-void LikeHandler::LikeOtherBack(const Json& answer) {
+void LikeHandler::LikeOtherBack(const Json& answer, const engine::Ref<engine::Object>& button) {
   if (!answer.is_object()) return;
   auto field = [&answer](const char* name) {
     auto it = answer.find(name);
@@ -171,6 +172,10 @@ void LikeHandler::LikeOtherBack(const Json& answer) {
   if (const int bonus = BonusCoins(); bonus > 0) {
     EntityParam add;
     add.AddAnyWay();
+    if (engine::Object* from = button.get()) {
+      const engine::Vec3 p = from->transform().position();
+      add.SpecifyPos(p.x, p.y, p.z);
+    }
     EntityManager::Instance().Do(EntityData(kCollectionCoins, bonus), add);
   }
   Messenger::Broadcast(LikeEvent::LikeUpdate);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "src/core/base_cs_event_handler.h"
 #include "src/core/request.h"
 
@@ -25,10 +26,11 @@ class LikeHandler : public BaseCSEventHandler {
   // The depot's items that may be put up: held, unlocked at the own level and collected.
   static std::vector<ItemInfo*> GetItemList(int depotType);
   // The like answer: the visited town's record, the gift (or why none) and the bonus coins.
-  static void LikeOtherBack(const Json& answer);
+  // The bonus coins fly from the pressed button while it exists.
+  static void LikeOtherBack(const Json& answer, const engine::Ref<engine::Object>& button = {});
   // Puts up the own gift: the consume, then (on its success) the local record and the request.
   static void PutInItem(int itemDefId, int count);
-  static void LikeOther(int ownId, int visitedId);
+  static void LikeOther(int ownId, int visitedId, engine::Ref<engine::Object> button = {});
   // "LikeCurrencyBonusCount"; a missing setting is 0 (and logged).
   static int BonusCoins();
 };

@@ -14,6 +14,7 @@
 #include "src/data/data_utility.h"
 #include "src/data/entity_manager.h"
 #include "src/data/feature_proxy.h"
+#include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/social/friend_requests.h"
 #include "src/social/game_bubble.h"
@@ -61,7 +62,9 @@ MailHandler::~MailHandler() {
 void MailHandler::handler(const std::string& eventType, const Values& param) {
   MailProxy& mail = MailProxy::Automatic();
   if (eventType == GameEnterEvent::LoginSuccess) {
-    StartBubblePoll();
+    // The notification poll runs while the own town is loaded.
+    if (DataManager::Available()) StartBubblePoll();
+    else HeartBeat::Instance()->Cancel(HeartBeatDelegate(&SendBubble));
     // The friend lists, while the friends feature is open.
     if (FeatureProxy::Instance().IsAvailable(FeatureCategory::SYS_ID_17000033, -1)) RequestUserFriends({});
   } else if (eventType == MailEvent::CancelBubble) {
@@ -202,8 +205,9 @@ bool MailHandler::ReadMail(std::int32_t mailId) {
     add.AddAnyWay();
     EntityManager::Instance().Do(e, add);
   }
+  // The read mail keeps its attachment list for its count and its confirm button; being read,
+  // it is never taken again.
   Vo::MailUnread moved = *found;
-  moved.annexList.clear();
   mail.DelMail(mailId, true);
   mail.AddMail(std::move(moved), false);
   UpdateMailPanelData();
@@ -257,3 +261,5 @@ void MailHandler::StartBubblePoll() {
   // A second login restarts the same entry.
   HeartBeat::Instance()->RegistFunByTime(static_cast<float>(row->mailUpdateInterval), -1, HeartBeatDelegate(&SendBubble));
 }
+
+bool MailHandler::BubblePolling() { return HeartBeat::Instance()->IsRegistered(HeartBeatDelegate(&SendBubble)); }

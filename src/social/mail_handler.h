@@ -17,6 +17,8 @@ class MailHandler : public BaseCSEventHandler {
   MailHandler();
   void handler(const std::string& eventType, const Values& param) override;
   static void StartBubblePoll();
+  // Whether the notification poll is registered with the heartbeat.
+  static bool BubblePolling();
   // The poll's latest request.
   static inline std::shared_ptr<class GameBubble> latestBubble;
   static inline MailHandler* I = nullptr;

@@ -1,6 +1,7 @@
 #include "src/social/mail_windows.h"
 
 #include "engine/assets/component_registry.h"
+#include "engine/ui/box_collider.h"
 #include "engine/ui/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -11,13 +12,17 @@
 #include "src/core/string_x.h"
 #include "src/data/item_ids.h"
 #include "src/social/sensitive_expression.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/ui_text.h"
+#include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/resize_by_template.h"
 #include "src/core/time_string_format.h"
 #include "src/social/mail_handler.h"
-#include "engine/ui/grid.h"
-#include "engine/ui/scroll_view.h"
+#include "src/social/player_head.h"
+#include "engine/ui/recycler.h"
+#include "src/ui/lists/data_list.h"
+#include "src/ui/lists/data_wrap_content.h"
 #include "src/ui/window/panel_labels.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
@@ -38,16 +43,6 @@ void Caption(engine::Object& root, const std::string& path, const char* textId) 
   SetLabelText(&root, path, UIText::GetTextByConfigId(textId));
 }
 
-std::string InputText(engine::Object& root, const std::string& path) {
-  engine::Transform* t = root.transform().Find(path);
-  auto* input = t ? t->object().GetComponent<engine::ui::Input>() : nullptr;
-  return input ? input->value() : std::string();
-}
-
-void ClearInput(engine::Object& root, const std::string& path) {
-  engine::Transform* t = root.transform().Find(path);
-  if (auto* input = t ? t->object().GetComponent<engine::ui::Input>() : nullptr) input->SetValue("", false);
-}
 
 const char* const kTabs[] = {"UnreadMail", "ReadedMail", "WriteMail"};
 const char* const kTabObjects[] = {"children_1", "children_2", "children_3"};
@@ -68,10 +63,30 @@ int AnnexItemId(const std::string& entity) {
   return id;
 }
 
-engine::ui::ScrollView* ScrollOf(engine::Object& root, const std::string& grid) {
-  engine::Transform* g = root.transform().Find(grid);
-  engine::Transform* sv = g ? g->parent() : nullptr;
-  return sv ? sv->object().GetComponent<engine::ui::ScrollView>() : nullptr;
+void PlaySound(Sound s) {
+  if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(s);
+}
+
+engine::ui::Input* InputAt(engine::Object& root, const std::string& path) {
+  engine::Transform* t = root.transform().Find(path);
+  return t ? t->object().GetComponent<engine::ui::Input>() : nullptr;
+}
+
+const Bellmeadow::Config::Bm_gameConfig* GameConfig() {
+  using Bellmeadow::Config::ConfigManager;
+  return ConfigManager::Exists() ? ConfigManager::Instance()->Find<Bellmeadow::Config::Bm_gameConfig>() : nullptr;
+}
+
+constexpr const char* kTitleInput = "CenterAnchor/WritePage/TitleInput";
+constexpr const char* kContentInput = "CenterAnchor/WritePage/ContentInput";
+constexpr const char* kSendBtn = "CenterAnchor/WritePage/SendBtn";
+
+DataWrapContent* ListAt(engine::Object& root, const std::string& path) {
+  engine::Transform* t = root.transform().Find(path);
+  auto* list = t ? t->object().GetComponent<DataWrapContent>() : nullptr;
+  // A list filled before its first frame builds its pool now.
+  if (list) list->InitGridAttribute();
+  return list;
 }
 
 }  // namespace
@@ -89,8 +104,9 @@ void MailPanel::InitPanel() {
   Caption(root, "CenterAnchor/ReadPage/Empty", "mail_empty");
   Caption(root, "CenterAnchor/ReadPage/DeleteBtn/Label", "mail_button_delete");
   Caption(root, "CenterAnchor/ReadPage/AllBtn/Label", "mail_button_all");
+  Caption(root, "CenterAnchor/ReadPage/BackBtn/Label", "mail_button_back");
   Caption(root, "CenterAnchor/WritePage/SendBtn/Label", "mail_button_send");
-  Caption(root, "CenterAnchor/WritePage/NoFriend", "mail_no_friend");
+  Caption(root, "CenterAnchor/WritePage/NoFriend", "mail_addfriend");
   engine::Ref<MailPanel> self(this);
   for (int i = 0; i < 3; ++i)
     Click(root, std::string("CenterAnchor/Tabs/") + kTabObjects[i], [tab = std::string(kTabs[i])] {
@@ -101,9 +117,19 @@ void MailPanel::InitPanel() {
     if (MailPanel* p = self.get()) PressDelete(!p->read.empty());
   });
   Click(root, "CenterAnchor/ReadPage/AllBtn", [] { Messenger::Broadcast(MailEvent::ClickAll); });
-  Click(root, "CenterAnchor/WritePage/SendBtn", [self] {
+  // Back leaves delete mode; the checks stay until the list comes anew.
+  Click(root, "CenterAnchor/ReadPage/BackBtn", [self] {
+    MailProxy::Automatic().bDeleteMode = false;
+    if (MailPanel* p = self.get()) p->Redraw();
+  });
+  Click(root, kSendBtn, [self] {
     if (MailPanel* p = self.get()) p->Send();
   });
+  for (const char* field : {kTitleInput, kContentInput})
+    if (engine::ui::Input* input = InputAt(root, field))
+      input->onChange.Add([self] {
+        if (MailPanel* p = self.get()) p->OnInputChange();
+      });
   RegisterInterface("UpdateData", [self](const Values& v) {
     if (MailPanel* p = self.get()) p->UpdateData(v);
   });
@@ -127,7 +153,6 @@ void MailPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
   // The tab last shown comes back; an opening with an addressee writes to it.
   if (currentTab.empty()) currentTab = kTabs[0];
-  unreadAsked_ = readAsked_ = 0;
   if (param.size() < 3) {
     // Opened without the handler's lists (by name): the mailbox's own lists, and its first pages.
     MailProxy& mail = MailProxy::Automatic();
@@ -142,6 +167,7 @@ void MailPanel::OnOpen(const Values& param) {
       SwitchTab(MailEvent::WriteMail);
       SelectFriend(*to);
     }
+  PlaySound(Sound::UI_ClickMessageMenu);
 }
 
 void MailPanel::OnCalcDepth(int baseDepth) {
@@ -166,13 +192,66 @@ void MailPanel::SwitchTab(const std::string& tab) {
   // Every switch to the read tab leaves delete mode.
   if (tab == MailEvent::ReadedMail) MailProxy::Automatic().bDeleteMode = false;
   Redraw();
-  for (const char* grid : {kUnreadGrid, kReadGrid})
-    if (engine::ui::ScrollView* sv = ScrollOf(object(), grid)) sv->ResetPosition();
+  for (const char* list : {kUnreadList, kReadList})
+    if (DataWrapContent* l = ListAt(object(), list)) l->ResetScrollView({0, 0});
 }
 
 void MailPanel::SelectFriend(const Vo::FriendInfo& info) {
   MailProxy::Instance().selectUid = info.userId;
   Redraw();
+}
+
+std::string MailPanel::ShownTitle(const std::string& title, int languageIndex) {
+  // Cut by UTF-16 code units, never inside a character.
+  const std::size_t limit = languageIndex == 1 ? 30 : 14;
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < title.size();) {
+    const unsigned char c = static_cast<unsigned char>(title[i]);
+    const std::size_t bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    const std::size_t width = bytes == 4 ? 2 : 1;
+    if (units + width > limit) return title.substr(0, i);
+    units += width;
+    i += bytes;
+  }
+  return title;
+}
+
+void MailPanel::OnInputChange() {
+  engine::ui::Input* title = InputAt(object(), kTitleInput);
+  engine::ui::Input* content = InputAt(object(), kContentInput);
+  if (!title || !content) return;
+  const auto* cfg = GameConfig();
+  // Typing past a byte limit is undone at once.
+  if (cfg && int(content->value().size()) > cfg->mailBit) {
+    content->SetValue(lastContent_, false);
+    return;
+  }
+  std::string t = title->value();
+  const std::size_t bytes = t.size();
+  for (std::size_t at; (at = t.find("\r\n")) != std::string::npos;) t.erase(at, 2);
+  std::erase(t, '\n');
+  if (cfg && int(bytes) > cfg->mailTitleBit) {
+    title->SetValue(lastTitle_, false);
+    return;
+  }
+  lastContent_ = content->value();
+  lastTitle_ = t;
+  // A line break typed into the title goes at once.
+  title->SetValue(lastTitle_, false);
+  UpdateSendBtnState();
+}
+
+bool MailPanel::CanSend() {
+  bool chosen = false;
+  for (const Vo::FriendInfo& f : friends) chosen = chosen || f.userId == MailProxy::Instance().selectUid;
+  engine::ui::Input* title = InputAt(object(), kTitleInput);
+  engine::ui::Input* content = InputAt(object(), kContentInput);
+  return chosen && title && content && !StringX::TrimBlanks(title->value()).empty() &&
+         !StringX::TrimBlanks(content->value()).empty();
+}
+
+void MailPanel::UpdateSendBtnState() {
+  if (engine::Transform* t = object().transform().Find(kSendBtn)) GameObjectExtends::SetButtonClickable(&t->object(), CanSend());
 }
 
 void MailPanel::PressDelete(bool haveMails) {
@@ -191,14 +270,13 @@ void MailPanel::PressDelete(bool haveMails) {
 
 std::string MailPanel::CheckMail(const std::string& title, const std::string& content) {
   using Bellmeadow::Config::Bm_gameConfig;
-  using Bellmeadow::Config::ConfigManager;
   if (title.empty() || content.empty()) return "mail_hint_empty";
   // A banned word, or a text that is just "0" (which the server takes for no text).
   const SensitiveExpression& filter = SensitiveExpression::Instance();
   auto zero = [](const std::string& t) { return StringX::TrimBlanks(t) == "0"; };
   if (filter.IsSensitive(content, false) || filter.IsSensitive(title, false) || zero(content) || zero(title))
     return "common_txt_blockWord";
-  const Bm_gameConfig* row = ConfigManager::Exists() ? ConfigManager::Instance()->Find<Bm_gameConfig>() : nullptr;
+  const Bm_gameConfig* row = GameConfig();
   if (row && int(title.size()) > row->mailTitleBit) return "common_txt_nametoolong";
   if (row && int(content.size()) > row->mailBit) return "mail_hint_toolong";
   return "";
@@ -209,8 +287,11 @@ void MailPanel::Send() {
   const Vo::FriendInfo* friendInfo = nullptr;
   for (const Vo::FriendInfo& f : friends)
     if (f.userId == to) friendInfo = &f;
-  const std::string title = InputText(object(), "CenterAnchor/WritePage/TitleInput");
-  const std::string content = InputText(object(), "CenterAnchor/WritePage/ContentInput");
+  engine::ui::Input* titleInput = InputAt(object(), kTitleInput);
+  engine::ui::Input* contentInput = InputAt(object(), kContentInput);
+  if (!titleInput || !contentInput) return;
+  const std::string title = titleInput->value();
+  const std::string content = contentInput->value();
   std::string refusal = friendInfo ? CheckMail(title, content) : "mail_hint_noaddressee";
   if (refusal.rfind("common_txt_", 0) == 0) return Dialog(refusal.c_str());
   if (!refusal.empty()) {
@@ -218,47 +299,22 @@ void MailPanel::Send() {
     return;
   }
   Messenger::Broadcast(MailEvent::SendMail, {*friendInfo, title, content});
-  ClearInput(object(), "CenterAnchor/WritePage/TitleInput");
-  ClearInput(object(), "CenterAnchor/WritePage/ContentInput");
+  // The fields empty; the addressee stays chosen.
+  lastTitle_.clear();
+  lastContent_.clear();
+  titleInput->SetValue("", false);
+  contentInput->SetValue("", false);
+  UpdateSendBtnState();
 }
 
-void MailPanel::BindRow(engine::Object& row, const Vo::MailUnread& mail, bool unreadList) {
-  SetLabelRawText(&row, "Title", mail.titleValue());
-  SetLabelRawText(&row, "Time", TimeStringFormat::FormatDateTime(mail.createTime, 1));
-  if (mail.IsSystem()) SetLabelText(&row, "Sender", UIText::GetTextByConfigId("mail_system_name"));
-  else SetLabelRawText(&row, "Sender", mail.senderName());
-  // The attachment mark and count show on unread rows only.
-  Show(row, "Annex", unreadList && !mail.annexList.empty());
-  SetLabelRawText(&row, "Annex/Num", std::to_string(mail.annexList.size()));
-  const bool checking = !unreadList && MailProxy::Automatic().bDeleteMode;
-  Show(row, "Check", checking);
-  if (checking) Show(row, "Check/On", mail.bChecked);
-  engine::ui::EventListener::Get(&row)->onClick.Set([copy = mail, checking](engine::Object*) {
-    if (checking) Messenger::Broadcast(MailEvent::SelectMailToDelete, {copy.mailId});
-    else Messenger::Broadcast(MailEvent::OpenReadMailPanel, {copy});
-  });
-}
-
-void MailPanel::PageNearEnd(const char* grid, std::size_t count, std::size_t& asked, const std::string& event) {
-  if (count == 0 || asked == count) return;
-  engine::ui::ScrollView* sv = ScrollOf(object(), grid);
-  engine::Object* g = object().Find(grid);
-  auto* layout = g ? g->GetComponent<engine::ui::Grid>() : nullptr;
-  if (!sv || !layout) return;
-  const std::vector<engine::Transform*> rows = layout->GetChildList(false);
-  const std::size_t from = count > std::size_t(MailProxy::GetDataLimit) ? count - MailProxy::GetDataLimit : 0;
-  for (std::size_t i = from; i < count && i < rows.size(); ++i)
-    if (sv->IsWhollyVisible(*rows[i])) {
-      asked = count;
-      Messenger::Broadcast(event);
-      return;
-    }
-}
-
-void MailPanel::Update() {
-  UIBasePanel::Update();
-  if (currentTab == kTabs[0]) PageNearEnd(kUnreadGrid, unread.size(), unreadAsked_, MailEvent::DragUnreadPanelToEnd);
-  else if (currentTab == kTabs[1]) PageNearEnd(kReadGrid, read.size(), readAsked_, MailEvent::DragReadPanelToEnd);
+void MailPanel::Fill(const char* list, DataListPtr data, bool reset) {
+  DataWrapContent* l = ListAt(object(), list);
+  if (!l) return;
+  l->SetDatas(std::move(data), reset);
+  // Before the list's first frame its lines have not been placed yet: placed now, each binds its
+  // entry, so the rows are there at once.
+  if (auto* lines = l->object().GetComponentInChildren<engine::ui::Recycler>(true); lines && lines->firstTime())
+    lines->SortBasedOnScrollMovement();
 }
 
 void MailPanel::Redraw() {
@@ -271,32 +327,123 @@ void MailPanel::Redraw() {
   // The badge counts the list of the tab shown; the writing tab has none.
   Show(root, "CenterAnchor/Count", currentTab != kTabs[2]);
   SetLabelRawText(&root, "CenterAnchor/Count/Label", std::to_string(currentTab == kTabs[0] ? unread.size() : read.size()));
+  auto rowsOf = [](const std::vector<Vo::MailUnread>& mails) {
+    std::vector<MailRowData> rows;
+    for (const Vo::MailUnread& m : mails) rows.push_back({m});
+    return MakeDataList(std::move(rows));
+  };
   if (currentTab == kTabs[0]) {
-    const auto rows = Utility::ResizeNamedRows(root.Find(kUnreadGrid), kRowTemplate, int(unread.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) BindRow(*rows[r], unread[r], true);
+    Fill(kUnreadList, rowsOf(unread), false);
     Show(root, "CenterAnchor/UnreadPage/Empty", unread.empty());
   } else if (currentTab == kTabs[1]) {
-    const auto rows = Utility::ResizeNamedRows(root.Find(kReadGrid), kRowTemplate, int(read.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) BindRow(*rows[r], read[r], false);
+    Fill(kReadList, rowsOf(read), false);
     Show(root, "CenterAnchor/ReadPage/Empty", read.empty());
     Show(root, "CenterAnchor/ReadPage/DeleteBtn", !read.empty());
-    Show(root, "CenterAnchor/ReadPage/AllBtn", !read.empty() && MailProxy::Automatic().bDeleteMode);
+    const bool deleting = !read.empty() && MailProxy::Automatic().bDeleteMode;
+    Show(root, "CenterAnchor/ReadPage/AllBtn", deleting);
+    Show(root, "CenterAnchor/ReadPage/BackBtn", deleting);
   } else {
     const int selected = MailProxy::Instance().selectUid;
-    const auto rows = Utility::ResizeNamedRows(root.Find(kFriendGrid), kFriendRowTemplate, int(friends.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      const Vo::FriendInfo& f = friends[r];
-      SetLabelRawText(rows[r], "Name", StringX::WipeQuotationMark(f.townName));
-      Show(*rows[r], "On", f.userId == selected);
-      engine::ui::EventListener::Get(rows[r])->onClick.Set(
-          [info = f](engine::Object*) { Messenger::Broadcast(MailEvent::SelectFriend, {info}); });
-    }
+    std::vector<MailFriendRowData> rows;
+    for (const Vo::FriendInfo& f : friends) rows.push_back({f});
+    Fill(kFriendList, MakeDataList(std::move(rows)), false);
+    if (DataWrapContent* l = ListAt(root, kFriendList)) l->UpdateAttribute({selected});
     Show(root, "CenterAnchor/WritePage/NoFriend", friends.empty());
+    // No typing without a possible addressee.
+    for (const char* field : {kTitleInput, kContentInput})
+      if (engine::ui::Input* input = InputAt(root, field))
+        if (auto* box = input->GetComponent<engine::ui::BoxCollider>()) box->SetEnabled(!friends.empty());
     std::string to;
     for (const Vo::FriendInfo& f : friends)
       if (f.userId == selected) to = StringX::WipeQuotationMark(f.townName);
-    SetLabelRawText(&root, "CenterAnchor/WritePage/To", to.empty() ? "" : UIText::GetTextByConfigId("mail_to") + " " + to);
+    if (to.empty()) SetLabelText(&root, "CenterAnchor/WritePage/To", UIText::GetTextByConfigId("mail_choosfriend"));
+    else SetLabelRawText(&root, "CenterAnchor/WritePage/To", UIText::GetTextByConfigId("mail_to") + " " + to);
+    // An empty field shows what to do (in the language shown now).
+    for (const char* field : {kTitleInput, kContentInput})
+      if (engine::ui::Input* input = InputAt(root, field)) {
+        input->defaultText = UIText::GetTextByConfigId("message_enter");
+        if (engine::ui::Label* l = input->label.get(); l && input->value().empty()) l->SetRawText(input->defaultText);
+      }
+    UpdateSendBtnState();
   }
+}
+
+// ---- rows ----
+
+namespace {
+// A cell's line is named by the place of its entry in the list, so that it can be found by name.
+void NameLine(engine::Object* go, int realIndex) {
+  if (go) go->SetName("Row" + std::to_string(realIndex + 1));
+}
+}  // namespace
+
+void MailItemDataWrap::UpdateData(const std::any& data, engine::Object* go, int index, int realIndex) {
+  DataWrapContentItem::UpdateData(data, go, index, realIndex);
+  const auto* row = bHaveData ? std::any_cast<MailRowData>(&mData) : nullptr;
+  if (!row) return;
+  NameLine(go, realIndex);
+  const Vo::MailUnread& mail = row->mail;
+  engine::Object& cell = object();
+  SetLabelRawText(&cell, "Title", MailPanel::ShownTitle(mail.titleValue(), Bellmeadow::Config::ConfigManager::LanguageIndex()));
+  SetLabelRawText(&cell, "Time", TimeStringFormat::FormatDateTime(mail.createTime, 1));
+  ShowPlayerHead(cell, "Head/Head", mail.icon);
+  if (mail.IsSystem()) SetLabelText(&cell, "Sender", UIText::GetTextByConfigId("mail_system_name"));
+  else SetLabelRawText(&cell, "Sender", mail.senderName());
+  // The attachment mark shows on unread rows only; the count on both.
+  Show(cell, "Annex", UnreadList() && !mail.annexList.empty());
+  SetLabelRawText(&cell, "Annex/Num", std::to_string(mail.annexList.size()));
+  UpdateAttribute({});
+  // Bound among the last three of the mailbox's list: the handler asks for the next page when
+  // the server may hold more (and one page at a time).
+  MailProxy& proxy = MailProxy::Automatic();
+  const std::size_t held = UnreadList() ? proxy.unReadList().size() : proxy.ReadList().size();
+  if (realIndex + MailProxy::GetDataLimit >= int(held))
+    Messenger::Broadcast(UnreadList() ? MailEvent::DragUnreadPanelToEnd : MailEvent::DragReadPanelToEnd);
+}
+
+void MailItemDataWrap::UpdateAttribute(const Values&) {
+  const auto* row = bHaveData ? std::any_cast<MailRowData>(&mData) : nullptr;
+  if (!row) return;
+  const bool checking = !UnreadList() && MailProxy::Automatic().bDeleteMode;
+  Show(object(), "Check", checking);
+  if (!checking) return;
+  const Vo::MailUnread* held = MailProxy::Automatic().Find(row->mail.mailId, false);
+  Show(object(), "Check/On", held ? held->bChecked : row->mail.bChecked);
+}
+
+void MailItemDataWrap::onClick(engine::Object*) {
+  PlaySound(Sound::Sound_Button_ClickDefault);
+  const auto* row = bHaveData ? std::any_cast<MailRowData>(&mData) : nullptr;
+  if (!row) return;
+  if (!UnreadList() && MailProxy::Automatic().bDeleteMode) {
+    Messenger::Broadcast(MailEvent::SelectMailToDelete, {row->mail.mailId});
+    UpdateAttribute({});
+  } else {
+    Messenger::Broadcast(MailEvent::OpenReadMailPanel, {row->mail});
+  }
+}
+
+void MailFriendItemDataWrap::UpdateData(const std::any& data, engine::Object* go, int index, int realIndex) {
+  DataWrapContentItem::UpdateData(data, go, index, realIndex);
+  const auto* row = bHaveData ? std::any_cast<MailFriendRowData>(&mData) : nullptr;
+  if (!row) return;
+  NameLine(go, realIndex);
+  SetLabelRawText(&object(), "Name", StringX::WipeQuotationMark(row->info.townName));
+  ShowPlayerHead(object(), "Head/Head", row->info.headImgId);
+  UpdateAttribute({MailProxy::Instance().selectUid});
+}
+
+void MailFriendItemDataWrap::UpdateAttribute(const Values& param) {
+  const auto* row = bHaveData ? std::any_cast<MailFriendRowData>(&mData) : nullptr;
+  const auto* chosen = param.empty() ? nullptr : std::any_cast<int>(&param[0]);
+  if (!row || !chosen) return;
+  Show(object(), "On", row->info.userId == *chosen);
+}
+
+void MailFriendItemDataWrap::onClick(engine::Object*) {
+  PlaySound(Sound::Sound_Button_ClickDefault);
+  if (const auto* row = bHaveData ? std::any_cast<MailFriendRowData>(&mData) : nullptr)
+    Messenger::Broadcast(MailEvent::SelectFriend, {row->info});
 }
 
 void MailReadPanel::InitPanel() {
@@ -331,6 +478,7 @@ void MailReadPanel::OnOpen(const Values& param) {
   SetLabelRawText(&root, "CenterAnchor/Time", TimeStringFormat::FormatDateTime(mail.createTime, 1));
   if (mail.IsSystem()) SetLabelText(&root, "CenterAnchor/Sender", UIText::GetTextByConfigId("mail_system_name"));
   else SetLabelRawText(&root, "CenterAnchor/Sender", mail.senderName());
+  ShowPlayerHead(root, "CenterAnchor/Head/Head", mail.icon);
   // Every attachment of an unread mail, in a list that scrolls sideways.
   const bool annex = !mail.annexList.empty();
   const int shown = annex && !mail.bHaveRead ? int(mail.annexList.size()) : 0;
@@ -362,4 +510,7 @@ void RegisterMailWindows() {
   if (r.Find("MailPanel")) return;
   r.Register<MailPanel>("MailPanel").Member("CloseListeners", &MailPanel::CloseListeners);
   r.Register<MailReadPanel>("MailReadPanel").Member("CloseListeners", &MailReadPanel::CloseListeners);
+  r.Register<MailUnReadItemDataWrap>("MailUnReadItemDataWrap");
+  r.Register<MailReadItemDataWrap>("MailReadItemDataWrap");
+  r.Register<MailFriendItemDataWrap>("MailFriendItemDataWrap");
 }

@@ -1,14 +1,13 @@
 // The banned-word filter of texts the player types: the general list (Bm_game_banedtextConfig)
 // for free text, the name list (Bm_game_banedtext_nameConfig) for names. The lists are read and
 // compiled once, on first use; words are kept as the tables give them. Matching is caseless with
-// Unicode case folding (UTF-8). The game server runs the same rules on its own matcher.
+// Unicode case folding (UTF-8), on the banned-word matcher the game server uses too.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/pattern.h"
+#include "engine/text/banned_words.h"
 #include "src/core/singleton.h"
 
 class SensitiveExpression : public SingletonProvider<SensitiveExpression> {
@@ -38,10 +37,6 @@ class SensitiveExpression : public SingletonProvider<SensitiveExpression> {
   std::vector<std::string> words, wordsOfName;
 
  private:
-  struct Mask {
-    std::string word;
-    std::unique_ptr<engine::Pattern> pattern;  // null: matched exactly
-  };
   // Compiles whichever list changed since it was last compiled.
   void Compile() const;
 
@@ -60,9 +55,5 @@ class SensitiveExpression : public SingletonProvider<SensitiveExpression> {
   };
   mutable ListMark compiledWords_, compiledNames_;
   mutable bool wordsCompiled_ = false, namesCompiled_ = false;
-  // Alternations of the lists' words, in chunks PCRE2 compiles; empty when a list has no word.
-  mutable std::vector<std::unique_ptr<engine::Pattern>> generalTest_, nameTest_;
-  mutable std::vector<Mask> masks_;
-  // Passes that find whether any mask applies; empty when some word could not join them.
-  mutable std::vector<std::unique_ptr<engine::Pattern>> anyMask_;
+  mutable engine::BannedWords general_, names_;
 };

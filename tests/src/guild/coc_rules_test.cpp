@@ -176,22 +176,16 @@ TEST_F(GuildTest, StatusTextsAndTheWaitAfterLeaving) {
       {S::None, 5, "None"},
       {S::OPNotInSameCOC, std::nullopt, "OPNotInSameCOC"},
       {S::CanntEnterCOCVisit, std::nullopt, "<COC_CanntEnterCOCvisit>"},
-      {S::CanntEnterCOCWithin, 1'000'000 - 3600, "Wait 23:00:00"},
-      {S::CanntEnterCOCWithin, 1'000'000 - 90'000, "Wait 00:00:00"},  // never negative
-      {S::CanntEnterCOCWithin, -1, "Wait 00:00:00"},
+      {S::CanntEnterCOCWithin, 1'000'000 - 3600, "Wait 23h0m"},  // the day's wait after leaving
+      {S::CanntEnterCOCWithin, 1'000'000 - 90'000, "Wait 0s"},  // never negative
+      {S::CanntEnterCOCWithin, -1, "Wait 0s"},
       {S::AlreadyInCOC, 10, "bad {1"},  // an invalid format keeps the plain text
   };
   for (const Case& c : cases) {
     dialogs.clear();
     COCNetHelper::ShowNetStatusInfo(c.status, {}, c.lastQuit);
     ASSERT_EQ(dialogs.size(), 1u);
-    const std::string expectWait = c.want;
-    if (c.status == S::CanntEnterCOCWithin) {
-      const int wait = std::max(0, static_cast<int>(*c.lastQuit + 86400 - now));
-      EXPECT_EQ(dialogs[0], "Wait " + TimeStringFormat::Format(wait, 0)) << static_cast<int>(c.status);
-    } else {
-      EXPECT_EQ(dialogs[0], expectWait) << static_cast<int>(c.status);
-    }
+    EXPECT_EQ(dialogs[0], c.want) << static_cast<int>(c.status);
   }
   for (int i = 0; i < kCOCNetStatusCount; ++i) {
     const S s = static_cast<S>(i);

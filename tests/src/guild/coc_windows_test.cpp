@@ -187,10 +187,10 @@ TEST_F(GuildTest, TheSearchTabLeavesTheOwnGuildOut) {
   COCSearchUI* view = o->AddComponent<COCSearchUI>();
   view->Show(true);
   Sent();
-  if (!Last() || Last()->APIName != "coc.recommendedList") {
-    // The own guild's members were fetched first.
-    Answer(R"({"status":1,"cocInfo":)" + CocJson(3) + R"(,"memberList":{},"requestedList":{}})");
-  }
+  // The own guild is known: the first page is asked for at once, without fetching its members.
+  for (const std::string& sent : Sent()) EXPECT_NE(sent.rfind("coc.memberList", 0), 0u) << sent;
+  ASSERT_TRUE(Last());
+  EXPECT_EQ(Last()->APIName, "coc.recommendedList");
   Answer(Page({2, 3, 4}));
   std::vector<int> ids;
   for (const auto& c : view->recommendList()) ids.push_back(c->cocId());
@@ -538,8 +538,8 @@ TEST_F(GuildTest, TheSearchTabAsksForANewListOnlyOnItsFirstShowing) {
     for (const std::string& s : Sent()) n += s.rfind("coc.recommendedList", 0) == 0;
     return n;
   };
-  if (Last() && Last()->APIName == "coc.memberList")
-    Answer(R"({"status":1,"cocInfo":)" + CocJson(3) + R"(,"memberList":{},"requestedList":{}})");
+  ASSERT_TRUE(Last());
+  EXPECT_EQ(Last()->APIName, "coc.recommendedList");
   EXPECT_EQ(recommended(), 1);
   Answer(Page({1, 2}));
   ui->OnTaskTabClicked();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "src/hud/visit_bars.h"
+#include "engine/ui/event_listener.h"
+#include "src/social/friend_requests.h"
 
 #include <fstream>
 #include <sstream>
@@ -471,6 +473,77 @@ TEST_F(MainScreenTest, TheLikeButtonAndTheLikeCountOfTheTopVisitBar) {
     EXPECT_EQ(bar->Find("LikeBtn")->activeSelf(), c.button) << c.robot << c.mayLike;
     EXPECT_EQ(bar->Find("FollowCount")->activeSelf(), c.count) << c.robot << c.mayLike;
   }
+  hooks = saved;
+}
+
+// The bottom visit bar's buttons by relation (0 none, 1 following, 2 a fan, 3 friends, -1 hidden)
+// and what a follow answer does: a limit's toast, or the friends' button.
+TEST_F(MainScreenTest, TheBottomVisitBarsButtonsFollowTheRelationAndTheFollowAnswer) {
+  Enter(4);
+  engine::Object* bar = Main()->Named("VisitAndLikeBottom");
+  ASSERT_NE(bar, nullptr);
+  auto* bottom = bar->GetComponent<VisitAndLikeBottom>();
+  ASSERT_NE(bottom, nullptr);
+  bar->SetActive(true);
+  VisitBarHooks& hooks = VisitBarHooks::Get();
+  const VisitBarHooks saved = hooks;
+  int follows = 0, answer = 0;
+  bool full = false;
+  hooks.friendsFull = [&full] { return full; };
+  hooks.follow = [&follows, &answer](int, bool, std::function<void(int)> done) {
+    ++follows;
+    done(answer);
+  };
+  hooks.unfollow = hooks.removeFan = [](int) {};
+  auto caption = [bar](const char* button) {
+    engine::Object* b = bar->Find(std::string("Grid/") + button);
+    if (!b || !b->activeSelf()) return std::string("-");
+    return b->Find("Label")->GetComponent<engine::ui::Label>()->text();
+  };
+  auto text = [](const char* id) { return UIText::GetTextByConfigId(id); };
+  struct Relation {
+    int state;
+    std::string add, del;
+  } relations[] = {
+      {0, text("friend_button_1"), "-"},
+      {1, "-", text("friend_button_4")},
+      {2, text("friend_button_3"), text("friend_button_5")},  // a fan: follow back or remove
+      {3, "-", text("friend_button_2")},
+      {-1, "-", "-"},
+  };
+  for (const Relation& r : relations) {
+    bottom->UpdateBtn(r.state);
+    EXPECT_EQ(caption("AddBtn"), r.add) << r.state;
+    EXPECT_EQ(caption("DelBtn"), r.del) << r.state;
+  }
+  auto pressAdd = [bar] { engine::ui::EventListener::Get(bar->Find("Grid/AddBtn"))->onClick(nullptr); };
+  struct Answer {
+    int code;
+    std::string toast;
+  } answers[] = {
+      {FriendFollowAck::FOLLOW_USER_FAILD_FRIENDS_FULL, text("friend_hint_friendlimit")},
+      {FriendFollowAck::FOLLOW_USER_FAILD_TARGET_FANS_FULL, text("friend_hint_fanslimit")},
+      {FriendFollowAck::FOLLOW_USER_FAILD_FOLLOWING_FULL, text("friend_hint_followlimit")},
+      {FriendFollowAck::FOLLOW_USER_FAILD_TARGET_FRIENDS_FULL, text("friend_hint_friendlimit")},
+  };
+  for (const Answer& a : answers) {
+    bottom->UpdateBtn(2);
+    answer = a.code;
+    pressAdd();
+    EXPECT_EQ(Toast(), a.toast) << a.code;
+    EXPECT_EQ(caption("AddBtn"), text("friend_button_3")) << "a refused follow keeps the buttons";
+  }
+  // With the own friends full, following a fan back is refused before asking.
+  full = true;
+  const int before = follows;
+  pressAdd();
+  EXPECT_EQ(follows, before);
+  EXPECT_EQ(Toast(), text("friend_hint_friendlimit"));
+  full = false;
+  answer = FriendFollowAck::FOLLOW_USER_SUCCESS_BE_FRIEND;
+  pressAdd();
+  EXPECT_EQ(caption("AddBtn"), "-");
+  EXPECT_EQ(caption("DelBtn"), text("friend_button_2")) << "now friends";
   hooks = saved;
 }
 

@@ -1,4 +1,4 @@
-// The banned-word filter's cases, run through the client's filter and the server's matcher alike.
+// The banned-word matcher's cases, shared by the tests of every filter built on it.
 #pragma once
 
 #include <string>
