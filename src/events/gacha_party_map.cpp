@@ -16,7 +16,11 @@
 #include "src/data/data_manager.h"
 #include "src/events/gacha_proxy.h"
 #include "src/events/party_proxy.h"
+#include "src/map/map_focus.h"
 #include "src/map/map_geometry.h"
+#include "src/ui/fx/sound_fx.h"
+#include "src/ui/fx/ui_animation_helper.h"
+#include "src/ui/widgets/player_input.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/ui_assets.h"
@@ -77,9 +81,74 @@ void GachaCarCtrller::OnEnable() {
 }
 
 std::string GachaCarCtrller::OnClicked() {
-  if (animation == "move") return {};
+  if (m_IsMoving) return {};
   Messenger::Broadcast(GachaEvent::OpenGachaPanel);
   return "opens the gacha";
+}
+
+void GachaCarCtrller::OnDestroy() {
+  EndEntrance();
+  ThingCtrller::OnDestroy();
+}
+
+void GachaCarCtrller::StartMove() {
+  m_IsMoving = true;
+  SoundFX::Instance()->PlayLoop(Sound::Sound_Truck, &object());
+  animation = "move";
+}
+
+void GachaCarCtrller::EndMove() {
+  m_IsMoving = false;
+  SoundFX::Instance()->PauseLoop(&object());
+  animation = "stop";
+  CheckTip();
+}
+
+void GachaCarCtrller::EndEntrance() {
+  if (!m_Entering) return;
+  m_Entering = false;
+  m_IsMoving = false;
+  if (engine::world::CameraFocus* f = Focus::I()) f->Deattach();
+  Utility::EnablePlayerInput(kInputOwner);
+}
+
+void GachaCarCtrller::FirstAppear(std::function<void()> arrived) {
+  animation = "move";
+  m_Entering = m_IsMoving = true;
+  Utility::DisablePlayerInput(kInputOwner);
+  UIModule::Instance().CloseAllWindows(true);
+  if (UIAnimationHelper::Exists()) UIAnimationHelper::Instance()->ClearAll(false);
+  PlaceAt(*this, MoveStartGrid());
+  if (engine::world::CameraFocus* f = Focus::I()) f->FocusCameraOnTransform(Focus::MoveMode::Sin, &transform());
+  engine::Ref<GachaCarCtrller> self(this);
+  Defer::Seconds(kFocusSeconds, [self, arrived] {
+    GachaCarCtrller* car = self.get();
+    if (!car) return;
+    Defer::Frames(1, [self] {
+      GachaCarCtrller* c = self.get();
+      if (c && c->m_Entering)
+        if (engine::world::CameraFocus* f = Focus::I()) f->Attach(&c->transform());
+    });
+    car->listRoadGo = {PathFindingNode(MoveStartGrid(), car->parking, PathFindingType::TYPE_LINE_X, true)};
+    PathFinding* mover = PathFinding::CheckPathFinding(&car->object());
+    mover->EndMove = [self, arrived] {
+      GachaCarCtrller* c = self.get();
+      if (!c) return;
+      c->EndMove();
+      if (engine::world::CameraFocus* f = Focus::I()) f->Deattach();
+      Defer::Seconds(kAfterDriveSeconds, [self, arrived] {
+        GachaCarCtrller* c = self.get();
+        if (!c) return;
+        c->EndEntrance();
+        UIModule::Instance().GetWindow("GameMainUI").SetPanelMode(PanelMode::Cover, false, false).Open();
+        if (arrived) arrived();
+      });
+    };
+    PathFinding::PathFindAccordingTo(&car->object(), &car->listRoadGo, TrackMoveSpeed, VoidDelegate{car, [self] {
+                                       if (GachaCarCtrller* c = self.get()) c->StartMove();
+                                     }},
+                                     true);
+  });
 }
 
 void GachaCarCtrller::CheckTip() {
@@ -148,13 +217,14 @@ void GachaCarProxy::CheckGuidance() {
   // A tutorial step running at the car's arrival skips the introduction for good.
   GachaProxy::SetJoinActivity(AppData::USER_ID, activity);
   if (GuideHooks::HasCurrentGuide()) return;
-  const auto* row = p.GetActivityConfig(activity);
-  if (row && !row->npcDialogues.empty()) {
+  // The car drives in first; its introduction follows its arrival.
+  m_Car->FirstAppear([activity] {
+    const auto* row = GachaProxy::Instance().GetActivityConfig(activity);
+    if (!row || row->npcDialogues.empty()) return;
     if (auto& lock = GuideHooks::Get().setDisableMapControl) lock(2);
     UIModule::Instance().GetWindow("GachaGuidanceDialog").SetPanelMode(PanelMode::PopUp, true, true).Open(
         {row->npcDialogues, row->npcId});
-  }
-  if (GachaCarCtrller* car = m_Car.get()) car->CheckTip();
+  });
 }
 
 void GachaCarProxy::Tick(std::int64_t now) {

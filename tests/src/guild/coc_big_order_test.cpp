@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/ui/texture.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/server_time.h"
 #include "src/guild/coc_big_order_building_ctrller.h"
@@ -12,6 +13,7 @@
 #include "src/guild/coc_big_order_ui.h"
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_net_helper.h"
+#include "src/ui/fx/sound_fx.h"
 #include "tests/src/config/config_fixture.h"
 #include "tests/src/guild/guild_test_support.h"
 
@@ -429,6 +431,45 @@ TEST(BigOrderBarTest, TheTrackScrollsOnceTheMarkerPassesTheMiddle) {
   zero.SetFirstMilestone(0);
   EXPECT_TRUE(std::isfinite(zero.pixelProgressScale));
   EXPECT_FLOAT_EQ(zero.Place(0).markerX, 40);
+}
+
+TEST_F(BigOrderTest, TheBarScrollsItsTrackAndPlaysTheCarWhileItMoves) {
+  engine::Object* bar = engine::Object::Create("Progress");
+  engine::Object* bg = engine::Object::Create("Background");
+  bg->transform().SetParent(&bar->transform(), false);
+  auto* track = bg->AddComponent<engine::ui::Texture>();
+  track->SetDimensions(600, 20);
+  engine::Object* marker = engine::Object::Create("Curr");
+  marker->transform().SetParent(&bar->transform(), false);
+  marker->AddComponent<engine::ui::Widget>()->SetDimensions(40, 40);
+  bar->SetActive(false);
+  auto* ui = bar->AddComponent<COCBigOrderProgressUI>();
+  ui->m_TexBackground = bg;
+  ui->m_GOCurrProgress = marker;
+  bar->SetActive(true);
+  ui->SetMilestores({1000});
+  ui->SetProgress(500, false);
+  EXPECT_FLOAT_EQ(track->uvRect().x, 0) << "below the middle the track stands";
+  ui->SetProgress(2000, false);
+  EXPECT_FLOAT_EQ(track->uvRect().x, 412.f / 600.f);
+  EXPECT_FLOAT_EQ(track->uvRect().width, 1) << "only the offset moves";
+  // A move plays the car looping; it ends 0.2 s after the marker stops, unless a move took it up.
+  auto* loop = SoundFX::Instance()->loopSource();
+  ASSERT_NE(loop, nullptr);
+  auto carPlaying = [loop] { return loop->isPlaying() && loop->clip && loop->clip->name == "Sound_Car"; };
+  ui->SetProgress(2003, true);
+  EXPECT_TRUE(carPlaying());
+  world.StepFrames(3);
+  EXPECT_FLOAT_EQ(ui->GetProgress(), 2003);
+  world.StepFrames(1);
+  EXPECT_TRUE(carPlaying()) << "still on just after the stop";
+  ui->SetProgress(2010, true);
+  world.Advance(0.3);
+  EXPECT_TRUE(carPlaying()) << "the first stop left the second move's sound on";
+  ui->StopProgressAnim();
+  EXPECT_FLOAT_EQ(ui->GetProgress(), 2010);
+  world.Advance(0.3);
+  EXPECT_FALSE(carPlaying());
 }
 
 TEST_F(BigOrderTest, RewardRowsAndMilestoneOrderFollowTheMembersGroups) {

@@ -8,7 +8,9 @@
 #include "src/core/date_time_extend.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
+#include "src/guild/coc_big_order_building_ctrller.h"
 #include "src/guild/coc_building_ctrller.h"
+#include "src/guild/coc_gift_building_ctrller.h"
 #include "src/guild/coc_create_ui.h"
 #include "src/guild/coc_lock_press.h"
 #include "src/ui/fx/sprk_item.h"
@@ -365,15 +367,44 @@ TEST(COCDayTimerTest, EachMissedMidnightIsToldOnce) {
 }
 
 // The hall stands at its one depth whatever the cell.
-TEST_F(GuildTest, TheHallStandsAtItsFixedDepthOnEveryCell) {
-  auto* hall = engine::Object::Create("hall")->AddComponent<COCBuildingCtrller>();
-  EXPECT_FALSE(hall->UseNewDepth());
-  for (Grid cell : {Grid(0, 0), Grid(57, 42), Grid(120, 3)}) {
-    hall->ReDepth(cell);
-    EXPECT_FLOAT_EQ(hall->transform().position().z, -13.699995f) << cell.x;
-    EXPECT_NE(hall->transform().position().z, -13.7f);
+TEST_F(GuildTest, TheGuildBuildingsStandAtTheirFixedDepthsOnEveryCell) {
+  struct Case {
+    const char* what;
+    ThingCtrller* thing;
+    float z;       // wherever it is put, never the rounded value
+    float rounded;
+    int priority;
+  } cases[] = {
+      {"hall", engine::Object::Create("hall")->AddComponent<COCBuildingCtrller>(), -13.699995f, -13.7f, 10000},
+      {"board", engine::Object::Create("board")->AddComponent<COCBigOrderBuildingCtrller>(), -13.799995f, -13.8f, 10100},
+      {"gift house", engine::Object::Create("house")->AddComponent<COCGiftBuildingCtrller>(), -13.899996f, -13.9f, 10000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.thing->UseNewDepth()) << c.what;
+    EXPECT_EQ(c.thing->priority(), c.priority) << c.what;
+    for (Grid cell : {Grid(0, 0), Grid(57, 42), Grid(120, 3)}) {
+      c.thing->ReDepth(cell);
+      EXPECT_FLOAT_EQ(c.thing->transform().position().z, c.z) << c.what << " " << cell.x;
+      EXPECT_NE(c.thing->transform().position().z, c.rounded) << c.what;
+    }
+    engine::Destroy(&c.thing->object());
   }
-  engine::Destroy(&hall->object());
+}
+
+// The gift house and the board broadcast their own presses while locked, as the hall does.
+TEST_F(GuildTest, EveryGuildBuildingHooksItsOwnPress) {
+  for (const char* kind : {"hall", "board", "house"}) {
+    engine::Object* o = engine::Object::Create(kind);
+    auto* tween = o->AddComponent<SprkUITweenItemX>();
+    if (std::string(kind) == "hall") o->AddComponent<COCBuildingCtrller>();
+    else if (std::string(kind) == "board") o->AddComponent<COCBigOrderBuildingCtrller>();
+    else o->AddComponent<COCGiftBuildingCtrller>();
+    EXPECT_TRUE(tween->ButtonDownCallback) << kind;
+    EXPECT_TRUE(tween->ButtonUpCallback) << kind;
+    o->SetActive(false);
+    EXPECT_FALSE(tween->ButtonDownCallback) << kind << ": unhooked when put away";
+    engine::Destroy(o);
+  }
 }
 
 // Pressing a locked guild building presses the others along, once, without an echo; an

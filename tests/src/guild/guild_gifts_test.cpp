@@ -302,6 +302,32 @@ TEST_F(GuildGiftsTest, ARefusedPurchaseGivesItsPriceBackOnce) {
   EXPECT_EQ(UserDataManager::Instance().cocMoney, 50);
 }
 
+TEST_F(GuildGiftsTest, AResetAnsweredAfterTheShelfWasDroppedTakesItsDiamondsQuietly) {
+  COCShopUI* tab = engine::Object::Create("Shop")->AddComponent<COCShopUI>();
+  std::vector<std::string> shown;
+  COCStatusHooks::Get().showDialog = [&shown](const std::string& msg, std::function<void()>) {
+    shown.push_back(msg);
+    return true;
+  };
+  COCStatusHooks::Get().text = [](const std::string& key) { return key; };
+  tab->Show();
+  const char* shelf = R"({"status":1,"randomShop":{"userId":7,"typeId":2,"itemIdList":{"12":0},"lastTime":999000}})";
+  Requests("shop.getCocRandomShopList").back()->RunSucess(Json::parse(shelf));
+  ASSERT_NE(tab->shopInfo(), nullptr);
+  const int before = UserDataManager::Instance().userPayment->money;
+  tab->OnReset();
+  RequestPtr reset = Requests("shop.resetCocRandomShopCount").back();
+  // The shelf runs out while the reset is under way: the tab drops it and fetches the next.
+  ServerTime::Instance().SetServerSecond(kNow + 3600);
+  tab->Update();
+  ASSERT_EQ(tab->shopInfo(), nullptr);
+  reset->RunSucess(Json::parse(R"({"status":1,"randomShop":{"userId":7,"typeId":2,"itemIdList":{"15":0},"lastTime":1003600}})"));
+  EXPECT_EQ(UserDataManager::Instance().userPayment->money, before - 20) << "the server took the diamonds";
+  EXPECT_TRUE(shown.empty()) << "no status dialog for a success: " << (shown.empty() ? "" : shown[0]);
+  tab->Hide();
+  COCStatusHooks::Get() = {};
+}
+
 class GuildTasksTest : public GuildGiftsTest {
  protected:
   // The own member of a level-2 guild with these task states.
