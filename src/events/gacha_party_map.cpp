@@ -130,6 +130,8 @@ void GachaCarCtrller::FirstAppear(std::function<void()> arrived) {
         if (engine::world::CameraFocus* f = Focus::I()) f->Attach(&c->transform());
     });
     car->listRoadGo = {PathFindingNode(MoveStartGrid(), car->parking, PathFindingType::TYPE_LINE_X, true)};
+    // The drive runs on game time at the car's own depth.
+    for (engine::Vec3& p : car->listRoadGo.front().nodes) p.z = car->transform().localPosition().z;
     PathFinding* mover = PathFinding::CheckPathFinding(&car->object());
     mover->EndMove = [self, arrived] {
       GachaCarCtrller* c = self.get();
@@ -147,7 +149,7 @@ void GachaCarCtrller::FirstAppear(std::function<void()> arrived) {
     PathFinding::PathFindAccordingTo(&car->object(), &car->listRoadGo, TrackMoveSpeed, VoidDelegate{car, [self] {
                                        if (GachaCarCtrller* c = self.get()) c->StartMove();
                                      }},
-                                     true);
+                                     false);
   });
 }
 
