@@ -14,6 +14,7 @@
 #include "src/guild/coc_create_ui.h"
 #include "src/guild/coc_lock_press.h"
 #include "src/ui/fx/sprk_item.h"
+#include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/guild/coc_home_ui.h"
 #include "src/social/friend_proxy.h"
@@ -29,6 +30,7 @@
 #include "src/ui/window/ui_assets.h"
 #include "engine/assets/instantiate.h"
 #include "engine/ui/scroll_view.h"
+#include "src/core/feature_events.h"
 #include "src/core/game_events.h"
 #include "tests/src/guild/guild_test_support.h"
 #include "tests/support/checkout_templates.h"
@@ -389,6 +391,27 @@ TEST_F(GuildTest, TheGuildBuildingsStandAtTheirFixedDepthsOnEveryCell) {
     }
     engine::Destroy(&c.thing->object());
   }
+}
+
+// A session gone back to login leaves the town on screen: its hall tells no midnight there.
+TEST_F(GuildTest, TheHallTellsMidnightsOnlyWhileLoggedIn) {
+  auto* hall = engine::Object::Create("hall")->AddComponent<COCBuildingCtrller>();
+  int told = 0;
+  CallbackDelegate count([&told](const std::string&, const Values&) { ++told; });
+  Messenger::AddListener(CocMissionEvent::CocDailyRefMisson, count);
+  const std::int64_t start = 1'000'000;
+  for (bool loggedIn : {false, true}) {
+    DataManager::IsGameLoggedIn = loggedIn;
+    told = 0;
+    ServerTime::Instance().SetServerSecond(start);
+    hall->StartDayTimer(start);
+    ServerTime::Instance().SetServerSecond(start + 3 * 86400);
+    for (int frame = 0; frame < 5; ++frame) hall->__UpdateRefreshDayTimer();
+    EXPECT_EQ(told, loggedIn ? 3 : 0) << "logged in " << loggedIn;
+  }
+  DataManager::IsGameLoggedIn = false;
+  Messenger::RemoveListener(CocMissionEvent::CocDailyRefMisson, count);
+  engine::Destroy(&hall->object());
 }
 
 // The gift house and the board broadcast their own presses while locked, as the hall does.
