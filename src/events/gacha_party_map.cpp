@@ -241,6 +241,12 @@ void GachaCarProxy::CheckCarTip() {
 
 // ---- the party object ----
 
+void PartyCtrller::ReDepth(const Grid&) {
+  engine::Vec3 p = transform().position();
+  p.z = kFixedZ;
+  transform().SetPosition(p);
+}
+
 void PartyCtrller::OnEnable() {
   ThingCtrller::OnEnable();
   BindClicks(this);
@@ -327,6 +333,7 @@ void PartyCtrller::GeneratePartyCtrller() {
       c->m_EndGrid = Grid(row->partyPositions[0] + row->partySizes[0] - 1, row->partyPositions[1] + row->partySizes[1] - 1);
     }
     PlaceAt(*c, c->m_StartGrid);
+    c->ReDepth(c->m_StartGrid);
     c->RefreshMap();
   });
 }

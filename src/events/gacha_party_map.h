@@ -84,6 +84,10 @@ class PartyCtrller : public ThingCtrller {
   static constexpr int kItemId = 1000000001;
   std::string_view TypeName() const override { return "PartyCtrller"; }
   int priority() const override { return 30900; }
+  // The party stands at one fixed depth wherever it is put, outside the depth sorting.
+  static constexpr float kFixedZ = -13.499994f;
+  bool UseNewDepth() const override { return false; }
+  void ReDepth(const Grid& grid) override;
   Grid sGrid() const override { return m_StartGrid; }
   Grid eGrid() const override { return m_EndGrid; }
   bool CanMove() const override { return false; }

@@ -16,6 +16,7 @@
 #include "src/core/server_time.h"
 #include "src/data/user_data_manager.h"
 #include "src/events/gacha_handler.h"
+#include "src/events/gacha_party_map.h"
 #include "src/events/gacha_proxy.h"
 #include "src/events/gacha_turn_table.h"
 #include "src/events/gacha_windows.h"
@@ -398,3 +399,64 @@ TEST_F(GachaPartyTest, TheEightPartyStatesUnderThePreviewStartAndEndTimers) {
 }
 
 }  // namespace
+
+namespace gacha_effects_test {
+
+// The reward windows' staged effects: a first prize's cell lights at (index + 1) / 3 s, a special
+// one bursts then, and 0.2 s later gets its two lasting effects; the title follows its wait; a
+// tap during the reveal shows what still waits at once.
+TEST_F(GachaPartyTest, RewardCellsLightUpInTurnAndTheTitleAfterItsWait) {
+  using T = GachaRewardInfo::RewardType;
+  engine::Object* window = engine::Object::Create("window");
+  engine::Object* first = engine::Object::Create("first", window);
+  engine::Object* special = engine::Object::Create("special", window);
+  engine::Object* plain = engine::Object::Create("plain", window);
+  GachaRewardEffects fx;
+  fx.AddCell(plain, 0, T::Normal, 0);
+  fx.AddCell(special, 0, T::Special, 0);
+  fx.AddCell(first, 4, T::First, 0);
+  fx.StartTitle(window, {-182, 193, 0}, {167, 195, 0}, 3, 0);
+  using V = std::vector<std::string>;
+  fx.Update(0.3f);
+  EXPECT_EQ(fx.shown(), V{});
+  fx.Update(0.34f);
+  EXPECT_EQ(fx.shown(), V{"FX_choujiang_jiangpin_gao_B01"});
+  fx.Update(0.5f);
+  EXPECT_EQ(fx.shown(), (V{"FX_choujiang_jiangpin_gao_B01"})) << "the lasting effects wait 0.2 s";
+  fx.Update(0.55f);
+  EXPECT_EQ(fx.shown().size(), 3u);
+  fx.Update(1.6f);
+  EXPECT_EQ(fx.shown().size(), 3u) << "cell 4 waits 5/3 s";
+  fx.Update(1.7f);
+  EXPECT_EQ(fx.shown().back(), "FX_choujiang_jiangpin_di_A01");
+  fx.Update(3.0f);
+  EXPECT_EQ(fx.shown().size(), 6u) << "the title's two effects";
+  fx.Update(9.0f);
+  EXPECT_EQ(fx.shown().size(), 6u) << "each shows once";
+  // Skipped early: the first prize at once, the special burst at once and its step after.
+  fx.Clear();
+  fx.AddCell(special, 0, T::Special, 10);
+  fx.AddCell(first, 9, T::First, 10);
+  fx.StartTitle(window, {}, {}, 3, 10);
+  fx.ShowNow(10.1f);
+  EXPECT_EQ(fx.shown(), (V{"FX_choujiang_jiangpin_gao_B01", "FX_choujiang_jiangpin_di_A01", "FX_choujiang_qingzhu_A01",
+                           "FX_choujiang_qingzhu_A01"}));
+  fx.Update(10.4f);
+  EXPECT_EQ(fx.shown().size(), 6u);
+  fx.Update(20);
+  EXPECT_EQ(fx.shown().size(), 6u);
+  engine::Destroy(window);
+}
+
+TEST_F(GachaPartyTest, ThePartyStandsAtItsFixedDepth) {
+  auto* party = engine::Object::Create("party")->AddComponent<PartyCtrller>();
+  EXPECT_FALSE(party->UseNewDepth());
+  for (Grid cell : {Grid(0, 0), Grid(48, 48)}) {
+    party->ReDepth(cell);
+    EXPECT_FLOAT_EQ(party->transform().position().z, -13.499994f);
+    EXPECT_NE(party->transform().position().z, -13.5f);
+  }
+  engine::Destroy(&party->object());
+}
+
+}  // namespace gacha_effects_test

@@ -140,7 +140,8 @@ TEST_F(BigOrderTest, ConditionsComeFromTheRecordsOrderList) {
   } cases[] = {
       {"text of two maps", "[{\"101\":20,\"102\":4},{\"999\":3}]", {{101, 20}, {102, 4}, {-1, 3}}},
       {"an array", Json::parse("[{\"102\":1}]"), {{102, 1}}},
-      {"a non-numeric key is skipped", "[{\"x1\":5,\"101\":2}]", {{101, 2}}},
+      {"a non-numeric key empties the list", "[{\"x1\":5,\"101\":2}]", {}},
+      {"a count that is no whole number empties the list", "[{\"101\":2},{\"102\":\"4\"}]", {}},
       {"empty list", "[]", {}},
       {"empty text", "", {}},
       {"no JSON", "[{", {}},
