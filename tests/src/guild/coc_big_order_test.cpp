@@ -5,7 +5,11 @@
 
 #include <cmath>
 
+#include "engine/assets/instantiate.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/texture.h"
+#include "engine/ui/toggle.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/server_time.h"
 #include "src/guild/coc_big_order_building_ctrller.h"
@@ -14,8 +18,11 @@
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_net_helper.h"
 #include "src/ui/fx/sound_fx.h"
+#include "src/ui/widgets/widget_components.h"
+#include "src/ui/window/ui_assets.h"
 #include "tests/src/config/config_fixture.h"
 #include "tests/src/guild/guild_test_support.h"
+#include "tests/support/checkout_templates.h"
 
 namespace {
 
@@ -471,6 +478,39 @@ TEST_F(BigOrderTest, TheBarScrollsItsTrackAndPlaysTheCarWhileItMoves) {
   EXPECT_FLOAT_EQ(ui->GetProgress(), 2010);
   world.Advance(0.3);
   EXPECT_FALSE(carPlaying());
+}
+
+// A choice in a lower row of the reward choice keeps the list where the player scrolled it and
+// marks only that row's offer.
+TEST_F(BigOrderTest, AChoiceKeepsTheListWhereItWasScrolled) {
+  WidgetComponentRegistry();
+  InstallBigOrderWindows();
+  test_support::CheckoutTemplates templates;
+  auto made = UIAssets::LoadNow("Views/COCBigOrderGetBonusUI.prefab" + UIAssets::BundleExt());
+  ASSERT_TRUE(made) << made.error();
+  auto window = engine::assets::Instantiate(**made, nullptr);
+  ASSERT_TRUE(window) << window.error();
+  auto* ui = (*window)->GetComponent<COCBigOrderGetBonusUI>();
+  ASSERT_NE(ui, nullptr);
+  auto member = std::make_shared<COCMemberInfo>(
+      Member(R"({"cocPointsRankingList":{"1":{"a":1,"b":2},"2":{"a":3,"b":1}},"userPointsRankingList":{"1":{"a":1,"b":2}}})"));
+  ui->InitPanel();
+  COCBigOrderGetBonusUI::OpenParam param;
+  param.memberInfo = member;
+  ui->OnOpen({std::any(param)});
+  engine::Object* scroll = (*window)->Find("Bkgnd/ScrollArea/Scroll");
+  ASSERT_NE(scroll, nullptr);
+  auto* sv = scroll->GetComponent<engine::ui::ScrollView>();
+  ASSERT_NE(sv, nullptr);
+  sv->MoveRelative({0, 120, 0});
+  const engine::Vec3 scrolled = scroll->transform().localPosition();
+  // The second offer of the lower tier row (rank rows first, then the tiers).
+  engine::Object* offer = (*window)->Find("Bkgnd/ScrollArea/Scroll/Grid/3/rewards/grid_rewards/1");
+  ASSERT_NE(offer, nullptr);
+  engine::ui::EventListener::Get(offer)->onClick(offer);
+  EXPECT_EQ(scroll->transform().localPosition().y, scrolled.y) << "the list stays where it was scrolled";
+  EXPECT_TRUE(offer->GetComponent<engine::ui::Toggle>()->value());
+  engine::Destroy(*window);
 }
 
 TEST_F(BigOrderTest, RewardRowsAndMilestoneOrderFollowTheMembersGroups) {
