@@ -21,7 +21,15 @@
 #include "src/events/gacha_turn_table.h"
 #include "src/events/gacha_windows.h"
 #include "src/ui/ui_text.h"
+#include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/root.h"
+#include "src/ui/tips/tip_item_data.h"
+#include "src/ui/tips/ui_tip_helper.h"
+#include "src/ui/widgets/widget_components.h"
+#include "tests/support/checkout_templates.h"
 #include "src/events/party_panel.h"
 #include "src/events/party_proxy.h"
 #include "tests/src/config/config_fixture.h"
@@ -460,3 +468,50 @@ TEST_F(GachaPartyTest, ThePartyStandsAtItsFixedDepth) {
 }
 
 }  // namespace gacha_effects_test
+
+namespace gacha_tips_test {
+
+// Pressed, a wheel item with a prize tells what it is; during a draw, and on an item without a
+// prize, nothing shows.
+TEST_F(GachaPartyTest, WheelItemsTellTheirPrizeWhilePressedUnlessADrawRuns) {
+  WidgetComponentRegistry();
+  test_support::CheckoutTemplates templates;
+  struct EveryItem : TipItemData {
+    bool HasItemRecord(int) override { return true; }
+  } items;
+  TipItemData::Set(&items);
+  engine::Object* ui = engine::Object::Create("UI Root");
+  ui->SetTag("GuiRoot");
+  ui->SetLayer(5);
+  ui->AddComponent<engine::ui::Root>()->manualHeight = 640;
+  engine::Object::Create("Camera", ui)->AddComponent<engine::ui::Camera>();
+  engine::Object* root = engine::Object::Create("Gacha");
+  engine::Object* anchor = engine::Object::Create("CenterAnchor", root);
+  engine::Object* table = engine::Object::Create("TurnTable", anchor);
+  engine::Object* withPrize = engine::Object::Create("Item0", table);
+  engine::Object* empty = engine::Object::Create("Item1", table);
+  for (engine::Object* o : {withPrize, empty}) o->AddComponent<engine::ui::Sprite>()->SetDimensions(60, 60);
+  auto* panel = root->AddComponent<GachaPanel>();
+  panel->InitPanel();
+  GachaPrizeInfo prize;
+  prize.itemId = 10000001;
+  panel->OnOpen({std::vector<GachaPrizeInfo>{prize}});
+  auto press = [](engine::Object* o, bool down) { engine::ui::EventListener::Get(o)->onPress(o, down); };
+  struct Case {
+    const char* what;
+    engine::Object* item;
+    bool drawing, tip;
+  } cases[] = {{"a prize", withPrize, false, true}, {"during a draw", withPrize, true, false}, {"no prize", empty, false, false}};
+  for (const Case& c : cases) {
+    panel->SetDrawing(c.drawing);
+    press(c.item, true);
+    EXPECT_EQ(UITipHelper::Instance().HasTip(c.item), c.tip) << c.what;
+    press(c.item, false);
+    UITipHelper::Instance().HideAllTips();
+  }
+  engine::Destroy(root);
+  engine::Destroy(ui);
+  TipItemData::Set(nullptr);
+}
+
+}  // namespace gacha_tips_test
