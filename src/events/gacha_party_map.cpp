@@ -241,11 +241,7 @@ void GachaCarProxy::CheckCarTip() {
 
 // ---- the party object ----
 
-void PartyCtrller::ReDepth(const Grid&) {
-  engine::Vec3 p = transform().position();
-  p.z = kFixedZ;
-  transform().SetPosition(p);
-}
+void PartyCtrller::ReDepth(const Grid&) { StandAtZ(kFixedZ); }
 
 void PartyCtrller::OnEnable() {
   ThingCtrller::OnEnable();

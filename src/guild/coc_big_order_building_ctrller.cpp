@@ -44,11 +44,7 @@ const Bm_ground_resourceConfig* BoardAnchorRow(int defId) {
 }
 }  // namespace
 
-void COCBigOrderBuildingCtrller::ReDepth(const Grid&) {
-  engine::Vec3 p = transform().position();
-  p.z = kFixedZ;
-  transform().SetPosition(p);
-}
+void COCBigOrderBuildingCtrller::ReDepth(const Grid&) { StandAtZ(kFixedZ); }
 
 std::optional<COCBigOrderBuildingCtrller::LockRect> COCBigOrderBuildingCtrller::GuildBlockRect(int ownWidth, int ownHeight) {
   const auto* hall = BoardAnchorRow(CommonItemID::COCBuildingDefId);

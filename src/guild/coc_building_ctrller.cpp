@@ -70,11 +70,7 @@ void COCBuildingCtrller::SetPressCallbacks(bool on) {
   COCLockPress::Follow(object(), m_PressListeners);
 }
 
-void COCBuildingCtrller::ReDepth(const Grid&) {
-  engine::Vec3 p = transform().position();
-  p.z = kFixedZ;
-  transform().SetPosition(p);
-}
+void COCBuildingCtrller::ReDepth(const Grid&) { StandAtZ(kFixedZ); }
 
 void COCBuildingCtrller::ApplyOutline() {
   auto* clickable = GetComponent<engine::world::PolygonCollider2D>();

@@ -78,11 +78,7 @@ void COCGiftBuildingCtrller::OnDestroy() {
   ConstructionCtrller2::OnDestroy();
 }
 
-void COCGiftBuildingCtrller::ReDepth(const Grid&) {
-  engine::Vec3 p = transform().position();
-  p.z = kFixedZ;
-  transform().SetPosition(p);
-}
+void COCGiftBuildingCtrller::ReDepth(const Grid&) { StandAtZ(kFixedZ); }
 
 void COCGiftBuildingCtrller::OnInitStateResourceData() {
   ConstructionCtrller2::OnInitStateResourceData();

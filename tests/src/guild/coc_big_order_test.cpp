@@ -486,11 +486,9 @@ TEST_F(BigOrderTest, AChoiceKeepsTheListWhereItWasScrolled) {
   WidgetComponentRegistry();
   InstallBigOrderWindows();
   test_support::CheckoutTemplates templates;
-  auto made = UIAssets::LoadNow("Views/COCBigOrderGetBonusUI.prefab" + UIAssets::BundleExt());
-  ASSERT_TRUE(made) << made.error();
-  auto window = engine::assets::Instantiate(**made, nullptr);
-  ASSERT_TRUE(window) << window.error();
-  auto* ui = (*window)->GetComponent<COCBigOrderGetBonusUI>();
+  engine::Object* window = guild_test::MakeWindow("Views/COCBigOrderGetBonusUI.prefab");
+  ASSERT_NE(window, nullptr);
+  auto* ui = window->GetComponent<COCBigOrderGetBonusUI>();
   ASSERT_NE(ui, nullptr);
   auto member = std::make_shared<COCMemberInfo>(
       Member(R"({"cocPointsRankingList":{"1":{"a":1,"b":2},"2":{"a":3,"b":1}},"userPointsRankingList":{"1":{"a":1,"b":2}}})"));
@@ -498,19 +496,19 @@ TEST_F(BigOrderTest, AChoiceKeepsTheListWhereItWasScrolled) {
   COCBigOrderGetBonusUI::OpenParam param;
   param.memberInfo = member;
   ui->OnOpen({std::any(param)});
-  engine::Object* scroll = (*window)->Find("Bkgnd/ScrollArea/Scroll");
+  engine::Object* scroll = window->Find("Bkgnd/ScrollArea/Scroll");
   ASSERT_NE(scroll, nullptr);
   auto* sv = scroll->GetComponent<engine::ui::ScrollView>();
   ASSERT_NE(sv, nullptr);
   sv->MoveRelative({0, 120, 0});
   const engine::Vec3 scrolled = scroll->transform().localPosition();
   // The second offer of the lower tier row (rank rows first, then the tiers).
-  engine::Object* offer = (*window)->Find("Bkgnd/ScrollArea/Scroll/Grid/3/rewards/grid_rewards/1");
+  engine::Object* offer = window->Find("Bkgnd/ScrollArea/Scroll/Grid/3/rewards/grid_rewards/1");
   ASSERT_NE(offer, nullptr);
   engine::ui::EventListener::Get(offer)->onClick(offer);
   EXPECT_EQ(scroll->transform().localPosition().y, scrolled.y) << "the list stays where it was scrolled";
   EXPECT_TRUE(offer->GetComponent<engine::ui::Toggle>()->value());
-  engine::Destroy(*window);
+  engine::Destroy(window);
 }
 
 TEST_F(BigOrderTest, RewardRowsAndMilestoneOrderFollowTheMembersGroups) {

@@ -113,17 +113,15 @@ TEST_F(GuildTest, TheGuildListRecyclesEightRowsAndPagesAtItsEnd) {
   WidgetComponentRegistry();
   InstallGuildWindows();
   test_support::CheckoutTemplates templates;
-  auto made = UIAssets::LoadNow("Views/COCNoCOCUI.prefab" + UIAssets::BundleExt());
-  ASSERT_TRUE(made) << made.error();
-  auto window = engine::assets::Instantiate(**made, nullptr);
-  ASSERT_TRUE(window) << window.error();
-  engine::Object* join = (*window)->Find("Bkgnd/Join");
+  engine::Object* window = guild_test::MakeWindow("Views/COCNoCOCUI.prefab");
+  ASSERT_NE(window, nullptr);
+  engine::Object* join = window->Find("Bkgnd/Join");
   ASSERT_TRUE(join);
   auto* view = join->GetComponent<COCJoinUI>();
   auto* wrap = Utility::FindComponent<UIWrapContentVoidable>(join);
   auto* sv = Utility::FindComponent<engine::ui::ScrollView>(join);
   ASSERT_TRUE(view && wrap && sv);
-  (*window)->SetActive(true);
+  window->SetActive(true);
   join->SetActive(true);
   world.StepFrames(2);
   auto rows = [&] {
@@ -179,7 +177,7 @@ TEST_F(GuildTest, TheGuildListRecyclesEightRowsAndPagesAtItsEnd) {
     const auto sent = Sent();
     EXPECT_EQ(sent.empty() ? "" : sent.front(), i.sent) << i.realIndex;
   }
-  engine::Destroy(*window);
+  engine::Destroy(window);
 }
 
 TEST_F(GuildTest, TheSearchTabLeavesTheOwnGuildOut) {

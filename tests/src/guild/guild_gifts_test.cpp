@@ -34,6 +34,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/ui/scroll_view.h"
 #include "tests/src/data/data_fixture.h"
+#include "tests/src/guild/guild_test_support.h"
 #include "tests/support/checkout_templates.h"
 
 namespace {
@@ -341,11 +342,9 @@ TEST_F(GuildGiftsTest, AGoodsIconTellsItsItemAndDragsTheListWhichARedrawScrollsB
   WidgetComponentRegistry();
   InstallGuildWindows();
   test_support::CheckoutTemplates templates;
-  auto made = UIAssets::LoadNow("Views/COCUI.prefab" + UIAssets::BundleExt());
-  ASSERT_TRUE(made) << made.error();
-  auto window = engine::assets::Instantiate(**made, nullptr);
-  ASSERT_TRUE(window) << window.error();
-  auto* tab = (*window)->Find("Bkgnd/Shop")->GetComponent<COCShopUI>();
+  engine::Object* window = guild_test::MakeWindow("Views/COCUI.prefab");
+  ASSERT_NE(window, nullptr);
+  auto* tab = window->Find("Bkgnd/Shop")->GetComponent<COCShopUI>();
   ASSERT_NE(tab, nullptr);
   tab->Show();
   Requests("shop.getCocRandomShopList").back()->RunSucess(
@@ -365,7 +364,7 @@ TEST_F(GuildGiftsTest, AGoodsIconTellsItsItemAndDragsTheListWhichARedrawScrollsB
   tab->RefreshGoods();
   EXPECT_EQ(scroll->transform().localPosition().y, start.y);
   tab->Hide();
-  engine::Destroy(*window);
+  engine::Destroy(window);
 }
 
 class GuildTasksTest : public GuildGiftsTest {
