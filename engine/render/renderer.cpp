@@ -424,8 +424,30 @@ void DrawTexture(cairo_t* cr, const ui::Texture& t, double x, double y, double w
     DrawPlaceholder(cr, t.mainTexture().name, t.drawingColor(), false, x, y, w, h);
     return;
   }
-  Tinted(cr, t.drawingColor(), false,
-         [&] { DrawPart(cr, art->image, 0, 0, art->image.width(), art->image.height(), x, y, w, h); });
+  const ui::Texture::UvRect& uv = t.uvRect();
+  if (uv == ui::Texture::UvRect{}) {
+    Tinted(cr, t.drawingColor(), false,
+           [&] { DrawPart(cr, art->image, 0, 0, art->image.width(), art->image.height(), x, y, w, h); });
+    return;
+  }
+  if (w <= 0 || h <= 0 || uv.width == 0 || uv.height == 0) return;
+  // The UV rectangle's part of the texture, repeated beyond its edges, stretched over the widget.
+  const Image& img = art->image;
+  Tinted(cr, t.drawingColor(), false, [&] {
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(img.surface());
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+    const double sx = uv.width * img.width() / w, sy = uv.height * img.height() / h;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, sx, 0, 0, sy, uv.x * img.width() - x * sx, uv.y * img.height() - y * sy);
+    cairo_pattern_set_matrix(p, &m);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+  });
 }
 
 guint16 Channel(float v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535)); }

@@ -61,6 +61,7 @@ void CopyComponents(const Object& from, Object& to) {
       CopyWidget(*t, *n);
       n->SetTexture(t->mainTexture());
       n->keepAspectRatio = t->keepAspectRatio;
+      n->SetUvRect(t->uvRect());
     } else if (auto* w = dynamic_cast<const Widget*>(c); w && typeid(*w) == typeid(Widget)) {
       CopyWidget(*w, *to.AddComponent<Widget>());
     } else if (auto* b = dynamic_cast<const BoxCollider*>(c)) {

@@ -10,6 +10,12 @@ void Texture::SetTexture(TextureInfo texture) {
   MarkAsChanged();
 }
 
+void Texture::SetUvRect(UvRect r) {
+  if (r == uvRect_) return;
+  uvRect_ = r;
+  MarkAsChanged();
+}
+
 void Texture::ApplyAspect() {
   if (keepAspectRatio == AspectRatio::Free || texture_.width <= 0 || texture_.height <= 0) return;
   float ratio = static_cast<float>(texture_.width) / static_cast<float>(texture_.height);
@@ -25,7 +31,9 @@ void Texture::MakePixelPerfect() {
 }
 
 std::string Texture::Describe() const {
-  return "texture " + (texture_.name.empty() ? std::string("-") : texture_.name);
+  std::string d = "texture " + (texture_.name.empty() ? std::string("-") : texture_.name);
+  if (!(uvRect_ == UvRect{})) d += " uv " + std::to_string(uvRect_.x) + "," + std::to_string(uvRect_.y);
+  return d;
 }
 
 }  // namespace engine::ui

@@ -23,6 +23,14 @@ class Texture : public Widget {
   void ClearTexture() { SetTexture({}); }
 
   AspectRatio keepAspectRatio = AspectRatio::Free;
+  // The part of the texture drawn, in texture units (0..1 spans it once): x, y from the top
+  // left, width, height. Outside 0..1 the texture repeats, so moving x scrolls it sideways.
+  struct UvRect {
+    float x = 0, y = 0, width = 1, height = 1;
+    bool operator==(const UvRect&) const = default;
+  };
+  const UvRect& uvRect() const { return uvRect_; }
+  void SetUvRect(UvRect r);
   // Follows the aspect ratio: the other side from the given one.
   void ApplyAspect();
 
@@ -35,6 +43,7 @@ class Texture : public Widget {
 
  private:
   TextureInfo texture_;
+  UvRect uvRect_;
 };
 
 }  // namespace engine::ui

@@ -105,6 +105,9 @@ void FactoryThingItem::set(ItemInfo* i) {
 }
 
 void FactoryThingItem::RefreshView() {
+  // Item records are made anew at every payload load (a new login, the return from a visit):
+  // the cell reads its item's record again instead of keeping a freed one.
+  if (storeCfg) item = ItemProxy::Automatic().GetItemInfo(storeCfg->itemDefId);
   if (!item) return;
   if (displayType() == UIFactoryDisplayRule::Inventory) {
     const bool any = stock() >= 1;

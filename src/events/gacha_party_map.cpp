@@ -16,7 +16,11 @@
 #include "src/data/data_manager.h"
 #include "src/events/gacha_proxy.h"
 #include "src/events/party_proxy.h"
+#include "src/map/map_focus.h"
 #include "src/map/map_geometry.h"
+#include "src/ui/fx/sound_fx.h"
+#include "src/ui/fx/ui_animation_helper.h"
+#include "src/ui/widgets/player_input.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/ui_assets.h"
@@ -77,9 +81,76 @@ void GachaCarCtrller::OnEnable() {
 }
 
 std::string GachaCarCtrller::OnClicked() {
-  if (animation == "move") return {};
+  if (m_IsMoving) return {};
   Messenger::Broadcast(GachaEvent::OpenGachaPanel);
   return "opens the gacha";
+}
+
+void GachaCarCtrller::OnDestroy() {
+  EndEntrance();
+  ThingCtrller::OnDestroy();
+}
+
+void GachaCarCtrller::StartMove() {
+  m_IsMoving = true;
+  SoundFX::Instance()->PlayLoop(Sound::Sound_Truck, &object());
+  animation = "move";
+}
+
+void GachaCarCtrller::EndMove() {
+  m_IsMoving = false;
+  SoundFX::Instance()->PauseLoop(&object());
+  animation = "stop";
+  CheckTip();
+}
+
+void GachaCarCtrller::EndEntrance() {
+  if (!m_Entering) return;
+  m_Entering = false;
+  m_IsMoving = false;
+  if (engine::world::CameraFocus* f = Focus::I()) f->Deattach();
+  Utility::EnablePlayerInput(kInputOwner);
+}
+
+void GachaCarCtrller::FirstAppear(std::function<void()> arrived) {
+  animation = "move";
+  m_Entering = m_IsMoving = true;
+  Utility::DisablePlayerInput(kInputOwner);
+  UIModule::Instance().CloseAllWindows(true);
+  if (UIAnimationHelper::Exists()) UIAnimationHelper::Instance()->ClearAll(false);
+  PlaceAt(*this, MoveStartGrid());
+  if (engine::world::CameraFocus* f = Focus::I()) f->FocusCameraOnTransform(Focus::MoveMode::Sin, &transform());
+  engine::Ref<GachaCarCtrller> self(this);
+  Defer::Seconds(kFocusSeconds, [self, arrived] {
+    GachaCarCtrller* car = self.get();
+    if (!car) return;
+    Defer::Frames(1, [self] {
+      GachaCarCtrller* c = self.get();
+      if (c && c->m_Entering)
+        if (engine::world::CameraFocus* f = Focus::I()) f->Attach(&c->transform());
+    });
+    car->listRoadGo = {PathFindingNode(MoveStartGrid(), car->parking, PathFindingType::TYPE_LINE_X, true)};
+    // The drive runs on game time at the car's own depth.
+    for (engine::Vec3& p : car->listRoadGo.front().nodes) p.z = car->transform().localPosition().z;
+    PathFinding* mover = PathFinding::CheckPathFinding(&car->object());
+    mover->EndMove = [self, arrived] {
+      GachaCarCtrller* c = self.get();
+      if (!c) return;
+      c->EndMove();
+      if (engine::world::CameraFocus* f = Focus::I()) f->Deattach();
+      Defer::Seconds(kAfterDriveSeconds, [self, arrived] {
+        GachaCarCtrller* c = self.get();
+        if (!c) return;
+        c->EndEntrance();
+        UIModule::Instance().GetWindow("GameMainUI").SetPanelMode(PanelMode::Cover, false, false).Open();
+        if (arrived) arrived();
+      });
+    };
+    PathFinding::PathFindAccordingTo(&car->object(), &car->listRoadGo, TrackMoveSpeed, VoidDelegate{car, [self] {
+                                       if (GachaCarCtrller* c = self.get()) c->StartMove();
+                                     }},
+                                     false);
+  });
 }
 
 void GachaCarCtrller::CheckTip() {
@@ -148,13 +219,14 @@ void GachaCarProxy::CheckGuidance() {
   // A tutorial step running at the car's arrival skips the introduction for good.
   GachaProxy::SetJoinActivity(AppData::USER_ID, activity);
   if (GuideHooks::HasCurrentGuide()) return;
-  const auto* row = p.GetActivityConfig(activity);
-  if (row && !row->npcDialogues.empty()) {
+  // The car drives in first; its introduction follows its arrival.
+  m_Car->FirstAppear([activity] {
+    const auto* row = GachaProxy::Instance().GetActivityConfig(activity);
+    if (!row || row->npcDialogues.empty()) return;
     if (auto& lock = GuideHooks::Get().setDisableMapControl) lock(2);
     UIModule::Instance().GetWindow("GachaGuidanceDialog").SetPanelMode(PanelMode::PopUp, true, true).Open(
         {row->npcDialogues, row->npcId});
-  }
-  if (GachaCarCtrller* car = m_Car.get()) car->CheckTip();
+  });
 }
 
 void GachaCarProxy::Tick(std::int64_t now) {
@@ -168,6 +240,8 @@ void GachaCarProxy::CheckCarTip() {
 }
 
 // ---- the party object ----
+
+void PartyCtrller::ReDepth(const Grid&) { StandAtZ(kFixedZ); }
 
 void PartyCtrller::OnEnable() {
   ThingCtrller::OnEnable();
@@ -255,6 +329,7 @@ void PartyCtrller::GeneratePartyCtrller() {
       c->m_EndGrid = Grid(row->partyPositions[0] + row->partySizes[0] - 1, row->partyPositions[1] + row->partySizes[1] - 1);
     }
     PlaceAt(*c, c->m_StartGrid);
+    c->ReDepth(c->m_StartGrid);
     c->RefreshMap();
   });
 }

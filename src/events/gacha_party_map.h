@@ -7,12 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "src/core/delegate.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/path_finding.h"
 
 class GachaCarCtrller : public ThingCtrller {
  public:
@@ -25,16 +28,33 @@ class GachaCarCtrller : public ThingCtrller {
   bool CanRotate() const override { return false; }
   bool CanRecycle() const override { return false; }
   void OnEnable() override;
+  void OnDestroy() override;
   std::string OnClicked() override;
   // The free-draw bubble: shown once the player was introduced and while a free draw is left.
   void CheckTip();
   bool tipShown() const { return tipShown_; }
 
+  // The first meeting of an activity: with the player's input held, the car drives in from the
+  // town's edge to its parking cell, the camera following it, the main screen returns, and then
+  // `arrived` runs.
+  static constexpr float TrackMoveSpeed = 50, kFocusSeconds = 0.8f, kAfterDriveSeconds = 1.6f;
+  static Grid MoveStartGrid() { return Grid(35, 96); }
+  static constexpr const char* kInputOwner = "GachaCar";
+  void FirstAppear(std::function<void()> arrived);
+  // Driving in: taps on the car do nothing.
+  bool moving() const { return m_IsMoving; }
+
   Grid parking;
   std::string animation = "stop";
 
  private:
+  void StartMove();
+  void EndMove();
+  // Input back and the camera free, whatever ended the entrance.
+  void EndEntrance();
   bool tipShown_ = false;
+  bool m_IsMoving = false, m_Entering = false;
+  std::vector<PathFindingNode> listRoadGo;
 };
 
 class GachaCarProxy {
@@ -64,6 +84,10 @@ class PartyCtrller : public ThingCtrller {
   static constexpr int kItemId = 1000000001;
   std::string_view TypeName() const override { return "PartyCtrller"; }
   int priority() const override { return 30900; }
+  // The party stands at one fixed depth wherever it is put, outside the depth sorting.
+  static constexpr float kFixedZ = -13.499994f;
+  bool UseNewDepth() const override { return false; }
+  void ReDepth(const Grid& grid) override;
   Grid sGrid() const override { return m_StartGrid; }
   Grid eGrid() const override { return m_EndGrid; }
   bool CanMove() const override { return false; }

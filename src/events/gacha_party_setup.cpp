@@ -26,7 +26,8 @@ std::string GachaText() {
   std::ostringstream out;
   const std::int64_t now = ServerTime::Instance().ServerSecond();
   if (GachaCarCtrller* car = GachaCarProxy::Instance().car())
-    out << "car at " << car->parking.x << "," << car->parking.y << (car->tipShown() ? ", free draw bubble" : "") << "\n";
+    out << "car at " << car->parking.x << "," << car->parking.y << (car->moving() ? ", driving in" : "")
+        << (car->tipShown() ? ", free draw bubble" : "") << "\n";
   else
     out << "no car\n";
   if (!p.GetActivity(0)) return out.str() + "no draw record\n";

@@ -1,11 +1,13 @@
 #include "src/events/gacha_windows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/skeleton/skeleton_animation_player.h"
+#include "engine/ui/box_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/event_listener.h"
@@ -16,7 +18,9 @@
 #include "src/core/time_string_format.h"
 #include "src/data/entity.h"
 #include "src/data/item_ids.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/fx/sprk_typewriter_effect.h"
+#include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/panel_clicks.h"
@@ -28,6 +32,7 @@ constexpr const char* kOneBtn = "CenterAnchor/BtnGroups/BtnOneTimes";
 constexpr const char* kMoreBtn = "CenterAnchor/BtnGroups/BtnMoreTimes";
 constexpr const char* kHelpBtn = "CenterAnchor/BtnGroups/BtnHelp";
 constexpr const char* kCloseBtn = "CenterAnchor/CloseBtn";
+constexpr const char* kSpecialIcon = "CenterAnchor/BestReardContainer/MiddleContainer/Icon";
 
 std::string GachaItemPath(int k) { return "CenterAnchor/TurnTable/Item" + std::to_string(k); }
 
@@ -40,6 +45,16 @@ void SetButtonOn(engine::Object* root, const std::string& path, bool on) {
 void SetSprite(engine::Object* root, const std::string& path, const std::string& name) {
   engine::Object* o = root ? root->Find(path) : nullptr;
   if (auto* s = o ? o->GetComponent<engine::ui::Sprite>() : nullptr) s->SetSpriteName(name);
+}
+
+// A widget that answers presses: a click area of its own size.
+engine::Object* Pressable(engine::Object* o) {
+  if (auto* w = o ? o->GetComponent<engine::ui::Widget>() : nullptr; w && !o->GetComponent<engine::ui::BoxCollider>()) {
+    o->AddComponent<engine::ui::BoxCollider>();
+    w->autoResizeBoxCollider = true;
+    w->ResizeCollider();
+  }
+  return o;
 }
 
 template <class T>
@@ -63,6 +78,9 @@ std::string GachaEntityIcon(const std::string& entityId) { return ID::IIcon(Enti
 
 void FillGachaRewardCell(engine::Object* cell, const GachaRewardInfo& reward) {
   SetSprite(cell, "RewardIcon", GachaEntityIcon(reward.entityId));
+  // Pressed, the prize's icon tells what the item is.
+  if (engine::Object* icon = cell ? cell->Find("RewardIcon") : nullptr)
+    UITipHelper::Instance().SetItemTip(icon, EntityBehaviourUtil::ItemDefId(reward.entityId));
   SetLabelText(cell, "RewardCount", "x" + std::to_string(reward.count));
   SetPathActive(cell, "Special", reward.type == GachaRewardInfo::RewardType::Special);
   SetPathActive(cell, "First", reward.type == GachaRewardInfo::RewardType::First);
@@ -93,17 +111,27 @@ void GachaPanel::InitPanel() {
   SetLabelText(&root, std::string(kOneBtn) + "/Label", UIText::GetTextByConfigId("wheel_txt_once"));
   SetLabelText(&root, std::string(kMoreBtn) + "/Label", UIText::GetTextByConfigId("wheel_txt_ten"));
   SetLabelText(&root, std::string(kHelpBtn) + "/Label", "?");
+  engine::Ref<GachaPanel> self(this);
+  for (int k = 0; k < kWheelItems; ++k)
+    if (engine::Object* item = Pressable(root.Find(GachaItemPath(k))))
+      engine::ui::EventListener::Get(item)->onPress.Add([self, k](engine::Object* go, bool down) {
+        if (GachaPanel* w = self.get()) w->OnItemPress(go, w->m_ItemIds[std::size_t(k)], down);
+      });
+  if (engine::Object* icon = Pressable(root.Find(kSpecialIcon)))
+    engine::ui::EventListener::Get(icon)->onPress.Add([self](engine::Object* go, bool down) {
+      if (GachaPanel* w = self.get()) w->OnItemPress(go, w->m_SpecailItemId, down);
+    });
   m_Wheel.OnTrunStopHandle = [this] { OnTrunStop(); };
-  RegisterInterface("StartDrawOneTimes", [this](const Values&) {
-    m_isMoreDraw = false;
-    m_Wheel.timeScale = 1;
+  auto spin = [this](bool more) {
+    m_isMoreDraw = more;
+    m_Wheel.timeScale = more ? 2.0f : 1.0f;
     m_Wheel.Play();
-  });
-  RegisterInterface("StartDrawMoreTimes", [this](const Values&) {
-    m_isMoreDraw = true;
-    m_Wheel.timeScale = 2;
-    m_Wheel.Play();
-  });
+    if (engine::Object* button = object().Find(more ? kMoreBtn : kOneBtn); button && EFX::Exists())
+      EFX::Instance()->Attach(FX::FX_choujiang_anniu_A01, &button->transform(), engine::Vec3{}, 0.58f, {1, 1, 1});
+    SoundFX::Instance()->PlayFx(Sound::Lottery_PlateSpin);
+  };
+  RegisterInterface("StartDrawOneTimes", [spin](const Values&) { spin(false); });
+  RegisterInterface("StartDrawMoreTimes", [spin](const Values&) { spin(true); });
   RegisterInterface("SetDrawOneReward", [this](const Values& a) {
     const auto* r = ArgAt<GachaRewardInfo>(a, 0);
     if (!r) return;
@@ -155,7 +183,8 @@ void GachaPanel::OnOpen(const Values& args) {
   if (const auto* c = ArgAt<GachaCostInfo>(args, 7))
     SetLabelText(&root, "CenterAnchor/Cost/MoreCost/MoreTimesCost", std::to_string(c->count));
   const int specialItem = m_SpecailEntityId.size() >= 11 ? EntityBehaviourUtil::ItemDefId(m_SpecailEntityId) : -1;
-  SetSprite(&root, "CenterAnchor/BestReardContainer/MiddleContainer/Icon", ID::IIcon(specialItem));
+  m_SpecailItemId = std::max(specialItem, 0);
+  SetSprite(&root, kSpecialIcon, ID::IIcon(specialItem));
   SetDrawing(false);
 }
 
@@ -226,10 +255,27 @@ void GachaPanel::StopOn(int position) {
   m_Wheel.Stop(s.fromDegree, s.toDegree);
 }
 
-void GachaPanel::OnTrunStop() { finishAt_ = engine::Time::time() + 1.1f; }
+void GachaPanel::OnItemPress(engine::Object* item, int itemId, bool down) {
+  if (!item || itemId <= 0 || m_isDrawing) return;
+  if (down) UITipHelper::Instance().ShowItemTip(item, itemId);
+  else UITipHelper::Instance().HideTip(item, false, true);
+}
+
+void GachaPanel::OnTrunStop() {
+  // The prize is hit: a flash over the wheel's pointer, sized to the screen's UI scale.
+  if (EFX::Exists()) {
+    engine::Object* top = &object();
+    while (top->parent()) top = top->parent();
+    const float s = 144.0f * top->transform().localScale().x;
+    EFX::Instance()->Attach(FX::FX_choujiang_zhongjiang_A01, &transform(), engine::Vec3{-163.4f, 146, 0}, 1, {s, s, s});
+  }
+  SoundFX::Instance()->PlayFx(Sound::Lottery_PlateStop);
+  finishAt_ = engine::Time::time() + 1.1f;
+}
 
 void GachaPanel::OpenRewardWindow() {
   finishAt_ = 0;
+  SoundFX::Instance()->PlayFx(Sound::Lottery_AwardMenuPop);
   if (m_isMoreDraw)
     UIModule::Instance().GetWindow("GachaMoreRewardPanel").SetPanelMode(PanelMode::Cover, true, true)
         .SetIsBackgroundClickToClose(false).Open({m_Rewards});
@@ -253,8 +299,17 @@ void GachaOneRewardPanel::InitPanel() {
 
 void GachaOneRewardPanel::OnOpen(const Values& args) {
   UIBasePanel::OnOpen(args);
-  if (const auto* r = ArgAt<GachaRewardInfo>(args, 0)) FillGachaRewardCell(object().Find("CenterAnchor/RewardItem"), *r);
+  const float now = engine::Time::time();
+  effects_.Clear();
+  engine::Object* cell = object().Find("CenterAnchor/RewardItem");
+  if (const auto* r = ArgAt<GachaRewardInfo>(args, 0)) {
+    FillGachaRewardCell(cell, *r);
+    effects_.AddCell(cell, 0, r->type, now);
+  }
+  effects_.StartTitle(&object(), {-149, 156, 0}, {182, 153, 0}, 1, now);
 }
+
+void GachaOneRewardPanel::Update() { effects_.Update(engine::Time::time()); }
 
 namespace {
 // Where a prize's flight starts: its cell on the screen (the screen's middle without a camera).
@@ -282,22 +337,32 @@ void GachaMoreRewardPanel::InitPanel() {
 void GachaMoreRewardPanel::OnOpen(const Values& args) {
   UIBasePanel::OnOpen(args);
   const auto* list = ArgAt<std::vector<GachaRewardInfo>>(args, 0);
+  const float now = engine::Time::time();
+  effects_.Clear();
   for (int k = 0; k < kCells; ++k) {
     engine::Object* cell = object().Find("CenterAnchor/Rewards/Cell" + std::to_string(k));
     const bool has = list && std::size_t(k) < list->size();
     if (cell) cell->SetActive(has);
-    if (has) FillGachaRewardCell(cell, (*list)[std::size_t(k)]);
+    if (has) {
+      FillGachaRewardCell(cell, (*list)[std::size_t(k)]);
+      effects_.AddCell(cell, k, (*list)[std::size_t(k)].type, now);
+    }
   }
   if (list && list->size() > std::size_t(kCells))
     engine::Log::Warning("GachaMoreRewardPanel: more prizes than cells; the rest are not shown");
-  revealEnd_ = engine::Time::time() + kRevealSeconds;
+  revealEnd_ = now + kRevealSeconds;
+  effects_.StartTitle(&object(), {-182, 193, 0}, {167, 195, 0}, kRevealSeconds, now);
 }
+
+void GachaMoreRewardPanel::Update() { effects_.Update(engine::Time::time()); }
 
 bool GachaMoreRewardPanel::revealing() const { return engine::Time::time() < revealEnd_; }
 
 void GachaMoreRewardPanel::OnTabClick() {
   if (revealing()) {
+    // A tap during the reveal ends it with every cell's effect and the title shown at once.
     revealEnd_ = 0;
+    effects_.ShowNow(engine::Time::time());
     return;
   }
   Close();
@@ -308,6 +373,80 @@ void GachaMoreRewardPanel::onClose() {
   std::vector<std::pair<float, float>> at;
   for (int k = 0; k < kCells; ++k) at.push_back(CellOnScreen(object().Find("CenterAnchor/Rewards/Cell" + std::to_string(k))));
   Messenger::Broadcast(GachaEvent::TackeMore, {at, true});
+}
+
+// ---- reward effects ----
+
+void GachaRewardEffects::Clear() {
+  cells_.clear();
+  window_ = nullptr;
+  titleAt_ = 0;
+  shown_.clear();
+}
+
+void GachaRewardEffects::AddCell(engine::Object* cell, int index, GachaRewardInfo::RewardType type, float now) {
+  if (!cell || type == GachaRewardInfo::RewardType::Normal) return;
+  cells_.push_back({engine::Ref<engine::Object>(cell), type, now + float(index + 1) / 3.0f});
+}
+
+void GachaRewardEffects::StartTitle(engine::Object* window, engine::Vec3 left, engine::Vec3 right, float wait, float now) {
+  window_ = engine::Ref<engine::Object>(window);
+  left_ = left;
+  right_ = right;
+  titleAt_ = now + wait;
+}
+
+void GachaRewardEffects::Attach(engine::Object* host, FX fx, engine::Vec3 offset, float lifetime, float scale, float turn) {
+  if (!host) return;
+  shown_.emplace_back(FXIds::Name(fx));
+  if (!EFX::Exists()) return;
+  EFX::Instance()->Attach(fx, &host->transform(), engine::Quat::Euler({0, 0, turn}), offset, lifetime, {scale, scale, scale});
+}
+
+void GachaRewardEffects::Step(Cell& c, float now, bool all) {
+  engine::Object* cell = c.cell.get();
+  if (!cell) {
+    c.stage = 2;
+    return;
+  }
+  if (c.stage == 0 && (all || now >= c.dueAt)) {
+    if (c.type == GachaRewardInfo::RewardType::First) {
+      Attach(cell, FX::FX_choujiang_jiangpin_di_A01, {}, 0, 0.5f);
+      c.stage = 2;
+      return;
+    }
+    Attach(cell, FX::FX_choujiang_jiangpin_gao_B01, {}, 1, 0.5f);
+    c.stage = 1;
+    c.dueAt = now + 0.2f;
+  }
+  if (c.stage == 1 && now >= c.dueAt) {
+    Attach(cell, FX::FX_choujiang_jiangpin_gao_A02, {}, 0, 0.5f);
+    Attach(cell, FX::FX_choujiang_jiangpin_gao_A01, {}, 0, 0.5f);
+    SoundFX::Instance()->PlayFx(Sound::Lottery_SpecialShow);
+    c.stage = 2;
+  }
+}
+
+void GachaRewardEffects::Title() {
+  titleAt_ = 0;
+  engine::Object* w = window_.get();
+  if (!w) return;
+  Attach(w, FX::FX_choujiang_qingzhu_A01, left_, 0.56f, 0.5f);
+  Attach(w, FX::FX_choujiang_qingzhu_A01, right_, 0.56f, 0.5f, 180);
+  SoundFX::Instance()->PlayFx(Sound::Lottery_EndingShow);
+}
+
+void GachaRewardEffects::Update(float now) {
+  for (Cell& c : cells_)
+    if (c.stage < 2) Step(c, now, false);
+  if (titleAt_ > 0 && now >= titleAt_) Title();
+}
+
+void GachaRewardEffects::ShowNow(float now) {
+  // A special prize's burst comes at once; its lasting effects keep their own short step.
+  for (Cell& c : cells_)
+    if (c.stage == 0) Step(c, now, true);
+  if (titleAt_ > 0) Title();
 }
 
 // ---- guidance ----

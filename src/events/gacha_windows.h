@@ -11,6 +11,7 @@
 
 #include "src/events/gacha_proxy.h"
 #include "src/events/gacha_turn_table.h"
+#include "src/ui/fx/efx.h"
 #include "src/ui/window/ui_base_panel.h"
 
 class GachaPanel : public UIBasePanel {
@@ -23,6 +24,8 @@ class GachaPanel : public UIBasePanel {
   void Update() override;
 
   bool isDrawing() const { return m_isDrawing; }
+  // The press tips of the wheel's items and of the special prize: on while no draw runs.
+  void OnItemPress(engine::Object* item, int itemId, bool down);
   void SetDrawing(bool on);
   GachaTurnTableEffect& wheel() { return m_Wheel; }
   // The item ids the wheel shows, in item order (0: none).
@@ -47,8 +50,41 @@ class GachaPanel : public UIBasePanel {
   std::int64_t m_LeftTime = 0;
   int m_SpecialMax = 0;
   std::string m_SpecailEntityId;
+  int m_SpecailItemId = 0;
   int lastSecond_ = -1;
   float finishAt_ = 0;  // game time the reward window opens; 0: none due
+};
+
+// The staged effects of a reward window: each special or first prize's cell lights up
+// (index + 1) / 3 seconds after the opening, a special one in two steps with its sound, and the
+// title is celebrated once the window's wait has passed. Effects are attached to the cells and
+// the window, so they go with them.
+class GachaRewardEffects {
+ public:
+  void Clear();
+  void AddCell(engine::Object* cell, int index, GachaRewardInfo::RewardType type, float now);
+  void StartTitle(engine::Object* window, engine::Vec3 left, engine::Vec3 right, float wait, float now);
+  void Update(float now);
+  // Everything still waiting, at once.
+  void ShowNow(float now);
+  // The effects shown so far, by name, in order.
+  const std::vector<std::string>& shown() const { return shown_; }
+
+ private:
+  struct Cell {
+    engine::Ref<engine::Object> cell;
+    GachaRewardInfo::RewardType type;
+    float dueAt;
+    int stage = 0;  // 0 waiting; 1 the special burst shown, its lasting effects due; 2 done
+  };
+  void Attach(engine::Object* host, FX fx, engine::Vec3 offset, float lifetime, float scale, float turn = 0);
+  void Step(Cell& c, float now, bool all);
+  void Title();
+  std::vector<Cell> cells_;
+  engine::Ref<engine::Object> window_;
+  engine::Vec3 left_{}, right_{};
+  float titleAt_ = 0;  // 0: shown or none due
+  std::vector<std::string> shown_;
 };
 
 class GachaOneRewardPanel : public UIBasePanel {
@@ -57,6 +93,11 @@ class GachaOneRewardPanel : public UIBasePanel {
   void InitPanel() override;
   void OnOpen(const Values& args) override;
   void onClose() override;
+  void Update() override;
+  const GachaRewardEffects& effects() const { return effects_; }
+
+ private:
+  GachaRewardEffects effects_;
 };
 
 class GachaMoreRewardPanel : public UIBasePanel {
@@ -70,9 +111,12 @@ class GachaMoreRewardPanel : public UIBasePanel {
   // A tap on the centre: the first skips the reveal while it plays, the next closes.
   void OnTabClick();
   bool revealing() const;
+  void Update() override;
+  const GachaRewardEffects& effects() const { return effects_; }
 
  private:
   float revealEnd_ = 0;
+  GachaRewardEffects effects_;
 };
 
 class GachaGuidanceDialog : public UIBasePanel {

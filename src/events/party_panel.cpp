@@ -1,6 +1,7 @@
 #include "src/events/party_panel.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -19,6 +20,7 @@
 #include "src/data/user_data_manager.h"
 #include "src/quests/mission_info.h"
 #include "src/ui/dialogs/dialog_param.h"
+#include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/panel_clicks.h"
@@ -205,6 +207,8 @@ void PartyPanel::FillRewards(const Cells& cells) {
     const int item = EntityBehaviourUtil::ItemDefId(cells[std::size_t(i)].first);
     PartySprite(&root, cell + "/Icon", ID::IIcon(item));
     SetLabelText(&root, cell + "/Count", std::to_string(cells[std::size_t(i)].second));
+    SetLabelText(&root, cell + "/Name", ID::ItemName(item));
+    UITipHelper::Instance().SetItemTip(root.Find(cell), item);
   }
 }
 
@@ -271,8 +275,10 @@ void PartyPanel::CurrentStage_refresh() {
   const auto* party = PartyConfigManage::GetPartyConfig();
   if (party && std::size_t(pp.curPhase()) < party->phaseRewardss.size()) {
     const auto& r = party->phaseRewardss[std::size_t(pp.curPhase())];
-    PartySprite(&root, PartyPath(kStage, "PhaseReward/Icon"), ID::IIcon(EntityBehaviourUtil::ItemDefId(r.itemEntityId)));
+    const int item = EntityBehaviourUtil::ItemDefId(r.itemEntityId);
+    PartySprite(&root, PartyPath(kStage, "PhaseReward/Icon"), ID::IIcon(item));
     SetLabelText(&root, PartyPath(kStage, "PhaseReward/Count"), std::to_string(r.value));
+    UITipHelper::Instance().SetItemTip(root.Find(PartyPath(kStage, "PhaseReward/Icon")), item);
   }
   CurrentStage_refreshScrollView();
 }
@@ -303,6 +309,21 @@ void PartyPanel::CurrentStage_refreshScrollView() {
     if (auto at = details.find("{0}"); at != std::string::npos) details.replace(at, 3, std::to_string(v.count));
     SetLabelText(&root, cell + "/Details", details);
     SetLabelText(&root, cell + "/Progress", std::to_string(v.progress) + "/" + std::to_string(v.count));
+    // The task's picture (an item's: its tip tells where the item comes from) and what it gives.
+    const std::string icon = v.task ? v.task->icon : "";
+    PartySprite(&root, cell + "/Icon", icon.empty() ? "" : "i" + icon);
+    int iconItem = 0;
+    std::from_chars(icon.data(), icon.data() + icon.size(), iconItem);
+    UITipHelper::Instance().SetItemTip(TipType::Go, root.Find(cell + "/Icon"), iconItem, {-30, 0});
+    const Cells gives = v.task ? AnyCells(v.task->basicRewardss) : Cells{};
+    for (int g = 0; g < kTaskRewards; ++g) {
+      const std::string gem = cell + "/Gem" + std::to_string(g);
+      const bool on = std::size_t(g) < gives.size();
+      SetPathActive(&root, gem, on);
+      if (!on) continue;
+      PartySprite(&root, gem, ID::IIcon(EntityBehaviourUtil::ItemDefId(gives[std::size_t(g)].first)));
+      SetLabelText(&root, gem + "/Num", std::to_string(gives[std::size_t(g)].second));
+    }
     SetPathActive(&root, cell + "/Done", v.done);
     SetPathActive(&root, cell + "/BtnGet", !v.done && complete);
     PartyButtonOn(&root, cell + "/BtnGet", true);

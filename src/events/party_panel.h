@@ -13,7 +13,7 @@
 
 class PartyPanel : public UIBasePanel {
  public:
-  static constexpr int kCells = 6, kSlots = 4, kTasks = 4;
+  static constexpr int kCells = 6, kSlots = 4, kTasks = 4, kTaskRewards = 2;
   std::string_view TypeName() const override { return "PartyPanel"; }
   void InitPanel() override;
   void OnOpen(const Values& args) override;

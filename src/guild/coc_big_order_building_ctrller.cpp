@@ -6,6 +6,10 @@
 
 #include "engine/core/prefs.h"
 #include "src/config/app_data.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Bm_buildingConfig.h"
+#include "src/config/rows/Bm_ground_resourceConfig.h"
+#include "src/data/item_ids.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
@@ -22,6 +26,67 @@
 
 namespace {
 constexpr const char* kBigOrderHallReset = "datastatus:resetnetworkstatus";
+
+using Bellmeadow::Config::Bm_buildingConfig;
+using Bellmeadow::Config::ConfigManager;
+using Bellmeadow::Config::Bm_ground_resourceConfig;
+
+const Bm_buildingConfig* BoardBuildingRow(int defId) {
+  return ConfigManager::Exists() ? ConfigManager::Instance()->Find<Bm_buildingConfig>(
+                                       [defId](const Bm_buildingConfig& r) { return r.buildingDefId == defId; })
+                                 : nullptr;
+}
+
+const Bm_ground_resourceConfig* BoardAnchorRow(int defId) {
+  return ConfigManager::Exists() ? ConfigManager::Instance()->Find<Bm_ground_resourceConfig>(
+                                       [defId](const Bm_ground_resourceConfig& r) { return r.itemDefId == defId; })
+                                 : nullptr;
+}
+}  // namespace
+
+void COCBigOrderBuildingCtrller::ReDepth(const Grid&) { StandAtZ(kFixedZ); }
+
+std::optional<COCBigOrderBuildingCtrller::LockRect> COCBigOrderBuildingCtrller::GuildBlockRect(int ownWidth, int ownHeight) {
+  const auto* hall = BoardAnchorRow(CommonItemID::COCBuildingDefId);
+  const auto* board = BoardAnchorRow(CommonItemID::COCBigOrderBuildingDefId);
+  const auto* gift = BoardAnchorRow(CommonItemID::COCGiftBuildingDefId);
+  const auto* hallRow = BoardBuildingRow(CommonItemID::COCBuildingDefId);
+  const auto* giftRow = BoardBuildingRow(CommonItemID::COCGiftBuildingDefId);
+  if (!hall || !board || !gift || !hallRow || !giftRow || hallRow->areas.size() < 2 || giftRow->areas.size() < 2)
+    return std::nullopt;
+  LockRect r;
+  r.start = Grid(std::min({hall->anchorX, board->anchorX, gift->anchorX}), std::min({hall->anchorY, board->anchorY, gift->anchorY}));
+  r.end = Grid(std::max({hall->anchorX + hallRow->areas[0] - 1, board->anchorX + ownWidth - 1, gift->anchorX + giftRow->areas[0] - 1}),
+               std::max({hall->anchorY + hallRow->areas[1] - 1, board->anchorY + ownHeight - 1, gift->anchorY + giftRow->areas[1] - 1}));
+  return r;
+}
+
+void COCBigOrderBuildingCtrller::RefreshState() {
+  // The rectangle comes with the item, before the state is entered; a missing row leaves it.
+  const auto* own = BoardBuildingRow(Item.itemDefId);
+  if (own && own->areas.size() >= 2)
+    if (auto r = GuildBlockRect(own->areas[0], own->areas[1])) m_SpecialLockRect = r;
+  ConstructionCtrller2::RefreshState();
+}
+
+Grid COCBigOrderBuildingCtrller::sGrid() const {
+  if (lockInfo().lockType == ConstructionLockType::Unlock || !m_SpecialLockRect) return ConstructionCtrller2::sGrid();
+  return m_SpecialLockRect->start;
+}
+
+Grid COCBigOrderBuildingCtrller::eGrid() const {
+  if (lockInfo().lockType == ConstructionLockType::Unlock || !m_SpecialLockRect) return ConstructionCtrller2::eGrid();
+  return m_SpecialLockRect->end;
+}
+
+void COCBigOrderBuildingCtrller::OnInitStateResourceData() {
+  ConstructionCtrller2::OnInitStateResourceData();
+  const ConstructionStateResource* lock = GetStateResourceData(static_cast<int>(ConstructionState::Lock));
+  if (!lock) return;
+  ConstructionStateResource entry = *lock;
+  // With the special lock the board shows the lock art of the whole guild block.
+  if (m_UseSpeicailLock && Item.itemDefId > 0) entry.resource = ID::ResouceId(CommonItemID::COCBuildingDefId) + "_lock";
+  AddStateResourceData(std::move(entry));
 }
 
 bool COCBigOrderBuildingCtrller::OwnTown() const {

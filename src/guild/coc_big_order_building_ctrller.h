@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,25 @@ class COCBigOrderBuildingCtrller : public ConstructionCtrller2 {
   std::string OnClicked() override;
   std::string CellNote() const override;
   std::string_view TypeName() const override { return "COCBigOrderBuildingCtrller"; }
+  // The board stands at one fixed depth wherever it is put, outside the depth sorting, and in
+  // front of the other things of its cell.
+  static constexpr float kFixedZ = -13.799995f;
+  static constexpr int kPriority = 10100;
+  bool UseNewDepth() const override { return false; }
+  void ReDepth(const Grid& grid) override;
+  int priority() const override { return kPriority; }
+  // While locked the board stands for the whole guild block: its cells are the lock rectangle's
+  // (when the block's rows are in the tables), its own once unlocked.
+  Grid sGrid() const override;
+  Grid eGrid() const override;
+  void RefreshState() override;
+  // The block of the guild hall, the board and the gift house: from the anchors of their ground
+  // rows and the areas of their building rows; none when a row is missing.
+  struct LockRect {
+    Grid start, end;
+  };
+  static std::optional<LockRect> GuildBlockRect(int ownWidth, int ownHeight);
+  const std::optional<LockRect>& lockRect() const { return m_SpecialLockRect; }
 
   // The base's state unless finished with a cycle in phase 1 to 3: then phase + 9.
   int bigOrderState() const;
@@ -61,6 +81,8 @@ class COCBigOrderBuildingCtrller : public ConstructionCtrller2 {
 
  protected:
   void OnFinish() override;
+  // The lock picture: with the special lock, the guild block's own lock art.
+  void OnInitStateResourceData() override;
 
  private:
   bool OwnTown() const;
@@ -90,6 +112,7 @@ class COCBigOrderBuildingCtrller : public ConstructionCtrller2 {
   int m_EnteredState = -1;
   std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
   COCListeners m_Listeners, m_ActiveListeners;
+  std::optional<LockRect> m_SpecialLockRect;
 };
 
 void RegisterBigOrderCtrller();

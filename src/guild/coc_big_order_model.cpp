@@ -381,7 +381,12 @@ void COCInfo::__InitBigOrderCondition() {
   for (const auto& map : list)
     for (const auto& [key, value] : map.items()) {
       auto id = ParseCOCKey(key);
-      if (!id || !value.is_number_integer()) continue;
+      // A list that does not read as a whole is no list: no half of an order is shown.
+      if (!id || !value.is_number_integer()) {
+        engine::Log::Warning("guild: bigOrderList holds a pair that is no condition id and count");
+        m_ListBigOrderCondition.clear();
+        return;
+      }
       auto c = std::make_shared<COCBigOrderRequestInfo>();
       c->Init(*id, value.get<int>());
       m_ListBigOrderCondition.push_back(c);

@@ -17,9 +17,11 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/texture.h"
 #include "engine/ui/toggle.h"
 #include "src/buildings/depot_proxy.h"
 #include "src/config/app_data.h"
+#include "src/core/defer.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
 #include "src/core/time_string_format.h"
@@ -30,6 +32,7 @@
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_net_helper.h"
 #include "src/ui/dialogs/dialog_param.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/item_cells.h"
@@ -154,6 +157,13 @@ void COCBigOrderProgressUI::Draw(float p) {
   if (engine::Object* label = m_LBCurrProgress.get())
     if (auto* l = label->GetComponent<engine::ui::Label>()) l->SetText(engine::Format("{0}", p));
   const auto place = m_Geometry.Place(p);
+  // The background's texture scrolls under the marker once it stands in the middle.
+  if (engine::Object* bg = m_TexBackground.get())
+    if (auto* tex = bg->GetComponent<engine::ui::Texture>()) {
+      engine::ui::Texture::UvRect uv = tex->uvRect();
+      uv.x = place.uvX;
+      tex->SetUvRect(uv);
+    }
   const float left = -m_Geometry.moveWidth * 0.5f;
   if (engine::Object* marker = m_GOCurrProgress.get()) {
     auto pos = marker->transform().localPosition();
@@ -176,6 +186,10 @@ void COCBigOrderProgressUI::SetProgress(float progress, bool withAnim) {
   }
   if (progress > m_CurrProgress) m_MoveSpeed = std::abs(m_MoveSpeed);
   else if (progress < m_CurrProgress) m_MoveSpeed = -std::abs(m_MoveSpeed);
+  if (!m_Moving) {
+    ++*m_MoveCount;
+    SoundFX::Instance()->PlayLoop(Sound::Sound_Car);
+  }
   m_Moving = true;
   Update();
 }
@@ -191,6 +205,12 @@ void COCBigOrderProgressUI::Update() {
 }
 
 void COCBigOrderProgressUI::StopProgressAnim() {
+  // The car's sound ends a moment after the marker stops, unless another move took it up.
+  std::weak_ptr<int> moves = m_MoveCount;
+  Defer::Seconds(0.2f, [moves, started = *m_MoveCount] {
+    auto count = moves.lock();
+    if (count && *count == started && SoundFX::Exists()) SoundFX::Instance()->StopLoop(Sound::Sound_Car);
+  });
   m_Moving = false;
   Draw(m_DstProgress);
 }
@@ -322,7 +342,9 @@ void COCBigOrderUI::OnDisable() {
 void COCBigOrderUI::__RefreshTitle() {
   engine::Object* root = &object();
   SetText(root, "Bkgnd/Title", Text("coc_order"));
-  SetText(root, "Bkgnd/ExpTip", Text("common_rewards_txt") + ":");
+  // The caption ends in a colon; the texts of every language already carry theirs.
+  const std::string rewards = Text("common_rewards_txt");
+  SetText(root, "Bkgnd/ExpTip", !rewards.empty() && rewards.back() == ':' ? rewards : rewards + ":");
   if (m_COCInfo) {
     SetText(root, "Bkgnd/Desc", m_COCInfo->bigOrderTitle());
     SetText(root, "Bkgnd/Exp", std::to_string(m_COCInfo->cocExpRewardsByBigOrder()));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ class COCBigOrderProgressUI : public engine::Component {
   COCBigOrderBarGeometry m_Geometry;
   float m_CurrProgress = 0, m_DstProgress = 0;
   bool m_Moving = false;
+  // Counts the moves started: a move's sound stop, put off, leaves a later move's sound on.
+  std::shared_ptr<int> m_MoveCount = std::make_shared<int>(0);
   std::vector<std::pair<engine::Ref<engine::Object>, int>> m_ListMilestore;
 };
 

@@ -9,6 +9,7 @@
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
+#include "src/data/data_manager.h"
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_lock_press.h"
 #include "src/guild/coc_net_helper.h"
@@ -69,11 +70,7 @@ void COCBuildingCtrller::SetPressCallbacks(bool on) {
   COCLockPress::Follow(object(), m_PressListeners);
 }
 
-void COCBuildingCtrller::ReDepth(const Grid&) {
-  engine::Vec3 p = transform().position();
-  p.z = kFixedZ;
-  transform().SetPosition(p);
-}
+void COCBuildingCtrller::ReDepth(const Grid&) { StandAtZ(kFixedZ); }
 
 void COCBuildingCtrller::ApplyOutline() {
   auto* clickable = GetComponent<engine::world::PolygonCollider2D>();
@@ -143,6 +140,10 @@ std::int64_t COCBuildingCtrller::TickDue() const {
 }
 
 void COCBuildingCtrller::__UpdateRefreshDayTimer() {
+  // The town stays behind the login screen when a session ends: its midnights are not told
+  // there, or the day's refresh would reach the server with the ended session's token (the
+  // next login's town keeps the day anew).
+  if (!DataManager::IsGameLoggedIn) return;
   // One midnight per frame: after a long pause each missed midnight is told on its own frame.
   if (m_DayTimer.Step(ServerTime::Instance().ServerSecond())) Messenger::Broadcast(CocMissionEvent::CocDailyRefMisson);
 }

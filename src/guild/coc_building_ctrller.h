@@ -49,7 +49,9 @@ class COCBuildingCtrller : public ConstructionCtrller2 {
   std::int64_t nextRefreshTimeByDay() const { return m_DayTimer.next; }
   const std::optional<std::vector<COCInviteInfoPtr>>& invites() const { return m_ListInviteInfo; }
 
+  // Tells the next midnight passed, once logged in.
   void __UpdateRefreshDayTimer();
+  void StartDayTimer(std::int64_t now) { m_DayTimer.Start(now); }
   void __RequestInviteList(std::function<void()> callback, bool needLoading);
   void __ShowInvite();
   void __ConfirmInvite(const COCInviteInfoPtr& invite);

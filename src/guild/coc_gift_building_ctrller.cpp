@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/ui/markup.h"
+#include "src/config/config_manager.h"
+#include "src/config/rows/Bm_buildingConfig.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
@@ -52,13 +54,20 @@ void COCGiftBuildingCtrller::Awake() {
 
 void COCGiftBuildingCtrller::OnEnable() {
   ConstructionCtrller2::OnEnable();
-  // The house presses along with the locked hall and big-order board.
+  // Pressed while locked, the house makes the other guild buildings press along, and it plays
+  // along with theirs.
   m_PressListeners.RemoveAll();
+  engine::Ref<COCGiftBuildingCtrller> self(this);
+  COCLockPress::Hook(object(), [self] {
+    COCGiftBuildingCtrller* c = self.get();
+    return c && c->lockInfo().lockType != ConstructionLockType::Unlock;
+  });
   COCLockPress::Follow(object(), m_PressListeners);
 }
 
 void COCGiftBuildingCtrller::OnDisable() {
   m_PressListeners.RemoveAll();
+  COCLockPress::Unhook(object());
   if (MapBubbleTipUI* tip = m_BubbleUI.get()) MapBubbleTipUIManager::Instance().RecycleUI(tip);
   m_BubbleUI = nullptr;
   ConstructionCtrller2::OnDisable();
@@ -67,6 +76,24 @@ void COCGiftBuildingCtrller::OnDisable() {
 void COCGiftBuildingCtrller::OnDestroy() {
   m_Alive.reset();
   ConstructionCtrller2::OnDestroy();
+}
+
+void COCGiftBuildingCtrller::ReDepth(const Grid&) { StandAtZ(kFixedZ); }
+
+void COCGiftBuildingCtrller::OnInitStateResourceData() {
+  ConstructionCtrller2::OnInitStateResourceData();
+  using Bellmeadow::Config::ConfigManager;
+  const auto* row = ConfigManager::Exists() ? ConfigManager::Instance()->Find<Bellmeadow::Config::Bm_buildingConfig>(
+                                                  [id = Item.itemDefId](const auto& r) { return r.buildingDefId == id; })
+                                            : nullptr;
+  const engine::Vec2 area = row && row->areas.size() >= 2 ? engine::Vec2(float(row->areas[0]), float(row->areas[1]))
+                                                           : engine::Vec2(0, 0);
+  ConstructionStateResource lock;
+  lock.state = static_cast<int>(ConstructionState::Lock);
+  lock.resource = Item.itemDefId > 0 ? "" : "finish";
+  lock.sourceSize = area;
+  lock.resourceType = ConstructionStateResourceType::SprkSprite;
+  AddStateResourceData(std::move(lock));
 }
 
 bool COCGiftBuildingCtrller::OwnTown() const {

@@ -41,11 +41,17 @@ class COCGiftBuildingCtrller : public ConstructionCtrller2 {
   // The donors as the dialog shows them: each name without its quotes, as written, ", " between.
   static std::string DonorText(const std::vector<std::string>& donors);
   std::string_view TypeName() const override { return "COCGiftBuildingCtrller"; }
+  // The house stands at one fixed depth wherever it is put, outside the depth sorting.
+  static constexpr float kFixedZ = -13.899996f;
+  bool UseNewDepth() const override { return false; }
+  void ReDepth(const Grid& grid) override;
 
   int m_NextUpdateDelta = 300;
 
  protected:
   void OnFinish() override;
+  // Locked, the house shows nothing of its own: the big-order board draws the guild block's lock.
+  void OnInitStateResourceData() override;
 
  private:
   bool OwnTown() const;

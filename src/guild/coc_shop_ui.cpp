@@ -1,6 +1,7 @@
 #include "src/guild/coc_shop_ui.h"
 
 #include "engine/ui/panel.h"
+#include "engine/ui/scroll_view.h"
 #include "src/core/server_time.h"
 #include "src/core/time_string_format.h"
 #include "src/data/data_hooks.h"
@@ -10,6 +11,7 @@
 #include "src/guild/coc_net_helper.h"
 #include "src/guild/coc_view_util.h"
 #include "src/guild/purchase_items_ui.h"
+#include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/widgets/item_cells.h"
@@ -115,7 +117,16 @@ void COCShopUI::RefreshGoods() {
     COCView::SetActive(cell, "sprite_sold_out", good.soldOut());
     const int index = int(i);
     OnClick(this, cell->Find("btn_buy_wrapper/btn_buy"), [index](COCShopUI* s) { s->OnBuy(index); });
+    // Pressed, a good's icon tells what the item is; dragged, it scrolls the list.
+    if (engine::Object* icon = price ? cell->Find("item_icon") : nullptr) {
+      UITipHelper::Instance().SetItemTip(icon, good.itemDefId());
+      auto* drag = icon->GetComponent<engine::ui::DragScrollView>();
+      if (!drag) drag = icon->AddComponent<engine::ui::DragScrollView>();
+      if (engine::Object* sv = object().Find(kScroll)) drag->scrollView = sv->GetComponent<engine::ui::ScrollView>();
+    }
   }
+  if (engine::Object* sv = object().Find(kScroll))
+    if (auto* scroll = sv->GetComponent<engine::ui::ScrollView>()) scroll->ResetPosition();
 }
 
 void COCShopUI::RefreshMoney() {

@@ -14,6 +14,7 @@ class COCShopUI : public engine::Component {
  public:
   static constexpr const char* kCellTemplate = "Views/COCShopGoodsCell.prefab";
   static constexpr const char* kGrid = "Goods/Scroll/Grid";
+  static constexpr const char* kScroll = "Goods/Scroll";
   static constexpr int kResetShort = 30500;
   static constexpr std::int64_t kDueFetchGap = 5;  // seconds between two fetches of a due shelf
 

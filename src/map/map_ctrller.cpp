@@ -201,6 +201,12 @@ void ThingCtrller::ReDepth(const Grid& grid) {
   SetZ(MapMath::GridDepth(grid, static_cast<PutItemLayer>(layer), 0));
 }
 
+void ThingCtrller::StandAtZ(float z) {
+  engine::Vec3 p = transform().position();
+  p.z = z;
+  transform().SetPosition(p);
+}
+
 void ThingCtrller::OnSetOrient(int orient) {
   mirrored = ThingRotate::IsMirrored(orient);
   ThingRotateWrap::Rotate(&object(), orient);

@@ -76,6 +76,8 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual bool IsMovingDepthThing() const { return false; }
   // The per-cell depth of the thing's layer at a cell.
   virtual void ReDepth(const Grid& grid);
+  // Puts the thing at world depth z, where it stands (things drawn at one fixed depth).
+  void StandAtZ(float z);
 
   virtual bool CanMove() const;
   virtual bool CanRotate() const;

@@ -1,5 +1,6 @@
 // "HandbookPanel" with its leaves and faces, and "HandbookItemDetailPanel".
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -12,6 +13,8 @@
 
 #include "engine/core/format.h"
 #include "engine/core/json.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/event_listener.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -358,6 +361,19 @@ void HandbookItemDetailPanel::InitPanel() {
     if (HandbookItemDetailPanel* me = self.get()) Show(&me->object(), "Bkgnd/submitDialogGo", false);
   });
   Click(At(&object(), "Bkgnd/closeBtn"), [] { UIModule::Instance().CloseWindow("HandbookItemDetailPanel"); });
+  // Held down, the flower's icon tells what it is, beside the window; let go, the tip goes.
+  if (engine::Object* icon = needIcon_.get())
+    engine::ui::EventListener::Get(icon)->onPress.Add([self](engine::Object* go, bool down) {
+      HandbookItemDetailPanel* me = self.get();
+      if (!me) return;
+      if (!down) return UITipHelper::Instance().HideTip(&me->object(), false, true);
+      int id = 0;
+      if (engine::Object* parent = go ? go->parent() : nullptr) {
+        const std::string& name = parent->name();
+        std::from_chars(name.data(), name.data() + name.size(), id);
+      }
+      UITipHelper::Instance().ShowItemTip(TipType::Normal, &me->object(), id);
+    });
   Label(&object(), "Bkgnd/ingGo/submitBtn/Label", Text("collect_button_submit"));
 }
 
@@ -371,6 +387,19 @@ void HandbookItemDetailPanel::OnOpen(const Values& param) {
   Show(&object(), "Bkgnd/bg2", !available);
   if (auto* s = SpriteAt(&object(), "Bkgnd/bg3")) s->SetHeight(available ? 350 : 450);
   if (auto* s = SpriteAt(&object(), "Bkgnd/bg4")) s->SetHeight(available ? 322 : 415);
+  // The information list shows less of itself while the hand-in area takes the window's foot.
+  if (engine::Object* sv = At(&object(), "Bkgnd/scrollView"))
+    if (auto* panel = sv->GetComponent<engine::ui::Panel>()) {
+      engine::ui::Vec4 clip = panel->baseClipRegion();
+      clip.y = available ? kClipCentre1 : kClipCentre2;
+      clip.w = available ? kClipHeight1 : kClipHeight2;
+      panel->SetBaseClipRegion(clip);
+    }
+  if (engine::Object* drag = At(&object(), "Bkgnd/scrollView/dragBG")) {
+    const int height = available ? kDragHeight1 : kDragHeight2;
+    if (auto* w = drag->GetComponent<engine::ui::Widget>()) w->SetHeight(height);
+    if (auto* box = drag->GetComponent<engine::ui::BoxCollider>()) box->size.y = float(height);
+  }
 }
 
 int HandbookItemDetailPanel::Owned() const { return ItemProxy::Automatic().GetCurrentCount(collectItemID, true); }
@@ -403,10 +432,20 @@ void HandbookItemDetailPanel::Refresh() {
       if (on) {
         Label(child.get(), "TypeTxt", Text(kDescList[i]));
         Label(child.get(), "InfoItem/Content", Text(def->handbookDatas[i]));
+        // An entry is as tall as its text: the frame 10 above it, the entry the frame's height.
+        engine::Object* content = At(child.get(), "InfoItem/Content");
+        auto* text = content ? content->GetComponent<engine::ui::Label>() : nullptr;
+        auto* frame = SpriteAt(child.get(), "InfoItem");
+        if (text && frame) {
+          frame->SetHeight(text->height() + kEntryFrame);
+          if (auto* entry = child->GetComponent<engine::ui::Widget>()) entry->SetHeight(frame->height());
+        }
       }
       ++i;
     }
     if (auto* table = list->GetComponent<engine::ui::Table>()) table->Reposition();
+    if (engine::Object* sv = At(root, "Bkgnd/scrollView"))
+      if (auto* scroll = sv->GetComponent<engine::ui::ScrollView>()) scroll->ResetPosition();
   }
   if (!complete) {
     Label(root, "Bkgnd/ingGo/progressBarSlider/progressBarTxt", std::to_string(progressCount) + "/" + std::to_string(totalCount));

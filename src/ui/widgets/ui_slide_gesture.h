@@ -18,6 +18,7 @@ class UISlideGesture : public engine::Component {
   // Listeners, called in the order added; Add returns an id for Remove.
   int AddSlideGestureCallback(SlideGestureDelegate fn);
   void RemoveSlideGestureCallback(int id);
+  std::size_t slideGestureCallbackCount() const { return SlideGestureCallback.size(); }
 
   bool canSliding() const { return m_CanSliding; }
   // false also ends a slide in progress.

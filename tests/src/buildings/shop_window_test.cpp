@@ -18,6 +18,7 @@
 #include "src/map/map_windows.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/core/guide_hooks.h"
+#include "src/data/item_proxy.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
 #include "src/ui/ui_components.h"
@@ -128,6 +129,17 @@ TEST_F(ShopWindow, CellsComeUnlockedFirstThenByUnlockLevel) {
   EXPECT_EQ(locked->Describe(), "cell 28030001 locked");
   EXPECT_TRUE(locked->Lock->object().activeSelf());
   EXPECT_EQ(locked->ItemDesc->text(), "extensions_unlockLevel");
+}
+
+// A new login loads the payload again and makes every item record anew: the shop's cells read
+// their items' new records when it opens (they kept the freed ones, and the shop crashed).
+TEST_F(ShopWindow, CellsReadTheirItemsAgainAfterANewPayload) {
+  auto* cell = shop_->GridContainer->Find("2_shop_tab_building/Scroll/Grid/28040001")->GetComponent<FactoryThingItem>();
+  ASSERT_NE(cell, nullptr);
+  Enter(TownText("1,4", {}));
+  shop_->object().SetActive(false);
+  shop_->object().SetActive(true);
+  EXPECT_EQ(cell->item, ItemProxy::Automatic().GetItemInfo(28040001));
 }
 
 TEST_F(ShopWindow, SubTabsOrderByKeyAndOneMarkedRowMakesATabOfSubTabs) {

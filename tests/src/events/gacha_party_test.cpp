@@ -16,11 +16,20 @@
 #include "src/core/server_time.h"
 #include "src/data/user_data_manager.h"
 #include "src/events/gacha_handler.h"
+#include "src/events/gacha_party_map.h"
 #include "src/events/gacha_proxy.h"
 #include "src/events/gacha_turn_table.h"
 #include "src/events/gacha_windows.h"
 #include "src/ui/ui_text.h"
+#include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/root.h"
+#include "src/ui/tips/tip_item_data.h"
+#include "src/ui/tips/ui_tip_helper.h"
+#include "src/ui/widgets/widget_components.h"
+#include "tests/support/checkout_templates.h"
 #include "src/events/party_panel.h"
 #include "src/events/party_proxy.h"
 #include "tests/src/config/config_fixture.h"
@@ -398,3 +407,111 @@ TEST_F(GachaPartyTest, TheEightPartyStatesUnderThePreviewStartAndEndTimers) {
 }
 
 }  // namespace
+
+namespace gacha_effects_test {
+
+// The reward windows' staged effects: a first prize's cell lights at (index + 1) / 3 s, a special
+// one bursts then, and 0.2 s later gets its two lasting effects; the title follows its wait; a
+// tap during the reveal shows what still waits at once.
+TEST_F(GachaPartyTest, RewardCellsLightUpInTurnAndTheTitleAfterItsWait) {
+  using T = GachaRewardInfo::RewardType;
+  engine::Object* window = engine::Object::Create("window");
+  engine::Object* first = engine::Object::Create("first", window);
+  engine::Object* special = engine::Object::Create("special", window);
+  engine::Object* plain = engine::Object::Create("plain", window);
+  GachaRewardEffects fx;
+  fx.AddCell(plain, 0, T::Normal, 0);
+  fx.AddCell(special, 0, T::Special, 0);
+  fx.AddCell(first, 4, T::First, 0);
+  fx.StartTitle(window, {-182, 193, 0}, {167, 195, 0}, 3, 0);
+  using V = std::vector<std::string>;
+  fx.Update(0.3f);
+  EXPECT_EQ(fx.shown(), V{});
+  fx.Update(0.34f);
+  EXPECT_EQ(fx.shown(), V{"FX_choujiang_jiangpin_gao_B01"});
+  fx.Update(0.5f);
+  EXPECT_EQ(fx.shown(), (V{"FX_choujiang_jiangpin_gao_B01"})) << "the lasting effects wait 0.2 s";
+  fx.Update(0.55f);
+  EXPECT_EQ(fx.shown().size(), 3u);
+  fx.Update(1.6f);
+  EXPECT_EQ(fx.shown().size(), 3u) << "cell 4 waits 5/3 s";
+  fx.Update(1.7f);
+  EXPECT_EQ(fx.shown().back(), "FX_choujiang_jiangpin_di_A01");
+  fx.Update(3.0f);
+  EXPECT_EQ(fx.shown().size(), 6u) << "the title's two effects";
+  fx.Update(9.0f);
+  EXPECT_EQ(fx.shown().size(), 6u) << "each shows once";
+  // Skipped early: the first prize at once, the special burst at once and its step after.
+  fx.Clear();
+  fx.AddCell(special, 0, T::Special, 10);
+  fx.AddCell(first, 9, T::First, 10);
+  fx.StartTitle(window, {}, {}, 3, 10);
+  fx.ShowNow(10.1f);
+  EXPECT_EQ(fx.shown(), (V{"FX_choujiang_jiangpin_gao_B01", "FX_choujiang_jiangpin_di_A01", "FX_choujiang_qingzhu_A01",
+                           "FX_choujiang_qingzhu_A01"}));
+  fx.Update(10.4f);
+  EXPECT_EQ(fx.shown().size(), 6u);
+  fx.Update(20);
+  EXPECT_EQ(fx.shown().size(), 6u);
+  engine::Destroy(window);
+}
+
+TEST_F(GachaPartyTest, ThePartyStandsAtItsFixedDepth) {
+  auto* party = engine::Object::Create("party")->AddComponent<PartyCtrller>();
+  EXPECT_FALSE(party->UseNewDepth());
+  for (Grid cell : {Grid(0, 0), Grid(48, 48)}) {
+    party->ReDepth(cell);
+    EXPECT_FLOAT_EQ(party->transform().position().z, -13.499994f);
+    EXPECT_NE(party->transform().position().z, -13.5f);
+  }
+  engine::Destroy(&party->object());
+}
+
+}  // namespace gacha_effects_test
+
+namespace gacha_tips_test {
+
+// Pressed, a wheel item with a prize tells what it is; during a draw, and on an item without a
+// prize, nothing shows.
+TEST_F(GachaPartyTest, WheelItemsTellTheirPrizeWhilePressedUnlessADrawRuns) {
+  WidgetComponentRegistry();
+  test_support::CheckoutTemplates templates;
+  struct EveryItem : TipItemData {
+    bool HasItemRecord(int) override { return true; }
+  } items;
+  TipItemData::Set(&items);
+  engine::Object* ui = engine::Object::Create("UI Root");
+  ui->SetTag("GuiRoot");
+  ui->SetLayer(5);
+  ui->AddComponent<engine::ui::Root>()->manualHeight = 640;
+  engine::Object::Create("Camera", ui)->AddComponent<engine::ui::Camera>();
+  engine::Object* root = engine::Object::Create("Gacha");
+  engine::Object* anchor = engine::Object::Create("CenterAnchor", root);
+  engine::Object* table = engine::Object::Create("TurnTable", anchor);
+  engine::Object* withPrize = engine::Object::Create("Item0", table);
+  engine::Object* empty = engine::Object::Create("Item1", table);
+  for (engine::Object* o : {withPrize, empty}) o->AddComponent<engine::ui::Sprite>()->SetDimensions(60, 60);
+  auto* panel = root->AddComponent<GachaPanel>();
+  panel->InitPanel();
+  GachaPrizeInfo prize;
+  prize.itemId = 10000001;
+  panel->OnOpen({std::vector<GachaPrizeInfo>{prize}});
+  auto press = [](engine::Object* o, bool down) { engine::ui::EventListener::Get(o)->onPress(o, down); };
+  struct Case {
+    const char* what;
+    engine::Object* item;
+    bool drawing, tip;
+  } cases[] = {{"a prize", withPrize, false, true}, {"during a draw", withPrize, true, false}, {"no prize", empty, false, false}};
+  for (const Case& c : cases) {
+    panel->SetDrawing(c.drawing);
+    press(c.item, true);
+    EXPECT_EQ(UITipHelper::Instance().HasTip(c.item), c.tip) << c.what;
+    press(c.item, false);
+    UITipHelper::Instance().HideAllTips();
+  }
+  engine::Destroy(root);
+  engine::Destroy(ui);
+  TipItemData::Set(nullptr);
+}
+
+}  // namespace gacha_tips_test

@@ -5,6 +5,11 @@
 
 #include <cmath>
 
+#include "engine/assets/instantiate.h"
+#include "engine/ui/event_listener.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/texture.h"
+#include "engine/ui/toggle.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/server_time.h"
 #include "src/guild/coc_big_order_building_ctrller.h"
@@ -12,8 +17,12 @@
 #include "src/guild/coc_big_order_ui.h"
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_net_helper.h"
+#include "src/ui/fx/sound_fx.h"
+#include "src/ui/widgets/widget_components.h"
+#include "src/ui/window/ui_assets.h"
 #include "tests/src/config/config_fixture.h"
 #include "tests/src/guild/guild_test_support.h"
+#include "tests/support/checkout_templates.h"
 
 namespace {
 
@@ -138,7 +147,8 @@ TEST_F(BigOrderTest, ConditionsComeFromTheRecordsOrderList) {
   } cases[] = {
       {"text of two maps", "[{\"101\":20,\"102\":4},{\"999\":3}]", {{101, 20}, {102, 4}, {-1, 3}}},
       {"an array", Json::parse("[{\"102\":1}]"), {{102, 1}}},
-      {"a non-numeric key is skipped", "[{\"x1\":5,\"101\":2}]", {{101, 2}}},
+      {"a non-numeric key empties the list", "[{\"x1\":5,\"101\":2}]", {}},
+      {"a count that is no whole number empties the list", "[{\"101\":2},{\"102\":\"4\"}]", {}},
       {"empty list", "[]", {}},
       {"empty text", "", {}},
       {"no JSON", "[{", {}},
@@ -429,6 +439,76 @@ TEST(BigOrderBarTest, TheTrackScrollsOnceTheMarkerPassesTheMiddle) {
   zero.SetFirstMilestone(0);
   EXPECT_TRUE(std::isfinite(zero.pixelProgressScale));
   EXPECT_FLOAT_EQ(zero.Place(0).markerX, 40);
+}
+
+TEST_F(BigOrderTest, TheBarScrollsItsTrackAndPlaysTheCarWhileItMoves) {
+  engine::Object* bar = engine::Object::Create("Progress");
+  engine::Object* bg = engine::Object::Create("Background");
+  bg->transform().SetParent(&bar->transform(), false);
+  auto* track = bg->AddComponent<engine::ui::Texture>();
+  track->SetDimensions(600, 20);
+  engine::Object* marker = engine::Object::Create("Curr");
+  marker->transform().SetParent(&bar->transform(), false);
+  marker->AddComponent<engine::ui::Widget>()->SetDimensions(40, 40);
+  bar->SetActive(false);
+  auto* ui = bar->AddComponent<COCBigOrderProgressUI>();
+  ui->m_TexBackground = bg;
+  ui->m_GOCurrProgress = marker;
+  bar->SetActive(true);
+  ui->SetMilestores({1000});
+  ui->SetProgress(500, false);
+  EXPECT_FLOAT_EQ(track->uvRect().x, 0) << "below the middle the track stands";
+  ui->SetProgress(2000, false);
+  EXPECT_FLOAT_EQ(track->uvRect().x, 412.f / 600.f);
+  EXPECT_FLOAT_EQ(track->uvRect().width, 1) << "only the offset moves";
+  // A move plays the car looping; it ends 0.2 s after the marker stops, unless a move took it up.
+  auto* loop = SoundFX::Instance()->loopSource();
+  ASSERT_NE(loop, nullptr);
+  auto carPlaying = [loop] { return loop->isPlaying() && loop->clip && loop->clip->name == "Sound_Car"; };
+  ui->SetProgress(2003, true);
+  EXPECT_TRUE(carPlaying());
+  world.StepFrames(3);
+  EXPECT_FLOAT_EQ(ui->GetProgress(), 2003);
+  world.StepFrames(1);
+  EXPECT_TRUE(carPlaying()) << "still on just after the stop";
+  ui->SetProgress(2010, true);
+  world.Advance(0.3);
+  EXPECT_TRUE(carPlaying()) << "the first stop left the second move's sound on";
+  ui->StopProgressAnim();
+  EXPECT_FLOAT_EQ(ui->GetProgress(), 2010);
+  world.Advance(0.3);
+  EXPECT_FALSE(carPlaying());
+}
+
+// A choice in a lower row of the reward choice keeps the list where the player scrolled it and
+// marks only that row's offer.
+TEST_F(BigOrderTest, AChoiceKeepsTheListWhereItWasScrolled) {
+  WidgetComponentRegistry();
+  InstallBigOrderWindows();
+  test_support::CheckoutTemplates templates;
+  engine::Object* window = guild_test::MakeWindow("Views/COCBigOrderGetBonusUI.prefab");
+  ASSERT_NE(window, nullptr);
+  auto* ui = window->GetComponent<COCBigOrderGetBonusUI>();
+  ASSERT_NE(ui, nullptr);
+  auto member = std::make_shared<COCMemberInfo>(
+      Member(R"({"cocPointsRankingList":{"1":{"a":1,"b":2},"2":{"a":3,"b":1}},"userPointsRankingList":{"1":{"a":1,"b":2}}})"));
+  ui->InitPanel();
+  COCBigOrderGetBonusUI::OpenParam param;
+  param.memberInfo = member;
+  ui->OnOpen({std::any(param)});
+  engine::Object* scroll = window->Find("Bkgnd/ScrollArea/Scroll");
+  ASSERT_NE(scroll, nullptr);
+  auto* sv = scroll->GetComponent<engine::ui::ScrollView>();
+  ASSERT_NE(sv, nullptr);
+  sv->MoveRelative({0, 120, 0});
+  const engine::Vec3 scrolled = scroll->transform().localPosition();
+  // The second offer of the lower tier row (rank rows first, then the tiers).
+  engine::Object* offer = window->Find("Bkgnd/ScrollArea/Scroll/Grid/3/rewards/grid_rewards/1");
+  ASSERT_NE(offer, nullptr);
+  engine::ui::EventListener::Get(offer)->onClick(offer);
+  EXPECT_EQ(scroll->transform().localPosition().y, scrolled.y) << "the list stays where it was scrolled";
+  EXPECT_TRUE(offer->GetComponent<engine::ui::Toggle>()->value());
+  engine::Destroy(window);
 }
 
 TEST_F(BigOrderTest, RewardRowsAndMilestoneOrderFollowTheMembersGroups) {

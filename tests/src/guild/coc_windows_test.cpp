@@ -8,10 +8,13 @@
 #include "src/core/date_time_extend.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
+#include "src/guild/coc_big_order_building_ctrller.h"
 #include "src/guild/coc_building_ctrller.h"
+#include "src/guild/coc_gift_building_ctrller.h"
 #include "src/guild/coc_create_ui.h"
 #include "src/guild/coc_lock_press.h"
 #include "src/ui/fx/sprk_item.h"
+#include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/guild/coc_home_ui.h"
 #include "src/social/friend_proxy.h"
@@ -27,6 +30,7 @@
 #include "src/ui/window/ui_assets.h"
 #include "engine/assets/instantiate.h"
 #include "engine/ui/scroll_view.h"
+#include "src/core/feature_events.h"
 #include "src/core/game_events.h"
 #include "tests/src/guild/guild_test_support.h"
 #include "tests/support/checkout_templates.h"
@@ -109,17 +113,15 @@ TEST_F(GuildTest, TheGuildListRecyclesEightRowsAndPagesAtItsEnd) {
   WidgetComponentRegistry();
   InstallGuildWindows();
   test_support::CheckoutTemplates templates;
-  auto made = UIAssets::LoadNow("Views/COCNoCOCUI.prefab" + UIAssets::BundleExt());
-  ASSERT_TRUE(made) << made.error();
-  auto window = engine::assets::Instantiate(**made, nullptr);
-  ASSERT_TRUE(window) << window.error();
-  engine::Object* join = (*window)->Find("Bkgnd/Join");
+  engine::Object* window = guild_test::MakeWindow("Views/COCNoCOCUI.prefab");
+  ASSERT_NE(window, nullptr);
+  engine::Object* join = window->Find("Bkgnd/Join");
   ASSERT_TRUE(join);
   auto* view = join->GetComponent<COCJoinUI>();
   auto* wrap = Utility::FindComponent<UIWrapContentVoidable>(join);
   auto* sv = Utility::FindComponent<engine::ui::ScrollView>(join);
   ASSERT_TRUE(view && wrap && sv);
-  (*window)->SetActive(true);
+  window->SetActive(true);
   join->SetActive(true);
   world.StepFrames(2);
   auto rows = [&] {
@@ -175,7 +177,7 @@ TEST_F(GuildTest, TheGuildListRecyclesEightRowsAndPagesAtItsEnd) {
     const auto sent = Sent();
     EXPECT_EQ(sent.empty() ? "" : sent.front(), i.sent) << i.realIndex;
   }
-  engine::Destroy(*window);
+  engine::Destroy(window);
 }
 
 TEST_F(GuildTest, TheSearchTabLeavesTheOwnGuildOut) {
@@ -365,15 +367,65 @@ TEST(COCDayTimerTest, EachMissedMidnightIsToldOnce) {
 }
 
 // The hall stands at its one depth whatever the cell.
-TEST_F(GuildTest, TheHallStandsAtItsFixedDepthOnEveryCell) {
-  auto* hall = engine::Object::Create("hall")->AddComponent<COCBuildingCtrller>();
-  EXPECT_FALSE(hall->UseNewDepth());
-  for (Grid cell : {Grid(0, 0), Grid(57, 42), Grid(120, 3)}) {
-    hall->ReDepth(cell);
-    EXPECT_FLOAT_EQ(hall->transform().position().z, -13.699995f) << cell.x;
-    EXPECT_NE(hall->transform().position().z, -13.7f);
+TEST_F(GuildTest, TheGuildBuildingsStandAtTheirFixedDepthsOnEveryCell) {
+  struct Case {
+    const char* what;
+    ThingCtrller* thing;
+    float z;       // wherever it is put, never the rounded value
+    float rounded;
+    int priority;
+  } cases[] = {
+      {"hall", engine::Object::Create("hall")->AddComponent<COCBuildingCtrller>(), -13.699995f, -13.7f, 10000},
+      {"board", engine::Object::Create("board")->AddComponent<COCBigOrderBuildingCtrller>(), -13.799995f, -13.8f, 10100},
+      {"gift house", engine::Object::Create("house")->AddComponent<COCGiftBuildingCtrller>(), -13.899996f, -13.9f, 10000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.thing->UseNewDepth()) << c.what;
+    EXPECT_EQ(c.thing->priority(), c.priority) << c.what;
+    for (Grid cell : {Grid(0, 0), Grid(57, 42), Grid(120, 3)}) {
+      c.thing->ReDepth(cell);
+      EXPECT_FLOAT_EQ(c.thing->transform().position().z, c.z) << c.what << " " << cell.x;
+      EXPECT_NE(c.thing->transform().position().z, c.rounded) << c.what;
+    }
+    engine::Destroy(&c.thing->object());
   }
+}
+
+// A session gone back to login leaves the town on screen: its hall tells no midnight there.
+TEST_F(GuildTest, TheHallTellsMidnightsOnlyWhileLoggedIn) {
+  auto* hall = engine::Object::Create("hall")->AddComponent<COCBuildingCtrller>();
+  int told = 0;
+  CallbackDelegate count([&told](const std::string&, const Values&) { ++told; });
+  Messenger::AddListener(CocMissionEvent::CocDailyRefMisson, count);
+  const std::int64_t start = 1'000'000;
+  for (bool loggedIn : {false, true}) {
+    DataManager::IsGameLoggedIn = loggedIn;
+    told = 0;
+    ServerTime::Instance().SetServerSecond(start);
+    hall->StartDayTimer(start);
+    ServerTime::Instance().SetServerSecond(start + 3 * 86400);
+    for (int frame = 0; frame < 5; ++frame) hall->__UpdateRefreshDayTimer();
+    EXPECT_EQ(told, loggedIn ? 3 : 0) << "logged in " << loggedIn;
+  }
+  DataManager::IsGameLoggedIn = false;
+  Messenger::RemoveListener(CocMissionEvent::CocDailyRefMisson, count);
   engine::Destroy(&hall->object());
+}
+
+// The gift house and the board broadcast their own presses while locked, as the hall does.
+TEST_F(GuildTest, EveryGuildBuildingHooksItsOwnPress) {
+  for (const char* kind : {"hall", "board", "house"}) {
+    engine::Object* o = engine::Object::Create(kind);
+    auto* tween = o->AddComponent<SprkUITweenItemX>();
+    if (std::string(kind) == "hall") o->AddComponent<COCBuildingCtrller>();
+    else if (std::string(kind) == "board") o->AddComponent<COCBigOrderBuildingCtrller>();
+    else o->AddComponent<COCGiftBuildingCtrller>();
+    EXPECT_TRUE(tween->ButtonDownCallback) << kind;
+    EXPECT_TRUE(tween->ButtonUpCallback) << kind;
+    o->SetActive(false);
+    EXPECT_FALSE(tween->ButtonDownCallback) << kind << ": unhooked when put away";
+    engine::Destroy(o);
+  }
 }
 
 // Pressing a locked guild building presses the others along, once, without an echo; an

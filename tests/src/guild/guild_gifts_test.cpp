@@ -27,7 +27,15 @@
 #include "src/guild/coc_shop_ui.h"
 #include "src/guild/random_shop_info.h"
 #include "src/data/user_data_manager.h"
+#include "src/guild/guild_windows.h"
+#include "src/ui/tips/ui_item_tooltip_listener.h"
+#include "src/ui/widgets/widget_components.h"
+#include "src/ui/window/ui_assets.h"
+#include "engine/assets/instantiate.h"
+#include "engine/ui/scroll_view.h"
 #include "tests/src/data/data_fixture.h"
+#include "tests/src/guild/guild_test_support.h"
+#include "tests/support/checkout_templates.h"
 
 namespace {
 
@@ -300,6 +308,63 @@ TEST_F(GuildGiftsTest, ARefusedPurchaseGivesItsPriceBackOnce) {
   buy->RunSucess(Json::parse(R"({"status":0})"));
   buy->RunFail(31061, "level");
   EXPECT_EQ(UserDataManager::Instance().cocMoney, 50);
+}
+
+TEST_F(GuildGiftsTest, AResetAnsweredAfterTheShelfWasDroppedTakesItsDiamondsQuietly) {
+  COCShopUI* tab = engine::Object::Create("Shop")->AddComponent<COCShopUI>();
+  std::vector<std::string> shown;
+  COCStatusHooks::Get().showDialog = [&shown](const std::string& msg, std::function<void()>) {
+    shown.push_back(msg);
+    return true;
+  };
+  COCStatusHooks::Get().text = [](const std::string& key) { return key; };
+  tab->Show();
+  const char* shelf = R"({"status":1,"randomShop":{"userId":7,"typeId":2,"itemIdList":{"12":0},"lastTime":999000}})";
+  Requests("shop.getCocRandomShopList").back()->RunSucess(Json::parse(shelf));
+  ASSERT_NE(tab->shopInfo(), nullptr);
+  const int before = UserDataManager::Instance().userPayment->money;
+  tab->OnReset();
+  RequestPtr reset = Requests("shop.resetCocRandomShopCount").back();
+  // The shelf runs out while the reset is under way: the tab drops it and fetches the next.
+  ServerTime::Instance().SetServerSecond(kNow + 3600);
+  tab->Update();
+  ASSERT_EQ(tab->shopInfo(), nullptr);
+  reset->RunSucess(Json::parse(R"({"status":1,"randomShop":{"userId":7,"typeId":2,"itemIdList":{"15":0},"lastTime":1003600}})"));
+  EXPECT_EQ(UserDataManager::Instance().userPayment->money, before - 20) << "the server took the diamonds";
+  EXPECT_TRUE(shown.empty()) << "no status dialog for a success: " << (shown.empty() ? "" : shown[0]);
+  tab->Hide();
+  COCStatusHooks::Get() = {};
+}
+
+// The shop tab as the guild window's template builds it: a good's icon tells its item while
+// pressed and drags the list; every redraw shows the list from its start.
+TEST_F(GuildGiftsTest, AGoodsIconTellsItsItemAndDragsTheListWhichARedrawScrollsBack) {
+  WidgetComponentRegistry();
+  InstallGuildWindows();
+  test_support::CheckoutTemplates templates;
+  engine::Object* window = guild_test::MakeWindow("Views/COCUI.prefab");
+  ASSERT_NE(window, nullptr);
+  auto* tab = window->Find("Bkgnd/Shop")->GetComponent<COCShopUI>();
+  ASSERT_NE(tab, nullptr);
+  tab->Show();
+  Requests("shop.getCocRandomShopList").back()->RunSucess(
+      Json::parse(R"({"status":1,"randomShop":{"userId":7,"typeId":2,"itemIdList":{"12":0,"15":0},"lastTime":999000}})"));
+  engine::Object* icon = tab->object().Find("Goods/Scroll/Grid/12/item_icon");
+  ASSERT_NE(icon, nullptr);
+  auto* tip = icon->GetComponent<UIItemTooltipListener>();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->itemId, 40010001);
+  auto* drag = icon->GetComponent<engine::ui::DragScrollView>();
+  ASSERT_NE(drag, nullptr);
+  engine::Object* scroll = tab->object().Find("Goods/Scroll");
+  EXPECT_EQ(drag->target(), scroll->GetComponent<engine::ui::ScrollView>());
+  const engine::Vec3 start = scroll->transform().localPosition();
+  scroll->GetComponent<engine::ui::ScrollView>()->MoveRelative({0, 80, 0});
+  ASSERT_NE(scroll->transform().localPosition().y, start.y);
+  tab->RefreshGoods();
+  EXPECT_EQ(scroll->transform().localPosition().y, start.y);
+  tab->Hide();
+  engine::Destroy(window);
 }
 
 class GuildTasksTest : public GuildGiftsTest {

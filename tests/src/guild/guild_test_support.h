@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/instantiate.h"
 #include "engine/testing/world.h"
+#include "src/ui/window/ui_assets.h"
 #include "src/config/app_data.h"
 #include "src/core/request_queue_manager.h"
 #include "src/guild/coc_helper.h"
@@ -71,6 +73,22 @@ class GuildTest : public ::testing::Test {
   int chatClears = 0;
   std::size_t seen = 0;
 };
+
+// A window made from the checkout's template at `path` (a CheckoutTemplates must be alive); null,
+// with the failure reported, when it cannot be made.
+inline engine::Object* MakeWindow(const std::string& path) {
+  auto made = UIAssets::LoadNow(path + UIAssets::BundleExt());
+  if (!made) {
+    ADD_FAILURE() << made.error();
+    return nullptr;
+  }
+  auto window = engine::assets::Instantiate(**made, nullptr);
+  if (!window) {
+    ADD_FAILURE() << window.error();
+    return nullptr;
+  }
+  return *window;
+}
 
 // A guild record: chairman 7, the given vice chairmen, level 2.
 inline std::string CocJson(int cocId, const std::string& vices = "[]", int memberCount = 0, const std::string& name = "\"\\\"Tulip\\\"\"") {

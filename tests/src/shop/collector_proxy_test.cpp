@@ -16,11 +16,14 @@
 #include "src/shop/collections/collection_windows.h"
 #include "src/core/request_queue_manager.h"
 #include "src/data/item_proxy.h"
+#include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/ui_components.h"
+#include "src/ui/widgets/ui_slide_gesture.h"
 #include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
 #include "engine/ui/button.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/label.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
@@ -48,6 +51,11 @@ Module_item_defConfig Flower(int id, std::vector<std::int32_t> submits, int unlo
   return d;
 }
 
+Module_item_defConfig Described(Module_item_defConfig d, std::vector<std::string> datas) {
+  d.handbookDatas = std::move(datas);
+  return d;
+}
+
 Module_item_defConfig Reward(Module_item_defConfig d, const std::string& entity, int count) {
   d.collectionRewards = {{entity, count}};
   return d;
@@ -66,7 +74,7 @@ class CollectorTest : public data_test::DataTest {
         Piece(26020007, "721226020099", 5, 10),   // completed by five fragments
         Piece(42990001, "7201429900", 3),         // a request id too short to name anything
         Piece(26010009, "721226010088", 4, 5),
-        Flower(40030001, {3, 10}),
+        Described(Flower(40030001, {3, 10}), {"flower_about", "flower_season", "flower_colour"}),
         Flower(40030002, {2}, 9),
         Rate(26020099, 10),
         Rate(26010088, 5),
@@ -331,6 +339,59 @@ TEST_F(CollectionWindowTest, ConversionTextAndCoins) {
   Model().RemoveConversionDebris();
   EXPECT_EQ(panel->GetCoversionStr(), "");
   EXPECT_EQ(panel->conversionCollectCoin, 0);
+}
+
+TEST_F(CollectionWindowTest, HandbookSwipesAnswerOncePerOpening) {
+  Load("");
+  for (int opening = 1; opening <= 3; ++opening) {
+    auto* w = Open<HandbookPanel>("HandbookPanel");
+    ASSERT_NE(w, nullptr);
+    for (const char* side : {"Bkgnd/leftSlide", "Bkgnd/rightSlide"}) {
+      engine::Object* o = w->object().Find(side);
+      ASSERT_NE(o, nullptr) << side;
+      EXPECT_EQ(o->GetComponent<UINormalizedSlideGesture>()->slideGestureCallbackCount(), 1u) << side << " opening " << opening;
+    }
+    UIModule::Instance().CloseWindow("HandbookPanel");
+    world_.StepFrames(1);
+  }
+}
+
+TEST_F(CollectionWindowTest, HandbookDetailsFitTheirListAndTellTheFlowerWhileHeld) {
+  Load("");
+  Model().SetCurrentCollectionSuitID(16900011);
+  Model().currentItemID = 40030001;
+  auto* w = Open<HandbookItemDetailPanel>("HandbookItemDetailPanel");
+  ASSERT_NE(w, nullptr);
+  // Without the hand-in feature (no unlock row here) the list takes the window's foot too: its
+  // longer clip and drag area.
+  auto* clip = w->object().Find("Bkgnd/scrollView")->GetComponent<engine::ui::Panel>();
+  EXPECT_FLOAT_EQ(clip->baseClipRegion().y, HandbookItemDetailPanel::kClipCentre2);
+  EXPECT_FLOAT_EQ(clip->baseClipRegion().w, HandbookItemDetailPanel::kClipHeight2);
+  EXPECT_EQ(w->object().Find("Bkgnd/scrollView/dragBG")->GetComponent<engine::ui::Widget>()->height(),
+            HandbookItemDetailPanel::kDragHeight2);
+  // Two entries below the description, each as tall as its text and the frame; the rest hidden.
+  engine::Object* list = w->object().Find("Bkgnd/scrollView/infoTransList");
+  std::vector<engine::Object*> shown;
+  for (const auto& entry : list->children())
+    if (entry->activeSelf()) shown.push_back(entry.get());
+  ASSERT_EQ(shown.size(), 2u);
+  for (engine::Object* entry : shown) {
+    const int text = entry->Find("InfoItem/Content")->GetComponent<engine::ui::Label>()->height();
+    const int frame = entry->Find("InfoItem")->GetComponent<engine::ui::Widget>()->height();
+    EXPECT_EQ(frame, text + HandbookItemDetailPanel::kEntryFrame) << entry->name();
+    EXPECT_EQ(entry->GetComponent<engine::ui::Widget>()->height(), frame) << entry->name();
+  }
+  EXPECT_GT(shown[0]->transform().localPosition().y, shown[1]->transform().localPosition().y) << "stacked downwards";
+  // Held down, the flower's icon shows its tip beside the window; let go, the tip goes.
+  // The icon's holder carries the flower's id, which the tip reads.
+  engine::Object* icon = w->object().Find("Bkgnd/ingGo/40030001/iconImg");
+  ASSERT_NE(icon, nullptr);
+  engine::ui::EventListener::Get(icon)->onPress(icon, true);
+  EXPECT_TRUE(UITipHelper::Instance().HasTip(&w->object()));
+  engine::ui::EventListener::Get(icon)->onPress(icon, false);
+  world_.Advance(UITipHelper::kGraceSeconds + 0.5);
+  EXPECT_FALSE(UITipHelper::Instance().HasTip(&w->object()));
+  UIModule::Instance().CloseWindow("HandbookItemDetailPanel");
 }
 
 TEST_F(CollectionWindowTest, HandbookPagesAndFaces) {
