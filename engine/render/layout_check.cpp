@@ -322,12 +322,23 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
     return true;
   });
 
+  // A text wholly under an opaque sprite of the window drawn above it (a pop-up's panel over a
+  // row) is not seen: it overlaps nothing.
+  auto hiddenUnder = [&](const Drawn& t) {
+    for (const Drawn& s : drawn) {
+      if (!s.sprite || s.sprite->finalAlpha() < 0.99f || placeOf(s.widget) <= placeOf(t.widget)) continue;
+      if (s.shown.left <= t.shown.left + kSlack && s.shown.right >= t.shown.right - kSlack &&
+          s.shown.bottom <= t.shown.bottom + kSlack && s.shown.top >= t.shown.top - kSlack)
+        return true;
+    }
+    return false;
+  };
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const Drawn& a = drawn[i];
-    if (!a.label || ui::Overlay::Find(a.widget->object())) continue;
+    if (!a.label || ui::Overlay::Find(a.widget->object()) || hiddenUnder(a)) continue;
     for (std::size_t j = i + 1; j < drawn.size(); ++j) {
       const Drawn& b = drawn[j];
-      if (!b.label || ui::Overlay::Find(b.widget->object())) continue;
+      if (!b.label || ui::Overlay::Find(b.widget->object()) || hiddenUnder(b)) continue;
       if (Overlap(a.shown, b.shown))
         out.push_back({K::Overlap, a.path, a.shown, b.path, b.shown, Printed(*a.label) + " | " + Printed(*b.label)});
     }

@@ -2,7 +2,8 @@
 // the widgets' drawn boxes in the UI root's virtual pixels (origin at the screen's centre, y up).
 //
 //   overlap      two visible texts whose printed boxes overlap, neither declared an overlay
-//                (ui::Overlay on its object or above)
+//                (ui::Overlay on its object or above) nor wholly under an opaque sprite of the
+//                window drawn above it
 //   off screen   a visible widget reaching past the screen, unless it covers the whole screen
 //                (a backdrop) or is declared to (Overlay.offScreen)
 //   cut          a visible widget partly outside the region of a clipping panel above it; inside

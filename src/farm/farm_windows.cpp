@@ -47,8 +47,8 @@
 using namespace Bellmeadow::Config;
 
 namespace {
-// World height kept free between a field's picture top and the seed menu: two cells' height,
-// which clears the fields beside and behind it.
+// World height kept free between a field's picture top and the seed menu or a crop's scissors:
+// two cells' height, which clears the fields beside and behind it.
 constexpr float kSeedMenuClearance = 4 * MapConst::HalfHeight;
 std::string Text(const std::string& id) { return UIText::GetTextByConfigId(id); }
 std::string NameOf(int itemDefId) {
@@ -259,17 +259,15 @@ void PlantUI::OnOpen(const Values& param) {
   else if (target->Status() == BuildableObject::ObjectStatus::Completed) Show(View::Scissors);
   else Show(isTree ? View::None : View::Menu);
   if (isTree) Farm::Highlight(ctrl);
-  // The seed menu and a crop's scissors stand on the thing; a tree's scissors over its picture;
+  // The seed menu and a crop's scissors stand above the thing; a tree's scissors over its picture;
   // the progress display keeps its place (the tap centred the camera on the thing).
   lastShift = {};
   if (view == View::Scissors && isTree)
     lastShift = AdjustUIPosition(object(), ctrl, {0, TreePictureTop(static_cast<TreeInfo*>(target)), 0});
-  else if (view == View::Menu && place)
-    // The seed menu stands clear above the field, so the field and its neighbours stay free for
-    // the seed's drag.
+  else if ((view == View::Menu || view == View::Scissors) && place)
+    // The seed menu and a crop's scissors stand clear above the field, so the field and its
+    // neighbours stay free for the seed's or the scissors' drag.
     lastShift = AdjustUIPosition(object(), ctrl, {0, PictureTop(ctrl) + kSeedMenuClearance, 0});
-  else if (view == View::Scissors && place)
-    lastShift = AdjustUIPosition(object(), ctrl, {0, 0, 0});
   // The tutorial hears which part opened.
   if (view == View::Scissors) UIType = 1, Messenger::Broadcast("UI.Scissor.Open");
   else if (view == View::Menu) UIType = 2, Messenger::Broadcast("UI.PlantMenu.Open");

@@ -100,6 +100,7 @@ void SettingPanel::ApplyTexts() {
       {"Panel2/BuildTimes/Label", "setting_buildtimes"}, {"Panel2/CreditsBtn/Label", "setting_credits"},
       {"Panel2/ContactBtn/Label", "setting_contact"},    {"Panel2/VideoBtn/Label", "setting_video"},    {"Panel2/AppleBtn/Label", "setting_switch_account"},
       {"Panel3/ActivateBtn/Label", "setting_activate"},  {"Panel3/Hint", "setting_giftcode_hint"},
+      {"Panel4/SendBtn/Label", "common_button_send"},
       {"Panel1/LikesTitle", "setting_likes"},      {"Panel1/FriendCodeTitle", "setting_friendcode"},
   };
   for (auto [path, id] : labels) SetLabelText(&root, path, UIText::GetTextByConfigId(id));
@@ -328,12 +329,14 @@ void SettingPanel::SelectTab(engine::Object* tab) {
       // The hidden pages take no touches either.
       p->SetActive(tab->name() == name);
     }
-  if (currentTab && currentTab.get() != tab) {
-    if (engine::Object* o = currentTab->Find("Off")) o->SetActive(true);
-    if (engine::Object* o = currentTab->Find("On")) o->SetActive(false);
+  // Every tab shows whether it is the chosen one: the template shows them all as chosen.
+  for (auto [name, path] : kPanels) {
+    (void)path;
+    engine::Object* t = object().Find(std::string("Tabs/") + name);
+    if (!t) continue;
+    if (engine::Object* o = t->Find("On")) o->SetActive(t == tab);
+    if (engine::Object* o = t->Find("Off")) o->SetActive(t != tab);
   }
-  if (engine::Object* o = tab->Find("On")) o->SetActive(true);
-  if (engine::Object* o = tab->Find("Off")) o->SetActive(false);
   currentTab = engine::Ref<engine::Object>(tab);
 }
 

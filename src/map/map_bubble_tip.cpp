@@ -106,8 +106,7 @@ void MapBubbleTipUI::Hide() {
 }
 
 void MapBubbleTipUI::CheckScale() {
-  UIAnimationHelper* helper = UIAnimationHelper::Exists() ? UIAnimationHelper::Instance() : nullptr;
-  const float scale = helper ? helper->GetCurrentUIScale() : 1.0f;
+  const float scale = UIAnimationHelper::MapUIScale();
   if (scale == m_LastScale) return;
   transform().SetLocalScale({scale, scale, 1});
   m_LastScale = scale;

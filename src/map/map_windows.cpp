@@ -9,6 +9,9 @@
 #include "src/config/app_data.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/camera.h"
+#include "engine/core/device.h"
+#include "engine/world/map_camera.h"
+#include "engine/world/renderer.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "src/buildings/construction_manager.h"
@@ -128,9 +131,45 @@ void ManipulateUI::OnOpen(const Values& param) {
   ThingCtrller* t = MapCtrller::I ? MapCtrller::I->selection() : nullptr;
   if (engine::Object* r = object().Find(kRotatePath)) r->SetActive(t && t->CanRotate());
   if (engine::Object* s = object().Find(kRecyclePath)) s->SetActive(t && t->CanRecycle());
+  if (viewType == ManipulateType::ToolBox) PlaceToolBox();  // placed before the first frame draws it
+}
+
+void ManipulateUI::PlaceToolBox() {
+  engine::Object* box = object().Find("ToolBoxBkgnd");
+  ThingCtrller* thing = MapCtrller::I ? MapCtrller::I->selection() : nullptr;
+  engine::world::MapCamera* map = MapCtrller::I ? MapCtrller::I->camera() : nullptr;
+  engine::ui::Camera* cam = engine::ui::Camera::FindCameraForLayer(object().layer());
+  if (!box || !box->activeSelf() || !thing || !map || !cam || !box->parent()) return;
+  // The top of the thing's picture, above its foot.
+  const engine::Vec3 foot = thing->object().transform().position();
+  float top = foot.y;
+  thing->object().Walk([&top](engine::Object& o) {
+    if (!o.activeInHierarchy()) return false;
+    for (engine::Component* c : o.components())
+      if (auto* r = dynamic_cast<engine::world::Renderer*>(c); r && r->enabled()) top = std::max(top, r->bounds().max().y);
+    return true;
+  });
+  engine::Transform& parent = box->parent()->transform();
+  const engine::Vec3 s = map->WorldToScreenPoint({foot.x, top, foot.z});
+  const engine::Vec3 f = map->WorldToScreenPoint(foot);
+  const engine::Vec3 at = cam->ScreenToLocal({s.x, s.y}, parent), base = cam->ScreenToLocal({f.x, f.y}, parent);
+  const engine::Vec3 a = cam->ScreenToLocal({0, 0}, parent);
+  const engine::Vec3 b = cam->ScreenToLocal(
+      {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())}, parent);
+  auto* bg = box->GetComponent<engine::ui::Sprite>();
+  const float hw = bg ? static_cast<float>(bg->width() / 2) : 0, hh = bg ? static_cast<float>(bg->height() / 2) : 0;
+  const float left = std::min(a.x, b.x) + hw, right = std::max(a.x, b.x) - hw;
+  const float lowest = std::min(a.y, b.y) + kBottomButtons + hh, highest = std::max(a.y, b.y) - kTopBar - hh;
+  auto keep = [](float v, float lo, float hi) { return lo > hi ? lo : std::clamp(v, lo, hi); };
+  const float x = keep(at.x, left, right);
+  const float above = at.y + kToolBoxGap + hh, below = base.y - kToolBoxGap - hh;
+  const float y = keep(above <= highest || below < lowest ? above : below, lowest, highest);
+  const engine::Vec3 now = box->transform().localPosition();
+  if (now.x != x || now.y != y || now.z != 0) box->transform().SetLocalPosition({x, y, 0});
 }
 
 void ManipulateUI::Update() {
+  if (viewType == ManipulateType::ToolBox) PlaceToolBox();
   if (viewType != ManipulateType::PressTime) return;
   engine::Object* ring = object().Find(kRingPath);
   engine::Object* cover = object().Find(kRingCoverPath);

@@ -28,13 +28,21 @@ class ManipulateUI : public UIBasePanel {
   engine::Vec3 m_ArrayOffsetPos{0, 160, 0};
   std::function<void()> yesCallback, noCallback;
   bool isContinually = false, isSelfClose = false;
+  // In UI pixels: the gap between the toolbox and the thing, and the main screen's top bar and
+  // bottom buttons the toolbox keeps clear of.
+  static constexpr float kToolBoxGap = 20, kTopBar = 125, kBottomButtons = 110;
   void InitPanel() override;
   // No arguments: the toolbox. [0, the pressed thing, can move, can rotate, can store]: the ring
   // of its long press, filled as the map's press goes on. [2, cost (EntityData), confirm,
   // cancel, continuous flag]: the purchase view; [3]: nothing shown.
   void OnOpen(const Values& param) override;
-  // The ring view: its fill follows the map's press, its place the finger.
+  // The ring view: its fill follows the map's press, its place the finger. The toolbox follows
+  // the thing it serves (PlaceToolBox).
   void Update() override;
+  // The toolbox just above the top of the thing's picture, or just below its foot when the
+  // main screen's top bar leaves no room above; kept between the top bar and the bottom buttons.
+  // It stays off the thing, which the player is moving.
+  void PlaceToolBox();
   // Empties and hides the ring; with close also closes the window.
   void StopEntering(bool close);
   // The owned/limit counter: white below the limit, red at or above it.

@@ -190,21 +190,22 @@ void FillSlotRows(UIBasePanel* panel, Object* list, BuildingWorkmenInfo* info, c
     const SlotState st = s->slotState();
     const bool first = i == 0;
     const float n = static_cast<float>(i);
-    Object* row = Node(list, "Slot_" + std::to_string(i), column ? engine::Vec3{0, 313.f - 105.f * n, 0} : engine::Vec3{-320.f + 100.f * n, 63, 0});
+    Object* row = Node(list, "Slot_" + std::to_string(i), column ? engine::Vec3{0, 313.f - 110.f * n, 0} : engine::Vec3{-320.f + 100.f * n, 63, 0});
     if (s->needAddEFX) {
       WindowsPlay(Sound::Sound_MakeProduct);
       s->needAddEFX = false;
     }
     Node(row, "Background")->SetActive(st != SlotState::Lock);
     BuildingWorkmenSlotProduceInfo* w = s->workingProduce();
-    CustomIcon* icon = IconCell(row, "Icon", {0, 20, 0}, w && w->produceConfig ? w->produceConfig->iconEntity.itemDefId : 0, "", false);
+    CustomIcon* icon = IconCell(row, "Icon", {0, 24, 0}, w && w->produceConfig ? w->produceConfig->iconEntity.itemDefId : 0, "", false);
     icon->object().SetActive(st == SlotState::Working);
     const bool timer = first && st == SlotState::Working;
-    Object* t = Node(row, "Timer", {0, -5, 0});
+    // The countdown stands under the icon, the skip button under the countdown.
+    Object* t = Node(row, "Timer", {0, -14, 0});
     Text(t, "Timer", {}, timer && w ? TimeStringFormat::Format(static_cast<int>(std::max<std::int64_t>(0, w->endTime - WorkmenNow())), 0) : "");
     t->SetActive(timer);
     const bool button = (first && st == SlotState::Working && w && w->produceInfo()) || st == SlotState::Lock;
-    Object* b = Box(row, "SkipBtn", {0, -35, 0}, 90, 36, 8, "common_button_speedUp");
+    Object* b = Box(row, "SkipBtn", {0, -42, 0}, 90, 28, 8, "common_button_speedUp");
     int price = 0;
     if (first && st == SlotState::Working) price = SpeedCost(s);
     else if (auto e = info->currentUnlockEntity()) price = e->count();

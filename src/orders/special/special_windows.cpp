@@ -505,9 +505,9 @@ void ConstructionOrderRefreshUI::PlaceNear(engine::Vec3 screen) {
   engine::Transform* parent = body->transform().parent();
   const engine::Vec3 world = cam->ScreenToWorldPoint(screen);
   const engine::Vec3 local = parent ? parent->InverseTransformPoint(world) : world;
+  // The body's box about its own origin, whatever its pivot.
   const auto b = engine::ui::CalculateRelativeWidgetBounds(body->transform(), body->transform());
-  const float width = b.size().x;
-  body->transform().SetLocalPosition({local.x - (width - 140), local.y - b.min.y, body->transform().localPosition().z});
+  body->transform().SetLocalPosition({local.x + 140 - b.max.x, local.y - b.min.y, body->transform().localPosition().z});
   if (auto* panel = body->GetComponentInParent<engine::ui::Panel>()) panel->ConstrainTargetToBounds(body->transform(), true);
 }
 

@@ -90,7 +90,7 @@ void FlowerLittleShopTipUI::Place() {
       tip->transform().SetLocalPosition({local.x, local.y, 0});
     }
   }
-  const float s = UIAnimationHelper::Exists() ? UIAnimationHelper::Instance()->GetCurrentUIScale() : 1.0f;
+  const float s = UIAnimationHelper::MapUIScale();
   tip->transform().SetLocalScale({s, s, 1});
   const bool on = OnScreen(screen.x - map->pixelWidth() / 2.0f, screen.y - map->pixelHeight() / 2.0f, map->pixelWidth(),
                            map->pixelHeight());

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/assets/instantiate.h"
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
 #include "engine/core/semantics.h"
@@ -466,6 +467,12 @@ float UIAnimationHelper::GetUserCurrencyAnimTime(int diffCount) const {
 
 float UIAnimationHelper::GetUserCurrencyShowAnimPercent(float t) const {
   return m_UserCurrencyShowAnimCurve ? m_UserCurrencyShowAnimCurve->Evaluate(t) : 0;
+}
+
+float UIAnimationHelper::MapUIScale() {
+  UIAnimationHelper* helper = IfExists();
+  if (!helper && engine::App::HasCurrent()) helper = Instance();
+  return helper ? helper->GetCurrentUIScale() : 1.0f;
 }
 
 float UIAnimationHelper::GetCurrentUIScale() {

@@ -158,6 +158,9 @@ class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
   float GetUserCurrencyShowAnimPercent(float t) const;
   // The scale of UI attached to map objects, from the map camera's zoom (1 without one).
   float GetCurrentUIScale();
+  // The same from the helper of the running app, found (or made) on first use, so a bubble
+  // shown before any flight has its scale too; 1 without an app.
+  static float MapUIScale();
 
   void Awake() override;
   std::string_view TypeName() const override { return "UIAnimationHelper"; }

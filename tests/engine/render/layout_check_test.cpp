@@ -43,6 +43,18 @@ const Case kCases[] = {
      R"(,{"name": "Name", "layer": 5, "position": [-40, 60, 0], "components": [{"type": "Label", "text": "Plank", "depth": 2}]},
         {"name": "Product", "layer": 5, "position": [0, 60, 0], "components": [{"type": "Label", "text": "Wooden crate", "depth": 2}]})",
      {{K::Overlap, "Name"}}},
+    {"a label under a pop-up's panel drawn above it is not seen",
+     R"(,{"name": "Name", "layer": 5, "position": [-40, 60, 0], "components": [{"type": "Label", "text": "Plank", "depth": 2}]},
+        {"name": "Tip", "layer": 5, "position": [0, 60, 0], "components": [
+          {"type": "Sprite", "atlas": "Test", "spriteName": "window_bg", "spriteType": "Sliced", "width": 300, "height": 100, "depth": 6}],
+         "children": [{"name": "Caption", "layer": 5, "components": [{"type": "Label", "text": "Wooden crate", "depth": 7}]}]})",
+     {}},
+    {"a label beside a pop-up's panel still overlaps the pop-up's text",
+     R"(,{"name": "Name", "layer": 5, "position": [-45, 60, 0], "components": [{"type": "Label", "text": "Plank box", "depth": 2}]},
+        {"name": "Tip", "layer": 5, "position": [40, 60, 0], "components": [
+          {"type": "Sprite", "atlas": "Test", "spriteName": "window_bg", "spriteType": "Sliced", "width": 100, "height": 60, "depth": 6}],
+         "children": [{"name": "Caption", "layer": 5, "components": [{"type": "Label", "text": "Wooden crate", "depth": 7}]}]})",
+     {{K::Overlap, "Name"}}},
     {"a count declared an overlay",
      R"(,{"name": "Count", "layer": 5, "position": [10, 160, 0], "components": [{"type": "Overlay"},
         {"type": "Label", "text": "12", "depth": 5}]})",

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/label.h"
 #include "src/config/config_manager.h"
@@ -87,6 +90,30 @@ TEST_F(WindowWalkTest, EveryTextIdTheTemplatesNameHasAnEnglishText) {
   for (const char* id : {"nextlevel_title", "levelup_explain", "levelup_button", "mail_button_confirm",
                          "common_hint_storageEmpty", "network_title", "network_describe", "network_button"})
     EXPECT_TRUE(known.count(id)) << id;
+}
+
+// A widget colour's red 0 asks the renderer for grey, and the rest of the colour tints it with red
+// in its place: a black veil written as [0, 0, 0, a] covers the screen in red. A black sprite
+// with an alpha is the veil.
+TEST_F(WindowWalkTest, NoTemplateTintsASpriteBlack) {
+  std::vector<std::string> black;
+  std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
+                                                                            const std::string& path) {
+    const std::string at = path + "/" + o.value("name", "");
+    for (const auto& c : o.value("components", nlohmann::json::array())) {
+      const auto colour = c.value("color", nlohmann::json::array());
+      if (colour.is_array() && colour.size() >= 3 && colour[0] == 0 && colour[1] == 0 && colour[2] == 0 &&
+          (colour.size() < 4 || colour[3] > 0))
+        black.push_back(at + " " + colour.dump());
+    }
+    for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, at);
+  };
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(BM_SOURCE_DIR) / "content/templates")) {
+    if (entry.path().extension() != ".prefab") continue;
+    std::ifstream in(entry.path());
+    walk(nlohmann::json::parse(in), entry.path().filename().string() + ":");
+  }
+  EXPECT_TRUE(black.empty()) << ::testing::PrintToString(black);
 }
 
 }  // namespace

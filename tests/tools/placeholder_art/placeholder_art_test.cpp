@@ -266,7 +266,8 @@ TEST(PlaceholderArt, NamesComeFromTheContentAndTheSameContentGivesTheSameBytes) 
   // The game's currency ids are pictured beside the item table's rows.
   EXPECT_EQ(item->GetListOfSprites(), (std::vector<std::string>{"i10000001", "i11000001", "i14000001", "i15000001",
                                                                  "i16000001", "i18000001", "iapple", "ibench", "iboulder"}));
-  EXPECT_EQ(item->GetSprite("iapple")->width, 48);  // the size the templates draw item icons at
+  // The size of the cells that show an icon as it is, whatever size a template draws it at.
+  EXPECT_EQ(item->GetSprite("iapple")->width, 96);
   EXPECT_EQ(ReadPng(files["textures/poster.png"]).width, 40);
 
   // World sprites: an isometric diamond spans (x + y) half-cells of 64 x 32 pixels; a block
@@ -312,6 +313,10 @@ TEST(PlaceholderArt, NamesComeFromTheContentAndTheSameContentGivesTheSameBytes) 
   EXPECT_FALSE(fs::exists(first / "textures/poster.png"));
   auto things = engine::world::ParseSpriteCollection(ReadAll(first / "sprites/things.json"), "things");
   EXPECT_EQ(things->Get("well"), nullptr);
+  // A ready product's bubble on the map, per item icon name, hangs from its tail's tip.
+  ASSERT_NE(things->Get("iapple"), nullptr);
+  EXPECT_FLOAT_EQ(things->Get("iapple")->pivot.x, 0.5f);
+  EXPECT_EQ(things->Get("iapple")->pivot.y, 0);
   EXPECT_NE(things->Get("bench"), nullptr);
 }
 
