@@ -75,14 +75,21 @@ struct GameWindow::State {
   // The frame the window shows, and the one drawn now (kept across frames, swapped).
   engine::render::Image shown, drawn;
   bool stale = true;  // the window must be presented again (resized, exposed, new texture)
-  // The key of the frame last drawn, and when it was drawn (real milliseconds).
+  // The key of the frame last drawn, and when the last whole frame was drawn (real milliseconds).
   std::uint64_t drawnKey = 0;
-  Uint64 drawnAt = 0;
-  // A frame whose key did not move is drawn again now and then, to check it still equals the
-  // shown one (the key does not see state written past the setters): 250 ms after the last draw,
-  // and each check that finds the frame unchanged doubles the wait, up to 2 s, so a window at rest
-  // draws a frame every 2 s instead of four a second. A moved key or a changed frame brings the
-  // wait back to 250 ms.
+  Uint64 wholeAt = 0;
+  // The world layer of the last whole frame and its key: while the world's key holds, a frame
+  // whose UI moved is that layer with the UI drawn over it (at rest in the town, a blinking or
+  // pulsing widget costs the UI pass, not the map's).
+  engine::render::Image world;
+  std::uint64_t worldKey = 0;
+  bool worldKept = false;
+  // A frame is drawn whole again now and then, to check it still equals the shown one (the keys
+  // do not see state written past the setters): 250 ms after the last whole frame, and each check
+  // that finds the frame unchanged doubles the wait, up to 2 s, so a window at rest draws a whole
+  // frame every 2 s instead of four a second. A check that finds the frame changed (what the keys
+  // missed) brings the wait back to 250 ms; a frame drawn because a key moved leaves it, and
+  // draws the world anew only when the world's key moved.
   static constexpr Uint64 kCheckMilliseconds = 250, kCheckMillisecondsAtRest = 2000;
   Uint64 checkAfter = kCheckMilliseconds;
   long long presented = 0, drawnFrames = 0;
@@ -215,33 +222,48 @@ struct GameWindow::State {
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     shown = engine::render::Image(w, h);
     drawn = engine::render::Image(w, h);
+    world = engine::render::Image(w, h);
+    worldKept = false;
     box = engine::render::Letterbox::Fit(w, h, windowWidth, windowHeight);
     stale = true;
-    return texture != nullptr && !shown.empty() && !drawn.empty();
+    return texture != nullptr && !shown.empty() && !drawn.empty() && !world.empty();
   }
 
-  // Draws the frame when its key moved (or the check is due); uploads and presents it only when
-  // it differs from what the window shows.
+  // Draws the frame when its key moved (or the check is due): whole, or the kept world layer
+  // with the UI over it when only the UI moved; uploads and presents it only when it differs
+  // from what the window shows.
   void Present() {
     const int w = frameWidth(), h = frameHeight();
     if (w <= 0 || h <= 0) return;
     if ((shown.width() != w || shown.height() != h || !texture) && !MakeTexture(w, h)) return;
-    const std::uint64_t key = engine::render::FrameKey();
+    std::uint64_t worldNow = 0;
+    const std::uint64_t key = engine::render::FrameKey(&worldNow);
     const Uint64 now = SDL_GetTicks64();
-    if (!stale && key == drawnKey && now - drawnAt < checkAfter) return;
-    const bool check = key == drawnKey;
+    const bool due = stale || now - wholeAt >= checkAfter;
+    if (!due && key == drawnKey) return;
+    const bool check = key == drawnKey, worldMoved = !worldKept || worldNow != worldKey;
     drawnKey = key;
-    drawnAt = now;
+    const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(drawn.surface())) * h;
+    if (due || worldMoved) {
+      cairo_t* cr = cairo_create(world.surface());
+      engine::render::DrawFrame(cr, w, h, engine::render::Layers::World);
+      cairo_destroy(cr);
+      cairo_surface_flush(world.surface());
+      worldKey = worldNow;
+      worldKept = true;
+      wholeAt = now;
+    }
+    std::memcpy(cairo_image_surface_get_data(drawn.surface()), cairo_image_surface_get_data(world.surface()), bytes);
+    cairo_surface_mark_dirty(drawn.surface());
     cairo_t* cr = cairo_create(drawn.surface());
-    engine::render::DrawFrame(cr, w, h);
+    engine::render::DrawUiOver(cr, w, h);
     cairo_destroy(cr);
     cairo_surface_flush(drawn.surface());
     ++drawnFrames;
     const unsigned char* a = cairo_image_surface_get_data(drawn.surface());
     const unsigned char* b = cairo_image_surface_get_data(shown.surface());
-    const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(drawn.surface())) * h;
     const bool changed = std::memcmp(a, b, bytes) != 0;
-    checkAfter = check && !changed ? std::min(2 * checkAfter, kCheckMillisecondsAtRest) : kCheckMilliseconds;
+    if (check) checkAfter = changed ? kCheckMilliseconds : std::min(2 * checkAfter, kCheckMillisecondsAtRest);
     if (!changed && !stale) return;
     if (changed) {
       std::swap(shown, drawn);
@@ -367,6 +389,10 @@ bool GameWindow::Open(int width, int height, std::string& error) {
   // Touches come as touches, not also as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // A software renderer's window surface goes to the X server by shared memory, not through a GL
+  // texture: on a display without a GPU (Xvfb) that GL is itself emulated, on a thread per core,
+  // and took about a quarter of the window's time at rest. GPU renderers do not use the hint.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display for a window: ") + SDL_GetError();
     return false;

@@ -282,6 +282,9 @@ class Object {
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
   std::vector<Component*> components() const;
+  // fn(Component*) for each live component in order, without copying the list (a display's walk
+  // each frame); fn must not add or remove this object's components.
+  template <class F> void ForEachComponent(F&& fn) const;
 
   // Sends to every component of this object that registered the name; no receiver required.
   // A name that no component type ever registered is reported as an error.
@@ -361,6 +364,12 @@ inline bool Component::isActiveAndEnabled() const {
 }
 
 // ---- templates ----
+
+template <class F>
+void Object::ForEachComponent(F&& fn) const {
+  for (auto& c : components_)
+    if (!c->destroying_) fn(c.get());
+}
 
 template <class T>
 T* Object::GetComponent() const {

@@ -577,14 +577,14 @@ std::vector<ui::Widget*> UiWidgetsInDrawOrder() {
     if (!root.activeInHierarchy()) return;
     root.Walk([&](Object& o) {
       if (!o.activeInHierarchy() || o.destroying()) return false;
-      for (Component* c : o.components()) {
-        if (UiKindOf(*c) != UiKind::kWidget) continue;
+      o.ForEachComponent([&](Component* c) {
+        if (UiKindOf(*c) != UiKind::kWidget) return;
         auto* w = static_cast<ui::Widget*>(c);
-        if (!w->enabled() || w->finalAlpha() < 0.001f) continue;
+        if (!w->enabled() || w->finalAlpha() < 0.001f) return;
         ui::Panel* p = w->panel();
-        if (p && !p->enabled()) continue;
+        if (p && !p->enabled()) return;
         widgets.push_back({w, w->raycastDepth(), o.transform().position().z});
-      }
+      });
       return true;
     });
   });
@@ -842,8 +842,19 @@ void DrawFrame(cairo_t* cr, int width, int height, Layers layers, bool texts) {
   cairo_restore(cr);
 }
 
-std::uint64_t FrameKey() {
-  std::uint64_t h = 1469598103934665603ull;
+void DrawUiOver(cairo_t* cr, int width, int height) {
+  framePixels = static_cast<double>(std::max(width, 0)) * std::max(height, 0);
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_clip(cr);
+  DrawUi(cr, height, true);
+  cairo_restore(cr);
+}
+
+std::uint64_t FrameKey(std::uint64_t* worldKey) {
+  // Two hashes: the world's (what the world pass draws) and the UI's; the frame's key mixes both.
+  constexpr std::uint64_t kSeed = 1469598103934665603ull;
+  std::uint64_t h = kSeed;
   auto mix = [&h](std::uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
   auto bits = [](float f) {
     std::uint32_t u = 0;
@@ -867,42 +878,19 @@ std::uint64_t FrameKey() {
       mix(bits(row[2]) << 32 | bits(row[3]));
     }
   };
+  // Both passes: the hierarchy (what is active, and the walk's order, which orders the world's
+  // equal-depth things too), the art and the screen.
   mix(HierarchyVersion());
-  mix(VisualChanges());
   mix(Art::version());
   mix(static_cast<std::uint64_t>(Screen::width()) << 32 | static_cast<std::uint32_t>(Screen::height()));
+  const std::uint64_t shared = h;
+  // The world: the map camera, the world's renderers (where they stand, their order and what
+  // they show), live skeletons' attachments and particles' time.
+  mix(VisualChanges());
   if (world::MapCamera* cam = world::MapCamera::main()) {
     mix(bits(cam->orthographicSize));
     mixMatrix(cam->transform());
   }
-  // The UI's widgets and panels as the frame's walk meets them.
-  ForEachRoot([&](Object& root) {
-    if (!root.activeInHierarchy()) return;
-    root.Walk([&](Object& o) {
-      if (!o.activeInHierarchy() || o.destroying()) return false;
-      bool placed = false;
-      for (Component* c : o.components()) {
-        const UiKind kind = UiKindOf(*c);
-        if (kind == UiKind::kWidget) {
-          auto* w = static_cast<ui::Widget*>(c);
-          mix(reinterpret_cast<std::uintptr_t>(w));
-          mix(w->changeCount() * 2 + (w->enabled() ? 1 : 0));
-          mix(bits(w->finalAlpha()));
-          if (!placed) mixMatrix(o.transform());
-          placed = true;
-        } else if (kind == UiKind::kPanel) {
-          auto* p = static_cast<ui::Panel*>(c);
-          mix(bits(p->alpha()));
-          mix(bits(p->clipOffset().x) << 32 | bits(p->clipOffset().y));
-          const Vec4 r = p->baseClipRegion();
-          mix(bits(r.x) << 32 | bits(r.y));
-          mix(bits(r.z) << 32 | bits(r.w));
-        }
-      }
-      return true;
-    });
-  });
-  // The world's renderers: where they stand, their order and what they show.
   for (world::Renderer* r : world::Renderer::all()) {
     if (!r->object().activeInHierarchy() || r->object().destroying()) continue;
     const world::Bounds b = r->bounds();
@@ -932,6 +920,37 @@ std::uint64_t FrameKey() {
       mix(bits(ps->time()));
       mixMatrix(ps->transform());
     }
+  const std::uint64_t world = h;
+  if (worldKey) *worldKey = world;
+  // The UI's widgets and panels as the frame's walk meets them.
+  h = shared;
+  ForEachRoot([&](Object& root) {
+    if (!root.activeInHierarchy()) return;
+    root.Walk([&](Object& o) {
+      if (!o.activeInHierarchy() || o.destroying()) return false;
+      bool placed = false;
+      o.ForEachComponent([&](Component* c) {
+        const UiKind kind = UiKindOf(*c);
+        if (kind == UiKind::kWidget) {
+          auto* w = static_cast<ui::Widget*>(c);
+          mix(reinterpret_cast<std::uintptr_t>(w));
+          mix(w->changeCount() * 2 + (w->enabled() ? 1 : 0));
+          mix(bits(w->finalAlpha()));
+          if (!placed) mixMatrix(o.transform());
+          placed = true;
+        } else if (kind == UiKind::kPanel) {
+          auto* p = static_cast<ui::Panel*>(c);
+          mix(bits(p->alpha()));
+          mix(bits(p->clipOffset().x) << 32 | bits(p->clipOffset().y));
+          const Vec4 r = p->baseClipRegion();
+          mix(bits(r.x) << 32 | bits(r.y));
+          mix(bits(r.z) << 32 | bits(r.w));
+        }
+      });
+      return true;
+    });
+  });
+  mix(world);
   return h;
 }
 

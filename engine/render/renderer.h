@@ -36,13 +36,18 @@ bool ParseLayers(std::string_view word, Layers& out);
 // (bounds, order, colour, picture), live skeletons' attachments and particles' time. An equal
 // key means the frame very likely equals the last one drawn with it (state written past the
 // setters is not seen), so a display may skip drawing it and check by drawing now and then.
-std::uint64_t FrameKey();
+// worldKey, when given, receives the key of the world pass alone (all but the UI's widgets and
+// panels): while it holds, the world drawn for it may be kept and only the UI drawn over it.
+std::uint64_t FrameKey(std::uint64_t* worldKey = nullptr);
 
 // The current frame on an opaque black background; without texts, the UI's labels are left out
 // (what lies behind each text, for measuring its contrast).
 Image DrawFrame(Layers layers = Layers::Both, bool texts = true);
 // The same into a cairo context whose device is width x height pixels (the screen's size).
 void DrawFrame(cairo_t* cr, int width, int height, Layers layers = Layers::Both, bool texts = true);
+// The UI pass alone, over what the context holds: over the frame's world layer drawn with
+// Layers::World it makes what DrawFrame draws with Layers::Both.
+void DrawUiOver(cairo_t* cr, int width, int height);
 
 // Every drawn UI widget of every UI root, bottom first: the order the UI is drawn and hit in.
 std::vector<ui::Widget*> UiWidgetsInDrawOrder();

@@ -1,6 +1,8 @@
 #include "server/api/town_records.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <unordered_map>
 
 #include "server/store/player_items.h"
@@ -10,10 +12,29 @@ namespace server {
 
 using wire::Json;
 
+namespace {
+
+// An object of the members in the order given, in a member list sized once: an initializer list
+// makes each member as a list of two first and grows the object's list as it fills it.
+template <std::size_t N>
+Json Record(std::pair<const char*, Json> (&&members)[N]) {
+  Json record(Json::value_t::object);
+  auto& list = record.get_ref<Json::object_t&>();
+  list.reserve(N);
+  for (auto& [key, value] : members) list.Json::object_t::Container::emplace_back(key, std::move(value));
+  return record;
+}
+
+}  // namespace
+
 Json BuildingJson(const store::PlacedBuilding& b) {
-  return Json{{"decorId", b.decorId},       {"userId", b.userId},       {"buildingDefId", b.buildingDefId},
-              {"orient", b.orient},         {"effectiveTime", b.effectiveTime}, {"cutRibbon", b.cutRibbon},
-              {"status", b.status}};
+  return Record({{"decorId", b.decorId},
+                 {"userId", b.userId},
+                 {"buildingDefId", b.buildingDefId},
+                 {"orient", b.orient},
+                 {"effectiveTime", b.effectiveTime},
+                 {"cutRibbon", b.cutRibbon},
+                 {"status", b.status}});
 }
 
 namespace {
@@ -38,8 +59,14 @@ std::vector<CellLayers> StartCells(const std::vector<store::PlacedBuilding>& tow
 }
 
 Json GroundRecord(std::int64_t userId, const CellLayers& c) {
-  return Json{{"userId", userId},  {"gridId", CellId(c.cell)}, {"layer1Type", 0}, {"layer1", c.layers[0]},
-              {"layer2Type", 0},   {"layer2", c.layers[1]},    {"layer3Type", 0}, {"layer3", c.layers[2]}};
+  return Record({{"userId", userId},
+                 {"gridId", CellId(c.cell)},
+                 {"layer1Type", 0},
+                 {"layer1", c.layers[0]},
+                 {"layer2Type", 0},
+                 {"layer2", c.layers[1]},
+                 {"layer3Type", 0},
+                 {"layer3", c.layers[2]}});
 }
 
 }  // namespace
@@ -60,10 +87,19 @@ Json GroundList(std::int64_t userId, const std::vector<store::PlacedBuilding>& t
 }
 
 Json BuildingList(const std::vector<store::PlacedBuilding>& town) {
-  // A decorId met again keeps its first place and takes the later record; the look-up goes by the
-  // number, and the members stay where they are (room for every thing is reserved).
   wire::ObjectBuilder list;
   list.reserve(town.size());
+  // The store lists a town by decorId: ids that only grow are each met once, and go in with no
+  // look-up.
+  const bool rising = std::adjacent_find(town.begin(), town.end(), [](const auto& a, const auto& b) {
+                        return a.decorId >= b.decorId;
+                      }) == town.end();
+  if (rising) {
+    for (const store::PlacedBuilding& b : town) list.Append(std::to_string(b.decorId)) = BuildingJson(b);
+    return list.Take();
+  }
+  // A decorId met again keeps its first place and takes the later record; the look-up goes by the
+  // number, and the members stay where they are (room for every thing is reserved).
   std::unordered_map<std::int64_t, Json*> at;
   at.reserve(town.size());
   for (const store::PlacedBuilding& b : town) {

@@ -132,9 +132,13 @@ Store::Store(const std::string& path) : path_(path) {
       },
       this);
   try {
-    // An accepted package is on disk before its answer leaves.
+    // An accepted package is written to the log before its answer leaves: a server that dies
+    // (crash, kill) loses none. The log reaches the disk itself when it is copied into the
+    // database; a power cut or a crash of the machine may undo the groups committed since, never
+    // leaving a damaged database (SQLite's WAL with synchronous=NORMAL). FULL would flush every
+    // group commit to the disk before its answers, which doubled the writes' slowest answers.
     Statement(db_, "PRAGMA journal_mode=WAL").Run();
-    Statement(db_, "PRAGMA synchronous=FULL").Run();
+    Statement(db_, "PRAGMA synchronous=NORMAL").Run();
     // A log that grew past this while readers held it back is cut back to it when it restarts.
     Statement(db_, "PRAGMA journal_size_limit=" + std::to_string(kLogLimitBytes)).Run();
     Transaction tx = Begin();
@@ -171,6 +175,12 @@ Store::~Store() {
     std::unique_lock lock(mutex_);
     if (group_) EndGroup(lock);
   }
+  {
+    std::lock_guard lock(askMutex_);
+    stopping_ = true;
+  }
+  checkpointAsked_.notify_all();
+  if (checkpointThread_.joinable()) checkpointThread_.join();
   idleReaders_.clear();
   sqlite3_close(checkpointer_);
   statements_.reset();
@@ -285,9 +295,34 @@ bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
   }
   const bool committed = group->committed;
   lock.unlock();
-  if (committed && walPages_.load(std::memory_order_relaxed) >= kCheckpointPages) Checkpoint();
+  if (committed) {
+    const int pages = walPages_.load(std::memory_order_relaxed);
+    if (pages >= kLogLimitPages) Checkpoint();
+    else if (pages >= kCheckpointPages) AskForCheckpoint();
+  }
   if (thrown) std::rethrow_exception(thrown);
   return committed;
+}
+
+void Store::AskForCheckpoint() {
+  {
+    std::lock_guard lock(askMutex_);
+    if (stopping_) return;
+    asked_ = true;
+    if (!checkpointThread_.joinable())
+      checkpointThread_ = std::thread([this] {
+        std::unique_lock lock(askMutex_);
+        for (;;) {
+          checkpointAsked_.wait(lock, [this] { return asked_ || stopping_; });
+          if (stopping_) return;
+          asked_ = false;
+          lock.unlock();
+          Checkpoint();
+          lock.lock();
+        }
+      });
+  }
+  checkpointAsked_.notify_one();
 }
 
 void Store::Checkpoint() {

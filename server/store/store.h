@@ -2,8 +2,8 @@
 // profile and diamonds, owned items, user-info entries, the statistics log, the placed things,
 // the store purchase log, the crops and the fruit trees, and production).
 // One connection, used by one thread at a time. Packages run one after another, each in its own
-// savepoint, and the packages that queue up while one runs share one transaction and one flush
-// to disk (group commit): a package's answer leaves once its group has committed.
+// savepoint, and the packages that queue up while one runs share one transaction and one write
+// of the log (group commit): a package's answer leaves once its group has committed.
 #pragma once
 
 #include <atomic>
@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/store/sessions.h"
@@ -30,7 +31,8 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // At most this many packages share one commit, so a steady stream still reaches the disk.
+  // At most this many packages share one commit, so a steady stream's answers do not wait for an
+  // ever larger group.
   static constexpr int kGroupLimit = 64;
 
   // Waits for the connection (committing a group left open for it), then begins a transaction of
@@ -38,8 +40,8 @@ class Store {
   Transaction Begin();
 
   // Runs one package's work in its own transaction inside the group transaction and returns once
-  // the group has ended: true when it committed (the work's changes, if it committed them, are on
-  // disk), false when the group was rolled back (nothing of this package is kept). Changes the
+  // the group has ended: true when it committed (the work's changes, if it committed them, are in
+  // the log), false when the group was rolled back (nothing of this package is kept). Changes the
   // work does not commit, or made before it threw, are undone alone; the others of the group stand.
   // A work that throws has its exception rethrown after the group ended.
   bool RunPackage(const std::function<void(Transaction&)>& work);
@@ -49,7 +51,7 @@ class Store {
   static constexpr int kReaders = 8;
   void RunReadOnly(const std::function<void(Transaction&)>& work);
 
-  // Group commits so far (each one flush to disk), for tests and the load bench.
+  // Group commits so far (each one write of the log), for tests and the load bench.
   std::int64_t groupCommits() const;
   // The write-ahead log's size on disk in bytes (0 when there is none), for tests and the bench.
   std::int64_t logBytes() const;
@@ -69,14 +71,17 @@ class Store {
   void EndGroup(std::unique_lock<std::mutex>& lock);
 
   // Copies the write-ahead log into the database once it holds kCheckpointPages pages, on a
-  // connection of its own after the package has handed the write connection on, so the writer
-  // does not pay for it (SQLite would do it inside the commit). One at a time; others skip.
+  // connection and a thread of their own, so neither the writer nor the package whose commit
+  // filled the log waits for it (SQLite would do it inside the commit). A log that grew to its
+  // limit all the same (the copy fell behind) is copied by the package that finds it so, before
+  // its answer leaves: the writers slow down instead of the log growing. One copy at a time.
   static constexpr int kCheckpointPages = 1000;
   // The log's length limit, in pages of the database's default size and in bytes.
   static constexpr int kLogLimitPages = 2 * kCheckpointPages;
   static constexpr std::int64_t kLogLimitBytes = std::int64_t{kLogLimitPages} * 4096;
   static constexpr int kCheckpointWaitMs = 20;
   void Checkpoint();
+  void AskForCheckpoint();
 
   sqlite3* db_ = nullptr;
   std::unique_ptr<StatementCache> statements_;  // the write connection's; gone before db_ closes
@@ -99,6 +104,10 @@ class Store {
   std::atomic<int> walPages_{0};  // the log's size after the last commit
   std::mutex checkpointMutex_;
   sqlite3* checkpointer_ = nullptr;
+  std::mutex askMutex_;
+  std::condition_variable checkpointAsked_;
+  bool asked_ = false, stopping_ = false;
+  std::thread checkpointThread_;  // started by the first ask
 };
 
 }  // namespace server::store

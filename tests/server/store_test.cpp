@@ -1,6 +1,7 @@
 // Store rules below the APIs: session expiry and replacement, a database of an older server,
 // players and their items, packages sharing a group commit, statements kept per connection.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -258,6 +259,36 @@ TEST_F(StoreTest, TheLogStaysBoundedUnderASteadyStreamOfPackagesAndReads) {
   EXPECT_LT(largest, std::int64_t{2500} * 4096);
   EXPECT_LE(store.logBytes(), std::int64_t{2000} * 4096 + 4096);
   EXPECT_GT(std::filesystem::file_size(path_), std::uintmax_t{100} * 4096);  // copied into the database
+}
+
+// A package answered as committed is in the database file when the server dies at once after
+// the answer, killed with its log being copied on the side: the next start reads every one.
+TEST_F(StoreTest, EveryAnsweredPackageOutlivesTheServerKilledRightAfterIt) {
+  constexpr int kPackages = 1200;  // the log passes the size at which it is copied
+  {
+    Store store(path_);
+    Transaction tx = store.Begin();
+    tx.Exec("CREATE TABLE marks (n INTEGER NOT NULL, pad TEXT NOT NULL)");
+    tx.Commit();
+  }
+  EXPECT_EXIT(
+      {
+        Store store(path_);
+        for (int k = 0; k < kPackages; ++k)
+          if (!store.RunPackage([&](Transaction& tx) {
+                tx.Prepare("INSERT INTO marks VALUES (?1, ?2)").Bind(1, k).Bind(2, std::string(3000, 'x')).Run();
+                tx.Commit();
+              }))
+            std::_Exit(1);
+        raise(SIGKILL);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  Store store(path_);
+  Transaction tx = store.Begin();
+  Statement rows = tx.Prepare("SELECT COUNT(*), MAX(n) FROM marks");
+  ASSERT_TRUE(rows.Step());
+  EXPECT_EQ(rows.Int(0), kPackages);
+  EXPECT_EQ(rows.Int(1), kPackages - 1);
 }
 
 }  // namespace

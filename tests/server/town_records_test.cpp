@@ -54,6 +54,7 @@ TEST(TownRecords, MapListsEqualTheirMemberByMemberDefinition) {
       {"a layer outside 1 to 3", {Thing(1, 3, 3, 0), Thing(2, 3, 3, 4), Thing(3, 6, 6, 2)}},
       {"negative and far cells", {Thing(1, -1, 2, 3), Thing(2, 2, -1, 3), Thing(3, -1, -1, 1), Thing(4, 100000, 1, 3)}},
       {"a decorId twice: first place, last record", {Thing(9, 1, 1, 3, 0), Thing(8, 2, 2, 3), Thing(9, 3, 3, 3, 5)}},
+      {"a decorId twice in a row", {Thing(4, 1, 1, 3), Thing(5, 2, 2, 3, 0), Thing(5, 3, 3, 3, 5), Thing(6, 4, 4, 3)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

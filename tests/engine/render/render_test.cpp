@@ -530,6 +530,52 @@ TEST_F(RenderTest, WorldSpriteNearerDrawsOverFartherAndUiOverWorld) {
   EXPECT_EQ(DrawFrame(Layers::Ui).At(568 + 40, 320), kBlack);
 }
 
+// A display keeps the world layer while the world's key holds and draws only the UI over it: that
+// must be the whole frame, pixel for pixel, and the world's key must move with the world only.
+TEST_F(RenderTest, TheUiOverTheKeptWorldLayerIsTheWholeFrameAndTheWorldKeyIgnoresTheUi) {
+  world::SpriteCollections::Add(world::ParseSpriteCollection(
+      R"({"name": "town", "orthoSize": 1, "targetHeight": 640, "sprites": [{"name": "house", "width": 200, "height": 120}]})",
+      "town.json"));
+  Object* camObj = Object::Create("Map Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  camObj->AddComponent<world::MapCamera>()->orthographicSize = 1;
+  Object* house = Object::Create("house");
+  house->AddComponent<world::Sprite>()->SetSprite(world::SpriteCollections::Find("town"), "house");
+  Sprite* arrow = AddSprite("arrow", {10, 10, 0}, 60, 40);
+  Sprite* plate = AddSprite("plate", {-30, 0, 0}, 80, 30, 1);
+  plate->SetAlpha(0.5f);
+  world.StepFrames(1);
+
+  auto layered = [&] {
+    Image out = DrawFrame(Layers::World);
+    cairo_t* cr = cairo_create(out.surface());
+    DrawUiOver(cr, out.width(), out.height());
+    cairo_destroy(cr);
+    cairo_surface_flush(out.surface());
+    return out;
+  };
+  auto same = [](const Image& a, const Image& b) {
+    return a.width() == b.width() && a.height() == b.height() && a.EncodePng() == b.EncodePng();
+  };
+  std::uint64_t world0 = 0, world1 = 0;
+  const std::uint64_t key0 = FrameKey(&world0);
+  EXPECT_TRUE(same(layered(), DrawFrame()));
+  EXPECT_GT(Lit(DrawFrame(Layers::World), -100, -60, 100, 60), 0);
+
+  // The UI moves: the frame's key does, the world's does not.
+  arrow->SetAlpha(0.25f);
+  const std::uint64_t key1 = FrameKey(&world1);
+  EXPECT_NE(key1, key0);
+  EXPECT_EQ(world1, world0);
+  EXPECT_TRUE(same(layered(), DrawFrame()));
+
+  // The world moves: both keys do.
+  house->transform().SetPosition({0.2f, 0, 0});
+  std::uint64_t world2 = 0;
+  EXPECT_NE(FrameKey(&world2), key1);
+  EXPECT_NE(world2, world1);
+}
+
 // World sprites are culled and drawn through cached world matrices: a sprite whose parent moves,
 // turns or changes draws where it now is, and its bounds follow.
 TEST_F(RenderTest, WorldSpriteFollowsItsParentsMoveTurnAndReparent) {
