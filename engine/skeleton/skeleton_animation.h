@@ -81,6 +81,8 @@ class SkeletonAnimation : public Component {
   const RegionAttachment* GetSlotAttachment(int slotIndex) const;
   const std::string& SlotAttachmentName(int slotIndex) const;
   void SetSlotAttachment(int slotIndex, const std::string& attachmentName);
+  // The materials the slots show now, each once, in slot order (what its mesh renderer draws with).
+  std::vector<assets::MaterialPtr> materials() const;
 
   // Mirroring.
   bool flipX() const { return flipX_; }

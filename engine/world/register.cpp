@@ -3,6 +3,7 @@
 #include "engine/world/camera_focus.h"
 #include "engine/world/clickable_item.h"
 #include "engine/world/clip_animation.h"
+#include "engine/world/light.h"
 #include "engine/world/mixed_sprite.h"
 #include "engine/world/sprite.h"
 #include "engine/world/text_mesh.h"
@@ -72,6 +73,7 @@ void RegisterComponents(assets::ComponentRegistry& registry) {
   registry.Register<PolygonCollider2D>("PolygonCollider2D")
       .Field<std::vector<Vec2>>("points", [](PolygonCollider2D& p, std::vector<Vec2> pts) { p.SetPoints(std::move(pts)); })
       .Member("offset", &PolygonCollider2D::offset);
+  registry.Register<Light>("Light").Member("color", &Light::color).Member("intensity", &Light::intensity);
   registry.Register<ClipAnimation>("ClipAnimation")
       .Member("clip", &ClipAnimation::clip)
       .Member("playAutomatically", &ClipAnimation::playAutomatically)
