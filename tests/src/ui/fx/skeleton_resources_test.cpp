@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/testing/world.h"
@@ -38,6 +39,14 @@ class SkeletonResourcesTest : public ::testing::Test {
             engine::assets::AssetKind::SkeletonData, asset, engine::assets::Json::parse(kShopper)));
       return engine::assets::AssetPtr(std::make_shared<engine::assets::TextureAsset>("goods/" + asset + ".png", 64, 32));
     });
+  }
+  // A shopper skeleton with its player and slot changer.
+  static std::pair<engine::skeleton::SkeletonAnimation*, SkeletonAnimSlotRegionChanger*> Shopper() {
+    Object* o = Object::Create("Shopper");
+    auto* skel = o->AddComponent<engine::skeleton::SkeletonAnimation>();
+    skel->SetSkeletonData(engine::skeleton::ParseSkeletonData(kShopper, "thing/shopper_SkeletonData.asset"));
+    o->AddComponent<engine::skeleton::SkeletonAnimationPlayer>();
+    return {skel, o->AddComponent<SkeletonAnimSlotRegionChanger>()};
   }
   engine::testing::World world;
   std::vector<std::string> calls;
@@ -87,11 +96,7 @@ TEST_F(SkeletonResourcesTest, TexturesBecomeSpritesPivotedAtTheLowerLeft) {
 }
 
 TEST_F(SkeletonResourcesTest, SlotChangerBuildsANewSkinAndReportsFailedEntries) {
-  Object* o = Object::Create("Shopper");
-  auto* skel = o->AddComponent<engine::skeleton::SkeletonAnimation>();
-  skel->SetSkeletonData(engine::skeleton::ParseSkeletonData(kShopper, "thing/shopper_SkeletonData.asset"));
-  o->AddComponent<engine::skeleton::SkeletonAnimationPlayer>();
-  auto* changer = o->AddComponent<SkeletonAnimSlotRegionChanger>();
+  auto [skel, changer] = Shopper();
 
   SkeletonAnimSlotRegionChangerData hand;
   hand.slotName = "hand", hand.attachmentName = "flower", hand.spriteName = "rose", hand.bundleName = "goods";
@@ -148,11 +153,7 @@ TEST_F(SkeletonResourcesTest, SlotChangerBuildsANewSkinAndReportsFailedEntries) 
 // skeleton shader on the sprite's premultiplied texture, an atlas region its page's material.
 TEST_F(SkeletonResourcesTest, AttachmentsCarryTheirMaterials) {
   namespace ea = engine::assets;
-  Object* o = Object::Create("Shopper");
-  auto* skel = o->AddComponent<engine::skeleton::SkeletonAnimation>();
-  skel->SetSkeletonData(engine::skeleton::ParseSkeletonData(kShopper, "thing/shopper_SkeletonData.asset"));
-  o->AddComponent<engine::skeleton::SkeletonAnimationPlayer>();
-  auto* changer = o->AddComponent<SkeletonAnimSlotRegionChanger>();
+  auto [skel, changer] = Shopper();
   SkeletonAnimSlotRegionChangerData hand;
   hand.slotName = "hand", hand.attachmentName = "flower", hand.spriteName = "rose", hand.bundleName = "goods";
   SkeletonAnimSlotRegionChangerData bag = hand;
