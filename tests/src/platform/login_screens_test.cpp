@@ -215,7 +215,7 @@ TEST_F(LoginTest, HelpRowsAreCopiesOfTheRowTemplate) {
     EXPECT_EQ(rowT->object().name(), "row" + std::to_string(i + 1));
     EXPECT_EQ(rowT->parent(), content);
     EXPECT_FALSE(row.step->text().empty());
-    EXPECT_EQ(row.detail->object().transform().localPosition().y, -40);
+    EXPECT_EQ(row.detail->object().transform().localPosition().y, -44) << "placed as the template places it";
     EXPECT_EQ(rowT->Find("separator")->object().IsActiveSelf(), i > 0);
   }
   EXPECT_FALSE(content->Find("tplItem")->object().IsActiveSelf());
