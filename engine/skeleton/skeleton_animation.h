@@ -74,6 +74,7 @@ class SkeletonAnimation : public Component {
   void SetSkin(const std::string& name);
   void SetSkin(std::shared_ptr<const Skin> skin);
   const Skin* skin() const { return skin_.get(); }
+  const std::shared_ptr<const Skin>& sharedSkin() const { return skin_; }
   void SetSlotsToSetupPose();
   int FindSlotIndex(const std::string& name) const;
   int slotCount() const { return static_cast<int>(slots_.size()); }
