@@ -11,17 +11,6 @@
 namespace engine::ui {
 namespace {
 
-// Every toolkit type says how a live one is copied, so any window's cell can be copied.
-TEST(UiCopyTest, EveryToolkitTypeCanBeCopied) {
-  const assets::ComponentRegistry& registry = testing::Registry();
-  for (const std::string& name : registry.typeNames()) {
-    const assets::ComponentType* type = registry.Find(name);
-    std::string fields;
-    for (const auto& f : type->uncopiedFields()) fields += f + " ";
-    EXPECT_TRUE(type->copyable()) << name << " has no copy hook for " << fields;
-  }
-}
-
 TEST(UiCopyTest, ACopiedCellShowsWhatTheCellShows) {
   engine::testing::World world;
   Object* cell = Object::Create("Cell");

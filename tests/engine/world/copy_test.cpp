@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/testing/copyable.h"
+
 #include "engine/assets/copy.h"
 #include "engine/audio/register.h"
 #include "engine/fx/register.h"
@@ -29,14 +31,10 @@ class WorldCopyTest : public ::testing::Test {
   assets::ComponentRegistry registry;
 };
 
-// Every engine type says how a live one is copied.
+// Every engine type (the toolkit's, the world's, skeletons, audio, effects) says how a live one
+// is copied, so any cell or thing can be copied.
 TEST_F(WorldCopyTest, EveryEngineTypeCanBeCopied) {
-  for (const std::string& name : registry.typeNames()) {
-    const assets::ComponentType* type = registry.Find(name);
-    std::string fields;
-    for (const auto& f : type->uncopiedFields()) fields += f + " ";
-    EXPECT_TRUE(type->copyable()) << name << " has no copy hook for " << fields;
-  }
+  EXPECT_EQ(engine::testing::UncopyableTypes(registry), std::vector<std::string>{});
 }
 
 TEST_F(WorldCopyTest, ACopiedThingShowsWhatTheThingShows) {

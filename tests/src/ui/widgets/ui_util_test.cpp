@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/testing/copyable.h"
+
 #include <stdexcept>
 
 #include "engine/testing/world.h"
@@ -66,13 +68,7 @@ TEST(UiUtilTest, ClippingRoundTrip) {
 
 // Every component type of the widget room says how a live one is copied.
 TEST(GameObjectXTest, EveryWidgetRoomTypeCanBeCopied) {
-  const auto& registry = WidgetComponentRegistry();
-  for (const std::string& name : registry.typeNames()) {
-    const auto* type = registry.Find(name);
-    std::string fields;
-    for (const auto& f : type->uncopiedFields()) fields += f + " ";
-    EXPECT_TRUE(type->copyable()) << name << " has no copy hook for " << fields;
-  }
+  EXPECT_EQ(engine::testing::UncopyableTypes(WidgetComponentRegistry()), std::vector<std::string>{});
 }
 
 // A clone stands beside its source, placed as it is; a component no registry knows fails it.
