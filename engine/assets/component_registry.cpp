@@ -27,12 +27,18 @@ ComponentType& ComponentRegistry::Add(std::string name, std::type_index type) {
   t->type_ = type;
   ComponentType& ref = *t;
   types_.emplace(std::move(name), std::move(t));
+  byType_.emplace(type, &ref);
   return ref;
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
   auto it = types_.find(name);
   return it == types_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::FindType(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
 }
 
 std::string ComponentRegistry::NameOf(std::type_index type) const {

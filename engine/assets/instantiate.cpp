@@ -1,5 +1,7 @@
 #include "engine/assets/instantiate.h"
 
+#include "engine/assets/build_holder.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -155,21 +157,8 @@ class Builder {
 
 Result<Object*> Instantiate(const Template& t, Object* parent, const ComponentRegistry& registry,
                             const TemplateSource& source) {
-  Object* holder = Object::Create("[instantiating]", static_cast<Object*>(nullptr));
-  holder->SetActive(false);
-  Ref<Object> holderRef(holder);
   Builder builder(registry, source);
-  Result<Object*> root = builder.Build(t, holder);
-  if (!root) {
-    if (holderRef) DestroyImmediate(holder);
-    return root;
-  }
-  Ref<Object> rootRef(*root);
-  // Moving out of the inactive holder is what activates the tree: Awake and OnEnable run here.
-  (*root)->transform().SetParent(parent ? &parent->transform() : nullptr, false);
-  if (holderRef) DestroyImmediate(holder);
-  if (!rootRef) return Error{t.path() + ": destroyed while it woke"};
-  return *root;
+  return BuildUnderHolder(parent, t.path(), [&](Object* holder) { return builder.Build(t, holder); });
 }
 
 }  // namespace engine::assets

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/json.h"
+#include "engine/core/reset.h"
 
 namespace engine::assets {
 
@@ -81,9 +82,28 @@ const Shader* BuiltInShader(const std::string& name) {
       {"Diffuse", {"Diffuse", {{"_Color", T::Color}, {"_MainTex", T::Texture}}}},
       {"HSV",
        {"HSV", {{"_MainTex", T::Texture}, {"_HueShift", T::Range}, {"_Sat", T::Range}, {"_Val", T::Range}, {"_Alpha", T::Range}}}},
+      {kSkeletonShader, {kSkeletonShader, {{"_MainTex", T::Texture}, {"_Color", T::Color}}}},
   };
   auto it = kShaders.find(name);
   return it == kShaders.end() ? nullptr : &it->second;
+}
+
+namespace {
+std::map<std::string, Shader>& RegisteredShaders() {
+  static std::map<std::string, Shader> shaders;
+  static bool hooked = (AddResetHook([] { shaders.clear(); }), true);
+  (void)hooked;
+  return shaders;
+}
+}  // namespace
+
+void RegisterShader(const Shader& shader) { RegisteredShaders()[shader.name] = shader; }
+
+std::optional<Shader> FindShader(const std::string& name) {
+  auto& registered = RegisteredShaders();
+  if (auto it = registered.find(name); it != registered.end()) return it->second;
+  if (const Shader* builtIn = BuiltInShader(name)) return *builtIn;
+  return std::nullopt;
 }
 
 std::optional<Color> Material::GetColor(const std::string& prop) const {

@@ -5,7 +5,9 @@
 // A shader is the list of properties it declares. Its source text has one property a line,
 // "NAME TYPE" with TYPE one of texture, color, range, vector ('#' starts a comment). The engine
 // has a few shaders built in, found by name (BuiltInShader): "Diffuse" (_Color color, _MainTex
-// texture) and "HSV" (_MainTex texture, _HueShift/_Sat/_Val/_Alpha range).
+// texture), "HSV" (_MainTex texture, _HueShift/_Sat/_Val/_Alpha range) and "Skeleton" (the
+// skeleton runtime's own: _MainTex texture, _Color color, drawn premultiplied). Shaders loaded
+// from bundles are registered by name (RegisterShader); FindShader looks there first.
 //
 // The serialised material, as stored in bundles, is JSON:
 //   {"MaterialName": "m", "ShaderName": "Diffuse", "ShaderPath": "shaders/diffuse.shader{1}",
@@ -35,8 +37,16 @@ struct Shader {
   static std::optional<Shader> Parse(const std::string& name, const std::string& source, std::string& error);
 };
 
-// "Diffuse" and "HSV"; none for another name.
+// "Diffuse", "HSV" and "Skeleton"; none for another name.
 const Shader* BuiltInShader(const std::string& name);
+// The shader by that name: the last one registered, else the built-in one; none for another.
+void RegisterShader(const Shader& shader);
+std::optional<Shader> FindShader(const std::string& name);
+// The property colour tints and fades drive.
+inline constexpr const char* kMainColor = "_Color";
+inline constexpr const char* kMainTexture = "_MainTex";
+// The runtime's standard skeleton shader's name.
+inline constexpr const char* kSkeletonShader = "Skeleton";
 
 struct MaterialTexture {
   std::string path;
@@ -53,6 +63,7 @@ class Material {
 
   const std::string& name() const { return name_; }
   const Shader& shader() const { return shader_; }
+  void SetShader(Shader shader) { shader_ = std::move(shader); }
   // Whether the shader declares the property.
   bool HasProperty(const std::string& prop) const { return shader_.properties.count(prop) != 0; }
 
@@ -61,6 +72,13 @@ class Material {
   void SetFloat(const std::string& prop, float v) { floats_[prop] = v; }
   void SetVector(const std::string& prop, Vec4 v) { vectors_[prop] = v; }
   void SetTexture(const std::string& prop, MaterialTexture t) { textures_[prop] = std::move(t); }
+  // Every property of the other material, over this one's (its name and shader stay).
+  void CopyPropertiesFrom(const Material& other) {
+    for (auto& [k, v] : other.colors_) colors_[k] = v;
+    for (auto& [k, v] : other.floats_) floats_[k] = v;
+    for (auto& [k, v] : other.vectors_) vectors_[k] = v;
+    for (auto& [k, v] : other.textures_) textures_[k] = v;
+  }
   std::optional<Color> GetColor(const std::string& prop) const;
   std::optional<float> GetFloat(const std::string& prop) const;
   std::optional<Vec4> GetVector(const std::string& prop) const;
@@ -79,6 +97,29 @@ class Material {
   std::map<std::string, MaterialTexture> textures_;
 };
 using MaterialPtr = std::shared_ptr<Material>;
+
+// The material a drawn thing carries (none: its atlas's or its collection's). A material set here
+// may be shared with others; Instance gives the holder a copy of its own on first use (none
+// without a material), so animating it changes this holder alone.
+class MaterialSlot {
+ public:
+  const MaterialPtr& get() const { return material_; }
+  void Set(MaterialPtr m) {
+    material_ = std::move(m);
+    own_ = false;
+  }
+  Material* Instance() {
+    if (material_ && !own_) {
+      material_ = std::make_shared<Material>(*material_);
+      own_ = true;
+    }
+    return material_.get();
+  }
+
+ private:
+  MaterialPtr material_;
+  bool own_ = false;
+};
 
 struct SerializedMaterialProperty {
   ShaderPropertyType type = ShaderPropertyType::Texture;

@@ -30,7 +30,8 @@ void RegisterComponents(assets::ComponentRegistry& registry) {
       .Member("spatialBlend", &AudioSource::spatialBlend)
       .Member("minDistance", &AudioSource::minDistance)
       .Member("maxDistance", &AudioSource::maxDistance)
-      .Member("dopplerLevel", &AudioSource::dopplerLevel);
+      .Member("dopplerLevel", &AudioSource::dopplerLevel)
+      .Copy([](const AudioSource& from, AudioSource& to, const assets::CopyContext&) { to.clip = from.clip; });
   registry.Register<AmbientLoop>("AmbientLoop");
 }
 

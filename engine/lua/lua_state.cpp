@@ -528,6 +528,13 @@ void State::GcStep() {
   lua_gc(L_, LUA_GCSTEP, 0);
 }
 
+void State::FullCollect() {
+  std::lock_guard guard(lock_);
+  if (!L_) return;
+  Entry entry(*this);
+  lua_gc(L_, LUA_GCCOLLECT, 0);
+}
+
 int State::MemoryKb() { return L_ ? lua_gc(L_, LUA_GCCOUNT, 0) : 0; }
 
 }  // namespace engine::lua

@@ -89,6 +89,8 @@ class State {
   bool DoFile(const std::string& dottedName, const Table* env, std::string* error);
 
   void GcStep();
+  // A full collection: every unreachable value is freed (finalizers run under the budget).
+  void FullCollect();
   int MemoryKb();
   std::size_t MemoryBytes() const { return used_; }
   const Limits& limits() const { return limits_; }

@@ -22,7 +22,18 @@ void RegisterComponents(assets::ComponentRegistry& registry) {
       .Field<std::string>("AnimationName", [](SkeletonAnimation& s, std::string n) { s.SetAnimationName(n); })
       .Field<bool>("flipX", [](SkeletonAnimation& s, bool f) { s.SetFlipX(f); })
       .Member("timeScale", &SkeletonAnimation::timeScale)
-      .Member("sortingOrder", &SkeletonAnimation::sortingOrder);
+      .Member("sortingOrder", &SkeletonAnimation::sortingOrder)
+      // The data, skin, slots and looping animation shown, the tint, mirroring and visibility;
+      // the tracks' other entries and their handlers stay the source's.
+      .Copy([](const SkeletonAnimation& from, SkeletonAnimation& to, const assets::CopyContext&) {
+        to.SetSkeletonData(from.skeletonData());
+        if (from.sharedSkin()) to.SetSkin(from.sharedSkin());
+        for (int i = 0; i < from.slotCount(); ++i) to.SetSlotAttachment(i, from.SlotAttachmentName(i));
+        if (!from.AnimationName().empty()) to.SetAnimationName(from.AnimationName());
+        to.color = from.color;
+        to.SetFlipX(from.flipX());
+        to.SetVisible(from.visible());
+      });
   registry.Register<SkeletonAnimationPlayer>("SkeletonAnimationPlayer");
   registry.Register<SkeletonAnimationContainer>("SkeletonAnimationContainer")
       .RawField("Assets",
@@ -37,7 +48,10 @@ void RegisterComponents(assets::ComponentRegistry& registry) {
                   }
                   c.Assets = std::move(found);
                   return {};
-                });
+                })
+      .Copy([](const SkeletonAnimationContainer& from, SkeletonAnimationContainer& to, const assets::CopyContext&) {
+        to.Assets = from.Assets;
+      });
 }
 
 }  // namespace engine::skeleton

@@ -91,6 +91,15 @@ const RegionAttachment* SkeletonAnimation::GetSlotAttachment(int slotIndex) cons
   return nullptr;
 }
 
+std::vector<assets::MaterialPtr> SkeletonAnimation::materials() const {
+  std::vector<assets::MaterialPtr> out;
+  for (int i = 0; i < slotCount(); ++i) {
+    const RegionAttachment* a = GetSlotAttachment(i);
+    if (a && a->material && std::find(out.begin(), out.end(), a->material) == out.end()) out.push_back(a->material);
+  }
+  return out;
+}
+
 const std::string& SkeletonAnimation::SlotAttachmentName(int slotIndex) const {
   if (slotIndex < 0 || slotIndex >= slotCount()) return kEmpty;
   return slots_[slotIndex];
@@ -227,6 +236,9 @@ std::string SkeletonAnimation::Describe() const {
   if (skin_) s += " skin=" + skin_->name();
   if (!visible_) s += " hidden";
   if (color.r == 0) s += " grey";
+  std::string shown;
+  for (const auto& m : materials()) shown += (shown.empty() ? "" : ",") + m->name();
+  if (!shown.empty()) s += " materials=" + shown;
   return s;
 }
 

@@ -74,6 +74,7 @@ class SkeletonAnimation : public Component {
   void SetSkin(const std::string& name);
   void SetSkin(std::shared_ptr<const Skin> skin);
   const Skin* skin() const { return skin_.get(); }
+  const std::shared_ptr<const Skin>& sharedSkin() const { return skin_; }
   void SetSlotsToSetupPose();
   int FindSlotIndex(const std::string& name) const;
   int slotCount() const { return static_cast<int>(slots_.size()); }
@@ -81,6 +82,8 @@ class SkeletonAnimation : public Component {
   const RegionAttachment* GetSlotAttachment(int slotIndex) const;
   const std::string& SlotAttachmentName(int slotIndex) const;
   void SetSlotAttachment(int slotIndex, const std::string& attachmentName);
+  // The materials the slots show now, each once, in slot order (what its mesh renderer draws with).
+  std::vector<assets::MaterialPtr> materials() const;
 
   // Mirroring.
   bool flipX() const { return flipX_; }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/material.h"
 #include "engine/core/math.h"
 
 namespace engine::assets {
@@ -25,11 +26,13 @@ class DocumentAsset;
 namespace engine::skeleton {
 
 // A textured quad placed on a slot: offset, rotation (degrees), scale and size in
-// skeleton units. UpdateOffset recomputes its corners after a change.
+// skeleton units, and the material its region is drawn with (none: its skeleton atlas's page).
+// UpdateOffset recomputes its corners after a change.
 struct RegionAttachment {
   std::string name;
   float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, width = 0, height = 0;
   Vec2 corners[4]{};
+  assets::MaterialPtr material{};
   void UpdateOffset();
 };
 

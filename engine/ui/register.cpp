@@ -45,6 +45,16 @@ void WidgetFields(assets::ComponentTypeBuilder<T>& b) {
       .Member("autoResizeBoxCollider", &Widget::autoResizeBoxCollider);
 }
 
+// The rectangle, depth, colour and material every widget keeps; a copy shares the material (the
+// first animator to change it makes its own).
+void CopyWidget(const Widget& from, Widget& to) {
+  to.SetRawPivot(from.pivot());
+  to.SetDimensions(from.width(), from.height());
+  to.SetDepth(from.depth());
+  to.SetColor(from.color());
+  to.SetMaterial(from.material());
+}
+
 template <class T>
 void TweenFields(assets::ComponentTypeBuilder<T>& b) {
   b.Member("method", &Tween::method)
@@ -70,7 +80,8 @@ void TweenFields(assets::ComponentTypeBuilder<T>& b) {
         }
         t.animationCurve = Curve(std::move(keys));
         return {};
-      });
+      })
+      .Copy([](const T& from, T& to, const assets::CopyContext&) { to.animationCurve = from.animationCurve; });
 }
 
 template <class T>
@@ -80,7 +91,8 @@ void BarFields(assets::ComponentTypeBuilder<T>& b) {
       .Member("thumb", &ProgressBar::thumb)
       .Member("fillDirection", &ProgressBar::fillDirection)
       .Member("numberOfSteps", &ProgressBar::numberOfSteps)
-      .template Field<float>("value", [](T& bar, float v) { bar.Set(v, false); });
+      .template Field<float>("value", [](T& bar, float v) { bar.Set(v, false); })
+      .Copy([](const T& from, T& to, const assets::CopyContext&) { to.Set(from.value(), false); });
 }
 
 void Enums(ComponentRegistry& r) {
@@ -185,7 +197,15 @@ void RegisterComponents(ComponentRegistry& r) {
       .Member("fillDirection", &Sprite::fillDirection)
       .Member("invert", &Sprite::invert)
       .Member("flip", &Sprite::flip)
-      .Field("fillAmount", &Sprite::SetFillAmount);
+      .Field("fillAmount", &Sprite::SetFillAmount)
+      .Copy([](const Sprite& from, Sprite& to, const assets::CopyContext&) {
+        CopyWidget(from, to);
+        to.SetAtlas(from.atlasName());
+        to.SetSpriteName(from.spriteName());
+        to.SetDimensions(from.width(), from.height());
+        to.SetFillAmount(from.fillAmount());
+      });
+  widget.Copy([](const Widget& from, Widget& to, const assets::CopyContext&) { CopyWidget(from, to); });
 
   auto label = r.Register<Label>("Label");
   WidgetFields(label);
@@ -198,7 +218,16 @@ void RegisterComponents(ComponentRegistry& r) {
       .Field<int>("spacingY", [](Label& l, int v) { l.SetSpacing(l.spacingX(), v); })
       .Member("alignment", &Label::alignment)
       .Member("effectStyle", &Label::effectStyle)
-      .Member("effectColor", &Label::effectColor);
+      .Member("effectColor", &Label::effectColor)
+      .Copy([](const Label& from, Label& to, const assets::CopyContext&) {
+        CopyWidget(from, to);
+        to.SetSupportEncoding(from.supportEncoding());
+        to.SetFontSize(from.fontSize());
+        to.SetOverflowMethod(from.overflowMethod());
+        to.SetMaxLineCount(from.maxLineCount());
+        to.SetSpacing(from.spacingX(), from.spacingY());
+        to.SetText(from.text());
+      });
 
   auto texture = r.Register<Texture>("Texture");
   WidgetFields(texture);
@@ -222,7 +251,11 @@ void RegisterComponents(ComponentRegistry& r) {
     t.SetTexture(std::move(info));
     return {};
   });
-  texture.Member("keepAspectRatio", &Texture::keepAspectRatio);
+  texture.Member("keepAspectRatio", &Texture::keepAspectRatio).Copy([](const Texture& from, Texture& to, const assets::CopyContext&) {
+    CopyWidget(from, to);
+    if (from.hasTexture()) to.SetTexture(from.mainTexture());
+    to.SetDimensions(from.width(), from.height());
+  });
 
   r.Register<Panel>("Panel")
       .Field("depth", &Panel::SetDepth)
@@ -238,6 +271,12 @@ void RegisterComponents(ComponentRegistry& r) {
         Status s = ReadNumbers(j, v, 4, "[x, y, width, height]");
         if (s) p.SetBaseClipRegion({v[0], v[1], v[2], v[3]});
         return s;
+      })
+      .Copy([](const Panel& from, Panel& to, const assets::CopyContext&) {
+        to.SetDepth(from.depth());
+        to.SetAlpha(from.alpha());
+        to.SetBaseClipRegion(from.baseClipRegion());
+        to.SetClipOffset(from.clipOffset());
       });
 
   r.Register<Button>("Button")
@@ -246,7 +285,11 @@ void RegisterComponents(ComponentRegistry& r) {
       .Member("pressed", &Button::pressed)
       .Member("disabledColor", &Button::disabledColor)
       .Field("defaultColor", &Button::SetDefaultColor)
-      .Field("isEnabled", &Button::SetIsEnabled);
+      .Field("isEnabled", &Button::SetIsEnabled)
+      .Copy([](const Button& from, Button& to, const assets::CopyContext&) {
+        to.SetDefaultColor(from.defaultColor());
+        to.SetIsEnabled(from.isEnabled());
+      });
   r.Register<ButtonScale>("ButtonScale")
       .Member("tweenTarget", &ButtonScale::tweenTarget)
       .Member("hover", &ButtonScale::hover)
@@ -263,7 +306,8 @@ void RegisterComponents(ComponentRegistry& r) {
       .Member("label", &Input::label)
       .Member("defaultText", &Input::defaultText)
       .Member("characterLimit", &Input::characterLimit)
-      .Field<std::string>("value", [](Input& i, std::string v) { i.SetValue(v, false); });
+      .Field<std::string>("value", [](Input& i, std::string v) { i.SetValue(v, false); })
+      .Copy([](const Input& from, Input& to, const assets::CopyContext&) { to.SetValue(from.value(), false); });
 
   auto bar = r.Register<ProgressBar>("ProgressBar");
   BarFields(bar);
@@ -271,7 +315,10 @@ void RegisterComponents(ComponentRegistry& r) {
   BarFields(slider);
   auto scrollBar = r.Register<ScrollBar>("ScrollBar");
   BarFields(scrollBar);
-  scrollBar.Field("barSize", &ScrollBar::SetBarSize);
+  scrollBar.Field("barSize", &ScrollBar::SetBarSize).Copy([](const ScrollBar& from, ScrollBar& to, const assets::CopyContext&) {
+    to.Set(from.value(), false);
+    to.SetBarSize(from.barSize());
+  });
 
   r.Register<ScrollView>("ScrollView")
       .Member("movement", &ScrollView::movement)

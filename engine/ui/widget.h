@@ -44,18 +44,9 @@ class Widget : public Component {
   // The material the widget is drawn with (none: its atlas's). A material set here may be shared
   // with other widgets; MaterialInstance gives this widget a copy of its own on first use (none
   // without a material), so animating it changes this widget alone.
-  const assets::MaterialPtr& material() const { return material_; }
-  void SetMaterial(assets::MaterialPtr m) {
-    material_ = std::move(m);
-    ownMaterial_ = false;
-  }
-  assets::Material* MaterialInstance() {
-    if (material_ && !ownMaterial_) {
-      material_ = std::make_shared<assets::Material>(*material_);
-      ownMaterial_ = true;
-    }
-    return material_.get();
-  }
+  const assets::MaterialPtr& material() const { return material_.get(); }
+  void SetMaterial(assets::MaterialPtr m) { material_.Set(std::move(m)); }
+  assets::Material* MaterialInstance() { return material_.Instance(); }
   float alpha() const { return color_.a; }
   void SetAlpha(float a);
   // Own alpha times the alpha of every parent widget and panel.
@@ -105,8 +96,7 @@ class Widget : public Component {
   int depth_ = 0;
   Color color_ = Color::White();
   unsigned changeCount_ = 0;
-  assets::MaterialPtr material_;
-  bool ownMaterial_ = false;
+  assets::MaterialSlot material_;
 };
 
 // Alpha of the nearest widget or panel strictly above object (through its own chain); 1 for none.

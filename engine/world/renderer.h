@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/material.h"
 #include "engine/core/object.h"
 #include "engine/world/bounds.h"
 
@@ -26,6 +27,12 @@ class Renderer : public Component {
   std::vector<std::function<void()>> onBecameInvisible;
 
   virtual Bounds bounds() const;
+  // The material object it is drawn with (none: its collection's, by name, or its font's), as
+  // widgets carry one; MaterialInstance is its own copy, made on first use, that tweens and
+  // animators change.
+  const assets::MaterialPtr& sharedMaterial() const { return material_.get(); }
+  void SetSharedMaterial(assets::MaterialPtr m) { material_.Set(std::move(m)); }
+  assets::Material* MaterialInstance() { return material_.Instance(); }
   bool isVisible() const { return visible_; }
   // Local z is the depth: smaller is nearer the viewer and drawn over larger.
   float depth() const;
@@ -69,6 +76,7 @@ class Renderer : public Component {
   static void Compact();
   // bounds(), kept until BoundsChanged().
   const Bounds& CachedBounds() const;
+  assets::MaterialSlot material_;
   bool visible_ = false;
   bool live_ = false;            // between OnEnable and OnDisable: in all()
   unsigned long enableSeq_ = 0;  // when it was last enabled: all() is in this order

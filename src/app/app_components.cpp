@@ -10,6 +10,7 @@
 namespace app {
 namespace {
 
+using engine::assets::CopyContext;
 using engine::assets::FieldContext;
 using engine::assets::FieldValue;
 using engine::assets::Status;
@@ -43,36 +44,36 @@ Status ReadOutlets(UILuaOutlet& c, const engine::assets::Json& j, const FieldCon
 
 void RegisterAppComponents(engine::assets::ComponentRegistry& registry) {
   if (!registry.Find("LumoHotfixManager"))
-    registry.Register<LumoHotfixManager>("LumoHotfixManager")
-        .Field<std::vector<std::string>>("hotFixScriptList",
-                                         [](LumoHotfixManager& m, std::vector<std::string> v) { m.hotFixScriptList = std::move(v); });
+    registry.Register<LumoHotfixManager>("LumoHotfixManager").Member("hotFixScriptList", &LumoHotfixManager::hotFixScriptList);
   if (!registry.Find("LuaComponent"))
     registry.Register<LuaComponent>("LuaComponent")
-        .Field<std::string>("luaScriptName", [](LuaComponent& c, std::string v) { c.luaScriptName = std::move(v); })
-        .RawField("luaFields", &ReadLuaComponentFields);
-  if (!registry.Find("LuaBehaviour"))
-    registry.Register<LuaBehaviour>("LuaBehaviour")
-        .Field<std::string>("LuaPath", [](LuaBehaviour& b, std::string v) { b.LuaPath = std::move(v); });
-  if (!registry.Find("UILuaOutlet")) registry.Register<UILuaOutlet>("UILuaOutlet").RawField("OutletInfos", &ReadOutlets);
+        .Member("luaScriptName", &LuaComponent::luaScriptName)
+        .RawField("luaFields", &ReadLuaComponentFields)
+        .Copy([](const LuaComponent& from, LuaComponent& to, const CopyContext& ctx) {
+          to.luaFields = CopyLuaFields(from.luaFields, ctx);
+        });
+  if (!registry.Find("LuaBehaviour")) registry.Register<LuaBehaviour>("LuaBehaviour").Member("LuaPath", &LuaBehaviour::LuaPath);
+  if (!registry.Find("UILuaOutlet"))
+    registry.Register<UILuaOutlet>("UILuaOutlet")
+        .RawField("OutletInfos", &ReadOutlets)
+        .Copy([](const UILuaOutlet& from, UILuaOutlet& to, const CopyContext& ctx) {
+          for (const OutletInfo& o : from.OutletInfos) to.OutletInfos.push_back({o.Name, o.ComponentType, ctx.Map(o.Object)});
+        });
   if (!registry.Find("Injection"))
-    registry.Register<Injection>("Injection")
-        .Field<std::string>("name", [](Injection& i, std::string v) { i.name = std::move(v); })
-        .Field<engine::Ref<engine::Object>>("value", [](Injection& i, engine::Ref<engine::Object> v) { i.value = v; });
+    registry.Register<Injection>("Injection").Member("name", &Injection::name).Member("value", &Injection::value);
   if (!registry.Find("EngineMessenger")) {
     using T = EngineMessenger::SendEventType;
     registry.RegisterEnum<T>({{"None", T::None}, {"Submit", T::Submit}, {"Click", T::Click},
                               {"DoubleClick", T::DoubleClick}, {"DragStart", T::DragStart},
                               {"DragOver", T::DragOver}, {"DragOut", T::DragOut}, {"DragEnd", T::DragEnd}});
     registry.Register<EngineMessenger>("EngineMessenger")
-        .Field<engine::Ref<engine::Object>>("Target", [](EngineMessenger& m, engine::Ref<engine::Object> v) { m.Target = v; })
-        .Field<std::string>("MethodName", [](EngineMessenger& m, std::string v) { m.MethodName = std::move(v); })
-        .Field<std::int32_t>("intValue", [](EngineMessenger& m, std::int32_t v) { m.intValue = v; })
-        .Field<T>("EType", [](EngineMessenger& m, T v) { m.EType = v; });
+        .Member("Target", &EngineMessenger::Target)
+        .Member("MethodName", &EngineMessenger::MethodName)
+        .Member("intValue", &EngineMessenger::intValue)
+        .Member("EType", &EngineMessenger::EType);
   }
-  if (!registry.Find("destroyTimed"))
-    registry.Register<destroyTimed>("destroyTimed").Field<float>("destroyTime", [](destroyTimed& d, float v) { d.destroyTime = v; });
-  if (!registry.Find("ShowFPS"))
-    registry.Register<ShowFPS>("ShowFPS").Field<float>("f_UpdateInterval", [](ShowFPS& s, float v) { s.f_UpdateInterval = v; });
+  if (!registry.Find("destroyTimed")) registry.Register<destroyTimed>("destroyTimed").Member("destroyTime", &destroyTimed::destroyTime);
+  if (!registry.Find("ShowFPS")) registry.Register<ShowFPS>("ShowFPS").Member("f_UpdateInterval", &ShowFPS::f_UpdateInterval);
   if (!registry.Find("DebugUtil")) registry.Register<DebugUtil>("DebugUtil");
 }
 

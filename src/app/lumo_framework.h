@@ -64,6 +64,9 @@ class LumoFramework : public engine::Component, public ScriptHost {
   bool HasFunction(Env env, const std::string& name) override;
   bool Call(Env env, const std::string& function) override;
   void Release(Env env) override;
+  void CollectGarbage() override {
+    if (luaEnv && !luaEnv->closing()) luaEnv->FullCollect();
+  }
 
   std::unique_ptr<engine::lua::State> luaEnv;
   std::unique_ptr<LuaLoader> loader;

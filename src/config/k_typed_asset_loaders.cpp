@@ -128,7 +128,8 @@ engine::Routine KMaterialLoader::Run(std::shared_ptr<KMaterialLoader> self) {
     if (auto source = shaderLoader->ShaderAsset()) {
       std::string error;
       shader = ea::Shader::Parse(stored->shaderName.empty() ? source->name() : stored->shaderName, source->text(), error);
-      if (!shader) engine::Log::Error(stored->shaderPath + ": " + error);
+      if (shader) ea::RegisterShader(*shader);  // found by name from now on (FixShaders)
+      else engine::Log::Error(stored->shaderPath + ": " + error);
     }
     shaderLoader->Release();
   }

@@ -114,7 +114,7 @@ void KAbstractResourceLoader::CheckGcCollect() {
   }
 }
 
-void KAbstractResourceLoader::DoGarbageCollect() {
+int KAbstractResourceLoader::DoGarbageCollect() {
   auto scratch = std::move(Gc().unUsed);
   Gc().unUsed.clear();
   for (auto it = scratch.rbegin(); it != scratch.rend(); ++it) {
@@ -124,6 +124,7 @@ void KAbstractResourceLoader::DoGarbageCollect() {
       engine::Log::Warning(std::string("loader disposal failed: ") + e.what());
     }
   }
+  return static_cast<int>(scratch.size());
 }
 
 void KAbstractResourceLoader::Dispose() {

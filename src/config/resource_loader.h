@@ -81,7 +81,8 @@ class KAbstractResourceLoader : public IAsyncObject, public std::enable_shared_f
 
   static float GcIntervalTime();
   static void CheckGcCollect();
-  static void DoGarbageCollect();
+  // Disposes every loader released by its last user; how many.
+  static int DoGarbageCollect();
   static void ForceDisposeAll();
 
   void AddCallback(LoaderDelgate callback);

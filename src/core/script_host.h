@@ -29,6 +29,8 @@ class ScriptHost {
   // Calls a function of the environment without arguments; false (logged) when it fails.
   virtual bool Call(Env env, const std::string& function) = 0;
   virtual void Release(Env env) = 0;
+  // Frees at once every script value nothing reaches any more.
+  virtual void CollectGarbage() {}
 
   static ScriptHost* Current();
   // Null uninstalls; a host uninstalls itself only when it is the one installed.

@@ -150,6 +150,11 @@ void DataManager::disposeForVisit() {
   UserDataManager::Neighbor().ClearCallback();
   if (auto& t = hooks().tearDownTown) t();
   TimerWrap::Instance().DestroyAllTimer();
+  ReleaseUnused();
+}
+
+void DataManager::ReleaseUnused() {
+  if (auto& r = hooks().releaseUnused) r();
 }
 
 int DataManager::visitedUserId() const {
@@ -230,11 +235,14 @@ void DataManager::ExitVisit() {
   auto& h = hooks();
   if (h.disposeGuide) h.disposeGuide();
   disposeForVisit();
-  if (h.loading) h.loading(FillSeconds(), [] {});
+  // Once the loading screen has filled and the own town is back, what the visit left is freed.
+  UntilLastCall release([] { ReleaseUnused(); }, 2);
+  if (h.loading) h.loading(FillSeconds(), release);
+  else release.Invoke();
   shown_.reset();
   visit_.reset();
   if (h.sendGameInit)
-    h.sendGameInit([] {}, [this](int code, std::string msg) { ReturnBackToLogin(std::to_string(code), msg, true); });
+    h.sendGameInit(release, [this](int code, std::string msg) { ReturnBackToLogin(std::to_string(code), msg, true); });
 }
 
 void DataManager::ClearAllThingsForLogin() {
@@ -253,6 +261,7 @@ void DataManager::ClearAllThingsForLogin() {
   shown_.reset();
   // The old session's requests fail now and are dropped; the queue is held until the next login.
   RequestQueueManager::Instance()->Dispose();
+  ReleaseUnused();
   if (auto& q = hooks().holdQueue) q(false);
 }
 

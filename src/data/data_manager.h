@@ -46,6 +46,8 @@ class DataManager : public SingleInstance<DataManager> {
     std::function<void(std::function<void()> done)> buildTown;  // the map calls done when built
     std::function<void()> openMainScreen;
     std::function<void()> tearDownTown;                  // windows, map things
+    // Frees what nothing holds after a teardown (scripts' garbage, released loaders).
+    std::function<void()> releaseUnused;
     // Ends text editing in the main screen's text label, when it carries a text input.
     std::function<void()> endMainScreenEditing;
     // Leaving the screen for a visit: the tutorial's UI hidden, every window closed, selection
@@ -114,6 +116,8 @@ class DataManager : public SingleInstance<DataManager> {
   // Ends any text editing on the main screen, as if its input lost focus (both teardowns and the
   // developer login's preload call it).
   static void CallUIInputOnDeselectEvent();
+  // The releaseUnused hook, when set.
+  static void ReleaseUnused();
   // Ends the session and, after the loading screen has filled, opens the login window, first
   // showing the return-to-login dialog when forcePopDialog is set.
   void ReturnBackToLogin(const std::string& errorCode = "", const std::string& overrideMsg = "", bool forcePopDialog = true);

@@ -430,5 +430,6 @@ void InstallGiftWindows() {
       .Field<std::string>("m_GridTabsTemplate",
                           [](COCSelectDepotItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridTabsTemplate, path); })
       .Field<std::string>("m_GridItemsTemplate",
-                          [](COCSelectDepotItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridItemsTemplate, path); });
+                          [](COCSelectDepotItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridItemsTemplate, path); })
+      .Copy(&SelectDepotItemUI::CopyCellTemplates);
 }

@@ -37,7 +37,8 @@ void RegisterMapComponents() {
           e.m_ListAnimData.push_back(std::move(d));
         }
         return {};
-      });
+      })
+      .Copy([](const EnvironmentAnimation& from, EnvironmentAnimation& to, const engine::assets::CopyContext&) { to.m_ListAnimData = from.m_ListAnimData; });
   r.Register<MapParallax>("MapParallax").Member("Top", &MapParallax::Top).Member("imgWidth", &MapParallax::imgWidth);
   r.Register<MapParallaxCloud>("MapParallaxCloud")
       .Member("V", &MapParallaxCloud::V)

@@ -538,7 +538,8 @@ void InstallTradingSystemGoodsUI() {
       .Field<std::string>("m_GridTabsTemplate",
                           [](TradingSystemSellGoodsUI& w, std::string path) { w.SetCellTemplate(w.m_GridTabsTemplate, path); })
       .Field<std::string>("m_GridItemsTemplate",
-                          [](TradingSystemSellGoodsUI& w, std::string path) { w.SetCellTemplate(w.m_GridItemsTemplate, path); });
+                          [](TradingSystemSellGoodsUI& w, std::string path) { w.SetCellTemplate(w.m_GridItemsTemplate, path); })
+      .Copy(&SelectDepotItemUI::CopyCellTemplates);
   r.Register<TradingSystemOffShelveUI>("TradingSystemOffShelveUI").Member("CloseListeners", &TradingSystemOffShelveUI::CloseListeners);
   r.Register<RobotShopUI>("RobotShopUI").Member("CloseListeners", &RobotShopUI::CloseListeners);
 }

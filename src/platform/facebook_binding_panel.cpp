@@ -11,6 +11,7 @@
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/data/entity.h"
 #include "src/data/item_ids.h"
+#include "src/platform/reward_cells.h"
 #include "src/platform/sdk/ridir_help.h"
 #include "src/platform/statistics_save_log_req.h"
 #include "src/ui/tips/ui_tip_helper.h"
@@ -41,7 +42,7 @@ void FacebookBindingPanel::InitPanel() {
     engine::ui::EventListener::Get(btn)->onClick.Add([self](engine::Object*) {
       if (FacebookBindingPanel* p = self.get()) p->OnBindClick();
     });
-  if (auto* tpl = rewardItem.get()) tpl->SetActive(false);
+  RewardCells::DetachTemplate(rewardItem.get(), content.get());
 }
 
 void FacebookBindingPanel::OnBindClick() {
@@ -53,46 +54,19 @@ void FacebookBindingPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
   if (auto* t = tglDisplay.get()) t->Set(DisableBingingButton(), false);
   ShowBindingHit = false;
-  engine::Object* grid = content.get();
-  if (!grid) return;
-  for (int i = grid->transform().childCount() - 1; i >= 0; --i) {
-    engine::Object& child = grid->transform().GetChild(i)->object();
-    if (&child != rewardItem.get()) engine::Destroy(&child);
-  }
   using Bellmeadow::Config::Bm_gameConfig;
   using Bellmeadow::Config::ConfigManager;
   const Bm_gameConfig* row = ConfigManager::Exists() ? ConfigManager::Instance()->Find<Bm_gameConfig>() : nullptr;
-  if (row) {
-    int i = 0;
+  std::vector<EntityData> rewards;
+  if (row)
     for (const auto& reward : row->bindFbRewardss) {
       EntityData entity(reward.entityId, reward.count);
       // An entry naming no item would show an icon and tip of item -1.
-      if (entity.itemDefId <= 0) continue;
-      // A reward cell as the template's: the item's icon on the cell's tile, its count beneath it.
-      engine::Object* cell = engine::Object::Create("reward" + std::to_string(i++), grid);
-      cell->SetLayer(grid->layer());
-      auto* tile = cell->AddComponent<engine::ui::Sprite>();
-      tile->SetAtlas("Common");
-      tile->SetSpriteName("item_bg");
-      tile->SetDimensions(120, 120);
-      tile->SetDepth(2);
-      engine::Object* iconObj = engine::Object::Create("item_icon", cell);
-      iconObj->SetLayer(grid->layer());
-      auto* icon = iconObj->AddComponent<engine::ui::Sprite>();
-      icon->SetAtlas(WidgetData::Get().IconAtlas());
-      icon->SetSpriteName(ID::IIcon(entity.itemDefId));
-      icon->SetDimensions(90, 90);
-      icon->SetDepth(3);
-      engine::Object* countObj = engine::Object::Create("item_count", cell);
-      countObj->SetLayer(grid->layer());
-      countObj->transform().SetLocalPosition({0, -76, 0});
-      auto* count = countObj->AddComponent<engine::ui::Label>();
-      count->SetText("x" + std::to_string(entity.count()));
-      count->SetDepth(4);
-      UITipHelper::Instance().SetItemTip(cell, entity.itemDefId);
+      if (entity.itemDefId > 0) rewards.push_back(entity);
     }
-  }
-  if (auto* g = grid->GetComponent<engine::ui::Grid>()) g->Reposition();
+  auto cells = RewardCells::Fill(content.get(), rewardItem.get(), rewards,
+                                 [](const EntityData& e) { return "x" + std::to_string(e.count()); });
+  for (std::size_t i = 0; i < cells.size(); ++i) UITipHelper::Instance().SetItemTip(cells[i], rewards[i].itemDefId);
 }
 
 void ContactUsPanel::OnOpen(const Values& param) {

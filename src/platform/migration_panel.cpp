@@ -20,6 +20,7 @@
 #include "src/data/entity.h"
 #include "src/data/item_ids.h"
 #include "src/platform/login_flow.h"
+#include "src/platform/reward_cells.h"
 #include "src/ui/widgets/global_bubble.h"
 
 namespace {
@@ -51,7 +52,7 @@ std::string Trim(const std::string& s) {
 
 void MigrationPanel::InitPanel() {
   UIBasePanel::InitPanel();
-  if (auto* tpl = rewardItem.get()) tpl->SetActive(false);
+  RewardCells::DetachTemplate(rewardItem.get(), content.get());
   if (auto* code = lbCode.get()) {
     const GameInitAck* shown = DataManager::Exists() ? DataManager::Instance()->current() : nullptr;
     code->SetRawText(shown && !shown->uniqueCode.empty() ? shown->uniqueCode : kNoCodeText);
@@ -67,23 +68,10 @@ void MigrationPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
   if (const auto* row = TransferRow(true); row && lbExplain)
     lbExplain->SetText(engine::Format(LoginFlow::Text("migration_explain"), row->dataDeadline));
-  engine::Object* grid = content.get();
-  if (!grid) return;
-  // Rebuilt on every opening, so reopening never adds cells twice.
-  for (int i = grid->transform().childCount() - 1; i >= 0; --i) {
-    engine::Object& child = grid->transform().GetChild(i)->object();
-    if (&child != rewardItem.get()) engine::Destroy(&child);
-  }
-  if (const auto* row = TransferRow(false)) {
-    int i = 0;
-    for (const auto& reward : row->rewards) {
-      EntityData entity(reward.entityId, reward.count);
-      engine::Object* cell = engine::Object::Create("reward" + std::to_string(i++), grid);
-      engine::Object::Create("item_icon", cell)->AddComponent<engine::ui::Sprite>()->SetSpriteName(ID::IIcon(entity.itemDefId));
-      engine::Object::Create("item_count", cell)->AddComponent<engine::ui::Label>()->SetText(std::to_string(entity.count()));
-    }
-  }
-  if (auto* g = grid->GetComponent<engine::ui::Grid>()) g->Reposition();
+  std::vector<EntityData> rewards;
+  if (const auto* row = TransferRow(false))
+    for (const auto& reward : row->rewards) rewards.emplace_back(reward.entityId, reward.count);
+  RewardCells::Fill(content.get(), rewardItem.get(), rewards, [](const EntityData& e) { return std::to_string(e.count()); });
 }
 
 void MigrationPanel::CopyForAWhile(const std::string& code, float seconds) {

@@ -14,6 +14,7 @@
 #include "src/data/data_manager.h"
 #include "src/platform/login_flow.h"
 #include "src/ui/widgets/global_bubble.h"
+#include "src/ui/widgets/ui_util.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
 
@@ -81,31 +82,34 @@ void ReportBugPanel::InitPanel() {
   engine::Transform* content = root.transform().Find("content");
   engine::Transform* tpl = root.transform().Find("content/tplItem");
   if (tpl) tpl->object().SetActive(false);
-  if (!content) return;
+  if (!content || !tpl) return;
   for (int i = 1; i <= kRows; ++i) {
     std::string step = LoginFlow::Text("Login_error_step" + std::to_string(i));
     std::string des = LoginFlow::Text("Login_error_des" + std::to_string(i));
-    engine::Object* row = engine::Object::Create("row" + std::to_string(i), &content->object());
+    engine::Object* row = UI::Util::GameObjectX::Clone(tpl->object());
+    if (!row) break;
+    row->SetName("row" + std::to_string(i));
     row->transform().SetLocalPosition({0, -120.0f * static_cast<float>(i - 1), 0});
     Row r;
-    auto* stepObj = engine::Object::Create("step", row);
-    auto* stepLabel = stepObj->AddComponent<engine::ui::Label>();
+    auto* stepLabel = LabelAt(*row, "step");
+    auto* detailLabel = LabelAt(*row, "detail");
+    if (!stepLabel || !detailLabel) {
+      engine::Destroy(row);
+      break;
+    }
     stepLabel->SetRawText(step);
-    auto* detailObj = engine::Object::Create("detail", row);
-    detailObj->transform().SetLocalPosition({0, -40, 0});
-    auto* detailLabel = detailObj->AddComponent<engine::ui::Label>();
     r.links = FindLinks(des);
     if (r.links.empty()) {
       detailLabel->SetRawText(des);
     } else {
       detailLabel->SetText(Linkify(des));
       std::size_t index = rows_.size();
-      OnClick(detailObj, [self, index] {
+      OnClick(&detailLabel->object(), [self, index] {
         if (ReportBugPanel* p = self.get()) p->OpenRowLink(index, 0);
       });
     }
-    auto* separator = engine::Object::Create("separator", row);
-    separator->SetActive(i > 1);
+    if (engine::Transform* separator = row->transform().Find("separator")) separator->object().SetActive(i > 1);
+    row->SetActive(true);
     r.step = engine::Ref<engine::ui::Label>(stepLabel);
     r.detail = engine::Ref<engine::ui::Label>(detailLabel);
     rows_.push_back(std::move(r));

@@ -161,6 +161,7 @@ void RegisterRankRewardsWindows() {
   r.Register<RankRewardsUI>("RankRewardsUI")
       .Member("CloseListeners", &RankRewardsUI::CloseListeners)
       .Field<std::string>("rowTemplate", [](RankRewardsUI& w, std::string path) { w.SetRowTemplatePath(path); })
-      .Field<std::string>("cellTemplate", [](RankRewardsUI& w, std::string path) { w.SetCellTemplatePath(path); });
+      .Field<std::string>("cellTemplate", [](RankRewardsUI& w, std::string path) { w.SetCellTemplatePath(path); })
+      .Copy([](const RankRewardsUI& from, RankRewardsUI& to, const engine::assets::CopyContext&) { to.CopyTemplatesFrom(from); });
   r.Register<RewardItemDataWrap>("RewardItemDataWrap");
 }

@@ -27,6 +27,11 @@ class RankRewardsUI : public UIBasePanel {
   void SetRowTemplatePath(const std::string& path);
   void SetCellTemplatePath(const std::string& path);
   std::string_view TypeName() const override { return "RankRewardsUI"; }
+  // A copy shares the row and cell templates.
+  void CopyTemplatesFrom(const RankRewardsUI& other) {
+    m_RowTemplate = other.m_RowTemplate;
+    m_CellTemplate = other.m_CellTemplate;
+  }
 
  private:
   void Refresh();

@@ -78,7 +78,10 @@ void InstallFlowerShop() {
                     }
                     n.m_ListStateAnimMap = std::move(rows);
                     return {};
-                  });
+                  })
+        .Copy([](const NPCCtrller2& from, NPCCtrller2& to, const engine::assets::CopyContext&) {
+          to.m_ListStateAnimMap = from.m_ListStateAnimMap;
+        });
   }
   InstallFlowerStandWindows();
   InstallFlowerShopDecorate();

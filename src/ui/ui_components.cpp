@@ -32,6 +32,8 @@
 
 
 namespace {
+using engine::assets::CopyContext;
+
 template <class T>
 void LevelUpMembers(engine::assets::ComponentTypeBuilder<T>& t) {
   t.Member("CloseListeners", &T::CloseListeners)
@@ -46,7 +48,11 @@ void LevelUpMembers(engine::assets::ComponentTypeBuilder<T>& t) {
       .template Field<std::string>("m_GridRewardsTemplate",
                                    [](T& w, std::string path) { w.SetCellTemplate(w.m_GridRewardsTemplate, path); })
       .template Field<std::string>("m_GridUnlockTemplate",
-                                   [](T& w, std::string path) { w.SetCellTemplate(w.m_GridUnlockTemplate, path); });
+                                   [](T& w, std::string path) { w.SetCellTemplate(w.m_GridUnlockTemplate, path); })
+      .Copy([](const T& from, T& to, const CopyContext&) {
+        to.m_GridRewardsTemplate = from.m_GridRewardsTemplate;
+        to.m_GridUnlockTemplate = from.m_GridUnlockTemplate;
+      });
 }
 
 void RegisterLevelUpAndPickerWindows(engine::assets::ComponentRegistry& r) {
@@ -78,7 +84,8 @@ void RegisterLevelUpAndPickerWindows(engine::assets::ComponentRegistry& r) {
       .Field<std::string>("m_GridTabsTemplate",
                           [](SelectDepotItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridTabsTemplate, path); })
       .Field<std::string>("m_GridItemsTemplate",
-                          [](SelectDepotItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridItemsTemplate, path); });
+                          [](SelectDepotItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridItemsTemplate, path); })
+      .Copy(&SelectDepotItemUI::CopyCellTemplates);
 }
 }  // namespace
 
@@ -88,7 +95,8 @@ void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
       .Member("luaScriptName", &LumoUIController::luaScriptName)
       .RawField("luaFields", [](LumoUIController& c, const engine::assets::Json& j, const engine::assets::FieldContext& ctx) {
         return ReadLuaFields(c.luaFields, j, ctx);
-      });
+      })
+      .Copy([](const LumoUIController& from, LumoUIController& to, const CopyContext& ctx) { to.luaFields = CopyLuaFields(from.luaFields, ctx); });
   r.Register<ConfirmPanel>("ConfirmPanel").Member("CloseListeners", &ConfirmPanel::CloseListeners);
   r.Register<DialogBox>("DialogBox")
       .Member("X_Offset", &DialogBox::X_Offset)
@@ -107,6 +115,7 @@ void RegisterUiComponents(engine::assets::ComponentRegistry& r) {
   r.Register<CommonRewardDialog>("CommonRewardDialog")
       .Member("CloseListeners", &CommonRewardDialog::CloseListeners)
       .Field<std::string>("itemGoTemp", [](CommonRewardDialog& d, std::string path) { d.SetItemGoTempPath(path); })
+      .Copy([](const CommonRewardDialog& from, CommonRewardDialog& to, const CopyContext&) { to.itemGoTemp = from.itemGoTemp; })
       .Member("okBtn", &CommonRewardDialog::okBtn)
       .Member("closeBtn", &CommonRewardDialog::closeBtn)
       .Member("titleTxt", &CommonRewardDialog::titleTxt)
@@ -142,7 +151,8 @@ void RegisterListComponents(engine::assets::ComponentRegistry& r) {
       .Member("ColLimit", &AttriWrapContent::ColLimit)
       .Member("RowLimit", &AttriWrapContent::RowLimit)
       .Member("movement", &AttriWrapContent::movement)
-      .Field<std::string>("ItemPrefab", [](AttriWrapContent& a, std::string path) { a.SetItemPrefabPath(path); });
+      .Field<std::string>("ItemPrefab", [](AttriWrapContent& a, std::string path) { a.SetItemPrefabPath(path); })
+      .Copy([](const AttriWrapContent& from, AttriWrapContent& to, const CopyContext&) { to.ItemPrefab = from.ItemPrefab; });
   r.Register<DataWrapAwardItem>("DataWrapAwardItem");
   r.Register<DataWrapCostItem>("DataWrapCostItem");
   r.Register<DataWrapCostItemNoPerfect>("DataWrapCostItemNoPerfect")
@@ -157,13 +167,15 @@ void RegisterListComponents(engine::assets::ComponentRegistry& r) {
       .Member("ChildrenNamePrefix", &GridListInstance::ChildrenNamePrefix)
       .Member("bubbleCount", &GridListInstance::bubbleCount)
       .Member("sortCount", &GridListInstance::sortCount)
-      .Field<std::string>("childRen", [](GridListInstance& g, std::string path) { g.SetChildRenPath(path); });
+      .Field<std::string>("childRen", [](GridListInstance& g, std::string path) { g.SetChildRenPath(path); })
+      .Copy([](const GridListInstance& from, GridListInstance& to, const CopyContext&) { to.childRen = from.childRen; });
   r.Register<PageGridList>("PageGridList").Member("m_ArrayButtonAutoHide", &PageGridList::m_ArrayButtonAutoHide);
   r.Register<CustomView>("CustomView")
       .Member("Scrollview", &CustomView::Scrollview)
       .Member("Grid", &CustomView::Grid)
       .Member("ItemCount", &CustomView::ItemCount)
-      .Field<std::string>("ItemPrefab", [](CustomView& v, std::string path) { v.SetItemPrefabPath(path); });
+      .Field<std::string>("ItemPrefab", [](CustomView& v, std::string path) { v.SetItemPrefabPath(path); })
+      .Copy([](const CustomView& from, CustomView& to, const CopyContext&) { to.ItemPrefab = from.ItemPrefab; });
   r.Register<CustomViewItemUI>("CustomViewItemUI")
       .Member("Icon", &CustomViewItemUI::Icon)
       .Member("Title", &CustomViewItemUI::Title)
@@ -190,13 +202,18 @@ void RegisterListComponents(engine::assets::ComponentRegistry& r) {
       .Member("trigger", &UIPlaySoundX::trigger)
       .Member("volume", &UIPlaySoundX::volume)
       .Member("pitch", &UIPlaySoundX::pitch)
-      .Member("isNew", &UIPlaySoundX::isNew);
+      .Member("isNew", &UIPlaySoundX::isNew)
+      .Copy([](const UIPlaySoundX& from, UIPlaySoundX& to, const CopyContext&) { to.SoundType = from.SoundType; });
   r.Register<Duplicator>("Duplicator")
       .Member("patten", &Duplicator::patten)
       .Member("halfWidth", &Duplicator::halfWidth)
       .Member("halfHeight", &Duplicator::halfHeight)
       .Field<int>("X", [](Duplicator& d, int v) { d.X = static_cast<std::uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); })
-      .Field<int>("Y", [](Duplicator& d, int v) { d.Y = static_cast<std::uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); });
+      .Field<int>("Y", [](Duplicator& d, int v) { d.Y = static_cast<std::uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); })
+      .Copy([](const Duplicator& from, Duplicator& to, const CopyContext&) {
+        to.X = from.X;
+        to.Y = from.Y;
+      });
   r.Register<ScrollViewArrow>("ScrollViewArrow")
       .Member("arrowLeft", &ScrollViewArrow::arrowLeft)
       .Member("arrowRight", &ScrollViewArrow::arrowRight);
@@ -253,7 +270,8 @@ void RegisterTipComponents(engine::assets::ComponentRegistry& r) {
       .Member("restriction", &UIDragDropItemExtendTip::restriction)
       .Member("cloneOnDrag", &UIDragDropItemExtendTip::cloneOnDrag)
       .Member("interactable", &UIDragDropItemExtendTip::interactable)
-      .Field<std::string>("TipPrefab", [](UIDragDropItemExtendTip& d, std::string path) { d.SetTipPrefabPath(path); });
+      .Field<std::string>("TipPrefab", [](UIDragDropItemExtendTip& d, std::string path) { d.SetTipPrefabPath(path); })
+      .Copy([](const UIDragDropItemExtendTip& from, UIDragDropItemExtendTip& to, const CopyContext&) { to.TipPrefab = from.TipPrefab; });
   r.Register<UIDragDropContainerExtendTip>("UIDragDropContainerExtendTip")
       .Member("Widget", &UIDragDropContainerExtendTip::Widget)
       .Member("reparentTarget", &UIDragDropContainerExtendTip::reparentTarget);

@@ -12,6 +12,7 @@
 #include "src/ui/fx/ui_animation_helper.h"
 #include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/widgets/global_bubble.h"
+#include "src/ui/widgets/object_search.h"
 #include "src/ui/widgets/sprk_sprites.h"
 #include "src/ui/window/popup_proxy.h"
 #include "src/ui/window/ui_module.h"
@@ -49,6 +50,7 @@ void InstallTownTeardown() {
     if (before) before();
     TearDownTownUI();
   };
+  DataManager::hooks().releaseUnused = [] { Utility::ReleaseAimlessly(); };
   // The return to login also empties the pop-up queue, so nothing queued in the old session
   // shows in the next one, and pauses the looped sound.
   auto& login = DataManager::hooks().clearForLogin;

@@ -751,5 +751,6 @@ void InstallFlowerLittleShopWindows() {
       .Field<std::string>("m_GridTabsTemplate",
                           [](FlowerLittleShopSelectItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridTabsTemplate, path); })
       .Field<std::string>("m_GridItemsTemplate",
-                          [](FlowerLittleShopSelectItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridItemsTemplate, path); });
+                          [](FlowerLittleShopSelectItemUI& w, std::string path) { w.SetCellTemplate(w.m_GridItemsTemplate, path); })
+      .Copy(&SelectDepotItemUI::CopyCellTemplates);
 }

@@ -137,7 +137,8 @@ void InstallLittleShop() {
         .Member("m_NPCDelayTalkDuration", &FlowerLittleShopHireNPC::m_NPCDelayTalkDuration)
         .Member("m_NPCDelayTalkDelta", &FlowerLittleShopHireNPC::m_NPCDelayTalkDelta)
         .RawField("m_ListState", [](FlowerLittleShopHireNPC& n, const engine::assets::Json& j,
-                                    const engine::assets::FieldContext&) { return ReadStates(n, j); });
+                                    const engine::assets::FieldContext&) { return ReadStates(n, j); })
+        .Copy([](const FlowerLittleShopHireNPC& from, FlowerLittleShopHireNPC& to, const engine::assets::CopyContext&) { to.m_ListState = from.m_ListState; });
   }
   static const bool factory = [] {
     MapCtrller::AddCtrllerFactory(

@@ -368,7 +368,11 @@ void InstallRechargePanel() {
         .Member("ItemCount", &RechargePanelView::ItemCount)
         .Member("itemStateGameObjects", &RechargePanelView::itemStateGameObjects)
         .Field<int>("ViewType", [](RechargePanelView& v, int t) { v.ViewType = static_cast<RechargeInfo::RechargeType>(t); })
-        .Field<std::string>("ItemPrefab", [](RechargePanelView& v, std::string path) { v.SetItemPrefabPath(path); });
+        .Field<std::string>("ItemPrefab", [](RechargePanelView& v, std::string path) { v.SetItemPrefabPath(path); })
+        .Copy([](const RechargePanelView& from, RechargePanelView& to, const engine::assets::CopyContext&) {
+          to.ViewType = from.ViewType;
+          to.ItemPrefab = from.ItemPrefab;
+        });
     r.Register<RechargePanelViewItem>("RechargePanelViewItem");
   }
   DataManager::RegisterProxy("RechargeProxy", [](GameMode m) -> IProxy* { return &RechargeProxy::Same(m); });

@@ -50,6 +50,13 @@ void AnimatorFields(engine::assets::ComponentTypeBuilder<T>& b) {
         for (std::size_t i = 0; i < j.size(); ++i)
           if (Status s = ReadCurve(j[i], t.Curves()[i]->Curve); !s) return s;
         return {};
+      })
+      // A copy gets curves of its own with the same keys, and the target mapped into the copy.
+      .Copy([](const T& from, T& to, const engine::assets::CopyContext& ctx) {
+        auto& mine = to.Curves();
+        const auto& theirs = from.Curves();
+        for (std::size_t i = 0; i < mine.size() && i < theirs.size(); ++i) mine[i]->Curve = theirs[i]->Curve;
+        if (engine::Object* target = from.realTarget()) to.SetTarget(ctx.Map(target));
       });
 }
 
@@ -112,7 +119,10 @@ void RegisterFxComponents(engine::assets::ComponentRegistry& r) {
       .Member("StaticDimension", &QuillWidgetDimenAnimator::StaticDimension);
   auto frames = r.Register<QuillSpriteAnimator>("QuillSpriteAnimator");
   AnimatorFields(frames);
-  frames.Field<std::string>("namePrefix", [](QuillSpriteAnimator& a, std::string p) { a.SetNamePrefix(p); });
+  frames.Field<std::string>("namePrefix", [](QuillSpriteAnimator& a, std::string p) { a.SetNamePrefix(p); })
+      .Copy([](const QuillSpriteAnimator& from, QuillSpriteAnimator& to, const engine::assets::CopyContext&) {
+        to.SetNamePrefix(from.namePrefix());
+      });
   auto delegate = r.Register<QuillDelegateAnimator>("QuillDelegateAnimator");
   AnimatorFields(delegate);
   delegate.Member("InitialValue", &QuillDelegateAnimator::InitialValue)

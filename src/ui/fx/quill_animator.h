@@ -62,6 +62,7 @@ class QuillAnimator : public engine::Component {
   void SetTarget(engine::Object* target) { target_ = target; }
   engine::Object* realTarget() const { return target_.get(); }
   std::vector<CurvePtr>& Curves() { return curves_; }
+  const std::vector<CurvePtr>& Curves() const { return curves_; }
   void SetCurves(std::vector<CurvePtr> curves) { curves_ = std::move(curves); }
   // Every other curve becomes a copy of curves[index].
   void DupCurve(int index);

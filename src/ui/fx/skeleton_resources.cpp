@@ -1,6 +1,7 @@
 #include "src/ui/fx/skeleton_resources.h"
 
 #include <cctype>
+#include <stdexcept>
 
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -138,6 +139,11 @@ std::shared_ptr<const SkeletonAtlas> SkeletonAtlas::Parse(const std::string& nam
     return nullptr;
   }
   if (material != j.end()) atlas->material = material->get<std::string>();
+  if (auto shader = engine::assets::FindShader(engine::assets::kSkeletonShader)) {
+    atlas->pageMaterial =
+        std::make_shared<engine::assets::Material>(atlas->material.empty() ? name : atlas->material, std::move(*shader));
+    atlas->pageMaterial->SetTexture(engine::assets::kMainTexture, {name});
+  }
   for (auto it = regions->begin(); it != regions->end(); ++it) {
     const auto& r = it.value();
     auto w = r.is_object() ? r.find("width") : r.end();
@@ -241,6 +247,7 @@ std::optional<engine::skeleton::RegionAttachment> SkeletonAnimSlotRegionChanger:
   a.width = static_cast<float>(region->width);
   a.height = static_cast<float>(region->height);
   a.scaleX = a.scaleY = 0.01f;
+  a.material = data->resourceData->pageMaterial;
   a.UpdateOffset();
   return m_DicRegionAtlasCache.emplace(key, a).first->second;
 }
@@ -250,12 +257,26 @@ std::optional<engine::skeleton::RegionAttachment> SkeletonAnimSlotRegionChanger:
   if (auto it = m_DicRegionSpriteCache.find(key); it != m_DicRegionSpriteCache.end()) return it->second;
   const auto* data = SkeletonAnimSpriteManager::Instance()->GetData(e.spriteName, e.bundleName);
   if (!data || !data->resourceData) return std::nullopt;
-  const SkeletonSprite& s = *data->resourceData;
+  auto shader = engine::assets::FindShader(engine::assets::kSkeletonShader);
+  return m_DicRegionSpriteCache
+      .emplace(key, OssoExtends::ToRegionAttachmentPMACloneOssoEx(data->resourceData.get(), shader ? &*shader : nullptr))
+      .first->second;
+}
+
+engine::skeleton::RegionAttachment OssoExtends::ToRegionAttachmentPMACloneOssoEx(
+    const SkeletonSprite* sprite, const engine::assets::Shader* shader, const engine::assets::Material* materialPropertySource) {
+  if (!sprite) throw std::invalid_argument("sprite");
+  if (!shader) throw std::invalid_argument("shader");
+  const std::string texture = ToTextureName(*sprite);
+  auto material = std::make_shared<engine::assets::Material>(texture + shader->name, *shader);
+  if (materialPropertySource) material->CopyPropertiesFrom(*materialPropertySource);
+  material->SetTexture(engine::assets::kMainTexture, {texture});
   engine::skeleton::RegionAttachment a;
-  a.name = s.name;
-  a.width = static_cast<float>(s.width);
-  a.height = static_cast<float>(s.height);
-  a.scaleX = a.scaleY = 1.0f / s.pixelsPerUnit;
+  a.name = sprite->name;
+  a.width = static_cast<float>(sprite->width);
+  a.height = static_cast<float>(sprite->height);
+  a.scaleX = a.scaleY = 1.0f / sprite->pixelsPerUnit;
+  a.material = std::move(material);
   a.UpdateOffset();
-  return m_DicRegionSpriteCache.emplace(key, a).first->second;
+  return a;
 }

@@ -38,6 +38,9 @@ struct SkeletonAtlasRegion {
 struct SkeletonAtlas {
   std::string name;
   std::string material;
+  // The page's material: named `material` (the atlas's name when none), of the skeleton shader,
+  // its main texture the atlas's page. Every attachment made from a region shares it.
+  engine::assets::MaterialPtr pageMaterial;
   std::map<std::string, SkeletonAtlasRegion> regions;
   const SkeletonAtlasRegion* FindRegion(const std::string& region) const {
     auto it = regions.find(region);
@@ -145,6 +148,19 @@ class SkeletonAnimAtlasManager : public SkeletonAnimResourceManager<SkeletonAnim
  protected:
   SkeletonAtlasPtr Convert(const engine::assets::AssetPtr& asset) override;
 };
+
+// Sprites as skeleton attachments drawn with premultiplied alpha.
+namespace OssoExtends {
+// The attachment showing the sprite under its name, scaled by 1 / its pixels per unit, on a
+// material of its own: `shader`, the source material's properties when one is given, its main
+// texture the sprite's premultiplied copy (ToTextureName). The material is named the texture's
+// name and the shader's. A missing sprite or shader throws std::invalid_argument naming it.
+engine::skeleton::RegionAttachment ToRegionAttachmentPMACloneOssoEx(
+    const SkeletonSprite* sprite, const engine::assets::Shader* shader,
+    const engine::assets::Material* materialPropertySource = nullptr);
+// The name of the sprite's premultiplied texture: its name and "-pma-".
+inline std::string ToTextureName(const SkeletonSprite& s) { return s.name + "-pma-"; }
+}  // namespace OssoExtends
 
 // One slot replacement.
 struct SkeletonAnimSlotRegionChangerData {

@@ -9,6 +9,26 @@ template <class T>
 void Collect(engine::Object& o, std::vector<engine::Ref<T>>& out) {
   for (T* c : o.GetComponentsInChildren<T>(true)) out.emplace_back(c);
 }
+
+using Materials = std::vector<std::shared_ptr<engine::assets::Material>>;
+
+// The materials of the world renderers (each its own copy) and skeletons under o that have one;
+// false when o holds no renderer at all.
+bool CollectMaterials(engine::Object& o, Materials& out) {
+  auto renderers = o.GetComponentsInChildren<engine::world::Renderer>(true);
+  auto skeletons = o.GetComponentsInChildren<engine::skeleton::SkeletonAnimation>(true);
+  if (renderers.empty() && skeletons.empty()) return false;
+  for (engine::world::Renderer* r : renderers)
+    if (r->MaterialInstance()) out.push_back(r->sharedMaterial());
+  for (engine::skeleton::SkeletonAnimation* k : skeletons)
+    for (const auto& m : k->materials())
+      if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+  return true;
+}
+
+engine::Color MaterialColor(const engine::assets::Material& m) {
+  return m.GetColor(engine::assets::kMainColor).value_or(engine::Color::White());
+}
 }  // namespace
 
 // ---- TweenMultiAlpha ----
@@ -22,6 +42,8 @@ void TweenMultiAlpha::Cache() {
   Collect(object(), m_SprkSpr);
   if (!mRect.empty() && mRect.front()) m_CurrValue = mRect.front()->alpha();
   else if (!mPanels.empty() && mPanels.front()) m_CurrValue = mPanels.front()->alpha();
+  mMat.clear();
+  if (mRect.empty() && mPanels.empty() && mSr.empty() && m_SprkSpr.empty()) CollectMaterials(object(), mMat);
 }
 
 void TweenMultiAlpha::SetValue(float v) {
@@ -35,9 +57,15 @@ void TweenMultiAlpha::SetValue(float v) {
   } else if (!mSr.empty()) {
     for (auto& r : mSr)
       if (r) r->color.a = v;
-  } else {
+  } else if (!m_SprkSpr.empty()) {
     for (auto& s : m_SprkSpr)
       if (s) s->color.a = v;
+  } else {
+    for (auto& m : mMat) {
+      engine::Color c = MaterialColor(*m);
+      c.a = v;
+      m->SetColor(engine::assets::kMainColor, c);
+    }
   }
 }
 
@@ -62,12 +90,21 @@ void TweenMultiColor::CacheFrom(engine::Object& o) {
   Collect(o, mSr);
   Collect(o, m_SprkSpr);
   Collect(o, m_OssoSkeletonAnim);
+  Collect(o, mLight);
+  CollectMaterials(o, mMat);
 }
 
 void TweenMultiColor::Cache() {
   mCached = true;
-  mWidget.clear(), mSr.clear(), m_SprkSpr.clear(), m_OssoSkeletonAnim.clear();
-  CacheFrom(object());
+  mWidget.clear(), mSr.clear(), m_SprkSpr.clear(), m_OssoSkeletonAnim.clear(), mLight.clear();
+  // The object's own materials are collected anew only when it holds a renderer.
+  Materials own;
+  if (CollectMaterials(object(), own)) mMat = std::move(own);
+  Collect(object(), mWidget);
+  Collect(object(), mSr);
+  Collect(object(), m_SprkSpr);
+  Collect(object(), m_OssoSkeletonAnim);
+  Collect(object(), mLight);
   for (auto& t : m_ListExTarget)
     if (t) CacheFrom(*t);
 }
@@ -75,14 +112,24 @@ void TweenMultiColor::Cache() {
 void TweenMultiColor::SetValue(engine::Color c) {
   if (!mCached) Cache();
   m_CurrValue = c;
-  for (auto& w : mWidget)
-    if (w) w->SetColor(c);
-  for (auto& r : mSr)
-    if (r) r->color = c;
-  for (auto& s : m_SprkSpr)
-    if (s) s->color = c;
-  for (auto& k : m_OssoSkeletonAnim)
-    if (k && k->valid()) k->color = c;
+  if (!mWidget.empty() || !mSr.empty() || !m_SprkSpr.empty() || !m_OssoSkeletonAnim.empty()) {
+    for (auto& w : mWidget)
+      if (w) w->SetColor(c);
+    for (auto& r : mSr)
+      if (r) r->color = c;
+    for (auto& s : m_SprkSpr)
+      if (s) s->color = c;
+    for (auto& k : m_OssoSkeletonAnim)
+      if (k && k->valid()) k->color = c;
+  } else if (!mMat.empty()) {
+    for (auto& m : mMat) m->SetColor(engine::assets::kMainColor, c);
+  } else {
+    for (auto& l : mLight)
+      if (l) {
+        l->color = c;
+        l->SetEnabled(c.r + c.g + c.b > 0.01f);
+      }
+  }
 }
 
 void TweenMultiColor::OnUpdate(float f, bool) { SetValue(engine::Color::Lerp(from, to, TweenClamp01(f))); }

@@ -1,11 +1,15 @@
 // Tweens over everything drawable under an object: TweenMultiAlpha fades UI widgets and panels,
-// else world sprite renderers, else sprite-toolkit sprites (only the first kind present takes
-// the alpha); TweenMultiColor tints widgets, sprite renderers, sprites and skeletons under the
-// object and under extra target objects. (The engine's world renderers hold no material objects
-// and it has no lights, so the material and light fallbacks have nothing to drive.) Targets are collected once (own components first, then the
-// descendants depth first, inactive ones included) and again only after a target was removed.
+// else world sprite renderers, else sprite-toolkit sprites, else the materials of the world
+// renderers and skeletons under it (only the first kind present takes the alpha);
+// TweenMultiColor tints widgets, sprite renderers, sprites and skeletons under the object and
+// under extra target objects, else those materials, else the lights there (a light is on
+// exactly while the colour's red + green + blue exceeds 0.01). Targets are collected once (own
+// components first, then the descendants depth first, inactive ones included) and again only
+// after a target was removed. A renderer's material is its own copy (MaterialInstance); a
+// skeleton's are its attachments' materials, shared with what else shows them.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -14,6 +18,7 @@
 #include "engine/ui/widget.h"
 #include "engine/world/mixed_sprite.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/world/light.h"
 #include "engine/world/sprite.h"
 
 class TweenMultiAlpha : public engine::ui::Tween {
@@ -39,6 +44,7 @@ class TweenMultiAlpha : public engine::ui::Tween {
   std::vector<engine::Ref<engine::ui::Panel>> mPanels;  // rect components of the second sort
   std::vector<engine::Ref<engine::world::SpriteRenderer>> mSr;
   std::vector<engine::Ref<engine::world::Sprite>> m_SprkSpr;
+  std::vector<std::shared_ptr<engine::assets::Material>> mMat;
 };
 
 class TweenMultiColor : public engine::ui::Tween {
@@ -70,5 +76,7 @@ class TweenMultiColor : public engine::ui::Tween {
   std::vector<engine::Ref<engine::world::SpriteRenderer>> mSr;
   std::vector<engine::Ref<engine::world::Sprite>> m_SprkSpr;
   std::vector<engine::Ref<engine::skeleton::SkeletonAnimation>> m_OssoSkeletonAnim;
+  std::vector<std::shared_ptr<engine::assets::Material>> mMat;
+  std::vector<engine::Ref<engine::world::Light>> mLight;
   std::vector<engine::Ref<engine::Object>> m_ListExTarget;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/component_registry.h"
 #include "engine/assets/template.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/grid.h"
@@ -32,6 +33,11 @@ class SelectDepotItemUI : public UIBasePanel {
   engine::Ref<engine::ui::Label> m_LBTitle, m_LBStorageEmpty;
   engine::Ref<engine::ui::Grid> m_GridTabs, m_GridItems;
   engine::assets::TemplatePtr m_GridTabsTemplate, m_GridItemsTemplate;
+  // A copy of the picker (its kinds' copy hook) shares the cell templates.
+  static void CopyCellTemplates(const SelectDepotItemUI& from, SelectDepotItemUI& to, const engine::assets::CopyContext&) {
+    to.m_GridTabsTemplate = from.m_GridTabsTemplate;
+    to.m_GridItemsTemplate = from.m_GridItemsTemplate;
+  }
   engine::Ref<engine::ui::ScrollView> m_SVItems;
   std::map<int, DepotTabData> m_DicDepotTab;
   SelectDepotItemData data;

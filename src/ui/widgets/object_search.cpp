@@ -1,5 +1,8 @@
 #include "src/ui/widgets/object_search.h"
 
+#include "src/config/resource_loader.h"
+#include "src/core/script_host.h"
+
 namespace Utility {
 
 bool detail::PreOrder(engine::Object& root, const std::function<bool(engine::Object&)>& fn) {
@@ -27,6 +30,13 @@ std::string GetPath(const engine::Transform* tf, const std::string& str) {
   std::string path;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) path.append((*it)->object().name()).append("/");
   return path + str;
+}
+
+UnloadOperation ReleaseAimlessly() {
+  if (ScriptHost* host = ScriptHost::Current()) host->CollectGarbage();
+  UnloadOperation op;
+  op.disposedLoaders = KavelEngine::KAbstractResourceLoader::DoGarbageCollect();
+  return op;
 }
 
 }  // namespace Utility

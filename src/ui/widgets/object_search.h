@@ -60,6 +60,17 @@ std::vector<T*> FindAllComponent(engine::Object* parent, std::string_view goName
 // The names from the root down to tf, each followed by "/", then str; str alone without tf.
 std::string GetPath(const engine::Transform* tf, const std::string& str);
 
+// The unloading ReleaseAimlessly asked for. The engine unloads inside the call, so it is done
+// when handed back.
+struct UnloadOperation {
+  bool isDone = true;
+  int disposedLoaders = 0;
+};
+// Frees what nothing holds any more: a full collection of the script state, then every loader
+// released by its last user (a bundle's with it) is disposed now instead of at the next
+// disposal pass. Visits and the return to login call it after their teardown.
+UnloadOperation ReleaseAimlessly();
+
 }  // namespace Utility
 
 namespace GameObjectExtends {

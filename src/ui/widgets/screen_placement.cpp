@@ -117,3 +117,18 @@ void FitOnScreenEx(const engine::ui::Camera* cam, engine::Transform& t, engine::
 }
 
 }  // namespace Utility
+
+namespace GameObjectExtends {
+
+void FixShaders(engine::Object* go, bool forceFix) {
+  if (!forceFix || !go) return;
+  auto fix = [](engine::assets::Material* m) {
+    if (!m || m->shader().name.empty()) return;
+    if (auto found = engine::assets::FindShader(m->shader().name)) m->SetShader(std::move(*found));
+  };
+  for (engine::world::Renderer* r : go->GetComponentsInChildren<engine::world::Renderer>(true)) fix(r->sharedMaterial().get());
+  for (engine::skeleton::SkeletonAnimation* k : go->GetComponentsInChildren<engine::skeleton::SkeletonAnimation>(true))
+    for (const auto& m : k->materials()) fix(m.get());
+}
+
+}  // namespace GameObjectExtends

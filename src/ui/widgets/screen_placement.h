@@ -10,6 +10,8 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/geometry.h"
 #include "engine/world/map_camera.h"
+#include "engine/world/renderer.h"
+#include "engine/skeleton/skeleton_animation.h"
 
 namespace GameObjectExtends {
 
@@ -23,6 +25,16 @@ engine::Vec3 GetWidgetLocalPosition(const engine::Object* go, const engine::worl
                                     const engine::ui::Camera* uiCamera = nullptr);
 // Sets the local z, keeping x and y.
 void SetZDepth(engine::Object* go, int zDepth);
+
+// With forceFix, the material of every world renderer under the object and of every skeleton
+// attachment shown there (inactive objects included) takes the shader the engine finds by its
+// shader's name (engine::assets::FindShader), so a material made before its shader was loaded
+// draws with the loaded one. A material whose shader has no name, or a name the engine does not
+// know, keeps its shader. Without forceFix nothing changes (the component form never forces).
+void FixShaders(engine::Object* go, bool forceFix = false);
+inline void FixShaders(engine::Component* c) {
+  if (c) FixShaders(&c->object(), false);
+}
 
 }  // namespace GameObjectExtends
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/assets/copy.h"
+#include "engine/core/log.h"
 #include "src/core/vedere_extensions.h"
 
 namespace UI::Util {
@@ -99,6 +101,16 @@ void TransformX::CopyFrom(engine::Transform& xform, const engine::Transform& rhs
   xform.SetLocalPosition(rhs.localPosition());
   xform.SetLocalScale(rhs.localScale());
   xform.SetLocalRotation(rhs.localRotation());
+}
+
+engine::Object* GameObjectX::Clone(const engine::Object& obj) {
+  engine::Transform* parent = obj.transform().parent();
+  auto copy = engine::assets::CopyObject(obj, parent ? &parent->object() : nullptr);
+  if (!copy) {
+    engine::Log::Error("Clone: " + copy.error());
+    return nullptr;
+  }
+  return *copy;
 }
 
 std::string GameObjectX::GetPath(const engine::Object& obj) {

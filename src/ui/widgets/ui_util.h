@@ -68,6 +68,10 @@ void CopyFrom(engine::Transform& xform, const engine::Transform& rhs);
 namespace GameObjectX {
 // The names from the root down to the object joined by "/".
 std::string GetPath(const engine::Object& obj);
+// A copy of the live object, with its children and every component's state, under the same
+// parent at the same local position, scale and rotation (engine::assets::CopyObject); references
+// inside the copy point into it. Null, logged, when a component cannot be copied.
+engine::Object* Clone(const engine::Object& obj);
 }  // namespace GameObjectX
 
 namespace SpriteX {

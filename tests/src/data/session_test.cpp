@@ -42,7 +42,10 @@ class SessionTest : public DataTest {
       visitOk_ = ok;
       visitFail_ = fail;
     };
-    h.sendGameInit = [this](std::function<void()>, std::function<void(int, std::string)>) { ++gameInits_; };
+    h.sendGameInit = [this](std::function<void()> ok, std::function<void(int, std::string)>) {
+      ++gameInits_;
+      gameInitOk_ = ok;
+    };
     h.openMainScreen = [this] { ++mainScreens_; };
     h.tearDownTown = [this] { ++tearDowns_; };
     h.leaveScreens = [this] { ++leftScreens_; };
@@ -51,6 +54,7 @@ class SessionTest : public DataTest {
   std::map<std::string, Recorder[2]> recorders_;
   std::vector<std::string> log_;
   std::function<void()> fill_;
+  std::function<void()> gameInitOk_;
   std::function<void(std::optional<GameInitAck>)> visitOk_;
   std::function<void(int)> visitFail_;
   int gameInits_ = 0, mainScreens_ = 0, tearDowns_ = 0, leftScreens_ = 0, homeBuildHints_ = 0;
@@ -230,6 +234,33 @@ TEST_F(SessionTest, TeardownsEndTheCountdowns) {
     world_.Advance(61);
     EXPECT_EQ(ended, 0);
   }
+}
+
+// After a town is taken down, what nothing holds any more is freed: at once for the visit and
+// the return to login, and once more when the own town is back from a visit (the loading screen
+// filled and "game.init" answered, whichever comes last).
+TEST_F(SessionTest, TeardownsFreeWhatNothingHoldsAfterTheTown) {
+  int released = 0;
+  DataManager::hooks().releaseUnused = [&] {
+    EXPECT_GT(tearDowns_, 0) << "after the town went";
+    ++released;
+  };
+  DataManager::Instance()->Init(Payload(data_test::OwnPayload(7, 3)));
+  DataManager::Instance()->EnterVisit(9, 1);
+  visitOk_(Payload(data_test::OwnPayload(9, 5)));
+  EXPECT_EQ(released, 0) << "the own town stays until the visited one replaces it";
+  fill_();
+  EXPECT_EQ(released, 1);
+  DataManager::Instance()->ExitVisit();
+  EXPECT_EQ(released, 2);
+  ASSERT_TRUE(fill_ && gameInitOk_);
+  gameInitOk_();
+  EXPECT_EQ(released, 2) << "the loading screen has not filled yet";
+  fill_();
+  EXPECT_EQ(released, 3);
+  DataManager::Instance()->ClearAllThingsForLogin();
+  EXPECT_EQ(released, 4);
+  DataManager::hooks().releaseUnused = nullptr;
 }
 
 TEST_F(SessionTest, BadPayloadNamesTheMember) {

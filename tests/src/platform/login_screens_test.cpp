@@ -4,12 +4,17 @@
 
 #include "engine/core/prefs.h"
 #include "engine/sdk/platform_services.h"
+#include "engine/ui/grid.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/testing.h"
 #include "src/app/loading_screen.h"
 #include "src/platform/login_fixture.h"
 #include "src/platform/login_panel_no_sdk.h"
 #include "src/platform/migration_panel.h"
 #include "src/platform/report_bug_panel.h"
+#include "src/data/item_ids.h"
+#include "src/platform/reward_cells.h"
 #include "src/platform/sdk/vn_events_logger.h"
 #include "src/platform/statistics_save_log_req.h"
 
@@ -150,6 +155,70 @@ TEST_F(LoginTest, TheLoadingScreenShowsTheAttributionLoggersDeviceId) {
     EXPECT_EQ(app::LoadingScreen::DeviceIdText(), id);
     EXPECT_EQ(app::LoadingScreen::DeviceIdText(), VNEventsLogger::Get_Device_ID());
   }
+}
+
+// The account windows' reward cells are copies of the cell template, which waits hidden beside
+// the grid: each opening shows exactly its rewards, and the template keeps what it held.
+TEST_F(LoginTest, RewardCellsAreCopiesOfTheTemplateBesideTheGrid) {
+  engine::Object* window = engine::Object::Create("Window");
+  engine::Object* grid = engine::Object::Create("Rewards", window);
+  grid->AddComponent<engine::ui::Grid>()->cellWidth = 130;
+  engine::Object* tpl = engine::Object::Create("rewardItem", grid);
+  auto* tile = tpl->AddComponent<engine::ui::Sprite>();
+  tile->SetSpriteName("item_bg");
+  tile->SetDimensions(120, 120);
+  engine::Object::Create("item_icon", tpl)->AddComponent<engine::ui::Sprite>()->SetAtlas("Item");
+  auto* countObj = engine::Object::Create("item_count", tpl);
+  countObj->transform().SetLocalPosition({0, -76, 0});
+  countObj->AddComponent<engine::ui::Label>();
+  RewardCells::DetachTemplate(tpl, grid);
+  EXPECT_EQ(tpl->transform().parent(), &window->transform());
+  EXPECT_FALSE(tpl->IsActiveSelf());
+
+  auto text = [](const EntityData& e) { return "x" + std::to_string(e.count()); };
+  RewardCells::Fill(grid, tpl, {EntityData("721010000001", 5)}, text);
+  const std::vector<EntityData> rewards{EntityData("721010000001", 50), EntityData("721010000002", 3)};
+  auto cells = RewardCells::Fill(grid, tpl, rewards, text);
+  ASSERT_EQ(cells.size(), 2u);
+  world_->StepFrames(1);
+  EXPECT_EQ(grid->transform().childCount(), 2) << "a second opening replaces the cells";
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    engine::Object* cell = cells[i];
+    EXPECT_TRUE(cell->IsActiveSelf());
+    EXPECT_EQ(cell->GetComponent<engine::ui::Sprite>()->spriteName(), "item_bg");
+    EXPECT_EQ(cell->GetComponent<engine::ui::Sprite>()->width(), 120);
+    auto* icon = cell->transform().Find("item_icon")->object().GetComponent<engine::ui::Sprite>();
+    EXPECT_EQ(icon->atlasName(), "Item");
+    EXPECT_EQ(icon->spriteName(), ID::IIcon(rewards[i].itemDefId));
+    engine::Object& count = cell->transform().Find("item_count")->object();
+    EXPECT_EQ(count.transform().localPosition().y, -76);
+    EXPECT_EQ(count.GetComponent<engine::ui::Label>()->text(), i == 0 ? "x50" : "x3");
+  }
+  EXPECT_EQ(cells[1]->transform().localPosition().x, 130) << "the grid lays the copies out";
+  EXPECT_EQ(tpl->transform().Find("item_count")->object().GetComponent<engine::ui::Label>()->text(), "");
+}
+
+// The help window's rows are copies of its row template, filled in order.
+TEST_F(LoginTest, HelpRowsAreCopiesOfTheRowTemplate) {
+  ReportBugPanel::OpenForHelp();
+  world_->StepFrames(1);
+  UIController* ui = UIModule::Instance().GetUIBase(ReportBugPanel::kName);
+  ASSERT_NE(ui, nullptr);
+  auto* panel = ui->object().GetComponent<ReportBugPanel>();
+  ASSERT_EQ(panel->rows().size(), 4u);
+  engine::Transform* content = ui->object().transform().Find("content");
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->childCount(), 5) << "the hidden template and four rows";
+  for (int i = 0; i < 4; ++i) {
+    const auto& row = panel->rows()[i];
+    engine::Transform* rowT = row.step->object().transform().parent();
+    EXPECT_EQ(rowT->object().name(), "row" + std::to_string(i + 1));
+    EXPECT_EQ(rowT->parent(), content);
+    EXPECT_FALSE(row.step->text().empty());
+    EXPECT_EQ(row.detail->object().transform().localPosition().y, -44) << "placed as the template places it";
+    EXPECT_EQ(rowT->Find("separator")->object().IsActiveSelf(), i > 0);
+  }
+  EXPECT_FALSE(content->Find("tplItem")->object().IsActiveSelf());
 }
 
 }  // namespace

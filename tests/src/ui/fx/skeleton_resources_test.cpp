@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/testing/world.h"
@@ -36,6 +39,14 @@ class SkeletonResourcesTest : public ::testing::Test {
             engine::assets::AssetKind::SkeletonData, asset, engine::assets::Json::parse(kShopper)));
       return engine::assets::AssetPtr(std::make_shared<engine::assets::TextureAsset>("goods/" + asset + ".png", 64, 32));
     });
+  }
+  // A shopper skeleton with its player and slot changer.
+  static std::pair<engine::skeleton::SkeletonAnimation*, SkeletonAnimSlotRegionChanger*> Shopper() {
+    Object* o = Object::Create("Shopper");
+    auto* skel = o->AddComponent<engine::skeleton::SkeletonAnimation>();
+    skel->SetSkeletonData(engine::skeleton::ParseSkeletonData(kShopper, "thing/shopper_SkeletonData.asset"));
+    o->AddComponent<engine::skeleton::SkeletonAnimationPlayer>();
+    return {skel, o->AddComponent<SkeletonAnimSlotRegionChanger>()};
   }
   engine::testing::World world;
   std::vector<std::string> calls;
@@ -85,11 +96,7 @@ TEST_F(SkeletonResourcesTest, TexturesBecomeSpritesPivotedAtTheLowerLeft) {
 }
 
 TEST_F(SkeletonResourcesTest, SlotChangerBuildsANewSkinAndReportsFailedEntries) {
-  Object* o = Object::Create("Shopper");
-  auto* skel = o->AddComponent<engine::skeleton::SkeletonAnimation>();
-  skel->SetSkeletonData(engine::skeleton::ParseSkeletonData(kShopper, "thing/shopper_SkeletonData.asset"));
-  o->AddComponent<engine::skeleton::SkeletonAnimationPlayer>();
-  auto* changer = o->AddComponent<SkeletonAnimSlotRegionChanger>();
+  auto [skel, changer] = Shopper();
 
   SkeletonAnimSlotRegionChangerData hand;
   hand.slotName = "hand", hand.attachmentName = "flower", hand.spriteName = "rose", hand.bundleName = "goods";
@@ -140,6 +147,50 @@ TEST_F(SkeletonResourcesTest, SlotChangerBuildsANewSkinAndReportsFailedEntries) 
   const engine::skeleton::Skin* skin = changer->currentSkin();
   changer->Change(std::nullopt);
   EXPECT_EQ(changer->currentSkin(), skin);
+}
+
+// Attachments carry the material state widgets carry: a loose sprite's its own material of the
+// skeleton shader on the sprite's premultiplied texture, an atlas region its page's material.
+TEST_F(SkeletonResourcesTest, AttachmentsCarryTheirMaterials) {
+  namespace ea = engine::assets;
+  auto [skel, changer] = Shopper();
+  SkeletonAnimSlotRegionChangerData hand;
+  hand.slotName = "hand", hand.attachmentName = "flower", hand.spriteName = "rose", hand.bundleName = "goods";
+  SkeletonAnimSlotRegionChangerData bag = hand;
+  bag.slotName = "bag", bag.attachmentName = "paper", bag.useAtlas = true, bag.atlasName = "goods", bag.bundleName = "";
+  ASSERT_TRUE(changer->Change(std::vector{hand, bag}).empty());
+  skel->SetSlotAttachment(skel->FindSlotIndex("hand"), "flower");
+  skel->SetSlotAttachment(skel->FindSlotIndex("bag"), "paper");
+
+  const auto* h = skel->GetSlotAttachment(skel->FindSlotIndex("hand"));
+  ASSERT_TRUE(h && h->material);
+  EXPECT_EQ(h->material->name(), "rose-pma-Skeleton");
+  EXPECT_EQ(h->material->shader().name, ea::kSkeletonShader);
+  EXPECT_EQ(h->material->GetTexture(ea::kMainTexture)->path, "rose-pma-");
+  const auto* b = skel->GetSlotAttachment(skel->FindSlotIndex("bag"));
+  ASSERT_TRUE(b && b->material);
+  EXPECT_EQ(b->material, SkeletonAnimAtlasManager::Instance()->GetData("goods")->resourceData->pageMaterial);
+  EXPECT_EQ(b->material->name(), "goods_mat");
+  EXPECT_EQ(skel->materials().size(), 2u);
+  EXPECT_NE(skel->Describe().find("materials=rose-pma-Skeleton,goods_mat"), std::string::npos) << skel->Describe();
+
+  SkeletonSprite sprite{"tulip", 32, 16, {0, 0}, 50};
+  ea::Material source("src", *ea::BuiltInShader("Diffuse"));
+  source.SetColor("_Color", {1, 0, 0, 1});
+  source.SetTexture(ea::kMainTexture, {"other"});
+  auto a = OssoExtends::ToRegionAttachmentPMACloneOssoEx(&sprite, ea::BuiltInShader(ea::kSkeletonShader), &source);
+  EXPECT_FLOAT_EQ(a.scaleX, 1.0f / 50);
+  EXPECT_EQ(a.material->GetColor("_Color"), (engine::Color{1, 0, 0, 1})) << "the source's properties are copied";
+  EXPECT_EQ(a.material->GetTexture(ea::kMainTexture)->path, "tulip-pma-");
+  using Case = std::tuple<const SkeletonSprite*, const ea::Shader*, const char*>;
+  for (auto [s, sh, what] : {Case{nullptr, ea::BuiltInShader("Diffuse"), "sprite"}, Case{&sprite, nullptr, "shader"}}) {
+    try {
+      OssoExtends::ToRegionAttachmentPMACloneOssoEx(s, sh);
+      ADD_FAILURE() << what;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), what);
+    }
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "engine/testing/world.h"
 #include "engine/ui/widget.h"
+#include "engine/world/light.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/text_mesh.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "src/ui/fx/tween_multi.h"
 #include "src/ui/widgets/button_states.h"
@@ -167,6 +169,65 @@ TEST_F(TweenTest, MultiColorTintsSkeletonsThatHaveData) {
   SpriteX::SetGray(withData, false);
   EXPECT_EQ(withData->color, (engine::Color{1, 0.25f, 1, 1}));
   SpriteX::SetGray(static_cast<engine::skeleton::SkeletonAnimation*>(nullptr), true);
+}
+
+}  // namespace
+
+namespace {
+
+engine::assets::MaterialPtr DiffuseMaterial(const std::string& name) {
+  return std::make_shared<engine::assets::Material>(name, *engine::assets::BuiltInShader("Diffuse"));
+}
+
+std::optional<engine::Color> MainColor(const engine::assets::MaterialPtr& m) {
+  return m ? m->GetColor(engine::assets::kMainColor) : std::nullopt;
+}
+
+// Without widgets, sprite renderers or sprites, the tweens drive the materials of the renderers
+// and skeletons under the object (each renderer its own copy); the colour tween without those
+// switches the lights.
+TEST_F(TweenTest, MultiTweensFallBackToMaterialsThenToLights) {
+  auto shared = DiffuseMaterial("glow");
+  auto* text = Object::Create("Caption", icon)->AddComponent<engine::world::TextMesh>();
+  text->SetSharedMaterial(shared);
+  TweenMultiAlpha::Begin(icon, 0, 0.25f, 1);
+  ASSERT_TRUE(MainColor(text->sharedMaterial()));
+  EXPECT_FLOAT_EQ(MainColor(text->sharedMaterial())->a, 0.25f);
+  EXPECT_NE(text->sharedMaterial(), shared);
+  EXPECT_FALSE(MainColor(shared)) << "the shared material stays as it was";
+
+  auto data = std::make_shared<engine::skeleton::SkeletonData>();
+  data->slots.push_back({"body", "root", "body"});
+  auto skin = std::make_shared<engine::skeleton::Skin>("default");
+  engine::skeleton::RegionAttachment body;
+  body.name = "body";
+  body.material = DiffuseMaterial("npc_page");
+  skin->SetAttachment(0, "body", body);
+  data->skins.push_back(skin);
+  Object* npc = Object::Create("Npc");
+  npc->AddComponent<engine::skeleton::SkeletonAnimation>()->SetSkeletonData(data);
+  TweenMultiAlpha::Begin(npc, 0, 0.5f, 1);
+  EXPECT_FLOAT_EQ(MainColor(body.material)->a, 0.5f) << "a skeleton fades through its attachments' materials";
+
+  auto* tint = TweenMultiColor::Begin(icon, 0, engine::Color{1, 0, 0, 1});
+  EXPECT_EQ(MainColor(text->sharedMaterial()), (engine::Color{1, 0, 0, 1}));
+  auto* widget = Object::Create("Label", icon)->AddComponent<engine::ui::Widget>();
+  tint->RemoveAllTargets();
+  tint->SetValue(engine::Color{0, 1, 0, 1});
+  EXPECT_EQ(widget->color(), (engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(MainColor(text->sharedMaterial()), (engine::Color{1, 0, 0, 1})) << "widgets come before materials";
+
+  Object* lamp = Object::Create("Lamp");
+  auto* light = Object::Create("Bulb", lamp)->AddComponent<engine::world::Light>();
+  struct Case {
+    engine::Color colour;
+    bool on;
+  };
+  for (const Case& c : {Case{{0.005f, 0.003f, 0.001f, 1}, false}, Case{{0.02f, 0, 0, 1}, true}, Case{{0, 0, 0, 1}, false}}) {
+    TweenMultiColor::Begin(lamp, 0, c.colour);
+    EXPECT_NEAR(light->color.r + light->color.g + light->color.b, c.colour.r + c.colour.g + c.colour.b, 1e-6);
+    EXPECT_EQ(light->enabled(), c.on) << c.colour.r + c.colour.g + c.colour.b;
+  }
 }
 
 }  // namespace

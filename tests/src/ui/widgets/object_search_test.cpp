@@ -6,6 +6,8 @@
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "src/config/resource_loader.h"
+#include "src/core/script_host.h"
 #include "src/ui/widgets/child_util.h"
 #include "src/ui/widgets/object_search.h"
 #include "src/ui/widgets/resize_by_template.h"
@@ -163,3 +165,48 @@ TEST(ContainDelegateTest, MatchesTargetAndMethodOnly) {
 }
 
 }  // namespace
+
+namespace release_test {
+
+class FinishedLoader : public KavelEngine::KAbstractResourceLoader {
+ protected:
+  void Init(const std::string& url, const std::vector<std::string>& args) override {
+    KAbstractResourceLoader::Init(url, args);
+    OnFinish(std::make_shared<int>(1));
+  }
+};
+
+class CountingHost : public ScriptHost {
+ public:
+  int collections = 0;
+  Env NewEnv() override { return 1; }
+  void SetObject(Env, const std::string&, const void*) override {}
+  bool DoFile(const std::string&, Env) override { return true; }
+  bool HasFunction(Env, const std::string&) override { return false; }
+  bool Call(Env, const std::string&) override { return true; }
+  void Release(Env) override {}
+  void CollectGarbage() override { ++collections; }
+};
+
+// A loader its last user released waits for the next disposal pass; freeing what nothing holds
+// disposes it at once, after a full script collection, and leaves held loaders alone.
+TEST(ReleaseAimlesslyTest, CollectsScriptsAndDisposesReleasedLoadersAtOnce) {
+  engine::testing::World world;
+  CountingHost host;
+  ScriptHost::Install(&host);
+  using KavelEngine::KAbstractResourceLoader;
+  auto held = KAbstractResourceLoader::AutoNew<FinishedLoader>("held/a.ab");
+  KAbstractResourceLoader::AutoNew<FinishedLoader>("released/b.ab")->Release();
+  ASSERT_EQ(KAbstractResourceLoader::GetCount<FinishedLoader>(), 2);
+  Utility::UnloadOperation op = Utility::ReleaseAimlessly();
+  EXPECT_TRUE(op.isDone);
+  EXPECT_EQ(op.disposedLoaders, 1);
+  EXPECT_EQ(host.collections, 1);
+  EXPECT_EQ(KAbstractResourceLoader::GetCount<FinishedLoader>(), 1);
+  EXPECT_EQ(KAbstractResourceLoader::GetRefCount<FinishedLoader>("held/a.ab"), 1);
+  held->Release();
+  ScriptHost::Uninstall(&host);
+  EXPECT_EQ(Utility::ReleaseAimlessly().disposedLoaders, 1) << "no script host: the loaders still go";
+}
+
+}  // namespace release_test

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/testing/world.h"
 #include "engine/ui/sprite.h"
+#include "engine/world/text_mesh.h"
 #include "src/ui/ui_fixture.h"
 #include "src/ui/widgets/screen_placement.h"
 
@@ -97,6 +99,44 @@ TEST_F(PlacementTest, PopUpKeepsItsFarCornerOnScreen) {
     EXPECT_NEAR(tip->transform().localPosition().x, c.want.x, 0.5f) << c.touch.x;
     EXPECT_NEAR(tip->transform().localPosition().y, c.want.y, 0.5f) << c.touch.x;
   }
+}
+
+// A material made while its shader was not loaded yet carries a stand-in of that name; the forced
+// fix swaps in the shader the engine knows by the name, under the object and in its skeletons.
+TEST(FixShadersTest, OnlyAForcedFixTakesTheShaderTheEngineFindsByName) {
+  engine::testing::World world;
+  namespace ea = engine::assets;
+  using T = ea::ShaderPropertyType;
+  auto made = [](const std::string& material, const std::string& shader) {
+    return std::make_shared<ea::Material>(material, ea::Shader{shader, {{"_MainTex", T::Texture}}});
+  };
+  engine::Object* root = engine::Object::Create("Thing");
+  engine::Object* hidden = engine::Object::Create("Hidden", root);
+  hidden->SetActive(false);
+  auto* text = hidden->AddComponent<engine::world::TextMesh>();
+  text->SetSharedMaterial(made("caption", "Glow"));
+  auto* unknown = engine::Object::Create("Other", root)->AddComponent<engine::world::TextMesh>();
+  unknown->SetSharedMaterial(made("other", "Gone"));
+  auto data = std::make_shared<engine::skeleton::SkeletonData>();
+  data->slots.push_back({"body", "root", "body"});
+  auto skin = std::make_shared<engine::skeleton::Skin>("default");
+  engine::skeleton::RegionAttachment body;
+  body.name = "body";
+  body.material = made("npc", "Glow");
+  skin->SetAttachment(0, "body", body);
+  data->skins.push_back(skin);
+  auto* npc = engine::Object::Create("Npc", root)->AddComponent<engine::skeleton::SkeletonAnimation>();
+  npc->SetSkeletonData(data);
+  ea::RegisterShader({"Glow", {{"_MainTex", T::Texture}, {"_Color", T::Color}}});
+
+  GameObjectExtends::FixShaders(root);
+  GameObjectExtends::FixShaders(npc);
+  EXPECT_FALSE(text->sharedMaterial()->HasProperty("_Color")) << "not forced: nothing changes";
+  GameObjectExtends::FixShaders(root, true);
+  EXPECT_TRUE(text->sharedMaterial()->HasProperty("_Color")) << "inactive objects are fixed too";
+  EXPECT_TRUE(body.material->HasProperty("_Color"));
+  EXPECT_EQ(unknown->sharedMaterial()->shader().properties.size(), 1u) << "an unknown name keeps its shader";
+  GameObjectExtends::FixShaders(nullptr, true);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/testing/copyable.h"
+
 #include <stdexcept>
 
 #include "engine/testing/world.h"
+#include "engine/ui/label.h"
+#include "src/ui/lists/duplicator.h"
 #include "src/ui/widgets/ui_util.h"
+#include "src/ui/widgets/widget_components.h"
 
 namespace {
 
@@ -59,6 +64,37 @@ TEST(UiUtilTest, ClippingRoundTrip) {
   EXPECT_EQ(panel->clipOffset(), (engine::Vec2{-4, -5}));
   EXPECT_EQ(panel->baseClipRegion(), (engine::ui::Vec4{0, 0, 300, 200}));
   EXPECT_EQ(panel->transform().localPosition(), (engine::Vec3{4, 5, 0}));
+}
+
+// Every component type of the widget room says how a live one is copied.
+TEST(GameObjectXTest, EveryWidgetRoomTypeCanBeCopied) {
+  EXPECT_EQ(engine::testing::UncopyableTypes(WidgetComponentRegistry()), std::vector<std::string>{});
+}
+
+// A clone stands beside its source, placed as it is; a component no registry knows fails it.
+TEST(GameObjectXTest, CloneCopiesUnderTheSameParentAtTheSamePlace) {
+  engine::testing::World world;
+  WidgetComponentRegistry();
+  engine::Object* parent = engine::Object::Create("Grid");
+  parent->transform().SetLocalPosition({100, 0, 0});
+  engine::Object* cell = engine::Object::Create("Cell", parent);
+  cell->transform().SetLocalPosition({5, 6, 0});
+  cell->transform().SetLocalScale({2, 2, 1});
+  cell->AddComponent<engine::ui::Label>()->SetText("seven");
+  auto* dup = cell->AddComponent<Duplicator>();
+  dup->X = 7;
+  engine::Object* copy = UI::Util::GameObjectX::Clone(*cell);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->transform().parent(), &parent->transform());
+  EXPECT_EQ(copy->transform().localPosition(), (engine::Vec3{5, 6, 0}));
+  EXPECT_EQ(copy->transform().localScale(), (engine::Vec3{2, 2, 1}));
+  EXPECT_EQ(copy->GetComponent<engine::ui::Label>()->text(), "seven");
+  EXPECT_EQ(copy->GetComponent<Duplicator>()->X, 7) << "a setter field travels through its hook";
+
+  struct Stray : engine::Component {};
+  cell->AddComponent<Stray>();
+  EXPECT_EQ(UI::Util::GameObjectX::Clone(*cell), nullptr);
+  EXPECT_EQ(parent->transform().childCount(), 2);
 }
 
 }  // namespace
