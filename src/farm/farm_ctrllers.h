@@ -72,6 +72,8 @@ class FlowerCtrller : public ThingCtrller {
   void RefreshState() override;
   void OnDestroy() override;
   std::string OnClicked() override;
+  // A crop sounds its own click (UI_ClickFlowers).
+  bool PlayDefaultClickSound() const override { return false; }
   long long SecondsLeft() const override;
   std::string StageText() const override;
   std::string_view TypeName() const override { return "FlowerCtrller"; }
@@ -172,6 +174,8 @@ class TreeCtrller : public ThingCtrller {
   void RefreshState() override;
   void Update() override;
   std::string OnClicked() override;
+  // A tree sounds its own click (UI_ClickTree, in the own town or with its help sign shown).
+  bool PlayDefaultClickSound() const override { return false; }
   void OnPositionChanged(const Grid& origin) override;
   long long SecondsLeft() const override;
   std::string StageText() const override;
