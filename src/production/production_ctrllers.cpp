@@ -54,6 +54,9 @@ T* CtrllersArg(const Values& p, std::size_t i) {
   return nullptr;
 }
 
+// The one slot of a stand-in skeleton: it shows the producer's own picture while it plays.
+constexpr const char* kStandInSlot = "StandIn";
+
 // The skeleton player of "SelfAnimator". A template without skeleton data gets a stand-in
 // skeleton whose animations are the names of the animator's children (one second each), so the
 // plays run as they would on real art.
@@ -65,6 +68,7 @@ engine::skeleton::SkeletonAnimationPlayer* AnimatorOf(engine::Object& thing) {
   if (!skel->valid()) {
     auto data = std::make_shared<engine::skeleton::SkeletonData>();
     data->name = thing.name();
+    data->slots.push_back({kStandInSlot, "root", ""});
     data->skins.push_back(std::make_shared<engine::skeleton::Skin>("default"));
     for (const auto& child : animator->children()) {
       engine::skeleton::AnimationData a;
@@ -75,6 +79,34 @@ engine::skeleton::SkeletonAnimationPlayer* AnimatorOf(engine::Object& thing) {
     skel->SetSkeletonData(std::move(data));
   }
   return engine::skeleton::SkeletonAnimationWrap::CheckAnimation(animator);
+}
+
+// A stand-in skeleton's slot shows the producer's own picture (its sprite's atlas and name, at the
+// sprite's size) or nothing; real skeleton data is left as it is.
+void ShowOwnPicture(engine::Object& thing, bool show) {
+  engine::Object* animator = thing.Find("SelfAnimator");
+  auto* skel = animator ? animator->GetComponent<engine::skeleton::SkeletonAnimation>() : nullptr;
+  const engine::skeleton::SkeletonDataPtr data = skel ? skel->skeletonData() : nullptr;
+  if (!data || data->slots.empty() || data->slots[0].name != kStandInSlot || data->skins.empty()) return;
+  auto* sprite = thing.GetComponent<engine::world::SpriteRenderer>();
+  if (!show || !sprite || !sprite->sprite()) {
+    skel->SetSlotAttachment(0, "");
+    return;
+  }
+  const engine::world::PackedSprite& picture = sprite->sprite();
+  const std::string& name = picture.sprite->name;
+  if (skel->SlotAttachmentName(0) == name) return;
+  const engine::world::Bounds b = picture.collection->TrimmedBounds(*picture.sprite);
+  engine::skeleton::RegionAttachment a;
+  a.name = name;
+  a.atlas = picture.collection->name;
+  a.x = b.center.x;
+  a.y = b.center.y;
+  a.width = b.size().x;
+  a.height = b.size().y;
+  a.UpdateOffset();
+  data->skins[0]->SetAttachment(0, name, a);
+  skel->SetSlotAttachment(0, name);
 }
 
 // The part of a bubble that bounces: "TheBubble" holds the picture ("Sprite") and the count
@@ -305,6 +337,13 @@ void BuildingWorkmenCtrller::UpdateAnimation() {
     reset = current == "working";
   }
   const bool idle = state == ConstructionState::Finish && !start && !working && !off;
+  // The own picture shows while locked, idle or in a construction state (whose views it draws);
+  // while the skeleton plays start, working or off, the skeleton shows it instead.
+  const bool playing = player && state == ConstructionState::Finish && !idle;
+  if (auto* own = object().GetComponent<engine::world::SpriteRenderer>()) {
+    ShowOwnPicture(object(), playing);
+    own->SetEnabled(!playing);
+  }
   engine::Object* huafen = object().Find("huafenAnim");
   auto play = [&](const char* name, int count, bool resetFirst) {
     animation_ = name;

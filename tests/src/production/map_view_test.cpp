@@ -13,6 +13,8 @@
 #include "engine/world/renderer.h"
 #include "engine/world/touch_camera.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/sprite_collection.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "src/config/rows/EffectConfig.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
@@ -109,6 +111,47 @@ TEST_F(MapView, TheWorkshopSkeletonFollowsItsSlots) {
   world_.Advance(1.1f);
   world_.StepFrames(2);
   EXPECT_EQ(Playing(c), "working");
+}
+
+// While the workshop's skeleton plays its work the skeleton shows the workshop's own picture in
+// place of the sprite; at rest the sprite shows again and the skeleton's slot is empty.
+TEST_F(MapView, AWorkingWorkshopShowsItsPictureOnItsSkeletonInsteadOfItsSprite) {
+  const std::string picture = "r" + std::to_string(kSerial);
+  engine::world::SpriteCollections::Add(engine::world::ParseSpriteCollection(
+      R"({"name": "workshops", "sprites": [{"name": ")" + picture + R"(", "width": 40, "height": 30}]})", "workshops"));
+  EnterTown(Town("", {{kLog, 4}}));
+  auto* c = WithAnimator<BuildingWorkmenCtrller>(1, 1);
+  ASSERT_NE(c, nullptr);
+  auto* own = c->object().GetComponent<engine::world::SpriteRenderer>();
+  ASSERT_TRUE(own && own->sprite());
+  ASSERT_EQ(own->sprite().sprite->name, picture);
+  auto* skel = c->object().Find("SelfAnimator")->GetComponent<engine::skeleton::SkeletonAnimation>();
+  ASSERT_NE(skel, nullptr);
+  auto shown = [&] { return std::pair{own->enabled(), skel->SlotAttachmentName(0)}; };
+  EXPECT_EQ(Playing(c), "idle");
+  EXPECT_EQ(shown(), (std::pair<bool, std::string>{true, ""}));
+  BuildingWorkmenInfo* w = Producer("1x1");
+  Messenger::Broadcast(BuildingWorkmenEvent::OpenPanel, {w->myBuidlingInfo});
+  Messenger::Broadcast(BuildingWorkmenEvent::AddProduceToSlot, {w->produces[0].get()});
+  ASSERT_TRUE(Answer("building.produce", ProduceAck(5, kPlank, 1020)));
+  world_.Advance(1.1f);
+  world_.StepFrames(2);
+  ASSERT_EQ(Playing(c), "working");
+  EXPECT_EQ(shown(), (std::pair<bool, std::string>{false, picture}));
+  const engine::skeleton::RegionAttachment* a = skel->GetSlotAttachment(0);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->atlas, "workshops");
+  const engine::world::Bounds b = own->sprite().collection->TrimmedBounds(*own->sprite().sprite);
+  EXPECT_FLOAT_EQ(a->width, b.size().x);
+  EXPECT_FLOAT_EQ(a->height, b.size().y);
+  // Finished: "off" still on the skeleton, then the rest shows the sprite.
+  Messenger::Broadcast(BuildingWorkmenEvent::SkipProduceTime, {w->slotQueue->slots[0].get()});
+  EXPECT_EQ(Playing(c), "off");
+  EXPECT_EQ(shown(), (std::pair<bool, std::string>{false, picture}));
+  world_.Advance(1.1f);
+  world_.StepFrames(2);
+  c->UpdateAnimation();
+  EXPECT_EQ(shown(), (std::pair<bool, std::string>{true, ""}));
 }
 
 TEST_F(MapView, AToolPlaysItsEffectAndAnimationOnTheMine) {
