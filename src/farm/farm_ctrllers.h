@@ -152,6 +152,9 @@ class FlowerCtrller : public ThingCtrller {
 
 class LandCtrller : public ThingCtrller {
  public:
+  // The tap animation's object on the field's template, hidden until a tap plays its animation.
+  static constexpr const char* kTapAnimator = "TapAnimator";
+  static constexpr const char* kTapAnimation = "tap";
   // The first field to start makes the one looping lake ambience of the town.
   void Start() override;
   static engine::audio::AudioSource* waterAudio();

@@ -14,6 +14,7 @@
 #include "src/production/production_windows.h"
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/sound_fx.h"
+#include "src/ui/fx/skeleton_resources.h"
 #include "src/ui/fx/sound_manager.h"
 #include "src/ui/lists/common_rows.h"
 #include "src/buildings/building_info.h"
@@ -54,59 +55,9 @@ T* CtrllersArg(const Values& p, std::size_t i) {
   return nullptr;
 }
 
-// The one slot of a stand-in skeleton: it shows the producer's own picture while it plays.
-constexpr const char* kStandInSlot = "StandIn";
-
-// The skeleton player of "SelfAnimator". A template without skeleton data gets a stand-in
-// skeleton whose animations are the names of the animator's children (one second each), so the
-// plays run as they would on real art.
+// The skeleton player of "SelfAnimator" (a stand-in where the template brings no skeleton data).
 engine::skeleton::SkeletonAnimationPlayer* AnimatorOf(engine::Object& thing) {
-  engine::Object* animator = thing.Find("SelfAnimator");
-  if (!animator) return nullptr;
-  auto* skel = animator->GetComponent<engine::skeleton::SkeletonAnimation>();
-  if (!skel) skel = animator->AddComponent<engine::skeleton::SkeletonAnimation>();
-  if (!skel->valid()) {
-    auto data = std::make_shared<engine::skeleton::SkeletonData>();
-    data->name = thing.name();
-    data->slots.push_back({kStandInSlot, "root", ""});
-    data->skins.push_back(std::make_shared<engine::skeleton::Skin>("default"));
-    for (const auto& child : animator->children()) {
-      engine::skeleton::AnimationData a;
-      a.name = child->name();
-      a.duration = 1;
-      data->animations.push_back(std::move(a));
-    }
-    skel->SetSkeletonData(std::move(data));
-  }
-  return engine::skeleton::SkeletonAnimationWrap::CheckAnimation(animator);
-}
-
-// A stand-in skeleton's slot shows the producer's own picture (its sprite's atlas and name, at the
-// sprite's size) or nothing; real skeleton data is left as it is.
-void ShowOwnPicture(engine::Object& thing, bool show) {
-  engine::Object* animator = thing.Find("SelfAnimator");
-  auto* skel = animator ? animator->GetComponent<engine::skeleton::SkeletonAnimation>() : nullptr;
-  const engine::skeleton::SkeletonDataPtr data = skel ? skel->skeletonData() : nullptr;
-  if (!data || data->slots.empty() || data->slots[0].name != kStandInSlot || data->skins.empty()) return;
-  auto* sprite = thing.GetComponent<engine::world::SpriteRenderer>();
-  if (!show || !sprite || !sprite->sprite()) {
-    skel->SetSlotAttachment(0, "");
-    return;
-  }
-  const engine::world::PackedSprite& picture = sprite->sprite();
-  const std::string& name = picture.sprite->name;
-  if (skel->SlotAttachmentName(0) == name) return;
-  const engine::world::Bounds b = picture.collection->TrimmedBounds(*picture.sprite);
-  engine::skeleton::RegionAttachment a;
-  a.name = name;
-  a.atlas = picture.collection->name;
-  a.x = b.center.x;
-  a.y = b.center.y;
-  a.width = b.size().x;
-  a.height = b.size().y;
-  a.UpdateOffset();
-  data->skins[0]->SetAttachment(0, name, a);
-  skel->SetSlotAttachment(0, name);
+  return StandInAnimator(thing.Find("SelfAnimator"), thing.name());
 }
 
 // The part of a bubble that bounces: "TheBubble" holds the picture ("Sprite") and the count
@@ -341,7 +292,7 @@ void BuildingWorkmenCtrller::UpdateAnimation() {
   // while the skeleton plays start, working or off, the skeleton shows it instead.
   const bool playing = player && state == ConstructionState::Finish && !idle;
   if (auto* own = object().GetComponent<engine::world::SpriteRenderer>()) {
-    ShowOwnPicture(object(), playing);
+    ShowStandInPicture(object().Find("SelfAnimator"), object(), playing);
     own->SetEnabled(!playing);
   }
   engine::Object* huafen = object().Find("huafenAnim");
