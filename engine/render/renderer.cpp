@@ -783,7 +783,11 @@ void DrawWorld(cairo_t* cr, int height) {
           if (!Invertible(m)) continue;
           cairo_save(cr);
           cairo_set_matrix(cr, &m);
-          DrawPlaceholder(cr, a->name, Color::White(), false, 0, 0, std::fabs(w), std::fabs(h));
+          const double aw = std::fabs(w), ah = std::fabs(h);
+          if (const Region* art = a->atlas.empty() ? nullptr : Art::FindSprite(a->atlas, a->name))
+            DrawPart(cr, art->image, 0, 0, art->image.width(), art->image.height(), 0, 0, aw, ah);
+          else
+            DrawPlaceholder(cr, a->name, Color::White(), false, 0, 0, aw, ah);
           cairo_restore(cr);
         }
       }});

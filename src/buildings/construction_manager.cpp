@@ -351,9 +351,19 @@ void ConstructionManager::ChangePut(const PutItem& oldItem, const PutItem& newIt
   c->Item = newItem;
   ctrllers_.erase(oldKey);
   Keep(c);
-  if (MapCtrller* map = MapCtrller::I)
+  MapCtrller* map = MapCtrller::I;
+  if (map)
     if (ThingOnMap* e = map->EntryOf(c)) e->UpdateItem(c->Item);
   c->ChangePut(oldDefId);
+  // A next level with a template of its own stands on an object made from it (next frame);
+  // its controller is kept in the old one's place and enters the level's state.
+  if (map)
+    map->SwapTemplate(c, [this, oldDefId](ThingCtrller* fresh) {
+      auto* next = dynamic_cast<ConstructionCtrller2*>(fresh);
+      if (!next) return;
+      Keep(next);
+      next->ChangePut(oldDefId);
+    });
 }
 
 ConstructionCtrller2* ConstructionManager::GetConstructionByDecorId(int decorId) const {

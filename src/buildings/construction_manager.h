@@ -48,7 +48,9 @@ class ConstructionManager {
   static void AutoSetWallDecorationOrient(ThingCtrller& thing, const Grid& cell);
   // An upgraded building: the controller standing at oldItem's cells takes newItem (the next
   // definition, same cells), is kept under newItem's start cell, re-fills its views and enters
-  // the new level's state. Nothing without a controller there.
+  // the new level's state. When the next level has a template of its own, the map makes the
+  // building's object from it on the next frame and its new controller takes the old one's
+  // place. Nothing without a controller there.
   void ChangePut(const PutItem& oldItem, const PutItem& newItem);
   // The live controller whose building starts at the cell on that layer; null when none.
   ConstructionCtrller2* GetConstruction(const Grid& start, int layer) const;

@@ -7,6 +7,8 @@
 #include "src/buildings/building_info.h"
 #include "src/buildings/hint_manager.h"
 #include "src/config/config_manager.h"
+#include "src/config/rizora_ziz.h"
+#include "src/config/setting_keys.h"
 #include "src/config/rows/Bm_buildingConfig.h"
 #include "src/config/rows/Bm_building_flowershelfConfig.h"
 #include "src/config/rows/Module_item_storeConfig.h"
@@ -70,6 +72,10 @@ void FactoryThingItem::Set(const Module_item_storeConfig& cfg) {
   auto* drag = object().GetComponent<GameDragDropItem>();
   if (!drag) drag = object().AddComponent<GameDragDropItem>();
   drag->itemDefId = cfg.itemDefId;
+  // A flower stand (a building of the settings' stand sub type) dragged out of the list takes
+  // the camera to the flower shop.
+  drag->FocusOnFlowerShop = MainType(cfg.itemDefId) == 28 &&
+                            SubType(cfg.itemDefId) == RizoraZiz::ConstValue(SettingKeys::TypeDefine::flower_stand_subtype);
   // The cell takes the finger over its whole picture; a drag along the list scrolls it.
   if (!object().GetComponent<engine::ui::BoxCollider>())
     if (auto* picture = object().GetComponent<engine::ui::Sprite>()) {

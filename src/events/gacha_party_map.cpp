@@ -291,6 +291,8 @@ void PartyCtrller::ChangeState(const std::string& stateRes) {
   if (auto* sprite = object().GetComponent<engine::world::MixedSprite>()) sprite->SetSprite(curPartyRes);
 }
 
+bool PartyCtrller::PlayDefaultClickSound() const { return DataManager::Available(); }
+
 std::string PartyCtrller::OnClicked() {
   PartyProxy& pp = PartyProxy::Automatic();
   if (pp.townLevel() < PartyProxy::getUnlockLv()) {

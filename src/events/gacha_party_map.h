@@ -96,6 +96,9 @@ class PartyCtrller : public ThingCtrller {
   void OnEnable() override;
   void OnDisable() override;
   std::string OnClicked() override;
+  // Clicks in the own town only; a tap never moves the camera.
+  bool PlayDefaultClickSound() const override;
+  bool UseDefaultMoveOnClick() const override { return false; }
   void RefreshMap();
   void ChangeState(const std::string& stateRes);
 

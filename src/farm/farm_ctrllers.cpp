@@ -28,6 +28,7 @@
 #include "src/map/map_feedback.h"
 #include "src/map/map_focus.h"
 #include "src/ui/fx/efx.h"
+#include "src/ui/fx/skeleton_resources.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/fx/sound_manager.h"
 #include "src/ui/fx/ui_animation_helper.h"
@@ -331,6 +332,7 @@ engine::audio::AudioSource* LandCtrller::waterAudio() { return Lake().get(); }
 
 void LandCtrller::Start() {
   ThingCtrller::Start();
+  if (engine::Object* anim = object().Find(kTapAnimator)) anim->SetActive(false);
   if (Lake()) return;
   engine::Object* game = engine::FindObject("Game");
   if (!game) game = engine::Object::Create("Game");
@@ -376,6 +378,12 @@ std::string LandCtrller::OnClicked() {
   if (item && item->itemDef && user && item->itemDef->unlockLv > user->level) {
     MapFeedback::Toast("unlock_Level", std::to_string(item->itemDef->unlockLv));
     return "locked until level " + std::to_string(item->itemDef->unlockLv);
+  }
+  // The field's tap animation shows and plays once.
+  if (engine::Object* anim = object().Find(kTapAnimator)) {
+    anim->SetActive(true);
+    if (auto* player = StandInAnimator(anim, object().name()))
+      player->Play(kTapAnimation, 1, true, nullptr, "default", true, false);
   }
   PlantProxy::Instance().RecordStartGrid(Item.startGrid());
   // A tap on a sown field is a tap on its crop.

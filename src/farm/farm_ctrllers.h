@@ -72,6 +72,8 @@ class FlowerCtrller : public ThingCtrller {
   void RefreshState() override;
   void OnDestroy() override;
   std::string OnClicked() override;
+  // A crop sounds its own click (UI_ClickFlowers).
+  bool PlayDefaultClickSound() const override { return false; }
   long long SecondsLeft() const override;
   std::string StageText() const override;
   std::string_view TypeName() const override { return "FlowerCtrller"; }
@@ -150,6 +152,9 @@ class FlowerCtrller : public ThingCtrller {
 
 class LandCtrller : public ThingCtrller {
  public:
+  // The tap animation's object on the field's template, hidden until a tap plays its animation.
+  static constexpr const char* kTapAnimator = "TapAnimator";
+  static constexpr const char* kTapAnimation = "tap";
   // The first field to start makes the one looping lake ambience of the town.
   void Start() override;
   static engine::audio::AudioSource* waterAudio();
@@ -172,6 +177,8 @@ class TreeCtrller : public ThingCtrller {
   void RefreshState() override;
   void Update() override;
   std::string OnClicked() override;
+  // A tree sounds its own click (UI_ClickTree, in the own town or with its help sign shown).
+  bool PlayDefaultClickSound() const override { return false; }
   void OnPositionChanged(const Grid& origin) override;
   long long SecondsLeft() const override;
   std::string StageText() const override;

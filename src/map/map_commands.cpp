@@ -9,7 +9,9 @@
 #include "engine/world/touch_camera.h"
 #include "engine/world/world_console.h"
 #include "src/data/item_proxy.h"
+#include "engine/world/camera_focus.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/map_focus.h"
 #include "src/map/map_windows.h"
 #include "src/map/shop_drag.h"
 #include "engine/ui/camera.h"
@@ -238,16 +240,28 @@ void RegisterMapCommands(engine::console::Console& console) {
     if (ShopDrag::dropFor)
       if (auto own = ShopDrag::dropFor(*entry)) drop = std::move(own);
     if (!ShopDrag::Live().Begin(entry, from, drop)) return Result::Fail("dropcell: " + a[1] + " drags nothing out");
-    const engine::Vec2 p0 = from, p1 = *to;
+    const engine::Vec2 p0 = from;
+    // The finger follows the cell where the screen shows it now: a drag may glide the camera.
+    auto aim = [map, x, y, last = *to]() mutable {
+      std::string ignored;
+      if (auto p = PointOf(map, x, y, ignored)) last = *p;
+      return last;
+    };
     auto step = std::make_shared<int>(0);
-    return Steps({[p0, p1, step] {
+    return Steps({[p0, aim, step]() mutable {
                     constexpr int kSteps = 10;  // one move per frame
                     if (*step >= kSteps) return true;
                     ++*step;
-                    ShopDrag::Live().Move(p0 + (p1 - p0) * (static_cast<float>(*step) / kSteps));
+                    ShopDrag::Live().Move(p0 + (aim() - p0) * (static_cast<float>(*step) / kSteps));
                     // The first step shows whether the finger still drags the icon over the list.
                     if (*step == 1) std::cout << "drag " << ShopDrag::Live().HeaderText() << "\n";
                     return false;
+                  },
+                  [aim]() mutable {
+                    // The finger stays on the cell until a glide the drag started has ended.
+                    const engine::world::CameraFocus* f = Focus::I();
+                    ShopDrag::Live().Move(aim());
+                    return !f || !f->isTransitionStarted();
                   },
                   OneFrame(),
                   [] {

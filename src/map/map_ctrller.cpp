@@ -413,14 +413,27 @@ void MapCtrller::DropPendingEntry(const std::shared_ptr<ThingOnMap>& entry) {
   ThingsChanged();
 }
 
+namespace {
+// Resource names come from the tables: anything but [A-Za-z0-9_] could leave the folder.
+bool SafeResName(const std::string& res) {
+  return !res.empty() && std::all_of(res.begin(), res.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+}  // namespace
+
+const engine::assets::Template* MapCtrller::OwnTemplate(const std::string& res) {
+  if (!SafeResName(res)) return nullptr;
+  const std::string path = "Thing/" + res + ".prefab" + UIAssets::BundleExt();
+  // Loaded templates stay for the run, the failed ones too (they are not asked again).
+  auto it = templates_.find(path);
+  if (it == templates_.end()) it = templates_.emplace(path, UIAssets::LoadNow(path)).first;
+  return it->second && *it->second ? it->second->get() : nullptr;
+}
+
 engine::Object* MapCtrller::Instantiate(const PutItem& item, engine::Object* parent) {
   const std::string res = item.resName();
   const std::string suffix = UIAssets::BundleExt();
-  // Resource names come from the tables: anything but [A-Za-z0-9_] could leave the folder.
-  const bool safe = !res.empty() && std::all_of(res.begin(), res.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-  });
-  // Loaded templates stay for the run, the failed ones too (they are not asked again).
   auto load = [this](const std::string& path) -> UITemplateResult {
     auto it = templates_.find(path);
     if (it == templates_.end()) it = templates_.emplace(path, UIAssets::LoadNow(path)).first;
@@ -428,7 +441,7 @@ engine::Object* MapCtrller::Instantiate(const PutItem& item, engine::Object* par
   };
   UITemplateResult t = engine::assets::Error{"refused resource name \"" + res + "\""};
   bool generic = false;
-  if (safe) t = load("Thing/" + res + ".prefab" + suffix);
+  if (SafeResName(res)) t = load("Thing/" + res + ".prefab" + suffix);
   else Note("resource name \"" + res + "\" of " + std::to_string(item.itemDefId) + " refused");
   if (!t || !*t) {
     t = load(item.GetAssetPath(suffix));
@@ -475,21 +488,7 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
       return nullptr;
     }
   }
-  auto* ctrl = o->GetComponent<ThingCtrller>();
-  for (const auto& [turn, f] : CtrllerFactories())
-    if (!ctrl) ctrl = f(*o, p.item);
-  if (!ctrl && p.item.buidlingInfo && !p.item.isFlowerShop) ctrl = o->AddComponent<ConstructionCtrller2>();
-  if (!ctrl) ctrl = o->AddComponent<ThingCtrller>();
-  ctrl->Item = p.item;
-  if (!o->GetComponent<engine::world::SpriteRenderer>()) o->AddComponent<engine::world::SpriteRenderer>();
-  if (!o->GetComponent<engine::world::MixedSprite>()) o->AddComponent<engine::world::MixedSprite>();
-  o->GetComponent<engine::world::MixedSprite>()->SetSprite(res);
-  ctrl->selected = false;
-  ctrl->tint = "white";
-  ctrl->OnSetOrient(p.item.orient());
-  ctrl->RefreshState();
-  const engine::Vec2 w = MapMath::Grid2WorldPosition(p.item.startGrid());
-  o->transform().SetLocalPosition({w.x, w.y, MapMath::GridDepth(p.item.startGrid(), static_cast<PutItemLayer>(p.item.layer()), 0)});
+  ThingCtrller* ctrl = Bind(*o, p.item);
   // The put's own entry when it is still waiting for its object, else a new one.
   std::shared_ptr<ThingOnMap> entry = p.entry;
   if (entry && !entry->ctrl && Listed(entry, p.item.type(), p.slot)) p.entry.reset();
@@ -504,7 +503,67 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   return o;
 }
 
+ThingCtrller* MapCtrller::Bind(engine::Object& o, const PutItem& item) {
+  auto* ctrl = o.GetComponent<ThingCtrller>();
+  for (const auto& [turn, f] : CtrllerFactories())
+    if (!ctrl) ctrl = f(o, item);
+  if (!ctrl && item.buidlingInfo && !item.isFlowerShop) ctrl = o.AddComponent<ConstructionCtrller2>();
+  if (!ctrl) ctrl = o.AddComponent<ThingCtrller>();
+  ctrl->Item = item;
+  if (!o.GetComponent<engine::world::SpriteRenderer>()) o.AddComponent<engine::world::SpriteRenderer>();
+  if (!o.GetComponent<engine::world::MixedSprite>()) o.AddComponent<engine::world::MixedSprite>();
+  o.GetComponent<engine::world::MixedSprite>()->SetSprite(item.resName());
+  ctrl->selected = false;
+  ctrl->tint = "white";
+  ctrl->OnSetOrient(item.orient());
+  ctrl->RefreshState();
+  const engine::Vec2 w = MapMath::Grid2WorldPosition(item.startGrid());
+  o.transform().SetLocalPosition({w.x, w.y, MapMath::GridDepth(item.startGrid(), static_cast<PutItemLayer>(item.layer()), 0)});
+  return ctrl;
+}
+
+void MapCtrller::SwapTemplate(ThingCtrller* thing, std::function<void(ThingCtrller* fresh)> done) {
+  if (thing) swaps_.push_back({engine::Ref<ThingCtrller>(thing), std::move(done)});
+}
+
+void MapCtrller::RunSwaps() {
+  std::vector<PendingSwap> now;
+  now.swap(swaps_);
+  for (PendingSwap& s : now) {
+    ThingCtrller* old = s.thing.get();
+    ThingOnMap* e = old && !old->destroying() ? EntryOf(old) : nullptr;
+    if (!e) continue;
+    const PutItem item = old->Item;
+    const std::string res = item.resName();
+    if (old->object().name() == res) continue;
+    const engine::assets::Template* t = OwnTemplate(res);
+    if (!t) continue;
+    auto made = engine::assets::Instantiate(*t, layerRoot(item.layer()), engine::assets::ComponentRegistry::Global(),
+                                            UIAssets::NestedSource());
+    if (!made) {
+      Note("template of " + std::to_string(item.itemDefId) + " not made: " + made.error());
+      continue;
+    }
+    Note("object of " + std::to_string(item.itemDefId) + " at " + GridText(item.startGrid()) + " made from \"" + res + "\"");
+    // The old thing leaves the depth order and the selection before the new one binds.
+    depth.DelThing(old);
+    if (selected_.get() == old) selected_ = nullptr;
+    old->Item = PutItem{};
+    ThingCtrller* fresh = Bind(**made, item);
+    e->Trans = *made;
+    e->ctrl = fresh;
+    e->UpdateItem(fresh->Item);
+    ThingsChanged();
+    if (!fresh->UseNewDepth()) fresh->ReDepth(item.startGrid());
+    else if (fresh->IsMovingDepthThing()) depth.AddMovingThing(fresh);
+    else depth.AddStaticThing(fresh, true);
+    engine::Destroy(&old->object());
+    if (s.done) s.done(fresh);
+  }
+}
+
 void MapCtrller::Update() {
+  if (!swaps_.empty()) RunSwaps();
   // Objects arrive one frame after their put, as from the loader; a put of a cleared build
   // completes without placing anything.
   if (!pending_.empty()) {
@@ -704,6 +763,7 @@ void MapCtrller::ClearAllThings() {
   MapPads::Instance().Clear();
   ++generation;
   pending_.clear();
+  swaps_.clear();
   staged_.clear();  // held-back things of the old town are dropped
   stagedCamera_.reset();
   EndManipulation();
@@ -1191,9 +1251,10 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
     }
     // The tapped thing glides toward the middle when it lies outside the central area.
     engine::Vec3 dst;
-    if (NeedMoveThingToCenterArea(e->ctrl, dst))
+    if ((!e->ctrl || e->ctrl->UseDefaultMoveOnClick()) && NeedMoveThingToCenterArea(e->ctrl, dst))
       if (auto* f = camera()->GetComponent<engine::world::CameraFocus>())
         f->FocusCameraOnWorldPos(engine::world::CameraFocus::MoveMode::Sin, dst);
+    if (e->ctrl && e->ctrl->PlayDefaultClickSound()) MapFeedback::Play(Sound::Sound_Building_ClickDefault);
     return;
   }
   Messenger::Broadcast(MapEvent::MAP_CLICK);

@@ -95,6 +95,12 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual void OnPositionChanged(const Grid& origin) { (void)origin; }
   // A tap on the thing; says what it did ("" when nothing).
   virtual std::string OnClicked() { return {}; }
+  // After a tap: whether the map plays the default building click (things that play a sound of
+  // their own answer false).
+  virtual bool PlayDefaultClickSound() const { return true; }
+  // After a tap: whether the map glides a thing that lies outside the central area toward the
+  // middle (things that focus the camera themselves, or keep it still, answer false).
+  virtual bool UseDefaultMoveOnClick() const { return true; }
   // Whether a tap at a cell where no other thing stands is this thing's, for things the map's
   // cell lookup leaves out (the flower shop, whose bounds hold the things inside it).
   virtual bool TakesTapAt(const Grid& cell) const { (void)cell; return false; }
@@ -191,6 +197,12 @@ class MapCtrller : public engine::Component {
   void PutThing(const PutItem& item, bool checkAvailable, bool sortDepth,
                 std::function<void(engine::Object*)> done = {});
   void RemoveThing(ThingCtrller* thing);
+  // A thing whose record moved on to a definition with a template of its own (an upgraded
+  // building whose next level has its own art) gets an object made from that template on the
+  // next frame: its registry entry takes the new object with a new controller, done(new
+  // controller) runs, and the old object goes. Nothing when the thing's object already comes
+  // from that template, the template does not load, or the thing left the map meanwhile.
+  void SwapTemplate(ThingCtrller* thing, std::function<void(ThingCtrller* fresh)> done);
   ThingOnMap* EntryOf(const ThingCtrller* thing) const;
   std::vector<ThingOnMap*> All();
   // The topmost thing covering a cell (Building over Floor over Land), null when none; found by a
@@ -368,6 +380,16 @@ class MapCtrller : public engine::Component {
   std::map<std::string, engine::assets::Result<engine::assets::TemplatePtr>> templates_;
   engine::Object* layerRoot(int layer);
   engine::Object* Deliver(PendingPut& p);
+  // Gives a delivered object its controller, record, sprite, turn, state and place on the map.
+  ThingCtrller* Bind(engine::Object& o, const PutItem& item);
+  struct PendingSwap {
+    engine::Ref<ThingCtrller> thing;
+    std::function<void(ThingCtrller*)> done;
+  };
+  std::vector<PendingSwap> swaps_;
+  void RunSwaps();
+  // The thing's own template "Thing/<res>" when its name is safe and it loads; null otherwise.
+  const engine::assets::Template* OwnTemplate(const std::string& res);
   // The thing's own template "Thing/<resName>", else the generic one of its kind; null when neither loads.
   engine::Object* Instantiate(const PutItem& item, engine::Object* parent);
   engine::Routine BuildTown(int gen, std::function<void()> done);

@@ -96,6 +96,9 @@ class GameDragDropItem : public engine::Component {
   std::function<bool(int itemDefId, const Grid& cell, int orient)> fitsAt;
   // While not empty the drag snaps only to these cells (the nearest one to the finger).
   std::vector<Grid> operationalGrids;
+  // The camera glides to the middle of the flower shop when the drag leaves the list (the
+  // flower stands of the building shop).
+  bool FocusOnFlowerShop = false;
   void PushOperationalGrids(std::vector<Grid> grids) { operationalGrids = std::move(grids); }
   std::string_view TypeName() const override { return "GameDragDropItem"; }
   std::string Describe() const override { return "drags " + std::to_string(itemDefId); }

@@ -17,6 +17,7 @@
 #include "engine/world/sprite_collection.h"
 #include "engine/world/touch_camera.h"
 #include "src/buildings/construction_manager.h"
+#include "src/buildings/flower_shop_cells.h"
 #include "src/config/config_manager.h"
 #include "src/core/guide_hooks.h"
 #include "src/config/rows/Bm_buildingConfig.h"
@@ -24,6 +25,8 @@
 #include "src/data/item_ids.h"
 #include "src/data/item_proxy.h"
 #include "src/map/map_ctrller.h"
+#include "src/map/map_focus.h"
+#include "src/map/map_geometry.h"
 #include "src/map/map_pads.h"
 #include "src/map/map_windows.h"
 #include "src/ui/window/ui_assets.h"
@@ -186,6 +189,7 @@ bool ShopDrag::Begin(engine::Object* entry, engine::Vec2 screen, DropHandler onD
   if (cell->onRelease) onDrop = cell->onRelease;
   onDragOut_ = cell->onDragOut;
   fitsAt_ = cell->fitsAt;
+  focusOnFlowerShop_ = cell->FocusOnFlowerShop;
   operationalGrids_ = cell->operationalGrids;
   if (live()) {
     stopped_ = true;
@@ -222,9 +226,22 @@ bool ShopDrag::Begin(engine::Object* entry, engine::Vec2 screen, DropHandler onD
   }
   stage = Stage::InList;
   MapStatus::Instance().EnterDrag();
+  // What stands in the flower shop brings the camera over the shop's open cells, unless it is
+  // over one already.
+  const int main = MainType(itemDefId);
+  if ((main == 20 || main == 23 || SubType(itemDefId) == 2812) && FlowerShopCells::Get().Present())
+    Focus::FocusCameraOnArea(Focus::MoveMode::Sin, FlowerShopCells::Get().Open());
   // The drag starts over the list; the first move tells whether the copy has left it.
   finger = screen;
   return true;
+}
+
+void ShopDrag::FocusOnFlowerShop(MapCtrller& map) {
+  auto shops = map.thingsOnMap.find(0);
+  if (shops == map.thingsOnMap.end() || shops->second.empty() || !FlowerShopCells::Get().Present()) return;
+  const ThingOnMap& shop = *shops->second.front();
+  const engine::Vec2 at = MapMath::Grid2WorldPosition(Grid((shop.Start.x + shop.End.x) / 2, (shop.Start.y + shop.End.y) / 2));
+  if (engine::world::CameraFocus* f = Focus::I()) f->FocusCameraOnWorldPos(Focus::MoveMode::Sin, {at.x, at.y, 0});
 }
 
 bool ShopDrag::IsOutOfContainer() const {
@@ -248,6 +265,7 @@ void ShopDrag::Move(engine::Vec2 screen) {
 
 void ShopDrag::EnterMap(MapCtrller& map) {
   stage = Stage::OnMap;
+  if (focusOnFlowerShop_) FocusOnFlowerShop(map);
   if (auto out = std::move(onDragOut_)) out();
   if (MainType(itemDefId) == 40) return;  // seeds have no ghost: the icon is the marker
   engine::Object* o = Make(GameDragDropThing::kTemplate, &map.object());

@@ -97,12 +97,15 @@ class ShopDrag {
  private:
   bool IsOutOfContainer() const;
   void EnterMap(MapCtrller& map);
+  // The camera to the middle cell of the flower shop (nothing without one on the map).
+  static void FocusOnFlowerShop(MapCtrller& map);
   void Snap(MapCtrller& map);
   void End();
   bool stopped_ = false;
   DropHandler onDrop_;
   std::function<void()> onDragOut_;
   std::function<bool(int itemDefId, const Grid& cell, int orient)> fitsAt_;
+  bool focusOnFlowerShop_ = false;
   std::vector<Grid> operationalGrids_;
   engine::Ref<engine::Object> copy_;
   engine::Ref<GameDragDropThing> ghost_;

@@ -15,6 +15,8 @@
 class OrderCtrller : public ConstructionCtrller2 {
  public:
   std::string OnClicked() override;
+  // The board's windows sound for themselves.
+  bool PlayDefaultClickSound() const override { return false; }
   std::string Describe() const override;
   std::string CellNote() const override;
   // Where the truck is and what it plays.
@@ -38,6 +40,7 @@ class OrderCtrller : public ConstructionCtrller2 {
 class TrainStationCtrller : public ConstructionCtrller2 {
  public:
   std::string OnClicked() override;
+  bool PlayDefaultClickSound() const override { return false; }
   std::string Describe() const override;
   std::string CellNote() const override;
   std::string MapNote() const override;

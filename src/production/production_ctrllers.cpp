@@ -14,6 +14,7 @@
 #include "src/production/production_windows.h"
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/sound_fx.h"
+#include "src/ui/fx/skeleton_resources.h"
 #include "src/ui/fx/sound_manager.h"
 #include "src/ui/lists/common_rows.h"
 #include "src/buildings/building_info.h"
@@ -54,27 +55,9 @@ T* CtrllersArg(const Values& p, std::size_t i) {
   return nullptr;
 }
 
-// The skeleton player of "SelfAnimator". A template without skeleton data gets a stand-in
-// skeleton whose animations are the names of the animator's children (one second each), so the
-// plays run as they would on real art.
+// The skeleton player of "SelfAnimator" (a stand-in where the template brings no skeleton data).
 engine::skeleton::SkeletonAnimationPlayer* AnimatorOf(engine::Object& thing) {
-  engine::Object* animator = thing.Find("SelfAnimator");
-  if (!animator) return nullptr;
-  auto* skel = animator->GetComponent<engine::skeleton::SkeletonAnimation>();
-  if (!skel) skel = animator->AddComponent<engine::skeleton::SkeletonAnimation>();
-  if (!skel->valid()) {
-    auto data = std::make_shared<engine::skeleton::SkeletonData>();
-    data->name = thing.name();
-    data->skins.push_back(std::make_shared<engine::skeleton::Skin>("default"));
-    for (const auto& child : animator->children()) {
-      engine::skeleton::AnimationData a;
-      a.name = child->name();
-      a.duration = 1;
-      data->animations.push_back(std::move(a));
-    }
-    skel->SetSkeletonData(std::move(data));
-  }
-  return engine::skeleton::SkeletonAnimationWrap::CheckAnimation(animator);
+  return StandInAnimator(thing.Find("SelfAnimator"), thing.name());
 }
 
 // The part of a bubble that bounces: "TheBubble" holds the picture ("Sprite") and the count
@@ -305,6 +288,13 @@ void BuildingWorkmenCtrller::UpdateAnimation() {
     reset = current == "working";
   }
   const bool idle = state == ConstructionState::Finish && !start && !working && !off;
+  // The own picture shows while locked, idle or in a construction state (whose views it draws);
+  // while the skeleton plays start, working or off, the skeleton shows it instead.
+  const bool playing = player && state == ConstructionState::Finish && !idle;
+  if (auto* own = object().GetComponent<engine::world::SpriteRenderer>()) {
+    ShowStandInPicture(object().Find("SelfAnimator"), object(), playing);
+    own->SetEnabled(!playing);
+  }
   engine::Object* huafen = object().Find("huafenAnim");
   auto play = [&](const char* name, int count, bool resetFirst) {
     animation_ = name;

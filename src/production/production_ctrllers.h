@@ -33,6 +33,10 @@ class BuildingWorkmenCtrller : public ConstructionCtrller2 {
   static constexpr int kBubbleCells = 5;
   void RefreshState() override;
   std::string OnClicked() override;
+  // A ready producer sounds when its window opens; one not ready clicks as any building.
+  bool PlayDefaultClickSound() const override { return state != ConstructionState::Finish; }
+  // The producer brings the camera to itself when it opens its window; a tap never glides it.
+  bool UseDefaultMoveOnClick() const override { return false; }
   long long SecondsLeft() const override;
   void OnDestroy() override;
   std::string CellNote() const override;

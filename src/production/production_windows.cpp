@@ -734,6 +734,11 @@ void MinePanel::RefreshItemView() {
     BoxText(cell, "Num", {0, -28, 0}, std::to_string(ItemProxy::Automatic().GetItemCount(tool)), 112, 18);
     auto* lock = BoxText(cell, "Lock", {0, -46, 0}, Format1("unlock_Level", need), 112, 16, 13);
     lock->object().SetActive(!unlocked);
+    // A pressed tool shows its item tip, with its unlock level while locked. The tip sits on the
+    // cell, whose one collider also starts the drag and takes the locked tool's tap: a collider
+    // of the icon's own would take both away over the icon.
+    UITipHelper::checkUnlock = true;
+    UITipHelper::Instance().SetItemTip(cell, tool);
     // A locked tool says for 3 seconds when it opens.
     const int index = static_cast<int>(i);
     if (!unlocked) OnClick(this, cell, [index](MinePanel* p) { p->ShowTipInfo(index); });

@@ -58,6 +58,8 @@ class FlowerStandController : public ThingCtrller {
   // Rebuilds the state from the goods model of the town shown (the put callback).
   void RefreshState() override;
   std::string OnClicked() override;
+  // The stand plays its own sounds.
+  bool PlayDefaultClickSound() const override { return false; }
   long long SecondsLeft() const override;
   bool ShouldBeWithinFlowerShop() const { return true; }
   // A stand turns and goes back into the stock only while it holds nothing: the server keeps

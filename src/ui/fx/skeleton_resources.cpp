@@ -10,6 +10,8 @@
 #include "src/config/k_asset_loaders.h"
 #include "src/ui/fx/fx_names.h"
 #include "src/ui/window/ui_assets.h"
+#include "engine/world/mixed_sprite.h"
+#include "engine/world/sprite_collection.h"
 
 namespace SkeletonResources {
 namespace {
@@ -279,4 +281,53 @@ engine::skeleton::RegionAttachment OssoExtends::ToRegionAttachmentPMACloneOssoEx
   a.material = std::move(material);
   a.UpdateOffset();
   return a;
+}
+
+namespace {
+constexpr const char* kStandInSlot = "StandIn";
+}  // namespace
+
+engine::skeleton::SkeletonAnimationPlayer* StandInAnimator(engine::Object* animator, const std::string& name) {
+  if (!animator) return nullptr;
+  auto* skel = animator->GetComponent<engine::skeleton::SkeletonAnimation>();
+  if (!skel) skel = animator->AddComponent<engine::skeleton::SkeletonAnimation>();
+  if (!skel->valid()) {
+    auto data = std::make_shared<engine::skeleton::SkeletonData>();
+    data->name = name;
+    data->slots.push_back({kStandInSlot, "root", ""});
+    data->skins.push_back(std::make_shared<engine::skeleton::Skin>("default"));
+    for (const auto& child : animator->children()) {
+      engine::skeleton::AnimationData a;
+      a.name = child->name();
+      a.duration = 1;
+      data->animations.push_back(std::move(a));
+    }
+    skel->SetSkeletonData(std::move(data));
+  }
+  return engine::skeleton::SkeletonAnimationWrap::CheckAnimation(animator);
+}
+
+void ShowStandInPicture(engine::Object* animator, engine::Object& of, bool show) {
+  auto* skel = animator ? animator->GetComponent<engine::skeleton::SkeletonAnimation>() : nullptr;
+  const engine::skeleton::SkeletonDataPtr data = skel ? skel->skeletonData() : nullptr;
+  if (!data || data->slots.empty() || data->slots[0].name != kStandInSlot || data->skins.empty()) return;
+  auto* sprite = of.GetComponent<engine::world::SpriteRenderer>();
+  if (!show || !sprite || !sprite->sprite()) {
+    skel->SetSlotAttachment(0, "");
+    return;
+  }
+  const engine::world::PackedSprite& picture = sprite->sprite();
+  const std::string& name = picture.sprite->name;
+  if (skel->SlotAttachmentName(0) == name) return;
+  const engine::world::Bounds b = picture.collection->TrimmedBounds(*picture.sprite);
+  engine::skeleton::RegionAttachment a;
+  a.name = name;
+  a.atlas = picture.collection->name;
+  a.x = b.center.x;
+  a.y = b.center.y;
+  a.width = b.size().x;
+  a.height = b.size().y;
+  a.UpdateOffset();
+  data->skins[0]->SetAttachment(0, name, a);
+  skel->SetSlotAttachment(0, name);
 }

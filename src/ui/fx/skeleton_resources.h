@@ -19,6 +19,16 @@
 #include "engine/skeleton/skeleton_data.h"
 #include "src/core/singleton.h"
 
+// The skeleton player of an animator object whose template brings no skeleton data: a stand-in
+// skeleton (named `name`) whose animations are the names of the object's children, one second
+// each, so plays run as they would on real art; its one slot ("StandIn") shows nothing until
+// ShowStandInPicture puts a picture on it. Real skeleton data is used as it is. Null without an
+// object.
+engine::skeleton::SkeletonAnimationPlayer* StandInAnimator(engine::Object* animator, const std::string& name);
+// A stand-in skeleton's slot shows the sprite of `of` (its atlas picture, at the sprite's size),
+// or nothing; real skeleton data is left as it is.
+void ShowStandInPicture(engine::Object* animator, engine::Object& of, bool show);
+
 // A loose image used as a replacement: its size and a pivot at the lower-left corner.
 struct SkeletonSprite {
   std::string name;

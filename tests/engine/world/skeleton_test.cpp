@@ -220,7 +220,7 @@ TEST_F(SkeletonTest, SkinsSlotsAttachmentsAndBounds) {
 
   // A run-time skin with a region attachment at a named slot.
   auto custom = std::make_shared<Skin>("new skin");
-  RegionAttachment flower{"flower", 1, 0, 90, 1, 1, 2, 1};
+  RegionAttachment flower{"flower", 1, 0, 90, 1, 1, 2, 1, {}, ""};
   flower.UpdateOffset();
   custom->SetAttachment(skel->FindSlotIndex("hand"), "flower", flower);
   skel->SetSkin(custom);

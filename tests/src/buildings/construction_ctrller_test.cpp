@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+
+#include "engine/core/app.h"
+#include "src/buildings/construction_manager.h"
 
 #include "engine/world/touch_camera.h"
 #include "src/buildings/buy_material.h"
@@ -55,8 +60,12 @@ class Chain : public MapTest {
     b.Table(std::vector<Bm_ground_blockConfig>{Block(1, {1}, 1), Block(4, {4}, 2)});
     b.Table(std::vector<Bm_ground_block_costConfig>{Cost(1), Cost(4)});
     b.Table(std::vector<Bm_buildingConfig>{Row(kSite, 1, 1), Row(kL1, 1, 1), Row(kL2, 1, 1), Row(kL3, 1, 1)});
-    b.Table(std::vector<Module_item_defConfig>{data_test::Def(kSite, 2281), data_test::Def(kL1, 2281),
-                                               data_test::Def(kL2, 2281), data_test::Def(kL3, 2281),
+    auto level = [this](int id) {
+      Module_item_defConfig d = data_test::Def(id, 2281);
+      if (auto art = ownArt_.find(id); art != ownArt_.end()) d.resourceId = art->second;
+      return d;
+    };
+    b.Table(std::vector<Module_item_defConfig>{level(kSite), level(kL1), level(kL2), level(kL3),
                                                data_test::Def(kNails, 4301), data_test::Def(10000001, 1000)});
     b.Table(std::vector<Bm_building_upgradeConfig>{
         Step(kSite, 1, 60, kL1, false, 0), Step(kL1, 2, 120, kL2, true, 10, "0600143010003", 1),
@@ -71,6 +80,8 @@ class Chain : public MapTest {
     ServerTime::Instance().SetServerSecond(1000);
   }
   ConstructionCtrller2* Cottage() { return dynamic_cast<ConstructionCtrller2*>(At(2, 2)); }
+  // Levels whose resource names a template of the content: their art of their own.
+  std::map<int, std::string> ownArt_;
   // Answers the first held request of that name with success, or with a refusal code.
   bool Answer(const std::string& api, int failCode = 0) {
     for (const auto& r : RequestQueueManager::Instance()->allRequests())
@@ -87,6 +98,40 @@ class Chain : public MapTest {
     return n;
   }
 };
+
+class OwnArt : public Chain {
+ protected:
+  OwnArt() { ownArt_ = {{kSite, "cottage_site"}, {kL1, "cottage_1"}}; }
+};
+
+// The site's upgrade to a level with a template of its own: the next frame the building stands on
+// an object made from that template, with a new controller kept at its cells and counting down
+// the level's construction; the site's object goes. A level without one keeps its object.
+TEST_F(OwnArt, AnUpgradeToALevelWithItsOwnTemplateStandsOnAnObjectMadeFromIt) {
+  Enter(TownText("[1]", {{2, 2, 11, kSite}}, 500, 20));
+  world_.StepFrames(1);
+  ConstructionCtrller2* c = Cottage();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->Item.itemDefId, kL1);
+  EXPECT_EQ(c->object().name(), "cottage_1");
+  EXPECT_EQ(engine::FindObject("MapRoot/layer_Building/cottage_site"), nullptr);
+  EXPECT_EQ(c->state, ConstructionState::Construct);
+  EXPECT_EQ(ConstructionManager::Instance().GetConstruction(Grid(2, 2), c->Item.layer()), c);
+  ASSERT_NE(map_->EntryOf(c), nullptr);
+  EXPECT_EQ(map_->EntryOf(c)->Trans.get(), &c->object());
+  EXPECT_EQ(map_->EntryOf(c)->DefID, kL1);
+  // On to L2, which has no template of its own: the same object counts the upgrade down.
+  Clock(c->Item.buidlingInfo->building->effectiveTime);
+  EXPECT_EQ(c->OnClicked(), "ribbon");
+  ASSERT_TRUE(Answer("building.cutRibbon"));
+  EXPECT_EQ(c->OnClicked(), "paint panel");
+  EXPECT_EQ(c->OnPaintClicked(), "painted");
+  world_.StepFrames(2);
+  EXPECT_EQ(Cottage(), c);
+  EXPECT_EQ(c->Item.itemDefId, kL2);
+  EXPECT_EQ(c->state, ConstructionState::Upgrade);
+  EXPECT_EQ(c->object().name(), "cottage_1");
+}
 
 TEST_F(Chain, PlaysTheChainOnTheClock) {
   Enter(TownText("[1]", {{2, 2, 11, kSite}}, 500, 20));

@@ -2,6 +2,9 @@
 // cell order, sub tabs, jumping to an item, and the inventory from the server's answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/component_registry.h"
 #include "engine/core/device.h"
 #include "engine/ui/box_collider.h"
@@ -15,7 +18,12 @@
 #include "src/buildings/secondary_tab.h"
 #include "src/buildings/thing_factory_run.h"
 #include "src/buildings/thing_factory_ui.h"
+#include "src/map/map_geometry.h"
 #include "src/map/map_windows.h"
+#include "src/map/shop_drag.h"
+#include "engine/world/camera_focus.h"
+#include "engine/world/map_camera.h"
+#include "src/map/map_focus.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/core/guide_hooks.h"
 #include "src/data/item_proxy.h"
@@ -421,6 +429,50 @@ TEST_F(ShopWindowWithFlowerShop, FurnitureAndCarpetDragsAreLimitedToTheFlowerSho
   // Other things go anywhere.
   auto* well = grid->Find("28020001")->GetComponent<GameDragDropItem>();
   EXPECT_TRUE(well->operationalGrids.empty());
+}
+
+// A flower stand's drag, once out of the list, takes the camera to the middle of the flower shop.
+TEST_F(ShopWindowWithFlowerShop, AFlowerStandLeavingTheListTakesTheCameraToTheFlowerShop) {
+  FlowerShopCtrller* flowerShop = FlowerShopOnMap();
+  ASSERT_NE(flowerShop, nullptr);
+  ThingOnMap* shop = map_->EntryOf(flowerShop);
+  ASSERT_NE(shop, nullptr);
+  const Grid middle((shop->Start.x + shop->End.x) / 2, (shop->Start.y + shop->End.y) / 2);
+  engine::world::MapCamera* cam = map_->camera();
+  const engine::Vec2 centre{cam->pixelWidth() / 2.f, cam->pixelHeight() / 2.f};
+  auto offCentre = [&] {
+    const engine::Vec2 w = MapMath::Grid2WorldPosition(middle);
+    const engine::Vec3 p = cam->WorldToScreenPoint({w.x, w.y, 0});
+    return std::max(std::abs(p.x - centre.x), std::abs(p.y - centre.y));
+  };
+  map_->LookAt(Grid(0, 0));
+  world_.StepFrames(1);
+  ASSERT_GT(offCentre(), 20.f);
+  // Where a glide from here to the shop's middle cell ends (the camera keeps to its range).
+  engine::world::CameraFocus* focus = Focus::I();
+  ASSERT_NE(focus, nullptr);
+  const engine::Vec3 start = cam->object().transform().position();
+  const engine::Vec2 w = MapMath::Grid2WorldPosition(middle);
+  focus->FocusCameraOnWorldPos(Focus::MoveMode::Sin, {w.x, w.y, 0});
+  world_.Advance(1.0f);
+  world_.StepFrames(2);
+  const engine::Vec3 there = cam->object().transform().position();
+  ASSERT_GT(std::abs(there.x - start.x) + std::abs(there.y - start.y), 0.1f);
+  focus->SetPosition(start);
+  world_.StepFrames(1);
+  engine::Object* entry = engine::Object::Create("Stand", root_);
+  auto* drag = entry->AddComponent<GameDragDropItem>();
+  drag->itemDefId = 28020001;
+  drag->FocusOnFlowerShop = true;
+  ASSERT_TRUE(ShopDrag::Live().Begin(entry, centre, [](int, const Grid&, int) { return std::string("kept"); }));
+  ShopDrag::Live().Move(centre);  // no list around it: out at once
+  EXPECT_EQ(ShopDrag::Live().stage, ShopDrag::Stage::OnMap);
+  world_.Advance(1.0f);
+  world_.StepFrames(2);
+  const engine::Vec3 ended = cam->object().transform().position();
+  EXPECT_NEAR(ended.x, there.x, 0.01f);
+  EXPECT_NEAR(ended.y, there.y, 0.01f);
+  ShopDrag::Live().Release();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // a town on a stepped server clock with the requests held.
 #include <gtest/gtest.h>
 
+#include "engine/skeleton/skeleton_animation_player.h"
 #include "engine/world/clickable_item.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/mixed_sprite.h"
@@ -300,6 +301,26 @@ TEST_F(Farming, ACropViewThatGoesStopsItsTimerEvenIfItNeverWoke) {
   world_.Advance(40);
   EXPECT_EQ(FlowerAt(Grid(0, 0))->status, FlowerStatus::Seedling);
   EXPECT_EQ(CropTicks::Count(), before);
+}
+
+// A tap on an unlocked field shows its tap animation's object (hidden until then) and plays the
+// animation once.
+TEST_F(Farming, ATapOnAFieldPlaysItsTapAnimationOnce) {
+  Enter(Town("", ""));
+  LandCtrller* field = LandAt(Grid(0, 0));
+  ASSERT_NE(field, nullptr);
+  engine::Object* anim = field->object().Find(LandCtrller::kTapAnimator);
+  ASSERT_NE(anim, nullptr);
+  world_.StepFrames(1);
+  EXPECT_FALSE(anim->activeSelf());
+  field->OnClicked();
+  EXPECT_TRUE(anim->activeSelf());
+  auto* player = anim->GetComponent<engine::skeleton::SkeletonAnimationPlayer>();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->currentAnimationName(), "tap");
+  world_.Advance(1.1f);
+  world_.StepFrames(2);
+  EXPECT_TRUE(player->isStop());
 }
 
 TEST_F(Farming, ACropMovesWithItsField) {

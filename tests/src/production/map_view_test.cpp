@@ -8,10 +8,17 @@
 #include "engine/skeleton/skeleton_animation_player.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/tweens.h"
+#include "engine/world/camera_focus.h"
+#include "engine/world/map_camera.h"
+#include "engine/world/renderer.h"
+#include "engine/world/touch_camera.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/sprite_collection.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "src/config/rows/EffectConfig.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
+#include "src/map/map_focus.h"
 #include "src/production/building_workmen_handler.h"
 #include "src/production/mine.h"
 #include "src/production/mine_handler.h"
@@ -19,6 +26,7 @@
 #include "src/production/production_windows.h"
 #include "src/ui/fx/efx.h"
 #include "src/ui/fx/sound_fx.h"
+#include "src/ui/window/ui_module.h"
 #include "tests/src/production/production_fixture.h"
 
 namespace production_test {
@@ -105,6 +113,47 @@ TEST_F(MapView, TheWorkshopSkeletonFollowsItsSlots) {
   EXPECT_EQ(Playing(c), "working");
 }
 
+// While the workshop's skeleton plays its work the skeleton shows the workshop's own picture in
+// place of the sprite; at rest the sprite shows again and the skeleton's slot is empty.
+TEST_F(MapView, AWorkingWorkshopShowsItsPictureOnItsSkeletonInsteadOfItsSprite) {
+  const std::string picture = "r" + std::to_string(kSerial);
+  engine::world::SpriteCollections::Add(engine::world::ParseSpriteCollection(
+      R"({"name": "workshops", "sprites": [{"name": ")" + picture + R"(", "width": 40, "height": 30}]})", "workshops"));
+  EnterTown(Town("", {{kLog, 4}}));
+  auto* c = WithAnimator<BuildingWorkmenCtrller>(1, 1);
+  ASSERT_NE(c, nullptr);
+  auto* own = c->object().GetComponent<engine::world::SpriteRenderer>();
+  ASSERT_TRUE(own && own->sprite());
+  ASSERT_EQ(own->sprite().sprite->name, picture);
+  auto* skel = c->object().Find("SelfAnimator")->GetComponent<engine::skeleton::SkeletonAnimation>();
+  ASSERT_NE(skel, nullptr);
+  auto shown = [&] { return std::pair{own->enabled(), skel->SlotAttachmentName(0)}; };
+  EXPECT_EQ(Playing(c), "idle");
+  EXPECT_EQ(shown(), (std::pair<bool, std::string>{true, ""}));
+  BuildingWorkmenInfo* w = Producer("1x1");
+  Messenger::Broadcast(BuildingWorkmenEvent::OpenPanel, {w->myBuidlingInfo});
+  Messenger::Broadcast(BuildingWorkmenEvent::AddProduceToSlot, {w->produces[0].get()});
+  ASSERT_TRUE(Answer("building.produce", ProduceAck(5, kPlank, 1020)));
+  world_.Advance(1.1f);
+  world_.StepFrames(2);
+  ASSERT_EQ(Playing(c), "working");
+  EXPECT_EQ(shown(), (std::pair<bool, std::string>{false, picture}));
+  const engine::skeleton::RegionAttachment* a = skel->GetSlotAttachment(0);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->atlas, "workshops");
+  const engine::world::Bounds b = own->sprite().collection->TrimmedBounds(*own->sprite().sprite);
+  EXPECT_FLOAT_EQ(a->width, b.size().x);
+  EXPECT_FLOAT_EQ(a->height, b.size().y);
+  // Finished: "off" still on the skeleton, then the rest shows the sprite.
+  Messenger::Broadcast(BuildingWorkmenEvent::SkipProduceTime, {w->slotQueue->slots[0].get()});
+  EXPECT_EQ(Playing(c), "off");
+  EXPECT_EQ(shown(), (std::pair<bool, std::string>{false, picture}));
+  world_.Advance(1.1f);
+  world_.StepFrames(2);
+  c->UpdateAnimation();
+  EXPECT_EQ(shown(), (std::pair<bool, std::string>{true, ""}));
+}
+
 TEST_F(MapView, AToolPlaysItsEffectAndAnimationOnTheMine) {
   EnterTown(Town("", {{kPick, 1}}));
   auto* mine = WithAnimator<MineCtrller>(7, 4, {"working", "idle"});
@@ -180,6 +229,76 @@ TEST_F(MapView, AnApiaryHumsOnceWhileSeenAndWorking) {
     world_.StepFrames(1);
   }
   EXPECT_EQ(bees(), 1);
+}
+
+// A tap on a ready producer lying off the central area: the producer alone brings the camera to
+// itself (the map's own glide toward the central area stays out) and no building click sounds;
+// the mine, with no sound of its own, clicks.
+TEST_F(MapView, ATappedProducerCentresTheCameraItselfAndOnlyTheMineClicks) {
+  EnterTown(Town());
+  auto* c = dynamic_cast<BuildingWorkmenCtrller*>(At(1, 1));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->state, ConstructionState::Finish);
+  SoundFX::Instance();
+  map_->touch()->SetBoundary({-100, -100}, {100, 100});  // the small town: room for the camera to move
+  engine::world::MapCamera* cam = map_->camera();
+  const engine::Vec2 screen{static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight())};
+  // The camera a few cells off, with the workshop still on screen but outside the central area.
+  engine::Vec3 dst;
+  bool placed = false;
+  for (int k = 1; k < 20 && !placed; ++k) {
+    map_->LookAt(Grid(1 + k, 1 + k));
+    world_.StepFrames(1);
+    auto at = map_->CellScreenPoint(Grid(1, 1));
+    placed = at && at->x > 0 && at->y > 0 && at->x < screen.x && at->y < screen.y &&
+             map_->NeedMoveThingToCenterArea(c, dst);
+  }
+  ASSERT_TRUE(placed);
+  auto tap = [&](int x, int y) {
+    auto at = map_->CellScreenPoint(Grid(x, y));
+    ASSERT_TRUE(at.has_value());
+    map_->touch()->FingerDown(3, *at);
+    world_.StepFrames(1);
+    map_->touch()->FingerUp(3, *at);
+    world_.StepFrames(1);
+  };
+  auto clicks = [] {
+    int n = 0;
+    for (const auto& r : engine::audio::AudioLog::Entries()) n += r.id == "Sound_Building_ClickDefault";
+    return n;
+  };
+  // Where a glide from here to a point ends.
+  engine::world::CameraFocus* focus = Focus::I();
+  ASSERT_NE(focus, nullptr);
+  const engine::Vec3 start = cam->object().transform().position();
+  auto glideTo = [&](engine::Vec3 p) {
+    focus->SetPosition(start);
+    focus->FocusCameraOnWorldPos(Focus::MoveMode::Sin, p);
+    world_.Advance(1.0f);
+    world_.StepFrames(2);
+    return cam->object().transform().position();
+  };
+  engine::world::Bounds b;
+  const engine::Vec3 own = glideTo(engine::world::Renderer::BoundsOfChildren(c->object(), b) ? b.center : c->transform().position());
+  const engine::Vec3 mapGlide = glideTo(dst);
+  ASSERT_GT(std::abs(own.x - mapGlide.x) + std::abs(own.y - mapGlide.y), 0.1f)
+      << start.x << "," << start.y << " own " << own.x << "," << own.y << " map " << mapGlide.x << "," << mapGlide.y << " dst " << dst.x << "," << dst.y;
+  focus->SetPosition(start);
+  world_.StepFrames(1);
+  engine::audio::AudioLog::Clear();
+  tap(1, 1);
+  world_.Advance(1.0f);
+  world_.StepFrames(2);
+  const engine::Vec3 ended = cam->object().transform().position();
+  EXPECT_NEAR(ended.x, own.x, 0.01f);
+  EXPECT_NEAR(ended.y, own.y, 0.01f);
+  EXPECT_EQ(clicks(), 0);
+  UIModule::Instance().CloseAllWindows(false);
+  world_.StepFrames(1);
+  map_->LookAt(Grid(7, 4));
+  world_.StepFrames(1);
+  tap(7, 4);
+  EXPECT_EQ(clicks(), 1);
 }
 
 TEST_F(MapView, AFlyingIconMovesAndShrinksForOneSecond) {
