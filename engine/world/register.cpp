@@ -4,6 +4,7 @@
 #include "engine/world/clickable_item.h"
 #include "engine/world/clip_animation.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/sorting_group.h"
 #include "engine/world/sprite.h"
 #include "engine/world/text_mesh.h"
 
@@ -65,6 +66,7 @@ void RegisterComponents(assets::ComponentRegistry& registry) {
       .Field("wordWrapWidth", &TextMesh::SetWordWrapWidth)
       .Member("sortingOrder", &TextMesh::sortingOrder)
       .Member("color", &TextMesh::color);
+  registry.Register<SortingGroup>("SortingGroup").Member("sortingOrder", &SortingGroup::sortingOrder);
   registry.Register<ClickableItem>("ClickableItem");
   registry.Register<BoxCollider2D>("BoxCollider2D")
       .Member("size", &BoxCollider2D::size)

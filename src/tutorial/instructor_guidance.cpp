@@ -2,6 +2,7 @@
 
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/sorting_group.h"
 #include "src/core/defer.h"
 #include "src/map/map_geometry.h"
 #include "src/tutorial/beginner_guidance.h"
@@ -45,6 +46,10 @@ void InstructorGuidance::Bind() {
   }
   pop->SetTarget(box);
   ScalingAnimator = engine::Ref<QuillScalingAnimator>(pop);
+}
+
+void InstructorGuidance::Start() {
+  if (!GetComponent<engine::world::SortingGroup>()) AddComponent<engine::world::SortingGroup>()->sortingOrder = 1;
 }
 
 float InstructorGuidance::CharacterDepth::z() const { return go.get() ? go.get()->transform().position().z : 0; }
