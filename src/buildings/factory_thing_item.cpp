@@ -105,6 +105,9 @@ void FactoryThingItem::set(ItemInfo* i) {
 }
 
 void FactoryThingItem::RefreshView() {
+  // The item's record is looked up again: the shop outlives a session, and the one it was set
+  // in may have ended (a return to login) and taken its records with it.
+  if (storeCfg) item = ItemProxy::Automatic().GetItemInfo(storeCfg->itemDefId);
   if (!item) return;
   if (displayType() == UIFactoryDisplayRule::Inventory) {
     const bool any = stock() >= 1;
