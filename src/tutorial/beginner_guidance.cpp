@@ -20,6 +20,7 @@
 #include "src/tutorial/instructor_guidance.h"
 #include "src/ui/fx/quill_animators.h"
 #include "src/ui/tips/drag_drop_extend_tip.h"
+#include "src/ui/widgets/player_input.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
 
@@ -590,6 +591,13 @@ void BeginnerGuidance::Dispose(bool isInGamePlay) {
     CleanTriggers(nullptr);
     CleanMsgEvent();
     if (InstructorGuidance* i = instructor_.get()) i->Close();
+    // A staged scene under way ends here: the next session does not hear its end, and the
+    // player's input it held back is given back.
+    if (scenesRunning_ > 0) {
+      ++sceneTicket_;
+      scenesRunning_ = 0;
+    }
+    if (Utility::IsPlayerInputBlockedBy("tutorial")) SetDisableMapDrag(false);
     if (!isInGamePlay) {
       CloseIfOpen(WindowName::Guidance);
     } else if (!WindowOpen(WindowName::sMainPanel)) {
