@@ -445,6 +445,9 @@ const GuideRow* BeginnerGuidance::TakeATry(bool comeFromLevelup, const std::func
     result = &steps_.front();
     ShowGuide(result);
   }
+  // With nothing to show next, no step stays current: the one that just ended would still hear
+  // its end events (a window closed again reported it again) and read as shown to others.
+  if (!result) currentGuide_ = nullptr;
   if (done) done();
   return result;
 }
