@@ -3,6 +3,7 @@
 #include "engine/world/clickable_item.h"
 #include "src/core/defer.h"
 #include "src/core/guide_hooks.h"
+#include "src/data/data_manager.h"
 #include "src/ui/window/ui_module.h"
 
 void LevelUnlockTip::InitDo(int blockID, int) { blockId = blockID; }
@@ -46,6 +47,8 @@ void LevelUnlockTip::OnDisable() {
 }
 
 std::string LevelUnlockTip::OnClicked() {
+  // A visited town's signs are for show: its land is not the player's to unlock.
+  if (!DataManager::Available()) return {};
   UIModule::Instance().CloseAllWindows(false);
   engine::Ref<engine::Object> tapped(&object());
   Defer::Frames(1, [tapped] { GuideHooks::SendThing(tapped.get(), "OnClickThing"); });
