@@ -422,6 +422,17 @@ void RegisterRoadCommands(engine::console::Console& console) {
                      return Result::Ok("visit: asked for the town of user " + std::to_string(id) + " (trigger " +
                                        std::to_string(trigger) + ")");
                    });
+  console.Register("relogin",
+                   "relogin — the session ends as an expired login's does: back to the login window, which logs "
+                   "in again and loads what the server kept",
+                   [](const engine::console::Args& a) {
+                     using engine::console::Result;
+                     if (a.size() != 1) return Result::Fail("usage: relogin");
+                     if (!DataManager::Exists() || !DataManager::IsGameLoggedIn)
+                       return Result::Fail("relogin: not in the game");
+                     DataManager::Instance()->ReturnBackToLogin("", "", false);
+                     return Result::Ok(std::string("relogin: back to login"));
+                   });
   console.Register("session",
                    "session [STATE] — prints whether the game is entered, as whom, and the frame; with STATE "
                    "(e.g. in the game as user 1, level 1, town \\\"Bellmeadow\\\") fails unless that is the session",

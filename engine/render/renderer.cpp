@@ -27,6 +27,7 @@
 #include "engine/ui/texture.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/sorting_group.h"
 #include "engine/world/sprite.h"
 #include "engine/world/text_mesh.h"
 
@@ -674,7 +675,66 @@ struct WorldItem {
   float depth = 0;
   std::size_t order = 0;
   std::function<void()> draw;
+  const Object* host = nullptr;
 };
+
+// Farther first: by sorting order, then larger depth, then the order found.
+void SortWorldItems(std::vector<WorldItem>& items) {
+  std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.depth > b.depth;
+  });
+}
+
+// The items under a sorting group become one item at the group's order and depth, drawing its
+// members in their own order; groups inside groups nest the same way.
+void GroupWorldItems(std::vector<WorldItem>& items) {
+  if (!world::SortingGroup::any()) return;
+  struct Unit {
+    std::vector<WorldItem> members;
+    std::size_t order = 0;
+  };
+  std::unordered_map<const world::SortingGroup*, Unit> units;
+  std::vector<const world::SortingGroup*> found;  // in the order their first member was found
+  auto unitOf = [&](const world::SortingGroup* g, std::size_t order) -> Unit& {
+    auto [it, made] = units.try_emplace(g);
+    if (made) {
+      it->second.order = order;
+      found.push_back(g);
+    }
+    return it->second;
+  };
+  std::vector<WorldItem> top;
+  for (WorldItem& it : items) {
+    const world::SortingGroup* g = it.host ? world::SortingGroup::Of(*it.host) : nullptr;
+    if (!g) top.push_back(std::move(it));
+    else unitOf(g, it.order).members.push_back(std::move(it));
+  }
+  // Every group is one member of the group above it: the groups holding the found ones join
+  // them, and the deepest are closed first, so each group's unit is whole before it is placed.
+  std::vector<std::pair<int, const world::SortingGroup*>> byNesting;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    int nesting = 0;
+    for (const world::SortingGroup* up = found[i]->outer(); up; up = up->outer()) ++nesting;
+    byNesting.emplace_back(nesting, found[i]);
+    if (const world::SortingGroup* up = found[i]->outer()) unitOf(up, units[found[i]].order);
+  }
+  std::stable_sort(byNesting.begin(), byNesting.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [nesting, g] : byNesting) {
+    Unit& unit = units[g];
+    auto members = std::make_shared<std::vector<WorldItem>>(std::move(unit.members));
+    SortWorldItems(*members);
+    WorldItem whole{g->sortingOrder, g->object().transform().position().z, unit.order,
+                    [members] {
+                      for (auto& m : *members) m.draw();
+                    },
+                    &g->object()};
+    if (const world::SortingGroup* up = nesting > 0 ? g->outer() : nullptr) units[up].members.push_back(std::move(whole));
+    else top.push_back(std::move(whole));
+  }
+  std::sort(top.begin(), top.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+  items = std::move(top);
+}
 
 void DrawWorld(cairo_t* cr, int height) {
   world::MapCamera* cam = world::MapCamera::main();
@@ -721,7 +781,7 @@ void DrawWorld(cairo_t* cr, int height) {
         world::Bounds b = s->sprite().collection->TrimmedBounds(*s->sprite().sprite);
         quad(s->object().transform(), b.min(), b.max(), s->flipX(), s->flipY(), s->sprite().collection->name,
              s->sprite().sprite->name, s->color, false);
-      }});
+      }, &r->object()});
     } else if (auto* ws = dynamic_cast<world::Sprite*>(r)) {
       const world::SpriteDef* def = ws->CurrentSpriteDef();
       if (!def || !ws->collection()) continue;
@@ -730,7 +790,7 @@ void DrawWorld(cairo_t* cr, int height) {
         world::Bounds b = ws->GetTrimmedBounds();
         quad(ws->object().transform(), b.min(), b.max(), ws->flipX(), ws->flipY(), ws->collection()->name, def->name,
              ws->color, ws->grey());
-      }});
+      }, &r->object()});
     } else if (auto* tm = dynamic_cast<world::TextMesh*>(r)) {
       items.push_back({r->sortingOrder, r->depth(), items.size(), [=] {
         auto lines = tm->Lines();
@@ -756,7 +816,7 @@ void DrawWorld(cairo_t* cr, int height) {
           g_object_unref(layout);
         }
         cairo_restore(cr);
-      }});
+      }, &r->object()});
     }
   }
 
@@ -790,7 +850,7 @@ void DrawWorld(cairo_t* cr, int height) {
             DrawPlaceholder(cr, a->name, Color::White(), false, 0, 0, aw, ah);
           cairo_restore(cr);
         }
-      }});
+      }, host});
     }
     if (auto* ps = o.GetComponent<fx::ParticleSystem>(); ps && ps->enabled() && ps->hasParticles()) {
       items.push_back({0, o.transform().position().z, items.size(), [=] {
@@ -812,15 +872,12 @@ void DrawWorld(cairo_t* cr, int height) {
           cairo_arc(cr, p.x, p.y, radius, 0, 2 * std::numbers::pi);
         }
         cairo_fill(cr);
-      }});
+      }, host});
     }
   }
 
-  // Farther first: by sorting order, then larger depth, then the order found.
-  std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.depth > b.depth;
-  });
+  GroupWorldItems(items);
+  SortWorldItems(items);
   for (auto& it : items) it.draw();
 }
 

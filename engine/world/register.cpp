@@ -5,6 +5,7 @@
 #include "engine/world/clip_animation.h"
 #include "engine/world/light.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/sorting_group.h"
 #include "engine/world/sprite.h"
 #include "engine/world/text_mesh.h"
 
@@ -99,6 +100,7 @@ void RegisterComponents(assets::ComponentRegistry& registry) {
         to.SetMaxChars(from.maxChars());
         to.SetWordWrapWidth(from.wordWrapWidth());
       });
+  registry.Register<SortingGroup>("SortingGroup").Member("sortingOrder", &SortingGroup::sortingOrder);
   registry.Register<ClickableItem>("ClickableItem");
   registry.Register<BoxCollider2D>("BoxCollider2D")
       .Member("size", &BoxCollider2D::size)

@@ -27,6 +27,7 @@ class FactoryThingItem : public engine::Component {
   engine::Ref<engine::ui::Label> ItemName, ItemDesc, ItemCount, Stock, Max, AffordNum;
   engine::Ref<engine::ui::Sprite> Icon, DragArrow, Lock, Hint, AffordIcon;
 
+  // The item's record in the current session, looked up again at every refresh.
   ItemInfo* item = nullptr;
   // A copy: inventory rows are made by the shop and live only in their cells.
   std::shared_ptr<const Bellmeadow::Config::Module_item_storeConfig> storeCfg;

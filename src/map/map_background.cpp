@@ -164,15 +164,6 @@ void MapBackgroundBatcher::UnlockBlock(int blockId) {
   ApplySideRules();
 }
 
-void MapBackgroundBatcher::ShowUnlockTips(const std::vector<std::pair<int, int>>& cells) {
-  if (engine::Object* old = tipRoot_.get()) engine::DestroyImmediate(old);
-  engine::Object* building = LayerRoot("layer_Building");
-  if (!building) return;
-  engine::Object* root = engine::Object::Create("unlockTips", building);
-  tipRoot_ = root;
-  for (const auto& [x, y] : cells) Piece(root, x, y, "unlock_tip", static_cast<int>(PutItemLayer::Building), false);
-}
-
 void MapBackgroundBatcher::BlinkLockBlock(int blockId) {
   for (auto& o : lstCurBlinkLayers)
     if (o.get() && stopBlinkLayer) stopBlinkLayer(o.get());
@@ -190,7 +181,6 @@ void MapBackgroundBatcher::BlinkLockBlock(int blockId) {
 
 void MapBackgroundBatcher::Clear() {
   if (engine::Object* old = blockRoot_.get()) engine::DestroyImmediate(old);
-  if (engine::Object* old = tipRoot_.get()) engine::DestroyImmediate(old);
   dicBlockResource.clear();
   waterGoDict.clear();
 }

@@ -31,9 +31,6 @@ class MapBackgroundBatcher {
   void GenerateBackground(engine::Component* host, std::function<void()> done);
   void GeneratelockResource();
   void UnlockBlock(int blockId);
-  // The signs on the locked land the player may unlock next, one per cell given; the last
-  // ones go.
-  void ShowUnlockTips(const std::vector<std::pair<int, int>>& cells);
   // Makes a block's lock art the blinking one: the last block's containers are told to stop.
   void BlinkLockBlock(int blockId);
   // Blink visuals; nothing by default.
@@ -53,5 +50,4 @@ class MapBackgroundBatcher {
   engine::Object* Piece(engine::Object* parent, int x, int y, const std::string& resource, int layer, bool mirrored);
   void ApplySideRules();
   engine::Ref<engine::Object> blockRoot_;
-  engine::Ref<engine::Object> tipRoot_;
 };

@@ -2,10 +2,12 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/json.h"
+#include "engine/world/register.h"
 #include "src/buildings/decoration_ctrllers.h"
 #include "src/buildings/speed_up_ui.h"
 #include "src/map/butterflies.h"
 #include "src/map/environment_animation.h"
+#include "src/map/level_unlock_tip.h"
 #include "src/map/path_finding.h"
 #include "src/map/rail_props.h"
 #include "src/map/scaled_pad.h"
@@ -14,7 +16,10 @@
 void RegisterMapComponents() {
   auto& r = engine::assets::ComponentRegistry::Global();
   if (r.Find("ScaledPad")) return;
+  // The map things' templates draw and take taps with the world's components.
+  if (!r.Find("SpriteRenderer")) engine::world::RegisterComponents(r);
   r.Register<ScaledPad>("ScaledPad");
+  r.Register<LevelUnlockTip>("LevelUnlockTip");
   r.Register<SelectedShineAnimation>("SelectedShineAnimation");
   r.Register<TPSpritesManager>("TPSpritesManager");
   r.Register<TrafficLightCtrller>("TrafficLightCtrller");

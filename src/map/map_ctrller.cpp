@@ -10,6 +10,7 @@
 #include "engine/world/mixed_sprite.h"
 #include "src/map/butterflies.h"
 #include "src/map/environment_animation.h"
+#include "src/map/level_unlock_tip.h"
 #include "src/map/map_feedback.h"
 #include "src/map/map_pads.h"
 #include "src/map/scaled_pad.h"
@@ -422,23 +423,23 @@ bool SafeResName(const std::string& res) {
 }
 }  // namespace
 
-const engine::assets::Template* MapCtrller::OwnTemplate(const std::string& res) {
-  if (!SafeResName(res)) return nullptr;
-  const std::string path = "Thing/" + res + ".prefab" + UIAssets::BundleExt();
+UITemplateResult MapCtrller::LoadTemplate(const std::string& path) {
   // Loaded templates stay for the run, the failed ones too (they are not asked again).
   auto it = templates_.find(path);
   if (it == templates_.end()) it = templates_.emplace(path, UIAssets::LoadNow(path)).first;
-  return it->second && *it->second ? it->second->get() : nullptr;
+  return it->second;
+}
+
+const engine::assets::Template* MapCtrller::OwnTemplate(const std::string& res) {
+  if (!SafeResName(res)) return nullptr;
+  UITemplateResult t = LoadTemplate("Thing/" + res + ".prefab" + UIAssets::BundleExt());
+  return t && *t ? t->get() : nullptr;
 }
 
 engine::Object* MapCtrller::Instantiate(const PutItem& item, engine::Object* parent) {
   const std::string res = item.resName();
   const std::string suffix = UIAssets::BundleExt();
-  auto load = [this](const std::string& path) -> UITemplateResult {
-    auto it = templates_.find(path);
-    if (it == templates_.end()) it = templates_.emplace(path, UIAssets::LoadNow(path)).first;
-    return it->second;
-  };
+  auto load = [this](const std::string& path) { return LoadTemplate(path); };
   UITemplateResult t = engine::assets::Error{"refused resource name \"" + res + "\""};
   bool generic = false;
   if (SafeResName(res)) t = load("Thing/" + res + ".prefab" + suffix);
@@ -786,6 +787,9 @@ void MapCtrller::ClearAllThings() {
   depth.ResetThings();
   nextMovingPass_ = 0;
   tipBlocks.clear();
+  for (auto& [id, tip] : unlockTipDic)
+    if (engine::Object* o = tip.get()) engine::DestroyImmediate(o);
+  unlockTipDic.clear();
   bInitedData = false;
   IsInitPut = true;
   selected_ = nullptr;
@@ -1293,15 +1297,13 @@ void MapCtrller::ClickBlock(const Grid& cell) {
   Note("tapped locked block " + std::to_string(id));
   background.BlinkLockBlock(id);
   const std::string level = std::to_string(b->needLevel);
-  if (std::find(tipBlocks.begin(), tipBlocks.end(), id) != tipBlocks.end()) {
-    // The tip's click: the outline, then the window when the level is reached.
-    ShowBlockEdge(true, id);
-    if (b->isReachLevel()) {
-      if (onTapLockedBlock) onTapLockedBlock(id);
-    } else {
-      MapFeedback::Toast("extensions_unlockLevel", level);
-      MapFeedback::Play(Sound::UI_Warn);
-    }
+  auto sign = unlockTipDic.find(id);
+  LevelUnlockTip* tip = sign == unlockTipDic.end() || !sign->second.get() ? nullptr
+                                                                         : sign->second.get()->GetComponent<LevelUnlockTip>();
+  if (tip) {
+    tip->OnClicked();
+  } else if (std::find(tipBlocks.begin(), tipBlocks.end(), id) != tipBlocks.end()) {
+    TapUnlockTip(id);  // a block whose sign's template is missing answers as the sign would
   } else if (static_cast<BlockType>(b->blockType()) != BlockType::FlowerShop) {
     ShowBlockEdge(true, id);
   }
@@ -1312,6 +1314,18 @@ void MapCtrller::ClickBlock(const Grid& cell) {
     MapFeedback::Toast("no_unlock");
   }
   MapFeedback::Play(Sound::UI_Warn);
+}
+
+void MapCtrller::TapUnlockTip(int blockId) {
+  BlockInfo* b = BlockProxy::Automatic().GetBlockById(blockId);
+  if (!b) return;
+  ShowBlockEdge(true, blockId);
+  if (b->isReachLevel()) {
+    if (onTapLockedBlock) onTapLockedBlock(blockId);
+  } else {
+    MapFeedback::Toast("extensions_unlockLevel", std::to_string(b->needLevel));
+    MapFeedback::Play(Sound::UI_Warn);
+  }
 }
 
 void MapCtrller::ShowBlockEdge(bool isShow, int blockId) {
@@ -1459,28 +1473,52 @@ int MapCtrller::GetFlowerShopDefaultBlockId() {
 
 void MapCtrller::RefreshUnlockTips() {
   tipBlocks.clear();
-  const int shopFirst = GetFlowerShopDefaultBlockId();
   for (BlockInfo* b : BlockProxy::Automatic().GetAll()) {
-    const auto kind = static_cast<BlockType>(b->blockType());
-    if (b->bUnlock) continue;
-    // The shop grows block by block; its first block comes with the shop.
-    const bool shop = kind == BlockType::FlowerShop && b->blockId() != shopFirst;
-    if (kind != BlockType::OutSize && kind != BlockType::WaterArea && !shop) continue;
-    if (!b->isPreBlockUnlock()) continue;
-    if (std::find(tipBlocks.begin(), tipBlocks.end(), b->blockId()) != tipBlocks.end()) {
-      engine::Log::Warning("duplicate error info: block " + std::to_string(b->blockId()) + " already has a tip");
-      continue;
+    if (auto old = unlockTipDic.find(b->blockId()); old != unlockTipDic.end()) {
+      if (engine::Object* o = old->second.get()) engine::DestroyImmediate(o);
+      unlockTipDic.erase(old);
     }
-    tipBlocks.push_back(b->blockId());
+    createBlockTip(b->blockType(), *b, b->blockId());
   }
-  // Each block the player may unlock next shows its sign.
-  std::vector<std::pair<int, int>> cells;
-  for (int id : tipBlocks)
-    if (BlockInfo* b = BlockProxy::Automatic().GetBlockById(id)) {
-      const Grid t = TipCell(*b);
-      cells.emplace_back(t.x, t.y);
-    }
-  background.ShowUnlockTips(cells);
+}
+
+void MapCtrller::createBlockTip(int blockType, BlockInfo& block, int blockId) {
+  const auto kind = static_cast<BlockType>(blockType);
+  const char* name = kind == BlockType::OutSize || kind == BlockType::WaterArea ? LevelUnlockTip::kGroundTemplate
+                     : kind == BlockType::FlowerShop                            ? LevelUnlockTip::kFlowerShopTemplate
+                                                                                : nullptr;
+  // The shop grows block by block; its first block comes with the shop.
+  if (!name || (kind == BlockType::FlowerShop && blockId == GetFlowerShopDefaultBlockId())) return;
+  if (block.bUnlock || !block.isPreBlockUnlock()) return;
+  if (std::find(tipBlocks.begin(), tipBlocks.end(), blockId) != tipBlocks.end() || unlockTipDic.count(blockId)) {
+    engine::Log::Warning("duplicate error info: block " + std::to_string(blockId) + " already has a tip");
+    return;
+  }
+  tipBlocks.push_back(blockId);
+  // The sign stands at the centre cell of the block's first area.
+  const Grid cell = TipCell(block);
+  engine::Object* layer = layerRoot(static_cast<int>(PutItemLayer::Building));
+  UITemplateResult t = LoadTemplate("Thing/" + std::string(name) + ".prefab" + UIAssets::BundleExt());
+  if (!layer || !t || !*t) {
+    Note(std::string("no unlock tip template ") + name + (t ? "" : ": " + t.error()));
+    return;
+  }
+  auto made = engine::assets::Instantiate(**t, layer, engine::assets::ComponentRegistry::Global(), UIAssets::NestedSource());
+  if (!made) {
+    Note(std::string("unlock tip ") + name + " not made: " + made.error());
+    return;
+  }
+  engine::Object* o = *made;
+  const engine::Vec2 at = MapMath::Grid2WorldPosition(cell);
+  o->transform().SetLocalPosition({at.x, at.y, 0});
+  o->SetName(name);
+  if (auto* tip = o->GetComponent<LevelUnlockTip>()) {
+    tip->InitDo(blockId, 0);
+    tip->SetStartGrid(cell);
+    tip->SetEndGrid(cell);
+    tip->SetUseNewDepth(kind == BlockType::FlowerShop);
+  }
+  unlockTipDic[blockId] = engine::Ref<engine::Object>(o);
 }
 
 void MapCtrller::InitBlockAutoUnlock() {
@@ -1495,6 +1533,11 @@ void MapCtrller::InitBlockAutoUnlock() {
         b->bUnlock = true;
         again = true;
         background.UnlockBlock(b->blockId());
+        if (auto sign = unlockTipDic.find(b->blockId()); sign != unlockTipDic.end()) {
+          if (engine::Object* o = sign->second.get()) engine::DestroyImmediate(o);
+          unlockTipDic.erase(sign);
+          RefreshUnlockTips();
+        }
         // A free block is announced once the server has answered with its record.
         ConstructionManager::Instance().SendTownExtend(b->blockId(), {}, false, [](const engine::json::Json& answer) {
           if (answer.is_object() && !answer.empty()) MapFeedback::Toast("extensions_succeed");

@@ -270,9 +270,18 @@ class MapCtrller : public engine::Component {
 
   // Land unlock.
   std::vector<int> tipBlocks;  // blocks showing an unlock tip
+  // The sign object standing on each of them, by block id (none where its template is missing).
+  std::map<int, engine::Ref<engine::Object>> unlockTipDic;
   // Locked blocks of the open kinds and of the flower shop (but its first block) whose
-  // prerequisite holds get a tip.
+  // prerequisite holds get a tip: each block's old sign goes and a new one stands.
   void RefreshUnlockTips();
+  // One block's sign, when the rules give it one: open land and water stand "groundUnlockTip"
+  // (ordered once by its cell), the flower shop's blocks "fsUnlockTip" (ordered by the depth
+  // manager).
+  void createBlockTip(int blockType, BlockInfo& block, int blockId);
+  // The block's answer to a tap on its sign: its outline, then the unlock window when its level
+  // is reached, else the level toast.
+  void TapUnlockTip(int blockId);
   // The flower shop's first block: the lowest unlock level among the shop's block rows, the last
   // such row in table order; 55 without shop rows.
   static int GetFlowerShopDefaultBlockId();
@@ -378,6 +387,7 @@ class MapCtrller : public engine::Component {
   float nextMovingPass_ = 0;  // game time of the next moving depth pass (every 0.2 s)
   std::map<std::string, std::vector<engine::Ref<engine::Object>>> pool_;
   std::map<std::string, engine::assets::Result<engine::assets::TemplatePtr>> templates_;
+  engine::assets::Result<engine::assets::TemplatePtr> LoadTemplate(const std::string& path);
   engine::Object* layerRoot(int layer);
   engine::Object* Deliver(PendingPut& p);
   // Gives a delivered object its controller, record, sprite, turn, state and place on the map.

@@ -20,6 +20,7 @@
 #include "src/tutorial/instructor_guidance.h"
 #include "src/ui/fx/quill_animators.h"
 #include "src/ui/tips/drag_drop_extend_tip.h"
+#include "src/ui/widgets/player_input.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
 
@@ -444,6 +445,9 @@ const GuideRow* BeginnerGuidance::TakeATry(bool comeFromLevelup, const std::func
     result = &steps_.front();
     ShowGuide(result);
   }
+  // With nothing to show next, no step stays current: the one that just ended would still hear
+  // its end events (a window closed again reported it again) and read as shown to others.
+  if (!result) currentGuide_ = nullptr;
   if (done) done();
   return result;
 }
@@ -590,6 +594,13 @@ void BeginnerGuidance::Dispose(bool isInGamePlay) {
     CleanTriggers(nullptr);
     CleanMsgEvent();
     if (InstructorGuidance* i = instructor_.get()) i->Close();
+    // A staged scene under way ends here: the next session does not hear its end, and the
+    // player's input it held back is given back.
+    if (scenesRunning_ > 0) {
+      ++sceneTicket_;
+      scenesRunning_ = 0;
+    }
+    if (Utility::IsPlayerInputBlockedBy("tutorial")) SetDisableMapDrag(false);
     if (!isInGamePlay) {
       CloseIfOpen(WindowName::Guidance);
     } else if (!WindowOpen(WindowName::sMainPanel)) {

@@ -333,5 +333,6 @@ class BeginnerGuidance : public SingleInstance<BeginnerGuidance>, public GuideRe
   bool hooksAttached_ = false;
   int openHookId_ = 0, closeHookId_ = 0;
   int scenesRunning_ = 0, scenesEnded_ = 0;
+  int sceneTicket_ = 0;  // moved by Dispose: the scenes staged before it end without going on
   static TransformRef root_;
 };

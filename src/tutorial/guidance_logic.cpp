@@ -382,11 +382,13 @@ void BeginnerGuidance::stageScene(float fallback, std::function<void(std::functi
   auto ran = std::make_shared<bool>(false);
   engine::Ref<BeginnerGuidance> self(this);
   ++scenesRunning_;
-  auto complete = [self, ran, completion] {
+  const int ticket = sceneTicket_;
+  auto complete = [self, ran, completion, ticket] {
     if (*ran) return;
     *ran = true;
     BeginnerGuidance* g = self.get();
-    if (!g) return;
+    // A scene of a session that has ended since (a return to login) ends without going on.
+    if (!g || g->sceneTicket_ != ticket) return;
     --g->scenesRunning_;
     ++g->scenesEnded_;
     if (MapCtrller* map = MapCtrller::I)

@@ -2,7 +2,10 @@
 
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/sorting_group.h"
 #include "src/core/defer.h"
+#include "src/map/block_proxy.h"
+#include "src/map/level_unlock_tip.h"
 #include "src/map/map_geometry.h"
 #include "src/tutorial/beginner_guidance.h"
 #include "src/tutorial/guide_skeleton.h"
@@ -45,6 +48,10 @@ void InstructorGuidance::Bind() {
   }
   pop->SetTarget(box);
   ScalingAnimator = engine::Ref<QuillScalingAnimator>(pop);
+}
+
+void InstructorGuidance::Start() {
+  if (!GetComponent<engine::world::SortingGroup>()) AddComponent<engine::world::SortingGroup>()->sortingOrder = 1;
 }
 
 float InstructorGuidance::CharacterDepth::z() const { return go.get() ? go.get()->transform().position().z : 0; }
@@ -198,13 +205,26 @@ engine::Transform* InstructorGuidance::SetPosition(engine::Object* go, bool isAr
       engine::Object* layer = map->object().Find("layer_Building");
       if (!layer) return nullptr;
       engine::Transform* target = layer->transform().Find(row->additionalLogic);
+      const bool landSign = row->additionalLogic == LevelUnlockTip::kGroundTemplate;
+      // Of the land signs, the first whose block the player may open now: its level reached and
+      // a neighbour open.
+      if (landSign)
+        for (int i = 0; i < layer->transform().childCount(); ++i) {
+          engine::Transform* c = layer->transform().GetChild(i);
+          auto* tip = c->object().name() == row->additionalLogic ? c->object().GetComponent<LevelUnlockTip>() : nullptr;
+          BlockInfo* block = tip ? BlockProxy::Automatic().GetBlockById(tip->blockId) : nullptr;
+          if (block && block->isReachLevel() && block->isPreBlockUnlock()) {
+            target = c;
+            break;
+          }
+        }
       if (!target) return nullptr;
       for (int i = 0; i < layer->transform().childCount(); ++i) {
         engine::Transform* c = layer->transform().GetChild(i);
         if (c->object().name() != row->additionalLogic) continue;
         if (c == target) {
           engine::Vec3 p = target->localPosition() + CellPosition(Grid(v[0], v[1]));
-          go->transform().SetLocalPosition({p.x, p.y, 0});
+          go->transform().SetLocalPosition({p.x, p.y + (isArrow && landSign ? 1.1f : 0.f), 0});
           if (isArrow) SetWorldZ(go, -18);
           // The character sorts at the cell under where it stands.
           else SortCharacterAt(MapMath::WorldPosToGrid({go->transform().position().x, go->transform().position().y}));

@@ -26,6 +26,8 @@ class InstructorGuidance : public engine::Component, public GuideReceiver {
   static constexpr int GuideNPCPriority = 31000;
 
   void Bind();
+  // The instructor draws as one unit over the town (a sorting group of order 1).
+  void Start() override;
   // Shows the row; again: a further try to place it on a thing not standing yet.
   void Detonate(const GuideRow* row, engine::Transform* unambiguous, bool again = false);
   // Frames the instructor waits for a pointed thing that was placed but does not stand yet.

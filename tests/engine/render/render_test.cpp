@@ -19,6 +19,7 @@
 #include "engine/ui/ui_fixture.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/sample_scene.h"
+#include "engine/world/sorting_group.h"
 #include "engine/world/sprite.h"
 
 namespace engine::render {
@@ -528,6 +529,62 @@ TEST_F(RenderTest, WorldSpriteNearerDrawsOverFartherAndUiOverWorld) {
   AddSprite("hud", {0, 0, 0}, 20, 20);
   EXPECT_TRUE(RenderNear(DrawFrame().At(568, 320 - 8), RenderToRgba(PlaceholderColor("hud"))));
   EXPECT_EQ(DrawFrame(Layers::Ui).At(568 + 40, 320), kBlack);
+}
+
+// A sorting group draws its subtree as one unit at the group's own order: a member whose own
+// order is below a sprite outside the group still draws over it when the group's order is
+// higher, and the members keep their order among themselves; a nested group is one member.
+TEST_F(RenderTest, SortingGroupDrawsItsSubtreeAsOneUnitAtItsOwnOrder) {
+  world::SpriteCollections::Add(world::ParseSpriteCollection(
+      R"({"name": "town", "orthoSize": 1, "targetHeight": 640,
+          "sprites": [{"name": "house", "width": 100, "height": 100}, {"name": "guide", "width": 100, "height": 100},
+                      {"name": "badge", "width": 100, "height": 100}, {"name": "inner", "width": 100, "height": 100}]})",
+      "town.json"));
+  Object* camObj = Object::Create("Map Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  camObj->AddComponent<world::MapCamera>()->orthographicSize = 1;
+  auto make = [](const char* name, Object* parent, float z, int order) {
+    Object* o = Object::Create(name, parent);
+    o->transform().SetPosition({0, 0, z});
+    auto* s = o->AddComponent<world::Sprite>();
+    s->SetSprite(world::SpriteCollections::Find("town"), name);
+    s->sortingOrder = order;
+    return o;
+  };
+  make("house", nullptr, 0, 5);
+  Object* holder = Object::Create("Instructor");
+  holder->transform().SetPosition({0, 0, 3});
+  make("guide", holder, 1, 0);  // nearer than the badge, but the badge's order is higher
+  make("badge", holder, 2, 1);
+  world.StepFrames(1);
+  // Off the placeholder's name, which the middle of each picture shows.
+  auto top = [&] { return DrawFrame(Layers::World).At(568, 320 - 40); };
+  auto is = [](Rgba px, const char* name) { return RenderNear(px, RenderToRgba(PlaceholderColor(name))); };
+  EXPECT_TRUE(is(top(), "house")) << "no group: the house's order 5 is above both";
+
+  auto* group = holder->AddComponent<world::SortingGroup>();
+  group->sortingOrder = 6;
+  EXPECT_TRUE(is(top(), "badge")) << "the group's order 6 lifts its members over the house, the badge on top inside";
+  group->sortingOrder = 5;
+  EXPECT_TRUE(is(top(), "house")) << "equal orders: the group's depth 3 is farther than the house's 0";
+  holder->transform().SetPosition({0, 0, -1});
+  EXPECT_TRUE(is(top(), "badge")) << "nearer than the house at the same order";
+  group->sortingOrder = 4;
+  EXPECT_TRUE(is(top(), "house"));
+
+  // A group inside the group is one member at its own order among the outer group's members.
+  Object* nested = Object::Create("Nested", holder);
+  make("inner", nested, 0, -10);
+  nested->AddComponent<world::SortingGroup>()->sortingOrder = 2;
+  group->sortingOrder = 6;
+  EXPECT_TRUE(is(top(), "inner")) << "the inner group's 2 is above the badge's 1";
+  nested->GetComponent<world::SortingGroup>()->sortingOrder = 0;
+  EXPECT_TRUE(is(top(), "badge"));
+
+  // Disabled, the group no longer binds its subtree.
+  group->SetEnabled(false);
+  nested->SetActive(false);
+  EXPECT_TRUE(is(top(), "house"));
 }
 
 // A display keeps the world layer while the world's key holds and draws only the UI over it: that

@@ -2,7 +2,9 @@
 
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/data/data_hooks.h"
+#include "src/map/level_unlock_tip.h"
 #include "src/map/map_feedback.h"
+#include "src/map/map_geometry.h"
 #include "engine/ui/label.h"
 #include "src/map/map_windows.h"
 #include "src/ui/ui_text.h"
@@ -228,6 +230,82 @@ TEST_F(ShopLand, TheShopsNextBlockHasATipAndATapOpensItsUnlock) {
   map_->onTapLockedBlock = [&](int id) { windows.push_back(id); };
   map_->ClickBlock(Grid(3, 13));
   EXPECT_EQ(windows, std::vector<int>{5});
+}
+
+// Beside the shop's next block 5, open land 6 (15..19 x 0..9) that needs level 5, listed first.
+class Signs : public ShopLand {
+ protected:
+  std::vector<Bm_ground_areaConfig> AreaRows() const override {
+    auto rows = ShopLand::AreaRows();
+    rows.push_back({6, 15, 0, 19, 9});
+    return rows;
+  }
+  std::vector<Bm_ground_blockConfig> BlockRows() const override {
+    auto rows = ShopLand::BlockRows();
+    rows.insert(rows.begin(), Block(6, {6}, 1, 5, {1}));
+    return rows;
+  }
+  // The signs under the buildings layer, by name, as (block, cell) in child order.
+  std::vector<std::pair<int, Grid>> SignsNamed(const std::string& name) {
+    std::vector<std::pair<int, Grid>> out;
+    engine::Object* layer = map_->object().Find("layer_Building");
+    for (int i = 0; layer && i < layer->transform().childCount(); ++i) {
+      engine::Object& o = layer->transform().GetChild(i)->object();
+      if (o.name() != name) continue;
+      auto* tip = o.GetComponent<LevelUnlockTip>();
+      out.emplace_back(tip ? tip->blockId : 0, tip ? tip->sGrid() : Grid(-1, -1));
+    }
+    return out;
+  }
+  LevelUnlockTip* Sign(int block) {
+    auto it = map_->unlockTipDic.find(block);
+    return it == map_->unlockTipDic.end() || !it->second.get() ? nullptr : it->second.get()->GetComponent<LevelUnlockTip>();
+  }
+};
+
+TEST_F(Signs, EachBlockTheRulesGiveStandsOneSignOfItsKind) {
+  Enter(TownText("[1,2,4]", {}));
+  map_->RefreshUnlockTips();  // a rebuild replaces the signs, never adds a second one
+  map_->RefreshUnlockTips();
+  using Signed = std::vector<std::pair<int, Grid>>;
+  EXPECT_EQ(SignsNamed("groundUnlockTip"), (Signed{{6, Grid(17, 4)}, {3, Grid(12, 4)}}));
+  EXPECT_EQ(SignsNamed("fsUnlockTip"), (Signed{{5, Grid(4, 13)}}));
+  EXPECT_EQ(map_->unlockTipDic.size(), 3u);
+  for (int block : {6, 3, 5}) {
+    LevelUnlockTip* tip = Sign(block);
+    ASSERT_NE(tip, nullptr) << block;
+    const engine::Vec2 at = MapMath::Grid2WorldPosition(tip->sGrid());
+    EXPECT_NEAR(tip->transform().localPosition().x, at.x, 1e-4f) << block;
+    EXPECT_NEAR(tip->transform().localPosition().y, at.y, 1e-4f) << block;
+    const auto& sorted = map_->depth.staticThings();
+    const bool byManager = std::find(sorted.begin(), sorted.end(), tip) != sorted.end();
+    // The shop's sign is ordered by the depth manager; the land's once by its cell.
+    EXPECT_EQ(byManager, block == 5) << block;
+    EXPECT_EQ(tip->priority(), 15200);
+    if (block != 5) {
+      EXPECT_FLOAT_EQ(tip->z(), MapMath::GridDepth(tip->sGrid(), PutItemLayer::Building, 0)) << block;
+    }
+  }
+
+  // A tap on a sign: the block reachable at the level opens its unlock; the other tells its level.
+  std::vector<int> windows;
+  map_->onTapLockedBlock = [&](int id) { windows.push_back(id); };
+  MapFeedback::Toasts().clear();
+  Sign(3)->OnClicked();
+  Sign(6)->OnClicked();
+  EXPECT_EQ(windows, std::vector<int>{3});
+  EXPECT_EQ(MapFeedback::Toasts(), std::vector<std::string>{"extensions_unlockLevel 5"});
+  EXPECT_EQ(map_->blockEdge.blockId, 6);
+
+  // Unlocked, block 3 loses its sign at the next rebuild; the others keep theirs.
+  BlockProxy::Instance().GetBlockById(3)->bUnlock = true;
+  map_->RefreshUnlockTips();
+  EXPECT_EQ(SignsNamed("groundUnlockTip"), (Signed{{6, Grid(17, 4)}}));
+  EXPECT_EQ(Sign(3), nullptr);
+  // Leaving the town takes the signs with it.
+  map_->ClearAllThings();
+  EXPECT_TRUE(map_->unlockTipDic.empty());
+  EXPECT_TRUE(SignsNamed("groundUnlockTip").empty());
 }
 
 // Free land opens by itself only once land unlocking (feature 17000001) is open.

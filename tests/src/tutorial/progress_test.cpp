@@ -127,6 +127,18 @@ TEST_F(TutorialTest, ResumeAfterARestart) {
   EXPECT_TRUE(BeginnerGuidance::Instance()->isSpecifiedGuideFinished(9, 1));
 }
 
+// The last step ends with nothing to follow it (the level group is not due): no step stays
+// current to hear its end events again or to read as shown.
+TEST_F(TutorialTest, NoStepStaysCurrentAfterTheLastOneEnds) {
+  BeginnerGuidance& g = Enter(1, {"2_1"});
+  Mutable(g, 3, 1)->endBehaviour = "$UI.OrderPanel.Close";
+  g.ShowGuide(g.FindStep(3, 1));
+  ASSERT_EQ(Shown(g), "3_1");
+  g.OnMsgEvent("UI.OrderPanel.Close", {});
+  EXPECT_TRUE(g.isSpecifiedGuideFinished(3, 1));
+  EXPECT_EQ(Shown(g), "none");
+}
+
 TEST_F(TutorialTest, GroupsStartedByLevelAndByAFirstOpening) {
   BeginnerGuidance& g = Enter(3, {"1_6"});
   g.HandleLevelUp();

@@ -3,6 +3,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/root.h"
 #include "src/ui/ui_text.h"
+#include "src/ui/widgets/player_input.h"
 #include "src/tutorial/guidance.h"
 #include "src/tutorial/guidance_tip.h"
 #include "tests/src/tutorial/tutorial_fixture.h"
@@ -201,6 +202,21 @@ TEST_F(TutorialTest, StagedScenesEndOnce) {
   world_.Advance(6);
   EXPECT_EQ(g.scenesEnded(), 2);
   EXPECT_EQ(g.scenesRunning(), 0);
+
+  // The session ends while the partner walks in (a return to login): the player's input comes
+  // back at once, and neither his walk's end nor the fallback goes on in the next session.
+  walked = nullptr;
+  g.ShowGuide(g.FindStep(1, 2));
+  g.PlayFlowerLittleShopHireNPC();
+  ASSERT_TRUE(Utility::IsPlayerInputBlockedBy("tutorial"));
+  g.Dispose(false);
+  EXPECT_FALSE(Utility::IsPlayerInputBlockedBy("tutorial"));
+  EXPECT_EQ(g.scenesRunning(), 0);
+  ASSERT_TRUE(walked);
+  walked();
+  world_.Advance(11);
+  EXPECT_EQ(g.scenesEnded(), 2);
+  EXPECT_FALSE(g.isSpecifiedGuideFinished(1, 3));
   TutorialScenes::Get().partnerEnter = nullptr;
 }
 
