@@ -32,10 +32,10 @@ struct RegionAttachment {
   std::string name;
   float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, width = 0, height = 0;
   Vec2 corners[4]{};
-  assets::MaterialPtr material{};
   // The sprite atlas holding the picture of that name ("" or a picture it does not hold: drawn
   // as a placeholder).
   std::string atlas;
+  assets::MaterialPtr material{};
   void UpdateOffset();
 };
 
