@@ -207,6 +207,37 @@ TEST_F(RenderTest, FilledSpriteCoversItsAmount) {
   EXPECT_EQ(At(img, 20, -20), kBlack);
 }
 
+// A texture's UV rectangle picks the part drawn and repeats beyond 0..1: moved a quarter to the
+// right, a left-red, right-green texture shows its right half first and its left half again.
+TEST_F(RenderTest, TextureUvRectangleScrollsThePictureAndRepeatsIt) {
+  ASSERT_TRUE(Art::AddTexture("halves", MakePng(8, 8, [](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 4, 8);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_rectangle(cr, 4, 0, 4, 8);
+    cairo_fill(cr);
+  })));
+  ui::Texture* t = Add<ui::Texture>("Track", nullptr, {0, 0, 0}, 80, 40);
+  t->SetTexture({"halves", 8, 8});
+  const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
+  struct Case {
+    float uvX;
+    Rgba left, midLeft, midRight, right;  // at x -32, -12, 12, 32 of the 80 pixels, off the colour edges
+  } cases[] = {{0, red, red, green, green}, {0.25f, red, green, green, red}, {0.5f, green, green, red, red},
+               {1.0f, red, red, green, green}};
+  for (const Case& c : cases) {
+    ui::Texture::UvRect uv;
+    uv.x = c.uvX;
+    t->SetUvRect(uv);
+    Image img = DrawFrame();
+    EXPECT_TRUE(RenderNear(At(img, -32, 0), c.left)) << c.uvX;
+    EXPECT_TRUE(RenderNear(At(img, -12, 0), c.midLeft)) << c.uvX;
+    EXPECT_TRUE(RenderNear(At(img, 12, 0), c.midRight)) << c.uvX;
+    EXPECT_TRUE(RenderNear(At(img, 32, 0), c.right)) << c.uvX;
+  }
+}
+
 TEST_F(RenderTest, SlicedSpriteKeepsItsBordersAtAnySize) {
   // 30 x 30: a red frame 10 px wide around green.
   std::string png = MakePng(30, 30, [](cairo_t* cr) {
