@@ -4,6 +4,10 @@
 // loop in this process presenting the same frame (the client's snapshot of it) in a window of the
 // same size at the game's 30 frames a second for ten seconds. Needs a display (DISPLAY): without
 // one the benchmark is skipped. Goal: core_share at most 0.10.
+// 2026-12-30, xvfb-run with SDL_RENDER_DRIVER=software, load 17–50, five runs: core_share
+// 0.080–0.095 (0.14–0.19 before: a UI change drew the map too, a moved key brought the checks back
+// to four a second, and the software renderer's surface went through emulated GL), x_anchor
+// 0.13–0.16.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>

@@ -14,6 +14,11 @@
 // copied every member made so far, their keys being const), the ground list appends its cells
 // without a look-up and the building list looks decorIds up as numbers. Appending the buildings
 // without any look-up measured growth 1.02–1.03, but a decorId met twice must keep one member.
+// Later on 2026-12-30, load 22–30, four runs, medians of three: x_anchor 0.71–0.79 at each size
+// (growth 0.96–1.06; 1.25 in a run at load 45 beside a build): each record's members go into a
+// list sized once (an initializer list made every member as a list of two and grew the object's
+// list four times), and a town listed by rising decorId, as the store lists it, is appended with
+// no look-up (a decorId met twice still keeps one member).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

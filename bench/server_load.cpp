@@ -19,6 +19,11 @@
 // commit and checkpoint, "game.sync" answers at p99 3 ms); 5,000 paced: all sessions in, 0
 // errors, 0 lost, 1,290–1,870 packages/s. Earlier (the front closing a connection after 5
 // requests): 1,000 closed x_anchor 1.4–5.6.
+// Later on 2026-12-30, the store writing each group commit to its log before the answers and
+// copying the log into the database on a thread of its own (synchronous=NORMAL), load 20–50,
+// single runs: 1,000 paced p99 6.8–11 ms against 3.7–4.6 ms, x_anchor 1.6–2.6 (7.3 once beside a
+// build); with synchronous=FULL 7.2–12.6; 1,000 closed x_anchor 2.8–7.8 (its latency is sessions
+// over throughput); 5,000 paced: all sessions in, 0 errors, 0 lost.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <httplib.h>
