@@ -181,7 +181,8 @@ void RegisterFxComponents(engine::assets::ComponentRegistry& r) {
       .Member("m_UIMapScaleMax", &H::m_UIMapScaleMax)
       .Member("m_IconAtlas", &H::m_IconAtlas);
   r.Register<UIAnimationCurve>("UIAnimationCurve")
-      .RawField("curve", [](UIAnimationCurve& c, const Json& j, const FieldContext&) { return ReadCurve(j, c.curve); });
+      .RawField("curve", [](UIAnimationCurve& c, const Json& j, const FieldContext&) { return ReadCurve(j, c.curve); })
+      .Copy([](const UIAnimationCurve& from, UIAnimationCurve& to, const engine::assets::CopyContext&) { to.curve = from.curve; });
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/ui/label.h"
 #include "src/ui/lists/duplicator.h"
 #include "src/ui/widgets/ui_util.h"
+#include "src/app/app_components.h"
+#include "src/ui/fx/fx_registry.h"
 #include "src/ui/widgets/widget_components.h"
 
 namespace {
@@ -66,9 +68,11 @@ TEST(UiUtilTest, ClippingRoundTrip) {
   EXPECT_EQ(panel->transform().localPosition(), (engine::Vec3{4, 5, 0}));
 }
 
-// Every component type of the widget room says how a live one is copied.
+// Every component type of the widget, effects and start-up rooms says how a live one is copied.
 TEST(GameObjectXTest, EveryWidgetRoomTypeCanBeCopied) {
-  EXPECT_EQ(engine::testing::UncopyableTypes(WidgetComponentRegistry()), std::vector<std::string>{});
+  WidgetComponentRegistry();
+  app::RegisterAppComponents(engine::assets::ComponentRegistry::Global());
+  EXPECT_EQ(engine::testing::UncopyableTypes(FxComponentRegistry()), std::vector<std::string>{});
 }
 
 // A clone stands beside its source, placed as it is; a component no registry knows fails it.
