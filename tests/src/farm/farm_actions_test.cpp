@@ -314,19 +314,9 @@ TEST_F(Farming, ATappedGrowingCropCentresTheCameraItself) {
   Enter(Town(Crop(1, kDaisy, kT0 + 100), ""));
   FlowerCtrller* f = FlowerAt(Grid(0, 0));
   ASSERT_NE(f, nullptr);
-  map_->touch()->SetBoundary({-100, -100}, {100, 100});  // the small town: room for the camera to move
-  engine::world::MapCamera* cam = map_->camera();
-  const engine::Vec2 screen{static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight())};
   engine::Vec3 dst;
-  bool placed = false;
-  for (int k = 1; k < 20 && !placed; ++k) {
-    map_->LookAt(Grid(k, k));
-    world_.StepFrames(1);
-    auto at = map_->CellScreenPoint(Grid(0, 0));
-    placed = at && at->x > 0 && at->y > 0 && at->x < screen.x && at->y < screen.y &&
-             map_->NeedMoveThingToCenterArea(f, dst);
-  }
-  ASSERT_TRUE(placed);
+  ASSERT_TRUE(LookOffCentre(f, Grid(0, 0), dst));
+  engine::world::MapCamera* cam = map_->camera();
   engine::world::CameraFocus* focus = Focus::I();
   ASSERT_NE(focus, nullptr);
   const engine::Vec3 start = cam->object().transform().position();
