@@ -19,6 +19,9 @@ struct FlowerShopCells {
   std::function<int(const Grid& start, const Grid& end)> overlapsWallAreas;
   // True when no shopper stands on a cell of the rectangle.
   std::function<bool(const Grid& start, const Grid& end)> shoppersAway;
+  // The cell of the wall piece whose click outline holds a point of the map's plane; none when
+  // no outline does.
+  std::function<std::optional<Grid>(float worldX, float worldY)> wallAt;
 
   bool Present() const { return present && present(); }
   std::vector<Grid> Walls() const { return Present() && wallGrids ? wallGrids() : std::vector<Grid>{}; }
@@ -31,6 +34,9 @@ struct FlowerShopCells {
     return Present() && overlapsWallAreas ? overlapsWallAreas(s, e) : -1;
   }
   bool ShoppersAway(const Grid& s, const Grid& e) const { return !shoppersAway || shoppersAway(s, e); }
+  std::optional<Grid> WallAt(float worldX, float worldY) const {
+    return Present() && wallAt ? wallAt(worldX, worldY) : std::nullopt;
+  }
 
   static FlowerShopCells& Get();
 };

@@ -368,6 +368,13 @@ int LandCtrller::LandType() const {
 
 bool LandCtrller::IsHasFlower() const { return PlantProxy::Automatic().GetPlant(Item.startGrid()) == nullptr; }
 
+bool LandCtrller::UseDefaultMoveOnClick() const {
+  if (state == ConstructionState::Lock) return true;
+  const ItemInfo* item = Item.buidlingInfo ? Item.buidlingInfo->itemInfo : nullptr;
+  const auto& user = UserDataManager::Automatic().user;
+  return item && item->itemDef && user && item->itemDef->unlockLv > user->level;
+}
+
 std::string LandCtrller::OnClicked() {
   // A tutorial step that points elsewhere holds the field's own click back.
   if (GuideHooks::DisablePlantBehaviour()) return "held by the tutorial";

@@ -72,8 +72,9 @@ class FlowerCtrller : public ThingCtrller {
   void RefreshState() override;
   void OnDestroy() override;
   std::string OnClicked() override;
-  // A crop sounds its own click (UI_ClickFlowers).
+  // A crop sounds its own click (UI_ClickFlowers) and brings the camera to itself.
   bool PlayDefaultClickSound() const override { return false; }
+  bool UseDefaultMoveOnClick() const override { return false; }
   long long SecondsLeft() const override;
   std::string StageText() const override;
   std::string_view TypeName() const override { return "FlowerCtrller"; }
@@ -162,6 +163,9 @@ class LandCtrller : public ThingCtrller {
   void ReDepth(const Grid& grid) override;
   void RefreshState() override;
   std::string OnClicked() override;
+  // The map glides a field into view only while it is locked; an open field's window places
+  // itself and the camera with it.
+  bool UseDefaultMoveOnClick() const override;
   void OnPositionChanged(const Grid& origin) override;
   std::string_view TypeName() const override { return "LandCtrller"; }
   // True when the field is empty and can be sown.
@@ -177,8 +181,10 @@ class TreeCtrller : public ThingCtrller {
   void RefreshState() override;
   void Update() override;
   std::string OnClicked() override;
-  // A tree sounds its own click (UI_ClickTree, in the own town or with its help sign shown).
+  // A tree sounds its own click (UI_ClickTree, in the own town or with its help sign shown) and
+  // brings the camera to itself.
   bool PlayDefaultClickSound() const override { return false; }
+  bool UseDefaultMoveOnClick() const override { return false; }
   void OnPositionChanged(const Grid& origin) override;
   long long SecondsLeft() const override;
   std::string StageText() const override;

@@ -1203,7 +1203,13 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   if (status.IsDecorate()) {
     if (cameraMoved_) return;
     Messenger::Broadcast(MapEvent::MAP_CLICK);
-    ClickBlock(cell);
+    // A touch on a flower-shop wall's picture is that wall's, wherever its cells are.
+    Grid touched = cell;
+    if (auto* cam = camera()) {
+      const engine::Vec3 at = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+      if (auto wall = FlowerShopCells::Get().WallAt(at.x, at.y)) touched = *wall;
+    }
+    ClickBlock(touched);
     return;
   }
   if (!status.IsClickable() && !status.IsDraging()) return;

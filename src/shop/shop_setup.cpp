@@ -98,6 +98,7 @@ void InstallFlowerShop() {
   cells.openGrids = [] { return FlowerShopOnMap()->GetOpenGrides(); };
   cells.pivot = [] { return std::optional<Grid>(FlowerShopOnMap()->Pivot); };
   cells.overlapsWallAreas = [](const Grid& s, const Grid& e) { return FlowerShopOnMap()->IsOverlapsWallAreas(s, e); };
+  cells.wallAt = [](float x, float y) { return FlowerShopOnMap()->WallAt({x, y}); };
   cells.shoppersAway = [](const Grid& s, const Grid& e) {
     return !NPCManager2::Exists() || NPCManager2::Instance()->IsAreaGridAvaliable(s, e);
   };

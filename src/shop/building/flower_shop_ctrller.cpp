@@ -9,6 +9,7 @@
 #include "engine/world/camera_focus.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/physics2d.h"
 #include "src/buildings/building_info.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_buildingConfig.h"
@@ -260,6 +261,35 @@ void FlowerShopCtrller::PutOne(bool open, bool rebuild, const std::array<std::st
   things[key] = c;
 }
 
+void FlowerShopCtrller::GiveWallOutline(const Grid& cell, WallType type) {
+  auto it = things.find(Key(cell));
+  engine::Object* piece = it == things.end() ? nullptr : it->second.Deco.get();
+  if (!piece) return;
+  // A fresh outline each build: the old one goes at once, so a lookup never meets two.
+  if (auto* old = piece->GetComponent<engine::world::PolygonCollider2D>()) engine::DestroyImmediate(old);
+  piece->AddComponent<engine::world::PolygonCollider2D>()->SetPoints(WallOutline(type));
+}
+
+std::vector<engine::Vec2> FlowerShopCtrller::WallOutline(WallType type) {
+  // The panel standing on the cell's far edge (the left wall's towards the back row, the right
+  // wall's towards the back column), as high as the wall pieces are drawn.
+  constexpr float kHalfW = 1.28f, kHalfH = 0.64f, kHeight = 1.92f;
+  if (type == WallType::Left)
+    return {{-kHalfW, kHalfH}, {0, 2 * kHalfH}, {0, 2 * kHalfH + kHeight}, {-kHalfW, kHalfH + kHeight}};
+  return {{0, 2 * kHalfH}, {kHalfW, kHalfH}, {kHalfW, kHalfH + kHeight}, {0, 2 * kHalfH + kHeight}};
+}
+
+std::optional<Grid> FlowerShopCtrller::WallAt(engine::Vec2 world) const {
+  for (const auto& cells : {&leftWallGrids, &rightWallGrids})
+    for (const Grid& c : *cells) {
+      auto it = things.find(Key(c));
+      engine::Object* piece = it == things.end() ? nullptr : it->second.Deco.get();
+      auto* outline = piece ? piece->GetComponent<engine::world::PolygonCollider2D>() : nullptr;
+      if (outline && outline->OverlapPoint(world)) return c;
+    }
+  return std::nullopt;
+}
+
 void FlowerShopCtrller::PlacePiece(engine::Object& piece, const Grid& cell) {
   // The piece stands on its cell in the world, wherever the shop's own object stands.
   const engine::Vec2 w = MapMath::Grid2WorldPosition(cell);
@@ -318,6 +348,7 @@ void FlowerShopCtrller::Build(const Grid& p, int mx, int my, int sx, int sy, boo
     const Grid c(p.x - i, p.y);
     Decos(c, "default_wall_left", 2, names, ids, ors);
     PutOne(!fake, rebuild, names, ids, ors, WallType::Left, c);
+    GiveWallOutline(c, WallType::Left);
     wallGrids.push_back(c);
     leftWallGrids.push_back(c);
   }
@@ -326,6 +357,7 @@ void FlowerShopCtrller::Build(const Grid& p, int mx, int my, int sx, int sy, boo
     if (std::find(doors.begin(), doors.end(), c.y) != doors.end()) continue;
     Decos(c, "default_wall_right", 2, names, ids, ors);
     PutOne(!fake, rebuild, names, ids, ors, WallType::Right, c);
+    GiveWallOutline(c, WallType::Right);
     wallGrids.push_back(c);
     rightWallGrids.push_back(c);
   }

@@ -70,6 +70,10 @@ class FlowerShopCtrller : public ThingCtrller {
   int MySizeX = 2, MySizeY = 2, SizeX = 2, SizeY = 2;
   bool isOpen = false, fakingDefault = false;
   std::map<std::string, CacheInfo> things;
+  // The cell of the wall piece whose outline holds the point of the map's plane; none when none does.
+  std::optional<Grid> WallAt(engine::Vec2 world) const;
+  // A wall piece's click outline in its own units: the wall's picture over its cell's far edge.
+  static std::vector<engine::Vec2> WallOutline(WallType type);
   std::vector<int> doors;
   std::vector<Grid> doorGrids, wallGrids, floorGrids, leftWallGrids, rightWallGrids, openGrids, closeGrids;
 
@@ -173,6 +177,9 @@ class FlowerShopCtrller : public ThingCtrller {
   std::vector<std::string> doorLog;
 
  private:
+  // The wall piece at the cell takes a fresh click outline of its side (WallOutline); decorate
+  // mode finds the wall a touch hits by it.
+  void GiveWallOutline(const Grid& cell, WallType type);
   void PutOne(bool open, bool rebuild, const std::array<std::string, 3>& names, const std::array<int, 3>& defIds,
               const std::array<int, 3>& orients, WallType type, const Grid& cell);
   void Decos(const Grid& cell, const std::string& defName, int defLayer, std::array<std::string, 3>& names,

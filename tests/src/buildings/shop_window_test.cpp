@@ -23,6 +23,8 @@
 #include "src/map/shop_drag.h"
 #include "engine/world/camera_focus.h"
 #include "engine/world/map_camera.h"
+#include "engine/world/physics2d.h"
+#include "engine/world/touch_camera.h"
 #include "src/map/map_focus.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/core/guide_hooks.h"
@@ -429,6 +431,45 @@ TEST_F(ShopWindowWithFlowerShop, FurnitureAndCarpetDragsAreLimitedToTheFlowerSho
   // Other things go anywhere.
   auto* well = grid->Find("28020001")->GetComponent<GameDragDropItem>();
   EXPECT_TRUE(well->operationalGrids.empty());
+}
+
+// The shop's wall pieces carry their side's click outline; in decorate mode a touch high on a
+// wall's picture, over a cell behind the wall, is a click on the wall's own cell.
+TEST_F(ShopWindowWithFlowerShop, ATouchOnAWallsPictureInDecorateModeClicksTheWallsCell) {
+  FlowerShopCtrller* flowerShop = FlowerShopOnMap();
+  ASSERT_NE(flowerShop, nullptr);
+  ASSERT_FALSE(flowerShop->leftWallGrids.empty());
+  ASSERT_FALSE(flowerShop->rightWallGrids.empty());
+  for (auto [walls, side] : {std::pair{&flowerShop->leftWallGrids, WallType::Left},
+                             std::pair{&flowerShop->rightWallGrids, WallType::Right}}) {
+    for (const Grid& c : *walls) {
+      engine::Object* piece = flowerShop->things.at(std::to_string(c.x) + "x" + std::to_string(c.y)).Deco.get();
+      ASSERT_NE(piece, nullptr);
+      auto* own = piece->GetComponent<engine::world::PolygonCollider2D>();
+      ASSERT_NE(own, nullptr) << GridText(c);
+      EXPECT_EQ(own->points(), FlowerShopCtrller::WallOutline(side)) << GridText(c);
+    }
+  }
+  const Grid wall = flowerShop->leftWallGrids.front();
+  const engine::Vec2 base = MapMath::Grid2WorldPosition(wall);
+  const engine::Vec3 high{base.x - 0.64f, base.y + 2.4f, 0};
+  map_->LookAt(wall);
+  world_.StepFrames(1);
+  const engine::Vec3 screen = map_->camera()->WorldToScreenPoint(high);
+  const engine::Vec2 at{screen.x, screen.y};
+  const Grid behind = map_->ScreenPosToGrid(at);
+  ASSERT_FALSE(behind.x == wall.x && behind.y == wall.y) << "the point lies over another cell";
+  std::vector<Grid> clicked;
+  map_->ClickBlockCallback = [&clicked](const Grid& g) { clicked.push_back(g); };
+  MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Decorate;
+  map_->touch()->FingerDown(3, at);
+  world_.StepFrames(1);
+  map_->touch()->FingerUp(3, at);
+  world_.StepFrames(1);
+  MapStatus::Instance().mmapStatus = MapStatusEnum::Map_Normal;
+  map_->ClickBlockCallback = nullptr;
+  ASSERT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(GridText(clicked[0]), GridText(wall));
 }
 
 // A flower stand's drag, once out of the list, takes the camera to the middle of the flower shop.

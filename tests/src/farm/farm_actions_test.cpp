@@ -2,8 +2,13 @@
 // a town on a stepped server clock with the requests held.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/skeleton/skeleton_animation_player.h"
+#include "engine/world/camera_focus.h"
 #include "engine/world/clickable_item.h"
+#include "engine/world/touch_camera.h"
+#include "src/map/map_focus.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/mixed_sprite.h"
 #include "engine/world/physics2d.h"
@@ -301,6 +306,41 @@ TEST_F(Farming, ACropViewThatGoesStopsItsTimerEvenIfItNeverWoke) {
   world_.Advance(40);
   EXPECT_EQ(FlowerAt(Grid(0, 0))->status, FlowerStatus::Seedling);
   EXPECT_EQ(CropTicks::Count(), before);
+}
+
+// A tap on a growing crop off the central area: the crop alone brings the camera to itself (the
+// map's own glide toward the central area stays out).
+TEST_F(Farming, ATappedGrowingCropCentresTheCameraItself) {
+  Enter(Town(Crop(1, kDaisy, kT0 + 100), ""));
+  FlowerCtrller* f = FlowerAt(Grid(0, 0));
+  ASSERT_NE(f, nullptr);
+  engine::Vec3 dst;
+  ASSERT_TRUE(LookOffCentre(f, Grid(0, 0), dst));
+  engine::world::MapCamera* cam = map_->camera();
+  engine::world::CameraFocus* focus = Focus::I();
+  ASSERT_NE(focus, nullptr);
+  const engine::Vec3 start = cam->object().transform().position();
+  auto settle = [&] {
+    world_.Advance(1.0f);
+    world_.StepFrames(2);
+    return cam->object().transform().position();
+  };
+  focus->FocusCameraOnTransform(Focus::MoveMode::Sin, &f->transform(), false, {0, -70});
+  const engine::Vec3 own = settle();
+  focus->SetPosition(start);
+  focus->FocusCameraOnWorldPos(Focus::MoveMode::Sin, dst);
+  const engine::Vec3 mapGlide = settle();
+  ASSERT_GT(std::abs(own.x - mapGlide.x) + std::abs(own.y - mapGlide.y), 0.1f);
+  focus->SetPosition(start);
+  world_.StepFrames(1);
+  auto at = map_->CellScreenPoint(Grid(0, 0));
+  ASSERT_TRUE(at.has_value());
+  map_->touch()->FingerDown(3, *at);
+  world_.StepFrames(1);
+  map_->touch()->FingerUp(3, *at);
+  const engine::Vec3 ended = settle();
+  EXPECT_NEAR(ended.x, own.x, 0.01f);
+  EXPECT_NEAR(ended.y, own.y, 0.01f);
 }
 
 // A tap on an unlocked field shows its tap animation's object (hidden until then) and plays the

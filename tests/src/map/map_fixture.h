@@ -23,6 +23,8 @@
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/map/block_proxy.h"
+#include "engine/world/map_camera.h"
+#include "engine/world/touch_camera.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
 #include "engine/core/notice.h"
@@ -192,6 +194,23 @@ class MapTest : public ::testing::Test {
     map_ = MapCtrller::I;
   }
   void TearDown() override { RequestQueueManager::AllowSendManually = true; }
+
+  // Gives the camera room in a small town and looks at cells ever further up from `cell` until
+  // the thing there is still on screen but outside the central area; dst is where the map's glide
+  // would take the camera. False when no such view was found.
+  bool LookOffCentre(const ThingCtrller* thing, const Grid& cell, engine::Vec3& dst) {
+    map_->touch()->SetBoundary({-100, -100}, {100, 100});
+    engine::world::MapCamera* cam = map_->camera();
+    const float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+    for (int k = 1; k < 20; ++k) {
+      map_->LookAt(Grid(cell.x + k, cell.y + k));
+      world_.StepFrames(1);
+      auto at = map_->CellScreenPoint(cell);
+      if (at && at->x > 0 && at->y > 0 && at->x < w && at->y < h && map_->NeedMoveThingToCenterArea(thing, dst))
+        return true;
+    }
+    return false;
+  }
 
   // The requests waiting in the held queue, as "name params".
   std::vector<std::string> Sent() {

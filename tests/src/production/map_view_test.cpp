@@ -54,6 +54,14 @@ class MapView : public ProductionTest {
     handler_ = std::make_unique<BuildingWorkmenHandler>();
     mine_ = std::make_unique<MineHandler>();
   }
+  // Opens the workshop's window and starts a plank in its first slot (answered, ending at 1020).
+  BuildingWorkmenInfo* StartPlank() {
+    BuildingWorkmenInfo* w = Producer("1x1");
+    Messenger::Broadcast(BuildingWorkmenEvent::OpenPanel, {w->myBuidlingInfo});
+    Messenger::Broadcast(BuildingWorkmenEvent::AddProduceToSlot, {w->produces[0].get()});
+    EXPECT_TRUE(Answer("building.produce", ProduceAck(5, kPlank, 1020)));
+    return w;
+  }
   // The thing at the cell with the animator its template carries: "start", "working", "off", "idle".
   template <class T>
   T* WithAnimator(int x, int y, std::vector<const char*> animations = {"start", "working", "off", "idle"}) {
@@ -81,10 +89,7 @@ TEST_F(MapView, TheWorkshopSkeletonFollowsItsSlots) {
   auto* c = WithAnimator<BuildingWorkmenCtrller>(1, 1);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(Playing(c), "idle");
-  BuildingWorkmenInfo* w = Producer("1x1");
-  Messenger::Broadcast(BuildingWorkmenEvent::OpenPanel, {w->myBuidlingInfo});
-  Messenger::Broadcast(BuildingWorkmenEvent::AddProduceToSlot, {w->produces[0].get()});
-  ASSERT_TRUE(Answer("building.produce", ProduceAck(5, kPlank, 1020)));
+  BuildingWorkmenInfo* w = StartPlank();
   // The idle loop gives way at its next end.
   world_.Advance(1.1f);
   world_.StepFrames(2);
@@ -130,10 +135,7 @@ TEST_F(MapView, AWorkingWorkshopShowsItsPictureOnItsSkeletonInsteadOfItsSprite) 
   auto shown = [&] { return std::pair{own->enabled(), skel->SlotAttachmentName(0)}; };
   EXPECT_EQ(Playing(c), "idle");
   EXPECT_EQ(shown(), (std::pair<bool, std::string>{true, ""}));
-  BuildingWorkmenInfo* w = Producer("1x1");
-  Messenger::Broadcast(BuildingWorkmenEvent::OpenPanel, {w->myBuidlingInfo});
-  Messenger::Broadcast(BuildingWorkmenEvent::AddProduceToSlot, {w->produces[0].get()});
-  ASSERT_TRUE(Answer("building.produce", ProduceAck(5, kPlank, 1020)));
+  BuildingWorkmenInfo* w = StartPlank();
   world_.Advance(1.1f);
   world_.StepFrames(2);
   ASSERT_EQ(Playing(c), "working");
@@ -240,20 +242,9 @@ TEST_F(MapView, ATappedProducerCentresTheCameraItselfAndOnlyTheMineClicks) {
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->state, ConstructionState::Finish);
   SoundFX::Instance();
-  map_->touch()->SetBoundary({-100, -100}, {100, 100});  // the small town: room for the camera to move
-  engine::world::MapCamera* cam = map_->camera();
-  const engine::Vec2 screen{static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight())};
-  // The camera a few cells off, with the workshop still on screen but outside the central area.
   engine::Vec3 dst;
-  bool placed = false;
-  for (int k = 1; k < 20 && !placed; ++k) {
-    map_->LookAt(Grid(1 + k, 1 + k));
-    world_.StepFrames(1);
-    auto at = map_->CellScreenPoint(Grid(1, 1));
-    placed = at && at->x > 0 && at->y > 0 && at->x < screen.x && at->y < screen.y &&
-             map_->NeedMoveThingToCenterArea(c, dst);
-  }
-  ASSERT_TRUE(placed);
+  ASSERT_TRUE(LookOffCentre(c, Grid(1, 1), dst));
+  engine::world::MapCamera* cam = map_->camera();
   auto tap = [&](int x, int y) {
     auto at = map_->CellScreenPoint(Grid(x, y));
     ASSERT_TRUE(at.has_value());
