@@ -7,7 +7,6 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/skeleton/skeleton_animation_player.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
 #include "engine/ui/progress_bar.h"
@@ -20,6 +19,7 @@
 #include "src/data/entity_manager.h"
 #include "src/data/item_ids.h"
 #include "src/events/activity_manager.h"
+#include "src/ui/fx/speaking_character.h"
 #include "src/ui/fx/sprk_typewriter_effect.h"
 #include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/ui_text.h"
@@ -98,13 +98,12 @@ void ActivityDialog::ShowLine() {
   if (label->text().empty()) ShowArrow(true);
   engine::Ref<ActivityDialog> self(this);
   typing->onFinished.Add([self] {
-    if (ActivityDialog* d = self.get()) d->ShowArrow(true);
-  });
-  if (engine::Object* c = object().Find("CenterAnchor/Character"))
-    if (auto* player = c->GetComponentInChildren<engine::skeleton::SkeletonAnimationPlayer>(true)) {
-      player->Initialize();
-      player->Play("odette_speak1", 1);
+    if (ActivityDialog* d = self.get()) {
+      d->ShowArrow(true);
+      SpeakingCharacter::Idle(d->object().Find("CenterAnchor/Character"));
     }
+  });
+  SpeakingCharacter::Speak(object().Find("CenterAnchor/Character"));
 }
 
 void ActivityDialog::onClickHandler() {

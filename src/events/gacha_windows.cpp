@@ -6,7 +6,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/skeleton/skeleton_animation_player.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/camera.h"
@@ -19,6 +18,7 @@
 #include "src/data/entity.h"
 #include "src/data/item_ids.h"
 #include "src/ui/fx/sound_fx.h"
+#include "src/ui/fx/speaking_character.h"
 #include "src/ui/fx/sprk_typewriter_effect.h"
 #include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/ui_text.h"
@@ -485,14 +485,11 @@ void GachaGuidanceDialog::sayNext() {
     if (GachaGuidanceDialog* d = self.get()) {
       d->typing_ = false;
       SetPathActive(&d->object(), "Bkgnd/Arrow", true);
+      SpeakingCharacter::Idle(d->object().Find("Bkgnd/Character"));
     }
   });
   typing_ = true;
-  if (engine::Object* c = object().Find("Bkgnd/Character"))
-    if (auto* player = c->GetComponentInChildren<engine::skeleton::SkeletonAnimationPlayer>(true)) {
-      player->Initialize();
-      player->Play("odette_speak1", 1);
-    }
+  SpeakingCharacter::Speak(object().Find("Bkgnd/Character"));
 }
 
 void GachaGuidanceDialog::onClickHandler() {

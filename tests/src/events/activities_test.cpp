@@ -8,6 +8,8 @@
 
 #include "engine/core/notice.h"
 #include "engine/core/prefs.h"
+#include "engine/skeleton/skeleton_animation_player.h"
+#include "engine/ui/label.h"
 #include "src/config/rows/Bm_game_daily_bonusConfig.h"
 #include "src/config/rows/Bm_game_eventConfig.h"
 #include "src/core/feature_events.h"
@@ -23,6 +25,7 @@
 #include "src/events/sign_in_page.h"
 #include "src/ui/fx/efx.h"
 #include "src/ui/level_up/user_level_up_ui.h"
+#include "src/ui/ui_text.h"
 #include "src/ui/window/popup_proxy.h"
 #include "src/ui/window/ui_assets.h"
 #include "tests/src/data/data_fixture.h"
@@ -318,6 +321,36 @@ TEST_F(LevelPackTest, ClosingTheLevelUpWindowAtTheTriggerLevelQueuesThePack) {
   ASSERT_TRUE(records.count("20001"));
   EXPECT_EQ(records.at("20001")->count, 0);
   EXPECT_EQ(records.at("20001")->expireTime, kNow + 3600);
+}
+
+// The guide speaks from the start of each line and idles once it is written; the arrow comes with
+// the last letter.
+TEST_F(ActivitiesTest, TheDialogueGuideSpeaksWhileALineIsWritten) {
+  UIText::SetSource([](const std::string&) { return std::string("Hello"); });
+  engine::Object* root = engine::Object::Create("Dialog");
+  engine::Object* anchor = engine::Object::Create("CenterAnchor", root);
+  engine::Object::Create("Msg", anchor)->AddComponent<engine::ui::Label>();
+  engine::Object* arrow = engine::Object::Create("Arrow", anchor);
+  engine::Object* guide = engine::Object::Create("Character", anchor);
+  for (const char* anim : {"odette_speak1", "odette_idle"}) engine::Object::Create(anim, guide);
+  const auto animation = [guide] {
+    auto* player = guide->GetComponent<engine::skeleton::SkeletonAnimationPlayer>();
+    return player ? player->currentAnimationName() : std::string("none");
+  };
+  auto* dialog = root->AddComponent<ActivityDialog>();
+  Bm_game_eventConfig row;
+  row.npcDialogues = {R"(["line_1", "line_2"])"};
+  dialog->OnOpen({row});
+  world_.Advance(0.1);
+  EXPECT_EQ(animation(), "odette_speak1");
+  EXPECT_FALSE(arrow->activeSelf());
+  world_.Advance(0.5);
+  EXPECT_TRUE(arrow->activeSelf());
+  EXPECT_EQ(animation(), "odette_idle");
+  dialog->onClickHandler();
+  EXPECT_EQ(dialog->_index, 1);
+  EXPECT_EQ(animation(), "odette_speak1") << "the next line is spoken again";
+  UIText::SetSource(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/prefs.h"
+#include "engine/skeleton/skeleton_animation_player.h"
 #include "engine/testing/world.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
@@ -294,8 +295,9 @@ TEST(GachaWheelTest, StopDurationEasingsAndReset) {
 }
 
 // The guidance writes its line letter by letter: twenty two-byte letters take a second at twenty
-// letters a second, not the two their bytes would; the arrow comes with the last one.
-TEST_F(GachaPartyTest, TheGuidanceWritesLettersNotBytes) {
+// letters a second, not the two their bytes would; the arrow comes with the last one. The guide
+// speaks from the start of each line and idles once it is written.
+TEST_F(GachaPartyTest, TheGuidanceWritesLettersNotBytesWhileTheGuideSpeaks) {
   UIText::SetSource([](const std::string&) {
     std::string line;
     for (int i = 0; i < 20; ++i) line += "\u00e9";
@@ -305,18 +307,27 @@ TEST_F(GachaPartyTest, TheGuidanceWritesLettersNotBytes) {
   engine::Object* bk = engine::Object::Create("Bkgnd", root);
   engine::Object::Create("Msg", bk)->AddComponent<engine::ui::Label>();
   engine::Object* arrow = engine::Object::Create("Arrow", bk);
+  engine::Object* guide = engine::Object::Create("Character", bk);
+  for (const char* anim : {"odette_speak1", "odette_idle"}) engine::Object::Create(anim, guide);
+  const auto animation = [guide] {
+    auto* player = guide->GetComponent<engine::skeleton::SkeletonAnimationPlayer>();
+    return player ? player->currentAnimationName() : std::string("none");
+  };
   auto* dialog = root->AddComponent<GachaGuidanceDialog>();
   dialog->OnOpen({std::vector<std::string>{"gacha_guide_1", "gacha_guide_2"}});
   EXPECT_TRUE(dialog->typing());
   EXPECT_FALSE(arrow->activeSelf());
   world_.Advance(0.5);
+  EXPECT_EQ(animation(), "odette_speak1");
   dialog->onClickHandler();  // still writing: the click waits
   EXPECT_EQ(dialog->index(), 0);
   world_.Advance(0.7);
   EXPECT_FALSE(dialog->typing());
   EXPECT_TRUE(arrow->activeSelf());
+  EXPECT_EQ(animation(), "odette_idle");
   dialog->onClickHandler();
   EXPECT_EQ(dialog->index(), 1);
+  EXPECT_EQ(animation(), "odette_speak1") << "the next line is spoken again";
   UIText::SetSource(nullptr);
 }
 
