@@ -316,10 +316,15 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
           const Object* up = cell->parent();
           const auto* grid = up ? up->GetComponent<ui::Grid>() : nullptr;
           if (!grid || !grid->enabled()) continue;
+          // The cell's own frame when it draws one, else the grid's cell size around it.
           const float w2 = grid->cellWidth / 2, h2 = grid->cellHeight / 2;
           LayoutBox c = space.Around(cell->transform(), -w2, -h2, w2, h2);
-          if (box.left < c.left - kSlack || box.right > c.right + kSlack || box.bottom < c.bottom - kSlack ||
-              box.top > c.top + kSlack)
+          LayoutBox frameShown;
+          if (const auto* frame = cell->GetComponent<ui::Sprite>(); frame && frame != sprite)
+            if (LayoutBox f = DrawnBox(space, *frame, nullptr, frameShown); !Empty(f)) c = f;
+          // A selection frame may hug the cell's edge a little; a tenth of the cell is spilling.
+          const float sx = std::max(kSlack, (c.right - c.left) / 10), sy = std::max(kSlack, (c.top - c.bottom) / 10);
+          if (box.left < c.left - sx || box.right > c.right + sx || box.bottom < c.bottom - sy || box.top > c.top + sy)
             out.push_back({K::OutOfCell, path, box, cell->transform().Path(), c, sprite->spriteName()});
           break;
         }

@@ -210,6 +210,14 @@ const Case kCases[] = {
           {"name": "Spills", "layer": 5, "position": [100, 0, 0], "children": [{"name": "Big", "layer": 5, "components": [
             {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 128, "height": 128, "depth": 2}]}]}]})",
      {{K::OutOfCell, "Big"}}},
+    {"an icon larger than its cell's own frame runs out of it",
+     R"(,{"name": "Grid", "layer": 5, "position": [-100, 40, 0], "components": [{"type": "Grid", "cellWidth": 110, "cellHeight": 110}],
+        "children": [
+          {"name": "Cell", "layer": 5, "components": [
+            {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 100, "height": 100, "depth": 1}],
+           "children": [{"name": "Icon", "layer": 5, "components": [
+            {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 130, "height": 130, "depth": 2}]}]}]})",
+     {{K::OutOfCell, "Icon"}}},
     {"inactive and transparent widgets are not drawn",
      R"(,{"name": "Off", "layer": 5, "active": false, "position": [0, 160, 0], "components": [{"type": "Label", "text": "Hidden"}]},
         {"name": "Clear", "layer": 5, "position": [0, 160, 0], "components": [{"type": "Label", "text": "Clear", "alpha": 0}]})",
