@@ -311,17 +311,16 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
         out.push_back({K::OffScreen, path, shown, "screen", sc, {}});
 
       if (sprite && !(overlay && overlay->offScreen)) {
-        // The grid's cell holding the sprite: its nearest ancestor that is a child of a grid.
+        // The grid's cell holding the sprite (its nearest ancestor that is a child of a grid) and
+        // the frame the cell draws; a child of a grid drawing no frame (a pop-up put there) is no cell.
         for (const Object* cell = &o; cell && cell != &window; cell = cell->parent()) {
           const Object* up = cell->parent();
           const auto* grid = up ? up->GetComponent<ui::Grid>() : nullptr;
           if (!grid || !grid->enabled()) continue;
-          // The cell's own frame when it draws one, else the grid's cell size around it.
-          const float w2 = grid->cellWidth / 2, h2 = grid->cellHeight / 2;
-          LayoutBox c = space.Around(cell->transform(), -w2, -h2, w2, h2);
+          const auto* frame = cell->GetComponent<ui::Sprite>();
           LayoutBox frameShown;
-          if (const auto* frame = cell->GetComponent<ui::Sprite>(); frame && frame != sprite)
-            if (LayoutBox f = DrawnBox(space, *frame, nullptr, frameShown); !Empty(f)) c = f;
+          LayoutBox c = frame && frame != sprite ? DrawnBox(space, *frame, nullptr, frameShown) : LayoutBox{0, 0, 0, 0};
+          if (Empty(c)) break;
           // A selection frame may hug the cell's edge a little; a tenth of the cell is spilling.
           const float sx = std::max(kSlack, (c.right - c.left) / 10), sy = std::max(kSlack, (c.top - c.bottom) / 10);
           if (box.left < c.left - sx || box.right > c.right + sx || box.bottom < c.bottom - sy || box.top > c.top + sy)

@@ -23,8 +23,8 @@
 //                another window or of the HUD drawn above it
 //   buried       a text of the window wholly under an opaque sprite of another window or of the
 //                HUD drawn above it (a tip drawn behind the window that opened it)
-//   out of cell  a sprite of a grid's cell drawn more than a tenth of the cell past the cell's
-//                own frame (its sprite), or without one past the grid's cell size around it
+//   out of cell  a sprite of a grid's cell (a child of a grid drawing a frame) drawn more than a
+//                tenth of the frame past it
 //
 // Only what is drawn counts: active, enabled, not fully transparent, not wholly clipped away,
 // and for texts a non-empty printed text.
