@@ -12,6 +12,7 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/overlay.h"
 #include "engine/ui/panel.h"
@@ -309,6 +310,24 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
       if (leaves && !covers && !(overlay && overlay->offScreen))
         out.push_back({K::OffScreen, path, shown, "screen", sc, {}});
 
+      if (sprite && !(overlay && overlay->offScreen)) {
+        // The grid's cell holding the sprite (its nearest ancestor that is a child of a grid) and
+        // the frame the cell draws; a child of a grid drawing no frame (a pop-up put there) is no cell.
+        for (const Object* cell = &o; cell && cell != &window; cell = cell->parent()) {
+          const Object* up = cell->parent();
+          const auto* grid = up ? up->GetComponent<ui::Grid>() : nullptr;
+          if (!grid || !grid->enabled()) continue;
+          const auto* frame = cell->GetComponent<ui::Sprite>();
+          LayoutBox frameShown;
+          LayoutBox c = frame && frame != sprite ? DrawnBox(space, *frame, nullptr, frameShown) : LayoutBox{0, 0, 0, 0};
+          if (Empty(c)) break;
+          // A selection frame may hug the cell's edge a little; a tenth of the cell is spilling.
+          const float sx = std::max(kSlack, (c.right - c.left) / 10), sy = std::max(kSlack, (c.top - c.bottom) / 10);
+          if (box.left < c.left - sx || box.right > c.right + sx || box.bottom < c.bottom - sy || box.top > c.top + sy)
+            out.push_back({K::OutOfCell, path, box, cell->transform().Path(), c, sprite->spriteName()});
+          break;
+        }
+      }
       if (sprite && !Art::FindSprite(sprite->atlasName(), sprite->spriteName()))
         out.push_back({K::Placeholder, path, shown, {}, {}, sprite->atlasName() + "/" +
                        (sprite->spriteName().empty() ? "(no sprite name)" : sprite->spriteName())});
@@ -392,6 +411,26 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
     }
   }
 
+  // A text of the window that another window or the HUD wholly covers with an opaque sprite drawn
+  // above it: shown, but no player sees it.
+  for (const Drawn& t : drawn) {
+    if (!t.label) continue;
+    for (std::size_t i = placeOf(t.widget) + 1; i < order.size(); ++i) {
+      const ui::Widget* w = order[i];
+      const auto* s = dynamic_cast<const ui::Sprite*>(w);
+      if (!s || s->finalAlpha() < 0.99f || Under(w->object(), window)) continue;
+      LayoutBox shown;
+      if (Empty(DrawnBox(space, *w, nullptr, shown)) || Empty(shown)) continue;
+      if (shown.left <= t.shown.left + kSlack && shown.right >= t.shown.right - kSlack &&
+          shown.bottom <= t.shown.bottom + kSlack && shown.top >= t.shown.top - kSlack) {
+        out.push_back({K::Buried, t.path, t.shown, w->object().transform().Path(), shown,
+                       Printed(*t.label) + " (drawn at depth " + std::to_string(t.widget->raycastDepth()) + " under " +
+                           std::to_string(w->raycastDepth()) + ")"});
+        break;
+      }
+    }
+  }
+
   for (const auto& [panel, entry] : hidden)
     out.push_back({K::Hidden, entry.second.front(), {}, panel->object().transform().Path(), entry.first,
                    std::to_string(entry.second.size()) + " drawn outside, no scrolling that way"});
@@ -461,6 +500,10 @@ std::string Describe(const LayoutFinding& f) {
       return "hidden " + f.path + " in " + f.other + " " + box(f.otherBox) + ": " + f.detail;
     case K::Covered:
       return "covered " + f.path + " " + box(f.box) + " by " + f.other + " " + box(f.otherBox) + ": " + f.detail;
+    case K::Buried:
+      return "buried " + f.path + " " + box(f.box) + " under " + f.other + " " + box(f.otherBox) + ": " + f.detail;
+    case K::OutOfCell:
+      return "out of cell " + f.path + " " + box(f.box) + " of " + f.other + " " + box(f.otherBox) + ": " + f.detail;
   }
   return {};
 }
@@ -478,6 +521,8 @@ const char* KindName(LayoutFinding::Kind kind) {
     case K::Contrast: return "contrast";
     case K::Hidden: return "hidden";
     case K::Covered: return "covered";
+    case K::Buried: return "buried";
+    case K::OutOfCell: return "out of cell";
   }
   return "";
 }

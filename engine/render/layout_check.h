@@ -21,6 +21,10 @@
 //                fewer entries than it holds with no way to reach the rest
 //   covered      a button or tab of the window (a collider that takes taps) under a widget of
 //                another window or of the HUD drawn above it
+//   buried       a text of the window wholly under an opaque sprite of another window or of the
+//                HUD drawn above it (a tip drawn behind the window that opened it)
+//   out of cell  a sprite of a grid's cell (a child of a grid drawing a frame) drawn more than a
+//                tenth of the frame past it
 //
 // Only what is drawn counts: active, enabled, not fully transparent, not wholly clipped away,
 // and for texts a non-empty printed text.
@@ -40,11 +44,11 @@ struct LayoutBox {
 };
 
 struct LayoutFinding {
-  enum class Kind { Overlap, OffScreen, Cut, Placeholder, RawName, Unfilled, Outside, Contrast, Hidden, Covered };
+  enum class Kind { Overlap, OffScreen, Cut, Placeholder, RawName, Unfilled, Outside, Contrast, Hidden, Covered, Buried, OutOfCell };
   Kind kind = Kind::Overlap;
   std::string path;   // the widget's object, from the scene root
   LayoutBox box;
-  std::string other;  // the other text (overlap), the clipping panel (cut)
+  std::string other;  // the other text (overlap), the clipping panel (cut), the covering widget, the cell
   LayoutBox otherBox;
   std::string detail; // the text or sprite name concerned
 };

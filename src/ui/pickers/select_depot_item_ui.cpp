@@ -134,7 +134,8 @@ void SelectDepotItemUI::_RefreshItems(const std::vector<ItemInfo*>& items, engin
 
 void SelectDepotItemUI::_OnUpdateItem(engine::Object* cell, ItemInfo* item, int) {
   if (!cell || !item) return;
-  GameObjectExtends::RefreshItemIconUI(cell, item->itemDefId, item->itemCount(), -1, "", true, false);
+  // The icon keeps its cell template's size: at the art's own pixel size it can run out of the cell.
+  GameObjectExtends::RefreshItemIconUI(cell, item->itemDefId, item->itemCount(), -1, "", false, false);
 }
 
 void SelectDepotItemUI::Locating(int itemID) {

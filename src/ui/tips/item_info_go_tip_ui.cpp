@@ -10,8 +10,8 @@
 #include "src/config/rows/Bm_game_guide_goConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/ui/tips/item_info_tip_ui.h"
-#include "src/ui/tips/tip_item_data.h"
 #include "src/ui/tips/ui_tip_helper.h"
+#include "src/ui/tips/tip_item_data.h"
 #include "src/ui/ui_text.h"
 
 namespace {
@@ -115,6 +115,7 @@ void ItemInfoGoTipUI::Show() {
   hideAt_ = m_Duration > 0 ? engine::Time::realtimeSinceStartup() + m_Duration : -1;
   wasPressed_ = engine::ui::Camera::isPressed();
   Place();
+  UITipHelper::RaiseAbove(object(), m_Target.get());
 }
 
 void ItemInfoGoTipUI::Place() {

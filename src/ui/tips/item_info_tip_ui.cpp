@@ -65,6 +65,7 @@ void ItemInfoTipUI::Show() {
   SetText(m_LBName, def ? UIText::GetTextByConfigId(def->name) : std::string());
   FillDescription();
   Place();
+  UITipHelper::RaiseAbove(object(), m_Target.get());
 }
 
 void ItemInfoTipUI::FillDescription() {

@@ -1,5 +1,6 @@
 #include "src/ui/tips/ui_tip_helper.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/instantiate.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/root.h"
 #include "engine/ui/widget.h"
 #include "src/core/mono_action_listener.h"
@@ -220,6 +222,29 @@ void UITipHelper::ShowTipImp(UITipData& data) {
     else side = AutoPosition(ui, t, 0);
   }
   SetArrows(*tip, side);
+  RaiseAbove(*tip, target);
+}
+
+void UITipHelper::RaiseAbove(engine::Object& tip, const engine::Object* target) {
+  if (!target) return;
+  // The target's window: its ancestor just below the object holding the UI root (or its top).
+  const engine::Object* window = target;
+  while (const engine::Object* up = window->parent()) {
+    if (up->GetComponent<engine::ui::Root>()) break;
+    window = up;
+  }
+  engine::ui::Panel* own = tip.GetComponent<engine::ui::Panel>();
+  engine::ui::Panel* below = engine::ui::Panel::Find(target);
+  int top = below && below != own ? below->depth() : 0;
+  int order = below && below != own ? below->sortingOrder : 0;
+  for (engine::ui::Panel* p : engine::ui::Panel::ActivePanels()) {
+    if (p == own || !p->object().transform().IsChildOf(&window->transform())) continue;
+    top = std::max(top, p->depth());
+    order = std::max(order, p->sortingOrder);
+  }
+  if (!own) own = tip.AddComponent<engine::ui::Panel>();
+  own->SetDepth(top + 1);
+  own->sortingOrder = order;
 }
 
 void UITipHelper::HideTip(engine::Object* bindTarget, bool bImmediately, bool bDirectTarget) {

@@ -105,6 +105,10 @@ class UITipHelper : public SingletonProvider<UITipHelper> {
   // into the screen.
   static std::string AutoPosition(engine::Transform& ui, engine::Transform& target, float space);
   static bool BoundsInScreen(engine::Transform& t, const engine::ui::Bounds& bounds);
+  // Gives tip a panel of its own (kept when it has one) one above the highest active panel of the
+  // window holding target (its object just under the UI root), so the tip draws over that
+  // window; without a target the tip keeps its depth.
+  static void RaiseAbove(engine::Object& tip, const engine::Object* target);
 
  private:
   engine::assets::TemplatePtr ItemTemplate(engine::assets::TemplatePtr& cache, const char* path);

@@ -188,6 +188,37 @@ const Case kCases[] = {
      R"({"name": "Hud", "layer": 5, "components": [{"type": "Panel", "depth": 1}], "children": [
         {"name": "Avatar", "layer": 5, "position": [60, -150, 0], "components": [
           {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 90, "height": 90}]}]})"},
+    {"another window's opaque panel drawn above buries the title",
+     "",
+     {{K::Buried, "Title"}},
+     1136,
+     R"({"name": "Shop", "layer": 5, "components": [{"type": "Panel", "depth": 20}], "children": [
+        {"name": "Bg", "layer": 5, "position": [0, 160, 0], "components": [
+          {"type": "Sprite", "atlas": "Test", "spriteName": "window_bg", "spriteType": "Sliced", "width": 400, "height": 80}]}]})"},
+    {"another window's panel drawn beneath buries nothing",
+     "",
+     {},
+     1136,
+     R"({"name": "Shop", "layer": 5, "components": [{"type": "Panel", "depth": 1}], "children": [
+        {"name": "Bg", "layer": 5, "position": [0, 160, 0], "components": [
+          {"type": "Sprite", "atlas": "Test", "spriteName": "window_bg", "spriteType": "Sliced", "width": 400, "height": 80}]}]})"},
+    {"an icon larger than its cell's frame runs out of it",
+     R"(,{"name": "Grid", "layer": 5, "position": [-100, 40, 0], "components": [{"type": "Grid", "cellWidth": 110, "cellHeight": 110}],
+        "children": [
+          {"name": "Fits", "layer": 5, "components": [
+            {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 100, "height": 100, "depth": 1}],
+           "children": [{"name": "Icon", "layer": 5, "components": [
+            {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 80, "height": 80, "depth": 2}]}]},
+          {"name": "Spills", "layer": 5, "position": [110, 0, 0], "components": [
+            {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 100, "height": 100, "depth": 1}],
+           "children": [{"name": "Big", "layer": 5, "components": [
+            {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 130, "height": 130, "depth": 2}]}]}]})",
+     {{K::OutOfCell, "Big"}}},
+    {"a pop-up put under a grid is no cell",
+     R"(,{"name": "Grid", "layer": 5, "position": [-100, 40, 0], "components": [{"type": "Grid", "cellWidth": 110, "cellHeight": 110}],
+        "children": [{"name": "Tip", "layer": 5, "children": [{"name": "Bg", "layer": 5, "components": [
+            {"type": "Sprite", "atlas": "Test", "spriteName": "window_bg", "width": 300, "height": 80, "depth": 2}]}]}]})",
+     {}},
     {"inactive and transparent widgets are not drawn",
      R"(,{"name": "Off", "layer": 5, "active": false, "position": [0, 160, 0], "components": [{"type": "Label", "text": "Hidden"}]},
         {"name": "Clear", "layer": 5, "position": [0, 160, 0], "components": [{"type": "Label", "text": "Clear", "alpha": 0}]})",

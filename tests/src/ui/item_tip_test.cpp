@@ -2,12 +2,16 @@
 // owned count), bound tips and the go tip with its jump links.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 
+#include "engine/render/renderer.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
 #include "engine/world/touch_camera.h"
 #include "src/config/config_manager.h"
@@ -340,6 +344,62 @@ TEST_F(ItemTipTest, TheGoTipShowsTheSourceAndFollowsThePrimaryLinkOnlyWhenItsThi
   EXPECT_EQ(tip->itemDefId(), kLinked);
   world.Advance(3.1f);
   EXPECT_FALSE(tip->isShowing());
+}
+
+// A tip opened from a window draws over the whole window, its scrolling lists included, however
+// the tip is shown; before the window opened above it the tip drew under the window's panel.
+TEST_F(ItemTipTest, ATipDrawsAboveTheWindowThatOpenedIt) {
+  engine::Object* window = engine::Object::Create("Window", rootObject);
+  window->SetLayer(5);
+  window->AddComponent<engine::ui::Panel>()->SetDepth(20);
+  window->AddComponent<engine::ui::Sprite>()->SetDimensions(600, 400);
+  engine::Object* list = engine::Object::Create("List", window);
+  list->SetLayer(5);
+  list->AddComponent<engine::ui::Panel>()->SetDepth(23);
+  engine::Object* icon = engine::Object::Create("Icon", list);
+  icon->SetLayer(5);
+  icon->AddComponent<engine::ui::Sprite>()->SetDimensions(80, 80);
+  engine::ui::EventListener::Get(icon);
+  struct Way {
+    const char* name;
+    std::function<engine::Object*()> show;
+  } ways[] = {
+      {"item tip", [&] {
+         UITipHelper::Instance().ShowItemTip(TipType::Normal, icon, kPlain);
+         return Shown() ? &Shown()->object() : nullptr;
+       }},
+      {"count tip", [&] {
+         UITipHelper::Instance().ShowItemTip(TipType::Count, icon, kPlain);
+         return Shown() ? &Shown()->object() : nullptr;
+       }},
+      {"bound tip", [&] {
+         ItemInfoTipUI* view = ItemInfoTipHelper::Instance()->BindTarget(icon, kPlain, true);
+         if (view) view->Show();
+         return view ? &view->object() : nullptr;
+       }},
+      {"go tip", [&] {
+         UITipHelper::Instance().ShowItemGoTip(icon, kLinked);
+         return ItemInfoGoTipUI::instance.get() ? &ItemInfoGoTipUI::instance->object() : nullptr;
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    engine::Object* tip = way.show();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->activeInHierarchy());
+    std::size_t lastOfWindow = 0, firstOfTip = SIZE_MAX;
+    std::vector<engine::ui::Widget*> order = engine::render::UiWidgetsInDrawOrder();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const engine::Transform& t = order[i]->object().transform();
+      if (t.IsChildOf(&window->transform())) lastOfWindow = i;
+      if (t.IsChildOf(&tip->transform())) firstOfTip = std::min(firstOfTip, i);
+    }
+    ASSERT_NE(firstOfTip, SIZE_MAX);
+    EXPECT_GT(firstOfTip, lastOfWindow);
+    UITipHelper::Instance().HideAllTips();
+    if (ItemInfoTipUI* v = Shown()) v->Hide();
+    if (ItemInfoGoTipUI* go = ItemInfoGoTipUI::instance.get()) go->Hide();
+  }
 }
 
 }  // namespace
