@@ -1,6 +1,7 @@
 // The client's resident size in a grown town: the client program logs in against its embedded
 // servers (fast mode, the shipped content) into a town of 1,000, 5,000 or 20,000 things, runs 30
-// frames there and the bench reads the process's resident size (VmRSS) before it quits. The
+// frames once the town is built and ready ("datastatus:windowreadytowork") and the bench reads
+// the process's resident size (VmRSS) before it quits. The
 // anchor is the same player's starting town (28 things) logged in the same way in the same
 // iteration: kb_per_thing is the resident growth over the things added, x_anchor the grown
 // town's resident size ÷ the starting town's. The grown towns are one-cell benches written into
@@ -76,7 +77,7 @@ long TownResidentKb(const fs::path& dataDir) {
   }
   FILE* to = fdopen(in[1], "w");
   FILE* from = fdopen(out[0], "r");
-  std::fputs("until GameEnterEvent_LoginSuccess 120\nframes 30\nsession\n", to);
+  std::fputs("until GameEnterEvent_LoginSuccess 120\nuntil datastatus:windowreadytowork 120\nframes 30\nsession\n", to);
   std::fflush(to);
   long kb = -1;
   char line[4096];
