@@ -6,7 +6,23 @@
 // iteration: kb_per_thing is the resident growth over the things added, x_anchor the grown
 // town's resident size ÷ the starting town's. The grown towns are one-cell benches written into
 // the embedded server's store before the run, on every cell of the 100 × 100 grid (on and off
-// the unlocked blocks), on the building layer and past 10,000 on the layer below.
+// the unlocked blocks), on the building layer and past 10,000 on the layer below (so the
+// 20,000-thing town has two things a cell, the smaller ones one).
+// RelWithDebInfo, 15-core machine shared with other builds (load about 25), three runs of five
+// iterations, 2026-12-30: the starting town 111-112 MB resident.
+//   before: 9.9-10.1 / 10.0-10.1 / 6.4 KB a thing at 1,000 / 5,000 / 20,000 things (resident
+//     121 / 160 / 236 MB). Of 10.0 KB at 5,000 (malloc_stats and a heaptrack of the process
+//     ended in the town, against the starting town): 5.6 KB live, 4.3 KB freed but kept by the
+//     allocator (the answer's text and parse, the payload's copy, the build's passing buffers;
+//     one network thread's arena held 15 MB of which 1.8 MB were in use). The live growth's
+//     largest holders: the engine pool's slabs for the things' objects and components (15 MB,
+//     3 KB a thing), the kept payload's cell and building lists as JSON (3.6-4.1 MB), the
+//     embedded server's SQLite pages (1.8 MB), the map's cell index (0.9 MB), the building
+//     records (0.8 MB), the construction controllers' listener lists (0.8 MB).
+//   after (the free memory goes back to the system once the town is ready): 6.6-7.0 / 6.9-7.0 /
+//     3.9-4.0 KB a thing (resident 118 / 145 / 188 MB; x_anchor 1.06 / 1.30 / 1.69). Fitting
+//     the two layouts, a cell with its first thing costs about 6 KB and a second thing on it
+//     about 1 KB.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
