@@ -6,8 +6,10 @@
 #include <map>
 #include <random>
 
+#include "engine/core/app.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/core/prefs.h"
 #include "engine/core/reset.h"
 #include "src/config/config_manager_ext.h"
@@ -133,6 +135,9 @@ void DataManager::OnSwitchUser() {
 }
 
 void DataManager::afterEntranceThenBeginGuide() {
+  // Once the answer that brought the payload is freed too (after this frame), what its parse,
+  // copies and the town's build left free goes back to the system.
+  if (engine::App::HasCurrent()) engine::App::Current().CallLater(0, [] { engine::ReturnFreeMemory(); });
   auto& h = hooks();
   if (h.openMainScreen) h.openMainScreen();
   BroadcastIfListened("datastatus:windowreadytowork");
