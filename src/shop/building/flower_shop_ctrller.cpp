@@ -475,7 +475,16 @@ std::string FlowerShopCtrller::OnClicked() {
 }
 
 void FlowerShopCtrller::RefreshState() {
-  if (!pivotSet) Init(BlockProxy::Automatic().PlayerLevel());
+  if (!pivotSet) {
+    Init(BlockProxy::Automatic().PlayerLevel());
+    return;
+  }
+  // A town built again starts a fresh depth order: the kept walls join it again.
+  for (auto& [key, rec] : things)
+    if (engine::Object* piece = rec.Deco.get())
+      if (piece->GetComponent<SimpleWallCtrller>())
+        ConstructionManager::AddSimpleDepthCtrller<SimpleWallCtrller>(piece, rec.Start.x, rec.Start.y, -1, 1, 1, false,
+                                                                      false, false);
 }
 
 void FlowerShopCtrller::OnEnable() {

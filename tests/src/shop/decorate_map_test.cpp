@@ -291,10 +291,20 @@ TEST_F(WallDepthTest, WallPiecesSortWithTheThingsBeforeThem) {
   shop()->object().transform().SetLocalPosition({at.x + 1, at.y, at.z - 0.5f});
   shop()->LateUpdate();
   EXPECT_FLOAT_EQ(ThingsZ(Piece(44, 71)), wallZ);
+  // A town built again starts a fresh order and hands the shop's pooled object, pieces kept,
+  // its state again: the walls join the new order.
+  map_->depth.ResetThings();
+  shop()->RefreshState();
+  const auto& again = map_->depth.staticThings();
+  for (const Grid& c : shop()->wallGrids) {
+    auto* wall = Piece(c.x, c.y).GetComponent<SimpleWallCtrller>();
+    ASSERT_NE(wall, nullptr) << GridText(c);
+    EXPECT_NE(std::find(again.begin(), again.end(), wall), again.end()) << GridText(c);
+  }
   // A piece destroyed leaves the order.
   auto* wall = Piece(44, 71).GetComponent<SimpleWallCtrller>();
   engine::DestroyImmediate(&Piece(44, 71));
-  EXPECT_EQ(std::find(sorted.begin(), sorted.end(), wall), sorted.end());
+  EXPECT_EQ(std::find(again.begin(), again.end(), wall), again.end());
 }
 
 TEST_F(DecorateMapTest, TheShopTakesTapsOnItsLandAndTurnedItemsKeepTheirOrientation) {
