@@ -99,6 +99,11 @@ class ConstructionManager {
   // The placement dust on a thing just put or moved: sized to its footprint and raised by half
   // its larger side (nothing without a target).
   void PlayPutEffect(engine::Object* target, const Grid& start, const Grid& end);
+  // A depth controller of type T for an object that is no map thing of its own (defined in
+  // src/map/simple_depth.h).
+  template <class T>
+  static bool AddSimpleDepthCtrller(engine::Object* go, int startXGrid, int startYGrid, int itemDefId, int xSize,
+                                    int ySize, bool isMovingDepthThing, bool sortDepth, bool showGridMark);
   // The end cell of the building at a start cell and layer; (-1,-1) when none.
   Grid EndCell(const Grid& start, int layer) const;
   ConstructionState StateOf(const BuildingInfo& info) const;

@@ -23,6 +23,7 @@
 #include "src/map/block_proxy.h"
 #include "src/map/map_feedback.h"
 #include "src/map/map_geometry.h"
+#include "src/map/simple_depth.h"
 #include "src/shop/shoppers/npc_manager2.h"
 
 using Bellmeadow::Config::Bm_gameConfig;
@@ -60,13 +61,25 @@ std::pair<int, int> Extent(const Grid& p, const std::vector<int>& areaIds) {
 }  // namespace
 
 void FlowerShopDeco::SetSprites(bool open, WallType type, const std::array<std::string, 3>& names,
-                                const std::array<int, 3>& orients) {
+                                const std::array<int, 3>& orients, const Grid& cell, bool addSortDepth) {
   wallType = type;
   for (int i = 0; i < 3; ++i) {
     const int sub = ParseId(names[i]) / 10000;
     if (sub == 2001) Sprites[i] = names[i] + (type == WallType::Right ? "r" : "l");
     else Sprites[i] = names[i];
     (void)orients;
+  }
+  // The wall stands up from its cell: it sorts with the shoppers, stands and tables before and
+  // behind it instead of drawing in the shop's order.
+  const int middle = ParseId(names[1]) / 10000;
+  if (addSortDepth || middle == static_cast<int>(DecorationType::Wall) ||
+      middle == static_cast<int>(DecorationType::Wall_Decoration)) {
+    if (!ConstructionManager::AddSimpleDepthCtrller<SimpleWallCtrller>(&object(), cell.x, cell.y, -1, 1, 1, false,
+                                                                      false, false)) {
+      engine::Vec3 p = object().transform().localPosition();
+      p.z = MapMath::GridDepth(cell, PutItemLayer::Building, 0);
+      object().transform().SetLocalPosition(p);
+    }
   }
   gray = !open;
   Refresh();
@@ -237,7 +250,7 @@ void FlowerShopCtrller::Decos(const Grid& cell, const std::string& defName, int 
 
 void FlowerShopCtrller::PutOne(bool open, bool rebuild, const std::array<std::string, 3>& names,
                                const std::array<int, 3>& defIds, const std::array<int, 3>& orients, WallType type,
-                               const Grid& cell) {
+                               const Grid& cell, bool addSortDepth) {
   const std::string key = Key(cell);
   engine::Object* piece = nullptr;
   auto it = things.find(key);
@@ -254,7 +267,7 @@ void FlowerShopCtrller::PutOne(bool open, bool rebuild, const std::array<std::st
   piece->transform().SetParent(&object().transform(), false);
   PlacePiece(*piece, cell);
   piece->SetName(key);
-  piece->GetComponent<FlowerShopDeco>()->SetSprites(open, type, names, orients);
+  piece->GetComponent<FlowerShopDeco>()->SetSprites(open, type, names, orients, cell, addSortDepth);
   CacheInfo c;
   c.wallType = type, c.Start = cell, c.DefIds = defIds, c.orients = orients, c.Open = open, c.Deco = piece;
   c.UpdateGrids();
@@ -295,7 +308,10 @@ void FlowerShopCtrller::PlacePiece(engine::Object& piece, const Grid& cell) {
   const engine::Vec2 w = MapMath::Grid2WorldPosition(cell);
   const engine::Transform& shop = object().transform();
   const engine::Vec3 at = shop.InverseTransformPoint({w.x, w.y, shop.position().z});
-  piece.transform().SetLocalPosition({at.x, at.y, 0});
+  // A sorted wall keeps the depth the map gave it.
+  auto* sorted = piece.GetComponent<SimpleWallCtrller>();
+  piece.transform().SetLocalPosition({at.x, at.y, sorted ? piece.transform().localPosition().z : 0.f});
+  if (sorted) sorted->Reapply();
   placedFrom_ = shop.position();
 }
 
@@ -347,7 +363,7 @@ void FlowerShopCtrller::Build(const Grid& p, int mx, int my, int sx, int sy, boo
   for (int i = 1; i < mx && i < sx; ++i) {
     const Grid c(p.x - i, p.y);
     Decos(c, "default_wall_left", 2, names, ids, ors);
-    PutOne(!fake, rebuild, names, ids, ors, WallType::Left, c);
+    PutOne(!fake, rebuild, names, ids, ors, WallType::Left, c, true);
     GiveWallOutline(c, WallType::Left);
     wallGrids.push_back(c);
     leftWallGrids.push_back(c);
@@ -356,7 +372,7 @@ void FlowerShopCtrller::Build(const Grid& p, int mx, int my, int sx, int sy, boo
     const Grid c(p.x, p.y - j);
     if (std::find(doors.begin(), doors.end(), c.y) != doors.end()) continue;
     Decos(c, "default_wall_right", 2, names, ids, ors);
-    PutOne(!fake, rebuild, names, ids, ors, WallType::Right, c);
+    PutOne(!fake, rebuild, names, ids, ors, WallType::Right, c, true);
     GiveWallOutline(c, WallType::Right);
     wallGrids.push_back(c);
     rightWallGrids.push_back(c);
@@ -365,7 +381,7 @@ void FlowerShopCtrller::Build(const Grid& p, int mx, int my, int sx, int sy, boo
     for (int j = 1; j < my && j < sy; ++j) {
       const Grid c(p.x - i, p.y - j);
       Decos(c, "default_floor", 1, names, ids, ors);
-      PutOne(!fake, rebuild, names, ids, ors, WallType::Left, c);
+      PutOne(!fake, rebuild, names, ids, ors, WallType::Left, c, false);
       floorGrids.push_back(c);
     }
   if (rebuild) fakingDefault = false;
@@ -459,7 +475,16 @@ std::string FlowerShopCtrller::OnClicked() {
 }
 
 void FlowerShopCtrller::RefreshState() {
-  if (!pivotSet) Init(BlockProxy::Automatic().PlayerLevel());
+  if (!pivotSet) {
+    Init(BlockProxy::Automatic().PlayerLevel());
+    return;
+  }
+  // A town built again starts a fresh depth order: the kept walls join it again.
+  for (auto& [key, rec] : things)
+    if (engine::Object* piece = rec.Deco.get())
+      if (piece->GetComponent<SimpleWallCtrller>())
+        ConstructionManager::AddSimpleDepthCtrller<SimpleWallCtrller>(piece, rec.Start.x, rec.Start.y, -1, 1, 1, false,
+                                                                      false, false);
 }
 
 void FlowerShopCtrller::OnEnable() {

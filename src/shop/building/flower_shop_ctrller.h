@@ -35,7 +35,10 @@ class FlowerShopDeco : public engine::Component {
  public:
   std::array<std::string, 3> Sprites{"PlaceHolder", "PlaceHolder", "PlaceHolder"};
   bool gray = false;
-  void SetSprites(bool open, WallType type, const std::array<std::string, 3>& names, const std::array<int, 3>& orients);
+  // A wall piece (addSortDepth), or one whose middle slot shows a wall or wall decoration, is
+  // sorted with the map's things over its cell; any other piece stands at its cell's depth.
+  void SetSprites(bool open, WallType type, const std::array<std::string, 3>& names, const std::array<int, 3>& orients,
+                  const Grid& cell, bool addSortDepth);
   // Shows a name in one slot (decorate mode) and greys or colours a slot.
   void ShowSlot(int slot, const std::string& name);
   void SetSlotGray(int slot, bool gray);
@@ -181,7 +184,7 @@ class FlowerShopCtrller : public ThingCtrller {
   // mode finds the wall a touch hits by it.
   void GiveWallOutline(const Grid& cell, WallType type);
   void PutOne(bool open, bool rebuild, const std::array<std::string, 3>& names, const std::array<int, 3>& defIds,
-              const std::array<int, 3>& orients, WallType type, const Grid& cell);
+              const std::array<int, 3>& orients, WallType type, const Grid& cell, bool addSortDepth);
   void Decos(const Grid& cell, const std::string& defName, int defLayer, std::array<std::string, 3>& names,
              std::array<int, 3>& defIds, std::array<int, 3>& orients) const;
   void SetDoor(bool open);

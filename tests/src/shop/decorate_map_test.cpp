@@ -9,6 +9,7 @@
 #include "src/data/data_hooks.h"
 #include "src/map/map_windows.h"
 #include "src/map/shop_drag.h"
+#include "src/map/simple_depth.h"
 #include "src/shop/building/flower_shop_ctrller.h"
 #include "src/shop/shop_setup.h"
 #include "src/shop/stands/flower_stand_controller.h"
@@ -251,6 +252,59 @@ TEST_F(WallPictureTest, APieceOnAWallTurnsToFaceItsWall) {
     EXPECT_EQ(t->Item.OrientChanged, c.turned);  // a turn is sent with the next release
     EXPECT_EQ(t->mirrored, c.orient == 1);
   }
+}
+
+// A stand just inside the left wall, in front of the wall piece at (44, 71).
+class WallDepthTest : public DecorateMapTest {
+ protected:
+  std::vector<Placed> Extra() const override { return {{44, 70, 805, kStand}}; }
+  engine::Object& Piece(int x, int y) { return *shop()->things.at(std::to_string(x) + "x" + std::to_string(y)).Deco; }
+  // A piece's z among the map's things (its own z over the shop's).
+  float ThingsZ(engine::Object& piece) {
+    return piece.transform().localPosition().z + shop()->object().transform().localPosition().z;
+  }
+};
+
+TEST_F(WallDepthTest, WallPiecesSortWithTheThingsBeforeThem) {
+  // Every wall piece is one 1 x 1 static thing of the map's depth order; floors are not.
+  const auto& sorted = map_->depth.staticThings();
+  for (const auto* cells : {&shop()->leftWallGrids, &shop()->rightWallGrids})
+    for (const Grid& c : *cells) {
+      SCOPED_TRACE(GridText(c));
+      auto* wall = Piece(c.x, c.y).GetComponent<SimpleWallCtrller>();
+      ASSERT_NE(wall, nullptr);
+      EXPECT_NE(std::find(sorted.begin(), sorted.end(), wall), sorted.end());
+      EXPECT_EQ(GridText(wall->sGrid()), GridText(c));
+      EXPECT_EQ(GridText(wall->eGrid()), GridText(c));
+      EXPECT_GE(ThingsZ(Piece(c.x, c.y)), ThingDepthManager::LayerMinZ);
+      EXPECT_LE(ThingsZ(Piece(c.x, c.y)), ThingDepthManager::LayerMaxZ);
+    }
+  EXPECT_EQ(Piece(42, 70).GetComponent<SimpleWallCtrller>(), nullptr);
+  // The stand before the wall draws in front of it (nearer the camera), and stays so after the
+  // shop's object moves and its pieces follow.
+  ThingOnMap* stand = map_->ThingAt(44, 70);
+  ASSERT_NE(stand, nullptr);
+  ASSERT_NE(stand->ctrl, nullptr);
+  EXPECT_LT(stand->ctrl->z(), ThingsZ(Piece(44, 71)));
+  const float wallZ = ThingsZ(Piece(44, 71));
+  engine::Vec3 at = shop()->object().transform().localPosition();
+  shop()->object().transform().SetLocalPosition({at.x + 1, at.y, at.z - 0.5f});
+  shop()->LateUpdate();
+  EXPECT_FLOAT_EQ(ThingsZ(Piece(44, 71)), wallZ);
+  // A town built again starts a fresh order and hands the shop's pooled object, pieces kept,
+  // its state again: the walls join the new order.
+  map_->depth.ResetThings();
+  shop()->RefreshState();
+  const auto& again = map_->depth.staticThings();
+  for (const Grid& c : shop()->wallGrids) {
+    auto* wall = Piece(c.x, c.y).GetComponent<SimpleWallCtrller>();
+    ASSERT_NE(wall, nullptr) << GridText(c);
+    EXPECT_NE(std::find(again.begin(), again.end(), wall), again.end()) << GridText(c);
+  }
+  // A piece destroyed leaves the order.
+  auto* wall = Piece(44, 71).GetComponent<SimpleWallCtrller>();
+  engine::DestroyImmediate(&Piece(44, 71));
+  EXPECT_EQ(std::find(again.begin(), again.end(), wall), again.end());
 }
 
 TEST_F(DecorateMapTest, TheShopTakesTapsOnItsLandAndTurnedItemsKeepTheirOrientation) {
