@@ -104,6 +104,8 @@ void COCShopUI::RefreshAll() {
 void COCShopUI::RefreshGoods() {
   const int count = m_ShopInfo ? int(m_ShopInfo->listGoods().size()) : 0;
   std::vector<engine::Object*> cells = COCView::ResizeRows(object().Find(kGrid), kCellTemplate, count);
+  engine::Object* sv = object().Find(kScroll);
+  auto* scroll = sv ? sv->GetComponent<engine::ui::ScrollView>() : nullptr;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     engine::Object* cell = cells[i];
     RandomShopItemInfo& good = *m_ShopInfo->listGoods()[i];
@@ -122,11 +124,10 @@ void COCShopUI::RefreshGoods() {
       UITipHelper::Instance().SetItemTip(icon, good.itemDefId());
       auto* drag = icon->GetComponent<engine::ui::DragScrollView>();
       if (!drag) drag = icon->AddComponent<engine::ui::DragScrollView>();
-      if (engine::Object* sv = object().Find(kScroll)) drag->scrollView = sv->GetComponent<engine::ui::ScrollView>();
+      if (sv) drag->scrollView = scroll;
     }
   }
-  if (engine::Object* sv = object().Find(kScroll))
-    if (auto* scroll = sv->GetComponent<engine::ui::ScrollView>()) scroll->ResetPosition();
+  if (scroll) scroll->ResetPosition();
 }
 
 void COCShopUI::RefreshMoney() {

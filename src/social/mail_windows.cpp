@@ -349,21 +349,19 @@ void MailPanel::Redraw() {
     Fill(kFriendList, MakeDataList(std::move(rows)), false);
     if (DataWrapContent* l = ListAt(root, kFriendList)) l->UpdateAttribute({selected});
     Show(root, "CenterAnchor/WritePage/NoFriend", friends.empty());
-    // No typing without a possible addressee.
+    // No typing without a possible addressee; an empty field shows what to do (in the language
+    // shown now).
     for (const char* field : {kTitleInput, kContentInput})
-      if (engine::ui::Input* input = InputAt(root, field))
+      if (engine::ui::Input* input = InputAt(root, field)) {
         if (auto* box = input->GetComponent<engine::ui::BoxCollider>()) box->SetEnabled(!friends.empty());
+        input->defaultText = UIText::GetTextByConfigId("message_enter");
+        if (engine::ui::Label* l = input->label.get(); l && input->value().empty()) l->SetRawText(input->defaultText);
+      }
     std::string to;
     for (const Vo::FriendInfo& f : friends)
       if (f.userId == selected) to = StringX::WipeQuotationMark(f.townName);
     if (to.empty()) SetLabelText(&root, "CenterAnchor/WritePage/To", UIText::GetTextByConfigId("mail_choosfriend"));
     else SetLabelRawText(&root, "CenterAnchor/WritePage/To", UIText::GetTextByConfigId("mail_to") + " " + to);
-    // An empty field shows what to do (in the language shown now).
-    for (const char* field : {kTitleInput, kContentInput})
-      if (engine::ui::Input* input = InputAt(root, field)) {
-        input->defaultText = UIText::GetTextByConfigId("message_enter");
-        if (engine::ui::Label* l = input->label.get(); l && input->value().empty()) l->SetRawText(input->defaultText);
-      }
     UpdateSendBtnState();
   }
 }
