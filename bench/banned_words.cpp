@@ -1,8 +1,9 @@
 // The banned-word filter on a 2,000-byte text without banned words against 10,000 words: the
 // client's test (IsSensitive) and mask (ConvertWordWithFilter), and the shared matcher they and
-// the server use (engine::BannedWords) called directly, each compiled once. The anchor is what the filter did before it compiled: per call, lower-case the
-// text and scan it once per word for the lower-cased word. x_anchor is the filter's time over the
-// anchor's (goal at most 0.1: a compiled matcher at least ten times faster than the scans).
+// the server use (engine::BannedWords) called directly, each compiled once. The anchor is what
+// the filter did before it compiled: per call, lower-case the text and scan it once per word for
+// the lower-cased word. x_anchor is the filter's time over the anchor's (goal at most 0.1: a
+// compiled matcher at least ten times faster than the scans).
 //
 // Measured 2026-12-28 (RelWithDebInfo -O2, GCC, 15-core VM under other builds), two runs: client
 // test 10-11 us a call, mask 11 us, server test 11-13 us, mask 11-14 us, anchor 520-600 us:
