@@ -70,6 +70,12 @@ LayoutBox Intersect(const LayoutBox& a, const LayoutBox& b) {
   return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right), std::min(a.top, b.top)};
 }
 
+// Whether outer covers inner wholly, give or take the slack.
+bool Covers(const LayoutBox& outer, const LayoutBox& inner) {
+  return outer.left <= inner.left + kSlack && outer.right >= inner.right - kSlack &&
+         outer.bottom <= inner.bottom + kSlack && outer.top >= inner.top - kSlack;
+}
+
 bool Overlap(const LayoutBox& a, const LayoutBox& b) {
   LayoutBox i = Intersect(a, b);
   return i.right - i.left > kSlack && i.top - i.bottom > kSlack;
@@ -346,9 +352,7 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
   auto hiddenUnder = [&](const Drawn& t) {
     for (const Drawn& s : drawn) {
       if (!s.sprite || s.sprite->finalAlpha() < 0.99f || placeOf(s.widget) <= placeOf(t.widget)) continue;
-      if (s.shown.left <= t.shown.left + kSlack && s.shown.right >= t.shown.right - kSlack &&
-          s.shown.bottom <= t.shown.bottom + kSlack && s.shown.top >= t.shown.top - kSlack)
-        return true;
+      if (Covers(s.shown, t.shown)) return true;
     }
     return false;
   };
@@ -421,8 +425,7 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
       if (!s || s->finalAlpha() < 0.99f || Under(w->object(), window)) continue;
       LayoutBox shown;
       if (Empty(DrawnBox(space, *w, nullptr, shown)) || Empty(shown)) continue;
-      if (shown.left <= t.shown.left + kSlack && shown.right >= t.shown.right - kSlack &&
-          shown.bottom <= t.shown.bottom + kSlack && shown.top >= t.shown.top - kSlack) {
+      if (Covers(shown, t.shown)) {
         out.push_back({K::Buried, t.path, t.shown, w->object().transform().Path(), shown,
                        Printed(*t.label) + " (drawn at depth " + std::to_string(t.widget->raycastDepth()) + " under " +
                            std::to_string(w->raycastDepth()) + ")"});
@@ -437,10 +440,7 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
 
   // What another window or the HUD draws over the window's buttons and tabs.
   const LayoutBox& sc = space.screen;
-  auto wholeScreen = [&](const LayoutBox& b) {
-    return b.left <= sc.left + kSlack && b.right >= sc.right - kSlack && b.bottom <= sc.bottom + kSlack &&
-           b.top >= sc.top - kSlack;
-  };
+  auto wholeScreen = [&](const LayoutBox& b) { return Covers(b, sc); };
   for (const Object* t : tappable) {
     const auto* collider = t->GetComponent<ui::BoxCollider>();
     Vec3 c = collider->center, sz = collider->size;

@@ -891,25 +891,30 @@ bool ParseLayers(std::string_view word, Layers& out) {
   return true;
 }
 
-void DrawFrame(cairo_t* cr, int width, int height, Layers layers, bool texts) {
+namespace {
+// draw() clipped to the width x height frame, with the frame's size noted for the passes.
+template <class Draw>
+void InFrame(cairo_t* cr, int width, int height, Draw&& draw) {
   framePixels = static_cast<double>(std::max(width, 0)) * std::max(height, 0);
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_clip(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
-  if (layers != Layers::Ui) DrawWorld(cr, height);
-  if (layers != Layers::World) DrawUi(cr, height, texts);
+  draw();
   cairo_restore(cr);
+}
+}  // namespace
+
+void DrawFrame(cairo_t* cr, int width, int height, Layers layers, bool texts) {
+  InFrame(cr, width, height, [&] {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    if (layers != Layers::Ui) DrawWorld(cr, height);
+    if (layers != Layers::World) DrawUi(cr, height, texts);
+  });
 }
 
 void DrawUiOver(cairo_t* cr, int width, int height) {
-  framePixels = static_cast<double>(std::max(width, 0)) * std::max(height, 0);
-  cairo_save(cr);
-  cairo_rectangle(cr, 0, 0, width, height);
-  cairo_clip(cr);
-  DrawUi(cr, height, true);
-  cairo_restore(cr);
+  InFrame(cr, width, height, [&] { DrawUi(cr, height, true); });
 }
 
 std::uint64_t FrameKey(std::uint64_t* worldKey) {

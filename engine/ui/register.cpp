@@ -202,7 +202,6 @@ void RegisterComponents(ComponentRegistry& r) {
         CopyWidget(from, to);
         to.SetAtlas(from.atlasName());
         to.SetSpriteName(from.spriteName());
-        to.SetDimensions(from.width(), from.height());
         to.SetFillAmount(from.fillAmount());
       });
   widget.Copy([](const Widget& from, Widget& to, const assets::CopyContext&) { CopyWidget(from, to); });
@@ -254,7 +253,6 @@ void RegisterComponents(ComponentRegistry& r) {
   texture.Member("keepAspectRatio", &Texture::keepAspectRatio).Copy([](const Texture& from, Texture& to, const assets::CopyContext&) {
     CopyWidget(from, to);
     if (from.hasTexture()) to.SetTexture(from.mainTexture());
-    to.SetDimensions(from.width(), from.height());
   });
 
   r.Register<Panel>("Panel")
