@@ -253,6 +253,7 @@ void RegisterComponents(ComponentRegistry& r) {
   texture.Member("keepAspectRatio", &Texture::keepAspectRatio).Copy([](const Texture& from, Texture& to, const assets::CopyContext&) {
     CopyWidget(from, to);
     if (from.hasTexture()) to.SetTexture(from.mainTexture());
+    to.SetUvRect(from.uvRect());
   });
 
   r.Register<Panel>("Panel")

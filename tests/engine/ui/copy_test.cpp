@@ -7,6 +7,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/template_builder.h"
+#include "engine/ui/texture.h"
 
 namespace engine::ui {
 namespace {
@@ -50,6 +51,18 @@ TEST(UiCopyTest, ACopiedCellShowsWhatTheCellShows) {
   EXPECT_EQ(copiedCount->fontSize(), 28);
   EXPECT_EQ(copiedCount->overflowMethod(), Label::Overflow::ResizeFreely);
   EXPECT_EQ(copiedCount->printedText(), count->printedText());
+}
+
+// A scrolled texture's copy shows the same part of its picture.
+TEST(UiCopyTest, ACopiedTextureKeepsItsUvRectangle) {
+  engine::testing::World world;
+  Object* track = Object::Create("Track");
+  auto* texture = track->AddComponent<Texture>();
+  texture->SetUvRect({0.25f, 0, 2, 1});
+
+  auto made = assets::CopyObject(*track, nullptr, testing::Registry());
+  ASSERT_TRUE(made) << made.error();
+  EXPECT_EQ((*made)->GetComponent<Texture>()->uvRect(), (Texture::UvRect{0.25f, 0, 2, 1}));
 }
 
 }  // namespace
