@@ -1538,11 +1538,8 @@ void MapCtrller::InitBlockAutoUnlock() {
         b->bUnlock = true;
         again = true;
         background.UnlockBlock(b->blockId());
-        if (auto sign = unlockTipDic.find(b->blockId()); sign != unlockTipDic.end()) {
-          if (engine::Object* o = sign->second.get()) engine::DestroyImmediate(o);
-          unlockTipDic.erase(sign);
-          RefreshUnlockTips();
-        }
+        // The refresh takes the opened block's sign down with the others and puts up its neighbours'.
+        if (unlockTipDic.count(b->blockId())) RefreshUnlockTips();
         // A free block is announced once the server has answered with its record.
         ConstructionManager::Instance().SendTownExtend(b->blockId(), {}, false, [](const engine::json::Json& answer) {
           if (answer.is_object() && !answer.empty()) MapFeedback::Toast("extensions_succeed");
