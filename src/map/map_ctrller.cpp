@@ -439,13 +439,12 @@ const engine::assets::Template* MapCtrller::OwnTemplate(const std::string& res) 
 engine::Object* MapCtrller::Instantiate(const PutItem& item, engine::Object* parent) {
   const std::string res = item.resName();
   const std::string suffix = UIAssets::BundleExt();
-  auto load = [this](const std::string& path) { return LoadTemplate(path); };
   UITemplateResult t = engine::assets::Error{"refused resource name \"" + res + "\""};
   bool generic = false;
-  if (SafeResName(res)) t = load("Thing/" + res + ".prefab" + suffix);
+  if (SafeResName(res)) t = LoadTemplate("Thing/" + res + ".prefab" + suffix);
   else Note("resource name \"" + res + "\" of " + std::to_string(item.itemDefId) + " refused");
   if (!t || !*t) {
-    t = load(item.GetAssetPath(suffix));
+    t = LoadTemplate(item.GetAssetPath(suffix));
     generic = true;
   }
   if (!t || !*t) {
@@ -1539,11 +1538,8 @@ void MapCtrller::InitBlockAutoUnlock() {
         b->bUnlock = true;
         again = true;
         background.UnlockBlock(b->blockId());
-        if (auto sign = unlockTipDic.find(b->blockId()); sign != unlockTipDic.end()) {
-          if (engine::Object* o = sign->second.get()) engine::DestroyImmediate(o);
-          unlockTipDic.erase(sign);
-          RefreshUnlockTips();
-        }
+        // The refresh takes the opened block's sign down with the others and puts up its neighbours'.
+        if (unlockTipDic.count(b->blockId())) RefreshUnlockTips();
         // A free block is announced once the server has answered with its record.
         ConstructionManager::Instance().SendTownExtend(b->blockId(), {}, false, [](const engine::json::Json& answer) {
           if (answer.is_object() && !answer.empty()) MapFeedback::Toast("extensions_succeed");

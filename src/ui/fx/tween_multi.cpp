@@ -85,12 +85,16 @@ TweenMultiAlpha* TweenMultiAlpha::Begin(engine::Object* object, float duration, 
 
 // ---- TweenMultiColor ----
 
-void TweenMultiColor::CacheFrom(engine::Object& o) {
+void TweenMultiColor::CollectParts(engine::Object& o) {
   Collect(o, mWidget);
   Collect(o, mSr);
   Collect(o, m_SprkSpr);
   Collect(o, m_OssoSkeletonAnim);
   Collect(o, mLight);
+}
+
+void TweenMultiColor::CacheFrom(engine::Object& o) {
+  CollectParts(o);
   CollectMaterials(o, mMat);
 }
 
@@ -100,11 +104,7 @@ void TweenMultiColor::Cache() {
   // The object's own materials are collected anew only when it holds a renderer.
   Materials own;
   if (CollectMaterials(object(), own)) mMat = std::move(own);
-  Collect(object(), mWidget);
-  Collect(object(), mSr);
-  Collect(object(), m_SprkSpr);
-  Collect(object(), m_OssoSkeletonAnim);
-  Collect(object(), mLight);
+  CollectParts(object());
   for (auto& t : m_ListExTarget)
     if (t) CacheFrom(*t);
 }

@@ -69,6 +69,8 @@ class TweenMultiColor : public engine::ui::Tween {
 
  private:
   void Cache();
+  // The widgets, renderers, skeletons and lights under o; CacheFrom adds o's materials too.
+  void CollectParts(engine::Object& o);
   void CacheFrom(engine::Object& o);
   engine::Color m_CurrValue = engine::Color::White();
   bool mCached = false;
