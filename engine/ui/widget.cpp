@@ -143,6 +143,13 @@ void Widget::ResizeCollider() {
   box->size = {static_cast<float>(width_), static_cast<float>(height_), box->size.z};
 }
 
+void Widget::EnsureCollider() {
+  if (GetComponent<BoxCollider>()) return;
+  object().AddComponent<BoxCollider>();
+  autoResizeBoxCollider = true;
+  ResizeCollider();
+}
+
 Panel* Widget::panel() const { return Panel::Find(&object()); }
 
 void Widget::MakePixelPerfect() {

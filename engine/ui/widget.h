@@ -70,6 +70,8 @@ class Widget : public Component {
   // The collider on this object follows the rectangle when set.
   bool autoResizeBoxCollider = false;
   void ResizeCollider();
+  // Gives the object a click area that follows the rectangle, unless it has a collider already.
+  void EnsureCollider();
 
   // Nearest panel on this object or above.
   Panel* panel() const;

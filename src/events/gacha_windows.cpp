@@ -49,11 +49,7 @@ void SetSprite(engine::Object* root, const std::string& path, const std::string&
 
 // A widget that answers presses: a click area of its own size.
 engine::Object* Pressable(engine::Object* o) {
-  if (auto* w = o ? o->GetComponent<engine::ui::Widget>() : nullptr; w && !o->GetComponent<engine::ui::BoxCollider>()) {
-    o->AddComponent<engine::ui::BoxCollider>();
-    w->autoResizeBoxCollider = true;
-    w->ResizeCollider();
-  }
+  if (auto* w = o ? o->GetComponent<engine::ui::Widget>() : nullptr) w->EnsureCollider();
   return o;
 }
 

@@ -105,11 +105,7 @@ void UITipData::ListenToHover() {
   if (!tip) return;
   auto* widget = tip->GetComponent<engine::ui::Widget>();
   if (!widget) return;
-  if (!tip->GetComponent<engine::ui::BoxCollider>()) {
-    tip->AddComponent<engine::ui::BoxCollider>();
-    widget->autoResizeBoxCollider = true;
-    widget->ResizeCollider();
-  }
+  widget->EnsureCollider();
   for (auto* box : tip->GetComponentsInChildren<engine::ui::BoxCollider>(true)) {
     engine::Object& o = box->object();
     auto* trigger = o.GetComponent<engine::ui::EventTrigger>();

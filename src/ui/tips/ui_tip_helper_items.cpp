@@ -67,11 +67,7 @@ void UITipHelper::ShowItemGoTip(engine::Object* bindTarget, int itemId, engine::
 UIItemTooltipListener* UITipHelper::SetItemTip(TipType tipType, engine::Object* target, int itemDefId,
                                                 engine::Vec2 posOffset) {
   if (!target) return nullptr;
-  if (auto* widget = target->GetComponent<engine::ui::Widget>(); widget && !target->GetComponent<engine::ui::BoxCollider>()) {
-    target->AddComponent<engine::ui::BoxCollider>();
-    widget->autoResizeBoxCollider = true;
-    widget->ResizeCollider();
-  }
+  if (auto* widget = target->GetComponent<engine::ui::Widget>()) widget->EnsureCollider();
   if (tipType == TipType::Go && ItemInfoGoTipUI::GetSourceIcon(itemDefId).empty()) tipType = TipType::Normal;
   auto* listener = target->GetComponent<UIItemTooltipListener>();
   if (!listener) listener = target->AddComponent<UIItemTooltipListener>();
