@@ -1,6 +1,7 @@
 #include "src/tutorial/guidance_tip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/ui/box_collider.h"
@@ -15,6 +16,13 @@ void GuidanceTip::Bind() {
   if (engine::Object* o = child("Root")) Root = engine::Ref<engine::Object>(o);
   if (engine::Object* o = child("Root/Label")) TipLabel = engine::Ref<engine::ui::Label>(o->GetComponent<engine::ui::Label>());
   if (engine::Object* o = child("Root/Arrow")) Arrow = engine::Ref<engine::ui::Sprite>(o->GetComponent<engine::ui::Sprite>());
+  if (engine::ui::Sprite* a = Arrow.get()) {
+    sideArrow_ = a->spriteName();
+    sideArrowW_ = a->width();
+    sideArrowH_ = a->height();
+    sideArrowX_ = std::abs(a->transform().localPosition().x);
+    sideArrowY_ = a->transform().localPosition().y;
+  }
   if (engine::Object* o = child("Mask")) Mask = engine::Ref<engine::ui::Sprite>(o->GetComponent<engine::ui::Sprite>());
 }
 
@@ -43,15 +51,12 @@ void GuidanceTip::Set(const GuideRow* row, engine::Transform* target) {
       label->SetRawPivot(row->isTipUiFlip ? engine::ui::Pivot::Left : engine::ui::Pivot::Right);
       label->transform().SetLocalPosition({row->isTipUiFlip ? TipLableOffset : -TipLableOffset, 0, 0});
     }
-    if (engine::ui::Sprite* a = Arrow.get()) {
-      a->flip = row->isTipUiFlip ? engine::ui::Sprite::Flip::Horizontally : engine::ui::Sprite::Flip::Nothing;
-      MirrorX(a->transform(), row->isTipUiFlip);
-    }
     // The bubble goes with its label to the other side.
     if (engine::Object* bg = Root.get() ? Root.get()->Find("Bg") : nullptr) MirrorX(bg->transform(), row->isTipUiFlip);
     if (engine::Object* r = Root.get()) r->SetActive(true);
   }
   updateRect(row, target);
+  if (!row->tipUiGuide.empty()) AimArrow(row->isTipUiFlip);
   if (auto* p = object().GetComponent<engine::ui::Panel>()) p->SetDepth(101);
   engine::Ref<GuidanceTip> self(this);
   Defer::Frames(1, [self] {
@@ -132,6 +137,37 @@ void GuidanceTip::updateRect(const GuideRow* row, engine::Transform* target) {
                                                          static_cast<float>(row->tipUiPositions[1]),
                                                          static_cast<float>(row->tipUiPositions[2])}
                                           : engine::Vec3{});
+}
+
+// The arrow points at the tip's origin, which stands on the target: from the bubble's side (the
+// label's side, mirrored with it) while the target is level with the bubble, from the bubble's
+// bottom edge, above the target, when the step puts the bubble higher than the target.
+void GuidanceTip::AimArrow(bool flipped) {
+  engine::ui::Sprite* a = Arrow.get();
+  engine::Object* r = Root.get();
+  if (!a || !r) return;
+  engine::Object* bgObject = r->Find("Bg");
+  auto* bg = bgObject ? bgObject->GetComponent<engine::ui::Sprite>() : nullptr;
+  const engine::Vec3 aim = r->transform().InverseTransformPoint(object().transform().position());
+  const float z = a->transform().localPosition().z;
+  if (bg) {
+    const engine::Vec3 b = bgObject->transform().localPosition();
+    const float halfW = static_cast<float>(bg->width()) * 0.5f, halfH = static_cast<float>(bg->height()) * 0.5f;
+    if (aim.y < b.y - halfH) {
+      // Turned down: the side arrow's width is its height now. It keeps off the bubble's corners.
+      const float inset = std::min(halfW, static_cast<float>(sideArrowH_));
+      a->SetSpriteName("tip_arrow_down");
+      a->SetDimensions(sideArrowH_, sideArrowW_);
+      a->flip = flipped ? engine::ui::Sprite::Flip::Horizontally : engine::ui::Sprite::Flip::Nothing;
+      a->transform().SetLocalPosition({std::clamp(aim.x, b.x - halfW + inset, b.x + halfW - inset),
+                                       b.y - halfH - static_cast<float>(sideArrowW_) * 0.5f + 1, z});
+      return;
+    }
+  }
+  if (!sideArrow_.empty()) a->SetSpriteName(sideArrow_);
+  if (sideArrowW_ > 0 && sideArrowH_ > 0) a->SetDimensions(sideArrowW_, sideArrowH_);
+  a->flip = flipped ? engine::ui::Sprite::Flip::Horizontally : engine::ui::Sprite::Flip::Nothing;
+  a->transform().SetLocalPosition({flipped ? sideArrowX_ : -sideArrowX_, sideArrowY_, z});
 }
 
 void GuidanceTip::adjustTransformLayer(engine::Transform* t, int l) {

@@ -45,6 +45,12 @@ class GuidanceTip : public engine::Component {
   std::string_view TypeName() const override { return "GuidanceTip"; }
 
  private:
+  void AimArrow(bool flipped);
+
+  // The arrow as the template draws it beside the bubble, pointing sideways.
+  std::string sideArrow_;
+  int sideArrowW_ = 0, sideArrowH_ = 0;
+  float sideArrowX_ = 0, sideArrowY_ = 0;
   TransformRef pendingLift_;
   int liftTicket_ = 0;
 };

@@ -178,6 +178,59 @@ TEST_F(TutorialTest, TipSkipsAHiddenWidgetAndFlipsItsBubble) {
   EXPECT_EQ(arrow->transform().localPosition().x, -34);
 }
 
+// The arrow points at the target from the bubble: down from the bubble's bottom edge, nearest the
+// target, when the step puts the bubble above it; from the label's side when the bubble is level.
+TEST_F(TutorialTest, TipArrowPointsAtItsTarget) {
+  BeginnerGuidance& g = Enter(1);
+  engine::Object* ui = engine::Object::Create("UI Root");
+  ui->AddComponent<engine::ui::Root>();
+  ui->AddComponent<engine::ui::Panel>();
+  engine::Object* button = engine::Object::Create("Button", engine::Object::Create("Window", ui));
+  button->transform().SetLocalPosition({260, -230, 0});
+  engine::Object* tipObject = engine::Object::Create("GuidanceTip", ui);
+  tipObject->AddComponent<engine::ui::Panel>();
+  engine::Object* root = engine::Object::Create("Root", tipObject);
+  engine::Object* bg = engine::Object::Create("Bg", root);
+  bg->transform().SetLocalPosition({-195, 0, 0});
+  bg->AddComponent<engine::ui::Sprite>()->SetDimensions(330, 84);
+  engine::Object* arrowObject = engine::Object::Create("Arrow", root);
+  arrowObject->transform().SetLocalPosition({-34, 0, 0});
+  auto* arrow = arrowObject->AddComponent<engine::ui::Sprite>();
+  arrow->SetSpriteName("tip_arrow_right");
+  arrow->SetDimensions(12, 20);
+  auto* tip = tipObject->AddComponent<GuidanceTip>();
+  tip->Bind();
+  GuideRow* row = Mutable(g, 4, 3);
+  row->fretwork.clear();
+  row->tipUiGuide = "guide_3_4_tip";
+  struct Case {
+    std::vector<double> at;
+    bool flip;
+    const char* sprite;
+    int w, h;
+    float x, y;
+    engine::ui::Sprite::Flip mirror;
+  } cases[] = {
+      {{0, 160, 0}, false, "tip_arrow_down", 20, 12, -50, -47, engine::ui::Sprite::Flip::Nothing},
+      {{400, 160, 0}, false, "tip_arrow_down", 20, 12, -340, -47, engine::ui::Sprite::Flip::Nothing},  // nearest end
+      {{-10, 0, 0}, true, "tip_arrow_right", 12, 20, 34, 0, engine::ui::Sprite::Flip::Horizontally},
+      {{0, 90, 0}, true, "tip_arrow_down", 20, 12, 50, -47, engine::ui::Sprite::Flip::Horizontally},
+      {{0, 0, 0}, false, "tip_arrow_right", 12, 20, -34, 0, engine::ui::Sprite::Flip::Nothing},
+  };
+  for (const Case& k : cases) {
+    row->tipUiPositions = k.at;
+    row->isTipUiFlip = k.flip;
+    tip->Set(row, &button->transform());
+    const engine::Vec3 p = arrowObject->transform().localPosition();
+    EXPECT_EQ(arrow->spriteName(), k.sprite) << k.at[0] << " " << k.at[1];
+    EXPECT_EQ(arrow->width(), k.w) << k.at[0] << " " << k.at[1];
+    EXPECT_EQ(arrow->height(), k.h) << k.at[0] << " " << k.at[1];
+    EXPECT_FLOAT_EQ(p.x, k.x) << k.at[0] << " " << k.at[1];
+    EXPECT_FLOAT_EQ(p.y, k.y) << k.at[0] << " " << k.at[1];
+    EXPECT_EQ(arrow->flip, k.mirror) << k.at[0] << " " << k.at[1];
+  }
+}
+
 TEST_F(TutorialTest, StagedScenesEndOnce) {
   BeginnerGuidance& g = Enter(1);
   g.ShowGuide(g.FindStep(8, 1));
