@@ -716,7 +716,9 @@ void MinePanel::RefreshItemView() {
     const int tool = row->mineIds[i];
     const int need = i < row->unlockLevels.size() ? row->unlockLevels[i] : 0;
     const bool unlocked = level >= need;
-    Object* cell = Box(cells, "Tool_" + std::to_string(i), {-200.f + 200.f * static_cast<float>(i), 0, 0}, 120, 120, 5, "window_bg");
+    // 240 apart: a pressed tool's item tip (300 wide, beside the cell) covers the next cell
+    // whole and ends short of the one after it, so no cell is left half under it.
+    Object* cell = Box(cells, "Tool_" + std::to_string(i), {-240.f + 240.f * static_cast<float>(i), 0, 0}, 120, 120, 5, "window_bg");
     auto* drag = cell->GetComponent<GameDragDropItem>();
     if (!drag) drag = cell->AddComponent<GameDragDropItem>();
     drag->itemDefId = unlocked ? tool : 0;  // a locked tool drags nothing
