@@ -90,7 +90,7 @@ void Renderer::BoundsChanged() {
   dirty.push_back(this);
 }
 
-float Renderer::depth() const { return transform().localPosition().z; }
+float Renderer::depth() const { return transform().position().z; }
 
 // A disabled renderer nulls its slot (a town's teardown disables thousands, and erasing each
 // from the list would shift the rest every time); the list closes up, in order, when next read.

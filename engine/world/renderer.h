@@ -34,7 +34,8 @@ class Renderer : public Component {
   void SetSharedMaterial(assets::MaterialPtr m) { material_.Set(std::move(m)); }
   assets::Material* MaterialInstance() { return material_.Instance(); }
   bool isVisible() const { return visible_; }
-  // Local z is the depth: smaller is nearer the viewer and drawn over larger.
+  // World z is the depth: smaller is nearer the viewer and drawn over larger. A child's local z
+  // offsets it from its parent, as a sorting group's members are placed by the group's world z.
   float depth() const;
 
   // The union of the bounds of the enabled renderers on active objects under root (root

@@ -104,6 +104,11 @@ class ConstructionManager {
   template <class T>
   static bool AddSimpleDepthCtrller(engine::Object* go, int startXGrid, int startYGrid, int itemDefId, int xSize,
                                     int ySize, bool isMovingDepthThing, bool sortDepth, bool showGridMark);
+  // The same for an object sorted over a cell rectangle at a priority of its own, T a
+  // SimpleDepthSortableThing (defined in src/map/simple_depth.h).
+  template <class T>
+  static bool AddSimpleDepthSortableThing(engine::Object* go, int startXGrid, int startYGrid, int xSize, int ySize,
+                                          bool isMovingDepthThing, bool sortDepth, int priority, bool showGridMark);
   // The end cell of the building at a start cell and layer; (-1,-1) when none.
   Grid EndCell(const Grid& start, int layer) const;
   ConstructionState StateOf(const BuildingInfo& info) const;

@@ -18,6 +18,7 @@
 #include "src/events/activity_proxy.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_geometry.h"
+#include "src/map/simple_depth.h"
 #include "src/ui/ui_components.h"
 #include "src/ui/window/panel_param.h"
 #include "src/ui/window/popup_proxy.h"
@@ -317,8 +318,8 @@ ActivityNPC* ActivityManager::CreateNPC(const EventRow& row, std::int64_t) {
   if (!npc) npc = o->AddComponent<ActivityNPC>();
   npc->type = type;
   npc->cell = cell;
-  map->depth.AddStaticThing(npc, true);
-  npc->sorted_ = true;
+  ConstructionManager::AddSimpleDepthSortableThing<SimpleDepthSortableThing>(o, cell.x, cell.y, 1, 1, false, true,
+                                                                             SortableThingPriority::Normal, false);
   _npcs[type] = engine::Ref<ActivityNPC>(npc);
   return npc;
 }

@@ -1,7 +1,6 @@
 #include "src/events/activity_npc.h"
 
 #include "engine/assets/component_registry.h"
-#include "src/map/map_ctrller.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/fx/sprk_item.h"
 
@@ -27,19 +26,6 @@ void ActivityNPC::SetBubbleState(bool show) {
 }
 
 bool ActivityNPC::bubbleShown() const { return tip_ && tip_->activeSelf(); }
-
-void ActivityNPC::OnDestroy() {
-  if (sorted_ && MapCtrller::I) MapCtrller::I->depth.DelThing(this);
-  sorted_ = false;
-}
-
-float ActivityNPC::z() const { return object().transform().localPosition().z; }
-void ActivityNPC::SetZ(float z) {
-  auto p = object().transform().localPosition();
-  object().transform().SetLocalPosition({p.x, p.y, z});
-}
-float ActivityNPC::worldX() const { return object().transform().localPosition().x; }
-float ActivityNPC::worldY() const { return object().transform().localPosition().y; }
 
 void InstallActivityNPC() {
   auto& r = engine::assets::ComponentRegistry::Global();

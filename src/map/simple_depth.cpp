@@ -24,3 +24,13 @@ float SimpleWallCtrller::worldY() const { return object().transform().position()
 void SimpleWallCtrller::OnDestroy() {
   if (MapCtrller* map = MapCtrller::I) map->depth.DelThing(this);
 }
+
+void SimpleDepthSortableThing::SetZ(float z) {
+  engine::Vec3 p = object().transform().position();
+  p.z = z;
+  object().transform().SetPosition(p);
+}
+
+void SimpleDepthSortableThing::OnDestroy() {
+  if (MapCtrller* map = MapCtrller::I) map->depth.DelThing(this);
+}

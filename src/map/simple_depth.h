@@ -1,7 +1,9 @@
-// Scene objects that are not map things of their own (the flower shop's wall pieces) sorted with
-// the map's things over a small cell rectangle by the map's depth manager.
+// Scene objects that are not map things of their own (the flower shop's wall pieces, event NPCs,
+// the guide character) sorted with the map's things over a small cell rectangle by the map's
+// depth manager.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +38,27 @@ class SimpleWallCtrller : public engine::Component, public ISortableThing {
   float sortedZ_ = std::numeric_limits<float>::quiet_NaN();
 };
 
+// The depth of an object standing on the map over a cell rectangle at a priority of its own: the
+// manager writes its world z. It leaves the depth order when destroyed.
+class SimpleDepthSortableThing : public engine::Component, public ISortableThing {
+ public:
+  void SetCells(const Grid& start, const Grid& end) { start_ = start, end_ = end; }
+  void SetPriority(int priority) { priority_ = priority; }
+  int priority() const override { return priority_; }
+  Grid sGrid() const override { return start_; }
+  Grid eGrid() const override { return end_; }
+  float z() const override { return object().transform().position().z; }
+  void SetZ(float z) override;
+  float worldX() const override { return object().transform().position().x; }
+  float worldY() const override { return object().transform().position().y; }
+  void OnDestroy() override;
+  std::string_view TypeName() const override { return "SimpleDepthSortableThing"; }
+
+ private:
+  Grid start_, end_;
+  int priority_ = SortableThingPriority::Normal;
+};
+
 // Gives go a T depth controller bound to a Building-layer footprint of xSize by ySize from
 // (startXGrid, startYGrid) when it has none, and registers it with the map's depth manager (moving
 // or static, sorting at once when sortDepth). False for a missing object, without a map, or when
@@ -56,5 +79,30 @@ bool ConstructionManager::AddSimpleDepthCtrller(engine::Object* go, int startXGr
   if (!ctrl || !ctrl->UseNewDepth() || !map) return false;
   if (isMovingDepthThing) map->depth.AddMovingThing(ctrl);
   else map->depth.AddStaticThing(ctrl, sortDepth);
+  return true;
+}
+
+// Gives go a T (reusing one it has) over the cells from (startXGrid, startYGrid), xSize by ySize,
+// at priority, and registers it with the map's depth manager: moving, or static and sorted at
+// once when sortDepth. A thing already registered the other way changes lists. False for a
+// missing object or without a map. The map draws no grid marks.
+template <class T>
+bool ConstructionManager::AddSimpleDepthSortableThing(engine::Object* go, int startXGrid, int startYGrid, int xSize,
+                                                      int ySize, bool isMovingDepthThing, bool sortDepth, int priority,
+                                                      bool showGridMark) {
+  (void)showGridMark;
+  if (!go) return false;
+  T* thing = go->GetComponent<T>();
+  if (!thing) thing = go->AddComponent<T>();
+  MapCtrller* map = MapCtrller::I;
+  if (!thing || !map) return false;
+  thing->SetCells(Grid(startXGrid, startYGrid), Grid(startXGrid + xSize - 1, startYGrid + ySize - 1));
+  thing->SetPriority(priority);
+  ThingDepthManager& depth = map->depth;
+  const auto& other = isMovingDepthThing ? depth.staticThings() : depth.movingThings();
+  // In both lists a thing would be written by both passes.
+  if (std::find(other.begin(), other.end(), thing) != other.end()) depth.DelThing(thing);
+  if (isMovingDepthThing) depth.AddMovingThing(thing);
+  else depth.AddStaticThing(thing, sortDepth);
   return true;
 }

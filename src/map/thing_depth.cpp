@@ -8,7 +8,19 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "src/map/map_geometry.h"
+
+void ThingDepth::ReOrderDepths(engine::Transform* yourself, const Grid& grid, PutItemLayer itemLayer, int gridLayer) {
+  ReOrderDepths(yourself, MapMath::GridDepth(grid, itemLayer, static_cast<float>(gridLayer)), grid);
+}
+
+void ThingDepth::ReOrderDepths(engine::Transform* yourself, float depth, const Grid&) {
+  if (!yourself || yourself->object().destroying()) return;
+  engine::Vec3 p = yourself->localPosition();
+  p.z = depth;
+  yourself->SetLocalPosition(p);
+}
 
 void ThingDepthManager::AddStaticThing(ISortableThing* thing, bool sortImmediately) {
   if (!thing) return;

@@ -9,11 +9,17 @@
 
 #include "src/core/flat_tables.h"
 #include "src/core/grid.h"
+#include "src/map/map_geometry.h"
+
+// Depth priorities: the things registered in one cell are ordered by them, the higher first.
+struct SortableThingPriority {
+  static constexpr int Normal = 10000, GuideNPC = 31000;
+};
 
 class ISortableThing {
  public:
   virtual ~ISortableThing() = default;
-  virtual int priority() const { return 10000; }
+  virtual int priority() const { return SortableThingPriority::Normal; }
   virtual Grid sGrid() const = 0;
   virtual Grid eGrid() const = 0;
   virtual float z() const = 0;
@@ -21,6 +27,19 @@ class ISortableThing {
   // World x and y of the thing (the moving pass orders one cell's movers by them).
   virtual float worldX() const { return 0; }
   virtual float worldY() const { return 0; }
+};
+
+namespace engine {
+class Transform;
+}
+
+// The per-cell depth of a thing that is not sorted by the manager.
+struct ThingDepth {
+  // Sets the local z of yourself to the depth of the cell on an item layer and sub-layer, local
+  // x and y kept; nothing for a missing transform.
+  static void ReOrderDepths(engine::Transform* yourself, const Grid& grid, PutItemLayer itemLayer, int gridLayer);
+  // Sets the local z to depth (the cell is not used).
+  static void ReOrderDepths(engine::Transform* yourself, float depth, const Grid& grid);
 };
 
 class ThingDepthManager {

@@ -7,6 +7,7 @@
 #include "src/map/block_proxy.h"
 #include "src/map/level_unlock_tip.h"
 #include "src/map/map_geometry.h"
+#include "src/map/simple_depth.h"
 #include "src/tutorial/beginner_guidance.h"
 #include "src/tutorial/guide_skeleton.h"
 #include "src/tutorial/guide_trigger.h"
@@ -54,25 +55,19 @@ void InstructorGuidance::Start() {
   if (!GetComponent<engine::world::SortingGroup>()) AddComponent<engine::world::SortingGroup>()->sortingOrder = 1;
 }
 
-float InstructorGuidance::CharacterDepth::z() const { return go.get() ? go.get()->transform().position().z : 0; }
-void InstructorGuidance::CharacterDepth::SetZ(float z) {
-  if (engine::Object* o = go.get()) SetWorldZ(o, z);
-}
-
 void InstructorGuidance::SortCharacterAt(Grid cell) {
-  MapCtrller* map = MapCtrller::I;
-  if (!map || !Player.get()) return;
-  UnsortCharacter();
-  depth_.go = Player;
-  depth_.cell = cell;
-  map->depth.AddStaticThing(&depth_, true);
-  sorted_ = true;
+  engine::Object* player = Player.get();
+  if (!player) return;
+  sorted_ = ConstructionManager::AddSimpleDepthSortableThing<SimpleDepthSortableThing>(
+      player, cell.x, cell.y, 1, 1, false, true, SortableThingPriority::GuideNPC, false);
 }
 
 void InstructorGuidance::UnsortCharacter() {
   if (!sorted_) return;
   sorted_ = false;
-  if (MapCtrller* map = MapCtrller::I) map->depth.DelThing(&depth_);
+  engine::Object* player = Player.get();
+  auto* depth = player ? player->GetComponent<SimpleDepthSortableThing>() : nullptr;
+  if (MapCtrller* map = MapCtrller::I; map && depth) map->depth.DelThing(depth);
 }
 
 void InstructorGuidance::OnDestroy() { UnsortCharacter(); }

@@ -7,7 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/world/text_mesh.h"
-#include "src/map/thing_depth.h"
+#include "src/core/grid.h"
 #include "src/tutorial/guide_types.h"
 
 class QuillScalingAnimator;
@@ -22,8 +22,6 @@ class InstructorGuidance : public engine::Component, public GuideReceiver {
   engine::Ref<QuillScalingAnimator> ScalingAnimator;
   const GuideRow* current = nullptr;
   engine::Vec3 originMsgPos, originBoxPos;
-  // The depth-sorting priority of the guide character among the town's things.
-  static constexpr int GuideNPCPriority = 31000;
 
   void Bind();
   // The instructor draws as one unit over the town (a sorting group of order 1).
@@ -57,21 +55,11 @@ class InstructorGuidance : public engine::Component, public GuideReceiver {
   std::string_view TypeName() const override { return "InstructorGuidance"; }
 
  private:
-  // The character as a 1 x 1 thing of the town's depth order at its cell.
-  class CharacterDepth : public ISortableThing {
-   public:
-    engine::Ref<engine::Object> go;
-    Grid cell;
-    int priority() const override { return GuideNPCPriority; }
-    Grid sGrid() const override { return cell; }
-    Grid eGrid() const override { return cell; }
-    float z() const override;
-    void SetZ(float z) override;
-  };
+  // The character as a 1 x 1 thing of the town's depth order at its cell, at the guide's
+  // priority; hidden, it leaves the order.
   void SortCharacterAt(Grid cell);
   void UnsortCharacter();
   void PlaceBox();
-  CharacterDepth depth_;
   bool sorted_ = false;
   engine::Ref<engine::Object> stickyGo_;
   const GuideRow* stickyGuide_ = nullptr;

@@ -63,6 +63,7 @@ std::pair<int, int> Extent(const Grid& p, const std::vector<int>& areaIds) {
 void FlowerShopDeco::SetSprites(bool open, WallType type, const std::array<std::string, 3>& names,
                                 const std::array<int, 3>& orients, const Grid& cell, bool addSortDepth) {
   wallType = type;
+  cell_ = cell;
   for (int i = 0; i < 3; ++i) {
     const int sub = ParseId(names[i]) / 10000;
     if (sub == 2001) Sprites[i] = names[i] + (type == WallType::Right ? "r" : "l");
@@ -70,17 +71,19 @@ void FlowerShopDeco::SetSprites(bool open, WallType type, const std::array<std::
     (void)orients;
   }
   // The wall stands up from its cell: it sorts with the shoppers, stands and tables before and
-  // behind it instead of drawing in the shop's order.
+  // behind it. Every other slot lies flat at its cell's depth, one layer over its own, so a
+  // floor or carpet further back draws behind one further forward.
+  for (int i = 0; i < 3; ++i)
+    depths[static_cast<std::size_t>(i)] = MapMath::GridDepth(cell, static_cast<PutItemLayer>(i + 2), 0);
   const int middle = ParseId(names[1]) / 10000;
+  sortedWall_ = false;
   if (addSortDepth || middle == static_cast<int>(DecorationType::Wall) ||
       middle == static_cast<int>(DecorationType::Wall_Decoration)) {
-    if (!ConstructionManager::AddSimpleDepthCtrller<SimpleWallCtrller>(&object(), cell.x, cell.y, -1, 1, 1, false,
-                                                                      false, false)) {
-      engine::Vec3 p = object().transform().localPosition();
-      p.z = MapMath::GridDepth(cell, PutItemLayer::Building, 0);
-      object().transform().SetLocalPosition(p);
-    }
+    sortedWall_ = ConstructionManager::AddSimpleDepthCtrller<SimpleWallCtrller>(&object(), cell.x, cell.y, -1, 1, 1,
+                                                                               false, false, false);
+    if (!sortedWall_) depths[1] = MapMath::GridDepth(cell, PutItemLayer::Building, 0);
   }
+  placed_ = true;
   gray = !open;
   Refresh();
 }
@@ -122,7 +125,6 @@ void FlowerShopDeco::Refresh() {
     if (!child) {
       child = engine::Object::Create(childName);
       child->transform().SetParent(&object().transform(), false);
-      child->transform().SetLocalPosition({0, 0, -0.01f * static_cast<float>(i)});
       child->AddComponent<engine::world::SpriteRenderer>();
       child->AddComponent<engine::world::MixedSprite>();
     }
@@ -133,6 +135,33 @@ void FlowerShopDeco::Refresh() {
     cs->SetFlipX(ParseId(Sprites[slot]) / 10000 == 2302 && wallType == WallType::Right);
     cs->SetGray(gray);
   }
+  ApplyDepths();
+}
+
+namespace {
+// Far below the spacing of the depth order's slots (1.99 over at most 120 x 120 points).
+constexpr float kOnWall = 0.00001f;
+}  // namespace
+
+void FlowerShopDeco::ApplyDepths() {
+  if (!placed_) return;
+  int base = -1;
+  for (int i = 0; i < 3 && base < 0; ++i)
+    if (Sprites[static_cast<std::size_t>(i)] != FlowerShopCtrller::PlaceHolder) base = i;
+  if (base < 0) base = 0;
+  auto* sorted = sortedWall_ ? GetComponent<SimpleWallCtrller>() : nullptr;
+  const engine::Transform* parent = object().transform().parent();
+  const float parentZ = parent ? parent->localPosition().z : 0.f;
+  const float own = depths[static_cast<std::size_t>(base)];
+  if (sorted) sorted->Reapply();
+  else ThingDepth::ReOrderDepths(&object().transform(), own - parentZ, cell_);
+  for (int i = base + 1; i < 3; ++i)
+    if (engine::Object* child = object().Find("slot" + std::to_string(i))) {
+      // A decoration on a sorted wall hangs just in front of it, wherever the order puts the wall
+      // (at its own cell's depth it would draw behind the wall), and well within the wall's slot.
+      const float z = sorted ? -kOnWall * static_cast<float>(i - base) : depths[static_cast<std::size_t>(i)] - own;
+      ThingDepth::ReOrderDepths(&child->transform(), z, cell_);
+    }
 }
 
 void FlowerShopDeco::SetSlotGray(int slot, bool g) {
@@ -308,10 +337,9 @@ void FlowerShopCtrller::PlacePiece(engine::Object& piece, const Grid& cell) {
   const engine::Vec2 w = MapMath::Grid2WorldPosition(cell);
   const engine::Transform& shop = object().transform();
   const engine::Vec3 at = shop.InverseTransformPoint({w.x, w.y, shop.position().z});
-  // A sorted wall keeps the depth the map gave it.
-  auto* sorted = piece.GetComponent<SimpleWallCtrller>();
-  piece.transform().SetLocalPosition({at.x, at.y, sorted ? piece.transform().localPosition().z : 0.f});
-  if (sorted) sorted->Reapply();
+  // A piece keeps its depth among the map's things: the sorted wall's, or its cell's.
+  piece.transform().SetLocalPosition({at.x, at.y, piece.transform().localPosition().z});
+  if (auto* deco = piece.GetComponent<FlowerShopDeco>()) deco->ApplyDepths();
   placedFrom_ = shop.position();
 }
 

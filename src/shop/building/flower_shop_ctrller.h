@@ -36,7 +36,7 @@ class FlowerShopDeco : public engine::Component {
   std::array<std::string, 3> Sprites{"PlaceHolder", "PlaceHolder", "PlaceHolder"};
   bool gray = false;
   // A wall piece (addSortDepth), or one whose middle slot shows a wall or wall decoration, is
-  // sorted with the map's things over its cell; any other piece stands at its cell's depth.
+  // sorted with the map's things over its cell; every other slot lies at its cell's depth.
   void SetSprites(bool open, WallType type, const std::array<std::string, 3>& names, const std::array<int, 3>& orients,
                   const Grid& cell, bool addSortDepth);
   // Shows a name in one slot (decorate mode) and greys or colours a slot.
@@ -46,10 +46,17 @@ class FlowerShopDeco : public engine::Component {
   void HideSlot(int slot, bool hidden);
   std::array<bool, 3> slotGray{false, false, false}, slotHidden{false, false, false};
   WallType wallType = WallType::Left;
+  // The z of each slot among the map's things, set with the piece's sprites: slot i stands at
+  // its cell's depth on layer i + 2, a sorted wall where the depth order puts it.
+  std::array<float, 3> depths{};
+  // Writes the slots' depths to the piece and its slot sprites, whatever z the shop stands at.
+  void ApplyDepths();
   std::string_view TypeName() const override { return "FlowerShopDeco"; }
 
  private:
   void Refresh();
+  Grid cell_;
+  bool placed_ = false, sortedWall_ = false;
 };
 
 class FlowerShopCtrller : public ThingCtrller {

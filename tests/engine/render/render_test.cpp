@@ -562,6 +562,34 @@ TEST_F(RenderTest, WorldSpriteNearerDrawsOverFartherAndUiOverWorld) {
   EXPECT_EQ(DrawFrame(Layers::Ui).At(568 + 40, 320), kBlack);
 }
 
+// A child's z offsets it from its parent: a stand's goods a hair nearer than the stand draw over
+// it and over a thing standing a little behind the stand, whatever their own small z.
+TEST_F(RenderTest, AChildDrawsAtItsParentsDepthPlusItsOwn) {
+  world::SpriteCollections::Add(world::ParseSpriteCollection(
+      R"({"name": "town", "orthoSize": 1, "targetHeight": 640,
+          "sprites": [{"name": "stand", "width": 100, "height": 100}, {"name": "goods", "width": 100, "height": 100},
+                      {"name": "behind", "width": 100, "height": 100}]})",
+      "town.json"));
+  Object* camObj = Object::Create("Map Camera");
+  camObj->transform().SetPosition({0, 0, -20});
+  camObj->AddComponent<world::MapCamera>()->orthographicSize = 1;
+  auto make = [](const char* name, Object* parent, float z) {
+    Object* o = Object::Create(name, parent);
+    o->transform().SetLocalPosition({0, 0, z});
+    o->AddComponent<world::Sprite>()->SetSprite(world::SpriteCollections::Find("town"), name);
+    return o;
+  };
+  Object* stand = make("stand", nullptr, -17);
+  make("goods", stand, -0.001f);
+  Object* behind = make("behind", nullptr, -16.5f);
+  world.StepFrames(1);
+  auto top = [&] { return DrawFrame(Layers::World).At(568, 320 - 40); };
+  EXPECT_TRUE(RenderNear(top(), RenderToRgba(PlaceholderColor("goods"))));
+  // Moved nearer than the stand and its goods, the other thing draws over both.
+  behind->transform().SetLocalPosition({0, 0, -17.5f});
+  EXPECT_TRUE(RenderNear(top(), RenderToRgba(PlaceholderColor("behind"))));
+}
+
 // A sorting group draws its subtree as one unit at the group's own order: a member whose own
 // order is below a sprite outside the group still draws over it when the group's order is
 // higher, and the members keep their order among themselves; a nested group is one member.

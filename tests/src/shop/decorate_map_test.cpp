@@ -307,6 +307,73 @@ TEST_F(WallDepthTest, WallPiecesSortWithTheThingsBeforeThem) {
   EXPECT_EQ(std::find(again.begin(), again.end(), wall), again.end());
 }
 
+// A stand just inside the door, a carpet a row in front of the floor cell (41, 69) and one a row
+// behind it.
+class PieceDepthTest : public DecorateMapTest {
+ protected:
+  std::vector<Placed> Extra() const override { return {{44, 70, 821, kStand}, {41, 68, 822, kCarpet}, {41, 70, 823, kCarpet}}; }
+  engine::Object& Piece(int x, int y) { return *shop()->things.at(std::to_string(x) + "x" + std::to_string(y)).Deco; }
+  // The world z of a slot of a piece: the piece's own sprite for its lowest slot, else its child.
+  float SlotZ(int x, int y, int slot) {
+    engine::Object& piece = Piece(x, y);
+    engine::Object* child = piece.Find("slot" + std::to_string(slot));
+    return (child ? *child : piece).transform().position().z;
+  }
+  float ThingZ(int x, int y) {
+    ThingOnMap* e = map_->ThingAt(x, y);
+    return e && e->ctrl ? e->ctrl->object().transform().position().z : 0.f;
+  }
+  static float CellDepth(int x, int y, int layer) {
+    return MapMath::GridDepth(Grid(x, y), static_cast<PutItemLayer>(layer), 0);
+  }
+};
+
+TEST_F(PieceDepthTest, EachSlotOfAPieceLiesAtItsCellsDepthOneLayerOverItsOwn) {
+  // A carpet and a table painted on the floor cell (41, 69), a picture on the wall cell (43, 71).
+  ASSERT_TRUE(shop()->DecorateFromShop(Grid(41, 69), kCarpet));
+  ASSERT_TRUE(shop()->DecorateFromShop(Grid(41, 69), kTable));
+  ASSERT_TRUE(shop()->DecorateFromShop(Grid(43, 71), kPicture));
+  struct Case {
+    int x, y, slot, layer;
+  };
+  // The floor on layer 2, the carpet over it on 3, the table on 4; floors further back deeper.
+  for (const Case& c : {Case{41, 69, 0, 2}, Case{41, 69, 1, 3}, Case{41, 69, 2, 4}, Case{42, 69, 0, 2},
+                        Case{41, 70, 0, 2}, Case{38, 66, 0, 2}})
+    EXPECT_NEAR(SlotZ(c.x, c.y, c.slot), CellDepth(c.x, c.y, c.layer), 1e-5f) << c.x << "x" << c.y << " slot " << c.slot;
+  EXPECT_LT(SlotZ(41, 69, 2), SlotZ(41, 69, 1));
+  EXPECT_LT(SlotZ(41, 69, 1), SlotZ(41, 69, 0));
+  EXPECT_LT(SlotZ(41, 69, 0), SlotZ(41, 70, 0)) << "the floor a row back lies behind";
+  EXPECT_LT(SlotZ(41, 69, 0), SlotZ(42, 69, 0)) << "the floor a column back lies behind";
+  // Against the things: the carpet a row in front is nearer than the floor, the one behind
+  // farther; the stand and the shoppers, sorted with the walls, stand on every floor.
+  EXPECT_LT(ThingZ(41, 68), SlotZ(41, 69, 0));
+  EXPECT_GT(ThingZ(41, 70), SlotZ(41, 69, 0));
+  EXPECT_LT(ThingZ(44, 70), SlotZ(41, 69, 2));
+  // The picture hangs on its sorted wall, in front of it and behind the stand before the wall.
+  EXPECT_LT(SlotZ(43, 71, 2), SlotZ(43, 71, 1));
+  EXPECT_GT(SlotZ(43, 71, 2), ThingZ(44, 70));
+  // The shop's object moved (the map places it after the build): every depth stays.
+  std::map<std::string, float> before;
+  for (const auto& [key, rec] : shop()->things)
+    for (int slot = 0; slot < 3; ++slot) before[key + "/" + std::to_string(slot)] = SlotZ(rec.Start.x, rec.Start.y, slot);
+  const engine::Vec3 at = shop()->object().transform().localPosition();
+  shop()->object().transform().SetLocalPosition({at.x + 1, at.y, at.z - 0.5f});
+  shop()->LateUpdate();
+  for (const auto& [key, z] : before) {
+    const Grid c = shop()->things.at(key.substr(0, key.find('/'))).Start;
+    EXPECT_FLOAT_EQ(SlotZ(c.x, c.y, key.back() - '0'), z) << key;
+  }
+  // A town built again (coming home from a visit) gives every piece the same depth.
+  map_->depth.ResetThings();
+  map_->depth.AddStaticThing(map_->ThingAt(44, 70)->ctrl, false);
+  shop()->RefreshState();
+  map_->depth.SortStaticThings();
+  for (const auto& [key, z] : before) {
+    const Grid c = shop()->things.at(key.substr(0, key.find('/'))).Start;
+    EXPECT_FLOAT_EQ(SlotZ(c.x, c.y, key.back() - '0'), z) << key;
+  }
+}
+
 TEST_F(DecorateMapTest, TheShopTakesTapsOnItsLandAndTurnedItemsKeepTheirOrientation) {
   struct Case {
     int x, y;
