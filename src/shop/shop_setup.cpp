@@ -51,6 +51,9 @@ void InstallFlowerShop() {
         .Member("m_WalkSpeed", &NPCCtrller2::m_WalkSpeed)
         .Member("m_FastWalkScale", &NPCCtrller2::m_FastWalkScale)
         .Member("m_StartState", &NPCCtrller2::m_StartState)
+        .Member("m_SlotResFormat", &NPCCtrller2::m_SlotResFormat)
+        .Member("m_SlotFrontPackageResFormat", &NPCCtrller2::m_SlotFrontPackageResFormat)
+        .Member("m_SlotBackPackageResFormat", &NPCCtrller2::m_SlotBackPackageResFormat)
         .RawField("m_ListStateAnimMap",
                   [](NPCCtrller2& n, const engine::assets::Json& j,
                      const engine::assets::FieldContext&) -> engine::assets::Status {
