@@ -34,8 +34,7 @@ const bool kResetHooked = [] {
 }();
 }  // namespace
 
-void InstallFlowerShop() {
-  RegisterFlowerStandProxy();
+void RegisterFlowerShopComponents() {
   auto& r = engine::assets::ComponentRegistry::Global();
   if (!r.Find("FlowerShopCtrller")) {
     r.Register<FlowerShopCtrller>("FlowerShopCtrller");
@@ -86,6 +85,11 @@ void InstallFlowerShop() {
           to.m_ListStateAnimMap = from.m_ListStateAnimMap;
         });
   }
+}
+
+void InstallFlowerShop() {
+  RegisterFlowerStandProxy();
+  RegisterFlowerShopComponents();
   InstallFlowerStandWindows();
   InstallFlowerShopDecorate();
   // The placement rules ask the shop on the map for its cells and for the shoppers in the way.
