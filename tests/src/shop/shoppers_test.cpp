@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/assets/copy.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
@@ -26,6 +27,7 @@
 #include "engine/skeleton/register.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
+#include "src/ui/fx/fx_registry.h"
 #include "src/ui/fx/skeleton_resources.h"
 #include "src/ui/ui_components.h"
 #include "src/ui/window/ui_assets.h"
@@ -731,6 +733,49 @@ TEST_F(CarriedFlowerTest, DefaultEntriesFillWhatTheTemplateLeavesAndBothViewsMat
   EXPECT_EQ(entries[2].bundleName, "goodssprite_package/default_wrappingb.png");
   for (const auto& e : entries) EXPECT_FALSE(e.useAtlas);
   engine::DestroyImmediate(*made);
+}
+
+TEST_F(CarriedFlowerTest, ATemplatesOwnEntriesAreKeptOnlyWhenItAsksAndBadOnesAreRefused) {
+  auto t = engine::assets::Template::Parse(
+      R"({"name":"npc_shopper_1","components":[{"type":"NPCCtrller2","m_SlotResFormat":"{0}_hand.png",)"
+      R"("m_SlotChangerData":{"useInspectorValue":true,"slotName":"hand","attachmentName":"bloom","offset":[1,2],)"
+      R"("rotation":30,"scaleX":0.5},"m_SlotFrontPackageChangerData":{"slotName":"ignored","offset":[9,9]}}],)"
+      R"("children":[{"name":"animator"}]})",
+      "npc");
+  ASSERT_TRUE(t) << t.error();
+  auto made = engine::assets::Instantiate(**t, nullptr);
+  ASSERT_TRUE(made) << made.error();
+  auto* npc = (*made)->GetComponent<NPCCtrller2>();
+  ASSERT_NE(npc, nullptr);
+  npc->UpdateWalkState();
+  const SkeletonAnimSlotRegionChangerData& own = npc->m_SlotChangerData;
+  EXPECT_EQ(own.slotName, "hand");
+  EXPECT_EQ(own.attachmentName, "bloom");
+  EXPECT_FLOAT_EQ(own.offset.y, 2);
+  EXPECT_FLOAT_EQ(own.rotation, 30);
+  EXPECT_FLOAT_EQ(own.scaleX, 0.5f);
+  EXPECT_EQ(npc->m_SlotFrontPackageChangerData.slotName, "change1/0001-1") << "not asked for: the built-in entry";
+  EXPECT_FLOAT_EQ(npc->m_SlotFrontPackageChangerData.offset.x, 47.64f);
+  const auto entries = npc->CarriedGoodsEntries(*Flower(-1));
+  EXPECT_EQ(entries[1].slotName, "hand");
+  EXPECT_EQ(entries[1].spriteName, "r40010001_hand.png");
+  EXPECT_FALSE(entries[1].useInspectorValue) << "the entries applied are copies";
+  // A copy of the shopper keeps them.
+  (void)FxComponentRegistry();
+  auto copy = engine::assets::CopyObject(**made, nullptr);
+  ASSERT_TRUE(copy) << copy.error();
+  EXPECT_EQ((*copy)->GetComponent<NPCCtrller2>()->m_SlotChangerData.attachmentName, "bloom");
+  engine::DestroyImmediate(*made);
+  engine::DestroyImmediate(*copy);
+  for (const char* bad : {R"("m_SlotChangerData":[1])", R"("m_SlotChangerData":{"offset":[1]})",
+                          R"("m_SlotBackPackageChangerDataBack":{"rotation":"left"})"}) {
+    auto b = engine::assets::Template::Parse(
+        std::string(R"({"name":"npc","components":[{"type":"NPCCtrller2",)") + bad + "}]}", "npc");
+    if (!b) continue;  // refused as it is read
+    auto m = engine::assets::Instantiate(**b, nullptr);
+    EXPECT_FALSE(m) << bad;
+    if (m) engine::DestroyImmediate(*m);
+  }
 }
 
 class TalkBubbleTest : public ShopperTest {
