@@ -126,12 +126,14 @@ void RegisterFlowerShopComponents() {
                   })
         .Copy([](const NPCCtrller2& from, NPCCtrller2& to, const engine::assets::CopyContext&) {
           to.m_ListStateAnimMap = from.m_ListStateAnimMap;
-          for (auto member : kSlotChangerMembers) to.*(member.second) = from.*(member.second);
+          for (const auto& field : kSlotChangerMembers) to.*(field.second) = from.*(field.second);
         });
-    for (auto [name, member] : kSlotChangerMembers)
-      type.RawField(name, [member](NPCCtrller2& n, const engine::assets::Json& j, const engine::assets::FieldContext&) {
+    for (const auto& field : kSlotChangerMembers) {
+      const SlotChangerMember member = field.second;
+      type.RawField(field.first, [member](NPCCtrller2& n, const engine::assets::Json& j, const engine::assets::FieldContext&) {
         return ReadSlotChangerData(n.*member, j);
       });
+    }
   }
 }
 
