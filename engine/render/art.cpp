@@ -64,6 +64,16 @@ bool Art::AddTexture(const std::string& name, std::string_view png) {
   return true;
 }
 
+bool Art::AddTextureCopy(const std::string& name, const std::string& from) {
+  auto& t = S().textures;
+  auto it = t.find(from);
+  if (it == t.end()) return false;
+  Region copy = it->second;
+  ++S().version;
+  t[name] = std::move(copy);
+  return true;
+}
+
 bool Art::AddAtlas(const std::string& atlas, std::string_view png, const std::map<std::string, PixelRect>& sprites) {
   auto img = Decode("atlas " + atlas, png);
   ++S().version;

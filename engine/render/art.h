@@ -33,6 +33,9 @@ class Art {
 
   // A texture from its PNG file; false (logged) when refused.
   static bool AddTexture(const std::string& name, std::string_view png);
+  // The pixels of texture `from` under a second name as well (a copy made from a texture, such as
+  // a premultiplied one: the images are premultiplied already); false when `from` has none.
+  static bool AddTextureCopy(const std::string& name, const std::string& from);
   // An atlas image and the rectangle of each of its sprites; false when the image is refused.
   // A sprite whose rectangle leaves the image is refused alone (logged); the others stay.
   static bool AddAtlas(const std::string& atlas, std::string_view png, const std::map<std::string, PixelRect>& sprites);

@@ -83,10 +83,11 @@ ArtCount RegisterArt(assets::Bundle& bundle) {
     const std::string where = "\"" + name + "\" in bundle \"" + bundle.name() + "\"";
     bool atlas = StartsWith(name, "atlas/") && EndsWith(name, ".json");
     bool collection = StartsWith(name, "sprites/") && EndsWith(name, ".json");
-    if (StartsWith(name, "textures/") && EndsWith(name, ".png")) {
+    const bool goods = StartsWith(name, "goodssprite_") && EndsWith(name, ".png") && FolderOf(name).size() > 13;
+    if ((StartsWith(name, "textures/") && EndsWith(name, ".png")) || goods) {
       auto png = bundle.ReadBytes(name);
       if (!png) Refused(count, png.error());
-      else if (Art::AddTexture(StemOf(name), *png)) ++count.textures;
+      else if (Art::AddTexture(goods ? name : StemOf(name), *png)) ++count.textures;
       else ++count.errors;  // logged by Art
       continue;
     }

@@ -5,6 +5,8 @@
 //   sprites/<Name>.json  a world sprite collection (engine/world/sprite_collection.h) with the
 //                        same "texture" and per-sprite "x", "y"
 //   textures/<Name>.png  a texture by its file name without the extension
+//   goodssprite_<group>/<name>.png   a goods picture (one a bundle, loaded when first asked
+//                        for), a texture by its whole stored name, as its texture asset is named
 //
 // A UI atlas registers its sizes (so sprites find it) and its pixels; a world collection joins
 // the packed-sprite registry (once: a name already there keeps its entry) and gives its pixels. Assets in other folders are left alone. A

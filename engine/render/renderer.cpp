@@ -844,7 +844,12 @@ void DrawWorld(cairo_t* cr, int height) {
           cairo_save(cr);
           cairo_set_matrix(cr, &m);
           const double aw = std::fabs(w), ah = std::fabs(h);
-          if (const Region* art = a->atlas.empty() ? nullptr : Art::FindSprite(a->atlas, a->name))
+          // A region of a sprite atlas, else the main texture of the attachment's own material
+          // (an attachment made from a loose picture).
+          const Region* art = a->atlas.empty() ? nullptr : Art::FindSprite(a->atlas, a->name);
+          if (!art && a->atlas.empty() && a->material)
+            if (auto tex = a->material->GetTexture(assets::kMainTexture)) art = Art::FindTexture(tex->path);
+          if (art)
             DrawPart(cr, art->image, 0, 0, art->image.width(), art->image.height(), 0, 0, aw, ah);
           else
             DrawPlaceholder(cr, a->name, Color::White(), false, 0, 0, aw, ah);

@@ -34,8 +34,49 @@ const bool kResetHooked = [] {
 }();
 }  // namespace
 
-void InstallFlowerShop() {
-  RegisterFlowerStandProxy();
+namespace {
+// The hands' re-skin entries a shopper's template may give.
+using SlotChangerMember = SkeletonAnimSlotRegionChangerData NPCCtrller2::*;
+const std::pair<const char*, SlotChangerMember> kSlotChangerMembers[] = {
+    {"m_SlotChangerData", &NPCCtrller2::m_SlotChangerData},
+    {"m_SlotFrontPackageChangerData", &NPCCtrller2::m_SlotFrontPackageChangerData},
+    {"m_SlotBackPackageChangerData", &NPCCtrller2::m_SlotBackPackageChangerData},
+    {"m_SlotChangerDataBack", &NPCCtrller2::m_SlotChangerDataBack},
+    {"m_SlotFrontPackageChangerDataBack", &NPCCtrller2::m_SlotFrontPackageChangerDataBack},
+    {"m_SlotBackPackageChangerDataBack", &NPCCtrller2::m_SlotBackPackageChangerDataBack},
+};
+
+// {"useInspectorValue", "slotName", "attachmentName", "offset": [x, y], "rotation", "scaleX",
+// "scaleY", "bundleName", "useAtlas", "atlasName", "spriteName"}: one slot re-skin entry, every
+// member optional.
+engine::assets::Status ReadSlotChangerData(SkeletonAnimSlotRegionChangerData& e, const engine::assets::Json& j) {
+  if (!j.is_object()) return engine::assets::Error{"a slot re-skin entry must be an object"};
+  SkeletonAnimSlotRegionChangerData read;
+  try {
+    read.useInspectorValue = j.value("useInspectorValue", false);
+    read.slotName = j.value("slotName", std::string());
+    read.attachmentName = j.value("attachmentName", std::string());
+    if (auto o = j.find("offset"); o != j.end()) {
+      if (!o->is_array() || o->size() != 2 || !(*o)[0].is_number() || !(*o)[1].is_number())
+        return engine::assets::Error{"a slot re-skin entry's offset must be [x, y]"};
+      read.offset = {(*o)[0].get<float>(), (*o)[1].get<float>()};
+    }
+    read.rotation = j.value("rotation", 0.0f);
+    read.scaleX = j.value("scaleX", 0.0f);
+    read.scaleY = j.value("scaleY", 0.0f);
+    read.bundleName = j.value("bundleName", std::string());
+    read.useAtlas = j.value("useAtlas", false);
+    read.atlasName = j.value("atlasName", std::string());
+    read.spriteName = j.value("spriteName", std::string());
+  } catch (const std::exception&) {
+    return engine::assets::Error{"a slot re-skin entry has a member of the wrong type"};
+  }
+  e = std::move(read);
+  return {};
+}
+}  // namespace
+
+void RegisterFlowerShopComponents() {
   auto& r = engine::assets::ComponentRegistry::Global();
   if (!r.Find("FlowerShopCtrller")) {
     r.Register<FlowerShopCtrller>("FlowerShopCtrller");
@@ -47,10 +88,14 @@ void InstallFlowerShop() {
         .Member("m_SpriteBG", &NPCTalkUI::m_SpriteBG)
         .Member("m_LBTxt", &NPCTalkUI::m_LBTxt)
         .Member("m_TweenScale", &NPCTalkUI::m_TweenScale);
-    r.Register<NPCCtrller2>("NPCCtrller2")
+    auto type = r.Register<NPCCtrller2>("NPCCtrller2");
+    type
         .Member("m_WalkSpeed", &NPCCtrller2::m_WalkSpeed)
         .Member("m_FastWalkScale", &NPCCtrller2::m_FastWalkScale)
         .Member("m_StartState", &NPCCtrller2::m_StartState)
+        .Member("m_SlotResFormat", &NPCCtrller2::m_SlotResFormat)
+        .Member("m_SlotFrontPackageResFormat", &NPCCtrller2::m_SlotFrontPackageResFormat)
+        .Member("m_SlotBackPackageResFormat", &NPCCtrller2::m_SlotBackPackageResFormat)
         .RawField("m_ListStateAnimMap",
                   [](NPCCtrller2& n, const engine::assets::Json& j,
                      const engine::assets::FieldContext&) -> engine::assets::Status {
@@ -81,8 +126,20 @@ void InstallFlowerShop() {
                   })
         .Copy([](const NPCCtrller2& from, NPCCtrller2& to, const engine::assets::CopyContext&) {
           to.m_ListStateAnimMap = from.m_ListStateAnimMap;
+          for (const auto& field : kSlotChangerMembers) to.*(field.second) = from.*(field.second);
         });
+    for (const auto& field : kSlotChangerMembers) {
+      const SlotChangerMember member = field.second;
+      type.RawField(field.first, [member](NPCCtrller2& n, const engine::assets::Json& j, const engine::assets::FieldContext&) {
+        return ReadSlotChangerData(n.*member, j);
+      });
+    }
   }
+}
+
+void InstallFlowerShop() {
+  RegisterFlowerStandProxy();
+  RegisterFlowerShopComponents();
   InstallFlowerStandWindows();
   InstallFlowerShopDecorate();
   // The placement rules ask the shop on the map for its cells and for the shoppers in the way.

@@ -7,4 +7,6 @@ class Console;
 }
 
 void InstallFlowerShop();
+// The shop's and the shoppers' components in the global registry (InstallFlowerShop does it too).
+void RegisterFlowerShopComponents();
 void RegisterFlowerShopCommands(engine::console::Console& console);

@@ -19,7 +19,10 @@
 //   version.txt                                                 the file list of the tree
 // and, for each --art DIR (art drawn elsewhere, such as the placeholder art of the build), the
 // files of one stem in one folder as one bundle: DIR/atlas/Common.{json,png} ->
-// BundleResources/atlas/common.ab holding "atlas/Common.json" and "atlas/Common.png".
+// BundleResources/atlas/common.ab holding "atlas/Common.json" and "atlas/Common.png". Goods
+// pictures (folders goodssprite_<group>/) are one bundle each, named by the whole file name as
+// the game asks for it: DIR/goodssprite_sprite/daisyfs.png ->
+// BundleResources/goodssprite_sprite/daisyfs.png.ab.
 // The manifest lists every views and art bundle (added with no dependencies when content/ leaves it out).
 #include <algorithm>
 #include <filesystem>
@@ -193,7 +196,9 @@ bool BuildArt(const fs::path& root, const std::string& out, std::vector<std::str
   std::vector<std::pair<std::string, std::vector<std::string>>> groups;  // bundle -> files, in file order
   for (const std::string& rel : Files::ListFiles(root.string(), &error)) {
     fs::path p(rel);
-    std::string bundle = Lower((p.parent_path() / p.stem()).generic_string()) + std::string(kBundleSuffix);
+    const bool goods = rel.starts_with("goodssprite_") && rel.find('/') != std::string::npos;
+    std::string bundle =
+        Lower((goods ? p : p.parent_path() / p.stem()).generic_string()) + std::string(kBundleSuffix);
     auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == bundle; });
     if (it == groups.end()) it = groups.insert(groups.end(), {bundle, {}});
     it->second.push_back(rel);

@@ -15,6 +15,7 @@
 #include "src/config/config_manager.h"
 #include "src/core/game_events.h"
 #include "src/core/messenger.h"
+#include "src/data/item_ids.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_geometry.h"
 #include "src/shop/building/flower_shop_ctrller.h"
@@ -517,15 +518,101 @@ void NPCCtrller2::CheckFastWalk() {
   if (m_ConfigData && m_ConfigData->forceCheckFastWalk) m_CurrFastWalkScale = buyInfo ? m_FastWalkScale : 1.0f;
 }
 
+namespace {
+// The hand slots the carried goods are shown on, each showing the attachment of its own name:
+// the wrapping's back behind the flower, its front before it.
+constexpr const char* kFlowerSlot = "change3/flower";
+constexpr const char* kFrontWrapSlot = "change1/0001-1";
+constexpr const char* kBackWrapSlot = "change2/0001-2";
+
+void DefaultSlotEntry(SkeletonAnimSlotRegionChangerData& e, const char* slot, engine::Vec2 offset, float rotation) {
+  if (e.useInspectorValue) return;
+  e.slotName = slot;
+  e.attachmentName = slot;
+  e.offset = offset;
+  e.rotation = rotation;
+}
+}  // namespace
+
+void NPCCtrller2::InitSlotChangerData() {
+  for (auto* e : {&m_SlotChangerData, &m_SlotChangerDataBack}) DefaultSlotEntry(*e, kFlowerSlot, {57.48f, 3.95f}, -86.67f);
+  for (auto* e : {&m_SlotFrontPackageChangerData, &m_SlotFrontPackageChangerDataBack})
+    DefaultSlotEntry(*e, kFrontWrapSlot, {47.64f, 5.39f}, -82.91f);
+  for (auto* e : {&m_SlotBackPackageChangerData, &m_SlotBackPackageChangerDataBack})
+    DefaultSlotEntry(*e, kBackWrapSlot, {48.11f, 6.38f}, -82.91f);
+}
+
 void NPCCtrller2::InitPlayers() {
   if (playersFound_) return;
   playersFound_ = true;
-  auto find = [this](const char* child) -> engine::skeleton::SkeletonAnimationPlayer* {
+  // A view without skeleton data shows the stand-in figure (its picture by the template's name,
+  // "_back" for the back view) with the hand slots, playing the animation table's names.
+  std::vector<std::string> anims;
+  for (const auto& r : m_ListStateAnimMap) anims.push_back(r.anim);
+  auto find = [this, &anims](const char* child, const std::string& picture) -> engine::skeleton::SkeletonAnimationPlayer* {
     engine::Object* o = object().Find(child);
-    return o ? o->GetComponent<engine::skeleton::SkeletonAnimationPlayer>() : nullptr;
+    if (!o) return nullptr;
+    if (auto* p = o->GetComponent<engine::skeleton::SkeletonAnimationPlayer>()) return p;
+    return StandInFigure(o, object().name(), picture, {kBackWrapSlot, kFlowerSlot, kFrontWrapSlot}, anims);
   };
-  m_AnimPlayer = find("animator");
-  m_BackAnimPlayer = find("back_animator");
+  m_AnimPlayer = find("animator", object().name());
+  m_BackAnimPlayer = find("back_animator", object().name() + "_back");
+  auto changer = [](engine::skeleton::SkeletonAnimationPlayer* p) -> SkeletonAnimSlotRegionChanger* {
+    if (!p) return nullptr;
+    auto* c = p->object().GetComponent<SkeletonAnimSlotRegionChanger>();
+    if (!c) c = p->object().AddComponent<SkeletonAnimSlotRegionChanger>();
+    if (!c->m_AnimPlayer) c->m_AnimPlayer = p;
+    return c;
+  };
+  m_SlotChanger = changer(m_AnimPlayer.get());
+  m_BackSlotChanger = changer(m_BackAnimPlayer.get());
+  InitSlotChangerData();
+}
+
+SkeletonAnimSlotRegionChanger* NPCCtrller2::slotChanger() const {
+  return m_IsTurnBack ? m_BackSlotChanger.get() : m_SlotChanger.get();
+}
+
+std::vector<SkeletonAnimSlotRegionChangerData> NPCCtrller2::CarriedGoodsEntries(const NPCBuyInfo& goods) const {
+  // The back view's set has no skeleton data of its own here, so both views take the front set.
+  SkeletonAnimSlotRegionChangerData flower = m_SlotChangerData.Clone(), front = m_SlotFrontPackageChangerData.Clone(),
+                                    back = m_SlotBackPackageChangerData.Clone();
+  flower.spriteName = SkeletonResources::Format(m_SlotResFormat, ID::ResouceId(goods.flowerDefId));
+  flower.bundleName = "goodssprite_sprite/" + flower.spriteName;
+  const std::string wrapping = goods.packageDefId == -1 ? std::string("default_wrapping") : ID::ResouceId(goods.packageDefId);
+  front.spriteName = SkeletonResources::Format(m_SlotFrontPackageResFormat, wrapping);
+  front.bundleName = "goodssprite_package/" + front.spriteName;
+  back.spriteName = SkeletonResources::Format(m_SlotBackPackageResFormat, wrapping);
+  back.bundleName = "goodssprite_package/" + back.spriteName;
+  for (auto* e : {&flower, &front, &back}) e->useAtlas = false;
+  return {front, flower, back};
+}
+
+std::vector<std::string> NPCCtrller2::HeldPictures() const {
+  std::vector<std::string> out;
+  if (const SkeletonAnimSlotRegionChanger* c = slotChanger())
+    for (const auto& e : c->ShownEntries()) out.push_back(e.spriteName);
+  return out;
+}
+
+NPCCtrller2::WalkAnim NPCCtrller2::GetWalkStateAnim() {
+  WalkAnim out;
+  const bool flower = ownGoods && MainType(ownGoods->flowerDefId) == 40;
+  out.row = GetAnimByStateType(!ownGoods ? NPCAnimStateType::Walk
+                               : flower  ? NPCAnimStateType::WalkWithFlower
+                                         : NPCAnimStateType::WalkWithItem,
+                               "");
+  if (out.row) {
+    out.anim = out.row->anim;
+    out.skin = out.row->skin;
+  }
+  if (!flower) return out;
+  if (SkeletonAnimSlotRegionChanger* changer = slotChanger()) {
+    const auto entries = CarriedGoodsEntries(*ownGoods);
+    // Every picture missing: the row's own skin stays.
+    if (changer->Change(entries, "new skin").size() < entries.size()) out.skin = "new skin";
+  }
+  return out;
 }
 
 engine::skeleton::SkeletonAnimationPlayer* NPCCtrller2::animPlayer() const {
@@ -553,8 +640,8 @@ void NPCCtrller2::UpdateWalkState() {
   InitPlayers();
   engine::skeleton::SkeletonAnimationPlayer* player = animPlayer();
   if (!player) return;
-  if (const NPCStateAnimMap* row = GetAnimByStateType(animStateType, ""))
-    player->Play(row->anim, 0, true, nullptr, row->skin.empty() ? "default" : row->skin, true, false);
+  const WalkAnim walk = GetWalkStateAnim();
+  if (walk.row) player->Play(walk.anim, 0, true, nullptr, walk.skin.empty() ? "default" : walk.skin, true, false);
 }
 
 const NPCStateAnimMap* NPCCtrller2::GetAnimByStateType(NPCAnimStateType t, const std::string& name) const {
@@ -574,8 +661,8 @@ engine::Routine NPCCtrller2::IdleCoroutine(bool pause) {
   InitPlayers();
   const NPCStateAnimMap* row = nullptr;
   if (ownGoods) {
-    row = GetAnimByStateType(MainType(ownGoods->flowerDefId) == 40 ? NPCAnimStateType::WalkWithFlower
-                                                                   : NPCAnimStateType::WalkWithItem, "");
+    // The walk row (the hands re-skinned as for walking), played with the row's own skin.
+    row = GetWalkStateAnim().row;
   } else {
     // A pause faces front and plays one of the pause animations.
     if (pause && m_IsTurnBack) RotateByDir({m_IsFlipX ? 1.0f : -1.0f, -1.0f});
@@ -705,6 +792,8 @@ void NPCCtrller2::OnDisable() {
   if (MapCtrller* map = MapCtrller::I) map->depth.DelThing(this);
   _StopTalking();
   _StopPauseWalking();
+  for (SkeletonAnimSlotRegionChanger* c : {m_SlotChanger.get(), m_BackSlotChanger.get()})
+    if (c) c->ClearCache();
 }
 
 int NPCCtrller2::priority() const {
@@ -733,11 +822,15 @@ std::string NPCCtrller2::Describe() const {
   if (m_StateCtrller.current()) s += std::string(" ") + kStates[static_cast<int>(m_StateCtrller.current()->type())];
   if (isInShop()) s += " in shop";
   if (m_IsWalkingPause) s += " paused";
-  if (const auto* player = animPlayer(); player && !player->currentAnimationName().empty())
-    s += " plays " + player->currentAnimationName() + (m_IsTurnBack ? " back" : "") + (m_IsFlipX ? " mirrored" : "");
   if (buyInfo) s += " fetching " + std::to_string(buyInfo->flowerDefId);
   if (ownGoods) s += " carrying " + std::to_string(ownGoods->flowerDefId);
+  if (const auto held = HeldPictures(); !held.empty()) {
+    s += " holds";
+    for (const std::string& h : held) s += " " + h;
+  }
   if (NPCTalkUIHelper::Exists())
     if (const auto* b = NPCTalkUIHelper::Instance()->BubbleOf(this)) s += " says \"" + b->text() + "\"";
+  if (const auto* player = animPlayer(); player && !player->currentAnimationName().empty())
+    s += " plays " + player->currentAnimationName() + (m_IsTurnBack ? " back" : "") + (m_IsFlipX ? " mirrored" : "");
   return s;
 }

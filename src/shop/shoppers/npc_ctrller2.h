@@ -17,6 +17,7 @@
 #include "src/map/thing_depth.h"
 #include "src/shop/shoppers/npc_manager2.h"
 #include "src/shop/shoppers/npc_path_finder.h"
+#include "src/ui/fx/skeleton_resources.h"
 
 enum class NPCStateType : int { Enter = 0, Shopping = 1, Leave = 2 };
 enum class NPCAnimStateType : int { Idle = 0, Walk = 1, Purchase = 2, WalkWithFlower = 3, WalkWithItem = 4 };
@@ -102,6 +103,15 @@ class NPCCtrller2 : public NPCBase, public ISortableThing {
   std::function<void(int, NPCCtrller2*)> leaveTownCallback;
   NPCBuyInfoPtr buyInfo, ownGoods;
   NPCAnimStateType animStateType = NPCAnimStateType::Idle;
+  // The hands' re-skinning while a flower is carried: the flower, the wrapping's front and its
+  // back, for the front view and for the back view. Entries a template does not mark
+  // useInspectorValue get the built-in slots, offsets and rotations when the players are found.
+  SkeletonAnimSlotRegionChangerData m_SlotChangerData, m_SlotFrontPackageChangerData, m_SlotBackPackageChangerData;
+  SkeletonAnimSlotRegionChangerData m_SlotChangerDataBack, m_SlotFrontPackageChangerDataBack,
+      m_SlotBackPackageChangerDataBack;
+  // The pictures' names: {0} is the flower's, or the wrapping's, resource id.
+  std::string m_SlotResFormat = "{0}fs.png", m_SlotFrontPackageResFormat = "{0}f.png",
+              m_SlotBackPackageResFormat = "{0}b.png";
   bool isInTown() const { return m_IsInTown; }
   bool isInShop() const { return m_IsInTown && m_IsInShop; }
   bool isLeavingShop() const;
@@ -125,6 +135,21 @@ class NPCCtrller2 : public NPCBase, public ISortableThing {
   void CheckFastWalk();
   // Plays the walk row for what the shopper carries, looping, on the shown player.
   void UpdateWalkState();
+  // The walk row for what the shopper carries, its animation and skin (none and empty names
+  // when no row fits). Carrying a flower re-skins the shown view's hands with it and its
+  // wrapping; the skin is then "new skin", or the row's own when no picture could be shown.
+  struct WalkAnim {
+    const NPCStateAnimMap* row = nullptr;
+    std::string anim, skin;
+  };
+  WalkAnim GetWalkStateAnim();
+  // The re-skin entries for carried goods, in the order they are applied: the wrapping's front,
+  // the flower, the wrapping's back (the plain wrapping when the goods have none).
+  std::vector<SkeletonAnimSlotRegionChangerData> CarriedGoodsEntries(const NPCBuyInfo& goods) const;
+  // The re-skinner of the view shown, when it has a player.
+  SkeletonAnimSlotRegionChanger* slotChanger() const;
+  // The pictures the shown view's hands show now, in drawing order of the entries.
+  std::vector<std::string> HeldPictures() const;
   // A row of the animation table for the state (and name, unless empty) that suits the view
   // shown: rows for all views, for the back view while turned back, for the front otherwise.
   const NPCStateAnimMap* GetAnimByStateType(NPCAnimStateType t, const std::string& name) const;
@@ -167,6 +192,7 @@ class NPCCtrller2 : public NPCBase, public ISortableThing {
  private:
   void BuildListShopPath();
   void InitPlayers();
+  void InitSlotChangerData();
   bool IsShopGridBlock(const Grid& cell) const;
   // True when the cell under the shopper is blocked; the shopper is then put back on its last
   // free cell, else the first free cell within three of it.
@@ -174,6 +200,7 @@ class NPCCtrller2 : public NPCBase, public ISortableThing {
   Grid m_LastGrid{-1, -1};
   engine::Routine PauseWalking();
   engine::Ref<engine::skeleton::SkeletonAnimationPlayer> m_AnimPlayer, m_BackAnimPlayer;
+  engine::Ref<SkeletonAnimSlotRegionChanger> m_SlotChanger, m_BackSlotChanger;
   bool playersFound_ = false, m_IsTurnBack = false, m_IsFlipX = false, faced_ = false;
   bool m_IsWalkingPause = false;
   engine::RoutineHandle m_WalkingPauseEnumerator;

@@ -3,6 +3,7 @@
 #include "engine/fx/register.h"
 #include "engine/world/register.h"
 #include "src/ui/fx/quill_animators.h"
+#include "src/ui/fx/skeleton_resources.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/fx/sprk_item.h"
 #include "src/ui/fx/sprk_typewriter_effect.h"
@@ -68,6 +69,9 @@ void RegisterFxComponents(engine::assets::ComponentRegistry& r) {
   r.RegisterEnum<Q::ETimerMode>({{"ENGINE_TIMER", Q::ETimerMode::ENGINE_TIMER}, {"SYSTEM_TIMER", Q::ETimerMode::SYSTEM_TIMER}});
   r.RegisterEnum<Q::ELoopMode>(
       {{"ONCE", Q::ELoopMode::ONCE}, {"LOOP", Q::ELoopMode::LOOP}, {"PINGPONG", Q::ELoopMode::PINGPONG}});
+
+  // Takes the player of its own object when it wakes; its attachment caches are not copied.
+  r.Register<SkeletonAnimSlotRegionChanger>("SkeletonAnimSlotRegionChanger");
 
   auto move = r.Register<QuillMovementAnimator>("QuillMovementAnimator");
   AnimatorFields(move);

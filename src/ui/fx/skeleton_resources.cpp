@@ -1,13 +1,16 @@
 #include "src/ui/fx/skeleton_resources.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/reset.h"
+#include "engine/render/art.h"
 #include "src/config/k_asset_bundle_file_loader.h"
 #include "src/config/k_asset_loaders.h"
+#include "src/config/k_resource_module.h"
 #include "src/ui/fx/fx_names.h"
 #include "src/ui/window/ui_assets.h"
 #include "engine/world/mixed_sprite.h"
@@ -38,6 +41,9 @@ engine::assets::AssetPtr DefaultLoad(const std::string& file, const std::string&
     auto asset = bundle->LoadAsset(assetName);
     if (!asset) return nullptr;
     Kept().push_back(bundle);
+    // A picture's pixels go to the display, as the art loaded at start does.
+    if ((*asset)->kind() == engine::assets::AssetKind::Texture && KavelEngine::KResourceModule::ArtLoaded)
+      KavelEngine::KResourceModule::ArtLoaded({bundle});
     return *asset;
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("skeleton resources: ") + e.what());
@@ -74,8 +80,20 @@ std::string LowerPath(std::string path) {
   return path;
 }
 
+namespace {
+// A plain name, or plain names joined by single dots (a file name with its extensions).
+bool PlainFileName(std::string_view name) {
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = name.find('.', start);
+    if (!FxNames::IsSafe(name.substr(start, dot == std::string_view::npos ? dot : dot - start))) return false;
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+}  // namespace
+
 bool IsSafeResource(const std::string& resource) {
-  if (FxNames::IsSafe(resource)) return true;
+  if (PlainFileName(resource)) return true;
   engine::Log::Warning("skeleton resources: refused name '" + resource + "'");
   return false;
 }
@@ -84,7 +102,7 @@ bool IsSafeBundle(const std::string& bundle) {
   std::size_t start = 0;
   for (;;) {
     std::size_t slash = bundle.find('/', start);
-    if (!FxNames::IsSafe(std::string_view(bundle).substr(start, slash == std::string::npos ? slash : slash - start))) {
+    if (!PlainFileName(std::string_view(bundle).substr(start, slash == std::string::npos ? slash : slash - start))) {
       engine::Log::Warning("skeleton resources: refused bundle '" + bundle + "'");
       return false;
     }
@@ -170,6 +188,8 @@ SkeletonSpritePtr SkeletonAnimSpriteManager::Convert(const engine::assets::Asset
   s->name = name;
   s->width = tex->width();
   s->height = tex->height();
+  s->pixelsPerUnit = 1;
+  s->texture = tex->path();
   return s;
 }
 
@@ -204,6 +224,17 @@ std::vector<SkeletonAnimSlotRegionChanger::Entry> SkeletonAnimSlotRegionChanger:
     skel->SetSlotsToSetupPose();
   }
   return failed;
+}
+
+std::vector<SkeletonAnimSlotRegionChanger::Entry> SkeletonAnimSlotRegionChanger::ShownEntries() const {
+  std::vector<Entry> out;
+  engine::skeleton::SkeletonAnimation* skel = Skeleton();
+  if (!skel || !m_CurrSkin || skel->skin() != m_CurrSkin.get()) return out;
+  for (const Entry& e : m_ListChangerData) {
+    const int slot = skel->FindSlotIndex(e.slotName);
+    if (slot >= 0 && m_CurrSkin->GetAttachment(slot, e.attachmentName)) out.push_back(e);
+  }
+  return out;
 }
 
 std::vector<SkeletonAnimSlotRegionChanger::Entry> SkeletonAnimSlotRegionChanger::GenerateSkin(
@@ -258,7 +289,17 @@ std::optional<engine::skeleton::RegionAttachment> SkeletonAnimSlotRegionChanger:
   const auto key = std::make_pair(e.spriteName, e.bundleName);
   if (auto it = m_DicRegionSpriteCache.find(key); it != m_DicRegionSpriteCache.end()) return it->second;
   const auto* data = SkeletonAnimSpriteManager::Instance()->GetData(e.spriteName, e.bundleName);
-  if (!data || !data->resourceData) return std::nullopt;
+  if (!data || !data->resourceData) {
+    // Said once per picture: owners ask again on every change of view.
+    const std::string what = e.spriteName + " in " + e.bundleName;
+    if (std::find(noted_.begin(), noted_.end(), what) == noted_.end()) {
+      noted_.push_back(what);
+      engine::Log::Error("slot " + e.slotName + ": no picture " + e.spriteName + " in the bundle " +
+                         SkeletonResources::LowerPath(e.bundleName + SkeletonResources::BundleSuffix()) +
+                         "; the slot keeps its own attachment");
+    }
+    return std::nullopt;
+  }
   auto shader = engine::assets::FindShader(engine::assets::kSkeletonShader);
   return m_DicRegionSpriteCache
       .emplace(key, OssoExtends::ToRegionAttachmentPMACloneOssoEx(data->resourceData.get(), shader ? &*shader : nullptr))
@@ -273,6 +314,7 @@ engine::skeleton::RegionAttachment OssoExtends::ToRegionAttachmentPMACloneOssoEx
   auto material = std::make_shared<engine::assets::Material>(texture + shader->name, *shader);
   if (materialPropertySource) material->CopyPropertiesFrom(*materialPropertySource);
   material->SetTexture(engine::assets::kMainTexture, {texture});
+  if (!sprite->texture.empty()) engine::render::Art::AddTextureCopy(texture, sprite->texture);
   engine::skeleton::RegionAttachment a;
   a.name = sprite->name;
   a.width = static_cast<float>(sprite->width);
@@ -330,4 +372,39 @@ void ShowStandInPicture(engine::Object* animator, engine::Object& of, bool show)
   a.UpdateOffset();
   data->skins[0]->SetAttachment(0, name, a);
   skel->SetSlotAttachment(0, name);
+}
+
+engine::skeleton::SkeletonAnimationPlayer* StandInFigure(engine::Object* animator, const std::string& name,
+                                                         const std::string& picture,
+                                                         const std::vector<std::string>& handSlots,
+                                                         const std::vector<std::string>& animations) {
+  if (!animator) return nullptr;
+  auto* skel = animator->GetComponent<engine::skeleton::SkeletonAnimation>();
+  if (!skel) skel = animator->AddComponent<engine::skeleton::SkeletonAnimation>();
+  if (!skel->valid()) {
+    auto data = std::make_shared<engine::skeleton::SkeletonData>();
+    data->name = name;
+    data->slots.push_back({kStandInSlot, "root", picture});
+    for (const std::string& slot : handSlots) data->slots.push_back({slot, "hand", slot});
+    auto skin = std::make_shared<engine::skeleton::Skin>("default");
+    engine::skeleton::RegionAttachment body;
+    body.name = picture;
+    body.atlas = "things";
+    body.y = 75;
+    body.width = 60;
+    body.height = 150;
+    body.UpdateOffset();
+    skin->SetAttachment(0, picture, body);
+    data->skins.push_back(std::move(skin));
+    for (const std::string& anim : animations) {
+      if (data->FindAnimation(anim)) continue;
+      engine::skeleton::AnimationData a;
+      a.name = anim;
+      a.duration = 1;
+      data->animations.push_back(std::move(a));
+    }
+    skel->SetSkeletonData(std::move(data));
+    animator->transform().SetLocalScale({0.01f, 0.01f, 1});
+  }
+  return engine::skeleton::SkeletonAnimationWrap::CheckAnimation(animator);
 }

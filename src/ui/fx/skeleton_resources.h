@@ -2,8 +2,8 @@
 // cache per kind, keyed by the exact (bundle name, resource name) pair; a failed load is not
 // remembered, so the next request tries again. SkeletonAnimSlotRegionChanger re-skins a
 // playing skeleton: chosen slots show a sprite or an atlas region in a generated skin. Resource and bundle names
-// reach file paths, so only plain names (letters, digits, underscores; folders of such names
-// for bundles) are accepted.
+// reach file paths, so only plain names (letters, digits, underscores, with file extensions
+// after single dots, as "daisyfs.png"; folders of such names for bundles) are accepted.
 #pragma once
 
 #include <functional>
@@ -28,13 +28,25 @@ engine::skeleton::SkeletonAnimationPlayer* StandInAnimator(engine::Object* anima
 // A stand-in skeleton's slot shows the sprite of `of` (its atlas picture, at the sprite's size),
 // or nothing; real skeleton data is left as it is.
 void ShowStandInPicture(engine::Object* animator, engine::Object& of, bool show);
+// The skeleton player of a walker's view whose template brings no skeleton data: a stand-in
+// figure in skeleton units of pixels (the animator object is scaled to 100 a world unit), its
+// slot "StandIn" showing `picture` of the world collection "things" (60 x 150, feet at the
+// origin), then `handSlots` in drawing order, each showing the attachment of its own name when
+// the skin has one (nothing in the default skin); the animations are `animations`, one second
+// each. Real skeleton data is used as it is. Null without an object.
+engine::skeleton::SkeletonAnimationPlayer* StandInFigure(engine::Object* animator, const std::string& name,
+                                                         const std::string& picture,
+                                                         const std::vector<std::string>& handSlots,
+                                                         const std::vector<std::string>& animations);
 
-// A loose image used as a replacement: its size and a pivot at the lower-left corner.
+// A loose image used as a replacement: its size and a pivot at the lower-left corner, and the
+// texture its pixels are drawn from ("" when none).
 struct SkeletonSprite {
   std::string name;
   int width = 0, height = 0;
   engine::Vec2 pivot{0, 0};
   float pixelsPerUnit = 100;
+  std::string texture;
 };
 using SkeletonSpritePtr = std::shared_ptr<const SkeletonSprite>;
 
@@ -144,7 +156,8 @@ class SkeletonAnimSpriteManager : public SkeletonAnimResourceManager<SkeletonAni
   std::string_view TypeName() const override { return "SkeletonAnimSpriteManager"; }
 
  protected:
-  // A texture becomes a sprite covering all of it, pivot at the lower-left corner.
+  // A texture becomes a sprite covering all of it, pivot at the lower-left corner, one pixel a
+  // skeleton unit (skeletons are laid out in pixels, and the slot offsets owners give are too).
   SkeletonSpritePtr Convert(const engine::assets::AssetPtr& asset) override;
   std::string AssetNameIn(const std::string& resource) override { return resource; }
 };
@@ -164,7 +177,9 @@ namespace OssoExtends {
 // The attachment showing the sprite under its name, scaled by 1 / its pixels per unit, on a
 // material of its own: `shader`, the source material's properties when one is given, its main
 // texture the sprite's premultiplied copy (ToTextureName). The material is named the texture's
-// name and the shader's. A missing sprite or shader throws std::invalid_argument naming it.
+// name and the shader's; the pixels of the sprite's texture, where the display has them, are
+// copied under that texture's name. A missing sprite or shader throws std::invalid_argument
+// naming it.
 engine::skeleton::RegionAttachment ToRegionAttachmentPMACloneOssoEx(
     const SkeletonSprite* sprite, const engine::assets::Shader* shader,
     const engine::assets::Material* materialPropertySource = nullptr);
@@ -206,6 +221,9 @@ class SkeletonAnimSlotRegionChanger : public engine::Component {
     m_DicRegionAtlasCache.clear();
   }
   const engine::skeleton::Skin* currentSkin() const { return m_CurrSkin.get(); }
+  // The entries of the last Change that the skeleton shows now (it wears the generated skin and
+  // the entry's attachment is in it).
+  std::vector<Entry> ShownEntries() const;
 
   void Awake() override;
   std::string_view TypeName() const override { return "SkeletonAnimSlotRegionChanger"; }
@@ -221,6 +239,7 @@ class SkeletonAnimSlotRegionChanger : public engine::Component {
   std::shared_ptr<engine::skeleton::Skin> m_CurrSkin;
   std::map<std::pair<std::string, std::string>, engine::skeleton::RegionAttachment> m_DicRegionSpriteCache;
   std::map<std::string, engine::skeleton::RegionAttachment> m_DicRegionAtlasCache;
+  std::vector<std::string> noted_;  // pictures whose failure was logged
 };
 
 template <class T, class TResource>

@@ -238,6 +238,20 @@ TEST_F(ArtBundleTest, DamagedArtIsReportedByAssetAndTheRestRegisters) {
   }
 }
 
+TEST_F(ArtBundleTest, GoodsPicturesRegisterAsTexturesByTheirWholeName) {
+  auto bundle = Pack({{"goodssprite_sprite/daisyfs.png", FlatPng(8, 8)}, {"goodssprite_/stray.png", FlatPng(2, 2)},
+                      {"goodssprite_package/default_wrappingf.json", "{}"}});
+  ASSERT_NE(bundle, nullptr);
+  ArtCount count = RegisterArt(*bundle);
+  EXPECT_EQ(count.textures, 1);
+  EXPECT_EQ(count.errors, 0);
+  const Region* daisy = Art::FindTexture("goodssprite_sprite/daisyfs.png");
+  ASSERT_NE(daisy, nullptr);
+  EXPECT_EQ(daisy->image.width(), 8);
+  EXPECT_EQ(Art::FindTexture("daisyfs"), nullptr);
+  EXPECT_EQ(Art::FindTexture("goodssprite_/stray.png"), nullptr);
+}
+
 TEST_F(ArtBundleTest, ArtLoadedAgainKeepsThePackedSpriteIds) {
   auto collection = [](const std::string& name, const std::string& sprite) {
     return Pack({{"sprites/" + name + ".json", R"({"name": ")" + name + R"(", "texture": "p.png", "sprites": [

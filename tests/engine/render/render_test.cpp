@@ -11,6 +11,7 @@
 #include "engine/render/art.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scaled_images.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/testing/png.h"
 #include "engine/ui/font.h"
 #include "engine/ui/label.h"
@@ -801,6 +802,48 @@ TEST_F(RenderTest, EqualDepthParticleSystemsDrawInTreeOrder) {
   hidden->SetActive(true);  // it wakes and starts emitting
   world.StepFrames(1);
   EXPECT_TRUE(RenderNear(centre(), RenderToRgba(PlaceholderColor("hidden_fx")), 40));
+}
+
+// An attachment made from a loose picture (no atlas) draws the pixels of its own material's main
+// texture, from its copy under the attachment's texture name; without them, its placeholder.
+TEST_F(RenderTest, ALoosePictureAttachmentDrawsItsMaterialsTexture) {
+  Object* camObj = Object::Create("Map Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  camObj->AddComponent<world::MapCamera>()->orthographicSize = 1;
+  ASSERT_TRUE(Art::AddTexture("goodssprite_sprite/daisyfs.png", FlatPng(8, 8, 0.9, 0.2, 0.1)));
+  EXPECT_FALSE(Art::AddTextureCopy("none-pma-", "goodssprite_sprite/none.png"));
+  ASSERT_TRUE(Art::AddTextureCopy("daisyfs-pma-", "goodssprite_sprite/daisyfs.png"));
+  auto* skel = Object::Create("Holder")->AddComponent<skeleton::SkeletonAnimation>();
+  auto show = [&](const std::string& texture) {
+    auto data = std::make_shared<skeleton::SkeletonData>();
+    data->name = "holder";
+    data->slots.push_back({"hand", "root", "flower"});
+    auto skin = std::make_shared<skeleton::Skin>("default");
+    skeleton::RegionAttachment a;
+    a.name = "flower";
+    a.width = a.height = 1;
+    a.material = std::make_shared<assets::Material>("m", *assets::BuiltInShader("Diffuse"));
+    a.material->SetTexture(assets::kMainTexture, {texture});
+    a.UpdateOffset();
+    skin->SetAttachment(0, "flower", a);
+    data->skins.push_back(skin);
+    skel->SetSkeletonData(data);
+    world.StepFrames(1);
+    return DrawFrame(Layers::World);
+  };
+  auto count = [](const Image& img, Rgba want) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += RenderNear(img.At(x, y), want, 6);
+    return n;
+  };
+  const Rgba daisy = RenderToRgba({0.9f, 0.2f, 0.1f, 1}), placeholder = RenderToRgba(PlaceholderColor("flower"));
+  Image shown = show("daisyfs-pma-");
+  EXPECT_TRUE(RenderNear(shown.At(568, 320), daisy, 6));
+  EXPECT_EQ(count(shown, placeholder), 0);
+  Image missing = show("other-pma-");
+  EXPECT_EQ(count(missing, daisy), 0);
+  EXPECT_GT(count(missing, placeholder), 1000);
 }
 
 TEST(RenderWorldSample, DrawsSpritesTextSkeletonAttachmentsAndLiveParticles) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
+#include "engine/assets/copy.h"
+#include "engine/assets/instantiate.h"
 #include "engine/assets/template.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/camera.h"
 #include "engine/world/map_camera.h"
@@ -23,6 +27,8 @@
 #include "engine/skeleton/register.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
+#include "src/ui/fx/fx_registry.h"
+#include "src/ui/fx/skeleton_resources.h"
 #include "src/ui/ui_components.h"
 #include "src/ui/window/ui_assets.h"
 #include "tests/src/map/map_fixture.h"
@@ -549,6 +555,229 @@ TEST_F(AnimatedShopperTest, AMapTapOnAShoppersCellReachesTheShopper) {
 
 // Talk bubbles in the UI's space over a map camera: a scaled "UI Root" with its own camera,
 // so a bubble placed in the wrong space or through the wrong camera shows.
+// A shopper whose views have no skeleton data (the stand-in figure with its hand slots) and an
+// animation table with a walk for carried flowers; the goods pictures come from a loader that
+// holds the ones a test puts in `pictures`.
+class CarriedFlowerTest : public ShopperTest {
+ protected:
+  void SetUp() override {
+    ShopperTest::SetUp();
+    auto& registry = engine::assets::ComponentRegistry::Global();
+    if (!registry.Find("SkeletonAnimationPlayer")) engine::skeleton::RegisterComponents(registry);
+    shopper_ = *engine::assets::Template::Parse(
+        R"({"name":"npc_shopper_1","components":[{"type":"NPCCtrller2","m_WalkSpeed":4,"m_ListStateAnimMap":[)"
+        R"({"stateType":1,"anim":"walk"},{"stateType":3,"anim":"walk_flower"}]}],)"
+        R"("children":[{"name":"animator"},{"name":"back_animator","active":false}]})",
+        "npc");
+    SkeletonResources::SetAssetLoader([this](const std::string& file, const std::string& asset) {
+      loads.push_back(file + "|" + asset);
+      if (!pictures.count(file)) return engine::assets::AssetPtr();
+      return engine::assets::AssetPtr(std::make_shared<engine::assets::TextureAsset>(file.substr(0, file.size() - suffix().size()), 40, 48));
+    });
+  }
+  void TearDown() override {
+    SkeletonResources::SetAssetLoader(nullptr);
+    ShopperTest::TearDown();
+  }
+  static std::string suffix() { return SkeletonResources::LowerPath(SkeletonResources::BundleSuffix()); }
+  static NPCBuyInfoPtr Flower(int packageDefId) {
+    auto goods = std::make_shared<NPCBuyInfo>();
+    goods->flowerDefId = 40010001;
+    goods->packageDefId = packageDefId;
+    return goods;
+  }
+  static engine::skeleton::SkeletonAnimation* Shown(NPCCtrller2* npc) {
+    return npc->animPlayer() ? npc->animPlayer()->object().GetComponent<engine::skeleton::SkeletonAnimation>() : nullptr;
+  }
+  std::set<std::string> pictures;
+  std::vector<std::string> loads;
+};
+
+TEST_F(CarriedFlowerTest, ACarriedFlowerAndItsWrappingShowInTheHandSlots) {
+  struct Case {
+    int packageDefId;
+    std::string wrapping;
+  } cases[] = {{-1, "default_wrapping"}, {50010001, "50010001"}};
+  for (const Case& c : cases) {
+    const std::string flower = "r40010001fs.png", front = c.wrapping + "f.png", back = c.wrapping + "b.png";
+    pictures = {"goodssprite_sprite/" + flower + suffix(), "goodssprite_package/" + front + suffix(),
+                "goodssprite_package/" + back + suffix()};
+    NPCCtrller2* npc = HeldShopperAt({41, 69});
+    ASSERT_NE(npc, nullptr);
+    npc->RotateByDir({-1, -1});
+    npc->ownGoods = Flower(c.packageDefId);
+    npc->UpdateWalkState();
+    ASSERT_NE(npc->animPlayer(), nullptr) << "the stand-in figure plays";
+    EXPECT_EQ(npc->animPlayer()->currentAnimationName(), "walk_flower");
+    engine::skeleton::SkeletonAnimation* skel = Shown(npc);
+    ASSERT_NE(skel, nullptr);
+    ASSERT_NE(skel->skin(), nullptr);
+    EXPECT_EQ(skel->skin()->name(), "new skin") << c.wrapping;
+    // The wrapping's back is drawn behind the flower, its front before it, all over the figure.
+    const int bodySlot = skel->FindSlotIndex("StandIn"), backSlot = skel->FindSlotIndex("change2/0001-2"),
+              flowerSlot = skel->FindSlotIndex("change3/flower"), frontSlot = skel->FindSlotIndex("change1/0001-1");
+    EXPECT_TRUE(bodySlot >= 0 && bodySlot < backSlot && backSlot < flowerSlot && flowerSlot < frontSlot);
+    struct Slot {
+      int index;
+      std::string slot, picture;
+      float x, y, rotation;
+    } slots[] = {{flowerSlot, "change3/flower", "r40010001fs", 3.95f, 57.48f, -86.67f},
+                 {frontSlot, "change1/0001-1", c.wrapping + "f", 5.39f, 47.64f, -82.91f},
+                 {backSlot, "change2/0001-2", c.wrapping + "b", 6.38f, 48.11f, -82.91f}};
+    for (const Slot& sl : slots) {
+      const engine::skeleton::RegionAttachment* a = skel->GetSlotAttachment(sl.index);
+      ASSERT_NE(a, nullptr) << sl.slot;
+      EXPECT_EQ(a->name, sl.slot);
+      EXPECT_FLOAT_EQ(a->x, sl.x) << sl.slot << ": the offsets are crossed";
+      EXPECT_FLOAT_EQ(a->y, sl.y) << sl.slot;
+      EXPECT_FLOAT_EQ(a->rotation, sl.rotation) << sl.slot;
+      EXPECT_FLOAT_EQ(a->width * a->scaleX, 40) << sl.slot << ": one pixel a skeleton unit";
+      EXPECT_TRUE(a->atlas.empty()) << sl.slot;
+      ASSERT_TRUE(a->material) << sl.slot;
+      EXPECT_EQ(a->material->GetTexture(engine::assets::kMainTexture)->path, sl.picture + "-pma-") << sl.slot;
+    }
+    // Each picture from its own bundle, by its whole file name (loaded once for the run).
+    for (const std::string& name : {"goodssprite_package/" + front, "goodssprite_sprite/" + flower,
+                                    "goodssprite_package/" + back}) {
+      const std::string asset = name.substr(name.find('/') + 1);
+      EXPECT_NE(std::find(loads.begin(), loads.end(), name + suffix() + "|" + asset), loads.end()) << name;
+    }
+    EXPECT_EQ(npc->HeldPictures(), (std::vector<std::string>{front, flower, back}));
+    EXPECT_NE(npc->Describe().find("carrying 40010001 holds " + front + " " + flower + " " + back), std::string::npos)
+        << npc->Describe();
+    // The back view's hands show it too.
+    npc->RotateByDir({1, 1});
+    ASSERT_TRUE(npc->isTurnBack());
+    EXPECT_EQ(Shown(npc)->skin()->name(), "new skin");
+    EXPECT_EQ(npc->HeldPictures().size(), 3u);
+    // Set down: the walk's own skin, empty hands.
+    npc->ownGoods = nullptr;
+    npc->UpdateWalkState();
+    EXPECT_EQ(npc->animPlayer()->currentAnimationName(), "walk");
+    EXPECT_EQ(Shown(npc)->skin()->name(), "default");
+    EXPECT_TRUE(npc->HeldPictures().empty());
+    EXPECT_EQ(Shown(npc)->GetSlotAttachment(flowerSlot), nullptr);
+    npc->LeaveTown();
+  }
+}
+
+TEST_F(CarriedFlowerTest, MissingPicturesAreLoggedOnceAndLeaveTheRowsOwnSkin) {
+  engine::LogCapture log;
+  NPCCtrller2* npc = HeldShopperAt({41, 69});
+  ASSERT_NE(npc, nullptr);
+  npc->ownGoods = Flower(-1);
+  npc->UpdateWalkState();
+  ASSERT_NE(npc->animPlayer(), nullptr);
+  EXPECT_EQ(npc->animPlayer()->currentAnimationName(), "walk_flower") << "the walk plays all the same";
+  ASSERT_NE(Shown(npc)->skin(), nullptr);
+  EXPECT_EQ(Shown(npc)->skin()->name(), "default") << "every picture missing: the row's own skin";
+  EXPECT_TRUE(npc->HeldPictures().empty());
+  EXPECT_TRUE(log.Contains("no picture r40010001fs.png in the bundle goodssprite_sprite/r40010001fs.png" + suffix(),
+                           engine::LogLevel::Error));
+  const std::size_t errors = log.Count(engine::LogLevel::Error);
+  EXPECT_EQ(errors, 3u);
+  npc->UpdateWalkState();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), errors) << "said once per picture";
+  // The flower alone arrives (the next try loads again): it shows without its wrapping.
+  pictures = {"goodssprite_sprite/r40010001fs.png" + suffix()};
+  npc->UpdateWalkState();
+  EXPECT_EQ(Shown(npc)->skin()->name(), "new skin");
+  EXPECT_EQ(npc->HeldPictures(), std::vector<std::string>{"r40010001fs.png"});
+  // A bundle name that could leave its folder is never loaded.
+  loads.clear();
+  npc->m_SlotResFormat = "../{0}";
+  npc->UpdateWalkState();
+  for (const std::string& l : loads) EXPECT_EQ(l.find(".."), std::string::npos) << l;
+}
+
+TEST_F(CarriedFlowerTest, DefaultEntriesFillWhatTheTemplateLeavesAndBothViewsMatch) {
+  auto made = engine::assets::Instantiate(*shopper_, nullptr);
+  ASSERT_TRUE(made);
+  auto* npc = (*made)->GetComponent<NPCCtrller2>();
+  ASSERT_NE(npc, nullptr);
+  EXPECT_EQ(npc->m_SlotResFormat, "{0}fs.png");
+  EXPECT_EQ(npc->m_SlotFrontPackageResFormat, "{0}f.png");
+  EXPECT_EQ(npc->m_SlotBackPackageResFormat, "{0}b.png");
+  // An entry the template keeps for itself.
+  npc->m_SlotBackPackageChangerDataBack.useInspectorValue = true;
+  npc->m_SlotBackPackageChangerDataBack.slotName = "bag";
+  npc->UpdateWalkState();
+  using Data = SkeletonAnimSlotRegionChangerData;
+  struct Case {
+    const Data* front;
+    const Data* back;
+    const char* slot;
+    float ox, oy, rotation;
+  } cases[] = {{&npc->m_SlotChangerData, &npc->m_SlotChangerDataBack, "change3/flower", 57.48f, 3.95f, -86.67f},
+               {&npc->m_SlotFrontPackageChangerData, &npc->m_SlotFrontPackageChangerDataBack, "change1/0001-1", 47.64f,
+                5.39f, -82.91f},
+               {&npc->m_SlotBackPackageChangerData, nullptr, "change2/0001-2", 48.11f, 6.38f, -82.91f}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.front->slotName, c.slot);
+    EXPECT_EQ(c.front->attachmentName, c.slot);
+    EXPECT_FLOAT_EQ(c.front->offset.x, c.ox) << c.slot;
+    EXPECT_FLOAT_EQ(c.front->offset.y, c.oy) << c.slot;
+    EXPECT_FLOAT_EQ(c.front->rotation, c.rotation) << c.slot;
+    EXPECT_FALSE(c.front->useAtlas);
+    if (c.back) {
+      EXPECT_TRUE(c.back->Equals(*c.front)) << c.slot;
+    }
+  }
+  EXPECT_EQ(npc->m_SlotBackPackageChangerDataBack.slotName, "bag");
+  // The entries for carried goods: front wrapping, flower, back wrapping, none from an atlas.
+  const auto entries = npc->CarriedGoodsEntries(*Flower(-1));
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].bundleName, "goodssprite_package/default_wrappingf.png");
+  EXPECT_EQ(entries[1].bundleName, "goodssprite_sprite/r40010001fs.png");
+  EXPECT_EQ(entries[1].spriteName, "r40010001fs.png");
+  EXPECT_EQ(entries[2].bundleName, "goodssprite_package/default_wrappingb.png");
+  for (const auto& e : entries) EXPECT_FALSE(e.useAtlas);
+  engine::DestroyImmediate(*made);
+}
+
+TEST_F(CarriedFlowerTest, ATemplatesOwnEntriesAreKeptOnlyWhenItAsksAndBadOnesAreRefused) {
+  auto t = engine::assets::Template::Parse(
+      R"({"name":"npc_shopper_1","components":[{"type":"NPCCtrller2","m_SlotResFormat":"{0}_hand.png",)"
+      R"("m_SlotChangerData":{"useInspectorValue":true,"slotName":"hand","attachmentName":"bloom","offset":[1,2],)"
+      R"("rotation":30,"scaleX":0.5},"m_SlotFrontPackageChangerData":{"slotName":"ignored","offset":[9,9]}}],)"
+      R"("children":[{"name":"animator"}]})",
+      "npc");
+  ASSERT_TRUE(t) << t.error();
+  auto made = engine::assets::Instantiate(**t, nullptr);
+  ASSERT_TRUE(made) << made.error();
+  auto* npc = (*made)->GetComponent<NPCCtrller2>();
+  ASSERT_NE(npc, nullptr);
+  npc->UpdateWalkState();
+  const SkeletonAnimSlotRegionChangerData& own = npc->m_SlotChangerData;
+  EXPECT_EQ(own.slotName, "hand");
+  EXPECT_EQ(own.attachmentName, "bloom");
+  EXPECT_FLOAT_EQ(own.offset.y, 2);
+  EXPECT_FLOAT_EQ(own.rotation, 30);
+  EXPECT_FLOAT_EQ(own.scaleX, 0.5f);
+  EXPECT_EQ(npc->m_SlotFrontPackageChangerData.slotName, "change1/0001-1") << "not asked for: the built-in entry";
+  EXPECT_FLOAT_EQ(npc->m_SlotFrontPackageChangerData.offset.x, 47.64f);
+  const auto entries = npc->CarriedGoodsEntries(*Flower(-1));
+  EXPECT_EQ(entries[1].slotName, "hand");
+  EXPECT_EQ(entries[1].spriteName, "r40010001_hand.png");
+  EXPECT_FALSE(entries[1].useInspectorValue) << "the entries applied are copies";
+  // A copy of the shopper keeps them.
+  (void)FxComponentRegistry();
+  auto copy = engine::assets::CopyObject(**made, nullptr);
+  ASSERT_TRUE(copy) << copy.error();
+  EXPECT_EQ((*copy)->GetComponent<NPCCtrller2>()->m_SlotChangerData.attachmentName, "bloom");
+  engine::DestroyImmediate(*made);
+  engine::DestroyImmediate(*copy);
+  for (const char* bad : {R"("m_SlotChangerData":[1])", R"("m_SlotChangerData":{"offset":[1]})",
+                          R"("m_SlotBackPackageChangerDataBack":{"rotation":"left"})"}) {
+    auto b = engine::assets::Template::Parse(
+        std::string(R"({"name":"npc","components":[{"type":"NPCCtrller2",)") + bad + "}]}", "npc");
+    if (!b) continue;  // refused as it is read
+    auto m = engine::assets::Instantiate(**b, nullptr);
+    EXPECT_FALSE(m) << bad;
+    if (m) engine::DestroyImmediate(*m);
+  }
+}
+
 class TalkBubbleTest : public ShopperTest {
  protected:
   void SetUp() override {

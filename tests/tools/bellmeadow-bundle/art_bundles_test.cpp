@@ -53,6 +53,34 @@ TEST(ArtBundles, EachFolderAndStemIsOneBundleThatTheManifestAndFileListName) {
   EXPECT_NE(files.find("\nBundleResources/atlas/common.ab|"), std::string::npos) << files;
 }
 
+TEST(ArtBundles, GoodsPicturesAreOneBundleEachNamedByTheWholeFileName) {
+  engine::testing::TempDir art, out;
+  Put(fs::path(art.path()) / "goodssprite_sprite/Daisyfs.png", "daisy");
+  Put(fs::path(art.path()) / "goodssprite_sprite/daisyfs.json", "not the picture's");
+  Put(fs::path(art.path()) / "goodssprite_package/default_wrappingf.png", "front");
+  Put(fs::path(art.path()) / "goodssprite_package/default_wrappingb.png", "back");
+  Outcome built = RunTool({"build", kContent.string(), out.path(), "--art", art.path()});
+  ASSERT_EQ(built.status, 0) << built.err;
+  struct Case {
+    const char* bundle;
+    const char* assets;
+  };
+  for (const Case& c : {Case{"goodssprite_sprite/daisyfs.png.ab", "goodssprite_sprite/Daisyfs.png\n"},
+                        Case{"goodssprite_sprite/daisyfs.json.ab", "goodssprite_sprite/daisyfs.json\n"},
+                        Case{"goodssprite_package/default_wrappingf.png.ab", "goodssprite_package/default_wrappingf.png\n"},
+                        Case{"goodssprite_package/default_wrappingb.png.ab", "goodssprite_package/default_wrappingb.png\n"}}) {
+    Outcome listed = RunTool({"list", out / (std::string("BundleResources/") + c.bundle)});
+    ASSERT_EQ(listed.status, 0) << c.bundle << ": " << listed.err;
+    EXPECT_EQ(listed.out, c.assets) << c.bundle;
+  }
+  // The game asks for the asset by its file name alone.
+  Outcome bytes = RunTool({"cat", out / "BundleResources/goodssprite_sprite/daisyfs.png.ab", "Daisyfs.png"});
+  EXPECT_EQ(bytes.out, "daisy") << bytes.err;
+  Outcome manifest = RunTool({"cat", out / "BundleResources/BundleResources", "AssetBundleManifest"});
+  auto listed = engine::json::ParseJson(manifest.out).value;
+  EXPECT_EQ(listed["goodssprite_package/default_wrappingb.png.ab"], engine::json::Json::array());
+}
+
 TEST(ArtBundles, AMissingFolderABundleMadeTwiceAndAStrayArgumentAreRefused) {
   engine::testing::TempDir a, b, out;
   Outcome missing = RunTool({"build", kContent.string(), out.path(), "--art", a / "no-such-folder"});

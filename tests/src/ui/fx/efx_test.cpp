@@ -166,6 +166,7 @@ TEST(FxNamesTest, OnlyPlainNamesReachPaths) {
 #include "engine/assets/instantiate.h"
 #include "src/buildings/depot_ctrller.h"
 #include "src/map/map_components.h"
+#include "src/shop/shop_setup.h"
 #include "src/ui/fx/fx_registry.h"
 
 namespace {
@@ -191,6 +192,7 @@ TEST(ShippedEffectsTest, EveryRowNamesAnEffectWithATemplateThatBuilds) {
   }
   RegisterMapComponents();  // the map's own things (butterflies, ambient life) use them
   RegisterDepotCtrller();    // the depots carry their controller
+  RegisterFlowerShopComponents();  // the shoppers carry theirs
   for (const char* folder : {"efx", "thing", "managers"}) {
     for (const auto& file : std::filesystem::directory_iterator(content / "templates" / folder)) {
       auto t = engine::assets::Template::Parse(ReadText(file.path()), file.path().filename().string());

@@ -80,10 +80,15 @@ TEST_F(SkeletonResourcesTest, DataIsLoadedOncePerExactKeyAndFailuresAreRetried) 
 TEST_F(SkeletonResourcesTest, NamesThatCouldLeaveTheirFolderAreRefused) {
   auto* m = SkeletonAnimDataManager::Instance();
   for (const auto& [resource, bundle] : std::vector<std::pair<std::string, std::string>>{
-           {"../a1", ""}, {"a1", "../x"}, {"a/1", ""}, {"a1", "/abs"}, {"", ""}, {"a1", "x//y"}})
+           {"../a1", ""}, {"a1", "../x"}, {"a/1", ""}, {"a1", "/abs"}, {"", ""}, {"a1", "x//y"}, {"..", ""},
+           {"a1", "x/.."}, {".png", ""}, {"a1.", ""}, {"a1..png", ""}, {"a1", "x/.y"}})
     EXPECT_EQ(m->GetData(resource, bundle), nullptr) << resource << " in " << bundle;
   EXPECT_TRUE(calls.empty());
   EXPECT_NE(SkeletonAnimSpriteManager::Instance()->GetData("flower", "goodssprite/goodssprite"), nullptr);
+  // A file name with its extension, in a bundle named by one, as goods pictures are.
+  EXPECT_NE(SkeletonAnimSpriteManager::Instance()->GetData("daisyfs.png", "goodssprite_sprite/daisyfs.png"), nullptr);
+  EXPECT_EQ(calls.back(), "goodssprite_sprite/daisyfs.png" + SkeletonResources::LowerPath(SkeletonResources::BundleSuffix()) +
+                              "|daisyfs.png");
 }
 
 TEST_F(SkeletonResourcesTest, TexturesBecomeSpritesPivotedAtTheLowerLeft) {
@@ -116,7 +121,7 @@ TEST_F(SkeletonResourcesTest, SlotChangerBuildsANewSkinAndReportsFailedEntries) 
   ASSERT_TRUE(h && b);
   EXPECT_FLOAT_EQ(h->x, 3.95f) << "offsets are crossed";
   EXPECT_FLOAT_EQ(h->y, 57.48f);
-  EXPECT_FLOAT_EQ(h->scaleX, 0.01f) << "scale 0 keeps the built scale";
+  EXPECT_FLOAT_EQ(h->scaleX, 1.0f) << "scale 0 keeps the built scale (a picture made from a texture: one pixel a unit)";
   EXPECT_FLOAT_EQ(b->scaleX, 0.5f);
   EXPECT_FLOAT_EQ(b->x, 2) << "one cached image, two slots, their own offsets";
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.ends_with("|rose"); }), 1);
@@ -174,7 +179,7 @@ TEST_F(SkeletonResourcesTest, AttachmentsCarryTheirMaterials) {
   EXPECT_EQ(skel->materials().size(), 2u);
   EXPECT_NE(skel->Describe().find("materials=rose-pma-Skeleton,goods_mat"), std::string::npos) << skel->Describe();
 
-  SkeletonSprite sprite{"tulip", 32, 16, {0, 0}, 50};
+  SkeletonSprite sprite{"tulip", 32, 16, {0, 0}, 50, ""};
   ea::Material source("src", *ea::BuiltInShader("Diffuse"));
   source.SetColor("_Color", {1, 0, 0, 1});
   source.SetTexture(ea::kMainTexture, {"other"});
