@@ -154,8 +154,9 @@ void GuidanceTip::AimArrow(bool flipped) {
     const engine::Vec3 b = bgObject->transform().localPosition();
     const float halfW = static_cast<float>(bg->width()) * 0.5f, halfH = static_cast<float>(bg->height()) * 0.5f;
     if (aim.y < b.y - halfH) {
-      // Turned down: the side arrow's width is its height now. It keeps off the bubble's corners.
-      const float inset = std::min(halfW, static_cast<float>(sideArrowH_));
+      // Turned down: the side arrow's width is its height now. It stands wholly on the bottom
+      // edge, so it reaches a target under the bubble's last few units too.
+      const float inset = std::min(halfW, static_cast<float>(sideArrowH_) * 0.5f);
       a->SetSpriteName("tip_arrow_down");
       a->SetDimensions(sideArrowH_, sideArrowW_);
       a->flip = flipped ? engine::ui::Sprite::Flip::Horizontally : engine::ui::Sprite::Flip::Nothing;

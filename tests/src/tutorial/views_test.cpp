@@ -211,10 +211,14 @@ TEST_F(TutorialTest, TipArrowPointsAtItsTarget) {
     float x, y;
     engine::ui::Sprite::Flip mirror;
   } cases[] = {
-      {{0, 160, 0}, false, "tip_arrow_down", 20, 12, -50, -47, engine::ui::Sprite::Flip::Nothing},
-      {{400, 160, 0}, false, "tip_arrow_down", 20, 12, -340, -47, engine::ui::Sprite::Flip::Nothing},  // nearest end
+      // The bubble spans x -360 to -30 (30 to 360 flipped); the turned arrow is 20 wide.
+      {{0, 160, 0}, false, "tip_arrow_down", 20, 12, -40, -47, engine::ui::Sprite::Flip::Nothing},     // nearest end
+      {{400, 160, 0}, false, "tip_arrow_down", 20, 12, -350, -47, engine::ui::Sprite::Flip::Nothing},  // nearest end
+      {{45, 160, 0}, false, "tip_arrow_down", 20, 12, -45, -47, engine::ui::Sprite::Flip::Nothing},    // under the end
+      {{200, 160, 0}, false, "tip_arrow_down", 20, 12, -200, -47, engine::ui::Sprite::Flip::Nothing},  // under the middle
       {{-10, 0, 0}, true, "tip_arrow_right", 12, 20, 34, 0, engine::ui::Sprite::Flip::Horizontally},
-      {{0, 90, 0}, true, "tip_arrow_down", 20, 12, 50, -47, engine::ui::Sprite::Flip::Horizontally},
+      {{0, 90, 0}, true, "tip_arrow_down", 20, 12, 40, -47, engine::ui::Sprite::Flip::Horizontally},
+      {{-45, 90, 0}, true, "tip_arrow_down", 20, 12, 45, -47, engine::ui::Sprite::Flip::Horizontally},
       {{0, 0, 0}, false, "tip_arrow_right", 12, 20, -34, 0, engine::ui::Sprite::Flip::Nothing},
   };
   for (const Case& k : cases) {
