@@ -73,9 +73,10 @@ void GameInitReq::FailEntry(const std::string& why) {
 }
 
 void GameInitReq::Sucess(const Json& message) {
-  GameInitAck ack;
+  // One payload for the session and the success callback: a grown town's is megabytes.
+  auto ack = std::make_shared<GameInitAck>();
   std::string error;
-  if (!ReadForEntry(message, ack, error)) {
+  if (!ReadForEntry(message, *ack, error)) {
     FailEntry(error);
     return;
   }
@@ -95,7 +96,7 @@ void GameInitReq::Sucess(const Json& message) {
     return;
   }
   LoginFlow::NoteEntered();
-  OnSuccessCallback(ack);
+  OnSuccessCallback(std::shared_ptr<const GameInitAck>(std::move(ack)));
 }
 
 void GameInitReq::Fail(int code, const std::string& msg) {
