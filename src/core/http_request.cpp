@@ -34,6 +34,9 @@ std::string FillCode(const std::string& text, int code) {
   }
 }
 
+// The answer text kept after its answer is handled, at most: the next answer is read into its room.
+constexpr std::size_t kKeptAnswerText = 64 * 1024;
+
 }  // namespace
 
 struct HttpRequest::AnswerReader {
@@ -154,6 +157,8 @@ void HttpRequest::OnFetched(const engine::net::FetchHandle& www) {
     ParseAnswer();
   else
     parseWWWErrors();
+  // A large answer's text (a grown town's payload) is not held once it has been handled.
+  if (wwwText_.capacity() > kKeptAnswerText) std::string().swap(wwwText_);
 }
 
 void HttpRequest::ParseAnswer() {
