@@ -43,6 +43,8 @@ class GameInitReq : public Request {
 
   // The members an own-town entry needs; false with `error` naming the first one at fault.
   static bool ReadForEntry(const Json& message, GameInitAck& out, std::string& error);
+  // The same for a message the caller gives up: its raw members are moved, not copied.
+  static bool ReadForEntry(Json&& message, GameInitAck& out, std::string& error);
 
  private:
   void FailEntry(const std::string& why);
