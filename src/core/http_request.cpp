@@ -188,6 +188,8 @@ void HttpRequest::ParseAnswer() {
     std::unique_ptr<AnswerReader>& slot;
     std::unique_ptr<AnswerReader>& reader;
     ~GiveBack() {
+      // Every message is built and handled: a large answer's buffers go now, not at the next answer.
+      reader->document.ReleaseLarge();
       if (!slot) slot = std::move(reader);
     }
   } giveBack{reader_, reader};
