@@ -295,8 +295,8 @@ ParseResult ParseJson(std::string_view text) {
 
 bool LazyDocument::Parse(std::string_view text) {
   if (NeedsLibraryParser(text)) return false;
-  // The buffers of a large text (a megabyte and more) are not kept for the rest of the run: they
-  // go at the next read when the caller did not release them before.
+  // The buffers of a large text are not kept for the rest of the run: they go at the next read
+  // when the caller did not release them before.
   ReleaseLarge();
   // The reader refuses deeper texts itself, so no value built later can stop part way.
   if (parser_.max_depth() != static_cast<std::size_t>(kMaxDepth) &&
