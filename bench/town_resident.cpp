@@ -23,6 +23,18 @@
 //     3.9-4.0 KB a thing (resident 118 / 145 / 188 MB; x_anchor 1.06 / 1.30 / 1.69). Fitting
 //     the two layouts, a cell with its first thing costs about 6 KB and a second thing on it
 //     about 1 KB.
+//   then (load 4-8, three runs of five): 3.7-4.4 / 4.06-4.20 / 2.13-2.17 KB a thing, medians
+//     3.92-4.05 / 4.10-4.12 / 2.14-2.15 (resident 115.5 / 131.6 / 153.5 MB; x_anchor 1.03 /
+//     1.18 / 1.37). Step by step at 5,000: 6.9 -> 5.9 once the session kept one payload (no copy
+//     for the session, none for the success callback) with its cell and building lists emptied
+//     after the proxies read them; -> 5.5 once a large answer's text and the server's answer
+//     buffer went after use; -> 5.4 once the payload was mapped out of the answer's message;
+//     -> 4.2 once the reader's buffers of a large answer (some fourteen times its text) went when
+//     its messages were handled rather than at the next answer, which came after the memory
+//     had gone back to the system (so 17 MB freed then stayed resident in part); -> 4.1 once
+//     a component carried its table of message names only when it registered one (48 bytes of
+//     each of a thing's four components). The 1,000-thing town gained most from the reader
+//     counting a text of 64 KB (not 1 MB) as large: its answer's buffers were 3 MB.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>

@@ -39,6 +39,9 @@ constexpr std::size_t kMaxGatheredHead = 64 * 1024;
 constexpr std::size_t kMaxGatheredRequest = 1 << 20;
 // An answer beyond this much waiting in memory is sent by its worker before it writes more.
 constexpr std::size_t kMaxBufferedAnswer = 1 << 20;
+// A sent answer's buffer is kept for the connection's next answer up to this size; a larger one (a
+// grown town's "game.init") is given back, not held by an idle kept-alive connection.
+constexpr std::size_t kKeptAnswerBuffer = 64 * 1024;
 // A refused connection is read and dropped for this long after its answer, so that closing it does
 // not reset the answer away; at most this many linger at once.
 constexpr std::chrono::milliseconds kRefusalLinger{1000};
@@ -175,6 +178,7 @@ struct Connection {
       return false;
     }
     out.clear();
+    if (out.capacity() > kKeptAnswerBuffer) std::string().swap(out);
     outOffset = 0;
     return true;
   }

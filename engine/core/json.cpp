@@ -295,14 +295,20 @@ ParseResult ParseJson(std::string_view text) {
 
 bool LazyDocument::Parse(std::string_view text) {
   if (NeedsLibraryParser(text)) return false;
-  // The buffers of a large text (a megabyte and more) are not kept for the rest of the run. They
-  // go at the next read, since the document they hold lives until then.
-  if (parser_.capacity() >= (std::size_t{1} << 20)) parser_ = simdjson::dom::parser();
+  // The buffers of a large text are not kept for the rest of the run: they go at the next read
+  // when the caller did not release them before.
+  ReleaseLarge();
   // The reader refuses deeper texts itself, so no value built later can stop part way.
   if (parser_.max_depth() != static_cast<std::size_t>(kMaxDepth) &&
       parser_.allocate(text.size(), kMaxDepth) != simdjson::SUCCESS)
     return false;
   return !parser_.parse(text.data(), text.size()).get(root_);
+}
+
+void LazyDocument::ReleaseLarge() {
+  if (parser_.capacity() < kLargeText) return;
+  parser_ = simdjson::dom::parser();
+  root_ = simdjson::dom::element();
 }
 
 bool FindMember(simdjson::dom::object object, std::string_view key, simdjson::dom::element& out) {

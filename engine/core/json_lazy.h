@@ -7,6 +7,7 @@
 
 #include <simdjson.h>
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/core/json.h"
@@ -19,10 +20,15 @@ class LazyDocument {
   // nested deeper than kMaxDepth, or one only the library parser reads right): the caller then
   // has ParseJson decide it.
   bool Parse(std::string_view text);
-  // The value read; valid until the next Parse.
+  // The value read; valid until the next Parse or ReleaseLarge.
   simdjson::dom::element root() const { return root_; }
+  // Once nothing reads the value any more: the buffers of a large text (64 KB and more; they are
+  // some fourteen times the text) go now instead of at the next Parse; a smaller text's stay for
+  // the next.
+  void ReleaseLarge();
 
  private:
+  static constexpr std::size_t kLargeText = std::size_t{64} << 10;  // bytes of text the room is for
   simdjson::dom::parser parser_;
   simdjson::dom::element root_;
 };

@@ -148,9 +148,9 @@ struct TeardownAhead {
   // What a component's destructor reads: its whole block, so its members' destructors do not
   // wait on their lines one by one. Asked for of every component of a freed object, so not the
   // largest block (kLargestComponentBytes): past a smaller block the extra lines are its
-  // neighbours', and asking for 1,088 bytes of each made a town's quit a tenth slower than 896
-  // (a common building controller's 848 bytes to whole lines).
-  static constexpr std::size_t kFreedComponentBytes = 896;
+  // neighbours', and asking for the largest of each made a town's quit a tenth slower than the
+  // common building controller's block to whole lines (800 bytes).
+  static constexpr std::size_t kFreedComponentBytes = 832;
 };
 
 void Object::PrefetchComponentList() const { TeardownAhead::List(*this); }
@@ -385,12 +385,14 @@ void Component::WatchMoves(bool on) {
 
 void Component::RegisterMessage(const std::string& name, std::function<void(const std::any&)> handler) {
   KnownMessages().insert(name);
-  messages_[name] = std::move(handler);
+  if (!messages_) messages_ = std::make_unique<std::unordered_map<std::string, std::function<void(const std::any&)>>>();
+  (*messages_)[name] = std::move(handler);
 }
 
 bool Component::Receive(const std::string& name, const std::any& arg) {
-  auto it = messages_.find(name);
-  if (it == messages_.end()) return false;
+  if (!messages_) return false;
+  auto it = messages_->find(name);
+  if (it == messages_->end()) return false;
   auto fn = it->second;  // the handler may re-register
   Guard(name, Ref<Component>(this), [&] { fn(arg); });
   return true;

@@ -97,10 +97,10 @@ class Transform {
   mutable bool worldValid_ = false;
 };
 
-// The largest component block a town holds (a guild gift building's controller, 1,072 bytes), to
+// The largest component block a town holds (a guild gift building's controller, 1,024 bytes), to
 // whole lines: a look-ahead that cannot tell a component's class asks for this much of its block
 // (past a smaller block lie the next ones of its size, made for the objects that follow).
-inline constexpr std::size_t kLargestComponentBytes = 1088;
+inline constexpr std::size_t kLargestComponentBytes = 1024;
 
 class Component {
  public:
@@ -149,7 +149,7 @@ class Component {
   template <class T>
   void RegisterMessage(const std::string& name, void (T::*method)());
   void RegisterMessage(const std::string& name, std::function<void(const std::any&)> handler);
-  bool HasMessage(const std::string& name) const { return messages_.count(name) != 0; }
+  bool HasMessage(const std::string& name) const { return messages_ && messages_->count(name) != 0; }
   bool Receive(const std::string& name, const std::any& arg);
 
   // Routines hosted by this component.
@@ -199,7 +199,8 @@ class Component {
   bool noLateUpdate_ = false;  // the same for LateUpdate
   bool watchesMoves_ = false;
   Lifetime lifetime_;
-  std::unordered_map<std::string, std::function<void(const std::any&)>> messages_;
+  // Made at the first registration: most components register none, and a town holds thousands.
+  std::unique_ptr<std::unordered_map<std::string, std::function<void(const std::any&)>>> messages_;
 };
 
 class Object {

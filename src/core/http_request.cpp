@@ -34,6 +34,9 @@ std::string FillCode(const std::string& text, int code) {
   }
 }
 
+// The answer text kept after its answer is handled, at most: the next answer is read into its room.
+constexpr std::size_t kKeptAnswerText = 64 * 1024;
+
 }  // namespace
 
 struct HttpRequest::AnswerReader {
@@ -154,6 +157,8 @@ void HttpRequest::OnFetched(const engine::net::FetchHandle& www) {
     ParseAnswer();
   else
     parseWWWErrors();
+  // A large answer's text (a grown town's payload) is not held once it has been handled.
+  if (wwwText_.capacity() > kKeptAnswerText) std::string().swap(wwwText_);
 }
 
 void HttpRequest::ParseAnswer() {
@@ -183,6 +188,8 @@ void HttpRequest::ParseAnswer() {
     std::unique_ptr<AnswerReader>& slot;
     std::unique_ptr<AnswerReader>& reader;
     ~GiveBack() {
+      // Every message is built and handled: a large answer's buffers go now, not at the next answer.
+      reader->document.ReleaseLarge();
       if (!slot) slot = std::move(reader);
     }
   } giveBack{reader_, reader};

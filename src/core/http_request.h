@@ -61,7 +61,8 @@ class HttpRequest {
   // port is kept so that a local or non-default server receives its own traffic.
   static std::string PostTarget(const std::string& requestUrl);
 
-  // What the last exchange left, for the console and tests.
+  // What the last exchange left, for the console and tests (an answer text over 64 KB is not kept
+  // once handled).
   const std::string& getUrl() const { return getUrl_; }
   const std::string& sign() const { return sign_; }
   const std::string& wwwText() const { return wwwText_; }

@@ -69,6 +69,11 @@ void Request::Sucess(const Json& message) {
     OnSuccessCallback(message);
 }
 
+Json* Request::TakeableMessage(const Json& message) const {
+  Json* held = heldAnswer_ ? std::any_cast<Json>(heldAnswer_) : nullptr;
+  return held == &message ? held : nullptr;
+}
+
 bool Request::RunSucessPatch(const Json& message) {
   if (engine::lua::PatchPoints::Empty()) return false;
   std::string cls = singleton_detail::SimpleTypeName(typeid(*this));
@@ -94,8 +99,8 @@ void Request::RunSucess(std::any& answer) {
   if (RunSucessPatch(held)) return;
   {
     struct Hold {
-      const std::any*& slot;
-      const std::any* outer;
+      std::any*& slot;
+      std::any* outer;
       ~Hold() { slot = outer; }
     } hold{heldAnswer_, std::exchange(heldAnswer_, &answer)};
     Sucess(held);

@@ -105,13 +105,19 @@ class Request : public std::enable_shared_from_this<Request> {
     return ack;
   }
 
+ protected:
+  // The message Sucess was given, writable, when the pipeline holds it in an answer for this step
+  // and frees it afterwards (RunSucess(Json&&), RunSucess(std::any&)), so a step that converts a
+  // large message may move out of it; nullptr for a message the caller keeps.
+  Json* TakeableMessage(const Json& message) const;
+
  private:
   // What every form of Do does: stores the callbacks and hands the request to the queue; throws
   // when no shared_ptr owns the request.
   void Keep(ServiceSuccess&& onSuccess, ServiceFail2&& onFail2, ServiceFail&& onFail);
   bool RunSucessPatch(const Json& message);
   bool preHandled_ = false;
-  const std::any* heldAnswer_ = nullptr;  // the answer RunSucess(Json&&) made, while Sucess runs
+  std::any* heldAnswer_ = nullptr;  // the answer the pipeline holds, while Sucess runs
 };
 
 // The queue holds requests as shared pointers.

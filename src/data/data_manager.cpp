@@ -8,6 +8,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/format.h"
+#include "engine/core/json_free.h"
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/core/prefs.h"
@@ -93,10 +94,12 @@ int DataManager::ownUserId() const {
 
 void DataManager::Init(const GameInitAck& ack) { Init(GameInitAck(ack)); }
 
-void DataManager::Init(GameInitAck&& ack) {
+void DataManager::Init(GameInitAck&& ack) { Init(std::make_shared<GameInitAck>(std::move(ack))); }
+
+void DataManager::Init(std::shared_ptr<GameInitAck> ack) {
   auto& h = hooks();
   if (h.holdQueue) h.holdQueue(false);
-  shown_ = std::make_shared<GameInitAck>(std::move(ack));
+  shown_ = std::move(ack);
   ServerTime::Instance().SetTimezoneOffset(shown_->timezoneOffset);
   GameMode mode = Mode();
   lastFilled_.clear();
@@ -112,6 +115,9 @@ void DataManager::Init(GameInitAck&& ack) {
   if (h.guideData) h.guideData(*shown_);
   // The own-town gacha takes only the own payload, never a visited one.
   if (mode == GameMode::Self && h.ownGacha) h.ownGacha(*shown_);
+  // Read by the building and tree proxies above, which keep what they need.
+  engine::json::FreeTree(shown_->groundList);
+  engine::json::FreeTree(shown_->buildingList);
   if (h.buildTown)
     h.buildTown([this] { afterEntranceThenBeginGuide(); });
   else
@@ -183,7 +189,7 @@ void DataManager::EnterVisit(int otherUserId, int trigger) {
     disposeForVisit();
     visit_ = std::make_shared<GameInitAck>(std::move(**answer));
     try {
-      Init(*visit_);
+      Init(visit_);  // the visited town's payload is the one shown, not a copy of it
     } catch (const std::exception& e) {
       // The own town is gone already: a visited town that cannot be entered returns to the login
       // rather than leaving the player in a town half built.

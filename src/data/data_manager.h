@@ -98,10 +98,14 @@ class DataManager : public SingleInstance<DataManager> {
   int ownUserId() const;
 
   // Enters the town of the payload; throws when a proxy cannot take it (the caller clears the
-  // session and reports), leaving the queue held.
+  // session and reports), leaving the queue held. Once every proxy has read the payload, its
+  // cell and building lists are emptied: the building proxy keeps those records itself, and
+  // nothing reads the payload's copies again (in a grown town they are most of its size).
   void Init(const GameInitAck& ack);
   // The same, keeping the payload itself instead of a copy.
   void Init(GameInitAck&& ack);
+  // The same, keeping the payload shared with the caller.
+  void Init(std::shared_ptr<GameInitAck> ack);
   // A visit of another town: the own town stays, untouched, until both the loading screen has
   // filled and the answer is there; only then is it taken down and the visited town entered. A
   // failed answer, or one that comes after a later visit, a return home or a return to login,

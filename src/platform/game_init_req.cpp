@@ -1,6 +1,7 @@
 #include "src/platform/game_init_req.h"
 
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -44,7 +45,10 @@ GameInitReq::Hooks& GameInitReq::hooks() { return HookSlot(); }
 
 GameInitReq::GameInitReq(int userId) : Request(APINameConst::sGameInit, Json::array({userId})) {}
 
-bool GameInitReq::ReadForEntry(const Json& message, GameInitAck& out, std::string& error) {
+namespace {
+// The members an own-town entry needs, then the mapping (a tree given up is moved, not copied).
+template <class J>
+bool ReadEntry(J&& message, GameInitAck& out, std::string& error) {
   if (!message.is_object()) {
     error = "the answer is not a JSON object";
     return false;
@@ -53,12 +57,26 @@ bool GameInitReq::ReadForEntry(const Json& message, GameInitAck& out, std::strin
   // start from nothing and the session would look like a new empty account.
   if (!RequireObject(message, "profile", error) || !RequireObject(message, "profilePayment", error)) return false;
   GameInitAck ack;
-  if (auto r = MapGameInitAck(message, ack); !r) {
+  engine::json::Result r;
+  if constexpr (std::is_rvalue_reference_v<J&&>)
+    r = MapGameInitAckTaking(std::move(message), ack);
+  else
+    r = MapGameInitAck(message, ack);
+  if (!r) {
     error = r.error;
     return false;
   }
   out = std::move(ack);
   return true;
+}
+}  // namespace
+
+bool GameInitReq::ReadForEntry(const Json& message, GameInitAck& out, std::string& error) {
+  return ReadEntry(message, out, error);
+}
+
+bool GameInitReq::ReadForEntry(Json&& message, GameInitAck& out, std::string& error) {
+  return ReadEntry(std::move(message), out, error);
 }
 
 void GameInitReq::FailEntry(const std::string& why) {
@@ -73,9 +91,12 @@ void GameInitReq::FailEntry(const std::string& why) {
 }
 
 void GameInitReq::Sucess(const Json& message) {
-  GameInitAck ack;
+  // One payload for the session and the success callback: a grown town's is megabytes.
+  auto ack = std::make_shared<GameInitAck>();
   std::string error;
-  if (!ReadForEntry(message, ack, error)) {
+  // The message is freed after this step: its large members move into the payload.
+  Json* own = TakeableMessage(message);
+  if (!(own ? ReadForEntry(std::move(*own), *ack, error) : ReadForEntry(message, *ack, error))) {
     FailEntry(error);
     return;
   }
@@ -95,7 +116,7 @@ void GameInitReq::Sucess(const Json& message) {
     return;
   }
   LoginFlow::NoteEntered();
-  OnSuccessCallback(ack);
+  OnSuccessCallback(std::shared_ptr<const GameInitAck>(std::move(ack)));
 }
 
 void GameInitReq::Fail(int code, const std::string& msg) {

@@ -1,10 +1,11 @@
 // "game.init": the player's whole state, and the entry into the game. The success step maps the
 // payload, checks the members the own town cannot be entered without, hands it to the session
 // owner, closes the login window and broadcasts "GameEnterEvent_LoginSuccess" with the session
-// mode. Code 20013 is sent again, silently, up to five times. During the login the sixth 20013,
-// 20000 and 21112 (which the pipeline takes over silently) show the error table's text with the
-// code and return to the login window when the player confirms. Every failed entry makes the
-// next automatic login wait longer.
+// mode; its success callback gets the payload the session keeps (a
+// std::shared_ptr<const GameInitAck>). Code 20013 is sent again, silently, up to five times.
+// During the login the sixth 20013, 20000 and 21112 (which the pipeline takes over silently) show
+// the error table's text with the code and return to the login window when the player confirms.
+// Every failed entry makes the next automatic login wait longer.
 //
 // An answer that cannot be entered (a missing or mistyped member) or an entry that throws takes
 // the failure path: the session is cleared, the queue is reopened, "ReportBugPanel" opens and the
@@ -42,6 +43,8 @@ class GameInitReq : public Request {
 
   // The members an own-town entry needs; false with `error` naming the first one at fault.
   static bool ReadForEntry(const Json& message, GameInitAck& out, std::string& error);
+  // The same for a message the caller gives up: its raw members are moved, not copied.
+  static bool ReadForEntry(Json&& message, GameInitAck& out, std::string& error);
 
  private:
   void FailEntry(const std::string& why);

@@ -3,6 +3,7 @@
 #include "engine/core/json_lazy.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <iterator>
@@ -388,6 +389,31 @@ TEST(JsonTest, LazyDocumentReadsAsParseJson) {
   fine += std::string(kMaxDepth, ']');
   ASSERT_TRUE(doc.Parse(fine));
   EXPECT_TRUE(SameTree(FreshTree(doc.root()), Json::parse(fine)));
+}
+
+// A large text's buffers go when the caller is done with it (a megabyte of text holds many more
+// in the reader); a small text's stay, with its value still readable, and the reader reads on.
+TEST(JsonTest, LazyDocumentReleasesALargeTextsBuffersOnly) {
+  std::string large = "[";
+  for (int i = 0; i < 200000; ++i) large += (i ? ",[" : "[") + std::to_string(i) + "]";
+  large += "]";
+  // In use, whether on the heap or mapped by itself.
+  auto inUse = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  LazyDocument doc;
+  const std::size_t before = inUse();
+  ASSERT_TRUE(doc.Parse(large));
+  const std::size_t held = inUse() - before;
+  EXPECT_GT(held, large.size());
+  doc.ReleaseLarge();
+  EXPECT_LT(inUse(), before + held / 4);
+  ASSERT_TRUE(doc.Parse(R"({"a":[1,2]})"));
+  doc.ReleaseLarge();
+  EXPECT_TRUE(SameTree(FreshTree(doc.root()), Json::parse(R"({"a":[1,2]})")));
+  ASSERT_TRUE(doc.Parse(large));
+  EXPECT_EQ(doc.root().get_array().value_unsafe().size(), 200000u);
 }
 
 TEST(JsonTest, LazyDocumentMembersAndIntegersAsTheTreeHasThem) {

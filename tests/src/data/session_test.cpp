@@ -16,8 +16,12 @@ namespace {
 struct Recorder : IProxy {
   std::string name;
   std::vector<std::string>* log = nullptr;
+  bool sawBuildings = false;  // the payload it was filled from carried building records
   void NewOrClear() override { log->push_back("clear " + name); }
-  void Init(const GameInitAck&) override { log->push_back("init " + name); }
+  void Init(const GameInitAck& ack) override {
+    log->push_back("init " + name);
+    sawBuildings = !ack.buildingList.is_null();
+  }
 };
 GameInitAck AckOf(const std::string& text) { return *DataUtility::CopyDataStructure<GameInitAck>(text); }
 }  // namespace
@@ -69,7 +73,11 @@ TEST_F(SessionTest, FillsProxiesInFixedOrder) {
             (std::vector<std::string>{"DepotProxy", "UserDataManager", "ItemProxy", "BuildingProxy", "ItemLogsProxy", "GlobalextDropProxy", "FlowerLittleShopProxy"}));
   EXPECT_TRUE(DataManager::Available());
   EXPECT_EQ(DataManager::Mode(), GameMode::Self);
-  EXPECT_FALSE(DataManager::Instance()->current()->buildingList.is_null());  // kept, not dropped
+  // The building proxy read the payload's building records; the payload's own copy goes once
+  // every proxy is filled, the rest of the payload stays.
+  EXPECT_TRUE(recorders_["BuildingProxy"][0].sawBuildings);
+  EXPECT_TRUE(DataManager::Instance()->current()->buildingList.is_null());
+  EXPECT_EQ(DataManager::Instance()->current()->townName, "\"Home\"");
 }
 
 TEST_F(SessionTest, VisitWaitsForBothFillAndAnswerThenReturnRestoresOwnTown) {
@@ -88,6 +96,7 @@ TEST_F(SessionTest, VisitWaitsForBothFillAndAnswerThenReturnRestoresOwnTown) {
   EXPECT_EQ(tearDowns_, 1);
   EXPECT_FALSE(DataManager::Instance()->visitPending());
   EXPECT_EQ(DataManager::Instance()->visitedUserId(), 9);
+  EXPECT_EQ(DataManager::Instance()->current(), DataManager::Instance()->visitInit()) << "one payload, not a copy";
   EXPECT_EQ(log_.front(), "clear DepotProxy/other");
   EXPECT_FALSE(DataManager::Available());
   EXPECT_EQ(UserDataManager::Automatic().user->userId, 9);
