@@ -8,6 +8,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/format.h"
+#include "engine/core/json_free.h"
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/core/prefs.h"
@@ -57,6 +58,16 @@ const bool kDataManagerHooked = [] {
   });
   return true;
 }();
+// A payload held by the session. When the last holder lets go, its raw members are freed from
+// the leaves up (a big town's lists without the library's per-container teardown lists).
+std::shared_ptr<GameInitAck> Hold(GameInitAck&& ack) {
+  return std::shared_ptr<GameInitAck>(new GameInitAck(std::move(ack)), [](GameInitAck* held) {
+    engine::reflect::ForEachField(*held, [](std::string_view, auto& field) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(field)>, engine::json::Json>) engine::json::FreeTree(field);
+    });
+    delete held;
+  });
+}
 void BroadcastIfListened(const char* name) {
   if (Messenger::HasEvent(name)) Messenger::Broadcast(name);
 }
@@ -96,7 +107,7 @@ void DataManager::Init(const GameInitAck& ack) { Init(GameInitAck(ack)); }
 void DataManager::Init(GameInitAck&& ack) {
   auto& h = hooks();
   if (h.holdQueue) h.holdQueue(false);
-  shown_ = std::make_shared<GameInitAck>(std::move(ack));
+  shown_ = Hold(std::move(ack));
   ServerTime::Instance().SetTimezoneOffset(shown_->timezoneOffset);
   GameMode mode = Mode();
   lastFilled_.clear();
@@ -181,7 +192,7 @@ void DataManager::EnterVisit(int otherUserId, int trigger) {
     if (ticket != visitTicket_ || !*answer) return;
     visitPending_ = false;
     disposeForVisit();
-    visit_ = std::make_shared<GameInitAck>(std::move(**answer));
+    visit_ = Hold(std::move(**answer));
     try {
       Init(*visit_);
     } catch (const std::exception& e) {
