@@ -1,6 +1,7 @@
 #include "src/production/workmen_proxy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -47,6 +48,16 @@ void AssignSlotIds(std::vector<std::shared_ptr<Record>>& list, const std::map<in
     list[i]->slotid = static_cast<int>(i);
     if (oc != openCount.end() && static_cast<int>(i) >= oc->second) list[i]->slotid = 0;
   }
+}
+
+// The id a key spells as the server writes ids ("12", "-3"; not "012", "+1", "-0" or " 1").
+bool IdOfKey(const std::string& key, int& id) {
+  const char* begin = key.data();
+  const char* end = begin + key.size();
+  const char* digits = begin + (begin != end && *begin == '-');
+  if (digits == end || (*digits == '0' && (end - digits > 1 || digits != begin))) return false;
+  auto [stop, ec] = std::from_chars(begin, end, id);
+  return ec == std::errc() && stop == end;
 }
 
 // The queue position (the key) under which a slot's array lists the record, or -1.
@@ -286,14 +297,21 @@ void BuildingWorkmenServerDataHandler::ParseInto(BuildingWorkmenProxy& into, con
         arrays[it.key()] = std::move(*a);
         arrayOrder.push_back(it.key());
       }
-  // 1. Each record's building from the arrays that list it (the last array naming it wins).
-  std::unordered_map<std::string, std::vector<Vo::BuildingProduceInfo*>> byId;
-  for (auto& r : records) byId[std::to_string(r->prodId)].push_back(r.get());
+  // 1. Each record's building from the arrays that list it (the last array naming it wins); a key
+  // names the records whose id it spells.
+  std::vector<std::pair<int, Vo::BuildingProduceInfo*>> byId;
+  byId.reserve(records.size());
+  for (auto& r : records) byId.emplace_back(r->prodId, r.get());
+  std::stable_sort(byId.begin(), byId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& k : arrayOrder) {
     const auto& a = arrays[k];
-    for (const auto& entry : a.prodIdArr)
-      if (auto it = byId.find(entry.first); it != byId.end())
-        for (Vo::BuildingProduceInfo* r : it->second) r->decorId = a.decorId;
+    int id = 0;
+    for (const auto& entry : a.prodIdArr) {
+      if (!IdOfKey(entry.first, id)) continue;
+      auto [from, to] = std::equal_range(byId.begin(), byId.end(), std::pair<int, Vo::BuildingProduceInfo*>(id, nullptr),
+                                         [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (auto it = from; it != to; ++it) it->second->decorId = a.decorId;
+    }
   }
   // 2. Groups by building, in order of first appearance.
   std::vector<std::pair<int, std::vector<std::shared_ptr<Vo::BuildingProduceInfo>>>> groups;

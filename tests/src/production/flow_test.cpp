@@ -134,6 +134,26 @@ TEST_F(Flow, BadRecordsAreDroppedAndTheRestKept) {
   EXPECT_EQ(records, 1);
 }
 
+// A queue names a record by its id as the server writes ids, and by nothing else: a record that
+// no queue names has no building and is dropped.
+TEST_F(Flow, AQueueNamesARecordByItsIdAsWritten) {
+  const struct {
+    int prodId;
+    const char* key;
+    std::size_t placed;
+  } cases[] = {{12, "12", 1}, {12, "012", 0}, {12, "+12", 0}, {12, " 12", 0}, {12, "12 ", 0}, {12, "1", 0},
+               {0, "0", 1},   {0, "-0", 0},   {-3, "-3", 1},  {-3, "3", 0},   {12, "", 0}};
+  for (const auto& c : cases) {
+    const std::string id = std::to_string(c.prodId);
+    EnterTown(Town(R"("produceInfoList":{")" + id + R"(":{"prodId":)" + id +
+                   R"(,"produceId":31010001,"startTime":1,"endTime":5000,"decorId":0}},)"
+                   R"("produceArrList":{"11":{"userId":7,"decorId":11,"prodIdArr":{")" + c.key + R"(":0}}})"));
+    BuildingWorkmenInfo* w = Producer("1x1");
+    ASSERT_NE(w, nullptr) << c.key;
+    EXPECT_EQ(w->slotQueue->slots[0]->produceList.size(), c.placed) << "record " << id << " listed as \"" << c.key << '"';
+  }
+}
+
 // Unfinished workshop records (prodId, decor, recipe, start) of the serial (11) and parallel (12)
 // workshops, each listed by its workshop's queue.
 std::string Workshops(const std::vector<std::tuple<int, int, int, int>>& rs) {
