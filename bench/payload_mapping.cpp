@@ -33,6 +33,19 @@
 // 0.69-0.73 -> 0.70-0.77 / 0.64-0.65 / 0.64-0.67. Peak at 20,000 things, three runs each alone:
 // eight kinds 118.8-119.0 -> 120.3-120.5 MiB, one kind 123.3-123.5 -> 121.3-121.6 MiB (with every
 // block of a tree from the pool, the records' member lists too, 133.6-133.9 MiB both).
+// 2026-12-30, later: production's mapping spent its time on the produces' recipes (each produce
+// made its own recipe object: a table search by a class name built per call, the recipe's needs
+// built and copied, its icon entity) and on freeing them again at the next entry (with malloc's
+// consolidation of the freed blocks landing in the next large block asked for), on each record
+// going through std::any, on a table of id texts, and on the last payload's trees freed through
+// the library's teardown. Now one recipe per recipe id serves a pass's produces, the production
+// objects and records come from the engine's pool, queue keys find their records in a sorted id
+// list, a payload the session lets go frees its raw members from the leaves up, and table names
+// are made once. x_anchor, medians of three, before (load 9) -> after (load 2-31, 13 runs):
+// production 0.88 / 0.89 / 0.90 -> 0.63-0.69 (5.7-6.9 ms). At load 2-13, three runs: into
+// proxies 0.19 / 0.29-0.30 / 0.29-0.31 (0.245 / 0.33-0.34 / 0.33-0.35 a round before); town
+// as before (eight kinds 0.64-0.66 / 0.67-0.69 / 0.66-0.67, one kind 0.66-0.70 / 0.73-0.74 /
+// 0.68-0.72).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

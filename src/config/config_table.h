@@ -18,9 +18,11 @@ namespace Bellmeadow::Config {
 // "Bellmeadow.Config." and the class name: the table's key in the store and its asset name.
 inline constexpr std::string_view kNamespacePrefix = "Bellmeadow.Config.";
 
+// Made once per class: every typed table lookup asks for it.
 template <class T>
-std::string FullNameOf() {
-  return std::string(kNamespacePrefix) + std::string(engine::reflect::TypeName<T>());
+const std::string& FullNameOf() {
+  static const std::string name = std::string(kNamespacePrefix) + std::string(engine::reflect::TypeName<T>());
+  return name;
 }
 
 class ConfigTable {

@@ -58,6 +58,16 @@ const bool kDataManagerHooked = [] {
   });
   return true;
 }();
+// A payload held by the session. When the last holder lets go, its raw members are freed from
+// the leaves up (a big town's lists without the library's per-container teardown lists).
+std::shared_ptr<GameInitAck> Hold(GameInitAck&& ack) {
+  return std::shared_ptr<GameInitAck>(new GameInitAck(std::move(ack)), [](GameInitAck* held) {
+    engine::reflect::ForEachField(*held, [](std::string_view, auto& field) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(field)>, engine::json::Json>) engine::json::FreeTree(field);
+    });
+    delete held;
+  });
+}
 void BroadcastIfListened(const char* name) {
   if (Messenger::HasEvent(name)) Messenger::Broadcast(name);
 }
@@ -94,7 +104,9 @@ int DataManager::ownUserId() const {
 
 void DataManager::Init(const GameInitAck& ack) { Init(GameInitAck(ack)); }
 
-void DataManager::Init(GameInitAck&& ack) { Init(std::make_shared<GameInitAck>(std::move(ack))); }
+void DataManager::Init(GameInitAck&& ack) { Init(Hold(std::move(ack))); }
+
+std::shared_ptr<GameInitAck> DataManager::NewPayload() { return Hold(GameInitAck()); }
 
 void DataManager::Init(std::shared_ptr<GameInitAck> ack) {
   auto& h = hooks();
@@ -187,7 +199,7 @@ void DataManager::EnterVisit(int otherUserId, int trigger) {
     if (ticket != visitTicket_ || !*answer) return;
     visitPending_ = false;
     disposeForVisit();
-    visit_ = std::make_shared<GameInitAck>(std::move(**answer));
+    visit_ = Hold(std::move(**answer));
     try {
       Init(visit_);  // the visited town's payload is the one shown, not a copy of it
     } catch (const std::exception& e) {

@@ -106,6 +106,9 @@ class DataManager : public SingleInstance<DataManager> {
   void Init(GameInitAck&& ack);
   // The same, keeping the payload shared with the caller.
   void Init(std::shared_ptr<GameInitAck> ack);
+  // An empty payload to fill and hand to Init: when its last holder lets go, its raw members are
+  // freed from the leaves up.
+  static std::shared_ptr<GameInitAck> NewPayload();
   // A visit of another town: the own town stays, untouched, until both the loading screen has
   // filled and the answer is there; only then is it taken down and the visited town entered. A
   // failed answer, or one that comes after a later visit, a return home or a return to login,

@@ -92,7 +92,7 @@ void GameInitReq::FailEntry(const std::string& why) {
 
 void GameInitReq::Sucess(const Json& message) {
   // One payload for the session and the success callback: a grown town's is megabytes.
-  auto ack = std::make_shared<GameInitAck>();
+  auto ack = DataManager::NewPayload();
   std::string error;
   // The message is freed after this step: its large members move into the payload.
   Json* own = TakeableMessage(message);

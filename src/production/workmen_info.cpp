@@ -47,6 +47,24 @@ BuildingWorkmenSlotProduceInfo::BuildingWorkmenSlotProduceInfo(BuildingWorkmenSl
   }
 }
 
+BuildingWorkmenSlotProduceInfo::BuildingWorkmenSlotProduceInfo(BuildingWorkmenSlotInfo* tslot,
+                                                               std::unique_ptr<IWorkmenProductServerInfo> info,
+                                                               std::shared_ptr<BuildingProduce> recipe)
+    : slotInfo(tslot), endTime(info->endTime()) {
+  if (recipe) {
+    produceConfig = std::move(recipe);
+    set_produceInfo(std::move(info));
+  }
+}
+
+const std::shared_ptr<BuildingProduce>& WorkmenRecipeCache::Get(int produceId) {
+  auto [it, fresh] = recipes_.try_emplace(produceId);
+  if (fresh)
+    if (auto cfg = WorkmenUtility::GetProductConfig(produceId))
+      it->second = std::make_shared<BuildingProduce>(std::move(cfg), std::nullopt, 0);
+  return it->second;
+}
+
 void BuildingWorkmenSlotProduceInfo::set_produceInfo(std::unique_ptr<IWorkmenProductServerInfo> info) {
   mproduceInfo = std::move(info);
   if (mproduceInfo) produces = mproduceInfo->produces();
@@ -98,7 +116,8 @@ void BuildingWorkmenSlotInfo::HarvestProduct(BuildingWorkmenSlotProduceInfo* tin
   if (it != produceList.end()) produceList.erase(it);
 }
 
-bool BuildingWorkmenSlotInfo::ServerProduceInfo(std::unique_ptr<IWorkmenProductServerInfo> produce) {
+bool BuildingWorkmenSlotInfo::ServerProduceInfo(std::unique_ptr<IWorkmenProductServerInfo> produce,
+                                                WorkmenRecipeCache* recipes) {
   if (!produce) return false;
   for (auto& p : produceList) {
     if (p->produceInfo() || !p->produceConfig || p->produceConfig->config->produceId() != produce->produceId()) continue;
@@ -107,7 +126,13 @@ bool BuildingWorkmenSlotInfo::ServerProduceInfo(std::unique_ptr<IWorkmenProductS
     return true;
   }
   // A new produce takes the record's products at once (not the recipe's first).
-  auto p = std::make_unique<BuildingWorkmenSlotProduceInfo>(this, std::move(produce));
+  std::unique_ptr<BuildingWorkmenSlotProduceInfo> p;
+  if (recipes) {
+    const int id = produce->produceId();
+    p = std::make_unique<BuildingWorkmenSlotProduceInfo>(this, std::move(produce), recipes->Get(id));
+  } else {
+    p = std::make_unique<BuildingWorkmenSlotProduceInfo>(this, std::move(produce));
+  }
   if (!p->produceConfig) return false;
   produceList.push_back(std::move(p));
   return true;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "src/production/workmen_types.h"
@@ -19,14 +20,29 @@ class SpeedupConfigInfo;
 enum class SlotState : int { Lock = 0, Working = 1, Idle = 2 };
 const char* SlotStateName(SlotState s);
 
-class BuildingWorkmenSlotProduceInfo {
+// The recipes of one pass over a town's server records, one per recipe id: the produces made for
+// the records share their recipe (read only once made) instead of each building its own.
+class WorkmenRecipeCache {
+ public:
+  // Null (and remembered so) for a recipe without a table row.
+  const std::shared_ptr<BuildingProduce>& Get(int produceId);
+
+ private:
+  std::unordered_map<int, std::shared_ptr<BuildingProduce>> recipes_;
+};
+
+class BuildingWorkmenSlotProduceInfo : public WorkmenPooled {
  public:
   BuildingWorkmenSlotProduceInfo(BuildingWorkmenSlotInfo* tslot, int produceId, int tendtime, int addIndex);
   // A produce made for a server record: the record's recipe, end and products (no recipe
   // without a table row; the record is then not bound).
   BuildingWorkmenSlotProduceInfo(BuildingWorkmenSlotInfo* tslot, std::unique_ptr<IWorkmenProductServerInfo> info);
+  // The same with the recipe given (null: no table row).
+  BuildingWorkmenSlotProduceInfo(BuildingWorkmenSlotInfo* tslot, std::unique_ptr<IWorkmenProductServerInfo> info,
+                                 std::shared_ptr<BuildingProduce> recipe);
   BuildingWorkmenSlotInfo* slotInfo = nullptr;
-  std::unique_ptr<BuildingProduce> produceConfig;
+  // The recipe; a produce made for a server record may share it with others of the same recipe.
+  std::shared_ptr<BuildingProduce> produceConfig;
   int endTime = 0;
   int slotAddIndex = 0;
   std::vector<EntityData> produces;
@@ -38,7 +54,7 @@ class BuildingWorkmenSlotProduceInfo {
   std::unique_ptr<IWorkmenProductServerInfo> mproduceInfo;
 };
 
-class BuildingWorkmenSlotInfo {
+class BuildingWorkmenSlotInfo : public WorkmenPooled {
  public:
   BuildingWorkmenSlotInfo(int tslotId, SlotState tstate, BuildingWorkmenInfo* tinfo);
   BuildingWorkmenInfo* workmenInfo = nullptr;
@@ -56,14 +72,15 @@ class BuildingWorkmenSlotInfo {
   // Removes the produce when the cache of finished produces is not empty.
   void HarvestProduct(BuildingWorkmenSlotProduceInfo* tinfo);
   // Binds a record (false when its recipe has no table row: nothing changes).
-  bool ServerProduceInfo(std::unique_ptr<IWorkmenProductServerInfo> produce);
+  // A new produce takes its recipe from `recipes` when given.
+  bool ServerProduceInfo(std::unique_ptr<IWorkmenProductServerInfo> produce, WorkmenRecipeCache* recipes = nullptr);
 
  private:
   SlotState mslotState = SlotState::Lock;
   std::vector<BuildingWorkmenSlotProduceInfo*> mdoneProduces;
 };
 
-class BuildingWorkmenSlotQueue {
+class BuildingWorkmenSlotQueue : public WorkmenPooled {
  public:
   static constexpr int UnlockShowMinLevel = 3;
   BuildingWorkmenSlotQueue(int maxSlotNum, BuildingWorkmenInfo* tworkmenInfo);
@@ -108,7 +125,7 @@ class BuildingWorkmenParallelSlot : public BuildingWorkmenSlotQueue {
   void SortSlotList(std::vector<BuildingWorkmenSlotInfo*>&) const override {}
 };
 
-class BuildingWorkmenInfo {
+class BuildingWorkmenInfo : public WorkmenPooled {
  public:
   BuildingWorkmenInfo(std::unique_ptr<IWorkmenConfig> tconfig, BuildingInfo* buildinginfo);
   BuildingInfo* myBuidlingInfo = nullptr;

@@ -1,6 +1,7 @@
 #include "src/production/workmen_proxy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -26,7 +27,8 @@ const bool kHooked = [] {
 // A record of a payload member, or nothing (logged) when it is mistyped.
 template <class T>
 std::shared_ptr<T> Read(const Json& j, const char* what) {
-  auto out = std::make_shared<T>();
+  // A town's records are many and short-lived: the record and its count from the pool.
+  auto out = std::allocate_shared<T>(engine::pool::Allocator<T>{});
   if (auto r = engine::json::FromJson(j, *out); !r) {
     engine::Log::Warning(std::string("production: ") + what + " skipped: " + r.error);
     return nullptr;
@@ -46,6 +48,16 @@ void AssignSlotIds(std::vector<std::shared_ptr<Record>>& list, const std::map<in
     list[i]->slotid = static_cast<int>(i);
     if (oc != openCount.end() && static_cast<int>(i) >= oc->second) list[i]->slotid = 0;
   }
+}
+
+// The id a key spells as the server writes ids ("12", "-3"; not "012", "+1", "-0" or " 1").
+bool IdOfKey(const std::string& key, int& id) {
+  const char* begin = key.data();
+  const char* end = begin + key.size();
+  const char* digits = begin + (begin != end && *begin == '-');
+  if (digits == end || (*digits == '0' && (end - digits > 1 || digits != begin))) return false;
+  auto [stop, ec] = std::from_chars(begin, end, id);
+  return ec == std::errc() && stop == end;
 }
 
 // The queue position (the key) under which a slot's array lists the record, or -1.
@@ -155,16 +167,19 @@ std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::
 
 std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::ParseServerProduceInfo(
     const std::any& v, std::unordered_map<int, BuildingWorkmenInfo*>* producers) {
-  int slotid = 0, decorId = 0;
-  if (auto* b = std::any_cast<std::shared_ptr<Vo::BuildingProduceInfo>>(&v); b && *b) {
-    slotid = (*b)->slotid;
-    decorId = (*b)->decorId;
-  } else if (auto* f = std::any_cast<std::shared_ptr<Vo::FlowerProduceInfo>>(&v); f && *f) {
-    slotid = (*f)->slotid;
-    decorId = (*f)->decorId;
-  } else {
-    return {};
-  }
+  if (auto* b = std::any_cast<std::shared_ptr<Vo::BuildingProduceInfo>>(&v); b && *b)
+    return ParseServerProduceInfo(*b, producers);
+  if (auto* f = std::any_cast<std::shared_ptr<Vo::FlowerProduceInfo>>(&v); f && *f)
+    return ParseServerProduceInfo(*f, producers);
+  return {};
+}
+
+template <class Record>
+std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::ParseServerProduceInfo(
+    const std::shared_ptr<Record>& record, std::unordered_map<int, BuildingWorkmenInfo*>* producers,
+    WorkmenRecipeCache* recipes) {
+  if (!record) return {};
+  const int slotid = record->slotid, decorId = record->decorId;
   BuildingWorkmenInfo* w = nullptr;
   bool known = false;
   if (producers)
@@ -189,12 +204,17 @@ std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::
                          std::to_string(decorId) + " has no such slot; dropped");
     return {};
   }
-  if (!s->ServerProduceInfo(WorkmenUtility::GetProductServerInfo(v))) {
+  if (!s->ServerProduceInfo(WorkmenUtility::GetProductServerInfo(record), recipes)) {
     engine::Log::Warning("production: a record's recipe has no table row; dropped");
     return {};
   }
   return {w, s};
 }
+
+template std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::ParseServerProduceInfo(
+    const std::shared_ptr<Vo::BuildingProduceInfo>&, std::unordered_map<int, BuildingWorkmenInfo*>*, WorkmenRecipeCache*);
+template std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> BuildingWorkmenProxy::ParseServerProduceInfo(
+    const std::shared_ptr<Vo::FlowerProduceInfo>&, std::unordered_map<int, BuildingWorkmenInfo*>*, WorkmenRecipeCache*);
 
 void BuildingWorkmenProxy::ParseServerProduceArr(const std::any& v) {
   const bool workshop = std::any_cast<Vo::BuildingProduceArr>(&v) != nullptr;
@@ -274,17 +294,24 @@ void BuildingWorkmenServerDataHandler::ParseInto(BuildingWorkmenProxy& into, con
   if (arrs.is_object())
     for (auto it = arrs.begin(); it != arrs.end(); ++it)
       if (auto a = Read<Vo::BuildingProduceArr>(it.value(), "workshop queue")) {
-        arrays[it.key()] = *a;
+        arrays[it.key()] = std::move(*a);
         arrayOrder.push_back(it.key());
       }
-  // 1. Each record's building from the arrays that list it (the last array naming it wins).
-  std::unordered_map<std::string, std::vector<Vo::BuildingProduceInfo*>> byId;
-  for (auto& r : records) byId[std::to_string(r->prodId)].push_back(r.get());
+  // 1. Each record's building from the arrays that list it (the last array naming it wins); a key
+  // names the records whose id it spells.
+  std::vector<std::pair<int, Vo::BuildingProduceInfo*>> byId;
+  byId.reserve(records.size());
+  for (auto& r : records) byId.emplace_back(r->prodId, r.get());
+  std::stable_sort(byId.begin(), byId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& k : arrayOrder) {
     const auto& a = arrays[k];
-    for (const auto& entry : a.prodIdArr)
-      if (auto it = byId.find(entry.first); it != byId.end())
-        for (Vo::BuildingProduceInfo* r : it->second) r->decorId = a.decorId;
+    int id = 0;
+    for (const auto& entry : a.prodIdArr) {
+      if (!IdOfKey(entry.first, id)) continue;
+      auto [from, to] = std::equal_range(byId.begin(), byId.end(), std::pair<int, Vo::BuildingProduceInfo*>(id, nullptr),
+                                         [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (auto it = from; it != to; ++it) it->second->decorId = a.decorId;
+    }
   }
   // 2. Groups by building, in order of first appearance.
   std::vector<std::pair<int, std::vector<std::shared_ptr<Vo::BuildingProduceInfo>>>> groups;
@@ -316,9 +343,10 @@ void BuildingWorkmenServerDataHandler::ParseInto(BuildingWorkmenProxy& into, con
     AssignSlotIds(list, openCount, decor);
   }
   // 5. Each record into its slot, in the order received; each building's producer is looked up
-  // once (placing records makes no producer and moves no building).
+  // once (placing records makes no producer and moves no building), each recipe made once.
   std::unordered_map<int, BuildingWorkmenInfo*> producers;
-  for (const auto& r : records) into.ParseServerProduceInfo(std::any(r), &producers);
+  WorkmenRecipeCache recipes;
+  for (const auto& r : records) into.ParseServerProduceInfo(r, &producers, &recipes);
   if (&into == &BuildingWorkmenProxy::Instance()) dicProduceArrList = std::move(arrays);
 }
 
@@ -392,7 +420,8 @@ void FlowerTableServerDataHandler::ParseInto(BuildingWorkmenProxy& into, const J
     AssignSlotIds(list, openCount, decor);
   }
   std::unordered_map<int, BuildingWorkmenInfo*> producers;
-  for (const auto& [_, r] : runs) into.ParseServerProduceInfo(std::any(r), &producers);
+  WorkmenRecipeCache recipes;
+  for (const auto& [_, r] : runs) into.ParseServerProduceInfo(r, &producers, &recipes);
 }
 
 void FlowerTableServerDataHandler::ParseServerProduceArr(const std::any& v) {

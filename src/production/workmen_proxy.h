@@ -45,6 +45,12 @@ class BuildingWorkmenProxy : public Proxy<BuildingWorkmenProxy>, public IProxy {
   // records that follow in one parse.
   std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> ParseServerProduceInfo(
       const std::any& produceinfo, std::unordered_map<int, BuildingWorkmenInfo*>* producers);
+  // The same for a record already typed (the login parse's), without wrapping it; a new produce
+  // takes its recipe from `recipes` when given.
+  template <class Record>
+  std::pair<BuildingWorkmenInfo*, BuildingWorkmenSlotInfo*> ParseServerProduceInfo(
+      const std::shared_ptr<Record>& record, std::unordered_map<int, BuildingWorkmenInfo*>* producers,
+      WorkmenRecipeCache* recipes = nullptr);
   void ParseServerProduceArr(const std::any& producearr);
   int ProduceQueueIndex(const BuildingInfo* binfo, const BuildingWorkmenSlotProduceInfo* produce);
   // Finished produces of every slot, the latest end first.

@@ -168,11 +168,17 @@ std::unique_ptr<IWorkmenProductConfig> WorkmenUtility::GetProductConfig(int id) 
 }
 
 std::unique_ptr<IWorkmenProductServerInfo> WorkmenUtility::GetProductServerInfo(const std::any& v) {
-  if (auto* b = std::any_cast<std::shared_ptr<Vo::BuildingProduceInfo>>(&v); b && *b)
-    return std::make_unique<BuildingWorkmenProductServerInfo>(*b);
-  if (auto* f = std::any_cast<std::shared_ptr<Vo::FlowerProduceInfo>>(&v); f && *f)
-    return std::make_unique<FlowerTableProductServerInfo>(*f);
+  if (auto* b = std::any_cast<std::shared_ptr<Vo::BuildingProduceInfo>>(&v)) return GetProductServerInfo(*b);
+  if (auto* f = std::any_cast<std::shared_ptr<Vo::FlowerProduceInfo>>(&v)) return GetProductServerInfo(*f);
   return nullptr;
+}
+
+std::unique_ptr<IWorkmenProductServerInfo> WorkmenUtility::GetProductServerInfo(const std::shared_ptr<Vo::BuildingProduceInfo>& r) {
+  return r ? std::make_unique<BuildingWorkmenProductServerInfo>(r) : nullptr;
+}
+
+std::unique_ptr<IWorkmenProductServerInfo> WorkmenUtility::GetProductServerInfo(const std::shared_ptr<Vo::FlowerProduceInfo>& r) {
+  return r ? std::make_unique<FlowerTableProductServerInfo>(r) : nullptr;
 }
 
 IWorkmenServerDataHandler* WorkmenUtility::GetServerDataHandler(int type) {

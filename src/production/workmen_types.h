@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/json.h"
+#include "engine/core/pool.h"
 #include "engine/core/reflect.h"
 #include "src/config/rows/Bm_building_produceConfig.h"
 #include "src/config/rows/Bm_building_workmenConfig.h"
@@ -66,7 +67,14 @@ BM_FIELDS(FlowerProduceInfo, produceId, userId, flowerArrangementId, flowerRequi
 BM_FIELDS(FlowerArrangement, userId, flowerArrangementId, count)
 }  // namespace Vo
 
-class IWorkmenConfig {
+// A town's production objects come and go by the thousand at every load: their blocks come from
+// the engine's pool (a virtual destructor hands back the size that was made).
+struct WorkmenPooled {
+  static void* operator new(std::size_t size) { return engine::pool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { engine::pool::Free(p, size); }
+};
+
+class IWorkmenConfig : public WorkmenPooled {
  public:
   virtual ~IWorkmenConfig() = default;
   virtual int workmenId() const = 0;
@@ -80,7 +88,7 @@ class IWorkmenConfig {
   virtual const std::vector<int>& productAnchorPoints() const = 0;
 };
 
-class IWorkmenProductConfig {
+class IWorkmenProductConfig : public WorkmenPooled {
  public:
   virtual ~IWorkmenProductConfig() = default;
   virtual int produceId() const = 0;
@@ -93,7 +101,7 @@ class IWorkmenProductConfig {
   virtual EntityData iconEntity() const = 0;
 };
 
-class IWorkmenProductServerInfo {
+class IWorkmenProductServerInfo : public WorkmenPooled {
  public:
   virtual ~IWorkmenProductServerInfo() = default;
   virtual int prodId() const = 0;
@@ -241,7 +249,7 @@ class FlowerTableProductServerInfo : public WorkmenRecordServerInfo<Vo::FlowerPr
 };
 
 // A recipe as a producer offers it and as a produce refers to it.
-class BuildingProduce {
+class BuildingProduce : public WorkmenPooled {
  public:
   BuildingProduce(std::unique_ptr<IWorkmenProductConfig> tconfig, std::optional<EntityData> tdata, int producecount);
   std::unique_ptr<IWorkmenProductConfig> config;
@@ -263,6 +271,8 @@ struct WorkmenUtility {
   static std::unique_ptr<IWorkmenProductConfig> GetProductConfig(int produceId);
   // For a std::shared_ptr of Vo::BuildingProduceInfo or Vo::FlowerProduceInfo; null otherwise.
   static std::unique_ptr<IWorkmenProductServerInfo> GetProductServerInfo(const std::any& serverinfo);
+  static std::unique_ptr<IWorkmenProductServerInfo> GetProductServerInfo(const std::shared_ptr<Vo::BuildingProduceInfo>& r);
+  static std::unique_ptr<IWorkmenProductServerInfo> GetProductServerInfo(const std::shared_ptr<Vo::FlowerProduceInfo>& r);
   // One shared handler per kind for the process; null for any other value.
   static IWorkmenServerDataHandler* GetServerDataHandler(int type);
 };

@@ -3,6 +3,8 @@
 // requests, the workbench, a visit, and the mine's entries and collection.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "src/buildings/buy_material.h"
 #include "src/core/cs_event_handlers_register.h"
 #include "src/core/feature_events.h"
@@ -130,6 +132,98 @@ TEST_F(Flow, BadRecordsAreDroppedAndTheRestKept) {
   int records = 0;
   for (auto& s : w->slotQueue->slots) records += static_cast<int>(s->produceList.size());
   EXPECT_EQ(records, 1);
+}
+
+// A queue names a record by its id as the server writes ids, and by nothing else: a record that
+// no queue names has no building and is dropped.
+TEST_F(Flow, AQueueNamesARecordByItsIdAsWritten) {
+  const struct {
+    int prodId;
+    const char* key;
+    std::size_t placed;
+  } cases[] = {{12, "12", 1}, {12, "012", 0}, {12, "+12", 0}, {12, " 12", 0}, {12, "12 ", 0}, {12, "1", 0},
+               {0, "0", 1},   {0, "-0", 0},   {-3, "-3", 1},  {-3, "3", 0},   {12, "", 0}};
+  for (const auto& c : cases) {
+    const std::string id = std::to_string(c.prodId);
+    EnterTown(Town(R"("produceInfoList":{")" + id + R"(":{"prodId":)" + id +
+                   R"(,"produceId":31010001,"startTime":1,"endTime":5000,"decorId":0}},)"
+                   R"("produceArrList":{"11":{"userId":7,"decorId":11,"prodIdArr":{")" + c.key + R"(":0}}})"));
+    BuildingWorkmenInfo* w = Producer("1x1");
+    ASSERT_NE(w, nullptr) << c.key;
+    EXPECT_EQ(w->slotQueue->slots[0]->produceList.size(), c.placed) << "record " << id << " listed as \"" << c.key << '"';
+  }
+}
+
+// Unfinished workshop records (prodId, decor, recipe, start) of the serial (11) and parallel (12)
+// workshops, each listed by its workshop's queue.
+std::string Workshops(const std::vector<std::tuple<int, int, int, int>>& rs) {
+  std::string infos, arrs;
+  std::map<int, std::string> listed{{11, ""}, {12, ""}};
+  for (auto [id, decor, recipe, start] : rs) {
+    infos += std::string(infos.empty() ? "" : ",") + "\"" + std::to_string(id) + "\":{\"prodId\":" + std::to_string(id) +
+             ",\"produceId\":" + std::to_string(recipe) + ",\"startTime\":" + std::to_string(start) +
+             ",\"endTime\":5000,\"produce\":{\"" + Id(72, recipe) + "\":1},\"decorId\":0}";
+    std::string& arr = listed[decor];
+    arr += std::string(arr.empty() ? "" : ",") + "\"" + std::to_string(id) + "\":0";
+  }
+  for (const auto& [decor, arr] : listed)
+    arrs += std::string(arrs.empty() ? "" : ",") + "\"" + std::to_string(decor) + "\":{\"userId\":7,\"decorId\":" +
+            std::to_string(decor) + ",\"prodIdArr\":{" + arr + "}}";
+  return R"("produceInfoList":{)" + infos + R"(},"produceArrList":{)" + arrs + "}";
+}
+
+// A producer's produces by slot ("prodId,prodId|..."); each produce's recipe must be its record's.
+std::string SlotsOf(BuildingWorkmenInfo* w) {
+  std::string out;
+  for (const auto& s : w->slotQueue->slots) {
+    if (s->slotId) out += '|';
+    for (const auto& p : s->produceList) {
+      if (!p->produceInfo() || !p->produceConfig) return "a produce without its record or recipe";
+      if (p->produceConfig->config->produceId() != p->produceInfo()->produceId()) return "a produce with another recipe";
+      if (p->produceConfig->iconEntity.itemDefId != p->produceInfo()->produceId()) return "a recipe showing another product";
+      out += (out.empty() || out.back() == '|' ? "" : ",") + std::to_string(p->produceInfo()->prodId());
+    }
+  }
+  return out;
+}
+
+// Logins one after another (fewer, more, other recipes, none): each town has exactly the records
+// of its own payload in its producers' slots, nothing of the town before; and when a produce goes,
+// the others made with the same recipe still read it.
+TEST_F(Flow, EachLoginLeavesExactlyTheRecordsOfItsPayload) {
+  struct Step {
+    std::vector<std::tuple<int, int, int, int>> records;
+    const char* serial;
+    const char* parallel;
+  };
+  const Step steps[] = {
+      {{{1, 11, kPlank, 100}, {2, 11, kCrate, 50}, {3, 12, kBread, 10}, {4, 11, kPlank, 70}}, "2|4|1|", "3|||"},
+      {{{5, 11, kPlank, 100}}, "5|||", "|||"},
+      {{{6, 12, kBread, 30}, {7, 11, kCrate, 20}, {8, 12, kBread, 10}, {9, 11, kCrate, 40}, {10, 12, kBread, 20}},
+       "7|9||", "8|10|6|"},
+      {{}, "|||", "|||"},
+      {{{1, 12, kBread, 5}, {2, 11, kCrate, 5}}, "2|||", "1|||"},
+  };
+  for (const Step& step : steps) {
+    EnterTown(Town(Workshops(step.records)));
+    const std::string at = "after a payload of " + std::to_string(step.records.size()) + " records";
+    ASSERT_EQ(BuildingWorkmenProxy::Instance().workmenList().size(), 3u) << at;
+    BuildingWorkmenInfo* serial = Producer("1x1");
+    BuildingWorkmenInfo* parallel = Producer("3x1");
+    ASSERT_TRUE(serial && parallel) << at;
+    EXPECT_EQ(SlotsOf(serial), step.serial) << at;
+    EXPECT_EQ(SlotsOf(parallel), step.parallel) << at;
+    // The payload stays whole while its town is shown.
+    ASSERT_NE(DataManager::Instance()->current(), nullptr);
+    EXPECT_EQ(DataManager::Instance()->current()->produceInfoList.size(), step.records.size()) << at;
+  }
+  // Three produces of one recipe: two go, the one left still reads its recipe.
+  EnterTown(Town(Workshops({{1, 12, kBread, 5}, {2, 12, kBread, 6}, {3, 12, kBread, 7}})));
+  BuildingWorkmenInfo* parallel = Producer("3x1");
+  ASSERT_NE(parallel, nullptr);
+  parallel->slotQueue->slots[0]->produceList.clear();
+  parallel->slotQueue->slots[2]->produceList.clear();
+  EXPECT_EQ(SlotsOf(parallel), "|2||");
 }
 
 TEST_F(Flow, StartTakesMaterialsAndBindsTheAnswerToTheFilledSlot) {
