@@ -3,12 +3,14 @@
 // the store purchase log, the crops and the fruit trees, and production).
 // One connection, used by one thread at a time. Packages run one after another, each in its own
 // savepoint, and the packages that queue up while one runs share one transaction and one write
-// of the log (group commit): a package's answer leaves once its group has committed.
+// of the log (group commit): the thread that holds the connection runs them itself, and a
+// package's answer leaves once its group has committed.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,7 +45,8 @@ class Store {
   // the group has ended: true when it committed (the work's changes, if it committed them, are in
   // the log), false when the group was rolled back (nothing of this package is kept). Changes the
   // work does not commit, or made before it threw, are undone alone; the others of the group stand.
-  // A work that throws has its exception rethrown after the group ended.
+  // A work that throws has its exception rethrown after the group ended. The work may run on the
+  // thread that holds the connection, while this one waits.
   bool RunPackage(const std::function<void(Transaction&)>& work);
 
   // Runs work in a read transaction of the committed state on one of up to kReaders read
@@ -63,7 +66,10 @@ class Store {
  private:
   friend class Transaction;
   struct Group;
+  struct Waiter;
   void TakeConnection(std::unique_lock<std::mutex>& lock);
+  void TakeConnection(std::unique_lock<std::mutex>& lock, Waiter& me);
+  bool RunInGroup(const std::function<void(Transaction&)>& work, std::exception_ptr& thrown);
   void ReleaseConnection();
   // Passes the connection to the first waiter, or frees it; with the lock held.
   void HandOver();
@@ -86,8 +92,6 @@ class Store {
   sqlite3* db_ = nullptr;
   std::unique_ptr<StatementCache> statements_;  // the write connection's; gone before db_ closes
   mutable std::mutex mutex_;
-  struct Waiter;
-  std::condition_variable groupEnded_;
   bool busy_ = false;            // a thread holds the connection
   std::deque<Waiter*> queue_;    // threads waiting for it, first come first
 
