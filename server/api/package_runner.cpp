@@ -221,7 +221,7 @@ wire::Answer PackageRunner::FinishDeferred(const wire::Package& package, const D
       }
       if (stored) store::FinishAnswer(tx, *package.token, *package.pkgIndex, {codes::kSuccess, *built});
       tx.Commit();
-    });
+    }, true);  // ahead of the packages that have not run yet
   } catch (const std::exception& e) {
     std::cerr << "bellmeadow-server: " << request.api << ": " << e.what() << "\n";
   } catch (...) {

@@ -188,8 +188,9 @@ Store::~Store() {
 }
 
 // Waiters take the connection in the order they came, so none waits behind later arrivals
-// (the tail of the packages' latency). A waiting package's work may instead be run by the thread
-// that holds the connection, inside its group (RunPackage).
+// (the tail of the packages' latency); the short ends of packages that already ran (`first`) go
+// ahead of the others, so such a package does not wait through the queue twice. A waiting
+// package's work may instead be run by the thread that holds the connection, in its group.
 struct Store::Waiter {
   std::condition_variable granted;
   bool ready = false;
@@ -205,13 +206,25 @@ void Store::TakeConnection(std::unique_lock<std::mutex>& lock) {
   TakeConnection(lock, me);
 }
 
-void Store::TakeConnection(std::unique_lock<std::mutex>& lock, Waiter& me) {
+void Store::TakeConnection(std::unique_lock<std::mutex>& lock, Waiter& me, bool first) {
   if (!busy_ && queue_.empty()) {
     busy_ = true;
     return;
   }
-  queue_.push_back(&me);
+  if (first) {
+    queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(firsts_), &me);
+    ++firsts_;
+  } else {
+    queue_.push_back(&me);
+  }
   me.granted.wait(lock, [&me] { return me.ready; });
+}
+
+Store::Waiter* Store::PopWaiter() {
+  Waiter* next = queue_.front();
+  queue_.pop_front();
+  if (firsts_ > 0) --firsts_;
+  return next;
 }
 
 void Store::HandOver() {
@@ -219,8 +232,7 @@ void Store::HandOver() {
     busy_ = false;
     return;
   }
-  Waiter* next = queue_.front();
-  queue_.pop_front();
+  Waiter* next = PopWaiter();
   next->ready = true;
   next->granted.notify_one();  // under the lock: the waiter cannot leave (and end) before it
 }
@@ -276,11 +288,11 @@ bool Store::RunInGroup(const std::function<void(Transaction&)>& work, std::excep
   return undone && !sqlite3_get_autocommit(db_);
 }
 
-bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
+bool Store::RunPackage(const std::function<void(Transaction&)>& work, bool first) {
   std::unique_lock lock(mutex_);
   Waiter me;
   me.work = &work;
-  TakeConnection(lock, me);
+  TakeConnection(lock, me, first);
   std::shared_ptr<Group> group;
   if (me.ran) {
     // The holder of the connection ran it in its group; its answer waits for that group's end.
@@ -312,8 +324,7 @@ bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
       if (next != &me) members.push_back(next);
       next = nullptr;
       if (!group->lost && !queue_.empty() && queue_.front()->work && group->members < kGroupLimit) {
-        next = queue_.front();
-        queue_.pop_front();
+        next = PopWaiter();
         next->ran = true;
         next->group = group;
       }

@@ -46,8 +46,9 @@ class Store {
   // the log), false when the group was rolled back (nothing of this package is kept). Changes the
   // work does not commit, or made before it threw, are undone alone; the others of the group stand.
   // A work that throws has its exception rethrown after the group ended. The work may run on the
-  // thread that holds the connection, while this one waits.
-  bool RunPackage(const std::function<void(Transaction&)>& work);
+  // thread that holds the connection, while this one waits. `first`: it waits ahead of the others
+  // (after those that came first before it): the short last step of a package that already ran.
+  bool RunPackage(const std::function<void(Transaction&)>& work, bool first = false);
 
   // Runs work in a read transaction of the committed state on one of up to kReaders read
   // connections, beside the writing packages. A write there fails (query_only).
@@ -68,7 +69,8 @@ class Store {
   struct Group;
   struct Waiter;
   void TakeConnection(std::unique_lock<std::mutex>& lock);
-  void TakeConnection(std::unique_lock<std::mutex>& lock, Waiter& me);
+  void TakeConnection(std::unique_lock<std::mutex>& lock, Waiter& me, bool first = false);
+  Waiter* PopWaiter();
   bool RunInGroup(const std::function<void(Transaction&)>& work, std::exception_ptr& thrown);
   void ReleaseConnection();
   // Passes the connection to the first waiter, or frees it; with the lock held.
@@ -94,6 +96,7 @@ class Store {
   mutable std::mutex mutex_;
   bool busy_ = false;            // a thread holds the connection
   std::deque<Waiter*> queue_;    // threads waiting for it, first come first
+  std::size_t firsts_ = 0;       // the waiters at the queue's front that came with `first`
 
   std::shared_ptr<Group> group_;  // the open group transaction, if any
   std::int64_t groupCommits_ = 0;
