@@ -54,7 +54,9 @@ Message VisitWrites(Context& c, const GameContent& content) {
 }
 
 Message VisitAnswer(Context& c, const GameContent& content) {
-  auto payload = TownPayload(c.tx(), *IntParam(c, 1), Viewer::kVisitor, &content, c.gmt());
+  auto other = IntParam(c, 1);
+  if (!other) return BadParameter("parameter 2 is not a user id");
+  auto payload = TownPayload(c.tx(), *other, Viewer::kVisitor, &content, c.gmt());
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "that player has no town");
   return Message::Ok(std::move(*payload));
 }
