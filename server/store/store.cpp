@@ -340,7 +340,7 @@ bool Store::RunPackage(const std::function<void(Transaction&)>& work, bool first
   lock.unlock();
   if (committed) {
     const int pages = walPages_.load(std::memory_order_relaxed);
-    if (pages >= kLogLimitPages) Checkpoint();
+    if (pages >= kLogLimitPages) Checkpoint(/*wait=*/true);
     else if (pages >= kCheckpointPages) AskForCheckpoint();
   }
   if (me.thrown) std::rethrow_exception(me.thrown);
@@ -360,7 +360,7 @@ void Store::AskForCheckpoint() {
           if (stopping_) return;
           asked_ = false;
           lock.unlock();
-          Checkpoint();
+          Checkpoint(/*wait=*/false);
           lock.lock();
         }
       });
@@ -368,9 +368,12 @@ void Store::AskForCheckpoint() {
   checkpointAsked_.notify_one();
 }
 
-void Store::Checkpoint() {
-  std::unique_lock lock(checkpointMutex_, std::try_to_lock);
-  if (!lock) return;
+void Store::Checkpoint(bool wait) {
+  // A log past its limit waits for the copy under way (a passive one that may leave the log
+  // long), then truncates; an early copy is skipped when one is under way.
+  std::unique_lock lock(checkpointMutex_, std::defer_lock);
+  if (wait) lock.lock();
+  else if (!lock.try_lock()) return;
   if (!checkpointer_) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {

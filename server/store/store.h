@@ -88,7 +88,7 @@ class Store {
   static constexpr int kLogLimitPages = 2 * kCheckpointPages;
   static constexpr std::int64_t kLogLimitBytes = std::int64_t{kLogLimitPages} * 4096;
   static constexpr int kCheckpointWaitMs = 20;
-  void Checkpoint();
+  void Checkpoint(bool wait);
   void AskForCheckpoint();
 
   sqlite3* db_ = nullptr;
