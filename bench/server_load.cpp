@@ -24,6 +24,14 @@
 // single runs: 1,000 paced p99 6.8–11 ms against 3.7–4.6 ms, x_anchor 1.6–2.6 (7.3 once beside a
 // build); with synchronous=FULL 7.2–12.6; 1,000 closed x_anchor 2.8–7.8 (its latency is sessions
 // over throughput); 5,000 paced: all sessions in, 0 errors, 0 lost.
+// Evening of 2026-12-30, the town answers read on a read connection after their writes and the
+// writer's holder running the queued packages itself, five runs beside four of the tree before,
+// load 4–28: 1,000 closed 2,220–6,350 packages/s (before 1,630–3,000), p99 0.20–0.47 s (before
+// 0.40–0.75), x_anchor 6.0–9.2, median 7.2 (before 3.2–5.9, median 5.2; the anchor's p99 falls as
+// it sends more GETs: 28–58 ms after the faster runs, 68–156 ms after the slower); 1,000 paced p99
+// 3.0–5.7 ms in four runs (before 6.1–9.8), x_anchor 1.9–7.0 (the anchor 0.55–3.0 ms), 745 ms once
+// beside another bench (a checkpoint holding the writer); 5,000 paced: all in, 0 errors, 0 lost,
+// p50 0.6–3.1 ms in four runs (before 0.09–1.0 s, saturated).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <httplib.h>

@@ -16,7 +16,13 @@ Api::VendorHandler Api::vendorHandler() const {
 
 void Api::Register(const std::string& name, Access access, Handler handler, Effect effect) {
   std::lock_guard lock(mutex_);
-  entries_[name] = std::make_shared<const Entry>(Entry{access, std::move(handler), effect});
+  entries_[name] = std::make_shared<const Entry>(Entry{access, std::move(handler), effect, nullptr});
+}
+
+void Api::Register(const std::string& name, Access access, Handler writes, Handler answer) {
+  std::lock_guard lock(mutex_);
+  entries_[name] =
+      std::make_shared<const Entry>(Entry{access, std::move(writes), Effect::kWritesThenReads, std::move(answer)});
 }
 
 std::shared_ptr<const Api::Entry> Api::Find(const std::string& name) const {

@@ -74,7 +74,12 @@ using Handler = std::function<Message(Context&)>;
 
 // kReadOnly: the handler only reads the store. A package of such requests runs on a read
 // connection beside the other packages, and only its answer is written (PackageRunner).
-enum class Effect { kWrites, kReadOnly };
+// kWritesThenReads: the handler makes the request's checks and writes (a refusal is its answer),
+// and `answer` then builds the message from the state they left, reading only. When the request
+// is its package's last, the answer is built on a read connection after the writes committed, so
+// a large answer does not hold the writer (PackageRunner); otherwise both run in the package's
+// transaction one after the other.
+enum class Effect { kWrites, kReadOnly, kWritesThenReads };
 
 class Api {
  public:
@@ -82,11 +87,14 @@ class Api {
     Access access = Access::kSession;
     Handler handler;
     Effect effect = Effect::kWrites;
+    Handler answer;  // kWritesThenReads only
   };
 
   // A later registration of the same name replaces the earlier one; an entry already found stays
   // alive with its caller.
   void Register(const std::string& name, Access access, Handler handler, Effect effect = Effect::kWrites);
+  // An Effect::kWritesThenReads entry: `writes` checks and writes, `answer` reads and answers.
+  void Register(const std::string& name, Access access, Handler writes, Handler answer);
   // Shared, not copied: a request costs no copy of the handler. Null for an unknown name.
   std::shared_ptr<const Entry> Find(const std::string& name) const;
 

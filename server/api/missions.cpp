@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -194,10 +195,13 @@ void OpenFirstAchievements(store::Transaction& tx, const GameContent& content, s
   auto claimed = [&](std::int64_t id) {
     return std::find(a.finished.begin(), a.finished.end(), id) != a.finished.end();
   };
+  // The open missions in one read: most of the achievements are open already.
+  std::set<std::int64_t> open;
+  for (const store::MissionRecord& m : store::LoadMissions(tx, userId)) open.insert(m.missionId);
   for (const TaskRow& task : content.missions().tasks()) {
     // A follow-up opens once its predecessor is claimed (also one added to the tables later).
     if (!task.achievement() || (task.preTask > 0 && !claimed(task.preTask)) || claimed(task.taskId)) continue;
-    if (store::FindMission(tx, userId, task.taskId)) continue;
+    if (!open.insert(task.taskId).second) continue;
     store::SaveMission(tx, NewMission(userId, task, 0, now));
   }
 }

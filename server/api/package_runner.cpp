@@ -27,6 +27,12 @@ wire::Answer PackageRunner::Failure(int code, const std::string& text) const {
   return wire::Answer{clock_.NowSeconds(), code, Json(text)};
 }
 
+bool PackageRunner::DefersLast(const wire::Package& package) const {
+  if (package.requests.empty()) return false;
+  auto entry = api_.Find(package.requests.back().api);
+  return entry && entry->effect == Effect::kWritesThenReads && entry->answer;
+}
+
 bool PackageRunner::ReadOnly(const wire::Package& package) const {
   if (!package.token || package.requests.empty()) return false;
   for (const auto& request : package.requests) {
@@ -44,6 +50,7 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
       // Its requests run on a read connection beside the other packages; a refusal or a replay
       // there is already final, since that connection sees only what is committed.
       store_.RunReadOnly([&](store::Transaction& tx) { outcome = RunIn(package, tx, gmt, false); });
+      if (outcome.deferred) return FinishDeferred(package, *outcome.deferred, gmt);
       if (!outcome.ran) return outcome.answer;
       // Its answer is kept for a resend, unless a racing copy of the package kept one first.
       const std::string msg = outcome.answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -52,6 +59,7 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
       return outcome.answer;
     } else if (store_.RunPackage([&](store::Transaction& tx) { outcome = RunIn(package, tx, gmt, true); })) {
       // The answer leaves only once the group holding the package is on disk.
+      if (outcome.deferred) return FinishDeferred(package, *outcome.deferred, gmt);
       return outcome.answer;
     }
   } catch (const std::exception& e) {
@@ -95,8 +103,11 @@ PackageRunner::Outcome PackageRunner::RunIn(const wire::Package& package, store:
       if (!found) return {Failure(codes::kTokenInvalid, "token names no session")};
       if (found->ExpiredAt(gmt)) return {Failure(codes::kTokenExpired, "session expired")};
       user = found->userId;
-      if (auto stored = store::FindAnswer(tx, *package.token, *package.pkgIndex))
+      if (auto stored = store::FindAnswer(tx, *package.token, *package.pkgIndex)) {
+        // Its writes are kept (or are in this group): only its last message is left to build.
+        if (stored->code == store::kAnswerPending) return {{}, false, Deferred{Json::parse(stored->msg), *user, {}}};
         return {wire::Answer{gmt, stored->code, Json::parse(stored->msg)}};
+      }
       if (auto kept = readAnswers_.Find(*package.token, *package.pkgIndex))
         return {wire::Answer{gmt, kept->code, Json::parse(kept->msg)}};
       if (store::AnswerForgotten(tx, *package.token, *package.pkgIndex))
@@ -104,17 +115,26 @@ PackageRunner::Outcome PackageRunner::RunIn(const wire::Package& package, store:
     }
     wire::Answer answer{gmt, codes::kSuccess, Json::array()};
     PackageNotes notes;
+    const bool defer = session && save && DefersLast(package);
+    bool deferred = false;
     for (std::size_t i = 0; i < package.requests.size(); ++i) {
       Message message;
       try {
-        message = RunRequest(package.requests[i], user, tx, gmt, notes);
+        message = RunRequest(package.requests[i], user, tx, gmt, notes, defer && i + 1 == package.requests.size(),
+                             &deferred);
       } catch (const std::exception& e) {
         std::cerr << "bellmeadow-server: " << package.requests[i].api << ": " << e.what() << "\n";
         throw HandlerFailed{i};
       } catch (...) {
         throw HandlerFailed{i};
       }
-      answer.msg.push_back(wire::MessageJson(message));
+      if (!deferred) answer.msg.push_back(wire::MessageJson(message));
+    }
+    if (deferred) {
+      const std::string msg = answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
+      store::SaveAnswer(tx, *package.token, *package.pkgIndex, {store::kAnswerPending, msg});
+      tx.Commit();
+      return {{}, true, Deferred{std::move(answer.msg), *user, std::move(notes)}};
     }
     if (session && save) {
       std::string msg = answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -131,7 +151,8 @@ PackageRunner::Outcome PackageRunner::RunIn(const wire::Package& package, store:
 }
 
 Message PackageRunner::RunRequest(const wire::RequestEntry& request, std::optional<std::int64_t> user,
-                                  store::Transaction& tx, std::int64_t gmt, PackageNotes& notes) {
+                                  store::Transaction& tx, std::int64_t gmt, PackageNotes& notes, bool defer,
+                                  bool* deferred) {
   auto entry = api_.Find(request.api);
   if (!entry) return Message::Fail(codes::kUnknownApi, "unknown API \"" + request.api + "\"");
   bool needsSession = entry->access == Access::kSession || entry->access == Access::kDeveloper;
@@ -143,6 +164,14 @@ Message PackageRunner::RunRequest(const wire::RequestEntry& request, std::option
   PackageNotes before = notes;
   Context context(request.api, request.params, caller, developerMode_, gmt, tx, stop_, notes);
   Message message = entry->handler(context);
+  if (message.code == codes::kSuccess && entry->effect == Effect::kWritesThenReads && entry->answer) {
+    if (defer) {
+      step.Release();
+      *deferred = true;
+      return message;
+    }
+    message = entry->answer(context);
+  }
   if (message.code == codes::kSuccess) {
     step.Release();
   } else {
@@ -150,6 +179,61 @@ Message PackageRunner::RunRequest(const wire::RequestEntry& request, std::option
     notes = std::move(before);
   }
   return message;
+}
+
+wire::Answer PackageRunner::FinishDeferred(const wire::Package& package, const Deferred& deferred, std::int64_t gmt) {
+  const wire::RequestEntry& request = package.requests.back();
+  auto entry = api_.Find(request.api);
+  const bool answers = entry && entry->effect == Effect::kWritesThenReads && entry->answer;
+  auto build = [&](store::Transaction& tx) {
+    PackageNotes notes = deferred.notes;
+    Context context(request.api, request.params, deferred.user, developerMode_, gmt, tx, stop_, notes);
+    return entry->answer(context);
+  };
+  auto text = [](const Json& messages) { return messages.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  Json messages = deferred.messages;
+  std::optional<std::string> built;  // the whole "msg" as stored
+  if (answers) {
+    try {
+      Message last;
+      store_.RunReadOnly([&](store::Transaction& tx) { last = build(tx); });
+      messages.push_back(wire::MessageJson(last));
+      built = text(messages);
+    } catch (...) {
+      messages = deferred.messages;  // it wants to write: built in the writer below
+    }
+  }
+  std::optional<store::StoredAnswer> first;
+  try {
+    store_.RunPackage([&](store::Transaction& tx) {
+      auto stored = store::FindAnswer(tx, *package.token, *package.pkgIndex);
+      if (stored && stored->code != store::kAnswerPending) {
+        first = std::move(stored);  // another copy finished it first
+        return;
+      }
+      if (!built) {
+        if (!answers) throw store::StoreError("a pending answer that no request of the package builds");
+        store::Transaction::Savepoint step(tx);
+        Message last = build(tx);
+        step.Release();
+        messages.push_back(wire::MessageJson(last));
+        built = text(messages);
+      }
+      if (stored) store::FinishAnswer(tx, *package.token, *package.pkgIndex, {codes::kSuccess, *built});
+      tx.Commit();
+    }, true);  // ahead of the packages that have not run yet
+  } catch (const std::exception& e) {
+    std::cerr << "bellmeadow-server: " << request.api << ": " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "bellmeadow-server: " << request.api << ": the answer could not be built\n";
+  }
+  if (first) return wire::Answer{gmt, first->code, Json::parse(first->msg)};
+  // Also when its storing failed: the package's writes are kept and this is their answer (a
+  // resend builds it again).
+  if (built) return wire::Answer{gmt, codes::kSuccess, std::move(messages)};
+  messages = deferred.messages;
+  messages.push_back(wire::MessageJson(Message::Fail(codes::kServerError, "server error")));
+  return wire::Answer{gmt, codes::kServerError, std::move(messages)};
 }
 
 // Every request of the package gets a message: the one that failed kServerError, the others

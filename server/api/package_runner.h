@@ -14,6 +14,14 @@
 //   in parallel with the others, and never waits for the writer: its answer is kept in memory
 //   (the last kReadAnswers of them) so that a resend replays it. Running such a package again
 //   (after a restart, or once its answer has been dropped) changes nothing either.
+// - A package whose last request is Effect::kWritesThenReads ("game.init", "visit.init": a whole
+//   town as the answer) runs its writes in the writer's transaction and stores its answer as
+//   store::kAnswerPending with the messages before the last; once that group has committed, the
+//   last message is built on a read connection (one snapshot: the package's own writes and no
+//   half of any other's), and a short second write stores the whole answer before it leaves. A
+//   copy that finds the answer pending does not run again: it builds the last message itself
+//   (after a restart, the first copy's was never sent), and the first copy to store its answer
+//   gives it to the others. An answer that cannot be built read-only is built in the writer.
 #pragma once
 
 #include <deque>
@@ -41,11 +49,20 @@ class PackageRunner {
   wire::Answer Failure(int code, const std::string& text) const;
 
  private:
+  // `defer`: a kWritesThenReads request makes only its writes, and `deferred` tells whether they
+  // succeeded and its message is left to BuildDeferred.
   Message RunRequest(const wire::RequestEntry& request, std::optional<std::int64_t> user, store::Transaction& tx,
-                     std::int64_t gmt, PackageNotes& notes);
+                     std::int64_t gmt, PackageNotes& notes, bool defer = false, bool* deferred = nullptr);
+  // A package whose last message is built after its writes committed.
+  struct Deferred {
+    Json messages;  // those before the last
+    std::int64_t user = 0;
+    PackageNotes notes;
+  };
   struct Outcome {
     wire::Answer answer;
     bool ran = false;  // the requests ran (not refused, replayed or failed as a whole)
+    std::optional<Deferred> deferred = std::nullopt;  // the last message is still to be built
   };
   // The package's checks and requests in tx; `save` stores the answer for a resend there too.
   Outcome RunIn(const wire::Package& package, store::Transaction& tx, std::int64_t gmt, bool save);
@@ -67,6 +84,11 @@ class PackageRunner {
     std::unordered_map<std::string, store::StoredAnswer> answers_;
     std::deque<std::string> order_;  // oldest first
   };
+  // The last message of a deferred package, on a read connection, and the whole answer stored in
+  // place of the pending one (or the answer another copy stored first).
+  wire::Answer FinishDeferred(const wire::Package& package, const Deferred& deferred, std::int64_t gmt);
+  // Whether the package's last request is Effect::kWritesThenReads.
+  bool DefersLast(const wire::Package& package) const;
   bool OnlyLogins(const wire::Package& package) const;
   wire::Answer ServerError(const wire::Package& package, std::size_t failed, std::int64_t gmt) const;
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "server/api/catalogue.h"
+#include "server/api/journal_periods.h"
 #include "server/api/store_api.h"
 #include "server/api/missions.h"
 #include "server/api/order_api.h"
@@ -16,28 +17,47 @@
 namespace server {
 namespace {
 
-Message Init(Context& c, const GameContent& content, OrderDice& dice) {
+// The writes of "game.init": the order slots filled, the first achievements opened, the notice
+// counted, the friend code and store records made, the journal's closed issues frozen (the
+// payload reads them).
+Message InitWrites(Context& c, const GameContent& content, OrderDice& dice) {
   if (auto refusal = CheckCaller(c)) return *refusal;
+  if (!store::LoadPlayer(c.tx(), c.userId()))
+    return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
   FillOpenSlots(c.tx(), content, dice, c.userId(), c.gmt());
   OpenFirstAchievements(c.tx(), content, c.userId(), c.gmt());
   CountCondition(c, content, kNoticeCount, 0, 1);
   EnsureFriendCode(c.tx(), c.userId());
   PrepareStoreRecords(c, content);
+  FreezeDueIssues(c.tx(), content, c.gmt());
+  return Message::Ok();
+}
+
+Message InitAnswer(Context& c, const GameContent& content) {
   auto payload = TownPayload(c.tx(), c.userId(), Viewer::kOwner, &content, c.gmt());
   if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
   return Message::Ok(std::move(*payload));
 }
 
-Message Visit(Context& c, const GameContent& content) {
+// A visit writes: it counts the visitor's visit missions and leaves a footstep in the town.
+Message VisitWrites(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto other = IntParam(c, 1);
   if (!other) return BadParameter("parameter 2 is not a user id");
   if (!IntParam(c, 2)) return BadParameter("parameter 3 is not a visit trigger");
   if (*other == c.userId()) return Message::Fail(codes::kVisitOwnTown, "that is the caller's own town");
-  auto payload = TownPayload(c.tx(), *other, Viewer::kVisitor, &content, c.gmt());
-  if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "that player has no town");
+  if (!store::LoadPlayer(c.tx(), *other)) return Message::Fail(codes::kVisitTargetUnavailable, "that player has no town");
+  FreezeDueIssues(c.tx(), content, c.gmt());
   CountCondition(c, content, kVisitFriend, 0, 1);
   store::SaveFootstep(c.tx(), *other, c.userId(), store::Footstep::kVisit, c.gmt());
+  return Message::Ok();
+}
+
+Message VisitAnswer(Context& c, const GameContent& content) {
+  auto other = IntParam(c, 1);
+  if (!other) return BadParameter("parameter 2 is not a user id");
+  auto payload = TownPayload(c.tx(), *other, Viewer::kVisitor, &content, c.gmt());
+  if (!payload) return Message::Fail(codes::kVisitTargetUnavailable, "that player has no town");
   return Message::Ok(std::move(*payload));
 }
 
@@ -54,9 +74,11 @@ Message Sync(Context& c) {
 void RegisterTownApis(Api& api, const GameApiOptions& options) {
   auto content = options.content;
   auto dice = std::make_shared<OrderDice>(options.randomSeed);
-  api.Register("game.init", Access::kSession, [content, dice](Context& c) { return Init(c, *content, *dice); });
-  // A visit writes: it counts the visitor's visit missions.
-  api.Register("visit.init", Access::kSession, [content](Context& c) { return Visit(c, *content); });
+  // A whole town as the answer: built after the writes, beside the writer (PackageRunner).
+  api.Register("game.init", Access::kSession, [content, dice](Context& c) { return InitWrites(c, *content, *dice); },
+               [content](Context& c) { return InitAnswer(c, *content); });
+  api.Register("visit.init", Access::kSession, [content](Context& c) { return VisitWrites(c, *content); },
+               [content](Context& c) { return VisitAnswer(c, *content); });
   api.Register("game.sync", Access::kSession, [](Context& c) { return Sync(c); }, Effect::kReadOnly);
 }
 

@@ -8,10 +8,17 @@
 namespace server::store {
 namespace {
 
-std::string Digest(std::string_view token) {
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
-  return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+// A package looks its token up several times in a row (session, stored answer, saved answer):
+// the thread keeps the last digest it made.
+const std::string& Digest(std::string_view token) {
+  thread_local std::string lastToken, lastDigest;
+  if (lastDigest.empty() || token != lastToken) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
+    lastToken.assign(token);
+    lastDigest.assign(reinterpret_cast<const char*>(digest), sizeof digest);
+  }
+  return lastDigest;
 }
 
 Statement& BindDigest(Statement& stmt, int index, std::string_view token) { return stmt.BindBlob(index, Digest(token)); }
@@ -69,6 +76,15 @@ void SaveAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex, 
   if (pkgIndex < std::numeric_limits<std::int64_t>::min() + kKeptAnswers) return;
   Statement old = tx.Prepare("DELETE FROM answers WHERE token_digest = ?1 AND pkg_index <= ?2");
   BindDigest(old, 1, token).Bind(2, pkgIndex - kKeptAnswers).Run();
+}
+
+bool FinishAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex, const StoredAnswer& answer) {
+  Statement stmt =
+      tx.Prepare("UPDATE answers SET code = ?3, msg = ?4 WHERE token_digest = ?1 AND pkg_index = ?2 AND code = ?5");
+  BindDigest(stmt, 1, token).Bind(2, pkgIndex).Bind(3, std::int64_t(answer.code)).Bind(4, answer.msg);
+  stmt.Bind(5, std::int64_t{kAnswerPending}).Run();
+  Statement changed = tx.Prepare("SELECT changes()");
+  return changed.Step() && changed.Int(0) > 0;
 }
 
 }  // namespace server::store

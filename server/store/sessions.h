@@ -48,4 +48,12 @@ bool AnswerForgotten(Transaction& tx, std::string_view token, std::int64_t pkgIn
 // Stores the answer and drops the session's answers kKeptAnswers or more indexes before it.
 void SaveAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex, const StoredAnswer& answer);
 
+// The code of a package whose writes have committed and whose last message is still being built
+// (its "msg" holds the messages before that one): a resend must not run it again, and the first
+// copy to finish the answer stores it (FinishAnswer) for every later one.
+inline constexpr int kAnswerPending = -1;
+// Replaces a pending answer; false when there is none (another copy finished it first, or the
+// session has ended).
+bool FinishAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex, const StoredAnswer& answer);
+
 }  // namespace server::store

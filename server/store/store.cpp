@@ -188,20 +188,43 @@ Store::~Store() {
 }
 
 // Waiters take the connection in the order they came, so none waits behind later arrivals
-// (the tail of the packages' latency).
+// (the tail of the packages' latency); the short ends of packages that already ran (`first`) go
+// ahead of the others, so such a package does not wait through the queue twice. A waiting
+// package's work may instead be run by the thread that holds the connection, in its group.
 struct Store::Waiter {
   std::condition_variable granted;
   bool ready = false;
+  const std::function<void(Transaction&)>* work = nullptr;  // a package's, or none (Begin)
+  // Set when the holder of the connection ran the work for it: how it ended, and its group.
+  bool ran = false;
+  std::exception_ptr thrown;
+  std::shared_ptr<Group> group;
 };
 
 void Store::TakeConnection(std::unique_lock<std::mutex>& lock) {
+  Waiter me;
+  TakeConnection(lock, me);
+}
+
+void Store::TakeConnection(std::unique_lock<std::mutex>& lock, Waiter& me, bool first) {
   if (!busy_ && queue_.empty()) {
     busy_ = true;
     return;
   }
-  Waiter me;
-  queue_.push_back(&me);
+  if (first) {
+    queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(firsts_), &me);
+    ++firsts_;
+  } else {
+    queue_.push_back(&me);
+  }
   me.granted.wait(lock, [&me] { return me.ready; });
+}
+
+Store::Waiter* Store::PopWaiter() {
+  Waiter* next = queue_.front();
+  queue_.pop_front();
+  if (firsts_ > 0) --firsts_;
+  return next;
 }
 
 void Store::HandOver() {
@@ -209,8 +232,7 @@ void Store::HandOver() {
     busy_ = false;
     return;
   }
-  Waiter* next = queue_.front();
-  queue_.pop_front();
+  Waiter* next = PopWaiter();
   next->ready = true;
   next->granted.notify_one();  // under the lock: the waiter cannot leave (and end) before it
 }
@@ -233,7 +255,6 @@ void Store::EndGroup(std::unique_lock<std::mutex>& lock) {
   group->ended = true;
   group->committed = committed;
   if (committed) ++groupCommits_;
-  groupEnded_.notify_all();
 }
 
 Transaction Store::Begin() {
@@ -244,25 +265,9 @@ Transaction Store::Begin() {
   return Transaction(db_, this, Transaction::Kind::kOwn, statements_.get());
 }
 
-bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
-  std::unique_lock lock(mutex_);
-  TakeConnection(lock);
-  if (!group_) {
-    lock.unlock();
-    const bool begun = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    lock.lock();
-    if (!begun) {
-      std::string error = sqlite3_errmsg(db_);
-      HandOver();
-      lock.unlock();
-      throw StoreError("begin: " + error);
-    }
-    group_ = std::make_shared<Group>();
-  }
-  std::shared_ptr<Group> group = group_;
-  lock.unlock();
-
-  std::exception_ptr thrown;
+// One package's work in its savepoint of the open group, on the thread that holds the connection:
+// false when the group is lost with it.
+bool Store::RunInGroup(const std::function<void(Transaction&)>& work, std::exception_ptr& thrown) {
   bool undone = true;
   try {
     Transaction tx(db_, nullptr, Transaction::Kind::kPackage, statements_.get());
@@ -280,27 +285,65 @@ bool Store::RunPackage(const std::function<void(Transaction&)>& work) {
     if (!thrown) thrown = std::current_exception();  // the savepoint could not be opened
   }
   // SQLite ends the whole transaction on some failures (a full disk, an I/O error).
-  const bool lost = !undone || sqlite3_get_autocommit(db_);
+  return undone && !sqlite3_get_autocommit(db_);
+}
 
-  lock.lock();
-  ++group->members;
-  if (lost) group->lost = true;
-  if (!group->lost && !queue_.empty() && group->members < kGroupLimit) {
-    // The next package joins this group; the last one to run commits it for all.
-    HandOver();
-    groupEnded_.wait(lock, [&group] { return group->ended; });
+bool Store::RunPackage(const std::function<void(Transaction&)>& work, bool first) {
+  std::unique_lock lock(mutex_);
+  Waiter me;
+  me.work = &work;
+  TakeConnection(lock, me, first);
+  std::shared_ptr<Group> group;
+  if (me.ran) {
+    // The holder of the connection ran it in its group; its answer waits for that group's end.
+    group = me.group;
   } else {
+    if (!group_) {
+      lock.unlock();
+      const bool begun = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      lock.lock();
+      if (!begun) {
+        std::string error = sqlite3_errmsg(db_);
+        HandOver();
+        lock.unlock();
+        throw StoreError("begin: " + error);
+      }
+      group_ = std::make_shared<Group>();
+    }
+    group = group_;
+    // This thread runs its own package and then those queued behind it, up to the group's limit
+    // or a waiter that wants the connection for itself, and commits them all: a package waiting
+    // for its turn costs no wake-up of its thread, only the one at its group's end.
+    std::vector<Waiter*> members;
+    for (Waiter* next = &me; next;) {
+      lock.unlock();
+      const bool kept = RunInGroup(*next->work, next->thrown);
+      lock.lock();
+      ++group->members;
+      if (!kept) group->lost = true;
+      if (next != &me) members.push_back(next);
+      next = nullptr;
+      if (!group->lost && !queue_.empty() && queue_.front()->work && group->members < kGroupLimit) {
+        next = PopWaiter();
+        next->ran = true;
+        next->group = group;
+      }
+    }
     EndGroup(lock);
+    for (Waiter* member : members) {
+      member->ready = true;
+      member->granted.notify_one();  // under the lock: the member cannot leave before it
+    }
     HandOver();
   }
   const bool committed = group->committed;
   lock.unlock();
   if (committed) {
     const int pages = walPages_.load(std::memory_order_relaxed);
-    if (pages >= kLogLimitPages) Checkpoint();
+    if (pages >= kLogLimitPages) Checkpoint(/*wait=*/true);
     else if (pages >= kCheckpointPages) AskForCheckpoint();
   }
-  if (thrown) std::rethrow_exception(thrown);
+  if (me.thrown) std::rethrow_exception(me.thrown);
   return committed;
 }
 
@@ -317,7 +360,7 @@ void Store::AskForCheckpoint() {
           if (stopping_) return;
           asked_ = false;
           lock.unlock();
-          Checkpoint();
+          Checkpoint(/*wait=*/false);
           lock.lock();
         }
       });
@@ -325,9 +368,12 @@ void Store::AskForCheckpoint() {
   checkpointAsked_.notify_one();
 }
 
-void Store::Checkpoint() {
-  std::unique_lock lock(checkpointMutex_, std::try_to_lock);
-  if (!lock) return;
+void Store::Checkpoint(bool wait) {
+  // A log past its limit waits for the copy under way (a passive one that may leave the log
+  // long), then truncates; an early copy is skipped when one is under way.
+  std::unique_lock lock(checkpointMutex_, std::defer_lock);
+  if (wait) lock.lock();
+  else if (!lock.try_lock()) return;
   if (!checkpointer_) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {

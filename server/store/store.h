@@ -3,12 +3,14 @@
 // the store purchase log, the crops and the fruit trees, and production).
 // One connection, used by one thread at a time. Packages run one after another, each in its own
 // savepoint, and the packages that queue up while one runs share one transaction and one write
-// of the log (group commit): a package's answer leaves once its group has committed.
+// of the log (group commit): the thread that holds the connection runs them itself, and a
+// package's answer leaves once its group has committed.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,8 +45,10 @@ class Store {
   // the group has ended: true when it committed (the work's changes, if it committed them, are in
   // the log), false when the group was rolled back (nothing of this package is kept). Changes the
   // work does not commit, or made before it threw, are undone alone; the others of the group stand.
-  // A work that throws has its exception rethrown after the group ended.
-  bool RunPackage(const std::function<void(Transaction&)>& work);
+  // A work that throws has its exception rethrown after the group ended. The work may run on the
+  // thread that holds the connection, while this one waits. `first`: it waits ahead of the others
+  // (after those that came first before it): the short last step of a package that already ran.
+  bool RunPackage(const std::function<void(Transaction&)>& work, bool first = false);
 
   // Runs work in a read transaction of the committed state on one of up to kReaders read
   // connections, beside the writing packages. A write there fails (query_only).
@@ -63,7 +67,11 @@ class Store {
  private:
   friend class Transaction;
   struct Group;
+  struct Waiter;
   void TakeConnection(std::unique_lock<std::mutex>& lock);
+  void TakeConnection(std::unique_lock<std::mutex>& lock, Waiter& me, bool first = false);
+  Waiter* PopWaiter();
+  bool RunInGroup(const std::function<void(Transaction&)>& work, std::exception_ptr& thrown);
   void ReleaseConnection();
   // Passes the connection to the first waiter, or frees it; with the lock held.
   void HandOver();
@@ -80,16 +88,15 @@ class Store {
   static constexpr int kLogLimitPages = 2 * kCheckpointPages;
   static constexpr std::int64_t kLogLimitBytes = std::int64_t{kLogLimitPages} * 4096;
   static constexpr int kCheckpointWaitMs = 20;
-  void Checkpoint();
+  void Checkpoint(bool wait);
   void AskForCheckpoint();
 
   sqlite3* db_ = nullptr;
   std::unique_ptr<StatementCache> statements_;  // the write connection's; gone before db_ closes
   mutable std::mutex mutex_;
-  struct Waiter;
-  std::condition_variable groupEnded_;
   bool busy_ = false;            // a thread holds the connection
   std::deque<Waiter*> queue_;    // threads waiting for it, first come first
+  std::size_t firsts_ = 0;       // the waiters at the queue's front that came with `first`
 
   std::shared_ptr<Group> group_;  // the open group transaction, if any
   std::int64_t groupCommits_ = 0;

@@ -14,6 +14,7 @@
 #include "server/api/game_content.h"
 #include "server/api/journal_periods.h"
 #include "server/api/rankings.h"
+#include "server/api/town_payload.h"
 #include "server/store/mail.h"
 #include "server/store/rank_journal.h"
 #include "server/store/rankings.h"
@@ -126,6 +127,28 @@ TEST_F(JournalApiTest, TheFreezeFollowsTheReferenceSortAndMailsOnce) {
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(Json::parse(mails[0].annex), Shipped()->rankings().Band(1, 101)->rewards);
   EXPECT_NE(mails[0].content.find("1st"), std::string::npos);
+}
+
+// "game.init" and "visit.init" make their writes first, the freeze of a closed issue and its mails
+// among them, so that their towns can be read beside the writer: read there, a town is the one
+// the package answered.
+TEST_F(JournalApiTest, TownAnswersReadOnlyWhatTheirWritesLeft) {
+  Score(alice.userId, kLikes, 5, kFirstEnd + 200);
+  server.clock().Set(kFirstEnd + kDay);
+  const std::int64_t now = server.clock().NowSeconds();
+  Json town = Call("game.init", Json::array({alice.userId}), alice);
+  ASSERT_EQ(Code(town), 0) << town.dump();
+  EXPECT_EQ(town["unreadMailList"].size(), 1u);  // the band's reward
+  town.erase("code");
+  server.store().RunReadOnly([&](store::Transaction& tx) {
+    EXPECT_EQ(TownPayload(tx, alice.userId, Viewer::kOwner, Shipped().get(), now), town);
+  });
+  Json visit = Call("visit.init", Json::array({bob.userId, alice.userId, 1}), bob);
+  ASSERT_EQ(Code(visit), 0) << visit.dump();
+  visit.erase("code");
+  server.store().RunReadOnly([&](store::Transaction& tx) {
+    EXPECT_EQ(TownPayload(tx, alice.userId, Viewer::kVisitor, Shipped().get(), now), visit);
+  });
 }
 
 // A current-rank reward is paid only in a list the running period ranks (issue 3: big orders,

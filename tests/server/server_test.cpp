@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <numeric>
 #include <thread>
@@ -324,6 +325,169 @@ TEST_F(ServerTest, ReadOnlyPackagesSeeTheCommittedStateAndAreReplayed) {
   readDone.set_value();
   write.join();
   EXPECT_TRUE(readWhileWriting) << "the read waited for the writer";
+}
+
+// A request that writes and then answers with what it reads ("game.init", "visit.init"): "test.tally"
+// counts itself in `tallies` and answers the pair and the count it sees, and whether it read on a
+// read connection. "test.pair" raises both numbers of the pair in one package.
+class WritesThenReadsTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    {
+      store::Transaction tx = server.store().Begin();
+      tx.Exec("CREATE TABLE pair (a INTEGER NOT NULL, b INTEGER NOT NULL)");
+      tx.Exec("INSERT INTO pair VALUES (0, 0)");
+      tx.Exec("CREATE TABLE tallies (n INTEGER NOT NULL)");
+      tx.Exec("INSERT INTO tallies VALUES (0)");
+      tx.Commit();
+    }
+    server.Handle("test.pair", [](Context& c) {
+      c.tx().Exec("UPDATE pair SET a = a + 1");
+      c.tx().Exec("UPDATE pair SET b = b + 1");
+      return Message::Ok(Json::object());
+    }, Access::kSession);
+    server.api().Register(
+        "test.tally", Access::kSession,
+        [this](Context& c) {
+          ++writes;
+          if (c.params().size() > 0 && c.params()[0] == "refuse") {
+            c.tx().Exec("UPDATE tallies SET n = n + 1000");
+            return Message::Fail(20014, "refused");
+          }
+          c.tx().Exec("UPDATE tallies SET n = n + 1");
+          return Message::Ok(Json::object());
+        },
+        [this](Context& c) {
+          if (answerHook) answerHook(c);
+          auto one = [&](const char* sql) {
+            store::Statement stmt = c.tx().Prepare(sql);
+            stmt.Step();
+            return stmt.Int(0);
+          };
+          const std::int64_t a = one("SELECT a FROM pair");
+          std::this_thread::sleep_for(std::chrono::microseconds(200));  // a write may come between
+          const std::int64_t b = one("SELECT b FROM pair");
+          return Message::Ok(Json{{"a", a}, {"b", b}, {"n", one("SELECT n FROM tallies")},
+                                  {"reader", one("PRAGMA query_only")}, {"gmt", c.gmt()}});
+        });
+  }
+  Json Tally(const std::string& token, int index, const char* extra = nullptr) {
+    std::vector<std::string> requests = {R"([["test.tally",[]]])"};
+    if (extra) requests.insert(requests.begin(), extra);
+    return Post(server, Package(requests, token, index));
+  }
+  std::atomic<int> writes = 0;
+  std::function<void(Context&)> answerHook;
+};
+
+// The answer is read after the package's writes committed, on a read connection, from one state:
+// it sees its own write and never half of a package that raises the pair beside it.
+TEST_F(WritesThenReadsTest, TheAnswerIsReadBesideTheWriterFromOneStateAfterItsOwnWrites) {
+  const std::string token = server.CreateSession(1), other = server.CreateSession(2);
+  std::atomic<bool> done = false;
+  std::thread pairs([&] {
+    for (int k = 0; !done; ++k) ASSERT_EQ(Post(server, Package({R"([["test.pair",[]]])"}, other, k))["code"], 0);
+  });
+  int mixed = 0, wrongCount = 0, inWriter = 0;
+  for (int k = 0; k < 150; ++k) {
+    const Json m = Tally(token, k)["msg"][0];
+    mixed += m["a"] != m["b"];
+    wrongCount += m["n"] != k + 1;
+    inWriter += m["reader"] != 1;
+  }
+  done = true;
+  pairs.join();
+  EXPECT_EQ(mixed, 0);
+  EXPECT_EQ(wrongCount, 0);
+  EXPECT_EQ(inWriter, 0);
+  // Not the last request of its package: answered in the package's transaction, before the
+  // requests after it run.
+  const Json both = Post(server, Package({R"([["test.tally",[]]])", R"([["test.pair",[]]])"}, token, 150));
+  ASSERT_EQ(both["msg"].size(), 2u);
+  EXPECT_EQ(both["msg"][0]["reader"], 0);
+  EXPECT_EQ(both["msg"][0]["a"].get<int>() + 1,
+            Count(server.store(), "SELECT a FROM pair"));
+  EXPECT_EQ(Count(server.store(), "SELECT COUNT(*) FROM answers WHERE code < 0"), 0);
+}
+
+// A resend replays the stored answer exactly, across a restart too, without writing again; a
+// refusal of the writes is the answer and changes nothing.
+TEST_F(WritesThenReadsTest, AResendReplaysTheStoredAnswerAndARefusalChangesNothing) {
+  const std::string token = server.CreateSession(1);
+  const Json first = Tally(token, 0, R"([["test.echo",[1]]])");
+  ASSERT_EQ(first["msg"].size(), 2u);
+  EXPECT_EQ(first["msg"][0]["params"], Json::array({1}));
+  EXPECT_EQ(first["msg"][1]["n"], 1);
+  server.clock().Advance(30);
+  EXPECT_EQ(Tally(token, 0, R"([["test.echo",[1]]])")["msg"], first["msg"]);
+  server.Restart();
+  EXPECT_EQ(Tally(token, 0, R"([["test.echo",[1]]])")["msg"], first["msg"]);
+  EXPECT_EQ(writes, 1);
+  const Json refused = Post(server, Package({R"([["test.tally",["refuse"]]])"}, token, 1));
+  EXPECT_EQ(refused["msg"][0]["code"], 20014);
+  EXPECT_EQ(Count(server.store(), "SELECT n FROM tallies"), 1);
+  EXPECT_EQ(Post(server, Package({R"([["test.tally",["refuse"]]])"}, token, 1))["msg"], refused["msg"]);
+  EXPECT_EQ(writes, 2);
+}
+
+// The server stopped after a package's writes committed and before its answer was stored (the
+// store holds it pending): the resend does not write again; the answer it gets, built then, is
+// stored for the next resend.
+TEST_F(WritesThenReadsTest, APendingAnswerIsBuiltByTheResendWithoutWritingAgain) {
+  const std::string token = server.CreateSession(1);
+  {
+    store::Transaction tx = server.store().Begin();
+    tx.Exec("UPDATE tallies SET n = 7");
+    store::SaveAnswer(tx, token, 4, {store::kAnswerPending, R"([{"code":0,"kept":1}])"});
+    tx.Commit();
+  }
+  server.clock().Advance(5);
+  const Json resent = Tally(token, 4, R"([["test.echo",[]]])");
+  EXPECT_EQ(writes, 0);
+  ASSERT_EQ(resent["msg"].size(), 2u);
+  EXPECT_EQ(resent["msg"][0]["kept"], 1);
+  EXPECT_EQ(resent["msg"][1]["n"], 7);
+  EXPECT_EQ(resent["msg"][1]["gmt"], resent["gmt"]);
+  server.clock().Advance(5);
+  EXPECT_EQ(Tally(token, 4, R"([["test.echo",[]]])")["msg"], resent["msg"]);
+  EXPECT_EQ(Count(server.store(), "SELECT n FROM tallies"), 7);
+}
+
+// A resend that arrives while the first copy builds its answer does not write again, and both
+// copies are answered alike: the first copy to store its answer gives it to the other.
+TEST_F(WritesThenReadsTest, ACopyWhileTheFirstBuildsItsAnswerGetsTheSameAnswer) {
+  const std::string token = server.CreateSession(1);
+  std::promise<void> entered, release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> answers = 0;
+  answerHook = [&](Context&) {
+    if (++answers == 1) {
+      entered.set_value();
+      released.wait();
+    }
+  };
+  Json first, second;
+  std::thread attempt1([&] { first = Tally(token, 0); });
+  entered.get_future().wait();
+  second = Tally(token, 0);  // answered while the first still builds
+  release.set_value();
+  attempt1.join();
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(answers, 2);
+  EXPECT_EQ(first["msg"], second["msg"]);
+  EXPECT_EQ(Tally(token, 0)["msg"], first["msg"]);
+}
+
+// An answer that wants to write (a catch-up the writes did not do) cannot be read beside the
+// writer: it is built in the writer instead, and its write is kept.
+TEST_F(WritesThenReadsTest, AnAnswerThatWritesIsBuiltInTheWriter) {
+  answerHook = [](Context& c) { c.tx().Exec("UPDATE pair SET a = a + 5, b = b + 5"); };
+  const Json m = Tally(server.CreateSession(1), 0)["msg"][0];
+  EXPECT_EQ(m["a"], 5);
+  EXPECT_EQ(m["reader"], 0);
+  EXPECT_EQ(Count(server.store(), "SELECT b FROM pair"), 5);
+  EXPECT_EQ(Count(server.store(), "SELECT COUNT(*) FROM answers WHERE code < 0"), 0);
 }
 
 TEST_F(ServerTest, FailingRequestUndoesOnlyItsOwnChanges) {

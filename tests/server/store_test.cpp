@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <latch>
 #include <stdexcept>
@@ -192,6 +193,60 @@ TEST_F(StoreTest, PackagesOfAGroupKeepOrLoseOnlyTheirOwnChanges) {
   count.Step();
   EXPECT_EQ(count.Int(0), committedCount.load());
   EXPECT_EQ(count.Int(1), committedCount.load());
+}
+
+// The thread that holds the connection runs the packages queued behind it in its group, in their
+// order, but never one queued behind a transaction of its own: that one comes first, in its turn.
+// The last steps of packages that already ran wait ahead of the rest.
+TEST_F(StoreTest, QueuedPackagesRunInTheirOrderAndATransactionOfItsOwnIsNotPassedOver) {
+  Store store(path_);
+  {
+    Transaction tx = store.Begin();
+    tx.Exec("CREATE TABLE marks (n INTEGER NOT NULL)");
+    tx.Commit();
+  }
+  auto mark = [&](int n, bool first = false) {
+    return store.RunPackage([n](Transaction& tx) {
+      tx.Prepare("INSERT INTO marks VALUES (?1)").Bind(1, n).Run();
+      tx.Commit();
+    }, first);
+  };
+  std::latch holding(1), release(1);
+  std::thread first([&] {
+    store.RunPackage([&](Transaction& tx) {
+      holding.count_down();
+      release.wait();
+      tx.Exec("INSERT INTO marks VALUES (0)");
+      tx.Commit();
+    });
+  });
+  holding.wait();
+  auto queued = [](auto&& run) {
+    std::thread t(std::forward<decltype(run)>(run));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // in the queue before the next
+    return t;
+  };
+  std::vector<std::thread> threads;
+  threads.push_back(queued([&] { EXPECT_TRUE(mark(1)); }));
+  threads.push_back(queued([&] {
+    Transaction tx = store.Begin();
+    tx.Exec("INSERT INTO marks VALUES (2)");
+    tx.Commit();
+  }));
+  threads.push_back(queued([&] { EXPECT_TRUE(mark(3)); }));
+  threads.push_back(queued([&] { EXPECT_THROW(store.RunPackage([](Transaction&) { throw std::runtime_error("no"); }),
+                                              std::runtime_error); }));
+  threads.push_back(queued([&] { EXPECT_TRUE(mark(4)); }));
+  // The short ends of packages that already ran go ahead of the others, in their own order.
+  threads.push_back(queued([&] { EXPECT_TRUE(mark(5, true)); }));
+  threads.push_back(queued([&] { EXPECT_TRUE(mark(6, true)); }));
+  release.count_down();
+  first.join();
+  for (auto& t : threads) t.join();
+  Transaction tx = store.Begin();
+  Statement rows = tx.Prepare("SELECT group_concat(n) FROM (SELECT n FROM marks ORDER BY rowid)");
+  rows.Step();
+  EXPECT_EQ(rows.Text(0), "0,5,6,1,2,3,4");
 }
 
 // SQLite ends the whole transaction on some failures (here forced by a ROLLBACK): the group is
