@@ -8,6 +8,7 @@
 #include "src/map/butterflies.h"
 #include "src/map/environment_animation.h"
 #include "src/map/level_unlock_tip.h"
+#include "src/map/map_ctrller.h"
 #include "src/map/path_finding.h"
 #include "src/map/rail_props.h"
 #include "src/map/scaled_pad.h"
@@ -22,6 +23,8 @@ void RegisterMapComponents() {
   r.Register<LevelUnlockTip>("LevelUnlockTip");
   r.Register<SelectedShineAnimation>("SelectedShineAnimation");
   r.Register<TPSpritesManager>("TPSpritesManager");
+  // The base controller, for templates that set its fields without a kind of their own.
+  r.Register<ThingCtrller>("ThingCtrller").Member("ControlUnlockByLevelUp", &ThingCtrller::ControlUnlockByLevelUp);
   r.Register<TrafficLightCtrller>("TrafficLightCtrller");
   r.Register<RightRailCtrller>("RightRailCtrller");
   r.Register<RestStationCtrller>("RestStationCtrller");

@@ -43,6 +43,7 @@
 #include "src/buildings/flower_shop_cells.h"
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
+#include "src/config/rows/Bm_buildingConfig.h"
 #include "src/config/rows/Bm_gameConfig.h"
 #include "src/config/rows/Bm_ground_blockConfig.h"
 #include "src/config/rows/Bm_ground_objectConfig.h"
@@ -56,7 +57,10 @@
 #include "src/data/feature_proxy.h"
 #include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/ui/widgets/button_states.h"
+#include "src/ui/widgets/sprk_sprites.h"
 #include "src/ui/window/ui_assets.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/assets/instantiate.h"
 
 using namespace Bellmeadow::Config;
@@ -197,6 +201,50 @@ bool ThingCtrller::CanRecycle() const {
   return row && MoveFeatureOpen() && row->storable;
 }
 
+void ThingCtrller::applyAvailable(int level) {
+  if (ControlUnlockByLevelUp) apply(getUnLockInfo(level));
+}
+
+bool ThingCtrller::getUnLockInfo(int level) { return IsBlockUnlock() && IsItemUnlock(level); }
+
+bool ThingCtrller::IsBlockUnlock() {
+  if (Item.itemDefId == 0) return true;
+  BlockInfo* b = BlockProxy::Automatic().GetBlockByGrid(Item.startGrid());
+  if (!b) return true;
+  if (!b->isPreBlockUnlock()) {
+    MapFeedback::Toast("no_unlock");
+    MapFeedback::Play(Sound::UI_Warn);
+  }
+  return b->bUnlock;
+}
+
+bool ThingCtrller::IsItemUnlock(int level) {
+  (void)level;  // every caller passes the current level, which is read here as it stands
+  const int id = Item.itemDefId;
+  const auto* def =
+      ConfigManager::Instance()->Find<Module_item_defConfig>([id](const Module_item_defConfig& r) { return r.itemDefId == id; });
+  return def && PlayerLevel() >= def->unlockLv;
+}
+
+void ThingCtrller::apply(bool isAvailable) {
+  if (destroying() || object().destroying()) return;
+  _SetClickable(isAvailable);
+  const Bm_buildingConfig* row = Item.buidlingInfo ? Item.buidlingInfo->buildingConfig.get() : nullptr;
+  if (!row) {
+    const int id = Item.itemDefId;
+    row = ConfigManager::Instance()->Find<Bm_buildingConfig>([id](const Bm_buildingConfig& r) { return r.buildingDefId == id; });
+  }
+  const bool gray = !isAvailable && row && row->isDisable;
+  for (auto* sprite : GetComponentsInChildren<engine::world::Sprite>(true)) SpriteX::SetGray(sprite, gray);
+  for (auto* skeleton : GetComponentsInChildren<engine::skeleton::SkeletonAnimation>(true)) SpriteX::SetGray(skeleton, gray);
+  for (auto* mixed : GetComponentsInChildren<engine::world::MixedSprite>(true)) mixed->SetGray(gray);
+}
+
+void ThingCtrller::_SetClickable(bool clickable) {
+  clickable_ = clickable;
+  for (auto* collider : GetComponentsInChildren<engine::world::Collider2D>(true)) collider->SetEnabled(clickable);
+}
+
 void ThingCtrller::ReDepth(const Grid& grid) {
   const int layer = Item.itemDefId ? Item.layer() : static_cast<int>(PutItemLayer::Building);
   SetZ(MapMath::GridDepth(grid, static_cast<PutItemLayer>(layer), 0));
@@ -284,10 +332,29 @@ void MapCtrller::Awake() {
     t->onMapMoved = [this](engine::Vec2) { cameraMoved_ = true; };
     t->SetBoundary({-126.72f, 0.f}, {126.72f, 126.72f});
   }
+  levelListener_ = Delegate<const UserLevelChangedData&>([this](const UserLevelChangedData& d) { ApplyAvailable(d.newLevel); });
+  UserDataManager::Instance().OnUserLevelChangedCallback.Add(levelListener_);
 }
 
 void MapCtrller::OnDestroy() {
+  UserDataManager::Instance().OnUserLevelChangedCallback.Remove(levelListener_);
   if (I == this) I = nullptr;
+}
+
+void MapCtrller::BlockUnlocked(int blockId) {
+  if (UnlockBlockCallback) UnlockBlockCallback(blockId);
+  engine::Ref<MapCtrller> self(this);
+  Defer::Frames(1, [self] {
+    if (MapCtrller* map = self.get()) map->ApplyAvailable(PlayerLevel());
+  });
+}
+
+void MapCtrller::ApplyAvailable(int level) {
+  std::vector<engine::Ref<ThingCtrller>> things;
+  for (ThingOnMap* e : All())
+    if (e->ctrl && e->ctrl->ControlUnlockByLevelUp) things.emplace_back(e->ctrl);
+  for (auto& t : things)
+    if (ThingCtrller* c = t.get()) c->applyAvailable(level);
 }
 
 engine::world::MapCamera* MapCtrller::camera() const {
@@ -510,6 +577,7 @@ ThingCtrller* MapCtrller::Bind(engine::Object& o, const PutItem& item) {
   if (!ctrl && item.buidlingInfo && !item.isFlowerShop) ctrl = o.AddComponent<ConstructionCtrller2>();
   if (!ctrl) ctrl = o.AddComponent<ThingCtrller>();
   ctrl->Item = item;
+  ctrl->applyAvailable(PlayerLevel());
   if (!o.GetComponent<engine::world::SpriteRenderer>()) o.AddComponent<engine::world::SpriteRenderer>();
   if (!o.GetComponent<engine::world::MixedSprite>()) o.AddComponent<engine::world::MixedSprite>();
   o.GetComponent<engine::world::MixedSprite>()->SetSprite(item.resName());
@@ -1044,7 +1112,7 @@ void MapCtrller::OnFingerDown(engine::Vec2 screen) {
   ThingOnMap* under = outlined ? EntryOf(outline_.pressedThing()) : ThingAt(downCell_.x, downCell_.y);
   // A selected thing under the finger moves as soon as the finger does; another waits out the
   // long press.
-  pressed_ = under ? under->ctrl : nullptr;
+  pressed_ = under && (!under->ctrl || under->ctrl->IsClickable()) ? under->ctrl : nullptr;
 }
 
 std::optional<float> MapCtrller::PressRing() const {
@@ -1230,6 +1298,7 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   // shrinks the thing under a finger that did not move).
   ThingOnMap* e = outlined ? EntryOf(outlined) : nullptr;
   if (!e) e = ThingAt(cell.x, cell.y);
+  if (e && e->ctrl && !e->ctrl->IsClickable()) e = nullptr;  // its colliders are off: the land takes the tap
   if (!e)
     for (ThingOnMap* t : All())
       if (t->ctrl && t->ctrl->TakesTapAt(cell)) {
@@ -1544,7 +1613,7 @@ void MapCtrller::InitBlockAutoUnlock() {
         ConstructionManager::Instance().SendTownExtend(b->blockId(), {}, false, [](const engine::json::Json& answer) {
           if (answer.is_object() && !answer.empty()) MapFeedback::Toast("extensions_succeed");
         });
-        if (UnlockBlockCallback) UnlockBlockCallback(b->blockId());
+        BlockUnlocked(b->blockId());
       }
   }
 }
@@ -1577,7 +1646,7 @@ bool MapCtrller::UnlockBlock(int blockId, std::string* why, std::function<void()
     block->bUnlock = true;
     map->background.UnlockBlock(blockId);
     ConstructionManager::Instance().SendTownExtend(blockId, costs, true);
-    if (map->UnlockBlockCallback) map->UnlockBlockCallback(blockId);
+    map->BlockUnlocked(blockId);
     for (ThingOnMap* e : map->All())
       if (e->ctrl) e->ctrl->RefreshState();
     map->InitBlockAutoUnlock();

@@ -19,6 +19,7 @@
 #include "engine/assets/result.h"
 #include "engine/assets/template.h"
 #include "engine/core/routine.h"
+#include "src/core/delegate.h"
 #include "src/core/flat_tables.h"
 #include "src/map/block_proxy.h"
 #include "src/map/map_background.h"
@@ -31,6 +32,8 @@ class MapCamera;
 class ClickableItem;
 class TouchCamera;
 }  // namespace engine::world
+
+struct UserLevelChangedData;
 
 enum class MapStatusEnum : int { Map_Normal = 0, Map_DragIcon = 1, Map_Decorate = 2, Map_Shop = 3 };
 
@@ -118,6 +121,27 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   // What a feature adds to the cell line of the thing ("" for nothing).
   virtual std::string CellNote() const { return {}; }
   long ticks = 0;
+
+  // Set in the thing's template: only then do its look and its taps follow the player's level
+  // and the land unlocks (applyAvailable).
+  bool ControlUnlockByLevelUp = false;
+  // With ControlUnlockByLevelUp: apply(getUnLockInfo(level)). The map runs it when it binds an
+  // item, a frame after a land block opened and at every level-up.
+  virtual void applyAvailable(int level);
+  // The thing's land block is open, then its item's unlock level is reached.
+  bool getUnLockInfo(int level);
+  // The land block of the item's start cell is open (true without an item or a block); a block
+  // whose neighbours are all still locked toasts "no_unlock" with the warning sound.
+  bool IsBlockUnlock();
+  // The player's level (the current town's profile) reaches the item row's unlockLv; false
+  // without a row.
+  bool IsItemUnlock(int level);
+  // Taps on or off; greyed while unavailable when the item's building row says isDisable.
+  void apply(bool isAvailable);
+  // Every 2D collider of the thing and its children (inactive ones too) on or off; an unclickable
+  // thing lets taps through to the land under it.
+  void _SetClickable(bool clickable);
+  bool IsClickable() const { return clickable_; }
   // How far a finger may move on a pressed thing before the press turns into a camera drag:
   // its squared distance in screen pixels against this value times the screen density factor
   // (dots per inch / 160; 0.6 when the device does not tell). The developer console sets it.
@@ -125,6 +149,9 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   static bool MovedBeyondDelta(engine::Vec2 from, engine::Vec2 to);
   std::string_view TypeName() const override { return "ThingCtrller"; }
   std::string Describe() const override;
+
+ protected:
+  bool clickable_ = true;
 };
 
 // One registry entry: the record's fields when it was put, and the thing's scene object.
@@ -336,6 +363,11 @@ class MapCtrller : public engine::Component {
 
  private:
   static inline unsigned long thingsVersion_ = 1;
+  // Tells UnlockBlockCallback; a frame later every placed thing looks at its availability again.
+  void BlockUnlocked(int blockId);
+  // Every placed thing's availability at a level.
+  void ApplyAvailable(int level);
+  Delegate<const UserLevelChangedData&> levelListener_;
   void IndexCells();
   // Cell key -> the entries covering the cell, in the order of All (the flower shop's own entry
   // left out); entries too large to index cell by cell are looked at one by one.

@@ -1,4 +1,5 @@
 #include "src/production/production_ctrllers.h"
+#include "engine/world/physics2d.h"
 
 #include <algorithm>
 
@@ -528,4 +529,11 @@ void InstallProductionCtrllers() {
     if ((type == 25 || type == 27) && WorkmenUtility::GetWorkmenConfig(item.itemDefId)) return o.AddComponent<BuildingWorkmenCtrller>();
     return nullptr;
   });
+}
+
+void BuildingWorkmenCtrller::applyAvailable(int level) {
+  ConstructionCtrller2::applyAvailable(level);
+  if (Item.itemDefId != 25170001) return;
+  if (auto* collider = GetComponent<engine::world::Collider2D>()) collider->SetEnabled(true);
+  clickable_ = true;
 }

@@ -40,6 +40,9 @@ class BuildingWorkmenCtrller : public ConstructionCtrller2 {
   long long SecondsLeft() const override;
   void OnDestroy() override;
   std::string CellNote() const override;
+  // The level-gated look and taps, except that the building 25170001 keeps its own collider on
+  // and so stays tappable.
+  void applyAvailable(int level) override;
   std::string_view TypeName() const override { return "BuildingWorkmenCtrller"; }
 
   BuildingWorkmenInfo* workmenInfo() const;

@@ -10,6 +10,7 @@
 #include "engine/ui/tweens.h"
 #include "engine/world/camera_focus.h"
 #include "engine/world/map_camera.h"
+#include "engine/world/physics2d.h"
 #include "engine/world/renderer.h"
 #include "engine/world/touch_camera.h"
 #include "engine/world/mixed_sprite.h"
@@ -313,6 +314,22 @@ TEST_F(MapView, AFlyingIconMovesAndShrinksForOneSecond) {
   world_.StepFrames(2);
   EXPECT_EQ(ref, nullptr);
   engine::DestroyImmediate(window);
+}
+
+TEST_F(MapView, TheBuilding25170001StaysTappableWhileItsLevelIsNotReached) {
+  EnterTown(Town());
+  auto* c = dynamic_cast<BuildingWorkmenCtrller*>(At(1, 1));
+  ASSERT_NE(c, nullptr);
+  auto* collider = c->AddComponent<engine::world::BoxCollider2D>();
+  c->ControlUnlockByLevelUp = true;
+  // Neither id has an item row, so the base rule finds both locked.
+  for (auto [defId, tappable] : {std::pair{99990001, false}, std::pair{25170001, true}}) {
+    SCOPED_TRACE(defId);
+    c->Item.itemDefId = defId;
+    c->applyAvailable(1);
+    EXPECT_EQ(c->IsClickable(), tappable);
+    EXPECT_EQ(collider->enabled(), tappable);
+  }
 }
 
 }  // namespace
