@@ -406,9 +406,16 @@ TEST(JsonTest, LazyDocumentReleasesALargeTextsBuffersOnly) {
   const std::size_t before = inUse();
   ASSERT_TRUE(doc.Parse(large));
   const std::size_t held = inUse() - before;
-  EXPECT_GT(held, large.size());
+  // An allocator that keeps no such figures (the sanitizers' own) reports nothing: only what
+  // can be read after the release is checked then.
+  const bool measured = before != 0 || held != 0;
+  if (measured) {
+    EXPECT_GT(held, large.size());
+  }
   doc.ReleaseLarge();
-  EXPECT_LT(inUse(), before + held / 4);
+  if (measured) {
+    EXPECT_LT(inUse(), before + held / 4);
+  }
   ASSERT_TRUE(doc.Parse(R"({"a":[1,2]})"));
   doc.ReleaseLarge();
   EXPECT_TRUE(SameTree(FreshTree(doc.root()), Json::parse(R"({"a":[1,2]})")));
