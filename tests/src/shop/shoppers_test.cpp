@@ -553,8 +553,6 @@ TEST_F(AnimatedShopperTest, AMapTapOnAShoppersCellReachesTheShopper) {
   EXPECT_TRUE(npc->isWalkingPause());
 }
 
-// Talk bubbles in the UI's space over a map camera: a scaled "UI Root" with its own camera,
-// so a bubble placed in the wrong space or through the wrong camera shows.
 // A shopper whose views have no skeleton data (the stand-in figure with its hand slots) and an
 // animation table with a walk for carried flowers; the goods pictures come from a loader that
 // holds the ones a test puts in `pictures`.
@@ -778,6 +776,8 @@ TEST_F(CarriedFlowerTest, ATemplatesOwnEntriesAreKeptOnlyWhenItAsksAndBadOnesAre
   }
 }
 
+// Talk bubbles in the UI's space over a map camera: a scaled "UI Root" with its own camera,
+// so a bubble placed in the wrong space or through the wrong camera shows.
 class TalkBubbleTest : public ShopperTest {
  protected:
   void SetUp() override {
