@@ -30,7 +30,7 @@ wire::Answer PackageRunner::Failure(int code, const std::string& text) const {
 bool PackageRunner::DefersLast(const wire::Package& package) const {
   if (package.requests.empty()) return false;
   auto entry = api_.Find(package.requests.back().api);
-  return entry && entry->effect == Effect::kWritesThenReads && entry->answer;
+  return entry && entry->AnswersAfterWrites();
 }
 
 bool PackageRunner::ReadOnly(const wire::Package& package) const {
@@ -164,7 +164,7 @@ Message PackageRunner::RunRequest(const wire::RequestEntry& request, std::option
   PackageNotes before = notes;
   Context context(request.api, request.params, caller, developerMode_, gmt, tx, stop_, notes);
   Message message = entry->handler(context);
-  if (message.code == codes::kSuccess && entry->effect == Effect::kWritesThenReads && entry->answer) {
+  if (message.code == codes::kSuccess && entry->AnswersAfterWrites()) {
     if (defer) {
       step.Release();
       *deferred = true;
@@ -184,7 +184,7 @@ Message PackageRunner::RunRequest(const wire::RequestEntry& request, std::option
 wire::Answer PackageRunner::FinishDeferred(const wire::Package& package, const Deferred& deferred, std::int64_t gmt) {
   const wire::RequestEntry& request = package.requests.back();
   auto entry = api_.Find(request.api);
-  const bool answers = entry && entry->effect == Effect::kWritesThenReads && entry->answer;
+  const bool answers = entry && entry->AnswersAfterWrites();
   auto build = [&](store::Transaction& tx) {
     PackageNotes notes = deferred.notes;
     Context context(request.api, request.params, deferred.user, developerMode_, gmt, tx, stop_, notes);
