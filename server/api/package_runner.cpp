@@ -130,17 +130,13 @@ PackageRunner::Outcome PackageRunner::RunIn(const wire::Package& package, store:
       }
       if (!deferred) answer.msg.push_back(wire::MessageJson(message));
     }
-    if (deferred) {
-      const std::string msg = answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
-      store::SaveAnswer(tx, *package.token, *package.pkgIndex, {store::kAnswerPending, msg});
-      tx.Commit();
-      return {{}, true, Deferred{std::move(answer.msg), *user, std::move(notes)}};
-    }
     if (session && save) {
+      // A deferred package's answer is kept pending, with the messages before its last.
       std::string msg = answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
-      store::SaveAnswer(tx, *package.token, *package.pkgIndex, {answer.code, msg});
+      store::SaveAnswer(tx, *package.token, *package.pkgIndex, {deferred ? store::kAnswerPending : answer.code, msg});
     }
     tx.Commit();
+    if (deferred) return {{}, true, Deferred{std::move(answer.msg), *user, std::move(notes)}};
     return {std::move(answer), true};
   } catch (const HandlerFailed& failed) {
     return {ServerError(package, failed.index, gmt)};
