@@ -88,6 +88,8 @@ class Api {
     Handler handler;
     Effect effect = Effect::kWrites;
     Handler answer;  // kWritesThenReads only
+    // Whether its message is built by `answer` after its writes.
+    bool AnswersAfterWrites() const { return effect == Effect::kWritesThenReads && answer; }
   };
 
   // A later registration of the same name replaces the earlier one; an entry already found stays

@@ -30,7 +30,7 @@ wire::Answer PackageRunner::Failure(int code, const std::string& text) const {
 bool PackageRunner::DefersLast(const wire::Package& package) const {
   if (package.requests.empty()) return false;
   auto entry = api_.Find(package.requests.back().api);
-  return entry && entry->effect == Effect::kWritesThenReads && entry->answer;
+  return entry && entry->AnswersAfterWrites();
 }
 
 bool PackageRunner::ReadOnly(const wire::Package& package) const {
@@ -130,17 +130,13 @@ PackageRunner::Outcome PackageRunner::RunIn(const wire::Package& package, store:
       }
       if (!deferred) answer.msg.push_back(wire::MessageJson(message));
     }
-    if (deferred) {
-      const std::string msg = answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
-      store::SaveAnswer(tx, *package.token, *package.pkgIndex, {store::kAnswerPending, msg});
-      tx.Commit();
-      return {{}, true, Deferred{std::move(answer.msg), *user, std::move(notes)}};
-    }
     if (session && save) {
+      // A deferred package's answer is kept pending, with the messages before its last.
       std::string msg = answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
-      store::SaveAnswer(tx, *package.token, *package.pkgIndex, {answer.code, msg});
+      store::SaveAnswer(tx, *package.token, *package.pkgIndex, {deferred ? store::kAnswerPending : answer.code, msg});
     }
     tx.Commit();
+    if (deferred) return {{}, true, Deferred{std::move(answer.msg), *user, std::move(notes)}};
     return {std::move(answer), true};
   } catch (const HandlerFailed& failed) {
     return {ServerError(package, failed.index, gmt)};
@@ -164,7 +160,7 @@ Message PackageRunner::RunRequest(const wire::RequestEntry& request, std::option
   PackageNotes before = notes;
   Context context(request.api, request.params, caller, developerMode_, gmt, tx, stop_, notes);
   Message message = entry->handler(context);
-  if (message.code == codes::kSuccess && entry->effect == Effect::kWritesThenReads && entry->answer) {
+  if (message.code == codes::kSuccess && entry->AnswersAfterWrites()) {
     if (defer) {
       step.Release();
       *deferred = true;
@@ -184,7 +180,7 @@ Message PackageRunner::RunRequest(const wire::RequestEntry& request, std::option
 wire::Answer PackageRunner::FinishDeferred(const wire::Package& package, const Deferred& deferred, std::int64_t gmt) {
   const wire::RequestEntry& request = package.requests.back();
   auto entry = api_.Find(request.api);
-  const bool answers = entry && entry->effect == Effect::kWritesThenReads && entry->answer;
+  const bool answers = entry && entry->AnswersAfterWrites();
   auto build = [&](store::Transaction& tx) {
     PackageNotes notes = deferred.notes;
     Context context(request.api, request.params, deferred.user, developerMode_, gmt, tx, stop_, notes);
