@@ -3,7 +3,6 @@
 // depth manager.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -98,11 +97,7 @@ bool ConstructionManager::AddSimpleDepthSortableThing(engine::Object* go, int st
   if (!thing || !map) return false;
   thing->SetCells(Grid(startXGrid, startYGrid), Grid(startXGrid + xSize - 1, startYGrid + ySize - 1));
   thing->SetPriority(priority);
-  ThingDepthManager& depth = map->depth;
-  const auto& other = isMovingDepthThing ? depth.staticThings() : depth.movingThings();
-  // In both lists a thing would be written by both passes.
-  if (std::find(other.begin(), other.end(), thing) != other.end()) depth.DelThing(thing);
-  if (isMovingDepthThing) depth.AddMovingThing(thing);
-  else depth.AddStaticThing(thing, sortDepth);
+  if (isMovingDepthThing) map->depth.AddMovingThing(thing);
+  else map->depth.AddStaticThing(thing, sortDepth);
   return true;
 }

@@ -28,8 +28,9 @@ void ThingDepthManager::AddStaticThing(ISortableThing* thing, bool sortImmediate
     SortStaticThings();
     return;
   }
+  // A moving thing that comes to rest leaves the moving list: in both, both passes would write it.
+  if (!members_.insert(thing)) std::erase(movingThings_, thing);
   staticThings_.push_back(thing);
-  members_.insert(thing);
   if (sortImmediately) SortStaticThings();
 }
 
@@ -37,8 +38,8 @@ void ThingDepthManager::AddMovingThing(ISortableThing* thing) {
   if (!thing || (members_.count(thing) &&
                  std::find(movingThings_.begin(), movingThings_.end(), thing) != movingThings_.end()))
     return;
+  if (!members_.insert(thing)) std::erase(staticThings_, thing);  // a resting thing sets off
   movingThings_.push_back(thing);
-  members_.insert(thing);
 }
 
 void ThingDepthManager::DelThing(ISortableThing* thing) {

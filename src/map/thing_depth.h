@@ -47,6 +47,7 @@ class ThingDepthManager {
   static constexpr int MinX = -20, MinY = -20, MaxX = 100, MaxY = 100, RangeX = 120, RangeY = 120;
   static constexpr float LayerMinZ = -17.99f, LayerMaxZ = -16.f;
 
+  // A thing is in one list at a time: adding it to one takes it out of the other.
   void AddStaticThing(ISortableThing* thing, bool sortImmediately = true);
   void AddMovingThing(ISortableThing* thing);
   void DelThing(ISortableThing* thing);

@@ -327,13 +327,21 @@ engine::skeleton::RegionAttachment OssoExtends::ToRegionAttachmentPMACloneOssoEx
 
 namespace {
 constexpr const char* kStandInSlot = "StandIn";
-}  // namespace
 
-engine::skeleton::SkeletonAnimationPlayer* StandInAnimator(engine::Object* animator, const std::string& name) {
+// The player of animator's skeleton (added when it has none); build gives the stand-in data of a
+// skeleton that has no valid data of its own. Null without an object.
+template <class Build>
+engine::skeleton::SkeletonAnimationPlayer* WithStandInData(engine::Object* animator, Build&& build) {
   if (!animator) return nullptr;
   auto* skel = animator->GetComponent<engine::skeleton::SkeletonAnimation>();
   if (!skel) skel = animator->AddComponent<engine::skeleton::SkeletonAnimation>();
-  if (!skel->valid()) {
+  if (!skel->valid()) skel->SetSkeletonData(build());
+  return engine::skeleton::SkeletonAnimationWrap::CheckAnimation(animator);
+}
+}  // namespace
+
+engine::skeleton::SkeletonAnimationPlayer* StandInAnimator(engine::Object* animator, const std::string& name) {
+  return WithStandInData(animator, [&] {
     auto data = std::make_shared<engine::skeleton::SkeletonData>();
     data->name = name;
     data->slots.push_back({kStandInSlot, "root", ""});
@@ -344,9 +352,8 @@ engine::skeleton::SkeletonAnimationPlayer* StandInAnimator(engine::Object* anima
       a.duration = 1;
       data->animations.push_back(std::move(a));
     }
-    skel->SetSkeletonData(std::move(data));
-  }
-  return engine::skeleton::SkeletonAnimationWrap::CheckAnimation(animator);
+    return data;
+  });
 }
 
 void ShowStandInPicture(engine::Object* animator, engine::Object& of, bool show) {
@@ -378,10 +385,7 @@ engine::skeleton::SkeletonAnimationPlayer* StandInFigure(engine::Object* animato
                                                          const std::string& picture,
                                                          const std::vector<std::string>& handSlots,
                                                          const std::vector<std::string>& animations) {
-  if (!animator) return nullptr;
-  auto* skel = animator->GetComponent<engine::skeleton::SkeletonAnimation>();
-  if (!skel) skel = animator->AddComponent<engine::skeleton::SkeletonAnimation>();
-  if (!skel->valid()) {
+  return WithStandInData(animator, [&] {
     auto data = std::make_shared<engine::skeleton::SkeletonData>();
     data->name = name;
     data->slots.push_back({kStandInSlot, "root", picture});
@@ -403,8 +407,7 @@ engine::skeleton::SkeletonAnimationPlayer* StandInFigure(engine::Object* animato
       a.duration = 1;
       data->animations.push_back(std::move(a));
     }
-    skel->SetSkeletonData(std::move(data));
     animator->transform().SetLocalScale({0.01f, 0.01f, 1});
-  }
-  return engine::skeleton::SkeletonAnimationWrap::CheckAnimation(animator);
+    return data;
+  });
 }
