@@ -213,7 +213,10 @@ std::string GameServer::Encode(const wire::Package* package, wire::Answer answer
     answerHook = answerHook_;
     bodyHook = bodyHook_;
   }
-  if (answerHook) answerHook(package, answer);
+  if (answerHook) {
+    answer.msgText.clear();  // the hook may change the messages
+    answerHook(package, answer);
+  }
   std::string body = wire::EncodeAnswer(answer, options_.zip);
   if (bodyHook) bodyHook(body);
   return body;

@@ -55,7 +55,8 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
       // Its answer is kept for a resend, unless a racing copy of the package kept one first.
       const std::string msg = outcome.answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
       if (auto first = readAnswers_.Keep(*package.token, *package.pkgIndex, {outcome.answer.code, msg}))
-        return wire::Answer{gmt, first->code, Json::parse(first->msg)};
+        return wire::Answer{gmt, first->code, Json::parse(first->msg), first->msg};
+      outcome.answer.msgText = msg;
       return outcome.answer;
     } else if (store_.RunPackage([&](store::Transaction& tx) { outcome = RunIn(package, tx, gmt, true); })) {
       // The answer leaves only once the group holding the package is on disk.
@@ -106,10 +107,10 @@ PackageRunner::Outcome PackageRunner::RunIn(const wire::Package& package, store:
       if (auto stored = store::FindAnswer(tx, *package.token, *package.pkgIndex)) {
         // Its writes are kept (or are in this group): only its last message is left to build.
         if (stored->code == store::kAnswerPending) return {{}, false, Deferred{Json::parse(stored->msg), *user, {}}};
-        return {wire::Answer{gmt, stored->code, Json::parse(stored->msg)}};
+        return {wire::Answer{gmt, stored->code, Json::parse(stored->msg), std::move(stored->msg)}};
       }
       if (auto kept = readAnswers_.Find(*package.token, *package.pkgIndex))
-        return {wire::Answer{gmt, kept->code, Json::parse(kept->msg)}};
+        return {wire::Answer{gmt, kept->code, Json::parse(kept->msg), std::move(kept->msg)}};
       if (store::AnswerForgotten(tx, *package.token, *package.pkgIndex))
         return {Failure(codes::kPackageForgotten, "the package lies too far behind the session's newest")};
     }
@@ -128,12 +129,13 @@ PackageRunner::Outcome PackageRunner::RunIn(const wire::Package& package, store:
       } catch (...) {
         throw HandlerFailed{i};
       }
-      if (!deferred) answer.msg.push_back(wire::MessageJson(message));
+      if (!deferred) answer.msg.push_back(wire::MessageJson(std::move(message)));
     }
     if (session && save) {
       // A deferred package's answer is kept pending, with the messages before its last.
       std::string msg = answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
       store::SaveAnswer(tx, *package.token, *package.pkgIndex, {deferred ? store::kAnswerPending : answer.code, msg});
+      if (!deferred) answer.msgText = std::move(msg);
     }
     tx.Commit();
     if (deferred) return {{}, true, Deferred{std::move(answer.msg), *user, std::move(notes)}};
@@ -193,7 +195,7 @@ wire::Answer PackageRunner::FinishDeferred(const wire::Package& package, const D
     try {
       Message last;
       store_.RunReadOnly([&](store::Transaction& tx) { last = build(tx); });
-      messages.push_back(wire::MessageJson(last));
+      messages.push_back(wire::MessageJson(std::move(last)));
       built = text(messages);
     } catch (...) {
       messages = deferred.messages;  // it wants to write: built in the writer below
@@ -212,7 +214,7 @@ wire::Answer PackageRunner::FinishDeferred(const wire::Package& package, const D
         store::Transaction::Savepoint step(tx);
         Message last = build(tx);
         step.Release();
-        messages.push_back(wire::MessageJson(last));
+        messages.push_back(wire::MessageJson(std::move(last)));
         built = text(messages);
       }
       if (stored) store::FinishAnswer(tx, *package.token, *package.pkgIndex, {codes::kSuccess, *built});
@@ -223,10 +225,10 @@ wire::Answer PackageRunner::FinishDeferred(const wire::Package& package, const D
   } catch (...) {
     std::cerr << "bellmeadow-server: " << request.api << ": the answer could not be built\n";
   }
-  if (first) return wire::Answer{gmt, first->code, Json::parse(first->msg)};
+  if (first) return wire::Answer{gmt, first->code, Json::parse(first->msg), std::move(first->msg)};
   // Also when its storing failed: the package's writes are kept and this is their answer (a
   // resend builds it again).
-  if (built) return wire::Answer{gmt, codes::kSuccess, std::move(messages)};
+  if (built) return wire::Answer{gmt, codes::kSuccess, std::move(messages), std::move(*built)};
   messages = deferred.messages;
   messages.push_back(wire::MessageJson(Message::Fail(codes::kServerError, "server error")));
   return wire::Answer{gmt, codes::kServerError, std::move(messages)};

@@ -197,7 +197,8 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   // Missions, trips and tickets are the owner's alone; a visitor gets them empty.
   if (content && viewer == Viewer::kOwner) FillMissionMembers(tx, *content, *player, now, out);
   if (content && viewer == Viewer::kOwner) FillGachaPartyMembers(tx, *content, userId, now, out);
-  return viewer == Viewer::kOwner ? out : ForVisitor(std::move(out));
+  if (viewer != Viewer::kOwner) return ForVisitor(std::move(out));
+  return out;
 }
 
 }  // namespace server

@@ -112,9 +112,19 @@ void CreateTables(Transaction& tx) {
   CreateEventTables(tx);
 }
 
+// SQLite counts every allocation of every connection under one process-wide lock unless told not
+// to; with the writer and the read connections working at once, that lock was where they waited
+// most. It can only be said before SQLite first starts: in a process that used SQLite earlier (the
+// client with the embedded server), the counting stays on.
+void StopMemoryCounting() {
+  static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)once;
+}
+
 }  // namespace
 
 Store::Store(const std::string& path) : path_(path) {
+  StopMemoryCounting();
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string error = db_ ? sqlite3_errmsg(db_) : "out of memory";

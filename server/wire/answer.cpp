@@ -4,28 +4,29 @@
 
 namespace server::wire {
 
-Json MessageJson(const Message& message) {
-  if (message.code == 0 && message.bare) return message.data;
+Json MessageJson(Message message) {
+  if (message.code == 0 && message.bare) return std::move(message.data);
   if (message.data.is_object()) {
     Json out = Json::object();
     out["code"] = message.code;
     for (auto it = message.data.begin(); it != message.data.end(); ++it)
-      if (it.key() != "code") out[it.key()] = it.value();
+      if (it.key() != "code") out[it.key()] = std::move(it.value());
     return out;
   }
-  if (message.code == 0) return message.data;
+  if (message.code == 0) return std::move(message.data);
   Json out = Json::object();
   out["code"] = message.code;
-  out["msg"] = message.data;
+  out["msg"] = std::move(message.data);
   return out;
 }
 
+// The same text as the object {"gmt", "code", "msg"} written whole, without copying "msg" into it.
 std::string AnswerText(const Answer& answer) {
-  Json out = Json::object();
-  out["gmt"] = answer.gmt;
-  out["code"] = answer.code;
-  out["msg"] = answer.msg;
-  return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string text = "{\"gmt\":" + std::to_string(answer.gmt) + ",\"code\":" + std::to_string(answer.code) + ",\"msg\":";
+  if (answer.msgText.empty()) text += answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
+  else text += answer.msgText;
+  text += '}';
+  return text;
 }
 
 std::string EncodeAnswer(const Answer& answer, bool zip) {

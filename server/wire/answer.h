@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "server/wire/package.h"
 
@@ -27,13 +28,21 @@ struct Message {
 };
 
 struct Answer {
+  Answer() = default;
+  Answer(std::int64_t gmt, int code, Json msg = Json::array(), std::string msgText = {})
+      : gmt(gmt), code(code), msg(std::move(msg)), msgText(std::move(msgText)) {}
+
   std::int64_t gmt = 0;
   int code = 0;
   Json msg = Json::array();
+  // The JSON text of `msg` when it was already written (a stored answer): sent as it is instead of
+  // writing a big town again. Empty: `msg` is written when the answer is sent. Whoever changes
+  // `msg` afterwards clears it.
+  std::string msgText;
 };
 
-// The message as it stands in "msg".
-Json MessageJson(const Message& message);
+// The message as it stands in "msg"; the data is moved out of a message given up.
+Json MessageJson(Message message);
 
 // The JSON text of the answer; invalid UTF-8 in texts is replaced, never thrown.
 std::string AnswerText(const Answer& answer);
