@@ -183,6 +183,29 @@ TEST(Answer, EnvelopeHasGmtCodeMsgPlainOrCompressed) {
   EXPECT_EQ(ZlibInflate(*bytes, 1 << 20), expected);
 }
 
+// The envelope is spliced around the messages' text; it must read as the whole object written
+// at once, whether that text is written now or was written before (a stored answer).
+TEST(Answer, TheEnvelopeIsTheWholeObjectWrittenAtOnceWithTheMessagesTextsOrWithout) {
+  const Answer answers[] = {
+      {4'102'444'800, 0, Json::parse(R"([{"code":0,"town":{"b":[1,2],"a":"é"}},{"code":0}])")},
+      {-5, 30106, Json::parse(R"([{"code":30106,"msg":"not enough"}])")},
+      {7, 10009, Json("the package lies too far behind")},
+      {0, 0, Json::array()},
+  };
+  for (const Answer& answer : answers) {
+    Json whole = Json::object();
+    whole["gmt"] = answer.gmt;
+    whole["code"] = answer.code;
+    whole["msg"] = answer.msg;
+    const std::string expected = whole.dump();
+    EXPECT_EQ(AnswerText(answer), expected);
+    Answer written = answer;
+    written.msgText = answer.msg.dump();
+    written.msg = Json::array();  // the text is what is sent
+    EXPECT_EQ(AnswerText(written), expected);
+  }
+}
+
 TEST(Answer, InvalidUtf8FromAHandlerIsReplacedNotThrown) {
   Answer answer{1, 0, Json::array({Json(std::string("a\xFF"))})};
   EXPECT_EQ(AnswerText(answer), "{\"gmt\":1,\"code\":0,\"msg\":[\"a\xEF\xBF\xBD\"]}");
