@@ -32,6 +32,9 @@
 namespace server {
 namespace {
 
+// A town has 51 members; room for a few more.
+constexpr std::size_t kTownMembers = 64;
+
 using wire::Json;
 
 Json Profile(const store::Player& p) {
@@ -146,6 +149,8 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   if (!player) return std::nullopt;
   const Json map = Json::object();
   Json out = Json::object();
+  // Room for every member: growing would copy each list made so far (the members' keys are const).
+  out.get_ref<Json::object_t&>().reserve(kTownMembers);
   out["profile"] = Profile(*player);
   out["profileInfoList"] = InfoList(tx, userId);
   AddLikeEntries(tx, *player, now, out["profileInfoList"]);

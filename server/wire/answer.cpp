@@ -8,6 +8,8 @@ Json MessageJson(Message message) {
   if (message.code == 0 && message.bare) return std::move(message.data);
   if (message.data.is_object()) {
     Json out = Json::object();
+    // Growing the members would copy every value moved in so far (their keys are const).
+    out.get_ref<Json::object_t&>().reserve(message.data.size() + 1);
     out["code"] = message.code;
     for (auto it = message.data.begin(); it != message.data.end(); ++it)
       if (it.key() != "code") out[it.key()] = std::move(it.value());
