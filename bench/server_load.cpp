@@ -120,10 +120,15 @@ class Player {
     client_.set_connection_timeout(30, 0);
   }
 
-  // The first message of a one-request package; null on a transport failure.
-  Json Call(const std::string& api, const Json& params, bool withToken = true) {
+  // The first message of a one-request package; null on a transport failure. `ms`: the time from
+  // sending the package to its answer's last byte (reading its JSON is the client's own work, as
+  // it is outside the anchor's time).
+  Json Call(const std::string& api, const Json& params, bool withToken = true, double* ms = nullptr) {
     std::string entry = Json::array({Json::array({api, params})}).dump();
-    auto res = client_.Post("/", server::test::Package({entry}, withToken ? token_ : "", pkg_), "application/x-www-form-urlencoded");
+    std::string body = server::test::Package({entry}, withToken ? token_ : "", pkg_);
+    const auto start = SteadyClock::now();
+    auto res = client_.Post("/", body, "application/x-www-form-urlencoded");
+    if (ms) *ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
     if (withToken) ++pkg_;
     if (!res || res->status != 200) return nullptr;
     Json answer = Json::parse(res->body, nullptr, false);
@@ -199,9 +204,9 @@ class Player {
         api = "game.sync";
         params = Json::array({userId_, 0, 0, 0, 0});
       }
-      auto start = SteadyClock::now();
-      Json msg = Call(api, params);
-      r.latenciesMs.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+      double ms = 0;
+      Json msg = Call(api, params, true, &ms);
+      r.latenciesMs.push_back(ms);
       const int code = server::test::Code(msg);
       if (api == "item.quickBuy" && msg.is_null()) ++r.unanswered;
       if (api == "building.acceptProduce" && msg.is_null()) ++r.unansweredPlanks;

@@ -12,11 +12,6 @@
 namespace server {
 namespace {
 
-Json ParsedObject(const std::string& text) {
-  Json parsed = Json::parse(text, nullptr, false);
-  return parsed.is_object() ? parsed : Json::object();
-}
-
 std::vector<std::int64_t> ParsedIds(const std::string& text) {
   std::vector<std::int64_t> out;
   Json parsed = Json::parse(text, nullptr, false);
@@ -82,7 +77,7 @@ void Raise(Context& c, const GameContent& content, int type, std::int64_t item, 
       if (!cond || cond->type != type || !ItemMatches(cond->item, item)) continue;
       if (!changed) {
         if (!OpenToCounting(c.tx(), record, c.gmt(), trips, tripsLoaded)) break;
-        progress = ParsedObject(record.progress);
+        progress = wire::ParseObject(record.progress);
       }
       const std::int64_t reached = ConditionCount(progress, id);
       const std::int64_t raised = std::min(cond->count, total ? amount : reached + std::min(amount, cond->count));
@@ -116,7 +111,7 @@ void CountPlaced(Context& c, const GameContent& content, std::int64_t itemDefId)
 
 bool TripHolds(const store::StoryRecord& trip, std::int64_t missionId, std::int64_t now) {
   if (trip.endTime < now) return false;
-  const Json missions = ParsedObject(trip.missions);
+  const Json missions = wire::ParseObject(trip.missions);
   return std::any_of(missions.begin(), missions.end(),
                      [&](const Json& id) { return id.is_number_integer() && id.get<std::int64_t>() == missionId; });
 }
@@ -124,8 +119,8 @@ bool TripHolds(const store::StoryRecord& trip, std::int64_t missionId, std::int6
 Json MissionVo(const store::MissionRecord& r) {
   return Json{{"userId", r.userId},
               {"missionId", r.missionId},
-              {"conditionsProgress", ParsedObject(r.progress)},
-              {"drop", ParsedObject(r.drop)},
+              {"conditionsProgress", wire::ParseObject(r.progress)},
+              {"drop", wire::ParseObject(r.drop)},
               {"missionUpdateTime", r.updateTime},
               {"missionStartTime", r.startTime},
               {"missionEndTime", r.endTime}};
@@ -134,9 +129,9 @@ Json MissionVo(const store::MissionRecord& r) {
 Json StoryVo(const store::StoryRecord& r) {
   return Json{{"userId", r.userId},
               {"storyId", r.storyId},
-              {"missions", ParsedObject(r.missions)},
+              {"missions", wire::ParseObject(r.missions)},
               {"completeTimes", r.completeTimes},
-              {"drop", ParsedObject(r.drop)},
+              {"drop", wire::ParseObject(r.drop)},
               {"storyStartTime", r.startTime},
               {"storyEndTime", r.endTime},
               {"storyRefTime", r.refTime}};
@@ -164,7 +159,7 @@ std::int64_t ConditionCount(const Json& progress, std::int64_t conditionId) {
 }
 
 bool MissionMet(const MissionContent& content, const TaskRow& task, const store::MissionRecord& record) {
-  Json progress = ParsedObject(record.progress);
+  Json progress = wire::ParseObject(record.progress);
   for (int id : task.conditionIds) {
     const ConditionRow* cond = content.Condition(id);
     if (!cond) return false;

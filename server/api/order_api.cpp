@@ -65,11 +65,6 @@ struct Shared {
   std::shared_ptr<OrderDice> dice;
 };
 
-Json ParseRecord(const std::string& text) {
-  Json record = Json::parse(text, nullptr, false);
-  return record.is_object() ? record : Json::object();
-}
-
 // The order as the client reads it: the record without what only the server keeps.
 Json OrderVo(Json record) {
   record.erase("created");
@@ -121,7 +116,7 @@ std::optional<Json> NewOrder(const GameContent& content, OrderDice& dice, std::i
 std::optional<Json> SlotOrder(store::Transaction& tx, std::int64_t userId, int slot) {
   auto text = store::FindOrderRecord(tx, userId, store::OrderKind::kSlotOrder, slot);
   if (!text) return std::nullopt;
-  return ParseRecord(*text);
+  return wire::ParseObject(*text);
 }
 
 void SaveSlotOrder(store::Transaction& tx, std::int64_t userId, const Json& order) {
@@ -255,7 +250,7 @@ Message Complete(Context& c, const Shared& s) {
 
   Json progress = Json{{"userId", c.userId()}, {"boardId", board.boardId}, {"progress", 0}, {"luckyPoint", 0}};
   if (auto text = store::FindOrderRecord(c.tx(), c.userId(), store::OrderKind::kBoard, board.boardId))
-    progress = ParseRecord(*text);
+    progress = wire::ParseObject(*text);
   std::int64_t done = IntOf(progress, "progress");
   const std::int64_t n = board.upgradeCount;
   const bool bonus = !special && (n < 1 || done % (n + 1) == n);
@@ -291,7 +286,7 @@ Message GetReward(Context& c, const Shared& s) {
   if (auto* refusal = std::get_if<Message>(&found)) return *refusal;
   auto text = store::FindOrderRecord(c.tx(), c.userId(), store::OrderKind::kReward, *slot);
   if (!text) return Refuse(codes::kNoRewardDue, "no reward waits at that slot");
-  Json reward = ParseRecord(*text);
+  Json reward = wire::ParseObject(*text);
   // The server's clock alone says the truck is back: a client whose clock runs ahead waits.
   if (IntOf(reward, "rewardTime") > c.gmt()) return Refuse(codes::kTruckNotBack, "the reward is not back yet");
   auto loaded = LoadCaller(c);
@@ -446,9 +441,9 @@ void FillOrderMembers(store::Transaction& tx, const GameContent& content, std::i
   if (!player) return;
   Json boards = Json::object(), orders = Json::object(), rewards = Json::object();
   for (const auto& [key, text] : store::LoadOrderRecords(tx, userId, store::OrderKind::kBoard))
-    boards[std::to_string(key)] = ParseRecord(text);
+    boards[std::to_string(key)] = wire::ParseObject(text);
   for (const auto& [slot, text] : store::LoadOrderRecords(tx, userId, store::OrderKind::kSlotOrder)) {
-    orders[std::to_string(slot)] = OrderVo(ParseRecord(text));
+    orders[std::to_string(slot)] = OrderVo(wire::ParseObject(text));
     if (const BoardRow* board = content.orders().BoardOfSlot(int(slot))) {
       std::string key = std::to_string(board->boardId);
       if (!boards.contains(key))
@@ -456,13 +451,13 @@ void FillOrderMembers(store::Transaction& tx, const GameContent& content, std::i
     }
   }
   for (const auto& [slot, text] : store::LoadOrderRecords(tx, userId, store::OrderKind::kReward))
-    rewards[std::to_string(slot)] = ParseRecord(text);
+    rewards[std::to_string(slot)] = wire::ParseObject(text);
   Json friendships = Json::object();
   for (const SpecialRow& row : content.orders().specials())
     friendships[std::to_string(row.friendshipId)] = LoadFriendship(tx, userId, row.friendshipId);
   Json trains = Json::object();
   for (const auto& [boardId, text] : store::LoadOrderRecords(tx, userId, store::OrderKind::kTrain))
-    trains[std::to_string(boardId)] = ParseRecord(text);
+    trains[std::to_string(boardId)] = wire::ParseObject(text);
   payload["orderBoardList"] = std::move(boards);
   payload["orderList"] = std::move(orders);
   payload["orderBoardReward"] = std::move(rewards);
@@ -478,7 +473,7 @@ void FillOrderMembers(store::Transaction& tx, const GameContent& content, std::i
       if (e.infoType == type && ServerDay(*player, e.time) == ServerDay(*player, now)) time = e.time;
     info[std::to_string(type)] = Json{{"userId", userId},
                                       {"infoType", type},
-                                      {"info", DayCounts(tx, *player, type, now).dump()},
+                                      {"info", DayCounts(stored, *player, type, now).dump()},
                                       {"time", time}};
   }
 }

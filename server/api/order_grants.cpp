@@ -100,11 +100,15 @@ void SaveFriendship(store::Transaction& tx, std::int64_t userId, const Json& rec
 }
 
 Json DayCounts(store::Transaction& tx, const store::Player& player, std::int64_t infoType, std::int64_t now) {
-  for (const store::InfoEntry& e : store::LoadInfo(tx, player.userId)) {
+  return DayCounts(store::LoadInfo(tx, player.userId), player, infoType, now);
+}
+
+Json DayCounts(const std::vector<store::InfoEntry>& info, const store::Player& player, std::int64_t infoType,
+               std::int64_t now) {
+  for (const store::InfoEntry& e : info) {
     if (e.infoType != infoType) continue;
     if (ServerDay(player, e.time) != ServerDay(player, now)) return Json::object();
-    Json counts = Json::parse(e.info, nullptr, false);
-    return counts.is_object() ? counts : Json::object();
+    return wire::ParseObject(e.info);
   }
   return Json::object();
 }

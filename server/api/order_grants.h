@@ -15,6 +15,7 @@
 #include "server/api/game_content.h"
 #include "server/api/grants.h"
 #include "server/api/server_day.h"
+#include "server/store/player_items.h"
 #include "server/store/players.h"
 
 namespace server {
@@ -61,6 +62,9 @@ void SaveFriendship(store::Transaction& tx, std::int64_t userId, const Json& rec
 inline constexpr std::int64_t kServedTodayInfo = info::kServedToday, kResetsTodayInfo = info::kResetsToday,
                               kFirstDeliveryInfo = info::kFirstDelivery;
 Json DayCounts(store::Transaction& tx, const store::Player& player, std::int64_t infoType, std::int64_t now);
+// The same, from the player's info entries already loaded.
+Json DayCounts(const std::vector<store::InfoEntry>& info, const store::Player& player, std::int64_t infoType,
+               std::int64_t now);
 std::int64_t DayCount(store::Transaction& tx, const store::Player& player, std::int64_t infoType, int orderType,
                       std::int64_t now);
 void SetDayCount(store::Transaction& tx, const store::Player& player, std::int64_t infoType, int orderType,

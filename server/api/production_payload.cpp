@@ -15,8 +15,7 @@ std::int64_t Position(const store::ProduceRecord& r, const std::vector<store::Pr
 }
 
 Json Products(const store::ProduceRecord& r) {
-  Json products = Json::parse(r.products, nullptr, false);
-  return products.is_object() ? products : Json::object();
+  return wire::ParseObject(r.products);
 }
 
 Json Positions(const std::vector<store::ProduceRecord>& queue) {

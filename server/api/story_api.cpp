@@ -58,8 +58,7 @@ Json RewardMap(const std::vector<Reward>& rewards) {
 }
 
 Json TripMissions(const store::StoryRecord& trip) {
-  Json parsed = Json::parse(trip.missions, nullptr, false);
-  return parsed.is_object() ? parsed : Json::object();
+  return wire::ParseObject(trip.missions);
 }
 
 std::variant<int, Message> MissionIdParam(const Context& c, std::size_t index) {

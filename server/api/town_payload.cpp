@@ -56,13 +56,15 @@ Json Payment(const store::Player& p) {
   return Json{{"userId", p.userId}, {"money", p.money}, {"bonusMoney", p.bonusMoney}, {"purchasedMoney", p.purchasedMoney}};
 }
 
-// Keyed by the info type number as text.
+// Keyed by the info type number as text (one entry per type).
 Json InfoList(store::Transaction& tx, std::int64_t userId) {
-  Json list = Json::object();
-  for (const store::InfoEntry& e : store::LoadInfo(tx, userId))
-    list[std::to_string(e.infoType)] =
-        Json{{"userId", userId}, {"infoType", e.infoType}, {"info", e.info}, {"time", e.time}};
-  return list;
+  std::vector<store::InfoEntry> info = store::LoadInfo(tx, userId);
+  wire::ObjectBuilder list;
+  list.reserve(info.size());
+  for (store::InfoEntry& e : info)
+    list.Append(std::to_string(e.infoType)) =
+        Json{{"userId", userId}, {"infoType", e.infoType}, {"info", std::move(e.info)}, {"time", e.time}};
+  return list.Take();
 }
 
 // A map of maps: item definition id text -> item id text -> record. An item used up stays

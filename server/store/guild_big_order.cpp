@@ -7,13 +7,8 @@
 namespace server::store {
 namespace {
 
-wire::Json BigOrderObject(const std::string& text) {
-  auto parsed = wire::Json::parse(text, nullptr, false);
-  return parsed.is_object() ? parsed : wire::Json::object();
-}
-
 GuildBigOrder GuildBigOrderRow(const Statement& s) {
-  return GuildBigOrder{s.Int(0), s.Int(1), s.Int(2), BigOrderObject(s.Text(3)), s.Int(4), s.Int(5)};
+  return GuildBigOrder{s.Int(0), s.Int(1), s.Int(2), wire::ParseObject(s.Text(3)), s.Int(4), s.Int(5)};
 }
 
 }  // namespace
@@ -83,9 +78,9 @@ std::optional<MemberBigOrder> LoadMemberBigOrder(Transaction& tx, std::int64_t u
                         s.Int(1),
                         s.Int(2),
                         s.Int(3),
-                        BigOrderObject(s.Text(4)),
-                        BigOrderObject(s.Text(5)),
-                        BigOrderObject(s.Text(6)),
+                        wire::ParseObject(s.Text(4)),
+                        wire::ParseObject(s.Text(5)),
+                        wire::ParseObject(s.Text(6)),
                         s.Int(7) != 0,
                         s.Int(8) != 0};
 }

@@ -115,6 +115,12 @@ DecodeResult Assemble(const std::vector<Field>& fields, bool zip, const DecodeLi
 
 }  // namespace
 
+Json ParseObject(std::string_view text) {
+  Json parsed = Json::parse(text, nullptr, false);
+  if (!parsed.is_object()) return Json::object();
+  return parsed;
+}
+
 DecodeResult DecodeForm(std::string_view body, bool zip, const DecodeLimits& limits) {
   auto fields = ParseFields(body, /*plusIsBlank=*/true);
   if (!fields) return Error("form body has a broken %-escape");

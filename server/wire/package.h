@@ -27,6 +27,10 @@ inline constexpr const char* kVendorPayPath = "/vendor/pay";
 
 using Json = nlohmann::ordered_json;
 
+// The object a stored JSON text holds; an empty object when it holds none (malformed, or not an
+// object).
+Json ParseObject(std::string_view text);
+
 struct RequestEntry {
   std::string api;
   Json params = Json::array();  // always a JSON array
