@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "server/store/player_items.h"
+#include "server/wire/object_builder.h"
 
 namespace server {
 namespace {
@@ -227,14 +228,17 @@ void SaveTickets(store::Transaction& tx, std::int64_t userId, const Tickets& tic
 
 void FillMissionMembers(store::Transaction& tx, const GameContent& content, const store::Player& player,
                         std::int64_t now, Json& out) {
-  Json missions = Json::object();
-  for (const store::MissionRecord& r : store::LoadMissions(tx, player.userId))
-    missions[std::to_string(r.missionId)] = MissionVo(r);
-  Json stories = Json::object();
-  for (const store::StoryRecord& r : store::LoadStories(tx, player.userId))
-    stories[std::to_string(r.storyId)] = StoryVo(r);
-  out["missionList"] = std::move(missions);
-  out["storyList"] = std::move(stories);
+  // Keyed by id, one record per id.
+  const std::vector<store::MissionRecord> missions = store::LoadMissions(tx, player.userId);
+  wire::ObjectBuilder missionList;
+  missionList.reserve(missions.size());
+  for (const store::MissionRecord& r : missions) missionList.Append(std::to_string(r.missionId)) = MissionVo(r);
+  const std::vector<store::StoryRecord> stories = store::LoadStories(tx, player.userId);
+  wire::ObjectBuilder storyList;
+  storyList.reserve(stories.size());
+  for (const store::StoryRecord& r : stories) storyList.Append(std::to_string(r.storyId)) = StoryVo(r);
+  out["missionList"] = missionList.Take();
+  out["storyList"] = storyList.Take();
   out["ticketRefTime"] = DueTickets(tx, content, player, now).time;
 }
 

@@ -69,13 +69,15 @@ Json InfoList(store::Transaction& tx, std::int64_t userId) {
 
 // A map of maps: item definition id text -> item id text -> record. An item used up stays
 // listed with count 0, as the client's mirror keeps its record.
-Json ItemList(store::Transaction& tx, std::int64_t userId) {
+// One entry per item definition (the store keeps one row of each).
+Json ItemList(std::int64_t userId, const std::vector<store::OwnedItem>& items) {
   wire::ObjectBuilder list;
-  for (const store::OwnedItem& item : store::LoadItems(tx, userId)) {
+  list.reserve(items.size());
+  for (const store::OwnedItem& item : items) {
     Json record{{"itemId", item.itemId},         {"userId", userId},          {"itemDefId", item.itemDefId},
                 {"type", item.type},             {"count", item.count},       {"expireTime", item.expireTime},
                 {"updateTime", item.updateTime}};
-    list[std::to_string(item.itemDefId)] = Json{{std::to_string(item.itemId), std::move(record)}};
+    list.Append(std::to_string(item.itemDefId)) = Json{{std::to_string(item.itemId), std::move(record)}};
   }
   return list.Take();
 }
@@ -157,7 +159,8 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["profileInfoList"] = InfoList(tx, userId);
   AddLikeEntries(tx, *player, now, out["profileInfoList"]);
   out["profilePayment"] = Payment(*player);
-  out["itemList"] = ItemList(tx, userId);
+  const std::vector<store::OwnedItem> items = store::LoadItems(tx, userId);
+  out["itemList"] = ItemList(userId, items);
   for (const char* name :
        {"itemLogsList", "warehouseList", "groundList", "buildingList", "orderBoardList", "produceListNum",
         "produceInfoList", "produceArrList", "orderList", "orderBoardReward", "unreadMailList", "chatCocList",
@@ -166,7 +169,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
     out[name] = map;
   std::vector<store::PlacedBuilding> town = store::LoadBuildings(tx, userId);
   out["itemLogsList"] = ItemLogsList(tx, userId);
-  if (content) out["warehouseList"] = WarehouseList(tx, *content, userId, town);
+  if (content) out["warehouseList"] = WarehouseList(*content, userId, town, items);
   out["groundList"] = GroundList(userId, town);
   out["buildingList"] = BuildingList(town);
   out["plantList"] = PlantList(tx, userId);

@@ -110,18 +110,12 @@ Json BuildingList(const std::vector<store::PlacedBuilding>& town) {
   return list.Take();
 }
 
-Json WarehouseList(store::Transaction& tx, const GameContent& content, std::int64_t userId,
-                   const std::vector<store::PlacedBuilding>& town) {
+Json WarehouseList(const GameContent& content, std::int64_t userId, const std::vector<store::PlacedBuilding>& town,
+                   const std::vector<store::OwnedItem>& items) {
   Json list = Json::object();
-  std::vector<store::OwnedItem> items;
-  bool loaded = false;
   for (const store::PlacedBuilding& b : town) {
     int warehouseId = content.map().WarehouseOf(int(b.buildingDefId));
     if (!warehouseId) continue;
-    if (!loaded) {
-      items = store::LoadItems(tx, userId);
-      loaded = true;
-    }
     std::int64_t stock = 0;
     for (const store::OwnedItem& item : items)
       if (const ItemDef* def = content.Item(item.itemDefId); def && def->warehouseId == warehouseId) stock += item.count;

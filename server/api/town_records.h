@@ -8,6 +8,7 @@
 
 #include "server/api/game_content.h"
 #include "server/api/town_rules.h"
+#include "server/store/player_items.h"
 #include "server/store/town.h"
 #include "server/store/transaction.h"
 #include "server/wire/package.h"
@@ -23,8 +24,8 @@ wire::Json BuildingJson(const store::PlacedBuilding& b);
 wire::Json GroundList(std::int64_t userId, const std::vector<store::PlacedBuilding>& town);
 wire::Json BuildingList(const std::vector<store::PlacedBuilding>& town);
 // One entry per placed depot; its stock is the owned count of the items that depot stores.
-wire::Json WarehouseList(store::Transaction& tx, const GameContent& content, std::int64_t userId,
-                         const std::vector<store::PlacedBuilding>& town);
+wire::Json WarehouseList(const GameContent& content, std::int64_t userId,
+                         const std::vector<store::PlacedBuilding>& town, const std::vector<store::OwnedItem>& items);
 wire::Json ItemLogsList(store::Transaction& tx, std::int64_t userId);
 
 // The land of the user's town (the unlocked blocks of its user-info entry) at the level.
