@@ -435,6 +435,13 @@ void FillOpenSlots(store::Transaction& tx, const GameContent& content, OrderDice
   }
 }
 
+Json OrderTrainList(store::Transaction& tx, std::int64_t userId) {
+  Json trains = Json::object();
+  for (const auto& [boardId, text] : store::LoadOrderRecords(tx, userId, store::OrderKind::kTrain))
+    trains[std::to_string(boardId)] = wire::ParseObject(text);
+  return trains;
+}
+
 void FillOrderMembers(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t now,
                       Json& payload) {
   auto player = store::LoadPlayer(tx, userId);
@@ -455,14 +462,11 @@ void FillOrderMembers(store::Transaction& tx, const GameContent& content, std::i
   Json friendships = Json::object();
   for (const SpecialRow& row : content.orders().specials())
     friendships[std::to_string(row.friendshipId)] = LoadFriendship(tx, userId, row.friendshipId);
-  Json trains = Json::object();
-  for (const auto& [boardId, text] : store::LoadOrderRecords(tx, userId, store::OrderKind::kTrain))
-    trains[std::to_string(boardId)] = wire::ParseObject(text);
   payload["orderBoardList"] = std::move(boards);
   payload["orderList"] = std::move(orders);
   payload["orderBoardReward"] = std::move(rewards);
   payload["orderBuildingFriendshipList"] = std::move(friendships);
-  payload["orderTrainList"] = std::move(trains);
+  payload["orderTrainList"] = OrderTrainList(tx, userId);
   // Today's counts carry the time they were last written, or the start of the server day when
   // none were written today, so two logins of one day answer the same entries.
   const std::vector<store::InfoEntry> stored = store::LoadInfo(tx, player->userId);

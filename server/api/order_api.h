@@ -19,5 +19,7 @@ void FillOpenSlots(store::Transaction& tx, const GameContent& content, OrderDice
 // entries "12" and "113" (an earlier day's counts read as none).
 void FillOrderMembers(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t now,
                       wire::Json& payload);
+// The trains' records of a town ("orderTrainList"), keyed by board id.
+wire::Json OrderTrainList(store::Transaction& tx, std::int64_t userId);
 
 }  // namespace server

@@ -112,8 +112,9 @@ Json Emptied(const Json& value) {
   }
 }
 
-// The owner's payload cut down to what a visitor may see.
-Json ForVisitor(Json own) {
+}  // namespace
+
+Json VisitorView(Json own) {
   for (auto it = own.begin(); it != own.end(); ++it) {
     const std::string& name = it.key();
     Json& value = it.value();
@@ -132,7 +133,7 @@ Json ForVisitor(Json own) {
       for (auto entry = value.begin(); entry != value.end(); ++entry)
         if (entry->is_object() && (*entry)["infoType"].is_number_integer() &&
             PublicInfoType((*entry)["infoType"].get<std::int64_t>()))
-          kept[entry.key()] = *entry;
+          kept[entry.key()] = std::move(*entry);
       value = std::move(kept);
     } else if (name == "goodsList") {
       // A visitor sees what the stands show, not what they will pay.
@@ -145,12 +146,13 @@ Json ForVisitor(Json own) {
   return own;
 }
 
-}  // namespace
-
 std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Viewer viewer,
                                 const GameContent* content, std::int64_t now) {
   auto player = store::LoadPlayer(tx, userId);
   if (!player) return std::nullopt;
+  // A visitor's town is the owner's cut down (VisitorView); what the cut empties is not read for
+  // a visitor, and stands as an empty value of its type in its place.
+  const bool owner = viewer == Viewer::kOwner;
   const Json map = Json::object();
   Json out = Json::object();
   // Room for every member: growing would copy each list made so far (the members' keys are const).
@@ -159,7 +161,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["profileInfoList"] = InfoList(tx, userId);
   AddLikeEntries(tx, *player, now, out["profileInfoList"]);
   out["profilePayment"] = Payment(*player);
-  const std::vector<store::OwnedItem> items = store::LoadItems(tx, userId);
+  const std::vector<store::OwnedItem> items = owner ? store::LoadItems(tx, userId) : std::vector<store::OwnedItem>();
   out["itemList"] = ItemList(userId, items);
   for (const char* name :
        {"itemLogsList", "warehouseList", "groundList", "buildingList", "orderBoardList", "produceListNum",
@@ -168,28 +170,29 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
         "flowerProduceList", "goodsList", "orderTrainList"})
     out[name] = map;
   std::vector<store::PlacedBuilding> town = store::LoadBuildings(tx, userId);
-  out["itemLogsList"] = ItemLogsList(tx, userId);
-  if (content) out["warehouseList"] = WarehouseList(*content, userId, town, items);
+  if (owner) out["itemLogsList"] = ItemLogsList(tx, userId);
+  if (content && owner) out["warehouseList"] = WarehouseList(*content, userId, town, items);
   out["groundList"] = GroundList(userId, town);
   out["buildingList"] = BuildingList(town);
   out["plantList"] = PlantList(tx, userId);
   // Issues closed since are frozen (and their rewards mailed) before the unread mails are read.
-  out["journalInfo"] = content ? JournalInfoRecord(tx, *content, now) : Json::object();
+  out["journalInfo"] = content && owner ? JournalInfoRecord(tx, *content, now) : Json::object();
   out["treeList"] = TreeList(tx, userId);
-  out["unreadMailList"] = UnreadMailList(tx, userId);
+  if (owner) out["unreadMailList"] = UnreadMailList(tx, userId);
   out["timezoneOffset"] = player->timezoneOffset;
   out["friends"] = FriendsRecord(tx, userId);
-  out["friendCode"] = Json{{"userId", userId}, {"friendCode", store::LoadFriendCode(tx, userId).value_or("")}};
-  out["activitySignedInfo"] = ActivitySignedInfo(tx, userId);
+  out["friendCode"] = owner ? Json{{"userId", userId}, {"friendCode", store::LoadFriendCode(tx, userId).value_or("")}}
+                            : Json::object();
+  out["activitySignedInfo"] = owner ? ActivitySignedInfo(tx, userId) : Json::object();
   out["missionList"] = map;
   out["storyList"] = map;
   FillGuildMembers(tx, userId, out);
   out["cocMissionInfo"] = nullptr;
   for (const char* name : {"debrisList", "collectionInfoList", "handbookInfoList", "wrapperList", "giftList"})
     out[name] = map;
-  if (content) FillCollectionMembers(tx, *content, userId, out);
+  if (content && owner) FillCollectionMembers(tx, *content, userId, out);
   out["globalRobotInfo"] = content ? GlobalRobotInfo(*content) : Json::object();
-  out["noticeList"] = content ? NoticeList(tx, userId, now, *content) : map;
+  out["noticeList"] = content && owner ? NoticeList(tx, userId, now, *content) : map;
   out["mineList"] = map;
   out["townName"] = player->townName;
   out["activityList"] = map;
@@ -199,15 +202,16 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["activityDrawList"] = map;
   out["valuePackList"] = map;
   out["uniqueCode"] = player->uniqueCode;
-  out["guideVo"] = GuideVo(tx, userId);
+  out["guideVo"] = owner ? GuideVo(tx, userId) : Json::object();
   if (content) FillProductionMembers(tx, *content, userId, town, out);
-  if (content) FillOrderMembers(tx, *content, userId, now, out);
+  if (content && owner) FillOrderMembers(tx, *content, userId, now, out);
+  if (content && !owner) out["orderTrainList"] = OrderTrainList(tx, userId);
   FillGoodsMembers(tx, userId, out);
-  if (content && viewer == Viewer::kOwner) FillStoreMembers(tx, *content, userId, now, out);
+  if (content && owner) FillStoreMembers(tx, *content, userId, now, out);
   // Missions, trips and tickets are the owner's alone; a visitor gets them empty.
-  if (content && viewer == Viewer::kOwner) FillMissionMembers(tx, *content, *player, now, out);
-  if (content && viewer == Viewer::kOwner) FillGachaPartyMembers(tx, *content, userId, now, out);
-  if (viewer != Viewer::kOwner) return ForVisitor(std::move(out));
+  if (content && owner) FillMissionMembers(tx, *content, *player, now, out);
+  if (content && owner) FillGachaPartyMembers(tx, *content, userId, now, out);
+  if (!owner) return VisitorView(std::move(out));
   return out;
 }
 

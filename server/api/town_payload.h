@@ -20,7 +20,12 @@ namespace server {
 
 enum class Viewer { kOwner, kVisitor };
 
-// Nothing when the user has no player record.
+// The owner's payload cut down to what a visitor may see: the same members in the same order, the
+// town on the map, its public profile entries and the records its bars show; the rest empty.
+wire::Json VisitorView(wire::Json own);
+
+// Nothing when the user has no player record. A visitor's town is VisitorView of the owner's,
+// made without reading what it leaves empty.
 // `now` is the server second the answer is for (it decides which of the day's counts still hold).
 std::optional<wire::Json> TownPayload(store::Transaction& tx, std::int64_t userId, Viewer viewer = Viewer::kOwner,
                                       const GameContent* content = nullptr, std::int64_t now = 0);

@@ -151,6 +151,26 @@ TEST_F(JournalApiTest, TownAnswersReadOnlyWhatTheirWritesLeft) {
   });
 }
 
+// A visitor's town is read without what the visit leaves empty: it is still exactly the owner's
+// town cut down, for a town with a mail, bought goods, a plank being made and a visit's footstep.
+TEST_F(JournalApiTest, AVisitorsTownIsTheOwnersCutDown) {
+  Score(alice.userId, kLikes, 5, kFirstEnd + 200);
+  server.clock().Set(kFirstEnd + kDay);
+  const std::int64_t now = server.clock().NowSeconds();
+  ASSERT_EQ(Code(Call("game.init", Json::array({alice.userId}), alice)), 0);
+  ASSERT_EQ(Code(Call("item.quickBuy", Json::array({alice.userId, 200101, 1, 0}), alice)), 0);
+  ASSERT_EQ(Code(Call("building.produce", Json::array({alice.userId, 0, "41x31", 3, now}), alice)), 0);
+  ASSERT_EQ(Code(Call("visit.init", Json::array({bob.userId, alice.userId, 1}), bob)), 0);
+  server.store().RunReadOnly([&](store::Transaction& tx) {
+    auto own = TownPayload(tx, alice.userId, Viewer::kOwner, Shipped().get(), now);
+    auto visited = TownPayload(tx, alice.userId, Viewer::kVisitor, Shipped().get(), now);
+    ASSERT_TRUE(own && visited);
+    EXPECT_FALSE((*own)["unreadMailList"].empty());
+    EXPECT_FALSE((*own)["produceInfoList"].empty());
+    EXPECT_EQ(*visited, VisitorView(*own));
+  });
+}
+
 // A current-rank reward is paid only in a list the running period ranks (issue 3: big orders,
 // likes), whatever the place in another list.
 TEST_F(JournalApiTest, CurrentRankRewardsOnlyInTheRunningLists) {
