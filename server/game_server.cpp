@@ -219,6 +219,9 @@ std::string GameServer::Encode(const wire::Package* package, wire::Answer answer
   }
   std::string body = wire::EncodeAnswer(answer, options_.zip);
   if (bodyHook) bodyHook(body);
+  // Freeing a town's tree takes longer than sending its text: it is freed once the answer is out.
+  if (answer.msg.is_structured() && !answer.msg.empty())
+    AfterAnswer([msg = std::make_shared<wire::Json>(std::move(answer.msg))]() mutable { msg.reset(); });
   return body;
 }
 

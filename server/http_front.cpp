@@ -49,6 +49,10 @@ constexpr std::size_t kMaxLingering = 256;
 
 // Set by a handler on a worker's thread.
 thread_local bool tCloseAfterAnswer = false;
+// Work handed over by the handlers of a worker's thread, run once their answers went out; only on
+// the workers (tOnWorker), elsewhere it runs at once.
+thread_local std::vector<std::function<void()>> tAfterAnswers;
+thread_local bool tOnWorker = false;
 
 // 1 when the socket is ready for `events`, 0 when the deadline passed or the server stops, -1 on
 // an error.
@@ -575,6 +579,7 @@ class Poller {
   }
 
   void Work() {
+    tOnWorker = true;
     for (;;) {
       Connection* c = nullptr;
       {
@@ -595,6 +600,9 @@ class Poller {
         returned_.push_back(c);
       }
       Wake();
+      // The answers are out and the connection is watched again.
+      for (auto& work : tAfterAnswers) work();
+      tAfterAnswers.clear();
     }
   }
 
@@ -709,6 +717,11 @@ std::unique_ptr<httplib::Server> MakeHttpFront(const ConnectionLimits& limits, s
 }
 
 void CloseConnectionAfterAnswer() { tCloseAfterAnswer = true; }
+
+void AfterAnswer(std::function<void()> work) {
+  if (tOnWorker) tAfterAnswers.push_back(std::move(work));
+  else work();
+}
 
 void WidenListenBacklog(httplib::Server& front) {
   if (auto* f = dynamic_cast<Front*>(&front)) f->WidenBacklog();

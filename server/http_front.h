@@ -29,4 +29,9 @@ void WidenListenBacklog(httplib::Server& front);
 // instead of reading the rest as the next request.
 void CloseConnectionAfterAnswer();
 
+// For a handler: `work` runs on the same thread once the answer has gone out (as far as the socket
+// takes it), so that freeing what the answer was made from does not hold it back. Outside the
+// front's workers it runs at once.
+void AfterAnswer(std::function<void()> work);
+
 }  // namespace server

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/http_front.h"
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
 #include "server_client.h"
@@ -316,6 +317,39 @@ TEST_F(KeepAliveTest, IdleConnectionsHoldNoWorker) {
     EXPECT_FALSE(p->closedByServer());
     EXPECT_EQ(LastEnvelope(*p)["msg"][0]["params"], Json::array({1}));
   }
+}
+
+// What a handler leaves for after its answer (freeing a town's tree) runs once the answer is out:
+// here the work waits for the client to hold the answer, which it would never see if it ran first.
+TEST(FrontTest, WorkLeftForAfterTheAnswerRunsOnceTheAnswerIsOut) {
+  auto front = MakeHttpFront({.workers = 1}, [] { return std::string("refused"); }, "text/plain");
+  std::atomic<bool> answered{false}, sawAnswer{false}, ran{false};
+  front->Post("/", [&](const httplib::Request&, httplib::Response& res) {
+    AfterAnswer([&] {
+      for (int i = 0; i < 500 && !answered; ++i) std::this_thread::sleep_for(10ms);
+      sawAnswer = answered.load();
+      ran = true;
+    });
+    res.set_content("done", "text/plain");
+  });
+  const int port = front->bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { front->listen_after_bind(); });
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(10, 0);
+  auto res = client.Post("/", "x", "text/plain");
+  answered = true;
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "done");
+  for (int i = 0; i < 1000 && !ran; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(sawAnswer);
+  front->stop();
+  serving.join();
+  // Off the front's workers the work runs at once.
+  bool now = false;
+  AfterAnswer([&] { now = true; });
+  EXPECT_TRUE(now);
 }
 
 }  // namespace
