@@ -85,6 +85,9 @@ class LittleShopApiTest : public ::testing::Test {
     user = answer["msg"][0]["USER_ID"].get<std::int64_t>();
   }
 
+  // `middle`: the parameters between the user and the time, as a list written out with
+  // Json::array (a braced list of one value is read as that value by one compiler and as a list of
+  // it by another).
   Json Call(const std::string& api, Json middle = Json::array()) {
     Json params = Json::array({user});
     for (const Json& v : middle) params.push_back(v);
@@ -208,8 +211,8 @@ TEST_F(LittleShopApiTest, ThePartnerTripsOnlyWhileHiredOutOfHisRestAndWithEveryB
   };
   const Case refusals[] = {
       {"flowerShop.employPartnerTime", {86400, 1}, codes::kPartnerStillHired},
-      {"flowerShop.partner", {Json::array({40010002})}, codes::kPartnerGoodsRefused},
-      {"flowerShop.partner", {Json::array({12345})}, codes::kPartnerGoodsRefused},
+      {"flowerShop.partner", Json::array({Json::array({40010002})}), codes::kPartnerGoodsRefused},
+      {"flowerShop.partner", Json::array({Json::array({12345})}), codes::kPartnerGoodsRefused},
       {"flowerShop.getPartnerItem", {0}, codes::kPartnerNoSuchBatch},
   };
   for (const Case& c : refusals) {
@@ -217,12 +220,12 @@ TEST_F(LittleShopApiTest, ThePartnerTripsOnlyWhileHiredOutOfHisRestAndWithEveryB
     EXPECT_EQ(Code(Call(c.api, c.middle)), c.code) << c.api;
     EXPECT_EQ(State(), before) << c.api;
   }
-  Json sent = Call("flowerShop.partner", {Json::array({kShopDaisy, kShopDaisy, kShopDaisy})});
+  Json sent = Call("flowerShop.partner", Json::array({Json::array({kShopDaisy, kShopDaisy, kShopDaisy})}));
   ASSERT_EQ(Code(sent), 0) << sent;
   ASSERT_EQ(sent["partnerShop"]["partnerItemList"].size(), 2u);
   EXPECT_EQ(sent["partnerShop"]["partnerItemList"]["1"]["count"], 3);
   EXPECT_EQ(sent["partnerShop"]["partnerItemList"]["1"]["priceCount"], 12);
-  EXPECT_EQ(Code(Call("flowerShop.partner", {Json::array({kShopDaisy})})), codes::kPartnerBatchesWaiting);
+  EXPECT_EQ(Code(Call("flowerShop.partner", Json::array({Json::array({kShopDaisy})}))), codes::kPartnerBatchesWaiting);
   EXPECT_EQ(Code(Call("flowerShop.getPartnerItem", {0})), 0);
   EXPECT_EQ(Code(Call("flowerShop.getPartnerItem", {0})), codes::kPartnerNoSuchBatch);
   EXPECT_EQ(Code(Call("flowerShop.getPartnerItem", {1})), 0);
@@ -231,9 +234,9 @@ TEST_F(LittleShopApiTest, ThePartnerTripsOnlyWhileHiredOutOfHisRestAndWithEveryB
   EXPECT_EQ(town["profile"]["token"], 100 - 24);
   // The last batch bought starts the rest.
   EXPECT_EQ(Call("flowerShop.getPartnerInfo")["partnerShop"]["partnerCd"], kShopStart + 50);
-  EXPECT_EQ(Code(Call("flowerShop.partner", {Json::array({kShopDaisy})})), codes::kPartnerResting);
+  EXPECT_EQ(Code(Call("flowerShop.partner", Json::array({Json::array({kShopDaisy})}))), codes::kPartnerResting);
   Step(100);
-  EXPECT_EQ(Code(Call("flowerShop.partner", {Json::array({kShopDaisy})})), codes::kPartnerNotHired);
+  EXPECT_EQ(Code(Call("flowerShop.partner", Json::array({Json::array({kShopDaisy})}))), codes::kPartnerNotHired);
   EXPECT_EQ(Code(Call("flowerShop.employPartnerTime", {3600, 1})), codes::kPartnerNoSuchOffer);
   EXPECT_EQ(Code(Call("flowerShop.employPartnerTime", {86400, 0})), codes::kPartnerNoSuchOffer);
   Json hired = Call("flowerShop.employPartnerTime", {86400, 1});
@@ -254,14 +257,14 @@ class LittleShopPieceTest : public LittleShopApiTest {
 TEST_F(LittleShopPieceTest, ThePartnerFetchesACollectionPieceOnlyOnceItIsCollected) {
   Call("flowerShop.getPartnerInfo");
   const Json before = State();
-  EXPECT_EQ(Code(Call("flowerShop.partner", {Json::array({kShopDaisy, kShopPiece})})), codes::kPartnerGoodsRefused);
+  EXPECT_EQ(Code(Call("flowerShop.partner", Json::array({Json::array({kShopDaisy, kShopPiece})}))), codes::kPartnerGoodsRefused);
   EXPECT_EQ(State(), before);
   {
     auto tx = server.store().Begin();
     store::SaveCollection(tx, user, store::CollectionRecord{kShopPiece, 1, true});
     tx.Commit();
   }
-  Json sent = Call("flowerShop.partner", {Json::array({kShopDaisy, kShopPiece})});
+  Json sent = Call("flowerShop.partner", Json::array({Json::array({kShopDaisy, kShopPiece})}));
   ASSERT_EQ(Code(sent), 0) << sent;
   EXPECT_EQ(sent["partnerShop"]["partnerItemList"]["1"]["itemId"], kShopPiece);
 }
