@@ -204,7 +204,9 @@ namespace {
 // The achievement entries, and whether the score entry is stored at all.
 Achievements ReadAchievements(store::Transaction& tx, std::int64_t userId, bool* scoreStored) {
   Achievements a;
-  for (const store::InfoEntry& e : store::LoadInfo(tx, userId)) {
+  const auto [first, last] =
+      std::minmax({kAchievementsFinishedInfo, kAchievementScoreInfo, kAchievementRewardsInfo});
+  for (const store::InfoEntry& e : store::LoadInfoRange(tx, userId, first, last)) {
     if (e.infoType == kAchievementsFinishedInfo) a.finished = ParsedIds(e.info);
     if (e.infoType == kAchievementScoreInfo) {
       a.score = ParsedCount(e.info);
@@ -235,7 +237,7 @@ void OpenFirstAchievements(store::Transaction& tx, const GameContent& content, s
   };
   // The open missions in one read: most of the achievements are open already.
   std::set<std::int64_t> open;
-  for (const store::MissionRecord& m : store::LoadMissions(tx, userId)) open.insert(m.missionId);
+  for (std::int64_t missionId : store::LoadMissionIds(tx, userId)) open.insert(missionId);
   for (const TaskRow& task : content.missions().tasks()) {
     // A follow-up opens once its predecessor is claimed (also one added to the tables later).
     if (!task.achievement() || (task.preTask > 0 && !claimed(task.preTask)) || claimed(task.taskId)) continue;

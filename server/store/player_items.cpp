@@ -50,6 +50,17 @@ std::vector<InfoEntry> LoadInfo(Transaction& tx, std::int64_t userId) {
   return entries;
 }
 
+std::vector<InfoEntry> LoadInfoRange(Transaction& tx, std::int64_t userId, std::int64_t firstType,
+                                     std::int64_t lastType) {
+  Statement stmt = tx.Prepare(
+      "SELECT info_type, info, time FROM player_info WHERE user_id = ?1 AND info_type BETWEEN ?2 AND ?3 "
+      "ORDER BY info_type");
+  stmt.Bind(1, userId).Bind(2, firstType).Bind(3, lastType);
+  std::vector<InfoEntry> entries;
+  while (stmt.Step()) entries.push_back(InfoEntry{stmt.Int(0), stmt.Text(1), stmt.Int(2)});
+  return entries;
+}
+
 void SetInfo(Transaction& tx, std::int64_t userId, const InfoEntry& entry) {
   tx.Prepare(
         "INSERT INTO player_info (user_id, info_type, info, time) VALUES (?1, ?2, ?3, ?4) "
