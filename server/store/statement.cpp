@@ -99,7 +99,7 @@ StatementCache::~StatementCache() {
 }
 
 Statement StatementCache::Get(std::string_view sql) {
-  auto it = entries_.find(std::string(sql));
+  auto it = entries_.find(sql);
   if (it == entries_.end()) {
     if (entries_.size() >= kLimit) return Statement(db_, sql);
     sqlite3_stmt* stmt = PrepareOne(db_, sql);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -80,7 +81,13 @@ class StatementCache {
     bool lent = false;
   };
   sqlite3* db_;
-  std::unordered_map<std::string, Entry> entries_;  // nodes stay put, so `lent` pointers hold
+  // Looked up by the caller's text as it is: a lookup makes no string of it.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  // Nodes stay put, so `lent` pointers hold.
+  std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> entries_;
 };
 
 }  // namespace server::store
