@@ -83,8 +83,7 @@ bool FinishAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex
       tx.Prepare("UPDATE answers SET code = ?3, msg = ?4 WHERE token_digest = ?1 AND pkg_index = ?2 AND code = ?5");
   BindDigest(stmt, 1, token).Bind(2, pkgIndex).Bind(3, std::int64_t(answer.code)).Bind(4, answer.msg);
   stmt.Bind(5, std::int64_t{kAnswerPending}).Run();
-  Statement changed = tx.Prepare("SELECT changes()");
-  return changed.Step() && changed.Int(0) > 0;
+  return tx.Changes() > 0;
 }
 
 }  // namespace server::store

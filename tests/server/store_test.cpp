@@ -46,6 +46,30 @@ TEST_F(StoreTest, SessionsEndAtTheirExpiryAndWhenTheUserLogsInAgain) {
   EXPECT_EQ(SessionUser(tx, b, 99), 2);
 }
 
+// A pending answer is finished by its first finisher only; an answer never pending and a missing
+// one are not touched. The count comes from the statement just run, not from an earlier change of
+// the connection.
+TEST_F(StoreTest, APendingAnswerIsFinishedOnceAndNothingElseIs) {
+  Store store(path_);
+  const std::string token = store.CreateSession(1, 100);
+  Transaction tx = store.Begin();
+  SaveAnswer(tx, token, 0, {kAnswerPending, "[1]"});
+  SaveAnswer(tx, token, 1, {0, "[2]"});
+  const struct {
+    std::int64_t pkgIndex;
+    bool finished;
+    int code;
+    const char* msg;
+  } cases[] = {{0, true, 0, "[1,3]"}, {0, false, 0, "[1,3]"}, {1, false, 0, "[2]"}, {2, false, -2, ""}};
+  for (const auto& c : cases) {
+    SetItemCount(tx, 1, 1001, 1, 5, 0);  // a change of its own just before
+    EXPECT_EQ(FinishAnswer(tx, token, c.pkgIndex, {0, "[1,3]"}), c.finished) << c.pkgIndex;
+    auto stored = FindAnswer(tx, token, c.pkgIndex);
+    EXPECT_EQ(stored ? stored->code : -2, c.code) << c.pkgIndex;
+    EXPECT_EQ(stored ? stored->msg : "", c.msg) << c.pkgIndex;
+  }
+}
+
 TEST_F(StoreTest, SessionsOfAnOlderDatabaseCountAsExpired) {
   {
     sqlite3* db = nullptr;
