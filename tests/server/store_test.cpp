@@ -19,6 +19,7 @@
 #include "server/store/players.h"
 #include "server/store/sessions.h"
 #include "server/store/store.h"
+#include "server/store/town.h"
 
 namespace server::store {
 namespace {
@@ -68,6 +69,38 @@ TEST_F(StoreTest, APendingAnswerIsFinishedOnceAndNothingElseIs) {
     EXPECT_EQ(stored ? stored->code : -2, c.code) << c.pkgIndex;
     EXPECT_EQ(stored ? stored->msg : "", c.msg) << c.pkgIndex;
   }
+}
+
+// A town's things come by decor id and its items by item id, whatever the order of their cells
+// and item ids; another player's are not among them.
+TEST_F(StoreTest, ThingsAndItemsComeInTheOrderTheyWereAdded) {
+  Store store(path_);
+  Transaction tx = store.Begin();
+  const int cells[][2] = {{50, 9}, {10, 40}, {30, 5}, {10, 2}};
+  std::vector<std::int64_t> decorIds;
+  for (const auto& cell : cells) {
+    decorIds.push_back(InsertBuilding(tx, PlacedBuilding{0, 1, 22010001, cell[0], cell[1], 3, 1, 0, 1, 0}));
+    InsertBuilding(tx, PlacedBuilding{0, 2, 22010001, cell[0], cell[1], 3, 1, 0, 1, 0});
+  }
+  std::vector<std::int64_t> loaded, xs;
+  for (const PlacedBuilding& b : LoadBuildings(tx, 1)) {
+    loaded.push_back(b.decorId);
+    xs.push_back(b.x);
+  }
+  EXPECT_EQ(loaded, decorIds);
+  EXPECT_EQ(xs, (std::vector<std::int64_t>{50, 10, 30, 10}));
+  const std::int64_t defs[] = {400, 100, 300, 200};
+  for (std::int64_t def : defs) {
+    SetItemCount(tx, 2, def, 1, 1, 0);
+    SetItemCount(tx, 1, def, 1, def, 0);
+  }
+  std::vector<std::int64_t> itemIds, counts;
+  for (const OwnedItem& item : LoadItems(tx, 1)) {
+    itemIds.push_back(item.itemId);
+    counts.push_back(item.count);
+  }
+  EXPECT_TRUE(std::is_sorted(itemIds.begin(), itemIds.end()));
+  EXPECT_EQ(counts, (std::vector<std::int64_t>{400, 100, 300, 200}));
 }
 
 TEST_F(StoreTest, SessionsOfAnOlderDatabaseCountAsExpired) {
