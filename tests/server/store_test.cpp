@@ -18,6 +18,7 @@
 #include "server/store/player_items.h"
 #include "server/store/players.h"
 #include "server/store/sessions.h"
+#include "server/store/production.h"
 #include "server/store/store.h"
 #include "server/store/town.h"
 
@@ -71,8 +72,8 @@ TEST_F(StoreTest, APendingAnswerIsFinishedOnceAndNothingElseIs) {
   }
 }
 
-// A town's things come by decor id and its items by item id, whatever the order of their cells
-// and item ids; another player's are not among them.
+// A town's things come by decor id, its items by item id and its products by product id, whatever
+// the order of their cells, item ids and producers; another player's are not among them.
 TEST_F(StoreTest, ThingsAndItemsComeInTheOrderTheyWereAdded) {
   Store store(path_);
   Transaction tx = store.Begin();
@@ -101,6 +102,20 @@ TEST_F(StoreTest, ThingsAndItemsComeInTheOrderTheyWereAdded) {
   }
   EXPECT_TRUE(std::is_sorted(itemIds.begin(), itemIds.end()));
   EXPECT_EQ(counts, (std::vector<std::int64_t>{400, 100, 300, 200}));
+  // Products of every producer by product id; of one producer, its own.
+  const std::int64_t producers[] = {9, 3, 9, 3};
+  std::vector<std::int64_t> made;
+  for (std::int64_t decorId : producers) {
+    ProduceRecord record;
+    record.userId = 1;
+    record.decorId = decorId;
+    made.push_back(InsertProduce(tx, record));
+  }
+  std::vector<std::int64_t> all, ofThree;
+  for (const ProduceRecord& r : LoadProduce(tx, 1, 0)) all.push_back(r.prodId);
+  for (const ProduceRecord& r : LoadProduce(tx, 1, 3)) ofThree.push_back(r.prodId);
+  EXPECT_EQ(all, made);
+  EXPECT_EQ(ofThree, (std::vector<std::int64_t>{made[1], made[3]}));
 }
 
 TEST_F(StoreTest, SessionsOfAnOlderDatabaseCountAsExpired) {
