@@ -35,6 +35,9 @@ class Statement {
   Statement& Bind(int index, int value) { return Bind(index, std::int64_t(value)); }
   Statement& Bind(int index, double value);
   Statement& Bind(int index, std::string_view text);
+  // Binds the text without a copy: it must stay as it is until this statement has run (a
+  // large text written once, as a stored answer).
+  Statement& BindUncopied(int index, std::string_view text);
   Statement& BindBlob(int index, std::string_view bytes);
   Statement& BindNull(int index);
 

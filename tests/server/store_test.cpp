@@ -118,6 +118,31 @@ TEST_F(StoreTest, ThingsAndItemsComeInTheOrderTheyWereAdded) {
   EXPECT_EQ(ofThree, (std::vector<std::int64_t>{made[1], made[3]}));
 }
 
+// The store keeps a token's SHA-256 digest, so the sessions of an earlier run stay found: each
+// token from each thread, and again after another token.
+TEST_F(StoreTest, ATokenIsKeptAsItsSha256Digest) {
+  Store store(path_);
+  const std::pair<const char*, const char*> tokens[] = {
+      {"abc", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},
+      {"", "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"},
+      {"abc", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"}};
+  std::int64_t userId = 1;
+  for (const auto& [token, digest] : tokens) {
+    std::thread([&, token = token, digest = digest] {
+      Transaction tx = store.Begin();
+      AddSession(tx, token, userId);
+      Statement hex = tx.Prepare("SELECT hex(token_digest) FROM sessions WHERE user_id = ?1");
+      hex.Bind(1, userId);
+      ASSERT_TRUE(hex.Step());
+      EXPECT_EQ(hex.Text(0), digest) << '"' << token << '"';
+      EXPECT_EQ(SessionUser(tx, token, 0), userId);
+      EndSessionsOf(tx, userId);
+      tx.Commit();
+    }).join();
+    ++userId;
+  }
+}
+
 TEST_F(StoreTest, SessionsOfAnOlderDatabaseCountAsExpired) {
   {
     sqlite3* db = nullptr;
