@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "server/store/player_items.h"
 
@@ -36,9 +37,9 @@ std::int64_t ParsedCount(std::string text) {
 }
 
 std::optional<store::InfoEntry> InfoOf(store::Transaction& tx, std::int64_t userId, std::int64_t infoType) {
-  for (store::InfoEntry& e : store::LoadInfo(tx, userId))
-    if (e.infoType == infoType) return e;
-  return std::nullopt;
+  auto entries = store::LoadInfoRange(tx, userId, infoType, infoType);
+  if (entries.empty()) return std::nullopt;
+  return std::move(entries.front());
 }
 
 bool AnyItem(const std::string& item) { return item == "00000000" || item == "99999999"; }

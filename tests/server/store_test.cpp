@@ -143,6 +143,28 @@ TEST_F(StoreTest, ATokenIsKeptAsItsSha256Digest) {
   }
 }
 
+// A range of user-info entries holds its bounds and nothing beyond them, nor another player's.
+TEST_F(StoreTest, InfoEntriesOfARangeAreThoseOfItsTypes) {
+  Store store(path_);
+  Transaction tx = store.Begin();
+  for (std::int64_t type : {12, 5, 10, 9, 11, 8}) {
+    SetInfo(tx, 1, {type, "t" + std::to_string(type), type});
+    SetInfo(tx, 2, {type, "other", 0});
+  }
+  const struct {
+    std::int64_t first, last;
+    std::vector<std::int64_t> types;
+  } cases[] = {{9, 11, {9, 10, 11}}, {6, 6, {}}, {12, 12, {12}}, {0, 100, {5, 8, 9, 10, 11, 12}}, {11, 9, {}}};
+  for (const auto& c : cases) {
+    std::vector<std::int64_t> types;
+    for (const InfoEntry& e : LoadInfoRange(tx, 1, c.first, c.last)) {
+      types.push_back(e.infoType);
+      EXPECT_EQ(e.info, "t" + std::to_string(e.infoType));
+    }
+    EXPECT_EQ(types, c.types) << c.first << ".." << c.last;
+  }
+}
+
 TEST_F(StoreTest, SessionsOfAnOlderDatabaseCountAsExpired) {
   {
     sqlite3* db = nullptr;
