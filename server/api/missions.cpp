@@ -85,7 +85,8 @@ bool Counts(const ConditionRow* cond, const Count& count) {
 // is written once. Only the records of missions holding a matching condition are read: most
 // counts match none.
 void Raise(Context& c, const GameContent& content, std::initializer_list<Count> counts) {
-  if (c.userId() == 0) return;
+  if (c.userId() == 0 || std::none_of(counts.begin(), counts.end(), [](const Count& n) { return n.amount > 0; }))
+    return;
   const MissionContent& missions = content.missions();
   auto matches = [&](std::int64_t missionId) {
     const TaskRow* task = missions.Task(int(missionId));
