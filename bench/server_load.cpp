@@ -32,6 +32,15 @@
 // 3.0–5.7 ms in four runs (before 6.1–9.8), x_anchor 1.9–7.0 (the anchor 0.55–3.0 ms), 745 ms once
 // beside another bench (a checkpoint holding the writer); 5,000 paced: all in, 0 errors, 0 lost,
 // p50 0.6–3.1 ms in four runs (before 0.09–1.0 s, saturated).
+// Late on 2026-12-30, less work per package in the writer (a count reads only the missions it
+// matches and a placement's counts write a record once, "game.init" reads its player, its
+// achievement entries and its missions' ids once, no temporary sorts of things, items and
+// products, no statements for the changed rows and the last row id, stored answers bound without
+// a copy), five closed runs each of the tree before and after, interleaved, load 1.6–47, the
+// writer's thread CPU counted by a throwaway probe: 81–88 µs a package before, 71–77 after;
+// 1,000 closed 8,990–9,950 packages/s before, 8,970–10,130 after, p99 0.21–0.23 s both; the
+// write step of "game.init" 127–137 µs before, 101–107 after, "building.put" 139–157 before,
+// 106–124 after, "visit.init" 53–60 before, 50–54 after.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <httplib.h>

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "server/store/player_items.h"
 #include "server/wire/object_builder.h"
@@ -31,9 +33,9 @@ std::int64_t ParsedCount(std::string text) {
 }
 
 std::optional<store::InfoEntry> InfoOf(store::Transaction& tx, std::int64_t userId, std::int64_t infoType) {
-  for (store::InfoEntry& e : store::LoadInfo(tx, userId))
-    if (e.infoType == infoType) return e;
-  return std::nullopt;
+  auto entries = store::LoadInfoRange(tx, userId, infoType, infoType);
+  if (entries.empty()) return std::nullopt;
+  return std::move(entries.front());
 }
 
 bool AnyItem(const std::string& item) { return item == "00000000" || item == "99999999"; }
@@ -59,55 +61,79 @@ bool OpenToCounting(store::Transaction& tx, const store::MissionRecord& record, 
   return false;
 }
 
-}  // namespace
+// One count of an action: raises the matching conditions by amount, or to at least amount (a
+// count that is a total).
+struct Count {
+  int type = 0;
+  std::int64_t item = 0;
+  std::int64_t amount = 0;
+  bool total = false;
+};
 
-namespace {
-// Raises the matching conditions by amount, or to at least amount (a count that is a total).
-void Raise(Context& c, const GameContent& content, int type, std::int64_t item, std::int64_t amount, bool total) {
-  if (amount <= 0 || c.userId() == 0) return;
+bool Counts(const ConditionRow* cond, const Count& count) {
+  return cond && count.amount > 0 && cond->type == count.type && ItemMatches(cond->item, count.item);
+}
+
+// Raises the matching conditions of the open missions by each count in turn; a mission's record
+// is written once. Only the records of missions holding a matching condition are read: most
+// counts match none.
+void Raise(Context& c, const GameContent& content, std::initializer_list<Count> counts) {
+  if (c.userId() == 0 || std::none_of(counts.begin(), counts.end(), [](const Count& n) { return n.amount > 0; }))
+    return;
   const MissionContent& missions = content.missions();
+  auto matches = [&](std::int64_t missionId) {
+    const TaskRow* task = missions.Task(int(missionId));
+    if (!task) return false;
+    for (int id : task->conditionIds)
+      for (const Count& count : counts)
+        if (Counts(missions.Condition(id), count)) return true;
+    return false;
+  };
+  std::vector<std::int64_t> matching;
+  for (std::int64_t missionId : store::LoadMissionIds(c.tx(), c.userId()))
+    if (matches(missionId)) matching.push_back(missionId);
   std::vector<store::StoryRecord> trips;
   bool tripsLoaded = false;
-  for (store::MissionRecord& record : store::LoadMissions(c.tx(), c.userId())) {
-    const TaskRow* task = missions.Task(int(record.missionId));
-    if (!task) continue;
-    Json progress;
+  for (std::int64_t missionId : matching) {
+    auto record = store::FindMission(c.tx(), c.userId(), missionId);
+    if (!record) continue;
+    const TaskRow* task = missions.Task(int(missionId));
+    if (!OpenToCounting(c.tx(), *record, c.gmt(), trips, tripsLoaded)) continue;
+    Json progress = wire::ParseObject(record->progress);
     bool changed = false;
-    for (int id : task->conditionIds) {
-      const ConditionRow* cond = missions.Condition(id);
-      if (!cond || cond->type != type || !ItemMatches(cond->item, item)) continue;
-      if (!changed) {
-        if (!OpenToCounting(c.tx(), record, c.gmt(), trips, tripsLoaded)) break;
-        progress = wire::ParseObject(record.progress);
+    for (const Count& count : counts)
+      for (int id : task->conditionIds) {
+        const ConditionRow* cond = missions.Condition(id);
+        if (!Counts(cond, count)) continue;
+        const std::int64_t reached = ConditionCount(progress, id);
+        const std::int64_t raised =
+            std::min(cond->count, count.total ? count.amount : reached + std::min(count.amount, cond->count));
+        if (raised <= reached) continue;
+        progress[std::to_string(id)] = raised;
+        changed = true;
       }
-      const std::int64_t reached = ConditionCount(progress, id);
-      const std::int64_t raised = std::min(cond->count, total ? amount : reached + std::min(amount, cond->count));
-      if (raised <= reached) continue;
-      progress[std::to_string(id)] = raised;
-      changed = true;
-    }
     if (!changed) continue;
-    record.progress = progress.dump();
-    record.updateTime = c.gmt();
-    store::SaveMission(c.tx(), record);
+    record->progress = progress.dump();
+    record->updateTime = c.gmt();
+    store::SaveMission(c.tx(), *record);
   }
 }
 }  // namespace
 
 void CountCondition(Context& c, const GameContent& content, int type, std::int64_t item, std::int64_t amount) {
-  Raise(c, content, type, item, amount, false);
+  Raise(c, content, {{type, item, amount, false}});
 }
 
 void ReachCondition(Context& c, const GameContent& content, int type, std::int64_t item, std::int64_t total) {
-  Raise(c, content, type, item, total, true);
+  Raise(c, content, {{type, item, total, true}});
 }
 
 void CountPlaced(Context& c, const GameContent& content, std::int64_t itemDefId) {
-  CountCondition(c, content, kPlaceBuilding, itemDefId, 1);
-  CountCondition(c, content, kObtainBuildingCount, itemDefId, 1);
-  CountCondition(c, content, kObtainSpecialBuildingCount, itemDefId, 1);
   constexpr std::int64_t kTreeType = 26;
-  if (itemDefId / 1000000 == kTreeType) CountCondition(c, content, kPlantTree, itemDefId, 1);
+  const bool tree = itemDefId / 1000000 == kTreeType;
+  Raise(c, content,
+        {{kPlaceBuilding, itemDefId, 1}, {kObtainBuildingCount, itemDefId, 1}, {kObtainSpecialBuildingCount, itemDefId, 1},
+         {kPlantTree, itemDefId, tree ? 1 : 0}});
 }
 
 bool TripHolds(const store::StoryRecord& trip, std::int64_t missionId, std::int64_t now) {
@@ -169,14 +195,26 @@ bool MissionMet(const MissionContent& content, const TaskRow& task, const store:
   return true;
 }
 
-Achievements LoadAchievements(store::Transaction& tx, std::int64_t userId) {
+namespace {
+// The achievement entries, and whether the score entry is stored at all.
+Achievements ReadAchievements(store::Transaction& tx, std::int64_t userId, bool* scoreStored) {
   Achievements a;
-  for (const store::InfoEntry& e : store::LoadInfo(tx, userId)) {
+  const auto [first, last] =
+      std::minmax({kAchievementsFinishedInfo, kAchievementScoreInfo, kAchievementRewardsInfo});
+  for (const store::InfoEntry& e : store::LoadInfoRange(tx, userId, first, last)) {
     if (e.infoType == kAchievementsFinishedInfo) a.finished = ParsedIds(e.info);
-    if (e.infoType == kAchievementScoreInfo) a.score = ParsedCount(e.info);
+    if (e.infoType == kAchievementScoreInfo) {
+      a.score = ParsedCount(e.info);
+      if (scoreStored) *scoreStored = true;
+    }
     if (e.infoType == kAchievementRewardsInfo) a.obtained = ParsedIds(e.info);
   }
   return a;
+}
+}  // namespace
+
+Achievements LoadAchievements(store::Transaction& tx, std::int64_t userId) {
+  return ReadAchievements(tx, userId, nullptr);
 }
 
 void SaveAchievements(store::Transaction& tx, std::int64_t userId, const Achievements& a, std::int64_t now) {
@@ -186,14 +224,15 @@ void SaveAchievements(store::Transaction& tx, std::int64_t userId, const Achieve
 }
 
 void OpenFirstAchievements(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t now) {
-  const Achievements a = LoadAchievements(tx, userId);
-  if (!InfoOf(tx, userId, kAchievementScoreInfo)) SaveAchievements(tx, userId, a, now);
+  bool scoreStored = false;
+  const Achievements a = ReadAchievements(tx, userId, &scoreStored);
+  if (!scoreStored) SaveAchievements(tx, userId, a, now);
   auto claimed = [&](std::int64_t id) {
     return std::find(a.finished.begin(), a.finished.end(), id) != a.finished.end();
   };
   // The open missions in one read: most of the achievements are open already.
   std::set<std::int64_t> open;
-  for (const store::MissionRecord& m : store::LoadMissions(tx, userId)) open.insert(m.missionId);
+  for (std::int64_t missionId : store::LoadMissionIds(tx, userId)) open.insert(missionId);
   for (const TaskRow& task : content.missions().tasks()) {
     // A follow-up opens once its predecessor is claimed (also one added to the tables later).
     if (!task.achievement() || (task.preTask > 0 && !claimed(task.preTask)) || claimed(task.taskId)) continue;

@@ -417,19 +417,18 @@ Message FriendshipReward(Context& c, const Shared& s) {
 
 }  // namespace
 
-void FillOpenSlots(store::Transaction& tx, const GameContent& content, OrderDice& dice, std::int64_t userId,
+void FillOpenSlots(store::Transaction& tx, const GameContent& content, OrderDice& dice, const store::Player& player,
                    std::int64_t now) {
-  auto player = store::LoadPlayer(tx, userId);
-  if (!player) return;
+  const std::int64_t userId = player.userId;
   std::vector<int> seen;
   for (const auto& [slot, text] : store::LoadOrderRecords(tx, userId, store::OrderKind::kSlotOrder)) seen.push_back(int(slot));
   for (const BoardRow& board : content.orders().boards()) {
     if (board.kind != BoardKind::kOrderBoard) continue;
-    for (int k = 0; k < board.OpenSlots(player->level); ++k) {
+    for (int k = 0; k < board.OpenSlots(player.level); ++k) {
       int slot = board.slots[std::size_t(k)];
       if (content.orders().BoardOfSlot(slot) != &board) continue;
       if (std::find(seen.begin(), seen.end(), slot) != seen.end()) continue;
-      auto order = NewOrder(content, dice, userId, board, slot, player->level, 0, now);
+      auto order = NewOrder(content, dice, userId, board, slot, player.level, 0, now);
       if (order) SaveSlotOrder(tx, userId, *order);
     }
   }

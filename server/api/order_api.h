@@ -5,13 +5,14 @@
 
 #include "server/api/game_content.h"
 #include "server/api/order_grants.h"
+#include "server/store/players.h"
 #include "server/store/transaction.h"
 
 namespace server {
 
 // Gives every open, empty slot of the order boards an order (the first orders of a new player,
-// and slots a level opened while the client was away).
-void FillOpenSlots(store::Transaction& tx, const GameContent& content, OrderDice& dice, std::int64_t userId,
+// and slots a level opened while the client was away), by the player's level.
+void FillOpenSlots(store::Transaction& tx, const GameContent& content, OrderDice& dice, const store::Player& player,
                    std::int64_t now);
 
 // Fills "orderBoardList", "orderList", "orderBoardReward", "orderBuildingFriendshipList" and

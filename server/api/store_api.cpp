@@ -229,15 +229,13 @@ Json ApplyVendorNotice(const GameContent& content, const std::string& sdkKey,
   return Json{{"code", 0}, {"msg", ""}, {"order_id", order}, {"firstPurchase", first}};
 }
 
-void PrepareStoreRecords(Context& c, const GameContent& content) {
+void PrepareStoreRecords(Context& c, const GameContent& content, const store::Player& player) {
   SendValuePackMails(c.tx(), content, c.userId(), c.gmt());
-  auto player = store::LoadPlayer(c.tx(), c.userId());
-  if (!player) return;
   // The last level pack row the level has reached; its offer starts at the trigger level itself.
   const StoreEventRow* pack = nullptr;
   for (const StoreEventRow& e : content.store().events)
-    if (e.type == StoreContent::kLevelPackEvent && e.triggerLv <= player->level) pack = &e;
-  if (!pack || pack->triggerLv != player->level) return;
+    if (e.type == StoreContent::kLevelPackEvent && e.triggerLv <= player.level) pack = &e;
+  if (!pack || pack->triggerLv != player.level) return;
   if (store::LoadActivityRecord(c.tx(), c.userId(), pack->indexId)) return;
   Json record = ActivityRecord(c.tx(), c.userId(), *pack);
   record["expireTime"] = c.gmt() + pack->duration;

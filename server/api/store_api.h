@@ -25,8 +25,8 @@ Json ApplyVendorNotice(const GameContent& content, const std::string& sdkKey,
                        const std::map<std::string, std::string>& fields, store::Transaction& tx, std::int64_t gmt);
 
 // "game.init"'s store work before the payload is read: due value pack mails sent, the level
-// pack offer recorded when the player stands at its trigger level.
-void PrepareStoreRecords(Context& c, const GameContent& content);
+// pack offer recorded when the player (the caller) stands at its trigger level.
+void PrepareStoreRecords(Context& c, const GameContent& content, const store::Player& player);
 // The store's members: "valuePackList" and the store's records in "activityList".
 void FillStoreMembers(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t now,
                       Json& payload);

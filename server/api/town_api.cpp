@@ -22,13 +22,14 @@ namespace {
 // payload reads them).
 Message InitWrites(Context& c, const GameContent& content, OrderDice& dice) {
   if (auto refusal = CheckCaller(c)) return *refusal;
-  if (!store::LoadPlayer(c.tx(), c.userId()))
-    return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
-  FillOpenSlots(c.tx(), content, dice, c.userId(), c.gmt());
+  // The player's level stays as it is through these writes: one read serves them all.
+  const auto player = store::LoadPlayer(c.tx(), c.userId());
+  if (!player) return Message::Fail(codes::kVisitTargetUnavailable, "the session's user has no town");
+  FillOpenSlots(c.tx(), content, dice, *player, c.gmt());
   OpenFirstAchievements(c.tx(), content, c.userId(), c.gmt());
   CountCondition(c, content, kNoticeCount, 0, 1);
   EnsureFriendCode(c.tx(), c.userId());
-  PrepareStoreRecords(c, content);
+  PrepareStoreRecords(c, content, *player);
   FreezeDueIssues(c.tx(), content, c.gmt());
   return Message::Ok();
 }

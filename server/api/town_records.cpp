@@ -134,8 +134,8 @@ Json ItemLogsList(store::Transaction& tx, std::int64_t userId) {
 
 TownLand LoadLand(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t level) {
   std::string text;
-  for (const store::InfoEntry& e : store::LoadInfo(tx, userId))
-    if (e.infoType == kBlockInfoType) text = e.info;
+  for (const store::InfoEntry& e : store::LoadInfoRange(tx, userId, kBlockInfoType, kBlockInfoType))
+    text = e.info;
   return TownLand(content, ParseBlockList(text), level);
 }
 

@@ -40,6 +40,14 @@ std::vector<MissionRecord> LoadMissions(Transaction& tx, std::int64_t userId) {
   return out;
 }
 
+std::vector<std::int64_t> LoadMissionIds(Transaction& tx, std::int64_t userId) {
+  Statement stmt = tx.Prepare("SELECT mission_id FROM missions WHERE user_id = ?1 ORDER BY mission_id");
+  stmt.Bind(1, userId);
+  std::vector<std::int64_t> out;
+  while (stmt.Step()) out.push_back(stmt.Int(0));
+  return out;
+}
+
 std::optional<MissionRecord> FindMission(Transaction& tx, std::int64_t userId, std::int64_t missionId) {
   Statement stmt = tx.Prepare(std::string(kMissionColumns) + "WHERE user_id = ?1 AND mission_id = ?2");
   stmt.Bind(1, userId).Bind(2, missionId);

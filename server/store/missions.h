@@ -37,6 +37,8 @@ void CreateMissionTables(Transaction& tx);
 
 // By mission id.
 std::vector<MissionRecord> LoadMissions(Transaction& tx, std::int64_t userId);
+// The open missions' ids alone, in order.
+std::vector<std::int64_t> LoadMissionIds(Transaction& tx, std::int64_t userId);
 std::optional<MissionRecord> FindMission(Transaction& tx, std::int64_t userId, std::int64_t missionId);
 void SaveMission(Transaction& tx, const MissionRecord& record);
 void DeleteMission(Transaction& tx, std::int64_t userId, std::int64_t missionId);

@@ -1,5 +1,7 @@
 #include "server/store/player_items.h"
 
+#include <algorithm>
+
 #include "server/store/statement.h"
 
 namespace server::store {
@@ -14,10 +16,12 @@ constexpr const char* kItemColumns = "SELECT item_id, item_def_id, type, count, 
 }  // namespace
 
 std::vector<OwnedItem> LoadItems(Transaction& tx, std::int64_t userId) {
-  Statement stmt = tx.Prepare(std::string(kItemColumns) + "WHERE user_id = ?1 ORDER BY item_id");
+  // In the order of the item index, sorted here: SQLite would sort them in a temporary tree.
+  Statement stmt = tx.Prepare(std::string(kItemColumns) + "WHERE user_id = ?1");
   stmt.Bind(1, userId);
   std::vector<OwnedItem> items;
   while (stmt.Step()) items.push_back(ReadItem(stmt));
+  std::sort(items.begin(), items.end(), [](const OwnedItem& a, const OwnedItem& b) { return a.itemId < b.itemId; });
   return items;
 }
 
@@ -45,6 +49,17 @@ void SetItemCount(Transaction& tx, std::int64_t userId, std::int64_t itemDefId, 
 std::vector<InfoEntry> LoadInfo(Transaction& tx, std::int64_t userId) {
   Statement stmt = tx.Prepare("SELECT info_type, info, time FROM player_info WHERE user_id = ?1 ORDER BY info_type");
   stmt.Bind(1, userId);
+  std::vector<InfoEntry> entries;
+  while (stmt.Step()) entries.push_back(InfoEntry{stmt.Int(0), stmt.Text(1), stmt.Int(2)});
+  return entries;
+}
+
+std::vector<InfoEntry> LoadInfoRange(Transaction& tx, std::int64_t userId, std::int64_t firstType,
+                                     std::int64_t lastType) {
+  Statement stmt = tx.Prepare(
+      "SELECT info_type, info, time FROM player_info WHERE user_id = ?1 AND info_type BETWEEN ?2 AND ?3 "
+      "ORDER BY info_type");
+  stmt.Bind(1, userId).Bind(2, firstType).Bind(3, lastType);
   std::vector<InfoEntry> entries;
   while (stmt.Step()) entries.push_back(InfoEntry{stmt.Int(0), stmt.Text(1), stmt.Int(2)});
   return entries;

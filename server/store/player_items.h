@@ -36,6 +36,9 @@ struct InfoEntry {
 
 // By info type.
 std::vector<InfoEntry> LoadInfo(Transaction& tx, std::int64_t userId);
+// The entries whose type lies in [firstType, lastType], by type.
+std::vector<InfoEntry> LoadInfoRange(Transaction& tx, std::int64_t userId, std::int64_t firstType,
+                                     std::int64_t lastType);
 void SetInfo(Transaction& tx, std::int64_t userId, const InfoEntry& entry);
 
 struct LogEntry {

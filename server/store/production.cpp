@@ -1,5 +1,7 @@
 #include "server/store/production.h"
 
+#include <algorithm>
+
 #include "server/store/statement.h"
 
 namespace server::store {
@@ -23,14 +25,16 @@ void CreateProductionTables(Transaction& tx) {
 }
 
 std::vector<ProduceRecord> LoadProduce(Transaction& tx, std::int64_t userId, std::int64_t decorId) {
+  // In the order of the user index, sorted here: SQLite would sort them in a temporary tree.
   Statement stmt = tx.Prepare(
       "SELECT prod_id, user_id, decor_id, kind, recipe_id, start_time, end_time, products, exp, parts "
-      "FROM produce_records WHERE user_id = ?1 AND (?2 = 0 OR decor_id = ?2) ORDER BY prod_id");
+      "FROM produce_records WHERE user_id = ?1 AND (?2 = 0 OR decor_id = ?2)");
   stmt.Bind(1, userId).Bind(2, decorId);
   std::vector<ProduceRecord> out;
   while (stmt.Step())
     out.push_back(ProduceRecord{stmt.Int(0), stmt.Int(1), stmt.Int(2), int(stmt.Int(3)), stmt.Int(4), stmt.Int(5),
                                 stmt.Int(6), stmt.Text(7), stmt.Int(8), stmt.Text(9)});
+  std::sort(out.begin(), out.end(), [](const ProduceRecord& a, const ProduceRecord& b) { return a.prodId < b.prodId; });
   return out;
 }
 

@@ -1,12 +1,32 @@
 #include "server/store/sessions.h"
 
+#include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
+
+#include <memory>
 
 #include "server/wire/codec.h"
 
 namespace server::store {
 namespace {
+
+// SHA-256 with the algorithm looked up once and a context of the thread's own: the one-call form
+// looks the algorithm up in OpenSSL's provider store at every call.
+void Sha256(std::string_view text, unsigned char (&digest)[SHA256_DIGEST_LENGTH]) {
+  static EVP_MD* const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  struct FreeContext {
+    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+  };
+  thread_local const std::unique_ptr<EVP_MD_CTX, FreeContext> ctx(EVP_MD_CTX_new());
+  unsigned int size = 0;
+  if (md && ctx && EVP_DigestInit_ex2(ctx.get(), md, nullptr) == 1 &&
+      EVP_DigestUpdate(ctx.get(), text.data(), text.size()) == 1 && EVP_DigestFinal_ex(ctx.get(), digest, &size) == 1 &&
+      size == SHA256_DIGEST_LENGTH)
+    return;
+  if (!SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest))
+    throw StoreError("no SHA-256 of a token");
+}
 
 // A package looks its token up several times in a row (session, stored answer, saved answer):
 // the thread keeps the last digest it made.
@@ -14,7 +34,7 @@ const std::string& Digest(std::string_view token) {
   thread_local std::string lastToken, lastDigest;
   if (lastDigest.empty() || token != lastToken) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
+    Sha256(token, digest);
     lastToken.assign(token);
     lastDigest.assign(reinterpret_cast<const char*>(digest), sizeof digest);
   }
@@ -72,7 +92,7 @@ bool AnswerForgotten(Transaction& tx, std::string_view token, std::int64_t pkgIn
 
 void SaveAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex, const StoredAnswer& answer) {
   Statement stmt = tx.Prepare("INSERT INTO answers (token_digest, pkg_index, code, msg) VALUES (?1, ?2, ?3, ?4)");
-  BindDigest(stmt, 1, token).Bind(2, pkgIndex).Bind(3, std::int64_t(answer.code)).Bind(4, answer.msg).Run();
+  BindDigest(stmt, 1, token).Bind(2, pkgIndex).Bind(3, std::int64_t(answer.code)).BindUncopied(4, answer.msg).Run();
   if (pkgIndex < std::numeric_limits<std::int64_t>::min() + kKeptAnswers) return;
   Statement old = tx.Prepare("DELETE FROM answers WHERE token_digest = ?1 AND pkg_index <= ?2");
   BindDigest(old, 1, token).Bind(2, pkgIndex - kKeptAnswers).Run();
@@ -81,10 +101,9 @@ void SaveAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex, 
 bool FinishAnswer(Transaction& tx, std::string_view token, std::int64_t pkgIndex, const StoredAnswer& answer) {
   Statement stmt =
       tx.Prepare("UPDATE answers SET code = ?3, msg = ?4 WHERE token_digest = ?1 AND pkg_index = ?2 AND code = ?5");
-  BindDigest(stmt, 1, token).Bind(2, pkgIndex).Bind(3, std::int64_t(answer.code)).Bind(4, answer.msg);
+  BindDigest(stmt, 1, token).Bind(2, pkgIndex).Bind(3, std::int64_t(answer.code)).BindUncopied(4, answer.msg);
   stmt.Bind(5, std::int64_t{kAnswerPending}).Run();
-  Statement changed = tx.Prepare("SELECT changes()");
-  return changed.Step() && changed.Int(0) > 0;
+  return tx.Changes() > 0;
 }
 
 }  // namespace server::store

@@ -57,6 +57,11 @@ Statement& Statement::Bind(int index, std::string_view text) {
   return *this;
 }
 
+Statement& Statement::BindUncopied(int index, std::string_view text) {
+  Check(sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
+  return *this;
+}
+
 Statement& Statement::BindBlob(int index, std::string_view bytes) {
   Check(sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
   return *this;
@@ -99,7 +104,7 @@ StatementCache::~StatementCache() {
 }
 
 Statement StatementCache::Get(std::string_view sql) {
-  auto it = entries_.find(std::string(sql));
+  auto it = entries_.find(sql);
   if (it == entries_.end()) {
     if (entries_.size() >= kLimit) return Statement(db_, sql);
     sqlite3_stmt* stmt = PrepareOne(db_, sql);

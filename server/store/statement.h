@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ class Statement {
   Statement& Bind(int index, int value) { return Bind(index, std::int64_t(value)); }
   Statement& Bind(int index, double value);
   Statement& Bind(int index, std::string_view text);
+  // Binds the text without a copy: it must stay as it is until this statement has run (a
+  // large text written once, as a stored answer).
+  Statement& BindUncopied(int index, std::string_view text);
   Statement& BindBlob(int index, std::string_view bytes);
   Statement& BindNull(int index);
 
@@ -80,7 +84,13 @@ class StatementCache {
     bool lent = false;
   };
   sqlite3* db_;
-  std::unordered_map<std::string, Entry> entries_;  // nodes stay put, so `lent` pointers hold
+  // Looked up by the caller's text as it is: a lookup makes no string of it.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  // Nodes stay put, so `lent` pointers hold.
+  std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> entries_;
 };
 
 }  // namespace server::store

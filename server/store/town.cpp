@@ -1,5 +1,7 @@
 #include "server/store/town.h"
 
+#include <algorithm>
+
 #include "server/store/statement.h"
 
 namespace server::store {
@@ -28,10 +30,12 @@ void CreateTownTables(Transaction& tx) {
 }
 
 std::vector<PlacedBuilding> LoadBuildings(Transaction& tx, std::int64_t userId) {
-  Statement stmt = tx.Prepare(std::string(kTownColumns) + "WHERE user_id = ?1 ORDER BY decor_id");
+  // In the order of the cell index, sorted here: SQLite would sort them in a temporary tree.
+  Statement stmt = tx.Prepare(std::string(kTownColumns) + "WHERE user_id = ?1");
   stmt.Bind(1, userId);
   std::vector<PlacedBuilding> out;
   while (stmt.Step()) out.push_back(Read(stmt));
+  std::sort(out.begin(), out.end(), [](const PlacedBuilding& a, const PlacedBuilding& b) { return a.decorId < b.decorId; });
   return out;
 }
 

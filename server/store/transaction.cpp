@@ -42,11 +42,9 @@ Statement Transaction::Prepare(std::string_view sql) { return statements_->Get(s
 
 void Transaction::Exec(std::string_view sql) { Prepare(sql).Run(); }
 
-std::int64_t Transaction::LastInsertId() {
-  Statement id = Prepare("SELECT last_insert_rowid()");
-  id.Step();
-  return id.Int(0);
-}
+std::int64_t Transaction::LastInsertId() { return sqlite3_last_insert_rowid(db_); }
+
+std::int64_t Transaction::Changes() { return sqlite3_changes(db_); }
 
 void Transaction::Commit() {
   Exec(kind_ == Kind::kPackage ? "RELEASE package" : "COMMIT");

@@ -27,6 +27,8 @@ class Transaction {
   void Exec(std::string_view sql);
   // The rowid of the row the last INSERT of this connection added.
   std::int64_t LastInsertId();
+  // How many rows the last INSERT, UPDATE or DELETE of this connection changed.
+  std::int64_t Changes();
   // Keeps the changes: COMMIT, or for a package the release of its savepoint into its group.
   void Commit();
 

@@ -18,7 +18,9 @@
 #include "server/store/player_items.h"
 #include "server/store/players.h"
 #include "server/store/sessions.h"
+#include "server/store/production.h"
 #include "server/store/store.h"
+#include "server/store/town.h"
 
 namespace server::store {
 namespace {
@@ -44,6 +46,123 @@ TEST_F(StoreTest, SessionsEndAtTheirExpiryAndWhenTheUserLogsInAgain) {
   EXPECT_FALSE(FindSession(tx, a));
   EXPECT_FALSE(FindAnswer(tx, a, 0));  // nobody can present that token again
   EXPECT_EQ(SessionUser(tx, b, 99), 2);
+}
+
+// A pending answer is finished by its first finisher only; an answer never pending and a missing
+// one are not touched. The count comes from the statement just run, not from an earlier change of
+// the connection.
+TEST_F(StoreTest, APendingAnswerIsFinishedOnceAndNothingElseIs) {
+  Store store(path_);
+  const std::string token = store.CreateSession(1, 100);
+  Transaction tx = store.Begin();
+  SaveAnswer(tx, token, 0, {kAnswerPending, "[1]"});
+  SaveAnswer(tx, token, 1, {0, "[2]"});
+  const struct {
+    std::int64_t pkgIndex;
+    bool finished;
+    int code;
+    const char* msg;
+  } cases[] = {{0, true, 0, "[1,3]"}, {0, false, 0, "[1,3]"}, {1, false, 0, "[2]"}, {2, false, -2, ""}};
+  for (const auto& c : cases) {
+    SetItemCount(tx, 1, 1001, 1, 5, 0);  // a change of its own just before
+    EXPECT_EQ(FinishAnswer(tx, token, c.pkgIndex, {0, "[1,3]"}), c.finished) << c.pkgIndex;
+    auto stored = FindAnswer(tx, token, c.pkgIndex);
+    EXPECT_EQ(stored ? stored->code : -2, c.code) << c.pkgIndex;
+    EXPECT_EQ(stored ? stored->msg : "", c.msg) << c.pkgIndex;
+  }
+}
+
+// A town's things come by decor id, its items by item id and its products by product id, whatever
+// the order of their cells, item ids and producers; another player's are not among them.
+TEST_F(StoreTest, ThingsAndItemsComeInTheOrderTheyWereAdded) {
+  Store store(path_);
+  Transaction tx = store.Begin();
+  const int cells[][2] = {{50, 9}, {10, 40}, {30, 5}, {10, 2}};
+  std::vector<std::int64_t> decorIds;
+  for (const auto& cell : cells) {
+    decorIds.push_back(InsertBuilding(tx, PlacedBuilding{0, 1, 22010001, cell[0], cell[1], 3, 1, 0, 1, 0}));
+    InsertBuilding(tx, PlacedBuilding{0, 2, 22010001, cell[0], cell[1], 3, 1, 0, 1, 0});
+  }
+  std::vector<std::int64_t> loaded, xs;
+  for (const PlacedBuilding& b : LoadBuildings(tx, 1)) {
+    loaded.push_back(b.decorId);
+    xs.push_back(b.x);
+  }
+  EXPECT_EQ(loaded, decorIds);
+  EXPECT_EQ(xs, (std::vector<std::int64_t>{50, 10, 30, 10}));
+  const std::int64_t defs[] = {400, 100, 300, 200};
+  for (std::int64_t def : defs) {
+    SetItemCount(tx, 2, def, 1, 1, 0);
+    SetItemCount(tx, 1, def, 1, def, 0);
+  }
+  std::vector<std::int64_t> itemIds, counts;
+  for (const OwnedItem& item : LoadItems(tx, 1)) {
+    itemIds.push_back(item.itemId);
+    counts.push_back(item.count);
+  }
+  EXPECT_TRUE(std::is_sorted(itemIds.begin(), itemIds.end()));
+  EXPECT_EQ(counts, (std::vector<std::int64_t>{400, 100, 300, 200}));
+  // Products of every producer by product id; of one producer, its own.
+  const std::int64_t producers[] = {9, 3, 9, 3};
+  std::vector<std::int64_t> made;
+  for (std::int64_t decorId : producers) {
+    ProduceRecord record;
+    record.userId = 1;
+    record.decorId = decorId;
+    made.push_back(InsertProduce(tx, record));
+  }
+  std::vector<std::int64_t> all, ofThree;
+  for (const ProduceRecord& r : LoadProduce(tx, 1, 0)) all.push_back(r.prodId);
+  for (const ProduceRecord& r : LoadProduce(tx, 1, 3)) ofThree.push_back(r.prodId);
+  EXPECT_EQ(all, made);
+  EXPECT_EQ(ofThree, (std::vector<std::int64_t>{made[1], made[3]}));
+}
+
+// The store keeps a token's SHA-256 digest, so the sessions of an earlier run stay found: each
+// token from each thread, and again after another token.
+TEST_F(StoreTest, ATokenIsKeptAsItsSha256Digest) {
+  Store store(path_);
+  const std::pair<const char*, const char*> tokens[] = {
+      {"abc", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},
+      {"", "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"},
+      {"abc", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"}};
+  std::int64_t userId = 1;
+  for (const auto& [token, digest] : tokens) {
+    std::thread([&, token = token, digest = digest] {
+      Transaction tx = store.Begin();
+      AddSession(tx, token, userId);
+      Statement hex = tx.Prepare("SELECT hex(token_digest) FROM sessions WHERE user_id = ?1");
+      hex.Bind(1, userId);
+      ASSERT_TRUE(hex.Step());
+      EXPECT_EQ(hex.Text(0), digest) << '"' << token << '"';
+      EXPECT_EQ(SessionUser(tx, token, 0), userId);
+      EndSessionsOf(tx, userId);
+      tx.Commit();
+    }).join();
+    ++userId;
+  }
+}
+
+// A range of user-info entries holds its bounds and nothing beyond them, nor another player's.
+TEST_F(StoreTest, InfoEntriesOfARangeAreThoseOfItsTypes) {
+  Store store(path_);
+  Transaction tx = store.Begin();
+  for (std::int64_t type : {12, 5, 10, 9, 11, 8}) {
+    SetInfo(tx, 1, {type, "t" + std::to_string(type), type});
+    SetInfo(tx, 2, {type, "other", 0});
+  }
+  const struct {
+    std::int64_t first, last;
+    std::vector<std::int64_t> types;
+  } cases[] = {{9, 11, {9, 10, 11}}, {6, 6, {}}, {12, 12, {12}}, {0, 100, {5, 8, 9, 10, 11, 12}}, {11, 9, {}}};
+  for (const auto& c : cases) {
+    std::vector<std::int64_t> types;
+    for (const InfoEntry& e : LoadInfoRange(tx, 1, c.first, c.last)) {
+      types.push_back(e.infoType);
+      EXPECT_EQ(e.info, "t" + std::to_string(e.infoType));
+    }
+    EXPECT_EQ(types, c.types) << c.first << ".." << c.last;
+  }
 }
 
 TEST_F(StoreTest, SessionsOfAnOlderDatabaseCountAsExpired) {

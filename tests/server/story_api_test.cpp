@@ -41,6 +41,7 @@ constexpr int kDaisy = 40010001;
 constexpr int kPlantTen = 96200001, kFollowUp = 96200002, kPlantHundredTen = 96200003;
 constexpr int kPlantOne = 97000001, kHarvestOne = 97000002, kBroken = 97000003;
 constexpr int kPlantCond = 93000001, kHarvestCond = 93000002;
+constexpr int kPlacedThreeWays = 96300001;
 const char* const kCoins = "0721111000001";
 
 // The achievement counting each type, and its condition.
@@ -82,6 +83,11 @@ std::shared_ptr<const GameContent> Content() {
   conditions.push_back(Condition(92100002, "10140010002", 100));
   tasks.push_back(Task(96100001, 98, {92100001}, 0, Json::array()));
   tasks.push_back(Task(96100002, 98, {92100002}, 0, Json::array()));
+  // One achievement counting a placement three ways: any thing, the bench, another thing.
+  conditions.push_back(Condition(92300001, "30100000000", 5));
+  conditions.push_back(Condition(92300002, "200122010001", 5));
+  conditions.push_back(Condition(92300003, "210140010001", 5));
+  tasks.push_back(Task(kPlacedThreeWays, 98, {92300001, 92300002, 92300003}, 0, Json::array()));
   conditions.push_back(Condition(92200001, "10100000000", 1));
   tasks.push_back(Task(kPlantTen, 98, {92200001}, 10, Coins(3), -1, {kFollowUp}));
   tasks.push_back(Task(kFollowUp, 98, {92200001}, 10, Coins(3), kPlantTen));
@@ -296,6 +302,27 @@ TEST_F(StoryApiTest, EachCountedActionRaisesItsTypeThroughTheRealApi) {
   EXPECT_EQ(Progress(96100002, 92100002), 0);
   // A visitor's own counts stay its own.
   EXPECT_EQ(Progress(CountingTask(1700), CountingCondition(1700), bob), 0);
+}
+
+// One placement raises each of a mission's conditions it matches, in the one record, and leaves
+// the condition of another item; a second placement raises them again.
+TEST_F(StoryApiTest, APlacementRaisesEveryMatchingConditionOfOneMission) {
+  Init(alice);
+  const std::pair<const char*, std::vector<std::int64_t>> buys[] = {{"54x36", {1, 1, 0}}, {"56x36", {2, 2, 0}}};
+  for (const auto& [cell, expected] : buys) {
+    Json bought = Call("building.buy",
+                       Json::array({alice.userId, 22010001, Json::array({cell, cell}), Json::array({4}), 3, Now()}));
+    ASSERT_EQ(Code(bought), 0) << bought.dump();
+    const int conditions[] = {92300001, 92300002, 92300003};
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(Progress(kPlacedThreeWays, conditions[i]), expected[i]) << cell << " condition " << conditions[i];
+  }
+  // The record keeps its conditions in the order they were opened.
+  auto tx = server.store().Begin();
+  auto record = store::FindMission(tx, alice.userId, kPlacedThreeWays);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->progress, R"({"92300001":2,"92300002":2,"92300003":0})");
+  EXPECT_EQ(record->updateTime, Now());
 }
 
 // The social friends who play are a total: a second fetch of the same friends leaves the count,
