@@ -53,10 +53,10 @@ wire::Answer PackageRunner::Run(const wire::Package& package) {
       if (outcome.deferred) return FinishDeferred(package, *outcome.deferred, gmt);
       if (!outcome.ran) return outcome.answer;
       // Its answer is kept for a resend, unless a racing copy of the package kept one first.
-      const std::string msg = outcome.answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
+      std::string msg = outcome.answer.msg.dump(-1, ' ', false, Json::error_handler_t::replace);
       if (auto first = readAnswers_.Keep(*package.token, *package.pkgIndex, {outcome.answer.code, msg}))
-        return wire::Answer{gmt, first->code, Json::parse(first->msg), first->msg};
-      outcome.answer.msgText = msg;
+        return wire::Answer{gmt, first->code, Json::parse(first->msg), std::move(first->msg)};
+      outcome.answer.msgText = std::move(msg);
       return outcome.answer;
     } else if (store_.RunPackage([&](store::Transaction& tx) { outcome = RunIn(package, tx, gmt, true); })) {
       // The answer leaves only once the group holding the package is on disk.
