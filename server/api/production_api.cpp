@@ -334,8 +334,7 @@ Message Harvest(Context& c, const ProductionShared& s, ProducerRow::Kind kind) {
   auto loaded = LoadCaller(c);
   if (auto* refusal = std::get_if<Message>(&loaded)) return *refusal;
   store::Player& player = std::get<store::Player>(loaded);
-  Json products = Json::parse(r.products, nullptr, false);
-  if (!products.is_object()) products = Json::object();
+  Json products = wire::ParseObject(r.products);
   const int counted = kind == ProducerRow::kWorkshop ? kCollectProduct : kCollectFlowerArrangement;
   for (auto it = products.begin(); it != products.end(); ++it)
     if (it->is_number_integer()) {

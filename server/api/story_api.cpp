@@ -275,8 +275,7 @@ Message SkipCondition(Context& c, const GameContent& content) {
     return Refuse(codes::kNoSuchCondition, "the mission has no condition " + std::to_string(*conditionId));
   const ConditionRow* cond = missions.Condition(int(*conditionId));
   if (cond->gemForSkipping < 0) return Refuse(codes::kNotSkippable, "the condition cannot be skipped");
-  Json progress = Json::parse(open.record.progress, nullptr, false);
-  if (!progress.is_object()) progress = Json::object();
+  Json progress = wire::ParseObject(open.record.progress);
   if (ConditionCount(progress, *conditionId) >= cond->count)
     return Refuse(codes::kConditionMet, "the condition is met already");
   auto loaded = LoadCaller(c);
