@@ -441,10 +441,9 @@ Json OrderTrainList(store::Transaction& tx, std::int64_t userId) {
   return trains;
 }
 
-void FillOrderMembers(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t now,
-                      Json& payload) {
-  auto player = store::LoadPlayer(tx, userId);
-  if (!player) return;
+void FillOrderMembers(store::Transaction& tx, const GameContent& content, const store::Player& player,
+                      std::int64_t now, Json& payload) {
+  const std::int64_t userId = player.userId;
   Json boards = Json::object(), orders = Json::object(), rewards = Json::object();
   for (const auto& [key, text] : store::LoadOrderRecords(tx, userId, store::OrderKind::kBoard))
     boards[std::to_string(key)] = wire::ParseObject(text);
@@ -468,15 +467,15 @@ void FillOrderMembers(store::Transaction& tx, const GameContent& content, std::i
   payload["orderTrainList"] = OrderTrainList(tx, userId);
   // Today's counts carry the time they were last written, or the start of the server day when
   // none were written today, so two logins of one day answer the same entries.
-  const std::vector<store::InfoEntry> stored = store::LoadInfo(tx, player->userId);
+  const std::vector<store::InfoEntry> stored = store::LoadInfo(tx, userId);
   Json& info = payload["profileInfoList"];
   for (std::int64_t type : {kServedTodayInfo, kResetsTodayInfo}) {
-    std::int64_t time = ServerDay(*player, now) * 86400 - player->timezoneOffset;
+    std::int64_t time = ServerDay(player, now) * 86400 - player.timezoneOffset;
     for (const store::InfoEntry& e : stored)
-      if (e.infoType == type && ServerDay(*player, e.time) == ServerDay(*player, now)) time = e.time;
+      if (e.infoType == type && ServerDay(player, e.time) == ServerDay(player, now)) time = e.time;
     info[std::to_string(type)] = Json{{"userId", userId},
                                       {"infoType", type},
-                                      {"info", DayCounts(stored, *player, type, now).dump()},
+                                      {"info", DayCounts(stored, player, type, now).dump()},
                                       {"time", time}};
   }
 }

@@ -18,8 +18,8 @@ void FillOpenSlots(store::Transaction& tx, const GameContent& content, OrderDice
 // Fills "orderBoardList", "orderList", "orderBoardReward", "orderBuildingFriendshipList" and
 // "orderTrainList" of a town payload from the store, and puts today's counts into the profile
 // entries "12" and "113" (an earlier day's counts read as none).
-void FillOrderMembers(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t now,
-                      wire::Json& payload);
+void FillOrderMembers(store::Transaction& tx, const GameContent& content, const store::Player& player,
+                      std::int64_t now, wire::Json& payload);
 // The trains' records of a town ("orderTrainList"), keyed by board id.
 wire::Json OrderTrainList(store::Transaction& tx, std::int64_t userId);
 

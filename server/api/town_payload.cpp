@@ -204,7 +204,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["uniqueCode"] = player->uniqueCode;
   out["guideVo"] = owner ? GuideVo(tx, userId) : Json::object();
   if (content) FillProductionMembers(tx, *content, userId, town, out);
-  if (content && owner) FillOrderMembers(tx, *content, userId, now, out);
+  if (content && owner) FillOrderMembers(tx, *content, *player, now, out);
   if (content && !owner) out["orderTrainList"] = OrderTrainList(tx, userId);
   FillGoodsMembers(tx, userId, out);
   if (content && owner) FillStoreMembers(tx, *content, userId, now, out);
