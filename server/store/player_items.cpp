@@ -13,6 +13,13 @@ OwnedItem ReadItem(const Statement& stmt) {
 
 constexpr const char* kItemColumns = "SELECT item_id, item_def_id, type, count, expire_time, update_time FROM player_items ";
 
+// The rows of a statement selecting info_type, info, time.
+std::vector<InfoEntry> ReadInfo(Statement& stmt) {
+  std::vector<InfoEntry> entries;
+  while (stmt.Step()) entries.push_back(InfoEntry{stmt.Int(0), stmt.Text(1), stmt.Int(2)});
+  return entries;
+}
+
 }  // namespace
 
 std::vector<OwnedItem> LoadItems(Transaction& tx, std::int64_t userId) {
@@ -49,9 +56,7 @@ void SetItemCount(Transaction& tx, std::int64_t userId, std::int64_t itemDefId, 
 std::vector<InfoEntry> LoadInfo(Transaction& tx, std::int64_t userId) {
   Statement stmt = tx.Prepare("SELECT info_type, info, time FROM player_info WHERE user_id = ?1 ORDER BY info_type");
   stmt.Bind(1, userId);
-  std::vector<InfoEntry> entries;
-  while (stmt.Step()) entries.push_back(InfoEntry{stmt.Int(0), stmt.Text(1), stmt.Int(2)});
-  return entries;
+  return ReadInfo(stmt);
 }
 
 std::vector<InfoEntry> LoadInfoRange(Transaction& tx, std::int64_t userId, std::int64_t firstType,
@@ -60,9 +65,7 @@ std::vector<InfoEntry> LoadInfoRange(Transaction& tx, std::int64_t userId, std::
       "SELECT info_type, info, time FROM player_info WHERE user_id = ?1 AND info_type BETWEEN ?2 AND ?3 "
       "ORDER BY info_type");
   stmt.Bind(1, userId).Bind(2, firstType).Bind(3, lastType);
-  std::vector<InfoEntry> entries;
-  while (stmt.Step()) entries.push_back(InfoEntry{stmt.Int(0), stmt.Text(1), stmt.Int(2)});
-  return entries;
+  return ReadInfo(stmt);
 }
 
 void SetInfo(Transaction& tx, std::int64_t userId, const InfoEntry& entry) {
