@@ -600,9 +600,12 @@ class Poller {
         returned_.push_back(c);
       }
       Wake();
-      // The answers are out and the connection is watched again.
-      for (auto& work : tAfterAnswers) work();
-      tAfterAnswers.clear();
+      // The answers are out and the connection is watched again. A work may leave more work.
+      while (!tAfterAnswers.empty()) {
+        std::vector<std::function<void()>> works;
+        works.swap(tAfterAnswers);
+        for (auto& work : works) work();
+      }
     }
   }
 

@@ -328,7 +328,7 @@ TEST(FrontTest, WorkLeftForAfterTheAnswerRunsOnceTheAnswerIsOut) {
     AfterAnswer([&] {
       for (int i = 0; i < 500 && !answered; ++i) std::this_thread::sleep_for(10ms);
       sawAnswer = answered.load();
-      ran = true;
+      AfterAnswer([&] { ran = true; });  // work left by a work runs too
     });
     res.set_content("done", "text/plain");
   });
