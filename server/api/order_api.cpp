@@ -442,7 +442,7 @@ Json OrderTrainList(store::Transaction& tx, std::int64_t userId) {
 }
 
 void FillOrderMembers(store::Transaction& tx, const GameContent& content, const store::Player& player,
-                      std::int64_t now, Json& payload) {
+                      const std::vector<store::InfoEntry>& stored, std::int64_t now, Json& payload) {
   const std::int64_t userId = player.userId;
   Json boards = Json::object(), orders = Json::object(), rewards = Json::object();
   for (const auto& [key, text] : store::LoadOrderRecords(tx, userId, store::OrderKind::kBoard))
@@ -467,7 +467,6 @@ void FillOrderMembers(store::Transaction& tx, const GameContent& content, const 
   payload["orderTrainList"] = OrderTrainList(tx, userId);
   // Today's counts carry the time they were last written, or the start of the server day when
   // none were written today, so two logins of one day answer the same entries.
-  const std::vector<store::InfoEntry> stored = store::LoadInfo(tx, userId);
   Json& info = payload["profileInfoList"];
   for (std::int64_t type : {kServedTodayInfo, kResetsTodayInfo}) {
     std::int64_t time = ServerDay(player, now) * 86400 - player.timezoneOffset;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "server/api/game_content.h"
 #include "server/api/order_grants.h"
+#include "server/store/player_items.h"
 #include "server/store/players.h"
 #include "server/store/transaction.h"
 
@@ -17,9 +19,10 @@ void FillOpenSlots(store::Transaction& tx, const GameContent& content, OrderDice
 
 // Fills "orderBoardList", "orderList", "orderBoardReward", "orderBuildingFriendshipList" and
 // "orderTrainList" of a town payload from the store, and puts today's counts into the profile
-// entries "12" and "113" (an earlier day's counts read as none).
+// entries "12" and "113" (an earlier day's counts read as none), read from the player's info
+// entries `info`.
 void FillOrderMembers(store::Transaction& tx, const GameContent& content, const store::Player& player,
-                      std::int64_t now, wire::Json& payload);
+                      const std::vector<store::InfoEntry>& info, std::int64_t now, wire::Json& payload);
 // The trains' records of a town ("orderTrainList"), keyed by board id.
 wire::Json OrderTrainList(store::Transaction& tx, std::int64_t userId);
 

@@ -57,13 +57,12 @@ Json Payment(const store::Player& p) {
 }
 
 // Keyed by the info type number as text (one entry per type).
-Json InfoList(store::Transaction& tx, std::int64_t userId) {
-  std::vector<store::InfoEntry> info = store::LoadInfo(tx, userId);
+Json InfoList(std::int64_t userId, const std::vector<store::InfoEntry>& info) {
   wire::ObjectBuilder list;
   list.reserve(info.size());
-  for (store::InfoEntry& e : info)
+  for (const store::InfoEntry& e : info)
     list.Append(std::to_string(e.infoType)) =
-        Json{{"userId", userId}, {"infoType", e.infoType}, {"info", std::move(e.info)}, {"time", e.time}};
+        Json{{"userId", userId}, {"infoType", e.infoType}, {"info", e.info}, {"time", e.time}};
   return list.Take();
 }
 
@@ -158,7 +157,8 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   // Room for every member: growing would copy each list made so far (the members' keys are const).
   out.get_ref<Json::object_t&>().reserve(kTownMembers);
   out["profile"] = Profile(*player);
-  out["profileInfoList"] = InfoList(tx, userId);
+  const std::vector<store::InfoEntry> info = store::LoadInfo(tx, userId);
+  out["profileInfoList"] = InfoList(userId, info);
   AddLikeEntries(tx, *player, now, out["profileInfoList"]);
   out["profilePayment"] = Payment(*player);
   const std::vector<store::OwnedItem> items = owner ? store::LoadItems(tx, userId) : std::vector<store::OwnedItem>();
@@ -204,7 +204,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["uniqueCode"] = player->uniqueCode;
   out["guideVo"] = owner ? GuideVo(tx, userId) : Json::object();
   if (content) FillProductionMembers(tx, *content, userId, town, out);
-  if (content && owner) FillOrderMembers(tx, *content, *player, now, out);
+  if (content && owner) FillOrderMembers(tx, *content, *player, info, now, out);
   if (content && !owner) out["orderTrainList"] = OrderTrainList(tx, userId);
   FillGoodsMembers(tx, userId, out);
   if (content && owner) FillStoreMembers(tx, *content, userId, now, out);
