@@ -41,6 +41,13 @@
 // 1,000 closed 8,990–9,950 packages/s before, 8,970–10,130 after, p99 0.21–0.23 s both; the
 // write step of "game.init" 127–137 µs before, 101–107 after, "building.put" 139–157 before,
 // 106–124 after, "visit.init" 53–60 before, 50–54 after.
+// Night of 2026-12-30, SQLite's allocations uncounted, answers written once and spliced, towns
+// moved and their objects given room, a visitor's town without what it hides, answers' trees
+// freed after the answer, less read per write, and a package timed to its answer's last byte
+// (reading its JSON is the client's own work, as for the anchor), load 0.4–13, single runs: 1,000
+// paced p99 1.52–2.02 ms, anchor 0.50–0.71 ms, x_anchor 2.51–3.41 in eleven runs, median 2.9
+// (5.2–5.3 before); 1,000 closed 7,940–10,610 packages/s, p99 0.19–0.25 s, x_anchor 5.0–10.0;
+// 5,000 paced: all in, 0 errors, 0 lost, p50 0.45–0.48 ms; 100 closed p99 114–135 ms at p50 1.3.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <httplib.h>
