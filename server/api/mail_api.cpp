@@ -57,10 +57,9 @@ Message ReceiveAnnex(Context& c, const GameContent& content) {
   if (!mail || mail->ownerId != c.userId()) return Refuse(codes::kMailNotFound, "no such mail of the caller's");
   if (mail->read) return Message::Ok();
   if (!mail->annexTaken) {
-    const Json annex = Json::parse(mail->annex, nullptr, false);
     auto player = store::LoadPlayer(c.tx(), c.userId());
     if (!player) return Refuse(codes::kMailNotFound, "the session's user has no town");
-    if (auto refusal = GrantAll(c, content, *player, annex.is_object() ? annex : Json::object())) return *refusal;
+    if (auto refusal = GrantAll(c, content, *player, wire::ParseObject(mail->annex))) return *refusal;
     store::SavePlayer(c.tx(), *player);
   }
   store::MarkMailRead(c.tx(), *id, true);

@@ -417,8 +417,7 @@ store::RandomShop RandomShopOf(Context& c, const GameContent& content, const sto
 }
 
 Json RandomShopVo(const store::RandomShop& shop) {
-  Json list = Json::parse(shop.itemIdList, nullptr, false);
-  return Json{{"userId", shop.userId}, {"typeId", 1}, {"itemIdList", list.is_object() ? list : Json::object()},
+  return Json{{"userId", shop.userId}, {"typeId", 1}, {"itemIdList", wire::ParseObject(shop.itemIdList)},
               {"lastTime", shop.lastTime}};
 }
 

@@ -32,12 +32,6 @@ std::int64_t ParsedCount(std::string text) {
   return ec == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-std::optional<store::InfoEntry> InfoOf(store::Transaction& tx, std::int64_t userId, std::int64_t infoType) {
-  auto entries = store::LoadInfoRange(tx, userId, infoType, infoType);
-  if (entries.empty()) return std::nullopt;
-  return std::move(entries.front());
-}
-
 bool AnyItem(const std::string& item) { return item == "00000000" || item == "99999999"; }
 
 bool ItemMatches(const std::string& wanted, std::int64_t item) {
@@ -81,23 +75,19 @@ void Raise(Context& c, const GameContent& content, std::initializer_list<Count> 
   if (c.userId() == 0 || std::none_of(counts.begin(), counts.end(), [](const Count& n) { return n.amount > 0; }))
     return;
   const MissionContent& missions = content.missions();
-  auto matches = [&](std::int64_t missionId) {
-    const TaskRow* task = missions.Task(int(missionId));
-    if (!task) return false;
-    for (int id : task->conditionIds)
+  auto matches = [&](const TaskRow& task) {
+    for (int id : task.conditionIds)
       for (const Count& count : counts)
         if (Counts(missions.Condition(id), count)) return true;
     return false;
   };
-  std::vector<std::int64_t> matching;
-  for (std::int64_t missionId : store::LoadMissionIds(c.tx(), c.userId()))
-    if (matches(missionId)) matching.push_back(missionId);
   std::vector<store::StoryRecord> trips;
   bool tripsLoaded = false;
-  for (std::int64_t missionId : matching) {
+  for (std::int64_t missionId : store::LoadMissionIds(c.tx(), c.userId())) {
+    const TaskRow* task = missions.Task(int(missionId));
+    if (!task || !matches(*task)) continue;
     auto record = store::FindMission(c.tx(), c.userId(), missionId);
     if (!record) continue;
-    const TaskRow* task = missions.Task(int(missionId));
     if (!OpenToCounting(c.tx(), *record, c.gmt(), trips, tripsLoaded)) continue;
     Json progress = wire::ParseObject(record->progress);
     bool changed = false;
@@ -231,8 +221,8 @@ void OpenFirstAchievements(store::Transaction& tx, const GameContent& content, s
     return std::find(a.finished.begin(), a.finished.end(), id) != a.finished.end();
   };
   // The open missions in one read: most of the achievements are open already.
-  std::set<std::int64_t> open;
-  for (std::int64_t missionId : store::LoadMissionIds(tx, userId)) open.insert(missionId);
+  const std::vector<std::int64_t> ids = store::LoadMissionIds(tx, userId);
+  std::set<std::int64_t> open(ids.begin(), ids.end());
   for (const TaskRow& task : content.missions().tasks()) {
     // A follow-up opens once its predecessor is claimed (also one added to the tables later).
     if (!task.achievement() || (task.preTask > 0 && !claimed(task.preTask)) || claimed(task.taskId)) continue;
@@ -245,7 +235,7 @@ Tickets DueTickets(store::Transaction& tx, const GameContent& content, const sto
                    std::int64_t now) {
   const TicketRules& rules = content.missions().tickets();
   Tickets t{0, player.registerTime};
-  if (auto entry = InfoOf(tx, player.userId, kTicketInfo)) t = {ParsedCount(entry->info), entry->time};
+  if (auto entry = store::FindInfo(tx, player.userId, kTicketInfo)) t = {ParsedCount(entry->info), entry->time};
   if (rules.interval <= 0 || now <= t.time) return t;
   const std::int64_t k = (now - t.time) / rules.interval;
   if (t.count < rules.limit) t.count = std::min(rules.limit, t.count + k);
@@ -256,7 +246,7 @@ Tickets DueTickets(store::Transaction& tx, const GameContent& content, const sto
 Tickets SyncTickets(store::Transaction& tx, const GameContent& content, const store::Player& player,
                     std::int64_t now) {
   const Tickets due = DueTickets(tx, content, player, now);
-  auto entry = InfoOf(tx, player.userId, kTicketInfo);
+  auto entry = store::FindInfo(tx, player.userId, kTicketInfo);
   if (!entry || ParsedCount(entry->info) != due.count || entry->time != due.time) SaveTickets(tx, player.userId, due);
   return due;
 }

@@ -100,7 +100,7 @@ void SaveFriendship(store::Transaction& tx, std::int64_t userId, const Json& rec
 }
 
 Json DayCounts(store::Transaction& tx, const store::Player& player, std::int64_t infoType, std::int64_t now) {
-  return DayCounts(store::LoadInfo(tx, player.userId), player, infoType, now);
+  return DayCounts(store::LoadInfoRange(tx, player.userId, infoType, infoType), player, infoType, now);
 }
 
 Json DayCounts(const std::vector<store::InfoEntry>& info, const store::Player& player, std::int64_t infoType,

@@ -133,10 +133,8 @@ Json ItemLogsList(store::Transaction& tx, std::int64_t userId) {
 }
 
 TownLand LoadLand(store::Transaction& tx, const GameContent& content, std::int64_t userId, std::int64_t level) {
-  std::string text;
-  for (const store::InfoEntry& e : store::LoadInfoRange(tx, userId, kBlockInfoType, kBlockInfoType))
-    text = e.info;
-  return TownLand(content, ParseBlockList(text), level);
+  auto entry = store::FindInfo(tx, userId, kBlockInfoType);
+  return TownLand(content, ParseBlockList(entry ? entry->info : std::string()), level);
 }
 
 std::vector<Standing> Standings(const GameContent& content, const TownLand& land,

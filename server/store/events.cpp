@@ -43,7 +43,7 @@ std::optional<SevenDayRecord> LoadSevenDay(Transaction& tx, std::int64_t userId,
   Statement days = tx.Prepare(
       "SELECT day FROM activity_seven_day_claims WHERE user_id = ?1 AND activity_id = ?2 ORDER BY seq");
   days.Bind(1, userId).Bind(2, activityId);
-  while (days.Step()) out.claimedDays.push_back(days.Int(0));
+  out.claimedDays = days.Ints();
   return out;
 }
 

@@ -100,9 +100,7 @@ std::vector<std::int64_t> StallsOnSale(Transaction& tx, std::int64_t except, std
       "SELECT s.user_id FROM market_stalls s WHERE s.user_id != ?1 AND EXISTS (SELECT 1 FROM market_slots m "
       "WHERE m.user_id = s.user_id AND m.state = 0) ORDER BY s.on_shelf_time DESC, s.user_id LIMIT ?2");
   s.Bind(1, except).Bind(2, limit);
-  std::vector<std::int64_t> out;
-  while (s.Step()) out.push_back(s.Int(0));
-  return out;
+  return s.Ints();
 }
 
 std::optional<RandomShop> FindRandomShop(Transaction& tx, std::int64_t userId) {

@@ -43,9 +43,7 @@ std::vector<MissionRecord> LoadMissions(Transaction& tx, std::int64_t userId) {
 std::vector<std::int64_t> LoadMissionIds(Transaction& tx, std::int64_t userId) {
   Statement stmt = tx.Prepare("SELECT mission_id FROM missions WHERE user_id = ?1 ORDER BY mission_id");
   stmt.Bind(1, userId);
-  std::vector<std::int64_t> out;
-  while (stmt.Step()) out.push_back(stmt.Int(0));
-  return out;
+  return stmt.Ints();
 }
 
 std::optional<MissionRecord> FindMission(Transaction& tx, std::int64_t userId, std::int64_t missionId) {

@@ -1,6 +1,7 @@
 #include "server/store/player_items.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "server/store/statement.h"
 
@@ -66,6 +67,12 @@ std::vector<InfoEntry> LoadInfoRange(Transaction& tx, std::int64_t userId, std::
       "ORDER BY info_type");
   stmt.Bind(1, userId).Bind(2, firstType).Bind(3, lastType);
   return ReadInfo(stmt);
+}
+
+std::optional<InfoEntry> FindInfo(Transaction& tx, std::int64_t userId, std::int64_t infoType) {
+  std::vector<InfoEntry> entries = LoadInfoRange(tx, userId, infoType, infoType);
+  if (entries.empty()) return std::nullopt;
+  return std::move(entries.front());
 }
 
 void SetInfo(Transaction& tx, std::int64_t userId, const InfoEntry& entry) {

@@ -39,6 +39,8 @@ std::vector<InfoEntry> LoadInfo(Transaction& tx, std::int64_t userId);
 // The entries whose type lies in [firstType, lastType], by type.
 std::vector<InfoEntry> LoadInfoRange(Transaction& tx, std::int64_t userId, std::int64_t firstType,
                                      std::int64_t lastType);
+// The entry of one type, if stored.
+std::optional<InfoEntry> FindInfo(Transaction& tx, std::int64_t userId, std::int64_t infoType);
 void SetInfo(Transaction& tx, std::int64_t userId, const InfoEntry& entry);
 
 struct LogEntry {

@@ -48,9 +48,7 @@ bool Follows(Transaction& tx, std::int64_t userId, std::int64_t targetId) {
 std::vector<std::int64_t> Following(Transaction& tx, std::int64_t userId) {
   Statement stmt = tx.Prepare("SELECT target_id FROM follows WHERE user_id = ?1 ORDER BY time, target_id");
   stmt.Bind(1, userId);
-  std::vector<std::int64_t> out;
-  while (stmt.Step()) out.push_back(stmt.Int(0));
-  return out;
+  return stmt.Ints();
 }
 
 std::vector<Fan> Fans(Transaction& tx, std::int64_t userId) {
@@ -108,9 +106,7 @@ std::vector<std::int64_t> Footsteps(Transaction& tx, std::int64_t ownerId, Foots
   stmt.Bind(1, ownerId);
   stmt.Bind(2, static_cast<std::int64_t>(kind));
   stmt.Bind(3, static_cast<std::int64_t>(limit));
-  std::vector<std::int64_t> out;
-  while (stmt.Step()) out.push_back(stmt.Int(0));
-  return out;
+  return stmt.Ints();
 }
 
 void SaveLikeGiven(Transaction& tx, std::int64_t likerId, std::int64_t targetId, std::int64_t day) {
@@ -135,9 +131,7 @@ std::vector<std::int64_t> LikesOnDay(Transaction& tx, std::int64_t likerId, std:
   Statement stmt = tx.Prepare("SELECT target_id FROM likes_given WHERE liker_id = ?1 AND day = ?2 ORDER BY seq");
   stmt.Bind(1, likerId);
   stmt.Bind(2, day);
-  std::vector<std::int64_t> out;
-  while (stmt.Step()) out.push_back(stmt.Int(0));
-  return out;
+  return stmt.Ints();
 }
 
 }  // namespace server::store

@@ -84,6 +84,12 @@ void Statement::Run() {
   }
 }
 
+std::vector<std::int64_t> Statement::Ints() {
+  std::vector<std::int64_t> out;
+  while (Step()) out.push_back(Int(0));
+  return out;
+}
+
 void Statement::Reset() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <unordered_map>
 
 struct sqlite3;
@@ -45,6 +46,8 @@ class Statement {
   bool Step();
   // Runs to the end, ignoring rows.
   void Run();
+  // Runs to the end: the first column of each row, as an integer.
+  std::vector<std::int64_t> Ints();
   void Reset();
 
   std::int64_t Int(int column) const;  // columns are numbered from 0
