@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdlib>
+#include <ctime>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +36,18 @@
 #include "server/content/embedded.h"
 #include "src/app/start_scenes.h"
 
+namespace {
+
+// The machine's time-zone offset at a UTC instant, with the daylight saving of that date.
+int LocalOffsetAt(long long utcMs) {
+  const std::time_t t = static_cast<std::time_t>(utcMs / 1000);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return static_cast<int>(local.tm_gmtoff);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace engine;
   // Declared first, so it goes last: the process-wide state is reset after everything below.
@@ -52,6 +66,14 @@ int main(int argc, char** argv) {
   if (opt.help) {
     std::cout << bellmeadow::Usage(installDefault);
     return 0;
+  }
+  // BM_START_AT stands in for --start-at, so that tests can play any script, or a script's
+  // wrapper, at a chosen date.
+  if (const char* at = std::getenv("BM_START_AT"); at && *at && opt.startAtUtcMs < 0 && opt.fast) {
+    if (!bellmeadow::ParseStartAt(at, opt.startAtUtcMs)) {
+      std::cerr << "bellmeadow: BM_START_AT takes a UTC date and time as YYYY-MM-DDTHH:MM[:SS], not " << at << "\n";
+      return 2;
+    }
   }
   LogLevel level;
   if (!Log::ParseLevel(opt.logLevel, level)) {
@@ -79,7 +101,10 @@ int main(int argc, char** argv) {
     ui::font::SetFamily(font);
 
   std::shared_ptr<Clock> clock;
-  if (opt.fast) clock = std::make_shared<TestClock>(RealClock().WallUtcMilliseconds(), RealClock().LocalOffsetSeconds());
+  if (opt.fast)
+    clock = opt.startAtUtcMs >= 0
+                ? std::make_shared<TestClock>(opt.startAtUtcMs, LocalOffsetAt(opt.startAtUtcMs))
+                : std::make_shared<TestClock>(RealClock().WallUtcMilliseconds(), RealClock().LocalOffsetSeconds());
   else clock = std::make_shared<RealClock>();
   // In fast mode the embedded game server's time is the client's simulated wall clock, taken at
   // the start of every frame (so `wait` and `background` move it too, before any request of the

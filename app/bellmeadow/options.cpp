@@ -14,6 +14,9 @@ std::string Usage(const std::string& installDefault) {
          "  --content-url URL   play against an external content server instead of the embedded ones\n"
          "  --script FILE       run console commands from FILE in fast mode, then exit\n"
          "  --fast              run frames without waiting (simulated clock)\n"
+         "  --start-at UTC      fast mode: the simulated clock starts at this UTC date and time\n"
+         "                      (YYYY-MM-DDTHH:MM[:SS]) instead of the machine's; BM_START_AT in the\n"
+         "                      environment does the same when the option is not given\n"
          "  --window            show the game in a window: the mouse is the finger, the keyboard types\n"
          "  --window-size WxH   the window's size in pixels (implies --window); default the largest that\n"
          "                      fits the screen's usable area\n"
@@ -42,6 +45,36 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+bool ParseStartAt(const std::string& text, long long& utcMs) {
+  std::string t = text;
+  if (!t.empty() && t.back() == 'Z') t.pop_back();
+  if (t.size() != 16 && t.size() != 19) return false;
+  auto number = [&t](std::size_t at, std::size_t len, int lo, int hi, int& out) {
+    int v = 0;
+    for (std::size_t i = at; i < at + len; ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
+      v = v * 10 + (t[i] - '0');
+    }
+    out = v;
+    return v >= lo && v <= hi;
+  };
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || (t.size() == 19 && t[16] != ':')) return false;
+  if (!number(0, 4, 1970, 9999, y) || !number(5, 2, 1, 12, mo) || !number(8, 2, 1, 31, d) || !number(11, 2, 0, 23, h) ||
+      !number(14, 2, 0, 59, mi) || (t.size() == 19 && !number(17, 2, 0, 59, s)))
+    return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return false;
+  // Days since 1970-01-01 of a proleptic Gregorian date (the civil-days algorithm).
+  const int yy = y - (mo <= 2 ? 1 : 0);
+  const int era = yy / 400, yoe = yy - era * 400;
+  const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long days = static_cast<long long>(era) * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+  utcMs = ((days * 24 + h) * 60 + mi) * 60000LL + s * 1000LL;
+  return true;
+}
+
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -61,6 +94,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--content-url") { if (!value(out.contentUrl)) return false; }
     else if (a == "--script") { if (!value(out.script)) return false; }
     else if (a == "--log-level") { if (!value(out.logLevel)) return false; }
+    else if (a == "--start-at") {
+      std::string at;
+      if (!value(at)) return false;
+      if (!ParseStartAt(at, out.startAtUtcMs)) {
+        error = "--start-at takes a UTC date and time as YYYY-MM-DDTHH:MM[:SS], not " + at;
+        return false;
+      }
+    }
     else if (a == "--window-size") {
       std::string size;
       if (!value(size)) return false;
@@ -76,6 +117,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     }
   }
   if (!out.script.empty()) out.fast = true;
+  if (out.startAtUtcMs >= 0 && !out.fast) {
+    error = "--start-at needs fast mode (--fast or --script)";
+    return false;
+  }
   if (out.dataDir.empty()) out.dataDir = "bellmeadow-data";
   return true;
 }

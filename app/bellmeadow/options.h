@@ -12,6 +12,10 @@ struct Options {
   std::string contentUrl;  // external content server; empty = embedded reference servers
   std::string script;      // console script to run in fast mode
   bool fast = false;
+  // Fast mode only: the simulated wall clock's first reading, in UTC milliseconds since 1970 (set
+  // by --start-at; -1: the machine's time). Tests play a day- or period-dependent script at a
+  // chosen date and hour this way.
+  long long startAtUtcMs = -1;
   bool window = false;     // show the game in a desktop window
   int windowWidth = 0, windowHeight = 0;  // its size in pixels; 0: the largest that fits the screen
   std::string logLevel = "info";
@@ -22,6 +26,10 @@ struct Options {
 inline constexpr int kMaxWindowSide = 16384;
 // Reads "WxH" (decimal, each side 1 to kMaxWindowSide); false for anything else.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+// Reads "YYYY-MM-DDTHH:MM[:SS][Z]" (a UTC date and time, years 1970 to 9999) as milliseconds since
+// 1970; false for anything else.
+bool ParseStartAt(const std::string& text, long long& utcMs);
 
 // Parses argv; on a bad option returns false with the reason in error.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
