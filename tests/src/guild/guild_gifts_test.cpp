@@ -26,6 +26,9 @@
 #include "src/guild/coc_net_helper.h"
 #include "src/guild/coc_shop_ui.h"
 #include "src/guild/random_shop_info.h"
+#include "src/data/data_hooks.h"
+#include "src/data/entity_manager.h"
+#include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
 #include "src/guild/guild_windows.h"
 #include "src/ui/tips/ui_item_tooltip_listener.h"
@@ -434,6 +437,26 @@ TEST_F(GuildTasksTest, ProgressTextsFollowTheStateWithoutLiveRecords) {
   }
   // Without a progress record the given state stands.
   EXPECT_EQ(proxy.GetCocMissionInfo(kTaskC)->State, State::CouldSubmit);
+}
+
+// The server granted a submitted task's rewards past the depots' limits: they arrive in a full
+// depot too, the later ones a few frames after the first.
+TEST_F(GuildTasksTest, ASubmittedTasksRewardsArriveInAFullDepot) {
+  CocMissionProxy& proxy = CocMissionProxy::Instance();
+  proxy.UpdateAllCocMission(Vo::CocMission{kMe, 2, 1, 0}, Own({{std::to_string(kTaskC), 2}}));
+  CocMissionInfo* task = proxy.GetCurrentMissionInfo();
+  ASSERT_NE(task, nullptr);
+  task->RewardEDatas = {EntityData(EntityBehaviourType::Gain, 40010001, 5), EntityData(EntityBehaviourType::Gain, 40010001, 3)};
+  DataHooks::Get().depotOf = [](int, DataHooks::DepotInfo& d) {
+    d = {2402, 24020001, 100, 100};
+    return true;
+  };
+  const int flowers = ItemProxy::Instance().GetItemCount(40010001);
+  proxy.FinishCocMissionCb();
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), flowers + 5);
+  world_.StepFrames(4);
+  DataHooks::Get().depotOf = nullptr;
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), flowers + 8);
 }
 
 TEST_F(GuildTasksTest, ADailyRefreshWithoutRecordsIsRetriedOnceThenLogged) {
