@@ -139,7 +139,7 @@ TEST_F(FriendWindowTest, EveryFriendHasARowThatScrollsIntoView) {
   asks = Sent("game.getInteraction");
   ASSERT_EQ(asks.size(), 1u);
   EXPECT_EQ(asks[0]->APIParams[1], Json::array({111, 112, 99}));
-  asks[0]->RunSucess(Json{{"112", 1}});
+  asks[0]->RunSucess(Json{{"112", {{"treeHelp", 1}}}});
   EXPECT_TRUE(Sent("game.getInteraction").empty());
   // The last answer draws only the marks: the list stays where the player scrolled it.
   auto shown = [root](const std::string& row) {
