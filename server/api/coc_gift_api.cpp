@@ -6,12 +6,15 @@
 //   cocGift.getIntegratedInfoList [user]   {status 2, cocMemberList: the members' records by id}
 //                                          or {status 17} outside a guild
 //   cocGift.ask [user, itemId]             {status}: 1; 17; 20 when the item may not be asked
-//                                          for (no donation item, above the player's level), an
+//                                          for (no donation item, above the player's level, a
+//                                          collection piece the caller has not collected), an
 //                                          ask or cool-down runs, or donated units still wait
 //   cocGift.gift [user, other, n]          {status}: 1; 17; 19 the other is no member of the
 //                                          caller's guild (or the caller); 22 the other's ask is
 //                                          not open; 21 n is below 1, above the units wanted or
-//                                          above what the caller holds. The units leave the
+//                                          above what the caller holds, or the item is a
+//                                          collection piece the caller has not collected (the
+//                                          client refuses that before asking). The units leave the
 //                                          caller's stock for the other's waiting units, the
 //                                          caller earns cocMoney per unit and is recorded as donor
 //   cocGift.receive [user]                 {status}: 1 the waiting units are granted past the
@@ -24,6 +27,7 @@
 #include "server/api/grants.h"
 #include "server/api/guild_records.h"
 #include "server/api/params.h"
+#include "server/api/store_purchase.h"
 #include "server/store/guild.h"
 #include "server/store/guild_gifts.h"
 #include "server/store/player_items.h"
@@ -46,6 +50,12 @@ enum GiftReturn : int {
 constexpr std::int64_t kAskRuns = 1, kCoolDownRuns = 2;
 
 Message CocGiftStatus(int status) { return Message::Ok(Json{{"status", status}}); }
+
+// A collection piece is asked for and given only once the caller's collection has it, as the
+// gift window offers them; any other item always is.
+bool Collected(Context& c, const ItemDef* def, std::int64_t itemDefId) {
+  return !def || !def->isCollection || IsCollected(c, itemDefId);
+}
 
 // An ask whose time has run out turns into the cool-down from its end.
 void GiftSettle(const GuildGiftsContent& rules, store::GuildGift& g, std::int64_t now) {
@@ -88,7 +98,7 @@ Message GiftAsk(Context& c, const GameContent& content) {
   auto player = store::LoadPlayer(c.tx(), c.userId());
   const DonationItem* donation = rules.Donation(*item);
   const ItemDef* def = content.Item(*item);
-  if (!player || !donation || (def && def->unlockLv > player->level) || rules.askLimit() < 1)
+  if (!player || !donation || (def && def->unlockLv > player->level) || rules.askLimit() < 1 || !Collected(c, def, *item))
     return CocGiftStatus(kGiftCanNotAsk);
   store::GuildGift g = store::LoadGuildGift(c.tx(), c.userId());
   GiftSettle(rules, g, c.gmt());
@@ -117,7 +127,9 @@ Message GiftGive(Context& c, const GameContent& content) {
   GiftSettle(rules, asked, c.gmt());
   if (!GiftAskOpen(rules, asked, c.gmt())) return CocGiftStatus(kGiftExpired);
   auto held = store::FindItem(c.tx(), c.userId(), asked.giftItemId);
-  if (*count < 1 || *count > asked.askNum || !held || held->count < *count) return CocGiftStatus(kGiftCountError);
+  if (*count < 1 || *count > asked.askNum || !held || held->count < *count ||
+      !Collected(c, content.Item(asked.giftItemId), asked.giftItemId))
+    return CocGiftStatus(kGiftCountError);
   auto donor = store::LoadPlayer(c.tx(), c.userId());
   if (!donor) return CocGiftStatus(kGiftNotInCoc);
 

@@ -9,7 +9,8 @@
 // - "mail.send" [user, addressee, title, text]: to a mutual friend; title and text percent-
 //   encoded UTF-8 within Bm_gameConfig's mailTitleBit and mailBit bytes, without a banned word of
 //   the general list, control or bidirectional formatting characters (line breaks and tabs pass
-//   in the text; player_text.h), neither of them just "0". Player mail carries no attachments.
+//   in the text; player_text.h), neither of them blank or just "0". Player mail carries no
+//   attachments.
 //   The addressee's next "game.bubble" says "mailBubbleState" 1.
 #include <algorithm>
 #include <optional>
@@ -91,7 +92,9 @@ Message Send(Context& c, const GameContent& content) {
   if (!rawTitle || !rawText) return BadParameter("the title and the text are not texts");
   auto title = DecodeMailText(*rawTitle, false);
   auto text = DecodeMailText(*rawText, true);
-  if (!title || !text || (title->empty() && text->empty()))
+  // The writing tab sends only a title and a text that both hold more than blanks.
+  auto blank = [](const std::string& t) { return t.find_first_not_of(" \t\r\n") == std::string::npos; };
+  if (!title || !text || blank(*title) || blank(*text))
     return Refuse(codes::kMailBadText, "the title or the text is empty or no valid encoded UTF-8");
   if (const char* fault = PlayerTextFault(*title)) return Refuse(codes::kMailBadText, fault);
   if (const char* fault = PlayerTextFault(*text, true)) return Refuse(codes::kMailBadText, fault);

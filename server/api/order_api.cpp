@@ -207,8 +207,7 @@ Message Flush(Context& c, const Shared& s) {
     if (board.kind == BoardKind::kOrderBoard && player.level < content.orders().tearUnlockLevel())
       return Refuse(codes::kLevelTooLow, "orders are torn up from a higher level");
     if (!current) return Refuse(codes::kNoSuchOrder, "the slot holds no order");
-    if (IntOf(*current, "cooldown") > c.gmt() + kOrderClockSkew)
-      return Refuse(codes::kOrderCooling, "a cooling order is not torn up");
+    if (IntOf(*current, "cooldown") > c.gmt()) return Refuse(codes::kOrderCooling, "a cooling order is not torn up");
     const OrderRow* torn = content.orders().Order(int(IntOf(*current, "orderId")));
     if (torn && torn->tearCd > 0) cooldown = c.gmt() + torn->tearCd;
   }
@@ -234,7 +233,8 @@ Message Complete(Context& c, const Shared& s) {
   store::Player& player = std::get<OpenedSlot>(opened).player;
   std::optional<Json> order = SlotOrder(c.tx(), c.userId(), int(*slot));
   if (!order || IntOf(*order, "orderId") != *orderId) return Refuse(codes::kNoSuchOrder, "the slot holds no such order");
-  if (IntOf(*order, "cooldown") > c.gmt() + kOrderClockSkew) return Refuse(codes::kOrderCooling, "the order is cooling");
+  // The cooldown ends by the server's clock, as every other wait a claim ends.
+  if (IntOf(*order, "cooldown") > c.gmt()) return Refuse(codes::kOrderCooling, "the order is cooling");
   if (store::FindOrderRecord(c.tx(), c.userId(), store::OrderKind::kReward, *slot))
     return Refuse(codes::kRewardWaiting, "the slot's last reward waits to be collected");
   const bool special = board.kind == BoardKind::kSpecial;

@@ -20,8 +20,8 @@
 
 namespace server {
 
-// How far the client's clock may be from the server's when it says a cooldown has ended or prices
-// the seconds left. A reward (the truck's, a train's) is claimed by the server's clock alone.
+// How far the client's clock may be from the server's when it prices the seconds left of a
+// speed-up. A cooldown's end and a reward (the truck's, a train's) go by the server's clock alone.
 inline constexpr std::int64_t kOrderClockSkew = 5;
 
 class OrderDice {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/world/clickable_item.h"
 #include "engine/world/mixed_sprite.h"
@@ -93,6 +94,8 @@ void GachaCarCtrller::OnDestroy() {
 
 void GachaCarCtrller::StartMove() {
   m_IsMoving = true;
+  // The truck's loop plays on the car's own audio source, which its template does not bring.
+  if (!object().GetComponent<engine::audio::AudioSource>()) object().AddComponent<engine::audio::AudioSource>();
   SoundFX::Instance()->PlayLoop(Sound::Sound_Truck, &object());
   animation = "move";
 }

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/assets/component_registry.h"
+#include "engine/audio/audio_source.h"
 #include "engine/console/console.h"
 #include "engine/core/app.h"
 #include "src/config/config_manager.h"
@@ -25,10 +26,13 @@ std::string GachaText() {
   GachaProxy& p = GachaProxy::Instance();
   std::ostringstream out;
   const std::int64_t now = ServerTime::Instance().ServerSecond();
-  if (GachaCarCtrller* car = GachaCarProxy::Instance().car())
+  if (GachaCarCtrller* car = GachaCarProxy::Instance().car()) {
     out << "car at " << car->parking.x << "," << car->parking.y << (car->moving() ? ", driving in" : "")
-        << (car->tipShown() ? ", free draw bubble" : "") << "\n";
-  else
+        << (car->tipShown() ? ", free draw bubble" : "");
+    const auto* sound = car->object().GetComponent<engine::audio::AudioSource>();
+    if (sound && sound->isPlaying() && sound->clip) out << ", sound " << sound->clip->name;
+    out << "\n";
+  } else
     out << "no car\n";
   if (!p.GetActivity(0)) return out.str() + "no draw record\n";
   const ActivityDraw& d = *p.GetActivity(0);

@@ -359,7 +359,14 @@ void PartyPanel::OnSecond() {
   SetLabelText(&root, PartyPath(kStage, "Duration"), TimeStringFormat::Format(int(pp.getEndTime()), 1));
   const bool complete = pp.isFinishAllTask();
   auto show = [&root](const char* name, bool on) { SetPathActive(&root, PartyPath(kStage, name), on); };
+  // The reward's caption and the phase reward offer the time reward; past the deadline the stage
+  // switches to the time-over state, which offers only the late next button.
+  auto rewardShown = [&show](bool on) {
+    show("RewardTitle", on);
+    show("PhaseReward", on);
+  };
   if (complete && pp.finishedInTime()) {
+    rewardShown(true);
     SetLabelText(&root, PartyPath(kStage, "RewardTitle"), T("party_congratulation"));
     show("RewardTime", false);
     if (engine::Object* b = root.Find(PartyPath(kStage, "BtnNext")); b && !b->activeSelf()) {
@@ -367,11 +374,13 @@ void PartyPanel::OnSecond() {
       PartyButtonOn(&root, PartyPath(kStage, "BtnNext"), true);
     }
   } else if (pp.getRewardTime() > 0) {
+    rewardShown(true);
     SetLabelText(&root, PartyPath(kStage, "RewardTitle"), T("party_timereward"));
     show("RewardTime", true);
     show("BtnNext", false);
     SetLabelText(&root, PartyPath(kStage, "RewardTime"), TimeStringFormat::Format(int(pp.getRewardTime()), 1));
   } else if (complete) {
+    rewardShown(false);
     show("RewardTime", false);
     if (engine::Object* b = root.Find(PartyPath(kStage, "BtnNextLate")); b && !b->activeSelf()) {
       b->SetActive(true);
@@ -379,6 +388,10 @@ void PartyPanel::OnSecond() {
       PartyButtonOn(&root, PartyPath(kStage, "BtnNextLate"), true);
     }
   } else {
+    // Tasks left past the deadline: the countdown's caption stays unless the time-over state
+    // was shown.
+    if (engine::Object* late = root.Find(PartyPath(kStage, "BtnNextLate")); late && late->activeSelf())
+      rewardShown(false);
     show("BtnNext", false);
     show("BtnNextLate", false);
   }

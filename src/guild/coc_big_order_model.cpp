@@ -380,13 +380,15 @@ void COCInfo::__InitBigOrderCondition() {
     }
   for (const auto& map : list)
     for (const auto& [key, value] : map.items()) {
-      auto id = ParseCOCKey(key);
-      // A list that does not read as a whole is no list: no half of an order is shown.
-      if (!id || !value.is_number_integer()) {
-        engine::Log::Warning("guild: bigOrderList holds a pair that is no condition id and count");
+      // A list that does not read as a whole is no list: no half of an order is shown. A key that
+      // is no condition id only drops its own pair.
+      if (!value.is_number_integer()) {
+        engine::Log::Warning("guild: bigOrderList holds a count that is no whole number");
         m_ListBigOrderCondition.clear();
         return;
       }
+      auto id = ParseCOCKey(key);
+      if (!id) continue;
       auto c = std::make_shared<COCBigOrderRequestInfo>();
       c->Init(*id, value.get<int>());
       m_ListBigOrderCondition.push_back(c);

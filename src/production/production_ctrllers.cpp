@@ -246,8 +246,24 @@ std::vector<BuildingWorkmenSlotProduceInfo*> BuildingWorkmenCtrller::bubbles() c
   return done;
 }
 
+namespace {
+// The bubble list takes the building's horizontal scale: under a mirrored building the two
+// flips cancel.
+void UnmirrorBubbleList(engine::Object& building, engine::Object& list) {
+  engine::Vec3 scale = list.transform().localScale();
+  scale.x = building.transform().localScale().x;
+  list.transform().SetLocalScale(scale);
+}
+}  // namespace
+
+void BuildingWorkmenCtrller::OnSetOrient(int orient) {
+  ConstructionCtrller2::OnSetOrient(orient);
+  if (engine::Object* list = object().Find(bubbleName)) UnmirrorBubbleList(object(), *list);
+}
+
 void BuildingWorkmenCtrller::UpdateBubbles() {
   engine::Object* list = Child(object(), bubbleName);
+  UnmirrorBubbleList(object(), *list);
   // The bubbles stand just before the building, each later one a little nearer.
   auto nearer = [](engine::Object& o, float z) {
     engine::Vec3 p = o.transform().localPosition();

@@ -43,6 +43,8 @@ class BuildingWorkmenCtrller : public ConstructionCtrller2 {
   // The level-gated look and taps, except that the building 25170001 keeps its own collider on
   // and so stays tappable.
   void applyAvailable(int level) override;
+  // A turned producer mirrors its bubble list back, so the bubbles never show mirrored.
+  void OnSetOrient(int orient) override;
   std::string_view TypeName() const override { return "BuildingWorkmenCtrller"; }
 
   BuildingWorkmenInfo* workmenInfo() const;

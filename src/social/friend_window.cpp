@@ -177,7 +177,7 @@ void FriendSysUI::AskHelp() {
   auto next = std::make_shared<std::function<void(std::size_t)>>();
   *next = [self, batches, weak = std::weak_ptr<std::function<void(std::size_t)>>(next)](std::size_t i) {
     if (i >= batches->size()) {
-      if (FriendSysUI* w = self.get()) w->Redraw();
+      if (FriendSysUI* w = self.get()) w->RedrawHelpMarks();
       return;
     }
     RequestInteraction((*batches)[i], [weak, i] {
@@ -200,6 +200,16 @@ void FriendSysUI::Tap(int userId) {
   }
   UIModule::Instance().CloseWindow(WindowName::FriendSysUI);
   if (DataManager::Exists()) DataManager::Instance()->EnterVisit(userId, VisitInitReq::Trigger_HY);
+}
+
+void FriendSysUI::RedrawHelpMarks() {
+  engine::Object* grid = object().Find(kGrid);
+  if (!grid) return;
+  const FriendProxy& p = FriendProxy::Instance();
+  const auto rows = RowsOf(currentTab);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    if (engine::Object* row = grid->Find("Row" + std::to_string(r + 1)))
+      ShowAt(*row, "Help", rows[r].second && p.IsNeedHelp(rows[r].second->userId));
 }
 
 void FriendSysUI::Redraw() {

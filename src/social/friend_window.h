@@ -39,6 +39,8 @@ class FriendSysUI : public UIBasePanel {
 
  private:
   void Redraw();
+  // The rows' help marks only: the list keeps its rows and where it was scrolled.
+  void RedrawHelpMarks();
   void AskHelp();
   void Tap(int userId);
   // The help queries under way: the chain that sends the next batch on each answer.

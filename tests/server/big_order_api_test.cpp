@@ -3,6 +3,7 @@
 // their claim and paid reroll, the personal milestones. Refusals change nothing.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "server/api/catalogue.h"
@@ -200,7 +201,22 @@ TEST_F(BigOrderApiTest, BonusOffersAreChosenOnceAndRerolledForFiveDiamonds) {
                 {"depots", town["warehouseList"]}};
   };
   const Json before = holdings();
+  // What the two chosen offers hold, each entity's amount: coins, diamonds or an item's units.
+  std::map<std::string, std::int64_t> offered;
+  for (std::int64_t id : {t2, r2}) {
+    const BigOrderOfferRow* row = BigOrderShipped()->bigOrder().Offer(int(id));
+    ASSERT_NE(row, nullptr) << id;
+    offered[row->bonus] += row->count;
+  }
+  const auto held = [&ann, this](const std::string& entity) -> std::int64_t {
+    if (entity == "0721111000001") return Call(ann, "game.init")["profile"].value("token", std::int64_t(-1));
+    if (entity == "0721010000001") return Diamonds(ann);
+    return Count(ann, std::stoi(entity.substr(entity.size() - 8)));
+  };
+  std::map<std::string, std::int64_t> start;
+  for (const auto& [entity, n] : offered) start[entity] = held(entity);
   EXPECT_EQ(Status(Call(ann, "coc.bigOrderReceivePointsRankingAward", Json::array({Json::array({t2}), Json::array({r2})}))), 1);
+  for (const auto& [entity, n] : offered) EXPECT_EQ(held(entity) - start[entity], n) << entity;
   const Json after = holdings();
   EXPECT_NE(after, before);
   EXPECT_EQ(Status(Call(ann, "coc.bigOrderReceivePointsRankingAward", Json::array({Json::array({t2}), Json::array({r2})}))), 27);

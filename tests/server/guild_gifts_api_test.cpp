@@ -4,10 +4,14 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/core/temp_dir.h"
 #include "server/api/catalogue.h"
 #include "server/api/seed.h"
+#include "server/store/collections.h"
 #include "server/store/guild_gifts.h"
 #include "server/store/guild_shop.h"
 #include "server/store/guild_tasks.h"
@@ -44,9 +48,10 @@ constexpr const char* kMembers = R"({
 
 class GuildGiftsApiTest : public ::testing::Test {
  protected:
-  GuildGiftsApiTest() {
-    server_ = std::make_unique<testing::Server>(testing::Options{.gmt = kStart, .gameContent = Shipped()});
-    SeedResult r = Seed(server_->store(), *Shipped(), kMembers, kStart);
+  GuildGiftsApiTest() : GuildGiftsApiTest(Shipped()) {}
+  explicit GuildGiftsApiTest(const std::shared_ptr<const GameContent>& content) {
+    server_ = std::make_unique<testing::Server>(testing::Options{.gmt = kStart, .gameContent = content});
+    SeedResult r = Seed(server_->store(), *content, kMembers, kStart);
     EXPECT_FALSE(r.refusal) << r.refusal->text();
     for (const char* name : {"ann", "bob", "cid", "dan", "eve"}) s_[name] = Login(name);
   }
@@ -294,6 +299,60 @@ TEST_F(GuildGiftsApiTest, APaidResetNeedsTheSubmissionsUsedAResetLeftAndTheDiamo
   EXPECT_EQ(reset["cocMissionVo"]["canFinishCount"], row->completeCount);
   EXPECT_EQ(reset["cocMissionVo"]["canRefCount"], row->resettingCount - 1);
   EXPECT_EQ(Diamonds("ann"), 100 - rules().taskResetCost());
+}
+
+// The shipped content with tulips made a collection piece (no shipped donation item is one).
+std::shared_ptr<const GameContent> TulipsCollected() {
+  static engine::testing::TempDir copy("bm-gift-pieces");
+  static const auto content = [] {
+    namespace fs = std::filesystem;
+    for (const char* part : {"tables", "server", "settings"})
+      fs::copy(fs::path(DefaultContentFolder()) / part, fs::path(copy / part), fs::copy_options::recursive);
+    const std::string items = copy / "tables/Module_item_defConfig.json";
+    Json rows;
+    {
+      std::ifstream in(items);
+      rows = Json::parse(in);
+    }
+    for (Json& row : rows)
+      if (row["itemDefId"] == kTulip) {
+        row["isCollection"] = true;
+        row["collectionType"] = "collection";
+        row["collectionRequests"] = Json::array({Json{{"entityId", "720100100102"}, {"count", 2}}});
+      }
+    std::ofstream(items) << rows.dump();
+    return GameContent::Load(copy.path());
+  }();
+  return content;
+}
+
+class GuildGiftPiecesTest : public GuildGiftsApiTest {
+ protected:
+  GuildGiftPiecesTest() : GuildGiftsApiTest(TulipsCollected()) {}
+  void Collect(const std::string& who, std::int64_t item) {
+    store::Transaction tx = server_->store().Begin();
+    store::SaveCollection(tx, Id(who), {item, 1, true});
+    tx.Commit();
+  }
+};
+
+// A collection piece is asked for and given only by a member whose collection has it, as the
+// gift window offers it; the refusals change nothing.
+TEST_F(GuildGiftPiecesTest, ACollectionPieceIsAskedForAndGivenOnlyOnceCollected) {
+  EXPECT_EQ(Status(Call("ann", "cocGift.ask", Json::array({kTulip}))), 20);
+  EXPECT_EQ(Gift("ann").cdType, 0) << "no ask runs";
+  Collect("ann", kTulip);
+  ASSERT_EQ(Status(Call("ann", "cocGift.ask", Json::array({kTulip}))), 1);
+  const std::int64_t wanted = Gift("ann").askNum, money = Money("bob");
+  EXPECT_EQ(Status(Call("bob", "cocGift.gift", Json::array({Id("ann"), 1}))), 21);
+  EXPECT_EQ(Owned("bob", kTulip), 2);
+  EXPECT_EQ(Gift("ann").askNum, wanted);
+  EXPECT_EQ(Gift("ann").giftNum, 0);
+  EXPECT_EQ(Money("bob"), money);
+  Collect("bob", kTulip);
+  EXPECT_EQ(Status(Call("bob", "cocGift.gift", Json::array({Id("ann"), 1}))), 1);
+  EXPECT_EQ(Owned("bob", kTulip), 1);
+  EXPECT_EQ(Gift("ann").giftNum, 1);
 }
 
 }  // namespace

@@ -135,6 +135,26 @@ TEST_F(OrderApiTest, ATornOrderCoolsAndItsSkipChargesTheServersPrice) {
   EXPECT_EQ(Code(Deliver(2)), 0);
 }
 
+// A torn order's cooldown ends at the server's second: neither a delivery nor another tear a few
+// seconds before it goes through.
+TEST_F(OrderApiTest, ATornOrdersCooldownEndsByTheServersClock) {
+  Init();
+  Json torn = Call("order.flush", Json::array({user, kBoard, 2, 2, Now()}));
+  ASSERT_EQ(Code(torn), 0) << torn.dump();
+  const Json before = Init();
+  for (int step : {55, 4}) {
+    Step(step);
+    EXPECT_EQ(Code(Deliver(2)), codes::kOrderCooling) << step;
+    EXPECT_EQ(Code(Call("order.flush", Json::array({user, kBoard, 2, 2, Now()}))), codes::kOrderCooling) << step;
+  }
+  const Json still = Init();
+  EXPECT_EQ(still["profile"]["token"], before["profile"]["token"]);
+  EXPECT_EQ(still["profile"]["exp"], before["profile"]["exp"]);
+  EXPECT_EQ(Owned(still, kLog), Owned(before, kLog));
+  Step(1);
+  EXPECT_EQ(Code(Deliver(2)), 0);
+}
+
 TEST_F(OrderApiTest, ASkipOfACooldownEndedByTheServersClockChargesNothing) {
   Init();
   Json torn = Call("order.flush", Json::array({user, kBoard, 2, 2, Now()}));

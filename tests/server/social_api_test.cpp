@@ -226,10 +226,11 @@ TEST_F(SocialApiTest, TheGiftAndTheLikeFollowTheOffersRules) {
   EXPECT_EQ(Info(Init(0), 14), Info(before, 14)) << "no bonus coins";
 }
 
-// A title or text of just "0" is refused as no text.
+// A title or text that is empty, blank or just "0" is refused as no text.
 TEST_F(SocialApiTest, AMailOfJustZeroIsRefused) {
   Friends(0, 1);
-  for (const auto& [title, text] : std::vector<std::pair<std::string, std::string>>{{"0", "x"}, {"x", "0"}, {"x", "%200%20"}})
+  for (const auto& [title, text] : std::vector<std::pair<std::string, std::string>>{
+           {"0", "x"}, {"x", "0"}, {"x", "%200%20"}, {"", "x"}, {"x", ""}, {"%20%20", "x"}, {"x", "%0A%09"}})
     EXPECT_EQ(Code(Call(0, "mail.send", Json::array({Id(1), title, text}))), codes::kMailBadText) << title << "/" << text;
   EXPECT_TRUE(Call(1, "mail.getUnreadList", Json::array({-1, 30}))["mailList"].empty());
   EXPECT_EQ(Code(Call(0, "mail.send", Json::array({Id(1), "0k", "10"}))), 0);

@@ -14,6 +14,7 @@
 #include "src/config/app_data.h"
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_game_system_unlockConfig.h"
+#include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
 #include "src/data/user_data_manager.h"
 #include "src/events/gacha_handler.h"
@@ -175,6 +176,31 @@ TEST_F(GachaPartyTest, ALocallyJoinedActivityHasOneFreeDrawAndCountsNoSpecialPri
   EXPECT_FALSE(GachaProxy::IsJoinActivity(1, kGacha));
   GachaProxy::SetJoinActivity(1, kGacha);
   EXPECT_TRUE(GachaProxy::IsJoinActivity(1, kGacha));
+}
+
+// A free draw the server refuses as used up (on another device) ends the draw with no free draw
+// left here either, until the next refill; any other refusal leaves the free draw.
+TEST_F(GachaPartyTest, AFreeDrawTheServerRefusesAsUsedUpLeavesNoneHere) {
+  RequestQueueManager::AllowSendManually = false;
+  GachaProxy& p = GachaProxy::Instance();
+  GachaHandler handler;
+  for (auto [code, left] : {std::pair{GachaHandler::kNoFreeDraw, 0}, {500, 1}}) {
+    SCOPED_TRACE(code);
+    p.InitFrom(Draws(R"({"b": {"activityId": 60001, "freeCount": 1, "lastResetTime": 1000, "singleCount": 0,
+                              "totalCount": 0}})"));
+    At(1050);
+    ASSERT_EQ(p.GetFreeTimes(1050), 1);
+    const std::size_t before = RequestQueueManager::Instance()->allRequests().size();
+    handler.DrawOne();
+    const auto& all = RequestQueueManager::Instance()->allRequests();
+    ASSERT_EQ(all.size(), before + 1);
+    ASSERT_EQ(all.back()->APIName, "activity.draw");
+    EXPECT_EQ(all.back()->APIParams[2], 1) << "a free draw";
+    all.back()->RunFail(code, "refused");
+    EXPECT_EQ(p.GetFreeTimes(1050), left);
+    EXPECT_EQ(p.GetFreeTimes(1100), 2) << "the refill comes as ever";
+  }
+  RequestQueueManager::AllowSendManually = true;
 }
 
 TEST(GachaDrawAnswerTest, OnlyArraysOfSaneTriplesRead) {
@@ -523,6 +549,26 @@ TEST_F(GachaPartyTest, WheelItemsTellTheirPrizeWhilePressedUnlessADrawRuns) {
   engine::Destroy(root);
   engine::Destroy(ui);
   TipItemData::Set(nullptr);
+}
+
+// The prize taken, the window's wheel rests where it stopped: no jump back to its start.
+TEST_F(GachaPartyTest, AfterThePrizeTheWindowsWheelRestsWhereItStopped) {
+  engine::Object* root = engine::Object::Create("Gacha");
+  engine::Object* table = engine::Object::Create("TurnTable", engine::Object::Create("CenterAnchor", root));
+  auto* panel = root->AddComponent<GachaPanel>();
+  panel->InitPanel();
+  panel->OnOpen({std::vector<GachaPrizeInfo>{}});
+  panel->wheel().Play();
+  world_.StepFrames(3);
+  // Where the last spin stopped.
+  panel->wheel().SetRotation(123);
+  panel->SetDrawing(true);
+  ASSERT_TRUE(panel->CallInterface("AfterTackRewrad", {}));
+  world_.StepFrames(2);
+  EXPECT_FALSE(panel->wheel().spinning());
+  EXPECT_FLOAT_EQ(panel->wheel().GetRotation(), 123);
+  EXPECT_NEAR(table->transform().localEulerAngles().z, 123, 1e-3);
+  engine::Destroy(root);
 }
 
 }  // namespace gacha_tips_test

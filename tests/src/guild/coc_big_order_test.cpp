@@ -10,8 +10,11 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/texture.h"
 #include "engine/ui/toggle.h"
+#include "src/config/rows/Bm_buildingConfig.h"
+#include "src/config/rows/Bm_ground_resourceConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
 #include "src/core/server_time.h"
+#include "src/data/item_ids.h"
 #include "src/guild/coc_big_order_building_ctrller.h"
 #include "src/guild/coc_big_order_model.h"
 #include "src/guild/coc_big_order_ui.h"
@@ -147,7 +150,9 @@ TEST_F(BigOrderTest, ConditionsComeFromTheRecordsOrderList) {
   } cases[] = {
       {"text of two maps", "[{\"101\":20,\"102\":4},{\"999\":3}]", {{101, 20}, {102, 4}, {-1, 3}}},
       {"an array", Json::parse("[{\"102\":1}]"), {{102, 1}}},
-      {"a non-numeric key empties the list", "[{\"x1\":5,\"101\":2}]", {}},
+      {"a non-numeric key is skipped", "[{\"x1\":5,\"101\":2}]", {{101, 2}}},
+      {"a count that is no whole number empties the list even under a skipped key",
+       "[{\"101\":2,\"x1\":\"5\"}]", {}},
       {"a count that is no whole number empties the list", "[{\"101\":2},{\"102\":\"4\"}]", {}},
       {"empty list", "[]", {}},
       {"empty text", "", {}},
@@ -439,6 +444,37 @@ TEST(BigOrderBarTest, TheTrackScrollsOnceTheMarkerPassesTheMiddle) {
   zero.SetFirstMilestone(0);
   EXPECT_TRUE(std::isfinite(zero.pixelProgressScale));
   EXPECT_FLOAT_EQ(zero.Place(0).markerX, 40);
+}
+
+// While locked the board stands for the whole guild block: the rectangle from the lowest anchor
+// of the hall, the board and the gift house to the farthest cell of their areas; none while a
+// row of the block is missing.
+TEST_F(BigOrderTest, TheLockedBoardCoversTheGuildBlock) {
+  using Bellmeadow::Config::Bm_buildingConfig;
+  using Bellmeadow::Config::Bm_ground_resourceConfig;
+  auto load = [this](bool withGift) {
+    std::vector<Bm_ground_resourceConfig> anchors(withGift ? 3 : 2);
+    anchors[0].itemDefId = CommonItemID::COCBuildingDefId, anchors[0].anchorX = 40, anchors[0].anchorY = 30;
+    anchors[1].itemDefId = CommonItemID::COCBigOrderBuildingDefId, anchors[1].anchorX = 45, anchors[1].anchorY = 28;
+    if (withGift) anchors[2].itemDefId = CommonItemID::COCGiftBuildingDefId, anchors[2].anchorX = 38, anchors[2].anchorY = 34;
+    std::vector<Bm_buildingConfig> buildings(2);
+    buildings[0].buildingDefId = CommonItemID::COCBuildingDefId, buildings[0].areas = {4, 5};
+    buildings[1].buildingDefId = CommonItemID::COCGiftBuildingDefId, buildings[1].areas = {3, 3};
+    config_test::ConfigBundle bundle;
+    bundle.Table(anchors).Table(buildings);
+    const std::string path = roots.data() + "/block.ab";
+    engine::Files::WriteAtomic(path, bundle.Bytes());
+    ASSERT_TRUE(ConfigManager::Instance()->LoadBundleFile(path).ok);
+  };
+  load(true);
+  auto r = COCBigOrderBuildingCtrller::GuildBlockRect(3, 2);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->start.x, 38);  // the gift house's anchor
+  EXPECT_EQ(r->start.y, 28);  // the board's
+  EXPECT_EQ(r->end.x, 47);    // the board: 45 + 3 - 1
+  EXPECT_EQ(r->end.y, 36);    // the gift house: 34 + 3 - 1
+  load(false);
+  EXPECT_FALSE(COCBigOrderBuildingCtrller::GuildBlockRect(3, 2));
 }
 
 TEST_F(BigOrderTest, TheBarScrollsItsTrackAndPlaysTheCarWhileItMoves) {

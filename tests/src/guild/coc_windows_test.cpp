@@ -2,6 +2,7 @@
 // settings save's end callback, leaving and dissolving, and the member list's order and texts.
 #include <gtest/gtest.h>
 
+#include "engine/ui/grid.h"
 #include "engine/ui/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/markup.h"
@@ -621,6 +622,35 @@ TEST_F(GuildTest, TheHomeMarksTheMembersWhoNeedHelp) {
   EXPECT_TRUE(grid->Find("5/RedImg")->activeSelf());
   EXPECT_FALSE(grid->Find("9/RedImg")->activeSelf());
   EXPECT_FALSE(grid->Find("x/RedImg")->activeSelf()) << "a row that names no player";
+  engine::Destroy(home);
+}
+
+// Shown, the home asks for the help marks of every member and applicant and marks the rows of
+// those who need help once the answer is in.
+TEST_F(GuildTest, TheHomeAsksForTheHelpMarksOfItsMembersAndApplicants) {
+  WidgetComponentRegistry();
+  test_support::CheckoutTemplates templates;
+  COCHelper::Instance().setTownUserId(7);
+  engine::Object* home = engine::Object::Create("Home");
+  engine::Object::Create("Grid", engine::Object::Create("Scroll", engine::Object::Create("ScrollArea", home)))
+      ->AddComponent<engine::ui::Grid>();
+  auto* ui = home->AddComponent<COCHomeUI>();
+  FriendProxy::Instance().UpdateOhterUserHelpInfos(Json::object());
+  ui->Show(true);
+  Sent();
+  Answer(R"({"status":1,"cocInfo":)" + CocJson(4, "[]", 3) +
+         R"(,"memberList":{"7":{"userId":7,"cocId":4},"5":{"userId":5,"cocId":4},"9":{"userId":9,"cocId":4}},)"
+         R"("requestedList":{"12":{"userId":12,"cocId":4}}})");
+  const std::vector<std::string> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].rfind("game.getInteraction [7,", 0), 0u) << sent[0];
+  for (const char* id : {"5", "9", "12"}) EXPECT_NE(sent[0].find(id), std::string::npos) << id << " in " << sent[0];
+  engine::Object* grid = home->Find("ScrollArea/Scroll/Grid");
+  ASSERT_NE(grid->Find("5/RedImg"), nullptr);
+  EXPECT_FALSE(grid->Find("5/RedImg")->activeSelf()) << "no mark before the answer";
+  Answer(R"({"5":{"treeHelp":1},"9":{}})");
+  EXPECT_TRUE(grid->Find("5/RedImg")->activeSelf());
+  EXPECT_FALSE(grid->Find("9/RedImg")->activeSelf());
   engine::Destroy(home);
 }
 

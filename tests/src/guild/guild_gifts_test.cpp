@@ -26,8 +26,15 @@
 #include "src/guild/coc_net_helper.h"
 #include "src/guild/coc_shop_ui.h"
 #include "src/guild/random_shop_info.h"
+#include "src/data/data_hooks.h"
+#include "src/data/entity_manager.h"
+#include "src/data/item_proxy.h"
 #include "src/data/user_data_manager.h"
+#include "src/guild/coc_gift_ui.h"
 #include "src/guild/guild_windows.h"
+#include "src/ui/pickers/select_item_count_ui.h"
+#include "src/ui/window/ui_module.h"
+#include "src/ui/window/window_name.h"
 #include "src/ui/tips/ui_item_tooltip_listener.h"
 #include "src/ui/widgets/widget_components.h"
 #include "src/ui/window/ui_assets.h"
@@ -367,6 +374,86 @@ TEST_F(GuildGiftsTest, AGoodsIconTellsItsItemAndDragsTheListWhichARedrawScrollsB
   engine::Destroy(window);
 }
 
+// The gift window with two donation items at the player's level, of which the collections count
+// only the first as collected.
+class GuildGiftWindowTest : public GuildGiftsTest {
+ protected:
+  static constexpr int kCollected = 40010003, kUncollected = 40010002;
+  std::vector<Module_item_defConfig> MoreDefs() const override {
+    std::vector<Module_item_defConfig> defs = {data_test::Def(kUncollected, 4001), data_test::Def(kCollected, 4001)};
+    for (auto& d : defs) d.donation = true, d.unlockLv = 1;
+    return defs;
+  }
+  void SetUp() override {
+    GuildGiftsTest::SetUp();
+    DataHooks::Get().isCollected = [](int itemDefId) { return itemDefId != kUncollected; };
+  }
+  void TearDown() override {
+    DataHooks::Get().isCollected = nullptr;
+    GuildGiftsTest::TearDown();
+  }
+};
+
+// The ask picker offers only collected donation items.
+TEST_F(GuildGiftWindowTest, TheAskPickerOffersOnlyCollectedItems) {
+  WidgetComponentRegistry();
+  InstallGuildWindows();
+  InstallGiftWindows();
+  test_support::CheckoutTemplates templates;
+  engine::Object* window = guild_test::MakeWindow("Views/COCGiftUI.prefab");
+  ASSERT_NE(window, nullptr);
+  auto* gifts = window->GetComponent<COCGiftUI>();
+  ASSERT_NE(gifts, nullptr);
+  gifts->__OnBtnClaimClicked(window);
+  UIStatePtr picker = UIModule::Instance()._GetUIState("COCSelectDepotItemUI");
+  ASSERT_TRUE(picker && picker->UIWindow.get());
+  auto* ui = picker->UIWindow->object().GetComponent<SelectDepotItemUI>();
+  ASSERT_NE(ui, nullptr);
+  std::vector<int> offered;
+  for (ItemInfo* item : ui->data.m_ListItems) offered.push_back(item->itemDefId);
+  EXPECT_EQ(offered, std::vector<int>{kCollected});
+  engine::Destroy(window);
+}
+
+// A donation of an item the collections do not count as collected is refused before anything is
+// taken or sent; a collected one is sent.
+TEST_F(GuildGiftWindowTest, ADonationOfAnUncollectedItemIsRefused) {
+  WidgetComponentRegistry();
+  InstallGuildWindows();
+  InstallGiftWindows();
+  test_support::CheckoutTemplates templates;
+  engine::Object* window = guild_test::MakeWindow("Views/COCGiftUI.prefab");
+  ASSERT_NE(window, nullptr);
+  auto* gifts = window->GetComponent<COCGiftUI>();
+  ASSERT_NE(gifts, nullptr);
+  for (int item : {kUncollected, kCollected}) ItemProxy::Instance().AddItem(item, 5);
+  for (int item : {kUncollected, kCollected}) {
+    SCOPED_TRACE(item);
+    std::vector<Vo::CocMember> records = {Member(kMe, 0, 0, 0), Member(1, 5, 1, 0)};
+    records[1].giftItemId = item;
+    COCGiftInfo info;
+    info.Init(&records);
+    gifts->OnOpen({std::any(COCGiftUI::OpenParam{&info})});
+    COCMemberInfoPtr asker;
+    for (const auto& m : info.allMembers())
+      if (m->userId() == 1) asker = m;
+    ASSERT_TRUE(asker);
+    gifts->__OnBtnGiftClicked(window, window, asker);
+    UIStatePtr picker = UIModule::Instance()._GetUIState(WindowName::SelectItemCountUI);
+    ASSERT_TRUE(picker && picker->UIWindow.get());
+    auto* count = picker->UIWindow->object().GetComponent<SelectItemCountUI>();
+    ASSERT_TRUE(count && count->data.m_SelectCallback);
+    const std::size_t sent = Requests("cocGift.gift").size();
+    count->data.m_SelectCallback(item, 2);
+    const bool collected = item == kCollected;
+    EXPECT_EQ(Requests("cocGift.gift").size(), sent + (collected ? 1 : 0));
+    if (!collected) {
+      EXPECT_EQ(ItemProxy::Instance().GetItemCount(item), 5) << "nothing taken";
+    }
+  }
+  engine::Destroy(window);
+}
+
 class GuildTasksTest : public GuildGiftsTest {
  protected:
   // The own member of a level-2 guild with these task states.
@@ -434,6 +521,26 @@ TEST_F(GuildTasksTest, ProgressTextsFollowTheStateWithoutLiveRecords) {
   }
   // Without a progress record the given state stands.
   EXPECT_EQ(proxy.GetCocMissionInfo(kTaskC)->State, State::CouldSubmit);
+}
+
+// The server granted a submitted task's rewards past the depots' limits: they arrive in a full
+// depot too, the later ones a few frames after the first.
+TEST_F(GuildTasksTest, ASubmittedTasksRewardsArriveInAFullDepot) {
+  CocMissionProxy& proxy = CocMissionProxy::Instance();
+  proxy.UpdateAllCocMission(Vo::CocMission{kMe, 2, 1, 0}, Own({{std::to_string(kTaskC), 2}}));
+  CocMissionInfo* task = proxy.GetCurrentMissionInfo();
+  ASSERT_NE(task, nullptr);
+  task->RewardEDatas = {EntityData(EntityBehaviourType::Gain, 40010001, 5), EntityData(EntityBehaviourType::Gain, 40010001, 3)};
+  DataHooks::Get().depotOf = [](int, DataHooks::DepotInfo& d) {
+    d = {2402, 24020001, 100, 100};
+    return true;
+  };
+  const int flowers = ItemProxy::Instance().GetItemCount(40010001);
+  proxy.FinishCocMissionCb();
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), flowers + 5);
+  world_.StepFrames(4);
+  DataHooks::Get().depotOf = nullptr;
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(40010001), flowers + 8);
 }
 
 TEST_F(GuildTasksTest, ADailyRefreshWithoutRecordsIsRetriedOnceThenLogged) {

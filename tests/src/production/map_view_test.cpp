@@ -119,6 +119,24 @@ TEST_F(MapView, TheWorkshopSkeletonFollowsItsSlots) {
   EXPECT_EQ(Playing(c), "working");
 }
 
+// A turned workshop is drawn mirrored, its bubbles are not: turned before and after its first
+// bubble, and turned back.
+TEST_F(MapView, ATurnedWorkshopsBubblesAreNotMirrored) {
+  EnterTown(Town("", {{kLog, 4}}));
+  auto* c = dynamic_cast<BuildingWorkmenCtrller*>(At(1, 1));
+  ASSERT_NE(c, nullptr);
+  c->OnSetOrient(1);
+  BuildingWorkmenInfo* w = StartPlank();
+  Messenger::Broadcast(BuildingWorkmenEvent::SkipProduceTime, {w->slotQueue->slots[0].get()});
+  engine::Object* bubble = c->object().Find("BubbleList/Bubble_0");
+  ASSERT_NE(bubble, nullptr);
+  for (int orient : {1, 3, 1}) {
+    c->OnSetOrient(orient);
+    EXPECT_EQ(c->transform().lossyScale().x, orient == 3 ? 1.0f : -1.0f) << orient;
+    EXPECT_GT(bubble->transform().lossyScale().x, 0) << orient;
+  }
+}
+
 // While the workshop's skeleton plays its work the skeleton shows the workshop's own picture in
 // place of the sprite; at rest the sprite shows again and the skeleton's slot is empty.
 TEST_F(MapView, AWorkingWorkshopShowsItsPictureOnItsSkeletonInsteadOfItsSprite) {

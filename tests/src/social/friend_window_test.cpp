@@ -139,8 +139,16 @@ TEST_F(FriendWindowTest, EveryFriendHasARowThatScrollsIntoView) {
   asks = Sent("game.getInteraction");
   ASSERT_EQ(asks.size(), 1u);
   EXPECT_EQ(asks[0]->APIParams[1], Json::array({111, 112, 99}));
-  asks[0]->RunSucess(Json{{"112", 1}});
+  asks[0]->RunSucess(Json{{"112", {{"treeHelp", 1}}}});
   EXPECT_TRUE(Sent("game.getInteraction").empty());
+  // The last answer draws only the marks: the list stays where the player scrolled it.
+  auto shown = [root](const std::string& row) {
+    engine::Object* help = root->Find("CenterAnchor/List/Scroll/Grid/" + row + "/Help");
+    return help && help->activeSelf();
+  };
+  EXPECT_TRUE(shown("Row14"));
+  EXPECT_FALSE(shown("Row13"));
+  EXPECT_TRUE(sv->IsWhollyVisible(last->transform())) << "the list did not jump back to its top";
 
   // A shorter tab hides the surplus rows and keeps them for later; the robot's id is asked there too.
   ui->SwitchTab(FriendState::Fans);
