@@ -125,8 +125,9 @@ void RegisterEngineCommands(engine::console::Console& console) {
     std::string unwrapped = shown;
     std::replace(unwrapped.begin(), unwrapped.end(), '\n', ' ');
     if (shown == text || unwrapped == text) return Result::Ok();
-    // A widget group's own component may describe its state (a pop-up sliding in or shown).
-    if (engine::Object* o = engine::FindObject(a[1]))
+    // A widget group's own component may describe its state (a pop-up sliding in or shown). An
+    // empty TEXT ("") asks for an empty label: every description would contain it.
+    if (engine::Object* o = text.empty() ? nullptr : engine::FindObject(a[1]))
       for (engine::Component* c : o->components())
         if (!c->Describe().empty() && c->Describe().find(text) != std::string::npos) return Result::Ok();
     return Result::Fail("expect: " + a[1] + " shows \"" + shown + "\", not \"" + text + "\"");

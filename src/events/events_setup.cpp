@@ -13,6 +13,7 @@
 #include "src/events/notice_page.h"
 #include "src/events/sign_in_page.h"
 #include "src/events/sign_in_panel.h"
+#include "src/hud/main_groups.h"
 #include "src/map/map_ctrller.h"
 #include "src/core/feature_events.h"
 #include "src/core/messenger.h"
@@ -86,6 +87,7 @@ void InstallEvents() {
     ActivityManager::Instance().Init();
   };
   InstallEventsLevelUp();
+  MainScreenHooks::Get().openLevelGiftPack = [] { ActivityManager::Instance().OpenActivityPanel(GEType::LevelGiftPack); };
   hooks.activityLibrary = [](const engine::json::Json& answer) { ActivityManager::Instance().OnGetGMDataSuccess(answer); };
   // The event NPCs stand on the map without being map things: a tap on an NPC's cell is its tap.
   MapCtrller::walkerTap = [tap = MapCtrller::walkerTap](const Grid& cell) {

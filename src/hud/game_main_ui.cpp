@@ -222,6 +222,7 @@ void GameMainUI::OnOpen(const Values& param) {
     Bind("PartyBtn", &GameMainUI::OnParty);
     Bind("MsgBoardBtn", &GameMainUI::OnMsgBoard);
     Bind("BtnMigration", &GameMainUI::OnMigration);
+    Bind("ActivityBtn", &GameMainUI::OnLevelGiftPack);
     if (engine::Object* gm = Named("SetttingBtn"))
       engine::ui::EventListener::Get(gm)->onClick.Set([](engine::Object*) { UIModule::Instance().GetWindow("RUVU").Open(); });
     if (engine::Object* fb = Named("btnFB"))
@@ -344,6 +345,8 @@ void GameMainUI::OnChatBubble(const std::string&, const Values& args) {
 void GameMainUI::OnGuildChanged(const std::string&, const Values&) {
   const MainScreenHooks& h = MainScreenHooks::Get();
   Show("MsgBoardBtn", Unlocked(FeatureCategory::SYS_ID_17000035) && h.guildId && h.guildId() != -1);
+  // The button comes or goes in the row: the others move up or make room.
+  RepositionGrid("m_GridBottomRightBtns");
 }
 
 void GameMainUI::OnOwnItem(const UserItemChangedData& d) {
@@ -435,6 +438,10 @@ void GameMainUI::OnMessage() { Toast("main_coming_soon"); }
 void GameMainUI::OnMigration() {
   Show("BtnMigration", Ask(MainScreenHooks::Get().migrationShown));
   OpenPopUp("MigrationPanel", true);
+}
+
+void GameMainUI::OnLevelGiftPack() {
+  if (const auto& open = MainScreenHooks::Get().openLevelGiftPack) open();
 }
 
 void GameMainUI::OnParty() {

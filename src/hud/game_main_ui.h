@@ -60,6 +60,7 @@ class GameMainUI : public UIBasePanel {
   void OnMessage();
   void OnMigration();
   void OnParty();
+  void OnLevelGiftPack();
   void OnBack();
 
   // Finds a child by its name anywhere below the window; nullptr when absent.

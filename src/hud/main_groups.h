@@ -37,6 +37,7 @@ struct MainScreenHooks {
   std::function<bool()> collectorHint, handbookHint, entranceHint;
   std::function<bool()> partyAvailable, migrationShown;
   std::function<int()> partyUnlockLevel;  // the party's unlock level, 0 without one
+  std::function<void()> openLevelGiftPack;  // the level gift pack button: the offer's window
   std::function<bool()> signInHint;    // a login, notice or pack hint is pending
   // The notices of a "game.notice" answer that holds some, before the activities window opens.
   std::function<void(const engine::json::Json& noticeList)> noticesLoaded;

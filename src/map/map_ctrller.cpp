@@ -60,6 +60,7 @@
 #include "src/ui/widgets/button_states.h"
 #include "src/ui/widgets/sprk_sprites.h"
 #include "src/ui/window/ui_assets.h"
+#include "src/ui/window/ui_module.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/assets/instantiate.h"
 
@@ -1318,6 +1319,8 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
     Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start));
     if (selected_.get() && selected_.get() != e->ctrl) EndManipulation();
     if (e->ctrl) {
+      // A thing's tap first closes the windows left open over the town (the main screen stays).
+      UIModule::Instance().CloseAllWindows(false);
       const std::string did = e->ctrl->OnClicked();
       if (!did.empty()) Note(std::to_string(e->DefID) + " " + did);
     }
@@ -1473,6 +1476,7 @@ bool MapCtrller::RotateSelection(std::string* why) {
   if (s->UseNewDepth()) depth.SortStaticThings();
   OutlineSelection();
   if (thingTurned) thingTurned(s->Item.startGrid(), s->Item.layer(), o);
+  MapFeedback::Play(Sound::Sound_AdjustDirection);
   return true;
 }
 
@@ -1519,6 +1523,7 @@ bool MapCtrller::StoreSelection(std::string* why) {
   if (ScaledPad::I) ScaledPad::I->Hide();
   RemoveThing(s);
   BuildingProxy::Automatic().DelBuildingInfo(info);
+  MapFeedback::Play(Sound::UI_FurnitureRecover);
   if (onToolbox) onToolbox(false);
   return true;
 }

@@ -227,6 +227,17 @@ void TradingSystemShopInfo::BeginAdCd() {
   m_ShopData->nextCD = int(MarketNow() + m_BuildingTradingConfig->adCooldown);
 }
 
+bool TradingSystemShopInfo::AdEndPassed() const {
+  return m_ShopData && m_ShopData->advertise == 1 && MarketNow() > adEndTime();
+}
+
+void TradingSystemShopInfo::CloseAdEnded() {
+  if (!m_ShopData || !m_BuildingTradingConfig) return;
+  const int end = adEndTime();
+  CloseAd();
+  m_ShopData->nextCD = end + m_BuildingTradingConfig->adCooldown;
+}
+
 void TradingSystemShopInfo::EndAdCd() {
   if (m_ShopData) m_ShopData->nextCD = 0;
 }

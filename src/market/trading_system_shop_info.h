@@ -124,6 +124,10 @@ class TradingSystemShopInfo {
   void CloseAd();
   void BeginAdCd();
   void EndAdCd();
+  // An advertisement still marked running whose end has passed (the app slept through it).
+  bool AdEndPassed() const;
+  // Ends such an advertisement with the cooldown counted from its end, as the server does.
+  void CloseAdEnded();
   void AddShopExp(int exp);
   TradingSystemShopLevelProgress GetLevelProgress() const;
 

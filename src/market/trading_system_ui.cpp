@@ -688,8 +688,21 @@ void TradingSystemShopUI::RefreshAd() {
 
 void TradingSystemShopUI::Update() {
   if (!m_ShopInfo) return;
+  // An end passed unseen (the app was in the background): the advertisement's end starts the
+  // cooldown from when it ended, as the server counts it; a cooldown that ran out ends. Either
+  // way the advertising part is drawn again.
+  if (m_ShopInfo->AdEndPassed()) {
+    m_ShopInfo->CloseAdEnded();
+    RefreshAd();
+  }
   const AdState state = CurrentAdState();
-  if (state == AdState::NoAd) return;
+  if (state == AdState::NoAd) {
+    if (m_ShopInfo->adCDEndTime() != 0) {
+      m_ShopInfo->EndAdCd();
+      RefreshAd();
+    }
+    return;
+  }
   const bool running = state == AdState::AdDuration;
   const int left = running ? m_ShopInfo->leftAdTime() : m_ShopInfo->leftAdCdTime();
   const SpeedupConfigInfo* speed = m_ShopInfo->speedupInfo();

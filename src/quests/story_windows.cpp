@@ -246,8 +246,10 @@ void BuyTicketUI::Refresh() {
   Write(r, "Card/CountTxt", std::to_string(picker.n));
   // Mended: the line shows what the purchase charges (n x the truncated price).
   Write(r, "Card/TitleTxt", engine::Format(Txt("travel_buyTicket"), std::to_string(picker.Charge())));
-  Active(r, "Card/AddBtn", picker.CanAdd());
-  Active(r, "Card/SubtractBtn", picker.CanSubtract());
+  // Greyed, never hidden: the minus at one ticket; the plus once a press has reached the limit (at
+  // the opening it stays normal, and a press then changes nothing).
+  if (engine::Object* add = At(r, "Card/AddBtn")) GameObjectExtends::SetButtonClickable(add, picker.n < 2 || picker.CanAdd());
+  if (engine::Object* sub = At(r, "Card/SubtractBtn")) GameObjectExtends::SetButtonClickable(sub, picker.CanSubtract());
 }
 
 // ---- SpecialRewardsUI ----

@@ -275,6 +275,13 @@ void FlowerStandController::ManipulateInShop(bool active) {
 
 std::string FlowerStandController::OnClicked() {
   if (!MapStatus::Instance().IsClickable() || !DataManager::Available()) return {};
+  const std::string did = Dispatch();
+  // A stand sounds its tap, unless the tap left coins waiting to be collected.
+  if (m_CurrState != FlowerStandState::RewardsToGet) MapFeedback::Play(Sound::UI_ClickFlowerStands);
+  return did;
+}
+
+std::string FlowerStandController::Dispatch() {
   switch (m_CurrState) {
     case FlowerStandState::Idle: {
       FlowerStandSellParam p;

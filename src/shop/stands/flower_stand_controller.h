@@ -106,6 +106,8 @@ class FlowerStandController : public ThingCtrller {
   static std::int64_t CalcNextHarvestTime(std::int64_t final, std::int64_t now, int interval, int count);
 
  private:
+  // What a tap does in the current state (the click dispatch).
+  std::string Dispatch();
   void ChangeState(FlowerStandState s);
   void StopSelling();
   void SetReward();

@@ -59,7 +59,7 @@ class MainScreenTest : public ::testing::Test {
     std::vector<Module_item_defConfig> defs = {data_test::Def(42010001, 4201), data_test::Def(40010001, 4001),
                                                data_test::Def(10000001, 1000), data_test::Def(11000001, 1100)};
     std::vector<Bm_game_system_unlockConfig> unlocks = {{17000013, 1}, {17000014, 3}, {17000029, 5}, {17000033, 2},
-                                                        {17000034, 1}, {17000039, 4}};
+                                                        {17000034, 1}, {17000039, 4}, {17000035, 6}};
     std::vector<Bm_game_player_iconConfig> icons = {{1, "player_icon_1"}, {3, "player_icon_3"}};
     // The shipped order offset and a hidden developer console.
     const std::pair<const char*, const char*> settings[] = {
@@ -188,7 +188,29 @@ TEST_F(MainScreenTest, ButtonsFollowTheUnlockTableByLevel) {
   }
   MainScreenHooks::Get().guildId = [] { return 12; };
   Main()->CheckBtnsVisible();
-  EXPECT_FALSE(Shown("MsgBoardBtn")) << "17000035 has no row: locked even with a guild";
+  EXPECT_FALSE(Shown("MsgBoardBtn")) << "17000035 unlocks at 6: locked even with a guild";
+}
+
+// Joining a guild puts the board button first in the bottom-right row and the others move along;
+// leaving takes it out and they close up again.
+TEST_F(MainScreenTest, JoiningAndLeavingAGuildLaysTheBottomRightRowOut) {
+  int guild = -1;
+  MainScreenHooks::Get().guildId = [&guild] { return guild; };
+  Enter(6);
+  auto at = [this](const char* name) { return Main()->Named(name)->transform().localPosition(); };
+  const engine::Vec3 first = at("MsgCollectorBtn");
+  ASSERT_FALSE(Shown("MsgBoardBtn"));
+  guild = 12;
+  Messenger::Broadcast("cocevent_joincoc");
+  ASSERT_TRUE(Shown("MsgBoardBtn"));
+  EXPECT_EQ(at("MsgBoardBtn").x, first.x);
+  EXPECT_EQ(at("MsgBoardBtn").y, first.y);
+  EXPECT_TRUE(at("MsgCollectorBtn").x != first.x || at("MsgCollectorBtn").y != first.y);
+  guild = -1;
+  Messenger::Broadcast("cocevent_quitcoc");
+  EXPECT_FALSE(Shown("MsgBoardBtn"));
+  EXPECT_EQ(at("MsgCollectorBtn").x, first.x);
+  EXPECT_EQ(at("MsgCollectorBtn").y, first.y);
 }
 
 TEST_F(MainScreenTest, OrderOffsetShowsTheButtonFromTheLevelAboveIt) {

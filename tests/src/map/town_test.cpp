@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/audio/audio_log.h"
 #include "engine/ui/dump.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/event_listener.h"
@@ -18,6 +19,7 @@
 #include "src/map/thing_updater.h"
 #include "src/map/map_feedback.h"
 #include "src/ui/fx/efx.h"
+#include "src/ui/fx/sound_fx.h"
 #include "src/core/server_time.h"
 #include "tests/src/map/map_fixture.h"
 #include "tests/support/heard_by_tutorial.h"
@@ -449,6 +451,29 @@ TEST_F(Town, TurnsSendOneRequestPerSelection) {
     EXPECT_EQ(Sent(), c.sent) << c.presses << " presses";
     map_->ClearAllThings();
   }
+}
+
+// Each turn of the toolbox sounds, a refused one does not; the take-back sounds once.
+TEST_F(Town, TheToolboxsTurnAndTakeBackSound) {
+  SoundFX::Instance();
+  auto heard = [](const char* id) {
+    int n = 0;
+    for (const auto& r : engine::audio::AudioLog::Entries()) n += r.id == id;
+    return n;
+  };
+  Enter(TownText("[1,2,4]", {{7, 7, 12, 22020001}, {8, 9, 12, 22020001}}));
+  engine::audio::AudioLog::Clear();
+  map_->Select(At(7, 7));
+  ASSERT_TRUE(map_->RotateSelection());
+  ASSERT_TRUE(map_->RotateSelection());
+  EXPECT_EQ(heard("Sound_AdjustDirection"), 2);
+  map_->EndManipulation();
+  map_->Select(At(8, 9));
+  EXPECT_FALSE(map_->RotateSelection());  // no room for the turned footprint
+  EXPECT_EQ(heard("Sound_AdjustDirection"), 2);
+  EXPECT_EQ(heard("UI_FurnitureRecover"), 0);
+  ASSERT_TRUE(map_->StoreSelection());
+  EXPECT_EQ(heard("UI_FurnitureRecover"), 1);
 }
 
 TEST_F(Town, ATurnWithoutRoomIsRefusedAndLogged) {

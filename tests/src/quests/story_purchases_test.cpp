@@ -4,7 +4,10 @@
 
 #include <functional>
 
+#include "engine/ui/box_collider.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 
 #include "src/core/messenger.h"
 #include "src/core/request_queue_manager.h"
@@ -91,6 +94,52 @@ TEST_F(Purchases, AFinishWhoseDropDoesNotFitShowsTheDepotTipAndSendsNothing) {
     engine::DestroyImmediate(o);
   }
   hooks.depotOf = nullptr;
+}
+
+// The picker's plus and minus stay on screen, greyed where they cannot act: the minus at one
+// ticket, the plus once a press reached the limit; one short of the limit the plus opens normal.
+TEST_F(Purchases, ThePickersPlusAndMinusGreyAndStayShown) {
+  struct Case {
+    int held;
+    int presses;  // of plus, then minus presses
+    int minus;
+    int n;
+    bool plusNormal, minusNormal;
+  } cases[] = {{0, 0, 0, 1, true, false}, {0, 1, 0, 2, true, true}, {0, 5, 0, 5, false, true},
+               {0, 5, 1, 4, true, true},  {4, 0, 0, 1, true, false}, {4, 1, 0, 1, true, false},
+               {3, 1, 0, 2, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("held " + std::to_string(c.held) + ", " + std::to_string(c.presses) + " plus, " +
+                 std::to_string(c.minus) + " minus");
+    Enter("");
+    StoryProxy::Instance().SetAirTicketCount(c.held);
+    engine::Object* root = engine::Object::Create("BuyTicketUI");
+    engine::Object* card = engine::Object::Create("Card", root);
+    engine::Object::Create("CountTxt", card)->AddComponent<engine::ui::Label>();
+    auto button = [card](const char* name) {
+      engine::Object* b = engine::Object::Create(name, card);
+      b->AddComponent<engine::ui::Sprite>();
+      b->AddComponent<engine::ui::BoxCollider>();
+      b->AddComponent<engine::ui::EventListener>();
+      return b;
+    };
+    engine::Object* add = button("AddBtn");
+    engine::Object* sub = button("SubtractBtn");
+    BuyTicketUI picker;
+    picker.Bind(root);
+    picker.OnOpen();
+    for (int i = 0; i < c.presses; ++i) add->GetComponent<engine::ui::EventListener>()->onClick(add);
+    for (int i = 0; i < c.minus; ++i) sub->GetComponent<engine::ui::EventListener>()->onClick(sub);
+    auto normal = [](engine::Object* b) {
+      return b->GetComponent<engine::ui::Sprite>()->color().r > 0.5f && b->GetComponent<engine::ui::BoxCollider>()->enabled();
+    };
+    EXPECT_EQ(picker.picker.n, c.n);
+    EXPECT_TRUE(add->activeSelf());
+    EXPECT_TRUE(sub->activeSelf());
+    EXPECT_EQ(normal(add), c.plusNormal);
+    EXPECT_EQ(normal(sub), c.minusNormal);
+    engine::DestroyImmediate(root);
+  }
 }
 
 // Short of diamonds, each purchase opens the store's diamond page and sends nothing; the quick

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_log.h"
 #include "engine/core/app.h"
 #include "src/config/rows/Bm_game_speedupConfig.h"
 #include "src/core/messenger.h"
 #include "src/data/data_hooks.h"
+#include "src/data/data_manager.h"
+#include "src/map/map_ctrller.h"
 #include "src/map/map_bubble_tip.h"
 #include "src/shop/stands/flower_stand_controller.h"
 #include "src/shop/stands/flower_stand_proxy.h"
 #include "src/shop/stands/flower_stand_windows.h"
 #include "src/shop/stands/goods_requests.h"
+#include "src/ui/fx/sound_fx.h"
 #include "tests/src/shop/shop_fixture.h"
 
 namespace shop_test {
@@ -214,6 +218,31 @@ TEST_F(StandTest, AFinishWithTooFewDiamondsOpensTheStore) {
   DataHooks::Get().openRecharge = nullptr;
   EXPECT_EQ(stores, std::vector<int>{10000001});
   EXPECT_EQ(stand_->__GetCurrentState(), FlowerStandController::FlowerStandState::GoodsOnSell);
+}
+
+// A tap on a stand sounds in each state, but not the one that leaves its coins to collect.
+TEST_F(StandTest, ATapSoundsUnlessCoinsWaitToBeCollected) {
+  DataManager::Instance()->Init(Payload(data_test::OwnPayload(7, 3, 0, 100, 50)));
+  // Stands take taps only from a town whose data is in.
+  engine::Object::Create("MapRoot")->AddComponent<MapCtrller>()->bInitedData = true;
+  SoundFX::Instance();
+  auto clicks = [] {
+    int n = 0;
+    for (const auto& r : engine::audio::AudioLog::Entries()) n += r.id == "UI_ClickFlowerStands";
+    return n;
+  };
+  SetSecond(1000);
+  engine::audio::AudioLog::Clear();
+  stand_->OnShelf(false, 40010001, 2, -1, {});
+  stand_->OnClicked();  // displayed: the take-down window
+  EXPECT_EQ(clicks(), 1);
+  stand_->OnShelf(true, 40010001, 1, -1, {});
+  stand_->OnClicked();  // selling: its countdown
+  EXPECT_EQ(clicks(), 2);
+  FrameAt(1011);
+  ASSERT_EQ(stand_->__GetCurrentState(), FlowerStandController::FlowerStandState::RewardsToGet);
+  stand_->OnClicked();
+  EXPECT_EQ(clicks(), 2);
 }
 
 TEST(NextHarvestTime, ARebuildPicksTheNextUnitOfTheBatch) {
