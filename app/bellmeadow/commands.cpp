@@ -133,6 +133,21 @@ void RegisterEngineCommands(engine::console::Console& console) {
     return Result::Fail("expect: " + a[1] + " shows \"" + shown + "\", not \"" + text + "\"");
   });
 
+  // A player's text must match all of it: `expect` also passes on a component describing itself
+  // with the text, and a label describes itself with its text in quotes.
+  console.Register("expecttext", "expecttext PATH TEXT — fails unless the widget at PATH shows exactly TEXT (its "
+                   "layout's line breaks read as blanks)", [](const Args& a) {
+    if (a.size() < 3) return Result::Fail("usage: expecttext PATH TEXT");
+    const std::string text = RestOf(a, 2);
+    std::string error;
+    std::string shown = uit::Text(a[1], &error);
+    if (!error.empty()) return Result::Fail("expecttext: " + error);
+    std::string unwrapped = shown;
+    std::replace(unwrapped.begin(), unwrapped.end(), '\n', ' ');
+    if (shown == text || unwrapped == text) return Result::Ok();
+    return Result::Fail("expecttext: " + a[1] + " shows \"" + shown + "\", not \"" + text + "\"");
+  });
+
   // What a screen no longer shows: a window closed, the loading screen ended.
   console.Register("gone", "gone PATH — fails while an active object is at PATH", [](const Args& a) {
     if (a.size() < 2) return Result::Fail("usage: gone PATH");

@@ -339,9 +339,16 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
                        (sprite->spriteName().empty() ? "(no sprite name)" : sprite->spriteName())});
       if (texture && !Art::FindTexture(texture->mainTexture().name))
         out.push_back({K::Placeholder, path, shown, {}, {}, "texture " + texture->mainTexture().name});
-      if (label && isRaw(Printed(*label))) out.push_back({K::RawName, path, shown, {}, {}, Printed(*label)});
-      if (label && HasUnfilledPlaceholder(label->printedText()))
-        out.push_back({K::Unfilled, path, shown, {}, {}, Printed(*label)});
+      if (label) {
+        // What the window wrote around the players' texts it shows.
+        std::string own = label->printedText();
+        for (const std::string& typed : options.typedTexts)
+          for (std::size_t at = typed.empty() ? std::string::npos : own.find(typed); at != std::string::npos;
+               at = own.find(typed, at))
+            own.erase(at, typed.size());
+        if (!own.empty() && isRaw(Printed(*label))) out.push_back({K::RawName, path, shown, {}, {}, Printed(*label)});
+        if (HasUnfilledPlaceholder(own)) out.push_back({K::Unfilled, path, shown, {}, {}, Printed(*label)});
+      }
       drawn.push_back({w, std::move(path), box, shown, label, sprite});
     }
     return true;

@@ -59,6 +59,9 @@ struct LayoutCheckOptions {
   std::function<bool(std::string_view)> isRawName;
   // Measure the texts' contrast on a frame drawn for it (needs a screen size).
   bool contrast = true;
+  // Texts players typed (town names): shown as written, so a "{0}" in one is no unfilled slot
+  // and one alone is no raw name.
+  std::vector<std::string> typedTexts;
 };
 
 // The contrast ratio of two colours (1 to 21), from their relative luminance.

@@ -440,12 +440,6 @@ std::int64_t HeadIcon(store::Transaction& tx, std::int64_t userId) {
   return 0;
 }
 
-std::string WithoutQuotes(std::string text) {
-  std::size_t from = text.find_first_not_of('"');
-  if (from == std::string::npos) return "";
-  return text.substr(from, text.find_last_not_of('"') - from + 1);
-}
-
 Message HelpRevive(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto owner = IntParam(c, 1);
@@ -460,7 +454,7 @@ Message HelpRevive(Context& c, const GameContent& content) {
   if (!player) return Refuse(codes::kVisitTargetUnavailable, "the session's user has no town");
   std::int64_t done = WateringsToday(c.tx(), *player, c.gmt());
   if (done >= content.farm().helpDailyLimit()) return Refuse(codes::kWateringLimit, "no watering left today");
-  store::Reviver by{c.userId(), HeadIcon(c.tx(), c.userId()), WithoutQuotes(player->townName), player->level, 0};
+  store::Reviver by{c.userId(), HeadIcon(c.tx(), c.userId()), player->townName, player->level, 0};
   Revive(tree, *row, by, c.gmt());
   store::SaveTree(c.tx(), tree);
   Json count{{"count", done + 1}, {"theLastTime", c.gmt()}};

@@ -114,7 +114,7 @@ std::int64_t OpenSlots(const MarketContent& market, const store::Stall& stall) {
 
 Json SlotRecord(const store::StallSlot& s) {
   return Json{{"state", s.state}, {"itemDefId", s.itemDefId}, {"count", s.count}, {"bUid", s.bUid},
-              {"lvl", s.lvl},     {"bName", s.bName},         {"bHead", s.bHead}, {"cd", s.cd},
+              {"lvl", s.lvl},     {"bName", "\"" + s.bName + "\""},         {"bHead", s.bHead}, {"cd", s.cd},
               {"price", s.price}};
 }
 

@@ -163,7 +163,8 @@ Message UpdateTownName(Context& c, const GameContent& content) {
   if (!player) return Message::Fail(codes::kNotTheCaller, "no such player");
   player->townName = *name;
   store::SavePlayer(c.tx(), *player);
-  store::SetInfo(c.tx(), c.userId(), {kTownNameInfo, Json(*name).dump(), c.gmt()});
+  // The entry holds the name as the seed and every answer write it: as typed, between quotes.
+  store::SetInfo(c.tx(), c.userId(), {kTownNameInfo, "\"" + *name + "\"", c.gmt()});
   return Message::Ok();
 }
 

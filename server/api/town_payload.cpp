@@ -194,7 +194,7 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["globalRobotInfo"] = content ? GlobalRobotInfo(*content) : Json::object();
   out["noticeList"] = content && owner ? NoticeList(tx, userId, now, *content) : map;
   out["mineList"] = map;
-  out["townName"] = player->townName;
+  out["townName"] = "\"" + player->townName + "\"";
   out["activityList"] = map;
   out["ticketRefTime"] = 0;
   out["activityPartyList"] = map;

@@ -234,12 +234,6 @@ std::int64_t TrainHeadIcon(store::Transaction& tx, std::int64_t userId) {
   return 0;
 }
 
-std::string TrainWithoutQuotes(std::string text) {
-  std::size_t from = text.find_first_not_of('"');
-  if (from == std::string::npos) return "";
-  return text.substr(from, text.find_last_not_of('"') - from + 1);
-}
-
 Message HelpCommit(Context& c, const TrainShared& s) {
   const GameContent& content = *s.content;
   if (auto refusal = CheckCaller(c)) return *refusal;
@@ -270,7 +264,7 @@ Message HelpCommit(Context& c, const TrainShared& s) {
   store::SavePlayer(c.tx(), helper);
   MapOf(f.train, "completedCabin")[key] = kByHelper;
   MapOf(f.train, "helperInfo")[key] = Json{
-      {"userId", c.userId()}, {"userName", TrainWithoutQuotes(helper.townName)}, {"headImage", TrainHeadIcon(c.tx(), c.userId())}};
+      {"userId", c.userId()}, {"userName", helper.townName}, {"headImage", TrainHeadIcon(c.tx(), c.userId())}};
   SaveTrain(c.tx(), *owner, *f.board, f.train);
   CountCondition(c, content, kFinishTrainOrder, 0, 1);
   return Message::Ok(Json{{"state", "1"}, {"orderTrain", std::move(f.train)}});

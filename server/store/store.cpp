@@ -82,6 +82,13 @@ void CreateTables(Transaction& tx) {
   tx.Exec(
       "CREATE TABLE IF NOT EXISTS player_info (user_id INTEGER NOT NULL, info_type INTEGER NOT NULL, "
       "info TEXT NOT NULL, time INTEGER NOT NULL, PRIMARY KEY (user_id, info_type))");
+  // The town-name entry (type 1) holds the name as typed between quotes. An older server's
+  // rename wrote it as a JSON string instead (`"Bea's \"Meadow\""`): an entry that is exactly
+  // the JSON string of its player's stored name gets the one form back.
+  tx.Exec(
+      "UPDATE player_info SET info = (SELECT '\"' || town_name || '\"' FROM players p WHERE p.user_id = player_info.user_id) "
+      "WHERE info_type = 1 AND info = (SELECT json_quote(town_name) FROM players p WHERE p.user_id = player_info.user_id) "
+      "AND info <> (SELECT '\"' || town_name || '\"' FROM players p WHERE p.user_id = player_info.user_id)");
   tx.Exec(
       "CREATE TABLE IF NOT EXISTS statistics_log (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, "
       "gmt INTEGER NOT NULL, act TEXT NOT NULL, tid TEXT NOT NULL, item TEXT NOT NULL, value TEXT NOT NULL)");

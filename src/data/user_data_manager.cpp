@@ -67,7 +67,8 @@ void UserDataManager::Init(const GameInitAck& ack) {
   set_collectionCoin(ParseInt(ack.Item("USER_INFO_TYPE_COLLECTION_TOKEN", true)).value_or(0));
   coupon = 0;
   if (const auto* c = ack.Item("69")) coupon = ParseInt(c->info).value_or(0);
-  bellmeadowInfo->info = StringX::WipeQuotationMark(ID::ParseUnicodeZhString(bellmeadowInfo->info));
+  // The town-name entry stays as the server wrote it (the name between one pair of quotes): each
+  // window takes the pair off once as it shows the name.
 }
 
 int UserDataManager::collectionCoin() const { return CollectionCoins::Of(static_cast<int>(mode())); }

@@ -11,6 +11,7 @@
 #include "src/config/config_manager.h"
 #include "src/config/rows/Bm_taskConfig.h"
 #include "src/config/rows/Bm_task_conditionConfig.h"
+#include "src/core/string_x.h"
 #include "src/core/messenger.h"
 #include "src/core/time_string_format.h"
 #include "src/data/data_hooks.h"
@@ -57,11 +58,6 @@ PartyPanel::Cells AnyCells(const V& v) {
 
 // The proxy of the town shown; answers replace only its record.
 PartyProxy& Shown() { return PartyProxy::Automatic(); }
-
-// A player's town name as the server sends it, without its quotes.
-std::string Unquoted(const std::string& name) {
-  return name.size() >= 2 && name.front() == '"' && name.back() == '"' ? name.substr(1, name.size() - 2) : name;
-}
 
 struct TaskView {
   const Bellmeadow::Config::Bm_taskConfig* task = nullptr;
@@ -236,7 +232,7 @@ void PartyPanel::FillFriends(const std::string& path, bool withSkip) {
     if (pp.curActivityParty())
       if (auto it = pp.curActivityParty()->friends.find(std::to_string(i)); it != pp.curActivityParty()->friends.end()) f = &it->second;
     // Names come from players: shown as they are, never as markup.
-    SetLabelRawText(&root, slot + "/Name", f ? (f->userId == 0 ? T("party_npc_friend") : Unquoted(f->townName)) : "");
+    SetLabelRawText(&root, slot + "/Name", f ? (f->userId == 0 ? T("party_npc_friend") : StringX::WipeQuotationMark(f->townName)) : "");
     SetLabelText(&root, slot + "/Level", f && f->userId != 0 ? std::to_string(f->userLevel) : "");
     SetPathActive(&root, slot + "/Empty", !f);
     SetPathActive(&root, slot + "/Skip", withSkip && !f);

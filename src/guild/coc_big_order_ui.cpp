@@ -1010,8 +1010,8 @@ void COCBigOrderMemberLeaderboardUI::OnOpen(const Values& param) {
     SetText(row, "lb_rank", std::to_string(rank));
     Utility::RefreshRankingUI(row, rank);
     // The level shows as a plain number ("levelup_explain" is the level-up window's sentence).
-    Utility::RefreshUserHeadUI(row, member->headIcon(), member->userLevel(), "", TrimQuotes(member->townName()));
-    COCView::SetName(row, "user_town_name", TrimQuotes(member->townName()));
+    Utility::RefreshUserHeadUI(row, member->headIcon(), member->userLevel(), "", member->townName());
+    COCView::SetName(row, "user_town_name", member->townName());
     const int userId = member->userId();
     OnClick(this, row->Find("user_head_icon"), [userId](COCBigOrderMemberLeaderboardUI*) { VisitMember(userId); });
     SetText(row, "rewards_item/item_count", std::to_string(member->bigOrderPoints()));

@@ -17,6 +17,7 @@
 #include "src/map/map_bubble_tip.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/thing_updater.h"
+#include "src/ui/dialogs/dialog_box.h"
 #include "src/ui/widgets/global_bubble.h"
 #include "src/ui/window/ui_assets.h"
 
@@ -229,8 +230,9 @@ void COCBuildingCtrller::HideBubble() {
 }
 
 std::string COCBuildingCtrller::InviteText(const COCInviteInfo& invite, const std::string& pattern) {
-  return COCView::FormatPattern(pattern, engine::ui::EscapeMarkup(DecodeCOCName(invite.InviterName())),
-                         engine::ui::EscapeMarkup(DecodeCOCName(invite.COCName())));
+  // Both names print as typed in the dialog: no markup, no line breaks.
+  return COCView::FormatPattern(pattern, DialogBox::Literal(engine::ui::EscapeMarkup(DecodeCOCName(invite.InviterName()))),
+                         DialogBox::Literal(engine::ui::EscapeMarkup(invite.COCName())));
 }
 
 void COCBuildingCtrller::__ShowInvite() {

@@ -207,7 +207,7 @@ std::string COCGiftBuildingCtrller::DonorText(const std::vector<std::string>& do
     if (!out.empty()) out += ", ";
     // The name prints as typed: its brackets are escaped. The labels have no bold face, so the
     // names are not wrapped in "[b]" ... "[-]", which would print as written.
-    out += engine::ui::EscapeMarkup(TrimQuotes(DecodeCOCName(d)));
+    out += engine::ui::EscapeMarkup(DecodeCOCName(d));
   }
   return out;
 }

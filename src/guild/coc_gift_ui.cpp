@@ -261,9 +261,9 @@ void COCGiftUI::__RefreshOtherMemberUI(engine::Object* row, COCMemberInfoPtr mem
   }
   engine::Object* claim = row->Find("other_member/claim");
   // The level shows as a plain number ("levelup_explain" is the level-up window's sentence).
-  Utility::RefreshUserHeadUI(claim, member->headIcon(), member->userLevel(), "", TrimQuotes(member->townName()), "{0}");
+  Utility::RefreshUserHeadUI(claim, member->headIcon(), member->userLevel(), "", member->townName(), "{0}");
   // Town names print as written, never as markup.
-  COCView::SetName(claim, "user_town_name", TrimQuotes(member->townName()));
+  COCView::SetName(claim, "user_town_name", member->townName());
   engine::Object* item = claim ? claim->Find("claim_item") : nullptr;
   GameObjectExtends::RefreshItemIconUI(item, member->giftItemDefId(), -1);
   GiftProgress(item, limit - member->leftAskGiftNum(), limit);

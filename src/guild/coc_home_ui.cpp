@@ -366,7 +366,7 @@ void COCHomeUI::__RefreshMemberList(bool resetPosition) {
     }
     COCMemberInfo* m = members[i - applicants.size()];
     const int id = m->userId();
-    const std::string name = Unquoted(m->townName());
+    const std::string name = m->townName();  // the member record took the quotes off
     row->SetName(std::to_string(id));
     Utility::RefreshUserHeadUI(row, m->headIcon(), m->userLevel(), "", engine::ui::EscapeMarkup(name), "{0}");
     COCView::SetSprite(row, "btn_background", id == self ? "common_bg_04" : "common_bg_03");

@@ -12,6 +12,7 @@
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_info_helper.h"
 #include "src/guild/coc_net_helper.h"
+#include "src/ui/dialogs/dialog_box.h"
 #include "src/ui/ui_text.h"
 
 namespace {
@@ -94,7 +95,9 @@ std::string StatusName(COCNetStatus status) {
 
 std::string TrimQuotes(const std::string& text) { return StringX::WipeQuotationMark(text); }
 
-std::string DecodeCOCName(const std::string& text) { return TrimQuotes(ID::ParseUnicodeZhString(text)); }
+// The server writes a player's text as typed between one pair of quotes, with nothing escaped:
+// taking that pair off is all the decoding there is. A `\u0041` or `\n` in it was typed.
+std::string DecodeCOCName(const std::string& text) { return TrimQuotes(text); }
 
 void COCLevelUpInfo::Init(int cocLevel) {
   const COCInfoHelper& rules = COCInfoHelper::Instance();
@@ -117,7 +120,7 @@ void COCMemberInfo::Init(int cocId, const Vo::CocRequested& requested, COCInfo* 
   Vo::CocMember m;
   m.cocId = cocId;
   m.userId = requested.userId;
-  m.name = TrimQuotes(requested.townName);
+  m.name = requested.townName;  // as the server wrote it: the member record takes its quotes off
   m.level = requested.level;
   Init(m, cocInfo);
 }
@@ -416,8 +419,9 @@ void COCInfo::SetChairman(int userId, const std::string& username, COCMemberRigh
   const auto& texts = COCStatusHooks::Get().text;
   std::string text = texts ? texts("coc_txt_setChairman") : UIText::GetTextByConfigId("coc_txt_setChairman");
   try {
-    // The member's town name is another player's text: printed as typed, never as markup.
-    text = engine::Format(text, engine::ui::EscapeMarkup(username));
+    // The member's town name is another player's text: printed as typed, never as markup nor as
+    // the dialog's line breaks.
+    text = engine::Format(text, DialogBox::Literal(engine::ui::EscapeMarkup(username)));
   } catch (const engine::FormatError&) {
   }
   // The chairman dialog: confirm sends, cancel reports Cancel.

@@ -47,7 +47,8 @@ int PlayerNameBit() {
 void SetTownName(const std::string& name) {
   UserDataManager& user = UserDataManager::Instance();
   user.personalInfo.nickName = name;
-  if (user.bellmeadowInfo) user.bellmeadowInfo->info = name;
+  // The entry holds the name as the server writes it, between one pair of quotes.
+  if (user.bellmeadowInfo) user.bellmeadowInfo->info = "\"" + name + "\"";
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ void SettingPanel::ShowSwitch(const char* path, bool on) {
 void SettingPanel::UpdateUI() {
   engine::Object& root = object();
   const UserDataManager& user = UserDataManager::Instance();
-  SetLabelText(&root, "Panel1/TownName", ID::ParseUnicodeZhString(user.personalInfo.nickName));
+  SetLabelText(&root, "Panel1/TownName", user.personalInfo.nickName);
   if (engine::Object* icon = root.Find("Panel1/HeadIcon"))
     if (auto* sprite = icon->GetComponent<engine::ui::Sprite>()) {
       sprite->SetSpriteName(PlayerUtility::ToPlayerIconStr(user.personalInfo.playerIconId));

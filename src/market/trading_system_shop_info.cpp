@@ -203,7 +203,7 @@ Vo::TransactionShopsSlot* TradingSystemShopInfo::BuySlotItem(int slotNum) {
   slot->state = 1;
   slot->bUid = me.user ? me.user->userId : 0;
   slot->lvl = me.user ? me.user->level : 0;
-  slot->bName = StringX::WipeQuotationMark(me.bellmeadowInfo ? me.bellmeadowInfo->info : std::string());
+  slot->bName = me.bellmeadowInfo ? me.bellmeadowInfo->info : std::string();  // as the server writes it
   slot->bHead = me.personalInfo.playerIconId;
   slot->cd = int(MarketNow() + (m_BuildingTradingConfig ? m_BuildingTradingConfig->dealFinishTime : 0));
   RefreshCanGetMoneyTime();

@@ -28,6 +28,7 @@
 #include "src/core/defer.h"
 #include "src/core/game_events.h"
 #include "src/core/language_extends.h"
+#include "src/core/string_x.h"
 #include "src/core/messenger.h"
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
@@ -153,10 +154,8 @@ std::string JournalListName(const JournalListInfo* list) { return list ? Journal
 
 
 std::string ShownTownName(const std::string& townName, int userId) {
-  std::size_t b = 0, e = townName.size();
-  while (b < e && townName[b] == '"') ++b;
-  while (e > b && townName[e - 1] == '"') --e;
-  std::string name = townName.substr(b, e - b);
+  // Only the server's pair of quotes comes off: a quote the player typed at either end stays.
+  std::string name = StringX::WipeQuotationMark(townName);
   return name.empty() ? "bellmeadow_" + std::to_string(userId) : name;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/format.h"
 #include "engine/ui/markup.h"
 #include "src/config/config_manager.h"
+#include "src/core/string_x.h"
 #include "src/rankings/rank_reward_config.h"
 #include "src/ui/ui_text.h"
 
@@ -37,10 +38,8 @@ std::string BandRanks(const RankRewardConfig& band) {
 }
 
 std::string ShownName(const std::string& wireName) {
-  std::size_t from = 0, to = wireName.size();
-  while (from < to && wireName[from] == '"') ++from;
-  while (to > from && wireName[to - 1] == '"') --to;
-  return engine::ui::EscapeMarkup(wireName.substr(from, to - from));
+  // Only the server's pair of quotes comes off: a quote the player typed at either end stays.
+  return engine::ui::EscapeMarkup(StringX::WipeQuotationMark(wireName));
 }
 
 }  // namespace RankText

@@ -41,6 +41,12 @@ LayoutRun& Run() {
   return run;
 }
 
+// The players' texts the script's windows show (see `layouttyped`).
+std::vector<std::string>& TypedTexts() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
 }  // namespace
 
 void RegisterWindowCommands(engine::console::Console& console) {
@@ -93,7 +99,10 @@ void RegisterWindowCommands(engine::console::Console& console) {
     engine::Object* root = engine::ui::Root::FindRootObject();
     engine::Object* window = root ? root->Find(a[1]) : nullptr;
     if (!window || !window->activeInHierarchy()) return Result::Fail("no open window " + a[1]);
-    auto findings = engine::render::CheckLayout(*window, {IsRawName});
+    engine::render::LayoutCheckOptions options;
+    options.isRawName = IsRawName;
+    options.typedTexts = TypedTexts();
+    auto findings = engine::render::CheckLayout(*window, options);
     std::string at = a[1] + " at " + std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height());
     std::string text = "layout " + at + ": " + (findings.empty() ? "ok" : std::to_string(findings.size()) + " findings");
     for (const auto& f : findings) text += "\n  " + engine::render::Describe(f);
@@ -102,6 +111,12 @@ void RegisterWindowCommands(engine::console::Console& console) {
       Run().failed.push_back(at + ": " + std::to_string(findings.size()) + " findings");
     }
     return Result::Ok(text);
+  });
+  console.Register("layouttyped", "layouttyped TEXT — a player's text the windows show as typed: later layout checks "
+                   "read a {0} in it as written, not as an unfilled slot", [](const Args& a) {
+    if (a.size() < 2) return Result::Fail("usage: layouttyped TEXT");
+    TypedTexts().push_back(engine::console::RestOf(a, 1));
+    return Result::Ok();
   });
   console.Register("layouts", "layouts defer|verdict — later layout checks go on past findings; the verdict fails on any",
                    [](const Args& a) {

@@ -408,7 +408,7 @@ TEST_F(CocApiTest, InvitationsRaiseTheBubbleOnceAndJoinOnConfirm) {
   ASSERT_EQ(list.size(), 2u);
   const std::string annTown = Init(ann)["townName"];
   EXPECT_EQ(list["1"],
-            (Json{{"cocId", 1}, {"cocName", "\"Tulip & Co\""}, {"userId", ann.userId}, {"userName", "\"" + annTown + "\""}}));
+            (Json{{"cocId", 1}, {"cocName", "\"Tulip & Co\""}, {"userId", ann.userId}, {"userName", annTown}}));
   ASSERT_EQ(Status(Call(gus, "coc.cancelInvite", Json::array({kOther}))), 1);
   EXPECT_EQ(Status(Call(gus, "coc.confirmInvite", Json::array({kOther}))), 17);
   EXPECT_EQ(Status(Call(gus, "coc.confirmInvite", Json::array({77}))), 9);
@@ -514,7 +514,7 @@ TEST_F(CocApiTest, ChatReachesTheGuildWithinItsLimits) {
   EXPECT_EQ(m["senderId"], bob.userId);
   EXPECT_EQ(m["cocId"], kTulip);
   EXPECT_EQ(m["createTime"], kStart);
-  EXPECT_EQ(m["name"], "\"" + Init(bob)["townName"].get<std::string>() + "\"");
+  EXPECT_EQ(m["name"], Init(bob)["townName"]);
   EXPECT_EQ(board["cocInfo"]["cocId"], kTulip);
   Call(dan, "chat.getCocChatList", Json::array({0, 30}));
   EXPECT_EQ(Call(dan, "game.bubble")["cocChatBubbleState"], 0) << "dan has fetched the newest message";

@@ -17,6 +17,7 @@
 #include "server/api/catalogue.h"
 #include "server/api/game_content.h"
 #include "server/store/player_items.h"
+#include "server/store/players.h"
 #include "server/store/town.h"
 #include "server/store/transaction.h"
 #include "server/testing/server.h"
@@ -381,12 +382,21 @@ TEST_F(FarmApiTest, ATreeBearsDiesIsWateredByAFriendAndIsCleared) {
   EXPECT_EQ(call["tree"]["reviveCount"], 0);
   EXPECT_EQ(Code(Call("tree.requireRevive", Json::array({a, "15x15", 3}), alice)), codes::kCannotCallForHelp);
   server.clock().Set(kStart + 200);
+  // The reviver's name as he typed it, his quotes kept.
+  {
+    store::Transaction tx = server.store().Begin();
+    auto player = store::LoadPlayer(tx, bob.userId);
+    ASSERT_TRUE(player);
+    player->townName = "\"Orchard\"";
+    store::SavePlayer(tx, *player);
+    tx.Commit();
+  }
   Json watered = Water(bob, alice);
   ASSERT_EQ(Code(watered), 0) << watered.dump();
   EXPECT_EQ(watered["Tree"]["roundCount"], 1);
   EXPECT_EQ(watered["Tree"]["grownTime"], kStart + 260);
   EXPECT_EQ(watered["Tree"]["reviveUser"],
-            (Json{{"iconId", 4}, {"nickName", "Orchard"}, {"userLv", 1}, {"userId", bob.userId}, {"isSend", 0}}));
+            (Json{{"iconId", 4}, {"nickName", "\"Orchard\""}, {"userLv", 1}, {"userId", bob.userId}, {"isSend", 0}}));
   EXPECT_EQ(Code(Water(bob, alice)), codes::kNoCallForHelp);
   Json bobs = Init(bob);
   Json count = Json::parse(bobs["profileInfoList"]["3"]["info"].get<std::string>());

@@ -298,7 +298,7 @@ TEST_F(GameApiTest, NewPlayerGetsTheStartingTownWithEveryMemberInOrder) {
   EXPECT_EQ(town["profilePayment"]["money"], 10);
   EXPECT_EQ(Owned(town, kRose), 4);
   EXPECT_EQ(town["profileInfoList"]["1"]["info"], "\"Meadow\"");
-  EXPECT_EQ(town["townName"], "Meadow");
+  EXPECT_EQ(town["townName"], "\"Meadow\"");
   EXPECT_EQ(town["timezoneOffset"], 3600);
   EXPECT_EQ(town["uniqueCode"].get<std::string>().size(), 10u);
   EXPECT_TRUE(town["groundList"].is_object());
@@ -437,7 +437,7 @@ TEST_F(GameApiTest, VisitShowsThePublicPartsOfTheOtherTownAndLeavesItUntouched) 
   // What the visit bars and the map show.
   EXPECT_EQ(town["profile"]["userId"], bob.userId);
   EXPECT_EQ(town["profile"]["level"], 20);
-  EXPECT_EQ(town["townName"], "Meadow");
+  EXPECT_EQ(town["townName"], "\"Meadow\"");
   EXPECT_EQ(town["timezoneOffset"], 3600);
   for (const char* type : {"1", "2", "6", "40"}) EXPECT_EQ(town["profileInfoList"][type], bobsTown["profileInfoList"][type]) << type;
   // Nothing of the account, its balances, purchases or belongings.

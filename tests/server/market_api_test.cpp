@@ -115,6 +115,14 @@ class MarketApiTest : public ::testing::Test {
     store::SavePlayer(tx, *player);
     tx.Commit();
   }
+  void SetTownName(const test::Session& s, const std::string& name) {
+    auto tx = server.store().Begin();
+    auto player = store::LoadPlayer(tx, s.userId);
+    ASSERT_TRUE(player);
+    player->townName = name;
+    store::SavePlayer(tx, *player);
+    tx.Commit();
+  }
   void Collect(const test::Session& s, int item) {
     auto tx = server.store().Begin();
     store::SaveCollection(tx, s.userId, store::CollectionRecord{item, 1, true});
@@ -172,6 +180,8 @@ TEST_F(MarketApiTest, APurchaseClearsThenPaysTheSellerWithTradeExperienceUnderTh
   ASSERT_TRUE(list.contains(std::to_string(seller.userId))) << list;
   EXPECT_TRUE(Call(seller, "Transaction.refreshList", Json::array({seller.userId, Now()})).empty());
 
+  // The buyer's name, quotes and backslash typed, reaches the stall as every player text does.
+  SetTownName(buyer, R"("Bo" \)");
   ASSERT_EQ(Code(Buy(buyer, 1, kDaisy, 2, 30)), 0);
   Json town = Init(buyer);
   EXPECT_EQ(town["profile"]["token"], 70);
@@ -181,6 +191,7 @@ TEST_F(MarketApiTest, APurchaseClearsThenPaysTheSellerWithTradeExperienceUnderTh
   Json slot = Stall(seller, -1)["columnList"]["1"];
   EXPECT_EQ(slot["state"], 1);
   EXPECT_EQ(slot["bUid"], buyer.userId);
+  EXPECT_EQ(slot["bName"], R"(""Bo" \")");
   EXPECT_EQ(slot["cd"], Now() + 60);
   EXPECT_TRUE(Call(buyer, "Transaction.refreshList", Json::array({buyer.userId, Now()})).empty());
 

@@ -157,7 +157,9 @@ TEST_F(ProfileApiTest, TownNameChecksDecodedBytes) {
     EXPECT_EQ(Code(Call("user.updateTownName", Json::array({ok}))), 0) << ok;
   }
   Json town = Town();
-  EXPECT_EQ(town["profileInfoList"]["1"]["info"], R"(" Rose \"Hill\"")");
+  // Stored as the seed stores a name: as typed, between one pair of quotes, nothing escaped.
+  EXPECT_EQ(town["profileInfoList"]["1"]["info"], R"(" Rose "Hill"")");
+  EXPECT_EQ(town["townName"], R"(" Rose "Hill"")");
 }
 
 TEST_F(ProfileApiTest, GiftCodesRedeemOncePerPlayerAndBatch) {

@@ -93,7 +93,7 @@ TEST_F(SeedTest, SeededPlayersTakeReservedIdsAndLogInAsTheirName) {
 
   Json bea = Visit(alice, store::kFirstSeededUserId);
   EXPECT_EQ(bea["profile"]["level"], 6);
-  EXPECT_EQ(bea["townName"], "Bea's Meadow");
+  EXPECT_EQ(bea["townName"], "\"Bea's Meadow\"");
   EXPECT_EQ(bea["buildingList"].size(), 2u);
   EXPECT_EQ(bea["treeList"].size(), 1u);
   EXPECT_EQ(bea["profileInfoList"]["2"]["info"], "4");

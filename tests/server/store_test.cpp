@@ -186,6 +186,43 @@ TEST_F(StoreTest, SessionsOfAnOlderDatabaseCountAsExpired) {
   EXPECT_EQ(SessionUser(tx, "t", 49), 6);
 }
 
+// An older server's rename stored the town-name entry as a JSON string; opening the store gives
+// it the one form every other writer uses, the name as typed between quotes. Other entries, and
+// a name entry that is not its player's name escaped, stay as they are.
+TEST_F(StoreTest, ATownNameAnOlderRenameEscapedGetsTheOneStoredForm) {
+  const struct {
+    const char* name;
+    const char* stored;
+    const char* opened;
+  } cases[] = {
+      {"Bea's \"Meadow\"", R"("Bea's \"Meadow\"")", R"("Bea's "Meadow"")"},
+      {R"(C:\users \)", R"("C:\\users \\")", R"("C:\users \")"},
+      {R"(a\nb \u0041)", R"("a\\nb \\u0041")", R"("a\nb \u0041")"},
+      {"Plain", R"("Plain")", R"("Plain")"},
+      {"Seeded \"x\"", R"("Seeded "x"")", R"("Seeded "x"")"},  // already the one form
+      {"Other", R"("Else \"y\"")", R"("Else \"y\"")"},        // not this player's name
+  };
+  std::vector<std::int64_t> ids;
+  {
+    Store store(path_);
+    Transaction tx = store.Begin();
+    for (const auto& c : cases) {
+      Player p;
+      p.townName = c.name;
+      ids.push_back(InsertPlayer(tx, p));
+      SetInfo(tx, ids.back(), {1, c.stored, 0});
+      SetInfo(tx, ids.back(), {7, c.stored, 0});
+    }
+    tx.Commit();
+  }
+  Store store(path_);
+  Transaction tx = store.Begin();
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_EQ(FindInfo(tx, ids[i], 1)->info, cases[i].opened) << cases[i].name;
+    EXPECT_EQ(FindInfo(tx, ids[i], 7)->info, cases[i].stored) << cases[i].name;
+  }
+}
+
 TEST_F(StoreTest, AKeptStatementStartsFreshAndAReentrantUseGetsItsOwn) {
   Store store(path_);
   Transaction tx = store.Begin();

@@ -118,6 +118,8 @@ TEST_F(OrderRoundTrip, AFriendLoadsACarriageTheOwnerAskedHelpFor) {
   const std::string board = std::to_string(16020002);
   EXPECT_EQ(visit["orderTrainList"][board]["needHelpCabin"], (Json{{"2", 2}}));
   EXPECT_EQ(visit["orderList"], Json::object());
+  // The helper's name as he typed it, his quotes kept.
+  ASSERT_EQ(Send(b, "user.updateTownName", Json::array({b.userId, "%22Bell%22meadow"}))["code"], 0);
   Json helped = help(2);
   ASSERT_EQ(helped["code"], 0) << helped.dump();
   EXPECT_EQ(Owned(Init(b), kOrderDaisy), 5 - 1);
@@ -125,7 +127,7 @@ TEST_F(OrderRoundTrip, AFriendLoadsACarriageTheOwnerAskedHelpFor) {
   Json own = Init(a);
   const Json& record = own["orderTrainList"][board];
   EXPECT_EQ(record["helperInfo"]["2"]["userId"], b.userId);
-  EXPECT_EQ(record["helperInfo"]["2"]["userName"], "Bellmeadow");
+  EXPECT_EQ(record["helperInfo"]["2"]["userName"], "\"Bell\"meadow");
   EXPECT_NE(record["completedCabin"]["2"], 1);
   EXPECT_EQ(Owned(own, kOrderDaisy), 5);
   EXPECT_EQ(help(2)["code"], server::codes::kCarriageLoaded);

@@ -15,6 +15,7 @@
 #include "src/app/ui_manager.h"
 #include "src/config/app_const.h"
 #include "src/config/config_manager.h"
+#include "src/core/string_x.h"
 #include "src/config/rizora_ziz.h"
 #include "src/core/api_name_const.h"
 #include "src/core/request.h"
@@ -91,13 +92,6 @@ struct LoadingOverlay {
 LoadingOverlay& Overlay() {
   static LoadingOverlay overlay;
   return overlay;
-}
-
-std::string StripQuotes(std::string s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && s[b] == '"') ++b;
-  while (e > b && s[e - 1] == '"') --e;
-  return s.substr(b, e - b);
 }
 
 }  // namespace
@@ -584,7 +578,7 @@ void RIDIRHelp::OnFBFriendsInfo(const Json& answer) {
       for (const char* key : {"userId", "userLevel", "townName", "headImgId", "plantCnt", "golds", "diamonds"})
         if (rec.contains(key)) fbSelfInfo[key] = rec[key];
       if (fbSelfInfo.contains("townName") && fbSelfInfo["townName"].is_string())
-        fbSelfInfo["townName"] = StripQuotes(fbSelfInfo["townName"].get<std::string>());
+        fbSelfInfo["townName"] = StringX::WipeQuotationMark(fbSelfInfo["townName"].get<std::string>());
       continue;
     }
     userIds.push_back(Text(rec, "userId"));

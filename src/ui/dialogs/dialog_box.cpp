@@ -5,11 +5,12 @@
 namespace {
 std::string White(const std::string& s) { return "[ffffffff]" + s + "[-]"; }
 
+// A text's written "\n" is a line break and a written "\\" one backslash (see Literal).
 std::string Unescape(const std::string& s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
-      out += '\n';
+    if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'n' || s[i + 1] == '\\')) {
+      out += s[i + 1] == 'n' ? '\n' : '\\';
       ++i;
     } else {
       out += s[i];
@@ -22,6 +23,16 @@ void SetShown(const engine::Ref<engine::ui::EventListener>& l, bool shown) {
   if (auto* x = l.get()) x->object().SetActive(shown);
 }
 }  // namespace
+
+std::string DialogBox::Literal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
 
 std::string DialogBox::findText(const std::string& key, const std::string& defaultStr) {
   std::string text = UIText::GetTextByConfigId(key);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
@@ -24,6 +25,9 @@ class DialogBox : public engine::Component {
 
   void Go(std::shared_ptr<DialogParam> param);
   void Go(const DialogParam& param) { Go(std::make_shared<DialogParam>(param)); }
+  // A text put into a message as typed (a player's name): the box reads a written "\n" of its
+  // message as a line break, which a typed "\n" must not become.
+  static std::string Literal(std::string_view text);
   static std::string findText(const std::string& key, const std::string& defaultStr);
   void updateBtnPos_(bool y, bool n);
   void __UpdateBtnColor(DialogParam::ButtonColor confirmColor, DialogParam::ButtonColor cancelColor);

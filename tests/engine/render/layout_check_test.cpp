@@ -35,6 +35,7 @@ struct Case {
   std::vector<std::pair<K, std::string>> expected;  // kind and the end of the path
   int screenWidth = 1136;
   const char* other = nullptr;  // another window beside Win, drawn above it
+  std::vector<std::string> typed = {};  // players' texts the window shows as typed
 };
 
 const Case kCases[] = {
@@ -219,6 +220,15 @@ const Case kCases[] = {
         "children": [{"name": "Tip", "layer": 5, "children": [{"name": "Bg", "layer": 5, "components": [
             {"type": "Sprite", "atlas": "Test", "spriteName": "window_bg", "width": 300, "height": 80, "depth": 2}]}]}]})",
      {}},
+    {"a player's typed slot and id-like name are read as written, the window's own slot is not",
+     R"(,{"name": "Ask", "layer": 5, "position": [0, 80, 0], "components": [
+        {"type": "Label", "text": "Make {0} 50% the chairman?"}]},
+        {"name": "Row", "layer": 5, "position": [0, 20, 0], "components": [{"type": "Label", "text": "bea_99"}]},
+        {"name": "Left", "layer": 5, "position": [0, -40, 0], "components": [{"type": "Label", "text": "{0} 50% and {1}"}]})",
+     {{K::Unfilled, "Left"}},
+     1136,
+     nullptr,
+     {"{0} 50%", "bea_99"}},
     {"inactive and transparent widgets are not drawn",
      R"(,{"name": "Off", "layer": 5, "active": false, "position": [0, 160, 0], "components": [{"type": "Label", "text": "Hidden"}]},
         {"name": "Clear", "layer": 5, "position": [0, 160, 0], "components": [{"type": "Label", "text": "Clear", "alpha": 0}]})",
@@ -259,7 +269,9 @@ TEST_P(LayoutCheckTest, FindsWhatAPersonWouldSee) {
   root->UpdateScale();
   std::vector<std::pair<K, std::string>> got;
   std::string all;
-  for (const LayoutFinding& f : CheckLayout(*made.value())) {
+  LayoutCheckOptions options;
+  options.typedTexts = c.typed;
+  for (const LayoutFinding& f : CheckLayout(*made.value(), options)) {
     got.emplace_back(f.kind, f.path.substr(f.path.rfind('/') + 1));
     all += Describe(f) + "\n";
   }

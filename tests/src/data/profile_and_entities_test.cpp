@@ -22,7 +22,9 @@ TEST_F(ProfileTest, FillsProfileFromPayload) {
   EXPECT_EQ(user().user->userId, 7);
   EXPECT_EQ(user().userPayment->money, 50);
   EXPECT_EQ(user().personalInfo.nickName, "Home");
-  EXPECT_EQ(user().bellmeadowInfo->info, "T\xE4\xB8\xAD" "own");
+  // The town-name entry as the server wrote it: the windows take its one pair of quotes off, and
+  // a "\u4e2d" in it was typed so.
+  EXPECT_EQ(user().bellmeadowInfo->info, R"("T\u4e2down")");
   EXPECT_EQ(ItemProxy::Instance().GetItemCount(42010001), 4);
 }
 

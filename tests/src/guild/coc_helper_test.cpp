@@ -15,6 +15,7 @@ namespace {
 
 using guild_test::CocJson;
 using guild_test::GuildTest;
+using guild_test::ShownInDialogBox;
 using S = COCNetStatus;
 using R = COCMemberRight;
 
@@ -218,10 +219,11 @@ TEST_F(GuildTest, ModelsDecodeNamesAndReadViceListsDefensively) {
       {"[8,9]", {8, 9}}, {"", {}}, {"[8,\\\"x\\\"]", {}}, {"{}", {}}, {"not json", {}},
   };
   for (const Case& c : cases) {
-    COCInfoPtr info = COCNetHelper::FromRecord(Json::parse(CocJson(3, c.vices, 0, R"("\"B\\u00e4r\"")")));
+    COCInfoPtr info = COCNetHelper::FromRecord(Json::parse(CocJson(3, c.vices, 0, R"("\"B\u00e4r \\u00e4\"")")));
     ASSERT_TRUE(info) << c.vices;
     EXPECT_EQ(info->listViceChairman(), c.want) << c.vices;
-    EXPECT_EQ(info->cocName(), "B\xc3\xa4r");
+    // The server's quotes come off; a "\u00e4" in the name was typed so.
+    EXPECT_EQ(info->cocName(), "B\xc3\xa4r \\u00e4");
   }
   COCInfo empty;
   EXPECT_EQ(empty.cocLevel(), -1);
@@ -351,7 +353,7 @@ TEST_F(GuildTest, DeniedOperationsSendNothingAndTheTransferCanBeCancelled) {
 }
 
 // The chairman dialog names the member as typed: a town name that looks like markup is printed,
-// not taken as colours.
+// not taken as colours, and a typed "\n" is no line break.
 TEST_F(GuildTest, TheChairmanDialogPrintsTheMembersNameAsTyped) {
   COCHelper& h = COCHelper::Instance();
   h.Init(Payload(R"("4")", CocJson(4)));
@@ -361,16 +363,11 @@ TEST_F(GuildTest, TheChairmanDialogPrintsTheMembersNameAsTyped) {
   COCInfo* info = h.myCOCInfo();
   ASSERT_TRUE(info);
   COCStatusHooks::Get().text = [](const std::string&) { return std::string("Make {0} the chairman?"); };
-  for (const std::string name : {"[ff0000]Rose", "Bea[-] [b]x", "{0} 50% \"\\ \xF0\x9F\x8C\xB7"}) {
+  for (const std::string name : {"[ff0000]Rose", "Bea[-] [b]x", "{0} 50% \"\\ \xF0\x9F\x8C\xB7", "a\\nb \\u0041 \\\\n"}) {
     std::string asked;
     COCStatusHooks::Get().askDialog = [&](const std::string& msg, std::function<void()>, std::function<void()>) { asked = msg; };
     info->DoCOCMemberOP(8, name, COCMemberOP::Set_Chairman, [](COCNetStatus, int) {});
-    engine::Object o("Message");
-    auto* label = o.AddComponent<engine::ui::Label>();
-    label->SetText(asked);
-    std::string printed = label->printedText();
-    std::replace(printed.begin(), printed.end(), '\n', ' ');  // the label's own line breaks
-    EXPECT_EQ(printed, "Make " + name + " the chairman?") << name;
+    EXPECT_EQ(ShownInDialogBox(asked), "Make " + name + " the chairman?") << name;
   }
   Sent();
 }

@@ -465,13 +465,25 @@ TEST_F(GuildTest, ALockedGuildBuildingPressesTheOthersAlong) {
   }
 }
 
+// Both names come between the server's one pair of quotes, as typed: the dialog prints them so,
+// quotes, backslashes, a typed "\n" or "\u0041" and markup included.
 TEST(COCHallTest, TheInvitationTextPrintsNamesAsWritten) {
-  COCInviteInfo invite;
-  Vo::CocInvite v;
-  v.cocName = "\"[b]Tulip\\u0020Co\"";
-  v.userName = "\"Ann\"";
-  invite.Init(v);
-  EXPECT_EQ(COCBuildingCtrller::InviteText(invite, "{0} invites you to {1}."), "Ann invites you to [[]b]Tulip Co.");
+  const struct {
+    const char *inviter, *guild, *shown;
+  } cases[] = {
+      {R"("Ann")", R"("[b]Tulip Co")", "Ann invites you to [b]Tulip Co."},
+      {R"(""Bea's "Meadow"")", R"("{0} 50%")", R"("Bea's "Meadow" invites you to {0} 50%.)"},
+      {R"("a\nb \u0041 \")", R"("Rose")", R"(a\nb \u0041 \ invites you to Rose.)"},
+  };
+  for (const auto& c : cases) {
+    COCInviteInfo invite;
+    Vo::CocInvite v;
+    v.cocName = c.guild;
+    v.userName = c.inviter;
+    invite.Init(v);
+    EXPECT_EQ(guild_test::ShownInDialogBox(COCBuildingCtrller::InviteText(invite, "{0} invites you to {1}.")), c.shown)
+        << c.inviter;
+  }
 }
 
 }  // namespace

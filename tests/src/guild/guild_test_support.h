@@ -4,20 +4,37 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/instantiate.h"
 #include "engine/testing/world.h"
+#include "engine/ui/label.h"
 #include "src/ui/window/ui_assets.h"
 #include "src/config/app_data.h"
 #include "src/core/request_queue_manager.h"
 #include "src/guild/coc_helper.h"
 #include "src/guild/coc_info_helper.h"
 #include "src/guild/coc_net_helper.h"
+#include "src/ui/dialogs/dialog_box.h"
 
 namespace guild_test {
+
+// What the app's message box prints for a message, its layout's line breaks read as blanks.
+inline std::string ShownInDialogBox(const std::string& msg) {
+  engine::Object box("DialogBox"), message("Message");
+  auto* label = message.AddComponent<engine::ui::Label>();
+  DialogBox* dialog = box.AddComponent<DialogBox>();
+  dialog->Message = label;
+  DialogParam p;
+  p.msg = msg;
+  dialog->Go(p);
+  std::string printed = label->printedText();
+  std::replace(printed.begin(), printed.end(), '\n', ' ');
+  return printed;
+}
 
 class GuildTest : public ::testing::Test {
  protected:

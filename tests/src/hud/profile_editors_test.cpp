@@ -73,12 +73,12 @@ TEST(EditNamePanelTest, ARefusedRenameRestoresBothFieldsAndAnnouncesIt) {
   user.personalInfo.nickName = "Old Town";
   user.personalInfo.SavePrevious();
   user.personalInfo.nickName = "New Town";
-  user.bellmeadowInfo->info = "New Town";
+  user.bellmeadowInfo->info = "\"New Town\"";
   int announced = 0;
   Messenger::AddListener(app::SettingProxy::EDIT_TOWN_NAME, [&announced](const std::string&, const Values&) { ++announced; });
   EditNamePanel::Restore(nullptr);
   EXPECT_EQ(user.personalInfo.nickName, "Old Town");
-  EXPECT_EQ(user.bellmeadowInfo->info, "Old Town");
+  EXPECT_EQ(user.bellmeadowInfo->info, "\"Old Town\"");  // as the server writes it
   EXPECT_EQ(announced, 1);
 }
 

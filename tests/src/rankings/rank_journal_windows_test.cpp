@@ -137,6 +137,7 @@ TEST(JournalTextsTest, OrdinalsNamesAndSpread) {
   EXPECT_EQ(ShownTownName("\"Bo's Barn\"", 5), "Bo's Barn");
   EXPECT_EQ(ShownTownName("", 5), "bellmeadow_5");
   EXPECT_EQ(ShownTownName("\"\"", 5), "bellmeadow_5");
+  EXPECT_EQ(ShownTownName(R"(""Bo" \")", 5), R"("Bo" \)");  // the player's own quotes stay
 
   engine::testing::World world;
   auto* strip = engine::Object::Create("Strip")->AddComponent<RankJournalSwitchTitleUI>();

@@ -195,6 +195,8 @@ TEST(RankText, PlacesAreOrdinals) {
                         Case{12, "12th"}, Case{13, "13th"}, Case{21, "21st"}, Case{102, "102nd"}, Case{111, "111th"}})
     EXPECT_EQ(RankText::Ordinal(k.place, 1), k.text);
   EXPECT_EQ(RankText::ShownName("\"[ff0000]Bea\""), "[[]ff0000]Bea");
+  // Only the server's pair of quotes comes off: the player's own stay.
+  EXPECT_EQ(RankText::ShownName(R"(""hi" "x"")"), R"("hi" "x")");
 }
 
 }  // namespace
