@@ -140,7 +140,7 @@ std::string GuideText() {
   auto triggers = g.TriggerCounts();
   if (triggers.empty()) out << " none";
   for (const auto& [step, n] : triggers) out << " " << step << ":" << n;
-  out << "\n";
+  out << "\n" << g.TargetsText() << "\n";
   InstructorGuidance* i = g.InstructorGuide();
   if (i && i->object().activeSelf()) {
     auto cellOf = [](engine::Vec3 p) {

@@ -84,7 +84,9 @@ TEST_F(TutorialTest, ADemonstrationClosedFromOutsideEndsItsStepOnce) {
   a->Detonate(g.FindStep(8, 1), nullptr, false);
   a->OnClose();
   EXPECT_TRUE(g.isSpecifiedGuideFinished(8, 1));
-  // The main screen was closed: it is opened, and its opening goes on, not the view.
+  // The next step waits for the window's closing to end. The main screen was closed: it is
+  // opened, and its opening goes on, not the view.
+  world_.StepFrames(2);
   EXPECT_EQ(Shown(g), "8_1");
   EXPECT_EQ(g.progress(), (GuideProgress{8, 1}));
   const std::size_t sent = g.sent().size();
