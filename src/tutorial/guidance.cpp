@@ -192,6 +192,14 @@ void NarrateGuidance::Bind() {
     return TransformRef(o ? &o->transform() : nullptr);
   };
   Up = t("Up"), Down = t("Down"), Left = t("Left"), Right = t("Right");
+  // The mask and the opening's frame take every tap, which would reach the land or a window
+  // under them, and end the narration there as after its last text.
+  engine::Ref<NarrateGuidance> self(this);
+  for (const char* n : {"Up", "Down", "Left", "Right", "Rect"})
+    if (engine::Object* piece = object().Find(n); piece && piece->GetComponent<engine::ui::EventListener>())
+      engine::ui::EventListener::Get(piece)->onClick.Set([self](engine::Object*) {
+        if (NarrateGuidance* v = self.get(); v && v->playing_) v->handleNextPage();
+      });
 }
 
 void NarrateGuidance::Detonate(const GuideRow* row) {

@@ -57,7 +57,7 @@ class NarrateGuidance : public engine::Component {
   void Bind();
   void Detonate(const GuideRow* row);
   void handleNextPage();
-  // The window closed before the last text (a tap on the land): the step ends as after it.
+  // The window closed before the last text: the step ends as after it.
   void OnClose();
   void UpdatePos();
   // Places the frame of one entry (mask pieces, frame sprite, text position).
