@@ -153,7 +153,9 @@ std::string GuideText() {
     if (i->characterShown() && !i->characterAnimation().empty()) out << ", playing " << i->characterAnimation();
     if (i->boxShown()) {
       const engine::Vec2 b = i->boxSize();
-      out << ", box " << std::fixed << std::setprecision(1) << b.x << " x " << b.y;
+      out << ", box " << std::fixed << std::setprecision(1) << b.x << " x " << b.y
+          << (i->textInBox() ? ", text inside" : ", text outside")
+          << (!i->arrowShown() ? "" : i->boxClearOfArrow() ? ", clear of the arrow" : ", over the arrow");
     }
   } else {
     out << "instructor hidden";
