@@ -565,6 +565,8 @@ void SpeedUpUIHelper::DestroySpeedUpUI(SpeedUpUI* bubble) {
   if (!bubble) return;
   auto& list = busy_[bubble->uiType()];
   std::erase_if(list, [bubble](const engine::Ref<SpeedUpUI>& b) { return b.get() == bubble || !b.get(); });
+  // Gone from the screen at once: destroyed at the frame's end, it would still take a tap.
+  bubble->object().SetActive(false);
   engine::Destroy(&bubble->object());
 }
 
