@@ -5,6 +5,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
