@@ -5,6 +5,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
@@ -19,8 +20,10 @@
 #include "src/core/server_time.h"
 #include "src/core/time_string_format.h"
 #include "src/data/item_proxy.h"
+#include "src/map/map_bubble_tip.h"
 #include "src/map/map_ctrller.h"
 #include "src/ui/ui_text.h"
+#include "src/ui/widgets/map_widget_position.h"
 #include "src/ui/widgets/widget_components.h"
 #include "src/ui/window/open_panel_manager.h"
 #include "src/ui/window/ui_assets.h"
@@ -97,9 +100,21 @@ std::string SpeedUpUI::countdownText() const {
 std::string SpeedUpUI::priceText() const { return std::to_string(m_SpeedUpCostCache); }
 std::string SpeedUpUI::captionText() const { return caption_; }
 
+namespace {
+// Above every panel of the main screen, whose area takes the map's touches (its panels move when
+// the window manager gives it its depth), and below every window.
+int BubbleDepth() {
+  int depth = MapTipPanelDepth();
+  if (engine::Object* main = engine::FindObject("UI Root/GameMainUI"))
+    for (auto* p : main->GetComponentsInChildren<engine::ui::Panel>(true)) depth = std::max(depth, p->depth());
+  return depth + 1;
+}
+}  // namespace
+
 void SpeedUpUI::Show(std::int64_t endTime, int cooldownId, int speedUpItemDefId, bool withMask,
                      const std::string& speedUpName, engine::Object* goTarget) {
   SpeedUpUIHelper::Instance().SetEnable(true);
+  SpeedUpUIHelper::Instance().SetDepth(BubbleDepth());
   m_IsShowing = true;
   m_EndTime = endTime;
   m_SpeedUpInfo = GemSpeedupProxy::Instance().GetGemSpeedupInfo(cooldownId);
@@ -161,7 +176,8 @@ void SpeedUpUI::UpdatePosition() {
   lastCamera_ = at;
   lastZoom_ = cam->orthographicSize;
   const engine::Vec3 s = cam->WorldToScreenPoint(target->transform().position());
-  placer->transform().SetLocalPosition({s.x, s.y, 0});
+  const engine::Vec3 local = ScreenToWidgetLocal(placer, s);
+  placer->transform().SetLocalPosition({local.x, local.y, 0});
 }
 
 void SpeedUpUI::Tick() {
@@ -484,13 +500,16 @@ engine::Object* SpeedUpUIHelper::root() {
     busy_.clear();
     heap_.clear();
     watching_.clear();
-    engine::Object* r = engine::Object::Create("SpeedUpUIHelper");
-    engine::KeepAcrossScenes(r);
+    // Under the UI root, so the bubbles are drawn and tapped with the UI.
+    engine::Object* gui = engine::FindObjectWithTag("GuiRoot");
+    engine::Object* r = engine::Object::Create("SpeedUpUIHelper", gui);
+    if (!gui) engine::KeepAcrossScenes(r);
     r->AddComponent<engine::ui::Panel>();
     r->AddComponent<SpeedUpWatch>();
     root_ = r;
     enabled_ = false;
   }
+  if (auto* panel = root_.get()->GetComponent<engine::ui::Panel>()) panel->SetDepth(BubbleDepth());
   return root_.get();
 }
 
@@ -547,6 +566,8 @@ void SpeedUpUIHelper::DestroySpeedUpUI(SpeedUpUI* bubble) {
   if (!bubble) return;
   auto& list = busy_[bubble->uiType()];
   std::erase_if(list, [bubble](const engine::Ref<SpeedUpUI>& b) { return b.get() == bubble || !b.get(); });
+  // Gone from the screen at once: destroyed at the frame's end, it would still take a tap.
+  bubble->object().SetActive(false);
   engine::Destroy(&bubble->object());
 }
 

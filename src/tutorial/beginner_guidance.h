@@ -183,6 +183,9 @@ class BeginnerGuidance : public SingleInstance<BeginnerGuidance>, public GuideRe
   void DestroyTrigger(GuideTrigger* trigger);
   // Triggers in place, by step "group_step".
   std::vector<std::pair<std::string, int>> TriggerCounts() const;
+  // Steps whose target path was looked up in their window this session: "3_4 found, 13_2 missing";
+  // "unmet" lists the rows with a target path not looked up yet.
+  std::string TargetsText() const;
   void attachTo(const GuideRow* guide, engine::Object* go, GuideReceiver* receiver, engine::Component* receiverComponent,
                 const std::string& methodName);
   void attachEventOntoCar(const GuideRow* guide, std::function<void()> done);
@@ -320,6 +323,7 @@ class BeginnerGuidance : public SingleInstance<BeginnerGuidance>, public GuideRe
   std::function<void()> waitOpenUICallback_;
   std::function<bool(const std::string&)> func_GUI_, func_PopupFunctionalGUI_;
   std::map<const GuideRow*, std::vector<engine::Ref<GuideTrigger>>> ambushTriggers_;
+  std::map<const GuideRow*, bool> targetFound_;
   // One bus handler per event name of the shown step.
   std::map<std::string, CallbackDelegate> dicBindEvent_;
   std::set<int> loggedRows_;  // rows whose malformed entry was logged

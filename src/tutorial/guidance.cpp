@@ -53,6 +53,27 @@ void FinishGuidanceStep(const GuideRow* row, bool closeWindow) {
   else g->TakeATry(false, {});
 }
 
+void FinishClosedGuidanceStep(const GuideRow* row) {
+  if (!row) return;
+  BeginnerGuidance::Instance()->TellServer(row->guideGroup, row->step);
+  // "Guidance" is still closing here: a step shown now would open it again only to lose it when
+  // the closing ends. The next step comes a frame later, unless another step was shown meanwhile
+  // (the closing was the clearing of a step shown elsewhere).
+  const GuideRow* shown = BeginnerGuidance::Instance()->CurrentGuide();
+  Defer::Frames(1, [row, shown] {
+    if (!BeginnerGuidance::Exists()) return;
+    BeginnerGuidance* g = BeginnerGuidance::Instance();
+    if (g->CurrentGuide() != shown) return;
+    if (!UIModule::Instance().IsOpen(WindowName::sMainPanel)) {
+      UIModule::Instance().GetWindow(WindowName::sMainPanel).SetPanelMode(PanelMode::Cover, false, false).Open();
+      return;
+    }
+    const GuideRow* next = nullptr;
+    if (g->HasNextStep(row, &next)) g->ShowGuide(next);
+    else g->TakeATry(false, {});
+  });
+}
+
 // ---------------------------------------------------------------- dialogue
 
 std::map<std::string, DialogGuidance::NpcInfo>& DialogGuidance::npcInfos() {
@@ -171,6 +192,14 @@ void NarrateGuidance::Bind() {
     return TransformRef(o ? &o->transform() : nullptr);
   };
   Up = t("Up"), Down = t("Down"), Left = t("Left"), Right = t("Right");
+  // The mask and the opening's frame take every tap, which would reach the land or a window
+  // under them, and end the narration there as after its last text.
+  engine::Ref<NarrateGuidance> self(this);
+  for (const char* n : {"Up", "Down", "Left", "Right", "Rect"})
+    if (engine::Object* piece = object().Find(n); piece && piece->GetComponent<engine::ui::EventListener>())
+      engine::ui::EventListener::Get(piece)->onClick.Set([self](engine::Object*) {
+        if (NarrateGuidance* v = self.get(); v && v->playing_) v->handleNextPage();
+      });
 }
 
 void NarrateGuidance::Detonate(const GuideRow* row) {
@@ -178,6 +207,7 @@ void NarrateGuidance::Detonate(const GuideRow* row) {
   narrates = row ? row->narrates : std::vector<GuideRow::narrate_>{};
   index = 0;
   ++run_;
+  playing_ = true;
   play();
 }
 
@@ -229,7 +259,15 @@ void NarrateGuidance::play() {
 
 void NarrateGuidance::handleNextPage() {
   ++run_;
+  playing_ = false;
   FinishGuidanceStep(current);
+}
+
+void NarrateGuidance::OnClose() {
+  if (!playing_) return;
+  ++run_;
+  playing_ = false;
+  FinishClosedGuidanceStep(current);
 }
 
 void NarrateGuidance::UpdatePos() {
@@ -327,7 +365,12 @@ void AnimationGuidance::handleNextPage() {
 }
 
 void AnimationGuidance::OnClose() {
-  if (isPlay && !isHandle) handleNextPage();
+  if (!isPlay || isHandle) return;
+  isHandle = true;
+  BeginnerGuidance::Instance()->ResetGTip();
+  if (!isRepeatStep) FinishClosedGuidanceStep(current);
+  GuideSkeleton::Stop(Player.get());
+  isPlay = false;
 }
 
 // ---------------------------------------------------------------- window
@@ -384,5 +427,7 @@ void Guidance::OnOpen(const Values& param) {
 void Guidance::onClose() {
   if (gt == GuideType::PopupAnim)
     if (AnimationGuidance* a = AGuidance.get()) a->OnClose();
+  if (gt == GuideType::Narrate)
+    if (NarrateGuidance* n = NGuidance.get()) n->OnClose();
   UIBasePanel::onClose();
 }

@@ -57,6 +57,8 @@ class NarrateGuidance : public engine::Component {
   void Bind();
   void Detonate(const GuideRow* row);
   void handleNextPage();
+  // The window closed before the last text: the step ends as after it.
+  void OnClose();
   void UpdatePos();
   // Places the frame of one entry (mask pieces, frame sprite, text position).
   void Place(const GuideRow::narrate_& n);
@@ -65,6 +67,7 @@ class NarrateGuidance : public engine::Component {
  private:
   void play();
   int run_ = 0;  // a new Detonate drops the waits of the earlier run
+  bool playing_ = false;
 };
 
 class AnimationGuidance : public engine::Component {
@@ -105,3 +108,6 @@ class Guidance : public UIBasePanel {
 // Ends a view's step: closes "Guidance", reports the row, then shows the next step (or reopens
 // the main screen, whose opening goes on).
 void FinishGuidanceStep(const GuideRow* row, bool closeWindow = true);
+// The same for a step ended by the closing of "Guidance": reported at once, the next step shown
+// once the closing is over.
+void FinishClosedGuidanceStep(const GuideRow* row);

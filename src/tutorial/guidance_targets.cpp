@@ -2,6 +2,7 @@
 // the back-track path, the truck triggers and the camera and map-drag lock.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/semantics.h"
@@ -164,9 +165,24 @@ std::vector<std::pair<std::string, int>> BeginnerGuidance::TriggerCounts() const
   return out;
 }
 
+std::string BeginnerGuidance::TargetsText() const {
+  std::string found, missing, unmet;
+  auto add = [](std::string& to, const GuideRow& r) {
+    to += (to.empty() ? "" : ",") + std::to_string(r.guideGroup) + "_" + std::to_string(r.step);
+  };
+  for (const GuideRow& r : steps_) {
+    if (r.endTargetDisplay.empty()) continue;
+    auto it = targetFound_.find(&r);
+    add(it == targetFound_.end() ? unmet : it->second ? found : missing, r);
+  }
+  auto list = [](const std::string& s) { return s.empty() ? std::string("none") : s; };
+  return "targets found " + list(found) + ", missing " + list(missing) + ", unmet " + list(unmet);
+}
+
 void BeginnerGuidance::attachEventDelegate(engine::Transform* root, const GuideRow* guide) {
   if (!guide) return;
   engine::Transform* display = FindTarget(root, guide->endTargetDisplay);
+  if (!guide->endTargetDisplay.empty()) targetFound_[guide] |= display != nullptr;
   // A widget the window does not show now gets no highlight: the tip and its mask would point
   // at nothing and cover the way out. Its triggers still wait on it.
   if (display && display->object().activeInHierarchy()) {

@@ -1,5 +1,9 @@
 #include "src/tutorial/instructor_guidance.h"
 
+#include <cmath>
+
+#include "engine/world/bounds.h"
+
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/world/mixed_sprite.h"
 #include "engine/world/sorting_group.h"
@@ -295,18 +299,26 @@ void InstructorGuidance::ShowText() {
   if (msg) {
     msg->SetMaxChars(static_cast<int>(text.size()));
     msg->SetText(text);
-    const engine::Vec2 size = msg->MeasuredSize();
-    // The box 0.6 wider and 0.4 higher than the text.
+    // The text's size in world units: its mesh measures it in its own units, under the box's
+    // scale (the box pops in from a smaller size, and the instructor may be scaled).
+    const engine::Vec2 measured = msg->MeasuredSize();
+    const engine::Vec3 ms = msg->transform().lossyScale();
+    const engine::Vec2 size{measured.x * std::abs(ms.x), measured.y * std::abs(ms.y)};
+    // The box 0.8 wider and 0.9 higher than the text, at the box's scale.
     if (engine::Object* sprite = BoxSprite.get(); sprite && sprite != box) {
       engine::world::Renderer* r = sprite->GetComponent<engine::world::Renderer>();
       const engine::Vec3 natural = r ? r->bounds().size() : engine::Vec3{};
       const engine::Vec3 scale = sprite->transform().localScale();
+      const engine::Vec3 bs = box->transform().lossyScale();
       if (natural.x > 0 && natural.y > 0)
-        sprite->transform().SetLocalScale({(size.x * 100 + 60) * 0.01f * scale.x / natural.x,
-                                           (size.y * 100 + 40) * 0.01f * scale.y / natural.y, 1});
+        sprite->transform().SetLocalScale({(size.x + 0.8f * std::abs(bs.x)) * scale.x / natural.x,
+                                           (size.y + 0.9f * std::abs(bs.y)) * scale.y / natural.y, 1});
       // The text mesh is centred on its object: the text stands in the middle of the box,
-      // whose sprite rises from the box's foot.
-      const float middle = r ? (r->bounds().center.y - box->transform().position().y) : 0;
+      // whose sprite rises from the box's foot (in the box's own units), a little over the
+      // sprite's centre, whose lower part is the bubble's tail.
+      constexpr float kTail = 0.15f;
+      const float middle =
+          r && bs.y != 0 ? (r->bounds().center.y - box->transform().position().y) / bs.y + kTail : 0;
       msg->transform().SetLocalPosition({originMsgPos.x, originMsgPos.y + middle, originMsgPos.z});
     }
   }
@@ -323,6 +335,42 @@ void InstructorGuidance::PlaceBox() {
   if (!over) return;
   const engine::Vec3 at = object().transform().InverseTransformPoint(over->transform().position());
   box->transform().SetLocalPosition({at.x + originBoxPos.x, at.y + originBoxPos.y, originBoxPos.z});
+  // Over the character, the box leans away from the arrow, so that it covers neither the arrow
+  // nor what the arrow points at beside the character: its near edge just past the character.
+  engine::Object* arrow = Arrow.get();
+  engine::world::Renderer* r = BoxSprite.get() ? BoxSprite.get()->GetComponent<engine::world::Renderer>() : nullptr;
+  if (over != Player.get() || !arrow || !arrow->activeInHierarchy() || !r) return;
+  const float dx = arrow->transform().position().x - over->transform().position().x;
+  const engine::world::Bounds b = r->bounds();
+  const float half = b.extents.x, centre = b.center.x - box->transform().position().x;
+  constexpr float kMargin = 0.3f;
+  if (std::abs(dx) < kMargin) return;
+  // World units to the instructor's own (the box is placed in them).
+  const engine::Vec3 os = object().transform().lossyScale();
+  const float shift = (dx > 0 ? -(half - kMargin) : (half - kMargin)) - centre;
+  box->transform().SetLocalPosition(
+      {at.x + originBoxPos.x + (os.x != 0 ? shift / os.x : 0), at.y + originBoxPos.y, originBoxPos.z});
+}
+
+bool InstructorGuidance::textInBox() const {
+  engine::Object* sprite = BoxSprite.get();
+  engine::world::Renderer* r = sprite ? sprite->GetComponent<engine::world::Renderer>() : nullptr;
+  engine::world::TextMesh* msg = Msg.get();
+  if (!r || !msg) return false;
+  const engine::world::Bounds b = r->bounds(), t = msg->bounds();
+  constexpr float e = 0.01f;
+  return t.min().x >= b.min().x - e && t.max().x <= b.max().x + e && t.min().y >= b.min().y - e &&
+         t.max().y <= b.max().y + e;
+}
+
+bool InstructorGuidance::boxClearOfArrow() const {
+  engine::Object* sprite = BoxSprite.get();
+  engine::world::Renderer* r = sprite ? sprite->GetComponent<engine::world::Renderer>() : nullptr;
+  engine::Object* arrow = Arrow.get();
+  engine::world::Renderer* a = arrow ? arrow->GetComponent<engine::world::Renderer>() : nullptr;
+  if (!r || !a) return true;
+  const engine::world::Bounds b = r->bounds(), w = a->bounds();
+  return b.max().x <= w.min().x || w.max().x <= b.min().x || b.max().y <= w.min().y || w.max().y <= b.min().y;
 }
 
 void InstructorGuidance::Close() {

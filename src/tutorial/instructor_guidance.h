@@ -51,6 +51,9 @@ class InstructorGuidance : public engine::Component, public GuideReceiver {
   engine::Vec2 boxSize() const;
   // The point the speech box stands over (its position less its height over the speaker).
   engine::Vec3 boxAnchor() const;
+  // Whether the text stands inside the box's sprite, and the box clear of the arrow.
+  bool textInBox() const;
+  bool boxClearOfArrow() const;
   std::string characterAnimation() const;
   std::string_view TypeName() const override { return "InstructorGuidance"; }
 

@@ -140,7 +140,7 @@ std::string GuideText() {
   auto triggers = g.TriggerCounts();
   if (triggers.empty()) out << " none";
   for (const auto& [step, n] : triggers) out << " " << step << ":" << n;
-  out << "\n";
+  out << "\n" << g.TargetsText() << "\n";
   InstructorGuidance* i = g.InstructorGuide();
   if (i && i->object().activeSelf()) {
     auto cellOf = [](engine::Vec3 p) {
@@ -153,7 +153,9 @@ std::string GuideText() {
     if (i->characterShown() && !i->characterAnimation().empty()) out << ", playing " << i->characterAnimation();
     if (i->boxShown()) {
       const engine::Vec2 b = i->boxSize();
-      out << ", box " << std::fixed << std::setprecision(1) << b.x << " x " << b.y;
+      out << ", box " << std::fixed << std::setprecision(1) << b.x << " x " << b.y
+          << (i->textInBox() ? ", text inside" : ", text outside")
+          << (!i->arrowShown() ? "" : i->boxClearOfArrow() ? ", clear of the arrow" : ", over the arrow");
     }
   } else {
     out << "instructor hidden";

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One console script played with the mouse (tests/window/NAME.console) in a 1365 x 768 window on
-# a virtual X display: the tutorial's first planting, the friends list dragged and a friend
+# a virtual X display: the whole tutorial, the friends list dragged and a friend
 # visited, the gacha's first meeting. Skipped (exit 77) where Xvfb is not installed.
 #   console_mouse.sh NAME BELLMEADOW INSTALL_DIR WORK_DIR
 set -euo pipefail

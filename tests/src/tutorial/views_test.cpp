@@ -1,5 +1,6 @@
 // The guidance views, the highlight tip and the staged scenes.
 #include "engine/ui/box_collider.h"
+#include "engine/ui/event_listener.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/root.h"
 #include "src/ui/ui_text.h"
@@ -46,6 +47,36 @@ TEST_F(TutorialTest, NarrationEndsItsStepAfterTheLastText) {
   EXPECT_TRUE(g.isSpecifiedGuideFinished(4, 3));
 }
 
+// A tap on the narration's mask and the window's closing before the last text each end the step
+// once, as its last text would; the narration's own wait then ends nothing more.
+TEST_F(TutorialTest, ANarrationEndsOnceByATapOnItsMaskOrItsWindowsClosing) {
+  for (const bool byTap : {true, false}) {
+    SCOPED_TRACE(byTap ? "tap" : "close");
+    BeginnerGuidance& g = Enter(1);
+    GuideRow* row = Mutable(g, 4, 3);
+    row->narrates.resize(2);
+    g.ShowGuide(row);
+    engine::Object* o = engine::Object::Create("NarrateGuidance");
+    engine::Object::Create("Tip", o)->AddComponent<engine::ui::Label>();
+    for (const char* n : {"Up", "Down", "Left", "Right"})
+      engine::Object::Create(n, o)->AddComponent<engine::ui::EventListener>();
+    auto* n = o->AddComponent<NarrateGuidance>();
+    n->Bind();
+    n->Detonate(row);
+    world_.Advance(0.2);
+    ASSERT_FALSE(g.isSpecifiedGuideFinished(4, 3));
+    if (byTap) engine::ui::EventListener::Get(o->Find("Down"))->onClick(o->Find("Down"));
+    else n->OnClose();
+    EXPECT_TRUE(g.isSpecifiedGuideFinished(4, 3));
+    const std::size_t sent = g.sent().size();
+    n->OnClose();
+    world_.Advance(4);
+    EXPECT_EQ(g.sent().size(), sent);
+    engine::DestroyImmediate(o);
+    engine::DestroyImmediate(&g.object());
+  }
+}
+
 TEST_F(TutorialTest, DialogueTapWhileTypingShowsTheWholeText) {
   BeginnerGuidance& g = Enter(1);
   GuideRow* row = Mutable(g, 4, 3);
@@ -84,7 +115,9 @@ TEST_F(TutorialTest, ADemonstrationClosedFromOutsideEndsItsStepOnce) {
   a->Detonate(g.FindStep(8, 1), nullptr, false);
   a->OnClose();
   EXPECT_TRUE(g.isSpecifiedGuideFinished(8, 1));
-  // The main screen was closed: it is opened, and its opening goes on, not the view.
+  // The next step waits for the window's closing to end. The main screen was closed: it is
+  // opened, and its opening goes on, not the view.
+  world_.StepFrames(2);
   EXPECT_EQ(Shown(g), "8_1");
   EXPECT_EQ(g.progress(), (GuideProgress{8, 1}));
   const std::size_t sent = g.sent().size();
