@@ -999,6 +999,9 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
     env->PauseAll();
     env->PlayAnimation(EnvironmentAnimType::CloudStationary, false);
   }
+  // Every town entered (a login, a visit, the way back) starts the music and marks the change.
+  MapFeedback::StartMusic();
+  MapFeedback::Play(Sound::UI_ChangeScene);
 
   // The flower shop: the rectangle over its blocks.
   bool shopPut = false;
