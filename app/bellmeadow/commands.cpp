@@ -1,6 +1,9 @@
 #include "app/bellmeadow/commands.h"
 
 #include <algorithm>
+#include <exception>
+#include <sstream>
+#include <string>
 
 #include "app/bellmeadow/road.h"
 
@@ -203,6 +206,29 @@ void RegisterEngineCommands(engine::console::Console& console) {
   });
   console.Register("sounds", "sounds — prints what played",
                    [](const Args&) { return Result::Ok(engine::audio::DumpSounds()); });
+  console.Register("expectsound", "expectsound TEXT [COUNT] — some played sound's line (of `sounds`) holds TEXT; COUNT: exactly that many",
+                   [](const Args& a) {
+                     if (a.size() != 2 && a.size() != 3) return Result::Fail("usage: expectsound TEXT [COUNT]");
+                     int want = -1;
+                     if (a.size() == 3) {
+                       try {
+                         std::size_t used = 0;
+                         want = std::stoi(a[2], &used);
+                         if (used != a[2].size() || want < 0) want = -2;
+                       } catch (const std::exception&) {
+                         want = -2;
+                       }
+                       if (want == -2) return Result::Fail("usage: expectsound TEXT [COUNT]");
+                     }
+                     const std::string all = engine::audio::DumpSounds();
+                     int found = 0;
+                     std::istringstream lines(all);
+                     for (std::string line; std::getline(lines, line);)
+                       if (line.find(a[1]) != std::string::npos) ++found;
+                     const bool ok = want < 0 ? found > 0 : found == want;
+                     const std::string seen = a[1] + " played " + std::to_string(found) + " times";
+                     return ok ? Result::Ok(seen) : Result::Fail("expectsound: " + seen + "\n" + all);
+                   });
 }
 
 }  // namespace bellmeadow

@@ -73,6 +73,7 @@
 #include "src/guild/guild_setup.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_setup.h"
+#include "src/platform/facebook_binding_panel.h"
 #include "src/platform/login_flow.h"
 #include "src/platform/visit_init_req.h"
 #include "src/platform/platform_setup.h"
@@ -194,6 +195,13 @@ void InstallRoad() {
     return collector.IsShowCollectorRed;
   };
   mainScreen.handbookHint = [] { return HandbookProxy::Instance().IsShowRed(); };
+  // The account-link button: hidden on a linked account or when the player chose to hide it; its
+  // dot shows from a fresh login until the link window opens. The link window's toggle re-checks it.
+  mainScreen.accountBound = [] { return RIDIRHelp::Instance().IsBinding(SDKAccountType::Facebook); };
+  mainScreen.bindingButtonDisabled = [] { return FacebookBindingPanel::DisableBingingButton(); };
+  mainScreen.bindingHint = [] { return FacebookBindingPanel::ShowBindingHit; };
+  FacebookBindingPanel::CheckMainButtons = [] { Messenger::Broadcast(GameMainUIEvent::RefreshBtnsVisible); };
+  mainScreen.migrationShown = [] { return ActivityProxy::Instance().IsShowMigrationCode(); };
   TheNewFlowerPanel::AddFlowerToNewFlowerList() = [](int id) { HandbookProxy::Instance().AddFlowerToNewFlowerList(id); };
   InstallEvents();
   InstallFarm();

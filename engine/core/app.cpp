@@ -25,6 +25,21 @@ Object* FindIn(const Scene& scene, std::string_view path) {
   return nullptr;
 }
 
+// The first shown object along the path, trying every same-named child at each step (a window
+// may keep hidden copies of a view beside the shown one).
+Object* FindShownBelow(Object& o, std::string_view path) {
+  std::size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (int i = 0; i < o.transform().childCount(); ++i) {
+    Object& c = o.transform().GetChild(i)->object();
+    if (c.destroying() || !c.activeSelf() || c.name() != first) continue;
+    if (rest.empty()) return &c;
+    if (Object* found = FindShownBelow(c, rest)) return found;
+  }
+  return nullptr;
+}
+
 Object* FindTagIn(const Scene& scene, std::string_view tag) {
   Object* found = nullptr;
   for (auto& root : scene.roots()) {
@@ -52,6 +67,15 @@ Object* FindObject(std::string_view path) {
   for (Scene* s : {&app.activeScene(), &app.persistentScene()}) {
     Object* o = s->Find(path);
     if (o && o->activeInHierarchy()) return o;
+    if (!o) continue;
+    // The first match is hidden: a shown object of the same path may stand beside it.
+    std::size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& root : s->roots()) {
+      if (root->destroying() || !root->activeSelf() || root->name() != first) continue;
+      if (slash == std::string_view::npos) return root.get();
+      if (Object* found = FindShownBelow(*root, path.substr(slash + 1))) return found;
+    }
   }
   return nullptr;
 }

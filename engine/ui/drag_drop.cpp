@@ -144,6 +144,7 @@ void DragDropItem::StartDragging() {
   // The finger now drags the clone.
   if (Camera::currentTouch) Camera::currentTouch->dragged = Ref<Object>(clone);
   item->dragging_ = true;
+  item->isClone_ = true;
   item->OnClone(&object());
   item->OnDragDropStart();
 }
@@ -188,9 +189,9 @@ void DragDropItem::StopDragging(Object* surface) {
 void DragDropItem::OnDragDropRelease(Object* surface) {
   DragDropContainer* container = surface ? surface->GetComponentInParent<DragDropContainer>() : nullptr;
   lastContainer_ = Ref<DragDropContainer>(container);
-  if (cloneOnDrag || !originalParent_.get()) {
+  if (isClone_ || cloneOnDrag || !originalParent_.get()) {
     // A clone (or an item whose home is gone) ends with the drag.
-    if (cloneOnDrag || !container) {
+    if (isClone_ || cloneOnDrag || !container) {
       Destroy(&object());
       return;
     }

@@ -56,6 +56,8 @@ class DragDropItem : public Component {
   void StartDragging();
 
   bool dragging_ = false;
+  // Made by StartDragging as the dragged copy of another item: destroyed at release.
+  bool isClone_ = false;
   Ref<Object> originalParent_;
   Ref<DragDropContainer> lastContainer_;
   Vec2 releasePosition_{};

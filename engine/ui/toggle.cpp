@@ -40,6 +40,9 @@ void Toggle::ShowCheckmark() {
 void Toggle::OnClick() {
   if (!enabled()) return;
   if (auto* box = GetComponent<BoxCollider>(); box && !box->enabled()) return;
+  // A click reaches only a shown toggle: one whose Start has not run yet starts now, so that the
+  // click changes its state and is reported.
+  if (!started_ && isActiveAndEnabled()) Start();
   SetValue(!value());
 }
 

@@ -176,8 +176,9 @@ int DepotProxy::CanDoEntityBehaviour(const std::vector<const EntityData*>& entit
 void RegisterDepotProxy() {
   DataManager::RegisterProxy("DepotProxy", [](GameMode m) -> IProxy* { return &DepotProxy::Same(m); });
   DataHooks& hooks = DataHooks::Get();
+  // Stock and capacity are the own town's, also while visiting: a visitor spends and gains its own goods.
   hooks.depotCheck = [](const std::vector<const EntityData*>& list, bool once, bool anyway) {
-    return DepotProxy::Automatic().CanDoEntityBehaviour(list, once, anyway);
+    return DepotProxy::Instance().CanDoEntityBehaviour(list, once, anyway);
   };
   hooks.depotOf = [](int itemDefId, DataHooks::DepotInfo& out) {
     DepotInfo* d = DepotProxy::Automatic().GetDepotByContainingItemDefId(itemDefId);

@@ -401,6 +401,12 @@ std::string LandCtrller::OnClicked() {
   return "opens PlantUI";
 }
 
+ThingCtrller* FlowerCtrller::MoveTarget() {
+  if (isWaterPlant) return this;
+  LandCtrller* land = LandAt(Item.startGrid());
+  return land ? static_cast<ThingCtrller*>(land) : this;
+}
+
 void LandCtrller::OnPositionChanged(const Grid& origin) {
   const Grid to = Item.startGrid();
   // The crop goes with its field.

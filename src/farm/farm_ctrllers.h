@@ -75,6 +75,9 @@ class FlowerCtrller : public ThingCtrller {
   // A crop sounds its own click (UI_ClickFlowers) and brings the camera to itself.
   bool PlayDefaultClickSound() const override { return false; }
   bool UseDefaultMoveOnClick() const override { return false; }
+  // A long press on a crop takes up its field, which moves with the crop on it; a water plant
+  // stays.
+  ThingCtrller* MoveTarget() override;
   long long SecondsLeft() const override;
   std::string StageText() const override;
   std::string_view TypeName() const override { return "FlowerCtrller"; }

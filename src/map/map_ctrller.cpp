@@ -1000,6 +1000,9 @@ engine::Routine MapCtrller::BuildTown(int gen, std::function<void()> done) {
     env->PauseAll();
     env->PlayAnimation(EnvironmentAnimType::CloudStationary, false);
   }
+  // Every town entered (a login, a visit, the way back) starts the music and marks the change.
+  MapFeedback::StartMusic();
+  MapFeedback::Play(Sound::UI_ChangeScene);
 
   // The flower shop: the rectangle over its blocks.
   bool shopPut = false;
@@ -1114,10 +1117,14 @@ void MapCtrller::OnFingerDown(engine::Vec2 screen) {
   // A selected thing under the finger moves as soon as the finger does; another waits out the
   // long press.
   pressed_ = under && (!under->ctrl || under->ctrl->IsClickable()) ? under->ctrl : nullptr;
+  // A press on what the selection carries is a press on the selection.
+  if (ThingCtrller* p = pressed_.get(); p && p->MoveTarget() != p && p->MoveTarget() == selected_.get())
+    pressed_ = selected_;
 }
 
 std::optional<float> MapCtrller::PressRing() const {
   ThingCtrller* p = pressed_.get();
+  if (p) p = p->MoveTarget();
   if (!fingerDown_ || dragging_ || cameraMoved_ || !p || p == selected_.get()) return std::nullopt;
   if (!p->CanMove() && !p->CanRotate() && !p->CanRecycle()) return std::nullopt;
   // The ring shows once the press outlasts a tap and fills until the thing is taken.
@@ -1166,6 +1173,8 @@ void MapCtrller::DragStep() {
   if (!dragging_) {
     if (!p || cameraMoved_) return;
     if (engine::Time::unscaledTime() - downTime_ < kPressWait + kPressFill) return;
+    // The long press takes up what carries the pressed thing (a sown field, not its crop).
+    if (ThingCtrller* m = p->MoveTarget(); m != p && m) pressed_ = p = m;
     if (!p->CanMove() && !p->CanRotate() && !p->CanRecycle()) return;
     MapFeedback::Play(Sound::Sound_TimeMax);  // the ring is full
     Select(p);

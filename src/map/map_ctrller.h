@@ -83,6 +83,9 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   void StandAtZ(float z);
 
   virtual bool CanMove() const;
+  // The thing a long press takes up, selects and drags: itself, unless it rides on another thing
+  // that carries it (a crop on its field).
+  virtual ThingCtrller* MoveTarget() { return this; }
   virtual bool CanRotate() const;
   virtual bool CanRecycle() const;
   // Draws the orientation: West as the art is drawn, every other one mirrored (ThingRotate).

@@ -32,4 +32,8 @@ void Play(Sound s) {
   if (SoundFX::Exists()) SoundFX::Instance()->PlayFx(s);
 }
 
+void StartMusic() {
+  if (SoundFX::Exists()) SoundFX::Instance()->PlayBackgroundSound(true);
+}
+
 }  // namespace MapFeedback

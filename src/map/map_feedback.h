@@ -11,6 +11,8 @@ namespace MapFeedback {
 // Shows the text of an id as a toast; "{0}" in it becomes arg.
 void Toast(const std::string& textId, const std::string& arg = "");
 void Play(Sound s);
+// Starts the background music (a track already playing keeps on).
+void StartMusic();
 // Shows a text as it stands (a server's message) as a toast; nothing for an empty text. Recorded
 // in Toasts as "message <text>".
 void ToastMessage(const std::string& text);

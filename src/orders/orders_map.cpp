@@ -225,6 +225,10 @@ void TrainStationCtrller::OnEnable() {
 void TrainStationCtrller::OnDisable() {
   const auto listener = CallbackDelegate::Bind(this, &TrainStationCtrller::OnTrainEvent);
   for (const std::string* e : kTrainEvents) Messenger::RemoveListener(*e, listener);
+  // A cleared map keeps its things for the next town: the trains go now and are made again,
+  // with their countdowns, when the station is next shown.
+  TrainCtrllerProxy::DestroyTrains();
+  trainsMade_ = false;
   ConstructionCtrller2::OnDisable();
 }
 

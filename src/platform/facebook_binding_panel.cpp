@@ -54,6 +54,7 @@ void FacebookBindingPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
   if (auto* t = tglDisplay.get()) t->Set(DisableBingingButton(), false);
   ShowBindingHit = false;
+  if (CheckMainButtons) CheckMainButtons();
   using Bellmeadow::Config::Bm_gameConfig;
   using Bellmeadow::Config::ConfigManager;
   const Bm_gameConfig* row = ConfigManager::Exists() ? ConfigManager::Instance()->Find<Bm_gameConfig>() : nullptr;

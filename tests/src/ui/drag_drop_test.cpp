@@ -94,6 +94,13 @@ TEST_F(DragDropTest, ADropCountsOnlyInsideTheContainersWidget) {
     EXPECT_EQ(drops, (std::vector<std::string>{std::string("Recipe") + (c.dropped ? " dropped" : " missed")}));
     EXPECT_EQ(map, (std::vector<std::string>{"enter", "leave"}));
     EXPECT_EQ(dragRoot->transform().childCount(), 0);
+    // The copy ends with the drag: it stays neither in the container nor beside the original.
+    world.StepFrames(1);
+    int recipes = 0;
+    for (engine::Object* parent : {rootObject, &container->object()})
+      for (int i = 0; i < parent->transform().childCount(); ++i)
+        if (parent->transform().GetChild(i)->object().name() == "Recipe") ++recipes;
+    EXPECT_EQ(recipes, 1);
   }
 }
 
