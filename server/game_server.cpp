@@ -51,15 +51,14 @@ bool GameServer::Start(std::string* error) {
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   });
+  FrontRoutes routes;
   if (options_.content) {
     options_.content->Resume();
-    options_.content->Mount(*http);  // before the catch-all routes
+    options_.content->Mount(routes);  // before the catch-all routes
   }
-  const char* kAny = R"(/.*)";
-  // The payment vendor's notices of paid orders, ahead of the package routes (a route that reads
-  // its own body, as the library tries those first).
-  http->Post(wire::kVendorPayPath, [this](const httplib::Request&, httplib::Response& res,
-                                          const httplib::ContentReader& content) {
+  // The payment vendor's notices of paid orders, ahead of the package routes.
+  routes.postAt.emplace_back(wire::kVendorPayPath, [this](const httplib::Request&, httplib::Response& res,
+                                                          const httplib::ContentReader& content) {
     std::string body;
     const bool complete = content([&](const char* data, std::size_t size) {
       if (size > kVendorBodyBytes - body.size()) return false;
@@ -95,8 +94,8 @@ bool GameServer::Start(std::string* error) {
   });
   // The body is read here, not by the library, whose own form handling refuses form bodies
   // beyond 8 KB and parses them a second time.
-  http->Post(kAny, [this, answerType](const httplib::Request& req, httplib::Response& res,
-                                      const httplib::ContentReader& content) {
+  routes.post = [this, answerType](const httplib::Request& req, httplib::Response& res,
+                                   const httplib::ContentReader& content) {
     std::string body;
     bool tooLarge = false;
     bool complete = false;
@@ -128,18 +127,25 @@ bool GameServer::Start(std::string* error) {
     }
     res.status = 200;
     res.set_content(answer, answerType);
-  });
-  http->Get(kAny, [this, answerType](const httplib::Request& req, httplib::Response& res) {
+  };
+  routes.get = [this, answerType](const httplib::Request& req, httplib::Response& res) {
     std::string_view target = req.target;
     std::size_t mark = target.find('?');
     res.set_content(AnswerQuery(mark == std::string_view::npos ? std::string_view{} : target.substr(mark + 1)),
                     answerType);
-  });
+  };
+  SetRoutes(*http, std::move(routes));
   // A request the front refuses (too large, unreadable, a method nothing answers) still gets an
   // envelope, so the client does not resend it. The content root's own answers stay as they are.
   std::string mount = options_.content ? options_.content->mount() + "/" : std::string();
   http->set_error_handler([this, answerType, mount](const httplib::Request& req, httplib::Response& res) {
     if (res.status >= 500 || (!mount.empty() && req.path.starts_with(mount))) return;
+    if (const char* refused = FrontRefusal()) {
+      std::string why = std::string(refused) + " (HTTP " + std::to_string(res.status) + ")";
+      res.status = 200;
+      res.set_content(Encode(nullptr, runner_.Failure(codes::kMalformedPackage, why)), answerType);
+      return;
+    }
     bool tooLarge = res.status == 413 || res.status == 414;
     std::string why = tooLarge ? "package too large" : "the request is not a package (HTTP " + std::to_string(res.status) + ")";
     res.status = 200;

@@ -1,8 +1,9 @@
 // The game server's HTTP front on loopback: every path answers a package posted as a form
 // (POST) or sent as a query (GET) with an answer envelope, HTTP status 200, also when the package
-// or the HTTP request is refused (the envelope's "code" says why). Paths under the content root's
-// mount are its files. Each connection runs on its own thread, up to a limit; a peer too slow to
-// send its request loses its connection. Stop is graceful.
+// or the HTTP request is refused (the envelope's "code" says why; a path or Range field too long
+// for the front, server/http_front.h, too). Paths under the content root's mount are its files.
+// Each connection runs on its own thread, up to a limit; a peer too slow to send its request loses
+// its connection. Stop is graceful.
 #pragma once
 
 #include <atomic>

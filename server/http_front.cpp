@@ -53,6 +53,12 @@ thread_local bool tCloseAfterAnswer = false;
 // the workers (tOnWorker), elsewhere it runs at once.
 thread_local std::vector<std::function<void()>> tAfterAnswers;
 thread_local bool tOnWorker = false;
+// Why the front refuses the request being served on this thread, or null; with its HTTP status.
+thread_local const char* tRefusal = nullptr;
+constexpr const char* kPathTooLong = "the path is too long";
+constexpr const char* kRangeTooLong = "the Range header is too long";
+// The longest Range field taken, name and value ("Range: bytes=0-99,200-299" is 25 bytes).
+constexpr std::size_t kMaxRangeField = 256;
 
 // 1 when the socket is ready for `events`, 0 when the deadline passed or the server stops, -1 on
 // an error.
@@ -220,6 +226,7 @@ class PeerStream final : public httplib::Stream {
 
   void BeginRequest() {
     inHead_ = true;
+    lineStart_ = false;
     lastFour_ = 0;
     deadline_ = SteadyClock::now() + limits_.headerTimeout;
   }
@@ -236,22 +243,16 @@ class PeerStream final : public httplib::Stream {
   bool is_writable() const override { return !failed_; }
 
   ssize_t read(char* ptr, size_t size) override {
-    while (c_.Unserved().empty()) {
-      // A peer may wait for what was written so far (an interim "100 Continue") before it sends on.
-      if (!Flush()) return -1;
-      int ready = c_.expired ? 0 : WaitFor(c_.sock, POLLIN, deadline_, stopped_);
-      if (ready != 1) {
-        if (ready == 0) timedOut_ = true;
-        return -1;
-      }
-      char buffer[4096];
-      ssize_t n = recv(c_.sock, buffer, sizeof buffer, MSG_DONTWAIT);
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-      if (n <= 0) return n;
-      c_.in.append(buffer, static_cast<std::size_t>(n));
+    while (c_.Unserved().empty())
+      if (!Receive()) return received_;
+    if (inHead_ && lineStart_) {
+      lineStart_ = false;
+      ScreenField();
     }
     std::string_view rest = c_.Unserved();
     std::size_t n = std::min(size, rest.size());
+    // Within the head, one line at a time, so that each field is screened before it is read.
+    if (inHead_) n = std::min(n, std::min(rest.find('\n'), rest.size() - 1) + 1);
     std::memcpy(ptr, rest.data(), n);
     c_.inOffset += n;
     if (inHead_) FollowHead(ptr, n);
@@ -281,10 +282,53 @@ class PeerStream final : public httplib::Stream {
   }
 
  private:
+  // Takes more of the request from the socket, waiting up to the current deadline; false (and
+  // what read answers then in received_) when nothing more comes.
+  bool Receive() {
+    // A peer may wait for what was written so far (an interim "100 Continue") before it sends on.
+    if (!Flush()) {
+      received_ = -1;
+      return false;
+    }
+    int ready = c_.expired ? 0 : WaitFor(c_.sock, POLLIN, deadline_, stopped_);
+    if (ready != 1) {
+      if (ready == 0) timedOut_ = true;
+      received_ = -1;
+      return false;
+    }
+    char buffer[4096];
+    ssize_t n = recv(c_.sock, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+    if (n <= 0) {
+      received_ = n;
+      return false;
+    }
+    c_.in.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  // At the start of a header line. The library's range parser matches a regular expression over
+  // a Range field's value, which recurses once per byte (an 8 KB value left megabytes of stack
+  // resident on a worker): a Range field longer than kMaxRangeField is renamed before the library
+  // reads it, and the request refused.
+  void ScreenField() {
+    constexpr std::string_view kName = "range:";
+    auto lineEnd = [this] { return c_.Unserved().find('\n'); };
+    while (c_.Unserved().size() < kName.size() && lineEnd() == std::string_view::npos && Receive()) {}
+    std::string_view line = c_.Unserved();
+    if (line.size() < kName.size() || !EqualsNoCase(line.substr(0, kName.size()), kName)) return;
+    while (lineEnd() == std::string_view::npos && c_.Unserved().size() <= kMaxRangeField && Receive()) {}
+    const std::size_t end = lineEnd();
+    if (end != std::string_view::npos && end <= kMaxRangeField) return;
+    c_.in[c_.inOffset] = 'X';  // "Xange": a field the library does not know
+    tRefusal = kRangeTooLong;
+  }
+
   // The head ends with an empty line; from there the body's deadline applies.
   void FollowHead(const char* data, std::size_t size) {
     for (std::size_t i = 0; i < size && inHead_; ++i) {
       lastFour_ = (lastFour_ << 8) | static_cast<unsigned char>(data[i]);
+      if (data[i] == '\n') lineStart_ = true;
       if (lastFour_ == 0x0d0a0d0a) {
         inHead_ = false;
         deadline_ = SteadyClock::now() + limits_.bodyTimeout;
@@ -296,7 +340,9 @@ class PeerStream final : public httplib::Stream {
   const ConnectionLimits& limits_;
   std::function<bool()> stopped_;
   bool inHead_ = true;
+  bool lineStart_ = false;  // the next byte read begins a line of the head
   std::uint32_t lastFour_ = 0;
+  ssize_t received_ = -1;
   SteadyClock::time_point deadline_ = SteadyClock::now();
   mutable bool timedOut_ = false;
   bool failed_ = false;
@@ -661,6 +707,16 @@ class Front final : public httplib::Server {
   }
   ~Front() override { poller_.reset(); }
 
+  void SetRoutes(FrontRoutes routes) {
+    routes_ = std::make_unique<FrontRoutes>(std::move(routes));
+    set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) { return Route(req, res); });
+    // A POST needs the library's body reader, which only its own routes hand out: each route is
+    // registered under its path as a literal pattern and matched against a path Prepare has made
+    // that route's (the library compares its patterns with the path, not the other way round).
+    for (const auto& [path, handler] : routes_->postAt) Server::Post(Literal(path), handler);
+    if (routes_->post) Server::Post("/", routes_->post);
+  }
+
   // The library listens with a backlog of 5: a burst of connections beyond it waits for the
   // peers' SYN retransmissions (seconds). Listening again widens the queue.
   void WidenBacklog() {
@@ -685,13 +741,15 @@ class Front final : public httplib::Server {
   void Serve(Connection& c) {
     auto stopped = [this] { return svr_sock_ == INVALID_SOCKET; };
     PeerStream stream(c, limits_, stopped);
+    const std::function<void(httplib::Request&)> prepare = [this](httplib::Request& req) { Prepare(req); };
     const std::size_t most = std::max<std::size_t>(limits_.requestsPerConnection, 1);
     for (;;) {
       bool closed = false;
       tCloseAfterAnswer = false;
+      tRefusal = nullptr;
       stream.BeginRequest();
       const bool last = c.served + 1 >= most;
-      const bool ok = process_request(stream, last, closed, nullptr);
+      const bool ok = process_request(stream, last, closed, routes_ ? prepare : std::function<void(httplib::Request&)>());
       ++c.served;
       if (!ok || closed || last || tCloseAfterAnswer || stream.timedOut() || stream.failed()) {
         c.close = true;
@@ -707,9 +765,50 @@ class Front final : public httplib::Server {
     }
   }
 
+  // A pattern that matches exactly `path`.
+  static std::string Literal(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+      if (c != '\0' && std::strchr("\\^$.|?*+()[]{}", c)) out += '\\';
+      out += c;
+    }
+    return out;
+  }
+
+  // Before routing, with the request's head read: a path past the bound is marked for refusal,
+  // and a POST's path becomes its route's.
+  void Prepare(httplib::Request& req) const {
+    if (!tRefusal && req.path.size() > kMaxPathBytes) tRefusal = kPathTooLong;
+    if (tRefusal || req.method != "POST") return;
+    for (const auto& route : routes_->postAt)
+      if (req.path == route.first) return;
+    req.path = "/";
+  }
+
+  // The library's first step of routing: a refused path and every GET and HEAD end here.
+  HandlerResponse Route(const httplib::Request& req, httplib::Response& res) const {
+    if (tRefusal) {
+      res.status = tRefusal == kPathTooLong ? 414 : 416;
+      res.set_header("Connection", "close");
+      res.set_content(tRefusal, "text/plain");
+      CloseConnectionAfterAnswer();
+      return HandlerResponse::Handled;
+    }
+    if (req.method != "GET" && req.method != "HEAD") return HandlerResponse::Unhandled;
+    for (const auto& [prefix, handler] : routes_->getUnder)
+      if (req.path.starts_with(prefix)) {
+        handler(req, res);
+        return HandlerResponse::Handled;
+      }
+    if (routes_->get) routes_->get(req, res);
+    else res.status = 404;
+    return HandlerResponse::Handled;
+  }
+
   ConnectionLimits limits_;
   std::function<std::string()> refusal_;
   std::unique_ptr<Poller> poller_;
+  std::unique_ptr<FrontRoutes> routes_;
 };
 
 }  // namespace
@@ -719,7 +818,13 @@ std::unique_ptr<httplib::Server> MakeHttpFront(const ConnectionLimits& limits, s
   return std::make_unique<Front>(limits, std::move(refusalBody), std::move(refusalType));
 }
 
+void SetRoutes(httplib::Server& front, FrontRoutes routes) {
+  if (auto* f = dynamic_cast<Front*>(&front)) f->SetRoutes(std::move(routes));
+}
+
 void CloseConnectionAfterAnswer() { tCloseAfterAnswer = true; }
+
+const char* FrontRefusal() { return tRefusal; }
 
 void AfterAnswer(std::function<void()> work) {
   if (tOnWorker) tAfterAnswers.push_back(std::move(work));

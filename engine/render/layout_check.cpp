@@ -14,8 +14,10 @@
 #include "engine/ui/event_listener.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "engine/ui/list_count.h"
 #include "engine/ui/overlay.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/recycler.h"
 #include "engine/ui/root.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
@@ -441,6 +443,83 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
     }
   }
 
+  // Lists whose data holds more than a player can reach.
+  auto drawsSomething = [&](const Object& entry) {
+    bool any = false;
+    const_cast<Object&>(entry).Walk([&](Object& o) {
+      if (any || !o.activeInHierarchy() || o.destroying()) return false;
+      for (Component* c : o.components())
+        if (auto* w = dynamic_cast<ui::Widget*>(c)) {
+          LayoutBox shown;
+          if (!Empty(DrawnBox(space, *w, nullptr, shown))) any = true;
+        }
+      return !any;
+    });
+    return any;
+  };
+  const_cast<Object&>(window).Walk([&](Object& o) {
+    if (!o.activeInHierarchy() || o.destroying()) return false;
+    const auto* list = o.GetComponent<ui::ListCount>();
+    if (!list || !list->enabled() || list->count < 0) return true;
+    const int count = list->count;
+    const auto* recycler = o.GetComponent<ui::Recycler>();
+    const bool recycled = recycler && recycler->enabled();
+    std::vector<const Object*> entries;
+    if (!list->entries.empty()) {
+      for (const auto& e : list->entries) entries.push_back(e.get());
+    } else if (recycled && !recycler->lines().empty()) {
+      for (const Transform* t : recycler->lines()) entries.push_back(&t->object());
+    } else {
+      for (const auto& child : o.children()) entries.push_back(child.get());
+    }
+    std::vector<bool> drawnEntry;
+    int drawnCount = 0;
+    for (const Object* e : entries) {
+      drawnEntry.push_back(e && e->activeInHierarchy() && drawsSomething(*e));
+      drawnCount += drawnEntry.back() ? 1 : 0;
+    }
+    std::string why;
+    const int held = static_cast<int>(entries.size());
+    if (recycled) {
+      // The rows in the order they stand along the list, the first slot first.
+      std::vector<std::size_t> order(entries.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+      const bool across = recycler->horizontal();
+      auto along = [&](std::size_t i) {
+        if (!entries[i]) return 0.f;
+        Vec3 p = entries[i]->transform().localPosition();
+        return across ? p.x : -p.y;
+      };
+      std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return along(a) < along(b); });
+      std::vector<bool> inOrder;
+      for (std::size_t i : order) inOrder.push_back(drawnEntry[i]);
+      drawnEntry = std::move(inOrder);
+      int slots = 0;
+      for (const ui::Panel* p = ui::Panel::Find(&o); p; p = ui::Panel::Find(p->object().parent()))
+        if (p->hasClipping()) {
+          Vec4 r = p->finalClipRegion();
+          const float length = across ? r.z : r.w;
+          if (recycler->itemSize > 0) slots = static_cast<int>(std::ceil(length / static_cast<float>(recycler->itemSize) - 0.05f));
+          break;
+        }
+      const int range = recycler->minIndex == recycler->maxIndex ? count : recycler->maxIndex - recycler->minIndex + 1;
+      if (count > held && held < slots)
+        why = std::to_string(count) + " entries in " + std::to_string(held) + " recycled rows under " +
+              std::to_string(slots) + " slots in view";
+      else if (range < count)
+        why = std::to_string(count) + " entries, rows " + std::to_string(recycler->minIndex) + ".." +
+              std::to_string(recycler->maxIndex) + " reachable";
+    } else if (drawnCount < count) {
+      why = std::to_string(count) + " entries, " + std::to_string(drawnCount) + " of " + std::to_string(held) +
+            " cells drawn";
+    }
+    if (why.empty() && count > 0 && !drawnEntry.empty() && !drawnEntry.front() &&
+        std::find(drawnEntry.begin(), drawnEntry.end(), true) != drawnEntry.end())
+      why = std::to_string(count) + " entries, the first slot stays empty";
+    if (!why.empty()) out.push_back({K::Unreached, o.transform().Path(), {}, {}, {}, why});
+    return true;
+  });
+
   for (const auto& [panel, entry] : hidden)
     out.push_back({K::Hidden, entry.second.front(), {}, panel->object().transform().Path(), entry.first,
                    std::to_string(entry.second.size()) + " drawn outside, no scrolling that way"});
@@ -511,6 +590,8 @@ std::string Describe(const LayoutFinding& f) {
       return "buried " + f.path + " " + box(f.box) + " under " + f.other + " " + box(f.otherBox) + ": " + f.detail;
     case K::OutOfCell:
       return "out of cell " + f.path + " " + box(f.box) + " of " + f.other + " " + box(f.otherBox) + ": " + f.detail;
+    case K::Unreached:
+      return "unreached " + f.path + ": " + f.detail;
   }
   return {};
 }
@@ -530,6 +611,7 @@ const char* KindName(LayoutFinding::Kind kind) {
     case K::Covered: return "covered";
     case K::Buried: return "buried";
     case K::OutOfCell: return "out of cell";
+    case K::Unreached: return "unreached";
   }
   return "";
 }

@@ -25,6 +25,10 @@
 //                HUD drawn above it (a tip drawn behind the window that opened it)
 //   out of cell  a sprite of a grid's cell (a child of a grid drawing a frame) drawn more than a
 //                tenth of the frame past it
+//   unreached    a list told how many entries its data holds (ui::ListCount) that a player cannot
+//                reach them all in: a row recycler with fewer rows than its view has slots, or a
+//                range of rows shorter than the data; a grid or box of cards drawing fewer cells
+//                than the data; a list whose first slot stays empty while a later one is drawn
 //
 // Only what is drawn counts: active, enabled, not fully transparent, not wholly clipped away,
 // and for texts a non-empty printed text.
@@ -44,7 +48,7 @@ struct LayoutBox {
 };
 
 struct LayoutFinding {
-  enum class Kind { Overlap, OffScreen, Cut, Placeholder, RawName, Unfilled, Outside, Contrast, Hidden, Covered, Buried, OutOfCell };
+  enum class Kind { Overlap, OffScreen, Cut, Placeholder, RawName, Unfilled, Outside, Contrast, Hidden, Covered, Buried, OutOfCell, Unreached };
   Kind kind = Kind::Overlap;
   std::string path;   // the widget's object, from the scene root
   LayoutBox box;

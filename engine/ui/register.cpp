@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/overlay.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/list_count.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/recycler.h"
 #include "engine/ui/root.h"
@@ -185,6 +186,7 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<BoxCollider>("BoxCollider").Member("center", &BoxCollider::center).Member("size", &BoxCollider::size);
 
   r.Register<Overlay>("Overlay").Member("offScreen", &Overlay::offScreen).Member("scrolls", &Overlay::scrolls);
+  r.Register<ListCount>("ListCount").Member("count", &ListCount::count);
 
   auto widget = r.Register<Widget>("Widget");
   WidgetFields(widget);

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include "server/http_front.h"
+
 namespace server::content {
 namespace {
 
@@ -69,10 +71,10 @@ int ContentRoot::Served(const std::string& relative) const {
   return it == served_.end() ? 0 : it->second;
 }
 
-void ContentRoot::Mount(httplib::Server& http) {
-  std::string pattern = mount_ + "/(.*)";
-  http.Get(pattern, [this](const httplib::Request& req, httplib::Response& res) {
-    std::string relative = req.matches.size() > 1 ? req.matches[1].str() : std::string();
+void ContentRoot::Mount(FrontRoutes& routes) {
+  const std::string under = mount_ + "/";
+  routes.getUnder.emplace_back(under, [this, skip = under.size()](const httplib::Request& req, httplib::Response& res) {
+    std::string relative = req.path.substr(skip);
     Reply reply = Read(relative);
     Fault fault;
     {

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-namespace httplib {
-class Server;
+namespace server {
+struct FrontRoutes;
 }
 
 namespace server::content {
@@ -47,8 +47,9 @@ class ContentRoot {
   // no file are not counted, so the counts never outgrow the files under the root.
   int Served(const std::string& relative) const;
 
-  // Registers the GET route on the HTTP front. Called before the front's catch-all routes.
-  void Mount(httplib::Server& http);
+  // Adds the GET route of the paths under the mount to the HTTP front's routes, ahead of the
+  // front's catch-all routes.
+  void Mount(FrontRoutes& routes);
   // Ends delays in progress (the front is stopping).
   void Interrupt() { interrupted_ = true; }
   void Resume() { interrupted_ = false; }

@@ -187,11 +187,48 @@ const ConfigTable* ConfigManager::FindTable(std::string_view fullName) const {
   return it == configurations_.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// A text without its spaces, line breaks and written line breaks ("\\n").
+std::string Squeezed(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      ++i;
+      continue;
+    }
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string ConfigManager::GetLanguageTxt(std::string_view txtId) const {
   auto lang = languageDict_.find(LanguageIndex());
-  if (lang == languageDict_.end()) return std::string(txtId);
-  auto text = lang->second.find(std::string(txtId));
-  return text == lang->second.end() ? std::string(txtId) : text->second;
+  if (lang != languageDict_.end()) {
+    auto text = lang->second.find(std::string(txtId));
+    if (text != lang->second.end()) return text->second;
+  }
+  if (std::string key = Squeezed(txtId); !key.empty()) {
+    std::lock_guard lock(missedMutex_);
+    missedIds_.insert(std::move(key));
+  }
+  return std::string(txtId);
+}
+
+bool ConfigManager::ShowsMissedId(std::string_view printed) const {
+  const std::string key = Squeezed(printed);
+  {
+    std::lock_guard lock(missedMutex_);
+    if (key.empty() || !missedIds_.contains(key)) return false;
+  }
+  auto lang = languageDict_.find(LanguageIndex());
+  if (lang != languageDict_.end())
+    for (const auto& [id, text] : lang->second)
+      if (Squeezed(text) == key) return false;
+  return true;
 }
 
 void ConfigManager::SetLanguageIndexSource(std::function<std::int32_t()> source) {

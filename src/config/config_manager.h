@@ -11,10 +11,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/json.h"
@@ -100,8 +102,12 @@ class ConfigManager : public SingleInstance<ConfigManager> {
     return engine::nrbf::Clone(rows, error);
   }
 
-  // The text of `txtId` in the current language, or the id itself.
+  // The text of `txtId` in the current language, or the id itself (a miss, which is noted).
   std::string GetLanguageTxt(std::string_view txtId) const;
+  // Whether a printed text is an id whose lookup missed, so that a label shows the id: compared
+  // without spaces and line breaks (a label wraps a long id), and not when the text is itself a
+  // text of the current language (looked up twice, it still reads right).
+  bool ShowsMissedId(std::string_view printed) const;
 
   // The current language index; the player's language setting installs its own source.
   // Without one: the preference "LANGUAGE", else 1.
@@ -114,6 +120,8 @@ class ConfigManager : public SingleInstance<ConfigManager> {
  private:
   TableMap configurations_;
   LanguageMap languageDict_;
+  mutable std::mutex missedMutex_;
+  mutable std::unordered_set<std::string> missedIds_;  // as ShowsMissedId compares them
 };
 
 }  // namespace Bellmeadow::Config

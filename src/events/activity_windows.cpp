@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "engine/ui/list_count.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/sprite.h"
 #include "src/config/app_data.h"
@@ -260,6 +261,7 @@ void ActivitySignPanel::initView() {
       if (const auto* row = cm->Find<Bm_game_event_attendanceConfig>(
               [this](const auto& r) { return r.eventId == eventConfig->eventId; }))
         days = ParseBonus(row->bonus);
+  if (engine::Object* items = object().Find("CenterAnchor/Items")) engine::ui::ListCount::Set(*items, kDays);
   for (int i = 0; i < kDays; ++i) {
     engine::Object* box = object().Find("CenterAnchor/Items/Day" + std::to_string(i + 1));
     auto rewards = i < static_cast<int>(days.size()) ? days[static_cast<std::size_t>(i)] : std::vector<std::pair<std::string, int>>{};

@@ -5,6 +5,7 @@
 
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "engine/ui/list_count.h"
 #include "engine/ui/panel.h"
 #include "src/core/messenger.h"
 #include "src/core/server_time.h"
@@ -237,6 +238,7 @@ void COCSearchUI::_RefreshListUI(bool showSearch, bool resetPosition) {
       wrap->SetIsEnabled(true);
       wrap->minIndex = 1 - n;
       wrap->maxIndex = 0;
+      engine::ui::ListCount::Set(wrap->object(), n);
       wrap->ResetChildList(resetPosition);
       wrap->WrapContent();
     }

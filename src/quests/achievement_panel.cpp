@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/label.h"
+#include "engine/ui/list_count.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/sprite.h"
@@ -123,6 +124,7 @@ void AchievementView::RefreshAllItems() {
   if (w) {
     w->minIndex = -std::max(n - 1, 1);
     w->maxIndex = 0;
+    engine::ui::ListCount::Set(w->object(), n);
   }
   // Each row shows the entry of the place it stands at now (the recycler may have moved it).
   const int cell = w && w->itemSize > 0 ? w->itemSize : 1;

@@ -17,6 +17,7 @@
 #include "engine/ui/event_listener.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "engine/ui/list_count.h"
 #include "engine/ui/markup.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_view.h"
@@ -954,6 +955,7 @@ void RankJournalHistoryUI::Refresh(bool reset) {
     for (std::size_t i = 0; i < rows->size() && i < list.size(); ++i) FillRow(&(*rows)[i]->object(), *list[i]);
   // The recycler reuses the rows for every entry: real index -k stands for entry k.
   if (auto* wrap = grid->object().GetComponent<UIWrapContentVoidable>()) {
+    engine::ui::ListCount::Set(wrap->object(), count);
     if (count < 2) {
       wrap->SetIsEnabled(false);
     } else {

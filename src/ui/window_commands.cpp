@@ -16,12 +16,14 @@
 
 namespace {
 
-// A text id shows through when a label's text is a key of the text tables that has a text of
-// its own, or looks like one (words joined by underscores).
+// A text id shows through when a label's text is an id whose lookup found no text (whatever its
+// shape), a key of the text tables that has a text of its own, or looks like one (words joined by
+// underscores).
 bool IsRawName(std::string_view text) {
   if (engine::render::LooksLikeIdentifier(text)) return true;
   using Bellmeadow::Config::ConfigManager;
   if (!ConfigManager::Exists()) return false;
+  if (ConfigManager::Instance()->ShowsMissedId(text)) return true;
   std::string key(text);
   for (const auto& [language, texts] : ConfigManager::Instance()->languageDict()) {
     auto it = texts.find(key);

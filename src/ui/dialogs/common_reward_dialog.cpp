@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/list_count.h"
 #include "engine/ui/sprite.h"
 #include "src/ui/tips/ui_tip_helper.h"
 #include "src/ui/widgets/resize_by_template.h"
@@ -62,6 +63,7 @@ void CommonRewardDialog::OnOpen(const std::vector<RewardEntry>& rewards, const s
   if (!g || !itemGoTemp) return;
   auto rows = Utility::ResizeByTemplate(g, *itemGoTemp, static_cast<int>(rewards.size()), true, false);
   if (!rows) return;
+  engine::ui::ListCount::Set(g->object(), static_cast<int>(rewards.size()));
   for (std::size_t i = 0; i < rewards.size() && i < rows->size(); ++i) {
     engine::Transform* row = (*rows)[i];
     const RewardEntry& e = rewards[i];

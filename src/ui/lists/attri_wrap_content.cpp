@@ -5,6 +5,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/ui/box_collider.h"
+#include "engine/ui/list_count.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
@@ -121,6 +122,7 @@ void AttriWrapContentWrapImp::UpdateAttri(int dataCount) {
   int length = vertical ? mColLimit : mRowLimit;
   if (length <= 0) return;
   int q = dataCount / length, rem = dataCount % length;
+  engine::ui::ListCount::Set(wrap->object(), rem > 0 ? q + 1 : q);  // lines of data
   if (vertical) {
     wrap->maxIndex = 0;
     wrap->minIndex = rem > 0 ? -q : 1 - q;

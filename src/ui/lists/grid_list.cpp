@@ -2,6 +2,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
+#include "engine/ui/list_count.h"
 #include "engine/ui/widget.h"
 #include "src/ui/lists/data_wrap_content_item.h"
 #include "src/ui/ui_components.h"
@@ -34,6 +35,7 @@ std::vector<engine::Object*> GridList::list() const {
 
 void GridList::SetDatas(const DataListPtr& data) {
   if (!data || !collected_) return;
+  engine::ui::ListCount::Set(object(), data->Count(), {childrensByOrder.begin(), childrensByOrder.end()});
   for (std::size_t i = 0; i < childrensByOrder.size(); ++i) {
     engine::Object* cell = childrensByOrder[i].get();
     auto* item = cell ? cell->GetComponent<DataWrapContentItem>() : nullptr;

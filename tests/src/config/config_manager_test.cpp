@@ -86,6 +86,33 @@ TEST_F(ConfigManagerTest, TextsFollowTheLanguageAtEveryCall) {
   EXPECT_EQ(store().GetLanguageTxt("ok"), "ok");
 }
 
+// A lookup that finds no text is noted, so that a label showing its id is known for what it is,
+// whatever the id's shape.
+TEST_F(ConfigManagerTest, AMissedLookupIsNotedAndALabelShowingItsIdIsKnown) {
+  ConfigBundle().Language(1, {{"ok", "OK"}, {"claim", "Claimed"}}).WriteTo(roots.install(), kDefaultBundle);
+  ASSERT_TRUE(store().StartLoad().ok);
+  ConfigManager::SetLanguageIndexSource([] { return 1; });
+  EXPECT_FALSE(store().ShowsMissedId("Reward")) << "never looked up";
+  EXPECT_EQ(store().GetLanguageTxt("Reward"), "Reward");
+  EXPECT_EQ(store().GetLanguageTxt("daily reward\\ntitle"), "daily reward\\ntitle");
+  EXPECT_EQ(store().GetLanguageTxt("Claimed"), "Claimed");  // a text looked up as if it were an id
+  EXPECT_EQ(store().GetLanguageTxt("ok"), "OK");
+  const struct {
+    const char* printed;
+    bool shows;
+  } cases[] = {
+      {"Reward", true},               // an id without underscores or digits
+      {"daily reward\ntitle", true},  // wrapped, its written line break turned into one
+      {"dailyreward title", true},
+      {"OK", false},                  // the text found
+      {"ok", false},                  // an id that was found
+      {"Claimed", false},             // missed, but a text of the language: it reads right
+      {"Rewards", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(store().ShowsMissedId(c.printed), c.shows) << c.printed;
+}
+
 TEST_F(ConfigManagerTest, BranchReloadsAndEmptyOrMasterKeepsTables) {
   ConfigBundle().Table(Levels({{1, 0}})).WriteTo(roots.install(), kDefaultBundle);
   ConfigBundle()
