@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/console/console.h"
 #include "engine/core/app.h"
+#include "engine/core/time.h"
 #include "src/config/app_data.h"
 #include "src/core/request.h"
 #include "src/core/server_time.h"
@@ -38,20 +40,25 @@ void RegisterSocialCommands(engine::console::Console& console) {
   // the player's time-zone offset); a script that must play at a time of day, or on the next
   // day, gets there from whatever hour it starts at.
   console.Register("wallclock",
-                   "wallclock HH:MM [within SECONDS] — the app goes to the background until the player's wall "
-                   "clock next shows HH:MM; with within, only if that comes in at most SECONDS",
+                   "wallclock HH:MM [device] [within SECONDS] — the app goes to the background until the player's "
+                   "wall clock next shows HH:MM (with device: the device's local clock, which the daily local "
+                   "notification goes by); with within, only if that comes in at most SECONDS",
                    [](const Args& a) {
                      constexpr std::int64_t kDay = 86400;
+                     std::vector<std::string> w(a.begin(), a.end());
+                     const bool device = w.size() >= 3 && w[2] == "device";
+                     if (device) w.erase(w.begin() + 2);
                      int hours = -1, minutes = -1, within = static_cast<int>(kDay);
-                     const bool sized = a.size() == 2 || (a.size() == 4 && a[2] == "within" &&
-                                                          engine::console::ParseInt(a[3], within) && within >= 0);
-                     const std::size_t colon = sized ? a[1].find(':') : std::string::npos;
-                     if (colon == std::string::npos || !engine::console::ParseInt(a[1].substr(0, colon), hours) ||
-                         !engine::console::ParseInt(a[1].substr(colon + 1), minutes) || hours < 0 || hours > 23 ||
+                     const bool sized = w.size() == 2 || (w.size() == 4 && w[2] == "within" &&
+                                                          engine::console::ParseInt(w[3], within) && within >= 0);
+                     const std::size_t colon = sized ? w[1].find(':') : std::string::npos;
+                     if (colon == std::string::npos || !engine::console::ParseInt(w[1].substr(0, colon), hours) ||
+                         !engine::console::ParseInt(w[1].substr(colon + 1), minutes) || hours < 0 || hours > 23 ||
                          minutes < 0 || minutes > 59)
-                       return Result::Fail("usage: wallclock HH:MM [within SECONDS]");
+                       return Result::Fail("usage: wallclock HH:MM [device] [within SECONDS]");
                      const ServerTime& time = ServerTime::Instance();
-                     const std::int64_t wall = time.ServerSecond() + time.timezoneOffset();
+                     const std::int64_t wall = device ? engine::Time::WallUtcSeconds() + engine::Time::LocalOffsetSeconds()
+                                                      : time.ServerSecond() + time.timezoneOffset();
                      const std::int64_t now = ((wall % kDay) + kDay) % kDay, aim = hours * 3600 + minutes * 60;
                      const std::int64_t left = aim > now ? aim - now : aim - now + kDay;
                      if (left <= within) engine::App::Current().Background(static_cast<double>(left));
