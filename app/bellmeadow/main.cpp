@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,7 @@
 #include "src/config/app_engine.h"
 #include "src/config/k_resource_module.h"
 #include "engine/console/console.h"
+#include "engine/console/missing_assets.h"
 #include "engine/core/app.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   Log::SetLevel(level);
+  // A script fails on a missing template or art drawn without pixels, whatever else it checks.
+  std::optional<console::MissingAssetWatch> missing;
+  if (!opt.script.empty()) missing.emplace();
   const std::string shipped = bellmeadow::FindShippedTree(opt.installDir, programFolder, error);
   if (shipped.empty()) {
     std::cerr << "bellmeadow: " << error << "\n";
@@ -153,6 +158,11 @@ int main(int argc, char** argv) {
     }
   }
   int code = console.Run();
+  if (missing && !missing->lines().empty()) {
+    for (const std::string& line : missing->lines()) std::cerr << "bellmeadow: missing asset: " << line << "\n";
+    if (code == 0) code = 1;
+  }
+  missing.reset();
   Prefs::Close();  // the store is written at quit
   return code;
 }
