@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
   KavelEngine::KResourceModule::ArtLoaded = [](const std::vector<assets::BundlePtr>& bundles) {
     render::RegisterArt(bundles);
   };
+  // The loading screen draws before the resource module loads the art: the installed art first.
+  KavelEngine::KResourceModule::LoadArt();
   bellmeadow::RegisterEngineComponents();
   bellmeadow::ProvideFeatureHandlers();
   UIModule::Instance().Init();
