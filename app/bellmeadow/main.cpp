@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,7 @@
 #include "src/config/app_engine.h"
 #include "src/config/k_resource_module.h"
 #include "engine/console/console.h"
+#include "engine/console/missing_assets.h"
 #include "engine/core/app.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -81,6 +83,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   Log::SetLevel(level);
+  // A script fails on a missing template or art drawn without pixels, whatever else it checks.
+  std::optional<console::MissingAssetWatch> missing;
+  if (!opt.script.empty()) missing.emplace();
   const std::string shipped = bellmeadow::FindShippedTree(opt.installDir, programFolder, error);
   if (shipped.empty()) {
     std::cerr << "bellmeadow: " << error << "\n";
@@ -139,6 +144,8 @@ int main(int argc, char** argv) {
   KavelEngine::KResourceModule::ArtLoaded = [](const std::vector<assets::BundlePtr>& bundles) {
     render::RegisterArt(bundles);
   };
+  // The loading screen draws before the resource module loads the art: the installed art first.
+  KavelEngine::KResourceModule::LoadArt();
   bellmeadow::RegisterEngineComponents();
   bellmeadow::ProvideFeatureHandlers();
   UIModule::Instance().Init();
@@ -178,6 +185,11 @@ int main(int argc, char** argv) {
     }
   }
   int code = console.Run();
+  if (missing && !missing->lines().empty()) {
+    for (const std::string& line : missing->lines()) std::cerr << "bellmeadow: missing asset: " << line << "\n";
+    if (code == 0) code = 1;
+  }
+  missing.reset();
   Prefs::Close();  // the store is written at quit
   return code;
 }

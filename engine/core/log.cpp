@@ -7,6 +7,7 @@ namespace {
 
 LogLevel g_level = LogLevel::Info;
 Log::Sink g_sink;
+Log::Watch g_watch;
 bool g_capturing = false;
 
 const char* LevelName(LogLevel level) {
@@ -23,6 +24,7 @@ const char* LevelName(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
+  if (g_watch) g_watch(level, text);
   if (!g_capturing && level < g_level) return;
   LogEntry entry{level, std::string(text)};
   if (g_sink) {
@@ -47,6 +49,7 @@ bool Log::ParseLevel(std::string_view name, LogLevel& out) {
 
 void Log::SetSink(Sink sink) { g_sink = std::move(sink); }
 void Log::ResetSink() { g_sink = nullptr; }
+void Log::SetWatch(Watch watch) { g_watch = std::move(watch); }
 
 LogCapture::LogCapture() : savedLevel_(g_level) {
   g_capturing = true;

@@ -31,6 +31,11 @@ class Log {
   using Sink = std::function<void(const LogEntry&)>;
   static void SetSink(Sink sink);
   static void ResetSink();
+
+  // Sees every entry first, whatever the level filter and the sink (one watch at a time; an
+  // empty function removes it).
+  using Watch = std::function<void(LogLevel, std::string_view)>;
+  static void SetWatch(Watch watch);
 };
 
 // Collects every entry (whatever the level filter) while alive; restores the sink after.

@@ -131,6 +131,7 @@ class Parser {
         RegionAttachment r;
         r.name = Text(a, "name", aw);
         if (r.name.empty()) r.name = attName;
+        r.atlas = Text(a, "atlas", aw);  // a sprite atlas's region; none: the material's picture
         r.x = Number(a, "x", 0, aw);
         r.y = Number(a, "y", 0, aw);
         r.rotation = Number(a, "rotation", 0, aw);

@@ -78,9 +78,13 @@ void LoadingPanel::Awake() {
   engine::Object* bar = engine::Object::Create("mProgressBar", &o);
   bar->transform().SetLocalPosition({0, -250, 0});
   auto* track = bar->AddComponent<engine::ui::Sprite>();
+  track->SetAtlas("Common");
+  track->SetSpriteName("bar_bg");
   track->SetDimensions(1000, 24);
   track->SetDepth(2);
   auto* fill = engine::Object::Create("Foreground", bar)->AddComponent<engine::ui::Sprite>();
+  fill->SetAtlas("Common");
+  fill->SetSpriteName("bar_fill");
   fill->SetDimensions(1000, 24);
   fill->type = engine::ui::Sprite::Type::Filled;
   fill->SetDepth(3);
@@ -88,7 +92,10 @@ void LoadingPanel::Awake() {
   progress->foregroundWidget = engine::Ref<engine::ui::Widget>(fill);
   progress->backgroundWidget = engine::Ref<engine::ui::Widget>(track);
   engine::Object* butterfly = engine::Object::Create("mButterfly", &o);
-  butterfly->AddComponent<engine::ui::Sprite>()->SetDimensions(60, 60);
+  auto* wings = butterfly->AddComponent<engine::ui::Sprite>();
+  wings->SetAtlas("Common");
+  wings->SetSpriteName("loading_spinner");
+  wings->SetDimensions(60, 60);
   AddLabel(o, "Thumb", {0, -210, 0}, 4);
   AddLabel(o, "Tip", {0, -290, 0}, 4)->SetWidth(1000);
   AddLabel(o, "versionTxt", {-480, -300, 0}, 4);

@@ -147,6 +147,11 @@ std::vector<std::string> KResourceModule::ArtBundles() {
 }
 
 engine::Routine KResourceModule::Init() {
+  LoadArt();
+  co_return;
+}
+
+void KResourceModule::LoadArt() {
   if (ArtLoaded) {
     std::vector<std::shared_ptr<KAssetBundleFileLoader>> loaders;
     std::vector<engine::assets::BundlePtr> bundles;
@@ -159,7 +164,6 @@ engine::Routine KResourceModule::Init() {
     ArtLoaded(bundles);
     for (auto& loader : loaders) loader->Release();
   }
-  co_return;
 }
 
 engine::Routine KResourceModule::UnInit() { co_return; }

@@ -89,6 +89,10 @@ class KResourceModule : public engine::Component, public IModuleInitable {
   // The art bundles the manifest lists, in its order.
   static std::vector<std::string> ArtBundles();
 
+  // Loads the art bundles and hands them to ArtLoaded, now (nothing without ArtLoaded). The
+  // program calls it once before the first frame too, so the loading screen has its pictures
+  // before the module runs.
+  static void LoadArt();
   // Loads the art (see ArtLoaded); ends at once.
   engine::Routine Init() override;
   engine::Routine UnInit();

@@ -95,6 +95,8 @@ class PartyCtrller : public ThingCtrller {
   bool CanRecycle() const override { return false; }
   void OnEnable() override;
   void OnDisable() override;
+  // A visitor may tap the party too.
+  bool IsInteractable() const override { return true; }
   std::string OnClicked() override;
   // Clicks in the own town only; a tap never moves the camera.
   bool PlayDefaultClickSound() const override;

@@ -519,6 +519,12 @@ std::string TreeCtrller::StageText() const {
   return t ? TreeStatusName(t->GetStatus()) : "";
 }
 
+bool TreeCtrller::IsInteractable() const {
+  if (DataManager::Mode() == GameMode::Self) return true;
+  TreeInfo* t = tree();
+  return t && t->GetStatus() == TreeStatus::DieAway;
+}
+
 std::string TreeCtrller::OnClicked() {
   onTime();
   TreeInfo* t = tree();

@@ -183,6 +183,8 @@ class TreeCtrller : public ThingCtrller {
   int artChanges = 0;
   void RefreshState() override;
   void Update() override;
+  // In a visited town only a dead tree answers (the visitor may help revive it).
+  bool IsInteractable() const override;
   std::string OnClicked() override;
   // A tree sounds its own click (UI_ClickTree, in the own town or with its help sign shown) and
   // brings the camera to itself.

@@ -208,6 +208,8 @@ void ThingCtrller::applyAvailable(int level) {
 
 bool ThingCtrller::getUnLockInfo(int level) { return IsBlockUnlock() && IsItemUnlock(level); }
 
+bool ThingCtrller::IsInteractable() const { return DataManager::Available(); }
+
 bool ThingCtrller::IsBlockUnlock() {
   if (Item.itemDefId == 0) return true;
   BlockInfo* b = BlockProxy::Automatic().GetBlockByGrid(Item.startGrid());
@@ -1116,7 +1118,8 @@ void MapCtrller::OnFingerDown(engine::Vec2 screen) {
   ThingOnMap* under = outlined ? EntryOf(outline_.pressedThing()) : ThingAt(downCell_.x, downCell_.y);
   // A selected thing under the finger moves as soon as the finger does; another waits out the
   // long press.
-  pressed_ = under && (!under->ctrl || under->ctrl->IsClickable()) ? under->ctrl : nullptr;
+  pressed_ = under && (!under->ctrl || (under->ctrl->IsClickable() && under->ctrl->IsInteractable())) ? under->ctrl
+                                                                                                        : nullptr;
   // A press on what the selection carries is a press on the selection.
   if (ThingCtrller* p = pressed_.get(); p && p->MoveTarget() != p && p->MoveTarget() == selected_.get())
     pressed_ = selected_;
@@ -1309,9 +1312,14 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   ThingOnMap* e = outlined ? EntryOf(outlined) : nullptr;
   if (!e) e = ThingAt(cell.x, cell.y);
   if (e && e->ctrl && !e->ctrl->IsClickable()) e = nullptr;  // its colliders are off: the land takes the tap
+  // A thing of a visited town that only its owner may use ignores the tap.
+  if (e && e->ctrl && !e->ctrl->IsInteractable()) {
+    Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start) + ": not interactable here");
+    return;
+  }
   if (!e)
     for (ThingOnMap* t : All())
-      if (t->ctrl && t->ctrl->TakesTapAt(cell)) {
+      if (t->ctrl && t->ctrl->TakesTapAt(cell) && t->ctrl->IsInteractable()) {
         e = t;
         break;
       }
@@ -1319,7 +1327,7 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   // A thing that drives by itself (not in the registry) answers a tap on its own click area.
   if (!toolboxOpen)
     if (engine::world::ClickableItem* item = MoverItemAt(screen))
-      if (auto* mover = item->GetComponentInParent<ThingCtrller>()) {
+      if (auto* mover = item->GetComponentInParent<ThingCtrller>(); mover && mover->IsInteractable()) {
         Note(std::string("tapped ") + std::string(mover->TypeName()));
         item->OnClick.Raise(&item->object());
         return;

@@ -99,6 +99,9 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   virtual std::string StageText() const { return {}; }
   // After a drag moved the thing from origin (its record and registry entry already moved).
   virtual void OnPositionChanged(const Grid& origin) { (void)origin; }
+  // Whether the thing answers presses, releases and taps: only in the own town, with no visit
+  // under way. Things a visitor may use (the market stall, the train, ...) answer true.
+  virtual bool IsInteractable() const;
   // A tap on the thing; says what it did ("" when nothing).
   virtual std::string OnClicked() { return {}; }
   // After a tap: whether the map plays the default building click (things that play a sound of

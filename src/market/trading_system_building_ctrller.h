@@ -32,6 +32,8 @@ class TradingSystemBuildingCtrller : public ConstructionCtrller2 {
   static constexpr float kFixedZ = -13.999996f;
   bool UseNewDepth() const override { return false; }
   void ReDepth(const Grid& grid) override;
+  // A visitor opens the owner's stall.
+  bool IsInteractable() const override { return true; }
   std::string OnClicked() override;
   void Awake() override;
   void OnEnable() override;

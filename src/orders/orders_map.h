@@ -39,6 +39,8 @@ class OrderCtrller : public ConstructionCtrller2 {
 // the station waits for friends' help.
 class TrainStationCtrller : public ConstructionCtrller2 {
  public:
+  // A visitor opens the station to help the owner's trains.
+  bool IsInteractable() const override { return true; }
   std::string OnClicked() override;
   bool PlayDefaultClickSound() const override { return false; }
   std::string Describe() const override;

@@ -315,6 +315,11 @@ void SpecialRewardsUI::OnRewardItemPress(engine::Object* icon, int itemDefId, bo
 }
 
 void SpecialRewardsUI::OnClose() {
+  // An icon held now loses its block below and never hears its release: its tip goes and the
+  // close button takes taps again.
+  if (engine::Object* close = At(root_.get(), "Card/CloseBtn"))
+    if (auto* box = close->GetComponent<engine::ui::BoxCollider>()) box->SetEnabled(true);
+  UITipHelper::Instance().HideAllTips();
   if (engine::Object* r = root_.get()) r->SetActive(false);
   DestroyBlocks();
 }

@@ -66,6 +66,7 @@ class TrainCtrller : public ThingCtrller {
   void ReDepth(const Grid&) override {}
   Grid sGrid() const override { return HeadGrid(); }
   Grid eGrid() const override;
+  bool IsInteractable() const override { return true; }
   // A tap on the click area opens the station window.
   std::string OnClicked() override;
   // The template of a board's train ("28140101" normal, "28140201" luxury).

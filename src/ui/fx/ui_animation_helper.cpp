@@ -12,6 +12,7 @@
 #include "engine/core/semantics.h"
 #include "engine/core/time.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/tweens.h"
 #include "engine/world/map_camera.h"
 #include "engine/world/mixed_sprite.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr int kLengthPrecision = 50;
 constexpr float kConsumeSpacing = 0.2f;
 constexpr float kDebrisScaleSeconds = 0.35f;
+constexpr int kFlightPanelDepth = 4000;  // above every window, below the loading screen's dialog
 
 std::string FormatPattern(const std::string& pattern, const std::string& suffix) {
   std::string out = pattern;
@@ -119,8 +121,20 @@ void UIAnimationHelper::Untrack(Object* icon) {
   std::erase_if(m_ListGOAll, [icon](const Ref<Object>& r) { return r == nullptr || r == icon; });
 }
 
+Object* UIAnimationHelper::FlightLayer() const {
+  if (!flightLayer_) {
+    Object* gui = engine::FindObjectWithTag("GuiRoot");
+    if (!gui) return const_cast<Object*>(&object());
+    Object* layer = Object::Create("UIAnimationLayer", gui);
+    layer->SetLayer(5);
+    layer->AddComponent<engine::ui::Panel>()->SetDepth(kFlightPanelDepth);
+    flightLayer_ = layer;
+  }
+  return flightLayer_.get();
+}
+
 Vec3 UIAnimationHelper::ToFlightSpace(Vec2 screen) const {
-  if (auto* cam = engine::ui::Camera::main()) return cam->ScreenToLocal(screen, transform());
+  if (auto* cam = engine::ui::Camera::main()) return cam->ScreenToLocal(screen, FlightLayer()->transform());
   return {screen.x, screen.y, 0};
 }
 
@@ -157,7 +171,7 @@ void UIAnimationHelper::MoveCurrency(int itemDefId, int itemCount, Vec2 begin, V
 Routine UIAnimationHelper::ItemFlight(int itemDefId, int itemCount, Vec2 begin, Vec2 end, ArrivalCallback cb,
                                       bool autoDelete, IconCallback onIcon) {
   if (!m_PrefabUIItem) co_await LoadPrefabs();
-  Ref<Object> icon = Spawn(m_PrefabUIItem, &object(), "item");
+  Ref<Object> icon = Spawn(m_PrefabUIItem, FlightLayer(), "item");
   if (icon) {
     Track(icon.get());
     GameObjectExtends::RefreshItemIconUI(icon.get(), itemDefId, itemCount, -1, "+{0}", false, false);
@@ -173,7 +187,7 @@ Routine UIAnimationHelper::ItemFlight(int itemDefId, int itemCount, Vec2 begin, 
 Routine UIAnimationHelper::DebrisFlight(int itemDefId, int itemCount, Vec2 begin, Vec2 end, ArrivalCallback cb,
                                         bool autoDelete, IconCallback onIcon) {
   if (!m_PrefabDebris) co_await LoadPrefabs();
-  Ref<Object> icon = Spawn(m_PrefabDebris, &object(), "debris");
+  Ref<Object> icon = Spawn(m_PrefabDebris, FlightLayer(), "debris");
   if (icon) {
     Track(icon.get());
     GameObjectExtends::RefreshItemIconUI(icon.get(), itemDefId, itemCount, -1, "+{0}", false, false);
@@ -200,7 +214,7 @@ Routine UIAnimationHelper::CurrencyFlight(int itemDefId, int itemCount, Vec2 beg
                                           IconCallback onIcon, UIAnimationGroup group) {
   if (!m_PrefabCurrencyItem) co_await LoadPrefabs();
   const Vec2 start = GetAnimGroupStartPos(group, begin).first;
-  Object* parent = m_GOHighDepthLevelPanel ? m_GOHighDepthLevelPanel.get() : &object();
+  Object* parent = m_GOHighDepthLevelPanel ? m_GOHighDepthLevelPanel.get() : FlightLayer();
   std::vector<Ref<Object>> icons;  // one icon carries the whole amount
   if (Object* made = Spawn(m_PrefabCurrencyItem, parent, "currency")) {
     icons.emplace_back(made);
@@ -263,7 +277,7 @@ Routine UIAnimationHelper::ConsumeEffect(int itemDefId, std::string itemName, in
     m_fLastAnimTime = now;
   }
   if (!m_PrefabUIItem) co_await LoadPrefabs();
-  Ref<Object> icon = Spawn(m_PrefabUIItem, &object(), "item");
+  Ref<Object> icon = Spawn(m_PrefabUIItem, FlightLayer(), "item");
   if (icon) {
     Track(icon.get());
     const std::string pattern = hideCount ? " " : (itemCount >= 0 ? "-{0}" : "{0}");

@@ -64,6 +64,7 @@ class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
   float m_GroupAnimValidDuration = 0.3f;  // real seconds
   engine::Ref<UIAnimationCurve> m_TestCurve;
   engine::Ref<engine::Object> m_GOHighDepthLevelPanel;  // parent of currency icons when set
+  mutable engine::Ref<engine::Object> flightLayer_;
   bool effectGroupAble = true;  // read by callers that group coin flights
   std::string m_StrPrefabItemName = "Views/Item.prefab{0}";
   std::string m_strPrefabDebris = "Views/DebrisItem.prefab{0}";
@@ -177,6 +178,9 @@ class UIAnimationHelper : public SingleInstance<UIAnimationHelper> {
   engine::Routine LoadOne(std::string pattern, engine::assets::TemplatePtr* into);
   void Track(engine::Object* icon);
   void Untrack(engine::Object* icon);
+  // Where the icons fly: a panel under the UI root, above every window, so they are drawn with
+  // the UI; the helper itself where there is no UI root.
+  engine::Object* FlightLayer() const;
   engine::Vec3 ToFlightSpace(engine::Vec2 screen) const;
   engine::ui::Tween* StartBezier(engine::Object* icon, engine::Vec3 begin, engine::Vec3 end, bool useCurve);
 

@@ -415,6 +415,9 @@ TEST_F(QuestWindows, TheTravelCentreAndItsRewardsAreBuiltFromTheTrips) {
       ASSERT_TRUE(table);
       EXPECT_EQ(names(table), c.blocks);
       EXPECT_EQ(shown("SpecialRewardsUI/Card/TipsTxt"), c.blocks.empty());
+      // The X takes taps at every opening, also after a first round closed with an icon held.
+      EXPECT_TRUE(root->Find("StoryPanel/SpecialRewardsUI/Card/CloseBtn")->GetComponent<engine::ui::BoxCollider>()->enabled())
+          << round;
       const std::pair<const char*, int> heights[] = {{"1", 269}, {"3", 396}};
       for (const auto& [block, height] : heights) {
         engine::Object* b = table->Find(block);
@@ -429,8 +432,10 @@ TEST_F(QuestWindows, TheTravelCentreAndItsRewardsAreBuiltFromTheTrips) {
         EXPECT_EQ(icon->Find("Icon")->GetComponent<engine::ui::Sprite>()->spriteName(), WidgetData::Get().ItemIcon(41010002));
         press->onPress(icon, true);
         EXPECT_FALSE(close->enabled());
-        press->onPress(icon, false);
-        EXPECT_TRUE(close->enabled());
+        if (round == 1) {  // the first round closes while the icon is held: its release never comes
+          press->onPress(icon, false);
+          EXPECT_TRUE(close->enabled());
+        }
       }
       ASSERT_TRUE(engine::ui::testing::TapWidget(window + "SpecialRewardsUI/Card/DoneBtn"));
       world_.StepFrames(1);

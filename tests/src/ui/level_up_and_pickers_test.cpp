@@ -82,7 +82,7 @@ TEST_F(LevelUpWindowTest, TheQueuedRewardWindowShowsEveryGainedLevelGrantsTheRew
   world.StepFrames(2);
   ASSERT_TRUE(ui().IsOpen(WindowName::UserLevelUpRewards));
 
-  EXPECT_EQ(Label("UserLevelUpRewardUI/Root/Title"), "Next level");
+  EXPECT_EQ(Label("UserLevelUpRewardUI/Root/Title"), "Level rewards");
   EXPECT_EQ(Label("UserLevelUpRewardUI/Root/Level"), "Level 6 brings:");
   EXPECT_EQ(Label("UserLevelUpRewardUI/Root/OkBtn/Label"), "Great!");
   // Unlocks of 6 then 5 merged (40010001: 2 new + 1; a count of 0 shows blank), then the

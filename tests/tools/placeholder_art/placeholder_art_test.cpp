@@ -206,6 +206,41 @@ TEST(PlaceholderArt, TheShippedTreeCarriesArtForEverySpriteAndTextureTheContentN
   engine::ui::Atlas::Clear();
 }
 
+// Items a player tells apart by their picture: in the shipped item atlas, the picture above the
+// name of each of them differs from every other of its group in a good part of its pixels.
+TEST(PlaceholderArt, FlowersAndToolsOfOneKindHaveTheirOwnPictures) {
+  fs::path file = fs::path(BM_BINARY_DIR) / "install/BundleResources/atlas/item.ab";
+  auto bundle = engine::assets::Bundle::LoadFromFile(file.string());
+  ASSERT_TRUE(bundle) << bundle.error();
+  auto text = (*bundle)->ReadBytes("atlas/Item.json");
+  ASSERT_TRUE(text) << text.error();
+  Json doc = ParseText(*text);
+  auto bytes = (*bundle)->ReadBytes("atlas/" + doc["texture"].get<std::string>());
+  ASSERT_TRUE(bytes) << bytes.error();
+  Png png = ReadPng(*bytes);
+  ASSERT_TRUE(png) << png.error;
+  std::map<std::string, Json> byName;
+  for (const Json& sprite : doc["sprites"]) byName[sprite["name"].get<std::string>()] = sprite;
+  const std::vector<std::vector<std::string>> groups = {{"idaisy", "isunflower", "irose", "iwater_lily", "itulip"},
+                                                        {"ipickaxe", "idrill", "idynamite", "iaxe"}};
+  for (const auto& group : groups)
+    for (std::size_t i = 0; i < group.size(); ++i)
+      for (std::size_t j = i + 1; j < group.size(); ++j) {
+        ASSERT_TRUE(byName.count(group[i]) && byName.count(group[j])) << group[i] << " " << group[j];
+        const Json &a = byName[group[i]], &b = byName[group[j]];
+        const int w = a["width"], h = a["height"];
+        ASSERT_EQ(w, b["width"].get<int>());
+        int differ = 0, total = 0;
+        for (int y = 0; y < h * 3 / 4; ++y)  // above the name band
+          for (int x = 0; x < w; ++x, ++total)
+            if (!std::equal(png.at(a["x"].get<int>() + x, a["y"].get<int>() + y),
+                            png.at(a["x"].get<int>() + x, a["y"].get<int>() + y) + 4,
+                            png.at(b["x"].get<int>() + x, b["y"].get<int>() + y)))
+              ++differ;
+        EXPECT_GT(differ * 10, total) << group[i] << " and " << group[j] << " share a picture";
+      }
+}
+
 // A small content folder: a sliced panel and a button in a UI atlas, an item icon whose name code
 // fills in, a texture, a world sprite,
 // item rows with an English name, ground kinds of two sizes, lock art, a building with its
