@@ -1,6 +1,7 @@
 #include "engine/render/layout_check.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -457,6 +458,23 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
     });
     return any;
   };
+  // What an entry would draw were no panel to clip it (a row scrolled out of view holds its entry).
+  auto holdsSomething = [&](const Object& entry) {
+    bool any = false;
+    const_cast<Object&>(entry).Walk([&](Object& o) {
+      if (any || !o.activeInHierarchy() || o.destroying()) return false;
+      for (Component* c : o.components()) {
+        const auto* w = dynamic_cast<ui::Widget*>(c);
+        if (!w || !w->enabled() || w->finalAlpha() < 0.001f) continue;
+        if (const auto* label = dynamic_cast<const ui::Label*>(w))
+          any = any || label->printedText().find_first_not_of('\n') != std::string::npos;
+        else if (dynamic_cast<const ui::Sprite*>(w) || dynamic_cast<const ui::Texture*>(w))
+          any = true;
+      }
+      return !any;
+    });
+    return any;
+  };
   const_cast<Object&>(window).Walk([&](Object& o) {
     if (!o.activeInHierarchy() || o.destroying()) return false;
     const auto* list = o.GetComponent<ui::ListCount>();
@@ -472,10 +490,11 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
     } else {
       for (const auto& child : o.children()) entries.push_back(child.get());
     }
-    std::vector<bool> drawnEntry;
+    std::vector<bool> drawnEntry, filledEntry;
     int drawnCount = 0;
     for (const Object* e : entries) {
       drawnEntry.push_back(e && e->activeInHierarchy() && drawsSomething(*e));
+      filledEntry.push_back(e && e->activeInHierarchy() && holdsSomething(*e));
       drawnCount += drawnEntry.back() ? 1 : 0;
     }
     std::string why;
@@ -491,17 +510,27 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
         return across ? p.x : -p.y;
       };
       std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return along(a) < along(b); });
-      std::vector<bool> inOrder;
-      for (std::size_t i : order) inOrder.push_back(drawnEntry[i]);
-      drawnEntry = std::move(inOrder);
       int slots = 0;
+      std::optional<LayoutBox> view;
       for (const ui::Panel* p = ui::Panel::Find(&o); p; p = ui::Panel::Find(p->object().parent()))
         if (p->hasClipping()) {
           Vec4 r = p->finalClipRegion();
           const float length = across ? r.z : r.w;
           if (recycler->itemSize > 0) slots = static_cast<int>(std::ceil(length / static_cast<float>(recycler->itemSize) - 0.05f));
+          view = space.Around(p->object().transform(), r.x - r.z / 2, r.y - r.w / 2, r.x + r.z / 2, r.y + r.w / 2);
           break;
         }
+      // A row the list culled because it is scrolled out of view holds its entry all the same.
+      auto outOfView = [&](const Object* e) {
+        return e && view && Empty(Intersect(space.Around(e->transform(), -1, -1, 1, 1), *view));
+      };
+      std::vector<bool> inOrder, filledInOrder;
+      for (std::size_t i : order) {
+        inOrder.push_back(drawnEntry[i]);
+        filledInOrder.push_back(filledEntry[i] || outOfView(entries[i]));
+      }
+      drawnEntry = std::move(inOrder);
+      filledEntry = std::move(filledInOrder);
       const int range = recycler->minIndex == recycler->maxIndex ? count : recycler->maxIndex - recycler->minIndex + 1;
       if (count > held && held < slots)
         why = std::to_string(count) + " entries in " + std::to_string(held) + " recycled rows under " +
@@ -513,7 +542,8 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
       why = std::to_string(count) + " entries, " + std::to_string(drawnCount) + " of " + std::to_string(held) +
             " cells drawn";
     }
-    if (why.empty() && count > 0 && !drawnEntry.empty() && !drawnEntry.front() &&
+    // A first row scrolled out of view still holds its entry: only one that holds nothing is empty.
+    if (why.empty() && count > 0 && !filledEntry.empty() && !filledEntry.front() &&
         std::find(drawnEntry.begin(), drawnEntry.end(), true) != drawnEntry.end())
       why = std::to_string(count) + " entries, the first slot stays empty";
     if (!why.empty()) out.push_back({K::Unreached, o.transform().Path(), {}, {}, {}, why});
