@@ -957,14 +957,22 @@ std::uint64_t FrameKey(std::uint64_t* worldKey) {
   const std::uint64_t shared = h;
   // The world: the map camera, the world's renderers (where they stand, their order and what
   // they show), live skeletons' attachments and particles' time.
-  mix(VisualChanges());
-  if (world::MapCamera* cam = world::MapCamera::main()) {
+  world::MapCamera* cam = world::MapCamera::main();
+  world::Bounds view{};
+  if (cam) {
     mix(bits(cam->orthographicSize));
     mixMatrix(cam->transform());
+    view = cam->viewBounds();
   }
+  // Only the renderers the world pass draws count, those whose bounds meet the camera's view (a
+  // shopper walking or a crop breathing out of sight changes no pixel); which ones they are is
+  // part of the key, so one coming into view or leaving it moves the key.
   for (world::Renderer* r : world::Renderer::all()) {
+    if (!cam) break;
     if (!r->object().activeInHierarchy() || r->object().destroying()) continue;
     const world::Bounds b = r->bounds();
+    if (!b.Intersects2D(view)) continue;
+    mix(reinterpret_cast<std::uintptr_t>(r));
     mixVec(b.center);
     mixVec(b.extents);
     mix(static_cast<std::uint32_t>(r->sortingOrder));
@@ -977,6 +985,9 @@ std::uint64_t FrameKey(std::uint64_t* worldKey) {
           (ws->grey() ? 4 : 0));
     } else if (auto* tm = dynamic_cast<world::TextMesh*>(r)) {
       mixColor(tm->color);
+      mix(std::hash<std::string>{}(tm->text()));
+      mix(bits(tm->characterSize()) << 32 | bits(tm->wordWrapWidth()));
+      mix(static_cast<std::uint32_t>(tm->maxChars()));
     }
   }
   for (skeleton::SkeletonAnimation* sk : skeleton::SkeletonAnimation::all()) {
