@@ -888,6 +888,41 @@ TEST_F(RenderTest, ALoosePictureAttachmentDrawsItsMaterialsTexture) {
   EXPECT_GT(count(missing, placeholder), 1000);
 }
 
+// A skeleton counts for the world's key only while one of its attachments meets the camera's
+// view: one walking out of sight leaves the key alone, leaving or coming back moves it.
+TEST_F(RenderTest, TheWorldKeyIgnoresASkeletonOutOfView) {
+  Object* camObj = Object::Create("Map Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  camObj->AddComponent<world::MapCamera>()->orthographicSize = 1;
+  Object* holder = Object::Create("Walker");
+  auto* skel = holder->AddComponent<skeleton::SkeletonAnimation>();
+  auto data = std::make_shared<skeleton::SkeletonData>();
+  data->name = "walker";
+  data->slots.push_back({"body", "root", "coat"});
+  auto skin = std::make_shared<skeleton::Skin>("default");
+  skeleton::RegionAttachment a;
+  a.name = "coat";
+  a.width = a.height = 0.5f;
+  a.UpdateOffset();
+  skin->SetAttachment(0, "coat", a);
+  data->skins.push_back(skin);
+  skel->SetSkeletonData(data);
+  world.StepFrames(1);
+  auto key = [] {
+    std::uint64_t w = 0;
+    FrameKey(&w);
+    return w;
+  };
+  const std::uint64_t inView = key();
+  holder->transform().SetPosition({40, 0, 0});
+  const std::uint64_t away = key();
+  EXPECT_NE(away, inView) << "leaving the view";
+  holder->transform().SetPosition({41, 1, 0});
+  EXPECT_EQ(key(), away) << "walking out of sight changes no pixel";
+  holder->transform().SetPosition({0.5f, 0, 0});
+  EXPECT_NE(key(), away) << "back in view";
+}
+
 TEST(RenderWorldSample, DrawsSpritesTextSkeletonAttachmentsAndLiveParticles) {
   engine::testing::World world;
   Screen::SetResolution(960, 540, true);
