@@ -13,7 +13,7 @@
 // Goal: core_share at most 0.10 for the first two.
 // 2026-12-31, xvfb-run with no SDL variable, the shared 15-core machine at a load of 10 to 25:
 // BM_IdleWindow 0.071-0.085 (0.17 before: SDL's GL renderer was emulated on a thread per core),
-// BM_IdleWindowAfterPlay 0.035 (0.15-0.17 before, the world drawn whole at most frames of a still
+// BM_IdleWindowAfterPlay 0.035-0.045 (0.15-0.17 before, the world drawn whole at most frames of a still
 // picture: the frame key counted renderers and skeletons out of the view), BM_IdleWindowShoppers
 // 0.48-0.49; the plain loop 0.55-0.65 (SDL's default renderer: emulated GL here). Left: ripe crops
 // in view breathe (a scale tween), so the world is drawn at every frame though its pixels change a
