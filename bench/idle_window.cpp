@@ -1,13 +1,23 @@
-// CPU time of the client's window at rest: the program runs in real time with a 1365 x 768 window
-// against its embedded servers, enters the town, and then nothing touches it for ten seconds;
-// its CPU time per second (from /proc) is "core_share" (1 = one core). The anchor is a plain SDL
-// loop in this process presenting the same frame (the client's snapshot of it) in a window of the
-// same size at the game's 30 frames a second for ten seconds. Needs a display (DISPLAY): without
-// one the benchmark is skipped. Goal: core_share at most 0.10.
-// 2026-12-30, xvfb-run with SDL_RENDER_DRIVER=software, load 17–50, five runs: core_share
-// 0.080–0.095 (0.14–0.19 before: a UI change drew the map too, a moved key brought the checks back
-// to four a second, and the software renderer's surface went through emulated GL), x_anchor
-// 0.13–0.16.
+// CPU time of the client's window at rest: the program runs with a 1365 x 768 window against its
+// embedded servers, enters the town, and then nothing touches it for ten seconds; its CPU time per
+// second (from /proc) is "core_share" (1 = one core). The anchor is a plain SDL loop in this
+// process presenting the same frame (the client's snapshot of it) in a window of the same size at
+// the game's 30 frames a second for ten seconds. Needs a display (DISPLAY): without one the
+// benchmark is skipped. Run as a player starts the game: no SDL variable set. Cases:
+// - BM_IdleWindow: a new player's town, in real time from the start (the tutorial's first dialogue).
+// - BM_IdleWindowAfterPlay: bench/idle_window/after_play.txt played in fast mode (fields sown and
+//   cut, the carpentry, an order and its truck, the stand stocked and sold to shoppers, a visit and
+//   back, about half an hour of game time), then the program goes on in real time (`realtime`).
+// - BM_IdleWindowShoppers: the stand stocked in fast mode, then at rest in real time while the
+//   shoppers walk to it and away (it has no goal; it reports what walking shoppers cost).
+// Goal: core_share at most 0.10 for the first two.
+// 2026-12-31, xvfb-run with no SDL variable, the shared 15-core machine at a load of 10 to 25:
+// BM_IdleWindow 0.071-0.085 (0.17 before: SDL's GL renderer was emulated on a thread per core),
+// BM_IdleWindowAfterPlay 0.035-0.045 (0.15-0.17 before, the world drawn whole at most frames of a still
+// picture: the frame key counted renderers and skeletons out of the view), BM_IdleWindowShoppers
+// 0.48-0.49; the plain loop 0.55-0.65 (SDL's default renderer: emulated GL here). Left: ripe crops
+// in view breathe (a scale tween), so the world is drawn at every frame though its pixels change a
+// few times a second: about 0.39 with the two starting fields ripe in view.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -23,11 +33,15 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <SDL.h>
 
 #ifndef BM_BINARY_DIR
 #define BM_BINARY_DIR "."
+#endif
+#ifndef BM_SOURCE_DIR
+#define BM_SOURCE_DIR "."
 #endif
 
 namespace {
@@ -58,8 +72,21 @@ bool Contains(const fs::path& file, const std::string& text) {
   return all.find(text) != std::string::npos;
 }
 
-// The client at rest: its CPU share over kSeconds once the town is up; -1 on failure.
-double ClientAtRest(const fs::path& dir, const fs::path& frame) {
+// The commands before the rest: the play script's lines (a seed file named relative to the
+// scenarios' folder, as the scenarios name theirs), then real time from there on.
+std::string PlayThenRealTime(const std::string& play) {
+  std::ifstream in(std::string(BM_SOURCE_DIR) + "/bench/idle_window/" + play);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    if (line.rfind("seed ", 0) == 0) line = "seed " + std::string(BM_SOURCE_DIR) + "/tests/scenario/" + line.substr(5);
+    out += line + "\n";
+  }
+  return out.empty() ? out : out + "realtime\n";
+}
+
+// The client at rest: its CPU share over kSeconds once the town is up; -1 on failure. With a play
+// script the program starts in fast mode, plays it, and goes on in real time.
+double ClientAtRest(const fs::path& dir, const fs::path& frame, const std::string& play) {
   int in[2];
   if (pipe(in) != 0) return -1;
   const fs::path out = dir / "client.log";
@@ -73,18 +100,23 @@ double ClientAtRest(const fs::path& dir, const fs::path& frame) {
     int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, 1);
     dup2(fd, 2);
-    execl(program.c_str(), program.c_str(), "--window-size", size.c_str(), "--data-dir", data.c_str(), "--install-dir",
-          install.c_str(), "--log-level", "error", static_cast<char*>(nullptr));
+    std::vector<const char*> args = {program.c_str(), "--window-size", size.c_str(), "--data-dir", data.c_str(),
+                                     "--install-dir", install.c_str(), "--log-level", "error"};
+    if (!play.empty()) args.push_back("--fast");
+    args.push_back(nullptr);
+    execv(program.c_str(), const_cast<char* const*>(args.data()));
     _exit(127);
   }
   close(in[0]);
-  const std::string start = "until Map.TownReady 120\nwait 2\nsnapshot " + frame.string() + "\nsession\n";
+  const std::string lead = play.empty() ? "until Map.TownReady 120\n" : PlayThenRealTime(play);
+  const std::string start = lead + "wait 2\nsnapshot " + frame.string() + "\nsession\n";
   double share = -1;
-  if (pid > 0 && write(in[1], start.data(), start.size()) == static_cast<ssize_t>(start.size())) {
-    const auto deadline = Clock::now() + std::chrono::seconds(180);
+  if (pid > 0 && !lead.empty() && write(in[1], start.data(), start.size()) == static_cast<ssize_t>(start.size())) {
+    const auto deadline = Clock::now() + std::chrono::seconds(play.empty() ? 180 : 1800);
     while (!Contains(out, "session: in the game") && Clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (Contains(out, "session: in the game")) {
+    // A play line that failed leaves the town in another state than the case's: no figure.
+    if (Contains(out, "session: in the game") && !Contains(out, "FAILED")) {
       const double before = ProcessCpu(pid);
       std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
       const double after = ProcessCpu(pid);
@@ -141,7 +173,7 @@ double PlainLoop(const fs::path& frame) {
   return share;
 }
 
-void BM_IdleWindow(benchmark::State& state) {
+void IdleWindow(benchmark::State& state, const std::string& play) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display (DISPLAY is not set)");
     return;
@@ -152,7 +184,7 @@ void BM_IdleWindow(benchmark::State& state) {
   const fs::path frame = dir / "frame.png";
   double ours = -1, anchor = -1;
   for (auto _ : state) {
-    ours = ClientAtRest(dir, frame);
+    ours = ClientAtRest(dir, frame, play);
     anchor = ours >= 0 ? PlainLoop(frame) : -1;
   }
   std::error_code ignored;
@@ -166,7 +198,13 @@ void BM_IdleWindow(benchmark::State& state) {
   state.counters["x_anchor"] = ours / anchor;
 }
 
+void BM_IdleWindow(benchmark::State& state) { IdleWindow(state, ""); }
+void BM_IdleWindowAfterPlay(benchmark::State& state) { IdleWindow(state, "after_play.txt"); }
+void BM_IdleWindowShoppers(benchmark::State& state) { IdleWindow(state, "shoppers.txt"); }
+
 }  // namespace
 
 BENCHMARK(BM_IdleWindow)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_IdleWindowAfterPlay)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_IdleWindowShoppers)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/bellmeadow/commands.h"
+#include "app/bellmeadow/fast_clock.h"
 #include "app/bellmeadow/players.h"
 #include "app/bellmeadow/handlers.h"
 #include "app/bellmeadow/options.h"
@@ -106,10 +107,12 @@ int main(int argc, char** argv) {
     ui::font::SetFamily(font);
 
   std::shared_ptr<Clock> clock;
+  std::shared_ptr<bellmeadow::FastClock> fastClock;
   if (opt.fast)
-    clock = opt.startAtUtcMs >= 0
-                ? std::make_shared<TestClock>(opt.startAtUtcMs, LocalOffsetAt(opt.startAtUtcMs))
-                : std::make_shared<TestClock>(RealClock().WallUtcMilliseconds(), RealClock().LocalOffsetSeconds());
+    clock = fastClock = opt.startAtUtcMs >= 0
+                            ? std::make_shared<bellmeadow::FastClock>(opt.startAtUtcMs, LocalOffsetAt(opt.startAtUtcMs))
+                            : std::make_shared<bellmeadow::FastClock>(RealClock().WallUtcMilliseconds(),
+                                                                      RealClock().LocalOffsetSeconds());
   else clock = std::make_shared<RealClock>();
   // In fast mode the embedded game server's time is the client's simulated wall clock, taken at
   // the start of every frame (so `wait` and `background` move it too, before any request of the
@@ -167,6 +170,13 @@ int main(int argc, char** argv) {
   bellmeadow::RegisterEngineCommands(console);
   RegisterWindowCommands(console);
   bellmeadow::RegisterRoadCommands(console);
+  if (fastClock)
+    console.Register("realtime", "realtime — a fast run goes on in real time from here: frames wait for the real clock",
+                     [fastClock](const console::Args& a) {
+                       if (a.size() != 1) return console::Result::Fail("usage: realtime");
+                       fastClock->RunInRealTime();
+                       return console::Result::Ok();
+                     });
   // The game server's clock: the followed one in fast mode, else the system's.
   server::SystemClock systemClock;
   bellmeadow::RegisterPlayerCommands(console, servers.get(),

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "engine/core/device.h"
 #include "engine/core/files.h"
@@ -54,6 +55,22 @@ bool& CaptureFailed() {
 int NoteCaptureError(Display*, XErrorEvent*) {
   CaptureFailed() = true;
   return 0;
+}
+
+// Whether the renderer draws through OpenGL emulated on the processor (Mesa's llvmpipe, softpipe
+// or swrast): the renderer's context is current right after its creation.
+bool SoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;  // GL_RENDERER
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (text.find(soft) != std::string::npos) return true;
+  return false;
 }
 
 bool ParseInt(const std::string& s, int& out) {
@@ -420,6 +437,14 @@ bool GameWindow::Open(int width, int height, std::string& error) {
                           usable.y + top + (usable.h - top - bottom - height) / 2);
   }
   s_->renderer = SDL_CreateRenderer(s_->window, -1, 0);
+  // A GL renderer that is itself a software rasterizer (a display without a GPU, such as Xvfb)
+  // runs its work on a thread per core and cost about twice the software renderer's time at rest;
+  // the software renderer draws the same pixels into the window's shared-memory surface. A driver
+  // named by SDL_RENDER_DRIVER is kept.
+  if (s_->renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && SoftwareGl(s_->renderer)) {
+    SDL_DestroyRenderer(s_->renderer);
+    s_->renderer = nullptr;
+  }
   if (!s_->renderer) s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_SOFTWARE);
   if (!s_->renderer) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();

@@ -922,6 +922,28 @@ void DrawUiOver(cairo_t* cr, int width, int height) {
   InFrame(cr, width, height, [&] { DrawUi(cr, height, true); });
 }
 
+namespace {
+// Whether any of a skeleton's attachments, placed as the world pass draws them, meets the view.
+bool SkeletonMeetsView(const skeleton::SkeletonAnimation& sk, const world::Bounds& view) {
+  const Mat4 m = sk.transform().localToWorld();
+  const float fx = sk.flipX() ? -1.f : 1.f;
+  for (int i = 0; i < sk.slotCount(); ++i) {
+    const skeleton::RegionAttachment* a = sk.GetSlotAttachment(i);
+    if (!a) continue;
+    Vec3 lo{}, hi{};
+    for (int c = 0; c < 4; ++c) {
+      const Vec3 p = m.MultiplyPoint({a->corners[c].x * fx, a->corners[c].y, 0});
+      if (c == 0) lo = hi = p;
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), 0};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), 0};
+    }
+    const world::Bounds b{{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0}, {(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, 0}};
+    if (b.Intersects2D(view)) return true;
+  }
+  return false;
+}
+}  // namespace
+
 std::uint64_t FrameKey(std::uint64_t* worldKey) {
   // Two hashes: the world's (what the world pass draws) and the UI's; the frame's key mixes both.
   constexpr std::uint64_t kSeed = 1469598103934665603ull;
@@ -957,14 +979,22 @@ std::uint64_t FrameKey(std::uint64_t* worldKey) {
   const std::uint64_t shared = h;
   // The world: the map camera, the world's renderers (where they stand, their order and what
   // they show), live skeletons' attachments and particles' time.
-  mix(VisualChanges());
-  if (world::MapCamera* cam = world::MapCamera::main()) {
+  world::MapCamera* cam = world::MapCamera::main();
+  world::Bounds view{};
+  if (cam) {
     mix(bits(cam->orthographicSize));
     mixMatrix(cam->transform());
+    view = cam->viewBounds();
   }
+  // Only the renderers the world pass draws count, those whose bounds meet the camera's view (a
+  // shopper walking or a crop breathing out of sight changes no pixel); which ones they are is
+  // part of the key, so one coming into view or leaving it moves the key.
   for (world::Renderer* r : world::Renderer::all()) {
+    if (!cam) break;
     if (!r->object().activeInHierarchy() || r->object().destroying()) continue;
     const world::Bounds b = r->bounds();
+    if (!b.Intersects2D(view)) continue;
+    mix(reinterpret_cast<std::uintptr_t>(r));
     mixVec(b.center);
     mixVec(b.extents);
     mix(static_cast<std::uint32_t>(r->sortingOrder));
@@ -977,10 +1007,16 @@ std::uint64_t FrameKey(std::uint64_t* worldKey) {
           (ws->grey() ? 4 : 0));
     } else if (auto* tm = dynamic_cast<world::TextMesh*>(r)) {
       mixColor(tm->color);
+      mix(std::hash<std::string>{}(tm->text()));
+      mix(bits(tm->characterSize()) << 32 | bits(tm->wordWrapWidth()));
+      mix(static_cast<std::uint32_t>(tm->maxChars()));
     }
   }
   for (skeleton::SkeletonAnimation* sk : skeleton::SkeletonAnimation::all()) {
     if (sk->destroying() || !sk->enabled() || !sk->valid() || !sk->visible()) continue;
+    // Likewise a skeleton whose attachments all lie out of the view (a shopper walking out of
+    // sight) draws no pixel: only one that meets the view counts.
+    if (cam && !SkeletonMeetsView(*sk, view)) continue;
     mix(reinterpret_cast<std::uintptr_t>(sk));
     mix(sk->flipX() ? 1 : 0);
     mixMatrix(sk->transform());

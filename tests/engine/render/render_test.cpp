@@ -22,6 +22,7 @@
 #include "engine/world/sample_scene.h"
 #include "engine/world/sorting_group.h"
 #include "engine/world/sprite.h"
+#include "engine/world/text_mesh.h"
 
 namespace engine::render {
 namespace {
@@ -693,6 +694,47 @@ TEST_F(RenderTest, TheUiOverTheKeptWorldLayerIsTheWholeFrameAndTheWorldKeyIgnore
   EXPECT_NE(world2, world1);
 }
 
+// The world's key follows what the world pass draws: a thing out of the camera's view that moves
+// or changes its picture leaves the key alone (its pixels are not drawn), while one coming into the
+// view, leaving it, or changing inside it (a text mesh's text among them) moves the key.
+TEST_F(RenderTest, TheWorldKeyIgnoresThingsOutOfViewAndSeesThemComeAndGo) {
+  world::SpriteCollections::Add(world::ParseSpriteCollection(
+      R"({"name": "town", "orthoSize": 1, "targetHeight": 640,
+          "sprites": [{"name": "house", "width": 200, "height": 120}, {"name": "shed", "width": 100, "height": 60}]})",
+      "town.json"));
+  Object* camObj = Object::Create("Map Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  camObj->AddComponent<world::MapCamera>()->orthographicSize = 1;
+  Object* far = Object::Create("far");
+  far->transform().SetPosition({40, 0, 0});
+  auto* farSprite = far->AddComponent<world::Sprite>();
+  farSprite->SetSprite(world::SpriteCollections::Find("town"), "house");
+  Object* sign = Object::Create("sign");
+  auto* text = sign->AddComponent<world::TextMesh>();
+  text->SetText("Open");
+  world.StepFrames(1);
+  auto key = [] {
+    std::uint64_t w = 0;
+    FrameKey(&w);
+    return w;
+  };
+  const std::uint64_t k0 = key();
+  far->transform().SetPosition({41, 0.5f, 0});
+  farSprite->SetSprite(world::SpriteCollections::Find("town"), "shed");
+  EXPECT_EQ(key(), k0) << "what is out of view changes no pixel";
+  far->transform().SetPosition({0.3f, 0, 0});
+  const std::uint64_t k1 = key();
+  EXPECT_NE(k1, k0) << "coming into view";
+  farSprite->SetSprite(world::SpriteCollections::Find("town"), "house");
+  const std::uint64_t k2 = key();
+  EXPECT_NE(k2, k1) << "a new picture in view";
+  text->SetText("Shut");
+  const std::uint64_t k3 = key();
+  EXPECT_NE(k3, k2) << "a text mesh's new text in view";
+  far->transform().SetPosition({40, 0, 0});
+  EXPECT_NE(key(), k3) << "leaving the view";
+}
+
 // World sprites are culled and drawn through cached world matrices: a sprite whose parent moves,
 // turns or changes draws where it now is, and its bounds follow.
 TEST_F(RenderTest, WorldSpriteFollowsItsParentsMoveTurnAndReparent) {
@@ -844,6 +886,41 @@ TEST_F(RenderTest, ALoosePictureAttachmentDrawsItsMaterialsTexture) {
   Image missing = show("other-pma-");
   EXPECT_EQ(count(missing, daisy), 0);
   EXPECT_GT(count(missing, placeholder), 1000);
+}
+
+// A skeleton counts for the world's key only while one of its attachments meets the camera's
+// view: one walking out of sight leaves the key alone, leaving or coming back moves it.
+TEST_F(RenderTest, TheWorldKeyIgnoresASkeletonOutOfView) {
+  Object* camObj = Object::Create("Map Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  camObj->AddComponent<world::MapCamera>()->orthographicSize = 1;
+  Object* holder = Object::Create("Walker");
+  auto* skel = holder->AddComponent<skeleton::SkeletonAnimation>();
+  auto data = std::make_shared<skeleton::SkeletonData>();
+  data->name = "walker";
+  data->slots.push_back({"body", "root", "coat"});
+  auto skin = std::make_shared<skeleton::Skin>("default");
+  skeleton::RegionAttachment a;
+  a.name = "coat";
+  a.width = a.height = 0.5f;
+  a.UpdateOffset();
+  skin->SetAttachment(0, "coat", a);
+  data->skins.push_back(skin);
+  skel->SetSkeletonData(data);
+  world.StepFrames(1);
+  auto key = [] {
+    std::uint64_t w = 0;
+    FrameKey(&w);
+    return w;
+  };
+  const std::uint64_t inView = key();
+  holder->transform().SetPosition({40, 0, 0});
+  const std::uint64_t away = key();
+  EXPECT_NE(away, inView) << "leaving the view";
+  holder->transform().SetPosition({41, 1, 0});
+  EXPECT_EQ(key(), away) << "walking out of sight changes no pixel";
+  holder->transform().SetPosition({0.5f, 0, 0});
+  EXPECT_NE(key(), away) << "back in view";
 }
 
 TEST(RenderWorldSample, DrawsSpritesTextSkeletonAttachmentsAndLiveParticles) {
