@@ -87,11 +87,14 @@ engine::ui::Panel* SecondaryTab::AddTab(const std::string& key, bool custom) {
       icon->SetName(key);
       icon->SetActive(true);
       if (engine::Object* l = Child(icon, "Label"))
-        if (auto* label = l->GetComponent<engine::ui::Label>()) label->SetText(UIText::GetTextByConfigId(shown));
-      if (auto* s = icon->GetComponent<engine::ui::Sprite>()) {
-        s->SetSpriteName(shown);
-        s->MakePixelPerfect();
-      }
+        if (auto* label = l->GetComponent<engine::ui::Label>()) {
+          label->SetText(UIText::GetTextByConfigId(shown));
+          // An outline keeps the word readable on every tab's colour.
+          label->effectStyle = engine::ui::Label::Effect::Outline8;
+          label->effectColor = {0.12f, 0.1f, 0.08f, 1};
+        }
+      // The tab keeps its template's size: its picture is a button behind the label.
+      if (auto* s = icon->GetComponent<engine::ui::Sprite>()) s->SetSpriteName(shown);
       engine::Ref<SecondaryTab> self(this);
       engine::Ref<engine::Object> ref(icon);
       engine::ui::EventListener::Get(icon)->onClick.Set([self, ref](engine::Object*) {

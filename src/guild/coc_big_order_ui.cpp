@@ -426,6 +426,13 @@ void COCBigOrderUI::__RefreshConditionItem(engine::Object* row, const COCBigOrde
   if (c->itemDefId() > 0) GameObjectExtends::BindItemInfoTip(row->Find("item"), c->itemDefId(), {0, 0, 0}, "item_icon");
   if (engine::Object* cell = row->Find("rewards_item")) {
     BigOrderItemCell(cell, -1, c->bigOrderTotalScore());
+    // The reward is the order's points: the big order's own picture under their figure.
+    SetActive(cell, "item_icon_wrapper", true);
+    if (engine::Object* icon = cell->Find("item_icon_wrapper/item_icon"))
+      if (auto* sp = icon->GetComponent<engine::ui::Sprite>()) {
+        sp->SetAtlas("Common");
+        sp->SetSpriteName("cofc_icon_bigorder");
+      }
     SetActive(cell, "reach_mark", false);
   }
   engine::Object* submit = row->Find("submit");

@@ -168,7 +168,7 @@ class HandbookItemDetailPanel : public UIBasePanel {
  public:
   // The information list's clip (centre y, height) and drag area with the hand-in area shown (1)
   // and without it (2); an entry's frame is its text's height and this.
-  static constexpr float kClipCentre1 = 4, kClipHeight1 = 325, kClipCentre2 = -44, kClipHeight2 = 404;
+  static constexpr float kClipCentre1 = -22.5f, kClipHeight1 = 275, kClipCentre2 = -45, kClipHeight2 = 320;
   static constexpr int kDragHeight1 = 316, kDragHeight2 = 430, kEntryFrame = 10;
   int collectItemID = 0, totalCount = 0, progressCount = 0, ownCount = 0;
   std::vector<std::pair<std::string, int>> rewardDict;

@@ -355,6 +355,8 @@ void HandbookItemDetailPanel::InitPanel() {
     });
   };
   bind("Bkgnd/ingGo/submitBtn", &HandbookItemDetailPanel::OnSubmitBtnClick);
+  // The picker's own button hands in the count it shows.
+  bind("Bkgnd/submitDialogGo/confirmBtn", &HandbookItemDetailPanel::OnSubmitBtnClick);
   bind("Bkgnd/submitDialogGo/addBtn", &HandbookItemDetailPanel::OnAddBtnClick);
   bind("Bkgnd/submitDialogGo/subBtn", &HandbookItemDetailPanel::OnSubBtnClick);
   Click(At(&object(), "Bkgnd/submitDialogGo/maskBtn"), [self] {
@@ -375,13 +377,13 @@ void HandbookItemDetailPanel::InitPanel() {
       UITipHelper::Instance().ShowItemTip(TipType::Normal, &me->object(), id);
     });
   Label(&object(), "Bkgnd/ingGo/submitBtn/Label", Text("collect_button_submit"));
+  Label(&object(), "Bkgnd/submitDialogGo/confirmBtn/Label", Text("collect_button_submit"));
 }
 
 void HandbookItemDetailPanel::OnOpen(const Values& param) {
   UIBasePanel::OnOpen(param);
   LiftPanels(object(), innerPanels_);
   collectItemID = CollectorProxy::Instance().currentItemID;
-  Refresh();
   const bool available = FeatureProxy::Automatic().IsAvailable(FeatureCategory::SYS_ID_17000043, OwnLevel());
   Show(&object(), "Bkgnd/bg1", available);
   Show(&object(), "Bkgnd/bg2", !available);
@@ -400,6 +402,8 @@ void HandbookItemDetailPanel::OnOpen(const Values& param) {
     if (auto* w = drag->GetComponent<engine::ui::Widget>()) w->SetHeight(height);
     if (auto* box = drag->GetComponent<engine::ui::BoxCollider>()) box->size.y = float(height);
   }
+  // Filled once the list's clip is set, so the list starts at the clip's top.
+  Refresh();
 }
 
 int HandbookItemDetailPanel::Owned() const { return ItemProxy::Automatic().GetCurrentCount(collectItemID, true); }

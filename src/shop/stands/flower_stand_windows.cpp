@@ -124,7 +124,7 @@ void FlowerStandSellUI::InitPanel() {
   if (engine::Object* bkgnd = object().Find("Bkgnd"); bkgnd && !object().Find("Bkgnd/Tabs")) {
     engine::Object* tabs = engine::Object::Create("Tabs", bkgnd);
     tabs->SetLayer(5);
-    tabs->transform().SetLocalPosition({-220, 110, 0});
+    tabs->transform().SetLocalPosition({-220, 195, 0});
     const std::pair<int, const char*> kTabs[] = {{FlowerTab, "flowershop_ted_icon_1"}, {GoodsTab, "flowershop_ted_icon_2"}};
     float x = 0;
     for (const auto& [tab, sprite] : kTabs) {
@@ -137,7 +137,7 @@ void FlowerStandSellUI::InitPanel() {
     // The sub tabs under the flower tab; a tab shows only while its list can hold rows.
     engine::Object* subTabs = engine::Object::Create("SubTabs", bkgnd);
     subTabs->SetLayer(5);
-    subTabs->transform().SetLocalPosition({-220, 70, 0});
+    subTabs->transform().SetLocalPosition({-220, 150, 0});
     const std::tuple<int, const char*, const char*> kSubTabs[] = {
         {FlowerDepotTab, "shop_tag_flower", "SellFlower_Tab_Flower"},
         {GoodsDepotTab, "flowershop_ted_icon_2", ""},
@@ -177,7 +177,7 @@ void FlowerStandSellUI::InitPanel() {
     }
     engine::Object* title = engine::Object::Create("GoodsTitle", bkgnd);
     title->SetLayer(5);
-    title->transform().SetLocalPosition({0, 110, 0});
+    title->transform().SetLocalPosition({0, 195, 0});
     title->AddComponent<engine::ui::Label>()->SetDepth(4);
   }
 }
