@@ -6,6 +6,9 @@
 
 #include "engine/console/console.h"
 #include "engine/core/time.h"
+#include "engine/world/bounds.h"
+#include "engine/world/map_camera.h"
+#include "engine/world/renderer.h"
 #include "engine/world/touch_camera.h"
 #include "engine/world/world_console.h"
 #include "src/data/item_proxy.h"
@@ -15,6 +18,7 @@
 #include "src/map/map_windows.h"
 #include "src/map/shop_drag.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/testing.h"
 
 using engine::console::Args;
 using engine::console::ParseInt;
@@ -156,6 +160,55 @@ void RegisterMapCommands(engine::console::Console& console) {
     auto p = PointOf(map, x, y, why);
     if (!p) return Result::Fail("tapcell: " + why);
     const engine::Vec2 at = *p;
+    const std::size_t notes = map->log.size();
+    TouchScreenAt(at);
+    map->touch()->FingerDown(kFinger, at);
+    return Steps({OneFrame(),
+                  [map, at, notes] {
+                    map->touch()->FingerUp(kFinger, at);
+                    std::cout << LastNotes(map, notes) << std::flush;
+                    return true;
+                  }});
+  });
+  console.Register("tapdrawn", "tapdrawn X Y CHILD — a finger taps the middle of the drawing of CHILD (a path under the "
+                   "thing at the cell, e.g. a bubble)", [](const Args& a) {
+    int x = 0, y = 0;
+    if (a.size() < 4 || !ParseInt(a[1], x) || !ParseInt(a[2], y)) return Result::Fail("usage: tapdrawn X Y CHILD");
+    std::string why;
+    MapCtrller* map = Ready(why);
+    if (!why.empty()) return Result::Fail("tapdrawn: " + why);
+    const ThingOnMap* thing = map->ThingAt(x, y);
+    engine::Object* root = thing && thing->ctrl ? &thing->ctrl->object() : thing ? thing->Trans.get() : nullptr;
+    const std::string path = engine::console::RestOf(a, 3);
+    engine::Object* child = root ? root->Find(path) : nullptr;
+    engine::world::Bounds drawn;
+    if (!child) return Result::Fail("tapdrawn: the thing at " + GridText(Grid(x, y)) + " has no " + path);
+    if (!child->activeInHierarchy() || !engine::world::Renderer::BoundsOfChildren(*child, drawn))
+      return Result::Fail("tapdrawn: nothing drawn at " + path + " of the thing at " + GridText(Grid(x, y)));
+    auto* cam = map->camera();
+    const engine::Vec3 s = cam ? cam->WorldToScreenPoint(drawn.center) : engine::Vec3{-1, -1, 0};
+    if (s.x < 0 || s.y < 0 || s.x >= static_cast<float>(cam->pixelWidth()) || s.y >= static_cast<float>(cam->pixelHeight()))
+      return Result::Fail("tapdrawn: " + path + " is not on the screen (lookat it first)");
+    const engine::Vec2 at{s.x, s.y};
+    const std::size_t notes = map->log.size();
+    TouchScreenAt(at);
+    map->touch()->FingerDown(kFinger, at);
+    return Steps({OneFrame(),
+                  [map, at, notes] {
+                    map->touch()->FingerUp(kFinger, at);
+                    std::cout << LastNotes(map, notes) << std::flush;
+                    return true;
+                  }});
+  });
+  console.Register("tapover", "tapover PATH — a finger taps the town at the middle of a widget drawn under the main "
+                   "screen (a bubble over the map)", [](const Args& a) {
+    if (a.size() < 2) return Result::Fail("usage: tapover PATH");
+    std::string why;
+    MapCtrller* map = Ready(why);
+    if (!why.empty()) return Result::Fail("tapover: " + why);
+    engine::Vec2 at{};
+    if (std::string error = engine::ui::testing::ScreenPointOf(engine::console::RestOf(a, 1), at); !error.empty())
+      return Result::Fail("tapover: " + error);
     const std::size_t notes = map->log.size();
     TouchScreenAt(at);
     map->touch()->FingerDown(kFinger, at);

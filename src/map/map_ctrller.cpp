@@ -33,7 +33,9 @@
 #include "engine/core/notice.h"
 #include "engine/core/time.h"
 #include "engine/world/camera_focus.h"
+#include "engine/world/bounds.h"
 #include "engine/world/map_camera.h"
+#include "engine/world/renderer.h"
 #include "engine/world/touch_camera.h"
 #include "src/buildings/construction_ctrller2.h"
 #include "src/core/defer.h"
@@ -1307,9 +1309,13 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   }
   if (auto& tap = MapThingKinds::OnShortTap()) tap();
   if (walkerTap && walkerTap(cell)) return;
+  // A bubble floats over its thing's roof, above cells that are not the thing's and over the
+  // roof's outline: a tap on it is the bubble's, or the thing's when the bubble only marks it.
+  ThingOnMap* e = nullptr;
+  if (TapBubbleAt(screen, e)) return;
   // A tap that pressed a thing's outline is that thing's, wherever its cells are (the press
   // shrinks the thing under a finger that did not move).
-  ThingOnMap* e = outlined ? EntryOf(outlined) : nullptr;
+  if (!e && outlined) e = EntryOf(outlined);
   if (!e) e = ThingAt(cell.x, cell.y);
   if (e && e->ctrl && !e->ctrl->IsClickable()) e = nullptr;  // its colliders are off: the land takes the tap
   // A thing of a visited town that only its owner may use ignores the tap.
@@ -1333,30 +1339,64 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
         return;
       }
   if (e && !toolboxOpen) {
-    Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start));
-    if (selected_.get() && selected_.get() != e->ctrl) EndManipulation();
-    if (e->ctrl) {
-      // A thing's tap first closes the windows left open over the town (the main screen stays).
-      UIModule::Instance().CloseAllWindows(false);
-      const std::string did = e->ctrl->OnClicked();
-      if (!did.empty()) Note(std::to_string(e->DefID) + " " + did);
-    }
-    GuideLog::Send("OnClickThing");
-    // The tapped thing's tutorial trigger hears the click a frame later.
-    if (e->Trans.get()) {
-      engine::Ref<engine::Object> tapped(e->Trans.get());
-      Defer::Frames(1, [tapped] { GuideHooks::SendThing(tapped.get(), "OnClickThing"); });
-    }
-    // The tapped thing glides toward the middle when it lies outside the central area.
-    engine::Vec3 dst;
-    if ((!e->ctrl || e->ctrl->UseDefaultMoveOnClick()) && NeedMoveThingToCenterArea(e->ctrl, dst))
-      if (auto* f = camera()->GetComponent<engine::world::CameraFocus>())
-        f->FocusCameraOnWorldPos(engine::world::CameraFocus::MoveMode::Sin, dst);
-    if (e->ctrl && e->ctrl->PlayDefaultClickSound()) MapFeedback::Play(Sound::Sound_Building_ClickDefault);
+    AnswerTap(*e);
     return;
   }
   Messenger::Broadcast(MapEvent::MAP_CLICK);
   ClickBlock(cell);
+}
+
+void MapCtrller::AnswerTap(ThingOnMap& thing) {
+  ThingOnMap* e = &thing;
+  Note("tapped " + std::to_string(e->DefID) + " at " + GridText(e->Start));
+  if (selected_.get() && selected_.get() != e->ctrl) EndManipulation();
+  if (e->ctrl) {
+    // A thing's tap first closes the windows left open over the town (the main screen stays).
+    UIModule::Instance().CloseAllWindows(false);
+    const std::string did = e->ctrl->OnClicked();
+    if (!did.empty()) Note(std::to_string(e->DefID) + " " + did);
+  }
+  GuideLog::Send("OnClickThing");
+  // The tapped thing's tutorial trigger hears the click a frame later.
+  if (e->Trans.get()) {
+    engine::Ref<engine::Object> tapped(e->Trans.get());
+    Defer::Frames(1, [tapped] { GuideHooks::SendThing(tapped.get(), "OnClickThing"); });
+  }
+  // The tapped thing glides toward the middle when it lies outside the central area.
+  engine::Vec3 dst;
+  if ((!e->ctrl || e->ctrl->UseDefaultMoveOnClick()) && NeedMoveThingToCenterArea(e->ctrl, dst))
+    if (auto* f = camera()->GetComponent<engine::world::CameraFocus>())
+      f->FocusCameraOnWorldPos(engine::world::CameraFocus::MoveMode::Sin, dst);
+  if (e->ctrl && e->ctrl->PlayDefaultClickSound()) MapFeedback::Play(Sound::Sound_Building_ClickDefault);
+}
+
+bool BubbleDrawnAt(const engine::Object& bubble, engine::Vec2 world) {
+  if (!bubble.activeInHierarchy()) return false;
+  engine::world::Bounds drawn;
+  if (!engine::world::Renderer::BoundsOfChildren(bubble, drawn)) return false;
+  const engine::Vec3 mn = drawn.min(), mx = drawn.max();
+  return world.x >= mn.x && world.x <= mx.x && world.y >= mn.y && world.y <= mx.y;
+}
+
+bool MapCtrller::TapBubbleAt(engine::Vec2 screen, ThingOnMap*& thing) {
+  thing = nullptr;
+  auto* cam = engine::world::MapCamera::main();
+  if (!cam) return false;
+  const engine::Vec3 at = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  for (ThingOnMap* t : All()) {
+    if (!t->ctrl || !t->ctrl->IsClickable() || !t->ctrl->IsInteractable()) continue;
+    switch (t->ctrl->TapBubbleAt(screen, {at.x, at.y})) {
+      case ThingCtrller::BubbleTap::None:
+        break;
+      case ThingCtrller::BubbleTap::Handled:
+        Note("tapped the bubble of " + std::to_string(t->DefID) + " at " + GridText(t->Start));
+        return true;
+      case ThingCtrller::BubbleTap::Thing:
+        thing = t;
+        return false;
+    }
+  }
+  return false;
 }
 
 engine::world::ClickableItem* MapCtrller::MoverItemAt(engine::Vec2 screen) const {

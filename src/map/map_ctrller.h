@@ -113,6 +113,14 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   // Whether a tap at a cell where no other thing stands is this thing's, for things the map's
   // cell lookup leaves out (the flower shop, whose bounds hold the things inside it).
   virtual bool TakesTapAt(const Grid& cell) const { (void)cell; return false; }
+  // A tap at a screen point (its map point: world x, y) on one of the bubbles the thing floats
+  // over itself: None when no bubble is there, Handled when the bubble answered the tap, Thing
+  // when the tap is the thing's own (a bubble that only marks the thing).
+  enum class BubbleTap { None, Handled, Thing };
+  virtual BubbleTap TapBubbleAt(engine::Vec2 screen, engine::Vec2 world) {
+    (void)screen, (void)world;
+    return BubbleTap::None;
+  }
   // What the thing shows beyond its state (view, bubble, panels), appended to `cell` lines.
   virtual std::string ViewNote() const { return {}; }
   // One step of a running countdown (the thing updater calls it once per frame, or at the
@@ -170,6 +178,10 @@ struct ThingOnMap {
   bool IsIn(int x, int y) const;
 };
 
+// Whether a shown bubble's drawing (its renderers and those of its children) covers a map point
+// (world x, y).
+bool BubbleDrawnAt(const engine::Object& bubble, engine::Vec2 world);
+
 // What the rooms that own a kind of thing give the map: things that stand on a placed record
 // (a crop on its field), droppers and the short-tap hook.
 struct MapThingKinds {
@@ -225,6 +237,12 @@ class MapCtrller : public engine::Component {
   bool Registered(const ThingCtrller* thing) const;
   // The click area of a thing that drives by itself (the truck, a train) under a screen point.
   engine::world::ClickableItem* MoverItemAt(engine::Vec2 screen) const;
+  // A tap at a screen point on a thing's bubble: true when the bubble answered it itself, else
+  // thing becomes the thing whose marking bubble it landed on (null when no bubble is there).
+  bool TapBubbleAt(engine::Vec2 screen, ThingOnMap*& thing);
+  // What a tap on a thing does: the windows over the town close, the thing answers, the
+  // tutorial hears it, the camera glides to it when it lies outside the middle, and it sounds.
+  void AnswerTap(ThingOnMap& thing);
 
   // Puts a thing; done(object or null) runs once, on a later frame, when its object arrived.
   void PutThing(const PutItem& item, bool checkAvailable, bool sortDepth,

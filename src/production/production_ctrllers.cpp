@@ -10,6 +10,7 @@
 #include "engine/ui/tweens.h"
 #include "engine/world/mixed_sprite.h"
 #include "engine/world/renderer.h"
+#include "src/map/map_ctrller.h"
 #include "src/map/map_focus.h"
 #include "src/map/map_random.h"
 #include "src/production/production_windows.h"
@@ -259,6 +260,20 @@ void UnmirrorBubbleList(engine::Object& building, engine::Object& list) {
 void BuildingWorkmenCtrller::OnSetOrient(int orient) {
   ConstructionCtrller2::OnSetOrient(orient);
   if (engine::Object* list = object().Find(bubbleName)) UnmirrorBubbleList(object(), *list);
+}
+
+ThingCtrller::BubbleTap BuildingWorkmenCtrller::TapBubbleAt(engine::Vec2, engine::Vec2 world) {
+  engine::Object* list = object().Find(bubbleName);
+  if (!list) return BubbleTap::None;
+  // A later bubble stands nearer and is drawn over the earlier ones.
+  for (int i = kBubbleCells - 1; i >= 0; --i) {
+    engine::Object* cell = list->Find("Bubble_" + std::to_string(i));
+    auto* b = cell ? cell->GetComponent<BuildingWorkmenBubble>() : nullptr;
+    if (!b || !b->produce || !BubbleDrawnAt(*cell, world)) continue;
+    b->OnClicked();
+    return BubbleTap::Handled;
+  }
+  return BubbleTap::None;
 }
 
 void BuildingWorkmenCtrller::UpdateBubbles() {

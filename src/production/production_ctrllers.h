@@ -45,6 +45,8 @@ class BuildingWorkmenCtrller : public ConstructionCtrller2 {
   void applyAvailable(int level) override;
   // A turned producer mirrors its bubble list back, so the bubbles never show mirrored.
   void OnSetOrient(int orient) override;
+  // A tap on a harvest bubble harvests that bubble's produce.
+  BubbleTap TapBubbleAt(engine::Vec2 screen, engine::Vec2 world) override;
   std::string_view TypeName() const override { return "BuildingWorkmenCtrller"; }
 
   BuildingWorkmenInfo* workmenInfo() const;

@@ -75,6 +75,11 @@ void AchievementCtrller::RefreshBubbles() {
   if (engine::Object* bubble = object().Find("RewardBubble")) bubble->SetActive(bubbleShown);
 }
 
+ThingCtrller::BubbleTap AchievementCtrller::TapBubbleAt(engine::Vec2, engine::Vec2 world) {
+  engine::Object* bubble = object().Find("RewardBubble");
+  return bubbleShown && bubble && BubbleDrawnAt(*bubble, world) ? BubbleTap::Thing : BubbleTap::None;
+}
+
 std::string AchievementCtrller::CellNote() const {
   return ", picture " + (picture.empty() ? std::string("-") : picture) + (bubbleShown ? ", reward bubble" : "");
 }

@@ -31,6 +31,8 @@ class AchievementCtrller : public ConstructionCtrller2, public AchievementBuildi
   void OnDestroy() override;
   void SetPicture(const std::string& spriteName) override;
   void RefreshBubbles() override;
+  // The reward bubble marks the hall: a tap on it is the hall's.
+  BubbleTap TapBubbleAt(engine::Vec2 screen, engine::Vec2 world) override;
   std::string CellNote() const override;
   std::string_view TypeName() const override { return "AchievementCtrller"; }
 

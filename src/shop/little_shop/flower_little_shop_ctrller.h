@@ -36,6 +36,9 @@ class FlowerLittleShopCtrller : public ConstructionCtrller2 {
   bool UseNewDepth() const override { return false; }
   void ReDepth(const Grid& grid) override;
   std::string OnClicked() override;
+  // The sale note floats over the roof, under the main screen that passes its touches to the
+  // map: a tap on it is the shop's.
+  BubbleTap TapBubbleAt(engine::Vec2 screen, engine::Vec2 world) override;
   std::string CellNote() const override;
   std::string Describe() const override { return ConstructionCtrller2::Describe() + CellNote(); }
   std::string_view TypeName() const override { return "FlowerLittleShopCtrller"; }
