@@ -90,6 +90,19 @@ std::string LastNotes(MapCtrller* map, std::size_t from) {
   return out;
 }
 
+// A finger down on the map at a screen point, up a frame later; prints what the map noted.
+Result TapMapAt(MapCtrller* map, engine::Vec2 at) {
+  const std::size_t notes = map->log.size();
+  TouchScreenAt(at);
+  map->touch()->FingerDown(kFinger, at);
+  return Steps({OneFrame(),
+                [map, at, notes] {
+                  map->touch()->FingerUp(kFinger, at);
+                  std::cout << LastNotes(map, notes) << std::flush;
+                  return true;
+                }});
+}
+
 // Coins, gems and every item of the item table held, by item id.
 std::map<int, int> HeldItems() {
   std::map<int, int> out{{11000001, HeldCount(11000001)}, {10000001, HeldCount(10000001)}};
@@ -160,15 +173,7 @@ void RegisterMapCommands(engine::console::Console& console) {
     auto p = PointOf(map, x, y, why);
     if (!p) return Result::Fail("tapcell: " + why);
     const engine::Vec2 at = *p;
-    const std::size_t notes = map->log.size();
-    TouchScreenAt(at);
-    map->touch()->FingerDown(kFinger, at);
-    return Steps({OneFrame(),
-                  [map, at, notes] {
-                    map->touch()->FingerUp(kFinger, at);
-                    std::cout << LastNotes(map, notes) << std::flush;
-                    return true;
-                  }});
+    return TapMapAt(map, at);
   });
   console.Register("tapdrawn", "tapdrawn X Y CHILD — a finger taps the middle of the drawing of CHILD (a path under the "
                    "thing at the cell, e.g. a bubble)", [](const Args& a) {
@@ -190,15 +195,7 @@ void RegisterMapCommands(engine::console::Console& console) {
     if (s.x < 0 || s.y < 0 || s.x >= static_cast<float>(cam->pixelWidth()) || s.y >= static_cast<float>(cam->pixelHeight()))
       return Result::Fail("tapdrawn: " + path + " is not on the screen (lookat it first)");
     const engine::Vec2 at{s.x, s.y};
-    const std::size_t notes = map->log.size();
-    TouchScreenAt(at);
-    map->touch()->FingerDown(kFinger, at);
-    return Steps({OneFrame(),
-                  [map, at, notes] {
-                    map->touch()->FingerUp(kFinger, at);
-                    std::cout << LastNotes(map, notes) << std::flush;
-                    return true;
-                  }});
+    return TapMapAt(map, at);
   });
   console.Register("tapover", "tapover PATH — a finger taps the town at the middle of a widget drawn under the main "
                    "screen (a bubble over the map)", [](const Args& a) {
@@ -209,15 +206,7 @@ void RegisterMapCommands(engine::console::Console& console) {
     engine::Vec2 at{};
     if (std::string error = engine::ui::testing::ScreenPointOf(engine::console::RestOf(a, 1), at); !error.empty())
       return Result::Fail("tapover: " + error);
-    const std::size_t notes = map->log.size();
-    TouchScreenAt(at);
-    map->touch()->FingerDown(kFinger, at);
-    return Steps({OneFrame(),
-                  [map, at, notes] {
-                    map->touch()->FingerUp(kFinger, at);
-                    std::cout << LastNotes(map, notes) << std::flush;
-                    return true;
-                  }});
+    return TapMapAt(map, at);
   });
   console.Register("holdcell", "holdcell X Y S — a finger presses a cell for S seconds", [](const Args& a) {
     int x = 0, y = 0;

@@ -37,13 +37,9 @@ std::string Capitalised(std::string s) {
   if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
   return s;
 }
-}  // namespace
-
-void FinishGuidanceStep(const GuideRow* row, bool closeWindow) {
-  if (closeWindow && UIModule::Instance().IsOpen(WindowName::Guidance)) UIModule::Instance().CloseWindow(WindowName::Guidance);
-  if (!row) return;
-  BeginnerGuidance* g = BeginnerGuidance::Instance();
-  g->TellServer(row->guideGroup, row->step);
+// The step after a finished one: the main screen first when it is closed, else the next step of
+// the group, else the next group that may start.
+void ShowStepAfter(BeginnerGuidance* g, const GuideRow* row) {
   if (!UIModule::Instance().IsOpen(WindowName::sMainPanel)) {
     UIModule::Instance().GetWindow(WindowName::sMainPanel).SetPanelMode(PanelMode::Cover, false, false).Open();
     return;
@@ -51,6 +47,16 @@ void FinishGuidanceStep(const GuideRow* row, bool closeWindow) {
   const GuideRow* next = nullptr;
   if (g->HasNextStep(row, &next)) g->ShowGuide(next);
   else g->TakeATry(false, {});
+}
+
+}  // namespace
+
+void FinishGuidanceStep(const GuideRow* row, bool closeWindow) {
+  if (closeWindow && UIModule::Instance().IsOpen(WindowName::Guidance)) UIModule::Instance().CloseWindow(WindowName::Guidance);
+  if (!row) return;
+  BeginnerGuidance* g = BeginnerGuidance::Instance();
+  g->TellServer(row->guideGroup, row->step);
+  ShowStepAfter(g, row);
 }
 
 void FinishClosedGuidanceStep(const GuideRow* row) {
@@ -64,13 +70,7 @@ void FinishClosedGuidanceStep(const GuideRow* row) {
     if (!BeginnerGuidance::Exists()) return;
     BeginnerGuidance* g = BeginnerGuidance::Instance();
     if (g->CurrentGuide() != shown) return;
-    if (!UIModule::Instance().IsOpen(WindowName::sMainPanel)) {
-      UIModule::Instance().GetWindow(WindowName::sMainPanel).SetPanelMode(PanelMode::Cover, false, false).Open();
-      return;
-    }
-    const GuideRow* next = nullptr;
-    if (g->HasNextStep(row, &next)) g->ShowGuide(next);
-    else g->TakeATry(false, {});
+    ShowStepAfter(g, row);
   });
 }
 
