@@ -19,6 +19,7 @@
 #include "src/events/party_proxy.h"
 #include "src/map/map_focus.h"
 #include "src/map/map_geometry.h"
+#include "src/platform/statistics_save_log_req.h"
 #include "src/ui/fx/sound_fx.h"
 #include "src/ui/fx/ui_animation_helper.h"
 #include "src/ui/widgets/player_input.h"
@@ -316,6 +317,8 @@ std::string PartyCtrller::OnClicked() {
   } else {
     pp.GetMissionVo();
   }
+  // The party's usage log, only from the own town once its data is loaded.
+  if (DataManager::Available()) StatisticsSaveLogReq::Send("userorbit", "Module:Party|action:click_icon|", "", "");
   UIModule::Instance().GetWindow("PartyPanel").Open();
   return "opens the party";
 }

@@ -35,6 +35,7 @@
 #include "src/events/party_panel.h"
 #include "src/events/party_proxy.h"
 #include "tests/src/config/config_fixture.h"
+#include "tests/src/data/data_fixture.h"
 
 using namespace Bellmeadow::Config;
 using Json = engine::json::Json;
@@ -502,6 +503,26 @@ TEST_F(GachaPartyTest, ThePartyStandsAtItsFixedDepth) {
     EXPECT_NE(party->transform().position().z, -13.5f);
   }
   engine::Destroy(&party->object());
+}
+
+// A tap on the party sends its usage log once the own town is shown, and none before.
+TEST_F(GachaPartyTest, ATapOnThePartySendsItsUsageLogFromTheShownOwnTown) {
+  RequestQueueManager::AllowSendManually = false;
+  auto* party = engine::Object::Create("party")->AddComponent<PartyCtrller>();
+  auto logs = [] {
+    std::vector<Json> out;
+    for (const auto& r : RequestQueueManager::Instance()->allRequests())
+      if (r->APIName == "statistics.saveLog") out.push_back(r->APIParams);
+    return out;
+  };
+  party->OnClicked();
+  EXPECT_TRUE(logs().empty());
+  DataManager::Instance()->Init(*DataUtility::CopyDataStructure<GameInitAck>(data_test::OwnPayload(1, 5)));
+  party->OnClicked();
+  ASSERT_EQ(logs().size(), 1u);
+  EXPECT_EQ(logs()[0], Json::array({1, "userorbit", Json::array({"Module:Party|action:click_icon|", "", ""})}));
+  engine::Destroy(&party->object());
+  RequestQueueManager::AllowSendManually = true;
 }
 
 }  // namespace gacha_effects_test
