@@ -2,6 +2,7 @@
 // ask, and the scripted actions. Each is reached through a fixed table from its name.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -483,7 +484,12 @@ void BeginnerGuidance::PlayFlowerLittleShopHireNPC() {
   stageScene(
       10,
       [](std::function<void()> done) {
-        if (auto& enter = TutorialScenes::Get().partnerEnter) enter({Grid(59, 77), Grid(56, 77)}, std::move(done));
+        // The camera follows him while he walks in, unless his walk already ended.
+        auto ended = std::make_shared<bool>(false);
+        auto end = [ended, done = std::move(done)] { *ended = true, done(); };
+        auto& scenes = TutorialScenes::Get();
+        if (scenes.partnerEnter) scenes.partnerEnter({Grid(59, 77), Grid(56, 77)}, end);
+        if (!*ended && scenes.partner) FollowWithCamera(scenes.partner());
       },
       [self, continuation] {
         if (BeginnerGuidance* g = self.get()) g->SetDisableMapDrag(false), g->TellAndTry(continuation);
