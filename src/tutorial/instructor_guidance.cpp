@@ -6,6 +6,7 @@
 
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/world/mixed_sprite.h"
+#include "engine/world/renderer.h"
 #include "engine/world/sorting_group.h"
 #include "src/core/defer.h"
 #include "src/map/block_proxy.h"
@@ -112,6 +113,7 @@ void InstructorGuidance::Detonate(const GuideRow* row, engine::Transform* unambi
   stickyGuide_ = row;
   stickyUnambiguous_ = TransformRef(unambiguous);
   engine::Transform* arrowTarget = Arrow.get() ? SetPosition(Arrow.get(), true, row, unambiguous) : nullptr;
+  arrowTarget_ = TransformRef(arrowTarget);
   engine::Transform* pointed = characterTarget ? characterTarget : arrowTarget;
   if (pointed && !row->relayOnBuildingBehaviour.empty() && pointed != unambiguous) addTrigger(row, &pointed->object());
   if (engine::Object* a = Arrow.get()) a->SetActive(row->tagPositionType >= 0);
@@ -371,6 +373,20 @@ bool InstructorGuidance::boxClearOfArrow() const {
   if (!r || !a) return true;
   const engine::world::Bounds b = r->bounds(), w = a->bounds();
   return b.max().x <= w.min().x || w.max().x <= b.min().x || b.max().y <= w.min().y || w.max().y <= b.min().y;
+}
+
+bool InstructorGuidance::boxClearOfTarget() const {
+  engine::Object* sprite = BoxSprite.get();
+  engine::world::Renderer* r = sprite ? sprite->GetComponent<engine::world::Renderer>() : nullptr;
+  engine::Transform* target = arrowTarget_.get();
+  engine::world::Bounds w;
+  if (!r || !target || !engine::world::Renderer::BoundsOfChildren(target->object(), w)) return true;
+  // A town thing is drawn as a diamond in its bounds: the box may reach into the bounds' corners,
+  // never into the rectangle of half their size about their centre, which the diamond holds.
+  const engine::world::Bounds b = r->bounds();
+  const float x0 = w.center.x - w.extents.x / 2, x1 = w.center.x + w.extents.x / 2;
+  const float y0 = w.center.y - w.extents.y / 2, y1 = w.center.y + w.extents.y / 2;
+  return b.max().x <= x0 || x1 <= b.min().x || b.max().y <= y0 || y1 <= b.min().y;
 }
 
 void InstructorGuidance::Close() {

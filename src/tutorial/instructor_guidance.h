@@ -51,9 +51,12 @@ class InstructorGuidance : public engine::Component, public GuideReceiver {
   engine::Vec2 boxSize() const;
   // The point the speech box stands over (its position less its height over the speaker).
   engine::Vec3 boxAnchor() const;
-  // Whether the text stands inside the box's sprite, and the box clear of the arrow.
+  // Whether the text stands inside the box's sprite, and the box clear of the arrow and of what
+  // the arrow points at (the middle of its drawn bounds).
   bool textInBox() const;
   bool boxClearOfArrow() const;
+  bool boxClearOfTarget() const;
+  bool hasArrowTarget() const { return arrowTarget_.get() != nullptr; }
   std::string characterAnimation() const;
   std::string_view TypeName() const override { return "InstructorGuidance"; }
 
@@ -67,6 +70,7 @@ class InstructorGuidance : public engine::Component, public GuideReceiver {
   engine::Ref<engine::Object> stickyGo_;
   const GuideRow* stickyGuide_ = nullptr;
   TransformRef stickyUnambiguous_;
+  TransformRef arrowTarget_;
   int textTicket_ = 0;
   int placeTries_ = 0;
 };

@@ -155,7 +155,10 @@ std::string GuideText() {
       const engine::Vec2 b = i->boxSize();
       out << ", box " << std::fixed << std::setprecision(1) << b.x << " x " << b.y
           << (i->textInBox() ? ", text inside" : ", text outside")
-          << (!i->arrowShown() ? "" : i->boxClearOfArrow() ? ", clear of the arrow" : ", over the arrow");
+          << (!i->arrowShown() ? "" : i->boxClearOfArrow() ? ", clear of the arrow" : ", over the arrow")
+          << (!i->arrowShown() || !i->hasArrowTarget() ? ""
+              : i->boxClearOfTarget()                  ? ", clear of the target"
+                                                       : ", over the target");
     }
   } else {
     out << "instructor hidden";
