@@ -13,7 +13,10 @@
 #include "src/config/rows/Bm_buildingConfig.h"
 #include "src/config/rows/Bm_ground_resourceConfig.h"
 #include "src/config/rows/Module_item_defConfig.h"
+#include "src/core/request_queue_manager.h"
 #include "src/core/server_time.h"
+#include "src/data/data_hooks.h"
+#include "src/data/item_proxy.h"
 #include "src/data/item_ids.h"
 #include "src/guild/coc_big_order_building_ctrller.h"
 #include "src/guild/coc_big_order_model.h"
@@ -572,6 +575,49 @@ TEST_F(BigOrderTest, RewardRowsAndMilestoneOrderFollowTheMembersGroups) {
   const EntityParam granted = COCBigOrderPersonalScoreRewardsUI::GrantedRewardParam({1, 2, 0});
   EXPECT_TRUE(granted.ConditionParam.addAnyWay);
   EXPECT_FLOAT_EQ(granted.AnimParam.animStartPos.y, 2);
+}
+
+// A milestone claimed in its window arrives whole though the depot is full: the server has
+// granted it, so the client adds it past the depot's limit.
+TEST_F(BigOrderTest, AClaimedMilestoneArrivesPastAFullDepot) {
+  WidgetComponentRegistry();
+  InstallBigOrderWindows();
+  test_support::CheckoutTemplates templates;
+  RequestQueueManager::AllowSendManually = false;
+  engine::Object* window = guild_test::MakeWindow("Views/COCBigOrderPersonalScoreRewardsUI.prefab");
+  ASSERT_NE(window, nullptr);
+  auto* ui = window->GetComponent<COCBigOrderPersonalScoreRewardsUI>();
+  ASSERT_NE(ui, nullptr);
+  auto member = std::make_shared<COCMemberInfo>(Member(R"({"points":900,"pointsAchievementList":{"0":0}})"));
+  ui->InitPanel();
+  COCBigOrderPersonalScoreRewardsUI::OpenParam param;
+  param.memberInfo = member;
+  ui->OnOpen({std::any(param)});
+  // The 800-point milestone, reached and not yet received, gives four of a depot's goods.
+  COCBigOrderPersonalBonusInfoPtr reached;
+  for (const auto& m : member->listPersonalBonusInfo())
+    if (m->scoreLimit() == 800) reached = m;
+  ASSERT_NE(reached, nullptr);
+  ASSERT_EQ(reached->itemDefId(), 100101);
+  DataHooks::Get().depotOf = [](int, DataHooks::DepotInfo& d) {
+    d = {2401, 24010001, 100, 100};
+    return true;
+  };
+  const long long before = ItemProxy::Instance().GetItemCount(reached->itemDefId());
+  engine::Object* button = window->Find("Bkgnd/ScrollArea/Scroll/Grid/" + std::to_string(reached->bonusIndex()) +
+                                        "/button_accept_rewards/btn_accept_rewards");
+  ASSERT_NE(button, nullptr);
+  engine::ui::EventListener::Get(button)->onClick(button);
+  RequestPtr claim;
+  for (const auto& r : RequestQueueManager::Instance()->allRequests())
+    if (r->APIName == "coc.bigOrderReceiveAchievementAward") claim = r;
+  ASSERT_NE(claim, nullptr);
+  claim->RunSucess(Json::parse(R"({"status":1})"));
+  world.StepFrames(4);
+  DataHooks::Get().depotOf = nullptr;
+  EXPECT_EQ(ItemProxy::Instance().GetItemCount(reached->itemDefId()), before + reached->count());
+  EXPECT_TRUE(reached->hasGot());
+  RequestQueueManager::AllowSendManually = true;
 }
 
 }  // namespace
