@@ -441,10 +441,8 @@ Json OrderTrainList(store::Transaction& tx, std::int64_t userId) {
   return trains;
 }
 
-void FillOrderMembers(store::Transaction& tx, const GameContent& content, const store::Player& player,
-                      const std::vector<store::InfoEntry>& stored, std::int64_t now, Json& payload) {
-  const std::int64_t userId = player.userId;
-  Json boards = Json::object(), orders = Json::object(), rewards = Json::object();
+void FillBoardOrders(store::Transaction& tx, const GameContent& content, std::int64_t userId, Json& payload) {
+  Json boards = Json::object(), orders = Json::object();
   for (const auto& [key, text] : store::LoadOrderRecords(tx, userId, store::OrderKind::kBoard))
     boards[std::to_string(key)] = wire::ParseObject(text);
   for (const auto& [slot, text] : store::LoadOrderRecords(tx, userId, store::OrderKind::kSlotOrder)) {
@@ -455,13 +453,20 @@ void FillOrderMembers(store::Transaction& tx, const GameContent& content, const 
         boards[key] = Json{{"userId", userId}, {"boardId", board->boardId}, {"progress", 0}, {"luckyPoint", 0}};
     }
   }
+  payload["orderBoardList"] = std::move(boards);
+  payload["orderList"] = std::move(orders);
+}
+
+void FillOrderMembers(store::Transaction& tx, const GameContent& content, const store::Player& player,
+                      const std::vector<store::InfoEntry>& stored, std::int64_t now, Json& payload) {
+  const std::int64_t userId = player.userId;
+  FillBoardOrders(tx, content, userId, payload);
+  Json rewards = Json::object();
   for (const auto& [slot, text] : store::LoadOrderRecords(tx, userId, store::OrderKind::kReward))
     rewards[std::to_string(slot)] = wire::ParseObject(text);
   Json friendships = Json::object();
   for (const SpecialRow& row : content.orders().specials())
     friendships[std::to_string(row.friendshipId)] = LoadFriendship(tx, userId, row.friendshipId);
-  payload["orderBoardList"] = std::move(boards);
-  payload["orderList"] = std::move(orders);
   payload["orderBoardReward"] = std::move(rewards);
   payload["orderBuildingFriendshipList"] = std::move(friendships);
   payload["orderTrainList"] = OrderTrainList(tx, userId);

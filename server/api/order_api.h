@@ -23,6 +23,9 @@ void FillOpenSlots(store::Transaction& tx, const GameContent& content, OrderDice
 // entries `info`.
 void FillOrderMembers(store::Transaction& tx, const GameContent& content, const store::Player& player,
                       const std::vector<store::InfoEntry>& info, std::int64_t now, wire::Json& payload);
+// Fills "orderBoardList" and "orderList" of a town payload from the store: the boards and the
+// orders on their slots, which a visitor's map shows on the board too.
+void FillBoardOrders(store::Transaction& tx, const GameContent& content, std::int64_t userId, wire::Json& payload);
 // The trains' records of a town ("orderTrainList"), keyed by board id.
 wire::Json OrderTrainList(store::Transaction& tx, std::int64_t userId);
 

@@ -81,11 +81,12 @@ Json ItemList(std::int64_t userId, const std::vector<store::OwnedItem>& items) {
   return list.Take();
 }
 
-// The members a visitor gets as they are: the town on the map and the records its bars show.
+// The members a visitor gets as they are: the town on the map, its order board's orders and the
+// records its bars show.
 bool PayloadPublicMember(std::string_view name) {
   static const std::set<std::string_view> kPublic = {
       "groundList", "buildingList", "plantList", "treeList", "flowerBuildingList", "goodsList", "mineList",
-      "timezoneOffset", "townName", "cocInfo", "globalRobotInfo", "orderTrainList"};
+      "timezoneOffset", "townName", "cocInfo", "globalRobotInfo", "orderBoardList", "orderList", "orderTrainList"};
   return kPublic.contains(name);
 }
 
@@ -205,7 +206,10 @@ std::optional<Json> TownPayload(store::Transaction& tx, std::int64_t userId, Vie
   out["guideVo"] = owner ? GuideVo(tx, userId) : Json::object();
   if (content) FillProductionMembers(tx, *content, userId, town, out);
   if (content && owner) FillOrderMembers(tx, *content, *player, info, now, out);
-  if (content && !owner) out["orderTrainList"] = OrderTrainList(tx, userId);
+  if (content && !owner) {
+    FillBoardOrders(tx, *content, userId, out);
+    out["orderTrainList"] = OrderTrainList(tx, userId);
+  }
   FillGoodsMembers(tx, userId, out);
   if (content && owner) FillStoreMembers(tx, *content, userId, now, out);
   // Missions, trips and tickets are the owner's alone; a visitor gets them empty.

@@ -180,8 +180,9 @@ void RegisterDepotProxy() {
   hooks.depotCheck = [](const std::vector<const EntityData*>& list, bool once, bool anyway) {
     return DepotProxy::Instance().CanDoEntityBehaviour(list, once, anyway);
   };
+  // The depot a gain or spend lands in, its fill and limit: the own town's too.
   hooks.depotOf = [](int itemDefId, DataHooks::DepotInfo& out) {
-    DepotInfo* d = DepotProxy::Automatic().GetDepotByContainingItemDefId(itemDefId);
+    DepotInfo* d = DepotProxy::Instance().GetDepotByContainingItemDefId(itemDefId);
     if (!d || !d->depotConfig) return false;
     out.warehouseId = d->depotConfig->warehouseId;
     out.buildingDefId = d->depotConfig->buildingDefId;

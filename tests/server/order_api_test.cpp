@@ -116,6 +116,26 @@ TEST_F(OrderApiTest, TheBoardPaysEachDeliveryAfterTheTruckAndDoublesTheBonusOne)
   EXPECT_EQ(Owned(after, kLog), 10 - 4 * 2);
 }
 
+// A visitor's town shows the board with its orders as they stand (a torn one cooling), but not
+// the owner's waiting truck reward.
+TEST_F(OrderApiTest, AVisitorSeesTheBoardsOrdersButNotItsWaitingReward) {
+  Init();
+  ASSERT_EQ(Code(Deliver(1)), 0);
+  const Json own = Init();
+  ASSERT_FALSE(own["orderBoardReward"].empty());
+  std::string entry = Json::array({Json::array({"game.login", Json::array({"visitor", "dev", "1001", 7})})}).dump();
+  Json login = test::Post(server, test::Package({entry}));
+  const std::int64_t visitor = login["msg"][0]["USER_ID"].get<std::int64_t>();
+  const std::string visitorToken = login["msg"][0]["TOKEN"].get<std::string>();
+  entry = Json::array({Json::array({"visit.init", Json::array({visitor, user, 1})})}).dump();
+  Json town = test::Post(server, test::Package({entry}, visitorToken, 0))["msg"][0];
+  for (const char* slot : {"1", "2", "3"}) EXPECT_TRUE(town["orderList"].contains(slot)) << slot;
+  EXPECT_EQ(town["orderList"], own["orderList"]);
+  EXPECT_EQ(town["orderBoardList"], own["orderBoardList"]);
+  EXPECT_EQ(town["orderBoardReward"], Json::object());
+  EXPECT_EQ(town["orderBuildingFriendshipList"], Json::object());
+}
+
 TEST_F(OrderApiTest, ATornOrderCoolsAndItsSkipChargesTheServersPrice) {
   Init();
   Json torn = Call("order.flush", Json::array({user, kBoard, 2, 2, Now()}));
