@@ -389,22 +389,27 @@ class GuildGiftWindowTest : public GuildGiftsTest {
     DataHooks::Get().isCollected = [](int itemDefId) { return itemDefId != kUncollected; };
   }
   void TearDown() override {
+    if (window_) engine::Destroy(window_);
     DataHooks::Get().isCollected = nullptr;
     GuildGiftsTest::TearDown();
   }
+  // The gift window from the shipped template.
+  COCGiftUI* OpenGifts() {
+    WidgetComponentRegistry();
+    InstallGuildWindows();
+    InstallGiftWindows();
+    window_ = guild_test::MakeWindow("Views/COCGiftUI.prefab");
+    return window_ ? window_->GetComponent<COCGiftUI>() : nullptr;
+  }
+  test_support::CheckoutTemplates templates_;
+  engine::Object* window_ = nullptr;
 };
 
 // The ask picker offers only collected donation items.
 TEST_F(GuildGiftWindowTest, TheAskPickerOffersOnlyCollectedItems) {
-  WidgetComponentRegistry();
-  InstallGuildWindows();
-  InstallGiftWindows();
-  test_support::CheckoutTemplates templates;
-  engine::Object* window = guild_test::MakeWindow("Views/COCGiftUI.prefab");
-  ASSERT_NE(window, nullptr);
-  auto* gifts = window->GetComponent<COCGiftUI>();
+  COCGiftUI* gifts = OpenGifts();
   ASSERT_NE(gifts, nullptr);
-  gifts->__OnBtnClaimClicked(window);
+  gifts->__OnBtnClaimClicked(window_);
   UIStatePtr picker = UIModule::Instance()._GetUIState("COCSelectDepotItemUI");
   ASSERT_TRUE(picker && picker->UIWindow.get());
   auto* ui = picker->UIWindow->object().GetComponent<SelectDepotItemUI>();
@@ -412,19 +417,12 @@ TEST_F(GuildGiftWindowTest, TheAskPickerOffersOnlyCollectedItems) {
   std::vector<int> offered;
   for (ItemInfo* item : ui->data.m_ListItems) offered.push_back(item->itemDefId);
   EXPECT_EQ(offered, std::vector<int>{kCollected});
-  engine::Destroy(window);
 }
 
 // A donation of an item the collections do not count as collected is refused before anything is
 // taken or sent; a collected one is sent.
 TEST_F(GuildGiftWindowTest, ADonationOfAnUncollectedItemIsRefused) {
-  WidgetComponentRegistry();
-  InstallGuildWindows();
-  InstallGiftWindows();
-  test_support::CheckoutTemplates templates;
-  engine::Object* window = guild_test::MakeWindow("Views/COCGiftUI.prefab");
-  ASSERT_NE(window, nullptr);
-  auto* gifts = window->GetComponent<COCGiftUI>();
+  COCGiftUI* gifts = OpenGifts();
   ASSERT_NE(gifts, nullptr);
   for (int item : {kUncollected, kCollected}) ItemProxy::Instance().AddItem(item, 5);
   for (int item : {kUncollected, kCollected}) {
@@ -438,7 +436,7 @@ TEST_F(GuildGiftWindowTest, ADonationOfAnUncollectedItemIsRefused) {
     for (const auto& m : info.allMembers())
       if (m->userId() == 1) asker = m;
     ASSERT_TRUE(asker);
-    gifts->__OnBtnGiftClicked(window, window, asker);
+    gifts->__OnBtnGiftClicked(window_, window_, asker);
     UIStatePtr picker = UIModule::Instance()._GetUIState(WindowName::SelectItemCountUI);
     ASSERT_TRUE(picker && picker->UIWindow.get());
     auto* count = picker->UIWindow->object().GetComponent<SelectItemCountUI>();
@@ -451,7 +449,6 @@ TEST_F(GuildGiftWindowTest, ADonationOfAnUncollectedItemIsRefused) {
       EXPECT_EQ(ItemProxy::Instance().GetItemCount(item), 5) << "nothing taken";
     }
   }
-  engine::Destroy(window);
 }
 
 class GuildTasksTest : public GuildGiftsTest {
