@@ -1,7 +1,10 @@
 #include "app/bellmeadow/commands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -157,6 +160,34 @@ void RegisterEngineCommands(engine::console::Console& console) {
     const std::string path = RestOf(a, 1);
     if (engine::FindObject(path)) return Result::Fail("gone: " + path + " is still shown");
     return Result::Ok();
+  });
+
+  // Where a shown widget stands on the screen (where a tap on it lands), kept under a name: a row
+  // of buttons laid out again puts another button in that place, and leaves no empty slot.
+  auto places = std::make_shared<std::map<std::string, engine::Vec2>>();
+  auto placeOf = [](const std::string& path, engine::Vec2& at) -> std::string {
+    if (!engine::FindObject(path)) return path + " is not shown";
+    return uit::ScreenPointOf(path, at);
+  };
+  console.Register("rememberplace", "rememberplace NAME PATH — keeps the screen point of the shown widget at PATH under NAME",
+                   [places, placeOf](const Args& a) {
+    if (a.size() != 3) return Result::Fail("usage: rememberplace NAME PATH");
+    engine::Vec2 at{};
+    if (std::string error = placeOf(a[2], at); !error.empty()) return Result::Fail("rememberplace: " + error);
+    (*places)[a[1]] = at;
+    return Result::Ok("rememberplace: " + a[1] + " at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+  });
+  console.Register("expectplace", "expectplace NAME PATH — fails unless the shown widget at PATH stands where the one "
+                   "kept under NAME stood (within a pixel)", [places, placeOf](const Args& a) {
+    if (a.size() != 3) return Result::Fail("usage: expectplace NAME PATH");
+    auto kept = places->find(a[1]);
+    if (kept == places->end()) return Result::Fail("expectplace: nothing kept as " + a[1]);
+    engine::Vec2 at{};
+    if (std::string error = placeOf(a[2], at); !error.empty()) return Result::Fail("expectplace: " + error);
+    if (std::abs(at.x - kept->second.x) <= 1 && std::abs(at.y - kept->second.y) <= 1) return Result::Ok();
+    return Result::Fail("expectplace: " + a[2] + " stands at " + std::to_string(int(at.x)) + "," +
+                        std::to_string(int(at.y)) + ", " + a[1] + " at " + std::to_string(int(kept->second.x)) + "," +
+                        std::to_string(int(kept->second.y)));
   });
 
   console.Register("openworld", "openworld SAMPLE — builds a world sample of the built-in resources (samples/SAMPLE)",
