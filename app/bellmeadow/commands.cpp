@@ -1,7 +1,10 @@
 #include "app/bellmeadow/commands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "engine/core/files.h"
 #include "engine/fx/register.h"
 #include "engine/skeleton/register.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/dump.h"
 #include "engine/ui/register.h"
 #include "engine/ui/testing.h"
@@ -101,10 +105,38 @@ void RegisterEngineCommands(engine::console::Console& console) {
       return Result::Fail("usage: lift N PATH (N from 1 to 9)");
     return FromError(uit::Release(a[2], static_cast<int>(n)));
   });
-  console.Register("drag", "drag PATH DX DY — drags the widget by screen pixels", [](const Args& a) {
+  // Without FRAMES the drag runs within the command; a gesture that reads the finger once a frame
+  // (a page swipe) needs the finger held over frames, as a hand moves it.
+  console.Register("drag", "drag PATH DX DY [FRAMES] — drags the widget by screen pixels; with FRAMES the finger "
+                   "moves an equal part each frame and lifts after the last", [](const Args& a) {
     float dx = 0, dy = 0;
-    if (a.size() != 4 || !ToFloat(a[2], dx) || !ToFloat(a[3], dy)) return Result::Fail("usage: drag PATH DX DY");
-    return FromError(uit::Drag(a[1], dx, dy));
+    int frames = 0;
+    if ((a.size() != 4 && a.size() != 5) || !ToFloat(a[2], dx) || !ToFloat(a[3], dy) ||
+        (a.size() == 5 && (!engine::console::ParseInt(a[4], frames) || frames < 1)))
+      return Result::Fail("usage: drag PATH DX DY [FRAMES]");
+    if (a.size() == 4) return FromError(uit::Drag(a[1], dx, dy));
+    engine::Vec2 from{};
+    if (std::string error = uit::ScreenPointOf(a[1], from); !error.empty()) return Result::Fail(error);
+    if (std::string error = uit::Press(a[1]); !error.empty()) return Result::Fail(error);
+    // One part of the way after each frame, in moves of at most 10 pixels; the lift after the last.
+    auto done = std::make_shared<int>(0);
+    Result r = Result::Ok();
+    r.pending = [from, dx, dy, frames, done] {
+      if (*done == frames) {
+        engine::ui::Camera::Release({from.x + dx, from.y + dy});
+        return true;
+      }
+      const float t0 = static_cast<float>(*done) / static_cast<float>(frames);
+      const float t1 = static_cast<float>(++*done) / static_cast<float>(frames);
+      const float length = std::sqrt(dx * dx + dy * dy) * (t1 - t0);
+      const int moves = std::max(1, static_cast<int>(std::ceil(length / 10.0f)));
+      for (int i = 1; i <= moves; ++i) {
+        const float t = t0 + (t1 - t0) * static_cast<float>(i) / static_cast<float>(moves);
+        engine::ui::Camera::Move({from.x + dx * t, from.y + dy * t});
+      }
+      return false;
+    };
+    return r;
   });
   console.Register("type", "type PATH TEXT — types into the input field", [](const Args& a) {
     if (a.size() < 3) return Result::Fail("usage: type PATH TEXT");
@@ -157,6 +189,34 @@ void RegisterEngineCommands(engine::console::Console& console) {
     const std::string path = RestOf(a, 1);
     if (engine::FindObject(path)) return Result::Fail("gone: " + path + " is still shown");
     return Result::Ok();
+  });
+
+  // Where a shown widget stands on the screen (where a tap on it lands), kept under a name: a row
+  // of buttons laid out again puts another button in that place, and leaves no empty slot.
+  auto places = std::make_shared<std::map<std::string, engine::Vec2>>();
+  auto placeOf = [](const std::string& path, engine::Vec2& at) -> std::string {
+    if (!engine::FindObject(path)) return path + " is not shown";
+    return uit::ScreenPointOf(path, at);
+  };
+  console.Register("rememberplace", "rememberplace NAME PATH — keeps the screen point of the shown widget at PATH under NAME",
+                   [places, placeOf](const Args& a) {
+    if (a.size() != 3) return Result::Fail("usage: rememberplace NAME PATH");
+    engine::Vec2 at{};
+    if (std::string error = placeOf(a[2], at); !error.empty()) return Result::Fail("rememberplace: " + error);
+    (*places)[a[1]] = at;
+    return Result::Ok("rememberplace: " + a[1] + " at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+  });
+  console.Register("expectplace", "expectplace NAME PATH — fails unless the shown widget at PATH stands where the one "
+                   "kept under NAME stood (within a pixel)", [places, placeOf](const Args& a) {
+    if (a.size() != 3) return Result::Fail("usage: expectplace NAME PATH");
+    auto kept = places->find(a[1]);
+    if (kept == places->end()) return Result::Fail("expectplace: nothing kept as " + a[1]);
+    engine::Vec2 at{};
+    if (std::string error = placeOf(a[2], at); !error.empty()) return Result::Fail("expectplace: " + error);
+    if (std::abs(at.x - kept->second.x) <= 1 && std::abs(at.y - kept->second.y) <= 1) return Result::Ok();
+    return Result::Fail("expectplace: " + a[2] + " stands at " + std::to_string(int(at.x)) + "," +
+                        std::to_string(int(at.y)) + ", " + a[1] + " at " + std::to_string(int(kept->second.x)) + "," +
+                        std::to_string(int(kept->second.y)));
   });
 
   console.Register("openworld", "openworld SAMPLE — builds a world sample of the built-in resources (samples/SAMPLE)",

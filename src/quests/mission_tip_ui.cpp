@@ -39,6 +39,7 @@ void MissionTipUI::_ShowTip(std::shared_ptr<MissionInfo> info) {
   object().SetActive(true);
   currentInfoData = info;
   shownTitle = info->Title;
+  shownState_ = int(info->State);
   if (setText) setText(info->Title);
   if (engine::Object* text = object().Find("Text"))
     if (auto* label = text->GetComponent<engine::ui::Label>())
@@ -51,6 +52,10 @@ void MissionTipUI::_ShowTip(std::shared_ptr<MissionInfo> info) {
   });
   if (!infoDatas.empty() && infoDatas.front() == info) infoDatas.pop_front();
   SetCurrentState(int(info->State));
+}
+
+std::string MissionTipUI::Describe() const {
+  return "tip state " + std::to_string(shownState_) + ", " + std::to_string(infoDatas.size()) + " waiting";
 }
 
 void MissionTipUI::SetCurrentState(int stateIndex) {

@@ -43,6 +43,8 @@ class MissionTipUI : public engine::Component {
   bool Showing() const { return object().IsActiveSelf(); }
 
   void OnDestroy() override;
+  // The state of the mission shown and how many missions wait for a tip (of any view).
+  std::string Describe() const override;
   std::string_view TypeName() const override { return "MissionTipUI"; }
 
  protected:
@@ -51,6 +53,7 @@ class MissionTipUI : public engine::Component {
 
  private:
   int shown_ = 0;  // counts the tips shown, so that only the last one's wait hides the view
+  int shownState_ = 0;  // the state of the mission shown, as it was when its tip showed
 };
 
 // Loads a tip view's template under the UI root and answers its tip component; set by the

@@ -854,7 +854,11 @@ void RankJournalRecordUI::OnOpen(const Values& param) {
   if (!rebuild) return;
   auto rows = JournalResize(root, "grid_record", "views/RankJournalRecordItem.prefab", static_cast<int>(count));
   if (!rows) return;
-  for (std::size_t i = 0; i < rows->size() && i < count; ++i) FillRow(&(*rows)[i]->object(), m_RankListInfo->listUserInfo[i]);
+  for (std::size_t i = 0; i < rows->size() && i < count; ++i) {
+    // A row is named after its line ("Row4"), so a script can name one of the list's players.
+    (*rows)[i]->object().SetName("Row" + std::to_string(i + 1));
+    FillRow(&(*rows)[i]->object(), m_RankListInfo->listUserInfo[i]);
+  }
 }
 
 void RankJournalRecordUI::FillRow(engine::Object* row, const JournalUserInfo& user) {
