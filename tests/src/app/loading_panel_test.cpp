@@ -4,6 +4,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/files.h"
+#include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 #include "engine/core/json.h"
 #include "engine/testing/world.h"
@@ -88,6 +89,33 @@ TEST_F(LoadingPanelTest, TheLoginStatusLineStandsClearOfTheBarItsPercentAndItsTi
         << "from " << y + c[0].y << " to " << y + c[1].y << " meets the status line from " << statusBottom << " to "
         << statusTop;
   }
+}
+
+// On the narrowest screen the game runs on (3:2: 960 x 640 UI pixels) the bar, its percentage,
+// its tip and the corner texts lie wholly inside it.
+TEST_F(LoadingPanelTest, TheBarItsTextsAndTheCornersFitTheNarrowestScreen) {
+  LoadingScreen::SetDeviceIdSource([] { return std::string("bm-local-device"); });
+  auto set = LoadingScreen::Current().Show(true, {}, NotiConst::VERSION_CHECK_ID);
+  LoadingScreen::Current().SetVersionText("v2.0.0 b1");
+  set(0.5f);
+  world_.StepFrames(1);
+  for (const char* name : {"mProgressBar", "Thumb", "Tip", "versionTxt", "deviceCodeTxt"}) {
+    SCOPED_TRACE(name);
+    engine::Object* o = engine::FindObject(std::string("UI Root/LoadingPanel/") + name);
+    ASSERT_NE(o, nullptr);
+    float left = 0, right = 0;
+    const float x = o->transform().localPosition().x;
+    if (auto* label = o->GetComponent<ui::Label>(); label && !label->printedText().empty()) {
+      const ui::Vec4 b = label->printedBounds();
+      left = x + b.x, right = x + b.z;
+    } else {
+      const ui::Corners c = o->GetComponent<ui::Widget>()->localCorners();
+      left = x + c[0].x, right = x + c[2].x;
+    }
+    EXPECT_GE(left, -480) << "right edge " << right;
+    EXPECT_LE(right, 480) << "left edge " << left;
+  }
+  LoadingScreen::SetDeviceIdSource(nullptr);
 }
 
 TEST_F(LoadingPanelTest, TheCornersShowTheVersionWithTheShippedBuildCodeAndTheInstalledDeviceId) {
