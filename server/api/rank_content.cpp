@@ -65,7 +65,8 @@ RankContent RankContent::FromJson(const MapContent::Tables& tables, const MapCon
     list.name = "list " + std::to_string(list.listId);
     if (auto texts = serverDocs.find(kEnglishTextsDocument); texts != serverDocs.end() && texts->second.is_object()) {
       const std::string key = listRows[i].contains("listNameId") ? content::Text(listRows[i], "listNameId", w) : "";
-      if (auto text = texts->second.find(key); text != texts->second.end() && text->is_string() && !text->get<std::string>().empty())
+      auto text = texts->second.find(key);
+      if (text != texts->second.end() && text->is_string() && !text->get<std::string>().empty())
         list.name = text->get<std::string>();
     }
     out.lists_.push_back(list);
