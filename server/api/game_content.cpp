@@ -101,6 +101,8 @@ std::shared_ptr<const GameContent> GameContent::Load(const std::string& folder) 
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) docs.emplace(name, ReadJson(path));
   }
+  if (std::string path = folder + "/texts/1.json"; std::filesystem::exists(path))
+    docs.emplace(kEnglishTextsDocument, ReadJson(path));
   // The client's type-define settings the server's rules share (tab-separated: name, value).
   if (std::ifstream defines(folder + "/settings/TypeDefine.txt"); defines) {
     Json values = Json::object();

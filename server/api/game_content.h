@@ -92,6 +92,9 @@ struct StartingState {
 inline constexpr const char* kRobotTownDocument = "robot_town";
 // The client's settings/TypeDefine.txt as a document {name: value text}.
 inline constexpr const char* kTypeDefinesDocument = "type_defines";
+// The client's English texts (texts/1.json) as a document {text id: text}: the server's own
+// mails name things as the client shows them.
+inline constexpr const char* kEnglishTextsDocument = "english_texts";
 
 class GameContent {
  public:

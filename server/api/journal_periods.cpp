@@ -62,8 +62,7 @@ void MailBandReward(store::Transaction& tx, const JournalIssue& issue, const Ran
   mail.senderId = 0;
   mail.name = "Rank journal";
   mail.title = "Rank journal No." + std::to_string(issue.period);
-  mail.content = "Your place in list " + std::to_string(list.listId) + ": " + Ordinal(rank) +
-                 ". Your reward is attached.";
+  mail.content = "Your place in the " + list.name + " ranking: " + Ordinal(rank) + ". Your reward is attached.";
   mail.annex = band.rewards.dump();
   mail.createTime = now;
   store::InsertMail(tx, mail);

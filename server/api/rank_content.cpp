@@ -62,6 +62,13 @@ RankContent RankContent::FromJson(const MapContent::Tables& tables, const MapCon
     list.ranking = content::Int(listRows[i], "ranking", w, 0);
     list.rewardType = content::IntOr(listRows[i], "rewardType", w, 0);
     list.action = action->second;
+    list.name = "list " + std::to_string(list.listId);
+    if (auto texts = serverDocs.find(kEnglishTextsDocument); texts != serverDocs.end() && texts->second.is_object()) {
+      const std::string key = listRows[i].contains("listNameId") ? content::Text(listRows[i], "listNameId", w) : "";
+      auto text = texts->second.find(key);
+      if (text != texts->second.end() && text->is_string() && !text->get<std::string>().empty())
+        list.name = text->get<std::string>();
+    }
     out.lists_.push_back(list);
   }
   const wire::Json& currentRows = content::Rows(tables, kRankCurrentTable);

@@ -32,6 +32,7 @@ struct RankedList {
   std::int64_t ranking = 0;     // how many ranks the list has
   std::int64_t rewardType = 0;
   RankAction action = RankAction::kNone;
+  std::string name;  // as the client shows it (its name text in English), else "list <id>"
 };
 
 class RankContent {

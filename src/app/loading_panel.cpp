@@ -80,12 +80,13 @@ void LoadingPanel::Awake() {
   auto* track = bar->AddComponent<engine::ui::Sprite>();
   track->SetAtlas("Common");
   track->SetSpriteName("bar_bg");
-  track->SetDimensions(1000, 24);
+  // Within the narrowest screen (3:2, 960 wide), as the tip and the corner texts are.
+  track->SetDimensions(900, 24);
   track->SetDepth(2);
   auto* fill = engine::Object::Create("Foreground", bar)->AddComponent<engine::ui::Sprite>();
   fill->SetAtlas("Common");
   fill->SetSpriteName("bar_fill");
-  fill->SetDimensions(1000, 24);
+  fill->SetDimensions(900, 24);
   fill->type = engine::ui::Sprite::Type::Filled;
   fill->SetDepth(3);
   auto* progress = bar->AddComponent<engine::ui::ProgressBar>();
@@ -97,8 +98,8 @@ void LoadingPanel::Awake() {
   wings->SetSpriteName("loading_spinner");
   wings->SetDimensions(60, 60);
   AddLabel(o, "Thumb", {0, -210, 0}, 4);
-  AddLabel(o, "Tip", {0, -290, 0}, 4)->SetWidth(1000);
-  AddLabel(o, "versionTxt", {-480, -300, 0}, 4);
+  AddLabel(o, "Tip", {0, -290, 0}, 4)->SetWidth(900);
+  AddLabel(o, "versionTxt", {-400, -300, 0}, 4);
   AddLabel(o, "deviceCodeTxt", {400, -300, 0}, 4);
   AddLabel(o, "FPS", {-520, 300, 0}, 4)->SetText("");
   Draw();

@@ -284,7 +284,9 @@ void ShopDrag::EnterMap(MapCtrller& map) {
   auto* shine = o->GetComponent<SelectedShineAnimation>();
   if (!shine) shine = o->AddComponent<SelectedShineAnimation>();
   shine->Play();
-  if (engine::Object* c = copy_.get()) c->SetActive(false);  // the ghost stands for the icon
+  // The ghost's tiles stand for the icon; a thing without a footprint (a mine's tool) keeps its
+  // icon under the finger.
+  if (engine::Object* c = copy_.get(); c && g->activeTiles() > 0) c->SetActive(false);
 }
 
 void ShopDrag::Snap(MapCtrller& map) {

@@ -687,8 +687,14 @@ MineToolEffect MineToolEffectOf(int toolId) {
 void MinePanel::InitPanel() {
   UIBasePanel::InitPanel();
   Object* center = CommonFrame(this, "MinePanel");
-  Node(center, "ConsumeItems", {0, 120, 0});
-  Object* tip = Node(center, "TipinfoView", {0, -120, 0});
+  // A strip along the bottom of the screen: the mine, brought into view by the tap that opened
+  // the window, stays in sight above it, and a tool is dragged up onto it.
+  center->transform().SetLocalPosition({0, -200, 0});
+  if (auto* bg = center->GetComponent<engine::ui::Sprite>()) bg->SetDimensions(820, 220);
+  Node(center, "Title", {0, 85, 0});
+  Node(center, "CloseBtn", {360, 85, 0});
+  Node(center, "ConsumeItems", {0, -25, 0});
+  Object* tip = Node(center, "TipinfoView", {-230, 85, 0});
   Text(tip, "TipInfoText", {}, "");
   tip->SetActive(false);
   RegisterInterface("RefreshMineCallBack", [](const Values&) { MineProxy::Instance().NeedPlayWorkingAnim = false; });
@@ -722,6 +728,8 @@ void MinePanel::RefreshItemView() {
     auto* drag = cell->GetComponent<GameDragDropItem>();
     if (!drag) drag = cell->AddComponent<GameDragDropItem>();
     drag->itemDefId = unlocked ? tool : 0;  // a locked tool drags nothing
+    // The dragged tool shows where a release uses it: on the mine's cells.
+    drag->fitsAt = [](int, const Grid& cell, int) { return OnTheMine(cell); };
     Object* icon = Node(cell, "Icon", {0, 28, 0});
     auto* sprite = icon->GetComponent<engine::ui::Sprite>();
     if (!sprite) {
@@ -817,14 +825,19 @@ std::string UseMineTool(int toolId) {
   return "";
 }
 
+bool OnTheMine(const Grid& cell) {
+  MineInfo* m = MineProxy::Instance().InfoData.get();
+  if (!m || !m->BuildngInfo) return false;
+  const Grid& a = m->BuildngInfo->startGrid;
+  const Grid& b = m->BuildngInfo->endGrid;
+  return cell.x >= std::min(a.x, b.x) && cell.x <= std::max(a.x, b.x) && cell.y >= std::min(a.y, b.y) &&
+         cell.y <= std::max(a.y, b.y);
+}
+
 std::string DropMineTool(int toolId, const Grid& cell) {
   MineInfo* m = MineProxy::Instance().InfoData.get();
   if (!m || !m->BuildngInfo) return "no mine";
-  const Grid& a = m->BuildngInfo->startGrid;
-  const Grid& b = m->BuildngInfo->endGrid;
-  const bool on = cell.x >= std::min(a.x, b.x) && cell.x <= std::max(a.x, b.x) && cell.y >= std::min(a.y, b.y) &&
-                  cell.y <= std::max(a.y, b.y);
-  if (!on) return "not on the mine";
+  if (!OnTheMine(cell)) return "not on the mine";
   const auto* row = m->MineCfg();
   if (!row) return "no mine row";
   const auto it = std::find(row->mineIds.begin(), row->mineIds.end(), toolId);

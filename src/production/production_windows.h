@@ -126,6 +126,8 @@ MineToolEffect MineToolEffectOf(int toolId);
 // after the tool's delay "MineEvent::StartMine" goes out. "" when started, else why not.
 std::string UseMineTool(int toolId);
 // The drop of a tool cell on a map cell: used when the cell lies on the mine.
+// Whether a cell is one of the own mine's.
+bool OnTheMine(const Grid& cell);
 std::string DropMineTool(int toolId, const Grid& cell);
 
 void InstallProductionWindows();

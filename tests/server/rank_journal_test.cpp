@@ -126,7 +126,11 @@ TEST_F(JournalApiTest, TheFreezeFollowsTheReferenceSortAndMailsOnce) {
   auto mails = store::LoadMails(tx, reference.front().userId, false, 0, 10);
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(Json::parse(mails[0].annex), Shipped()->rankings().Band(1, 101)->rewards);
-  EXPECT_NE(mails[0].content.find("1st"), std::string::npos);
+  // The list by the name the client shows it under, never its id.
+  EXPECT_EQ(mails[0].content, "Your place in the Likes ranking: 1st. Your reward is attached.");
+  const auto last = store::LoadMails(tx, reference.back().userId, false, 0, 10);
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].content, "Your place in the Likes ranking: 300th. Your reward is attached.");
 }
 
 // "game.init" and "visit.init" make their writes first, the freeze of a closed issue and its mails

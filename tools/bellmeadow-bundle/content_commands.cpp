@@ -16,6 +16,7 @@
 //   Resources/<templates...>, Resources/samples/<samples...>          built-in resources
 //   GameServer/server/*.json, GameServer/tables/*.json          the game server's content, as authored
 //   GameServer/settings/TypeDefine.txt                          the settings its rules share
+//   GameServer/texts/1.json                                     the English texts its mails use
 //   version.txt                                                 the file list of the tree
 // and, for each --art DIR (art drawn elsewhere, such as the placeholder art of the build), the
 // files of one stem in one folder as one bundle: DIR/atlas/Common.{json,png} ->
@@ -312,6 +313,13 @@ bool BuildGameServer(const fs::path& content, const std::string& out, std::size_
       if (!text || !Write(out, std::string("GameServer/") + folder + "/" + file.filename().string(), *text, error)) return false;
       ++assets;
     }
+  }
+  // The English texts: the server's own mails name things as the client shows them.
+  const fs::path english = content / "texts" / "1.json";
+  if (fs::exists(english)) {
+    auto text = Files::ReadFile(english.string(), &error);
+    if (!text || !Write(out, "GameServer/texts/1.json", *text, error)) return false;
+    ++assets;
   }
   // The type-define settings the server's rules share with the client (likes, the filter).
   const fs::path defines = content / "settings" / "TypeDefine.txt";

@@ -4,6 +4,9 @@
 
 #include "engine/core/app.h"
 #include "engine/core/files.h"
+#include "engine/ui/label.h"
+#include "engine/ui/widget.h"
+#include "engine/core/json.h"
 #include "engine/testing/world.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/testing.h"
@@ -49,6 +52,70 @@ TEST_F(LoadingPanelTest, HalfWayShowsThePercentTheTipAndTheButterflyAtTheMiddle)
   world_.StepFrames(1);
   EXPECT_FALSE(Shown("LoadingPanel/LoadingBkgnd"));
   EXPECT_FALSE(Shown("LoadingPanel/Logo"));
+}
+
+// The login window opens over the loading screen, whose bar, percentage and tip the login's
+// version check shows at 0: the window's status line stands clear of all three.
+TEST_F(LoadingPanelTest, TheLoginStatusLineStandsClearOfTheBarItsPercentAndItsTip) {
+  auto text = engine::Files::ReadFile(std::string(BM_SOURCE_DIR) + "/content/templates/views/LoginPanel.prefab");
+  ASSERT_TRUE(text);
+  auto parsed = engine::json::ParseJson(*text);
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  float statusY = 0, fontSize = 0;
+  bool found = false;
+  for (const auto& child : parsed.value["children"])
+    if (child["name"] == "Status") {
+      statusY = child["position"][1].get<float>();
+      fontSize = child["components"][0]["fontSize"].get<float>();
+      found = true;
+    }
+  ASSERT_TRUE(found);
+  // A line of text is about 1.2 font sizes tall.
+  const float statusBottom = statusY - 0.6f * fontSize, statusTop = statusY + 0.6f * fontSize;
+
+  auto set = LoadingScreen::Current().Show(true, {}, NotiConst::VERSION_CHECK_ID);
+  set(0);
+  world_.StepFrames(1);
+  for (const char* name : {"mProgressBar", "Thumb", "Tip"}) {
+    SCOPED_TRACE(name);
+    engine::Object* o = engine::FindObject(std::string("UI Root/LoadingPanel/") + name);
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(o->activeInHierarchy());
+    auto* w = o->GetComponent<ui::Widget>();
+    ASSERT_NE(w, nullptr);
+    const ui::Corners c = w->localCorners();
+    const float y = o->transform().localPosition().y;
+    EXPECT_TRUE(y + c[1].y <= statusBottom || y + c[0].y >= statusTop)
+        << "from " << y + c[0].y << " to " << y + c[1].y << " meets the status line from " << statusBottom << " to "
+        << statusTop;
+  }
+}
+
+// On the narrowest screen the game runs on (3:2: 960 x 640 UI pixels) the bar, its percentage,
+// its tip and the corner texts lie wholly inside it.
+TEST_F(LoadingPanelTest, TheBarItsTextsAndTheCornersFitTheNarrowestScreen) {
+  LoadingScreen::SetDeviceIdSource([] { return std::string("bm-local-device"); });
+  auto set = LoadingScreen::Current().Show(true, {}, NotiConst::VERSION_CHECK_ID);
+  LoadingScreen::Current().SetVersionText("v2.0.0 b1");
+  set(0.5f);
+  world_.StepFrames(1);
+  for (const char* name : {"mProgressBar", "Thumb", "Tip", "versionTxt", "deviceCodeTxt"}) {
+    SCOPED_TRACE(name);
+    engine::Object* o = engine::FindObject(std::string("UI Root/LoadingPanel/") + name);
+    ASSERT_NE(o, nullptr);
+    float left = 0, right = 0;
+    const float x = o->transform().localPosition().x;
+    if (auto* label = o->GetComponent<ui::Label>(); label && !label->printedText().empty()) {
+      const ui::Vec4 b = label->printedBounds();
+      left = x + b.x, right = x + b.z;
+    } else {
+      const ui::Corners c = o->GetComponent<ui::Widget>()->localCorners();
+      left = x + c[0].x, right = x + c[2].x;
+    }
+    EXPECT_GE(left, -480) << "right edge " << right;
+    EXPECT_LE(right, 480) << "left edge " << left;
+  }
+  LoadingScreen::SetDeviceIdSource(nullptr);
 }
 
 TEST_F(LoadingPanelTest, TheCornersShowTheVersionWithTheShippedBuildCodeAndTheInstalledDeviceId) {

@@ -43,7 +43,7 @@ TEST(ContentCommands, BuildWritesTheShippedTreeAndTablesReadBackEqualToTheirSour
   EXPECT_NO_THROW(server::GameContent::Load((root / server::content::kShippedGameContent).string()));
   std::string list = tool_testing::ReadAll(root / "version.txt");
   for (const char* name : {"GameServer/server/new_player.json", "GameServer/tables/Module_item_defConfig.json",
-                           "Resources/AppConfigs.txt", "BundleLua/lua"})
+                           "GameServer/texts/1.json", "Resources/AppConfigs.txt", "BundleLua/lua"})
     EXPECT_NE(("\n" + list).find(std::string("\n") + name + "|"), std::string::npos) << name << "\n" << list;
 
   // Each window template ships in its own bundle, which the manifest lists.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -239,6 +240,34 @@ TEST(PlaceholderArt, FlowersAndToolsOfOneKindHaveTheirOwnPictures) {
               ++differ;
         EXPECT_GT(differ * 10, total) << group[i] << " and " << group[j] << " share a picture";
       }
+}
+
+// The tutorial's demonstration shows what the player is to do: a picture of many colours (the
+// cottage, its fresh paint, the brush), not a disc with the initials of its sprite name (its
+// ring, its fill and its letters: four values with the clear corners).
+TEST(PlaceholderArt, TheTutorialsDemonstrationIsAPictureOfItsGoal) {
+  fs::path file = fs::path(BM_BINARY_DIR) / "install/BundleResources/atlas/common.ab";
+  auto bundle = engine::assets::Bundle::LoadFromFile(file.string());
+  ASSERT_TRUE(bundle) << bundle.error();
+  auto text = (*bundle)->ReadBytes("atlas/Common.json");
+  ASSERT_TRUE(text) << text.error();
+  Json doc = ParseText(*text);
+  auto bytes = (*bundle)->ReadBytes("atlas/" + doc["texture"].get<std::string>());
+  ASSERT_TRUE(bytes) << bytes.error();
+  Png png = ReadPng(*bytes);
+  ASSERT_TRUE(png) << png.error;
+  const Json* sprite = nullptr;
+  for (const Json& s : doc["sprites"])
+    if (s["name"] == "guide_demo_paint_icon") sprite = &s;
+  ASSERT_NE(sprite, nullptr);
+  std::set<std::array<unsigned char, 4>> colours;
+  const int x0 = (*sprite)["x"], y0 = (*sprite)["y"], w = (*sprite)["width"], h = (*sprite)["height"];
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const unsigned char* p = png.at(x, y);
+      colours.insert({p[0], p[1], p[2], p[3]});
+    }
+  EXPECT_GE(colours.size(), 6u);
 }
 
 // A small content folder: a sliced panel and a button in a UI atlas, an item icon whose name code
