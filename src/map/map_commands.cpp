@@ -120,6 +120,13 @@ std::map<std::string, std::map<int, int>>& Kept() {
 }
 }  // namespace
 
+Result TapTownAt(engine::Vec2 screen) {
+  std::string why;
+  MapCtrller* map = Ready(why);
+  if (!why.empty()) return Result::Fail(why);
+  return TapMapAt(map, screen);
+}
+
 const std::map<int, int>* RememberedItems(const std::string& name) {
   auto it = Kept().find(name);
   return it == Kept().end() ? nullptr : &it->second;
