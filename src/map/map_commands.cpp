@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/world/bounds.h"
 #include "engine/world/map_camera.h"
+#include "engine/world/mixed_sprite.h"
 #include "engine/world/renderer.h"
 #include "engine/world/touch_camera.h"
 #include "engine/world/world_console.h"
