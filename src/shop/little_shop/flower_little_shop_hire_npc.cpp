@@ -273,7 +273,9 @@ void FlowerLittleShopHireNPC::ClearNPC() {
 engine::skeleton::SkeletonAnimationPlayer* FlowerLittleShopHireNPC::Player(const char* child) {
   engine::Object* o = object().Find(child);
   if (!o) return nullptr;
-  if (auto* player = o->GetComponent<engine::skeleton::SkeletonAnimationPlayer>()) return player;
+  const auto* skel = o->GetComponent<engine::skeleton::SkeletonAnimation>();
+  auto* player = o->GetComponent<engine::skeleton::SkeletonAnimationPlayer>();
+  if (player && skel && skel->valid()) return player;
   // Art without skeleton data gets a stand-in figure, as the shoppers do: his picture by the
   // template's name ("_back" for the back views), playing the animations the states name.
   std::vector<std::string> names{"walk", "walk_box"};
