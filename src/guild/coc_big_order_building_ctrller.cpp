@@ -339,11 +339,9 @@ void COCBigOrderBuildingCtrller::ShowBubble(engine::Ref<MapBubbleTipUI>& slot, c
   MapBubbleSpriteTipUI::SpriteShowParam p;
   p.count = 1;
   p.posRange = {0, 0};
-  p.mapTarget = &object();
-  p.targetOffset = {0, 285, 0};
   p.spriteName = sprite;
   p.clickCallback = [onClick](engine::Object*, ItemInfo*) { onClick(); };
-  tip->Show(p);
+  ShowOverPicture(*tip, p, object());
 }
 
 void COCBigOrderBuildingCtrller::__ShowBigOrderBubble() {

@@ -214,15 +214,13 @@ void COCBuildingCtrller::__ShowNewInviteBubble() {
   MapBubbleSpriteTipUI::SpriteShowParam p;
   p.count = m_ListInviteInfo ? static_cast<int>(m_ListInviteInfo->size()) : 0;
   p.posRange = {0, 0};
-  p.mapTarget = &object();
-  p.targetOffset = {0, 285, 0};
   p.spriteName = kInviteSpriteName;
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<COCBuildingCtrller> self(this);
   p.clickCallback = [self, alive](engine::Object*, ItemInfo*) {
     if (COCBuildingCtrller* c = alive.expired() ? nullptr : self.get()) c->__ShowInvite();
   };
-  tip->Show(p);
+  ShowOverPicture(*tip, p, object());
 }
 
 void COCBuildingCtrller::HideBubble() {

@@ -191,14 +191,12 @@ void COCGiftBuildingCtrller::UpdateGetGiftState() {
   p.count = count;
   ItemInfo* item = ItemProxy::Automatic().GetItemInfo(me->giftItemDefId());
   p.listItems.assign(std::size_t(count), item);
-  p.mapTarget = &object();
-  p.targetOffset = {0, 285, 0};
   std::weak_ptr<int> alive = m_Alive;
   engine::Ref<COCGiftBuildingCtrller> self(this);
   p.clickCallback = [self, alive](engine::Object*, ItemInfo*) {
     if (COCGiftBuildingCtrller* c = alive.expired() ? nullptr : self.get()) c->__GetGift();
   };
-  tip->Show(p);
+  ShowOverPicture(*tip, p, object());
 }
 
 std::string COCGiftBuildingCtrller::DonorText(const std::vector<std::string>& donors) {

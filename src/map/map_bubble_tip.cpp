@@ -183,6 +183,23 @@ void MapBubbleSpriteTipUI::OnUpdateBubble(engine::Object* bubble, ItemInfo*) {
   sprite->MakePixelPerfect();
 }
 
+void ShowOverPicture(MapBubbleTipUI& tip, MapBubbleTipUI::ShowParam& p, engine::Object& thing) {
+  // Tip pixels (scaled with the zoom, as the bubbles are) between a bubble and the roof.
+  constexpr float kRoofGap = 4;
+  p.mapTarget = &thing;
+  p.target = thing.GetComponent<engine::world::MixedSprite>();
+  // The bubbles Show keeps stay where they are; the ones it places now are lifted.
+  const std::size_t kept = p.resetPos ? 0 : std::min(tip.m_ListBubble.size(), static_cast<std::size_t>(std::max(p.count, 0)));
+  tip.Show(p);
+  for (std::size_t i = kept; i < tip.m_ListBubble.size(); ++i) {
+    engine::Object* b = tip.m_ListBubble[i].get();
+    if (!b) continue;
+    const engine::ui::Bounds drawn = engine::ui::CalculateRelativeWidgetBounds(b->transform(), b->transform());
+    if (drawn.empty) continue;
+    b->transform().SetLocalPosition(b->transform().localPosition() + engine::Vec3{0, p.posRange.y - drawn.min.y + kRoofGap, 0});
+  }
+}
+
 MapBubbleTipUIManager& MapBubbleTipUIManager::Instance() {
   static MapBubbleTipUIManager m;
   return m;

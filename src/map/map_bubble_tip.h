@@ -99,6 +99,7 @@ class MapBubbleTipUIManager {
   void RecycleUI(MapBubbleTipUI* tip);
   void RecycleAllUI();
   std::size_t busy() const { return busy_.size(); }
+  const std::vector<engine::Ref<MapBubbleTipUI>>& busyTips() const { return busy_; }
   std::size_t idle(MapBubbleTipUIType type) const;
 
  private:
@@ -107,6 +108,11 @@ class MapBubbleTipUIManager {
   std::map<int, std::vector<engine::Ref<MapBubbleTipUI>>> idle_;
   std::vector<engine::Ref<MapBubbleTipUI>> busy_;
 };
+
+// Shows a tip over the top of a map thing's own picture (the tip's sprite target, the top of the
+// thing's sprite): each bubble it places now stands with its drawn lower edge a few pixels above
+// the roof, over its random spread, at every zoom. Without a sprite it hangs at the thing's point.
+void ShowOverPicture(MapBubbleTipUI& tip, MapBubbleTipUI::ShowParam& p, engine::Object& thing);
 
 // The depth of the panel that the tips over the map are drawn in: the main screen's root panel,
 // above the main screen's area that takes the map's touches and under its bars and every window.

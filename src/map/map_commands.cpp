@@ -1,6 +1,7 @@
 #include "src/map/map_commands.h"
 
 #include <array>
+#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -8,17 +9,20 @@
 #include "engine/core/time.h"
 #include "engine/world/bounds.h"
 #include "engine/world/map_camera.h"
+#include "engine/world/mixed_sprite.h"
 #include "engine/world/renderer.h"
 #include "engine/world/touch_camera.h"
 #include "engine/world/world_console.h"
 #include "src/data/item_proxy.h"
 #include "engine/world/camera_focus.h"
+#include "src/map/map_bubble_tip.h"
 #include "src/map/map_ctrller.h"
 #include "src/map/map_focus.h"
 #include "src/map/map_windows.h"
 #include "src/map/shop_drag.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/testing.h"
+#include "engine/ui/widget.h"
 
 using engine::console::Args;
 using engine::console::ParseInt;
@@ -117,6 +121,13 @@ std::map<std::string, std::map<int, int>>& Kept() {
 }
 }  // namespace
 
+Result TapTownAt(engine::Vec2 screen) {
+  std::string why;
+  MapCtrller* map = Ready(why);
+  if (!why.empty()) return Result::Fail(why);
+  return TapMapAt(map, screen);
+}
+
 const std::map<int, int>* RememberedItems(const std::string& name) {
   auto it = Kept().find(name);
   return it == Kept().end() ? nullptr : &it->second;
@@ -207,6 +218,52 @@ void RegisterMapCommands(engine::console::Console& console) {
     if (std::string error = engine::ui::testing::ScreenPointOf(engine::console::RestOf(a, 1), at); !error.empty())
       return Result::Fail("tapover: " + error);
     return TapMapAt(map, at);
+  });
+  console.Register("expectoverroof", "expectoverroof X Y GAP — fails unless the bubbles hung over the thing at the cell "
+                   "are shown with their lower edges above the top of its drawing, at most GAP screen pixels over it",
+                   [](const Args& a) {
+    int x = 0, y = 0;
+    float gap = 0;
+    if (a.size() != 4 || !ParseInt(a[1], x) || !ParseInt(a[2], y) || !ToFloat(a[3], gap))
+      return Result::Fail("usage: expectoverroof X Y GAP");
+    std::string why;
+    MapCtrller* map = Ready(why);
+    if (!why.empty()) return Result::Fail("expectoverroof: " + why);
+    const ThingOnMap* thing = map->ThingAt(x, y);
+    engine::Object* root = thing && thing->ctrl ? &thing->ctrl->object() : thing ? thing->Trans.get() : nullptr;
+    engine::world::Bounds drawn;
+    if (!root || !engine::world::Renderer::BoundsOfChildren(*root, drawn))
+      return Result::Fail("expectoverroof: nothing drawn at " + GridText(Grid(x, y)));
+    auto* cam = map->camera();
+    if (!cam) return Result::Fail("expectoverroof: no map camera");
+    const float roof = cam->WorldToScreenPoint({drawn.center.x, drawn.max().y, 0}).y;
+    // The tips hung over the thing: over its object, one of its children or one of its sprites.
+    auto over = [root](const MapBubbleTipUI& tip) {
+      const engine::Object* o = tip.m_Target.get() ? &tip.m_Target->object() : tip.m_MapTarget.get();
+      for (; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
+        if (o == root) return true;
+      return false;
+    };
+    std::string out;
+    int bubbles = 0;
+    for (const auto& ref : MapBubbleTipUIManager::Instance().busyTips()) {
+      const MapBubbleTipUI* tip = ref.get();
+      if (!tip || !tip->object().activeInHierarchy() || !over(*tip)) continue;
+      const engine::ui::Camera* ui = engine::ui::Camera::FindCameraForLayer(tip->object().layer());
+      if (!ui) return Result::Fail("expectoverroof: no UI camera sees the bubbles");
+      for (const auto& b : tip->m_ListBubble) {
+        const engine::Object* bubble = b.get();
+        if (!bubble || !bubble->activeInHierarchy()) continue;
+        const engine::ui::Bounds w = engine::ui::CalculateAbsoluteWidgetBounds(bubble->transform());
+        if (w.empty) continue;
+        const float lower = ui->WorldToScreenPoint(w.min).y, above = lower - roof;
+        out += "bubble " + std::to_string(++bubbles) + ": lower edge " + std::to_string(static_cast<int>(std::lround(above))) +
+               " px over the roof\n";
+        if (above < 0 || above > gap) return Result::Fail("expectoverroof: " + out);
+      }
+    }
+    if (!bubbles) return Result::Fail("expectoverroof: no bubble shown over the thing at " + GridText(Grid(x, y)));
+    return Result::Ok(out);
   });
   console.Register("holdcell", "holdcell X Y S — a finger presses a cell for S seconds", [](const Args& a) {
     int x = 0, y = 0;

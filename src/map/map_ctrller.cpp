@@ -1313,6 +1313,12 @@ void MapCtrller::OnFingerUp(engine::Vec2 screen) {
   // roof's outline: a tap on it is the bubble's, or the thing's when the bubble only marks it.
   ThingOnMap* e = nullptr;
   if (TapBubbleAt(screen, e)) return;
+  // A walker drawn over a building's picture takes a tap on his drawing before the building.
+  if (!e && walkerDrawnTap)
+    if (auto* cam = engine::world::MapCamera::main()) {
+      const engine::Vec3 at = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+      if (walkerDrawnTap(screen, {at.x, at.y})) return;
+    }
   // A tap that pressed a thing's outline is that thing's, wherever its cells are (the press
   // shrinks the thing under a finger that did not move).
   if (!e && outlined) e = EntryOf(outlined);

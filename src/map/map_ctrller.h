@@ -369,6 +369,10 @@ class MapCtrller : public engine::Component {
   // Asked first on a short tap at a cell: figures walking the map that are not map things (the
   // shoppers) take it when one stands there; true when taken.
   static inline std::function<bool(const Grid&)> walkerTap;
+  // Asked on a short tap after the bubbles, before the things' outlines and cells, with the tap's
+  // screen point and map point (world x, y): figures walking the map that are not map things take
+  // it where they are drawn (or their own bubble is), also over a building's cells; true when taken.
+  static inline std::function<bool(engine::Vec2 screen, engine::Vec2 world)> walkerDrawnTap;
   // Told after the selected thing was turned: its start cell, layer and new orientation.
   static inline std::function<void(const Grid&, int, int)> thingTurned;
   std::string CellLine(int x, int y);

@@ -488,14 +488,12 @@ void FunctionalBuildingCtrller2::ShowStateTip(FunctionalBuildingState state) {
   MapBubbleSpriteTipUI::SpriteShowParam p;
   p.count = 1;
   p.posRange = {0, 0};
-  p.mapTarget = &object();
-  p.targetOffset = {0, 285, 0};
   p.spriteName = state == S::FriendlyRewards ? "specialBuilt_icon_intimacy_120x120" : "specialBuilt_icon_bubble_newQuest120";
   engine::Ref<FunctionalBuildingCtrller2> self(this);
   p.clickCallback = [self](engine::Object*, ItemInfo*) {
     if (FunctionalBuildingCtrller2* c = self.get()) c->OnClicked();
   };
-  tip->Show(p);
+  ShowOverPicture(*tip, p, object());
   if (!tip->m_ListBubble.empty())
     if (engine::Object* first = tip->m_ListBubble.front().get())
       if (engine::Object* tick = first->Find("sprite_tick")) tick->SetActive(state == S::OrderRewards);

@@ -1,6 +1,5 @@
 #include "src/shop/little_shop/flower_little_shop_ctrller.h"
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -8,9 +7,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
-#include "engine/ui/camera.h"
 #include "engine/ui/root.h"
-#include "engine/ui/widget.h"
 #include "src/config/app_data.h"
 #include "src/core/defer.h"
 #include "src/core/game_events.h"
@@ -245,16 +242,8 @@ void FlowerLittleShopCtrller::Update() {
 }
 
 ThingCtrller::BubbleTap FlowerLittleShopCtrller::TapBubbleAt(engine::Vec2 screen, engine::Vec2) {
-  FlowerLittleShopTipUI* tip = m_TipUI.get();
-  engine::Object* btn = tip && tip->object().activeInHierarchy() && tip->bPanelEnable ? tip->m_Btn.get() : nullptr;
-  auto* area = btn && btn->activeInHierarchy() ? btn->GetComponent<engine::ui::Widget>() : nullptr;
-  engine::ui::Camera* cam = area ? engine::ui::Camera::FindCameraForLayer(btn->layer()) : nullptr;
-  if (!cam) return BubbleTap::None;
-  const auto corners = area->worldCorners();
-  const engine::Vec3 a = cam->WorldToScreenPoint(corners[0]), b = cam->WorldToScreenPoint(corners[2]);
-  const bool inside = screen.x >= std::min(a.x, b.x) && screen.x <= std::max(a.x, b.x) && screen.y >= std::min(a.y, b.y) &&
-                      screen.y <= std::max(a.y, b.y);
-  return inside ? BubbleTap::Thing : BubbleTap::None;
+  const FlowerLittleShopTipUI* tip = m_TipUI.get();
+  return tip && tip->Covers(screen) ? BubbleTap::Thing : BubbleTap::None;
 }
 
 std::string FlowerLittleShopCtrller::OnClicked() {

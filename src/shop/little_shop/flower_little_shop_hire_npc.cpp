@@ -28,6 +28,7 @@
 #include "src/shop/little_shop/flower_little_shop_ui.h"
 #include "src/shop/little_shop/little_shop_requests.h"
 #include "src/shop/shoppers/npc_manager2.h"
+#include "src/ui/fx/skeleton_resources.h"
 #include "src/ui/ui_text.h"
 #include "src/ui/window/ui_assets.h"
 
@@ -272,26 +273,38 @@ void FlowerLittleShopHireNPC::ClearNPC() {
 engine::skeleton::SkeletonAnimationPlayer* FlowerLittleShopHireNPC::Player(const char* child) {
   engine::Object* o = object().Find(child);
   if (!o) return nullptr;
-  // Art without skeleton data gets a stand-in whose animations are the ones the states name.
-  auto* skel = o->GetComponent<engine::skeleton::SkeletonAnimation>();
-  if (!skel) skel = o->AddComponent<engine::skeleton::SkeletonAnimation>();
-  if (!skel->valid()) {
-    auto data = std::make_shared<engine::skeleton::SkeletonData>();
-    data->name = std::string("partner_") + child;
-    data->skins.push_back(std::make_shared<engine::skeleton::Skin>("default"));
-    std::vector<std::string> names{"walk", "walk_box"};
-    for (const StateData& s : m_ListState)
-      for (const AnimPlayCount& a : s.listPlayCount) names.push_back(a.animName);
-    for (const std::string& n : names) {
-      engine::skeleton::AnimationData a;
-      a.name = n;
-      a.duration = 1;
-      data->animations.push_back(std::move(a));
-    }
-    skel->SetSkeletonData(std::move(data));
-  }
+  const auto* skel = o->GetComponent<engine::skeleton::SkeletonAnimation>();
   auto* player = o->GetComponent<engine::skeleton::SkeletonAnimationPlayer>();
-  return player ? player : o->AddComponent<engine::skeleton::SkeletonAnimationPlayer>();
+  if (player && skel && skel->valid()) return player;
+  // Art without skeleton data gets a stand-in figure, as the shoppers do: his picture by the
+  // template's name ("_back" for the back views), playing the animations the states name.
+  std::vector<std::string> names{"walk", "walk_box"};
+  for (const StateData& s : m_ListState)
+    for (const AnimPlayCount& a : s.listPlayCount) names.push_back(a.animName);
+  const std::string picture = object().name() + (std::string_view(child) == "front" ? "" : "_back");
+  return StandInFigure(o, std::string("partner_") + child, picture, {}, names);
+}
+
+bool FlowerLittleShopHireNPC::FigureBounds(engine::Vec2& min, engine::Vec2& max) const {
+  bool any = false;
+  for (const char* c : {"front", "back", "back_box"}) {
+    const engine::Object* o = object().Find(c);
+    const auto* skel = o && o->activeInHierarchy() ? o->GetComponent<engine::skeleton::SkeletonAnimation>() : nullptr;
+    if (!skel || !skel->enabled() || !skel->visible()) continue;
+    const engine::skeleton::SkeletonBounds b = skel->Bounds();
+    if (b.empty) continue;
+    if (!any) min = {b.min.x, b.min.y}, max = {b.max.x, b.max.y};
+    min = {std::min(min.x, b.min.x), std::min(min.y, b.min.y)};
+    max = {std::max(max.x, b.max.x), std::max(max.y, b.max.y)};
+    any = true;
+  }
+  return any;
+}
+
+bool FlowerLittleShopHireNPC::DrawnAt(engine::Vec2 screen, engine::Vec2 world) const {
+  if (const FlowerLittleShopTipUI* tip = m_TipUI.get(); tip && tip->Covers(screen)) return true;
+  engine::Vec2 min, max;
+  return FigureBounds(min, max) && world.x >= min.x && world.x <= max.x && world.y >= min.y && world.y <= max.y;
 }
 
 void FlowerLittleShopHireNPC::Awake() {

@@ -108,6 +108,11 @@ class FlowerLittleShopHireNPC : public NPCBase, public ISortableThing {
   void OnChangePathPoint(std::optional<Grid> pathPoint);
   void OnChangeCrosspoint(std::optional<Grid> oldPoint, std::optional<Grid> newPoint);
   const Grid& depthCell() const { return m_DepthStartGrid; }
+  // Whether a tap lands on him: on his shown bubble (a screen point) or on his figure as it is
+  // drawn (a map point, world x and y).
+  bool DrawnAt(engine::Vec2 screen, engine::Vec2 world) const;
+  // The map rectangle (world x, y) his shown figure is drawn in; false when nothing of him is drawn.
+  bool FigureBounds(engine::Vec2& min, engine::Vec2& max) const;
   FlowerLittleShopTipUI* tipUI() const { return m_TipUI.get(); }
   const std::vector<std::string>& delayTalk() const { return m_ListNPCDelayTalk; }
   // The view a walk segment uses: the front or back player, mirrored or not.

@@ -4,6 +4,7 @@
 
 #include "engine/ui/camera.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/widget.h"
 #include "engine/world/map_camera.h"
 #include "src/data/item_ids.h"
 #include "src/ui/fx/ui_animation_helper.h"
@@ -40,6 +41,23 @@ void FlowerLittleShopTipUI::Show() {
 }
 
 void FlowerLittleShopTipUI::Hide() { object().SetActive(false); }
+
+bool FlowerLittleShopTipUI::TapArea(engine::Vec2& min, engine::Vec2& max) const {
+  engine::Object* btn = object().activeInHierarchy() && bPanelEnable ? m_Btn.get() : nullptr;
+  auto* area = btn && btn->activeInHierarchy() ? btn->GetComponent<engine::ui::Widget>() : nullptr;
+  engine::ui::Camera* cam = area ? engine::ui::Camera::FindCameraForLayer(btn->layer()) : nullptr;
+  if (!cam) return false;
+  const auto corners = area->worldCorners();
+  const engine::Vec3 a = cam->WorldToScreenPoint(corners[0]), b = cam->WorldToScreenPoint(corners[2]);
+  min = {std::min(a.x, b.x), std::min(a.y, b.y)};
+  max = {std::max(a.x, b.x), std::max(a.y, b.y)};
+  return true;
+}
+
+bool FlowerLittleShopTipUI::Covers(engine::Vec2 screen) const {
+  engine::Vec2 min, max;
+  return TapArea(min, max) && screen.x >= min.x && screen.x <= max.x && screen.y >= min.y && screen.y <= max.y;
+}
 
 void FlowerLittleShopTipUI::UpdateState(bool useHead, const std::string& state, int itemDefId) {
   if (engine::ui::Sprite* head = m_SpriteHead.get()) head->object().SetActive(useHead);

@@ -43,6 +43,11 @@ class FlowerLittleShopTipUI : public engine::Component {
   // pixel size plus 44 and 41 pixels, the edges themselves outside.
   static bool OnScreen(float x, float y, int cameraPixelWidth, int cameraPixelHeight);
   bool shown() const { return object().IsActiveSelf() && bPanelEnable; }
+  // Whether the shown bubble's tap area covers a screen point: the bubble is drawn under the main
+  // screen, which passes its touches to the map, so the map asks.
+  bool Covers(engine::Vec2 screen) const;
+  // The screen rectangle of the shown bubble's tap area; false while it is not shown.
+  bool TapArea(engine::Vec2& min, engine::Vec2& max) const;
   std::string Describe() const override;
   std::string_view TypeName() const override { return "FlowerLittleShopTipUI"; }
 

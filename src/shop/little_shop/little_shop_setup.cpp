@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/assets/component_registry.h"
 #include "engine/console/console.h"
+#include "engine/world/map_camera.h"
 #include "src/config/app_data.h"
 #include "src/core/server_time.h"
 #include "src/data/data_manager.h"
 #include "src/map/map_commands.h"
+#include "src/map/map_geometry.h"
 #include "src/map/map_ctrller.h"
 #include "src/shop/little_shop/flower_little_shop_ctrller.h"
 #include "src/shop/little_shop/flower_little_shop_hire_npc.h"
@@ -90,6 +93,11 @@ std::string PartnerText() {
 }
 
 namespace {
+bool ToFloat(const std::string& s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size();
+}
 // A purchase: what it cost and what it gave.
 struct Paid {
   int costId, costCount, itemDefId, itemCount;
@@ -158,6 +166,17 @@ void InstallLittleShop() {
         }
       return tap && tap(cell);
     };
+    // His figure rises over the cells behind him and his feet over the shop's cells in front: a
+    // tap on his drawing, or on his bubble, is his before the building there.
+    auto drawnTap = MapCtrller::walkerDrawnTap;
+    MapCtrller::walkerDrawnTap = [drawnTap](engine::Vec2 screen, engine::Vec2 world) {
+      if (FlowerLittleShopHireNPC* n = FlowerLittleShopHireNPC::Npc())
+        if (n->currentState() != FlowerLittleShopHireNPC::State::None && n->DrawnAt(screen, world)) {
+          n->_OnClicked();
+          return true;
+        }
+      return drawnTap && drawnTap(screen, world);
+    };
     auto dump = MapCtrller::dumpExtra;
     MapCtrller::dumpExtra = [dump](int x0, int y0, int x1, int y1) {
       std::string out = dump ? dump(x0, y0, x1, y1) : std::string();
@@ -212,6 +231,30 @@ void RegisterLittleShopCommands(engine::console::Console& console) {
                      if (paid.empty()) return Result::Fail("expectpartnerbought: no batches");
                      return CheckPaid("expectpartnerbought", a[1], paid);
                    });
+  console.Register("tappartner", "tappartner FX FY | bubble — a finger taps the town on the partner's figure, at FX and FY "
+                   "of its drawn width and height from its lower left corner, or on the middle of his bubble",
+                   [](const Args& a) {
+    FlowerLittleShopHireNPC* n = FlowerLittleShopHireNPC::Npc();
+    auto* cam = engine::world::MapCamera::main();
+    if (!n || !cam || !MapCtrller::I) return Result::Fail("tappartner: no partner on a town map");
+    engine::Vec2 at{};
+    if (a.size() == 2 && a[1] == "bubble") {
+      const FlowerLittleShopTipUI* tip = n->tipUI();
+      engine::Vec2 min, max;
+      if (!tip || !tip->TapArea(min, max)) return Result::Fail("tappartner: his bubble is not shown");
+      at = (min + max) * 0.5f;
+    } else {
+      float fx = 0, fy = 0;
+      if (a.size() != 3 || !ToFloat(a[1], fx) || !ToFloat(a[2], fy)) return Result::Fail("usage: tappartner FX FY | bubble");
+      engine::Vec2 min, max;
+      if (!n->FigureBounds(min, max)) return Result::Fail("tappartner: nothing of him is drawn");
+      const engine::Vec3 s = cam->WorldToScreenPoint({min.x + (max.x - min.x) * fx, min.y + (max.y - min.y) * fy, 0});
+      at = {s.x, s.y};
+    }
+    std::cout << "tappartner at (" << static_cast<int>(at.x) << ", " << static_cast<int>(at.y) << "), over cell "
+              << GridText(MapCtrller::I->ScreenPosToGrid(at)) << "\n";
+    return TapTownAt(at);
+  });
   console.Register("partner", "partner — prints the hired partner, his record and batches", [](const Args&) {
     return Result::Ok(PartnerText());
   });
