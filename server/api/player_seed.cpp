@@ -16,6 +16,7 @@ namespace {
 using wire::Json;
 
 constexpr std::size_t kSeedMaxNameBytes = 64;
+constexpr std::size_t kSeedMaxCodeBytes = 16;
 constexpr int kTownNameInfoType = 1;
 
 struct Reader {
@@ -36,9 +37,9 @@ struct Reader {
 
 // The row's town: the starting town with the row's changes; an empty text, else the reason.
 std::string ReadRow(const Json& row, const GameContent& content, StartingState& town, std::string& name,
-                    std::optional<std::int64_t>& id) {
-  static const std::set<std::string> kMembers = {"name",  "id",    "townName", "level", "exp",
-                                                 "coins", "diamonds", "items", "buildings", "info"};
+                    std::optional<std::int64_t>& id, std::string& uniqueCode) {
+  static const std::set<std::string> kMembers = {"name",  "id",       "townName", "level",     "exp",  "coins",
+                                                 "diamonds", "items", "buildings", "info", "uniqueCode"};
   if (!row.is_object()) return "the row is not an object";
   for (auto it = row.begin(); it != row.end(); ++it)
     if (!kMembers.contains(it.key())) return "no member " + it.key() + " in a player row";
@@ -57,6 +58,14 @@ std::string ReadRow(const Json& row, const GameContent& content, StartingState& 
       return "id " + std::to_string(value) + " is not in the seeded players' range " +
              std::to_string(store::kFirstSeededUserId) + ".." + std::to_string(store::kLastSeededUserId);
     id = value;
+  }
+  if (row.contains("uniqueCode")) {
+    // A known migration code, so that a script can type it on another device.
+    const Json& c = row["uniqueCode"];
+    if (!c.is_string() || c.get<std::string>().empty() || c.get<std::string>().size() > kSeedMaxCodeBytes ||
+        c.get<std::string>().find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos)
+      return "uniqueCode is not 1 to 16 capital letters and digits";
+    uniqueCode = c.get<std::string>();
   }
   if (row.contains("townName")) {
     if (!row["townName"].is_string() || row["townName"].get<std::string>().empty()) return "townName is not a name";
@@ -132,8 +141,11 @@ std::optional<SeedRefusal> SeedPlayers(SeedContext& seed, const Json& rows) {
     StartingState town;
     std::string name;
     std::optional<std::int64_t> id;
-    if (std::string why = ReadRow(rows[i], seed.content(), town, name, id); !why.empty())
+    std::string uniqueCode;
+    if (std::string why = ReadRow(rows[i], seed.content(), town, name, id, uniqueCode); !why.empty())
       return SeedRefusal{where, why};
+    if (!uniqueCode.empty() && store::FindPlayerByCode(seed.tx(), uniqueCode))
+      return SeedRefusal{where, "the migration code " + uniqueCode + " is taken"};
     if (seed.PlayerId(name)) return SeedRefusal{where, "the name " + name + " is taken (earlier in the file or in the store)"};
     if (!id) {
       // The next free seeded id: after the highest one stored (this file's included).
@@ -145,6 +157,7 @@ std::optional<SeedRefusal> SeedPlayers(SeedContext& seed, const Json& rows) {
       return SeedRefusal{where, "user id " + std::to_string(*id) + " is taken"};
     ids.insert(*id);
     CreateTown(seed.tx(), seed.content(), town, seed.now(), *id);
+    if (!uniqueCode.empty()) store::SetUniqueCode(seed.tx(), *id, uniqueCode);
     store::BindAccount(seed.tx(), SeededAccount(name), *id);
     seed.AddPlayer(name, *id);
     seed.added.emplace_back(name, *id);

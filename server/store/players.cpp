@@ -122,6 +122,10 @@ void SavePlayer(Transaction& tx, const Player& player) {
   stmt.Run();
 }
 
+void SetUniqueCode(Transaction& tx, std::int64_t userId, std::string_view uniqueCode) {
+  tx.Prepare("UPDATE players SET unique_code = ?2 WHERE user_id = ?1").Bind(1, userId).Bind(2, uniqueCode).Run();
+}
+
 std::optional<std::int64_t> FindPlayerByCode(Transaction& tx, std::string_view uniqueCode) {
   Statement stmt = tx.Prepare("SELECT user_id FROM players WHERE unique_code = ?1");
   stmt.Bind(1, uniqueCode);

@@ -49,6 +49,8 @@ std::optional<std::int64_t> HighestUserId(Transaction& tx, std::int64_t from, st
 std::optional<Player> LoadPlayer(Transaction& tx, std::int64_t userId);
 // Writes every member but the user id and the migration code.
 void SavePlayer(Transaction& tx, const Player& player);
+// Replaces the player's migration code (a seeded player's known one); the caller checks it is free.
+void SetUniqueCode(Transaction& tx, std::int64_t userId, std::string_view uniqueCode);
 std::optional<std::int64_t> FindPlayerByCode(Transaction& tx, std::string_view uniqueCode);
 std::optional<std::int64_t> FindPlayerByFacebookId(Transaction& tx, std::string_view fbId);
 

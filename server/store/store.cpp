@@ -65,7 +65,8 @@ void CreateTables(Transaction& tx) {
   //    "items": [{"itemDefId": 100101, "count": 5}],             instead of the starting items
   //    "buildings": [{"itemDefId": 21010001, "x": 36, "y": 39, "orient": 3}],  instead of the
   //                                   starting things; placed by the rules of the row's land
-  //    "info": [{"infoType": 2, "info": "4"}]}                   over the starting entries
+  //    "info": [{"infoType": 2, "info": "4"}],                   over the starting entries
+  //    "uniqueCode": "MAXCODE20"}     the migration code, 1-16 capitals and digits; default a new one
   tx.Exec(
       "CREATE TABLE IF NOT EXISTS players (user_id INTEGER PRIMARY KEY AUTOINCREMENT, "
       "unique_code TEXT NOT NULL UNIQUE, code_used INTEGER NOT NULL DEFAULT 0, migrated INTEGER NOT NULL DEFAULT 0, "

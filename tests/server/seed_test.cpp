@@ -78,7 +78,7 @@ TEST_F(SeedTest, SeededPlayersTakeReservedIdsAndLogInAsTheirName) {
       {"name": "Bea", "townName": "Bea's Meadow", "level": 6, "coins": 900, "diamonds": 40,
        "items": [{"itemDefId": 100101, "count": 7}],
        "buildings": [{"itemDefId": 24010001, "x": 31, "y": 31}, {"itemDefId": 26010001, "x": 40, "y": 42}],
-       "info": [{"infoType": 2, "info": "4"}]},
+       "info": [{"infoType": 2, "info": "4"}], "uniqueCode": "BEA2CODE"},
       {"name": "Cal", "id": 1000000050}]})");
   ASSERT_FALSE(r.refusal) << r.refusal->text();
   ASSERT_EQ(r.players.size(), 2u);
@@ -112,6 +112,7 @@ TEST_F(SeedTest, SeededPlayersTakeReservedIdsAndLogInAsTheirName) {
   EXPECT_EQ(own["profile"]["token"], 900);
   EXPECT_EQ(own["profilePayment"]["money"], 40);
   EXPECT_EQ(test::Owned(own, 100101), 7);
+  EXPECT_EQ(own["uniqueCode"], "BEA2CODE");
 }
 
 // A file with any bad row is refused whole: the reason names the row, nothing is written.
@@ -145,6 +146,9 @@ TEST_F(SeedTest, BadFilesAreRefusedWhole) {
        "players[0]", "cannot stand"},
       {"a level beyond the table", R"({"players": [{"name": "A", "level": 100000}]})", "players[0]", "level"},
       {"negative coins", R"({"players": [{"name": "A", "coins": -1}]})", "players[0]", "coins"},
+      {"a code with small letters", R"({"players": [{"name": "A", "uniqueCode": "abc"}]})", "players[0]", "uniqueCode"},
+      {"a code twice", R"({"players": [{"name": "A", "uniqueCode": "SAME1"}, {"name": "B", "uniqueCode": "SAME1"}]})",
+       "players[1]", "SAME1 is taken"},
   };
   const std::int64_t players = Players(), accounts = Count("SELECT COUNT(*) FROM accounts"),
                      things = Count("SELECT COUNT(*) FROM buildings");
