@@ -342,9 +342,8 @@ void COCBigOrderUI::OnDisable() {
 void COCBigOrderUI::__RefreshTitle() {
   engine::Object* root = &object();
   SetText(root, "Bkgnd/Title", Text("coc_order"));
-  // The caption ends in a colon; the texts of every language already carry theirs.
-  const std::string rewards = Text("common_rewards_txt");
-  SetText(root, "Bkgnd/ExpTip", !rewards.empty() && rewards.back() == ':' ? rewards : rewards + ":");
+  // The caption before the order's guild experience ends in a colon; the reward button's does not.
+  SetText(root, "Bkgnd/ExpTip", Text("common_rewards_txt") + ":");
   if (m_COCInfo) {
     SetText(root, "Bkgnd/Desc", m_COCInfo->bigOrderTitle());
     SetText(root, "Bkgnd/Exp", std::to_string(m_COCInfo->cocExpRewardsByBigOrder()));

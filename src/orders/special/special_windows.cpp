@@ -318,7 +318,7 @@ void ConstructionOrderUI::Refresh() {
     SetLabelText(root, "Bkgnd/Order/Title", order->orderConfig ? SpecialText(order->orderConfig->title) : "");
     SetLabelText(root, "Bkgnd/Order/Text", order->orderConfig ? SpecialText(order->orderConfig->text) : "");
     SetLabelText(root, "Bkgnd/Order/Needs", SpecialText("common_title_need") + " " + EntitiesText(order->require));
-    SetLabelText(root, "Bkgnd/Order/Rewards", SpecialText("common_rewards_txt") + " " + EntitiesText(order->rewards));
+    SetLabelText(root, "Bkgnd/Order/Rewards", SpecialText("common_rewards_txt") + ": " + EntitiesText(order->rewards));
     std::string extras;
     if (progress) {
       std::vector<EntityData> drops = m_Info->GetPossibilityData();

@@ -2,7 +2,9 @@
 // player data: what they show, what the reward window grants, and how both close.
 #include <gtest/gtest.h>
 
+#include "engine/ui/panel.h"
 #include "engine/ui/testing.h"
+#include "engine/ui/widget.h"
 #include "src/config/rows/Module_profile_levelup_bonusConfig.h"
 #include "src/core/messenger.h"
 #include "src/data/item_ids.h"
@@ -40,6 +42,7 @@ class LevelUpWindowTest : public UiTest {
     std::vector<Bonus> bonus = {
         Bonus{5, {{kCoins, 100}, {kFlower, 2}}, {"40010001", "42010001"}, {1, 0}, {0, 1, 0, 0}},
         Bonus{6, {{kCoins, 7}}, {"40010001", "22060005"}, {2, 1}, {1, 0, 0}},
+        Bonus{7, {{kCoins, 3}}, {}, {}, {}},
     };
     config_test::ConfigBundle bundle;
     bundle.Table(levels).Table(defs).Table(bonus).Language(1, EnglishTexts());
@@ -105,6 +108,52 @@ TEST_F(LevelUpWindowTest, TheQueuedRewardWindowShowsEveryGainedLevelGrantsTheRew
   Messenger::Broadcast(UserLevelUpRewardUI::kEvent);  // the listener was one shot
   world.StepFrames(2);
   EXPECT_FALSE(ui().IsOpen(WindowName::UserLevelUpRewards));
+}
+
+// Both windows' unlock rows: the cells stand centred in the row's visible part however many there
+// are, and each cell's count is printed clear of its picture (whose own name is printed in it).
+TEST_F(LevelUpWindowTest, TheCellsStandCentredInTheirRowWithTheirCountsClearOfThePictures) {
+  struct Case {
+    const char* window;
+    Values args;
+    std::size_t cells;
+  };
+  const Case cases[] = {{WindowName::UserLevelUpTip, {7}, 1},
+                        {WindowName::UserLevelUpTip, {6}, 3},
+                        {WindowName::UserLevelUpTip, {5}, 4},
+                        {WindowName::UserLevelUpRewards, {7, 6}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " with " + std::to_string(c.cells) + " cells");
+    Open(c.window, PanelMode::Cover, false, true, c.args);
+    world.StepFrames(2);
+    ASSERT_TRUE(ui().IsOpen(c.window));
+    engine::Transform* row = Win(c.window)->transform().Find("Root/Unlock");
+    ASSERT_NE(row, nullptr);
+    auto* panel = row->object().GetComponent<engine::ui::Panel>();
+    ASSERT_NE(panel, nullptr);
+    const engine::ui::Vec4 clip = panel->finalClipRegion();
+    engine::Transform* grid = row->Find("Grid");
+    float left = 1e9f, right = -1e9f;
+    std::size_t shown = 0;
+    for (int i = 0; i < grid->childCount(); ++i) {
+      engine::Transform& cell = *grid->GetChild(i);
+      if (!cell.object().activeSelf()) continue;
+      ++shown;
+      engine::ui::Bounds b = engine::ui::CalculateRelativeWidgetBounds(*row, cell);
+      left = std::min(left, b.min.x);
+      right = std::max(right, b.max.x);
+      engine::ui::Bounds icon = engine::ui::CalculateRelativeWidgetBounds(cell, *cell.Find("item_icon"));
+      engine::ui::Bounds count = engine::ui::CalculateRelativeWidgetBounds(cell, *cell.Find("item_count"));
+      EXPECT_TRUE(count.max.y <= icon.min.y || count.min.x >= icon.max.x)
+          << "the count (" << count.min.x << " " << count.min.y << " " << count.max.x << " " << count.max.y
+          << ") is printed on the picture (" << icon.min.x << " " << icon.min.y << " " << icon.max.x << " "
+          << icon.max.y << ")";
+    }
+    EXPECT_EQ(shown, c.cells);
+    EXPECT_NEAR((left + right) / 2, clip.x, 1.0f) << "cells from " << left << " to " << right;
+    ui().CloseWindow(c.window);
+    world.StepFrames(3);
+  }
 }
 
 TEST_F(LevelUpWindowTest, ThePreviewShowsOneLevelAndGrantsNothing) {

@@ -207,37 +207,60 @@ TEST(PlaceholderArt, TheShippedTreeCarriesArtForEverySpriteAndTextureTheContentN
   engine::ui::Atlas::Clear();
 }
 
+// The shipped item atlas: its description by sprite name and its picture.
+struct ItemAtlas {
+  std::map<std::string, Json> byName;
+  Png png;
+
+  // Pixels above the name band in which the icons a and b differ, and how many were compared.
+  std::pair<int, int> PictureDifference(const std::string& a, const std::string& b) {
+    EXPECT_TRUE(byName.count(a) && byName.count(b)) << a << " " << b;
+    if (!byName.count(a) || !byName.count(b)) return {0, 0};
+    const Json &sa = byName[a], &sb = byName[b];
+    const int w = sa["width"], h = sa["height"];
+    EXPECT_EQ(w, sb["width"].get<int>());
+    int differ = 0, total = 0;
+    for (int y = 0; y < h * 3 / 4; ++y)  // above the name band
+      for (int x = 0; x < w; ++x, ++total)
+        if (!std::equal(png.at(sa["x"].get<int>() + x, sa["y"].get<int>() + y),
+                        png.at(sa["x"].get<int>() + x, sa["y"].get<int>() + y) + 4,
+                        png.at(sb["x"].get<int>() + x, sb["y"].get<int>() + y)))
+          ++differ;
+    return {differ, total};
+  }
+};
+
+ItemAtlas LoadShippedItemAtlas() {
+  ItemAtlas out;
+  out.png.error = "the item atlas did not load";
+  fs::path file = fs::path(BM_BINARY_DIR) / "install/BundleResources/atlas/item.ab";
+  auto bundle = engine::assets::Bundle::LoadFromFile(file.string());
+  EXPECT_TRUE(bundle) << bundle.error();
+  if (!bundle) return out;
+  auto text = (*bundle)->ReadBytes("atlas/Item.json");
+  EXPECT_TRUE(text) << text.error();
+  if (!text) return out;
+  Json doc = ParseText(*text);
+  auto bytes = (*bundle)->ReadBytes("atlas/" + doc["texture"].get<std::string>());
+  EXPECT_TRUE(bytes) << bytes.error();
+  if (!bytes) return out;
+  out.png = ReadPng(*bytes);
+  EXPECT_TRUE(out.png) << out.png.error;
+  for (const Json& sprite : doc["sprites"]) out.byName[sprite["name"].get<std::string>()] = sprite;
+  return out;
+}
+
 // Items a player tells apart by their picture: in the shipped item atlas, the picture above the
 // name of each of them differs from every other of its group in a good part of its pixels.
 TEST(PlaceholderArt, FlowersAndToolsOfOneKindHaveTheirOwnPictures) {
-  fs::path file = fs::path(BM_BINARY_DIR) / "install/BundleResources/atlas/item.ab";
-  auto bundle = engine::assets::Bundle::LoadFromFile(file.string());
-  ASSERT_TRUE(bundle) << bundle.error();
-  auto text = (*bundle)->ReadBytes("atlas/Item.json");
-  ASSERT_TRUE(text) << text.error();
-  Json doc = ParseText(*text);
-  auto bytes = (*bundle)->ReadBytes("atlas/" + doc["texture"].get<std::string>());
-  ASSERT_TRUE(bytes) << bytes.error();
-  Png png = ReadPng(*bytes);
-  ASSERT_TRUE(png) << png.error;
-  std::map<std::string, Json> byName;
-  for (const Json& sprite : doc["sprites"]) byName[sprite["name"].get<std::string>()] = sprite;
+  ItemAtlas atlas = LoadShippedItemAtlas();
+  ASSERT_TRUE(atlas.png);
   const std::vector<std::vector<std::string>> groups = {{"idaisy", "isunflower", "irose", "iwater_lily", "itulip"},
-                                                        {"ipickaxe", "idrill", "idynamite", "iaxe"}};
+                                                        {"ipickaxe", "idrill", "idynamite", "iaxe", "istake", "ideed"}};
   for (const auto& group : groups)
     for (std::size_t i = 0; i < group.size(); ++i)
       for (std::size_t j = i + 1; j < group.size(); ++j) {
-        ASSERT_TRUE(byName.count(group[i]) && byName.count(group[j])) << group[i] << " " << group[j];
-        const Json &a = byName[group[i]], &b = byName[group[j]];
-        const int w = a["width"], h = a["height"];
-        ASSERT_EQ(w, b["width"].get<int>());
-        int differ = 0, total = 0;
-        for (int y = 0; y < h * 3 / 4; ++y)  // above the name band
-          for (int x = 0; x < w; ++x, ++total)
-            if (!std::equal(png.at(a["x"].get<int>() + x, a["y"].get<int>() + y),
-                            png.at(a["x"].get<int>() + x, a["y"].get<int>() + y) + 4,
-                            png.at(b["x"].get<int>() + x, b["y"].get<int>() + y)))
-              ++differ;
+        auto [differ, total] = atlas.PictureDifference(group[i], group[j]);
         EXPECT_GT(differ * 10, total) << group[i] << " and " << group[j] << " share a picture";
       }
 }
@@ -268,6 +291,19 @@ TEST(PlaceholderArt, TheTutorialsDemonstrationIsAPictureOfItsGoal) {
       colours.insert({p[0], p[1], p[2], p[3]});
     }
   EXPECT_GE(colours.size(), 6u);
+}
+
+// The item rows of the currencies name their ids as their resources ("i10000001", the gems a
+// level-up gives): each icon is the picture of its currency, the one of the currency's own name.
+TEST(PlaceholderArt, CurrencyIdsAreDrawnAsTheirCurrency) {
+  ItemAtlas atlas = LoadShippedItemAtlas();
+  ASSERT_TRUE(atlas.png);
+  const std::pair<const char*, const char*> same[] = {{"i10000001", "igem"}, {"i11000001", "icoin"}};
+  for (auto [id, currency] : same) {
+    auto [differ, total] = atlas.PictureDifference(id, currency);
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(differ, 0) << id << " is not drawn as " << currency;
+  }
 }
 
 // A small content folder: a sliced panel and a button in a UI atlas, an item icon whose name code
