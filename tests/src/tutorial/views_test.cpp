@@ -12,6 +12,21 @@
 namespace tutorial_test {
 namespace {
 
+// The row's narration of two texts shown and started, with its mask's four pieces when asked.
+NarrateGuidance* StartNarration(BeginnerGuidance& g, GuideRow* row, bool withMask) {
+  row->narrates.resize(2);
+  g.ShowGuide(row);
+  engine::Object* o = engine::Object::Create("NarrateGuidance");
+  engine::Object::Create("Tip", o)->AddComponent<engine::ui::Label>();
+  if (withMask)
+    for (const char* n : {"Up", "Down", "Left", "Right"})
+      engine::Object::Create(n, o)->AddComponent<engine::ui::EventListener>();
+  auto* n = o->AddComponent<NarrateGuidance>();
+  n->Bind();
+  n->Detonate(row);
+  return n;
+}
+
 TEST_F(TutorialTest, NarrationFramesItsOpening) {
   engine::Object* o = engine::Object::Create("NarrateGuidance");
   for (const char* n : {"Up", "Down", "Left", "Right"}) engine::Object::Create(n, o);
@@ -33,14 +48,7 @@ TEST_F(TutorialTest, NarrationFramesItsOpening) {
 
 TEST_F(TutorialTest, NarrationEndsItsStepAfterTheLastText) {
   BeginnerGuidance& g = Enter(1);
-  GuideRow* row = Mutable(g, 4, 3);
-  row->narrates.resize(2);
-  g.ShowGuide(row);
-  engine::Object* o = engine::Object::Create("NarrateGuidance");
-  engine::Object::Create("Tip", o)->AddComponent<engine::ui::Label>();
-  auto* n = o->AddComponent<NarrateGuidance>();
-  n->Bind();
-  n->Detonate(row);
+  StartNarration(g, Mutable(g, 4, 3), false);
   world_.Advance(0.5);
   EXPECT_FALSE(g.isSpecifiedGuideFinished(4, 3));
   world_.Advance(3);
@@ -53,16 +61,8 @@ TEST_F(TutorialTest, ANarrationEndsOnceByATapOnItsMaskOrItsWindowsClosing) {
   for (const bool byTap : {true, false}) {
     SCOPED_TRACE(byTap ? "tap" : "close");
     BeginnerGuidance& g = Enter(1);
-    GuideRow* row = Mutable(g, 4, 3);
-    row->narrates.resize(2);
-    g.ShowGuide(row);
-    engine::Object* o = engine::Object::Create("NarrateGuidance");
-    engine::Object::Create("Tip", o)->AddComponent<engine::ui::Label>();
-    for (const char* n : {"Up", "Down", "Left", "Right"})
-      engine::Object::Create(n, o)->AddComponent<engine::ui::EventListener>();
-    auto* n = o->AddComponent<NarrateGuidance>();
-    n->Bind();
-    n->Detonate(row);
+    NarrateGuidance* n = StartNarration(g, Mutable(g, 4, 3), true);
+    engine::Object* o = &n->object();
     world_.Advance(0.2);
     ASSERT_FALSE(g.isSpecifiedGuideFinished(4, 3));
     if (byTap) engine::ui::EventListener::Get(o->Find("Down"))->onClick(o->Find("Down"));
