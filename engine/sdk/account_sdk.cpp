@@ -299,6 +299,15 @@ void AccountSdk::checkOrder() {
   std::string text;
   Json answer;
   if (!Compose("check_order", PayDefault("", 0, 834), text, answer)) return;
+  // An order the check completes was paid like any other: the game server hears of it first,
+  // at the catalogue's price of the answer's product.
+  if (IsOk(answer) && !State().noticeUrl.empty() && !Text(answer, "vn_order_id", "").empty()) {
+    Json notice = answer;
+    if (auto it = State().amounts.find(Text(answer, "game_product_id", "")); it != State().amounts.end())
+      notice["amount"] = it->second;
+    SendAfter(PostNotice(notice), "_payCallBack", std::move(text), 0);
+    return;
+  }
   Send("_payCallBack", std::move(text));
 }
 

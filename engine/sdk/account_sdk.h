@@ -19,10 +19,10 @@
 //   checkOrder     the pay answer form with code 834 and no product
 // A successful login or bind answer becomes the account's ids for later answers.
 //
-// A successful pay answer with an order id is first told to the game server, as the vendor's
-// server tells it (SetVendorNotice): a form posted to the vendor route with order_id, sdk_id,
-// product_id, amount (the catalogue's price text of the product, else the answer's), timestamp
-// and signature, the HMAC-SHA256 in lower-case hex with the token key over VendorNoticeMessage.
+// A successful pay answer with an order id (to pay or to checkOrder) is first told to the game
+// server, as the vendor's server tells it (SetVendorNotice): a form posted to the vendor route
+// with order_id, sdk_id, product_id, amount (the catalogue's price text of the product, else the
+// answer's), timestamp and signature, the HMAC-SHA256 in lower-case hex with the token key over VendorNoticeMessage.
 // The pay answer reaches the app once the notice was answered.
 //
 // Login tokens are signed as the vendor signs them, with the key the game server also holds

@@ -20,6 +20,7 @@ constexpr std::pair<const char*, Section> kSections[] = {
     {"journalScores", &SeedJournalScores},
     {"rankings", &SeedRankings},
     {"bigOrder", &SeedBigOrder},
+    {"littleShop", &SeedLittleShop},
 };
 
 }  // namespace

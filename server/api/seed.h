@@ -70,5 +70,6 @@ std::optional<SeedRefusal> SeedSocial(SeedContext& seed, const wire::Json& secti
 std::optional<SeedRefusal> SeedJournalScores(SeedContext& seed, const wire::Json& rows);
 std::optional<SeedRefusal> SeedRankings(SeedContext& seed, const wire::Json& rows);  // "rankings"
 std::optional<SeedRefusal> SeedBigOrder(SeedContext& seed, const wire::Json& rows);  // "bigOrder"
+std::optional<SeedRefusal> SeedLittleShop(SeedContext& seed, const wire::Json& rows);  // "littleShop"
 
 }  // namespace server

@@ -58,6 +58,12 @@ std::string ActivityText() {
              std::to_string(npc->cell.x) + "," + std::to_string(npc->cell.y) +
              (npc->bubbleShown() ? " bubble" : "");
   out += "; sign-in hint " + std::string(ActivityProxy::Instance().loginHintState() ? "on" : "off");
+  // The activities window's tabs as the model holds them (a red dot marked "*").
+  out += "; tabs";
+  const ActivityList& tabs = ActivityProxy::Instance().Activies();
+  for (const ActivityDataPtr& t : tabs)
+    out += " " + ActivityTypeName(t->Type) + "/" + std::to_string(t->Id) + (t->IsHint ? "*" : "");
+  out += ", " + std::to_string(tabs.size()) + " in all";
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include "server/api/catalogue.h"
 #include "server/api/robot.h"
 #include "server/api/seed.h"
+#include "server/store/little_shop.h"
 #include "server/store/players.h"
 #include "server/testing/server.h"
 #include "server/wire/codes.h"
@@ -191,6 +192,49 @@ TEST_F(SeedTest, SocialRowsGiveCodesFollowsAndMailsOrAreRefusedWhole) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM follows"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM mails"), 1);
   }
+}
+
+TEST_F(SeedTest, LittleShopRowsGiveAStockPricedInCoinsOrDiamondsOrAreRefusedWhole) {
+  const char* good = R"({"players": [{"name": "Fay", "level": 3}],
+    "littleShop": [{"player": "Fay", "goods": [{"item": 40010001, "count": 3, "coins": 30},
+                                               {"item": 40010001, "count": 2, "diamonds": 4}]}]})";
+  SeedResult r = SeedText(good);
+  ASSERT_FALSE(r.refusal) << r.refusal->text();
+  const std::int64_t fay = r.players[0].second;
+  {
+    store::Transaction tx = server.store().Begin();
+    auto shop = store::LoadLittleShop(tx, fay);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ((*shop)["lastTime"], server.clock().NowSeconds());
+    const Json& slots = (*shop)["flowerItemList"];
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots["0"]["priceId"], 741111000001);
+    EXPECT_EQ(slots["0"]["priceCount"], 30);
+    EXPECT_EQ(slots["1"]["priceId"], 741010000001);
+    EXPECT_EQ(slots["1"]["priceCount"], 4);
+    EXPECT_EQ(slots["1"]["count"], 2);
+    EXPECT_EQ(slots["1"]["status"], 0);
+  }
+  struct Case {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {R"({"littleShop": [{"player": "Nobody", "goods": [{"item": 40010001, "count": 1, "coins": 1}]}]})", "no player"},
+      {R"({"littleShop": [{"player": "Fay", "goods": []}]})", "not a list"},
+      {R"({"littleShop": [{"player": "Fay", "goods": [{"item": 1, "count": 1, "coins": 1}]}]})", "no item"},
+      {R"({"littleShop": [{"player": "Fay", "goods": [{"item": 40010001, "count": 0, "coins": 1}]}]})", "count"},
+      {R"({"littleShop": [{"player": "Fay", "goods": [{"item": 40010001, "count": 1, "coins": 1, "diamonds": 1}]}]})",
+       "both"},
+      {R"({"littleShop": [{"player": "Fay", "goods": [{"item": 40010001, "count": 1}]}]})", "neither"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SeedResult bad = SeedText(c.file);
+    ASSERT_TRUE(bad.refusal);
+    EXPECT_NE(bad.refusal->reason.find(c.reason), std::string::npos) << bad.refusal->text();
+  }
+  store::Transaction tx = server.store().Begin();
+  EXPECT_EQ((*store::LoadLittleShop(tx, fay))["flowerItemList"].size(), 2u);
 }
 
 }  // namespace
