@@ -69,6 +69,7 @@ void GuidanceTip::updateRect(const GuideRow* row, engine::Transform* target) {
   engine::Transform* fretwork = row->fretwork.empty() ? nullptr : BeginnerGuidance::FindTarget(root, row->fretwork);
   if (fretwork && !fretwork->object().activeInHierarchy()) fretwork = nullptr;  // no hole round a hidden widget
   if (fretwork) {
+    follow_ = TransformRef();
     object().transform().SetParent(fretwork->parent(), false);
     object().transform().SetLocalPosition(fretwork->localPosition());
     adjustTransformLayer(fretwork, row->parentLevel);
@@ -120,6 +121,7 @@ void GuidanceTip::updateRect(const GuideRow* row, engine::Transform* target) {
     });
   } else {
     ++liftTicket_;
+    follow_ = TransformRef();
     if (engine::ui::Sprite* m = Mask.get()) m->object().SetActive(false);
     if (engine::ui::Panel* p = lastPanel.get()) engine::DestroyImmediate(p);
     if (auto* c = collider()) engine::DestroyImmediate(c);
@@ -128,6 +130,7 @@ void GuidanceTip::updateRect(const GuideRow* row, engine::Transform* target) {
       object().transform().SetParent(target->parent(), false);
       object().transform().SetLocalPosition(target->localPosition());
       adjustTransformLayer(&object().transform(), row->parentLevel);
+      if (object().transform().parent() == target->parent()) follow_ = TransformRef(target);
     }
   }
   if (!row->tipUiPositions.empty())
@@ -137,6 +140,13 @@ void GuidanceTip::updateRect(const GuideRow* row, engine::Transform* target) {
                                                          static_cast<float>(row->tipUiPositions[1]),
                                                          static_cast<float>(row->tipUiPositions[2])}
                                           : engine::Vec3{});
+}
+
+void GuidanceTip::LateUpdate() {
+  engine::Transform* target = follow_.get();
+  if (!target || target->parent() != object().transform().parent()) return;
+  const engine::Vec3 at = target->localPosition(), now = object().transform().localPosition();
+  if (at.x != now.x || at.y != now.y) object().transform().SetLocalPosition({at.x, at.y, now.z});
 }
 
 // The arrow points at the tip's origin, which stands on the target: from the bubble's side (the

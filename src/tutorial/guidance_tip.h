@@ -42,6 +42,9 @@ class GuidanceTip : public engine::Component {
   void Reset();
   engine::ui::MeshCollider* collider() const;
   void OnDisable() override;
+  // A tip beside its target keeps to the target's place: a grid it shares with the target lays
+  // out the tip as a cell too, one past the last card.
+  void LateUpdate() override;
   std::string_view TypeName() const override { return "GuidanceTip"; }
 
  private:
@@ -52,5 +55,6 @@ class GuidanceTip : public engine::Component {
   int sideArrowW_ = 0, sideArrowH_ = 0;
   float sideArrowX_ = 0, sideArrowY_ = 0;
   TransformRef pendingLift_;
+  TransformRef follow_;  // the target the tip stands on, as its sibling
   int liftTicket_ = 0;
 };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One console script played with the mouse (tests/window/NAME.console) in a 1365 x 768 window on
-# a virtual X display: the whole tutorial, the friends list dragged and a friend
-# visited, the gacha's first meeting; NAME may also be the path of any console script (a scenario
-# played in a window). Skipped (exit 77) where Xvfb is not installed.
+# a virtual X display: the whole tutorial (its beginner groups from a fresh start, its level and
+# visit groups), the friends list dragged and a friend visited, the gacha's first meeting; NAME
+# may also be the path of any console script (a scenario played in a window). Skipped (exit 77)
+# where Xvfb is not installed.
 #   console_mouse.sh NAME BELLMEADOW INSTALL_DIR WORK_DIR
 set -euo pipefail
 name=$1 program=$2 install=$3 work=$4

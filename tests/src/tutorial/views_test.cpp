@@ -1,6 +1,7 @@
 // The guidance views, the highlight tip and the staged scenes.
 #include "engine/ui/box_collider.h"
 #include "engine/ui/event_listener.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/root.h"
 #include "src/ui/ui_text.h"
@@ -266,6 +267,39 @@ TEST_F(TutorialTest, TipArrowPointsAtItsTarget) {
     EXPECT_FLOAT_EQ(p.y, k.y) << k.at[0] << " " << k.at[1];
     EXPECT_EQ(arrow->flip, k.mirror) << k.at[0] << " " << k.at[1];
   }
+}
+
+// A tip beside a card in the shop's grid stays on that card when the grid lays out its children
+// again: the grid counts the tip as a cell, which would put it one past the last card.
+TEST_F(TutorialTest, TipKeepsToItsCardWhenTheGridLaysOutAgain) {
+  BeginnerGuidance& g = Enter(1);
+  engine::Object* ui = engine::Object::Create("UI Root");
+  ui->AddComponent<engine::ui::Root>();
+  ui->AddComponent<engine::ui::Panel>();
+  engine::Object* gridObject = engine::Object::Create("Grid", ui);
+  auto* grid = gridObject->AddComponent<engine::ui::Grid>();
+  grid->cellWidth = 180;
+  engine::Object::Create("1", gridObject);
+  engine::Object* card = engine::Object::Create("2", gridObject);
+  engine::Object* tipObject = engine::Object::Create("GuidanceTip", ui);
+  engine::Object::Create("Root", tipObject);
+  auto* tip = tipObject->AddComponent<GuidanceTip>();
+  tip->Bind();
+  grid->Reposition();
+  GuideRow* row = Mutable(g, 4, 3);
+  row->fretwork.clear();
+  row->tipUiGuide = "guide_3_4_tip";
+  tip->Set(row, &card->transform());
+  ASSERT_EQ(tipObject->transform().parent(), &gridObject->transform());
+  EXPECT_FLOAT_EQ(tipObject->transform().localPosition().x, 180);
+  // The cards sorted the other way round: the card stands first, the tip goes with it.
+  grid->sorting = engine::ui::Grid::Sorting::Alphabetic;
+  card->SetName("0");
+  grid->Reposition();
+  EXPECT_FLOAT_EQ(tipObject->transform().localPosition().x, 360);  // the grid's cell after the cards
+  world_.StepFrames(1);
+  EXPECT_FLOAT_EQ(tipObject->transform().localPosition().x, card->transform().localPosition().x);
+  EXPECT_FLOAT_EQ(tipObject->transform().localPosition().x, 0);
 }
 
 TEST_F(TutorialTest, StagedScenesEndOnce) {
