@@ -177,10 +177,20 @@ int main(int argc, char** argv) {
                        fastClock->RunInRealTime();
                        return console::Result::Ok();
                      });
-  // The game server's clock: the followed one in fast mode, else the system's.
+  // The game server's clock: the followed one in fast mode, else the system's. The console's seeds
+  // and peers follow it as they read it: a console line that sent the app to the background moved
+  // the client's clock, which the frame hook follows only at the next frame.
   server::SystemClock systemClock;
+  struct FollowedNow final : server::Clock {
+    server::FollowingClock* clock;
+    explicit FollowedNow(server::FollowingClock* c) : clock(c) {}
+    std::int64_t NowSeconds() const override {
+      clock->Follow();
+      return clock->NowSeconds();
+    }
+  } followedNow(&serverClock);
   bellmeadow::RegisterPlayerCommands(console, servers.get(),
-                                     opt.fast ? static_cast<const server::Clock&>(serverClock) : systemClock,
+                                     opt.fast ? static_cast<const server::Clock&>(followedNow) : systemClock,
                                      opt.script.empty() ? std::string() : std::filesystem::path(opt.script).parent_path().string());
   if (!opt.script.empty()) {
     if (!console.LoadScript(opt.script, error)) {

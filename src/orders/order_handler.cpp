@@ -30,8 +30,10 @@ const T* Arg(const Values& p, std::size_t i = 0) {
   return p.size() > i ? std::any_cast<T>(&p[i]) : nullptr;
 }
 
+// A loaded window takes the call while closed too: the delivery closes it before it starts the
+// truck, whose start the window's call sounds.
 void CallPanel(const std::string& name, const Values& args = {}) {
-  if (UIModule::Instance().IsOpen("OrderPanel")) UIModule::Instance().CallInterface("OrderPanel", name, args);
+  if (UIModule::Instance().IsLoad("OrderPanel")) UIModule::Instance().CallInterface("OrderPanel", name, args);
 }
 }  // namespace
 

@@ -359,6 +359,8 @@ bool FunctionalBuildingCtrller2::Ready() {
   if (!m_Info) {
     m_Info = FunctionalBuildingProxy::Automatic().GetFunctionalBuildingInfo(Item.itemDefId);
     m_NextRefreshTimeByDay = NextMidnight(MapNow());
+    // A new view asks for its own order: the ask of an earlier login's view does not count.
+    asked_ = false;
     if (!m_Info->orderInfo) m_Info->InitOrder(m_Info->GetOrderType(-1));
   }
   return true;
