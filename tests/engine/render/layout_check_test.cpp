@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <string>
+
 #include "engine/assets/instantiate.h"
 #include "engine/render/art.h"
 #include "engine/render/image.h"
@@ -31,12 +33,42 @@ std::string Window(const std::string& children) {
 
 struct Case {
   const char* name;
-  const char* children;
+  std::string children;
   std::vector<std::pair<K, std::string>> expected;  // kind and the end of the path
   int screenWidth = 1136;
   const char* other = nullptr;  // another window beside Win, drawn above it
   std::vector<std::string> typed = {};  // players' texts the window shows as typed
 };
+
+
+// A vertical recycled list in a 300 x 200 view of 50-high rows holding `count` entries: its
+// range's lower end, its rows, the first one hidden when asked.
+std::string RecycledList(int minIndex, int count, int rows, bool firstHidden = false) {
+  std::string out = R"(,{"name": "Scroll", "layer": 5, "components": [{"type": "Panel", "depth": 6, "clipping": "SoftClip",
+        "baseClipRegion": [0, 0, 300, 200]}, {"type": "ScrollView", "movement": "Vertical"}], "children": [
+        {"name": "Wrap", "layer": 5, "components": [{"type": "Recycler", "itemSize": 50, "minIndex": )" +
+                    std::to_string(minIndex) + R"(, "maxIndex": 0},
+          {"type": "ListCount", "count": )" + std::to_string(count) + R"(}], "children": [)";
+  for (int i = 0; i < rows; ++i)
+    out += std::string(i ? "," : "") + R"(
+          {"name": "Row)" + std::to_string(i) + R"(", "layer": 5, )" + (i == 0 && firstHidden ? R"("active": false, )" : "") +
+           R"("position": [0, )" + std::to_string(75 - 50 * i) +
+           R"(, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]})";
+  return out + "]}]}";
+}
+
+// A grid of 80-wide cells named `cell` and a number from `first`, holding `count` entries; the
+// cell at `hidden` (from 0) switched off when there is one.
+std::string CellGrid(const char* cell, int first, int count, int cells, int hidden = -1) {
+  std::string out = R"(,{"name": "Days", "layer": 5, "position": [-240, 40, 0], "components": [{"type": "Grid", "cellWidth": 80, "cellHeight": 80},
+        {"type": "ListCount", "count": )" + std::to_string(count) + R"(}], "children": [)";
+  for (int i = 0; i < cells; ++i)
+    out += std::string(i ? "," : "") + R"(
+          {"name": ")" + cell + std::to_string(first + i) + R"(", "layer": 5, )" + (i == hidden ? R"("active": false, )" : "") +
+           R"("position": [)" + std::to_string(80 * i) +
+           R"(, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]})";
+  return out + "]}";
+}
 
 const Case kCases[] = {
     {"clean", "", {}},
@@ -230,82 +262,28 @@ const Case kCases[] = {
      nullptr,
      {"{0} 50%", "bea_99"}},
     {"a recycled list with fewer rows than its view has slots",
-     R"(,{"name": "Scroll", "layer": 5, "components": [{"type": "Panel", "depth": 6, "clipping": "SoftClip",
-        "baseClipRegion": [0, 0, 300, 200]}, {"type": "ScrollView", "movement": "Vertical"}], "children": [
-        {"name": "Wrap", "layer": 5, "components": [{"type": "Recycler", "itemSize": 50, "minIndex": 0, "maxIndex": 0},
-          {"type": "ListCount", "count": 9}], "children": [
-          {"name": "Row0", "layer": 5, "position": [0, 75, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row1", "layer": 5, "position": [0, 25, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row2", "layer": 5, "position": [0, -25, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]}]}]})",
+     RecycledList(0, 9, 3),
      {{K::Unreached, "Wrap"}}},
     {"a recycled list with a row for each slot",
-     R"(,{"name": "Scroll", "layer": 5, "components": [{"type": "Panel", "depth": 6, "clipping": "SoftClip",
-        "baseClipRegion": [0, 0, 300, 200]}, {"type": "ScrollView", "movement": "Vertical"}], "children": [
-        {"name": "Wrap", "layer": 5, "components": [{"type": "Recycler", "itemSize": 50, "minIndex": 0, "maxIndex": 0},
-          {"type": "ListCount", "count": 9}], "children": [
-          {"name": "Row0", "layer": 5, "position": [0, 75, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row1", "layer": 5, "position": [0, 25, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row2", "layer": 5, "position": [0, -25, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row3", "layer": 5, "position": [0, -75, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row4", "layer": 5, "position": [0, -125, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]}]}]})",
+     RecycledList(0, 9, 5),
      {}},
     {"a recycled list whose range is shorter than its data",
-     R"(,{"name": "Scroll", "layer": 5, "components": [{"type": "Panel", "depth": 6, "clipping": "SoftClip",
-        "baseClipRegion": [0, 0, 300, 200]}, {"type": "ScrollView", "movement": "Vertical"}], "children": [
-        {"name": "Wrap", "layer": 5, "components": [{"type": "Recycler", "itemSize": 50, "minIndex": -4, "maxIndex": 0},
-          {"type": "ListCount", "count": 9}], "children": [
-          {"name": "Row0", "layer": 5, "position": [0, 75, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row1", "layer": 5, "position": [0, 25, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row2", "layer": 5, "position": [0, -25, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row3", "layer": 5, "position": [0, -75, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row4", "layer": 5, "position": [0, -125, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]}]}]})",
+     RecycledList(-4, 9, 5),
      {{K::Unreached, "Wrap"}}},
     {"a recycled list whose first row stays empty",
-     R"(,{"name": "Scroll", "layer": 5, "components": [{"type": "Panel", "depth": 6, "clipping": "SoftClip",
-        "baseClipRegion": [0, 0, 300, 200]}, {"type": "ScrollView", "movement": "Vertical"}], "children": [
-        {"name": "Wrap", "layer": 5, "components": [{"type": "Recycler", "itemSize": 50, "minIndex": 0, "maxIndex": 0},
-          {"type": "ListCount", "count": 9}], "children": [
-          {"name": "Row0", "layer": 5, "active": false, "position": [0, 75, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row1", "layer": 5, "position": [0, 25, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row2", "layer": 5, "position": [0, -25, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row3", "layer": 5, "position": [0, -75, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]},
-          {"name": "Row4", "layer": 5, "position": [0, -125, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 280, "height": 40}]}]}]})",
+     RecycledList(0, 9, 5, true),
      {{K::Unreached, "Wrap"}}},
     {"five day cards for a seven-day gift",
-     R"(,{"name": "Days", "layer": 5, "position": [-240, 40, 0], "components": [{"type": "Grid", "cellWidth": 80, "cellHeight": 80},
-        {"type": "ListCount", "count": 7}], "children": [
-          {"name": "Day1", "layer": 5, "position": [0, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Day2", "layer": 5, "position": [80, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Day3", "layer": 5, "position": [160, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Day4", "layer": 5, "position": [240, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Day5", "layer": 5, "position": [320, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]}]})",
+     CellGrid("Day", 1, 7, 5),
      {{K::Unreached, "Days"}}},
     {"seven day cards for a seven-day gift",
-     R"(,{"name": "Days", "layer": 5, "position": [-240, 40, 0], "components": [{"type": "Grid", "cellWidth": 80, "cellHeight": 80},
-        {"type": "ListCount", "count": 7}], "children": [
-          {"name": "Day1", "layer": 5, "position": [0, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Day2", "layer": 5, "position": [80, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Day3", "layer": 5, "position": [160, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Day4", "layer": 5, "position": [240, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Day5", "layer": 5, "position": [320, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Day6", "layer": 5, "position": [400, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Day7", "layer": 5, "position": [480, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]}]})",
+     CellGrid("Day", 1, 7, 7),
      {}},
     {"a grid whose first cell stays empty",
-     R"(,{"name": "Days", "layer": 5, "position": [-240, 40, 0], "components": [{"type": "Grid", "cellWidth": 80, "cellHeight": 80},
-        {"type": "ListCount", "count": 3}], "children": [
-          {"name": "Cell0", "layer": 5, "active": false, "position": [0, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Cell1", "layer": 5, "position": [80, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Cell2", "layer": 5, "position": [160, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Cell3", "layer": 5, "position": [240, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]}]})",
+     CellGrid("Cell", 0, 3, 4, 0),
      {{K::Unreached, "Days"}}},
     {"a grid with cells to spare hides the last",
-     R"(,{"name": "Days", "layer": 5, "position": [-240, 40, 0], "components": [{"type": "Grid", "cellWidth": 80, "cellHeight": 80},
-        {"type": "ListCount", "count": 3}], "children": [
-          {"name": "Cell0", "layer": 5, "position": [0, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Cell1", "layer": 5, "position": [80, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Cell2", "layer": 5, "position": [160, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]},
-          {"name": "Cell3", "layer": 5, "active": false, "position": [240, 0, 0], "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 70, "height": 70}]}]})",
+     CellGrid("Cell", 0, 3, 4, 3),
      {}},
     {"inactive and transparent widgets are not drawn",
      R"(,{"name": "Off", "layer": 5, "active": false, "position": [0, 160, 0], "components": [{"type": "Label", "text": "Hidden"}]},
