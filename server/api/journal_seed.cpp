@@ -11,10 +11,9 @@ std::optional<SeedRefusal> SeedJournalScores(SeedContext& seed, const wire::Json
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string where = "journalScores[" + std::to_string(i) + "]";
     const wire::Json& row = rows[i];
-    if (!row.is_object() || !row.contains("player") || !row["player"].is_string())
-      return SeedRefusal{where, "names no player"};
-    auto userId = seed.PlayerId(row["player"].get<std::string>());
-    if (!userId) return SeedRefusal{where, "names no player of the file or the store"};
+    const auto player = seed.RowPlayer(row, where);
+    if (const auto* refusal = std::get_if<SeedRefusal>(&player)) return *refusal;
+    const std::int64_t* userId = std::get_if<std::int64_t>(&player);
     if (!row.contains("list") || !row["list"].is_number_integer() || !seed.content().rankings().List(row["list"].get<std::int64_t>()))
       return SeedRefusal{where, "names no ranking the server keeps"};
     if (!row.contains("score") || !row["score"].is_number_integer() || row["score"].get<std::int64_t>() < 1)

@@ -23,10 +23,9 @@ std::optional<SeedRefusal> SeedLittleShop(SeedContext& seed, const wire::Json& r
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string where = "littleShop[" + std::to_string(i) + "]";
     const wire::Json& row = rows[i];
-    if (!row.is_object() || !row.contains("player") || !row["player"].is_string())
-      return SeedRefusal{where, "names no player"};
-    auto userId = seed.PlayerId(row["player"].get<std::string>());
-    if (!userId) return SeedRefusal{where, "names no player of the file or the store"};
+    const auto player = seed.RowPlayer(row, where);
+    if (const auto* refusal = std::get_if<SeedRefusal>(&player)) return *refusal;
+    const std::int64_t* userId = std::get_if<std::int64_t>(&player);
     if (!row.contains("goods") || !row["goods"].is_array() || row["goods"].empty())
       return SeedRefusal{where, "goods is not a list of slots"};
     wire::Json slots = wire::Json::object();

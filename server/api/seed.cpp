@@ -32,6 +32,13 @@ std::optional<std::int64_t> SeedContext::PlayerId(const std::string& name) {
   return store::FindAccount(tx_, SeededAccount(name));
 }
 
+std::variant<std::int64_t, SeedRefusal> SeedContext::RowPlayer(const wire::Json& row, const std::string& where) {
+  if (!row.is_object() || !row.contains("player") || !row["player"].is_string()) return SeedRefusal{where, "names no player"};
+  auto userId = PlayerId(row["player"].get<std::string>());
+  if (!userId) return SeedRefusal{where, "names no player of the file or the store"};
+  return *userId;
+}
+
 SeedResult Seed(store::Store& store, const GameContent& content, std::string_view fileText, std::int64_t now) {
   SeedResult result;
   Json doc = Json::parse(fileText, nullptr, false);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "server/api/game_content.h"
@@ -40,6 +41,9 @@ class SeedContext {
   // The user id of a player named earlier in the file or already in the store (its account
   // "sdk:NAME"); sections that relate players name them this way.
   std::optional<std::int64_t> PlayerId(const std::string& name);
+  // The user id of the player a row names in its "player" field, or the refusal of a row at
+  // `where` that names none.
+  std::variant<std::int64_t, SeedRefusal> RowPlayer(const wire::Json& row, const std::string& where);
   void AddPlayer(const std::string& name, std::int64_t userId) { named_[name] = userId; }
   // The players the file added, in file order.
   std::vector<std::pair<std::string, std::int64_t>> added;
