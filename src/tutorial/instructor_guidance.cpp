@@ -365,14 +365,21 @@ bool InstructorGuidance::textInBox() const {
          t.max().y <= b.max().y + e;
 }
 
+namespace {
+// Whether bounds b and the rectangle [x0, x1] x [y0, y1] do not overlap (touching edges do not).
+bool Apart(const engine::world::Bounds& b, float x0, float x1, float y0, float y1) {
+  return b.max().x <= x0 || x1 <= b.min().x || b.max().y <= y0 || y1 <= b.min().y;
+}
+}  // namespace
+
 bool InstructorGuidance::boxClearOfArrow() const {
   engine::Object* sprite = BoxSprite.get();
   engine::world::Renderer* r = sprite ? sprite->GetComponent<engine::world::Renderer>() : nullptr;
   engine::Object* arrow = Arrow.get();
   engine::world::Renderer* a = arrow ? arrow->GetComponent<engine::world::Renderer>() : nullptr;
   if (!r || !a) return true;
-  const engine::world::Bounds b = r->bounds(), w = a->bounds();
-  return b.max().x <= w.min().x || w.max().x <= b.min().x || b.max().y <= w.min().y || w.max().y <= b.min().y;
+  const engine::world::Bounds w = a->bounds();
+  return Apart(r->bounds(), w.min().x, w.max().x, w.min().y, w.max().y);
 }
 
 bool InstructorGuidance::boxClearOfTarget() const {
@@ -383,10 +390,8 @@ bool InstructorGuidance::boxClearOfTarget() const {
   if (!r || !target || !engine::world::Renderer::BoundsOfChildren(target->object(), w)) return true;
   // A town thing is drawn as a diamond in its bounds: the box may reach into the bounds' corners,
   // never into the rectangle of half their size about their centre, which the diamond holds.
-  const engine::world::Bounds b = r->bounds();
-  const float x0 = w.center.x - w.extents.x / 2, x1 = w.center.x + w.extents.x / 2;
-  const float y0 = w.center.y - w.extents.y / 2, y1 = w.center.y + w.extents.y / 2;
-  return b.max().x <= x0 || x1 <= b.min().x || b.max().y <= y0 || y1 <= b.min().y;
+  return Apart(r->bounds(), w.center.x - w.extents.x / 2, w.center.x + w.extents.x / 2, w.center.y - w.extents.y / 2,
+               w.center.y + w.extents.y / 2);
 }
 
 void InstructorGuidance::Close() {
