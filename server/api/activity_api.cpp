@@ -10,7 +10,8 @@
 //   at the first call: {day (days reached, at most 7), lastLoginTime (its start), rewardDays
 //   (claim order -> day)}.
 // - "activity.getLoginRewards" [user, 1, day]: claims a reached day of the running seven-day gift
-//   once; its rewards are granted past the depots' limits, as the client adds them.
+//   once (a first claim starts the gift as "activity.getLoginInfo" does); its rewards are granted
+//   past the depots' limits, as the client adds them.
 //
 // "game.init" carries "activitySignedInfo" ({user id text: the sign-in record}, {} before the
 // first sign-in) and "noticeList" (NoticeList). The clock is the server's, which follows the
@@ -128,6 +129,10 @@ Message LoginRewards(Context& c, const GameContent& content) {
   if (!seven) return Refuse(codes::kNoSuchActivity, "no seven-day gift");
   auto row = SevenDayRow(content, seven->indexId, player);
   if (auto* refusal = std::get_if<Message>(&row)) return *refusal;
+  // The client starts the gift by itself at the level-up that reaches its trigger level and asks
+  // for its progress only at the next game entry: a claim before that starts it now.
+  if (!store::LoadSevenDay(c.tx(), c.userId(), seven->indexId))
+    store::StartSevenDay(c.tx(), c.userId(), seven->indexId, c.gmt());
   std::optional<store::SevenDayRecord> record = store::LoadSevenDay(c.tx(), c.userId(), seven->indexId);
   if (!record || c.gmt() >= record->startTime + EventContent::kSevenDaySeconds)
     return Refuse(codes::kLoginGiftNotRunning, "the seven-day gift does not run for the player");

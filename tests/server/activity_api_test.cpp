@@ -161,6 +161,17 @@ TEST_F(ActivityApiTest, TheSevenDayGiftCountsDaysByMidnightsAndGrantsEachOnce) {
   EXPECT_EQ(Code(Claim(4)), codes::kLoginGiftNotRunning);
 }
 
+// The client starts the gift at the level-up that reaches its level and claims day 1 before any
+// progress was asked for: the claim starts the gift on the server.
+TEST_F(ActivityApiTest, AClaimBeforeTheProgressWasAskedStartsTheGift) {
+  const std::int64_t coins = Coins();
+  server.clock().Advance(60);
+  ASSERT_EQ(Code(Claim(1)), 0);
+  EXPECT_EQ(Coins(), coins + 100);
+  EXPECT_EQ(Code(Claim(2)), codes::kLoginDayNotReached);
+  EXPECT_EQ(LoginInfo(), (Json{{"code", 0}, {"day", 1}, {"lastLoginTime", kStart + 60}, {"rewardDays", {{"0", 1}}}}));
+}
+
 TEST_F(ActivityApiTest, SevenDayCallsOutOfOrderAreRefused) {
   Session bob = test::DevLogin(server, "bob");
   struct Case {
@@ -170,8 +181,6 @@ TEST_F(ActivityApiTest, SevenDayCallsOutOfOrderAreRefused) {
     int code;
   };
   const Case cases[] = {
-      {"a claim before the gift started", "activity.getLoginRewards", Json::array({alice.userId, 1, 1}),
-       codes::kLoginGiftNotRunning},
       {"an event no level reaches", "activity.getLoginInfo", Json::array({alice.userId, 1002, 0}),
        codes::kActivityLocked},
       {"an event that is no seven-day gift", "activity.getLoginInfo", Json::array({alice.userId, 4242, 0}),
