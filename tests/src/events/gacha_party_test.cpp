@@ -372,6 +372,31 @@ TEST_F(GachaPartyTest, APhaseFinishedAtItsLimitIsInTime) {
   }
 }
 
+// A next-phase click goes to the server only while the party has more than a second to run.
+TEST_F(GachaPartyTest, ANextPhaseClickInThePartysLastSecondSendsNothing) {
+  PartyProxy& own = PartyProxy::Instance();
+  own.NewOrClear();
+  own.PartyListeningStart();
+  engine::Object* window = engine::Object::Create("PartyPanel");
+  PartyPanel* panel = window->AddComponent<PartyPanel>();
+  auto sent = [] {
+    int n = 0;
+    for (const RequestPtr& r : RequestQueueManager::Instance()->allRequests())
+      if (r && r->APIName == "activity.enterNextPhase") ++n;
+    return n;
+  };
+  struct Case {
+    std::int64_t left;
+    int sent;
+  } cases[] = {{3, 1}, {2, 2}, {1, 2}};
+  for (const Case& c : cases) {
+    At(9000 - c.left);
+    panel->NextPhase(true);
+    EXPECT_EQ(sent(), c.sent) << c.left << " s left";
+  }
+  own.PartyListeningStop();
+}
+
 TEST_F(GachaPartyTest, TheEightPartyStatesUnderThePreviewStartAndEndTimers) {
   PartyProxy& own = PartyProxy::Instance();
   own.NewOrClear();
