@@ -21,6 +21,7 @@
 #include "src/ui/widgets/ui_slide_gesture.h"
 #include "src/ui/window/ui_assets.h"
 #include "src/ui/window/ui_module.h"
+#include "engine/ui/box_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/label.h"
@@ -392,6 +393,57 @@ TEST_F(CollectionWindowTest, HandbookDetailsFitTheirListAndTellTheFlowerWhileHel
   world_.Advance(UITipHelper::kGraceSeconds + 0.5);
   EXPECT_FALSE(UITipHelper::Instance().HasTip(&w->object()));
   UIModule::Instance().CloseWindow("HandbookItemDetailPanel");
+}
+
+// A series of twelve items beside the fixture's short ones: the arrows page the item grid by
+// eight only in a series of more than eight.
+class PagedCollectionWindowTest : public CollectionWindowTest {
+ protected:
+  std::vector<Module_item_defConfig> MoreDefs() const override {
+    std::vector<Module_item_defConfig> defs = CollectionWindowTest::MoreDefs();
+    for (int k = 0; k < 12; ++k) defs.push_back(Piece(26030001 + k, "720126990001", 2));
+    return defs;
+  }
+  void AddTables(config_test::ConfigBundle& b) override {
+    std::vector<std::int32_t> twelve;
+    for (int k = 0; k < 12; ++k) twelve.push_back(26030001 + k);
+    b.Table(std::vector<Bm_item_collection_suitConfig>{
+        {16900003, {26010005, 26020007}, {}, "tag_a", "suit_a", "", 1, 2},
+        {16900020, twelve, {}, "tag_p", "suit_p", "", 1, 2},
+    });
+  }
+};
+
+TEST_F(PagedCollectionWindowTest, OnlyASeriesOfMoreThanEightItemsPages) {
+  Load("");
+  auto* w = Open<CollectorPanel>("CollectorPanel");
+  ASSERT_NE(w, nullptr);
+  auto live = [w](const char* path) {
+    engine::Object* o = w->object().Find(path);
+    auto* c = o ? o->GetComponent<engine::ui::BoxCollider>() : nullptr;
+    return c && c->enabled();
+  };
+  struct Step {
+    const char* tap;
+    int items;
+    float position;
+    bool left, right;
+  } steps[] = {
+      {"Bkgnd/tabSV/tabGrid/16900003", 2, 0, false, false},
+      {"Bkgnd/rightBtn", 2, 0, false, false},
+      {"Bkgnd/tabSV/tabGrid/16900020", 12, 0, false, true},
+      {"Bkgnd/rightBtn", 12, 1, true, false},  // 8 / (12 - 8) = 2, held at the end
+      {"Bkgnd/leftBtn", 12, 0, false, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.tap);
+    Tap(w, s.tap);
+    EXPECT_EQ(w->itemCount, s.items);
+    EXPECT_FLOAT_EQ(w->sliderValue(), s.position);
+    EXPECT_EQ(live("Bkgnd/leftBtn"), s.left);
+    EXPECT_EQ(live("Bkgnd/rightBtn"), s.right);
+  }
+  UIModule::Instance().CloseWindow("CollectorPanel");
 }
 
 TEST_F(CollectionWindowTest, HandbookPagesAndFaces) {
